@@ -164,6 +164,12 @@ struct FixedQ16 {
   // Q2.30 helpers: a / b for 0 <= a <= b, b > 0; the low 32 bits of (a * b) >> 30; a >> n
   // (arithmetic) for n >= 0 and a << -n for n < 0.
   static int32_t DivQ30(int32_t a, int32_t b);
+  // The single polynomials of Exp2 and Sin, in Q2.30: 2^(a / 2^30) for a in [0, 2^30);
+  // sin(pi/2 u) / u for z = u^2 in [0, 2^30]; and the sine of the signed Q0.32 turn fraction
+  // t (a full turn is 2^32).
+  static int32_t Exp2Poly(int32_t a);
+  static int32_t SinPoly(int32_t z);
+  static int32_t SinTurns(int32_t t);
   static constexpr int32_t MulQ30(int32_t a, int32_t b) {
     return Wrap32(Sar64(static_cast<int64_t>(a) * b, 30));
   }

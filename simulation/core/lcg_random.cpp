@@ -1,0 +1,162 @@
+#include "simulation/core/lcg_random.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace simulation {
+
+// The float draws are computed operation by operation in single precision; that needs IEEE
+// floats evaluated at their own width (and no contraction into fused operations, which the
+// build turns off).
+static_assert(std::numeric_limits<float>::is_iec559, "float draws need IEEE single precision");
+static_assert(FLT_EVAL_METHOD == 0, "float draws must be evaluated in single precision");
+
+namespace {
+
+// An unsigned 64-bit value converted through double to float, as the float form requires
+// (double rounding included).
+float ToFloatThroughDouble(int64_t value) {
+  return static_cast<float>(static_cast<double>(static_cast<uint64_t>(value)));
+}
+
+}  // namespace
+
+int32_t FloorToIntSaturating(float x) {
+  if (std::isnan(x)) return 0;
+  const float floored = std::floor(x);
+  if (floored >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+  if (floored < -2147483648.0f) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(floored);
+}
+
+LcgRandom::LcgRandom(int64_t multiplier, int64_t increment, int64_t modulus, int64_t seed)
+    : multiplier_(multiplier), increment_(increment), modulus_(modulus), state_(seed) {
+  const uint64_t unsignedModulus = static_cast<uint64_t>(modulus);
+  if (unsignedModulus >= kModulusLimit) {
+    throw std::invalid_argument("LcgRandom: modulus " + std::to_string(unsignedModulus) +
+                                " (as unsigned) is not below 2^31");
+  }
+  if (unsignedModulus != 0) {
+    state_ = static_cast<int64_t>(static_cast<uint64_t>(seed) % unsignedModulus);
+  }
+}
+
+LcgRandom LcgRandom::Create(uint64_t seed) {
+  return LcgRandom(kDefaultMultiplier, kDefaultIncrement, kDefaultModulus,
+                   static_cast<int64_t>(seed));
+}
+
+LcgRandom LcgRandom::CreateFromInt(int32_t seed) {
+  return Create(static_cast<uint64_t>(static_cast<int64_t>(seed)));
+}
+
+LcgRandom& LcgRandom::Step() {
+  uint64_t next = static_cast<uint64_t>(multiplier_) * static_cast<uint64_t>(state_) +
+                  static_cast<uint64_t>(increment_);
+  if (modulus_ != 0) next %= static_cast<uint64_t>(modulus_);
+  state_ = static_cast<int64_t>(next);
+  return *this;
+}
+
+float LcgRandom::UnitFloat() const {
+  const float state = ToFloatThroughDouble(state_);
+  const float modulus = ToFloatThroughDouble(modulus_);
+  // Only a modulus of 0 converts to 0: the IEEE quotient, spelt out rather than left to a
+  // division by zero.
+  if (modulus == 0.0f) {
+    return state == 0.0f ? std::numeric_limits<float>::quiet_NaN()
+                         : std::numeric_limits<float>::infinity();
+  }
+  return state / modulus;
+}
+
+FixedQ32 LcgRandom::UnitQ32() const {
+  // State < Modulus < 2^31, so both raw values fit; a modulus of 0 gives MaxValue.
+  return FixedQ32::Div(FixedQ32::FromRaw(WrapShl64(state_, 32)),
+                       FixedQ32::FromRaw(WrapShl64(modulus_, 32)));
+}
+
+float LcgRandom::NextFloat(float x) {
+  const float value = x * UnitFloat();
+  Step();
+  return value;
+}
+
+float LcgRandom::Range(float a, float b) {
+  const float span = b - a;
+  const float scaled = span * UnitFloat();
+  const float value = scaled + a;
+  Step();
+  return value;
+}
+
+int32_t LcgRandom::NextInt(float a, float b) {
+  const float upper = std::floor(b) + 1.0f;
+  return FloorToIntSaturating(Range(a, upper));
+}
+
+FixedQ16 LcgRandom::NextFixed(FixedQ16 a, FixedQ16 b) {
+  const FixedQ16 value = a + FixedQ16::Mul(UnitQ16(), b - a);
+  Step();
+  return value;
+}
+
+FixedQ32 LcgRandom::NextFixedQ32(FixedQ32 a, FixedQ32 b) {
+  const FixedQ32 value = a + FixedQ32::Mul(UnitQ32(), b - a);
+  Step();
+  return value;
+}
+
+int32_t LcgRandom::NextIntBelow(int32_t n) {
+  const int32_t value = Wrap32(Sar64(static_cast<int64_t>(UnitQ16().raw) * n, 16));
+  Step();
+  return value;
+}
+
+int32_t LcgRandom::RangeInt(FixedQ16 a, FixedQ16 b) {
+  return NextFixed(a, FixedQ16::Floor(b) + FixedQ16::One).FloorToInt();
+}
+
+std::vector<FixedQ16> LcgRandom::RandomSpread(FixedQ16 a, FixedQ16 b, int32_t count) {
+  if (count <= 0) return {};
+  std::vector<FixedQ16> result(static_cast<std::size_t>(count));
+  FixedQ16 minimum = FixedQ16::One;
+  FixedQ16 sum = FixedQ16::Zero;
+  for (FixedQ16& v : result) {
+    v = NextFixed(FixedQ16::Zero, FixedQ16::One);
+    minimum = FixedQ16::Min(minimum, v);
+    sum += v;
+  }
+  const FixedQ16 mean = sum / count;
+  const FixedQ16 divisor = mean - minimum;
+  const FixedQ16 span = b - a;
+  for (FixedQ16& v : result) {
+    v = a + FixedQ16::Mul(FixedQ16::Div(v - minimum, divisor), span);
+  }
+  return result;
+}
+
+std::vector<FixedQ32> LcgRandom::RandomSpread64(FixedQ32 a, FixedQ32 b, int32_t count) {
+  if (count <= 0) return {};
+  std::vector<FixedQ32> result(static_cast<std::size_t>(count));
+  FixedQ32 minimum = FixedQ32::One;
+  FixedQ32 sum = FixedQ32::Zero;
+  for (FixedQ32& v : result) {
+    v = NextFixedQ32(FixedQ32::Zero, FixedQ32::One);
+    minimum = FixedQ32::Min(minimum, v);
+    sum += v;
+  }
+  const FixedQ32 mean = sum / count;
+  const FixedQ32 divisor = mean - minimum;
+  const FixedQ32 span = b - a;
+  for (FixedQ32& v : result) {
+    v = a + FixedQ32::Mul(FixedQ32::Div(v - minimum, divisor), span);
+  }
+  return result;
+}
+
+}  // namespace simulation

@@ -1,0 +1,455 @@
+// fit_fixed_tables: writes the coefficient tables of the fixed-point functions
+// (simulation/core/fixed_point_tables.cpp) and proves them.
+//
+// Usage:  fit_fixed_tables OUTPUT.cpp
+//         fit_fixed_tables --help
+// Regenerate from the repository root (any configured build directory will do):
+//   cmake --build build/release --target fit_fixed_tables
+//   build/release/tools/fit_fixed_tables simulation/core/fixed_point_tables.cpp
+//   clang-format -i simulation/core/fixed_point_tables.cpp
+//
+// What it fits. FixedQ16/FixedQ32 Sqrt and Ln, and the Q30 division behind Atan2, normalise
+// their argument to a mantissa 1 + x with x in [0, 1) held as the Q2.30 integer a = x * 2^30,
+// and evaluate a piecewise polynomial of a: segment k = a >> 27 covers x in [k/8, (k+1)/8).
+// Atan2 evaluates the arc tangent of a Q30 ratio in [0, 1] the same way. The four tables
+// (counts in fixed_point_tables.h) approximate
+//   reciprocal   2^30 / (1 + x)        8 segments, degree 4
+//   square root  2^30 * sqrt(1 + x)    8 segments, degree 3
+//   logarithm    2^30 * ln(1 + x)      8 segments, degree 5
+//   arc tangent  2^30 * atan(x)        9 segments, degree 5 (the ninth: x = 1 and just above)
+// Each segment is fitted in long double by Chebyshev interpolation (the degree + 1 Chebyshev
+// nodes of the fit interval), directly in the variable x, so the monomial coefficients are
+// already those of the whole argument; they are scaled by 2^30 and rounded to nearest.
+//
+// Placement. The constant coefficient is added last without a product, so adding an integer to
+// it moves every value of its segment by exactly that much. The tool uses this to place each
+// segment's error, measured on the integer evaluation:
+//   - reciprocal, logarithm, arc tangent: centred (largest errors above and below equal).
+//     Ln and Atan2 floor the polynomial with >> 14. For Atan2 a rounding bias would not help:
+//     its step with the one's-complement negation already sits 0.3 raw units high and the
+//     truncated pi/2 constant pulls the other side 0.7 low, so flooring gives the smaller
+//     worst case (about 1.7 raw units). For FixedQ16 Ln a bias of about 0.41 raw units would
+//     lower the worst error from about 2.26 to 1.85 raw units (the truncated ln 2 constant
+//     45426 alone costs up to 1.44), but the same table serves FixedQ32 Ln, whose result takes
+//     4 * p unshifted: the bias would become a constant error of about 27000 Q32.32 units
+//     (6e-6) there and in FixedQ32 Pow, against about 60 without it. The table stays unbiased.
+//     The logarithm and arc tangent are kept at or above 0 at argument 0 (and below 2^14), so
+//     that Ln(1.0) = 0 and Atan2(0, x) = 0 exactly.
+//   - square root: at least kAboveMargin = 3 units above the true root at every checked
+//     argument, so that the flooring shifts of both Sqrt functions give perfect squares their
+//     exact roots (Sqrt(9.0) = 3.0, not 3.0 - 2^-16; FixedQ32 odd exponents need about 1.7
+//     units to make up for the truncated sqrt(2) and the two cleared bits). The window is then
+//     3 .. 139 units; 139 exceeds 2^7, the final shift of FixedQ16 values from 16384.0 on,
+//     whose roots may come out one raw unit above.
+//     The last segment must also never exceed FixedPointTables::SquareRootLimit = 1518500250:
+//     above it (1518500249 * p) >> 30 overflows int32 in FixedQ16 Sqrt and 6074000996 * p
+//     overflows int64 in FixedQ32 Sqrt. The true value at the last argument 2^30 - 1 is
+//     1518500249.63, so near x = 1 no margin is left. That segment is fitted over the
+//     stretched interval [7/8, 7/8 + (1/8) * 2 / (1 + cos(pi/4))], which puts x = 1 at a
+//     minimum of the interpolation error, tilted by kLastSegmentTilt (5 units at x = 7/8,
+//     falling to 0 at x = 1) so that its interior minimum keeps the margin, and lowered as far
+//     as the limit needs. Within about 1/128 below x = 1 it lies within about 1 unit of the
+//     root, either side, and roots of mantissas there may come out one unit low.
+//   - arc tangent, ninth segment: fitted over [1, 1 + 1/64]; only a = 2^30 and the few units
+//     above it that a rounded DivQ30(a, a) gives ever reach it.
+//
+// Checks, on the final 32-bit tables, evaluating exactly as the library does (64-bit product
+// t * a, arithmetic shift by 30, low 32 bits kept, 32-bit addition): every argument of every
+// segment must evaluate without any intermediate value leaving int32 and, for the square root,
+// without exceeding the limit; the error against long double is measured on every 16th argument
+// and the first and last 256 of each segment. The tool refuses (exit 1, nothing written) a table
+// whose coefficients or intermediate values do not fit, that breaks the limit, or whose error
+// exceeds its bound below. On success it writes OUTPUT.cpp (through a temporary file renamed
+// into place) and prints one line per table with its error range in Q30 units.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <future>
+#include <iostream>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "simulation/core/fixed_point_tables.h"
+#include "simulation/core/wrapping.h"
+
+namespace {
+
+using simulation::FixedPointTables;
+using Real = long double;
+
+constexpr int64_t kQ30 = int64_t{1} << 30;
+constexpr int64_t kSegmentWidth = int64_t{1} << 27;
+constexpr Real kScale = 1073741824.0L;
+constexpr Real kPi = 3.141592653589793238462643383279502884L;
+// Errors are measured on every kErrorStride-th argument and on the first and last kEndArguments
+// of each segment; integer properties on every argument.
+constexpr int64_t kErrorStride = 16;
+constexpr int64_t kEndArguments = 256;
+// The square root's margin above the true value, in Q30 units.
+constexpr Real kAboveMargin = 3.0L;
+// The square root's last segment: Q30 units added at x = 7/8, falling linearly to 0 at x = 1.
+constexpr Real kLastSegmentTilt = 5.0L;
+// The capped end of that segment may fall this far below the root (truncation noise).
+constexpr Real kCappedEndError = -1.5L;
+// The arc tangent's ninth segment: x from 1 to 1 + 1/64.
+constexpr int64_t kArcTangentTailWidth = kQ30 / 64;
+
+enum class Placement { kCentred, kAbove };
+
+struct TableSpec {
+  const char* member;   // FixedPointTables member
+  const char* formula;  // for the generated comment
+  int segments;
+  int coefficients;
+  Real (*target)(Real x);  // 2^30 * f(x)
+  Placement placement;
+  int64_t valueLimit;  // no evaluated value may exceed it
+  Real errorBound;     // refused above this many Q30 units
+  bool stretchLastSegment;
+  bool tailSegment;  // the last segment is the short one above x = 1
+  // The value at argument 0 must lie in [0, 2^14), so that the >> 14 of Ln and Atan2 gives
+  // exactly 0 there: Ln(1.0) = 0 and Atan2(0, x) = 0 for x > 0.
+  bool zeroAtZero;
+};
+
+Real Reciprocal(Real x) { return kScale / (1.0L + x); }
+Real SquareRoot(Real x) { return kScale * std::sqrt(1.0L + x); }
+Real Logarithm(Real x) { return kScale * std::log1p(x); }
+Real ArcTangent(Real x) { return kScale * std::atan(x); }
+
+const TableSpec kTables[] = {
+    {"Reciprocal", "2^30 / (1 + x)", FixedPointTables::ReciprocalSegments,
+     FixedPointTables::ReciprocalCoefficients, Reciprocal, Placement::kCentred, INT32_MAX, 200.0L,
+     false, false, false},
+    {"SquareRoot", "2^30 * sqrt(1 + x), never below the root nor above 1518500250",
+     FixedPointTables::SquareRootSegments, FixedPointTables::SquareRootCoefficients, SquareRoot,
+     Placement::kAbove, FixedPointTables::SquareRootLimit, 300.0L, true, false, false},
+    {"Logarithm", "2^30 * ln(1 + x)", FixedPointTables::LogarithmSegments,
+     FixedPointTables::LogarithmCoefficients, Logarithm, Placement::kCentred, INT32_MAX, 20.0L,
+     false, false, true},
+    {"ArcTangent", "2^30 * atan(x); the ninth segment serves x = 1 and just above",
+     FixedPointTables::ArcTangentSegments, FixedPointTables::ArcTangentCoefficients, ArcTangent,
+     Placement::kCentred, INT32_MAX, 20.0L, false, true, true},
+};
+
+bool IsTail(const TableSpec& spec, int k) { return spec.tailSegment && k == spec.segments - 1; }
+
+// The Q30 arguments that reach segment k, inclusive.
+int64_t FirstArgument(const TableSpec& spec, int k) {
+  return IsTail(spec, k) ? kQ30 : k * kSegmentWidth;
+}
+int64_t LastArgument(const TableSpec& spec, int k) {
+  return IsTail(spec, k) ? kQ30 + kArcTangentTailWidth : (k + 1) * kSegmentWidth - 1;
+}
+
+struct Interval {
+  Real lo;
+  Real hi;
+};
+
+Interval FitInterval(const TableSpec& spec, int k) {
+  if (IsTail(spec, k)) return {1.0L, 1.0L + static_cast<Real>(kArcTangentTailWidth) / kScale};
+  const Real lo = k / 8.0L;
+  Real width = 1.0L / 8.0L;
+  if (spec.stretchLastSegment && k == spec.segments - 1) {
+    width *= 2.0L / (1.0L + std::cos(kPi / 4.0L));
+  }
+  return {lo, lo + width};
+}
+
+// The polynomial through f at the Chebyshev nodes of the interval, as monomial coefficients of
+// x, highest degree first (Newton's divided differences, then expanded).
+std::vector<Real> ChebyshevInterpolation(Real (*f)(Real), Interval interval, int n) {
+  const Real mid = (interval.lo + interval.hi) / 2.0L;
+  const Real half = (interval.hi - interval.lo) / 2.0L;
+  std::vector<Real> x(n);
+  std::vector<Real> d(n);
+  for (int j = 0; j < n; ++j) {
+    x[j] = mid + half * std::cos((2.0L * j + 1.0L) * kPi / (2.0L * n));
+    d[j] = f(x[j]);
+  }
+  for (int level = 1; level < n; ++level) {
+    for (int j = n - 1; j >= level; --j) d[j] = (d[j] - d[j - 1]) / (x[j] - x[j - level]);
+  }
+  std::vector<Real> c(n, 0.0L);  // lowest degree first
+  c[0] = d[n - 1];
+  for (int j = n - 2, degree = 0; j >= 0; --j, ++degree) {
+    for (int i = degree + 1; i >= 1; --i) c[i] = c[i - 1] - x[j] * c[i];
+    c[0] = d[j] - x[j] * c[0];
+  }
+  std::reverse(c.begin(), c.end());
+  return c;
+}
+
+// One evaluation exactly as the library does it, with a flag for any step whose exact value
+// differs from the 32 bits the library keeps.
+struct Evaluation {
+  int32_t value;
+  bool wrapped;
+};
+
+Evaluation Evaluate(const int32_t* c, int n, int64_t a) {
+  bool wrapped = false;
+  int32_t t = c[0];
+  for (int j = 1; j < n; ++j) {
+    const int64_t shifted = simulation::Sar64(int64_t{t} * a, 30);
+    const int32_t low = simulation::Wrap32(shifted);
+    wrapped |= low != shifted;
+    const int64_t sum = int64_t{c[j]} + low;
+    t = simulation::WrapAdd32(c[j], low);
+    wrapped |= t != sum;
+  }
+  return {t, wrapped};
+}
+
+struct SegmentStats {
+  Real minError = std::numeric_limits<Real>::infinity();
+  Real maxError = -std::numeric_limits<Real>::infinity();
+  int64_t maxValue = std::numeric_limits<int64_t>::min();
+  int64_t wrappedAt = -1;  // first argument with a wrapped step, -1 for none
+};
+
+// Integer properties on every argument of the segment (only the ones a value limit concerns
+// while fitting), the error on every kErrorStride-th argument and both ends.
+SegmentStats Measure(const TableSpec& spec, int k, const int32_t* c, bool everyArgument) {
+  SegmentStats stats;
+  const int64_t first = FirstArgument(spec, k);
+  const int64_t last = LastArgument(spec, k);
+  if (everyArgument) {
+    for (int64_t a = first; a <= last; ++a) {
+      const Evaluation e = Evaluate(c, spec.coefficients, a);
+      if (e.wrapped && stats.wrappedAt < 0) stats.wrappedAt = a;
+      stats.maxValue = std::max<int64_t>(stats.maxValue, e.value);
+    }
+  }
+  const auto measure = [&](int64_t a) {
+    const Evaluation e = Evaluate(c, spec.coefficients, a);
+    if (e.wrapped && stats.wrappedAt < 0) stats.wrappedAt = a;
+    stats.maxValue = std::max<int64_t>(stats.maxValue, e.value);
+    const Real error = static_cast<Real>(e.value) - spec.target(static_cast<Real>(a) / kScale);
+    stats.minError = std::min(stats.minError, error);
+    stats.maxError = std::max(stats.maxError, error);
+  };
+  for (int64_t a = first; a <= last; a += kErrorStride) measure(a);
+  for (int64_t i = 0; i < kEndArguments; ++i) {
+    measure(std::min(first + i, last));
+    measure(std::max(last - i, first));
+  }
+  return stats;
+}
+
+bool Fail(const std::string& message) {
+  std::cerr << "fit_fixed_tables: " << message << "\n";
+  return false;
+}
+
+std::string Where(const TableSpec& spec, int k) {
+  return std::string(spec.member) + " segment " + std::to_string(k);
+}
+
+struct Table {
+  const TableSpec* spec;
+  std::vector<int32_t> coefficients;
+  Real minError = 0;
+  Real maxError = 0;
+};
+
+// Fits segment k into c and places its error; an empty text on success.
+std::string FitSegment(const TableSpec& spec, int k, int32_t* c) {
+  std::vector<Real> real =
+      ChebyshevInterpolation(spec.target, FitInterval(spec, k), spec.coefficients);
+  if (spec.stretchLastSegment && k == spec.segments - 1) {
+    // tilt(x) = kLastSegmentTilt * 8 * (1 - x): lifts the interior minimum, not the end.
+    real[static_cast<std::size_t>(spec.coefficients - 2)] -= 8.0L * kLastSegmentTilt;
+    real[static_cast<std::size_t>(spec.coefficients - 1)] += 8.0L * kLastSegmentTilt;
+  }
+  for (int j = 0; j < spec.coefficients; ++j) {
+    const Real rounded = std::round(real[j]);
+    if (!(rounded >= INT32_MIN && rounded <= INT32_MAX)) {
+      return Where(spec, k) + ": coefficient " + std::to_string(j) + " does not fit int32";
+    }
+    c[j] = static_cast<int32_t>(rounded);
+  }
+  // Place the segment's error by moving its constant coefficient.
+  const SegmentStats stats = Measure(spec, k, c, spec.valueLimit < INT32_MAX);
+  int64_t offset = spec.placement == Placement::kCentred
+                       ? -std::llround((stats.maxError + stats.minError) / 2.0L)
+                       : static_cast<int64_t>(std::ceil(kAboveMargin - stats.minError));
+  offset = std::min(offset, spec.valueLimit - stats.maxValue);
+  if (spec.zeroAtZero && k == 0) {
+    offset = std::max(offset, -int64_t{Evaluate(c, spec.coefficients, 0).value});
+  }
+  const int64_t constant = int64_t{c[spec.coefficients - 1]} + offset;
+  if (constant < INT32_MIN || constant > INT32_MAX) {
+    return Where(spec, k) + ": placed constant coefficient does not fit int32";
+  }
+  c[spec.coefficients - 1] = static_cast<int32_t>(constant);
+  return {};
+}
+
+// The segments are independent: each is fitted, and later checked, on a thread of its own.
+bool FitTable(const TableSpec& spec, Table& table) {
+  table.spec = &spec;
+  table.coefficients.assign(static_cast<std::size_t>(spec.segments * spec.coefficients), 0);
+  std::vector<std::future<std::string>> jobs;
+  for (int k = 0; k < spec.segments; ++k) {
+    jobs.push_back(std::async(std::launch::async, FitSegment, std::cref(spec), k,
+                              table.coefficients.data() + k * spec.coefficients));
+  }
+  bool ok = true;
+  for (auto& job : jobs) {
+    const std::string message = job.get();
+    if (!message.empty()) ok = Fail(message);
+  }
+  return ok;
+}
+
+// The independent check of a finished table.
+bool CheckTable(Table& table) {
+  const TableSpec& spec = *table.spec;
+  std::vector<std::future<SegmentStats>> jobs;
+  for (int k = 0; k < spec.segments; ++k) {
+    jobs.push_back(std::async(std::launch::async, Measure, std::cref(spec), k,
+                              table.coefficients.data() + k * spec.coefficients, true));
+  }
+  table.minError = std::numeric_limits<Real>::infinity();
+  table.maxError = -std::numeric_limits<Real>::infinity();
+  bool ok = true;
+  for (int k = 0; k < spec.segments; ++k) {
+    const SegmentStats stats = jobs[static_cast<std::size_t>(k)].get();
+    if (stats.wrappedAt >= 0) {
+      ok = Fail(Where(spec, k) + ": an intermediate value leaves int32 at argument " +
+                std::to_string(stats.wrappedAt));
+    }
+    if (stats.maxValue > spec.valueLimit) {
+      ok = Fail(Where(spec, k) + ": value " + std::to_string(stats.maxValue) +
+                " exceeds the limit " + std::to_string(spec.valueLimit));
+    }
+    if (spec.placement == Placement::kAbove) {
+      const bool capped = spec.stretchLastSegment && k == spec.segments - 1;
+      if (stats.minError < (capped ? kCappedEndError : kAboveMargin)) {
+        ok = Fail(Where(spec, k) + ": comes too close to the true value or falls below it");
+      }
+    }
+    if (spec.zeroAtZero && k == 0) {
+      const int32_t atZero = Evaluate(table.coefficients.data(), spec.coefficients, 0).value;
+      if (atZero < 0 || atZero >= (1 << 14)) {
+        ok = Fail(Where(spec, k) + ": value at argument 0 is not in [0, 2^14)");
+      }
+    }
+    table.minError = std::min(table.minError, stats.minError);
+    table.maxError = std::max(table.maxError, stats.maxError);
+  }
+  if (ok && std::max(-table.minError, table.maxError) > spec.errorBound) {
+    std::ostringstream message;
+    message << spec.member << ": error " << static_cast<double>(table.minError) << " .. "
+            << static_cast<double>(table.maxError) << " exceeds the bound "
+            << static_cast<double>(spec.errorBound);
+    ok = Fail(message.str());
+  }
+  return ok;
+}
+
+std::string ErrorRange(const Table& table) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%+.2f .. %+.2f", static_cast<double>(table.minError),
+                static_cast<double>(table.maxError));
+  return text;
+}
+
+std::string Render(const std::vector<Table>& tables) {
+  std::ostringstream out;
+  out << "// Generated by tools/fixed_tables/fit_fixed_tables.cpp (target fit_fixed_tables): do "
+         "not\n"
+         "// edit. Regenerate from the repository root with\n"
+         "//   cmake --build build/release --target fit_fixed_tables\n"
+         "//   build/release/tools/fit_fixed_tables simulation/core/fixed_point_tables.cpp\n"
+         "//   clang-format -i simulation/core/fixed_point_tables.cpp\n"
+         "// Each segment holds a polynomial of the whole Q30 argument, highest degree first.\n"
+         "// Error against long double in Q30 units (every 16th argument and both ends of each\n"
+         "// segment):\n";
+  for (const Table& t : tables) out << "//   " << t.spec->member << ": " << ErrorRange(t) << "\n";
+  out << "\n#include \"simulation/core/fixed_point_tables.h\"\n\nnamespace simulation {\n";
+  for (const Table& t : tables) {
+    const TableSpec& spec = *t.spec;
+    out << "\n// " << spec.formula << "\n";
+    out << "constexpr std::array<int32_t, " << t.coefficients.size()
+        << "> FixedPointTables::" << spec.member << " = {\n";
+    for (int k = 0; k < spec.segments; ++k) {
+      const Interval interval = FitInterval(spec, k);
+      char range[96];
+      std::snprintf(range, sizeof range, "    // segment %d, fitted on [%.6Lf, %.6Lf]\n", k,
+                    interval.lo, interval.hi);
+      out << range << "   ";
+      for (int j = 0; j < spec.coefficients; ++j) {
+        const bool lastOfTable = k == spec.segments - 1 && j == spec.coefficients - 1;
+        out << " " << t.coefficients[static_cast<std::size_t>(k * spec.coefficients + j)]
+            << (lastOfTable ? "" : ",");
+      }
+      out << "\n";
+    }
+    out << "};\n";
+  }
+  out << "\n}  // namespace simulation\n";
+  return out.str();
+}
+
+bool WriteFile(const std::string& path, const std::string& text) {
+  const std::string temporary = path + ".tmp";
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    file << text;
+    file.close();
+    if (!file) return Fail("cannot write " + temporary);
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return Fail("cannot rename " + temporary + " to " + path);
+  }
+  return true;
+}
+
+void PrintHelp() {
+  std::cout
+      << "Usage: fit_fixed_tables OUTPUT.cpp\n"
+         "\n"
+         "Fits the reciprocal, square-root, logarithm and arc-tangent coefficient tables of the\n"
+         "fixed-point functions (Chebyshev interpolation in long double on each segment of the\n"
+         "Q30 argument, scaled by 2^30 and rounded), checks every argument of every segment\n"
+         "with the library's integer evaluation, and writes the tables as C++ to OUTPUT.cpp\n"
+         "(normally simulation/core/fixed_point_tables.cpp; run clang-format -i on it after).\n"
+         "Prints each table's error range in Q30 units. Exits 1 and writes nothing if a\n"
+         "coefficient or intermediate value does not fit int32, the square root exceeds\n"
+         "1518500250, or an error exceeds its bound; exits 2 on a usage error.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    PrintHelp();
+    return 0;
+  }
+  if (argc != 2 || argv[1][0] == '-') {
+    std::cerr << "usage: fit_fixed_tables OUTPUT.cpp (see --help)\n";
+    return 2;
+  }
+  std::vector<Table> tables;
+  for (const TableSpec& spec : kTables) {
+    Table table;
+    if (!FitTable(spec, table) || !CheckTable(table)) return 1;
+    tables.push_back(std::move(table));
+  }
+  if (!WriteFile(argv[1], Render(tables))) return 1;
+  for (const Table& t : tables) {
+    std::cout << t.spec->member << ": error " << ErrorRange(t) << " Q30 units\n";
+  }
+  return 0;
+}
