@@ -1,0 +1,54 @@
+#pragma once
+
+// How level objects turn the list indices they hold into the objects of the level state. Used
+// by the objects' sources only: it needs the complete LevelState.
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "simulation/model/level_state.h"
+#include "simulation/model/simulation_context.h"
+
+namespace simulation {
+
+// The owning simulation; an object that was never attached to one cannot reach the others.
+inline SimulationContext& RequireSimulation(SimulationContext* simulation, const char* owner) {
+  if (simulation == nullptr) {
+    throw std::logic_error(std::string(owner) + " is not attached to a simulation");
+  }
+  return *simulation;
+}
+
+// The object at index in the state's list List (a pointer to a LevelState member holding
+// std::unique_ptr elements): nullptr for -1, std::out_of_range for any other index outside the
+// list.
+template <auto List>
+auto ResolveIndex(SimulationContext* simulation, int32_t index, const char* owner,
+                  const char* listName) {
+  using Pointer = decltype((std::declval<LevelState&>().*List)[0].get());
+  if (index == -1) return static_cast<Pointer>(nullptr);
+  const auto& list = RequireSimulation(simulation, owner).State().*List;
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
+    throw std::out_of_range(std::string(owner) + ": index " + std::to_string(index) +
+                            " outside LevelState." + listName + " of " +
+                            std::to_string(list.size()));
+  }
+  return list[static_cast<std::size_t>(index)].get();
+}
+
+// The same for an index that must name an object: -1 is out of range too.
+template <auto List>
+auto ResolveRequiredIndex(SimulationContext* simulation, int32_t index, const char* owner,
+                          const char* listName) {
+  auto* object = ResolveIndex<List>(simulation, index, owner, listName);
+  if (object == nullptr) {
+    throw std::out_of_range(std::string(owner) + ": index -1 names no entry of LevelState." +
+                            listName);
+  }
+  return object;
+}
+
+}  // namespace simulation

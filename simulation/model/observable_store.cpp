@@ -1,0 +1,40 @@
+#include "simulation/model/observable_store.h"
+
+#include "simulation/model/level_config.h"
+
+namespace simulation {
+
+ObservableStore::ObservableStore(const LevelConfig& configuration, FixedVector2 position,
+                                 FixedQ16 radius)
+    : Position(position), Radius(radius), RadiusSquared(FixedQ16::Mul(radius, radius)) {
+  const FixedQ32 area = FixedQ32::FromQ16(RadiusSquared);
+  Capacity = ContentPair(
+      FixedQ32::Mul(FixedQ32::Mul(FixedQ32::FromQ16(configuration.StoreFirstDensity), FixedQ32::Pi),
+                    area),
+      FixedQ32::Mul(
+          FixedQ32::Mul(FixedQ32::FromQ16(configuration.StoreSecondDensity), FixedQ32::Pi), area));
+}
+
+void ObservableStore::SetIsGrowing(bool value) {
+  if (isGrowing_ == value) return;
+  GrowingChanged.RaiseWith(this, [this, value] {
+    return ObservableStoreFlagEventArgs{this, isGrowing_, value};
+  });
+  isGrowing_ = value;
+}
+
+void ObservableStore::SetIsAvailable(bool value) {
+  if (isAvailable_ == value) return;
+  AvailableChanged.RaiseWith(this, [this, value] {
+    return ObservableStoreFlagEventArgs{this, isAvailable_, value};
+  });
+  isAvailable_ = value;
+}
+
+FixedQ32 ObservableStore::GetRoomLeft() const { return Capacity.Second - Contents.Second; }
+
+std::unique_ptr<ObservableStore> ObservableStore::Clone() const {
+  return std::make_unique<ObservableStore>(*this);
+}
+
+}  // namespace simulation

@@ -1,0 +1,457 @@
+#include "simulation/model/terrain_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "simulation/model/level_config.h"
+
+namespace simulation {
+namespace {
+
+FixedQ16 Q(double v) { return FixedQ16::FromDouble(v); }
+FixedVector2 P(double x, double y) { return FixedVector2(Q(x), Q(y)); }
+
+LevelConfig GridConfig(FixedQ16 halfWidth, FixedQ16 depth, FixedQ16 cellSize) {
+  LevelConfig config;
+  config.HalfWidth = halfWidth;
+  config.Depth = depth;
+  config.TerrainCellSize = cellSize;
+  return config;
+}
+
+// 4 columns from x = -2 to 2 and 3 rows from y = 0 to 3, cells of 1.0.
+LevelConfig SmallConfig() { return GridConfig(Q(2.0), Q(3.0), Q(1.0)); }
+
+// Records every AreaChanged raise.
+struct AreaListener {
+  struct Call {
+    const void* sender;
+    std::vector<GridCellRef> cells;
+  };
+  std::vector<Call> calls;
+  Subscription subscription;
+
+  explicit AreaListener(TerrainGrid& grid)
+      : subscription(grid.AreaChanged.Subscribe(
+            [this](EventSender sender, const GridAreaChangedEventArgs& args) {
+              calls.push_back({sender, args.Cells});
+            })) {}
+};
+
+std::vector<GridLayer> Layers(const TerrainGrid& grid) {
+  return {grid.TopLayer(), grid.LeftLayer(), grid.RightLayer(), grid.BottomLayer()};
+}
+
+FixedQ16 Cover(const TerrainGrid& grid, GridCellRef ref) {
+  switch (ref.Quarter) {
+    case CellQuarter::Top:
+      return grid.TopLayer()(ref.Column, ref.Row);
+    case CellQuarter::Bottom:
+      return grid.BottomLayer()(ref.Column, ref.Row);
+    case CellQuarter::Left:
+      return grid.LeftLayer()(ref.Column, ref.Row);
+    case CellQuarter::Right:
+      return grid.RightLayer()(ref.Column, ref.Row);
+  }
+  return FixedQ16::MinValue;
+}
+
+TEST(TerrainGridTest, ConstructionSizesAndCentresTheGrid) {
+  struct Case {
+    std::string name;
+    LevelConfig config;
+    int32_t width;
+    int32_t height;
+    int32_t firstLeftEdgeRaw;
+    int32_t firstCentreRaw;
+  };
+  const std::vector<Case> cases = {
+      {"half width 10, cell 0.5", GridConfig(Q(10.0), Q(5.0), Q(0.5)), 40, 10, Q(-10.0).raw,
+       Q(-9.75).raw},
+      // 20.6 cells round up to 21, so the grid reaches past the level on both sides.
+      {"half width 10.3, cell 1", GridConfig(FixedQ16::FromFloat(10.3f), Q(2.5), Q(1.0)), 21, 3,
+       Q(-10.5).raw, Q(-10.0).raw},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TerrainGrid grid(c.config);
+    EXPECT_EQ(grid.Width(), c.width);
+    EXPECT_EQ(grid.Height(), c.height);
+    EXPECT_EQ(grid.CellSize(), c.config.TerrainCellSize);
+    EXPECT_EQ(grid.ColumnLeftEdges().front().raw, c.firstLeftEdgeRaw);
+    EXPECT_EQ(grid.ColumnCentres().front().raw, c.firstCentreRaw);
+    EXPECT_EQ(grid.ColumnRightEdges().back().raw, -c.firstLeftEdgeRaw);
+    EXPECT_EQ(grid.RowTopEdges().front(), FixedQ16::Zero);
+    for (const GridLayer* layer :
+         {&grid.TopLayer(), &grid.BottomLayer(), &grid.LeftLayer(), &grid.RightLayer()}) {
+      ASSERT_EQ(layer->Width(), c.width);
+      ASSERT_EQ(layer->Height(), c.height);
+      for (const FixedQ16 v : layer->Values()) ASSERT_EQ(v, FixedQ16::One);
+    }
+  }
+}
+
+TEST(TerrainGridTest, SamplePointsSitAtTheSingleFloatFractionsOfACell) {
+  const TerrainGrid grid(GridConfig(Q(4.0), Q(3.0), Q(2.0)));
+  // Column 1 spans [-2, 0] and row 1 spans [2, 4]; f17 = raw 11141, f83 = raw 54394.
+  EXPECT_EQ(grid.ColumnLeftEdges()[1], Q(-2.0));
+  EXPECT_EQ(grid.ColumnCentres()[1], Q(-1.0));
+  EXPECT_EQ(grid.TopSampleX()[1], Q(-1.0));
+  EXPECT_EQ(grid.BottomSampleX()[1], Q(-1.0));
+  EXPECT_EQ(grid.LeftSampleX()[1].raw, Q(-4.0).raw + 2 * (65536 + 11141));
+  EXPECT_EQ(grid.RightSampleX()[1].raw, Q(-4.0).raw + 2 * (65536 + 54394));
+  EXPECT_EQ(grid.RowTopEdges()[1], Q(2.0));
+  EXPECT_EQ(grid.RowCentres()[1], Q(3.0));
+  EXPECT_EQ(grid.RowBottomEdges()[1], Q(4.0));
+  EXPECT_EQ(grid.LeftSampleY()[1], Q(3.0));
+  EXPECT_EQ(grid.RightSampleY()[1], Q(3.0));
+  EXPECT_EQ(grid.TopSampleY()[1].raw, 2 * (65536 + 11141));
+  EXPECT_EQ(grid.BottomSampleY()[1].raw, 2 * (65536 + 54394));
+  EXPECT_EQ(grid.XToColumn(Q(-1.0)), Q(1.0));
+  EXPECT_EQ(grid.YToRow(Q(2.0)), Q(0.5));
+}
+
+TEST(TerrainGridTest, ConfigurationsWithoutAUsableGridAreRefused) {
+  struct Case {
+    std::string name;
+    LevelConfig config;
+  };
+  const std::vector<Case> cases = {
+      {"cell size 0", GridConfig(Q(10.0), Q(10.0), Q(0.0))},
+      {"negative cell size", GridConfig(Q(10.0), Q(10.0), Q(-1.0))},
+      {"depth 0", GridConfig(Q(10.0), Q(0.0), Q(1.0))},
+      {"negative half width", GridConfig(Q(-10.0), Q(10.0), Q(1.0))},
+      {"too many columns", GridConfig(Q(10000.0), Q(10.0), Q(0.5))},
+      {"too many cells", GridConfig(Q(5000.0), Q(5000.0), Q(0.5))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THROW(TerrainGrid grid(c.config), std::invalid_argument);
+  }
+}
+
+TEST(TerrainGridTest, GetCellAtPicksTheQuarterOfTheNearestSide) {
+  const TerrainGrid grid(SmallConfig());
+  struct Case {
+    std::string name;
+    FixedVector2 point;
+    GridCellRef expected;
+  };
+  // Cell (2, 1) spans x [0, 1], y [1, 2].
+  const std::vector<Case> cases = {
+      {"exact centre is a tie, which goes to Bottom", P(0.5, 1.5), {2, 1, CellQuarter::Bottom}},
+      {"0.9 across, 0.5 down", P(0.9, 1.5), {2, 1, CellQuarter::Right}},
+      {"0.1 across, 0.5 down", P(0.1, 1.5), {2, 1, CellQuarter::Left}},
+      {"0.5 across, 0.1 down", P(0.5, 1.1), {2, 1, CellQuarter::Top}},
+      {"0.5 across, 0.9 down", P(0.5, 1.9), {2, 1, CellQuarter::Bottom}},
+      {"diagonal tie below the centre", P(0.8, 1.8), {2, 1, CellQuarter::Bottom}},
+      {"diagonal tie above the centre", P(0.2, 1.2), {2, 1, CellQuarter::Top}},
+      {"top left corner of the cell", P(0.0, 1.0), {2, 1, CellQuarter::Top}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(grid.GetCellAt(c.point), c.expected);
+  }
+}
+
+// Points on or beyond the grid's border belong to its border cells; the right and bottom
+// border used to give a column (row) one past the last.
+struct EdgeCase {
+  std::string name;
+  FixedVector2 point;
+  GridCellRef expected;
+};
+
+std::vector<EdgeCase> EdgeCases() {
+  return {
+      {"beyond the left edge", P(-5.0, 1.5), {0, 1, CellQuarter::Left}},
+      {"on the right edge", P(2.0, 1.5), {3, 1, CellQuarter::Right}},
+      {"beyond the right edge", P(5.0, 1.5), {3, 1, CellQuarter::Right}},
+      {"above the surface", P(0.5, -3.0), {2, 0, CellQuarter::Top}},
+      {"on the bottom edge", P(0.5, 3.0), {2, 2, CellQuarter::Bottom}},
+      {"below the bottom edge", P(0.5, 10.0), {2, 2, CellQuarter::Bottom}},
+      {"beyond the top left corner", P(-5.0, -5.0), {0, 0, CellQuarter::Top}},
+      {"beyond the top right corner", P(5.0, -5.0), {3, 0, CellQuarter::Top}},
+      {"beyond the bottom left corner", P(-5.0, 10.0), {0, 2, CellQuarter::Bottom}},
+      {"beyond the bottom right corner", P(5.0, 10.0), {3, 2, CellQuarter::Bottom}},
+      {"on the bottom right corner", P(2.0, 3.0), {3, 2, CellQuarter::Bottom}},
+  };
+}
+
+TEST(TerrainGridTest, GetCellAtClampsPointsOutsideOntoTheBorderCells) {
+  const TerrainGrid grid(SmallConfig());
+  for (const EdgeCase& c : EdgeCases()) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(grid.GetCellAt(c.point), c.expected);
+  }
+}
+
+TEST(TerrainGridTest, ClearQuarterAtOutsideTheGridClearsTheBorderQuarter) {
+  for (const EdgeCase& c : EdgeCases()) {
+    SCOPED_TRACE(c.name);
+    TerrainGrid grid(SmallConfig());
+    AreaListener listener(grid);
+    const std::optional<GridCellRef> cleared = grid.ClearQuarterAt(c.point);
+    ASSERT_TRUE(cleared.has_value());
+    EXPECT_EQ(*cleared, c.expected);
+    EXPECT_EQ(Cover(grid, c.expected), FixedQ16::Zero);
+    ASSERT_EQ(listener.calls.size(), 1u);
+    EXPECT_EQ(listener.calls[0].sender, &grid);
+    EXPECT_EQ(listener.calls[0].cells, std::vector<GridCellRef>{c.expected});
+  }
+}
+
+TEST(TerrainGridTest, ClearQuarterAtAnUncoveredQuarterDoesNothing) {
+  TerrainGrid grid(SmallConfig());
+  AreaListener listener(grid);
+  ASSERT_TRUE(grid.ClearQuarterAt(P(0.9, 1.5)).has_value());
+  EXPECT_FALSE(grid.ClearQuarterAt(P(0.9, 1.5)).has_value());
+  EXPECT_EQ(listener.calls.size(), 1u);
+
+  // Worn below zero by a reveal: also uncovered.
+  grid.LeftLayer()(2, 1) = Q(-0.2);
+  EXPECT_FALSE(grid.ClearQuarterAt(P(0.1, 1.5)).has_value());
+  EXPECT_EQ(grid.LeftLayer()(2, 1), Q(-0.2));
+  EXPECT_EQ(listener.calls.size(), 1u);
+}
+
+TEST(TerrainGridTest, ClearQuarterAtWithoutListenersStillClears) {
+  TerrainGrid grid(SmallConfig());
+  EXPECT_EQ(grid.ClearQuarterAt(P(0.5, 1.1)), (GridCellRef{2, 1, CellQuarter::Top}));
+  EXPECT_EQ(grid.TopLayer()(2, 1), FixedQ16::Zero);
+}
+
+TEST(TerrainGridTest, GetQuarterTriangleUsesTheCellSideAndCentre) {
+  const TerrainGrid grid(SmallConfig());
+  // Cell (2, 1): left 0, right 1, top 1, bottom 2, centre (0.5, 1.5).
+  struct Case {
+    CellQuarter quarter;
+    FixedTriangle expected;
+  };
+  const std::vector<Case> cases = {
+      {CellQuarter::Top, FixedTriangle(Q(0), Q(1), Q(1), Q(1), Q(0.5), Q(1.5))},
+      {CellQuarter::Bottom, FixedTriangle(Q(0), Q(2), Q(1), Q(2), Q(0.5), Q(1.5))},
+      {CellQuarter::Left, FixedTriangle(Q(0), Q(1), Q(0), Q(2), Q(0.5), Q(1.5))},
+      {CellQuarter::Right, FixedTriangle(Q(1), Q(1), Q(1), Q(2), Q(0.5), Q(1.5))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.quarter));
+    const FixedTriangle triangle = grid.GetQuarterTriangle(2, 1, c.quarter);
+    EXPECT_EQ(triangle, c.expected);
+    // The triangle and GetCellAt agree on which quarter a point inside belongs to.
+    EXPECT_EQ(grid.GetCellAt(triangle.Centroid()), (GridCellRef{2, 1, c.quarter}));
+  }
+}
+
+TEST(TerrainGridTest, GetQuarterTriangleRefusesUnknownQuartersAndCells) {
+  const TerrainGrid grid(SmallConfig());
+  EXPECT_THROW(grid.GetQuarterTriangle(0, 0, static_cast<CellQuarter>(0)), std::invalid_argument);
+  EXPECT_THROW(grid.GetQuarterTriangle(0, 0, static_cast<CellQuarter>(5)), std::invalid_argument);
+  EXPECT_THROW(grid.GetQuarterTriangle(4, 0, CellQuarter::Top), std::out_of_range);
+  EXPECT_THROW(grid.GetQuarterTriangle(0, -1, CellQuarter::Top), std::out_of_range);
+}
+
+// With radius 0 the reveal covers one cell, the one whose centre is up and left of the point
+// (column and row coordinates are counted from the first centre), and every quarter of it
+// loses the full strength.
+TEST(TerrainGridTest, RevealAreaReportsAQuarterOnTheCallThatUsesItsCoverUp) {
+  TerrainGrid grid(SmallConfig());
+  AreaListener listener(grid);
+  const FixedVector2 inCell21 = P(0.7, 1.7);
+  grid.TopLayer()(2, 1) = Q(0.3);
+
+  grid.RevealArea(inCell21, FixedQ16::Zero, Q(0.2));
+  EXPECT_EQ(grid.TopLayer()(2, 1).raw, Q(0.3).raw - Q(0.2).raw);
+  EXPECT_EQ(grid.LeftLayer()(2, 1).raw, 65536 - Q(0.2).raw);
+  EXPECT_TRUE(listener.calls.empty());
+
+  grid.RevealArea(inCell21, FixedQ16::Zero, Q(0.5));
+  EXPECT_EQ(grid.TopLayer()(2, 1).raw, Q(0.3).raw - Q(0.2).raw - Q(0.5).raw);
+  ASSERT_EQ(listener.calls.size(), 1u);
+  EXPECT_EQ(listener.calls[0].sender, &grid);
+  EXPECT_EQ(listener.calls[0].cells, (std::vector<GridCellRef>{{2, 1, CellQuarter::Top}}));
+
+  // A quarter already uncovered is skipped: reported once only.
+  listener.calls.clear();
+  grid.RevealArea(inCell21, FixedQ16::Zero, Q(0.4));
+  EXPECT_EQ(grid.TopLayer()(2, 1).raw, Q(0.3).raw - Q(0.2).raw - Q(0.5).raw);
+  ASSERT_EQ(listener.calls.size(), 1u);
+  // The others now hold 1 - 0.2 - 0.5 - 0.4 < 0, in the order Top, Left, Right, Bottom.
+  EXPECT_EQ(listener.calls[0].cells, (std::vector<GridCellRef>{{2, 1, CellQuarter::Left},
+                                                               {2, 1, CellQuarter::Right},
+                                                               {2, 1, CellQuarter::Bottom}}));
+}
+
+TEST(TerrainGridTest, RevealAreaLeavesCoverAboveTheWearUnreported) {
+  TerrainGrid grid(SmallConfig());
+  AreaListener listener(grid);
+  grid.TopLayer()(2, 1) = Q(0.3);
+  grid.RevealArea(P(0.7, 1.7), FixedQ16::Zero, Q(0.5));
+  EXPECT_EQ(grid.TopLayer()(2, 1).raw, Q(0.3).raw - Q(0.5).raw);
+  ASSERT_EQ(listener.calls.size(), 1u);
+  EXPECT_EQ(listener.calls[0].cells, (std::vector<GridCellRef>{{2, 1, CellQuarter::Top}}));
+}
+
+TEST(TerrainGridTest, RevealAreaFadesToNothingAtTheRadius) {
+  TerrainGrid grid(GridConfig(Q(10.0), Q(10.0), Q(1.0)));
+  // Centred on the left quarter's sample point of cell (5, 5).
+  const FixedVector2 centre(grid.LeftSampleX()[5], grid.LeftSampleY()[5]);
+  grid.RevealArea(centre, Q(3.0), Q(0.5));
+  EXPECT_EQ(grid.LeftLayer()(5, 5), Q(0.5));
+  // Neighbouring samples lose less the farther they are.
+  EXPECT_GT(grid.RightLayer()(5, 5), grid.LeftLayer()(5, 5));
+  EXPECT_GT(grid.RightLayer()(4, 5), grid.LeftLayer()(5, 5));
+  EXPECT_LT(grid.RightLayer()(4, 5), grid.RightLayer()(5, 5));
+  EXPECT_LT(grid.LeftLayer()(7, 5), FixedQ16::One);
+  // At three cells and more nothing changes.
+  EXPECT_EQ(grid.LeftLayer()(8, 5), FixedQ16::One);
+  EXPECT_EQ(grid.LeftLayer()(5, 8), FixedQ16::One);
+  EXPECT_EQ(grid.LeftLayer()(2, 5), FixedQ16::One);
+}
+
+TEST(TerrainGridTest, RevealAreaReportsInRowColumnAndQuarterOrder) {
+  TerrainGrid grid(SmallConfig());
+  AreaListener listener(grid);
+  grid.RevealArea(P(0.0, 1.0), Q(1.0), Q(100.0));
+  ASSERT_EQ(listener.calls.size(), 1u);
+  const std::vector<GridCellRef>& cells = listener.calls[0].cells;
+  ASSERT_FALSE(cells.empty());
+  const auto rank = [](CellQuarter q) {
+    switch (q) {
+      case CellQuarter::Top:
+        return 0;
+      case CellQuarter::Left:
+        return 1;
+      case CellQuarter::Right:
+        return 2;
+      case CellQuarter::Bottom:
+        return 3;
+    }
+    return 4;
+  };
+  for (std::size_t i = 1; i < cells.size(); ++i) {
+    const GridCellRef& a = cells[i - 1];
+    const GridCellRef& b = cells[i];
+    const bool ordered =
+        a.Row < b.Row || (a.Row == b.Row && a.Column < b.Column) ||
+        (a.Row == b.Row && a.Column == b.Column && rank(a.Quarter) < rank(b.Quarter));
+    EXPECT_TRUE(ordered) << "entry " << i;
+  }
+  // Every reported quarter is used up, and every used-up quarter was reported.
+  std::size_t usedUp = 0;
+  for (const GridLayer& layer : Layers(grid)) {
+    for (const FixedQ16 v : layer.Values()) usedUp += v.raw <= 0 ? 1 : 0;
+  }
+  EXPECT_EQ(usedUp, cells.size());
+  for (const GridCellRef& c : cells) EXPECT_LE(Cover(grid, c).raw, 0);
+}
+
+TEST(TerrainGridTest, RevealAreaWithoutStrengthChangesNothing) {
+  for (const FixedQ16 strength : {FixedQ16::Zero, Q(-1.0)}) {
+    TerrainGrid grid(SmallConfig());
+    AreaListener listener(grid);
+    const std::vector<GridLayer> before = Layers(grid);
+    grid.RevealArea(P(0.3, 1.3), Q(2.0), strength);
+    EXPECT_EQ(Layers(grid), before);
+    EXPECT_TRUE(listener.calls.empty());
+  }
+}
+
+TEST(TerrainGridTest, RevealAreaStaysInsideTheGridWhateverTheCentre) {
+  struct Case {
+    std::string name;
+    FixedVector2 centre;
+    FixedQ16 radius;
+    bool changesSomething;
+  };
+  const std::vector<Case> cases = {
+      {"overlapping the top left corner", P(-2.5, -0.5), Q(1.5), true},
+      {"overlapping the bottom right corner", P(2.5, 3.5), Q(1.5), true},
+      {"overlapping the left edge", P(-2.2, 1.5), Q(1.0), true},
+      {"overlapping the bottom edge", P(0.0, 3.2), Q(1.0), true},
+      {"covering the whole grid", P(0.0, 1.5), Q(30000.0), true},
+      {"far to the right", P(1000.0, 1.5), Q(2.0), false},
+      {"far below", P(0.0, 1000.0), Q(2.0), false},
+      {"far above the top left", P(-1000.0, -1000.0), Q(2.0), false},
+      {"at the extremes of the number range", FixedVector2(FixedQ16::MaxValue, FixedQ16::MinValue),
+       Q(5.0), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerrainGrid grid(SmallConfig());
+    AreaListener listener(grid);
+    const std::vector<GridLayer> before = Layers(grid);
+    ASSERT_NO_THROW(grid.RevealArea(c.centre, c.radius, Q(100.0)));
+    EXPECT_EQ(Layers(grid) != before, c.changesSomething);
+    EXPECT_EQ(!listener.calls.empty(), c.changesSomething);
+  }
+}
+
+TEST(TerrainGridTest, UpdatesOffFreezesTheGrid) {
+  TerrainGrid grid(SmallConfig());
+  AreaListener listener(grid);
+  grid.UpdatesOff = true;
+  const std::vector<GridLayer> before = Layers(grid);
+  EXPECT_FALSE(grid.ClearQuarterAt(P(0.5, 1.5)).has_value());
+  grid.RevealArea(P(0.5, 1.5), Q(2.0), Q(100.0));
+  grid.RevealArea(P(0.3, 1.3), FixedQ16::Zero, Q(100.0));
+  EXPECT_EQ(Layers(grid), before);
+  EXPECT_TRUE(listener.calls.empty());
+}
+
+TEST(TerrainGridTest, CloneCopiesLayersAndSharesSubscribers) {
+  TerrainGrid grid(SmallConfig());
+  AreaListener listener(grid);
+  ASSERT_TRUE(grid.ClearQuarterAt(P(0.5, 1.1)).has_value());
+  listener.calls.clear();
+
+  const std::unique_ptr<TerrainGrid> copy = grid.Clone();
+  EXPECT_EQ(Layers(*copy), Layers(grid));
+  EXPECT_EQ(copy->Width(), grid.Width());
+  EXPECT_EQ(copy->Height(), grid.Height());
+  EXPECT_EQ(copy->ColumnCentres(), grid.ColumnCentres());
+  EXPECT_EQ(copy->BottomSampleY(), grid.BottomSampleY());
+  EXPECT_FALSE(copy->UpdatesOff);
+
+  // The layers are independent.
+  ASSERT_TRUE(copy->ClearQuarterAt(P(-1.5, 0.1)).has_value());
+  EXPECT_EQ(copy->TopLayer()(0, 0), FixedQ16::Zero);
+  EXPECT_EQ(grid.TopLayer()(0, 0), FixedQ16::One);
+  grid.RevealArea(P(1.7, 2.7), FixedQ16::Zero, Q(0.25));
+  EXPECT_EQ(grid.TopLayer()(3, 2), Q(0.75));
+  EXPECT_EQ(copy->TopLayer()(3, 2), FixedQ16::One);
+
+  // The original's listener hears the copy, with the copy as sender.
+  ASSERT_EQ(listener.calls.size(), 1u);
+  EXPECT_EQ(listener.calls[0].sender, copy.get());
+  EXPECT_EQ(listener.calls[0].cells, (std::vector<GridCellRef>{{0, 0, CellQuarter::Top}}));
+
+  // Unsubscribing once stops both.
+  listener.subscription.Unsubscribe();
+  EXPECT_FALSE(grid.AreaChanged.HasSubscribers());
+  EXPECT_FALSE(copy->AreaChanged.HasSubscribers());
+}
+
+TEST(TerrainGridTest, CloneKeepsUpdatesOff) {
+  TerrainGrid grid(SmallConfig());
+  grid.UpdatesOff = true;
+  const std::unique_ptr<TerrainGrid> copy = grid.Clone();
+  EXPECT_TRUE(copy->UpdatesOff);
+  EXPECT_FALSE(copy->ClearQuarterAt(P(0.5, 1.5)).has_value());
+}
+
+TEST(GridLayerTest, AccessOutsideTheLayerThrows) {
+  GridLayer layer(3, 2, FixedQ16::One);
+  layer(2, 1) = Q(0.5);
+  EXPECT_EQ(layer(2, 1), Q(0.5));
+  EXPECT_EQ(layer.Values()[2 * 2 + 1], Q(0.5));
+  EXPECT_THROW(layer(3, 0), std::out_of_range);
+  EXPECT_THROW(layer(0, 2), std::out_of_range);
+  EXPECT_THROW(layer(-1, 0), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace simulation
