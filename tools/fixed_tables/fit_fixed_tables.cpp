@@ -139,14 +139,14 @@ const TableSpec kTables[] = {
      Placement::kCentred, INT32_MAX, 20.0L, false, true, true},
 };
 
-bool IsTail(const TableSpec& spec, int k) { return spec.tailSegment && k == spec.segments - 1; }
+bool IsTail(const TableSpec& shape, int k) { return shape.tailSegment && k == shape.segments - 1; }
 
 // The Q30 arguments that reach segment k, inclusive.
-int64_t FirstArgument(const TableSpec& spec, int k) {
-  return IsTail(spec, k) ? kQ30 : k * kSegmentWidth;
+int64_t FirstArgument(const TableSpec& shape, int k) {
+  return IsTail(shape, k) ? kQ30 : k * kSegmentWidth;
 }
-int64_t LastArgument(const TableSpec& spec, int k) {
-  return IsTail(spec, k) ? kQ30 + kArcTangentTailWidth : (k + 1) * kSegmentWidth - 1;
+int64_t LastArgument(const TableSpec& shape, int k) {
+  return IsTail(shape, k) ? kQ30 + kArcTangentTailWidth : (k + 1) * kSegmentWidth - 1;
 }
 
 struct Interval {
@@ -154,11 +154,11 @@ struct Interval {
   Real hi;
 };
 
-Interval FitInterval(const TableSpec& spec, int k) {
-  if (IsTail(spec, k)) return {1.0L, 1.0L + static_cast<Real>(kArcTangentTailWidth) / kScale};
+Interval FitInterval(const TableSpec& shape, int k) {
+  if (IsTail(shape, k)) return {1.0L, 1.0L + static_cast<Real>(kArcTangentTailWidth) / kScale};
   const Real lo = k / 8.0L;
   Real width = 1.0L / 8.0L;
-  if (spec.stretchLastSegment && k == spec.segments - 1) {
+  if (shape.stretchLastSegment && k == shape.segments - 1) {
     width *= 2.0L / (1.0L + std::cos(kPi / 4.0L));
   }
   return {lo, lo + width};
@@ -218,22 +218,22 @@ struct SegmentStats {
 
 // Integer properties on every argument of the segment (only the ones a value limit concerns
 // while fitting), the error on every kErrorStride-th argument and both ends.
-SegmentStats Measure(const TableSpec& spec, int k, const int32_t* c, bool everyArgument) {
+SegmentStats Measure(const TableSpec& shape, int k, const int32_t* c, bool everyArgument) {
   SegmentStats stats;
-  const int64_t first = FirstArgument(spec, k);
-  const int64_t last = LastArgument(spec, k);
+  const int64_t first = FirstArgument(shape, k);
+  const int64_t last = LastArgument(shape, k);
   if (everyArgument) {
     for (int64_t a = first; a <= last; ++a) {
-      const Evaluation e = Evaluate(c, spec.coefficients, a);
+      const Evaluation e = Evaluate(c, shape.coefficients, a);
       if (e.wrapped && stats.wrappedAt < 0) stats.wrappedAt = a;
       stats.maxValue = std::max<int64_t>(stats.maxValue, e.value);
     }
   }
   const auto measure = [&](int64_t a) {
-    const Evaluation e = Evaluate(c, spec.coefficients, a);
+    const Evaluation e = Evaluate(c, shape.coefficients, a);
     if (e.wrapped && stats.wrappedAt < 0) stats.wrappedAt = a;
     stats.maxValue = std::max<int64_t>(stats.maxValue, e.value);
-    const Real error = static_cast<Real>(e.value) - spec.target(static_cast<Real>(a) / kScale);
+    const Real error = static_cast<Real>(e.value) - shape.target(static_cast<Real>(a) / kScale);
     stats.minError = std::min(stats.minError, error);
     stats.maxError = std::max(stats.maxError, error);
   };
@@ -250,58 +250,58 @@ bool Fail(const std::string& message) {
   return false;
 }
 
-std::string Where(const TableSpec& spec, int k) {
-  return std::string(spec.member) + " segment " + std::to_string(k);
+std::string Where(const TableSpec& shape, int k) {
+  return std::string(shape.member) + " segment " + std::to_string(k);
 }
 
 struct Table {
-  const TableSpec* spec;
+  const TableSpec* shape;
   std::vector<int32_t> coefficients;
   Real minError = 0;
   Real maxError = 0;
 };
 
 // Fits segment k into c and places its error; an empty text on success.
-std::string FitSegment(const TableSpec& spec, int k, int32_t* c) {
+std::string FitSegment(const TableSpec& shape, int k, int32_t* c) {
   std::vector<Real> real =
-      ChebyshevInterpolation(spec.target, FitInterval(spec, k), spec.coefficients);
-  if (spec.stretchLastSegment && k == spec.segments - 1) {
+      ChebyshevInterpolation(shape.target, FitInterval(shape, k), shape.coefficients);
+  if (shape.stretchLastSegment && k == shape.segments - 1) {
     // tilt(x) = kLastSegmentTilt * 8 * (1 - x): lifts the interior minimum, not the end.
-    real[static_cast<std::size_t>(spec.coefficients - 2)] -= 8.0L * kLastSegmentTilt;
-    real[static_cast<std::size_t>(spec.coefficients - 1)] += 8.0L * kLastSegmentTilt;
+    real[static_cast<std::size_t>(shape.coefficients - 2)] -= 8.0L * kLastSegmentTilt;
+    real[static_cast<std::size_t>(shape.coefficients - 1)] += 8.0L * kLastSegmentTilt;
   }
-  for (int j = 0; j < spec.coefficients; ++j) {
+  for (int j = 0; j < shape.coefficients; ++j) {
     const Real rounded = std::round(real[j]);
     if (!(rounded >= INT32_MIN && rounded <= INT32_MAX)) {
-      return Where(spec, k) + ": coefficient " + std::to_string(j) + " does not fit int32";
+      return Where(shape, k) + ": coefficient " + std::to_string(j) + " does not fit int32";
     }
     c[j] = static_cast<int32_t>(rounded);
   }
   // Place the segment's error by moving its constant coefficient.
-  const SegmentStats stats = Measure(spec, k, c, spec.valueLimit < INT32_MAX);
-  int64_t offset = spec.placement == Placement::kCentred
+  const SegmentStats stats = Measure(shape, k, c, shape.valueLimit < INT32_MAX);
+  int64_t offset = shape.placement == Placement::kCentred
                        ? -std::llround((stats.maxError + stats.minError) / 2.0L)
                        : static_cast<int64_t>(std::ceil(kAboveMargin - stats.minError));
-  offset = std::min(offset, spec.valueLimit - stats.maxValue);
-  if (spec.zeroAtZero && k == 0) {
-    offset = std::max(offset, -int64_t{Evaluate(c, spec.coefficients, 0).value});
+  offset = std::min(offset, shape.valueLimit - stats.maxValue);
+  if (shape.zeroAtZero && k == 0) {
+    offset = std::max(offset, -int64_t{Evaluate(c, shape.coefficients, 0).value});
   }
-  const int64_t constant = int64_t{c[spec.coefficients - 1]} + offset;
+  const int64_t constant = int64_t{c[shape.coefficients - 1]} + offset;
   if (constant < INT32_MIN || constant > INT32_MAX) {
-    return Where(spec, k) + ": placed constant coefficient does not fit int32";
+    return Where(shape, k) + ": placed constant coefficient does not fit int32";
   }
-  c[spec.coefficients - 1] = static_cast<int32_t>(constant);
+  c[shape.coefficients - 1] = static_cast<int32_t>(constant);
   return {};
 }
 
 // The segments are independent: each is fitted, and later checked, on a thread of its own.
-bool FitTable(const TableSpec& spec, Table& table) {
-  table.spec = &spec;
-  table.coefficients.assign(static_cast<std::size_t>(spec.segments * spec.coefficients), 0);
+bool FitTable(const TableSpec& shape, Table& table) {
+  table.shape = &shape;
+  table.coefficients.assign(static_cast<std::size_t>(shape.segments * shape.coefficients), 0);
   std::vector<std::future<std::string>> jobs;
-  for (int k = 0; k < spec.segments; ++k) {
-    jobs.push_back(std::async(std::launch::async, FitSegment, std::cref(spec), k,
-                              table.coefficients.data() + k * spec.coefficients));
+  for (int k = 0; k < shape.segments; ++k) {
+    jobs.push_back(std::async(std::launch::async, FitSegment, std::cref(shape), k,
+                              table.coefficients.data() + k * shape.coefficients));
   }
   bool ok = true;
   for (auto& job : jobs) {
@@ -313,45 +313,45 @@ bool FitTable(const TableSpec& spec, Table& table) {
 
 // The independent check of a finished table.
 bool CheckTable(Table& table) {
-  const TableSpec& spec = *table.spec;
+  const TableSpec& shape = *table.shape;
   std::vector<std::future<SegmentStats>> jobs;
-  for (int k = 0; k < spec.segments; ++k) {
-    jobs.push_back(std::async(std::launch::async, Measure, std::cref(spec), k,
-                              table.coefficients.data() + k * spec.coefficients, true));
+  for (int k = 0; k < shape.segments; ++k) {
+    jobs.push_back(std::async(std::launch::async, Measure, std::cref(shape), k,
+                              table.coefficients.data() + k * shape.coefficients, true));
   }
   table.minError = std::numeric_limits<Real>::infinity();
   table.maxError = -std::numeric_limits<Real>::infinity();
   bool ok = true;
-  for (int k = 0; k < spec.segments; ++k) {
+  for (int k = 0; k < shape.segments; ++k) {
     const SegmentStats stats = jobs[static_cast<std::size_t>(k)].get();
     if (stats.wrappedAt >= 0) {
-      ok = Fail(Where(spec, k) + ": an intermediate value leaves int32 at argument " +
+      ok = Fail(Where(shape, k) + ": an intermediate value leaves int32 at argument " +
                 std::to_string(stats.wrappedAt));
     }
-    if (stats.maxValue > spec.valueLimit) {
-      ok = Fail(Where(spec, k) + ": value " + std::to_string(stats.maxValue) +
-                " exceeds the limit " + std::to_string(spec.valueLimit));
+    if (stats.maxValue > shape.valueLimit) {
+      ok = Fail(Where(shape, k) + ": value " + std::to_string(stats.maxValue) +
+                " exceeds the limit " + std::to_string(shape.valueLimit));
     }
-    if (spec.placement == Placement::kAbove) {
-      const bool capped = spec.stretchLastSegment && k == spec.segments - 1;
+    if (shape.placement == Placement::kAbove) {
+      const bool capped = shape.stretchLastSegment && k == shape.segments - 1;
       if (stats.minError < (capped ? kCappedEndError : kAboveMargin)) {
-        ok = Fail(Where(spec, k) + ": comes too close to the true value or falls below it");
+        ok = Fail(Where(shape, k) + ": comes too close to the true value or falls below it");
       }
     }
-    if (spec.zeroAtZero && k == 0) {
-      const int32_t atZero = Evaluate(table.coefficients.data(), spec.coefficients, 0).value;
+    if (shape.zeroAtZero && k == 0) {
+      const int32_t atZero = Evaluate(table.coefficients.data(), shape.coefficients, 0).value;
       if (atZero < 0 || atZero >= (1 << 14)) {
-        ok = Fail(Where(spec, k) + ": value at argument 0 is not in [0, 2^14)");
+        ok = Fail(Where(shape, k) + ": value at argument 0 is not in [0, 2^14)");
       }
     }
     table.minError = std::min(table.minError, stats.minError);
     table.maxError = std::max(table.maxError, stats.maxError);
   }
-  if (ok && std::max(-table.minError, table.maxError) > spec.errorBound) {
+  if (ok && std::max(-table.minError, table.maxError) > shape.errorBound) {
     std::ostringstream message;
-    message << spec.member << ": error " << static_cast<double>(table.minError) << " .. "
+    message << shape.member << ": error " << static_cast<double>(table.minError) << " .. "
             << static_cast<double>(table.maxError) << " exceeds the bound "
-            << static_cast<double>(spec.errorBound);
+            << static_cast<double>(shape.errorBound);
     ok = Fail(message.str());
   }
   return ok;
@@ -375,22 +375,22 @@ std::string Render(const std::vector<Table>& tables) {
          "// Each segment holds a polynomial of the whole Q30 argument, highest degree first.\n"
          "// Error against long double in Q30 units (every 16th argument and both ends of each\n"
          "// segment):\n";
-  for (const Table& t : tables) out << "//   " << t.spec->member << ": " << ErrorRange(t) << "\n";
+  for (const Table& t : tables) out << "//   " << t.shape->member << ": " << ErrorRange(t) << "\n";
   out << "\n#include \"simulation/core/fixed_point_tables.h\"\n\nnamespace simulation {\n";
   for (const Table& t : tables) {
-    const TableSpec& spec = *t.spec;
-    out << "\n// " << spec.formula << "\n";
+    const TableSpec& shape = *t.shape;
+    out << "\n// " << shape.formula << "\n";
     out << "constexpr std::array<int32_t, " << t.coefficients.size()
-        << "> FixedPointTables::" << spec.member << " = {\n";
-    for (int k = 0; k < spec.segments; ++k) {
-      const Interval interval = FitInterval(spec, k);
+        << "> FixedPointTables::" << shape.member << " = {\n";
+    for (int k = 0; k < shape.segments; ++k) {
+      const Interval interval = FitInterval(shape, k);
       char range[96];
       std::snprintf(range, sizeof range, "    // segment %d, fitted on [%.6Lf, %.6Lf]\n", k,
                     interval.lo, interval.hi);
       out << range << "   ";
-      for (int j = 0; j < spec.coefficients; ++j) {
-        const bool lastOfTable = k == spec.segments - 1 && j == spec.coefficients - 1;
-        out << " " << t.coefficients[static_cast<std::size_t>(k * spec.coefficients + j)]
+      for (int j = 0; j < shape.coefficients; ++j) {
+        const bool lastOfTable = k == shape.segments - 1 && j == shape.coefficients - 1;
+        out << " " << t.coefficients[static_cast<std::size_t>(k * shape.coefficients + j)]
             << (lastOfTable ? "" : ",");
       }
       out << "\n";
@@ -442,14 +442,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<Table> tables;
-  for (const TableSpec& spec : kTables) {
+  for (const TableSpec& shape : kTables) {
     Table table;
-    if (!FitTable(spec, table) || !CheckTable(table)) return 1;
+    if (!FitTable(shape, table) || !CheckTable(table)) return 1;
     tables.push_back(std::move(table));
   }
   if (!WriteFile(argv[1], Render(tables))) return 1;
   for (const Table& t : tables) {
-    std::cout << t.spec->member << ": error " << ErrorRange(t) << " Q30 units\n";
+    std::cout << t.shape->member << ": error " << ErrorRange(t) << " Q30 units\n";
   }
   return 0;
 }
