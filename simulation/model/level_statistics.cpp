@@ -90,6 +90,11 @@ LevelStatistics::LevelStatistics(const LevelConfig& config, int32_t dayCount)
   NetWorthByPeriod = Zeros(days);
 }
 
+LevelStatistics::LevelStatistics(std::shared_ptr<const LevelConfig> config, int32_t dayCount)
+    : LevelStatistics(*config, dayCount) {
+  ConfigOwner = std::move(config);
+}
+
 FixedQ32 LevelStatistics::TotalQuantity() const {
   return FixedQ32Extensions::Sum(QuantityByMarket);
 }

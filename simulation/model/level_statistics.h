@@ -38,9 +38,14 @@ class LevelStatistics {
   // The record of a level played with `config` over `dayCount` per-day slots. The
   // configuration must outlive the record. A negative dayCount throws std::invalid_argument.
   LevelStatistics(const LevelConfig& config, int32_t dayCount);
+  // The same, keeping the configuration alive as long as the record (the simulation's form:
+  // the record may outlive the simulation, e.g. in a campaign's running total).
+  LevelStatistics(std::shared_ptr<const LevelConfig> config, int32_t dayCount);
 
   // Configuration the record was made for; null for a record read back.
   const LevelConfig* Config = nullptr;
+  // Keeps Config alive when the record was made with a shared configuration.
+  std::shared_ptr<const LevelConfig> ConfigOwner;
   // Last DayIndex whose day-start entries were taken.
   int32_t LastRecordedPeriod = 0;
   bool ResultsComputed = false;

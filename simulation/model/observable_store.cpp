@@ -1,6 +1,12 @@
 #include "simulation/model/observable_store.h"
 
+#include <utility>
+
+#include "simulation/core/lcg_random.h"
 #include "simulation/model/level_config.h"
+#include "simulation/model/level_state.h"
+#include "simulation/model/object_placement_generator.h"
+#include "simulation/model/simulation_context.h"
 
 namespace simulation {
 
@@ -13,6 +19,18 @@ ObservableStore::ObservableStore(const LevelConfig& configuration, FixedVector2 
                     area),
       FixedQ32::Mul(
           FixedQ32::Mul(FixedQ32::FromQ16(configuration.StoreSecondDensity), FixedQ32::Pi), area));
+}
+
+ObservableStore& ObservableStore::CreateAt(SimulationContext& simulation,
+                                           const LevelDefinition& settings, FixedQ16 radius,
+                                           FixedVector2 position) {
+  auto store = std::make_unique<ObservableStore>(simulation.Config(), position, radius);
+  store->Contents = store->Contents + ContentPair::FromFirst(store->Capacity.First);
+  LcgRandom random = LcgRandom::CreateFromInt(0);
+  ObjectPlacementGenerator::GenerateStoreOutline(*store, settings, random);
+  std::vector<std::unique_ptr<ObservableStore>>& stores = simulation.State().Stores;
+  stores.push_back(std::move(store));
+  return *stores.back();
 }
 
 void ObservableStore::SetIsGrowing(bool value) {

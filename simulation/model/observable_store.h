@@ -16,12 +16,22 @@
 namespace simulation {
 
 struct LevelConfig;
+struct LevelDefinition;
+class SimulationContext;
 
 class ObservableStore {
  public:
   // Capacity = (StoreFirstDensity, StoreSecondDensity) x pi x Radius^2; empty outline and
   // contents.
   ObservableStore(const LevelConfig& configuration, FixedVector2 position, FixedQ16 radius);
+
+  // A deposit added to a running level: built with the simulation's configuration, full of
+  // the first kind, its outline and variant drawn by the generation's outline rule from a
+  // generator seeded with 0 (so the same radius always gives the same shape), appended to the
+  // state's Stores. Returns the new deposit. A definition whose OutlinePointCounts is not
+  // usable throws std::invalid_argument and appends nothing.
+  static ObservableStore& CreateAt(SimulationContext& simulation, const LevelDefinition& settings,
+                                   FixedQ16 radius, FixedVector2 position);
 
   // IsGrowing: see IsGrowing() / SetIsGrowing().
   // IsAvailable: see IsAvailable() / SetIsAvailable().

@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# levelsim as a user meets it: for each case the exit status and a text that standard output
+# or standard error must hold. Run from the repository root: cli_test.sh <levelsim>.
+set -uo pipefail
+
+levelsim=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+cases=0
+
+# check NAME STATUS TEXT -- ARGS...: runs levelsim ARGS, expects STATUS and TEXT in its output.
+check() {
+  local name=$1 status=$2 text=$3
+  shift 4
+  cases=$((cases + 1))
+  local out
+  out=$("$levelsim" "$@" 2>&1)
+  local got=$?
+  if [ "$got" -ne "$status" ] || [[ "$out" != *"$text"* ]]; then
+    echo "FAILED: $name: expected status $status and '$text'; got status $got and:" >&2
+    echo "$out" | head -n 20 | sed 's/^/    /' >&2
+    failures=$((failures + 1))
+  fi
+}
+
+# check_quiet NAME -- ARGS...: expects status 0 and no output at all.
+check_quiet() {
+  local name=$1
+  shift 2
+  cases=$((cases + 1))
+  local out
+  out=$("$levelsim" "$@" 2>&1)
+  local got=$?
+  if [ "$got" -ne 0 ] || [ -n "$out" ]; then
+    echo "FAILED: $name: expected status 0 and no output; got status $got and:" >&2
+    echo "$out" | head -n 20 | sed 's/^/    /' >&2
+    failures=$((failures + 1))
+  fi
+}
+
+small=data/levels/small.json
+setup=data/levels/small.setup.json
+
+printf '0 TakeLoan -1\n# a comment\n\n40 BuyNextTier -1\n' >"$work/good.commands"
+printf '0 TakeLoan -1\n0 TakeLoan -1\n5 Foo -1\n' >"$work/bad-line.commands"
+printf '0 BeginEnding -1\n10 BeginEnding -1\n' >"$work/refused.commands"
+printf '0 AddMoney -1 100q\n' >"$work/debug.commands"
+printf '0 TakeLoan -1\n500 TakeLoan -1\n' >"$work/late.commands"
+printf '0 BuyNextTier -1\n0 BuyNextTier -1\n' >"$work/two-tiers.commands"
+printf '{"StartMoney": 1500, "Seed": 4}\n' >"$work/seeded.setup.json"
+printf '{"StartMoney": "lots"}\n' >"$work/bad.setup.json"
+printf '{"LavaWellCount": 5000}\n' >"$work/lava.setup.json"
+printf '{"SecondsPerTick": 0.0625,\n' >"$work/malformed.json"
+sed 's/"PeriodDays": \[3, 3\]/"PeriodDays": []/' "$small" >"$work/no-periods.json"
+echo '{"Format": "saved-game"}' >"$work/other.level.json"
+
+# --- help and usage ---
+check "help" 0 "Usage: levelsim <command>" -- --help
+check "help command" 0 "Usage: levelsim verify" -- help verify
+check "play help" 0 "Commands this build can issue:" -- play --help
+check "replay help" 0 "Usage: levelsim replay" -- replay --help
+check "no command" 2 "missing a command" --
+check "unknown command" 2 "unknown command 'frobnicate'" -- frobnicate
+check "unknown option" 2 "unknown option --speed" -- play "$small" --seed 1 --speed 3
+check "missing seed" 2 "missing --seed N" -- play "$small"
+check "bad seed" 2 "--seed takes a whole number from 0 to 18446744073709551615, not '-1'" \
+  -- play "$small" --seed -1
+check "bad ticks" 2 "--ticks takes a whole number" -- play "$small" --seed 1 --ticks 1e3
+check "two files" 2 "one configuration file, not 2 arguments" -- play "$small" "$small" --seed 1
+
+# --- bad input ---
+check "missing file" 2 "cannot read $work/none.json: No such file or directory" \
+  -- play "$work/none.json" --seed 1
+check "malformed configuration" 2 "malformed.json: LevelConfig: malformed JSON" \
+  -- play "$work/malformed.json" --seed 1
+check "refused configuration" 2 "no-periods.json: LevelConfig.PeriodDays: must not be empty" \
+  -- play "$work/no-periods.json" --seed 1
+check "seed in the set-up" 2 "the seed comes from --seed" \
+  -- play "$small" --setup "$work/seeded.setup.json" --seed 1
+check "bad set-up field" 2 "bad.setup.json: LevelSetup.StartMoney: must be a whole number" \
+  -- play "$small" --setup "$work/bad.setup.json" --seed 1
+check "refused set-up" 2 "the simulation refuses the level: LevelSetup.LavaWellCount" \
+  -- play "$small" --setup "$work/lava.setup.json" --seed 1
+check "bad script line" 2 "bad-line.commands:3: unknown command code 'Foo'" \
+  -- play "$small" --seed 1 --commands "$work/bad-line.commands"
+check "refused command" 2 "refused.commands:2: BeginEnding refused: the ending has already begun" \
+  -- play "$small" --seed 1 --commands "$work/refused.commands"
+check "debug command" 2 "debug.commands:1: AddMoney (900) is a debug command; pass --allow-debug" \
+  -- play "$small" --seed 1 --commands "$work/debug.commands"
+check "not a recorded level" 2 "Format is \"saved-game\", not \"recorded-level\"" \
+  -- replay "$work/other.level.json"
+check "missing recording" 2 "cannot read $work/none.level.json" -- verify "$work/none.level.json"
+
+# --- play, record, replay, verify ---
+check "play" 0 "digest: " -- play "$small" --setup "$setup" --seed 5 \
+  --commands "$work/good.commands" --record "$work/good.level.json"
+check_quiet "verify" -- verify "$work/good.level.json"
+check "verify report" 0 "profit: " -- verify --report "$work/good.level.json"
+played=$("$levelsim" play "$small" --setup "$setup" --seed 5 --commands "$work/good.commands")
+replayed=$("$levelsim" replay "$work/good.level.json")
+cases=$((cases + 1))
+if [ "$played" != "$replayed" ]; then
+  echo "FAILED: replay prints what play printed:" >&2
+  diff <(echo "$played") <(echo "$replayed") >&2
+  failures=$((failures + 1))
+fi
+check "unreached commands" 0 "late.commands:2: the run ended at tick 100; 1 command(s)" \
+  -- play "$small" --seed 1 --ticks 100 --commands "$work/late.commands" \
+  --record "$work/short.level.json"
+check_quiet "verify a short run" -- verify "$work/short.level.json"
+
+# A claim that the replay does not reach.
+sed 's/"Profit": [-0-9]*/"Profit": 123456/' "$work/good.level.json" >"$work/profit.level.json"
+check "differing profit" 1 "profit: recorded 123456, replayed" -- verify "$work/profit.level.json"
+sed 's/"Digest": "[0-9a-f]*"/"Digest": "0123456789abcdef"/' "$work/good.level.json" \
+  >"$work/digest.level.json"
+check "differing digest" 1 "digest: recorded 0123456789abcdef, replayed" \
+  -- verify "$work/digest.level.json"
+
+# Debug commands: recorded with --allow-debug, verified only with it.
+check "debug play" 0 "money: " -- play "$small" --seed 1 --ticks 10 --allow-debug \
+  --commands "$work/debug.commands" --record "$work/debug.level.json"
+check "debug verify" 2 "holds debug commands (900-905); pass --allow-debug" \
+  -- verify "$work/debug.level.json"
+check_quiet "debug verify allowed" -- verify --allow-debug "$work/debug.level.json"
+
+# A log that the level refuses on replay: two tiers recorded on the large level, replayed on
+# the small one, which has one tier.
+check "two tiers" 0 "digest: " -- play data/levels/large.json --seed 1 --ticks 10 \
+  --commands "$work/two-tiers.commands" --record "$work/two-tiers.level.json"
+"$levelsim" play "$small" --seed 1 --ticks 10 --record "$work/small-short.level.json" >/dev/null
+commands=$(grep '"Commands": ' "$work/two-tiers.level.json")
+grep -v '"Commands": ' "$work/small-short.level.json" |
+  sed "s|\"EndTick\": 10,|\"EndTick\": 10,\n$commands|" >"$work/transplant.level.json"
+check "refused on replay" 1 "the recording does not replay" -- verify "$work/transplant.level.json"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures of $cases levelsim cases failed" >&2
+  exit 1
+fi
+echo "$cases passed, 0 failed"

@@ -1,0 +1,75 @@
+#pragma once
+
+// The command scripts of `levelsim play`: one command per line,
+//
+//     tick code target [args...]
+//
+// - tick: the tick counter at which the command is issued (0 = before the first tick); the
+//   ticks of the lines must not decrease;
+// - code: a command code by number (2) or by its CommandType name (TakeLoan);
+// - target: the index of the addressed object in its list, -1 for commands without one;
+// - args: signed 32-bit integers, taken as raw values (65536 is 1.0 as a FixedQ16), or
+//   decimals with the suffix q for a FixedQ16 value (12.5q is raw 819200), truncated toward
+//   zero like the configuration's numbers.
+// Blank lines are ignored, and so is everything from a # to the end of its line.
+//
+// The parser checks the syntax and what each code takes (target and argument count) for the
+// commands the tool can issue; whether the level accepts a command is known only when it runs.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "simulation/model/recorded_command.h"
+
+namespace levelsim {
+
+// A script line that cannot be read; the message starts with "line N: ".
+class CommandScriptException : public std::runtime_error {
+ public:
+  CommandScriptException(int32_t line, const std::string& reason)
+      : std::runtime_error("line " + std::to_string(line) + ": " + reason),
+        line_(line),
+        reason_(reason) {}
+  int32_t Line() const { return line_; }
+  // The message without the line number.
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  int32_t line_;
+  std::string reason_;
+};
+
+struct ScriptCommand {
+  // 1-based line number in the script.
+  int32_t Line = 0;
+  simulation::RecordedCommand Command;
+};
+
+// What the tool can issue, per code: whether the command takes a target and how many
+// arguments. Codes not listed here are refused by the parser.
+struct ScriptCommandShape {
+  int32_t Code = 0;
+  bool HasTarget = false;
+  int32_t ArgCount = 0;
+  // The debug commands 900 to 905.
+  bool IsDebug = false;
+};
+std::optional<ScriptCommandShape> FindScriptCommandShape(int32_t code);
+// The codes of every command the tool can issue, in code order.
+std::vector<int32_t> ScriptCommandCodes();
+
+// Throws CommandScriptException for the first line that cannot be read.
+std::vector<ScriptCommand> ParseCommandScript(std::string_view text);
+
+// One argument: a 32-bit integer, or a decimal with the suffix q as a FixedQ16 raw value.
+// Nothing when the text is neither or out of range.
+std::optional<int32_t> ParseScriptArgument(std::string_view text);
+
+// A code by number or CommandType name; nothing for a text that is neither.
+std::optional<int32_t> ParseCommandCode(std::string_view text);
+
+}  // namespace levelsim

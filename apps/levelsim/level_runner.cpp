@@ -1,0 +1,175 @@
+#include "apps/levelsim/level_runner.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "simulation/model/command_type.h"
+#include "simulation/model/model_exceptions.h"
+
+namespace levelsim {
+
+namespace {
+
+using simulation::CommandType;
+using simulation::FixedQ16;
+using simulation::LevelSimulation;
+using simulation::RecordedCommand;
+
+// Strict mode for the span of one command, whatever it throws.
+class StrictScope {
+ public:
+  explicit StrictScope(LevelSimulation& simulation)
+      : simulation_(simulation), previous_(simulation.IsStrict()) {
+    simulation_.SetIsStrict(true);
+  }
+  ~StrictScope() { simulation_.SetIsStrict(previous_); }
+  StrictScope(const StrictScope&) = delete;
+  StrictScope& operator=(const StrictScope&) = delete;
+
+ private:
+  LevelSimulation& simulation_;
+  bool previous_;
+};
+
+simulation::Market& MarketAt(LevelSimulation& s, std::size_t index, int32_t line) {
+  auto& markets = s.LevelState().Markets;
+  if (index >= markets.size() || markets[index] == nullptr) {
+    throw CommandRefusedException(line, "the level has no market " + std::to_string(index));
+  }
+  return *markets[index];
+}
+
+FixedQ16 Arg(const RecordedCommand& command, std::size_t index) {
+  return FixedQ16::FromRaw(command.Args.at(index));
+}
+
+// Why a command that returned quietly did nothing, as far as the level shows it.
+std::string SilentRefusal(const LevelSimulation& s, int32_t code) {
+  switch (code) {
+    case static_cast<int32_t>(CommandType::BeginEnding):
+      return "the ending has already begun";
+    case static_cast<int32_t>(CommandType::TakeLoan):
+      return "the debt has reached the loan limit";
+    case static_cast<int32_t>(CommandType::BuyNextTier):
+      return s.IsTierLimitReached() ? "every tier is bought"
+                                    : "the money does not cover the next tier";
+    case static_cast<int32_t>(CommandType::ExtendTime):
+      return "no time extension is left (a level takes one at most)";
+    case static_cast<int32_t>(CommandType::AcceptOffer0):
+    case static_cast<int32_t>(CommandType::AcceptOffer1):
+      return "no offer is open (its amount is 0, or an offer was already accepted)";
+    default:
+      return "the level did nothing";
+  }
+}
+
+}  // namespace
+
+void IssueCommand(LevelSimulation& s, const RecordedCommand& command, int32_t line) {
+  const std::string name = simulation::CommandTypeName(command.Code);
+  if (!s.IsRecording() || s.Recorder() == nullptr) {
+    throw std::logic_error("IssueCommand: the simulation does not record");
+  }
+  const std::size_t recordedBefore = s.Recorder()->Commands.size();
+  bool accepted = true;
+  try {
+    const StrictScope strict(s);
+    switch (command.Code) {
+      case static_cast<int32_t>(CommandType::EndContract):
+        s.EndContractAtCurrentPeriod();
+        break;
+      case static_cast<int32_t>(CommandType::BeginEnding):
+        s.BeginEnding();
+        break;
+      case static_cast<int32_t>(CommandType::TakeLoan):
+        s.TakeLoan();
+        break;
+      case static_cast<int32_t>(CommandType::BuyNextTier):
+        accepted = s.BuyNextTier();
+        break;
+      case static_cast<int32_t>(CommandType::ExtendTime):
+        accepted = s.ExtendLevelTime();
+        break;
+      case static_cast<int32_t>(CommandType::AcceptOffer0):
+        s.AcceptMarketOffer(MarketAt(s, 0, line));
+        break;
+      case static_cast<int32_t>(CommandType::AcceptOffer1):
+        s.AcceptMarketOffer(MarketAt(s, 1, line));
+        break;
+      case static_cast<int32_t>(CommandType::AddMoney):
+        s.AddMoney(Arg(command, 0));
+        break;
+      case static_cast<int32_t>(CommandType::AddMarket0FirstContent):
+        MarketAt(s, 0, line);
+        s.AddMarketFirstContent(0, Arg(command, 0));
+        break;
+      case static_cast<int32_t>(CommandType::AddMarket1FirstContent):
+        MarketAt(s, 1, line);
+        s.AddMarketFirstContent(1, Arg(command, 0));
+        break;
+      case static_cast<int32_t>(CommandType::AddMarket0SecondContent):
+        MarketAt(s, 0, line);
+        s.AddMarketSecondContent(0, Arg(command, 0));
+        break;
+      case static_cast<int32_t>(CommandType::AddMarket1SecondContent):
+        MarketAt(s, 1, line);
+        s.AddMarketSecondContent(1, Arg(command, 0));
+        break;
+      case static_cast<int32_t>(CommandType::ToggleFullDepth):
+        s.ToggleFullDepth();
+        break;
+      default:
+        throw CommandRefusedException(line, "command " + name + " cannot be issued by this build");
+    }
+  } catch (const simulation::InvalidCommandException& e) {
+    throw CommandRefusedException(line, name + " refused: " + e.what());
+  } catch (const simulation::LevelModelException& e) {
+    throw CommandRefusedException(line, name + " refused: " + e.what());
+  }
+  if (!accepted || s.Recorder()->Commands.size() == recordedBefore) {
+    throw CommandRefusedException(line, name + " refused: " + SilentRefusal(s, command.Code));
+  }
+}
+
+PlayResult Play(const PlayInput& input, const std::function<void(const LevelSimulation&)>& onTick) {
+  PlayResult result;
+  result.Simulation = LevelSimulation::Create(input.Config, input.Definition, input.Setup,
+                                              /*isRecording=*/true, /*withStatistics=*/true,
+                                              /*reducedMode=*/false);
+  LevelSimulation& s = *result.Simulation;
+  // Where the replayer sets it too: after the simulation is built.
+  s.LevelState().ContractPrice = input.ContractPrice;
+
+  const auto& commands = input.Commands;
+  std::size_t next = 0;
+  while (true) {
+    const int32_t tick = s.LevelState().Tick;
+    if (s.LevelState().IsFinished || (input.MaxTicks && tick >= *input.MaxTicks)) break;
+    while (next < commands.size() && commands[next].Command.Tick <= tick) {
+      IssueCommand(s, commands[next].Command, commands[next].Line);
+      ++next;
+    }
+    s.Tick();
+    if (onTick) onTick(s);
+  }
+  result.UnissuedCommands = commands.size() - next;
+  if (next < commands.size()) result.FirstUnissuedLine = commands[next].Line;
+  return result;
+}
+
+int32_t EstimatedEndTick(const LevelSimulation& s) {
+  const auto& state = s.LevelState();
+  const int32_t periods = static_cast<int32_t>(s.Config().PeriodDays.size());
+  if (state.StoredPeriod < 1 || state.StoredPeriod > periods) return 0;
+  const int64_t end =
+      static_cast<int64_t>(s.GetPeriodsLength(state.StoredPeriod).raw) + state.TimeExtension.raw;
+  const int64_t perTick = s.Config().SecondsPerTick.raw;
+  if (perTick <= 0 || end <= 0) return 0;
+  const int64_t ticks = end / perTick + 1;
+  return ticks > INT32_MAX ? INT32_MAX : static_cast<int32_t>(ticks);
+}
+
+}  // namespace levelsim

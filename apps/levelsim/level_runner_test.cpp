@@ -1,0 +1,127 @@
+// Live play from a script: commands are issued before the tick they name and recorded with it,
+// a command the level refuses stops the run naming its line, and commands the run never
+// reaches are counted rather than silently dropped.
+
+#include "apps/levelsim/level_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "simulation/model/command_type.h"
+#include "simulation/model/level_json.h"
+
+namespace levelsim {
+namespace {
+
+using simulation::LevelSimulation;
+using simulation::RecordedCommand;
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+PlayInput SampleInput(const std::string& name, const std::string& script) {
+  PlayInput input;
+  input.Config = std::make_shared<const simulation::LevelConfig>(
+      simulation::LevelConfig::FromJson(ReadText("data/levels/" + name + ".json")));
+  input.Definition = simulation::LevelDefinition::CreateDefault();
+  input.Setup = simulation::LevelSetupFromJson(
+      simulation::LevelJson::parse(ReadText("data/levels/" + name + ".setup.json")),
+      simulation::LevelSetup());
+  input.Setup.Seed = 7;
+  input.Commands = ParseCommandScript(script);
+  return input;
+}
+
+TEST(LevelRunnerTest, IssuesEachCommandBeforeItsTickAndRecordsIt) {
+  PlayInput input = SampleInput("standard", "0 TakeLoan -1\n5 TakeLoan -1\n10 BuyNextTier -1\n");
+  input.MaxTicks = 100;
+  input.ContractPrice = 900;
+  const PlayResult result = Play(input);
+  const LevelSimulation& s = *result.Simulation;
+  EXPECT_EQ(s.LevelState().Tick, 100);
+  EXPECT_EQ(s.LevelState().ContractPrice, 900);
+  EXPECT_EQ(s.LevelState().TierCounter, 1);
+  EXPECT_EQ(s.LevelState().Debt, simulation::FixedQ32::FromInt(2000));
+  EXPECT_EQ(s.Recorder()->Commands,
+            (std::vector<RecordedCommand>{{0, 2, -1, {}}, {5, 2, -1, {}}, {10, 155, -1, {}}}));
+  EXPECT_EQ(s.Recorder()->EndTick, 100);
+  EXPECT_EQ(result.UnissuedCommands, 0u);
+}
+
+TEST(LevelRunnerTest, RefusedCommandStopsTheRunNamingItsLine) {
+  struct Case {
+    const char* name;
+    const char* level;
+    const char* script;
+    int32_t line;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"second ending", "small", "0 BeginEnding -1\n3 BeginEnding -1\n", 2,
+       "BeginEnding refused: the ending has already begun"},
+      {"second offer", "small", "0 AcceptOffer0 -1\n0 AcceptOffer1 -1\n", 2,
+       "AcceptOffer1 refused: no offer is open"},
+      {"second extension", "small", "0 ExtendTime -1\n# \n1 ExtendTime -1\n", 3,
+       "ExtendTime refused: no time extension is left"},
+      {"beyond the tiers", "small", "0 BuyNextTier -1\n0 BuyNextTier -1\n", 2,
+       "BuyNextTier refused: every tier is bought"},
+      {"tier not affordable", "large", "0 155 -1\n0 155 -1\n0 155 -1\n0 155 -1\n", 4,
+       "BuyNextTier refused: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayInput input = SampleInput(c.level, c.script);
+    input.MaxTicks = 10;
+    try {
+      Play(input);
+      ADD_FAILURE() << "accepted";
+    } catch (const CommandRefusedException& e) {
+      EXPECT_EQ(e.Line(), c.line);
+      EXPECT_EQ(e.Reason().rfind(c.reason, 0), 0u) << e.Reason();
+    }
+  }
+}
+
+TEST(LevelRunnerTest, LoanLimitRefusalExplainsItself) {
+  std::string script;
+  for (int i = 0; i < 101; ++i) script += "0 TakeLoan -1\n";
+  PlayInput input = SampleInput("small", script);
+  input.MaxTicks = 1;
+  try {
+    Play(input);
+    ADD_FAILURE() << "accepted";
+  } catch (const CommandRefusedException& e) {
+    EXPECT_EQ(e.Line(), 101);
+    EXPECT_EQ(e.Reason().rfind("TakeLoan refused: ", 0), 0u) << e.Reason();
+  }
+}
+
+TEST(LevelRunnerTest, CommandsTheRunDoesNotReachAreCounted) {
+  PlayInput input = SampleInput("small", "3 TakeLoan -1\n10 TakeLoan -1\n12 TakeLoan -1\n");
+  input.MaxTicks = 10;
+  const PlayResult result = Play(input);
+  EXPECT_EQ(result.Simulation->Recorder()->Commands.size(), 1u);
+  EXPECT_EQ(result.UnissuedCommands, 2u);
+  EXPECT_EQ(result.FirstUnissuedLine, 2);
+}
+
+TEST(LevelRunnerTest, EstimatedEndTickIsTheContractedTimeInTicks) {
+  PlayInput input = SampleInput("small", "");
+  input.MaxTicks = 0;
+  const PlayResult result = Play(input);
+  // 240 s of 1/16 s ticks; the level ends on the first tick past the time limit.
+  EXPECT_EQ(EstimatedEndTick(*result.Simulation), 3841);
+}
+
+}  // namespace
+}  // namespace levelsim

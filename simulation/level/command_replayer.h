@@ -1,0 +1,121 @@
+#pragma once
+
+// CommandReplayer: rebuilds a level from its command log and feeds the recorded commands back
+// into it, tick by tick, through the same command methods live play uses. The front end uses it
+// to show a recorded level, to run one to its end, and to restore a level in progress (replay
+// up to the recorded end, then continue live with FinishAtTick).
+//
+// The replay runs in strict mode: a command the level refuses throws, and so does a log that
+// cannot be replayed faithfully. Both factories check the log first (ticks not negative and in
+// order, an end tick not negative), and a run that ends with commands left that it should have
+// applied throws instead of reporting a replay that skipped them as good.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "simulation/level/level_simulation.h"
+#include "simulation/model/command_recorder.h"
+#include "simulation/model/level_config.h"
+#include "simulation/model/level_definition.h"
+#include "simulation/model/level_setup.h"
+#include "simulation/model/recorded_command.h"
+
+namespace simulation {
+
+// A recorded command whose code this build cannot replay; the message names the code.
+class CommandNotImplementedException : public std::logic_error {
+ public:
+  explicit CommandNotImplementedException(const std::string& message) : std::logic_error(message) {}
+};
+
+class CommandReplayer {
+ public:
+  // Tick 0, nothing applied, no simulation yet. A null recorder throws std::invalid_argument.
+  explicit CommandReplayer(std::shared_ptr<CommandRecorder> recorder);
+
+  // Replays stored data: a simulation generated from the recorder's configuration, definition
+  // and set-up, with statistics, in strict mode, the recorder installed as its recorder, and
+  // the recorder's rules version unless that is -1. Throws LevelModelException for a log that
+  // cannot be replayed (see ValidateLog) and std::invalid_argument for a null recorder.
+  static CommandReplayer FromReplayData(std::shared_ptr<CommandRecorder> recorder,
+                                        int32_t contractPrice);
+
+  // Replays a command list that has no recorder yet: a recorder is built from the arguments
+  // (end tick 0). Throws as FromReplayData, and std::invalid_argument for a null configuration.
+  static CommandReplayer Create(int32_t rulesVersion, std::shared_ptr<const LevelConfig> config,
+                                const LevelDefinition& definition, const LevelSetup& setup,
+                                std::vector<RecordedCommand> commands, int32_t contractPrice,
+                                bool reducedMode);
+
+  // Throws LevelModelException naming the first command whose tick is negative or smaller than
+  // the one before it, or naming the end tick when that is negative. A log out of tick order
+  // would otherwise stop applying commands at its first step back.
+  static void ValidateLog(const std::vector<RecordedCommand>& commands, int32_t endTick);
+
+  // Whether the list holds any of the debug commands (900 to 905: money, market contents and
+  // the full-depth override). They come from a debug menu; a tool that verifies uploaded logs
+  // refuses them unless asked explicitly.
+  static bool ContainsDebugCommands(const std::vector<RecordedCommand>& commands);
+
+  // Applies the commands of the current tick, then runs one simulation tick.
+  void StepOnce();
+  // Steps while the level is not finished and Tick <= tick: applies the commands of the ticks
+  // up to and including `tick`. Throws LevelModelException when it ends with commands of those
+  // ticks left (the level finished, or the simulation's tick counter and Tick disagree).
+  void RunUntil(int32_t tick);
+  // Steps until the level is finished. Throws LevelModelException when commands are left.
+  void RunToEnd();
+  // RunUntil(EndTick), then hands over to live play: recording on, strict mode off, new
+  // commands appended to the replayed recorder. Throws LevelModelException, before the
+  // hand-over, when commands are left that the replay did not apply. After the hand-over the
+  // replayer is no longer stepped: StepOnce, the runs and ApplyCommandsForTick throw
+  // std::logic_error.
+  void FinishAtTick();
+  // The dispatcher: applies the commands recorded for Tick, in list order, and advances Tick;
+  // does nothing when Tick and the simulation's tick counter disagree. A refused command throws
+  // LevelModelException (or the command's own exception), an unknown code
+  // CommandNotImplementedException, missing arguments or a target outside its list
+  // std::out_of_range.
+  void ApplyCommandsForTick();
+
+  const std::shared_ptr<LevelSimulation>& Simulation() const { return simulation_; }
+  void SetSimulation(std::shared_ptr<LevelSimulation> simulation) {
+    simulation_ = std::move(simulation);
+  }
+  // The tick whose commands are applied next.
+  int32_t Tick() const { return tick_; }
+  void SetTick(int32_t value) { tick_ = value; }
+  const std::shared_ptr<CommandRecorder>& Recorder() const { return recorder_; }
+  int32_t EndTick() const { return recorder_->EndTick; }
+  void SetEndTick(int32_t value) { recorder_->EndTick = value; }
+  int32_t RulesVersion() const { return recorder_->RulesVersion; }
+  void SetRulesVersion(int32_t value) { recorder_->RulesVersion = value; }
+  // The position in the recorder's commands of the first command not yet applied.
+  std::size_t NextCommandIndex() const { return nextCommandIndex_; }
+  // Commands not yet applied.
+  std::size_t PendingCommandCount() const;
+
+ private:
+  static CommandReplayer Build(std::shared_ptr<CommandRecorder> recorder,
+                               std::shared_ptr<const LevelConfig> config, int32_t contractPrice,
+                               bool reducedMode);
+  void Dispatch(const RecordedCommand& command);
+  // Throws when commands up to and including `lastTick` are still pending.
+  void CheckApplied(int32_t lastTick, const char* run) const;
+  void RequireSimulation() const;
+
+  std::shared_ptr<LevelSimulation> simulation_;
+  int32_t tick_ = 0;
+  std::shared_ptr<CommandRecorder> recorder_;
+  std::size_t nextCommandIndex_ = 0;
+  // Set by FinishAtTick: the simulation is live and records into the same list, so stepping
+  // the replay again would apply the new live commands a second time.
+  bool isHandedOver_ = false;
+};
+
+}  // namespace simulation

@@ -1,0 +1,492 @@
+// The command replayer over the small sample level: when it applies which command, how it
+// refuses logs it cannot replay faithfully, the hand-over to live play, and a recorded level
+// replayed to the same statistics and state.
+
+#include "simulation/level/command_replayer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "simulation/core/fixed_point.h"
+#include "simulation/level/level_simulation.h"
+#include "simulation/model/binary_record_io.h"
+#include "simulation/model/command_recorder.h"
+#include "simulation/model/command_type.h"
+#include "simulation/model/level_config.h"
+#include "simulation/model/level_definition.h"
+#include "simulation/model/level_setup.h"
+#include "simulation/model/model_exceptions.h"
+
+namespace simulation {
+namespace {
+
+constexpr uint64_t kSeed = 77031;
+constexpr int32_t kContractPrice = 1200;
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+LevelSetup ReadSetup(const std::string& path, uint64_t seed) {
+  const auto j = nlohmann::json::parse(ReadText(path));
+  LevelSetup s;
+  s.Seed = seed;
+  s.StartMoney = j.at("StartMoney").get<int32_t>();
+  s.FirstStoreAmount = j.at("FirstStoreAmount").get<int32_t>();
+  s.SecondStoreAmount = j.at("SecondStoreAmount").get<int32_t>();
+  s.RockClusterCount = j.at("RockClusterCount").get<int32_t>();
+  s.LavaWellCount = j.at("LavaWellCount").get<int32_t>();
+  s.HasBuriedItem = j.at("HasBuriedItem").get<bool>();
+  s.HasStartStore = j.at("HasStartStore").get<bool>();
+  s.BackgroundName = j.at("BackgroundName").get<std::string>();
+  return s;
+}
+
+const std::shared_ptr<const LevelConfig>& SmallConfig() {
+  static const auto config = std::make_shared<const LevelConfig>(
+      LevelConfig::FromJson(ReadText("data/levels/small.json")));
+  return config;
+}
+
+const LevelSetup& SmallSetup() {
+  static const LevelSetup setup = ReadSetup("data/levels/small.setup.json", kSeed);
+  return setup;
+}
+
+CommandReplayer Replay(std::vector<RecordedCommand> commands,
+                       int32_t rulesVersion = LevelSimulation::CurrentRulesVersion) {
+  return CommandReplayer::Create(rulesVersion, SmallConfig(), LevelDefinition::CreateDefault(),
+                                 SmallSetup(), std::move(commands), kContractPrice, false);
+}
+
+std::shared_ptr<CommandRecorder> MakeRecorder(
+    std::vector<RecordedCommand> commands, int32_t endTick,
+    int32_t rulesVersion = CommandRecorder::NoRulesVersion) {
+  return std::make_shared<CommandRecorder>(rulesVersion, *SmallConfig(), SmallSetup(),
+                                           LevelDefinition::CreateDefault(), std::move(commands),
+                                           endTick);
+}
+
+RecordedCommand Cmd(int32_t tick, CommandType code, std::vector<int32_t> args = {}) {
+  return {tick, code, -1, std::move(args)};
+}
+
+FixedQ32 Money(const CommandReplayer& r) { return r.Simulation()->LevelState().Money; }
+FixedQ32 Q32(int32_t whole) { return FixedQ32::FromInt(whole); }
+int32_t RawQ16(int32_t whole) { return FixedQ16::FromInt(whole).raw; }
+
+std::vector<uint8_t> StatisticsBytes(const LevelStatistics& statistics) {
+  BinaryWriter writer;
+  BinaryRecordIO::WriteLevelStatistics(writer, statistics);
+  const auto bytes = writer.Bytes();
+  return {bytes.begin(), bytes.end()};
+}
+
+// --- building ---
+
+TEST(CommandReplayerTest, FactoriesBuildAStrictNonRecordingSimulationWithStatistics) {
+  auto replayer = Replay({});
+  const auto& sim = *replayer.Simulation();
+  EXPECT_TRUE(sim.IsStrict());
+  EXPECT_FALSE(sim.IsRecording());
+  EXPECT_TRUE(sim.HasStatistics());
+  EXPECT_EQ(sim.LevelState().ContractPrice, kContractPrice);
+  EXPECT_EQ(sim.Recorder(), replayer.Recorder());
+  EXPECT_EQ(replayer.Tick(), 0);
+  EXPECT_EQ(replayer.EndTick(), 0);
+}
+
+TEST(CommandReplayerTest, RulesVersion) {
+  const struct {
+    int32_t stored;
+    int32_t running;
+  } cases[] = {{CommandRecorder::NoRulesVersion, 13}, {12, 12}, {13, 13}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    auto fromData = CommandReplayer::FromReplayData(MakeRecorder({}, 0, c.stored), 0);
+    EXPECT_EQ(fromData.Simulation()->RulesVersion(), c.running);
+    EXPECT_EQ(fromData.RulesVersion(), c.stored);
+    EXPECT_EQ(Replay({}, c.stored).Simulation()->RulesVersion(), c.running);
+  }
+}
+
+TEST(CommandReplayerTest, NullArgumentsAreArgumentErrors) {
+  EXPECT_THROW(CommandReplayer::FromReplayData(nullptr, 0), std::invalid_argument);
+  EXPECT_THROW(CommandReplayer::Create(13, nullptr, LevelDefinition::CreateDefault(), SmallSetup(),
+                                       {}, 0, false),
+               std::invalid_argument);
+}
+
+// --- stepping ---
+
+TEST(CommandReplayerTest, AnEmptyListOnlyAdvancesTheTicks) {
+  auto replayer = Replay({});
+  for (int32_t i = 1; i <= 3; ++i) {
+    replayer.StepOnce();
+    EXPECT_EQ(replayer.Tick(), i);
+    EXPECT_EQ(replayer.Simulation()->LevelState().Tick, i);
+  }
+  EXPECT_EQ(Money(replayer), Q32(1500));
+}
+
+TEST(CommandReplayerTest, CommandsOfOneTickApplyInListOrder) {
+  // The tier needs 300 of the 1500: bought first it is affordable, after the payment not.
+  auto replayer =
+      Replay({Cmd(0, CommandType::BuyNextTier), Cmd(0, CommandType::AddMoney, {RawQ16(-1300)})});
+  replayer.StepOnce();
+  EXPECT_EQ(replayer.Simulation()->LevelState().TierCounter, 1);
+  EXPECT_EQ(Money(replayer), Q32(-100));
+
+  auto reversed =
+      Replay({Cmd(0, CommandType::AddMoney, {RawQ16(-1300)}), Cmd(0, CommandType::BuyNextTier)});
+  EXPECT_THROW(reversed.StepOnce(), InvalidCommandException);
+}
+
+TEST(CommandReplayerTest, CommandsApplyAtTheirTicks) {
+  auto replayer = Replay(
+      {Cmd(3, CommandType::AddMoney, {RawQ16(10)}), Cmd(5, CommandType::AddMoney, {RawQ16(20)})});
+  const int32_t expected[] = {1500, 1500, 1500, 1510, 1510, 1530, 1530};
+  for (int32_t tick = 0; tick < 7; ++tick) {
+    SCOPED_TRACE(tick);
+    replayer.StepOnce();
+    EXPECT_EQ(Money(replayer), Q32(expected[tick]));
+  }
+  EXPECT_EQ(replayer.NextCommandIndex(), 2u);
+  EXPECT_EQ(replayer.PendingCommandCount(), 0u);
+}
+
+TEST(CommandReplayerTest, RunUntilZeroAppliesTickZeroAndRunsOneTick) {
+  auto replayer = Replay({Cmd(0, CommandType::TakeLoan), Cmd(1, CommandType::TakeLoan)});
+  replayer.RunUntil(0);
+  EXPECT_EQ(replayer.Simulation()->LevelState().Tick, 1);
+  EXPECT_EQ(replayer.Tick(), 1);
+  EXPECT_EQ(replayer.Simulation()->LevelState().Debt, Q32(500));
+  EXPECT_EQ(replayer.PendingCommandCount(), 1u);
+}
+
+TEST(CommandReplayerTest, DispatchesEveryEconomyAndDebugCommand) {
+  auto replayer = Replay({
+      Cmd(0, CommandType::TakeLoan),
+      Cmd(0, CommandType::AddMoney, {RawQ16(5)}),
+      Cmd(0, CommandType::AddMarket0FirstContent, {RawQ16(1)}),
+      Cmd(0, CommandType::AddMarket1FirstContent, {RawQ16(2)}),
+      Cmd(0, CommandType::AddMarket0SecondContent, {RawQ16(3)}),
+      Cmd(0, CommandType::AddMarket1SecondContent, {RawQ16(4)}),
+      Cmd(0, CommandType::ToggleFullDepth),
+      Cmd(0, CommandType::ExtendTime),
+      Cmd(0, CommandType::AcceptOffer1),
+      Cmd(0, CommandType::BuyNextTier),
+      Cmd(0, CommandType::EndContract),
+      Cmd(0, CommandType::BeginEnding),
+  });
+  // Watch the market contents before the tick sells them.
+  replayer.ApplyCommandsForTick();
+  const auto& sim = *replayer.Simulation();
+  const auto& state = sim.LevelState();
+  EXPECT_EQ(state.Debt, Q32(500));
+  EXPECT_EQ(state.Money, Q32(1500 + 500 + 5 + 300 - 300));
+  EXPECT_EQ(state.Markets[0]->Delivered.First, Q32(1));
+  EXPECT_EQ(state.Markets[1]->Delivered.First, Q32(2));
+  EXPECT_EQ(state.Markets[0]->Delivered.Second, Q32(3));
+  EXPECT_EQ(state.Markets[1]->Delivered.Second, Q32(4));
+  EXPECT_TRUE(sim.IsFullDepthOverride());
+  EXPECT_TRUE(state.ExtensionInUse);
+  EXPECT_TRUE(state.Markets[1]->OfferAccepted);
+  EXPECT_EQ(state.TierCounter, 1);
+  EXPECT_EQ(state.StoredPeriod, 1);
+  EXPECT_TRUE(sim.IsEndingRequested());
+  EXPECT_EQ(replayer.Tick(), 1);
+  EXPECT_EQ(state.Tick, 0);
+  // Nothing is recorded again while replaying.
+  EXPECT_EQ(replayer.Recorder()->Commands.size(), 12u);
+}
+
+// --- refusals and errors ---
+
+TEST(CommandReplayerTest, RefusedCommandsThrow) {
+  struct Case {
+    const char* name;
+    std::vector<RecordedCommand> commands;
+    bool levelModel;  // else InvalidCommandException
+  };
+  const std::vector<Case> cases = {
+      {"a second extension",
+       {Cmd(0, CommandType::ExtendTime), Cmd(0, CommandType::ExtendTime)},
+       true},
+      {"a tier beyond the limit",
+       {Cmd(0, CommandType::BuyNextTier), Cmd(0, CommandType::BuyNextTier)},
+       true},
+      {"a tier without money",
+       {Cmd(0, CommandType::AddMoney, {RawQ16(-1400)}), Cmd(0, CommandType::BuyNextTier)},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto replayer = Replay(c.commands);
+    if (c.levelModel) {
+      try {
+        replayer.StepOnce();
+        ADD_FAILURE() << "no exception";
+      } catch (const LevelModelException& e) {
+        EXPECT_NE(std::string(e.what()).find(CommandTypeName(c.commands.back().Code)),
+                  std::string::npos)
+            << e.what();
+      }
+    } else {
+      EXPECT_THROW(replayer.StepOnce(), InvalidCommandException);
+    }
+    // The replay stops at the refused command, which counts as consumed.
+    EXPECT_EQ(replayer.NextCommandIndex(), 2u);
+  }
+}
+
+TEST(CommandReplayerTest, CodesNotImplementedThrowNamingTheCode) {
+  const struct {
+    int32_t code;
+    const char* name;
+  } cases[] = {{50, "PlaceWalker"}, {156, "MarketActions"}, {300, "BuildLink"}, {777, "777"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    auto replayer = Replay({{0, c.code, -1, {}}});
+    try {
+      replayer.StepOnce();
+      ADD_FAILURE() << "no exception";
+    } catch (const CommandNotImplementedException& e) {
+      EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(CommandReplayerTest, MissingArgumentsAreRangeErrors) {
+  for (CommandType code : {CommandType::AddMoney, CommandType::AddMarket1FirstContent,
+                           CommandType::AddMarket0SecondContent}) {
+    SCOPED_TRACE(CommandTypeName(code));
+    auto replayer = Replay({Cmd(0, code)});
+    EXPECT_THROW(replayer.StepOnce(), std::out_of_range);
+    EXPECT_EQ(Money(replayer), Q32(1500));
+  }
+}
+
+TEST(CommandReplayerTest, BothFactoriesRefuseLogsTheyCannotReplay) {
+  struct Case {
+    const char* name;
+    std::vector<RecordedCommand> commands;
+    int32_t endTick;
+    const char* named;  // a part of the message
+  };
+  const std::vector<Case> cases = {
+      {"a negative tick",
+       {Cmd(0, CommandType::TakeLoan), Cmd(-1, CommandType::AddMoney, {1})},
+       0,
+       "command 1"},
+      {"out of tick order",
+       {Cmd(2, CommandType::TakeLoan), Cmd(5, CommandType::ExtendTime),
+        Cmd(4, CommandType::AddMoney, {1})},
+       10,
+       "command 2"},
+      {"a negative end tick", {}, -3, "end tick -3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      CommandReplayer::FromReplayData(MakeRecorder(c.commands, c.endTick), 0);
+      ADD_FAILURE() << "FromReplayData accepted the log";
+    } catch (const LevelModelException& e) {
+      EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+    }
+    if (c.endTick >= 0) {
+      EXPECT_THROW(Replay(c.commands), LevelModelException);
+    }
+  }
+  // Equal ticks are in order.
+  EXPECT_NO_THROW(CommandReplayer::ValidateLog(
+      {Cmd(0, CommandType::TakeLoan), Cmd(0, CommandType::TakeLoan), Cmd(9, CommandType::TakeLoan)},
+      0));
+}
+
+TEST(CommandReplayerTest, RunToEndReportsCommandsLeftAfterTheFinish) {
+  // The requested ending finishes the level after half the ending window: 160 ticks.
+  auto replayer = Replay({Cmd(0, CommandType::BeginEnding), Cmd(5000, CommandType::TakeLoan),
+                          Cmd(6000, CommandType::TakeLoan)});
+  try {
+    replayer.RunToEnd();
+    ADD_FAILURE() << "no exception";
+  } catch (const LevelModelException& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("2 recorded command(s) from tick 5000"), std::string::npos) << message;
+    EXPECT_NE(message.find("finished"), std::string::npos) << message;
+  }
+  EXPECT_TRUE(replayer.Simulation()->LevelState().IsFinished);
+}
+
+TEST(CommandReplayerTest, RunUntilReportsCommandsItCouldNotApply) {
+  // The level finishes before the target tick.
+  auto finished = Replay({Cmd(0, CommandType::BeginEnding), Cmd(400, CommandType::TakeLoan)});
+  EXPECT_THROW(finished.RunUntil(500), LevelModelException);
+  // Commands after the target tick are not due yet.
+  auto early = Replay({Cmd(0, CommandType::BeginEnding), Cmd(400, CommandType::TakeLoan)});
+  EXPECT_NO_THROW(early.RunUntil(100));
+
+  // The replayer's tick and the level's disagree: the command of tick 2 can never apply.
+  auto skewed = Replay({Cmd(2, CommandType::TakeLoan)});
+  skewed.SetTick(5);
+  try {
+    skewed.RunUntil(3);
+    ADD_FAILURE() << "no exception";
+  } catch (const LevelModelException& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("1 recorded command(s) from tick 2"), std::string::npos) << message;
+    EXPECT_NE(message.find("replayer is at tick 5"), std::string::npos) << message;
+  }
+}
+
+// --- hand-over to live play ---
+
+TEST(CommandReplayerTest, FinishAtTickHandsOverToLivePlay) {
+  auto recorder = MakeRecorder(
+      {Cmd(4, CommandType::TakeLoan), Cmd(10, CommandType::AddMoney, {RawQ16(1)})}, 10);
+  auto replayer = CommandReplayer::FromReplayData(recorder, kContractPrice);
+  replayer.FinishAtTick();
+  auto& sim = *replayer.Simulation();
+  EXPECT_EQ(sim.LevelState().Tick, 11);
+  EXPECT_EQ(sim.LevelState().Debt, Q32(500));
+  EXPECT_EQ(sim.LevelState().Money, Q32(2001));
+  EXPECT_TRUE(sim.IsRecording());
+  EXPECT_FALSE(sim.IsStrict());
+
+  sim.ExtendLevelTime();
+  ASSERT_EQ(recorder->Commands.size(), 3u);
+  EXPECT_EQ(recorder->Commands.back(), Cmd(11, CommandType::ExtendTime));
+  sim.Tick();
+  EXPECT_EQ(recorder->EndTick, 12);
+  // Refusals no longer throw.
+  sim.LevelState().Debt = Q32(500) * 100;
+  EXPECT_NO_THROW(sim.TakeLoan());
+  EXPECT_EQ(recorder->Commands.size(), 3u);
+  // The replay is over: stepping it again would apply the live commands a second time.
+  EXPECT_THROW(replayer.StepOnce(), std::logic_error);
+}
+
+TEST(CommandReplayerTest, FinishAtTickRefusesToLeaveCommandsBehind) {
+  auto recorder = MakeRecorder({Cmd(4, CommandType::TakeLoan), Cmd(30, CommandType::TakeLoan)}, 10);
+  auto replayer = CommandReplayer::FromReplayData(recorder, kContractPrice);
+  try {
+    replayer.FinishAtTick();
+    ADD_FAILURE() << "no exception";
+  } catch (const LevelModelException& e) {
+    EXPECT_NE(std::string(e.what()).find("from tick 30"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(replayer.Simulation()->IsRecording());
+  EXPECT_TRUE(replayer.Simulation()->IsStrict());
+}
+
+// --- debug commands ---
+
+TEST(CommandReplayerTest, ContainsDebugCommands) {
+  const struct {
+    const char* name;
+    std::vector<RecordedCommand> commands;
+    bool debug;
+  } cases[] = {
+      {"empty", {}, false},
+      {"economy only", {Cmd(0, CommandType::TakeLoan), Cmd(3, CommandType::AcceptOffer1)}, false},
+      {"neighbours of the range", {{0, 899, -1, {}}, {0, 906, -1, {}}}, false},
+      {"money", {Cmd(0, CommandType::TakeLoan), Cmd(1, CommandType::AddMoney, {1})}, true},
+      {"market content", {Cmd(0, CommandType::AddMarket1SecondContent, {1})}, true},
+      {"full depth", {Cmd(0, CommandType::ToggleFullDepth)}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CommandReplayer::ContainsDebugCommands(c.commands), c.debug);
+  }
+}
+
+// --- record, then replay ---
+
+TEST(CommandReplayerTest, ARecordedLevelReplaysToTheSameStatisticsAndState) {
+  auto live = LevelSimulation::Create(SmallConfig(), LevelDefinition::CreateDefault(), SmallSetup(),
+                                      /*isRecording=*/true, /*withStatistics=*/true, false);
+  live->LevelState().ContractPrice = kContractPrice;
+  auto& state = live->LevelState();
+  // Commands at chosen ticks; the level then runs to its end.
+  while (!state.IsFinished) {
+    switch (state.Tick) {
+      case 0:
+        live->TakeLoan();
+        live->AddMoney(FixedQ16::FromInt(25));
+        break;
+      case 40:
+        live->BuyNextTier();
+        live->AddMarketFirstContent(0, FixedQ16::FromInt(60));
+        break;
+      case 90:
+        live->ToggleFullDepth();
+        live->AddMarketSecondContent(1, FixedQ16::FromInt(30));
+        break;
+      case 150:
+        live->AcceptMarketOffer(*state.Markets[1]);
+        live->ExtendLevelTime();
+        break;
+      case 700:
+        live->EndContractAtCurrentPeriod();
+        live->TakeLoan();
+        break;
+      case 1500:
+        live->BeginEnding();
+        break;
+      default:
+        break;
+    }
+    live->Tick();
+  }
+  const CommandRecorder& recorded = *live->Recorder();
+  ASSERT_EQ(recorded.Commands.size(), 11u);
+  EXPECT_EQ(recorded.EndTick, state.Tick);
+  EXPECT_EQ(recorded.RulesVersion, 13);
+
+  auto replayer =
+      CommandReplayer::FromReplayData(std::make_shared<CommandRecorder>(recorded), kContractPrice);
+  replayer.RunToEnd();
+  const LevelSimulation& again = *replayer.Simulation();
+  const auto& replayed = again.LevelState();
+  EXPECT_EQ(StatisticsBytes(*again.Statistics()), StatisticsBytes(*live->Statistics()));
+  EXPECT_EQ(replayed.Tick, state.Tick);
+  EXPECT_EQ(replayed.Money, state.Money);
+  EXPECT_EQ(replayed.Debt, state.Debt);
+  EXPECT_EQ(replayed.AccruedInterest, state.AccruedInterest);
+  EXPECT_EQ(replayed.TierCounter, state.TierCounter);
+  EXPECT_EQ(replayed.StoredPeriod, state.StoredPeriod);
+  EXPECT_EQ(replayed.TimeExtension, state.TimeExtension);
+  EXPECT_EQ(replayed.ExtensionsLeft, state.ExtensionsLeft);
+  EXPECT_EQ(replayed.DepthLimit, state.DepthLimit);
+  EXPECT_EQ(replayed.IsFinished, state.IsFinished);
+  ASSERT_EQ(replayed.Markets.size(), state.Markets.size());
+  for (std::size_t i = 0; i < state.Markets.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(replayed.Markets[i]->Delivered.First, state.Markets[i]->Delivered.First);
+    EXPECT_EQ(replayed.Markets[i]->Delivered.Second, state.Markets[i]->Delivered.Second);
+    EXPECT_EQ(replayed.Markets[i]->Premium, state.Markets[i]->Premium);
+    EXPECT_EQ(replayed.Markets[i]->Price, state.Markets[i]->Price);
+    EXPECT_EQ(replayed.Markets[i]->OfferAccepted, state.Markets[i]->OfferAccepted);
+  }
+  EXPECT_EQ(again.IsEndingRequested(), live->IsEndingRequested());
+  EXPECT_EQ(again.EndTime(), live->EndTime());
+  EXPECT_EQ(again.IsFullDepthOverride(), live->IsFullDepthOverride());
+  EXPECT_EQ(replayed.Random.State(), state.Random.State());
+}
+
+}  // namespace
+}  // namespace simulation

@@ -1,0 +1,290 @@
+#pragma once
+
+// LevelSimulation: the deterministic simulation of one level while it is played or replayed.
+// It owns the level's state and shares its configuration, statistics and recorder; it adds the
+// bookkeeping that the tick and the commands share (time and calendar, queued market actions,
+// the ending and the per-period offer) and raises the events through which the front end
+// learns what happened. Commands are called between ticks; `Tick` is called once per step.
+//
+// The class is split by concern: construction, time and the factories in
+// level_simulation.cpp, the tick in level_simulation_tick.cpp, the queries over the level's
+// lists in level_simulation_queries.cpp, the commands in level_simulation_commands.cpp.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "simulation/core/fixed_point.h"
+#include "simulation/core/logging.h"
+#include "simulation/model/command_recorder.h"
+#include "simulation/model/event.h"
+#include "simulation/model/event_args.h"
+#include "simulation/model/fixed_vector2.h"
+#include "simulation/model/level_config.h"
+#include "simulation/model/level_definition.h"
+#include "simulation/model/level_setup.h"
+#include "simulation/model/level_state.h"
+#include "simulation/model/level_statistics.h"
+#include "simulation/model/queued_market_action.h"
+#include "simulation/model/simulation_context.h"
+
+namespace simulation {
+
+class LevelSimulation : public SimulationContext {
+ public:
+  // The rules version of levels recorded by this build.
+  static constexpr int32_t CurrentRulesVersion = 13;
+  // Smallest radius the ending reveal grows a centre by: 1/10 (raw 6553).
+  static constexpr FixedQ16 MinEndingRevealRadius = FixedQ16::FromRaw(6553);
+
+  // Generates a fresh level from the setup's seed and builds the simulation over it.
+  static std::unique_ptr<LevelSimulation> Create(std::shared_ptr<const LevelConfig> config,
+                                                 const LevelDefinition& definition,
+                                                 const LevelSetup& setup, bool isRecording,
+                                                 bool withStatistics, bool reducedMode);
+
+  // The state must already be generated. Throws std::invalid_argument for a missing state or
+  // configuration and std::logic_error for a state that was not generated.
+  LevelSimulation(std::unique_ptr<simulation::LevelState> state,
+                  std::shared_ptr<const LevelConfig> config, bool isRecording, bool withStatistics,
+                  bool reducedMode);
+  ~LevelSimulation() override;
+  // Level objects keep a pointer to their simulation: it never moves.
+  LevelSimulation(const LevelSimulation&) = delete;
+  LevelSimulation& operator=(const LevelSimulation&) = delete;
+
+  // --- SimulationContext ---
+  simulation::LevelState& State() override { return *levelState_; }
+  const simulation::LevelState& State() const override { return *levelState_; }
+  const LevelConfig& Config() const override { return *config_; }
+  int32_t RulesVersion() const override { return rulesVersion_; }
+  FixedQ16 GetLinkFirstFlowCapacity(const LevelLink& link) const override;
+  FixedQ16 GetLinkFlowCapacity(const LevelLink& link) const override;
+  bool IsWithinPlayArea(FixedVector2 point) const override;
+  FixedQ16 GetRevealRadius(FixedQ16 amount) const override;
+  FixedQ32 ComputeHelperPrice(FixedQ16 amount) const override;
+
+  // --- plain fields ---
+  bool IsRecording() const { return isRecording_; }
+  void SetIsRecording(bool value) { isRecording_ = value; }
+  // The recorder while recording (or as installed by the replayer); null otherwise.
+  const std::shared_ptr<CommandRecorder>& Recorder() const { return recorder_; }
+  void SetRecorder(std::shared_ptr<CommandRecorder> recorder) { recorder_ = std::move(recorder); }
+  simulation::LevelState& LevelState() { return *levelState_; }
+  const simulation::LevelState& LevelState() const { return *levelState_; }
+  const std::shared_ptr<const LevelConfig>& SharedConfig() const { return config_; }
+  // Null unless the simulation keeps statistics.
+  LevelStatistics* Statistics() const { return statistics_.get(); }
+  const std::shared_ptr<LevelStatistics>& SharedStatistics() const { return statistics_; }
+  bool IsStrict() const { return isStrict_; }
+  void SetIsStrict(bool value) { isStrict_ = value; }
+  bool IsReducedMode() const { return isReducedMode_; }
+  void SetRulesVersion(int32_t value) { rulesVersion_ = value; }
+  std::vector<QueuedMarketAction>& QueuedMarketActions() { return queuedMarketActions_; }
+  const std::vector<QueuedMarketAction>& QueuedMarketActions() const {
+    return queuedMarketActions_;
+  }
+  bool IsFullDepthOverride() const { return isFullDepthOverride_; }
+
+  // --- ending, offer and calendar ---
+  bool IsEndingRequested() const { return isEndingRequested_; }
+  FixedQ16 EndTime() const { return endTime_; }
+  int32_t OfferAmount() const { return offerAmount_; }
+  int32_t LastOfferPeriod() const { return lastOfferPeriod_; }
+  bool IsOfferClosed() const { return isOfferClosed_; }
+  bool IsEndingSetUp() const { return isEndingSetUp_; }
+  FixedQ16 EndingStartTime() const { return endingStartTime_; }
+  FixedQ16 EndingLength() const { return endingLength_; }
+  const std::vector<FixedVector2>& EndingRevealPoints() const { return endingRevealPoints_; }
+  const std::vector<FixedQ16>& EndingRevealThresholds() const { return endingRevealThresholds_; }
+  const std::vector<FixedQ16>& EndingRevealRadii() const { return endingRevealRadii_; }
+  int32_t DayCount() const { return dayCount_; }
+  FixedQ16 DayLength() const { return dayLength_; }
+  // Low 32 bits: the period number (from 1); high 32 bits: the day within it (from 1).
+  int64_t CurrentPeriod() const { return currentPeriod_; }
+  int32_t CurrentPeriodNumber() const;
+  int32_t CurrentPeriodDay() const;
+  // Whole days elapsed; the index of the statistics' per-day series.
+  int32_t DayIndex() const { return dayIndex_; }
+
+  // --- derived values ---
+  // SecondsPerTick x the tick counter, in 32 bits.
+  FixedQ16 Time() const;
+  bool HasStatistics() const { return statistics_ != nullptr; }
+  bool HasDrawGrowth() const;
+  bool HasConversions() const;
+  bool HasDepositGrowth() const;
+  FixedQ16 LevelDuration() const;
+  // Time from the start to the end of period `count`; std::logic_error outside 1..periods.
+  FixedQ16 GetPeriodsLength(int32_t count) const;
+
+  // --- factories ---
+  LevelNode* CreateNode(FixedVector2 position);
+  // Null (or InvalidCommandException in strict mode) when x is no walker position.
+  Walker* CreateWalker(FixedQ16 x, bool isFixed);
+
+  // --- the tick ---
+  void Tick();
+  void BeginEndingSetup();
+  bool IsPastTimeLimit() const;
+  FixedQ16 GetInterestRate() const;
+  void StepDepthLimit();
+  void StepOfferAmount();
+
+  // --- queries over the level's lists ---
+  bool IsInRock(FixedVector2 point) const;
+  bool IsInLava(FixedVector2 point) const;
+  // The deposit whose outline contains the point, or null.
+  ObservableStore* FindStoreAt(FixedVector2 point) const;
+  BuriedItem* FindBuriedItemAt(FixedVector2 point) const;
+  Artifact* FindArtifactAt(FixedVector2 point) const;
+  bool IsWithinHorizontalBounds(FixedQ16 x) const;
+  bool IsNearMarket(FixedQ16 x) const;
+  bool CanPlaceWalkerAt(FixedQ16 x) const;
+  bool CanAffordWalker() const;
+  // The deposit a new walker at x heads for, or null.
+  ObservableStore* FindStoreNear(FixedQ16 x, bool preferAboveDepthLimit) const;
+
+  // --- the command framework ---
+  void RecordCommand(int32_t code, int32_t targetId, std::vector<int32_t> args);
+  void RecordCommandNoTarget(int32_t code, std::vector<int32_t> args);
+
+  // --- economy and special commands ---
+  void EndContractAtCurrentPeriod();  // 0
+  void BeginEnding();                 // 1
+  void TakeLoan();                    // 2
+  bool CanTakeLoan() const;
+  bool CanTakeLoans(int32_t count) const;
+  FixedQ32 GetDebtWithInterest() const;
+  bool BuyNextTier();  // 155
+  bool CanAffordNextTier() const;
+  FixedQ16 GetNextTierCost() const;
+  int32_t GetTierLimit() const;
+  bool IsTierLimitReached() const;
+  bool ExtendLevelTime();  // 600
+  bool IsInOvertime() const;
+  void AcceptMarketOffer(Market& market);                             // 610, 611
+  void AddMoney(FixedQ16 amount);                                     // 900
+  void AddMarketFirstContent(int32_t marketIndex, FixedQ16 amount);   // 901, 902
+  void AddMarketSecondContent(int32_t marketIndex, FixedQ16 amount);  // 903, 904
+  void ToggleFullDepth();                                             // 905
+  FixedQ16 GetPricePerPeriod() const;
+  // A raw FixedQ16 value.
+  int32_t GetRemainingContractValue() const;
+  int32_t GetConfiguredPeriodCount() const;
+  // The tutorial's reset of the tick counter; no command, records nothing.
+  void ResetTickCounter();
+  // 0 gives 1, 1 gives 2, any other index 3: the market ids wagons use as their route.
+  static int32_t MarketIdOfIndex(int32_t index);
+
+  // --- market actions (the part that command 610/611 uses to call wagons back) ---
+  // Mode 2 sends a wagon to the market, mode 1 calls one back.
+  void PerformMarketAction(Market& market, int32_t mode, bool skipQueueing);
+  void QueueMarketActionRecord(int32_t code);
+  TimedObject* FindWagonToSend(int32_t code) const;
+  TimedObject* FindWagonToCallBack(int32_t code) const;
+  static int32_t OtherMarketId(int32_t code);
+
+  // --- events, in their fixed order; the sender is always the simulation ---
+  Event<SpendingEventArgs> MoneySpent;
+  Event<TimedObjectEventArgs> TimedObjectBought;
+  Event<TimedObjectEventArgs> TimedObjectCreated;
+  Event<TimedObjectEventArgs> TimedObjectRouted;
+  Event<TierBoughtEventArgs> TierBought;
+  Event<StorageAttachmentEventArgs> StorageAttachmentBought;
+  Event<StorageAttachmentStateEventArgs> StorageAttachmentCreated;
+  Event<DepotEventArgs> DepotBought;
+  Event<DepotEventArgs> DepotCreated;
+  Event<DepotJoinEventArgs> DepotsJoined;
+  Event<LevelNodeEventArgs> NodeCreated;
+  Event<LevelLinkEventArgs> LinkBought;
+  Event<SegmentStepEventArgs> LinkCreated;
+  Event<AreaMarkerEventArgs> AreaMarkerRemoved;
+  Event<AreaMarkerEventArgs> AreaMarkerPlaced;
+  Event<RevealTimerEventArgs> RevealTimerCreated;
+  Event<RevealTimerEventArgs> RevealTimerRemoved;
+  Event<RevealTimerEventArgs> RevealTimerBought;
+  Event<WalkerEventArgs> WalkerCreated;
+  Event<WalkerEventArgs> WalkerBought;
+  Event<MovingObjectEventArgs> MovingObjectBought;
+  Event<MovingObjectEventArgs> MovingObjectCreated;
+  Event<NetworkGroupEventArgs> GrowthLoopFormed;
+  Event<NetworkGroupEventArgs> GrowthLoopKept;
+  Event<NetworkNoticeEventArgs> GrowthLoopLost;
+  Event<PeriodClosedEventArgs> StoredPeriodChanged;
+  Event<PeriodClosedEventArgs> ContractShortened;
+  Event<PeriodClosedEventArgs> LevelFinished;
+  Event<EndingStartedEventArgs> EndingStarted;
+  Event<LoanTakenEventArgs> LoanTaken;
+  Event<ExtensionUsedEventArgs> ExtensionUsed;
+  Event<BuriedItemFoundEventArgs> BuriedItemFound;
+  Event<ArtifactFoundEventArgs> ArtifactFound;
+  Event<MarketEventArgs> OfferAccepted;
+  Event<OfferAmountChangedEventArgs> OfferAmountChanged;
+  Event<OfferAmountChangedEventArgs> OfferClosed;
+
+ private:
+  void ComputeDayLength();
+  void UpdateCurrentPeriod();
+  // A refused command: throws T(message) in strict mode, else logs the message.
+  template <typename Exception>
+  void Refuse(const std::string& message) const;
+
+  // The steps of the tick, in their order.
+  void FlushQueuedMarketActions();
+  void StepEndingReveal();
+  void StepDebtInterest();
+  void StepMarketPrices();
+  void StepMarketPremiums();
+  void StepMarketSales();
+  void StepMovingObjects();
+  void StepTimedObjects();
+  void StepWalkers();
+  void StepHelper();
+  void StepRevealTimers();
+  void StepDigLinks();
+  void StepLinkUpgrades();
+  void StepLinkFlow();
+  void StepNodeMeters();
+  void StepAttachmentIntake();
+  void StepMarketDelivery();
+  void StepDepositAvailability();
+  void UpdateNode(LevelNode& node);
+  void StepConversion();
+  void StepNodesDraw();
+  void StepDepositGrowth();
+  void StepAttachmentOverflow();
+  void StepEndCheck(int32_t previousPeriod);
+  void StepStatistics();
+
+  bool isRecording_ = false;
+  std::shared_ptr<CommandRecorder> recorder_;
+  std::unique_ptr<simulation::LevelState> levelState_;
+  std::shared_ptr<const LevelConfig> config_;
+  std::shared_ptr<LevelStatistics> statistics_;
+  bool isStrict_ = false;
+  bool isReducedMode_ = false;
+  int32_t rulesVersion_ = CurrentRulesVersion;
+  std::vector<QueuedMarketAction> queuedMarketActions_;
+  bool isFullDepthOverride_ = false;
+  bool isEndingRequested_ = false;
+  FixedQ16 endTime_;
+  int32_t offerAmount_ = 0;
+  int32_t lastOfferPeriod_ = -1;
+  bool isOfferClosed_ = false;
+  bool isEndingSetUp_ = false;
+  FixedQ16 endingStartTime_;
+  FixedQ16 endingLength_;
+  std::vector<FixedVector2> endingRevealPoints_;
+  std::vector<FixedQ16> endingRevealThresholds_;
+  std::vector<FixedQ16> endingRevealRadii_;
+  int32_t dayCount_ = 0;
+  FixedQ16 dayLength_;
+  int64_t currentPeriod_ = 0;
+  int32_t dayIndex_ = 0;
+  std::shared_ptr<spdlog::logger> logger_;
+};
+
+}  // namespace simulation

@@ -1,0 +1,378 @@
+// The command framework (recording, refusals), the economy and special commands and their
+// queries, and the market actions that accepting an offer uses to call wagons back.
+//
+// Every command tests first and changes nothing when it refuses; the bookings, the record, the
+// payment, the state change and the events then follow in the command's own order, so that a
+// replay that calls the same commands with the recorded arguments reaches the same state.
+
+#include <algorithm>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "simulation/core/wrapping.h"
+#include "simulation/level/level_simulation.h"
+#include "simulation/model/command_type.h"
+#include "simulation/model/model_exceptions.h"
+#include "simulation/model/recorded_command.h"
+
+namespace simulation {
+
+namespace {
+
+// Adding a configured price or amount to money: the raw Q16 value widened to Q32.
+FixedQ32 Widen(FixedQ16 value) { return FixedQ32::FromQ16(value); }
+
+int32_t IndexOfMarket(const simulation::LevelState& state, const Market& market) {
+  for (std::size_t i = 0; i < state.Markets.size(); ++i) {
+    if (state.Markets[i].get() == &market) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+// The market codes of the market actions: 151 send to market 0, 152 call back from market 0,
+// 153 send to market 1, 154 call back from market 1.
+constexpr int32_t kSendMode = 2;
+constexpr int32_t kCallBackMode = 1;
+int32_t MarketActionCode(int32_t marketIndex, int32_t mode) {
+  return 151 + 2 * (marketIndex != 0 ? 1 : 0) + (mode == kSendMode ? 0 : 1);
+}
+
+}  // namespace
+
+// --- the framework ---
+
+template <typename Exception>
+void LevelSimulation::Refuse(const std::string& message) const {
+  if (isStrict_) throw Exception(message);
+  if (logger_) logger_->warn("{}", message);
+}
+
+// The refusals other parts of the simulation raise.
+template void LevelSimulation::Refuse<InvalidCommandException>(const std::string&) const;
+template void LevelSimulation::Refuse<LevelModelException>(const std::string&) const;
+
+void LevelSimulation::RecordCommand(int32_t code, int32_t targetId, std::vector<int32_t> args) {
+  if (!isRecording_) return;
+  if (recorder_ == nullptr) {
+    // Recording switched on without a recorder: the command cannot be kept, and a log that
+    // silently lacks it would replay differently, so say so loudly.
+    if (logger_) {
+      logger_->error("recording is on but there is no recorder; {} is not recorded",
+                     CommandTypeName(code));
+    }
+    return;
+  }
+  recorder_->Add(RecordedCommand(levelState_->Tick, code, targetId, std::move(args)));
+}
+
+void LevelSimulation::RecordCommandNoTarget(int32_t code, std::vector<int32_t> args) {
+  RecordCommand(code, -1, std::move(args));
+}
+
+// --- command 0 and the contract arithmetic ---
+
+int32_t LevelSimulation::GetConfiguredPeriodCount() const {
+  return static_cast<int32_t>(config_->PeriodDays.size());
+}
+
+FixedQ16 LevelSimulation::GetPricePerPeriod() const {
+  const int32_t count = GetConfiguredPeriodCount();
+  if (count == 0) return FixedQ16::Zero;
+  return FixedQ16::FromRaw(FixedQ16::FromInt(levelState_->ContractPrice).raw / count);
+}
+
+int32_t LevelSimulation::GetRemainingContractValue() const {
+  return WrapMul32(WrapSub32(GetConfiguredPeriodCount(), CurrentPeriodNumber()),
+                   GetPricePerPeriod().raw);
+}
+
+void LevelSimulation::EndContractAtCurrentPeriod() {
+  RecordCommandNoTarget(static_cast<int32_t>(CommandType::EndContract), {});
+  const int32_t count = GetConfiguredPeriodCount();
+  const int32_t period = CurrentPeriodNumber();
+  const int32_t old = levelState_->StoredPeriod;
+  if (old != period) StoredPeriodChanged.RaiseWith(this, [] { return PeriodClosedEventArgs{}; });
+  levelState_->StoredPeriod = period;
+  const int32_t remainder = WrapMul32(WrapSub32(count, period), GetPricePerPeriod().raw);
+  if (remainder >= 1 && statistics_) {
+    statistics_->PeriodCloseAmount = Widen(FixedQ16::FromRaw(remainder));
+  }
+  if (old > period && statistics_) {
+    statistics_->PeriodCloseFee = Widen(config_->ContractShorteningFee);
+  }
+  ContractShortened.RaiseWith(this, [] { return PeriodClosedEventArgs{}; });
+}
+
+// --- command 1 ---
+
+void LevelSimulation::BeginEnding() {
+  if (isEndingSetUp_) return;
+  RecordCommandNoTarget(static_cast<int32_t>(CommandType::BeginEnding), {});
+  isEndingRequested_ = true;
+  BeginEndingSetup();
+  endTime_ = Time() + endingLength_;
+}
+
+// --- command 2 ---
+
+namespace {
+// The debt limit: 100 loans.
+FixedQ32 LoanLimit(const LevelConfig& config) {
+  return FixedQ32::Mul(Widen(config.LoanAmount), FixedQ32::FromFloat(100.0f));
+}
+}  // namespace
+
+bool LevelSimulation::CanTakeLoan() const { return levelState_->Debt < LoanLimit(*config_); }
+
+bool LevelSimulation::CanTakeLoans(int32_t count) const {
+  return levelState_->Debt + Widen(config_->LoanAmount) * count <= LoanLimit(*config_);
+}
+
+FixedQ32 LevelSimulation::GetDebtWithInterest() const {
+  return levelState_->Debt + levelState_->AccruedInterest;
+}
+
+void LevelSimulation::TakeLoan() {
+  if (!CanTakeLoan()) {
+    Refuse<LevelModelException>("TakeLoan refused: the debt has reached its limit of 100 loans");
+    return;
+  }
+  RecordCommandNoTarget(static_cast<int32_t>(CommandType::TakeLoan), {});
+  const FixedQ32 amount = Widen(config_->LoanAmount);
+  levelState_->Money = levelState_->Money + amount;
+  levelState_->Debt = levelState_->Debt + amount;
+  if (statistics_) statistics_->DebtTotal = levelState_->Debt;
+  LoanTaken.RaiseWith(this, [] { return LoanTakenEventArgs{}; });
+}
+
+// --- command 155 ---
+
+int32_t LevelSimulation::GetTierLimit() const {
+  return static_cast<int32_t>(config_->TierPrices.size());
+}
+
+bool LevelSimulation::IsTierLimitReached() const {
+  return levelState_->TierCounter >= GetTierLimit();
+}
+
+FixedQ16 LevelSimulation::GetNextTierCost() const {
+  const auto& prices = config_->TierPrices;
+  if (prices.empty()) return FixedQ16::Zero;
+  const int32_t last = static_cast<int32_t>(prices.size()) - 1;
+  // A negative counter is a broken state: at() reports it instead of reading outside.
+  return prices.at(static_cast<std::size_t>(std::min(levelState_->TierCounter, last)));
+}
+
+bool LevelSimulation::CanAffordNextTier() const {
+  return levelState_->Money >= Widen(GetNextTierCost());
+}
+
+bool LevelSimulation::BuyNextTier() {
+  if (IsTierLimitReached()) return false;
+  if (!CanAffordNextTier()) {
+    Refuse<InvalidCommandException>("BuyNextTier refused: not enough money for the next tier");
+    return false;
+  }
+  const FixedQ16 cost = GetNextTierCost();
+  const int32_t tier = levelState_->TierCounter;
+  if (statistics_) {
+    // Both entries are looked up before either is changed.
+    FixedQ32& kind = statistics_->TierSpendingByLevel.at(static_cast<std::size_t>(tier));
+    FixedQ32& day = statistics_->SpendingByPeriod.at(static_cast<std::size_t>(dayIndex_));
+    kind = kind + Widen(cost);
+    day = day + Widen(cost);
+  }
+  RecordCommandNoTarget(static_cast<int32_t>(CommandType::BuyNextTier), {});
+  levelState_->Money = levelState_->Money - Widen(cost);
+  levelState_->TierCounter = tier + 1;
+  TierBought.RaiseWith(this, [&] { return TierBoughtEventArgs{Widen(cost)}; });
+  return true;
+}
+
+// --- command 600 ---
+
+bool LevelSimulation::ExtendLevelTime() {
+  if (levelState_->ExtensionsLeft < 1 || levelState_->ExtensionInUse) return false;
+  levelState_->ExtensionInUse = true;
+  levelState_->ExtensionsLeft = levelState_->ExtensionsLeft - 1;
+  levelState_->TimeExtension =
+      levelState_->TimeExtension + FixedQ16::Mul(config_->ExtensionDays, dayLength_);
+  RecordCommandNoTarget(static_cast<int32_t>(CommandType::ExtendTime), {});
+  ExtensionUsed.RaiseWith(this, [] { return ExtensionUsedEventArgs{}; });
+  return true;
+}
+
+bool LevelSimulation::IsInOvertime() const {
+  const FixedQ16 contracted = GetPeriodsLength(levelState_->StoredPeriod);
+  const FixedQ16 time = Time();
+  return contracted < time && time < contracted + levelState_->TimeExtension;
+}
+
+// --- commands 610 and 611 ---
+
+void LevelSimulation::AcceptMarketOffer(Market& market) {
+  if (offerAmount_ < 1) return;
+  auto& markets = levelState_->Markets;
+  for (const auto& m : markets) {
+    if (m->OfferAccepted) return;
+  }
+  const int32_t index = IndexOfMarket(*levelState_, market);
+  if (index < 0) throw std::invalid_argument("AcceptMarketOffer: the market is not of this level");
+  // Looked up before anything changes: a level with more markets than the record keeps would
+  // otherwise pay the offer and then fail.
+  FixedQ32* income =
+      statistics_ ? &statistics_->OfferIncomeByMarket.at(static_cast<std::size_t>(index)) : nullptr;
+
+  Market* other = nullptr;
+  int32_t otherIndex = -1;
+  for (std::size_t i = 0; i < markets.size(); ++i) {
+    if (markets[i].get() != &market) {
+      other = markets[i].get();
+      otherIndex = static_cast<int32_t>(i);
+      break;
+    }
+  }
+  if (other != nullptr) {
+    // Replaying this command repeats the call-backs, so they are not queued for recording.
+    const int32_t id = MarketIdOfIndex(otherIndex);
+    int32_t bound = 0;
+    for (const auto& wagon : levelState_->TimedObjects) {
+      if (wagon->MarketCode == id) ++bound;
+    }
+    for (int32_t i = 0; i < bound; ++i) PerformMarketAction(*other, kCallBackMode, true);
+  }
+
+  const FixedQ32 amount = Widen(FixedQ16::FromInt(offerAmount_));
+  levelState_->Money = levelState_->Money + amount;
+  if (income != nullptr) *income = amount;
+  RecordCommandNoTarget(
+      static_cast<int32_t>(index == 0 ? CommandType::AcceptOffer0 : CommandType::AcceptOffer1), {});
+  market.OfferAccepted = true;
+  OfferAccepted.RaiseWith(this, [&] {
+    MarketEventArgs args(&market);
+    args.Amount = FixedQ16::FromInt(offerAmount_);
+    return args;
+  });
+}
+
+// --- commands 900 to 905 ---
+
+void LevelSimulation::AddMoney(FixedQ16 amount) {
+  RecordCommandNoTarget(static_cast<int32_t>(CommandType::AddMoney), {amount.raw});
+  levelState_->Money = levelState_->Money + Widen(amount);
+}
+
+void LevelSimulation::AddMarketFirstContent(int32_t marketIndex, FixedQ16 amount) {
+  // The market is looked up first, so that an index outside the list records nothing.
+  Market& market = *levelState_->Markets.at(static_cast<std::size_t>(marketIndex));
+  RecordCommandNoTarget(
+      static_cast<int32_t>(CommandType::AddMarket0FirstContent) + (marketIndex != 0 ? 1 : 0),
+      {amount.raw});
+  market.Delivered.First = market.Delivered.First + Widen(amount);
+}
+
+void LevelSimulation::AddMarketSecondContent(int32_t marketIndex, FixedQ16 amount) {
+  Market& market = *levelState_->Markets.at(static_cast<std::size_t>(marketIndex));
+  RecordCommandNoTarget(
+      static_cast<int32_t>(CommandType::AddMarket0SecondContent) + (marketIndex != 0 ? 1 : 0),
+      {amount.raw});
+  market.Delivered.Second = market.Delivered.Second + Widen(amount);
+}
+
+void LevelSimulation::ToggleFullDepth() {
+  RecordCommandNoTarget(static_cast<int32_t>(CommandType::ToggleFullDepth), {});
+  isFullDepthOverride_ = !isFullDepthOverride_;
+  if (isFullDepthOverride_) levelState_->DepthLimit = config_->Depth;
+}
+
+// --- not commands ---
+
+void LevelSimulation::ResetTickCounter() { levelState_->Tick = 0; }
+
+int32_t LevelSimulation::MarketIdOfIndex(int32_t index) {
+  switch (index) {
+    case 0:
+      return 1;
+    case 1:
+      return 2;
+    default:
+      return 3;
+  }
+}
+
+int32_t LevelSimulation::OtherMarketId(int32_t code) {
+  switch (code) {
+    case 0:
+      return 0;
+    case 1:
+      return 2;
+    case 2:
+      return 1;
+    default:
+      return 3;
+  }
+}
+
+// --- market actions ---
+
+TimedObject* LevelSimulation::FindWagonToSend(int32_t code) const {
+  TimedObject* best = nullptr;
+  for (const auto& wagon : levelState_->TimedObjects) {
+    if (wagon->MarketCode != code) continue;
+    if (best == nullptr || wagon->Contents.First > best->Contents.First) best = wagon.get();
+  }
+  return best;
+}
+
+TimedObject* LevelSimulation::FindWagonToCallBack(int32_t code) const {
+  TimedObject* best = nullptr;
+  for (const auto& wagon : levelState_->TimedObjects) {
+    if (wagon->MarketCode != code) continue;
+    if (best == nullptr || wagon->Contents.First < best->Contents.First) best = wagon.get();
+  }
+  return best;
+}
+
+void LevelSimulation::QueueMarketActionRecord(int32_t code) {
+  if (!queuedMarketActions_.empty() && queuedMarketActions_.back().Code == code) {
+    queuedMarketActions_.back().Count = WrapAdd32(queuedMarketActions_.back().Count, 1);
+    return;
+  }
+  if (queuedMarketActions_.size() > 1) {
+    throw std::runtime_error("market action " + CommandTypeName(code) +
+                             " refused: two other market actions are already queued this tick");
+  }
+  QueuedMarketAction entry;
+  entry.Code = code;
+  entry.Count = 1;
+  queuedMarketActions_.push_back(entry);
+}
+
+void LevelSimulation::PerformMarketAction(Market& market, int32_t mode, bool skipQueueing) {
+  for (const auto& m : levelState_->Markets) {
+    if (m.get() != &market && m->OfferAccepted) return;
+  }
+  const int32_t index = IndexOfMarket(*levelState_, market);
+  const int32_t id = MarketIdOfIndex(index);
+  TimedObject* wagon = nullptr;
+  if (mode == kCallBackMode) {
+    wagon = FindWagonToCallBack(id);
+    if (wagon == nullptr) return;
+    if (!skipQueueing) QueueMarketActionRecord(MarketActionCode(index, mode));
+    wagon->AssignMarket(0);
+  } else if (mode == kSendMode) {
+    wagon = FindWagonToSend(0);
+    if (wagon == nullptr) wagon = FindWagonToSend(OtherMarketId(id));
+    if (wagon == nullptr) return;
+    if (!skipQueueing) QueueMarketActionRecord(MarketActionCode(index, mode));
+    wagon->AssignMarket(id);
+  } else {
+    return;
+  }
+  TimedObjectRouted.RaiseWith(this, [&] { return TimedObjectEventArgs{wagon}; });
+}
+
+}  // namespace simulation
