@@ -4,28 +4,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 
 #include "simulation/level/level_simulation.h"
 #include "simulation/level/recorded_level.h"
-#include "simulation/model/level_json.h"
+#include "testing/sample_levels.h"
 
 namespace {
 
 using namespace simulation;
-
-std::string ReadData(const std::string& relative) {
-  const std::string path = std::string(DEPOSITS_SOURCE_DIR) + "/data/" + relative;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 struct Inputs {
   std::shared_ptr<const LevelConfig> config;
@@ -34,11 +22,9 @@ struct Inputs {
 
 Inputs SampleInputs(const std::string& name) {
   Inputs inputs;
-  inputs.config = std::make_shared<const LevelConfig>(
-      LevelConfig::FromJson(ReadData("levels/" + name + ".json")));
-  inputs.setup = LevelSetupFromJson(LevelJson::parse(ReadData("levels/" + name + ".setup.json")),
-                                    LevelSetup());
-  inputs.setup.Seed = 1;
+  inputs.config =
+      std::make_shared<const LevelConfig>(testing_support::LoadConfig(name, DEPOSITS_SOURCE_DIR));
+  inputs.setup = testing_support::LoadSetup(name, 1, DEPOSITS_SOURCE_DIR);
   return inputs;
 }
 
@@ -68,7 +54,8 @@ BENCHMARK_CAPTURE(BM_LevelTicks, standard, "standard");
 BENCHMARK_CAPTURE(BM_LevelTicks, large, "large");
 
 void BM_ReplayStandardRecording(benchmark::State& state) {
-  const RecordedLevel recording = RecordedLevel::Read(ReadData("replays/standard.level.json"));
+  const RecordedLevel recording = RecordedLevel::Read(testing_support::ReadText(
+      std::string(DEPOSITS_SOURCE_DIR) + "/data/replays/standard.level.json"));
   int64_t ticks = 0;
   for (auto _ : state) {
     const std::shared_ptr<LevelSimulation> replay = recording.Replay();

@@ -16,12 +16,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <span>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,6 +29,7 @@
 #include "simulation/model/level_definition.h"
 #include "simulation/model/level_setup.h"
 #include "simulation/model/model_exceptions.h"
+#include "testing/sample_levels.h"
 
 using namespace simulation;
 
@@ -45,18 +43,6 @@ constexpr uint8_t kBinaryListMarker = 0xFF;
 constexpr int32_t kCodes[] = {0,   1,   2,  155, 600, 610, 611, 900, 901, 902, 903,
                               904, 905, 50, 100, 150, 151, 156, 300, 500, 999};
 
-std::string ReadText(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "command_replayer_fuzz: cannot open %s (run from the repository root)\n",
-                 path);
-    std::abort();
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 struct Level {
   std::shared_ptr<const LevelConfig> config;
   LevelDefinition definition = LevelDefinition::CreateDefault();
@@ -65,20 +51,15 @@ struct Level {
 
 const Level& SmallLevel() {
   static const Level level = [] {
-    Level l;
-    l.config = std::make_shared<const LevelConfig>(
-        LevelConfig::FromJson(ReadText("data/levels/small.json")));
-    const auto j = nlohmann::json::parse(ReadText("data/levels/small.setup.json"));
-    l.setup.Seed = kSeed;
-    l.setup.StartMoney = j.at("StartMoney").get<int32_t>();
-    l.setup.FirstStoreAmount = j.at("FirstStoreAmount").get<int32_t>();
-    l.setup.SecondStoreAmount = j.at("SecondStoreAmount").get<int32_t>();
-    l.setup.RockClusterCount = j.at("RockClusterCount").get<int32_t>();
-    l.setup.LavaWellCount = j.at("LavaWellCount").get<int32_t>();
-    l.setup.HasBuriedItem = j.at("HasBuriedItem").get<bool>();
-    l.setup.HasStartStore = j.at("HasStartStore").get<bool>();
-    l.setup.BackgroundName = j.at("BackgroundName").get<std::string>();
-    return l;
+    try {
+      Level l;
+      l.config = std::make_shared<const LevelConfig>(testing_support::LoadConfig("small"));
+      l.setup = testing_support::LoadSetup("small", kSeed);
+      return l;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "command_replayer_fuzz: %s (run from the repository root)\n", e.what());
+      std::abort();
+    }
   }();
   return level;
 }

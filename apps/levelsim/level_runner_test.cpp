@@ -6,14 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "simulation/model/command_type.h"
-#include "simulation/model/level_json.h"
+#include "testing/sample_levels.h"
 
 namespace levelsim {
 namespace {
@@ -21,23 +19,12 @@ namespace {
 using simulation::LevelSimulation;
 using simulation::RecordedCommand;
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 PlayInput SampleInput(const std::string& name, const std::string& script) {
   PlayInput input;
   input.Config = std::make_shared<const simulation::LevelConfig>(
-      simulation::LevelConfig::FromJson(ReadText("data/levels/" + name + ".json")));
+      simulation::testing_support::LoadConfig(name));
   input.Definition = simulation::LevelDefinition::CreateDefault();
-  input.Setup = simulation::LevelSetupFromJson(
-      simulation::LevelJson::parse(ReadText("data/levels/" + name + ".setup.json")),
-      simulation::LevelSetup());
-  input.Setup.Seed = 7;
+  input.Setup = simulation::testing_support::LoadSetup(name, 7);
   input.Commands = ParseCommandScript(script);
   return input;
 }

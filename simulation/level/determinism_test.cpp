@@ -7,10 +7,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,19 +16,11 @@
 #include "simulation/level/level_simulation.h"
 #include "simulation/level/recorded_level.h"
 #include "simulation/model/command_type.h"
-#include "simulation/model/level_json.h"
 #include "simulation/model/terrain_grid.h"
+#include "testing/sample_levels.h"
 
 namespace simulation {
 namespace {
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 struct SampleLevel {
   std::string name;
@@ -54,11 +44,8 @@ std::vector<SampleLevel> SampleLevels() {
   for (const char* name : {"small", "standard", "large"}) {
     SampleLevel level;
     level.name = name;
-    level.config = std::make_shared<const LevelConfig>(
-        LevelConfig::FromJson(ReadText("data/levels/" + level.name + ".json")));
-    level.setup = LevelSetupFromJson(
-        LevelJson::parse(ReadText("data/levels/" + level.name + ".setup.json")), LevelSetup());
-    level.setup.Seed = 20240611;
+    level.config = std::make_shared<const LevelConfig>(testing_support::LoadConfig(name));
+    level.setup = testing_support::LoadSetup(name, 20240611);
     levels.push_back(std::move(level));
   }
   levels[0].plan = plan({{0, CommandType::TakeLoan},
@@ -212,7 +199,7 @@ TEST(DeterminismTest, RecordedSampleLevelsVerify) {
   EXPECT_EQ(files.size(), 3u) << "a recording per sample level";
   for (const std::string& path : files) {
     SCOPED_TRACE(path);
-    const RecordedLevel level = RecordedLevel::Read(ReadText(path));
+    const RecordedLevel level = RecordedLevel::Read(testing_support::ReadText(path));
     EXPECT_EQ(RecordedLevelResults::Of(*level.Replay()), level.Results)
         << "re-record it (data/replays/README.md) if the rules changed on purpose";
   }

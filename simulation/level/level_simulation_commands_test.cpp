@@ -4,10 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +19,7 @@
 #include "simulation/model/model_exceptions.h"
 #include "simulation/model/recorded_command.h"
 #include "simulation/model/timed_object.h"
+#include "testing/sample_levels.h"
 
 namespace simulation {
 namespace {
@@ -29,36 +27,13 @@ namespace {
 constexpr uint64_t kSeed = 20240611;
 constexpr int32_t kContractPrice = 1000;
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-LevelSetup ReadSetup(const std::string& path, uint64_t seed) {
-  const auto j = nlohmann::json::parse(ReadText(path));
-  LevelSetup s;
-  s.Seed = seed;
-  s.StartMoney = j.at("StartMoney").get<int32_t>();
-  s.FirstStoreAmount = j.at("FirstStoreAmount").get<int32_t>();
-  s.SecondStoreAmount = j.at("SecondStoreAmount").get<int32_t>();
-  s.RockClusterCount = j.at("RockClusterCount").get<int32_t>();
-  s.LavaWellCount = j.at("LavaWellCount").get<int32_t>();
-  s.HasBuriedItem = j.at("HasBuriedItem").get<bool>();
-  s.HasStartStore = j.at("HasStartStore").get<bool>();
-  s.BackgroundName = j.at("BackgroundName").get<std::string>();
-  return s;
-}
-
 const LevelConfig& SmallConfig() {
-  static const LevelConfig config = LevelConfig::FromJson(ReadText("data/levels/small.json"));
+  static const LevelConfig config = testing_support::LoadConfig("small");
   return config;
 }
 
 const LevelSetup& SmallSetup() {
-  static const LevelSetup setup = ReadSetup("data/levels/small.setup.json", kSeed);
+  static const LevelSetup setup = testing_support::LoadSetup("small", kSeed);
   return setup;
 }
 

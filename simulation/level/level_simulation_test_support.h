@@ -1,15 +1,11 @@
 #pragma once
 
-// Shared by the level simulation's tests: the sample levels under data/levels (tests run with
-// the repository root as working directory) and small hand-built states.
+// Shared by the level simulation's tests: sample levels ready to run and small hand-built
+// states.
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -19,36 +15,9 @@
 #include "simulation/model/level_definition.h"
 #include "simulation/model/level_setup.h"
 #include "simulation/model/level_state.h"
+#include "testing/sample_levels.h"
 
 namespace simulation::testing_support {
-
-inline std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline LevelConfig LoadConfig(const std::string& name) {
-  return LevelConfig::FromJson(ReadText("data/levels/" + name + ".json"));
-}
-
-// A set-up file holds every field but the seed and the artifact key.
-inline LevelSetup LoadSetup(const std::string& name, uint64_t seed) {
-  const nlohmann::json j = nlohmann::json::parse(ReadText("data/levels/" + name + ".setup.json"));
-  LevelSetup s;
-  s.Seed = seed;
-  s.StartMoney = j.at("StartMoney").get<int32_t>();
-  s.FirstStoreAmount = j.at("FirstStoreAmount").get<int32_t>();
-  s.SecondStoreAmount = j.at("SecondStoreAmount").get<int32_t>();
-  s.RockClusterCount = j.at("RockClusterCount").get<int32_t>();
-  s.LavaWellCount = j.at("LavaWellCount").get<int32_t>();
-  s.HasBuriedItem = j.at("HasBuriedItem").get<bool>();
-  s.HasStartStore = j.at("HasStartStore").get<bool>();
-  s.BackgroundName = j.at("BackgroundName").get<std::string>();
-  return s;
-}
 
 struct SimulationOptions {
   bool isRecording = false;

@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,25 +16,15 @@
 #include "simulation/model/binary_record_io.h"
 #include "simulation/model/level_json.h"
 #include "simulation/model/model_exceptions.h"
+#include "testing/sample_levels.h"
 
 namespace simulation {
 namespace {
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // A short recorded run of the small sample level with a few commands.
 RecordedLevel SmallRecording() {
-  const auto config = std::make_shared<const LevelConfig>(
-      LevelConfig::FromJson(ReadText("data/levels/small.json")));
-  LevelSetup setup =
-      LevelSetupFromJson(LevelJson::parse(ReadText("data/levels/small.setup.json")), LevelSetup());
-  setup.Seed = 99;
+  const auto config = std::make_shared<const LevelConfig>(testing_support::LoadConfig("small"));
+  LevelSetup setup = testing_support::LoadSetup("small", 99);
   setup.ArtifactKey = "key";
   auto s =
       LevelSimulation::Create(config, LevelDefinition::CreateDefault(), setup, true, true, false);

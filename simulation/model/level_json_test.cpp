@@ -6,28 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "simulation/core/lcg_random.h"
+#include "testing/sample_levels.h"
 
 namespace simulation {
 namespace {
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-LevelConfig SampleConfig(const std::string& name) {
-  return LevelConfig::FromJson(ReadText("data/levels/" + name + ".json"));
-}
+LevelConfig SampleConfig(const std::string& name) { return testing_support::LoadConfig(name); }
 
 TEST(LevelConfigJsonTest, SampleConfigurationsReadBackEqual) {
   for (const char* name : {"small", "standard", "large"}) {

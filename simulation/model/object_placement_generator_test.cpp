@@ -4,12 +4,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -24,6 +21,7 @@
 #include "simulation/model/observable_store.h"
 #include "simulation/model/zone_bounds.h"
 #include "testing/model_test_context.h"
+#include "testing/sample_levels.h"
 
 namespace simulation {
 namespace {
@@ -35,33 +33,9 @@ constexpr double kPi = 3.14159265358979323846;
 FixedQ16 Q(int32_t v) { return FixedQ16::FromInt(v); }
 FixedVector2 V(int32_t x, int32_t y) { return FixedVector2(Q(x), Q(y)); }
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+LevelConfig StandardConfig() { return testing_support::LoadConfig("standard"); }
 
-LevelConfig StandardConfig() {
-  return LevelConfig::FromJson(ReadText("data/levels/standard.json"));
-}
-
-// The sample set-up has no seed (it is chosen per play).
-LevelSetup StandardSetup(uint64_t seed) {
-  const nlohmann::json j = nlohmann::json::parse(ReadText("data/levels/standard.setup.json"));
-  LevelSetup s;
-  s.Seed = seed;
-  s.StartMoney = j.at("StartMoney").get<int32_t>();
-  s.FirstStoreAmount = j.at("FirstStoreAmount").get<int32_t>();
-  s.SecondStoreAmount = j.at("SecondStoreAmount").get<int32_t>();
-  s.RockClusterCount = j.at("RockClusterCount").get<int32_t>();
-  s.LavaWellCount = j.at("LavaWellCount").get<int32_t>();
-  s.HasBuriedItem = j.at("HasBuriedItem").get<bool>();
-  s.HasStartStore = j.at("HasStartStore").get<bool>();
-  s.BackgroundName = j.at("BackgroundName").get<std::string>();
-  return s;
-}
+LevelSetup StandardSetup(uint64_t seed) { return testing_support::LoadSetup("standard", seed); }
 
 // A set-up that asks for nothing: generation then draws for the markets only.
 LevelSetup EmptySetup(uint64_t seed) {

@@ -1,26 +1,27 @@
 // The sample levels under data/levels: each configuration loads, and its numbers hold together
 // as a game (README.md beside the files gives the reasoning behind each bound).
 
+#include "testing/sample_levels.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "simulation/model/level_config.h"
 #include "simulation/model/level_definition.h"
+#include "simulation/model/level_json.h"
 #include "simulation/model/level_setup.h"
 
 namespace simulation {
 namespace {
 
-using Json = nlohmann::json;
+using Json = LevelJson;
 
 constexpr double kPi = 3.14159265358979323846;
 // The start store's fixed ranges (x within +-250, y 70..115, radius 20..45).
@@ -34,14 +35,6 @@ constexpr int kFirstWagons = 2;
 constexpr double kTypicalPrice = 0.8;
 // Links in a row from a deposit to an attachment that the node capacity must carry at full rate.
 constexpr int kChainLinks = 4;
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 double D(FixedQ16 v) { return v.ToDouble(); }
 
@@ -65,21 +58,15 @@ LevelSetup ReadSetup(const std::string& text) {
     // The seed is chosen per play, so a set-up file must not fix one.
     if (!known.count(key)) throw std::runtime_error("unexpected set-up key " + key);
   }
-  LevelSetup s;
-  s.StartMoney = j.at("StartMoney").get<int32_t>();
-  s.FirstStoreAmount = j.at("FirstStoreAmount").get<int32_t>();
-  s.SecondStoreAmount = j.at("SecondStoreAmount").get<int32_t>();
-  s.RockClusterCount = j.at("RockClusterCount").get<int32_t>();
-  s.LavaWellCount = j.at("LavaWellCount").get<int32_t>();
-  s.HasBuriedItem = j.at("HasBuriedItem").get<bool>();
-  s.HasStartStore = j.at("HasStartStore").get<bool>();
-  s.BackgroundName = j.at("BackgroundName").get<std::string>();
-  return s;
+  for (const std::string& key : known) {
+    if (!j.contains(key)) throw std::runtime_error("missing set-up key " + key);
+  }
+  return LevelSetupFromJson(j, LevelSetup());
 }
 
 SampleLevel Load(const std::string& name) {
-  return {LevelConfig::FromJson(ReadText("data/levels/" + name + ".json")),
-          ReadSetup(ReadText("data/levels/" + name + ".setup.json"))};
+  return {testing_support::LoadConfig(name),
+          ReadSetup(testing_support::ReadText("data/levels/" + name + ".setup.json"))};
 }
 
 class SampleLevelTest : public ::testing::TestWithParam<std::string> {
