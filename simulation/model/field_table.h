@@ -25,13 +25,8 @@
 
 namespace simulation {
 
-// The four kinds of member, in the order of the alternatives of FieldRef and FieldTable::Member.
-enum class FieldKind : uint8_t { Fixed, Int, FixedArray, IntArray };
-
 // One member of one object, by kind: read and written through the pointer.
 using FieldRef = std::variant<FixedQ16*, int32_t*, std::vector<FixedQ16>*, std::vector<int32_t>*>;
-
-constexpr FieldKind KindOf(const FieldRef& ref) { return static_cast<FieldKind>(ref.index()); }
 
 template <typename T>
 class FieldTable {
@@ -41,8 +36,6 @@ class FieldTable {
   struct Entry {
     std::string_view Name;
     Member Pointer;
-
-    FieldKind Kind() const { return static_cast<FieldKind>(Pointer.index()); }
   };
 
   // The names must be distinct; the texts they view must outlive the table (string literals).
