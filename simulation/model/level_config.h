@@ -10,6 +10,7 @@
 // toward zero), arrays are JSON arrays.
 
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -261,6 +262,8 @@ struct LevelConfig {
   // the wrong type or range, or a configuration that Validate refuses (with the default market
   // count) throws LevelConfigException naming the member.
   static LevelConfig FromJson(std::string_view text);
+  // The same from an object already parsed (a recorded level holds its configuration so).
+  static LevelConfig FromJsonObject(const nlohmann::ordered_json& object);
 
   // Throws LevelConfigException, naming the member, for a configuration the simulation cannot
   // run with marketCount markets (level_config_validation.cpp lists the rules). Called by

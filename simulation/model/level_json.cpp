@@ -1,13 +1,12 @@
 #include "simulation/model/level_json.h"
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "simulation/model/json_values.h"
 #include "simulation/model/level_record_fields.h"
 
 namespace simulation {
@@ -33,50 +32,18 @@ LevelJson ToJson(const std::vector<T>& values) {
 
 class FieldReader {
  public:
-  explicit FieldReader(std::string_view record) : record_(record) {}
+  explicit FieldReader(std::string_view record) : values_(record), record_(record) {}
 
   [[noreturn]] void Refuse(std::string_view field, std::string_view reason) const {
-    throw LevelJsonException(std::string(record_) + "." + std::string(field) + ": " +
-                             std::string(reason));
+    values_.Refuse(field, reason);
   }
 
   void Read(const LevelJson& value, std::string_view field, FixedQ16& out) const {
-    if (value.is_number_integer() || value.is_number_unsigned()) {
-      const bool inRange = value.is_number_unsigned()
-                               ? value.get<uint64_t>() <= 32767u
-                               : value.get<int64_t>() >= -32768 && value.get<int64_t>() <= 32767;
-      if (!inRange) Refuse(field, value.dump() + " is outside the FixedQ16 range");
-      out = FixedQ16::FromInt(static_cast<int32_t>(value.get<int64_t>()));
-      return;
-    }
-    if (value.is_number_float()) {
-      const double scaled = value.get<double>() * 65536.0;
-      if (!(scaled > -2147483649.0 && scaled < 2147483648.0)) {
-        Refuse(field, value.dump() + " is outside the FixedQ16 range");
-      }
-      out = FixedQ16::FromDouble(value.get<double>());
-      return;
-    }
-    Refuse(field, "must be a number, not " + std::string(value.type_name()));
+    out = values_.Fixed(value, field);
   }
 
   void Read(const LevelJson& value, std::string_view field, int32_t& out) const {
-    constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
-    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
-    if (value.is_number_unsigned()) {
-      if (value.get<uint64_t>() > static_cast<uint64_t>(kMax)) {
-        Refuse(field, value.dump() + " is outside the 32-bit range");
-      }
-      out = static_cast<int32_t>(value.get<uint64_t>());
-      return;
-    }
-    if (value.is_number_integer()) {
-      const int64_t v = value.get<int64_t>();
-      if (v < kMin || v > kMax) Refuse(field, value.dump() + " is outside the 32-bit range");
-      out = static_cast<int32_t>(v);
-      return;
-    }
-    Refuse(field, "must be a whole number, not " + Describe(value));
+    out = values_.Int32(value, field, /*allowWholeFloat=*/false);
   }
 
   void Read(const LevelJson& value, std::string_view field, uint64_t& out) const {
@@ -104,18 +71,12 @@ class FieldReader {
 
   template <typename T>
   void Read(const LevelJson& value, std::string_view field, std::vector<T>& out) const {
-    if (!value.is_array()) {
-      Refuse(field, "must be an array, not " + std::string(value.type_name()));
-    }
-    if (value.size() > static_cast<std::size_t>(LevelConfigLimits::MaxArrayLength)) {
-      Refuse(field, "holds " + std::to_string(value.size()) + " entries, more than the limit of " +
-                        std::to_string(LevelConfigLimits::MaxArrayLength));
-    }
-    std::vector<T> result(value.size());
-    for (std::size_t i = 0; i < value.size(); ++i) {
-      Read(value[i], std::string(field) + "[" + std::to_string(i) + "]", result[i]);
-    }
-    out = std::move(result);
+    out = values_.template Array<T>(value, field,
+                                    [this](const LevelJson& element, std::string_view where) {
+                                      T result;
+                                      Read(element, where, result);
+                                      return result;
+                                    });
   }
 
   // The object must be a JSON object whose keys all name fields.
@@ -146,6 +107,7 @@ class FieldReader {
     return value.type_name();
   }
 
+  JsonValueReader<LevelJsonException> values_;
   std::string_view record_;
 };
 
@@ -180,7 +142,7 @@ LevelConfig LevelConfigFromJsonStrict(const LevelJson& object) {
   }
   LEVEL_CONFIG_MEMBERS(LEVEL_CONFIG_REQUIRE)
 #undef LEVEL_CONFIG_REQUIRE
-  return LevelConfig::FromJson(object.dump());
+  return LevelConfig::FromJsonObject(object);
 }
 
 LevelJson LevelDefinitionToJson(const LevelDefinition& definition) {
