@@ -93,6 +93,15 @@ DateTime DateTimeFromElements(std::span<const T> elements) {
   return DateTimeFromTicks(static_cast<int64_t>(bits));
 }
 
+// A command CheckCommand has accepted.
+void WriteCheckedCommand(BinaryWriter& writer, const RecordedCommand& command) {
+  writer.WriteInt32(command.Tick);
+  writer.WriteUInt16(static_cast<uint16_t>(command.Code));
+  writer.WriteInt32(command.TargetId);
+  writer.WriteByte(static_cast<uint8_t>(command.Args.size()));
+  for (int32_t arg : command.Args) writer.WriteInt32(arg);
+}
+
 }  // namespace
 
 // --- records ---
@@ -129,11 +138,7 @@ LevelSetup BinaryRecordIO::ReadLevelSetup(BinaryReader& reader) {
 
 void BinaryRecordIO::WriteCommand(BinaryWriter& writer, const RecordedCommand& command) {
   CheckCommand(command);
-  writer.WriteInt32(command.Tick);
-  writer.WriteUInt16(static_cast<uint16_t>(command.Code));
-  writer.WriteInt32(command.TargetId);
-  writer.WriteByte(static_cast<uint8_t>(command.Args.size()));
-  for (int32_t arg : command.Args) writer.WriteInt32(arg);
+  WriteCheckedCommand(writer, command);
 }
 
 RecordedCommand BinaryRecordIO::ReadCommand(BinaryReader& reader) {
@@ -155,7 +160,7 @@ RecordedCommand BinaryRecordIO::ReadCommand(BinaryReader& reader) {
 void BinaryRecordIO::WriteCommandList(BinaryWriter& writer,
                                       std::span<const RecordedCommand> commands) {
   for (const RecordedCommand& command : commands) CheckCommand(command);
-  WriteList<RecordedCommand>(writer, commands, &WriteCommand);
+  WriteList<RecordedCommand>(writer, commands, &WriteCheckedCommand);
 }
 
 std::vector<RecordedCommand> BinaryRecordIO::ReadCommandArray(BinaryReader& reader) {
@@ -314,11 +319,7 @@ void BinaryRecordIO::WriteBoolList(BinaryWriter& writer, const std::vector<bool>
 }
 
 std::vector<bool> BinaryRecordIO::ReadBoolArray(BinaryReader& reader) {
-  const int32_t count = reader.ReadCount(1);
-  std::vector<bool> out;
-  out.reserve(static_cast<std::size_t>(count));
-  for (int32_t i = 0; i < count; ++i) out.push_back(reader.ReadBool());
-  return out;
+  return ReadList<bool>(reader, 1, [](BinaryReader& r) { return r.ReadBool(); });
 }
 
 void BinaryRecordIO::WriteFixedQ16List(BinaryWriter& writer, std::span<const FixedQ16> values) {
