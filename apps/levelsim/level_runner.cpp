@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "simulation/level/command_replayer.h"
 #include "simulation/model/command_type.h"
 #include "simulation/model/model_exceptions.h"
 
@@ -14,7 +16,6 @@ namespace levelsim {
 namespace {
 
 using simulation::CommandType;
-using simulation::FixedQ16;
 using simulation::LevelSimulation;
 using simulation::RecordedCommand;
 
@@ -33,18 +34,6 @@ class StrictScope {
   LevelSimulation& simulation_;
   bool previous_;
 };
-
-simulation::Market& MarketAt(LevelSimulation& s, std::size_t index, int32_t line) {
-  auto& markets = s.LevelState().Markets;
-  if (index >= markets.size() || markets[index] == nullptr) {
-    throw CommandRefusedException(line, "the level has no market " + std::to_string(index));
-  }
-  return *markets[index];
-}
-
-FixedQ16 Arg(const RecordedCommand& command, std::size_t index) {
-  return FixedQ16::FromRaw(command.Args.at(index));
-}
 
 // Why a command that returned quietly did nothing, as far as the level shows it.
 std::string SilentRefusal(const LevelSimulation& s, int32_t code) {
@@ -77,53 +66,11 @@ void IssueCommand(LevelSimulation& s, const RecordedCommand& command, int32_t li
   bool accepted = true;
   try {
     const StrictScope strict(s);
-    switch (command.Code) {
-      case static_cast<int32_t>(CommandType::EndContract):
-        s.EndContractAtCurrentPeriod();
-        break;
-      case static_cast<int32_t>(CommandType::BeginEnding):
-        s.BeginEnding();
-        break;
-      case static_cast<int32_t>(CommandType::TakeLoan):
-        s.TakeLoan();
-        break;
-      case static_cast<int32_t>(CommandType::BuyNextTier):
-        accepted = s.BuyNextTier();
-        break;
-      case static_cast<int32_t>(CommandType::ExtendTime):
-        accepted = s.ExtendLevelTime();
-        break;
-      case static_cast<int32_t>(CommandType::AcceptOffer0):
-        s.AcceptMarketOffer(MarketAt(s, 0, line));
-        break;
-      case static_cast<int32_t>(CommandType::AcceptOffer1):
-        s.AcceptMarketOffer(MarketAt(s, 1, line));
-        break;
-      case static_cast<int32_t>(CommandType::AddMoney):
-        s.AddMoney(Arg(command, 0));
-        break;
-      case static_cast<int32_t>(CommandType::AddMarket0FirstContent):
-        MarketAt(s, 0, line);
-        s.AddMarketFirstContent(0, Arg(command, 0));
-        break;
-      case static_cast<int32_t>(CommandType::AddMarket1FirstContent):
-        MarketAt(s, 1, line);
-        s.AddMarketFirstContent(1, Arg(command, 0));
-        break;
-      case static_cast<int32_t>(CommandType::AddMarket0SecondContent):
-        MarketAt(s, 0, line);
-        s.AddMarketSecondContent(0, Arg(command, 0));
-        break;
-      case static_cast<int32_t>(CommandType::AddMarket1SecondContent):
-        MarketAt(s, 1, line);
-        s.AddMarketSecondContent(1, Arg(command, 0));
-        break;
-      case static_cast<int32_t>(CommandType::ToggleFullDepth):
-        s.ToggleFullDepth();
-        break;
-      default:
-        throw CommandRefusedException(line, "command " + name + " cannot be issued by this build");
-    }
+    accepted = simulation::CommandReplayer::ApplyCommand(s, command);
+  } catch (const simulation::CommandNotImplementedException&) {
+    throw CommandRefusedException(line, "command " + name + " cannot be issued by this build");
+  } catch (const std::out_of_range& e) {
+    throw CommandRefusedException(line, name + " refused: " + e.what());
   } catch (const simulation::InvalidCommandException& e) {
     throw CommandRefusedException(line, name + " refused: " + e.what());
   } catch (const simulation::LevelModelException& e) {

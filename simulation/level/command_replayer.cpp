@@ -199,55 +199,52 @@ void CommandReplayer::ApplyCommandsForTick() {
     // A copy: a command may append to the list it is read from (a recording replay).
     const RecordedCommand command = commands[nextCommandIndex_];
     ++nextCommandIndex_;
-    Dispatch(command);
+    if (!ApplyCommand(*simulation_, command)) ThrowRefused(command);
   }
 }
 
-void CommandReplayer::Dispatch(const RecordedCommand& command) {
-  LevelSimulation& s = *simulation_;
+bool CommandReplayer::ApplyCommand(LevelSimulation& s, const RecordedCommand& command) {
   auto& state = s.LevelState();
   switch (command.Code) {
     case static_cast<int32_t>(CommandType::EndContract):
       s.EndContractAtCurrentPeriod();
-      return;
+      return true;
     case static_cast<int32_t>(CommandType::BeginEnding):
       s.BeginEnding();
-      return;
+      return true;
     case static_cast<int32_t>(CommandType::TakeLoan):
       s.TakeLoan();
-      return;
+      return true;
     case static_cast<int32_t>(CommandType::BuyNextTier):
-      if (!s.BuyNextTier()) ThrowRefused(command);
-      return;
+      return s.BuyNextTier();
     case static_cast<int32_t>(CommandType::ExtendTime):
-      if (!s.ExtendLevelTime()) ThrowRefused(command);
-      return;
+      return s.ExtendLevelTime();
     case static_cast<int32_t>(CommandType::AcceptOffer0):
       s.AcceptMarketOffer(Element(state.Markets, 0, command, "Markets"));
-      return;
+      return true;
     case static_cast<int32_t>(CommandType::AcceptOffer1):
       s.AcceptMarketOffer(Element(state.Markets, 1, command, "Markets"));
-      return;
+      return true;
     case static_cast<int32_t>(CommandType::AddMoney):
       s.AddMoney(ArgQ16(command, 0));
-      return;
+      return true;
     case static_cast<int32_t>(CommandType::AddMarket0FirstContent):
       s.AddMarketFirstContent(0, ArgQ16(command, 0));
-      return;
+      return true;
     case static_cast<int32_t>(CommandType::AddMarket1FirstContent):
       s.AddMarketFirstContent(1, ArgQ16(command, 0));
-      return;
+      return true;
     case static_cast<int32_t>(CommandType::AddMarket0SecondContent):
       s.AddMarketSecondContent(0, ArgQ16(command, 0));
-      return;
+      return true;
     case static_cast<int32_t>(CommandType::AddMarket1SecondContent):
       s.AddMarketSecondContent(1, ArgQ16(command, 0));
-      return;
+      return true;
     case static_cast<int32_t>(CommandType::ToggleFullDepth):
       s.ToggleFullDepth();
-      return;
+      return true;
     default:
-      throw CommandNotImplementedException("replay: command " + CommandTypeName(command.Code) +
+      throw CommandNotImplementedException("command " + CommandTypeName(command.Code) +
                                            " is not implemented (" + command.ToString() + ")");
   }
 }

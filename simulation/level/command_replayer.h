@@ -62,6 +62,13 @@ class CommandReplayer {
   // refuses them unless asked explicitly.
   static bool ContainsDebugCommands(const std::vector<RecordedCommand>& commands);
 
+  // Applies one command through the simulation's command method for its code: the one table
+  // from codes to methods, for replays and for tools that issue commands live. Returns false
+  // when the method reports that it did nothing (BuyNextTier, ExtendLevelTime). Throws what the
+  // method throws, std::out_of_range for missing arguments or a target outside its list, and
+  // CommandNotImplementedException for a code this build cannot apply.
+  static bool ApplyCommand(LevelSimulation& simulation, const RecordedCommand& command);
+
   // Applies the commands of the current tick, then runs one simulation tick.
   void StepOnce();
   // Steps while the level is not finished and Tick <= tick: applies the commands of the ticks
@@ -104,7 +111,6 @@ class CommandReplayer {
   static CommandReplayer Build(std::shared_ptr<CommandRecorder> recorder,
                                std::shared_ptr<const LevelConfig> config, int32_t contractPrice,
                                bool reducedMode);
-  void Dispatch(const RecordedCommand& command);
   // Throws when commands up to and including `lastTick` are still pending.
   void CheckApplied(int32_t lastTick, const char* run) const;
   void RequireSimulation() const;
