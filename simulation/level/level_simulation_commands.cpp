@@ -37,7 +37,8 @@ int32_t IndexOfMarket(const simulation::LevelState& state, const Market& market)
 constexpr int32_t kSendMode = 2;
 constexpr int32_t kCallBackMode = 1;
 int32_t MarketActionCode(int32_t marketIndex, int32_t mode) {
-  return 151 + 2 * (marketIndex != 0 ? 1 : 0) + (mode == kSendMode ? 0 : 1);
+  return static_cast<int32_t>(CommandType::SendToMarket0) + 2 * (marketIndex != 0 ? 1 : 0) +
+         (mode == kSendMode ? 0 : 1);
 }
 
 }  // namespace
@@ -49,10 +50,6 @@ void LevelSimulation::Refuse(const std::string& message) const {
   if (isStrict_) throw Exception(message);
   if (logger_) logger_->warn("{}", message);
 }
-
-// The refusals other parts of the simulation raise.
-template void LevelSimulation::Refuse<InvalidCommandException>(const std::string&) const;
-template void LevelSimulation::Refuse<LevelModelException>(const std::string&) const;
 
 void LevelSimulation::RecordCommand(int32_t code, int32_t targetId, std::vector<int32_t> args) {
   if (!isRecording_) return;

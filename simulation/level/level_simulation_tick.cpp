@@ -11,6 +11,7 @@
 
 #include "simulation/core/wrapping.h"
 #include "simulation/level/level_simulation.h"
+#include "simulation/model/command_type.h"
 #include "simulation/model/math_util.h"
 #include "simulation/model/terrain_grid.h"
 
@@ -108,7 +109,8 @@ void LevelSimulation::Tick() {
 void LevelSimulation::FlushQueuedMarketActions() {
   for (std::size_t i = 0; i < queuedMarketActions_.size(); ++i) {
     const QueuedMarketAction entry = queuedMarketActions_[i];
-    RecordCommand(156, -1, {FixedQ16::FromInt(entry.Code).raw, FixedQ16::FromInt(entry.Count).raw});
+    RecordCommandNoTarget(static_cast<int32_t>(CommandType::MarketActions),
+                          {FixedQ16::FromInt(entry.Code).raw, FixedQ16::FromInt(entry.Count).raw});
   }
   queuedMarketActions_.clear();
 }
