@@ -75,7 +75,7 @@ struct Normalised {
 
 Normalised NormaliseQ16(int32_t x) {
   const int32_t n = FixedQ16::Nlz(x);  // 1 to 31
-  const int32_t m = n > 1 ? WrapShl32(x, n - 1) : x;
+  const int32_t m = WrapShl32(x, n - 1);
   return {15 - n, WrapSub32(m, kQ30One)};
 }
 
@@ -203,17 +203,9 @@ FixedQ16 FixedQ16::Cos(FixedQ16 x) {
 
 int32_t FixedQ16::DivQ30(int32_t a, int32_t b) {
   if (b <= 0) return 0;      // outside the domain; no table segment serves it
-  const int32_t n = Nlz(b);  // 1 to 31
-  int32_t r;
-  int32_t scaled;
-  if (n <= 1) {
-    r = ReciprocalPolynomial(WrapSub32(Sar32(b, 1 - n), kQ30One));
-    scaled = Sar32(a, 1 - n);
-  } else {
-    r = ReciprocalPolynomial(WrapSub32(WrapShl32(b, n - 1), kQ30One));
-    scaled = WrapShl32(a, n - 1);
-  }
-  return MulQ30(scaled, r);
+  const int32_t n = Nlz(b);  // 1 to 31, so b moves left (or stays) to put its top bit at 30
+  const int32_t r = ReciprocalPolynomial(WrapSub32(WrapShl32(b, n - 1), kQ30One));
+  return MulQ30(WrapShl32(a, n - 1), r);
 }
 
 FixedQ16 FixedQ16::Atan2(FixedQ16 y, FixedQ16 x) {

@@ -23,6 +23,28 @@ float ToFloatThroughDouble(int64_t value) {
   return static_cast<float>(static_cast<double>(static_cast<uint64_t>(value)));
 }
 
+// The spread of both widths: count draws in index order, mapped so that the smallest draw lands
+// on a and the mean of the draws on b.
+template <typename Fixed, typename Draw>
+std::vector<Fixed> Spread(Fixed a, Fixed b, int32_t count, Draw draw) {
+  if (count <= 0) return {};
+  std::vector<Fixed> result(static_cast<std::size_t>(count));
+  Fixed minimum = Fixed::One;
+  Fixed sum = Fixed::Zero;
+  for (Fixed& v : result) {
+    v = draw();
+    minimum = Fixed::Min(minimum, v);
+    sum += v;
+  }
+  const Fixed mean = sum / count;
+  const Fixed divisor = mean - minimum;
+  const Fixed span = b - a;
+  for (Fixed& v : result) {
+    v = a + Fixed::Mul(Fixed::Div(v - minimum, divisor), span);
+  }
+  return result;
+}
+
 }  // namespace
 
 int32_t FloorToIntSaturating(float x) {
@@ -122,41 +144,11 @@ int32_t LcgRandom::RangeInt(FixedQ16 a, FixedQ16 b) {
 }
 
 std::vector<FixedQ16> LcgRandom::RandomSpread(FixedQ16 a, FixedQ16 b, int32_t count) {
-  if (count <= 0) return {};
-  std::vector<FixedQ16> result(static_cast<std::size_t>(count));
-  FixedQ16 minimum = FixedQ16::One;
-  FixedQ16 sum = FixedQ16::Zero;
-  for (FixedQ16& v : result) {
-    v = NextFixed(FixedQ16::Zero, FixedQ16::One);
-    minimum = FixedQ16::Min(minimum, v);
-    sum += v;
-  }
-  const FixedQ16 mean = sum / count;
-  const FixedQ16 divisor = mean - minimum;
-  const FixedQ16 span = b - a;
-  for (FixedQ16& v : result) {
-    v = a + FixedQ16::Mul(FixedQ16::Div(v - minimum, divisor), span);
-  }
-  return result;
+  return Spread(a, b, count, [this] { return NextFixed(FixedQ16::Zero, FixedQ16::One); });
 }
 
 std::vector<FixedQ32> LcgRandom::RandomSpread64(FixedQ32 a, FixedQ32 b, int32_t count) {
-  if (count <= 0) return {};
-  std::vector<FixedQ32> result(static_cast<std::size_t>(count));
-  FixedQ32 minimum = FixedQ32::One;
-  FixedQ32 sum = FixedQ32::Zero;
-  for (FixedQ32& v : result) {
-    v = NextFixedQ32(FixedQ32::Zero, FixedQ32::One);
-    minimum = FixedQ32::Min(minimum, v);
-    sum += v;
-  }
-  const FixedQ32 mean = sum / count;
-  const FixedQ32 divisor = mean - minimum;
-  const FixedQ32 span = b - a;
-  for (FixedQ32& v : result) {
-    v = a + FixedQ32::Mul(FixedQ32::Div(v - minimum, divisor), span);
-  }
-  return result;
+  return Spread(a, b, count, [this] { return NextFixedQ32(FixedQ32::Zero, FixedQ32::One); });
 }
 
 }  // namespace simulation
