@@ -22,7 +22,7 @@ class DateTime {
 
   // Throws std::out_of_range for a tick count outside [0, MaxTicks].
   static DateTime FromTicks(int64_t ticks) {
-    if (ticks < 0 || ticks > MaxTicks) {
+    if (!IsValidTicks(ticks)) {
       throw std::out_of_range("date-time ticks " + std::to_string(ticks) + " not in 0.." +
                               std::to_string(MaxTicks));
     }

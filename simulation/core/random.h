@@ -75,8 +75,7 @@ class Random {
 
   // A random element of a list of ints, or 0.
   static int32_t PickFromIntList(LcgRandom& random, std::span<const int32_t> list) {
-    const int32_t index = PickIndexFromList(random, list.size());
-    return index < 0 ? 0 : list[static_cast<std::size_t>(index)];
+    return PickFromList(random, list);
   }
 
   // A random element of any sequence that can be walked twice (counted, then walked to the
