@@ -27,10 +27,10 @@
 
 namespace levelsim {
 
-// A script line that cannot be read; the message starts with "line N: ".
-class CommandScriptException : public std::runtime_error {
+// A fault of one script line; the message starts with "line N: ".
+class ScriptLineException : public std::runtime_error {
  public:
-  CommandScriptException(int32_t line, const std::string& reason)
+  ScriptLineException(int32_t line, const std::string& reason)
       : std::runtime_error("line " + std::to_string(line) + ": " + reason),
         line_(line),
         reason_(reason) {}
@@ -41,6 +41,12 @@ class CommandScriptException : public std::runtime_error {
  private:
   int32_t line_;
   std::string reason_;
+};
+
+// A script line that cannot be read.
+class CommandScriptException : public ScriptLineException {
+ public:
+  using ScriptLineException::ScriptLineException;
 };
 
 struct ScriptCommand {

@@ -23,20 +23,10 @@
 
 namespace levelsim {
 
-// A script command the level refused; the message starts with "line N: ".
-class CommandRefusedException : public std::runtime_error {
+// A script command the level refused.
+class CommandRefusedException : public ScriptLineException {
  public:
-  CommandRefusedException(int32_t line, const std::string& reason)
-      : std::runtime_error("line " + std::to_string(line) + ": " + reason),
-        line_(line),
-        reason_(reason) {}
-  int32_t Line() const { return line_; }
-  // The message without the line number.
-  const std::string& Reason() const { return reason_; }
-
- private:
-  int32_t line_;
-  std::string reason_;
+  using ScriptLineException::ScriptLineException;
 };
 
 struct PlayInput {

@@ -427,7 +427,6 @@ int Play(const std::vector<std::string>& args) {
         progress.Update(tick, estimate);
       });
     } catch (const CommandRefusedException& e) {
-      progress.Finish();
       BadInput(scriptPath + ":" + std::to_string(e.Line()) + ": " + e.Reason());
     } catch (const simulation::LevelConfigException& e) {
       BadInput(configPath + ": the simulation refuses the configuration: " + e.what());
@@ -455,31 +454,29 @@ int Play(const std::vector<std::string>& args) {
   return 0;
 }
 
+[[noreturn]] void DoesNotReplay(const std::string& path, const std::exception& e) {
+  Fail(kExitDiffers, path + ": the recording does not replay: " + e.what());
+}
+
 // Replays a recorded level with progress; a replay that fails is a recording that does not
-// reproduce.
+// reproduce. The progress line is erased as Fail unwinds, before the message is printed.
 std::shared_ptr<simulation::LevelSimulation> ReplayWithProgress(
     const std::string& path, const simulation::RecordedLevel& level, const std::string& label) {
   Progress progress(label);
   try {
     return level.Replay([&](int32_t tick) { progress.Update(tick, level.EndTick); });
   } catch (const simulation::LevelModelException& e) {
-    progress.Finish();
-    Fail(kExitDiffers, path + ": the recording does not replay: " + e.what());
+    DoesNotReplay(path, e);
   } catch (const simulation::InvalidCommandException& e) {
-    progress.Finish();
-    Fail(kExitDiffers, path + ": the recording does not replay: " + e.what());
+    DoesNotReplay(path, e);
   } catch (const simulation::CommandNotImplementedException& e) {
-    progress.Finish();
-    Fail(kExitDiffers, path + ": the recording does not replay: " + e.what());
+    DoesNotReplay(path, e);
   } catch (const std::out_of_range& e) {
-    progress.Finish();
-    Fail(kExitDiffers, path + ": the recording does not replay: " + e.what());
+    DoesNotReplay(path, e);
   } catch (const simulation::LevelConfigException& e) {
-    progress.Finish();
     BadInput(path + ": the simulation refuses the configuration: " + e.what());
   } catch (const std::invalid_argument& e) {
     // The generation's and the simulation's checks of their inputs.
-    progress.Finish();
     BadInput(path + ": the simulation refuses the recorded level: " + e.what());
   }
 }
