@@ -1,5 +1,7 @@
 #include "simulation/model/terrain_grid.h"
 
+#include <cstddef>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -217,8 +219,9 @@ void TerrainGrid::RevealArea(FixedVector2 centre, FixedQ16 radius, FixedQ16 stre
   if (columnBegin >= columnEnd || rowBegin >= rowEnd) return;
 
   const FixedQ16 inv = FixedQ16::Div(FixedQ16::One, radius);
+  // Only listeners see the used-up quarters, and none can subscribe while the loop runs.
+  const bool report = AreaChanged.HasSubscribers();
   std::vector<GridCellRef> changed;
-  changed.reserve(10);
 
   struct QuarterTables {
     CellQuarter quarter;
@@ -232,25 +235,48 @@ void TerrainGrid::RevealArea(FixedVector2 centre, FixedQ16 radius, FixedQ16 stre
       {CellQuarter::Right, &rightLayer_, &rightSampleX_, &rightSampleY_},
       {CellQuarter::Bottom, &bottomLayer_, &bottomSampleX_, &bottomSampleY_},
   };
+  constexpr std::size_t kQuarters = std::size(quarters);
+
+  // The distance of a sample point from the centre is the root of the exact squared offsets
+  // (as MathUtil::Distance); a sample's x offset depends on its column only and its y offset on
+  // its row only, so each square is computed once per call, not once per cell.
+  const auto columns = static_cast<std::size_t>(columnEnd - columnBegin);
+  const auto rows = static_cast<std::size_t>(rowEnd - rowBegin);
+  std::vector<FixedQ32> squares(kQuarters * (columns + rows));
+  FixedQ32* const xSquares = squares.data();
+  FixedQ32* const ySquares = squares.data() + kQuarters * columns;
+  for (std::size_t q = 0; q < kQuarters; ++q) {
+    for (std::size_t i = 0; i < columns; ++i) {
+      const FixedQ16 dx =
+          (*quarters[q].sampleX)[static_cast<std::size_t>(columnBegin) + i] - centre.X;
+      xSquares[i * kQuarters + q] = FixedQ16::MulToQ32(dx, dx);
+    }
+    for (std::size_t i = 0; i < rows; ++i) {
+      const FixedQ16 dy = (*quarters[q].sampleY)[static_cast<std::size_t>(rowBegin) + i] - centre.Y;
+      ySquares[i * kQuarters + q] = FixedQ16::MulToQ32(dy, dy);
+    }
+  }
 
   for (int32_t row = rowBegin; row < rowEnd; ++row) {
-    const auto r = static_cast<std::size_t>(row);
+    const FixedQ32* const rowSquares =
+        ySquares + static_cast<std::size_t>(row - rowBegin) * kQuarters;
     for (int32_t column = columnBegin; column < columnEnd; ++column) {
-      const auto c = static_cast<std::size_t>(column);
-      for (const QuarterTables& q : quarters) {
-        FixedQ16& cover = (*q.layer)(column, row);
+      const FixedQ32* const columnSquares =
+          xSquares + static_cast<std::size_t>(column - columnBegin) * kQuarters;
+      for (std::size_t q = 0; q < kQuarters; ++q) {
+        FixedQ16& cover = (*quarters[q].layer)(column, row);
         const FixedQ16 cur = cover;
         if (cur.raw <= 0) continue;
-        const FixedQ16 d = MathUtil::Distance((*q.sampleX)[c], (*q.sampleY)[r], centre.X, centre.Y);
+        const FixedQ16 d = FixedQ32::Sqrt(columnSquares[q] + rowSquares[q]).ToQ16();
         const FixedQ16 v = FixedQ16::Mul(FixedQ16::One - FixedQ16::Mul(d, inv), strength);
         if (v.raw < 1) continue;
-        if (cur <= v) changed.push_back(GridCellRef{column, row, q.quarter});
+        if (report && cur <= v) changed.push_back(GridCellRef{column, row, quarters[q].quarter});
         cover = cur - v;
       }
     }
   }
 
-  if (!changed.empty() && AreaChanged.HasSubscribers()) {
+  if (!changed.empty()) {
     GridAreaChangedEventArgs args;
     args.Cells = std::move(changed);
     AreaChanged.Raise(this, args);
