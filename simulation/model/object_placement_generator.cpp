@@ -133,6 +133,19 @@ void CarveRocks(LevelState& state, std::span<const FixedTriangle> lava, const Zo
   }
 }
 
+// A store full of one kind of content, its outline drawn, added to the state.
+const ObservableStore& AddFullStore(LevelState& state, const LevelConfig& config,
+                                    const LevelDefinition& definition, LcgRandom& random,
+                                    FixedVector2 centre, FixedQ16 radius, bool firstKind) {
+  auto store = std::make_unique<ObservableStore>(config, centre, radius);
+  store->Contents = firstKind ? ContentPair::FromFirst(store->Capacity.First)
+                              : ContentPair::FromSecond(store->Capacity.Second);
+  store->PreviousContents = store->Contents;
+  Generator::GenerateStoreOutline(*store, definition, random);
+  state.Stores.push_back(std::move(store));
+  return *state.Stores.back();
+}
+
 // The store loop shared by both kinds. Each attempt lowers the target by 0.9995, whether it
 // places a deposit or not, so the loop ends once the target falls to what was placed; the
 // attempt bound ends it where placed falls too (negative capacities).
@@ -153,14 +166,9 @@ void PlaceStores(LevelState& state, const LevelConfig& config, const LevelDefini
     if (room < minRadius) continue;
     const FixedQ16 radius = random.NextFixed(minRadius, MathUtil::Min(largestRadius, room));
     if (Generator::TouchesLava(state, *centre, radius)) continue;
-    auto store = std::make_unique<ObservableStore>(config, *centre, radius);
-    const ContentPair full = firstKind ? ContentPair::FromFirst(store->Capacity.First)
-                                       : ContentPair::FromSecond(store->Capacity.Second);
-    store->Contents = full;
-    store->PreviousContents = full;
-    placed += firstKind ? store->Capacity.First : store->Capacity.Second;
-    Generator::GenerateStoreOutline(*store, definition, random);
-    state.Stores.push_back(std::move(store));
+    const ObservableStore& store =
+        AddFullStore(state, config, definition, random, *centre, radius, firstKind);
+    placed += firstKind ? store.Capacity.First : store.Capacity.Second;
   }
 }
 
@@ -450,11 +458,8 @@ void ObjectPlacementGenerator::GenerateFirstKindStores(LevelState& state, const 
     const FixedQ16 x = random.NextFixed(-kStartStoreHalfRangeX, kStartStoreHalfRangeX);
     const FixedQ16 y = random.NextFixed(kStartStoreMinY, kStartStoreMaxY);
     const FixedQ16 radius = random.NextFixed(kStartStoreMinRadius, kStartStoreMaxRadius);
-    auto store = std::make_unique<ObservableStore>(config, FixedVector2(x, y), radius);
-    store->Contents = ContentPair::FromFirst(store->Capacity.First);
-    store->PreviousContents = store->Contents;
-    GenerateStoreOutline(*store, definition, random);
-    state.Stores.push_back(std::move(store));
+    AddFullStore(state, config, definition, random, FixedVector2(x, y), radius,
+                 /*firstKind=*/true);
   }
 
   const FixedQ32 target = FixedQ32::FromInt(setup.FirstStoreAmount);
