@@ -11,6 +11,7 @@
 #include "simulation/level/level_simulation.h"
 #include "simulation/model/fixed_segment.h"
 #include "simulation/model/fixed_triangle.h"
+#include "simulation/model/level_object_lookup.h"
 #include "simulation/model/level_record_fields.h"
 #include "simulation/model/terrain_grid.h"
 
@@ -324,16 +325,8 @@ void AddLevelState(Hasher& h, const LevelState& s) {
     h.Add(b.IsFound);
   });
   h.Add(s.ScannedLavaZones);
-  h.Records(s.ScannedStores, [&](const ObservableStore* store) {
-    int32_t index = -1;
-    for (std::size_t i = 0; i < s.Stores.size(); ++i) {
-      if (s.Stores[i].get() == store) {
-        index = static_cast<int32_t>(i);
-        break;
-      }
-    }
-    h.Add(index);
-  });
+  h.Records(s.ScannedStores,
+            [&](const ObservableStore* store) { h.Add(IndexInList(s.Stores, store)); });
   h.Objects(s.RevealTimers, [&](const RevealTimer& r) {
     h.Add(r.Countdown);
     h.Add(r.Age);

@@ -11,6 +11,7 @@
 #include "simulation/core/lcg_random.h"
 #include "simulation/core/random.h"
 #include "simulation/core/wrapping.h"
+#include "simulation/model/level_object_lookup.h"
 #include "simulation/model/math_util.h"
 #include "simulation/model/model_exceptions.h"
 #include "simulation/model/object_placement_generator.h"
@@ -19,15 +20,6 @@
 namespace simulation {
 
 namespace {
-
-// The index of an object in one of the level state's lists, found by identity; -1 for none.
-template <typename T>
-int32_t IndexOf(const std::vector<std::unique_ptr<T>>& list, const T* object) {
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i].get() == object) return static_cast<int32_t>(i);
-  }
-  return -1;
-}
 
 int64_t PackPeriod(int32_t period, int32_t day) {
   const uint64_t low = static_cast<uint32_t>(period);
@@ -213,7 +205,7 @@ LevelNode* LevelSimulation::CreateNode(FixedVector2 position) {
   nodes.push_back(std::make_unique<LevelNode>(this, position, index, false));
   LevelNode* node = nodes.back().get();
   if (const ObservableStore* store = FindStoreAt(position)) {
-    node->StoreId = IndexOf(levelState_->Stores, store);
+    node->StoreId = IndexInList(levelState_->Stores, store);
   }
   node->IsInLava = IsInLava(position);
   NodeCreated.RaiseWith(this, [node] { return LevelNodeEventArgs(node); });
@@ -241,7 +233,7 @@ Walker* LevelSimulation::CreateWalker(FixedQ16 x, bool isFixed) {
   FixedQ16 target;
   FixedQ16 distance;
   if (store != nullptr) {
-    walker->StoreId = IndexOf(levelState_->Stores, store);
+    walker->StoreId = IndexInList(levelState_->Stores, store);
     distance = FixedQ16::Abs(store->Position.X - x);
     const FixedQ16 distancePoints = FixedQ16::Div(distance, c.WalkerDistancePerPoint);
     const int32_t extraPoints = g.RangeInt(FixedQ16::FromInt(c.WalkerExtraPointsMin),

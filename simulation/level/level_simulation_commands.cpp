@@ -15,6 +15,7 @@
 #include "simulation/core/wrapping.h"
 #include "simulation/level/level_simulation.h"
 #include "simulation/model/command_type.h"
+#include "simulation/model/level_object_lookup.h"
 #include "simulation/model/model_exceptions.h"
 #include "simulation/model/recorded_command.h"
 
@@ -26,10 +27,7 @@ namespace {
 FixedQ32 Widen(FixedQ16 value) { return FixedQ32::FromQ16(value); }
 
 int32_t IndexOfMarket(const simulation::LevelState& state, const Market& market) {
-  for (std::size_t i = 0; i < state.Markets.size(); ++i) {
-    if (state.Markets[i].get() == &market) return static_cast<int32_t>(i);
-  }
-  return -1;
+  return IndexInList(state.Markets, &market);
 }
 
 // The market codes of the market actions: 151 send to market 0, 152 call back from market 0,

@@ -1,13 +1,16 @@
 #pragma once
 
-// How level objects turn the list indices they hold into the objects of the level state. Used
-// by the objects' sources only: it needs the complete LevelState.
+// How level objects turn the list indices they hold into the objects of the level state, and
+// objects back into indices. For sources only (the objects' and the simulation's): it needs the
+// complete LevelState.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "simulation/model/level_state.h"
 #include "simulation/model/simulation_context.h"
@@ -20,6 +23,15 @@ inline SimulationContext& RequireSimulation(SimulationContext* simulation, const
     throw std::logic_error(std::string(owner) + " is not attached to a simulation");
   }
   return *simulation;
+}
+
+// The index of an object in one of the state's lists, found by identity; -1 for none.
+template <typename T>
+int32_t IndexInList(const std::vector<std::unique_ptr<T>>& list, const T* object) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].get() == object) return static_cast<int32_t>(i);
+  }
+  return -1;
 }
 
 // The object at index in the state's list List (a pointer to a LevelState member holding
