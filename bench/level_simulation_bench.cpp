@@ -9,7 +9,7 @@
 
 #include "simulation/level/level_simulation.h"
 #include "simulation/level/recorded_level.h"
-#include "testing/sample_levels.h"
+#include "testing/simulation/sample_levels.h"
 
 namespace {
 

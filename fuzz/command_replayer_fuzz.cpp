@@ -29,7 +29,7 @@
 #include "simulation/model/level_definition.h"
 #include "simulation/model/level_setup.h"
 #include "simulation/model/model_exceptions.h"
-#include "testing/sample_levels.h"
+#include "testing/simulation/sample_levels.h"
 
 using namespace simulation;
 

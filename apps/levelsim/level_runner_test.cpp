@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "simulation/model/command_type.h"
-#include "testing/sample_levels.h"
+#include "testing/simulation/sample_levels.h"
 
 namespace levelsim {
 namespace {

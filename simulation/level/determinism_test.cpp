@@ -17,7 +17,7 @@
 #include "simulation/level/recorded_level.h"
 #include "simulation/model/command_type.h"
 #include "simulation/model/terrain_grid.h"
-#include "testing/sample_levels.h"
+#include "testing/simulation/sample_levels.h"
 
 namespace simulation {
 namespace {

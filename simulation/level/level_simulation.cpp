@@ -1,5 +1,7 @@
 #include "simulation/level/level_simulation.h"
 
+#include <spdlog/spdlog.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -50,7 +52,7 @@ std::unique_ptr<LevelSimulation> LevelSimulation::Create(std::shared_ptr<const L
 LevelSimulation::LevelSimulation(std::unique_ptr<simulation::LevelState> state,
                                  std::shared_ptr<const LevelConfig> config, bool isRecording,
                                  bool withStatistics, bool reducedMode)
-    : logger_(GetLogger("LevelSimulation")) {
+    : logger_(base::GetLogger("LevelSimulation")) {
   // The field initialisers set the rules version, the empty queue and LastOfferPeriod -1.
   if (state == nullptr) {
     throw std::invalid_argument("LevelSimulation: the level state (state) is null");

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/logging.h"
 #include "simulation/core/fixed_point.h"
-#include "simulation/core/logging.h"
 #include "simulation/model/command_recorder.h"
 #include "simulation/model/event.h"
 #include "simulation/model/event_args.h"
@@ -284,7 +284,7 @@ class LevelSimulation : public SimulationContext {
   FixedQ16 dayLength_;
   int64_t currentPeriod_ = 0;
   int32_t dayIndex_ = 0;
-  std::shared_ptr<spdlog::logger> logger_;
+  base::LoggerPtr logger_;
 };
 
 }  // namespace simulation

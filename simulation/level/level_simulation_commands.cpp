@@ -5,6 +5,8 @@
 // payment, the state change and the events then follow in the command's own order, so that a
 // replay that calls the same commands with the recorded arguments reaches the same state.
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <stdexcept>

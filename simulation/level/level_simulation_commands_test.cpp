@@ -19,7 +19,7 @@
 #include "simulation/model/model_exceptions.h"
 #include "simulation/model/recorded_command.h"
 #include "simulation/model/timed_object.h"
-#include "testing/sample_levels.h"
+#include "testing/simulation/sample_levels.h"
 
 namespace simulation {
 namespace {

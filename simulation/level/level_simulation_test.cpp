@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "simulation/core/lcg_random.h"
-#include "simulation/level/level_simulation_test_support.h"
 #include "simulation/model/fixed_triangle.h"
 #include "simulation/model/lava_well.h"
 #include "simulation/model/level_link.h"
@@ -22,6 +21,7 @@
 #include "simulation/model/model_exceptions.h"
 #include "simulation/model/rock_well.h"
 #include "simulation/model/terrain_grid.h"
+#include "testing/simulation/level_simulation_test_support.h"
 
 namespace simulation {
 namespace {

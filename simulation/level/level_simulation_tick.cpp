@@ -2,6 +2,8 @@
 // to the simulation object itself (calendar, ending, depth, debt, markets, offer, end check and
 // the per-day statistics).
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <array>
 #include <cstddef>

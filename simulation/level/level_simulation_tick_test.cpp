@@ -16,8 +16,8 @@
 
 #include "simulation/core/lcg_random.h"
 #include "simulation/level/level_simulation.h"
-#include "simulation/level/level_simulation_test_support.h"
 #include "simulation/model/terrain_grid.h"
+#include "testing/simulation/level_simulation_test_support.h"
 
 namespace simulation {
 namespace {

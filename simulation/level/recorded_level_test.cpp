@@ -16,7 +16,7 @@
 #include "simulation/model/binary_record_io.h"
 #include "simulation/model/level_json.h"
 #include "simulation/model/model_exceptions.h"
-#include "testing/sample_levels.h"
+#include "testing/simulation/sample_levels.h"
 
 namespace simulation {
 namespace {

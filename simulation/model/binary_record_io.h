@@ -47,16 +47,18 @@
 #include <string_view>
 #include <vector>
 
+#include "base/date_time.h"
 #include "simulation/core/base64.h"
 #include "simulation/core/binary_reader.h"
 #include "simulation/core/binary_writer.h"
-#include "simulation/core/date_time.h"
 #include "simulation/core/fixed_point.h"
 #include "simulation/model/level_setup.h"
 #include "simulation/model/level_statistics.h"
 #include "simulation/model/recorded_command.h"
 
 namespace simulation {
+
+using base::DateTime;
 
 class BinaryRecordIO {
  public:

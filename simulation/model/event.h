@@ -1,130 +1,19 @@
 #pragma once
 
-// Synchronous multicast events of the level model.
-//
-// An `Event<Args>` holds handlers of the form handler(sender, args). `Subscribe` returns a
-// `Subscription` that removes the handler when it is destroyed (or on `Unsubscribe`), so a
-// listener that goes away never leaves a dangling handler behind; a subscription that outlives
-// its event is harmless. Handlers run synchronously in subscription order; a handler added
-// while an event is being raised is not called by that raise, and one removed during the raise
-// is not called any more. An exception in a handler propagates to the code that raised it.
-//
-// Raisers check `HasSubscribers()` (or use `RaiseWith`) so that no argument record is built
-// when nobody listens. Copying an event (level objects are cloned member by member) copies its
-// current handlers; a handler removed through its subscription is removed from the copies too.
+// The level model's events: the ground library's events with the model's sender convention,
+// handler(sender, args), where the sender is the simulation for steps and commands and the
+// object itself for its own setters.
 
-#include <cstddef>
-#include <functional>
-#include <memory>
-#include <utility>
-#include <vector>
+#include "base/event.h"
 
 namespace simulation {
 
-// Who raised an event: the simulation for steps and commands, the object for its own setters.
+// Who raised an event.
 using EventSender = const void*;
 
-// The part of a handler entry that a subscription sees.
-struct EventEntryBase {
-  bool active = true;
-  virtual ~EventEntryBase() = default;
-};
-
-class Subscription {
- public:
-  Subscription() = default;
-  explicit Subscription(std::weak_ptr<EventEntryBase> entry) : entry_(std::move(entry)) {}
-  Subscription(const Subscription&) = delete;
-  Subscription& operator=(const Subscription&) = delete;
-  Subscription(Subscription&& other) noexcept = default;
-  Subscription& operator=(Subscription&& other) noexcept {
-    if (this != &other) {
-      Unsubscribe();
-      entry_ = std::move(other.entry_);
-    }
-    return *this;
-  }
-  ~Subscription() { Unsubscribe(); }
-
-  void Unsubscribe() {
-    if (auto entry = entry_.lock()) entry->active = false;
-    entry_.reset();
-  }
-  bool IsActive() const {
-    const auto entry = entry_.lock();
-    return entry && entry->active;
-  }
-
- private:
-  std::weak_ptr<EventEntryBase> entry_;
-};
-
 template <typename Args>
-class Event {
- public:
-  using Handler = std::function<void(EventSender sender, const Args& args)>;
+using Event = base::Event<EventSender, Args>;
 
-  Event() = default;
-  Event(const Event& other) : entries_(other.LiveEntries()) {}
-  Event& operator=(const Event& other) {
-    if (this != &other) entries_ = other.LiveEntries();
-    return *this;
-  }
-  Event(Event&&) noexcept = default;
-  Event& operator=(Event&&) noexcept = default;
-
-  [[nodiscard]] Subscription Subscribe(Handler handler) {
-    if (raising_ == 0) Prune();
-    auto entry = std::make_shared<Entry>();
-    entry->handler = std::move(handler);
-    entries_.push_back(entry);
-    return Subscription(std::weak_ptr<EventEntryBase>(entry));
-  }
-
-  bool HasSubscribers() const {
-    for (const auto& entry : entries_) {
-      if (entry->active) return true;
-    }
-    return false;
-  }
-
-  void Raise(EventSender sender, const Args& args) const {
-    const std::size_t count = entries_.size();
-    ++raising_;
-    struct Guard {
-      int& depth;
-      ~Guard() { --depth; }
-    } guard{raising_};
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::shared_ptr<Entry> entry = entries_[i];
-      if (entry->active) entry->handler(sender, args);
-    }
-  }
-
-  // Builds the argument record only when someone listens.
-  template <typename Make>
-  void RaiseWith(EventSender sender, Make&& make) const {
-    if (HasSubscribers()) Raise(sender, std::forward<Make>(make)());
-  }
-
- private:
-  struct Entry : EventEntryBase {
-    Handler handler;
-  };
-
-  std::vector<std::shared_ptr<Entry>> LiveEntries() const {
-    std::vector<std::shared_ptr<Entry>> live;
-    for (const auto& entry : entries_) {
-      if (entry->active) live.push_back(entry);
-    }
-    return live;
-  }
-  void Prune() {
-    std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return !e->active; });
-  }
-
-  std::vector<std::shared_ptr<Entry>> entries_;
-  mutable int raising_ = 0;
-};
+using base::Subscription;
 
 }  // namespace simulation

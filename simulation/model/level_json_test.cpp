@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "simulation/core/lcg_random.h"
-#include "testing/sample_levels.h"
+#include "testing/simulation/sample_levels.h"
 
 namespace simulation {
 namespace {

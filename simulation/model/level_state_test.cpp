@@ -7,7 +7,7 @@
 
 #include "simulation/model/level_config.h"
 #include "simulation/model/terrain_grid.h"
-#include "testing/model_test_context.h"
+#include "testing/simulation/model_test_context.h"
 
 namespace simulation {
 namespace {

@@ -11,7 +11,7 @@
 #include "simulation/model/level_definition.h"
 #include "simulation/model/level_setup.h"
 #include "simulation/model/level_state.h"
-#include "testing/model_test_context.h"
+#include "testing/simulation/model_test_context.h"
 
 namespace simulation {
 namespace {

@@ -10,7 +10,7 @@
 #include "simulation/model/level_state.h"
 #include "simulation/model/observable_store.h"
 #include "simulation/model/rock_well.h"
-#include "testing/model_test_context.h"
+#include "testing/simulation/model_test_context.h"
 
 namespace simulation {
 namespace {

@@ -20,8 +20,8 @@
 #include "simulation/model/level_state.h"
 #include "simulation/model/observable_store.h"
 #include "simulation/model/zone_bounds.h"
-#include "testing/model_test_context.h"
-#include "testing/sample_levels.h"
+#include "testing/simulation/model_test_context.h"
+#include "testing/simulation/sample_levels.h"
 
 namespace simulation {
 namespace {

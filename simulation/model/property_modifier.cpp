@@ -1,12 +1,14 @@
 #include "simulation/model/property_modifier.h"
 
+#include <spdlog/spdlog.h>
+
 #include <exception>
 #include <stdexcept>
 #include <utility>
 #include <variant>
 #include <vector>
 
-#include "simulation/core/logging.h"
+#include "base/logging.h"
 #include "simulation/model/level_config.h"
 
 namespace simulation {
@@ -64,7 +66,7 @@ void Guarded(std::string_view loggerName, ModifierTarget target, const std::stri
   try {
     modify();
   } catch (const std::exception& e) {
-    GetLogger(std::string(loggerName))
+    base::GetLogger(std::string(loggerName))
         ->error("could not modify {}: {}", Describe(target, name), e.what());
   }
 }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <functional>
@@ -13,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "simulation/core/logging.h"
+#include "base/logging.h"
 #include "simulation/model/field_table.h"
 #include "simulation/model/level_config.h"
 #include "simulation/model/modifier_definition.h"
@@ -65,13 +66,13 @@ class PropertyModifierTest : public ::testing::Test {
   void Capture() {
     Release();
     sink_ = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
-    for (const char* name : kLoggers) GetLogger(name)->sinks().push_back(sink_);
+    for (const char* name : kLoggers) base::GetLogger(name)->sinks().push_back(sink_);
   }
 
   void Release() {
     if (sink_ == nullptr) return;
     for (const char* name : kLoggers) {
-      auto& sinks = GetLogger(name)->sinks();
+      auto& sinks = base::GetLogger(name)->sinks();
       sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
     }
     sink_ = nullptr;

@@ -1,7 +1,7 @@
 // The sample levels under data/levels: each configuration loads, and its numbers hold together
 // as a game (README.md beside the files gives the reasoning behind each bound).
 
-#include "testing/sample_levels.h"
+#include "testing/simulation/sample_levels.h"
 
 #include <gtest/gtest.h>
 

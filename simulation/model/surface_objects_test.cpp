@@ -13,7 +13,7 @@
 #include "simulation/model/storage_attachment.h"
 #include "simulation/model/timed_object.h"
 #include "simulation/model/walker.h"
-#include "testing/model_test_context.h"
+#include "testing/simulation/model_test_context.h"
 
 namespace simulation {
 namespace {

@@ -15,7 +15,7 @@
 #include "simulation/model/level_definition.h"
 #include "simulation/model/level_setup.h"
 #include "simulation/model/level_state.h"
-#include "testing/sample_levels.h"
+#include "testing/simulation/sample_levels.h"
 
 namespace simulation::testing_support {
 
