@@ -1,0 +1,72 @@
+#include "platform/engine/core/debug.h"
+
+#include <spdlog/spdlog.h>
+
+#include "base/logging.h"
+
+namespace platform::engine {
+
+namespace detail {
+void RouteLogLine(LogType type, const std::string& message);
+}  // namespace detail
+
+const char* LogTypeName(LogType type) {
+  switch (type) {
+    case LogType::Error:
+      return "Error";
+    case LogType::Assert:
+      return "Assert";
+    case LogType::Warning:
+      return "Warning";
+    case LogType::Log:
+      return "Log";
+    case LogType::Exception:
+      return "Exception";
+  }
+  return "Log";
+}
+
+void Debug::Write(LogType type, std::string_view message, const Ref<Object>& context) {
+  const std::string text(message);
+  const auto logger = base::GetLogger("engine");
+  // The context's name is read only on the main thread, where handles live.
+  (void)context;
+  switch (type) {
+    case LogType::Log:
+      logger->info("{}", text);
+      break;
+    case LogType::Warning:
+      logger->warn("{}", text);
+      break;
+    case LogType::Error:
+    case LogType::Assert:
+    case LogType::Exception:
+      logger->error("{}", text);
+      break;
+  }
+  detail::RouteLogLine(type, text);
+}
+
+void Debug::Log(std::string_view message, const Ref<Object>& context) {
+  Write(LogType::Log, message, context);
+}
+void Debug::LogWarning(std::string_view message, const Ref<Object>& context) {
+  Write(LogType::Warning, message, context);
+}
+void Debug::LogError(std::string_view message, const Ref<Object>& context) {
+  Write(LogType::Error, message, context);
+}
+void Debug::LogException(const std::exception& exception, const Ref<Object>& context) {
+  Write(LogType::Exception, exception.what(), context);
+}
+void Debug::LogException(std::exception_ptr exception, const Ref<Object>& context) {
+  try {
+    if (exception) std::rethrow_exception(exception);
+  } catch (const std::exception& e) {
+    LogException(e, context);
+  } catch (...) {
+    Write(LogType::Exception, "unknown exception", context);
+  }
+}
+
+}  // namespace platform::engine

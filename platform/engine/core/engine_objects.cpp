@@ -1,0 +1,457 @@
+// The engine's object table: creation, activation, the lifecycle callbacks, destruction and
+// the sweeps, and searches.
+#include <algorithm>
+
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/mono_behaviour.h"
+#include "platform/engine/core/prefab.h"
+#include "platform/engine/core/resources.h"
+#include "platform/engine/core/transform.h"
+
+namespace platform::engine {
+// The subtree of `root` in pre-order, dead objects included.
+std::vector<GameObject*> Engine::PreOrder(GameObject& root) {
+  std::vector<GameObject*> order;
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* go = stack.back();
+    stack.pop_back();
+    order.push_back(go);
+    const auto& children = go->transform_->children_;
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      stack.push_back((*it)->gameObject_);
+  }
+  return order;
+}
+
+SceneRecord* Engine::RecordOf(int32_t handle) {
+  for (auto& s : scenes_) {
+    if (s->handle == handle) return s.get();
+  }
+  if (keptScene_ && keptScene_->handle == handle) return keptScene_.get();
+  if (prototypes_ && prototypes_->handle == handle) return prototypes_.get();
+  return nullptr;
+}
+
+SceneRecord* Engine::CreationScene() {
+  if (prototypeDepth_ > 0) return prototypes_.get();
+  if (buildingScene_ != nullptr) return buildingScene_;
+  if (SceneRecord* active = RecordOf(activeScene_);
+      active != nullptr && active->kind == SceneRecord::Kind::Normal) {
+    return active;
+  }
+  scenes_.emplace_back(NewSceneRecord("", -1, SceneRecord::Kind::Normal));
+  activeScene_ = scenes_.back()->handle;
+  return scenes_.back().get();
+}
+
+SceneRecord* Engine::SceneOf(const GameObject& go) const {
+  const GameObject* root = &go;
+  while (const GameObject* parent = root->parentObject()) root = parent;
+  return root->scene_;
+}
+
+GameObject* Engine::CreateGameObject(std::string name) {
+  std::unique_ptr<GameObject> go(new GameObject(std::move(name)));
+  GameObject* raw = go.get();
+  SceneRecord* scene = CreationScene();
+  raw->scene_ = scene;
+  raw->activeInHierarchy_ = scene->kind != SceneRecord::Kind::Prototypes;
+  scene->roots.push_back(raw);
+  objects_.emplace(raw->GetInstanceID(), std::move(go));
+  return raw;
+}
+
+void Engine::OnComponentAttached(GameObject& go, Component& component, uint32_t mask) {
+  auto* b = dynamic_cast<MonoBehaviour*>(&component);
+  if (b == nullptr) return;
+  b->callbackMask_ = mask;
+  if ((mask & kCallbackFixedUpdate) != 0) fixedUpdate_.push_back(b);
+  if ((mask & kCallbackUpdate) != 0) update_.push_back(b);
+  if ((mask & kCallbackLateUpdate) != 0) lateUpdate_.push_back(b);
+  if ((mask & kCallbackOnApplicationPause) != 0) pauseListeners_.push_back(b);
+  if ((mask & kCallbackOnApplicationFocus) != 0) focusListeners_.push_back(b);
+  if ((mask & kCallbackOnApplicationQuit) != 0) quitListeners_.push_back(b);
+  if (deferDepth_ > 0) {
+    deferred_.emplace_back(&component);
+    return;
+  }
+  if (go.activeInHierarchy_) WakeComponent(*b);
+}
+
+void Engine::WakeComponent(MonoBehaviour& b) {
+  if (b.awakened_ || !b.life_->alive) return;
+  b.awakened_ = true;
+  constexpr uint32_t kFrameCallbacks =
+      kCallbackStart | kCallbackFixedUpdate | kCallbackUpdate | kCallbackLateUpdate;
+  if ((b.callbackMask_ & kFrameCallbacks) != 0) pendingStart_.push_back(&b);
+  if ((b.callbackMask_ & kCallbackAwake) != 0) Guard(&b, [&] { b.Awake(); });
+  RefreshEnabled(b);
+}
+
+void Engine::RefreshEnabled(MonoBehaviour& b) {
+  const GameObject* go = b.gameObject_;
+  if (go == nullptr || !b.awakened_) return;
+  const bool should = b.life_->alive && b.enabled() && go->activeInHierarchy_;
+  if (should == b.enabledNotified_) return;
+  b.enabledNotified_ = should;
+  if (should) {
+    if ((b.callbackMask_ & kCallbackOnEnable) != 0) Guard(&b, [&] { b.OnEnable(); });
+  } else {
+    if ((b.callbackMask_ & kCallbackOnDisable) != 0) Guard(&b, [&] { b.OnDisable(); });
+  }
+}
+
+void Engine::Wake(GameObject& root) {
+  for (GameObject* go : PreOrder(root)) {
+    if (go->dead_ || !go->activeInHierarchy_) continue;
+    for (std::size_t i = 0; i < go->components_.size(); ++i) {
+      if (auto* b = dynamic_cast<MonoBehaviour*>(go->components_[i].get())) {
+        if (b->awakened_) {
+          RefreshEnabled(*b);
+        } else {
+          WakeComponent(*b);
+        }
+      }
+    }
+  }
+}
+
+void Engine::WakeLeftovers(std::vector<Ref<Component>>& deferred) {
+  for (const Ref<Component>& c : deferred) {
+    Component* component = c.get();
+    if (component == nullptr || component->gameObject_ == nullptr) continue;
+    GameObject* root = component->gameObject_;
+    while (GameObject* parent = root->parentObject()) root = parent;
+    if (!root->dead_) Wake(*root);
+  }
+}
+
+void Engine::WithDeferredAwake(const std::function<void()>& body,
+                               const std::function<void(std::vector<Ref<Component>>&)>& wake) {
+  std::vector<Ref<Component>> outer;
+  outer.swap(deferred_);
+  const int32_t outerDepth = deferDepth_;
+  deferDepth_ = 1;
+  Guard(nullptr, body);
+  std::vector<Ref<Component>> collected;
+  collected.swap(deferred_);
+  deferDepth_ = 0;
+  wake(collected);
+  deferDepth_ = outerDepth;
+  deferred_.swap(outer);
+  if (deferDepth_ > 0) {
+    for (Ref<Component>& c : collected) {
+      auto* b = dynamic_cast<MonoBehaviour*>(c.get());
+      if (b != nullptr && !b->awakened_) deferred_.push_back(std::move(c));
+    }
+  }
+}
+
+void Engine::SetActive(GameObject& go, bool active) {
+  if (go.activating_) {
+    Debug::LogError("GameObject::SetActive: '" + go.name() +
+                    "' is already changing its activation; the nested call is refused");
+    return;
+  }
+  if (go.activeSelf_ == active) return;
+  go.activeSelf_ = active;
+  go.activating_ = true;
+  ApplyActivation(go);
+  go.activating_ = false;
+}
+
+void Engine::ApplyActivation(GameObject& root) {
+  const GameObject* parent = root.parentObject();
+  const SceneRecord* scene = SceneOf(root);
+  const bool parentActive =
+      parent != nullptr ? parent->activeInHierarchy_
+                        : (scene != nullptr && scene->kind != SceneRecord::Kind::Prototypes);
+  // New flags first, pre-order; a subtree whose root keeps its flag keeps its own.
+  std::vector<GameObject*> changed;
+  std::vector<std::pair<GameObject*, bool>> stack{{&root, parentActive}};
+  while (!stack.empty()) {
+    auto [go, above] = stack.back();
+    stack.pop_back();
+    const bool now = go->activeSelf_ && above;
+    if (now == go->activeInHierarchy_) continue;
+    go->activeInHierarchy_ = now;
+    changed.push_back(go);
+    const auto& children = go->transform_->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      stack.emplace_back((*it)->gameObject_, now);
+    }
+  }
+  if (deferDepth_ > 0) return;  // the wake after the builder or factory sends the callbacks
+  for (GameObject* go : changed) {
+    if (go->dead_) continue;
+    for (std::size_t i = 0; i < go->components_.size(); ++i) {
+      auto* b = dynamic_cast<MonoBehaviour*>(go->components_[i].get());
+      if (b == nullptr) continue;
+      if (go->activeInHierarchy_) {
+        if (b->awakened_) {
+          RefreshEnabled(*b);
+        } else {
+          WakeComponent(*b);
+        }
+      } else {
+        RefreshEnabled(*b);
+        b->StopAllCoroutines();
+      }
+    }
+  }
+}
+
+void Engine::RemoveRoot(GameObject& go) {
+  if (go.scene_ == nullptr) return;
+  auto& roots = go.scene_->roots;
+  roots.erase(std::remove(roots.begin(), roots.end(), &go), roots.end());
+  go.scene_ = nullptr;
+}
+
+void Engine::Reparent(Transform& child, Transform* parent) {
+  GameObject& go = *child.gameObject_;
+  SceneRecord* scene = SceneOf(go);
+  if (child.parent_ != nullptr) {
+    auto& siblings = child.parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &child), siblings.end());
+  } else {
+    RemoveRoot(go);
+  }
+  child.parent_ = parent;
+  if (parent != nullptr) {
+    parent->children_.push_back(&child);
+  } else if (scene != nullptr) {
+    go.scene_ = scene;
+    scene->roots.push_back(&go);
+  }
+  if (parent != nullptr && parent->gameObject_->marked_) {
+    for (GameObject* o : PreOrder(go)) o->marked_ = true;  // it dies with its new parent
+  }
+  if (!go.activating_) {
+    go.activating_ = true;
+    ApplyActivation(go);
+    go.activating_ = false;
+  }
+}
+
+void Engine::MarkForDestroy(const Ref<Object>& object, float delay) {
+  if (!object) return;
+  if (delay > 0.0f) {
+    delayed_.push_back({time_.time + delay, object});
+    return;
+  }
+  Object* obj = object.get();
+  if (obj->marked_) return;
+  if (dynamic_cast<Transform*>(obj) != nullptr) {
+    Debug::LogError("Object::Destroy: a transform cannot be destroyed; destroy its game object");
+    return;
+  }
+  obj->marked_ = true;
+  if (auto* go = dynamic_cast<GameObject*>(obj)) {
+    for (GameObject* o : PreOrder(*go)) o->marked_ = true;
+  }
+  marked_.push_back(object);
+}
+
+void Engine::KeepAcrossLoads(const Ref<Object>& object) {
+  if (!object) return;
+  GameObject* go = dynamic_cast<GameObject*>(object.get());
+  if (go == nullptr) {
+    if (auto* c = dynamic_cast<Component*>(object.get())) go = c->gameObject_;
+  }
+  if (go == nullptr) {
+    Debug::LogWarning("DontDestroyOnLoad: only game objects and components can be kept");
+    return;
+  }
+  if (go->parentObject() != nullptr) {
+    Debug::LogWarning("DontDestroyOnLoad only works for root game objects: '" + go->name() + "'");
+    return;
+  }
+  if (go->scene_ == keptScene_.get()) return;
+  if (go->scene_ == nullptr || go->scene_->kind == SceneRecord::Kind::Prototypes) {
+    Debug::LogWarning("DontDestroyOnLoad: a prefab's prototype cannot be kept");
+    return;
+  }
+  RemoveRoot(*go);
+  go->scene_ = keptScene_.get();
+  keptScene_->roots.push_back(go);
+}
+
+void Engine::Sweep() {
+  while (!marked_.empty()) {
+    std::vector<Ref<Object>> batch;
+    batch.swap(marked_);  // marks made by OnDestroy go in the next round
+    for (const Ref<Object>& ref : batch) {
+      Object* obj = ref.get();
+      if (obj == nullptr) continue;
+      if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        KillTree(*go);
+      } else if (auto* b = dynamic_cast<MonoBehaviour*>(obj)) {
+        KillComponent(*b);
+      } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        KillComponentOnly(*c);
+      } else {
+        DestroyAsset(*obj);
+      }
+    }
+  }
+  FlushGraveyard();
+}
+
+void Engine::KillTree(GameObject& root) {
+  if (root.dead_) return;
+  // Objects made under the dying tree by its own OnDestroy go with it.
+  std::vector<GameObject*> killed;
+  for (bool more = true; more;) {
+    more = false;
+    for (GameObject* go : PreOrder(root)) {
+      if (go->dead_) continue;
+      more = true;
+      go->dead_ = true;
+      std::vector<MonoBehaviour*> behaviours;
+      for (auto& c : go->components_) {
+        if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) behaviours.push_back(b);
+      }
+      for (MonoBehaviour* b : behaviours) {
+        if (b->enabledNotified_) {
+          b->enabledNotified_ = false;
+          if ((b->callbackMask_ & kCallbackOnDisable) != 0) Guard(b, [&] { b->OnDisable(); });
+        }
+      }
+      for (MonoBehaviour* b : behaviours) {
+        if (b->awakened_ && (b->callbackMask_ & kCallbackOnDestroy) != 0) {
+          Guard(b, [&] { b->OnDestroy(); });
+        }
+      }
+      for (MonoBehaviour* b : behaviours) b->StopAllCoroutines();
+      for (auto& c : go->components_) c->life_->alive = false;
+      go->life_->alive = false;
+      killed.push_back(go);
+    }
+  }
+  for (GameObject* go : killed) Bury(*go);
+}
+
+void Engine::Bury(GameObject& go) {
+  Transform* t = go.transform_;
+  if (t->parent_ != nullptr && !t->parent_->gameObject_->dead_) {
+    auto& siblings = t->parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
+  } else if (t->parent_ == nullptr) {
+    RemoveRoot(go);
+  }
+  passListsDirty_ = true;
+  auto it = objects_.find(go.GetInstanceID());
+  if (it != objects_.end()) {
+    graveyard_.push_back(std::move(it->second));
+    objects_.erase(it);
+  }
+}
+
+void Engine::KillComponent(MonoBehaviour& b) {
+  if (!b.life_->alive) return;
+  if (b.enabledNotified_) {
+    b.enabledNotified_ = false;
+    if ((b.callbackMask_ & kCallbackOnDisable) != 0) Guard(&b, [&] { b.OnDisable(); });
+  }
+  if (b.awakened_ && (b.callbackMask_ & kCallbackOnDestroy) != 0) {
+    Guard(&b, [&] { b.OnDestroy(); });
+  }
+  b.StopAllCoroutines();
+  KillComponentOnly(b);
+}
+
+void Engine::KillComponentOnly(Component& component) {
+  component.life_->alive = false;
+  GameObject* go = component.gameObject_;
+  if (go == nullptr || go->dead_) return;
+  auto& list = go->components_;
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->get() == &component) {
+      componentGraveyard_.push_back(std::move(*it));
+      list.erase(it);
+      break;
+    }
+  }
+  passListsDirty_ = true;
+}
+
+void Engine::FlushGraveyard() {
+  if (!passListsDirty_) return;
+  const auto dead = [](const MonoBehaviour* b) { return !b->life_->alive; };
+  for (auto* list : {&fixedUpdate_, &update_, &lateUpdate_, &pauseListeners_, &focusListeners_,
+                     &quitListeners_, &pendingStart_}) {
+    std::erase_if(*list, dead);
+  }
+  passListsDirty_ = false;
+  // Destructors of game code run here and may mark or bury more; take them in rounds.
+  while (!graveyard_.empty() || !componentGraveyard_.empty()) {
+    auto objects = std::move(graveyard_);
+    auto components = std::move(componentGraveyard_);
+    graveyard_.clear();
+    componentGraveyard_.clear();
+    components.clear();
+    objects.clear();
+  }
+}
+
+void Engine::VisitObjects(bool includeInactive, const std::function<bool(GameObject&)>& visitor) {
+  std::vector<SceneRecord*> order;
+  for (auto& s : scenes_) order.push_back(s.get());
+  order.push_back(keptScene_.get());
+  for (SceneRecord* scene : order) {
+    const std::vector<GameObject*> roots = scene->roots;
+    for (GameObject* root : roots) {
+      std::vector<GameObject*> stack{root};
+      while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        if (go->dead_ || (!includeInactive && !go->activeInHierarchy_)) continue;
+        if (visitor(*go)) return;
+        const auto& children = go->transform_->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+          stack.push_back((*it)->gameObject_);
+        }
+      }
+    }
+  }
+}
+
+Coroutine Engine::StartCoroutine(MonoBehaviour& owner, IEnumerator routine, std::string name) {
+  const GameObject* go = owner.gameObject_;
+  if (go == nullptr || !go->activeInHierarchy_ || go->marked_ || owner.marked_ ||
+      !owner.life_->alive) {
+    Debug::LogError("StartCoroutine: coroutine '" + name + "' of " + owner.ToString() +
+                    " cannot start: its object is inactive or being destroyed");
+    return {};
+  }
+  return coroutines_.Start(owner, std::move(routine), std::move(name));
+}
+
+Object* Engine::AdoptAsset(std::unique_ptr<Object> asset) {
+  Object* raw = asset.get();
+  assets_.emplace(raw->GetInstanceID(), std::move(asset));
+  return raw;
+}
+
+void Engine::DestroyAsset(Object& asset) {
+  asset.life_->alive = false;
+  resources_->Forget(asset);
+  for (auto it = prefabs_.begin(); it != prefabs_.end(); ++it) {
+    if (it->second.get() == nullptr) {
+      prefabs_.erase(it);
+      break;
+    }
+  }
+  assets_.erase(asset.GetInstanceID());
+}
+
+namespace detail {
+void VisitObjects(bool includeInactive, const std::function<bool(GameObject&)>& visitor) {
+  Engine::current().VisitObjects(includeInactive, visitor);
+}
+}  // namespace detail
+
+}  // namespace platform::engine

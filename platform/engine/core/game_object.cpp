@@ -1,0 +1,83 @@
+#include "platform/engine/core/game_object.h"
+
+#include "platform/engine/core/engine.h"
+
+namespace platform::engine {
+
+GameObject::GameObject(std::string name) : Object(std::move(name)) {
+  std::unique_ptr<Transform> transform(new Transform());
+  transform_ = transform.get();
+  transform_->gameObject_ = this;
+  components_.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() = default;
+
+Ref<GameObject> GameObject::Create(std::string name) {
+  return Ref<GameObject>(Engine::current().CreateGameObject(std::move(name)));
+}
+
+Scene GameObject::scene() const {
+  const GameObject* root = this;
+  while (const GameObject* parent = root->parentObject()) root = parent;
+  return root->scene_ != nullptr ? Scene(root->scene_->handle) : Scene();
+}
+
+GameObject* GameObject::parentObject() const {
+  const Transform* parent = transform_->parentTransform();
+  return parent != nullptr ? parent->gameObject().get() : nullptr;
+}
+
+void GameObject::SetActive(bool active) { Engine::current().SetActive(*this, active); }
+
+void GameObject::Attach(std::unique_ptr<Component> component, uint32_t mask) {
+  Component* raw = component.get();
+  raw->gameObject_ = this;
+  components_.push_back(std::move(component));
+  Engine::current().OnComponentAttached(*this, *raw, mask);
+}
+
+void GameObject::VisitSubtree(bool includeInactive,
+                              const std::function<bool(const GameObject&)>& visitor) const {
+  std::vector<const GameObject*> stack{this};
+  while (!stack.empty()) {
+    const GameObject* go = stack.back();
+    stack.pop_back();
+    if (go->dead_ || (!includeInactive && !go->activeInHierarchy_)) continue;
+    if (visitor(*go)) return;
+    const auto& children = go->transform_->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      if (const GameObject* child = (*it)->gameObject().get()) stack.push_back(child);
+    }
+  }
+}
+
+Ref<Component> GameObject::GetComponent(std::string_view typeName) const {
+  for (const auto& c : components_) {
+    if (c->GetTypeName() == typeName) return Ref<Component>(c.get());
+  }
+  return nullptr;
+}
+
+Ref<GameObject> GameObject::Find(std::string_view name) {
+  const std::size_t slash = name.find('/');
+  const std::string_view first = name.substr(0, slash);
+  Ref<GameObject> found;
+  Engine::current().VisitObjects(false, [&](GameObject& go) {
+    if (go.name() != first) return false;
+    if (slash == std::string_view::npos) {
+      found = Ref<GameObject>(&go);
+      return true;
+    }
+    if (go.parentObject() != nullptr) return false;  // a path starts at a root
+    const Ref<Transform> t = go.transform()->Find(name.substr(slash + 1));
+    if (t && t->gameObject()->activeInHierarchy()) {
+      found = t->gameObject();
+      return true;
+    }
+    return false;
+  });
+  return found;
+}
+
+}  // namespace platform::engine

@@ -1,0 +1,60 @@
+#include "platform/engine/core/time.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/engine/core/debug.h"
+#include "platform/engine/core/engine.h"
+
+namespace platform::engine {
+namespace {
+
+TimeState& State() { return Engine::current().timeState(); }
+
+bool Accept(float value, const char* what, bool allowZero = true) {
+  if (std::isnan(value) || value < 0.0f || (!allowZero && value == 0.0f)) {
+    Debug::LogError(std::string("Time: refused ") + what + " = " + std::to_string(value));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+float Time::time() {
+  const TimeState& s = State();
+  return static_cast<float>(s.inFixedStep ? s.fixedTime : s.time);
+}
+double Time::timeAsDouble() {
+  const TimeState& s = State();
+  return s.inFixedStep ? s.fixedTime : s.time;
+}
+float Time::deltaTime() {
+  const TimeState& s = State();
+  return static_cast<float>(s.inFixedStep ? s.fixedDeltaTime : s.deltaTime);
+}
+float Time::unscaledTime() { return static_cast<float>(State().unscaledTime); }
+float Time::unscaledDeltaTime() { return static_cast<float>(State().unscaledDeltaTime); }
+float Time::fixedTime() { return static_cast<float>(State().fixedTime); }
+float Time::fixedDeltaTime() { return static_cast<float>(State().fixedDeltaTime); }
+void Time::SetFixedDeltaTime(float seconds) {
+  if (Accept(seconds, "fixedDeltaTime", false)) State().fixedDeltaTime = seconds;
+}
+float Time::timeScale() { return static_cast<float>(State().timeScale); }
+void Time::SetTimeScale(float scale) {
+  if (Accept(scale, "timeScale")) State().timeScale = scale;
+}
+float Time::maximumDeltaTime() { return static_cast<float>(State().maximumDeltaTime); }
+void Time::SetMaximumDeltaTime(float seconds) {
+  if (Accept(seconds, "maximumDeltaTime")) State().maximumDeltaTime = seconds;
+}
+int32_t Time::frameCount() { return static_cast<int32_t>(State().frameCount); }
+float Time::realtimeSinceStartup() { return static_cast<float>(State().realtimeSinceStartup); }
+double Time::realtimeSinceStartupAsDouble() { return State().realtimeSinceStartup; }
+float Time::timeSinceLevelLoad() {
+  const TimeState& s = State();
+  return static_cast<float>(s.time - s.levelLoadTime);
+}
+float Time::smoothDeltaTime() { return static_cast<float>(State().smoothDeltaTime); }
+
+}  // namespace platform::engine

@@ -1,0 +1,44 @@
+#include "testing/engine_fixture/engine_fixture.h"
+
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace platform::engine {
+
+EngineFixture::EngineFixture() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "engine-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  root_ = pattern;
+  dataRoot_ = root_ / "data";
+  userRoot_ = root_ / "user";
+  std::filesystem::create_directories(dataRoot_);
+  std::filesystem::create_directories(userRoot_);
+  config.userRoot = userRoot_;
+  config.dataRoot = dataRoot_;
+  engine_ = std::make_unique<Engine>(config);
+  logs_ = std::make_unique<LogCapture>();
+}
+
+EngineFixture::~EngineFixture() {
+  logs_.reset();
+  engine_.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(root_, ec);
+}
+
+void EngineFixture::RestartEngine() {
+  logs_.reset();
+  engine_.reset();
+  engine_ = std::make_unique<Engine>(config);
+  logs_ = std::make_unique<LogCapture>();
+}
+
+void EngineFixture::WriteData(const std::string& relativePath, std::string_view content) const {
+  const std::filesystem::path file = dataRoot_ / relativePath;
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
+  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+}
+
+}  // namespace platform::engine

@@ -1,0 +1,59 @@
+#pragma once
+
+// A test fixture with a fresh engine per test: a temporary root (user files under user/, the
+// resources folder data/), frames of 1/64 s, and a capture of the engine log.
+//
+//   class MenuTest : public EngineFixture {};
+//   TEST_F(MenuTest, OpensOnStart) {
+//     SceneManager::RegisterScene("Menu", BuildMenu);
+//     engine().Boot();
+//     StepFrames(3);
+//     EXPECT_FALSE(logs().Contains(LogType::Error, ""));
+//   }
+//
+// Input injection (Tap, PressKey) arrives with the engine's input slice.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/core/engine.h"
+#include "testing/engine_fixture/log_capture.h"
+
+namespace platform::engine {
+
+class EngineFixture : public ::testing::Test {
+ public:
+  static constexpr double kFrame = 1.0 / 64.0;
+
+  EngineFixture();
+  ~EngineFixture() override;
+
+  Engine& engine() { return *engine_; }
+  LogCapture& logs() { return *logs_; }
+  const std::filesystem::path& root() const { return root_; }
+  const std::filesystem::path& dataRoot() const { return dataRoot_; }
+  const std::filesystem::path& userRoot() const { return userRoot_; }
+
+  void StepFrames(int32_t frames = 1) { engine_->StepFrames(frames, kFrame); }
+  void StepSeconds(double seconds) { engine_->StepSeconds(seconds, kFrame); }
+  // Ends this engine (it quits) and starts a new one on the same folders.
+  void RestartEngine();
+  // Writes a file under the resources folder.
+  void WriteData(const std::string& relativePath, std::string_view content) const;
+
+  // The configuration of each new engine; tests may change it before RestartEngine.
+  EngineConfig config;
+
+ private:
+  std::filesystem::path root_;
+  std::filesystem::path dataRoot_;
+  std::filesystem::path userRoot_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<LogCapture> logs_;
+};
+
+}  // namespace platform::engine
