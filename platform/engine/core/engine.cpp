@@ -273,7 +273,9 @@ void Engine::AdvanceClocks(double realDelta) {
 void Engine::DeliverApplicationMessages() {
   const auto messages = std::move(appMessages_);
   appMessages_.clear();
-  for (const auto& [kind, value] : messages) {
+  for (const auto& message : messages) {
+    const AppMessage kind = message.first;
+    const bool value = message.second;
     std::vector<MonoBehaviour*>& list =
         kind == AppMessage::Focus ? focusListeners_ : pauseListeners_;
     const std::size_t n = list.size();
@@ -281,11 +283,10 @@ void Engine::DeliverApplicationMessages() {
       MonoBehaviour* b = list[i];
       const GameObject* go = b->gameObject_;
       if (!b->awakened_ || !b->life_->alive || go == nullptr || !go->activeInHierarchy_) continue;
-      const bool v = value;
       if (kind == AppMessage::Focus) {
-        Guard(b, [&] { b->OnApplicationFocus(v); });
+        Guard(b, [&] { b->OnApplicationFocus(value); });
       } else {
-        Guard(b, [&] { b->OnApplicationPause(v); });
+        Guard(b, [&] { b->OnApplicationPause(value); });
       }
     }
     if (kind == AppMessage::Focus) {

@@ -278,7 +278,9 @@ void Engine::DeliverNativeMessage(const NativeMessage& message) {
                       message.method + "'");
     return;
   }
-  for (auto& [b, handler] : handlers) {
+  for (auto& entry : handlers) {
+    MonoBehaviour* b = entry.first;
+    const auto& handler = entry.second;
     if (b->life_->alive) Guard(b, [&] { handler(message.text); });
   }
 }
