@@ -1,38 +1,22 @@
 #include "apps/levelsim/command_script.h"
 
-#include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "simulation/model/command_manifest.h"
 #include "simulation/model/command_type.h"
 
 namespace levelsim {
 
 namespace {
 
-using simulation::CommandType;
-
-// The commands `play` can issue today and what they take. The building commands arrive
-// with the simulation's commands for them.
-constexpr std::array<ScriptCommandShape, 13> kShapes = {{
-    {static_cast<int32_t>(CommandType::EndContract), false, 0, false},
-    {static_cast<int32_t>(CommandType::BeginEnding), false, 0, false},
-    {static_cast<int32_t>(CommandType::TakeLoan), false, 0, false},
-    {static_cast<int32_t>(CommandType::BuyNextTier), false, 0, false},
-    {static_cast<int32_t>(CommandType::ExtendTime), false, 0, false},
-    {static_cast<int32_t>(CommandType::AcceptOffer0), false, 0, false},
-    {static_cast<int32_t>(CommandType::AcceptOffer1), false, 0, false},
-    {static_cast<int32_t>(CommandType::AddMoney), false, 1, true},
-    {static_cast<int32_t>(CommandType::AddMarket0FirstContent), false, 1, true},
-    {static_cast<int32_t>(CommandType::AddMarket1FirstContent), false, 1, true},
-    {static_cast<int32_t>(CommandType::AddMarket0SecondContent), false, 1, true},
-    {static_cast<int32_t>(CommandType::AddMarket1SecondContent), false, 1, true},
-    {static_cast<int32_t>(CommandType::ToggleFullDepth), false, 0, true},
-}};
+using simulation::CommandInfo;
+using simulation::CommandTarget;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -113,21 +97,26 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-}  // namespace
-
-std::optional<ScriptCommandShape> FindScriptCommandShape(int32_t code) {
-  for (const ScriptCommandShape& shape : kShapes) {
-    if (shape.Code == code) return shape;
+// The first control character of a line (a tab separates fields and is fine): its 1-based
+// column and code, or nothing.
+std::optional<std::pair<std::size_t, unsigned>> FindControlCharacter(std::string_view line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    if ((c < 0x20 && c != '\t') || c == 0x7F) return std::make_pair(i + 1, unsigned{c});
   }
   return std::nullopt;
 }
 
-std::vector<int32_t> ScriptCommandCodes() {
-  std::vector<int32_t> codes;
-  for (const ScriptCommandShape& shape : kShapes) codes.push_back(shape.Code);
-  std::sort(codes.begin(), codes.end());
-  return codes;
+std::string ControlCharacterName(unsigned code) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string name = "U+00";
+  name += kDigits[code >> 4];
+  name += kDigits[code & 0xF];
+  if (code == 0) name += " (a NUL byte)";
+  return name;
 }
+
+}  // namespace
 
 std::optional<int32_t> ParseScriptArgument(std::string_view text) {
   if (!text.empty() && (text.back() == 'q' || text.back() == 'Q')) {
@@ -138,10 +127,7 @@ std::optional<int32_t> ParseScriptArgument(std::string_view text) {
 
 std::optional<int32_t> ParseCommandCode(std::string_view text) {
   if (const std::optional<int32_t> number = ParseInt32(text)) return number;
-#define LEVELSIM_CODE_BY_NAME(member, value) \
-  if (text == #member) return value;
-  COMMAND_TYPE_MEMBERS(LEVELSIM_CODE_BY_NAME)
-#undef LEVELSIM_CODE_BY_NAME
+  if (const CommandInfo* info = simulation::FindCommand(text)) return info->Code;
   return std::nullopt;
 }
 
@@ -159,6 +145,12 @@ std::vector<ScriptCommand> ParseCommandScript(std::string_view text) {
       line = line.substr(0, hash);
     }
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (const auto control = FindControlCharacter(line)) {
+      throw CommandScriptException(
+          lineNumber, "column " + std::to_string(control->first) + " holds the control character " +
+                          ControlCharacterName(control->second) +
+                          "; a script is plain text with fields separated by spaces or tabs");
+    }
     const std::vector<std::string_view> fields = SplitFields(line);
     if (fields.empty()) continue;
     if (fields.size() < 3) {
@@ -186,8 +178,8 @@ std::vector<ScriptCommand> ParseCommandScript(std::string_view text) {
         simulation::CommandTypeName(*code) + (simulation::IsDefinedCommandType(*code)
                                                   ? " (" + std::to_string(*code) + ")"
                                                   : std::string());
-    const std::optional<ScriptCommandShape> shape = FindScriptCommandShape(*code);
-    if (!shape) {
+    const CommandInfo* info = simulation::FindCommand(*code);
+    if (info == nullptr || !info->IsBuilt) {
       throw CommandScriptException(lineNumber,
                                    "command " + name + " cannot be issued by this build");
     }
@@ -196,17 +188,22 @@ std::vector<ScriptCommand> ParseCommandScript(std::string_view text) {
       throw CommandScriptException(lineNumber,
                                    "the target " + Quoted(fields[2]) + " is not an index or -1");
     }
-    if (!shape->HasTarget && *target != -1) {
+    if (info->Target == CommandTarget::None && *target != -1) {
       throw CommandScriptException(
           lineNumber,
           "command " + name + " takes no target: write -1, not " + std::to_string(*target));
     }
+    if (info->Target != CommandTarget::None && *target == -1) {
+      throw CommandScriptException(lineNumber,
+                                   "command " + name + " takes a target: " +
+                                       std::string(simulation::CommandTargetText(info->Target)));
+    }
     const std::size_t argCount = fields.size() - 3;
-    if (argCount != static_cast<std::size_t>(shape->ArgCount)) {
-      throw CommandScriptException(lineNumber, "command " + name + " takes " +
-                                                   std::to_string(shape->ArgCount) + " argument" +
-                                                   (shape->ArgCount == 1 ? "" : "s") + ", not " +
-                                                   std::to_string(argCount));
+    const int32_t expected = info->ArgCount();
+    if (argCount != static_cast<std::size_t>(expected)) {
+      throw CommandScriptException(
+          lineNumber, "command " + name + " takes " + std::to_string(expected) + " argument" +
+                          (expected == 1 ? "" : "s") + ", not " + std::to_string(argCount));
     }
     std::vector<int32_t> args;
     for (std::size_t i = 3; i < fields.size(); ++i) {

@@ -13,8 +13,11 @@
 //   zero like the configuration's numbers.
 // Blank lines are ignored, and so is everything from a # to the end of its line.
 //
-// The parser checks the syntax and what each code takes (target and argument count) for the
-// commands the tool can issue; whether the level accepts a command is known only when it runs.
+// A script is plain text: a control character other than a tab (a NUL byte, say) is refused
+// naming its column. The parser checks the syntax and, from the command manifest
+// (simulation/model/command_manifest.h), what each command takes (target and argument count)
+// and that this build can issue it; whether the level accepts a command is known only when it
+// runs.
 
 #include <cstdint>
 #include <optional>
@@ -55,19 +58,6 @@ struct ScriptCommand {
   simulation::RecordedCommand Command;
 };
 
-// What the tool can issue, per code: whether the command takes a target and how many
-// arguments. Codes not listed here are refused by the parser.
-struct ScriptCommandShape {
-  int32_t Code = 0;
-  bool HasTarget = false;
-  int32_t ArgCount = 0;
-  // The debug commands 900 to 905.
-  bool IsDebug = false;
-};
-std::optional<ScriptCommandShape> FindScriptCommandShape(int32_t code);
-// The codes of every command the tool can issue, in code order.
-std::vector<int32_t> ScriptCommandCodes();
-
 // Throws CommandScriptException for the first line that cannot be read.
 std::vector<ScriptCommand> ParseCommandScript(std::string_view text);
 
@@ -75,7 +65,8 @@ std::vector<ScriptCommand> ParseCommandScript(std::string_view text);
 // Nothing when the text is neither or out of range.
 std::optional<int32_t> ParseScriptArgument(std::string_view text);
 
-// A code by number or CommandType name; nothing for a text that is neither.
+// A code by number or CommandType name; nothing for a text that is neither. The number need
+// not name a command.
 std::optional<int32_t> ParseCommandCode(std::string_view text);
 
 }  // namespace levelsim

@@ -9,9 +9,11 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "simulation/core/fixed_point.h"
+#include "simulation/model/command_manifest.h"
 
 namespace levelsim {
 namespace {
@@ -88,7 +90,7 @@ TEST(CommandScriptTest, FixedQ16DecimalsConvertExactlyAndTruncateTowardZero) {
 TEST(CommandScriptTest, RefusesBadLinesNamingTheLine) {
   struct Case {
     const char* name;
-    const char* script;
+    std::string_view script;
     int32_t line;
     const char* reason;
   };
@@ -104,6 +106,12 @@ TEST(CommandScriptTest, RefusesBadLinesNamingTheLine) {
       {"undefined code", "0 7 -1", 1, "command 7 cannot be issued by this build"},
       {"target given", "0 2 3", 1, "command TakeLoan (2) takes no target: write -1, not 3"},
       {"bad target", "0 2 x", 1, "the target 'x' is not an index or -1"},
+      {"NUL byte after the target", std::string_view("0 2 -1\0", 7), 1,
+       "column 7 holds the control character U+0000 (a NUL byte); a script is plain text with "
+       "fields separated by spaces or tabs"},
+      {"escape in a comment's line", "0 2 -1 \x1b[0m # colour", 1,
+       "column 8 holds the control character U+001B; a script is plain text with fields "
+       "separated by spaces or tabs"},
       {"argument missing", "0 AddMoney -1", 1, "command AddMoney (900) takes 1 argument, not 0"},
       {"argument extra", "0 TakeLoan -1 5", 1, "command TakeLoan (2) takes 0 arguments, not 1"},
       {"bad argument", "0 AddMoney -1 12,5q", 1,
@@ -122,13 +130,21 @@ TEST(CommandScriptTest, RefusesBadLinesNamingTheLine) {
   }
 }
 
-TEST(CommandScriptTest, EveryIssuableCommandHasAShapeAndAName) {
-  for (const int32_t code : ScriptCommandCodes()) {
-    SCOPED_TRACE(code);
-    ASSERT_TRUE(FindScriptCommandShape(code));
-    EXPECT_TRUE(simulation::IsDefinedCommandType(code));
-    EXPECT_EQ(FindScriptCommandShape(code)->IsDebug, code >= 900 && code <= 905);
-    EXPECT_EQ(ParseCommandCode(simulation::CommandTypeName(code)), code);
+TEST(CommandScriptTest, EveryBuiltCommandOfTheManifestCanBeWrittenByNameAndNoOther) {
+  for (const simulation::CommandInfo& info : simulation::AllCommands()) {
+    SCOPED_TRACE(info.Name);
+    EXPECT_EQ(ParseCommandCode(info.Name), info.Code);
+    // A line of the command's shape: a target 0 where it takes one, arguments of 1.0.
+    std::string line = "0 " + std::string(info.Name) +
+                       (info.Target == simulation::CommandTarget::None ? " -1" : " 0");
+    for (int32_t i = 0; i < info.ArgCount(); ++i) line += " 1q";
+    if (info.IsBuilt) {
+      const std::vector<ScriptCommand> commands = ParseCommandScript(line);
+      ASSERT_EQ(commands.size(), 1u);
+      EXPECT_EQ(commands[0].Command.ShapeFault(), std::nullopt);
+    } else {
+      EXPECT_THROW(ParseCommandScript(line), CommandScriptException);
+    }
   }
 }
 

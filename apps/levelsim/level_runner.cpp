@@ -8,76 +8,31 @@
 #include <utility>
 
 #include "simulation/level/command_replayer.h"
+#include "simulation/level/command_result.h"
 #include "simulation/model/command_type.h"
-#include "simulation/model/model_exceptions.h"
 
 namespace levelsim {
 
-namespace {
-
-using simulation::CommandType;
 using simulation::LevelSimulation;
 using simulation::RecordedCommand;
-
-// Strict mode for the span of one command, whatever it throws.
-class StrictScope {
- public:
-  explicit StrictScope(LevelSimulation& simulation)
-      : simulation_(simulation), previous_(simulation.IsStrict()) {
-    simulation_.SetIsStrict(true);
-  }
-  ~StrictScope() { simulation_.SetIsStrict(previous_); }
-  StrictScope(const StrictScope&) = delete;
-  StrictScope& operator=(const StrictScope&) = delete;
-
- private:
-  LevelSimulation& simulation_;
-  bool previous_;
-};
-
-// Why a command that returned quietly did nothing, as far as the level shows it.
-std::string SilentRefusal(const LevelSimulation& s, int32_t code) {
-  switch (code) {
-    case static_cast<int32_t>(CommandType::BeginEnding):
-      return "the ending has already begun";
-    case static_cast<int32_t>(CommandType::TakeLoan):
-      return "the debt has reached the loan limit";
-    case static_cast<int32_t>(CommandType::BuyNextTier):
-      return s.IsTierLimitReached() ? "every tier is bought"
-                                    : "the money does not cover the next tier";
-    case static_cast<int32_t>(CommandType::ExtendTime):
-      return "no time extension is left (a level takes one at most)";
-    case static_cast<int32_t>(CommandType::AcceptOffer0):
-    case static_cast<int32_t>(CommandType::AcceptOffer1):
-      return "no offer is open (its amount is 0, or an offer was already accepted)";
-    default:
-      return "the level did nothing";
-  }
-}
-
-}  // namespace
 
 void IssueCommand(LevelSimulation& s, const RecordedCommand& command, int32_t line) {
   const std::string name = simulation::CommandTypeName(command.Code);
   if (!s.IsRecording() || s.Recorder() == nullptr) {
     throw std::logic_error("IssueCommand: the simulation does not record");
   }
-  const std::size_t recordedBefore = s.Recorder()->Commands.size();
-  bool accepted = true;
-  try {
-    const StrictScope strict(s);
-    accepted = simulation::CommandReplayer::ApplyCommand(s, command);
-  } catch (const simulation::CommandNotImplementedException&) {
-    throw CommandRefusedException(line, "command " + name + " cannot be issued by this build");
-  } catch (const std::out_of_range& e) {
-    throw CommandRefusedException(line, name + " refused: " + e.what());
-  } catch (const simulation::InvalidCommandException& e) {
-    throw CommandRefusedException(line, name + " refused: " + e.what());
-  } catch (const simulation::LevelModelException& e) {
-    throw CommandRefusedException(line, name + " refused: " + e.what());
-  }
-  if (!accepted || s.Recorder()->Commands.size() == recordedBefore) {
-    throw CommandRefusedException(line, name + " refused: " + SilentRefusal(s, command.Code));
+  const simulation::CommandResult result = [&] {
+    try {
+      return simulation::CommandReplayer::ApplyCommand(s, command);
+    } catch (const simulation::CommandNotImplementedException&) {
+      throw CommandRefusedException(line, "command " + name + " cannot be issued by this build");
+    } catch (const std::out_of_range& e) {
+      // A target outside its list.
+      throw CommandRefusedException(line, name + " refused: " + e.what());
+    }
+  }();
+  if (!result) {
+    throw CommandRefusedException(line, name + " refused: " + std::string(result.RefusalText()));
   }
 }
 

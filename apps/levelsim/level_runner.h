@@ -54,9 +54,9 @@ struct PlayResult {
 PlayResult Play(const PlayInput& input,
                 const std::function<void(const simulation::LevelSimulation&)>& onTick = nullptr);
 
-// Issues one command through the simulation's command method, in strict mode so that a refusal
-// explains itself. A command that records nothing was refused (a second BeginEnding, an
-// AcceptOffer without an open offer). Throws CommandRefusedException naming `line`.
+// Issues one command through its rule, as the front end would (lenient mode). Throws
+// CommandRefusedException naming `line` when the level refuses it, with the reason its result
+// gives, and when its target lies outside its list.
 void IssueCommand(simulation::LevelSimulation& simulation,
                   const simulation::RecordedCommand& command, int32_t line);
 

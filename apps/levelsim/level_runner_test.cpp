@@ -57,7 +57,7 @@ TEST(LevelRunnerTest, RefusedCommandStopsTheRunNamingItsLine) {
       {"second ending", "small", "0 BeginEnding -1\n3 BeginEnding -1\n", 2,
        "BeginEnding refused: the ending has already begun"},
       {"second offer", "small", "0 AcceptOffer0 -1\n0 AcceptOffer1 -1\n", 2,
-       "AcceptOffer1 refused: no offer is open"},
+       "AcceptOffer1 refused: an offer has already been accepted"},
       {"second extension", "small", "0 ExtendTime -1\n# \n1 ExtendTime -1\n", 3,
        "ExtendTime refused: no time extension is left"},
       {"beyond the tiers", "small", "0 BuyNextTier -1\n0 BuyNextTier -1\n", 2,

@@ -30,6 +30,7 @@
 #include "simulation/level/command_replayer.h"
 #include "simulation/level/level_simulation.h"
 #include "simulation/level/recorded_level.h"
+#include "simulation/model/command_manifest.h"
 #include "simulation/model/command_type.h"
 #include "simulation/model/level_config.h"
 #include "simulation/model/level_json.h"
@@ -99,15 +100,18 @@ Exit status:
   3  internal error: the simulation failed in a way no input should make it fail
 )";
 
+// Every command this build can issue, from the command manifest.
 std::string CommandList() {
   std::string text;
-  for (const int32_t code : ScriptCommandCodes()) {
-    const ScriptCommandShape shape = *FindScriptCommandShape(code);
-    std::string line = "    " + std::to_string(code) + " " + simulation::CommandTypeName(code);
+  for (const simulation::CommandInfo& info : simulation::AllCommands()) {
+    if (!info.IsBuilt) continue;
+    std::string line = "    " + std::to_string(info.Code) + " " + std::string(info.Name);
     line.resize(std::max<std::size_t>(line.size() + 2, 34), ' ');
-    if (shape.ArgCount == 1) line += "one argument: an amount (FixedQ16, e.g. 500q)";
-    if (shape.ArgCount == 0) line += "no arguments";
-    if (shape.IsDebug) line += " (debug)";
+    if (info.Target != simulation::CommandTarget::None) {
+      line += "target: " + std::string(simulation::CommandTargetText(info.Target)) + "; ";
+    }
+    line += simulation::CommandArgsText(info.Args);
+    if (info.IsDebug) line += " (debug)";
     text += line + "\n";
   }
   return text;
@@ -147,14 +151,15 @@ everything after a # are ignored.
   tick    the tick counter when the command is issued: 0 is before the first tick, k
           after k ticks; the ticks of the lines must not decrease
   code    the command's number or CommandType name (2 or TakeLoan)
-  target  the addressed object's index; -1 for none (no command below takes one)
+  target  the addressed object's index; -1 for commands without a target
   args    32-bit integers are raw values; a decimal with the suffix q is a FixedQ16
           (12.5q is raw 819200), truncated toward zero
 Commands this build can issue:
 )") + CommandList() +
-         R"(A command the level refuses ends the run with exit status 2, naming its line. Commands
-of ticks the run does not reach (after the level's end, or from --ticks on) are not
-issued; a warning names the first of them, and the recording leaves them out.
+         R"(A command the level refuses ends the run with exit status 2, naming its line and the
+reason the level gives. Commands of ticks the run does not reach (after the level's end,
+or from --ticks on) are not issued; a warning names the first of them, and the recording
+leaves them out.
 )";
 }
 
@@ -402,7 +407,7 @@ int Play(const std::vector<std::string>& args) {
     }
     if (!a.Has("--allow-debug")) {
       for (const ScriptCommand& c : input.Commands) {
-        if (FindScriptCommandShape(c.Command.Code)->IsDebug) {
+        if (simulation::FindCommand(c.Command.Code)->IsDebug) {
           BadInput(scriptPath + ":" + std::to_string(c.Line) + ": " +
                    simulation::CommandTypeName(c.Command.Code) + " (" +
                    std::to_string(c.Command.Code) +

@@ -1,48 +1,85 @@
 #include "simulation/level/command_replayer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "simulation/core/fixed_point.h"
 #include "simulation/core/wrapping.h"
+#include "simulation/model/command_manifest.h"
 #include "simulation/model/command_type.h"
+#include "simulation/model/fixed_vector2.h"
 #include "simulation/model/model_exceptions.h"
 
 namespace simulation {
 
 namespace {
 
-constexpr int32_t kDebugCommandFirst = static_cast<int32_t>(CommandType::AddMoney);
-constexpr int32_t kDebugCommandLast = static_cast<int32_t>(CommandType::ToggleFullDepth);
+// A recorded command's inputs, decoded for its rule with range checks: too few arguments or a
+// target outside its list are range errors, never a read outside. Kind is the kind of object
+// the command's TargetId addresses (its line of the command manifest).
+template <CommandTarget Kind>
+class RecordedInputs {
+ public:
+  RecordedInputs(LevelSimulation& simulation, const RecordedCommand& command)
+      : simulation_(simulation), command_(command) {}
 
-// An argument of a recorded command; too few arguments are a range error, never a read outside.
-int32_t Arg(const RecordedCommand& command, std::size_t index) {
-  if (index >= command.Args.size()) {
-    throw std::out_of_range("recorded command " + command.ToString() + " has no argument " +
-                            std::to_string(index));
+  // Argument i as a raw FixedQ16 (a position coordinate or an amount).
+  FixedQ16 Q16(std::size_t i) const { return FixedQ16::FromRaw(Arg(i)); }
+  // Arguments i and i + 1 as a point.
+  FixedVector2 Point(std::size_t i) const { return FixedVector2(Q16(i), Q16(i + 1)); }
+  // Argument i as a whole FixedQ16 (a count or an index), floored.
+  int32_t Whole(std::size_t i) const { return Q16(i).FloorToInt(); }
+  simulation::Market& Market(int32_t index) const {
+    return Element(simulation_.LevelState().Markets, index, "Markets");
   }
-  return command.Args[index];
-}
-
-FixedQ16 ArgQ16(const RecordedCommand& command, std::size_t index) {
-  return FixedQ16::FromRaw(Arg(command, index));
-}
-
-template <typename List>
-auto& Element(List& list, int32_t index, const RecordedCommand& command, const char* listName) {
-  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
-    throw std::out_of_range("recorded command " + command.ToString() + ": index " +
-                            std::to_string(index) + " is outside " + listName + " (" +
-                            std::to_string(list.size()) + " entries)");
+  // The object the TargetId addresses.
+  auto& Target() const {
+    auto& state = simulation_.LevelState();
+    const int32_t id = command_.TargetId;
+    static_assert(Kind != CommandTarget::None, "the command addresses no object");
+    if constexpr (Kind == CommandTarget::StorageAttachment) {
+      return Element(state.StorageAttachments, id, "StorageAttachments");
+    } else if constexpr (Kind == CommandTarget::Depot) {
+      return Element(state.Depots, id, "Depots");
+    } else if constexpr (Kind == CommandTarget::Node) {
+      return Element(state.Nodes, id, "Nodes");
+    } else {
+      return Element(state.Links, id, "Links");
+    }
   }
-  return *list[static_cast<std::size_t>(index)];
-}
 
-void ThrowRefused(const RecordedCommand& command) {
-  throw LevelModelException("replay: the level refused recorded command " + command.ToString());
+ private:
+  int32_t Arg(std::size_t index) const {
+    if (index >= command_.Args.size()) {
+      throw std::out_of_range("recorded command " + command_.ToString() + " has no argument " +
+                              std::to_string(index));
+    }
+    return command_.Args[index];
+  }
+
+  template <typename List>
+  auto& Element(List& list, int32_t index, const char* listName) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
+      throw std::out_of_range("recorded command " + command_.ToString() + ": index " +
+                              std::to_string(index) + " is outside " + listName + " (" +
+                              std::to_string(list.size()) + " entries)");
+    }
+    return *list[static_cast<std::size_t>(index)];
+  }
+
+  LevelSimulation& simulation_;
+  const RecordedCommand& command_;
+};
+
+[[noreturn]] void ThrowNotImplemented(const RecordedCommand& command) {
+  throw CommandNotImplementedException("command " + CommandTypeName(command.Code) +
+                                       " is not implemented by this build (" + command.ToString() +
+                                       ")");
 }
 
 }  // namespace
@@ -60,22 +97,26 @@ void CommandReplayer::ValidateLog(const std::vector<RecordedCommand>& commands, 
   int32_t previous = 0;
   for (std::size_t i = 0; i < commands.size(); ++i) {
     const RecordedCommand& command = commands[i];
-    if (command.Tick < 0) {
-      throw LevelModelException("command log: command " + std::to_string(i) + " (" +
-                                command.ToString() + ") has a negative tick");
-    }
+    const std::string where =
+        "command log: command " + std::to_string(i) + " (" + command.ToString() + ")";
+    if (command.Tick < 0) throw LevelModelException(where + " has a negative tick");
     if (command.Tick < previous) {
-      throw LevelModelException("command log: command " + std::to_string(i) + " (" +
-                                command.ToString() + ") comes after a command of tick " +
+      throw LevelModelException(where + " comes after a command of tick " +
                                 std::to_string(previous));
     }
     previous = command.Tick;
+    const CommandInfo* info = FindCommand(command.Code);
+    if (info == nullptr || !info->IsBuilt) ThrowNotImplemented(command);
+    if (const std::optional<std::string> fault = command.ShapeFault()) {
+      throw LevelModelException(where + ": " + *fault);
+    }
   }
 }
 
 bool CommandReplayer::ContainsDebugCommands(const std::vector<RecordedCommand>& commands) {
   for (const RecordedCommand& command : commands) {
-    if (command.Code >= kDebugCommandFirst && command.Code <= kDebugCommandLast) return true;
+    const CommandInfo* info = FindCommand(command.Code);
+    if (info != nullptr && info->IsDebug) return true;
   }
   return false;
 }
@@ -199,54 +240,33 @@ void CommandReplayer::ApplyCommandsForTick() {
     // A copy: a command may append to the list it is read from (a recording replay).
     const RecordedCommand command = commands[nextCommandIndex_];
     ++nextCommandIndex_;
-    if (!ApplyCommand(*simulation_, command)) ThrowRefused(command);
+    const CommandResult result = ApplyCommand(*simulation_, command);
+    if (!result) {
+      throw LevelModelException("replay: the level refused recorded command " + command.ToString() +
+                                ": " + std::string(result.RefusalText()));
+    }
   }
 }
 
-bool CommandReplayer::ApplyCommand(LevelSimulation& s, const RecordedCommand& command) {
-  auto& state = s.LevelState();
+CommandResult CommandReplayer::ApplyCommand(LevelSimulation& simulation,
+                                            const RecordedCommand& command) {
+  // One case per line of the command manifest: the rule, called with the recorded inputs.
   switch (command.Code) {
-    case static_cast<int32_t>(CommandType::EndContract):
-      s.EndContractAtCurrentPeriod();
-      return true;
-    case static_cast<int32_t>(CommandType::BeginEnding):
-      s.BeginEnding();
-      return true;
-    case static_cast<int32_t>(CommandType::TakeLoan):
-      s.TakeLoan();
-      return true;
-    case static_cast<int32_t>(CommandType::BuyNextTier):
-      return s.BuyNextTier();
-    case static_cast<int32_t>(CommandType::ExtendTime):
-      return s.ExtendLevelTime();
-    case static_cast<int32_t>(CommandType::AcceptOffer0):
-      s.AcceptMarketOffer(Element(state.Markets, 0, command, "Markets"));
-      return true;
-    case static_cast<int32_t>(CommandType::AcceptOffer1):
-      s.AcceptMarketOffer(Element(state.Markets, 1, command, "Markets"));
-      return true;
-    case static_cast<int32_t>(CommandType::AddMoney):
-      s.AddMoney(ArgQ16(command, 0));
-      return true;
-    case static_cast<int32_t>(CommandType::AddMarket0FirstContent):
-      s.AddMarketFirstContent(0, ArgQ16(command, 0));
-      return true;
-    case static_cast<int32_t>(CommandType::AddMarket1FirstContent):
-      s.AddMarketFirstContent(1, ArgQ16(command, 0));
-      return true;
-    case static_cast<int32_t>(CommandType::AddMarket0SecondContent):
-      s.AddMarketSecondContent(0, ArgQ16(command, 0));
-      return true;
-    case static_cast<int32_t>(CommandType::AddMarket1SecondContent):
-      s.AddMarketSecondContent(1, ArgQ16(command, 0));
-      return true;
-    case static_cast<int32_t>(CommandType::ToggleFullDepth):
-      s.ToggleFullDepth();
-      return true;
-    default:
-      throw CommandNotImplementedException("command " + CommandTypeName(command.Code) +
-                                           " is not implemented (" + command.ToString() + ")");
+#define LEVEL_COMMAND_APPLY_RULE(call) return simulation.call;
+#define LEVEL_COMMAND_APPLY_NOT_BUILT break;
+#define LEVEL_COMMAND_CASE(code, member, target, args, use, rule)                         \
+  case code: {                                                                            \
+    [[maybe_unused]] const RecordedInputs<CommandTarget::target> in(simulation, command); \
+    LEVEL_COMMAND_APPLY_##rule                                                            \
   }
+    LEVEL_COMMANDS(LEVEL_COMMAND_CASE)
+#undef LEVEL_COMMAND_CASE
+#undef LEVEL_COMMAND_APPLY_NOT_BUILT
+#undef LEVEL_COMMAND_APPLY_RULE
+    default:
+      break;
+  }
+  ThrowNotImplemented(command);
 }
 
 }  // namespace simulation

@@ -7,8 +7,10 @@
 //
 // The replay runs in strict mode: a command the level refuses throws, and so does a log that
 // cannot be replayed faithfully. Both factories check the log first (ticks not negative and in
-// order, an end tick not negative), and a run that ends with commands left that it should have
-// applied throws instead of reporting a replay that skipped them as good.
+// order, an end tick not negative, every command one this build implements, with the target
+// and the argument count of its line of the command manifest), and a run that ends with
+// commands left that it should have applied throws instead of reporting a replay that skipped
+// them as good.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "simulation/level/command_result.h"
 #include "simulation/level/level_simulation.h"
 #include "simulation/model/command_recorder.h"
 #include "simulation/model/level_config.h"
@@ -53,8 +56,10 @@ class CommandReplayer {
                                 bool reducedMode);
 
   // Throws LevelModelException naming the first command whose tick is negative or smaller than
-  // the one before it, or naming the end tick when that is negative. A log out of tick order
-  // would otherwise stop applying commands at its first step back.
+  // the one before it, or whose target or argument count its command does not take, or naming
+  // the end tick when that is negative; CommandNotImplementedException naming the first
+  // command whose code this build cannot apply. A log out of tick order would otherwise stop
+  // applying commands at its first step back, and the others would fail only when reached.
   static void ValidateLog(const std::vector<RecordedCommand>& commands, int32_t endTick);
 
   // Whether the list holds any of the debug commands (900 to 905: money, market contents and
@@ -62,12 +67,12 @@ class CommandReplayer {
   // refuses them unless asked explicitly.
   static bool ContainsDebugCommands(const std::vector<RecordedCommand>& commands);
 
-  // Applies one command through the simulation's command method for its code: the one table
-  // from codes to methods, for replays and for tools that issue commands live. Returns false
-  // when the method reports that it did nothing (BuyNextTier, ExtendLevelTime). Throws what the
-  // method throws, std::out_of_range for missing arguments or a target outside its list, and
-  // CommandNotImplementedException for a code this build cannot apply.
-  static bool ApplyCommand(LevelSimulation& simulation, const RecordedCommand& command);
+  // Applies one command through its rule, the method its line of the command manifest names,
+  // with the recorded target and arguments: for replays and for tools that issue commands
+  // live. Returns the rule's result. Throws what the rule throws (in strict mode, the
+  // refusals its rules mark so), std::out_of_range for missing arguments or a target outside
+  // its list, and CommandNotImplementedException for a code this build cannot apply.
+  static CommandResult ApplyCommand(LevelSimulation& simulation, const RecordedCommand& command);
 
   // Applies the commands of the current tick, then runs one simulation tick.
   void StepOnce();
@@ -85,9 +90,9 @@ class CommandReplayer {
   void FinishAtTick();
   // The dispatcher: applies the commands recorded for Tick, in list order, and advances Tick;
   // does nothing when Tick and the simulation's tick counter disagree. A refused command throws
-  // LevelModelException (or the command's own exception), an unknown code
-  // CommandNotImplementedException, missing arguments or a target outside its list
-  // std::out_of_range.
+  // LevelModelException naming it and the reason (or the rule's own exception in strict mode),
+  // an unknown code CommandNotImplementedException, missing arguments or a target outside its
+  // list std::out_of_range.
   void ApplyCommandsForTick();
 
   const std::shared_ptr<LevelSimulation>& Simulation() const { return simulation_; }

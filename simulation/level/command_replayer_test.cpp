@@ -228,29 +228,63 @@ TEST(CommandReplayerTest, RefusedCommandsThrow) {
   }
 }
 
-TEST(CommandReplayerTest, CodesNotImplementedThrowNamingTheCode) {
+TEST(CommandReplayerTest, CodesNotImplementedAreRefusedBeforeTheReplayNamingTheCode) {
   const struct {
-    int32_t code;
+    RecordedCommand command;
     const char* name;
-  } cases[] = {{50, "PlaceWalker"}, {156, "MarketActions"}, {300, "BuildLink"}, {777, "777"}};
+  } cases[] = {
+      {{3, 50, -1, {RawQ16(3)}}, "PlaceWalker"},
+      {{3, 156, -1, {RawQ16(151), RawQ16(1)}}, "MarketActions"},
+      {{3, 300, 0, {RawQ16(1), RawQ16(2)}}, "BuildLink"},
+      {{3, 777, -1, {}}, "777"},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.code);
-    auto replayer = Replay({{0, c.code, -1, {}}});
+    SCOPED_TRACE(c.name);
     try {
-      replayer.StepOnce();
+      Replay({Cmd(0, CommandType::TakeLoan), c.command});
       ADD_FAILURE() << "no exception";
     } catch (const CommandNotImplementedException& e) {
       EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
     }
+    // A tool that applies the command directly learns the same.
+    auto replayer = Replay({});
+    EXPECT_THROW(CommandReplayer::ApplyCommand(*replayer.Simulation(), c.command),
+                 CommandNotImplementedException);
   }
 }
 
-TEST(CommandReplayerTest, MissingArgumentsAreRangeErrors) {
+TEST(CommandReplayerTest, CommandsOutsideTheirShapeAreRefusedBeforeTheReplay) {
+  const struct {
+    const char* name;
+    RecordedCommand command;
+    const char* named;  // a part of the message
+  } cases[] = {
+      {"a target on a loan",
+       {0, CommandType::TakeLoan, 4, {}},
+       "TakeLoan takes no target (-1), not 4"},
+      {"an argument on a loan", {0, CommandType::TakeLoan, -1, {7}}, "takes 0 arguments"},
+      {"money without an amount", {0, CommandType::AddMoney, -1, {}}, "takes 1 argument"},
+      {"two amounts", {0, CommandType::AddMarket1FirstContent, -1, {1, 2}}, "not 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      Replay({Cmd(0, CommandType::ExtendTime), c.command});
+      ADD_FAILURE() << "no exception";
+    } catch (const LevelModelException& e) {
+      EXPECT_NE(std::string(e.what()).find("command 1"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(CommandReplayerTest, MissingArgumentsAppliedDirectlyAreRangeErrors) {
   for (CommandType code : {CommandType::AddMoney, CommandType::AddMarket1FirstContent,
                            CommandType::AddMarket0SecondContent}) {
     SCOPED_TRACE(CommandTypeName(code));
-    auto replayer = Replay({Cmd(0, code)});
-    EXPECT_THROW(replayer.StepOnce(), std::out_of_range);
+    auto replayer = Replay({});
+    EXPECT_THROW(CommandReplayer::ApplyCommand(*replayer.Simulation(), Cmd(0, code)),
+                 std::out_of_range);
     EXPECT_EQ(Money(replayer), Q32(1500));
   }
 }

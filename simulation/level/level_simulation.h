@@ -18,7 +18,9 @@
 
 #include "base/logging.h"
 #include "simulation/core/fixed_point.h"
+#include "simulation/level/command_result.h"
 #include "simulation/model/command_recorder.h"
+#include "simulation/model/command_type.h"
 #include "simulation/model/event.h"
 #include "simulation/model/event_args.h"
 #include "simulation/model/fixed_vector2.h"
@@ -148,28 +150,37 @@ class LevelSimulation : public SimulationContext {
   ObservableStore* FindStoreNear(FixedQ16 x, bool preferAboveDepthLimit) const;
 
   // --- the command framework ---
+  // Every command below tests everything before it changes anything and returns a
+  // CommandResult: accepted with the cost it booked, or refused with the reason, having changed
+  // nothing. In strict mode the refusals that its rules mark so throw instead
+  // (InvalidCommandException or LevelModelException, the message naming the command).
   void RecordCommand(int32_t code, int32_t targetId, std::vector<int32_t> args);
+  void RecordCommand(CommandType code, int32_t targetId, std::vector<int32_t> args);
   void RecordCommandNoTarget(int32_t code, std::vector<int32_t> args);
+  void RecordCommandNoTarget(CommandType code, std::vector<int32_t> args);
 
   // --- economy and special commands ---
-  void EndContractAtCurrentPeriod();  // 0
-  void BeginEnding();                 // 1
-  void TakeLoan();                    // 2
+  CommandResult EndContractAtCurrentPeriod();  // 0; never refused
+  CommandResult BeginEnding();                 // 1
+  CommandResult TakeLoan();                    // 2; strict: LevelModelException
   bool CanTakeLoan() const;
   bool CanTakeLoans(int32_t count) const;
   FixedQ32 GetDebtWithInterest() const;
-  bool BuyNextTier();  // 155
+  CommandResult BuyNextTier();  // 155; strict: InvalidCommandException without the money
   bool CanAffordNextTier() const;
   FixedQ16 GetNextTierCost() const;
   int32_t GetTierLimit() const;
   bool IsTierLimitReached() const;
-  bool ExtendLevelTime();  // 600
+  CommandResult ExtendLevelTime();  // 600
   bool IsInOvertime() const;
-  void AcceptMarketOffer(Market& market);                             // 610, 611
-  void AddMoney(FixedQ16 amount);                                     // 900
-  void AddMarketFirstContent(int32_t marketIndex, FixedQ16 amount);   // 901, 902
-  void AddMarketSecondContent(int32_t marketIndex, FixedQ16 amount);  // 903, 904
-  void ToggleFullDepth();                                             // 905
+  // 610, 611. Throws std::invalid_argument for a market of another level.
+  CommandResult AcceptMarketOffer(Market& market);
+  // 900 to 905: never refused. The market index of 901 to 904 must be in the list
+  // (std::out_of_range otherwise, before anything changes).
+  CommandResult AddMoney(FixedQ16 amount);                                     // 900
+  CommandResult AddMarketFirstContent(int32_t marketIndex, FixedQ16 amount);   // 901, 902
+  CommandResult AddMarketSecondContent(int32_t marketIndex, FixedQ16 amount);  // 903, 904
+  CommandResult ToggleFullDepth();                                             // 905
   FixedQ16 GetPricePerPeriod() const;
   // A raw FixedQ16 value.
   int32_t GetRemainingContractValue() const;
@@ -228,9 +239,27 @@ class LevelSimulation : public SimulationContext {
  private:
   void ComputeDayLength();
   void UpdateCurrentPeriod();
-  // A refused command: throws T(message) in strict mode, else logs the message.
+  // A refusal that the command's rules let throw: Exception("<Command> refused: <reason>") in
+  // strict mode; otherwise a log line and the refused result.
   template <typename Exception>
-  void Refuse(const std::string& message) const;
+  CommandResult RefuseOrThrow(CommandType command, CommandRefusal reason) const;
+
+  // A paying command's booking, found before the command changes anything: the price widened
+  // to money, and the statistics' counter of its kind and the day's spending entry (null
+  // without statistics). Looking them up may throw (a statistics record too short for the
+  // level); paying cannot.
+  struct Charge {
+    FixedQ32 Amount;
+    FixedQ32* Kind = nullptr;
+    FixedQ32* Day = nullptr;
+  };
+  // The kind is a counter of the statistics, or an entry of a by-level array.
+  Charge PrepareCharge(FixedQ16 price, FixedQ32 LevelStatistics::*kind) const;
+  Charge PrepareCharge(FixedQ16 price, std::vector<FixedQ32> LevelStatistics::*byLevel,
+                       int32_t level) const;
+  // The one place where a command pays: books the amount into its kind and the day's
+  // spending, takes it from the money, and returns the accepted result with that cost.
+  CommandResult Pay(const Charge& charge);
 
   // The steps of the tick, in their order.
   void FlushQueuedMarketActions();

@@ -1,9 +1,10 @@
 // The command framework (recording, refusals), the economy and special commands and their
 // queries, and the market actions that accepting an offer uses to call wagons back.
 //
-// Every command tests first and changes nothing when it refuses; the bookings, the record, the
-// payment, the state change and the events then follow in the command's own order, so that a
-// replay that calls the same commands with the recorded arguments reaches the same state.
+// Every command tests first and returns a refused CommandResult, having changed nothing, when a
+// test fails; the record, the payment (through Pay, the one place that books a cost), the state
+// change and the events then follow in the command's own order, so that a replay that calls
+// the same commands with the recorded arguments reaches the same state.
 
 #include <spdlog/spdlog.h>
 
@@ -46,9 +47,41 @@ int32_t MarketActionCode(int32_t marketIndex, int32_t mode) {
 // --- the framework ---
 
 template <typename Exception>
-void LevelSimulation::Refuse(const std::string& message) const {
+CommandResult LevelSimulation::RefuseOrThrow(CommandType command, CommandRefusal reason) const {
+  const std::string message =
+      CommandTypeName(command) + " refused: " + std::string(CommandRefusalText(reason));
   if (isStrict_) throw Exception(message);
-  if (logger_) logger_->warn("{}", message);
+  // A refusal is part of play (the player cannot afford something), not a fault.
+  if (logger_) logger_->info("{}", message);
+  return CommandResult::Refuse(reason);
+}
+
+LevelSimulation::Charge LevelSimulation::PrepareCharge(FixedQ16 price,
+                                                       FixedQ32 LevelStatistics::*kind) const {
+  Charge charge{Widen(price)};
+  if (statistics_) {
+    charge.Kind = &(statistics_.get()->*kind);
+    charge.Day = &statistics_->SpendingByPeriod.at(static_cast<std::size_t>(dayIndex_));
+  }
+  return charge;
+}
+
+LevelSimulation::Charge LevelSimulation::PrepareCharge(
+    FixedQ16 price, std::vector<FixedQ32> LevelStatistics::*byLevel, int32_t level) const {
+  Charge charge{Widen(price)};
+  if (statistics_) {
+    // A negative level is a broken state: at() reports it instead of reading outside.
+    charge.Kind = &(statistics_.get()->*byLevel).at(static_cast<std::size_t>(level));
+    charge.Day = &statistics_->SpendingByPeriod.at(static_cast<std::size_t>(dayIndex_));
+  }
+  return charge;
+}
+
+CommandResult LevelSimulation::Pay(const Charge& charge) {
+  if (charge.Kind != nullptr) *charge.Kind = *charge.Kind + charge.Amount;
+  if (charge.Day != nullptr) *charge.Day = *charge.Day + charge.Amount;
+  levelState_->Money = levelState_->Money - charge.Amount;
+  return CommandResult::Accept(charge.Amount);
 }
 
 void LevelSimulation::RecordCommand(int32_t code, int32_t targetId, std::vector<int32_t> args) {
@@ -65,8 +98,16 @@ void LevelSimulation::RecordCommand(int32_t code, int32_t targetId, std::vector<
   recorder_->Add(RecordedCommand(levelState_->Tick, code, targetId, std::move(args)));
 }
 
+void LevelSimulation::RecordCommand(CommandType code, int32_t targetId, std::vector<int32_t> args) {
+  RecordCommand(static_cast<int32_t>(code), targetId, std::move(args));
+}
+
 void LevelSimulation::RecordCommandNoTarget(int32_t code, std::vector<int32_t> args) {
   RecordCommand(code, -1, std::move(args));
+}
+
+void LevelSimulation::RecordCommandNoTarget(CommandType code, std::vector<int32_t> args) {
+  RecordCommand(static_cast<int32_t>(code), -1, std::move(args));
 }
 
 // --- command 0 and the contract arithmetic ---
@@ -86,8 +127,8 @@ int32_t LevelSimulation::GetRemainingContractValue() const {
                    GetPricePerPeriod().raw);
 }
 
-void LevelSimulation::EndContractAtCurrentPeriod() {
-  RecordCommandNoTarget(static_cast<int32_t>(CommandType::EndContract), {});
+CommandResult LevelSimulation::EndContractAtCurrentPeriod() {
+  RecordCommandNoTarget(CommandType::EndContract, {});
   const int32_t count = GetConfiguredPeriodCount();
   const int32_t period = CurrentPeriodNumber();
   const int32_t old = levelState_->StoredPeriod;
@@ -101,16 +142,18 @@ void LevelSimulation::EndContractAtCurrentPeriod() {
     statistics_->PeriodCloseFee = Widen(config_->ContractShorteningFee);
   }
   ContractShortened.RaiseWith(this, [] { return PeriodClosedEventArgs{}; });
+  return CommandResult::Accept();
 }
 
 // --- command 1 ---
 
-void LevelSimulation::BeginEnding() {
-  if (isEndingSetUp_) return;
-  RecordCommandNoTarget(static_cast<int32_t>(CommandType::BeginEnding), {});
+CommandResult LevelSimulation::BeginEnding() {
+  if (isEndingSetUp_) return CommandResult::Refuse(CommandRefusal::EndingAlreadyBegun);
+  RecordCommandNoTarget(CommandType::BeginEnding, {});
   isEndingRequested_ = true;
   BeginEndingSetup();
   endTime_ = Time() + endingLength_;
+  return CommandResult::Accept();
 }
 
 // --- command 2 ---
@@ -132,17 +175,18 @@ FixedQ32 LevelSimulation::GetDebtWithInterest() const {
   return levelState_->Debt + levelState_->AccruedInterest;
 }
 
-void LevelSimulation::TakeLoan() {
+CommandResult LevelSimulation::TakeLoan() {
   if (!CanTakeLoan()) {
-    Refuse<LevelModelException>("TakeLoan refused: the debt has reached its limit of 100 loans");
-    return;
+    return RefuseOrThrow<LevelModelException>(CommandType::TakeLoan,
+                                              CommandRefusal::LoanLimitReached);
   }
-  RecordCommandNoTarget(static_cast<int32_t>(CommandType::TakeLoan), {});
+  RecordCommandNoTarget(CommandType::TakeLoan, {});
   const FixedQ32 amount = Widen(config_->LoanAmount);
   levelState_->Money = levelState_->Money + amount;
   levelState_->Debt = levelState_->Debt + amount;
   if (statistics_) statistics_->DebtTotal = levelState_->Debt;
   LoanTaken.RaiseWith(this, [] { return LoanTakenEventArgs{}; });
+  return CommandResult::Accept();
 }
 
 // --- command 155 ---
@@ -167,39 +211,36 @@ bool LevelSimulation::CanAffordNextTier() const {
   return levelState_->Money >= Widen(GetNextTierCost());
 }
 
-bool LevelSimulation::BuyNextTier() {
-  if (IsTierLimitReached()) return false;
+CommandResult LevelSimulation::BuyNextTier() {
+  if (IsTierLimitReached()) return CommandResult::Refuse(CommandRefusal::TierLimitReached);
   if (!CanAffordNextTier()) {
-    Refuse<InvalidCommandException>("BuyNextTier refused: not enough money for the next tier");
-    return false;
+    return RefuseOrThrow<InvalidCommandException>(CommandType::BuyNextTier,
+                                                  CommandRefusal::NotEnoughMoney);
   }
-  const FixedQ16 cost = GetNextTierCost();
   const int32_t tier = levelState_->TierCounter;
-  if (statistics_) {
-    // Both entries are looked up before either is changed.
-    FixedQ32& kind = statistics_->TierSpendingByLevel.at(static_cast<std::size_t>(tier));
-    FixedQ32& day = statistics_->SpendingByPeriod.at(static_cast<std::size_t>(dayIndex_));
-    kind = kind + Widen(cost);
-    day = day + Widen(cost);
-  }
-  RecordCommandNoTarget(static_cast<int32_t>(CommandType::BuyNextTier), {});
-  levelState_->Money = levelState_->Money - Widen(cost);
+  const Charge charge =
+      PrepareCharge(GetNextTierCost(), &LevelStatistics::TierSpendingByLevel, tier);
+  RecordCommandNoTarget(CommandType::BuyNextTier, {});
+  const CommandResult result = Pay(charge);
   levelState_->TierCounter = tier + 1;
-  TierBought.RaiseWith(this, [&] { return TierBoughtEventArgs{Widen(cost)}; });
-  return true;
+  TierBought.RaiseWith(this, [&] { return TierBoughtEventArgs{result.Cost()}; });
+  return result;
 }
 
 // --- command 600 ---
 
-bool LevelSimulation::ExtendLevelTime() {
-  if (levelState_->ExtensionsLeft < 1 || levelState_->ExtensionInUse) return false;
+CommandResult LevelSimulation::ExtendLevelTime() {
+  if (levelState_->ExtensionsLeft < 1)
+    return CommandResult::Refuse(CommandRefusal::NoExtensionLeft);
+  // Never cleared: a found buried item adds an extension that the level cannot use.
+  if (levelState_->ExtensionInUse) return CommandResult::Refuse(CommandRefusal::AlreadyExtended);
   levelState_->ExtensionInUse = true;
   levelState_->ExtensionsLeft = levelState_->ExtensionsLeft - 1;
   levelState_->TimeExtension =
       levelState_->TimeExtension + FixedQ16::Mul(config_->ExtensionDays, dayLength_);
-  RecordCommandNoTarget(static_cast<int32_t>(CommandType::ExtendTime), {});
+  RecordCommandNoTarget(CommandType::ExtendTime, {});
   ExtensionUsed.RaiseWith(this, [] { return ExtensionUsedEventArgs{}; });
-  return true;
+  return CommandResult::Accept();
 }
 
 bool LevelSimulation::IsInOvertime() const {
@@ -210,11 +251,11 @@ bool LevelSimulation::IsInOvertime() const {
 
 // --- commands 610 and 611 ---
 
-void LevelSimulation::AcceptMarketOffer(Market& market) {
-  if (offerAmount_ < 1) return;
+CommandResult LevelSimulation::AcceptMarketOffer(Market& market) {
+  if (offerAmount_ < 1) return CommandResult::Refuse(CommandRefusal::NoOfferOpen);
   auto& markets = levelState_->Markets;
   for (const auto& m : markets) {
-    if (m->OfferAccepted) return;
+    if (m->OfferAccepted) return CommandResult::Refuse(CommandRefusal::OfferAlreadyAccepted);
   }
   const int32_t index = IndexOfMarket(*levelState_, market);
   if (index < 0) throw std::invalid_argument("AcceptMarketOffer: the market is not of this level");
@@ -245,44 +286,48 @@ void LevelSimulation::AcceptMarketOffer(Market& market) {
   const FixedQ32 amount = Widen(FixedQ16::FromInt(offerAmount_));
   levelState_->Money = levelState_->Money + amount;
   if (income != nullptr) *income = amount;
-  RecordCommandNoTarget(
-      static_cast<int32_t>(index == 0 ? CommandType::AcceptOffer0 : CommandType::AcceptOffer1), {});
+  RecordCommandNoTarget(index == 0 ? CommandType::AcceptOffer0 : CommandType::AcceptOffer1, {});
   market.OfferAccepted = true;
   OfferAccepted.RaiseWith(this, [&] {
     MarketEventArgs args(&market);
     args.Amount = FixedQ16::FromInt(offerAmount_);
     return args;
   });
+  return CommandResult::Accept();
 }
 
 // --- commands 900 to 905 ---
 
-void LevelSimulation::AddMoney(FixedQ16 amount) {
-  RecordCommandNoTarget(static_cast<int32_t>(CommandType::AddMoney), {amount.raw});
+CommandResult LevelSimulation::AddMoney(FixedQ16 amount) {
+  RecordCommandNoTarget(CommandType::AddMoney, {amount.raw});
   levelState_->Money = levelState_->Money + Widen(amount);
+  return CommandResult::Accept();
 }
 
-void LevelSimulation::AddMarketFirstContent(int32_t marketIndex, FixedQ16 amount) {
+CommandResult LevelSimulation::AddMarketFirstContent(int32_t marketIndex, FixedQ16 amount) {
   // The market is looked up first, so that an index outside the list records nothing.
   Market& market = *levelState_->Markets.at(static_cast<std::size_t>(marketIndex));
   RecordCommandNoTarget(
       static_cast<int32_t>(CommandType::AddMarket0FirstContent) + (marketIndex != 0 ? 1 : 0),
       {amount.raw});
   market.Delivered.First = market.Delivered.First + Widen(amount);
+  return CommandResult::Accept();
 }
 
-void LevelSimulation::AddMarketSecondContent(int32_t marketIndex, FixedQ16 amount) {
+CommandResult LevelSimulation::AddMarketSecondContent(int32_t marketIndex, FixedQ16 amount) {
   Market& market = *levelState_->Markets.at(static_cast<std::size_t>(marketIndex));
   RecordCommandNoTarget(
       static_cast<int32_t>(CommandType::AddMarket0SecondContent) + (marketIndex != 0 ? 1 : 0),
       {amount.raw});
   market.Delivered.Second = market.Delivered.Second + Widen(amount);
+  return CommandResult::Accept();
 }
 
-void LevelSimulation::ToggleFullDepth() {
-  RecordCommandNoTarget(static_cast<int32_t>(CommandType::ToggleFullDepth), {});
+CommandResult LevelSimulation::ToggleFullDepth() {
+  RecordCommandNoTarget(CommandType::ToggleFullDepth, {});
   isFullDepthOverride_ = !isFullDepthOverride_;
   if (isFullDepthOverride_) levelState_->DepthLimit = config_->Depth;
+  return CommandResult::Accept();
 }
 
 // --- not commands ---

@@ -3,15 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "simulation/core/fixed_point.h"
+#include "simulation/level/command_replayer.h"
+#include "simulation/level/command_result.h"
+#include "simulation/level/level_digest.h"
 #include "simulation/level/level_simulation.h"
 #include "simulation/model/binary_record_io.h"
+#include "simulation/model/command_manifest.h"
 #include "simulation/model/command_type.h"
 #include "simulation/model/level_config.h"
 #include "simulation/model/level_definition.h"
@@ -324,7 +330,7 @@ TEST(BuyNextTierTest, PaysBooksTwiceRecordsAndRaises) {
   });
   const FixedQ32 money = sim->LevelState().Money;
 
-  EXPECT_TRUE(sim->BuyNextTier());
+  EXPECT_EQ(sim->BuyNextTier(), CommandResult::Accept(Q32(300)));
   EXPECT_EQ(sim->LevelState().TierCounter, 1);
   EXPECT_EQ(sim->LevelState().Money, money - Q32(300));
   EXPECT_EQ(costs, std::vector<FixedQ32>{Q32(300)});
@@ -388,7 +394,7 @@ TEST(ExtendLevelTimeTest, WorksOncePerLevel) {
   int used = 0;
   auto subscription = sim->ExtensionUsed.Subscribe([&](EventSender, const auto&) { ++used; });
 
-  EXPECT_TRUE(sim->ExtendLevelTime());
+  EXPECT_EQ(sim->ExtendLevelTime(), CommandResult::Accept());
   EXPECT_TRUE(state.ExtensionInUse);
   EXPECT_EQ(state.ExtensionsLeft, 0);
   EXPECT_EQ(state.TimeExtension, FixedQ16::Mul(SmallConfig().ExtensionDays, sim->DayLength()));
@@ -396,7 +402,7 @@ TEST(ExtendLevelTimeTest, WorksOncePerLevel) {
   EXPECT_EQ(used, 1);
 
   state.ExtensionsLeft = 5;  // a found item gives another one, yet the level took its one
-  EXPECT_FALSE(sim->ExtendLevelTime());
+  EXPECT_EQ(sim->ExtendLevelTime().Refusal(), CommandRefusal::AlreadyExtended);
   EXPECT_EQ(state.ExtensionsLeft, 5);
   EXPECT_EQ(state.TimeExtension, Q16(40));
   EXPECT_EQ(used, 1);
@@ -406,7 +412,7 @@ TEST(ExtendLevelTimeTest, WorksOncePerLevel) {
 TEST(ExtendLevelTimeTest, NoExtensionLeftIsRefused) {
   auto sim = Make({.strict = true});
   sim->LevelState().ExtensionsLeft = 0;
-  EXPECT_FALSE(sim->ExtendLevelTime());
+  EXPECT_EQ(sim->ExtendLevelTime().Refusal(), CommandRefusal::NoExtensionLeft);
   EXPECT_FALSE(sim->LevelState().ExtensionInUse);
   EXPECT_TRUE(Recorded(*sim).empty());
 }
@@ -565,6 +571,139 @@ TEST(DebugCommandsTest, ToggleFullDepthTwice) {
   EXPECT_EQ(Recorded(*sim),
             (std::vector<RecordedCommand>{NoArgs(0, CommandType::ToggleFullDepth),
                                           NoArgs(0, CommandType::ToggleFullDepth)}));
+}
+
+// --- refusals of every command ---
+
+// What a refused command must leave as it was: the state (through the digest), the
+// statistics record and the recorder's list.
+struct Untouched {
+  uint64_t digest = 0;
+  std::vector<uint8_t> statistics;
+  std::vector<RecordedCommand> recorded;
+
+  static Untouched Of(const LevelSimulation& sim) {
+    return {LevelDigest(sim), StatisticsBytes(*sim.Statistics()), Recorded(sim)};
+  }
+};
+
+TEST(CommandRefusalTest, EveryCommandOfTheManifestRefusesWithItsReasonAndChangesNothing) {
+  struct Case {
+    const char* name;
+    RecordedCommand command;
+    std::function<void(LevelConfig&)> configure;
+    std::function<void(LevelSimulation&)> arrange;
+    CommandRefusal reason;
+    bool throwsWhenStrict;
+  };
+  const auto loans = [](LevelSimulation& sim, int32_t count) {
+    sim.LevelState().Debt = FixedQ32::FromQ16(sim.Config().LoanAmount) * count;
+  };
+  const std::vector<Case> cases = {
+      {"a second ending", NoArgs(0, CommandType::BeginEnding), nullptr,
+       [](LevelSimulation& sim) { sim.BeginEnding(); }, CommandRefusal::EndingAlreadyBegun, false},
+      {"the hundred-and-first loan", NoArgs(0, CommandType::TakeLoan), nullptr,
+       [&](LevelSimulation& sim) { loans(sim, 100); }, CommandRefusal::LoanLimitReached, true},
+      {"a tier beyond the last", NoArgs(0, CommandType::BuyNextTier), nullptr,
+       [](LevelSimulation& sim) { sim.LevelState().TierCounter = 1; },
+       CommandRefusal::TierLimitReached, false},
+      {"a tier without the money", NoArgs(0, CommandType::BuyNextTier), nullptr,
+       [](LevelSimulation& sim) { sim.LevelState().Money = Q32(299); },
+       CommandRefusal::NotEnoughMoney, true},
+      {"an extension with none left", NoArgs(0, CommandType::ExtendTime), nullptr,
+       [](LevelSimulation& sim) { sim.LevelState().ExtensionsLeft = 0; },
+       CommandRefusal::NoExtensionLeft, false},
+      {"a second extension with one left", NoArgs(0, CommandType::ExtendTime), nullptr,
+       [](LevelSimulation& sim) {
+         sim.ExtendLevelTime();
+         sim.LevelState().ExtensionsLeft = 1;
+       },
+       CommandRefusal::AlreadyExtended, false},
+      {"an offer of 0", NoArgs(0, CommandType::AcceptOffer0),
+       [](LevelConfig& config) { config.OfferStartAmount = 0; }, nullptr,
+       CommandRefusal::NoOfferOpen, false},
+      {"a second offer", NoArgs(0, CommandType::AcceptOffer1), nullptr,
+       [](LevelSimulation& sim) { sim.AcceptMarketOffer(*sim.LevelState().Markets[0]); },
+       CommandRefusal::OfferAlreadyAccepted, false},
+  };
+  // The commands whose rules have no refusal.
+  const std::vector<CommandType> neverRefused = {
+      CommandType::EndContract,
+      CommandType::AddMoney,
+      CommandType::AddMarket0FirstContent,
+      CommandType::AddMarket1FirstContent,
+      CommandType::AddMarket0SecondContent,
+      CommandType::AddMarket1SecondContent,
+      CommandType::ToggleFullDepth,
+  };
+  for (const CommandInfo& info : AllCommands()) {
+    if (!info.IsBuilt) continue;
+    SCOPED_TRACE(info.Name);
+    const bool hasCase = std::any_of(cases.begin(), cases.end(),
+                                     [&](const Case& c) { return c.command.Code == info.Code; });
+    const bool refusesNever = std::find(neverRefused.begin(), neverRefused.end(),
+                                        static_cast<CommandType>(info.Code)) != neverRefused.end();
+    EXPECT_NE(hasCase, refusesNever) << "a built command needs a refusal case here, or a place "
+                                        "among the commands that are never refused";
+  }
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool strict : {false, true}) {
+      SCOPED_TRACE(strict ? "strict" : "lenient");
+      LevelConfig config = SmallConfig();
+      if (c.configure) c.configure(config);
+      auto sim = Make({.strict = strict}, config);
+      for (int i = 0; i < 30; ++i) sim->Tick();  // a level under way, with statistics taken
+      if (c.arrange) c.arrange(*sim);
+      const Untouched before = Untouched::Of(*sim);
+      int events = 0;
+      std::vector<Subscription> subscriptions;
+      const auto count = [&events](EventSender, const auto&) { ++events; };
+      subscriptions.push_back(sim->LoanTaken.Subscribe(count));
+      subscriptions.push_back(sim->TierBought.Subscribe(count));
+      subscriptions.push_back(sim->ExtensionUsed.Subscribe(count));
+      subscriptions.push_back(sim->OfferAccepted.Subscribe(count));
+      subscriptions.push_back(sim->EndingStarted.Subscribe(count));
+      subscriptions.push_back(sim->TimedObjectRouted.Subscribe(count));
+
+      if (strict && c.throwsWhenStrict) {
+        EXPECT_ANY_THROW(CommandReplayer::ApplyCommand(*sim, c.command));
+      } else {
+        const CommandResult result = CommandReplayer::ApplyCommand(*sim, c.command);
+        EXPECT_FALSE(result.Accepted());
+        EXPECT_EQ(result.Refusal(), c.reason);
+        EXPECT_EQ(result.Cost(), FixedQ32::Zero);
+      }
+      const Untouched after = Untouched::Of(*sim);
+      EXPECT_EQ(after.digest, before.digest) << "the level's state changed";
+      EXPECT_TRUE(after.statistics == before.statistics) << "the statistics changed";
+      EXPECT_EQ(after.recorded, before.recorded);
+      EXPECT_EQ(events, 0);
+    }
+  }
+}
+
+TEST(CommandRefusalTest, StrictRefusalsThrowTheirTypeNamingTheCommandAndTheReason) {
+  auto sim = Make({.strict = true});
+  sim->LevelState().Debt = FixedQ32::FromQ16(SmallConfig().LoanAmount) * 100;
+  try {
+    sim->TakeLoan();
+    ADD_FAILURE() << "no exception";
+  } catch (const LevelModelException& e) {
+    EXPECT_EQ(
+        std::string(e.what()),
+        "TakeLoan refused: " + std::string(CommandRefusalText(CommandRefusal::LoanLimitReached)));
+  }
+  sim->LevelState().Money = Q32(1);
+  try {
+    sim->BuyNextTier();
+    ADD_FAILURE() << "no exception";
+  } catch (const InvalidCommandException& e) {
+    EXPECT_EQ(
+        std::string(e.what()),
+        "BuyNextTier refused: " + std::string(CommandRefusalText(CommandRefusal::NotEnoughMoney)));
+  }
 }
 
 // --- not commands ---

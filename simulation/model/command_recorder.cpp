@@ -1,5 +1,8 @@
 #include "simulation/model/command_recorder.h"
 
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace simulation {
@@ -21,6 +24,11 @@ CommandRecorder::CommandRecorder(int32_t rulesVersion, LevelConfig config, Level
       EndTick(endTick),
       RulesVersion(rulesVersion) {}
 
-void CommandRecorder::Add(RecordedCommand command) { Commands.push_back(std::move(command)); }
+void CommandRecorder::Add(RecordedCommand command) {
+  if (const std::optional<std::string> fault = command.ShapeFault()) {
+    throw std::invalid_argument("CommandRecorder::Add: " + command.ToString() + ": " + *fault);
+  }
+  Commands.push_back(std::move(command));
+}
 
 }  // namespace simulation

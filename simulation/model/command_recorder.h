@@ -34,6 +34,9 @@ class CommandRecorder {
                   LevelDefinition definition, std::vector<RecordedCommand> commands,
                   int32_t endTick);
 
+  // Appends a command that fits its line of the command manifest; one that does not (an
+  // unknown code, a target or an argument count its command does not take) is a fault of the
+  // caller and throws std::invalid_argument, since the replayer would refuse the log.
   void Add(RecordedCommand command);
 };
 

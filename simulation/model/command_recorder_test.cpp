@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "simulation/model/command_type.h"
@@ -31,6 +33,44 @@ TEST(CommandRecorderTest, ConstructorsAndAdd) {
   EXPECT_EQ(stored.RulesVersion, 11);
   EXPECT_EQ(stored.EndTick, 480);
   EXPECT_EQ(stored.Commands, live.Commands);
+}
+
+TEST(CommandRecorderTest, AddRefusesACommandOutsideItsLineOfTheManifest) {
+  struct Case {
+    const char* name;
+    RecordedCommand command;
+    const char* fault;  // empty: the command fits
+  };
+  const Case cases[] = {
+      {"a loan", {3, CommandType::TakeLoan, -1, {}}, ""},
+      {"a link from node 0", {3, CommandType::BuildLink, 0, {1, 2}}, ""},
+      {"a loan with a target",
+       {3, CommandType::TakeLoan, 2, {}},
+       "TakeLoan takes no target (-1), not 2"},
+      {"an unlock without a target",
+       {3, CommandType::UnlockStorageAttachment, -1, {}},
+       "UnlockStorageAttachment takes a storage attachment's index as its target, not -1"},
+      {"money without an amount",
+       {3, CommandType::AddMoney, -1, {}},
+       "AddMoney takes 1 argument (amount: a FixedQ16), not 0"},
+      {"a point of three values",
+       {3, CommandType::PlaceAreaMarker, -1, {1, 2, 3}},
+       "PlaceAreaMarker takes 2 arguments (x y: a point (FixedQ16 values)), not 3"},
+      {"an undefined code", {3, 777, -1, {}}, "code 777 names no command"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandRecorder recorder;
+    if (std::string(c.fault).empty()) {
+      EXPECT_EQ(c.command.ShapeFault(), std::nullopt);
+      recorder.Add(c.command);
+      EXPECT_EQ(recorder.Commands.size(), 1u);
+    } else {
+      EXPECT_EQ(c.command.ShapeFault(), std::string(c.fault));
+      EXPECT_THROW(recorder.Add(c.command), std::invalid_argument);
+      EXPECT_TRUE(recorder.Commands.empty());
+    }
+  }
 }
 
 TEST(CommandRecorderTest, CommandTextNamesTheCommand) {

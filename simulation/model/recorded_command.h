@@ -5,6 +5,7 @@
 // none) and its arguments (raw FixedQ16 values where an argument is a position or an amount).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,11 @@ struct RecordedCommand {
 
   // For logs and test failures, e.g. "tick 5: BuildLink target 2 [1, 2]".
   std::string ToString() const;
+
+  // Nothing when the code names a command of the manifest and the target and the argument
+  // count fit its line (a target of -1 for commands without one, an index from 0 for the
+  // others); otherwise what is wrong: "TakeLoan takes no target (-1), not 2".
+  std::optional<std::string> ShapeFault() const;
 
   friend bool operator==(const RecordedCommand&, const RecordedCommand&) = default;
 };
