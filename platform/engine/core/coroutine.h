@@ -24,6 +24,10 @@
 //   co_await coroutineHandle         the pass after that coroutine ended
 //   co_await op (isDone()/IsDone())  the pass after it is done (AsyncOperation, Completion, ...)
 //
+// g++ 12 may destroy a temporary of a co_await expression twice: a wait whose predicate captures
+// state with a destructor (a shared_ptr, a string) is bound to a local first
+// (`const WaitUntil ready([flag] { return *flag; }); co_await ready;`); `[this]` captures are fine.
+//
 // Safety rule: coroutine bodies are members or free functions taking their arguments by value,
 // never capturing lambdas (a lambda's captures die with the lambda object, not with the frame).
 // A coroutine belongs to the behaviour that started it: it dies when the behaviour is destroyed

@@ -292,7 +292,7 @@ void Engine::DeliverApplicationMessages() {
     if (kind == AppMessage::Focus) {
       app_.focused = value;
       Guard(nullptr, [&] { app_.focusChanged.Raise(value); });
-    } else if (value) {
+    } else if (value && prefs_->unsaved()) {
       prefs_->Save();  // the application may not come back
     }
   }
@@ -388,7 +388,7 @@ void Engine::Quit() {
   while (!scenes_.empty()) UnloadScene(*scenes_.front());
   UnloadScene(*keptScene_);
   FlushGraveyard();
-  prefs_->Save();
+  if (prefs_->unsaved()) prefs_->Save();
   isPlaying_ = false;
 }
 

@@ -135,7 +135,13 @@ bool PlayerPrefsStore::Save() {
   std::string error;
   const std::string text = Serialize(values_);
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  if (!base::TryWriteFileAtomically(file_, bytes, options, &error)) {
+  bool written = false;
+  try {
+    written = base::TryWriteFileAtomically(file_, bytes, options, &error);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  if (!written) {
     saveFailed_ = true;  // the next change tries again; pause and quit always try
     Debug::LogError("PlayerPrefs: could not save: " + error);
     return false;

@@ -8,7 +8,7 @@
 //
 // Each key has one type: setting another type replaces the value, and a getter of another type
 // gives its default. The file is written atomically (temporary file, fsync, rename) on Save, when
-// the application pauses, at quit and after any frame that changed a value; a damaged file is
+// the application pauses and at quit when a value changed, and after any frame that changed one; a damaged file is
 // set aside as prefs.json.damaged with an error and the preferences start empty. Setters throw
 // PlayerPrefsException when the store would pass 1 MiB (or when the test hook says so); nothing
 // changes then.
@@ -53,7 +53,9 @@ class PlayerPrefsStore {
   void Load();
   // Writes the file now; false (with an error in the log) when that fails. The old file stays.
   bool Save();
+  // A value changed since the last save (and the last attempt did not fail).
   bool dirty() const { return dirty_ && !saveFailed_; }
+  bool unsaved() const { return dirty_; }
 
   void SetInt(const std::string& key, int32_t value);
   void SetFloat(const std::string& key, float value);
