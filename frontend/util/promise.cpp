@@ -1,0 +1,381 @@
+#include "frontend/util/promise.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace frontend {
+
+namespace detail {
+
+void ThrowMissing(const char* what) {
+  throw std::invalid_argument(std::string(what) + ": the callback is absent or gave no promise");
+}
+
+void ThrowEmptyRace() { throw std::logic_error("Race needs at least one promise to wait for"); }
+
+void PartProgress::Set(std::size_t index, float value) {
+  const float previous = values_[index];
+  values_[index] = value;
+  sum_ += static_cast<double>(value) - static_cast<double>(previous);
+  if (value >= max_) {
+    max_ = value;
+  } else if (previous == max_) {
+    max_ = *std::max_element(values_.begin(), values_.end());
+  }
+}
+
+float PartProgress::Mean() const {
+  return static_cast<float>(sum_ / static_cast<double>(values_.size()));
+}
+
+class UntypedPromiseState final : public PromiseCore {
+ public:
+  void Resolve() {
+    RequirePending(Operation::Resolve);
+    std::vector<ResolveRecord> handlers = std::exchange(resolveHandlers_, {});
+    TakeRejectEntries();
+    const std::shared_ptr<const PromiseCore> tracked = MarkSettled(PromiseStatus::Resolved);
+    std::exception_ptr failure;
+    for (const ResolveRecord& handler : handlers) {
+      RunEntry(handler.Action, handler.Dependent, failure);
+    }
+    RethrowIf(failure);
+  }
+
+  void AttachHandlers(std::shared_ptr<RejectTarget> dependent, std::function<void()> onResolved,
+                      ExceptionAction onRejected) {
+    std::exception_ptr failure;
+    switch (Status()) {
+      case PromiseStatus::Resolved:
+        RunEntry(onResolved, dependent, failure);
+        break;
+      case PromiseStatus::Rejected:
+        RunEntry(onRejected, dependent, failure, RejectionError());
+        break;
+      case PromiseStatus::Pending:
+        resolveHandlers_.push_back(ResolveRecord{std::move(onResolved), dependent});
+        AppendRejectEntry(std::move(onRejected), std::move(dependent));
+        break;
+    }
+    RethrowIf(failure);
+  }
+
+ private:
+  struct ResolveRecord {
+    std::function<void()> Action;
+    std::shared_ptr<RejectTarget> Dependent;
+  };
+
+  void DropResolveEntries() override { resolveHandlers_ = {}; }
+
+  std::vector<ResolveRecord> resolveHandlers_;
+};
+
+}  // namespace detail
+
+namespace {
+
+// Passes each progress report on to the target while the target is pending. (A target that
+// has settled already would throw, and the throw would reject the promise that reported.)
+ProgressAction ForwardTo(const Promise<>& target) {
+  return [target](float progress) {
+    if (target.Status() == PromiseStatus::Pending) target.ReportProgress(progress);
+  };
+}
+
+// The handler that ends a chain: the error goes to the unhandled-error event.
+ExceptionAction ReportAs(const std::shared_ptr<const PromiseCore>& sender) {
+  std::weak_ptr<const PromiseCore> weak = sender;
+  return [weak](const std::exception_ptr& error) {
+    PromiseCore::RaiseUnhandledError(weak.lock(), error);
+  };
+}
+
+}  // namespace
+
+Promise<void>::Promise() : state_(std::make_shared<detail::UntypedPromiseState>()) {
+  PromiseCore::Track(state_);
+}
+
+Promise<void>::Promise(Resolver resolver) : Promise() {
+  const std::shared_ptr<detail::UntypedPromiseState> state = state_;
+  try {
+    resolver([state] { state->Resolve(); },
+             [state](std::exception_ptr error) { state->Reject(std::move(error)); });
+  } catch (...) {
+    state->Reject(std::current_exception());
+  }
+}
+
+detail::UntypedPromiseState& Promise<void>::State() const {
+  if (!state_) detail::ThrowMissing("a call on no promise");
+  return *state_;
+}
+
+Promise<void>::operator std::shared_ptr<RejectTarget>() const {
+  State();
+  return state_;
+}
+
+std::shared_ptr<const PromiseCore> Promise<void>::Core() const { return state_; }
+
+int32_t Promise<void>::Id() const { return State().Id(); }
+const std::string& Promise<void>::Name() const { return State().Name(); }
+PromiseStatus Promise<void>::Status() const { return State().Status(); }
+const std::exception_ptr& Promise<void>::RejectionError() const { return State().RejectionError(); }
+
+Promise<> Promise<void>::Named(std::string name) const {
+  State().SetName(std::move(name));
+  return *this;
+}
+
+void Promise<void>::Resolve() const {
+  const std::shared_ptr<detail::UntypedPromiseState> keep = state_;
+  State().Resolve();
+}
+
+void Promise<void>::Reject(std::exception_ptr error) const {
+  const std::shared_ptr<detail::UntypedPromiseState> keep = state_;
+  State().Reject(std::move(error));
+}
+
+void Promise<void>::ReportProgress(float progress) const {
+  const std::shared_ptr<detail::UntypedPromiseState> keep = state_;
+  State().ReportProgress(progress);
+}
+
+void Promise<void>::AttachHandlers(std::shared_ptr<RejectTarget> dependent, Action onResolved,
+                                   ExceptionAction onRejected) const {
+  const std::shared_ptr<detail::UntypedPromiseState> keep = state_;
+  State().AttachHandlers(std::move(dependent), std::move(onResolved), std::move(onRejected));
+}
+
+void Promise<void>::AttachProgressHandler(std::shared_ptr<RejectTarget> dependent,
+                                          ProgressAction onProgress) const {
+  State().AttachProgressHandler(std::move(dependent), std::move(onProgress));
+}
+
+Promise<> Promise<void>::Then(Action onResolved, ExceptionAction onRejected,
+                              ProgressAction onProgress) const {
+  Promise result;
+  result.Named(Name());
+  AttachHandlers(
+      result,
+      [onResolved = std::move(onResolved), result] {
+        if (onResolved) onResolved();
+        result.Resolve();
+      },
+      [onRejected = std::move(onRejected), result](const std::exception_ptr& error) {
+        if (onRejected) {
+          onRejected(error);
+          result.Resolve();
+        } else {
+          result.Reject(error);
+        }
+      });
+  if (onProgress) AttachProgressHandler(nullptr, std::move(onProgress));
+  return result;
+}
+
+Promise<> Promise<void>::ThenChain(Function onResolved, ExceptionAction onRejected,
+                                   ProgressAction onProgress) const {
+  Promise result;
+  result.Named(Name());
+  AttachHandlers(
+      result,
+      [onResolved = std::move(onResolved), result] {
+        if (!onResolved) {
+          result.Resolve();
+          return;
+        }
+        Promise next = onResolved();
+        if (!next) detail::ThrowMissing("ThenChain: the function returned no promise");
+        next.Progress(ForwardTo(result))
+            .Then([result] { result.Resolve(); },
+                  [result](const std::exception_ptr& error) { result.Reject(error); });
+      },
+      [onRejected = std::move(onRejected), result](const std::exception_ptr& error) {
+        if (onRejected) onRejected(error);
+        result.Reject(error);
+      });
+  if (onProgress) AttachProgressHandler(nullptr, std::move(onProgress));
+  return result;
+}
+
+Promise<> Promise<void>::Catch(ExceptionAction onRejected) const {
+  Promise result;
+  result.Named(Name());
+  ExceptionAction handler = detail::Required(std::move(onRejected), "Catch");
+  AttachHandlers(
+      result, [result] { result.Resolve(); },
+      [handler = std::move(handler), result](const std::exception_ptr& error) {
+        handler(error);
+        result.Resolve();
+      });
+  AttachProgressHandler(result, ForwardTo(result));
+  return result;
+}
+
+void Promise<void>::ThenOrReport() const { Catch(ReportAs(Core())); }
+
+void Promise<void>::ThenOrReport(Action onResolved) const {
+  Then(std::move(onResolved)).Catch(ReportAs(Core()));
+}
+
+void Promise<void>::ThenOrReport(Action onResolved, ExceptionAction onRejected) const {
+  Then(std::move(onResolved), std::move(onRejected)).Catch(ReportAs(Core()));
+}
+
+Promise<> Promise<void>::Finally(Action onComplete) const {
+  Action complete = detail::Required(std::move(onComplete), "Finally");
+  Promise inner;
+  inner.Named(Name());
+  Then([inner] { inner.Resolve(); });
+  Catch([inner, complete](const std::exception_ptr& error) {
+    try {
+      complete();
+    } catch (...) {
+      inner.Reject(std::current_exception());
+      return;
+    }
+    inner.Reject(error);
+  });
+  // On the reject path inner is rejected already, so complete does not run again.
+  return inner.Then(complete);
+}
+
+Promise<> Promise<void>::AfterSettled(Function onComplete) const {
+  Function complete = detail::Required(std::move(onComplete), "AfterSettled");
+  Promise settled;
+  settled.Named(Name());
+  Then([settled] { settled.Resolve(); });
+  Catch([settled](const std::exception_ptr&) { settled.Resolve(); });
+  return settled.ThenChain(std::move(complete));
+}
+
+Promise<> Promise<void>::Progress(ProgressAction onProgress) const {
+  if (onProgress) AttachProgressHandler(nullptr, std::move(onProgress));
+  return *this;
+}
+
+Promise<> Promise<void>::ThenAllOf(std::function<std::vector<Promise>()> chain) const {
+  return ThenChain(
+      [chain = detail::Required(std::move(chain), "ThenAllOf")] { return All(chain()); });
+}
+
+Promise<> Promise<void>::ThenInSequence(std::function<std::vector<Function>()> chain) const {
+  return ThenChain(
+      [chain = detail::Required(std::move(chain), "ThenInSequence")] { return Sequence(chain()); });
+}
+
+Promise<> Promise<void>::ThenFirstOf(std::function<std::vector<Promise>()> chain) const {
+  return ThenChain(
+      [chain = detail::Required(std::move(chain), "ThenFirstOf")] { return Race(chain()); });
+}
+
+Promise<> Promise<void>::All(std::vector<Promise> promises) {
+  if (promises.empty()) return Resolved();
+  struct Join {
+    explicit Join(std::size_t count) : progress(count), remaining(count) {}
+    Promise result;
+    detail::PartProgress progress;
+    std::size_t remaining;
+  };
+  const auto join = std::make_shared<Join>(promises.size());
+  join->result.Named(detail::kAllName);
+  EnumerableExtensions::EachWithIndex(promises, [&join](const Promise& part, int32_t index) {
+    const auto i = static_cast<std::size_t>(index);
+    part.Progress([join, i](float progress) {
+          join->progress.Set(i, progress);
+          if (join->result.Status() == PromiseStatus::Pending) {
+            join->result.ReportProgress(join->progress.Mean());
+          }
+        })
+        .Then([join, i] {
+          join->progress.Set(i, 1.0f);
+          if (--join->remaining == 0 && join->result.Status() == PromiseStatus::Pending) {
+            join->result.Resolve();
+          }
+        })
+        .Catch([join](const std::exception_ptr& error) {
+          if (join->result.Status() == PromiseStatus::Pending) join->result.Reject(error);
+        })
+        .ThenOrReport();
+  });
+  return join->result;
+}
+
+Promise<> Promise<void>::Sequence(std::vector<Function> functions) {
+  Promise result;
+  // The number of functions folded so far: a step that runs while the fold goes on (its
+  // predecessor resolved already) sees that count, a later one the total.
+  const auto folded = std::make_shared<int32_t>(0);
+  Promise accumulated = Resolved();
+  for (Function& function : functions) {
+    const int32_t k = (*folded)++;
+    Function step = detail::Required(std::move(function), "Sequence");
+    accumulated =
+        accumulated
+            .ThenChain([result, folded, k, step = std::move(step)] {
+              result.ReportProgress((1.0f / static_cast<float>(*folded)) * static_cast<float>(k));
+              return step();
+            })
+            .Progress([result, folded, k](float progress) {
+              result.ReportProgress((1.0f / static_cast<float>(*folded)) *
+                                    (static_cast<float>(k) + progress));
+            });
+  }
+  accumulated.Then([result] { result.Resolve(); }).Catch([result](const std::exception_ptr& error) {
+    result.Reject(error);
+  });
+  return result;
+}
+
+Promise<> Promise<void>::Race(std::vector<Promise> promises) {
+  if (promises.empty()) detail::ThrowEmptyRace();
+  struct Join {
+    explicit Join(std::size_t count) : progress(count) {}
+    Promise result;
+    detail::PartProgress progress;
+  };
+  const auto join = std::make_shared<Join>(promises.size());
+  join->result.Named(detail::kRaceName);
+  EnumerableExtensions::EachWithIndex(promises, [&join](const Promise& part, int32_t index) {
+    const auto i = static_cast<std::size_t>(index);
+    part.Progress([join, i](float progress) {
+          join->progress.Set(i, progress);
+          if (join->result.Status() == PromiseStatus::Pending) {
+            join->result.ReportProgress(join->progress.Max());
+          }
+        })
+        .Catch([join](const std::exception_ptr& error) {
+          if (join->result.Status() == PromiseStatus::Pending) join->result.Reject(error);
+        })
+        .Then([join] {
+          if (join->result.Status() == PromiseStatus::Pending) join->result.Resolve();
+        })
+        .ThenOrReport();
+  });
+  return join->result;
+}
+
+Promise<> Promise<void>::Resolved() {
+  Promise promise;
+  promise.Resolve();
+  return promise;
+}
+
+Promise<> Promise<void>::Rejected(std::exception_ptr error) {
+  Promise promise;
+  promise.Reject(std::move(error));
+  return promise;
+}
+
+}  // namespace frontend
