@@ -339,8 +339,8 @@ void Engine::Bury(GameObject& go) {
   if (t->parent_ != nullptr && !t->parent_->gameObject_->dead_) {
     auto& siblings = t->parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
-  } else if (t->parent_ == nullptr) {
-    RemoveRoot(go);
+  } else if (t->parent_ == nullptr && go.scene_ != nullptr) {
+    go.scene_->hasDeadRoots = true;  // one compaction per flush, not one scan per root
   }
   passListsDirty_ = true;
   auto it = objects_.find(go.GetInstanceID());
@@ -386,6 +386,16 @@ void Engine::FlushGraveyard() {
     std::erase_if(*list, dead);
   }
   passListsDirty_ = false;
+  for (SceneRecord* scene : {keptScene_.get(), prototypes_.get()}) {
+    if (scene->hasDeadRoots)
+      std::erase_if(scene->roots, [](const GameObject* g) { return g->dead_; });
+    scene->hasDeadRoots = false;
+  }
+  for (auto& scene : scenes_) {
+    if (scene->hasDeadRoots)
+      std::erase_if(scene->roots, [](const GameObject* g) { return g->dead_; });
+    scene->hasDeadRoots = false;
+  }
   // Destructors of game code run here and may mark or bury more; take them in rounds.
   while (!graveyard_.empty() || !componentGraveyard_.empty()) {
     auto objects = std::move(graveyard_);

@@ -24,6 +24,7 @@ struct SceneRecord {
   Kind kind = Kind::Normal;
   bool isLoaded = true;
   std::vector<GameObject*> roots;  // in order
+  bool hasDeadRoots = false;       // buried roots wait for the flush to leave `roots`
 };
 
 class Scene {
