@@ -1,3 +1,5 @@
+// Construction, time and the calendar, and the node and walker factories.
+
 #include "simulation/level/level_simulation.h"
 
 #include <spdlog/spdlog.h>
@@ -13,6 +15,7 @@
 #include "simulation/core/lcg_random.h"
 #include "simulation/core/random.h"
 #include "simulation/core/wrapping.h"
+#include "simulation/level/level_simulation_internals.h"
 #include "simulation/model/level_object_lookup.h"
 #include "simulation/model/math_util.h"
 #include "simulation/model/model_exceptions.h"
@@ -77,8 +80,8 @@ LevelSimulation::LevelSimulation(std::unique_ptr<simulation::LevelState> state,
   levelState_->TerrainGrid->UpdatesOff = reducedMode;
   isReducedMode_ = reducedMode;
 
-  ComputeDayLength();
-  UpdateCurrentPeriod();
+  LevelSimulationInternals::ComputeDayLength(*this);
+  LevelSimulationInternals::UpdateCurrentPeriod(*this);
 
   if (isRecording_) {
     recorder_ = std::make_shared<CommandRecorder>(
@@ -151,26 +154,26 @@ int32_t LevelSimulation::CurrentPeriodDay() const {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(currentPeriod_) >> 32));
 }
 
-void LevelSimulation::ComputeDayLength() {
+void LevelSimulationInternals::ComputeDayLength(S& s) {
   int64_t sum = 0;
-  for (const int32_t entry : config_->PeriodDays) {
+  for (const int32_t entry : s.config_->PeriodDays) {
     sum += entry;
     if (sum > INT32_MAX || sum < INT32_MIN) {
       throw std::overflow_error("LevelSimulation: the days of PeriodDays overflow 32 bits");
     }
   }
   const auto days = static_cast<int32_t>(sum);
-  dayCount_ = days;
-  dayLength_ =
-      days == 0 ? FixedQ16::Zero : FixedQ16::FromRaw(WrapDiv32(config_->LevelDuration.raw, days));
+  s.dayCount_ = days;
+  s.dayLength_ =
+      days == 0 ? FixedQ16::Zero : FixedQ16::FromRaw(WrapDiv32(s.config_->LevelDuration.raw, days));
 }
 
-void LevelSimulation::UpdateCurrentPeriod() {
-  const std::vector<int32_t>& periodDays = config_->PeriodDays;
+void LevelSimulationInternals::UpdateCurrentPeriod(S& s) {
+  const std::vector<int32_t>& periodDays = s.config_->PeriodDays;
   const auto periods = static_cast<int32_t>(periodDays.size());
   const int32_t lastPeriodDays = periodDays.empty() ? 0 : periodDays.back();
-  if (Time() < config_->LevelDuration) {
-    int32_t d = FixedQ16::Div(Time(), dayLength_).FloorToInt();
+  if (s.Time() < s.config_->LevelDuration) {
+    int32_t d = FixedQ16::Div(s.Time(), s.dayLength_).FloorToInt();
     int32_t p = 1;
     while (p - 1 < periods && d - periodDays[static_cast<std::size_t>(p - 1)] >= 0) {
       d -= periodDays[static_cast<std::size_t>(p - 1)];
@@ -181,12 +184,12 @@ void LevelSimulation::UpdateCurrentPeriod() {
       // a day beyond the calendar; it belongs to the last day of the last period, as the time
       // from LevelDuration on does. A period past the last would make every later use of the
       // current period as a period count (command 0, the end check) fail.
-      currentPeriod_ = PackPeriod(periods, lastPeriodDays);
+      s.currentPeriod_ = PackPeriod(periods, lastPeriodDays);
     } else {
-      currentPeriod_ = PackPeriod(p, d + 1);
+      s.currentPeriod_ = PackPeriod(p, d + 1);
     }
   } else {
-    currentPeriod_ = PackPeriod(periods, lastPeriodDays);
+    s.currentPeriod_ = PackPeriod(periods, lastPeriodDays);
   }
 }
 

@@ -6,9 +6,9 @@
 // the ending and the per-period offer) and raises the events through which the front end
 // learns what happened. Commands are called between ticks; `Tick` is called once per step.
 //
-// The class is split by concern: construction, time and the factories in
-// level_simulation.cpp, the tick in level_simulation_tick.cpp, the queries over the level's
-// lists in level_simulation_queries.cpp, the commands in level_simulation_commands.cpp.
+// This header is the simulation's face. What it does without showing it (the steps of the tick,
+// by family, and the command framework's helpers) is LevelSimulationInternals, in the private
+// header level_simulation_internals.h, which also lists the files the class is split into.
 
 #include <cstdint>
 #include <memory>
@@ -190,8 +190,11 @@ class LevelSimulation : public SimulationContext {
   // 0 gives 1, 1 gives 2, any other index 3: the market ids wagons use as their route.
   static int32_t MarketIdOfIndex(int32_t index);
 
-  // --- market actions (the part that command 610/611 uses to call wagons back) ---
-  // Mode 2 sends a wagon to the market, mode 1 calls one back.
+  // --- market actions (level_simulation_wagons.cpp; commands 610/611 call wagons back) ---
+  static constexpr int32_t MarketSendMode = 2;
+  static constexpr int32_t MarketCallBackMode = 1;
+  // Sends a wagon to the market (MarketSendMode) or calls one back (MarketCallBackMode); any
+  // other mode does nothing.
   void PerformMarketAction(Market& market, int32_t mode, bool skipQueueing);
   void QueueMarketActionRecord(int32_t code);
   TimedObject* FindWagonToSend(int32_t code) const;
@@ -237,56 +240,7 @@ class LevelSimulation : public SimulationContext {
   Event<OfferAmountChangedEventArgs> OfferClosed;
 
  private:
-  void ComputeDayLength();
-  void UpdateCurrentPeriod();
-  // A refusal that the command's rules let throw: Exception("<Command> refused: <reason>") in
-  // strict mode; otherwise a log line and the refused result.
-  template <typename Exception>
-  CommandResult RefuseOrThrow(CommandType command, CommandRefusal reason) const;
-
-  // A paying command's booking, found before the command changes anything: the price widened
-  // to money, and the statistics' counter of its kind and the day's spending entry (null
-  // without statistics). Looking them up may throw (a statistics record too short for the
-  // level); paying cannot.
-  struct Charge {
-    FixedQ32 Amount;
-    FixedQ32* Kind = nullptr;
-    FixedQ32* Day = nullptr;
-  };
-  // The kind is a counter of the statistics, or an entry of a by-level array.
-  Charge PrepareCharge(FixedQ16 price, FixedQ32 LevelStatistics::*kind) const;
-  Charge PrepareCharge(FixedQ16 price, std::vector<FixedQ32> LevelStatistics::*byLevel,
-                       int32_t level) const;
-  // The one place where a command pays: books the amount into its kind and the day's
-  // spending, takes it from the money, and returns the accepted result with that cost.
-  CommandResult Pay(const Charge& charge);
-
-  // The steps of the tick, in their order.
-  void FlushQueuedMarketActions();
-  void StepEndingReveal();
-  void StepDebtInterest();
-  void StepMarketPrices();
-  void StepMarketPremiums();
-  void StepMarketSales();
-  void StepMovingObjects();
-  void StepTimedObjects();
-  void StepWalkers();
-  void StepHelper();
-  void StepRevealTimers();
-  void StepDigLinks();
-  void StepLinkUpgrades();
-  void StepLinkFlow();
-  void StepNodeMeters();
-  void StepAttachmentIntake();
-  void StepMarketDelivery();
-  void StepDepositAvailability();
-  void UpdateNode(LevelNode& node);
-  void StepConversion();
-  void StepNodesDraw();
-  void StepDepositGrowth();
-  void StepAttachmentOverflow();
-  void StepEndCheck(int32_t previousPeriod);
-  void StepStatistics();
+  friend class LevelSimulationInternals;
 
   bool isRecording_ = false;
   std::shared_ptr<CommandRecorder> recorder_;

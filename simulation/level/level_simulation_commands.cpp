@@ -1,5 +1,5 @@
-// The command framework (recording, refusals), the economy and special commands and their
-// queries, and the market actions that accepting an offer uses to call wagons back.
+// The command framework (recording, refusals, the one place that books a cost) and the economy
+// and special commands with their queries.
 //
 // Every command tests first and returns a refused CommandResult, having changed nothing, when a
 // test fails; the record, the payment (through Pay, the one place that books a cost), the state
@@ -17,6 +17,7 @@
 
 #include "simulation/core/wrapping.h"
 #include "simulation/level/level_simulation.h"
+#include "simulation/level/level_simulation_internals.h"
 #include "simulation/model/command_type.h"
 #include "simulation/model/level_object_lookup.h"
 #include "simulation/model/model_exceptions.h"
@@ -29,58 +30,44 @@ namespace {
 // Adding a configured price or amount to money: the raw Q16 value widened to Q32.
 FixedQ32 Widen(FixedQ16 value) { return FixedQ32::FromQ16(value); }
 
-int32_t IndexOfMarket(const simulation::LevelState& state, const Market& market) {
-  return IndexInList(state.Markets, &market);
-}
-
-// The market codes of the market actions: 151 send to market 0, 152 call back from market 0,
-// 153 send to market 1, 154 call back from market 1.
-constexpr int32_t kSendMode = 2;
-constexpr int32_t kCallBackMode = 1;
-int32_t MarketActionCode(int32_t marketIndex, int32_t mode) {
-  return static_cast<int32_t>(CommandType::SendToMarket0) + 2 * (marketIndex != 0 ? 1 : 0) +
-         (mode == kSendMode ? 0 : 1);
-}
-
 }  // namespace
 
 // --- the framework ---
 
-template <typename Exception>
-CommandResult LevelSimulation::RefuseOrThrow(CommandType command, CommandRefusal reason) const {
-  const std::string message =
-      CommandTypeName(command) + " refused: " + std::string(CommandRefusalText(reason));
-  if (isStrict_) throw Exception(message);
+std::string LevelSimulationInternals::RefusalMessage(CommandType command, CommandRefusal reason) {
+  return CommandTypeName(command) + " refused: " + std::string(CommandRefusalText(reason));
+}
+
+void LevelSimulationInternals::LogRefusal(const S& s, const std::string& message) {
   // A refusal is part of play (the player cannot afford something), not a fault.
-  if (logger_) logger_->info("{}", message);
-  return CommandResult::Refuse(reason);
+  if (s.logger_) s.logger_->info("{}", message);
 }
 
-LevelSimulation::Charge LevelSimulation::PrepareCharge(FixedQ16 price,
-                                                       FixedQ32 LevelStatistics::*kind) const {
+LevelSimulationInternals::Charge LevelSimulationInternals::PrepareCharge(
+    const S& s, FixedQ16 price, FixedQ32 LevelStatistics::*kind) {
   Charge charge{Widen(price)};
-  if (statistics_) {
-    charge.Kind = &(statistics_.get()->*kind);
-    charge.Day = &statistics_->SpendingByPeriod.at(static_cast<std::size_t>(dayIndex_));
+  if (s.statistics_) {
+    charge.Kind = &(s.statistics_.get()->*kind);
+    charge.Day = &s.statistics_->SpendingByPeriod.at(static_cast<std::size_t>(s.dayIndex_));
   }
   return charge;
 }
 
-LevelSimulation::Charge LevelSimulation::PrepareCharge(
-    FixedQ16 price, std::vector<FixedQ32> LevelStatistics::*byLevel, int32_t level) const {
+LevelSimulationInternals::Charge LevelSimulationInternals::PrepareCharge(
+    const S& s, FixedQ16 price, std::vector<FixedQ32> LevelStatistics::*byLevel, int32_t level) {
   Charge charge{Widen(price)};
-  if (statistics_) {
+  if (s.statistics_) {
     // A negative level is a broken state: at() reports it instead of reading outside.
-    charge.Kind = &(statistics_.get()->*byLevel).at(static_cast<std::size_t>(level));
-    charge.Day = &statistics_->SpendingByPeriod.at(static_cast<std::size_t>(dayIndex_));
+    charge.Kind = &(s.statistics_.get()->*byLevel).at(static_cast<std::size_t>(level));
+    charge.Day = &s.statistics_->SpendingByPeriod.at(static_cast<std::size_t>(s.dayIndex_));
   }
   return charge;
 }
 
-CommandResult LevelSimulation::Pay(const Charge& charge) {
+CommandResult LevelSimulationInternals::Pay(S& s, const Charge& charge) {
   if (charge.Kind != nullptr) *charge.Kind = *charge.Kind + charge.Amount;
   if (charge.Day != nullptr) *charge.Day = *charge.Day + charge.Amount;
-  levelState_->Money = levelState_->Money - charge.Amount;
+  s.levelState_->Money = s.levelState_->Money - charge.Amount;
   return CommandResult::Accept(charge.Amount);
 }
 
@@ -177,8 +164,8 @@ FixedQ32 LevelSimulation::GetDebtWithInterest() const {
 
 CommandResult LevelSimulation::TakeLoan() {
   if (!CanTakeLoan()) {
-    return RefuseOrThrow<LevelModelException>(CommandType::TakeLoan,
-                                              CommandRefusal::LoanLimitReached);
+    return LevelSimulationInternals::RefuseOrThrow<LevelModelException>(
+        *this, CommandType::TakeLoan, CommandRefusal::LoanLimitReached);
   }
   RecordCommandNoTarget(CommandType::TakeLoan, {});
   const FixedQ32 amount = Widen(config_->LoanAmount);
@@ -214,14 +201,14 @@ bool LevelSimulation::CanAffordNextTier() const {
 CommandResult LevelSimulation::BuyNextTier() {
   if (IsTierLimitReached()) return CommandResult::Refuse(CommandRefusal::TierLimitReached);
   if (!CanAffordNextTier()) {
-    return RefuseOrThrow<InvalidCommandException>(CommandType::BuyNextTier,
-                                                  CommandRefusal::NotEnoughMoney);
+    return LevelSimulationInternals::RefuseOrThrow<InvalidCommandException>(
+        *this, CommandType::BuyNextTier, CommandRefusal::NotEnoughMoney);
   }
   const int32_t tier = levelState_->TierCounter;
-  const Charge charge =
-      PrepareCharge(GetNextTierCost(), &LevelStatistics::TierSpendingByLevel, tier);
+  const auto charge = LevelSimulationInternals::PrepareCharge(
+      *this, GetNextTierCost(), &LevelStatistics::TierSpendingByLevel, tier);
   RecordCommandNoTarget(CommandType::BuyNextTier, {});
-  const CommandResult result = Pay(charge);
+  const CommandResult result = LevelSimulationInternals::Pay(*this, charge);
   levelState_->TierCounter = tier + 1;
   TierBought.RaiseWith(this, [&] { return TierBoughtEventArgs{result.Cost()}; });
   return result;
@@ -257,7 +244,7 @@ CommandResult LevelSimulation::AcceptMarketOffer(Market& market) {
   for (const auto& m : markets) {
     if (m->OfferAccepted) return CommandResult::Refuse(CommandRefusal::OfferAlreadyAccepted);
   }
-  const int32_t index = IndexOfMarket(*levelState_, market);
+  const int32_t index = IndexInList(levelState_->Markets, &market);
   if (index < 0) throw std::invalid_argument("AcceptMarketOffer: the market is not of this level");
   // Looked up before anything changes: a level with more markets than the record keeps would
   // otherwise pay the offer and then fail.
@@ -280,7 +267,7 @@ CommandResult LevelSimulation::AcceptMarketOffer(Market& market) {
     for (const auto& wagon : levelState_->TimedObjects) {
       if (wagon->MarketCode == id) ++bound;
     }
-    for (int32_t i = 0; i < bound; ++i) PerformMarketAction(*other, kCallBackMode, true);
+    for (int32_t i = 0; i < bound; ++i) PerformMarketAction(*other, MarketCallBackMode, true);
   }
 
   const FixedQ32 amount = Widen(FixedQ16::FromInt(offerAmount_));
@@ -343,78 +330,6 @@ int32_t LevelSimulation::MarketIdOfIndex(int32_t index) {
     default:
       return 3;
   }
-}
-
-int32_t LevelSimulation::OtherMarketId(int32_t code) {
-  switch (code) {
-    case 0:
-      return 0;
-    case 1:
-      return 2;
-    case 2:
-      return 1;
-    default:
-      return 3;
-  }
-}
-
-// --- market actions ---
-
-TimedObject* LevelSimulation::FindWagonToSend(int32_t code) const {
-  TimedObject* best = nullptr;
-  for (const auto& wagon : levelState_->TimedObjects) {
-    if (wagon->MarketCode != code) continue;
-    if (best == nullptr || wagon->Contents.First > best->Contents.First) best = wagon.get();
-  }
-  return best;
-}
-
-TimedObject* LevelSimulation::FindWagonToCallBack(int32_t code) const {
-  TimedObject* best = nullptr;
-  for (const auto& wagon : levelState_->TimedObjects) {
-    if (wagon->MarketCode != code) continue;
-    if (best == nullptr || wagon->Contents.First < best->Contents.First) best = wagon.get();
-  }
-  return best;
-}
-
-void LevelSimulation::QueueMarketActionRecord(int32_t code) {
-  if (!queuedMarketActions_.empty() && queuedMarketActions_.back().Code == code) {
-    queuedMarketActions_.back().Count = WrapAdd32(queuedMarketActions_.back().Count, 1);
-    return;
-  }
-  if (queuedMarketActions_.size() > 1) {
-    throw std::runtime_error("market action " + CommandTypeName(code) +
-                             " refused: two other market actions are already queued this tick");
-  }
-  QueuedMarketAction entry;
-  entry.Code = code;
-  entry.Count = 1;
-  queuedMarketActions_.push_back(entry);
-}
-
-void LevelSimulation::PerformMarketAction(Market& market, int32_t mode, bool skipQueueing) {
-  for (const auto& m : levelState_->Markets) {
-    if (m.get() != &market && m->OfferAccepted) return;
-  }
-  const int32_t index = IndexOfMarket(*levelState_, market);
-  const int32_t id = MarketIdOfIndex(index);
-  TimedObject* wagon = nullptr;
-  if (mode == kCallBackMode) {
-    wagon = FindWagonToCallBack(id);
-    if (wagon == nullptr) return;
-    if (!skipQueueing) QueueMarketActionRecord(MarketActionCode(index, mode));
-    wagon->AssignMarket(0);
-  } else if (mode == kSendMode) {
-    wagon = FindWagonToSend(0);
-    if (wagon == nullptr) wagon = FindWagonToSend(OtherMarketId(id));
-    if (wagon == nullptr) return;
-    if (!skipQueueing) QueueMarketActionRecord(MarketActionCode(index, mode));
-    wagon->AssignMarket(id);
-  } else {
-    return;
-  }
-  TimedObjectRouted.RaiseWith(this, [&] { return TimedObjectEventArgs{wagon}; });
 }
 
 }  // namespace simulation

@@ -1,6 +1,6 @@
-// The tick of the level simulation: its steps in their fixed order, and the steps that belong
-// to the simulation object itself (calendar, ending, depth, debt, markets, offer, end check and
-// the per-day statistics).
+// The tick of the level simulation: its steps in their fixed order (each family of steps lives
+// in its own file, level_simulation_internals.h lists them), the ending, the end check and the
+// per-day statistics.
 
 #include <spdlog/spdlog.h>
 
@@ -13,7 +13,7 @@
 
 #include "simulation/core/wrapping.h"
 #include "simulation/level/level_simulation.h"
-#include "simulation/model/command_type.h"
+#include "simulation/level/level_simulation_internals.h"
 #include "simulation/model/math_util.h"
 #include "simulation/model/terrain_grid.h"
 
@@ -38,16 +38,6 @@ constexpr std::array<std::pair<FixedQ16, FixedQ16>, 7> kSweepOffsets = {{
 constexpr FixedQ16 kSweepStrengthMin = FixedQ16::FromFloat(0.4f);
 constexpr FixedQ16 kSweepStrengthMax = FixedQ16::FromFloat(0.62f);
 
-// The premium change per tick for a selling price: the value of the last threshold at or below
-// the price, 0 when there is none.
-FixedQ16 PremiumLookup(FixedQ16 level, const Q16Array& thresholds, const Q16Array& values,
-                       FixedQ16 dt) {
-  for (std::size_t j = thresholds.size(); j-- > 0;) {
-    if (level >= thresholds[j]) return FixedQ16::Mul(values.at(j), dt);
-  }
-  return FixedQ16::Zero;
-}
-
 // The number of cover values of one layer at or below the cleared threshold.
 int64_t CountCleared(const GridLayer& layer) {
   int64_t count = 0;
@@ -60,12 +50,13 @@ int64_t CountCleared(const GridLayer& layer) {
 }  // namespace
 
 void LevelSimulation::Tick() {
+  using Steps = LevelSimulationInternals;
   simulation::LevelState& state = *levelState_;
   if (state.IsFinished) {
     logger_->info("Tick: the level has finished at tick {}; nothing to do", state.Tick);
     return;
   }
-  FlushQueuedMarketActions();
+  Steps::FlushQueuedMarketActions(*this);
   const int32_t previousPeriod = CurrentPeriodNumber();
   state.Tick = WrapAdd32(state.Tick, 1);
 
@@ -73,79 +64,78 @@ void LevelSimulation::Tick() {
   // index beyond them (the truncated day length, a fractional extension) stays on the last.
   const int32_t lastDayIndex = dayCount_ + config_->ExtensionDays.FloorToInt();
   dayIndex_ = std::min(FixedQ16::Div(Time(), dayLength_).FloorToInt(), lastDayIndex);
-  UpdateCurrentPeriod();
+  Steps::UpdateCurrentPeriod(*this);
 
   for (const auto& store : state.Stores) store->PreviousContents = store->Contents;
 
-  if (!isReducedMode_) StepEndingReveal();
+  if (!isReducedMode_) Steps::StepEndingReveal(*this);
+  // The economy (level_simulation_economy.cpp).
   StepDepthLimit();
-  StepDebtInterest();
-  StepMarketPrices();
+  Steps::StepDebtInterest(*this);
+  Steps::StepMarketPrices(*this);
   StepOfferAmount();
-  StepMarketPremiums();
-  StepMarketSales();
-  StepMovingObjects();
-  StepTimedObjects();
+  Steps::StepMarketPremiums(*this);
+  Steps::StepMarketSales(*this);
+  // Scanners (level_simulation_agents.cpp), then wagons (level_simulation_wagons.cpp).
+  Steps::StepMovingObjects(*this);
+  Steps::StepTimedObjects(*this);
   if (!isReducedMode_) {
-    StepWalkers();
-    StepHelper();
-    StepRevealTimers();
+    Steps::StepWalkers(*this);
+    Steps::StepHelper(*this);
+    Steps::StepRevealTimers(*this);
   }
-  StepDigLinks();
-  StepLinkUpgrades();
-  StepLinkFlow();
-  StepNodeMeters();
-  StepAttachmentIntake();
-  StepMarketDelivery();
-  StepDepositAvailability();
-  for (std::size_t i = 0; i < state.Nodes.size(); ++i) UpdateNode(*state.Nodes[i]);
-  StepConversion();
-  StepNodesDraw();
-  StepDepositGrowth();
-  StepAttachmentOverflow();
-  StepEndCheck(previousPeriod);
-  StepStatistics();
+  // Links (level_simulation_network.cpp).
+  Steps::StepDigLinks(*this);
+  Steps::StepLinkUpgrades(*this);
+  Steps::StepLinkFlow(*this);
+  // Nodes and deposits (level_simulation_drawing.cpp).
+  Steps::StepNodeMeters(*this);
+  Steps::StepAttachmentIntake(*this);
+  Steps::StepMarketDelivery(*this);
+  Steps::StepDepositAvailability(*this);
+  for (std::size_t i = 0; i < state.Nodes.size(); ++i) Steps::UpdateNode(*this, *state.Nodes[i]);
+  Steps::StepConversion(*this);
+  Steps::StepNodesDraw(*this);
+  Steps::StepDepositGrowth(*this);
+  Steps::StepAttachmentOverflow(*this);
+  // The end (this file).
+  Steps::StepEndCheck(*this, previousPeriod);
+  Steps::StepStatistics(*this);
   if (isRecording_ && recorder_ != nullptr) recorder_->EndTick = state.Tick;
 }
 
-void LevelSimulation::FlushQueuedMarketActions() {
-  for (std::size_t i = 0; i < queuedMarketActions_.size(); ++i) {
-    const QueuedMarketAction entry = queuedMarketActions_[i];
-    RecordCommandNoTarget(static_cast<int32_t>(CommandType::MarketActions),
-                          {FixedQ16::FromInt(entry.Code).raw, FixedQ16::FromInt(entry.Count).raw});
-  }
-  queuedMarketActions_.clear();
-}
+void LevelSimulationInternals::StepEndingReveal(S& s) {
+  if (!s.isEndingSetUp_) return;
+  const LevelConfig& c = *s.config_;
+  const FixedQ16 time = s.Time();
+  if (!(time < s.endingStartTime_ + s.endingLength_)) return;
+  TerrainGrid& grid = *s.levelState_->TerrainGrid;
+  const auto& points = s.endingRevealPoints_;
+  const auto& thresholds = s.endingRevealThresholds_;
+  const auto& radii = s.endingRevealRadii_;
 
-void LevelSimulation::StepEndingReveal() {
-  if (!isEndingSetUp_) return;
-  const LevelConfig& c = *config_;
-  const FixedQ16 time = Time();
-  if (!(time < endingStartTime_ + endingLength_)) return;
-  TerrainGrid& grid = *levelState_->TerrainGrid;
-
-  const FixedQ16 progress = FixedQ16::Div(time - endingStartTime_, endingLength_);
+  const FixedQ16 progress = FixedQ16::Div(time - s.endingStartTime_, s.endingLength_);
   const FixedQ16 strength = FixedQ16::Mul(progress, c.EndingRevealStrength);
   const FixedQ16 thresholdSpan = c.EndingThresholdMax - c.EndingThresholdMin;
-  const std::size_t centres = std::min(
-      {static_cast<std::size_t>(std::max(c.EndingRevealCount.FloorToInt(), 0)),
-       endingRevealPoints_.size(), endingRevealThresholds_.size(), endingRevealRadii_.size()});
+  const std::size_t centres =
+      std::min({static_cast<std::size_t>(std::max(c.EndingRevealCount.FloorToInt(), 0)),
+                points.size(), thresholds.size(), radii.size()});
   for (std::size_t k = 0; k < centres; ++k) {
-    if (progress < endingRevealThresholds_[k]) continue;
-    const FixedQ16 radius = FixedQ16::Mul(
-        FixedQ16::Div(progress - endingRevealThresholds_[k], thresholdSpan), endingRevealRadii_[k]);
-    if (radius > MinEndingRevealRadius) grid.RevealArea(endingRevealPoints_[k], radius, strength);
+    if (progress < thresholds[k]) continue;
+    const FixedQ16 radius =
+        FixedQ16::Mul(FixedQ16::Div(progress - thresholds[k], thresholdSpan), radii[k]);
+    if (radius > S::MinEndingRevealRadius) grid.RevealArea(points[k], radius, strength);
   }
 
   // The sweep: a band of jittered reveals from above the top left corner to the bottom right.
   if (!(progress > c.SweepStart)) return;
-  const FixedQ16 s = FixedQ16::Div(progress - c.SweepStart, c.SweepEnd - c.SweepStart);
-  if (s.raw <= 0 || s.raw >= FixedQ16::One.raw) return;
-  const FixedVector2 centre(MathUtil::Lerp(-(c.HalfWidth + c.SweepRadiusMax), c.HalfWidth, s),
-                            MathUtil::Lerp(-c.SweepRadiusMax, c.Depth, s));
+  const FixedQ16 along = FixedQ16::Div(progress - c.SweepStart, c.SweepEnd - c.SweepStart);
+  if (along.raw <= 0 || along.raw >= FixedQ16::One.raw) return;
+  const FixedVector2 centre(MathUtil::Lerp(-(c.HalfWidth + c.SweepRadiusMax), c.HalfWidth, along),
+                            MathUtil::Lerp(-c.SweepRadiusMax, c.Depth, along));
   const FixedVector2 direction = FixedVector2(c.HalfWidth * 2, c.Depth).Normalized();
   const FixedVector2 across(-direction.Y, direction.X);
-  LcgRandom& g = levelState_->Random;
+  LcgRandom& g = s.levelState_->Random;
   for (const auto& [a, b] : kSweepOffsets) {
     const FixedQ16 dx = g.NextFixed(-c.SweepJitter, c.SweepJitter);
     const FixedQ16 dy = g.NextFixed(-c.SweepJitter, c.SweepJitter);
@@ -157,195 +147,27 @@ void LevelSimulation::StepEndingReveal() {
   }
 }
 
-void LevelSimulation::StepDepthLimit() {
-  const LevelConfig& c = *config_;
-  const FixedQ16 rampEnd = GetPeriodsLength(c.DepthRampPeriods.FloorToInt());
-  const FixedQ16 t =
-      MathUtil::ClampFixed(FixedQ16::Div(Time(), rampEnd), FixedQ16::Zero, FixedQ16::One);
-  const FixedQ16 f =
-      isFullDepthOverride_ ? FixedQ16::One : MathUtil::Lerp(c.DepthStartFraction, FixedQ16::One, t);
-  levelState_->DepthLimit = FixedQ16::Mul(c.Depth, f);
-}
-
-FixedQ16 LevelSimulation::GetInterestRate() const {
-  const LevelConfig& c = *config_;
-  const FixedQ32 perLoan = FixedQ32::Div(levelState_->Debt, FixedQ32::FromQ16(c.LoanAmount));
-  const FixedQ32 r = FixedQ32::Mul(FixedQ32::FromQ16(c.InterestRateFactor), perLoan);
-  return c.BaseInterestRate + r.ToQ16();
-}
-
-void LevelSimulation::StepDebtInterest() {
-  const LevelConfig& c = *config_;
-  simulation::LevelState& state = *levelState_;
-  const FixedQ16 rate = GetInterestRate();
-  const FixedQ32 perTick = FixedQ32::Mul(state.Debt, FixedQ32::FromQ16(rate));
-  const FixedQ16 ticksPerPeriod =
-      FixedQ16::Div(c.LevelDuration, c.SecondsPerTick) / static_cast<int32_t>(c.PeriodDays.size());
-  state.AccruedInterest += FixedQ32::Div(perTick, FixedQ32::FromQ16(ticksPerPeriod));
-  if (statistics_ != nullptr) statistics_->InterestTotal = state.AccruedInterest;
-}
-
-void LevelSimulation::StepMarketPrices() {
-  const LevelConfig& c = *config_;
-  const FixedQ16 time = Time();
-  for (std::size_t i = 0; i < levelState_->Markets.size(); ++i) {
-    Market& market = *levelState_->Markets[i];
-    FixedQ16 p = market.BasePrice;
-    for (std::size_t j = 0; j < market.Amplitudes.size(); ++j) {
-      const FixedQ16 angle = FixedQ16::Mul(
-          FixedQ16::TwoPi, FixedQ16::Div(time, market.Periods.at(j)) + market.Phases.at(j));
-      p += FixedQ16::Mul(market.Amplitudes[j], FixedQ16::Sin(angle));
-    }
-    const FixedQ16 minimum = c.MinMarketPrices.at(i);
-    market.Price = p.raw >= minimum.raw ? p : minimum;
-  }
-}
-
-void LevelSimulation::StepOfferAmount() {
-  const int32_t period = CurrentPeriodNumber();
-  if (period == lastOfferPeriod_ || isOfferClosed_) return;
-  lastOfferPeriod_ = period;
-  const LevelConfig& c = *config_;
-  offerAmount_ =
-      std::max(0, WrapSub32(c.OfferStartAmount, WrapMul32(c.OfferStep, WrapSub32(period, 1))));
-  const int32_t amount = offerAmount_;
-  OfferAmountChanged.RaiseWith(this, [amount] { return OfferAmountChangedEventArgs{amount}; });
-  if (offerAmount_ == 0) {
-    isOfferClosed_ = true;
-    OfferClosed.RaiseWith(this, [] { return OfferAmountChangedEventArgs{0}; });
-  }
-}
-
-void LevelSimulation::StepMarketPremiums() {
-  const LevelConfig& c = *config_;
-  const FixedQ16 dt = c.SecondsPerTick;
-  const FixedQ16 maxTake = FixedQ16::Mul(c.MarketUptakeRate, dt);
-  const FixedQ16 referenceTake = FixedQ16::Mul(c.MarketReferenceUptake, dt);
-  for (std::size_t i = 0; i < levelState_->Markets.size(); ++i) {
-    Market& market = *levelState_->Markets[i];
-    const FixedQ16 take = FixedQ16::Min(maxTake, market.Delivered.Second.ToQ16());
-    const FixedQ16 t = MathUtil::InverseLerp(take, FixedQ16::Zero, referenceTake);
-    const FixedQ16 level = market.SellingPrice();
-    const FixedQ16 low = PremiumLookup(level, c.PremiumLowThresholds, c.PremiumLowValues, dt);
-    const FixedQ16 high = PremiumLookup(level, c.PremiumHighThresholds, c.PremiumHighValues, dt);
-    const FixedQ16 rate =
-        MathUtil::Lerp(low, high, MathUtil::ClampFixed(t, FixedQ16::Zero, FixedQ16::One)) +
-        FixedQ16::Mul(FixedQ16::Max(FixedQ16::Zero, t - FixedQ16::One), high);
-    market.PremiumRate = rate;
-    market.Delivered.Second -= FixedQ32::FromQ16(take);
-    market.Premium = FixedQ16::Max(FixedQ16::Zero, market.Premium + rate);
-    market.PremiumChanged.RaiseWith(this, [&market] { return MarketEventArgs(&market); });
-    // The statistics keep two markets.
-    if (statistics_ != nullptr && i < static_cast<std::size_t>(LevelStatistics::kMarketCount)) {
-      statistics_->MarketSecondByPeriod.at(i).at(static_cast<std::size_t>(dayIndex_)) +=
-          FixedQ32::FromQ16(take);
-    }
-  }
-}
-
-void LevelSimulation::StepMarketSales() {
-  simulation::LevelState& state = *levelState_;
-  for (std::size_t i = 0; i < state.Markets.size(); ++i) {
-    Market& market = *state.Markets[i];
-    const FixedQ32 q = market.Delivered.First;
-    if (q <= FixedQ32::Zero) continue;
-    const FixedQ32 revenue = FixedQ32::Mul(q, FixedQ32::FromQ16(market.SellingPrice()));
-    if (statistics_ != nullptr) {
-      // The statistics keep two markets; the day's revenue counts every market's sales.
-      if (i < static_cast<std::size_t>(LevelStatistics::kMarketCount)) {
-        statistics_->QuantityByMarket.at(i) += q;
-        statistics_->RevenueByMarket.at(i) += revenue;
-      }
-      statistics_->RevenueByPeriod.at(static_cast<std::size_t>(dayIndex_)) += revenue;
-    }
-    state.Money += revenue;
-    market.Delivered.First = FixedQ32::Zero;
-    market.Sold.RaiseWith(this, [&market, revenue] {
-      MarketEventArgs args(&market);
-      args.Amount = revenue.ToQ16();
-      return args;
-    });
-  }
-}
-
-// Scanners move, sample the terrain and find buried items and artifacts.
-void LevelSimulation::StepMovingObjects() {}
-
-// Wagons plan, travel and load or unload.
-void LevelSimulation::StepTimedObjects() {}
-
-// Walkers walk their paths.
-void LevelSimulation::StepWalkers() {}
-
-// The area marker charges while it stays still.
-void LevelSimulation::StepHelper() {}
-
-// Reveal timers wear the cover away and expire.
-void LevelSimulation::StepRevealTimers() {}
-
-// Digging heads advance, reveal the terrain and stop at obstacles.
-void LevelSimulation::StepDigLinks() {}
-
-// Link upgrades progress and complete.
-void LevelSimulation::StepLinkUpgrades() {}
-
-// Content and node meters move along active links.
-void LevelSimulation::StepLinkFlow() {}
-
-// Node meters decay, and grow in lava.
-void LevelSimulation::StepNodeMeters() {}
-
-// Storage attachments take content from their root nodes.
-void LevelSimulation::StepAttachmentIntake() {}
-
-// Market inlet nodes hand second-kind content to their market.
-void LevelSimulation::StepMarketDelivery() {}
-
-void LevelSimulation::StepDepositAvailability() {
-  // The latch only sets the flag; the deposit-growth step is what clears it.
-  for (const auto& store : levelState_->Stores) {
-    const bool value = store->IsAvailable() || (store->Contents.Second < store->Capacity.Second &&
-                                                store->Contents.First <= FixedQ32::Zero);
-    store->SetIsAvailable(value);
-  }
-}
-
-// The pulsed drawing state of an option node, one drawing node per deposit.
-void LevelSimulation::UpdateNode(LevelNode& /*node*/) {}
-
-// Drawing option nodes convert first-kind content of their deposit into the second kind.
-void LevelSimulation::StepConversion() {}
-
-// Nodes without the option pull content from their deposit.
-void LevelSimulation::StepNodesDraw() {}
-
-// Exhausted deposits fill with the second kind; enclosed deposits grow.
-void LevelSimulation::StepDepositGrowth() {}
-
-// Nearly-full timers, random spills and discarding of the second kind at storage attachments.
-void LevelSimulation::StepAttachmentOverflow() {}
-
-void LevelSimulation::StepEndCheck(int32_t previousPeriod) {
-  simulation::LevelState& state = *levelState_;
-  const FixedQ16 time = Time();
-  if (!isEndingSetUp_) {
+void LevelSimulationInternals::StepEndCheck(S& s, int32_t previousPeriod) {
+  simulation::LevelState& state = *s.levelState_;
+  const FixedQ16 time = s.Time();
+  if (!s.isEndingSetUp_) {
     const FixedQ16 endingStart =
-        GetPeriodsLength(state.StoredPeriod) + state.TimeExtension - config_->EndingWindow;
-    if (time >= endingStart) BeginEndingSetup();
+        s.GetPeriodsLength(state.StoredPeriod) + state.TimeExtension - s.config_->EndingWindow;
+    if (time >= endingStart) s.BeginEndingSetup();
   }
-  const bool finishing = (isEndingRequested_ && time >= endTime_) || IsPastTimeLimit();
+  const bool finishing = (s.isEndingRequested_ && time >= s.endTime_) || s.IsPastTimeLimit();
   if (finishing && !state.IsFinished) {
     state.IsFinished = true;
-    if (statistics_ != nullptr && !statistics_->ResultsComputed) {
-      statistics_->ComputeResults(*this);
+    if (s.statistics_ != nullptr && !s.statistics_->ResultsComputed) {
+      s.statistics_->ComputeResults(s);
     }
-    LevelFinished.RaiseWith(this, [] { return PeriodClosedEventArgs{}; });
+    s.LevelFinished.RaiseWith(&s, [] { return PeriodClosedEventArgs{}; });
     return;
   }
   // The last contracted period has begun.
-  const int32_t period = CurrentPeriodNumber();
+  const int32_t period = s.CurrentPeriodNumber();
   if (period > previousPeriod && period == state.StoredPeriod) {
-    StoredPeriodChanged.RaiseWith(this, [] { return PeriodClosedEventArgs{}; });
+    s.StoredPeriodChanged.RaiseWith(&s, [] { return PeriodClosedEventArgs{}; });
   }
 }
 
@@ -409,11 +231,11 @@ void LevelSimulation::BeginEndingSetup() {
   }
 }
 
-void LevelSimulation::StepStatistics() {
-  if (statistics_ == nullptr) return;
+void LevelSimulationInternals::StepStatistics(S& s) {
+  if (s.statistics_ == nullptr) return;
   // Once per day, in its first tick: stored content, market prices, money, net worth and the
   // running totals of spills, spending and revenue.
-  statistics_->RecordDayStart(*this, dayIndex_);
+  s.statistics_->RecordDayStart(s, s.dayIndex_);
 }
 
 }  // namespace simulation

@@ -1,0 +1,146 @@
+// The economy of the tick: the depth limit's ramp, debt interest, the market prices' waves, the
+// per-period offer, and the markets' premiums and sales.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "simulation/core/wrapping.h"
+#include "simulation/level/level_simulation.h"
+#include "simulation/level/level_simulation_internals.h"
+#include "simulation/model/math_util.h"
+
+namespace simulation {
+
+namespace {
+
+// The premium change per tick for a selling price: the value of the last threshold at or below
+// the price, 0 when there is none.
+FixedQ16 PremiumLookup(FixedQ16 level, const Q16Array& thresholds, const Q16Array& values,
+                       FixedQ16 dt) {
+  for (std::size_t j = thresholds.size(); j-- > 0;) {
+    if (level >= thresholds[j]) return FixedQ16::Mul(values.at(j), dt);
+  }
+  return FixedQ16::Zero;
+}
+
+}  // namespace
+
+void LevelSimulation::StepDepthLimit() {
+  const LevelConfig& c = *config_;
+  const FixedQ16 rampEnd = GetPeriodsLength(c.DepthRampPeriods.FloorToInt());
+  const FixedQ16 t =
+      MathUtil::ClampFixed(FixedQ16::Div(Time(), rampEnd), FixedQ16::Zero, FixedQ16::One);
+  const FixedQ16 f =
+      isFullDepthOverride_ ? FixedQ16::One : MathUtil::Lerp(c.DepthStartFraction, FixedQ16::One, t);
+  levelState_->DepthLimit = FixedQ16::Mul(c.Depth, f);
+}
+
+FixedQ16 LevelSimulation::GetInterestRate() const {
+  const LevelConfig& c = *config_;
+  const FixedQ32 perLoan = FixedQ32::Div(levelState_->Debt, FixedQ32::FromQ16(c.LoanAmount));
+  const FixedQ32 r = FixedQ32::Mul(FixedQ32::FromQ16(c.InterestRateFactor), perLoan);
+  return c.BaseInterestRate + r.ToQ16();
+}
+
+void LevelSimulationInternals::StepDebtInterest(S& s) {
+  const LevelConfig& c = s.Config();
+  simulation::LevelState& state = s.LevelState();
+  const FixedQ16 rate = s.GetInterestRate();
+  const FixedQ32 perTick = FixedQ32::Mul(state.Debt, FixedQ32::FromQ16(rate));
+  const FixedQ16 ticksPerPeriod =
+      FixedQ16::Div(c.LevelDuration, c.SecondsPerTick) / static_cast<int32_t>(c.PeriodDays.size());
+  state.AccruedInterest += FixedQ32::Div(perTick, FixedQ32::FromQ16(ticksPerPeriod));
+  if (LevelStatistics* statistics = s.Statistics()) {
+    statistics->InterestTotal = state.AccruedInterest;
+  }
+}
+
+void LevelSimulationInternals::StepMarketPrices(S& s) {
+  const LevelConfig& c = s.Config();
+  const FixedQ16 time = s.Time();
+  auto& markets = s.LevelState().Markets;
+  for (std::size_t i = 0; i < markets.size(); ++i) {
+    Market& market = *markets[i];
+    FixedQ16 p = market.BasePrice;
+    for (std::size_t j = 0; j < market.Amplitudes.size(); ++j) {
+      const FixedQ16 angle = FixedQ16::Mul(
+          FixedQ16::TwoPi, FixedQ16::Div(time, market.Periods.at(j)) + market.Phases.at(j));
+      p += FixedQ16::Mul(market.Amplitudes[j], FixedQ16::Sin(angle));
+    }
+    const FixedQ16 minimum = c.MinMarketPrices.at(i);
+    market.Price = p.raw >= minimum.raw ? p : minimum;
+  }
+}
+
+void LevelSimulation::StepOfferAmount() {
+  const int32_t period = CurrentPeriodNumber();
+  if (period == lastOfferPeriod_ || isOfferClosed_) return;
+  lastOfferPeriod_ = period;
+  const LevelConfig& c = *config_;
+  offerAmount_ =
+      std::max(0, WrapSub32(c.OfferStartAmount, WrapMul32(c.OfferStep, WrapSub32(period, 1))));
+  const int32_t amount = offerAmount_;
+  OfferAmountChanged.RaiseWith(this, [amount] { return OfferAmountChangedEventArgs{amount}; });
+  if (offerAmount_ == 0) {
+    isOfferClosed_ = true;
+    OfferClosed.RaiseWith(this, [] { return OfferAmountChangedEventArgs{0}; });
+  }
+}
+
+void LevelSimulationInternals::StepMarketPremiums(S& s) {
+  const LevelConfig& c = s.Config();
+  LevelStatistics* statistics = s.Statistics();
+  const FixedQ16 dt = c.SecondsPerTick;
+  const FixedQ16 maxTake = FixedQ16::Mul(c.MarketUptakeRate, dt);
+  const FixedQ16 referenceTake = FixedQ16::Mul(c.MarketReferenceUptake, dt);
+  auto& markets = s.LevelState().Markets;
+  for (std::size_t i = 0; i < markets.size(); ++i) {
+    Market& market = *markets[i];
+    const FixedQ16 take = FixedQ16::Min(maxTake, market.Delivered.Second.ToQ16());
+    const FixedQ16 t = MathUtil::InverseLerp(take, FixedQ16::Zero, referenceTake);
+    const FixedQ16 level = market.SellingPrice();
+    const FixedQ16 low = PremiumLookup(level, c.PremiumLowThresholds, c.PremiumLowValues, dt);
+    const FixedQ16 high = PremiumLookup(level, c.PremiumHighThresholds, c.PremiumHighValues, dt);
+    const FixedQ16 rate =
+        MathUtil::Lerp(low, high, MathUtil::ClampFixed(t, FixedQ16::Zero, FixedQ16::One)) +
+        FixedQ16::Mul(FixedQ16::Max(FixedQ16::Zero, t - FixedQ16::One), high);
+    market.PremiumRate = rate;
+    market.Delivered.Second -= FixedQ32::FromQ16(take);
+    market.Premium = FixedQ16::Max(FixedQ16::Zero, market.Premium + rate);
+    market.PremiumChanged.RaiseWith(&s, [&market] { return MarketEventArgs(&market); });
+    // The statistics keep two markets.
+    if (statistics != nullptr && i < static_cast<std::size_t>(LevelStatistics::kMarketCount)) {
+      statistics->MarketSecondByPeriod.at(i).at(static_cast<std::size_t>(s.DayIndex())) +=
+          FixedQ32::FromQ16(take);
+    }
+  }
+}
+
+void LevelSimulationInternals::StepMarketSales(S& s) {
+  simulation::LevelState& state = s.LevelState();
+  LevelStatistics* statistics = s.Statistics();
+  for (std::size_t i = 0; i < state.Markets.size(); ++i) {
+    Market& market = *state.Markets[i];
+    const FixedQ32 q = market.Delivered.First;
+    if (q <= FixedQ32::Zero) continue;
+    const FixedQ32 revenue = FixedQ32::Mul(q, FixedQ32::FromQ16(market.SellingPrice()));
+    if (statistics != nullptr) {
+      // The statistics keep two markets; the day's revenue counts every market's sales.
+      if (i < static_cast<std::size_t>(LevelStatistics::kMarketCount)) {
+        statistics->QuantityByMarket.at(i) += q;
+        statistics->RevenueByMarket.at(i) += revenue;
+      }
+      statistics->RevenueByPeriod.at(static_cast<std::size_t>(s.DayIndex())) += revenue;
+    }
+    state.Money += revenue;
+    market.Delivered.First = FixedQ32::Zero;
+    market.Sold.RaiseWith(&s, [&market, revenue] {
+      MarketEventArgs args(&market);
+      args.Amount = revenue.ToQ16();
+      return args;
+    });
+  }
+}
+
+}  // namespace simulation

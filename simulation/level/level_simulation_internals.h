@@ -1,0 +1,119 @@
+#pragma once
+
+// LevelSimulationInternals: what LevelSimulation does without showing it: the steps of the
+// tick, each family of steps in a file of its own, and the helpers of the command framework.
+// Only the simulation's own source files include this header; the class is a friend of
+// LevelSimulation, and each function takes the simulation it works on.
+//
+// The files of the simulation, by concern:
+// - level_simulation.cpp: construction, time and the calendar, the node and walker factories;
+// - level_simulation_tick.cpp: the tick's steps in their fixed order, the ending, the end
+//   check and the per-day statistics;
+// - level_simulation_economy.cpp: depth limit, debt interest, market prices, the offer,
+//   market premiums and sales;
+// - level_simulation_network.cpp: links: digging, upgrades and flow;
+// - level_simulation_drawing.cpp: node meters, attachment intake, market delivery, the
+//   deposits' availability, node drawing and conversion, deposit growth, attachment overflow;
+// - level_simulation_growth.cpp: the growth-loop update (not a step: digging and the node
+//   option run it);
+// - level_simulation_agents.cpp: surface agents and timers: scanners, walkers, the area
+//   marker, reveal timers;
+// - level_simulation_wagons.cpp: wagons, the market actions and their flush into the log;
+// - level_simulation_commands.cpp: the command framework and the economy commands;
+// - level_simulation_queries.cpp: queries over the level's lists and its configuration.
+// A family's commands may live in its file or in one of their own (level_simulation_<x>.cpp).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "simulation/core/fixed_point.h"
+#include "simulation/level/command_result.h"
+#include "simulation/level/level_simulation.h"
+#include "simulation/model/command_type.h"
+#include "simulation/model/level_statistics.h"
+
+namespace simulation {
+
+class LevelSimulationInternals {
+ public:
+  using S = LevelSimulation;
+
+  // --- calendar (level_simulation.cpp) ---
+  static void ComputeDayLength(S& s);
+  static void UpdateCurrentPeriod(S& s);
+
+  // --- the ending and the end check (level_simulation_tick.cpp) ---
+  static void StepEndingReveal(S& s);
+  static void StepEndCheck(S& s, int32_t previousPeriod);
+  static void StepStatistics(S& s);
+
+  // --- economy (level_simulation_economy.cpp); StepDepthLimit and StepOfferAmount are public
+  // members, as the constructor runs them too ---
+  static void StepDebtInterest(S& s);
+  static void StepMarketPrices(S& s);
+  static void StepMarketPremiums(S& s);
+  static void StepMarketSales(S& s);
+
+  // --- network: links (level_simulation_network.cpp) ---
+  static void StepDigLinks(S& s);
+  static void StepLinkUpgrades(S& s);
+  static void StepLinkFlow(S& s);
+
+  // --- drawing: nodes and deposits (level_simulation_drawing.cpp) ---
+  static void StepNodeMeters(S& s);
+  static void StepAttachmentIntake(S& s);
+  static void StepMarketDelivery(S& s);
+  static void StepDepositAvailability(S& s);
+  static void UpdateNode(S& s, LevelNode& node);
+  static void StepConversion(S& s);
+  static void StepNodesDraw(S& s);
+  static void StepDepositGrowth(S& s);
+  static void StepAttachmentOverflow(S& s);
+
+  // --- growth loops (level_simulation_growth.cpp) ---
+  static void UpdateGrowthLoops(S& s);
+
+  // --- agents: surface agents and timers (level_simulation_agents.cpp) ---
+  static void StepMovingObjects(S& s);
+  static void StepWalkers(S& s);
+  static void StepHelper(S& s);
+  static void StepRevealTimers(S& s);
+
+  // --- wagons and market actions (level_simulation_wagons.cpp) ---
+  static void FlushQueuedMarketActions(S& s);
+  static void StepTimedObjects(S& s);
+
+  // --- the command framework (level_simulation_commands.cpp) ---
+
+  // A refusal that the command's rules let throw: Exception("<Command> refused: <reason>") in
+  // strict mode; otherwise a log line and the refused result.
+  template <typename Exception>
+  static CommandResult RefuseOrThrow(const S& s, CommandType command, CommandRefusal reason) {
+    const std::string message = RefusalMessage(command, reason);
+    if (s.IsStrict()) throw Exception(message);
+    LogRefusal(s, message);
+    return CommandResult::Refuse(reason);
+  }
+  static std::string RefusalMessage(CommandType command, CommandRefusal reason);
+  static void LogRefusal(const S& s, const std::string& message);
+
+  // A paying command's booking, found before the command changes anything: the price widened
+  // to money, and the statistics' counter of its kind and the day's spending entry (null
+  // without statistics). Looking them up may throw (a statistics record too short for the
+  // level); paying cannot.
+  struct Charge {
+    FixedQ32 Amount;
+    FixedQ32* Kind = nullptr;
+    FixedQ32* Day = nullptr;
+  };
+  // The kind is a counter of the statistics, or an entry of a by-level array.
+  static Charge PrepareCharge(const S& s, FixedQ16 price, FixedQ32 LevelStatistics::*kind);
+  static Charge PrepareCharge(const S& s, FixedQ16 price,
+                              std::vector<FixedQ32> LevelStatistics::*byLevel, int32_t level);
+  // The one place where a command pays: books the amount into its kind and the day's
+  // spending, takes it from the money, and returns the accepted result with that cost.
+  static CommandResult Pay(S& s, const Charge& charge);
+};
+
+}  // namespace simulation
