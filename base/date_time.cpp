@@ -39,7 +39,7 @@ Token NextToken(std::string_view pattern, std::size_t& pos) {
   if (c == '\'') {
     ++pos;
     if (pos < pattern.size() && pattern[pos] == '\'') {
-      token.literal = "'";
+      token.literal.push_back('\'');
       ++pos;
       return token;
     }
