@@ -138,7 +138,7 @@ TEST_F(CoroutineTest, StoppingRunsTheDestructorsOfLocals) {
   EXPECT_FALSE(c.isRunning());
 
   runner->StartCoroutine(runner->Parent(&destroyed, false));  // a child inside its parent
-  runner->gameObject()->SetActive(false);                    // deactivation stops both
+  runner->gameObject()->SetActive(false);                     // deactivation stops both
   EXPECT_EQ(destroyed, 2);
   runner->gameObject()->SetActive(true);
 
@@ -198,7 +198,8 @@ TEST_F(CoroutineTest, AsyncLoadRisesToNineTenthsIsHeldThenLoadsBeforeCompleting)
   StepFrames(1);
   EXPECT_TRUE(op->isDone());
   EXPECT_FLOAT_EQ(op->progress(), 1.0f);
-  EXPECT_EQ(order, (std::vector<std::string>{"sceneLoaded Loading", "sceneLoaded Menu", "completed"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"sceneLoaded Loading", "sceneLoaded Menu", "completed"}));
   EXPECT_TRUE(GameObject::Find("menu"));
 }
 

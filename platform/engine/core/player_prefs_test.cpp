@@ -43,9 +43,10 @@ TEST_F(PlayerPrefsTest, RoundTripAcrossEnginesWithOneTypePerKey) {
 }
 
 TEST_F(PlayerPrefsTest, DamagedFilesAreSetAsideWithAnError) {
-  for (const char* damaged : {"{not json", "[1,2]", R"({"version":1,"ints":{"a":"x"}})",
-                              R"({"version":2})", R"({"version":1,"ints":{"a":1},"strings":{"a":"b"}})",
-                              R"({"version":1,"ints":{"a":4294967296}})"}) {
+  for (const char* damaged :
+       {"{not json", "[1,2]", R"({"version":1,"ints":{"a":"x"}})", R"({"version":2})",
+        R"({"version":1,"ints":{"a":1},"strings":{"a":"b"}})",
+        R"({"version":1,"ints":{"a":4294967296}})"}) {
     SCOPED_TRACE(damaged);
     RestartEngine();
     std::ofstream(userRoot() / "prefs.json") << damaged;

@@ -27,7 +27,8 @@ struct Preset final : ScriptableObject {
   int afterReads = 0;
   void OnAfterDeserialize() { ++afterReads; }
   static constexpr auto JsonFields() {
-    return std::make_tuple(JsonField("periods", &Preset::periods), JsonField("prices", &Preset::prices));
+    return std::make_tuple(JsonField("periods", &Preset::periods),
+                           JsonField("prices", &Preset::prices));
   }
 };
 
@@ -97,9 +98,9 @@ TEST_F(ResourcesTest, PathsThatLeaveTheFolderAreRefused) {
   WriteData("ok.txt", "fine");
   std::ofstream(root() / "secret.txt") << "outside";
   ASSERT_EQ(symlink((root() / "secret.txt").c_str(), (dataRoot() / "link.txt").c_str()), 0);
-  for (const std::string& path : {std::string("../secret"), std::string("/etc/passwd"),
-                                 std::string("a\\b"), std::string("ok\0x", 4), std::string("a/../ok"),
-                                 std::string("link"), std::string("")}) {
+  for (const std::string& path :
+       {std::string("../secret"), std::string("/etc/passwd"), std::string("a\\b"),
+        std::string("ok\0x", 4), std::string("a/../ok"), std::string("link"), std::string("")}) {
     SCOPED_TRACE(path);
     logs().Clear();
     EXPECT_FALSE(Resources::Load<TextAsset>(path));
@@ -120,7 +121,8 @@ TEST_F(ResourcesTest, JsonUtilityReadsWhatItWritesAndRefusesWhatIsNotAnObject) {
     std::vector<Inner> items;
     static constexpr auto JsonFields() {
       return std::make_tuple(JsonField("name", &Record::name), JsonField("ratio", &Record::ratio),
-                             JsonField("small", &Record::small), JsonField("items", &Record::items));
+                             JsonField("small", &Record::small),
+                             JsonField("items", &Record::items));
     }
   };
   Record r{"x", 0.1f, 5, {{true}, {false}}};
