@@ -1,0 +1,254 @@
+#include "simulation/campaign/campaign_record_io.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "simulation/model/binary_record_io.h"
+#include "testing/byte_fixtures/hex_fixture.h"
+
+namespace simulation {
+namespace {
+
+using ::testing::HasSubstr;
+using Bytes = std::vector<uint8_t>;
+
+Bytes Fixture(const std::string& name) {
+  return testing_support::ReadHexFixture("simulation/campaign/testdata/" + name);
+}
+
+template <typename Write>
+Bytes Written(Write write) {
+  BinaryWriter writer;
+  write(writer);
+  return writer.TakeBytes();
+}
+
+Bytes WrittenCampaign(const Campaign& c) {
+  return Written([&](BinaryWriter& w) { CampaignRecordIO::WriteCampaign(w, c); });
+}
+
+Bytes WrittenSection(const SaveSection& s) {
+  return Written([&](BinaryWriter& w) { CampaignRecordIO::WriteSaveSection(w, s); });
+}
+
+// The campaign of campaign_body.hex, field by field.
+void ExpectFixtureCampaign(const Campaign& c) {
+  EXPECT_EQ(c.Name, "Lowlands");
+  ASSERT_EQ(c.Participants.size(), 2u);
+  const Participant& lena = *c.Participants[0];
+  EXPECT_EQ(lena.Name, "Lena");
+  EXPECT_EQ(lena.Money(), 5000);
+  EXPECT_EQ(lena.ExtraValue, 7);
+  EXPECT_EQ(lena.ExtensionsLeft, 2);
+  EXPECT_TRUE(lena.ExtensionUsed);
+  EXPECT_EQ(lena.LevelIndex, 0);
+  EXPECT_EQ(lena.LastLevelNumber, 3);
+  EXPECT_EQ(lena.LastResult, 1250.5f);
+  EXPECT_EQ(lena.Share, 12);
+  EXPECT_FALSE(lena.IsOut);
+  EXPECT_EQ(lena.LoanUnits, 1);
+  EXPECT_EQ(lena.OwnedItems, (std::vector<std::string>{"drill", "pump_2"}));
+  EXPECT_EQ(lena.ArtifactCounts, (std::map<std::string, int32_t>{{"lamp", 1}, {"relic", 2}}));
+  EXPECT_EQ(lena.AcceptedOffers, (std::vector<int32_t>{0, 2}));
+  const Participant& other = *c.Participants[1];
+  EXPECT_EQ(other.Name,
+            "Br\xc3\xbc"
+            "ck");
+  EXPECT_EQ(other.Money(), -250);
+  EXPECT_EQ(other.LevelIndex, -1);
+  EXPECT_FALSE(other.HasLevel());
+  EXPECT_EQ(other.LastResult, -3.0f);
+  EXPECT_TRUE(other.IsOut);
+  EXPECT_TRUE(other.ArtifactCounts.empty());
+
+  ASSERT_EQ(c.Levels.size(), 1u);
+  const CampaignLevel& level = c.Levels[0];
+  EXPECT_EQ(level.Number, 1);
+  EXPECT_EQ(level.Position.X.raw, 0x00028000);
+  EXPECT_EQ(level.Position.Y.raw, -0x00010000);
+  EXPECT_EQ(level.StageKey, "hills");
+  EXPECT_EQ(level.Seed, 0x0123456789abcdefu);
+  EXPECT_EQ(level.Price, 1500);
+  EXPECT_EQ(level.OptionalValue, std::nullopt);
+  EXPECT_EQ(level.CompletedRound, 2);
+  EXPECT_EQ(level.OwnerName, "Lena");
+  EXPECT_EQ(level.ValueD, 40);
+  EXPECT_TRUE(level.Flag);
+  EXPECT_EQ(level.IsIntro, false);
+
+  EXPECT_EQ(c.RoundValues, (std::vector<int32_t>{15, 0, 20}));
+  ASSERT_EQ(c.Offers.size(), 1u);
+  EXPECT_EQ(c.Offers[0].TemplateId, "loan_low");
+  EXPECT_EQ(c.Offers[0].Draw.raw, 0x8000);
+  ASSERT_EQ(c.Offers[0].EffectDraws.size(), 2u);
+  EXPECT_EQ(c.Offers[0].EffectDraws[1].raw, 0xC000);
+  EXPECT_EQ(c.Offers[0].Variant, 1);
+  ASSERT_EQ(c.ArtifactDeals.size(), 1u);
+  EXPECT_EQ(c.ArtifactDeals[0].ToString(), "sells relic for 1200 (Marta)");
+  EXPECT_EQ(c.DrawnRoundValue, -1);
+  EXPECT_EQ(c.Seed, 0x1122334455667788u);
+  EXPECT_EQ(c.InitialSeed, 42u);
+  EXPECT_EQ(c.Round, 3);
+  EXPECT_TRUE(c.LevelInProgress);
+  EXPECT_FALSE(c.SideEventDone);
+  EXPECT_TRUE(c.HoldsEarlierStageArtifact);
+  EXPECT_EQ(c.DebtPeriods, 1);
+  EXPECT_EQ(c.LatestOpenLevelNumber, -1);
+  EXPECT_EQ(c.Statistics, nullptr);
+  // What the record does not keep starts as in a new campaign.
+  EXPECT_TRUE(c.PendingEvents.empty());
+  EXPECT_FALSE(c.SkipNextAdvance);
+  EXPECT_EQ(c.CachedStartMoney, std::nullopt);
+}
+
+TEST(CampaignRecordTest, ReadsBothVersionsAndWritesVersionTwo) {
+  const Bytes v2 = Fixture("campaign_v2.hex");
+  BinaryReader reader(v2);
+  const auto campaign = CampaignRecordIO::ReadCampaign(reader);
+  EXPECT_TRUE(reader.AtEnd());
+  ExpectFixtureCampaign(*campaign);
+  EXPECT_EQ(campaign->FinalRoundValue, 30);
+  EXPECT_EQ(WrittenCampaign(*campaign), v2);
+
+  const Bytes v1 = Fixture("campaign_v1.hex");
+  BinaryReader oldReader(v1);
+  const auto old = CampaignRecordIO::ReadCampaign(oldReader);
+  EXPECT_TRUE(oldReader.AtEnd());
+  ExpectFixtureCampaign(*old);
+  EXPECT_EQ(old->FinalRoundValue, -1);
+  old->FinalRoundValue = 30;
+  EXPECT_EQ(WrittenCampaign(*old), v2);
+}
+
+TEST(CampaignRecordTest, KeepsTheAccumulatedStatistics) {
+  Campaign c;
+  c.Participants.push_back(std::make_unique<Participant>("Lena"));
+  c.Statistics = std::make_shared<LevelStatistics>();
+  c.Statistics->LastArtifactKey = "lamp";
+  c.Statistics->MoneyByPeriod = {FixedQ32::FromRaw(5), FixedQ32::FromRaw(-7)};
+  const Bytes bytes = WrittenCampaign(c);
+  BinaryReader reader(bytes);
+  const auto back = CampaignRecordIO::ReadCampaign(reader);
+  EXPECT_TRUE(reader.AtEnd());
+  ASSERT_NE(back->Statistics, nullptr);
+  EXPECT_EQ(back->Statistics->LastArtifactKey, "lamp");
+  EXPECT_EQ(back->Statistics->MoneyByPeriod, c.Statistics->MoneyByPeriod);
+  EXPECT_EQ(WrittenCampaign(*back), bytes);
+}
+
+TEST(SaveSectionRecordTest, ReadsEveryVersionAndWritesVersionFour) {
+  const Bytes v4 = Fixture("save_section_v4.hex");
+  BinaryReader reader(v4);
+  const SaveSection current = CampaignRecordIO::ReadSaveSection(reader);
+  EXPECT_TRUE(reader.AtEnd());
+  ASSERT_EQ(current.Entries.size(), 1u);
+  EXPECT_EQ(current.Entries[0].Id, 7);
+  EXPECT_EQ(current.Entries[0].Texts, (std::vector<std::string>{"a", "bc"}));
+  EXPECT_EQ(current.Entries[0].Items, (std::vector<IntFieldsRecord>{{1, 2, 3, 4}}));
+  EXPECT_EQ(current.Entries[0].Text, "note");
+  EXPECT_EQ(current.Entries[0].IntList, (std::vector<int32_t>{9, -9}));
+  ASSERT_EQ(current.Offers.size(), 1u);
+  EXPECT_EQ(current.Offers[0], (StoredOffer{3, 0x8000, 1, {0x10000}, "tpl"}));
+  EXPECT_EQ(WrittenSection(current), v4);
+
+  // Each older version is the same section without the fields it lacks.
+  struct Case {
+    const char* file;
+    bool sectionValueE;
+    bool entryValueE;
+  };
+  for (const Case& c :
+       {Case{"save_section_v3.hex", true, true}, Case{"save_section_v2.hex", false, true},
+        Case{"save_section_v1.hex", false, false}}) {
+    SCOPED_TRACE(c.file);
+    SaveSection expected = current;
+    expected.Offers.clear();
+    expected.Entries[0].IntList.clear();
+    if (!c.sectionValueE) expected.ValueE = 0;
+    if (!c.entryValueE) expected.Entries[0].ValueE = 0;
+    const Bytes old = Fixture(c.file);
+    BinaryReader oldReader(old);
+    EXPECT_EQ(CampaignRecordIO::ReadSaveSection(oldReader), expected);
+    EXPECT_TRUE(oldReader.AtEnd());
+  }
+}
+
+Bytes WithVersion(Bytes bytes, int32_t version) {
+  for (int i = 0; i < 4; ++i)
+    bytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(version) >> (8 * i));
+  return bytes;
+}
+
+TEST(CampaignRecordTest, RefusesUnsupportedVersionsBeforeReadingFurther) {
+  struct Case {
+    const char* file;
+    int32_t version;
+    const char* range;
+  };
+  for (const Case& c : {Case{"campaign_v2.hex", 0, "1..2"}, Case{"campaign_v2.hex", 3, "1..2"},
+                        Case{"campaign_v2.hex", -1, "1..2"}, Case{"save_section_v4.hex", 0, "1..4"},
+                        Case{"save_section_v4.hex", 5, "1..4"}}) {
+    SCOPED_TRACE(std::string(c.file) + " version " + std::to_string(c.version));
+    const Bytes bytes = WithVersion(Fixture(c.file), c.version);
+    BinaryReader reader(bytes);
+    try {
+      if (std::string(c.file).starts_with("campaign")) {
+        CampaignRecordIO::ReadCampaign(reader);
+      } else {
+        CampaignRecordIO::ReadSaveSection(reader);
+      }
+      ADD_FAILURE() << "read an unsupported version";
+    } catch (const BinaryReadException& e) {
+      EXPECT_THAT(e.what(),
+                  HasSubstr("version " + std::to_string(c.version) + " not in " + c.range));
+      EXPECT_EQ(reader.Position(), 4u);
+    }
+  }
+}
+
+TEST(CampaignRecordTest, RefusesEveryTruncationAndHostileCounts) {
+  for (const char* file :
+       {"campaign_v2.hex", "campaign_v1.hex", "save_section_v4.hex", "save_section_v1.hex"}) {
+    SCOPED_TRACE(file);
+    const Bytes whole = Fixture(file);
+    const bool campaign = std::string(file).starts_with("campaign");
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+      BinaryReader reader(std::span(whole.data(), size));
+      EXPECT_THROW(campaign ? (void)CampaignRecordIO::ReadCampaign(reader)
+                            : (void)CampaignRecordIO::ReadSaveSection(reader),
+                   BinaryReadException)
+          << "prefix of " << size << " bytes";
+    }
+  }
+
+  // The participant count of campaign_v2.hex is at offset 4 + 9; a count beyond the bytes left
+  // and a negative one are refused before any participant is read.
+  for (const int32_t count : {-1, 0x7fffffff, 1 << 20}) {
+    SCOPED_TRACE(count);
+    Bytes bytes = Fixture("campaign_v2.hex");
+    for (int i = 0; i < 4; ++i)
+      bytes[13 + i] = static_cast<uint8_t>(static_cast<uint32_t>(count) >> (8 * i));
+    BinaryReader reader(bytes);
+    EXPECT_THROW(CampaignRecordIO::ReadCampaign(reader), BinaryReadException);
+  }
+
+  // An artifact key stored twice is damage, not a table.
+  Participant p("Lena");
+  p.ArtifactCounts = {{"lamp", 1}};
+  BinaryWriter writer;
+  CampaignRecordIO::WriteParticipant(writer, p);
+  Bytes bytes = writer.TakeBytes();
+  // Replace the table (count 1, "lamp", 1) and the empty offer list with a table of two "lamp".
+  bytes.resize(bytes.size() - (4 + 5 + 4 + 4));
+  const Bytes twice = {2, 0,   0,   0,   4,   'l', 'a', 'm', 'p', 1, 0, 0, 0,
+                       4, 'l', 'a', 'm', 'p', 3,   0,   0,   0,   0, 0, 0, 0};
+  bytes.insert(bytes.end(), twice.begin(), twice.end());
+  BinaryReader reader(bytes);
+  EXPECT_THROW(CampaignRecordIO::ReadParticipant(reader), BinaryReadException);
+}
+
+}  // namespace
+}  // namespace simulation
