@@ -1,0 +1,48 @@
+#pragma once
+
+// OnlineLoginRecord: the signed-in user of the game's online service. Token and PasswordDigest
+// are credentials: the record is stored in a file only its owner can read
+// (OnlineLoginRecord::FilePermissions), and none of its fields is ever logged.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/date_time.h"
+
+namespace frontend {
+
+struct OnlineLoginRecord {
+  // The mode of the record's file and of its backup copy.
+  static constexpr mode_t FilePermissions = 0600;
+
+  // The session token; signed in means not empty.
+  std::string Token;
+  std::string Name;
+  // UTC, from the token's expiry claim.
+  base::DateTime TokenExpiry;
+  int32_t UserId = 0;
+  // The salted digest of the name-and-password login; empty for SDK logins.
+  std::string PasswordDigest;
+  bool ReplyFlag = false;
+  std::vector<std::string> Entries;
+  uint64_t Extra = 0;
+
+  // Empties the texts and the entries and sets the numbers, the flag and TokenExpiry to zero.
+  void Clear() {
+    Token.clear();
+    Name.clear();
+    TokenExpiry = base::DateTime();
+    UserId = 0;
+    PasswordDigest.clear();
+    ReplyFlag = false;
+    Entries.clear();
+    Extra = 0;
+  }
+
+  friend bool operator==(const OnlineLoginRecord&, const OnlineLoginRecord&) = default;
+};
+
+}  // namespace frontend

@@ -1,0 +1,99 @@
+#pragma once
+
+// SaveFiles: the file side of the save records: each record file with one backup copy beside
+// it, written so that no crash, at any point, loses the last good save, and read with a
+// fallback to the backup when the file is missing or damaged. The save-file store keeps the
+// paths and calls these; the records' bytes are SaveRecordSerializer's.
+//
+//   SaveFiles::Save(path, bytes, &SaveRecordSerializer::ReadProfile);
+//   std::optional<SaveProfile> p = SaveFiles::Load(path, &SaveRecordSerializer::ReadProfile);
+//
+// Paths beside a record file "<folder>/<stem><ext>":
+// - backup: "<folder>/<stem>_backup<ext>", the previous good save;
+// - damaged: "<folder>/<stem>.damaged", where a file that could not be read is put aside;
+// - damaged backup: "<folder>/<stem>_backup.damaged", the same for a backup.
+// Only the file name's own extension counts: a dotted folder name changes nothing, and a file
+// without an extension gets the texts appended.
+//
+// Save writes the new bytes with the ground library's atomic write (a temporary file, flushed,
+// renamed into place) and only then rotates the backup: the previous file, when it still reads,
+// becomes the backup, written atomically as well. So at every moment the file holds a whole
+// save, and the backup the one before it; a previous file that does not read is never copied
+// over a good backup.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "base/atomic_file.h"
+#include "simulation/core/binary_reader.h"
+
+namespace frontend {
+
+class SaveFiles {
+ public:
+  // The largest record file read: room for a saved game with a replay of some three million
+  // commands, and a bound on what a damaged file can make a reader allocate.
+  static constexpr std::size_t MaxFileBytes = std::size_t{64} << 20;
+  static constexpr std::string_view BackupInsert = "_backup";
+  static constexpr std::string_view DamagedExtension = ".damaged";
+
+  // Reads a record from a reader over a file's bytes, throwing when it cannot.
+  using ReadFn = std::function<void(simulation::BinaryReader&)>;
+
+  static std::filesystem::path GetBackupPath(const std::filesystem::path& file);
+  static std::filesystem::path GetDamagedPath(const std::filesystem::path& file);
+
+  // The fallback when the file cannot give a record: puts whatever is left of the file aside
+  // (at its damaged path), moves the backup into the file's place and reads it. True when the
+  // backup was read; false when there is no backup (nothing logged) or it cannot be read (it is
+  // put aside at the damaged backup path; an error line and the exception are logged). It
+  // renames, deletes and reads files, and never writes a record. An error while putting a
+  // damaged backup aside passes to the caller.
+  static bool LoadWithBackup(const std::filesystem::path& file, const ReadFn& read);
+
+  // The file's record; when the file is missing, or cannot be read (an error line and the
+  // exception are logged), what LoadWithBackup gives.
+  static bool Load(const std::filesystem::path& file, const ReadFn& read);
+
+  // Writes the bytes as the file's new content, then keeps the previous content as the backup
+  // when `check` reads it. Throws base::AtomicWriteError when the new content cannot be written
+  // (the file and its backup are then as they were); a backup that cannot be written is
+  // logged, the new save stands. `options` apply to both files (0600 for credentials; the fault
+  // hook of tests sees the file's steps, then the backup's).
+  static void Save(const std::filesystem::path& file, std::span<const uint8_t> bytes,
+                   const ReadFn& check, const base::AtomicWriteOptions& options = {});
+
+  // The typed forms, with a record reader such as SaveRecordSerializer::ReadSaveGame.
+  template <typename Reader>
+  static auto LoadWithBackup(const std::filesystem::path& file, Reader reader) {
+    return Typed(file, reader,
+                 [](const auto& path, const ReadFn& read) { return LoadWithBackup(path, read); });
+  }
+  template <typename Reader>
+  static auto Load(const std::filesystem::path& file, Reader reader) {
+    return Typed(file, reader,
+                 [](const auto& path, const ReadFn& read) { return Load(path, read); });
+  }
+  template <typename Reader>
+  static void Save(const std::filesystem::path& file, std::span<const uint8_t> bytes, Reader check,
+                   const base::AtomicWriteOptions& options = {}) {
+    Save(file, bytes, ReadFn([check](simulation::BinaryReader& r) { (void)check(r); }), options);
+  }
+
+ private:
+  template <typename Reader, typename Operation>
+  static auto Typed(const std::filesystem::path& file, Reader reader, Operation operation) {
+    using Record = decltype(reader(std::declval<simulation::BinaryReader&>()));
+    std::optional<Record> result;
+    operation(file, ReadFn([&](simulation::BinaryReader& r) { result.emplace(reader(r)); }));
+    return result;
+  }
+};
+
+}  // namespace frontend

@@ -1,0 +1,224 @@
+// The records that are not a single saved game: the profile, the unlock record with its
+// entries, the online user and the cloud bundle.
+
+#include <array>
+#include <string>
+
+#include "frontend/core/save_record_codecs.h"
+#include "frontend/core/save_record_serializer.h"
+
+namespace frontend {
+namespace {
+
+// An int key count, then per key the key, an int pair count and the pairs. A key stored twice
+// is damage: the reader refuses it.
+struct CollectionMapCodec {
+  static void Write(BinaryWriter& w, const std::map<int32_t, std::vector<ValuePair>>& v) {
+    WriteSaveCount(w, v.size());
+    for (const auto& [key, pairs] : v) {
+      w.WriteInt32(key);
+      WriteSaveCount(w, pairs.size());
+      for (const ValuePair& pair : pairs) {
+        w.WriteInt32(pair.First);
+        w.WriteInt32(pair.Second);
+      }
+    }
+  }
+  static void Read(BinaryReader& r, std::map<int32_t, std::vector<ValuePair>>& v) {
+    // A key takes its int and its pair count; a pair two ints.
+    const int32_t keys = r.ReadCount(8);
+    for (int32_t i = 0; i < keys; ++i) {
+      const int32_t key = r.ReadInt32();
+      const int32_t count = r.ReadCount(8);
+      std::vector<ValuePair> pairs;
+      for (int32_t j = 0; j < count; ++j) {
+        ValuePair pair;
+        pair.First = r.ReadInt32();
+        pair.Second = r.ReadInt32();
+        pairs.push_back(pair);
+      }
+      if (!v.emplace(key, std::move(pairs)).second) {
+        throw BinaryReadException("the collection key " + std::to_string(key) + " is stored twice");
+      }
+    }
+  }
+};
+
+constexpr SaveRecordFormat kProfileFormat{"profile", SaveRecordSerializer::ProfileHeader, 1,
+                                          SaveRecordSerializer::ProfileVersion};
+constexpr auto kProfileFields = std::to_array<SaveField<SaveProfile>>({
+    Field<&SaveProfile::Stamp, TimeCodec>("Stamp"),
+    Field<&SaveProfile::FlagA, BoolCodec>("FlagA"),
+    Field<&SaveProfile::FlagB, BoolCodec>("FlagB"),
+    Field<&SaveProfile::FlagC, BoolCodec>("FlagC"),
+    Field<&SaveProfile::FlagD, BoolCodec>("FlagD"),
+    Field<&SaveProfile::FlagE, BoolCodec>("FlagE", 7),
+    Field<&SaveProfile::FlagF, BoolCodec>("FlagF", 2),
+    Field<&SaveProfile::FlagG, BoolCodec>("FlagG", 2),
+    Field<&SaveProfile::FlagH, BoolCodec>("FlagH", 2),
+    Field<&SaveProfile::UnlockedAchievements, TextListCodec>("UnlockedAchievements"),
+    Field<&SaveProfile::MarkedIds, TextListCodec>("MarkedIds"),
+    Field<&SaveProfile::ProgressA, IntCodec>("ProgressA"),
+    Field<&SaveProfile::ProgressB, IntCodec>("ProgressB"),
+    Field<&SaveProfile::ProgressC, IntCodec>("ProgressC"),
+    Field<&SaveProfile::ClaimedIdsA, IntSetCodec>("ClaimedIdsA"),
+    Field<&SaveProfile::ClaimedIdsB, IntSetCodec>("ClaimedIdsB", 9),
+    Field<&SaveProfile::CollectionStates, CollectionMapCodec>("CollectionStates", 6),
+    Field<&SaveProfile::IdsD, TextListCodec>("IdsD", 3),
+    Field<&SaveProfile::SmallValue, ByteAsBoolCodec>("SmallValue", 4, 4),
+    Field<&SaveProfile::SmallValue, ByteCodec>("SmallValue", 5),
+    Field<&SaveProfile::IdsC, TextListCodec>("IdsC", 8),
+    Field<&SaveProfile::CollectionLayouts, CollectionMapCodec>("CollectionLayouts", 9),
+    Field<&SaveProfile::FlagI, BoolCodec>("FlagI", 9),
+});
+
+using IntPairCodec =
+    FunctionCodec<&SaveRecordSerializer::WriteIntPair, &SaveRecordSerializer::ReadIntPair>;
+using SeedBestCodec =
+    FunctionCodec<&SaveRecordSerializer::WriteSeedBest, &SaveRecordSerializer::ReadSeedBest>;
+using ChallengeBestCodec = FunctionCodec<&SaveRecordSerializer::WriteChallengeBest,
+                                         &SaveRecordSerializer::ReadChallengeBest>;
+
+// A seed best: its version, the seed and the best.
+constexpr std::size_t kSeedBestBytes = 4 + 8 + 4;
+
+constexpr SaveRecordFormat kUnlockRecordFormat{"unlock record",
+                                               SaveRecordSerializer::UnlockRecordHeader, 1,
+                                               SaveRecordSerializer::UnlockRecordVersion};
+constexpr auto kUnlockRecordFields = std::to_array<SaveField<UnlockRecord>>({
+    Field<&UnlockRecord::SeedBests, CountedCodec<SeedBestCodec, kSeedBestBytes>>("SeedBests"),
+    Field<&UnlockRecord::ChallengeBests, CountedCodec<ChallengeBestCodec>>("ChallengeBests"),
+});
+
+constexpr SaveRecordFormat kSeedBestFormat{"seed best", "", 1, 1};
+constexpr auto kSeedBestFields = std::to_array<SaveField<SeedBestEntry>>({
+    Field<&SeedBestEntry::Seed, UInt64Codec>("Seed"),
+    Field<&SeedBestEntry::BestProfit, IntCodec>("BestProfit"),
+});
+
+constexpr SaveRecordFormat kChallengeBestFormat{"challenge best", "", 1, 1};
+constexpr auto kChallengeBestFields = std::to_array<SaveField<ChallengeBestEntry>>({
+    Field<&ChallengeBestEntry::Name, TextCodec>("Name"),
+    Field<&ChallengeBestEntry::Options, PresentCodec<IntPairCodec>>("Options"),
+    Field<&ChallengeBestEntry::BestMoney, IntCodec>("BestMoney"),
+});
+
+constexpr SaveRecordFormat kIntPairFormat{"int pair", "", 1, 1};
+constexpr auto kIntPairFields = std::to_array<SaveField<UnlockPairRecord>>({
+    Field<&UnlockPairRecord::First, IntCodec>("First"),
+    Field<&UnlockPairRecord::Second, IntCodec>("Second"),
+});
+
+constexpr SaveRecordFormat kOnlineUserFormat{"online user", "", 1,
+                                             SaveRecordSerializer::OnlineUserVersion};
+constexpr auto kOnlineUserFields = std::to_array<SaveField<OnlineLoginRecord>>({
+    Field<&OnlineLoginRecord::Token, TextCodec>("Token"),
+    Field<&OnlineLoginRecord::Name, TextCodec>("Name"),
+    Field<&OnlineLoginRecord::TokenExpiry, TimeCodec>("TokenExpiry"),
+    Field<&OnlineLoginRecord::UserId, IntCodec>("UserId"),
+    Field<&OnlineLoginRecord::PasswordDigest, TextCodec>("PasswordDigest"),
+    Field<&OnlineLoginRecord::ReplyFlag, BoolCodec>("ReplyFlag"),
+    Field<&OnlineLoginRecord::Entries, TextListCodec>("Entries"),
+    Field<&OnlineLoginRecord::Extra, UInt64Codec>("Extra", 2),
+});
+
+using ProfileCodec =
+    FunctionCodec<&SaveRecordSerializer::WriteProfile, &SaveRecordSerializer::ReadProfile>;
+using SaveGameCodec =
+    FunctionCodec<&SaveRecordSerializer::WriteSaveGame, &SaveRecordSerializer::ReadSaveGame>;
+using SlotInfoCodec =
+    FunctionCodec<&SaveRecordSerializer::WriteSlotInfo, &SaveRecordSerializer::ReadSlotInfo>;
+using UnlockRecordCodec = FunctionCodec<&SaveRecordSerializer::WriteUnlockRecord,
+                                        &SaveRecordSerializer::ReadUnlockRecord>;
+
+// Versions 1 and 2 share one layout.
+constexpr SaveRecordFormat kProfileBundleFormat{"profile bundle", "", 1,
+                                                SaveRecordSerializer::ProfileBundleVersion};
+constexpr auto kProfileBundleFields = std::to_array<SaveField<ProfileBundle>>({
+    Field<&ProfileBundle::BundleTime, TimeCodec>("BundleTime"),
+    Field<&ProfileBundle::Profile, ProfileCodec>("Profile"),
+    Field<&ProfileBundle::NamedSaves, CountedCodec<SaveGameCodec>>("NamedSaves"),
+    Field<&ProfileBundle::SaveNames, TextListCodec>("SaveNames"),
+    Field<&ProfileBundle::SlotSaves, CountedCodec<SaveGameCodec>>("SlotSaves"),
+    Field<&ProfileBundle::SlotNumbers, IntListCodec>("SlotNumbers"),
+    Field<&ProfileBundle::SlotInfos, CountedCodec<SlotInfoCodec>>("SlotInfos"),
+    Field<&ProfileBundle::Unlocks, PresentCodec<UnlockRecordCodec>>("Unlocks"),
+});
+
+}  // namespace
+
+void SaveRecordSerializer::WriteProfile(BinaryWriter& writer, const SaveProfile& profile) {
+  WriteSaveRecord(writer, profile, kProfileFormat, kProfileFields);
+}
+
+SaveProfile SaveRecordSerializer::ReadProfile(BinaryReader& reader) {
+  return ReadSaveRecord<SaveProfile>(reader, kProfileFormat, kProfileFields);
+}
+
+void SaveRecordSerializer::WriteUnlockRecord(BinaryWriter& writer, const UnlockRecord& record) {
+  WriteSaveRecord(writer, record, kUnlockRecordFormat, kUnlockRecordFields);
+}
+
+UnlockRecord SaveRecordSerializer::ReadUnlockRecord(BinaryReader& reader) {
+  return ReadSaveRecord<UnlockRecord>(reader, kUnlockRecordFormat, kUnlockRecordFields);
+}
+
+void SaveRecordSerializer::WriteSeedBest(BinaryWriter& writer, const SeedBestEntry& entry) {
+  WriteSaveRecord(writer, entry, kSeedBestFormat, kSeedBestFields);
+}
+
+SeedBestEntry SaveRecordSerializer::ReadSeedBest(BinaryReader& reader) {
+  return ReadSaveRecord<SeedBestEntry>(reader, kSeedBestFormat, kSeedBestFields);
+}
+
+void SaveRecordSerializer::WriteChallengeBest(BinaryWriter& writer,
+                                              const ChallengeBestEntry& entry) {
+  WriteSaveRecord(writer, entry, kChallengeBestFormat, kChallengeBestFields);
+}
+
+ChallengeBestEntry SaveRecordSerializer::ReadChallengeBest(BinaryReader& reader) {
+  return ReadSaveRecord<ChallengeBestEntry>(reader, kChallengeBestFormat, kChallengeBestFields);
+}
+
+void SaveRecordSerializer::WriteIntPair(BinaryWriter& writer, const UnlockPairRecord& pair) {
+  WriteSaveRecord(writer, pair, kIntPairFormat, kIntPairFields);
+}
+
+UnlockPairRecord SaveRecordSerializer::ReadIntPair(BinaryReader& reader) {
+  return ReadSaveRecord<UnlockPairRecord>(reader, kIntPairFormat, kIntPairFields);
+}
+
+void SaveRecordSerializer::WriteOnlineUser(BinaryWriter& writer, const OnlineLoginRecord& user) {
+  WriteSaveRecord(writer, user, kOnlineUserFormat, kOnlineUserFields);
+}
+
+OnlineLoginRecord SaveRecordSerializer::ReadOnlineUser(BinaryReader& reader) {
+  return ReadSaveRecord<OnlineLoginRecord>(reader, kOnlineUserFormat, kOnlineUserFields);
+}
+
+void SaveRecordSerializer::WriteProfileBundle(BinaryWriter& writer, const ProfileBundle& bundle) {
+  if (bundle.SaveNames.size() != bundle.NamedSaves.size() ||
+      bundle.SlotNumbers.size() != bundle.SlotSaves.size()) {
+    throw std::invalid_argument(
+        "a profile bundle needs one name per named save and one number "
+        "per slot save");
+  }
+  WriteSaveRecord(writer, bundle, kProfileBundleFormat, kProfileBundleFields);
+}
+
+ProfileBundle SaveRecordSerializer::ReadProfileBundle(BinaryReader& reader) {
+  ProfileBundle bundle =
+      ReadSaveRecord<ProfileBundle>(reader, kProfileBundleFormat, kProfileBundleFields);
+  // Applying a bundle pairs each save with its name or slot number by index.
+  if (bundle.SaveNames.size() != bundle.NamedSaves.size() ||
+      bundle.SlotNumbers.size() != bundle.SlotSaves.size()) {
+    throw BinaryReadException("profile bundle: " + std::to_string(bundle.NamedSaves.size()) +
+                              " named saves with " + std::to_string(bundle.SaveNames.size()) +
+                              " names, " + std::to_string(bundle.SlotSaves.size()) +
+                              " slot saves with " + std::to_string(bundle.SlotNumbers.size()) +
+                              " slot numbers");
+  }
+  return bundle;
+}
+
+}  // namespace frontend

@@ -1,0 +1,11 @@
+// frontend::SaveRecordSerializer::ReadLevelProgress over arbitrary bytes (see save_record_fuzz.h).
+
+#include "frontend/core/save_record_serializer.h"
+#include "fuzz/save_record_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzSaveRecord<frontend::LevelProgress>(data, size,
+                                          &frontend::SaveRecordSerializer::ReadLevelProgress,
+                                          &frontend::SaveRecordSerializer::WriteLevelProgress);
+  return 0;
+}

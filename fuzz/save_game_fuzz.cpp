@@ -1,0 +1,10 @@
+// frontend::SaveRecordSerializer::ReadSaveGame over arbitrary bytes (see save_record_fuzz.h).
+
+#include "frontend/core/save_record_serializer.h"
+#include "fuzz/save_record_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzSaveRecord<frontend::SaveGame>(data, size, &frontend::SaveRecordSerializer::ReadSaveGame,
+                                     &frontend::SaveRecordSerializer::WriteSaveGame);
+  return 0;
+}

@@ -1,0 +1,11 @@
+// frontend::SaveRecordSerializer::ReadUnlockRecord over arbitrary bytes (see save_record_fuzz.h).
+
+#include "frontend/core/save_record_serializer.h"
+#include "fuzz/save_record_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzSaveRecord<frontend::UnlockRecord>(data, size,
+                                         &frontend::SaveRecordSerializer::ReadUnlockRecord,
+                                         &frontend::SaveRecordSerializer::WriteUnlockRecord);
+  return 0;
+}
