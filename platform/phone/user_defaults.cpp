@@ -1,0 +1,180 @@
+#include "platform/phone/user_defaults.h"
+
+#include <spdlog/spdlog.h>
+
+#include <cstdlib>
+
+#include "base/logging.h"
+#include "platform/phone/dispatch_queue.h"
+#include "platform/phone/file_util.h"
+#include "platform/phone/json_reader.h"
+#include "platform/phone/sandbox.h"
+#include "platform/phone/settings.h"
+
+namespace platform::phone {
+namespace {
+
+constexpr std::size_t kMaxDefaultsBytes = 8 << 20;
+constexpr double kFlushDelaySeconds = 1.0;
+
+}  // namespace
+
+UserDefaults& UserDefaults::Standard() {
+  static UserDefaults* defaults = new UserDefaults();
+  return *defaults;
+}
+
+std::filesystem::path UserDefaults::FilePath() const {
+  return Sandbox::Preferences() /
+         (Settings::Get().String("app.bundle_id", "com.deposits.game") + ".json");
+}
+
+void UserDefaults::LoadLocked() const {
+  if (loaded_) return;
+  loaded_ = true;
+  values_ = Value::object();
+  const auto path = FilePath();
+  if (!Exists(path)) return;
+  auto logger = base::GetLogger("UserDefaults");
+  auto bytes = ReadFile(path, kMaxDefaultsBytes);
+  std::optional<Value> parsed;
+  if (bytes) {
+    parsed = ParseJsonBounded(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+        kMaxDefaultsBytes);
+  }
+  if (parsed && parsed->is_object()) {
+    values_ = std::move(*parsed);
+    return;
+  }
+  auto aside = path;
+  aside += ".corrupt";
+  std::error_code ec;
+  std::filesystem::rename(path, aside, ec);
+  logger->error("user defaults file {} is unreadable; kept aside as {}, starting empty",
+                path.string(), aside.string());
+}
+
+std::optional<Value> UserDefaults::Get(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  LoadLocked();
+  auto it = values_.find(std::string(key));
+  if (it == values_.end() || it->is_null()) return std::nullopt;
+  return *it;
+}
+
+void UserDefaults::Set(std::string_view key, Value value) {
+  if (value.is_null()) {
+    Remove(key);
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  LoadLocked();
+  values_[std::string(key)] = std::move(value);
+  dirty_ = true;
+  ScheduleFlushLocked();
+}
+
+void UserDefaults::Remove(std::string_view key) {
+  std::lock_guard lock(mutex_);
+  LoadLocked();
+  if (values_.erase(std::string(key)) == 0) return;
+  dirty_ = true;
+  ScheduleFlushLocked();
+}
+
+void UserDefaults::ScheduleFlushLocked() {
+  if (flushScheduled_) return;
+  flushScheduled_ = true;
+  const uint64_t generation = generation_;
+  DispatchQueue::Main().After(kFlushDelaySeconds, [this, generation] {
+    std::lock_guard lock(mutex_);
+    if (generation != generation_) return;
+    flushScheduled_ = false;
+    if (dirty_) WriteLocked();
+  });
+}
+
+bool UserDefaults::WriteLocked() {
+  const auto path = FilePath();
+  if (!CreateDirectories(path.parent_path())) {
+    base::GetLogger("UserDefaults")->error("cannot create {}", path.parent_path().string());
+    return false;
+  }
+  const auto written = WriteAtomically(path, values_.dump(), 0600);
+  if (!written) {
+    base::GetLogger("UserDefaults")->error("cannot write the user defaults: {}", written.error());
+    return false;
+  }
+  dirty_ = false;
+  return true;
+}
+
+bool UserDefaults::Synchronize() {
+  std::lock_guard lock(mutex_);
+  if (!dirty_) return true;
+  return WriteLocked();
+}
+
+void UserDefaults::DiscardForReinstall() {
+  std::lock_guard lock(mutex_);
+  ++generation_;
+  loaded_ = false;
+  values_ = Value::object();
+  dirty_ = false;
+  flushScheduled_ = false;
+}
+
+void UserDefaults::ReloadForTesting() { DiscardForReinstall(); }
+
+bool UserDefaults::AsBool(const std::optional<Value>& value) {
+  if (!value) return false;
+  if (value->is_boolean()) return value->get<bool>();
+  if (value->is_number()) return value->get<double>() != 0;
+  if (value->is_string()) {
+    const auto& s = value->get_ref<const std::string&>();
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    if (i == s.size()) return false;
+    const char c = s[i];
+    if (c == 'Y' || c == 'y' || c == 'T' || c == 't') return true;
+    return AsInteger(value) != 0;
+  }
+  return false;
+}
+
+static int64_t AsIntegerFromText(const std::string& s) {
+  std::size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  uint64_t n = 0;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+    if (n > 922'337'203'685'477'580ull) return negative ? INT64_MIN : INT64_MAX;
+    n = n * 10 + static_cast<uint64_t>(s[i] - '0');
+  }
+  if (!negative && n > static_cast<uint64_t>(INT64_MAX)) return INT64_MAX;
+  if (negative && n > static_cast<uint64_t>(INT64_MAX)) return INT64_MIN;
+  return negative ? -static_cast<int64_t>(n) : static_cast<int64_t>(n);
+}
+
+int64_t UserDefaults::AsInteger(const std::optional<Value>& value) {
+  if (!value) return 0;
+  if (value->is_boolean()) return value->get<bool>() ? 1 : 0;
+  if (value->is_number_integer()) return value->get<int64_t>();
+  if (value->is_number_unsigned()) {
+    const uint64_t u = value->get<uint64_t>();
+    return u > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(u);
+  }
+  if (value->is_number_float()) {
+    const double d = value->get<double>();
+    if (!(d == d)) return 0;
+    if (d >= 9.2e18) return INT64_MAX;
+    if (d <= -9.2e18) return INT64_MIN;
+    return static_cast<int64_t>(d);
+  }
+  if (value->is_string()) return AsIntegerFromText(value->get<std::string>());
+  return 0;
+}
+
+}  // namespace platform::phone
