@@ -10,10 +10,10 @@
 namespace platform::phone {
 
 void Semaphore::Signal() {
-  {
-    std::lock_guard lock(mutex_);
-    ++count_;
-  }
+  // Notified under the lock: a waiter that wakes may destroy the semaphore as soon as it has the
+  // count, so the signalling thread must be done with the condition variable by then.
+  std::lock_guard lock(mutex_);
+  ++count_;
   cv_.notify_one();
 }
 
