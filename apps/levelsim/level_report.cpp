@@ -94,50 +94,8 @@ void Compare(std::vector<std::string>& out, const std::string& name, const std::
 
 void CompareStatistics(std::vector<std::string>& out, const LevelStatistics& a,
                        const LevelStatistics& b) {
-#define LEVELSIM_COMPARE(field) Compare(out, "statistics " #field, a.field, b.field)
-  LEVELSIM_COMPARE(LastRecordedPeriod);
-  LEVELSIM_COMPARE(ResultsComputed);
-  LEVELSIM_COMPARE(DebtTotal);
-  LEVELSIM_COMPARE(InterestTotal);
-  LEVELSIM_COMPARE(SpillPenalty);
-  LEVELSIM_COMPARE(StartMoney);
-  LEVELSIM_COMPARE(PeriodCloseAmount);
-  LEVELSIM_COMPARE(PeriodCloseFee);
-  LEVELSIM_COMPARE(FirstDepletionBonus);
-  LEVELSIM_COMPARE(SecondDepletionBonus);
-  LEVELSIM_COMPARE(NoSpillBonus);
-  LEVELSIM_COMPARE(ClearanceBonus);
-  LEVELSIM_COMPARE(AttachmentUpgradeSpendingByLevel);
-  LEVELSIM_COMPARE(DepotUpgradeSpendingByLevel);
-  LEVELSIM_COMPARE(LinkSpendingByLevel);
-  LEVELSIM_COMPARE(TierSpendingByLevel);
-  LEVELSIM_COMPARE(StorageAttachmentSpending);
-  LEVELSIM_COMPARE(UnlockSpending);
-  LEVELSIM_COMPARE(DepotSpending);
-  LEVELSIM_COMPARE(DepotJoinSpending);
-  LEVELSIM_COMPARE(WalkerSpending);
-  LEVELSIM_COMPARE(MovingObjectSpending);
-  LEVELSIM_COMPARE(RevealTimerSpending);
-  LEVELSIM_COMPARE(NodeOptionSpending);
-  LEVELSIM_COMPARE(TimedObjectSpending);
-  LEVELSIM_COMPARE(MarketPriceByPeriod);
-  LEVELSIM_COMPARE(MarketPremiumByPeriod);
-  LEVELSIM_COMPARE(MarketSecondByPeriod);
-  LEVELSIM_COMPARE(SpillByPeriod);
-  LEVELSIM_COMPARE(StoredContentsByPeriod);
-  LEVELSIM_COMPARE(MoneyByPeriod);
-  LEVELSIM_COMPARE(RevenueByPeriod);
-  LEVELSIM_COMPARE(SpendingByPeriod);
-  LEVELSIM_COMPARE(NetWorthByPeriod);
-  LEVELSIM_COMPARE(RevenueByMarket);
-  LEVELSIM_COMPARE(QuantityByMarket);
-  LEVELSIM_COMPARE(OfferIncomeByMarket);
-  LEVELSIM_COMPARE(LastArtifactKey);
-  LEVELSIM_COMPARE(BuriedItemFound);
-  LEVELSIM_COMPARE(SecondDeliveredTotal);
-  LEVELSIM_COMPARE(PeakPremiumPrice);
-  LEVELSIM_COMPARE(TotalSpending);
-  LEVELSIM_COMPARE(TerrainClearedShare);
+#define LEVELSIM_COMPARE(type, field) Compare(out, "statistics " #field, a.field, b.field);
+  LEVEL_STATISTICS_FIELDS(LEVELSIM_COMPARE)
 #undef LEVELSIM_COMPARE
 }
 

@@ -13,39 +13,44 @@
 #include "simulation/model/fixed_triangle.h"
 #include "simulation/model/level_object_lookup.h"
 #include "simulation/model/level_record_fields.h"
+#include "simulation/model/record_members.h"
 #include "simulation/model/terrain_grid.h"
 
 namespace simulation {
 
 namespace {
 
-// Every object type the digest visits is a plain record; a new field changes its size, so a
-// field the digest forgot fails here (sizes of libstdc++ with 64-bit pointers).
-#if defined(__GLIBCXX__)
-#define DIGEST_EXPECT_SIZE(type, size)                      \
-  static_assert(sizeof(void*) != 8 || sizeof(type) == size, \
-                #type " changed: add its new fields to the level digest")
-DIGEST_EXPECT_SIZE(LevelState, 912);
-DIGEST_EXPECT_SIZE(TerrainGrid, 520);
-DIGEST_EXPECT_SIZE(Market, 192);
-DIGEST_EXPECT_SIZE(StorageAttachment, 392);
-DIGEST_EXPECT_SIZE(Depot, 120);
-DIGEST_EXPECT_SIZE(DepotJoin, 32);
-DIGEST_EXPECT_SIZE(LevelNode, 392);
-DIGEST_EXPECT_SIZE(LevelLink, 432);
-DIGEST_EXPECT_SIZE(TimedObject, 80);
-DIGEST_EXPECT_SIZE(Walker, 184);
-DIGEST_EXPECT_SIZE(MovingObject, 96);
-DIGEST_EXPECT_SIZE(ObservableStore, 272);
-DIGEST_EXPECT_SIZE(RockWell, 40);
-DIGEST_EXPECT_SIZE(LavaWell, 64);
-DIGEST_EXPECT_SIZE(Artifact, 80);
-DIGEST_EXPECT_SIZE(BuriedItem, 48);
-DIGEST_EXPECT_SIZE(RevealTimer, 20);
-DIGEST_EXPECT_SIZE(AreaMarker, 32);
-DIGEST_EXPECT_SIZE(QueuedMarketAction, 8);
-#undef DIGEST_EXPECT_SIZE
-#endif
+class Hasher;
+
+// The records the digest visits: those with a field list below, and three more.
+#define DIGEST_LISTED_RECORDS(X)                  \
+  X(LevelSimulation, DIGEST_LEVEL_SIMULATION)     \
+  X(LevelState, DIGEST_LEVEL_STATE)               \
+  X(AreaMarker, DIGEST_AREA_MARKER)               \
+  X(Market, DIGEST_MARKET)                        \
+  X(StorageAttachment, DIGEST_STORAGE_ATTACHMENT) \
+  X(Depot, DIGEST_DEPOT)                          \
+  X(DepotJoin, DIGEST_DEPOT_JOIN)                 \
+  X(LevelNode, DIGEST_LEVEL_NODE)                 \
+  X(LevelLink, DIGEST_LEVEL_LINK)                 \
+  X(TimedObject, DIGEST_TIMED_OBJECT)             \
+  X(Walker, DIGEST_WALKER)                        \
+  X(MovingObject, DIGEST_MOVING_OBJECT)           \
+  X(ObservableStore, DIGEST_OBSERVABLE_STORE)     \
+  X(RockWell, DIGEST_ROCK_WELL)                   \
+  X(LavaWell, DIGEST_LAVA_WELL)                   \
+  X(Artifact, DIGEST_ARTIFACT)                    \
+  X(BuriedItem, DIGEST_BURIED_ITEM)               \
+  X(RevealTimer, DIGEST_REVEAL_TIMER)             \
+  X(TerrainGrid, DIGEST_TERRAIN_GRID)             \
+  X(QueuedMarketAction, DIGEST_QUEUED_MARKET_ACTION)
+
+#define DIGEST_DECLARE_RECORD(type, LIST) void AddRecord(Hasher& h, const type& o);
+DIGEST_LISTED_RECORDS(DIGEST_DECLARE_RECORD)
+#undef DIGEST_DECLARE_RECORD
+void AddRecord(Hasher& h, const LevelDefinition& o);
+void AddRecord(Hasher& h, const LevelSetup& o);
+void AddRecord(Hasher& h, const LcgRandom& o);
 
 // FNV-1a 64 fed with the canonical encodings of the header.
 class Hasher {
@@ -90,34 +95,31 @@ class Hasher {
     Count(s.size());
     for (const char c : s) Byte(static_cast<uint8_t>(c));
   }
-  template <typename T>
-  void Add(const std::vector<T>& values) {
-    Count(values.size());
-    for (const T& v : values) Add(v);
+  // The values only: a grid layer, whose size the grid's width and height give.
+  void Add(std::span<const FixedQ16> values) {
+    for (const FixedQ16 v : values) Add(v);
   }
   template <typename T>
   void Add(const std::optional<T>& value) {
     Add(value.has_value());
     if (value) Add(*value);
   }
-  void Add(std::span<const FixedQ16> values) {
-    for (const FixedQ16 v : values) Add(v);
+  // A list of values or of records: the count, then each.
+  template <typename T>
+  void Add(const std::vector<T>& values) {
+    Count(values.size());
+    for (const T& v : values) Add(v);
   }
-
-  // A list of owned objects: the count, then per slot a presence byte and the object's fields.
-  template <typename T, typename AddObject>
-  void Objects(const std::vector<std::unique_ptr<T>>& list, AddObject add) {
-    Count(list.size());
-    for (const auto& object : list) {
-      Add(object != nullptr);
-      if (object) add(*object);
-    }
+  // An owned record: a presence byte, then its fields.
+  template <typename T>
+  void Add(const std::unique_ptr<T>& record) {
+    Add(record != nullptr);
+    if (record) Add(*record);
   }
-  template <typename T, typename AddObject>
-  void Records(const std::vector<T>& list, AddObject add) {
-    Count(list.size());
-    for (const T& record : list) add(record);
-  }
+  // A record: its fields, from its list.
+  template <typename T>
+  requires requires(Hasher& h, const T& o) { AddRecord(h, o); }
+  void Add(const T& record) { AddRecord(*this, record); }
 
   void Count(std::size_t n) { U32(static_cast<uint32_t>(n)); }
 
@@ -127,260 +129,357 @@ class Hasher {
   uint64_t hash_ = kOffsetBasis;
 };
 
-void AddDefinition(Hasher& h, const LevelDefinition& d) {
-#define DIGEST_FIELD(type, name) h.Add(d.name);
+int32_t NodeIdOf(const LevelNode* node) { return node != nullptr ? node->Id : -1; }
+
+// The scanners' chosen deposits as their indices in Stores (-1 for one not in the list).
+std::vector<int32_t> ScannedStoreIndices(const LevelState& state) {
+  std::vector<int32_t> indices;
+  indices.reserve(state.ScannedStores.size());
+  for (const ObservableStore* store : state.ScannedStores) {
+    indices.push_back(IndexInList(state.Stores, store));
+  }
+  return indices;
+}
+
+// The field lists: DIGEST_<RECORD>(V, E, S) names every data member of the record, in the
+// order the digest takes them. V(member) takes the member's value; E(member, expression)
+// takes an expression of the record `o` instead (a getter of a private member, an index for a
+// pointer); S(member) is a member the digest leaves out (an event, a back pointer, what the
+// configuration gives or how the level is driven). Each list is checked against its record by
+// RecordMembers (below): a member added to a record fails to build until its list says
+// whether the digest takes it. Reordering a list, or changing what it takes, changes every
+// digest (see the header).
+
+// clang-format off
+// The level state first, then the simulation's own fields.
+#define DIGEST_LEVEL_SIMULATION(V, E, S)                                               \
+  E(levelState_, o.LevelState())                                                       \
+  E(rulesVersion_, o.RulesVersion())                                                   \
+  E(isReducedMode_, o.IsReducedMode())                                                 \
+  E(queuedMarketActions_, o.QueuedMarketActions())                                     \
+  E(isFullDepthOverride_, o.IsFullDepthOverride())                                     \
+  E(isEndingRequested_, o.IsEndingRequested())                                         \
+  E(endTime_, o.EndTime())                                                             \
+  E(offerAmount_, o.OfferAmount())                                                     \
+  E(lastOfferPeriod_, o.LastOfferPeriod())                                             \
+  E(isOfferClosed_, o.IsOfferClosed())                                                 \
+  E(isEndingSetUp_, o.IsEndingSetUp())                                                 \
+  E(endingStartTime_, o.EndingStartTime())                                             \
+  E(endingLength_, o.EndingLength())                                                   \
+  E(endingRevealPoints_, o.EndingRevealPoints())                                       \
+  E(endingRevealThresholds_, o.EndingRevealThresholds())                               \
+  E(endingRevealRadii_, o.EndingRevealRadii())                                         \
+  E(dayCount_, o.DayCount())                                                           \
+  E(dayLength_, o.DayLength())                                                         \
+  E(currentPeriod_, o.CurrentPeriod())                                                 \
+  E(dayIndex_, o.DayIndex())                                                           \
+  S(isRecording_) S(recorder_) S(config_) S(statistics_) S(isStrict_) S(logger_)       \
+  S(MoneySpent) S(TimedObjectBought) S(TimedObjectCreated) S(TimedObjectRouted)        \
+  S(TierBought) S(StorageAttachmentBought) S(StorageAttachmentCreated) S(DepotBought)  \
+  S(DepotCreated) S(DepotsJoined) S(NodeCreated) S(LinkBought) S(LinkCreated)          \
+  S(AreaMarkerRemoved) S(AreaMarkerPlaced) S(RevealTimerCreated) S(RevealTimerRemoved) \
+  S(RevealTimerBought) S(WalkerCreated) S(WalkerBought) S(MovingObjectBought)          \
+  S(MovingObjectCreated) S(GrowthLoopFormed) S(GrowthLoopKept) S(GrowthLoopLost)       \
+  S(StoredPeriodChanged) S(ContractShortened) S(LevelFinished) S(EndingStarted)        \
+  S(LoanTaken) S(ExtensionUsed) S(BuriedItemFound) S(ArtifactFound) S(OfferAccepted)   \
+  S(OfferAmountChanged) S(OfferClosed)
+
+#define DIGEST_LEVEL_STATE(V, E, S)        \
+  V(IsFinished)                            \
+  V(StoredPeriod)                          \
+  V(IsGenerated)                           \
+  V(Tick)                                  \
+  V(TimeExtension)                         \
+  V(Money)                                 \
+  V(Debt)                                  \
+  V(AccruedInterest)                       \
+  V(ContractPrice)                         \
+  V(ExtensionsLeft)                        \
+  V(ExtensionInUse)                        \
+  V(DepthLimit)                            \
+  V(TierCounter)                           \
+  V(Definition)                            \
+  V(Setup)                                 \
+  V(Random)                                \
+  V(AreaMarker)                            \
+  V(Markets)                               \
+  V(StorageAttachments)                    \
+  V(Depots)                                \
+  V(DepotJoins)                            \
+  V(Nodes)                                 \
+  V(Links)                                 \
+  V(TimedObjects)                          \
+  V(Walkers)                               \
+  V(MovingObjects)                         \
+  V(Stores)                                \
+  V(RockWells)                             \
+  V(LavaWells)                             \
+  V(Artifacts)                             \
+  V(BuriedItems)                           \
+  V(ScannedLavaZones)                      \
+  E(ScannedStores, ScannedStoreIndices(o)) \
+  V(RevealTimers)                          \
+  V(TerrainGrid)
+
+#define DIGEST_AREA_MARKER(V, E, S) \
+  V(Point)                          \
+  V(Amount)                         \
+  V(LastPoint)                      \
+  V(Disturbance)                    \
+  S(Simulation)
+
+#define DIGEST_MARKET(V, E, S)               \
+  V(Delivered)                               \
+  V(X)                                       \
+  V(BasePrice)                               \
+  V(Amplitudes)                              \
+  V(Periods)                                 \
+  V(Phases)                                  \
+  V(Price)                                   \
+  V(Premium)                                 \
+  V(OfferAccepted)                           \
+  V(PremiumRate)                             \
+  V(NodeId)                                  \
+  S(Sold) S(PremiumChanged) S(Configuration)
+
+#define DIGEST_STORAGE_ATTACHMENT(V, E, S)                                      \
+  V(X)                                                                          \
+  V(Intake)                                                                     \
+  V(Contents)                                                                   \
+  V(PreviousContents)                                                           \
+  V(OlderContents)                                                              \
+  V(OverflowTimer)                                                              \
+  V(RootNodeIndex)                                                              \
+  V(SpilledTotal)                                                               \
+  V(PlannedInflow)                                                              \
+  V(Id)                                                                         \
+  V(LinkIds)                                                                    \
+  S(Simulation) S(Upgraded) S(Unlocked) S(NearlyFullStarted) S(NearlyFullEnded) \
+  S(OverflowStarted) S(Spilled) S(SecondDiscarded) S(DigHead)
+
+#define DIGEST_DEPOT(V, E, S)         \
+  V(X)                                \
+  V(Contents)                         \
+  V(Level)                            \
+  V(IsJoined)                         \
+  V(FreeShare)                        \
+  V(Id)                               \
+  S(Simulation) S(Upgraded) S(Joined)
+
+#define DIGEST_DEPOT_JOIN(V, E, S) \
+  V(X)                             \
+  V(Contents)                      \
+  V(FreeShare)                     \
+  V(Id)
+
+#define DIGEST_LEVEL_NODE(V, E, S)                                                 \
+  V(Position)                                                                      \
+  E(isActive_, o.IsActive())                                                       \
+  V(IsOptionOn)                                                                    \
+  V(DrawnAmounts)                                                                  \
+  V(DrawTimer)                                                                     \
+  V(ConversionTimer)                                                               \
+  V(Meter)                                                                         \
+  V(Level)                                                                         \
+  V(CanDigRock)                                                                    \
+  E(isMarked_, o.IsMarked())                                                       \
+  V(StoreId)                                                                       \
+  V(MarketId)                                                                      \
+  V(RootOfAttachmentId)                                                            \
+  V(NetworkAttachmentId)                                                           \
+  V(IsInLava)                                                                      \
+  E(isDrawing_, o.IsDrawing())                                                     \
+  V(Contents)                                                                      \
+  V(Id)                                                                            \
+  S(Activated) S(OptionRefunded) S(OptionChanged) S(LevelChanged) S(Unlocked)      \
+  S(LevelPropagated) S(UnlockPropagated) S(Marked) S(DrawingChanged) S(Simulation)
+
+#define DIGEST_LEVEL_LINK(V, E, S)                                                          \
+  V(FromIndex)                                                                              \
+  V(ToIndex)                                                                                \
+  E(From, NodeIdOf(o.From))                                                                 \
+  E(To, NodeIdOf(o.To))                                                                     \
+  V(Id)                                                                                     \
+  V(Normal)                                                                                 \
+  V(Direction)                                                                              \
+  V(Contents)                                                                               \
+  V(Level)                                                                                  \
+  V(IsActive)                                                                               \
+  V(FromProgress)                                                                           \
+  V(ToProgress)                                                                             \
+  V(IsUpgrading)                                                                            \
+  V(UpgradeProgress)                                                                        \
+  V(GrowthFlag)                                                                             \
+  V(Length)                                                                                 \
+  E(isAbandoned_, o.IsAbandoned())                                                          \
+  S(HeadAdvanced) S(DigCompleted) S(UpgradeStarted) S(UpgradeCompleted)                     \
+  S(UpgradeProgressed) S(Abandoned) S(DigResultA) S(DigResultB) S(DigResultC) S(DigResultD) \
+  S(Simulation)
+
+#define DIGEST_TIMED_OBJECT(V, E, S) \
+  V(X)                               \
+  V(Speed)                           \
+  V(Contents)                        \
+  V(TargetDepotId)                   \
+  V(TargetDepotJoinId)               \
+  V(TargetAttachmentId)              \
+  V(TargetMarketId)                  \
+  V(MarketCode)                      \
+  V(Offset)                          \
+  V(ParkingX)                        \
+  V(DecisionTimer)                   \
+  V(IsAtTarget)                      \
+  V(HasTarget)                       \
+  V(TargetX)                         \
+  S(Simulation)
+
+#define DIGEST_WALKER(V, E, S)                       \
+  V(X)                                               \
+  V(PreviousX)                                       \
+  V(IsDone)                                          \
+  V(WaitTimer)                                       \
+  V(PathIndex)                                       \
+  V(PathX)                                           \
+  V(Waits)                                           \
+  V(StoreId)                                         \
+  V(IsFixed)                                         \
+  S(Finished) S(PointReached) S(Moved) S(Simulation)
+
+#define DIGEST_MOVING_OBJECT(V, E, S) \
+  V(Position)                         \
+  V(Target)                           \
+  V(SampleCount)                      \
+  V(DwellTime)                        \
+  V(IsDone)                           \
+  V(StartTime)                        \
+  S(Finished) S(Retargeted)
+
+#define DIGEST_OBSERVABLE_STORE(V, E, S)                                       \
+  E(isGrowing_, o.IsGrowing())                                                 \
+  E(isAvailable_, o.IsAvailable())                                             \
+  V(Outline)                                                                   \
+  V(Position)                                                                  \
+  V(Radius)                                                                    \
+  V(Variant)                                                                   \
+  V(GrowthRate)                                                                \
+  V(Contents)                                                                  \
+  V(PreviousContents)                                                          \
+  V(Capacity)                                                                  \
+  V(RadiusSquared)                                                             \
+  V(DrawingNodeId)                                                             \
+  S(Converted) S(Grown) S(NodeActivated) S(GrowingChanged) S(AvailableChanged)
+
+#define DIGEST_ROCK_WELL(V, E, S) \
+  V(Rocks)                        \
+  V(MinX)                         \
+  V(MinY)                         \
+  V(MaxX)                         \
+  V(MaxY)
+
+#define DIGEST_LAVA_WELL(V, E, S) \
+  V(Lavas)                        \
+  V(Segments)                     \
+  V(MinX)                         \
+  V(MinY)                         \
+  V(MaxX)                         \
+  V(MaxY)
+
+#define DIGEST_ARTIFACT(V, E, S) \
+  V(Position)                    \
+  V(Key)                         \
+  V(IsFound)                     \
+  S(Found)
+
+#define DIGEST_BURIED_ITEM(V, E, S) \
+  V(Position)                       \
+  V(IsFound)                        \
+  S(Found)
+
+#define DIGEST_REVEAL_TIMER(V, E, S) \
+  V(Countdown)                       \
+  V(Age)                             \
+  V(Radius)                          \
+  V(Position)
+
+// The covers of the four layers, column by column; the coordinate tables follow from the
+// configuration.
+#define DIGEST_TERRAIN_GRID(V, E, S)                                                       \
+  E(width_, o.Width())                                                                     \
+  E(height_, o.Height())                                                                   \
+  E(cellSize_, o.CellSize())                                                               \
+  V(UpdatesOff)                                                                            \
+  E(topLayer_, o.TopLayer().Values())                                                      \
+  E(bottomLayer_, o.BottomLayer().Values())                                                \
+  E(rightLayer_, o.RightLayer().Values())                                                  \
+  E(leftLayer_, o.LeftLayer().Values())                                                    \
+  S(AreaChanged) S(columnLeftEdges_) S(columnCentres_) S(columnRightEdges_) S(topSampleX_) \
+  S(leftSampleX_) S(rightSampleX_) S(bottomSampleX_) S(rowTopEdges_) S(rowCentres_)        \
+  S(rowBottomEdges_) S(topSampleY_) S(leftSampleY_) S(rightSampleY_) S(bottomSampleY_)
+
+#define DIGEST_QUEUED_MARKET_ACTION(V, E, S) \
+  V(Code)                                    \
+  V(Count)
+
+// clang-format on
+
+// The hashing of a record from its list.
+#define DIGEST_TAKE_VALUE(member) h.Add(o.member);
+#define DIGEST_TAKE_EXPRESSION(member, expression) h.Add(expression);
+#define DIGEST_LEAVE(member)
+#define DIGEST_DEFINE_RECORD(type, LIST)                          \
+  void AddRecord(Hasher& h, const type& o) {                      \
+    LIST(DIGEST_TAKE_VALUE, DIGEST_TAKE_EXPRESSION, DIGEST_LEAVE) \
+  }
+DIGEST_LISTED_RECORDS(DIGEST_DEFINE_RECORD)
+#undef DIGEST_DEFINE_RECORD
+#undef DIGEST_LEAVE
+#undef DIGEST_TAKE_EXPRESSION
+#undef DIGEST_TAKE_VALUE
+
+// The definition and the set-up by the lists of level_record_fields.h, in declaration order
+// (checked against their structs in level_record_fields.cpp).
+void AddRecord(Hasher& h, const LevelDefinition& o) {
+#define DIGEST_FIELD(type, name) h.Add(o.name);
   LEVEL_DEFINITION_FIELDS(DIGEST_FIELD)
 #undef DIGEST_FIELD
 }
 
-void AddSetup(Hasher& h, const LevelSetup& s) {
-#define DIGEST_FIELD(type, name) h.Add(s.name);
+void AddRecord(Hasher& h, const LevelSetup& o) {
+#define DIGEST_FIELD(type, name) h.Add(o.name);
   LEVEL_SETUP_FIELDS(DIGEST_FIELD)
 #undef DIGEST_FIELD
 }
 
-void AddLevelState(Hasher& h, const LevelState& s) {
-  h.Add(s.IsFinished);
-  h.Add(s.StoredPeriod);
-  h.Add(s.IsGenerated);
-  h.Add(s.Tick);
-  h.Add(s.TimeExtension);
-  h.Add(s.Money);
-  h.Add(s.Debt);
-  h.Add(s.AccruedInterest);
-  h.Add(s.ContractPrice);
-  h.Add(s.ExtensionsLeft);
-  h.Add(s.ExtensionInUse);
-  h.Add(s.DepthLimit);
-  h.Add(s.TierCounter);
-
-  h.Add(s.Definition.has_value());
-  if (s.Definition) AddDefinition(h, *s.Definition);
-  h.Add(s.Setup.has_value());
-  if (s.Setup) AddSetup(h, *s.Setup);
-
-  h.Add(s.Random.Multiplier());
-  h.Add(s.Random.Increment());
-  h.Add(s.Random.Modulus());
-  h.Add(s.Random.State());
-
-  h.Add(s.AreaMarker != nullptr);
-  if (s.AreaMarker) {
-    h.Add(s.AreaMarker->Point);
-    h.Add(s.AreaMarker->Amount);
-    h.Add(s.AreaMarker->LastPoint);
-    h.Add(s.AreaMarker->Disturbance);
-  }
-
-  h.Objects(s.Markets, [&](const Market& m) {
-    h.Add(m.Delivered);
-    h.Add(m.X);
-    h.Add(m.BasePrice);
-    h.Add(m.Amplitudes);
-    h.Add(m.Periods);
-    h.Add(m.Phases);
-    h.Add(m.Price);
-    h.Add(m.Premium);
-    h.Add(m.OfferAccepted);
-    h.Add(m.PremiumRate);
-    h.Add(m.NodeId);
-  });
-  h.Objects(s.StorageAttachments, [&](const StorageAttachment& a) {
-    h.Add(a.X);
-    h.Add(a.Intake);
-    h.Add(a.Contents);
-    h.Add(a.PreviousContents);
-    h.Add(a.OlderContents);
-    h.Add(a.OverflowTimer);
-    h.Add(a.RootNodeIndex);
-    h.Add(a.SpilledTotal);
-    h.Add(a.PlannedInflow);
-    h.Add(a.Id);
-    h.Add(a.LinkIds);
-  });
-  h.Objects(s.Depots, [&](const Depot& d) {
-    h.Add(d.X);
-    h.Add(d.Contents);
-    h.Add(d.Level);
-    h.Add(d.IsJoined);
-    h.Add(d.FreeShare);
-    h.Add(d.Id);
-  });
-  h.Objects(s.DepotJoins, [&](const DepotJoin& j) {
-    h.Add(j.X);
-    h.Add(j.Contents);
-    h.Add(j.FreeShare);
-    h.Add(j.Id);
-  });
-  h.Objects(s.Nodes, [&](const LevelNode& n) {
-    h.Add(n.Position);
-    h.Add(n.IsActive());
-    h.Add(n.IsOptionOn);
-    h.Add(n.DrawnAmounts);
-    h.Add(n.DrawTimer);
-    h.Add(n.ConversionTimer);
-    h.Add(n.Meter);
-    h.Add(n.Level);
-    h.Add(n.CanDigRock);
-    h.Add(n.IsMarked());
-    h.Add(n.StoreId);
-    h.Add(n.MarketId);
-    h.Add(n.RootOfAttachmentId);
-    h.Add(n.NetworkAttachmentId);
-    h.Add(n.IsInLava);
-    h.Add(n.IsDrawing());
-    h.Add(n.Contents);
-    h.Add(n.Id);
-  });
-  h.Objects(s.Links, [&](const LevelLink& l) {
-    h.Add(l.FromIndex);
-    h.Add(l.ToIndex);
-    h.Add(l.From != nullptr ? l.From->Id : -1);
-    h.Add(l.To != nullptr ? l.To->Id : -1);
-    h.Add(l.Id);
-    h.Add(l.Normal);
-    h.Add(l.Direction);
-    h.Add(l.Contents);
-    h.Add(l.Level);
-    h.Add(l.IsActive);
-    h.Add(l.FromProgress);
-    h.Add(l.ToProgress);
-    h.Add(l.IsUpgrading);
-    h.Add(l.UpgradeProgress);
-    h.Add(l.GrowthFlag);
-    h.Add(l.Length);
-    h.Add(l.IsAbandoned());
-  });
-  h.Objects(s.TimedObjects, [&](const TimedObject& t) {
-    h.Add(t.X);
-    h.Add(t.Speed);
-    h.Add(t.Contents);
-    h.Add(t.TargetDepotId);
-    h.Add(t.TargetDepotJoinId);
-    h.Add(t.TargetAttachmentId);
-    h.Add(t.TargetMarketId);
-    h.Add(t.MarketCode);
-    h.Add(t.Offset);
-    h.Add(t.ParkingX);
-    h.Add(t.DecisionTimer);
-    h.Add(t.IsAtTarget);
-    h.Add(t.HasTarget);
-    h.Add(t.TargetX);
-  });
-  h.Objects(s.Walkers, [&](const Walker& w) {
-    h.Add(w.X);
-    h.Add(w.PreviousX);
-    h.Add(w.IsDone);
-    h.Add(w.WaitTimer);
-    h.Add(w.PathIndex);
-    h.Add(w.PathX);
-    h.Add(w.Waits);
-    h.Add(w.StoreId);
-    h.Add(w.IsFixed);
-  });
-  h.Objects(s.MovingObjects, [&](const MovingObject& m) {
-    h.Add(m.Position);
-    h.Add(m.Target);
-    h.Add(m.SampleCount);
-    h.Add(m.DwellTime);
-    h.Add(m.IsDone);
-    h.Add(m.StartTime);
-  });
-  h.Objects(s.Stores, [&](const ObservableStore& o) {
-    h.Add(o.IsGrowing());
-    h.Add(o.IsAvailable());
-    h.Add(o.Outline);
-    h.Add(o.Position);
-    h.Add(o.Radius);
-    h.Add(o.Variant);
-    h.Add(o.GrowthRate);
-    h.Add(o.Contents);
-    h.Add(o.PreviousContents);
-    h.Add(o.Capacity);
-    h.Add(o.RadiusSquared);
-    h.Add(o.DrawingNodeId);
-  });
-  h.Records(s.RockWells, [&](const RockWell& r) {
-    h.Add(r.Rocks);
-    h.Add(r.MinX);
-    h.Add(r.MinY);
-    h.Add(r.MaxX);
-    h.Add(r.MaxY);
-  });
-  h.Records(s.LavaWells, [&](const LavaWell& l) {
-    h.Add(l.Lavas);
-    h.Add(l.Segments);
-    h.Add(l.MinX);
-    h.Add(l.MinY);
-    h.Add(l.MaxX);
-    h.Add(l.MaxY);
-  });
-  h.Objects(s.Artifacts, [&](const Artifact& a) {
-    h.Add(a.Position);
-    h.Add(a.Key);
-    h.Add(a.IsFound);
-  });
-  h.Objects(s.BuriedItems, [&](const BuriedItem& b) {
-    h.Add(b.Position);
-    h.Add(b.IsFound);
-  });
-  h.Add(s.ScannedLavaZones);
-  h.Records(s.ScannedStores,
-            [&](const ObservableStore* store) { h.Add(IndexInList(s.Stores, store)); });
-  h.Objects(s.RevealTimers, [&](const RevealTimer& r) {
-    h.Add(r.Countdown);
-    h.Add(r.Age);
-    h.Add(r.Radius);
-    h.Add(r.Position);
-  });
-
-  h.Add(s.TerrainGrid != nullptr);
-  if (s.TerrainGrid) {
-    const TerrainGrid& g = *s.TerrainGrid;
-    h.Add(g.Width());
-    h.Add(g.Height());
-    h.Add(g.CellSize());
-    h.Add(g.UpdatesOff);
-    h.Add(g.TopLayer().Values());
-    h.Add(g.BottomLayer().Values());
-    h.Add(g.RightLayer().Values());
-    h.Add(g.LeftLayer().Values());
-  }
-}
-
-void AddSimulation(Hasher& h, const LevelSimulation& s) {
-  h.Add(s.RulesVersion());
-  h.Add(s.IsReducedMode());
-  const std::vector<QueuedMarketAction>& queued = s.QueuedMarketActions();
-  h.Records(queued, [&](const QueuedMarketAction& a) {
-    h.Add(a.Code);
-    h.Add(a.Count);
-  });
-  h.Add(s.IsFullDepthOverride());
-  h.Add(s.IsEndingRequested());
-  h.Add(s.EndTime());
-  h.Add(s.OfferAmount());
-  h.Add(s.LastOfferPeriod());
-  h.Add(s.IsOfferClosed());
-  h.Add(s.IsEndingSetUp());
-  h.Add(s.EndingStartTime());
-  h.Add(s.EndingLength());
-  h.Add(s.EndingRevealPoints());
-  h.Add(s.EndingRevealThresholds());
-  h.Add(s.EndingRevealRadii());
-  h.Add(s.DayCount());
-  h.Add(s.DayLength());
-  h.Add(s.CurrentPeriod());
-  h.Add(s.DayIndex());
+// The generator's whole state.
+void AddRecord(Hasher& h, const LcgRandom& o) {
+  h.Add(o.Multiplier());
+  h.Add(o.Increment());
+  h.Add(o.Modulus());
+  h.Add(o.State());
 }
 
 }  // namespace
 
+// The check of each list against its record: one name per entry, bound to the record's
+// members. "N names provided for structured binding" here means that a record has a member its
+// list does not name: add it, with V, E or S, to the list.
+#define DIGEST_NAME(member) , member##_
+#define DIGEST_EXPRESSION_NAME(member, expression) , member##_
+#define DIGEST_CHECK_RECORD(type, LIST)                               \
+  template <>                                                         \
+  void RecordMembers::Check(const type& o) {                          \
+    [[maybe_unused]] const auto& [RECORD_MEMBERS_DROP_FIRST(          \
+        LIST(DIGEST_NAME, DIGEST_EXPRESSION_NAME, DIGEST_NAME))] = o; \
+  }
+DIGEST_LISTED_RECORDS(DIGEST_CHECK_RECORD)
+#undef DIGEST_CHECK_RECORD
+#undef DIGEST_EXPRESSION_NAME
+#undef DIGEST_NAME
+
 uint64_t LevelDigest(const LevelSimulation& simulation) {
   Hasher h;
   h.Add(LevelDigestVersion);
-  AddLevelState(h, simulation.LevelState());
-  AddSimulation(h, simulation);
+  h.Add(simulation);
   return h.Value();
 }
 

@@ -2,8 +2,8 @@
 
 // LevelDigest: one 64-bit number for the whole state of a running level, so that two runs,
 // two builds or a play and its replay can be compared after any tick. Two levels in the same
-// state have the same digest; a difference in any field shown below changes it (up to hash
-// collisions).
+// state have the same digest; a difference in any field the digest takes changes it (up to
+// hash collisions).
 //
 // Definition (digest version 1): FNV-1a 64 (offset basis 0xcbf29ce484222325, prime
 // 0x100000001b3) over a canonical byte serialisation:
@@ -13,54 +13,24 @@
 // - string: its byte count (uint32) then its UTF-8 bytes;
 // - list: its element count (uint32) then the elements; a list of owned objects writes a
 //   presence byte before each element (0 for an empty slot, then nothing more);
-// - optional: a presence byte, then the value when present.
-// The fields, in this order:
-//  1. the digest version (int32, 1);
-//  2. LevelState: IsFinished, StoredPeriod, IsGenerated, Tick, TimeExtension, Money, Debt,
-//     AccruedInterest, ContractPrice, ExtensionsLeft, ExtensionInUse, DepthLimit, TierCounter;
-//  3. LevelState::Definition (optional): every LevelDefinition field in declaration order;
-//  4. LevelState::Setup (optional): every LevelSetup field in declaration order;
-//  5. the level's generator: Multiplier, Increment, Modulus, State (int64 each);
-//  6. the area marker (optional): Point, Amount, LastPoint, Disturbance;
-//  7. Markets: Delivered, X, BasePrice, Amplitudes, Periods, Phases, Price, Premium,
-//     OfferAccepted, PremiumRate, NodeId;
-//  8. StorageAttachments: X, Intake, Contents, PreviousContents, OlderContents, OverflowTimer,
-//     RootNodeIndex, SpilledTotal, PlannedInflow, Id, LinkIds;
-//  9. Depots: X, Contents, Level, IsJoined, FreeShare, Id;
-// 10. DepotJoins: X, Contents, FreeShare, Id;
-// 11. Nodes: Position, IsActive, IsOptionOn, DrawnAmounts, DrawTimer, ConversionTimer, Meter,
-//     Level, CanDigRock, IsMarked, StoreId, MarketId, RootOfAttachmentId, NetworkAttachmentId,
-//     IsInLava, IsDrawing, Contents, Id;
-// 12. Links: FromIndex, ToIndex, the Id of the From and To nodes (-1 for none), Id, Normal,
-//     Direction, Contents, Level, IsActive, FromProgress, ToProgress, IsUpgrading,
-//     UpgradeProgress, GrowthFlag, Length, IsAbandoned;
-// 13. TimedObjects: X, Speed, Contents, TargetDepotId, TargetDepotJoinId, TargetAttachmentId,
-//     TargetMarketId, MarketCode, Offset, ParkingX (optional), DecisionTimer, IsAtTarget,
-//     HasTarget, TargetX;
-// 14. Walkers: X, PreviousX, IsDone, WaitTimer, PathIndex, PathX, Waits, StoreId, IsFixed;
-// 15. MovingObjects: Position, Target, SampleCount, DwellTime, IsDone, StartTime;
-// 16. Stores: IsGrowing, IsAvailable, Outline, Position, Radius, Variant, GrowthRate, Contents,
-//     PreviousContents, Capacity, RadiusSquared, DrawingNodeId;
-// 17. RockWells: Rocks, MinX, MinY, MaxX, MaxY;
-// 18. LavaWells: Lavas, Segments, MinX, MinY, MaxX, MaxY;
-// 19. Artifacts: Position, Key, IsFound;
-// 20. BuriedItems: Position, IsFound;
-// 21. ScannedLavaZones (int32 list);
-// 22. ScannedStores, as the deposits' indices in Stores (-1 for one that is not in the list);
-// 23. RevealTimers: Countdown, Age, Radius, Position;
-// 24. the terrain grid (optional): Width, Height, CellSize, UpdatesOff, then the Top, Bottom,
-//     Right and Left layers, each its Width x Height covers column by column;
-// 25. LevelSimulation: RulesVersion, IsReducedMode, QueuedMarketActions (Code, Count each),
-//     IsFullDepthOverride, IsEndingRequested, EndTime, OfferAmount, LastOfferPeriod,
-//     IsOfferClosed, IsEndingSetUp, EndingStartTime, EndingLength, EndingRevealPoints,
-//     EndingRevealThresholds, EndingRevealRadii, DayCount, DayLength, CurrentPeriod (int64),
-//     DayIndex.
+// - optional: a presence byte, then the value when present;
+// - a layer of the terrain grid: its Width x Height covers, column by column, without a count.
+// The fields, in this order: the digest version (int32, 1), then the simulation as its field
+// list DIGEST_LEVEL_SIMULATION in level_digest.cpp gives it: first the level state
+// (DIGEST_LEVEL_STATE: the counters and money, the definition and the set-up when present,
+// every field in declaration order (level_record_fields.h), the level's generator (Multiplier,
+// Increment, Modulus, State), the area marker when present, every object list, the scanners'
+// chosen deposits as indices, the terrain grid when present), then the simulation's own
+// fields (rules version, reduced mode, queued market actions, the ending, the offer, the
+// calendar). Every record is written as the fields of its list, in the list's order; each list
+// also names the members the digest leaves out, and fails to build when its record gains a
+// member it does not name.
 // Not part of the digest: how the level is driven (IsRecording, the recorder, IsStrict), the
 // statistics (compared through their binary record), the configuration (an input), the grid's
-// coordinate tables (computed from the configuration), event subscribers and back pointers.
+// coordinate tables (computed from the configuration), events and back pointers.
 //
-// Any change to this list changes every digest: recorded levels that claim a digest must then
-// be recorded again.
+// Any change to the lists (an entry added, moved or taken differently) changes every digest:
+// recorded levels that claim a digest must then be recorded again.
 
 #include <cstdint>
 #include <optional>

@@ -241,6 +241,8 @@ class LevelSimulation : public SimulationContext {
 
  private:
   friend class LevelSimulationInternals;
+  // Field lists that must name every member (the level digest's) check themselves against it.
+  friend struct RecordMembers;
 
   bool isRecording_ = false;
   std::shared_ptr<CommandRecorder> recorder_;

@@ -3,9 +3,13 @@
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "simulation/core/gzip.h"
+#include "simulation/model/level_record_fields.h"
 
 namespace simulation {
 namespace {
@@ -93,6 +97,57 @@ DateTime DateTimeFromElements(std::span<const T> elements) {
   return DateTimeFromTicks(static_cast<int64_t>(bits));
 }
 
+// One field of a record described by a field list, in the form of its type.
+template <typename T>
+void WriteField(BinaryWriter& writer, const T& value) {
+  if constexpr (std::is_same_v<T, bool>) {
+    writer.WriteBool(value);
+  } else if constexpr (std::is_same_v<T, int32_t>) {
+    writer.WriteInt32(value);
+  } else if constexpr (std::is_same_v<T, uint64_t>) {
+    writer.WriteUInt64(value);
+  } else if constexpr (std::is_same_v<T, FixedQ16>) {
+    writer.WriteFixedQ16(value);
+  } else if constexpr (std::is_same_v<T, FixedQ32>) {
+    writer.WriteFixedQ32(value);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    writer.WriteString(value);
+  } else if constexpr (std::is_same_v<T, std::vector<FixedQ32>>) {
+    BinaryRecordIO::WriteFixedQ32List(writer, value);
+  } else if constexpr (std::is_same_v<T, std::vector<std::vector<FixedQ16>>>) {
+    BinaryRecordIO::WriteFixedQ16Table(writer, value);
+  } else if constexpr (std::is_same_v<T, std::vector<std::vector<FixedQ32>>>) {
+    BinaryRecordIO::WriteFixedQ32Table(writer, value);
+  } else {
+    static_assert(sizeof(T) == 0, "a field of a type without a record form");
+  }
+}
+
+template <typename T>
+void ReadField(BinaryReader& reader, T& value) {
+  if constexpr (std::is_same_v<T, bool>) {
+    value = reader.ReadBool();
+  } else if constexpr (std::is_same_v<T, int32_t>) {
+    value = reader.ReadInt32();
+  } else if constexpr (std::is_same_v<T, uint64_t>) {
+    value = reader.ReadUInt64();
+  } else if constexpr (std::is_same_v<T, FixedQ16>) {
+    value = reader.ReadFixedQ16();
+  } else if constexpr (std::is_same_v<T, FixedQ32>) {
+    value = reader.ReadFixedQ32();
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    value = reader.ReadString();
+  } else if constexpr (std::is_same_v<T, std::vector<FixedQ32>>) {
+    value = BinaryRecordIO::ReadFixedQ32Array(reader);
+  } else if constexpr (std::is_same_v<T, std::vector<std::vector<FixedQ16>>>) {
+    value = BinaryRecordIO::ReadFixedQ16Table(reader);
+  } else if constexpr (std::is_same_v<T, std::vector<std::vector<FixedQ32>>>) {
+    value = BinaryRecordIO::ReadFixedQ32Table(reader);
+  } else {
+    static_assert(sizeof(T) == 0, "a field of a type without a record form");
+  }
+}
+
 // A command CheckCommand has accepted.
 void WriteCheckedCommand(BinaryWriter& writer, const RecordedCommand& command) {
   writer.WriteInt32(command.Tick);
@@ -107,32 +162,16 @@ void WriteCheckedCommand(BinaryWriter& writer, const RecordedCommand& command) {
 // --- records ---
 
 void BinaryRecordIO::WriteLevelSetup(BinaryWriter& writer, const LevelSetup& setup) {
-  writer.WriteUInt64(setup.Seed);
-  writer.WriteBool(setup.IsGenerated);
-  writer.WriteInt32(setup.StartMoney);
-  writer.WriteInt32(setup.FirstStoreAmount);
-  writer.WriteInt32(setup.SecondStoreAmount);
-  writer.WriteInt32(setup.RockClusterCount);
-  writer.WriteInt32(setup.LavaWellCount);
-  writer.WriteBool(setup.HasBuriedItem);
-  writer.WriteBool(setup.HasStartStore);
-  writer.WriteString(setup.BackgroundName);
-  writer.WriteString(setup.ArtifactKey);
+#define LEVEL_SETUP_WRITE(name) WriteField(writer, setup.name);
+  LEVEL_SETUP_RECORD_ORDER(LEVEL_SETUP_WRITE)
+#undef LEVEL_SETUP_WRITE
 }
 
 LevelSetup BinaryRecordIO::ReadLevelSetup(BinaryReader& reader) {
   LevelSetup setup;
-  setup.Seed = reader.ReadUInt64();
-  setup.IsGenerated = reader.ReadBool();
-  setup.StartMoney = reader.ReadInt32();
-  setup.FirstStoreAmount = reader.ReadInt32();
-  setup.SecondStoreAmount = reader.ReadInt32();
-  setup.RockClusterCount = reader.ReadInt32();
-  setup.LavaWellCount = reader.ReadInt32();
-  setup.HasBuriedItem = reader.ReadBool();
-  setup.HasStartStore = reader.ReadBool();
-  setup.BackgroundName = reader.ReadString();
-  setup.ArtifactKey = reader.ReadString();
+#define LEVEL_SETUP_READ(name) ReadField(reader, setup.name);
+  LEVEL_SETUP_RECORD_ORDER(LEVEL_SETUP_READ)
+#undef LEVEL_SETUP_READ
   return setup;
 }
 
@@ -211,79 +250,17 @@ std::vector<uint8_t> BinaryRecordIO::Compress(std::span<const uint8_t> bytes) {
 
 void BinaryRecordIO::WriteLevelStatistics(BinaryWriter& writer, const LevelStatistics& s) {
   writer.WriteInt32(LevelStatisticsVersion);
-  writer.WriteInt32(s.LastRecordedPeriod);
-  writer.WriteBool(s.ResultsComputed);
-  for (FixedQ32 v : {s.DebtTotal, s.InterestTotal, s.SpillPenalty, s.StartMoney,
-                     s.PeriodCloseAmount, s.PeriodCloseFee, s.FirstDepletionBonus,
-                     s.SecondDepletionBonus, s.NoSpillBonus, s.ClearanceBonus}) {
-    writer.WriteFixedQ32(v);
-  }
-  WriteFixedQ32List(writer, s.AttachmentUpgradeSpendingByLevel);
-  WriteFixedQ32List(writer, s.DepotUpgradeSpendingByLevel);
-  WriteFixedQ32List(writer, s.LinkSpendingByLevel);
-  WriteFixedQ32List(writer, s.TierSpendingByLevel);
-  for (FixedQ32 v : {s.StorageAttachmentSpending, s.UnlockSpending, s.DepotSpending,
-                     s.DepotJoinSpending, s.WalkerSpending, s.MovingObjectSpending,
-                     s.RevealTimerSpending, s.NodeOptionSpending, s.TimedObjectSpending}) {
-    writer.WriteFixedQ32(v);
-  }
-  WriteFixedQ16Table(writer, s.MarketPriceByPeriod);
-  WriteFixedQ16Table(writer, s.MarketPremiumByPeriod);
-  WriteFixedQ32Table(writer, s.MarketSecondByPeriod);
-  WriteFixedQ32List(writer, s.SpillByPeriod);
-  WriteFixedQ32List(writer, s.StoredContentsByPeriod);
-  WriteFixedQ32List(writer, s.MoneyByPeriod);
-  WriteFixedQ32List(writer, s.RevenueByPeriod);
-  WriteFixedQ32List(writer, s.SpendingByPeriod);
-  WriteFixedQ32List(writer, s.NetWorthByPeriod);
-  WriteFixedQ32List(writer, s.RevenueByMarket);
-  WriteFixedQ32List(writer, s.QuantityByMarket);
-  WriteFixedQ32List(writer, s.OfferIncomeByMarket);
-  writer.WriteString(s.LastArtifactKey);
-  writer.WriteBool(s.BuriedItemFound);
-  writer.WriteFixedQ32(s.SecondDeliveredTotal);
-  writer.WriteFixedQ16(s.PeakPremiumPrice);
-  writer.WriteFixedQ32(s.TotalSpending);
-  writer.WriteFixedQ16(s.TerrainClearedShare);
+#define LEVEL_STATISTICS_WRITE(type, name) WriteField<type>(writer, s.name);
+  LEVEL_STATISTICS_FIELDS(LEVEL_STATISTICS_WRITE)
+#undef LEVEL_STATISTICS_WRITE
 }
 
 LevelStatistics BinaryRecordIO::ReadLevelStatistics(BinaryReader& reader) {
   reader.ReadVersion("statistics record", LevelStatisticsVersion, LevelStatisticsVersion);
   LevelStatistics s;
-  s.LastRecordedPeriod = reader.ReadInt32();
-  s.ResultsComputed = reader.ReadBool();
-  for (FixedQ32* v : {&s.DebtTotal, &s.InterestTotal, &s.SpillPenalty, &s.StartMoney,
-                      &s.PeriodCloseAmount, &s.PeriodCloseFee, &s.FirstDepletionBonus,
-                      &s.SecondDepletionBonus, &s.NoSpillBonus, &s.ClearanceBonus}) {
-    *v = reader.ReadFixedQ32();
-  }
-  s.AttachmentUpgradeSpendingByLevel = ReadFixedQ32Array(reader);
-  s.DepotUpgradeSpendingByLevel = ReadFixedQ32Array(reader);
-  s.LinkSpendingByLevel = ReadFixedQ32Array(reader);
-  s.TierSpendingByLevel = ReadFixedQ32Array(reader);
-  for (FixedQ32* v : {&s.StorageAttachmentSpending, &s.UnlockSpending, &s.DepotSpending,
-                      &s.DepotJoinSpending, &s.WalkerSpending, &s.MovingObjectSpending,
-                      &s.RevealTimerSpending, &s.NodeOptionSpending, &s.TimedObjectSpending}) {
-    *v = reader.ReadFixedQ32();
-  }
-  s.MarketPriceByPeriod = ReadFixedQ16Table(reader);
-  s.MarketPremiumByPeriod = ReadFixedQ16Table(reader);
-  s.MarketSecondByPeriod = ReadFixedQ32Table(reader);
-  s.SpillByPeriod = ReadFixedQ32Array(reader);
-  s.StoredContentsByPeriod = ReadFixedQ32Array(reader);
-  s.MoneyByPeriod = ReadFixedQ32Array(reader);
-  s.RevenueByPeriod = ReadFixedQ32Array(reader);
-  s.SpendingByPeriod = ReadFixedQ32Array(reader);
-  s.NetWorthByPeriod = ReadFixedQ32Array(reader);
-  s.RevenueByMarket = ReadFixedQ32Array(reader);
-  s.QuantityByMarket = ReadFixedQ32Array(reader);
-  s.OfferIncomeByMarket = ReadFixedQ32Array(reader);
-  s.LastArtifactKey = reader.ReadString();
-  s.BuriedItemFound = reader.ReadBool();
-  s.SecondDeliveredTotal = reader.ReadFixedQ32();
-  s.PeakPremiumPrice = reader.ReadFixedQ16();
-  s.TotalSpending = reader.ReadFixedQ32();
-  s.TerrainClearedShare = reader.ReadFixedQ16();
+#define LEVEL_STATISTICS_READ(type, name) ReadField<type>(reader, s.name);
+  LEVEL_STATISTICS_FIELDS(LEVEL_STATISTICS_READ)
+#undef LEVEL_STATISTICS_READ
   return s;
 }
 

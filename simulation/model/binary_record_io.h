@@ -15,9 +15,10 @@
 // - optional bool: a presence bool, then the value bool only when present.
 //
 // Records:
-// - LevelSetup: Seed (uint64), IsGenerated (bool), StartMoney, FirstStoreAmount,
-//   SecondStoreAmount, RockClusterCount, LavaWellCount (int32 each), HasBuriedItem (bool),
-//   HasStartStore (bool), BackgroundName (string), ArtifactKey (string). No version.
+// - LevelSetup: its fields in the order of LEVEL_SETUP_RECORD_ORDER (level_record_fields.h):
+//   Seed (uint64), IsGenerated (bool), StartMoney, FirstStoreAmount, SecondStoreAmount,
+//   RockClusterCount, LavaWellCount (int32 each), HasBuriedItem (bool), HasStartStore (bool),
+//   BackgroundName (string), ArtifactKey (string). No version.
 //   ArtifactKey is the last field: earlier forms of this record ended at BackgroundName and
 //   dropped the key, so a level with an artifact lost it on reload and its replay diverged.
 //   The record keeps it now; no file in the earlier form exists to be read.
@@ -26,8 +27,10 @@
 //   0..65535 and more than 255 arguments (std::invalid_argument) rather than write a record
 //   that reads back different.
 // - command list: a signed 32-bit count, then the commands.
-// - LevelStatistics, version 1: the version (int32), then the fields in the order of the
-//   writer below. The reader accepts version 1 only.
+// - LevelStatistics, version 1: the version (int32), then the fields of
+//   LEVEL_STATISTICS_FIELDS (level_statistics.h) in its order, each in the form of its type
+//   (FixedQ32 arrays as lists, the per-market tables as tables of two levels). The reader
+//   accepts version 1 only.
 // - command log text: the command list, gzip-compressed (one member, RFC 1952), as standard
 //   Base64 (RFC 4648, padded, no line breaks). The decoder takes no more than
 //   MaxCommandLogBytes of decompressed data and refuses any byte after the list.

@@ -86,6 +86,8 @@ class LevelLink {
   std::unique_ptr<LevelLink> Clone() const;
 
  private:
+  // Field lists that must name every member check themselves against this class.
+  friend struct RecordMembers;
   bool isAbandoned_ = false;
 };
 

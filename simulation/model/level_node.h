@@ -95,6 +95,8 @@ class LevelNode {
   std::unique_ptr<LevelNode> Clone() const;
 
  private:
+  // Field lists that must name every member check themselves against this class.
+  friend struct RecordMembers;
   bool isActive_ = false;
   bool isMarked_ = false;
   bool isDrawing_ = false;

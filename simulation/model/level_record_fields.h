@@ -1,8 +1,10 @@
 #pragma once
 
 // The fields of LevelDefinition and LevelSetup as X-macro lists, in declaration order, for the
-// code that must visit every field: the JSON forms (level_json.cpp) and the level digest.
-// A field added to either struct must be added here too; the size checks below catch a miss.
+// code that must visit every field: the JSON forms (level_json.cpp), the set-up's binary record
+// (binary_record_io.cpp) and the level digest. A field added to either struct must be added
+// here too: level_record_fields.cpp binds every member of each struct against its list
+// (RecordMembers), so a forgotten field fails to build on every compiler.
 
 #include <cstdint>
 #include <string>
@@ -88,13 +90,22 @@ namespace simulation {
   X(bool, HasStartStore)        \
   X(std::string, BackgroundName)
 
-// Both structs are plain field lists; a new field changes their size, so a forgotten list
-// entry fails here (the sizes are those of libstdc++ with 64-bit pointers).
-#if defined(__GLIBCXX__)
-static_assert(sizeof(void*) != 8 || sizeof(LevelDefinition) == 248,
-              "LevelDefinition changed: update LEVEL_DEFINITION_FIELDS and the level digest");
-static_assert(sizeof(void*) != 8 || sizeof(LevelSetup) == 112,
-              "LevelSetup changed: update LEVEL_SETUP_FIELDS and the level digest");
-#endif
+// The fields of LevelSetup in the order of its binary record, which is not the declaration
+// order: the record ends with HasStartStore and BackgroundName, and then ArtifactKey, appended
+// last so that a reader of the earlier form stops before it. The same fields as
+// LEVEL_SETUP_FIELDS (level_record_fields.cpp checks it); never reorder it, the bytes would
+// change.
+#define LEVEL_SETUP_RECORD_ORDER(X) \
+  X(Seed)                           \
+  X(IsGenerated)                    \
+  X(StartMoney)                     \
+  X(FirstStoreAmount)               \
+  X(SecondStoreAmount)              \
+  X(RockClusterCount)               \
+  X(LavaWellCount)                  \
+  X(HasBuriedItem)                  \
+  X(HasStartStore)                  \
+  X(BackgroundName)                 \
+  X(ArtifactKey)
 
 }  // namespace simulation

@@ -16,6 +16,7 @@
 #include "simulation/model/market.h"
 #include "simulation/model/math_util.h"
 #include "simulation/model/observable_store.h"
+#include "simulation/model/record_members.h"
 #include "simulation/model/simulation_context.h"
 #include "simulation/model/storage_attachment.h"
 #include "simulation/model/timed_object.h"
@@ -60,6 +61,16 @@ const LevelConfig& RequireConfig(const LevelConfig* config, const char* operatio
 }
 
 }  // namespace
+
+// Every member of the class is in its field list, or one of the three the record leaves out.
+#define LEVEL_STATISTICS_MEMBER(type, name) , name##_
+template <>
+void RecordMembers::Check(const LevelStatistics& statistics) {
+  [[maybe_unused]] const auto& [config, configOwner,
+                                snapshot LEVEL_STATISTICS_FIELDS(LEVEL_STATISTICS_MEMBER)] =
+      statistics;
+}
+#undef LEVEL_STATISTICS_MEMBER
 
 LevelStatistics::LevelStatistics(const LevelConfig& config, int32_t dayCount)
     : Config(&config), LastRecordedPeriod(-1) {

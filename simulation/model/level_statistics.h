@@ -28,6 +28,63 @@ namespace simulation {
 struct LevelConfig;
 class SimulationContext;
 
+using Q32Array = std::vector<FixedQ32>;
+using Q16Table = std::vector<std::vector<FixedQ16>>;
+using Q32Table = std::vector<std::vector<FixedQ32>>;
+
+// X(type, name) for every field of the statistics record, in the order of the record: the
+// struct declares them from this list, and the binary record (binary_record_io.cpp) and
+// levelsim's comparison of two records read it, so a new field is added here only. Tables
+// are [market][day]; the ...ByPeriod series are indexed by the day index.
+// clang-format off
+#define LEVEL_STATISTICS_FIELDS(X)                                                            \
+  X(int32_t,     LastRecordedPeriod)               /* last day index whose day-start entries   \
+                                                      were taken (-1 before the first) */      \
+  X(bool,        ResultsComputed)                                                             \
+  X(FixedQ32,    DebtTotal)                        /* the debt after the last loan */          \
+  X(FixedQ32,    InterestTotal)                    /* the accrued interest */                  \
+  X(FixedQ32,    SpillPenalty)                                                                \
+  X(FixedQ32,    StartMoney)                       /* money when the level was built */        \
+  X(FixedQ32,    PeriodCloseAmount)                /* the contract's unpaid remainder */       \
+  X(FixedQ32,    PeriodCloseFee)                   /* the fee of a shortened contract */       \
+  X(FixedQ32,    FirstDepletionBonus)                                                         \
+  X(FixedQ32,    SecondDepletionBonus)                                                        \
+  X(FixedQ32,    NoSpillBonus)                                                                \
+  X(FixedQ32,    ClearanceBonus)                                                              \
+  X(Q32Array,    AttachmentUpgradeSpendingByLevel) /* by the level before the upgrade */       \
+  X(Q32Array,    DepotUpgradeSpendingByLevel)      /* by the level before the upgrade */       \
+  X(Q32Array,    LinkSpendingByLevel)              /* building at 0, upgrading at level + 1 */ \
+  X(Q32Array,    TierSpendingByLevel)              /* by the tier before the purchase */       \
+  X(FixedQ32,    StorageAttachmentSpending)                                                   \
+  X(FixedQ32,    UnlockSpending)                                                              \
+  X(FixedQ32,    DepotSpending)                                                               \
+  X(FixedQ32,    DepotJoinSpending)                                                           \
+  X(FixedQ32,    WalkerSpending)                                                              \
+  X(FixedQ32,    MovingObjectSpending)                                                        \
+  X(FixedQ32,    RevealTimerSpending)                                                         \
+  X(FixedQ32,    NodeOptionSpending)                                                          \
+  X(FixedQ32,    TimedObjectSpending)                                                         \
+  X(Q16Table,    MarketPriceByPeriod)              /* selling price at the day's start */      \
+  X(Q16Table,    MarketPremiumByPeriod)            /* premium at the day's start */            \
+  X(Q32Table,    MarketSecondByPeriod)             /* second kind absorbed during the day */   \
+  X(Q32Array,    SpillByPeriod)                    /* spilled first kind, running total */     \
+  X(Q32Array,    StoredContentsByPeriod)           /* first kind in storage at the start */    \
+  X(Q32Array,    MoneyByPeriod)                    /* money at the day's start */              \
+  X(Q32Array,    RevenueByPeriod)                  /* sales revenue, running total */          \
+  X(Q32Array,    SpendingByPeriod)                 /* spending, running total */               \
+  X(Q32Array,    NetWorthByPeriod)                 /* money - debt - interest - spill penalty  \
+                                                      at the day's start */                    \
+  X(Q32Array,    RevenueByMarket)                                                             \
+  X(Q32Array,    QuantityByMarket)                 /* first kind sold per market */            \
+  X(Q32Array,    OfferIncomeByMarket)              /* the accepted offer of each market */     \
+  X(std::string, LastArtifactKey)                                                             \
+  X(bool,        BuriedItemFound)                                                             \
+  X(FixedQ32,    SecondDeliveredTotal)             /* sum of MarketSecondByPeriod */           \
+  X(FixedQ16,    PeakPremiumPrice)                 /* highest price with a positive premium */ \
+  X(FixedQ32,    TotalSpending)                                                               \
+  X(FixedQ16,    TerrainClearedShare)              /* cleared when the ending began */
+// clang-format on
+
 class LevelStatistics {
  public:
   // The number of markets the record keeps, whatever the number of markets of the level.
@@ -42,75 +99,18 @@ class LevelStatistics {
   // the record may outlive the simulation, e.g. in a campaign's running total).
   LevelStatistics(std::shared_ptr<const LevelConfig> config, int32_t dayCount);
 
-  // Configuration the record was made for; null for a record read back.
+  // Configuration the record was made for; null for a record read back. Not in the record.
   const LevelConfig* Config = nullptr;
   // Keeps Config alive when the record was made with a shared configuration.
   std::shared_ptr<const LevelConfig> ConfigOwner;
-  // Last DayIndex whose day-start entries were taken.
-  int32_t LastRecordedPeriod = 0;
-  bool ResultsComputed = false;
-  FixedQ32 DebtTotal;
-  FixedQ32 InterestTotal;
-  FixedQ32 SpillPenalty;
-  FixedQ32 StartMoney;
-  FixedQ32 PeriodCloseAmount;
-  FixedQ32 PeriodCloseFee;
-  FixedQ32 FirstDepletionBonus;
-  FixedQ32 SecondDepletionBonus;
-  FixedQ32 NoSpillBonus;
-  FixedQ32 ClearanceBonus;
-  // Indexed by the attachment level before the upgrade.
-  std::vector<FixedQ32> AttachmentUpgradeSpendingByLevel;
-  // Indexed by the depot level before the upgrade.
-  std::vector<FixedQ32> DepotUpgradeSpendingByLevel;
-  // Building a link at 0, upgrading at the link level + 1.
-  std::vector<FixedQ32> LinkSpendingByLevel;
-  // Indexed by the tier before the purchase.
-  std::vector<FixedQ32> TierSpendingByLevel;
-  FixedQ32 StorageAttachmentSpending;
-  FixedQ32 UnlockSpending;
-  FixedQ32 DepotSpending;
-  FixedQ32 DepotJoinSpending;
-  FixedQ32 WalkerSpending;
-  FixedQ32 MovingObjectSpending;
-  FixedQ32 RevealTimerSpending;
-  FixedQ32 NodeOptionSpending;
-  FixedQ32 TimedObjectSpending;
-  // [market][day]: the market's selling price (price plus premium) at the day's start.
-  std::vector<std::vector<FixedQ16>> MarketPriceByPeriod;
-  // [market][day]: the premium at the day's start.
-  std::vector<std::vector<FixedQ16>> MarketPremiumByPeriod;
-  // [market][day]: second-kind content absorbed into the premium during the day.
-  std::vector<std::vector<FixedQ32>> MarketSecondByPeriod;
-  // Spilled first-kind content, running total up to each day.
-  std::vector<FixedQ32> SpillByPeriod;
-  // First-kind content held in storage at each day's start.
-  std::vector<FixedQ32> StoredContentsByPeriod;
-  // Money at each day's start.
-  std::vector<FixedQ32> MoneyByPeriod;
-  // Sales revenue, running total up to each day.
-  std::vector<FixedQ32> RevenueByPeriod;
-  // Spending, running total up to each day.
-  std::vector<FixedQ32> SpendingByPeriod;
-  // Money - debt - accrued interest - SpillPenalty at each day's start.
-  std::vector<FixedQ32> NetWorthByPeriod;
-  std::vector<FixedQ32> RevenueByMarket;
-  // First-kind content sold per market.
-  std::vector<FixedQ32> QuantityByMarket;
-  // Income from the accepted offer of each market.
-  std::vector<FixedQ32> OfferIncomeByMarket;
-  std::string LastArtifactKey;
-  bool BuriedItemFound = false;
-  // Sum of MarketSecondByPeriod (ComputeResults).
-  FixedQ32 SecondDeliveredTotal;
-  // Highest MarketPriceByPeriod entry whose premium is positive (ComputeResults).
-  FixedQ16 PeakPremiumPrice;
-  FixedQ32 TotalSpending;
   // A picture of the level that the front end attaches at the end; opaque here and not part
-  // of the binary record.
+  // of the record.
   std::shared_ptr<void> Snapshot;
-  // Share of the terrain cleared when the ending began.
-  FixedQ16 TerrainClearedShare;
+
+  // The fields of the record (LEVEL_STATISTICS_FIELDS).
+#define LEVEL_STATISTICS_DECLARE(type, name) type name{};
+  LEVEL_STATISTICS_FIELDS(LEVEL_STATISTICS_DECLARE)
+#undef LEVEL_STATISTICS_DECLARE
 
   // Sum of QuantityByMarket.
   FixedQ32 TotalQuantity() const;

@@ -80,6 +80,8 @@ class ObservableStore {
   std::unique_ptr<ObservableStore> Clone() const;
 
  private:
+  // Field lists that must name every member check themselves against this class.
+  friend struct RecordMembers;
   bool isGrowing_ = true;
   bool isAvailable_ = true;
 };

@@ -133,6 +133,8 @@ class TerrainGrid {
   std::unique_ptr<TerrainGrid> Clone() const;
 
  private:
+  // Field lists that must name every member check themselves against this class.
+  friend struct RecordMembers;
   struct CloneTag {};
   TerrainGrid(CloneTag, const TerrainGrid& other);
 
