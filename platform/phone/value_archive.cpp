@@ -15,10 +15,9 @@ constexpr std::size_t kMarkSize = 4;
 }  // namespace
 
 Bytes ArchiveValue(const Value& value) {
-  const std::string text = value.dump();
-  Bytes out(kMark, kMark + kMarkSize);
-  out.insert(out.end(), text.begin(), text.end());
-  return out;
+  // One text first: g++ 12 at -O3 misreads an insert after the four mark bytes as out of bounds.
+  const std::string text = std::string(kMark, kMarkSize) + value.dump();
+  return Bytes(text.begin(), text.end());
 }
 
 std::optional<Value> UnarchiveValue(std::span<const uint8_t> bytes) {
