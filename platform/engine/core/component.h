@@ -42,9 +42,17 @@ class Component : public Object {
  protected:
   Component() = default;
 
+  // Messages about the object's transform, sent to every component of the object: its parent
+  // changed (also sent to the components below it), its children were added, removed, reordered,
+  // activated or deactivated, or its rectangle changed size or place.
+  virtual void OnTransformParentChanged() {}
+  virtual void OnTransformChildrenChanged() {}
+  virtual void OnRectTransformDimensionsChange() {}
+
  private:
   friend class Engine;
   friend class GameObject;
+  friend class Transform;
   GameObject* gameObject_ = nullptr;
 };
 

@@ -37,6 +37,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), coroutines_(*t
   }
   try {
     hooks_.resize(static_cast<std::size_t>(FrameHook::Count));
+    screen_.Resize(config_.screenWidth, config_.screenHeight);
+    screen_.dpi = config_.screenDpi;
     app_.version = config_.version;
     app_.platform = config_.platform;
     random_.Seed(config_.seed);
@@ -195,11 +197,13 @@ void Engine::Boot(std::string_view firstScene) {
 
 bool Engine::Step(double realDeltaSeconds) {
   if (!isPlaying_) return false;
-  if (!(realDeltaSeconds >= 0.0)) realDeltaSeconds = 0.0;              // negative or NaN
-  AdvanceClocks(realDeltaSeconds);                                     // 1
-  DeliverApplicationMessages();                                        // 2
-  DrainInbox();                                                        // 3
-  Guard(nullptr, [&] { frameHook(FrameHook::Input).Raise(); });        // 4
+  if (!(realDeltaSeconds >= 0.0)) realDeltaSeconds = 0.0;  // negative or NaN
+  AdvanceClocks(realDeltaSeconds);                         // 1
+  screen_.ApplyPending();
+  DeliverApplicationMessages();                                                           // 2
+  DrainInbox();                                                                           // 3
+  input_.Apply(time_.realtimeSinceStartup, static_cast<float>(time_.unscaledDeltaTime));  // 4
+  Guard(nullptr, [&] { frameHook(FrameHook::Input).Raise(); });
   StartPass();                                                         // 5
   FixedSteps();                                                        // 6
   Guard(nullptr, [&] { frameHook(FrameHook::EventSystem).Raise(); });  // 7

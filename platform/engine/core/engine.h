@@ -17,12 +17,12 @@
 // Engine::PostToMainThread and Debug::Log*; what they queue is handled at the next frame's step 3.
 //
 // The frame (Step):
-//   1 clocks; 2 focus and pause messages; 3 native messages, posted actions, off-thread log lines;
-//   4 input hook; 5 Start pass; 6 fixed steps (FixedUpdate, then WaitForFixedUpdate waits);
-//   7 event-system hook; 8 Start pass; 9 Update; 10 coroutines, then the web hook; 11 LateUpdate;
-//   12 sweep; 13 UI hook; 14 render hook; 15 WaitForEndOfFrame; 16 due delayed destroys, sweep;
-//   17 scene activations and unloads in request order, async progress, sweep; 18 prefs autosave,
-//   quit.
+//   1 clocks, a requested screen resolution; 2 focus and pause messages; 3 native messages, posted
+//   actions, off-thread log lines; 4 injected input, then the input hook; 5 Start pass; 6 fixed
+//   steps (FixedUpdate, then WaitForFixedUpdate waits); 7 event-system hook; 8 Start pass; 9
+//   Update; 10 coroutines, then the web hook; 11 LateUpdate; 12 sweep; 13 UI hook; 14 render hook;
+//   15 WaitForEndOfFrame; 16 due delayed destroys, sweep; 17 scene activations and unloads in
+//   request order, async progress, sweep; 18 prefs autosave, quit.
 // A pass visits, in instance-id order, only the components whose class overrides its callback,
 // and none added during the pass. Every call into game code is guarded: an exception is logged
 // (LogType::Exception) and the frame goes on.
@@ -45,9 +45,11 @@
 #include "platform/engine/core/clock.h"
 #include "platform/engine/core/coroutine_scheduler.h"
 #include "platform/engine/core/debug.h"
+#include "platform/engine/core/input_injector.h"
 #include "platform/engine/core/random.h"
 #include "platform/engine/core/scene.h"
 #include "platform/engine/core/scene_manager.h"
+#include "platform/engine/core/screen.h"
 #include "platform/engine/core/time.h"
 
 namespace platform::engine {
@@ -71,6 +73,10 @@ struct EngineConfig {
   uint32_t seed = 1;
   // RunRealTime's clock; a steady clock when empty.
   std::shared_ptr<IClock> clock;
+  // The display (an iPad's by default).
+  int32_t screenWidth = 2048;
+  int32_t screenHeight = 1536;
+  float screenDpi = 264.0f;
 };
 
 // Points of the frame that later parts of the layer fill (input, UI, rendering, the web).
@@ -94,6 +100,10 @@ class Engine {
   void SetApplicationFocus(bool focused);
   void SetApplicationPause(bool paused);
   bool isPlaying() const { return isPlaying_; }
+  // Keys, mouse, touches and text for the next frame's step 4.
+  InputInjector& input() { return input_; }
+  // The display; the platform (or a test) may resize it at any time.
+  ScreenState& screen() { return screen_; }
 
   // Thread-safe: runs the action on the main thread at the next frame's step 3. False when no
   // engine is running.
@@ -251,6 +261,8 @@ class Engine {
 
   TimeState time_;
   ApplicationState app_;
+  InputInjector input_;
+  ScreenState screen_;
   XorShift128 random_;
   CoroutineScheduler coroutines_;
   std::unique_ptr<PlayerPrefsStore> prefs_;

@@ -183,6 +183,7 @@ void Engine::ApplyActivation(GameObject& root) {
       stack.emplace_back((*it)->gameObject_, now);
     }
   }
+  if (!changed.empty() && parent != nullptr) parent->transform_->NotifyChildrenChanged();
   if (deferDepth_ > 0) return;  // the wake after the builder or factory sends the callbacks
   for (GameObject* go : changed) {
     if (go->dead_) continue;
@@ -339,6 +340,7 @@ void Engine::Bury(GameObject& go) {
   if (t->parent_ != nullptr && !t->parent_->gameObject_->dead_) {
     auto& siblings = t->parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
+    t->parent_->NotifyChildrenChanged();
   } else if (t->parent_ == nullptr && go.scene_ != nullptr) {
     go.scene_->hasDeadRoots = true;  // one compaction per flush, not one scan per root
   }

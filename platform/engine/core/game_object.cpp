@@ -1,5 +1,6 @@
 #include "platform/engine/core/game_object.h"
 
+#include "platform/engine/core/debug.h"
 #include "platform/engine/core/engine.h"
 
 namespace platform::engine {
@@ -29,6 +30,41 @@ GameObject* GameObject::parentObject() const {
 }
 
 void GameObject::SetActive(bool active) { Engine::current().SetActive(*this, active); }
+
+void GameObject::SetLayer(int32_t layer) {
+  if (layer < 0 || layer > 31) {
+    Debug::LogError("GameObject::SetLayer: layer " + std::to_string(layer) +
+                    " is not in 0 to 31 ('" + name() + "')");
+    return;
+  }
+  layer_ = layer;
+}
+
+RectTransform* GameObject::EnsureRectTransform() {
+  if (auto* rt = dynamic_cast<RectTransform*>(transform_)) return rt;
+  std::unique_ptr<RectTransform> made(new RectTransform());
+  RectTransform* rt = made.get();
+  Transform* old = transform_;
+  rt->gameObject_ = this;
+  rt->localPosition_ = old->localPosition_;
+  rt->localRotation_ = old->localRotation_;
+  rt->localScale_ = old->localScale_;
+  rt->parent_ = old->parent_;
+  rt->children_ = old->children_;
+  if (rt->parent_ != nullptr) {
+    for (Transform*& sibling : rt->parent_->children_) {
+      if (sibling == old) sibling = rt;
+    }
+  }
+  for (Transform* child : rt->children_) child->parent_ = rt;
+  old->parent_ = nullptr;
+  old->children_.clear();
+  transform_ = rt;
+  components_[0] = std::move(made);          // the old transform goes, and handles to it turn null
+  rt->SetLocalPosition(rt->localPosition_);  // anchoredPosition from where it stands
+  rt->Reapply();
+  return rt;
+}
 
 void GameObject::Attach(std::unique_ptr<Component> component, uint32_t mask) {
   Component* raw = component.get();

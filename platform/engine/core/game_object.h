@@ -19,6 +19,7 @@
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/core/object.h"
+#include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/scene.h"
 #include "platform/engine/core/transform.h"
 
@@ -52,15 +53,35 @@ class GameObject final : public Object {
   // Refused (an error) while this object's own activation is changing.
   void SetActive(bool active);
 
+  // Adds a component; a class with `static void AddRequiredComponents(GameObject&)` gets what it
+  // needs first (UI graphics a RectTransform and a CanvasRenderer). Adding a RectTransform
+  // replaces the plain transform (handles to the old one turn null).
   template <class T>
   Ref<T> AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
     static_assert(!std::is_same_v<T, Transform>, "every game object has its one transform");
-    std::unique_ptr<T> component(new T());
-    T* raw = component.get();
-    Attach(std::move(component), detail::CallbackMaskOf<T>());
-    return Ref<T>(raw);
+    if constexpr (std::is_same_v<T, RectTransform>) {
+      return Ref<RectTransform>(EnsureRectTransform());
+    } else {
+      if constexpr (requires(GameObject & g) { T::AddRequiredComponents(g); }) {
+        T::AddRequiredComponents(*this);
+      }
+      std::unique_ptr<T> component(new T());
+      T* raw = component.get();
+      Attach(std::move(component), detail::CallbackMaskOf<T>());
+      return Ref<T>(raw);
+    }
   }
+  // The object's RectTransform, made from its plain transform when it has none.
+  RectTransform* EnsureRectTransform();
+
+  // The layer (0 to 31; the UI layer is 5) and the tag ("Untagged", "MainCamera", ...).
+  int32_t layer() const { return layer_; }
+  // Refused (an error) outside 0 to 31.
+  void SetLayer(int32_t layer);
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
   template <class T>
   Ref<T> GetComponent() const {
@@ -130,6 +151,8 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool activating_ = false;  // its own SetActive is running
+  int32_t layer_ = 0;
+  std::string tag_ = "Untagged";
   bool dead_ = false;
   std::string prefabPath_;  // the prefab a clone or prototype root was made from
 };

@@ -36,4 +36,34 @@ void MonoBehaviour::EnabledChanged() {
   if (gameObject().get() != nullptr) Engine::current().RefreshEnabled(*this);
 }
 
+namespace detail {
+
+void SendMouseMessage(MonoBehaviour& b, MouseMessage message) {
+  if ((b.callbackMask_ & kCallbackOnMouse) == 0) return;
+  Engine::current().Guard(&b, [&] {
+    switch (message) {
+      case MouseMessage::Enter:
+        b.OnMouseEnter();
+        break;
+      case MouseMessage::Exit:
+        b.OnMouseExit();
+        break;
+      case MouseMessage::Down:
+        b.OnMouseDown();
+        break;
+      case MouseMessage::Drag:
+        b.OnMouseDrag();
+        break;
+      case MouseMessage::Up:
+        b.OnMouseUp();
+        break;
+      case MouseMessage::UpAsButton:
+        b.OnMouseUpAsButton();
+        break;
+    }
+  });
+}
+
+}  // namespace detail
+
 }  // namespace platform::engine

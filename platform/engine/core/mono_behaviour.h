@@ -34,6 +34,14 @@ namespace platform::engine {
 
 class MonoBehaviour;
 
+// The collider messages of the pointer (OnMouseEnter, ...), sent by the render layer.
+enum class MouseMessage : int32_t { Enter, Exit, Down, Drag, Up, UpAsButton };
+
+namespace detail {
+// Sends one collider message to a behaviour that overrides it; exceptions are logged.
+void SendMouseMessage(MonoBehaviour& behaviour, MouseMessage message);
+}  // namespace detail
+
 // One bit per callback that a component may override.
 enum CallbackBit : uint32_t {
   kCallbackAwake = 1u << 0,
@@ -138,6 +146,7 @@ class MonoBehaviour : public Behaviour {
  private:
   friend class Engine;
   friend class CoroutineScheduler;
+  friend void detail::SendMouseMessage(MonoBehaviour& behaviour, MouseMessage message);
 
   struct NativeHandler {
     std::string method;

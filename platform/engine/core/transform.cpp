@@ -109,6 +109,7 @@ void Transform::SetParent(Ref<Transform> parent, bool worldPositionStays) {
   const Vector3 worldPos = position();
   const Quaternion worldRot = rotation();
   const Vector3 worldScale = lossyScale();
+  Transform* const oldParent = parent_;
   Engine::current().Reparent(*this, p);
   dirty_ = true;
   for (Transform* c : children_) c->Dirty();
@@ -125,6 +126,30 @@ void Transform::SetParent(Ref<Transform> parent, bool worldPositionStays) {
           Quaternion::Inverse(p->worldRotation_) * (worldPos - p->worldPosition_), p->worldScale_);
     }
   }
+  OnParentChanged(worldPositionStays);
+  std::vector<Transform*> stack{this};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    for (const auto& c : t->gameObject_->components()) c->OnTransformParentChanged();
+    for (Transform* child : t->children_) stack.push_back(child);
+  }
+  if (oldParent != nullptr) oldParent->NotifyChildrenChanged();
+  if (p != nullptr) p->NotifyChildrenChanged();
+}
+
+void Transform::NotifyDimensionsChanged() {
+  if (gameObject_ == nullptr) return;
+  const auto& components = gameObject_->components();
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    components[i]->OnRectTransformDimensionsChange();
+  }
+}
+
+void Transform::NotifyChildrenChanged() {
+  if (gameObject_ == nullptr) return;
+  const auto& components = gameObject_->components();
+  for (std::size_t i = 0; i < components.size(); ++i) components[i]->OnTransformChildrenChanged();
 }
 
 Ref<Transform> Transform::root() const {
@@ -187,6 +212,7 @@ void Transform::SetSiblingIndex(int32_t index) {
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   const auto at = std::clamp<int32_t>(index, 0, static_cast<int32_t>(siblings.size()));
   siblings.insert(siblings.begin() + at, this);
+  parent_->NotifyChildrenChanged();
 }
 
 void Transform::SetAsLastSibling() {

@@ -24,7 +24,7 @@ class Transform : public Component {
   std::string_view GetTypeName() const override { return "Transform"; }
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p);
+  virtual void SetLocalPosition(Vector3 p);
   Quaternion localRotation() const { return localRotation_; }
   void SetLocalRotation(Quaternion q);
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
@@ -73,11 +73,18 @@ class Transform : public Component {
   const std::vector<Transform*>& children() const { return children_; }
   Transform* parentTransform() const { return parent_; }
 
- private:
+ protected:
   friend class Engine;
   friend class GameObject;
   Transform() = default;
+  // After SetParent moved this transform (RectTransform re-places itself here).
+  virtual void OnParentChanged(bool worldPositionStays) { (void)worldPositionStays; }
+  // Tells the object's components that its rectangle changed.
+  void NotifyDimensionsChanged();
+  // Tells the components of this object that its list of children changed.
+  void NotifyChildrenChanged();
 
+ private:
   void Dirty();
   void Refresh() const;
   void Detach();

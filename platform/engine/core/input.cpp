@@ -1,0 +1,45 @@
+#include "platform/engine/core/input.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/input_injector.h"
+
+namespace platform::engine {
+namespace {
+
+InputInjector& State() { return Engine::current().input(); }
+
+}  // namespace
+
+bool Input::GetKey(KeyCode key) { return State().key(key, 0); }
+bool Input::GetKeyDown(KeyCode key) { return State().key(key, 1); }
+bool Input::GetKeyUp(KeyCode key) { return State().key(key, 2); }
+bool Input::anyKey() { return State().anyHeld(); }
+bool Input::anyKeyDown() { return State().anyDown(); }
+bool Input::GetMouseButton(int32_t button) { return State().mouse(button, 0); }
+bool Input::GetMouseButtonDown(int32_t button) { return State().mouse(button, 1); }
+bool Input::GetMouseButtonUp(int32_t button) { return State().mouse(button, 2); }
+Vector3 Input::mousePosition() { return State().mousePosition(); }
+Vector2 Input::mouseScrollDelta() { return State().scrollDelta(); }
+bool Input::mousePresent() { return true; }
+int32_t Input::touchCount() { return static_cast<int32_t>(State().touches().size()); }
+
+const Touch& Input::GetTouch(int32_t index) {
+  const auto& touches = State().touches();
+  if (index < 0 || index >= static_cast<int32_t>(touches.size())) {
+    throw std::out_of_range("Input::GetTouch: index " + std::to_string(index) +
+                            " is out of bounds (" + std::to_string(touches.size()) + " touches)");
+  }
+  return touches[static_cast<std::size_t>(index)];
+}
+
+const std::vector<Touch>& Input::touches() { return State().touches(); }
+bool Input::multiTouchEnabled() { return State().multiTouch; }
+void Input::SetMultiTouchEnabled(bool enabled) { State().multiTouch = enabled; }
+bool Input::simulateMouseWithTouches() { return State().simulateMouse; }
+void Input::SetSimulateMouseWithTouches(bool simulate) { State().simulateMouse = simulate; }
+const std::string& Input::inputString() { return State().typed(); }
+
+}  // namespace platform::engine

@@ -1,0 +1,155 @@
+#include "platform/engine/core/input.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/core/screen.h"
+#include "testing/engine_fixture/engine_fixture.h"
+
+namespace platform::engine {
+namespace {
+
+class InputTest : public EngineFixture {
+ protected:
+  InputInjector& in() { return engine().input(); }
+  // "id:phase" for every touch of this frame.
+  static std::string Touches() {
+    static const char* kPhase[] = {"Began", "Moved", "Stationary", "Ended", "Canceled"};
+    std::string s;
+    for (const Touch& t : Input::touches()) {
+      s += (s.empty() ? "" : " ") + std::to_string(t.fingerId) + ":" +
+           kPhase[static_cast<int>(t.phase)];
+    }
+    return s;
+  }
+};
+
+TEST_F(InputTest, TouchPhasesFrameByFrame) {
+  struct Frame {
+    std::function<void(InputInjector&)> inject;
+    const char* touches;
+    bool mouseDown, mouseHeld, mouseUp;
+  };
+  const Frame frames[] = {
+      {[](InputInjector& i) {
+         i.TouchBegin(3, {10, 10});
+       },
+       "3:Began", true, true, false},
+      {[](InputInjector&) {}, "3:Stationary", false, true, false},
+      {[](InputInjector& i) {
+         i.TouchMove(3, {20, 15});
+       },
+       "3:Moved", false, true, false},
+      // A second finger joins; the first stays the oldest and keeps playing the mouse.
+      {[](InputInjector& i) {
+         i.TouchBegin(7, {50, 50});
+       },
+       "3:Stationary 7:Began", false, true, false},
+      {[](InputInjector& i) { i.TouchEnd(3); }, "3:Ended 7:Stationary", false, false, true},
+      // Finger 7 is now the oldest: its press shows as a new mouse press.
+      {[](InputInjector&) {}, "7:Stationary", true, true, false},
+      {[](InputInjector& i) { i.TouchCancel(7); }, "7:Canceled", false, false, true},
+      {[](InputInjector&) {}, "", false, false, false},
+      // A begin and an end queued together take two frames, never one.
+      {[](InputInjector& i) {
+         i.TouchBegin(1, {5, 5});
+         i.TouchEnd(1);
+       },
+       "1:Began", true, true, false},
+      {[](InputInjector&) {}, "1:Ended", false, false, true},
+  };
+  int n = 0;
+  for (const Frame& f : frames) {
+    SCOPED_TRACE("frame " + std::to_string(n++));
+    f.inject(in());
+    StepFrames(1);
+    EXPECT_EQ(Touches(), f.touches);
+    EXPECT_EQ(Input::touchCount(), static_cast<int32_t>(Input::touches().size()));
+    EXPECT_EQ(Input::GetMouseButtonDown(0), f.mouseDown);
+    EXPECT_EQ(Input::GetMouseButton(0), f.mouseHeld);
+    EXPECT_EQ(Input::GetMouseButtonUp(0), f.mouseUp);
+  }
+}
+
+TEST_F(InputTest, TheOldestTouchGivesTheMousePositionAndDeltasAddUp) {
+  in().TouchBegin(0, {100, 200});
+  StepFrames(1);
+  EXPECT_EQ(Vector2(Input::mousePosition()), Vector2(100, 200));
+  in().TouchMove(0, {110, 200});
+  in().TouchMove(0, {130, 190});
+  StepFrames(1);
+  const Touch& t = Input::GetTouch(0);
+  EXPECT_EQ(t.deltaPosition, Vector2(30, -10));
+  EXPECT_EQ(t.rawPosition, Vector2(100, 200));
+  EXPECT_EQ(Vector2(Input::mousePosition()), Vector2(130, 190));
+  EXPECT_THROW(Input::GetTouch(1), std::out_of_range);
+}
+
+TEST_F(InputTest, QuickTapsAtOnePlaceCountUp) {
+  for (int tap = 1; tap <= 3; ++tap) {
+    in().TouchBegin(0, {40, 40});
+    in().TouchEnd(0);
+    StepFrames(1);
+    EXPECT_EQ(Input::GetTouch(0).tapCount, tap);
+    StepFrames(1);
+  }
+  StepSeconds(1.0);
+  in().TouchBegin(0, {40, 40});
+  StepFrames(1);
+  EXPECT_EQ(Input::GetTouch(0).tapCount, 1);
+}
+
+TEST_F(InputTest, KeyFlagsLastOneFrameAndAPressIsNeverMergedWithItsRelease) {
+  in().KeyDown(KeyCode::Escape);
+  in().KeyUp(KeyCode::Escape);
+  in().TypeText("ab");
+  StepFrames(1);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+  EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+  EXPECT_FALSE(Input::GetKeyUp(KeyCode::Escape));
+  EXPECT_EQ(Input::inputString(), "");  // queued after the release, so it waits with it
+  StepFrames(1);
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+  EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+  EXPECT_EQ(Input::inputString(), "ab");
+  StepFrames(1);
+  EXPECT_FALSE(Input::GetKeyUp(KeyCode::Escape));
+  EXPECT_EQ(Input::inputString(), "");
+  EXPECT_FALSE(Input::anyKey());
+}
+
+TEST_F(InputTest, KeyNamesUseTheFixedNumbers) {
+  EXPECT_EQ(static_cast<int>(KeyCode::Escape), 27);
+  EXPECT_EQ(static_cast<int>(KeyCode::Space), 32);
+  EXPECT_EQ(static_cast<int>(KeyCode::LeftShift), 304);
+  EXPECT_EQ(KeyCodeName(KeyCode::Space), "Space");
+  EXPECT_EQ(KeyCodeName(static_cast<KeyCode>(200)), "");
+  EXPECT_EQ(KeyCodeFromName("F5"), KeyCode::F5);
+  EXPECT_FALSE(Input::GetKey(static_cast<KeyCode>(-4)));  // out of range reads as up
+}
+
+TEST_F(InputTest, ARequestedResolutionArrivesTheNextFrame) {
+  EXPECT_EQ(Screen::width(), 2048);
+  Screen::SetResolution(1280, 720, FullScreenMode::Windowed);
+  EXPECT_EQ(Screen::width(), 2048);
+  StepFrames(1);
+  EXPECT_EQ(Screen::width(), 1280);
+  EXPECT_EQ(Screen::height(), 720);
+  EXPECT_FALSE(Screen::fullScreen());
+  EXPECT_EQ(Screen::safeArea(), Rect(0, 0, 1280, 720));
+  Screen::SetResolution(0, 720, true);
+  StepFrames(1);
+  EXPECT_EQ(Screen::width(), 1280);
+  EXPECT_TRUE(logs().Contains(LogType::Error, "not a size"));
+  QualitySettings::SetAntiAliasing(1);
+  EXPECT_EQ(QualitySettings::antiAliasing(), 1);
+  QualitySettings::SetAntiAliasing(3);
+  EXPECT_EQ(QualitySettings::antiAliasing(), 1);
+}
+
+}  // namespace
+}  // namespace platform::engine
