@@ -34,6 +34,28 @@ void EngineFixture::RestartEngine() {
   logs_ = std::make_unique<LogCapture>();
 }
 
+void EngineFixture::Tap(Vector2 screenPoint, int32_t fingerId) {
+  engine_->input().TouchBegin(fingerId, screenPoint);
+  StepFrames(1);
+  engine_->input().TouchEnd(fingerId);
+  StepFrames(1);
+}
+
+void EngineFixture::Click(Vector2 screenPoint) {
+  engine_->input().MouseMove(screenPoint);
+  engine_->input().MouseDown(0);
+  StepFrames(1);
+  engine_->input().MouseUp(0);
+  StepFrames(1);
+}
+
+void EngineFixture::PressKey(KeyCode key) {
+  engine_->input().KeyDown(key);
+  StepFrames(1);
+  engine_->input().KeyUp(key);
+  StepFrames(1);
+}
+
 void EngineFixture::WriteData(const std::string& relativePath, std::string_view content) const {
   const std::filesystem::path file = dataRoot_ / relativePath;
   std::filesystem::create_directories(file.parent_path());

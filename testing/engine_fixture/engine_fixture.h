@@ -11,7 +11,8 @@
 //     EXPECT_FALSE(logs().Contains(LogType::Error, ""));
 //   }
 //
-// Input injection (Tap, PressKey) arrives with the engine's input slice.
+// Tap, Click and PressKey inject input and step the frames it takes (a press and its release
+// never share a frame).
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@
 #include <string_view>
 
 #include "platform/engine/core/engine.h"
+#include "platform/engine/core/key_code.h"
+#include "platform/engine/core/vector2.h"
 #include "testing/engine_fixture/log_capture.h"
 
 namespace platform::engine {
@@ -40,6 +43,12 @@ class EngineFixture : public ::testing::Test {
 
   void StepFrames(int32_t frames = 1) { engine_->StepFrames(frames, kFrame); }
   void StepSeconds(double seconds) { engine_->StepSeconds(seconds, kFrame); }
+  // A finger down at the screen point, a frame, the finger up, a frame.
+  void Tap(Vector2 screenPoint, int32_t fingerId = 0);
+  // The same with the mouse's left button (the mouse moves there first).
+  void Click(Vector2 screenPoint);
+  // A key down for a frame, then up for a frame.
+  void PressKey(KeyCode key);
   // Ends this engine (it quits) and starts a new one on the same folders.
   void RestartEngine();
   // Writes a file under the resources folder.

@@ -37,6 +37,8 @@ class Component : public Object {
   template <class T>
   Ref<T> GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
+  std::vector<Ref<T>> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
   Ref<T> GetComponentInParent() const;
 
  protected:

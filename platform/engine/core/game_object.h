@@ -171,6 +171,11 @@ Ref<T> Component::GetComponentInChildren(bool includeInactive) const {
                                 : Ref<T>();
 }
 template <class T>
+std::vector<Ref<T>> Component::GetComponentsInChildren(bool includeInactive) const {
+  return gameObject_ != nullptr ? gameObject_->GetComponentsInChildren<T>(includeInactive)
+                                : std::vector<Ref<T>>();
+}
+template <class T>
 Ref<T> Component::GetComponentInParent() const {
   return gameObject_ != nullptr ? gameObject_->GetComponentInParent<T>() : Ref<T>();
 }

@@ -108,11 +108,13 @@ bool InputInjector::ApplyOne(const Event& e, double realNow) {
     }
     case Kind::MouseMove:
       mousePosition_ = e.position;
+      mouseActive_ = true;
       return true;
     case Kind::MouseDown:
     case Kind::MouseUp: {
       if (e.id < 0 || e.id > 2) return true;
       Buttons& b = mouse_[static_cast<std::size_t>(e.id)];
+      mouseActive_ = true;
       if (e.kind == Kind::MouseDown) {
         if (b.up) return false;
         if (!b.held) b.down = true;
@@ -126,6 +128,7 @@ bool InputInjector::ApplyOne(const Event& e, double realNow) {
     }
     case Kind::Scroll:
       scrollDelta_ += e.position;
+      mouseActive_ = true;
       return true;
     case Kind::TouchBegin: {
       for (const Touch& t : touches_) {
@@ -143,6 +146,7 @@ bool InputInjector::ApplyOne(const Event& e, double realNow) {
                           Vector2::Distance(lastTapPosition_, e.position) <= kMultiTapPixels;
       t.tapCount = repeat ? lastTapCount_ + 1 : 1;
       touches_.push_back(t);
+      mouseActive_ = false;
       return true;
     }
     case Kind::TouchMove: {

@@ -76,6 +76,8 @@ class InputInjector {
   Vector2 scrollDelta() const { return scrollDelta_; }
   const std::vector<Touch>& touches() const { return touches_; }
   const std::string& typed() const { return typed_; }
+  // Whether the mouse was used since the last touch began (the UI then follows the mouse).
+  bool mouseActive() const { return mouseActive_; }
   bool multiTouch = true;
   bool simulateMouse = true;
 
@@ -100,7 +102,8 @@ class InputInjector {
   Vector2 scrollDelta_;
   std::vector<Touch> touches_;
   std::string typed_;
-  int32_t lastOldest_ = -1;  // the finger that played the mouse last frame
+  int32_t lastOldest_ = -1;
+  bool mouseActive_ = false;  // the finger that played the mouse last frame
   // Taps: where and when the last touch ended, and its count.
   Vector2 lastTapPosition_;
   double lastTapTime_ = -1e9;

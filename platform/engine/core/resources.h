@@ -7,9 +7,10 @@
 //   Ref<LevelPreset> easy = Resources::Load<LevelPreset>("Presets/easy"); // easy.asset.json
 //   auto request = Resources::LoadAsync<TextAsset>("Text/tips");         // done at step 17
 //
-// Lookup order for Load<Object>: prefabs, then text assets. A repeated load returns the same
-// instance. Paths holding "..", a leading '/', '\' or NUL, or resolving outside the folder, give
-// nothing and an error.
+// Lookup order for Load<Object>: prefabs, then text assets. A type with a static
+// `LoadResource(path)` (sprites and textures of the render layer) loads itself. A repeated load
+// returns the same instance. Paths holding "..", a leading '/', '\' or NUL, or resolving outside
+// the folder, give nothing and an error.
 
 #include <algorithm>
 #include <functional>
@@ -96,9 +97,13 @@ class Resources {
     } else if constexpr (std::is_same_v<T, Object>) {
       if (Ref<Object> prefab = detail::LoadPrefabAsset(path)) return prefab;
       return detail::LoadTextAsset(path);
+    } else if constexpr (requires { T::LoadResource(path); }) {
+      // Asset kinds of higher layers (sprites, textures) bring their own loader.
+      return T::LoadResource(path);
     } else {
       static_assert(std::is_base_of_v<ScriptableObject, T>,
-                    "load prefabs, game objects, text assets or data assets");
+                    "load prefabs, game objects, text assets, data assets or a type with "
+                    "LoadResource");
       const std::string key = path + "#" + typeid(T).name();
       if (Ref<T> cached = detail::Store().Cached(key).template As<T>()) return cached;
       const std::optional<std::string> text = detail::ReadDataAsset(path);

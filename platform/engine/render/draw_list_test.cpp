@@ -1,0 +1,318 @@
+// The draw lists behind IRenderer, renderers' materials and bounds, meshes, sprites, PNG files,
+// colliders' pointer messages, and the state-only particle systems and animators.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/core/engine_local.h"
+#include "platform/engine/core/resources.h"
+#include "platform/engine/render/animator.h"
+#include "platform/engine/render/camera.h"
+#include "platform/engine/render/collider_2d.h"
+#include "platform/engine/render/line_renderer.h"
+#include "platform/engine/render/mesh_renderer.h"
+#include "platform/engine/render/particle_system.h"
+#include "platform/engine/render/render_system.h"
+#include "platform/engine/render/sorting_layer.h"
+#include "platform/engine/render/sprite_renderer.h"
+#include "testing/engine_fixture/engine_fixture.h"
+
+namespace platform::engine {
+namespace {
+
+class Recorder final : public IRenderer {
+ public:
+  bool WantsFrames() const override { return true; }
+  void RenderFrame(const FrameView& frame) override {
+    ++frames;
+    last = frame;
+  }
+  void RenderCamera(const CameraView& view, RenderTexture* target) override {
+    camera = view;
+    lastTarget = target;
+  }
+  bool ReadPixels(RenderTexture*, Rect, Texture2D&, int32_t, int32_t) override { return false; }
+  int frames = 0;
+  FrameView last;
+  CameraView camera;
+  RenderTexture* lastTarget = nullptr;
+};
+
+class DrawListTest : public EngineFixture {
+ protected:
+  Ref<Sprite> Square() {
+    auto tex = Texture2D::Create(100, 100);
+    return Sprite::Create(tex, Rect(0, 0, 100, 100));
+  }
+  Ref<SpriteRenderer> MakeSprite(const char* name, const char* layer, int32_t order, float z) {
+    auto go = GameObject::Create(name);
+    go->transform()->SetPosition({0, 0, z});
+    auto r = go->AddComponent<SpriteRenderer>();
+    r->SetSprite(Square());
+    r->SetSortingLayerName(layer);
+    r->SetSortingOrder(order);
+    return r;
+  }
+};
+
+std::string Names(const std::vector<DrawItem>& items) {
+  std::string s;
+  for (const DrawItem& i : items) {
+    s += (s.empty() ? "" : " ") + std::to_string(i.instanceId);
+  }
+  return s;
+}
+
+TEST_F(DrawListTest, ItemsSortByLayerOrderDistanceThenId) {
+  auto recorder = std::make_shared<Recorder>();
+  Rendering::SetRenderer(recorder);
+  SortingLayer::Define({"Back", "Default", "Front"});
+  auto camGo = GameObject::Create("Cam");
+  camGo->transform()->SetPosition({0, 0, -10});
+  camGo->AddComponent<Camera>();
+  // Created in an order the sort has to undo.
+  auto front = MakeSprite("front", "Front", -5, 0);
+  auto nearHigh = MakeSprite("nearHigh", "Default", 2, -1);
+  auto farHigh = MakeSprite("farHigh", "Default", 2, 5);
+  auto low = MakeSprite("low", "Default", 1, 0);
+  auto back = MakeSprite("back", "Back", 50, 0);
+  auto tieA = MakeSprite("tieA", "Default", 3, 0);
+  auto tieB = MakeSprite("tieB", "Default", 3, 0);
+  StepFrames(1);
+  ASSERT_EQ(recorder->frames, 1);
+  ASSERT_EQ(recorder->last.cameras.size(), 1u);
+  const auto id = [](const Ref<SpriteRenderer>& r) { return std::to_string(r->GetInstanceID()); };
+  EXPECT_EQ(Names(recorder->last.cameras[0].items), id(back) + " " + id(low) + " " + id(farHigh) +
+                                                        " " + id(nearHigh) + " " + id(tieA) + " " +
+                                                        id(tieB) + " " + id(front));
+  // Disabled renderers and culled layers draw nothing; the default renderer gets no frames.
+  tieA->SetEnabled(false);
+  tieB->gameObject()->SetLayer(3);
+  camGo->GetComponent<Camera>()->cullingMask = ~(1 << 3);
+  StepFrames(1);
+  EXPECT_EQ(recorder->last.cameras[0].items.size(), 5u);
+  Rendering::SetRenderer(nullptr);
+  StepFrames(1);
+  EXPECT_EQ(recorder->frames, 2);
+}
+
+TEST_F(DrawListTest, SpritesLinesAndMeshesBecomeWorldVertices) {
+  auto sprite = MakeSprite("s", "Default", 0, 0);
+  sprite->transform()->SetPosition({2, 3, 0});
+  sprite->flipX = true;
+  DrawItem item;
+  ASSERT_TRUE(sprite->BuildDrawItem(item));
+  ASSERT_EQ(item.vertices.size(), 4u);
+  EXPECT_EQ(item.vertices[0].position, Vector3(1.5f, 2.5f, 0));  // 100 px at 100 px per unit
+  EXPECT_EQ(item.vertices[0].uv, Vector2(1, 0));                 // flipped
+  EXPECT_EQ(sprite->bounds().size(), Vector3(1, 1, 0));
+
+  auto line = GameObject::Create("line")->AddComponent<LineRenderer>();
+  line->SetPositions({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}});
+  line->startWidth = 2;
+  line->endWidth = 0;
+  DrawItem lineItem;
+  ASSERT_TRUE(line->BuildDrawItem(lineItem));
+  EXPECT_EQ(lineItem.vertices.size(), 8u);  // a quad per segment
+  EXPECT_EQ(lineItem.vertices[0].position, Vector3(0, -1, 0));
+  EXPECT_EQ(line->bounds().min(), Vector3(-1, -1, -1));
+  line->SetPosition(7, {});
+  EXPECT_TRUE(logs().Contains(LogType::Error, "out of bounds"));
+
+  auto mesh = Mesh::Create("tri");
+  mesh->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  mesh->SetTriangles({0, 1, 2});
+  mesh->RecalculateBounds();
+  auto go = GameObject::Create("m");
+  go->transform()->SetPosition({10, 0, 0});
+  go->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+  auto mr = go->AddComponent<MeshRenderer>();
+  EXPECT_EQ(mr->bounds().center, Vector3(10.5f, 0.5f, 0));
+  DrawItem meshItem;
+  ASSERT_TRUE(mr->BuildDrawItem(meshItem));
+  EXPECT_EQ(meshItem.vertices[1].position, Vector3(11, 0, 0));
+}
+
+TEST_F(DrawListTest, MeshesRefuseBadData) {
+  auto m = Mesh::Create("m");
+  m->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  struct Case {
+    const char* name;
+    std::vector<int32_t> triangles;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"valid", {0, 1, 2}, true},
+      {"an index past the vertices", {0, 1, 3}, false},
+      {"a negative index", {0, -1, 2}, false},
+      {"not a multiple of three", {0, 1}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m->SetTriangles({});
+    logs().Clear();
+    m->SetTriangles(c.triangles);
+    EXPECT_EQ(m->triangles() == c.triangles, c.accepted);
+    EXPECT_EQ(logs().Count(LogType::Error), c.accepted ? 0u : 1u);
+  }
+  m->SetTriangles({0, 1, 2});
+  m->SetVertices({{0, 0, 0}});  // the triangles still use three
+  EXPECT_EQ(m->vertexCount(), 3);
+  m->SetColors({Color::red()});  // one colour for three vertices
+  EXPECT_TRUE(m->colors().empty());
+  m->SetUVs(2, std::vector<Vector3>{{1, 2, 3}, {0, 0, 0}, {0, 0, 0}});
+  EXPECT_EQ(m->GetUVs(2)[0], Vector4(1, 2, 3, 0));
+  std::vector<Vector3> many(70000);
+  auto big = Mesh::Create("big");
+  big->SetVertices(many);  // 16-bit indices cannot reach them
+  EXPECT_EQ(big->vertexCount(), 0);
+  big->SetIndexFormat(IndexFormat::UInt32);
+  big->SetVertices(many);
+  EXPECT_EQ(big->vertexCount(), 70000);
+  big->SetBounds(Bounds({0, 0, 0}, {5, 5, 5}));
+  EXPECT_EQ(big->bounds().size(), Vector3(5, 5, 5));
+}
+
+TEST_F(DrawListTest, MaterialIsCopiedOnFirstAccessAndPropertyIdsAreShared) {
+  const int32_t glow = Shader::PropertyToID("_GlowColor");
+  EXPECT_EQ(Shader::PropertyToID("_GlowColor"), glow);
+  auto shared = Material::Create(Shader::Find("Sprites/Default"));
+  auto a = MakeSprite("a", "Default", 0, 0);
+  auto b = MakeSprite("b", "Default", 0, 0);
+  a->SetSharedMaterial(shared);
+  b->SetSharedMaterial(shared);
+  a->material()->SetColor(glow, Color::red());
+  EXPECT_EQ(a->material().get(), a->material().get());  // one copy
+  EXPECT_NE(a->sharedMaterial().get(), shared.get());
+  EXPECT_EQ(b->sharedMaterial().get(), shared.get());
+  EXPECT_EQ(shared->GetColor(glow), Color::white());  // untouched
+  MaterialPropertyBlock block;
+  block.SetFloat("_Phase", 0.5f);
+  b->SetPropertyBlock(block);
+  MaterialPropertyBlock read;
+  b->GetPropertyBlock(read);
+  EXPECT_FLOAT_EQ(read.GetFloat(Shader::PropertyToID("_Phase")), 0.5f);
+  const Ref<Material> copy = a->material();
+  Object::Destroy(a->gameObject());
+  StepFrames(1);
+  EXPECT_FALSE(copy);  // the renderer's copy goes with it
+  RestartEngine();
+  EXPECT_EQ(Shader::PropertyToID("_GlowColor"), glow);  // ids outlive the engine
+}
+
+TEST_F(DrawListTest, APngThatEncodeToPngWroteDecodesBackWithLibpng) {
+  auto t = Texture2D::Create(3, 2);
+  t->SetPixel(0, 0, Color32(255, 0, 0, 255));  // bottom-left
+  t->SetPixel(2, 1, Color32(0, 0, 255, 128));  // top-right
+  t->SetPixel(1, 1, Color32(10, 20, 30, 40));
+  const std::vector<uint8_t> file = t->EncodeToPNG();
+  ASSERT_FALSE(file.empty());
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&image, file.data(), file.size()));
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr));
+  EXPECT_EQ(image.width, 3u);
+  EXPECT_EQ(image.height, 2u);
+  // A PNG's first row is the top one.
+  const auto px = [&](int x, int yFromTop) {
+    const uint8_t* p = &rgba[(static_cast<std::size_t>(yFromTop) * 3 + x) * 4];
+    return Color32(p[0], p[1], p[2], p[3]);
+  };
+  EXPECT_EQ(px(0, 1), Color32(255, 0, 0, 255));
+  EXPECT_EQ(px(2, 0), Color32(0, 0, 255, 128));
+  EXPECT_EQ(px(1, 0), Color32(10, 20, 30, 40));
+
+  auto back = Texture2D::Create(1, 1);
+  ASSERT_TRUE(back->LoadImage(file));
+  EXPECT_EQ(back->GetPixels32(), t->GetPixels32());
+  EXPECT_FALSE(back->LoadImage(std::vector<uint8_t>(file.begin(), file.begin() + 40)));
+  EXPECT_TRUE(logs().Contains(LogType::Error, "LoadImage"));
+  EXPECT_EQ(back->width(), 3);  // unchanged by the failure
+}
+
+TEST_F(DrawListTest, SpritesLoadFromPngResources) {
+  auto t = Texture2D::Create(8, 4);
+  const auto file = t->EncodeToPNG();
+  WriteData("Icons/coin.png", std::string(file.begin(), file.end()));
+  WriteData("Icons/broken.png", "not a png");
+  const Ref<Sprite> s = Resources::Load<Sprite>("Icons/coin");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->rect().size(), Vector2(8, 4));
+  EXPECT_EQ(s->name(), "coin");
+  EXPECT_EQ(Resources::Load<Sprite>("Icons/coin").get(), s.get());
+  EXPECT_FALSE(Resources::Load<Sprite>("Icons/broken"));
+  EXPECT_FALSE(Resources::Load<Sprite>("../outside"));
+  EXPECT_FALSE(Resources::Load<Sprite>("Icons/missing"));
+}
+
+struct MouseLog {
+  std::string lines;
+};
+
+class Clickable : public MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(Clickable);
+
+ protected:
+  void Note(const char* what) { EngineLocal<MouseLog>::Get().lines += name() + ":" + what + " "; }
+  void OnMouseEnter() override { Note("Enter"); }
+  void OnMouseExit() override { Note("Exit"); }
+  void OnMouseDown() override { Note("Down"); }
+  void OnMouseUp() override { Note("Up"); }
+  void OnMouseUpAsButton() override { Note("Click"); }
+};
+
+TEST_F(DrawListTest, CollidersGetPointerMessagesThroughTheMainCamera) {
+  auto camGo = GameObject::Create("Cam");
+  camGo->SetTag("MainCamera");
+  camGo->transform()->SetPosition({0, 0, -10});
+  camGo->AddComponent<Camera>();
+  auto node = GameObject::Create("Node");
+  node->AddComponent<CircleCollider2D>()->radius = 1;
+  node->AddComponent<Clickable>();
+  Tap({1024, 768});  // the centre of the screen: world (0, 0)
+  Tap({0, 0});
+  EXPECT_EQ(EngineLocal<MouseLog>::Get().lines,
+            "Node:Enter Node:Down Node:Up Node:Click Node:Exit ");
+  EXPECT_TRUE(Physics2D::OverlapPoint({0.5f, 0.5f}));
+  EXPECT_FALSE(Physics2D::OverlapPoint({0.8f, 0.8f}));  // outside the circle
+}
+
+TEST_F(DrawListTest, ParticleSystemsAndAnimatorsAreState) {
+  auto ps = GameObject::Create("Burst")->AddComponent<ParticleSystem>();
+  EXPECT_TRUE(ps->isPlaying());  // plays on awake
+  ps->main.loop = false;
+  ps->main.duration = 1;
+  ps->main.startLifetime = 0.5f;
+  ps->Emit(5);
+  EXPECT_EQ(ps->particleCount(), 5);
+  StepSeconds(1.6);
+  EXPECT_FALSE(ps->isPlaying());
+  EXPECT_TRUE(ps->isStopped());
+  ps->Play();
+  ps->Pause();
+  EXPECT_TRUE(ps->isPaused());
+  ps->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+  EXPECT_EQ(ps->particleCount(), 0);
+
+  // FNV-1a, 32 bits, over the UTF-8 bytes.
+  EXPECT_EQ(Animator::StringToHash(""), static_cast<int32_t>(2166136261u));
+  EXPECT_EQ(Animator::StringToHash("a"), static_cast<int32_t>(0xE40C292Cu));
+  auto anim = GameObject::Create("Finger")->AddComponent<Animator>();
+  anim->SetTrigger("Tap");
+  EXPECT_TRUE(anim->IsTriggerSet(Animator::StringToHash("Tap")));
+  anim->ResetTrigger("Tap");
+  EXPECT_FALSE(anim->IsTriggerSet("Tap"));
+  anim->Play("Idle");
+  EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+  anim->SetFloat("Speed", 2);
+  EXPECT_FLOAT_EQ(anim->GetFloat("Speed"), 2);
+}
+
+}  // namespace
+}  // namespace platform::engine

@@ -1,0 +1,167 @@
+#include "platform/engine/render/render_system.h"
+
+#include <algorithm>
+
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/engine_local.h"
+#include "platform/engine/core/input.h"
+#include "platform/engine/core/screen.h"
+#include "platform/engine/render/camera.h"
+#include "platform/engine/render/collider_2d.h"
+#include "platform/engine/render/renderer.h"
+#include "platform/engine/render/sorting_layer.h"
+
+namespace platform::engine {
+namespace {
+
+template <class T>
+void InsertById(std::vector<T*>& list, T* item) {
+  const auto at = std::lower_bound(list.begin(), list.end(), item, [](const T* a, const T* b) {
+    return a->GetInstanceID() < b->GetInstanceID();
+  });
+  if (at != list.end() && *at == item) return;
+  list.insert(at, item);
+}
+
+template <class T>
+void Remove(std::vector<T*>& list, T* item) {
+  list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+void SendToObject(GameObject& go, MouseMessage message) {
+  std::vector<Ref<MonoBehaviour>> targets;
+  for (const auto& c : go.components()) {
+    auto* b = dynamic_cast<MonoBehaviour*>(c.get());
+    if (b != nullptr && b->isActiveAndEnabled() && (b->callbackMask() & kCallbackOnMouse) != 0) {
+      targets.emplace_back(b);
+    }
+  }
+  for (const Ref<MonoBehaviour>& b : targets) {
+    if (MonoBehaviour* live = b.get()) detail::SendMouseMessage(*live, message);
+  }
+}
+
+}  // namespace
+
+void SortDrawItems(std::vector<DrawItem>& items) {
+  std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (a.distance != b.distance) return a.distance > b.distance;  // far first
+    if (a.instanceId != b.instanceId) return a.instanceId < b.instanceId;
+    return a.depth < b.depth;
+  });
+}
+
+RenderSystem::RenderSystem() : renderer_(std::make_shared<NullRenderer>()) {
+  Engine& engine = Engine::current();
+  renderHook_ = engine.frameHook(FrameHook::Render).Subscribe([this] {
+    if (renderer_->WantsFrames()) renderer_->RenderFrame(BuildFrame());
+  });
+  mouseHook_ = engine.frameHook(FrameHook::EventSystem).Subscribe([this] { SendMouseMessages(); });
+}
+
+RenderSystem& RenderSystem::Get() { return EngineLocal<RenderSystem>::Get(); }
+
+void RenderSystem::SetRenderer(std::shared_ptr<IRenderer> renderer) {
+  renderer_ = renderer ? std::move(renderer) : std::make_shared<NullRenderer>();
+}
+
+void RenderSystem::AddCamera(Camera* c) { InsertById(cameras_, c); }
+void RenderSystem::RemoveCamera(Camera* c) { Remove(cameras_, c); }
+void RenderSystem::AddRenderer(Renderer* r) { InsertById(renderers_, r); }
+void RenderSystem::RemoveRenderer(Renderer* r) { Remove(renderers_, r); }
+void RenderSystem::AddCollider(Collider2D* c) { InsertById(colliders_, c); }
+void RenderSystem::RemoveCollider(Collider2D* c) { Remove(colliders_, c); }
+
+void RenderSystem::AddDrawSource(IDrawSource* s) {
+  if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
+}
+
+void RenderSystem::RemoveDrawSource(IDrawSource* s) { Remove(sources_, s); }
+
+CameraView RenderSystem::BuildCameraView(const Camera& camera) {
+  CameraView view;
+  view.camera = &camera;
+  view.pixelRect = camera.pixelRect();
+  view.position = camera.transform()->position();
+  view.orthographicSize = camera.orthographicSize();
+  view.aspect = camera.aspect();
+  view.backgroundColor = camera.backgroundColor;
+  const Vector3 forward = camera.transform()->forward();
+  for (const Renderer* r : renderers_) {
+    if ((camera.cullingMask & (1 << r->gameObject()->layer())) == 0) continue;
+    DrawItem item;
+    if (!r->BuildDrawItem(item)) continue;
+    item.instanceId = r->GetInstanceID();
+    item.sortingLayer = SortingLayer::GetLayerValueFromID(r->sortingLayerID());
+    item.sortingOrder = r->sortingOrder();
+    item.distance = Vector3::Dot(r->transform()->position() - view.position, forward);
+    if (!item.material) item.material = r->sharedMaterial();
+    view.items.push_back(std::move(item));
+  }
+  for (IDrawSource* s : std::vector<IDrawSource*>(sources_))
+    s->CollectDrawItems(&camera, view.items);
+  SortDrawItems(view.items);
+  return view;
+}
+
+FrameView RenderSystem::BuildFrame() {
+  FrameView frame;
+  frame.frame = Engine::current().timeState().frameCount;
+  frame.screenWidth = Screen::width();
+  frame.screenHeight = Screen::height();
+  std::vector<Camera*> byDepth;
+  for (Camera* c : cameras_) {
+    if (!c->targetTexture()) byDepth.push_back(c);
+  }
+  std::stable_sort(byDepth.begin(), byDepth.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+  for (const Camera* c : byDepth) frame.cameras.push_back(BuildCameraView(*c));
+  for (IDrawSource* s : std::vector<IDrawSource*>(sources_)) {
+    s->CollectDrawItems(nullptr, frame.overlay);
+  }
+  return frame;
+}
+
+void RenderSystem::RenderNow(const Camera& camera) {
+  if (!renderer_->WantsFrames()) return;
+  renderer_->RenderCamera(BuildCameraView(camera), camera.targetTexture().get());
+}
+
+void RenderSystem::ReadPixels(RenderTexture* source, Rect area, Texture2D& destination, int32_t x,
+                              int32_t y) {
+  renderer_->ReadPixels(source, area, destination, x, y);
+}
+
+void RenderSystem::SendMouseMessages() {
+  if (colliders_.empty() && !hovered_ && !pressed_) return;
+  const Ref<Camera> cam = Camera::main();
+  Ref<GameObject> hit;
+  if (cam) {
+    const Vector3 world = cam->ScreenToWorldPoint(Input::mousePosition());
+    if (const Ref<Collider2D> c = Physics2D::OverlapPoint(world)) hit = c->gameObject();
+  }
+  if (!(hit == hovered_)) {
+    if (GameObject* old = hovered_.get()) SendToObject(*old, MouseMessage::Exit);
+    hovered_ = hit;
+    if (GameObject* now = hit.get()) SendToObject(*now, MouseMessage::Enter);
+  }
+  if (Input::GetMouseButtonDown(0) && hit) {
+    pressed_ = hit;
+    SendToObject(*hit, MouseMessage::Down);
+  } else if (Input::GetMouseButton(0)) {
+    if (GameObject* p = pressed_.get()) SendToObject(*p, MouseMessage::Drag);
+  }
+  if (Input::GetMouseButtonUp(0) && pressed_) {
+    GameObject* p = pressed_.get();
+    const bool same = hit == pressed_;
+    pressed_ = nullptr;
+    if (p != nullptr) {
+      SendToObject(*p, MouseMessage::Up);
+      if (same) SendToObject(*p, MouseMessage::UpAsButton);
+    }
+  }
+}
+
+}  // namespace platform::engine

@@ -1,0 +1,80 @@
+#pragma once
+
+// The render layer's per-engine state: the renderer, the enabled cameras, renderers and 2D
+// colliders, and the draw sources of higher layers (UI canvases). It builds the frame's draw
+// lists at frame step 14 when the renderer wants them, and sends the colliders' pointer messages
+// (OnMouseEnter, OnMouseDown, ...) at step 7. Game code uses Rendering and the components.
+//
+//   Rendering::SetRenderer(std::make_shared<MyBackend>());
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/event.h"
+#include "platform/engine/core/ref.h"
+#include "platform/engine/render/renderer_interface.h"
+
+namespace platform::engine {
+
+class Camera;
+class Renderer;
+class Collider2D;
+class GameObject;
+
+// Something that adds items to the draw lists (a canvas).
+class IDrawSource {
+ public:
+  virtual ~IDrawSource() = default;
+  // Items for one camera's list, or (camera null) for the overlay.
+  virtual void CollectDrawItems(const Camera* camera, std::vector<DrawItem>& out) = 0;
+};
+
+class RenderSystem {
+ public:
+  RenderSystem();
+  static RenderSystem& Get();
+
+  void SetRenderer(std::shared_ptr<IRenderer> renderer);
+  IRenderer& renderer() { return *renderer_; }
+
+  void AddCamera(Camera* c);
+  void RemoveCamera(Camera* c);
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  void AddRenderer(Renderer* r);
+  void RemoveRenderer(Renderer* r);
+  const std::vector<Renderer*>& renderers() const { return renderers_; }
+  void AddCollider(Collider2D* c);
+  void RemoveCollider(Collider2D* c);
+  const std::vector<Collider2D*>& colliders() const { return colliders_; }
+  void AddDrawSource(IDrawSource* s);
+  void RemoveDrawSource(IDrawSource* s);
+
+  // The list one camera would draw now.
+  CameraView BuildCameraView(const Camera& camera);
+  FrameView BuildFrame();
+  void RenderNow(const Camera& camera);
+  void ReadPixels(RenderTexture* source, Rect area, Texture2D& destination, int32_t x, int32_t y);
+  // Frame step 7: the colliders' pointer messages, after the main camera.
+  void SendMouseMessages();
+
+ private:
+  std::shared_ptr<IRenderer> renderer_;
+  std::vector<Camera*> cameras_;
+  std::vector<Renderer*> renderers_;
+  std::vector<Collider2D*> colliders_;
+  std::vector<IDrawSource*> sources_;
+  Ref<GameObject> hovered_;
+  Ref<GameObject> pressed_;
+  base::Subscription renderHook_;
+  base::Subscription mouseHook_;
+};
+
+class Rendering {
+ public:
+  static void SetRenderer(std::shared_ptr<IRenderer> renderer) {
+    RenderSystem::Get().SetRenderer(std::move(renderer));
+  }
+};
+
+}  // namespace platform::engine

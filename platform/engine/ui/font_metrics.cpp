@@ -1,0 +1,134 @@
+#include "platform/engine/ui/font_metrics.h"
+
+#include "base/utf16.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/engine_local.h"
+
+namespace platform::engine {
+namespace {
+
+class HeadlessMetrics final : public IFontMetrics {
+ public:
+  float Advance(char32_t, float fontSize) const override { return 0.5f * fontSize; }
+  float LineHeight(float fontSize) const override { return fontSize; }
+};
+
+struct MetricsSlot {
+  std::shared_ptr<IFontMetrics> metrics = std::make_shared<HeadlessMetrics>();
+};
+
+bool IsTagName(std::u32string_view name) {
+  static constexpr std::u32string_view kTags[] = {U"b",        U"i",    U"color", U"size",
+                                                  U"material", U"quad", U"u",     U"s",
+                                                  U"sup",      U"sub",  U"mark",  U"alpha"};
+  std::u32string_view bare = name;
+  if (!bare.empty() && bare.front() == U'/') bare.remove_prefix(1);
+  const auto end = bare.find_first_of(U"= ");
+  if (end != std::u32string_view::npos) bare = bare.substr(0, end);
+  for (auto t : kTags) {
+    if (bare == t) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+const IFontMetrics& FontMetrics::Get() { return *EngineLocal<MetricsSlot>::Get().metrics; }
+
+void FontMetrics::Set(std::shared_ptr<IFontMetrics> metrics) {
+  if (metrics) EngineLocal<MetricsSlot>::Get().metrics = std::move(metrics);
+}
+
+std::u32string StripRichText(std::u32string_view text) {
+  std::u32string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == U'<') {
+      const auto close = text.find(U'>', i + 1);
+      if (close != std::u32string_view::npos && IsTagName(text.substr(i + 1, close - i - 1))) {
+        i = close;
+        continue;
+      }
+    }
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+TextLayout TextLayout::Build(std::string_view utf8, float fontSize, float lineSpacing,
+                             float wrapWidth, bool wrap, bool richText) {
+  std::u32string text;
+  for (std::size_t pos = 0; pos < utf8.size();) text.push_back(base::DecodeUtf8(utf8, pos));
+  if (richText) text = StripRichText(text);
+  const IFontMetrics& m = FontMetrics::Get();
+  TextLayout layout;
+  layout.lineHeight = m.LineHeight(fontSize) * lineSpacing;
+  auto widthOf = [&](std::u32string_view s) {
+    float w = 0.0f;
+    for (char32_t c : s) w += m.Advance(c, fontSize);
+    return w;
+  };
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const auto nl = text.find(U'\n', start);
+    const std::u32string_view paragraph = std::u32string_view(text).substr(
+        start, nl == std::u32string::npos ? std::u32string::npos : nl - start);
+    if (!wrap || wrapWidth <= 0.0f || widthOf(paragraph) <= wrapWidth) {
+      layout.lines.push_back({std::u32string(paragraph), widthOf(paragraph)});
+    } else {
+      TextLine line;
+      std::size_t i = 0;
+      while (i < paragraph.size()) {
+        std::size_t wordEnd = i;
+        while (wordEnd < paragraph.size() && paragraph[wordEnd] != U' ') ++wordEnd;
+        const std::u32string_view word = paragraph.substr(i, wordEnd - i);
+        const float ww = widthOf(word);
+        if (!line.characters.empty() && line.width + ww > wrapWidth) {
+          while (!line.characters.empty() && line.characters.back() == U' ') {
+            line.width -= m.Advance(U' ', fontSize);
+            line.characters.pop_back();
+          }
+          layout.lines.push_back(std::move(line));
+          line = TextLine();
+        }
+        if (ww > wrapWidth) {  // a word wider than the line breaks between characters
+          for (char32_t c : word) {
+            const float a = m.Advance(c, fontSize);
+            if (!line.characters.empty() && line.width + a > wrapWidth) {
+              layout.lines.push_back(std::move(line));
+              line = TextLine();
+            }
+            line.characters.push_back(c);
+            line.width += a;
+          }
+        } else {
+          line.characters.append(word);
+          line.width += ww;
+        }
+        i = wordEnd;
+        while (i < paragraph.size() && paragraph[i] == U' ') {
+          line.characters.push_back(U' ');
+          line.width += m.Advance(U' ', fontSize);
+          ++i;
+        }
+      }
+      layout.lines.push_back(std::move(line));
+    }
+    if (nl == std::u32string::npos) break;
+    start = nl + 1;
+  }
+  for (const TextLine& l : layout.lines) layout.width = std::max(layout.width, l.width);
+  layout.height = layout.lineHeight * static_cast<float>(layout.lines.size());
+  return layout;
+}
+
+int32_t TextLayout::visibleCharacters() const {
+  int32_t n = 0;
+  for (const TextLine& l : lines) {
+    for (char32_t c : l.characters) {
+      if (c != U' ' && c != U'\t' && c != U'\r' && c != 0x3000) ++n;
+    }
+  }
+  return n;
+}
+
+}  // namespace platform::engine

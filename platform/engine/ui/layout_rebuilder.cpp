@@ -1,0 +1,55 @@
+#include "platform/engine/ui/layout_rebuilder.h"
+
+#include "platform/engine/ui/content_size_fitter.h"
+#include "platform/engine/ui/layout_group.h"
+#include "platform/engine/ui/ui_system.h"
+
+namespace platform::engine {
+namespace {
+
+bool HasActiveGroup(const GameObject& go) {
+  for (const auto& c : go.components()) {
+    const auto* g = dynamic_cast<const ILayoutGroup*>(c.get());
+    const auto* b = dynamic_cast<const Behaviour*>(c.get());
+    if (g != nullptr && b != nullptr && b->isActiveAndEnabled()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void LayoutRebuilder::MarkLayoutForRebuild(const Ref<RectTransform>& rect) {
+  RectTransform* root = rect.get();
+  if (root == nullptr || !root->gameObject()->activeInHierarchy()) return;
+  UiSystem& ui = UiSystem::Get();
+  if (ui.rebuildingLayout()) return;
+  for (Transform* p = root->parentTransform(); p != nullptr; p = p->parentTransform()) {
+    auto* parent = dynamic_cast<RectTransform*>(p);
+    if (parent == nullptr || !HasActiveGroup(*parent->gameObject())) break;
+    root = parent;
+  }
+  ui.MarkLayoutDirty(root);
+}
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(const Ref<RectTransform>& rect) {
+  if (RectTransform* r = rect.get()) UiSystem::Get().RebuildLayout(*r);
+}
+
+void ContentSizeFitter::SetDirty() {
+  if (!isActiveAndEnabled() || UiSystem::Get().rebuildingLayout()) return;
+  LayoutRebuilder::MarkLayoutForRebuild(
+      Ref<RectTransform>(dynamic_cast<RectTransform*>(transform().get())));
+}
+
+void ContentSizeFitter::Fit(int32_t axis) {
+  const FitMode mode = axis == 0 ? horizontalFit : verticalFit;
+  if (mode == FitMode::Unconstrained) return;
+  auto* rt = dynamic_cast<RectTransform*>(transform().get());
+  if (rt == nullptr) return;
+  const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(*rt, axis)
+                                              : LayoutUtility::GetPreferredSize(*rt, axis);
+  rt->SetSizeWithCurrentAnchors(
+      axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+}
+
+}  // namespace platform::engine

@@ -1,0 +1,72 @@
+#include "platform/engine/ui/tmp_text.h"
+
+namespace platform::engine {
+namespace {
+
+float AlignX(TextAlignmentOptions a) {
+  const auto v = static_cast<int32_t>(a);
+  if (v & 2) return 0.5f;
+  if (v & 4) return 1.0f;
+  return 0.0f;
+}
+
+float AlignY(TextAlignmentOptions a) {
+  const auto v = static_cast<int32_t>(a);
+  if (v & 512) return 0.5f;
+  if (v & 1024) return 1.0f;
+  return 0.0f;
+}
+
+}  // namespace
+
+void TMP_Text::SetText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  SetAllDirty();
+}
+
+void TMP_Text::SetFontSize(float size) {
+  fontSize_ = size;
+  SetAllDirty();
+}
+
+void TMP_Text::SetAlignment(TextAlignmentOptions a) {
+  alignment_ = a;
+  SetVerticesDirty();
+}
+
+void TMP_Text::SetEnableWordWrapping(bool wrap) {
+  wordWrap_ = wrap;
+  SetAllDirty();
+}
+
+TextLayout TMP_Text::Layout(const std::string& text, bool wrapAtWidth) const {
+  const Ref<RectTransform> rt = rectTransform();
+  const float width = rt && wrapAtWidth ? rt->rect().width : 0.0f;
+  return TextLayout::Build(text, fontSize_, 1.0f + lineSpacing / 100.0f, width,
+                           wordWrap_ && wrapAtWidth, richText);
+}
+
+float TMP_Text::preferredWidth() const { return Layout(text_, false).width; }
+float TMP_Text::preferredHeight() const { return Layout(text_, true).height; }
+
+Vector2 TMP_Text::GetPreferredValues(const std::string& text) const {
+  return {Layout(text, false).width, Layout(text, true).height};
+}
+
+bool TMP_Text::isTextOverflowing() const {
+  const Ref<RectTransform> rt = rectTransform();
+  return rt && preferredHeight() > rt->rect().height;
+}
+
+int32_t TMP_Text::characterCount() const { return Layout(text_, true).visibleCharacters(); }
+
+void TMP_Text::OnPopulateMesh(VertexHelper& vh) {
+  vh.Clear();
+  const Ref<RectTransform> rt = rectTransform();
+  if (!rt) return;
+  PopulateTextQuads(vh, Layout(text_, true), rt->rect(), AlignX(alignment_), AlignY(alignment_),
+                    fontSize_, color());
+}
+
+}  // namespace platform::engine

@@ -1,0 +1,84 @@
+#pragma once
+
+// The rich text component: TMP_Text is what game code holds, TextMeshProUGUI the UI component
+// a prefab adds. Alignment values combine a horizontal bit (left 1, centre 2, right 4,
+// justified 8) with a vertical one (top 256, middle 512, bottom 1024): TopLeft is 257, Top 258,
+// TopRight 260. Sizes come from FontMetrics like Text's; word wrapping is on by default.
+//
+//   Ref<TMP_Text> label = go->AddComponent<TextMeshProUGUI>();
+//   label->SetText("Total: 1,200");
+//   label->SetAlignment(TextAlignmentOptions::Center);
+//   Vector2 size = label->GetPreferredValues("wider text");
+
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/ui/text.h"
+
+namespace platform::engine {
+
+enum class TextAlignmentOptions : int32_t {
+  TopLeft = 257,
+  Top = 258,
+  TopRight = 260,
+  TopJustified = 264,
+  Left = 513,
+  Center = 514,
+  Right = 516,
+  Justified = 520,
+  BottomLeft = 1025,
+  Bottom = 1026,
+  BottomRight = 1028,
+  BottomJustified = 1032,
+};
+
+enum class TextOverflowModes : int32_t { Overflow = 0, Ellipsis = 1, Masking = 2, Truncate = 3 };
+
+class TMP_Text : public Graphic, public ILayoutElement {
+ public:
+  ENGINE_COMPONENT(TMP_Text);
+
+  const std::string& text() const { return text_; }
+  void SetText(std::string text);
+  float fontSize() const { return fontSize_; }
+  void SetFontSize(float size);
+  TextAlignmentOptions alignment() const { return alignment_; }
+  void SetAlignment(TextAlignmentOptions a);
+  bool enableWordWrapping() const { return wordWrap_; }
+  void SetEnableWordWrapping(bool wrap);
+  bool richText = true;
+  float lineSpacing = 0.0f;  // extra, in em / 100 as the component counts it
+  TextOverflowModes overflowMode = TextOverflowModes::Overflow;
+
+  float preferredWidth() const override;
+  float preferredHeight() const override;
+  float minWidth() const override { return 0.0f; }
+  float minHeight() const override { return 0.0f; }
+  // The size the text would take unwrapped (width) and wrapped at the current width (height).
+  Vector2 GetPreferredValues() const { return {preferredWidth(), preferredHeight()}; }
+  Vector2 GetPreferredValues(const std::string& text) const;
+  // Whether the text is taller than the rect.
+  bool isTextOverflowing() const;
+  // Rebuilds the geometry now.
+  void ForceMeshUpdate() { Rebuild(); }
+  // The number of visible characters as laid out.
+  int32_t characterCount() const;
+
+ protected:
+  TMP_Text() = default;
+  void OnPopulateMesh(VertexHelper& vh) override;
+
+ private:
+  TextLayout Layout(const std::string& text, bool wrapAtWidth) const;
+  std::string text_;
+  float fontSize_ = 36.0f;
+  TextAlignmentOptions alignment_ = TextAlignmentOptions::TopLeft;
+  bool wordWrap_ = true;
+};
+
+class TextMeshProUGUI final : public TMP_Text {
+ public:
+  ENGINE_COMPONENT(TextMeshProUGUI);
+};
+
+}  // namespace platform::engine
