@@ -235,7 +235,7 @@ TEST(CommandReplayerTest, CodesNotImplementedAreRefusedBeforeTheReplayNamingTheC
   } cases[] = {
       {{3, 50, -1, {RawQ16(3)}}, "PlaceWalker"},
       {{3, 156, -1, {RawQ16(151), RawQ16(1)}}, "MarketActions"},
-      {{3, 300, 0, {RawQ16(1), RawQ16(2)}}, "BuildLink"},
+      {{3, 200, -1, {RawQ16(1)}}, "PlaceDepot"},
       {{3, 777, -1, {}}, "777"},
   };
   for (const auto& c : cases) {

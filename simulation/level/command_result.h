@@ -18,17 +18,36 @@
 namespace simulation {
 
 // X(Member, text) for every reason a command can be refused.
-#define COMMAND_REFUSALS(X)                                                              \
-  X(NotEnoughMoney, "the money does not cover the price")                                \
-  X(LoanLimitReached, "the debt has reached its limit of 100 loans")                     \
-  X(TierLimitReached, "every tier is bought")                                            \
-  X(EndingAlreadyBegun, "the ending has already begun")                                  \
-  X(NoExtensionLeft, "no time extension is left")                                        \
-  X(AlreadyExtended,                                                                     \
-    "the level's time has already been extended, and a level is extended once at most, " \
-    "even with an extension left (a buried item's)")                                     \
-  X(NoOfferOpen, "no offer is open: the period's offer amount is 0")                     \
-  X(OfferAlreadyAccepted, "an offer has already been accepted, and a level takes one offer")
+#define COMMAND_REFUSALS(X)                                                                   \
+  X(NotEnoughMoney, "the money does not cover the price")                                     \
+  X(LoanLimitReached, "the debt has reached its limit of 100 loans")                          \
+  X(TierLimitReached, "every tier is bought")                                                 \
+  X(EndingAlreadyBegun, "the ending has already begun")                                       \
+  X(NoExtensionLeft, "no time extension is left")                                             \
+  X(AlreadyExtended,                                                                          \
+    "the level's time has already been extended, and a level is extended once at most, "      \
+    "even with an extension left (a buried item's)")                                          \
+  X(NoOfferOpen, "no offer is open: the period's offer amount is 0")                          \
+  X(OfferAlreadyAccepted, "an offer has already been accepted, and a level takes one offer")  \
+  /* the pipe network's building commands */                                                  \
+  X(PositionTaken, "the position lies outside the level or too close to another building")    \
+  X(RockAlreadyUnlocked, "the network can already dig through rock")                          \
+  X(UnlockNotOffered, "the level offers no unlocking")                                        \
+  X(AttachmentAtTopLevel, "the storage attachment is at its top level")                       \
+  X(NodeDismantled, "the node has been dismantled")                                           \
+  X(NodeFull, "the node has no connection left")                                              \
+  X(InletNeedsNode, "a market inlet's first link must end at an existing node")               \
+  X(EndNodeFull, "the node at the point has no connection left")                              \
+  X(AlreadyLinked, "the two nodes are already linked")                                        \
+  X(SpecialNodesJoined, "two storage attachments or market inlets are never linked directly") \
+  X(LinkCrossesLink, "the link would cross another link")                                     \
+  X(LinkToItself, "the link would end at its own start node")                                 \
+  X(PointOutsideLevel, "the point lies outside the level")                                    \
+  X(PointBelowDepthLimit, "the point lies deeper than the depth limit")                       \
+  X(LinkNotDug, "the link is not dug through yet")                                            \
+  X(LinkUpgrading, "the link is being upgraded")                                              \
+  X(LinkAtTopLevel, "the link is at its top level")                                           \
+  X(NodeOptionDisabled, "the level offers no node option")
 
 enum class CommandRefusal : uint8_t {
   None,  // accepted
@@ -57,6 +76,13 @@ class CommandResult {
   static constexpr CommandResult Accept(FixedQ32 cost = FixedQ32()) {
     return CommandResult(CommandRefusal::None, cost);
   }
+  // The same result, naming the index of the object the command created in its level-state list
+  // (the storage attachment of command 100, the link of command 300, ...).
+  constexpr CommandResult WithCreated(int32_t index) const {
+    CommandResult result = *this;
+    result.created_ = index;
+    return result;
+  }
   // Refused for `reason` (not None).
   static constexpr CommandResult Refuse(CommandRefusal reason) {
     return CommandResult(reason, FixedQ32());
@@ -67,8 +93,10 @@ class CommandResult {
   // None when accepted.
   constexpr CommandRefusal Refusal() const { return refusal_; }
   constexpr std::string_view RefusalText() const { return CommandRefusalText(refusal_); }
-  // The money the command took and booked; 0 when refused or free.
+  // The money the command took and booked; 0 when refused or free, negative for a refund.
   constexpr FixedQ32 Cost() const { return cost_; }
+  // The index of the object the command created in its list; -1 when it created none.
+  constexpr int32_t CreatedIndex() const { return created_; }
 
   friend constexpr bool operator==(const CommandResult&, const CommandResult&) = default;
 
@@ -77,6 +105,7 @@ class CommandResult {
 
   CommandRefusal refusal_;
   FixedQ32 cost_;
+  int32_t created_ = -1;
 };
 
 }  // namespace simulation

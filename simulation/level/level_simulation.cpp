@@ -75,6 +75,8 @@ LevelSimulation::LevelSimulation(std::unique_ptr<simulation::LevelState> state,
   // A configuration the steps cannot run (an empty table, a period count outside the calendar,
   // too few per-market entries) is refused here rather than in the middle of some later tick.
   LevelConfig::Validate(*config_, static_cast<int32_t>(levelState_->Markets.size()));
+  networkIndex_ = std::make_unique<NetworkIndex>(*config_);
+  growthLoopMemo_ = std::make_unique<GrowthLoopMemo>();
 
   isRecording_ = isRecording;
   levelState_->TerrainGrid->UpdatesOff = reducedMode;

@@ -34,6 +34,9 @@
 
 namespace simulation {
 
+class NetworkIndex;
+struct GrowthLoopMemo;
+
 class LevelSimulation : public SimulationContext {
  public:
   // The rules version of levels recorded by this build.
@@ -201,6 +204,77 @@ class LevelSimulation : public SimulationContext {
   TimedObject* FindWagonToCallBack(int32_t code) const;
   static int32_t OtherMarketId(int32_t code);
 
+  // --- the pipe network: its queries and building commands (level_simulation_network.cpp,
+  // level_simulation_building.cpp) ---
+  // The links, in Links order, that are not abandoned and have an end at the node.
+  std::vector<LevelLink*> GetLinksOfNode(const LevelNode& node) const;
+  // DigSpeedByLevel at the node's level; at the higher level of the link's two ends.
+  FixedQ16 GetNodeDigSpeed(const LevelNode& node) const;
+  FixedQ16 GetLinkDigSpeed(const LevelLink& link) const;
+  // Heads pass through lava (LavaDigLimit at least 1.0).
+  bool CanDigLava() const;
+
+  // 100: a storage attachment and its root node at the surface x. Accepted with the attachment's
+  // index as CreatedIndex. Strict: InvalidCommandException without the money.
+  CommandResult PlaceStorageAttachment(FixedQ16 x);
+  // 101: the attachment's network digs through rock. Strict: LevelModelException without the
+  // money.
+  CommandResult UnlockStorageAttachment(StorageAttachment& attachment);
+  // 102: the attachment's network one level up. Strict: LevelModelException without the money.
+  CommandResult UpgradeStorageAttachment(StorageAttachment& attachment);
+  // 300: a link from the node to the point (an unmarked node within the snap radius, or a new
+  // node there), dug from the next tick on. Accepted with the link's index as CreatedIndex.
+  // Strict: InvalidCommandException without the money, LevelModelException for a full node
+  // and for an inlet's first link into open ground.
+  CommandResult BuildLinkFromNode(LevelNode& node, FixedVector2 point);
+  // 301: starts the upgrade of an active link. Strict: InvalidCommandException without the
+  // money.
+  CommandResult UpgradeLink(LevelLink& link);
+  // 302: switches the node's option; switching it off before the node is active refunds the
+  // price (a negative cost). Strict: InvalidCommandException without the money.
+  CommandResult ToggleNodeOption(LevelNode& node);
+  // The objects must belong to this level: the commands throw std::invalid_argument otherwise.
+
+  bool CanAffordAttachment() const;
+  bool CanAffordAttachmentUnlock() const;
+  FixedQ16 AttachmentUnlockPrice() const;
+  // AttachmentUnlockPrice is not -1.0.
+  bool IsAttachmentUnlockOffered() const;
+  // Unlocking is offered and the root node cannot dig rock yet.
+  bool CanUnlockAttachment(const StorageAttachment& attachment) const;
+  bool CanAffordAttachmentUpgrade(const StorageAttachment& attachment) const;
+  bool IsAttachmentAtMaxLevel(const StorageAttachment& attachment) const;
+  // The price of the next upgrade (the last entry once at the top).
+  FixedQ16 GetAttachmentUpgradePrice(const StorageAttachment& attachment) const;
+  // Inside the level and clear of every attachment, depot and market.
+  bool IsValidAttachmentPosition(FixedQ16 x) const;
+  // NodePrice (unless the point addresses a node) + the length times the build price.
+  FixedQ16 GetLinkBuildCost(const LevelNode& node, FixedVector2 point) const;
+  // The first unmarked node within the snap radius of the point, or null.
+  LevelNode* FindNodeNear(FixedVector2 point) const;
+  // The nearest unmarked node strictly closer than the radius (the first of equals), or null.
+  LevelNode* FindNodeWithin(FixedVector2 point, FixedQ16 radius) const;
+  // No unmarked node within the snap radius + 1.0.
+  bool IsFreeForNode(FixedVector2 point) const;
+  // The node has a connection left (an attachment's root gives one to its attachment).
+  bool CanNodeTakeMore(const LevelNode& node) const;
+  bool IsLinkedTo(const LevelNode& node, const LevelNode& other) const;
+  // A link without an end at the node crosses the segment from the node to the point.
+  bool CrossesLinkFrom(const LevelNode& node, FixedVector2 point) const;
+  // A link sharing no end with either node crosses the segment between them.
+  bool CrossesLinkBetween(const LevelNode& node, const LevelNode& other) const;
+  // Why command 300 would refuse a link from the node to the point, its money aside; None
+  // when it would build it.
+  CommandRefusal CheckLinkFromNode(const LevelNode& node, FixedVector2 point) const;
+  bool IsLinkAtMaxLevel(const LevelLink& link) const;
+  // The price per unit of length of the next level; 0 at the top.
+  FixedQ16 GetLinkUpgradePrice(const LevelLink& link) const;
+  FixedQ16 GetLinkUpgradeCost(const LevelLink& link) const;
+  bool CanAffordLinkUpgrade(const LevelLink& link) const;
+  // NodeOptionPrice is not negative.
+  bool IsNodeOptionEnabled() const;
+  bool CanAffordNodeOption() const;
+
   // --- events, in their fixed order; the sender is always the simulation ---
   Event<SpendingEventArgs> MoneySpent;
   Event<TimedObjectEventArgs> TimedObjectBought;
@@ -270,6 +344,10 @@ class LevelSimulation : public SimulationContext {
   int64_t currentPeriod_ = 0;
   int32_t dayIndex_ = 0;
   base::LoggerPtr logger_;
+  // The links at each node and the network by area, for the network's rules.
+  std::unique_ptr<NetworkIndex> networkIndex_;
+  // The last growth-loop result and what it was computed from.
+  std::unique_ptr<GrowthLoopMemo> growthLoopMemo_;
 };
 
 }  // namespace simulation

@@ -587,6 +587,14 @@ struct Untouched {
   }
 };
 
+// A storage attachment at x = 0 (index 0, its root node 2 after the two inlets); its root.
+LevelNode& AttachmentWithRoot(LevelSimulation& sim) {
+  if (sim.LevelState().StorageAttachments.empty()) {
+    EXPECT_TRUE(sim.PlaceStorageAttachment(FixedQ16::Zero));
+  }
+  return *sim.LevelState().StorageAttachments[0]->RootNode();
+}
+
 TEST(CommandRefusalTest, EveryCommandOfTheManifestRefusesWithItsReasonAndChangesNothing) {
   struct Case {
     const char* name;
@@ -625,6 +633,51 @@ TEST(CommandRefusalTest, EveryCommandOfTheManifestRefusesWithItsReasonAndChanges
       {"a second offer", NoArgs(0, CommandType::AcceptOffer1), nullptr,
        [](LevelSimulation& sim) { sim.AcceptMarketOffer(*sim.LevelState().Markets[0]); },
        CommandRefusal::OfferAlreadyAccepted, false},
+      // The pipe network's commands (their own tests cover every refusal).
+      {"an attachment without the money",
+       {0, CommandType::PlaceStorageAttachment, -1, {0}},
+       nullptr,
+       [](LevelSimulation& sim) { sim.LevelState().Money = Q32(199); },
+       CommandRefusal::NotEnoughMoney,
+       true},
+      {"an attachment beside a market",
+       {0, CommandType::PlaceStorageAttachment, -1, {Q16(-165).raw}},
+       nullptr,
+       nullptr,
+       CommandRefusal::PositionTaken,
+       false},
+      {"an unlock of a network that digs rock",
+       {0, CommandType::UnlockStorageAttachment, 0, {}},
+       nullptr,
+       [](LevelSimulation& sim) { AttachmentWithRoot(sim).CanDigRock = true; },
+       CommandRefusal::RockAlreadyUnlocked,
+       false},
+      {"an attachment upgrade beyond the last",
+       {0, CommandType::UpgradeStorageAttachment, 0, {}},
+       nullptr,
+       [](LevelSimulation& sim) { AttachmentWithRoot(sim).Level = 2; },
+       CommandRefusal::AttachmentAtTopLevel,
+       false},
+      {"a link from a full node",
+       {0, CommandType::BuildLink, 2, {0, Q16(40).raw}},
+       [](LevelConfig& config) { config.MaxLinksPerNode = Q16(1); },
+       [](LevelSimulation& sim) { AttachmentWithRoot(sim); },
+       CommandRefusal::NodeFull,
+       true},
+      {"an upgrade of a link not dug yet",
+       {0, CommandType::UpgradeLink, 0, {}},
+       nullptr,
+       [](LevelSimulation& sim) {
+         sim.BuildLinkFromNode(AttachmentWithRoot(sim), FixedVector2(Q16(0), Q16(40)));
+       },
+       CommandRefusal::LinkNotDug,
+       false},
+      {"a node option where the level has none",
+       {0, CommandType::ToggleNodeOption, 0, {}},
+       nullptr,
+       nullptr,
+       CommandRefusal::NodeOptionDisabled,
+       false},
   };
   // The commands whose rules have no refusal.
   const std::vector<CommandType> neverRefused = {

@@ -2,20 +2,93 @@
 // from their nodes, the deposits' availability, the nodes' drawing from their deposits and its
 // conversion, the growth of deposits, and the overflow of storage attachments.
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "simulation/core/fixed_point.h"
 #include "simulation/level/level_simulation.h"
 #include "simulation/level/level_simulation_internals.h"
+#include "simulation/level/network_index.h"
+#include "simulation/model/geometry.h"
+#include "simulation/model/math_util.h"
 
 namespace simulation {
 
-// Node meters decay, and grow in lava.
-void LevelSimulationInternals::StepNodeMeters(S& /*s*/) {}
+namespace {
 
-// Storage attachments take content from their root nodes.
-void LevelSimulationInternals::StepAttachmentIntake(S& /*s*/) {}
+FixedQ32 Widen(FixedQ16 value) { return FixedQ32::FromQ16(value); }
 
-// Market inlet nodes hand second-kind content to their market.
-void LevelSimulationInternals::StepMarketDelivery(S& /*s*/) {}
+// The spent meter a drawing node keeps, and below which nothing is spent: 0.001 (raw 65).
+constexpr FixedQ16 kMeterFloor = FixedQ16::FromFloat(0.001f);
+
+// A whole-unit configuration cap as a FixedQ16; caps beyond the range cap nothing.
+FixedQ16 WholeUnits(int32_t units) {
+  if (units > FixedQ16::MaxValue.FloorToInt()) return FixedQ16::MaxValue;
+  if (units < FixedQ16::MinValue.FloorToInt()) return FixedQ16::MinValue;
+  return FixedQ16::FromInt(units);
+}
+
+}  // namespace
+
+void LevelSimulationInternals::StepNodeMeters(S& s) {
+  const LevelConfig& c = *s.config_;
+  const FixedQ16 dt = c.SecondsPerTick;
+  for (const auto& owned : s.levelState_->Nodes) {
+    LevelNode& node = *owned;
+    if (node.IsMarked() || !node.IsActive()) continue;
+    if (node.Meter > FixedQ16::Zero) node.Meter = node.Meter - FixedQ16::Mul(c.NodeMeterDecay, dt);
+    // Lava heats a node that draws from no deposit.
+    if (node.IsInLava && node.StoreId == -1) {
+      node.Meter = node.Meter + FixedQ16::Mul(c.NodeMeterGrowth, dt);
+    }
+    node.Meter = MathUtil::ClampFixed(node.Meter, FixedQ16::Zero, FixedQ16::One);
+  }
+}
+
+void LevelSimulationInternals::StepAttachmentIntake(S& s) {
+  const LevelConfig& c = *s.config_;
+  const FixedQ32 capacity = Widen(c.AttachmentCapacity);
+  const FixedQ32 residual = Widen(c.ResidualAmount);
+  for (const auto& owned : s.levelState_->StorageAttachments) {
+    StorageAttachment& attachment = *owned;
+    attachment.OlderContents = attachment.PreviousContents;
+    attachment.PreviousContents = attachment.Contents;
+    LevelNode* root = attachment.RootNode();
+    if (root == nullptr) {
+      throw std::logic_error("storage attachment " + std::to_string(attachment.Id) +
+                             " has no root node");
+    }
+    const FixedQ32 take = MathUtil::Clamp64(root->Contents.First, FixedQ32::Zero,
+                                            capacity - attachment.Contents.First);
+    const FixedQ32 second = root->Contents.Second;
+    root->Contents.First = root->Contents.First - take;
+    if (root->Contents.First < residual) root->Contents.First = FixedQ32::Zero;
+    // All of the second kind, whatever the capacity.
+    root->Contents.Second = FixedQ32::Zero;
+    const ContentPair intake(take, second);
+    attachment.Contents = attachment.Contents + intake;
+    attachment.Intake = intake;
+  }
+}
+
+void LevelSimulationInternals::StepMarketDelivery(S& s) {
+  simulation::LevelState& state = *s.levelState_;
+  const FixedQ32 capacity = Widen(s.config_->NodeCapacitySecond);
+  for (const auto& owned : state.Markets) {
+    Market& market = *owned;
+    if (market.NodeId == -1) continue;
+    LevelNode& node = *state.Nodes.at(static_cast<std::size_t>(market.NodeId));
+    // The fuller the inlet, the larger the share it hands over.
+    const FixedQ32 share = FixedQ32::Div(node.Contents.Second, capacity);
+    const ContentPair delivered(FixedQ32::Zero, FixedQ32::Mul(node.Contents.Second, share));
+    node.Contents = node.Contents - delivered;
+    market.Delivered = market.Delivered + delivered;
+  }
+}
 
 void LevelSimulationInternals::StepDepositAvailability(S& s) {
   // The latch only sets the flag; the deposit-growth step is what clears it.
@@ -26,19 +99,320 @@ void LevelSimulationInternals::StepDepositAvailability(S& s) {
   }
 }
 
-// The pulsed drawing state of an option node, one drawing node per deposit.
-void LevelSimulationInternals::UpdateNode(S& /*s*/, LevelNode& /*node*/) {}
+void LevelSimulationInternals::UpdateNode(S& s, LevelNode& node) {
+  if (node.StoreId == -1) return;
+  node.DrawTimer = node.DrawTimer - s.config_->SecondsPerTick;
+  if (node.DrawTimer > FixedQ16::Zero) return;
+  ObservableStore& deposit = *s.levelState_->Stores.at(static_cast<std::size_t>(node.StoreId));
+  const FixedQ16 delay = s.config_->NodeDrawSwitchDelay;
+  const bool mayDraw =
+      node.IsActive() && node.IsOptionOn && node.Meter.raw >= 1 && deposit.IsAvailable() &&
+      (deposit.Contents.Second > FixedQ32::Zero || deposit.Contents.First > FixedQ32::Zero);
+  if (mayDraw && (deposit.DrawingNodeId == node.Id || deposit.DrawingNodeId == -1)) {
+    if (!node.IsDrawing()) node.DrawTimer = delay;
+    node.SetDrawing(true);
+    deposit.DrawingNodeId = node.Id;
+  } else if (mayDraw) {
+    // Another node holds the deposit.
+    if (node.IsDrawing()) node.DrawTimer = delay;
+    node.SetDrawing(false);
+  } else {
+    if (deposit.DrawingNodeId == node.Id) deposit.DrawingNodeId = -1;
+    if (node.IsDrawing()) node.DrawTimer = delay;
+    node.SetDrawing(false);
+  }
+}
 
-// Drawing option nodes convert first-kind content of their deposit into the second kind.
-void LevelSimulationInternals::StepConversion(S& /*s*/) {}
+void LevelSimulationInternals::StepConversion(S& s) {
+  const LevelConfig& c = *s.config_;
+  if (c.ConversionMaxAmount <= 0) return;
+  const FixedQ16 dt = c.SecondsPerTick;
+  const FixedQ16 maxAmount = WholeUnits(c.ConversionMaxAmount);
+  const FixedQ32 residual = Widen(c.ResidualAmount);
+  simulation::LevelState& state = *s.levelState_;
+  for (const auto& owned : state.Nodes) {
+    LevelNode& node = *owned;
+    if (node.IsMarked() || !node.IsDrawing() || node.StoreId == -1) continue;
+    ObservableStore& deposit = *state.Stores.at(static_cast<std::size_t>(node.StoreId));
+    if (deposit.Contents.First.raw < 1) continue;
+    node.ConversionTimer = node.ConversionTimer - dt;
+    if (node.ConversionTimer > FixedQ16::Zero) continue;
+    // The timer stays expired: the node converts as soon as its meter allows.
+    if (node.Meter < c.ConversionMeterCost) continue;
+    node.Meter = node.Meter - c.ConversionMeterCost;
+    if (deposit.Capacity.Second <= FixedQ32::Zero) {
+      deposit.Capacity.Second =
+          deposit.Capacity.Second +
+          FixedQ32::Div(deposit.Capacity.First,
+                        FixedQ16::MulToQ32(c.StoreFirstDensity, c.StoreSecondDensity));
+    }
+    const FixedQ16 room = (deposit.Capacity.Second - deposit.Contents.Second).ToQ16();
+    const FixedQ16 convertible = FixedQ16::Mul(
+        FixedQ16::Mul(FixedQ16::Div(deposit.Contents.First.ToQ16(), c.StoreFirstDensity),
+                      c.StoreSecondDensity),
+        c.ConversionFactor);
+    const FixedQ16 amount = MathUtil::Min(MathUtil::Min(maxAmount, room), convertible);
+    const FixedQ16 firstChange = FixedQ16::Mul(
+        FixedQ16::Div(FixedQ16::Mul(-amount, c.StoreFirstDensity), c.StoreSecondDensity),
+        c.ConversionFactor);
+    deposit.Contents = deposit.Contents + ContentPair(Widen(firstChange), Widen(amount));
+    if (deposit.Contents.First <= residual) deposit.Contents.First = FixedQ32::Zero;
+    node.ConversionTimer = c.ConversionInterval;
+    deposit.Converted.RaiseWith(&s, [&] {
+      return NodeStateEventArgs{&deposit, Widen(firstChange), Widen(amount)};
+    });
+  }
+}
 
-// Nodes without the option pull content from their deposit.
-void LevelSimulationInternals::StepNodesDraw(S& /*s*/) {}
+void LevelSimulationInternals::StepNodesDraw(S& s) {
+  const LevelConfig& c = *s.config_;
+  const FixedQ32 capacityFirst = Widen(c.NodeCapacityFirst);
+  const FixedQ32 capacitySecond = Widen(c.NodeCapacitySecond);
+  simulation::LevelState& state = *s.levelState_;
+  // Earlier nodes in the list are served first.
+  for (const auto& owned : state.Nodes) {
+    LevelNode& node = *owned;
+    if (node.IsMarked() || !node.IsActive() || node.StoreId == -1) continue;
+    ContentPair drawn;
+    if (!node.IsOptionOn) {
+      ObservableStore& deposit = *state.Stores.at(static_cast<std::size_t>(node.StoreId));
+      // A node above its capacity draws a negative amount: the excess goes back.
+      drawn.First = FixedQ32::Min(capacityFirst - node.Contents.First, deposit.Contents.First);
+      drawn.Second = FixedQ32::Min(capacitySecond - node.Contents.Second, deposit.Contents.Second);
+      node.Contents = node.Contents + drawn;
+      deposit.Contents = deposit.Contents - drawn;
+    }
+    node.DrawnAmounts = drawn;
+  }
+}
 
-// Exhausted deposits fill with the second kind; enclosed deposits grow.
-void LevelSimulationInternals::StepDepositGrowth(S& /*s*/) {}
+namespace {
 
-// Nearly-full timers, random spills and discarding of the second kind at storage attachments.
-void LevelSimulationInternals::StepAttachmentOverflow(S& /*s*/) {}
+enum class GrowthMode { SpentMeter, Loop };
+
+// Grows the deposit's area by `b` of the second kind, or stops its growth (for good, or its
+// availability in the spent-meter mode) when the grown outline would leave the play area, take
+// in a node, overlap another deposit or touch lava.
+void Grow(LevelSimulation& s, NetworkIndex& index, int32_t depositIndex, FixedQ16 b,
+          GrowthMode mode) {
+  simulation::LevelState& state = s.LevelState();
+  ObservableStore& deposit = *state.Stores[static_cast<std::size_t>(depositIndex)];
+  const FixedVector2 centre = deposit.Position;
+  const FixedQ32 w = FixedQ32::Div(deposit.Capacity.Second + Widen(b), deposit.Capacity.Second);
+  const FixedQ16 x = FixedQ16::Sqrt(w.ToQ16());
+  const FixedQ16 newRadius = FixedQ16::Mul(deposit.Radius, x);
+  const FixedQ16 newRadiusSquared = FixedQ16::Mul(newRadius, newRadius);
+
+  std::vector<FixedVector2> outline;
+  outline.reserve(deposit.Outline.size());
+  for (const FixedVector2 corner : deposit.Outline) {
+    const FixedVector2 grown = MathUtil::LerpVector(centre, corner, x);
+    if (!s.IsWithinPlayArea(grown)) {
+      deposit.SetIsGrowing(false);
+      deposit.SetIsAvailable(false);
+      return;
+    }
+    outline.push_back(grown);
+  }
+
+  // Nodes inside the grown outline (in the spent-meter mode, but this deposit's own).
+  const FixedQ32 reach = Widen(newRadiusSquared);
+  bool takesNode = false;
+  index.ForNodesNear(state, centre, FixedQ16::Abs(newRadius) + FixedQ16::One, [&](int32_t i) {
+    if (takesNode) return;
+    const LevelNode& node = *state.Nodes[static_cast<std::size_t>(i)];
+    if (mode == GrowthMode::SpentMeter && node.StoreId == depositIndex) return;
+    if (FixedVector2::SqrDistance(node.Position, centre) > reach) return;
+    for (std::size_t j = 0; j < outline.size(); ++j) {
+      if (Geometry::PointInTriangle(node.Position, centre, outline[j],
+                                    outline[(j + 1) % outline.size()])) {
+        takesNode = true;
+        return;
+      }
+    }
+  });
+  if (takesNode) {
+    if (mode == GrowthMode::SpentMeter) {
+      deposit.SetIsAvailable(false);
+    } else {
+      deposit.SetIsGrowing(false);
+    }
+    return;
+  }
+
+  for (std::size_t v = 0; v < state.Stores.size(); ++v) {
+    if (static_cast<int32_t>(v) == depositIndex) continue;
+    const ObservableStore& other = *state.Stores[v];
+    const FixedQ16 sum = other.Radius + newRadius;
+    if (FixedVector2::SqrDistance(other.Position, centre) <= FixedQ16::MulToQ32(sum, sum) &&
+        Geometry::ConvexPolygonsOverlap(outline, other.Outline, centre, other.Position)) {
+      deposit.SetIsGrowing(false);
+      deposit.SetIsAvailable(false);
+      return;
+    }
+  }
+
+  const std::vector<FixedVector2>& current = deposit.Outline;
+  const std::size_t corners = current.size();
+  for (const LavaWell& zone : state.LavaWells) {
+    if (!Geometry::CircleOverlapsRect(centre.X, centre.Y, newRadius, zone.MinX, zone.MaxX,
+                                      zone.MinY, zone.MaxY)) {
+      continue;
+    }
+    for (std::size_t j = 0; j < corners; ++j) {
+      const FixedVector2 c = current[j];
+      if (!(zone.MinX < c.X && c.X < zone.MaxX && zone.MinY < c.Y && c.Y < zone.MaxY)) continue;
+      const FixedVector2 before = current[(j + corners - 1) % corners];
+      const FixedVector2 after = current[(j + 1) % corners];
+      for (const FixedSegment& segment : zone.Segments) {
+        if (Geometry::SegmentsIntersect(c, before, segment.A, segment.B) ||
+            Geometry::SegmentsIntersect(c, after, segment.A, segment.B)) {
+          deposit.SetIsGrowing(false);
+          deposit.SetIsAvailable(false);
+          return;
+        }
+      }
+    }
+  }
+
+  deposit.Outline = std::move(outline);
+  deposit.Radius = newRadius;
+  deposit.RadiusSquared = newRadiusSquared;
+  deposit.Capacity = ContentPair(FixedQ32::Mul(deposit.Capacity.First, w),
+                                 FixedQ32::Mul(deposit.Capacity.Second, w));
+  deposit.Contents = ContentPair(FixedQ32::Mul(deposit.Contents.First, w),
+                                 FixedQ32::Mul(deposit.Contents.Second, w));
+  deposit.Grown.RaiseWith(&s, [&] { return NodeStateEventArgs{&deposit, FixedQ32::Zero, w}; });
+}
+
+// Some link crosses the deposit's outline: a link whose line passes the centre closer than the
+// radius and that has an outline corner beyond its line within its length. Such a link lies
+// within twice the farthest corner's distance of the centre, so only the links there are
+// tested; which of them crosses first does not matter.
+bool LinkCrossesDeposit(LevelSimulation& s, NetworkIndex& index, const ObservableStore& deposit) {
+  const simulation::LevelState& state = s.LevelState();
+  FixedQ16 farthest = deposit.Radius;
+  for (const FixedVector2 corner : deposit.Outline) {
+    farthest = MathUtil::Max(farthest, FixedVector2::Distance(corner, deposit.Position));
+  }
+  const FixedQ16 reach = farthest * 2 + FixedQ16::FromInt(4);
+  bool crosses = false;
+  index.ForLinksNear(state, deposit.Position, reach, [&](int32_t id) {
+    if (crosses) return;
+    const LevelLink& link = *state.Links[static_cast<std::size_t>(id)];
+    const FixedVector2 offset = link.From->Position - deposit.Position;
+    const FixedQ16 line = FixedQ16::Abs(FixedQ16::Mul(link.Normal.X, offset.X) +
+                                        FixedQ16::Mul(link.Normal.Y, offset.Y));
+    if (line < deposit.Radius &&
+        Geometry::SegmentCrossesOutline(deposit.Position, deposit.Outline, link.From->Position,
+                                        link.Direction, link.Length)) {
+      crosses = true;
+    }
+  });
+  return crosses;
+}
+
+}  // namespace
+
+void LevelSimulationInternals::StepDepositGrowth(S& s) {
+  const LevelConfig& c = *s.config_;
+  simulation::LevelState& state = *s.levelState_;
+  NetworkIndex& index = Index(s);
+  for (std::size_t i = 0; i < state.Stores.size(); ++i) {
+    ObservableStore& deposit = *state.Stores[i];
+    const auto depositIndex = static_cast<int32_t>(i);
+    if (deposit.Contents.First > FixedQ32::Zero) continue;
+
+    // An exhausted deposit's drawing node spends its meter on it.
+    const int32_t drawingId = deposit.DrawingNodeId;
+    if (deposit.IsAvailable() && drawingId >= 0 &&
+        static_cast<std::size_t>(drawingId) < state.Nodes.size()) {
+      LevelNode& z = *state.Nodes[static_cast<std::size_t>(drawingId)];
+      const ObservableStore* own = z.Store();
+      const bool useSecond =
+          c.DrawGrowthFactor.raw >= 1 && own != nullptr && own->Contents.Second > FixedQ32::Zero;
+      const bool useFirst =
+          c.ConversionMaxAmount > 0 && own != nullptr && own->Contents.First > FixedQ32::Zero;
+      const bool drawing = z.Meter > FixedQ16::Zero && z.IsDrawing();
+      if ((useFirst || useSecond) && drawing) {
+        // A meter (or a growth) below one raw unit passes this deposit over; the deposits
+        // after it still grow.
+        FixedQ16 m = z.Meter - kMeterFloor;
+        if (m < kMeterFloor) continue;
+        z.Meter = kMeterFloor;
+        if (m > c.GrowthMeterKnee) {
+          m = c.GrowthMeterKnee + FixedQ16::Pow(m - c.GrowthMeterKnee, c.GrowthMeterExponent);
+        }
+        const FixedQ16 b = FixedQ16::Mul(c.DrawGrowthFactor, m);
+        if (b.raw < 1) continue;
+        if (deposit.Contents.Second < deposit.Capacity.Second) {
+          deposit.Contents.Second =
+              FixedQ32::Min(deposit.Capacity.Second, deposit.Contents.Second + Widen(b));
+          continue;
+        }
+        Grow(s, index, depositIndex, b, GrowthMode::SpentMeter);
+        continue;
+      }
+    }
+
+    // A deposit enclosed by a growth loop grows by its rate until a link crosses it.
+    if (deposit.GrowthRate.raw < 1 || !deposit.IsGrowing()) continue;
+    if (LinkCrossesDeposit(s, index, deposit)) {
+      deposit.SetIsGrowing(false);
+      continue;
+    }
+    const FixedQ16 b =
+        FixedQ16::Mul(FixedQ16::Mul(c.DepositGrowthFactor, deposit.GrowthRate), c.SecondsPerTick);
+    if (b.raw < 1) continue;
+    Grow(s, index, depositIndex, b, GrowthMode::Loop);
+  }
+}
+
+void LevelSimulationInternals::StepAttachmentOverflow(S& s) {
+  const LevelConfig& c = *s.config_;
+  const FixedQ16 dt = c.SecondsPerTick;
+  const FixedQ32 nearlyFull = Widen(c.AttachmentCapacity - c.AttachmentOverflowMargin);
+  const FixedQ32 spillFrom = Widen(c.AttachmentCapacity) - Widen(c.AttachmentOverflowMargin);
+  simulation::LevelState& state = *s.levelState_;
+  for (const auto& owned : state.StorageAttachments) {
+    StorageAttachment& attachment = *owned;
+    const auto stateArgs = [&] { return StorageAttachmentStateEventArgs{&attachment}; };
+    const FixedQ16 before = attachment.OverflowTimer;
+    if (attachment.Contents.First > nearlyFull) {
+      attachment.OverflowTimer = attachment.OverflowTimer + dt;
+      if (before == FixedQ16::Zero) attachment.NearlyFullStarted.RaiseWith(&s, stateArgs);
+    } else if (attachment.OverflowTimer > FixedQ16::Zero) {
+      attachment.OverflowTimer = FixedQ16::Zero;
+      attachment.NearlyFullEnded.RaiseWith(&s, stateArgs);
+    }
+    if (attachment.OverflowTimer >= c.AttachmentOverflowDelay) {
+      if (before < c.AttachmentOverflowDelay) attachment.OverflowStarted.RaiseWith(&s, stateArgs);
+      // One draw per attachment that is past the delay.
+      const FixedQ16 r = state.Random.NextFixed(FixedQ16::Zero, FixedQ16::One);
+      if (r < FixedQ16::Mul(c.AttachmentSpillRate, dt)) {
+        const FixedQ32 spill = attachment.Contents.First - spillFrom;
+        if (spill > FixedQ32::Zero) {
+          attachment.Contents.First = attachment.Contents.First - spill;
+          attachment.SpilledTotal = attachment.SpilledTotal + spill;
+          if (s.statistics_ != nullptr) {
+            FixedQ32& day = s.statistics_->SpillByPeriod.at(static_cast<std::size_t>(s.dayIndex_));
+            day = day + spill;
+            s.statistics_->AddSpillPenalty(spill);
+          }
+          attachment.Spilled.RaiseWith(&s, [&] {
+            return StorageAttachmentIntEventArgs{&attachment, spill.ToQ16()};
+          });
+        }
+      }
+    }
+    if (attachment.Contents.Second > FixedQ32::Zero) {
+      const FixedQ32 second = attachment.Contents.Second;
+      attachment.Contents.Second = FixedQ32::Zero;
+      attachment.SecondDiscarded.RaiseWith(&s, [&] {
+        return StorageAttachmentValueEventArgs{&attachment, second};
+      });
+    }
+  }
+}
 
 }  // namespace simulation

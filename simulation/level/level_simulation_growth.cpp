@@ -1,15 +1,382 @@
-// The growth-loop update: the closed loops of working links, the deposit each encloses, its
-// growth rate, the links' growth flags and the loop events. Not a step of the tick: the dig
-// step runs it when a link is dug through, and the node option's command when it switches an
-// active node.
+// The growth-loop update: the closed loops of working links (active links between two nodes
+// with their option on), the deposit each encloses, its growth rate, the links' growth flags and
+// the loop events. Not a step of the tick: the dig step runs it when a link is dug through, and
+// the node option's command when it switches an active node.
+//
+// The loops are the faces the links bound: each directed edge is followed by the edge at its end
+// that turns the most, and a deposit lies inside a loop when a ray from it crosses the loop an
+// odd number of times. The look-ups that a plain walk over the lists would repeat (the vertex of
+// a node, the edges leaving a vertex, the first edge without a loop, the reverse of an edge, a
+// loop's edges) are indexed, and an update over the same working links and deposits as the last
+// one takes the last result instead of tracing again.
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <tuple>
+#include <vector>
+
+#include "simulation/core/fixed_point.h"
 #include "simulation/level/level_simulation.h"
 #include "simulation/level/level_simulation_internals.h"
+#include "simulation/model/geometry.h"
+#include "simulation/model/math_util.h"
 
 namespace simulation {
 
-// Finds the loops of working links and which deposit each encloses; does nothing unless the
-// configuration's DepositGrowthFactor is positive.
-void LevelSimulationInternals::UpdateGrowthLoops(S& /*s*/) {}
+namespace {
+
+// The signed difference of two angles, folded into [-pi, pi].
+FixedQ16 AngleDiff(FixedQ16 a, FixedQ16 b) {
+  FixedQ16 d = FixedQ16::Mod(FixedQ16::Abs(a - b), FixedQ16::TwoPi);
+  if (d > FixedQ16::Pi) d = FixedQ16::TwoPi - d;
+  const FixedQ16 e = a - b;
+  const bool positive =
+      (FixedQ16::Zero <= e && e <= FixedQ16::Pi) || (-FixedQ16::TwoPi <= e && e <= -FixedQ16::Pi);
+  return positive ? d : -d;
+}
+
+// The distance of p from the segment ab.
+FixedQ16 SegmentDistance(FixedVector2 p, FixedVector2 a, FixedVector2 b) {
+  if (a == b) return FixedQ16::Sqrt(MathUtil::SqrDistance(p.X, p.Y, a.X, a.Y));
+  const FixedVector2 ab = b - a;
+  const FixedQ16 t = MathUtil::ClampFixed(
+      FixedQ32::Div(FixedVector2::Dot64(p - a, ab), FixedVector2::Dot64(ab, ab)).ToQ16(),
+      FixedQ16::Zero, FixedQ16::One);
+  const FixedVector2 foot = a + ab * t;
+  return MathUtil::Distance(p.X, p.Y, foot.X, foot.Y);
+}
+
+// A turn this close to half a turn goes back along the same link: the last choice.
+constexpr FixedQ16 kBackLow = FixedQ16::FromFloat(179.99f);
+constexpr FixedQ16 kBackHigh = FixedQ16::FromFloat(180.01f);
+// The ray's angle steps, and how near a vertex's direction it may not pass.
+constexpr FixedQ16 kRayStep = FixedQ16::FromFloat(0.001f);
+constexpr FixedQ16 kRayClearance = FixedQ16::FromFloat(0.0001f);
+constexpr FixedQ16 kRateOffset = FixedQ16::FromInt(50);
+
+struct Edge {
+  int32_t link;
+  int32_t from;  // node indices
+  int32_t to;
+  FixedQ16 angle;
+  std::vector<int32_t> loops;
+};
+
+// The result for the deposits with second-kind content: rates and the links of the one loop
+// each keeps.
+struct Loops {
+  std::vector<FixedQ16> rates;
+  std::vector<uint8_t> enclosed;
+  std::vector<std::vector<int32_t>> links;
+};
+
+// Whether some direction (normalised to [0, 2 pi) raw) lies less than the clearance from the
+// angle on the circle.
+bool Blocked(const std::vector<int32_t>& sorted, FixedQ16 angle) {
+  const int64_t turn = FixedQ16::TwoPi.raw;
+  const int64_t a = ((int64_t{angle.raw} % turn) + turn) % turn;
+  const int64_t near = kRayClearance.raw - 1;  // circular distance <= near
+  const auto any = [&](int64_t lo, int64_t hi) {
+    const auto it = std::lower_bound(sorted.begin(), sorted.end(), lo);
+    return it != sorted.end() && *it <= hi;
+  };
+  if (any(std::max<int64_t>(a - near, 0), std::min<int64_t>(a + near, turn - 1))) return true;
+  if (a - near < 0 && any(a - near + turn, turn - 1)) return true;
+  if (a + near >= turn && any(0, a + near - turn)) return true;
+  return false;
+}
+
+Loops TraceLoops(const LevelSimulation& s, const std::vector<int32_t>& working,
+                 const std::vector<int32_t>& deposits) {
+  const LevelConfig& c = s.Config();
+  const simulation::LevelState& state = s.LevelState();
+  const auto& nodes = state.Nodes;
+  const auto position = [&](int32_t node) {
+    return nodes[static_cast<std::size_t>(node)]->Position;
+  };
+
+  // Two edges per working link, one each way.
+  std::vector<Edge> edges;
+  edges.reserve(working.size() * 2);
+  for (const int32_t id : working) {
+    const LevelLink& link = *state.Links[static_cast<std::size_t>(id)];
+    const FixedVector2 a = position(link.FromIndex);
+    const FixedVector2 b = position(link.ToIndex);
+    edges.push_back(Edge{id, link.FromIndex, link.ToIndex, a.AngleFrom(b), {}});
+    edges.push_back(Edge{id, link.ToIndex, link.FromIndex, b.AngleFrom(a), {}});
+  }
+  const auto edgeCount = static_cast<int32_t>(edges.size());
+
+  // The vertices that stay: nodes with at least two working links (three or more edge ends).
+  std::vector<int32_t> touches(nodes.size(), 0);
+  for (const Edge& e : edges) {
+    ++touches[static_cast<std::size_t>(e.from)];
+    ++touches[static_cast<std::size_t>(e.to)];
+  }
+  std::vector<int32_t> vertices;
+  for (std::size_t v = 0; v < nodes.size(); ++v) {
+    if (touches[v] >= 3) vertices.push_back(static_cast<int32_t>(v));
+  }
+
+  // The edges leaving each node, in edge order.
+  std::vector<int32_t> outStart(nodes.size() + 1, 0);
+  for (const Edge& e : edges) ++outStart[static_cast<std::size_t>(e.from) + 1];
+  for (std::size_t v = 0; v < nodes.size(); ++v) outStart[v + 1] += outStart[v];
+  std::vector<int32_t> out(edges.size());
+  {
+    std::vector<int32_t> fill(outStart.begin(), outStart.end() - 1);
+    for (int32_t i = 0; i < edgeCount; ++i) {
+      out[static_cast<std::size_t>(fill[static_cast<std::size_t>(edges[i].from)]++)] = i;
+    }
+  }
+
+  // Tracing: from the first edge without a loop, always the edge that turns the most.
+  int32_t loopCount = 0;
+  for (int32_t first = 0; first < edgeCount; ++first) {
+    if (!edges[static_cast<std::size_t>(first)].loops.empty()) continue;
+    const int32_t loop = loopCount++;
+    int32_t cur = first;
+    edges[static_cast<std::size_t>(cur)].loops.push_back(loop);
+    while (true) {
+      const Edge& current = edges[static_cast<std::size_t>(cur)];
+      int32_t next = -1;
+      FixedQ16 best;
+      const auto at = static_cast<std::size_t>(current.to);
+      for (int32_t k = outStart[at]; k < outStart[at + 1]; ++k) {
+        const int32_t candidate = out[static_cast<std::size_t>(k)];
+        if (candidate == cur) continue;
+        FixedQ16 turn = AngleDiff(current.angle, edges[static_cast<std::size_t>(candidate)].angle);
+        const FixedQ16 degrees = FixedQ16::Div(turn * 180, FixedQ16::Pi);
+        if ((-kBackHigh <= degrees && degrees <= -kBackLow) ||
+            (kBackLow <= degrees && degrees <= kBackHigh)) {
+          turn = -FixedQ16::TwoPi;
+        }
+        // The largest turn; of equals, the first in edge order.
+        if (next == -1 || turn > best) {
+          next = candidate;
+          best = turn;
+        }
+      }
+      if (next == -1) break;
+      std::vector<int32_t>& loops = edges[static_cast<std::size_t>(next)].loops;
+      // Loops are added in the order they are made, so the newest is last where present.
+      if (!loops.empty() && loops.back() == loop) break;
+      loops.push_back(loop);
+      cur = next;
+    }
+  }
+
+  // Which loops enclose each deposit: those a ray from it crosses an odd number of times. The
+  // ray starts just off every remaining vertex's direction.
+  const FixedQ16 rayLength = FixedQ16::Mul(FixedQ16::FromInt(2), c.HalfWidth) + c.Depth;
+  std::vector<std::vector<int32_t>> enclosing(deposits.size());
+  std::vector<int32_t> crossings(static_cast<std::size_t>(loopCount), 0);
+  std::vector<int32_t> touched;
+  std::vector<int32_t> directions;
+  for (std::size_t k = 0; k < deposits.size(); ++k) {
+    const FixedVector2 centre = state.Stores[static_cast<std::size_t>(deposits[k])]->Position;
+    directions.clear();
+    for (const int32_t v : vertices) {
+      const int64_t turn = FixedQ16::TwoPi.raw;
+      const int64_t d = position(v).AngleFrom(centre).raw;
+      directions.push_back(static_cast<int32_t>(((d % turn) + turn) % turn));
+    }
+    std::sort(directions.begin(), directions.end());
+    FixedQ16 rayAngle = FixedQ16::Zero;
+    while (true) {
+      rayAngle = rayAngle + kRayStep;
+      if (!Blocked(directions, rayAngle)) break;
+      if (rayAngle > FixedQ16::TwoPi) break;
+    }
+    const FixedVector2 end =
+        centre + FixedVector2(FixedQ16::Mul(FixedQ16::Cos(rayAngle), rayLength),
+                              FixedQ16::Mul(FixedQ16::Sin(rayAngle), rayLength));
+    const FixedQ16 minX = MathUtil::Min(centre.X, end.X);
+    const FixedQ16 maxX = MathUtil::Max(centre.X, end.X);
+    const FixedQ16 minY = MathUtil::Min(centre.Y, end.Y);
+    const FixedQ16 maxY = MathUtil::Max(centre.Y, end.Y);
+    touched.clear();
+    for (const Edge& e : edges) {
+      if (e.loops.empty()) continue;
+      const FixedVector2 a = position(e.from);
+      const FixedVector2 b = position(e.to);
+      // Segments that meet share a point, so boxes apart rule a crossing out.
+      if (MathUtil::Max(a.X, b.X) < minX || MathUtil::Min(a.X, b.X) > maxX ||
+          MathUtil::Max(a.Y, b.Y) < minY || MathUtil::Min(a.Y, b.Y) > maxY) {
+        continue;
+      }
+      if (!Geometry::SegmentsIntersect(a, b, centre, end)) continue;
+      for (const int32_t loop : e.loops) {
+        if (crossings[static_cast<std::size_t>(loop)]++ == 0) touched.push_back(loop);
+      }
+    }
+    std::sort(touched.begin(), touched.end());
+    for (const int32_t loop : touched) {
+      if (crossings[static_cast<std::size_t>(loop)] % 2 == 1) enclosing[k].push_back(loop);
+      crossings[static_cast<std::size_t>(loop)] = 0;
+    }
+  }
+
+  // A loop around two or more deposits makes none of them grow.
+  std::vector<int32_t> holders(static_cast<std::size_t>(loopCount), 0);
+  for (const auto& loops : enclosing) {
+    for (const int32_t loop : loops) ++holders[static_cast<std::size_t>(loop)];
+  }
+  for (auto& loops : enclosing) {
+    std::erase_if(loops,
+                  [&](int32_t loop) { return holders[static_cast<std::size_t>(loop)] >= 2; });
+  }
+
+  // A loop that runs along a link both ways is no boundary of that link. The reverse of an
+  // edge is the first edge in order that runs the other way between the same nodes.
+  std::vector<std::tuple<int32_t, int32_t, int32_t>> byEnds;
+  byEnds.reserve(edges.size());
+  for (int32_t i = 0; i < edgeCount; ++i) {
+    byEnds.emplace_back(edges[static_cast<std::size_t>(i)].from,
+                        edges[static_cast<std::size_t>(i)].to, i);
+  }
+  std::sort(byEnds.begin(), byEnds.end());
+  std::vector<int32_t> common;
+  for (int32_t i = 0; i < edgeCount; ++i) {
+    Edge& e = edges[static_cast<std::size_t>(i)];
+    const auto it =
+        std::lower_bound(byEnds.begin(), byEnds.end(), std::make_tuple(e.to, e.from, INT32_MIN));
+    if (it == byEnds.end() || std::get<0>(*it) != e.to || std::get<1>(*it) != e.from) continue;
+    Edge& r = edges[static_cast<std::size_t>(std::get<2>(*it))];
+    common.clear();
+    for (const int32_t loop : e.loops) {
+      if (std::find(r.loops.begin(), r.loops.end(), loop) != r.loops.end()) common.push_back(loop);
+    }
+    for (const int32_t loop : common) {
+      std::erase(e.loops, loop);
+      std::erase(r.loops, loop);
+    }
+  }
+
+  // Each loop's edges in edge order, and its perimeter.
+  std::vector<std::vector<int32_t>> loopEdges(static_cast<std::size_t>(loopCount));
+  std::vector<FixedQ16> perimeter(static_cast<std::size_t>(loopCount), FixedQ16::Zero);
+  std::vector<FixedQ16> edgeLength(edges.size());
+  for (int32_t i = 0; i < edgeCount; ++i) {
+    const Edge& e = edges[static_cast<std::size_t>(i)];
+    edgeLength[static_cast<std::size_t>(i)] = position(e.from).DistanceTo(position(e.to));
+    for (const int32_t loop : e.loops) {
+      loopEdges[static_cast<std::size_t>(loop)].push_back(i);
+      perimeter[static_cast<std::size_t>(loop)] =
+          perimeter[static_cast<std::size_t>(loop)] + edgeLength[static_cast<std::size_t>(i)];
+    }
+  }
+
+  Loops result;
+  result.rates.assign(deposits.size(), FixedQ16::Zero);
+  result.enclosed.assign(deposits.size(), 0);
+  result.links.resize(deposits.size());
+  for (std::size_t k = 0; k < deposits.size(); ++k) {
+    std::vector<int32_t>& loops = enclosing[k];
+    // Of nested loops the one with the smallest perimeter stays (the first of equals).
+    if (loops.size() >= 2) {
+      int32_t kept = loops[0];
+      for (const int32_t loop : loops) {
+        if (perimeter[static_cast<std::size_t>(loop)] < perimeter[static_cast<std::size_t>(kept)]) {
+          kept = loop;
+        }
+      }
+      loops.assign(1, kept);
+    }
+    const FixedVector2 centre = state.Stores[static_cast<std::size_t>(deposits[k])]->Position;
+    FixedQ16 rate = FixedQ16::Zero;
+    for (const int32_t loop : loops) {
+      for (const int32_t i : loopEdges[static_cast<std::size_t>(loop)]) {
+        const Edge& e = edges[static_cast<std::size_t>(i)];
+        const FixedQ16 d = SegmentDistance(centre, position(e.from), position(e.to));
+        const FixedQ16 f = FixedQ16::Div(FixedQ16::One, d + kRateOffset);
+        FixedQ16 w = FixedQ16::Mul(FixedQ16::Mul(edgeLength[static_cast<std::size_t>(i)], f), f);
+        if (w < FixedQ16::Zero) w = FixedQ16::Zero;
+        rate = rate + w;
+      }
+    }
+    result.rates[k] = rate;
+    if (!loops.empty()) {
+      result.enclosed[k] = 1;
+      for (const int32_t i : loopEdges[static_cast<std::size_t>(loops[0])]) {
+        result.links[k].push_back(edges[static_cast<std::size_t>(i)].link);
+      }
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+void LevelSimulationInternals::UpdateGrowthLoops(S& s) {
+  if (s.config_->DepositGrowthFactor <= FixedQ16::Zero) return;
+  simulation::LevelState& state = *s.levelState_;
+  std::vector<uint8_t> wasGrowing(state.Stores.size(), 0);
+  for (std::size_t i = 0; i < state.Stores.size(); ++i) {
+    wasGrowing[i] = state.Stores[i]->GrowthRate > FixedQ16::Zero ? 1 : 0;
+  }
+
+  // The inputs: the working links with their ends, the deposits with second-kind content.
+  std::vector<int32_t> working;
+  std::vector<int64_t> linkKey;
+  for (std::size_t i = 0; i < state.Links.size(); ++i) {
+    LevelLink& link = *state.Links[i];
+    link.GrowthFlag = false;
+    if (!(link.IsActive && link.From->IsOptionOn && link.To->IsOptionOn)) continue;
+    working.push_back(static_cast<int32_t>(i));
+    linkKey.insert(linkKey.end(), {static_cast<int64_t>(i), link.FromIndex, link.ToIndex,
+                                   link.From->Position.ToPacked(), link.To->Position.ToPacked()});
+  }
+  std::vector<int32_t> deposits;
+  std::vector<int64_t> depositKey;
+  for (std::size_t i = 0; i < state.Stores.size(); ++i) {
+    const ObservableStore& deposit = *state.Stores[i];
+    if (!(deposit.Contents.Second > FixedQ32::Zero)) continue;
+    deposits.push_back(static_cast<int32_t>(i));
+    depositKey.insert(depositKey.end(), {static_cast<int64_t>(i), deposit.Position.ToPacked()});
+  }
+
+  GrowthLoopMemo& memo = *s.growthLoopMemo_;
+  if (!(memo.Valid && memo.Links == linkKey && memo.Deposits == depositKey)) {
+    Loops loops = TraceLoops(s, working, deposits);
+    memo.Valid = true;
+    memo.Links = std::move(linkKey);
+    memo.Deposits = std::move(depositKey);
+    memo.Rates = std::move(loops.rates);
+    memo.Enclosed = std::move(loops.enclosed);
+    memo.LoopLinks = std::move(loops.links);
+  }
+
+  // Deposits without second-kind content keep their rate.
+  for (std::size_t k = 0; k < deposits.size(); ++k) {
+    state.Stores[static_cast<std::size_t>(deposits[k])]->GrowthRate = memo.Rates[k];
+  }
+  for (std::size_t k = 0; k < deposits.size(); ++k) {
+    const auto index = static_cast<std::size_t>(deposits[k]);
+    ObservableStore* deposit = state.Stores[index].get();
+    const std::vector<int32_t>& loopLinks = memo.LoopLinks[k];
+    if (memo.Enclosed[k] != 0) {
+      for (const int32_t id : loopLinks)
+        state.Links[static_cast<std::size_t>(id)]->GrowthFlag = true;
+      const auto args = [&] {
+        NetworkGroupEventArgs group;
+        for (const int32_t id : loopLinks) {
+          group.Items.push_back(state.Links[static_cast<std::size_t>(id)].get());
+        }
+        group.Subject = deposit;
+        return group;
+      };
+      if (wasGrowing[index] != 0) {
+        s.GrowthLoopKept.RaiseWith(&s, args);
+      } else {
+        s.GrowthLoopFormed.RaiseWith(&s, args);
+      }
+    } else if (wasGrowing[index] != 0) {
+      s.GrowthLoopLost.RaiseWith(&s, [&] { return NetworkNoticeEventArgs{deposit}; });
+    }
+  }
+}
 
 }  // namespace simulation

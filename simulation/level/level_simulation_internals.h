@@ -20,20 +20,38 @@
 //   marker, reveal timers;
 // - level_simulation_wagons.cpp: wagons, the market actions and their flush into the log;
 // - level_simulation_commands.cpp: the command framework and the economy commands;
+// - level_simulation_building.cpp: the pipe network's building commands and their queries;
 // - level_simulation_queries.cpp: queries over the level's lists and its configuration.
 // A family's commands may live in its file or in one of their own (level_simulation_<x>.cpp).
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "simulation/core/fixed_point.h"
 #include "simulation/level/command_result.h"
 #include "simulation/level/level_simulation.h"
+#include "simulation/level/network_index.h"
 #include "simulation/model/command_type.h"
 #include "simulation/model/level_statistics.h"
 
 namespace simulation {
+
+// The inputs the growth-loop update read the last time it traced its loops, and what it found;
+// a later update over the same inputs gives the same result without tracing again.
+struct GrowthLoopMemo {
+  bool Valid = false;
+  // Per working link: its id, its ends' ids and positions.
+  std::vector<int64_t> Links;
+  // Per deposit with second-kind content: its index and position.
+  std::vector<int64_t> Deposits;
+  // Per such deposit, in the same order: its growth rate, whether a loop encloses it, and the
+  // links of that loop in edge order.
+  std::vector<FixedQ16> Rates;
+  std::vector<uint8_t> Enclosed;
+  std::vector<std::vector<int32_t>> LoopLinks;
+};
 
 class LevelSimulationInternals {
  public:
@@ -73,6 +91,37 @@ class LevelSimulationInternals {
 
   // --- growth loops (level_simulation_growth.cpp) ---
   static void UpdateGrowthLoops(S& s);
+
+  // --- the network's operations (level_simulation_network.cpp) ---
+  static NetworkIndex& Index(const S& s);
+  // Spreads the node's level and rock digging over the active network, depth first.
+  static void RefreshNode(S& s, LevelNode& node);
+  // What dismantling refunds, by what it was booked as.
+  struct Refund {
+    // Link lengths and node prices (booked as link building).
+    FixedQ32 Links;
+    // Node options.
+    FixedQ32 Options;
+    FixedQ32 Total() const { return Links + Options; }
+  };
+  // The part of a stopped link that remains on side 0 (toward From) or 1 (toward To), searched
+  // from b on; null and a price of 0 when no free position is found.
+  static std::pair<LevelLink*, FixedQ32> BuildStubLink(S& s, LevelLink& link, int32_t side,
+                                                       FixedQ16 b);
+  // Removes the part of the network around `start` that has no anchor (an active node that is
+  // no market inlet) and returns what it refunds; nothing when anchored.
+  static Refund DismantleDetachedNetwork(S& s, LevelNode& start);
+  // Money back from the network, booked as negative spending of its kinds.
+  static void PayRefund(S& s, Refund refund);
+
+  // --- building (level_simulation_building.cpp) ---
+  // The object's index in its list; std::invalid_argument when it is not of this level.
+  static int32_t NodeIndexOf(const S& s, const LevelNode& node);
+  static int32_t LinkIndexOf(const S& s, const LevelLink& link);
+  static int32_t AttachmentIndexOf(const S& s, const StorageAttachment& attachment);
+  static StorageAttachment* CreateStorageAttachment(S& s, FixedQ16 x);
+  // Builds the link that CheckLinkFromNode allows (to `end`, or to a new node at the point).
+  static LevelLink& CreateLink(S& s, LevelNode& node, FixedVector2 point, LevelNode* end);
 
   // --- agents: surface agents and timers (level_simulation_agents.cpp) ---
   static void StepMovingObjects(S& s);

@@ -1,18 +1,461 @@
 // The network steps of the tick: links are dug head by head, upgraded, and carry content and
-// node meters between their nodes.
+// node meters between their nodes; and what digging does to the network: the refresh of levels
+// and rock digging over it, the stubs of a stopped link, the dismantling of what a stop cut off.
+//
+// The links at a node come from the network index, so that a step or a refresh that asks for
+// them per link or per node does not walk the whole link list each time.
 
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "simulation/core/fixed_point.h"
 #include "simulation/level/level_simulation.h"
 #include "simulation/level/level_simulation_internals.h"
+#include "simulation/level/network_index.h"
+#include "simulation/model/math_util.h"
+#include "simulation/model/terrain_grid.h"
 
 namespace simulation {
 
-// Digging heads advance, reveal the terrain and stop at obstacles.
-void LevelSimulationInternals::StepDigLinks(S& /*s*/) {}
+namespace {
 
-// Link upgrades progress and complete.
-void LevelSimulationInternals::StepLinkUpgrades(S& /*s*/) {}
+FixedQ32 Widen(FixedQ16 value) { return FixedQ32::FromQ16(value); }
 
-// Content and node meters move along active links.
-void LevelSimulationInternals::StepLinkFlow(S& /*s*/) {}
+// The entry of a level table for a level, the last entry for levels beyond it.
+FixedQ16 LevelEntry(const Q16Array& table, int32_t level, const char* name) {
+  const int64_t index = std::min<int64_t>(level, static_cast<int64_t>(table.size()) - 1);
+  if (index < 0) {
+    throw std::out_of_range(std::string("LevelConfig.") + name + " has no entry for level " +
+                            std::to_string(level));
+  }
+  return table[static_cast<std::size_t>(index)];
+}
+
+FixedVector2 HeadPoint(const LevelLink& link, FixedQ16 progress) {
+  return MathUtil::LerpVector(link.From->Position, link.To->Position, progress);
+}
+
+}  // namespace
+
+NetworkIndex& LevelSimulationInternals::Index(const S& s) { return *s.networkIndex_; }
+
+// --- queries ---
+
+std::vector<LevelLink*> LevelSimulation::GetLinksOfNode(const LevelNode& node) const {
+  std::vector<LevelLink*> links;
+  const int32_t index = LevelSimulationInternals::NodeIndexOf(*this, node);
+  for (const int32_t id : networkIndex_->LinksAt(*levelState_, index)) {
+    LevelLink* link = levelState_->Links[static_cast<std::size_t>(id)].get();
+    if (!link->IsAbandoned()) links.push_back(link);
+  }
+  return links;
+}
+
+FixedQ16 LevelSimulation::GetNodeDigSpeed(const LevelNode& node) const {
+  return LevelEntry(config_->DigSpeedByLevel, node.Level, "DigSpeedByLevel");
+}
+
+FixedQ16 LevelSimulation::GetLinkDigSpeed(const LevelLink& link) const {
+  return LevelEntry(config_->DigSpeedByLevel, std::max(link.From->Level, link.To->Level),
+                    "DigSpeedByLevel");
+}
+
+bool LevelSimulation::CanDigLava() const { return config_->LavaDigLimit >= FixedQ16::One; }
+
+// --- digging ---
+
+namespace {
+
+// A node digs when it is active and, as a market inlet, once one of its links is.
+bool CanDig(LevelSimulation& s, const LevelNode& node) {
+  if (!node.IsActive()) return false;
+  if (node.MarketId == -1) return true;
+  for (const LevelLink* link : s.GetLinksOfNode(node)) {
+    if (link->IsActive) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void LevelSimulationInternals::StepDigLinks(S& s) {
+  simulation::LevelState& state = *s.levelState_;
+  const LevelConfig& c = *s.config_;
+  const FixedQ16 dt = c.SecondsPerTick;
+  const bool lavaPasses = s.CanDigLava();
+  TerrainGrid& grid = *state.TerrainGrid;
+  // Links appended during the step (stubs) are visited in it too.
+  for (std::size_t i = 0; i < state.Links.size(); ++i) {
+    LevelLink& link = *state.Links[i];
+    if (link.IsAbandoned() || link.IsActive) continue;
+    LevelNode& from = *link.From;
+    LevelNode& to = *link.To;
+    const bool fromDigs = CanDig(s, from);
+    if (!fromDigs && !CanDig(s, to)) continue;
+    LevelNode& digger = fromDigs ? from : to;
+
+    const FixedQ16 inc = FixedQ16::Div(FixedQ16::Mul(s.GetNodeDigSpeed(digger), dt), link.Length);
+    const FixedVector2 oldHead = HeadPoint(link, fromDigs ? link.FromProgress : link.ToProgress);
+    const bool inRock = digger.CanDigRock ? s.IsInRock(oldHead) : false;
+    const bool inLava = lavaPasses ? s.IsInLava(oldHead) : false;
+    if (fromDigs) {
+      link.FromProgress = link.FromProgress + inc;
+    } else {
+      link.ToProgress = link.ToProgress - inc;
+    }
+    // Every digging node inherits its network's attachment; one that has none (a broken
+    // state) raises the link's event only.
+    StorageAttachment* attachment = digger.NetworkAttachment();
+    const auto headArgs = [&] {
+      return LinkHeadEventArgs{attachment, &digger, &link, inc, inRock, inLava};
+    };
+    if (attachment != nullptr) attachment->DigHead.RaiseWith(&s, headArgs);
+    link.HeadAdvanced.RaiseWith(&s, headArgs);
+
+    const FixedVector2 head = HeadPoint(link, fromDigs ? link.FromProgress : link.ToProgress);
+    grid.RevealArea(head, c.DigRevealRadius, c.DigRevealStrength);
+    const bool rockHit = digger.CanDigRock ? false : s.IsInRock(head);
+    const bool lavaHit = lavaPasses ? false : s.IsInLava(head);
+    const bool storeHere = (rockHit || lavaHit) ? s.FindStoreAt(head) != nullptr : false;
+    const bool buried = s.FindBuriedItemAt(head) != nullptr;
+    const bool artifact = s.FindArtifactAt(head) != nullptr;
+
+    if (link.FromProgress >= link.ToProgress) {
+      from.Activate();
+      to.Activate();
+      link.FromProgress = FixedQ16::One;
+      link.ToProgress = FixedQ16::Zero;
+      link.IsActive = true;
+      RefreshNode(s, from);
+      RefreshNode(s, to);
+      link.DigCompleted.RaiseWith(&s, [&] { return SegmentStepEventArgs{&link}; });
+      UpdateGrowthLoops(s);
+      continue;
+    }
+    // Rock or lava inside a deposit's outline does not stop a head; a find always does.
+    if (!(buried || artifact || ((rockHit || lavaHit) && !storeHere))) continue;
+
+    grid.RevealArea(head, c.DigStopRevealRadius, c.DigStopRevealStrength);
+    const FixedQ32 oldPrice = Widen(FixedQ16::Mul(link.Length, c.LinkPriceByLevel.at(0)));
+    FixedQ32 firstStub;
+    FixedQ32 secondStub;
+    if (fromDigs) {
+      const FixedQ16 b = link.FromProgress - c.DigStopMargin;
+      firstStub = BuildStubLink(s, link, 0, b).second;
+      secondStub = BuildStubLink(s, link, 1, b).second;
+    } else {
+      const FixedQ16 b = link.ToProgress + c.DigStopMargin;
+      firstStub = BuildStubLink(s, link, 1, b).second;
+      secondStub = BuildStubLink(s, link, 0, b).second;
+    }
+    Refund refund{oldPrice - firstStub - secondStub, FixedQ32::Zero};
+    if (fromDigs && s.logger_) {
+      s.logger_->info("link {} stopped at {}: price {}, stubs {} and {}, difference {}", link.Id,
+                      head.ToString(), oldPrice.ToString(), firstStub.ToString(),
+                      secondStub.ToString(), refund.Links.ToString());
+    }
+    link.Mark();
+    for (LevelNode* end : {&from, &to}) {
+      if (end->IsActive() && end->MarketId == -1) continue;
+      const Refund dismantled = DismantleDetachedNetwork(s, *end);
+      refund.Links = refund.Links + dismantled.Links;
+      refund.Options = refund.Options + dismantled.Options;
+      if (fromDigs && s.logger_) {
+        s.logger_->info("link {}: dismantling from node {} refunds {}", link.Id, end->Id,
+                        dismantled.Total().ToString());
+      }
+    }
+    const auto resultArgs = [&] { return LinkProgressEventArgs(&link, head, refund.Total()); };
+    if (artifact) link.DigResultB.RaiseWith(&s, resultArgs);
+    if (buried) link.DigResultA.RaiseWith(&s, resultArgs);
+    if (rockHit) link.DigResultC.RaiseWith(&s, resultArgs);
+    if (lavaHit) link.DigResultD.RaiseWith(&s, resultArgs);
+    // A negative difference is not charged.
+    if (refund.Total().raw >= 1) PayRefund(s, refund);
+  }
+}
+
+void LevelSimulationInternals::PayRefund(S& s, Refund refund) {
+  s.levelState_->Money = s.levelState_->Money + refund.Total();
+  if (s.statistics_ == nullptr) return;
+  // The money comes back from what was booked as spent, so that the statistics' spending (and
+  // the profit computed from it) follows the money.
+  LevelStatistics& statistics = *s.statistics_;
+  FixedQ32& links = statistics.LinkSpendingByLevel.at(0);
+  links = links - refund.Links;
+  statistics.NodeOptionSpending = statistics.NodeOptionSpending - refund.Options;
+  FixedQ32& day = statistics.SpendingByPeriod.at(static_cast<std::size_t>(s.dayIndex_));
+  day = day - refund.Total();
+}
+
+std::pair<LevelLink*, FixedQ32> LevelSimulationInternals::BuildStubLink(S& s, LevelLink& link,
+                                                                        int32_t side, FixedQ16 b) {
+  const LevelConfig& c = *s.config_;
+  const FixedQ16 step = FixedQ16::Div(FixedQ16::One, link.Length);
+  // A link of length 0 (or so long that one unit rounds to 0) has no position to step to.
+  if (step.raw <= 0) return {nullptr, FixedQ32::Zero};
+  FixedVector2 candidate;
+  bool found = false;
+  do {
+    b = side == 0 ? b - step : b + step;
+    candidate = HeadPoint(link, b);
+    if (s.IsFreeForNode(candidate)) {
+      found = true;
+      break;
+    }
+  } while (side == 0 ? b >= FixedQ16::Zero : b <= FixedQ16::One);
+  if (!found) return {nullptr, FixedQ32::Zero};
+
+  LevelNode& kept = side == 0 ? *link.From : *link.To;
+  LevelNode& node = *s.CreateNode(candidate);
+  node.NetworkAttachmentId = kept.NetworkAttachmentId;
+  node.CanDigRock = kept.CanDigRock;
+
+  simulation::LevelState& state = *s.levelState_;
+  const auto id = static_cast<int32_t>(state.Links.size());
+  auto created = side == 0 ? std::make_unique<LevelLink>(&s, link.FromIndex, node.Id, id, false, 0)
+                           : std::make_unique<LevelLink>(&s, node.Id, link.ToIndex, id, false, 0);
+  if (StorageAttachment* root = kept.RootAttachment()) root->LinkIds.push_back(id);
+  state.Links.push_back(std::move(created));
+  LevelLink& stub = *state.Links.back();
+  s.LinkCreated.RaiseWith(&s, [&] { return SegmentStepEventArgs{&stub}; });
+
+  const auto dugThrough = [&] {
+    node.Activate();
+    stub.IsActive = true;
+    stub.DigCompleted.RaiseWith(&s, [&] { return SegmentStepEventArgs{&stub}; });
+  };
+  if (side == 0) {
+    if (link.FromProgress < b) {
+      stub.FromProgress = MathUtil::InverseLerp(link.FromProgress, FixedQ16::Zero, b);
+      stub.ToProgress = FixedQ16::One;
+    } else {
+      stub.FromProgress = FixedQ16::One;
+      dugThrough();
+    }
+  } else {
+    if (link.ToProgress > b) {
+      if (link.ToProgress < FixedQ16::One) {
+        stub.ToProgress =
+            FixedQ16::One -
+            FixedQ16::Div(FixedQ16::Mul(FixedQ16::One - link.ToProgress, link.Length), stub.Length);
+      }
+    } else {
+      stub.ToProgress = FixedQ16::One;
+      stub.FromProgress = FixedQ16::One;
+      dugThrough();
+    }
+  }
+  const FixedQ16 price =
+      c.NodePrice +
+      FixedQ16::Mul(c.LinkPriceByLevel.at(0), FixedVector2::Distance(kept.Position, candidate));
+  return {&stub, Widen(price)};
+}
+
+LevelSimulationInternals::Refund LevelSimulationInternals::DismantleDetachedNetwork(
+    S& s, LevelNode& start) {
+  // The part of the network reached from `start` over the links that are not abandoned: it is
+  // the same set of nodes that repeated passes over the link list reach, found in one walk.
+  simulation::LevelState& state = *s.levelState_;
+  NetworkIndex& index = Index(s);
+  std::vector<uint8_t> reached(state.Nodes.size(), 0);
+  std::vector<int32_t> order;
+  const int32_t startIndex = NodeIndexOf(s, start);
+  reached[static_cast<std::size_t>(startIndex)] = 1;
+  order.push_back(startIndex);
+  bool anchored = false;
+  for (std::size_t next = 0; next < order.size(); ++next) {
+    const int32_t at = order[next];
+    for (const int32_t id : index.LinksAt(state, at)) {
+      const LevelLink& link = *state.Links[static_cast<std::size_t>(id)];
+      if (link.IsAbandoned()) continue;
+      const int32_t other = link.FromIndex == at ? link.ToIndex : link.FromIndex;
+      const LevelNode& node = *state.Nodes[static_cast<std::size_t>(other)];
+      if (node.IsMarked() || reached[static_cast<std::size_t>(other)] != 0) continue;
+      reached[static_cast<std::size_t>(other)] = 1;
+      order.push_back(other);
+      if (node.IsActive() && node.MarketId == -1) anchored = true;
+    }
+  }
+  // The passes look for an anchor only after one of them reached a node, so `start` counts as
+  // an anchor only with company.
+  if (order.size() > 1 && start.IsActive() && start.MarketId == -1) anchored = true;
+  if (anchored) return {};
+
+  const LevelConfig& c = *s.config_;
+  std::sort(order.begin(), order.end());
+  Refund refund;
+  for (const int32_t at : order) {
+    LevelNode& node = *state.Nodes[static_cast<std::size_t>(at)];
+    for (const int32_t id : index.LinksAt(state, at)) {
+      LevelLink& link = *state.Links[static_cast<std::size_t>(id)];
+      if (link.IsAbandoned()) continue;
+      refund.Links = refund.Links + Widen(FixedQ16::Mul(c.LinkPriceByLevel.at(0), link.Length));
+      link.Mark();
+    }
+    // A market's inlet stays.
+    if (node.MarketId != -1) continue;
+    if (node.IsOptionOn) refund.Options = refund.Options + Widen(c.NodeOptionPrice);
+    refund.Links = refund.Links + Widen(c.NodePrice);
+    node.Mark();
+  }
+  return refund;
+}
+
+void LevelSimulationInternals::RefreshNode(S& s, LevelNode& root) {
+  // Depth first, as a recursion over the neighbours would go, but on a stack of our own: a long
+  // pipe would otherwise nest one call per node.
+  struct Frame {
+    LevelNode* node;
+    std::size_t begin;  // its neighbours in `neighbours`
+    std::size_t end;
+    std::size_t next;
+    bool unlocking;  // the second pass over the neighbours
+  };
+  std::vector<LevelNode*> neighbours;
+  std::vector<Frame> frames;
+  const auto enter = [&](LevelNode& node) {
+    const std::vector<LevelLink*> links = s.GetLinksOfNode(node);
+    const std::size_t begin = neighbours.size();
+    for (const LevelLink* link : links) {
+      if (link->IsActive && !link->IsAbandoned() && link->From != &node && link->From->IsActive()) {
+        neighbours.push_back(link->From);
+      }
+    }
+    for (const LevelLink* link : links) {
+      if (link->IsActive && link->To != &node && link->To->IsActive())
+        neighbours.push_back(link->To);
+    }
+    frames.push_back(Frame{&node, begin, neighbours.size(), begin, false});
+  };
+  enter(root);
+  while (!frames.empty()) {
+    Frame& frame = frames.back();
+    if (frame.next == frame.end) {
+      if (!frame.unlocking) {
+        frame.unlocking = true;
+        frame.next = frame.begin;
+        continue;
+      }
+      neighbours.resize(frame.begin);
+      frames.pop_back();
+      continue;
+    }
+    LevelNode& source = *frame.node;
+    LevelNode& n = *neighbours[frame.next++];
+    if (!frame.unlocking) {
+      if (n.IsMarked() || !(n.Level < source.Level)) continue;
+      n.Level = source.Level;
+      n.LevelPropagated.RaiseWith(&s, [&] { return LevelNodeEventArgs(&n); });
+      n.LevelChanged.RaiseWith(&s, [&] { return LevelNodeEventArgs(&n); });
+    } else {
+      if (n.IsMarked() || n.CanDigRock || !source.CanDigRock) continue;
+      n.CanDigRock = true;
+      n.UnlockPropagated.RaiseWith(&s, [&] { return LevelNodeEventArgs(&n); });
+      n.Unlocked.RaiseWith(&s, [&] { return LevelNodeEventArgs(&n); });
+    }
+    enter(n);  // `frame` may move: it is not used again before it is read anew
+  }
+}
+
+// --- upgrades ---
+
+void LevelSimulationInternals::StepLinkUpgrades(S& s) {
+  const FixedQ16 dt = s.config_->SecondsPerTick;
+  for (const auto& owned : s.levelState_->Links) {
+    LevelLink& link = *owned;
+    if (link.IsAbandoned() || !link.IsUpgrading) continue;
+    link.UpgradeProgress = link.UpgradeProgress +
+                           FixedQ16::Div(FixedQ16::Mul(s.GetLinkDigSpeed(link), dt), link.Length);
+    if (link.UpgradeProgress >= FixedQ16::One) {
+      link.CompleteUpgrade();
+      link.UpgradeCompleted.RaiseWith(&s, [&] { return SegmentStepEventArgs{&link}; });
+    } else {
+      link.UpgradeProgressed.RaiseWith(&s, [&] { return SegmentStepEventArgs{&link}; });
+    }
+  }
+}
+
+// --- flow ---
+
+void LevelSimulationInternals::StepLinkFlow(S& s) {
+  const LevelConfig& c = *s.config_;
+  const FixedQ16 dt = c.SecondsPerTick;
+  const FixedQ32 residualFirst = Widen(c.ResidualAmount);
+  const FixedQ32 residualSecond = Widen(FixedQ16::Mul(c.ResidualAmount, c.StoreSecondDensity));
+  // Each link sees the node amounts the links before it left.
+  for (const auto& owned : s.levelState_->Links) {
+    LevelLink& link = *owned;
+    if (link.IsAbandoned() || !link.IsActive || link.IsUpgrading) continue;
+    LevelNode& from = *link.From;
+    LevelNode& to = *link.To;
+    if (from.IsOptionOn && to.IsOptionOn) {
+      link.Contents = ContentPair::Zero;
+      continue;
+    }
+    const FixedQ16 fromFirst = from.Contents.First.ToQ16();
+    const FixedQ16 fromSecond = from.Contents.Second.ToQ16();
+    const FixedQ16 toFirst = to.Contents.First.ToQ16();
+    const FixedQ16 toSecond = to.Contents.Second.ToQ16();
+    FixedQ16 dA = FixedQ16::Mul(fromFirst - toFirst, FixedQ16::Half);
+    FixedQ16 dB = FixedQ16::Mul(fromSecond - toSecond, FixedQ16::Half);
+    // A node with its option on empties itself into the other, up to that one's capacity.
+    if (from.IsOptionOn) {
+      dA = MathUtil::Min(fromFirst, c.NodeCapacityFirst - toFirst);
+      dB = MathUtil::Min(fromSecond, c.NodeCapacitySecond - toSecond);
+    } else if (to.IsOptionOn) {
+      dA = -MathUtil::Min(toFirst, c.NodeCapacityFirst - fromFirst);
+      dB = -MathUtil::Min(toSecond, c.NodeCapacitySecond - fromSecond);
+    }
+    if (dA.raw == 0 && dB.raw == 0) {
+      link.Contents = ContentPair::Zero;
+    } else {
+      const FixedQ16 meanMeter = FixedQ16::Mul(from.Meter + to.Meter, FixedQ16::Half);
+      const FixedQ16 j = MathUtil::Lerp(FixedQ16::One, c.MeterFlowFactor, meanMeter);
+      const FixedQ16 secondCap = s.GetLinkFlowCapacity(link);
+      const FixedQ16 tB = MathUtil::ClampFixed(dB, -secondCap, secondCap);
+      const FixedQ16 limA =
+          FixedQ16::Mul(
+              FixedQ16::Mul(LevelEntry(c.LinkRateByLevel, link.Level, "LinkRateByLevel"), dt), j) +
+          FixedQ16::Mul(c.LinkCarryFactor, FixedQ16::Abs(tB));
+      const FixedQ16 tA = MathUtil::ClampFixed(dA, -limA, limA);
+      const ContentPair moved(Widen(tA), Widen(tB));
+      to.Contents = to.Contents + moved;
+      // Only the start node is cleaned of crumbs, whichever way the content moved.
+      from.Contents.First = from.Contents.First - moved.First;
+      if (from.Contents.First < residualFirst) from.Contents.First = FixedQ32::Zero;
+      from.Contents.Second = from.Contents.Second - moved.Second;
+      if (from.Contents.Second < residualSecond) from.Contents.Second = FixedQ32::Zero;
+      link.Contents = moved;
+    }
+
+    // The meters, as they were before this link's exchange.
+    const FixedQ16 loss = MathUtil::Max(
+        FixedQ16::Zero, FixedQ16::One - FixedQ16::Mul(c.MeterLinkLossPerLength, link.Length));
+    const auto give = [&](const LevelNode& giver, const LevelNode& taker) {
+      const FixedQ16 g = FixedQ16::Mul(
+          MathUtil::Max(FixedQ16::Mul(giver.Meter, c.MeterTransferRate), c.MeterTransferThreshold),
+          dt);
+      return MathUtil::Max(FixedQ16::Zero, MathUtil::Min(g, FixedQ16::One - taker.Meter));
+    };
+    if (!from.IsOptionOn && from.Meter > to.Meter && from.Meter > c.MeterTransferThreshold) {
+      const FixedQ16 g = give(from, to);
+      from.Meter = from.Meter - g;
+      to.Meter = to.Meter + FixedQ16::Mul(g, loss);
+    } else if (!to.IsOptionOn && to.Meter > from.Meter && to.Meter > c.MeterTransferThreshold) {
+      const FixedQ16 g = give(to, from);
+      to.Meter = to.Meter - g;
+      from.Meter = from.Meter + FixedQ16::Mul(g, loss);
+    }
+  }
+}
 
 }  // namespace simulation

@@ -41,9 +41,9 @@ namespace simulation {
   C(1,   BeginEnding,              None,              None,          Play,  RULE(BeginEnding()))                        \
   C(2,   TakeLoan,                 None,              None,          Play,  RULE(TakeLoan()))                           \
   C(50,  PlaceWalker,              None,              X,             Play,  NOT_BUILT)                                  \
-  C(100, PlaceStorageAttachment,   None,              X,             Play,  NOT_BUILT)                                  \
-  C(101, UnlockStorageAttachment,  StorageAttachment, None,          Play,  NOT_BUILT)                                  \
-  C(102, UpgradeStorageAttachment, StorageAttachment, None,          Play,  NOT_BUILT)                                  \
+  C(100, PlaceStorageAttachment,   None,              X,             Play,  RULE(PlaceStorageAttachment(in.Q16(0))))    \
+  C(101, UnlockStorageAttachment,  StorageAttachment, None,          Play,  RULE(UnlockStorageAttachment(in.Target()))) \
+  C(102, UpgradeStorageAttachment, StorageAttachment, None,          Play,  RULE(UpgradeStorageAttachment(in.Target())))\
   C(150, PlaceTimedObject,         None,              X,             Play,  NOT_BUILT)                                  \
   C(151, SendToMarket0,            None,              None,          Play,  NOT_BUILT)                                  \
   C(152, CallBackFromMarket0,      None,              None,          Play,  NOT_BUILT)                                  \
@@ -54,9 +54,9 @@ namespace simulation {
   C(200, PlaceDepot,               None,              X,             Play,  NOT_BUILT)                                  \
   C(201, UpgradeDepot,             Depot,             None,          Play,  NOT_BUILT)                                  \
   C(202, JoinDepots,               Depot,             DepotIndex,    Play,  NOT_BUILT)                                  \
-  C(300, BuildLink,                Node,              Point,         Play,  NOT_BUILT)                                  \
-  C(301, UpgradeLink,              Link,              None,          Play,  NOT_BUILT)                                  \
-  C(302, ToggleNodeOption,         Node,              None,          Play,  NOT_BUILT)                                  \
+  C(300, BuildLink,                Node,              Point,         Play,  RULE(BuildLinkFromNode(in.Target(), in.Point(0))))\
+  C(301, UpgradeLink,              Link,              None,          Play,  RULE(UpgradeLink(in.Target())))             \
+  C(302, ToggleNodeOption,         Node,              None,          Play,  RULE(ToggleNodeOption(in.Target())))        \
   C(401, PlaceAreaMarker,          None,              Point,         Play,  NOT_BUILT)                                  \
   C(402, PlaceRevealTimer,         None,              PointAmount,   Play,  NOT_BUILT)                                  \
   C(500, PlaceMovingObject,        None,              Point,         Play,  NOT_BUILT)                                  \

@@ -1,0 +1,113 @@
+#pragma once
+
+// NetworkIndex: what the network's rules look up again and again, kept so that a look-up costs
+// what it finds rather than a walk over every node or link: the links at each node, and the
+// nodes and links by the area they lie in. It answers exactly what the walks over the lists
+// would (the callers still test every candidate it gives), only sooner.
+//
+// Nodes and links are only ever appended to their lists, and their positions and ends never
+// change, so the index catches up with the lists by their length before each look-up. Spatial
+// candidates are only narrowed while every indexed position and the point asked about lie in a
+// box around the play area small enough that no coordinate difference wraps in FixedQ16; beyond
+// it (a configuration near the range's limits, a node placed far outside) the look-ups give every
+// node or link, as the walks would.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "simulation/core/fixed_point.h"
+#include "simulation/model/fixed_vector2.h"
+
+namespace simulation {
+
+class LevelState;
+struct LevelConfig;
+
+class NetworkIndex {
+ public:
+  explicit NetworkIndex(const LevelConfig& config);
+
+  // The ids of the links with an end at the node (abandoned ones too), in Links order.
+  std::span<const int32_t> LinksAt(const LevelState& state, int32_t nodeIndex);
+
+  // Calls visit(nodeIndex) for every node that may lie within `reach` of the point on both axes
+  // (marked ones too), each once, in no particular order.
+  template <typename Visit>
+  void ForNodesNear(const LevelState& state, FixedVector2 point, FixedQ16 reach, Visit&& visit) {
+    Sync(state);
+    if (!CanNarrow(point, reach)) {
+      for (int32_t i = 0; i < nodeCount_; ++i) visit(i);
+      return;
+    }
+    const Cells cells = CellsAround(point, reach);
+    for (int32_t row = cells.rowFrom; row <= cells.rowTo; ++row) {
+      for (int32_t column = cells.columnFrom; column <= cells.columnTo; ++column) {
+        for (const int32_t node : nodeCells_[CellAt(column, row)]) visit(node);
+      }
+    }
+  }
+
+  // Calls visit(linkId) for every link whose bounding box may come within `reach` of the point
+  // on both axes (abandoned ones too), each once, in no particular order.
+  template <typename Visit>
+  void ForLinksNear(const LevelState& state, FixedVector2 point, FixedQ16 reach, Visit&& visit) {
+    Sync(state);
+    if (!CanNarrow(point, reach)) {
+      for (int32_t i = 0; i < linkCount_; ++i) visit(i);
+      return;
+    }
+    const Cells cells = CellsAround(point, reach);
+    ++visitMark_;
+    if (visitMark_ == 0) {
+      // After 2^32 look-ups the marks start over.
+      for (uint32_t& mark : linkMarks_) mark = 0;
+      visitMark_ = 1;
+    }
+    for (int32_t row = cells.rowFrom; row <= cells.rowTo; ++row) {
+      for (int32_t column = cells.columnFrom; column <= cells.columnTo; ++column) {
+        for (const int32_t link : linkCells_[CellAt(column, row)]) {
+          uint32_t& mark = linkMarks_[static_cast<std::size_t>(link)];
+          if (mark == visitMark_) continue;
+          mark = visitMark_;
+          visit(link);
+        }
+      }
+    }
+  }
+
+ private:
+  struct Cells {
+    int32_t columnFrom, columnTo, rowFrom, rowTo;
+  };
+
+  // Indexes the nodes and links appended since the last look-up.
+  void Sync(const LevelState& state);
+  bool InSafeBox(FixedVector2 point) const;
+  bool CanNarrow(FixedVector2 point, FixedQ16 reach) const;
+  int32_t ColumnOf(int64_t xRaw) const;
+  int32_t RowOf(int64_t yRaw) const;
+  Cells CellsAround(FixedVector2 point, FixedQ16 reach) const;
+  std::size_t CellAt(int32_t column, int32_t row) const {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+           static_cast<std::size_t>(column);
+  }
+
+  std::vector<std::vector<int32_t>> linksAt_;
+  int32_t nodeCount_ = 0;
+  int32_t linkCount_ = 0;
+
+  // The grid over the safe box; empty when the configuration's extent allows no narrowing.
+  bool spatial_ = false;
+  // Set once a node lies outside the safe box: from then on every look-up gives everything.
+  bool outsideSafeBox_ = false;
+  int64_t minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;  // the safe box, raw
+  int64_t cellRaw_ = 0;
+  int32_t columns_ = 0, rows_ = 0;
+  std::vector<std::vector<int32_t>> nodeCells_;
+  std::vector<std::vector<int32_t>> linkCells_;
+  std::vector<uint32_t> linkMarks_;
+  uint32_t visitMark_ = 0;
+};
+
+}  // namespace simulation
