@@ -18,6 +18,14 @@ void ThrowMissing(const char* what) {
   throw std::invalid_argument(std::string(what) + ": the callback is absent or gave no promise");
 }
 
+const std::shared_ptr<RejectTarget>& Discard() {
+  struct Nowhere final : RejectTarget {
+    void Reject(std::exception_ptr) override {}
+  };
+  static const std::shared_ptr<RejectTarget> nowhere = std::make_shared<Nowhere>();
+  return nowhere;
+}
+
 void ThrowEmptyRace() { throw std::logic_error("Race needs at least one promise to wait for"); }
 
 void PartProgress::Set(std::size_t index, float value) {
@@ -198,8 +206,9 @@ Promise<> Promise<void>::ThenChain(Function onResolved, ExceptionAction onReject
         Promise next = onResolved();
         if (!next) detail::ThrowMissing("ThenChain: the function returned no promise");
         next.Progress(ForwardTo(result))
-            .Then([result] { result.Resolve(); },
-                  [result](const std::exception_ptr& error) { result.Reject(error); });
+            .AttachHandlers(
+                detail::Discard(), [result] { result.Resolve(); },
+                [result](const std::exception_ptr& error) { result.Reject(error); });
       },
       [onRejected = std::move(onRejected), result](const std::exception_ptr& error) {
         if (onRejected) onRejected(error);
@@ -237,16 +246,17 @@ Promise<> Promise<void>::Finally(Action onComplete) const {
   Action complete = detail::Required(std::move(onComplete), "Finally");
   Promise inner;
   inner.Named(Name());
-  Then([inner] { inner.Resolve(); });
-  Catch([inner, complete](const std::exception_ptr& error) {
-    try {
-      complete();
-    } catch (...) {
-      inner.Reject(std::current_exception());
-      return;
-    }
-    inner.Reject(error);
-  });
+  AttachHandlers(
+      detail::Discard(), [inner] { inner.Resolve(); },
+      [inner, complete](const std::exception_ptr& error) {
+        try {
+          complete();
+        } catch (...) {
+          inner.Reject(std::current_exception());
+          return;
+        }
+        inner.Reject(error);
+      });
   // On the reject path inner is rejected already, so complete does not run again.
   return inner.Then(complete);
 }
@@ -255,8 +265,9 @@ Promise<> Promise<void>::AfterSettled(Function onComplete) const {
   Function complete = detail::Required(std::move(onComplete), "AfterSettled");
   Promise settled;
   settled.Named(Name());
-  Then([settled] { settled.Resolve(); });
-  Catch([settled](const std::exception_ptr&) { settled.Resolve(); });
+  AttachHandlers(
+      detail::Discard(), [settled] { settled.Resolve(); },
+      [settled](const std::exception_ptr&) { settled.Resolve(); });
   return settled.ThenChain(std::move(complete));
 }
 

@@ -124,6 +124,10 @@ inline constexpr const char* kAllName = "All";
 inline constexpr const char* kRaceName = "Race";
 [[noreturn]] void ThrowEmptyRace();
 
+// The dependent of the library's own registrations whose result nobody keeps: what fails there
+// goes nowhere, as it would on a continuation result that is dropped at once.
+const std::shared_ptr<RejectTarget>& Discard();
+
 }  // namespace detail
 
 // The untyped promise.
@@ -504,8 +508,9 @@ class Promise {
           next.Progress([result](float progress) {
                 if (result.Status() == PromiseStatus::Pending) result.ReportProgress(progress);
               })
-              .Then([result] { result.Resolve(); },
-                    [result](const std::exception_ptr& error) { result.Reject(error); });
+              .AttachHandlers(
+                  detail::Discard(), [result] { result.Resolve(); },
+                  [result](const std::exception_ptr& error) { result.Reject(error); });
         },
         [onRejected = std::move(onRejected), result](const std::exception_ptr& error) {
           if (onRejected) onRejected(error);
@@ -579,16 +584,17 @@ class Promise {
     std::function<void()> complete = detail::Required(std::move(onComplete), "Finally");
     Promise inner;
     inner.WithName(Name());
-    Then([inner](const T& value) { inner.Resolve(value); });
-    Catch([inner, complete](const std::exception_ptr& error) {
-      try {
-        complete();
-      } catch (...) {
-        inner.Reject(std::current_exception());
-        return;
-      }
-      inner.Reject(error);
-    });
+    ActionHandlers(
+        detail::Discard(), [inner](const T& value) { inner.Resolve(value); },
+        [inner, complete](const std::exception_ptr& error) {
+          try {
+            complete();
+          } catch (...) {
+            inner.Reject(std::current_exception());
+            return;
+          }
+          inner.Reject(error);
+        });
     return inner.ThenConvert([complete](const T& value) {
       complete();
       return value;
@@ -707,15 +713,17 @@ class Promise {
         if (target.Status() == PromiseStatus::Pending) target.ReportProgress(progress);
       });
     }
-    source.Then([target](const typename Source::Value& value) { target.Resolve(value); },
-                [target](const std::exception_ptr& error) { target.Reject(error); });
+    source.ActionHandlers(
+        detail::Discard(), [target](const typename Source::Value& value) { target.Resolve(value); },
+        [target](const std::exception_ptr& error) { target.Reject(error); });
   }
   // An untyped promise named like this one, resolved once this one settled either way.
   Promise<> Settled() const {
     Promise<> settled;
     settled.Named(Name());
-    Then([settled](const T&) { settled.Resolve(); });
-    Catch([settled](const std::exception_ptr&) { settled.Resolve(); });
+    ActionHandlers(
+        detail::Discard(), [settled](const T&) { settled.Resolve(); },
+        [settled](const std::exception_ptr&) { settled.Resolve(); });
     return settled;
   }
   // The handler of Done: the error goes to the unhandled-error event, sent by this promise.
@@ -840,8 +848,9 @@ Promise<void>::ContinueWith(F onComplete)
 const {
   Promise<> settled;
   settled.Named(Name());
-  Then([settled] { settled.Resolve(); });
-  Catch([settled](const std::exception_ptr&) { settled.Resolve(); });
+  AttachHandlers(
+      detail::Discard(), [settled] { settled.Resolve(); },
+      [settled](const std::exception_ptr&) { settled.Resolve(); });
   return settled.Then(std::move(onComplete));
 }
 
