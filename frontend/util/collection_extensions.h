@@ -2,9 +2,10 @@
 
 // Presentation randomness over lists and arrays: a random element, two Fisher-Yates shuffles
 // and a reversal in place. Nothing here is part of the simulation or its replays, so nothing
-// draws from the seeded LcgRandom: the forms without a generator use a generator seeded from
-// the clock or the platform's cryptographic random source, and every draw can be given a
-// generator of the caller's (a seeded one makes the result repeatable).
+// draws from the seeded LcgRandom: the forms without a generator use the engine's global
+// random generator, one seeded from the clock or the platform's cryptographic random source,
+// and every draw can be given a generator of the caller's (a seeded one makes the result
+// repeatable).
 //
 //   CollectionExtensions::Shuffle(std::span(cards));                       // fresh generator
 //   CollectionExtensions::Shuffle(std::span(cards), CollectionExtensions::SharedRandom());
@@ -23,10 +24,23 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/core/random.h"
+
 namespace frontend {
 
 struct CollectionExtensions {
-  // One element chosen uniformly; an empty list is std::out_of_range.
+  // One element chosen uniformly by the engine's global random generator (so repeatable under
+  // the engine's seed); an empty list is std::out_of_range.
+  template <typename T>
+  static const T& RandomElement(const std::vector<T>& list) {
+    if (list.empty()) throw std::out_of_range("RandomElement: the list is empty");
+    if (list.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
+      throw std::length_error("RandomElement: the list is too long");
+    }
+    const int32_t index = platform::engine::Random::Range(0, static_cast<int32_t>(list.size()));
+    return list.at(static_cast<std::size_t>(index));
+  }
+  // The same by another generator.
   template <typename T, std::uniform_random_bit_generator G>
   static const T& RandomElement(const std::vector<T>& list, G& generator) {
     if (list.empty()) throw std::out_of_range("RandomElement: the list is empty");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frontend/util/comparable_extensions.h"
+#include "testing/engine_fixture/engine_fixture.h"
 
 namespace frontend {
 namespace {
@@ -103,6 +104,19 @@ TEST(CollectionExtensionsTest, RandomElementAndReverseInPlace) {
   std::array<int32_t, 1> one{9};
   CollectionExtensions::ReverseInPlace(std::span(one));
   EXPECT_THAT(one, ElementsAre(9));
+}
+
+using EngineRandomTest = platform::engine::EngineFixture;
+
+TEST_F(EngineRandomTest, RandomElementDrawsFromTheEnginesSeededGenerator) {
+  const std::vector<int32_t> list = Numbers(1000);
+  std::vector<int32_t> first, second;
+  for (int i = 0; i < 20; ++i) first.push_back(CollectionExtensions::RandomElement(list));
+  RestartEngine();  // the same seed again
+  for (int i = 0; i < 20; ++i) second.push_back(CollectionExtensions::RandomElement(list));
+  EXPECT_EQ(first, second);
+  EXPECT_NE(std::count(first.begin(), first.end(), first[0]), 20);
+  EXPECT_THROW(CollectionExtensions::RandomElement(std::vector<int32_t>{}), std::out_of_range);
 }
 
 TEST(ComparableExtensionsTest, ClampAroundPivotUsesTheBoundsOfTheValuesSide) {

@@ -127,4 +127,7 @@ class WaitTimer : public std::enable_shared_from_this<WaitTimer> {
   bool registered_ = false;
 };
 
+// The name of the front end's older code.
+using PromiseTimer = WaitTimer;
+
 }  // namespace frontend
