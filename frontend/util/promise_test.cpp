@@ -143,6 +143,9 @@ TEST(PromiseSettlingTest, ResolverSettlesTheNewPromise) {
 
   const Promise<int> typed = Promise<int>::CtorWithResolver([](auto resolve, auto) { resolve(4); });
   EXPECT_EQ(ValueOf(typed), 4);
+  const Promise<int> typedFailed =
+      Promise<int>::CtorWithResolver([](auto, auto) { throw std::runtime_error("typed"); });
+  EXPECT_EQ(RejectionOf(typedFailed), "typed");
 
   // A resolver that settles and then throws: the rejection of its exception is refused.
   EXPECT_THROW(Promise<>([](auto resolve, auto) {
