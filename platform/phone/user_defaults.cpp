@@ -68,6 +68,14 @@ void UserDefaults::Set(std::string_view key, Value value) {
     Remove(key);
     return;
   }
+  // The file holds JSON, which takes only UTF-8 texts: a key or value that cannot be written
+  // is refused here, or it would fail every later write of all the other values.
+  try {
+    (void)Value{{std::string(key), value}}.dump();
+  } catch (const Value::exception&) {
+    base::GetLogger("UserDefaults")->error("a value holds text that is not UTF-8; not stored");
+    return;
+  }
   std::lock_guard lock(mutex_);
   LoadLocked();
   values_[std::string(key)] = std::move(value);

@@ -28,7 +28,8 @@ class UserDefaults {
   static UserDefaults& Standard();
 
   std::optional<Value> Get(std::string_view key) const;
-  // A null value removes the key.
+  // A null value removes the key. A key or value holding text that is not UTF-8 is refused
+  // (logged; the old value stays).
   void Set(std::string_view key, Value value);
   void Remove(std::string_view key);
   // Writes the file now; whether it was written (or nothing had changed).

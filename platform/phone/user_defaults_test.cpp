@@ -52,6 +52,24 @@ TEST(UserDefaultsTest, AChangeReachesTheFileWithinASecondWithoutSynchronize) {
   EXPECT_EQ(*d.Get("weakPwdTip"), Value(2));
 }
 
+TEST(UserDefaultsTest, AValueThatCannotBeWrittenIsRefusedAndTheOthersStillReachTheFile) {
+  testing_support::PhoneTestEnvironment env;
+  auto& d = UserDefaults::Standard();
+  d.Set("name", "old");
+  // Texts that are not UTF-8, as a value, inside a list and as a key.
+  d.Set("name", "bad\xff");
+  d.Set("userNameArr", Value::array({"a", "b\xfe"}));
+  d.Set("key\xff", 1);
+  EXPECT_EQ(*d.Get("name"), Value("old"));
+  EXPECT_FALSE(d.Get("userNameArr"));
+  d.Set("phoneArr", Value::array({"13800000000"}));
+  EXPECT_NO_THROW(MainRunLoop::Shared().AdvanceClock(1));
+  EXPECT_TRUE(d.Synchronize());
+  env.Restart();
+  EXPECT_EQ(*d.Get("name"), Value("old"));
+  EXPECT_EQ(*d.Get("phoneArr"), Value::array({"13800000000"}));
+}
+
 TEST(UserDefaultsTest, ACorruptFileIsKeptAsideAndTheDefaultsStartEmpty) {
   testing_support::PhoneTestEnvironment env;
   auto& d = UserDefaults::Standard();
