@@ -70,6 +70,10 @@ TEST(KeychainUtilTest, AFailedSaveKeepsTheOldValueAndSaysSo) {
   Keychain::Shared().SetWriteHookForTesting(nullptr);
   EXPECT_EQ(KeychainUtil::Load("k"), Value("old"));
   EXPECT_FALSE(KeychainUtil::Load("fresh"));
+  // A value that cannot be archived (text that is not UTF-8) is a failed save too.
+  EXPECT_FALSE(KeychainUtil::Save("k", Value{{"username", "bad\xff"}}));
+  EXPECT_FALSE(SqlUtil::SaveUserPwd(Secret("pw\xff"), "alice"));
+  EXPECT_EQ(KeychainUtil::Load("k"), Value("old"));
 }
 
 TEST(SqlUtilTest, RecordsRoundTripAndSurviveARestartAndAFailedWrite) {

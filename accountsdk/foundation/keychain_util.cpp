@@ -19,7 +19,14 @@ KeychainQuery KeychainUtil::GetKeychainQuery(std::string_view key) {
 
 bool KeychainUtil::Save(std::string_view key, const platform::phone::Value& value) {
   auto& keychain = Keychain::Shared();
-  const auto data = platform::phone::ArchiveValue(value);
+  platform::phone::Bytes data;
+  try {
+    data = platform::phone::ArchiveValue(value);
+  } catch (const platform::phone::Value::exception&) {
+    base::GetLogger("KeychainUtil")
+        ->error("the value for the item {} holds text that is not UTF-8; not saved", key);
+    return false;
+  }
   platform::phone::KeychainAttributes attributes;
   attributes.data = data;
   attributes.accessible = platform::phone::kKeychainAccessibleAfterFirstUnlock;
