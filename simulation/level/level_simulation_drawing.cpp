@@ -194,7 +194,7 @@ enum class GrowthMode { SpentMeter, Loop };
 // availability in the spent-meter mode) when the grown outline would leave the play area, take
 // in a node, overlap another deposit or touch lava.
 void Grow(LevelSimulation& s, NetworkIndex& index, int32_t depositIndex, FixedQ16 b,
-          GrowthMode mode) {
+          GrowthMode mode, FixedQ16& largestRadius) {
   simulation::LevelState& state = s.LevelState();
   ObservableStore& deposit = *state.Stores[static_cast<std::size_t>(depositIndex)];
   const FixedVector2 centre = deposit.Position;
@@ -240,16 +240,22 @@ void Grow(LevelSimulation& s, NetworkIndex& index, int32_t depositIndex, FixedQ1
     return;
   }
 
-  for (std::size_t v = 0; v < state.Stores.size(); ++v) {
-    if (static_cast<int32_t>(v) == depositIndex) continue;
-    const ObservableStore& other = *state.Stores[v];
-    const FixedQ16 sum = other.Radius + newRadius;
-    if (FixedVector2::SqrDistance(other.Position, centre) <= FixedQ16::MulToQ32(sum, sum) &&
-        Geometry::ConvexPolygonsOverlap(outline, other.Outline, centre, other.Position)) {
-      deposit.SetIsGrowing(false);
-      deposit.SetIsAvailable(false);
-      return;
-    }
+  // Other deposits that the grown outline overlaps; only centres within the largest radius of
+  // any deposit (+ 1) of the new circle can pass the circles' test.
+  bool overlaps = false;
+  index.ForStoresNear(
+      state, centre, FixedQ16::Abs(newRadius) + largestRadius + FixedQ16::One, [&](int32_t v) {
+        if (overlaps || v == depositIndex) return;
+        const ObservableStore& other = *state.Stores[static_cast<std::size_t>(v)];
+        const FixedQ16 sum = other.Radius + newRadius;
+        overlaps =
+            FixedVector2::SqrDistance(other.Position, centre) <= FixedQ16::MulToQ32(sum, sum) &&
+            Geometry::ConvexPolygonsOverlap(outline, other.Outline, centre, other.Position);
+      });
+  if (overlaps) {
+    deposit.SetIsGrowing(false);
+    deposit.SetIsAvailable(false);
+    return;
   }
 
   const std::vector<FixedVector2>& current = deposit.Outline;
@@ -277,6 +283,7 @@ void Grow(LevelSimulation& s, NetworkIndex& index, int32_t depositIndex, FixedQ1
 
   deposit.Outline = std::move(outline);
   deposit.Radius = newRadius;
+  largestRadius = MathUtil::Max(largestRadius, FixedQ16::Abs(newRadius));
   deposit.RadiusSquared = newRadiusSquared;
   deposit.Capacity = ContentPair(FixedQ32::Mul(deposit.Capacity.First, w),
                                  FixedQ32::Mul(deposit.Capacity.Second, w));
@@ -318,6 +325,11 @@ void LevelSimulationInternals::StepDepositGrowth(S& s) {
   const LevelConfig& c = *s.config_;
   simulation::LevelState& state = *s.levelState_;
   NetworkIndex& index = Index(s);
+  // The largest radius of any deposit, for the overlap test's look-up; kept up as deposits grow.
+  FixedQ16 largestRadius = FixedQ16::Zero;
+  for (const auto& store : state.Stores) {
+    largestRadius = MathUtil::Max(largestRadius, FixedQ16::Abs(store->Radius));
+  }
   for (std::size_t i = 0; i < state.Stores.size(); ++i) {
     ObservableStore& deposit = *state.Stores[i];
     const auto depositIndex = static_cast<int32_t>(i);
@@ -350,7 +362,7 @@ void LevelSimulationInternals::StepDepositGrowth(S& s) {
               FixedQ32::Min(deposit.Capacity.Second, deposit.Contents.Second + Widen(b));
           continue;
         }
-        Grow(s, index, depositIndex, b, GrowthMode::SpentMeter);
+        Grow(s, index, depositIndex, b, GrowthMode::SpentMeter, largestRadius);
         continue;
       }
     }
@@ -364,7 +376,7 @@ void LevelSimulationInternals::StepDepositGrowth(S& s) {
     const FixedQ16 b =
         FixedQ16::Mul(FixedQ16::Mul(c.DepositGrowthFactor, deposit.GrowthRate), c.SecondsPerTick);
     if (b.raw < 1) continue;
-    Grow(s, index, depositIndex, b, GrowthMode::Loop);
+    Grow(s, index, depositIndex, b, GrowthMode::Loop, largestRadius);
   }
 }
 

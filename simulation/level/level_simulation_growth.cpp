@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "simulation/core/fixed_point.h"
@@ -87,6 +88,159 @@ bool Blocked(const std::vector<int32_t>& sorted, FixedQ16 angle) {
   if (a + near >= turn && any(0, a + near - turn)) return true;
   return false;
 }
+
+// The vertices in order of y, for finding those that may lie in a narrow wedge to the right of
+// a deposit (where the first ray angles point).
+class NearRayVertices {
+ public:
+  template <typename Position>
+  NearRayVertices(const std::vector<int32_t>& vertices, const Position& position) {
+    for (const int32_t v : vertices) {
+      const FixedVector2 p = position(v);
+      byY_.emplace_back(p.Y.raw, v);
+      maxX_ = std::max<int64_t>(maxX_, p.X.raw);
+    }
+    std::sort(byY_.begin(), byY_.end());
+  }
+  // Calls visit(vertex) for every vertex whose true direction from the centre may lie in
+  // [-0.01, kWedge + 0.01] rad: to the right, within the wedge's slopes (with margin), or at
+  // the centre itself.
+  template <typename Position, typename Visit>
+  void ForWedge(FixedVector2 centre, const Position& position, Visit&& visit) const {
+    if (byY_.empty()) return;
+    const int64_t reach = maxX_ - centre.X.raw;
+    if (reach < 0) return;
+    const int64_t lo = centre.Y.raw - (reach * 101) / 10000 - 1;
+    const int64_t hi = centre.Y.raw + (reach * kWedgeSlope) / 10000 + 1;
+    auto it = std::lower_bound(byY_.begin(), byY_.end(), std::make_pair(lo, INT32_MIN));
+    for (; it != byY_.end() && it->first <= hi; ++it) {
+      const FixedVector2 p = position(it->second);
+      const int64_t dx = int64_t{p.X.raw} - centre.X.raw;
+      const int64_t dy = int64_t{p.Y.raw} - centre.Y.raw;
+      if ((dx == 0 && dy == 0) ||
+          (dx > 0 && dy * 10000 >= -101 * dx && dy * 10000 <= kWedgeSlope * dx)) {
+        visit(it->second);
+      }
+    }
+  }
+  // The wedge: angles up to 0.05 rad are searched among its vertices; the slope bound
+  // (tan 0.0612) leaves 0.01 rad of margin for the arctangent's rounding.
+  static constexpr FixedQ16 kWedge = FixedQ16::FromRaw(3276);
+  static constexpr int64_t kWedgeSlope = 613;
+
+ private:
+  std::vector<std::pair<int64_t, int32_t>> byY_;
+  int64_t maxX_ = INT64_MIN;
+};
+
+// The first ray angle, in steps of 0.001, that passes no remaining vertex's direction closer
+// than 0.0001 (or the first beyond 2 pi). Only the vertices of the wedge can be that close to
+// the first steps; past the wedge every vertex's direction is taken, as the rule has it.
+template <typename Position>
+FixedQ16 RayAngle(const NearRayVertices& near, const std::vector<int32_t>& vertices,
+                  const Position& position, FixedVector2 centre, std::vector<int32_t>& directions) {
+  const auto normalised = [&](int32_t v) {
+    const int64_t turn = FixedQ16::TwoPi.raw;
+    const int64_t d = position(v).AngleFrom(centre).raw;
+    return static_cast<int32_t>(((d % turn) + turn) % turn);
+  };
+  directions.clear();
+  near.ForWedge(centre, position, [&](int32_t v) { directions.push_back(normalised(v)); });
+  std::sort(directions.begin(), directions.end());
+  FixedQ16 rayAngle = FixedQ16::Zero;
+  while (true) {
+    rayAngle = rayAngle + kRayStep;
+    if (rayAngle + kRayClearance > NearRayVertices::kWedge) break;
+    if (!Blocked(directions, rayAngle)) return rayAngle;
+  }
+  directions.clear();
+  for (const int32_t v : vertices) directions.push_back(normalised(v));
+  std::sort(directions.begin(), directions.end());
+  rayAngle = FixedQ16::Zero;
+  while (true) {
+    rayAngle = rayAngle + kRayStep;
+    if (!Blocked(directions, rayAngle)) return rayAngle;
+    if (rayAngle > FixedQ16::TwoPi) return rayAngle;
+  }
+}
+
+// The working links by rows of 16 units, for finding the edges a ray may cross. Narrowing is
+// used while every coordinate difference the crossing test takes stays inside the FixedQ16
+// range (so boxes apart mean no crossing); otherwise every edge is tested.
+class RayIndex {
+ public:
+  template <typename Position>
+  RayIndex(const std::vector<Edge>& edges, const Position& position) {
+    for (std::size_t i = 0; i < edges.size(); i += 2) {
+      const FixedVector2 a = position(edges[i].from);
+      const FixedVector2 b = position(edges[i].to);
+      minX_ = std::min<int64_t>({minX_, a.X.raw, b.X.raw});
+      maxX_ = std::max<int64_t>({maxX_, a.X.raw, b.X.raw});
+      minY_ = std::min<int64_t>({minY_, a.Y.raw, b.Y.raw});
+      maxY_ = std::max<int64_t>({maxY_, a.Y.raw, b.Y.raw});
+    }
+    if (edges.empty() || maxY_ - minY_ >= kLimit || maxX_ - minX_ >= kLimit) return;
+    rows_.resize(static_cast<std::size_t>((maxY_ - minY_) / kRow) + 1);
+    for (std::size_t i = 0; i < edges.size(); i += 2) {
+      const FixedVector2 a = position(edges[i].from);
+      const FixedVector2 b = position(edges[i].to);
+      const int64_t r0 = (std::min<int64_t>(a.Y.raw, b.Y.raw) - minY_) / kRow;
+      const int64_t r1 = (std::max<int64_t>(a.Y.raw, b.Y.raw) - minY_) / kRow;
+      for (int64_t r = r0; r <= r1; ++r) rows_[static_cast<std::size_t>(r)].push_back(i);
+    }
+    marks_.assign(edges.size(), 0);
+    narrow_ = true;
+  }
+
+  // Calls visit(edge) for every edge, of either direction, that the ray from the centre to the
+  // end crosses.
+  template <typename Position, typename Visit>
+  void ForEdgesCrossing(const std::vector<Edge>& edges, const Position& position,
+                        FixedVector2 centre, FixedVector2 end, Visit&& visit) {
+    const auto test = [&](std::size_t i) {
+      for (std::size_t j = i; j < i + 2; ++j) {
+        const Edge& e = edges[j];
+        if (Geometry::SegmentsIntersect(position(e.from), position(e.to), centre, end)) visit(e);
+      }
+    };
+    const int64_t rayMinX = std::min(centre.X.raw, end.X.raw);
+    const int64_t rayMaxX = std::max(centre.X.raw, end.X.raw);
+    const int64_t rayMinY = std::min(centre.Y.raw, end.Y.raw);
+    const int64_t rayMaxY = std::max(centre.Y.raw, end.Y.raw);
+    const bool exact = narrow_ && std::max(rayMaxX, maxX_) - std::min(rayMinX, minX_) < kLimit &&
+                       std::max(rayMaxY, maxY_) - std::min(rayMinY, minY_) < kLimit;
+    if (!exact) {
+      for (std::size_t i = 0; i < edges.size(); i += 2) test(i);
+      return;
+    }
+    if (rayMaxY < minY_ || rayMinY > maxY_) return;
+    const int64_t r0 = (std::max(rayMinY, minY_) - minY_) / kRow;
+    const int64_t r1 = (std::min(rayMaxY, maxY_) - minY_) / kRow;
+    ++mark_;
+    for (int64_t r = r0; r <= r1; ++r) {
+      for (const std::size_t i : rows_[static_cast<std::size_t>(r)]) {
+        if (marks_[i] == mark_) continue;
+        marks_[i] = mark_;
+        const FixedVector2 a = position(edges[i].from);
+        const FixedVector2 b = position(edges[i].to);
+        // Segments that meet share a point, so boxes apart rule a crossing out.
+        if (std::max(a.X.raw, b.X.raw) < rayMinX || std::min(a.X.raw, b.X.raw) > rayMaxX) {
+          continue;
+        }
+        test(i);
+      }
+    }
+  }
+
+ private:
+  static constexpr int64_t kRow = int64_t{16} << 16;
+  static constexpr int64_t kLimit = int64_t{32768} << 16;
+  int64_t minX_ = INT64_MAX, maxX_ = INT64_MIN, minY_ = INT64_MAX, maxY_ = INT64_MIN;
+  std::vector<std::vector<std::size_t>> rows_;
+  std::vector<uint32_t> marks_;
+  uint32_t mark_ = 0;
+  bool narrow_ = false;
+};
 
 Loops TraceLoops(const LevelSimulation& s, const std::vector<int32_t>& working,
                  const std::vector<int32_t>& deposits) {
@@ -175,43 +329,20 @@ Loops TraceLoops(const LevelSimulation& s, const std::vector<int32_t>& working,
   std::vector<int32_t> crossings(static_cast<std::size_t>(loopCount), 0);
   std::vector<int32_t> touched;
   std::vector<int32_t> directions;
+  RayIndex rays(edges, position);
+  const NearRayVertices near(vertices, position);
   for (std::size_t k = 0; k < deposits.size(); ++k) {
     const FixedVector2 centre = state.Stores[static_cast<std::size_t>(deposits[k])]->Position;
-    directions.clear();
-    for (const int32_t v : vertices) {
-      const int64_t turn = FixedQ16::TwoPi.raw;
-      const int64_t d = position(v).AngleFrom(centre).raw;
-      directions.push_back(static_cast<int32_t>(((d % turn) + turn) % turn));
-    }
-    std::sort(directions.begin(), directions.end());
-    FixedQ16 rayAngle = FixedQ16::Zero;
-    while (true) {
-      rayAngle = rayAngle + kRayStep;
-      if (!Blocked(directions, rayAngle)) break;
-      if (rayAngle > FixedQ16::TwoPi) break;
-    }
+    const FixedQ16 rayAngle = RayAngle(near, vertices, position, centre, directions);
     const FixedVector2 end =
         centre + FixedVector2(FixedQ16::Mul(FixedQ16::Cos(rayAngle), rayLength),
                               FixedQ16::Mul(FixedQ16::Sin(rayAngle), rayLength));
-    const FixedQ16 minX = MathUtil::Min(centre.X, end.X);
-    const FixedQ16 maxX = MathUtil::Max(centre.X, end.X);
-    const FixedQ16 minY = MathUtil::Min(centre.Y, end.Y);
-    const FixedQ16 maxY = MathUtil::Max(centre.Y, end.Y);
     touched.clear();
-    for (const Edge& e : edges) {
-      if (e.loops.empty()) continue;
-      const FixedVector2 a = position(e.from);
-      const FixedVector2 b = position(e.to);
-      // Segments that meet share a point, so boxes apart rule a crossing out.
-      if (MathUtil::Max(a.X, b.X) < minX || MathUtil::Min(a.X, b.X) > maxX ||
-          MathUtil::Max(a.Y, b.Y) < minY || MathUtil::Min(a.Y, b.Y) > maxY) {
-        continue;
-      }
-      if (!Geometry::SegmentsIntersect(a, b, centre, end)) continue;
+    rays.ForEdgesCrossing(edges, position, centre, end, [&](const Edge& e) {
       for (const int32_t loop : e.loops) {
         if (crossings[static_cast<std::size_t>(loop)]++ == 0) touched.push_back(loop);
       }
-    }
+    });
     std::sort(touched.begin(), touched.end());
     for (const int32_t loop : touched) {
       if (crossings[static_cast<std::size_t>(loop)] % 2 == 1) enclosing[k].push_back(loop);

@@ -34,6 +34,7 @@ NetworkIndex::NetworkIndex(const LevelConfig& config) {
   const std::size_t cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
   nodeCells_.resize(cells);
   linkCells_.resize(cells);
+  storeCells_.resize(cells);
   spatial_ = true;
 }
 
@@ -74,7 +75,14 @@ std::span<const int32_t> NetworkIndex::LinksAt(const LevelState& state, int32_t 
 void NetworkIndex::Sync(const LevelState& state) {
   const auto nodes = static_cast<int32_t>(state.Nodes.size());
   const auto links = static_cast<int32_t>(state.Links.size());
-  if (nodes == nodeCount_ && links == linkCount_) return;
+  const auto stores = static_cast<int32_t>(state.Stores.size());
+  if (nodes == nodeCount_ && links == linkCount_ && stores == storeCount_) return;
+  for (int32_t i = storeCount_; i < stores && spatial_; ++i) {
+    const FixedVector2 centre = state.Stores[static_cast<std::size_t>(i)]->Position;
+    if (!InSafeBox(centre)) outsideSafeBox_ = true;
+    storeCells_[CellAt(ColumnOf(centre.X.raw), RowOf(centre.Y.raw))].push_back(i);
+  }
+  storeCount_ = stores;
   linksAt_.resize(static_cast<std::size_t>(nodes));
   for (int32_t i = nodeCount_; i < nodes; ++i) {
     const FixedVector2 position = state.Nodes[static_cast<std::size_t>(i)]->Position;

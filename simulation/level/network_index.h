@@ -2,15 +2,15 @@
 
 // NetworkIndex: what the network's rules look up again and again, kept so that a look-up costs
 // what it finds rather than a walk over every node or link: the links at each node, and the
-// nodes and links by the area they lie in. It answers exactly what the walks over the lists
-// would (the callers still test every candidate it gives), only sooner.
+// nodes, links and deposit centres by the area they lie in. It answers exactly what the walks over
+// the lists would (the callers still test every candidate it gives), only sooner.
 //
-// Nodes and links are only ever appended to their lists, and their positions and ends never
-// change, so the index catches up with the lists by their length before each look-up. Spatial
-// candidates are only narrowed while every indexed position and the point asked about lie in a
-// box around the play area small enough that no coordinate difference wraps in FixedQ16; beyond
-// it (a configuration near the range's limits, a node placed far outside) the look-ups give every
-// node or link, as the walks would.
+// Nodes, links and deposits are only ever appended to their lists, and their positions and ends
+// (a deposit's centre) never change, so the index catches up with the lists by their length before
+// each look-up. Spatial candidates are only narrowed while every indexed position and the point
+// asked about lie in a box around the play area small enough that no coordinate difference wraps in
+// FixedQ16; beyond it (a configuration near the range's limits, a node placed far outside) the
+// look-ups give every node or link, as the walks would.
 
 #include <cstdint>
 #include <span>
@@ -44,6 +44,23 @@ class NetworkIndex {
     for (int32_t row = cells.rowFrom; row <= cells.rowTo; ++row) {
       for (int32_t column = cells.columnFrom; column <= cells.columnTo; ++column) {
         for (const int32_t node : nodeCells_[CellAt(column, row)]) visit(node);
+      }
+    }
+  }
+
+  // Calls visit(depositIndex) for every deposit whose centre may lie within `reach` of the point
+  // on both axes, each once, in no particular order.
+  template <typename Visit>
+  void ForStoresNear(const LevelState& state, FixedVector2 point, FixedQ16 reach, Visit&& visit) {
+    Sync(state);
+    if (!CanNarrow(point, reach)) {
+      for (int32_t i = 0; i < storeCount_; ++i) visit(i);
+      return;
+    }
+    const Cells cells = CellsAround(point, reach);
+    for (int32_t row = cells.rowFrom; row <= cells.rowTo; ++row) {
+      for (int32_t column = cells.columnFrom; column <= cells.columnTo; ++column) {
+        for (const int32_t store : storeCells_[CellAt(column, row)]) visit(store);
       }
     }
   }
@@ -96,16 +113,19 @@ class NetworkIndex {
   std::vector<std::vector<int32_t>> linksAt_;
   int32_t nodeCount_ = 0;
   int32_t linkCount_ = 0;
+  int32_t storeCount_ = 0;
 
   // The grid over the safe box; empty when the configuration's extent allows no narrowing.
   bool spatial_ = false;
-  // Set once a node lies outside the safe box: from then on every look-up gives everything.
+  // Set once a node or deposit lies outside the safe box: from then on every look-up gives
+  // everything.
   bool outsideSafeBox_ = false;
   int64_t minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;  // the safe box, raw
   int64_t cellRaw_ = 0;
   int32_t columns_ = 0, rows_ = 0;
   std::vector<std::vector<int32_t>> nodeCells_;
   std::vector<std::vector<int32_t>> linkCells_;
+  std::vector<std::vector<int32_t>> storeCells_;
   std::vector<uint32_t> linkMarks_;
   uint32_t visitMark_ = 0;
 };
