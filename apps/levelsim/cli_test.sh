@@ -51,6 +51,7 @@ printf '0 BuyNextTier -1\n0 BuyNextTier -1\n' >"$work/two-tiers.commands"
 printf '{"StartMoney": 1500, "Seed": 4}\n' >"$work/seeded.setup.json"
 printf '{"StartMoney": "lots"}\n' >"$work/bad.setup.json"
 printf '{"LavaWellCount": 5000}\n' >"$work/lava.setup.json"
+printf '{"StartMoney": 2147483647}\n' >"$work/rich.setup.json"
 printf '{"SecondsPerTick": 0.0625,\n' >"$work/malformed.json"
 sed 's/"PeriodDays": \[3, 3\]/"PeriodDays": []/' "$small" >"$work/no-periods.json"
 echo '{"Format": "saved-game"}' >"$work/other.level.json"
@@ -82,6 +83,12 @@ check "bad set-up field" 2 "bad.setup.json: LevelSetup.StartMoney: must be a who
   -- play "$small" --setup "$work/bad.setup.json" --seed 1
 check "refused set-up" 2 "the simulation refuses the level: LevelSetup.LavaWellCount" \
   -- play "$small" --setup "$work/lava.setup.json" --seed 1
+check "start money the loans would wrap" 2 \
+  "the start money 2147483647 is outside -2147483648..2147433647" \
+  -- play "$small" --setup "$work/rich.setup.json" --seed 1
+check "contract price beyond a FixedQ16" 2 \
+  "--contract-price takes a whole number from -32768 to 32767, not '40000'" \
+  -- play "$small" --seed 1 --contract-price 40000
 check "bad script line" 2 "bad-line.commands:3: unknown command code 'Foo'" \
   -- play "$small" --seed 1 --commands "$work/bad-line.commands"
 check "refused command" 2 "refused.commands:2: BeginEnding refused: the ending has already begun" \
@@ -95,6 +102,9 @@ check "missing recording" 2 "cannot read $work/none.level.json" -- verify "$work
 # --- play, record, replay, verify ---
 check "play" 0 "digest: " -- play "$small" --setup "$setup" --seed 5 \
   --commands "$work/good.commands" --record "$work/good.level.json"
+check "spending by kind" 0 "spending on tiers: 300.00" -- play "$small" --setup "$setup" --seed 5 \
+  --commands "$work/good.commands"
+check "no spending" 0 "spending by kind: none" -- play "$small" --seed 5 --ticks 3
 check_quiet "verify" -- verify "$work/good.level.json"
 check "verify report" 0 "profit: " -- verify --report "$work/good.level.json"
 played=$("$levelsim" play "$small" --setup "$setup" --seed 5 --commands "$work/good.commands")

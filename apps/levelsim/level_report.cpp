@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "simulation/core/binary_reader.h"
@@ -142,17 +143,29 @@ std::string FormatLevelReport(const simulation::LevelSimulation& s,
   Line(out, "debt", FormatMoney(state.Debt));
   Line(out, "interest", FormatMoney(state.AccruedInterest));
   Line(out, "spending total", FormatMoney(st.TotalSpending));
-  Line(out, "spending by kind",
-       "attachments " + FormatMoney(st.StorageAttachmentSpending) + ", attachment upgrades " +
-           FormatMoney(Sum(st.AttachmentUpgradeSpendingByLevel)) + ", unlocks " +
-           FormatMoney(st.UnlockSpending) + ", links " + FormatMoney(Sum(st.LinkSpendingByLevel)) +
-           ", node options " + FormatMoney(st.NodeOptionSpending) + ", depots " +
-           FormatMoney(st.DepotSpending) + ", depot upgrades " +
-           FormatMoney(Sum(st.DepotUpgradeSpendingByLevel)) + ", depot joins " +
-           FormatMoney(st.DepotJoinSpending) + ", wagons " + FormatMoney(st.TimedObjectSpending) +
-           ", tiers " + FormatMoney(Sum(st.TierSpendingByLevel)) + ", walkers " +
-           FormatMoney(st.WalkerSpending) + ", scanners " + FormatMoney(st.MovingObjectSpending) +
-           ", reveal timers " + FormatMoney(st.RevealTimerSpending));
+  // The kinds with spending, one line each.
+  const std::pair<const char*, FixedQ32> kinds[] = {
+      {"attachments", st.StorageAttachmentSpending},
+      {"attachment upgrades", Sum(st.AttachmentUpgradeSpendingByLevel)},
+      {"unlocks", st.UnlockSpending},
+      {"links", Sum(st.LinkSpendingByLevel)},
+      {"node options", st.NodeOptionSpending},
+      {"depots", st.DepotSpending},
+      {"depot upgrades", Sum(st.DepotUpgradeSpendingByLevel)},
+      {"depot joins", st.DepotJoinSpending},
+      {"wagons", st.TimedObjectSpending},
+      {"tiers", Sum(st.TierSpendingByLevel)},
+      {"walkers", st.WalkerSpending},
+      {"scanners", st.MovingObjectSpending},
+      {"reveal timers", st.RevealTimerSpending},
+  };
+  bool anySpending = false;
+  for (const auto& [kind, amount] : kinds) {
+    if (amount == FixedQ32::Zero) continue;
+    Line(out, std::string("spending on ") + kind, FormatMoney(amount));
+    anySpending = true;
+  }
+  if (!anySpending) Line(out, "spending by kind", "none");
   Line(out, "revenue total",
        FormatMoney(Sum(st.RevenueByMarket)) + " from sales, " +
            FormatMoney(Sum(st.OfferIncomeByMarket)) + " from offers");

@@ -3,7 +3,6 @@
 // recording does not reproduce, 2 for bad usage or bad input, 3 for an internal error.
 
 #include <spdlog/spdlog.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -27,6 +25,7 @@
 #include "apps/levelsim/level_report.h"
 #include "apps/levelsim/level_runner.h"
 #include "apps/levelsim/progress.h"
+#include "base/atomic_file.h"
 #include "simulation/level/command_replayer.h"
 #include "simulation/level/level_simulation.h"
 #include "simulation/level/recorded_level.h"
@@ -34,6 +33,7 @@
 #include "simulation/model/command_type.h"
 #include "simulation/model/level_config.h"
 #include "simulation/model/level_json.h"
+#include "simulation/model/level_state.h"
 #include "simulation/model/model_exceptions.h"
 
 namespace levelsim {
@@ -77,7 +77,8 @@ Output (play, replay, verify --report): one 'name: value' line each, on standard
   calendar           the current period and day, the contracted periods, the day index
   profit             the level's profit in whole units (as the results compute it)
   money, debt, interest
-  spending total, spending by kind
+  spending total     all spending; then 'spending on <kind>' for each kind with any
+                     (attachments, links, tiers, ...), or 'spending by kind: none'
   revenue total      sales and accepted offers
   market 0, market 1 revenue, quantity sold and offer income per market
   bonuses, charges   the result bonuses; the spill penalty and the contract bookings
@@ -134,11 +135,12 @@ Options:
                       defaults below; the seed comes from --seed only
   --commands FILE     the command script (below); without it no command is issued
   --record FILE       write the recorded level to FILE (the format is described at the
-                      top of simulation/level/recorded_level.h); replaced atomically
+                      top of simulation/level/recorded_level.h); replaced atomically, and
+                      refused (exit status 2) when levelsim could not read it back
   --ticks N           stop after N ticks, or earlier when the level ends (default: run
                       until the level ends)
-  --contract-price N  the level's contract price in whole money units (default 0); it
-                      decides what command 0 books
+  --contract-price N  the level's contract price in whole money units, -32768 to 32767
+                      (default 0); it decides what command 0 books
   --allow-debug       allow the debug commands 900-905 in the script
 
 Set-up defaults (the standard level's): StartMoney 3000, FirstStoreAmount 16000,
@@ -204,26 +206,12 @@ std::string ReadFile(const std::string& path, std::size_t limit) {
   return text;
 }
 
-// Written beside the target and renamed over it, so the file is either whole or untouched.
+// Whole or untouched, even after a crash: written beside the target, flushed and renamed.
 void WriteFileAtomically(const std::string& path, const std::string& text) {
-  const std::string temporary = path + ".tmp-" + std::to_string(getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) BadInput("cannot write " + temporary + ": " + std::strerror(errno));
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      BadInput("cannot write " + temporary + ": " + std::strerror(errno));
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    BadInput("cannot write " + path + ": " + error.message());
+  try {
+    base::WriteFileAtomically(path, text);
+  } catch (const base::AtomicWriteError& e) {
+    BadInput(e.what());
   }
 }
 
@@ -246,6 +234,25 @@ simulation::RecordedLevel ReadRecordedLevel(const std::string& path) {
   } catch (const simulation::RecordedLevelException& e) {
     BadInput(path + ": " + e.what());
   }
+}
+
+// The text of a recorded level, read back with the file's own reader before it is written: a
+// level the reader would refuse (a command log beyond its cap, say) is refused here instead.
+std::string RecordedLevelText(const std::string& path, const simulation::RecordedLevel& level) {
+  std::string text;
+  try {
+    text = level.Write();
+  } catch (const std::invalid_argument& e) {
+    BadInput(path + ": not written, as levelsim could not read it back: " + e.what());
+  }
+  try {
+    if (!(simulation::RecordedLevel::Read(text) == level)) {
+      Fail(kExitInternal, path + ": not written: the recorded level does not read back the same");
+    }
+  } catch (const simulation::RecordedLevelException& e) {
+    BadInput(path + ": not written, as levelsim could not read it back: " + e.what());
+  }
+  return text;
 }
 
 // --- arguments ---
@@ -391,8 +398,10 @@ int Play(const std::vector<std::string>& args) {
   }
   input.Setup.Seed = seed;
   if (const std::optional<std::string> price = a.Value("--contract-price")) {
-    input.ContractPrice =
-        ParseWhole<int32_t>("play", "--contract-price", *price, INT32_MIN, INT32_MAX);
+    // The price per period is a FixedQ16 whole number.
+    input.ContractPrice = ParseWhole<int32_t>("play", "--contract-price", *price,
+                                              simulation::LevelState::MinContractPrice,
+                                              simulation::LevelState::MaxContractPrice);
   }
   if (const std::optional<std::string> ticks = a.Value("--ticks")) {
     input.MaxTicks = ParseWhole<int32_t>("play", "--ticks", *ticks, 0, INT32_MAX);
@@ -453,7 +462,7 @@ int Play(const std::vector<std::string>& args) {
   if (const std::optional<std::string> recordPath = a.Value("--record")) {
     const simulation::RecordedLevel level =
         simulation::RecordedLevel::FromRecorder(*s.Recorder(), input.ContractPrice, results);
-    WriteFileAtomically(*recordPath, level.Write());
+    WriteFileAtomically(*recordPath, RecordedLevelText(*recordPath, level));
   }
   std::cout << FormatLevelReport(s, results);
   return 0;

@@ -13,6 +13,7 @@
 #include "simulation/model/command_manifest.h"
 #include "simulation/model/command_type.h"
 #include "simulation/model/fixed_vector2.h"
+#include "simulation/model/level_state.h"
 #include "simulation/model/model_exceptions.h"
 
 namespace simulation {
@@ -124,6 +125,13 @@ bool CommandReplayer::ContainsDebugCommands(const std::vector<RecordedCommand>& 
 CommandReplayer CommandReplayer::Build(std::shared_ptr<CommandRecorder> recorder,
                                        std::shared_ptr<const LevelConfig> config,
                                        int32_t contractPrice, bool reducedMode) {
+  if (contractPrice < LevelState::MinContractPrice ||
+      contractPrice > LevelState::MaxContractPrice) {
+    throw std::invalid_argument("CommandReplayer: the contract price " +
+                                std::to_string(contractPrice) + " is outside " +
+                                std::to_string(LevelState::MinContractPrice) + ".." +
+                                std::to_string(LevelState::MaxContractPrice));
+  }
   ValidateLog(recorder->Commands, recorder->EndTick);
   std::shared_ptr<LevelSimulation> simulation =
       LevelSimulation::Create(std::move(config), recorder->Definition, recorder->Setup,

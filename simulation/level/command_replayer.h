@@ -44,7 +44,8 @@ class CommandReplayer {
   // Replays stored data: a simulation generated from the recorder's configuration, definition
   // and set-up, with statistics, in strict mode, the recorder installed as its recorder, and
   // the recorder's rules version unless that is -1. Throws LevelModelException for a log that
-  // cannot be replayed (see ValidateLog) and std::invalid_argument for a null recorder.
+  // cannot be replayed (see ValidateLog), and std::invalid_argument for a null recorder or a
+  // contract price outside LevelState::MinContractPrice..MaxContractPrice.
   static CommandReplayer FromReplayData(std::shared_ptr<CommandRecorder> recorder,
                                         int32_t contractPrice);
 

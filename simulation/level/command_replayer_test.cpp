@@ -98,6 +98,21 @@ TEST(CommandReplayerTest, RulesVersion) {
   }
 }
 
+TEST(CommandReplayerTest, AContractPriceOutsideTheFixedQ16WholeNumbersIsAnArgumentError) {
+  for (const int32_t price : {-32769, 32768, 40000}) {
+    SCOPED_TRACE(price);
+    EXPECT_THROW(CommandReplayer::FromReplayData(MakeRecorder({}, 0), price),
+                 std::invalid_argument);
+  }
+  for (const int32_t price : {-32768, 32767}) {
+    EXPECT_EQ(CommandReplayer::FromReplayData(MakeRecorder({}, 0), price)
+                  .Simulation()
+                  ->LevelState()
+                  .ContractPrice,
+              price);
+  }
+}
+
 TEST(CommandReplayerTest, NullArgumentsAreArgumentErrors) {
   EXPECT_THROW(CommandReplayer::FromReplayData(nullptr, 0), std::invalid_argument);
   EXPECT_THROW(CommandReplayer::Create(13, nullptr, LevelDefinition::CreateDefault(), SmallSetup(),

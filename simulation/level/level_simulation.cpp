@@ -4,6 +4,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -36,6 +38,22 @@ int64_t PackPeriod(int32_t period, int32_t day) {
 constexpr FixedQ16 kWaitFirstMax = FixedQ16::FromFloat(5.33f);
 constexpr FixedQ16 kWaitSecondMin = FixedQ16::FromFloat(3.33f);
 constexpr FixedQ16 kWaitSecondMax = FixedQ16::FromFloat(10.67f);
+
+// The money must hold the start money and every loan the level can take (the debt limit of
+// 100 loans) without wrapping; a start money too close to the top of its range would turn
+// into a large debt at the first loan.
+void CheckMoneyRange(const simulation::LevelState& state, const LevelConfig& config) {
+  const int64_t loans = std::max<int64_t>(0, FixedQ32::FromQ16(config.LoanAmount).raw) * 100;
+  const int64_t highest = FixedQ32::MaxValue.raw - loans;
+  if (state.Money.raw > highest) {
+    throw std::invalid_argument(
+        "LevelSimulation: the start money " + std::to_string(state.Money.FloorToInt()) +
+        " is outside " + std::to_string(INT32_MIN) + ".." +
+        std::to_string(FixedQ32::FromRaw(highest).FloorToInt()) + ": with the 100 loans of " +
+        config.LoanAmount.ToString() + " (LoanAmount) a level may take, the money would leave " +
+        "its range");
+  }
+}
 
 }  // namespace
 
@@ -75,6 +93,7 @@ LevelSimulation::LevelSimulation(std::unique_ptr<simulation::LevelState> state,
   // A configuration the steps cannot run (an empty table, a period count outside the calendar,
   // too few per-market entries) is refused here rather than in the middle of some later tick.
   LevelConfig::Validate(*config_, static_cast<int32_t>(levelState_->Markets.size()));
+  CheckMoneyRange(*levelState_, *config_);
   networkIndex_ = std::make_unique<NetworkIndex>(*config_);
   growthLoopMemo_ = std::make_unique<GrowthLoopMemo>();
 

@@ -113,6 +113,40 @@ TEST(LevelSimulationConstruction, RefusesConfigurationsTheStepsCannotRun) {
   }
 }
 
+TEST(LevelSimulationConstruction, RefusesAStartMoneyTheLoansWouldWrap) {
+  // The small level lends 500 a loan, 100 loans at most: 50000 on top of the start money.
+  const LevelConfig config = QuietConfig();
+  ASSERT_EQ(config.LoanAmount, I(500));
+  const int64_t highest = INT64_MAX - (int64_t{50000} << 32);
+  const struct {
+    const char* name;
+    int64_t money;
+    bool accepted;
+  } cases[] = {
+      {"the most that leaves room for every loan", highest, true},
+      {"one raw unit more", highest + 1, false},
+      {"the largest whole start money", int64_t{INT32_MAX} << 32, false},
+      {"the smallest start money", int64_t{INT32_MIN} * (int64_t{1} << 32), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto state = BareState(config);
+    state->Money = FixedQ32::FromRaw(c.money);
+    if (c.accepted) {
+      EXPECT_NO_THROW(LevelSimulation(std::move(state), Share(config), false, true, false));
+    } else {
+      try {
+        LevelSimulation(std::move(state), Share(config), false, true, false);
+        ADD_FAILURE() << "accepted";
+      } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("is outside -2147483648..2147433647"),
+                  std::string::npos)
+            << e.what();
+      }
+    }
+  }
+}
+
 TEST(LevelSimulationConstruction, BuildsTheFieldsInOrder) {
   LevelConfig c = QuietConfig();
   c.ExtensionDays = Q(1.5);

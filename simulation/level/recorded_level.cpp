@@ -18,6 +18,7 @@
 #include "simulation/level/level_simulation.h"
 #include "simulation/model/binary_record_io.h"
 #include "simulation/model/level_json.h"
+#include "simulation/model/level_state.h"
 #include "simulation/model/level_statistics.h"
 #include "simulation/model/model_exceptions.h"
 
@@ -100,6 +101,15 @@ void CheckRulesVersion(int32_t version) {
     throw std::invalid_argument("rules version " + std::to_string(version) + " not in 1.." +
                                 std::to_string(LevelSimulation::CurrentRulesVersion) +
                                 " (or -1 for none)");
+  }
+}
+
+void CheckContractPrice(int32_t price) {
+  if (price < LevelState::MinContractPrice || price > LevelState::MaxContractPrice) {
+    throw std::invalid_argument("ContractPrice " + std::to_string(price) + " is outside " +
+                                std::to_string(LevelState::MinContractPrice) + ".." +
+                                std::to_string(LevelState::MaxContractPrice) +
+                                " (the price per period is a FixedQ16 whole number)");
   }
 }
 
@@ -208,6 +218,11 @@ RecordedLevel RecordedLevel::Read(std::string_view text) {
     Refuse(e.what());
   }
   level.ContractPrice = ReadInt32(document["ContractPrice"], "ContractPrice");
+  try {
+    CheckContractPrice(level.ContractPrice);
+  } catch (const std::invalid_argument& e) {
+    Refuse(e.what());
+  }
   level.EndTick = ReadInt32(document["EndTick"], "EndTick");
   if (level.EndTick < 0)
     Refuse("EndTick must not be negative, not " + std::to_string(level.EndTick));
@@ -227,6 +242,11 @@ RecordedLevel RecordedLevel::Read(std::string_view text) {
 
 std::string RecordedLevel::Write() const {
   CheckRulesVersion(RulesVersion);
+  try {
+    CheckContractPrice(ContractPrice);
+  } catch (const std::invalid_argument& e) {
+    throw std::invalid_argument(std::string("RecordedLevel::Write: ") + e.what());
+  }
   if (EndTick < 0) {
     throw std::invalid_argument("RecordedLevel::Write: a negative EndTick " +
                                 std::to_string(EndTick));
@@ -259,7 +279,11 @@ std::string RecordedLevel::Write() const {
   document["Setup"] = LevelSetupToJson(Setup);
   document["ContractPrice"] = ContractPrice;
   document["EndTick"] = EndTick;
-  document["Commands"] = BinaryRecordIO::EncodeCommandLog(Commands);
+  try {
+    document["Commands"] = BinaryRecordIO::EncodeCommandLog(Commands);
+  } catch (const std::invalid_argument& e) {
+    throw std::invalid_argument(std::string("RecordedLevel::Write: ") + e.what());
+  }
   LevelJson results = LevelJson::object();
   results["Profit"] = Results.Profit;
   results["Statistics"] = Base64::Encode(Results.Statistics);

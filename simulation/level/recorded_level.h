@@ -12,7 +12,8 @@
 //   "Config":        the LevelConfig, every member by name (level_json.h)
 //   "Definition":    the LevelDefinition, every field by name
 //   "Setup":         the LevelSetup, every field by name, Seed as an unsigned integer
-//   "ContractPrice": the level state's ContractPrice (int32, whole money units)
+//   "ContractPrice": the level state's ContractPrice (whole money units,
+//                    LevelState::MinContractPrice..MaxContractPrice)
 //   "EndTick":       the last tick the recording reached (int32, >= 0)
 //   "Commands":      the command log text: the command list, gzip-compressed, as Base64
 //                    (BinaryRecordIO::EncodeCommandLog); commands in non-decreasing tick
@@ -96,8 +97,9 @@ struct RecordedLevel {
   // Parses and validates the whole text, configuration included (LevelConfig::Validate).
   static RecordedLevel Read(std::string_view text);
   // The document as described above, indented, ending with a line break. Throws
-  // std::invalid_argument for a level Read would refuse (a command the log cannot hold, an
-  // unknown rules version, ...), so that every written file reads back.
+  // std::invalid_argument for a level Read would refuse (a command the log cannot hold, a log
+  // beyond the decoder's cap, an unknown rules version, a contract price out of range, ...),
+  // so that every written file reads back.
   std::string Write() const;
 
   // The recorder's inputs and commands with the given contract price and results.

@@ -95,6 +95,10 @@ TEST(RecordedLevelTest, RefusesEveryMalformedPart) {
        "RecordedLevel: EndTick must not be negative, not -1"},
       {"contract price beyond 32 bits", [](LevelJson& d) { d["ContractPrice"] = 1LL << 31; },
        "RecordedLevel: ContractPrice must be a whole number in the 32-bit range, not 2147483648"},
+      {"contract price beyond a FixedQ16", [](LevelJson& d) { d["ContractPrice"] = 32768; },
+       "RecordedLevel: ContractPrice 32768 is outside -32768..32767"},
+      {"contract price below a FixedQ16", [](LevelJson& d) { d["ContractPrice"] = -32769; },
+       "RecordedLevel: ContractPrice -32769 is outside -32768..32767"},
       {"commands not Base64", [](LevelJson& d) { d["Commands"] = "not base64!"; },
        "RecordedLevel: Commands: "},
       {"commands not a text", [](LevelJson& d) { d["Commands"] = 5; },
@@ -183,6 +187,13 @@ TEST(RecordedLevelTest, WriteRefusesWhatReadWouldRefuse) {
       {"negative end tick", [](RecordedLevel& l) { l.EndTick = -1; }},
       {"invalid configuration", [](RecordedLevel& l) { l.Config.PeriodDays.clear(); }},
       {"statistics unreadable", [](RecordedLevel& l) { l.Results.Statistics.resize(3); }},
+      {"contract price beyond a FixedQ16", [](RecordedLevel& l) { l.ContractPrice = 40000; }},
+      {"a log one command beyond the decoder's cap",
+       [](RecordedLevel& l) {
+         // The binary list: a 4-byte count and 11 bytes for each command without arguments.
+         const std::size_t fits = (BinaryRecordIO::MaxCommandLogBytes - 4) / 11;
+         l.Commands.assign(fits + 1, RecordedCommand(l.EndTick, 2, -1, {}));
+       }},
   };
   for (const auto& [name, change] : cases) {
     SCOPED_TRACE(name);

@@ -211,6 +211,22 @@ std::vector<RecordedCommand> BinaryRecordIO::ReadCommandList(BinaryReader& reade
 }
 
 std::string BinaryRecordIO::EncodeCommandLog(std::span<const RecordedCommand> commands) {
+  return EncodeCommandLog(commands, MaxCommandLogBytes);
+}
+
+std::string BinaryRecordIO::EncodeCommandLog(std::span<const RecordedCommand> commands,
+                                             std::size_t maxDecompressedBytes) {
+  // The size of the binary list, counted before anything is written.
+  std::size_t bytes = 4;
+  for (const RecordedCommand& command : commands) {
+    bytes += MinCommandRecordBytes + 4 * command.Args.size();
+  }
+  if (bytes > maxDecompressedBytes) {
+    throw std::invalid_argument("a command log of " + std::to_string(commands.size()) +
+                                " commands takes " + std::to_string(bytes) +
+                                " bytes, more than the " + std::to_string(maxDecompressedBytes) +
+                                " a command log may hold");
+  }
   BinaryWriter writer;
   WriteCommandList(writer, commands);
   return Base64::Encode(Compress(writer.Bytes()));

@@ -97,7 +97,12 @@ class BinaryRecordIO {
   static std::vector<RecordedCommand> ReadCommandArray(BinaryReader& reader);
   static std::vector<RecordedCommand> ReadCommandList(BinaryReader& reader);
 
+  // Refuses (std::invalid_argument, naming both sizes) a list whose binary form exceeds the
+  // cap the decoder applies, MaxCommandLogBytes, or the given cap: every text it writes reads
+  // back.
   static std::string EncodeCommandLog(std::span<const RecordedCommand> commands);
+  static std::string EncodeCommandLog(std::span<const RecordedCommand> commands,
+                                      std::size_t maxDecompressedBytes);
   static std::vector<RecordedCommand> DecodeCommandLog(std::string_view text);
   // With a cap of one's own instead of MaxCommandLogBytes.
   static std::vector<RecordedCommand> DecodeCommandLog(std::string_view text,

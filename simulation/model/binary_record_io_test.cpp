@@ -231,6 +231,26 @@ TEST(BinaryRecordIOTest, CommandLogDecoderRefusesMalformedText) {
   }
 }
 
+TEST(BinaryRecordIOTest, CommandLogEncoderRefusesWhatItsDecoderWouldRefuse) {
+  // The binary list: a 4-byte count and 11 bytes for each command without arguments.
+  constexpr std::size_t kCap = 4 + 3 * 11;
+  const std::vector<RecordedCommand> three(3, RecordedCommand(7, 2, -1, {}));
+  const std::string text = BinaryRecordIO::EncodeCommandLog(three, kCap);
+  EXPECT_EQ(BinaryRecordIO::DecodeCommandLog(text, kCap), three);
+
+  const std::vector<RecordedCommand> four(4, RecordedCommand(7, 2, -1, {}));
+  EXPECT_THROW(BinaryRecordIO::DecodeCommandLog(BinaryRecordIO::EncodeCommandLog(four), kCap),
+               BinaryReadException);
+  try {
+    BinaryRecordIO::EncodeCommandLog(four, kCap);
+    ADD_FAILURE() << "encoded";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_EQ(
+        std::string(e.what()),
+        "a command log of 4 commands takes 48 bytes, more than the 37 a command log may hold");
+  }
+}
+
 TEST(BinaryRecordIOTest, CommandLogDecoderCapsTheDecompressedSize) {
   // A valid start of a list, then zeros: a few KiB of text that would inflate to 20 MiB.
   Bytes bomb = B({0, 0, 0, 0});

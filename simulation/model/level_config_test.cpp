@@ -247,6 +247,31 @@ std::vector<Refusal> Refusals() {
       {"negative WalkerPointsWithoutStore", [](Json& j) { j["WalkerPointsWithoutStore"] = -1; },
        "WalkerPointsWithoutStore"},
       {"negative ExtensionDays", [](Json& j) { j["ExtensionDays"] = -2; }, "ExtensionDays"},
+      // Sums that must stay in range: the offers, FixedQ16 whole numbers.
+      {"a first offer beyond a FixedQ16", [](Json& j) { j["OfferStartAmount"] = 32768; },
+       "OfferStartAmount"},
+      {"offers that grow beyond a FixedQ16",
+       [](Json& j) {
+         j["OfferStartAmount"] = 100;
+         j["OfferStep"] = -20000;
+       },
+       "OfferStep"},
+      {"offers whose 32-bit arithmetic wraps", [](Json& j) { j["OfferStep"] = 2000000000; },
+       "OfferStep"},
+      // The level's time, a FixedQ16 number of seconds, through its end.
+      {"an extension past the time's range",
+       [](Json& j) {
+         j["LevelDuration"] = 32000;
+         j["ExtensionDays"] = 3;
+       },
+       "LevelDuration"},
+      {"a requested ending past the time's range",
+       [](Json& j) {
+         j["LevelDuration"] = 32700;
+         j["EndingWindow"] = 100;
+         j["RequestedEndingFactor"] = 1;
+       },
+       "LevelDuration"},
   };
   for (const char* table :
        {"DepotPrices", "DepotCapacityByLevel", "LinkPriceByLevel", "DigSpeedByLevel",
@@ -298,6 +323,17 @@ TEST(LevelConfigTest, AcceptsValuesAtTheLimits) {
        [](Json& j) {
          j["HalfWidth"] = 16383.5;
          j["Depth"] = 1;
+       }},
+      {"the largest offer", [](Json& j) { j["OfferStartAmount"] = 32767; }},
+      {"offers falling below 0, then 0",
+       [](Json& j) {
+         j["OfferStartAmount"] = 100;
+         j["OfferStep"] = 1000000;
+       }},
+      {"a level ending at the last second of the time's range",
+       [](Json& j) {
+         j["LevelDuration"] = 32767;
+         j["SecondsPerTick"] = 0.5;
        }},
       {"graceful empties",
        [](Json& j) {

@@ -27,7 +27,15 @@
 //  6. Counts that size arrays: EndingRevealCount (the ending's reveal centres),
 //     WalkerPointsMin and WalkerPointsWithoutStore (a walker's path points) and ExtensionDays
 //     (the statistics' spare days) not negative.
+//  7. Sums that must stay in their range: the offer of every period, OfferStartAmount -
+//     OfferStep x (period - 1), at most 32767 (the money it pays is a FixedQ16 whole number)
+//     and inside the 32-bit range it is computed in; and the level's time through its end,
+//     LevelDuration + the one time extension (ExtensionDays days) + the requested ending's
+//     window (EndingWindow x RequestedEndingFactor) + one tick, inside the FixedQ16 range of
+//     Time (below 32768 s), so that the end check compares times that have not wrapped.
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -166,6 +174,44 @@ void ValidateGrid(const LevelConfig& c) {
   }
 }
 
+void ValidateSums(const LevelConfig& c) {
+  constexpr int64_t kMaxOffer = 32767;
+  const auto periods = static_cast<int64_t>(c.PeriodDays.size());
+  const auto offer = [&](int64_t period) {
+    return int64_t{c.OfferStartAmount} - int64_t{c.OfferStep} * (period - 1);
+  };
+  // The offer is linear in the period: its first and last periods bound it.
+  for (const int64_t period : {int64_t{1}, periods}) {
+    const int64_t amount = offer(period);
+    if (amount > kMaxOffer || amount < INT32_MIN) {
+      Refuse(period == 1 ? "OfferStartAmount" : "OfferStep",
+             "the offer of period " + std::to_string(period) + " is " + std::to_string(amount) +
+                 ", outside " + std::to_string(INT32_MIN) + ".." + std::to_string(kMaxOffer) +
+                 " (OfferStartAmount " + std::to_string(c.OfferStartAmount) + ", OfferStep " +
+                 std::to_string(c.OfferStep) + ")");
+    }
+  }
+
+  // In raw FixedQ16 units, as the simulation computes them (the day length truncated).
+  int64_t days = 0;
+  for (const int32_t entry : c.PeriodDays) days += entry;
+  const int64_t dayLength = int64_t{c.LevelDuration.raw} / days;
+  const int64_t extension = (int64_t{c.ExtensionDays.raw} * dayLength) >> 16;
+  const int64_t ending =
+      std::max<int64_t>(0, (int64_t{c.EndingWindow.raw} * c.RequestedEndingFactor.raw) >> 16);
+  const int64_t end = int64_t{c.LevelDuration.raw} + extension + ending + c.SecondsPerTick.raw;
+  if (end > INT32_MAX) {
+    const auto seconds = [](int64_t raw) {
+      return FixedQ16::FromRaw(static_cast<int32_t>(std::min<int64_t>(raw, INT32_MAX))).ToString();
+    };
+    Refuse("LevelDuration",
+           "the level's time would leave the FixedQ16 range of 32767.99 s: " +
+               c.LevelDuration.ToString() + " s, " + seconds(extension) +
+               " s of extension (ExtensionDays), " + seconds(ending) +
+               " s of a requested ending (EndingWindow x RequestedEndingFactor) and a tick");
+  }
+}
+
 void ValidateCounts(const LevelConfig& c) {
   RequireNotNegative(c.EndingRevealCount, "EndingRevealCount");
   RequireNotNegative(c.WalkerPointsMin, "WalkerPointsMin");
@@ -185,6 +231,7 @@ void LevelConfig::Validate(const LevelConfig& config, int32_t marketCount) {
   ValidateMarkets(config, marketCount);
   ValidateGrid(config);
   ValidateCounts(config);
+  ValidateSums(config);
 }
 
 }  // namespace simulation

@@ -67,7 +67,11 @@ class LevelState {
   // Loans taken; never reduced.
   FixedQ32 Debt;
   FixedQ32 AccruedInterest;
-  // The contract's price over all configured periods, whole money units.
+  // The contract's price over all configured periods, whole money units. The price per period
+  // is computed from it as a FixedQ16 whole number, so only MinContractPrice..MaxContractPrice
+  // can be represented; the readers of outside input refuse other values.
+  static constexpr int32_t MinContractPrice = -32768;
+  static constexpr int32_t MaxContractPrice = 32767;
   int32_t ContractPrice = 0;
   int32_t ExtensionsLeft = 0;
   // Set by command 600 and never cleared: a level gets one extension at most.
