@@ -10,16 +10,17 @@
 
 #include "simulation/core/fixed_point.h"
 #include "simulation/core/fixed_point_tables.h"
+#include "testing/simulation/fixed_literals.h"
 
 namespace simulation {
 namespace {
 
-using Real = long double;
+using testing_support::Q16;
+using testing_support::Q32;
+using testing_support::R16;
+using testing_support::R32;
 
-constexpr FixedQ16 Q16(double v) { return FixedQ16::FromDouble(v); }
-constexpr FixedQ16 R16(int32_t raw) { return FixedQ16::FromRaw(raw); }
-constexpr FixedQ32 R32(int64_t raw) { return FixedQ32::FromRaw(raw); }
-constexpr FixedQ32 Q32(int32_t whole) { return FixedQ32::FromInt(whole); }
+using Real = long double;
 
 constexpr Real kQ16 = 65536.0L;
 constexpr Real kQ30 = 1073741824.0L;

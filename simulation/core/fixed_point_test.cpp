@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "simulation/core/fixed_point_extensions.h"
+#include "testing/simulation/fixed_literals.h"
 
 namespace simulation {
 namespace {
 
-constexpr FixedQ16 Q16(double v) { return FixedQ16::FromDouble(v); }
-constexpr FixedQ16 R16(int32_t raw) { return FixedQ16::FromRaw(raw); }
-constexpr FixedQ32 R32(int64_t raw) { return FixedQ32::FromRaw(raw); }
+using testing_support::Q16;
+using testing_support::R16;
+using testing_support::R32;
 
 struct Q16Case {
   const char* name;

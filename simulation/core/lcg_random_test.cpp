@@ -13,19 +13,20 @@
 #include <vector>
 
 #include "simulation/core/random.h"
+#include "testing/simulation/fixed_literals.h"
 
 namespace simulation {
 namespace {
+
+using testing_support::Q16;
+using testing_support::Q32;
+using testing_support::R16;
+using testing_support::R32;
 
 __extension__ using U128 = unsigned __int128;
 __extension__ using I128 = __int128;
 
 constexpr int64_t kDefaultModulus = int64_t{1} << 24;
-
-FixedQ16 Q16(double v) { return FixedQ16::FromDouble(v); }
-FixedQ16 R16(int32_t raw) { return FixedQ16::FromRaw(raw); }
-FixedQ32 Q32(double v) { return FixedQ32::FromDouble(v); }
-FixedQ32 R32(int64_t raw) { return FixedQ32::FromRaw(raw); }
 
 // A generator with the default constants at a chosen state.
 LcgRandom AtState(int64_t state) { return LcgRandom(16598013, 12820163, kDefaultModulus, state); }

@@ -22,10 +22,14 @@
 #include "simulation/model/level_definition.h"
 #include "simulation/model/level_setup.h"
 #include "simulation/model/model_exceptions.h"
+#include "testing/simulation/fixed_literals.h"
 #include "testing/simulation/sample_levels.h"
 
 namespace simulation {
 namespace {
+
+using testing_support::Q16;
+using testing_support::Q32;
 
 constexpr uint64_t kSeed = 77031;
 constexpr int32_t kContractPrice = 1200;
@@ -60,8 +64,6 @@ RecordedCommand Cmd(int32_t tick, CommandType code, std::vector<int32_t> args = 
 }
 
 FixedQ32 Money(const CommandReplayer& r) { return r.Simulation()->LevelState().Money; }
-FixedQ32 Q32(int32_t whole) { return FixedQ32::FromInt(whole); }
-int32_t RawQ16(int32_t whole) { return FixedQ16::FromInt(whole).raw; }
 
 std::vector<uint8_t> StatisticsBytes(const LevelStatistics& statistics) {
   BinaryWriter writer;
@@ -135,19 +137,19 @@ TEST(CommandReplayerTest, AnEmptyListOnlyAdvancesTheTicks) {
 TEST(CommandReplayerTest, CommandsOfOneTickApplyInListOrder) {
   // The tier needs 300 of the 1500: bought first it is affordable, after the payment not.
   auto replayer =
-      Replay({Cmd(0, CommandType::BuyNextTier), Cmd(0, CommandType::AddMoney, {RawQ16(-1300)})});
+      Replay({Cmd(0, CommandType::BuyNextTier), Cmd(0, CommandType::AddMoney, {Q16(-1300).raw})});
   replayer.StepOnce();
   EXPECT_EQ(replayer.Simulation()->LevelState().TierCounter, 1);
   EXPECT_EQ(Money(replayer), Q32(-100));
 
   auto reversed =
-      Replay({Cmd(0, CommandType::AddMoney, {RawQ16(-1300)}), Cmd(0, CommandType::BuyNextTier)});
+      Replay({Cmd(0, CommandType::AddMoney, {Q16(-1300).raw}), Cmd(0, CommandType::BuyNextTier)});
   EXPECT_THROW(reversed.StepOnce(), InvalidCommandException);
 }
 
 TEST(CommandReplayerTest, CommandsApplyAtTheirTicks) {
   auto replayer = Replay(
-      {Cmd(3, CommandType::AddMoney, {RawQ16(10)}), Cmd(5, CommandType::AddMoney, {RawQ16(20)})});
+      {Cmd(3, CommandType::AddMoney, {Q16(10).raw}), Cmd(5, CommandType::AddMoney, {Q16(20).raw})});
   const int32_t expected[] = {1500, 1500, 1500, 1510, 1510, 1530, 1530};
   for (int32_t tick = 0; tick < 7; ++tick) {
     SCOPED_TRACE(tick);
@@ -170,11 +172,11 @@ TEST(CommandReplayerTest, RunUntilZeroAppliesTickZeroAndRunsOneTick) {
 TEST(CommandReplayerTest, DispatchesEveryEconomyAndDebugCommand) {
   auto replayer = Replay({
       Cmd(0, CommandType::TakeLoan),
-      Cmd(0, CommandType::AddMoney, {RawQ16(5)}),
-      Cmd(0, CommandType::AddMarket0FirstContent, {RawQ16(1)}),
-      Cmd(0, CommandType::AddMarket1FirstContent, {RawQ16(2)}),
-      Cmd(0, CommandType::AddMarket0SecondContent, {RawQ16(3)}),
-      Cmd(0, CommandType::AddMarket1SecondContent, {RawQ16(4)}),
+      Cmd(0, CommandType::AddMoney, {Q16(5).raw}),
+      Cmd(0, CommandType::AddMarket0FirstContent, {Q16(1).raw}),
+      Cmd(0, CommandType::AddMarket1FirstContent, {Q16(2).raw}),
+      Cmd(0, CommandType::AddMarket0SecondContent, {Q16(3).raw}),
+      Cmd(0, CommandType::AddMarket1SecondContent, {Q16(4).raw}),
       Cmd(0, CommandType::ToggleFullDepth),
       Cmd(0, CommandType::ExtendTime),
       Cmd(0, CommandType::AcceptOffer1),
@@ -220,7 +222,7 @@ TEST(CommandReplayerTest, RefusedCommandsThrow) {
        {Cmd(0, CommandType::BuyNextTier), Cmd(0, CommandType::BuyNextTier)},
        true},
       {"a tier without money",
-       {Cmd(0, CommandType::AddMoney, {RawQ16(-1400)}), Cmd(0, CommandType::BuyNextTier)},
+       {Cmd(0, CommandType::AddMoney, {Q16(-1400).raw}), Cmd(0, CommandType::BuyNextTier)},
        false},
   };
   for (const Case& c : cases) {
@@ -248,9 +250,9 @@ TEST(CommandReplayerTest, CodesNotImplementedAreRefusedBeforeTheReplayNamingTheC
     RecordedCommand command;
     const char* name;
   } cases[] = {
-      {{3, 50, -1, {RawQ16(3)}}, "PlaceWalker"},
-      {{3, 156, -1, {RawQ16(151), RawQ16(1)}}, "MarketActions"},
-      {{3, 200, -1, {RawQ16(1)}}, "PlaceDepot"},
+      {{3, 50, -1, {Q16(3).raw}}, "PlaceWalker"},
+      {{3, 156, -1, {Q16(151).raw, Q16(1).raw}}, "MarketActions"},
+      {{3, 200, -1, {Q16(1).raw}}, "PlaceDepot"},
       {{3, 777, -1, {}}, "777"},
   };
   for (const auto& c : cases) {
@@ -381,7 +383,7 @@ TEST(CommandReplayerTest, RunUntilReportsCommandsItCouldNotApply) {
 
 TEST(CommandReplayerTest, FinishAtTickHandsOverToLivePlay) {
   auto recorder = MakeRecorder(
-      {Cmd(4, CommandType::TakeLoan), Cmd(10, CommandType::AddMoney, {RawQ16(1)})}, 10);
+      {Cmd(4, CommandType::TakeLoan), Cmd(10, CommandType::AddMoney, {Q16(1).raw})}, 10);
   auto replayer = CommandReplayer::FromReplayData(recorder, kContractPrice);
   replayer.FinishAtTick();
   auto& sim = *replayer.Simulation();

@@ -25,10 +25,14 @@
 #include "simulation/model/model_exceptions.h"
 #include "simulation/model/recorded_command.h"
 #include "simulation/model/timed_object.h"
+#include "testing/simulation/fixed_literals.h"
 #include "testing/simulation/sample_levels.h"
 
 namespace simulation {
 namespace {
+
+using testing_support::Q16;
+using testing_support::Q32;
 
 constexpr uint64_t kSeed = 20240611;
 constexpr int32_t kContractPrice = 1000;
@@ -65,9 +69,6 @@ void JumpToTick(LevelSimulation& sim, int32_t tick) {
   sim.LevelState().Tick = tick - 1;
   sim.Tick();
 }
-
-FixedQ32 Q32(int32_t whole) { return FixedQ32::FromInt(whole); }
-FixedQ16 Q16(int32_t whole) { return FixedQ16::FromInt(whole); }
 
 const std::vector<RecordedCommand>& Recorded(const LevelSimulation& sim) {
   return sim.Recorder()->Commands;

@@ -21,16 +21,16 @@
 #include "simulation/model/model_exceptions.h"
 #include "simulation/model/rock_well.h"
 #include "simulation/model/terrain_grid.h"
+#include "testing/simulation/fixed_literals.h"
 #include "testing/simulation/level_simulation_test_support.h"
 
 namespace simulation {
 namespace {
 
+using testing_support::Q16;
+
 using testing_support::BareState;
 using testing_support::LoadConfig;
-
-FixedQ16 Q(double v) { return FixedQ16::FromDouble(v); }
-FixedQ16 I(int32_t v) { return FixedQ16::FromInt(v); }
 
 std::shared_ptr<const LevelConfig> Share(LevelConfig config) {
   return std::make_shared<const LevelConfig>(std::move(config));
@@ -40,7 +40,7 @@ std::shared_ptr<const LevelConfig> Share(LevelConfig config) {
 Market& AddMarket(LevelState& state, const LevelConfig& config, FixedQ16 x) {
   auto market = std::make_unique<Market>(config, 0);
   market->X = x;
-  market->BasePrice = Q(0.8);
+  market->BasePrice = Q16(0.8);
   state.Markets.push_back(std::move(market));
   return *state.Markets.back();
 }
@@ -49,7 +49,7 @@ Market& AddMarket(LevelState& state, const LevelConfig& config, FixedQ16 x) {
 ObservableStore& AddStore(LevelState& state, const LevelConfig& config, FixedVector2 centre,
                           FixedQ16 radius) {
   auto store = std::make_unique<ObservableStore>(config, centre, radius);
-  const FixedQ16 h = FixedQ16::Mul(radius, Q(0.75));
+  const FixedQ16 h = FixedQ16::Mul(radius, Q16(0.75));
   store->Outline = {
       FixedVector2(centre.X - h, centre.Y - h), FixedVector2(centre.X + h, centre.Y - h),
       FixedVector2(centre.X + h, centre.Y + h), FixedVector2(centre.X - h, centre.Y + h)};
@@ -90,7 +90,7 @@ TEST(LevelSimulationConstruction, RefusesConfigurationsTheStepsCannotRun) {
   const std::vector<Case> cases = {
       {"empty calendar", [](LevelConfig& c) { c.PeriodDays.clear(); }, 2},
       {"contract longer than the calendar", [](LevelConfig& c) { c.InitialPeriodCount = 3; }, 2},
-      {"depth ramp beyond the calendar", [](LevelConfig& c) { c.DepthRampPeriods = I(5); }, 2},
+      {"depth ramp beyond the calendar", [](LevelConfig& c) { c.DepthRampPeriods = Q16(5); }, 2},
       {"no link rates", [](LevelConfig& c) { c.LinkRateByLevel.clear(); }, 2},
       {"a market without a minimum price", [](LevelConfig&) {}, 3},
   };
@@ -99,7 +99,7 @@ TEST(LevelSimulationConstruction, RefusesConfigurationsTheStepsCannotRun) {
     LevelConfig base = QuietConfig();
     auto stateConfig = Share(base);
     auto state = BareState(*stateConfig);
-    for (int32_t i = 0; i < test.markets; ++i) AddMarket(*state, *stateConfig, I(-100 + 100 * i));
+    for (int32_t i = 0; i < test.markets; ++i) AddMarket(*state, *stateConfig, Q16(-100 + 100 * i));
     test.change(base);
     auto config = Share(base);
     bool nodeCreated = false;
@@ -116,7 +116,7 @@ TEST(LevelSimulationConstruction, RefusesConfigurationsTheStepsCannotRun) {
 TEST(LevelSimulationConstruction, RefusesAStartMoneyTheLoansWouldWrap) {
   // The small level lends 500 a loan, 100 loans at most: 50000 on top of the start money.
   const LevelConfig config = QuietConfig();
-  ASSERT_EQ(config.LoanAmount, I(500));
+  ASSERT_EQ(config.LoanAmount, Q16(500));
   const int64_t highest = INT64_MAX - (int64_t{50000} << 32);
   const struct {
     const char* name;
@@ -149,7 +149,7 @@ TEST(LevelSimulationConstruction, RefusesAStartMoneyTheLoansWouldWrap) {
 
 TEST(LevelSimulationConstruction, BuildsTheFieldsInOrder) {
   LevelConfig c = QuietConfig();
-  c.ExtensionDays = Q(1.5);
+  c.ExtensionDays = Q16(1.5);
   auto config = Share(c);
   auto state = BareState(*config);
   state->Money = FixedQ32::FromInt(1234);
@@ -163,7 +163,7 @@ TEST(LevelSimulationConstruction, BuildsTheFieldsInOrder) {
   EXPECT_TRUE(simulation.IsReducedMode());
   EXPECT_TRUE(simulation.LevelState().TerrainGrid->UpdatesOff);
   EXPECT_EQ(simulation.DayCount(), 6);
-  EXPECT_EQ(simulation.DayLength(), I(40));
+  EXPECT_EQ(simulation.DayLength(), Q16(40));
   EXPECT_EQ(simulation.CurrentPeriodNumber(), 1);
   EXPECT_EQ(simulation.CurrentPeriodDay(), 1);
   EXPECT_EQ(simulation.DayIndex(), 0);
@@ -211,7 +211,7 @@ LevelConfig CalendarConfig(FixedQ16 duration) {
   LevelConfig c = QuietConfig();
   c.PeriodDays = {3, 2};
   c.InitialPeriodCount = 2;
-  c.DepthRampPeriods = I(1);
+  c.DepthRampPeriods = Q16(1);
   c.LevelDuration = duration;
   c.SecondsPerTick = FixedQ16::FromRaw(1);
   return c;
@@ -225,19 +225,20 @@ std::unique_ptr<LevelSimulation> AtTime(const std::shared_ptr<const LevelConfig>
 }
 
 TEST(LevelSimulationCalendar, CurrentPeriodAtTimes) {
-  auto config = Share(CalendarConfig(I(5)));
+  auto config = Share(CalendarConfig(Q16(5)));
   struct Case {
     FixedQ16 time;
     int32_t period;
     int32_t day;
   };
   const std::vector<Case> cases = {
-      {I(0), 1, 1}, {Q(2.5), 1, 3}, {I(3), 2, 1}, {Q(4.9), 2, 2}, {I(5), 2, 2}, {I(7), 2, 2},
+      {Q16(0), 1, 1},   {Q16(2.5), 1, 3}, {Q16(3), 2, 1},
+      {Q16(4.9), 2, 2}, {Q16(5), 2, 2},   {Q16(7), 2, 2},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.time.ToString());
     auto simulation = AtTime(config, test.time);
-    EXPECT_EQ(simulation->DayLength(), I(1));
+    EXPECT_EQ(simulation->DayLength(), Q16(1));
     EXPECT_EQ(simulation->Time(), test.time);
     EXPECT_EQ(simulation->CurrentPeriodNumber(), test.period);
     EXPECT_EQ(simulation->CurrentPeriodDay(), test.day);
@@ -252,7 +253,7 @@ TEST(LevelSimulationCalendar, TruncatedDayLengthStaysOnTheLastDay) {
   const FixedQ16 duration = FixedQ16::FromRaw(5 * 65536 + 4);
   auto config = Share(CalendarConfig(duration));
   auto simulation = AtTime(config, FixedQ16::FromRaw(5 * 65536 + 1));
-  EXPECT_EQ(simulation->DayLength(), I(1));
+  EXPECT_EQ(simulation->DayLength(), Q16(1));
   EXPECT_LT(simulation->Time(), duration);
   EXPECT_EQ(simulation->CurrentPeriodNumber(), 2);
   EXPECT_EQ(simulation->CurrentPeriodDay(), 2);
@@ -272,7 +273,7 @@ TEST(LevelSimulationCalendar, PeriodsLength) {
   EXPECT_THROW(simulation->GetPeriodsLength(0), std::logic_error);
   EXPECT_THROW(simulation->GetPeriodsLength(3), std::logic_error);
   EXPECT_THROW(simulation->GetPeriodsLength(-1), std::logic_error);
-  EXPECT_EQ(simulation->GetPeriodsLength(1), I(3));
+  EXPECT_EQ(simulation->GetPeriodsLength(1), Q16(3));
   // All periods: DayCount x DayLength, just below the duration.
   EXPECT_EQ(simulation->GetPeriodsLength(2),
             FixedQ16::FromRaw(simulation->DayCount() * simulation->DayLength().raw));
@@ -310,8 +311,8 @@ TEST(LevelSimulationConstruction, MarketInletsFollowMarketHasInlet) {
     c.MarketHasInlet = test.hasInlet;
     auto config = Share(c);
     auto state = BareState(*config);
-    AddMarket(*state, *config, I(-170));
-    AddMarket(*state, *config, I(170));
+    AddMarket(*state, *config, Q16(-170));
+    AddMarket(*state, *config, Q16(170));
     LevelSimulation simulation(std::move(state), config, false, false, false);
     const auto& nodes = simulation.LevelState().Nodes;
     ASSERT_EQ(nodes.size(), static_cast<size_t>(test.first) + static_cast<size_t>(test.second));
@@ -337,23 +338,24 @@ TEST(LevelSimulationConstruction, MarketInletsFollowMarketHasInlet) {
 }
 
 TEST(LevelSimulationConstruction, FindsAreHintedOnlyWithAPositiveRadius) {
-  for (const FixedQ16 radius : {FixedQ16::Zero, I(10)}) {
+  for (const FixedQ16 radius : {FixedQ16::Zero, Q16(10)}) {
     LevelConfig c = QuietConfig();
     c.ArtifactRevealRadius = radius;
-    c.ArtifactRevealStrength = Q(0.35);
+    c.ArtifactRevealStrength = Q16(0.35);
     c.BuriedItemRevealRadius = radius;
-    c.BuriedItemRevealStrength = Q(0.35);
+    c.BuriedItemRevealStrength = Q16(0.35);
     auto config = Share(c);
     auto state = BareState(*config);
     auto artifact = std::make_unique<Artifact>();
-    artifact->Position = FixedVector2(I(-100), I(100));
+    artifact->Position = FixedVector2(Q16(-100), Q16(100));
     state->Artifacts.push_back(std::move(artifact));
     auto item = std::make_unique<BuriedItem>();
-    item->Position = FixedVector2(I(100), I(100));
+    item->Position = FixedVector2(Q16(100), Q16(100));
     state->BuriedItems.push_back(std::move(item));
     LevelSimulation simulation(std::move(state), config, false, false, false);
     const TerrainGrid& grid = *simulation.LevelState().TerrainGrid;
-    for (const FixedVector2 p : {FixedVector2(I(-100), I(100)), FixedVector2(I(100), I(100))}) {
+    for (const FixedVector2 p :
+         {FixedVector2(Q16(-100), Q16(100)), FixedVector2(Q16(100), Q16(100))}) {
       const GridCellRef cell = grid.GetCellAt(p);
       const FixedQ16 cover = grid.TopLayer()(cell.Column, cell.Row);
       if (radius == FixedQ16::Zero) {
@@ -373,7 +375,7 @@ TEST(LevelSimulationWalkers, FreeWalkerCountIsFloored) {
   for (const Case test : {Case{0.0, 0}, Case{0.9, 0}, Case{1.0, 1}, Case{2.7, 2}, Case{-1.5, 0}}) {
     SCOPED_TRACE(test.count);
     LevelConfig c = QuietConfig();
-    c.InitialWalkerCount = Q(test.count);
+    c.InitialWalkerCount = Q16(test.count);
     auto config = Share(c);
     LevelSimulation simulation(BareState(*config), config, false, false, false);
     const auto& walkers = simulation.LevelState().Walkers;
@@ -389,8 +391,8 @@ TEST(LevelSimulationWalkers, WithoutAStoreThePathLeavesTheLevel) {
   // No deposit: the walker heads 100 beyond an edge. Two path points, recomputed by hand
   // from a generator with the same seed.
   LevelConfig c = QuietConfig();
-  c.InitialWalkerCount = I(1);
-  c.WalkerPointsWithoutStore = Q(2.9);
+  c.InitialWalkerCount = Q16(1);
+  c.WalkerPointsWithoutStore = Q16(2.9);
   auto config = Share(c);
   LevelSimulation simulation(BareState(*config, 42), config, false, false, false);
   ASSERT_EQ(simulation.LevelState().Walkers.size(), 1u);
@@ -399,28 +401,28 @@ TEST(LevelSimulationWalkers, WithoutAStoreThePathLeavesTheLevel) {
   LcgRandom g = LcgRandom::Create(42);
   const int32_t sideIndex = g.NextInt(0.0f, 1.0f);  // a pick from a list: the index ...
   g.Step();                                         // ... and one more step
-  const FixedQ16 side = sideIndex == 0 ? I(-1) : I(1);
-  const FixedQ16 target = FixedQ16::Mul(side, c.HalfWidth + I(100));
+  const FixedQ16 side = sideIndex == 0 ? Q16(-1) : Q16(1);
+  const FixedQ16 target = FixedQ16::Mul(side, c.HalfWidth + Q16(100));
   const FixedQ16 distance = FixedQ16::Abs(target);
   // Point 0 lies at the start with no wobble (r x i = 0); its draw is still taken.
   EXPECT_EQ(g.NextFixed(FixedQ16::Zero, FixedQ16::Zero), FixedQ16::Zero);
   // Point 1: half way, wobble = scale x (1 x 1) / (2 x 2) x (base + distance x per-distance).
   const FixedQ16 wobble =
-      FixedQ16::Mul(FixedQ16::Mul(c.WalkerWobbleScale, Q(0.25)),
+      FixedQ16::Mul(FixedQ16::Mul(c.WalkerWobbleScale, Q16(0.25)),
                     c.WalkerWobbleBase + FixedQ16::Mul(distance, c.WalkerWobblePerDistance));
   const FixedQ16 margin1 = c.WalkerEdgeMarginBase + c.WalkerEdgeMarginPerPoint;
   const FixedQ16 point1 =
-      MathUtil::ClampFixed(FixedQ16::Mul(target, Q(0.5)) + g.NextFixed(-wobble, wobble),
+      MathUtil::ClampFixed(FixedQ16::Mul(target, Q16(0.5)) + g.NextFixed(-wobble, wobble),
                            margin1 - c.HalfWidth, c.HalfWidth - margin1);
   std::vector<FixedQ16> waits;
-  for (const FixedQ16 t : {FixedQ16::Zero, Q(0.5), FixedQ16::One}) {
+  for (const FixedQ16 t : {FixedQ16::Zero, Q16(0.5), FixedQ16::One}) {
     const FixedQ16 a = g.NextFixed(FixedQ16::One, FixedQ16::FromFloat(5.33f));
     const FixedQ16 b = g.NextFixed(FixedQ16::FromFloat(3.33f), FixedQ16::FromFloat(10.67f));
     waits.push_back(FixedQ16::Round(FixedQ16::Mul(c.WalkerWaitScale, MathUtil::Lerp(a, b, t))));
   }
 
   EXPECT_EQ(w.StoreId, -1);
-  EXPECT_EQ(FixedQ16::Abs(target), I(300));
+  EXPECT_EQ(FixedQ16::Abs(target), Q16(300));
   EXPECT_EQ(w.PathX, (std::vector<FixedQ16>{FixedQ16::Zero, point1, target}));
   EXPECT_EQ(w.Waits, waits);
   EXPECT_EQ(w.WaitTimer, waits[0]);
@@ -433,7 +435,7 @@ TEST(LevelSimulationWalkers, WithAStoreTheWalkerHeadsForIt) {
   LevelConfig c = QuietConfig();
   auto config = Share(c);
   auto state = BareState(*config, 9);
-  AddStore(*state, *config, FixedVector2(I(120), I(60)), I(20));
+  AddStore(*state, *config, FixedVector2(Q16(120), Q16(60)), Q16(20));
   LevelSimulation simulation(std::move(state), config, false, false, false);
 
   int32_t created = 0;
@@ -444,19 +446,20 @@ TEST(LevelSimulationWalkers, WithAStoreTheWalkerHeadsForIt) {
         ++created;
       });
   LcgRandom g = simulation.LevelState().Random.Clone();
-  Walker* w = simulation.CreateWalker(I(-40), false);
+  Walker* w = simulation.CreateWalker(Q16(-40), false);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(created, 1);
   EXPECT_FALSE(w->IsFixed);
   EXPECT_EQ(w->StoreId, 0);
 
   // 160 away at 60 per point, plus 0..2 extra points, within 2..8.
-  const int32_t extra = g.RangeInt(I(c.WalkerExtraPointsMin), I(c.WalkerExtraPointsMax));
-  const int32_t n = MathUtil::ClampFixed(I(extra) + FixedQ16::Div(I(160), c.WalkerDistancePerPoint),
-                                         c.WalkerPointsMin, c.WalkerPointsMax)
-                        .FloorToInt();
-  const FixedQ16 spread = FixedQ16::Mul(I(60), c.WalkerTargetSpread);
-  const FixedQ16 target = I(120) + g.NextFixed(-spread, spread);
+  const int32_t extra = g.RangeInt(Q16(c.WalkerExtraPointsMin), Q16(c.WalkerExtraPointsMax));
+  const int32_t n =
+      MathUtil::ClampFixed(Q16(extra) + FixedQ16::Div(Q16(160), c.WalkerDistancePerPoint),
+                           c.WalkerPointsMin, c.WalkerPointsMax)
+          .FloorToInt();
+  const FixedQ16 spread = FixedQ16::Mul(Q16(60), c.WalkerTargetSpread);
+  const FixedQ16 target = Q16(120) + g.NextFixed(-spread, spread);
   ASSERT_EQ(w->PathLength(), n + 1);
   ASSERT_EQ(w->Waits.size(), static_cast<size_t>(n + 1));
   EXPECT_EQ(w->PathX.back(), target);
@@ -464,25 +467,25 @@ TEST(LevelSimulationWalkers, WithAStoreTheWalkerHeadsForIt) {
   for (int32_t i = 0; i < n + 2 * (n + 1); ++i) g.Step();
   EXPECT_EQ(simulation.LevelState().Random.State(), g.State());
   for (const FixedQ16 wait : w->Waits) {
-    EXPECT_GE(wait, I(1));
-    EXPECT_LE(wait, I(11));
+    EXPECT_GE(wait, Q16(1));
+    EXPECT_LE(wait, Q16(11));
   }
 
   // The store is taken now: the next walker finds none and leaves the level.
-  Walker* second = simulation.CreateWalker(I(-40), false);
+  Walker* second = simulation.CreateWalker(Q16(-40), false);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->StoreId, -1);
-  EXPECT_EQ(FixedQ16::Abs(second->PathX.back()), c.HalfWidth + I(100));
+  EXPECT_EQ(FixedQ16::Abs(second->PathX.back()), c.HalfWidth + Q16(100));
 }
 
 TEST(LevelSimulationWalkers, AnInvalidPositionCreatesNothing) {
   LevelConfig c = QuietConfig();
   auto config = Share(c);
   auto state = BareState(*config);
-  AddMarket(*state, *config, I(-170));
+  AddMarket(*state, *config, Q16(-170));
   LevelSimulation simulation(std::move(state), config, false, false, false);
   const int64_t before = simulation.LevelState().Random.State();
-  for (const FixedQ16 x : {c.HalfWidth + FixedQ16::FromRaw(1), I(-170) + c.MarketInset}) {
+  for (const FixedQ16 x : {c.HalfWidth + FixedQ16::FromRaw(1), Q16(-170) + c.MarketInset}) {
     SCOPED_TRACE(x.ToString());
     EXPECT_EQ(simulation.CreateWalker(x, false), nullptr);
     simulation.SetIsStrict(true);
@@ -497,39 +500,40 @@ TEST(LevelSimulationWalkers, StoreChoice) {
   LevelConfig c = QuietConfig();  // Depth 240, deposits down to 0.6 x 240 = 144 qualify
   auto config = Share(c);
   auto state = BareState(*config);
-  ObservableStore& deep = AddStore(*state, *config, FixedVector2(I(0), I(140)), I(20));
-  ObservableStore& shallowFar = AddStore(*state, *config, FixedVector2(I(150), I(100)), I(20));
-  ObservableStore& tooDeep = AddStore(*state, *config, FixedVector2(I(0), I(150)), I(20));
-  ObservableStore& touched = AddStore(*state, *config, FixedVector2(I(10), I(20)), I(20));
+  ObservableStore& deep = AddStore(*state, *config, FixedVector2(Q16(0), Q16(140)), Q16(20));
+  ObservableStore& shallowFar =
+      AddStore(*state, *config, FixedVector2(Q16(150), Q16(100)), Q16(20));
+  ObservableStore& tooDeep = AddStore(*state, *config, FixedVector2(Q16(0), Q16(150)), Q16(20));
+  ObservableStore& touched = AddStore(*state, *config, FixedVector2(Q16(10), Q16(20)), Q16(20));
   touched.Contents.First -= FixedQ32::FromInt(1);
   (void)tooDeep;
   LevelSimulation simulation(std::move(state), config, false, false, false);
-  simulation.LevelState().DepthLimit = I(120);
+  simulation.LevelState().DepthLimit = Q16(120);
 
   // Score: -0.5 x distance - depth. Deep: -140; shallow and far: -75 - 100 = -175.
-  EXPECT_EQ(simulation.FindStoreNear(I(0), false), &deep);
+  EXPECT_EQ(simulation.FindStoreNear(Q16(0), false), &deep);
   // Preferring deposits above the depth limit leaves only the shallow one.
-  EXPECT_EQ(simulation.FindStoreNear(I(0), true), &shallowFar);
+  EXPECT_EQ(simulation.FindStoreNear(Q16(0), true), &shallowFar);
   // With none above the limit, the preference falls back to all candidates.
-  simulation.LevelState().DepthLimit = I(50);
-  EXPECT_EQ(simulation.FindStoreNear(I(0), true), &deep);
+  simulation.LevelState().DepthLimit = Q16(50);
+  EXPECT_EQ(simulation.FindStoreNear(Q16(0), true), &deep);
   // A deposit a walker heads for is no candidate.
-  auto walker = std::make_unique<Walker>(&simulation, I(0));
+  auto walker = std::make_unique<Walker>(&simulation, Q16(0));
   walker->StoreId = 0;
   simulation.LevelState().Walkers.push_back(std::move(walker));
-  EXPECT_EQ(simulation.FindStoreNear(I(0), false), &shallowFar);
+  EXPECT_EQ(simulation.FindStoreNear(Q16(0), false), &shallowFar);
 
   LevelSimulation empty(BareState(*config), config, false, false, false);
-  EXPECT_EQ(empty.FindStoreNear(I(0), true), nullptr);
+  EXPECT_EQ(empty.FindStoreNear(Q16(0), true), nullptr);
 }
 
 TEST(LevelSimulationWalkers, TiedScoresGoToTheFirstDeposit) {
   auto config = Share(QuietConfig());
   auto state = BareState(*config);
-  ObservableStore& left = AddStore(*state, *config, FixedVector2(I(-50), I(80)), I(20));
-  AddStore(*state, *config, FixedVector2(I(50), I(80)), I(20));
+  ObservableStore& left = AddStore(*state, *config, FixedVector2(Q16(-50), Q16(80)), Q16(20));
+  AddStore(*state, *config, FixedVector2(Q16(50), Q16(80)), Q16(20));
   LevelSimulation simulation(std::move(state), config, false, false, false);
-  EXPECT_EQ(simulation.FindStoreNear(I(0), false), &left);
+  EXPECT_EQ(simulation.FindStoreNear(Q16(0), false), &left);
 }
 
 // --- nodes and queries ---
@@ -537,11 +541,11 @@ TEST(LevelSimulationWalkers, TiedScoresGoToTheFirstDeposit) {
 TEST(LevelSimulationNodes, CreateNodeTakesItsDepositAndLava) {
   auto config = Share(QuietConfig());
   auto state = BareState(*config);
-  AddStore(*state, *config, FixedVector2(I(-100), I(80)), I(20));
-  AddStore(*state, *config, FixedVector2(I(50), I(80)), I(20));
-  state->LavaWells.emplace_back(
-      std::vector<FixedTriangle>{FixedTriangle(I(0), I(150), I(40), I(150), I(20), I(190))},
-      std::vector<FixedSegment>{});
+  AddStore(*state, *config, FixedVector2(Q16(-100), Q16(80)), Q16(20));
+  AddStore(*state, *config, FixedVector2(Q16(50), Q16(80)), Q16(20));
+  state->LavaWells.emplace_back(std::vector<FixedTriangle>{FixedTriangle(
+                                    Q16(0), Q16(150), Q16(40), Q16(150), Q16(20), Q16(190))},
+                                std::vector<FixedSegment>{});
   LevelSimulation simulation(std::move(state), config, false, false, false);
   std::vector<LevelNode*> raised;
   Subscription subscription =
@@ -550,9 +554,9 @@ TEST(LevelSimulationNodes, CreateNodeTakesItsDepositAndLava) {
         raised.push_back(args.Node);
       });
 
-  LevelNode* inStore = simulation.CreateNode(FixedVector2(I(55), I(85)));
-  LevelNode* inLava = simulation.CreateNode(FixedVector2(I(20), I(160)));
-  LevelNode* plain = simulation.CreateNode(FixedVector2(I(0), I(40)));
+  LevelNode* inStore = simulation.CreateNode(FixedVector2(Q16(55), Q16(85)));
+  LevelNode* inLava = simulation.CreateNode(FixedVector2(Q16(20), Q16(160)));
+  LevelNode* plain = simulation.CreateNode(FixedVector2(Q16(0), Q16(40)));
   EXPECT_EQ(raised, (std::vector<LevelNode*>{inStore, inLava, plain}));
   EXPECT_EQ(inStore->StoreId, 1);
   EXPECT_FALSE(inStore->IsInLava);
@@ -574,59 +578,59 @@ TEST(LevelSimulationNodes, CreateNodeTakesItsDepositAndLava) {
 TEST(LevelSimulationQueries, FindStoreAtTestsOnlyTheFirstDepositWhoseCircleHoldsThePoint) {
   auto config = Share(QuietConfig());
   auto state = BareState(*config);
-  ObservableStore& a = AddStore(*state, *config, FixedVector2(I(0), I(100)), I(20));
-  ObservableStore& b = AddStore(*state, *config, FixedVector2(I(10), I(100)), I(20));
+  ObservableStore& a = AddStore(*state, *config, FixedVector2(Q16(0), Q16(100)), Q16(20));
+  ObservableStore& b = AddStore(*state, *config, FixedVector2(Q16(10), Q16(100)), Q16(20));
   LevelSimulation simulation(std::move(state), config, false, false, false);
   // Square outlines of half side 15: a spans x -15..15, b -5..25.
-  EXPECT_EQ(simulation.FindStoreAt(FixedVector2(I(3), I(102))), &a);
+  EXPECT_EQ(simulation.FindStoreAt(FixedVector2(Q16(3), Q16(102))), &a);
   // On an edge of a's outline, and on its centre (a corner of every triangle): both count.
-  EXPECT_EQ(simulation.FindStoreAt(FixedVector2(I(15), I(100))), &a);
-  EXPECT_EQ(simulation.FindStoreAt(FixedVector2(I(0), I(100))), &a);
+  EXPECT_EQ(simulation.FindStoreAt(FixedVector2(Q16(15), Q16(100))), &a);
+  EXPECT_EQ(simulation.FindStoreAt(FixedVector2(Q16(0), Q16(100))), &a);
   // Inside a's circle but outside its outline: b's outline holds the point, but a answers.
-  EXPECT_EQ(simulation.FindStoreAt(FixedVector2(I(18), I(100))), nullptr);
+  EXPECT_EQ(simulation.FindStoreAt(FixedVector2(Q16(18), Q16(100))), nullptr);
   // Outside a's circle, inside b.
-  EXPECT_EQ(simulation.FindStoreAt(FixedVector2(I(22), I(100))), &b);
-  EXPECT_EQ(simulation.FindStoreAt(FixedVector2(I(100), I(10))), nullptr);
+  EXPECT_EQ(simulation.FindStoreAt(FixedVector2(Q16(22), Q16(100))), &b);
+  EXPECT_EQ(simulation.FindStoreAt(FixedVector2(Q16(100), Q16(10))), nullptr);
 }
 
 TEST(LevelSimulationQueries, ZonesAndFinds) {
   LevelConfig c = QuietConfig();
-  c.BuriedItemFindRadius = I(8);
-  c.ArtifactFindRadius = I(8);
+  c.BuriedItemFindRadius = Q16(8);
+  c.ArtifactFindRadius = Q16(8);
   auto config = Share(c);
   auto state = BareState(*config);
   state->RockWells.emplace_back(
-      std::vector<FixedTriangle>{FixedTriangle(I(0), I(0), I(40), I(0), I(20), I(40))});
+      std::vector<FixedTriangle>{FixedTriangle(Q16(0), Q16(0), Q16(40), Q16(0), Q16(20), Q16(40))});
   auto item = std::make_unique<BuriedItem>();
-  item->Position = FixedVector2(I(100), I(100));
+  item->Position = FixedVector2(Q16(100), Q16(100));
   state->BuriedItems.push_back(std::move(item));
   auto found = std::make_unique<Artifact>();
-  found->Position = FixedVector2(I(-50), I(50));
+  found->Position = FixedVector2(Q16(-50), Q16(50));
   found->IsFound = true;
   state->Artifacts.push_back(std::move(found));
   auto artifact = std::make_unique<Artifact>();
-  artifact->Position = FixedVector2(I(-50), I(52));
+  artifact->Position = FixedVector2(Q16(-50), Q16(52));
   state->Artifacts.push_back(std::move(artifact));
   LevelSimulation simulation(std::move(state), config, false, false, false);
   const auto& s = simulation.LevelState();
 
-  EXPECT_TRUE(simulation.IsInRock(FixedVector2(I(20), I(10))));
-  EXPECT_FALSE(simulation.IsInRock(FixedVector2(I(0), I(0))));  // a corner is outside
-  EXPECT_FALSE(simulation.IsInLava(FixedVector2(I(20), I(10))));
+  EXPECT_TRUE(simulation.IsInRock(FixedVector2(Q16(20), Q16(10))));
+  EXPECT_FALSE(simulation.IsInRock(FixedVector2(Q16(0), Q16(0))));  // a corner is outside
+  EXPECT_FALSE(simulation.IsInLava(FixedVector2(Q16(20), Q16(10))));
   // Strictly closer than the find radius.
-  EXPECT_EQ(simulation.FindBuriedItemAt(FixedVector2(I(107), I(100))), s.BuriedItems[0].get());
-  EXPECT_EQ(simulation.FindBuriedItemAt(FixedVector2(I(108), I(100))), nullptr);
+  EXPECT_EQ(simulation.FindBuriedItemAt(FixedVector2(Q16(107), Q16(100))), s.BuriedItems[0].get());
+  EXPECT_EQ(simulation.FindBuriedItemAt(FixedVector2(Q16(108), Q16(100))), nullptr);
   // Found artifacts are skipped.
-  EXPECT_EQ(simulation.FindArtifactAt(FixedVector2(I(-50), I(50))), s.Artifacts[1].get());
+  EXPECT_EQ(simulation.FindArtifactAt(FixedVector2(Q16(-50), Q16(50))), s.Artifacts[1].get());
   s.Artifacts[1]->IsFound = true;
-  EXPECT_EQ(simulation.FindArtifactAt(FixedVector2(I(-50), I(50))), nullptr);
+  EXPECT_EQ(simulation.FindArtifactAt(FixedVector2(Q16(-50), Q16(50))), nullptr);
 }
 
 TEST(LevelSimulationQueries, PlayAreaAndSurfacePositions) {
   LevelConfig c = QuietConfig();  // HalfWidth 200, Depth 240, MarketInset 30
   auto config = Share(c);
   auto state = BareState(*config);
-  AddMarket(*state, *config, I(-170));
+  AddMarket(*state, *config, Q16(-170));
   LevelSimulation simulation(std::move(state), config, false, false, false);
   struct Case {
     FixedVector2 point;
@@ -634,24 +638,27 @@ TEST(LevelSimulationQueries, PlayAreaAndSurfacePositions) {
   };
   const FixedQ16 raw1 = FixedQ16::FromRaw(1);
   const std::vector<Case> area = {
-      {FixedVector2(I(200), I(240)), true},        {FixedVector2(I(-200), I(0)), true},
-      {FixedVector2(I(200) + raw1, I(10)), false}, {FixedVector2(I(0), -raw1), false},
-      {FixedVector2(I(0), I(240) + raw1), false},  {FixedVector2(FixedQ16::MinValue, I(1)), false},
+      {FixedVector2(Q16(200), Q16(240)), true},
+      {FixedVector2(Q16(-200), Q16(0)), true},
+      {FixedVector2(Q16(200) + raw1, Q16(10)), false},
+      {FixedVector2(Q16(0), -raw1), false},
+      {FixedVector2(Q16(0), Q16(240) + raw1), false},
+      {FixedVector2(FixedQ16::MinValue, Q16(1)), false},
   };
   for (const Case& test : area) {
     SCOPED_TRACE(test.point.ToString());
     EXPECT_EQ(simulation.IsWithinPlayArea(test.point), test.inside);
   }
-  EXPECT_TRUE(simulation.IsWithinHorizontalBounds(I(-200)));
-  EXPECT_FALSE(simulation.IsWithinHorizontalBounds(I(-200) - raw1));
+  EXPECT_TRUE(simulation.IsWithinHorizontalBounds(Q16(-200)));
+  EXPECT_FALSE(simulation.IsWithinHorizontalBounds(Q16(-200) - raw1));
   EXPECT_FALSE(simulation.IsWithinHorizontalBounds(FixedQ16::MinValue));
   // Both ends of a market's range count as near.
-  EXPECT_TRUE(simulation.IsNearMarket(I(-140)));
-  EXPECT_TRUE(simulation.IsNearMarket(I(-200)));
-  EXPECT_FALSE(simulation.IsNearMarket(I(-140) + raw1));
-  EXPECT_TRUE(simulation.CanPlaceWalkerAt(I(200)));
-  EXPECT_FALSE(simulation.CanPlaceWalkerAt(I(-140)));
-  EXPECT_TRUE(simulation.CanPlaceWalkerAt(I(-140) + raw1));
+  EXPECT_TRUE(simulation.IsNearMarket(Q16(-140)));
+  EXPECT_TRUE(simulation.IsNearMarket(Q16(-200)));
+  EXPECT_FALSE(simulation.IsNearMarket(Q16(-140) + raw1));
+  EXPECT_TRUE(simulation.CanPlaceWalkerAt(Q16(200)));
+  EXPECT_FALSE(simulation.CanPlaceWalkerAt(Q16(-140)));
+  EXPECT_TRUE(simulation.CanPlaceWalkerAt(Q16(-140) + raw1));
 
   simulation.LevelState().Money = FixedQ32::FromQ16(c.WalkerPrice);
   EXPECT_TRUE(simulation.CanAffordWalker());
@@ -664,8 +671,8 @@ TEST(LevelSimulationQueries, LinkCapacitiesFollowTheLevelTables) {
   auto config = Share(c);
   auto state = BareState(*config);
   LevelSimulation simulation(std::move(state), config, false, false, false);
-  simulation.CreateNode(FixedVector2(I(0), I(10)));
-  simulation.CreateNode(FixedVector2(I(0), I(50)));
+  simulation.CreateNode(FixedVector2(Q16(0), Q16(10)));
+  simulation.CreateNode(FixedVector2(Q16(0), Q16(50)));
   LevelLink link(&simulation, 0, 1, 0, false, 0);
   for (const int32_t level : {0, 2, 7}) {
     SCOPED_TRACE(level);
@@ -677,7 +684,7 @@ TEST(LevelSimulationQueries, LinkCapacitiesFollowTheLevelTables) {
               FixedQ16::Mul(c.LinkSecondRateByLevel[entry], c.SecondsPerTick));
   }
   link.Level = 0;
-  EXPECT_EQ(simulation.GetLinkFirstFlowCapacity(link), Q(0.75));
+  EXPECT_EQ(simulation.GetLinkFirstFlowCapacity(link), Q16(0.75));
 }
 
 TEST(LevelSimulationQueries, RevealRadiusAndPrice) {
@@ -685,14 +692,14 @@ TEST(LevelSimulationQueries, RevealRadiusAndPrice) {
   auto config = Share(c);
   LevelSimulation simulation(BareState(*config), config, false, false, false);
   EXPECT_EQ(simulation.GetRevealRadius(FixedQ16::Zero), c.RevealRadiusBase);
-  EXPECT_EQ(simulation.GetRevealRadius(I(96)), I(30));
-  EXPECT_EQ(simulation.GetRevealRadius(I(10000)), c.RevealRadiusMax);
+  EXPECT_EQ(simulation.GetRevealRadius(Q16(96)), Q16(30));
+  EXPECT_EQ(simulation.GetRevealRadius(Q16(10000)), c.RevealRadiusMax);
   // 40 x (1 + (0.08 x 15)^2) = 97.6 at radius 30, 40 x (1 + 2.4^2) = 270.4 at the cap.
-  EXPECT_NEAR(simulation.ComputeHelperPrice(I(96)).ToDouble(), 97.6, 0.1);
-  EXPECT_NEAR(simulation.ComputeHelperPrice(I(10000)).ToDouble(), 270.4, 0.2);
+  EXPECT_NEAR(simulation.ComputeHelperPrice(Q16(96)).ToDouble(), 97.6, 0.1);
+  EXPECT_NEAR(simulation.ComputeHelperPrice(Q16(10000)).ToDouble(), 270.4, 0.2);
   EXPECT_NEAR(simulation.ComputeHelperPrice(FixedQ16::Zero).ToDouble(), 40.0, 0.001);
   // A radius below the base counts as the base price.
-  EXPECT_NEAR(simulation.ComputeHelperPrice(I(-50)).ToDouble(), 40.0, 0.001);
+  EXPECT_NEAR(simulation.ComputeHelperPrice(Q16(-50)).ToDouble(), 40.0, 0.001);
 }
 
 }  // namespace

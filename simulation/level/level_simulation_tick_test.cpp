@@ -17,10 +17,13 @@
 #include "simulation/core/lcg_random.h"
 #include "simulation/level/level_simulation.h"
 #include "simulation/model/terrain_grid.h"
+#include "testing/simulation/fixed_literals.h"
 #include "testing/simulation/level_simulation_test_support.h"
 
 namespace simulation {
 namespace {
+
+using testing_support::Q16;
 
 using testing_support::BareState;
 using testing_support::CreateSample;
@@ -28,8 +31,6 @@ using testing_support::LoadConfig;
 using testing_support::RunToEnd;
 using testing_support::SimulationOptions;
 
-FixedQ16 Q(double v) { return FixedQ16::FromDouble(v); }
-FixedQ16 I(int32_t v) { return FixedQ16::FromInt(v); }
 FixedQ32 M(int32_t v) { return FixedQ32::FromInt(v); }
 
 // The small level: ticks of 1/16 s, 240 s in days of 40 s, periods of 3 days, a 20 s ending.
@@ -78,7 +79,7 @@ TEST(LevelSimulationTick, CalendarEndingAndEndOverAWholeLevel) {
   Counter<PeriodClosedEventArgs> finished(s.LevelFinished, s);
   Counter<EndingStartedEventArgs> ending(s.EndingStarted, s);
   const FixedQ16 dt = s.Config().SecondsPerTick;
-  ASSERT_EQ(s.DayLength(), I(40));
+  ASSERT_EQ(s.DayLength(), Q16(40));
 
   for (int32_t tick = 1; tick <= kLastTick; ++tick) {
     ASSERT_FALSE(s.LevelState().IsFinished) << tick;
@@ -98,8 +99,8 @@ TEST(LevelSimulationTick, CalendarEndingAndEndOverAWholeLevel) {
   // The last contracted period began at 120 s.
   EXPECT_EQ(storedPeriod.ticks, std::vector<int32_t>{kTicksPerPeriod});
   EXPECT_EQ(ending.ticks, std::vector<int32_t>{kEndingTick});
-  EXPECT_EQ(s.EndingStartTime(), I(220));
-  EXPECT_EQ(s.EndingLength(), I(20));
+  EXPECT_EQ(s.EndingStartTime(), Q16(220));
+  EXPECT_EQ(s.EndingLength(), Q16(20));
   EXPECT_FALSE(s.IsEndingRequested());
   EXPECT_EQ(finished.ticks, std::vector<int32_t>{kLastTick});
   ASSERT_TRUE(s.HasStatistics());
@@ -135,8 +136,8 @@ TEST(LevelSimulationTick, RequestedEndingFinishesAtItsEndTime) {
   s.BeginEnding();
   ASSERT_TRUE(s.IsEndingSetUp());
   // Half the window: 10 s after 6.25 s.
-  EXPECT_EQ(s.EndingLength(), I(10));
-  EXPECT_EQ(s.EndTime(), Q(16.25));
+  EXPECT_EQ(s.EndingLength(), Q16(10));
+  EXPECT_EQ(s.EndTime(), Q16(16.25));
   RunToEnd(s);
   EXPECT_EQ(finished.ticks, std::vector<int32_t>{260});
 }
@@ -248,8 +249,8 @@ TEST(LevelSimulationTick, MarketPricesFollowTheirWavesAboveTheFloor) {
 
   // A wave below the floor sells at the floor plus the premium.
   Market& market = *s.LevelState().Markets[0];
-  market.SetWaves(I(-5), market.Amplitudes, market.Periods, market.Phases);
-  market.Premium = Q(0.25);
+  market.SetWaves(Q16(-5), market.Amplitudes, market.Periods, market.Phases);
+  market.Premium = Q16(0.25);
   market.Delivered.First = M(10);
   const FixedQ32 before = s.LevelState().Money;
   s.Tick();
@@ -277,14 +278,14 @@ TEST(LevelSimulationTick, PremiumMovesWithTheUptake) {
   Counter<MarketEventArgs> changed(market.PremiumChanged, s);
 
   // No uptake: the premium moves by the low value of its selling price.
-  market.Premium = Q(0.3);
+  market.Premium = Q16(0.3);
   s.Tick();
-  const FixedQ16 level = market.Price + Q(0.3);
+  const FixedQ16 level = market.Price + Q16(0.3);
   const FixedQ16 low =
       FixedQ16::Mul(TableValue(level, c.PremiumLowThresholds, c.PremiumLowValues), dt);
   EXPECT_LT(low, FixedQ16::Zero);
   EXPECT_EQ(market.PremiumRate, low);
-  EXPECT_EQ(market.Premium, Q(0.3) + low);
+  EXPECT_EQ(market.Premium, Q16(0.3) + low);
   EXPECT_EQ(changed.count, 1);
 
   // Twice the reference uptake: twice the high value.
@@ -417,7 +418,7 @@ TEST(LevelSimulationTick, TerrainClearedShareIsAFraction) {
   LevelSimulation simulation(std::move(state), shared, false, true, false);
   simulation.BeginEndingSetup();
   // One layer of four cleared.
-  EXPECT_EQ(simulation.Statistics()->TerrainClearedShare, Q(0.25));
+  EXPECT_EQ(simulation.Statistics()->TerrainClearedShare, Q16(0.25));
 }
 
 TEST(LevelSimulationTick, DayStartEntriesAreTakenOncePerDayWithRunningTotals) {
@@ -476,7 +477,7 @@ TEST(LevelSimulationTick, StoredContentCountsNodesFromRulesVersion12) {
     auto simulation = Small();
     LevelSimulation& s = *simulation;
     s.SetRulesVersion(version);
-    s.CreateNode(FixedVector2(I(0), I(20)))->Contents.First = M(5);
+    s.CreateNode(FixedVector2(Q16(0), Q16(20)))->Contents.First = M(5);
     s.Tick();
     EXPECT_EQ(s.Statistics()->StoredContentsByPeriod[0], version >= 12 ? M(5) : FixedQ32::Zero);
   }
@@ -541,8 +542,8 @@ TEST(LevelSimulationTick, DepositAvailabilityLatchesOn) {
   auto shared = std::make_shared<const LevelConfig>(config);
   auto state = BareState(*shared);
   for (int32_t i = 0; i < 3; ++i) {
-    state->Stores.push_back(
-        std::make_unique<ObservableStore>(*shared, FixedVector2(I(-100 + 100 * i), I(100)), I(20)));
+    state->Stores.push_back(std::make_unique<ObservableStore>(
+        *shared, FixedVector2(Q16(-100 + 100 * i), Q16(100)), Q16(20)));
   }
   LevelSimulation simulation(std::move(state), shared, false, false, false);
   auto& stores = simulation.LevelState().Stores;
@@ -574,14 +575,14 @@ TEST(LevelSimulationTick, DepositAvailabilityLatchesOn) {
 TEST(LevelSimulationTick, MarketsBeyondTheTwoOfTheStatisticsStillSell) {
   LevelConfig config = LoadConfig("small");
   config.InitialWalkerCount = FixedQ16::Zero;
-  config.MinMarketPrices = {Q(0.35), Q(0.35), Q(0.35)};
+  config.MinMarketPrices = {Q16(0.35), Q16(0.35), Q16(0.35)};
   config.MarketHasInlet = {1, 1, 1};
   auto shared = std::make_shared<const LevelConfig>(config);
   auto state = BareState(*shared);
   for (int32_t i = 0; i < 3; ++i) {
     auto market = std::make_unique<Market>(*shared, 0);
-    market->X = I(-150 + 150 * i);
-    market->BasePrice = I(1);
+    market->X = Q16(-150 + 150 * i);
+    market->BasePrice = Q16(1);
     state->Markets.push_back(std::move(market));
   }
   LevelSimulation simulation(std::move(state), shared, false, true, false);
@@ -605,14 +606,14 @@ TEST(LevelSimulationTick, DayIndexStaysWithinTheStatistics) {
   config.InitialWalkerCount = FixedQ16::Zero;
   config.PeriodDays = {1, 1};
   config.InitialPeriodCount = 2;
-  config.DepthRampPeriods = I(1);
-  config.LevelDuration = I(2);
-  config.SecondsPerTick = Q(0.5);
-  config.ExtensionDays = Q(0.5);
+  config.DepthRampPeriods = Q16(1);
+  config.LevelDuration = Q16(2);
+  config.SecondsPerTick = Q16(0.5);
+  config.ExtensionDays = Q16(0.5);
   auto shared = std::make_shared<const LevelConfig>(config);
   auto state = BareState(*shared);
   auto market = std::make_unique<Market>(*shared, 0);
-  market->BasePrice = I(1);
+  market->BasePrice = Q16(1);
   state->Markets.push_back(std::move(market));
   LevelSimulation simulation(std::move(state), shared, false, true, false);
   simulation.LevelState().TimeExtension =
@@ -622,7 +623,7 @@ TEST(LevelSimulationTick, DayIndexStaysWithinTheStatistics) {
   TickTo(simulation, 5);
   simulation.LevelState().Markets[0]->Delivered.First = M(4);
   ASSERT_NO_THROW(simulation.Tick());
-  EXPECT_EQ(simulation.Time(), I(3));
+  EXPECT_EQ(simulation.Time(), Q16(3));
   EXPECT_TRUE(simulation.LevelState().IsFinished);
   EXPECT_EQ(finished.count, 1);
   EXPECT_EQ(simulation.DayIndex(), 2);

@@ -13,9 +13,13 @@
 
 #include "simulation/core/base64.h"
 #include "simulation/core/gzip.h"
+#include "testing/simulation/fixed_literals.h"
 
 namespace simulation {
 namespace {
+
+using testing_support::R16;
+using testing_support::R32;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -40,9 +44,6 @@ auto ReadAll(const Bytes& bytes, ReadFn read) {
   EXPECT_TRUE(reader.AtEnd()) << reader.Remaining() << " bytes left";
   return value;
 }
-
-FixedQ32 Q32(int64_t raw) { return FixedQ32::FromRaw(raw); }
-FixedQ16 Q16(int32_t raw) { return FixedQ16::FromRaw(raw); }
 
 // --- level set-up ---
 
@@ -285,7 +286,7 @@ TEST(BinaryRecordIOTest, CommandLogDecoderCapsTheDecompressedSize) {
 // Every field a value of its own, so that a swap of two fields shows.
 LevelStatistics DistinctStatistics() {
   int64_t next = 1;
-  auto q32 = [&] { return Q32(next++ * 0x100000001); };
+  auto q32 = [&] { return R32(next++ * 0x100000001); };
   auto q32s = [&](int n) {
     std::vector<FixedQ32> v;
     for (int i = 0; i < n; ++i) v.push_back(q32());
@@ -293,7 +294,7 @@ LevelStatistics DistinctStatistics() {
   };
   auto q16s = [&](int n) {
     std::vector<FixedQ16> v;
-    for (int i = 0; i < n; ++i) v.push_back(Q16(static_cast<int32_t>(-(next++) * 65537)));
+    for (int i = 0; i < n; ++i) v.push_back(R16(static_cast<int32_t>(-(next++) * 65537)));
     return v;
   };
   LevelStatistics s;
@@ -328,9 +329,9 @@ LevelStatistics DistinctStatistics() {
   s.LastArtifactKey = "relic_lamp";
   s.BuriedItemFound = true;
   s.SecondDeliveredTotal = q32();
-  s.PeakPremiumPrice = Q16(0x7ABCDEF1);
+  s.PeakPremiumPrice = R16(0x7ABCDEF1);
   s.TotalSpending = q32();
-  s.TerrainClearedShare = Q16(-12345);
+  s.TerrainClearedShare = R16(-12345);
   return s;
 }
 
@@ -505,11 +506,11 @@ TEST(BinaryRecordIOTest, TablesOfTwoLevelsRoundTrip) {
                       3, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0xFC, 0xFF, 0xFF, 0xFF}));
   EXPECT_EQ(ReadAll(bytes, BinaryRecordIO::ReadIntTable), ints);
 
-  const std::vector<std::vector<FixedQ32>> q32 = {{Q32(-1), Q32(int64_t{1} << 40)}, {}};
+  const std::vector<std::vector<FixedQ32>> q32 = {{R32(-1), R32(int64_t{1} << 40)}, {}};
   EXPECT_EQ(ReadAll(Written([&](BinaryWriter& w) { BinaryRecordIO::WriteFixedQ32Table(w, q32); }),
                     BinaryRecordIO::ReadFixedQ32Table),
             q32);
-  const std::vector<std::vector<FixedQ16>> q16 = {{}, {Q16(5), Q16(-65536)}};
+  const std::vector<std::vector<FixedQ16>> q16 = {{}, {R16(5), R16(-65536)}};
   EXPECT_EQ(ReadAll(Written([&](BinaryWriter& w) { BinaryRecordIO::WriteFixedQ16Table(w, q16); }),
                     BinaryRecordIO::ReadFixedQ16Table),
             q16);

@@ -4,13 +4,15 @@
 
 #include <vector>
 
+#include "testing/simulation/vector_literals.h"
+
 namespace simulation {
 namespace {
 
-constexpr FixedQ16 Q16(double v) { return FixedQ16::FromDouble(v); }
-constexpr FixedQ16 R16(int32_t raw) { return FixedQ16::FromRaw(raw); }
-constexpr FixedVector2 V(double x, double y) { return FixedVector2(Q16(x), Q16(y)); }
-constexpr FixedVector2 VR(int32_t x, int32_t y) { return FixedVector2(R16(x), R16(y)); }
+using testing_support::Q16;
+using testing_support::R16;
+using testing_support::V;
+using testing_support::VR;
 
 // The rounded cross value, to show that a case separates the exact form from the rounded one.
 FixedQ16 RoundedCross(FixedVector2 u, FixedVector2 v) {

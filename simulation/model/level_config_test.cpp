@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "testing/simulation/fixed_literals.h"
+
 namespace simulation {
 namespace {
 
+using testing_support::Q16;
+
 using Json = nlohmann::json;
 using ::testing::HasSubstr;
-
-constexpr FixedQ16 Q16(double v) { return FixedQ16::FromDouble(v); }
 
 // The least configuration the simulation can run: three periods, a 200 x 60 grid of 1.0 cells,
 // one entry in every level table and a minimum price for each of the two markets.

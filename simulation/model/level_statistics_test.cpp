@@ -11,13 +11,15 @@
 #include "simulation/model/level_definition.h"
 #include "simulation/model/level_setup.h"
 #include "simulation/model/level_state.h"
+#include "testing/simulation/fixed_literals.h"
 #include "testing/simulation/model_test_context.h"
 
 namespace simulation {
 namespace {
 
-FixedQ16 Q(double v) { return FixedQ16::FromDouble(v); }
-FixedQ32 Q32(double v) { return FixedQ32::FromDouble(v); }
+using testing_support::Q16;
+using testing_support::Q32;
+
 std::vector<FixedQ32> Q32s(std::initializer_list<double> values) {
   std::vector<FixedQ32> out;
   for (const double v : values) out.push_back(Q32(v));
@@ -26,19 +28,19 @@ std::vector<FixedQ32> Q32s(std::initializer_list<double> values) {
 
 LevelConfig StatisticsConfig() {
   LevelConfig c = ModelTestContext::SmallConfig();
-  c.AttachmentUpgradePrices = {Q(10), Q(20), Q(30)};
-  c.DepotPrices = {Q(50), Q(60), Q(70)};
-  c.LinkPriceByLevel = {Q(5), Q(6), Q(7), Q(8)};
+  c.AttachmentUpgradePrices = {Q16(10), Q16(20), Q16(30)};
+  c.DepotPrices = {Q16(50), Q16(60), Q16(70)};
+  c.LinkPriceByLevel = {Q16(5), Q16(6), Q16(7), Q16(8)};
   c.TierPrices = {};
   c.InitialPeriodCount = 6;
-  c.SpillPenaltyScale = Q(2.0);
-  c.SpillPenaltyBase = Q(50.0);
-  c.SpillPenaltyPerUnit = Q(0.5);
-  c.ResidualAmount = Q(5.0);
-  c.FirstDepletionBonusValue = Q(100.0);
-  c.SecondDepletionBonusValue = Q(200.0);
-  c.NoSpillBonusValue = Q(300.0);
-  c.ClearanceBonusValue = Q(400.0);
+  c.SpillPenaltyScale = Q16(2.0);
+  c.SpillPenaltyBase = Q16(50.0);
+  c.SpillPenaltyPerUnit = Q16(0.5);
+  c.ResidualAmount = Q16(5.0);
+  c.FirstDepletionBonusValue = Q16(100.0);
+  c.SecondDepletionBonusValue = Q16(200.0);
+  c.NoSpillBonusValue = Q16(300.0);
+  c.ClearanceBonusValue = Q16(400.0);
   return c;
 }
 
@@ -88,9 +90,9 @@ TEST(LevelStatisticsTest, AFreshRecordIsEmptyAndSizedFromTheConfiguration) {
 TEST(LevelStatisticsTest, ByLevelArraysAreAbsentForShortPriceLists) {
   LevelConfig config = StatisticsConfig();
   config.AttachmentUpgradePrices = {};
-  config.DepotPrices = {Q(50)};
+  config.DepotPrices = {Q16(50)};
   config.LinkPriceByLevel = {};
-  config.TierPrices = {Q(1), Q(2)};
+  config.TierPrices = {Q16(1), Q16(2)};
   const LevelStatistics stats(config, 0);
   EXPECT_TRUE(stats.AttachmentUpgradeSpendingByLevel.empty());
   EXPECT_TRUE(stats.DepotUpgradeSpendingByLevel.empty());
@@ -116,18 +118,18 @@ TEST(LevelStatisticsTest, DayStartsTakeTheEntriesAndTurnBookingsIntoRunningTotal
   ModelTestContext& context = level.context;
   LevelStatistics& stats = level.stats;
   LevelState& state = context.State();
-  context.AddWagon(Q(0)).Contents = ContentPair(Q32(1), Q32(50));
-  context.AddAttachment(Q(10)).Contents = ContentPair(Q32(2), Q32(50));
-  context.AddDepot(Q(20)).Contents = ContentPair(Q32(3), Q32(50));
-  context.AddDepotJoin(Q(30)).Contents = ContentPair(Q32(4), Q32(50));
-  context.AddNode(FixedVector2(Q(0), Q(40))).Contents = ContentPair(Q32(5), Q32(50));
-  Market& left = context.AddMarket(Q(-90));
-  Market& right = context.AddMarket(Q(90));
-  left.Price = Q(0.75);
-  left.Premium = Q(0.25);
-  right.Price = Q(1.5);
+  context.AddWagon(Q16(0)).Contents = ContentPair(Q32(1), Q32(50));
+  context.AddAttachment(Q16(10)).Contents = ContentPair(Q32(2), Q32(50));
+  context.AddDepot(Q16(20)).Contents = ContentPair(Q32(3), Q32(50));
+  context.AddDepotJoin(Q16(30)).Contents = ContentPair(Q32(4), Q32(50));
+  context.AddNode(FixedVector2(Q16(0), Q16(40))).Contents = ContentPair(Q32(5), Q32(50));
+  Market& left = context.AddMarket(Q16(-90));
+  Market& right = context.AddMarket(Q16(90));
+  left.Price = Q16(0.75);
+  left.Premium = Q16(0.25);
+  right.Price = Q16(1.5);
   // A third market: the record keeps two.
-  context.AddMarket(Q(0)).Price = Q(9.0);
+  context.AddMarket(Q16(0)).Price = Q16(9.0);
   state.Money = Q32(100);
   state.Debt = Q32(30);
   state.AccruedInterest = Q32(2);
@@ -137,10 +139,10 @@ TEST(LevelStatisticsTest, DayStartsTakeTheEntriesAndTurnBookingsIntoRunningTotal
   ASSERT_TRUE(stats.RecordDayStart(context, 0));
   EXPECT_EQ(stats.LastRecordedPeriod, 0);
   EXPECT_EQ(stats.StoredContentsByPeriod[0], Q32(15));
-  EXPECT_EQ(stats.MarketPriceByPeriod[0][0], Q(1.0));
-  EXPECT_EQ(stats.MarketPremiumByPeriod[0][0], Q(0.25));
-  EXPECT_EQ(stats.MarketPriceByPeriod[1][0], Q(1.5));
-  EXPECT_EQ(stats.MarketPremiumByPeriod[1][0], Q(0));
+  EXPECT_EQ(stats.MarketPriceByPeriod[0][0], Q16(1.0));
+  EXPECT_EQ(stats.MarketPremiumByPeriod[0][0], Q16(0.25));
+  EXPECT_EQ(stats.MarketPriceByPeriod[1][0], Q16(1.5));
+  EXPECT_EQ(stats.MarketPremiumByPeriod[1][0], Q16(0));
   EXPECT_EQ(stats.MoneyByPeriod[0], Q32(100));
   EXPECT_EQ(stats.NetWorthByPeriod[0], Q32(66.5));
   stats.SpendingByPeriod[0] += Q32(10);
@@ -154,12 +156,12 @@ TEST(LevelStatisticsTest, DayStartsTakeTheEntriesAndTurnBookingsIntoRunningTotal
 
   // Day 1: the first tick's sale is booked before the entries are taken.
   stats.RevenueByPeriod[1] += Q32(3);
-  left.Premium = Q(0.5);
+  left.Premium = Q16(0.5);
   ASSERT_TRUE(stats.RecordDayStart(context, 1));
   stats.SpendingByPeriod[1] += Q32(2);
   EXPECT_EQ(stats.MoneyByPeriod[1], Q32(80));
   EXPECT_EQ(stats.NetWorthByPeriod[1], Q32(46.5));
-  EXPECT_EQ(stats.MarketPriceByPeriod[0][1], Q(1.25));
+  EXPECT_EQ(stats.MarketPriceByPeriod[0][1], Q16(1.25));
   EXPECT_EQ(stats.RevenueByPeriod, Q32s({4, 7, 0, 0, 0, 0}));
   EXPECT_EQ(stats.SpendingByPeriod, Q32s({10, 12, 0, 0, 0, 0}));
   EXPECT_EQ(stats.SpillByPeriod, Q32s({1, 1, 0, 0, 0, 0}));
@@ -186,11 +188,11 @@ TEST(LevelStatisticsTest, AddSpillPenaltyBooksTheFirstSpillBaseOnce) {
   };
   // Base = 50 x scale x min(periods, 12) / 12 x scale; per unit = scale x 0.5 x amount.
   const std::vector<Case> cases = {
-      {"six of twelve periods", Q(2.0), 6, 100 + 4, 100 + 4 + 2},
-      {"periods above twelve count as twelve", Q(2.0), 24, 200 + 4, 200 + 4 + 2},
-      {"negative periods count as none", Q(2.0), -3, 4, 4 + 2},
-      {"no scale, no penalty", Q(0.0), 6, 0, 0},
-      {"negative scale, no penalty", Q(-2.0), 6, 0, 0},
+      {"six of twelve periods", Q16(2.0), 6, 100 + 4, 100 + 4 + 2},
+      {"periods above twelve count as twelve", Q16(2.0), 24, 200 + 4, 200 + 4 + 2},
+      {"negative periods count as none", Q16(2.0), -3, 4, 4 + 2},
+      {"no scale, no penalty", Q16(0.0), 6, 0, 0},
+      {"negative scale, no penalty", Q16(-2.0), 6, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -303,8 +305,8 @@ TEST(LevelStatisticsTest, ComputeResultsGivesDepletionBonusesOnlyForRequestedSto
     GeneratedLevel level(c.firstAmount, c.secondAmount);
     if (!c.withDefinition) level.context.State().Definition.reset();
     // Two deposits: the remaining content lies in the second.
-    level.context.AddStore(FixedVector2(Q(0), Q(40)), Q(5)).Contents = ContentPair::Zero;
-    level.context.AddStore(FixedVector2(Q(20), Q(40)), Q(5)).Contents = c.remaining;
+    level.context.AddStore(FixedVector2(Q16(0), Q16(40)), Q16(5)).Contents = ContentPair::Zero;
+    level.context.AddStore(FixedVector2(Q16(20), Q16(40)), Q16(5)).Contents = c.remaining;
     level.stats.ComputeResults(level.context);
     EXPECT_TRUE(level.stats.ResultsComputed);
     EXPECT_EQ(level.stats.FirstDepletionBonus, c.firstBonus ? Q32(100) : Q32(0));
@@ -354,7 +356,7 @@ TEST(LevelStatisticsTest, ComputeResultsTestsClearanceByTheRulesVersion) {
     GeneratedLevel level;
     level.context.Rules = c.rules;
     level.context.State().Tick = c.tick;
-    level.context.AddNode(FixedVector2(Q(0), Q(40))).Contents =
+    level.context.AddNode(FixedVector2(Q16(0), Q16(40))).Contents =
         ContentPair::FromFirst(Q32(c.storedNow));
     level.stats.StoredContentsByPeriod = c.series;
     level.stats.ComputeResults(level.context);
@@ -364,7 +366,7 @@ TEST(LevelStatisticsTest, ComputeResultsTestsClearanceByTheRulesVersion) {
 
 TEST(LevelStatisticsTest, ClearanceNeedsTheFirstKindEmptied) {
   GeneratedLevel level;
-  level.context.AddStore(FixedVector2(Q(0), Q(40)), Q(5)).Contents =
+  level.context.AddStore(FixedVector2(Q16(0), Q16(40)), Q16(5)).Contents =
       ContentPair::FromFirst(Q32(0.5));
   level.stats.ComputeResults(level.context);
   EXPECT_EQ(level.stats.ClearanceBonus, Q32(0));
@@ -373,10 +375,10 @@ TEST(LevelStatisticsTest, ClearanceNeedsTheFirstKindEmptied) {
 TEST(LevelStatisticsTest, ComputeResultsSummarisesTheMarketTables) {
   GeneratedLevel level;
   LevelStatistics& stats = level.stats;
-  stats.MarketPriceByPeriod[0] = {Q(5.0), Q(1.0), Q(2.0), Q(0), Q(0), Q(0)};
-  stats.MarketPremiumByPeriod[0] = {Q(0), Q(0.1), Q(0.2), Q(0), Q(0), Q(0)};
-  stats.MarketPriceByPeriod[1] = {Q(3.0), Q(9.0), Q(0), Q(0), Q(0), Q(0)};
-  stats.MarketPremiumByPeriod[1] = {Q(0.1), Q(-0.1), Q(0), Q(0), Q(0), Q(0)};
+  stats.MarketPriceByPeriod[0] = {Q16(5.0), Q16(1.0), Q16(2.0), Q16(0), Q16(0), Q16(0)};
+  stats.MarketPremiumByPeriod[0] = {Q16(0), Q16(0.1), Q16(0.2), Q16(0), Q16(0), Q16(0)};
+  stats.MarketPriceByPeriod[1] = {Q16(3.0), Q16(9.0), Q16(0), Q16(0), Q16(0), Q16(0)};
+  stats.MarketPremiumByPeriod[1] = {Q16(0.1), Q16(-0.1), Q16(0), Q16(0), Q16(0), Q16(0)};
   stats.MarketSecondByPeriod[0][0] = Q32(1.5);
   stats.MarketSecondByPeriod[0][5] = Q32(2);
   stats.MarketSecondByPeriod[1][2] = Q32(0.25);
@@ -384,16 +386,16 @@ TEST(LevelStatisticsTest, ComputeResultsSummarisesTheMarketTables) {
 
   stats.ComputeResults(level.context);
   // The high prices of days without a positive premium do not count.
-  EXPECT_EQ(stats.PeakPremiumPrice, Q(3.0));
+  EXPECT_EQ(stats.PeakPremiumPrice, Q16(3.0));
   EXPECT_EQ(stats.SecondDeliveredTotal, Q32(3.75));
   EXPECT_EQ(stats.TotalSpending, Q32(7));
 
   // A direct second call recomputes; the peak starts from its current value.
-  stats.PeakPremiumPrice = Q(4.0);
+  stats.PeakPremiumPrice = Q16(4.0);
   stats.MarketSecondByPeriod[1][2] = Q32(1.25);
   stats.WalkerSpending = Q32(9);
   stats.ComputeResults(level.context);
-  EXPECT_EQ(stats.PeakPremiumPrice, Q(4.0));
+  EXPECT_EQ(stats.PeakPremiumPrice, Q16(4.0));
   EXPECT_EQ(stats.SecondDeliveredTotal, Q32(4.75));
   EXPECT_EQ(stats.TotalSpending, Q32(9));
 
@@ -410,7 +412,7 @@ TEST(LevelStatisticsTest, MergeFromAddsTotalsIntoTheLongerArray) {
   total.AttachmentUpgradeSpendingByLevel = Q32s({7});
   total.StartMoney = Q32(500);
   total.LastArtifactKey = "first";
-  total.PeakPremiumPrice = Q(1.0);
+  total.PeakPremiumPrice = Q16(1.0);
   total.SpendingByPeriod[0] = Q32(10);
 
   LevelStatistics level(StatisticsConfig(), 6);
@@ -425,7 +427,7 @@ TEST(LevelStatisticsTest, MergeFromAddsTotalsIntoTheLongerArray) {
   level.QuantityByMarket = Q32s({6, 0, 8});
   level.StartMoney = Q32(700);
   level.LastArtifactKey = "second";
-  level.PeakPremiumPrice = Q(2.0);
+  level.PeakPremiumPrice = Q16(2.0);
   level.SpendingByPeriod[0] = Q32(20);
   level.TotalSpending = Q32(99);
   const LevelStatistics levelBefore = level;
@@ -443,7 +445,7 @@ TEST(LevelStatisticsTest, MergeFromAddsTotalsIntoTheLongerArray) {
   // Not merged.
   EXPECT_EQ(total.StartMoney, Q32(500));
   EXPECT_EQ(total.LastArtifactKey, "first");
-  EXPECT_EQ(total.PeakPremiumPrice, Q(1.0));
+  EXPECT_EQ(total.PeakPremiumPrice, Q16(1.0));
   EXPECT_EQ(total.SpendingByPeriod[0], Q32(10));
   EXPECT_EQ(total.TotalSpending, Q32(0));
 

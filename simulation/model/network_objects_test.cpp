@@ -11,12 +11,14 @@
 #include "simulation/model/observable_store.h"
 #include "simulation/model/rock_well.h"
 #include "testing/simulation/model_test_context.h"
+#include "testing/simulation/vector_literals.h"
 
 namespace simulation {
 namespace {
 
-constexpr FixedQ16 Q16(double v) { return FixedQ16::FromDouble(v); }
-constexpr FixedVector2 V(double x, double y) { return FixedVector2(Q16(x), Q16(y)); }
+using testing_support::Q16;
+using testing_support::V;
+
 FixedTriangle T(double ax, double ay, double bx, double by, double cx, double cy) {
   return FixedTriangle(Q16(ax), Q16(ay), Q16(bx), Q16(by), Q16(cx), Q16(cy));
 }

@@ -22,16 +22,17 @@
 #include "simulation/model/zone_bounds.h"
 #include "testing/simulation/model_test_context.h"
 #include "testing/simulation/sample_levels.h"
+#include "testing/simulation/vector_literals.h"
 
 namespace simulation {
 namespace {
 
+using testing_support::Q16;
+using testing_support::V;
+
 using Gen = ObjectPlacementGenerator;
 
 constexpr double kPi = 3.14159265358979323846;
-
-FixedQ16 Q(int32_t v) { return FixedQ16::FromInt(v); }
-FixedVector2 V(int32_t x, int32_t y) { return FixedVector2(Q(x), Q(y)); }
 
 LevelConfig StandardConfig() { return testing_support::LoadConfig("standard"); }
 
@@ -183,12 +184,12 @@ TEST(GenerateTest, StandardLevelHoldsTogether) {
 
     ASSERT_GE(s.Stores.size(), 3u);
     const ObservableStore& start = *s.Stores[0];
-    EXPECT_GE(start.Position.X, Q(-250));
-    EXPECT_LT(start.Position.X, Q(250));
-    EXPECT_GE(start.Position.Y, Q(70));
-    EXPECT_LT(start.Position.Y, Q(115));
-    EXPECT_GE(start.Radius, Q(20));
-    EXPECT_LT(start.Radius, Q(45));
+    EXPECT_GE(start.Position.X, Q16(-250));
+    EXPECT_LT(start.Position.X, Q16(250));
+    EXPECT_GE(start.Position.Y, Q16(70));
+    EXPECT_LT(start.Position.Y, Q16(115));
+    EXPECT_GE(start.Radius, Q16(20));
+    EXPECT_LT(start.Radius, Q16(45));
     bool secondKind = false;
     for (std::size_t i = 0; i < s.Stores.size(); ++i) {
       SCOPED_TRACE("store " + std::to_string(i));
@@ -311,8 +312,8 @@ TEST(GenerateClustersTest, OneExtensionFollowsTheDrawOrderAndBuildsOneStripEleme
   const ModelTestContext context;
   const LevelConfig& c = context.Config();
   // Distinct ranges, so that a draw taken in the wrong place shows.
-  const Gen::ClusterShape shape{Q(10), Q(20), Q(20), Q(30), Q(-3), Q(3),
-                                Q(-2), Q(2),  Q(6),  Q(12), Q(1)};
+  const Gen::ClusterShape shape{Q16(10), Q16(20), Q16(20), Q16(30), Q16(-3), Q16(3),
+                                Q16(-2), Q16(2),  Q16(6),  Q16(12), Q16(1)};
   bool seen[2] = {false, false};
   for (uint64_t seed = 1; seed <= 40 && !(seen[0] && seen[1]); ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -405,7 +406,7 @@ FixedTriangle TinyTriangleAt(FixedVector2 p) {
 }
 
 FixedTriangle TriangleAt(int32_t x, int32_t y) {
-  return FixedTriangle(Q(x), Q(y), Q(x + 4), Q(y), Q(x), Q(y + 4));
+  return FixedTriangle(Q16(x), Q16(y), Q16(x + 4), Q16(y), Q16(x), Q16(y + 4));
 }
 
 struct LavaCase {
@@ -494,8 +495,8 @@ TEST(GenerateLavaWellsTest, CandidateOverlappingPlacedLavaIsDroppedSilently) {
     lc.level.definition.LavaAttempts = attempts;
     LevelState& s = lc.level.State();
     // One huge piece over the whole level: every candidate has corners inside it.
-    s.LavaWells.emplace_back(std::vector<FixedTriangle>{FixedTriangle(Q(-1000), Q(-1000), Q(1000),
-                                                                      Q(-1000), Q(0), Q(1000))},
+    s.LavaWells.emplace_back(std::vector<FixedTriangle>{FixedTriangle(
+                                 Q16(-1000), Q16(-1000), Q16(1000), Q16(-1000), Q16(0), Q16(1000))},
                              std::vector<FixedSegment>{});
     s.RockWells.emplace_back(
         std::vector<FixedTriangle>{TinyTriangleAt(lc.candidate[0].Centroid())});
@@ -551,9 +552,9 @@ TEST(StoreGenerationTest, StartStoreComesFromFixedRangesWithItsOutline) {
   const ObservableStore& store = *level.state->Stores[0];
 
   LcgRandom ref = LcgRandom::Create(31);
-  const FixedQ16 x = ref.NextFixed(Q(-250), Q(250));
-  const FixedQ16 y = ref.NextFixed(Q(70), Q(115));
-  const FixedQ16 r = ref.NextFixed(Q(20), Q(45));
+  const FixedQ16 x = ref.NextFixed(Q16(-250), Q16(250));
+  const FixedQ16 y = ref.NextFixed(Q16(70), Q16(115));
+  const FixedQ16 r = ref.NextFixed(Q16(20), Q16(45));
   ObservableStore expected(level.config, FixedVector2(x, y), r);
   expected.Contents = ContentPair::FromFirst(expected.Capacity.First);
   expected.PreviousContents = expected.Contents;
@@ -625,14 +626,14 @@ TEST(StoreGenerationTest, MaxRadiusAtScalesTheEdgesButNotTheStores) {
   const FixedQ16 k = level.definition.StoreSpacingFactor;
   const LevelConfig& c = level.Config();
   EXPECT_EQ(Gen::MaxRadiusAt(level.State(), c, level.definition, V(0, 40)),
-            FixedQ16::Mul(Q(40), k));
+            FixedQ16::Mul(Q16(40), k));
   EXPECT_EQ(Gen::MaxRadiusAt(level.State(), c, level.definition, V(-95, 40)),
-            FixedQ16::Mul(Q(5), k));
+            FixedQ16::Mul(Q16(5), k));
   EXPECT_EQ(Gen::MaxRadiusAt(level.State(), c, level.definition, V(0, 10)),
-            FixedQ16::Mul(Q(10), k));
-  level.context.AddStore(V(20, 40), Q(5));
+            FixedQ16::Mul(Q16(10), k));
+  level.context.AddStore(V(20, 40), Q16(5));
   // 20 away from the centre, 15 from the rim: less than the scaled edge term (33.3).
-  EXPECT_EQ(Gen::MaxRadiusAt(level.State(), c, level.definition, V(0, 40)), Q(15));
+  EXPECT_EQ(Gen::MaxRadiusAt(level.State(), c, level.definition, V(0, 40)), Q16(15));
 }
 
 TEST(StoreGenerationTest, TouchesLavaNeedsTheBoxAndAPiece) {
@@ -654,7 +655,7 @@ TEST(StoreGenerationTest, TouchesLavaNeedsTheBoxAndAPiece) {
       {"far", V(50, 50), 10, false},
   };
   for (const auto& tc : cases) {
-    EXPECT_EQ(Gen::TouchesLava(s, tc.point, Q(tc.radius)), tc.touches) << tc.name;
+    EXPECT_EQ(Gen::TouchesLava(s, tc.point, Q16(tc.radius)), tc.touches) << tc.name;
   }
 }
 
@@ -664,8 +665,8 @@ TEST(StoreGenerationTest, CentreRedrawsAreBounded) {
   // The excluded corners cover the whole centre range (the corner width exceeds the half
   // width and the corner depth the depth): an unbounded redraw would never end.
   LevelDefinition hopeless = level.definition;
-  hopeless.StoreCornerWidth = Q(120);
-  hopeless.StoreCornerDepth = Q(100);
+  hopeless.StoreCornerWidth = Q16(120);
+  hopeless.StoreCornerDepth = Q16(100);
   LcgRandom random = LcgRandom::Create(2);
   EXPECT_FALSE(Gen::DrawStoreCentre(c, hopeless, random, c.Depth - hopeless.StoreMargin));
   EXPECT_EQ(StepsBetween(LcgRandom::Create(2), random), 2 * Gen::kMaxCentreDraws);
@@ -675,8 +676,9 @@ TEST(StoreGenerationTest, CentreRedrawsAreBounded) {
   LcgRandom ref = LcgRandom::Create(2);
   const FixedQ16 x = ref.NextFixed(-c.HalfWidth + level.definition.StoreMargin,
                                    c.HalfWidth - level.definition.StoreMargin);
-  const FixedQ16 y = ref.NextFixed(level.definition.StoreMargin, Q(50));
-  const std::optional<FixedVector2> centre = Gen::DrawStoreCentre(c, level.definition, open, Q(50));
+  const FixedQ16 y = ref.NextFixed(level.definition.StoreMargin, Q16(50));
+  const std::optional<FixedVector2> centre =
+      Gen::DrawStoreCentre(c, level.definition, open, Q16(50));
   ASSERT_TRUE(centre);
   EXPECT_EQ(*centre, FixedVector2(x, y));
   EXPECT_EQ(open.State(), ref.State());
@@ -686,8 +688,8 @@ TEST(StoreGenerationTest, HopelessCornersEndTheAttemptsAndTheLoop) {
   // Every attempt spends kMaxCentreDraws pairs and places nothing; the target's decay still
   // ends the loop (from 1 unit it takes some 31 000 attempts).
   SmallLevel level;
-  level.definition.StoreCornerWidth = Q(120);
-  level.definition.StoreCornerDepth = Q(100);
+  level.definition.StoreCornerWidth = Q16(120);
+  level.definition.StoreCornerDepth = Q16(100);
   LevelSetup setup;
   setup.SecondStoreAmount = 1;
   LcgRandom random = LcgRandom::Create(6);
@@ -711,7 +713,7 @@ TEST(StoreGenerationTest, NegativeCapacityEndsAtTheAttemptBound) {
   // A negative density makes placed fall while the target decays to 0: without the bound the
   // loop would never end.
   LevelConfig config = ModelTestContext::SmallConfig();
-  config.StoreFirstDensity = Q(-1);
+  config.StoreFirstDensity = Q16(-1);
   ModelTestContext context(config);
   LevelDefinition def = LevelDefinition::CreateDefault();
   def.StoreCornerDepth = FixedQ16::Zero;
@@ -736,7 +738,7 @@ TEST(StoreOutlineTest, PointsGoRoundTheCentreAndTheVariantRuleTakesOneStep) {
   } cases[] = {{"small", 8, true}, {"large", 30, false}};
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
-    ObservableStore store(context.Config(), V(10, 50), Q(tc.radius));
+    ObservableStore store(context.Config(), V(10, 50), Q16(tc.radius));
     LcgRandom random = LcgRandom::Create(77);
     const LcgRandom before = random.Clone();
     Gen::GenerateStoreOutline(store, def, random);
@@ -749,8 +751,8 @@ TEST(StoreOutlineTest, PointsGoRoundTheCentreAndTheVariantRuleTakesOneStep) {
       EXPECT_EQ(store.Variant, def.StoreVariantMin);
     } else {
       EXPECT_EQ(FixedQ16::Floor(store.Variant), store.Variant);
-      EXPECT_GE(store.Variant, Q(3));
-      EXPECT_LE(store.Variant, Q(7));
+      EXPECT_GE(store.Variant, Q16(3));
+      EXPECT_LE(store.Variant, Q16(7));
     }
     const double r = tc.radius;
     const double share = 2 * kPi / static_cast<double>(n);
@@ -791,7 +793,7 @@ TEST(StoreOutlineTest, RefusalsDrawNothing) {
     SCOPED_TRACE(tc.name);
     LevelDefinition def = LevelDefinition::CreateDefault();
     def.OutlinePointCounts = tc.counts;
-    ObservableStore store(context.Config(), V(0, 40), Q(10));
+    ObservableStore store(context.Config(), V(0, 40), Q16(10));
     if (tc.hasOutline) store.Outline.push_back(V(1, 1));
     LcgRandom random = LcgRandom::Create(5);
     if (tc.logicError) {
@@ -807,8 +809,8 @@ TEST(StoreOutlineTest, RefusalsDrawNothing) {
 TEST(CreateAtTest, SameRadiusGivesTheSameShapeAnywhere) {
   ModelTestContext context;
   const LevelDefinition def = LevelDefinition::CreateDefault();
-  ObservableStore& a = ObservableStore::CreateAt(context, def, Q(12), V(-40, 30));
-  ObservableStore& b = ObservableStore::CreateAt(context, def, Q(12), V(55, 60));
+  ObservableStore& a = ObservableStore::CreateAt(context, def, Q16(12), V(-40, 30));
+  ObservableStore& b = ObservableStore::CreateAt(context, def, Q16(12), V(55, 60));
   ASSERT_EQ(context.State().Stores.size(), 2u);
   EXPECT_EQ(&a, context.State().Stores[0].get());
   EXPECT_EQ(&b, context.State().Stores[1].get());
@@ -819,10 +821,10 @@ TEST(CreateAtTest, SameRadiusGivesTheSameShapeAnywhere) {
   }
   EXPECT_EQ(a.Variant, b.Variant);
   EXPECT_EQ(a.Contents, ContentPair::FromFirst(a.Capacity.First));
-  EXPECT_EQ(a.Capacity, ObservableStore(context.Config(), V(0, 0), Q(12)).Capacity);
+  EXPECT_EQ(a.Capacity, ObservableStore(context.Config(), V(0, 0), Q16(12)).Capacity);
 
   // The shape is the outline rule's from a generator seeded with 0.
-  ObservableStore expected(context.Config(), V(-40, 30), Q(12));
+  ObservableStore expected(context.Config(), V(-40, 30), Q16(12));
   LcgRandom zero = LcgRandom::CreateFromInt(0);
   Gen::GenerateStoreOutline(expected, def, zero);
   EXPECT_EQ(a.Outline, expected.Outline);
@@ -833,7 +835,7 @@ TEST(CreateAtTest, UnusableDefinitionAppendsNothing) {
   ModelTestContext context;
   LevelDefinition def = LevelDefinition::CreateDefault();
   def.OutlinePointCounts.clear();
-  EXPECT_THROW(ObservableStore::CreateAt(context, def, Q(12), V(0, 30)), std::invalid_argument);
+  EXPECT_THROW(ObservableStore::CreateAt(context, def, Q16(12), V(0, 30)), std::invalid_argument);
   EXPECT_TRUE(context.State().Stores.empty());
 }
 
@@ -874,14 +876,14 @@ TEST(GenerateItemsTest, ArtifactTakesTheFirstGoodCandidateOrTheLast) {
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
     LevelConfig config = ModelTestContext::SmallConfig();
-    config.ArtifactFindRadius = Q(tc.findRadius);
+    config.ArtifactFindRadius = Q16(tc.findRadius);
     ModelTestContext context(config);
     LevelDefinition def = LevelDefinition::CreateDefault();
     def.ArtifactAttempts = tc.attempts;
     if (tc.lavaEverywhere) {
       context.State().LavaWells.emplace_back(
           std::vector<FixedTriangle>{
-              FixedTriangle(Q(-1000), Q(-1000), Q(1000), Q(-1000), Q(0), Q(1000))},
+              FixedTriangle(Q16(-1000), Q16(-1000), Q16(1000), Q16(-1000), Q16(0), Q16(1000))},
           std::vector<FixedSegment>{});
     }
     LevelSetup setup;

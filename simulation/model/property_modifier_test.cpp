@@ -18,26 +18,26 @@
 #include "simulation/model/field_table.h"
 #include "simulation/model/level_config.h"
 #include "simulation/model/modifier_definition.h"
+#include "testing/simulation/fixed_literals.h"
 
 namespace simulation {
 namespace {
 
+using testing_support::Q16;
+
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-constexpr int32_t Raw(double v) { return FixedQ16::FromDouble(v).raw; }
-constexpr FixedQ16 Q16(double v) { return FixedQ16::FromDouble(v); }
 
 using ModifierPtr = std::shared_ptr<const PropertyModifier>;
 
 ModifierPtr Add(const char* name, double value) {
-  return std::make_shared<PropertyAddModifier>(name, Raw(value));
+  return std::make_shared<PropertyAddModifier>(name, Q16(value).raw);
 }
 ModifierPtr Multiply(const char* name, double value) {
-  return std::make_shared<PropertyMultiplyModifier>(name, Raw(value));
+  return std::make_shared<PropertyMultiplyModifier>(name, Q16(value).raw);
 }
 ModifierPtr Set(const char* name, double value) {
-  return std::make_shared<PropertySetModifier>(name, Raw(value));
+  return std::make_shared<PropertySetModifier>(name, Q16(value).raw);
 }
 ModifierPtr Element(const char* name, int32_t value, int32_t index) {
   return std::make_shared<PropertyArrayElementModifier>(name, value, index);
@@ -102,7 +102,7 @@ TEST_F(PropertyModifierTest, ScalarKindsChangeFixedAndIntegerMembers) {
       {"set a raw value", std::make_shared<PropertySetModifier>("HalfWidth", 12345),
        [](LevelConfig& c) { c.HalfWidth = FixedQ16::FromRaw(12345); }},
       {"add wraps on raw values",
-       std::make_shared<PropertyAddModifier>("HalfWidth", INT32_MAX - Raw(2.0) + 1),
+       std::make_shared<PropertyAddModifier>("HalfWidth", INT32_MAX - Q16(2.0).raw + 1),
        [](LevelConfig& c) { c.HalfWidth = FixedQ16::MinValue; }},
       // Integer members compute on the widened value and keep the floor of the result.
       {"add 1.5 to the int 2", Add("InitialPeriodCount", 1.5),
@@ -298,9 +298,9 @@ TEST(ModifierDefinitionTest, RefusesAnyOtherTypeName) {
 }
 
 TEST(PropertyModifierTextTest, ShowsNameAndValue) {
-  EXPECT_THAT(PropertyMultiplyModifier("HalfWidth", Raw(1.5)).ToString(),
+  EXPECT_THAT(PropertyMultiplyModifier("HalfWidth", Q16(1.5).raw).ToString(),
               HasSubstr("HalfWidth *= 1.5"));
-  EXPECT_THAT(PropertyAddModifier("HalfWidth", Raw(-1.0)).ToString(), HasSubstr("-1"));
+  EXPECT_THAT(PropertyAddModifier("HalfWidth", Q16(-1.0).raw).ToString(), HasSubstr("-1"));
   const std::string element = PropertyArrayElementModifier("MarketHasInlet", 7, 5).ToString();
   EXPECT_THAT(element, HasSubstr("MarketHasInlet"));
   EXPECT_THAT(element, HasSubstr("7"));

@@ -14,12 +14,14 @@
 #include "simulation/model/timed_object.h"
 #include "simulation/model/walker.h"
 #include "testing/simulation/model_test_context.h"
+#include "testing/simulation/vector_literals.h"
 
 namespace simulation {
 namespace {
 
-constexpr FixedQ16 Q16(double v) { return FixedQ16::FromDouble(v); }
-constexpr FixedVector2 V(double x, double y) { return FixedVector2(Q16(x), Q16(y)); }
+using testing_support::Q16;
+using testing_support::V;
+
 std::vector<FixedQ16> Q16s(std::initializer_list<double> values) {
   std::vector<FixedQ16> out;
   for (const double v : values) out.push_back(Q16(v));

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "simulation/model/level_config.h"
+#include "testing/simulation/fixed_literals.h"
 
 namespace simulation {
 namespace {
 
-FixedQ16 Q(double v) { return FixedQ16::FromDouble(v); }
-FixedVector2 P(double x, double y) { return FixedVector2(Q(x), Q(y)); }
+using testing_support::Q16;
+
+FixedVector2 P(double x, double y) { return FixedVector2(Q16(x), Q16(y)); }
 
 LevelConfig GridConfig(FixedQ16 halfWidth, FixedQ16 depth, FixedQ16 cellSize) {
   LevelConfig config;
@@ -23,7 +25,7 @@ LevelConfig GridConfig(FixedQ16 halfWidth, FixedQ16 depth, FixedQ16 cellSize) {
 }
 
 // 4 columns from x = -2 to 2 and 3 rows from y = 0 to 3, cells of 1.0.
-LevelConfig SmallConfig() { return GridConfig(Q(2.0), Q(3.0), Q(1.0)); }
+LevelConfig SmallConfig() { return GridConfig(Q16(2.0), Q16(3.0), Q16(1.0)); }
 
 // Records every AreaChanged raise.
 struct AreaListener {
@@ -69,11 +71,11 @@ TEST(TerrainGridTest, ConstructionSizesAndCentresTheGrid) {
     int32_t firstCentreRaw;
   };
   const std::vector<Case> cases = {
-      {"half width 10, cell 0.5", GridConfig(Q(10.0), Q(5.0), Q(0.5)), 40, 10, Q(-10.0).raw,
-       Q(-9.75).raw},
+      {"half width 10, cell 0.5", GridConfig(Q16(10.0), Q16(5.0), Q16(0.5)), 40, 10, Q16(-10.0).raw,
+       Q16(-9.75).raw},
       // 20.6 cells round up to 21, so the grid reaches past the level on both sides.
-      {"half width 10.3, cell 1", GridConfig(FixedQ16::FromFloat(10.3f), Q(2.5), Q(1.0)), 21, 3,
-       Q(-10.5).raw, Q(-10.0).raw},
+      {"half width 10.3, cell 1", GridConfig(FixedQ16::FromFloat(10.3f), Q16(2.5), Q16(1.0)), 21, 3,
+       Q16(-10.5).raw, Q16(-10.0).raw},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,23 +97,23 @@ TEST(TerrainGridTest, ConstructionSizesAndCentresTheGrid) {
 }
 
 TEST(TerrainGridTest, SamplePointsSitAtTheSingleFloatFractionsOfACell) {
-  const TerrainGrid grid(GridConfig(Q(4.0), Q(3.0), Q(2.0)));
+  const TerrainGrid grid(GridConfig(Q16(4.0), Q16(3.0), Q16(2.0)));
   // Column 1 spans [-2, 0] and row 1 spans [2, 4]; f17 = raw 11141, f83 = raw 54394.
-  EXPECT_EQ(grid.ColumnLeftEdges()[1], Q(-2.0));
-  EXPECT_EQ(grid.ColumnCentres()[1], Q(-1.0));
-  EXPECT_EQ(grid.TopSampleX()[1], Q(-1.0));
-  EXPECT_EQ(grid.BottomSampleX()[1], Q(-1.0));
-  EXPECT_EQ(grid.LeftSampleX()[1].raw, Q(-4.0).raw + 2 * (65536 + 11141));
-  EXPECT_EQ(grid.RightSampleX()[1].raw, Q(-4.0).raw + 2 * (65536 + 54394));
-  EXPECT_EQ(grid.RowTopEdges()[1], Q(2.0));
-  EXPECT_EQ(grid.RowCentres()[1], Q(3.0));
-  EXPECT_EQ(grid.RowBottomEdges()[1], Q(4.0));
-  EXPECT_EQ(grid.LeftSampleY()[1], Q(3.0));
-  EXPECT_EQ(grid.RightSampleY()[1], Q(3.0));
+  EXPECT_EQ(grid.ColumnLeftEdges()[1], Q16(-2.0));
+  EXPECT_EQ(grid.ColumnCentres()[1], Q16(-1.0));
+  EXPECT_EQ(grid.TopSampleX()[1], Q16(-1.0));
+  EXPECT_EQ(grid.BottomSampleX()[1], Q16(-1.0));
+  EXPECT_EQ(grid.LeftSampleX()[1].raw, Q16(-4.0).raw + 2 * (65536 + 11141));
+  EXPECT_EQ(grid.RightSampleX()[1].raw, Q16(-4.0).raw + 2 * (65536 + 54394));
+  EXPECT_EQ(grid.RowTopEdges()[1], Q16(2.0));
+  EXPECT_EQ(grid.RowCentres()[1], Q16(3.0));
+  EXPECT_EQ(grid.RowBottomEdges()[1], Q16(4.0));
+  EXPECT_EQ(grid.LeftSampleY()[1], Q16(3.0));
+  EXPECT_EQ(grid.RightSampleY()[1], Q16(3.0));
   EXPECT_EQ(grid.TopSampleY()[1].raw, 2 * (65536 + 11141));
   EXPECT_EQ(grid.BottomSampleY()[1].raw, 2 * (65536 + 54394));
-  EXPECT_EQ(grid.XToColumn(Q(-1.0)), Q(1.0));
-  EXPECT_EQ(grid.YToRow(Q(2.0)), Q(0.5));
+  EXPECT_EQ(grid.XToColumn(Q16(-1.0)), Q16(1.0));
+  EXPECT_EQ(grid.YToRow(Q16(2.0)), Q16(0.5));
 }
 
 TEST(TerrainGridTest, ConfigurationsWithoutAUsableGridAreRefused) {
@@ -120,12 +122,12 @@ TEST(TerrainGridTest, ConfigurationsWithoutAUsableGridAreRefused) {
     LevelConfig config;
   };
   const std::vector<Case> cases = {
-      {"cell size 0", GridConfig(Q(10.0), Q(10.0), Q(0.0))},
-      {"negative cell size", GridConfig(Q(10.0), Q(10.0), Q(-1.0))},
-      {"depth 0", GridConfig(Q(10.0), Q(0.0), Q(1.0))},
-      {"negative half width", GridConfig(Q(-10.0), Q(10.0), Q(1.0))},
-      {"too many columns", GridConfig(Q(10000.0), Q(10.0), Q(0.5))},
-      {"too many cells", GridConfig(Q(5000.0), Q(5000.0), Q(0.5))},
+      {"cell size 0", GridConfig(Q16(10.0), Q16(10.0), Q16(0.0))},
+      {"negative cell size", GridConfig(Q16(10.0), Q16(10.0), Q16(-1.0))},
+      {"depth 0", GridConfig(Q16(10.0), Q16(0.0), Q16(1.0))},
+      {"negative half width", GridConfig(Q16(-10.0), Q16(10.0), Q16(1.0))},
+      {"too many columns", GridConfig(Q16(10000.0), Q16(10.0), Q16(0.5))},
+      {"too many cells", GridConfig(Q16(5000.0), Q16(5000.0), Q16(0.5))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -212,9 +214,9 @@ TEST(TerrainGridTest, ClearQuarterAtAnUncoveredQuarterDoesNothing) {
   EXPECT_EQ(listener.calls.size(), 1u);
 
   // Worn below zero by a reveal: also uncovered.
-  grid.LeftLayer()(2, 1) = Q(-0.2);
+  grid.LeftLayer()(2, 1) = Q16(-0.2);
   EXPECT_FALSE(grid.ClearQuarterAt(P(0.1, 1.5)).has_value());
-  EXPECT_EQ(grid.LeftLayer()(2, 1), Q(-0.2));
+  EXPECT_EQ(grid.LeftLayer()(2, 1), Q16(-0.2));
   EXPECT_EQ(listener.calls.size(), 1u);
 }
 
@@ -232,10 +234,10 @@ TEST(TerrainGridTest, GetQuarterTriangleUsesTheCellSideAndCentre) {
     FixedTriangle expected;
   };
   const std::vector<Case> cases = {
-      {CellQuarter::Top, FixedTriangle(Q(0), Q(1), Q(1), Q(1), Q(0.5), Q(1.5))},
-      {CellQuarter::Bottom, FixedTriangle(Q(0), Q(2), Q(1), Q(2), Q(0.5), Q(1.5))},
-      {CellQuarter::Left, FixedTriangle(Q(0), Q(1), Q(0), Q(2), Q(0.5), Q(1.5))},
-      {CellQuarter::Right, FixedTriangle(Q(1), Q(1), Q(1), Q(2), Q(0.5), Q(1.5))},
+      {CellQuarter::Top, FixedTriangle(Q16(0), Q16(1), Q16(1), Q16(1), Q16(0.5), Q16(1.5))},
+      {CellQuarter::Bottom, FixedTriangle(Q16(0), Q16(2), Q16(1), Q16(2), Q16(0.5), Q16(1.5))},
+      {CellQuarter::Left, FixedTriangle(Q16(0), Q16(1), Q16(0), Q16(2), Q16(0.5), Q16(1.5))},
+      {CellQuarter::Right, FixedTriangle(Q16(1), Q16(1), Q16(1), Q16(2), Q16(0.5), Q16(1.5))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.quarter));
@@ -261,23 +263,23 @@ TEST(TerrainGridTest, RevealAreaReportsAQuarterOnTheCallThatUsesItsCoverUp) {
   TerrainGrid grid(SmallConfig());
   AreaListener listener(grid);
   const FixedVector2 inCell21 = P(0.7, 1.7);
-  grid.TopLayer()(2, 1) = Q(0.3);
+  grid.TopLayer()(2, 1) = Q16(0.3);
 
-  grid.RevealArea(inCell21, FixedQ16::Zero, Q(0.2));
-  EXPECT_EQ(grid.TopLayer()(2, 1).raw, Q(0.3).raw - Q(0.2).raw);
-  EXPECT_EQ(grid.LeftLayer()(2, 1).raw, 65536 - Q(0.2).raw);
+  grid.RevealArea(inCell21, FixedQ16::Zero, Q16(0.2));
+  EXPECT_EQ(grid.TopLayer()(2, 1).raw, Q16(0.3).raw - Q16(0.2).raw);
+  EXPECT_EQ(grid.LeftLayer()(2, 1).raw, 65536 - Q16(0.2).raw);
   EXPECT_TRUE(listener.calls.empty());
 
-  grid.RevealArea(inCell21, FixedQ16::Zero, Q(0.5));
-  EXPECT_EQ(grid.TopLayer()(2, 1).raw, Q(0.3).raw - Q(0.2).raw - Q(0.5).raw);
+  grid.RevealArea(inCell21, FixedQ16::Zero, Q16(0.5));
+  EXPECT_EQ(grid.TopLayer()(2, 1).raw, Q16(0.3).raw - Q16(0.2).raw - Q16(0.5).raw);
   ASSERT_EQ(listener.calls.size(), 1u);
   EXPECT_EQ(listener.calls[0].sender, &grid);
   EXPECT_EQ(listener.calls[0].cells, (std::vector<GridCellRef>{{2, 1, CellQuarter::Top}}));
 
   // A quarter already uncovered is skipped: reported once only.
   listener.calls.clear();
-  grid.RevealArea(inCell21, FixedQ16::Zero, Q(0.4));
-  EXPECT_EQ(grid.TopLayer()(2, 1).raw, Q(0.3).raw - Q(0.2).raw - Q(0.5).raw);
+  grid.RevealArea(inCell21, FixedQ16::Zero, Q16(0.4));
+  EXPECT_EQ(grid.TopLayer()(2, 1).raw, Q16(0.3).raw - Q16(0.2).raw - Q16(0.5).raw);
   ASSERT_EQ(listener.calls.size(), 1u);
   // The others now hold 1 - 0.2 - 0.5 - 0.4 < 0, in the order Top, Left, Right, Bottom.
   EXPECT_EQ(listener.calls[0].cells, (std::vector<GridCellRef>{{2, 1, CellQuarter::Left},
@@ -288,19 +290,19 @@ TEST(TerrainGridTest, RevealAreaReportsAQuarterOnTheCallThatUsesItsCoverUp) {
 TEST(TerrainGridTest, RevealAreaLeavesCoverAboveTheWearUnreported) {
   TerrainGrid grid(SmallConfig());
   AreaListener listener(grid);
-  grid.TopLayer()(2, 1) = Q(0.3);
-  grid.RevealArea(P(0.7, 1.7), FixedQ16::Zero, Q(0.5));
-  EXPECT_EQ(grid.TopLayer()(2, 1).raw, Q(0.3).raw - Q(0.5).raw);
+  grid.TopLayer()(2, 1) = Q16(0.3);
+  grid.RevealArea(P(0.7, 1.7), FixedQ16::Zero, Q16(0.5));
+  EXPECT_EQ(grid.TopLayer()(2, 1).raw, Q16(0.3).raw - Q16(0.5).raw);
   ASSERT_EQ(listener.calls.size(), 1u);
   EXPECT_EQ(listener.calls[0].cells, (std::vector<GridCellRef>{{2, 1, CellQuarter::Top}}));
 }
 
 TEST(TerrainGridTest, RevealAreaFadesToNothingAtTheRadius) {
-  TerrainGrid grid(GridConfig(Q(10.0), Q(10.0), Q(1.0)));
+  TerrainGrid grid(GridConfig(Q16(10.0), Q16(10.0), Q16(1.0)));
   // Centred on the left quarter's sample point of cell (5, 5).
   const FixedVector2 centre(grid.LeftSampleX()[5], grid.LeftSampleY()[5]);
-  grid.RevealArea(centre, Q(3.0), Q(0.5));
-  EXPECT_EQ(grid.LeftLayer()(5, 5), Q(0.5));
+  grid.RevealArea(centre, Q16(3.0), Q16(0.5));
+  EXPECT_EQ(grid.LeftLayer()(5, 5), Q16(0.5));
   // Neighbouring samples lose less the farther they are.
   EXPECT_GT(grid.RightLayer()(5, 5), grid.LeftLayer()(5, 5));
   EXPECT_GT(grid.RightLayer()(4, 5), grid.LeftLayer()(5, 5));
@@ -315,7 +317,7 @@ TEST(TerrainGridTest, RevealAreaFadesToNothingAtTheRadius) {
 TEST(TerrainGridTest, RevealAreaReportsInRowColumnAndQuarterOrder) {
   TerrainGrid grid(SmallConfig());
   AreaListener listener(grid);
-  grid.RevealArea(P(0.0, 1.0), Q(1.0), Q(100.0));
+  grid.RevealArea(P(0.0, 1.0), Q16(1.0), Q16(100.0));
   ASSERT_EQ(listener.calls.size(), 1u);
   const std::vector<GridCellRef>& cells = listener.calls[0].cells;
   ASSERT_FALSE(cells.empty());
@@ -350,11 +352,11 @@ TEST(TerrainGridTest, RevealAreaReportsInRowColumnAndQuarterOrder) {
 }
 
 TEST(TerrainGridTest, RevealAreaWithoutStrengthChangesNothing) {
-  for (const FixedQ16 strength : {FixedQ16::Zero, Q(-1.0)}) {
+  for (const FixedQ16 strength : {FixedQ16::Zero, Q16(-1.0)}) {
     TerrainGrid grid(SmallConfig());
     AreaListener listener(grid);
     const std::vector<GridLayer> before = Layers(grid);
-    grid.RevealArea(P(0.3, 1.3), Q(2.0), strength);
+    grid.RevealArea(P(0.3, 1.3), Q16(2.0), strength);
     EXPECT_EQ(Layers(grid), before);
     EXPECT_TRUE(listener.calls.empty());
   }
@@ -368,23 +370,23 @@ TEST(TerrainGridTest, RevealAreaStaysInsideTheGridWhateverTheCentre) {
     bool changesSomething;
   };
   const std::vector<Case> cases = {
-      {"overlapping the top left corner", P(-2.5, -0.5), Q(1.5), true},
-      {"overlapping the bottom right corner", P(2.5, 3.5), Q(1.5), true},
-      {"overlapping the left edge", P(-2.2, 1.5), Q(1.0), true},
-      {"overlapping the bottom edge", P(0.0, 3.2), Q(1.0), true},
-      {"covering the whole grid", P(0.0, 1.5), Q(30000.0), true},
-      {"far to the right", P(1000.0, 1.5), Q(2.0), false},
-      {"far below", P(0.0, 1000.0), Q(2.0), false},
-      {"far above the top left", P(-1000.0, -1000.0), Q(2.0), false},
+      {"overlapping the top left corner", P(-2.5, -0.5), Q16(1.5), true},
+      {"overlapping the bottom right corner", P(2.5, 3.5), Q16(1.5), true},
+      {"overlapping the left edge", P(-2.2, 1.5), Q16(1.0), true},
+      {"overlapping the bottom edge", P(0.0, 3.2), Q16(1.0), true},
+      {"covering the whole grid", P(0.0, 1.5), Q16(30000.0), true},
+      {"far to the right", P(1000.0, 1.5), Q16(2.0), false},
+      {"far below", P(0.0, 1000.0), Q16(2.0), false},
+      {"far above the top left", P(-1000.0, -1000.0), Q16(2.0), false},
       {"at the extremes of the number range", FixedVector2(FixedQ16::MaxValue, FixedQ16::MinValue),
-       Q(5.0), false},
+       Q16(5.0), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TerrainGrid grid(SmallConfig());
     AreaListener listener(grid);
     const std::vector<GridLayer> before = Layers(grid);
-    ASSERT_NO_THROW(grid.RevealArea(c.centre, c.radius, Q(100.0)));
+    ASSERT_NO_THROW(grid.RevealArea(c.centre, c.radius, Q16(100.0)));
     EXPECT_EQ(Layers(grid) != before, c.changesSomething);
     EXPECT_EQ(!listener.calls.empty(), c.changesSomething);
   }
@@ -396,8 +398,8 @@ TEST(TerrainGridTest, UpdatesOffFreezesTheGrid) {
   grid.UpdatesOff = true;
   const std::vector<GridLayer> before = Layers(grid);
   EXPECT_FALSE(grid.ClearQuarterAt(P(0.5, 1.5)).has_value());
-  grid.RevealArea(P(0.5, 1.5), Q(2.0), Q(100.0));
-  grid.RevealArea(P(0.3, 1.3), FixedQ16::Zero, Q(100.0));
+  grid.RevealArea(P(0.5, 1.5), Q16(2.0), Q16(100.0));
+  grid.RevealArea(P(0.3, 1.3), FixedQ16::Zero, Q16(100.0));
   EXPECT_EQ(Layers(grid), before);
   EXPECT_TRUE(listener.calls.empty());
 }
@@ -420,8 +422,8 @@ TEST(TerrainGridTest, CloneCopiesLayersAndSharesSubscribers) {
   ASSERT_TRUE(copy->ClearQuarterAt(P(-1.5, 0.1)).has_value());
   EXPECT_EQ(copy->TopLayer()(0, 0), FixedQ16::Zero);
   EXPECT_EQ(grid.TopLayer()(0, 0), FixedQ16::One);
-  grid.RevealArea(P(1.7, 2.7), FixedQ16::Zero, Q(0.25));
-  EXPECT_EQ(grid.TopLayer()(3, 2), Q(0.75));
+  grid.RevealArea(P(1.7, 2.7), FixedQ16::Zero, Q16(0.25));
+  EXPECT_EQ(grid.TopLayer()(3, 2), Q16(0.75));
   EXPECT_EQ(copy->TopLayer()(3, 2), FixedQ16::One);
 
   // The original's listener hears the copy, with the copy as sender.
@@ -445,9 +447,9 @@ TEST(TerrainGridTest, CloneKeepsUpdatesOff) {
 
 TEST(GridLayerTest, AccessOutsideTheLayerThrows) {
   GridLayer layer(3, 2, FixedQ16::One);
-  layer(2, 1) = Q(0.5);
-  EXPECT_EQ(layer(2, 1), Q(0.5));
-  EXPECT_EQ(layer.Values()[2 * 2 + 1], Q(0.5));
+  layer(2, 1) = Q16(0.5);
+  EXPECT_EQ(layer(2, 1), Q16(0.5));
+  EXPECT_EQ(layer.Values()[2 * 2 + 1], Q16(0.5));
   EXPECT_THROW(layer(3, 0), std::out_of_range);
   EXPECT_THROW(layer(0, 2), std::out_of_range);
   EXPECT_THROW(layer(-1, 0), std::out_of_range);
