@@ -603,68 +603,72 @@ TEST(CommandRefusalTest, EveryCommandOfTheManifestRefusesWithItsReasonAndChanges
     std::function<void(LevelConfig&)> configure;
     std::function<void(LevelSimulation&)> arrange;
     CommandRefusal reason;
-    bool throwsWhenStrict;
+    // In strict mode: returns the refusal, or throws one of the two types naming the command
+    // and the reason.
+    enum { Returns, ThrowsInvalidCommand, ThrowsLevelModel } strict;
   };
   const auto loans = [](LevelSimulation& sim, int32_t count) {
     sim.LevelState().Debt = FixedQ32::FromQ16(sim.Config().LoanAmount) * count;
   };
   const std::vector<Case> cases = {
       {"a second ending", NoArgs(0, CommandType::BeginEnding), nullptr,
-       [](LevelSimulation& sim) { sim.BeginEnding(); }, CommandRefusal::EndingAlreadyBegun, false},
+       [](LevelSimulation& sim) { sim.BeginEnding(); }, CommandRefusal::EndingAlreadyBegun,
+       Case::Returns},
       {"the hundred-and-first loan", NoArgs(0, CommandType::TakeLoan), nullptr,
-       [&](LevelSimulation& sim) { loans(sim, 100); }, CommandRefusal::LoanLimitReached, true},
+       [&](LevelSimulation& sim) { loans(sim, 100); }, CommandRefusal::LoanLimitReached,
+       Case::ThrowsLevelModel},
       {"a tier beyond the last", NoArgs(0, CommandType::BuyNextTier), nullptr,
        [](LevelSimulation& sim) { sim.LevelState().TierCounter = 1; },
-       CommandRefusal::TierLimitReached, false},
+       CommandRefusal::TierLimitReached, Case::Returns},
       {"a tier without the money", NoArgs(0, CommandType::BuyNextTier), nullptr,
        [](LevelSimulation& sim) { sim.LevelState().Money = Q32(299); },
-       CommandRefusal::NotEnoughMoney, true},
+       CommandRefusal::NotEnoughMoney, Case::ThrowsInvalidCommand},
       {"an extension with none left", NoArgs(0, CommandType::ExtendTime), nullptr,
        [](LevelSimulation& sim) { sim.LevelState().ExtensionsLeft = 0; },
-       CommandRefusal::NoExtensionLeft, false},
+       CommandRefusal::NoExtensionLeft, Case::Returns},
       {"a second extension with one left", NoArgs(0, CommandType::ExtendTime), nullptr,
        [](LevelSimulation& sim) {
          sim.ExtendLevelTime();
          sim.LevelState().ExtensionsLeft = 1;
        },
-       CommandRefusal::AlreadyExtended, false},
+       CommandRefusal::AlreadyExtended, Case::Returns},
       {"an offer of 0", NoArgs(0, CommandType::AcceptOffer0),
        [](LevelConfig& config) { config.OfferStartAmount = 0; }, nullptr,
-       CommandRefusal::NoOfferOpen, false},
+       CommandRefusal::NoOfferOpen, Case::Returns},
       {"a second offer", NoArgs(0, CommandType::AcceptOffer1), nullptr,
        [](LevelSimulation& sim) { sim.AcceptMarketOffer(*sim.LevelState().Markets[0]); },
-       CommandRefusal::OfferAlreadyAccepted, false},
+       CommandRefusal::OfferAlreadyAccepted, Case::Returns},
       // The pipe network's commands (their own tests cover every refusal).
       {"an attachment without the money",
        {0, CommandType::PlaceStorageAttachment, -1, {0}},
        nullptr,
        [](LevelSimulation& sim) { sim.LevelState().Money = Q32(199); },
        CommandRefusal::NotEnoughMoney,
-       true},
+       Case::ThrowsInvalidCommand},
       {"an attachment beside a market",
        {0, CommandType::PlaceStorageAttachment, -1, {Q16(-165).raw}},
        nullptr,
        nullptr,
        CommandRefusal::PositionTaken,
-       false},
+       Case::Returns},
       {"an unlock of a network that digs rock",
        {0, CommandType::UnlockStorageAttachment, 0, {}},
        nullptr,
        [](LevelSimulation& sim) { AttachmentWithRoot(sim).CanDigRock = true; },
        CommandRefusal::RockAlreadyUnlocked,
-       false},
+       Case::Returns},
       {"an attachment upgrade beyond the last",
        {0, CommandType::UpgradeStorageAttachment, 0, {}},
        nullptr,
        [](LevelSimulation& sim) { AttachmentWithRoot(sim).Level = 2; },
        CommandRefusal::AttachmentAtTopLevel,
-       false},
+       Case::Returns},
       {"a link from a full node",
        {0, CommandType::BuildLink, 2, {0, Q16(40).raw}},
        [](LevelConfig& config) { config.MaxLinksPerNode = Q16(1); },
        [](LevelSimulation& sim) { AttachmentWithRoot(sim); },
        CommandRefusal::NodeFull,
-       true},
+       Case::ThrowsLevelModel},
       {"an upgrade of a link not dug yet",
        {0, CommandType::UpgradeLink, 0, {}},
        nullptr,
@@ -672,13 +676,13 @@ TEST(CommandRefusalTest, EveryCommandOfTheManifestRefusesWithItsReasonAndChanges
          sim.BuildLinkFromNode(AttachmentWithRoot(sim), FixedVector2(Q16(0), Q16(40)));
        },
        CommandRefusal::LinkNotDug,
-       false},
+       Case::Returns},
       {"a node option where the level has none",
        {0, CommandType::ToggleNodeOption, 0, {}},
        nullptr,
        nullptr,
        CommandRefusal::NodeOptionDisabled,
-       false},
+       Case::Returns},
   };
   // The commands whose rules have no refusal.
   const std::vector<CommandType> neverRefused = {
@@ -721,8 +725,18 @@ TEST(CommandRefusalTest, EveryCommandOfTheManifestRefusesWithItsReasonAndChanges
       subscriptions.push_back(sim->EndingStarted.Subscribe(count));
       subscriptions.push_back(sim->TimedObjectRouted.Subscribe(count));
 
-      if (strict && c.throwsWhenStrict) {
-        EXPECT_ANY_THROW(CommandReplayer::ApplyCommand(*sim, c.command));
+      if (strict && c.strict != Case::Returns) {
+        try {
+          CommandReplayer::ApplyCommand(*sim, c.command);
+          ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error& e) {
+          const bool levelModel = dynamic_cast<const LevelModelException*>(&e) != nullptr;
+          const bool invalidCommand = dynamic_cast<const InvalidCommandException*>(&e) != nullptr;
+          EXPECT_EQ(levelModel, c.strict == Case::ThrowsLevelModel);
+          EXPECT_EQ(invalidCommand, c.strict == Case::ThrowsInvalidCommand);
+          EXPECT_EQ(std::string(e.what()), CommandTypeName(c.command.Code) + " refused: " +
+                                               std::string(CommandRefusalText(c.reason)));
+        }
       } else {
         const CommandResult result = CommandReplayer::ApplyCommand(*sim, c.command);
         EXPECT_FALSE(result.Accepted());
@@ -735,28 +749,6 @@ TEST(CommandRefusalTest, EveryCommandOfTheManifestRefusesWithItsReasonAndChanges
       EXPECT_EQ(after.recorded, before.recorded);
       EXPECT_EQ(events, 0);
     }
-  }
-}
-
-TEST(CommandRefusalTest, StrictRefusalsThrowTheirTypeNamingTheCommandAndTheReason) {
-  auto sim = Make({.strict = true});
-  sim->LevelState().Debt = FixedQ32::FromQ16(SmallConfig().LoanAmount) * 100;
-  try {
-    sim->TakeLoan();
-    ADD_FAILURE() << "no exception";
-  } catch (const LevelModelException& e) {
-    EXPECT_EQ(
-        std::string(e.what()),
-        "TakeLoan refused: " + std::string(CommandRefusalText(CommandRefusal::LoanLimitReached)));
-  }
-  sim->LevelState().Money = Q32(1);
-  try {
-    sim->BuyNextTier();
-    ADD_FAILURE() << "no exception";
-  } catch (const InvalidCommandException& e) {
-    EXPECT_EQ(
-        std::string(e.what()),
-        "BuyNextTier refused: " + std::string(CommandRefusalText(CommandRefusal::NotEnoughMoney)));
   }
 }
 
