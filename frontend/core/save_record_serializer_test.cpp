@@ -571,12 +571,9 @@ TEST(SaveRecordCountTest, CountsBeyondTheBytesLeftAreRefusedBeforeAnythingIsRead
   Bytes profile = Fixture("profile_v1.hex");
   profile.resize(profile.size() - 12);  // drop ClaimedIdsA: count 2 and two ids
   const auto withCount = [](Bytes prefix, int32_t count) {
-    return WithInt(
-        [&] {
-          prefix.resize(prefix.size() + 4);
-          return prefix;
-        }(),
-        prefix.size(), count);
+    const std::size_t at = prefix.size();  // before the resize: argument order is unspecified
+    prefix.resize(at + 4);
+    return WithInt(prefix, at, count);
   };
   Bytes unlocks = Fixture("unlock_record_v1.hex");
   unlocks.resize(21);  // header and version
