@@ -162,14 +162,23 @@ int32_t Keychain::LoadLocked() {
   }
   Bytes bytes(static_cast<std::size_t>(st.st_size));
   std::size_t got = 0;
+  int readError = 0;
   while (got < bytes.size()) {
     const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0) readError = errno;
     if (n <= 0) break;
     got += static_cast<std::size_t>(n);
   }
   ::close(fd);
-  bytes.resize(got);
+  if (got < bytes.size()) {
+    // A failed or short read says nothing about the file's contents: setting it aside as
+    // damaged would forget every stored login over a passing I/O error. Report it; the next
+    // call reads again.
+    logger->error("cannot read {}: {}", path.string(),
+                  readError != 0 ? std::strerror(readError) : "the file shrank while read");
+    return kKeychainIoError;
+  }
   auto parsed = ParseKeychainItems(bytes);
   if (!parsed) {
     auto aside = path;
