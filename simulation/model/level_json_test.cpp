@@ -67,7 +67,7 @@ TEST(LevelConfigJsonTest, EveryRawValueClassReadsBackTheSameRaw) {
     SCOPED_TRACE(raw);
     // Members no validation rule constrains: a scalar and an array entry.
     config.WalkerSpeed = FixedQ16::FromRaw(raw);
-    config.AttachmentUpgradePrices = {FixedQ16::FromRaw(raw), FixedQ16::FromRaw(-raw / 2)};
+    config.AttachmentUpgradePrices = {FixedQ16::FromRaw(raw), FixedQ16::FromRaw(-(raw / 2))};
     const LevelConfig back = LevelConfig::FromJson(LevelConfigToJson(config).dump());
     EXPECT_EQ(back.WalkerSpeed.raw, raw);
     EXPECT_EQ(back.AttachmentUpgradePrices, config.AttachmentUpgradePrices);
