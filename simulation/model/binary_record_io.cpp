@@ -29,12 +29,13 @@ void WriteList(BinaryWriter& writer, std::span<const T> values, WriteElement wri
   for (const T& v : values) write(writer, v);
 }
 
-// The count is checked against the bytes left before anything is allocated.
+// The count is checked against the bytes left, and the list grows only as elements are read:
+// an element takes more memory than its bytes (a string 24 or 32 for its one length byte), so
+// reserving for a damaged count could ask for gigabytes before the first element fails.
 template <typename T, typename ReadElement>
 std::vector<T> ReadList(BinaryReader& reader, std::size_t minElementBytes, ReadElement read) {
   const int32_t count = reader.ReadCount(minElementBytes);
   std::vector<T> out;
-  out.reserve(static_cast<std::size_t>(count));
   for (int32_t i = 0; i < count; ++i) out.push_back(read(reader));
   return out;
 }

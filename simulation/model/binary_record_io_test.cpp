@@ -1,12 +1,14 @@
 #include "simulation/model/binary_record_io.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -638,6 +640,62 @@ TEST(BinaryRecordIOTest, ReadersRefuseMalformedInput) {
     } catch (const BinaryReadException& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
           << c.name << ": " << e.what();
+    }
+  }
+}
+
+// Bytes that read as zeros and take no memory until written: room for the largest count a
+// record may hold without a test allocating it.
+class ZeroPages {
+ public:
+  explicit ZeroPages(std::size_t size) : size_(size) {
+    void* at = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (at != MAP_FAILED) data_ = static_cast<uint8_t*>(at);
+  }
+  ~ZeroPages() {
+    if (data_ != nullptr) munmap(data_, size_);
+  }
+  ZeroPages(const ZeroPages&) = delete;
+  ZeroPages& operator=(const ZeroPages&) = delete;
+  uint8_t* data() const { return data_; }
+  std::span<const uint8_t> bytes() const { return {data_, size_}; }
+
+ private:
+  std::size_t size_;
+  uint8_t* data_ = nullptr;
+};
+
+TEST(BinaryRecordIOTest, AHugeCountThatFitsTheBytesFailsAtItsFirstDamagedElement) {
+  // The count fits the bytes left, one byte per string, but 2^31 - 1 strings would take some
+  // 64 GiB in memory: the list grows as elements are read, so the damaged first string fails
+  // the read before anything is allocated for the count.
+  constexpr std::size_t kCount = std::numeric_limits<int32_t>::max();
+  struct Case {
+    const char* name;
+    Reader read;
+    Bytes head;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a string list whose first length runs over five bytes",
+       [](BinaryReader& r) { BinaryRecordIO::ReadStringList(r); },
+       B({0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), "malformed string length"},
+      {"a table whose first inner count is negative",
+       [](BinaryReader& r) { BinaryRecordIO::ReadIntTable(r); },
+       B({0xFF, 0xFF, 0xFF, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF}), "negative element count -1"},
+  };
+  ZeroPages pages(4 + kCount);
+  ASSERT_NE(pages.data(), nullptr) << "no address space for the fixture";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::copy(c.head.begin(), c.head.end(), pages.data());
+    BinaryReader reader(pages.bytes());
+    try {
+      c.read(reader);
+      ADD_FAILURE() << "accepted";
+    } catch (const BinaryReadException& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
   }
 }
