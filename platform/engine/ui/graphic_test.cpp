@@ -1,0 +1,143 @@
+// Graphics: mesh building and effects, text metrics, images, cross-fades, rebuilds only when
+// dirty, and what the canvas hands to the draw list.
+#include "platform/engine/ui/graphic.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/render/render_system.h"
+#include "platform/engine/ui/base_mesh_effect.h"
+#include "platform/engine/ui/canvas_group.h"
+#include "platform/engine/ui/mask.h"
+#include "platform/engine/ui/text.h"
+#include "platform/engine/ui/tmp_text.h"
+#include "platform/engine/ui/ui_system.h"
+#include "testing/engine_fixture/canvas_fixture.h"
+#include "testing/engine_fixture/engine_fixture.h"
+
+namespace platform::engine {
+namespace {
+
+class GraphicTest : public EngineFixture {
+ protected:
+  void SetUp() override { canvas_ = CanvasFixture::MakeCanvas(); }
+  Ref<Canvas> canvas_;
+};
+
+TEST_F(GraphicTest, ShadowDoublesAndOutlineQuintuplesTheVertices) {
+  struct Case {
+    const char* name;
+    int shadows;
+    int outlines;
+    int vertices;
+  };
+  const Case cases[] = {
+      {"plain", 0, 0, 4}, {"shadow", 1, 0, 8}, {"outline", 0, 1, 20}, {"both", 1, 1, 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto img = CanvasFixture::AddBox(canvas_, c.name, {0, 0, 10, 10});
+    for (int i = 0; i < c.shadows; ++i) img->gameObject()->AddComponent<Shadow>();
+    for (int i = 0; i < c.outlines; ++i) img->gameObject()->AddComponent<Outline>();
+    img->Rebuild();
+    const auto& cr = *img->canvasRenderer();
+    EXPECT_EQ(cr.vertexCount(), c.vertices);
+    EXPECT_EQ(cr.indices().size(), static_cast<std::size_t>(c.vertices / 4 * 6));
+    for (int32_t i : cr.indices()) EXPECT_LT(i, c.vertices);
+  }
+  // The shadow lies under the graphic: drawn first, moved by its distance, in its colour.
+  auto img = CanvasFixture::AddBox(canvas_, "Label", {0, 0, 10, 10});
+  auto shadow = img->gameObject()->AddComponent<Shadow>();
+  shadow->effectDistance = {2, -3};
+  img->Rebuild();
+  const auto& v = img->canvasRenderer()->vertices();
+  EXPECT_EQ(v[0].position, v[4].position + Vector3(2, -3, 0));
+  EXPECT_EQ(v[0].color, Color32(0, 0, 0, 128));
+  EXPECT_EQ(v[4].color, Color32(255, 255, 255, 255));
+}
+
+TEST_F(GraphicTest, MeshesAreRebuiltOnlyWhenDirty) {
+  auto img = CanvasFixture::AddBox(canvas_, "Icon", {0, 0, 10, 10});
+  StepFrames(1);
+  UiSystem& ui = UiSystem::Get();
+  const int64_t before = ui.meshRebuilds();
+  StepFrames(5);
+  EXPECT_EQ(ui.meshRebuilds(), before);
+  img->SetColor(Color::red());
+  img->SetColor(Color::blue());  // twice in a frame: one rebuild
+  StepFrames(2);
+  EXPECT_EQ(ui.meshRebuilds(), before + 1);
+  EXPECT_EQ(img->canvasRenderer()->vertices()[0].color, Color32(0, 0, 255, 255));
+  img->rectTransform()->SetSizeDelta({20, 20});
+  StepFrames(1);
+  EXPECT_EQ(ui.meshRebuilds(), before + 2);
+  img->SetFillAmount(3);
+  EXPECT_FLOAT_EQ(img->fillAmount(), 1.0f);
+  img->SetFillAmount(-1);
+  EXPECT_FLOAT_EQ(img->fillAmount(), 0.0f);
+}
+
+TEST_F(GraphicTest, TextSizesComeFromTheHeadlessMetrics) {
+  auto go = GameObject::Create("Label");
+  go->transform()->SetParent(canvas_->transform(), false);
+  auto text = go->AddComponent<Text>();
+  text->rectTransform()->SetSizeDelta({100, 100});
+  text->SetFontSize(20);
+  text->SetText("hello world<b>!</b>");  // tags take no room
+  EXPECT_FLOAT_EQ(text->preferredWidth(), 12 * 10.0f);
+  EXPECT_FLOAT_EQ(text->preferredHeight(), 40.0f);  // "hello " / "world!" at width 100
+  text->Rebuild();
+  EXPECT_EQ(text->canvasRenderer()->vertexCount(), 11 * 4);  // a quad per visible character
+  text->horizontalOverflow = HorizontalWrapMode::Overflow;
+  EXPECT_FLOAT_EQ(text->preferredHeight(), 20.0f);
+
+  auto tmp = GameObject::Create("Tmp")->AddComponent<TextMeshProUGUI>();
+  tmp->SetFontSize(10);
+  tmp->SetText("\xF0\x9F\x98\x80 ok");  // three code points and a space
+  EXPECT_FLOAT_EQ(tmp->preferredWidth(), 4 * 5.0f);
+  EXPECT_EQ(tmp->characterCount(), 3);
+  EXPECT_EQ(static_cast<int>(TextAlignmentOptions::TopLeft), 257);
+  EXPECT_EQ(static_cast<int>(TextAlignmentOptions::Top), 258);
+  EXPECT_EQ(static_cast<int>(TextAlignmentOptions::TopRight), 260);
+}
+
+TEST_F(GraphicTest, CrossFadesRunOnTheCanvasRenderer) {
+  auto img = CanvasFixture::AddBox(canvas_, "Fader", {0, 0, 10, 10});
+  img->CrossFadeAlpha(0.0f, 0.5f, true);
+  Time::SetTimeScale(0.0f);  // ignoring the time scale, it still runs
+  StepSeconds(0.25);
+  EXPECT_NEAR(img->canvasRenderer()->GetAlpha(), 0.5f, 0.05f);
+  StepSeconds(0.5);
+  EXPECT_FLOAT_EQ(img->canvasRenderer()->GetAlpha(), 0.0f);
+  EXPECT_EQ(img->color(), Color::white());               // the graphic's own colour stays
+  img->CrossFadeColor(Color::red(), 1.0f, false, true);  // scaled time: held at scale 0
+  StepSeconds(0.5);
+  EXPECT_EQ(img->canvasRenderer()->GetColor(), Color(1, 1, 1, 0));
+}
+
+class Recorder final : public IRenderer {
+ public:
+  bool WantsFrames() const override { return true; }
+  void RenderFrame(const FrameView& frame) override { last = frame; }
+  void RenderCamera(const CameraView&, RenderTexture*) override {}
+  bool ReadPixels(RenderTexture*, Rect, Texture2D&, int32_t, int32_t) override { return false; }
+  FrameView last;
+};
+
+TEST_F(GraphicTest, CanvasesGiveOverlayItemsWithGroupAlphaAndMaskClips) {
+  auto recorder = std::make_shared<Recorder>();
+  Rendering::SetRenderer(recorder);
+  auto view = CanvasFixture::AddBox(canvas_, "View", {10, 10, 100, 100});
+  view->gameObject()->AddComponent<Mask>()->showMaskGraphic = false;
+  auto row = CanvasFixture::AddBox(view, "Row", {0, 50, 100, 100});
+  view->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+  StepFrames(1);
+  ASSERT_EQ(recorder->last.overlay.size(), 1u);  // the mask's own graphic is not drawn
+  const DrawItem& item = recorder->last.overlay[0];
+  EXPECT_TRUE(item.clipped);
+  EXPECT_EQ(item.clipRect, Rect(10, 10, 100, 100));
+  EXPECT_EQ(item.vertices[0].position, Vector3(10, 60, 0));  // screen pixels
+  EXPECT_EQ(item.vertices[0].color.a, 128);
+  (void)row;
+}
+
+}  // namespace
+}  // namespace platform::engine
