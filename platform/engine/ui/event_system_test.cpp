@@ -8,9 +8,12 @@
 
 #include "platform/engine/core/engine_local.h"
 #include "platform/engine/render/camera.h"
+#include "platform/engine/render/collider_2d.h"
 #include "platform/engine/render/sorting_layer.h"
+#include "platform/engine/render/sprite_renderer.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas_group.h"
+#include "platform/engine/ui/event_trigger.h"
 #include "platform/engine/ui/mask.h"
 #include "testing/engine_fixture/canvas_fixture.h"
 #include "testing/engine_fixture/engine_fixture.h"
@@ -175,6 +178,21 @@ TEST_F(EventSystemTest, RaycastOrder) {
          CanvasFixture::AddBox(view, "Row", {-60, -60, 200, 200});  // reaches (0, 0)
        },
        ""},
+      {"colliders through a camera's raycaster, under the overlay, by sorting order",
+       [] {
+         auto cam = MakeCamera("Cam", 0);
+         cam->gameObject()->AddComponent<Physics2DRaycaster>();
+         // The screen point (50, 50) is world (-6.45, -4.67) for a 2048 x 1536 view at size 5.
+         const Vector3 at = cam->ScreenToWorldPoint({50, 50, 10});
+         for (const char* name : {"Rock", "Gem"}) {
+           auto go = GameObject::Create(name);
+           go->transform()->SetPosition(at);
+           go->AddComponent<BoxCollider2D>();
+           go->AddComponent<SpriteRenderer>()->SetSortingOrder(name[0] == 'G' ? 1 : 0);
+         }
+         CanvasFixture::AddBox(CanvasFixture::MakeCanvas(), "O", {0, 0, 100, 100});
+       },
+       "O Gem Rock"},
       {"not a raycast target, inactive or disabled: no hit",
        [] {
          auto c = CanvasFixture::MakeCanvas();
@@ -247,6 +265,21 @@ TEST_F(EventSystemTest, ATapClicksThroughTheTouchPath) {
   EXPECT_EQ(clicks, 1);
   Tap({500, 500});
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, EventTriggersForwardByType) {
+  auto c = CanvasFixture::MakeCanvas();
+  auto icon = CanvasFixture::AddBox(c, "Icon", {0, 0, 100, 100});
+  auto trigger = icon->gameObject()->AddComponent<EventTrigger>();
+  std::string log;
+  trigger->AddEntry(EventTriggerType::PointerEnter, [&](BaseEventData&) { log += "enter "; });
+  trigger->AddEntry(EventTriggerType::PointerDown, [&](BaseEventData&) { log += "down "; });
+  auto& exit =
+      trigger->AddEntry(EventTriggerType::PointerExit, [&](BaseEventData&) { log += "x "; });
+  exit.callback.RemoveAllListeners();  // re-wired, as a legend entry is
+  exit.callback.AddListener([&](BaseEventData&) { log += "exit "; });
+  Tap({50, 50});
+  EXPECT_EQ(log, "enter down exit ");
 }
 
 TEST_F(EventSystemTest, ADragPastTheThresholdCancelsTheClick) {
