@@ -33,9 +33,12 @@ class EngineEvent {
   using Function = std::function<void(A...)>;
 
   EngineEvent() = default;
-  // Copies carry no listeners: an event belongs to its component.
+  // Copies carry no listeners: an event belongs to its component. A move keeps them (an event
+  // held in a growing vector, as a trigger's entries are).
   EngineEvent(const EngineEvent&) {}
   EngineEvent& operator=(const EngineEvent&) { return *this; }
+  EngineEvent(EngineEvent&&) noexcept = default;
+  EngineEvent& operator=(EngineEvent&&) noexcept = default;
 
   ListenerId AddListener(Function f) {
     auto entry = std::make_shared<Entry>();

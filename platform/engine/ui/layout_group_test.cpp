@@ -193,6 +193,16 @@ TEST_F(LayoutTest, AVerticalListWithAFitterGrowsWithItsRows) {
   Child(content, 10);
   LayoutRebuilder::ForceRebuildLayoutImmediate(content);
   EXPECT_FLOAT_EQ(content->rect().height, 8 + 20 + 20 + 40 + 10 + 3 * 4 + 8);
+
+  // A list of rows that are groups themselves goes down whole, its parent first: the rows'
+  // groups must not reach up into the destroyed list.
+  auto row = Child(content, 30);
+  row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+  Child(row, 10);
+  StepFrames(1);
+  Object::Destroy(content->gameObject());
+  StepFrames(1);
+  EXPECT_EQ(logs().Count(LogType::Exception), 0u);
 }
 
 TEST_F(LayoutTest, GridsFillRowsOrColumnsFromTheirCorner) {

@@ -20,12 +20,15 @@ bool HasActiveGroup(const GameObject& go) {
 
 void LayoutRebuilder::MarkLayoutForRebuild(const Ref<RectTransform>& rect) {
   RectTransform* root = rect.get();
-  if (root == nullptr || !root->gameObject()->activeInHierarchy()) return;
+  if (root == nullptr) return;
+  if (GameObject* go = root->gameObject().get(); go == nullptr || !go->activeInHierarchy()) return;
   UiSystem& ui = UiSystem::Get();
   if (ui.rebuildingLayout()) return;
   for (Transform* p = root->parentTransform(); p != nullptr; p = p->parentTransform()) {
+    // A parent already destroyed (its tree is going down, children last) ends the chain.
     auto* parent = dynamic_cast<RectTransform*>(p);
-    if (parent == nullptr || !HasActiveGroup(*parent->gameObject())) break;
+    GameObject* go = parent != nullptr ? parent->gameObject().get() : nullptr;
+    if (go == nullptr || !HasActiveGroup(*go)) break;
     root = parent;
   }
   ui.MarkLayoutDirty(root);
