@@ -14,7 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <tuple>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -57,12 +57,48 @@ constexpr FixedQ16 kRayStep = FixedQ16::FromFloat(0.001f);
 constexpr FixedQ16 kRayClearance = FixedQ16::FromFloat(0.0001f);
 constexpr FixedQ16 kRateOffset = FixedQ16::FromInt(50);
 
+// The loops of an edge, in the order they were added: nearly always one or two, kept in place so
+// that a trace (two edges per working link) allocates nothing per edge.
+class EdgeLoops {
+ public:
+  const int32_t* begin() const { return size_ <= kInline ? inline_.data() : more_.data(); }
+  const int32_t* end() const { return begin() + size_; }
+  bool empty() const { return size_ == 0; }
+  int32_t back() const { return *(end() - 1); }
+  bool contains(int32_t loop) const { return std::find(begin(), end(), loop) != end(); }
+  void push_back(int32_t loop) {
+    if (size_ < kInline) {
+      inline_[size_++] = loop;
+      return;
+    }
+    if (size_ == kInline) more_.assign(inline_.begin(), inline_.end());
+    more_.push_back(loop);
+    ++size_;
+  }
+  // Removes every occurrence, keeping the order of the rest.
+  void erase(int32_t loop) {
+    int32_t* data = size_ <= kInline ? inline_.data() : more_.data();
+    const std::size_t kept = static_cast<std::size_t>(std::remove(data, data + size_, loop) - data);
+    if (size_ > kInline) {
+      more_.resize(kept);
+      if (kept <= kInline) std::copy(more_.begin(), more_.end(), inline_.begin());
+    }
+    size_ = kept;
+  }
+
+ private:
+  static constexpr std::size_t kInline = 2;
+  std::array<int32_t, kInline> inline_{};
+  std::vector<int32_t> more_;
+  std::size_t size_ = 0;
+};
+
 struct Edge {
   int32_t link;
   int32_t from;  // node indices
   int32_t to;
   FixedQ16 angle;
-  std::vector<int32_t> loops;
+  EdgeLoops loops;
 };
 
 // The result for the deposits with second-kind content: rates and the links of the one loop
@@ -180,13 +216,26 @@ class RayIndex {
       maxY_ = std::max<int64_t>({maxY_, a.Y.raw, b.Y.raw});
     }
     if (edges.empty() || maxY_ - minY_ >= kLimit || maxX_ - minX_ >= kLimit) return;
-    rows_.resize(static_cast<std::size_t>((maxY_ - minY_) / kRow) + 1);
-    for (std::size_t i = 0; i < edges.size(); i += 2) {
+    // The edges of row r are rowEdges_[rowStart_[r] .. rowStart_[r + 1]], in edge order.
+    const auto rows = static_cast<std::size_t>((maxY_ - minY_) / kRow) + 1;
+    const auto span = [&](std::size_t i) {
       const FixedVector2 a = position(edges[i].from);
       const FixedVector2 b = position(edges[i].to);
-      const int64_t r0 = (std::min<int64_t>(a.Y.raw, b.Y.raw) - minY_) / kRow;
-      const int64_t r1 = (std::max<int64_t>(a.Y.raw, b.Y.raw) - minY_) / kRow;
-      for (int64_t r = r0; r <= r1; ++r) rows_[static_cast<std::size_t>(r)].push_back(i);
+      return std::make_pair(
+          static_cast<std::size_t>((std::min<int64_t>(a.Y.raw, b.Y.raw) - minY_) / kRow),
+          static_cast<std::size_t>((std::max<int64_t>(a.Y.raw, b.Y.raw) - minY_) / kRow));
+    };
+    rowStart_.assign(rows + 1, 0);
+    for (std::size_t i = 0; i < edges.size(); i += 2) {
+      const auto [r0, r1] = span(i);
+      for (std::size_t r = r0; r <= r1; ++r) ++rowStart_[r + 1];
+    }
+    for (std::size_t r = 0; r < rows; ++r) rowStart_[r + 1] += rowStart_[r];
+    rowEdges_.resize(rowStart_.back());
+    std::vector<std::size_t> fill(rowStart_.begin(), rowStart_.end() - 1);
+    for (std::size_t i = 0; i < edges.size(); i += 2) {
+      const auto [r0, r1] = span(i);
+      for (std::size_t r = r0; r <= r1; ++r) rowEdges_[fill[r]++] = i;
     }
     marks_.assign(edges.size(), 0);
     narrow_ = true;
@@ -217,18 +266,18 @@ class RayIndex {
     const int64_t r0 = (std::max(rayMinY, minY_) - minY_) / kRow;
     const int64_t r1 = (std::min(rayMaxY, maxY_) - minY_) / kRow;
     ++mark_;
-    for (int64_t r = r0; r <= r1; ++r) {
-      for (const std::size_t i : rows_[static_cast<std::size_t>(r)]) {
-        if (marks_[i] == mark_) continue;
-        marks_[i] = mark_;
-        const FixedVector2 a = position(edges[i].from);
-        const FixedVector2 b = position(edges[i].to);
-        // Segments that meet share a point, so boxes apart rule a crossing out.
-        if (std::max(a.X.raw, b.X.raw) < rayMinX || std::min(a.X.raw, b.X.raw) > rayMaxX) {
-          continue;
-        }
-        test(i);
+    for (auto k = rowStart_[static_cast<std::size_t>(r0)];
+         k < rowStart_[static_cast<std::size_t>(r1) + 1]; ++k) {
+      const std::size_t i = rowEdges_[k];
+      if (marks_[i] == mark_) continue;
+      marks_[i] = mark_;
+      const FixedVector2 a = position(edges[i].from);
+      const FixedVector2 b = position(edges[i].to);
+      // Segments that meet share a point, so boxes apart rule a crossing out.
+      if (std::max(a.X.raw, b.X.raw) < rayMinX || std::min(a.X.raw, b.X.raw) > rayMaxX) {
+        continue;
       }
+      test(i);
     }
   }
 
@@ -236,7 +285,8 @@ class RayIndex {
   static constexpr int64_t kRow = int64_t{16} << 16;
   static constexpr int64_t kLimit = int64_t{32768} << 16;
   int64_t minX_ = INT64_MAX, maxX_ = INT64_MIN, minY_ = INT64_MAX, maxY_ = INT64_MIN;
-  std::vector<std::vector<std::size_t>> rows_;
+  std::vector<std::size_t> rowStart_;
+  std::vector<std::size_t> rowEdges_;
   std::vector<uint32_t> marks_;
   uint32_t mark_ = 0;
   bool narrow_ = false;
@@ -314,7 +364,7 @@ Loops TraceLoops(const LevelSimulation& s, const std::vector<int32_t>& working,
         }
       }
       if (next == -1) break;
-      std::vector<int32_t>& loops = edges[static_cast<std::size_t>(next)].loops;
+      EdgeLoops& loops = edges[static_cast<std::size_t>(next)].loops;
       // Loops are added in the order they are made, so the newest is last where present.
       if (!loops.empty() && loops.back() == loop) break;
       loops.push_back(loop);
@@ -361,44 +411,76 @@ Loops TraceLoops(const LevelSimulation& s, const std::vector<int32_t>& working,
   }
 
   // A loop that runs along a link both ways is no boundary of that link. The reverse of an
-  // edge is the first edge in order that runs the other way between the same nodes.
-  std::vector<std::tuple<int32_t, int32_t, int32_t>> byEnds;
-  byEnds.reserve(edges.size());
-  for (int32_t i = 0; i < edgeCount; ++i) {
-    byEnds.emplace_back(edges[static_cast<std::size_t>(i)].from,
-                        edges[static_cast<std::size_t>(i)].to, i);
-  }
-  std::sort(byEnds.begin(), byEnds.end());
+  // edge is the first edge in order that runs the other way between the same nodes: the first
+  // of the edges leaving its end that returns to its start.
   std::vector<int32_t> common;
   for (int32_t i = 0; i < edgeCount; ++i) {
     Edge& e = edges[static_cast<std::size_t>(i)];
-    const auto it =
-        std::lower_bound(byEnds.begin(), byEnds.end(), std::make_tuple(e.to, e.from, INT32_MIN));
-    if (it == byEnds.end() || std::get<0>(*it) != e.to || std::get<1>(*it) != e.from) continue;
-    Edge& r = edges[static_cast<std::size_t>(std::get<2>(*it))];
+    const auto at = static_cast<std::size_t>(e.to);
+    int32_t reverse = -1;
+    for (int32_t k = outStart[at]; k < outStart[at + 1]; ++k) {
+      const int32_t candidate = out[static_cast<std::size_t>(k)];
+      if (edges[static_cast<std::size_t>(candidate)].to == e.from) {
+        reverse = candidate;
+        break;
+      }
+    }
+    if (reverse == -1) continue;
+    Edge& r = edges[static_cast<std::size_t>(reverse)];
     common.clear();
     for (const int32_t loop : e.loops) {
-      if (std::find(r.loops.begin(), r.loops.end(), loop) != r.loops.end()) common.push_back(loop);
+      if (r.loops.contains(loop)) common.push_back(loop);
     }
     for (const int32_t loop : common) {
-      std::erase(e.loops, loop);
-      std::erase(r.loops, loop);
+      e.loops.erase(loop);
+      r.loops.erase(loop);
     }
   }
 
-  // Each loop's edges in edge order, and its perimeter.
-  std::vector<std::vector<int32_t>> loopEdges(static_cast<std::size_t>(loopCount));
-  std::vector<FixedQ16> perimeter(static_cast<std::size_t>(loopCount), FixedQ16::Zero);
-  std::vector<FixedQ16> edgeLength(edges.size());
-  for (int32_t i = 0; i < edgeCount; ++i) {
-    const Edge& e = edges[static_cast<std::size_t>(i)];
-    edgeLength[static_cast<std::size_t>(i)] = position(e.from).DistanceTo(position(e.to));
-    for (const int32_t loop : e.loops) {
-      loopEdges[static_cast<std::size_t>(loop)].push_back(i);
-      perimeter[static_cast<std::size_t>(loop)] =
-          perimeter[static_cast<std::size_t>(loop)] + edgeLength[static_cast<std::size_t>(i)];
+  // Each loop's edges in edge order (loopEdges[loopStart[l] .. loopStart[l + 1]]). Lengths and
+  // perimeters are only needed for the loops around deposits, so they are taken when asked.
+  std::vector<int32_t> loopStart(static_cast<std::size_t>(loopCount) + 1, 0);
+  for (const Edge& e : edges) {
+    for (const int32_t loop : e.loops) ++loopStart[static_cast<std::size_t>(loop) + 1];
+  }
+  for (std::size_t l = 0; l < static_cast<std::size_t>(loopCount); ++l) {
+    loopStart[l + 1] += loopStart[l];
+  }
+  std::vector<int32_t> loopEdges(static_cast<std::size_t>(loopStart.back()));
+  {
+    std::vector<int32_t> fill(loopStart.begin(), loopStart.end() - 1);
+    for (int32_t i = 0; i < edgeCount; ++i) {
+      for (const int32_t loop : edges[static_cast<std::size_t>(i)].loops) {
+        loopEdges[static_cast<std::size_t>(fill[static_cast<std::size_t>(loop)]++)] = i;
+      }
     }
   }
+  const auto edgesOf = [&](int32_t loop) {
+    return std::span<const int32_t>(loopEdges).subspan(
+        static_cast<std::size_t>(loopStart[static_cast<std::size_t>(loop)]),
+        static_cast<std::size_t>(loopStart[static_cast<std::size_t>(loop) + 1] -
+                                 loopStart[static_cast<std::size_t>(loop)]));
+  };
+  // Not yet taken; a sum that wraps to it is only taken again.
+  constexpr FixedQ16 kUnknown = FixedQ16::FromRaw(-1);
+  std::vector<FixedQ16> lengths(edges.size(), kUnknown);
+  const auto edgeLength = [&](int32_t i) {
+    FixedQ16& length = lengths[static_cast<std::size_t>(i)];
+    if (length == kUnknown) {
+      const Edge& e = edges[static_cast<std::size_t>(i)];
+      length = position(e.from).DistanceTo(position(e.to));
+    }
+    return length;
+  };
+  std::vector<FixedQ16> perimeters(static_cast<std::size_t>(loopCount), kUnknown);
+  const auto perimeter = [&](int32_t loop) {
+    FixedQ16& sum = perimeters[static_cast<std::size_t>(loop)];
+    if (sum == kUnknown) {
+      sum = FixedQ16::Zero;
+      for (const int32_t i : edgesOf(loop)) sum = sum + edgeLength(i);
+    }
+    return sum;
+  };
 
   Loops result;
   result.rates.assign(deposits.size(), FixedQ16::Zero);
@@ -410,20 +492,18 @@ Loops TraceLoops(const LevelSimulation& s, const std::vector<int32_t>& working,
     if (loops.size() >= 2) {
       int32_t kept = loops[0];
       for (const int32_t loop : loops) {
-        if (perimeter[static_cast<std::size_t>(loop)] < perimeter[static_cast<std::size_t>(kept)]) {
-          kept = loop;
-        }
+        if (perimeter(loop) < perimeter(kept)) kept = loop;
       }
       loops.assign(1, kept);
     }
     const FixedVector2 centre = state.Stores[static_cast<std::size_t>(deposits[k])]->Position;
     FixedQ16 rate = FixedQ16::Zero;
     for (const int32_t loop : loops) {
-      for (const int32_t i : loopEdges[static_cast<std::size_t>(loop)]) {
+      for (const int32_t i : edgesOf(loop)) {
         const Edge& e = edges[static_cast<std::size_t>(i)];
         const FixedQ16 d = SegmentDistance(centre, position(e.from), position(e.to));
         const FixedQ16 f = FixedQ16::Div(FixedQ16::One, d + kRateOffset);
-        FixedQ16 w = FixedQ16::Mul(FixedQ16::Mul(edgeLength[static_cast<std::size_t>(i)], f), f);
+        FixedQ16 w = FixedQ16::Mul(FixedQ16::Mul(edgeLength(i), f), f);
         if (w < FixedQ16::Zero) w = FixedQ16::Zero;
         rate = rate + w;
       }
@@ -431,7 +511,7 @@ Loops TraceLoops(const LevelSimulation& s, const std::vector<int32_t>& working,
     result.rates[k] = rate;
     if (!loops.empty()) {
       result.enclosed[k] = 1;
-      for (const int32_t i : loopEdges[static_cast<std::size_t>(loops[0])]) {
+      for (const int32_t i : edgesOf(loops[0])) {
         result.links[k].push_back(edges[static_cast<std::size_t>(i)].link);
       }
     }
