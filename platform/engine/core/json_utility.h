@@ -20,13 +20,15 @@
 //
 // Reading: text that is not JSON, or whose top is not an object, throws ArgumentException (as
 // does text over 16 MiB); a missing field keeps its value; a field of the wrong JSON type, or an
-// integer out of the field's range, is skipped.
+// integer out of the field's range, is skipped. A std::optional field is written as null when
+// empty and read from null as empty, so a record can tell an absent text from an empty one.
 
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -69,6 +71,11 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class E, class A>
 struct IsVector<std::vector<E, A>> : std::true_type {};
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class E>
+struct IsOptional<std::optional<E>> : std::true_type {};
 
 namespace detail {
 
@@ -123,6 +130,9 @@ nlohmann::json ToJsonValue(T& value) {
     return nlohmann::json(static_cast<std::underlying_type_t<T>>(value));
   } else if constexpr (std::is_same_v<T, std::string>) {
     return nlohmann::json(value);
+  } else if constexpr (IsOptional<T>::value) {
+    if (!value) return nlohmann::json(nullptr);
+    return ToJsonValue(*value);
   } else if constexpr (IsVector<T>::value) {
     nlohmann::json array = nlohmann::json::array();
     for (auto& element : value) {
@@ -171,6 +181,21 @@ void FromJsonValue(const nlohmann::json& j, T& value) {
     value = static_cast<T>(raw);
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (j.is_string()) value = j.get<std::string>();
+  } else if constexpr (IsOptional<T>::value) {
+    if (j.is_null()) {
+      value.reset();
+      return;
+    }
+    // Only a value of the right JSON type fills the field (as for a plain field). Integers would
+    // also need their range test to tell "skipped" from a value, which nothing needs yet.
+    static_assert(
+        !std::is_integral_v<typename T::value_type> || std::is_same_v<typename T::value_type, bool>,
+        "optional integers are not supported");
+    typename T::value_type item{};
+    const nlohmann::json probe = ToJsonValue(item);
+    if (probe.type() != j.type() && !(probe.is_number() && j.is_number())) return;
+    FromJsonValue(j, item);
+    value = std::move(item);
   } else if constexpr (IsVector<T>::value) {
     if (!j.is_array()) return;
     value.clear();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 
 #include "platform/engine/core/application.h"
 #include "testing/engine_fixture/engine_fixture.h"
@@ -137,6 +138,36 @@ TEST_F(ResourcesTest, JsonUtilityReadsWhatItWritesAndRefusesWhatIsNotAnObject) {
   for (const char* bad : {"", "[]", "3", "{", "{\"a\":}"}) {
     EXPECT_THROW(JsonUtility::FromJson<Record>(bad), ArgumentException) << bad;
   }
+}
+
+TEST_F(ResourcesTest, JsonUtilityOptionalFieldsTellAbsentFromEmpty) {
+  struct Record {
+    std::optional<std::string> code;
+    std::optional<float> ratio;
+    static constexpr auto JsonFields() {
+      return std::make_tuple(JsonField("code", &Record::code), JsonField("ratio", &Record::ratio));
+    }
+  };
+  struct Case {
+    const char* json;
+    std::optional<std::string> code;
+    std::optional<float> ratio;
+  };
+  const Case cases[] = {
+      {R"({})", std::nullopt, std::nullopt},
+      {R"({"code":null,"ratio":null})", std::nullopt, std::nullopt},
+      {R"({"code":"","ratio":2})", std::string(), 2.0f},
+      {R"({"code":"pt","ratio":0.5})", std::string("pt"), 0.5f},
+      {R"({"code":7,"ratio":"x"})", std::nullopt, std::nullopt},  // wrong types: skipped
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    const Record r = JsonUtility::FromJson<Record>(c.json);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.ratio, c.ratio);
+    EXPECT_EQ(JsonUtility::FromJson<Record>(JsonUtility::ToJson(r)).code, r.code);
+  }
+  EXPECT_EQ(JsonUtility::ToJson(Record{}), R"({"code":null,"ratio":null})");
 }
 
 TEST_F(ResourcesTest, ApplicationOpensOnlyWebAndMailAddresses) {
