@@ -1,0 +1,316 @@
+#include "frontend/core/platform_helpers.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+#include "base/utf16.h"
+#include "frontend/core/localization.h"
+#include "frontend/core/quorvel_sdk_base.h"
+#include "frontend/core/quorvel_sdk_region.h"
+#include "platform/engine/core/random.h"
+
+namespace frontend {
+
+using platform::engine::Ref;
+using platform::engine::Transform;
+using platform::engine::Vector3;
+
+namespace {
+
+// The digits of a non-negative value with `decimals` decimals, from the C locale's rules. A
+// value that is not finite has no digits to group and keeps its name.
+std::string Digits(double magnitude, int decimals) {
+  if (std::isnan(magnitude)) return "NaN";
+  if (std::isinf(magnitude)) return "Infinity";
+  magnitude += 0.0;  // -0 shows as 0
+  char buffer[400];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, decimals);
+  return std::string(buffer, result.ptr);
+}
+
+bool HasDigits(const std::string& text) {
+  return !text.empty() && text[0] >= '0' && text[0] <= '9';
+}
+
+// Inserts the thousands separator every three digits, leftwards from `p` (the separator is
+// asked once: nothing can change the language between two insertions).
+std::string Group(std::string text, std::ptrdiff_t p) {
+  if (p <= 0) return text;
+  const std::string separator = PlatformHelpers::GetThousandsSeparator();
+  while (p > 0) {
+    text.insert(static_cast<std::size_t>(p), separator);
+    p -= 3;
+  }
+  return text;
+}
+
+std::string GroupWhole(std::string text) {
+  if (!HasDigits(text)) return text;
+  const auto p = static_cast<std::ptrdiff_t>(text.size()) - 3;
+  return Group(std::move(text), p);
+}
+
+// ceil(|x|) as a 64-bit count: NaN gives 0, values past the range the largest one.
+uint64_t CeilMagnitude(float x) {
+  if (std::isnan(x)) return 0;
+  const double m = std::ceil(std::fabs(static_cast<double>(x)));
+  constexpr double kLimit = 9223372036854775807.0;  // rounds to 2^63
+  if (m >= kLimit) return static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+  return static_cast<uint64_t>(m);
+}
+
+std::string Sign(bool negative) {
+  return std::string(negative ? PlatformHelpers::kNegativeSign : PlatformHelpers::kNonNegativeSign);
+}
+
+double RoundHalfToEven(double y) {
+  const double r = std::round(y);  // halves away from zero
+  if (std::fabs(y - std::trunc(y)) == 0.5 && std::fmod(r, 2.0) != 0.0)
+    return r - std::copysign(1.0, y);
+  return r;
+}
+
+}  // namespace
+
+bool PlatformHelpers::IsOverseas() {
+  return !QuorvelSdkRegion::IsDomestic(QuorvelSdkBase::Instance());
+}
+
+std::string PlatformHelpers::PickByRegion() {
+  return PickByRegion(kDomesticCurrency, kOverseasCurrency);
+}
+
+std::string PlatformHelpers::PickByRegion(std::string_view domestic, std::string_view overseas) {
+  return std::string(IsOverseas() ? overseas : domestic);
+}
+
+std::string PlatformHelpers::GetThousandsSeparator() {
+  return std::string(Localization::LanguageCode() == kSeparatorALanguage ? kSeparatorA
+                                                                         : kSeparatorB);
+}
+
+std::string PlatformHelpers::FormatMoney(bool withCents, float x) {
+  const float b = withCents ? std::floor(x * 100.0f) / 100.0f : std::floor(x);
+  const float magnitude = x < 0 ? -b : b;
+  std::string digits = Digits(magnitude, withCents ? 2 : 0);
+  if (HasDigits(digits)) {
+    std::ptrdiff_t p = static_cast<std::ptrdiff_t>(digits.size()) - 3;
+    if (withCents) {
+      const std::size_t point = digits.rfind(kDecimalPoint);
+      if (point != std::string::npos) p = static_cast<std::ptrdiff_t>(point) - 3;
+    }
+    digits = Group(std::move(digits), p);
+  }
+  return Sign(x < 0) + PickByRegion() + digits;
+}
+
+std::string PlatformHelpers::FormatMoneyRounded(float x) {
+  return Sign(x < 0) + PickByRegion() + GroupWhole(std::to_string(CeilMagnitude(x)));
+}
+
+std::string PlatformHelpers::FormatGroupedRounded(float x) {
+  return Sign(x < 0) + GroupWhole(std::to_string(CeilMagnitude(x)));
+}
+
+std::string PlatformHelpers::FormatGrouped(int64_t x) {
+  // The magnitude in unsigned arithmetic: |INT64_MIN| has no signed form.
+  const uint64_t magnitude = x < 0 ? 0u - static_cast<uint64_t>(x) : static_cast<uint64_t>(x);
+  return Sign(x < 0) + GroupWhole(std::to_string(magnitude));
+}
+
+std::string PlatformHelpers::FloorToText(float x) {
+  const double f = std::floor(static_cast<double>(x));
+  if (std::isinf(f)) return f < 0 ? "-Infinity" : "Infinity";
+  if (f < 0) return std::string(kNegativeSign) + Digits(-f, 0);
+  return Digits(f, 0);
+}
+
+float PlatformHelpers::RoundTo(int32_t n, float x) {
+  const double scale = std::pow(10.0, n);
+  return static_cast<float>(RoundHalfToEven(static_cast<double>(x) * scale) / scale);
+}
+
+float PlatformHelpers::RoundHalfEven(float x, float digits) {
+  const float scale = std::pow(10.0f, digits);
+  const float y = x * scale;
+  const float whole = std::trunc(y);
+  const float fraction = y - whole;
+  float rounded;
+  if (std::fabs(fraction) != 0.5f) {
+    rounded = y >= 0 ? std::floor(y + 0.5f) : std::ceil(y - 0.5f);
+  } else if (std::fmod(whole, 2.0f) == 0.0f) {
+    rounded = whole;
+  } else {
+    rounded = whole + (y < 0 ? -1.0f : 1.0f);
+  }
+  return rounded / scale;
+}
+
+bool PlatformHelpers::IsNaN(float x) { return std::isnan(x); }
+bool PlatformHelpers::HasNoNaN(float x, float y, float z) {
+  return !std::isnan(x) && !std::isnan(y) && !std::isnan(z);
+}
+bool PlatformHelpers::AnyNotFinite3(float x, float y, float z) {
+  return !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z);
+}
+bool PlatformHelpers::AnyNotFinite4(float x, float y, float z, float w) {
+  return AnyNotFinite3(x, y, z) || !std::isfinite(w);
+}
+bool PlatformHelpers::IsWithin(float a, float b, float tolerance) {
+  return std::fabs(a - b) <= tolerance;
+}
+bool PlatformHelpers::IsWithinStrict(float a, float b, float tolerance) {
+  return std::fabs(b - a) < tolerance;
+}
+
+int32_t PlatformHelpers::Modulo(int32_t a, int32_t b) {
+  if (b == 0) throw std::invalid_argument("PlatformHelpers::Modulo: the divisor is 0");
+  // In 64 bits: INT32_MIN rem -1 and (a rem b) + b both leave the 32-bit range.
+  const int64_t wide = ((static_cast<int64_t>(a) % b) + b) % b;
+  return static_cast<int32_t>(wide);
+}
+
+bool PlatformHelpers::LayerInMask(int32_t layer, int32_t mask) {
+  const uint32_t bit = 1u << (static_cast<uint32_t>(layer) & 31u);
+  return (static_cast<uint32_t>(mask) & bit) != 0;
+}
+
+int32_t PlatformHelpers::RandomExcept(int32_t min, int32_t max, int32_t excluded) {
+  const bool excludes = excluded >= min && excluded < max;
+  const int64_t count = static_cast<int64_t>(max) - min - (excludes ? 1 : 0);
+  if (count <= 0) {
+    throw std::invalid_argument("PlatformHelpers::RandomExcept: no integer in " +
+                                std::to_string(min) + ".." + std::to_string(max) + " but " +
+                                std::to_string(excluded));
+  }
+  int32_t pick = platform::engine::Random::Range(min, excludes ? max - 1 : max);
+  if (excludes && pick >= excluded) ++pick;
+  return pick;
+}
+
+float PlatformHelpers::WrapAngle(float x) {
+  const float r = std::fmod(x, 360.0f);
+  return r > 180.0f ? r - 360.0f : r;
+}
+
+float PlatformHelpers::ClampAngle(float a, float min, float max) {
+  if (a < -360.0f) a += 360.0f;
+  if (a > 360.0f) a -= 360.0f;
+  if (a < min) return min;
+  if (a > max) return max;
+  return a;
+}
+
+Vector3 PlatformHelpers::LerpUnclamped(Vector3 a, Vector3 b, float t) {
+  return a * (1.0f - t) + b * t;
+}
+
+void PlatformHelpers::SetScaleKeepingChildren(const Ref<Transform>& t, float s) {
+  std::vector<Ref<Transform>> children;
+  children.reserve(static_cast<std::size_t>(t->childCount()));
+  for (int32_t i = 0; i < t->childCount(); ++i) children.push_back(t->GetChild(i));
+  for (const Ref<Transform>& child : children) child->SetParent(nullptr, true);
+  t->SetLocalScale(Vector3(s, s, s));
+  for (const Ref<Transform>& child : children) child->SetParent(t, true);
+}
+
+int64_t PlatformHelpers::UnixNow() {
+  const auto since = std::chrono::system_clock::now().time_since_epoch();
+  return std::chrono::duration_cast<std::chrono::seconds>(since).count();
+}
+
+base::DateTime PlatformHelpers::FromUnixSecondsText(std::optional<std::string_view> text) {
+  const base::DateTime epoch = base::DateTime::FromTicks(base::DateTime::UnixEpochTicks);
+  if (!text) return epoch;
+  std::string_view t = *text;
+  const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (!t.empty() && isSpace(t.front())) t.remove_prefix(1);
+  while (!t.empty() && isSpace(t.back())) t.remove_suffix(1);
+  const std::string bad = "PlatformHelpers::FromUnixSecondsText: not a number: \"" +
+                          std::string(text->substr(0, 40)) + "\"";
+  // Group separators may stand between the whole digits; they are dropped before reading.
+  std::string plain;
+  plain.reserve(t.size());
+  bool inWhole = true;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c == '.' || c == 'e' || c == 'E') inWhole = false;
+    if (c == ',' && inWhole && !plain.empty() && plain.back() >= '0' && plain.back() <= '9')
+      continue;
+    plain += c;
+  }
+  std::string_view digits = plain;
+  bool negative = false;
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+    negative = digits.front() == '-';
+    digits.remove_prefix(1);
+  }
+  if (digits.empty() ||
+      !((digits.front() >= '0' && digits.front() <= '9') || digits.front() == '.')) {
+    throw std::invalid_argument(bad);
+  }
+  double seconds = 0.0;
+  const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), seconds,
+                                      std::chars_format::general);
+  if (result.ec == std::errc::invalid_argument || result.ptr != digits.data() + digits.size()) {
+    throw std::invalid_argument(bad);
+  }
+  if (result.ec == std::errc::result_out_of_range) {
+    throw std::out_of_range(bad + " is beyond the range of a double");
+  }
+  if (negative) seconds = -seconds;
+  // Whole milliseconds, as the date type keeps them; the range test is made before converting.
+  const double milliseconds = std::round(seconds * 1000.0);
+  constexpr double kMaxMilliseconds =
+      static_cast<double>(base::DateTime::MaxTicks / base::DateTime::TicksPerMillisecond);
+  if (!(std::fabs(milliseconds) <= kMaxMilliseconds)) {
+    throw std::out_of_range(bad + " leaves the years 1..9999");
+  }
+  return epoch.AddTicks(static_cast<int64_t>(milliseconds) * base::DateTime::TicksPerMillisecond);
+}
+
+std::string PlatformHelpers::TitleCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if ((i == 0 || out[i - 1] == ' ') && out[i] >= 'a' && out[i] <= 'z') {
+      out[i] = static_cast<char>(out[i] - 'a' + 'A');
+    }
+  }
+  return out;
+}
+
+std::string PlatformHelpers::UnescapeUnicode(std::string_view text) {
+  const auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::u16string units;
+  std::size_t copied = 0;
+  std::size_t i = 0;
+  while (i + 6 <= text.size()) {
+    if (text[i] == '\\' && text[i + 1] == 'u' && hex(text[i + 2]) >= 0 && hex(text[i + 3]) >= 0 &&
+        hex(text[i + 4]) >= 0 && hex(text[i + 5]) >= 0) {
+      units += base::ToUtf16(text.substr(copied, i - copied));
+      units += static_cast<char16_t>((hex(text[i + 2]) << 12) | (hex(text[i + 3]) << 8) |
+                                     (hex(text[i + 4]) << 4) | hex(text[i + 5]));
+      i += 6;
+      copied = i;
+    } else {
+      ++i;
+    }
+  }
+  units += base::ToUtf16(text.substr(copied));
+  return base::FromUtf16(units);
+}
+
+}  // namespace frontend

@@ -1,0 +1,38 @@
+#pragma once
+
+// The headless SDK manager: no SDK behind it, fixed answers at once. It is the default variant
+// (and the one tests and desktop runs use): a login succeeds at once with an editor account, the
+// region is region code 1 (domestic), and the other operations do nothing.
+//
+//   QuorvelSdkBase& sdk = QuorvelSdkBase::Instance();      // a QuorvelSdkEditor by default
+//   sdk.Login([](const std::string& json) { ... });         // called before Login returns
+
+#include <string>
+#include <string_view>
+
+#include "frontend/core/quorvel_sdk_base.h"
+
+namespace frontend {
+
+class QuorvelSdkEditor : public QuorvelSdkBase {
+ public:
+  // The login message of the editor account (status success; no token).
+  static constexpr std::string_view kLoginResult =
+      R"({"status":"1","token":"","game":"editor","type":"editor","userName":"Editor",)"
+      R"("userId":"editor","isGuest":"0","adult":"1","channelNo":"1001"})";
+  // The answer of Logout and Quit.
+  static constexpr std::string_view kDoneResult = R"({"status":"1","message":"editor"})";
+
+  void Init() override {}
+  void Login(TextCallback callback) override;
+  void Logout(TextCallback callback) override;
+  void Quit(TextCallback callback) override;
+  void LoginVariantA(TextCallback callback) override { Login(std::move(callback)); }
+  void LoginVariantB(TextCallback callback) override { Login(std::move(callback)); }
+  std::string GetDeviceValue(SdkDeviceKey key) override;
+  std::string GetPhoneBindMessage() override { return std::string(); }
+  // Writes the address to the log instead of opening it.
+  void ShowWebView(const std::string& url) override;
+};
+
+}  // namespace frontend
