@@ -11,6 +11,7 @@
 #include "frontend/core/localization.h"
 #include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/core/quorvel_sdk_region.h"
+#include "frontend/core/wait_cache.h"
 #include "platform/engine/core/random.h"
 
 namespace frontend {
@@ -217,6 +218,22 @@ void PlatformHelpers::SetScaleKeepingChildren(const Ref<Transform>& t, float s) 
   for (const Ref<Transform>& child : children) child->SetParent(nullptr, true);
   t->SetLocalScale(Vector3(s, s, s));
   for (const Ref<Transform>& child : children) child->SetParent(t, true);
+}
+
+// clang 14 cannot emit a coroutine's split parts with the function-type check when coverage
+// instrumentation is on too (the fuzz build: "Cannot represent a difference across sections").
+#if defined(__clang__)
+#define KERNEL_COROUTINE_ATTRIBUTES __attribute__((no_sanitize("function")))
+#else
+#define KERNEL_COROUTINE_ATTRIBUTES
+#endif
+
+KERNEL_COROUTINE_ATTRIBUTES platform::engine::IEnumerator PlatformHelpers::WaitThenInvoke(
+    std::function<void()> action, float seconds) {
+  const std::shared_ptr<const platform::engine::WaitForSeconds> wait =
+      WaitCache::ForSeconds(seconds);
+  co_await *wait;
+  if (action) action();
 }
 
 int64_t PlatformHelpers::UnixNow() {

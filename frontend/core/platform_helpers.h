@@ -15,11 +15,13 @@
 // Main thread only (the region test reaches the SDK manager, the separator the localisation).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/date_time.h"
+#include "platform/engine/core/coroutine.h"
 #include "platform/engine/core/ref.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/core/vector3.h"
@@ -85,6 +87,10 @@ class PlatformHelpers {
   // Scales the transform without scaling its children: they keep their world placement and order.
   static void SetScaleKeepingChildren(const platform::engine::Ref<platform::engine::Transform>& t,
                                       float s);
+
+  // A coroutine for the caller to start: waits the shared wait of `seconds` (scaled time), then
+  // runs the action when there is one.
+  static platform::engine::IEnumerator WaitThenInvoke(std::function<void()> action, float seconds);
 
   // Whole seconds since 1970-01-01 UTC, truncated toward zero.
   static int64_t UnixNow();

@@ -324,6 +324,23 @@ TEST_F(PlatformHelpersTest, ScalingKeepsTheChildrenWhereTheyAre) {
   }
 }
 
+TEST_F(PlatformHelpersTest, WaitThenInvokeRunsTheActionOnceAfterTheWait) {
+  class Host final : public platform::engine::MonoBehaviour {
+   public:
+    ENGINE_COMPONENT(Host);
+  };
+  Ref<Host> host = GameObject::Create("Host")->AddComponent<Host>();
+  int runs = 0;
+  host->StartCoroutine(PlatformHelpers::WaitThenInvoke([&] { ++runs; }, 0.5f));
+  host->StartCoroutine(PlatformHelpers::WaitThenInvoke(nullptr, 0.5f));  // no action: just ends
+  StepSeconds(0.4);
+  EXPECT_EQ(runs, 0);
+  StepSeconds(0.2);
+  EXPECT_EQ(runs, 1);
+  StepSeconds(1.0);
+  EXPECT_EQ(runs, 1);
+}
+
 TEST_F(PlatformHelpersTest, PreferencesAreGuardedAndOnMeansOne) {
   EXPECT_TRUE(PrefsHelper::TrySetInt("on", 1));
   EXPECT_TRUE(PrefsHelper::TrySetInt("two", 2));
