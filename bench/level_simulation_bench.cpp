@@ -1,12 +1,15 @@
 // Whole levels: ticks per second of each sample level (a fresh simulation per benchmark run,
-// recording off, statistics on, the ticks alone timed), and the time of a full replay of the
-// recorded standard level (generation, commands and every tick until the level ends).
+// recording off, statistics on, the ticks alone timed), and the time of a full replay of each
+// recorded sample level, its regular ticks and its ending apart.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "simulation/level/command_replayer.h"
 #include "simulation/level/level_simulation.h"
 #include "simulation/level/recorded_level.h"
 #include "testing/simulation/sample_levels.h"
@@ -53,17 +56,62 @@ BENCHMARK_CAPTURE(BM_LevelTicks, small, "small");
 BENCHMARK_CAPTURE(BM_LevelTicks, standard, "standard");
 BENCHMARK_CAPTURE(BM_LevelTicks, large, "large");
 
-void BM_ReplayStandardRecording(benchmark::State& state) {
+// A full replay of each recorded sample level, as the front end restores a level in progress:
+// generation, every tick and every command, to the recording's end. The counters split one
+// replay into the regular ticks (up to the tick that sets the ending up, generation and
+// commands included) and the ending's ticks: milliseconds per replay, and microseconds per
+// tick of each.
+void BM_ReplayRecording(benchmark::State& state, const char* name) {
   const RecordedLevel recording = RecordedLevel::Read(testing_support::ReadText(
-      std::string(DEPOSITS_SOURCE_DIR) + "/data/replays/standard.level.json"));
-  int64_t ticks = 0;
+      std::string(DEPOSITS_SOURCE_DIR) + "/data/replays/" + name + ".level.json"));
+  using Clock = std::chrono::steady_clock;
+  Clock::duration regular{};
+  Clock::duration ending{};
+  int64_t regularTicks = 0;
+  int64_t endingTicks = 0;
   for (auto _ : state) {
-    const std::shared_ptr<LevelSimulation> replay = recording.Replay();
-    ticks += replay->LevelState().Tick;
-    benchmark::DoNotOptimize(replay->LevelState().Money);
+    const Clock::time_point start = Clock::now();
+    CommandReplayer replayer = CommandReplayer::FromReplayData(
+        std::make_shared<CommandRecorder>(recording.ToRecorder()), recording.ContractPrice);
+    const LevelSimulation& simulation = *replayer.Simulation();
+    const LevelState& level = simulation.LevelState();
+    Clock::time_point endingStart = start;
+    int32_t endingFrom = -1;
+    while (!level.IsFinished && level.Tick < recording.EndTick) {
+      replayer.StepOnce();
+      if (endingFrom < 0 && simulation.IsEndingSetUp()) {
+        endingFrom = level.Tick;
+        endingStart = Clock::now();
+      }
+    }
+    replayer.ApplyCommandsForTick();
+    const Clock::time_point end = Clock::now();
+    if (endingFrom < 0) {
+      regular += end - start;
+      regularTicks += level.Tick;
+    } else {
+      regular += endingStart - start;
+      ending += end - endingStart;
+      regularTicks += endingFrom;
+      endingTicks += level.Tick - endingFrom;
+    }
+    benchmark::DoNotOptimize(level.Money);
   }
-  state.SetItemsProcessed(ticks);
+  const auto ms = [](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+  };
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["regular_ms"] = ms(regular) / runs;
+  state.counters["ending_ms"] = ms(ending) / runs;
+  state.counters["regular_us_per_tick"] =
+      regularTicks > 0 ? ms(regular) * 1000.0 / static_cast<double>(regularTicks) : 0.0;
+  state.counters["ending_us_per_tick"] =
+      endingTicks > 0 ? ms(ending) * 1000.0 / static_cast<double>(endingTicks) : 0.0;
+  state.SetItemsProcessed(regularTicks + endingTicks);
 }
-BENCHMARK(BM_ReplayStandardRecording)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReplayRecording, small, "small")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReplayRecording, standard, "standard")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReplayRecording, large, "large")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReplayRecording, network, "network")->Unit(benchmark::kMillisecond);
 
 }  // namespace

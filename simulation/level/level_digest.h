@@ -27,8 +27,9 @@
 // member it does not name.
 // Not part of the digest: how the level is driven (IsRecording, the recorder, IsStrict), the
 // statistics (compared through their binary record), the configuration (an input), the grid's
-// coordinate tables (computed from the configuration), the simulation's network index and
-// growth-loop memo (computed from the state), events and back pointers.
+// coordinate tables (computed from the configuration), the simulation's network index,
+// growth-loop memo and prepared ending circles (computed from the state), events and back
+// pointers.
 //
 // Any change to the lists (an entry added, moved or taken differently) changes every digest:
 // recorded levels that claim a digest must then be recorded again.

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "simulation/model/level_state.h"
 #include "simulation/model/level_statistics.h"
 #include "simulation/model/queued_market_action.h"
+#include "simulation/model/reveal_circle.h"
 #include "simulation/model/simulation_context.h"
 
 namespace simulation {
@@ -339,6 +341,9 @@ class LevelSimulation : public SimulationContext {
   std::vector<FixedVector2> endingRevealPoints_;
   std::vector<FixedQ16> endingRevealThresholds_;
   std::vector<FixedQ16> endingRevealRadii_;
+  // Each ending centre's quarters by distance, prepared when the centre first reveals: its
+  // circle grows every tick, and the distances stay the same.
+  std::vector<std::optional<RevealCircle>> endingCircles_;
   int32_t dayCount_ = 0;
   FixedQ16 dayLength_;
   int64_t currentPeriod_ = 0;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -120,11 +121,23 @@ void LevelSimulationInternals::StepEndingReveal(S& s) {
   const std::size_t centres =
       std::min({static_cast<std::size_t>(std::max(c.EndingRevealCount.FloorToInt(), 0)),
                 points.size(), thresholds.size(), radii.size()});
+  if (s.endingCircles_.size() < centres) s.endingCircles_.resize(centres);
   for (std::size_t k = 0; k < centres; ++k) {
     if (progress < thresholds[k]) continue;
     const FixedQ16 radius =
         FixedQ16::Mul(FixedQ16::Div(progress - thresholds[k], thresholdSpan), radii[k]);
-    if (radius > S::MinEndingRevealRadius) grid.RevealArea(points[k], radius, strength);
+    if (!(radius > S::MinEndingRevealRadius)) continue;
+    std::optional<RevealCircle>& circle = s.endingCircles_[k];
+    if (!circle) {
+      // The progress stays below 1.0 while the window runs, so the radius grows (for a span
+      // and radius above 0) up to its value at the last raw step below 1.0. A radius beyond
+      // the prepared one reveals without the circle.
+      const FixedQ16 largest = FixedQ16::Mul(
+          FixedQ16::Div(FixedQ16::FromRaw(FixedQ16::One.raw - 1) - thresholds[k], thresholdSpan),
+          radii[k]);
+      circle = grid.PrepareRevealCircle(points[k], std::max(radius, largest));
+    }
+    grid.RevealArea(*circle, radius, strength);
   }
 
   // The sweep: a band of jittered reveals from above the top left corner to the bottom right.
@@ -199,6 +212,7 @@ void LevelSimulation::BeginEndingSetup() {
 
   const int32_t n = std::max(c.EndingRevealCount.FloorToInt(), 0);
   const auto count = static_cast<std::size_t>(n);
+  endingCircles_.clear();
   endingRevealPoints_.clear();
   endingRevealPoints_.reserve(count);
   endingRevealRadii_.assign(count, FixedQ16::Zero);

@@ -1,11 +1,17 @@
 #include "simulation/model/terrain_grid.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "simulation/core/wrapping.h"
 #include "simulation/model/level_config.h"
 #include "simulation/model/math_util.h"
 
@@ -206,81 +212,486 @@ std::optional<GridCellRef> TerrainGrid::ClearQuarterAt(FixedVector2 point) {
   return ref;
 }
 
+TerrainGrid::CellRange TerrainGrid::RevealRange(FixedVector2 centre, FixedQ16 radius) const {
+  // The bounds keep the range inside the grid; a centre far outside gives an empty range.
+  CellRange range;
+  range.ColumnBegin = MathUtil::MaxInt(0, XToColumn(centre.X - radius).FloorToInt());
+  range.ColumnEnd = MathUtil::MinInt(width_, XToColumn(centre.X + radius).CeilToInt());
+  range.RowBegin = MathUtil::MaxInt(0, YToRow(centre.Y - radius).FloorToInt());
+  range.RowEnd = MathUtil::MinInt(height_, YToRow(centre.Y + radius).CeilToInt());
+  return range;
+}
+
+std::array<TerrainGrid::QuarterTables, 4> TerrainGrid::RevealQuarters() {
+  return {{
+      {CellQuarter::Top, &topLayer_, &topSampleX_, &topSampleY_},
+      {CellQuarter::Left, &leftLayer_, &leftSampleX_, &leftSampleY_},
+      {CellQuarter::Right, &rightLayer_, &rightSampleX_, &rightSampleY_},
+      {CellQuarter::Bottom, &bottomLayer_, &bottomSampleX_, &bottomSampleY_},
+  }};
+}
+
+void TerrainGrid::AnnounceReveal(std::vector<GridCellRef>& changed) {
+  if (changed.empty()) return;
+  // The reveal walks each layer column by column (contiguous in memory); listeners get the
+  // quarters row by row, then column, then Top, Left, Right, Bottom. A quarter is reported
+  // once per call, so the order is total.
+  const auto rank = [](CellQuarter quarter) {
+    switch (quarter) {
+      case CellQuarter::Top:
+        return 0;
+      case CellQuarter::Left:
+        return 1;
+      case CellQuarter::Right:
+        return 2;
+      case CellQuarter::Bottom:
+        return 3;
+    }
+    return 4;
+  };
+  std::sort(changed.begin(), changed.end(), [&](const GridCellRef& a, const GridCellRef& b) {
+    if (a.Row != b.Row) return a.Row < b.Row;
+    if (a.Column != b.Column) return a.Column < b.Column;
+    return rank(a.Quarter) < rank(b.Quarter);
+  });
+  GridAreaChangedEventArgs args;
+  args.Cells = std::move(changed);
+  AreaChanged.Raise(this, args);
+}
+
+namespace {
+
+constexpr int64_t kNoSquareLimit = int64_t{1} << 62;
+
+// The wear at a sample point d away: (1 - d / radius) x strength as the rule computes it.
+int32_t Wear(int32_t distance, FixedQ16 inv, FixedQ16 strength) {
+  return FixedQ16::Mul(FixedQ16::One - FixedQ16::Mul(FixedQ16::FromRaw(distance), inv), strength)
+      .raw;
+}
+
+// The reach of a reveal: the smallest raw distance D such that every distance from D to
+// `largest` wears nothing (a wear below raw 1). Empty when the wear is not known to fall with
+// the distance over [0, largest]: a negative inverse radius, or a product that would wrap.
+std::optional<int64_t> WearReach(FixedQ16 inv, FixedQ16 strength, int64_t largest) {
+  if (inv.raw < 0 || strength.raw <= 0 || largest < 0 || largest > INT32_MAX) return std::nullopt;
+  // Without wrapping the wear is (65536 - m) x strength >> 16 with m = d x inv >> 16, which
+  // falls as d grows.
+  const int64_t m = (largest * inv.raw) >> 16;
+  if (m > INT32_MAX) return std::nullopt;
+  if (((FixedQ16::One.raw - m) * strength.raw) >> 16 < INT32_MIN) return std::nullopt;
+  int64_t low = 0;
+  int64_t high = largest + 1;  // the wear at high counts as nothing
+  while (low < high) {
+    const int64_t mid = low + (high - low) / 2;
+    if (Wear(static_cast<int32_t>(mid), inv, strength) < 1) {
+      high = mid;
+    } else {
+      low = mid + 1;
+    }
+  }
+  return low;
+}
+
+constexpr uint64_t FloorSqrt(uint64_t value) {
+  uint64_t root = 0;
+  for (uint64_t bit = uint64_t{1} << 31; bit != 0; bit >>= 1) {
+    const uint64_t candidate = root | bit;
+    if (candidate * candidate <= value) root = candidate;
+  }
+  return root;
+}
+
+// A squared distance (raw FixedQ32) from which FixedQ32::Sqrt narrowed to FixedQ16 is surely
+// at least `reach`: the square root is within 1/65 of the exact root plus one raw unit (it is
+// far closer, see kRootSlack), so a root of (reach + 2) x 65/64 or more cannot fall below
+// reach.
+int64_t SquareFrom(int64_t reach) {
+  const int64_t root = ((reach + 2) * 65 + 63) / 64 + 1;
+  return root * root;
+}
+
+// floor(sqrt(n)) by Newton's steps from `above`, any value at or above it.
+constexpr uint64_t NewtonRoot(uint64_t n, uint64_t above) {
+  if (n == 0) return 0;
+  uint64_t x = above;
+  while (true) {
+    const uint64_t y = (x + n / x) / 2;
+    if (y >= x) return x;
+    x = y;
+  }
+}
+
+// The roots of 0 .. 16384 in Q7.24 (each floored), the chords of which give a distance
+// without its square root (WearBracket).
+struct RootTable {
+  static constexpr int64_t kSize = 16384;
+  std::array<uint32_t, kSize + 1> Roots{};
+  constexpr RootTable() {
+    // Each root is at most 2^23 above the one before (sqrt(i) - sqrt(i - 1) <= 1/2).
+    uint64_t root = 0;
+    for (std::size_t i = 0; i < Roots.size(); ++i) {
+      root = NewtonRoot(static_cast<uint64_t>(i) << 48, root + (uint64_t{1} << 23) + 1);
+      Roots[i] = static_cast<uint32_t>(root);
+    }
+  }
+};
+constexpr RootTable kRootTable;
+
+// The wear of one reveal at a squared distance, mostly without a square root. The squares of
+// the reveal lie below 16384 x 4^half; a square s = i x 4^half + r has the root 2^half x
+// sqrt(i + r / 4^half), which the chord between the table's roots of i and i + 1 gives to
+// within 2^half / (32 i^1.5) (the chord of the concave root lies below it by at most an
+// eighth of its second derivative, 1 / (4 i^1.5)), plus a unit each for the table's floors,
+// the truncated fraction and the final floor. From the square `from` on the chord is within 8,
+// so the approximation is within 12 raw units of the exact root (13 for squares beyond 2^60);
+// FixedQ32::Sqrt narrowed to FixedQ16 is within one unit and 2^-22 of it (terrain_grid_test
+// measures it). The wear falls with the distance (the caller checked it over every distance of
+// the reveal), so the wears at m - dm and m + dm, around the approximate m = d x inv >> 16,
+// bound the exact one: when they are equal that is the wear, and only otherwise (or below
+// `from`) is the square root taken.
+struct WearBracket {
+  FixedQ16 Inv;
+  FixedQ16 Strength;
+  int Shift = 0;
+  int Half = 0;
+  int64_t From = INT64_MAX;
+  int64_t Spread = 0;
+
+  static int64_t Slack(int64_t largestDistance) { return 16 + (largestDistance >> 20); }
+  // The largest distance the bracket looks at beyond the exact ones: the caller's check of the
+  // falling wear must cover it.
+  static int64_t Reach(int64_t largestDistance) {
+    return largestDistance + Slack(largestDistance) + 2;
+  }
+
+  static WearBracket For(int64_t largestSquare, int64_t largestDistance, FixedQ16 inv,
+                         FixedQ16 strength) {
+    WearBracket bracket{inv, strength};
+    while ((largestSquare >> bracket.Shift) >= RootTable::kSize) bracket.Shift += 2;
+    bracket.Half = bracket.Shift / 2;
+    // The smallest i with 2^half / (32 i^1.5) <= 8, that is i^3 >= 2^(2 half - 16).
+    const int power = 2 * bracket.Half - 16;
+    int64_t i = 1;
+    if (power > 0) {
+      int64_t low = 1;
+      int64_t high = RootTable::kSize;
+      while (low < high) {
+        const int64_t mid = (low + high) / 2;
+        if (mid * mid * mid >= (int64_t{1} << power)) {
+          high = mid;
+        } else {
+          low = mid + 1;
+        }
+      }
+      i = low;
+    }
+    bracket.From = i << bracket.Shift;
+    // The approximate and the exact distance lie within the slack, so their m = d x inv >> 16
+    // lie within dm.
+    const int64_t dm = (Slack(largestDistance) * inv.raw + 65535) >> 16;
+    bracket.Spread = dm * strength.raw;
+    return bracket;
+  }
+
+  int32_t WearAt(int64_t square) const {
+    if (square >= From) {
+      const auto i = static_cast<std::size_t>(square >> Shift);
+      const int64_t rest = square & ((int64_t{1} << Shift) - 1);
+      const int64_t low = kRootTable.Roots[i];
+      const int64_t rise = int64_t{kRootTable.Roots[i + 1]} - low;
+      const int64_t d = ((low << Half) + rise * (rest >> Half)) >> 24;
+      const int64_t m = (d * Inv.raw) >> 16;
+      const int64_t product = (FixedQ16::One.raw - m) * Strength.raw;
+      const int64_t most = (product + Spread) >> 16;
+      if (most < 1) return 0;  // wears nothing, whatever the exact distance
+      if (most == (product - Spread) >> 16) return static_cast<int32_t>(most);
+    }
+    return Wear(FixedQ32::Sqrt(FixedQ32::FromRaw(square)).ToQ16().raw, Inv, Strength);
+  }
+};
+
+// Wears one column of one quarter's layer from rowBegin on: the covers, the squared y offsets
+// of its rows and the squared x offset of the column. Report: append the quarters used up.
+// Bracket: the wear falls with the distance over the reveal (skipFrom is finite), so the
+// bracket may give it; otherwise every wear takes its square root.
+template <bool Report, bool Bracketed>
+void WearColumn(FixedQ16* cover, const int64_t* rowSquares, std::size_t rows, int64_t xSquare,
+                int64_t skipFrom, const WearBracket bracket, FixedQ16 inv, FixedQ16 strength,
+                std::vector<GridCellRef>* changed, int32_t column, int32_t rowBegin,
+                CellQuarter quarter) {
+  for (std::size_t j = 0; j < rows; ++j) {
+    const int32_t cur = cover[j].raw;
+    if (cur <= 0) continue;
+    const int64_t square = WrapAdd64(xSquare, rowSquares[j]);
+    if (square >= skipFrom) continue;
+    int32_t v;
+    if constexpr (Bracketed) {
+      v = bracket.WearAt(square);
+    } else {
+      v = Wear(FixedQ32::Sqrt(FixedQ32::FromRaw(square)).ToQ16().raw, inv, strength);
+    }
+    if (v < 1) continue;
+    if constexpr (Report) {
+      if (cur <= v) {
+        changed->push_back(GridCellRef{column, rowBegin + static_cast<int32_t>(j), quarter});
+      }
+    }
+    cover[j].raw = WrapSub32(cur, v);
+  }
+}
+
+}  // namespace
+
 void TerrainGrid::RevealArea(FixedVector2 centre, FixedQ16 radius, FixedQ16 strength) {
   if (UpdatesOff) return;
   // Without strength nothing wears away. (The wear formula alone would turn a negative
   // strength into wear at samples beyond the radius.)
   if (strength.raw <= 0) return;
-  // The bounds keep the range inside the grid; a centre far outside gives an empty range.
-  const int32_t columnBegin = MathUtil::MaxInt(0, XToColumn(centre.X - radius).FloorToInt());
-  const int32_t columnEnd = MathUtil::MinInt(width_, XToColumn(centre.X + radius).CeilToInt());
-  const int32_t rowBegin = MathUtil::MaxInt(0, YToRow(centre.Y - radius).FloorToInt());
-  const int32_t rowEnd = MathUtil::MinInt(height_, YToRow(centre.Y + radius).CeilToInt());
-  if (columnBegin >= columnEnd || rowBegin >= rowEnd) return;
+  const CellRange range = RevealRange(centre, radius);
+  if (range.IsEmpty()) return;
 
   const FixedQ16 inv = FixedQ16::Div(FixedQ16::One, radius);
-  // Only listeners see the used-up quarters, and none can subscribe while the loop runs.
-  const bool report = AreaChanged.HasSubscribers();
-  std::vector<GridCellRef> changed;
-
-  struct QuarterTables {
-    CellQuarter quarter;
-    GridLayer* layer;
-    const std::vector<FixedQ16>* sampleX;
-    const std::vector<FixedQ16>* sampleY;
-  };
-  const QuarterTables quarters[] = {
-      {CellQuarter::Top, &topLayer_, &topSampleX_, &topSampleY_},
-      {CellQuarter::Left, &leftLayer_, &leftSampleX_, &leftSampleY_},
-      {CellQuarter::Right, &rightLayer_, &rightSampleX_, &rightSampleY_},
-      {CellQuarter::Bottom, &bottomLayer_, &bottomSampleX_, &bottomSampleY_},
-  };
-  constexpr std::size_t kQuarters = std::size(quarters);
+  const std::array<QuarterTables, 4> quarters = RevealQuarters();
+  constexpr std::size_t kQuarters = 4;
 
   // The distance of a sample point from the centre is the root of the exact squared offsets
   // (as MathUtil::Distance); a sample's x offset depends on its column only and its y offset on
   // its row only, so each square is computed once per call, not once per cell.
-  const auto columns = static_cast<std::size_t>(columnEnd - columnBegin);
-  const auto rows = static_cast<std::size_t>(rowEnd - rowBegin);
-  std::vector<FixedQ32> squares(kQuarters * (columns + rows));
-  FixedQ32* const xSquares = squares.data();
-  FixedQ32* const ySquares = squares.data() + kQuarters * columns;
+  const auto columns = static_cast<std::size_t>(range.ColumnEnd - range.ColumnBegin);
+  const auto rows = static_cast<std::size_t>(range.RowEnd - range.RowBegin);
+  std::vector<int64_t> squares(kQuarters * (columns + rows));
+  int64_t* const xSquares = squares.data();
+  int64_t* const ySquares = squares.data() + kQuarters * columns;
+  int64_t largestSquare = 0;
   for (std::size_t q = 0; q < kQuarters; ++q) {
+    int64_t largestX = 0;
+    int64_t largestY = 0;
     for (std::size_t i = 0; i < columns; ++i) {
       const FixedQ16 dx =
-          (*quarters[q].sampleX)[static_cast<std::size_t>(columnBegin) + i] - centre.X;
-      xSquares[i * kQuarters + q] = FixedQ16::MulToQ32(dx, dx);
+          (*quarters[q].SampleX)[static_cast<std::size_t>(range.ColumnBegin) + i] - centre.X;
+      const int64_t square = FixedQ16::MulToQ32(dx, dx).raw;
+      xSquares[q * columns + i] = square;
+      largestX = std::max(largestX, square);
     }
     for (std::size_t i = 0; i < rows; ++i) {
-      const FixedQ16 dy = (*quarters[q].sampleY)[static_cast<std::size_t>(rowBegin) + i] - centre.Y;
-      ySquares[i * kQuarters + q] = FixedQ16::MulToQ32(dy, dy);
+      const FixedQ16 dy =
+          (*quarters[q].SampleY)[static_cast<std::size_t>(range.RowBegin) + i] - centre.Y;
+      const int64_t square = FixedQ16::MulToQ32(dy, dy).raw;
+      ySquares[q * rows + i] = square;
+      largestY = std::max(largestY, square);
     }
+    // Each square is at most 2^62; the sum of two can wrap, and then nothing is skipped.
+    largestSquare = (largestX >= kNoSquareLimit || largestY >= kNoSquareLimit)
+                        ? kNoSquareLimit
+                        : std::max(largestSquare, largestX + largestY);
   }
 
-  for (int32_t row = rowBegin; row < rowEnd; ++row) {
-    const FixedQ32* const rowSquares =
-        ySquares + static_cast<std::size_t>(row - rowBegin) * kQuarters;
-    for (int32_t column = columnBegin; column < columnEnd; ++column) {
-      const FixedQ32* const columnSquares =
-          xSquares + static_cast<std::size_t>(column - columnBegin) * kQuarters;
-      for (std::size_t q = 0; q < kQuarters; ++q) {
-        FixedQ16& cover = (*quarters[q].layer)(column, row);
-        const FixedQ16 cur = cover;
-        if (cur.raw <= 0) continue;
-        const FixedQ16 d = FixedQ32::Sqrt(columnSquares[q] + rowSquares[q]).ToQ16();
-        const FixedQ16 v = FixedQ16::Mul(FixedQ16::One - FixedQ16::Mul(d, inv), strength);
-        if (v.raw < 1) continue;
-        if (report && cur <= v) changed.push_back(GridCellRef{column, row, quarters[q].quarter});
-        cover = cur - v;
+  // Squares from `skipFrom` on wear nothing, so they need no root. The bound on the distances
+  // is that of the largest square (with the root's error and the bracket's slack).
+  int64_t skipFrom = INT64_MAX;
+  int64_t largestDistance = 0;
+  if (largestSquare < kNoSquareLimit) {
+    const auto root = static_cast<int64_t>(FloorSqrt(static_cast<uint64_t>(largestSquare)));
+    largestDistance = root + root / 32 + 4;
+    if (const std::optional<int64_t> reach =
+            WearReach(inv, strength, WearBracket::Reach(largestDistance))) {
+      skipFrom = SquareFrom(*reach);
+    }
+  }
+  const bool bracketed = skipFrom != INT64_MAX;
+  const WearBracket bracket = WearBracket::For(largestSquare, largestDistance, inv, strength);
+
+  // Only listeners see the used-up quarters, and none can subscribe while the loop runs.
+  const bool report = AreaChanged.HasSubscribers();
+  std::vector<GridCellRef> changed;
+  const auto height = static_cast<std::size_t>(height_);
+  for (int32_t column = range.ColumnBegin; column < range.ColumnEnd; ++column) {
+    const auto i = static_cast<std::size_t>(column - range.ColumnBegin);
+    for (std::size_t q = 0; q < kQuarters; ++q) {
+      const int64_t xSquare = xSquares[q * columns + i];
+      // The y squares are not negative, so no sum in this column falls below xSquare.
+      if (xSquare >= skipFrom) continue;
+      FixedQ16* const cover = quarters[q].Layer->values_.data() +
+                              static_cast<std::size_t>(column) * height +
+                              static_cast<std::size_t>(range.RowBegin);
+      const int64_t* const rowSquares = ySquares + q * rows;
+      const auto wearColumn = [&](auto wear) {
+        wear(cover, rowSquares, rows, xSquare, skipFrom, bracket, inv, strength, &changed, column,
+             range.RowBegin, quarters[q].Quarter);
+      };
+      if (report) {
+        bracketed ? wearColumn(WearColumn<true, true>) : wearColumn(WearColumn<true, false>);
+      } else {
+        bracketed ? wearColumn(WearColumn<false, true>) : wearColumn(WearColumn<false, false>);
       }
     }
   }
+  AnnounceReveal(changed);
+}
 
-  if (!changed.empty()) {
-    GridAreaChangedEventArgs args;
-    args.Cells = std::move(changed);
-    AreaChanged.Raise(this, args);
+template <bool Report>
+std::size_t TerrainGrid::WearReached(RevealCircle::Quarter* list, std::size_t count,
+                                     FixedQ16* const covers[4], FixedQ16 radius, FixedQ16 inv,
+                                     FixedQ16 strength, std::vector<GridCellRef>* changed) const {
+  static constexpr CellQuarter kOrder[4] = {CellQuarter::Top, CellQuarter::Left, CellQuarter::Right,
+                                            CellQuarter::Bottom};
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const RevealCircle::Quarter quarter = list[i];
+    FixedQ16* const cover = covers[quarter.Place & 3] + (quarter.Place >> 2);
+    const int32_t cur = cover->raw;
+    // Used up (by this circle or anything else): it stays so, and the circle forgets it.
+    if (cur <= 0) continue;
+    if (radius.raw >= quarter.InsideFrom) {
+      // Nearer than the reach: the wear is at least 1.
+      const int32_t v = Wear(quarter.Distance, inv, strength);
+      if constexpr (Report) {
+        if (cur <= v) {
+          const auto offset = static_cast<int32_t>(quarter.Place >> 2);
+          changed->push_back(
+              GridCellRef{offset / height_, offset % height_, kOrder[quarter.Place & 3]});
+        }
+      }
+      const int32_t left = WrapSub32(cur, v);
+      cover->raw = left;
+      if (left <= 0) continue;
+    }
+    list[kept++] = quarter;
   }
+  return kept;
+}
+
+RevealCircle TerrainGrid::PrepareRevealCircle(FixedVector2 centre, FixedQ16 maxRadius) const {
+  RevealCircle circle;
+  circle.centre_ = centre;
+  if (maxRadius.raw <= 0) return circle;
+  // The range of a radius grows with it as long as centre +- radius does not wrap.
+  const int64_t radius = maxRadius.raw;
+  if (int64_t{centre.X.raw} - radius < INT32_MIN || int64_t{centre.X.raw} + radius > INT32_MAX ||
+      int64_t{centre.Y.raw} - radius < INT32_MIN || int64_t{centre.Y.raw} + radius > INT32_MAX) {
+    return circle;
+  }
+  const CellRange range = RevealRange(centre, maxRadius);
+  if (range.IsEmpty()) return circle;
+  const int64_t cells =
+      int64_t{range.ColumnEnd - range.ColumnBegin} * (range.RowEnd - range.RowBegin);
+  if (cells > kMaxCircleCells) return circle;
+
+  // From which radius on each column (row) lies in the range: the smallest radius whose range
+  // holds it, found by halving (the range only grows with the radius).
+  const auto insideFrom = [&](int32_t index, bool column) {
+    const auto holds = [&](int32_t r) {
+      const CellRange at = RevealRange(centre, FixedQ16::FromRaw(r));
+      return column ? at.ColumnBegin <= index && index < at.ColumnEnd
+                    : at.RowBegin <= index && index < at.RowEnd;
+    };
+    int32_t low = 0;
+    int32_t high = maxRadius.raw;
+    while (low < high) {
+      const int32_t mid = low + (high - low) / 2;
+      if (holds(mid)) {
+        high = mid;
+      } else {
+        low = mid + 1;
+      }
+    }
+    return low;
+  };
+  std::vector<int32_t> rowInsideFrom(static_cast<std::size_t>(range.RowEnd - range.RowBegin));
+  for (int32_t row = range.RowBegin; row < range.RowEnd; ++row) {
+    rowInsideFrom[static_cast<std::size_t>(row - range.RowBegin)] = insideFrom(row, false);
+  }
+
+  // A radius wears nothing from (radius + radius^2 / 2^32 + 1) on: the inverse radius is
+  // truncated, so the wear reaches a little beyond the radius itself, never further.
+  const int64_t cutoff = radius + ((radius * radius) >> 32) + 2;
+  const std::vector<FixedQ16>* const sampleX[4] = {&topSampleX_, &leftSampleX_, &rightSampleX_,
+                                                   &bottomSampleX_};
+  const std::vector<FixedQ16>* const sampleY[4] = {&topSampleY_, &leftSampleY_, &rightSampleY_,
+                                                   &bottomSampleY_};
+  std::vector<RevealCircle::Quarter> quarters;
+  int64_t largest = 0;
+  for (int32_t column = range.ColumnBegin; column < range.ColumnEnd; ++column) {
+    const int32_t columnInsideFrom = insideFrom(column, true);
+    for (std::size_t q = 0; q < 4; ++q) {
+      const FixedQ16 dx = (*sampleX[q])[static_cast<std::size_t>(column)] - centre.X;
+      const FixedQ32 xSquare = FixedQ16::MulToQ32(dx, dx);
+      for (int32_t row = range.RowBegin; row < range.RowEnd; ++row) {
+        const FixedQ16 dy = (*sampleY[q])[static_cast<std::size_t>(row)] - centre.Y;
+        const FixedQ32 square = xSquare + FixedQ16::MulToQ32(dy, dy);
+        // A square that wrapped, or a distance beyond 32768 that wraps when narrowed: such a
+        // centre reveals by computing (and gets what RevealArea gives).
+        if (square.raw < 0 || square.raw >= kNoSquareLimit) return RevealCircle();
+        // Exactly the distance RevealArea computes.
+        const int32_t d = FixedQ32::Sqrt(square).ToQ16().raw;
+        largest = std::max<int64_t>(largest, d);
+        if (d >= cutoff) continue;
+        const std::size_t offset =
+            static_cast<std::size_t>(column) * static_cast<std::size_t>(height_) +
+            static_cast<std::size_t>(row);
+        const int32_t from = std::max(
+            columnInsideFrom, rowInsideFrom[static_cast<std::size_t>(row - range.RowBegin)]);
+        quarters.push_back(RevealCircle::Quarter{d, from, static_cast<uint32_t>(offset * 4 + q)});
+      }
+    }
+  }
+  // Nearest first; ties in place order (the order is internal: no result depends on it).
+  std::sort(quarters.begin(), quarters.end(),
+            [](const RevealCircle::Quarter& a, const RevealCircle::Quarter& b) {
+              if (a.Distance != b.Distance) return a.Distance < b.Distance;
+              return a.Place < b.Place;
+            });
+  circle.grid_ = this;
+  circle.maxRadius_ = maxRadius;
+  circle.pending_ = std::move(quarters);
+  circle.cutoff_ = cutoff;
+  circle.largest_ = largest;
+  return circle;
+}
+
+void TerrainGrid::RevealArea(RevealCircle& circle, FixedQ16 radius, FixedQ16 strength) {
+  if (UpdatesOff) return;
+  if (strength.raw <= 0) return;
+  const FixedVector2 centre = circle.Centre();
+  const FixedQ16 inv = FixedQ16::Div(FixedQ16::One, radius);
+  // Distances from `reach` on wear nothing; the circle holds every quarter nearer than its
+  // cutoff, and a radius from 0 to its own takes cells of the prepared range only.
+  std::optional<int64_t> reach;
+  if (circle.grid_ == this && radius.raw >= 0 && radius <= circle.maxRadius_) {
+    reach = WearReach(inv, strength, circle.largest_);
+  }
+  if (!reach || *reach > circle.cutoff_) {
+    RevealArea(centre, radius, strength);
+    return;
+  }
+
+  // The quarters the reach takes in for the first time.
+  std::vector<RevealCircle::Quarter>& reached = circle.reached_;
+  while (circle.next_ < circle.pending_.size() && circle.pending_[circle.next_].Distance < *reach) {
+    reached.push_back(circle.pending_[circle.next_]);
+    ++circle.next_;
+  }
+
+  const std::array<QuarterTables, 4> quarters = RevealQuarters();
+  FixedQ16* const covers[4] = {quarters[0].Layer->values_.data(), quarters[1].Layer->values_.data(),
+                               quarters[2].Layer->values_.data(),
+                               quarters[3].Layer->values_.data()};
+  const bool report = AreaChanged.HasSubscribers();
+  std::vector<GridCellRef> changed;
+  // The reached quarters are nearest first: those from the reach on (after a reach that
+  // shrank) wear nothing and stay as they are.
+  const std::size_t reachEnd = static_cast<std::size_t>(
+      std::lower_bound(reached.begin(), reached.end(), *reach,
+                       [](const RevealCircle::Quarter& q, int64_t d) { return q.Distance < d; }) -
+      reached.begin());
+  const std::size_t kept =
+      report ? WearReached<true>(reached.data(), reachEnd, covers, radius, inv, strength, &changed)
+             : WearReached<false>(reached.data(), reachEnd, covers, radius, inv, strength, nullptr);
+  RevealCircle::Quarter* const list = reached.data();
+  std::size_t end = kept;
+  for (std::size_t i = reachEnd; i < reached.size(); ++i) list[end++] = list[i];
+  reached.resize(end);
+  AnnounceReveal(changed);
 }
 
 }  // namespace simulation

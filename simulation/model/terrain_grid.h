@@ -8,6 +8,7 @@
 // Column 0 is at the left (smallest x), row 0 at the surface (y grows downward); the grid is
 // centred on x = 0.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "simulation/model/fixed_triangle.h"
 #include "simulation/model/fixed_vector2.h"
 #include "simulation/model/grid_cell_ref.h"
+#include "simulation/model/reveal_circle.h"
 
 namespace simulation {
 
@@ -45,6 +47,9 @@ class GridLayer {
   friend bool operator==(const GridLayer&, const GridLayer&) = default;
 
  private:
+  // The reveal walks the values of a column directly, its range checked once per call.
+  friend class TerrainGrid;
+
   std::size_t IndexOf(int32_t column, int32_t row) const;
 
   int32_t width_ = 0;
@@ -124,9 +129,24 @@ class TerrainGrid {
   std::optional<GridCellRef> ClearQuarterAt(FixedVector2 point);
 
   // Wears cover away around the centre by (1 - distance / radius) x strength at each quarter's
-  // sample point, and announces the quarters whose cover this call used up. A strength of 0 or
-  // below changes nothing.
+  // sample point, and announces the quarters whose cover this call used up, in the order row,
+  // column, then Top, Left, Right, Bottom. A strength of 0 or below changes nothing.
+  //
+  // Its cost follows what it changes: a quarter whose cover is used up costs one read, one
+  // that the radius cannot reach costs one comparison (no square root), and only the quarters
+  // it wears compute their distance.
   void RevealArea(FixedVector2 centre, FixedQ16 radius, FixedQ16 strength);
+
+  // The quarters within maxRadius of the centre, sorted by distance, for reveals that return to
+  // the centre with radii up to maxRadius (the ending's growing circles). A radius whose cells
+  // would number more than kMaxCircleCells, or one outside the grid, gives an unprepared
+  // circle.
+  RevealCircle PrepareRevealCircle(FixedVector2 centre, FixedQ16 maxRadius) const;
+  static constexpr int64_t kMaxCircleCells = int64_t{1} << 18;
+  // RevealArea(circle.Centre(), radius, strength), bit for bit. With a circle this grid
+  // prepared and a radius up to its own it visits only the quarters it wears (and forgets those
+  // it uses up); otherwise it computes as RevealArea(centre, ...) does.
+  void RevealArea(RevealCircle& circle, FixedQ16 radius, FixedQ16 strength);
 
   // An independent grid with copied layers. It keeps UpdatesOff and shares the AreaChanged
   // subscribers, which therefore also hear the copy's events.
@@ -138,8 +158,36 @@ class TerrainGrid {
   struct CloneTag {};
   TerrainGrid(CloneTag, const TerrainGrid& other);
 
+  // The cells a reveal visits: columns [ColumnBegin, ColumnEnd), rows [RowBegin, RowEnd).
+  struct CellRange {
+    int32_t ColumnBegin = 0;
+    int32_t ColumnEnd = 0;
+    int32_t RowBegin = 0;
+    int32_t RowEnd = 0;
+    bool IsEmpty() const { return ColumnBegin >= ColumnEnd || RowBegin >= RowEnd; }
+  };
+  // A quarter's layer and sample tables.
+  struct QuarterTables {
+    CellQuarter Quarter;
+    GridLayer* Layer;
+    const std::vector<FixedQ16>* SampleX;
+    const std::vector<FixedQ16>* SampleY;
+  };
+
   void BuildTables();
   GridLayer& LayerFor(CellQuarter quarter);
+  CellRange RevealRange(FixedVector2 centre, FixedQ16 radius) const;
+  // The four quarters in the order a reveal visits and announces them.
+  std::array<QuarterTables, 4> RevealQuarters();
+  // Wears the first `count` reached quarters of a circle that lie in the reveal's cells and
+  // moves those still covered to the front; returns their number. Report: append the quarters
+  // used up to `changed`.
+  template <bool Report>
+  std::size_t WearReached(RevealCircle::Quarter* list, std::size_t count, FixedQ16* const covers[4],
+                          FixedQ16 radius, FixedQ16 inv, FixedQ16 strength,
+                          std::vector<GridCellRef>* changed) const;
+  // Announces the used-up quarters of one reveal in row, column, quarter order.
+  void AnnounceReveal(std::vector<GridCellRef>& changed);
 
   GridLayer topLayer_;
   GridLayer bottomLayer_;

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "simulation/model/level_config.h"
@@ -443,6 +448,258 @@ TEST(TerrainGridTest, CloneKeepsUpdatesOff) {
   const std::unique_ptr<TerrainGrid> copy = grid.Clone();
   EXPECT_TRUE(copy->UpdatesOff);
   EXPECT_FALSE(copy->ClearQuarterAt(P(0.5, 1.5)).has_value());
+}
+
+// --- the reveal against its rule as written ---
+
+// The rule: every quarter of the range, row by row, column by column, Top, Left, Right,
+// Bottom; its distance the square root of the squared offsets; its wear (1 - d / r) x
+// strength. The grid's own reveal skips work; its results must be these, bit for bit.
+std::vector<GridCellRef> RuleReveal(TerrainGrid& grid, FixedVector2 c, FixedQ16 radius,
+                                    FixedQ16 strength) {
+  std::vector<GridCellRef> changed;
+  if (grid.UpdatesOff || strength.raw <= 0) return changed;
+  const int32_t columnBegin = std::max(0, grid.XToColumn(c.X - radius).FloorToInt());
+  const int32_t columnEnd = std::min(grid.Width(), grid.XToColumn(c.X + radius).CeilToInt());
+  const int32_t rowBegin = std::max(0, grid.YToRow(c.Y - radius).FloorToInt());
+  const int32_t rowEnd = std::min(grid.Height(), grid.YToRow(c.Y + radius).CeilToInt());
+  const FixedQ16 inv = FixedQ16::Div(FixedQ16::One, radius);
+  struct Quarter {
+    CellQuarter quarter;
+    GridLayer* layer;
+    const std::vector<FixedQ16>* x;
+    const std::vector<FixedQ16>* y;
+  };
+  const Quarter quarters[] = {
+      {CellQuarter::Top, &grid.TopLayer(), &grid.TopSampleX(), &grid.TopSampleY()},
+      {CellQuarter::Left, &grid.LeftLayer(), &grid.LeftSampleX(), &grid.LeftSampleY()},
+      {CellQuarter::Right, &grid.RightLayer(), &grid.RightSampleX(), &grid.RightSampleY()},
+      {CellQuarter::Bottom, &grid.BottomLayer(), &grid.BottomSampleX(), &grid.BottomSampleY()},
+  };
+  for (int32_t row = rowBegin; row < rowEnd; ++row) {
+    for (int32_t column = columnBegin; column < columnEnd; ++column) {
+      for (const Quarter& q : quarters) {
+        FixedQ16& cover = (*q.layer)(column, row);
+        const FixedQ16 cur = cover;
+        if (cur.raw <= 0) continue;
+        const FixedQ16 dx = (*q.x)[static_cast<std::size_t>(column)] - c.X;
+        const FixedQ16 dy = (*q.y)[static_cast<std::size_t>(row)] - c.Y;
+        const FixedQ16 d =
+            FixedQ32::Sqrt(FixedQ16::MulToQ32(dx, dx) + FixedQ16::MulToQ32(dy, dy)).ToQ16();
+        const FixedQ16 v = FixedQ16::Mul(FixedQ16::One - FixedQ16::Mul(d, inv), strength);
+        if (v.raw < 1) continue;
+        if (cur <= v) changed.push_back(GridCellRef{column, row, q.quarter});
+        cover = cur - v;
+      }
+    }
+  }
+  return changed;
+}
+
+// A small generator of its own for the cases (the tests must not depend on the game's).
+struct CaseRandom {
+  uint64_t state;
+  uint32_t Next() {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<uint32_t>(state >> 33);
+  }
+  // Raw values in [low, high].
+  int32_t Raw(int32_t low, int32_t high) {
+    return low + static_cast<int32_t>(Next() % static_cast<uint32_t>(high - low + 1));
+  }
+};
+
+// Worn covers: some untouched, some used up or below zero, the rest anywhere between.
+void WearRandomly(TerrainGrid& grid, CaseRandom& random) {
+  for (GridLayer* layer :
+       {&grid.TopLayer(), &grid.LeftLayer(), &grid.RightLayer(), &grid.BottomLayer()}) {
+    for (int32_t column = 0; column < grid.Width(); ++column) {
+      for (int32_t row = 0; row < grid.Height(); ++row) {
+        const uint32_t pick = random.Next() % 8;
+        (*layer)(column, row) = pick < 3   ? FixedQ16::One
+                                : pick < 4 ? FixedQ16::FromRaw(random.Raw(-20000, 0))
+                                           : FixedQ16::FromRaw(random.Raw(1, 65536));
+      }
+    }
+  }
+}
+
+struct RevealCase {
+  std::string name;
+  LevelConfig config;
+  // Radii in [0, maxRadius] and strengths in [1 raw, maxStrength] besides the fixed ones.
+  double maxRadius;
+  double maxStrength;
+};
+
+std::vector<RevealCase> RevealCases() {
+  return {
+      {"a tiny grid", SmallConfig(), 4.0, 2.0},
+      {"cells of 2.5", GridConfig(Q16(60.0), Q16(50.0), Q16(2.5)), 40.0, 1.5},
+      {"the standard level's cells", GridConfig(Q16(120.0), Q16(100.0), Q16(4.0)), 90.0, 0.2},
+      {"cells of a tenth", GridConfig(Q16(2.0), Q16(1.5), Q16(0.1)), 2.0, 1.0},
+  };
+}
+
+// A reveal's radius and strength: mostly drawn, sometimes one of the edges of the rule (a
+// radius of 0, below one raw unit of inverse, or beyond the grid; a strength of one raw unit,
+// of exactly 1.0, or far above it).
+std::pair<FixedQ16, FixedQ16> DrawReveal(CaseRandom& random, const RevealCase& c) {
+  FixedQ16 radius = FixedQ16::FromRaw(random.Raw(0, Q16(c.maxRadius).raw));
+  FixedQ16 strength = FixedQ16::FromRaw(random.Raw(1, Q16(c.maxStrength).raw));
+  switch (random.Next() % 16) {
+    case 0:
+      radius = FixedQ16::Zero;
+      break;
+    case 1:
+      radius = FixedQ16::FromRaw(3);
+      break;
+    case 2:
+      radius = Q16(20000.0);
+      break;
+    case 3:
+      strength = FixedQ16::FromRaw(1);
+      break;
+    case 4:
+      strength = FixedQ16::One;
+      break;
+    case 5:
+      strength = Q16(300.0);
+      break;
+    default:
+      break;
+  }
+  return {radius, strength};
+}
+
+FixedVector2 DrawCentre(CaseRandom& random, const TerrainGrid& grid) {
+  const FixedQ16 halfWidth = grid.CellSize() * grid.Width() / FixedQ16::FromInt(2);
+  const FixedQ16 depth = grid.CellSize() * grid.Height();
+  // Inside and around the grid.
+  return FixedVector2(FixedQ16::FromRaw(random.Raw((-halfWidth * 2).raw, (halfWidth * 2).raw)),
+                      FixedQ16::FromRaw(random.Raw((-depth / 2).raw, (depth * 2).raw)));
+}
+
+TEST(TerrainGridTest, RevealAreaGivesTheRuleBitForBit) {
+  for (const RevealCase& c : RevealCases()) {
+    SCOPED_TRACE(c.name);
+    CaseRandom random{11};
+    TerrainGrid grid(c.config);
+    TerrainGrid rule(c.config);
+    WearRandomly(grid, random);
+    rule.TopLayer() = grid.TopLayer();
+    rule.LeftLayer() = grid.LeftLayer();
+    rule.RightLayer() = grid.RightLayer();
+    rule.BottomLayer() = grid.BottomLayer();
+    AreaListener listener(grid);
+    for (int call = 0; call < 300; ++call) {
+      SCOPED_TRACE(call);
+      const FixedVector2 centre = DrawCentre(random, grid);
+      const auto [radius, strength] = DrawReveal(random, c);
+      listener.calls.clear();
+      grid.RevealArea(centre, radius, strength);
+      const std::vector<GridCellRef> expected = RuleReveal(rule, centre, radius, strength);
+      ASSERT_EQ(Layers(grid), Layers(rule));
+      if (expected.empty()) {
+        ASSERT_TRUE(listener.calls.empty());
+      } else {
+        ASSERT_EQ(listener.calls.size(), 1u);
+        ASSERT_EQ(listener.calls[0].cells, expected);
+      }
+    }
+  }
+}
+
+// The reveal skips the root of a quarter whose wear its bracket already settles, relying on
+// FixedQ32::Sqrt narrowed to FixedQ16 lying within one raw unit and 2^-22 of the exact root.
+TEST(TerrainGridTest, RevealAreaRelyOnTheSquareRootsAccuracy) {
+  CaseRandom random{5};
+  for (int exponent = 0; exponent < 62; ++exponent) {
+    for (int i = 0; i < 2000; ++i) {
+      const uint64_t low = (uint64_t{random.Next()} << 32) | random.Next();
+      const uint64_t square =
+          (uint64_t{1} << exponent) | (exponent == 0 ? 0 : low & ((uint64_t{1} << exponent) - 1));
+      const int64_t root =
+          FixedQ32::Sqrt(FixedQ32::FromRaw(static_cast<int64_t>(square))).ToQ16().raw;
+      uint64_t exact = 0;
+      for (uint64_t bit = uint64_t{1} << 31; bit != 0; bit >>= 1) {
+        if ((exact | bit) * (exact | bit) <= square) exact |= bit;
+      }
+      const int64_t bound = 1 + static_cast<int64_t>(exact >> 22);
+      ASSERT_LE(std::abs(root - static_cast<int64_t>(exact)), bound + 1) << square;
+    }
+  }
+}
+
+TEST(TerrainGridTest, RevealAreaWithACircleGivesTheRuleBitForBit) {
+  for (const RevealCase& c : RevealCases()) {
+    SCOPED_TRACE(c.name);
+    CaseRandom random{23};
+    TerrainGrid grid(c.config);
+    TerrainGrid rule(c.config);
+    WearRandomly(grid, random);
+    rule.TopLayer() = grid.TopLayer();
+    rule.LeftLayer() = grid.LeftLayer();
+    rule.RightLayer() = grid.RightLayer();
+    rule.BottomLayer() = grid.BottomLayer();
+    AreaListener listener(grid);
+    for (int circleIndex = 0; circleIndex < 6; ++circleIndex) {
+      SCOPED_TRACE(circleIndex);
+      // A circle that grows as the ending's do, with a strength that grows too, between other
+      // reveals and cleared quarters; its last radii go beyond the prepared one.
+      const FixedVector2 centre = DrawCentre(random, grid);
+      const FixedQ16 largest = FixedQ16::FromRaw(random.Raw(1, Q16(c.maxRadius).raw));
+      RevealCircle circle = grid.PrepareRevealCircle(centre, largest);
+      const int steps = 40;
+      for (int step = 1; step <= steps + 4; ++step) {
+        SCOPED_TRACE(step);
+        const FixedQ16 radius =
+            FixedQ16::FromRaw(static_cast<int32_t>(int64_t{largest.raw} * step / steps));
+        const FixedQ16 strength = FixedQ16::FromRaw(
+            static_cast<int32_t>(int64_t{Q16(c.maxStrength).raw} * step / (steps * 4)) + 1);
+        listener.calls.clear();
+        grid.RevealArea(circle, radius, strength);
+        const std::vector<GridCellRef> expected = RuleReveal(rule, centre, radius, strength);
+        ASSERT_EQ(Layers(grid), Layers(rule));
+        if (expected.empty()) {
+          ASSERT_TRUE(listener.calls.empty());
+        } else {
+          ASSERT_EQ(listener.calls.size(), 1u);
+          ASSERT_EQ(listener.calls[0].cells, expected);
+        }
+        if (step % 7 == 0) {
+          const FixedVector2 other = DrawCentre(random, grid);
+          const auto [r, s] = DrawReveal(random, c);
+          grid.RevealArea(other, r, s);
+          RuleReveal(rule, other, r, s);
+          const FixedVector2 point = DrawCentre(random, grid);
+          EXPECT_EQ(grid.ClearQuarterAt(point), rule.ClearQuarterAt(point));
+        }
+      }
+    }
+  }
+}
+
+TEST(TerrainGridTest, ACircleOfAnotherGridOrNoneComputesItsDistances) {
+  TerrainGrid grid(GridConfig(Q16(60.0), Q16(50.0), Q16(2.5)));
+  TerrainGrid rule(GridConfig(Q16(60.0), Q16(50.0), Q16(2.5)));
+  const std::unique_ptr<TerrainGrid> other = grid.Clone();
+  RevealCircle circle = other->PrepareRevealCircle(P(3.0, 20.0), Q16(30.0));
+  ASSERT_TRUE(circle.IsPrepared());
+  RevealCircle empty;
+  for (const FixedQ16 radius : {Q16(10.0), Q16(20.0), Q16(30.0)}) {
+    grid.RevealArea(circle, radius, Q16(0.4));
+    RuleReveal(rule, P(3.0, 20.0), radius, Q16(0.4));
+    ASSERT_EQ(Layers(grid), Layers(rule));
+  }
+  grid.RevealArea(empty, Q16(5.0), Q16(0.3));
+  RuleReveal(rule, FixedVector2(), Q16(5.0), Q16(0.3));
+  EXPECT_EQ(Layers(grid), Layers(rule));
+  // Circles that hold nothing: no radius, a centre far outside, more cells than allowed.
+  EXPECT_FALSE(grid.PrepareRevealCircle(P(0.0, 10.0), FixedQ16::Zero).IsPrepared());
+  EXPECT_FALSE(grid.PrepareRevealCircle(P(5000.0, 10.0), Q16(5.0)).IsPrepared());
+  TerrainGrid fine(GridConfig(Q16(400.0), Q16(400.0), Q16(0.5)));
+  EXPECT_FALSE(fine.PrepareRevealCircle(P(0.0, 200.0), Q16(200.0)).IsPrepared());
 }
 
 TEST(GridLayerTest, AccessOutsideTheLayerThrows) {
