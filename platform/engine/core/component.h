@@ -8,8 +8,13 @@
 //
 // GetComponent and its kin forward to the component's game object (game_object.h defines them).
 
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/core/object.h"
@@ -74,5 +79,51 @@ class Behaviour : public Component {
  private:
   bool enabled_ = true;
 };
+
+// dynamic_cast<T*>(component), remembered per concrete type: where T lies inside an object of
+// one concrete type never changes, and GetComponent and the UI passes cast thousands of times a
+// frame (a failed dynamic_cast compares type names all the way up the hierarchy).
+//
+//   if (auto* element = ComponentCast<ILayoutElement>(c.get())) ...
+template <class T>
+T* ComponentCast(const Component* c) {
+  if (c == nullptr) return nullptr;
+  auto* mutableC = const_cast<Component*>(c);
+  if constexpr (std::is_base_of_v<std::remove_cv_t<T>, Component>) {
+    return mutableC;
+  } else {
+    // An open-addressed table per target type and thread (engines may run on threads of their
+    // own, tests do). Entries are never evicted; were it ever full, casts would simply not be
+    // remembered.
+    struct Slot {
+      const std::type_info* type = nullptr;
+      std::ptrdiff_t offset = 0;
+    };
+    constexpr std::size_t kSlots = 512;
+    constexpr std::ptrdiff_t kNone = std::numeric_limits<std::ptrdiff_t>::min();
+    thread_local Slot slots[kSlots];
+    const std::type_info* type = &typeid(*c);
+    auto* whole = static_cast<char*>(dynamic_cast<void*>(mutableC));
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(type));
+    std::size_t i = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 55);
+    for (std::size_t probes = 0; probes < kSlots; ++probes, i = (i + 1) % kSlots) {
+      Slot& slot = slots[i];
+      if (slot.type == type) {
+        return slot.offset == kNone ? nullptr
+                                    : static_cast<T*>(static_cast<void*>(whole + slot.offset));
+      }
+      if (slot.type != nullptr) continue;
+      T* cast = dynamic_cast<T*>(mutableC);
+      slot.type = type;
+      slot.offset =
+          cast == nullptr
+              ? kNone
+              : static_cast<char*>(static_cast<void*>(const_cast<std::remove_cv_t<T>*>(cast))) -
+                    whole;
+      return cast;
+    }
+    return dynamic_cast<T*>(mutableC);
+  }
+}
 
 }  // namespace platform::engine

@@ -86,7 +86,7 @@ class GameObject final : public Object {
   template <class T>
   Ref<T> GetComponent() const {
     for (const auto& c : components_) {
-      if (T* cast = dynamic_cast<T*>(c.get())) return Ref<T>(cast);
+      if (T* cast = ComponentCast<T>(c.get())) return Ref<T>(cast);
     }
     return nullptr;
   }
@@ -94,7 +94,7 @@ class GameObject final : public Object {
   std::vector<Ref<T>> GetComponents() const {
     std::vector<Ref<T>> found;
     for (const auto& c : components_) {
-      if (T* cast = dynamic_cast<T*>(c.get())) found.emplace_back(cast);
+      if (T* cast = ComponentCast<T>(c.get())) found.emplace_back(cast);
     }
     return found;
   }

@@ -12,7 +12,7 @@ Vector2 LerpUnclamped(Vector2 a, Vector2 b, Vector2 t) {
 }  // namespace
 
 Rect RectTransform::ParentRect() const {
-  if (const auto* p = dynamic_cast<const RectTransform*>(parentTransform())) return p->rect();
+  if (const auto* p = ComponentCast<const RectTransform>(parentTransform())) return p->rect();
   return {};
 }
 
@@ -32,7 +32,7 @@ void RectTransform::Reapply() {
   const Rect after = rect();
   if (before == after) return;
   for (Transform* child : children()) {
-    if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->Reapply();
+    if (auto* rt = ComponentCast<RectTransform>(child)) rt->Reapply();
   }
   NotifyDimensionsChanged();
 }

@@ -70,7 +70,7 @@ Rect Canvas::pixelRect() const {
 
 void Canvas::FollowScreen() {
   if (!isRootCanvas() || renderMode == RenderMode::WorldSpace) return;
-  auto* rt = dynamic_cast<RectTransform*>(transform().get());
+  auto* rt = ComponentCast<RectTransform>(transform().get());
   if (rt == nullptr) return;
   const float w = static_cast<float>(Screen::width());
   const float h = static_cast<float>(Screen::height());

@@ -10,7 +10,7 @@ template <class F>
 void ForGroups(const GameObject& go, F&& f) {
   for (const GameObject* o = &go; o != nullptr; o = o->parentObject()) {
     for (const auto& c : o->components()) {
-      const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+      const auto* g = ComponentCast<const CanvasGroup>(c.get());
       if (g == nullptr || !g->isActiveAndEnabled()) continue;
       if (!f(*g) || g->ignoreParentGroups()) return;
     }

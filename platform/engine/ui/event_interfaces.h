@@ -105,13 +105,13 @@ class ExecuteEvents {
     if (go == nullptr) return false;
     std::vector<Ref<Component>> handlers;
     for (const auto& c : go->components()) {
-      if (dynamic_cast<I*>(c.get()) != nullptr && IsActiveHandler(*c))
+      if (ComponentCast<I>(c.get()) != nullptr && IsActiveHandler(*c))
         handlers.emplace_back(c.get());
     }
     for (const Ref<Component>& h : handlers) {
       Component* live = h.get();
       if (live == nullptr) continue;
-      I* handler = dynamic_cast<I*>(live);
+      I* handler = ComponentCast<I>(live);
       Engine::current().Guard(live, [&] { (handler->*method)(data); });
     }
     return !handlers.empty();
@@ -122,7 +122,7 @@ class ExecuteEvents {
   static Ref<GameObject> GetEventHandler(const Ref<GameObject>& root) {
     for (GameObject* go = root.get(); go != nullptr; go = go->parentObject()) {
       for (const auto& c : go->components()) {
-        if (dynamic_cast<I*>(c.get()) != nullptr && IsActiveHandler(*c)) return Ref<GameObject>(go);
+        if (ComponentCast<I>(c.get()) != nullptr && IsActiveHandler(*c)) return Ref<GameObject>(go);
       }
     }
     return nullptr;

@@ -13,20 +13,25 @@ namespace {
 
 constexpr float kDoubleClickSeconds = 0.3f;
 
-bool TopMostFirst(const RaycastResult& a, const RaycastResult& b) {
-  const bool aOverlay = a.module->isOverlay();
-  const bool bOverlay = b.module->isOverlay();
-  if (aOverlay != bOverlay) return aOverlay;
-  if (!aOverlay && a.module->eventCamera() != b.module->eventCamera()) {
-    const float da = a.module->eventCamera() ? a.module->eventCamera()->depth() : 0.0f;
-    const float db = b.module->eventCamera() ? b.module->eventCamera()->depth() : 0.0f;
-    if (da != db) return da > db;
+// What the order needs of a raycaster, taken once per raycast rather than per comparison.
+struct ModuleKey {
+  bool overlay = false;
+  const Camera* camera = nullptr;
+  float cameraDepth = 0.0f;
+  int32_t instanceId = 0;
+};
+
+bool TopMostFirst(const RaycastResult& a, const ModuleKey& ka, const RaycastResult& b,
+                  const ModuleKey& kb) {
+  if (ka.overlay != kb.overlay) return ka.overlay;
+  if (!ka.overlay && ka.camera != kb.camera && ka.cameraDepth != kb.cameraDepth) {
+    return ka.cameraDepth > kb.cameraDepth;
   }
   if (a.sortingLayer != b.sortingLayer) return a.sortingLayer > b.sortingLayer;
   if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
   if (a.depth != b.depth) return a.depth > b.depth;
   if (a.distance != b.distance) return a.distance < b.distance;
-  if (a.module != b.module) return a.module->GetInstanceID() < b.module->GetInstanceID();
+  if (a.module != b.module) return ka.instanceId < kb.instanceId;
   return a.index < b.index;
 }
 
@@ -65,10 +70,30 @@ void EventSystem::SetSelectedGameObject(const Ref<GameObject>& go) {
 void EventSystem::RaycastAll(const PointerEventData& data,
                              std::vector<RaycastResult>& results) const {
   results.clear();
+  std::vector<ModuleKey> modules;
+  std::vector<std::size_t> moduleOf;  // per result, its raycaster's place in `modules`
   for (BaseRaycaster* r : std::vector<BaseRaycaster*>(UiSystem::Get().raycasters())) {
-    if (r->isActiveAndEnabled()) r->Raycast(data, results);
+    if (!r->isActiveAndEnabled()) continue;
+    const std::size_t before = results.size();
+    r->Raycast(data, results);
+    if (results.size() == before) continue;
+    ModuleKey key;
+    key.overlay = r->isOverlay();
+    key.camera = r->eventCamera();
+    key.cameraDepth = key.camera != nullptr ? key.camera->depth() : 0.0f;
+    key.instanceId = r->GetInstanceID();
+    modules.push_back(key);
+    moduleOf.resize(results.size(), modules.size() - 1);
   }
-  std::stable_sort(results.begin(), results.end(), TopMostFirst);
+  std::vector<std::size_t> order(results.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return TopMostFirst(results[a], modules[moduleOf[a]], results[b], modules[moduleOf[b]]);
+  });
+  std::vector<RaycastResult> sorted;
+  sorted.reserve(results.size());
+  for (std::size_t i : order) sorted.push_back(std::move(results[i]));
+  results = std::move(sorted);
 }
 
 bool EventSystem::IsPointerOverGameObject(int32_t pointerId) const {

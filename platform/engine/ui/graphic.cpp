@@ -41,7 +41,7 @@ void Graphic::SetMaterial(Ref<Material> m) {
 Ref<Texture> Graphic::mainTexture() const { return Texture2D::whiteTexture(); }
 
 Ref<RectTransform> Graphic::rectTransform() const {
-  return Ref<RectTransform>(dynamic_cast<RectTransform*>(transform().get()));
+  return Ref<RectTransform>(ComponentCast<RectTransform>(transform().get()));
 }
 
 Ref<CanvasRenderer> Graphic::canvasRenderer() const { return GetComponent<CanvasRenderer>(); }
@@ -122,7 +122,7 @@ void Graphic::OnDisable() {
   if (const Ref<CanvasRenderer> cr = canvasRenderer()) cr->absoluteDepth = -1;
   if (const Ref<RectTransform> rt = rectTransform(); rt && rt->parent()) {
     LayoutRebuilder::MarkLayoutForRebuild(
-        Ref<RectTransform>(dynamic_cast<RectTransform*>(rt->parent().get())));
+        Ref<RectTransform>(ComponentCast<RectTransform>(rt->parent().get())));
   }
 }
 

@@ -12,9 +12,9 @@ float Property(const RectTransform& rect, Getter get, float fallback) {
   float best = fallback;
   int32_t bestPriority = INT32_MIN;
   for (const auto& c : rect.gameObject()->components()) {
-    const auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+    const auto* e = ComponentCast<const ILayoutElement>(c.get());
     if (e == nullptr) continue;
-    if (const auto* b = dynamic_cast<const Behaviour*>(c.get());
+    if (const auto* b = ComponentCast<const Behaviour>(c.get());
         b != nullptr && !b->isActiveAndEnabled()) {
       continue;
     }
@@ -37,7 +37,7 @@ void LayoutElement::Dirty() {
   if (const Ref<Transform> t = transform()) {
     if (const Ref<Transform> p = t->parent()) {
       LayoutRebuilder::MarkLayoutForRebuild(
-          Ref<RectTransform>(dynamic_cast<RectTransform*>(p.get())));
+          Ref<RectTransform>(ComponentCast<RectTransform>(p.get())));
     }
   }
 }

@@ -15,7 +15,7 @@ float Along(Vector2 v, int32_t axis) { return axis == 0 ? v.x : v.y; }
 }  // namespace
 
 RectTransform& LayoutGroup::rect() const {
-  return *dynamic_cast<RectTransform*>(transform().get());
+  return *ComponentCast<RectTransform>(transform().get());
 }
 
 void LayoutGroup::SetDirty() {
@@ -30,12 +30,12 @@ void LayoutGroup::OnRectTransformDimensionsChange() {
 void LayoutGroup::CalculateLayoutInputHorizontal() {
   children_.clear();
   for (Transform* t : rect().children()) {
-    auto* child = dynamic_cast<RectTransform*>(t);
+    auto* child = ComponentCast<RectTransform>(t);
     if (child == nullptr || !child->gameObject()->activeInHierarchy()) continue;
     bool ignored = false;
     for (const auto& c : child->gameObject()->components()) {
-      const auto* ig = dynamic_cast<const ILayoutIgnorer*>(c.get());
-      const auto* b = dynamic_cast<const Behaviour*>(c.get());
+      const auto* ig = ComponentCast<const ILayoutIgnorer>(c.get());
+      const auto* b = ComponentCast<const Behaviour>(c.get());
       if (ig != nullptr && ig->ignoreLayout() && (b == nullptr || b->isActiveAndEnabled())) {
         ignored = true;
       }

@@ -9,8 +9,8 @@ namespace {
 
 bool HasActiveGroup(const GameObject& go) {
   for (const auto& c : go.components()) {
-    const auto* g = dynamic_cast<const ILayoutGroup*>(c.get());
-    const auto* b = dynamic_cast<const Behaviour*>(c.get());
+    const auto* g = ComponentCast<const ILayoutGroup>(c.get());
+    const auto* b = ComponentCast<const Behaviour>(c.get());
     if (g != nullptr && b != nullptr && b->isActiveAndEnabled()) return true;
   }
   return false;
@@ -26,7 +26,7 @@ void LayoutRebuilder::MarkLayoutForRebuild(const Ref<RectTransform>& rect) {
   if (ui.rebuildingLayout()) return;
   for (Transform* p = root->parentTransform(); p != nullptr; p = p->parentTransform()) {
     // A parent already destroyed (its tree is going down, children last) ends the chain.
-    auto* parent = dynamic_cast<RectTransform*>(p);
+    auto* parent = ComponentCast<RectTransform>(p);
     GameObject* go = parent != nullptr ? parent->gameObject().get() : nullptr;
     if (go == nullptr || !HasActiveGroup(*go)) break;
     root = parent;
@@ -41,13 +41,13 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(const Ref<RectTransform>& rect
 void ContentSizeFitter::SetDirty() {
   if (!isActiveAndEnabled() || UiSystem::Get().rebuildingLayout()) return;
   LayoutRebuilder::MarkLayoutForRebuild(
-      Ref<RectTransform>(dynamic_cast<RectTransform*>(transform().get())));
+      Ref<RectTransform>(ComponentCast<RectTransform>(transform().get())));
 }
 
 void ContentSizeFitter::Fit(int32_t axis) {
   const FitMode mode = axis == 0 ? horizontalFit : verticalFit;
   if (mode == FitMode::Unconstrained) return;
-  auto* rt = dynamic_cast<RectTransform*>(transform().get());
+  auto* rt = ComponentCast<RectTransform>(transform().get());
   if (rt == nullptr) return;
   const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(*rt, axis)
                                               : LayoutUtility::GetPreferredSize(*rt, axis);

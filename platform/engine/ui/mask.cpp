@@ -14,7 +14,7 @@ bool Mask::MaskEnabled() const {
 }
 
 Rect Mask::WorldClipRect() const {
-  const auto* rt = dynamic_cast<const RectTransform*>(transform().get());
+  const auto* rt = ComponentCast<const RectTransform>(transform().get());
   if (rt == nullptr) return {};
   std::array<Vector3, 4> c;
   rt->GetWorldCorners(c);
@@ -39,7 +39,7 @@ bool Mask::ClipRectFor(const GameObject& go, bool includeSelf, Rect& clip) {
   const GameObject* start = includeSelf ? &go : go.parentObject();
   for (const GameObject* o = start; o != nullptr; o = o->parentObject()) {
     for (const auto& c : o->components()) {
-      const auto* m = dynamic_cast<const Mask*>(c.get());
+      const auto* m = ComponentCast<const Mask>(c.get());
       if (m == nullptr || !m->MaskEnabled()) continue;
       const Rect r = m->WorldClipRect();
       if (!any) {

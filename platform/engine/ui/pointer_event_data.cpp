@@ -10,7 +10,7 @@ Ref<GameObject> BaseEventData::selectedObject() const {
 }
 
 bool ExecuteEvents::IsActiveHandler(const Component& c) {
-  if (const auto* b = dynamic_cast<const Behaviour*>(&c)) return b->isActiveAndEnabled();
+  if (const auto* b = ComponentCast<const Behaviour>(&c)) return b->isActiveAndEnabled();
   const Ref<GameObject> go = c.gameObject();
   return go && go->activeInHierarchy();
 }

@@ -19,7 +19,7 @@ float RubberDelta(float overStretching, float viewSize) {
 
 RectTransform* ScrollRect::View() const {
   if (viewport) return viewport.get();
-  return dynamic_cast<RectTransform*>(transform().get());
+  return ComponentCast<RectTransform>(transform().get());
 }
 
 Bounds ScrollRect::ViewBounds() const {

@@ -77,11 +77,11 @@ void Slider::UpdateVisuals() {
 void Slider::UpdateDrag(const PointerEventData& e) {
   RectTransform* area = nullptr;
   if (handleRect && handleRect->parent()) {
-    area = dynamic_cast<RectTransform*>(handleRect->parent().get());
+    area = ComponentCast<RectTransform>(handleRect->parent().get());
   } else if (fillRect && fillRect->parent()) {
-    area = dynamic_cast<RectTransform*>(fillRect->parent().get());
+    area = ComponentCast<RectTransform>(fillRect->parent().get());
   }
-  if (area == nullptr) area = dynamic_cast<RectTransform*>(transform().get());
+  if (area == nullptr) area = ComponentCast<RectTransform>(transform().get());
   if (area == nullptr) return;
   Vector3 world(e.position.x, e.position.y, 0.0f);
   const Ref<Canvas> canvas = GetComponentInParent<Canvas>();

@@ -34,8 +34,8 @@ void Remove(std::vector<T*>& list, T* item) {
 
 bool HasLayoutGroup(const GameObject& go) {
   for (const auto& c : go.components()) {
-    const auto* g = dynamic_cast<const ILayoutGroup*>(c.get());
-    const auto* b = dynamic_cast<const Behaviour*>(c.get());
+    const auto* g = ComponentCast<const ILayoutGroup>(c.get());
+    const auto* b = ComponentCast<const Behaviour>(c.get());
     if (g != nullptr && b != nullptr && b->isActiveAndEnabled()) return true;
   }
   return false;
@@ -45,7 +45,7 @@ template <class F>
 void ForActive(GameObject& go, F&& f) {
   std::vector<Ref<Component>> list;
   for (const auto& c : go.components()) {
-    const auto* b = dynamic_cast<const Behaviour*>(c.get());
+    const auto* b = ComponentCast<const Behaviour>(c.get());
     if (b == nullptr || b->isActiveAndEnabled()) list.emplace_back(c.get());
   }
   for (const Ref<Component>& c : list) {
@@ -59,11 +59,11 @@ void CalculateInputs(RectTransform& rect, bool horizontal, bool isRoot) {
   if (!go.activeInHierarchy()) return;
   if (isRoot || HasLayoutGroup(go)) {
     for (Transform* child : std::vector<Transform*>(rect.children())) {
-      if (auto* rt = dynamic_cast<RectTransform*>(child)) CalculateInputs(*rt, horizontal, false);
+      if (auto* rt = ComponentCast<RectTransform>(child)) CalculateInputs(*rt, horizontal, false);
     }
   }
   ForActive(go, [&](Component& c) {
-    if (auto* e = dynamic_cast<ILayoutElement*>(&c)) {
+    if (auto* e = ComponentCast<ILayoutElement>(&c)) {
       Engine::current().Guard(&c, [&] {
         if (horizontal) {
           e->CalculateLayoutInputHorizontal();
@@ -81,9 +81,9 @@ void Control(RectTransform& rect, bool horizontal, bool isRoot) {
   if (!go.activeInHierarchy()) return;
   auto run = [&](bool selfControllers) {
     ForActive(go, [&](Component& c) {
-      auto* ctl = dynamic_cast<ILayoutController*>(&c);
+      auto* ctl = ComponentCast<ILayoutController>(&c);
       if (ctl == nullptr) return;
-      if ((dynamic_cast<ILayoutSelfController*>(&c) != nullptr) != selfControllers) return;
+      if ((ComponentCast<ILayoutSelfController>(&c) != nullptr) != selfControllers) return;
       Engine::current().Guard(&c, [&] {
         if (horizontal) {
           ctl->SetLayoutHorizontal();
@@ -97,7 +97,7 @@ void Control(RectTransform& rect, bool horizontal, bool isRoot) {
   run(false);
   if (isRoot || HasLayoutGroup(go)) {
     for (Transform* child : std::vector<Transform*>(rect.children())) {
-      if (auto* rt = dynamic_cast<RectTransform*>(child)) Control(*rt, horizontal, false);
+      if (auto* rt = ComponentCast<RectTransform>(child)) Control(*rt, horizontal, false);
     }
   }
 }
