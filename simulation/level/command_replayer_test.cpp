@@ -250,7 +250,6 @@ TEST(CommandReplayerTest, CodesNotImplementedAreRefusedBeforeTheReplayNamingTheC
     RecordedCommand command;
     const char* name;
   } cases[] = {
-      {{3, 50, -1, {Q16(3).raw}}, "PlaceWalker"},
       {{3, 156, -1, {Q16(151).raw, Q16(1).raw}}, "MarketActions"},
       {{3, 200, -1, {Q16(1).raw}}, "PlaceDepot"},
       {{3, 777, -1, {}}, "777"},

@@ -47,7 +47,10 @@ namespace simulation {
   X(LinkNotDug, "the link is not dug through yet")                                            \
   X(LinkUpgrading, "the link is being upgraded")                                              \
   X(LinkAtTopLevel, "the link is at its top level")                                           \
-  X(NodeOptionDisabled, "the level offers no node option")
+  X(NodeOptionDisabled, "the level offers no node option")                                    \
+  /* the surface placements */                                                                \
+  X(NoWalkerPosition, "no walker may stand there: outside the level or beside a market")      \
+  X(NoAreaMarker, "the level has no area marker")
 
 enum class CommandRefusal : uint8_t {
   None,  // accepted

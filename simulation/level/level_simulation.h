@@ -206,6 +206,25 @@ class LevelSimulation : public SimulationContext {
   TimedObject* FindWagonToCallBack(int32_t code) const;
   static int32_t OtherMarketId(int32_t code);
 
+  // --- surface placements (level_simulation_placement.cpp) ---
+  // 50: a walker at the surface x, heading for a deposit; accepted with its index in Walkers as
+  // CreatedIndex. Strict: InvalidCommandException without the money and where no walker may
+  // stand (CanPlaceWalkerAt).
+  CommandResult PlaceObjectAt(FixedQ16 x);
+  // 401: the level's one area marker at the point (its y at most the depth limit), replacing
+  // the one before. Never refused.
+  CommandResult PlaceAreaMarker(FixedVector2 point);
+  // 402: a reveal timer at the point whose radius and price follow from the amount; accepted
+  // with its index in RevealTimers. Strict: InvalidCommandException without the money.
+  CommandResult PlaceRevealTimer(FixedVector2 point, FixedQ16 amount);
+  // 402 at the area marker's point with its amount; refused when the level has no marker.
+  CommandResult PlaceRevealTimerAtMarker();
+  // 500: a scanner that goes down from the surface above the point to the point (its y at
+  // most the depth limit); accepted with its index in MovingObjects. Refused silently in every
+  // mode.
+  CommandResult PlaceMovingObject(FixedVector2 point);
+  bool CanAffordMovingObject() const;
+
   // --- the pipe network: its queries and building commands (level_simulation_network.cpp,
   // level_simulation_building.cpp) ---
   // The links, in Links order, that are not abandoned and have an end at the node.

@@ -64,6 +64,13 @@ LevelSimulationInternals::Charge LevelSimulationInternals::PrepareCharge(
   return charge;
 }
 
+LevelSimulationInternals::Charge LevelSimulationInternals::PrepareCharge(
+    const S& s, FixedQ32 amount, FixedQ32 LevelStatistics::*kind) {
+  Charge charge = PrepareCharge(s, FixedQ16::Zero, kind);
+  charge.Amount = amount;
+  return charge;
+}
+
 CommandResult LevelSimulationInternals::Pay(S& s, const Charge& charge) {
   if (charge.Kind != nullptr) *charge.Kind = *charge.Kind + charge.Amount;
   if (charge.Day != nullptr) *charge.Day = *charge.Day + charge.Amount;

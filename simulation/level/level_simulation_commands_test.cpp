@@ -683,10 +683,43 @@ TEST(CommandRefusalTest, EveryCommandOfTheManifestRefusesWithItsReasonAndChanges
        nullptr,
        CommandRefusal::NodeOptionDisabled,
        Case::Returns},
+      // The surface placements.
+      {"a walker without the money",
+       {0, CommandType::PlaceWalker, -1, {0}},
+       nullptr,
+       [](LevelSimulation& sim) { sim.LevelState().Money = Q32(79); },
+       CommandRefusal::NotEnoughMoney,
+       Case::ThrowsInvalidCommand},
+      // Tested before the payment: a walker that cannot stand there is not paid for.
+      {"a walker beside a market",
+       {0, CommandType::PlaceWalker, -1, {Q16(150).raw}},
+       nullptr,
+       nullptr,
+       CommandRefusal::NoWalkerPosition,
+       Case::ThrowsInvalidCommand},
+      {"a reveal timer without the money",
+       {0, CommandType::PlaceRevealTimer, -1, {0, Q16(40).raw, 0}},
+       nullptr,
+       [](LevelSimulation& sim) { sim.LevelState().Money = Q32(39); },
+       CommandRefusal::NotEnoughMoney,
+       Case::ThrowsInvalidCommand},
+      {"a scanner without the money",
+       {0, CommandType::PlaceMovingObject, -1, {0, Q16(40).raw}},
+       nullptr,
+       [](LevelSimulation& sim) { sim.LevelState().Money = Q32(119); },
+       CommandRefusal::NotEnoughMoney,
+       Case::Returns},
+      {"a scanner beside the level",
+       {0, CommandType::PlaceMovingObject, -1, {Q16(201).raw, Q16(40).raw}},
+       nullptr,
+       nullptr,
+       CommandRefusal::PointOutsideLevel,
+       Case::Returns},
   };
   // The commands whose rules have no refusal.
   const std::vector<CommandType> neverRefused = {
       CommandType::EndContract,
+      CommandType::PlaceAreaMarker,
       CommandType::AddMoney,
       CommandType::AddMarket0FirstContent,
       CommandType::AddMarket1FirstContent,
@@ -724,6 +757,13 @@ TEST(CommandRefusalTest, EveryCommandOfTheManifestRefusesWithItsReasonAndChanges
       subscriptions.push_back(sim->OfferAccepted.Subscribe(count));
       subscriptions.push_back(sim->EndingStarted.Subscribe(count));
       subscriptions.push_back(sim->TimedObjectRouted.Subscribe(count));
+      subscriptions.push_back(sim->MoneySpent.Subscribe(count));
+      subscriptions.push_back(sim->WalkerCreated.Subscribe(count));
+      subscriptions.push_back(sim->WalkerBought.Subscribe(count));
+      subscriptions.push_back(sim->RevealTimerCreated.Subscribe(count));
+      subscriptions.push_back(sim->RevealTimerBought.Subscribe(count));
+      subscriptions.push_back(sim->MovingObjectCreated.Subscribe(count));
+      subscriptions.push_back(sim->MovingObjectBought.Subscribe(count));
 
       if (strict && c.strict != Case::Returns) {
         try {

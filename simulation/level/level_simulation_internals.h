@@ -18,6 +18,8 @@
 //   option run it);
 // - level_simulation_agents.cpp: surface agents and timers: scanners, walkers, the area
 //   marker, reveal timers;
+// - level_simulation_placement.cpp: the surface placement commands (walkers, the area marker,
+//   reveal timers, scanners);
 // - level_simulation_wagons.cpp: wagons, the market actions and their flush into the log;
 // - level_simulation_commands.cpp: the command framework and the economy commands;
 // - level_simulation_building.cpp: the pipe network's building commands and their queries;
@@ -128,6 +130,16 @@ class LevelSimulationInternals {
   static void StepWalkers(S& s);
   static void StepHelper(S& s);
   static void StepRevealTimers(S& s);
+  // The scanner's next target: a lava piece, a deposit or a random hop. Draws from the level's
+  // generator and may mark a lava zone or a deposit as taken.
+  static FixedVector2 ChooseScannerTarget(S& s, const MovingObject& scanner);
+
+  // --- surface placements (level_simulation_placement.cpp) ---
+  // The reveal timer of command 402, appended to RevealTimers (its event raised).
+  static RevealTimer& CreateRevealTimer(S& s, FixedVector2 point, FixedQ16 amount);
+  // The scanner of command 500 at the point (y already limited): null outside the play area;
+  // otherwise recorded, appended to MovingObjects and its event raised.
+  static MovingObject* CreateMovingObject(S& s, FixedVector2 point);
 
   // --- wagons and market actions (level_simulation_wagons.cpp) ---
   static void FlushQueuedMarketActions(S& s);
@@ -160,6 +172,8 @@ class LevelSimulationInternals {
   static Charge PrepareCharge(const S& s, FixedQ16 price, FixedQ32 LevelStatistics::*kind);
   static Charge PrepareCharge(const S& s, FixedQ16 price,
                               std::vector<FixedQ32> LevelStatistics::*byLevel, int32_t level);
+  // A price computed as money (not a configured FixedQ16 price).
+  static Charge PrepareCharge(const S& s, FixedQ32 amount, FixedQ32 LevelStatistics::*kind);
   // The one place where a command pays: books the amount into its kind and the day's
   // spending, takes it from the money, and returns the accepted result with that cost.
   static CommandResult Pay(S& s, const Charge& charge);

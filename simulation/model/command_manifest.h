@@ -40,7 +40,7 @@ namespace simulation {
   C(0,   EndContract,              None,              None,          Play,  RULE(EndContractAtCurrentPeriod()))         \
   C(1,   BeginEnding,              None,              None,          Play,  RULE(BeginEnding()))                        \
   C(2,   TakeLoan,                 None,              None,          Play,  RULE(TakeLoan()))                           \
-  C(50,  PlaceWalker,              None,              X,             Play,  NOT_BUILT)                                  \
+  C(50,  PlaceWalker,              None,              X,             Play,  RULE(PlaceObjectAt(in.Q16(0))))             \
   C(100, PlaceStorageAttachment,   None,              X,             Play,  RULE(PlaceStorageAttachment(in.Q16(0))))    \
   C(101, UnlockStorageAttachment,  StorageAttachment, None,          Play,  RULE(UnlockStorageAttachment(in.Target()))) \
   C(102, UpgradeStorageAttachment, StorageAttachment, None,          Play,  RULE(UpgradeStorageAttachment(in.Target())))\
@@ -57,9 +57,9 @@ namespace simulation {
   C(300, BuildLink,                Node,              Point,         Play,  RULE(BuildLinkFromNode(in.Target(), in.Point(0))))\
   C(301, UpgradeLink,              Link,              None,          Play,  RULE(UpgradeLink(in.Target())))             \
   C(302, ToggleNodeOption,         Node,              None,          Play,  RULE(ToggleNodeOption(in.Target())))        \
-  C(401, PlaceAreaMarker,          None,              Point,         Play,  NOT_BUILT)                                  \
-  C(402, PlaceRevealTimer,         None,              PointAmount,   Play,  NOT_BUILT)                                  \
-  C(500, PlaceMovingObject,        None,              Point,         Play,  NOT_BUILT)                                  \
+  C(401, PlaceAreaMarker,          None,              Point,         Play,  RULE(PlaceAreaMarker(in.Point(0))))         \
+  C(402, PlaceRevealTimer,         None,              PointAmount,   Play,  RULE(PlaceRevealTimer(in.Point(0), in.Q16(2))))\
+  C(500, PlaceMovingObject,        None,              Point,         Play,  RULE(PlaceMovingObject(in.Point(0))))       \
   C(600, ExtendTime,               None,              None,          Play,  RULE(ExtendLevelTime()))                    \
   C(610, AcceptOffer0,             None,              None,          Play,  RULE(AcceptMarketOffer(in.Market(0))))      \
   C(611, AcceptOffer1,             None,              None,          Play,  RULE(AcceptMarketOffer(in.Market(1))))      \

@@ -144,6 +144,10 @@ struct WalkerEventArgs {
 
 struct MovingObjectEventArgs {
   MovingObject* Scanner = nullptr;
+  // The price paid (MovingObjectBought); 0 otherwise.
+  FixedQ32 Cost;
+  explicit MovingObjectEventArgs(MovingObject* scanner) : Scanner(scanner) {}
+  MovingObjectEventArgs(MovingObject* scanner, FixedQ32 cost) : Scanner(scanner), Cost(cost) {}
 };
 
 struct BuriedItemEventArgs {
@@ -168,6 +172,10 @@ struct AreaMarkerEventArgs {
 
 struct RevealTimerEventArgs {
   RevealTimer* Timer = nullptr;
+  // The price paid (RevealTimerBought); 0 otherwise.
+  FixedQ32 Cost;
+  explicit RevealTimerEventArgs(RevealTimer* timer) : Timer(timer) {}
+  RevealTimerEventArgs(RevealTimer* timer, FixedQ32 cost) : Timer(timer), Cost(cost) {}
 };
 
 struct TierBoughtEventArgs {
