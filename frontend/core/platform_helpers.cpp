@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "base/utf16.h"
@@ -234,6 +236,46 @@ KERNEL_COROUTINE_ATTRIBUTES platform::engine::IEnumerator PlatformHelpers::WaitT
       WaitCache::ForSeconds(seconds);
   co_await *wait;
   if (action) action();
+}
+
+namespace {
+
+std::string ReplaceEvery(const std::string& text, const std::string& oldText,
+                         const std::string& newText) {
+  std::string out;
+  size_t from = 0;
+  for (size_t at = text.find(oldText); at != std::string::npos; at = text.find(oldText, from)) {
+    out.append(text, from, at - from).append(newText);
+    from = at + oldText.size();
+  }
+  return out.append(text, from, std::string::npos);
+}
+
+KERNEL_COROUTINE_ATTRIBUTES platform::engine::IEnumerator ReplaceOverFrames(
+    std::string text, std::string oldText, std::string newText,
+    std::function<void(const std::string&)> callback) {
+  while (text.find(oldText) != std::string::npos) {
+    text = ReplaceEvery(text, oldText, newText);
+    co_yield nullptr;
+  }
+  if (callback) callback(text);
+  co_yield nullptr;
+}
+
+}  // namespace
+
+platform::engine::IEnumerator PlatformHelpers::ReplaceAllOverFrames(
+    std::string text, std::string oldText, std::string newText,
+    std::function<void(const std::string&)> callback) {
+  if (oldText.empty()) {
+    throw std::invalid_argument("ReplaceAllOverFrames: the text to replace is empty");
+  }
+  if (newText.find(oldText) != std::string::npos) {
+    throw std::invalid_argument(
+        "ReplaceAllOverFrames: the replacement holds the text it replaces, so it never ends");
+  }
+  return ReplaceOverFrames(std::move(text), std::move(oldText), std::move(newText),
+                           std::move(callback));
 }
 
 int64_t PlatformHelpers::UnixNow() {

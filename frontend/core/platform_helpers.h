@@ -1,7 +1,7 @@
 #pragma once
 
 // The static helpers the whole front end calls: the region and platform tests, the money and
-// number texts, rounding, numeric tests, angles and times.
+// number texts, rounding, numeric tests, angles, times and two small coroutines.
 //
 //   PlatformHelpers::FormatMoney(false, -1000.5f);   // "-¥1,001": the floor comes before the sign
 //   PlatformHelpers::FormatMoney(true, 1234.567f);   // "¥1,234.56"
@@ -91,6 +91,14 @@ class PlatformHelpers {
   // A coroutine for the caller to start: waits the shared wait of `seconds` (scaled time), then
   // runs the action when there is one.
   static platform::engine::IEnumerator WaitThenInvoke(std::function<void()> action, float seconds);
+  // A coroutine for the caller to start: while the text holds `oldText`, replaces every
+  // occurrence (left to right, not overlapping) by `newText` and waits a frame; then calls the
+  // callback (when there is one) with the text, waits a frame and ends. Refuses at once, with
+  // std::invalid_argument, an empty `oldText` and a `newText` that holds `oldText` (the text
+  // would never be free of it).
+  static platform::engine::IEnumerator ReplaceAllOverFrames(
+      std::string text, std::string oldText, std::string newText,
+      std::function<void(const std::string&)> callback);
 
   // Whole seconds since 1970-01-01 UTC, truncated toward zero.
   static int64_t UnixNow();

@@ -14,6 +14,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/core/localization.h"
@@ -324,11 +325,13 @@ TEST_F(PlatformHelpersTest, ScalingKeepsTheChildrenWhereTheyAre) {
   }
 }
 
+// Starts the helpers' coroutines.
+class Host final : public platform::engine::MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(Host);
+};
+
 TEST_F(PlatformHelpersTest, WaitThenInvokeRunsTheActionOnceAfterTheWait) {
-  class Host final : public platform::engine::MonoBehaviour {
-   public:
-    ENGINE_COMPONENT(Host);
-  };
   Ref<Host> host = GameObject::Create("Host")->AddComponent<Host>();
   int runs = 0;
   host->StartCoroutine(PlatformHelpers::WaitThenInvoke([&] { ++runs; }, 0.5f));
@@ -339,6 +342,53 @@ TEST_F(PlatformHelpersTest, WaitThenInvokeRunsTheActionOnceAfterTheWait) {
   EXPECT_EQ(runs, 1);
   StepSeconds(1.0);
   EXPECT_EQ(runs, 1);
+}
+
+TEST_F(PlatformHelpersTest, ReplaceAllOverFramesReplacesUntilNoneIsLeftThenCallsBack) {
+  struct Case {
+    const char* text;
+    const char* oldText;
+    const char* newText;
+    const char* result;
+    int passes;  // frames of replacing before the callback
+  };
+  const Case cases[] = {
+      {"no match", "--", "-", "no match", 0},
+      {"a--b--c", "--", "+", "a+b+c", 1},  // every occurrence in one pass
+      {"a-----b", "--", "-", "a-b", 3},    // 5 -> 3 -> 2 -> 1 dashes
+      {"aaa", "aa", "b", "ba", 1},         // left to right, not overlapping
+      {"abab", "ab", "", "", 1},
+      {"xaabb", "ab", "ba", "xbbaa", 3},  // new matches form where parts meet
+      {"", "a", "b", "", 0},
+  };
+  Ref<Host> host = GameObject::Create("Host")->AddComponent<Host>();
+  for (const Case& c : cases) {
+    std::vector<std::string> calls;
+    const platform::engine::Coroutine run =
+        host->StartCoroutine(PlatformHelpers::ReplaceAllOverFrames(
+            c.text, c.oldText, c.newText, [&](const std::string& text) { calls.push_back(text); }));
+    for (int frame = 0; frame < c.passes; ++frame) {
+      EXPECT_TRUE(calls.empty()) << c.text << " frame " << frame;
+      StepFrames(1);
+    }
+    ASSERT_EQ(calls, std::vector<std::string>{c.result}) << c.text;
+    EXPECT_TRUE(run.isRunning()) << c.text;  // one more frame after the callback
+    StepFrames(1);
+    EXPECT_FALSE(run.isRunning()) << c.text;
+    EXPECT_EQ(calls.size(), 1u) << c.text;
+  }
+  const platform::engine::Coroutine quiet =
+      host->StartCoroutine(PlatformHelpers::ReplaceAllOverFrames("a--b", "--", "-", nullptr));
+  StepFrames(3);
+  EXPECT_FALSE(quiet.isRunning());
+
+  // Refused before any frame: these would never end (and "a" -> "ab" grows every frame).
+  for (const auto& [oldText, newText] :
+       {std::pair{"", "x"}, std::pair{"a", "ab"}, std::pair{"x", "x"}}) {
+    EXPECT_THROW((void)PlatformHelpers::ReplaceAllOverFrames("xa", oldText, newText, nullptr),
+                 std::invalid_argument)
+        << oldText << " -> " << newText;
+  }
 }
 
 TEST_F(PlatformHelpersTest, PreferencesAreGuardedAndOnMeansOne) {
