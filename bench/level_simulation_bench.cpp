@@ -113,5 +113,6 @@ BENCHMARK_CAPTURE(BM_ReplayRecording, small, "small")->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(BM_ReplayRecording, standard, "standard")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReplayRecording, large, "large")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReplayRecording, network, "network")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReplayRecording, agents, "agents")->Unit(benchmark::kMillisecond);
 
 }  // namespace
