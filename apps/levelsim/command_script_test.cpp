@@ -101,8 +101,6 @@ TEST(CommandScriptTest, RefusesBadLinesNamingTheLine) {
       {"ticks decrease", "5 2 -1\n4 2 -1\n", 2,
        "tick 4 comes before the tick 5 of line 1 (ticks must not decrease)"},
       {"unknown name", "0 TakeLoans -1", 1, "unknown command code 'TakeLoans'"},
-      {"a command not built yet", "0 PlaceDepot -1 5", 1,
-       "command PlaceDepot (200) cannot be issued by this build"},
       {"undefined code", "0 7 -1", 1, "command 7 cannot be issued by this build"},
       {"target given", "0 2 3", 1, "command TakeLoan (2) takes no target: write -1, not 3"},
       {"bad target", "0 2 x", 1, "the target 'x' is not an index or -1"},

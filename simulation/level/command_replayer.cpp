@@ -20,6 +20,18 @@ namespace simulation {
 
 namespace {
 
+bool IsMarketActionCode(int32_t code) {
+  return code >= static_cast<int32_t>(CommandType::SendToMarket0) &&
+         code <= static_cast<int32_t>(CommandType::CallBackFromMarket1);
+}
+
+// An unknown code, or a market-action record (156) holding one, names the recorded command.
+[[noreturn]] void ThrowNotImplemented(const RecordedCommand& command) {
+  throw CommandNotImplementedException("command " + CommandTypeName(command.Code) +
+                                       " is not implemented by this build (" + command.ToString() +
+                                       ")");
+}
+
 // A recorded command's inputs, decoded for its rule with range checks: too few arguments or a
 // target outside its list are range errors, never a read outside. Kind is the kind of object
 // the command's TargetId addresses (its line of the command manifest).
@@ -38,6 +50,22 @@ class RecordedInputs {
   simulation::Market& Market(int32_t index) const {
     return Element(simulation_.LevelState().Markets, index, "Markets");
   }
+  // The depot whose index argument i holds as a whole FixedQ16.
+  simulation::Depot& Depot(std::size_t i) const {
+    return Element(simulation_.LevelState().Depots, Whole(i), "Depots");
+  }
+  // The market and mode of the market action (151 to 154) whose code argument i holds as a
+  // whole FixedQ16; any other code is one this build does not know.
+  simulation::Market& ActionMarket(std::size_t i) const {
+    return Market(ActionCode(i) <= static_cast<int32_t>(CommandType::CallBackFromMarket0) ? 0 : 1);
+  }
+  int32_t ActionMode(std::size_t i) const {
+    const int32_t code = ActionCode(i);
+    return (code == static_cast<int32_t>(CommandType::SendToMarket0) ||
+            code == static_cast<int32_t>(CommandType::SendToMarket1))
+               ? LevelSimulation::MarketSendMode
+               : LevelSimulation::MarketCallBackMode;
+  }
   // The object the TargetId addresses.
   auto& Target() const {
     auto& state = simulation_.LevelState();
@@ -55,6 +83,12 @@ class RecordedInputs {
   }
 
  private:
+  int32_t ActionCode(std::size_t i) const {
+    const int32_t code = Whole(i);
+    if (!IsMarketActionCode(code)) ThrowNotImplemented(command_);
+    return code;
+  }
+
   int32_t Arg(std::size_t index) const {
     if (index >= command_.Args.size()) {
       throw std::out_of_range("recorded command " + command_.ToString() + " has no argument " +
@@ -76,12 +110,6 @@ class RecordedInputs {
   LevelSimulation& simulation_;
   const RecordedCommand& command_;
 };
-
-[[noreturn]] void ThrowNotImplemented(const RecordedCommand& command) {
-  throw CommandNotImplementedException("command " + CommandTypeName(command.Code) +
-                                       " is not implemented by this build (" + command.ToString() +
-                                       ")");
-}
 
 }  // namespace
 
@@ -110,6 +138,11 @@ void CommandReplayer::ValidateLog(const std::vector<RecordedCommand>& commands, 
     if (info == nullptr || !info->IsBuilt) ThrowNotImplemented(command);
     if (const std::optional<std::string> fault = command.ShapeFault()) {
       throw LevelModelException(where + ": " + *fault);
+    }
+    // The action a market-action record repeats must be one of the four.
+    if (command.Code == static_cast<int32_t>(CommandType::MarketActions) &&
+        !IsMarketActionCode(FixedQ16::FromRaw(command.Args[0]).FloorToInt())) {
+      ThrowNotImplemented(command);
     }
   }
 }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -16,6 +18,7 @@
 #include "simulation/core/fixed_point.h"
 #include "simulation/level/level_simulation.h"
 #include "simulation/model/binary_record_io.h"
+#include "simulation/model/command_manifest.h"
 #include "simulation/model/command_recorder.h"
 #include "simulation/model/command_type.h"
 #include "simulation/model/level_config.h"
@@ -250,8 +253,9 @@ TEST(CommandReplayerTest, CodesNotImplementedAreRefusedBeforeTheReplayNamingTheC
     RecordedCommand command;
     const char* name;
   } cases[] = {
-      {{3, 156, -1, {Q16(151).raw, Q16(1).raw}}, "MarketActions"},
-      {{3, 200, -1, {Q16(1).raw}}, "PlaceDepot"},
+      // A market-action record names itself when the action it repeats is unknown.
+      {{3, 156, -1, {Q16(155).raw, Q16(1).raw}}, "MarketActions"},
+      {{3, 156, -1, {Q16(150).raw, Q16(1).raw}}, "MarketActions"},
       {{3, 777, -1, {}}, "777"},
   };
   for (const auto& c : cases) {
@@ -266,6 +270,25 @@ TEST(CommandReplayerTest, CodesNotImplementedAreRefusedBeforeTheReplayNamingTheC
     auto replayer = Replay({});
     EXPECT_THROW(CommandReplayer::ApplyCommand(*replayer.Simulation(), c.command),
                  CommandNotImplementedException);
+  }
+}
+
+TEST(CommandReplayerTest, TheDispatchReachesTheRuleOfEveryLineOfTheManifest) {
+  for (const CommandInfo& info : AllCommands()) {
+    SCOPED_TRACE(info.Name);
+    EXPECT_TRUE(info.IsBuilt);
+    // Well-shaped arguments (whole numbers, a market action's code first); a target that names
+    // nothing yet is the rule's range error, never "not implemented".
+    std::vector<int32_t> args(static_cast<std::size_t>(info.ArgCount()), Q16(1).raw);
+    if (info.Args == CommandArgs::MarketActions) args[0] = Q16(151).raw;
+    const RecordedCommand command(0, info.Code, info.Target == CommandTarget::None ? -1 : 0, args);
+    auto replayer = Replay({});
+    try {
+      CommandReplayer::ApplyCommand(*replayer.Simulation(), command);
+    } catch (const CommandNotImplementedException& e) {
+      ADD_FAILURE() << e.what();
+    } catch (const std::exception&) {
+    }
   }
 }
 

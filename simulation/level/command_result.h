@@ -50,7 +50,19 @@ namespace simulation {
   X(NodeOptionDisabled, "the level offers no node option")                                    \
   /* the surface placements */                                                                \
   X(NoWalkerPosition, "no walker may stand there: outside the level or beside a market")      \
-  X(NoAreaMarker, "the level has no area marker")
+  X(NoAreaMarker, "the level has no area marker")                                             \
+  /* wagons and market actions */                                                             \
+  X(WagonLimitReached, "the level has as many wagons as it takes")                            \
+  X(NoWagonToRoute, "no wagon can take this market action")                                   \
+  X(MarketActionsStopped, "an offer has been accepted at the other market: wagons stay put")  \
+  X(MarketActionsFull, "two other market actions are already queued this tick")               \
+  /* depots */                                                                                \
+  X(DepotAtTopLevel, "the depot is at its top level")                                         \
+  X(JoinNotOffered, "the level offers no joining of depots")                                  \
+  X(JoinWithItself, "a depot cannot be joined with itself")                                   \
+  X(DepotAlreadyJoined, "a depot is joined once at most")                                     \
+  X(DepotLevelTooLow, "a depot is below the level that joining takes")                        \
+  X(DepotsTooFarApart, "the depots are too far apart to be joined")
 
 enum class CommandRefusal : uint8_t {
   None,  // accepted

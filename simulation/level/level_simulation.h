@@ -195,12 +195,38 @@ class LevelSimulation : public SimulationContext {
   // 0 gives 1, 1 gives 2, any other index 3: the market ids wagons use as their route.
   static int32_t MarketIdOfIndex(int32_t index);
 
-  // --- market actions (level_simulation_wagons.cpp; commands 610/611 call wagons back) ---
+  // --- wagons and market actions (level_simulation_wagons.cpp; commands 610/611 call wagons
+  // back) ---
+  // 150: a wagon at the surface x, heading first for the farthest storage attachment. Accepted
+  // with the wagon's index as CreatedIndex. Strict: InvalidCommandException without the money.
+  CommandResult PlaceTimedObject(FixedQ16 x);
+  FixedQ16 GetWagonPrice() const;
+  bool CanAffordTimedObject() const;
+  // Inside the level and at least MarketInset / 2 from every market.
+  bool IsValidWagonPosition(FixedQ16 x) const;
+  bool IsWagonLimitReached() const;
+  int32_t CountWagons() const;
+  // The wagons assigned to market 0 or 1; std::invalid_argument for any other market.
+  int32_t CountWagonsForMarket(const Market& market) const;
+  bool IsSingleModeConfigured() const;
+  // The attachment farthest from x (the first of equals), or null.
+  StorageAttachment* FindFarthestAttachment(FixedQ16 x) const;
+
   static constexpr int32_t MarketSendMode = 2;
   static constexpr int32_t MarketCallBackMode = 1;
-  // Sends a wagon to the market (MarketSendMode) or calls one back (MarketCallBackMode); any
-  // other mode does nothing.
-  void PerformMarketAction(Market& market, int32_t mode, bool skipQueueing);
+  // 151 to 154: sends a wagon to the market (MarketSendMode) or calls one back
+  // (MarketCallBackMode), queued for the log as one 156 per code at the next tick. A third
+  // distinct action in one tick throws std::runtime_error in every mode, before anything
+  // changes; std::invalid_argument for another mode or a market of another level.
+  CommandResult QueueMarketAction(Market& market, int32_t mode);
+  // The queue takes the action's code: fewer than two codes queued, or the last is this one.
+  bool CanQueueMarketAction(const Market& market, int32_t mode) const;
+  // 156 as the replayer applies it: the action performed `count` times, queued again.
+  CommandResult QueueMarketActionRepeated(Market& market, int32_t mode, int32_t count);
+  // Sends a wagon to the market (MarketSendMode) or calls one back (MarketCallBackMode) and
+  // returns it; null (nothing changed) when no wagon suits, after an accepted offer at another
+  // market, or for any other mode.
+  TimedObject* PerformMarketAction(Market& market, int32_t mode, bool skipQueueing);
   void QueueMarketActionRecord(int32_t code);
   TimedObject* FindWagonToSend(int32_t code) const;
   TimedObject* FindWagonToCallBack(int32_t code) const;
@@ -224,6 +250,75 @@ class LevelSimulation : public SimulationContext {
   // mode.
   CommandResult PlaceMovingObject(FixedVector2 point);
   bool CanAffordMovingObject() const;
+  // The tier's wagon values (TierCapacities and the others at min(tier, last index); an empty
+  // table throws std::out_of_range).
+  FixedQ16 GetTierCapacity() const;
+  FixedQ16 GetTierTransferRate() const;
+  FixedQ16 GetTierValueA() const;    // acceleration
+  FixedQ16 GetTierValueB() const;    // approach cap
+  FixedQ16 GetTierSpeedCap() const;  // speed cap
+  FixedQ16 GetWagonFreeCapacity(const TimedObject& wagon) const;
+  FixedQ16 GetWagonFillShare(const TimedObject& wagon) const;
+  FixedQ16 GetWagonFreeShare(const TimedObject& wagon) const;
+  bool IsWagonFull(const TimedObject& wagon) const;
+  bool IsWagonEmpty(const TimedObject& wagon) const;
+
+  // --- wagon planning (level_simulation_wagons.cpp) ---
+  // What a wagon heads for: ChooseWagonTarget's kinds.
+  enum class WagonTargetKind : int32_t {
+    None = 0,
+    Depot = 1,
+    DepotJoin = 2,
+    Attachment = 3,
+    Market = 4
+  };
+  struct WagonTarget {
+    WagonTargetKind Kind = WagonTargetKind::None;
+    int32_t Index = -1;
+    friend bool operator==(const WagonTarget&, const WagonTarget&) = default;
+  };
+  // Rewrites every depot's and join's FreeShare and every attachment's PlannedInflow from the
+  // wagons' targets and the places' contents.
+  void PlanWagonTargets();
+  // The best-scoring place for the wagon after PlanWagonTargets; None when nothing beats 0.
+  WagonTarget ChooseWagonTarget(const TimedObject& wagon) const;
+  // Where the wagon waits without a target: the best of the depots' and attachments' parking
+  // places (0 when there are none).
+  FixedQ16 ChooseParkingX(const TimedObject& wagon) const;
+  bool IsTimedObjectNearTarget(const TimedObject& wagon) const;
+  // WagonDistanceWeight x |x1 - x2|.
+  FixedQ16 WagonDistanceCost(FixedQ16 x1, FixedQ16 x2) const;
+
+  // --- depots (level_simulation_depots.cpp) ---
+  // 200: a depot at the surface x. Accepted with the depot's index as CreatedIndex. Strict:
+  // InvalidCommandException without the money.
+  CommandResult PlaceDepot(FixedQ16 x);
+  // 201: the depot one level up. Strict: InvalidCommandException without the money.
+  CommandResult UpgradeDepot(Depot& depot);
+  // 202: the two depots joined into one. Accepted with the join's index as CreatedIndex.
+  // Strict: InvalidCommandException without the money.
+  CommandResult JoinDepots(Depot& a, Depot& b);
+  // The depots must belong to this level: the commands throw std::invalid_argument otherwise.
+
+  // DepotPrices[0]; std::out_of_range when the configuration has none.
+  FixedQ16 GetDepotBuildPrice() const;
+  bool CanAffordDepot() const;
+  // Inside the level and clear of every depot (joined ones too), attachment and market.
+  bool CanPlaceDepotAt(FixedQ16 x) const;
+  int32_t GetDepotMaxLevel() const;
+  bool IsDepotAtMaxLevel(const Depot& depot) const;
+  // The price of the next level; 0 at the top.
+  FixedQ16 GetDepotUpgradePrice(const Depot& depot) const;
+  bool CanAffordDepotUpgrade(const Depot& depot) const;
+  bool IsDepotJoinEnabled() const;
+  bool CanJoinDepots(const Depot& a, const Depot& b) const;
+  // Why command 202 would refuse to join the two, its money aside; None when it would.
+  CommandRefusal CheckDepotJoin(const Depot& a, const Depot& b) const;
+  bool CanAffordDepotJoin() const;
+  bool IsDepotEmpty(const Depot& depot) const;
+  bool IsDepotFull(const Depot& depot) const;
+  bool IsDepotJoinEmpty(const DepotJoin& join) const;
+  bool IsDepotJoinFull(const DepotJoin& join) const;
 
   // --- the pipe network: its queries and building commands (level_simulation_network.cpp,
   // level_simulation_building.cpp) ---

@@ -33,6 +33,7 @@ namespace {
 
 using testing_support::Q16;
 using testing_support::Q32;
+using testing_support::R16;
 
 constexpr uint64_t kSeed = 20240611;
 constexpr int32_t kContractPrice = 1000;
@@ -596,6 +597,18 @@ LevelNode& AttachmentWithRoot(LevelSimulation& sim) {
   return *sim.LevelState().StorageAttachments[0]->RootNode();
 }
 
+// Joining offered at 100, for depots of level 1 within 60.
+void WithJoins(LevelConfig& config) { config.DepotJoinPrice = Q16(100); }
+
+// Depots 0 and 1 at x 0 and `apart` (+ `more`), raised to `level`.
+void TwoDepots(LevelSimulation& sim, int32_t apart, int32_t level, FixedQ16 more = {}) {
+  EXPECT_TRUE(sim.PlaceDepot(Q16(0)));
+  EXPECT_TRUE(sim.PlaceDepot(Q16(apart) + more));
+  for (const auto& depot : sim.LevelState().Depots) {
+    for (int32_t i = 0; i < level; ++i) EXPECT_TRUE(sim.UpgradeDepot(*depot));
+  }
+}
+
 TEST(CommandRefusalTest, EveryCommandOfTheManifestRefusesWithItsReasonAndChangesNothing) {
   struct Case {
     const char* name;
@@ -605,7 +618,8 @@ TEST(CommandRefusalTest, EveryCommandOfTheManifestRefusesWithItsReasonAndChanges
     CommandRefusal reason;
     // In strict mode: returns the refusal, or throws one of the two types naming the command
     // and the reason.
-    enum { Returns, ThrowsInvalidCommand, ThrowsLevelModel } strict;
+    // ThrowsAlways: a general error (neither type) in both modes.
+    enum { Returns, ThrowsInvalidCommand, ThrowsLevelModel, ThrowsAlways } strict;
   };
   const auto loans = [](LevelSimulation& sim, int32_t count) {
     sim.LevelState().Debt = FixedQ32::FromQ16(sim.Config().LoanAmount) * count;
@@ -715,6 +729,128 @@ TEST(CommandRefusalTest, EveryCommandOfTheManifestRefusesWithItsReasonAndChanges
        nullptr,
        CommandRefusal::PointOutsideLevel,
        Case::Returns},
+      // Wagons and market actions.
+      {"a wagon without the money",
+       {0, CommandType::PlaceTimedObject, -1, {0}},
+       nullptr,
+       [](LevelSimulation& sim) { sim.LevelState().Money = Q32(149); },
+       CommandRefusal::NotEnoughMoney,
+       Case::ThrowsInvalidCommand},
+      {"a wagon closer than half the inset to a market",
+       {0, CommandType::PlaceTimedObject, -1, {(Q16(155) + R16(1)).raw}},
+       nullptr,
+       nullptr,
+       CommandRefusal::PositionTaken,
+       Case::Returns},
+      {"a wagon beyond the limit",
+       {0, CommandType::PlaceTimedObject, -1, {0}},
+       nullptr,
+       [](LevelSimulation& sim) {
+         for (int i = 0; i < 4; ++i) EXPECT_TRUE(sim.PlaceTimedObject(Q16(10 * i)));
+       },
+       CommandRefusal::WagonLimitReached,
+       Case::Returns},
+      {"a send without a wagon", NoArgs(0, CommandType::SendToMarket0), nullptr, nullptr,
+       CommandRefusal::NoWagonToRoute, Case::Returns},
+      {"a call-back without an assigned wagon", NoArgs(0, CommandType::CallBackFromMarket1),
+       nullptr,
+       [](LevelSimulation& sim) {
+         sim.PlaceTimedObject(Q16(0));
+         sim.QueueMarketAction(*sim.LevelState().Markets[0], LevelSimulation::MarketSendMode);
+       },
+       CommandRefusal::NoWagonToRoute, Case::Returns},
+      {"a third distinct market action in a tick", NoArgs(0, CommandType::CallBackFromMarket0),
+       nullptr,
+       [](LevelSimulation& sim) {
+         sim.PlaceTimedObject(Q16(0));
+         sim.PlaceTimedObject(Q16(40));
+         auto& markets = sim.LevelState().Markets;
+         sim.QueueMarketAction(*markets[0], LevelSimulation::MarketSendMode);
+         sim.QueueMarketAction(*markets[1], LevelSimulation::MarketSendMode);
+       },
+       CommandRefusal::MarketActionsFull, Case::ThrowsAlways},
+      {"a send after an offer at the other market", NoArgs(0, CommandType::SendToMarket1), nullptr,
+       [](LevelSimulation& sim) {
+         sim.PlaceTimedObject(Q16(0));
+         sim.AcceptMarketOffer(*sim.LevelState().Markets[0]);
+       },
+       CommandRefusal::MarketActionsStopped, Case::Returns},
+      // Depots.
+      {"a depot without the money",
+       {0, CommandType::PlaceDepot, -1, {0}},
+       nullptr,
+       [](LevelSimulation& sim) { sim.LevelState().Money = Q32(149); },
+       CommandRefusal::NotEnoughMoney,
+       Case::ThrowsInvalidCommand},
+      {"a depot one raw unit too close to another",
+       {0, CommandType::PlaceDepot, -1, {(Q16(32) - R16(1)).raw}},
+       nullptr,
+       [](LevelSimulation& sim) { EXPECT_TRUE(sim.PlaceDepot(Q16(0))); },
+       CommandRefusal::PositionTaken,
+       Case::Returns},
+      {"a depot upgrade beyond the last level",
+       {0, CommandType::UpgradeDepot, 0, {}},
+       nullptr,
+       [](LevelSimulation& sim) {
+         sim.PlaceDepot(Q16(0));
+         EXPECT_TRUE(sim.UpgradeDepot(*sim.LevelState().Depots[0]));
+       },
+       CommandRefusal::DepotAtTopLevel,
+       Case::Returns},
+      {"a depot upgrade without the money",
+       {0, CommandType::UpgradeDepot, 0, {}},
+       nullptr,
+       [](LevelSimulation& sim) {
+         sim.PlaceDepot(Q16(0));
+         sim.LevelState().Money = Q32(199);
+       },
+       CommandRefusal::NotEnoughMoney,
+       Case::ThrowsInvalidCommand},
+      {"a join where the level offers none",
+       {0, CommandType::JoinDepots, 0, {Q16(1).raw}},
+       nullptr,
+       [](LevelSimulation& sim) { TwoDepots(sim, 40, 1); },
+       CommandRefusal::JoinNotOffered,
+       Case::Returns},
+      {"a depot joined with itself",
+       {0, CommandType::JoinDepots, 0, {Q16(0).raw}},
+       WithJoins,
+       [](LevelSimulation& sim) { TwoDepots(sim, 40, 1); },
+       CommandRefusal::JoinWithItself,
+       Case::Returns},
+      {"a depot joined twice",
+       {0, CommandType::JoinDepots, 2, {Q16(0).raw}},
+       WithJoins,
+       [](LevelSimulation& sim) {
+         TwoDepots(sim, 40, 1);
+         EXPECT_TRUE(sim.PlaceDepot(Q16(-40)));
+         auto& depots = sim.LevelState().Depots;
+         EXPECT_TRUE(sim.UpgradeDepot(*depots[2]));
+         EXPECT_TRUE(sim.JoinDepots(*depots[0], *depots[1]));
+       },
+       CommandRefusal::DepotAlreadyJoined,
+       Case::Returns},
+      {"a join of depots below the level",
+       {0, CommandType::JoinDepots, 0, {Q16(1).raw}},
+       WithJoins,
+       [](LevelSimulation& sim) { TwoDepots(sim, 40, 0); },
+       CommandRefusal::DepotLevelTooLow,
+       Case::Returns},
+      {"a join of depots a raw unit too far apart",
+       {0, CommandType::JoinDepots, 0, {Q16(1).raw}},
+       WithJoins,
+       [](LevelSimulation& sim) { TwoDepots(sim, 60, 1, R16(1)); },
+       CommandRefusal::DepotsTooFarApart,
+       Case::Returns},
+      {"a join without the money",
+       {0, CommandType::JoinDepots, 0, {Q16(1).raw}},
+       WithJoins,
+       [](LevelSimulation& sim) {
+         TwoDepots(sim, 40, 1);
+         sim.LevelState().Money = Q32(99);
+       },
+       CommandRefusal::NotEnoughMoney,
+       Case::ThrowsInvalidCommand},
   };
   // The commands whose rules have no refusal.
   const std::vector<CommandType> neverRefused = {
@@ -726,6 +862,8 @@ TEST(CommandRefusalTest, EveryCommandOfTheManifestRefusesWithItsReasonAndChanges
       CommandType::AddMarket0SecondContent,
       CommandType::AddMarket1SecondContent,
       CommandType::ToggleFullDepth,
+      // Replays the actions a tick performed; each finds its wagon anew.
+      CommandType::MarketActions,
   };
   for (const CommandInfo& info : AllCommands()) {
     if (!info.IsBuilt) continue;
@@ -764,8 +902,17 @@ TEST(CommandRefusalTest, EveryCommandOfTheManifestRefusesWithItsReasonAndChanges
       subscriptions.push_back(sim->RevealTimerBought.Subscribe(count));
       subscriptions.push_back(sim->MovingObjectCreated.Subscribe(count));
       subscriptions.push_back(sim->MovingObjectBought.Subscribe(count));
+      subscriptions.push_back(sim->TimedObjectCreated.Subscribe(count));
+      subscriptions.push_back(sim->TimedObjectBought.Subscribe(count));
+      subscriptions.push_back(sim->DepotCreated.Subscribe(count));
+      subscriptions.push_back(sim->DepotBought.Subscribe(count));
+      subscriptions.push_back(sim->DepotsJoined.Subscribe(count));
+      for (const auto& depot : sim->LevelState().Depots) {
+        subscriptions.push_back(depot->Upgraded.Subscribe(count));
+        subscriptions.push_back(depot->Joined.Subscribe(count));
+      }
 
-      if (strict && c.strict != Case::Returns) {
+      if ((strict && c.strict != Case::Returns) || c.strict == Case::ThrowsAlways) {
         try {
           CommandReplayer::ApplyCommand(*sim, c.command);
           ADD_FAILURE() << "no exception";

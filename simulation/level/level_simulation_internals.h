@@ -20,7 +20,9 @@
 //   marker, reveal timers;
 // - level_simulation_placement.cpp: the surface placement commands (walkers, the area marker,
 //   reveal timers, scanners);
-// - level_simulation_wagons.cpp: wagons, the market actions and their flush into the log;
+// - level_simulation_wagons.cpp: wagons, their planning, the market actions and their flush
+//   into the log;
+// - level_simulation_depots.cpp: the depot commands and their queries;
 // - level_simulation_commands.cpp: the command framework and the economy commands;
 // - level_simulation_building.cpp: the pipe network's building commands and their queries;
 // - level_simulation_queries.cpp: queries over the level's lists and its configuration.
@@ -54,6 +56,9 @@ struct GrowthLoopMemo {
   std::vector<uint8_t> Enclosed;
   std::vector<std::vector<int32_t>> LoopLinks;
 };
+
+// The wagon step's running plan (level_simulation_wagons.cpp).
+class WagonPlanner;
 
 class LevelSimulationInternals {
  public:
@@ -143,7 +148,29 @@ class LevelSimulationInternals {
 
   // --- wagons and market actions (level_simulation_wagons.cpp) ---
   static void FlushQueuedMarketActions(S& s);
-  static void StepTimedObjects(S& s);
+  // planFromScratch: each decision plans with PlanWagonTargets and parks with ChooseParkingX
+  // over every wagon, as the rule reads (the tests compare the step's running plan with it).
+  static void StepTimedObjects(S& s, bool planFromScratch = false);
+  // Builds the wagon (drawing its offset) when x is a wagon position and the limit allows;
+  // null otherwise, having changed nothing.
+  static TimedObject* CreateTimedObject(S& s, FixedQ16 x);
+  // Writes the plan's scratch results (FreeShare, PlannedInflow) from the planner's sums.
+  static void FinishWagonPlan(S& s, const WagonPlanner& planner);
+  // ChooseParkingX with the planner's count of wagons parked at each x.
+  static FixedQ16 ChooseParkingX(const S& s, const TimedObject& wagon, const WagonPlanner& planner);
+  // One tick's exchange with the wagon's target; true when the wagon is done with it.
+  static bool ServeTimedObjectTarget(S& s, TimedObject& wagon);
+  // One tick's transfer of the first kind between a wagon and a place.
+  static void LoadFromAttachment(S& s, TimedObject& wagon, StorageAttachment& attachment);
+  static void LoadFromDepot(S& s, TimedObject& wagon, Depot& depot);
+  static void LoadFromDepotJoin(S& s, TimedObject& wagon, DepotJoin& join);
+  static void UnloadToDepot(S& s, TimedObject& wagon, Depot& depot);
+  static void UnloadToDepotJoin(S& s, TimedObject& wagon, DepotJoin& join);
+  static void UnloadToMarket(S& s, TimedObject& wagon, Market& market);
+
+  // --- depots (level_simulation_depots.cpp) ---
+  static int32_t DepotIndexOf(const S& s, const Depot& depot);
+  static Depot* CreateDepot(S& s, FixedQ16 x);
 
   // --- the command framework (level_simulation_commands.cpp) ---
 

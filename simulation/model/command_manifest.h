@@ -20,7 +20,10 @@
 //   evaluates `simulation.call` with `in`, the recorded command's decoder, at hand:
 //   in.Q16(i) is argument i as a raw FixedQ16, in.Point(i) arguments i and i + 1 as a
 //   FixedVector2, in.Whole(i) argument i as a whole FixedQ16 floored to an int, in.Market(i)
-//   market i of the level, in.Target() the addressed object. NOT_BUILT marks a command this
+//   market i of the level, in.Depot(i) the depot whose index argument i holds as a whole
+//   FixedQ16, in.ActionMarket(i) and in.ActionMode(i) the market and mode of the market action
+//   whose code (151 to 154) argument i holds as a whole FixedQ16, in.Target() the addressed
+//   object. NOT_BUILT marks a command this
 //   build does not implement yet: the replayer refuses it and levelsim does not offer it.
 //
 // Example, a command with a target and a point (the rule
@@ -44,16 +47,16 @@ namespace simulation {
   C(100, PlaceStorageAttachment,   None,              X,             Play,  RULE(PlaceStorageAttachment(in.Q16(0))))    \
   C(101, UnlockStorageAttachment,  StorageAttachment, None,          Play,  RULE(UnlockStorageAttachment(in.Target()))) \
   C(102, UpgradeStorageAttachment, StorageAttachment, None,          Play,  RULE(UpgradeStorageAttachment(in.Target())))\
-  C(150, PlaceTimedObject,         None,              X,             Play,  NOT_BUILT)                                  \
-  C(151, SendToMarket0,            None,              None,          Play,  NOT_BUILT)                                  \
-  C(152, CallBackFromMarket0,      None,              None,          Play,  NOT_BUILT)                                  \
-  C(153, SendToMarket1,            None,              None,          Play,  NOT_BUILT)                                  \
-  C(154, CallBackFromMarket1,      None,              None,          Play,  NOT_BUILT)                                  \
+  C(150, PlaceTimedObject,         None,              X,             Play,  RULE(PlaceTimedObject(in.Q16(0))))          \
+  C(151, SendToMarket0,            None,              None,          Play,  RULE(QueueMarketAction(in.Market(0), LevelSimulation::MarketSendMode))) \
+  C(152, CallBackFromMarket0,      None,              None,          Play,  RULE(QueueMarketAction(in.Market(0), LevelSimulation::MarketCallBackMode))) \
+  C(153, SendToMarket1,            None,              None,          Play,  RULE(QueueMarketAction(in.Market(1), LevelSimulation::MarketSendMode))) \
+  C(154, CallBackFromMarket1,      None,              None,          Play,  RULE(QueueMarketAction(in.Market(1), LevelSimulation::MarketCallBackMode))) \
   C(155, BuyNextTier,              None,              None,          Play,  RULE(BuyNextTier()))                        \
-  C(156, MarketActions,            None,              MarketActions, Play,  NOT_BUILT)                                  \
-  C(200, PlaceDepot,               None,              X,             Play,  NOT_BUILT)                                  \
-  C(201, UpgradeDepot,             Depot,             None,          Play,  NOT_BUILT)                                  \
-  C(202, JoinDepots,               Depot,             DepotIndex,    Play,  NOT_BUILT)                                  \
+  C(156, MarketActions,            None,              MarketActions, Play,  RULE(QueueMarketActionRepeated(in.ActionMarket(0), in.ActionMode(0), in.Whole(1)))) \
+  C(200, PlaceDepot,               None,              X,             Play,  RULE(PlaceDepot(in.Q16(0))))                \
+  C(201, UpgradeDepot,             Depot,             None,          Play,  RULE(UpgradeDepot(in.Target())))            \
+  C(202, JoinDepots,               Depot,             DepotIndex,    Play,  RULE(JoinDepots(in.Target(), in.Depot(0)))) \
   C(300, BuildLink,                Node,              Point,         Play,  RULE(BuildLinkFromNode(in.Target(), in.Point(0))))\
   C(301, UpgradeLink,              Link,              None,          Play,  RULE(UpgradeLink(in.Target())))             \
   C(302, ToggleNodeOption,         Node,              None,          Play,  RULE(ToggleNodeOption(in.Target())))        \

@@ -133,6 +133,10 @@ struct DepotJoinEventArgs {
 
 struct TimedObjectEventArgs {
   TimedObject* Wagon = nullptr;
+  // What buying it cost (TimedObjectBought); 0 for the other events.
+  FixedQ32 Cost;
+  explicit TimedObjectEventArgs(TimedObject* wagon) : Wagon(wagon) {}
+  TimedObjectEventArgs(TimedObject* wagon, FixedQ32 cost) : Wagon(wagon), Cost(cost) {}
 };
 
 struct WalkerEventArgs {
