@@ -222,16 +222,8 @@ void PlatformHelpers::SetScaleKeepingChildren(const Ref<Transform>& t, float s) 
   for (const Ref<Transform>& child : children) child->SetParent(t, true);
 }
 
-// clang 14 cannot emit a coroutine's split parts with the function-type check when coverage
-// instrumentation is on too (the fuzz build: "Cannot represent a difference across sections").
-#if defined(__clang__)
-#define KERNEL_COROUTINE_ATTRIBUTES __attribute__((no_sanitize("function")))
-#else
-#define KERNEL_COROUTINE_ATTRIBUTES
-#endif
-
-KERNEL_COROUTINE_ATTRIBUTES platform::engine::IEnumerator PlatformHelpers::WaitThenInvoke(
-    std::function<void()> action, float seconds) {
+platform::engine::IEnumerator PlatformHelpers::WaitThenInvoke(std::function<void()> action,
+                                                              float seconds) {
   const std::shared_ptr<const platform::engine::WaitForSeconds> wait =
       WaitCache::ForSeconds(seconds);
   co_await *wait;
@@ -251,9 +243,9 @@ std::string ReplaceEvery(const std::string& text, const std::string& oldText,
   return out.append(text, from, std::string::npos);
 }
 
-KERNEL_COROUTINE_ATTRIBUTES platform::engine::IEnumerator ReplaceOverFrames(
-    std::string text, std::string oldText, std::string newText,
-    std::function<void(const std::string&)> callback) {
+platform::engine::IEnumerator ReplaceOverFrames(std::string text, std::string oldText,
+                                                std::string newText,
+                                                std::function<void(const std::string&)> callback) {
   while (text.find(oldText) != std::string::npos) {
     text = ReplaceEvery(text, oldText, newText);
     co_yield nullptr;
