@@ -196,8 +196,8 @@ TEST(DeterminismTest, RecordedSampleLevelsVerify) {
     if (path.size() > 11 && path.ends_with(".level.json")) files.push_back(path);
   }
   std::sort(files.begin(), files.end());
-  EXPECT_EQ(files.size(), 5u) << "a recording per sample level, and the network and the surface "
-                                 "agents on the standard one";
+  EXPECT_EQ(files.size(), 6u) << "a recording per sample level, and the network, the surface "
+                                 "agents and every command on the standard one";
   for (const std::string& path : files) {
     SCOPED_TRACE(path);
     const RecordedLevel level = RecordedLevel::Read(testing_support::ReadText(path));

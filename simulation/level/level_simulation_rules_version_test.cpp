@@ -36,6 +36,49 @@ std::string ScannerTargetFrom(int32_t rulesVersion, FixedVector2 centre, FixedQ1
                                                                               : "a hop";
 }
 
+// The planned score of an empty storage attachment, in WagonBaseScores: "5" or "1".
+std::string EmptyAttachmentScore(int32_t rulesVersion) {
+  NetworkLevel level;
+  level.AddMarket(I(-320));
+  level.AddMarket(I(320));
+  auto s = level.Build();
+  s->SetRulesVersion(rulesVersion);
+  StorageAttachment& attachment = *PlaceAttachment(*s, I(0));
+  s->PlanWagonTargets();
+  const FixedQ32 base = FixedQ32::FromQ16(s->Config().WagonBaseScore);
+  return attachment.PlannedInflow == FixedQ32::Mul(base, M(5)) ? "5"
+         : attachment.PlannedInflow == base                    ? "1"
+                                                               : "other";
+}
+
+// What an empty wagon sent to market 0 heads for: a depot half full (planned fill 0.5), or an
+// attachment whose score lies between the depot's score weighed by the wagon's fill (0) and
+// by the depot's planned fill.
+std::string AssignedWagonChoice(int32_t rulesVersion) {
+  NetworkLevel level;
+  level.AddMarket(I(-320));
+  level.AddMarket(I(320));
+  auto s = level.Build();
+  s->SetRulesVersion(rulesVersion);
+  StorageAttachment& attachment = *PlaceAttachment(*s, I(0));
+  EXPECT_TRUE(s->PlaceDepot(I(100)));
+  Depot& depot = *s->LevelState().Depots[0];
+  depot.Contents = ContentPair::FromFirst(FixedQ32::FromQ16(depot.Capacity()) / 2);
+  EXPECT_TRUE(s->PlaceTimedObject(I(100)));
+  TimedObject& wagon = *s->LevelState().TimedObjects[0];
+  wagon.AssignMarket(1);
+  s->PlanWagonTargets();
+  const LevelConfig& c = s->Config();
+  const FixedQ32 byFill = FixedQ32::FromQ16(c.LoadScoreBase) +
+                          FixedQ32::FromQ16(s->WagonDistanceCost(wagon.X, depot.X)) +
+                          FixedQ16::MulToQ32(FixedQ16::One, c.WagonShareWeight);
+  attachment.PlannedInflow = byFill + FixedQ16::MulToQ32(c.LoadScorePerFill, Q(0.25));
+  const auto kind = s->ChooseWagonTarget(wagon).Kind;
+  return kind == LevelSimulation::WagonTargetKind::Depot        ? "the depot"
+         : kind == LevelSimulation::WagonTargetKind::Attachment ? "the attachment"
+                                                                : "other";
+}
+
 TEST(RulesVersionTest, EachRuleFollowsTheVersionItRunsUnder) {
   struct Case {
     const char* name;
@@ -52,6 +95,13 @@ TEST(RulesVersionTest, EachRuleFollowsTheVersionItRunsUnder) {
       {"scanner: a deposit whose centre is within reach and every corner out of it",
        [](int32_t v) { return ScannerTargetFrom(v, P(0, 45), I(40)); },
        {"the deposit", "a hop", "a hop"}},
+      // From 13 an empty attachment scores five base scores; before, one.
+      {"wagon planning: an empty attachment", EmptyAttachmentScore, {"1", "1", "5"}},
+      // From 13 a wagon sent to a market weighs a depot by the depot's planned fill; before, by
+      // its own fill.
+      {"wagon choice: a half-full depot for an empty wagon sent to a market",
+       AssignedWagonChoice,
+       {"the attachment", "the attachment", "the depot"}},
   };
   const int32_t versions[] = {11, 12, 13};
   for (const Case& c : cases) {
