@@ -41,6 +41,17 @@ class Localization {
   static constexpr std::string_view kDecimalSeparator = ".";
   static constexpr std::string_view kGroupSeparator = ",";
 
+  // Fonts (LocalizedFont): a language's fonts are the font assets kFontFolder + name; a world-space
+  // text of font F also takes the shared material kFontMaterialPrefix + F + kFontMaterialSuffix
+  // when there is one. The alternative-font option is the on/off preference
+  // kAlternativeFontPreference (the display options write it). Outside kLanguageSceneName, where
+  // the player picks the language, only texts marked to follow always change with it.
+  static constexpr std::string_view kFontFolder = "Fonts/";
+  static constexpr std::string_view kFontMaterialPrefix = "Fonts/Materials/";
+  static constexpr std::string_view kFontMaterialSuffix = " World";
+  static constexpr std::string_view kAlternativeFontPreference = "Options.AlternativeFont";
+  static constexpr std::string_view kLanguageSceneName = "Menu";
+
   // The text of the key in the current language, unchanged (also when empty).
   static std::string Get(std::string_view key);
   // The key's text with each placeholder {name} replaced, pair by pair on the text as the earlier

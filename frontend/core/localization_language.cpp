@@ -5,6 +5,7 @@
 
 #include "base/atomic_file.h"
 #include "base/utf16.h"
+#include "frontend/core/localization.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/resources.h"
 
@@ -13,6 +14,24 @@ namespace frontend {
 using platform::engine::Debug;
 using platform::engine::Ref;
 using platform::engine::Resources;
+using platform::engine::TMP_FontAsset;
+
+namespace {
+
+Ref<TMP_FontAsset> LoadFont(Ref<TMP_FontAsset>& font, std::string& name, const char* role,
+                            const std::string& language) {
+  if (font) return font;
+  if (name.empty()) return nullptr;
+  font = Resources::Load<TMP_FontAsset>(std::string(Localization::kFontFolder) + name);
+  if (!font) {
+    Debug::LogError("LocalizationLanguage: the " + std::string(role) + " '" + name + "' of '" +
+                    language + "' cannot be loaded");
+    name.clear();
+  }
+  return font;
+}
+
+}  // namespace
 
 LanguageTextTable::LanguageTextTable(std::size_t capacity) {
   entries_.reserve(capacity);
@@ -53,6 +72,14 @@ Ref<LocalizationLanguage> LocalizationLanguage::Fallback() {
     FallbackLanguagePath.clear();
   }
   return FallbackLanguage;
+}
+
+Ref<TMP_FontAsset> LocalizationLanguage::MainFont() {
+  return LoadFont(Font, FontName, "font", name());
+}
+
+Ref<TMP_FontAsset> LocalizationLanguage::AlternativeFontAsset() {
+  return LoadFont(AlternativeFont, AlternativeFontName, "alternative font", name());
 }
 
 std::vector<Ref<LocalizationLanguage>> LocalizationLanguage::Chain() {

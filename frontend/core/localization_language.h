@@ -4,7 +4,8 @@
 // an alternative font, and an optional fallback language that supplies the keys this one lacks.
 //
 // Languages are data assets, data/localization/<name>.asset.json (the README there gives the key
-// scheme). The fallback is named by its resource path and loaded when the chain is first walked:
+// scheme). The fallback is named by its resource path and loaded when the chain is first walked;
+// the fonts are named by font asset name, found in Localization::kFontFolder when first asked:
 //
 //   { "LanguageId": 7, "LanguageCode": "pt-br", "Font": "NotoSans", "AlternativeFont": "",
 //     "FallbackLanguage": "localization/pt",
@@ -32,6 +33,7 @@
 #include "platform/engine/core/json_utility.h"
 #include "platform/engine/core/ref.h"
 #include "platform/engine/core/scriptable_object.h"
+#include "platform/engine/ui/tmp_font_asset.h"
 
 namespace frontend {
 
@@ -82,9 +84,13 @@ class LocalizationLanguage final : public platform::engine::ScriptableObject {
   std::string_view GetTypeName() const override { return "LocalizationLanguage"; }
 
   int32_t LanguageId = 0;
-  // Font asset names; empty when the language has none.
-  std::string Font;
-  std::string AlternativeFont;
+  // The main font and the one shown while the alternative-font option is on; set in code or
+  // loaded on first use by the names below.
+  platform::engine::Ref<platform::engine::TMP_FontAsset> Font;
+  platform::engine::Ref<platform::engine::TMP_FontAsset> AlternativeFont;
+  // Their font asset names in the stored asset ("Font", "AlternativeFont"); empty for none.
+  std::string FontName;
+  std::string AlternativeFontName;
   // The fallback, set in code or loaded from FallbackLanguagePath on first use.
   platform::engine::Ref<LocalizationLanguage> FallbackLanguage;
   // Its resource path in the stored asset ("FallbackLanguage"); empty for none.
@@ -98,6 +104,10 @@ class LocalizationLanguage final : public platform::engine::ScriptableObject {
   // The fallback language: FallbackLanguage when it is alive, else the asset at
   // FallbackLanguagePath (kept in FallbackLanguage), else none.
   platform::engine::Ref<LocalizationLanguage> Fallback();
+  // The fonts: the field when it is alive, else the asset of that name (kept in the field), else
+  // none. A name without an asset is logged once and then forgotten.
+  platform::engine::Ref<platform::engine::TMP_FontAsset> MainFont();
+  platform::engine::Ref<platform::engine::TMP_FontAsset> AlternativeFontAsset();
 
   // The deepest code of the fallback chain: the fallback's code when it has one (an empty code
   // counts), else this language's own code.
@@ -123,8 +133,8 @@ class LocalizationLanguage final : public platform::engine::ScriptableObject {
     using platform::engine::JsonField;
     return std::make_tuple(
         JsonField("LanguageId", &LocalizationLanguage::LanguageId),
-        JsonField("Font", &LocalizationLanguage::Font),
-        JsonField("AlternativeFont", &LocalizationLanguage::AlternativeFont),
+        JsonField("Font", &LocalizationLanguage::FontName),
+        JsonField("AlternativeFont", &LocalizationLanguage::AlternativeFontName),
         JsonField("FallbackLanguage", &LocalizationLanguage::FallbackLanguagePath),
         JsonField("LanguageCode", &LocalizationLanguage::LanguageCode),
         JsonField("Entries", &LocalizationLanguage::Entries));

@@ -228,7 +228,7 @@ TEST_F(LocalizationTest, StoredLanguagesReadTheirEntriesAndFallbackPaths) {
   EXPECT_EQ(Localization::Get("a"), "top a");
   EXPECT_EQ(Localization::Get("c"), "base c");
   EXPECT_EQ(Localization::LanguageCode(), "pt");
-  EXPECT_EQ(top->Fallback()->Font, "Sans");
+  EXPECT_EQ(top->Fallback()->FontName, "Sans");
 
   // Written back, the table reads again in the same order.
   const std::string written = platform::engine::JsonUtility::ToJson(*top);
@@ -282,7 +282,8 @@ TEST_F(LocalizationTest, DamagedStoredLanguagesFailSafely) {
 }
 
 // The shipped languages: every one loads, has its own id and code, and has (itself or through
-// its fallback) every key of the reference language with the same placeholders.
+// its fallback) every key of the reference language with the same placeholders, and every font
+// it names exists.
 class ShippedLanguagesTest : public EngineFixture {
  protected:
   ShippedLanguagesTest() {
@@ -327,6 +328,10 @@ TEST_F(ShippedLanguagesTest, EveryLanguageHasEveryKeyWithItsPlaceholders) {
     EXPECT_TRUE(ids.insert(language->LanguageId).second) << "ids are unique";
     Localization::SetLanguage(language);
     EXPECT_TRUE(codes.insert(Localization::LanguageCode()).second) << "codes are unique";
+    EXPECT_TRUE(language->MainFont()) << "every language has a main font";
+    if (!language->AlternativeFontName.empty()) {
+      EXPECT_TRUE(language->AlternativeFontAsset()) << language->AlternativeFontName;
+    }
     for (const auto& [key, placeholders] : referencePlaceholders) {
       ASSERT_TRUE(Localization::HasKey(key)) << key;
       EXPECT_EQ(Placeholders(Localization::Get(key)), placeholders) << key;

@@ -2,11 +2,17 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/core/debug.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/engine_local.h"
+#include "platform/engine/core/json_utility.h"
+#include "platform/engine/core/resources.h"
 
 namespace platform::engine {
 namespace {
@@ -22,6 +28,14 @@ PropertyNames& Names() {
   static PropertyNames* names = new PropertyNames();  // never destroyed: used from statics
   return *names;
 }
+
+// The stored form of a material.
+struct MaterialFile {
+  std::string shader;
+  static constexpr auto JsonFields() {
+    return std::make_tuple(JsonField("shader", &MaterialFile::shader));
+  }
+};
 
 struct ShaderTable {
   std::unordered_map<std::string, Ref<Shader>> byName;
@@ -78,6 +92,29 @@ Ref<Material> Material::Create(const Ref<Material>& source) {
   m->keywords_ = src.keywords_;
   m->renderQueue = src.renderQueue;
   return Ref<Material>(static_cast<Material*>(Engine::current().AdoptAsset(std::move(m))));
+}
+
+Ref<Material> Material::LoadResource(const std::string& path) {
+  ResourceStore& store = detail::Store();
+  const std::string key = path + "#Material";
+  if (Ref<Material> cached = store.Cached(key).As<Material>()) return cached;
+  const std::optional<std::string> text = detail::ReadDataAsset(path);
+  if (!text) return nullptr;
+  MaterialFile file;
+  try {
+    file = JsonUtility::FromJson<MaterialFile>(*text);
+  } catch (const ArgumentException& e) {
+    Debug::LogError("Resources::Load: material '" + path + "' cannot be read: " + e.what());
+    return nullptr;
+  }
+  if (file.shader.empty()) {
+    Debug::LogError("Resources::Load: material '" + path + "' names no shader");
+    return nullptr;
+  }
+  Ref<Material> material = Create(Shader::Find(file.shader));
+  material->SetName(path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1));
+  store.Cache(key, material);
+  return material;
 }
 
 int32_t Material::ColorId() {

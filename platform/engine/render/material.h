@@ -9,6 +9,11 @@
 //   m->SetColor(kGlow, Color::cyan());
 //   Ref<Material> copy = Material::Create(m);        // a copy with the same properties
 //   m->EnableKeyword("GLOW_ON");
+//   Ref<Material> outline = Resources::Load<Material>("Fonts/NotoSans Outline");
+//
+// A material of the resources folder is <path>.asset.json naming its shader,
+// {"shader": "TextMeshPro/Distance Field"}; it is read once, named after the file. A file without
+// a shader name gives nothing, with an error.
 
 #include <cstdint>
 #include <map>
@@ -43,6 +48,8 @@ class Material final : public Object {
   static Ref<Material> Create(Ref<Shader> shader);
   // A copy of another material: shader, properties, keywords and render queue.
   static Ref<Material> Create(const Ref<Material>& source);
+  // Resources::Load<Material>: nothing when there is no such file.
+  static Ref<Material> LoadResource(const std::string& path);
 
   std::string_view GetTypeName() const override { return "Material"; }
   const Ref<Shader>& shader() const { return shader_; }

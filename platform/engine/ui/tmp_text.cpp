@@ -40,6 +40,18 @@ void TMP_Text::SetEnableWordWrapping(bool wrap) {
   SetAllDirty();
 }
 
+void TMP_Text::SetFont(Ref<TMP_FontAsset> font) {
+  if (font == font_) return;
+  font_ = std::move(font);
+  SetAllDirty();
+}
+
+void TMP_Text::SetFontSharedMaterial(Ref<Material> material) {
+  if (material == fontSharedMaterial_) return;
+  fontSharedMaterial_ = std::move(material);
+  SetMaterialDirty();
+}
+
 TextLayout TMP_Text::Layout(const std::string& text, bool wrapAtWidth) const {
   const Ref<RectTransform> rt = rectTransform();
   const float width = rt && wrapAtWidth ? rt->rect().width : 0.0f;

@@ -1,19 +1,26 @@
 #pragma once
 
 // The rich text component: TMP_Text is what game code holds, TextMeshProUGUI the UI component
-// a prefab adds. Alignment values combine a horizontal bit (left 1, centre 2, right 4,
-// justified 8) with a vertical one (top 256, middle 512, bottom 1024): TopLeft is 257, Top 258,
-// TopRight 260. Sizes come from FontMetrics like Text's; word wrapping is on by default.
+// a prefab adds, TextMeshPro the same text placed in the world instead of on a canvas (headless
+// both are laid out alike; only their class tells them apart). Alignment values combine a
+// horizontal bit (left 1, centre 2, right 4, justified 8) with a vertical one (top 256, middle 512,
+// bottom 1024): TopLeft is 257, Top 258, TopRight 260. Sizes come from FontMetrics like Text's;
+// word wrapping is on by default.
 //
 //   Ref<TMP_Text> label = go->AddComponent<TextMeshProUGUI>();
 //   label->SetText("Total: 1,200");
 //   label->SetAlignment(TextAlignmentOptions::Center);
 //   Vector2 size = label->GetPreferredValues("wider text");
+//   label->SetFont(Resources::Load<TMP_FontAsset>("Fonts/NotoSans"));
+//   label->SetFontSharedMaterial(Resources::Load<Material>("Fonts/NotoSans Outline"));
 
 #include <cstdint>
 #include <string>
 
+#include "platform/engine/core/ref.h"
+#include "platform/engine/render/material.h"
 #include "platform/engine/ui/text.h"
+#include "platform/engine/ui/tmp_font_asset.h"
 
 namespace platform::engine {
 
@@ -46,6 +53,12 @@ class TMP_Text : public Graphic, public ILayoutElement {
   void SetAlignment(TextAlignmentOptions a);
   bool enableWordWrapping() const { return wordWrap_; }
   void SetEnableWordWrapping(bool wrap);
+  // None until set. Changing the font leaves the shared material as it is.
+  const Ref<TMP_FontAsset>& font() const { return font_; }
+  void SetFont(Ref<TMP_FontAsset> font);
+  // The material every text of that font may share; none until set.
+  const Ref<Material>& fontSharedMaterial() const { return fontSharedMaterial_; }
+  void SetFontSharedMaterial(Ref<Material> material);
   bool richText = true;
   float lineSpacing = 0.0f;  // extra, in em / 100 as the component counts it
   TextOverflowModes overflowMode = TextOverflowModes::Overflow;
@@ -74,11 +87,19 @@ class TMP_Text : public Graphic, public ILayoutElement {
   float fontSize_ = 36.0f;
   TextAlignmentOptions alignment_ = TextAlignmentOptions::TopLeft;
   bool wordWrap_ = true;
+  Ref<TMP_FontAsset> font_;
+  Ref<Material> fontSharedMaterial_;
 };
 
 class TextMeshProUGUI final : public TMP_Text {
  public:
   ENGINE_COMPONENT(TextMeshProUGUI);
+};
+
+// World-space text: a text mesh in the scene rather than a graphic of a canvas.
+class TextMeshPro final : public TMP_Text {
+ public:
+  ENGINE_COMPONENT(TextMeshPro);
 };
 
 }  // namespace platform::engine
