@@ -114,5 +114,6 @@ BENCHMARK_CAPTURE(BM_ReplayRecording, standard, "standard")->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(BM_ReplayRecording, large, "large")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReplayRecording, network, "network")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReplayRecording, agents, "agents")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReplayRecording, complete, "complete")->Unit(benchmark::kMillisecond);
 
 }  // namespace
