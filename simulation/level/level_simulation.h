@@ -467,6 +467,10 @@ class LevelSimulation : public SimulationContext {
   std::unique_ptr<NetworkIndex> networkIndex_;
   // The last growth-loop result and what it was computed from.
   std::unique_ptr<GrowthLoopMemo> growthLoopMemo_;
+  // The last reveal-timer price (ComputeHelperPrice) and the radius it was computed for: the
+  // price depends on the radius alone, and the area marker asks for it every tick, mostly at
+  // the largest radius.
+  mutable std::optional<std::pair<FixedQ16, FixedQ32>> helperPriceMemo_;
 };
 
 }  // namespace simulation

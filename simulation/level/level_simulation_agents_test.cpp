@@ -488,7 +488,7 @@ TEST(AreaMarkerStepTest, GrowsWhileStillWithinThePlayAreaAndTheMoney) {
   auto prices = probe.Build();
   // The largest whole amount whose price stays below 60.
   int32_t affordable = 0;
-  while (prices->ComputeHelperPrice(I(affordable + 1)) < M(60)) ++affordable;
+  while (affordable < 1000 && prices->ComputeHelperPrice(I(affordable + 1)) < M(60)) ++affordable;
   ASSERT_GT(affordable, 3);
   ASSERT_LT(affordable, 40);
 
@@ -534,6 +534,20 @@ TEST(AreaMarkerStepTest, MovingTheMarkerDisturbsItAndTheDisturbanceDecays) {
   EXPECT_EQ(marker.Disturbance, I(1));
   s->Tick();
   EXPECT_EQ(marker.Disturbance, Q(0.8));
+}
+
+TEST(AreaMarkerStepTest, APriceIsTheSameWhateverWasAskedBefore) {
+  // Amounts below, at and beyond the largest radius (288 at a tick of 1/16 s), and below the
+  // base radius, asked in turn of one simulation and each of a fresh one.
+  const std::vector<FixedQ16> amounts = {I(0),  I(5),  I(300), I(5),   I(1000), I(288),
+                                         I(-3), I(-3), I(0),   I(300), Q(0.5),  I(5)};
+  NetworkLevel level;
+  auto s = level.Build();
+  for (const FixedQ16 amount : amounts) {
+    SCOPED_TRACE(amount.ToString());
+    NetworkLevel fresh;
+    EXPECT_EQ(s->ComputeHelperPrice(amount), fresh.Build()->ComputeHelperPrice(amount));
+  }
 }
 
 // --- reveal timers ---

@@ -62,11 +62,17 @@ FixedQ16 LevelSimulation::GetRevealRadius(FixedQ16 amount) const {
 FixedQ32 LevelSimulation::ComputeHelperPrice(FixedQ16 amount) const {
   const LevelConfig& c = *config_;
   const FixedQ16 r = GetRevealRadius(amount);
+  if (helperPriceMemo_ && helperPriceMemo_->first == r) return helperPriceMemo_->second;
   const FixedQ32 e = FixedQ16::MulToQ32(c.RevealPriceRadiusFactor, r - c.RevealRadiusBase);
   const FixedQ32 s = FixedQ32::Pow(e, FixedQ32::FromInt(2)) + FixedQ32::One;
   const FixedQ32 p = FixedQ32::FromQ16(c.RevealPriceBase);
   const FixedQ32 f = FixedQ32::Div(FixedQ32::Mul(p, s), p);
-  return FixedQ32::Mul(p, FixedQ32::Pow(f, FixedQ32::FromQ16(c.RevealPriceExponent)));
+  const FixedQ32 price =
+      FixedQ32::Mul(p, FixedQ32::Pow(f, FixedQ32::FromQ16(c.RevealPriceExponent)));
+  // A negative base is reported by the power function on every call: such a radius is not
+  // kept, so each call still reports it.
+  if (e.raw >= 0 && f.raw >= 0) helperPriceMemo_ = std::make_pair(r, price);
+  return price;
 }
 
 bool LevelSimulation::IsInRock(FixedVector2 point) const {
