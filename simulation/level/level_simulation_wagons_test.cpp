@@ -170,6 +170,90 @@ TEST(WagonStepTest, TheRunningPlanDecidesAsThePlanOverEveryWagon) {
   }
 }
 
+TEST(WagonChoiceTest, TheFirstOfEqualScoresWinsAndACandidateMustBeatZero) {
+  using Kind = LevelSimulation::WagonTargetKind;
+  auto s = TwoMarkets();
+  PlaceAttachment(*s, I(-100));
+  PlaceAttachment(*s, I(100));
+  ASSERT_TRUE(s->PlaceDepot(I(200)));
+  ASSERT_TRUE(s->PlaceTimedObject(I(200)));
+  auto& state = s->LevelState();
+  TimedObject& wagon = *state.TimedObjects[0];  // empty: its free share is 1
+  Depot& depot = *state.Depots[0];
+  // An empty free wagon scores the depot with the base score (distance 0, fill 0).
+  const FixedQ32 depotScore = FixedQ32::FromQ16(s->Config().WagonBaseScore);
+  struct Case {
+    const char* name;
+    FixedQ32 first, second;  // the attachments' planned inflows
+    int32_t marketCode;
+    LevelSimulation::WagonTarget expected;
+  };
+  const Case cases[] = {
+      {"equal attachments: the first", M(3), M(3), 0, {Kind::Attachment, 0}},
+      {"the better attachment", M(1), M(2), 0, {Kind::Attachment, 1}},
+      {"a depot equal to the best attachment loses",
+       depotScore,
+       FixedQ32::Zero,
+       0,
+       {Kind::Attachment, 0}},
+      {"a depot above the attachments", FixedQ32::Zero, FixedQ32::Zero, 0, {Kind::Depot, 0}},
+      {"nothing above 0 for an unassigned code", FixedQ32::Zero, -M(1), 3, {Kind::None, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    state.StorageAttachments[0]->PlannedInflow = c.first;
+    state.StorageAttachments[1]->PlannedInflow = c.second;
+    depot.FreeShare = FixedQ16::One;
+    wagon.MarketCode = c.marketCode;
+    EXPECT_EQ(s->ChooseWagonTarget(wagon), c.expected);
+  }
+  // A full wagon sent to market 1 heads there when its fill outscores every place.
+  wagon.MarketCode = 2;
+  wagon.Contents = ContentPair::FromFirst(FixedQ32::FromQ16(s->GetTierCapacity()));
+  state.StorageAttachments[0]->PlannedInflow = M(1000);  // times a free share of 0
+  depot.FreeShare = FixedQ16::One;                       // nothing planned to load there
+  EXPECT_EQ(s->ChooseWagonTarget(wagon), (LevelSimulation::WagonTarget{Kind::Market, 1}));
+}
+
+TEST(WagonChoiceTest, AParkingPlaceTakenByOthersScoresLess) {
+  LevelConfig config = NetworkConfig();
+  config.ParkingCrowdWeight = Q(-1);
+  config.ParkingNearDistance = I(10000);  // no distance terms
+  auto s = TwoMarkets(config);
+  ASSERT_TRUE(s->PlaceTimedObject(I(0)));
+  ASSERT_TRUE(s->PlaceTimedObject(I(10)));
+  ASSERT_TRUE(s->PlaceTimedObject(I(20)));
+  auto& wagons = s->LevelState().TimedObjects;
+  // With no depot and no attachment the parking place is 0.
+  EXPECT_EQ(s->ChooseParkingX(*wagons[0]), FixedQ16::Zero);
+  ASSERT_TRUE(s->PlaceDepot(I(100)));
+  const FixedQ16 right = I(100) + config.ParkingDepotOffset;
+  const FixedQ16 left = I(100) - config.ParkingDepotOffset;
+  // Every candidate scores 1.0: the first, the depot's right side.
+  EXPECT_EQ(s->ChooseParkingX(*wagons[0]), right);
+  wagons[1]->ParkingX = right;
+  wagons[2]->ParkingX = right;
+  EXPECT_EQ(s->ChooseParkingX(*wagons[0]), left);
+}
+
+TEST(WagonStepTest, AWagonOnItsAimTooFastIsNotThereYet) {
+  LevelConfig config = NetworkConfig();
+  config.WagonArrivalSpeed = FixedQ16::FromRaw(1);  // slower than any approach cap
+  auto s = TwoMarkets(config);
+  StorageAttachment& attachment = *PlaceAttachment(*s, I(0));
+  attachment.Contents = ContentPair::FromFirst(M(100));
+  ASSERT_TRUE(s->PlaceTimedObject(I(-100)));
+  const TimedObject& wagon = *s->LevelState().TimedObjects[0];
+  TickUntil(
+      *s, [&] { return wagon.X == wagon.TargetX + wagon.Offset; }, 500);
+  ASSERT_EQ(wagon.X, wagon.TargetX + wagon.Offset);
+  for (int i = 0; i < 20; ++i) s->Tick();
+  // It stays on its aim, never near enough in speed to load.
+  EXPECT_EQ(wagon.X, wagon.TargetX + wagon.Offset);
+  EXPECT_FALSE(wagon.IsAtTarget);
+  EXPECT_EQ(wagon.Contents.First, FixedQ32::Zero);
+}
+
 TEST(DepotCommandTest, JoiningRecordsTheSecondDepotAsAWholeNumberAndAveragesTheirX) {
   LevelConfig config = NetworkConfig();
   config.DepotJoinMinLevel = FixedQ16::Zero;
