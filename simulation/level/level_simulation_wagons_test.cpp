@@ -113,6 +113,31 @@ TEST(WagonStepTest, ASentWagonFetchesFromTheAttachmentAndSellsAtItsMarket) {
   EXPECT_GT(s->Statistics()->RevenueByMarket[0], FixedQ32::Zero);
 }
 
+TEST(WagonStepTest, AWagonSentToAMarketFetchesFromAJoinedDepot) {
+  auto s = TwoMarkets();
+  ASSERT_TRUE(s->PlaceDepot(I(100)));
+  ASSERT_TRUE(s->PlaceDepot(I(160)));
+  auto& state = s->LevelState();
+  for (const auto& depot : state.Depots) {
+    while (depot->Level < s->Config().DepotJoinMinLevel.FloorToInt()) {
+      ASSERT_TRUE(s->UpgradeDepot(*depot));
+    }
+  }
+  ASSERT_TRUE(s->JoinDepots(*state.Depots[0], *state.Depots[1]));
+  DepotJoin& join = *state.DepotJoins[0];
+  join.Contents = ContentPair::FromFirst(M(60));
+  ASSERT_TRUE(s->PlaceTimedObject(I(-100)));
+  const TimedObject& wagon = *state.TimedObjects[0];
+  ASSERT_TRUE(s->QueueMarketAction(*state.Markets[1], LevelSimulation::MarketSendMode));
+  s->Tick();
+  EXPECT_EQ(wagon.TargetDepotJoinId, 0);
+  TickUntil(*s, [&] { return join.Contents.First == FixedQ32::Zero; });
+  EXPECT_EQ(wagon.Contents.First, M(60));
+  TickUntil(*s, [&] { return wagon.Contents.First == FixedQ32::Zero; });
+  s->Tick();
+  EXPECT_EQ(s->Statistics()->QuantityByMarket[1], M(60));
+}
+
 TEST(WagonStepTest, AFreeWagonUnloadsIntoADepotAndThenParksBesideIt) {
   // Empty places score nothing, so that a wagon with nothing to carry parks.
   LevelConfig config = NetworkConfig();
