@@ -27,12 +27,14 @@
 #include "simulation/model/model_exceptions.h"
 #include "testing/simulation/fixed_literals.h"
 #include "testing/simulation/sample_levels.h"
+#include "testing/simulation/untouched.h"
 
 namespace simulation {
 namespace {
 
 using testing_support::Q16;
 using testing_support::Q32;
+using testing_support::StatisticsBytes;
 
 constexpr uint64_t kSeed = 77031;
 constexpr int32_t kContractPrice = 1200;
@@ -67,13 +69,6 @@ RecordedCommand Cmd(int32_t tick, CommandType code, std::vector<int32_t> args = 
 }
 
 FixedQ32 Money(const CommandReplayer& r) { return r.Simulation()->LevelState().Money; }
-
-std::vector<uint8_t> StatisticsBytes(const LevelStatistics& statistics) {
-  BinaryWriter writer;
-  BinaryRecordIO::WriteLevelStatistics(writer, statistics);
-  const auto bytes = writer.Bytes();
-  return {bytes.begin(), bytes.end()};
-}
 
 // --- building ---
 

@@ -27,6 +27,7 @@
 #include "simulation/model/timed_object.h"
 #include "testing/simulation/fixed_literals.h"
 #include "testing/simulation/sample_levels.h"
+#include "testing/simulation/untouched.h"
 
 namespace simulation {
 namespace {
@@ -34,6 +35,8 @@ namespace {
 using testing_support::Q16;
 using testing_support::Q32;
 using testing_support::R16;
+using testing_support::StatisticsBytes;
+using testing_support::Untouched;
 
 constexpr uint64_t kSeed = 20240611;
 constexpr int32_t kContractPrice = 1000;
@@ -76,14 +79,6 @@ const std::vector<RecordedCommand>& Recorded(const LevelSimulation& sim) {
 }
 
 RecordedCommand NoArgs(int32_t tick, CommandType code) { return {tick, code, -1, {}}; }
-
-// The record of a statistics object as bytes, for whole-record comparisons.
-std::vector<uint8_t> StatisticsBytes(const LevelStatistics& statistics) {
-  BinaryWriter writer;
-  BinaryRecordIO::WriteLevelStatistics(writer, statistics);
-  const auto bytes = writer.Bytes();
-  return {bytes.begin(), bytes.end()};
-}
 
 TimedObject& AddWagon(LevelSimulation& sim, int32_t marketCode, int32_t first) {
   auto wagon = std::make_unique<TimedObject>(&sim, Q16(0));
@@ -576,18 +571,6 @@ TEST(DebugCommandsTest, ToggleFullDepthTwice) {
 }
 
 // --- refusals of every command ---
-
-// What a refused command must leave as it was: the state (through the digest), the
-// statistics record and the recorder's list.
-struct Untouched {
-  uint64_t digest = 0;
-  std::vector<uint8_t> statistics;
-  std::vector<RecordedCommand> recorded;
-
-  static Untouched Of(const LevelSimulation& sim) {
-    return {LevelDigest(sim), StatisticsBytes(*sim.Statistics()), Recorded(sim)};
-  }
-};
 
 // A storage attachment at x = 0 (index 0, its root node 2 after the two inlets); its root.
 LevelNode& AttachmentWithRoot(LevelSimulation& sim) {

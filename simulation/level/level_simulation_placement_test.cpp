@@ -18,29 +18,12 @@
 #include "simulation/model/command_type.h"
 #include "simulation/model/model_exceptions.h"
 #include "testing/simulation/network_fixture.h"
+#include "testing/simulation/untouched.h"
 
 namespace simulation {
 namespace {
 
 using namespace testing_support;  // NOLINT(google-build-using-namespace): the fixture's helpers
-
-std::vector<uint8_t> StatisticsBytes(const LevelStatistics& statistics) {
-  BinaryWriter writer;
-  BinaryRecordIO::WriteLevelStatistics(writer, statistics);
-  const auto bytes = writer.Bytes();
-  return {bytes.begin(), bytes.end()};
-}
-
-// Everything a refused command must leave as it was.
-struct Untouched {
-  uint64_t digest;
-  std::vector<uint8_t> statistics;
-  std::vector<RecordedCommand> recorded;
-  bool operator==(const Untouched&) const = default;
-  static Untouched Of(const LevelSimulation& s) {
-    return {LevelDigest(s), StatisticsBytes(*s.Statistics()), s.Recorder()->Commands};
-  }
-};
 
 FixedQ32 Widen(FixedQ16 v) { return FixedQ32::FromQ16(v); }
 
