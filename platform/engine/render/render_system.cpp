@@ -5,6 +5,7 @@
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/engine_local.h"
 #include "platform/engine/core/input.h"
+#include "platform/engine/core/instance_id_list.h"
 #include "platform/engine/core/screen.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/collider_2d.h"
@@ -13,20 +14,6 @@
 
 namespace platform::engine {
 namespace {
-
-template <class T>
-void InsertById(std::vector<T*>& list, T* item) {
-  const auto at = std::lower_bound(list.begin(), list.end(), item, [](const T* a, const T* b) {
-    return a->GetInstanceID() < b->GetInstanceID();
-  });
-  if (at != list.end() && *at == item) return;
-  list.insert(at, item);
-}
-
-template <class T>
-void Remove(std::vector<T*>& list, T* item) {
-  list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
 
 void SendToObject(GameObject& go, MouseMessage message) {
   std::vector<Ref<MonoBehaviour>> targets;
@@ -67,18 +54,18 @@ void RenderSystem::SetRenderer(std::shared_ptr<IRenderer> renderer) {
   renderer_ = renderer ? std::move(renderer) : std::make_shared<NullRenderer>();
 }
 
-void RenderSystem::AddCamera(Camera* c) { InsertById(cameras_, c); }
-void RenderSystem::RemoveCamera(Camera* c) { Remove(cameras_, c); }
-void RenderSystem::AddRenderer(Renderer* r) { InsertById(renderers_, r); }
-void RenderSystem::RemoveRenderer(Renderer* r) { Remove(renderers_, r); }
-void RenderSystem::AddCollider(Collider2D* c) { InsertById(colliders_, c); }
-void RenderSystem::RemoveCollider(Collider2D* c) { Remove(colliders_, c); }
+void RenderSystem::AddCamera(Camera* c) { InsertByInstanceId(cameras_, c); }
+void RenderSystem::RemoveCamera(Camera* c) { EraseFromList(cameras_, c); }
+void RenderSystem::AddRenderer(Renderer* r) { InsertByInstanceId(renderers_, r); }
+void RenderSystem::RemoveRenderer(Renderer* r) { EraseFromList(renderers_, r); }
+void RenderSystem::AddCollider(Collider2D* c) { InsertByInstanceId(colliders_, c); }
+void RenderSystem::RemoveCollider(Collider2D* c) { EraseFromList(colliders_, c); }
 
 void RenderSystem::AddDrawSource(IDrawSource* s) {
   if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
 }
 
-void RenderSystem::RemoveDrawSource(IDrawSource* s) { Remove(sources_, s); }
+void RenderSystem::RemoveDrawSource(IDrawSource* s) { EraseFromList(sources_, s); }
 
 CameraView RenderSystem::BuildCameraView(const Camera& camera) {
   CameraView view;

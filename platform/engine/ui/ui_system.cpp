@@ -4,6 +4,7 @@
 
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/engine_local.h"
+#include "platform/engine/core/instance_id_list.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/render/sorting_layer.h"
 #include "platform/engine/ui/canvas.h"
@@ -17,20 +18,6 @@
 
 namespace platform::engine {
 namespace {
-
-template <class T>
-void InsertById(std::vector<T*>& list, T* item) {
-  const auto at = std::lower_bound(list.begin(), list.end(), item, [](const T* a, const T* b) {
-    return a->GetInstanceID() < b->GetInstanceID();
-  });
-  if (at != list.end() && *at == item) return;
-  list.insert(at, item);
-}
-
-template <class T>
-void Remove(std::vector<T*>& list, T* item) {
-  list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
 
 bool HasLayoutGroup(const GameObject& go) {
   for (const auto& c : go.components()) {
@@ -120,12 +107,12 @@ UiSystem::~UiSystem() = default;
 
 UiSystem& UiSystem::Get() { return EngineLocal<UiSystem>::Get(); }
 
-void UiSystem::AddCanvas(Canvas* c) { InsertById(canvases_, c); }
-void UiSystem::RemoveCanvas(Canvas* c) { Remove(canvases_, c); }
-void UiSystem::AddRaycaster(BaseRaycaster* r) { InsertById(raycasters_, r); }
-void UiSystem::RemoveRaycaster(BaseRaycaster* r) { Remove(raycasters_, r); }
-void UiSystem::AddEventSystem(EventSystem* e) { InsertById(eventSystems_, e); }
-void UiSystem::RemoveEventSystem(EventSystem* e) { Remove(eventSystems_, e); }
+void UiSystem::AddCanvas(Canvas* c) { InsertByInstanceId(canvases_, c); }
+void UiSystem::RemoveCanvas(Canvas* c) { EraseFromList(canvases_, c); }
+void UiSystem::AddRaycaster(BaseRaycaster* r) { InsertByInstanceId(raycasters_, r); }
+void UiSystem::RemoveRaycaster(BaseRaycaster* r) { EraseFromList(raycasters_, r); }
+void UiSystem::AddEventSystem(EventSystem* e) { InsertByInstanceId(eventSystems_, e); }
+void UiSystem::RemoveEventSystem(EventSystem* e) { EraseFromList(eventSystems_, e); }
 EventSystem* UiSystem::currentEventSystem() const {
   return eventSystems_.empty() ? nullptr : eventSystems_.front();
 }
