@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "bench/bench_components.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
 
@@ -10,19 +11,8 @@ namespace {
 
 using namespace platform::engine;
 
-class Idle : public MonoBehaviour {
- public:
-  ENGINE_COMPONENT(Idle);
-};
-
-class Spin : public MonoBehaviour {
- public:
-  ENGINE_COMPONENT(Spin);
-  float angle = 0.0f;
-
- protected:
-  void Update() override { angle += 1.0f; }
-};
+using bench_components::Idle;
+using bench_components::Spin;
 
 class Waiter : public MonoBehaviour {
  public:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_components.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/ui/canvas.h"
@@ -91,19 +92,8 @@ void BM_LayoutRebuildScrollList200(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutRebuildScrollList200)->Unit(benchmark::kMicrosecond);
 
-class Idle : public MonoBehaviour {
- public:
-  ENGINE_COMPONENT(Idle);
-};
-
-class Spin : public MonoBehaviour {
- public:
-  ENGINE_COMPONENT(Spin);
-  float angle = 0.0f;
-
- protected:
-  void Update() override { angle += 1.0f; }
-};
+using bench_components::Idle;
+using bench_components::Spin;
 
 // The 10,000-component frame (1,000 updating) with a 200-graphic canvas that nothing changes.
 void BM_FrameTenThousandComponentsWithIdleUi(benchmark::State& state) {

@@ -16,24 +16,10 @@
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/time.h"
 #include "testing/engine_fixture/engine_fixture.h"
+#include "testing/engine_fixture/journal.h"
 
 namespace platform::engine {
 namespace {
-
-// What the probes saw, in order: "<object>:<callback>".
-struct Journal {
-  std::vector<std::string> lines;
-  std::string Take() {
-    std::string joined;
-    for (const auto& l : lines) joined += (joined.empty() ? "" : " ") + l;
-    lines.clear();
-    return joined;
-  }
-};
-
-void Note(const Component& c, const char* what) {
-  EngineLocal<Journal>::Get().lines.push_back(c.name() + ":" + what);
-}
 
 class Probe : public MonoBehaviour {
  public:

@@ -17,23 +17,10 @@
 #include "platform/engine/ui/mask.h"
 #include "testing/engine_fixture/canvas_fixture.h"
 #include "testing/engine_fixture/engine_fixture.h"
+#include "testing/engine_fixture/journal.h"
 
 namespace platform::engine {
 namespace {
-
-struct Journal {
-  std::vector<std::string> lines;
-  std::string Take() {
-    std::string joined;
-    for (const auto& l : lines) joined += (joined.empty() ? "" : " ") + l;
-    lines.clear();
-    return joined;
-  }
-};
-
-void Note(const Component& c, const char* what) {
-  EngineLocal<Journal>::Get().lines.push_back(c.name() + ":" + what);
-}
 
 // Writes every pointer event it gets.
 class PointerProbe : public MonoBehaviour,
