@@ -1,0 +1,211 @@
+#pragma once
+
+// The wire protocol of the game's online service, as far as it is ours to choose: every path,
+// query-parameter name, fixed parameter value, header and JSON member name that the client
+// (OnlineService, HttpClient) and the local test server (testing/online_service_server) share.
+// This is the one place where they are written; both sides read them from here, so a change
+// here changes both.
+//
+//   std::string url = base + std::string(OnlineServiceProtocol::kSdkTokenPath);
+//   body[OnlineServiceProtocol::Json::kToken] ...
+//
+// Paths are relative to a base URL (base A = OnlineService::BaseUrl, base B =
+// SecondBaseUrl) and start with '/'; a base URL carries no trailing '/'. Paths with "{}" are
+// format texts: each "{}" is replaced, in order, by a decimal id or a text (FormatPath). Joined
+// user resources are kUserPath + id + one of the kUserSegment* texts. Member names are the
+// JSON names of the records in the requests and replies; every reply record also accepts
+// missing members (they keep their defaults).
+
+#include <string>
+#include <string_view>
+
+namespace frontend {
+
+struct OnlineServiceProtocol {
+  // ---- Servers and their choice by region ----
+  static constexpr std::string_view kDomesticServerUrl = "https://play.deposits-online.cn/api";
+  static constexpr std::string_view kOverseasServerUrl = "https://play.deposits-online.com/api";
+  static constexpr std::string_view kGroupBServerUrl = "https://play-b.deposits-online.com/api";
+  // The player preference that remembers the chosen server URL.
+  static constexpr std::string_view kServerUrlPreference = "Online.ServerUrl";
+
+  // ---- Authorisation ----
+  static constexpr std::string_view kAuthorizationHeader = "Authorization";
+  static constexpr std::string_view kAuthorizationPrefix = "Bearer ";
+  // The token's payload claims: the expiry (seconds since 1970-01-01 UTC) and the text claim
+  // that marks a flagged user when it equals kFlaggedRoleValue.
+  static constexpr std::string_view kExpiryClaim = "exp";
+  static constexpr std::string_view kRoleClaim = "role";
+  static constexpr std::string_view kFlaggedRoleValue = "tester";
+
+  // ---- Session and account (base A) ----
+  static constexpr std::string_view kServerInfoPath = "/info/";      // + build text
+  static constexpr std::string_view kBuildInfoPath = "/build/";      // + build text
+  static constexpr std::string_view kSessionCheckPath = "/session";  // GET, 401 when expired
+  static constexpr std::string_view kSdkTokenPath = "/login/sdk";
+  static constexpr std::string_view kSdkCallbackPath = "/login/sdk/callback";
+  static constexpr std::string_view kRegisterPath = "/register";
+  static constexpr std::string_view kPasswordLoginPath = "/login/password";
+  static constexpr std::string_view kDeviceInfoPath = "/device";
+  static constexpr std::string_view kWithSdkLoginPath = "/sdk-user";
+  static constexpr std::string_view kListForSdkUserPath = "/sdk-user/list/";  // + region code
+  static constexpr std::string_view kStartupDataPath = "/startup";
+  static constexpr std::string_view kRawPath = "/raw";
+  static constexpr std::string_view kByIdPath = "/users/{}/record";
+  static constexpr std::string_view kPostToUserPath = "/users/{}/text";
+
+  // User resources: kUserPath + id + segment (GetPathB adds "/" + the second id).
+  static constexpr std::string_view kUserPath = "/users/";
+  static constexpr std::string_view kUserSegmentA = "/a";
+  static constexpr std::string_view kUserSegmentD = "/d";
+  static constexpr std::string_view kUserSegmentB = "/b";
+  static constexpr std::string_view kUserSegmentC = "/c";
+
+  // Further reads on base A.
+  static constexpr std::string_view kIntParamAPath = "/items/a";
+  static constexpr std::string_view kIntParamBPath = "/items/b";
+  static constexpr std::string_view kRequestWithIntParamPath = "/data";
+  static constexpr std::string_view kListAPath = "/lists/a";
+  static constexpr std::string_view kStatusPath = "/status";
+  static constexpr std::string_view kListBPath = "/lists/b";
+  static constexpr std::string_view kByTextBPath = "/by-text/";  // + text
+  static constexpr std::string_view kCPath = "/c/{}";
+  static constexpr std::string_view kForItemAndIdPath = "/items/{}/{}";  // text, id
+  static constexpr std::string_view kDPath = "/d";
+  static constexpr std::string_view kEPath = "/e/{}/{}";
+  static constexpr std::string_view kFPath = "/f/{}";
+  static constexpr std::string_view kByTwoIdsPath = "/pair/{}/{}";
+  static constexpr std::string_view kByIdAltPath = "/alt/{}";
+  static constexpr std::string_view kGPath = "/stores/{}/g";
+  static constexpr std::string_view kHPath = "/stores/{}/h";
+  static constexpr std::string_view kIPath = "/stores/{}/i";
+  static constexpr std::string_view kWithParamsPath = "/stores/{}/page";
+  static constexpr std::string_view kListWithParamsAPath = "/stores/{}/list-a";
+  static constexpr std::string_view kListWithParamsBPath = "/stores/{}/list-b";
+  static constexpr std::string_view kReplaysPath =
+      "/replays";  // path R: GetPagedList, SubmitReplay
+  static constexpr std::string_view kJPath = "/j/{}";
+  static constexpr std::string_view kFixedPath = "/fixed";
+  static constexpr std::string_view kKPath = "/k/{}";
+  static constexpr std::string_view kLPath = "/l";
+  static constexpr std::string_view kMPath = "/m";
+  static constexpr std::string_view kNPath = "/n";
+  static constexpr std::string_view kProfilePath = "/profile";  // GetQ (download), PostD (upload)
+  static constexpr std::string_view kOPath = "/o/";             // + text
+  static constexpr std::string_view kPPath = "/p/";             // + text
+  static constexpr std::string_view kForItemPath = "/item/{}";  // on a caller's base URL
+
+  // Actions without a body value (POST of the empty text).
+  static constexpr std::string_view kPostIdAPath = "/actions/a/{}";
+  static constexpr std::string_view kPostIdBPath = "/actions/b/{}";
+  static constexpr std::string_view kPostIdCPath = "/actions/c/{}";
+  static constexpr std::string_view kPostIdDPath = "/actions/d/{}";
+  static constexpr std::string_view kPostIdEPath = "/actions/e/{}";
+  static constexpr std::string_view kPostActionB0Path = "/games/{}/start";     // base B
+  static constexpr std::string_view kPostActionB1Path = "/games/{}/b1";        // base B
+  static constexpr std::string_view kPostActionB2Path = "/games/{}/b2";        // base B
+  static constexpr std::string_view kPostActionB3Path = "/games/{}/b3";        // base B
+  static constexpr std::string_view kPostActionB4Path = "/games/{}/b4";        // base B
+  static constexpr std::string_view kPostIdWithReplyPath = "/games/{}/reply";  // base B
+
+  // Requests with a body on base A.
+  static constexpr std::string_view kPostBPath = "/post/b";
+  static constexpr std::string_view kPostCPath = "/post/c";
+  static constexpr std::string_view kPostRecordPath = "/post/record";
+  // Base B.
+  static constexpr std::string_view kPathW = "/campaign/w";
+  static constexpr std::string_view kPathW2 = "/campaign/w2";
+
+  // Second family, reads (base B).
+  static constexpr std::string_view kIntParamCPath = "/games";
+  static constexpr std::string_view kListCPath = "/games/list";
+  static constexpr std::string_view kAPath = "/games/a";
+  static constexpr std::string_view kBPath = "/games/{}/b";
+  static constexpr std::string_view kByIdBPath = "/games/{}";
+  static constexpr std::string_view kListB2Path = "/games/list-b";
+  static constexpr std::string_view kByIdQuietPrefix = "/slots/";  // + id
+
+  // ---- Query parameters ----
+  static constexpr std::string_view kNameParam = "name";       // the salt query
+  static constexpr std::string_view kParamK = "k";             // GetWithIntParamA/B
+  static constexpr std::string_view kIntParam = "n";           // RequestWithIntParam, C
+  static constexpr std::string_view kPageParam = "page";       // P1
+  static constexpr std::string_view kPageSizeParam = "size";   // P2
+  static constexpr std::string_view kIncludeAllParam = "all";  // GetListWithParamsA's third
+  static constexpr std::string_view kIncludeAllValue = "True";
+  static constexpr std::string_view kUserQueryParam = "q";  // GetUserQuery
+  // GetWithSdkLogin: the text, the account-type key and a fixed value.
+  static constexpr std::string_view kSdkTextParam = "text";
+  static constexpr std::string_view kSdkTypeParam = "type";
+  static constexpr std::string_view kSdkModeParam = "mode";
+  static constexpr std::string_view kSdkModeValue = "1";
+
+  // ---- JSON member names ----
+  struct Json {
+    // Login body: the SDK result's tenth, ninth, fifth and fourth texts.
+    static constexpr std::string_view kSdkUserId = "userId";
+    static constexpr std::string_view kSdkAdult = "adult";
+    static constexpr std::string_view kSdkUserName = "userName";
+    static constexpr std::string_view kSdkAccountType = "accountType";
+    // Session reply and password-login reply.
+    static constexpr std::string_view kToken = "token";
+    static constexpr std::string_view kName = "name";
+    static constexpr std::string_view kId = "id";
+    static constexpr std::string_view kFlag = "flag";
+    // Registration body and password-login request.
+    static constexpr std::string_view kPasswordDigest = "digest";
+    static constexpr std::string_view kSalt = "salt";
+    static constexpr std::string_view kFurtherText = "text";
+    // Account-type body: the caller's text, the code 2, the account-type key.
+    static constexpr std::string_view kAccountText = "text";
+    static constexpr std::string_view kAccountCode = "code";
+    static constexpr std::string_view kAccountType = "accountType";
+    // Server-information reply: data version, number, text.
+    static constexpr std::string_view kDataVersion = "dataVersion";
+    static constexpr std::string_view kInfoNumber = "number";
+    static constexpr std::string_view kInfoText = "text";
+    // Replay body.
+    static constexpr std::string_view kScore = "score";
+    static constexpr std::string_view kCommands = "commands";
+    static constexpr std::string_view kBuildNumber = "build";
+    static constexpr std::string_view kChallengeId = "challenge";
+    // Four-value body.
+    static constexpr std::string_view kValueA = "a";
+    static constexpr std::string_view kValueB = "b";
+    static constexpr std::string_view kValueC = "c";
+    static constexpr std::string_view kValueD = "d";
+    // Text body (PostToUserPath).
+    static constexpr std::string_view kText = "text";
+    // The error reply of a rejected request (status 400): the localisation key of its message.
+    static constexpr std::string_view kErrorKey = "error";
+  };
+
+  // The path with each "{}" replaced by the next argument, in order; "{}" without an argument
+  // stays as it is.
+  template <typename... Args>
+  static std::string FormatPath(std::string_view path, const Args&... args) {
+    std::string out;
+    std::string values[] = {ToText(args)..., std::string()};
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+      if (path[i] == '{' && i + 1 < path.size() && path[i + 1] == '}' && next < sizeof...(Args)) {
+        out += values[next++];
+        ++i;
+      } else {
+        out += path[i];
+      }
+    }
+    return out;
+  }
+
+ private:
+  static std::string ToText(std::string_view text) { return std::string(text); }
+  static std::string ToText(const std::string& text) { return text; }
+  static std::string ToText(const char* text) { return text; }
+  template <typename N>
+  static std::string ToText(N number) requires std::is_integral_v<N> {
+    return std::to_string(number);
+  }
+};
+
+}  // namespace frontend

@@ -1,0 +1,333 @@
+#include "testing/online_service_server/online_service_server.h"
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <openssl/bio.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "frontend/app/online_service_protocol.h"
+
+namespace testing_support {
+namespace {
+
+using frontend::OnlineServiceProtocol;
+using Json = OnlineServiceProtocol::Json;
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+std::string Base64Url(std::string_view bytes) {
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+  std::string out;
+  uint32_t buffer = 0;
+  int bits = 0;
+  for (unsigned char c : bytes) {
+    buffer = (buffer << 8) | c;
+    bits += 8;
+    while (bits >= 6) {
+      bits -= 6;
+      out += kAlphabet[(buffer >> bits) & 0x3Fu];
+    }
+  }
+  if (bits > 0) out += kAlphabet[(buffer << (6 - bits)) & 0x3Fu];
+  return out;
+}
+
+// The key and self-signed certificate of one HTTPS server: EC P-256, valid for a day, for
+// 127.0.0.1 and localhost, usable as its own trust anchor.
+struct Credentials {
+  EVP_PKEY* key = nullptr;
+  X509* cert = nullptr;
+  ~Credentials() {
+    X509_free(cert);
+    EVP_PKEY_free(key);
+  }
+};
+
+void AddExtension(X509* cert, int nid, const char* value) {
+  X509V3_CTX ctx;
+  X509V3_set_ctx_nodb(&ctx);
+  X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
+  X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
+  if (ext == nullptr) throw std::runtime_error("OnlineServiceServer: certificate extension");
+  X509_add_ext(cert, ext, -1);
+  X509_EXTENSION_free(ext);
+}
+
+void MakeCredentials(Credentials& out) {
+  out.key = EVP_EC_gen("P-256");
+  out.cert = X509_new();
+  if (out.key == nullptr || out.cert == nullptr) {
+    throw std::runtime_error("OnlineServiceServer: key generation failed");
+  }
+  X509_set_version(out.cert, 2);
+  ASN1_INTEGER_set(X509_get_serialNumber(out.cert), 1);
+  X509_gmtime_adj(X509_getm_notBefore(out.cert), -60);
+  X509_gmtime_adj(X509_getm_notAfter(out.cert), 24 * 3600);
+  X509_set_pubkey(out.cert, out.key);
+  X509_NAME* name = X509_get_subject_name(out.cert);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                             reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+  X509_set_issuer_name(out.cert, name);
+  AddExtension(out.cert, NID_basic_constraints, "critical,CA:TRUE");
+  AddExtension(out.cert, NID_key_usage, "critical,digitalSignature,keyCertSign");
+  AddExtension(out.cert, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+  AddExtension(out.cert, NID_subject_key_identifier, "hash");
+  if (X509_sign(out.cert, out.key, EVP_sha256()) == 0) {
+    throw std::runtime_error("OnlineServiceServer: certificate signing failed");
+  }
+}
+
+std::string ToPem(X509* cert) {
+  BIO* bio = BIO_new(BIO_s_mem());
+  PEM_write_bio_X509(bio, cert);
+  char* data = nullptr;
+  const long size = BIO_get_mem_data(bio, &data);
+  std::string pem(data, static_cast<std::size_t>(size));
+  BIO_free(bio);
+  return pem;
+}
+
+RecordedRequest Record(const httplib::Request& req) {
+  RecordedRequest r;
+  r.method = req.method;
+  r.path = req.path;
+  for (const auto& [name, value] : req.params) r.params.emplace_back(name, value);
+  for (const auto& [name, value] : req.headers) r.headers.emplace(Lower(name), value);
+  r.body = req.body;
+  return r;
+}
+
+std::string JsonText(const nlohmann::json& body, std::string_view member) {
+  const auto it = body.find(member);
+  return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+std::string RecordedRequest::Header(std::string_view name) const {
+  const auto it = headers.find(Lower(name));
+  return it == headers.end() ? std::string() : it->second;
+}
+
+std::string RecordedRequest::Param(std::string_view name) const {
+  for (const auto& [n, v] : params) {
+    if (n == name) return v;
+  }
+  return {};
+}
+
+bool RecordedRequest::HasParam(std::string_view name) const {
+  return std::any_of(params.begin(), params.end(), [&](const auto& p) { return p.first == name; });
+}
+
+OnlineServiceServer::OnlineServiceServer(Scheme scheme) : scheme_(scheme) {
+  if (scheme == Scheme::Https) {
+    Credentials credentials;
+    MakeCredentials(credentials);
+    certificatePem_ = ToPem(credentials.cert);
+    // The server context takes its own references to the key and the certificate.
+    server_ = std::make_unique<httplib::SSLServer>(credentials.cert, credentials.key);
+  } else {
+    server_ = std::make_unique<httplib::Server>();
+  }
+  if (!server_->is_valid()) throw std::runtime_error("OnlineServiceServer: server set-up failed");
+
+  server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    RecordedRequest request = Record(req);
+    {
+      std::lock_guard lock(mutex_);
+      requests_.push_back(request);
+    }
+    const ScriptedReply reply = Answer(request);
+    if (reply.delaySeconds > 0.0) Wait(reply.delaySeconds);
+    res.status = reply.status;
+    for (const auto& [name, value] : reply.headers) res.set_header(name, value);
+    if (reply.drop) {
+      // Announces one byte more than it ever sends; the provider's refusal closes the socket.
+      res.set_content_provider(reply.body.size() + 1, reply.contentType,
+                               [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+    } else {
+      res.set_content(reply.body, reply.contentType);
+    }
+    return httplib::Server::HandlerResponse::Handled;
+  });
+
+  port_ = server_->bind_to_any_port("127.0.0.1");
+  if (port_ <= 0) throw std::runtime_error("OnlineServiceServer: no loopback port");
+  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  // stop() only works once the loop runs.
+  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+OnlineServiceServer::~OnlineServiceServer() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  stopped_.notify_all();
+  server_->stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+std::string OnlineServiceServer::BaseUrl() const {
+  return std::string(scheme_ == Scheme::Https ? "https" : "http") +
+         "://127.0.0.1:" + std::to_string(port_);
+}
+
+void OnlineServiceServer::SetReply(std::string method, std::string path, ScriptedReply reply) {
+  SetHandler(std::move(method), std::move(path),
+             [reply = std::move(reply)](const RecordedRequest&) { return reply; });
+}
+
+void OnlineServiceServer::QueueReply(std::string method, std::string path, ScriptedReply reply) {
+  std::lock_guard lock(mutex_);
+  scripts_[{std::move(method), std::move(path)}].queued.push_back(std::move(reply));
+}
+
+void OnlineServiceServer::SetHandler(std::string method, std::string path, Handler handler) {
+  std::lock_guard lock(mutex_);
+  scripts_[{std::move(method), std::move(path)}].standing = std::move(handler);
+}
+
+void OnlineServiceServer::ClearScripts() {
+  std::lock_guard lock(mutex_);
+  scripts_.clear();
+}
+
+std::vector<RecordedRequest> OnlineServiceServer::Requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+std::vector<RecordedRequest> OnlineServiceServer::RequestsTo(std::string_view path) const {
+  std::lock_guard lock(mutex_);
+  std::vector<RecordedRequest> out;
+  for (const RecordedRequest& r : requests_) {
+    if (r.path == path) out.push_back(r);
+  }
+  return out;
+}
+
+void OnlineServiceServer::ClearRequests() {
+  std::lock_guard lock(mutex_);
+  requests_.clear();
+}
+
+void OnlineServiceServer::SetTokenLifetime(int64_t seconds) {
+  std::lock_guard lock(mutex_);
+  tokenLifetime_ = seconds;
+}
+
+void OnlineServiceServer::SetTokenRole(std::string role) {
+  std::lock_guard lock(mutex_);
+  tokenRole_ = std::move(role);
+}
+
+std::string OnlineServiceServer::LastIssuedToken() const {
+  std::lock_guard lock(mutex_);
+  return lastToken_;
+}
+
+std::string OnlineServiceServer::MakeToken(int64_t expirySeconds, std::string_view role) {
+  nlohmann::json payload;
+  payload[std::string(OnlineServiceProtocol::kExpiryClaim)] = expirySeconds;
+  payload[std::string(OnlineServiceProtocol::kRoleClaim)] = std::string(role);
+  return Base64Url(R"({"alg":"HS256","typ":"JWT"})") + "." + Base64Url(payload.dump()) + "." +
+         Base64Url("local-test-signature");
+}
+
+std::string OnlineServiceServer::UnusedUrl() {
+  // A port that was free a moment ago: bound, its number taken, then closed again.
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  socklen_t length = sizeof(address);
+  int port = 9;  // the discard port, should the probe fail
+  if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    port = ntohs(address.sin_port);
+  }
+  if (fd >= 0) ::close(fd);
+  return "http://127.0.0.1:" + std::to_string(port);
+}
+
+ScriptedReply OnlineServiceServer::Answer(const RecordedRequest& request) {
+  const std::string method = request.method == "HEAD" ? "GET" : request.method;
+  Handler standing;
+  {
+    std::lock_guard lock(mutex_);
+    for (const std::string& m : {method, std::string("*")}) {
+      const auto it = scripts_.find({m, request.path});
+      if (it == scripts_.end()) continue;
+      if (!it->second.queued.empty()) {
+        ScriptedReply reply = std::move(it->second.queued.front());
+        it->second.queued.pop_front();
+        return reply;
+      }
+      if (it->second.standing && !standing) standing = it->second.standing;
+    }
+  }
+  if (standing) return standing(request);
+  return BuiltIn(request);
+}
+
+ScriptedReply OnlineServiceServer::BuiltIn(const RecordedRequest& request) {
+  const bool isLogin =
+      request.method == "POST" && (request.path == OnlineServiceProtocol::kSdkTokenPath ||
+                                   request.path == OnlineServiceProtocol::kSdkCallbackPath ||
+                                   request.path == OnlineServiceProtocol::kPasswordLoginPath);
+  if (isLogin) {
+    const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+    if (!body.is_object()) return ScriptedReply::Status(400, R"({"error":"error.bad_request"})");
+    std::string name = JsonText(body, Json::kSdkUserName);
+    if (name.empty()) name = JsonText(body, Json::kName);
+    std::lock_guard lock(mutex_);
+    const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    lastToken_ = MakeToken(now + tokenLifetime_, tokenRole_);
+    nlohmann::json reply;
+    reply[std::string(Json::kToken)] = lastToken_;
+    reply[std::string(Json::kName)] = name;
+    reply[std::string(Json::kId)] = nextUserId_;
+    reply[std::string(Json::kFlag)] = false;
+    return ScriptedReply::Status(200, reply.dump());
+  }
+  if (request.method == "GET" && request.path == OnlineServiceProtocol::kSessionCheckPath) {
+    std::lock_guard lock(mutex_);
+    const std::string expected =
+        std::string(OnlineServiceProtocol::kAuthorizationPrefix) + lastToken_;
+    if (!lastToken_.empty() &&
+        request.Header(OnlineServiceProtocol::kAuthorizationHeader) == expected) {
+      return ScriptedReply::Status(200, "true");
+    }
+    return ScriptedReply::Status(401, R"({"error":"error.session_expired"})");
+  }
+  return ScriptedReply::Status(404, R"({"error":"not_found"})");
+}
+
+void OnlineServiceServer::Wait(double seconds) {
+  std::unique_lock lock(mutex_);
+  stopped_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping_; });
+}
+
+}  // namespace testing_support
