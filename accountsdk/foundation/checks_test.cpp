@@ -10,23 +10,15 @@
 #include "accountsdk/foundation/mobile_util.h"
 #include "accountsdk/foundation/pwd_util.h"
 #include "accountsdk/foundation/string_util.h"
-#include "accountsdk/foundation/toast_face.h"
 #include "platform/phone/secure_random.h"
 #include "testing/phone_fixture/phone_test_environment.h"
+#include "testing/sdk_fixture/recording_sdk.h"
 
 namespace accountsdk {
 namespace {
 
 namespace testing_support = platform::phone::testing_support;
 using namespace std::chrono;
-
-class RecordingToast : public ToastFace {
- public:
-  std::vector<std::pair<std::string, float>> shown;
-  void ShowAlter(const std::string& text, float seconds) override {
-    shown.emplace_back(text, seconds);
-  }
-};
 
 TEST(DateUtilTest, FormatsNowInThePublishersTimeZone) {
   testing_support::PhoneTestEnvironment env;
@@ -68,8 +60,7 @@ TEST(StringUtilTest, TrimsBlanksAndTabsOnly) {
 }
 
 TEST(PwdUtilTest, RefusesWithTheReasonAsAToast) {
-  RecordingToast toast;
-  ToastFace::Install(&toast);
+  accountsdk::testing_support::RecordingSdkNotice notice;
   struct Case {
     std::string password;
     const char* message;  // nullptr: accepted
@@ -90,17 +81,17 @@ TEST(PwdUtilTest, RefusesWithTheReasonAsAToast) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.password);
-    toast.shown.clear();
+    notice.log.Clear();
     EXPECT_EQ(PwdUtil::CheckPwd(c.password), c.message == nullptr);
+    const auto toasts = notice.Toasts();
     if (c.message) {
-      ASSERT_EQ(toast.shown.size(), 1u);
-      EXPECT_EQ(toast.shown[0].first, c.message);
-      EXPECT_FLOAT_EQ(toast.shown[0].second, 1.5f);
+      ASSERT_EQ(toasts.size(), 1u);
+      EXPECT_EQ(toasts[0].first, c.message);
+      EXPECT_DOUBLE_EQ(toasts[0].second, 1.5);
     } else {
-      EXPECT_TRUE(toast.shown.empty());
+      EXPECT_TRUE(toasts.empty());
     }
   }
-  ToastFace::Install(nullptr);
 }
 
 TEST(MobileUtilTest, ChecksEmailAndPhoneNumbers) {

@@ -2,13 +2,13 @@
 
 #include <string_view>
 
-#include "accountsdk/foundation/toast_face.h"
+#include "accountsdk/foundation/sdk_notice.h"
 #include "platform/phone/text_encoding.h"
 
 namespace accountsdk {
 namespace {
 
-constexpr float kToastSeconds = 1.5f;
+constexpr double kToastSeconds = 1.5;
 constexpr std::string_view kPunctuation = "~!?@#$%^&*_,.;'/";
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -16,7 +16,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsPunctuation(char c) { return kPunctuation.find(c) != std::string_view::npos; }
 
 bool Refuse(const char* message) {
-  ToastFace::Show(message, kToastSeconds);
+  SdkNotice::Toast(message, kToastSeconds);
   return false;
 }
 

@@ -1,0 +1,42 @@
+#pragma once
+
+// The SDK's access to the user defaults: plain get, set and remove by key, and the once-per-
+// installation bookkeeping that decides whether the install-time reports run (the user defaults
+// do not survive a reinstall, so "QV_SDK_FIRST_INSTALL" marks this installation's first run).
+// Any thread (the store is thread-safe).
+//
+//   UserDefaultManage::ShareInstance().SetValue("1", "IS_REPORT_MG_WHEN_REACHNET");
+//   if (UserDefaultManage::ShareInstance().FirstInstall()) { ... }   // true once per install
+
+#include <optional>
+#include <string_view>
+
+#include "platform/phone/types.h"
+
+namespace accountsdk {
+
+class UserDefaultManage {
+ public:
+  static constexpr const char* kFirstInstall = "QV_SDK_FIRST_INSTALL";
+  static constexpr const char* kSdkVersion = "QV_SDK_SDK_VERSION";
+  static constexpr const char* kWaxVersion = "QV_SDK_WAX_VERSION";
+  static constexpr const char* kCurrentLogin = "QYCurrentLogin";
+  static constexpr const char* kUploadGdprFail = "UPLOAD_GDPR_FAIL";
+  static constexpr double kSdkVersionNumber = 1.71;
+
+  static UserDefaultManage& ShareInstance();
+
+  std::optional<platform::phone::Value> GetValueForKey(std::string_view key) const;
+  // The stored value; when there is none and a default is given, the default is stored (written
+  // out by the store's next flush) and returned.
+  std::optional<platform::phone::Value> GetValueForKey(
+      std::string_view key, const std::optional<platform::phone::Value>& dflt);
+  // An absent (null) value is stored as the empty text; written out at once.
+  void SetValue(const platform::phone::Value& value, std::string_view key);
+  void RemoveValueForKey(std::string_view key);
+
+ private:
+  UserDefaultManage() = default;
+};
+
+}  // namespace accountsdk
