@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace simulation {
@@ -64,6 +65,17 @@ struct SaveSection {
   // Stored from record version 4.
   std::vector<StoredOffer> Offers;
   std::vector<SaveSectionEntry> Entries;
+
+  // The first entry with this id, or null.
+  const SaveSectionEntry* FindEntry(int32_t id) const {
+    for (const SaveSectionEntry& entry : Entries) {
+      if (entry.Id == id) return &entry;
+    }
+    return nullptr;
+  }
+  SaveSectionEntry* FindEntry(int32_t id) {
+    return const_cast<SaveSectionEntry*>(std::as_const(*this).FindEntry(id));
+  }
 
   friend bool operator==(const SaveSection&, const SaveSection&) = default;
 };
