@@ -8,11 +8,15 @@
 //   Ref<Canvas> canvas = CanvasFixture::MakeCanvas("HUD");
 //   Ref<Image> button = CanvasFixture::AddBox(canvas, "Play", Rect(100, 100, 200, 80));
 //   Tap({150, 140});
+//   Tap(CanvasFixture::ScreenCenter(prefabButton));   // a control placed by a prefab
 
+#include <array>
 #include <string>
 
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/rect.h"
+#include "platform/engine/core/vector2.h"
+#include "platform/engine/core/vector3.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/image.h"
@@ -57,6 +61,15 @@ class CanvasFixture {
     rt.SetSizeDelta(rect.size());
     rt.SetAnchoredPosition(rect.position());
     return image;
+  }
+
+  // The screen point at the middle of a component's rectangle on an overlay canvas (whose world
+  // units are screen pixels, whatever its scaler's factor).
+  template <class C>
+  static Vector2 ScreenCenter(const Ref<C>& component) {
+    std::array<Vector3, 4> corners;
+    component->transform().template As<RectTransform>()->GetWorldCorners(corners);
+    return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
   }
 };
 

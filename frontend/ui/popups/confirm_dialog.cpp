@@ -1,0 +1,52 @@
+#include "frontend/ui/popups/confirm_dialog.h"
+
+#include <utility>
+
+#include "frontend/core/localization.h"
+#include "platform/engine/core/game_object.h"
+
+namespace frontend {
+
+using platform::engine::Button;
+using platform::engine::Ref;
+
+void ConfirmDialog::SetTitle(std::string text) { titleText->SetText(std::move(text)); }
+void ConfirmDialog::SetMessage(std::string text) { messageText->SetText(std::move(text)); }
+void ConfirmDialog::SetConfirmText(std::string text) { confirmText->SetText(std::move(text)); }
+
+ConfirmDialog::ListenerId ConfirmDialog::SetConfirmAction(Action action) {
+  return SetAction(*confirmButton, std::move(action));
+}
+ConfirmDialog::ListenerId ConfirmDialog::SetCancelAction(Action action) {
+  return SetAction(*cancelButton, std::move(action));
+}
+ConfirmDialog::ListenerId ConfirmDialog::AddConfirmListener(Action action) {
+  return confirmButton->onClick.AddListener(std::move(action));
+}
+ConfirmDialog::ListenerId ConfirmDialog::AddCancelListener(Action action) {
+  return cancelButton->onClick.AddListener(std::move(action));
+}
+void ConfirmDialog::RemoveConfirmListener(ListenerId action) {
+  confirmButton->onClick.RemoveListener(action);
+}
+void ConfirmDialog::RemoveCancelListener(ListenerId action) {
+  cancelButton->onClick.RemoveListener(action);
+}
+
+ConfirmDialog::ListenerId ConfirmDialog::SetAction(Button& button, Action action) {
+  button.onClick.RemoveAllListeners();
+  const ListenerId id = button.onClick.AddListener(std::move(action));
+  // After the owner's action, so it runs while the dialog is still shown, and the dialog is
+  // hidden even when the action opened another view.
+  button.onClick.AddListener(Ref<ConfirmDialog>(this), &ConfirmDialog::Hide);
+  return id;
+}
+
+void ConfirmDialog::Hide() { gameObject()->SetActive(false); }
+
+void ConfirmDialog::Start() {
+  messageText->SetText(Localization::Get(kAffirmativeKey));
+  confirmText->SetText(Localization::Get(kNegativeKey));
+}
+
+}  // namespace frontend

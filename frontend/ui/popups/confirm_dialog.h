@@ -1,0 +1,70 @@
+#pragma once
+
+// The two-button question a screen keeps inside its own hierarchy (made from kConfirmDialogPrefab
+// under the screen's canvas). The owner fills the texts, attaches what each button does and
+// activates the dialog; a button attached through a Set operation runs the owner's action and
+// then hides the dialog. It does not pause the game and does not queue: a second request while
+// it is open replaces its texts and actions.
+//
+//   dialog->SetConfirmAction([this] { Sell(); });
+//   dialog->SetCancelAction([] {});
+//   dialog->SetTitle(Localization::Get("campaign.sell.question"));
+//   dialog->gameObject()->SetActive(true);
+//
+// When it first becomes active (Start) the second and third texts take the localised
+// affirmative and negative captions, overwriting what was set before. Actions are identified by
+// the listener id their Set or Add call returns; a Remove with it takes that one action away.
+// Main thread only; the five references are wired by the prefab.
+
+#include <functional>
+#include <string>
+
+#include "platform/engine/core/engine_event.h"
+#include "platform/engine/core/mono_behaviour.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/text.h"
+
+namespace frontend {
+
+class ConfirmDialog final : public platform::engine::MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(ConfirmDialog);
+  using Action = std::function<void()>;
+  using ListenerId = platform::engine::ListenerId;
+
+  // The captions Start puts into the second and third texts (the global popup's callers label
+  // its first and second buttons with the same keys).
+  static constexpr std::string_view kAffirmativeKey = "common.yes";
+  static constexpr std::string_view kNegativeKey = "common.no";
+
+  platform::engine::Ref<platform::engine::Button> confirmButton;
+  platform::engine::Ref<platform::engine::Button> cancelButton;
+  // The question.
+  platform::engine::Ref<platform::engine::Text> titleText;
+  // The affirmative caption after Start.
+  platform::engine::Ref<platform::engine::Text> messageText;
+  // The negative caption after Start.
+  platform::engine::Ref<platform::engine::Text> confirmText;
+
+  void SetTitle(std::string text);
+  void SetMessage(std::string text);
+  void SetConfirmText(std::string text);
+
+  // Replaces every listener of the button by the action followed by the hiding of the dialog.
+  ListenerId SetConfirmAction(Action action);
+  ListenerId SetCancelAction(Action action);
+  // Adds the action, keeping the listeners already there; it does not hide the dialog.
+  ListenerId AddConfirmListener(Action action);
+  ListenerId AddCancelListener(Action action);
+  void RemoveConfirmListener(ListenerId action);
+  void RemoveCancelListener(ListenerId action);
+
+ protected:
+  void Start() override;
+
+ private:
+  ListenerId SetAction(platform::engine::Button& button, Action action);
+  void Hide();
+};
+
+}  // namespace frontend
