@@ -149,8 +149,12 @@ OnlineServiceServer::OnlineServiceServer(Scheme scheme) : scheme_(scheme) {
   }
   if (!server_->is_valid()) throw std::runtime_error("OnlineServiceServer: server set-up failed");
 
-  server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+  // Every method and path comes to one handler, which reads the body itself.
+  const auto respond = [this](const httplib::Request& req, httplib::Response& res, std::string body,
+                              std::vector<RecordedRequest::Part> parts) {
     RecordedRequest request = Record(req);
+    request.body = std::move(body);
+    request.parts = std::move(parts);
     {
       std::lock_guard lock(mutex_);
       requests_.push_back(request);
@@ -166,8 +170,43 @@ OnlineServiceServer::OnlineServiceServer(Scheme scheme) : scheme_(scheme) {
     } else {
       res.set_content(reply.body, reply.contentType);
     }
-    return httplib::Server::HandlerResponse::Handled;
-  });
+  };
+  const httplib::Server::Handler handler = [respond](const httplib::Request& req,
+                                                     httplib::Response& res) {
+    respond(req, res, req.body, {});
+  };
+  const httplib::Server::HandlerWithContentReader reading =
+      [respond](const httplib::Request& req, httplib::Response& res,
+                const httplib::ContentReader& reader) {
+        std::string body;
+        std::vector<RecordedRequest::Part> parts;
+        if (req.is_multipart_form_data()) {
+          reader(
+              [&parts](const httplib::MultipartFormData& part) {
+                parts.push_back({part.name, part.filename, part.content_type, {}});
+                return true;
+              },
+              [&parts](const char* data, std::size_t size) {
+                parts.back().content.append(data, size);
+                return true;
+              });
+        } else {
+          reader([&body](const char* data, std::size_t size) {
+            body.append(data, size);
+            return true;
+          });
+        }
+        respond(req, res, std::move(body), std::move(parts));
+      };
+  server_->Get(".*", handler);
+  server_->Post(".*", reading);
+  server_->Put(".*", reading);
+  server_->Patch(".*", reading);
+  server_->Delete(".*", reading);
+  server_->Options(".*", handler);
+  // One request per connection: a kept-alive connection would hold a worker, and the stop,
+  // until its idle time-out.
+  server_->set_keep_alive_max_count(1);
 
   port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("OnlineServiceServer: no loopback port");

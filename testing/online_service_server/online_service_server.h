@@ -94,7 +94,16 @@ struct RecordedRequest {
   std::vector<std::pair<std::string, std::string>> params;
   // Names lower-cased.
   std::multimap<std::string, std::string> headers;
+  // The body as it came; empty for a multipart/form-data body, whose parts the server's own
+  // parser took apart into `parts`.
   std::string body;
+  struct Part {
+    std::string name;
+    std::string fileName;
+    std::string contentType;
+    std::string content;
+  };
+  std::vector<Part> parts;
 
   // The first value of a header or parameter; empty when missing.
   std::string Header(std::string_view name) const;

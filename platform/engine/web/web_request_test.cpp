@@ -1,0 +1,297 @@
+#include "platform/engine/web/web_request.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/mono_behaviour.h"
+#include "platform/engine/core/time.h"
+#include "platform/engine/web/www_form.h"
+#include "testing/engine_fixture/engine_fixture.h"
+#include "testing/online_service_server/online_service_server.h"
+
+namespace platform::engine {
+namespace {
+
+using testing_support::OnlineServiceServer;
+using testing_support::ScriptedReply;
+
+std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+class Awaiter : public MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(Awaiter);
+  bool resumed = false;
+  IEnumerator Send(std::shared_ptr<WebRequest> request) {
+    const std::shared_ptr<WebRequestAsyncOperation> sending = request->SendWebRequest();
+    co_await sending;
+    resumed = true;
+  }
+};
+
+class WebRequestTest : public EngineFixture {
+ protected:
+  // Steps frames until the condition holds, sleeping a little between them so that real time
+  // passes for the sockets; fails after ten seconds of real time.
+  void StepUntil(const std::function<bool()>& condition) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+      ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the request never finished";
+      StepFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  void Run(const std::shared_ptr<WebRequest>& request) {
+    request->SendWebRequest();
+    StepUntil([&] { return request->isDone(); });
+  }
+
+  OnlineServiceServer server;
+};
+
+TEST_F(WebRequestTest, NetworkErrorsAndHttpErrorsAreKeptApart) {
+  server.SetReply("GET", "/ok", ScriptedReply::Status(200, "hello"));
+  server.SetReply("GET", "/missing", ScriptedReply::Status(404, R"({"error":"nope"})"));
+  server.SetReply("GET", "/broken", ScriptedReply::Status(500, "down"));
+  server.SetReply("GET", "/cut", ScriptedReply::Dropped());
+  struct Case {
+    std::string url;
+    bool networkError;
+    bool httpError;
+    int64_t code;
+    std::string error;
+    std::string body;
+  };
+  const std::vector<Case> cases = {
+      {server.BaseUrl() + "/ok", false, false, 200, "", "hello"},
+      {server.BaseUrl() + "/missing", false, true, 404, "HTTP/1.1 404 Not Found",
+       R"({"error":"nope"})"},
+      {server.BaseUrl() + "/broken", false, true, 500, "HTTP/1.1 500 Internal Server Error",
+       "down"},
+      {server.BaseUrl() + "/cut", true, false, 200, "Curl error 18", ""},
+      {OnlineServiceServer::UnusedUrl() + "/ok", true, false, 0,
+       "Cannot connect to destination host", ""},
+      {"ftp://127.0.0.1/file", true, false, 0, "Unsupported protocol", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    auto request = WebRequest::Get(c.url);
+    Run(request);
+    EXPECT_EQ(request->isNetworkError(), c.networkError);
+    EXPECT_EQ(request->isHttpError(), c.httpError);
+    EXPECT_EQ(request->responseCode(), c.code);
+    EXPECT_EQ(request->error().substr(0, c.error.size()), c.error);
+    EXPECT_EQ(request->error().empty(), c.error.empty());
+    if (!c.networkError) {
+      EXPECT_EQ(request->downloadHandler()->text(), c.body);
+    }
+  }
+}
+
+TEST_F(WebRequestTest, TimeOutAbortAndRedirects) {
+  server.SetReply("GET", "/slow", ScriptedReply::Status(200, "late").Delay(3.0));
+  server.SetReply("GET", "/moved", ScriptedReply::Status(302).Header("Location", "/ok"));
+  server.SetReply("GET", "/ok", ScriptedReply::Status(200, "here"));
+
+  auto slow = WebRequest::Get(server.BaseUrl() + "/slow");
+  slow->SetTimeout(1);
+  const auto started = std::chrono::steady_clock::now();
+  Run(slow);
+  EXPECT_TRUE(slow->isNetworkError());
+  EXPECT_EQ(slow->error(), "Request timeout");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
+
+  auto aborted = WebRequest::Get(server.BaseUrl() + "/slow");
+  aborted->SendWebRequest();
+  StepFrames(2);
+  aborted->Abort();
+  EXPECT_TRUE(aborted->isDone());  // at once, not a frame later
+  EXPECT_TRUE(aborted->isNetworkError());
+  EXPECT_EQ(aborted->error(), "Request aborted");
+  EXPECT_THROW(aborted->SendWebRequest(), std::logic_error);
+
+  auto followed = WebRequest::Get(server.BaseUrl() + "/moved");
+  Run(followed);
+  EXPECT_EQ(followed->responseCode(), 200);
+  EXPECT_EQ(followed->downloadHandler()->text(), "here");
+
+  auto refused = WebRequest::Get(server.BaseUrl() + "/moved");
+  refused->SetRedirectLimit(0);
+  Run(refused);
+  EXPECT_TRUE(refused->isNetworkError());
+  EXPECT_EQ(refused->error(), "Redirect limit exceeded");
+  EXPECT_EQ(server.RequestsTo("/ok").size(), 1u);
+}
+
+TEST_F(WebRequestTest, AwaitedAtTimeScaleZeroStillCompletes) {
+  server.SetReply("GET", "/ok", ScriptedReply::Status(200, "x"));
+  Time::SetTimeScale(0.0f);
+  Ref<Awaiter> awaiter = GameObject::Create("awaiter")->AddComponent<Awaiter>();
+  auto request = WebRequest::Get(server.BaseUrl() + "/ok");
+  awaiter->StartCoroutine(awaiter->Send(request));
+  StepUntil([&] { return awaiter->resumed; });
+  EXPECT_EQ(request->responseCode(), 200);
+}
+
+TEST(WebRequestFormTest, SectionsSerialiseAsMultipartFormData) {
+  const MultipartSections sections = {
+      std::make_shared<MultipartFormDataSection>("kind", "crash"),
+      std::make_shared<MultipartFormFileSection>("log", Bytes("line 1\r\nline 2"), "a\"b\r\n.txt",
+                                                 "text/plain"),
+      std::make_shared<MultipartFormFileSection>("raw", Bytes("x"), "r.bin"),
+  };
+  const std::vector<uint8_t> boundary = WebRequest::GenerateBoundary();
+  ASSERT_EQ(boundary.size(), 40u);
+  for (const uint8_t c : boundary) EXPECT_TRUE(std::isalnum(c)) << c;
+  const std::string b(boundary.begin(), boundary.end());
+  const std::vector<uint8_t> body = WebRequest::SerializeFormSections(sections, boundary);
+  // A quote or line break in a name cannot end the parameter or start a header.
+  EXPECT_EQ(std::string(body.begin(), body.end()),
+            "--" + b + "\r\nContent-Disposition: form-data; name=\"kind\"\r\n\r\ncrash\r\n" + "--" +
+                b +
+                "\r\nContent-Disposition: form-data; name=\"log\"; filename=\"a%22b%0D%0A.txt\""
+                "\r\nContent-Type: text/plain\r\n\r\nline 1\r\nline 2\r\n" +
+                "--" + b +
+                "\r\nContent-Disposition: form-data; name=\"raw\"; filename=\"r.bin\"\r\n"
+                "Content-Type: application/octet-stream\r\n\r\nx\r\n");
+}
+
+TEST_F(WebRequestTest, MultipartBodiesAndFormsReachTheServer) {
+  server.SetReply("POST", "/upload", ScriptedReply::Status(200, "ok"));
+  using Part = testing_support::RecordedRequest::Part;
+  const auto parts = [](const testing_support::RecordedRequest& r) {
+    std::vector<std::string> out;
+    for (const Part& p : r.parts) {
+      out.push_back(p.name + "|" + p.fileName + "|" + p.contentType + "|" + p.content);
+    }
+    return out;
+  };
+
+  auto sections = WebRequest::Post(
+      server.BaseUrl() + "/upload",
+      MultipartSections{std::make_shared<MultipartFormDataSection>("kind", "crash"),
+                        std::make_shared<MultipartFormFileSection>("log", Bytes("line 1\r\nline 2"),
+                                                                   "log.txt", "text/plain")});
+  Run(sections);
+  ASSERT_EQ(sections->responseCode(), 200);
+  EXPECT_EQ(parts(server.RequestsTo("/upload").at(0)),
+            (std::vector<std::string>{"kind|||crash", "log|log.txt|text/plain|line 1\r\nline 2"}));
+
+  WWWForm fields;
+  fields.AddField("name", "a b&c");
+  fields.AddField("n", 7);
+  auto plain = WebRequest::Post(server.BaseUrl() + "/upload", fields);
+  Run(plain);
+  const auto form = server.RequestsTo("/upload").at(1);
+  EXPECT_EQ(form.Header("Content-Type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(form.body, "name=a%20b%26c&n=7");
+
+  WWWForm withFile;
+  withFile.AddField("k", "v");
+  withFile.AddBinaryData("f", Bytes("\x01\x02"), "f.bin");
+  EXPECT_EQ(withFile.headers().at("Content-Type"),
+            "multipart/form-data; boundary=\"" + withFile.boundary() + "\"");
+  auto multipart = WebRequest::Post(server.BaseUrl() + "/upload", withFile);
+  Run(multipart);
+  EXPECT_EQ(parts(server.RequestsTo("/upload").at(2)),
+            (std::vector<std::string>{"k||text/plain; charset=\"utf-8\"|v",
+                                      "f|f.bin|application/octet-stream|\x01\x02"}));
+}
+
+TEST_F(WebRequestTest, MethodsHeadersAndBodies) {
+  server.SetHandler("*", "/echo", [](const testing_support::RecordedRequest& r) {
+    return ScriptedReply::Status(201, r.method + ":" + r.body).Header("X-Seen", r.Header("X-Ask"));
+  });
+  auto put = WebRequest::Put(server.BaseUrl() + "/echo", Bytes("{\"a\":1}"));
+  auto patch = WebRequest::Create(server.BaseUrl() + "/echo", "PATCH");
+  patch->SetUploadHandler(std::make_shared<UploadHandlerRaw>(Bytes("p")));
+  patch->SetDownloadHandler(std::make_shared<DownloadHandlerBuffer>());
+  patch->SetChunkedTransfer(true);
+  auto emptyPost = WebRequest::Create(server.BaseUrl() + "/echo", "POST");
+  emptyPost->SetDownloadHandler(std::make_shared<DownloadHandlerBuffer>());
+  auto head = WebRequest::Head(server.BaseUrl() + "/echo");
+  for (const auto& request : {put, patch, emptyPost, head}) {
+    request->SetRequestHeader("X-Ask", "yes");
+    Run(request);
+    EXPECT_EQ(request->responseCode(), 201) << request->method();
+    EXPECT_EQ(request->GetResponseHeader("x-seen"), "yes");
+  }
+  EXPECT_EQ(put->downloadHandler()->text(), "PUT:{\"a\":1}");
+  EXPECT_EQ(patch->downloadHandler()->text(), "PATCH:p");
+  EXPECT_EQ(emptyPost->downloadHandler()->text(), "POST:");
+  EXPECT_EQ(head->downloadHandler(), nullptr);
+  const auto requests = server.RequestsTo("/echo");
+  EXPECT_EQ(requests.at(0).Header("Content-Type"), "application/octet-stream");
+  EXPECT_EQ(requests.at(1).Header("Transfer-Encoding"), "chunked");
+  EXPECT_EQ(requests.at(2).Header("Content-Type"), "");
+  EXPECT_EQ(requests.at(2).Header("Content-Length"), "0");
+
+  // A value or name that would add a header of its own is refused, and nothing is sent after.
+  auto request = WebRequest::Get(server.BaseUrl() + "/echo");
+  EXPECT_THROW(request->SetRequestHeader("X-A", "v\r\nX-Injected: 1"), std::invalid_argument);
+  EXPECT_THROW(request->SetRequestHeader("X A", "v"), std::invalid_argument);
+  Run(request);
+  EXPECT_THROW(request->SetRequestHeader("X-Late", "v"), std::logic_error);
+  EXPECT_THROW(request->SetTimeout(3), std::logic_error);
+}
+
+TEST_F(WebRequestTest, HttpsIsVerifiedAgainstTheTrustedCertificates) {
+  OnlineServiceServer secure(OnlineServiceServer::Scheme::Https);
+  secure.SetReply("GET", "/ok", ScriptedReply::Status(200, "secret"));
+
+  auto untrusted = WebRequest::Get(secure.BaseUrl() + "/ok");
+  Run(untrusted);  // the system's authorities do not know the test's certificate
+  EXPECT_TRUE(untrusted->isNetworkError());
+  EXPECT_EQ(untrusted->error(), "Unable to complete SSL connection");
+
+  WebRequest::SetTrustedCertificates(secure.CertificatePem());
+  auto trusted = WebRequest::Get(secure.BaseUrl() + "/ok");
+  Run(trusted);
+  EXPECT_EQ(trusted->downloadHandler()->text(), "secret");
+
+  // The certificate names 127.0.0.1 and localhost only: another name for the host fails.
+  auto wrongName = WebRequest::Get("https://127.0.0.2:" + std::to_string(secure.Port()) + "/ok");
+  Run(wrongName);
+  EXPECT_TRUE(wrongName->isNetworkError());
+  EXPECT_EQ(secure.RequestsTo("/ok").size(), 1u);
+}
+
+TEST_F(WebRequestTest, EngineEndAbortsRequestsInFlight) {
+  server.SetReply("GET", "/slow", ScriptedReply::Status(200).Delay(5.0));
+  auto request = WebRequest::Get(server.BaseUrl() + "/slow");
+  request->SendWebRequest();
+  StepFrames(2);
+  RestartEngine();
+  EXPECT_TRUE(request->isDone());
+  EXPECT_EQ(request->error(), "Request aborted");
+}
+
+TEST(WebRequestEscapeTest, EscapesEveryByteButTheUnreservedOnes) {
+  struct Case {
+    std::string text;
+    std::string escaped;
+  };
+  const std::vector<Case> cases = {
+      {"", ""},
+      {"AZaz09-_.~", "AZaz09-_.~"},
+      {"a b+c&d=e/f?", "a%20b%2Bc%26d%3De%2Ff%3F"},
+      {"Zürich 東", "Z%C3%BCrich%20%E6%9D%B1"},
+      {std::string("nul\0x", 5), "nul%00x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.escaped);
+    EXPECT_EQ(WebRequest::EscapeURL(c.text), c.escaped);
+    EXPECT_EQ(WebRequest::UnEscapeURL(c.escaped), c.text);
+  }
+  EXPECT_EQ(WebRequest::UnEscapeURL("a+b%2x%"), "a b%2x%");
+}
+
+}  // namespace
+}  // namespace platform::engine
