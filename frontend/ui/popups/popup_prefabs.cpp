@@ -3,12 +3,16 @@
 #include <string>
 
 #include "frontend/ui/popups/confirm_dialog.h"
+#include "frontend/ui/popups/finger_pointer.h"
 #include "frontend/ui/popups/global_popup.h"
+#include "frontend/ui/popups/hint_panel.h"
+#include "frontend/ui/popups/hint_queue.h"
 #include "platform/engine/core/color.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/prefab.h"
 #include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/vector2.h"
+#include "platform/engine/render/animator.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/canvas_scaler.h"
@@ -173,9 +177,100 @@ Ref<GameObject> BuildConfirmDialog() {
   return root;
 }
 
+Ref<GameObject> BuildHintPanel() {
+  Ref<GameObject> root = MakeChild(nullptr, "HintPanel");
+  Place(root, {0, 0}, {700, 320});
+  Ref<HintPanel> panel = root->AddComponent<HintPanel>();
+
+  Ref<GameObject> bubble = MakeChild(root, "Bubble");
+  Place(bubble, {0, 0}, {700, 320});
+  bubble->AddComponent<Image>();
+  panel->Bubble = bubble->transform().As<RectTransform>();
+
+  Ref<GameObject> stripe = MakeChild(bubble, "Stripe");
+  RectTransform& stripeRect = *stripe->transform().As<RectTransform>();
+  stripeRect.SetAnchorMin({0, 1});
+  stripeRect.SetAnchorMax({1, 1});
+  stripeRect.SetPivot({0.5f, 1});
+  stripeRect.SetSizeDelta({0, 70});
+  stripeRect.SetAnchoredPosition({0, 0});
+  panel->TintedGraphic = stripe->AddComponent<Image>();
+  panel->TintedGraphic->raycastTarget = false;
+
+  Ref<GameObject> icon = MakeChild(stripe, "Icon");
+  Place(icon, {0, 0}, {60, 60});
+  panel->Icon = icon->AddComponent<Image>();
+  panel->Icon->raycastTarget = false;
+
+  panel->TitleText = MakeText(stripe, "Title", {40, 0}, {520, 60}, 36);
+  panel->TitleText->SetAlignment(TextAnchor::MiddleLeft);
+
+  // Between the stripe and the buttons; it grows with the bubble.
+  Ref<GameObject> message = MakeChild(bubble, "Message");
+  RectTransform& messageRect = *message->transform().As<RectTransform>();
+  messageRect.SetAnchorMin({0, 0});
+  messageRect.SetAnchorMax({1, 1});
+  messageRect.SetOffsetMin({30, 110});
+  messageRect.SetOffsetMax({-30, -80});
+  panel->MessageText = message->AddComponent<Text>();
+  panel->MessageText->SetFontSize(30);
+  panel->MessageText->raycastTarget = false;
+
+  LabelledButton first = MakeButton(bubble, "FirstButton", {0, 0}, {240, 80});
+  LabelledButton second = MakeButton(bubble, "SecondButton", {0, 0}, {240, 80});
+  for (const auto& [b, x] : {std::pair{first.button, -140.0f}, std::pair{second.button, 140.0f}}) {
+    RectTransform& rt = *b->transform().As<RectTransform>();
+    rt.SetAnchorMin({0.5f, 0});
+    rt.SetAnchorMax({0.5f, 0});
+    rt.SetPivot({0.5f, 0});
+    rt.SetAnchoredPosition({x, 20});
+  }
+  first.label->SetText("OK");
+  panel->FirstButton = first.button;
+  panel->SecondButton = second.button;
+  return root;
+}
+
+Ref<GameObject> BuildFingerPointer() {
+  Ref<GameObject> root = MakeChild(nullptr, "FingerPointer");
+  RectTransform& rt = *root->transform().As<RectTransform>();
+  rt.SetAnchorMin({0, 0});
+  rt.SetAnchorMax({0, 0});
+  rt.SetPivot({0.5f, 0.5f});
+  rt.SetSizeDelta({120, 120});
+  root->AddComponent<Animator>();
+  Ref<FingerPointer> pointer = root->AddComponent<FingerPointer>();
+  pointer->Icon = root->transform().As<RectTransform>();
+  pointer->IdleVariants = 2;
+  pointer->IdleMin = 2.0f;
+  pointer->IdleMax = 4.0f;
+  Ref<GameObject> finger = MakeChild(root, "Finger");
+  Stretch(finger);
+  finger->AddComponent<Image>()->raycastTarget = false;
+  Ref<GameObject> tip = MakeChild(root, "TailTarget");
+  Place(tip, {0, 50}, {10, 10});
+  pointer->TailTarget = tip->transform();
+  return root;
+}
+
+Ref<GameObject> BuildHintQueue() {
+  Ref<GameObject> root = MakeOverlayCanvas("HintQueue", 500);
+  Ref<HintQueue> queue = root->AddComponent<HintQueue>();
+  queue->Canvas = root->GetComponent<Canvas>();
+  Ref<GameObject> panel = BuildHintPanel();
+  panel->transform()->SetParent(root->transform(), false);
+  queue->DefaultPanel = panel->GetComponent<HintPanel>();
+  // A screen-space canvas is in pixels already.
+  queue->ScalePanel = false;
+  return root;
+}
+
 }  // namespace
 
 void RegisterPopupPrefabs() {
+  PrefabRegistry::Register(std::string(kHintQueuePrefab), BuildHintQueue);
+  PrefabRegistry::Register(std::string(kHintPanelPrefab), BuildHintPanel);
+  PrefabRegistry::Register(std::string(kFingerPointerPrefab), BuildFingerPointer);
   PrefabRegistry::Register(std::string(kGlobalPopupPrefab), BuildGlobalPopup);
   PrefabRegistry::Register(std::string(kConfirmDialogPrefab), BuildConfirmDialog);
 }

@@ -25,6 +25,15 @@ inline constexpr std::string_view kGlobalPopupPrefab = "UI/Popups/GlobalPopup";
 // buttons whose labels are the second and third texts.
 inline constexpr std::string_view kConfirmDialogPrefab = "UI/Popups/ConfirmDialog";
 
+// The hint queue of a screen: its overlay canvas holding the queue and its default bubble (the
+// scene wires the style set and the camera).
+inline constexpr std::string_view kHintQueuePrefab = "UI/Popups/HintQueue";
+// The speech bubble of hints: title, message, icon, tinted stripe, two buttons.
+inline constexpr std::string_view kHintPanelPrefab = "UI/Popups/HintPanel";
+// A finger pointer, anchored at its parent's bottom-left corner (its anchored position is in
+// the parent's units from there), with its tail target at the fingertip.
+inline constexpr std::string_view kFingerPointerPrefab = "UI/Popups/FingerPointer";
+
 void RegisterPopupPrefabs();
 
 }  // namespace frontend

@@ -1,0 +1,77 @@
+#pragma once
+
+// The speech bubble of a hint: a resizable panel with a title, a message, an icon, a tinted
+// element, two buttons and a tail whose tip follows a target (the finger pointer's tail target).
+// The queue fills FirstButtonEvent and SecondButtonEvent; from Start on the buttons run them.
+//
+//   panel->SetContent(style);                    // title, icon, tint, icon place
+//   panel->MessageText->SetText(message);
+//   panel->FitBubble();                          // grows to fit the message
+//   panel->SetPointer(pointer);                  // the tail aims at the pointer
+//
+// Main thread only; the prefab wires the references.
+
+#include <array>
+
+#include "frontend/ui/popups/finger_pointer.h"
+#include "frontend/ui/popups/hint_style.h"
+#include "platform/engine/core/engine_event.h"
+#include "platform/engine/core/mono_behaviour.h"
+#include "platform/engine/core/rect_transform.h"
+#include "platform/engine/core/transform.h"
+#include "platform/engine/core/vector2.h"
+#include "platform/engine/render/camera.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/graphic.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text.h"
+
+namespace frontend {
+
+class HintPanel : public platform::engine::MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(HintPanel);
+
+  platform::engine::EngineEvent<> FirstButtonEvent;
+  platform::engine::EngineEvent<> SecondButtonEvent;
+  platform::engine::Ref<platform::engine::RectTransform> Bubble;
+  platform::engine::Ref<platform::engine::Text> TitleText;
+  // Its preferred height decides the bubble's growth.
+  platform::engine::Ref<platform::engine::Text> MessageText;
+  platform::engine::Ref<platform::engine::Image> Icon;
+  platform::engine::Ref<platform::engine::Graphic> TintedGraphic;
+  platform::engine::Ref<platform::engine::Button> FirstButton;
+  platform::engine::Ref<platform::engine::Button> SecondButton;
+  bool FitToText = true;
+  platform::engine::Ref<platform::engine::Transform> TailTarget;
+
+  // Set at wake-up.
+  platform::engine::Vector2 InitialSize;
+  platform::engine::Ref<platform::engine::Camera> MainCamera;
+  platform::engine::Ref<platform::engine::Canvas> RootCanvas;
+  bool NotOverlay = false;
+
+  // Title (the localised TitleKey), icon, tint and icon place from the style.
+  void SetContent(const HintStyle& style);
+  // Only with FitToText: back to the initial size, then taller by what the message (and a
+  // shown first button) needs beyond the message's own rectangle.
+  void FitBubble();
+  // The tail aims at the pointer's tail target at once; with no pointer it keeps its shape.
+  void SetPointer(const platform::engine::Ref<FingerPointer>& pointer);
+  void SetTailTarget(platform::engine::Ref<platform::engine::Transform> target);
+  void UpdateTail();
+  // Runs the first button's click as if pressed.
+  void ClickFirstButton();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  void RunFirstButtonEvent();
+  void RunSecondButtonEvent();
+};
+
+}  // namespace frontend

@@ -1,0 +1,117 @@
+#include "frontend/ui/popups/hint_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "frontend/core/localization.h"
+#include "frontend/core/localization_language.h"
+#include "frontend/ui/popups/popup_prefabs.h"
+#include "platform/engine/core/prefab.h"
+#include "platform/engine/core/resources.h"
+#include "platform/engine/core/scriptable_object.h"
+#include "testing/engine_fixture/canvas_fixture.h"
+#include "testing/engine_fixture/engine_fixture.h"
+
+namespace frontend {
+namespace {
+
+using platform::engine::CanvasFixture;
+using platform::engine::Color32;
+using platform::engine::EngineFixture;
+using platform::engine::Object;
+using platform::engine::Prefab;
+using platform::engine::Ref;
+using platform::engine::Resources;
+using platform::engine::ScriptableObject;
+using platform::engine::Vector2;
+
+class HintPanelTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    RegisterPopupPrefabs();
+    CanvasFixture::MakeEventSystem();
+    Ref<LocalizationLanguage> en = ScriptableObject::CreateInstance<LocalizationLanguage>();
+    en->LanguageId = 1;
+    en->LanguageCode = "en";
+    en->Texts.Add("hint.title.tip", "Tip");
+    Localization::SetLanguage(en);
+    panel =
+        Object::Instantiate(Resources::Load<Prefab>(std::string(kHintPanelPrefab))->As<HintPanel>(),
+                            CanvasFixture::MakeCanvas()->transform());
+    ASSERT_TRUE(panel);
+    StepFrames(1);  // Start
+  }
+  float BubbleHeight() const { return panel->Bubble->sizeDelta().y; }
+  float MessageRectHeight() const { return panel->MessageText->rectTransform()->rect().height; }
+
+  Ref<HintPanel> panel;
+};
+
+TEST_F(HintPanelTest, TheBubbleGrowsByWhatTheMessageAndAShownButtonNeedBeyondTheMessageRect) {
+  const Vector2 initial = panel->InitialSize;
+  const float buttonHeight =
+      panel->FirstButton->transform().As<platform::engine::RectTransform>()->rect().height;
+  ASSERT_GT(buttonHeight, 0.0f);
+
+  struct Case {
+    const char* name;
+    std::string message;
+    bool button;
+  };
+  const std::string longMessage =
+      "Pipes carry what the nodes draw only once they are dug all the way to the next node, "
+      "so dig the link first, then build the store beside it and wait for the first wagon to "
+      "come before you sell anything at the market on the far side of the level.";
+  for (const Case& c :
+       {Case{"short, hidden button", "Dig.", false}, Case{"short, shown button", "Dig.", true},
+        Case{"long, hidden button", longMessage, false},
+        Case{"long, shown button", longMessage, true}}) {
+    SCOPED_TRACE(c.name);
+    panel->MessageText->SetText(c.message);
+    panel->FirstButton->gameObject()->SetActive(c.button);
+    panel->Bubble->SetSizeDelta(initial);
+    const float needed = (c.button ? buttonHeight : 0.0f) + panel->MessageText->preferredHeight() -
+                         MessageRectHeight();
+    panel->FitBubble();
+    EXPECT_EQ(panel->Bubble->sizeDelta().x, initial.x);
+    EXPECT_FLOAT_EQ(BubbleHeight(), initial.y + std::max(needed, 0.0f));
+    panel->FitBubble();  // from the initial size again: the same
+    EXPECT_FLOAT_EQ(BubbleHeight(), initial.y + std::max(needed, 0.0f));
+  }
+  // The cases cover both sides: the long message needs more than its rectangle, the short one
+  // with its button less.
+  panel->MessageText->SetText(longMessage);
+  panel->Bubble->SetSizeDelta(initial);
+  EXPECT_GT(panel->MessageText->preferredHeight(), MessageRectHeight());
+  panel->MessageText->SetText("Dig.");
+  EXPECT_LT(panel->MessageText->preferredHeight() + buttonHeight, MessageRectHeight());
+
+  panel->FitToText = false;
+  panel->FitBubble();
+  EXPECT_EQ(BubbleHeight(), initial.y);
+}
+
+TEST_F(HintPanelTest, TheStyleGivesTitleTintAndIconPlaceAndTheButtonsRunTheirEvents) {
+  HintStyle style;
+  style.Key = "tip";
+  style.Colour = Color32(10, 200, 30, 255);
+  style.IconOffset = 42.0f;
+  panel->SetContent(style);
+  EXPECT_EQ(panel->TitleText->text(), "Tip");
+  EXPECT_EQ(Color32(panel->TintedGraphic->color()), style.Colour);
+  EXPECT_EQ(panel->Icon->rectTransform()->anchoredPosition(), (Vector2{42.0f, 0.0f}));
+
+  int first = 0;
+  int second = 0;
+  panel->FirstButtonEvent.AddListener([&] { ++first; });
+  panel->SecondButtonEvent.AddListener([&] { ++second; });
+  Tap(CanvasFixture::ScreenCenter(panel->SecondButton));
+  panel->ClickFirstButton();
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
+}
+
+}  // namespace
+}  // namespace frontend

@@ -1,0 +1,273 @@
+#include "frontend/ui/popups/hint_queue.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "frontend/core/pause_state.h"
+#include "platform/engine/core/debug.h"
+#include "platform/engine/core/engine_local.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/object.h"
+#include "platform/engine/core/quaternion.h"
+
+namespace frontend {
+
+using platform::engine::Debug;
+using platform::engine::GameObject;
+using platform::engine::Object;
+using platform::engine::Ref;
+using platform::engine::RenderMode;
+using platform::engine::Transform;
+using platform::engine::Vector3;
+
+namespace {
+struct HintQueueStatics {
+  base::Event<Ref<HintQueue>> shown;
+};
+}  // namespace
+
+base::Event<Ref<HintQueue>>& HintQueue::ShownNotice() {
+  return platform::engine::EngineLocal<HintQueueStatics>::Get().shown;
+}
+
+void HintQueue::Awake() {
+  // Start makes it so too; a queue resumed before its Start has its bubble already.
+  Panel = DefaultPanel;
+}
+
+void HintQueue::Start() {
+  Panel = DefaultPanel;
+  if (DefaultPanel) DefaultPanel->gameObject()->SetActive(false);
+  if (AlternatePanel) AlternatePanel->gameObject()->SetActive(false);
+  if (ScalePanel && DefaultPanel) {
+    const float s = WorldPerPixel();
+    const float x = DefaultPanel->transform()->localScale().x;
+    DefaultPanel->transform()->SetLocalScale({x * s, x * s, 1.0f});
+  }
+  pauseChanged_ =
+      PauseState::PauseChanged().Subscribe([this](bool paused, bool) { OnPauseChanged(paused); });
+}
+
+void HintQueue::OnDestroy() { pauseChanged_.Reset(); }
+
+float HintQueue::WorldPerPixel() const {
+  return CameraController->BaseOrthographicSize() * 2.0f / kReferenceHeight;
+}
+
+std::pair<float, float> HintQueue::GetCanvasScale() const {
+  return {WorldPerPixel(), kReferenceHeight};
+}
+
+bool HintQueue::IsWorldSpaceCanvas() const { return Canvas->renderMode == RenderMode::WorldSpace; }
+
+bool HintQueue::IsShown() const { return Panel && Panel->gameObject()->activeInHierarchy(); }
+
+bool HintQueue::HasItem(const Predicate& predicate) const {
+  return std::any_of(Items.begin(), Items.end(),
+                     [&](const ItemPtr& item) { return predicate(*item); });
+}
+
+void HintQueue::Enqueue(ItemPtr item) {
+  if (!item || item->Key.empty()) {
+    throw std::invalid_argument("HintQueue::Enqueue: a hint needs a style key");
+  }
+  const bool known = std::any_of(Items.begin(), Items.end(), [&](const ItemPtr& queued) {
+    return queued->Message == item->Message;
+  });
+  if (known) return;
+  item->Style = Styles ? Styles->Find(item->Key) : HintStyle{};
+  if (!item->Style.PointerPrefab) {
+    throw std::invalid_argument("HintQueue::Enqueue: no pointer prefab for the style '" +
+                                item->Style.Key + "' (PointerPrefab)");
+  }
+  Items.push_back(std::move(item));
+  if (!Pointer && Running) ShowNext();
+}
+
+void HintQueue::Resume() {
+  Running = true;
+  if (HasItems()) ShowNext();
+}
+
+void HintQueue::ShowNext() {
+  ItemPtr chosen;
+  while (!chosen) {
+    if (Items.empty()) {
+      Debug::LogWarning("HintQueue: asked to show the next hint of an empty queue");
+      return;
+    }
+    ItemPtr c = Items.front();
+    Items.pop_front();
+    if (!c->Deferred || Items.empty()) {
+      chosen = c;
+      break;
+    }
+    const ItemPtr& front = Items.front();
+    const bool otherWaiting =
+        !front->Deferred ||
+        std::any_of(Items.begin(), Items.end(), [](const ItemPtr& i) { return !i->Deferred; });
+    if (otherWaiting) {
+      // A non-deferred hint goes first; the queue turns until it is at the front.
+      Items.push_back(c);
+      continue;
+    }
+    Debug::LogWarning("HintQueue: two deferred hints in a row, showing '" +
+                      c->Message.value_or("") + "' before '" + front->Message.value_or("") + "'");
+    chosen = c;
+  }
+
+  if (Pointer && Pointer->Key == chosen->Style.Key) {
+    ShowWith(chosen, Pointer);
+    return;
+  }
+  if (Pointer) {
+    if (Current && Current->OnHidden) Current->OnHidden();
+    Object::Destroy(Pointer->gameObject());
+    Pointer = nullptr;
+  }
+  Pointer = CreatePointer(chosen);
+  PointerTransform = Pointer ? Pointer->transform().As<platform::engine::RectTransform>() : nullptr;
+}
+
+Ref<FingerPointer> HintQueue::InstantiatePointer(const ItemPtr& item) {
+  const Ref<platform::engine::Prefab>& prefab = item->Style.PointerPrefab;
+  if (!prefab) {
+    Debug::LogWarning("HintQueue: the style '" + item->Style.Key + "' has no pointer prefab");
+    return nullptr;
+  }
+  const Ref<Transform> parent = item->PointerParent ? item->PointerParent : Canvas->transform();
+  Ref<GameObject> instance = Object::Instantiate(prefab->As<GameObject>(), parent);
+  if (!instance) return nullptr;
+  instance->transform()->SetPosition(item->Start);
+  instance->transform()->SetRotation(platform::engine::Quaternion::identity());
+  Ref<platform::engine::RectTransform> rect =
+      instance->transform().As<platform::engine::RectTransform>();
+  if (SetPointerPivot && rect) rect->SetPivot(PointerPivot);
+  instance->SetActive(true);
+  if (IsWorldSpaceCanvas()) {
+    const float s = WorldPerPixel();
+    instance->transform()->SetLocalScale({s, s, 1.0f});
+  } else if (rect) {
+    rect->SetAnchoredPosition3D(item->Start);
+  }
+  return instance->GetComponent<FingerPointer>();
+}
+
+Ref<FingerPointer> HintQueue::CreatePointer(const ItemPtr& item) {
+  if (item->UsePointer) {
+    Ref<FingerPointer> pointer = InstantiatePointer(item);
+    if (!pointer) return nullptr;
+    ShowWith(item, pointer);
+    return pointer;
+  }
+  ShowWith(item, nullptr);
+  Ref<FingerPointer> pointer = InstantiatePointer(item);
+  if (pointer) pointer->gameObject()->SetActive(false);
+  return pointer;
+}
+
+void HintQueue::ShowWith(const ItemPtr& item, const Ref<FingerPointer>& pointer) {
+  Current = item;
+  if (!item->UsePointer) {
+    ShowBubble(item, pointer);
+    return;
+  }
+  pointer->Key = item->Style.Key;
+  if (item->OnPointerStart) item->OnPointerStart();
+  const Ref<HintQueue> self(this);
+  pointer->MoveTo(
+      [self, item, pointer] {
+        if (self) self->ShowBubble(item, pointer);
+      },
+      item->End, PointerSpeed);
+}
+
+void HintQueue::ShowBubble(const ItemPtr& item, const Ref<FingerPointer>& pointer) {
+  if (item->RaiseShownEvent) ShownNotice().Raise(Ref<HintQueue>(this));
+  if (item->PauseGame) PauseState::Pause(false);
+  if (item->OnShown) item->OnShown();
+  if (!item->Message) return;
+
+  Panel = item->UseAlternatePanel && AlternatePanel ? AlternatePanel : DefaultPanel;
+  Panel->gameObject()->SetActive(true);
+  Panel->SetContent(item->Style);
+  Panel->MessageText->SetText(*item->Message);
+  Panel->FirstButtonEvent.RemoveAllListeners();
+  Panel->SecondButtonEvent.RemoveAllListeners();
+  const Ref<HintQueue> self(this);
+  Panel->FirstButton->gameObject()->SetActive(item->ShowFirstButton);
+  if (item->OnFirstButton) Panel->FirstButtonEvent.AddListener(item->OnFirstButton);
+  Panel->FirstButtonEvent.AddListener(self, &HintQueue::Dismiss);
+  Panel->SecondButton->gameObject()->SetActive(item->ShowSecondButton);
+  if (item->OnSecondButton) Panel->SecondButtonEvent.AddListener(item->OnSecondButton);
+  Panel->SecondButtonEvent.AddListener(self, &HintQueue::Dismiss);
+  if (item->ZoomOut) CameraController->ZoomBack();
+  Panel->FitBubble();
+  Panel->SetPointer(pointer);
+}
+
+void HintQueue::HideBubble() {
+  if (Panel) Panel->gameObject()->SetActive(false);
+  if (Current && Current->OnHidden) Current->OnHidden();
+  PauseState::Resume();
+}
+
+void HintQueue::Dismiss() {
+  if (!Pointer) return;
+  HideBubble();
+  if (!Items.empty() && Items.front()->Key == Pointer->Key) {
+    ShowNext();
+    return;
+  }
+  ReturnPointer();
+}
+
+void HintQueue::ReturnPointer() {
+  if (!Current || !Current->UsePointer || !Pointer) {
+    EndItem();
+    return;
+  }
+  const Ref<HintQueue> self(this);
+  Pointer->MoveTo(
+      [self] {
+        if (self) self->EndItem();
+      },
+      Current->Start, PointerSpeed);
+}
+
+void HintQueue::HideCurrent() {
+  Items.clear();
+  HideBubble();
+  ReturnPointer();
+}
+
+void HintQueue::OnItemDone(const Predicate& predicate) {
+  if (Current && predicate(*Current)) {
+    Dismiss();
+    if (!Items.empty()) {
+      ShowNext();
+    } else {
+      if (Pointer) Object::Destroy(Pointer->gameObject());
+      Pointer = nullptr;
+    }
+  }
+  // After the showing: the hint shown above comes from the unfiltered queue.
+  Items.remove_if([&](const ItemPtr& item) { return predicate(*item); });
+}
+
+void HintQueue::EndItem() {
+  if (Current && Current->UsePointer && Current->OnPointerReturned) Current->OnPointerReturned();
+  if (Pointer) {
+    Object::Destroy(Pointer->gameObject());
+    Pointer = nullptr;
+    if (!Items.empty()) ShowNext();
+  }
+}
+
+void HintQueue::OnPauseChanged(bool paused) {
+  // A pausing hint keeps the level paused until it is dismissed.
+  if (!paused && IsShown() && Current && Current->PauseGame) PauseState::Pause(false);
+}
+
+}  // namespace frontend

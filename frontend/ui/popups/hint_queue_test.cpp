@@ -1,0 +1,283 @@
+#include "frontend/ui/popups/hint_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "frontend/core/localization.h"
+#include "frontend/core/localization_language.h"
+#include "frontend/core/pause_state.h"
+#include "frontend/ui/popups/popup_prefabs.h"
+#include "platform/engine/core/prefab.h"
+#include "platform/engine/core/resources.h"
+#include "platform/engine/core/scriptable_object.h"
+#include "testing/engine_fixture/canvas_fixture.h"
+#include "testing/engine_fixture/engine_fixture.h"
+
+namespace frontend {
+namespace {
+
+using platform::engine::CanvasFixture;
+using platform::engine::EngineFixture;
+using platform::engine::GameObject;
+using platform::engine::LogType;
+using platform::engine::MonoBehaviour;
+using platform::engine::Object;
+using platform::engine::Prefab;
+using platform::engine::Ref;
+using platform::engine::Resources;
+using platform::engine::ScriptableObject;
+using platform::engine::Vector3;
+
+// The level camera as the queue sees it.
+class FakeHintCamera final : public MonoBehaviour, public HintCamera {
+ public:
+  ENGINE_COMPONENT(FakeHintCamera);
+  float BaseOrthographicSize() const override { return 5.4f; }
+  void ZoomBack() override { ++zoomBacks; }
+  int zoomBacks = 0;
+};
+
+class HintQueueTest : public EngineFixture {
+ protected:
+  static constexpr Vector3 kStart{100, 100, 0};
+  static constexpr Vector3 kEnd{700, 400, 0};
+
+  void SetUp() override {
+    RegisterPopupPrefabs();
+    CanvasFixture::MakeEventSystem();
+    Ref<LocalizationLanguage> en = ScriptableObject::CreateInstance<LocalizationLanguage>();
+    en->LanguageId = 1;
+    en->LanguageCode = "en";
+    en->Texts.Add("hint.title.tip", "Tip");
+    en->Texts.Add("hint.title.warn", "Careful");
+    Localization::SetLanguage(en);
+
+    queue = Object::Instantiate(
+        Resources::Load<Prefab>(std::string(kHintQueuePrefab))->As<HintQueue>());
+    ASSERT_TRUE(queue);
+    Ref<HintStyleSet> styles = ScriptableObject::CreateInstance<HintStyleSet>();
+    const Ref<Prefab> finger = Resources::Load<Prefab>(std::string(kFingerPointerPrefab));
+    const auto style = [](std::string key, Ref<Prefab> pointer) {
+      HintStyle s;
+      s.Key = std::move(key);
+      s.PointerPrefab = std::move(pointer);
+      return s;
+    };
+    styles->Styles = {style("tip", finger), style("warn", finger), style("bare", nullptr)};
+    queue->Styles = styles;
+    camera = GameObject::Create("LevelCamera")->AddComponent<FakeHintCamera>();
+    queue->CameraController = camera;
+    queue->PointerSpeed = 64 * 50;  // 50 units a frame
+    StepFrames(1);                  // Start
+  }
+
+  // A hint with an OK button that notes when it is shown.
+  HintQueue::ItemPtr Hint(std::string key, std::string message, Vector3 end = kEnd) {
+    auto item = std::make_shared<HintItem>(std::move(key), kStart, end);
+    item->Message = message;
+    item->ShowFirstButton = true;
+    item->OnShown = [this, message] { journal.push_back("shown:" + message); };
+    item->OnHidden = [this, message] { journal.push_back("hidden:" + message); };
+    item->OnPointerReturned = [this, message] { journal.push_back("back:" + message); };
+    return item;
+  }
+  bool StepUntil(const std::function<bool()>& done, int maxFrames = 200) {
+    for (int i = 0; i < maxFrames && !done(); ++i) StepFrames(1);
+    return done();
+  }
+  void PressOk() { Tap(CanvasFixture::ScreenCenter(queue->Panel->FirstButton)); }
+  Vector3 PointerAt() const { return queue->Target()->Icon->anchoredPosition3D(); }
+
+  Ref<HintQueue> queue;
+  Ref<FakeHintCamera> camera;
+  std::vector<std::string> journal;
+};
+
+TEST_F(HintQueueTest, NonDeferredHintsGoFirstAndTwoDeferredOnesWarnOnce) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, bool>> queued;  // message, deferred
+    std::vector<std::string> shown;
+  };
+  const std::vector<Case> cases = {
+      {"D1 N D2", {{"D1", true}, {"N", false}, {"D2", true}}, {"N", "D2", "D1"}},
+      {"D1 D2", {{"D1", true}, {"D2", true}}, {"D1", "D2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    journal.clear();
+    logs().Clear();
+    queue->Running = false;  // as a new screen's queue: it waits for Resume
+    for (const auto& [message, deferred] : c.queued) {
+      auto item = Hint("tip", message);
+      item->Deferred = deferred;
+      queue->Enqueue(item);
+    }
+    EXPECT_FALSE(queue->HasTarget()) << "nothing shows before Resume";
+    queue->Resume();
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i < c.shown.size(); ++i) {
+      ASSERT_TRUE(StepUntil([&] { return queue->IsShown(); }));
+      shown.push_back(*queue->Current->Message);
+      PressOk();
+    }
+    ASSERT_TRUE(StepUntil([&] { return !queue->HasTarget(); }));
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(logs().Count(LogType::Warning), 1u);
+  }
+}
+
+TEST_F(HintQueueTest, TheFirstHintOfAMessageIsKeptAndTheCurrentOneIsNotCompared) {
+  queue->Enqueue(Hint("tip", "Dig here"));
+  queue->Enqueue(Hint("warn", "Dig here"));
+  EXPECT_EQ(queue->Items.size(), 1u);
+  EXPECT_TRUE(queue->HasItem([](const HintItem& h) { return h.Key == "tip"; }));
+  EXPECT_FALSE(queue->HasItem([](const HintItem& h) { return h.Key == "warn"; }));
+
+  queue->Resume();
+  EXPECT_FALSE(queue->HasItems());
+  queue->Enqueue(Hint("warn", "Dig here"));  // the one on screen is not in the queue
+  EXPECT_EQ(queue->Items.size(), 1u);
+}
+
+TEST_F(HintQueueTest, EnqueueRefusesAnEmptyKeyAndAStyleWithoutPointer) {
+  for (const char* key : {"", "bare", "unknown"}) {
+    EXPECT_THROW(queue->Enqueue(Hint(key, std::string("m") + key)), std::invalid_argument) << key;
+  }
+  EXPECT_FALSE(queue->HasItems());
+}
+
+TEST_F(HintQueueTest, ThePointerTravelsToTheTargetThenTheBubbleShowsAndADismissalSendsItBack) {
+  auto item = Hint("tip", "Sell here");
+  bool started = false;
+  item->OnPointerStart = [&] { started = true; };
+  queue->Enqueue(item);
+  queue->Resume();
+  ASSERT_TRUE(queue->HasTarget());
+  EXPECT_TRUE(started);
+  EXPECT_FALSE(queue->IsShown()) << "the bubble waits for the pointer";
+  EXPECT_EQ(queue->Target()->State(), 1);
+
+  ASSERT_TRUE(StepUntil([&] { return queue->IsShown(); }));
+  EXPECT_EQ(PointerAt(), kEnd);
+  EXPECT_EQ(queue->Panel->TitleText->text(), "Tip");
+  EXPECT_EQ(queue->Panel->MessageText->text(), "Sell here");
+  EXPECT_EQ(queue->Panel->TailTarget, queue->Target()->TailTarget);
+  EXPECT_EQ(journal, std::vector<std::string>{"shown:Sell here"});
+
+  PressOk();
+  EXPECT_FALSE(queue->IsShown());
+  EXPECT_EQ(journal.back(), "hidden:Sell here");
+  ASSERT_TRUE(queue->HasTarget()) << "it goes back first";
+  ASSERT_TRUE(StepUntil([&] { return !queue->HasTarget(); }));
+  EXPECT_EQ(journal.back(), "back:Sell here");
+}
+
+TEST_F(HintQueueTest, APausingHintKeepsTheLevelPausedUntilItIsDismissed) {
+  auto item = Hint("tip", "Wait");
+  item->PauseGame = true;
+  queue->Enqueue(item);
+  queue->Resume();
+  EXPECT_FALSE(PauseState::IsPaused()) << "not while the pointer travels";
+  ASSERT_TRUE(StepUntil([&] { return queue->IsShown(); }));
+  EXPECT_TRUE(PauseState::IsPaused());
+
+  PauseState::Resume();  // the pause menu, say
+  EXPECT_TRUE(PauseState::IsPaused());
+  PressOk();
+  EXPECT_FALSE(PauseState::IsPaused());
+}
+
+TEST_F(HintQueueTest, AZoomingHintZoomsTheCameraBackWhenItsBubbleShows) {
+  auto item = Hint("tip", "The whole level");
+  item->ZoomOut = true;
+  queue->Enqueue(item);
+  queue->Resume();
+  EXPECT_EQ(camera->zoomBacks, 0);
+  ASSERT_TRUE(StepUntil([&] { return queue->IsShown(); }));
+  EXPECT_EQ(camera->zoomBacks, 1);
+  EXPECT_FLOAT_EQ(queue->GetCanvasScale().first, 5.4f * 2.0f / 1080.0f);
+}
+
+TEST_F(HintQueueTest, WithoutPointerTheBubbleShowsAtOnceOverAHiddenPointer) {
+  auto item = Hint("tip", "No finger");
+  item->UsePointer = false;
+  queue->Enqueue(item);
+  queue->Resume();
+  EXPECT_TRUE(queue->IsShown());
+  ASSERT_TRUE(queue->HasTarget());
+  EXPECT_FALSE(queue->Target()->gameObject()->activeSelf());
+  PressOk();
+  StepFrames(1);
+  EXPECT_FALSE(queue->HasTarget()) << "ended at once, its pointer destroyed";
+  EXPECT_EQ(journal, (std::vector<std::string>{"shown:No finger", "hidden:No finger"}));
+}
+
+TEST_F(HintQueueTest, AHintWithoutMessageShowsNoBubbleButStaysCurrentUntilDismissed) {
+  auto item = Hint("tip", "");
+  item->Message.reset();
+  item->PauseGame = true;
+  item->OnShown = [this] { journal.push_back("shown"); };
+  queue->Enqueue(item);
+  queue->Resume();
+  ASSERT_TRUE(StepUntil([&] { return !journal.empty(); }));
+  EXPECT_TRUE(PauseState::IsPaused());
+  EXPECT_FALSE(queue->IsShown());
+  StepFrames(10);
+  EXPECT_EQ(queue->Current, item);
+  queue->Dismiss();
+  EXPECT_FALSE(PauseState::IsPaused());
+  ASSERT_TRUE(StepUntil([&] { return !queue->HasTarget(); }));
+}
+
+TEST_F(HintQueueTest, TheNextHintOfTheSameStyleReusesThePointerFromWhereItIs) {
+  const Vector3 second{300, 600, 0};
+  queue->Enqueue(Hint("tip", "one"));
+  queue->Enqueue(Hint("tip", "two", second));
+  queue->Enqueue(Hint("warn", "three"));
+  queue->Resume();
+  ASSERT_TRUE(StepUntil([&] { return queue->IsShown(); }));
+  const Ref<FingerPointer> first = queue->Target();
+  PressOk();
+  EXPECT_EQ(queue->Target(), first);
+  EXPECT_EQ(queue->Target()->State(), 1);
+  EXPECT_NE(PointerAt(), kStart) << "it travels on from the first target";
+  ASSERT_TRUE(StepUntil([&] { return queue->IsShown(); }));
+  EXPECT_EQ(PointerAt(), second);
+
+  PressOk();  // another style: this pointer goes back and a new one comes
+  ASSERT_TRUE(StepUntil([&] { return queue->IsShown(); }));
+  EXPECT_FALSE(first);
+  EXPECT_EQ(queue->Panel->TitleText->text(), "Careful");
+  EXPECT_EQ(journal, (std::vector<std::string>{"shown:one", "hidden:one", "shown:two", "hidden:two",
+                                               "back:two", "shown:three"}));
+}
+
+TEST_F(HintQueueTest, ItemDoneDismissesAMatchingCurrentHintAndDropsTheMatchingQueuedOnes) {
+  queue->Enqueue(Hint("tip", "a"));
+  queue->Enqueue(Hint("tip", "b"));
+  queue->Enqueue(Hint("tip", "c"));
+  queue->Resume();
+  ASSERT_TRUE(StepUntil([&] { return queue->IsShown(); }));
+
+  queue->OnItemDone([](const HintItem& h) { return h.Message == "c"; });  // not the current
+  EXPECT_TRUE(queue->IsShown());
+  EXPECT_EQ(queue->Items.size(), 1u);
+
+  queue->OnItemDone([](const HintItem& h) { return h.Message == "a"; });
+  ASSERT_TRUE(StepUntil([&] { return queue->IsShown(); }));
+  EXPECT_EQ(*queue->Current->Message, "b");
+
+  queue->HideCurrent();
+  EXPECT_FALSE(queue->IsShown());
+  ASSERT_TRUE(StepUntil([&] { return !queue->HasTarget(); }));
+  EXPECT_EQ(journal.back(), "back:b");
+}
+
+}  // namespace
+}  // namespace frontend
