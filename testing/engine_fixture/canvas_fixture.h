@@ -9,18 +9,27 @@
 //   Ref<Image> button = CanvasFixture::AddBox(canvas, "Play", Rect(100, 100, 200, 80));
 //   Tap({150, 140});
 //   Tap(CanvasFixture::ScreenCenter(prefabButton));   // a control placed by a prefab
+//
+// CanvasTest is an EngineFixture that starts with both, and instantiates prefabs under the canvas:
+//
+//   class PanelTest : public CanvasTest {};
+//   Ref<Panel> panel = Make<Panel>("UI/Panel");
 
 #include <array>
 #include <string>
 
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/core/object.h"
+#include "platform/engine/core/prefab.h"
 #include "platform/engine/core/rect.h"
+#include "platform/engine/core/resources.h"
 #include "platform/engine/core/vector2.h"
 #include "platform/engine/core/vector3.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/raycasters.h"
+#include "testing/engine_fixture/engine_fixture.h"
 
 namespace platform::engine {
 
@@ -71,6 +80,24 @@ class CanvasFixture {
     component->transform().template As<RectTransform>()->GetWorldCorners(corners);
     return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
   }
+};
+
+class CanvasTest : public EngineFixture {
+ protected:
+  CanvasTest()
+      : events(CanvasFixture::MakeEventSystem()), canvas(CanvasFixture::MakeCanvas("Screen")) {}
+
+  // An instance of the prefab at `path` under the canvas, seen as its component T; null when
+  // the path has no prefab.
+  template <class T>
+  Ref<T> Make(const std::string& path) {
+    const Ref<Prefab> prefab = Resources::Load<Prefab>(path);
+    if (!prefab) return nullptr;
+    return Object::Instantiate(prefab->As<T>(), canvas->transform());
+  }
+
+  EventSystem* events;
+  Ref<Canvas> canvas;
 };
 
 }  // namespace platform::engine

@@ -56,6 +56,39 @@ void EngineFixture::PressKey(KeyCode key) {
   StepFrames(1);
 }
 
+void EngineFixture::PressKeyWith(KeyCode modifier, KeyCode key) {
+  engine_->input().KeyDown(modifier);
+  engine_->input().KeyDown(key);
+  StepFrames(1);
+  engine_->input().KeyUp(key);
+  engine_->input().KeyUp(modifier);
+  StepFrames(1);
+}
+
+void EngineFixture::MoveMouse(Vector2 screenPoint) {
+  engine_->input().MouseMove(screenPoint);
+  StepFrames(1);
+}
+
+void EngineFixture::Drag(Vector2 from, Vector2 to, int32_t steps, int32_t fingerId) {
+  if (steps < 1) steps = 1;
+  engine_->input().TouchBegin(fingerId, from);
+  StepFrames(1);
+  for (int32_t i = 1; i <= steps; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(steps);
+    engine_->input().TouchMove(fingerId, from + (to - from) * t);
+    StepFrames(1);
+  }
+  engine_->input().TouchEnd(fingerId);
+  StepFrames(1);
+}
+
+void EngineFixture::Scroll(Vector2 screenPoint, Vector2 delta) {
+  engine_->input().MouseMove(screenPoint);
+  engine_->input().Scroll(delta);
+  StepFrames(1);
+}
+
 void EngineFixture::WriteData(const std::string& relativePath, std::string_view content) const {
   const std::filesystem::path file = dataRoot_ / relativePath;
   std::filesystem::create_directories(file.parent_path());

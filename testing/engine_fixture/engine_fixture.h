@@ -11,8 +11,8 @@
 //     EXPECT_FALSE(logs().Contains(LogType::Error, ""));
 //   }
 //
-// Tap, Click and PressKey inject input and step the frames it takes (a press and its release
-// never share a frame).
+// Tap, Click, PressKey, MoveMouse, Drag and Scroll inject input and step the frames it takes (a
+// press and its release never share a frame).
 
 #include <gtest/gtest.h>
 
@@ -49,6 +49,16 @@ class EngineFixture : public ::testing::Test {
   void Click(Vector2 screenPoint);
   // A key down for a frame, then up for a frame.
   void PressKey(KeyCode key);
+  // The same while a modifier (Shift, Control, ...) is held; it goes up after the key.
+  void PressKeyWith(KeyCode modifier, KeyCode key);
+  // The mouse moves to the screen point (no button), a frame: the UI sees the pointer enter and
+  // leave.
+  void MoveMouse(Vector2 screenPoint);
+  // A finger down at `from`, moved to `to` in `steps` equal moves of a frame each, then up, a
+  // frame: a drag once it went the event system's drag threshold.
+  void Drag(Vector2 from, Vector2 to, int32_t steps = 4, int32_t fingerId = 0);
+  // The mouse at the screen point turns its wheel by `delta`, a frame.
+  void Scroll(Vector2 screenPoint, Vector2 delta);
   // Ends this engine (it quits) and starts a new one on the same folders.
   void RestartEngine();
   // Writes a file under the resources folder.
