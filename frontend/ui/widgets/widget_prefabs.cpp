@@ -1,7 +1,9 @@
 #include "frontend/ui/widgets/widget_prefabs.h"
 
+#include "frontend/ui/widgets/digit_counter.h"
 #include "frontend/ui/widgets/small_views.h"
 #include "frontend/ui/widgets/toggle_option.h"
+#include "frontend/ui/widgets/ui_vertex_effect.h"
 #include "platform/engine/core/prefab.h"
 
 namespace frontend {
@@ -14,6 +16,10 @@ void RegisterWidgetPrefabs() {
   PrefabRegistry::Register(widget_prefabs::kLocalizedTextGraphic, BuildLocalizedTextGraphicPrefab);
   PrefabRegistry::Register(widget_prefabs::kToggleOption, BuildToggleOptionPrefab);
   PrefabRegistry::Register(widget_prefabs::kMenuEntry, BuildMenuEntryPrefab);
+  PrefabRegistry::Register(widget_prefabs::kDigitCounter, BuildDigitCounterPrefab);
+  PrefabRegistry::Register(widget_prefabs::kStampLabel, BuildStampLabelPrefab);
+  PrefabRegistry::Register(widget_prefabs::kCalloutTail, BuildCalloutTailPrefab);
+  PrefabRegistry::Register(widget_prefabs::kTailAnchor, BuildTailAnchorPrefab);
 }
 
 }  // namespace frontend

@@ -18,6 +18,10 @@ inline constexpr const char* kProgressDoneView = "UI/Widgets/ProgressDoneView";
 inline constexpr const char* kLocalizedTextGraphic = "UI/Widgets/LocalizedTextGraphic";
 inline constexpr const char* kToggleOption = "UI/Widgets/ToggleOption";
 inline constexpr const char* kMenuEntry = "UI/Widgets/MenuEntry";
+inline constexpr const char* kDigitCounter = "UI/Widgets/DigitCounter";
+inline constexpr const char* kStampLabel = "UI/Widgets/StampLabel";
+inline constexpr const char* kCalloutTail = "UI/Widgets/CalloutTail";
+inline constexpr const char* kTailAnchor = "UI/Widgets/TailAnchor";
 }  // namespace widget_prefabs
 
 void RegisterWidgetPrefabs();
