@@ -1,8 +1,11 @@
 #include "frontend/ui/widgets/widget_prefabs.h"
 
 #include "frontend/ui/widgets/digit_counter.h"
+#include "frontend/ui/widgets/form_keyboard_navigation.h"
+#include "frontend/ui/widgets/safe_area_fitter.h"
 #include "frontend/ui/widgets/small_views.h"
 #include "frontend/ui/widgets/toggle_option.h"
+#include "frontend/ui/widgets/touch_scroller.h"
 #include "frontend/ui/widgets/ui_vertex_effect.h"
 #include "platform/engine/core/prefab.h"
 
@@ -20,6 +23,10 @@ void RegisterWidgetPrefabs() {
   PrefabRegistry::Register(widget_prefabs::kStampLabel, BuildStampLabelPrefab);
   PrefabRegistry::Register(widget_prefabs::kCalloutTail, BuildCalloutTailPrefab);
   PrefabRegistry::Register(widget_prefabs::kTailAnchor, BuildTailAnchorPrefab);
+  PrefabRegistry::Register(widget_prefabs::kTouchScroller, BuildTouchScrollerPrefab);
+  PrefabRegistry::Register(widget_prefabs::kSafeAreaFitter, BuildSafeAreaFitterPrefab);
+  PrefabRegistry::Register(widget_prefabs::kFormKeyboardNavigation,
+                           BuildFormKeyboardNavigationPrefab);
 }
 
 }  // namespace frontend

@@ -22,6 +22,9 @@ inline constexpr const char* kDigitCounter = "UI/Widgets/DigitCounter";
 inline constexpr const char* kStampLabel = "UI/Widgets/StampLabel";
 inline constexpr const char* kCalloutTail = "UI/Widgets/CalloutTail";
 inline constexpr const char* kTailAnchor = "UI/Widgets/TailAnchor";
+inline constexpr const char* kTouchScroller = "UI/Widgets/TouchScroller";
+inline constexpr const char* kSafeAreaFitter = "UI/Widgets/SafeAreaFitter";
+inline constexpr const char* kFormKeyboardNavigation = "UI/Widgets/FormKeyboardNavigation";
 }  // namespace widget_prefabs
 
 void RegisterWidgetPrefabs();
