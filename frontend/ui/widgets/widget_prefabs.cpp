@@ -1,5 +1,6 @@
 #include "frontend/ui/widgets/widget_prefabs.h"
 
+#include "frontend/ui/widgets/animated_panel.h"
 #include "frontend/ui/widgets/digit_counter.h"
 #include "frontend/ui/widgets/form_keyboard_navigation.h"
 #include "frontend/ui/widgets/safe_area_fitter.h"
@@ -27,6 +28,7 @@ void RegisterWidgetPrefabs() {
   PrefabRegistry::Register(widget_prefabs::kSafeAreaFitter, BuildSafeAreaFitterPrefab);
   PrefabRegistry::Register(widget_prefabs::kFormKeyboardNavigation,
                            BuildFormKeyboardNavigationPrefab);
+  PrefabRegistry::Register(widget_prefabs::kAnimatedPanel, BuildAnimatedPanelPrefab);
 }
 
 }  // namespace frontend

@@ -25,6 +25,7 @@ inline constexpr const char* kTailAnchor = "UI/Widgets/TailAnchor";
 inline constexpr const char* kTouchScroller = "UI/Widgets/TouchScroller";
 inline constexpr const char* kSafeAreaFitter = "UI/Widgets/SafeAreaFitter";
 inline constexpr const char* kFormKeyboardNavigation = "UI/Widgets/FormKeyboardNavigation";
+inline constexpr const char* kAnimatedPanel = "UI/Widgets/AnimatedPanel";
 }  // namespace widget_prefabs
 
 void RegisterWidgetPrefabs();
