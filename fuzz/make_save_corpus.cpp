@@ -51,6 +51,7 @@ const Seed kSeeds[] = {
     {"online_user", "frontend/core/testdata/online_user_v2.hex"},
     {"online_user", "frontend/core/testdata/online_user_v1.hex"},
     {"profile_bundle", "frontend/core/testdata/profile_bundle_v2.hex"},
+    {"campaign", "simulation/campaign/testdata/campaign_v3.hex"},
     {"campaign", "simulation/campaign/testdata/campaign_v2.hex"},
     {"campaign", "simulation/campaign/testdata/campaign_v1.hex"},
     {"save_section", "simulation/campaign/testdata/save_section_v4.hex"},

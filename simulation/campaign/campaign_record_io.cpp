@@ -10,9 +10,13 @@
 namespace simulation {
 namespace {
 
-// Every stored record takes at least one byte; IntFieldsRecord is four int32.
+// Every stored record takes at least one byte; IntFieldsRecord is four int32, a pending event
+// three.
 constexpr std::size_t kMinRecordBytes = 1;
 constexpr std::size_t kIntFieldsRecordBytes = 16;
+constexpr std::size_t kPendingEventBytes = 12;
+constexpr int32_t kLowestEventKind = static_cast<int32_t>(CampaignEventKind::PlayerEliminated);
+constexpr int32_t kHighestEventKind = static_cast<int32_t>(CampaignEventKind::DebtLimitReached);
 
 void WriteCount(BinaryWriter& writer, std::size_t count) {
   if (count > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
@@ -185,6 +189,48 @@ StoredOffer ReadStoredOffer(BinaryReader& reader) {
   return offer;
 }
 
+// A queued event refers to its participant by the participant's index in the campaign; -1 for
+// none.
+void WritePendingEvents(BinaryWriter& writer, const Campaign& campaign) {
+  WriteRecords(writer, campaign.PendingEvents, [&](BinaryWriter& w, const CampaignEvent& event) {
+    int32_t index = -1;
+    if (event.Participant != nullptr) {
+      for (std::size_t i = 0; i < campaign.Participants.size(); ++i) {
+        if (campaign.Participants[i].get() == event.Participant) index = static_cast<int32_t>(i);
+      }
+      if (index < 0) {
+        throw std::invalid_argument("a pending event names " + event.Participant->Name +
+                                    ", who is not a participant of the campaign");
+      }
+    }
+    w.WriteInt32(index);
+    w.WriteInt32(static_cast<int32_t>(event.Kind));
+    w.WriteInt32(event.Value);
+  });
+}
+
+void ReadPendingEvents(BinaryReader& reader, Campaign& campaign) {
+  const int32_t count = reader.ReadCount(kPendingEventBytes);
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t index = reader.ReadInt32();
+    const int32_t kind = reader.ReadInt32();
+    const int32_t value = reader.ReadInt32();
+    if (index < -1 || index >= static_cast<int64_t>(campaign.Participants.size())) {
+      throw BinaryReadException("a pending event names participant " + std::to_string(index) +
+                                " of " + std::to_string(campaign.Participants.size()));
+    }
+    if (kind < kLowestEventKind || kind > kHighestEventKind) {
+      throw BinaryReadException("a pending event has the unknown kind " + std::to_string(kind));
+    }
+    CampaignEvent event;
+    event.Participant =
+        index < 0 ? nullptr : campaign.Participants[static_cast<std::size_t>(index)].get();
+    event.Kind = static_cast<CampaignEventKind>(kind);
+    event.Value = value;
+    campaign.PendingEvents.push_back(event);
+  }
+}
+
 }  // namespace
 
 void CampaignRecordIO::WriteCampaign(BinaryWriter& writer, const Campaign& campaign) {
@@ -213,6 +259,10 @@ void CampaignRecordIO::WriteCampaign(BinaryWriter& writer, const Campaign& campa
     BinaryRecordIO::WriteLevelStatistics(writer, *campaign.Statistics);
   }
   writer.WriteInt32(campaign.FinalRoundValue);
+  writer.WriteBool(campaign.SkipNextAdvance);
+  writer.WriteBool(campaign.CachedStartMoney.has_value());
+  if (campaign.CachedStartMoney.has_value()) writer.WriteInt32(*campaign.CachedStartMoney);
+  WritePendingEvents(writer, campaign);
 }
 
 std::unique_ptr<Campaign> CampaignRecordIO::ReadCampaign(BinaryReader& reader) {
@@ -239,6 +289,11 @@ std::unique_ptr<Campaign> CampaignRecordIO::ReadCampaign(BinaryReader& reader) {
         std::make_shared<LevelStatistics>(BinaryRecordIO::ReadLevelStatistics(reader));
   }
   if (version >= 2) campaign->FinalRoundValue = reader.ReadInt32();
+  if (version >= 3) {
+    campaign->SkipNextAdvance = reader.ReadBool();
+    if (reader.ReadBool()) campaign->CachedStartMoney = reader.ReadInt32();
+    ReadPendingEvents(reader, *campaign);
+  }
   return campaign;
 }
 

@@ -10,14 +10,20 @@
 //   std::unique_ptr<Campaign> back = CampaignRecordIO::ReadCampaign(reader);
 //
 // Layouts, fields in stored order:
-// - Campaign, version 2 (versions 1 and 2 read): version (int32); Name; Participants (count,
+// - Campaign, version 3 (versions 1 to 3 read): version (int32); Name; Participants (count,
 //   then each Participant); Levels (count, then each CampaignLevel); RoundValues (int list);
 //   Offers (count, then each PricedOffer); ArtifactDeals (count, then each ArtifactDeal);
 //   DrawnRoundValue (int32); Seed, InitialSeed (uint64); Round (int32); LevelInProgress,
 //   SideEventDone, HoldsEarlierStageArtifact (bool); DebtPeriods, LatestOpenLevelNumber
-//   (int32); a presence bool and the LevelStatistics record; FinalRoundValue (int32, version 2
-//   only: a version 1 record reads with -1). The definition and the fields that live only while
-//   the game runs are not stored; the reader leaves them as a new campaign has them.
+//   (int32); a presence bool and the LevelStatistics record; FinalRoundValue (int32, from
+//   version 2: a version 1 record reads with -1); from version 3: SkipNextAdvance (bool),
+//   CachedStartMoney (a presence bool, then the int32 when present) and PendingEvents (count,
+//   then per event the index of its participant in Participants or -1 for none, its kind and
+//   its value, int32 each). Version 3 keeps what a campaign saved between the start of a level
+//   and its result needs to go on as if it had never been saved: the advance to skip, the
+//   queued events and the start money already given to the level. A version 1 or 2 record
+//   reads them as a new campaign has them (no skip, no events, no cached money). The
+//   definition and the event handlers are not stored.
 // - Participant: Name; Money (int32, set through SetMoney); ExtraValue, ExtensionsLeft (int32);
 //   ExtensionUsed (bool); LevelIndex, LastLevelNumber (int32); LastResult (float); Share
 //   (int32); IsOut (bool); LoanUnits (int32); OwnedItems (string list); ArtifactCounts (int32
@@ -39,8 +45,10 @@
 // Readers throw BinaryReadException for anything they cannot read: a version outside the
 // accepted range (before anything else is read; the message names the range and the version
 // found), a truncated record, a negative count or one beyond the bytes left (checked before
-// anything is allocated), a malformed string length, and an artifact key stored twice. Writers
-// throw std::invalid_argument for a collection too long for an int32 count.
+// anything is allocated), a malformed string length, an artifact key stored twice, and a
+// pending event whose participant index or kind is out of range. Writers throw
+// std::invalid_argument for a collection too long for an int32 count and for a pending event
+// whose participant is not one of the campaign's.
 
 #include <cstddef>
 #include <cstdint>
@@ -55,7 +63,7 @@ namespace simulation {
 
 class CampaignRecordIO {
  public:
-  static constexpr int32_t CampaignVersion = 2;
+  static constexpr int32_t CampaignVersion = 3;
   static constexpr int32_t SaveSectionVersion = 4;
 
   static void WriteCampaign(BinaryWriter& writer, const Campaign& campaign);

@@ -34,8 +34,9 @@ Bytes WrittenSection(const SaveSection& s) {
   return Written([&](BinaryWriter& w) { CampaignRecordIO::WriteSaveSection(w, s); });
 }
 
-// The campaign of campaign_body.hex, field by field.
-void ExpectFixtureCampaign(const Campaign& c) {
+// The campaign of campaign_body.hex, field by field; withRunningState: the fields version 3
+// adds, as campaign_v3.hex holds them, else as a new campaign has them.
+void ExpectFixtureCampaign(const Campaign& c, bool withRunningState) {
   EXPECT_EQ(c.Name, "Lowlands");
   ASSERT_EQ(c.Participants.size(), 2u);
   const Participant& lena = *c.Participants[0];
@@ -98,29 +99,79 @@ void ExpectFixtureCampaign(const Campaign& c) {
   EXPECT_EQ(c.DebtPeriods, 1);
   EXPECT_EQ(c.LatestOpenLevelNumber, -1);
   EXPECT_EQ(c.Statistics, nullptr);
-  // What the record does not keep starts as in a new campaign.
-  EXPECT_TRUE(c.PendingEvents.empty());
-  EXPECT_FALSE(c.SkipNextAdvance);
-  EXPECT_EQ(c.CachedStartMoney, std::nullopt);
+  if (!withRunningState) {
+    EXPECT_TRUE(c.PendingEvents.empty());
+    EXPECT_FALSE(c.SkipNextAdvance);
+    EXPECT_EQ(c.CachedStartMoney, std::nullopt);
+    return;
+  }
+  EXPECT_TRUE(c.SkipNextAdvance);
+  EXPECT_EQ(c.CachedStartMoney, 7500);
+  ASSERT_EQ(c.PendingEvents.size(), 2u);
+  EXPECT_EQ(c.PendingEvents[0].Participant, &lena);
+  EXPECT_EQ(c.PendingEvents[0].Kind, CampaignEventKind::MajorityReached);
+  EXPECT_EQ(c.PendingEvents[0].Value, -1);
+  EXPECT_EQ(c.PendingEvents[1].Participant, nullptr);
+  EXPECT_EQ(c.PendingEvents[1].Kind, CampaignEventKind::ParticipantWon);
+  EXPECT_EQ(c.PendingEvents[1].Value, 2);
 }
 
-TEST(CampaignRecordTest, ReadsBothVersionsAndWritesVersionTwo) {
-  const Bytes v2 = Fixture("campaign_v2.hex");
-  BinaryReader reader(v2);
+TEST(CampaignRecordTest, ReadsEveryVersionAndWritesVersionThree) {
+  const Bytes v3 = Fixture("campaign_v3.hex");
+  BinaryReader reader(v3);
   const auto campaign = CampaignRecordIO::ReadCampaign(reader);
   EXPECT_TRUE(reader.AtEnd());
-  ExpectFixtureCampaign(*campaign);
+  ExpectFixtureCampaign(*campaign, /*withRunningState=*/true);
   EXPECT_EQ(campaign->FinalRoundValue, 30);
-  EXPECT_EQ(WrittenCampaign(*campaign), v2);
+  EXPECT_EQ(WrittenCampaign(*campaign), v3);
 
-  const Bytes v1 = Fixture("campaign_v1.hex");
-  BinaryReader oldReader(v1);
-  const auto old = CampaignRecordIO::ReadCampaign(oldReader);
-  EXPECT_TRUE(oldReader.AtEnd());
-  ExpectFixtureCampaign(*old);
-  EXPECT_EQ(old->FinalRoundValue, -1);
-  old->FinalRoundValue = 30;
-  EXPECT_EQ(WrittenCampaign(*old), v2);
+  // The older versions are the same campaign without the fields they lack; once those are set
+  // as they were, the campaign writes the current bytes.
+  struct Case {
+    const char* file;
+    int32_t finalRoundValue;
+  };
+  for (const Case& c : {Case{"campaign_v2.hex", 30}, Case{"campaign_v1.hex", -1}}) {
+    SCOPED_TRACE(c.file);
+    const Bytes old = Fixture(c.file);
+    BinaryReader oldReader(old);
+    const auto back = CampaignRecordIO::ReadCampaign(oldReader);
+    EXPECT_TRUE(oldReader.AtEnd());
+    ExpectFixtureCampaign(*back, /*withRunningState=*/false);
+    EXPECT_EQ(back->FinalRoundValue, c.finalRoundValue);
+    back->FinalRoundValue = 30;
+    back->SkipNextAdvance = true;
+    back->CachedStartMoney = 7500;
+    back->PendingEvents.push_back(
+        {back->Participants[0].get(), CampaignEventKind::MajorityReached, -1});
+    back->PendingEvents.push_back({nullptr, CampaignEventKind::ParticipantWon, 2});
+    EXPECT_EQ(WrittenCampaign(*back), v3);
+  }
+}
+
+TEST(CampaignRecordTest, PendingEventsKeepTheirParticipantAndOrder) {
+  Campaign c;
+  c.Participants.push_back(std::make_unique<Participant>("Lena"));
+  c.Participants.push_back(std::make_unique<Participant>("Marta"));
+  c.Participants.push_back(std::make_unique<Participant>("Ole"));
+  c.PendingEvents.push_back({c.Participants[2].get(), CampaignEventKind::ParticipantEliminated, 1});
+  c.PendingEvents.push_back({c.Participants[0].get(), CampaignEventKind::DebtLimitReached, -1});
+  c.PendingEvents.push_back({c.Participants[2].get(), CampaignEventKind::PlayerWon, 0});
+  const Bytes bytes = WrittenCampaign(c);
+  BinaryReader reader(bytes);
+  const auto back = CampaignRecordIO::ReadCampaign(reader);
+  ASSERT_EQ(back->PendingEvents.size(), 3u);
+  EXPECT_EQ(back->PendingEvents[0].Participant, back->Participants[2].get());
+  EXPECT_EQ(back->PendingEvents[0].Kind, CampaignEventKind::ParticipantEliminated);
+  EXPECT_EQ(back->PendingEvents[0].Value, 1);
+  EXPECT_EQ(back->PendingEvents[1].Participant, back->Participants[0].get());
+  EXPECT_EQ(back->PendingEvents[2].Participant, back->Participants[2].get());
+  EXPECT_EQ(back->CachedStartMoney, std::nullopt);
+
+  // An event about someone outside the campaign cannot be stored by index.
+  Participant stranger("Stranger");
+  c.PendingEvents.push_back({&stranger, CampaignEventKind::MajorityReached, -1});
+  EXPECT_THROW(WrittenCampaign(c), std::invalid_argument);
 }
 
 TEST(CampaignRecordTest, KeepsTheAccumulatedStatistics) {
@@ -188,9 +239,11 @@ TEST(CampaignRecordTest, RefusesUnsupportedVersionsBeforeReadingFurther) {
     int32_t version;
     const char* range;
   };
-  for (const Case& c : {Case{"campaign_v2.hex", 0, "1..2"}, Case{"campaign_v2.hex", 3, "1..2"},
-                        Case{"campaign_v2.hex", -1, "1..2"}, Case{"save_section_v4.hex", 0, "1..4"},
-                        Case{"save_section_v4.hex", 5, "1..4"}}) {
+  for (const Case& c :
+       {Case{"campaign_v3.hex", 0, "1..3"}, Case{"campaign_v3.hex", 4, "1..3"},
+        Case{"campaign_v3.hex", -1, "1..3"}, Case{"campaign_v3.hex", 0x7fffffff, "1..3"},
+        Case{"save_section_v4.hex", 0, "1..4"}, Case{"save_section_v4.hex", 5, "1..4"},
+        Case{"save_section_v4.hex", -4, "1..4"}}) {
     SCOPED_TRACE(std::string(c.file) + " version " + std::to_string(c.version));
     const Bytes bytes = WithVersion(Fixture(c.file), c.version);
     BinaryReader reader(bytes);
@@ -210,8 +263,8 @@ TEST(CampaignRecordTest, RefusesUnsupportedVersionsBeforeReadingFurther) {
 }
 
 TEST(CampaignRecordTest, RefusesEveryTruncationAndHostileCounts) {
-  for (const char* file :
-       {"campaign_v2.hex", "campaign_v1.hex", "save_section_v4.hex", "save_section_v1.hex"}) {
+  for (const char* file : {"campaign_v3.hex", "campaign_v2.hex", "campaign_v1.hex",
+                           "save_section_v4.hex", "save_section_v1.hex"}) {
     SCOPED_TRACE(file);
     const Bytes whole = Fixture(file);
     const bool campaign = std::string(file).starts_with("campaign");
@@ -224,13 +277,34 @@ TEST(CampaignRecordTest, RefusesEveryTruncationAndHostileCounts) {
     }
   }
 
-  // The participant count of campaign_v2.hex is at offset 4 + 9; a count beyond the bytes left
+  // The participant count of campaign_v3.hex is at offset 4 + 9; a count beyond the bytes left
   // and a negative one are refused before any participant is read.
   for (const int32_t count : {-1, 0x7fffffff, 1 << 20}) {
     SCOPED_TRACE(count);
-    Bytes bytes = Fixture("campaign_v2.hex");
+    Bytes bytes = Fixture("campaign_v3.hex");
     for (int i = 0; i < 4; ++i)
       bytes[13 + i] = static_cast<uint8_t>(static_cast<uint32_t>(count) >> (8 * i));
+    BinaryReader reader(bytes);
+    EXPECT_THROW(CampaignRecordIO::ReadCampaign(reader), BinaryReadException);
+  }
+
+  // The pending events close campaign_v3.hex: their count 28 bytes before the end, then two
+  // events of participant index, kind and value. A count beyond the bytes left, a participant
+  // index outside the list and an unknown kind are refused.
+  struct Damage {
+    const char* name;
+    std::size_t fromEnd;
+    int32_t value;
+  };
+  for (const Damage& d : {Damage{"event count", 28, 0x7fffffff}, Damage{"event count", 28, -2},
+                          Damage{"participant index", 24, 2}, Damage{"participant index", 12, -2},
+                          Damage{"event kind", 20, 6}, Damage{"event kind", 8, -1}}) {
+    SCOPED_TRACE(std::string(d.name) + " " + std::to_string(d.value));
+    Bytes bytes = Fixture("campaign_v3.hex");
+    for (int i = 0; i < 4; ++i) {
+      bytes[bytes.size() - d.fromEnd + static_cast<std::size_t>(i)] =
+          static_cast<uint8_t>(static_cast<uint32_t>(d.value) >> (8 * i));
+    }
     BinaryReader reader(bytes);
     EXPECT_THROW(CampaignRecordIO::ReadCampaign(reader), BinaryReadException);
   }
