@@ -58,9 +58,9 @@ class StampLabel final : public platform::engine::MonoBehaviour {
  public:
   ENGINE_COMPONENT(StampLabel);
 
-  // The localisation key is kKeyPrefix followed by the number; its placeholder kParamName is
-  // filled with the empty text.
-  static constexpr std::string_view kKeyPrefix = "stamp.";
+  // The localisation key is kKeyPrefix followed directly by the number (a numbered key of the
+  // language data); its placeholder kParamName is filled with the empty text.
+  static constexpr std::string_view kKeyPrefix = "campaign.stamp";
   static constexpr std::string_view kParamName = "name";
   static constexpr std::array<float, 4> kAngles = {-12.0f, -6.0f, 6.0f, 12.0f};
 

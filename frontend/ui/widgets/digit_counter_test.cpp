@@ -103,7 +103,7 @@ TEST_F(DigitCounterTest, ACounterWithoutSlotsLogsAnErrorAndShowsNothing) {
 using StampLabelTest = DigitCounterTest;
 
 TEST_F(StampLabelTest, TheStampShowsItsNumbersTextTrimmedAndTiltsByOneOfItsAngles) {
-  UseTestLanguage({{"stamp.3", "  Approved{name}  "}});
+  UseTestLanguage({{"campaign.stamp3", "  Approved{name}  "}});
   Ref<StampLabel> stamp = Make<StampLabel>(widget_prefabs::kStampLabel);
   stamp->number = 3;
   StepFrames(1);  // it refreshes when it starts
