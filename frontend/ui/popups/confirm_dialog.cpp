@@ -3,7 +3,10 @@
 #include <utility>
 
 #include "frontend/core/localization.h"
+#include "frontend/ui/popups/popup_parts.h"
+#include "platform/engine/core/color.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/ui/image.h"
 
 namespace frontend {
 
@@ -47,6 +50,30 @@ void ConfirmDialog::Hide() { gameObject()->SetActive(false); }
 void ConfirmDialog::Start() {
   messageText->SetText(Localization::Get(kAffirmativeKey));
   confirmText->SetText(Localization::Get(kNegativeKey));
+}
+
+using namespace popup_parts;
+using namespace platform::engine;
+
+Ref<GameObject> BuildConfirmDialogPrefab() {
+  Ref<GameObject> root = Child(nullptr, "ConfirmDialog");
+  StretchOver(root);
+  // Dims the screen and takes its taps while the question is open.
+  root->AddComponent<Image>()->SetColor(Color(0, 0, 0, 0.5f));
+  Ref<ConfirmDialog> dialog = root->AddComponent<ConfirmDialog>();
+
+  Ref<GameObject> window = Child(root, "Window");
+  PlaceCentred(window, {0, 0}, {900, 420});
+  window->AddComponent<Image>();
+  dialog->titleText = CentredText(window, "Question", {0, 80}, {820, 200}, 40);
+  LabelledButton confirm = MakeButton(window, "Confirm", {-200, -130}, {300, 100});
+  LabelledButton cancel = MakeButton(window, "Cancel", {200, -130}, {300, 100});
+  dialog->confirmButton = confirm.button;
+  dialog->messageText = confirm.label;
+  dialog->cancelButton = cancel.button;
+  dialog->confirmText = cancel.label;
+  root->SetActive(false);
+  return root;
 }
 
 }  // namespace frontend

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "platform/engine/core/engine_event.h"
+#include "platform/engine/core/game_object.h"
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
@@ -66,5 +67,8 @@ class ConfirmDialog final : public platform::engine::MonoBehaviour {
   ListenerId SetAction(platform::engine::Button& button, Action action);
   void Hide();
 };
+
+// The factory of popup_prefabs::kConfirmDialog.
+platform::engine::Ref<platform::engine::GameObject> BuildConfirmDialogPrefab();
 
 }  // namespace frontend

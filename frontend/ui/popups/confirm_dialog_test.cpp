@@ -39,7 +39,7 @@ class ConfirmDialogTest : public EngineFixture {
     Localization::SetLanguage(en);
     Ref<Canvas> screen = CanvasFixture::MakeCanvas("Screen");
     dialog = Object::Instantiate(
-        Resources::Load<Prefab>(std::string(kConfirmDialogPrefab))->As<ConfirmDialog>(),
+        Resources::Load<Prefab>(popup_prefabs::kConfirmDialog)->As<ConfirmDialog>(),
         screen->transform());
     ASSERT_TRUE(dialog);
   }

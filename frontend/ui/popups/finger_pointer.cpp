@@ -5,9 +5,12 @@
 #include <string>
 #include <utility>
 
+#include "frontend/ui/popups/popup_parts.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/random.h"
 #include "platform/engine/core/time.h"
+#include "platform/engine/render/animator.h"
+#include "platform/engine/ui/image.h"
 
 namespace frontend {
 
@@ -91,6 +94,31 @@ void FingerPointer::Update() {
     nextIdleTime_ = now + 2.0f * d;
   }
   if (now >= idleEndTime_ && state_ != 0) SetState(0);
+}
+
+using namespace popup_parts;
+using namespace platform::engine;
+
+Ref<GameObject> BuildFingerPointerPrefab() {
+  Ref<GameObject> root = Child(nullptr, "FingerPointer");
+  RectTransform& rt = *root->transform().As<RectTransform>();
+  rt.SetAnchorMin({0, 0});
+  rt.SetAnchorMax({0, 0});
+  rt.SetPivot({0.5f, 0.5f});
+  rt.SetSizeDelta({120, 120});
+  root->AddComponent<Animator>();
+  Ref<FingerPointer> pointer = root->AddComponent<FingerPointer>();
+  pointer->Icon = root->transform().As<RectTransform>();
+  pointer->IdleVariants = 2;
+  pointer->IdleMin = 2.0f;
+  pointer->IdleMax = 4.0f;
+  Ref<GameObject> finger = Child(root, "Finger");
+  StretchOver(finger);
+  finger->AddComponent<Image>()->raycastTarget = false;
+  Ref<GameObject> tip = Child(root, "TailTarget");
+  PlaceCentred(tip, {0, 50}, {10, 10});
+  pointer->TailTarget = tip->transform();
+  return root;
 }
 
 }  // namespace frontend

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "platform/engine/core/coroutine.h"
+#include "platform/engine/core/game_object.h"
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/transform.h"
@@ -73,5 +74,8 @@ class FingerPointer final : public platform::engine::MonoBehaviour {
   float idleEndTime_ = 0.0f;
   int32_t lastIdle_ = 0;
 };
+
+// The factory of popup_prefabs::kFingerPointer.
+platform::engine::Ref<platform::engine::GameObject> BuildFingerPointerPrefab();
 
 }  // namespace frontend

@@ -28,7 +28,7 @@ class FingerPointerTest : public EngineFixture {
   void SetUp() override {
     RegisterPopupPrefabs();
     pointer = Object::Instantiate(
-        Resources::Load<Prefab>(std::string(kFingerPointerPrefab))->As<FingerPointer>(),
+        Resources::Load<Prefab>(popup_prefabs::kFingerPointer)->As<FingerPointer>(),
         CanvasFixture::MakeCanvas()->transform());
     ASSERT_TRUE(pointer);
     pointer->Icon->SetAnchoredPosition({100, 100});

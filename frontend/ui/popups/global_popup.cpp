@@ -8,11 +8,14 @@
 #include <utility>
 
 #include "frontend/core/localization.h"
+#include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/popups/popup_prefabs.h"
+#include "platform/engine/core/color.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/prefab.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/image.h"
 
 namespace frontend {
 
@@ -23,14 +26,15 @@ using platform::engine::Ref;
 using platform::engine::Resources;
 
 GlobalPopupOutput GlobalPopup::Show(GlobalPopupArgs args) {
-  const Ref<Prefab> prefab = Resources::Load<Prefab>(std::string(kGlobalPopupPrefab));
+  const Ref<Prefab> prefab = Resources::Load<Prefab>(popup_prefabs::kGlobalPopup);
   if (!prefab) {
-    throw std::logic_error("GlobalPopup: no prefab at '" + std::string(kGlobalPopupPrefab) + "'");
+    throw std::logic_error(std::string("GlobalPopup: no prefab at '") +
+                           popup_prefabs::kGlobalPopup + "'");
   }
   // The prefab carries its own canvas: the popup is no child of a scene's canvas.
   Ref<GlobalPopup> popup = Object::Instantiate(prefab->As<GlobalPopup>());
   if (!popup) {
-    throw std::logic_error("GlobalPopup: the prefab '" + std::string(kGlobalPopupPrefab) +
+    throw std::logic_error(std::string("GlobalPopup: the prefab '") + popup_prefabs::kGlobalPopup +
                            "' holds no GlobalPopup");
   }
   Object::DontDestroyOnLoad(popup->gameObject());
@@ -112,6 +116,63 @@ void GlobalPopup::Wire(const GlobalPopupArgs& args) {
     SecondButton->onClick.AddListener(any);
     ThirdButton->onClick.AddListener(any);
   }
+}
+
+using namespace popup_parts;
+using namespace platform::engine;
+
+Ref<GameObject> BuildGlobalPopupPrefab() {
+  Ref<GameObject> root = OverlayCanvas("GlobalPopup", GlobalPopup::kSortingOrder);
+  Ref<GlobalPopup> popup = root->AddComponent<GlobalPopup>();
+
+  // Catches every tap around the window: the popup is modal.
+  Ref<GameObject> blocker = Child(root, "Blocker");
+  StretchOver(blocker);
+  blocker->AddComponent<Image>()->SetColor(Color(0, 0, 0, 0.6f));
+
+  Ref<GameObject> window = Child(root, "Window");
+  PlaceCentred(window, {0, 0}, {1000, 600});
+  window->AddComponent<Image>();
+
+  popup->TitleText = CentredText(window, "Title", {0, 230}, {900, 80}, 48);
+  popup->BodyText = CentredText(window, "Body", {0, 90}, {900, 200}, 36);
+  popup->PlainBodyText = CentredText(window, "PlainBody", {0, 120}, {900, 300}, 36);
+  popup->PlainBodyText->gameObject()->SetActive(false);
+
+  Ref<GameObject> input = Child(window, "Input");
+  PlaceCentred(input, {0, -60}, {800, 80});
+  Ref<Image> inputFrame = input->AddComponent<Image>();
+  popup->InputField = input->AddComponent<InputField>();
+  popup->InputField->targetGraphic = inputFrame;
+  Ref<GameObject> inputTextObject = Child(input, "Text");
+  StretchOver(inputTextObject);
+  Ref<Text> inputText = inputTextObject->AddComponent<Text>();
+  inputText->SetFontSize(36);
+  inputText->raycastTarget = false;
+  popup->InputField->textComponent = inputText;
+
+  const Vector2 buttonSize{280, 100};
+  LabelledButton first = MakeButton(window, "FirstButton", {-310, -210}, buttonSize);
+  LabelledButton second = MakeButton(window, "SecondButton", {0, -210}, buttonSize);
+  Ref<GameObject> thirdGroup = Child(window, "ThirdButtonGroup");
+  PlaceCentred(thirdGroup, {310, -210}, buttonSize);
+  LabelledButton third = MakeButton(thirdGroup, "ThirdButton", {0, 0}, buttonSize);
+  LabelledButton close = MakeButton(window, "Close", {460, 260}, {70, 70});
+  close.label->SetText("X");
+
+  popup->FirstButton = first.button;
+  popup->FirstButtonLabel = first.label;
+  popup->SecondButton = second.button;
+  popup->SecondButtonLabel = second.label;
+  popup->ThirdButton = third.button;
+  popup->ThirdButtonLabel = third.label;
+  popup->ThirdButtonGroup = thirdGroup;
+
+  // The prefab's own wiring; Show replaces the three buttons' listeners with its own.
+  for (const Ref<Button>& b : {first.button, second.button, third.button, close.button}) {
+    b->onClick.AddListener(popup, &GlobalPopup::Close);
+  }
+  return root;
 }
 
 }  // namespace frontend

@@ -22,6 +22,7 @@
 // listener runs first; the object goes at the end of the frame, so the callbacks still read the
 // input text. Main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -87,6 +88,8 @@ class GlobalPopup final : public platform::engine::MonoBehaviour {
   static GlobalPopupOutput ShowMessage(std::string message);
 
   static constexpr std::string_view kAcknowledgeKey = "common.ok";
+  // The first popup's canvas order: above every screen's canvas.
+  static constexpr int32_t kSortingOrder = 1000;
 
   std::string GetInputText() const;
   // Destroys the popup (the prefab's close control calls it).
@@ -97,5 +100,8 @@ class GlobalPopup final : public platform::engine::MonoBehaviour {
   void Fill(const GlobalPopupArgs& args);
   void Wire(const GlobalPopupArgs& args);
 };
+
+// The factory of popup_prefabs::kGlobalPopup.
+platform::engine::Ref<platform::engine::GameObject> BuildGlobalPopupPrefab();
 
 }  // namespace frontend

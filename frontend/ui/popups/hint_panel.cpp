@@ -1,7 +1,15 @@
 #include "frontend/ui/popups/hint_panel.h"
 
+#include <cmath>
+#include <cstddef>
+#include <string>
+
 #include "frontend/core/localization.h"
+#include "frontend/ui/popups/popup_parts.h"
+#include "frontend/ui/widgets/prefab_parts.h"
+#include "frontend/ui/widgets/ui_vertex_effect.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/core/rect_transform.h"
 
 namespace frontend {
 
@@ -9,6 +17,7 @@ using platform::engine::Camera;
 using platform::engine::Ref;
 using platform::engine::Transform;
 using platform::engine::Vector2;
+using platform::engine::Vector3;
 
 void HintPanel::Awake() {
   MainCamera = Camera::main();
@@ -21,6 +30,7 @@ void HintPanel::Awake() {
 
 void HintPanel::Start() {
   FitBubble();
+  if (Tail) SetBase(*TailAnchors[1]);
   // From now on the buttons run what the queue puts into the two events.
   FirstButton->onClick.RemoveAllListeners();
   FirstButton->onClick.AddListener(Ref<HintPanel>(this), &HintPanel::RunFirstButtonEvent);
@@ -56,7 +66,31 @@ void HintPanel::SetTailTarget(Ref<Transform> target) {
   UpdateTail();
 }
 
-void HintPanel::UpdateTail() {}
+void HintPanel::SetBase(const TailAnchor& anchor) {
+  const Vector3 left = anchor.GetLeftAnchoredPoint();
+  const Vector3 right = anchor.GetRightAnchoredPoint();
+  Tail->SetVertex(1, left.x, left.y, 0.0f);
+  Tail->SetVertex(2, right.x, right.y, 0.0f);
+}
+
+void HintPanel::UpdateTail() {
+  if (!Tail || !TailTarget) return;
+  const Vector3 tip = Tail->transform()->InverseTransformPoint(TailTarget->position());
+  Tail->SetVertex(0, tip.x, tip.y, 0.0f);
+  const auto distance = [&](const Ref<TailAnchor>& anchor) {
+    return std::fabs(anchor->GetAnchoredPoint().x - tip.x);
+  };
+  const float dA = distance(TailAnchors[0]);
+  const float dB = distance(TailAnchors[1]);
+  const float dC = distance(TailAnchors[2]);
+  if (dA < dB) {
+    SetBase(*TailAnchors[0]);
+  } else if (dB > dC) {
+    SetBase(*TailAnchors[2]);
+  } else {
+    SetBase(*TailAnchors[1]);
+  }
+}
 
 void HintPanel::LateUpdate() {
   if (TailTarget) UpdateTail();
@@ -66,5 +100,86 @@ void HintPanel::RunFirstButtonEvent() { FirstButtonEvent.Invoke(); }
 void HintPanel::RunSecondButtonEvent() { SecondButtonEvent.Invoke(); }
 
 void HintPanel::ClickFirstButton() { FirstButton->onClick.Invoke(); }
+
+using namespace popup_parts;
+using namespace platform::engine;
+
+Ref<GameObject> BuildHintPanelPrefab() {
+  Ref<GameObject> root = Child(nullptr, "HintPanel");
+  PlaceCentred(root, {0, 0}, {700, 320});
+  Ref<HintPanel> panel = root->AddComponent<HintPanel>();
+
+  Ref<GameObject> bubble = Child(root, "Bubble");
+  PlaceCentred(bubble, {0, 0}, {700, 320});
+  bubble->AddComponent<Image>();
+  panel->Bubble = bubble->transform().As<RectTransform>();
+
+  Ref<GameObject> stripe = Child(bubble, "Stripe");
+  RectTransform& stripeRect = *stripe->transform().As<RectTransform>();
+  stripeRect.SetAnchorMin({0, 1});
+  stripeRect.SetAnchorMax({1, 1});
+  stripeRect.SetPivot({0.5f, 1});
+  stripeRect.SetSizeDelta({0, 70});
+  stripeRect.SetAnchoredPosition({0, 0});
+  panel->TintedGraphic = stripe->AddComponent<Image>();
+  panel->TintedGraphic->raycastTarget = false;
+
+  Ref<GameObject> icon = Child(stripe, "Icon");
+  PlaceCentred(icon, {0, 0}, {60, 60});
+  panel->Icon = icon->AddComponent<Image>();
+  panel->Icon->raycastTarget = false;
+
+  panel->TitleText = CentredText(stripe, "Title", {40, 0}, {520, 60}, 36);
+  panel->TitleText->SetAlignment(TextAnchor::MiddleLeft);
+
+  // Between the stripe and the buttons; it grows with the bubble.
+  Ref<GameObject> message = Child(bubble, "Message");
+  RectTransform& messageRect = *message->transform().As<RectTransform>();
+  messageRect.SetAnchorMin({0, 0});
+  messageRect.SetAnchorMax({1, 1});
+  messageRect.SetOffsetMin({30, 110});
+  messageRect.SetOffsetMax({-30, -80});
+  panel->MessageText = message->AddComponent<Text>();
+  panel->MessageText->SetFontSize(30);
+  panel->MessageText->raycastTarget = false;
+
+  LabelledButton first = MakeButton(bubble, "FirstButton", {0, 0}, {240, 80});
+  LabelledButton second = MakeButton(bubble, "SecondButton", {0, 0}, {240, 80});
+  for (const auto& [b, x] : {std::pair{first.button, -140.0f}, std::pair{second.button, 140.0f}}) {
+    RectTransform& rt = *b->transform().As<RectTransform>();
+    rt.SetAnchorMin({0.5f, 0});
+    rt.SetAnchorMax({0.5f, 0});
+    rt.SetPivot({0.5f, 0});
+    rt.SetAnchoredPosition({x, 20});
+  }
+  first.label->SetText("OK");
+  panel->FirstButton = first.button;
+  panel->SecondButton = second.button;
+
+  // The tail, over the bubble with its origin at the middle of the bottom edge and drawn before
+  // the bubble's other parts; its anchors sit on that edge.
+  Ref<GameObject> tail = BuildCalloutTailPrefab();
+  tail->transform()->SetParent(bubble->transform(), false);
+  tail->transform()->SetSiblingIndex(0);
+  RectTransform& tailRect = *tail->transform().As<RectTransform>();
+  prefab_parts::Stretch(tailRect);
+  tailRect.SetPivot({0.5f, 0.0f});
+  panel->Tail = tail->GetComponent<UiVertexEffect>();
+  constexpr float kAnchorX[] = {-220.0f, 0.0f, 220.0f};
+  for (std::size_t i = 0; i < panel->TailAnchors.size(); ++i) {
+    Ref<GameObject> anchor = BuildTailAnchorPrefab();
+    anchor->transform()->SetParent(tail->transform(), false);
+    anchor->SetName("TailAnchor" + std::to_string(i));
+    RectTransform& rt = *anchor->transform().As<RectTransform>();
+    rt.SetAnchorMin({0.5f, 0.0f});
+    rt.SetAnchorMax({0.5f, 0.0f});
+    rt.SetPivot({0.5f, 0.5f});
+    rt.SetSizeDelta({0, 0});
+    rt.SetAnchoredPosition({kAnchorX[i], 0.0f});
+    panel->TailAnchors[i] = anchor->GetComponent<TailAnchor>();
+    panel->TailAnchors[i]->halfWidth = 24.0f;
+  }
+  return root;
+}
 
 }  // namespace frontend

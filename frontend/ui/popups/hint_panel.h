@@ -15,7 +15,9 @@
 
 #include "frontend/ui/popups/finger_pointer.h"
 #include "frontend/ui/popups/hint_style.h"
+#include "frontend/ui/widgets/ui_vertex_effect.h"
 #include "platform/engine/core/engine_event.h"
+#include "platform/engine/core/game_object.h"
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/transform.h"
@@ -44,6 +46,13 @@ class HintPanel : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::Button> FirstButton;
   platform::engine::Ref<platform::engine::Button> SecondButton;
   bool FitToText = true;
+  // The three-point tail: point 0 the tip, points 1 and 2 the base, in the tail's local space.
+  platform::engine::Ref<UiVertexEffect> Tail;
+  // Candidate bases of the tail, left to right; the second is the default. Their anchored
+  // points are in the tail's local space (they are its children, anchored at its pivot).
+  std::array<platform::engine::Ref<TailAnchor>, 3> TailAnchors;
+  // The tail's shape parameters (kept for the tail's look; the effect draws a plain triangle).
+  std::array<float, 4> TailShape{};
   platform::engine::Ref<platform::engine::Transform> TailTarget;
 
   // Set at wake-up.
@@ -60,6 +69,8 @@ class HintPanel : public platform::engine::MonoBehaviour {
   // The tail aims at the pointer's tail target at once; with no pointer it keeps its shape.
   void SetPointer(const platform::engine::Ref<FingerPointer>& pointer);
   void SetTailTarget(platform::engine::Ref<platform::engine::Transform> target);
+  // The tip at the target; the base on the first anchor when it is nearer in x than the second,
+  // else on the third when the second is farther than it, else on the second.
   void UpdateTail();
   // Runs the first button's click as if pressed.
   void ClickFirstButton();
@@ -70,8 +81,12 @@ class HintPanel : public platform::engine::MonoBehaviour {
   void LateUpdate() override;
 
  private:
+  void SetBase(const TailAnchor& anchor);
   void RunFirstButtonEvent();
   void RunSecondButtonEvent();
 };
+
+// The factory of popup_prefabs::kHintPanel.
+platform::engine::Ref<platform::engine::GameObject> BuildHintPanelPrefab();
 
 }  // namespace frontend

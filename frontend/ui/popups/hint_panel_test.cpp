@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
+#include <utility>
 
 #include "frontend/core/localization.h"
 #include "frontend/core/localization_language.h"
@@ -20,12 +22,14 @@ namespace {
 using platform::engine::CanvasFixture;
 using platform::engine::Color32;
 using platform::engine::EngineFixture;
+using platform::engine::GameObject;
 using platform::engine::Object;
 using platform::engine::Prefab;
 using platform::engine::Ref;
 using platform::engine::Resources;
 using platform::engine::ScriptableObject;
 using platform::engine::Vector2;
+using platform::engine::Vector3;
 
 class HintPanelTest : public EngineFixture {
  protected:
@@ -37,9 +41,8 @@ class HintPanelTest : public EngineFixture {
     en->LanguageCode = "en";
     en->Texts.Add("hint.title.tip", "Tip");
     Localization::SetLanguage(en);
-    panel =
-        Object::Instantiate(Resources::Load<Prefab>(std::string(kHintPanelPrefab))->As<HintPanel>(),
-                            CanvasFixture::MakeCanvas()->transform());
+    panel = Object::Instantiate(Resources::Load<Prefab>(popup_prefabs::kHintPanel)->As<HintPanel>(),
+                                CanvasFixture::MakeCanvas()->transform());
     ASSERT_TRUE(panel);
     StepFrames(1);  // Start
   }
@@ -111,6 +114,39 @@ TEST_F(HintPanelTest, TheStyleGivesTitleTintAndIconPlaceAndTheButtonsRunTheirEve
   panel->ClickFirstButton();
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 1);
+}
+
+TEST_F(HintPanelTest, TheTailPointsAtItsTargetFromTheNearestAnchor) {
+  const auto corner = [&](int i) {
+    return panel->Tail->vertices.at(static_cast<std::size_t>(i)).position;
+  };
+  const auto base = [&](int anchor) {
+    return std::pair{panel->TailAnchors[static_cast<std::size_t>(anchor)]->GetLeftAnchoredPoint(),
+                     panel->TailAnchors[static_cast<std::size_t>(anchor)]->GetRightAnchoredPoint()};
+  };
+  ASSERT_EQ(panel->Tail->vertices.size(), 3u) << "Start put the base on the default anchor";
+  EXPECT_EQ(std::pair(corner(1), corner(2)), base(1));
+
+  // The anchors sit at x -220, 0 and 220 of the tail's space.
+  Ref<GameObject> target = GameObject::Create("Target");
+  panel->SetTailTarget(target->transform());
+  struct Case {
+    float x;
+    int anchor;
+  };
+  for (const Case& c : {Case{-200, 0}, Case{-110, 1} /* halfway between the first two */,
+                        Case{50, 1}, Case{150, 2}}) {
+    SCOPED_TRACE(c.x);
+    target->transform()->SetPosition(panel->Tail->transform()->TransformPoint({c.x, -100, 0}));
+    StepFrames(1);  // the tail follows its target every frame
+    EXPECT_EQ(corner(0), (Vector3{c.x, -100, 0}));
+    EXPECT_EQ(std::pair(corner(1), corner(2)), base(c.anchor));
+  }
+
+  // No pointer: the tail keeps its shape.
+  const Vector3 tip = corner(0);
+  panel->SetPointer(nullptr);
+  EXPECT_EQ(corner(0), tip);
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "frontend/core/pause_state.h"
+#include "frontend/ui/popups/popup_parts.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/engine_local.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/quaternion.h"
+#include "platform/engine/ui/canvas.h"
 
 namespace frontend {
 
@@ -268,6 +270,21 @@ void HintQueue::EndItem() {
 void HintQueue::OnPauseChanged(bool paused) {
   // A pausing hint keeps the level paused until it is dismissed.
   if (!paused && IsShown() && Current && Current->PauseGame) PauseState::Pause(false);
+}
+
+using namespace popup_parts;
+using namespace platform::engine;
+
+Ref<GameObject> BuildHintQueuePrefab() {
+  Ref<GameObject> root = OverlayCanvas("HintQueue", 500);
+  Ref<HintQueue> queue = root->AddComponent<HintQueue>();
+  queue->Canvas = root->GetComponent<Canvas>();
+  Ref<GameObject> panel = BuildHintPanelPrefab();
+  panel->transform()->SetParent(root->transform(), false);
+  queue->DefaultPanel = panel->GetComponent<HintPanel>();
+  // A screen-space canvas is in pixels already.
+  queue->ScalePanel = false;
+  return root;
 }
 
 }  // namespace frontend

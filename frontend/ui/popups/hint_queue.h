@@ -25,6 +25,7 @@
 #include "frontend/ui/popups/hint_item.h"
 #include "frontend/ui/popups/hint_panel.h"
 #include "frontend/ui/popups/hint_style.h"
+#include "platform/engine/core/game_object.h"
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/vector2.h"
@@ -104,5 +105,8 @@ class HintQueue final : public platform::engine::MonoBehaviour {
 
   base::Subscription pauseChanged_;
 };
+
+// The factory of popup_prefabs::kHintQueue.
+platform::engine::Ref<platform::engine::GameObject> BuildHintQueuePrefab();
 
 }  // namespace frontend

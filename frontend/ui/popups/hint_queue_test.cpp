@@ -57,11 +57,11 @@ class HintQueueTest : public EngineFixture {
     en->Texts.Add("hint.title.warn", "Careful");
     Localization::SetLanguage(en);
 
-    queue = Object::Instantiate(
-        Resources::Load<Prefab>(std::string(kHintQueuePrefab))->As<HintQueue>());
+    queue =
+        Object::Instantiate(Resources::Load<Prefab>(popup_prefabs::kHintQueue)->As<HintQueue>());
     ASSERT_TRUE(queue);
     Ref<HintStyleSet> styles = ScriptableObject::CreateInstance<HintStyleSet>();
-    const Ref<Prefab> finger = Resources::Load<Prefab>(std::string(kFingerPointerPrefab));
+    const Ref<Prefab> finger = Resources::Load<Prefab>(popup_prefabs::kFingerPointer);
     const auto style = [](std::string key, Ref<Prefab> pointer) {
       HintStyle s;
       s.Key = std::move(key);

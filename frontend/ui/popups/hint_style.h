@@ -5,9 +5,9 @@
 //   Ref<HintStyleSet> styles = ScriptableObject::CreateInstance<HintStyleSet>();
 //   HintStyle tip;
 //   tip.Key = "tip";
-//   tip.PointerPrefab = Resources::Load<Prefab>(std::string(kFingerPointerPrefab));
+//   tip.PointerPrefab = Resources::Load<Prefab>(popup_prefabs::kFingerPointer);
 //   styles->Styles.push_back(tip);
-//   HintStyle::TitleKey("tip");                        // "hint.title.tip"
+//   tip.TitleKey();                                     // "hint.title.tip"
 
 #include <string>
 #include <string_view>

@@ -1,0 +1,47 @@
+#pragma once
+
+// The pieces the popups' prefabs are built from, over the widgets' prefab parts: objects on the
+// UI layer placed from the middle of their parent, centred texts, buttons with a label, and the
+// own overlay canvas of a popup (for the reference screen height of 1080 pixels).
+//
+//   Ref<GameObject> root = popup_parts::OverlayCanvas("Popup", 1000);
+//   Ref<GameObject> window = popup_parts::Child(root, "Window");
+//   popup_parts::PlaceCentred(window, {0, 0}, {1000, 600});
+//   auto ok = popup_parts::MakeButton(window, "Ok", {0, -200}, {280, 100});   // .button, .label
+
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/vector2.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/text.h"
+
+namespace frontend::popup_parts {
+
+// A UI object under the parent (or a root), stretched over it.
+platform::engine::Ref<platform::engine::GameObject> Child(
+    const platform::engine::Ref<platform::engine::GameObject>& parent, std::string name);
+// A rectangle of `size` centred at `position` from the middle of its parent.
+void PlaceCentred(const platform::engine::Ref<platform::engine::GameObject>& go,
+                  platform::engine::Vector2 position, platform::engine::Vector2 size);
+void StretchOver(const platform::engine::Ref<platform::engine::GameObject>& go);
+// A text placed like PlaceCentred, centred in its rectangle, not a raycast target.
+platform::engine::Ref<platform::engine::Text> CentredText(
+    const platform::engine::Ref<platform::engine::GameObject>& parent, std::string name,
+    platform::engine::Vector2 position, platform::engine::Vector2 size, int32_t fontSize);
+
+struct LabelledButton {
+  platform::engine::Ref<platform::engine::Button> button;
+  platform::engine::Ref<platform::engine::Text> label;
+};
+// An image button placed like PlaceCentred, with a label stretched over it.
+LabelledButton MakeButton(const platform::engine::Ref<platform::engine::GameObject>& parent,
+                          std::string name, platform::engine::Vector2 position,
+                          platform::engine::Vector2 size);
+
+// A root with its own overlay canvas (scaled to the reference height) and raycaster.
+platform::engine::Ref<platform::engine::GameObject> OverlayCanvas(std::string name,
+                                                                  int32_t sortingOrder);
+
+}  // namespace frontend::popup_parts
