@@ -7,6 +7,7 @@
 
 #include "platform/phone/clock.h"
 #include "platform/phone/thread_pool.h"
+#include "platform/phone/url_session.h"
 
 namespace platform::phone {
 
@@ -154,7 +155,10 @@ bool MainRunLoop::Quiesce(double realTimeout) {
     {
       std::lock_guard lock(mutex_);
       PromoteDueLocked(CurrentClock().MonotonicNanos());
-      if (poolIdle && ready_.empty() && ThreadPool::Shared().IsIdle()) return true;
+      if (poolIdle && ready_.empty() && ThreadPool::Shared().IsIdle() &&
+          UrlSession::TasksInFlight() == 0) {
+        return true;
+      }
     }
     if (std::chrono::steady_clock::now() >= deadline) return false;
   }

@@ -39,8 +39,8 @@ class MainRunLoop {
   // Pumps until `done` holds or `realTimeout` seconds of real time pass, sleeping while nothing
   // is ready. Virtual time stands still. Whether `done` held.
   bool RunUntil(const std::function<bool()>& done, double realTimeout = 5);
-  // Pumps until no main item is ready and no background work waits or runs. Whether it got
-  // there within `realTimeout`.
+  // Pumps until no main item is ready, no background work waits or runs and no URL task is in
+  // flight. Whether it got there within `realTimeout`.
   bool Quiesce(double realTimeout = 5);
 
   // Thread-safe.

@@ -110,6 +110,12 @@ void Settings::LoadForTesting(Value overrides) {
   MergeLocked();
 }
 
+void Settings::MergeForTesting(const Value& overrides) {
+  std::lock_guard lock(mutex_);
+  if (overrides.is_object()) MergeSettings(overrides_, overrides);
+  MergeLocked();
+}
+
 void Settings::ResetForTesting() {
   std::lock_guard lock(mutex_);
   overrides_ = Value::object();

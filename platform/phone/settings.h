@@ -46,6 +46,8 @@ class Settings {
 
   // Replaces the test layer (an object; null clears it).
   void LoadForTesting(Value overrides);
+  // Merges an object into the test layer (a local test server adds its hosts).
+  void MergeForTesting(const Value& overrides);
   // Drops the test layer and reads the files again.
   void ResetForTesting();
 

@@ -9,8 +9,11 @@
 #include "platform/phone/application.h"
 #include "platform/phone/keychain.h"
 #include "platform/phone/main_run_loop.h"
+#include "platform/phone/network_conditions.h"
 #include "platform/phone/sandbox.h"
 #include "platform/phone/settings.h"
+#include "platform/phone/url_protocol.h"
+#include "platform/phone/url_session.h"
 #include "platform/phone/user_defaults.h"
 
 namespace platform::phone::testing_support {
@@ -29,6 +32,7 @@ PhoneTestEnvironment::PhoneTestEnvironment(Value settings) {
   Keychain::Shared().SetFaultInjectorForTesting(nullptr);
   Keychain::Shared().SetWriteHookForTesting(nullptr);
   Application::Shared().ResetForTesting();
+  NetworkConditions::ResetForTesting();
   Sandbox::EnsureLayout();
 }
 
@@ -41,6 +45,9 @@ PhoneTestEnvironment::~PhoneTestEnvironment() {
   Keychain::Shared().SetFaultInjectorForTesting(nullptr);
   Keychain::Shared().SetWriteHookForTesting(nullptr);
   Application::Shared().ResetForTesting();
+  ResetUrlProtocolsForTesting();
+  UrlSession::SetObserverForTesting(nullptr);
+  NetworkConditions::ResetForTesting();
   SetClockForTesting(nullptr);
   Settings::Get().ResetForTesting();
   Sandbox::SetDataRootForTesting(std::nullopt);

@@ -11,7 +11,8 @@
 
 namespace platform::phone::testing_support {
 
-// The settings object {"sdk": {"aes_key": ..., "aes_iv": ..., "des_key": ...}}. Throws
+// The settings object {"sdk": {"aes_key", "aes_iv", "des_key", "config_token_suffix",
+// "skan_hmac_key", "logmonitor_salt"}}. Throws
 // std::runtime_error when the file cannot be read.
 const Value& SdkTestSettings();
 

@@ -1,0 +1,222 @@
+#pragma once
+
+// The local account-service server of the SDK's tests: one cpp-httplib server on an ephemeral
+// 127.0.0.1 port for HTTP and one for HTTPS (a certificate made for the run), answering every
+// service of the SDK by the Host header ("login.svc.test", "member.", "config.", "logmonitor.",
+// "attrib.", "misc.svc.test") and the path.
+//
+//   testing_support::PhoneTestEnvironment env(SdkTestSettings());
+//   testing_support::ServiceServer server;
+//   server.ApplySettings();              // hosts → loopback, tls.ca_file, the base-URL settings
+//   server.On("config", "*/210009_config_*.json", {.status = 404});
+//   ... run the code under test ...
+//   auto requests = server.Requests("config");
+//   EXPECT_EQ(server.AttemptCount("config", "*/210009_config_*.json"), 3u);
+//   server.ExpectNoProblems();
+//
+// Replies: scripted ones first (On, in order, each for `times` requests), else the endpoint's
+// default handler, else 404. Every request is recorded with its decoded fields and the verdict
+// of its endpoint's checks (method, headers, decryption, signature), which use only the phone
+// layer's crypto and the server's own tables, and the keys and salts of the test settings.
+// The signature date is today in UTC+8 by the phone clock, or the day SetToday fixes.
+//
+// Endpoints with defaults:
+//   login/member  POST sdk/*.do, aes/*   encrypted JSON:
+//   {"status":"0","message":"","data":B64(AES({}))} login         POST login/*           signed
+//   form: {"status":"1","message":"{}"} login         GET  ip/getIpContry.do
+//   {"status":"success","data":<SetCountry, "CN">} member        POST captcha/get_mode.do
+//   {"status":"1","type":"","data":"2","message":""} config        GET  */210009_config_*.json,
+//   */410001_config_*.json  ConfigFixture of
+//                      SetConfigRecord's record
+//   logmonitor    POST logmonitor/api/advert!getConfig.action  {"status":"success","message":""}
+//   attrib        GET  api/skan/query_detail  {"status":0,"data":{SKAN model}}
+//   misc          GET  probe                 200
+// Paths are matched without their leading "/", as fnmatch patterns.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/phone/types.h"
+
+namespace platform::phone::testing_support {
+
+struct Reply {
+  int status = 200;
+  // The body as given; else `json` as its text; else the endpoint's default body.
+  std::optional<std::string> body{};
+  std::optional<Value> json{};
+  // Account replies: {"status": accountStatus, "message": message, "data": B64(AES(this))}.
+  std::optional<Value> encryptData{};
+  std::string accountStatus = "0";
+  std::string message{};
+  // Waits this long (real time) before answering.
+  int stallMs = 0;
+  // Sends the head, then closes the connection before the body.
+  bool drop = false;
+  // Answers a page that is not JSON.
+  bool nonJson = false;
+  // The reply's "status" member as a number.
+  bool numericStatus = false;
+  // The account reply's "data" is not AES of JSON.
+  bool undecryptableData = false;
+  Value headers = Value::object();
+  std::string contentType{};
+  // How many requests this reply answers; 0 or less: every one from now on.
+  int times = 1;
+};
+
+struct Verdict {
+  bool decrypted = false;
+  bool signatureOk = false;
+  bool headersOk = false;
+  std::vector<std::string> problems;
+};
+
+struct RecordedRequest {
+  std::string service;
+  std::string method;
+  // Without the leading "/".
+  std::string path;
+  std::string query;
+  bool tls = false;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+  // The decrypted JSON object, or the form or query fields as an object of texts.
+  Value fields = Value::object();
+  Verdict verdict;
+
+  std::optional<std::string> Header(std::string_view name) const;
+};
+
+// The online configuration file the configuration host serves.
+class ConfigFixture {
+ public:
+  // {"token": MD5(config + suffix), "config": hex(DES(JSON of the record))}.
+  static Value Make(const Value& record);
+  static Value MakeWithBadToken(const Value& record);
+};
+
+class ServiceServer {
+ public:
+  using Handler = std::function<Reply(RecordedRequest&)>;
+
+  static constexpr const char* kServices[] = {"login",      "member", "config",
+                                              "logmonitor", "attrib", "misc"};
+
+  ServiceServer();
+  ~ServiceServer();
+  ServiceServer(const ServiceServer&) = delete;
+  ServiceServer& operator=(const ServiceServer&) = delete;
+
+  // Merges these into the test settings layer: network.hosts (every service host → 127.0.0.1),
+  // tls.ca_file, and the SDK's base-URL settings (SettingsValue lists them).
+  void ApplySettings() const;
+  Value SettingsValue() const;
+
+  static std::string HostOf(std::string_view service);
+  // "https://<service>.svc.test:<port>/" (or http).
+  std::string BaseUrl(std::string_view service, bool tls = true) const;
+  int HttpPort() const { return httpPort_; }
+  int HttpsPort() const { return httpsPort_; }
+  const std::filesystem::path& CaFile() const { return caFile_; }
+
+  void On(std::string service, std::string pathPattern, Reply reply);
+  // Replaces the endpoint's default handler (or adds an endpoint).
+  void Handle(std::string service, std::string pathPattern, Handler handler);
+  // Drops the scripted replies.
+  void ClearScripts();
+
+  std::vector<RecordedRequest> Requests(std::string_view service,
+                                        std::string_view pathPattern = "*") const;
+  std::size_t AttemptCount(std::string_view service, std::string_view pathPattern = "*") const;
+  // Waits (real time) until that many requests have arrived.
+  bool WaitForRequests(std::string_view service, std::string_view pathPattern, std::size_t count,
+                       double seconds = 5) const;
+  // Every recorded problem, as gtest failures.
+  void ExpectNoProblems() const;
+  std::vector<std::string> Problems() const;
+
+  void SetToday(std::string yyyyMMdd);
+  std::string Today() const;
+  // The account requests' "Qv_aid" (unchecked until set).
+  void ExpectGame(std::string game);
+  // The account requests' "un": a value, or absent (checked once set).
+  void ExpectUn(std::optional<std::string> un);
+  // The decrypted fields an encrypted account path must carry.
+  void ExpectFields(std::string pathPattern, std::vector<std::string> fields);
+  // The signed form of a path: the sign field, the fields in their order, joined by "|",
+  // then "%", the salt of the setting, "%" and the date, in parentheses; MD5, lower hex.
+  void AddSignRule(std::string pathPattern, std::vector<std::string> fields,
+                   std::string saltSetting, std::string signField = "sign");
+  void SetConfigRecord(Value record);
+  void SetCountry(std::string country);
+  void SetSkanModel(Value model);
+
+ private:
+  struct Endpoint {
+    std::string service;
+    std::string pattern;
+    Handler handler;
+  };
+  struct Script {
+    std::string service;
+    std::string pattern;
+    Reply reply;
+    int left;
+  };
+  struct SignRule {
+    std::string pattern;
+    std::vector<std::string> fields;
+    std::string saltSetting;
+    std::string signField;
+  };
+  struct Servers;
+
+  void InstallDefaults();
+  Reply Route(RecordedRequest& request);
+  std::optional<Reply> TakeScript(const RecordedRequest& request);
+  Reply AccountJson(RecordedRequest& request);
+  Reply SignedForm(RecordedRequest& request);
+  Reply ConfigFile(RecordedRequest& request);
+  Reply AdConfig(RecordedRequest& request);
+  Reply SkanQuery(RecordedRequest& request);
+  Reply CaptchaMode(RecordedRequest& request);
+  Reply IpCountry(RecordedRequest& request);
+  // Waits `ms`, or less when the server stops.
+  void Stall(int ms) const;
+
+  std::filesystem::path dir_;
+  std::filesystem::path caFile_;
+  int httpPort_ = 0;
+  int httpsPort_ = 0;
+  std::unique_ptr<Servers> servers_;
+
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  bool stopping_ = false;
+  std::vector<Endpoint> endpoints_;
+  std::vector<Script> scripts_;
+  std::vector<RecordedRequest> requests_;
+  std::vector<SignRule> signRules_;
+  std::map<std::string, std::vector<std::string>> expectedFields_;
+  std::optional<std::string> today_;
+  std::optional<std::string> game_;
+  std::optional<std::optional<std::string>> un_;
+  Value configRecord_;
+  std::string country_ = "CN";
+  Value skanModel_;
+};
+
+}  // namespace platform::phone::testing_support
