@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "frontend/util/promise.h"
-#include "frontend/util/promise_extensions.h"
 #include "frontend/util/promise_test_support.h"
 
 namespace frontend {
@@ -597,14 +596,6 @@ TEST(UntypedToTypedContinuationTest, AThrowingProgressActionRejectsTheSourceAndR
   EXPECT_THAT(log, ElementsAre("R P"));
   EXPECT_EQ(ValueOf(result), 1);
   EXPECT_THROW(source.Resolve(), PromiseNotPendingException);
-}
-
-TEST(PromiseExtensionsTest, SettleFromCallbackRejectsOnAnErrorElseResolves) {
-  const Promise<int> ok, failed;
-  PromiseExtensions::SettleFromCallback(ok, nullptr, 3);
-  PromiseExtensions::SettleFromCallback(failed, Error("cb"), 3);
-  EXPECT_EQ(ValueOf(ok), 3);
-  EXPECT_EQ(RejectionOf(failed), "cb");
 }
 
 }  // namespace

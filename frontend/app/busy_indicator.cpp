@@ -1,0 +1,53 @@
+#include "frontend/app/busy_indicator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "frontend/app/http_request_options.h"
+#include "frontend/app/online_service.h"
+#include "frontend/core/localization.h"
+#include "platform/engine/core/time.h"
+
+namespace frontend {
+
+using namespace platform::engine;
+
+void BusyIndicator::OnRequestStarted(const HttpRequestOptions& options) {
+  if (!options.BlocksInput) return;
+  if (indicator) indicator->SetActive(true);
+  startTime_ = Time::time();
+  timeout_ = options.Timeout.value_or(0);
+  retries_ = options.Retries;
+}
+
+void BusyIndicator::OnRequestFinished(const HttpRequestOptions&) {}
+
+void BusyIndicator::Hide() {
+  if (indicator) indicator->SetActive(false);
+}
+
+void BusyIndicator::Update() {
+  std::string text(kIdleText);
+  const Ref<OnlineService> service = OnlineService::Instance();
+  const int32_t pending = service ? service->BlockingRequestCount() : 0;
+  const float now = Time::time();
+  const float elapsed = now - startTime_;
+  if (pending > 0 && timeout_ > 0 && elapsed > kWaitingAfter) {
+    const double attempts = std::floor(static_cast<double>(elapsed) / timeout_);
+    const auto attempt =
+        static_cast<int32_t>(std::clamp(attempts, 0.0, static_cast<double>(std::max(retries_, 0))));
+    const auto dots =
+        static_cast<int32_t>(std::ceil(std::fmod(static_cast<double>(elapsed) * 5.0, 3.0)));
+    text = Localization::Get(kWaitingKey) + std::string(static_cast<std::size_t>(dots), '.');
+    if (attempt > 0) {
+      text += std::string(kRetrySeparator) +
+              Localization::GetWithParams(
+                  kRetryKey, {std::string(kAttemptPlaceholder), std::to_string(attempt)});
+    }
+  }
+  if (statusText) statusText->SetText(text);
+  if (pending <= 0 && now > startTime_ + hideDelay) Hide();
+}
+
+}  // namespace frontend
