@@ -14,7 +14,8 @@ std::optional<platform::phone::Secret> Required(const char* name) {
   auto secret = platform::phone::Settings::Get().FindSecret(name);
   if (!secret) {
     base::GetLogger("SdkSettings")
-        ->error("the setting {} is missing: the SDK cannot encrypt or decrypt without it", name);
+        ->error("the setting {} is missing: the SDK cannot encrypt, decrypt or sign without it",
+                name);
   }
   return secret;
 }
@@ -33,5 +34,14 @@ std::optional<AesKeyBytes> Padded(const char* name) {
 std::optional<AesKeyBytes> SdkSettings::AesKey() { return Padded(kAesKeySetting); }
 std::optional<AesKeyBytes> SdkSettings::AesIv() { return Padded(kAesIvSetting); }
 std::optional<platform::phone::Secret> SdkSettings::DesKey() { return Required(kDesKeySetting); }
+std::optional<platform::phone::Secret> SdkSettings::ConfigTokenSuffix() {
+  return Required(kConfigTokenSuffixSetting);
+}
+std::optional<platform::phone::Secret> SdkSettings::SkanHmacKey() {
+  return Required(kSkanHmacKeySetting);
+}
+std::optional<platform::phone::Secret> SdkSettings::LogmonitorSalt() {
+  return Required(kLogmonitorSaltSetting);
+}
 
 }  // namespace accountsdk

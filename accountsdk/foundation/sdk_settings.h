@@ -26,7 +26,14 @@ class SdkSettings {
   // The key text as UTF-8 bytes, zero-padded (or cut) to 16 bytes.
   static std::optional<AesKeyBytes> AesKey();
   static std::optional<AesKeyBytes> AesIv();
+  static constexpr const char* kConfigTokenSuffixSetting = "sdk.config_token_suffix";
+  static constexpr const char* kSkanHmacKeySetting = "sdk.skan_hmac_key";
+  static constexpr const char* kLogmonitorSaltSetting = "sdk.logmonitor_salt";
+
   static std::optional<platform::phone::Secret> DesKey();
+  static std::optional<platform::phone::Secret> ConfigTokenSuffix();
+  static std::optional<platform::phone::Secret> SkanHmacKey();
+  static std::optional<platform::phone::Secret> LogmonitorSalt();
 };
 
 }  // namespace accountsdk

@@ -1,5 +1,12 @@
 #include "accountsdk/foundation/user_default_manage.h"
 
+#include <cstdlib>
+#include <string>
+
+#include "accountsdk/foundation/qv_sdk_config_manager.h"
+#include "accountsdk/foundation/sdk_reports.h"
+#include "accountsdk/foundation/sql_util.h"
+#include "accountsdk/foundation/user_location_manger.h"
 #include "platform/phone/user_defaults.h"
 
 namespace accountsdk {
@@ -32,6 +39,56 @@ void UserDefaultManage::SetValue(const Value& value, std::string_view key) {
 void UserDefaultManage::RemoveValueForKey(std::string_view key) {
   UserDefaults::Standard().Remove(key);
   UserDefaults::Standard().Synchronize();
+}
+
+bool UserDefaultManage::FirstInstall() {
+  bool first = false;
+  if (GetValueForKey(kFirstInstall)) {
+    if (QVSDKConfigManager::ShareInstance().SdkOnlineConfig()->launchCAID == "1") {
+      SdkReports::ReportInstall(SdkReports::InstallReport::kCaidQuery);
+    }
+  } else {
+    FirstInstallConfig();
+    if (UserLocationManger::ShareInstance().IsCHN()) {
+      SqlUtil::ClearChnLoginData();
+      SdkReports::ReportInstall(SdkReports::InstallReport::kMainlandAttribution);
+    } else {
+      SdkReports::ReportInstall(SdkReports::InstallReport::kOverseasAttribution);
+    }
+    first = true;
+  }
+  if (!UserLocationManger::ShareInstance().IsCHN() && GetValueForKey(kUploadGdprFail)) {
+    SdkReports::ReportInstall(SdkReports::InstallReport::kConsentLogResend);
+  }
+  return first;
+}
+
+void UserDefaultManage::FirstInstallConfig() {
+  SetValue(false, kFirstInstall);
+  SetValue(kSdkVersionNumber, kSdkVersion);
+  SetValue(1, kWaxVersion);
+}
+
+void UserDefaultManage::UpdateInstallConfig() {
+  SetValue("", kCurrentLogin);
+  SetValue(kSdkVersionNumber, kSdkVersion);
+  SetValue(1, kWaxVersion);
+  QVSDKConfigManager::ShareInstance().RemoveLocalConfigFile();
+}
+
+bool UserDefaultManage::UpdateInstall() {
+  const auto stored = GetValueForKey(kSdkVersion);
+  if (!stored) return false;
+  // A number, or a text read as one (as the platform reads a text's number value).
+  double version = 0;
+  if (stored->is_number()) {
+    version = stored->get<double>();
+  } else if (stored->is_string()) {
+    version = std::strtod(stored->get_ref<const std::string&>().c_str(), nullptr);
+  }
+  if (version == kSdkVersionNumber) return false;
+  UpdateInstallConfig();
+  return true;
 }
 
 }  // namespace accountsdk

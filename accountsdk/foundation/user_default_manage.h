@@ -35,6 +35,18 @@ class UserDefaultManage {
   void SetValue(const platform::phone::Value& value, std::string_view key);
   void RemoveValueForKey(std::string_view key);
 
+  // True on the first run of the SDK in this installation (then it writes the install keys and
+  // has the install reports sent: in the mainland after clearing the mainland login record);
+  // false on later runs (then the CAID query when the online launchCAID is "1"). Overseas, a
+  // pending consent log is sent again in both cases.
+  bool FirstInstall();
+  // "QV_SDK_FIRST_INSTALL" = false, the SDK version 1.71 and the wax version 1.
+  void FirstInstallConfig();
+  // "QYCurrentLogin" = "", the two versions, and the cached online configuration deleted.
+  void UpdateInstallConfig();
+  // True, after UpdateInstallConfig, when a stored SDK version differs from 1.71.
+  bool UpdateInstall();
+
  private:
   UserDefaultManage() = default;
 };

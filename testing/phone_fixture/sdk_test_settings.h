@@ -11,8 +11,9 @@
 
 namespace platform::phone::testing_support {
 
-// The settings object {"sdk": {"aes_key", "aes_iv", "des_key", "config_token_suffix",
-// "skan_hmac_key", "logmonitor_salt"}}. Throws
+// The settings object {"sdk": {"aes_key": ..., "aes_iv": ..., "des_key": ...,
+// "config_token_suffix": ..., "skan_hmac_key": ..., "logmonitor_salt": ..., "builtin_rows":
+// {game code: {field: text}}}}. Throws
 // std::runtime_error when the file cannot be read.
 const Value& SdkTestSettings();
 

@@ -1,0 +1,44 @@
+#pragma once
+
+// The addresses of the publisher's services that the SDK builds in, kept in this one place.
+// Each has a default here and can be replaced by the setting "sdk.<name>" (a
+// deployment's settings file, or tests pointing the SDK at the local service server). Base URLs
+// end with "/".
+//
+//   std::string host = SdkEndpoints::Get(SdkEndpoints::kConfigHost);
+
+#include <string>
+
+namespace accountsdk {
+
+class SdkEndpoints {
+ public:
+  // Host of the mainland and of the overseas online configuration files.
+  static constexpr const char* kConfigHost = "config_host";
+  static constexpr const char* kFConfigHost = "f_config_host";
+  // Base of the captcha service ("captcha/get_mode.do", "captcha/get.do").
+  static constexpr const char* kCaptchaUrl = "captcha_url";
+  // The outside web page of the region probe.
+  static constexpr const char* kRegionProbeUrl = "region_probe_url";
+  // Host of the IP-geolocation service of the IP locator ("/cityjson").
+  static constexpr const char* kIpLocatorHost = "ip_locator_host";
+  // Web-proxy base of the advertising configuration when the online proxyUrl is absent.
+  static constexpr const char* kProxyUrl = "proxy_url";
+  // The advertising API's SKAdNetwork query address.
+  static constexpr const char* kSkanQueryUrl = "skan_url";
+  // Hosts of the built-in configuration table.
+  static constexpr const char* kLoginHost = "login_host";
+  static constexpr const char* kAccountHost = "account_host";
+  static constexpr const char* kHelpHost = "help_host";
+  static constexpr const char* kLogmonitorHost = "logmonitor_host";
+  static constexpr const char* kFSdkHost = "f_sdk_host";
+  static constexpr const char* kFHelpHost = "f_help_host";
+  static constexpr const char* kFLogHost = "f_log_host";
+  // A host name without scheme.
+  static constexpr const char* kWebHostName = "web_host_name";
+
+  // The setting, else the built-in default; "" for an unknown name.
+  static std::string Get(const char* name);
+};
+
+}  // namespace accountsdk
