@@ -1,5 +1,6 @@
 #include "frontend/ui/popups/popup_prefabs.h"
 
+#include "frontend/ui/popups/cloud_save_notice.h"
 #include "frontend/ui/popups/confirm_dialog.h"
 #include "frontend/ui/popups/finger_pointer.h"
 #include "frontend/ui/popups/global_popup.h"
@@ -19,6 +20,7 @@ void RegisterPopupPrefabs() {
   PrefabRegistry::Register(popup_prefabs::kHintQueue, BuildHintQueuePrefab);
   PrefabRegistry::Register(popup_prefabs::kHintPanel, BuildHintPanelPrefab);
   PrefabRegistry::Register(popup_prefabs::kFingerPointer, BuildFingerPointerPrefab);
+  PrefabRegistry::Register(popup_prefabs::kCloudSaveNotice, BuildCloudSaveNoticePrefab);
 }
 
 }  // namespace frontend

@@ -32,6 +32,9 @@ inline constexpr const char* kHintPanel = "UI/Popups/HintPanel";
 // A finger pointer, anchored at its parent's bottom-left corner (its anchored position is in
 // the parent's units from there), with its tail target at the fingertip.
 inline constexpr const char* kFingerPointer = "UI/Popups/FingerPointer";
+// The cloud-save notice: an overlay canvas with the result panel at the top edge, hidden until
+// the notice shows it.
+inline constexpr const char* kCloudSaveNotice = "UI/Popups/CloudSaveNotice";
 }  // namespace popup_prefabs
 
 void RegisterPopupPrefabs();
