@@ -291,6 +291,8 @@ class CampaignDefinition {
   float DealDedupChance = 0.0f;
   std::vector<std::string> TraderNames;
   std::optional<simulation::GeneratorSettings> GeneratorSettings;
+  // Read only by the front end: the level backgrounds its service entries name by index.
+  std::vector<std::string> BackgroundNames;
 
   // --- rounds and stages ---
   // (intro positions + every stage's positions) / participant templates, truncated; 0 without

@@ -330,6 +330,12 @@ IncomeModel ReadIncomeModel(const Json& value, std::string_view where) {
   IncomeModel model;
   if (auto entries =
           OptionalArray<RoundMultiplier>(value, where, "RoundMultipliers", ReadRoundMultiplier)) {
+    for (std::size_t i = 1; i < entries->size(); ++i) {
+      if ((*entries)[i].StartRound <= (*entries)[i - 1].StartRound) {
+        Refuse(Member(where, "RoundMultipliers") + "[" + std::to_string(i) + "].StartRound",
+               "must be above the StartRound before it");
+      }
+    }
     model.RoundMultipliers =
         std::make_shared<const std::vector<RoundMultiplier>>(std::move(*entries));
   }
@@ -534,6 +540,7 @@ CampaignDefinition ReadCampaignDefinitionJson(std::string_view text) {
   d.DealsPerRound = IntOr(o, where, "DealsPerRound", 0);
   d.DealDedupChance = FloatOr(o, where, "DealDedupChance", 0.0f);
   d.TraderNames = ArrayOrEmpty<std::string>(o, where, "TraderNames", ReadString);
+  d.BackgroundNames = ArrayOrEmpty<std::string>(o, where, "BackgroundNames", ReadString);
   d.GeneratorSettings = ReadGeneratorSettings(Require(o, where, "GeneratorSettings"),
                                               Member(where, "GeneratorSettings"));
 

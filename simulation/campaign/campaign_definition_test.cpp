@@ -315,6 +315,12 @@ INSTANTIATE_TEST_SUITE_P(
                           J::parse(R"({"Kind": "fixed", "Counts": [0], "Values": [50]})");
                     },
                     "CampaignDefinition.RoundValueSettings.Counts"},
+        RefusedCase{"RoundMultipliersGoingBack",
+                    [](J& o) {
+                      o["IncomeModel"]["RoundMultipliers"].push_back(
+                          J::parse(R"({"StartRound": 1, "Multiplier": 2})"));
+                    },
+                    "CampaignDefinition.IncomeModel.RoundMultipliers[1].StartRound"},
         RefusedCase{"StageWithoutPoints", [](J& o) { o["Stages"][0].erase("Points"); },
                     "CampaignDefinition.Stages[0].Points"},
         RefusedCase{"EmptyDepotPrices", [](J& o) { o["LevelConfig"]["DepotPrices"] = J::array(); },

@@ -98,7 +98,8 @@ struct IncomeModel {
   // The per-round factors expanded to one value per round, index round - 1, `roundCount`
   // values: entry i covers rounds StartRound_i to StartRound_{i+1} - 1, the first entry from
   // round 1 and the last to `roundCount`. Without a table (or with an empty one) every round is
-  // 1.0. Start rounds that go back or beyond `roundCount` give their entry no rounds.
+  // 1.0. A start round beyond `roundCount` gives its entry no round (the definition reader
+  // refuses start rounds that do not increase).
   std::vector<FixedQ32> ExpandRoundMultipliers(int32_t roundCount) const;
   // The factor of `round` (1-based) from the expanded table; 1.0 outside 1..roundCount.
   FixedQ32 GetRoundMultiplier(int32_t round, int32_t roundCount) const;
