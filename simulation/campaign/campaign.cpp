@@ -127,8 +127,13 @@ void Campaign::AdvancePeriod() {
         // An artifact whose stage key names no stage is always offered.
         if (d.IndexOfStageKey(artifact.StageKey) <= stage) artifacts.push_back(&artifact);
       }
-      ArtifactDeals = GenerateArtifactDeals(d.DealsPerRound, artifacts, player.ArtifactCounts,
-                                            d.TraderNames, Seed, d.DealDedupChance);
+      // While every artifact belongs to a later stage there is nothing to trade.
+      if (artifacts.empty()) {
+        ArtifactDeals.clear();
+      } else {
+        ArtifactDeals = GenerateArtifactDeals(d.DealsPerRound, artifacts, player.ArtifactCounts,
+                                              d.TraderNames, Seed, d.DealDedupChance);
+      }
     }
     AdvanceSeed();
     LatestOpenLevelNumber = -1;

@@ -182,6 +182,22 @@ TEST(CampaignAdvance, AMoneyHandlerThatSkipsAgainKeepsTheRound) {
   EXPECT_TRUE(campaign->SkipNextAdvance);
 }
 
+TEST(CampaignAdvance, NoDealsWhileEveryArtifactBelongsToALaterStage) {
+  auto d = MakeDefinition(1, 2);
+  d->Stages.push_back(d->Stages[0]);
+  d->Stages[1].Key = "peaks";
+  ArtifactDefinition crown;
+  crown.Key = "crown";
+  crown.StageKey = "peaks";
+  d->Artifacts = std::vector<ArtifactDefinition>{crown};
+  d->DealsPerRound = 2;
+  auto campaign = MakeCampaign(d);
+  campaign->ArtifactDeals.push_back(ArtifactDeal{});
+  campaign->AdvancePeriod();
+  EXPECT_EQ(campaign->Round, 2);
+  EXPECT_THAT(campaign->ArtifactDeals, IsEmpty());
+}
+
 // --- winner, loss and the end of the campaign ---
 
 struct WinnerCase {

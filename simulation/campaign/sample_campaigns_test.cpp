@@ -1,0 +1,82 @@
+#include "testing/simulation/sample_campaigns.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "simulation/campaign/campaign.h"
+#include "simulation/campaign/campaign_record_io.h"
+
+namespace simulation {
+namespace {
+
+struct SampleCase {
+  std::string name;
+  int32_t rounds;
+  std::string generatorKind;
+};
+
+void PrintTo(const SampleCase& c, std::ostream* out) { *out << c.name; }
+
+class SampleCampaigns : public ::testing::TestWithParam<SampleCase> {};
+
+TEST_P(SampleCampaigns, LoadWithTheirRoundsAndGenerator) {
+  const auto d = testing_support::LoadCampaign(GetParam().name);
+  EXPECT_EQ(d->RoundCount(), GetParam().rounds);
+  EXPECT_EQ(d->GeneratorSettings->Kind, GetParam().generatorKind);
+  for (const uint64_t seed : {1ull, 5ull, 777ull}) {
+    const auto campaign = Campaign::Create(d, seed);
+    EXPECT_EQ(campaign->Levels.size(),
+              static_cast<std::size_t>(d->RoundCount()) * d->ParticipantTemplates.size());
+    // The slots of a stage differ: no stage ends up clamped to one amount.
+    for (std::size_t s = 0; s < d->Stages.size(); ++s) {
+      int32_t low = std::numeric_limits<int32_t>::max();
+      int32_t high = std::numeric_limits<int32_t>::min();
+      for (const CampaignLevel& level : campaign->Levels) {
+        if (level.StageIndex != static_cast<int32_t>(s) || level.IsIntro.value_or(false)) continue;
+        low = std::min(low, level.ValueA);
+        high = std::max(high, level.ValueA);
+      }
+      EXPECT_LT(low, high) << d->Stages[s].Key << ", seed " << seed;
+    }
+  }
+}
+
+// No level is played: the computer participants' computed results alone move the money, and
+// the campaign is decided once the rounds are over.
+TEST_P(SampleCampaigns, RunToTheirEndWithComputedResults) {
+  const auto d = testing_support::LoadCampaign(GetParam().name);
+  for (const uint64_t seed : {3ull, 4242ull}) {
+    const auto campaign = Campaign::Create(d, seed);
+    std::vector<float> results;
+    for (int round = 1; round <= d->RoundCount(); ++round) {
+      testing_support::AdvanceRoundWithComputedResults(*campaign);
+      for (std::size_t i = 1; i < campaign->Participants.size(); ++i) {
+        results.push_back(campaign->Participants[i]->LastResult);
+      }
+    }
+    EXPECT_TRUE(campaign->IsPastLastRound());
+    for (int extra = 0; extra < 8 && campaign->GetWinner() == nullptr; ++extra) {
+      testing_support::AdvanceRoundWithComputedResults(*campaign);
+    }
+    EXPECT_NE(campaign->GetWinner(), nullptr) << "seed " << seed;
+    // A computed level mostly pays for itself, as a played one should.
+    int positive = 0;
+    for (const float r : results) positive += r > 0.0f ? 1 : 0;
+    EXPECT_GT(positive * 4, static_cast<int>(results.size()) * 3) << "seed " << seed;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SampleCampaigns,
+                         ::testing::Values(SampleCase{"short", 3, "stage-points"},
+                                           SampleCase{"full", 12, "shared-points"}),
+                         [](const ::testing::TestParamInfo<SampleCase>& info) {
+                           return info.param.name;
+                         });
+
+}  // namespace
+}  // namespace simulation
