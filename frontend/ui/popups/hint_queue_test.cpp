@@ -279,5 +279,59 @@ TEST_F(HintQueueTest, ItemDoneDismissesAMatchingCurrentHintAndDropsTheMatchingQu
   EXPECT_EQ(journal.back(), "back:b");
 }
 
+TEST_F(HintQueueTest, TheAlternateBubbleAndTheShownNoticeAreUsedWhenTheItemAsks) {
+  Ref<HintPanel> alternate = Object::Instantiate(
+      Resources::Load<Prefab>(popup_prefabs::kHintPanel)->As<HintPanel>(), queue->transform());
+  alternate->gameObject()->SetActive(false);  // as the queue's Start leaves its bubbles
+  queue->AlternatePanel = alternate;
+  int notices = 0;
+  base::Subscription notice = HintQueue::ShownNotice().Subscribe([&](const Ref<HintQueue>& q) {
+    EXPECT_EQ(q, queue);
+    ++notices;
+  });
+  auto plain = Hint("tip", "plain");
+  auto other = Hint("tip", "other");
+  other->UseAlternatePanel = true;
+  other->RaiseShownEvent = true;
+  queue->Enqueue(plain);
+  queue->Enqueue(other);
+  queue->Resume();
+  ASSERT_TRUE(StepUntil([&] { return queue->IsShown(); }));
+  EXPECT_EQ(queue->Panel, queue->DefaultPanel);
+  EXPECT_EQ(notices, 0);
+  PressOk();
+  ASSERT_TRUE(StepUntil([&] { return queue->IsShown(); }));
+  EXPECT_EQ(queue->Panel, alternate);
+  EXPECT_EQ(alternate->MessageText->text(), "other");
+  EXPECT_EQ(notices, 1);
+}
+
+TEST_F(HintQueueTest, OnAWorldSpaceCanvasTheBubbleAndThePointersTakeTheWorldPerPixelScale) {
+  Ref<HintQueue> world =
+      Object::Instantiate(Resources::Load<Prefab>(popup_prefabs::kHintQueue)->As<HintQueue>());
+  world->Canvas->renderMode = platform::engine::RenderMode::WorldSpace;
+  world->ScalePanel = true;
+  world->Styles = queue->Styles;
+  world->CameraController = camera;
+  StepFrames(1);  // Start scales the default bubble
+  const float s = 5.4f * 2.0f / 1080.0f;
+  EXPECT_TRUE(world->IsWorldSpaceCanvas());
+  EXPECT_EQ(world->DefaultPanel->transform()->localScale(), (Vector3{s, s, 1}));
+
+  auto item = Hint("tip", "In the level", {9, 4, 0});
+  Vector3 placed;
+  Vector3 scale;
+  item->OnPointerStart = [&] {  // before it sets off (the queue takes it as Target after this)
+    const Ref<FingerPointer> pointer = world->Canvas->GetComponentInChildren<FingerPointer>();
+    placed = pointer->transform()->position();
+    scale = pointer->transform()->localScale();
+  };
+  world->Enqueue(item);
+  world->Resume();
+  ASSERT_TRUE(world->HasTarget());
+  EXPECT_EQ(scale, (Vector3{s, s, 1}));
+  EXPECT_EQ(placed, kStart) << "placed at its start in the world";
+}
+
 }  // namespace
 }  // namespace frontend
