@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "frontend/app/online_service.h"
+#include "platform/engine/core/application.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/engine_local.h"
 #include "platform/engine/core/game_object.h"
@@ -411,6 +412,8 @@ HttpClient::Error HttpClient::MakeError(const HttpRequestOptions& options,
                                                 request.isNetworkError(), request.responseCode(),
                                                 std::move(response), request.url());
 }
+
+std::string HttpClient::GetModuleVersion() { return Application::version(); }
 
 void HttpClient::LogDetail(bool enabled, std::string_view message, bool asError) {
   if (!enabled) return;

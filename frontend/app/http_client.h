@@ -244,6 +244,8 @@ class HttpClient {
                          const platform::engine::WebRequest& request);
   static void LogDetail(bool enabled, std::string_view message, bool asError);
   static std::string SerializeJson(const nlohmann::json& body) { return body.dump(); }
+  // The version of the code that holds the client: the application's version.
+  static std::string GetModuleVersion();
   static platform::engine::Ref<HttpCoroutineRunner> CoroutineRunner();
 
   // The typed request routine: the completion reads the reply into T.

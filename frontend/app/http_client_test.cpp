@@ -353,6 +353,16 @@ TEST_F(HttpClientTest, OriginHeadersGoOnlyToTheirOriginAndOnlyOverHttps) {
   EXPECT_EQ(authorization(secure), "Bearer t");
   EXPECT_EQ(authorization(other), "");  // another port is another origin
 
+  // A redirect to another origin does not carry the header along.
+  secure.SetReply("GET", "/away",
+                  ScriptedReply::Status(302).Header("Location", other.BaseUrl() + "/who"));
+  other.ClearRequests();
+  Promise<HttpResponse> redirected = HttpClient::GetWithUrl(secure.BaseUrl() + "/away");
+  Settle(redirected);
+  EXPECT_EQ(secure.RequestsTo("/away").at(0).Header("Authorization"), "Bearer t");
+  ASSERT_EQ(other.RequestsTo("/who").size(), 1u);
+  EXPECT_EQ(other.RequestsTo("/who").at(0).Header("Authorization"), "");
+
   HttpClient::SetOriginHeader(server.BaseUrl(), "Authorization", "Bearer t");
   EXPECT_EQ(authorization(server), "");  // plain http: not without the test setting
   HttpClient::SetPlainHttpAllowed(true);

@@ -70,7 +70,7 @@ void AddExtension(X509* cert, int nid, const char* value) {
   X509_EXTENSION_free(ext);
 }
 
-void MakeCredentials(Credentials& out) {
+void MakeCredentials(Credentials& out, const std::string& certifiedName) {
   out.key = EVP_EC_gen("P-256");
   out.cert = X509_new();
   if (out.key == nullptr || out.cert == nullptr) {
@@ -87,7 +87,9 @@ void MakeCredentials(Credentials& out) {
   X509_set_issuer_name(out.cert, name);
   AddExtension(out.cert, NID_basic_constraints, "critical,CA:TRUE");
   AddExtension(out.cert, NID_key_usage, "critical,digitalSignature,keyCertSign");
-  AddExtension(out.cert, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+  const std::string names =
+      certifiedName.empty() ? std::string("IP:127.0.0.1,DNS:localhost") : "DNS:" + certifiedName;
+  AddExtension(out.cert, NID_subject_alt_name, names.c_str());
   AddExtension(out.cert, NID_subject_key_identifier, "hash");
   if (X509_sign(out.cert, out.key, EVP_sha256()) == 0) {
     throw std::runtime_error("OnlineServiceServer: certificate signing failed");
@@ -137,10 +139,11 @@ bool RecordedRequest::HasParam(std::string_view name) const {
   return std::any_of(params.begin(), params.end(), [&](const auto& p) { return p.first == name; });
 }
 
-OnlineServiceServer::OnlineServiceServer(Scheme scheme) : scheme_(scheme) {
+OnlineServiceServer::OnlineServiceServer(Scheme scheme, std::string certifiedName)
+    : scheme_(scheme) {
   if (scheme == Scheme::Https) {
     Credentials credentials;
-    MakeCredentials(credentials);
+    MakeCredentials(credentials, certifiedName);
     certificatePem_ = ToPem(credentials.cert);
     // The server context takes its own references to the key and the certificate.
     server_ = std::make_unique<httplib::SSLServer>(credentials.cert, credentials.key);

@@ -116,7 +116,9 @@ class OnlineServiceServer {
   enum class Scheme { Http, Https };
   using Handler = std::function<ScriptedReply(const RecordedRequest&)>;
 
-  explicit OnlineServiceServer(Scheme scheme = Scheme::Http);
+  // HTTPS: the certificate names 127.0.0.1 and localhost, or only `certifiedName` (a DNS name)
+  // when one is given - a server whose certificate does not fit the address it is reached at.
+  explicit OnlineServiceServer(Scheme scheme = Scheme::Http, std::string certifiedName = {});
   ~OnlineServiceServer();
   OnlineServiceServer(const OnlineServiceServer&) = delete;
   OnlineServiceServer& operator=(const OnlineServiceServer&) = delete;

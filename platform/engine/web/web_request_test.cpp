@@ -256,10 +256,15 @@ TEST_F(WebRequestTest, HttpsIsVerifiedAgainstTheTrustedCertificates) {
   Run(trusted);
   EXPECT_EQ(trusted->downloadHandler()->text(), "secret");
 
-  // The certificate names 127.0.0.1 and localhost only: another name for the host fails.
-  auto wrongName = WebRequest::Get("https://127.0.0.2:" + std::to_string(secure.Port()) + "/ok");
+  // A trusted certificate for another name: the host name check refuses it.
+  OnlineServiceServer misnamed(OnlineServiceServer::Scheme::Https, "service.test");
+  misnamed.SetReply("GET", "/ok", ScriptedReply::Status(200, "secret"));
+  WebRequest::SetTrustedCertificates(misnamed.CertificatePem());
+  auto wrongName = WebRequest::Get(misnamed.BaseUrl() + "/ok");
   Run(wrongName);
   EXPECT_TRUE(wrongName->isNetworkError());
+  EXPECT_EQ(wrongName->error(), "Unable to complete SSL connection");
+  EXPECT_TRUE(misnamed.RequestsTo("/ok").empty());
   EXPECT_EQ(secure.RequestsTo("/ok").size(), 1u);
 }
 
