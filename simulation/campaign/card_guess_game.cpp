@@ -7,8 +7,8 @@
 #include <string>
 
 #include "base/logging.h"
+#include "simulation/campaign/campaign_conversions.h"
 #include "simulation/core/random.h"
-#include "simulation/core/wrapping.h"
 
 namespace simulation {
 namespace {
@@ -86,7 +86,7 @@ void CardGuessGame::DrawRow() {
 
 bool CardGuessGame::Pay() {
   if (IsActive || participant_.Money() < Price) return false;
-  participant_.SetMoney(WrapSub32(participant_.Money(), Price));
+  participant_.SetMoney(campaign_conversions::SaturateToInt(int64_t{participant_.Money()} - Price));
   IsActive = true;
   Index = 0;
   Activated.RaiseWith(this, [] { return SideEventArgs{}; });
@@ -105,7 +105,8 @@ bool CardGuessGame::Guess(bool lower) {
     if (Index + 1 >= LastIndex()) {
       IsWon = true;
       campaign_.SideEventDone = true;
-      participant_.SetMoney(WrapAdd32(participant_.Money(), Reward));
+      participant_.SetMoney(
+          campaign_conversions::SaturateToInt(int64_t{participant_.Money()} + Reward));
       Won.RaiseWith(this, [] { return SideEventArgs{}; });
     }
   } else {
