@@ -11,6 +11,11 @@ namespace simulation {
 struct ArtifactDeal {
   static constexpr uint8_t TraderBuys = 1;
   static constexpr uint8_t TraderSells = 2;
+  // Attempts at most for one deal slot. With a repeat chance of 1.0 or more every deal that
+  // can be rejected is, so an artifact the player holds once, or fewer distinct deals than
+  // slots, would redraw for ever; a slot whose attempts all fail stays empty. Below that chance
+  // the bound cuts a slot only with a probability of (repeat chance)^MaxAttempts.
+  static constexpr int32_t MaxAttempts = 1000;
 
   // Key of the artifact's definition.
   std::string ArtifactKey;

@@ -14,6 +14,7 @@
 #include "simulation/campaign/shared_points_level_generator.h"
 #include "simulation/campaign/stage_points_level_generator.h"
 #include "testing/simulation/fixed_literals.h"
+#include "testing/simulation/sample_campaigns.h"
 #include "testing/simulation/vector_literals.h"
 
 namespace simulation {
@@ -367,6 +368,21 @@ TEST(LevelMapGeneratorTest, DefinitionsTheGeneratorsCannotWorkWithAreRefused) {
     } catch (const std::invalid_argument& e) {
       EXPECT_THAT(e.what(), HasSubstr("stages"));
     }
+  }
+}
+
+// The sample campaigns (one of each generator kind): the definition's own generator gives one
+// list on every call and for a definition loaded afresh, one slot per level position.
+TEST(LevelMapGeneratorTest, SampleCampaignsGenerateTheSameMapEveryTime) {
+  for (const char* name : {"short", "full"}) {
+    SCOPED_TRACE(name);
+    const auto definition = testing_support::LoadCampaign(name);
+    const std::vector<CampaignLevel> first = definition->GetLevelGenerator().Generate(77);
+    EXPECT_EQ(definition->GetLevelGenerator().Generate(77), first);
+    EXPECT_EQ(testing_support::LoadCampaign(name)->GetLevelGenerator().Generate(77), first);
+    std::size_t positions = static_cast<std::size_t>(definition->IntroLevelCount());
+    for (const Stage& stage : definition->Stages) positions += stage.LevelPositions.size();
+    EXPECT_EQ(first.size(), positions);
   }
 }
 
