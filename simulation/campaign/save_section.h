@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "simulation/campaign/priced_offer.h"
+
 namespace simulation {
 
 struct IntFieldsRecord {
@@ -44,6 +46,11 @@ struct SaveSectionEntry {
 
 // The stored form of a PricedOffer.
 struct StoredOffer {
+  // The offer again, made from its template (the one TemplateKey names) for the stage index:
+  // the price is computed afresh. Throws what the PricedOffer constructor throws for a variant
+  // or a number of draws the template does not have (save_section.cpp).
+  PricedOffer ToPricedOffer(const OfferTemplate& offerTemplate, int32_t stageIndex) const;
+
   int32_t Number = 0;
   // Raw FixedQ16.
   int32_t Draw = 0;
