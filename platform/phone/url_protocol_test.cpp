@@ -35,6 +35,10 @@ class Interceptor : public UrlProtocol,
       : request_(std::move(request)), client_(std::move(client)) {}
 
   void StartLoading() override {
+    if (Url::Parse(request_.url)->Path().starts_with("/empty")) {
+      client_->DidFinish();  // a handler that ends before any response
+      return;
+    }
     if (Url::Parse(request_.url)->Path().starts_with("/blocked")) {
       const std::string text = "held local";
       client_->DidLoad(Bytes(text.begin(), text.end()));
@@ -136,6 +140,13 @@ TEST_F(UrlProtocolTest, AHandlerAnswersLocallyAndNothingIsSent) {
   EXPECT_EQ(r.response->expectedContentLength, 10);
   EXPECT_EQ(std::string(r.data->begin(), r.data->end()), "held local");
   EXPECT_EQ(server_.AttemptCount("misc"), 0u);
+}
+
+TEST_F(UrlProtocolTest, AHandlerThatFinishesWithoutAResponseGivesABadReply) {
+  const UrlResult r = Send("empty");
+  ASSERT_TRUE(r.error);
+  EXPECT_EQ(r.error->code, kUrlErrorBadServerResponse);
+  EXPECT_FALSE(r.response);
 }
 
 TEST_F(UrlProtocolTest, ARedirectIsDecidedAgainAsAFreshRequest) {

@@ -318,6 +318,9 @@ void UrlSessionDataTask::Finish(std::optional<UrlError> error) {
     response = response_;
     data = std::move(data_);
   }
+  // A load that ended without a response (a handler that finished early) is a bad reply, so
+  // every success carries its response.
+  if (!error && !response) error = MakeUrlError(kUrlErrorBadServerResponse);
   Deliver([self = shared_from_this(), error, response, data = std::move(data)]() mutable {
     {
       std::lock_guard lock(self->mutex_);
@@ -327,7 +330,7 @@ void UrlSessionDataTask::Finish(std::optional<UrlError> error) {
       auto completion = std::move(self->completion_);
       std::optional<Bytes> body;
       if (!error) body = std::move(data);
-      completion(std::move(body), error && !response ? std::nullopt : response, error);
+      completion(std::move(body), response, error);
     } else if (auto d = self->session_->Delegate()) {
       d->DidComplete(*self, error);
     }

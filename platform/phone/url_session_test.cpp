@@ -191,6 +191,7 @@ TEST_F(UrlSessionTest, TheObserverSeesTheAskedTimeOutsWithoutWaitingForThem) {
     r.timeout = t;
     ASSERT_FALSE(SendOffMain(r, session).error);
   }
+  UrlSession::SetObserverForTesting(nullptr);  // before `seen` goes
   EXPECT_THAT(seen, ElementsAre(5.0, 10.0, 25.0));
 }
 

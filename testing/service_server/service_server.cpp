@@ -190,6 +190,7 @@ ServiceServer::ServiceServer() {
       Reply reply = Route(r);
       {
         std::lock_guard lock(mutex_);
+        r.sequence = requests_.size() + 1;
         requests_.push_back(r);
       }
       changed_.notify_all();
@@ -290,11 +291,13 @@ Value ServiceServer::SettingsValue() const {
       {"tls", {{"ca_file", caFile_.string()}}},
       {"sdk",
        {{"login_hosts", {HostOf("login"), HostOf("login2")}},
-        {"ip_country_host", BaseUrl("login")},
+        {"login_host", BaseUrl("login")},
+        {"logmonitor_host", BaseUrl("logmonitor")},
         {"config_host", BaseUrl("config")},
         {"f_config_host", BaseUrl("config") + "oversea/"},
         {"captcha_url", BaseUrl("member")},
         {"region_probe_url", BaseUrl("misc") + "probe"},
+        {"ip_locator_host", BaseUrl("misc").substr(0, BaseUrl("misc").size() - 1)},
         {"proxy_url", BaseUrl("logmonitor")},
         {"skan_url", BaseUrl("attrib") + "api/skan/query_detail"}}},
   };
@@ -472,6 +475,15 @@ void ServiceServer::InstallDefaults() {
   Handle("logmonitor", "logmonitor/api/advert!getConfig.action",
          [this](RecordedRequest& r) { return AdConfig(r); });
   Handle("attrib", "api/skan/query_detail", [this](RecordedRequest& r) { return SkanQuery(r); });
+  Handle("misc", "cityjson", [](RecordedRequest& r) {
+    r.verdict.headersOk = r.method == "GET";
+    Reply reply;
+    reply.body =
+        "var returnCitySN = {\"cip\": \"203.0.113.7\", \"cid\": \"110000\", "
+        "\"cname\": \"北京市\"};";
+    reply.contentType = "application/javascript";
+    return reply;
+  });
   Handle("misc", "probe", [](RecordedRequest& r) {
     r.verdict.headersOk = true;
     Reply reply;

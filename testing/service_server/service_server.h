@@ -31,6 +31,7 @@
 //   logmonitor    POST logmonitor/api/advert!getConfig.action  {"status":"success","message":""}
 //   attrib        GET  api/skan/query_detail  {"status":0,"data":{SKAN model}}
 //   misc          GET  probe                 200
+//   misc          GET  cityjson              var returnCitySN = {"cip": ..., "cname": "北京市"};
 // Paths are matched without their leading "/", as fnmatch patterns.
 
 #include <chrono>
@@ -85,6 +86,8 @@ struct Verdict {
 };
 
 struct RecordedRequest {
+  // The order of arrival over all services, from 1.
+  uint64_t sequence = 0;
   std::string service;
   std::string method;
   // Without the leading "/".
@@ -121,7 +124,8 @@ class ServiceServer {
   ServiceServer& operator=(const ServiceServer&) = delete;
 
   // Merges these into the test settings layer: network.hosts (every service host → 127.0.0.1),
-  // tls.ca_file, and the SDK's base-URL settings (SettingsValue lists them).
+  // tls.ca_file, sdk.login_hosts and the SDK's addresses (sdk.config_host, sdk.login_host, …:
+  // SettingsValue lists them) pointing at this server's ports.
   void ApplySettings() const;
   Value SettingsValue() const;
 
