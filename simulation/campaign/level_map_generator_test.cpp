@@ -455,6 +455,42 @@ TEST(LevelMapStepsTest, TriangleWeightsOrTheNearestPoint) {
   EXPECT_TRUE(level.Flag);
 }
 
+TEST(LevelMapStepsTest, PullAndSmoothingWeights) {
+  struct PullCase {
+    double Strength;
+    int32_t From;
+    int32_t To;
+  };
+  // Toward 150.75: none of the way, a quarter (100 + 12.6875), all of it (floored).
+  for (const PullCase c : {PullCase{0, 100, 100}, PullCase{0.25, 100, 112}, PullCase{1, 100, 150},
+                           PullCase{0.5, 200, 175}}) {
+    SCOPED_TRACE(c.Strength);
+    Stage stage = MakeStage("s", {}, {}, {});
+    stage.PullTarget = Q32(150.75);
+    stage.PullStrength = Q32(c.Strength);
+    std::vector<CampaignLevel> levels(1);
+    levels[0].ValueA = c.From;
+    level_map_steps::PullTowardTargets(levels, std::vector<Stage>{stage});
+    EXPECT_EQ(levels[0].ValueA, c.To);
+  }
+
+  struct WeightCase {
+    double Distance;
+    double Falloff;
+    double Weight;
+  };
+  // Radius 4: falloff 1 gives 1 - d/R; 2 gives 1 - d/2R, never below 0.5 inside the radius;
+  // below 1 the weight reaches 0 before the radius and stays there.
+  const WeightCase weights[] = {{0, 1, 1},   {1, 1, 0.75}, {3, 1, 0.25}, {3.9, 2, 0.5125},
+                                {2, 0.5, 0}, {3, 0.5, 0},  {1, 0.5, 0.5}};
+  for (const WeightCase& c : weights) {
+    SCOPED_TRACE(c.Distance);
+    EXPECT_NEAR(SharedPointsLevelGenerator::SmoothingWeight(Q16(c.Distance), Q16(4), Q16(c.Falloff))
+                    .ToDouble(),
+                c.Weight, 0.0001);
+  }
+}
+
 TEST(LevelMapStepsTest, StageTotalsRescaleThenEveryStageClamps) {
   Stage scaled = MakeStage("scaled", {}, {}, {});
   scaled.ValueATotal = Q32(300);

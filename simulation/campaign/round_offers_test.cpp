@@ -136,5 +136,13 @@ TEST(GenerateOffersTest, TemplatesYieldOffersNumberedWithoutGaps) {
   }
 }
 
+// A probability of 0 still yields an offer when the first draw is exactly 0 (the seed 0).
+TEST(GenerateOffersTest, ProbabilityZeroYieldsOnlyOnADrawOfZero) {
+  CampaignDefinition definition;
+  definition.OfferTemplates = {Template("never", 0, 100, 200)};
+  EXPECT_EQ(definition.GenerateOffers(0, 0).size(), 1u);
+  EXPECT_TRUE(definition.GenerateOffers(1, 0).empty());
+}
+
 }  // namespace
 }  // namespace simulation

@@ -50,6 +50,12 @@ SharedPointsLevelGenerator::SharedPointsLevelGenerator(const CampaignDefinition&
       settings_(CheckedSettings(definition)),
       intro_(CheckedIntro(settings_)) {}
 
+FixedQ16 SharedPointsLevelGenerator::SmoothingWeight(FixedQ16 distance, FixedQ16 radius,
+                                                     FixedQ16 falloff) {
+  return FixedQ16::Clamp(FixedQ16::One - FixedQ16::Div(FixedQ16::Div(distance, radius), falloff),
+                         FixedQ16::Zero, FixedQ16::One);
+}
+
 std::vector<CampaignLevel> SharedPointsLevelGenerator::Generate(uint64_t seed) const {
   using namespace level_map_steps;
   LcgRandom random = LcgRandom::Create(seed);
@@ -114,10 +120,8 @@ std::vector<CampaignLevel> SharedPointsLevelGenerator::Generate(uint64_t seed) c
                     MathUtil::AverageInt(extent));
   const FixedQ16 falloff = FixedQ16::FromDouble(static_cast<double>(settings_.SmoothingFalloff));
   for (int32_t pass = 0; pass < settings_.SmoothingPasses; ++pass) {
-    SmoothOnce(levels, radius, [radius, falloff](FixedQ16 d) {
-      return FixedQ16::Clamp(FixedQ16::One - FixedQ16::Div(FixedQ16::Div(d, radius), falloff),
-                             FixedQ16::Zero, FixedQ16::One);
-    });
+    SmoothOnce(levels, radius,
+               [radius, falloff](FixedQ16 d) { return SmoothingWeight(d, radius, falloff); });
   }
   ApplyStageTotalsAndClamp(levels, stages_, false);
 

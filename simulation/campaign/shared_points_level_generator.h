@@ -16,6 +16,7 @@
 
 #include "simulation/campaign/campaign_definition.h"
 #include "simulation/campaign/level_map_generator.h"
+#include "simulation/core/fixed_point.h"
 
 namespace simulation {
 
@@ -24,6 +25,10 @@ class SharedPointsLevelGenerator final : public LevelMapGenerator {
   // The most marks one stage draws: the loop counter is compared as a FixedQ16 whole number,
   // which ends at 32767.
   static constexpr int32_t MaxMarksPerStage = 32767;
+
+  // The smoothing weight of two levels at distance d < radius: 1 - d / radius / falloff,
+  // clamped to 0..1, in FixedQ16.
+  static FixedQ16 SmoothingWeight(FixedQ16 distance, FixedQ16 radius, FixedQ16 falloff);
 
   // Both must outlive the generator. Throws std::invalid_argument (each naming "stages") for a
   // null stage list, a definition without generator settings or intro, and an intro without
