@@ -182,6 +182,26 @@ TEST(CampaignAdvance, AMoneyHandlerThatSkipsAgainKeepsTheRound) {
   EXPECT_TRUE(campaign->SkipNextAdvance);
 }
 
+TEST(CampaignAdvance, TheNextRoundsOffersComeFromTheRunningSeed) {
+  auto d = MakeDefinition(1, 3);
+  OfferTemplate walker;
+  walker.Id = "extra-walker";
+  walker.Probability = FixedQ16::One;
+  walker.MinPrices = {FixedQ16::FromInt(400)};
+  walker.MaxPrices = {FixedQ16::FromInt(800)};
+  d->OfferTemplates = {walker};
+  auto campaign = MakeCampaign(d);
+  const uint64_t seed = campaign->Seed;
+  campaign->AdvancePeriod();
+  EXPECT_EQ(campaign->Offers, d->GenerateOffers(seed, 0));
+  ASSERT_EQ(campaign->Offers.size(), 1u);
+  // Past the stages the offers of the last round stay.
+  campaign->Round = 3;
+  const std::vector<PricedOffer> before = campaign->Offers;
+  campaign->AdvancePeriod();
+  EXPECT_EQ(campaign->Offers, before);
+}
+
 TEST(CampaignAdvance, NoDealsWhileEveryArtifactBelongsToALaterStage) {
   auto d = MakeDefinition(1, 2);
   d->Stages.push_back(d->Stages[0]);
