@@ -29,9 +29,19 @@ std::vector<Card> FullDeck() {
 }  // namespace
 
 std::string Card::ToString() const {
-  const std::string rank = Rank < 13 ? kRankTexts[Rank] : "?" + std::to_string(Rank);
-  const std::string suit = Suit < 4 ? kSuitTexts[Suit] : "?" + std::to_string(Suit);
-  return rank + suit;
+  // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "?" + std::string.
+  std::string text;
+  if (Rank < 13) {
+    text.append(kRankTexts[Rank]);
+  } else {
+    text.append("?").append(std::to_string(Rank));
+  }
+  if (Suit < 4) {
+    text.append(kSuitTexts[Suit]);
+  } else {
+    text.append("?").append(std::to_string(Suit));
+  }
+  return text;
 }
 
 CardGuessGame::CardGuessGame(Campaign& campaign, Participant& participant, int32_t reward,
