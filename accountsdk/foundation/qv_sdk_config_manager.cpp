@@ -2,14 +2,28 @@
 
 #include <spdlog/spdlog.h>
 
+#include <cstdlib>
+
+#include "accountsdk/foundation/captcha_service.h"
+#include "accountsdk/foundation/date_util.h"
 #include "accountsdk/foundation/des_util.h"
 #include "accountsdk/foundation/md5.h"
+#include "accountsdk/foundation/quorvel_sdk.h"
+#include "accountsdk/foundation/sdk_endpoints.h"
+#include "accountsdk/foundation/sdk_exchange.h"
 #include "accountsdk/foundation/sdk_settings.h"
+#include "accountsdk/foundation/user_default_manage.h"
+#include "accountsdk/foundation/user_location_manger.h"
 #include "base/logging.h"
+#include "platform/phone/ad_services.h"
 #include "platform/phone/bundle.h"
+#include "platform/phone/device.h"
+#include "platform/phone/digests.h"
 #include "platform/phone/file_util.h"
+#include "platform/phone/percent_encoding.h"
 #include "platform/phone/property_list.h"
 #include "platform/phone/sandbox.h"
+#include "platform/phone/semaphore.h"
 
 namespace accountsdk {
 namespace {
@@ -203,6 +217,155 @@ void QVSDKConfigManager::LoadFromFile() {
 void QVSDKConfigManager::ConfigFromCode() {
   const auto game = localConfig_.quorvelGame;
   UpdateSdkOnlineConfig([&](QVSDKConfigModel& record) { record.WriteBuiltInTable(game); });
+}
+
+std::string QVSDKConfigManager::ConfigFileUrl() const {
+  if (UserLocationManger::ShareInstance().IsCHN()) {
+    return SdkEndpoints::Get(SdkEndpoints::kConfigHost) + localConfig_.quorvelGame.value_or("") +
+           "/210009_config_20200415.json";
+  }
+  return SdkEndpoints::Get(SdkEndpoints::kFConfigHost) + localConfig_.fQuorvelGame.value_or("") +
+         "/410001_config_20200415.json";
+}
+
+int32_t QVSDKConfigManager::LoadALLSDKConfig() {
+  LoadCaptchaMode();
+  const std::string url = ConfigFileUrl();
+  Log()->info("urlStr : {}", url);
+  int32_t code = kVerificationFailed;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    // The file carries the keys of other services: it is fetched over TLS only.
+    if (!url.starts_with("https://")) {
+      Log()->error("the configuration host is not an HTTPS address; nothing is fetched");
+      code = platform::phone::kUrlErrorBadUrl + kErrorOffset;
+      continue;
+    }
+    platform::phone::UrlRequest request;
+    request.url = url;
+    request.timeout = kRequestTimeoutSeconds;
+    auto done = std::make_shared<platform::phone::Semaphore>();
+    auto result = std::make_shared<int32_t>(kVerificationFailed);
+    SdkExchange::Send(std::move(request), [this, done, result](const SdkExchange::Outcome& o) {
+      if (o.error) {
+        *result = o.error->code + kErrorOffset;
+      } else if (o.status != 200) {
+        *result = o.status + kStatusOffset;
+      } else if (!o.json->is_object() || !DecryptionConfig(*o.json)) {
+        *result = kVerificationFailed;
+      } else {
+        // Only a reply that passed the token check may become the cache.
+        SaveConfigFile(*o.json);
+        *result = SetConfigValue(*SdkOnlineConfig());
+      }
+      done->Signal();
+    });
+    done->Wait();
+    Log()->info("请求完毕");
+    code = *result;
+    if (code == kVerified) break;
+  }
+  if (code != kVerified) LoadFromFile();
+  return code;
+}
+
+void QVSDKConfigManager::LoadCaptchaMode() {
+  // Answers arrive later, on a background queue: they go to the instance of that time.
+  CaptchaService::GetCaptchaMode("member_sdk", [](const QVBaseBean& bean) {
+    auto& manager = ShareInstance();
+    manager.SetCaptchaMode("1");
+    if (bean.status == "1") manager.SetCaptchaMode(bean.data);
+  });
+}
+
+void QVSDKConfigManager::GetAdConfig() {
+  const std::string game = QuorvelSDK::GetQuorvelGame().value_or("");
+  const std::string channel = QuorvelSDK::GetChannelNo().value_or("");
+  const auto salt = SdkSettings::LogmonitorSalt();
+  if (!salt) return;
+  const auto config = SdkOnlineConfig();
+  const std::string base =
+      config->proxyUrl ? *config->proxyUrl : SdkEndpoints::Get(SdkEndpoints::kProxyUrl);
+  platform::phone::UrlRequest request;
+  request.url = base + "logmonitor/api/advert!getConfig.action";
+  request.method = "POST";
+  request.timeout = 60;
+  request.SetHeader("Content-Type", "application/x-www-form-urlencoded");
+  request.SetBody(platform::phone::FormUrlEncode(
+      {{"gameCode", game},
+       {"channel", channel},
+       {"sign", MD5::EncryptUseMDfive(game + channel + salt->Reveal())}}));
+  SdkExchange::Send(std::move(request), [](const SdkExchange::Outcome& o) {
+    if (!o.json || o.error) {
+      const std::string why = o.error ? o.error->description : "HTTP " + std::to_string(o.status);
+      Log()->info("getAdConfig error : {}", why);
+      return;
+    }
+    Log()->info("getAdConfig result : {}",
+                o.json->dump(-1, ' ', false, Value::error_handler_t::replace));
+    const auto status = o.json->is_object() ? o.json->value("status", Value()) : Value();
+    if (status != Value("success")) {
+      const auto message = o.json->is_object() ? o.json->value("message", Value()) : Value();
+      Log()->info("getAdConfig error : {}",
+                  message.dump(-1, ' ', false, Value::error_handler_t::replace));
+    }
+  });
+}
+
+namespace {
+
+// A reply member read as the platform reads a number's or a text's integer value (0 otherwise).
+int64_t IntegerValue(const Value& value) {
+  if (value.is_number_integer()) return value.get<int64_t>();
+  if (value.is_number_unsigned()) return value.get<uint64_t>() > 0 ? 1 : 0;
+  if (value.is_number_float()) return value.get<double>() == 0 ? 0 : 1;
+  if (value.is_string()) return std::atoll(value.get_ref<const std::string&>().c_str());
+  return 0;
+}
+
+}  // namespace
+
+void QVSDKConfigManager::GetSkanDetail() {
+  const auto config = SdkOnlineConfig();
+  if (config->isCloseSKAdNetwork && *config->isCloseSKAdNetwork != "0") return;
+  const auto key = SdkSettings::SkanHmacKey();
+  if (!key) return;
+  const std::string game = QuorvelSDK::GetQuorvelGame().value_or("");
+  const std::string stamp = DateUtil::GetNowTimestamp() + "000";
+  const std::string message = "gameCode=" + game + "&timestamp=" + stamp;
+  const std::string sign = platform::phone::HexUpper(platform::phone::HmacSha1(
+      key->RevealBytes(), {reinterpret_cast<const uint8_t*>(message.data()), message.size()}));
+  platform::phone::UrlRequest request;
+  request.url = SdkEndpoints::Get(SdkEndpoints::kSkanQueryUrl) + "?gameCode=" + game +
+                "&sign=" + sign + "&timestamp=" + stamp;
+  request.timeout = 60;
+  SdkExchange::Send(std::move(request), [](const SdkExchange::Outcome& o) {
+    auto& manager = ShareInstance();
+    if (!o.json || o.error) {
+      const std::string why = o.error ? o.error->description : "HTTP " + std::to_string(o.status);
+      Log()->info("urlStr:{}", why);
+      return;
+    }
+    Log()->info("SKAdNetwork模型:{}",
+                o.json->dump(-1, ' ', false, Value::error_handler_t::replace));
+    if (!o.json->is_object()) return;
+    const auto data = o.json->find("data");
+    if (IntegerValue(o.json->value("status", Value())) != 0 || data == o.json->end() ||
+        data->is_null()) {
+      return;
+    }
+    auto mapped = SKAdNetworkModel::FromJson(*data);
+    if (!mapped) return;
+    manager.SetSdkAdNetworkConfig(std::move(mapped));
+    const auto model = manager.SdkAdNetworkConfig();
+    auto& defaults = UserDefaultManage::ShareInstance();
+    if (!model || defaults.GetValueForKey(kFirstInstallSkan)) return;
+    // The marker is stored even when the switch is off: registration is tried once per install.
+    defaults.SetValue(kFirstInstallSkan, kFirstInstallSkan);
+    if (model->installVerSwitch == 1 && platform::phone::Device::SystemVersionAtLeast(11, 3)) {
+      defaults.SetValue(DateUtil::GetNowTimestamp(), kFirstInstallSkanTime);
+      platform::phone::AdServices::RegisterAppForAdNetworkAttribution();
+    }
+  });
 }
 
 }  // namespace accountsdk

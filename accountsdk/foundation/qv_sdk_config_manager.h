@@ -52,6 +52,8 @@ class QVSDKConfigManager {
   static constexpr int32_t kStatusOffset = 512;
   static constexpr int kAttempts = 3;
   static constexpr double kRequestTimeoutSeconds = 2;
+  static constexpr const char* kFirstInstallSkan = "QV_FIRST_INSTALL_SKADNETWORK";
+  static constexpr const char* kFirstInstallSkanTime = "QV_FIRST_INSTALL_SKADNETWORK_TIME";
 
   static QVSDKConfigManager& ShareInstance();
 
@@ -68,6 +70,20 @@ class QVSDKConfigManager {
   // Absent until the captcha service answers, then "1" or the service's value.
   std::optional<std::string> CaptchaMode() const;
   void SetCaptchaMode(std::optional<std::string> mode);
+
+  // Asks for the captcha mode, downloads the online file (up to three attempts of two seconds,
+  // blocking the calling thread), else falls back to the cache and the built-in table. The last
+  // attempt's code.
+  int32_t LoadALLSDKConfig();
+  // The file's address for the current region (HTTPS hosts of the settings).
+  std::string ConfigFileUrl() const;
+  // Queries the captcha mode (asynchronous): "1", then the service's value when it says "1".
+  void LoadCaptchaMode();
+  // Posts the advertising-configuration query (asynchronous; the answer is only logged).
+  void GetAdConfig();
+  // Queries the SKAdNetwork details (asynchronous) unless isCloseSKAdNetwork says otherwise;
+  // the first answer of the installation may register the application for attribution.
+  void GetSkanDetail();
 
   // Verifies the reply's token; when it matches and "config" deciphers into a JSON object, that
   // record replaces the online configuration. Whether it did.

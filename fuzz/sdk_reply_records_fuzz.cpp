@@ -1,0 +1,39 @@
+// The SDK's JSON-mapped reply records over arbitrary text: the SKAdNetwork configuration and the
+// overseas login result. A record maps back to itself, and the login message always parses with
+// its 21 text members.
+
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "accountsdk/foundation/qv_user_info_model.h"
+#include "accountsdk/foundation/sk_ad_network_model.h"
+#include "platform/phone/json_reader.h"
+#include "platform/phone/sandbox.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool ready = [] {
+    std::string root = (std::filesystem::temp_directory_path() / "sdk-records-fuzz-XXXXXX");
+    if (!::mkdtemp(root.data())) __builtin_trap();
+    platform::phone::Sandbox::SetDataRootForTesting(root);
+    return true;
+  }();
+  (void)ready;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (const auto json = platform::phone::ParseJsonBounded(text, 1 << 20)) {
+    if (const auto model = accountsdk::SKAdNetworkModel::FromJson(*json)) {
+      if (accountsdk::SKAdNetworkModel::FromJson(model->ToJson()) != model) __builtin_trap();
+    }
+  }
+  const auto user = accountsdk::QVUserInfoModel::MjObjectWithKeyValues(text);
+  const auto message = platform::phone::ParseJsonBounded(user.MjJSONString(), 1 << 22);
+  if (!message || message->size() != 21) __builtin_trap();
+  for (const auto& member : *message) {
+    if (!member.is_string()) __builtin_trap();
+  }
+  return 0;
+}
