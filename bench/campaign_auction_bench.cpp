@@ -19,6 +19,13 @@ namespace {
 using namespace simulation;
 
 constexpr int kComputers = 7;
+
+// prefix + n, appended: g++ 12 at -O3 warns falsely (-Wrestrict) on "text" + std::string.
+std::string Numbered(const char* prefix, int n) {
+  std::string text(prefix);
+  text += std::to_string(n);
+  return text;
+}
 constexpr int kOpenLevels = 21;
 constexpr int kPlayedLevels = 14;
 
@@ -26,8 +33,7 @@ std::shared_ptr<CampaignDefinition> AuctionDefinition() {
   auto d = std::make_shared<CampaignDefinition>();
   d->Name = "Bench";
   d->StartMoney = 20000;
-  for (int i = 0; i <= kComputers; ++i)
-    d->ParticipantTemplates.push_back({"P" + std::to_string(i), {}});
+  for (int i = 0; i <= kComputers; ++i) d->ParticipantTemplates.push_back({Numbered("P", i), {}});
   Stage stage;
   stage.Key = "hills";
   stage.Points.push_back(ControlPoint{});
@@ -95,15 +101,15 @@ SaveSection FullCampaignSection() {
     SaveSectionEntry entry;
     entry.Id = i;
     entry.ValueA = i * 100;
-    entry.Texts = {"level_" + std::to_string(i), "owner_" + std::to_string(i % 4)};
+    entry.Texts = {Numbered("level_", i), Numbered("owner_", i % 4)};
     for (int32_t k = 0; k < 6; ++k) entry.Items.push_back({i, k, i * k, -k});
     entry.IntList = {i, i + 1, i + 2, i + 3};
-    entry.Text = "background_" + std::to_string(i % 5);
+    entry.Text = Numbered("background_", i % 5);
     section.Entries.push_back(entry);
   }
   for (int32_t i = 0; i < 8; ++i) {
     section.Offers.push_back(
-        {i, 0x8000 + i, i % 3, {0x1000, 0x2000, 0x3000}, "offer_" + std::to_string(i)});
+        {i, 0x8000 + i, i % 3, {0x1000, 0x2000, 0x3000}, Numbered("offer_", i)});
   }
   return section;
 }
