@@ -1,6 +1,6 @@
-// The SDK's JSON-mapped reply records over arbitrary text: the SKAdNetwork configuration and the
-// overseas login result. A record maps back to itself, and the login message always parses with
-// its 21 text members.
+// The SDK's JSON-mapped reply records over arbitrary text: the SKAdNetwork configuration, the
+// patch-version list and the overseas login result. A record maps back to itself, and the login
+// message always parses with its 21 text members.
 
 #include <stdlib.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "accountsdk/foundation/qv_download_manager.h"
 #include "accountsdk/foundation/qv_user_info_model.h"
 #include "accountsdk/foundation/sk_ad_network_model.h"
 #include "platform/phone/json_reader.h"
@@ -25,6 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   if (const auto json = platform::phone::ParseJsonBounded(text, 1 << 20)) {
+    if (const auto list = accountsdk::QVWaxConfigModel::FromJson(*json)) {
+      const auto given = json->find("patchVersions");
+      const std::size_t count = given != json->end() && given->is_array() ? given->size() : 0;
+      if (list->patchVersions.size() > count) __builtin_trap();
+    }
     if (const auto model = accountsdk::SKAdNetworkModel::FromJson(*json)) {
       if (accountsdk::SKAdNetworkModel::FromJson(model->ToJson()) != model) __builtin_trap();
     }
