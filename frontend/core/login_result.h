@@ -65,6 +65,8 @@ struct LoginResult {
   // object. A message of that text never reaches a log.
   static LoginResult FromJson(std::string_view text);
 
+  friend bool operator==(const LoginResult&, const LoginResult&) = default;
+
   static constexpr auto JsonFields() {
     using platform::engine::JsonField;
     using R = LoginResult;

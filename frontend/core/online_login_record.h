@@ -7,10 +7,12 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/date_time.h"
+#include "frontend/core/login_result.h"
 
 namespace frontend {
 
@@ -30,6 +32,13 @@ struct OnlineLoginRecord {
   std::vector<std::string> Entries;
   uint64_t Extra = 0;
 
+  // Not stored. Derived from the token: its role claim equals the flagged value.
+  bool IsFlagged = false;
+  // Not stored and not cleared by Clear: the account SDK's login of this run and the time until
+  // which the online service may be signed in with it without asking the SDK again (UTC).
+  std::optional<LoginResult> SdkLogin;
+  base::DateTime SdkLoginDeadline;
+
   // Empties the texts and the entries and sets the numbers, the flag and TokenExpiry to zero.
   void Clear() {
     Token.clear();
@@ -40,6 +49,7 @@ struct OnlineLoginRecord {
     ReplyFlag = false;
     Entries.clear();
     Extra = 0;
+    IsFlagged = false;
   }
 
   friend bool operator==(const OnlineLoginRecord&, const OnlineLoginRecord&) = default;
