@@ -4,13 +4,9 @@
 #include "accountsdk/foundation/sdk_exchange.h"
 
 namespace accountsdk {
-namespace {
-
 using platform::phone::Value;
 
-// The reply's members as texts: "status", "type" and "message" when texts or numbers, "data" of
-// any kind (a number as its decimal text, a structure as its JSON text).
-QVBaseBean FromReply(const Value& reply) {
+QVBaseBean CaptchaService::BeanFromReply(const Value& reply) {
   QVBaseBean bean;
   bean.status.clear();
   bean.message.clear();
@@ -31,8 +27,6 @@ QVBaseBean FromReply(const Value& reply) {
   return bean;
 }
 
-}  // namespace
-
 void CaptchaService::GetCaptchaMode(const std::string& system,
                                     std::function<void(const QVBaseBean&)> result) {
   platform::phone::UrlRequest request;
@@ -42,7 +36,7 @@ void CaptchaService::GetCaptchaMode(const std::string& system,
   request.SetHeader("Content-Type", "application/x-www-form-urlencoded");
   SdkExchange::Send(std::move(request), [result = std::move(result)](const auto& outcome) {
     if (!result) return;
-    if (outcome.json && !outcome.error) return result(FromReply(*outcome.json));
+    if (outcome.json && !outcome.error) return result(BeanFromReply(*outcome.json));
     const platform::phone::UrlError error =
         outcome.error
             ? *outcome.error

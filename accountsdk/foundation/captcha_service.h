@@ -23,6 +23,9 @@ class CaptchaService {
 
   static void GetCaptchaMode(const std::string& system,
                              std::function<void(const QVBaseBean&)> result);
+  // The mode reply as a record: "status", "type" and "message" when texts or numbers, "data" of
+  // any kind (a number as its decimal text, a structure as its JSON text).
+  static QVBaseBean BeanFromReply(const platform::phone::Value& reply);
 };
 
 }  // namespace accountsdk
