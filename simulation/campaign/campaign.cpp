@@ -474,7 +474,8 @@ int32_t Campaign::ComputeParticipantIncome(Participant& participant) {
                                 " holds no level slot");
   }
   const CampaignDefinition& d = Def();
-  LevelConfig config = LevelConfig::FromJson(d.LevelConfigJson);
+  // A fresh copy of the definition's configuration: the owner's modifiers change this copy only.
+  LevelConfig config = d.ParsedLevelConfig();
   IncomeModel model = d.IncomeModel;
   for (const ShopItem* item : GetOwnedItems(participant)) {
     // An id the definition no longer knows (a changed definition under a saved campaign)

@@ -25,6 +25,7 @@ struct CampaignDefinition::Caches {
   std::optional<std::pair<int32_t, int32_t>> mapExtent;
   std::unique_ptr<RoundValueRule> roundValueRule;
   std::unique_ptr<LevelMapGenerator> levelGenerator;
+  std::optional<LevelConfig> levelConfig;
 };
 
 CampaignDefinition::CacheSlot::CacheSlot() = default;
@@ -331,6 +332,12 @@ int32_t CampaignDefinition::GetLoanRepayment(std::span<const PricedOffer* const>
   // The principal in 64 bits: the int product of a large loan must not wrap.
   const int64_t principal = static_cast<int64_t>(LoanUnitAmount) * units;
   return MathUtil::CeilToInt((rate + 1.0f) * static_cast<float>(principal));
+}
+
+const LevelConfig& CampaignDefinition::ParsedLevelConfig() const {
+  Caches& caches = caches_.Get();
+  if (!caches.levelConfig) caches.levelConfig = LevelConfig::FromJson(LevelConfigJson);
+  return *caches.levelConfig;
 }
 
 const OfferTemplate* CampaignDefinition::FindOfferTemplate(std::string_view id) const {

@@ -28,6 +28,7 @@
 #include "simulation/campaign/priced_offer.h"
 #include "simulation/core/fixed_point.h"
 #include "simulation/model/fixed_vector2.h"
+#include "simulation/model/level_config.h"
 #include "simulation/model/level_definition.h"
 #include "simulation/model/level_setup.h"
 #include "simulation/model/modifier_definition.h"
@@ -337,6 +338,10 @@ class CampaignDefinition {
   LoanInterest GetLoanInterest(std::span<const PricedOffer* const> offers, int32_t units) const;
   // CeilToInt((effective rate + 1) x LoanUnitAmount x units), saturated at the int range.
   int32_t GetLoanRepayment(std::span<const PricedOffer* const> offers, int32_t units) const;
+
+  // LevelConfig::FromJson of LevelConfigJson, parsed once (cached): the computed results copy
+  // it instead of parsing the text for every participant and round.
+  const LevelConfig& ParsedLevelConfig() const;
 
   // The first template with that id, or nullptr.
   const OfferTemplate* FindOfferTemplate(std::string_view id) const;

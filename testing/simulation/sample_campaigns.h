@@ -2,8 +2,9 @@
 
 // The sample campaigns under data/campaigns, for tests and benchmarks, and a round of a
 // campaign in which nobody plays a level: the slots of the round are handed out as the stage
-// auction would, the computer participants shop, the parcel goes to the richest participant
-// for nothing and the round is advanced with computed results. Paths are relative to `root`,
+// auction would, the computer participants shop, the parcel goes for nothing to the participant
+// with the smallest share (so the race stays open to the last round) and the round is advanced
+// with computed results. Paths are relative to `root`,
 // as in sample_levels.h.
 
 #include <memory>
@@ -42,13 +43,13 @@ inline void HandOutRoundLevels(Campaign& campaign) {
 inline void AdvanceRoundWithComputedResults(Campaign& campaign) {
   HandOutRoundLevels(campaign);
   campaign.PlanOpponents();
-  Participant* richest = nullptr;
+  Participant* weakest = nullptr;
   for (const auto& participant : campaign.Participants) {
     if (participant->IsOut) continue;
-    if (richest == nullptr || participant->Money() > richest->Money()) richest = participant.get();
+    if (weakest == nullptr || participant->Share < weakest->Share) weakest = participant.get();
   }
   const bool past = campaign.IsPastLastRound();
-  if (richest != nullptr && campaign.GetCurrentRoundValue() > 0) campaign.AwardLot(*richest, 0);
+  if (weakest != nullptr && campaign.GetCurrentRoundValue() > 0) campaign.AwardLot(*weakest, 0);
   if (!past) campaign.AdvancePeriod();
 }
 
