@@ -609,10 +609,17 @@ RevealCircle TerrainGrid::PrepareRevealCircle(FixedVector2 centre, FixedQ16 maxR
                                                    &bottomSampleX_};
   const std::vector<FixedQ16>* const sampleY[4] = {&topSampleY_, &leftSampleY_, &rightSampleY_,
                                                    &bottomSampleY_};
-  std::vector<RevealCircle::Quarter> quarters;
+  // Sorted as one 64-bit key each, the distance (sign flipped, so that it orders as unsigned)
+  // above the place; the order is the distance's, ties in place order (internal: no result
+  // depends on it). The radius from which a quarter's cell lies in the range follows from its
+  // place.
+  std::vector<uint64_t> keys;
+  std::vector<int32_t> columnInsideFrom(
+      static_cast<std::size_t>(range.ColumnEnd - range.ColumnBegin));
   int64_t largest = 0;
   for (int32_t column = range.ColumnBegin; column < range.ColumnEnd; ++column) {
-    const int32_t columnInsideFrom = insideFrom(column, true);
+    columnInsideFrom[static_cast<std::size_t>(column - range.ColumnBegin)] =
+        insideFrom(column, true);
     for (std::size_t q = 0; q < 4; ++q) {
       const FixedQ16 dx = (*sampleX[q])[static_cast<std::size_t>(column)] - centre.X;
       const FixedQ32 xSquare = FixedQ16::MulToQ32(dx, dx);
@@ -629,18 +636,25 @@ RevealCircle TerrainGrid::PrepareRevealCircle(FixedVector2 centre, FixedQ16 maxR
         const std::size_t offset =
             static_cast<std::size_t>(column) * static_cast<std::size_t>(height_) +
             static_cast<std::size_t>(row);
-        const int32_t from = std::max(
-            columnInsideFrom, rowInsideFrom[static_cast<std::size_t>(row - range.RowBegin)]);
-        quarters.push_back(RevealCircle::Quarter{d, from, static_cast<uint32_t>(offset * 4 + q)});
+        const uint64_t distanceKey = static_cast<uint32_t>(d) ^ 0x80000000u;
+        keys.push_back(distanceKey << 32 | static_cast<uint32_t>(offset * 4 + q));
       }
     }
   }
-  // Nearest first; ties in place order (the order is internal: no result depends on it).
-  std::sort(quarters.begin(), quarters.end(),
-            [](const RevealCircle::Quarter& a, const RevealCircle::Quarter& b) {
-              if (a.Distance != b.Distance) return a.Distance < b.Distance;
-              return a.Place < b.Place;
-            });
+  std::sort(keys.begin(), keys.end());
+  std::vector<RevealCircle::Quarter> quarters(keys.size());
+  const auto height = static_cast<uint32_t>(height_);
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    const auto place = static_cast<uint32_t>(keys[k]);
+    const uint32_t offset = place >> 2;
+    const auto column = static_cast<int32_t>(offset / height);
+    const auto row = static_cast<int32_t>(offset % height);
+    const int32_t from =
+        std::max(columnInsideFrom[static_cast<std::size_t>(column - range.ColumnBegin)],
+                 rowInsideFrom[static_cast<std::size_t>(row - range.RowBegin)]);
+    const auto distance = static_cast<int32_t>(static_cast<uint32_t>(keys[k] >> 32) ^ 0x80000000u);
+    quarters[k] = RevealCircle::Quarter{distance, from, place};
+  }
   circle.grid_ = this;
   circle.maxRadius_ = maxRadius;
   circle.pending_ = std::move(quarters);
