@@ -457,7 +457,7 @@ std::string OnlineService::ComputeDigest(std::string_view text) {
 }
 
 std::string OnlineService::Md5Hex(std::string_view text) {
-  // The runtime's ASCII encoding: every UTF-8 character outside ASCII is one '?'.
+  // The runtime's ASCII encoding: every UTF-16 unit outside ASCII is one '?'.
   std::vector<uint8_t> ascii;
   ascii.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -466,7 +466,9 @@ std::string OnlineService::Md5Hex(std::string_view text) {
       ascii.push_back(c);
       continue;
     }
+    // A character beyond U+FFFF is two UTF-16 units, so two '?'.
     ascii.push_back('?');
+    if (c >= 0xF0) ascii.push_back('?');
     std::size_t extra = (c >= 0xF0) ? 3 : (c >= 0xE0) ? 2 : (c >= 0xC0) ? 1 : 0;
     while (extra > 0 && i + 1 < text.size() &&
            (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {

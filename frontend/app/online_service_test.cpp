@@ -271,6 +271,7 @@ TEST_F(OnlineServiceTest, DigestsAreUpperCaseHexOfTheRightLength) {
   EXPECT_EQ(OnlineService::ComputeDigest("abc").size(), 128u);
   EXPECT_EQ(OnlineService::Md5Hex("abc"), "900150983CD24FB0D6963F7D28E17F72");
   EXPECT_EQ(OnlineService::Md5Hex("a\xC3\xA9z"), OnlineService::Md5Hex("a?z"));
+  EXPECT_EQ(OnlineService::Md5Hex("a\xF0\x9F\x98\x80z"), OnlineService::Md5Hex("a??z"));
   EXPECT_NE(OnlineService::ComputeDigest("a\xC3\xA9z"), OnlineService::ComputeDigest("a?z"));
 }
 
