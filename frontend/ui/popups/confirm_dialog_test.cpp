@@ -5,12 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "frontend/core/localization.h"
-#include "frontend/core/localization_language.h"
 #include "frontend/ui/popups/popup_prefabs.h"
+#include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/prefab.h"
 #include "platform/engine/core/resources.h"
-#include "platform/engine/core/scriptable_object.h"
 #include "testing/engine_fixture/canvas_fixture.h"
 #include "testing/engine_fixture/engine_fixture.h"
 
@@ -24,19 +22,14 @@ using platform::engine::Object;
 using platform::engine::Prefab;
 using platform::engine::Ref;
 using platform::engine::Resources;
-using platform::engine::ScriptableObject;
 
 class ConfirmDialogTest : public EngineFixture {
  protected:
   void SetUp() override {
     RegisterPopupPrefabs();
     CanvasFixture::MakeEventSystem();
-    Ref<LocalizationLanguage> en = ScriptableObject::CreateInstance<LocalizationLanguage>();
-    en->LanguageId = 1;
-    en->LanguageCode = "en";
-    en->Texts.Add(std::string(ConfirmDialog::kAffirmativeKey), "Yes");
-    en->Texts.Add(std::string(ConfirmDialog::kNegativeKey), "No");
-    Localization::SetLanguage(en);
+    UseTestLanguage({{std::string(ConfirmDialog::kAffirmativeKey), "Yes"},
+                     {std::string(ConfirmDialog::kNegativeKey), "No"}});
     Ref<Canvas> screen = CanvasFixture::MakeCanvas("Screen");
     dialog = Object::Instantiate(
         Resources::Load<Prefab>(popup_prefabs::kConfirmDialog)->As<ConfirmDialog>(),

@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/core/localization.h"
-#include "frontend/core/localization_language.h"
 #include "frontend/ui/popups/popup_prefabs.h"
+#include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/scene_manager.h"
-#include "platform/engine/core/scriptable_object.h"
 #include "testing/engine_fixture/canvas_fixture.h"
 #include "testing/engine_fixture/engine_fixture.h"
 
@@ -22,18 +20,13 @@ using platform::engine::EngineFixture;
 using platform::engine::GameObject;
 using platform::engine::Ref;
 using platform::engine::SceneManager;
-using platform::engine::ScriptableObject;
 
 class GlobalPopupTest : public EngineFixture {
  protected:
   void SetUp() override {
     RegisterPopupPrefabs();
     CanvasFixture::MakeEventSystem();
-    Ref<LocalizationLanguage> en = ScriptableObject::CreateInstance<LocalizationLanguage>();
-    en->LanguageId = 1;
-    en->LanguageCode = "en";
-    en->Texts.Add(std::string(GlobalPopup::kAcknowledgeKey), "OK");
-    Localization::SetLanguage(en);
+    UseTestLanguage({{std::string(GlobalPopup::kAcknowledgeKey), "OK"}});
   }
 
   // Every callback set, each writing "<name>:<input text>" into calls.

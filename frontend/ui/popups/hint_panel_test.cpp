@@ -7,12 +7,10 @@
 #include <string>
 #include <utility>
 
-#include "frontend/core/localization.h"
-#include "frontend/core/localization_language.h"
 #include "frontend/ui/popups/popup_prefabs.h"
+#include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/prefab.h"
 #include "platform/engine/core/resources.h"
-#include "platform/engine/core/scriptable_object.h"
 #include "testing/engine_fixture/canvas_fixture.h"
 #include "testing/engine_fixture/engine_fixture.h"
 
@@ -27,7 +25,6 @@ using platform::engine::Object;
 using platform::engine::Prefab;
 using platform::engine::Ref;
 using platform::engine::Resources;
-using platform::engine::ScriptableObject;
 using platform::engine::Vector2;
 using platform::engine::Vector3;
 
@@ -36,11 +33,7 @@ class HintPanelTest : public EngineFixture {
   void SetUp() override {
     RegisterPopupPrefabs();
     CanvasFixture::MakeEventSystem();
-    Ref<LocalizationLanguage> en = ScriptableObject::CreateInstance<LocalizationLanguage>();
-    en->LanguageId = 1;
-    en->LanguageCode = "en";
-    en->Texts.Add("hint.title.tip", "Tip");
-    Localization::SetLanguage(en);
+    UseTestLanguage({{"hint.title.tip", "Tip"}});
     panel = Object::Instantiate(Resources::Load<Prefab>(popup_prefabs::kHintPanel)->As<HintPanel>(),
                                 CanvasFixture::MakeCanvas()->transform());
     ASSERT_TRUE(panel);

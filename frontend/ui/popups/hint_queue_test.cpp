@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/core/localization.h"
-#include "frontend/core/localization_language.h"
 #include "frontend/core/pause_state.h"
 #include "frontend/ui/popups/popup_prefabs.h"
+#include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/prefab.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/core/scriptable_object.h"
@@ -50,12 +49,7 @@ class HintQueueTest : public EngineFixture {
   void SetUp() override {
     RegisterPopupPrefabs();
     CanvasFixture::MakeEventSystem();
-    Ref<LocalizationLanguage> en = ScriptableObject::CreateInstance<LocalizationLanguage>();
-    en->LanguageId = 1;
-    en->LanguageCode = "en";
-    en->Texts.Add("hint.title.tip", "Tip");
-    en->Texts.Add("hint.title.warn", "Careful");
-    Localization::SetLanguage(en);
+    UseTestLanguage({{"hint.title.tip", "Tip"}, {"hint.title.warn", "Careful"}});
 
     queue =
         Object::Instantiate(Resources::Load<Prefab>(popup_prefabs::kHintQueue)->As<HintQueue>());
