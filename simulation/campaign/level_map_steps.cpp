@@ -1,5 +1,6 @@
 #include "simulation/campaign/level_map_steps.h"
 
+#include <array>
 #include <cstddef>
 #include <limits>
 #include <stdexcept>
@@ -137,6 +138,12 @@ void ApplyBonusMultipliers(std::vector<CampaignLevel>& levels, int32_t stageInde
     level.ValueA = (FixedQ32::FromQ16(multiplier) * level.ValueA).FloorToInt();
     candidates.erase(at);
   }
+}
+
+FixedQ16 SmoothingRadius(const CampaignDefinition& definition, FixedQ16 fraction) {
+  const std::array<FixedQ16, 2> extent{FixedQ16::FromRaw(definition.MapWidth()),
+                                       FixedQ16::FromRaw(definition.MapHeight())};
+  return FixedQ16::Mul(fraction, MathUtil::AverageInt(extent));
 }
 
 const Stage& StageOf(const CampaignLevel& level, std::span<const Stage> stages) {

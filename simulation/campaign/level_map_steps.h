@@ -2,8 +2,8 @@
 
 // The steps both level generators share: making a level slot, taking its values from the
 // control points (inside a triangle, or from the nearest point), the bonus multipliers, the
-// pull toward the stage target, one smoothing pass, and the stage total with the final clamp.
-// Used by the two generators and their tests only.
+// pull toward the stage target, the smoothing radius and one smoothing pass, and the stage total
+// with the final clamp. Used by the two generators and their tests only.
 
 #include <cstdint>
 #include <span>
@@ -59,6 +59,9 @@ void SmoothOnce(std::vector<CampaignLevel>& levels, FixedQ16 radius, Weight weig
 // int range.
 void ApplyStageTotalsAndClamp(std::vector<CampaignLevel>& levels, std::span<const Stage> stages,
                               bool withTotal);
+
+// The smoothing radius: fraction of the mean of the map's width and height.
+FixedQ16 SmoothingRadius(const CampaignDefinition& definition, FixedQ16 fraction);
 
 // The stage of a level by its StageIndex.
 const Stage& StageOf(const CampaignLevel& level, std::span<const Stage> stages);

@@ -1,14 +1,12 @@
 #include "simulation/campaign/shared_points_level_generator.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <stdexcept>
 
 #include "simulation/campaign/level_map_steps.h"
 #include "simulation/core/lcg_random.h"
 #include "simulation/core/random.h"
-#include "simulation/model/math_util.h"
 
 namespace simulation {
 
@@ -113,11 +111,8 @@ std::vector<CampaignLevel> SharedPointsLevelGenerator::Generate(uint64_t seed) c
   }
 
   PullTowardTargets(levels, stages_);
-  const std::array<FixedQ16, 2> extent{FixedQ16::FromRaw(definition_.MapWidth()),
-                                       FixedQ16::FromRaw(definition_.MapHeight())};
-  const FixedQ16 radius =
-      FixedQ16::Mul(FixedQ16::FromDouble(static_cast<double>(settings_.SmoothingRadius)),
-                    MathUtil::AverageInt(extent));
+  const FixedQ16 radius = SmoothingRadius(
+      definition_, FixedQ16::FromDouble(static_cast<double>(settings_.SmoothingRadius)));
   const FixedQ16 falloff = FixedQ16::FromDouble(static_cast<double>(settings_.SmoothingFalloff));
   for (int32_t pass = 0; pass < settings_.SmoothingPasses; ++pass) {
     SmoothOnce(levels, radius,

@@ -1,13 +1,11 @@
 #include "simulation/campaign/stage_points_level_generator.h"
 
-#include <array>
 #include <cstddef>
 #include <stdexcept>
 
 #include "simulation/campaign/level_map_steps.h"
 #include "simulation/core/lcg_random.h"
 #include "simulation/core/random.h"
-#include "simulation/model/math_util.h"
 
 namespace simulation {
 
@@ -75,9 +73,7 @@ std::vector<CampaignLevel> StagePointsLevelGenerator::Generate(uint64_t seed) co
   }
 
   PullTowardTargets(levels, stages_);
-  const std::array<FixedQ16, 2> extent{FixedQ16::FromRaw(definition_.MapWidth()),
-                                       FixedQ16::FromRaw(definition_.MapHeight())};
-  const FixedQ16 radius = FixedQ16::Mul(FixedQ16::FromFloat(0.1f), MathUtil::AverageInt(extent));
+  const FixedQ16 radius = SmoothingRadius(definition_, FixedQ16::FromFloat(0.1f));
   SmoothOnce(levels, radius,
              [radius](FixedQ16 d) { return FixedQ16::One - FixedQ16::Div(d, radius); });
   ApplyStageTotalsAndClamp(levels, stages_, true);
