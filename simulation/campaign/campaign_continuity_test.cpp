@@ -13,6 +13,7 @@
 #include "simulation/campaign/stage_auction.h"
 #include "simulation/level/level_simulation.h"
 #include "testing/simulation/sample_campaigns.h"
+#include "testing/simulation/stage_auction_support.h"
 
 namespace simulation {
 namespace {
@@ -81,13 +82,7 @@ void PlayRound(std::unique_ptr<Campaign>& campaign, std::optional<SavePoint> sav
         ASSERT_TRUE(auction.PlayComputerTurn());
         continue;
       }
-      CampaignLevel* free = nullptr;
-      for (CampaignLevel* level : auction.OpenLevels) {
-        if (auction.HolderOf(level) == nullptr) {
-          free = level;
-          break;
-        }
-      }
+      CampaignLevel* free = testing_support::FirstFreeLevel(auction);
       ASSERT_NE(free, nullptr);
       ASSERT_TRUE(auction.PlaceBidForPlayer(free));
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "testing/log_capture/log_capture.h"
+#include "testing/simulation/stage_auction_support.h"
 
 namespace simulation {
 namespace {
@@ -204,20 +205,14 @@ TEST(StageAuctionTest, AScriptedGameWithComputerTurnsRefusalsAndTheSettlement) {
 
   // The player cannot pay 3500 for level 1; the refusal changes nothing.
   EXPECT_TRUE(auction.IsCurrentBidder(lena));
-  testing_support::LogCapture log("StageAuction");
+  ::testing_support::LogCapture log("StageAuction");
   EXPECT_FALSE(auction.PlaceBidForPlayer(&levels[1]));
   EXPECT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(levels[1].Price, 3000);
   EXPECT_TRUE(auction.IsCurrentBidder(lena));
 
   // The player takes a free far level; every bidder now holds one and the levels are paid.
-  CampaignLevel* free = nullptr;
-  for (CampaignLevel* level : auction.OpenLevels) {
-    if (auction.HolderOf(level) == nullptr) {
-      free = level;
-      break;
-    }
-  }
+  CampaignLevel* free = testing_support::FirstFreeLevel(auction);
   ASSERT_NE(free, nullptr);
   EXPECT_TRUE(auction.PlaceBidForPlayer(free));
   EXPECT_TRUE(auction.IsFinished);
