@@ -100,6 +100,10 @@ std::string QuorvelSdkReports::ProfileReportJson(bool withTime) {
   ordered_json j;
   j["id"] = id;
   j["name"] = name;
+  // The record's three fixed texts, after the two identity values, as the SDK expects them.
+  j["level"] = "1";
+  j["kind"] = "profile";
+  j["stage"] = "1";
   if (withTime) j["time"] = LocalTime();
   return j.dump();
 }

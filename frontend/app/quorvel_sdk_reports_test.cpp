@@ -173,10 +173,17 @@ TEST_F(QuorvelSdkReportsTest, RoleDeviceAndProfileReportsCarryTheServiceIdentity
   EXPECT_EQ(sent[1].event, QuorvelSdkReports::kDeviceEvent);
   EXPECT_EQ(nlohmann::json::parse(sent[1].json).at("device"), R"({"model":"x"})");
   for (size_t i = 2; i < 5; ++i) {
-    const auto profile = nlohmann::json::parse(sent[i].json);
+    const auto profile = nlohmann::ordered_json::parse(sent[i].json);
     EXPECT_EQ(profile.at("id"), id);
     EXPECT_EQ(profile.at("name"), service->UserName());
-    EXPECT_EQ(profile.contains("time"), sent[i].event == "B") << sent[i].event;
+    std::vector<std::string> keys;
+    for (const auto& item : profile.items()) keys.push_back(item.key());
+    std::vector<std::string> expected = {"id", "name", "level", "kind", "stage"};
+    if (sent[i].event == "B") expected.push_back("time");
+    EXPECT_EQ(keys, expected) << sent[i].event;
+    EXPECT_EQ(profile.at("level"), "1");
+    EXPECT_EQ(profile.at("kind"), "profile");
+    EXPECT_EQ(profile.at("stage"), "1");
   }
 }
 
