@@ -33,14 +33,6 @@ class ErrorReportingTest : public EngineFixture {
     QuorvelSdkBase::Instance().SetRegionCode(std::string(QuorvelSdkRegion::kRegionCode1));
     server.SetReply("POST", "/errors/submit", ScriptedReply::Status(200));
   }
-  void StepUntil(const std::function<bool()>& condition) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-      ASSERT_LT(std::chrono::steady_clock::now(), limit) << "never happened";
-      StepFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
   // Lets every post in flight arrive (a few frames with real time in between).
   void Settle() {
     for (int i = 0; i < 50; ++i) {

@@ -76,14 +76,6 @@ class OnlineDataCacheTest : public EngineFixture {
     server.ClearRequests();
   }
 
-  void StepUntil(const std::function<bool()>& condition) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-      ASSERT_LT(std::chrono::steady_clock::now(), limit) << "never happened";
-      StepFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
   template <typename T>
   void Settle(const Promise<T>& p) {
     StepUntil([&] { return p.Status() != PromiseStatus::Pending; });

@@ -59,14 +59,6 @@ class QuorvelSdkLoginTest : public EngineFixture {
   }
   ~QuorvelSdkLoginTest() override { HttpClient::SetPlainHttpAllowed(false); }
 
-  void StepUntil(const std::function<bool()>& condition) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-      ASSERT_LT(std::chrono::steady_clock::now(), limit) << "never happened";
-      StepFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
   // Runs one login result to its end: until the attempt's last outcome (false) was raised.
   void RunLogin(const std::string& text) {
     QuorvelSdkLogin::OnLoginResult(text);

@@ -1,8 +1,10 @@
 #include "testing/engine_fixture/engine_fixture.h"
 
+#include <chrono>
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 namespace platform::engine {
 
@@ -87,6 +89,15 @@ void EngineFixture::Scroll(Vector2 screenPoint, Vector2 delta) {
   engine_->input().MouseMove(screenPoint);
   engine_->input().Scroll(delta);
   StepFrames(1);
+}
+
+void EngineFixture::StepUntil(const std::function<bool()>& condition) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!condition()) {
+    ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the condition never held";
+    StepFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 void EngineFixture::WriteData(const std::string& relativePath, std::string_view content) const {

@@ -38,16 +38,6 @@ class Awaiter : public MonoBehaviour {
 
 class WebRequestTest : public EngineFixture {
  protected:
-  // Steps frames until the condition holds, sleeping a little between them so that real time
-  // passes for the sockets; fails after ten seconds of real time.
-  void StepUntil(const std::function<bool()>& condition) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-      ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the request never finished";
-      StepFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
   void Run(const std::shared_ptr<WebRequest>& request) {
     request->SendWebRequest();
     StepUntil([&] { return request->isDone(); });
