@@ -75,19 +75,7 @@ bool StartsWithIgnoreCase(std::string_view text, std::size_t at, std::string_vie
 }  // namespace
 
 std::string_view ErrorReporter::LogTypeName(LogType type) {
-  switch (type) {
-    case LogType::Error:
-      return "Error";
-    case LogType::Assert:
-      return "Assert";
-    case LogType::Warning:
-      return "Warning";
-    case LogType::Log:
-      return "Log";
-    case LogType::Exception:
-      return "Exception";
-  }
-  return "Log";
+  return platform::engine::LogTypeName(type);
 }
 
 std::string ErrorReporter::ScrubSecrets(std::string_view text) {

@@ -219,10 +219,10 @@ HttpTransport::HttpTransport() : state_(std::make_shared<State>()) {
   }).detach();
 }
 
-uint64_t HttpTransport::Start(TransferSpec spec, std::function<void(TransferOutcome)> done) {
+uint64_t HttpTransport::Start(TransferSpec wanted, std::function<void(TransferOutcome)> done) {
   auto t = std::make_unique<Transfer>();
   t->done = std::move(done);
-  const UrlRequest& req = spec.request;
+  const UrlRequest& req = wanted.request;
   t->url = req.url;
   const auto parsed = Url::Parse(req.url);
   auto fail = [&](int code) {
@@ -253,7 +253,7 @@ uint64_t HttpTransport::Start(TransferSpec spec, std::function<void(TransferOutc
   curl_easy_setopt(e, CURLOPT_NOPROXY, "*");
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, TimeoutMillis(spec.timeoutSeconds));
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, TimeoutMillis(wanted.timeoutSeconds));
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteBody);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
   curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &ReadHeader);
@@ -300,9 +300,9 @@ uint64_t HttpTransport::Start(TransferSpec spec, std::function<void(TransferOutc
   if (!accept) t->headers = curl_slist_append(t->headers, "Accept:");
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
 
-  if (spec.jar && spec.jar->share && req.handleCookies) {
-    t->jar = spec.jar;
-    curl_easy_setopt(e, CURLOPT_SHARE, spec.jar->share);
+  if (wanted.jar && wanted.jar->share && req.handleCookies) {
+    t->jar = wanted.jar;
+    curl_easy_setopt(e, CURLOPT_SHARE, wanted.jar->share);
     curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
   }
 

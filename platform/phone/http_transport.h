@@ -38,7 +38,7 @@ class HttpTransport {
 
   // Starts the transfer; `done` runs once, on the I/O thread (also after Cancel, with
   // kUrlErrorCancelled). Returns an id for Cancel.
-  uint64_t Start(TransferSpec spec, std::function<void(TransferOutcome)> done);
+  uint64_t Start(TransferSpec wanted, std::function<void(TransferOutcome)> done);
   void Cancel(uint64_t id);
 
  private:

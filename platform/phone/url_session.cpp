@@ -176,12 +176,12 @@ void UrlSessionDataTask::StartLoad(UrlRequest request) {
 }
 
 void UrlSessionDataTask::LoadNative(const UrlRequest& request, uint64_t generation) {
-  TransferSpec spec;
-  spec.request = request;
-  spec.timeoutSeconds = session_->EffectiveTimeout(request);
-  spec.jar = session_->jar_;
+  TransferSpec wanted;
+  wanted.request = request;
+  wanted.timeoutSeconds = session_->EffectiveTimeout(request);
+  wanted.jar = session_->jar_;
   const uint64_t transfer = HttpTransport::Shared().Start(
-      std::move(spec), [weak = weak_from_this(), generation, request](TransferOutcome outcome) {
+      std::move(wanted), [weak = weak_from_this(), generation, request](TransferOutcome outcome) {
         auto self = weak.lock();
         if (!self) return;
         if (outcome.error) {
