@@ -130,6 +130,16 @@ std::string StringOr(const Json& o, std::string_view where, std::string_view key
 
 // --- records ---
 
+// A modifier whose type name the campaign does not know is refused while reading, not when a
+// round first applies it.
+void RequireKnownModifier(const ModifierDefinition& modifier, std::string_view where) {
+  try {
+    (void)modifier.CreateModifier();
+  } catch (const std::invalid_argument&) {
+    Refuse(Member(where, "TypeName"), "\"" + modifier.TypeName + "\" names no modifier");
+  }
+}
+
 ModifierDefinition ReadModifier(const Json& value, std::string_view where) {
   RequireObject(value, where);
   ModifierDefinition modifier;
@@ -141,11 +151,7 @@ ModifierDefinition ReadModifier(const Json& value, std::string_view where) {
                        ? ReadInt(raw, Member(where, "Value"))
                        : ReadQ16(raw, Member(where, "Value")).raw;
   modifier.Index = IntOr(value, where, "Index", 0);
-  try {
-    (void)modifier.CreateModifier();
-  } catch (const std::invalid_argument&) {
-    Refuse(Member(where, "TypeName"), "\"" + modifier.TypeName + "\" names no modifier");
-  }
+  RequireKnownModifier(modifier, where);
   return modifier;
 }
 
@@ -254,12 +260,8 @@ OfferEffect ReadOfferEffect(const Json& value, std::string_view where) {
   effect.Minimums = ReadQ16Array(Require(value, where, "Minimums"), Member(where, "Minimums"));
   effect.Maximums = ReadQ16Array(Require(value, where, "Maximums"), Member(where, "Maximums"));
   effect.Index = IntOr(value, where, "Index", 0);
-  const ModifierDefinition probe{effect.TypeName, effect.PropertyName, 0, effect.Index};
-  try {
-    (void)probe.CreateModifier();
-  } catch (const std::invalid_argument&) {
-    Refuse(Member(where, "TypeName"), "\"" + effect.TypeName + "\" names no modifier");
-  }
+  RequireKnownModifier(ModifierDefinition{effect.TypeName, effect.PropertyName, 0, effect.Index},
+                       where);
   return effect;
 }
 
