@@ -155,10 +155,6 @@ LevelSimulation::LevelSimulation(std::unique_ptr<simulation::LevelState> state,
 
 LevelSimulation::~LevelSimulation() = default;
 
-FixedQ16 LevelSimulation::Time() const {
-  return FixedQ16::FromRaw(WrapMul32(config_->SecondsPerTick.raw, levelState_->Tick));
-}
-
 bool LevelSimulation::HasDrawGrowth() const { return config_->DrawGrowthFactor.raw > 0; }
 
 bool LevelSimulation::HasConversions() const { return config_->ConversionMaxAmount > 0; }
@@ -187,6 +183,14 @@ void LevelSimulationInternals::ComputeDayLength(S& s) {
   s.dayCount_ = days;
   s.dayLength_ =
       days == 0 ? FixedQ16::Zero : FixedQ16::FromRaw(WrapDiv32(s.config_->LevelDuration.raw, days));
+  // The length of the first `count` periods: their days (summed with wrapping) times the day.
+  const std::vector<int32_t>& periodDays = s.config_->PeriodDays;
+  s.periodsLengths_.assign(periodDays.size() + 1, FixedQ16::Zero);
+  int32_t periodsDays = 0;
+  for (std::size_t i = 0; i < periodDays.size(); ++i) {
+    periodsDays = WrapAdd32(periodsDays, periodDays[i]);
+    s.periodsLengths_[i + 1] = FixedQ16::FromRaw(WrapMul32(periodsDays, s.dayLength_.raw));
+  }
 }
 
 void LevelSimulationInternals::UpdateCurrentPeriod(S& s) {
@@ -220,9 +224,7 @@ FixedQ16 LevelSimulation::GetPeriodsLength(int32_t count) const {
     throw std::logic_error("LevelSimulation::GetPeriodsLength: " + std::to_string(count) +
                            " periods is outside 1.." + std::to_string(periodDays.size()));
   }
-  int32_t days = 0;
-  for (int32_t i = 0; i < count; ++i) days = WrapAdd32(days, periodDays[static_cast<size_t>(i)]);
-  return FixedQ16::FromRaw(WrapMul32(days, dayLength_.raw));
+  return periodsLengths_[static_cast<std::size_t>(count)];
 }
 
 LevelNode* LevelSimulation::CreateNode(FixedVector2 position) {

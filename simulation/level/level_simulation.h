@@ -19,6 +19,7 @@
 
 #include "base/logging.h"
 #include "simulation/core/fixed_point.h"
+#include "simulation/core/wrapping.h"
 #include "simulation/level/command_result.h"
 #include "simulation/model/command_recorder.h"
 #include "simulation/model/command_type.h"
@@ -118,7 +119,9 @@ class LevelSimulation : public SimulationContext {
 
   // --- derived values ---
   // SecondsPerTick x the tick counter, in 32 bits.
-  FixedQ16 Time() const;
+  FixedQ16 Time() const {
+    return FixedQ16::FromRaw(WrapMul32(config_->SecondsPerTick.raw, levelState_->Tick));
+  }
   bool HasStatistics() const { return statistics_ != nullptr; }
   bool HasDrawGrowth() const;
   bool HasConversions() const;
@@ -460,6 +463,9 @@ class LevelSimulation : public SimulationContext {
   std::vector<std::optional<RevealCircle>> endingCircles_;
   int32_t dayCount_ = 0;
   FixedQ16 dayLength_;
+  // GetPeriodsLength of each count from 0 to the number of periods: the calendar is fixed
+  // once the simulation is built, and the tick asks for it several times.
+  std::vector<FixedQ16> periodsLengths_;
   int64_t currentPeriod_ = 0;
   int32_t dayIndex_ = 0;
   base::LoggerPtr logger_;
@@ -471,6 +477,9 @@ class LevelSimulation : public SimulationContext {
   // price depends on the radius alone, and the area marker asks for it every tick, mostly at
   // the largest radius.
   mutable std::optional<std::pair<FixedQ16, FixedQ32>> helperPriceMemo_;
+  // The debt the interest step last saw and the interest it adds per tick for it: the rate
+  // and the increment depend on the debt alone, which changes only with loans.
+  std::optional<std::pair<FixedQ32, FixedQ32>> interestMemo_;
 };
 
 }  // namespace simulation

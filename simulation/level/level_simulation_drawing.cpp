@@ -82,6 +82,8 @@ void LevelSimulationInternals::StepMarketDelivery(S& s) {
     Market& market = *owned;
     if (market.NodeId == -1) continue;
     LevelNode& node = *state.Nodes.at(static_cast<std::size_t>(market.NodeId));
+    // An empty inlet hands over nothing (0 times any share is 0).
+    if (node.Contents.Second.raw == 0) continue;
     // The fuller the inlet, the larger the share it hands over.
     const FixedQ32 share = FixedQ32::Div(node.Contents.Second, capacity);
     const ContentPair delivered(FixedQ32::Zero, FixedQ32::Mul(node.Contents.Second, share));
@@ -93,9 +95,10 @@ void LevelSimulationInternals::StepMarketDelivery(S& s) {
 void LevelSimulationInternals::StepDepositAvailability(S& s) {
   // The latch only sets the flag; the deposit-growth step is what clears it.
   for (const auto& store : s.LevelState().Stores) {
-    const bool value = store->IsAvailable() || (store->Contents.Second < store->Capacity.Second &&
-                                                store->Contents.First <= FixedQ32::Zero);
-    store->SetIsAvailable(value);
+    if (!store->IsAvailable() && store->Contents.Second < store->Capacity.Second &&
+        store->Contents.First <= FixedQ32::Zero) {
+      store->SetIsAvailable(true);
+    }
   }
 }
 
@@ -326,10 +329,18 @@ void LevelSimulationInternals::StepDepositGrowth(S& s) {
   simulation::LevelState& state = *s.levelState_;
   NetworkIndex& index = Index(s);
   // The largest radius of any deposit, for the overlap test's look-up; kept up as deposits grow.
+  // Found when a deposit first grows in this tick: nothing changes a radius before that.
   FixedQ16 largestRadius = FixedQ16::Zero;
-  for (const auto& store : state.Stores) {
-    largestRadius = MathUtil::Max(largestRadius, FixedQ16::Abs(store->Radius));
-  }
+  bool largestKnown = false;
+  const auto largest = [&]() -> FixedQ16& {
+    if (!largestKnown) {
+      for (const auto& store : state.Stores) {
+        largestRadius = MathUtil::Max(largestRadius, FixedQ16::Abs(store->Radius));
+      }
+      largestKnown = true;
+    }
+    return largestRadius;
+  };
   for (std::size_t i = 0; i < state.Stores.size(); ++i) {
     ObservableStore& deposit = *state.Stores[i];
     const auto depositIndex = static_cast<int32_t>(i);
@@ -362,7 +373,7 @@ void LevelSimulationInternals::StepDepositGrowth(S& s) {
               FixedQ32::Min(deposit.Capacity.Second, deposit.Contents.Second + Widen(b));
           continue;
         }
-        Grow(s, index, depositIndex, b, GrowthMode::SpentMeter, largestRadius);
+        Grow(s, index, depositIndex, b, GrowthMode::SpentMeter, largest());
         continue;
       }
     }
@@ -376,7 +387,7 @@ void LevelSimulationInternals::StepDepositGrowth(S& s) {
     const FixedQ16 b =
         FixedQ16::Mul(FixedQ16::Mul(c.DepositGrowthFactor, deposit.GrowthRate), c.SecondsPerTick);
     if (b.raw < 1) continue;
-    Grow(s, index, depositIndex, b, GrowthMode::Loop, largestRadius);
+    Grow(s, index, depositIndex, b, GrowthMode::Loop, largest());
   }
 }
 

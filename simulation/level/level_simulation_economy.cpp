@@ -44,13 +44,16 @@ FixedQ16 LevelSimulation::GetInterestRate() const {
 }
 
 void LevelSimulationInternals::StepDebtInterest(S& s) {
-  const LevelConfig& c = s.Config();
   simulation::LevelState& state = s.LevelState();
-  const FixedQ16 rate = s.GetInterestRate();
-  const FixedQ32 perTick = FixedQ32::Mul(state.Debt, FixedQ32::FromQ16(rate));
-  const FixedQ16 ticksPerPeriod =
-      FixedQ16::Div(c.LevelDuration, c.SecondsPerTick) / static_cast<int32_t>(c.PeriodDays.size());
-  state.AccruedInterest += FixedQ32::Div(perTick, FixedQ32::FromQ16(ticksPerPeriod));
+  if (!s.interestMemo_ || s.interestMemo_->first != state.Debt) {
+    const LevelConfig& c = s.Config();
+    const FixedQ16 rate = s.GetInterestRate();
+    const FixedQ32 perTick = FixedQ32::Mul(state.Debt, FixedQ32::FromQ16(rate));
+    const FixedQ16 ticksPerPeriod = FixedQ16::Div(c.LevelDuration, c.SecondsPerTick) /
+                                    static_cast<int32_t>(c.PeriodDays.size());
+    s.interestMemo_.emplace(state.Debt, FixedQ32::Div(perTick, FixedQ32::FromQ16(ticksPerPeriod)));
+  }
+  state.AccruedInterest += s.interestMemo_->second;
   if (LevelStatistics* statistics = s.Statistics()) {
     statistics->InterestTotal = state.AccruedInterest;
   }
