@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -659,11 +660,14 @@ void LevelSimulationInternals::StepTimedObjects(S& s, bool planFromScratch) {
   if (wagons.empty()) return;
   const LevelConfig& c = *s.config_;
   const FixedQ16 dt = c.SecondsPerTick;
-  WagonPlanner planner(s);
+  // The running plan is built at the tick's first decision, over the wagons as they are then:
+  // its sums are those that running it from the tick's start would hold there (a wagon's share
+  // depends on the wagon alone, and the sums wrap), and most ticks decide nothing.
+  std::optional<WagonPlanner> planner;
   for (std::size_t i = 0; i < wagons.size(); ++i) {
     TimedObject& w = *wagons[i];
     // Its share comes back in with what this tick makes of it.
-    planner.Add(w, -1);
+    if (planner) planner->Add(w, -1);
     w.DecisionTimer = w.DecisionTimer + dt;
     bool serve = false;
     if (w.IsAtTarget) {
@@ -671,17 +675,21 @@ void LevelSimulationInternals::StepTimedObjects(S& s, bool planFromScratch) {
         serve = true;
       } else {
         w.IsAtTarget = false;
-        planner.Add(w, 1);
+        if (planner) planner->Add(w, 1);
         continue;
       }
     }
     if (!serve) {
       if (!w.HasTarget && w.DecisionTimer >= c.WagonDecisionInterval) {
         w.DecisionTimer = FixedQ16::Zero;
+        if (!planner) {
+          planner.emplace(s);
+          planner->Add(w, -1);
+        }
         if (planFromScratch) {
           s.PlanWagonTargets();
         } else {
-          FinishWagonPlan(s, planner);
+          FinishWagonPlan(s, *planner);
         }
         const S::WagonTarget target = s.ChooseWagonTarget(w);
         switch (target.Kind) {
@@ -701,11 +709,11 @@ void LevelSimulationInternals::StepTimedObjects(S& s, bool planFromScratch) {
             w.ClearTarget();
             break;
         }
-        planner.Unpark(w);
+        planner->Unpark(w);
         w.ParkingX.reset();
         if (!w.HasTarget) {
-          w.ParkingX = planFromScratch ? s.ChooseParkingX(w) : ChooseParkingX(s, w, planner);
-          planner.Park(w);
+          w.ParkingX = planFromScratch ? s.ChooseParkingX(w) : ChooseParkingX(s, w, *planner);
+          planner->Park(w);
         }
       }
       FixedQ16 aim = w.HasTarget ? w.TargetX : w.ParkingX.value_or(FixedQ16::Zero);
@@ -720,7 +728,7 @@ void LevelSimulationInternals::StepTimedObjects(S& s, bool planFromScratch) {
       w.X = MathUtil::ClampFixed(aim, w.X - speed, w.X + speed);
       if (!s.IsTimedObjectNearTarget(w)) {
         w.IsAtTarget = false;
-        planner.Add(w, 1);
+        if (planner) planner->Add(w, 1);
         continue;
       }
     }
@@ -729,7 +737,7 @@ void LevelSimulationInternals::StepTimedObjects(S& s, bool planFromScratch) {
       w.ClearTarget();
       w.IsAtTarget = false;
     }
-    planner.Add(w, 1);
+    if (planner) planner->Add(w, 1);
   }
 }
 
