@@ -28,8 +28,7 @@ void LevelNode::Mark() {
   Marked.RaiseWith(this, [this] { return LevelNodeEventArgs(this); });
 }
 
-void LevelNode::SetDrawing(bool value) {
-  if (isDrawing_ == value) return;
+void LevelNode::ChangeDrawing(bool value) {
   DrawingChanged.RaiseWith(this, [this, value] {
     return NodeDrawingEventArgs{this, isDrawing_, value};
   });

@@ -80,7 +80,9 @@ class LevelNode {
   bool IsDrawing() const { return isDrawing_; }
   // On a change raises DrawingChanged while IsDrawing still holds the old value, then stores
   // the new one.
-  void SetDrawing(bool value);
+  void SetDrawing(bool value) {
+    if (isDrawing_ != value) ChangeDrawing(value);
+  }
 
   // The objects the index fields name: nullptr for -1; std::out_of_range for an index outside
   // its list.
@@ -97,6 +99,7 @@ class LevelNode {
  private:
   // Field lists that must name every member check themselves against this class.
   friend struct RecordMembers;
+  void ChangeDrawing(bool value);
   bool isActive_ = false;
   bool isMarked_ = false;
   bool isDrawing_ = false;

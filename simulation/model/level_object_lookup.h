@@ -17,10 +17,21 @@
 
 namespace simulation {
 
+// The failures of the look-ups below, kept out of line: the look-ups run in every tick's steps.
+[[noreturn]] [[gnu::noinline]] inline void ThrowNotAttached(const char* owner) {
+  throw std::logic_error(std::string(owner) + " is not attached to a simulation");
+}
+[[noreturn]] [[gnu::noinline]] inline void ThrowIndexOutside(const char* owner, int32_t index,
+                                                             const char* listName,
+                                                             std::size_t size) {
+  throw std::out_of_range(std::string(owner) + ": index " + std::to_string(index) +
+                          " outside LevelState." + listName + " of " + std::to_string(size));
+}
+
 // The owning simulation; an object that was never attached to one cannot reach the others.
 inline SimulationContext& RequireSimulation(SimulationContext* simulation, const char* owner) {
-  if (simulation == nullptr) {
-    throw std::logic_error(std::string(owner) + " is not attached to a simulation");
+  if (simulation == nullptr) [[unlikely]] {
+    ThrowNotAttached(owner);
   }
   return *simulation;
 }
@@ -43,10 +54,8 @@ auto ResolveIndex(SimulationContext* simulation, int32_t index, const char* owne
   using Pointer = decltype((std::declval<LevelState&>().*List)[0].get());
   if (index == -1) return static_cast<Pointer>(nullptr);
   const auto& list = RequireSimulation(simulation, owner).State().*List;
-  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
-    throw std::out_of_range(std::string(owner) + ": index " + std::to_string(index) +
-                            " outside LevelState." + listName + " of " +
-                            std::to_string(list.size()));
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) [[unlikely]] {
+    ThrowIndexOutside(owner, index, listName, list.size());
   }
   return list[static_cast<std::size_t>(index)].get();
 }

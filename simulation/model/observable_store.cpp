@@ -41,8 +41,7 @@ void ObservableStore::SetIsGrowing(bool value) {
   isGrowing_ = value;
 }
 
-void ObservableStore::SetIsAvailable(bool value) {
-  if (isAvailable_ == value) return;
+void ObservableStore::ChangeIsAvailable(bool value) {
   AvailableChanged.RaiseWith(this, [this, value] {
     return ObservableStoreFlagEventArgs{this, isAvailable_, value};
   });

@@ -70,8 +70,11 @@ class ObservableStore {
 
   // Nodes may start drawing.
   bool IsAvailable() const { return isAvailable_; }
-  // On a change raises AvailableChanged while IsAvailable still holds the old value.
-  void SetIsAvailable(bool value);
+  // On a change raises AvailableChanged while IsAvailable still holds the old value. Inline:
+  // the availability step sets every deposit's flag each tick, and it seldom changes.
+  void SetIsAvailable(bool value) {
+    if (isAvailable_ != value) ChangeIsAvailable(value);
+  }
 
   // Room for the second kind: Capacity.Second - Contents.Second.
   FixedQ32 GetRoomLeft() const;
@@ -82,6 +85,7 @@ class ObservableStore {
  private:
   // Field lists that must name every member check themselves against this class.
   friend struct RecordMembers;
+  void ChangeIsAvailable(bool value);
   bool isGrowing_ = true;
   bool isAvailable_ = true;
 };
