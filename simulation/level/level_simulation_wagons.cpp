@@ -664,6 +664,14 @@ void LevelSimulationInternals::StepTimedObjects(S& s, bool planFromScratch) {
   // its sums are those that running it from the tick's start would hold there (a wagon's share
   // depends on the wagon alone, and the sums wrap), and most ticks decide nothing.
   std::optional<WagonPlanner> planner;
+  // The tier's per-tick motion values, found at the first wagon that moves (in the order the
+  // look-ups ran per wagon): nothing in the step changes the tier.
+  struct Motion {
+    FixedQ16 Acceleration;
+    FixedQ16 Approach;
+    FixedQ16 SpeedCap;
+  };
+  std::optional<Motion> motion;
   for (std::size_t i = 0; i < wagons.size(); ++i) {
     TimedObject& w = *wagons[i];
     // Its share comes back in with what this tick makes of it.
@@ -718,12 +726,17 @@ void LevelSimulationInternals::StepTimedObjects(S& s, bool planFromScratch) {
       }
       FixedQ16 aim = w.HasTarget ? w.TargetX : w.ParkingX.value_or(FixedQ16::Zero);
       aim = aim + w.Offset;
-      FixedQ16 speed = w.Speed + FixedQ16::Mul(FixedQ16::Mul(s.GetTierValueA(), dt), dt);
+      if (!motion) {
+        motion = Motion{FixedQ16::Mul(FixedQ16::Mul(s.GetTierValueA(), dt), dt),
+                        FixedQ16::Mul(FixedQ16::Mul(s.GetTierValueB(), dt), dt),
+                        FixedQ16::Mul(s.GetTierSpeedCap(), dt)};
+      }
+      FixedQ16 speed = w.Speed + motion->Acceleration;
       const FixedQ16 approach = FixedQ16::Mul(
-          FixedQ16::Mul(FixedQ16::Mul(s.GetTierValueB(), dt), dt),
+          motion->Approach,
           FixedQ16::Mul(c.WagonBrakeDistanceFactor, FixedQ16::Abs(aim - w.X)) + FixedQ16::One);
       speed = MathUtil::Min(speed, approach);
-      speed = MathUtil::Min(speed, FixedQ16::Mul(s.GetTierSpeedCap(), dt));
+      speed = MathUtil::Min(speed, motion->SpeedCap);
       w.Speed = speed;
       w.X = MathUtil::ClampFixed(aim, w.X - speed, w.X + speed);
       if (!s.IsTimedObjectNearTarget(w)) {
