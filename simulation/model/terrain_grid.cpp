@@ -14,6 +14,7 @@
 #include "simulation/core/wrapping.h"
 #include "simulation/model/level_config.h"
 #include "simulation/model/math_util.h"
+#include "simulation/model/terrain_wear.h"
 
 namespace simulation {
 
@@ -303,133 +304,25 @@ constexpr uint64_t FloorSqrt(uint64_t value) {
 
 // A squared distance (raw FixedQ32) from which FixedQ32::Sqrt narrowed to FixedQ16 is surely
 // at least `reach`: the square root is within 1/65 of the exact root plus one raw unit (it is
-// far closer, see kRootSlack), so a root of (reach + 2) x 65/64 or more cannot fall below
-// reach.
+// far closer, see terrain_grid_test), so a root of (reach + 2) x 65/64 or more cannot fall
+// below reach.
 int64_t SquareFrom(int64_t reach) {
   const int64_t root = ((reach + 2) * 65 + 63) / 64 + 1;
   return root * root;
 }
 
-// floor(sqrt(n)) by Newton's steps from `above`, any value at or above it.
-constexpr uint64_t NewtonRoot(uint64_t n, uint64_t above) {
-  if (n == 0) return 0;
-  uint64_t x = above;
-  while (true) {
-    const uint64_t y = (x + n / x) / 2;
-    if (y >= x) return x;
-    x = y;
-  }
-}
-
-// The roots of 0 .. 16384 in Q7.24 (each floored), the chords of which give a distance
-// without its square root (WearBracket).
-struct RootTable {
-  static constexpr int64_t kSize = 16384;
-  std::array<uint32_t, kSize + 1> Roots{};
-  constexpr RootTable() {
-    // Each root is at most 2^23 above the one before (sqrt(i) - sqrt(i - 1) <= 1/2).
-    uint64_t root = 0;
-    for (std::size_t i = 0; i < Roots.size(); ++i) {
-      root = NewtonRoot(static_cast<uint64_t>(i) << 48, root + (uint64_t{1} << 23) + 1);
-      Roots[i] = static_cast<uint32_t>(root);
-    }
-  }
-};
-constexpr RootTable kRootTable;
-
-// The wear of one reveal at a squared distance, mostly without a square root. The squares of
-// the reveal lie below 16384 x 4^half; a square s = i x 4^half + r has the root 2^half x
-// sqrt(i + r / 4^half), which the chord between the table's roots of i and i + 1 gives to
-// within 2^half / (32 i^1.5) (the chord of the concave root lies below it by at most an
-// eighth of its second derivative, 1 / (4 i^1.5)), plus a unit each for the table's floors,
-// the truncated fraction and the final floor. From the square `from` on the chord is within 8,
-// so the approximation is within 12 raw units of the exact root (13 for squares beyond 2^60);
-// FixedQ32::Sqrt narrowed to FixedQ16 is within one unit and 2^-22 of it (terrain_grid_test
-// measures it). The wear falls with the distance (the caller checked it over every distance of
-// the reveal), so the wears at m - dm and m + dm, around the approximate m = d x inv >> 16,
-// bound the exact one: when they are equal that is the wear, and only otherwise (or below
-// `from`) is the square root taken.
-struct WearBracket {
-  FixedQ16 Inv;
-  FixedQ16 Strength;
-  int Shift = 0;
-  int Half = 0;
-  int64_t From = INT64_MAX;
-  int64_t Spread = 0;
-
-  static int64_t Slack(int64_t largestDistance) { return 16 + (largestDistance >> 20); }
-  // The largest distance the bracket looks at beyond the exact ones: the caller's check of the
-  // falling wear must cover it.
-  static int64_t Reach(int64_t largestDistance) {
-    return largestDistance + Slack(largestDistance) + 2;
-  }
-
-  static WearBracket For(int64_t largestSquare, int64_t largestDistance, FixedQ16 inv,
-                         FixedQ16 strength) {
-    WearBracket bracket{inv, strength};
-    while ((largestSquare >> bracket.Shift) >= RootTable::kSize) bracket.Shift += 2;
-    bracket.Half = bracket.Shift / 2;
-    // The smallest i with 2^half / (32 i^1.5) <= 8, that is i^3 >= 2^(2 half - 16).
-    const int power = 2 * bracket.Half - 16;
-    int64_t i = 1;
-    if (power > 0) {
-      int64_t low = 1;
-      int64_t high = RootTable::kSize;
-      while (low < high) {
-        const int64_t mid = (low + high) / 2;
-        if (mid * mid * mid >= (int64_t{1} << power)) {
-          high = mid;
-        } else {
-          low = mid + 1;
-        }
-      }
-      i = low;
-    }
-    bracket.From = i << bracket.Shift;
-    // The approximate and the exact distance lie within the slack, so their m = d x inv >> 16
-    // lie within dm.
-    const int64_t dm = (Slack(largestDistance) * inv.raw + 65535) >> 16;
-    bracket.Spread = dm * strength.raw;
-    return bracket;
-  }
-
-  int32_t WearAt(int64_t square) const {
-    if (square >= From) {
-      const auto i = static_cast<std::size_t>(square >> Shift);
-      const int64_t rest = square & ((int64_t{1} << Shift) - 1);
-      const int64_t low = kRootTable.Roots[i];
-      const int64_t rise = int64_t{kRootTable.Roots[i + 1]} - low;
-      const int64_t d = ((low << Half) + rise * (rest >> Half)) >> 24;
-      const int64_t m = (d * Inv.raw) >> 16;
-      const int64_t product = (FixedQ16::One.raw - m) * Strength.raw;
-      const int64_t most = (product + Spread) >> 16;
-      if (most < 1) return 0;  // wears nothing, whatever the exact distance
-      if (most == (product - Spread) >> 16) return static_cast<int32_t>(most);
-    }
-    return Wear(FixedQ32::Sqrt(FixedQ32::FromRaw(square)).ToQ16().raw, Inv, Strength);
-  }
-};
-
 // Wears one column of one quarter's layer from rowBegin on: the covers, the squared y offsets
-// of its rows and the squared x offset of the column. Report: append the quarters used up.
-// Bracket: the wear falls with the distance over the reveal (skipFrom is finite), so the
-// bracket may give it; otherwise every wear takes its square root.
-template <bool Report, bool Bracketed>
-void WearColumn(FixedQ16* cover, const int64_t* rowSquares, std::size_t rows, int64_t xSquare,
-                int64_t skipFrom, const WearBracket bracket, FixedQ16 inv, FixedQ16 strength,
-                std::vector<GridCellRef>* changed, int32_t column, int32_t rowBegin,
-                CellQuarter quarter) {
+// of its rows and the squared x offset of the column, each square through FixedQ32::Sqrt (for
+// squares that may wrap). Report: append the quarters used up.
+template <bool Report>
+void WearColumnPlain(FixedQ16* cover, const int64_t* rowSquares, std::size_t rows, int64_t xSquare,
+                     FixedQ16 inv, FixedQ16 strength, std::vector<GridCellRef>* changed,
+                     int32_t column, int32_t rowBegin, CellQuarter quarter) {
   for (std::size_t j = 0; j < rows; ++j) {
     const int32_t cur = cover[j].raw;
     if (cur <= 0) continue;
     const int64_t square = WrapAdd64(xSquare, rowSquares[j]);
-    if (square >= skipFrom) continue;
-    int32_t v;
-    if constexpr (Bracketed) {
-      v = bracket.WearAt(square);
-    } else {
-      v = Wear(FixedQ32::Sqrt(FixedQ32::FromRaw(square)).ToQ16().raw, inv, strength);
-    }
+    const int32_t v = Wear(FixedQ32::Sqrt(FixedQ32::FromRaw(square)).ToQ16().raw, inv, strength);
     if (v < 1) continue;
     if constexpr (Report) {
       if (cur <= v) {
@@ -487,23 +380,23 @@ void TerrainGrid::RevealArea(FixedVector2 centre, FixedQ16 radius, FixedQ16 stre
   }
 
   // Squares from `skipFrom` on wear nothing, so they need no root. The bound on the distances
-  // is that of the largest square (with the root's error and the bracket's slack).
+  // is that of the largest square (with the root's error).
   int64_t skipFrom = INT64_MAX;
-  int64_t largestDistance = 0;
   if (largestSquare < kNoSquareLimit) {
     const auto root = static_cast<int64_t>(FloorSqrt(static_cast<uint64_t>(largestSquare)));
-    largestDistance = root + root / 32 + 4;
-    if (const std::optional<int64_t> reach =
-            WearReach(inv, strength, WearBracket::Reach(largestDistance))) {
+    const int64_t largestDistance = root + root / 32 + 4;
+    if (const std::optional<int64_t> reach = WearReach(inv, strength, largestDistance)) {
       skipFrom = SquareFrom(*reach);
     }
   }
-  const bool bracketed = skipFrom != INT64_MAX;
-  const WearBracket bracket = WearBracket::For(largestSquare, largestDistance, inv, strength);
+  const bool exact = largestSquare < kNoSquareLimit;
 
   // Only listeners see the used-up quarters, and none can subscribe while the loop runs.
   const bool report = AreaChanged.HasSubscribers();
   std::vector<GridCellRef> changed;
+  std::vector<int32_t> usedUp;
+  // Below 2^62 no square wraps, and each wear is computed exactly without a branch.
+  const terrain_wear::WearColumnFunction wear = terrain_wear::WearColumnBest();
   const auto height = static_cast<std::size_t>(height_);
   for (int32_t column = range.ColumnBegin; column < range.ColumnEnd; ++column) {
     const auto i = static_cast<std::size_t>(column - range.ColumnBegin);
@@ -511,18 +404,40 @@ void TerrainGrid::RevealArea(FixedVector2 centre, FixedQ16 radius, FixedQ16 stre
       const int64_t xSquare = xSquares[q * columns + i];
       // The y squares are not negative, so no sum in this column falls below xSquare.
       if (xSquare >= skipFrom) continue;
+      const int64_t* const rowSquares = ySquares + q * rows;
+      // The rows within the reach: the y squares fall to the centre's row and rise after it,
+      // so they are one run.
+      std::size_t first = 0;
+      std::size_t last = rows;
+      if (skipFrom != INT64_MAX) {
+        const int64_t limit = skipFrom - xSquare;
+        while (first < last && rowSquares[first] >= limit) ++first;
+        while (last > first && rowSquares[last - 1] >= limit) --last;
+        if (first == last) continue;
+        // Whole steps of four rows where the range has them: the rows added wear exactly as
+        // well (nothing, or what the rule gives them).
+        const std::size_t pad = (4 - (last - first) % 4) % 4;
+        const std::size_t after = std::min(pad, rows - last);
+        last += after;
+        first -= std::min(pad - after, first);
+      }
       FixedQ16* const cover = quarters[q].Layer->values_.data() +
                               static_cast<std::size_t>(column) * height +
-                              static_cast<std::size_t>(range.RowBegin);
-      const int64_t* const rowSquares = ySquares + q * rows;
-      const auto wearColumn = [&](auto wear) {
-        wear(cover, rowSquares, rows, xSquare, skipFrom, bracket, inv, strength, &changed, column,
-             range.RowBegin, quarters[q].Quarter);
-      };
-      if (report) {
-        bracketed ? wearColumn(WearColumn<true, true>) : wearColumn(WearColumn<true, false>);
+                              static_cast<std::size_t>(range.RowBegin) + first;
+      const int32_t firstRow = range.RowBegin + static_cast<int32_t>(first);
+      const CellQuarter quarter = quarters[q].Quarter;
+      if (exact) {
+        usedUp.clear();
+        wear(cover, rowSquares + first, last - first, xSquare, inv, strength,
+             report ? &usedUp : nullptr);
+        for (const int32_t j : usedUp)
+          changed.push_back(GridCellRef{column, firstRow + j, quarter});
+      } else if (report) {
+        WearColumnPlain<true>(cover, rowSquares + first, last - first, xSquare, inv, strength,
+                              &changed, column, firstRow, quarter);
       } else {
-        bracketed ? wearColumn(WearColumn<false, true>) : wearColumn(WearColumn<false, false>);
+        WearColumnPlain<false>(cover, rowSquares + first, last - first, xSquare, inv, strength,
+                               &changed, column, firstRow, quarter);
       }
     }
   }

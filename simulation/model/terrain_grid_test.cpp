@@ -610,7 +610,7 @@ TEST(TerrainGridTest, RevealAreaGivesTheRuleBitForBit) {
   }
 }
 
-// The reveal skips the root of a quarter whose wear its bracket already settles, relying on
+// The reveal skips the quarters beyond its reach without their root, relying on
 // FixedQ32::Sqrt narrowed to FixedQ16 lying within one raw unit and 2^-22 of the exact root.
 TEST(TerrainGridTest, RevealAreaRelyOnTheSquareRootsAccuracy) {
   CaseRandom random{5};
