@@ -10,9 +10,11 @@ namespace simulation {
 
 namespace {
 
-// How far beyond the play area the safe box reaches, and the side of a grid cell, in raw units.
+// How far beyond the play area the safe box reaches, in raw units.
 constexpr int64_t kMargin = int64_t{1024} << 16;
-constexpr int64_t kCell = int64_t{32} << 16;
+// The side of a grid cell, 32 units, as the shift of its raw value: a power of two, so that a
+// cell is found by a shift (the offsets into the safe box are never negative).
+constexpr int kCellShift = 5 + 16;
 // Every difference of two points of the safe box, plus a reach, must stay below 32768.
 constexpr int64_t kLargestSide = int64_t{16384} << 16;
 constexpr int64_t kLargestReach = int64_t{8192} << 16;
@@ -28,9 +30,8 @@ NetworkIndex::NetworkIndex(const LevelConfig& config) {
   minY_ = -kMargin;
   maxY_ = depth + kMargin;
   if (maxX_ - minX_ >= kLargestSide || maxY_ - minY_ >= kLargestSide) return;
-  cellRaw_ = kCell;
-  columns_ = static_cast<int32_t>((maxX_ - minX_) / cellRaw_) + 1;
-  rows_ = static_cast<int32_t>((maxY_ - minY_) / cellRaw_) + 1;
+  columns_ = static_cast<int32_t>((maxX_ - minX_) >> kCellShift) + 1;
+  rows_ = static_cast<int32_t>((maxY_ - minY_) >> kCellShift) + 1;
   const std::size_t cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
   nodeCells_.resize(cells);
   linkCells_.resize(cells);
@@ -49,12 +50,12 @@ bool NetworkIndex::CanNarrow(FixedVector2 point, FixedQ16 reach) const {
 }
 
 int32_t NetworkIndex::ColumnOf(int64_t xRaw) const {
-  const int64_t column = (std::clamp(xRaw, minX_, maxX_) - minX_) / cellRaw_;
+  const int64_t column = (std::clamp(xRaw, minX_, maxX_) - minX_) >> kCellShift;
   return static_cast<int32_t>(std::min<int64_t>(column, columns_ - 1));
 }
 
 int32_t NetworkIndex::RowOf(int64_t yRaw) const {
-  const int64_t row = (std::clamp(yRaw, minY_, maxY_) - minY_) / cellRaw_;
+  const int64_t row = (std::clamp(yRaw, minY_, maxY_) - minY_) >> kCellShift;
   return static_cast<int32_t>(std::min<int64_t>(row, rows_ - 1));
 }
 

@@ -42,8 +42,9 @@ class NetworkIndex {
     }
     const Cells cells = CellsAround(point, reach);
     for (int32_t row = cells.rowFrom; row <= cells.rowTo; ++row) {
-      for (int32_t column = cells.columnFrom; column <= cells.columnTo; ++column) {
-        for (const int32_t node : nodeCells_[CellAt(column, row)]) visit(node);
+      const auto* cell = &nodeCells_[CellAt(cells.columnFrom, row)];
+      for (int32_t column = cells.columnFrom; column <= cells.columnTo; ++column, ++cell) {
+        for (const int32_t node : *cell) visit(node);
       }
     }
   }
@@ -59,8 +60,9 @@ class NetworkIndex {
     }
     const Cells cells = CellsAround(point, reach);
     for (int32_t row = cells.rowFrom; row <= cells.rowTo; ++row) {
-      for (int32_t column = cells.columnFrom; column <= cells.columnTo; ++column) {
-        for (const int32_t store : storeCells_[CellAt(column, row)]) visit(store);
+      const auto* cell = &storeCells_[CellAt(cells.columnFrom, row)];
+      for (int32_t column = cells.columnFrom; column <= cells.columnTo; ++column, ++cell) {
+        for (const int32_t store : *cell) visit(store);
       }
     }
   }
@@ -82,8 +84,9 @@ class NetworkIndex {
       visitMark_ = 1;
     }
     for (int32_t row = cells.rowFrom; row <= cells.rowTo; ++row) {
-      for (int32_t column = cells.columnFrom; column <= cells.columnTo; ++column) {
-        for (const int32_t link : linkCells_[CellAt(column, row)]) {
+      const auto* cell = &linkCells_[CellAt(cells.columnFrom, row)];
+      for (int32_t column = cells.columnFrom; column <= cells.columnTo; ++column, ++cell) {
+        for (const int32_t link : *cell) {
           uint32_t& mark = linkMarks_[static_cast<std::size_t>(link)];
           if (mark == visitMark_) continue;
           mark = visitMark_;
@@ -121,7 +124,6 @@ class NetworkIndex {
   // everything.
   bool outsideSafeBox_ = false;
   int64_t minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;  // the safe box, raw
-  int64_t cellRaw_ = 0;
   int32_t columns_ = 0, rows_ = 0;
   std::vector<std::vector<int32_t>> nodeCells_;
   std::vector<std::vector<int32_t>> linkCells_;
