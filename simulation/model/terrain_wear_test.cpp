@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "simulation/core/fixed_point.h"
+#include "simulation/core/wrapping.h"
 
 namespace simulation::terrain_wear {
 namespace {
@@ -125,6 +129,170 @@ TEST(TerrainWearTest, EveryFormWearsAColumnAsThePlainRule) {
       }
     }
   }
+}
+
+// Cases of the vector form: every lane of every step against the rule.
+
+constexpr int64_t kSquareLimit = int64_t{1} << 62;
+
+// One column's inputs; the kernels run on copies of the covers.
+struct ColumnCase {
+  std::vector<FixedQ16> covers;
+  std::vector<int64_t> rowSquares;
+  int64_t x = 0;
+  FixedQ16 inv;
+  FixedQ16 strength;
+};
+
+struct Outcome {
+  std::vector<FixedQ16> covers;
+  std::vector<int32_t> usedUp;
+};
+
+Outcome Expected(const ColumnCase& c) {
+  Outcome out{c.covers, {}};
+  out.usedUp = PlainWear(out.covers, c.rowSquares, c.x, c.inv, c.strength);
+  return out;
+}
+
+// Every form, with and without the used-up list, against the rule.
+void ExpectFormsMatch(const ColumnCase& c, const std::string& what) {
+  const Outcome expected = Expected(c);
+  for (const Form& form : Forms()) {
+    for (const bool report : {true, false}) {
+      SCOPED_TRACE(what + ", " + form.name + (report ? ", listing" : ""));
+      Outcome got{c.covers, {}};
+      form.wear(got.covers.data(), c.rowSquares.data(), c.rowSquares.size(), c.x, c.inv, c.strength,
+                report ? &got.usedUp : nullptr);
+      ASSERT_EQ(got.covers, expected.covers);
+      if (report) {
+        ASSERT_EQ(got.usedUp, expected.usedUp);
+      }
+    }
+  }
+}
+
+constexpr const char* kNoVectorForm = "no vector form on this processor: the portable one only";
+
+// Squares of every exponent: each power of two, the edges of the root polynomial's eight
+// segments (the top three bits below the leading one) and one unit either side, the largest
+// mantissa and random ones, up to 2^62 - 1.
+std::vector<int64_t> SquaresOfEveryExponent(std::mt19937_64& random) {
+  std::vector<int64_t> squares = {0, 1, 2, 3};
+  for (int bit = 0; bit < 62; ++bit) {
+    const int64_t power = int64_t{1} << bit;
+    for (const int64_t delta : {int64_t{-1}, int64_t{0}, int64_t{1}}) {
+      for (int64_t segment = 0; segment <= 8; ++segment) {
+        const int64_t edge = power + (power >> 3) * segment + delta;
+        if (edge >= 0 && edge < kSquareLimit) squares.push_back(edge);
+      }
+    }
+    for (int i = 0; i < 24; ++i) {
+      squares.push_back(power + static_cast<int64_t>(random() & static_cast<uint64_t>(power - 1)));
+    }
+  }
+  squares.push_back(kSquareLimit - 1);
+  return squares;
+}
+
+TEST(TerrainWearTest, VectorDistancesOfEveryExponentAndSegmentEdge) {
+  if (WearColumnVector() == nullptr) GTEST_SKIP() << kNoVectorForm;
+  std::mt19937_64 random(14);
+  const std::vector<int64_t> squares = SquaresOfEveryExponent(random);
+  // With 1 / radius = 1.0 the wear is 1.0 - d (d - 1.0 at strength -1.0): the cover shows every
+  // distance but 1.0 itself.
+  ColumnCase c;
+  c.rowSquares = squares;
+  c.covers.assign(squares.size(), FixedQ16::FromRaw(1 << 30));
+  c.inv = FixedQ16::One;
+  for (const int32_t strength : {65536, -65536}) {
+    c.strength = FixedQ16::FromRaw(strength);
+    ExpectFormsMatch(c, "strength " + std::to_string(strength));
+  }
+  // The same squares split between the column's x square and its rows, in every lane.
+  for (const int64_t square : squares) {
+    ColumnCase split;
+    split.x = square / 3;
+    const int64_t rest = square - split.x;
+    split.rowSquares = {rest, std::max<int64_t>(0, rest - 1), 0, square / 2, rest};
+    split.covers.assign(split.rowSquares.size(), FixedQ16::FromRaw(1 << 30));
+    split.inv = FixedQ16::One;
+    split.strength = FixedQ16::FromRaw(-65536);
+    ExpectFormsMatch(split, "square " + std::to_string(square));
+  }
+}
+
+TEST(TerrainWearTest, VectorDenseSquares) {
+  if (WearColumnVector() == nullptr) GTEST_SKIP() << kNoVectorForm;
+  // Every square below 2^20, then strides across the squares a reveal meets.
+  for (const auto& [from, count, stride] : {std::tuple<int64_t, int64_t, int64_t>{0, 1 << 20, 1},
+                                            {int64_t{1} << 36, 1 << 19, 4097},
+                                            {int64_t{1} << 44, 1 << 19, 1048573}}) {
+    ColumnCase c;
+    for (int64_t i = 0; i < count; ++i) c.rowSquares.push_back(from + i * stride);
+    c.covers.assign(c.rowSquares.size(), FixedQ16::FromRaw(1 << 30));
+    c.inv = FixedQ16::One;
+    // Distances below 1.0 show at strength 1.0, those above it at -1.0.
+    c.strength = FixedQ16::FromRaw(from < (int64_t{1} << 32) ? 65536 : -65536);
+    ExpectFormsMatch(c, "from " + std::to_string(from));
+  }
+}
+
+// Columns as a reveal wears them: radii of 1 to 200 units, strengths up to 2.0, offsets
+// within the radius and a little beyond it, covers at and around 0, around the wear of their
+// row and anywhere, and every length of 0 to 41 rows (every tail of a vector step).
+TEST(TerrainWearTest, LongColumnsWithCoversAroundTheirWear) {
+  std::mt19937_64 random(7);
+  const auto draw = [&](int64_t low, int64_t high) {
+    return std::uniform_int_distribution<int64_t>(low, high)(random);
+  };
+  for (int round = 0; round < 3000; ++round) {
+    ColumnCase c;
+    const int64_t radius = draw(1, 200 << 16);
+    c.inv = FixedQ16::Div(FixedQ16::One, FixedQ16::FromRaw(static_cast<int32_t>(radius)));
+    c.strength = FixedQ16::FromRaw(static_cast<int32_t>(draw(1, 2 << 16)));
+    const auto offsetSquare = [&] {
+      const int64_t offset = draw(-radius * 5 / 4, radius * 5 / 4);
+      return offset * offset;  // raw Q16 times raw Q16: raw Q32
+    };
+    c.x = offsetSquare();
+    const auto rows = static_cast<std::size_t>(round % 42);
+    for (std::size_t j = 0; j < rows; ++j) c.rowSquares.push_back(offsetSquare());
+    // The wear of each row, seen on a cover that it cannot use up.
+    ColumnCase probe = c;
+    probe.covers.assign(rows, FixedQ16::FromRaw(INT32_MAX));
+    const Outcome worn = Expected(probe);
+    c.covers.resize(rows);
+    for (std::size_t j = 0; j < rows; ++j) {
+      const int32_t wear = WrapSub32(INT32_MAX, worn.covers[j].raw);
+      switch (draw(0, 3)) {
+        case 0:
+          c.covers[j].raw = static_cast<int32_t>(draw(-2, 2));
+          break;
+        case 1:
+          c.covers[j].raw = WrapAdd32(wear, static_cast<int32_t>(draw(-1, 1)));
+          break;
+        case 2:
+          c.covers[j].raw = static_cast<int32_t>(draw(1, 65536));
+          break;
+        default:
+          c.covers[j].raw = static_cast<int32_t>(draw(INT32_MIN, INT32_MAX));
+          break;
+      }
+    }
+    ExpectFormsMatch(c, "round " + std::to_string(round));
+  }
+}
+
+TEST(TerrainWearTest, AnEmptyColumnChangesNothing) {
+  std::vector<int32_t> usedUp;
+  WearColumnPortable(nullptr, nullptr, 0, 0, FixedQ16::One, FixedQ16::One, &usedUp);
+  if (WearColumnVector() != nullptr) {
+    WearColumnVector()(nullptr, nullptr, 0, 0, FixedQ16::One, FixedQ16::One, &usedUp);
+  }
+  EXPECT_TRUE(usedUp.empty());
+  EXPECT_EQ(WearColumnBest(),
+            WearColumnVector() != nullptr ? WearColumnVector() : &WearColumnPortable);
 }
 
 }  // namespace
