@@ -106,57 +106,112 @@ DEPOSITS_AVX2 inline uint64_t CountAt(int64_t x, int64_t square, int k) {
          << (16 * k);
 }
 
-// Four rows, one in each 64-bit lane (their 32-bit values in the low halves, the high halves
-// don't-cares): the steps of SquareRootQ16 and WearAt, the counts of leading zeros taken by the
-// scalar unit from `counted` (the rows' y squares). Returns the new covers; used: a byte mask
-// of the lanes whose cover this wear used up.
-DEPOSITS_AVX2 inline __m128i WearFour(const Avx2Column& c, const int64_t* counted,
-                                      __m256i rowSquare, __m256i cur, uint32_t* used) {
+// N steps of four rows side by side (each stage for all N before the next, so the scheduler
+// holds N independent chains), a row in each 64-bit lane (its 32-bit values in the low half,
+// the high half a don't-care): the steps of SquareRootQ16 and WearAt, the counts of leading
+// zeros taken by the scalar unit from `counted` (the rows' y squares). Writes the new covers;
+// used (Report): a byte mask per step of the lanes whose cover this wear used up.
+template <int N, bool Report>
+DEPOSITS_AVX2 inline void WearSteps(const Avx2Column& c, const int64_t* counted,
+                                    const __m256i (&rowSquare)[N], const __m256i (&cur)[N],
+                                    __m128i (&next)[N], uint32_t (&used)[N]) {
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i square = _mm256_add_epi64(c.x, rowSquare);
-  // A square of 0 counts 64, which the shifts below turn into a root of 0 as Sqrt gives.
-  const uint64_t counts = CountAt(c.xSquare, counted[0], 0) | CountAt(c.xSquare, counted[1], 1) |
-                          CountAt(c.xSquare, counted[2], 2) | CountAt(c.xSquare, counted[3], 3);
-  const __m256i n = _mm256_cvtepu16_epi64(_mm_cvtsi64_si128(static_cast<int64_t>(counts)));
-  const __m256i a = _mm256_and_si256(_mm256_srli_epi64(_mm256_sllv_epi64(square, n), 33),
-                                     _mm256_set1_epi64x(0x3FFFFFFF));
-  const __m256i segment = _mm256_srli_epi64(a, 27);
-  __m256i t = _mm256_permutevar8x32_epi32(c.c0, segment);
-  t = _mm256_add_epi32(_mm256_permutevar8x32_epi32(c.c1, segment),
-                       _mm256_srli_epi64(_mm256_mul_epi32(t, a), 30));
-  t = _mm256_add_epi32(_mm256_permutevar8x32_epi32(c.c2, segment),
-                       _mm256_srli_epi64(_mm256_mul_epi32(t, a), 30));
-  t = _mm256_add_epi32(_mm256_permutevar8x32_epi32(c.c3, segment),
-                       _mm256_srli_epi64(_mm256_mul_epi32(t, a), 30));
-  // p x 2^32, plus p x (sqrt(2) - 1) x 2^32 where the top bit is odd (n even).
-  const __m256i odd = _mm256_cmpeq_epi64(_mm256_and_si256(n, _mm256_set1_epi64x(1)), zero);
-  const __m256i product = _mm256_add_epi64(
-      _mm256_slli_epi64(t, 32),
-      _mm256_and_si256(_mm256_mul_epu32(t, _mm256_set1_epi64x(kRootTwoFraction)), odd));
-  // n = 64 gives a shift above 63, which clears the lane.
-  const __m256i shift = _mm256_sub_epi64(
-      _mm256_set1_epi64x(62), _mm256_srli_epi64(_mm256_sub_epi64(_mm256_set1_epi64x(63), n), 1));
-  const __m256i d = _mm256_srlv_epi64(product, shift);
-  const __m256i m = _mm256_srli_epi64(_mm256_mul_epi32(d, c.inv), 16);
-  const __m256i v = _mm256_srli_epi64(
-      _mm256_mul_epi32(_mm256_sub_epi32(_mm256_set1_epi32(FixedQ16::One.raw), m), c.strength), 16);
-  const __m256i wears =
-      _mm256_and_si256(_mm256_cmpgt_epi32(cur, zero), _mm256_cmpgt_epi32(v, zero));
-  const __m256i next = _mm256_sub_epi32(cur, _mm256_and_si256(v, wears));
-  if (used != nullptr) {
-    *used = static_cast<uint32_t>(
-        _mm256_movemask_epi8(_mm256_andnot_si256(_mm256_cmpgt_epi32(cur, v), wears)));
+  __m256i square[N];
+  __m256i n[N];
+  __m256i a[N];
+  __m256i segment[N];
+  __m256i t[N];
+  for (int h = 0; h < N; ++h) {
+    square[h] = _mm256_add_epi64(c.x, rowSquare[h]);
+    // A square of 0 counts 64, which the shifts below turn into a root of 0 as Sqrt gives.
+    const int64_t* const q = counted + 4 * h;
+    const uint64_t counts = CountAt(c.xSquare, q[0], 0) | CountAt(c.xSquare, q[1], 1) |
+                            CountAt(c.xSquare, q[2], 2) | CountAt(c.xSquare, q[3], 3);
+    n[h] = _mm256_cvtepu16_epi64(_mm_cvtsi64_si128(static_cast<int64_t>(counts)));
   }
-  return _mm256_castsi256_si128(
-      _mm256_permutevar8x32_epi32(next, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
+  for (int h = 0; h < N; ++h) {
+    a[h] = _mm256_and_si256(_mm256_srli_epi64(_mm256_sllv_epi64(square[h], n[h]), 33),
+                            _mm256_set1_epi64x(0x3FFFFFFF));
+    segment[h] = _mm256_srli_epi64(a[h], 27);
+  }
+  for (int h = 0; h < N; ++h) t[h] = _mm256_permutevar8x32_epi32(c.c0, segment[h]);
+  for (int h = 0; h < N; ++h) {
+    t[h] = _mm256_add_epi32(_mm256_permutevar8x32_epi32(c.c1, segment[h]),
+                            _mm256_srli_epi64(_mm256_mul_epi32(t[h], a[h]), 30));
+  }
+  for (int h = 0; h < N; ++h) {
+    t[h] = _mm256_add_epi32(_mm256_permutevar8x32_epi32(c.c2, segment[h]),
+                            _mm256_srli_epi64(_mm256_mul_epi32(t[h], a[h]), 30));
+  }
+  for (int h = 0; h < N; ++h) {
+    t[h] = _mm256_add_epi32(_mm256_permutevar8x32_epi32(c.c3, segment[h]),
+                            _mm256_srli_epi64(_mm256_mul_epi32(t[h], a[h]), 30));
+  }
+  __m256i d[N];
+  for (int h = 0; h < N; ++h) {
+    // p x 2^32, plus p x (sqrt(2) - 1) x 2^32 where the top bit is odd (n even).
+    const __m256i odd = _mm256_cmpeq_epi64(_mm256_and_si256(n[h], _mm256_set1_epi64x(1)), zero);
+    const __m256i product = _mm256_add_epi64(
+        _mm256_slli_epi64(t[h], 32),
+        _mm256_and_si256(_mm256_mul_epu32(t[h], _mm256_set1_epi64x(kRootTwoFraction)), odd));
+    // n = 64 gives a shift above 63, which clears the lane.
+    const __m256i shift =
+        _mm256_sub_epi64(_mm256_set1_epi64x(62),
+                         _mm256_srli_epi64(_mm256_sub_epi64(_mm256_set1_epi64x(63), n[h]), 1));
+    d[h] = _mm256_srlv_epi64(product, shift);
+  }
+  __m256i m[N];
+  for (int h = 0; h < N; ++h) m[h] = _mm256_srli_epi64(_mm256_mul_epi32(d[h], c.inv), 16);
+  __m256i v[N];
+  for (int h = 0; h < N; ++h) {
+    v[h] = _mm256_srli_epi64(
+        _mm256_mul_epi32(_mm256_sub_epi32(_mm256_set1_epi32(FixedQ16::One.raw), m[h]), c.strength),
+        16);
+  }
+  for (int h = 0; h < N; ++h) {
+    const __m256i wears =
+        _mm256_and_si256(_mm256_cmpgt_epi32(cur[h], zero), _mm256_cmpgt_epi32(v[h], zero));
+    const __m256i after = _mm256_sub_epi32(cur[h], _mm256_and_si256(v[h], wears));
+    if constexpr (Report) {
+      used[h] = static_cast<uint32_t>(
+          _mm256_movemask_epi8(_mm256_andnot_si256(_mm256_cmpgt_epi32(cur[h], v[h]), wears)));
+    }
+    next[h] = _mm256_castsi256_si128(
+        _mm256_permutevar8x32_epi32(after, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
+  }
 }
 
-DEPOSITS_AVX2 inline void Report(uint32_t used, std::size_t j, std::vector<int32_t>* usedUp) {
+DEPOSITS_AVX2 inline void ReportUsed(uint32_t used, std::size_t j, std::vector<int32_t>* usedUp) {
   for (std::size_t k = 0; k < 4; ++k) {
     if ((used >> (8 * k)) & 1u) usedUp->push_back(static_cast<int32_t>(j + k));
   }
 }
 
+// N steps of four rows from j on, read and written in place.
+template <int N, bool Report>
+DEPOSITS_AVX2 inline void WearRows(const Avx2Column& c, FixedQ16* cover, const int64_t* rowSquares,
+                                   std::size_t j, std::vector<int32_t>* usedUp) {
+  __m256i rowSquare[N];
+  __m256i cur[N];
+  for (int h = 0; h < N; ++h) {
+    rowSquare[h] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rowSquares + j + 4 * h));
+    cur[h] =
+        _mm256_cvtepi32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cover + j + 4 * h)));
+  }
+  __m128i next[N];
+  uint32_t used[N] = {};
+  WearSteps<N, Report>(c, rowSquares + j, rowSquare, cur, next, used);
+  for (int h = 0; h < N; ++h) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cover + j + 4 * h), next[h]);
+  }
+  if constexpr (Report) {
+    for (int h = 0; h < N; ++h) {
+      if (used[h] != 0) ReportUsed(used[h], j + 4 * static_cast<std::size_t>(h), usedUp);
+    }
+  }
+}
+
+template <bool Report>
 DEPOSITS_AVX2 void WearColumnAvx2(FixedQ16* cover, const int64_t* rowSquares, std::size_t rows,
                                   int64_t x, FixedQ16 inv, FixedQ16 strength,
                                   std::vector<int32_t>* usedUp) {
@@ -170,16 +225,11 @@ DEPOSITS_AVX2 void WearColumnAvx2(FixedQ16* cover, const int64_t* rowSquares, st
   c.inv = _mm256_set1_epi64x(inv.raw);
   c.strength = _mm256_set1_epi64x(strength.raw);
   c.xSquare = x;
-  uint32_t used = 0;
-  uint32_t* const usedOut = usedUp != nullptr ? &used : nullptr;
   std::size_t j = 0;
-  for (; j + 4 <= rows; j += 4) {
-    const __m128i next = WearFour(
-        c, rowSquares + j, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rowSquares + j)),
-        _mm256_cvtepi32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cover + j))),
-        usedOut);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(cover + j), next);
-    if (used != 0) Report(used, j, usedUp);
+  for (; j + 8 <= rows; j += 8) WearRows<2, Report>(c, cover, rowSquares, j, usedUp);
+  if (j + 4 <= rows) {
+    WearRows<1, Report>(c, cover, rowSquares, j, usedUp);
+    j += 4;
   }
   if (j < rows) {
     // The last one to three rows through masks: the lanes beyond them read nothing, hold a
@@ -190,13 +240,27 @@ DEPOSITS_AVX2 void WearColumnAvx2(FixedQ16* cover, const int64_t* rowSquares, st
     const __m128i covers = _mm_cmpgt_epi32(_mm_set1_epi32(left), _mm_setr_epi32(0, 1, 2, 3));
     int64_t counted[4] = {0, 0, 0, 0};
     for (std::size_t k = 0; j + k < rows; ++k) counted[k] = rowSquares[j + k];
-    const __m128i next = WearFour(
-        c, counted,
-        _mm256_maskload_epi64(reinterpret_cast<const long long*>(rowSquares + j), lanes),
-        _mm256_cvtepi32_epi64(_mm_maskload_epi32(reinterpret_cast<const int*>(cover + j), covers)),
-        usedOut);
-    _mm_maskstore_epi32(reinterpret_cast<int*>(cover + j), covers, next);
-    if (used != 0) Report(used, j, usedUp);
+    const __m256i rowSquare[1] = {
+        _mm256_maskload_epi64(reinterpret_cast<const long long*>(rowSquares + j), lanes)};
+    const __m256i cur[1] = {
+        _mm256_cvtepi32_epi64(_mm_maskload_epi32(reinterpret_cast<const int*>(cover + j), covers))};
+    __m128i next[1];
+    uint32_t used[1] = {};
+    WearSteps<1, Report>(c, counted, rowSquare, cur, next, used);
+    _mm_maskstore_epi32(reinterpret_cast<int*>(cover + j), covers, next[0]);
+    if constexpr (Report) {
+      if (used[0] != 0) ReportUsed(used[0], j, usedUp);
+    }
+  }
+}
+
+DEPOSITS_AVX2 void WearColumnAvx2Any(FixedQ16* cover, const int64_t* rowSquares, std::size_t rows,
+                                     int64_t x, FixedQ16 inv, FixedQ16 strength,
+                                     std::vector<int32_t>* usedUp) {
+  if (usedUp != nullptr) {
+    WearColumnAvx2<true>(cover, rowSquares, rows, x, inv, strength, usedUp);
+  } else {
+    WearColumnAvx2<false>(cover, rowSquares, rows, x, inv, strength, usedUp);
   }
 }
 
@@ -211,7 +275,7 @@ WearColumnFunction WearColumnVector() {
   unsigned edx = 0;
   const bool lzcnt =
       __get_cpuid(0x80000001u, &eax, &ebx, &ecx, &edx) != 0 && (ecx & (1u << 5)) != 0;
-  return __builtin_cpu_supports("avx2") && lzcnt ? &WearColumnAvx2 : nullptr;
+  return __builtin_cpu_supports("avx2") && lzcnt ? &WearColumnAvx2Any : nullptr;
 }
 
 #else
