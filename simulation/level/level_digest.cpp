@@ -175,7 +175,7 @@ std::vector<int32_t> ScannedStoreIndices(const LevelState& state) {
   E(dayIndex_, o.DayIndex())                                                           \
   S(isRecording_) S(recorder_) S(config_) S(statistics_) S(isStrict_) S(logger_)       \
   S(networkIndex_) S(growthLoopMemo_) S(endingCircles_) S(helperPriceMemo_)          \
-  S(periodsLengths_) S(interestMemo_)                                                  \
+  S(periodsLengths_) S(tickMemo_)                                                     \
   S(MoneySpent) S(TimedObjectBought) S(TimedObjectCreated) S(TimedObjectRouted)        \
   S(TierBought) S(StorageAttachmentBought) S(StorageAttachmentCreated) S(DepotBought)  \
   S(DepotCreated) S(DepotsJoined) S(NodeCreated) S(LinkBought) S(LinkCreated)          \

@@ -96,6 +96,7 @@ LevelSimulation::LevelSimulation(std::unique_ptr<simulation::LevelState> state,
   CheckMoneyRange(*levelState_, *config_);
   networkIndex_ = std::make_unique<NetworkIndex>(*config_);
   growthLoopMemo_ = std::make_unique<GrowthLoopMemo>();
+  tickMemo_ = std::make_unique<TickMemo>();
 
   isRecording_ = isRecording;
   levelState_->TerrainGrid->UpdatesOff = reducedMode;
@@ -163,10 +164,6 @@ bool LevelSimulation::HasDepositGrowth() const { return config_->DepositGrowthFa
 
 FixedQ16 LevelSimulation::LevelDuration() const { return config_->LevelDuration; }
 
-int32_t LevelSimulation::CurrentPeriodNumber() const {
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(currentPeriod_)));
-}
-
 int32_t LevelSimulation::CurrentPeriodDay() const {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(currentPeriod_) >> 32));
 }
@@ -194,11 +191,18 @@ void LevelSimulationInternals::ComputeDayLength(S& s) {
 }
 
 void LevelSimulationInternals::UpdateCurrentPeriod(S& s) {
+  UpdateCurrentPeriod(s, FixedQ16::Div(s.Time(), s.dayLength_).FloorToInt());
+}
+
+void LevelSimulationInternals::UpdateCurrentPeriod(S& s, int32_t elapsedDays) {
   const std::vector<int32_t>& periodDays = s.config_->PeriodDays;
   const auto periods = static_cast<int32_t>(periodDays.size());
   const int32_t lastPeriodDays = periodDays.empty() ? 0 : periodDays.back();
   if (s.Time() < s.config_->LevelDuration) {
-    int32_t d = FixedQ16::Div(s.Time(), s.dayLength_).FloorToInt();
+    // The period follows from the whole days alone: on the same day it stays.
+    if (s.tickMemo_->PeriodDay == elapsedDays) return;
+    s.tickMemo_->PeriodDay = elapsedDays;
+    int32_t d = elapsedDays;
     int32_t p = 1;
     while (p - 1 < periods && d - periodDays[static_cast<std::size_t>(p - 1)] >= 0) {
       d -= periodDays[static_cast<std::size_t>(p - 1)];
@@ -214,17 +218,14 @@ void LevelSimulationInternals::UpdateCurrentPeriod(S& s) {
       s.currentPeriod_ = PackPeriod(p, d + 1);
     }
   } else {
+    s.tickMemo_->PeriodDay.reset();
     s.currentPeriod_ = PackPeriod(periods, lastPeriodDays);
   }
 }
 
-FixedQ16 LevelSimulation::GetPeriodsLength(int32_t count) const {
-  const std::vector<int32_t>& periodDays = config_->PeriodDays;
-  if (count < 1 || static_cast<std::size_t>(count) > periodDays.size()) {
-    throw std::logic_error("LevelSimulation::GetPeriodsLength: " + std::to_string(count) +
-                           " periods is outside 1.." + std::to_string(periodDays.size()));
-  }
-  return periodsLengths_[static_cast<std::size_t>(count)];
+void LevelSimulation::ThrowPeriodsOutside(int32_t count) const {
+  throw std::logic_error("LevelSimulation::GetPeriodsLength: " + std::to_string(count) +
+                         " periods is outside 1.." + std::to_string(config_->PeriodDays.size()));
 }
 
 LevelNode* LevelSimulation::CreateNode(FixedVector2 position) {

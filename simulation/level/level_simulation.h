@@ -10,6 +10,8 @@
 // by family, and the command framework's helpers) is LevelSimulationInternals, in the private
 // header level_simulation_internals.h, which also lists the files the class is split into.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -39,6 +41,7 @@ namespace simulation {
 
 class NetworkIndex;
 struct GrowthLoopMemo;
+struct TickMemo;
 
 class LevelSimulation : public SimulationContext {
  public:
@@ -112,7 +115,9 @@ class LevelSimulation : public SimulationContext {
   FixedQ16 DayLength() const { return dayLength_; }
   // Low 32 bits: the period number (from 1); high 32 bits: the day within it (from 1).
   int64_t CurrentPeriod() const { return currentPeriod_; }
-  int32_t CurrentPeriodNumber() const;
+  int32_t CurrentPeriodNumber() const {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(currentPeriod_)));
+  }
   int32_t CurrentPeriodDay() const;
   // Whole days elapsed; the index of the statistics' per-day series.
   int32_t DayIndex() const { return dayIndex_; }
@@ -128,7 +133,12 @@ class LevelSimulation : public SimulationContext {
   bool HasDepositGrowth() const;
   FixedQ16 LevelDuration() const;
   // Time from the start to the end of period `count`; std::logic_error outside 1..periods.
-  FixedQ16 GetPeriodsLength(int32_t count) const;
+  FixedQ16 GetPeriodsLength(int32_t count) const {
+    if (count < 1 || static_cast<std::size_t>(count) >= periodsLengths_.size()) {
+      ThrowPeriodsOutside(count);
+    }
+    return periodsLengths_[static_cast<std::size_t>(count)];
+  }
 
   // --- factories ---
   LevelNode* CreateNode(FixedVector2 position);
@@ -255,11 +265,19 @@ class LevelSimulation : public SimulationContext {
   bool CanAffordMovingObject() const;
   // The tier's wagon values (TierCapacities and the others at min(tier, last index); an empty
   // table throws std::out_of_range).
-  FixedQ16 GetTierCapacity() const;
-  FixedQ16 GetTierTransferRate() const;
-  FixedQ16 GetTierValueA() const;    // acceleration
-  FixedQ16 GetTierValueB() const;    // approach cap
-  FixedQ16 GetTierSpeedCap() const;  // speed cap
+  // Inline: the wagon steps ask for them many times a tick.
+  FixedQ16 GetTierCapacity() const { return TierEntry(config_->TierCapacities, "TierCapacities"); }
+  FixedQ16 GetTierTransferRate() const {
+    return TierEntry(config_->TierTransferRates, "TierTransferRates");
+  }
+  // Acceleration.
+  FixedQ16 GetTierValueA() const {
+    return TierEntry(config_->TierAccelerations, "TierAccelerations");
+  }
+  // Approach cap.
+  FixedQ16 GetTierValueB() const { return TierEntry(config_->TierBrakeRates, "TierBrakeRates"); }
+  // Speed cap.
+  FixedQ16 GetTierSpeedCap() const { return TierEntry(config_->TierSpeedCaps, "TierSpeedCaps"); }
   FixedQ16 GetWagonFreeCapacity(const TimedObject& wagon) const;
   FixedQ16 GetWagonFillShare(const TimedObject& wagon) const;
   FixedQ16 GetWagonFreeShare(const TimedObject& wagon) const;
@@ -434,6 +452,18 @@ class LevelSimulation : public SimulationContext {
 
  private:
   friend class LevelSimulationInternals;
+  [[noreturn]] void ThrowPeriodsOutside(int32_t count) const;
+  // The table's entry for the current tier, the last one for a tier beyond it.
+  FixedQ16 TierEntry(const std::vector<FixedQ16>& table, const char* name) const {
+    const int32_t tier = levelState_->TierCounter;
+    if (table.empty() || tier < 0) [[unlikely]] {
+      ThrowTierEntry(table, name);
+    }
+    return table[std::min(static_cast<std::size_t>(tier), table.size() - 1)];
+  }
+  // An empty table, or a negative tier (a broken state, reported as the range error of the
+  // look-up instead of reading outside).
+  [[noreturn]] void ThrowTierEntry(const std::vector<FixedQ16>& table, const char* name) const;
   // Field lists that must name every member (the level digest's) check themselves against it.
   friend struct RecordMembers;
 
@@ -477,9 +507,8 @@ class LevelSimulation : public SimulationContext {
   // price depends on the radius alone, and the area marker asks for it every tick, mostly at
   // the largest radius.
   mutable std::optional<std::pair<FixedQ16, FixedQ32>> helperPriceMemo_;
-  // The debt the interest step last saw and the interest it adds per tick for it: the rate
-  // and the increment depend on the debt alone, which changes only with loans.
-  std::optional<std::pair<FixedQ32, FixedQ32>> interestMemo_;
+  // What the regular steps found last and from what (level_simulation_internals.h).
+  std::unique_ptr<TickMemo> tickMemo_;
 };
 
 }  // namespace simulation

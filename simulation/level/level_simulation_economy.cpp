@@ -45,15 +45,16 @@ FixedQ16 LevelSimulation::GetInterestRate() const {
 
 void LevelSimulationInternals::StepDebtInterest(S& s) {
   simulation::LevelState& state = s.LevelState();
-  if (!s.interestMemo_ || s.interestMemo_->first != state.Debt) {
+  if (!s.tickMemo_->Interest || s.tickMemo_->Interest->first != state.Debt) {
     const LevelConfig& c = s.Config();
     const FixedQ16 rate = s.GetInterestRate();
     const FixedQ32 perTick = FixedQ32::Mul(state.Debt, FixedQ32::FromQ16(rate));
     const FixedQ16 ticksPerPeriod = FixedQ16::Div(c.LevelDuration, c.SecondsPerTick) /
                                     static_cast<int32_t>(c.PeriodDays.size());
-    s.interestMemo_.emplace(state.Debt, FixedQ32::Div(perTick, FixedQ32::FromQ16(ticksPerPeriod)));
+    s.tickMemo_->Interest.emplace(state.Debt,
+                                  FixedQ32::Div(perTick, FixedQ32::FromQ16(ticksPerPeriod)));
   }
-  state.AccruedInterest += s.interestMemo_->second;
+  state.AccruedInterest += s.tickMemo_->Interest->second;
   if (LevelStatistics* statistics = s.Statistics()) {
     statistics->InterestTotal = state.AccruedInterest;
   }
@@ -101,13 +102,16 @@ void LevelSimulationInternals::StepMarketPremiums(S& s) {
   for (std::size_t i = 0; i < markets.size(); ++i) {
     Market& market = *markets[i];
     const FixedQ16 take = FixedQ16::Min(maxTake, market.Delivered.Second.ToQ16());
-    const FixedQ16 t = MathUtil::InverseLerp(take, FixedQ16::Zero, referenceTake);
     const FixedQ16 level = market.SellingPrice();
     const FixedQ16 low = PremiumLookup(level, c.PremiumLowThresholds, c.PremiumLowValues, dt);
-    const FixedQ16 high = PremiumLookup(level, c.PremiumHighThresholds, c.PremiumHighValues, dt);
-    const FixedQ16 rate =
-        MathUtil::Lerp(low, high, MathUtil::ClampFixed(t, FixedQ16::Zero, FixedQ16::One)) +
-        FixedQ16::Mul(FixedQ16::Max(FixedQ16::Zero, t - FixedQ16::One), high);
+    FixedQ16 rate = low;
+    // Nothing taken gives t = 0, and the rate is the low one.
+    if (take.raw != 0) {
+      const FixedQ16 t = MathUtil::InverseLerp(take, FixedQ16::Zero, referenceTake);
+      const FixedQ16 high = PremiumLookup(level, c.PremiumHighThresholds, c.PremiumHighValues, dt);
+      rate = MathUtil::Lerp(low, high, MathUtil::ClampFixed(t, FixedQ16::Zero, FixedQ16::One)) +
+             FixedQ16::Mul(FixedQ16::Max(FixedQ16::Zero, t - FixedQ16::One), high);
+    }
     market.PremiumRate = rate;
     market.Delivered.Second -= FixedQ32::FromQ16(take);
     market.Premium = FixedQ16::Max(FixedQ16::Zero, market.Premium + rate);

@@ -29,6 +29,7 @@
 // A family's commands may live in its file or in one of their own (level_simulation_<x>.cpp).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +58,17 @@ struct GrowthLoopMemo {
   std::vector<std::vector<int32_t>> LoopLinks;
 };
 
+// What the regular steps found last and from what; a later tick over the same inputs takes the
+// result instead of computing it again.
+struct TickMemo {
+  // The whole days elapsed that the current period was last found from (while the time is
+  // below LevelDuration).
+  std::optional<int32_t> PeriodDay;
+  // The debt the interest step last saw and the interest it adds per tick for it: the rate
+  // and the increment depend on the debt alone, which changes only with loans.
+  std::optional<std::pair<FixedQ32, FixedQ32>> Interest;
+};
+
 // The wagon step's running plan (level_simulation_wagons.cpp).
 class WagonPlanner;
 
@@ -67,6 +79,8 @@ class LevelSimulationInternals {
   // --- calendar (level_simulation.cpp) ---
   static void ComputeDayLength(S& s);
   static void UpdateCurrentPeriod(S& s);
+  // The same with the whole days elapsed, Div(Time(), DayLength()) floored, already found.
+  static void UpdateCurrentPeriod(S& s, int32_t elapsedDays);
 
   // --- the ending and the end check (level_simulation_tick.cpp) ---
   static void StepEndingReveal(S& s);

@@ -64,8 +64,9 @@ void LevelSimulation::Tick() {
   // The statistics keep one slot per day of the calendar and of the extension days; a day
   // index beyond them (the truncated day length, a fractional extension) stays on the last.
   const int32_t lastDayIndex = dayCount_ + config_->ExtensionDays.FloorToInt();
-  dayIndex_ = std::min(FixedQ16::Div(Time(), dayLength_).FloorToInt(), lastDayIndex);
-  Steps::UpdateCurrentPeriod(*this);
+  const int32_t elapsedDays = FixedQ16::Div(Time(), dayLength_).FloorToInt();
+  dayIndex_ = std::min(elapsedDays, lastDayIndex);
+  Steps::UpdateCurrentPeriod(*this, elapsedDays);
 
   for (const auto& store : state.Stores) store->PreviousContents = store->Contents;
 

@@ -253,35 +253,12 @@ CommandResult LevelSimulation::QueueMarketActionRepeated(Market& market, int32_t
 
 // --- the tier's wagon values ---
 
-namespace {
-
-FixedQ16 TierEntry(const Q16Array& table, int32_t tier, const char* name) {
+void LevelSimulation::ThrowTierEntry(const Q16Array& table, const char* name) const {
   if (table.empty()) throw std::out_of_range(std::string(name) + " is empty");
-  const int64_t index = std::min<int64_t>(tier, static_cast<int64_t>(table.size()) - 1);
-  // A negative tier is a broken state: at() reports it instead of reading outside.
-  return table.at(static_cast<std::size_t>(index));
-}
-
-}  // namespace
-
-FixedQ16 LevelSimulation::GetTierCapacity() const {
-  return TierEntry(config_->TierCapacities, levelState_->TierCounter, "TierCapacities");
-}
-
-FixedQ16 LevelSimulation::GetTierTransferRate() const {
-  return TierEntry(config_->TierTransferRates, levelState_->TierCounter, "TierTransferRates");
-}
-
-FixedQ16 LevelSimulation::GetTierValueA() const {
-  return TierEntry(config_->TierAccelerations, levelState_->TierCounter, "TierAccelerations");
-}
-
-FixedQ16 LevelSimulation::GetTierValueB() const {
-  return TierEntry(config_->TierBrakeRates, levelState_->TierCounter, "TierBrakeRates");
-}
-
-FixedQ16 LevelSimulation::GetTierSpeedCap() const {
-  return TierEntry(config_->TierSpeedCaps, levelState_->TierCounter, "TierSpeedCaps");
+  // at() reports the negative tier as the look-up's range error.
+  static_cast<void>(table.at(static_cast<std::size_t>(int64_t{levelState_->TierCounter})));
+  throw std::out_of_range(std::string(name) + ": no entry for tier " +
+                          std::to_string(levelState_->TierCounter));
 }
 
 FixedQ16 LevelSimulation::GetWagonFreeCapacity(const TimedObject& wagon) const {
