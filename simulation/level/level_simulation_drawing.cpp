@@ -197,7 +197,7 @@ enum class GrowthMode { SpentMeter, Loop };
 // availability in the spent-meter mode) when the grown outline would leave the play area, take
 // in a node, overlap another deposit or touch lava.
 void Grow(LevelSimulation& s, NetworkIndex& index, int32_t depositIndex, FixedQ16 b,
-          GrowthMode mode, FixedQ16& largestRadius) {
+          GrowthMode mode, FixedQ16& largestRadius, std::vector<FixedVector2>& outline) {
   simulation::LevelState& state = s.LevelState();
   ObservableStore& deposit = *state.Stores[static_cast<std::size_t>(depositIndex)];
   const FixedVector2 centre = deposit.Position;
@@ -206,7 +206,9 @@ void Grow(LevelSimulation& s, NetworkIndex& index, int32_t depositIndex, FixedQ1
   const FixedQ16 newRadius = FixedQ16::Mul(deposit.Radius, x);
   const FixedQ16 newRadiusSquared = FixedQ16::Mul(newRadius, newRadius);
 
-  std::vector<FixedVector2> outline;
+  // The grown outline goes into the step's scratch list; when the deposit takes it, its old
+  // outline's storage becomes the scratch list.
+  outline.clear();
   outline.reserve(deposit.Outline.size());
   for (const FixedVector2 corner : deposit.Outline) {
     const FixedVector2 grown = MathUtil::LerpVector(centre, corner, x);
@@ -284,7 +286,7 @@ void Grow(LevelSimulation& s, NetworkIndex& index, int32_t depositIndex, FixedQ1
     }
   }
 
-  deposit.Outline = std::move(outline);
+  deposit.Outline.swap(outline);
   deposit.Radius = newRadius;
   largestRadius = MathUtil::Max(largestRadius, FixedQ16::Abs(newRadius));
   deposit.RadiusSquared = newRadiusSquared;
@@ -373,7 +375,8 @@ void LevelSimulationInternals::StepDepositGrowth(S& s) {
               FixedQ32::Min(deposit.Capacity.Second, deposit.Contents.Second + Widen(b));
           continue;
         }
-        Grow(s, index, depositIndex, b, GrowthMode::SpentMeter, largest());
+        Grow(s, index, depositIndex, b, GrowthMode::SpentMeter, largest(),
+             s.tickMemo_->GrownOutline);
         continue;
       }
     }
@@ -387,7 +390,7 @@ void LevelSimulationInternals::StepDepositGrowth(S& s) {
     const FixedQ16 b =
         FixedQ16::Mul(FixedQ16::Mul(c.DepositGrowthFactor, deposit.GrowthRate), c.SecondsPerTick);
     if (b.raw < 1) continue;
-    Grow(s, index, depositIndex, b, GrowthMode::Loop, largest());
+    Grow(s, index, depositIndex, b, GrowthMode::Loop, largest(), s.tickMemo_->GrownOutline);
   }
 }
 

@@ -66,11 +66,20 @@ void LevelSimulationInternals::StepMarketPrices(S& s) {
   auto& markets = s.LevelState().Markets;
   for (std::size_t i = 0; i < markets.size(); ++i) {
     Market& market = *markets[i];
+    // The wave lists checked once: nothing in the loop changes them.
+    const std::size_t waves = market.Amplitudes.size();
+    if (waves > 0) {
+      static_cast<void>(market.Periods.at(waves - 1));
+      static_cast<void>(market.Phases.at(waves - 1));
+    }
+    const FixedQ16* amplitudes = market.Amplitudes.data();
+    const FixedQ16* periods = market.Periods.data();
+    const FixedQ16* phases = market.Phases.data();
     FixedQ16 p = market.BasePrice;
-    for (std::size_t j = 0; j < market.Amplitudes.size(); ++j) {
-      const FixedQ16 angle = FixedQ16::Mul(
-          FixedQ16::TwoPi, FixedQ16::Div(time, market.Periods.at(j)) + market.Phases.at(j));
-      p += FixedQ16::Mul(market.Amplitudes[j], FixedQ16::Sin(angle));
+    for (std::size_t j = 0; j < waves; ++j) {
+      const FixedQ16 angle =
+          FixedQ16::Mul(FixedQ16::TwoPi, FixedQ16::Div(time, periods[j]) + phases[j]);
+      p += FixedQ16::Mul(amplitudes[j], FixedQ16::Sin(angle));
     }
     const FixedQ16 minimum = c.MinMarketPrices.at(i);
     market.Price = p.raw >= minimum.raw ? p : minimum;

@@ -39,6 +39,7 @@
 #include "simulation/level/level_simulation.h"
 #include "simulation/level/network_index.h"
 #include "simulation/model/command_type.h"
+#include "simulation/model/fixed_vector2.h"
 #include "simulation/model/level_statistics.h"
 
 namespace simulation {
@@ -67,6 +68,8 @@ struct TickMemo {
   // The debt the interest step last saw and the interest it adds per tick for it: the rate
   // and the increment depend on the debt alone, which changes only with loans.
   std::optional<std::pair<FixedQ32, FixedQ32>> Interest;
+  // The deposit growth's scratch list for a grown outline.
+  std::vector<FixedVector2> GrownOutline;
 };
 
 // The wagon step's running plan (level_simulation_wagons.cpp).
