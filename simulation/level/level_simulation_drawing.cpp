@@ -102,8 +102,7 @@ void LevelSimulationInternals::StepDepositAvailability(S& s) {
   }
 }
 
-void LevelSimulationInternals::UpdateNode(S& s, LevelNode& node) {
-  if (node.StoreId == -1) return;
+void LevelSimulationInternals::UpdateDrawingNode(S& s, LevelNode& node) {
   node.DrawTimer = node.DrawTimer - s.config_->SecondsPerTick;
   if (node.DrawTimer > FixedQ16::Zero) return;
   ObservableStore& deposit = *s.levelState_->Stores.at(static_cast<std::size_t>(node.StoreId));

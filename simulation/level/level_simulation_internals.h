@@ -107,7 +107,11 @@ class LevelSimulationInternals {
   static void StepAttachmentIntake(S& s);
   static void StepMarketDelivery(S& s);
   static void StepDepositAvailability(S& s);
-  static void UpdateNode(S& s, LevelNode& node);
+  // Inline: the tick runs it for every node, and most draw from no deposit.
+  static void UpdateNode(S& s, LevelNode& node) {
+    if (node.StoreId != -1) UpdateDrawingNode(s, node);
+  }
+  static void UpdateDrawingNode(S& s, LevelNode& node);
   static void StepConversion(S& s);
   static void StepNodesDraw(S& s);
   static void StepDepositGrowth(S& s);
