@@ -247,6 +247,29 @@ TEST(LevelSimulationCalendar, CurrentPeriodAtTimes) {
   }
 }
 
+// The calendar carried from tick to tick (the day and the period are kept while the time stays
+// within a day) agrees with the calendar found afresh at each time, across day and period
+// boundaries, the truncated last day, the end of the level and a tick counter moved back.
+TEST(LevelSimulationCalendar, KeptFromTickToTickAsFoundAfresh) {
+  // 5 days of 10 raw units, and 3 units beyond them before the duration.
+  auto config = Share(CalendarConfig(FixedQ16::FromRaw(53)));
+  auto moving = AtTime(config, FixedQ16::Zero);
+  const auto expectAsFresh = [&] {
+    const auto fresh = AtTime(config, moving->Time());
+    SCOPED_TRACE(moving->Time().raw);
+    EXPECT_EQ(moving->CurrentPeriod(), fresh->CurrentPeriod());
+    EXPECT_EQ(moving->DayIndex(),
+              std::min(FixedQ16::Div(moving->Time(), moving->DayLength()).FloorToInt(),
+                       moving->DayCount() + config->ExtensionDays.FloorToInt()));
+    EXPECT_EQ(moving->LevelState().DepthLimit, fresh->LevelState().DepthLimit);
+  };
+  for (int32_t i = 0; i < 60 && !moving->LevelState().IsFinished; ++i) {
+    if (i == 25) moving->LevelState().Tick = 8;  // back into the first period
+    moving->Tick();
+    expectAsFresh();
+  }
+}
+
 TEST(LevelSimulationCalendar, TruncatedDayLengthStaysOnTheLastDay) {
   // 5 days over 5.00006 s: the day length is truncated to 1.0, so from 5.0 to just below the
   // duration the elapsed days count one more than the calendar has.
