@@ -401,45 +401,53 @@ void LevelSimulationInternals::StepLinkFlow(S& s) {
       link.Contents = ContentPair::Zero;
       continue;
     }
-    const FixedQ16 fromFirst = from.Contents.First.ToQ16();
-    const FixedQ16 fromSecond = from.Contents.Second.ToQ16();
-    const FixedQ16 toFirst = to.Contents.First.ToQ16();
-    const FixedQ16 toSecond = to.Contents.Second.ToQ16();
-    FixedQ16 dA = FixedQ16::Mul(fromFirst - toFirst, FixedQ16::Half);
-    FixedQ16 dB = FixedQ16::Mul(fromSecond - toSecond, FixedQ16::Half);
-    // A node with its option on empties itself into the other, up to that one's capacity.
-    if (from.IsOptionOn) {
-      dA = MathUtil::Min(fromFirst, c.NodeCapacityFirst - toFirst);
-      dB = MathUtil::Min(fromSecond, c.NodeCapacitySecond - toSecond);
-    } else if (to.IsOptionOn) {
-      dA = -MathUtil::Min(toFirst, c.NodeCapacityFirst - fromFirst);
-      dB = -MathUtil::Min(toSecond, c.NodeCapacitySecond - fromSecond);
-    }
-    if (dA.raw == 0 && dB.raw == 0) {
+    if (!from.IsOptionOn && !to.IsOptionOn && from.Contents == to.Contents) {
+      // Nothing to even out: both halves of the difference are 0.
       link.Contents = ContentPair::Zero;
     } else {
-      const FixedQ16 meanMeter = FixedQ16::Mul(from.Meter + to.Meter, FixedQ16::Half);
-      const FixedQ16 j = MathUtil::Lerp(FixedQ16::One, c.MeterFlowFactor, meanMeter);
-      const FixedQ16 secondCap = s.GetLinkFlowCapacity(link);
-      const FixedQ16 tB = MathUtil::ClampFixed(dB, -secondCap, secondCap);
-      const FixedQ16 limA =
-          FixedQ16::Mul(
-              FixedQ16::Mul(LevelEntry(c.LinkRateByLevel, link.Level, "LinkRateByLevel"), dt), j) +
-          FixedQ16::Mul(c.LinkCarryFactor, FixedQ16::Abs(tB));
-      const FixedQ16 tA = MathUtil::ClampFixed(dA, -limA, limA);
-      const ContentPair moved(Widen(tA), Widen(tB));
-      to.Contents = to.Contents + moved;
-      // Only the start node is cleaned of crumbs, whichever way the content moved.
-      from.Contents.First = from.Contents.First - moved.First;
-      if (from.Contents.First < residualFirst) from.Contents.First = FixedQ32::Zero;
-      from.Contents.Second = from.Contents.Second - moved.Second;
-      if (from.Contents.Second < residualSecond) from.Contents.Second = FixedQ32::Zero;
-      link.Contents = moved;
+      const FixedQ16 fromFirst = from.Contents.First.ToQ16();
+      const FixedQ16 fromSecond = from.Contents.Second.ToQ16();
+      const FixedQ16 toFirst = to.Contents.First.ToQ16();
+      const FixedQ16 toSecond = to.Contents.Second.ToQ16();
+      FixedQ16 dA = FixedQ16::Mul(fromFirst - toFirst, FixedQ16::Half);
+      FixedQ16 dB = FixedQ16::Mul(fromSecond - toSecond, FixedQ16::Half);
+      // A node with its option on empties itself into the other, up to that one's capacity.
+      if (from.IsOptionOn) {
+        dA = MathUtil::Min(fromFirst, c.NodeCapacityFirst - toFirst);
+        dB = MathUtil::Min(fromSecond, c.NodeCapacitySecond - toSecond);
+      } else if (to.IsOptionOn) {
+        dA = -MathUtil::Min(toFirst, c.NodeCapacityFirst - fromFirst);
+        dB = -MathUtil::Min(toSecond, c.NodeCapacitySecond - fromSecond);
+      }
+      if (dA.raw == 0 && dB.raw == 0) {
+        link.Contents = ContentPair::Zero;
+      } else {
+        const FixedQ16 meanMeter = FixedQ16::Mul(from.Meter + to.Meter, FixedQ16::Half);
+        const FixedQ16 j = MathUtil::Lerp(FixedQ16::One, c.MeterFlowFactor, meanMeter);
+        const FixedQ16 secondCap = s.GetLinkFlowCapacity(link);
+        const FixedQ16 tB = MathUtil::ClampFixed(dB, -secondCap, secondCap);
+        const FixedQ16 limA =
+            FixedQ16::Mul(
+                FixedQ16::Mul(LevelEntry(c.LinkRateByLevel, link.Level, "LinkRateByLevel"), dt),
+                j) +
+            FixedQ16::Mul(c.LinkCarryFactor, FixedQ16::Abs(tB));
+        const FixedQ16 tA = MathUtil::ClampFixed(dA, -limA, limA);
+        const ContentPair moved(Widen(tA), Widen(tB));
+        to.Contents = to.Contents + moved;
+        // Only the start node is cleaned of crumbs, whichever way the content moved.
+        from.Contents.First = from.Contents.First - moved.First;
+        if (from.Contents.First < residualFirst) from.Contents.First = FixedQ32::Zero;
+        from.Contents.Second = from.Contents.Second - moved.Second;
+        if (from.Contents.Second < residualSecond) from.Contents.Second = FixedQ32::Zero;
+        link.Contents = moved;
+      }
     }
 
     // The meters, as they were before this link's exchange.
-    const FixedQ16 loss = MathUtil::Max(
-        FixedQ16::Zero, FixedQ16::One - FixedQ16::Mul(c.MeterLinkLossPerLength, link.Length));
+    const auto loss = [&] {
+      return MathUtil::Max(FixedQ16::Zero,
+                           FixedQ16::One - FixedQ16::Mul(c.MeterLinkLossPerLength, link.Length));
+    };
     const auto give = [&](const LevelNode& giver, const LevelNode& taker) {
       const FixedQ16 g = FixedQ16::Mul(
           MathUtil::Max(FixedQ16::Mul(giver.Meter, c.MeterTransferRate), c.MeterTransferThreshold),
@@ -449,11 +457,11 @@ void LevelSimulationInternals::StepLinkFlow(S& s) {
     if (!from.IsOptionOn && from.Meter > to.Meter && from.Meter > c.MeterTransferThreshold) {
       const FixedQ16 g = give(from, to);
       from.Meter = from.Meter - g;
-      to.Meter = to.Meter + FixedQ16::Mul(g, loss);
+      to.Meter = to.Meter + FixedQ16::Mul(g, loss());
     } else if (!to.IsOptionOn && to.Meter > from.Meter && to.Meter > c.MeterTransferThreshold) {
       const FixedQ16 g = give(to, from);
       to.Meter = to.Meter - g;
-      from.Meter = from.Meter + FixedQ16::Mul(g, loss);
+      from.Meter = from.Meter + FixedQ16::Mul(g, loss());
     }
   }
 }
