@@ -397,6 +397,11 @@ void TerrainGrid::RevealArea(FixedVector2 centre, FixedQ16 radius, FixedQ16 stre
   std::vector<int32_t> usedUp;
   // Below 2^62 no square wraps, and each wear is computed exactly without a branch.
   const terrain_wear::WearColumnFunction wear = terrain_wear::WearColumnBest();
+  // Without listeners the columns are worn in batches (the runs of different columns and
+  // quarters never share a cover).
+  const terrain_wear::WearColumnsFunction wearColumns = terrain_wear::WearColumnsBest();
+  std::array<terrain_wear::ColumnRun, 64> runs;
+  std::size_t runCount = 0;
   const auto height = static_cast<std::size_t>(height_);
   for (int32_t column = range.ColumnBegin; column < range.ColumnEnd; ++column) {
     const auto i = static_cast<std::size_t>(column - range.ColumnBegin);
@@ -426,7 +431,14 @@ void TerrainGrid::RevealArea(FixedVector2 centre, FixedQ16 radius, FixedQ16 stre
                               static_cast<std::size_t>(range.RowBegin) + first;
       const int32_t firstRow = range.RowBegin + static_cast<int32_t>(first);
       const CellQuarter quarter = quarters[q].Quarter;
-      if (exact) {
+      if (exact && !report) {
+        runs[runCount++] =
+            terrain_wear::ColumnRun{cover, rowSquares + first, last - first, xSquare};
+        if (runCount == runs.size()) {
+          wearColumns(runs.data(), runCount, inv, strength);
+          runCount = 0;
+        }
+      } else if (exact) {
         usedUp.clear();
         wear(cover, rowSquares + first, last - first, xSquare, inv, strength,
              report ? &usedUp : nullptr);
@@ -441,6 +453,7 @@ void TerrainGrid::RevealArea(FixedVector2 centre, FixedQ16 radius, FixedQ16 stre
       }
     }
   }
+  if (runCount > 0) wearColumns(runs.data(), runCount, inv, strength);
   AnnounceReveal(changed);
 }
 

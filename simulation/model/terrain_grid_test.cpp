@@ -586,11 +586,15 @@ TEST(TerrainGridTest, RevealAreaGivesTheRuleBitForBit) {
     CaseRandom random{11};
     TerrainGrid grid(c.config);
     TerrainGrid rule(c.config);
+    // Without listeners the reveal takes another path (no used-up list).
+    TerrainGrid silent(c.config);
     WearRandomly(grid, random);
-    rule.TopLayer() = grid.TopLayer();
-    rule.LeftLayer() = grid.LeftLayer();
-    rule.RightLayer() = grid.RightLayer();
-    rule.BottomLayer() = grid.BottomLayer();
+    for (TerrainGrid* copy : {&rule, &silent}) {
+      copy->TopLayer() = grid.TopLayer();
+      copy->LeftLayer() = grid.LeftLayer();
+      copy->RightLayer() = grid.RightLayer();
+      copy->BottomLayer() = grid.BottomLayer();
+    }
     AreaListener listener(grid);
     for (int call = 0; call < 300; ++call) {
       SCOPED_TRACE(call);
@@ -598,8 +602,10 @@ TEST(TerrainGridTest, RevealAreaGivesTheRuleBitForBit) {
       const auto [radius, strength] = DrawReveal(random, c);
       listener.calls.clear();
       grid.RevealArea(centre, radius, strength);
+      silent.RevealArea(centre, radius, strength);
       const std::vector<GridCellRef> expected = RuleReveal(rule, centre, radius, strength);
       ASSERT_EQ(Layers(grid), Layers(rule));
+      ASSERT_EQ(Layers(silent), Layers(rule));
       if (expected.empty()) {
         ASSERT_TRUE(listener.calls.empty());
       } else {

@@ -211,19 +211,23 @@ DEPOSITS_AVX2 inline void WearRows(const Avx2Column& c, FixedQ16* cover, const i
   }
 }
 
-template <bool Report>
-DEPOSITS_AVX2 void WearColumnAvx2(FixedQ16* cover, const int64_t* rowSquares, std::size_t rows,
-                                  int64_t x, FixedQ16 inv, FixedQ16 strength,
-                                  std::vector<int32_t>* usedUp) {
+DEPOSITS_AVX2 inline Avx2Column MakeColumn(FixedQ16 inv, FixedQ16 strength) {
   const Transposed& table = TransposedCoefficients();
   Avx2Column c;
   c.c0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(table.Rows[0].data()));
   c.c1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(table.Rows[1].data()));
   c.c2 = _mm256_load_si256(reinterpret_cast<const __m256i*>(table.Rows[2].data()));
   c.c3 = _mm256_load_si256(reinterpret_cast<const __m256i*>(table.Rows[3].data()));
-  c.x = _mm256_set1_epi64x(x);
   c.inv = _mm256_set1_epi64x(inv.raw);
   c.strength = _mm256_set1_epi64x(strength.raw);
+  return c;
+}
+
+template <bool Report>
+DEPOSITS_AVX2 inline void WearColumnWith(Avx2Column& c, FixedQ16* cover, const int64_t* rowSquares,
+                                         std::size_t rows, int64_t x,
+                                         std::vector<int32_t>* usedUp) {
+  c.x = _mm256_set1_epi64x(x);
   c.xSquare = x;
   std::size_t j = 0;
   for (; j + 8 <= rows; j += 8) WearRows<2, Report>(c, cover, rowSquares, j, usedUp);
@@ -251,6 +255,22 @@ DEPOSITS_AVX2 void WearColumnAvx2(FixedQ16* cover, const int64_t* rowSquares, st
     if constexpr (Report) {
       if (used[0] != 0) ReportUsed(used[0], j, usedUp);
     }
+  }
+}
+
+template <bool Report>
+DEPOSITS_AVX2 void WearColumnAvx2(FixedQ16* cover, const int64_t* rowSquares, std::size_t rows,
+                                  int64_t x, FixedQ16 inv, FixedQ16 strength,
+                                  std::vector<int32_t>* usedUp) {
+  Avx2Column c = MakeColumn(inv, strength);
+  WearColumnWith<Report>(c, cover, rowSquares, rows, x, usedUp);
+}
+
+DEPOSITS_AVX2 void WearColumnsAvx2(const ColumnRun* runs, std::size_t count, FixedQ16 inv,
+                                   FixedQ16 strength) {
+  Avx2Column c = MakeColumn(inv, strength);
+  for (std::size_t k = 0; k < count; ++k) {
+    WearColumnWith<false>(c, runs[k].Cover, runs[k].RowSquares, runs[k].Rows, runs[k].X, nullptr);
   }
 }
 
@@ -283,6 +303,24 @@ WearColumnFunction WearColumnVector() {
 WearColumnFunction WearColumnVector() { return nullptr; }
 
 #endif
+
+void WearColumnsPortable(const ColumnRun* runs, std::size_t count, FixedQ16 inv,
+                         FixedQ16 strength) {
+  for (std::size_t k = 0; k < count; ++k) {
+    WearColumnPortable(runs[k].Cover, runs[k].RowSquares, runs[k].Rows, runs[k].X, inv, strength,
+                       nullptr);
+  }
+}
+
+WearColumnsFunction WearColumnsBest() {
+  static const WearColumnsFunction best = [] {
+#ifdef DEPOSITS_TERRAIN_WEAR_AVX2
+    if (WearColumnVector() != nullptr) return static_cast<WearColumnsFunction>(&WearColumnsAvx2);
+#endif
+    return static_cast<WearColumnsFunction>(&WearColumnsPortable);
+  }();
+  return best;
+}
 
 WearColumnFunction WearColumnBest() {
   static const WearColumnFunction best = [] {

@@ -33,4 +33,16 @@ WearColumnFunction WearColumnVector();
 // The form this processor runs best: the vector form where there is one.
 WearColumnFunction WearColumnBest();
 
+// Several columns of one reveal without the used-up rows, each as WearColumnBest wears it.
+struct ColumnRun {
+  FixedQ16* Cover;
+  const int64_t* RowSquares;
+  std::size_t Rows;
+  int64_t X;
+};
+using WearColumnsFunction = void (*)(const ColumnRun* runs, std::size_t count, FixedQ16 inv,
+                                     FixedQ16 strength);
+void WearColumnsPortable(const ColumnRun* runs, std::size_t count, FixedQ16 inv, FixedQ16 strength);
+WearColumnsFunction WearColumnsBest();
+
 }  // namespace simulation::terrain_wear
