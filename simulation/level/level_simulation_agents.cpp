@@ -249,11 +249,13 @@ void LevelSimulationInternals::StepHelper(S& s) {
   if (state.AreaMarker == nullptr) return;
   const LevelConfig& c = *s.config_;
   AreaMarker& marker = *state.AreaMarker;
-  marker.Disturbance =
-      FixedQ16::Mul(c.MarkerDisturbanceDecay, marker.Disturbance) +
-      MathUtil::Min(c.MarkerDisturbanceStepMax,
-                    FixedQ16::Mul(c.MarkerDisturbancePerDistance,
-                                  FixedVector2::Distance(marker.LastPoint, marker.Point)));
+  // A marker that stayed where it was (most ticks) moved 0, the root of 0: none is taken.
+  const FixedQ16 moved = marker.LastPoint == marker.Point
+                             ? FixedQ16::Zero
+                             : FixedVector2::Distance(marker.LastPoint, marker.Point);
+  marker.Disturbance = FixedQ16::Mul(c.MarkerDisturbanceDecay, marker.Disturbance) +
+                       MathUtil::Min(c.MarkerDisturbanceStepMax,
+                                     FixedQ16::Mul(c.MarkerDisturbancePerDistance, moved));
   if (marker.IsWithinPlayArea() && marker.Disturbance < c.MarkerDisturbanceLimit) {
     // 1.0 for a marker that has not moved, falling to 0 at the settle threshold and below it
     // beyond.
