@@ -293,6 +293,29 @@ std::optional<int64_t> WearReach(FixedQ16 inv, FixedQ16 strength, int64_t larges
   return low;
 }
 
+// WearReach without its search, for the circles' reveals (one a circle a tick): the wear
+// (65536 - m) x strength >> 16 with m = d x inv >> 16 is at least 1 exactly while m is at most
+// 65536 - ceil(65536 / strength), that is while d x inv < (that + 1) x 65536. The two distances
+// around the result are checked, and the search decides should they disagree.
+std::optional<int64_t> CircleReach(FixedQ16 inv, FixedQ16 strength, int64_t largest) {
+  if (inv.raw < 0 || strength.raw <= 0 || largest < 0 || largest > INT32_MAX) return std::nullopt;
+  const int64_t m = (largest * inv.raw) >> 16;
+  if (m > INT32_MAX) return std::nullopt;
+  if (((FixedQ16::One.raw - m) * strength.raw) >> 16 < INT32_MIN) return std::nullopt;
+  const int64_t one = FixedQ16::One.raw;
+  const int64_t most = one - (one + strength.raw - 1) / strength.raw;
+  int64_t reach = largest + 1;
+  if (most < 0) {
+    reach = 0;
+  } else if (inv.raw > 0) {
+    reach = std::min(reach, ((most + 1) * one + inv.raw - 1) / inv.raw);
+  }
+  const bool wearsBefore = reach == 0 || Wear(static_cast<int32_t>(reach - 1), inv, strength) >= 1;
+  const bool nothingFrom = reach > largest || Wear(static_cast<int32_t>(reach), inv, strength) < 1;
+  if (wearsBefore && nothingFrom) return reach;
+  return WearReach(inv, strength, largest);
+}
+
 constexpr uint64_t FloorSqrt(uint64_t value) {
   uint64_t root = 0;
   for (uint64_t bit = uint64_t{1} << 31; bit != 0; bit >>= 1) {
@@ -458,35 +481,33 @@ void TerrainGrid::RevealArea(FixedVector2 centre, FixedQ16 radius, FixedQ16 stre
 }
 
 template <bool Report>
-std::size_t TerrainGrid::WearReached(RevealCircle::Quarter* list, std::size_t count,
-                                     FixedQ16* const covers[4], FixedQ16 radius, FixedQ16 inv,
-                                     FixedQ16 strength, std::vector<GridCellRef>* changed) const {
+std::size_t TerrainGrid::WearReached(const RevealCircle::Reached& list, FixedQ16* cover,
+                                     std::size_t quarter, FixedQ16 inv, FixedQ16 strength,
+                                     std::vector<GridCellRef>* changed) const {
   static constexpr CellQuarter kOrder[4] = {CellQuarter::Top, CellQuarter::Left, CellQuarter::Right,
                                             CellQuarter::Bottom};
-  std::size_t kept = 0;
+  const int32_t* const distances = list.Distances.data();
+  const uint32_t* const offsets = list.Offsets.data();
+  const std::size_t count = list.Offsets.size();
+  std::size_t usedUp = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const RevealCircle::Quarter quarter = list[i];
-    FixedQ16* const cover = covers[quarter.Place & 3] + (quarter.Place >> 2);
-    const int32_t cur = cover->raw;
-    // Used up (by this circle or anything else): it stays so, and the circle forgets it.
-    if (cur <= 0) continue;
-    if (radius.raw >= quarter.InsideFrom) {
-      // Nearer than the reach: the wear is at least 1.
-      const int32_t v = Wear(quarter.Distance, inv, strength);
-      if constexpr (Report) {
-        if (cur <= v) {
-          const auto offset = static_cast<int32_t>(quarter.Place >> 2);
-          changed->push_back(
-              GridCellRef{offset / height_, offset % height_, kOrder[quarter.Place & 3]});
-        }
+    FixedQ16& at = cover[offsets[i]];
+    const int32_t cur = at.raw;
+    const int32_t v = Wear(distances[i], inv, strength);
+    // As the rule: a quarter used up (by this circle or anything else) stays as it is, and so
+    // does one from the reach on (after a reach that shrank), which wears nothing.
+    const bool worn = cur > 0 && v >= 1;
+    if constexpr (Report) {
+      if (worn && cur <= v) {
+        const auto offset = static_cast<int32_t>(offsets[i]);
+        changed->push_back(GridCellRef{offset / height_, offset % height_, kOrder[quarter]});
       }
-      const int32_t left = WrapSub32(cur, v);
-      cover->raw = left;
-      if (left <= 0) continue;
     }
-    list[kept++] = quarter;
+    const int32_t left = worn ? WrapSub32(cur, v) : cur;
+    at.raw = left;
+    usedUp += left <= 0 ? 1 : 0;
   }
-  return kept;
+  return usedUp;
 }
 
 RevealCircle TerrainGrid::PrepareRevealCircle(FixedVector2 centre, FixedQ16 maxRadius) const {
@@ -505,50 +526,20 @@ RevealCircle TerrainGrid::PrepareRevealCircle(FixedVector2 centre, FixedQ16 maxR
       int64_t{range.ColumnEnd - range.ColumnBegin} * (range.RowEnd - range.RowBegin);
   if (cells > kMaxCircleCells) return circle;
 
-  // From which radius on each column (row) lies in the range: the smallest radius whose range
-  // holds it, found by halving (the range only grows with the radius).
-  const auto insideFrom = [&](int32_t index, bool column) {
-    const auto holds = [&](int32_t r) {
-      const CellRange at = RevealRange(centre, FixedQ16::FromRaw(r));
-      return column ? at.ColumnBegin <= index && index < at.ColumnEnd
-                    : at.RowBegin <= index && index < at.RowEnd;
-    };
-    int32_t low = 0;
-    int32_t high = maxRadius.raw;
-    while (low < high) {
-      const int32_t mid = low + (high - low) / 2;
-      if (holds(mid)) {
-        high = mid;
-      } else {
-        low = mid + 1;
-      }
-    }
-    return low;
-  };
-  std::vector<int32_t> rowInsideFrom(static_cast<std::size_t>(range.RowEnd - range.RowBegin));
-  for (int32_t row = range.RowBegin; row < range.RowEnd; ++row) {
-    rowInsideFrom[static_cast<std::size_t>(row - range.RowBegin)] = insideFrom(row, false);
-  }
-
   // A radius wears nothing from (radius + radius^2 / 2^32 + 1) on: the inverse radius is
-  // truncated, so the wear reaches a little beyond the radius itself, never further.
+  // truncated, so the wear reaches a little beyond the radius itself, never further. Squares
+  // from skipFrom on have a distance beyond that, so they need no root.
   const int64_t cutoff = radius + ((radius * radius) >> 32) + 2;
+  const int64_t skipFrom = cutoff < (int64_t{1} << 31) ? SquareFrom(cutoff) : INT64_MAX;
   const std::vector<FixedQ16>* const sampleX[4] = {&topSampleX_, &leftSampleX_, &rightSampleX_,
                                                    &bottomSampleX_};
   const std::vector<FixedQ16>* const sampleY[4] = {&topSampleY_, &leftSampleY_, &rightSampleY_,
                                                    &bottomSampleY_};
-  // Sorted as one 64-bit key each, the distance (sign flipped, so that it orders as unsigned)
-  // above the place; the order is the distance's, ties in place order (internal: no result
-  // depends on it). The radius from which a quarter's cell lies in the range follows from its
-  // place.
-  std::vector<uint64_t> keys;
-  std::vector<int32_t> columnInsideFrom(
-      static_cast<std::size_t>(range.ColumnEnd - range.ColumnBegin));
-  int64_t largest = 0;
+  std::vector<RevealCircle::Quarter> quarters;
+  int64_t largestSquare = 0;
   for (int32_t column = range.ColumnBegin; column < range.ColumnEnd; ++column) {
-    columnInsideFrom[static_cast<std::size_t>(column - range.ColumnBegin)] =
-        insideFrom(column, true);
-    for (std::size_t q = 0; q < 4; ++q) {
+    const auto dc = static_cast<uint32_t>(column - range.ColumnBegin);
+    for (uint32_t q = 0; q < 4; ++q) {
       const FixedQ16 dx = (*sampleX[q])[static_cast<std::size_t>(column)] - centre.X;
       const FixedQ32 xSquare = FixedQ16::MulToQ32(dx, dx);
       for (int32_t row = range.RowBegin; row < range.RowEnd; ++row) {
@@ -557,37 +548,48 @@ RevealCircle TerrainGrid::PrepareRevealCircle(FixedVector2 centre, FixedQ16 maxR
         // A square that wrapped, or a distance beyond 32768 that wraps when narrowed: such a
         // centre reveals by computing (and gets what RevealArea gives).
         if (square.raw < 0 || square.raw >= kNoSquareLimit) return RevealCircle();
+        largestSquare = std::max(largestSquare, square.raw);
+        if (square.raw >= skipFrom) continue;
         // Exactly the distance RevealArea computes.
         const int32_t d = FixedQ32::Sqrt(square).ToQ16().raw;
-        largest = std::max<int64_t>(largest, d);
         if (d >= cutoff) continue;
-        const std::size_t offset =
-            static_cast<std::size_t>(column) * static_cast<std::size_t>(height_) +
-            static_cast<std::size_t>(row);
-        const uint64_t distanceKey = static_cast<uint32_t>(d) ^ 0x80000000u;
-        keys.push_back(distanceKey << 32 | static_cast<uint32_t>(offset * 4 + q));
+        const auto dr = static_cast<uint32_t>(row - range.RowBegin);
+        quarters.push_back(RevealCircle::Quarter{d, dc << 17 | dr << 2 | q});
       }
     }
   }
-  std::sort(keys.begin(), keys.end());
-  std::vector<RevealCircle::Quarter> quarters(keys.size());
-  const auto height = static_cast<uint32_t>(height_);
-  for (std::size_t k = 0; k < keys.size(); ++k) {
-    const auto place = static_cast<uint32_t>(keys[k]);
-    const uint32_t offset = place >> 2;
-    const auto column = static_cast<int32_t>(offset / height);
-    const auto row = static_cast<int32_t>(offset % height);
-    const int32_t from =
-        std::max(columnInsideFrom[static_cast<std::size_t>(column - range.ColumnBegin)],
-                 rowInsideFrom[static_cast<std::size_t>(row - range.RowBegin)]);
-    const auto distance = static_cast<int32_t>(static_cast<uint32_t>(keys[k] >> 32) ^ 0x80000000u);
-    quarters[k] = RevealCircle::Quarter{distance, from, place};
+  // The largest distance, from above (as RevealArea bounds it): the narrowed root lies within
+  // 1/65 of the exact root and a unit.
+  const auto root = static_cast<int64_t>(FloorSqrt(static_cast<uint64_t>(largestSquare)));
+  const int64_t largest = std::min<int64_t>(root + root / 32 + 4, INT32_MAX);
+
+  // Into buckets of distance, at most 1024 of them, by counting: the reach takes in whole
+  // buckets and looks at the quarters of one bucket only.
+  int shift = 0;
+  while ((cutoff >> shift) >= 1024) ++shift;
+  const auto buckets = static_cast<std::size_t>(cutoff >> shift) + 1;
+  std::vector<uint32_t> starts(buckets + 1, 0);
+  for (const RevealCircle::Quarter& quarter : quarters) {
+    ++starts[static_cast<std::size_t>(quarter.Distance >> shift) + 1];
   }
+  for (std::size_t b = 1; b <= buckets; ++b) starts[b] += starts[b - 1];
+  std::vector<RevealCircle::Quarter> pending(quarters.size());
+  {
+    std::vector<uint32_t> at(starts.begin(), starts.end() - 1);
+    for (const RevealCircle::Quarter& quarter : quarters) {
+      pending[at[static_cast<std::size_t>(quarter.Distance >> shift)]++] = quarter;
+    }
+  }
+
   circle.grid_ = this;
   circle.maxRadius_ = maxRadius;
-  circle.pending_ = std::move(quarters);
+  circle.columnBegin_ = range.ColumnBegin;
+  circle.rowBegin_ = range.RowBegin;
   circle.cutoff_ = cutoff;
   circle.largest_ = largest;
+  circle.pending_ = std::move(pending);
+  circle.bucketStarts_ = std::move(starts);
+  circle.bucketShift_ = shift;
   return circle;
 }
 
@@ -600,39 +602,118 @@ void TerrainGrid::RevealArea(RevealCircle& circle, FixedQ16 radius, FixedQ16 str
   // cutoff, and a radius from 0 to its own takes cells of the prepared range only.
   std::optional<int64_t> reach;
   if (circle.grid_ == this && radius.raw >= 0 && radius <= circle.maxRadius_) {
-    reach = WearReach(inv, strength, circle.largest_);
+    reach = CircleReach(inv, strength, circle.largest_);
   }
   if (!reach || *reach > circle.cutoff_) {
     RevealArea(centre, radius, strength);
     return;
   }
 
-  // The quarters the reach takes in for the first time.
-  std::vector<RevealCircle::Quarter>& reached = circle.reached_;
-  while (circle.next_ < circle.pending_.size() && circle.pending_[circle.next_].Distance < *reach) {
-    reached.push_back(circle.pending_[circle.next_]);
-    ++circle.next_;
+  // The reveal wears the cells of this range only.
+  const CellRange range = RevealRange(centre, radius);
+  const auto height = static_cast<uint32_t>(height_);
+  // Whether a quarter's cell lies in the range; if so, its index in its layer.
+  const auto inRange = [&](uint32_t place, uint32_t& offset) {
+    const auto column = circle.columnBegin_ + static_cast<int32_t>(place >> 17);
+    const auto row = circle.rowBegin_ + static_cast<int32_t>((place >> 2) & 0x7fff);
+    offset = static_cast<uint32_t>(column) * height + static_cast<uint32_t>(row);
+    return range.ColumnBegin <= column && column < range.ColumnEnd && range.RowBegin <= row &&
+           row < range.RowEnd;
+  };
+  const auto take = [&](const RevealCircle::Quarter& quarter) {
+    uint32_t offset = 0;
+    if (inRange(quarter.Place, offset)) {
+      RevealCircle::Reached& list = circle.reached_[quarter.Place & 3];
+      list.Distances.push_back(quarter.Distance);
+      list.Offsets.push_back(offset);
+    } else {
+      circle.waiting_.push_back(quarter);
+    }
+  };
+
+  // A radius below an earlier one may take in fewer cells: the reached quarters of the cells
+  // it leaves out wait.
+  if (radius.raw < circle.reachedAt_) {
+    for (uint32_t q = 0; q < 4; ++q) {
+      RevealCircle::Reached& list = circle.reached_[q];
+      std::size_t kept = 0;
+      for (std::size_t i = 0; i < list.Offsets.size(); ++i) {
+        const uint32_t offset = list.Offsets[i];
+        const auto column = static_cast<int32_t>(offset / height);
+        const auto row = static_cast<int32_t>(offset % height);
+        if (column < range.ColumnBegin || column >= range.ColumnEnd || row < range.RowBegin ||
+            row >= range.RowEnd) {
+          const auto place = static_cast<uint32_t>(column - circle.columnBegin_) << 17 |
+                             static_cast<uint32_t>(row - circle.rowBegin_) << 2 | q;
+          circle.waiting_.push_back(RevealCircle::Quarter{list.Distances[i], place});
+          continue;
+        }
+        list.Distances[kept] = list.Distances[i];
+        list.Offsets[kept] = offset;
+        ++kept;
+      }
+      list.Distances.resize(kept);
+      list.Offsets.resize(kept);
+    }
+  }
+  circle.reachedAt_ = radius.raw;
+  // Waiting quarters whose cells this radius takes in.
+  std::vector<RevealCircle::Quarter>& waiting = circle.waiting_;
+  std::size_t stillWaiting = 0;
+  for (std::size_t i = 0; i < waiting.size(); ++i) {
+    uint32_t offset = 0;
+    if (inRange(waiting[i].Place, offset)) {
+      RevealCircle::Reached& list = circle.reached_[waiting[i].Place & 3];
+      list.Distances.push_back(waiting[i].Distance);
+      list.Offsets.push_back(offset);
+    } else {
+      waiting[stillWaiting++] = waiting[i];
+    }
+  }
+  waiting.resize(stillWaiting);
+  // The quarters the reach takes in for the first time: whole buckets below it, then those of
+  // the bucket it ends in that lie below it.
+  std::vector<RevealCircle::Quarter>& pending = circle.pending_;
+  const int shift = circle.bucketShift_;
+  while (circle.next_ < pending.size()) {
+    const auto bucket = static_cast<std::size_t>(pending[circle.next_].Distance >> shift);
+    const std::size_t end = circle.bucketStarts_[bucket + 1];
+    if (static_cast<int64_t>(bucket + 1) << shift <= *reach) {
+      for (std::size_t i = circle.next_; i < end; ++i) take(pending[i]);
+      circle.next_ = end;
+      continue;
+    }
+    for (std::size_t i = circle.next_; i < end; ++i) {
+      if (pending[i].Distance >= *reach) continue;
+      std::swap(pending[i], pending[circle.next_]);
+      take(pending[circle.next_]);
+      ++circle.next_;
+    }
+    break;
   }
 
   const std::array<QuarterTables, 4> quarters = RevealQuarters();
-  FixedQ16* const covers[4] = {quarters[0].Layer->values_.data(), quarters[1].Layer->values_.data(),
-                               quarters[2].Layer->values_.data(),
-                               quarters[3].Layer->values_.data()};
   const bool report = AreaChanged.HasSubscribers();
   std::vector<GridCellRef> changed;
-  // The reached quarters are nearest first: those from the reach on (after a reach that
-  // shrank) wear nothing and stay as they are.
-  const std::size_t reachEnd = static_cast<std::size_t>(
-      std::lower_bound(reached.begin(), reached.end(), *reach,
-                       [](const RevealCircle::Quarter& q, int64_t d) { return q.Distance < d; }) -
-      reached.begin());
-  const std::size_t kept =
-      report ? WearReached<true>(reached.data(), reachEnd, covers, radius, inv, strength, &changed)
-             : WearReached<false>(reached.data(), reachEnd, covers, radius, inv, strength, nullptr);
-  RevealCircle::Quarter* const list = reached.data();
-  std::size_t end = kept;
-  for (std::size_t i = reachEnd; i < reached.size(); ++i) list[end++] = list[i];
-  reached.resize(end);
+  for (std::size_t q = 0; q < 4; ++q) {
+    RevealCircle::Reached& list = circle.reached_[q];
+    FixedQ16* const cover = quarters[q].Layer->values_.data();
+    const std::size_t usedUp = report ? WearReached<true>(list, cover, q, inv, strength, &changed)
+                                      : WearReached<false>(list, cover, q, inv, strength, nullptr);
+    // Used-up quarters stay so: the circle forgets them once they are an eighth of its list.
+    if (usedUp * 8 > list.Offsets.size()) {
+      std::size_t kept = 0;
+      for (std::size_t i = 0; i < list.Offsets.size(); ++i) {
+        const uint32_t offset = list.Offsets[i];
+        if (cover[offset].raw <= 0) continue;
+        list.Distances[kept] = list.Distances[i];
+        list.Offsets[kept] = offset;
+        ++kept;
+      }
+      list.Distances.resize(kept);
+      list.Offsets.resize(kept);
+    }
+  }
   AnnounceReveal(changed);
 }
 

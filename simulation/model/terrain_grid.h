@@ -179,13 +179,12 @@ class TerrainGrid {
   CellRange RevealRange(FixedVector2 centre, FixedQ16 radius) const;
   // The four quarters in the order a reveal visits and announces them.
   std::array<QuarterTables, 4> RevealQuarters();
-  // Wears the first `count` reached quarters of a circle that lie in the reveal's cells and
-  // moves those still covered to the front; returns their number. Report: append the quarters
-  // used up to `changed`.
+  // Wears the reached quarters of one layer of a circle (its covers from `cover`, its quarter
+  // `quarter` in reveal order) and returns how many of them are used up now. Report: append the
+  // quarters this call used up to `changed`.
   template <bool Report>
-  std::size_t WearReached(RevealCircle::Quarter* list, std::size_t count, FixedQ16* const covers[4],
-                          FixedQ16 radius, FixedQ16 inv, FixedQ16 strength,
-                          std::vector<GridCellRef>* changed) const;
+  std::size_t WearReached(const RevealCircle::Reached& list, FixedQ16* cover, std::size_t quarter,
+                          FixedQ16 inv, FixedQ16 strength, std::vector<GridCellRef>* changed) const;
   // Announces the used-up quarters of one reveal in row, column, quarter order.
   void AnnounceReveal(std::vector<GridCellRef>& changed);
 

@@ -649,10 +649,13 @@ TEST(TerrainGridTest, RevealAreaWithACircleGivesTheRuleBitForBit) {
     rule.RightLayer() = grid.RightLayer();
     rule.BottomLayer() = grid.BottomLayer();
     AreaListener listener(grid);
-    for (int circleIndex = 0; circleIndex < 6; ++circleIndex) {
+    for (int circleIndex = 0; circleIndex < 12; ++circleIndex) {
       SCOPED_TRACE(circleIndex);
       // A circle that grows as the ending's do, with a strength that grows too, between other
-      // reveals and cleared quarters; its last radii go beyond the prepared one.
+      // reveals and cleared quarters; its last radii go beyond the prepared one. Every other
+      // circle wanders instead: radius and strength drawn anew each time, so that the range
+      // and the reach also shrink.
+      const bool wanders = circleIndex % 2 == 1;
       const FixedVector2 centre = DrawCentre(random, grid);
       const FixedQ16 largest = FixedQ16::FromRaw(random.Raw(1, Q16(c.maxRadius).raw));
       RevealCircle circle = grid.PrepareRevealCircle(centre, largest);
@@ -660,9 +663,13 @@ TEST(TerrainGridTest, RevealAreaWithACircleGivesTheRuleBitForBit) {
       for (int step = 1; step <= steps + 4; ++step) {
         SCOPED_TRACE(step);
         const FixedQ16 radius =
-            FixedQ16::FromRaw(static_cast<int32_t>(int64_t{largest.raw} * step / steps));
-        const FixedQ16 strength = FixedQ16::FromRaw(
-            static_cast<int32_t>(int64_t{Q16(c.maxStrength).raw} * step / (steps * 4)) + 1);
+            wanders ? FixedQ16::FromRaw(random.Raw(0, largest.raw + largest.raw / 8))
+                    : FixedQ16::FromRaw(static_cast<int32_t>(int64_t{largest.raw} * step / steps));
+        const FixedQ16 strength =
+            wanders ? FixedQ16::FromRaw(random.Raw(1, Q16(c.maxStrength).raw))
+                    : FixedQ16::FromRaw(static_cast<int32_t>(int64_t{Q16(c.maxStrength).raw} *
+                                                             step / (steps * 4)) +
+                                        1);
         listener.calls.clear();
         grid.RevealArea(circle, radius, strength);
         const std::vector<GridCellRef> expected = RuleReveal(rule, centre, radius, strength);
