@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "simulation/core/wrapping.h"
+#include "simulation/model/circle_wear.h"
 #include "simulation/model/level_config.h"
 #include "simulation/model/math_util.h"
 #include "simulation/model/terrain_wear.h"
@@ -695,11 +696,14 @@ void TerrainGrid::RevealArea(RevealCircle& circle, FixedQ16 radius, FixedQ16 str
   const std::array<QuarterTables, 4> quarters = RevealQuarters();
   const bool report = AreaChanged.HasSubscribers();
   std::vector<GridCellRef> changed;
+  // Without listeners the wear needs no places back: the best form this processor has.
+  const circle_wear::WearListFunction wear = circle_wear::WearListBest();
   for (std::size_t q = 0; q < 4; ++q) {
     RevealCircle::Reached& list = circle.reached_[q];
     FixedQ16* const cover = quarters[q].Layer->values_.data();
     const std::size_t usedUp = report ? WearReached<true>(list, cover, q, inv, strength, &changed)
-                                      : WearReached<false>(list, cover, q, inv, strength, nullptr);
+                                      : wear(cover, list.Distances.data(), list.Offsets.data(),
+                                             list.Offsets.size(), inv, strength);
     // Used-up quarters stay so: the circle forgets them once they are an eighth of its list.
     if (usedUp * 8 > list.Offsets.size()) {
       std::size_t kept = 0;
