@@ -481,10 +481,9 @@ void TerrainGrid::RevealArea(FixedVector2 centre, FixedQ16 radius, FixedQ16 stre
   AnnounceReveal(changed);
 }
 
-template <bool Report>
 std::size_t TerrainGrid::WearReached(const RevealCircle::Reached& list, FixedQ16* cover,
                                      std::size_t quarter, FixedQ16 inv, FixedQ16 strength,
-                                     std::vector<GridCellRef>* changed) const {
+                                     std::vector<GridCellRef>& changed) const {
   static constexpr CellQuarter kOrder[4] = {CellQuarter::Top, CellQuarter::Left, CellQuarter::Right,
                                             CellQuarter::Bottom};
   const int32_t* const distances = list.Distances.data();
@@ -498,11 +497,9 @@ std::size_t TerrainGrid::WearReached(const RevealCircle::Reached& list, FixedQ16
     // As the rule: a quarter used up (by this circle or anything else) stays as it is, and so
     // does one from the reach on (after a reach that shrank), which wears nothing.
     const bool worn = cur > 0 && v >= 1;
-    if constexpr (Report) {
-      if (worn && cur <= v) {
-        const auto offset = static_cast<int32_t>(offsets[i]);
-        changed->push_back(GridCellRef{offset / height_, offset % height_, kOrder[quarter]});
-      }
+    if (worn && cur <= v) {
+      const auto offset = static_cast<int32_t>(offsets[i]);
+      changed.push_back(GridCellRef{offset / height_, offset % height_, kOrder[quarter]});
     }
     const int32_t left = worn ? WrapSub32(cur, v) : cur;
     at.raw = left;
@@ -701,7 +698,7 @@ void TerrainGrid::RevealArea(RevealCircle& circle, FixedQ16 radius, FixedQ16 str
   for (std::size_t q = 0; q < 4; ++q) {
     RevealCircle::Reached& list = circle.reached_[q];
     FixedQ16* const cover = quarters[q].Layer->values_.data();
-    const std::size_t usedUp = report ? WearReached<true>(list, cover, q, inv, strength, &changed)
+    const std::size_t usedUp = report ? WearReached(list, cover, q, inv, strength, changed)
                                       : wear(cover, list.Distances.data(), list.Offsets.data(),
                                              list.Offsets.size(), inv, strength);
     // Used-up quarters stay so: the circle forgets them once they are an eighth of its list.

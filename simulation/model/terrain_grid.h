@@ -180,11 +180,11 @@ class TerrainGrid {
   // The four quarters in the order a reveal visits and announces them.
   std::array<QuarterTables, 4> RevealQuarters();
   // Wears the reached quarters of one layer of a circle (its covers from `cover`, its quarter
-  // `quarter` in reveal order) and returns how many of them are used up now. Report: append the
-  // quarters this call used up to `changed`.
-  template <bool Report>
+  // `quarter` in reveal order) for listeners: appends the quarters this call used up to
+  // `changed` and returns how many of them are used up now. (Without listeners the circle wears
+  // through circle_wear.)
   std::size_t WearReached(const RevealCircle::Reached& list, FixedQ16* cover, std::size_t quarter,
-                          FixedQ16 inv, FixedQ16 strength, std::vector<GridCellRef>* changed) const;
+                          FixedQ16 inv, FixedQ16 strength, std::vector<GridCellRef>& changed) const;
   // Announces the used-up quarters of one reveal in row, column, quarter order.
   void AnnounceReveal(std::vector<GridCellRef>& changed);
 
