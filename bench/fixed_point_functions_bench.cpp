@@ -172,6 +172,48 @@ void BM_Fn_Q32_Pow(benchmark::State& s) {
   Binary<FixedQ32>(s, Bases(), Powers(),
                    [](FixedQ32 a, FixedQ32 b) { return FixedQ32::Pow(a, b); });
 }
+// --- independent calls: the square roots as grid loops take them, one per sample point, none
+// waiting for the one before; ns per call is the counter s_per_call ---
+// kCount squared distances (raw FixedQ32) of offsets up to 64 units each way.
+const std::vector<FixedQ32>& Squares() {
+  static const auto v = [] {
+    const std::vector<FixedQ16> dx = As<FixedQ16>(Uniform(-64.0, 64.0, 13));
+    const std::vector<FixedQ16> dy = As<FixedQ16>(Uniform(-64.0, 64.0, 14));
+    std::vector<FixedQ32> squares;
+    for (std::size_t i = 0; i < kCount; ++i) {
+      squares.push_back(FixedQ16::MulToQ32(dx[i], dx[i]) + FixedQ16::MulToQ32(dy[i], dy[i]));
+    }
+    return squares;
+  }();
+  return v;
+}
+
+template <typename T, typename Op>
+void Independent(benchmark::State& state, const std::vector<T>& values, Op op) {
+  for (auto _ : state) {
+    int64_t sum = 0;
+    for (const T v : values) sum += op(v).raw;
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["s_per_call"] = benchmark::Counter(
+      static_cast<double>(values.size()),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_Fn_Q16_SqrtIndependent(benchmark::State& s) {
+  Independent(s, As<FixedQ16>(Positive16()), [](FixedQ16 x) { return FixedQ16::Sqrt(x); });
+}
+void BM_Fn_Q32_SqrtIndependent(benchmark::State& s) {
+  Independent(s, As<FixedQ32>(Positive32()), [](FixedQ32 x) { return FixedQ32::Sqrt(x); });
+}
+// The distances of the squares, narrowed as the grid narrows them.
+void BM_Fn_Q32_SqrtOfSquaresToQ16(benchmark::State& s) {
+  Independent(s, Squares(), [](FixedQ32 x) { return FixedQ32::Sqrt(x).ToQ16(); });
+}
+void BM_Fn_Q32_SqrtToQ16OfSquares(benchmark::State& s) {
+  Independent(s, Squares(), [](FixedQ32 x) { return FixedQ32::SqrtToQ16(x); });
+}
+
 // --- float ---
 void BM_Fn_Float_Sqrt(benchmark::State& s) {
   Unary<float>(s, Positive16(), [](float x) { return std::sqrt(x); });
@@ -229,6 +271,10 @@ BENCHMARK(BM_Fn_Q16_Sqrt);
 BENCHMARK(BM_Fn_Q32_Sqrt);
 BENCHMARK(BM_Fn_Float_Sqrt);
 BENCHMARK(BM_Fn_Double_Sqrt);
+BENCHMARK(BM_Fn_Q16_SqrtIndependent);
+BENCHMARK(BM_Fn_Q32_SqrtIndependent);
+BENCHMARK(BM_Fn_Q32_SqrtOfSquaresToQ16);
+BENCHMARK(BM_Fn_Q32_SqrtToQ16OfSquares);
 BENCHMARK(BM_Fn_Q16_Exp2);
 BENCHMARK(BM_Fn_Q32_Exp2);
 BENCHMARK(BM_Fn_Float_Exp2);

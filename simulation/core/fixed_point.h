@@ -5,6 +5,7 @@
 // integer divisions truncate toward zero, and nothing saturates except the conversions from
 // floating point, FixedQ32 division and Exp2. Every machine computes the same bits.
 
+#include <array>
 #include <bit>
 #include <compare>
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "simulation/core/fixed_point_tables.h"
 #include "simulation/core/wrapping.h"
 
 namespace simulation {
@@ -151,7 +153,7 @@ struct FixedQ16 {
   static constexpr int32_t FloorToInt(FixedQ16 v) { return v.FloorToInt(); }
   static constexpr int32_t CeilToInt(FixedQ16 v) { return v.CeilToInt(); }
 
-  // --- functions (fixed_point_functions.cpp) ---
+  // --- functions (fixed_point_functions.cpp; Sqrt inline below) ---
   static constexpr int32_t Nlz(int32_t x) { return std::countl_zero(static_cast<uint32_t>(x)); }
   static FixedQ16 Sqrt(FixedQ16 x);
   static FixedQ16 Exp2(FixedQ16 x);
@@ -290,9 +292,12 @@ struct FixedQ32 {
   static constexpr FixedQ32 Max(FixedQ32 a, FixedQ32 b) { return a.raw >= b.raw ? a : b; }
   static constexpr int32_t FloorToInt(FixedQ32 v) { return v.FloorToInt(); }
 
-  // --- functions (fixed_point_functions.cpp) ---
+  // --- functions (fixed_point_functions.cpp; Sqrt and SqrtToQ16 inline below) ---
   static constexpr int32_t Nlz(int64_t x) { return std::countl_zero(static_cast<uint64_t>(x)); }
   static FixedQ32 Sqrt(FixedQ32 x);
+  // Sqrt(square).ToQ16() for every square; from 1 to 2^62 - 1 raw (the squared distances of
+  // values below 2^15) by a shorter path with no call.
+  static FixedQ16 SqrtToQ16(FixedQ32 square);
   static FixedQ32 Exp2(FixedQ32 x);
   static FixedQ32 Exp(FixedQ32 x);
   static FixedQ32 Ln(FixedQ32 x);
@@ -373,6 +378,128 @@ constexpr FixedQ32 FixedQ32::Div(FixedQ32 a, FixedQ32 b) {
   const uint64_t q = DivideU128ByU64(magA >> 32, magA << 32, magB);
   // A magnitude of 2^63 or more has no value; its low 64 bits are kept, then the sign.
   return FromRaw(static_cast<int64_t>((a.raw < 0) != (b.raw < 0) ? 0u - q : q));
+}
+
+// The square roots, inline so that callers computing many (distances over a grid) pay no call
+// and overlap their work. A positive value is normalised by its count of leading zero bits to
+// the Q30 argument a in [0, 2^30) of its mantissa 1 + a / 2^30 and an exponent e; the square-root
+// table's polynomial of a is scaled by sqrt(2) for odd exponents and shifted by floor(e / 2).
+// fit_fixed_tables checks every argument of the table: no Horner value leaves 32 bits and no
+// polynomial value exceeds SquareRootLimit, so the steps below need no wrapping of their own.
+namespace fixed_sqrt {
+
+inline constexpr int64_t kQ30One = int64_t{1} << 30;
+inline constexpr int64_t kQ32One = int64_t{1} << 32;
+inline constexpr int64_t kSqrt2Q30 = 1518500249;  // sqrt(2) in Q2.30, truncated
+inline constexpr int64_t kSqrt2Q32 = 6074000996;  // sqrt(2) in Q32.32, two lowest bits cleared
+static_assert(kSqrt2Q32 <= INT64_MAX / FixedPointTables::SquareRootLimit);
+static_assert(kSqrt2Q30 * FixedPointTables::SquareRootLimit >> 30 <= INT32_MAX);
+
+// 2^30 sqrt(1 + a / 2^30) for a in [0, 2^30): segment a >> 27, t = c + ((t * a) >> 30). The
+// segment's byte offset is given apart (16 x segment), so that its load need not wait for a.
+inline int64_t Polynomial(uint32_t a, uint32_t segmentOffset) {
+  const int32_t* const c = reinterpret_cast<const int32_t*>(
+      reinterpret_cast<const char*>(FixedPointTables::SquareRoot.data()) + segmentOffset);
+  const int64_t x = a;
+  int64_t t = c[0];
+  t = c[1] + Sar64(t * x, 30);
+  t = c[2] + Sar64(t * x, 30);
+  return c[3] + Sar64(t * x, 30);
+}
+inline int64_t Polynomial(uint32_t a) { return Polynomial(a, (a >> 27) * 16); }
+
+// The factor and the final shift of each count n of leading zero bits, apart so that each is
+// one indexed load: the factor is sqrt(2) for odd exponents, and the shift takes the product
+// f * p down by 2^30 and the scales of f and of the result, and up by floor(e / 2).
+template <int Width>
+struct Scales {
+  std::array<int64_t, Width> factor{};
+  std::array<uint8_t, Width> shift{};
+};
+// FixedQ16: e = 15 - n, f in Q2.30, the result (f * p) >> (44 - floor(e / 2)).
+inline constexpr Scales<32> kQ16Scales = [] {
+  Scales<32> scales;
+  for (int n = 1; n < 32; ++n) {
+    const int e = 15 - n;
+    scales.factor[static_cast<std::size_t>(n)] = (e & 1) != 0 ? kSqrt2Q30 : kQ30One;
+    scales.shift[static_cast<std::size_t>(n)] = static_cast<uint8_t>(44 - (e >> 1));
+  }
+  return scales;
+}();
+// FixedQ32: e = 31 - n, f in Q32.32, the Q16 result (f * p) >> (46 - floor(e / 2)).
+inline constexpr Scales<64> kQ32Scales = [] {
+  Scales<64> scales;
+  for (int n = 1; n < 64; ++n) {
+    const int e = 31 - n;
+    scales.factor[static_cast<std::size_t>(n)] = (e & 1) != 0 ? kSqrt2Q32 : kQ32One;
+    scales.shift[static_cast<std::size_t>(n)] = static_cast<uint8_t>(46 - (e >> 1));
+  }
+  return scales;
+}();
+
+// FixedQ16::Sqrt of the raw value x in [1, 2^31): (f * p) >> 30 fits in 32 bits, then the
+// shift by 14 - floor(e / 2).
+inline int32_t Q16OfPositive(uint32_t x) {
+  const auto n = static_cast<std::size_t>(std::countl_zero(x));  // 1 to 31
+  const uint32_t v = x << n;  // the leading one at bit 31, the segment in bits 28 to 30
+  const int64_t p = Polynomial((v >> 1) & 0x3FFFFFFFu, (v >> 24) & 0x70u);
+  return static_cast<int32_t>(Sar64(kQ16Scales.factor[n] * p, kQ16Scales.shift[n]));
+}
+
+// f * p (below 2^63) for the raw value u in [1, 2^63), and the shift of its Q16 result.
+struct Q32Root {
+  int64_t product;
+  int shift;
+};
+inline Q32Root Q32Scaled(uint64_t u) {
+  const auto n = static_cast<std::size_t>(std::countl_zero(u));  // 1 to 63
+  const uint64_t v = u << n;  // the leading one at bit 63, the segment in bits 60 to 62
+  const int64_t p = Polynomial(static_cast<uint32_t>(v >> 33) & 0x3FFFFFFFu,
+                               static_cast<uint32_t>(v >> 56) & 0x70u);
+  return {kQ32Scales.factor[n] * p, kQ32Scales.shift[n]};
+}
+
+// FixedQ32::Sqrt of the raw value u in [1, 2^63): r = (f * p) >> 30 with its two lowest bits
+// cleared, then r << h, or r >> -h for a negative h (r < 2^34, the shift 16 - h in [1, 32]).
+inline int64_t Q32OfPositive(uint64_t u) {
+  const Q32Root root = Q32Scaled(u);
+  const int64_t r = Sar64(root.product, 30) & ~int64_t{3};
+  return Sar64(r << 16, root.shift - 30);
+}
+
+// FixedQ32::Sqrt(u).ToQ16() for u in [1, 2^62): e is at most 29, so h <= 14 and the shift of
+// r by 16 - h >= 2 drops the two cleared bits anyway; the result is below 2^31.
+inline int32_t Q16OfSquare(uint64_t u) {
+  const Q32Root root = Q32Scaled(u);
+  return static_cast<int32_t>(Sar64(root.product, root.shift));
+}
+
+// The non-positive arguments: 0 for each, negative ones reported (fixed_point_functions.cpp).
+FixedQ16 NonPositive(FixedQ16 x);
+FixedQ32 NonPositive(FixedQ32 x);
+
+}  // namespace fixed_sqrt
+
+inline FixedQ16 FixedQ16::Sqrt(FixedQ16 x) {
+  if (x.raw > 0) [[likely]] {
+    return FromRaw(fixed_sqrt::Q16OfPositive(static_cast<uint32_t>(x.raw)));
+  }
+  return fixed_sqrt::NonPositive(x);
+}
+
+inline FixedQ32 FixedQ32::Sqrt(FixedQ32 x) {
+  if (x.raw > 0) [[likely]] {
+    return FromRaw(fixed_sqrt::Q32OfPositive(static_cast<uint64_t>(x.raw)));
+  }
+  return fixed_sqrt::NonPositive(x);
+}
+
+inline FixedQ16 FixedQ32::SqrtToQ16(FixedQ32 square) {
+  const uint64_t u = static_cast<uint64_t>(square.raw);
+  if (u - 1 < (uint64_t{1} << 62) - 1) [[likely]] {
+    return FixedQ16::FromRaw(fixed_sqrt::Q16OfSquare(u));
+  }
+  return Sqrt(square).ToQ16();
 }
 
 // Prints the value and the raw value, for test failures and logs.

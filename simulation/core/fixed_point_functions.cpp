@@ -22,8 +22,6 @@ constexpr int32_t kHalfPiQ16 = 102943;              // pi/2 in Q16.16, truncated
 constexpr int32_t kPiQ16 = 205887;                  // pi in Q16.16
 constexpr int32_t kLog2EQ16 = 94548;                // log2(e) in Q16.16
 constexpr int32_t kLn2Q16 = 45426;                  // ln 2 in Q16.16, truncated
-constexpr int32_t kSqrt2Q30 = 1518500249;           // sqrt(2) in Q2.30, truncated
-constexpr int64_t kSqrt2Q32 = 6074000996;           // sqrt(2) in Q32.32, two lowest bits cleared
 constexpr int64_t kLn2Q32 = 2977044471;             // ln 2 in Q32.32, truncated
 constexpr int64_t kLog2EQ32 = 6196328018;           // log2(e) in Q32.32
 constexpr int32_t kTurnsPerRadianQ32 = 683565276;   // 2^32 / (2 pi), rounded
@@ -52,10 +50,6 @@ int32_t Polynomial(const std::array<int32_t, Segments * Coefficients>& table, in
 int32_t ReciprocalPolynomial(int32_t a) {
   return Polynomial<FixedPointTables::ReciprocalSegments, FixedPointTables::ReciprocalCoefficients>(
       FixedPointTables::Reciprocal, a);
-}
-int32_t SquareRootPolynomial(int32_t a) {
-  return Polynomial<FixedPointTables::SquareRootSegments, FixedPointTables::SquareRootCoefficients>(
-      FixedPointTables::SquareRoot, a);
 }
 int32_t LogarithmPolynomial(int32_t a) {
   return Polynomial<FixedPointTables::LogarithmSegments, FixedPointTables::LogarithmCoefficients>(
@@ -116,20 +110,19 @@ constexpr std::string_view kPointArguments = "y, x";
 
 }  // namespace
 
-// --- FixedQ16 ---
+// --- Sqrt (inline in fixed_point.h) ---
 
-FixedQ16 FixedQ16::Sqrt(FixedQ16 x) {
-  if (x.raw <= 0) {
-    if (x.raw < 0) Report("Sqrt", kValueArgument, x.raw);
-    return Zero;
-  }
-  const Normalised n = NormaliseQ16(x.raw);
-  const int32_t p = SquareRootPolynomial(n.argument);
-  const int32_t f = (n.exponent & 1) == 0 ? kQ30One : kSqrt2Q30;
-  const int32_t r = MulQ30(f, p);
-  const int32_t h = Sar32(n.exponent, 1);
-  return FromRaw(Sar32(r, 14 - h));
+FixedQ16 fixed_sqrt::NonPositive(FixedQ16 x) {
+  if (x.raw < 0) Report("Sqrt", kValueArgument, x.raw);
+  return FixedQ16::Zero;
 }
+
+FixedQ32 fixed_sqrt::NonPositive(FixedQ32 x) {
+  if (x.raw < 0) Report64("Sqrt", kValueArgument, x.raw);
+  return FixedQ32::Zero;
+}
+
+// --- FixedQ16 ---
 
 int32_t FixedQ16::Exp2Poly(int32_t a) {
   const int64_t a64 = a;
@@ -237,20 +230,6 @@ FixedQ16 FixedQ16::Atan2(FixedQ16 y, FixedQ16 x) {
 }
 
 // --- FixedQ32 ---
-
-FixedQ32 FixedQ32::Sqrt(FixedQ32 x) {
-  if (x.raw <= 0) {
-    if (x.raw < 0) Report64("Sqrt", kValueArgument, x.raw);
-    return Zero;
-  }
-  const Normalised n = NormaliseQ32(x.raw);
-  const int64_t p = SquareRootPolynomial(n.argument);
-  const int64_t f = (n.exponent & 1) == 0 ? int64_t{1} << 32 : kSqrt2Q32;
-  const int64_t r =
-      static_cast<int64_t>(static_cast<uint64_t>(Sar64(WrapMul64(f, p), 30)) & ~uint64_t{3});
-  if (n.exponent >= 0) return FromRaw(WrapShl64(r, n.exponent / 2));
-  return FromRaw(Sar64(r, -Sar32(n.exponent, 1)));
-}
 
 FixedQ32 FixedQ32::Exp2(FixedQ32 x) {
   if (x.raw >= kExp2Q32Saturation) return MaxValue;

@@ -420,6 +420,9 @@ TEST_F(FixedMathReportsTest, EachOutOfDomainCallReportsOnce) {
       {"FixedQ32 Sqrt(-1.0)",
        [] { return FixedQ32::Sqrt(Q32(-1)).raw; },
        {"64:Sqrt", "x", {minusOne32}}},
+      {"FixedQ32 SqrtToQ16(-1.0)",
+       [] { return int64_t{FixedQ32::SqrtToQ16(Q32(-1)).raw}; },
+       {"64:Sqrt", "x", {minusOne32}}},
       {"FixedQ32 Ln(0)", [] { return FixedQ32::Ln(FixedQ32::Zero).raw; }, {"64:Ln", "x", {0}}},
       {"FixedQ32 Pow(-1.0, 2.0)",
        [] { return FixedQ32::Pow(Q32(-1), Q32(2)).raw; },
@@ -437,6 +440,7 @@ TEST_F(FixedMathReportsTest, EachOutOfDomainCallReportsOnce) {
   FixedQ16::Pow(FixedQ16::Zero, Q16(-1.0));
   FixedQ16::Atan2(FixedQ16::Zero, Q16(-1.0));
   FixedQ32::Sqrt(FixedQ32::Zero);
+  FixedQ32::SqrtToQ16(FixedQ32::Zero);
   FixedQ32::Pow(FixedQ32::Zero, Q32(3));
   FixedQ16::Ln(R16(1));
   FixedQ32::Ln(R32(1));
