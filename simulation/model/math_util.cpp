@@ -73,7 +73,7 @@ FixedQ16 MathUtil::DistanceQ16(FixedQ16 ax, FixedQ16 ay, FixedQ16 bx, FixedQ16 b
 }
 
 FixedQ16 MathUtil::Distance(FixedQ16 ax, FixedQ16 ay, FixedQ16 bx, FixedQ16 by) {
-  return FixedQ32::Sqrt(SqrDistance64(ax, ay, bx, by)).ToQ16();
+  return FixedQ32::SqrtToQ16(SqrDistance64(ax, ay, bx, by));
 }
 
 float MathUtil::SqrDistanceFloat(float ax, float ay, float bx, float by) {

@@ -346,7 +346,7 @@ void WearColumnPlain(FixedQ16* cover, const int64_t* rowSquares, std::size_t row
     const int32_t cur = cover[j].raw;
     if (cur <= 0) continue;
     const int64_t square = WrapAdd64(xSquare, rowSquares[j]);
-    const int32_t v = Wear(FixedQ32::Sqrt(FixedQ32::FromRaw(square)).ToQ16().raw, inv, strength);
+    const int32_t v = Wear(FixedQ32::SqrtToQ16(FixedQ32::FromRaw(square)).raw, inv, strength);
     if (v < 1) continue;
     if constexpr (Report) {
       if (cur <= v) {
@@ -549,7 +549,7 @@ RevealCircle TerrainGrid::PrepareRevealCircle(FixedVector2 centre, FixedQ16 maxR
         largestSquare = std::max(largestSquare, square.raw);
         if (square.raw >= skipFrom) continue;
         // Exactly the distance RevealArea computes.
-        const int32_t d = FixedQ32::Sqrt(square).ToQ16().raw;
+        const int32_t d = FixedQ32::SqrtToQ16(square).raw;
         if (d >= cutoff) continue;
         const auto dr = static_cast<uint32_t>(row - range.RowBegin);
         quarters.push_back(RevealCircle::Quarter{d, dc << 17 | dr << 2 | q});

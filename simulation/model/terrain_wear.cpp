@@ -31,26 +31,16 @@ int32_t WearAt(int32_t d, int32_t inv, int32_t strength) {
 
 }  // namespace
 
-// FixedQ32::Sqrt normalises x by its count of leading zeros n (its top bit at b = 63 - n):
-// the 30 bits below the top bit are the argument of its polynomial p (Q30, in
-// [2^30, 1518500250]), the root is p x 2^32 (b odd: p x sqrt(2) x 2^32) shifted right by 30,
-// its two lowest bits cleared, and shifted by the half exponent; the narrowing to Q16 shifts
-// by 16 more. For x < 2^62 these shifts add up to 62 - floor(b / 2) >= 32, which also drops
-// the cleared bits. The product stays below 2^63. x = 0 (Sqrt gives 0) is the one case the
-// shift alone does not cover.
+// The library's own narrowed root (its inline path for squares of 1 to 2^62 - 1). The vector
+// form below takes the same steps in lanes: FixedQ32::Sqrt normalises x by its count of leading
+// zeros n (its top bit at b = 63 - n): the 30 bits below the top bit are the argument of its
+// polynomial p (Q30, in [2^30, 1518500250]), the root is p x 2^32 (b odd: p x sqrt(2) x 2^32)
+// shifted right by 30, its two lowest bits cleared, and shifted by the half exponent; the
+// narrowing to Q16 shifts by 16 more. For x < 2^62 these shifts add up to 62 - floor(b / 2)
+// >= 32, which also drops the cleared bits. The product stays below 2^63. x = 0 (Sqrt gives
+// 0) is the one case the shift alone does not cover.
 int32_t SquareRootQ16(uint64_t x) {
-  const int n = std::countl_zero(x | 1);  // 2 to 63
-  const uint64_t y = x << n;
-  const auto a = static_cast<int32_t>((y >> 33) & 0x3FFFFFFFu);
-  const int32_t* const c = FixedPointTables::SquareRoot.data() + (a >> 27) * kCoefficients;
-  int32_t t = c[0];
-  t = WrapAdd32(c[1], FixedQ16::MulQ30(t, a));
-  t = WrapAdd32(c[2], FixedQ16::MulQ30(t, a));
-  t = WrapAdd32(c[3], FixedQ16::MulQ30(t, a));
-  const uint64_t f = (n & 1) != 0 ? uint64_t{1} << 32 : kRootTwoQ32;
-  const uint64_t product = uint64_t{static_cast<uint32_t>(t)} * f;
-  const auto root = static_cast<int32_t>(static_cast<uint32_t>(product >> (62 - ((63 - n) >> 1))));
-  return x == 0 ? 0 : root;
+  return FixedQ32::SqrtToQ16(FixedQ32::FromRaw(static_cast<int64_t>(x))).raw;
 }
 
 void WearColumnPortable(FixedQ16* cover, const int64_t* rowSquares, std::size_t rows, int64_t x,
