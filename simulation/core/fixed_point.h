@@ -160,8 +160,8 @@ struct FixedQ16 {
   static FixedQ16 Exp(FixedQ16 x);
   static FixedQ16 Ln(FixedQ16 x);
   static FixedQ16 Pow(FixedQ16 a, FixedQ16 b);
-  static FixedQ16 Sin(FixedQ16 x);
-  static FixedQ16 Cos(FixedQ16 x);
+  static FixedQ16 Sin(FixedQ16 x);  // inline below
+  static FixedQ16 Cos(FixedQ16 x);  // inline below
   static FixedQ16 Atan2(FixedQ16 y, FixedQ16 x);
   // Q2.30 helpers: a / b for 0 <= a <= b, b > 0; the low 32 bits of (a * b) >> 30; a >> n
   // (arithmetic) for n >= 0 and a << -n for n < 0.
@@ -500,6 +500,67 @@ inline FixedQ16 FixedQ32::SqrtToQ16(FixedQ32 square) {
     return FixedQ16::FromRaw(fixed_sqrt::Q16OfSquare(u));
   }
   return Sqrt(square).ToQ16();
+}
+
+// Sin and Cos, inline: the turn fraction t of the angle (a full turn is 2^32), reflected into
+// [-2^30, 2^30] about the quarter turns, and sin(pi/2 u) / u as the polynomial of z = u^2 in
+// [0, 2^30], times u. These are FixedQ16::SinTurns and SinPoly for those arguments: on them no
+// step wraps (the bounds below are checked at compile time), so the steps stay in 64 bits.
+namespace fixed_sin {
+
+inline constexpr int64_t kTurnsPerRadianQ32 = 683565276;  // 2^32 / (2 pi), rounded
+inline constexpr int64_t kHalfPiQ16 = 102943;             // pi/2 in Q16.16, truncated
+// SinPoly's coefficients, highest first; the first step's product is shifted by 32, the others
+// by 30.
+inline constexpr int64_t kC0 = 650716;
+inline constexpr int64_t kC1 = -5018587;
+inline constexpr int64_t kC2 = 85566362;
+inline constexpr int64_t kC3 = -693598342;
+inline constexpr int64_t kC4 = 1686629713;
+
+// The ranges of the Horner values over z in [0, 2^30] (each step's product z * t lies between
+// 0 and 2^30 * t, so its floor stays within those ends): they alternate in sign and all fit in
+// 32 bits, as SinPoly's 32-bit steps need for the two to agree.
+inline constexpr int64_t kT1Low = kC1;
+inline constexpr int64_t kT1High = kC1 + Sar64((int64_t{1} << 30) * kC0, 32);
+inline constexpr int64_t kT2Low = kC2 + kT1Low;
+inline constexpr int64_t kT2High = kC2;
+inline constexpr int64_t kT3Low = kC3;
+inline constexpr int64_t kT3High = kC3 + kT2High;
+inline constexpr int64_t kPLow = kC4 + kT3Low;
+inline constexpr int64_t kPHigh = kC4;
+static_assert(kT1High < 0 && kT2Low > 0 && kT3High < 0 && kPLow > 0);
+// Also the final (p * u) >> 30, as |u| <= 2^30.
+static_assert(kT1Low >= INT32_MIN && kT2High <= INT32_MAX && kT3Low >= INT32_MIN &&
+              kPHigh <= INT32_MAX);
+
+// FixedQ16::SinTurns(t) >> 14, for every t.
+inline int32_t TurnsQ16(int32_t t) {
+  const auto bits = static_cast<uint32_t>(t);
+  // Second or third quarter turn: reflect about the quarter, 2^31 - t in 32 bits.
+  const bool reflect = (((bits >> 31) ^ (bits >> 30)) & 1u) != 0;
+  const int64_t u = static_cast<int32_t>(reflect ? 0x80000000u - bits : bits);  // |u| <= 2^30
+  const int64_t z = Sar64(u * u, 30);                                           // [0, 2^30]
+  int64_t p = kC1 + Sar64(z * kC0, 32);
+  p = kC2 + Sar64(z * p, 30);
+  p = kC3 + Sar64(z * p, 30);
+  p = kC4 + Sar64(z * p, 30);
+  // (p * u) >> 30 fits in 32 bits, so its floor by 2^14 more is one shift.
+  return static_cast<int32_t>(Sar64(p * u, 44));
+}
+
+}  // namespace fixed_sin
+
+inline FixedQ16 FixedQ16::Sin(FixedQ16 x) {
+  return FromRaw(
+      fixed_sin::TurnsQ16(Wrap32(Sar64(int64_t{x.raw} * fixed_sin::kTurnsPerRadianQ32, 16))));
+}
+
+// Sin(x + pi/2) with the sum kept in 64 bits: a 32-bit sum wraps by 65536 radians near the top
+// of the range, which is no whole number of turns. Elsewhere the bits are the same.
+inline FixedQ16 FixedQ16::Cos(FixedQ16 x) {
+  const int64_t shifted = int64_t{x.raw} + fixed_sin::kHalfPiQ16;
+  return FromRaw(fixed_sin::TurnsQ16(Wrap32(Sar64(shifted * fixed_sin::kTurnsPerRadianQ32, 16))));
 }
 
 // Prints the value and the raw value, for test failures and logs.

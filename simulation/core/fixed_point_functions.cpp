@@ -24,7 +24,6 @@ constexpr int32_t kLog2EQ16 = 94548;                // log2(e) in Q16.16
 constexpr int32_t kLn2Q16 = 45426;                  // ln 2 in Q16.16, truncated
 constexpr int64_t kLn2Q32 = 2977044471;             // ln 2 in Q32.32, truncated
 constexpr int64_t kLog2EQ32 = 6196328018;           // log2(e) in Q32.32
-constexpr int32_t kTurnsPerRadianQ32 = 683565276;   // 2^32 / (2 pi), rounded
 constexpr int32_t kExp2Q16Saturation = 15 << 16;    // 2^15.0 no longer fits
 constexpr int32_t kExp2Q16Underflow = -(16 << 16);  // 2^-16.0 rounds to nothing
 // FixedQ32 Exp2 of 31.0 and above exceeds the range; its shift v << 31 would overflow.
@@ -179,19 +178,6 @@ int32_t FixedQ16::SinTurns(int32_t t) {
   if (((bits >> 31) ^ (bits >> 30)) & 1u) t = static_cast<int32_t>(0x80000000u - bits);
   const int32_t z = MulQ30(t, t);
   return MulQ30(SinPoly(z), t);
-}
-
-FixedQ16 FixedQ16::Sin(FixedQ16 x) {
-  const int32_t t = Wrap32(Sar64(int64_t{x.raw} * kTurnsPerRadianQ32, 16));
-  return FromRaw(Sar32(SinTurns(t), 14));
-}
-
-FixedQ16 FixedQ16::Cos(FixedQ16 x) {
-  // Sin(x + pi/2) with the sum kept in 64 bits: a 32-bit sum wraps by 65536 radians near the
-  // top of the range, which is no whole number of turns. Elsewhere the bits are the same.
-  const int64_t shifted = int64_t{x.raw} + kHalfPiQ16;
-  const int32_t t = Wrap32(Sar64(shifted * kTurnsPerRadianQ32, 16));
-  return FromRaw(Sar32(SinTurns(t), 14));
 }
 
 int32_t FixedQ16::DivQ30(int32_t a, int32_t b) {
