@@ -13,6 +13,7 @@
 #include "frontend/app/online_service_protocol.h"
 #include "frontend/app/save_manager.h"
 #include "frontend/core/quorvel_sdk_base.h"
+#include "frontend/core/quorvel_sdk_editor.h"
 #include "frontend/util/promise_test_support.h"
 #include "platform/engine/web/web_request.h"
 #include "testing/engine_fixture/engine_fixture.h"
@@ -45,6 +46,26 @@ LoginResult SdkLogin() {
   return login;
 }
 
+// An SDK that is asked to log in but never answers by itself: the tests raise its answer, so
+// no login of the editor account races with theirs.
+class AskedSdk final : public QuorvelSdkEditor {
+ public:
+  explicit AskedSdk(int* logins) : logins_(logins) {}
+  void Login(TextCallback) override { ++*logins_; }
+
+ private:
+  int* logins_;
+};
+
+// Installs the SDK before the service exists, and removes it after the service has gone.
+struct AskedSdkInstalled {
+  AskedSdkInstalled() {
+    QuorvelSdkBase::SetVariantFactory([this] { return std::make_unique<AskedSdk>(&logins); });
+  }
+  ~AskedSdkInstalled() { QuorvelSdkBase::SetVariantFactory(nullptr); }
+  int logins = 0;
+};
+
 class OnlineServiceTest : public platform::engine::EngineFixture {
  protected:
   OnlineServiceTest() {
@@ -74,6 +95,7 @@ class OnlineServiceTest : public platform::engine::EngineFixture {
     ASSERT_TRUE(SaveManager::LoadOnlineUser().has_value()) << SaveManager::OnlineUserPath();
   }
 
+  AskedSdkInstalled sdk;
   OnlineServiceServer server;
   platform::engine::Ref<OnlineService> service = OnlineService::Instance();
 };
@@ -157,6 +179,7 @@ TEST_F(OnlineServiceTest, AfterTheDeadlineTheSdkIsAskedAgainOnceAndItsFailureRej
   Promise<OnlineLoginRecord> second = service->Login();
   EXPECT_EQ(first.Status(), PromiseStatus::Pending);
   EXPECT_TRUE(first == second);  // one attempt, one handler
+  EXPECT_EQ(sdk.logins, 1);
   EXPECT_TRUE(server.Requests().empty());
 
   QuorvelSdkBase::LoginFailed().Raise(false);
@@ -167,6 +190,7 @@ TEST_F(OnlineServiceTest, AfterTheDeadlineTheSdkIsAskedAgainOnceAndItsFailureRej
 
   // A successful SDK answer posts the token.
   Promise<OnlineLoginRecord> third = service->Login();
+  EXPECT_EQ(sdk.logins, 2);
   QuorvelSdkBase::LoginFailed().Raise(true);
   Settle(third);
   EXPECT_EQ(third.Status(), PromiseStatus::Resolved);
