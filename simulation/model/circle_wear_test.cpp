@@ -10,20 +10,12 @@
 #include <vector>
 
 #include "simulation/core/fixed_point.h"
+#include "testing/simulation/case_random.h"
 
 namespace simulation::circle_wear {
 namespace {
 
-struct CaseRandom {
-  uint64_t state;
-  uint32_t Next() {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<uint32_t>(state >> 33);
-  }
-  int32_t Raw(int32_t low, int32_t high) {
-    return low + static_cast<int32_t>(Next() % static_cast<uint64_t>(int64_t{high} - low + 1));
-  }
-};
+using testing_support::CaseRandom;
 
 // One layer's reached quarters worn the plain way: the wear as FixedQ16 computes it, applied
 // where the cover is above 0 and the wear at least one raw unit.

@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "simulation/model/level_config.h"
+#include "testing/simulation/case_random.h"
 #include "testing/simulation/fixed_literals.h"
 
 namespace simulation {
 namespace {
 
+using testing_support::CaseRandom;
 using testing_support::Q16;
 
 FixedVector2 P(double x, double y) { return FixedVector2(Q16(x), Q16(y)); }
@@ -496,19 +498,6 @@ std::vector<GridCellRef> RuleReveal(TerrainGrid& grid, FixedVector2 c, FixedQ16 
   return changed;
 }
 
-// A small generator of its own for the cases (the tests must not depend on the game's).
-struct CaseRandom {
-  uint64_t state;
-  uint32_t Next() {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<uint32_t>(state >> 33);
-  }
-  // Raw values in [low, high].
-  int32_t Raw(int32_t low, int32_t high) {
-    return low + static_cast<int32_t>(Next() % static_cast<uint32_t>(high - low + 1));
-  }
-};
-
 // Worn covers: some untouched, some used up or below zero, the rest anywhere between.
 void WearRandomly(TerrainGrid& grid, CaseRandom& random) {
   for (GridLayer* layer :
@@ -622,7 +611,7 @@ TEST(TerrainGridTest, RevealAreaRelyOnTheSquareRootsAccuracy) {
   CaseRandom random{5};
   for (int exponent = 0; exponent < 62; ++exponent) {
     for (int i = 0; i < 2000; ++i) {
-      const uint64_t low = (uint64_t{random.Next()} << 32) | random.Next();
+      const uint64_t low = random.Next64();
       const uint64_t square =
           (uint64_t{1} << exponent) | (exponent == 0 ? 0 : low & ((uint64_t{1} << exponent) - 1));
       const int64_t root =

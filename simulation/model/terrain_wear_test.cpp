@@ -13,22 +13,12 @@
 
 #include "simulation/core/fixed_point.h"
 #include "simulation/core/wrapping.h"
+#include "testing/simulation/case_random.h"
 
 namespace simulation::terrain_wear {
 namespace {
 
-struct CaseRandom {
-  uint64_t state;
-  uint64_t Next() {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return state >> 11;
-  }
-  // Values in [0, 2^bits).
-  uint64_t Bits(int bits) { return bits == 0 ? 0 : Next() & ((uint64_t{1} << bits) - 1); }
-  int32_t Raw(int32_t low, int32_t high) {
-    return low + static_cast<int32_t>(Next() % static_cast<uint64_t>(int64_t{high} - low + 1));
-  }
-};
+using testing_support::CaseRandom;
 
 int32_t LibrarySqrt(uint64_t x) {
   return FixedQ32::Sqrt(FixedQ32::FromRaw(static_cast<int64_t>(x))).ToQ16().raw;
