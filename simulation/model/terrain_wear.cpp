@@ -171,6 +171,90 @@ DEPOSITS_AVX2 inline void WearSteps(const Avx2Column& c, const int64_t* counted,
   }
 }
 
+// The root from the polynomial's value t and the shift count n + 1 of each lane: p x 2^32, plus
+// p x (sqrt(2) - 1) x 2^32 where the top bit is odd (n even, n + 1 odd), shifted by
+// 62 - floor((63 - n) / 2) = (n + 62) / 2 (for n = 64 the product's top bit is 0).
+DEPOSITS_AVX2 inline __m256i RootOf(__m256i t, __m256i n) {
+  const __m256i one = _mm256_set1_epi64x(1);
+  const __m256i odd = _mm256_cmpeq_epi64(_mm256_and_si256(n, one), one);
+  const __m256i product = _mm256_add_epi64(
+      _mm256_slli_epi64(t, 32),
+      _mm256_and_si256(_mm256_mul_epu32(t, _mm256_set1_epi64x(kRootTwoFraction)), odd));
+  const __m256i shift = _mm256_srli_epi64(_mm256_add_epi64(n, _mm256_set1_epi64x(61)), 1);
+  return _mm256_srlv_epi64(product, shift);
+}
+
+// The wear at the roots d of each lane.
+DEPOSITS_AVX2 inline __m256i WearOfRoot(const Avx2Column& c, __m256i d) {
+  const __m256i m = _mm256_srli_epi64(_mm256_mul_epi32(d, c.inv), 16);
+  return _mm256_srli_epi64(
+      _mm256_mul_epi32(_mm256_sub_epi32(_mm256_set1_epi32(FixedQ16::One.raw), m), c.strength), 16);
+}
+
+// Eight rows from j on, read and written in place, as two groups of four in 64-bit lanes: the
+// even rows (j, j + 4, j + 2, j + 6 in lane order) and the odd ones (j + 1, j + 5, j + 3,
+// j + 7), so that the two groups' 32-bit results interleave into the rows' order but for the
+// middle two 64-bit quarters (one vpermq each way). Each coefficient is looked up once for
+// the eight rows (the odd group's in the high halves, moved down by a shift), the covers are
+// compared and worn as eight 32-bit values and stored without repacking. The same steps as
+// WearSteps otherwise; the shift counts are the counts of leading zeros plus one, so that the
+// top bit is shifted out instead of masked.
+template <bool Report>
+DEPOSITS_AVX2 inline void WearEight(const Avx2Column& c, FixedQ16* cover, const int64_t* rowSquares,
+                                    std::size_t j, std::vector<int32_t>* usedUp) {
+  const int64_t* const q = rowSquares + j;
+  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+  const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 4));
+  const __m256i squareA = _mm256_add_epi64(c.x, _mm256_unpacklo_epi64(low, high));
+  const __m256i squareB = _mm256_add_epi64(c.x, _mm256_unpackhi_epi64(low, high));
+  constexpr uint64_t kOnes = 0x0001000100010001u;
+  const uint64_t countsA = (CountAt(c.xSquare, q[0], 0) | CountAt(c.xSquare, q[4], 1) |
+                            CountAt(c.xSquare, q[2], 2) | CountAt(c.xSquare, q[6], 3)) +
+                           kOnes;
+  const uint64_t countsB = (CountAt(c.xSquare, q[1], 0) | CountAt(c.xSquare, q[5], 1) |
+                            CountAt(c.xSquare, q[3], 2) | CountAt(c.xSquare, q[7], 3)) +
+                           kOnes;
+  // n + 1 in 0..65: a count of 64 or more clears the lane (a square of 0 has a root of 0).
+  const __m256i nA = _mm256_cvtepu16_epi64(_mm_cvtsi64_si128(static_cast<int64_t>(countsA)));
+  const __m256i nB = _mm256_cvtepu16_epi64(_mm_cvtsi64_si128(static_cast<int64_t>(countsB)));
+  const __m256i aA = _mm256_srli_epi64(_mm256_sllv_epi64(squareA, nA), 34);
+  const __m256i aB = _mm256_srli_epi64(_mm256_sllv_epi64(squareB, nB), 34);
+  // The segment (the top three bits of a) of the even rows in the even elements, of the odd
+  // rows in the odd ones; vpermd reads the low three bits of each element only.
+  const __m256i segment =
+      _mm256_blend_epi32(_mm256_srli_epi64(aA, 27), _mm256_slli_epi64(aB, 5), 0xAA);
+  const __m256i c0 = _mm256_permutevar8x32_epi32(c.c0, segment);
+  __m256i tA = c0;
+  __m256i tB = _mm256_srli_epi64(c0, 32);
+  const __m256i* const coefficients[3] = {&c.c1, &c.c2, &c.c3};
+  for (const __m256i* ck : coefficients) {
+    const __m256i k = _mm256_permutevar8x32_epi32(*ck, segment);
+    tA = _mm256_add_epi32(k, _mm256_srli_epi64(_mm256_mul_epi32(tA, aA), 30));
+    tB =
+        _mm256_add_epi32(_mm256_srli_epi64(k, 32), _mm256_srli_epi64(_mm256_mul_epi32(tB, aB), 30));
+  }
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i vA = WearOfRoot(c, RootOf(tA, nA));
+  const __m256i vB = WearOfRoot(c, RootOf(tB, nB));
+  // Rows j .. j + 7 as the elements r0 r1 r4 r5 r2 r3 r6 r7.
+  const __m256i v = _mm256_blend_epi32(vA, _mm256_slli_epi64(vB, 32), 0xAA);
+  __m256i* const at = reinterpret_cast<__m256i*>(cover + j);
+  const __m256i cur = _mm256_permute4x64_epi64(_mm256_loadu_si256(at), 0xD8);
+  const __m256i wears =
+      _mm256_and_si256(_mm256_cmpgt_epi32(cur, zero), _mm256_cmpgt_epi32(v, zero));
+  const __m256i after = _mm256_sub_epi32(cur, _mm256_and_si256(v, wears));
+  _mm256_storeu_si256(at, _mm256_permute4x64_epi64(after, 0xD8));
+  if constexpr (Report) {
+    const __m256i used =
+        _mm256_permute4x64_epi64(_mm256_andnot_si256(_mm256_cmpgt_epi32(cur, v), wears), 0xD8);
+    auto bits = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(used)));
+    while (bits != 0) {
+      usedUp->push_back(static_cast<int32_t>(j) + std::countr_zero(bits));
+      bits &= bits - 1;
+    }
+  }
+}
+
 DEPOSITS_AVX2 inline void ReportUsed(uint32_t used, std::size_t j, std::vector<int32_t>* usedUp) {
   for (std::size_t k = 0; k < 4; ++k) {
     if ((used >> (8 * k)) & 1u) usedUp->push_back(static_cast<int32_t>(j + k));
@@ -220,7 +304,7 @@ DEPOSITS_AVX2 inline void WearColumnWith(Avx2Column& c, FixedQ16* cover, const i
   c.x = _mm256_set1_epi64x(x);
   c.xSquare = x;
   std::size_t j = 0;
-  for (; j + 8 <= rows; j += 8) WearRows<2, Report>(c, cover, rowSquares, j, usedUp);
+  for (; j + 8 <= rows; j += 8) WearEight<Report>(c, cover, rowSquares, j, usedUp);
   if (j + 4 <= rows) {
     WearRows<1, Report>(c, cover, rowSquares, j, usedUp);
     j += 4;
