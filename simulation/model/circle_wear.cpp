@@ -1,7 +1,5 @@
 #include "simulation/model/circle_wear.h"
 
-#include <bit>
-
 #include "simulation/core/wrapping.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -40,7 +38,7 @@ std::size_t WearListPortable(FixedQ16* cover, const int32_t* distances, const ui
 
 namespace {
 
-#define DEPOSITS_AVX2 __attribute__((target("avx2,popcnt")))
+#define DEPOSITS_AVX2 __attribute__((target("avx2")))
 
 // Bits 16 to 47 of the 64-bit products a x b of eight 32-bit lanes (b the same in every lane):
 // Wrap32(Sar64(a x b, 16)) in each. The even lanes multiply in place, the odd ones shifted
@@ -51,41 +49,56 @@ DEPOSITS_AVX2 inline __m256i MulQ16(__m256i a, __m256i b) {
   return _mm256_blend_epi32(even, odd, 0xAA);
 }
 
-DEPOSITS_AVX2 std::size_t WearListAvx2(FixedQ16* cover, const int32_t* distances,
-                                       const uint32_t* offsets, std::size_t count, FixedQ16 inv,
-                                       FixedQ16 strength) {
+// The covers, distances and offsets never overlap: without __restrict every store to a cover
+// would reload the offsets after it.
+DEPOSITS_AVX2 std::size_t WearListAvx2(FixedQ16* __restrict cover,
+                                       const int32_t* __restrict distances,
+                                       const uint32_t* __restrict offsets, std::size_t count,
+                                       FixedQ16 inv, FixedQ16 strength) {
   const __m256i invs = _mm256_set1_epi32(inv.raw);
   const __m256i strengths = _mm256_set1_epi32(strength.raw);
   const __m256i one = _mm256_set1_epi32(FixedQ16::One.raw);
   const __m256i zero = _mm256_setzero_si256();
   const __m256i units = _mm256_set1_epi32(1);
-  int* const base = reinterpret_cast<int*>(cover);
-  std::size_t usedUp = 0;
+  __m256i usedUp = zero;
   std::size_t i = 0;
   for (; i + 8 <= count; i += 8) {
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(distances + i));
-    const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets + i));
-    // The offsets index a layer, far below 2^31: as signed indices they are the same.
-    const __m256i cur = _mm256_i32gather_epi32(base, at, 4);
+    // Eight scalar loads cost less than a gather here, and so do stores from the lanes
+    // against a round trip through memory.
+    const uint32_t* const at = offsets + i;
+    const __m256i cur =
+        _mm256_setr_epi32(cover[at[0]].raw, cover[at[1]].raw, cover[at[2]].raw, cover[at[3]].raw,
+                          cover[at[4]].raw, cover[at[5]].raw, cover[at[6]].raw, cover[at[7]].raw);
     const __m256i v = MulQ16(_mm256_sub_epi32(one, MulQ16(d, invs)), strengths);
     const __m256i wears =
         _mm256_and_si256(_mm256_cmpgt_epi32(cur, zero), _mm256_cmpgt_epi32(v, zero));
     const __m256i left = _mm256_sub_epi32(cur, _mm256_and_si256(v, wears));
-    usedUp += static_cast<std::size_t>(std::popcount(static_cast<unsigned>(
-        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(units, left))))));
-    alignas(32) int32_t lefts[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lefts), left);
-    for (std::size_t k = 0; k < 8; ++k) cover[offsets[i + k]].raw = lefts[k];
+    // Each lane counts its own used-up covers (a true comparison is -1).
+    usedUp = _mm256_sub_epi32(usedUp, _mm256_cmpgt_epi32(units, left));
+    const __m128i low = _mm256_castsi256_si128(left);
+    const __m128i high = _mm256_extracti128_si256(left, 1);
+    cover[at[0]].raw = _mm_cvtsi128_si32(low);
+    cover[at[1]].raw = _mm_extract_epi32(low, 1);
+    cover[at[2]].raw = _mm_extract_epi32(low, 2);
+    cover[at[3]].raw = _mm_extract_epi32(low, 3);
+    cover[at[4]].raw = _mm_cvtsi128_si32(high);
+    cover[at[5]].raw = _mm_extract_epi32(high, 1);
+    cover[at[6]].raw = _mm_extract_epi32(high, 2);
+    cover[at[7]].raw = _mm_extract_epi32(high, 3);
   }
-  return usedUp + WearListPortable(cover, distances + i, offsets + i, count - i, inv, strength);
+  alignas(32) uint32_t lanes[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), usedUp);
+  std::size_t total = 0;
+  for (const uint32_t lane : lanes) total += lane;
+  return total + WearListPortable(cover, distances + i, offsets + i, count - i, inv, strength);
 }
 
 }  // namespace
 
 WearListFunction WearListVector() {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") ? &WearListAvx2
-                                                                            : nullptr;
+  return __builtin_cpu_supports("avx2") ? &WearListAvx2 : nullptr;
 }
 
 #else

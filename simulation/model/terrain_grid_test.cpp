@@ -632,11 +632,16 @@ TEST(TerrainGridTest, RevealAreaWithACircleGivesTheRuleBitForBit) {
     CaseRandom random{23};
     TerrainGrid grid(c.config);
     TerrainGrid rule(c.config);
+    // Without listeners the circle wears through other code (the vector form where there is
+    // one, used-up quarters forgotten by their count).
+    TerrainGrid silent(c.config);
     WearRandomly(grid, random);
-    rule.TopLayer() = grid.TopLayer();
-    rule.LeftLayer() = grid.LeftLayer();
-    rule.RightLayer() = grid.RightLayer();
-    rule.BottomLayer() = grid.BottomLayer();
+    for (TerrainGrid* copy : {&rule, &silent}) {
+      copy->TopLayer() = grid.TopLayer();
+      copy->LeftLayer() = grid.LeftLayer();
+      copy->RightLayer() = grid.RightLayer();
+      copy->BottomLayer() = grid.BottomLayer();
+    }
     AreaListener listener(grid);
     for (int circleIndex = 0; circleIndex < 12; ++circleIndex) {
       SCOPED_TRACE(circleIndex);
@@ -648,6 +653,7 @@ TEST(TerrainGridTest, RevealAreaWithACircleGivesTheRuleBitForBit) {
       const FixedVector2 centre = DrawCentre(random, grid);
       const FixedQ16 largest = FixedQ16::FromRaw(random.Raw(1, Q16(c.maxRadius).raw));
       RevealCircle circle = grid.PrepareRevealCircle(centre, largest);
+      RevealCircle silentCircle = silent.PrepareRevealCircle(centre, largest);
       const int steps = 40;
       for (int step = 1; step <= steps + 4; ++step) {
         SCOPED_TRACE(step);
@@ -661,8 +667,10 @@ TEST(TerrainGridTest, RevealAreaWithACircleGivesTheRuleBitForBit) {
                                         1);
         listener.calls.clear();
         grid.RevealArea(circle, radius, strength);
+        silent.RevealArea(silentCircle, radius, strength);
         const std::vector<GridCellRef> expected = RuleReveal(rule, centre, radius, strength);
         ASSERT_EQ(Layers(grid), Layers(rule));
+        ASSERT_EQ(Layers(silent), Layers(rule));
         if (expected.empty()) {
           ASSERT_TRUE(listener.calls.empty());
         } else {
@@ -673,9 +681,11 @@ TEST(TerrainGridTest, RevealAreaWithACircleGivesTheRuleBitForBit) {
           const FixedVector2 other = DrawCentre(random, grid);
           const auto [r, s] = DrawReveal(random, c);
           grid.RevealArea(other, r, s);
+          silent.RevealArea(other, r, s);
           RuleReveal(rule, other, r, s);
           const FixedVector2 point = DrawCentre(random, grid);
           EXPECT_EQ(grid.ClearQuarterAt(point), rule.ClearQuarterAt(point));
+          silent.ClearQuarterAt(point);
         }
       }
     }
