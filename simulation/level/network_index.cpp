@@ -78,6 +78,10 @@ void NetworkIndex::Sync(const LevelState& state) {
   const auto links = static_cast<int32_t>(state.Links.size());
   const auto stores = static_cast<int32_t>(state.Stores.size());
   if (nodes == nodeCount_ && links == linkCount_ && stores == storeCount_) return;
+  // The cells change: the kept walks no longer hold.
+  lastNodes_.valid = false;
+  lastLinks_.valid = false;
+  lastStores_.valid = false;
   for (int32_t i = storeCount_; i < stores && spatial_; ++i) {
     const FixedVector2 centre = state.Stores[static_cast<std::size_t>(i)]->Position;
     if (!InSafeBox(centre)) outsideSafeBox_ = true;

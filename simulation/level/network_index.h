@@ -40,13 +40,15 @@ class NetworkIndex {
       for (int32_t i = 0; i < nodeCount_; ++i) visit(i);
       return;
     }
-    const Cells cells = CellsAround(point, reach);
-    for (int32_t row = cells.rowFrom; row <= cells.rowTo; ++row) {
-      const auto* cell = &nodeCells_[CellAt(cells.columnFrom, row)];
-      for (int32_t column = cells.columnFrom; column <= cells.columnTo; ++column, ++cell) {
-        for (const int32_t node : *cell) visit(node);
-      }
-    }
+    VisitCandidates(
+        lastNodes_, CellsAround(point, reach), visit, [&](const Cells& cells, auto&& give) {
+          for (int32_t row = cells.rowFrom; row <= cells.rowTo; ++row) {
+            const auto* cell = &nodeCells_[CellAt(cells.columnFrom, row)];
+            for (int32_t column = cells.columnFrom; column <= cells.columnTo; ++column, ++cell) {
+              for (const int32_t node : *cell) give(node);
+            }
+          }
+        });
   }
 
   // Calls visit(depositIndex) for every deposit whose centre may lie within `reach` of the point
@@ -58,13 +60,15 @@ class NetworkIndex {
       for (int32_t i = 0; i < storeCount_; ++i) visit(i);
       return;
     }
-    const Cells cells = CellsAround(point, reach);
-    for (int32_t row = cells.rowFrom; row <= cells.rowTo; ++row) {
-      const auto* cell = &storeCells_[CellAt(cells.columnFrom, row)];
-      for (int32_t column = cells.columnFrom; column <= cells.columnTo; ++column, ++cell) {
-        for (const int32_t store : *cell) visit(store);
-      }
-    }
+    VisitCandidates(
+        lastStores_, CellsAround(point, reach), visit, [&](const Cells& cells, auto&& give) {
+          for (int32_t row = cells.rowFrom; row <= cells.rowTo; ++row) {
+            const auto* cell = &storeCells_[CellAt(cells.columnFrom, row)];
+            for (int32_t column = cells.columnFrom; column <= cells.columnTo; ++column, ++cell) {
+              for (const int32_t store : *cell) give(store);
+            }
+          }
+        });
   }
 
   // Calls visit(linkId) for every link whose bounding box may come within `reach` of the point
@@ -76,30 +80,66 @@ class NetworkIndex {
       for (int32_t i = 0; i < linkCount_; ++i) visit(i);
       return;
     }
-    const Cells cells = CellsAround(point, reach);
-    ++visitMark_;
-    if (visitMark_ == 0) {
-      // After 2^32 look-ups the marks start over.
-      for (uint32_t& mark : linkMarks_) mark = 0;
-      visitMark_ = 1;
-    }
-    for (int32_t row = cells.rowFrom; row <= cells.rowTo; ++row) {
-      const auto* cell = &linkCells_[CellAt(cells.columnFrom, row)];
-      for (int32_t column = cells.columnFrom; column <= cells.columnTo; ++column, ++cell) {
-        for (const int32_t link : *cell) {
-          uint32_t& mark = linkMarks_[static_cast<std::size_t>(link)];
-          if (mark == visitMark_) continue;
-          mark = visitMark_;
-          visit(link);
-        }
-      }
-    }
+    VisitCandidates(
+        lastLinks_, CellsAround(point, reach), visit, [&](const Cells& cells, auto&& give) {
+          ++visitMark_;
+          if (visitMark_ == 0) {
+            // After 2^32 walks the marks start over.
+            for (uint32_t& mark : linkMarks_) mark = 0;
+            visitMark_ = 1;
+          }
+          for (int32_t row = cells.rowFrom; row <= cells.rowTo; ++row) {
+            const auto* cell = &linkCells_[CellAt(cells.columnFrom, row)];
+            for (int32_t column = cells.columnFrom; column <= cells.columnTo; ++column, ++cell) {
+              for (const int32_t link : *cell) {
+                uint32_t& mark = linkMarks_[static_cast<std::size_t>(link)];
+                if (mark == visitMark_) continue;
+                mark = visitMark_;
+                give(link);
+              }
+            }
+          }
+        });
   }
 
  private:
   struct Cells {
     int32_t columnFrom, columnTo, rowFrom, rowTo;
+    friend bool operator==(const Cells&, const Cells&) = default;
   };
+
+  // The last walk of one kind's cells: the cells and the candidates it gave, in order. The
+  // deposit growth asks about nearly the same place tick after tick; while nothing new is
+  // indexed (Sync forgets the walks when it indexes anything), the same cells hold the same
+  // candidates, so a look-up over them visits the kept list instead of walking again.
+  struct LastWalk {
+    bool valid = false;
+    // Set while its candidates are being visited: a look-up of the same kind from inside a
+    // visit walks afresh and leaves the list alone.
+    bool visiting = false;
+    Cells cells{};
+    std::vector<int32_t> ids;
+  };
+  template <typename Visit, typename Walk>
+  static void VisitCandidates(LastWalk& last, const Cells& cells, Visit& visit, Walk&& walk) {
+    if (last.visiting) {
+      walk(cells, visit);
+      return;
+    }
+    if (!last.valid || !(last.cells == cells)) {
+      last.valid = false;
+      last.ids.clear();
+      walk(cells, [&last](int32_t id) { last.ids.push_back(id); });
+      last.cells = cells;
+      last.valid = true;
+    }
+    last.visiting = true;
+    struct Done {
+      LastWalk& last;
+      ~Done() { last.visiting = false; }
+    } done{last};
+    for (const int32_t id : last.ids) visit(id);
+  }
 
   // Indexes the nodes and links appended since the last look-up.
   void Sync(const LevelState& state);
@@ -130,6 +170,7 @@ class NetworkIndex {
   std::vector<std::vector<int32_t>> storeCells_;
   std::vector<uint32_t> linkMarks_;
   uint32_t visitMark_ = 0;
+  LastWalk lastNodes_, lastLinks_, lastStores_;
 };
 
 }  // namespace simulation
