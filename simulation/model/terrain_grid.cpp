@@ -543,9 +543,9 @@ RevealCircle TerrainGrid::PrepareRevealCircle(FixedVector2 centre, FixedQ16 maxR
       for (int32_t row = range.RowBegin; row < range.RowEnd; ++row) {
         const FixedQ16 dy = (*sampleY[q])[static_cast<std::size_t>(row)] - centre.Y;
         const FixedQ32 square = xSquare + FixedQ16::MulToQ32(dy, dy);
-        // A square that wrapped, or a distance beyond 32768 that wraps when narrowed: such a
-        // centre reveals by computing (and gets what RevealArea gives).
-        if (square.raw < 0 || square.raw >= kNoSquareLimit) return RevealCircle();
+        // A square that wrapped, or a distance beyond 32768 that wraps when narrowed: the
+        // circle stays unprepared, and its reveals compute around its centre as RevealArea does.
+        if (square.raw < 0 || square.raw >= kNoSquareLimit) return circle;
         largestSquare = std::max(largestSquare, square.raw);
         if (square.raw >= skipFrom) continue;
         // Exactly the distance RevealArea computes.

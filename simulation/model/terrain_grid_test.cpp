@@ -714,6 +714,31 @@ TEST(TerrainGridTest, ACircleOfAnotherGridOrNoneComputesItsDistances) {
   EXPECT_FALSE(fine.PrepareRevealCircle(P(0.0, 200.0), Q16(200.0)).IsPrepared());
 }
 
+TEST(TerrainGridTest, ACircleWhoseDistancesWouldWrapComputesThem) {
+  // Cells of 100 over nearly the whole fixed-point range. Around (-9000, 9000) the farthest
+  // quarter of the cells that a radius of 22500 takes in lies about 31800 away; for 23700 it
+  // lies beyond 32768, where a narrowed distance wraps, so that circle computes.
+  const LevelConfig config = GridConfig(Q16(16350.0), Q16(32700.0), Q16(100.0));
+  struct Case {
+    std::string name;
+    FixedQ16 radius;
+    bool prepared;
+  };
+  for (const Case& c :
+       {Case{"within 32768", Q16(22500.0), true}, Case{"beyond 32768", Q16(23700.0), false}}) {
+    SCOPED_TRACE(c.name);
+    TerrainGrid grid(config);
+    TerrainGrid rule(config);
+    RevealCircle circle = grid.PrepareRevealCircle(P(-9000.0, 9000.0), c.radius);
+    EXPECT_EQ(circle.IsPrepared(), c.prepared);
+    for (const FixedQ16 radius : {c.radius / FixedQ16::FromInt(2), c.radius}) {
+      grid.RevealArea(circle, radius, Q16(1.5));
+      RuleReveal(rule, P(-9000.0, 9000.0), radius, Q16(1.5));
+      ASSERT_EQ(Layers(grid), Layers(rule));
+    }
+  }
+}
+
 TEST(GridLayerTest, AccessOutsideTheLayerThrows) {
   GridLayer layer(3, 2, FixedQ16::One);
   layer(2, 1) = Q16(0.5);
