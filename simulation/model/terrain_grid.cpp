@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -533,26 +534,42 @@ RevealCircle TerrainGrid::PrepareRevealCircle(FixedVector2 centre, FixedQ16 maxR
                                                    &bottomSampleX_};
   const std::vector<FixedQ16>* const sampleY[4] = {&topSampleY_, &leftSampleY_, &rightSampleY_,
                                                    &bottomSampleY_};
-  std::vector<RevealCircle::Quarter> quarters;
+  // The squared y offsets of the rows, once per quarter, and the largest of them: the largest
+  // square of a column is its x square plus that.
+  const auto rows = static_cast<std::size_t>(range.RowEnd - range.RowBegin);
+  std::vector<int64_t> ySquares(4 * rows);
+  int64_t largestY[4] = {};
+  for (std::size_t q = 0; q < 4; ++q) {
+    for (std::size_t r = 0; r < rows; ++r) {
+      const FixedQ16 dy = (*sampleY[q])[static_cast<std::size_t>(range.RowBegin) + r] - centre.Y;
+      const int64_t square = FixedQ16::MulToQ32(dy, dy).raw;
+      ySquares[q * rows + r] = square;
+      largestY[q] = std::max(largestY[q], square);
+    }
+  }
+  // At most every quarter of the range; filled without a capacity check per quarter.
+  const auto most = static_cast<std::size_t>(cells) * 4;
+  const auto quarters = std::make_unique_for_overwrite<RevealCircle::Quarter[]>(most);
+  std::size_t count = 0;
   int64_t largestSquare = 0;
   for (int32_t column = range.ColumnBegin; column < range.ColumnEnd; ++column) {
     const auto dc = static_cast<uint32_t>(column - range.ColumnBegin);
     for (uint32_t q = 0; q < 4; ++q) {
       const FixedQ16 dx = (*sampleX[q])[static_cast<std::size_t>(column)] - centre.X;
-      const FixedQ32 xSquare = FixedQ16::MulToQ32(dx, dx);
-      for (int32_t row = range.RowBegin; row < range.RowEnd; ++row) {
-        const FixedQ16 dy = (*sampleY[q])[static_cast<std::size_t>(row)] - centre.Y;
-        const FixedQ32 square = xSquare + FixedQ16::MulToQ32(dy, dy);
-        // A square that wrapped, or a distance beyond 32768 that wraps when narrowed: the
-        // circle stays unprepared, and its reveals compute around its centre as RevealArea does.
-        if (square.raw < 0 || square.raw >= kNoSquareLimit) return circle;
-        largestSquare = std::max(largestSquare, square.raw);
-        if (square.raw >= skipFrom) continue;
+      const int64_t xSquare = FixedQ16::MulToQ32(dx, dx).raw;
+      // A square of 2^62 or more (a distance beyond 32768 that wraps when narrowed, or a sum
+      // that wraps): the circle stays unprepared, and its reveals compute around its centre as
+      // RevealArea does. Each square is at most 2^62, so the test needs no sum.
+      if (xSquare >= kNoSquareLimit - largestY[q]) return circle;
+      largestSquare = std::max(largestSquare, xSquare + largestY[q]);
+      const int64_t* const rowSquares = ySquares.data() + q * rows;
+      for (std::size_t r = 0; r < rows; ++r) {
+        const int64_t square = xSquare + rowSquares[r];
+        if (square >= skipFrom) continue;
         // Exactly the distance RevealArea computes.
-        const int32_t d = FixedQ32::SqrtToQ16(square).raw;
+        const int32_t d = FixedQ32::SqrtToQ16(FixedQ32::FromRaw(square)).raw;
         if (d >= cutoff) continue;
-        const auto dr = static_cast<uint32_t>(row - range.RowBegin);
-        quarters.push_back(RevealCircle::Quarter{d, dc << 17 | dr << 2 | q});
+        quarters[count++] = RevealCircle::Quarter{d, dc << 17 | static_cast<uint32_t>(r) << 2 | q};
       }
     }
   }
@@ -567,15 +584,15 @@ RevealCircle TerrainGrid::PrepareRevealCircle(FixedVector2 centre, FixedQ16 maxR
   while ((cutoff >> shift) >= 1024) ++shift;
   const auto buckets = static_cast<std::size_t>(cutoff >> shift) + 1;
   std::vector<uint32_t> starts(buckets + 1, 0);
-  for (const RevealCircle::Quarter& quarter : quarters) {
-    ++starts[static_cast<std::size_t>(quarter.Distance >> shift) + 1];
+  for (std::size_t i = 0; i < count; ++i) {
+    ++starts[static_cast<std::size_t>(quarters[i].Distance >> shift) + 1];
   }
   for (std::size_t b = 1; b <= buckets; ++b) starts[b] += starts[b - 1];
-  std::vector<RevealCircle::Quarter> pending(quarters.size());
+  std::vector<RevealCircle::Quarter> pending(count);
   {
     std::vector<uint32_t> at(starts.begin(), starts.end() - 1);
-    for (const RevealCircle::Quarter& quarter : quarters) {
-      pending[at[static_cast<std::size_t>(quarter.Distance >> shift)]++] = quarter;
+    for (std::size_t i = 0; i < count; ++i) {
+      pending[at[static_cast<std::size_t>(quarters[i].Distance >> shift)]++] = quarters[i];
     }
   }
 
