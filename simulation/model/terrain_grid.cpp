@@ -377,7 +377,8 @@ void TerrainGrid::RevealArea(FixedVector2 centre, FixedQ16 radius, FixedQ16 stre
   // its row only, so each square is computed once per call, not once per cell.
   const auto columns = static_cast<std::size_t>(range.ColumnEnd - range.ColumnBegin);
   const auto rows = static_cast<std::size_t>(range.RowEnd - range.RowBegin);
-  std::vector<int64_t> squares(kQuarters * (columns + rows));
+  // (Three more, which the run finding may read beyond the last row.)
+  std::vector<int64_t> squares(kQuarters * (columns + rows) + 3);
   int64_t* const xSquares = squares.data();
   int64_t* const ySquares = squares.data() + kQuarters * columns;
   int64_t largestSquare = 0;
@@ -416,6 +417,21 @@ void TerrainGrid::RevealArea(FixedVector2 centre, FixedQ16 radius, FixedQ16 stre
   }
   const bool exact = largestSquare < kNoSquareLimit;
 
+  // The rows within the reach of each column, for all columns of a quarter at once where the
+  // columns are short enough.
+  std::vector<uint32_t> runBounds;
+  if (skipFrom != INT64_MAX && rows <= terrain_wear::kMaxRunRows) {
+    runBounds.resize(kQuarters * columns);
+    const terrain_wear::FindRunsFunction findRuns = terrain_wear::FindRunsBest();
+    for (std::size_t q = 0; q < kQuarters; ++q) {
+      findRuns(ySquares + q * rows, rows, xSquares + q * columns, columns, skipFrom,
+               quarters[q].Layer->values_.data() +
+                   static_cast<std::size_t>(range.ColumnBegin) * static_cast<std::size_t>(height_) +
+                   static_cast<std::size_t>(range.RowBegin),
+               static_cast<std::size_t>(height_), runBounds.data() + q * columns);
+    }
+  }
+
   // Only listeners see the used-up quarters, and none can subscribe while the loop runs.
   const bool report = AreaChanged.HasSubscribers();
   std::vector<GridCellRef> changed;
@@ -440,10 +456,17 @@ void TerrainGrid::RevealArea(FixedVector2 centre, FixedQ16 radius, FixedQ16 stre
       std::size_t first = 0;
       std::size_t last = rows;
       if (skipFrom != INT64_MAX) {
-        const int64_t limit = skipFrom - xSquare;
-        while (first < last && rowSquares[first] >= limit) ++first;
-        while (last > first && rowSquares[last - 1] >= limit) --last;
-        if (first == last) continue;
+        if (!runBounds.empty()) {
+          const uint32_t bounds = runBounds[q * columns + i];
+          first = bounds & 0xFFFFu;
+          last = bounds >> 16;
+          if (first >= last) continue;
+        } else {
+          const int64_t limit = skipFrom - xSquare;
+          while (first < last && rowSquares[first] >= limit) ++first;
+          while (last > first && rowSquares[last - 1] >= limit) --last;
+          if (first == last) continue;
+        }
         // Whole steps of four rows where the range has them: the rows added wear exactly as
         // well (nothing, or what the rule gives them).
         const std::size_t pad = (4 - (last - first) % 4) % 4;

@@ -527,6 +527,8 @@ std::vector<RevealCase> RevealCases() {
       {"cells of 2.5", GridConfig(Q16(60.0), Q16(50.0), Q16(2.5)), 40.0, 1.5},
       {"the standard level's cells", GridConfig(Q16(120.0), Q16(100.0), Q16(4.0)), 90.0, 0.2},
       {"cells of a tenth", GridConfig(Q16(2.0), Q16(1.5), Q16(0.1)), 2.0, 1.0},
+      // Reveals of more rows than the run finding's row masks hold.
+      {"columns of 120 cells", GridConfig(Q16(20.0), Q16(120.0), Q16(1.0)), 70.0, 0.5},
   };
 }
 

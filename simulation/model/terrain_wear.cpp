@@ -348,6 +348,49 @@ DEPOSITS_AVX2 void WearColumnsAvx2(const ColumnRun* runs, std::size_t count, Fix
   }
 }
 
+// Four rows' bits: beyond the reach (squares above `below`) or used up (covers up to 0).
+DEPOSITS_AVX2 inline uint64_t SkippedRows(const int64_t* squares, __m256i below, __m128i covers) {
+  const auto beyond = static_cast<uint32_t>(_mm256_movemask_pd(_mm256_castsi256_pd(
+      _mm256_cmpgt_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(squares)), below))));
+  const auto usedUp = static_cast<uint32_t>(
+      _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(_mm_set1_epi32(1), covers))));
+  return beyond | usedUp;
+}
+
+// Each column's rows as a bit mask (a bit for each row beyond the reach or used up), four rows
+// a step; the run lies between the lowest and the highest clear bit.
+DEPOSITS_AVX2 void FindRunsAvx2(const int64_t* rowSquares, std::size_t rows,
+                                const int64_t* xSquares, std::size_t count, int64_t skipFrom,
+                                const FixedQ16* covers, std::size_t coverStride, uint32_t* runs) {
+  const std::size_t whole = rows / 4;
+  const auto left = static_cast<int32_t>(rows % 4);
+  // The covers of the last one to three rows are read through a mask (the rows after them
+  // may lie beyond the layer).
+  const __m128i lastCovers = _mm_cmpgt_epi32(_mm_set1_epi32(left), _mm_setr_epi32(0, 1, 2, 3));
+  const uint64_t inRows = rows == 64 ? ~uint64_t{0} : (uint64_t{1} << rows) - 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    const int64_t limit = skipFrom - xSquares[i];
+    const int* const cover = reinterpret_cast<const int*>(covers + i * coverStride);
+    // Squares from limit on are beyond reach: above limit - 1.
+    const __m256i below = _mm256_set1_epi64x(limit - 1);
+    uint64_t skipped = 0;
+    for (std::size_t g = 0; g < whole; ++g) {
+      skipped |= SkippedRows(rowSquares + 4 * g, below,
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(cover + 4 * g)))
+                 << (4 * g);
+    }
+    if (left != 0) {
+      skipped |= SkippedRows(rowSquares + 4 * whole, below,
+                             _mm_maskload_epi32(cover + 4 * whole, lastCovers))
+                 << (4 * whole);
+    }
+    const uint64_t within = ~skipped & inRows;
+    const auto first = static_cast<uint32_t>(std::countr_zero(within));
+    const auto last = static_cast<uint32_t>(64 - std::countl_zero(within));
+    runs[i] = limit > 0 ? first | last << 16 : 0;
+  }
+}
+
 DEPOSITS_AVX2 void WearColumnAvx2Any(FixedQ16* cover, const int64_t* rowSquares, std::size_t rows,
                                      int64_t x, FixedQ16 inv, FixedQ16 strength,
                                      std::vector<int32_t>* usedUp) {
@@ -384,6 +427,31 @@ void WearColumnsPortable(const ColumnRun* runs, std::size_t count, FixedQ16 inv,
     WearColumnPortable(runs[k].Cover, runs[k].RowSquares, runs[k].Rows, runs[k].X, inv, strength,
                        nullptr);
   }
+}
+
+void FindRunsPortable(const int64_t* rowSquares, std::size_t rows, const int64_t* xSquares,
+                      std::size_t count, int64_t skipFrom, const FixedQ16* covers,
+                      std::size_t coverStride, uint32_t* runs) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const int64_t limit = skipFrom - xSquares[i];
+    const FixedQ16* const cover = covers + i * coverStride;
+    const auto skipped = [&](std::size_t j) { return rowSquares[j] >= limit || cover[j].raw <= 0; };
+    std::size_t first = 0;
+    std::size_t last = rows;
+    while (first < last && skipped(first)) ++first;
+    while (last > first && skipped(last - 1)) --last;
+    runs[i] = static_cast<uint32_t>(first | last << 16);
+  }
+}
+
+FindRunsFunction FindRunsBest() {
+  static const FindRunsFunction best = [] {
+#ifdef DEPOSITS_TERRAIN_WEAR_AVX2
+    if (WearColumnVector() != nullptr) return static_cast<FindRunsFunction>(&FindRunsAvx2);
+#endif
+    return static_cast<FindRunsFunction>(&FindRunsPortable);
+  }();
+  return best;
 }
 
 WearColumnsFunction WearColumnsBest() {

@@ -45,4 +45,19 @@ using WearColumnsFunction = void (*)(const ColumnRun* runs, std::size_t count, F
 void WearColumnsPortable(const ColumnRun* runs, std::size_t count, FixedQ16 inv, FixedQ16 strength);
 WearColumnsFunction WearColumnsBest();
 
+// The rows of each column that a reveal wears: for each of `count` columns (x squares), the run
+// of rows j < rows whose square xSquares[i] + rowSquares[j] is below skipFrom and whose cover
+// (covers[i * coverStride + j]) is above 0, trimmed from both ends only (for squares that fall
+// and then rise, every row that wears lies in it), as first | (one past the last) << 16 in
+// runs[i]; first >= last when there is none. rows is at most kMaxRunRows, rowSquares can be
+// read three entries beyond rows, skipFrom - xSquares[i] does not overflow.
+inline constexpr std::size_t kMaxRunRows = 64;
+using FindRunsFunction = void (*)(const int64_t* rowSquares, std::size_t rows,
+                                  const int64_t* xSquares, std::size_t count, int64_t skipFrom,
+                                  const FixedQ16* covers, std::size_t coverStride, uint32_t* runs);
+void FindRunsPortable(const int64_t* rowSquares, std::size_t rows, const int64_t* xSquares,
+                      std::size_t count, int64_t skipFrom, const FixedQ16* covers,
+                      std::size_t coverStride, uint32_t* runs);
+FindRunsFunction FindRunsBest();
+
 }  // namespace simulation::terrain_wear

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "simulation/core/fixed_point.h"
@@ -283,6 +284,89 @@ TEST(TerrainWearTest, AnEmptyColumnChangesNothing) {
   EXPECT_TRUE(usedUp.empty());
   EXPECT_EQ(WearColumnBest(),
             WearColumnVector() != nullptr ? WearColumnVector() : &WearColumnPortable);
+}
+
+// The run of rows a reveal wears in a column, by its definition: from the first to the last row
+// within reach whose cover is above 0, or none.
+std::pair<std::size_t, std::size_t> PlainRun(const std::vector<int64_t>& squares, std::size_t rows,
+                                             int64_t x, int64_t skipFrom,
+                                             const std::vector<FixedQ16>& covers) {
+  std::size_t first = rows;
+  std::size_t last = 0;
+  for (std::size_t j = 0; j < rows; ++j) {
+    if (x + squares[j] < skipFrom && covers[j].raw > 0) {
+      first = std::min(first, j);
+      last = j + 1;
+    }
+  }
+  return first < last ? std::pair{first, last} : std::pair<std::size_t, std::size_t>{0, 0};
+}
+
+std::pair<std::size_t, std::size_t> Decoded(uint32_t run) {
+  const std::size_t first = run & 0xFFFFu;
+  const std::size_t last = run >> 16;
+  return first < last ? std::pair{first, last} : std::pair<std::size_t, std::size_t>{0, 0};
+}
+
+// Columns of every length up to the largest, with squares that fall and rise (a reveal's) or
+// lie anywhere (the forms trim from both ends only), covers used up at the ends, inside or not
+// at all, and limits from below every square to above all of them.
+TEST(TerrainWearTest, EveryFormFindsTheRunsOfTheRule) {
+  std::vector<FindRunsFunction> forms = {&FindRunsPortable, FindRunsBest()};
+  CaseRandom random{29};
+  for (std::size_t rows = 1; rows <= kMaxRunRows; ++rows) {
+    for (int shape = 0; shape < 8; ++shape) {
+      SCOPED_TRACE("rows " + std::to_string(rows) + ", shape " + std::to_string(shape));
+      const bool falling = shape % 2 == 0;
+      const std::size_t nearest = random.Next() % rows;
+      const int64_t step = int64_t{1} << random.Raw(0, 40);
+      std::vector<int64_t> squares(rows + 3, 0);
+      for (std::size_t j = 0; j < rows; ++j) {
+        const auto apart = static_cast<int64_t>(j > nearest ? j - nearest : nearest - j);
+        squares[j] = falling ? apart * apart * step + static_cast<int64_t>(random.Bits(8))
+                             : static_cast<int64_t>(random.Bits(40));
+      }
+      const std::size_t columns = 12;
+      const std::size_t stride = rows + 5;
+      std::vector<FixedQ16> covers(columns * stride);
+      for (std::size_t i = 0; i < columns; ++i) {
+        const std::size_t usedBefore = shape < 4 ? random.Next() % (rows + 1) : 0;
+        const std::size_t usedAfter = shape < 4 ? random.Next() % (rows + 1) : 0;
+        for (std::size_t j = 0; j < stride; ++j) {
+          const bool used = j < usedBefore || j + usedAfter >= rows || random.Next() % 8 == 0;
+          covers[i * stride + j] =
+              FixedQ16::FromRaw(used                    ? random.Raw(-300, 0)
+                                : random.Raw(1, 3) == 1 ? 1
+                                                        : random.Raw(1, 65536));
+        }
+      }
+      const int64_t largest =
+          *std::max_element(squares.begin(), squares.begin() + static_cast<std::ptrdiff_t>(rows));
+      const int64_t skipFrom = largest / 2 + 1 + static_cast<int64_t>(random.Bits(20));
+      std::vector<int64_t> xSquares(columns);
+      for (std::size_t i = 0; i < columns; ++i) {
+        // The first columns: all within reach, none, and one row's square exactly at the limit.
+        const int64_t atLimit = skipFrom - squares[random.Next() % rows];
+        xSquares[i] = i == 0   ? 0
+                      : i == 1 ? skipFrom - 1
+                      : i == 2 && atLimit >= 0
+                          ? atLimit
+                          : static_cast<int64_t>(random.Next64() % static_cast<uint64_t>(skipFrom));
+      }
+      for (const FindRunsFunction form : forms) {
+        std::vector<uint32_t> runs(columns);
+        form(squares.data(), rows, xSquares.data(), columns, skipFrom, covers.data(), stride,
+             runs.data());
+        for (std::size_t i = 0; i < columns; ++i) {
+          const std::vector<FixedQ16> column(
+              covers.begin() + static_cast<std::ptrdiff_t>(i * stride),
+              covers.begin() + static_cast<std::ptrdiff_t>(i * stride + rows));
+          ASSERT_EQ(Decoded(runs[i]), PlainRun(squares, rows, xSquares[i], skipFrom, column))
+              << "column " << i << (form == &FindRunsPortable ? ", portable" : ", best");
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
