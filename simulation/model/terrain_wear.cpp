@@ -1,12 +1,17 @@
 #include "simulation/model/terrain_wear.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 
 #include "simulation/core/fixed_point_tables.h"
 #include "simulation/core/wrapping.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// A build with DEPOSITS_TERRAIN_WEAR_PORTABLE_ONLY defined leaves the vector form out, and so
+// runs the portable form as a build for another processor does (to measure and test it here).
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && \
+    !defined(DEPOSITS_TERRAIN_WEAR_PORTABLE_ONLY)
 #include <cpuid.h>
 #include <immintrin.h>
 #define DEPOSITS_TERRAIN_WEAR_AVX2 1
@@ -43,15 +48,165 @@ int32_t SquareRootQ16(uint64_t x) {
   return FixedQ32::SqrtToQ16(FixedQ32::FromRaw(static_cast<int64_t>(x))).raw;
 }
 
-void WearColumnPortable(FixedQ16* cover, const int64_t* rowSquares, std::size_t rows, int64_t x,
-                        FixedQ16 inv, FixedQ16 strength, std::vector<int32_t>* usedUp) {
+namespace {
+
+// floor(sqrt(n)) by Newton's steps from `above`, any value at or above it.
+constexpr uint64_t NewtonRoot(uint64_t n, uint64_t above) {
+  if (n == 0) return 0;
+  uint64_t x = above;
+  while (true) {
+    const uint64_t y = (x + n / x) / 2;
+    if (y >= x) return x;
+    x = y;
+  }
+}
+
+// The roots of 0 .. 16384 in Q7.24, each floored: their chords give a root close to the exact
+// one without the library's steps (Bracket).
+struct RootTable {
+  static constexpr std::size_t kSize = 16384;
+  std::array<uint32_t, kSize + 1> Roots{};
+  constexpr RootTable() {
+    // Each root is at most 2^23 above the one before (sqrt(i) - sqrt(i - 1) <= 1/2).
+    uint64_t root = 0;
+    for (std::size_t i = 0; i < Roots.size(); ++i) {
+      root = NewtonRoot(static_cast<uint64_t>(i) << 48, root + (uint64_t{1} << 23) + 1);
+      Roots[i] = static_cast<uint32_t>(root);
+    }
+  }
+};
+constexpr RootTable kRootTable;
+
+// For each half shift h, the first table index i >= 1 from which 2^h times the chord between
+// the roots of i and i + 1 lies within one raw unit of 2^h times the root (the chord of the
+// concave root lies below it by at most 1 / (32 i^1.5)): i^3 >= 2^(2h - 10).
+constexpr std::array<uint64_t, 25> kChordFrom = [] {
+  std::array<uint64_t, 25> from{};
+  for (int h = 0; h < 25; ++h) {
+    uint64_t i = 1;
+    while (2 * h - 10 > 0 && i * i * i < (uint64_t{1} << (2 * h - 10))) ++i;
+    from[static_cast<std::size_t>(h)] = i;
+  }
+  return from;
+}();
+
+// One reveal's wear mostly without the library's root, where the wear falls with the distance
+// (inv >= 0, strength > 0, no step wrapping). One even shift 2h for the whole call, chosen for
+// the largest square expected, brings the squares to the table; there 2^h times the chord's
+// root e lies at most 2.5 + 2^(h - 23) raw units below the exact root r (the chord, the table's
+// floors, the fraction's and the final truncation). FixedQ32::Sqrt narrowed to FixedQ16 lies
+// within 3 + r / 2^22 of r (terrain_grid_test measures it; over every mantissa of both
+// parities its polynomial is within -1.3e-9 and +1.3e-7 of the root), and r is below 2^(h+7),
+// so the narrowed root lies within Slack of e. The wears at e - Slack and e + Slack bound its
+// wear: when they are equal that is it, and when the first is below one raw unit nothing is
+// worn. Only otherwise, and for squares outside the table's range (or so near the centre that
+// the chord is less close), is the root taken.
+struct Bracket {
+  int Shift = 0;
+  int Half = 0;
+  uint64_t Mask = 0;
+  uint64_t From = 0;  // squares from From to From + Span (exclusive) take the chord
+  uint64_t Span = 0;
+  int64_t Slack = 0;
+  int64_t Inv = 0;
+  int64_t Strength = 0;
+
+  // A bracket for squares up to about `largest` (beyond it they take the root); false where
+  // the wear is not known to fall over its distances.
+  static bool For(uint64_t largest, FixedQ16 inv, FixedQ16 strength, Bracket& out) {
+    if (inv.raw < 0 || strength.raw <= 0) return false;
+    const int top = 63 - std::countl_zero(std::min(largest, (uint64_t{1} << 62) - 1) | 1);
+    Bracket b;
+    b.Shift = (std::max(top - 13, 0) + 1) & ~1;  // largest >> Shift below 2^14
+    b.Half = b.Shift / 2;
+    b.Mask = (uint64_t{1} << b.Shift) - 1;
+    b.From = kChordFrom[static_cast<std::size_t>(b.Half)] << b.Shift;
+    b.Span = (uint64_t{RootTable::kSize} << b.Shift) - b.From;
+    const int64_t rootLimit = int64_t{1} << (b.Half + 7);  // the root of the table's end
+    b.Slack = 9 + (rootLimit >> 22);
+    b.Inv = inv.raw;
+    b.Strength = strength.raw;
+    // Neither step of the wear wraps up to the largest m = d x inv >> 16: m fits in 32 bits,
+    // and (1 - m) x strength >> 16 does too.
+    const int64_t m = Sar64((rootLimit + b.Slack) * b.Inv, 16);
+    if (m > INT32_MAX || (m - FixedQ16::One.raw) * b.Strength > (int64_t{1} << 47)) return false;
+    out = b;
+    return true;
+  }
+
+  int64_t WearOf(int64_t d) const {
+    return Sar64((FixedQ16::One.raw - Sar64(d * Inv, 16)) * Strength, 16);
+  }
+
+  int32_t operator()(uint64_t square) const {
+    if (square - From >= Span) [[unlikely]] {
+      return WearAt(SquareRootQ16(square), static_cast<int32_t>(Inv),
+                    static_cast<int32_t>(Strength));
+    }
+    const uint64_t i = square >> Shift;
+    const uint64_t low = kRootTable.Roots[i];
+    const uint64_t rise = kRootTable.Roots[i + 1] - low;
+    const auto e = static_cast<int64_t>(((low << Half) + rise * ((square & Mask) >> Half)) >> 24);
+    const int64_t most = WearOf(e - Slack);
+    const int64_t least = WearOf(e + Slack);
+    if ((most != least) & (most >= 1)) [[unlikely]] {
+      return WearAt(SquareRootQ16(square), static_cast<int32_t>(Inv),
+                    static_cast<int32_t>(Strength));
+    }
+    return static_cast<int32_t>(most);
+  }
+};
+
+// The column worn by `wear` (a bracket, or every root taken). Covers already used up are left
+// as they are, so are those the wear does not reach (below one raw unit).
+template <bool Report, typename Wear>
+void WearColumnWith(const Wear wear, FixedQ16* cover, const int64_t* rowSquares, std::size_t rows,
+                    int64_t x, std::vector<int32_t>* usedUp) {
   for (std::size_t j = 0; j < rows; ++j) {
     const int32_t cur = cover[j].raw;
-    const auto square = static_cast<uint64_t>(x) + static_cast<uint64_t>(rowSquares[j]);
-    const int32_t v = WearAt(SquareRootQ16(square), inv.raw, strength.raw);
-    const bool wears = (cur > 0) & (v > 0);
-    if (usedUp != nullptr && wears && cur <= v) usedUp->push_back(static_cast<int32_t>(j));
-    cover[j].raw = WrapSub32(cur, wears ? v : 0);
+    if (cur <= 0) continue;
+    const int32_t v = wear(static_cast<uint64_t>(x) + static_cast<uint64_t>(rowSquares[j]));
+    if (v < 1) continue;
+    if constexpr (Report) {
+      if (cur <= v) usedUp->push_back(static_cast<int32_t>(j));
+    }
+    cover[j].raw = WrapSub32(cur, v);
+  }
+}
+
+struct ExactWear {
+  int32_t Inv;
+  int32_t Strength;
+  int32_t operator()(uint64_t square) const { return WearAt(SquareRootQ16(square), Inv, Strength); }
+};
+
+// The largest square of a column whose squares fall and rise (as a reveal's do); any other
+// column is worn exactly as well, its squares beyond this one taking the root.
+uint64_t LargestAtTheEnds(const int64_t* rowSquares, std::size_t rows, int64_t x) {
+  if (rows == 0) return 0;
+  return static_cast<uint64_t>(x) +
+         static_cast<uint64_t>(std::max(rowSquares[0], rowSquares[rows - 1]));
+}
+
+template <bool Report>
+void WearColumnAny(FixedQ16* cover, const int64_t* rowSquares, std::size_t rows, int64_t x,
+                   FixedQ16 inv, FixedQ16 strength, std::vector<int32_t>* usedUp) {
+  Bracket bracket;
+  if (Bracket::For(LargestAtTheEnds(rowSquares, rows, x), inv, strength, bracket)) {
+    WearColumnWith<Report>(bracket, cover, rowSquares, rows, x, usedUp);
+  } else {
+    WearColumnWith<Report>(ExactWear{inv.raw, strength.raw}, cover, rowSquares, rows, x, usedUp);
+  }
+}
+
+}  // namespace
+
+void WearColumnPortable(FixedQ16* cover, const int64_t* rowSquares, std::size_t rows, int64_t x,
+                        FixedQ16 inv, FixedQ16 strength, std::vector<int32_t>* usedUp) {
+  if (usedUp != nullptr) {
+    WearColumnAny<true>(cover, rowSquares, rows, x, inv, strength, usedUp);
+  } else {
+    WearColumnAny<false>(cover, rowSquares, rows, x, inv, strength, nullptr);
   }
 }
 
@@ -423,9 +578,21 @@ WearColumnFunction WearColumnVector() { return nullptr; }
 
 void WearColumnsPortable(const ColumnRun* runs, std::size_t count, FixedQ16 inv,
                          FixedQ16 strength) {
+  uint64_t largest = 0;
   for (std::size_t k = 0; k < count; ++k) {
-    WearColumnPortable(runs[k].Cover, runs[k].RowSquares, runs[k].Rows, runs[k].X, inv, strength,
-                       nullptr);
+    largest = std::max(largest, LargestAtTheEnds(runs[k].RowSquares, runs[k].Rows, runs[k].X));
+  }
+  Bracket bracket;
+  if (Bracket::For(largest, inv, strength, bracket)) {
+    for (std::size_t k = 0; k < count; ++k) {
+      WearColumnWith<false>(bracket, runs[k].Cover, runs[k].RowSquares, runs[k].Rows, runs[k].X,
+                            nullptr);
+    }
+  } else {
+    for (std::size_t k = 0; k < count; ++k) {
+      WearColumnWith<false>(ExactWear{inv.raw, strength.raw}, runs[k].Cover, runs[k].RowSquares,
+                            runs[k].Rows, runs[k].X, nullptr);
+    }
   }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 // The inner loop of TerrainGrid::RevealArea: one column of one quarter layer worn by a reveal,
-// each wear computed exactly (the root of the squared distance as FixedQ32::Sqrt narrowed to
-// FixedQ16 gives it, then (1 - d x inv) x strength), without a branch per quarter. There is a
-// portable form and, on processors with AVX2, a vector form; both give the same covers and
-// the same used-up rows, bit for bit. Internal to the terrain grid (and its tests).
+// each wear exactly as the rule gives it (the root of the squared distance as FixedQ32::Sqrt
+// narrowed to FixedQ16 gives it, then (1 - d x inv) x strength). On processors with AVX2 a
+// vector form computes every root without a branch per quarter; the portable form brackets
+// most wears between those of two near roots (a table's chord) and takes the root only where
+// the two differ. Both give the same covers and the same used-up rows, bit for bit. Internal
+// to the terrain grid (and its tests).
 
 #include <cstddef>
 #include <cstdint>

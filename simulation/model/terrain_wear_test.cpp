@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <tuple>
@@ -272,6 +273,124 @@ TEST(TerrainWearTest, LongColumnsWithCoversAroundTheirWear) {
       }
     }
     ExpectFormsMatch(c, "round " + std::to_string(round));
+  }
+}
+
+// The wear of a reveal at a raw distance d, as the rule computes it.
+int32_t WearAtDistance(int64_t d, FixedQ16 inv, FixedQ16 strength) {
+  return FixedQ16::Mul(
+             FixedQ16::One - FixedQ16::Mul(FixedQ16::FromRaw(static_cast<int32_t>(d)), inv),
+             strength)
+      .raw;
+}
+
+// Distances d at which the wear changes (it differs at d and d + 1), `count` of them spread from
+// 0 to `limit`.
+std::vector<int64_t> WearSteps(FixedQ16 inv, FixedQ16 strength, int64_t limit, int count) {
+  std::vector<int64_t> steps;
+  for (int k = 0; k < count; ++k) {
+    const int64_t from = limit * k / count;
+    const int32_t wear = WearAtDistance(from, inv, strength);
+    if (WearAtDistance(limit, inv, strength) == wear) continue;
+    // A last distance from `from` on that still wears `wear`, the next one wearing otherwise.
+    int64_t low = from;
+    int64_t high = limit;
+    while (high - low > 1) {
+      const int64_t mid = low + (high - low) / 2;
+      (WearAtDistance(mid, inv, strength) == wear ? low : high) = mid;
+    }
+    if (steps.empty() || steps.back() != low) steps.push_back(low);
+  }
+  return steps;
+}
+
+// A square whose library root is `root` or more, the one below it rooted below `root`.
+int64_t SquareRootedAt(int64_t root) {
+  int64_t low = 0;  // rooted below
+  int64_t high = (root + 2) * (root + 2);
+  if (root <= 0) return 0;
+  while (high - low > 1) {
+    const int64_t mid = low + (high - low) / 2;
+    (LibrarySqrt(static_cast<uint64_t>(mid)) < root ? low : high) = mid;
+  }
+  return high;
+}
+
+// Columns whose library roots lie at and around the steps of the wear, where a root one raw
+// unit off changes the result: for each step, the squares rooted at its distance -3 to +4 and
+// one unit either side, and the exact squares of those distances; split between the column's x
+// square and its rows; some columns with a far square at their end (so that the step's squares
+// are small beside the column's largest). Each column through every form, and each reveal's
+// columns together through the forms that wear several at once.
+TEST(TerrainWearTest, EveryFormWearsAtTheStepsOfTheWearAsThePlainRule) {
+  struct StepCase {
+    std::string name;
+    double radius;
+    double strength;
+    double far;  // the distance of the far squares
+  };
+  const std::vector<StepCase> cases = {
+      {"the standard level's sweep", 45.0, 0.137, 60.0},
+      {"a digging head", 10.0, 0.12, 14.0},
+      {"a strength of 3.0", 30.0, 3.0, 40.0},
+      {"a radius of a hundredth", 0.01, 1.0, 200.0},
+      {"a radius beyond any level", 20000.0, 1.0, 30000.0},
+      // Steps every 200 raw units, where the root lies up to a few hundred units off the
+      // exact one.
+      {"a radius beyond any level, a great strength", 20000.0, 100.0, 30000.0},
+      {"a great strength, steps every raw unit", 40.0, 30000.0, 50.0},
+      // A wear that grows with the distance, and one whose steps wrap.
+      {"a negative radius", -10.0, 0.5, 14.0},
+      {"a radius of minus three raw units", -3.0 / 65536, 1.0, 30000.0},
+  };
+  CaseRandom random{29};
+  for (const StepCase& sc : cases) {
+    SCOPED_TRACE(sc.name);
+    const FixedQ16 radius = FixedQ16::FromDouble(sc.radius);
+    const FixedQ16 inv = FixedQ16::Div(FixedQ16::One, radius);
+    const FixedQ16 strength = FixedQ16::FromDouble(sc.strength);
+    const int64_t far = FixedQ16::FromDouble(sc.far).raw;
+    const int64_t limit = std::abs(int64_t{radius.raw}) * 17 / 16 + 64;
+    std::vector<ColumnCase> columns;
+    for (const int64_t step : WearSteps(inv, strength, limit, 300)) {
+      ColumnCase c;
+      c.inv = inv;
+      c.strength = strength;
+      std::vector<int64_t> squares;
+      for (int64_t k = -3; k <= 4; ++k) {
+        const int64_t d = std::max<int64_t>(step + k, 0);
+        const int64_t rooted = SquareRootedAt(d);
+        for (const int64_t delta : {int64_t{-1}, int64_t{0}, int64_t{1}}) {
+          squares.push_back(std::max<int64_t>(rooted + delta, 0));
+          squares.push_back(std::max<int64_t>(d * d + delta, 0));
+        }
+      }
+      c.x = random.Next() % 2 == 0 ? 0 : *std::min_element(squares.begin(), squares.end()) / 2;
+      for (const int64_t square : squares) c.rowSquares.push_back(square - c.x);
+      if (random.Next() % 2 == 0) c.rowSquares.push_back(far * far - c.x);
+      // Covers the wear cannot use up, and a few used up already.
+      for (std::size_t j = 0; j < c.rowSquares.size(); ++j) {
+        c.covers.push_back(FixedQ16::FromRaw(random.Next() % 8 == 0 ? 0 : INT32_MAX));
+      }
+      ExpectFormsMatch(c, "step " + std::to_string(step));
+      columns.push_back(c);
+    }
+    ASSERT_GT(columns.size(), 2u);
+    std::vector<ColumnCase> expected = columns;
+    for (ColumnCase& c : expected) PlainWear(c.covers, c.rowSquares, c.x, inv, strength);
+    for (const auto& [name, wearColumns] :
+         {std::pair{"portable", &WearColumnsPortable}, std::pair{"best", WearColumnsBest()}}) {
+      SCOPED_TRACE(name);
+      std::vector<ColumnCase> worn = columns;
+      std::vector<ColumnRun> runs;
+      for (ColumnCase& c : worn) {
+        runs.push_back(ColumnRun{c.covers.data(), c.rowSquares.data(), c.rowSquares.size(), c.x});
+      }
+      wearColumns(runs.data(), runs.size(), inv, strength);
+      for (std::size_t k = 0; k < worn.size(); ++k) {
+        ASSERT_EQ(worn[k].covers, expected[k].covers) << k;
+      }
+    }
   }
 }
 
