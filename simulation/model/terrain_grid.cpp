@@ -417,6 +417,27 @@ void TerrainGrid::RevealArea(FixedVector2 centre, FixedQ16 radius, FixedQ16 stre
   }
   const bool exact = largestSquare < kNoSquareLimit;
 
+  // Only listeners see the used-up quarters, and none can subscribe while the loop runs.
+  const bool report = AreaChanged.HasSubscribers();
+  // Without listeners the whole reveal is worn in one call: the runs found and worn column by
+  // column with the vector constants set up once.
+  if (exact && !report && skipFrom != INT64_MAX && rows <= terrain_wear::kMaxRunRows) {
+    terrain_wear::RevealColumns reveal{};
+    reveal.XSquares = xSquares;
+    reveal.YSquares = ySquares;
+    reveal.Columns = columns;
+    reveal.Rows = rows;
+    for (std::size_t q = 0; q < kQuarters; ++q) {
+      reveal.Covers[q] =
+          quarters[q].Layer->values_.data() +
+          static_cast<std::size_t>(range.ColumnBegin) * static_cast<std::size_t>(height_) +
+          static_cast<std::size_t>(range.RowBegin);
+    }
+    reveal.Stride = static_cast<std::size_t>(height_);
+    reveal.SkipFrom = skipFrom;
+    terrain_wear::WearRevealBest()(reveal, inv, strength);
+    return;
+  }
   // The rows within the reach of each column, for all columns of a quarter at once where the
   // columns are short enough.
   std::vector<uint32_t> runBounds;
@@ -432,8 +453,6 @@ void TerrainGrid::RevealArea(FixedVector2 centre, FixedQ16 radius, FixedQ16 stre
     }
   }
 
-  // Only listeners see the used-up quarters, and none can subscribe while the loop runs.
-  const bool report = AreaChanged.HasSubscribers();
   std::vector<GridCellRef> changed;
   std::vector<int32_t> usedUp;
   // Below 2^62 no square wraps, and each wear is computed exactly without a branch.
@@ -469,10 +488,7 @@ void TerrainGrid::RevealArea(FixedVector2 centre, FixedQ16 radius, FixedQ16 stre
         }
         // Whole steps of four rows where the range has them: the rows added wear exactly as
         // well (nothing, or what the rule gives them).
-        const std::size_t pad = (4 - (last - first) % 4) % 4;
-        const std::size_t after = std::min(pad, rows - last);
-        last += after;
-        first -= std::min(pad - after, first);
+        terrain_wear::WidenToSteps(first, last, rows);
       }
       FixedQ16* const cover = quarters[q].Layer->values_.data() +
                               static_cast<std::size_t>(column) * height +

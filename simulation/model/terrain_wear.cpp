@@ -512,37 +512,71 @@ DEPOSITS_AVX2 inline uint64_t SkippedRows(const int64_t* squares, __m256i below,
   return beyond | usedUp;
 }
 
-// Each column's rows as a bit mask (a bit for each row beyond the reach or used up), four rows
-// a step; the run lies between the lowest and the highest clear bit.
+// The shape of a reveal's columns for the run finding.
+struct Avx2Rows {
+  std::size_t rows;
+  std::size_t whole;  // steps of four
+  // The covers of the last one to three rows are read through a mask (the rows after them
+  // may lie beyond the layer).
+  __m128i lastCovers;
+  uint64_t inRows;
+};
+
+DEPOSITS_AVX2 inline Avx2Rows MakeRows(std::size_t rows) {
+  const auto left = static_cast<int32_t>(rows % 4);
+  return Avx2Rows{rows, rows / 4, _mm_cmpgt_epi32(_mm_set1_epi32(left), _mm_setr_epi32(0, 1, 2, 3)),
+                  rows == 64 ? ~uint64_t{0} : (uint64_t{1} << rows) - 1};
+}
+
+// A column's rows as a bit mask (a bit for each row beyond the reach or used up), four rows a
+// step; the run lies between the lowest and the highest clear bit: first | last << 16.
+DEPOSITS_AVX2 inline uint32_t RunOf(const Avx2Rows& shape, const int64_t* rowSquares, int64_t limit,
+                                    const FixedQ16* covers) {
+  const int* const cover = reinterpret_cast<const int*>(covers);
+  // Squares from limit on are beyond reach: above limit - 1.
+  const __m256i below = _mm256_set1_epi64x(limit - 1);
+  uint64_t skipped = 0;
+  for (std::size_t g = 0; g < shape.whole; ++g) {
+    skipped |= SkippedRows(rowSquares + 4 * g, below,
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(cover + 4 * g)))
+               << (4 * g);
+  }
+  if (4 * shape.whole < shape.rows) {
+    skipped |= SkippedRows(rowSquares + 4 * shape.whole, below,
+                           _mm_maskload_epi32(cover + 4 * shape.whole, shape.lastCovers))
+               << (4 * shape.whole);
+  }
+  const uint64_t within = ~skipped & shape.inRows;
+  const auto first = static_cast<uint32_t>(std::countr_zero(within));
+  const auto last = static_cast<uint32_t>(64 - std::countl_zero(within));
+  return limit > 0 ? first | last << 16 : 0;
+}
+
 DEPOSITS_AVX2 void FindRunsAvx2(const int64_t* rowSquares, std::size_t rows,
                                 const int64_t* xSquares, std::size_t count, int64_t skipFrom,
                                 const FixedQ16* covers, std::size_t coverStride, uint32_t* runs) {
-  const std::size_t whole = rows / 4;
-  const auto left = static_cast<int32_t>(rows % 4);
-  // The covers of the last one to three rows are read through a mask (the rows after them
-  // may lie beyond the layer).
-  const __m128i lastCovers = _mm_cmpgt_epi32(_mm_set1_epi32(left), _mm_setr_epi32(0, 1, 2, 3));
-  const uint64_t inRows = rows == 64 ? ~uint64_t{0} : (uint64_t{1} << rows) - 1;
+  const Avx2Rows shape = MakeRows(rows);
   for (std::size_t i = 0; i < count; ++i) {
-    const int64_t limit = skipFrom - xSquares[i];
-    const int* const cover = reinterpret_cast<const int*>(covers + i * coverStride);
-    // Squares from limit on are beyond reach: above limit - 1.
-    const __m256i below = _mm256_set1_epi64x(limit - 1);
-    uint64_t skipped = 0;
-    for (std::size_t g = 0; g < whole; ++g) {
-      skipped |= SkippedRows(rowSquares + 4 * g, below,
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(cover + 4 * g)))
-                 << (4 * g);
+    runs[i] = RunOf(shape, rowSquares, skipFrom - xSquares[i], covers + i * coverStride);
+  }
+}
+
+DEPOSITS_AVX2 void WearRevealAvx2(const RevealColumns& reveal, FixedQ16 inv, FixedQ16 strength) {
+  Avx2Column c = MakeColumn(inv, strength);
+  const Avx2Rows shape = MakeRows(reveal.Rows);
+  for (std::size_t i = 0; i < reveal.Columns; ++i) {
+    for (std::size_t q = 0; q < 4; ++q) {
+      const int64_t x = reveal.XSquares[q * reveal.Columns + i];
+      if (x >= reveal.SkipFrom) continue;
+      const int64_t* const rowSquares = reveal.YSquares + q * reveal.Rows;
+      FixedQ16* const cover = reveal.Covers[q] + i * reveal.Stride;
+      const uint32_t run = RunOf(shape, rowSquares, reveal.SkipFrom - x, cover);
+      std::size_t first = run & 0xFFFFu;
+      std::size_t last = run >> 16;
+      if (first >= last) continue;
+      WidenToSteps(first, last, reveal.Rows);
+      WearColumnWith<false>(c, cover + first, rowSquares + first, last - first, x, nullptr);
     }
-    if (left != 0) {
-      skipped |= SkippedRows(rowSquares + 4 * whole, below,
-                             _mm_maskload_epi32(cover + 4 * whole, lastCovers))
-                 << (4 * whole);
-    }
-    const uint64_t within = ~skipped & inRows;
-    const auto first = static_cast<uint32_t>(std::countr_zero(within));
-    const auto last = static_cast<uint32_t>(64 - std::countl_zero(within));
-    runs[i] = limit > 0 ? first | last << 16 : 0;
   }
 }
 
@@ -609,6 +643,35 @@ void FindRunsPortable(const int64_t* rowSquares, std::size_t rows, const int64_t
     while (last > first && skipped(last - 1)) --last;
     runs[i] = static_cast<uint32_t>(first | last << 16);
   }
+}
+
+void WearRevealPortable(const RevealColumns& reveal, FixedQ16 inv, FixedQ16 strength) {
+  for (std::size_t i = 0; i < reveal.Columns; ++i) {
+    for (std::size_t q = 0; q < 4; ++q) {
+      const int64_t x = reveal.XSquares[q * reveal.Columns + i];
+      if (x >= reveal.SkipFrom) continue;
+      const int64_t* const rowSquares = reveal.YSquares + q * reveal.Rows;
+      FixedQ16* const cover = reveal.Covers[q] + i * reveal.Stride;
+      uint32_t run = 0;
+      FindRunsPortable(rowSquares, reveal.Rows, &x, 1, reveal.SkipFrom, cover, 0, &run);
+      std::size_t first = run & 0xFFFFu;
+      std::size_t last = run >> 16;
+      if (first >= last) continue;
+      WidenToSteps(first, last, reveal.Rows);
+      WearColumnPortable(cover + first, rowSquares + first, last - first, x, inv, strength,
+                         nullptr);
+    }
+  }
+}
+
+WearRevealFunction WearRevealBest() {
+  static const WearRevealFunction best = [] {
+#ifdef DEPOSITS_TERRAIN_WEAR_AVX2
+    if (WearColumnVector() != nullptr) return static_cast<WearRevealFunction>(&WearRevealAvx2);
+#endif
+    return static_cast<WearRevealFunction>(&WearRevealPortable);
+  }();
+  return best;
 }
 
 FindRunsFunction FindRunsBest() {

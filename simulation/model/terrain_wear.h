@@ -8,6 +8,8 @@
 // the two differ. Both give the same covers and the same used-up rows, bit for bit. Internal
 // to the terrain grid (and its tests).
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -61,5 +63,31 @@ void FindRunsPortable(const int64_t* rowSquares, std::size_t rows, const int64_t
                       std::size_t count, int64_t skipFrom, const FixedQ16* covers,
                       std::size_t coverStride, uint32_t* runs);
 FindRunsFunction FindRunsBest();
+
+// Widens the run [first, last) of a column of `rows` rows to whole steps of four where the
+// column has them (after it first, then before it).
+inline void WidenToSteps(std::size_t& first, std::size_t& last, std::size_t rows) {
+  const std::size_t pad = (4 - (last - first) % 4) % 4;
+  const std::size_t after = std::min(pad, rows - last);
+  last += after;
+  first -= std::min(pad - after, first);
+}
+
+// One reveal's columns without the used-up rows: for each column in turn and each quarter in
+// turn, the run of rows FindRuns finds (none: nothing), widened to whole steps of four, worn
+// as WearColumnBest wears it. Its squares follow FindRuns' conditions; no sum of an x and a y
+// square reaches 2^62.
+struct RevealColumns {
+  const int64_t* XSquares;  // Columns for each quarter, quarter by quarter
+  const int64_t* YSquares;  // Rows for each quarter, quarter by quarter
+  std::size_t Columns;
+  std::size_t Rows;                 // at most kMaxRunRows
+  std::array<FixedQ16*, 4> Covers;  // each quarter's covers of the first column and row
+  std::size_t Stride;               // from one column's covers to the next one's
+  int64_t SkipFrom;                 // squares from this on wear nothing
+};
+using WearRevealFunction = void (*)(const RevealColumns& reveal, FixedQ16 inv, FixedQ16 strength);
+void WearRevealPortable(const RevealColumns& reveal, FixedQ16 inv, FixedQ16 strength);
+WearRevealFunction WearRevealBest();
 
 }  // namespace simulation::terrain_wear

@@ -488,5 +488,65 @@ TEST(TerrainWearTest, EveryFormFindsTheRunsOfTheRule) {
   }
 }
 
+// Whole reveals without listeners, every column length up to the largest: both forms leave the
+// same covers (whatever the bound: the rows they widen a run by are worn exactly), and neither
+// touches a used-up cover or a row beyond the column's.
+TEST(TerrainWearTest, EveryFormWearsARevealAlike) {
+  CaseRandom random{31};
+  for (std::size_t rows = 1; rows <= kMaxRunRows; ++rows) {
+    SCOPED_TRACE("rows " + std::to_string(rows));
+    const std::size_t columns = 1 + random.Next() % 9;
+    const std::size_t stride = rows + random.Next() % 3;
+    std::vector<int64_t> xSquares(4 * columns);
+    std::vector<int64_t> ySquares(4 * rows + 3, 0);
+    const int64_t step = int64_t{1} << random.Raw(20, 40);
+    for (std::size_t q = 0; q < 4; ++q) {
+      const std::size_t nearest = random.Next() % rows;
+      for (std::size_t j = 0; j < rows; ++j) {
+        const auto apart = static_cast<int64_t>(j > nearest ? j - nearest : nearest - j);
+        ySquares[q * rows + j] = apart * apart * step + static_cast<int64_t>(random.Bits(16));
+      }
+      for (std::size_t i = 0; i < columns; ++i) {
+        const auto apart = static_cast<int64_t>(random.Next() % 12);
+        xSquares[q * columns + i] = apart * apart * step + static_cast<int64_t>(random.Bits(16));
+      }
+    }
+    std::vector<FixedQ16> fresh(4 * columns * stride);
+    for (FixedQ16& cover : fresh) {
+      const uint32_t pick = random.Next() % 4;
+      cover = FixedQ16::FromRaw(pick == 0 ? random.Raw(-300, 0) : random.Raw(1, 65536));
+    }
+    const int64_t skipFrom = static_cast<int64_t>(1 + random.Next() % 40) * step;
+    const FixedQ16 inv = FixedQ16::FromRaw(random.Raw(1, 20000));
+    const FixedQ16 strength = FixedQ16::FromRaw(random.Raw(1, 70000));
+    std::vector<std::vector<FixedQ16>> results;
+    for (const WearRevealFunction form : {&WearRevealPortable, WearRevealBest()}) {
+      std::vector<FixedQ16> covers = fresh;
+      RevealColumns reveal{};
+      reveal.XSquares = xSquares.data();
+      reveal.YSquares = ySquares.data();
+      reveal.Columns = columns;
+      reveal.Rows = rows;
+      for (std::size_t q = 0; q < 4; ++q) reveal.Covers[q] = covers.data() + q * columns * stride;
+      reveal.Stride = stride;
+      reveal.SkipFrom = skipFrom;
+      form(reveal, inv, strength);
+      results.push_back(covers);
+    }
+    ASSERT_EQ(results[0], results[1]);
+    for (std::size_t q = 0; q < 4; ++q) {
+      for (std::size_t i = 0; i < columns; ++i) {
+        for (std::size_t j = 0; j < stride; ++j) {
+          const std::size_t at = (q * columns + i) * stride + j;
+          const bool kept = j >= rows || fresh[at].raw <= 0;
+          if (kept) {
+            ASSERT_EQ(results[0][at], fresh[at]) << q << " " << i << " " << j;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace simulation::terrain_wear
