@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "simulation/level/command_replayer.h"
@@ -115,5 +116,28 @@ BENCHMARK_CAPTURE(BM_ReplayRecording, large, "large")->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(BM_ReplayRecording, network, "network")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReplayRecording, agents, "agents")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReplayRecording, complete, "complete")->Unit(benchmark::kMillisecond);
+
+// The replay's set-up alone: the simulation built from a recording (generation, the index and
+// grid arrays) and then destroyed, as every replay pays once. Time is the creation and the
+// destruction together; destroy_us is the destruction's share.
+void BM_ReplayCreation(benchmark::State& state, const char* name) {
+  const RecordedLevel recording = RecordedLevel::Read(testing_support::ReadText(
+      std::string(DEPOSITS_SOURCE_DIR) + "/data/replays/" + name + ".level.json"));
+  using Clock = std::chrono::steady_clock;
+  Clock::duration destroy{};
+  for (auto _ : state) {
+    std::optional<CommandReplayer> replayer = CommandReplayer::FromReplayData(
+        std::make_shared<CommandRecorder>(recording.ToRecorder()), recording.ContractPrice);
+    benchmark::DoNotOptimize(replayer->Simulation()->LevelState().Money);
+    const Clock::time_point start = Clock::now();
+    replayer.reset();
+    destroy += Clock::now() - start;
+  }
+  state.counters["destroy_us"] = std::chrono::duration<double, std::micro>(destroy).count() /
+                                 static_cast<double>(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_ReplayCreation, small, "small")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReplayCreation, standard, "standard")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReplayCreation, large, "large")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
