@@ -13,7 +13,7 @@ namespace {
 // How far beyond the play area the safe box reaches, in raw units.
 constexpr int64_t kMargin = int64_t{1024} << 16;
 // The side of a grid cell, 32 units, as the shift of its raw value: a power of two, so that a
-// cell is found by a shift (the offsets into the safe box are never negative).
+// cell is found by a shift (a clamped offset into the play area is never negative).
 constexpr int kCellShift = 5 + 16;
 // Every difference of two points of the safe box, plus a reach, must stay below 32768.
 constexpr int64_t kLargestSide = int64_t{16384} << 16;
@@ -30,8 +30,15 @@ NetworkIndex::NetworkIndex(const LevelConfig& config) {
   minY_ = -kMargin;
   maxY_ = depth + kMargin;
   if (maxX_ - minX_ >= kLargestSide || maxY_ - minY_ >= kLargestSide) return;
-  columns_ = static_cast<int32_t>((maxX_ - minX_) >> kCellShift) + 1;
-  rows_ = static_cast<int32_t>((maxY_ - minY_) >> kCellShift) + 1;
+  // The cells cover the play area only: a position in the margin falls into the edge cell on
+  // its side (the cell of a clamped coordinate), so a look-up still gives it whenever it may lie
+  // within reach. The margin's cells would be nearly always empty, and a level's creation would
+  // pay for them (hundreds of kilobytes written and freed by every replay).
+  gridMinX_ = -halfWidth;
+  gridMaxX_ = halfWidth;
+  gridMaxY_ = depth;
+  columns_ = static_cast<int32_t>((gridMaxX_ - gridMinX_) >> kCellShift) + 1;
+  rows_ = static_cast<int32_t>(gridMaxY_ >> kCellShift) + 1;
   const std::size_t cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
   nodeCells_.resize(cells);
   linkCells_.resize(cells);
@@ -49,13 +56,15 @@ bool NetworkIndex::CanNarrow(FixedVector2 point, FixedQ16 reach) const {
          reach.raw < kLargestReach;
 }
 
+// Both are monotone in the coordinate, so the cells of a box's corners bound the cells of every
+// point inside it.
 int32_t NetworkIndex::ColumnOf(int64_t xRaw) const {
-  const int64_t column = (std::clamp(xRaw, minX_, maxX_) - minX_) >> kCellShift;
+  const int64_t column = (std::clamp(xRaw, gridMinX_, gridMaxX_) - gridMinX_) >> kCellShift;
   return static_cast<int32_t>(std::min<int64_t>(column, columns_ - 1));
 }
 
 int32_t NetworkIndex::RowOf(int64_t yRaw) const {
-  const int64_t row = (std::clamp(yRaw, minY_, maxY_) - minY_) >> kCellShift;
+  const int64_t row = std::clamp<int64_t>(yRaw, 0, gridMaxY_) >> kCellShift;
   return static_cast<int32_t>(std::min<int64_t>(row, rows_ - 1));
 }
 

@@ -158,12 +158,14 @@ class NetworkIndex {
   int32_t linkCount_ = 0;
   int32_t storeCount_ = 0;
 
-  // The grid over the safe box; empty when the configuration's extent allows no narrowing.
+  // The grid over the play area; empty when the configuration's extent allows no narrowing.
   bool spatial_ = false;
   // Set once a node or deposit lies outside the safe box: from then on every look-up gives
   // everything.
   bool outsideSafeBox_ = false;
   int64_t minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;  // the safe box, raw
+  // The area the cells cover (the play area, raw; its top is 0), and their count.
+  int64_t gridMinX_ = 0, gridMaxX_ = 0, gridMaxY_ = 0;
   int32_t columns_ = 0, rows_ = 0;
   std::vector<std::vector<int32_t>> nodeCells_;
   std::vector<std::vector<int32_t>> linkCells_;
