@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "simulation/core/fixed_point.h"
+#include "simulation/core/lcg_random.h"
 
 namespace simulation {
 namespace {
@@ -85,6 +86,17 @@ void BM_Double_Div(benchmark::State& s) {
   Run(s, Doubles(), [](double a, double b) { return a / b + 1.0; });
 }
 
+// The generator's fixed draw, as the level's rules take it: the default modulus (a power of
+// two) and a prime one. The draws chain through the generator's state.
+void BM_Lcg_NextFixed(benchmark::State& s) {
+  LcgRandom g(LcgRandom::kDefaultMultiplier, LcgRandom::kDefaultIncrement, s.range(0), 12345);
+  const FixedQ16 a = FixedQ16::FromInt(-3);
+  const FixedQ16 b = FixedQ16::FromInt(40);
+  FixedQ16 sum = FixedQ16::Zero;
+  for (auto _ : s) sum += g.NextFixed(a, b);
+  benchmark::DoNotOptimize(sum);
+}
+
 BENCHMARK(BM_Q16_Add);
 BENCHMARK(BM_Q16_Mul);
 BENCHMARK(BM_Q16_Div);
@@ -95,6 +107,7 @@ BENCHMARK(BM_Float_Mul);
 BENCHMARK(BM_Float_Div);
 BENCHMARK(BM_Double_Mul);
 BENCHMARK(BM_Double_Div);
+BENCHMARK(BM_Lcg_NextFixed)->Arg(LcgRandom::kDefaultModulus)->Arg(2147483647);
 
 }  // namespace
 }  // namespace simulation

@@ -1,5 +1,6 @@
 #include "simulation/core/lcg_random.h"
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -45,6 +46,9 @@ std::vector<Fixed> Spread(Fixed a, Fixed b, int32_t count, Draw draw) {
   return result;
 }
 
+// Written out: std::has_single_bit becomes a library call where the build has no popcnt.
+constexpr bool IsPowerOfTwo(uint64_t x) { return x != 0 && (x & (x - 1)) == 0; }
+
 }  // namespace
 
 int32_t FloorToIntSaturating(float x) {
@@ -79,7 +83,13 @@ LcgRandom LcgRandom::CreateFromInt(int32_t seed) {
 LcgRandom& LcgRandom::Step() {
   uint64_t next = static_cast<uint64_t>(multiplier_) * static_cast<uint64_t>(state_) +
                   static_cast<uint64_t>(increment_);
-  if (modulus_ != 0) next %= static_cast<uint64_t>(modulus_);
+  const auto modulus = static_cast<uint64_t>(modulus_);
+  // A power of two (the default 2^24) reduces by a mask: the same remainder without a division.
+  if (IsPowerOfTwo(modulus)) {
+    next &= modulus - 1;
+  } else if (modulus != 0) {
+    next %= modulus;
+  }
   state_ = static_cast<int64_t>(next);
   return *this;
 }
@@ -97,7 +107,13 @@ float LcgRandom::UnitFloat() const {
 }
 
 FixedQ32 LcgRandom::UnitQ32() const {
-  // State < Modulus < 2^31, so both raw values fit; a modulus of 0 gives MaxValue.
+  // State < Modulus < 2^31, so both raw values fit; a modulus of 0 gives MaxValue. For a modulus
+  // of 2^k the quotient State x 2^32 / 2^k is exact: a shift (k <= 30, State < 2^k).
+  const auto modulus = static_cast<uint64_t>(modulus_);
+  if (IsPowerOfTwo(modulus)) {
+    return FixedQ32::FromRaw(
+        static_cast<int64_t>(static_cast<uint64_t>(state_) << (32 - std::countr_zero(modulus))));
+  }
   return FixedQ32::Div(FixedQ32::FromRaw(WrapShl64(state_, 32)),
                        FixedQ32::FromRaw(WrapShl64(modulus_, 32)));
 }

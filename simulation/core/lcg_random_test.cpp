@@ -75,6 +75,8 @@ TEST(LcgRandomTest, CustomConstantsFollowTheUnsignedRecurrence) {
       {"largest modulus", 48271, 11, 2147483647, 2147483646},
       {"modulus 0 keeps the wrapped sum", 6364136223846793005, 1442695040888963407, 0, -5},
       {"modulus 1 stays at 0", 7, 3, 1, 99},
+      {"modulus 2", 7, 3, 2, 99},
+      {"largest power of two, product and sum wrap", -3, -1, int64_t{1} << 30, 123456789},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -227,8 +229,9 @@ TEST(LcgRandomTest, EveryDrawTakesItsNumberOfSteps) {
 // --- the arithmetic of the draws ---
 
 TEST(LcgRandomTest, FixedFractionsAreTheTruncatedQuotient) {
-  for (const int64_t modulus :
-       {kDefaultModulus, int64_t{3}, int64_t{1000003}, INT64_C(2147483647)}) {
+  // Powers of two (the default among them) and others.
+  for (const int64_t modulus : {kDefaultModulus, int64_t{2}, int64_t{1} << 30, int64_t{3},
+                                int64_t{1000003}, INT64_C(2147483647)}) {
     for (const int64_t s : SampleStates(modulus, 500)) {
       SCOPED_TRACE("modulus " + std::to_string(modulus) + " state " + std::to_string(s));
       const int64_t t32 =
