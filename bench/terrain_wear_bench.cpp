@@ -1,7 +1,8 @@
 // The terrain grid's column wear, portable and vector forms, in ns per quarter: every column
 // run of one reveal of radius 45 over cells of 4 (the standard level's sweep), the runs cut to
 // the rows within reach as the reveal cuts them, then also widened to whole steps of four rows
-// (argument 4). A fifth of the covers are used up already.
+// (argument 4). A fifth of the covers are used up already. The Columns cases wear the same runs
+// through the batched forms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -94,6 +95,30 @@ void Wear(benchmark::State& state, terrain_wear::WearColumnFunction wear) {
       static_cast<double>(reveal.Rows) / static_cast<double>(reveal.Runs.size());
 }
 
+// The same runs through the batched forms, 64 runs a call, as a reveal without listeners
+// wears them.
+void WearBatched(benchmark::State& state, terrain_wear::WearColumnsFunction wear) {
+  const Reveal reveal = MakeReveal(static_cast<std::size_t>(state.range(0)));
+  std::vector<FixedQ16> covers = reveal.Fresh;
+  std::vector<terrain_wear::ColumnRun> runs;
+  for (const Run& run : reveal.Runs) {
+    runs.push_back(terrain_wear::ColumnRun{covers.data() + run.Cover,
+                                           reveal.Squares.data() + run.Square, run.Rows, run.X});
+  }
+  for (auto _ : state) {
+    std::memcpy(covers.data(), reveal.Fresh.data(), covers.size() * sizeof(FixedQ16));
+    for (std::size_t k = 0; k < runs.size(); k += 64) {
+      wear(runs.data() + k, std::min<std::size_t>(64, runs.size() - k), reveal.Inv,
+           reveal.Strength);
+    }
+    benchmark::DoNotOptimize(covers.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["ns_per_quarter"] =
+      benchmark::Counter(static_cast<double>(reveal.Rows) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_TerrainWearPortable(benchmark::State& state) {
   Wear(state, &terrain_wear::WearColumnPortable);
 }
@@ -101,8 +126,17 @@ void BM_TerrainWearVector(benchmark::State& state) {
   Wear(state, terrain_wear::WearColumnVector());
 }
 
+void BM_TerrainWearColumnsPortable(benchmark::State& state) {
+  WearBatched(state, &terrain_wear::WearColumnsPortable);
+}
+void BM_TerrainWearColumnsBest(benchmark::State& state) {
+  WearBatched(state, terrain_wear::WearColumnsBest());
+}
+
 BENCHMARK(BM_TerrainWearPortable)->Arg(1)->Arg(4);
 BENCHMARK(BM_TerrainWearVector)->Arg(1)->Arg(4);
+BENCHMARK(BM_TerrainWearColumnsPortable)->Arg(1)->Arg(4);
+BENCHMARK(BM_TerrainWearColumnsBest)->Arg(1)->Arg(4);
 
 }  // namespace
 }  // namespace simulation
