@@ -73,7 +73,12 @@ class LevelSimulation : public SimulationContext {
   int32_t RulesVersion() const override { return rulesVersion_; }
   FixedQ16 GetLinkFirstFlowCapacity(const LevelLink& link) const override;
   FixedQ16 GetLinkFlowCapacity(const LevelLink& link) const override;
-  bool IsWithinPlayArea(FixedVector2 point) const override;
+  // Inline and final: the deposit growth asks it for every corner of a grown outline.
+  // (-limit <= x rather than |x| <= limit: FixedQ16::Abs of the smallest value stays negative.)
+  bool IsWithinPlayArea(FixedVector2 point) const final {
+    return point.Y.raw >= 0 && -config_->HalfWidth <= point.X && point.X <= config_->HalfWidth &&
+           point.Y <= config_->Depth;
+  }
   FixedQ16 GetRevealRadius(FixedQ16 amount) const override;
   FixedQ32 ComputeHelperPrice(FixedQ16 amount) const override;
 

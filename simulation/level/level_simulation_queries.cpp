@@ -45,11 +45,6 @@ FixedQ16 LevelSimulation::GetLinkFlowCapacity(const LevelLink& link) const {
       config_->SecondsPerTick);
 }
 
-bool LevelSimulation::IsWithinPlayArea(FixedVector2 point) const {
-  return point.Y.raw >= 0 && WithinSymmetricRange(point.X, config_->HalfWidth) &&
-         point.Y <= config_->Depth;
-}
-
 FixedQ16 LevelSimulation::GetRevealRadius(FixedQ16 amount) const {
   const LevelConfig& c = *config_;
   const FixedQ32 grown = FixedQ32::FromQ16(c.RevealRadiusBase) +

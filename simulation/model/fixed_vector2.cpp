@@ -6,10 +6,6 @@
 
 namespace simulation {
 
-FixedQ16 FixedVector2::Distance(FixedVector2 a, FixedVector2 b) {
-  return FixedQ32::SqrtToQ16(SqrDistance(a, b));
-}
-
 FixedQ16 FixedVector2::Magnitude() const { return FixedQ32::SqrtToQ16(Dot64(*this, *this)); }
 
 FixedVector2 FixedVector2::Normalized() const {

@@ -67,7 +67,9 @@ struct FixedVector2 {
   constexpr FixedQ32 SqrDistanceTo(FixedVector2 b) const { return SqrDistance(*this, b); }
 
   // The FixedQ32 square root of the exact squared distance, cut back to Q16.16.
-  static FixedQ16 Distance(FixedVector2 a, FixedVector2 b);
+  static FixedQ16 Distance(FixedVector2 a, FixedVector2 b) {
+    return FixedQ32::SqrtToQ16(SqrDistance(a, b));
+  }
   FixedQ16 DistanceTo(FixedVector2 b) const { return Distance(*this, b); }
   FixedQ16 Magnitude() const;
   // Itself when the magnitude is 0.
