@@ -32,6 +32,16 @@ FixedQ16 WholeUnits(int32_t units) {
   return FixedQ16::FromInt(units);
 }
 
+// Hands over the inlet's share of its second kind: the fuller the inlet, the larger the share.
+// Out of line, so that the division's set-up by the capacity does not run on the ticks (nearly
+// all) where every inlet is empty.
+[[gnu::noinline]] void DeliverFromInlet(LevelNode& node, Market& market, FixedQ16 capacitySecond) {
+  const FixedQ32 share = FixedQ32::Div(node.Contents.Second, Widen(capacitySecond));
+  const ContentPair delivered(FixedQ32::Zero, FixedQ32::Mul(node.Contents.Second, share));
+  node.Contents = node.Contents - delivered;
+  market.Delivered = market.Delivered + delivered;
+}
+
 }  // namespace
 
 void LevelSimulationInternals::StepNodeMeters(S& s) {
@@ -77,18 +87,13 @@ void LevelSimulationInternals::StepAttachmentIntake(S& s) {
 
 void LevelSimulationInternals::StepMarketDelivery(S& s) {
   simulation::LevelState& state = *s.levelState_;
-  const FixedQ32 capacity = Widen(s.config_->NodeCapacitySecond);
   for (const auto& owned : state.Markets) {
     Market& market = *owned;
     if (market.NodeId == -1) continue;
     LevelNode& node = *state.Nodes.at(static_cast<std::size_t>(market.NodeId));
     // An empty inlet hands over nothing (0 times any share is 0).
     if (node.Contents.Second.raw == 0) continue;
-    // The fuller the inlet, the larger the share it hands over.
-    const FixedQ32 share = FixedQ32::Div(node.Contents.Second, capacity);
-    const ContentPair delivered(FixedQ32::Zero, FixedQ32::Mul(node.Contents.Second, share));
-    node.Contents = node.Contents - delivered;
-    market.Delivered = market.Delivered + delivered;
+    DeliverFromInlet(node, market, s.config_->NodeCapacitySecond);
   }
 }
 
