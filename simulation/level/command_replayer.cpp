@@ -203,16 +203,14 @@ std::size_t CommandReplayer::PendingCommandCount() const {
   return nextCommandIndex_ < count ? count - nextCommandIndex_ : 0;
 }
 
-void CommandReplayer::RequireSimulation() const {
+void CommandReplayer::ThrowCannotStep() const {
   if (simulation_ == nullptr) throw std::logic_error("CommandReplayer: no simulation");
-  if (isHandedOver_) {
-    throw std::logic_error("CommandReplayer: the level has been handed over to live play");
-  }
+  throw std::logic_error("CommandReplayer: the level has been handed over to live play");
 }
 
 void CommandReplayer::StepOnce() {
   RequireSimulation();
-  ApplyCommandsForTick();
+  ApplyDueCommands();
   simulation_->Tick();
 }
 
@@ -268,16 +266,24 @@ void CommandReplayer::CheckApplied(int32_t lastTick, const char* run) const {
 
 void CommandReplayer::ApplyCommandsForTick() {
   RequireSimulation();
+  ApplyDueCommands();
+}
+
+void CommandReplayer::ApplyDueCommands() {
   if (tick_ != simulation_->LevelState().Tick) return;
   const auto& commands = recorder_->Commands;
   // Only the commands present now: a simulation that records into the list it replays must
   // not apply its own new records again.
   const std::size_t end = commands.size();
-  while (true) {
-    if (nextCommandIndex_ >= end || commands[nextCommandIndex_].Tick != tick_) {
-      tick_ = WrapAdd32(tick_, 1);
-      return;
-    }
+  if (nextCommandIndex_ < end && commands[nextCommandIndex_].Tick == tick_) {
+    ApplyCommandsFrom(end);
+  }
+  tick_ = WrapAdd32(tick_, 1);
+}
+
+void CommandReplayer::ApplyCommandsFrom(std::size_t end) {
+  const auto& commands = recorder_->Commands;
+  while (nextCommandIndex_ < end && commands[nextCommandIndex_].Tick == tick_) {
     // A copy: a command may append to the list it is read from (a recording replay).
     const RecordedCommand command = commands[nextCommandIndex_];
     ++nextCommandIndex_;

@@ -119,7 +119,16 @@ class CommandReplayer {
                                bool reducedMode);
   // Throws when commands up to and including `lastTick` are still pending.
   void CheckApplied(int32_t lastTick, const char* run) const;
-  void RequireSimulation() const;
+  // Throws std::logic_error without a simulation or after the hand-over; the check is inline
+  // (it runs at every step), the message out of line.
+  void RequireSimulation() const {
+    if (simulation_ == nullptr || isHandedOver_) ThrowCannotStep();
+  }
+  [[noreturn]] void ThrowCannotStep() const;
+  // ApplyCommandsForTick after RequireSimulation: most ticks have no command, so the applying
+  // itself is out of line.
+  void ApplyDueCommands();
+  void ApplyCommandsFrom(std::size_t end);
 
   std::shared_ptr<LevelSimulation> simulation_;
   int32_t tick_ = 0;

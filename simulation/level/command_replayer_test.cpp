@@ -421,6 +421,21 @@ TEST(CommandReplayerTest, FinishAtTickHandsOverToLivePlay) {
   EXPECT_EQ(recorder->Commands.size(), 3u);
   // The replay is over: stepping it again would apply the live commands a second time.
   EXPECT_THROW(replayer.StepOnce(), std::logic_error);
+  EXPECT_THROW(replayer.ApplyCommandsForTick(), std::logic_error);
+  EXPECT_THROW(replayer.RunToEnd(), std::logic_error);
+  EXPECT_EQ(sim.LevelState().Tick, 12);
+  EXPECT_EQ(replayer.Tick(), 11);
+}
+
+TEST(CommandReplayerTest, WithoutASimulationNothingSteps) {
+  CommandReplayer replayer(MakeRecorder({Cmd(0, CommandType::TakeLoan)}, 5));
+  EXPECT_THROW(replayer.StepOnce(), std::logic_error);
+  EXPECT_THROW(replayer.ApplyCommandsForTick(), std::logic_error);
+  EXPECT_THROW(replayer.RunUntil(5), std::logic_error);
+  EXPECT_THROW(replayer.RunToEnd(), std::logic_error);
+  EXPECT_THROW(replayer.FinishAtTick(), std::logic_error);
+  EXPECT_EQ(replayer.Tick(), 0);
+  EXPECT_EQ(replayer.NextCommandIndex(), 0u);
 }
 
 TEST(CommandReplayerTest, FinishAtTickRefusesToLeaveCommandsBehind) {
