@@ -421,6 +421,34 @@ TEST(LevelSimulationTick, TerrainClearedShareIsAFraction) {
   EXPECT_EQ(simulation.Statistics()->TerrainClearedShare, Q16(0.25));
 }
 
+TEST(LevelSimulationTick, TerrainClearedShareCountsCoversAtOrBelowTheThreshold) {
+  LevelConfig config = LoadConfig("small");
+  config.InitialWalkerCount = FixedQ16::Zero;
+  auto shared = std::make_shared<const LevelConfig>(config);
+  auto state = BareState(*shared);
+  TerrainGrid& grid = *state->TerrainGrid;
+  // Around the threshold (0.0001 is 6 raw), the extremes, and full cover, cycled over every
+  // quarter of two layers.
+  const int32_t threshold = FixedQ16::FromFloat(0.0001f).raw;
+  const std::vector<int32_t> covers = {
+      INT32_MIN, -1, 0, threshold - 1, threshold, threshold + 1, 65536, INT32_MAX, 7};
+  int64_t cleared = 0;
+  std::size_t next = 0;
+  for (GridLayer* layer : {&grid.TopLayer(), &grid.RightLayer()}) {
+    for (int32_t column = 0; column < grid.Width(); ++column) {
+      for (int32_t row = 0; row < grid.Height(); ++row) {
+        const int32_t raw = covers[next++ % covers.size()];
+        (*layer)(column, row) = FixedQ16::FromRaw(raw);
+        if (raw <= threshold) ++cleared;
+      }
+    }
+  }
+  LevelSimulation simulation(std::move(state), shared, false, true, false);
+  simulation.BeginEndingSetup();
+  const int64_t values = int64_t{4} * grid.Width() * grid.Height();
+  EXPECT_EQ(simulation.Statistics()->TerrainClearedShare.raw, cleared * 65536 / values);
+}
+
 TEST(LevelSimulationTick, DayStartEntriesAreTakenOncePerDayWithRunningTotals) {
   auto simulation = Small();
   LevelSimulation& s = *simulation;
