@@ -70,6 +70,7 @@ void BM_ReplayRecording(benchmark::State& state, const char* name) {
   Clock::duration ending{};
   int64_t regularTicks = 0;
   int64_t endingTicks = 0;
+  bool checked = false;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     CommandReplayer replayer = CommandReplayer::FromReplayData(
@@ -97,6 +98,16 @@ void BM_ReplayRecording(benchmark::State& state, const char* name) {
       endingTicks += level.Tick - endingFrom;
     }
     benchmark::DoNotOptimize(level.Money);
+    // The first replay, untimed, must end as recorded: a build that measures a different
+    // game measures nothing.
+    if (!checked) {
+      state.PauseTiming();
+      checked = true;
+      if (!(RecordedLevelResults::Of(simulation) == recording.Results)) {
+        state.SkipWithError("the replay does not reproduce the recorded results");
+      }
+      state.ResumeTiming();
+    }
   }
   const auto ms = [](Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
