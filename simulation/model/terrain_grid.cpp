@@ -374,42 +374,58 @@ void TerrainGrid::RevealArea(FixedVector2 centre, FixedQ16 radius, FixedQ16 stre
 
   // The distance of a sample point from the centre is the root of the exact squared offsets
   // (as MathUtil::Distance); a sample's x offset depends on its column only and its y offset on
-  // its row only, so each square is computed once per call, not once per cell.
+  // its row only, so each square is computed once per call, not once per cell. Top and Bottom
+  // sample at the column centres and Left and Right at the row centres (BuildTables), so those
+  // squares are computed once for both.
   const auto columns = static_cast<std::size_t>(range.ColumnEnd - range.ColumnBegin);
   const auto rows = static_cast<std::size_t>(range.RowEnd - range.RowBegin);
-  // (Three more, which the run finding may read beyond the last row.)
-  std::vector<int64_t> squares(kQuarters * (columns + rows) + 3);
-  int64_t* const xSquares = squares.data();
-  int64_t* const ySquares = squares.data() + kQuarters * columns;
+  // (Three more, which the run finding may read beyond the last row.) On the stack for the
+  // ranges the run finding takes (reveals of up to 64 rows and columns), left uninitialised.
+  const std::size_t squareCount = kQuarters * (columns + rows) + 3;
+  constexpr std::size_t kStackSquares = kQuarters * 2 * terrain_wear::kMaxRunRows + 3;
+  std::array<int64_t, kStackSquares> stackSquares;
+  std::vector<int64_t> heapSquares;
+  int64_t* squares = stackSquares.data();
+  if (squareCount > kStackSquares) {
+    heapSquares.resize(squareCount);
+    squares = heapSquares.data();
+  }
+  std::fill_n(squares + squareCount - 3, 3, int64_t{0});
+  int64_t* const xSquares = squares;
+  int64_t* const ySquares = squares + kQuarters * columns;
+  const terrain_wear::OffsetSquaresFunction offsetSquares = terrain_wear::OffsetSquaresBest();
+  const auto columnBegin = static_cast<std::size_t>(range.ColumnBegin);
+  const auto rowBegin = static_cast<std::size_t>(range.RowBegin);
+  int64_t largestX[kQuarters];
+  int64_t largestY[kQuarters];
+  largestX[0] = offsetSquares(topSampleX_.data() + columnBegin, columns, centre.X, xSquares,
+                              xSquares + 3 * columns);
+  largestX[1] = offsetSquares(leftSampleX_.data() + columnBegin, columns, centre.X,
+                              xSquares + columns, nullptr);
+  largestX[2] = offsetSquares(rightSampleX_.data() + columnBegin, columns, centre.X,
+                              xSquares + 2 * columns, nullptr);
+  largestX[3] = largestX[0];
+  largestY[0] = offsetSquares(topSampleY_.data() + rowBegin, rows, centre.Y, ySquares, nullptr);
+  largestY[1] = offsetSquares(leftSampleY_.data() + rowBegin, rows, centre.Y, ySquares + rows,
+                              ySquares + 2 * rows);
+  largestY[2] = largestY[1];
+  largestY[3] =
+      offsetSquares(bottomSampleY_.data() + rowBegin, rows, centre.Y, ySquares + 3 * rows, nullptr);
   int64_t largestSquare = 0;
   for (std::size_t q = 0; q < kQuarters; ++q) {
-    int64_t largestX = 0;
-    int64_t largestY = 0;
-    for (std::size_t i = 0; i < columns; ++i) {
-      const FixedQ16 dx =
-          (*quarters[q].SampleX)[static_cast<std::size_t>(range.ColumnBegin) + i] - centre.X;
-      const int64_t square = FixedQ16::MulToQ32(dx, dx).raw;
-      xSquares[q * columns + i] = square;
-      largestX = std::max(largestX, square);
-    }
-    for (std::size_t i = 0; i < rows; ++i) {
-      const FixedQ16 dy =
-          (*quarters[q].SampleY)[static_cast<std::size_t>(range.RowBegin) + i] - centre.Y;
-      const int64_t square = FixedQ16::MulToQ32(dy, dy).raw;
-      ySquares[q * rows + i] = square;
-      largestY = std::max(largestY, square);
-    }
     // Each square is at most 2^62; the sum of two can wrap, and then nothing is skipped.
-    largestSquare = (largestX >= kNoSquareLimit || largestY >= kNoSquareLimit)
+    largestSquare = (largestX[q] >= kNoSquareLimit || largestY[q] >= kNoSquareLimit)
                         ? kNoSquareLimit
-                        : std::max(largestSquare, largestX + largestY);
+                        : std::max(largestSquare, largestX[q] + largestY[q]);
   }
 
   // Squares from `skipFrom` on wear nothing, so they need no root. The bound on the distances
-  // is that of the largest square (with the root's error).
+  // is that of the largest square (with the root's error): below 2^b its root is below
+  // 2^ceil(b / 2).
   int64_t skipFrom = INT64_MAX;
   if (largestSquare < kNoSquareLimit) {
-    const auto root = static_cast<int64_t>(FloorSqrt(static_cast<uint64_t>(largestSquare)));
+    const int bits = std::bit_width(static_cast<uint64_t>(largestSquare));
+    const int64_t root = (int64_t{1} << ((bits + 1) / 2)) - 1;
     const int64_t largestDistance = root + root / 32 + 4;
     if (const std::optional<int64_t> reach = WearReach(inv, strength, largestDistance)) {
       skipFrom = SquareFrom(*reach);

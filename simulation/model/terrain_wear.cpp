@@ -34,6 +34,13 @@ int32_t WearAt(int32_t d, int32_t inv, int32_t strength) {
   return Wrap32(Sar64(int64_t{WrapSub32(FixedQ16::One.raw, m)} * strength, 16));
 }
 
+// |sample - centre| of the wrapped 32-bit difference, as an unsigned value (2^31 at most): its
+// square is FixedQ16::MulToQ32 of the difference with itself.
+inline uint32_t AbsoluteOffset(FixedQ16 sample, FixedQ16 centre) {
+  const auto d = static_cast<uint32_t>((sample - centre).raw);
+  return (d >> 31) != 0 ? 0u - d : d;
+}
+
 }  // namespace
 
 // The library's own narrowed root (its inline path for squares of 1 to 2^62 - 1). The vector
@@ -580,6 +587,35 @@ DEPOSITS_AVX2 void WearRevealAvx2(const RevealColumns& reveal, FixedQ16 inv, Fix
   }
 }
 
+// Four offsets a step: their absolute values as unsigned 32-bit lanes (INT32_MIN's is 2^31),
+// widened and squared by vpmuludq, the largest kept as the largest absolute value. The last
+// step ends at the last sample (it may repeat some of the one before: the same values).
+DEPOSITS_AVX2 inline __m128i OffsetSquaresStep(const FixedQ16* samples, __m128i c, int64_t* squares,
+                                               int64_t* copy, std::size_t i, __m128i most) {
+  const __m128i d = _mm_abs_epi32(
+      _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + i)), c));
+  const __m256i wide = _mm256_cvtepu32_epi64(d);
+  const __m256i square = _mm256_mul_epu32(wide, wide);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(squares + i), square);
+  if (copy != nullptr) _mm256_storeu_si256(reinterpret_cast<__m256i*>(copy + i), square);
+  return _mm_max_epu32(most, d);
+}
+
+DEPOSITS_AVX2 int64_t OffsetSquaresAvx2(const FixedQ16* samples, std::size_t count, FixedQ16 centre,
+                                        int64_t* squares, int64_t* copy) {
+  if (count < 4) return OffsetSquaresPortable(samples, count, centre, squares, copy);
+  const __m128i c = _mm_set1_epi32(centre.raw);
+  __m128i most = _mm_setzero_si128();
+  for (std::size_t i = 0; i + 4 < count; i += 4) {
+    most = OffsetSquaresStep(samples, c, squares, copy, i, most);
+  }
+  most = OffsetSquaresStep(samples, c, squares, copy, count - 4, most);
+  most = _mm_max_epu32(most, _mm_shuffle_epi32(most, 0x4E));
+  most = _mm_max_epu32(most, _mm_shuffle_epi32(most, 0xB1));
+  const auto largest = static_cast<uint32_t>(_mm_cvtsi128_si32(most));
+  return static_cast<int64_t>(uint64_t{largest} * largest);
+}
+
 DEPOSITS_AVX2 void WearColumnAvx2Any(FixedQ16* cover, const int64_t* rowSquares, std::size_t rows,
                                      int64_t x, FixedQ16 inv, FixedQ16 strength,
                                      std::vector<int32_t>* usedUp) {
@@ -698,6 +734,30 @@ WearColumnFunction WearColumnBest() {
   static const WearColumnFunction best = [] {
     const WearColumnFunction vector = WearColumnVector();
     return vector != nullptr ? vector : &WearColumnPortable;
+  }();
+  return best;
+}
+
+int64_t OffsetSquaresPortable(const FixedQ16* samples, std::size_t count, FixedQ16 centre,
+                              int64_t* squares, int64_t* copy) {
+  uint32_t largest = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const uint32_t d = AbsoluteOffset(samples[i], centre);
+    largest = std::max(largest, d);
+    squares[i] = static_cast<int64_t>(uint64_t{d} * d);
+    if (copy != nullptr) copy[i] = squares[i];
+  }
+  return static_cast<int64_t>(uint64_t{largest} * largest);
+}
+
+OffsetSquaresFunction OffsetSquaresBest() {
+  static const OffsetSquaresFunction best = [] {
+#ifdef DEPOSITS_TERRAIN_WEAR_AVX2
+    if (WearColumnVector() != nullptr) {
+      return static_cast<OffsetSquaresFunction>(&OffsetSquaresAvx2);
+    }
+#endif
+    return static_cast<OffsetSquaresFunction>(&OffsetSquaresPortable);
   }();
   return best;
 }

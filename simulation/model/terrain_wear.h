@@ -90,4 +90,14 @@ using WearRevealFunction = void (*)(const RevealColumns& reveal, FixedQ16 inv, F
 void WearRevealPortable(const RevealColumns& reveal, FixedQ16 inv, FixedQ16 strength);
 WearRevealFunction WearRevealBest();
 
+// The squared offsets of sample points from a centre on one axis, as a reveal computes them:
+// squares[i] = (samples[i] - centre)^2 with the difference wrapping as FixedQ16's does and the
+// square exact as FixedQ16::MulToQ32 gives it (at most 2^62), written to `copy` as well where
+// it is not null. Returns the largest square (0 for none).
+using OffsetSquaresFunction = int64_t (*)(const FixedQ16* samples, std::size_t count,
+                                          FixedQ16 centre, int64_t* squares, int64_t* copy);
+int64_t OffsetSquaresPortable(const FixedQ16* samples, std::size_t count, FixedQ16 centre,
+                              int64_t* squares, int64_t* copy);
+OffsetSquaresFunction OffsetSquaresBest();
+
 }  // namespace simulation::terrain_wear

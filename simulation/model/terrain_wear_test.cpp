@@ -405,6 +405,55 @@ TEST(TerrainWearTest, AnEmptyColumnChangesNothing) {
             WearColumnVector() != nullptr ? WearColumnVector() : &WearColumnPortable);
 }
 
+// The squared offsets of a reveal's samples: every count up to a few vector steps and the rest,
+// samples and centres anywhere in the raw range (differences that wrap, INT32_MIN's square
+// 2^62), with and without the copy, against FixedQ16's own difference and MulToQ32.
+TEST(TerrainWearTest, EveryFormSquaresTheOffsetsAsFixedQ16Does) {
+  std::vector<OffsetSquaresFunction> forms = {&OffsetSquaresPortable, OffsetSquaresBest()};
+  CaseRandom random{37};
+  for (std::size_t count = 0; count <= 19; ++count) {
+    for (int round = 0; round < 24; ++round) {
+      SCOPED_TRACE("count " + std::to_string(count) + ", round " + std::to_string(round));
+      // Near centres (a reveal's), anywhere, and the extremes.
+      const bool anywhere = round % 3 == 0;
+      const FixedQ16 centre = FixedQ16::FromRaw(round == 1   ? INT32_MIN
+                                                : round == 2 ? INT32_MAX
+                                                : anywhere   ? random.Raw(INT32_MIN, INT32_MAX)
+                                                             : random.Raw(-4000000, 4000000));
+      std::vector<FixedQ16> samples(count);
+      for (std::size_t i = 0; i < count; ++i) {
+        samples[i] = FixedQ16::FromRaw(anywhere || round < 3 ? random.Raw(INT32_MIN, INT32_MAX)
+                                                             : random.Raw(-5000000, 5000000));
+      }
+      if (count > 0 && round == 1) samples[count / 2] = FixedQ16::Zero;  // 2^62
+      int64_t largest = 0;
+      std::vector<int64_t> expected(count);
+      for (std::size_t i = 0; i < count; ++i) {
+        const FixedQ16 d = samples[i] - centre;
+        expected[i] = FixedQ16::MulToQ32(d, d).raw;
+        largest = std::max(largest, expected[i]);
+      }
+      for (const OffsetSquaresFunction form : forms) {
+        for (const bool copying : {false, true}) {
+          std::vector<int64_t> squares(count + 1, -1);
+          std::vector<int64_t> copy(count + 1, -1);
+          EXPECT_EQ(
+              form(samples.data(), count, centre, squares.data(), copying ? copy.data() : nullptr),
+              largest);
+          EXPECT_EQ(std::vector<int64_t>(squares.begin(), squares.end() - 1), expected);
+          EXPECT_EQ(squares.back(), -1);
+          EXPECT_EQ(copy.back(), -1);
+          if (copying) {
+            EXPECT_EQ(std::vector<int64_t>(copy.begin(), copy.end() - 1), expected);
+          } else {
+            EXPECT_EQ(copy, std::vector<int64_t>(count + 1, -1));
+          }
+        }
+      }
+    }
+  }
+}
+
 // The run of rows a reveal wears in a column, by its definition: from the first to the last row
 // within reach whose cover is above 0, or none.
 std::pair<std::size_t, std::size_t> PlainRun(const std::vector<int64_t>& squares, std::size_t rows,
