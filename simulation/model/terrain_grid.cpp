@@ -295,7 +295,7 @@ std::optional<int64_t> WearReach(FixedQ16 inv, FixedQ16 strength, int64_t larges
   return low;
 }
 
-// WearReach without its search, for the circles' reveals (one a circle a tick): the wear
+// WearReach without its search where a closed form gives it (every reveal's set-up): the wear
 // (65536 - m) x strength >> 16 with m = d x inv >> 16 is at least 1 exactly while m is at most
 // 65536 - ceil(65536 / strength), that is while d x inv < (that + 1) x 65536. The two distances
 // around the result are checked, and the search decides should they disagree.
@@ -369,7 +369,6 @@ void TerrainGrid::RevealArea(FixedVector2 centre, FixedQ16 radius, FixedQ16 stre
   if (range.IsEmpty()) return;
 
   const FixedQ16 inv = FixedQ16::Div(FixedQ16::One, radius);
-  const std::array<QuarterTables, 4> quarters = RevealQuarters();
   constexpr std::size_t kQuarters = 4;
 
   // The distance of a sample point from the centre is the root of the exact squared offsets
@@ -427,7 +426,7 @@ void TerrainGrid::RevealArea(FixedVector2 centre, FixedQ16 radius, FixedQ16 stre
     const int bits = std::bit_width(static_cast<uint64_t>(largestSquare));
     const int64_t root = (int64_t{1} << ((bits + 1) / 2)) - 1;
     const int64_t largestDistance = root + root / 32 + 4;
-    if (const std::optional<int64_t> reach = WearReach(inv, strength, largestDistance)) {
+    if (const std::optional<int64_t> reach = CircleReach(inv, strength, largestDistance)) {
       skipFrom = SquareFrom(*reach);
     }
   }
@@ -443,9 +442,10 @@ void TerrainGrid::RevealArea(FixedVector2 centre, FixedQ16 radius, FixedQ16 stre
     reveal.YSquares = ySquares;
     reveal.Columns = columns;
     reveal.Rows = rows;
+    GridLayer* const layers[kQuarters] = {&topLayer_, &leftLayer_, &rightLayer_, &bottomLayer_};
     for (std::size_t q = 0; q < kQuarters; ++q) {
       reveal.Covers[q] =
-          quarters[q].Layer->values_.data() +
+          layers[q]->values_.data() +
           static_cast<std::size_t>(range.ColumnBegin) * static_cast<std::size_t>(height_) +
           static_cast<std::size_t>(range.RowBegin);
     }
@@ -454,6 +454,7 @@ void TerrainGrid::RevealArea(FixedVector2 centre, FixedQ16 radius, FixedQ16 stre
     terrain_wear::WearRevealBest()(reveal, inv, strength);
     return;
   }
+  const std::array<QuarterTables, 4> quarters = RevealQuarters();
   // The rows within the reach of each column, for all columns of a quarter at once where the
   // columns are short enough.
   std::vector<uint32_t> runBounds;
