@@ -327,15 +327,6 @@ constexpr uint64_t FloorSqrt(uint64_t value) {
   return root;
 }
 
-// A squared distance (raw FixedQ32) from which FixedQ32::Sqrt narrowed to FixedQ16 is surely
-// at least `reach`: the square root is within 1/65 of the exact root plus one raw unit (it is
-// far closer, see terrain_grid_test), so a root of (reach + 2) x 65/64 or more cannot fall
-// below reach.
-int64_t SquareFrom(int64_t reach) {
-  const int64_t root = ((reach + 2) * 65 + 63) / 64 + 1;
-  return root * root;
-}
-
 // Wears one column of one quarter's layer from rowBegin on: the covers, the squared y offsets
 // of its rows and the squared x offset of the column, each square through FixedQ32::Sqrt (for
 // squares that may wrap). Report: append the quarters used up.
@@ -419,15 +410,15 @@ void TerrainGrid::RevealArea(FixedVector2 centre, FixedQ16 radius, FixedQ16 stre
   }
 
   // Squares from `skipFrom` on wear nothing, so they need no root. The bound on the distances
-  // is that of the largest square (with the root's error): below 2^b its root is below
-  // 2^ceil(b / 2).
+  // is that of the largest square (with the root's error above): below 2^b its exact root is
+  // below 2^ceil(b / 2).
   int64_t skipFrom = INT64_MAX;
   if (largestSquare < kNoSquareLimit) {
     const int bits = std::bit_width(static_cast<uint64_t>(largestSquare));
     const int64_t root = (int64_t{1} << ((bits + 1) / 2)) - 1;
     const int64_t largestDistance = root + root / 32 + 4;
     if (const std::optional<int64_t> reach = CircleReach(inv, strength, largestDistance)) {
-      skipFrom = SquareFrom(*reach);
+      skipFrom = terrain_wear::SquareFrom(*reach);
     }
   }
   const bool exact = largestSquare < kNoSquareLimit;
@@ -585,7 +576,8 @@ RevealCircle TerrainGrid::PrepareRevealCircle(FixedVector2 centre, FixedQ16 maxR
   // truncated, so the wear reaches a little beyond the radius itself, never further. Squares
   // from skipFrom on have a distance beyond that, so they need no root.
   const int64_t cutoff = radius + ((radius * radius) >> 32) + 2;
-  const int64_t skipFrom = cutoff < (int64_t{1} << 31) ? SquareFrom(cutoff) : INT64_MAX;
+  const int64_t skipFrom =
+      cutoff < (int64_t{1} << 31) ? terrain_wear::SquareFrom(cutoff) : INT64_MAX;
   const std::vector<FixedQ16>* const sampleX[4] = {&topSampleX_, &leftSampleX_, &rightSampleX_,
                                                    &bottomSampleX_};
   const std::vector<FixedQ16>* const sampleY[4] = {&topSampleY_, &leftSampleY_, &rightSampleY_,
@@ -629,8 +621,7 @@ RevealCircle TerrainGrid::PrepareRevealCircle(FixedVector2 centre, FixedQ16 maxR
       }
     }
   }
-  // The largest distance, from above (as RevealArea bounds it): the narrowed root lies within
-  // 1/65 of the exact root and a unit.
+  // The largest distance, from above (as RevealArea bounds it, by the root's error above).
   const auto root = static_cast<int64_t>(FloorSqrt(static_cast<uint64_t>(largestSquare)));
   const int64_t largest = std::min<int64_t>(root + root / 32 + 4, INT32_MAX);
 

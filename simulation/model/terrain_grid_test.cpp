@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "simulation/model/level_config.h"
+#include "simulation/model/terrain_wear.h"
 #include "testing/simulation/case_random.h"
 #include "testing/simulation/fixed_literals.h"
 
@@ -607,25 +608,43 @@ TEST(TerrainGridTest, RevealAreaGivesTheRuleBitForBit) {
   }
 }
 
-// The reveal skips the quarters beyond its reach without their root, relying on
-// FixedQ32::Sqrt narrowed to FixedQ16 lying within one raw unit and 2^-22 of the exact root.
+// The reveal skips the quarters beyond its reach without their root, relying on FixedQ32::Sqrt
+// narrowed to FixedQ16 lying between isqrt - 4 and isqrt + isqrt / 2^20 + 1 of the exact floor
+// root isqrt (terrain_wear::SquareFrom). tools/sqrt_bounds/check_sqrt_bounds proves that for
+// every square; this samples every top bit and takes the worst squares that tool finds, so that
+// a changed root or a narrower skip bound fails here.
 TEST(TerrainGridTest, RevealAreaRelyOnTheSquareRootsAccuracy) {
+  const auto isqrt = [](uint64_t square) {
+    uint64_t exact = 0;
+    for (uint64_t bit = uint64_t{1} << 31; bit != 0; bit >>= 1) {
+      if ((exact | bit) * (exact | bit) <= square) exact |= bit;
+    }
+    return static_cast<int64_t>(exact);
+  };
+  const auto root = [](uint64_t square) {
+    return static_cast<int64_t>(
+        FixedQ32::Sqrt(FixedQ32::FromRaw(static_cast<int64_t>(square))).ToQ16().raw);
+  };
+  std::vector<uint64_t> squares = {
+      // The lowest roots against isqrt (-4, -2, -1) and the highest above isqrt / 2^20 (+1).
+      4608844626978144255u, 575810232798674943u, 1150659429620776959u,   2303153882945028095u,
+      274878884608u,        4294967296u - 1,     (uint64_t{1} << 62) - 1};
   CaseRandom random{5};
   for (int exponent = 0; exponent < 62; ++exponent) {
     for (int i = 0; i < 2000; ++i) {
       const uint64_t low = random.Next64();
-      const uint64_t square =
-          (uint64_t{1} << exponent) | (exponent == 0 ? 0 : low & ((uint64_t{1} << exponent) - 1));
-      const int64_t root =
-          FixedQ32::Sqrt(FixedQ32::FromRaw(static_cast<int64_t>(square))).ToQ16().raw;
-      uint64_t exact = 0;
-      for (uint64_t bit = uint64_t{1} << 31; bit != 0; bit >>= 1) {
-        if ((exact | bit) * (exact | bit) <= square) exact |= bit;
-      }
-      const int64_t bound = 1 + static_cast<int64_t>(exact >> 22);
-      ASSERT_LE(std::abs(root - static_cast<int64_t>(exact)), bound + 1) << square;
+      squares.push_back((uint64_t{1} << exponent) |
+                        (exponent == 0 ? 0 : low & ((uint64_t{1} << exponent) - 1)));
     }
   }
+  for (const uint64_t square : squares) {
+    const int64_t exact = isqrt(square);
+    ASSERT_GE(root(square), exact - 4) << square;
+    ASSERT_LE(root(square), exact + (exact >> 20) + 1) << square;
+    // No square from the reveals' skip bound of a reach has a root below that reach.
+    ASSERT_LT(square, static_cast<uint64_t>(terrain_wear::SquareFrom(root(square) + 1))) << square;
+  }
+  EXPECT_EQ(root(4608844626978144255u), isqrt(4608844626978144255u) - 4);
 }
 
 TEST(TerrainGridTest, RevealAreaWithACircleGivesTheRuleBitForBit) {

@@ -18,6 +18,22 @@
 
 namespace simulation::terrain_wear {
 
+// The narrowed root against the exact floor root isqrt(x) of a raw square x from 1 to 2^62 - 1,
+// proven for every such square by tools/sqrt_bounds/check_sqrt_bounds (run it again after any
+// change to the square root):
+//   isqrt(x) - 4  <=  FixedQ32::SqrtToQ16(x).raw  <=  isqrt(x) + isqrt(x) / 2^20 + 1.
+// The grid's reveals bound their largest distance from above by "root + root / 32 + 4" for
+// squares whose isqrt is at most root, which the upper bound leaves room in.
+inline constexpr int64_t kRootBelow = 4;
+
+// The squared distance (raw FixedQ32) from which FixedQ32::SqrtToQ16 is surely at least `reach`
+// (0 <= reach < 2^31 + 2^27), for squares below 2^62: from (reach + 4)^2 on isqrt is at least
+// reach + 4, so the root cannot fall below reach. Reveals skip such squares without their root.
+constexpr int64_t SquareFrom(int64_t reach) {
+  const int64_t root = reach + kRootBelow;
+  return root * root;
+}
+
 // FixedQ32::Sqrt(FixedQ32::FromRaw(x)).ToQ16().raw for 0 <= x < 2^62.
 int32_t SquareRootQ16(uint64_t x);
 
