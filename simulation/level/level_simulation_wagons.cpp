@@ -479,6 +479,37 @@ class WagonPlanner {
   std::unordered_map<int32_t, int32_t> parked_;
 };
 
+namespace {
+
+// Room for the wagon step's planner, built at the tick's first decision if at all. Not
+// std::optional: gcc zero-fills an empty optional's whole storage (a `rep stos` of the
+// planner's size) on every tick, and most ticks decide nothing.
+class LazyPlanner {
+ public:
+  LazyPlanner() {}
+  LazyPlanner(const LazyPlanner&) = delete;
+  LazyPlanner& operator=(const LazyPlanner&) = delete;
+  ~LazyPlanner() {
+    if (built_) planner_.~WagonPlanner();
+  }
+
+  explicit operator bool() const { return built_; }
+  WagonPlanner& operator*() { return planner_; }
+  WagonPlanner* operator->() { return &planner_; }
+  void emplace(const LevelSimulation& s) {
+    std::construct_at(&planner_, s);
+    built_ = true;
+  }
+
+ private:
+  union {
+    WagonPlanner planner_;
+  };
+  bool built_ = false;
+};
+
+}  // namespace
+
 void LevelSimulationInternals::FinishWagonPlan(S& s, const WagonPlanner& planner) {
   const LevelConfig& c = *s.config_;
   simulation::LevelState& state = *s.levelState_;
@@ -640,7 +671,7 @@ void LevelSimulationInternals::StepTimedObjects(S& s, bool planFromScratch) {
   // The running plan is built at the tick's first decision, over the wagons as they are then:
   // its sums are those that running it from the tick's start would hold there (a wagon's share
   // depends on the wagon alone, and the sums wrap), and most ticks decide nothing.
-  std::optional<WagonPlanner> planner;
+  LazyPlanner planner;
   // The tier's per-tick motion values, found at the first wagon that moves (in the order the
   // look-ups ran per wagon): nothing in the step changes the tier.
   struct Motion {
