@@ -301,15 +301,35 @@ void Grow(LevelSimulation& s, NetworkIndex& index, int32_t depositIndex, FixedQ1
   deposit.Grown.RaiseWith(&s, [&] { return NodeStateEventArgs{&deposit, FixedQ32::Zero, w}; });
 }
 
+// An outline with a corner this far from its centre (raw squared distance: 8192 units) takes a
+// root per corner, as before: there the doubled reach may wrap, and only the same value gives
+// the same look-up.
+constexpr uint64_t kFarCornerSquare = uint64_t{1} << 58;
+
 // Some link crosses the deposit's outline: a link whose line passes the centre closer than the
 // radius and that has an outline corner beyond its line within its length. Such a link lies
 // within twice the farthest corner's distance of the centre, so only the links there are
-// tested; which of them crosses first does not matter.
+// tested; which of them crosses first does not matter. Any reach of at least that finds the
+// same crossing links, so the farthest corner is the one with the largest square, with one
+// root instead of one per corner (the root of the largest square is within a few raw units of
+// the largest root, far inside the margin of 4).
 bool LinkCrossesDeposit(LevelSimulation& s, NetworkIndex& index, const ObservableStore& deposit) {
   const simulation::LevelState& state = s.LevelState();
   FixedQ16 farthest = deposit.Radius;
+  uint64_t largestSquare = 0;
   for (const FixedVector2 corner : deposit.Outline) {
-    farthest = MathUtil::Max(farthest, FixedVector2::Distance(corner, deposit.Position));
+    // Exact in 64 unsigned bits: each square is at most 2^62.
+    const auto square =
+        static_cast<uint64_t>(FixedVector2::SqrDistance(corner, deposit.Position).raw);
+    largestSquare = std::max(largestSquare, square);
+  }
+  if (largestSquare < kFarCornerSquare) {
+    farthest = MathUtil::Max(
+        farthest, FixedQ32::SqrtToQ16(FixedQ32::FromRaw(static_cast<int64_t>(largestSquare))));
+  } else {
+    for (const FixedVector2 corner : deposit.Outline) {
+      farthest = MathUtil::Max(farthest, FixedVector2::Distance(corner, deposit.Position));
+    }
   }
   const FixedQ16 reach = farthest * 2 + FixedQ16::FromInt(4);
   bool crosses = false;
