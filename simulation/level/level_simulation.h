@@ -67,8 +67,9 @@ class LevelSimulation : public SimulationContext {
   LevelSimulation& operator=(const LevelSimulation&) = delete;
 
   // --- SimulationContext ---
-  simulation::LevelState& State() override { return *levelState_; }
-  const simulation::LevelState& State() const override { return *levelState_; }
+  // Final: the steps read the lists of their own state as the objects' look-ups do.
+  simulation::LevelState& State() final { return *levelState_; }
+  const simulation::LevelState& State() const final { return *levelState_; }
   const LevelConfig& Config() const override { return *config_; }
   int32_t RulesVersion() const override { return rulesVersion_; }
   FixedQ16 GetLinkFirstFlowCapacity(const LevelLink& link) const override;

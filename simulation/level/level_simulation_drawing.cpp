@@ -67,7 +67,8 @@ void LevelSimulationInternals::StepAttachmentIntake(S& s) {
     StorageAttachment& attachment = *owned;
     attachment.OlderContents = attachment.PreviousContents;
     attachment.PreviousContents = attachment.Contents;
-    LevelNode* root = attachment.RootNode();
+    LevelNode* root = OwnEntry<&LevelState::Nodes>(
+        s, attachment.Simulation, attachment.RootNodeIndex, [&] { return attachment.RootNode(); });
     if (root == nullptr) {
       throw std::logic_error("storage attachment " + std::to_string(attachment.Id) +
                              " has no root node");

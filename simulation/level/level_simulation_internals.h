@@ -28,6 +28,7 @@
 // - level_simulation_queries.cpp: queries over the level's lists and its configuration.
 // A family's commands may live in its file or in one of their own (level_simulation_<x>.cpp).
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -96,6 +97,22 @@ class LevelSimulationInternals {
   static void StepMarketPrices(S& s);
   static void StepMarketPremiums(S& s);
   static void StepMarketSales(S& s);
+
+  // The entry that an object's look-up of one of its level's lists gives (RootNode,
+  // TargetAttachment, ...: ResolveIndex over the object's simulation), without the look-up's
+  // call through the simulation's interface for an object of this simulation: null for -1,
+  // the entry for an index in the list, and the object's own look-up otherwise (another
+  // simulation, or an index that names no entry: it names the fault).
+  template <auto List, typename Lookup>
+  static auto OwnEntry(S& s, const SimulationContext* owner, int32_t index, Lookup&& lookup) {
+    const auto& list = s.levelState_.get()->*List;
+    using Pointer = decltype(list[0].get());
+    if (index == -1) return static_cast<Pointer>(nullptr);
+    if (owner == &s && index >= 0 && static_cast<std::size_t>(index) < list.size()) {
+      return static_cast<Pointer>(list[static_cast<std::size_t>(index)].get());
+    }
+    return static_cast<Pointer>(lookup());
+  }
 
   // --- network: links (level_simulation_network.cpp) ---
   static void StepDigLinks(S& s);

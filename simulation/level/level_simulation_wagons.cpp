@@ -348,12 +348,15 @@ void LevelSimulationInternals::UnloadToMarket(S& s, TimedObject& wagon, Market& 
 
 bool LevelSimulationInternals::ServeTimedObjectTarget(S& s, TimedObject& wagon) {
   const auto empty = [&] { return wagon.Contents.First <= FixedQ32::Zero; };
-  if (StorageAttachment* attachment = wagon.TargetAttachment()) {
+  if (StorageAttachment* attachment =
+          OwnEntry<&LevelState::StorageAttachments>(s, wagon.Simulation, wagon.TargetAttachmentId,
+                                                    [&] { return wagon.TargetAttachment(); })) {
     LoadFromAttachment(s, wagon, *attachment);
     return s.IsWagonFull(wagon) || attachment->Contents.First <= FixedQ32::Zero;
   }
   const bool assigned = wagon.MarketCode == 1 || wagon.MarketCode == 2;
-  if (Depot* depot = wagon.TargetDepot()) {
+  if (Depot* depot = OwnEntry<&LevelState::Depots>(s, wagon.Simulation, wagon.TargetDepotId,
+                                                   [&] { return wagon.TargetDepot(); })) {
     if (wagon.MarketCode == 0) {
       UnloadToDepot(s, wagon, *depot);
       return empty() || s.IsDepotFull(*depot);
@@ -362,7 +365,8 @@ bool LevelSimulationInternals::ServeTimedObjectTarget(S& s, TimedObject& wagon) 
     LoadFromDepot(s, wagon, *depot);
     return s.IsWagonFull(wagon) || depot->Contents.First <= FixedQ32::Zero;
   }
-  if (DepotJoin* join = wagon.TargetDepotJoin()) {
+  if (DepotJoin* join = OwnEntry<&LevelState::DepotJoins>(
+          s, wagon.Simulation, wagon.TargetDepotJoinId, [&] { return wagon.TargetDepotJoin(); })) {
     if (wagon.MarketCode == 0) {
       UnloadToDepotJoin(s, wagon, *join);
       return empty() || s.IsDepotJoinFull(*join);
@@ -371,7 +375,8 @@ bool LevelSimulationInternals::ServeTimedObjectTarget(S& s, TimedObject& wagon) 
     LoadFromDepotJoin(s, wagon, *join);
     return s.IsWagonFull(wagon) || join->Contents.First <= FixedQ32::Zero;
   }
-  Market* market = wagon.TargetMarket();
+  Market* market = OwnEntry<&LevelState::Markets>(s, wagon.Simulation, wagon.TargetMarketId,
+                                                  [&] { return wagon.TargetMarket(); });
   if (market == nullptr) return true;
   UnloadToMarket(s, wagon, *market);
   return empty();
