@@ -17,13 +17,18 @@ namespace simulation {
 
 namespace {
 
+[[noreturn, gnu::cold, gnu::noinline]] void ThrowNoLevelEntry(const char* name, int32_t level) {
+  throw std::out_of_range(std::string("LevelConfig.") + name + " has no entry for level " +
+                          std::to_string(level));
+}
+
 // The entry of a level table for a level: the last entry for levels beyond the table. An empty
-// table (or a negative level) has no entry.
+// table (or a negative level) has no entry. The failure's text is built out of line, so that
+// the look-up inlines into the flow step's calls.
 FixedQ16 LevelTableAt(const Q16Array& table, int32_t level, const char* name) {
   const int64_t index = std::min<int64_t>(level, static_cast<int64_t>(table.size()) - 1);
-  if (index < 0) {
-    throw std::out_of_range(std::string("LevelConfig.") + name + " has no entry for level " +
-                            std::to_string(level));
+  if (index < 0) [[unlikely]] {
+    ThrowNoLevelEntry(name, level);
   }
   return table[static_cast<std::size_t>(index)];
 }
