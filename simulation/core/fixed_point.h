@@ -538,7 +538,8 @@ static_assert(kT1Low >= INT32_MIN && kT2High <= INT32_MAX && kT3Low >= INT32_MIN
 inline int32_t TurnsQ16(int32_t t) {
   const auto bits = static_cast<uint32_t>(t);
   // Second or third quarter turn: reflect about the quarter, 2^31 - t in 32 bits.
-  const bool reflect = (((bits >> 31) ^ (bits >> 30)) & 1u) != 0;
+  // Bit 31 of bits ^ (bits << 1) is bit 31 xor bit 30: its sign.
+  const bool reflect = static_cast<int32_t>(bits ^ (bits << 1)) < 0;
   const int64_t u = static_cast<int32_t>(reflect ? 0x80000000u - bits : bits);  // |u| <= 2^30
   const int64_t z = Sar64(u * u, 30);                                           // [0, 2^30]
   int64_t p = kC1 + Sar64(z * kC0, 32);
