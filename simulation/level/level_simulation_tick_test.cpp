@@ -33,6 +33,14 @@ using testing_support::SimulationOptions;
 
 FixedQ32 M(int32_t v) { return FixedQ32::FromInt(v); }
 
+// The small level's configuration without walkers, for levels built from a bare state whose
+// objects a test places itself.
+LevelConfig SmallWithoutWalkers() {
+  LevelConfig config = LoadConfig("small");
+  config.InitialWalkerCount = FixedQ16::Zero;
+  return config;
+}
+
 // The small level: ticks of 1/16 s, 240 s in days of 40 s, periods of 3 days, a 20 s ending.
 constexpr int32_t kTicksPerDay = 640;
 constexpr int32_t kTicksPerPeriod = 1920;
@@ -407,8 +415,7 @@ TEST(LevelSimulationTick, EndingSetUpDrawsItsCentresAndTheSweepSevenPoints) {
 }
 
 TEST(LevelSimulationTick, TerrainClearedShareIsAFraction) {
-  LevelConfig config = LoadConfig("small");
-  config.InitialWalkerCount = FixedQ16::Zero;
+  LevelConfig config = SmallWithoutWalkers();
   auto shared = std::make_shared<const LevelConfig>(config);
   auto state = BareState(*shared);
   TerrainGrid& grid = *state->TerrainGrid;
@@ -422,8 +429,7 @@ TEST(LevelSimulationTick, TerrainClearedShareIsAFraction) {
 }
 
 TEST(LevelSimulationTick, TerrainClearedShareCountsCoversAtOrBelowTheThreshold) {
-  LevelConfig config = LoadConfig("small");
-  config.InitialWalkerCount = FixedQ16::Zero;
+  LevelConfig config = SmallWithoutWalkers();
   auto shared = std::make_shared<const LevelConfig>(config);
   auto state = BareState(*shared);
   TerrainGrid& grid = *state->TerrainGrid;
@@ -565,8 +571,7 @@ TEST(LevelSimulationTick, QueuedMarketActionsAreRecordedAtTheNextTick) {
 }
 
 TEST(LevelSimulationTick, DepositAvailabilityLatchesOn) {
-  LevelConfig config = LoadConfig("small");
-  config.InitialWalkerCount = FixedQ16::Zero;
+  LevelConfig config = SmallWithoutWalkers();
   auto shared = std::make_shared<const LevelConfig>(config);
   auto state = BareState(*shared);
   for (int32_t i = 0; i < 3; ++i) {
@@ -601,8 +606,7 @@ TEST(LevelSimulationTick, DepositAvailabilityLatchesOn) {
 }
 
 TEST(LevelSimulationTick, MarketsBeyondTheTwoOfTheStatisticsStillSell) {
-  LevelConfig config = LoadConfig("small");
-  config.InitialWalkerCount = FixedQ16::Zero;
+  LevelConfig config = SmallWithoutWalkers();
   config.MinMarketPrices = {Q16(0.35), Q16(0.35), Q16(0.35)};
   config.MarketHasInlet = {1, 1, 1};
   auto shared = std::make_shared<const LevelConfig>(config);
@@ -630,8 +634,7 @@ TEST(LevelSimulationTick, MarketsBeyondTheTwoOfTheStatisticsStillSell) {
 TEST(LevelSimulationTick, DayIndexStaysWithinTheStatistics) {
   // Days of 1 s in ticks of 0.5 s with half a day of extension: the level ends at 3.0 s, in
   // day 3, where the statistics keep days 0 to 2 (two days, no whole extension day, one spare).
-  LevelConfig config = LoadConfig("small");
-  config.InitialWalkerCount = FixedQ16::Zero;
+  LevelConfig config = SmallWithoutWalkers();
   config.PeriodDays = {1, 1};
   config.InitialPeriodCount = 2;
   config.DepthRampPeriods = Q16(1);
