@@ -442,6 +442,7 @@ void TerrainGrid::RevealArea(FixedVector2 centre, FixedQ16 radius, FixedQ16 stre
     }
     reveal.Stride = static_cast<std::size_t>(height_);
     reveal.SkipFrom = skipFrom;
+    reveal.Readable = static_cast<std::size_t>(height_ - range.RowBegin);
     terrain_wear::WearRevealBest()(reveal, inv, strength);
     return;
   }

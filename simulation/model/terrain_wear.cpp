@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 
 #include "simulation/core/fixed_point_tables.h"
@@ -240,7 +241,7 @@ const Transposed& TransposedCoefficients() {
   return table;
 }
 
-#define DEPOSITS_AVX2 __attribute__((target("avx2,lzcnt")))
+#define DEPOSITS_AVX2 __attribute__((target("avx2,fma,lzcnt")))
 
 // The constants of one column.
 struct Avx2Column {
@@ -568,9 +569,165 @@ DEPOSITS_AVX2 void FindRunsAvx2(const int64_t* rowSquares, std::size_t rows,
   }
 }
 
+// The single-precision estimate of a reveal's wears (EightEstimated): its constants, for roots
+// below `rootBelow`.
+struct FloatEstimate {
+  __m256 low;         // inv / 2^16 x (1 - 2^-20)
+  __m256 lowOffset;   // -6 inv / 2^16
+  __m256 high;        // inv / 2^16 x (1 + 2^-19)
+  __m256 highOffset;  // 3 inv / 2^16
+  __m256 strength16;  // strength / 2^16
+  __m256 most;        // strength + 2^-9
+  __m256 least;       // strength - 2^-9
+  __m256 rootBelow;
+  int32_t inv;
+  int32_t strength;
+};
+
+// Whether the single-precision bounds hold: a wear that falls with the distance, every m = r inv
+// / 2^16 (r below 2^31 + 2^12) within 32 bits and every wear (2^16 - m) strength / 2^16, for m
+// from -6 inv / 2^16 - 1 up to 2^16 (where it reaches 0: m is taken no higher), within 2^13, so
+// that 2^-9 covers a float's rounding of it and strength +- 2^-9 is exact. With a strength below
+// 2^13, neither the wear's steps nor its value wrap.
+DEPOSITS_AVX2 bool FloatEstimateHolds(FixedQ16 inv, FixedQ16 strength, int rootBits,
+                                      FloatEstimate& out) {
+  if (inv.raw < 0 || strength.raw <= 0 || strength.raw >= (1 << 13) || rootBits > 30) {
+    return false;
+  }
+  constexpr int64_t kRootMost = (int64_t{1} << 31) + (int64_t{1} << 12);
+  if (((kRootMost * inv.raw) >> 16) + 1 > INT32_MAX) return false;
+  const int64_t mLeast = ((6 * int64_t{inv.raw}) >> 16) + 2;
+  if ((FixedQ16::One.raw + mLeast) * strength.raw > (int64_t{1} << 29)) return false;
+  const float inv16 = std::ldexp(static_cast<float>(inv.raw), -16);
+  out.low = _mm256_set1_ps(inv16 * (1.0f - 0x1p-20f));
+  out.lowOffset = _mm256_set1_ps(-6.0f * inv16);
+  out.high = _mm256_set1_ps(inv16 * (1.0f + 0x1p-19f));
+  out.highOffset = _mm256_set1_ps(3.0f * inv16);
+  out.strength16 = _mm256_set1_ps(std::ldexp(static_cast<float>(strength.raw), -16));
+  out.most = _mm256_set1_ps(static_cast<float>(strength.raw) + 0x1p-9f);
+  out.least = _mm256_set1_ps(static_cast<float>(strength.raw) - 0x1p-9f);
+  out.rootBelow = _mm256_set1_ps(std::ldexp(1.0f, rootBits));
+  out.inv = inv.raw;
+  out.strength = strength.raw;
+  return true;
+}
+
+// How a step of eight rows reads and writes its covers: all eight; the lanes of a mask, the
+// others read as used up and written back as they were (all eight lie within the layer); or the
+// lanes of a mask only.
+enum class Lanes { kAll, kWithin, kMasked };
+
+// Eight rows from j on (their covers as `L` reads them), each wear bracketed from a single-
+// precision root: the rows whose bracket holds more than one wear, or whose root is not below
+// rootBelow, are worn from the exact root instead. Floating point only estimates here; every
+// wear is decided exactly.
+//
+// Why the bracket holds (u = 2^-23, a float's largest relative rounding in any rounding mode):
+// the squares x and y are rounded once each, their sum once and its root once, so s lies within
+// s x 2^-21 of sqrt(x + y). The narrowed root r lies within [isqrt - 4, isqrt + isqrt / 2^20 + 1]
+// (kRootBelow), so s (1 - 2^-21) - 5 < r < s (1 + 2^-20 + 2^-21) + 1. The constants and products
+// below are rounded twice more, within the 2^-21 the factors 1 - 2^-20 and 1 + 2^-19 leave, and
+// the offsets -6 and 3 leave a raw unit more, so m = floor(r inv / 2^16) (r inv / 2^16 is exact)
+// lies between mLow and mHigh. The wear floor((2^16 - m) strength / 2^16) falls with m. Each
+// end's value is computed with one rounding of at most 2^-10 (below 2^13), and the 2^-9 added
+// and taken away moves it outward past that. Where both ends floor alike, or the larger floors
+// below one raw unit (nothing is worn), that is the wear.
+template <Lanes L>
+DEPOSITS_AVX2 inline void EightEstimated(const FloatEstimate& e, FixedQ16* cover,
+                                         const float* rowSquares, const int64_t* exactSquares,
+                                         int64_t x, __m256 xSquare, std::size_t j, __m256i lanes) {
+  int* const at = reinterpret_cast<int*>(cover + j);
+  const __m256 squares = _mm256_loadu_ps(rowSquares + j);
+  const __m256i read = L == Lanes::kMasked ? _mm256_maskload_epi32(at, lanes)
+                                           : _mm256_loadu_si256(reinterpret_cast<__m256i*>(at));
+  const __m256i cur = L == Lanes::kWithin ? _mm256_and_si256(read, lanes) : read;
+  const __m256 s = _mm256_sqrt_ps(_mm256_add_ps(xSquare, squares));
+  // From m = 2^16 on nothing is worn, so the ends are taken no higher (see FloatEstimateHolds).
+  const __m256 stop = _mm256_set1_ps(65536.0f);
+  const __m256 mLow = _mm256_min_ps(_mm256_floor_ps(_mm256_fmadd_ps(s, e.low, e.lowOffset)), stop);
+  const __m256 mHigh =
+      _mm256_min_ps(_mm256_floor_ps(_mm256_fmadd_ps(s, e.high, e.highOffset)), stop);
+  const __m256 most = _mm256_floor_ps(_mm256_fnmadd_ps(mLow, e.strength16, e.most));
+  const __m256 least = _mm256_floor_ps(_mm256_fnmadd_ps(mHigh, e.strength16, e.least));
+  const __m256 unsure =
+      _mm256_or_ps(_mm256_and_ps(_mm256_cmp_ps(most, least, _CMP_NEQ_UQ),
+                                 _mm256_cmp_ps(most, _mm256_set1_ps(1.0f), _CMP_GE_OQ)),
+                   _mm256_cmp_ps(s, e.rootBelow, _CMP_GE_OQ));
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i v = _mm256_cvttps_epi32(least);
+  const __m256i positive = _mm256_cmpgt_epi32(cur, zero);
+  // The unsure rows keep their cover for the exact wear below.
+  const __m256i wears = _mm256_andnot_si256(
+      _mm256_castps_si256(unsure), _mm256_and_si256(positive, _mm256_cmpgt_epi32(v, zero)));
+  const __m256i after = _mm256_sub_epi32(cur, _mm256_and_si256(v, wears));
+  if constexpr (L == Lanes::kMasked) {
+    _mm256_maskstore_epi32(at, lanes, after);
+  } else {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at),
+                        L == Lanes::kWithin ? _mm256_blendv_epi8(read, after, lanes) : after);
+  }
+  auto flagged = static_cast<uint32_t>(
+      _mm256_movemask_ps(_mm256_and_ps(unsure, _mm256_castsi256_ps(positive))));
+  while (flagged != 0) [[unlikely]] {
+      const auto k = j + static_cast<std::size_t>(std::countr_zero(flagged));
+      flagged &= flagged - 1;
+      const int32_t wear =
+          WearAt(SquareRootQ16(static_cast<uint64_t>(x) + static_cast<uint64_t>(exactSquares[k])),
+                 e.inv, e.strength);
+      if (wear >= 1) cover[k].raw = WrapSub32(cover[k].raw, wear);
+    }
+}
+
+// A column's rows through the estimate; `within`: the rows up to the next multiple of eight lie
+// within the layer. rowSquares can be read up to that multiple, exactSquares up to rows.
+DEPOSITS_AVX2 inline void WearColumnFloat(const FloatEstimate& e, FixedQ16* cover,
+                                          const float* rowSquares, const int64_t* exactSquares,
+                                          std::size_t rows, int64_t x, bool within) {
+  const __m256 xSquare = _mm256_set1_ps(static_cast<float>(x));
+  std::size_t j = 0;
+  for (; j + 8 <= rows; j += 8) {
+    EightEstimated<Lanes::kAll>(e, cover, rowSquares, exactSquares, x, xSquare, j, __m256i{});
+  }
+  if (j < rows) {
+    const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int32_t>(rows - j)),
+                                             _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    if (within) {
+      EightEstimated<Lanes::kWithin>(e, cover, rowSquares, exactSquares, x, xSquare, j, lanes);
+    } else {
+      EightEstimated<Lanes::kMasked>(e, cover, rowSquares, exactSquares, x, xSquare, j, lanes);
+    }
+  }
+}
+
 DEPOSITS_AVX2 void WearRevealAvx2(const RevealColumns& reveal, FixedQ16 inv, FixedQ16 strength) {
   Avx2Column c = MakeColumn(inv, strength);
   const Avx2Rows shape = MakeRows(reveal.Rows);
+  // Through the estimate the whole columns are worn, without finding their runs: a row costs
+  // less than finding it did. Roots of squares below SkipFrom are below 2^ceil(b / 2) for its
+  // bit width b; the estimate takes roots up to twice that (the reveal's corners, at sqrt(2)
+  // times its radius), the exact root any beyond.
+  FloatEstimate e;
+  const int rootBits = (std::bit_width(static_cast<uint64_t>(reveal.SkipFrom)) + 1) / 2 + 1;
+  if (FloatEstimateHolds(inv, strength, rootBits, e)) {
+    const bool within = reveal.Readable >= (reveal.Rows + 7) / 8 * 8;
+    // (Eight more, which the last step of the last quarter may read.)
+    std::array<float, 4 * kMaxRunRows + 8> squares;
+    std::fill_n(squares.begin() + static_cast<std::ptrdiff_t>(4 * reveal.Rows), 8, 0.0f);
+    for (std::size_t k = 0; k < 4 * reveal.Rows; ++k) {
+      squares[k] = static_cast<float>(reveal.YSquares[k]);
+    }
+    for (std::size_t i = 0; i < reveal.Columns; ++i) {
+      for (std::size_t q = 0; q < 4; ++q) {
+        const int64_t x = reveal.XSquares[q * reveal.Columns + i];
+        if (x >= reveal.SkipFrom) continue;
+        const int64_t* const rowSquares = reveal.YSquares + q * reveal.Rows;
+        FixedQ16* const cover = reveal.Covers[q] + i * reveal.Stride;
+        WearColumnFloat(e, cover, squares.data() + q * reveal.Rows, rowSquares, reveal.Rows, x,
+                        within);
+      }
+    }
+    return;
+  }
   for (std::size_t i = 0; i < reveal.Columns; ++i) {
     for (std::size_t q = 0; q < 4; ++q) {
       const int64_t x = reveal.XSquares[q * reveal.Columns + i];
@@ -637,7 +794,9 @@ WearColumnFunction WearColumnVector() {
   unsigned edx = 0;
   const bool lzcnt =
       __get_cpuid(0x80000001u, &eax, &ebx, &ecx, &edx) != 0 && (ecx & (1u << 5)) != 0;
-  return __builtin_cpu_supports("avx2") && lzcnt ? &WearColumnAvx2Any : nullptr;
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && lzcnt
+             ? &WearColumnAvx2Any
+             : nullptr;
 }
 
 #else

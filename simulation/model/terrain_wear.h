@@ -92,7 +92,8 @@ inline void WidenToSteps(std::size_t& first, std::size_t& last, std::size_t rows
 // One reveal's columns without the used-up rows: for each column in turn and each quarter in
 // turn, the run of rows FindRuns finds (none: nothing), widened to whole steps of four, worn
 // as WearColumnBest wears it. Its squares follow FindRuns' conditions; no sum of an x and a y
-// square reaches 2^62.
+// square reaches 2^62, and squares from SkipFrom on wear nothing (so that a form may wear
+// every row of a column alike: the vector form does, for strengths below 2^13 raw units).
 struct RevealColumns {
   const int64_t* XSquares;  // Columns for each quarter, quarter by quarter
   const int64_t* YSquares;  // Rows for each quarter, quarter by quarter
@@ -101,6 +102,9 @@ struct RevealColumns {
   std::array<FixedQ16*, 4> Covers;  // each quarter's covers of the first column and row
   std::size_t Stride;               // from one column's covers to the next one's
   int64_t SkipFrom;                 // squares from this on wear nothing
+  // Rows of each column, from its first, that lie within the layer (Rows at least): a form may
+  // read them and write them back unchanged.
+  std::size_t Readable;
 };
 using WearRevealFunction = void (*)(const RevealColumns& reveal, FixedQ16 inv, FixedQ16 strength);
 void WearRevealPortable(const RevealColumns& reveal, FixedQ16 inv, FixedQ16 strength);

@@ -537,59 +537,172 @@ TEST(TerrainWearTest, EveryFormFindsTheRunsOfTheRule) {
   }
 }
 
-// Whole reveals without listeners, every column length up to the largest: both forms leave the
-// same covers (whatever the bound: the rows they widen a run by are worn exactly), and neither
-// touches a used-up cover or a row beyond the column's.
+// The squares from which a reveal wears nothing, as the grid bounds them: from the first raw
+// distance (up to `far`) at which the rule's wear falls below one raw unit, with the root's
+// margin (SquareFrom). Only for wears that fall with the distance and strengths below 1.0 (no
+// step of the wear wraps); INT64_MAX where none is found.
+int64_t SkipFromOf(FixedQ16 inv, FixedQ16 strength, int64_t far) {
+  if (inv.raw < 0 || strength.raw <= 0 || strength.raw >= FixedQ16::One.raw) return INT64_MAX;
+  if (WearAtDistance(far, inv, strength) >= 1) return INT64_MAX;
+  int64_t low = -1;  // wears at least one raw unit (or before the first distance)
+  int64_t high = far;
+  while (high - low > 1) {
+    const int64_t mid = low + (high - low) / 2;
+    (WearAtDistance(mid, inv, strength) >= 1 ? low : high) = mid;
+  }
+  return SquareFrom(high);
+}
+
+// Whole reveals without listeners, every column length up to the largest, strengths below and
+// above those the vector form estimates (2^13 raw units): both forms leave the same covers, and
+// neither touches a used-up cover, a row beyond the column's or one beyond the reveal's rows
+// that may be read (Readable).
 TEST(TerrainWearTest, EveryFormWearsARevealAlike) {
   CaseRandom random{31};
   for (std::size_t rows = 1; rows <= kMaxRunRows; ++rows) {
-    SCOPED_TRACE("rows " + std::to_string(rows));
-    const std::size_t columns = 1 + random.Next() % 9;
-    const std::size_t stride = rows + random.Next() % 3;
-    std::vector<int64_t> xSquares(4 * columns);
-    std::vector<int64_t> ySquares(4 * rows + 3, 0);
-    const int64_t step = int64_t{1} << random.Raw(20, 40);
-    for (std::size_t q = 0; q < 4; ++q) {
-      const std::size_t nearest = random.Next() % rows;
-      for (std::size_t j = 0; j < rows; ++j) {
-        const auto apart = static_cast<int64_t>(j > nearest ? j - nearest : nearest - j);
-        ySquares[q * rows + j] = apart * apart * step + static_cast<int64_t>(random.Bits(16));
+    for (const bool strong : {false, true}) {
+      SCOPED_TRACE("rows " + std::to_string(rows) + (strong ? ", strong" : ""));
+      const std::size_t columns = 1 + random.Next() % 9;
+      const std::size_t stride = rows + random.Next() % 3;
+      std::vector<int64_t> xSquares(4 * columns);
+      std::vector<int64_t> ySquares(4 * rows + 3, 0);
+      const int64_t step = int64_t{1} << random.Raw(20, 40);
+      for (std::size_t q = 0; q < 4; ++q) {
+        const std::size_t nearest = random.Next() % rows;
+        for (std::size_t j = 0; j < rows; ++j) {
+          const auto apart = static_cast<int64_t>(j > nearest ? j - nearest : nearest - j);
+          ySquares[q * rows + j] = apart * apart * step + static_cast<int64_t>(random.Bits(16));
+        }
+        for (std::size_t i = 0; i < columns; ++i) {
+          const auto apart = static_cast<int64_t>(random.Next() % 12);
+          xSquares[q * columns + i] = apart * apart * step + static_cast<int64_t>(random.Bits(16));
+        }
       }
-      for (std::size_t i = 0; i < columns; ++i) {
-        const auto apart = static_cast<int64_t>(random.Next() % 12);
-        xSquares[q * columns + i] = apart * apart * step + static_cast<int64_t>(random.Bits(16));
+      // Eight covers beyond the last column, which a form may read as Readable allows.
+      constexpr std::size_t kBeyond = 8;
+      std::vector<FixedQ16> fresh(4 * columns * stride + kBeyond);
+      for (FixedQ16& cover : fresh) {
+        const uint32_t pick = random.Next() % 4;
+        cover = FixedQ16::FromRaw(pick == 0 ? random.Raw(-300, 0) : random.Raw(1, 65536));
+      }
+      const FixedQ16 inv = FixedQ16::FromRaw(random.Raw(1, 20000));
+      const FixedQ16 strength =
+          FixedQ16::FromRaw(strong ? random.Raw(1 << 13, 65535) : random.Raw(1, (1 << 13) - 1));
+      // A distance beyond every square's root (the squares stay below 2^53).
+      const int64_t far = (int64_t{1} << 27) - 1;
+      const int64_t skipFrom = SkipFromOf(inv, strength, far);
+      ASSERT_NE(skipFrom, INT64_MAX);
+      const std::size_t readable = stride + random.Next() % (kBeyond + 1);
+      std::vector<std::vector<FixedQ16>> results;
+      for (const WearRevealFunction form : {&WearRevealPortable, WearRevealBest()}) {
+        std::vector<FixedQ16> covers = fresh;
+        RevealColumns reveal{};
+        reveal.XSquares = xSquares.data();
+        reveal.YSquares = ySquares.data();
+        reveal.Columns = columns;
+        reveal.Rows = rows;
+        for (std::size_t q = 0; q < 4; ++q) reveal.Covers[q] = covers.data() + q * columns * stride;
+        reveal.Stride = stride;
+        reveal.SkipFrom = skipFrom;
+        reveal.Readable = readable;
+        form(reveal, inv, strength);
+        results.push_back(covers);
+      }
+      ASSERT_EQ(results[0], results[1]);
+      for (std::size_t at = 0; at < fresh.size(); ++at) {
+        const bool beyond = at >= 4 * columns * stride || at % stride >= rows;
+        if (beyond || fresh[at].raw <= 0) {
+          ASSERT_EQ(results[0][at], fresh[at]) << at;
+        }
       }
     }
-    std::vector<FixedQ16> fresh(4 * columns * stride);
-    for (FixedQ16& cover : fresh) {
-      const uint32_t pick = random.Next() % 4;
-      cover = FixedQ16::FromRaw(pick == 0 ? random.Raw(-300, 0) : random.Raw(1, 65536));
-    }
-    const int64_t skipFrom = static_cast<int64_t>(1 + random.Next() % 40) * step;
-    const FixedQ16 inv = FixedQ16::FromRaw(random.Raw(1, 20000));
-    const FixedQ16 strength = FixedQ16::FromRaw(random.Raw(1, 70000));
-    std::vector<std::vector<FixedQ16>> results;
-    for (const WearRevealFunction form : {&WearRevealPortable, WearRevealBest()}) {
-      std::vector<FixedQ16> covers = fresh;
-      RevealColumns reveal{};
-      reveal.XSquares = xSquares.data();
-      reveal.YSquares = ySquares.data();
-      reveal.Columns = columns;
-      reveal.Rows = rows;
-      for (std::size_t q = 0; q < 4; ++q) reveal.Covers[q] = covers.data() + q * columns * stride;
-      reveal.Stride = stride;
-      reveal.SkipFrom = skipFrom;
-      form(reveal, inv, strength);
-      results.push_back(covers);
-    }
-    ASSERT_EQ(results[0], results[1]);
-    for (std::size_t q = 0; q < 4; ++q) {
-      for (std::size_t i = 0; i < columns; ++i) {
-        for (std::size_t j = 0; j < stride; ++j) {
-          const std::size_t at = (q * columns + i) * stride + j;
-          const bool kept = j >= rows || fresh[at].raw <= 0;
-          if (kept) {
-            ASSERT_EQ(results[0][at], fresh[at]) << q << " " << i << " " << j;
+  }
+}
+
+// Reveals of one column whose roots lie at and around the steps of the wear, through the best
+// form (each quarter alike), with the rows up to the next multiple of eight within the layer and
+// without: as the rule wears them, the rows beyond left as they are. Strengths below 2^13 raw
+// units (which the vector form estimates) and at it, distances beyond 2^30 raw units (whose
+// roots it takes exactly), radii from a hundredth to beyond any level.
+TEST(TerrainWearTest, TheBestFormWearsARevealAtTheStepsOfTheWearAsThePlainRule) {
+  struct StepCase {
+    std::string name;
+    double radius;
+    double strength;
+    double far;
+  };
+  const std::vector<StepCase> cases = {
+      {"the sweep at its strongest", 45.0, 0.062, 60.0},
+      {"a digging head", 10.0, 0.12, 14.0},
+      {"one raw unit below 2^13", 30.0, 8191.0 / 65536, 40.0},
+      {"2^13 raw units", 30.0, 8192.0 / 65536, 40.0},
+      {"one raw unit", 20.0, 1.0 / 65536, 30.0},
+      {"a radius of a hundredth", 0.01, 0.1, 200.0},
+      {"a radius of 4000, far squares rooted beyond 2^30", 4000.0, 0.1, 20000.0},
+  };
+  CaseRandom random{37};
+  for (const StepCase& sc : cases) {
+    SCOPED_TRACE(sc.name);
+    const FixedQ16 radius = FixedQ16::FromDouble(sc.radius);
+    const FixedQ16 inv = FixedQ16::Div(FixedQ16::One, radius);
+    const FixedQ16 strength = FixedQ16::FromDouble(sc.strength);
+    const int64_t far = FixedQ16::FromDouble(sc.far).raw;
+    const int64_t skipFrom = SkipFromOf(inv, strength, far);
+    ASSERT_NE(skipFrom, INT64_MAX);
+    const int64_t limit = int64_t{radius.raw} * 17 / 16 + 64;
+    std::vector<int64_t> steps = WearSteps(inv, strength, limit, 300);
+    ASSERT_GT(steps.size(), 0u);
+    for (const int64_t stepAt : steps) {
+      std::vector<int64_t> squares;
+      for (int64_t k = -3; k <= 4; ++k) {
+        const int64_t d = std::max<int64_t>(stepAt + k, 0);
+        const int64_t rooted = SquareRootedAt(d);
+        for (const int64_t delta : {int64_t{-1}, int64_t{0}, int64_t{1}}) {
+          squares.push_back(std::max<int64_t>(rooted + delta, 0));
+          squares.push_back(std::max<int64_t>(d * d + delta, 0));
+        }
+      }
+      const int64_t x =
+          random.Next() % 2 == 0 ? 0 : *std::min_element(squares.begin(), squares.end()) / 2;
+      std::vector<int64_t> rowSquares;
+      for (const int64_t square : squares) rowSquares.push_back(square - x);
+      if (random.Next() % 2 == 0) rowSquares.push_back(far * far - x);
+      const std::size_t rows = rowSquares.size();
+      ASSERT_LE(rows, kMaxRunRows);
+      std::vector<FixedQ16> column(rows);
+      for (FixedQ16& cover : column) {
+        const uint32_t pick = random.Next() % 8;
+        cover = FixedQ16::FromRaw(pick == 0 ? 0 : pick == 1 ? 1 : INT32_MAX);
+      }
+      std::vector<FixedQ16> expected = column;
+      PlainWear(expected, rowSquares, x, inv, strength);
+      for (const bool padded : {false, true}) {
+        SCOPED_TRACE("step " + std::to_string(stepAt) + (padded ? ", padded" : ""));
+        const std::size_t stride = padded ? (rows + 7) / 8 * 8 : rows;
+        constexpr int32_t kBeyond = 12345;
+        std::vector<FixedQ16> covers(4 * stride, FixedQ16::FromRaw(kBeyond));
+        std::vector<int64_t> ySquares;
+        for (std::size_t q = 0; q < 4; ++q) {
+          std::copy(column.begin(), column.end(),
+                    covers.begin() + static_cast<std::ptrdiff_t>(q * stride));
+          ySquares.insert(ySquares.end(), rowSquares.begin(), rowSquares.end());
+        }
+        ySquares.insert(ySquares.end(), 3, 0);
+        const std::vector<int64_t> xSquares(4, x);
+        RevealColumns reveal{};
+        reveal.XSquares = xSquares.data();
+        reveal.YSquares = ySquares.data();
+        reveal.Columns = 1;
+        reveal.Rows = rows;
+        for (std::size_t q = 0; q < 4; ++q) reveal.Covers[q] = covers.data() + q * stride;
+        reveal.Stride = stride;
+        reveal.SkipFrom = skipFrom;
+        reveal.Readable = stride;
+        WearRevealBest()(reveal, inv, strength);
+        for (std::size_t q = 0; q < 4; ++q) {
+          for (std::size_t j = 0; j < stride; ++j) {
+            ASSERT_EQ(covers[q * stride + j].raw, j < rows ? expected[j].raw : kBeyond)
+                << "quarter " << q << ", row " << j;
           }
         }
       }
