@@ -316,6 +316,59 @@ int64_t SquareRootedAt(int64_t root) {
   return high;
 }
 
+// A reveal's radius and strength, in units, and the distance of its far squares.
+struct StepCase {
+  std::string name;
+  double radius;
+  double strength;
+  double far;
+};
+
+// A step case in raw values, with the radius's inverse as the reveals compute it.
+struct StepValues {
+  FixedQ16 radius;
+  FixedQ16 inv;
+  FixedQ16 strength;
+  int64_t far;
+};
+
+StepValues ValuesOf(const StepCase& sc) {
+  StepValues v;
+  v.radius = FixedQ16::FromDouble(sc.radius);
+  v.inv = FixedQ16::Div(FixedQ16::One, v.radius);
+  v.strength = FixedQ16::FromDouble(sc.strength);
+  v.far = FixedQ16::FromDouble(sc.far).raw;
+  return v;
+}
+
+// A column at a step of the wear (a distance `step`): the squares rooted at its distance -3 to
+// +4 and one unit either side, and the exact squares of those distances, split between the
+// column's x square and its rows; half the columns with the far square at their end (so that
+// the step's squares are small beside the column's largest). Covers the wear cannot use up, a
+// few used up already and a few of one raw unit.
+ColumnCase ColumnAtStep(int64_t step, const StepValues& v, CaseRandom& random) {
+  ColumnCase c;
+  c.inv = v.inv;
+  c.strength = v.strength;
+  std::vector<int64_t> squares;
+  for (int64_t k = -3; k <= 4; ++k) {
+    const int64_t d = std::max<int64_t>(step + k, 0);
+    const int64_t rooted = SquareRootedAt(d);
+    for (const int64_t delta : {int64_t{-1}, int64_t{0}, int64_t{1}}) {
+      squares.push_back(std::max<int64_t>(rooted + delta, 0));
+      squares.push_back(std::max<int64_t>(d * d + delta, 0));
+    }
+  }
+  c.x = random.Next() % 2 == 0 ? 0 : *std::min_element(squares.begin(), squares.end()) / 2;
+  for (const int64_t square : squares) c.rowSquares.push_back(square - c.x);
+  if (random.Next() % 2 == 0) c.rowSquares.push_back(v.far * v.far - c.x);
+  for (std::size_t j = 0; j < c.rowSquares.size(); ++j) {
+    const uint32_t pick = random.Next() % 8;
+    c.covers.push_back(FixedQ16::FromRaw(pick == 0 ? 0 : pick == 1 ? 1 : INT32_MAX));
+  }
+  return c;
+}
+
 // Columns whose library roots lie at and around the steps of the wear, where a root one raw
 // unit off changes the result: for each step, the squares rooted at its distance -3 to +4 and
 // one unit either side, and the exact squares of those distances; split between the column's x
@@ -323,12 +376,6 @@ int64_t SquareRootedAt(int64_t root) {
 // are small beside the column's largest). Each column through every form, and each reveal's
 // columns together through the forms that wear several at once.
 TEST(TerrainWearTest, EveryFormWearsAtTheStepsOfTheWearAsThePlainRule) {
-  struct StepCase {
-    std::string name;
-    double radius;
-    double strength;
-    double far;  // the distance of the far squares
-  };
   const std::vector<StepCase> cases = {
       {"the standard level's sweep", 45.0, 0.137, 60.0},
       {"a digging head", 10.0, 0.12, 14.0},
@@ -346,38 +393,17 @@ TEST(TerrainWearTest, EveryFormWearsAtTheStepsOfTheWearAsThePlainRule) {
   CaseRandom random{29};
   for (const StepCase& sc : cases) {
     SCOPED_TRACE(sc.name);
-    const FixedQ16 radius = FixedQ16::FromDouble(sc.radius);
-    const FixedQ16 inv = FixedQ16::Div(FixedQ16::One, radius);
-    const FixedQ16 strength = FixedQ16::FromDouble(sc.strength);
-    const int64_t far = FixedQ16::FromDouble(sc.far).raw;
-    const int64_t limit = std::abs(int64_t{radius.raw}) * 17 / 16 + 64;
+    const StepValues v = ValuesOf(sc);
+    const int64_t limit = std::abs(int64_t{v.radius.raw}) * 17 / 16 + 64;
     std::vector<ColumnCase> columns;
-    for (const int64_t step : WearSteps(inv, strength, limit, 300)) {
-      ColumnCase c;
-      c.inv = inv;
-      c.strength = strength;
-      std::vector<int64_t> squares;
-      for (int64_t k = -3; k <= 4; ++k) {
-        const int64_t d = std::max<int64_t>(step + k, 0);
-        const int64_t rooted = SquareRootedAt(d);
-        for (const int64_t delta : {int64_t{-1}, int64_t{0}, int64_t{1}}) {
-          squares.push_back(std::max<int64_t>(rooted + delta, 0));
-          squares.push_back(std::max<int64_t>(d * d + delta, 0));
-        }
-      }
-      c.x = random.Next() % 2 == 0 ? 0 : *std::min_element(squares.begin(), squares.end()) / 2;
-      for (const int64_t square : squares) c.rowSquares.push_back(square - c.x);
-      if (random.Next() % 2 == 0) c.rowSquares.push_back(far * far - c.x);
-      // Covers the wear cannot use up, and a few used up already.
-      for (std::size_t j = 0; j < c.rowSquares.size(); ++j) {
-        c.covers.push_back(FixedQ16::FromRaw(random.Next() % 8 == 0 ? 0 : INT32_MAX));
-      }
+    for (const int64_t step : WearSteps(v.inv, v.strength, limit, 300)) {
+      const ColumnCase c = ColumnAtStep(step, v, random);
       ExpectFormsMatch(c, "step " + std::to_string(step));
       columns.push_back(c);
     }
     ASSERT_GT(columns.size(), 2u);
     std::vector<ColumnCase> expected = columns;
-    for (ColumnCase& c : expected) PlainWear(c.covers, c.rowSquares, c.x, inv, strength);
+    for (ColumnCase& c : expected) PlainWear(c.covers, c.rowSquares, c.x, v.inv, v.strength);
     for (const auto& [name, wearColumns] :
          {std::pair{"portable", &WearColumnsPortable}, std::pair{"best", WearColumnsBest()}}) {
       SCOPED_TRACE(name);
@@ -386,7 +412,7 @@ TEST(TerrainWearTest, EveryFormWearsAtTheStepsOfTheWearAsThePlainRule) {
       for (ColumnCase& c : worn) {
         runs.push_back(ColumnRun{c.covers.data(), c.rowSquares.data(), c.rowSquares.size(), c.x});
       }
-      wearColumns(runs.data(), runs.size(), inv, strength);
+      wearColumns(runs.data(), runs.size(), v.inv, v.strength);
       for (std::size_t k = 0; k < worn.size(); ++k) {
         ASSERT_EQ(worn[k].covers, expected[k].covers) << k;
       }
@@ -625,12 +651,6 @@ TEST(TerrainWearTest, EveryFormWearsARevealAlike) {
 // units (which the vector form estimates) and at it, distances beyond 2^30 raw units (whose
 // roots it takes exactly), radii from a hundredth to beyond any level.
 TEST(TerrainWearTest, TheBestFormWearsARevealAtTheStepsOfTheWearAsThePlainRule) {
-  struct StepCase {
-    std::string name;
-    double radius;
-    double strength;
-    double far;
-  };
   const std::vector<StepCase> cases = {
       {"the sweep at its strongest", 45.0, 0.062, 60.0},
       {"a digging head", 10.0, 0.12, 14.0},
@@ -643,52 +663,31 @@ TEST(TerrainWearTest, TheBestFormWearsARevealAtTheStepsOfTheWearAsThePlainRule) 
   CaseRandom random{37};
   for (const StepCase& sc : cases) {
     SCOPED_TRACE(sc.name);
-    const FixedQ16 radius = FixedQ16::FromDouble(sc.radius);
-    const FixedQ16 inv = FixedQ16::Div(FixedQ16::One, radius);
-    const FixedQ16 strength = FixedQ16::FromDouble(sc.strength);
-    const int64_t far = FixedQ16::FromDouble(sc.far).raw;
-    const int64_t skipFrom = SkipFromOf(inv, strength, far);
+    const StepValues v = ValuesOf(sc);
+    const int64_t skipFrom = SkipFromOf(v.inv, v.strength, v.far);
     ASSERT_NE(skipFrom, INT64_MAX);
-    const int64_t limit = int64_t{radius.raw} * 17 / 16 + 64;
-    std::vector<int64_t> steps = WearSteps(inv, strength, limit, 300);
+    const int64_t limit = int64_t{v.radius.raw} * 17 / 16 + 64;
+    const std::vector<int64_t> steps = WearSteps(v.inv, v.strength, limit, 300);
     ASSERT_GT(steps.size(), 0u);
-    for (const int64_t stepAt : steps) {
-      std::vector<int64_t> squares;
-      for (int64_t k = -3; k <= 4; ++k) {
-        const int64_t d = std::max<int64_t>(stepAt + k, 0);
-        const int64_t rooted = SquareRootedAt(d);
-        for (const int64_t delta : {int64_t{-1}, int64_t{0}, int64_t{1}}) {
-          squares.push_back(std::max<int64_t>(rooted + delta, 0));
-          squares.push_back(std::max<int64_t>(d * d + delta, 0));
-        }
-      }
-      const int64_t x =
-          random.Next() % 2 == 0 ? 0 : *std::min_element(squares.begin(), squares.end()) / 2;
-      std::vector<int64_t> rowSquares;
-      for (const int64_t square : squares) rowSquares.push_back(square - x);
-      if (random.Next() % 2 == 0) rowSquares.push_back(far * far - x);
-      const std::size_t rows = rowSquares.size();
+    for (const int64_t step : steps) {
+      const ColumnCase c = ColumnAtStep(step, v, random);
+      const std::size_t rows = c.rowSquares.size();
       ASSERT_LE(rows, kMaxRunRows);
-      std::vector<FixedQ16> column(rows);
-      for (FixedQ16& cover : column) {
-        const uint32_t pick = random.Next() % 8;
-        cover = FixedQ16::FromRaw(pick == 0 ? 0 : pick == 1 ? 1 : INT32_MAX);
-      }
-      std::vector<FixedQ16> expected = column;
-      PlainWear(expected, rowSquares, x, inv, strength);
+      std::vector<FixedQ16> expected = c.covers;
+      PlainWear(expected, c.rowSquares, c.x, v.inv, v.strength);
       for (const bool padded : {false, true}) {
-        SCOPED_TRACE("step " + std::to_string(stepAt) + (padded ? ", padded" : ""));
+        SCOPED_TRACE("step " + std::to_string(step) + (padded ? ", padded" : ""));
         const std::size_t stride = padded ? (rows + 7) / 8 * 8 : rows;
         constexpr int32_t kBeyond = 12345;
         std::vector<FixedQ16> covers(4 * stride, FixedQ16::FromRaw(kBeyond));
         std::vector<int64_t> ySquares;
         for (std::size_t q = 0; q < 4; ++q) {
-          std::copy(column.begin(), column.end(),
+          std::copy(c.covers.begin(), c.covers.end(),
                     covers.begin() + static_cast<std::ptrdiff_t>(q * stride));
-          ySquares.insert(ySquares.end(), rowSquares.begin(), rowSquares.end());
+          ySquares.insert(ySquares.end(), c.rowSquares.begin(), c.rowSquares.end());
         }
         ySquares.insert(ySquares.end(), 3, 0);
-        const std::vector<int64_t> xSquares(4, x);
+        const std::vector<int64_t> xSquares(4, c.x);
         RevealColumns reveal{};
         reveal.XSquares = xSquares.data();
         reveal.YSquares = ySquares.data();
@@ -698,7 +697,7 @@ TEST(TerrainWearTest, TheBestFormWearsARevealAtTheStepsOfTheWearAsThePlainRule) 
         reveal.Stride = stride;
         reveal.SkipFrom = skipFrom;
         reveal.Readable = stride;
-        WearRevealBest()(reveal, inv, strength);
+        WearRevealBest()(reveal, v.inv, v.strength);
         for (std::size_t q = 0; q < 4; ++q) {
           for (std::size_t j = 0; j < stride; ++j) {
             ASSERT_EQ(covers[q * stride + j].raw, j < rows ? expected[j].raw : kBeyond)
