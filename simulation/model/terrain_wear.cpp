@@ -699,9 +699,35 @@ DEPOSITS_AVX2 inline void WearColumnFloat(const FloatEstimate& e, FixedQ16* cove
   }
 }
 
+// Each column in turn and each quarter in turn, but for those whose x square alone reaches
+// SkipFrom: the whole column through the estimate, or its run through the exact kernel.
+template <bool Estimate>
+DEPOSITS_AVX2 inline void WearEachColumn(const RevealColumns& reveal, Avx2Column& c,
+                                         const FloatEstimate& e, const float* squares) {
+  const Avx2Rows shape = MakeRows(reveal.Rows);
+  const bool within = reveal.Readable >= (reveal.Rows + 7) / 8 * 8;
+  for (std::size_t i = 0; i < reveal.Columns; ++i) {
+    for (std::size_t q = 0; q < 4; ++q) {
+      const int64_t x = reveal.XSquares[q * reveal.Columns + i];
+      if (x >= reveal.SkipFrom) continue;
+      const int64_t* const rowSquares = reveal.YSquares + q * reveal.Rows;
+      FixedQ16* const cover = reveal.Covers[q] + i * reveal.Stride;
+      if constexpr (Estimate) {
+        WearColumnFloat(e, cover, squares + q * reveal.Rows, rowSquares, reveal.Rows, x, within);
+      } else {
+        const uint32_t run = RunOf(shape, rowSquares, reveal.SkipFrom - x, cover);
+        std::size_t first = run & 0xFFFFu;
+        std::size_t last = run >> 16;
+        if (first >= last) continue;
+        WidenToSteps(first, last, reveal.Rows);
+        WearColumnWith<false>(c, cover + first, rowSquares + first, last - first, x, nullptr);
+      }
+    }
+  }
+}
+
 DEPOSITS_AVX2 void WearRevealAvx2(const RevealColumns& reveal, FixedQ16 inv, FixedQ16 strength) {
   Avx2Column c = MakeColumn(inv, strength);
-  const Avx2Rows shape = MakeRows(reveal.Rows);
   // Through the estimate the whole columns are worn, without finding their runs: a row costs
   // less than finding it did. Roots of squares below SkipFrom are below 2^ceil(b / 2) for its
   // bit width b; the estimate takes roots up to twice that (the reveal's corners, at sqrt(2)
@@ -709,39 +735,16 @@ DEPOSITS_AVX2 void WearRevealAvx2(const RevealColumns& reveal, FixedQ16 inv, Fix
   FloatEstimate e;
   const int rootBits = (std::bit_width(static_cast<uint64_t>(reveal.SkipFrom)) + 1) / 2 + 1;
   if (FloatEstimateHolds(inv, strength, rootBits, e)) {
-    const bool within = reveal.Readable >= (reveal.Rows + 7) / 8 * 8;
     // (Eight more, which the last step of the last quarter may read.)
     std::array<float, 4 * kMaxRunRows + 8> squares;
     std::fill_n(squares.begin() + static_cast<std::ptrdiff_t>(4 * reveal.Rows), 8, 0.0f);
     for (std::size_t k = 0; k < 4 * reveal.Rows; ++k) {
       squares[k] = static_cast<float>(reveal.YSquares[k]);
     }
-    for (std::size_t i = 0; i < reveal.Columns; ++i) {
-      for (std::size_t q = 0; q < 4; ++q) {
-        const int64_t x = reveal.XSquares[q * reveal.Columns + i];
-        if (x >= reveal.SkipFrom) continue;
-        const int64_t* const rowSquares = reveal.YSquares + q * reveal.Rows;
-        FixedQ16* const cover = reveal.Covers[q] + i * reveal.Stride;
-        WearColumnFloat(e, cover, squares.data() + q * reveal.Rows, rowSquares, reveal.Rows, x,
-                        within);
-      }
-    }
+    WearEachColumn<true>(reveal, c, e, squares.data());
     return;
   }
-  for (std::size_t i = 0; i < reveal.Columns; ++i) {
-    for (std::size_t q = 0; q < 4; ++q) {
-      const int64_t x = reveal.XSquares[q * reveal.Columns + i];
-      if (x >= reveal.SkipFrom) continue;
-      const int64_t* const rowSquares = reveal.YSquares + q * reveal.Rows;
-      FixedQ16* const cover = reveal.Covers[q] + i * reveal.Stride;
-      const uint32_t run = RunOf(shape, rowSquares, reveal.SkipFrom - x, cover);
-      std::size_t first = run & 0xFFFFu;
-      std::size_t last = run >> 16;
-      if (first >= last) continue;
-      WidenToSteps(first, last, reveal.Rows);
-      WearColumnWith<false>(c, cover + first, rowSquares + first, last - first, x, nullptr);
-    }
-  }
+  WearEachColumn<false>(reveal, c, e, nullptr);
 }
 
 // Four offsets a step: their absolute values as unsigned 32-bit lanes (INT32_MIN's is 2^31),
