@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "accountsdk/foundation/aes_util.h"
-#include "accountsdk/foundation/des_util.h"
+#include "accountsdk/foundation/stores/aes_util.h"
+#include "accountsdk/foundation/stores/des_util.h"
 #include "platform/phone/codecs.h"
 #include "platform/phone/digests.h"
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "accountsdk/foundation/qv_local_config_model.h"
-#include "accountsdk/foundation/qv_sdk_config_manager.h"
-#include "accountsdk/foundation/qv_sdk_config_model.h"
+#include "accountsdk/foundation/config/qv_local_config_model.h"
+#include "accountsdk/foundation/config/qv_sdk_config_manager.h"
+#include "accountsdk/foundation/config/qv_sdk_config_model.h"
 #include "platform/phone/json_reader.h"
 #include "platform/phone/property_list.h"
 #include "platform/phone/sandbox.h"

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "accountsdk/foundation/aes_util.h"
-#include "accountsdk/foundation/des_util.h"
-#include "accountsdk/foundation/sdk_settings.h"
+#include "accountsdk/foundation/stores/aes_util.h"
+#include "accountsdk/foundation/stores/des_util.h"
+#include "accountsdk/foundation/stores/sdk_settings.h"
 #include "platform/phone/settings.h"
 #include "platform/phone/text_encoding.h"
 #include "testing/phone_fixture/sdk_test_settings.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "accountsdk/foundation/captcha_service.h"
-#include "accountsdk/foundation/qv_download_manager.h"
-#include "accountsdk/foundation/qv_user_info_model.h"
-#include "accountsdk/foundation/sk_ad_network_model.h"
-#include "accountsdk/foundation/user_location_manger.h"
+#include "accountsdk/foundation/config/captcha_service.h"
+#include "accountsdk/foundation/config/sk_ad_network_model.h"
+#include "accountsdk/foundation/config/user_location_manger.h"
+#include "accountsdk/foundation/exchange/qv_download_manager.h"
+#include "accountsdk/foundation/exchange/qv_user_info_model.h"
 #include "platform/phone/json_reader.h"
 #include "platform/phone/sandbox.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "accountsdk/foundation/custom_url_protocol.h"
-#include "accountsdk/foundation/qv_http_request.h"
+#include "accountsdk/foundation/exchange/custom_url_protocol.h"
+#include "accountsdk/foundation/exchange/qv_http_request.h"
 #include "platform/phone/url.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

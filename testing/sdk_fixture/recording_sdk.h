@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "accountsdk/foundation/quorvel_sdk.h"
-#include "accountsdk/foundation/sdk_notice.h"
-#include "accountsdk/foundation/sdk_reports.h"
+#include "accountsdk/foundation/faces/quorvel_sdk.h"
+#include "accountsdk/foundation/stores/sdk_notice.h"
+#include "accountsdk/foundation/stores/sdk_reports.h"
 #include "platform/phone/types.h"
 
 namespace accountsdk::testing_support {

@@ -1,0 +1,24 @@
+#include "accountsdk/foundation/config/config_install_hooks.h"
+
+#include "accountsdk/foundation/config/qv_sdk_config_manager.h"
+#include "accountsdk/foundation/config/user_location_manger.h"
+
+namespace accountsdk {
+
+ConfigInstallHooks::ConfigInstallHooks() { SdkInstallHooks::Install(this); }
+
+ConfigInstallHooks::~ConfigInstallHooks() {
+  if (&SdkInstallHooks::Current() == this) SdkInstallHooks::Install(nullptr);
+}
+
+bool ConfigInstallHooks::IsCHN() { return UserLocationManger::ShareInstance().IsCHN(); }
+
+std::optional<std::string> ConfigInstallHooks::LaunchCAID() {
+  return QVSDKConfigManager::ShareInstance().SdkOnlineConfig()->launchCAID;
+}
+
+void ConfigInstallHooks::RemoveLocalConfigFile() {
+  QVSDKConfigManager::ShareInstance().RemoveLocalConfigFile();
+}
+
+}  // namespace accountsdk

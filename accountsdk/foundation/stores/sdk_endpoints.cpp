@@ -1,0 +1,46 @@
+#include "accountsdk/foundation/stores/sdk_endpoints.h"
+
+#include <string_view>
+
+#include "platform/phone/settings.h"
+
+namespace accountsdk {
+namespace {
+
+struct Default {
+  std::string_view name;
+  std::string_view url;
+};
+
+// The built-in addresses: test hosts under svc.test, which the local service server answers.
+// A deployment names the publisher's hosts in its settings.
+constexpr Default kDefaults[] = {
+    {SdkEndpoints::kConfigHost, "https://config.svc.test/"},
+    {SdkEndpoints::kFConfigHost, "https://config.svc.test/oversea/"},
+    {SdkEndpoints::kCaptchaUrl, "https://member.svc.test/"},
+    {SdkEndpoints::kRegionProbeUrl, "https://misc.svc.test/probe"},
+    {SdkEndpoints::kIpLocatorHost, "https://misc.svc.test"},
+    {SdkEndpoints::kProxyUrl, "https://logmonitor.svc.test/"},
+    {SdkEndpoints::kSkanQueryUrl, "https://attrib.svc.test/api/skan/query_detail"},
+    {SdkEndpoints::kLoginHost, "https://login.svc.test/"},
+    {SdkEndpoints::kAccountHost, "https://account.svc.test/"},
+    {SdkEndpoints::kHelpHost, "https://help.svc.test/"},
+    {SdkEndpoints::kLogmonitorHost, "https://logmonitor.svc.test/"},
+    {SdkEndpoints::kFSdkHost, "https://fsdk.svc.test/"},
+    {SdkEndpoints::kFHelpHost, "https://fhelp.svc.test/"},
+    {SdkEndpoints::kFLogHost, "https://flog.svc.test/"},
+    {SdkEndpoints::kWebHostName, "www.svc.test"},
+};
+
+}  // namespace
+
+std::string SdkEndpoints::Get(const char* name) {
+  for (const auto& d : kDefaults) {
+    if (d.name == name) {
+      return platform::phone::Settings::Get().String(std::string("sdk.") + name, d.url);
+    }
+  }
+  return {};
+}
+
+}  // namespace accountsdk
