@@ -16,7 +16,7 @@ using namespace platform::engine;
 void BusyIndicator::OnRequestStarted(const HttpRequestOptions& options) {
   if (!options.BlocksInput) return;
   if (indicator) indicator->SetActive(true);
-  startTime_ = Time::time();
+  startTime_ = Time::unscaledTime();
   timeout_ = options.Timeout.value_or(0);
   retries_ = options.Retries;
 }
@@ -31,7 +31,7 @@ void BusyIndicator::Update() {
   std::string text(kIdleText);
   const Ref<OnlineService> service = OnlineService::Instance();
   const int32_t pending = service ? service->BlockingRequestCount() : 0;
-  const float now = Time::time();
+  const float now = Time::unscaledTime();
   const float elapsed = now - startTime_;
   if (pending > 0 && timeout_ > 0 && elapsed > kWaitingAfter) {
     const double attempts = std::floor(static_cast<double>(elapsed) / timeout_);

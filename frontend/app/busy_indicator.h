@@ -10,8 +10,9 @@
 //   indicator->indicator = overlayObject;
 //
 // The texts: kIdleText; Localization of kWaitingKey, the dots, and when retrying kRetrySeparator
-// and kRetryKey with its placeholder kAttemptPlaceholder set to the attempt. Engine time is
-// scaled time (the indicator of a paused level waits with it).
+// and kRetryKey with its placeholder kAttemptPlaceholder set to the attempt. Its clock is the
+// engine's unscaled time: a request runs in real time, also while a panel holds the game at time
+// scale 0.
 
 #include <cstdint>
 #include <string_view>
@@ -46,6 +47,7 @@ class BusyIndicator final : public platform::engine::MonoBehaviour {
   void OnRequestFinished(const HttpRequestOptions& options);
   void Hide();
 
+  // Unscaled engine time of the last blocking request's start.
   float startTime() const { return startTime_; }
   int32_t timeout() const { return timeout_; }
   int32_t retries() const { return retries_; }

@@ -36,9 +36,9 @@ class BusyIndicatorTest : public EngineFixture {
     busy->hideDelay = 1.0f;
     service = OnlineService::Instance();  // finds the indicator in its Awake
   }
-  // Steps until the scaled time since the request started reaches `seconds`.
+  // Steps until the real (unscaled) time since the request started reaches `seconds`.
   void AdvanceTo(float seconds) {
-    while (Time::time() - busy->startTime() < seconds) StepFrames(1);
+    while (Time::unscaledTime() - busy->startTime() < seconds) StepFrames(1);
   }
 
   Ref<BusyIndicator> busy;
@@ -84,6 +84,20 @@ TEST_F(BusyIndicatorTest, StaysForTheHideDelayAndIgnoresNonBlockingRequests) {
   AdvanceTo(10.0f);
   EXPECT_EQ(busy->statusText->text(), "");  // no time-out: never the waiting text
   EXPECT_TRUE(busy->indicator->activeSelf());
+}
+
+TEST_F(BusyIndicatorTest, CountsRealTimeWhileTheGameIsHeldAtTimeScaleZero) {
+  // A panel that pauses the game must not keep the overlay up after its request has ended.
+  Time::SetTimeScale(0.0f);
+  HttpRequestOptions options;  // time-out 20 s
+  service->OnRequestStarted(options);
+  EXPECT_TRUE(busy->indicator->activeSelf());
+  StepSeconds(4.5);
+  EXPECT_TRUE(busy->statusText->text().starts_with("Waiting")) << busy->statusText->text();
+  service->OnRequestFinished(options);
+  StepFrames(1);
+  EXPECT_FALSE(busy->indicator->activeSelf());
+  EXPECT_EQ(busy->statusText->text(), "");
 }
 
 }  // namespace
