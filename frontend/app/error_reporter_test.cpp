@@ -167,6 +167,7 @@ class ExceptionForwarderTest : public ErrorReportingTest {
  protected:
   void SetUp() override {
     ErrorReportingTest::SetUp();
+    service = OnlineService::Instance();  // counts the forwarded reports
     WebRequest::SetTrustedCertificates(target.CertificatePem());
     target.SetReply("POST", "/exceptions", ScriptedReply::Status(200));
   }
@@ -185,6 +186,7 @@ class ExceptionForwarderTest : public ErrorReportingTest {
   }
 
   OnlineServiceServer target{OnlineServiceServer::Scheme::Https};
+  Ref<OnlineService> service;
 };
 
 TEST_F(ExceptionForwarderTest, ForwardsExceptionsOnlyToAnAllowedHttpsTarget) {
@@ -192,11 +194,14 @@ TEST_F(ExceptionForwarderTest, ForwardsExceptionsOnlyToAnAllowedHttpsTarget) {
   Ref<RemoteExceptionReporter> forwarder = Load(server.BaseUrl() + "/config");
   ASSERT_TRUE(forwarder->IsEnabled());
   EXPECT_EQ(forwarder->Url(), target.BaseUrl() + "/exceptions");
+  const int32_t running = service->RequestCount();
+  const int32_t blocking = service->BlockingRequestCount();
   Debug::LogWarning("a warning");
   Debug::LogError("an error");
   Debug::LogException(std::runtime_error("Failed [REMOTE-REPORT] itself"));
   Debug::LogException(std::runtime_error("boom token=abc"));
-  EXPECT_EQ(OnlineService::Instance()->BlockingRequestCount(), 0);  // never blocks input
+  EXPECT_EQ(service->RequestCount(), running + 1);       // one report, counted
+  EXPECT_EQ(service->BlockingRequestCount(), blocking);  // that never blocks input
   StepUntil([&] { return target.RequestsTo("/exceptions").size() == 1; });
   Settle();
   ASSERT_EQ(target.RequestsTo("/exceptions").size(), 1u);

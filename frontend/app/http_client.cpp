@@ -4,7 +4,6 @@
 #include <cctype>
 #include <typeinfo>
 
-#include "frontend/app/online_service.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/engine_local.h"
@@ -24,6 +23,7 @@ struct HttpClientState {
   std::string originOfHeaders;
   TextDictionary originHeaders;
   bool plainHttpAllowed = false;
+  std::weak_ptr<HttpRequestObserver> observer;
   Ref<HttpCoroutineRunner> runner;
 };
 
@@ -102,17 +102,13 @@ void HttpClient::HeadUrl(std::string url, Callback callback) {
 
 // ---- Promise forms ----
 
-void HttpClient::CountStarted(const HttpRequestOptions& options, std::function<void()>& finish) {
-  // Without the online service (the application quits) neither end is counted.
-  const Ref<OnlineService> service = OnlineService::Instance();
-  if (!service) {
-    finish = [] {};
-    return;
-  }
-  service->OnRequestStarted(options);
-  const HttpRequestOptions* counted = &options;
-  finish = [service, counted] {
-    if (service) service->OnRequestFinished(*counted);
+std::function<void()> HttpClient::ReportStarted(const HttpRequestOptions& options) {
+  const std::shared_ptr<HttpRequestObserver> observer = State().observer.lock();
+  if (!observer) return [] {};
+  observer->OnRequestStarted(options);
+  const HttpRequestOptions* reported = &options;
+  return [seen = std::weak_ptr<HttpRequestObserver>(observer), reported] {
+    if (const std::shared_ptr<HttpRequestObserver> o = seen.lock()) o->OnRequestFinished(*reported);
   };
 }
 
@@ -125,10 +121,8 @@ Promise<HttpResponse> HttpClient::ResponsePromise(Options options) {
       promise.Resolve(response);
     }
   });
-  std::function<void()> finish;
-  CountStarted(*options, finish);
   // The options live as long as the handler that reports their end.
-  promise.Finally([options, finish = std::move(finish)] { finish(); });
+  promise.Finally([options, finish = ReportStarted(*options)] { finish(); });
   return promise;
 }
 
@@ -269,6 +263,12 @@ std::optional<std::string> HttpClient::OriginOf(std::string_view url) {
 
 bool HttpClient::PlainHttpAllowed() { return State().plainHttpAllowed; }
 void HttpClient::SetPlainHttpAllowed(bool allowed) { State().plainHttpAllowed = allowed; }
+void HttpClient::SetRequestObserver(const std::shared_ptr<HttpRequestObserver>& observer) {
+  State().observer = observer;
+}
+std::shared_ptr<HttpRequestObserver> HttpClient::RequestObserver() {
+  return State().observer.lock();
+}
 
 // ---- Building blocks ----
 

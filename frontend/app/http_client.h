@@ -11,9 +11,10 @@
 //       .Then([](const ServerInfo& info) { ... });
 //   HttpClient::PostBody(url, nlohmann::json{{"a", 1}}, [](auto error, const HttpResponse& r) {});
 //
-// Every promise form counts its request with the online service (OnlineService::
-// OnRequestStarted and OnRequestFinished, once each; the finishing count has run before any
-// continuation the caller attaches). Typed forms read the reply with nlohmann::json's get<T>()
+// Every promise form reports its request to the request observer, when one is installed
+// (SetRequestObserver; the online service installs its request counter): OnRequestStarted and
+// OnRequestFinished, once each; the finishing report has run before any continuation the caller
+// attaches. Typed forms read the reply with nlohmann::json's get<T>()
 // (records bring their from_json); a reply that does not parse rejects with an
 // HttpRequestException carrying the parser's message.
 //
@@ -26,8 +27,8 @@
 // - A request whose options cannot be built into an engine request (a header with a line break,
 //   a bad method) is reported through the callback as a failure, so no promise stays pending.
 //
-// The default headers and queries, the origin headers and the runner belong to the running
-// engine (a new engine starts without them). Main thread only.
+// The default headers and queries, the origin headers, the observer and the runner belong to the
+// running engine (a new engine starts without them). Main thread only.
 
 #include <cstdint>
 #include <exception>
@@ -40,6 +41,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/app/http_request_observer.h"
 #include "frontend/app/http_request_options.h"
 #include "frontend/app/http_response.h"
 #include "frontend/util/promise.h"
@@ -87,7 +89,7 @@ class HttpClient {
   static void Head(Options options, Callback callback);
   static void HeadUrl(std::string url, Callback callback);
 
-  // ---- Promise forms (counted by the online service) ----
+  // ---- Promise forms (reported to the request observer) ----
   static Promise<HttpResponse> Request(Options options);
   static Promise<HttpResponse> Get(Options options);
   static Promise<HttpResponse> GetWithUrl(std::string url);
@@ -222,6 +224,12 @@ class HttpClient {
   // A test setting: lets origin headers travel over plain http (the local test server).
   static bool PlainHttpAllowed();
   static void SetPlainHttpAllowed(bool allowed);
+  // The observer told of every promise form's request. The client keeps it only while its owner
+  // does; installing another (or nullptr) leaves requests already started with the one that saw
+  // them start.
+  static void SetRequestObserver(const std::shared_ptr<HttpRequestObserver>& observer);
+  // The observer installed and still alive, or nullptr.
+  static std::shared_ptr<HttpRequestObserver> RequestObserver();
 
   // ---- Building blocks ----
   static platform::engine::IEnumerator RunWithRetries(Options options, Callback callback);
@@ -288,7 +296,9 @@ class HttpClient {
   static Options NewOptions(std::string url);
   static Options NewOptions(std::string url, nlohmann::json body);
   static Options NewTextOptions(std::string url, std::string body);
-  static void CountStarted(const HttpRequestOptions& options, std::function<void()>& finish);
+  // Reports the start to the observer and returns the report of the end (which does nothing when
+  // no observer saw the start, or it has gone).
+  static std::function<void()> ReportStarted(const HttpRequestOptions& options);
 
   template <typename T>
   static void CompleteTyped(const HttpRequestOptions& options, const Error& error,
@@ -312,17 +322,15 @@ class HttpClient {
   }
 
   // A promise of T settled by the typed callback that `start` hands to a callback form, and
-  // counted with the online service.
+  // reported to the request observer.
   template <typename T, typename Start>
   static Promise<T> TypedPromise(const Options& options, Start start) {
     Promise<T> promise;
     start([promise](const Error& error, const HttpResponse& response, T value) {
       CompleteTypedPromise<T>(promise, error, &response, std::move(value));
     });
-    std::function<void()> finish;
-    CountStarted(*options, finish);
     // The options live as long as the handler that reports their end.
-    promise.Finally([options, finish = std::move(finish)] { finish(); });
+    promise.Finally([options, finish = ReportStarted(*options)] { finish(); });
     return promise;
   }
   template <typename T>

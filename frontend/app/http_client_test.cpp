@@ -263,6 +263,46 @@ TEST_F(HttpClientTest, PromiseFormsCountOneStartAndOneEndBeforeTheCallersContinu
   EXPECT_TRUE(server.RequestsTo("/ok").size() == 2u);
 }
 
+// Writes down what it is told: "+" and the URI for a start, "-" and the URI for an end.
+class RecordingObserver final : public HttpRequestObserver {
+ public:
+  void OnRequestStarted(const HttpRequestOptions& options) override {
+    events.push_back("+" + options.Uri.value_or(""));
+  }
+  void OnRequestFinished(const HttpRequestOptions& options) override {
+    events.push_back("-" + options.Uri.value_or(""));
+  }
+  std::vector<std::string> events;
+};
+
+TEST_F(HttpClientTest, ARequestEndsWithTheObserverThatSawItStartWhileThatObserverLives) {
+  server.SetReply("GET", "/a", ScriptedReply::Status(200, "{}"));
+  server.SetReply("GET", "/b", ScriptedReply::Status(200, "{}"));
+  auto first = std::make_shared<RecordingObserver>();
+  auto second = std::make_shared<RecordingObserver>();
+  const std::string a = server.BaseUrl() + "/a";
+  const std::string b = server.BaseUrl() + "/b";
+
+  HttpClient::SetRequestObserver(first);
+  Promise<HttpResponse> early = HttpClient::GetWithUrl(a);
+  HttpClient::SetRequestObserver(second);
+  Promise<nlohmann::json> late = HttpClient::GetUrl<nlohmann::json>(b);
+  Settle(early);
+  Settle(late);
+  EXPECT_EQ(first->events, (std::vector<std::string>{"+" + a, "-" + a}));
+  EXPECT_EQ(second->events, (std::vector<std::string>{"+" + b, "-" + b}));
+
+  // The client does not keep an observer alive: one released mid-request hears no end.
+  Promise<HttpResponse> orphan = HttpClient::GetWithUrl(a);
+  std::weak_ptr<RecordingObserver> gone = second;
+  second.reset();
+  EXPECT_TRUE(gone.expired());
+  EXPECT_EQ(HttpClient::RequestObserver(), nullptr);
+  Settle(orphan);
+  EXPECT_EQ(orphan.Status(), PromiseStatus::Resolved);
+  EXPECT_EQ(first->events.size(), 2u);
+}
+
 TEST_F(HttpClientTest, TypedFormsReadTheReplyOrRejectWithTheParseFailure) {
   server.SetReply("GET", "/record", ScriptedReply::Status(200, R"({"name":"ann","id":7})"));
   server.SetReply("GET", "/records", ScriptedReply::Status(200, R"([{"name":"a","id":1}])"));

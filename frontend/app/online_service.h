@@ -15,6 +15,18 @@
 // that sends returns a promise that rejects with HttpRequestException (or an exception with a
 // fixed message for a missing precondition); none throws for a request failure.
 //
+// The class is split by concern across files:
+//   online_service.cpp                    creation, scene changes, shared helpers
+//   online_service_server_choice.cpp      the server by region, server URLs
+//   online_service_session.cpp            token, user record, restore, renewal, sign-out
+//   online_service_sdk_login.cpp          the SDK-token login chain
+//   online_service_password_accounts.cpp  registration and name-and-password login
+//   online_service_digests.cpp            SHA-512 and MD5 digests
+//   online_service_reports.cpp            the event-report configuration and signed reports
+//   online_service_endpoints.cpp          one operation per request of the service
+// Request counting is an object of its own (OnlineRequestCounter), the request observer that
+// the service installs in HttpClient when it wakes.
+//
 // Our rules beyond the service's own:
 // - The session token travels only to the online service's own origin (HttpClient's origin
 //   header for BaseUrl's origin), never as a default header for every host.
@@ -31,6 +43,7 @@
 #include <cstdint>
 #include <exception>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
@@ -39,9 +52,11 @@
 #include <vector>
 
 #include "base/event.h"
+#include "base/logging.h"
 #include "frontend/app/busy_indicator.h"
 #include "frontend/app/http_client.h"
 #include "frontend/app/http_request_options.h"
+#include "frontend/app/online_request_counter.h"
 #include "frontend/core/online_login_record.h"
 #include "frontend/util/behaviour_singleton.h"
 #include "frontend/util/promise.h"
@@ -113,24 +128,25 @@ class OnlineService final : public BehaviourSingleton<OnlineService> {
   const std::vector<Json>& CachedList() const { return cachedList_; }
   bool StartupFlag() const { return startupFlag_; }
 
-  // The secret that signs usage reports (prefix and suffix of the signed text); provided by the
-  // deployment, empty until then.
-  void SetReportSignatureSecret(std::string prefix, std::string suffix);
-
   // ---- Events ----
   base::Event<ServerInfo>& ServerInfoReceived() { return serverInfoReceived_; }
   base::Event<bool>& LoginStateChanged() { return loginStateChanged_; }
   base::Event<std::string, std::string>& UserUpdated() { return userUpdated_; }
   base::Event<>& ServiceFlagChanged() { return serviceFlagChanged_; }
 
-  // ---- Session ----
+  // ---- Creation ----
+  // Does nothing: the start-up sequence calls it so that the service exists before
+  // RestoreSession.
   void EnsureStarted() {}
+
+  // ---- Server choice ----
   void SelectServerForRegion();
   void SetServerUrl(std::string url);
   // Absolute http or https URL with a host.
   static bool IsValidServerUrl(std::string_view url);
+
+  // ---- Session ----
   void RestoreSession();
-  Promise<OnlineLoginRecord> Login();
   void SetUser(const std::string& name, int32_t id, const std::string& passwordDigest,
                const std::string& token, bool flag, uint64_t extra);
   // Throws std::invalid_argument for a token that cannot be decoded (the user is then signed out).
@@ -143,22 +159,37 @@ class OnlineService final : public BehaviourSingleton<OnlineService> {
   void ClearLogin();
   void Logout();
   void SetUserName(const std::string& name);
+
+  // ---- SDK login ----
+  Promise<OnlineLoginRecord> Login();
+
+  // ---- Name-and-password accounts ----
   Promise<HttpResponse> Register(const std::string& name, const std::string& password,
                                  const std::string& furtherText);
   Promise<SessionReply> LoginWithPassword(const std::string& name, const std::string& password);
+
+  // ---- Digests ----
   static std::string ComputeDigest(std::string_view text);
   static std::string Md5Hex(std::string_view text);
+
+  // ---- Usage reports ----
+  // The secret that signs usage reports (prefix and suffix of the signed text); provided by the
+  // deployment, empty until then.
+  void SetReportSignatureSecret(std::string prefix, std::string suffix);
   Promise<HttpResponse> ReportEvent(uint8_t code, const std::string& text);
 
-  // Called by HttpClient once when a request starts and once when its promise has settled. The
-  // counts are not clamped: the client calls the pair exactly once per request.
-  void OnRequestStarted(const HttpRequestOptions& options);
-  void OnRequestFinished(const HttpRequestOptions& options);
-  int32_t RequestCount() const { return RequestCount_; }
-  int32_t BlockingRequestCount() const { return BlockingRequestCount_; }
+  // ---- Request counting ----
+  // The request counter's: HttpClient reports each request once when it starts and once when its
+  // promise has settled. The counts are not clamped.
+  void OnRequestStarted(const HttpRequestOptions& options) { requests_->OnRequestStarted(options); }
+  void OnRequestFinished(const HttpRequestOptions& options) {
+    requests_->OnRequestFinished(options);
+  }
+  int32_t RequestCount() const { return requests_->RequestCount(); }
+  int32_t BlockingRequestCount() const { return requests_->BlockingRequestCount(); }
   // The busy indicator of the current scene (may be empty).
   const platform::engine::Ref<frontend::BusyIndicator>& BusyIndicator() const {
-    return busyIndicator_;
+    return requests_->BusyIndicator();
   }
 
   // ---- Endpoints: session and account (base A) ----
@@ -251,43 +282,52 @@ class OnlineService final : public BehaviourSingleton<OnlineService> {
   void OnDestroy() override;
 
  private:
+  // Creation and helpers (online_service.cpp).
   void OnActiveSceneChanged();
-  void ReadReportConfig();
-  platform::engine::IEnumerator RenewalLoop();
-  bool ExpiresWithinMargin() const;
-  void RefreshSessionHeader();
-  void VerifySession();
-  void PostTokenForLogin();
-  void OnSessionReply(const SessionReply& reply);
-  void SaveUser() const;
+  static spdlog::logger& Log();
+  static base::DateTime UtcNow();
   std::string UrlA(std::string_view path) const;
   std::string UrlB(std::string_view path) const;
   static HttpClient::Options NewOptions(std::string url);
   static Json LoginBody(const LoginResult& login);
   Json AccountTypeBody(const std::string& text) const;
   static std::exception_ptr Failure(std::string_view message);
+  // Session (online_service_session.cpp).
+  void RefreshSessionHeader();
+  void VerifySession();
+  void SaveUser() const;
+  platform::engine::IEnumerator RenewalLoop();
+  bool ExpiresWithinMargin() const;
+  // SDK login (online_service_sdk_login.cpp).
+  void PostTokenForLogin();
+  void OnSessionReply(const SessionReply& reply);
+  // Digests (online_service_digests.cpp): upper-case hexadecimal, two digits a byte.
+  static std::string UpperHex(std::span<const uint8_t> bytes);
+  // Reports (online_service_reports.cpp).
+  void ReadReportConfig();
 
   OnlineLoginRecord user_;
-  std::string serverInfoText_{kServerInfoDefaultText};
-  int32_t serverInfoNumber_ = kServerInfoDefaultNumber;
-  std::vector<Json> cachedList_;
-  bool startupFlag_ = true;
-  std::string reportPrefix_;
-  std::string reportSuffix_;
   // The origin the session header is bound to (BaseUrl's), while signed in.
   std::string sessionOrigin_;
   // The login waiting for the SDK's answer, and its one handler.
   std::optional<Promise<OnlineLoginRecord>> pendingLogin_;
   base::Subscription sdkLoginFinished_;
 
+  std::string serverInfoText_{kServerInfoDefaultText};
+  int32_t serverInfoNumber_ = kServerInfoDefaultNumber;
+  std::vector<Json> cachedList_;
+  bool startupFlag_ = true;
+
+  std::string reportPrefix_;
+  std::string reportSuffix_;
+
   base::Event<ServerInfo> serverInfoReceived_;
   base::Event<bool> loginStateChanged_;
   base::Event<std::string, std::string> userUpdated_;
   base::Event<> serviceFlagChanged_;
 
-  int32_t RequestCount_ = 0;
-  int32_t BlockingRequestCount_ = 0;
-  platform::engine::Ref<frontend::BusyIndicator> busyIndicator_;
+  // Shared with HttpClient, which keeps it only while the service lives.
+  std::shared_ptr<OnlineRequestCounter> requests_ = std::make_shared<OnlineRequestCounter>();
   base::Subscription sceneChanged_;
 };
 

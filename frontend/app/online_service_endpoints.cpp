@@ -63,8 +63,7 @@ Promise<Json> OnlineService::GetBuildInfo() {
 
 Promise<SessionReply> OnlineService::PostSdkToken(const LoginResult& login) {
   // The body's user name and adult flag are not logged.
-  base::GetLogger("OnlineService")
-      ->info("posting the SDK token for account type {}, user {}", login.type, login.userId);
+  Log().info("posting the SDK token for account type {}, user {}", login.type, login.userId);
   return HttpClient::PostBody<SessionReply>(UrlA(P::kSdkTokenPath), LoginBody(login))
       .ThenConvert([this](const SessionReply& reply) {
         OnSessionReply(reply);
