@@ -37,6 +37,9 @@
 // - The SDK login is asked again only once its deadline has passed; a failed SDK login rejects
 //   the waiting promise; one handler waits, whatever the number of callers.
 // - A stored token that cannot be decoded counts as signed out (logged, nothing thrown).
+// - A sign-in is announced once (LoginStateChanged with true), after its record is saved:
+//   SetUser saves, then announces; SetToken alone (nothing saved) announces when it signs in. The
+//   login chain applies the token reply once.
 //
 // Main thread only.
 
@@ -292,7 +295,8 @@ class OnlineService final : public BehaviourSingleton<OnlineService> {
   static Json LoginBody(const LoginResult& login);
   Json AccountTypeBody(const std::string& text) const;
   static std::exception_ptr Failure(std::string_view message);
-  // Session (online_service_session.cpp).
+  // Session (online_service_session.cpp). ApplyToken is SetToken without the announcement.
+  void ApplyToken(const std::string& token);
   void RefreshSessionHeader();
   void VerifySession();
   void SaveUser() const;

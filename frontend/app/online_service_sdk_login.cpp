@@ -48,19 +48,15 @@ void OnlineService::PostTokenForLogin() {
   }
   PostSdkToken(*user_.SdkLogin)
       .Then(
-          [this, waiting](const SessionReply& reply) {
+          // PostSdkToken has applied the reply: the session is signed in (and announced) once.
+          [this, waiting](const SessionReply&) {
             pendingLogin_.reset();
-            try {
-              OnSessionReply(reply);
-            } catch (...) {
-              Logout();
-              waiting.Reject(std::current_exception());
-              return;
-            }
             waiting.Resolve(user_);
           },
           [this, waiting](const std::exception_ptr& error) {
             pendingLogin_.reset();
+            // A refusal, or a reply whose token does not decode, signs out; a network error
+            // keeps the record for the next try.
             bool network = false;
             try {
               std::rethrow_exception(error);

@@ -56,6 +56,11 @@ OnlineService::TokenClaims OnlineService::DecodeTokenPayload(std::string_view to
 }
 
 void OnlineService::SetToken(const std::string& token) {
+  ApplyToken(token);
+  if (IsLoggedIn()) loginStateChanged_.Raise(true);
+}
+
+void OnlineService::ApplyToken(const std::string& token) {
   if (token.empty()) {
     Log().info("empty session token: signing out");
     ClearLogin();
@@ -73,7 +78,6 @@ void OnlineService::SetToken(const std::string& token) {
   user_.TokenExpiry = base::DateTime::FromUnixSeconds(claims.expiry);
   user_.IsFlagged = claims.role == P::kFlaggedRoleValue;
   RefreshSessionHeader();
-  loginStateChanged_.Raise(true);
 }
 
 void OnlineService::RefreshSessionHeader() {
@@ -91,14 +95,16 @@ void OnlineService::RefreshSessionHeader() {
 
 void OnlineService::SetUser(const std::string& name, int32_t id, const std::string& passwordDigest,
                             const std::string& token, bool flag, uint64_t extra) {
-  Log().info("signed in as {}", name);
   user_.Name = name;
   user_.ReplyFlag = flag;
   user_.UserId = id;
   user_.PasswordDigest = passwordDigest;
   user_.Extra = extra;
-  SetToken(token);
+  ApplyToken(token);
   SaveUser();
+  // Announced once, and only now: a listener that reads the stored record finds this session.
+  if (!IsLoggedIn()) return;
+  Log().info("signed in as {}", name);
   loginStateChanged_.Raise(true);
 }
 

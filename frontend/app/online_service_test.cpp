@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -134,6 +135,50 @@ TEST_F(OnlineServiceTest, LoginPostsTheSdkTokenAndTheSessionHeaderGoesOnlyToTheS
             std::string(P::kAuthorizationPrefix) + service->User().Token);
   EXPECT_EQ(other.RequestsTo("/elsewhere").at(0).Header("authorization"), "");
   ExpectCountsBalanced();
+}
+
+TEST_F(OnlineServiceTest, EachSignInIsAnnouncedOnceAndOnlyAfterItsRecordIsSaved) {
+  service->User().SdkLogin = SdkLogin();
+  service->User().SdkLoginDeadline = base::DateTime::FromUnixSeconds(UnixNow() + 3600);
+  server.SetReply("GET", std::string(P::kUserPath),
+                  ScriptedReply::Status(200, R"({"salt":"ABCD"})"));
+  // For each announcement: whether the record on disk already held the announced session.
+  std::vector<bool> savedWhenAnnounced;
+  const base::Subscription s = service->LoginStateChanged().Subscribe([&](bool in) {
+    if (!in) return;
+    const std::optional<OnlineLoginRecord> saved = SaveManager::LoadOnlineUser();
+    savedWhenAnnounced.push_back(saved && saved->Token == service->User().Token);
+  });
+  struct Case {
+    const char* name;
+    std::function<void()> signIn;
+  };
+  const Case cases[] = {{"SDK token",
+                         [&] {
+                           Promise<OnlineLoginRecord> login = service->Login();
+                           Settle(login);
+                           ASSERT_EQ(login.Status(), PromiseStatus::Resolved) << RejectionOf(login);
+                         }},
+                        {"name and password",
+                         [&] {
+                           Promise<SessionReply> login =
+                               service->LoginWithPassword("ada", "pa55word");
+                           Settle(login);
+                           ASSERT_EQ(login.Status(), PromiseStatus::Resolved) << RejectionOf(login);
+                         }},
+                        {"stored session", [&] {
+                           StoreUser(2 * 3600);
+                           service->RestoreSession();
+                         }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service->Logout();
+    savedWhenAnnounced.clear();
+    c.signIn();
+    EXPECT_TRUE(service->IsLoggedIn());
+    EXPECT_EQ(savedWhenAnnounced, std::vector<bool>{true});
+    StepUntil([&] { return service->RequestCount() == 0; });
+  }
 }
 
 TEST_F(OnlineServiceTest, LoginFailuresRejectAndOnlyRefusalsSignOut) {
