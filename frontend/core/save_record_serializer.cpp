@@ -1,6 +1,7 @@
 #include "frontend/core/save_record_serializer.h"
 
-#include <array>
+#include <memory>
+#include <string>
 
 #include "frontend/core/save_record_codecs.h"
 #include "simulation/campaign/campaign_record_io.h"
@@ -10,17 +11,14 @@ namespace {
 
 using simulation::CampaignRecordIO;
 
-using SaveSectionCodec =
-    FunctionCodec<&CampaignRecordIO::WriteSaveSection, &CampaignRecordIO::ReadSaveSection>;
-using LevelProgressCodec = FunctionCodec<&SaveRecordSerializer::WriteLevelProgress,
-                                         &SaveRecordSerializer::ReadLevelProgress>;
-using SessionOptionsCodec = FunctionCodec<&SaveRecordSerializer::WriteSessionOptions,
-                                          &SaveRecordSerializer::ReadSessionOptions>;
-using ReplayRecordCodec = FunctionCodec<&SaveRecordSerializer::WriteReplayRecord,
-                                        &SaveRecordSerializer::ReadReplayRecord>;
+struct SaveSectionCodec
+    : FunctionCodec<&CampaignRecordIO::WriteSaveSection, &CampaignRecordIO::ReadSaveSection> {
+  static std::string Type() { return "save section"; }
+};
 
 // The campaign is not copyable: its reader hands over a new one.
 struct PresentCampaignCodec {
+  static std::string Type() { return "present<campaign record>"; }
   static void Write(BinaryWriter& w, const std::shared_ptr<simulation::Campaign>& v) {
     w.WriteBool(v != nullptr);
     if (v != nullptr) CampaignRecordIO::WriteCampaign(w, *v);
@@ -30,129 +28,138 @@ struct PresentCampaignCodec {
   }
 };
 
-constexpr SaveRecordFormat kSaveGameFormat{"saved game", SaveRecordSerializer::SaveGameHeader, 1,
-                                           SaveRecordSerializer::SaveGameVersion};
-constexpr auto kSaveGameFields = std::to_array<SaveField<SaveGame>>({
-    Field<&SaveGame::campaign, PresentCampaignCodec>("campaign"),
-    Field<&SaveGame::levelProgress, PresentCodec<LevelProgressCodec>>("levelProgress"),
-    Field<&SaveGame::flags, BoolListCodec>("flags"),
-    Field<&SaveGame::options, SessionOptionsCodec>("options"),
-    Field<&SaveGame::stringListA, TextListCodec>("stringListA"),
-    Field<&SaveGame::stringListB, TextListCodec>("stringListB"),
-    Field<&SaveGame::savedAt, TimeCodec>("savedAt"),
-    Field<&SaveGame::levelStatistics, PresentCodec<LevelStatisticsCodec>>("levelStatistics"),
-    Field<&SaveGame::replayRecord, PresentCodec<ReplayRecordCodec>>("replayRecord"),
-    Field<&SaveGame::offerChoice, IntCodec>("offerChoice", 2),
-    Field<&SaveGame::offerChoiceRound, IntCodec>("offerChoiceRound", 2),
-});
+constexpr auto kLevelProgressTable = SaveTable<LevelProgress>(
+    {"level progress", "", 1, SaveRecordSerializer::LevelProgressVersion},
+    {
+        Field<&LevelProgress::FlagA, BoolCodec>("FlagA"),
+        Field<&LevelProgress::ValueA, IntCodec>("ValueA"),
+        Field<&LevelProgress::FlagB, BoolCodec>("FlagB"),
+        Field<&LevelProgress::ShownRound, IntCodec>("ShownRound"),
+        Field<&LevelProgress::LevelSections, CountedCodec<SaveSectionCodec>>("LevelSections"),
+        Field<&LevelProgress::IdListA, IntListCodec>("IdListA", 2),
+        Field<&LevelProgress::AnnouncedIds, IntListCodec>("AnnouncedIds", 3),
+    });
 
-constexpr SaveRecordFormat kLevelProgressFormat{"level progress", "", 1,
-                                                SaveRecordSerializer::LevelProgressVersion};
-constexpr auto kLevelProgressFields = std::to_array<SaveField<LevelProgress>>({
-    Field<&LevelProgress::FlagA, BoolCodec>("FlagA"),
-    Field<&LevelProgress::ValueA, IntCodec>("ValueA"),
-    Field<&LevelProgress::FlagB, BoolCodec>("FlagB"),
-    Field<&LevelProgress::ShownRound, IntCodec>("ShownRound"),
-    Field<&LevelProgress::LevelSections, CountedCodec<SaveSectionCodec>>("LevelSections"),
-    Field<&LevelProgress::IdListA, IntListCodec>("IdListA", 2),
-    Field<&LevelProgress::AnnouncedIds, IntListCodec>("AnnouncedIds", 3),
-});
+constexpr auto kSessionOptionsTable =
+    SaveTable<SessionOptions>({"session options", "", 1, 1, false},
+                              {
+                                  Field<&SessionOptions::TextListA, TextListCodec>("TextListA"),
+                                  Field<&SessionOptions::TextListB, TextListCodec>("TextListB"),
+                                  Field<&SessionOptions::OptionA, BoolCodec>("OptionA"),
+                                  Field<&SessionOptions::OptionB, BoolCodec>("OptionB"),
+                                  Field<&SessionOptions::OptionC, BoolCodec>("OptionC"),
+                              });
 
-constexpr SaveRecordFormat kSessionOptionsFormat{"session options", "", 1, 1, false};
-constexpr auto kSessionOptionsFields = std::to_array<SaveField<SessionOptions>>({
-    Field<&SessionOptions::TextListA, TextListCodec>("TextListA"),
-    Field<&SessionOptions::TextListB, TextListCodec>("TextListB"),
-    Field<&SessionOptions::OptionA, BoolCodec>("OptionA"),
-    Field<&SessionOptions::OptionB, BoolCodec>("OptionB"),
-    Field<&SessionOptions::OptionC, BoolCodec>("OptionC"),
-});
+constexpr auto kReplayRecordTable = SaveTable<ReplayRecord>(
+    {"replay record", "", 1, SaveRecordSerializer::ReplayRecordVersion},
+    {
+        Field<&ReplayRecord::Commands, CommandListCodec>("Commands"),
+        Field<&ReplayRecord::EndTick, IntCodec>("EndTick"),
+        Field<&ReplayRecord::LaunchSlot, IntCodec>("LaunchSlot"),
+        Field<&ReplayRecord::BuildNumber, IntCodec>("BuildNumber"),
+        Field<&ReplayRecord::Finished, BoolCodec>("Finished"),
+        Field<&ReplayRecord::Profit, IntCodec>("Profit"),
+        Field<&ReplayRecord::ArtifactKey, TextCodec>("ArtifactKey"),
+        Field<&ReplayRecord::ArtifactsFound, BoolCodec>("ArtifactsFound"),
+        Field<&ReplayRecord::CampaignRound, IntCodec>("CampaignRound", 2),
+        Field<&ReplayRecord::SpecialLevel, BoolCodec>("SpecialLevel", 3),
+        Field<&ReplayRecord::Seed, UInt64Codec>("Seed", 3),
+        Field<&ReplayRecord::LevelSetup, PresentCodec<LevelSetupCodec>>("LevelSetup"),
+    });
 
-constexpr SaveRecordFormat kReplayRecordFormat{"replay record", "", 1,
-                                               SaveRecordSerializer::ReplayRecordVersion};
-constexpr auto kReplayRecordFields = std::to_array<SaveField<ReplayRecord>>({
-    Field<&ReplayRecord::Commands, CommandListCodec>("Commands"),
-    Field<&ReplayRecord::EndTick, IntCodec>("EndTick"),
-    Field<&ReplayRecord::LaunchSlot, IntCodec>("LaunchSlot"),
-    Field<&ReplayRecord::BuildNumber, IntCodec>("BuildNumber"),
-    Field<&ReplayRecord::Finished, BoolCodec>("Finished"),
-    Field<&ReplayRecord::Profit, IntCodec>("Profit"),
-    Field<&ReplayRecord::ArtifactKey, TextCodec>("ArtifactKey"),
-    Field<&ReplayRecord::ArtifactsFound, BoolCodec>("ArtifactsFound"),
-    Field<&ReplayRecord::CampaignRound, IntCodec>("CampaignRound", 2),
-    Field<&ReplayRecord::SpecialLevel, BoolCodec>("SpecialLevel", 3),
-    Field<&ReplayRecord::Seed, UInt64Codec>("Seed", 3),
-    Field<&ReplayRecord::LevelSetup, PresentCodec<LevelSetupCodec>>("LevelSetup"),
-});
+constexpr auto kSaveGameTable = SaveTable<SaveGame>(
+    {"saved game", SaveRecordSerializer::SaveGameHeader, 1, SaveRecordSerializer::SaveGameVersion},
+    {
+        Field<&SaveGame::campaign, PresentCampaignCodec>("campaign"),
+        Field<&SaveGame::levelProgress, PresentCodec<TableCodec<kLevelProgressTable>>>(
+            "levelProgress"),
+        Field<&SaveGame::flags, BoolListCodec>("flags"),
+        Field<&SaveGame::options, TableCodec<kSessionOptionsTable>>("options"),
+        Field<&SaveGame::stringListA, TextListCodec>("stringListA"),
+        Field<&SaveGame::stringListB, TextListCodec>("stringListB"),
+        Field<&SaveGame::savedAt, TimeCodec>("savedAt"),
+        Field<&SaveGame::levelStatistics, PresentCodec<LevelStatisticsCodec>>("levelStatistics"),
+        Field<&SaveGame::replayRecord, PresentCodec<TableCodec<kReplayRecordTable>>>(
+            "replayRecord"),
+        Field<&SaveGame::offerChoice, IntCodec>("offerChoice", 2),
+        Field<&SaveGame::offerChoiceRound, IntCodec>("offerChoiceRound", 2),
+    });
 
-constexpr SaveRecordFormat kSlotInfoFormat{"slot information", SaveRecordSerializer::SlotInfoHeader,
-                                           1, SaveRecordSerializer::SlotInfoVersion};
-constexpr auto kSlotInfoFields = std::to_array<SaveField<SlotInfo>>({
-    Field<&SlotInfo::SlotKind, IntCodec>("SlotKind"),
-    Field<&SlotInfo::SavedTime, TimeCodec>("SavedTime"),
-    Field<&SlotInfo::Replay, PresentCodec<ReplayRecordCodec>>("Replay"),
-});
+constexpr auto kSlotInfoTable = SaveTable<SlotInfo>(
+    {"slot information", SaveRecordSerializer::SlotInfoHeader, 1,
+     SaveRecordSerializer::SlotInfoVersion},
+    {
+        Field<&SlotInfo::SlotKind, IntCodec>("SlotKind"),
+        Field<&SlotInfo::SavedTime, TimeCodec>("SavedTime"),
+        Field<&SlotInfo::Replay, PresentCodec<TableCodec<kReplayRecordTable>>>("Replay"),
+    });
 
-constexpr SaveRecordFormat kSuspendedLevelFormat{"suspended level", "", 1,
-                                                 SaveRecordSerializer::SuspendedLevelVersion};
-using CommandCodec = FunctionCodec<&BinaryRecordIO::WriteCommand, &BinaryRecordIO::ReadCommand>;
-constexpr auto kSuspendedLevelFields = std::to_array<SaveField<SuspendedLevelRecord>>({
-    Field<&SuspendedLevelRecord::ValueA, IntCodec>("ValueA"),
-    Field<&SuspendedLevelRecord::ValueB, IntCodec>("ValueB"),
-    Field<&SuspendedLevelRecord::ValueC, IntCodec>("ValueC"),
-    Field<&SuspendedLevelRecord::Commands,
-          CountedCodec<CommandCodec, BinaryRecordIO::MinCommandRecordBytes>>("Commands"),
-});
+constexpr auto kSuspendedLevelTable = SaveTable<SuspendedLevelRecord>(
+    {"suspended level", "", 1, SaveRecordSerializer::SuspendedLevelVersion},
+    {
+        Field<&SuspendedLevelRecord::ValueA, IntCodec>("ValueA"),
+        Field<&SuspendedLevelRecord::ValueB, IntCodec>("ValueB"),
+        Field<&SuspendedLevelRecord::ValueC, IntCodec>("ValueC"),
+        Field<&SuspendedLevelRecord::Commands,
+              CountedCodec<CommandCodec, BinaryRecordIO::MinCommandRecordBytes>>("Commands"),
+    });
 
 }  // namespace
 
 void SaveRecordSerializer::WriteSaveGame(BinaryWriter& writer, const SaveGame& game) {
-  WriteSaveRecord(writer, game, kSaveGameFormat, kSaveGameFields);
+  WriteSaveRecord(writer, game, kSaveGameTable);
 }
 
 SaveGame SaveRecordSerializer::ReadSaveGame(BinaryReader& reader) {
-  return ReadSaveRecord<SaveGame>(reader, kSaveGameFormat, kSaveGameFields);
+  return ReadSaveRecord(reader, kSaveGameTable);
 }
 
 void SaveRecordSerializer::WriteLevelProgress(BinaryWriter& writer, const LevelProgress& progress) {
-  WriteSaveRecord(writer, progress, kLevelProgressFormat, kLevelProgressFields);
+  WriteSaveRecord(writer, progress, kLevelProgressTable);
 }
 
 LevelProgress SaveRecordSerializer::ReadLevelProgress(BinaryReader& reader) {
-  return ReadSaveRecord<LevelProgress>(reader, kLevelProgressFormat, kLevelProgressFields);
+  return ReadSaveRecord(reader, kLevelProgressTable);
 }
 
 void SaveRecordSerializer::WriteSessionOptions(BinaryWriter& writer,
                                                const SessionOptions& options) {
-  WriteSaveRecord(writer, options, kSessionOptionsFormat, kSessionOptionsFields);
+  WriteSaveRecord(writer, options, kSessionOptionsTable);
 }
 
 SessionOptions SaveRecordSerializer::ReadSessionOptions(BinaryReader& reader) {
-  return ReadSaveRecord<SessionOptions>(reader, kSessionOptionsFormat, kSessionOptionsFields);
+  return ReadSaveRecord(reader, kSessionOptionsTable);
 }
 
 void SaveRecordSerializer::WriteReplayRecord(BinaryWriter& writer, const ReplayRecord& replay) {
-  WriteSaveRecord(writer, replay, kReplayRecordFormat, kReplayRecordFields);
+  WriteSaveRecord(writer, replay, kReplayRecordTable);
 }
 
 ReplayRecord SaveRecordSerializer::ReadReplayRecord(BinaryReader& reader) {
-  return ReadSaveRecord<ReplayRecord>(reader, kReplayRecordFormat, kReplayRecordFields);
+  return ReadSaveRecord(reader, kReplayRecordTable);
 }
 
 void SaveRecordSerializer::WriteSlotInfo(BinaryWriter& writer, const SlotInfo& slot) {
-  WriteSaveRecord(writer, slot, kSlotInfoFormat, kSlotInfoFields);
+  WriteSaveRecord(writer, slot, kSlotInfoTable);
 }
 
 SlotInfo SaveRecordSerializer::ReadSlotInfo(BinaryReader& reader) {
-  return ReadSaveRecord<SlotInfo>(reader, kSlotInfoFormat, kSlotInfoFields);
+  return ReadSaveRecord(reader, kSlotInfoTable);
 }
 
 void SaveRecordSerializer::WriteSuspendedLevel(BinaryWriter& writer,
                                                const SuspendedLevelRecord& level) {
-  WriteSaveRecord(writer, level, kSuspendedLevelFormat, kSuspendedLevelFields);
+  WriteSaveRecord(writer, level, kSuspendedLevelTable);
 }
 
 SuspendedLevelRecord SaveRecordSerializer::ReadSuspendedLevel(BinaryReader& reader) {
-  return ReadSaveRecord<SuspendedLevelRecord>(reader, kSuspendedLevelFormat, kSuspendedLevelFields);
+  return ReadSaveRecord(reader, kSuspendedLevelTable);
+}
+
+std::string SaveRecordSerializer::Layout() {
+  return SaveRecordLayouts(kSaveGameTable, kLevelProgressTable, kSessionOptionsTable,
+                           kReplayRecordTable, kSlotInfoTable, kSuspendedLevelTable) +
+         "\n" + ProfileRecordLayouts();
 }
 
 }  // namespace frontend

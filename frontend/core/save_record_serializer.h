@@ -17,34 +17,15 @@
 // bool lists an int count, then the items; an absent nested record a false presence bool, a
 // present one a true bool and the record; counted records an int count, then the records.
 //
-// Layouts, fields in stored order ("vN" marks a field stored from version N on; a field that a
-// version does not hold keeps the default of a new record):
-// - SaveGame: header SaveGameHeader; int 2 (read 1 and 2); presence + campaign;
-//   presence + levelProgress (a false flag leaves a new empty one); flags (bool list);
-//   options; stringListA; stringListB; savedAt; presence + levelStatistics; presence +
-//   replayRecord; offerChoice (v2); offerChoiceRound (v2).
-// - LevelProgress: int 3 (read 1 to 3); FlagA; ValueA; FlagB; ShownRound; counted
-//   LevelSections (save sections); IdListA (v2); AnnouncedIds (v3).
-// - SessionOptions, no version: TextListA; TextListB; OptionA; OptionB; OptionC.
-// - ReplayRecord: int 3 (read 1 to 3); Commands (command list); EndTick; LaunchSlot;
-//   BuildNumber; Finished; Profit; ArtifactKey; ArtifactsFound; CampaignRound (v2);
-//   SpecialLevel (v3); Seed (uint64, v3); presence + LevelSetup.
-// - SlotInfo: header SlotInfoHeader; int 1; SlotKind; SavedTime; presence + Replay.
-// - SuspendedLevelRecord, no header: int 1; ValueA; ValueB; ValueC; counted commands.
-// - SaveProfile: header ProfileHeader; int 9 (read 1 to 9); Stamp; FlagA to FlagD;
-//   FlagE (v7); FlagF to FlagH (v2); UnlockedAchievements; MarkedIds; ProgressA; ProgressB;
-//   ProgressC; ClaimedIdsA (int list); ClaimedIdsB (int list, v9); CollectionStates (v6);
-//   IdsD (v3); SmallValue (v4 as a bool, read 0 or 1; v5 on as a byte); IdsC (v8);
-//   CollectionLayouts (v9); FlagI (v9). A collection map is an int key count, then per key the
-//   key, an int pair count and per pair its two ints.
-// - UnlockRecord: header UnlockRecordHeader; int 1; counted SeedBests; counted ChallengeBests.
-//   SeedBestEntry: int 1; uint64 Seed; BestProfit. ChallengeBestEntry: int 1; Name; presence +
-//   Options; BestMoney. UnlockPairRecord (a ChallengeOptions): int 1; First; Second.
-// - OnlineLoginRecord, no header: int 2 (read 1 and 2); Token; Name; TokenExpiry; UserId;
-//   PasswordDigest; ReplyFlag; Entries (text list); Extra (uint64, v2).
-// - ProfileBundle, no header: int 2 (read 1 and 2, one layout); BundleTime; Profile; counted
-//   NamedSaves; SaveNames (text list); counted SlotSaves; SlotNumbers (int list); counted
-//   SlotInfos; presence + Unlocks.
+// Each record is one table (simulation/core/save_field.h) in save_record_serializer.cpp or
+// save_record_serializer_profile.cpp that its writer and its reader both walk; a field that the
+// stored version does not hold keeps the default of a new record. testdata/
+// save_record_layouts.txt holds every table's printed layout (Layout()), compared by a test.
+// What the tables do not say: a false presence flag for levelProgress leaves a new empty one;
+// the profile's SmallValue was a bool in version 4 (read 0 or 1) and is a byte from version 5;
+// a collection map is an int key count, then per key the key, an int pair count and per pair
+// its two ints; ChallengeOptions is an UnlockPairRecord; the bundle's versions 1 and 2 share
+// one layout.
 //
 // Readers throw BinaryReadException, and only that, for anything they cannot read: another
 // header (the message names the expected and the found one), a version outside the accepted
@@ -55,6 +36,7 @@
 // simulation records fail as their own readers do.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "frontend/core/level_progress.h"
@@ -126,6 +108,9 @@ class SaveRecordSerializer {
   static OnlineLoginRecord ReadOnlineUser(BinaryReader& reader);
   static void WriteProfileBundle(BinaryWriter& writer, const ProfileBundle& bundle);
   static ProfileBundle ReadProfileBundle(BinaryReader& reader);
+
+  // Every table's printed layout, as testdata/save_record_layouts.txt holds it.
+  static std::string Layout();
 };
 
 }  // namespace frontend

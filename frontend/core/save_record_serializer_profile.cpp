@@ -13,6 +13,7 @@ namespace {
 // An int key count, then per key the key, an int pair count and the pairs. A key stored twice
 // is damage: the reader refuses it.
 struct CollectionMapCodec {
+  static std::string Type() { return "counted<int32 key, counted<int32, int32>>"; }
   static void Write(BinaryWriter& w, const std::map<int32_t, std::vector<ValuePair>>& v) {
     WriteSaveCount(w, v.size());
     for (const auto& [key, pairs] : v) {
@@ -44,156 +45,158 @@ struct CollectionMapCodec {
   }
 };
 
-constexpr SaveRecordFormat kProfileFormat{"profile", SaveRecordSerializer::ProfileHeader, 1,
-                                          SaveRecordSerializer::ProfileVersion};
-constexpr auto kProfileFields = std::to_array<SaveField<SaveProfile>>({
-    Field<&SaveProfile::Stamp, TimeCodec>("Stamp"),
-    Field<&SaveProfile::FlagA, BoolCodec>("FlagA"),
-    Field<&SaveProfile::FlagB, BoolCodec>("FlagB"),
-    Field<&SaveProfile::FlagC, BoolCodec>("FlagC"),
-    Field<&SaveProfile::FlagD, BoolCodec>("FlagD"),
-    Field<&SaveProfile::FlagE, BoolCodec>("FlagE", 7),
-    Field<&SaveProfile::FlagF, BoolCodec>("FlagF", 2),
-    Field<&SaveProfile::FlagG, BoolCodec>("FlagG", 2),
-    Field<&SaveProfile::FlagH, BoolCodec>("FlagH", 2),
-    Field<&SaveProfile::UnlockedAchievements, TextListCodec>("UnlockedAchievements"),
-    Field<&SaveProfile::MarkedIds, TextListCodec>("MarkedIds"),
-    Field<&SaveProfile::ProgressA, IntCodec>("ProgressA"),
-    Field<&SaveProfile::ProgressB, IntCodec>("ProgressB"),
-    Field<&SaveProfile::ProgressC, IntCodec>("ProgressC"),
-    Field<&SaveProfile::ClaimedIdsA, IntSetCodec>("ClaimedIdsA"),
-    Field<&SaveProfile::ClaimedIdsB, IntSetCodec>("ClaimedIdsB", 9),
-    Field<&SaveProfile::CollectionStates, CollectionMapCodec>("CollectionStates", 6),
-    Field<&SaveProfile::IdsD, TextListCodec>("IdsD", 3),
-    Field<&SaveProfile::SmallValue, ByteAsBoolCodec>("SmallValue", 4, 4),
-    Field<&SaveProfile::SmallValue, ByteCodec>("SmallValue", 5),
-    Field<&SaveProfile::IdsC, TextListCodec>("IdsC", 8),
-    Field<&SaveProfile::CollectionLayouts, CollectionMapCodec>("CollectionLayouts", 9),
-    Field<&SaveProfile::FlagI, BoolCodec>("FlagI", 9),
-});
+constexpr auto kProfileTable = SaveTable<SaveProfile>(
+    {"profile", SaveRecordSerializer::ProfileHeader, 1, SaveRecordSerializer::ProfileVersion},
+    {
+        Field<&SaveProfile::Stamp, TimeCodec>("Stamp"),
+        Field<&SaveProfile::FlagA, BoolCodec>("FlagA"),
+        Field<&SaveProfile::FlagB, BoolCodec>("FlagB"),
+        Field<&SaveProfile::FlagC, BoolCodec>("FlagC"),
+        Field<&SaveProfile::FlagD, BoolCodec>("FlagD"),
+        Field<&SaveProfile::FlagE, BoolCodec>("FlagE", 7),
+        Field<&SaveProfile::FlagF, BoolCodec>("FlagF", 2),
+        Field<&SaveProfile::FlagG, BoolCodec>("FlagG", 2),
+        Field<&SaveProfile::FlagH, BoolCodec>("FlagH", 2),
+        Field<&SaveProfile::UnlockedAchievements, TextListCodec>("UnlockedAchievements"),
+        Field<&SaveProfile::MarkedIds, TextListCodec>("MarkedIds"),
+        Field<&SaveProfile::ProgressA, IntCodec>("ProgressA"),
+        Field<&SaveProfile::ProgressB, IntCodec>("ProgressB"),
+        Field<&SaveProfile::ProgressC, IntCodec>("ProgressC"),
+        Field<&SaveProfile::ClaimedIdsA, IntSetCodec>("ClaimedIdsA"),
+        Field<&SaveProfile::ClaimedIdsB, IntSetCodec>("ClaimedIdsB", 9),
+        Field<&SaveProfile::CollectionStates, CollectionMapCodec>("CollectionStates", 6),
+        Field<&SaveProfile::IdsD, TextListCodec>("IdsD", 3),
+        Field<&SaveProfile::SmallValue, ByteAsBoolCodec>("SmallValue", 4, 4),
+        Field<&SaveProfile::SmallValue, ByteCodec>("SmallValue", 5),
+        Field<&SaveProfile::IdsC, TextListCodec>("IdsC", 8),
+        Field<&SaveProfile::CollectionLayouts, CollectionMapCodec>("CollectionLayouts", 9),
+        Field<&SaveProfile::FlagI, BoolCodec>("FlagI", 9),
+    });
 
-using IntPairCodec =
-    FunctionCodec<&SaveRecordSerializer::WriteIntPair, &SaveRecordSerializer::ReadIntPair>;
-using SeedBestCodec =
-    FunctionCodec<&SaveRecordSerializer::WriteSeedBest, &SaveRecordSerializer::ReadSeedBest>;
-using ChallengeBestCodec = FunctionCodec<&SaveRecordSerializer::WriteChallengeBest,
-                                         &SaveRecordSerializer::ReadChallengeBest>;
+constexpr auto kIntPairTable = SaveTable<UnlockPairRecord>(
+    {"int pair", "", 1, 1}, {
+                                Field<&UnlockPairRecord::First, IntCodec>("First"),
+                                Field<&UnlockPairRecord::Second, IntCodec>("Second"),
+                            });
+
+constexpr auto kSeedBestTable = SaveTable<SeedBestEntry>(
+    {"seed best", "", 1, 1}, {
+                                 Field<&SeedBestEntry::Seed, UInt64Codec>("Seed"),
+                                 Field<&SeedBestEntry::BestProfit, IntCodec>("BestProfit"),
+                             });
+
+constexpr auto kChallengeBestTable = SaveTable<ChallengeBestEntry>(
+    {"challenge best", "", 1, 1},
+    {
+        Field<&ChallengeBestEntry::Name, TextCodec>("Name"),
+        Field<&ChallengeBestEntry::Options, PresentCodec<TableCodec<kIntPairTable>>>("Options"),
+        Field<&ChallengeBestEntry::BestMoney, IntCodec>("BestMoney"),
+    });
 
 // A seed best: its version, the seed and the best.
 constexpr std::size_t kSeedBestBytes = 4 + 8 + 4;
 
-constexpr SaveRecordFormat kUnlockRecordFormat{"unlock record",
-                                               SaveRecordSerializer::UnlockRecordHeader, 1,
-                                               SaveRecordSerializer::UnlockRecordVersion};
-constexpr auto kUnlockRecordFields = std::to_array<SaveField<UnlockRecord>>({
-    Field<&UnlockRecord::SeedBests, CountedCodec<SeedBestCodec, kSeedBestBytes>>("SeedBests"),
-    Field<&UnlockRecord::ChallengeBests, CountedCodec<ChallengeBestCodec>>("ChallengeBests"),
-});
+constexpr auto kUnlockRecordTable = SaveTable<UnlockRecord>(
+    {"unlock record", SaveRecordSerializer::UnlockRecordHeader, 1,
+     SaveRecordSerializer::UnlockRecordVersion},
+    {
+        Field<&UnlockRecord::SeedBests, CountedCodec<TableCodec<kSeedBestTable>, kSeedBestBytes>>(
+            "SeedBests"),
+        Field<&UnlockRecord::ChallengeBests, CountedCodec<TableCodec<kChallengeBestTable>>>(
+            "ChallengeBests"),
+    });
 
-constexpr SaveRecordFormat kSeedBestFormat{"seed best", "", 1, 1};
-constexpr auto kSeedBestFields = std::to_array<SaveField<SeedBestEntry>>({
-    Field<&SeedBestEntry::Seed, UInt64Codec>("Seed"),
-    Field<&SeedBestEntry::BestProfit, IntCodec>("BestProfit"),
-});
+constexpr auto kOnlineUserTable = SaveTable<OnlineLoginRecord>(
+    {"online user", "", 1, SaveRecordSerializer::OnlineUserVersion},
+    {
+        Field<&OnlineLoginRecord::Token, TextCodec>("Token"),
+        Field<&OnlineLoginRecord::Name, TextCodec>("Name"),
+        Field<&OnlineLoginRecord::TokenExpiry, TimeCodec>("TokenExpiry"),
+        Field<&OnlineLoginRecord::UserId, IntCodec>("UserId"),
+        Field<&OnlineLoginRecord::PasswordDigest, TextCodec>("PasswordDigest"),
+        Field<&OnlineLoginRecord::ReplyFlag, BoolCodec>("ReplyFlag"),
+        Field<&OnlineLoginRecord::Entries, TextListCodec>("Entries"),
+        Field<&OnlineLoginRecord::Extra, UInt64Codec>("Extra", 2),
+    });
 
-constexpr SaveRecordFormat kChallengeBestFormat{"challenge best", "", 1, 1};
-constexpr auto kChallengeBestFields = std::to_array<SaveField<ChallengeBestEntry>>({
-    Field<&ChallengeBestEntry::Name, TextCodec>("Name"),
-    Field<&ChallengeBestEntry::Options, PresentCodec<IntPairCodec>>("Options"),
-    Field<&ChallengeBestEntry::BestMoney, IntCodec>("BestMoney"),
-});
-
-constexpr SaveRecordFormat kIntPairFormat{"int pair", "", 1, 1};
-constexpr auto kIntPairFields = std::to_array<SaveField<UnlockPairRecord>>({
-    Field<&UnlockPairRecord::First, IntCodec>("First"),
-    Field<&UnlockPairRecord::Second, IntCodec>("Second"),
-});
-
-constexpr SaveRecordFormat kOnlineUserFormat{"online user", "", 1,
-                                             SaveRecordSerializer::OnlineUserVersion};
-constexpr auto kOnlineUserFields = std::to_array<SaveField<OnlineLoginRecord>>({
-    Field<&OnlineLoginRecord::Token, TextCodec>("Token"),
-    Field<&OnlineLoginRecord::Name, TextCodec>("Name"),
-    Field<&OnlineLoginRecord::TokenExpiry, TimeCodec>("TokenExpiry"),
-    Field<&OnlineLoginRecord::UserId, IntCodec>("UserId"),
-    Field<&OnlineLoginRecord::PasswordDigest, TextCodec>("PasswordDigest"),
-    Field<&OnlineLoginRecord::ReplyFlag, BoolCodec>("ReplyFlag"),
-    Field<&OnlineLoginRecord::Entries, TextListCodec>("Entries"),
-    Field<&OnlineLoginRecord::Extra, UInt64Codec>("Extra", 2),
-});
-
-using ProfileCodec =
-    FunctionCodec<&SaveRecordSerializer::WriteProfile, &SaveRecordSerializer::ReadProfile>;
-using SaveGameCodec =
-    FunctionCodec<&SaveRecordSerializer::WriteSaveGame, &SaveRecordSerializer::ReadSaveGame>;
-using SlotInfoCodec =
-    FunctionCodec<&SaveRecordSerializer::WriteSlotInfo, &SaveRecordSerializer::ReadSlotInfo>;
-using UnlockRecordCodec = FunctionCodec<&SaveRecordSerializer::WriteUnlockRecord,
-                                        &SaveRecordSerializer::ReadUnlockRecord>;
+// The saved game's and the slot's tables are in save_record_serializer.cpp.
+struct SaveGameCodec
+    : FunctionCodec<&SaveRecordSerializer::WriteSaveGame, &SaveRecordSerializer::ReadSaveGame> {
+  static std::string Type() { return "saved game"; }
+};
+struct SlotInfoCodec
+    : FunctionCodec<&SaveRecordSerializer::WriteSlotInfo, &SaveRecordSerializer::ReadSlotInfo> {
+  static std::string Type() { return "slot information"; }
+};
 
 // Versions 1 and 2 share one layout.
-constexpr SaveRecordFormat kProfileBundleFormat{"profile bundle", "", 1,
-                                                SaveRecordSerializer::ProfileBundleVersion};
-constexpr auto kProfileBundleFields = std::to_array<SaveField<ProfileBundle>>({
-    Field<&ProfileBundle::BundleTime, TimeCodec>("BundleTime"),
-    Field<&ProfileBundle::Profile, ProfileCodec>("Profile"),
-    Field<&ProfileBundle::NamedSaves, CountedCodec<SaveGameCodec>>("NamedSaves"),
-    Field<&ProfileBundle::SaveNames, TextListCodec>("SaveNames"),
-    Field<&ProfileBundle::SlotSaves, CountedCodec<SaveGameCodec>>("SlotSaves"),
-    Field<&ProfileBundle::SlotNumbers, IntListCodec>("SlotNumbers"),
-    Field<&ProfileBundle::SlotInfos, CountedCodec<SlotInfoCodec>>("SlotInfos"),
-    Field<&ProfileBundle::Unlocks, PresentCodec<UnlockRecordCodec>>("Unlocks"),
-});
+constexpr auto kProfileBundleTable = SaveTable<ProfileBundle>(
+    {"profile bundle", "", 1, SaveRecordSerializer::ProfileBundleVersion},
+    {
+        Field<&ProfileBundle::BundleTime, TimeCodec>("BundleTime"),
+        Field<&ProfileBundle::Profile, TableCodec<kProfileTable>>("Profile"),
+        Field<&ProfileBundle::NamedSaves, CountedCodec<SaveGameCodec>>("NamedSaves"),
+        Field<&ProfileBundle::SaveNames, TextListCodec>("SaveNames"),
+        Field<&ProfileBundle::SlotSaves, CountedCodec<SaveGameCodec>>("SlotSaves"),
+        Field<&ProfileBundle::SlotNumbers, IntListCodec>("SlotNumbers"),
+        Field<&ProfileBundle::SlotInfos, CountedCodec<SlotInfoCodec>>("SlotInfos"),
+        Field<&ProfileBundle::Unlocks, PresentCodec<TableCodec<kUnlockRecordTable>>>("Unlocks"),
+    });
 
 }  // namespace
 
+std::string ProfileRecordLayouts() {
+  return SaveRecordLayouts(kProfileTable, kUnlockRecordTable, kSeedBestTable, kChallengeBestTable,
+                           kIntPairTable, kOnlineUserTable, kProfileBundleTable);
+}
+
 void SaveRecordSerializer::WriteProfile(BinaryWriter& writer, const SaveProfile& profile) {
-  WriteSaveRecord(writer, profile, kProfileFormat, kProfileFields);
+  WriteSaveRecord(writer, profile, kProfileTable);
 }
 
 SaveProfile SaveRecordSerializer::ReadProfile(BinaryReader& reader) {
-  return ReadSaveRecord<SaveProfile>(reader, kProfileFormat, kProfileFields);
+  return ReadSaveRecord(reader, kProfileTable);
 }
 
 void SaveRecordSerializer::WriteUnlockRecord(BinaryWriter& writer, const UnlockRecord& record) {
-  WriteSaveRecord(writer, record, kUnlockRecordFormat, kUnlockRecordFields);
+  WriteSaveRecord(writer, record, kUnlockRecordTable);
 }
 
 UnlockRecord SaveRecordSerializer::ReadUnlockRecord(BinaryReader& reader) {
-  return ReadSaveRecord<UnlockRecord>(reader, kUnlockRecordFormat, kUnlockRecordFields);
+  return ReadSaveRecord(reader, kUnlockRecordTable);
 }
 
 void SaveRecordSerializer::WriteSeedBest(BinaryWriter& writer, const SeedBestEntry& entry) {
-  WriteSaveRecord(writer, entry, kSeedBestFormat, kSeedBestFields);
+  WriteSaveRecord(writer, entry, kSeedBestTable);
 }
 
 SeedBestEntry SaveRecordSerializer::ReadSeedBest(BinaryReader& reader) {
-  return ReadSaveRecord<SeedBestEntry>(reader, kSeedBestFormat, kSeedBestFields);
+  return ReadSaveRecord(reader, kSeedBestTable);
 }
 
 void SaveRecordSerializer::WriteChallengeBest(BinaryWriter& writer,
                                               const ChallengeBestEntry& entry) {
-  WriteSaveRecord(writer, entry, kChallengeBestFormat, kChallengeBestFields);
+  WriteSaveRecord(writer, entry, kChallengeBestTable);
 }
 
 ChallengeBestEntry SaveRecordSerializer::ReadChallengeBest(BinaryReader& reader) {
-  return ReadSaveRecord<ChallengeBestEntry>(reader, kChallengeBestFormat, kChallengeBestFields);
+  return ReadSaveRecord(reader, kChallengeBestTable);
 }
 
 void SaveRecordSerializer::WriteIntPair(BinaryWriter& writer, const UnlockPairRecord& pair) {
-  WriteSaveRecord(writer, pair, kIntPairFormat, kIntPairFields);
+  WriteSaveRecord(writer, pair, kIntPairTable);
 }
 
 UnlockPairRecord SaveRecordSerializer::ReadIntPair(BinaryReader& reader) {
-  return ReadSaveRecord<UnlockPairRecord>(reader, kIntPairFormat, kIntPairFields);
+  return ReadSaveRecord(reader, kIntPairTable);
 }
 
 void SaveRecordSerializer::WriteOnlineUser(BinaryWriter& writer, const OnlineLoginRecord& user) {
-  WriteSaveRecord(writer, user, kOnlineUserFormat, kOnlineUserFields);
+  WriteSaveRecord(writer, user, kOnlineUserTable);
 }
 
 OnlineLoginRecord SaveRecordSerializer::ReadOnlineUser(BinaryReader& reader) {
-  return ReadSaveRecord<OnlineLoginRecord>(reader, kOnlineUserFormat, kOnlineUserFields);
+  return ReadSaveRecord(reader, kOnlineUserTable);
 }
 
 void SaveRecordSerializer::WriteProfileBundle(BinaryWriter& writer, const ProfileBundle& bundle) {
@@ -203,12 +206,11 @@ void SaveRecordSerializer::WriteProfileBundle(BinaryWriter& writer, const Profil
         "a profile bundle needs one name per named save and one number "
         "per slot save");
   }
-  WriteSaveRecord(writer, bundle, kProfileBundleFormat, kProfileBundleFields);
+  WriteSaveRecord(writer, bundle, kProfileBundleTable);
 }
 
 ProfileBundle SaveRecordSerializer::ReadProfileBundle(BinaryReader& reader) {
-  ProfileBundle bundle =
-      ReadSaveRecord<ProfileBundle>(reader, kProfileBundleFormat, kProfileBundleFields);
+  ProfileBundle bundle = ReadSaveRecord(reader, kProfileBundleTable);
   // Applying a bundle pairs each save with its name or slot number by index.
   if (bundle.SaveNames.size() != bundle.NamedSaves.size() ||
       bundle.SlotNumbers.size() != bundle.SlotSaves.size()) {

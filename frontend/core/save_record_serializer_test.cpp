@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/byte_fixtures/golden_file.h"
 #include "testing/byte_fixtures/hex_fixture.h"
 
 namespace frontend {
@@ -638,6 +639,25 @@ TEST(ProfileBundleRecordTest, NamesAndSlotNumbersPairUpWithTheirSaves) {
   w.WriteBool(false);
   BinaryReader reader(w.Bytes());
   EXPECT_THROW(S::ReadProfileBundle(reader), BinaryReadException);
+}
+
+// Every table printed: a change to any of them, which changes the stored bytes, is caught here
+// and has to be made deliberately, with a new version where old records must still read.
+TEST(SaveRecordLayoutTest, EveryTableMatchesTheGoldenLayout) {
+  const std::string header =
+      "# The stored layouts of the save records (save_record_serializer.cpp and\n"
+      "# save_record_serializer_profile.cpp): per table the record (its header, its version and\n"
+      "# the versions it reads), then its fields in stored order with their types and the\n"
+      "# versions that hold them. A record without a version of its own is stored in the version\n"
+      "# of the record it is in. The simulation's records have their own file,\n"
+      "# simulation/campaign/testdata/record_layouts.txt.\n"
+      "# Printed and compared by SaveRecordLayoutTest. After a deliberate change, rewrite it with\n"
+      "# DEPOSITS_UPDATE_GOLDEN=1 build/test/frontend/core/frontend_core_test\n"
+      "# --gtest_filter='SaveRecordLayoutTest.*' and review the diff.\n"
+      "\n";
+  const std::string mismatch = testing_support::GoldenFileMismatch(
+      "frontend/core/testdata/save_record_layouts.txt", header + S::Layout());
+  EXPECT_TRUE(mismatch.empty()) << mismatch;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "simulation/model/binary_record_io.h"
+#include "testing/byte_fixtures/golden_file.h"
 #include "testing/byte_fixtures/hex_fixture.h"
 
 namespace simulation {
@@ -322,6 +323,23 @@ TEST(CampaignRecordTest, RefusesEveryTruncationAndHostileCounts) {
   bytes.insert(bytes.end(), twice.begin(), twice.end());
   BinaryReader reader(bytes);
   EXPECT_THROW(CampaignRecordIO::ReadParticipant(reader), BinaryReadException);
+}
+
+// Every table printed: a change to any of them, which changes the stored bytes, is caught here
+// and has to be made deliberately, with a new version where old records must still read.
+TEST(CampaignRecordLayoutTest, EveryTableMatchesTheGoldenLayout) {
+  const std::string header =
+      "# The stored layouts of the campaign records (campaign_record_io.cpp): per table the\n"
+      "# record (its header, its version and the versions it reads), then its fields in stored\n"
+      "# order with their types and the versions that hold them. A record without a version of\n"
+      "# its own is stored in the version of the record it is in.\n"
+      "# Printed and compared by CampaignRecordLayoutTest. After a deliberate change, rewrite it\n"
+      "# with DEPOSITS_UPDATE_GOLDEN=1 build/test/simulation/campaign/simulation_campaign_test\n"
+      "# --gtest_filter='CampaignRecordLayoutTest.*' and review the diff.\n"
+      "\n";
+  const std::string mismatch = testing_support::GoldenFileMismatch(
+      "simulation/campaign/testdata/record_layouts.txt", header + CampaignRecordIO::Layout());
+  EXPECT_TRUE(mismatch.empty()) << mismatch;
 }
 
 }  // namespace
