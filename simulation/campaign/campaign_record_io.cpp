@@ -106,11 +106,12 @@ constexpr auto kParticipantTable = SaveTable<Participant>(
         Field<&Participant::AcceptedOffers, IntListCodec>("AcceptedOffers"),
     });
 
-constexpr auto kFixedVector2Table = SaveTable<FixedVector2>(
-    {"fixed vector", "", 1, 1, false}, {
-                                           Field<&FixedVector2::X, FixedQ16Codec>("X"),
-                                           Field<&FixedVector2::Y, FixedQ16Codec>("Y"),
-                                       });
+constexpr auto kFixedVector2Table =
+    SaveTable<FixedVector2>({"fixed vector", "", 1, 1, false},  // its FixedQ16 raw values
+                            {
+                                Field<&FixedVector2::X, FixedQ16Codec>("X"),
+                                Field<&FixedVector2::Y, FixedQ16Codec>("Y"),
+                            });
 
 constexpr auto kCampaignLevelTable = SaveTable<CampaignLevel>(
     {"campaign level", "", 1, 1, false},

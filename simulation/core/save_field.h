@@ -6,8 +6,8 @@
 // writer, the reader and the printed layout all walk that one table, so a field is added, or
 // gated by a version, in one place.
 //
-//   constexpr auto kSlotInfoTable = SaveTable<SlotInfo>({"slot information", "deposits.slot", 1,
-//   1},
+//   constexpr auto kSlotInfoTable = SaveTable<SlotInfo>(
+//       {"slot information", "deposits.slot", 1, 2},
 //       {Field<&SlotInfo::SlotKind, IntCodec>("SlotKind"),
 //        Field<&SlotInfo::SavedTime, TimeCodec>("SavedTime"),
 //        Field<&SlotInfo::Note, TextCodec>("Note", 2)});  // stored from version 2 on
