@@ -1,12 +1,17 @@
 #include "base/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <limits>
+#include <system_error>
 
 namespace base {
 
@@ -14,7 +19,38 @@ namespace {
 
 std::atomic<uint64_t> temporaryCounter{0};
 
+// Names tried when a temporary's name is taken (a dead writer of an earlier process that had
+// this pid left it).
+constexpr int kTemporaryNameAttempts = 16;
+// The numbered names SetAside tries before it gives up.
+constexpr int kSetAsideNames = 10000;
+
 std::string ErrnoText(int error) { return std::strerror(error); }
+
+std::string TemporaryPrefix(const std::filesystem::path& path) {
+  return path.filename().string() + ".tmp-";
+}
+
+// The writer's pid of a temporary name's rest "<pid>-<counter>", or nothing when the rest is
+// not of that form.
+std::optional<pid_t> WriterOf(std::string_view rest) {
+  const auto dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size()) return std::nullopt;
+  uint64_t pid = 0;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    const char c = rest[i];
+    if (i == dash) continue;
+    if (c < '0' || c > '9') return std::nullopt;
+    if (i < dash) {
+      pid = pid * 10 + static_cast<uint64_t>(c - '0');
+      if (pid > static_cast<uint64_t>(std::numeric_limits<pid_t>::max())) return std::nullopt;
+    }
+  }
+  if (pid == 0) return std::nullopt;
+  return static_cast<pid_t>(pid);
+}
+
+bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 [[noreturn]] void Fail(AtomicWriteStep step, const std::filesystem::path& path, int error) {
   throw AtomicWriteError(step, std::string("cannot write ") + path.string() + " (" +
@@ -58,17 +94,30 @@ void WriteFileAtomically(const std::filesystem::path& path, std::span<const uint
   const std::filesystem::path folder =
       path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 
+  RemoveStaleTemporaries(path);
+
   TemporaryFile temp;
   step(AtomicWriteStep::CreateTemporary);
-  temp.path = path;
-  temp.path += ".tmp-" + std::to_string(::getpid()) + "-" +
-               std::to_string(temporaryCounter.fetch_add(1, std::memory_order_relaxed));
-  temp.fd = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                   options.permissions);
-  if (temp.fd < 0) {
-    const int error = errno;
-    temp.path.clear();  // not ours to remove
-    Fail(AtomicWriteStep::CreateTemporary, path, error);
+  for (int attempt = 1;; ++attempt) {
+    temp.path = path;
+    temp.path += ".tmp-" + std::to_string(::getpid()) + "-" +
+                 std::to_string(temporaryCounter.fetch_add(1, std::memory_order_relaxed));
+    temp.fd = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                     options.permissions);
+    if (temp.fd < 0) {
+      const int error = errno;
+      temp.path.clear();  // not ours to remove
+      if (error == EEXIST && attempt < kTemporaryNameAttempts) continue;
+      Fail(AtomicWriteStep::CreateTemporary, path, error);
+    }
+    // Held until the file is complete: a cleaner that cannot take it leaves the file alone. A
+    // file system without locks leaves the pid as the only sign of a live writer.
+    if (::flock(temp.fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) break;
+    // A cleaner that took our writer for a dead one holds it and will remove it.
+    ::close(temp.fd);
+    temp.fd = -1;
+    temp.path.clear();
+    if (attempt >= kTemporaryNameAttempts) Fail(AtomicWriteStep::CreateTemporary, path, EBUSY);
   }
   if (::fchmod(temp.fd, options.permissions) != 0)
     Fail(AtomicWriteStep::CreateTemporary, path, errno);
@@ -125,23 +174,61 @@ bool TryWriteFileAtomically(const std::filesystem::path& path, std::span<const u
   }
 }
 
+int RemoveStaleTemporaries(const std::filesystem::path& path) {
+  const std::filesystem::path folder =
+      path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  const std::string prefix = TemporaryPrefix(path);
+  const pid_t self = ::getpid();
+  int removed = 0;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    const std::optional<pid_t> writer = WriterOf(std::string_view(name).substr(prefix.size()));
+    // This process's own writers are alive (another thread may be writing the file now).
+    if (!writer || *writer == self || ProcessRuns(*writer)) continue;
+    const std::filesystem::path candidate = it->path();
+    const int fd = ::open(candidate.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat opened {
+    }, named{};
+    // A writer in another pid namespace still holds its lock.
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(candidate.c_str(), &named) == 0 &&
+        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino &&
+        ::unlink(candidate.c_str()) == 0) {
+      ++removed;
+    }
+    ::close(fd);
+  }
+  return removed;
+}
+
 std::optional<std::vector<uint8_t>> ReadFileLimited(const std::filesystem::path& path,
-                                                    std::size_t maxBytes, std::string* error) {
-  const auto fail = [&](const std::string& why) -> std::optional<std::vector<uint8_t>> {
+                                                    std::size_t maxBytes, std::string* error,
+                                                    ReadFailure* failure) {
+  const auto fail = [&](ReadFailure kind,
+                        const std::string& why) -> std::optional<std::vector<uint8_t>> {
     if (error) *error = "cannot read " + path.string() + ": " + why;
+    if (failure) *failure = kind;
     return std::nullopt;
   };
+  const auto failErrno = [&](int code) {
+    return fail(code == ENOENT || code == ENOTDIR ? ReadFailure::Missing : ReadFailure::Io,
+                ErrnoText(code));
+  };
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail(ErrnoText(errno));
+  if (fd < 0) return failErrno(errno);
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
   struct stat info {};
-  if (::fstat(fd, &info) != 0) return fail(ErrnoText(errno));
-  if (!S_ISREG(info.st_mode)) return fail("not a regular file");
+  if (::fstat(fd, &info) != 0) return failErrno(errno);
+  if (!S_ISREG(info.st_mode)) return fail(ReadFailure::NotRegularFile, "not a regular file");
   if (static_cast<uint64_t>(info.st_size) > maxBytes) {
-    return fail("larger than " + std::to_string(maxBytes) + " bytes");
+    return fail(ReadFailure::TooLarge, "larger than " + std::to_string(maxBytes) + " bytes");
   }
   std::vector<uint8_t> bytes;
   bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -150,12 +237,12 @@ std::optional<std::vector<uint8_t>> ReadFileLimited(const std::filesystem::path&
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return fail(ErrnoText(errno));
+      return fail(ReadFailure::Io, ErrnoText(errno));
     }
     if (n == 0) break;
     // The file may have grown since fstat.
     if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
-      return fail("larger than " + std::to_string(maxBytes) + " bytes");
+      return fail(ReadFailure::TooLarge, "larger than " + std::to_string(maxBytes) + " bytes");
     }
     bytes.insert(bytes.end(), buffer, buffer + n);
   }
@@ -163,10 +250,55 @@ std::optional<std::vector<uint8_t>> ReadFileLimited(const std::filesystem::path&
 }
 
 std::optional<std::string> ReadTextFileLimited(const std::filesystem::path& path,
-                                               std::size_t maxBytes, std::string* error) {
-  auto bytes = ReadFileLimited(path, maxBytes, error);
+                                               std::size_t maxBytes, std::string* error,
+                                               ReadFailure* failure) {
+  auto bytes = ReadFileLimited(path, maxBytes, error, failure);
   if (!bytes) return std::nullopt;
   return std::string(bytes->begin(), bytes->end());
+}
+
+std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path,
+                                              std::string_view suffix, std::string* error) {
+  const auto fail = [&](int code) -> std::optional<std::filesystem::path> {
+    if (error) *error = "cannot set " + path.string() + " aside: " + ErrnoText(code);
+    return std::nullopt;
+  };
+  for (int n = 1; n <= kSetAsideNames; ++n) {
+    std::filesystem::path target = path;
+    target += std::string(suffix);
+    if (n > 1) target += "." + std::to_string(n);
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+      return target;
+    }
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS) return fail(errno);
+    // A file system without the no-replace rename: a hard link refuses an existing name too.
+    if (::link(path.c_str(), target.c_str()) == 0) {
+      ::unlink(path.c_str());
+      return target;
+    }
+    if (errno != EEXIST) return fail(errno);
+  }
+  return fail(EEXIST);
+}
+
+bool CreateOwnerOnlyDirectories(const std::filesystem::path& path, std::string* error) {
+  std::error_code ec;
+  if (path.empty() || std::filesystem::is_directory(path, ec)) return true;
+  if (path.has_parent_path() && path.parent_path() != path &&
+      !CreateOwnerOnlyDirectories(path.parent_path(), error)) {
+    return false;
+  }
+  if (::mkdir(path.c_str(), 0700) == 0) {
+    // mkdir's mode passes through the umask, which may take the owner's own bits.
+    ::chmod(path.c_str(), 0700);
+  } else if (errno != EEXIST) {
+    if (error) *error = "cannot create " + path.string() + ": " + ErrnoText(errno);
+    return false;
+  }
+  if (std::filesystem::is_directory(path, ec)) return true;
+  if (error) *error = "cannot create " + path.string() + ": not a folder";
+  return false;
 }
 
 }  // namespace base

@@ -12,8 +12,20 @@
 //   options.permissions = 0600;
 //   base::WriteFileAtomically(dir / "prefs.json", text, options);
 //
+// The temporary file is "<file name>.tmp-<writer's pid>-<counter>", and its writer holds an
+// exclusive lock (flock) on it until it is complete. A writer killed mid-write leaves it behind;
+// RemoveStaleTemporaries, which every write runs and loaders run, removes those of one file whose
+// writer is gone: another process's (not this one's), whose pid no longer runs and whose lock is
+// free. A live writer's temporary, in this process or another, is never touched.
+//
 // ReadFileLimited reads a whole file but refuses one larger than the caller's cap, so that a
-// reader of outside bytes never allocates what a damaged or hostile file claims.
+// reader of outside bytes never allocates what a damaged or hostile file claims. Its failure
+// kind tells a missing or oversized file from one that could not be read (out of descriptors,
+// an I/O error): only the first two say anything about the file's content.
+//
+// SetAside renames a damaged file to "<path><suffix>", or "<path><suffix>.2", ".3", ... when
+// that is taken, so that each damaged copy is kept. CreateOwnerOnlyDirectories makes the missing
+// folders of a path with mode 0700 whatever the umask.
 
 #include <sys/types.h>
 
@@ -65,12 +77,36 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view tex
 bool TryWriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                             const AtomicWriteOptions& options, std::string* error);
 
-// The whole file, or nothing (with `error` set) when it cannot be read or is larger than
-// `maxBytes`.
+// Removes the temporaries of `path` left by writers that are gone (see the top); returns how
+// many. Best effort: what cannot be listed, locked or removed stays, and nothing throws.
+int RemoveStaleTemporaries(const std::filesystem::path& path);
+
+// Why a read gave nothing.
+enum class ReadFailure {
+  Missing,         // no such file
+  TooLarge,        // larger than the cap: the content is not what the reader takes
+  NotRegularFile,  // a folder, device or the like
+  Io,              // opening or reading failed (descriptors, permissions, the disk)
+};
+
+// The whole file, or nothing (with `error` and `failure` set) when it cannot be read or is
+// larger than `maxBytes`.
 std::optional<std::vector<uint8_t>> ReadFileLimited(const std::filesystem::path& path,
                                                     std::size_t maxBytes,
-                                                    std::string* error = nullptr);
+                                                    std::string* error = nullptr,
+                                                    ReadFailure* failure = nullptr);
 std::optional<std::string> ReadTextFileLimited(const std::filesystem::path& path,
-                                               std::size_t maxBytes, std::string* error = nullptr);
+                                               std::size_t maxBytes, std::string* error = nullptr,
+                                               ReadFailure* failure = nullptr);
+
+// Renames `path` to the first free name of "<path><suffix>", "<path><suffix>.2", ... (never
+// over an existing file); the name used, or nothing (with `error` set) when it fails.
+std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path,
+                                              std::string_view suffix,
+                                              std::string* error = nullptr);
+
+// Creates `path` and its missing parents with mode 0700 (owner only), whatever the umask;
+// folders that exist keep their mode. False (with `error` set) when one cannot be made.
+bool CreateOwnerOnlyDirectories(const std::filesystem::path& path, std::string* error = nullptr);
 
 }  // namespace base
