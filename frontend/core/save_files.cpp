@@ -16,12 +16,22 @@ namespace fs = std::filesystem;
 
 base::LoggerPtr Log() { return base::GetLogger("SaveFiles"); }
 
-std::vector<uint8_t> ReadWhole(const fs::path& file) {
+// What reading a file gave: its bytes; or the reason it says nothing about the file (it could
+// not be read: no file is to be changed then); or damage (it is missing, or too large to be a
+// record: the backup takes over).
+struct FileRead {
+  std::optional<std::vector<uint8_t>> bytes;
+  bool readFailed = false;
   std::string error;
-  std::optional<std::vector<uint8_t>> bytes =
-      base::ReadFileLimited(file, SaveFiles::MaxFileBytes, &error);
-  if (!bytes) throw std::runtime_error(error);
-  return std::move(*bytes);
+};
+
+FileRead ReadWhole(const fs::path& file) {
+  FileRead result;
+  base::ReadFailure failure{};
+  result.bytes = base::ReadFileLimited(file, SaveFiles::MaxFileBytes, &result.error, &failure);
+  result.readFailed = !result.bytes && (failure == base::ReadFailure::Io ||
+                                        failure == base::ReadFailure::NotRegularFile);
+  return result;
 }
 
 void ReadBytes(std::span<const uint8_t> bytes, const SaveFiles::ReadFn& read) {
@@ -29,13 +39,21 @@ void ReadBytes(std::span<const uint8_t> bytes, const SaveFiles::ReadFn& read) {
   read(reader);
 }
 
-bool Reads(std::span<const uint8_t> bytes, const SaveFiles::ReadFn& read) {
+// Whether the bytes give a record; the reader's message in `error` when they do not.
+bool Reads(std::span<const uint8_t> bytes, const SaveFiles::ReadFn& read,
+           std::string* error = nullptr) {
   try {
     ReadBytes(bytes, read);
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    if (error) *error = e.what();
     return false;
   }
+}
+
+void LogReadFailure(const fs::path& file, const std::string& error) {
+  Log()->error("cannot read {} now; no file was changed", file.string());
+  Log()->error("{}", error);
 }
 
 }  // namespace
@@ -57,34 +75,55 @@ bool SaveFiles::LoadWithBackup(const fs::path& file, const ReadFn& read) {
   const fs::path backup = GetBackupPath(file);
   const fs::path damaged = GetDamagedPath(file);
   const fs::path damagedBackup = GetDamagedPath(backup);
-  try {
+  const auto putFileAside = [&] {
     if (fs::exists(damaged)) fs::remove(damaged);
     if (fs::exists(file)) fs::rename(file, damaged);
-    if (!fs::exists(backup)) return false;
-    fs::rename(backup, file);
-    ReadBytes(ReadWhole(file), read);
-    return true;
-  } catch (const std::exception& e) {
-    if (fs::exists(damagedBackup)) fs::remove(damagedBackup);
-    if (fs::exists(file)) fs::rename(file, damagedBackup);
-    Log()->error("the backup of {} cannot be read either; it is kept as {}", file.string(),
-                 damagedBackup.string());
-    Log()->error("{}", e.what());
+  };
+  if (!fs::exists(backup)) {
+    putFileAside();
     return false;
   }
+  // The backup is read before anything moves, so that a read that fails (not the backup's
+  // fault) changes no file.
+  const FileRead readBackup = ReadWhole(backup);
+  if (readBackup.readFailed) {
+    LogReadFailure(backup, readBackup.error);
+    return false;
+  }
+  std::string error = readBackup.error;
+  if (readBackup.bytes && Reads(*readBackup.bytes, read, &error)) {
+    putFileAside();
+    fs::rename(backup, file);
+    return true;
+  }
+  putFileAside();
+  if (fs::exists(damagedBackup)) fs::remove(damagedBackup);
+  fs::rename(backup, damagedBackup);
+  Log()->error("the backup of {} cannot be read either; it is kept as {}", file.string(),
+               damagedBackup.string());
+  Log()->error("{}", error);
+  return false;
 }
 
 bool SaveFiles::Load(const fs::path& file, const ReadFn& read) {
-  std::error_code error;
-  if (!fs::exists(file, error)) return LoadWithBackup(file, read);
-  try {
-    ReadBytes(ReadWhole(file), read);
-    return true;
-  } catch (const std::exception& e) {
-    Log()->error("cannot read {}; trying its backup", file.string());
-    Log()->error("{}", e.what());
-    return LoadWithBackup(file, read);
+  base::RemoveStaleTemporaries(file);
+  base::RemoveStaleTemporaries(GetBackupPath(file));
+  std::error_code cannotTell;
+  if (!fs::exists(file, cannotTell)) {
+    if (!cannotTell) return LoadWithBackup(file, read);
+    LogReadFailure(file, cannotTell.message());
+    return false;
   }
+  const FileRead readFile = ReadWhole(file);
+  if (readFile.readFailed) {
+    LogReadFailure(file, readFile.error);
+    return false;
+  }
+  std::string error = readFile.error;
+  if (readFile.bytes && Reads(*readFile.bytes, read, &error)) return true;
+  Log()->error("cannot read {}; trying its backup", file.string());
+  Log()->error("{}", error);
+  return LoadWithBackup(file, read);
 }
 
 void SaveFiles::Save(const fs::path& file, std::span<const uint8_t> bytes, const ReadFn& check,

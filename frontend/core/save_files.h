@@ -5,6 +5,11 @@
 // fallback to the backup when the file is missing or damaged. The save-file store keeps the
 // paths and calls these; the records' bytes are SaveRecordSerializer's.
 //
+// Damage is a file whose bytes were read and do not give a record (or one too large to be a
+// record). A file that could not be read (out of descriptors, no permission, an I/O error, a
+// folder in its place) is not damage: the load fails with an error line and changes no file,
+// so the next load, once the cause has passed, finds everything as it was.
+//
 //   SaveFiles::Save(path, bytes, &SaveRecordSerializer::ReadProfile);
 //   std::optional<SaveProfile> p = SaveFiles::Load(path, &SaveRecordSerializer::ReadProfile);
 //
@@ -49,16 +54,19 @@ class SaveFiles {
   static std::filesystem::path GetBackupPath(const std::filesystem::path& file);
   static std::filesystem::path GetDamagedPath(const std::filesystem::path& file);
 
-  // The fallback when the file cannot give a record: puts whatever is left of the file aside
-  // (at its damaged path), moves the backup into the file's place and reads it. True when the
-  // backup was read; false when there is no backup (nothing logged) or it cannot be read (it is
-  // put aside at the damaged backup path; an error line and the exception are logged). It
-  // renames, deletes and reads files, and never writes a record. An error while putting a
-  // damaged backup aside passes to the caller.
+  // The fallback when the file cannot give a record: reads the backup, then puts whatever is
+  // left of the file aside (at its damaged path) and moves the backup into the file's place.
+  // True when the backup was read; false when there is no backup (the file is put aside;
+  // nothing logged), when it is damaged (it is put aside at the damaged backup path; an error
+  // line and the reader's message are logged) or when it could not be read (error lines; no
+  // file changes). It renames, deletes and reads files, and never writes a record. An error
+  // while renaming or deleting passes to the caller.
   static bool LoadWithBackup(const std::filesystem::path& file, const ReadFn& read);
 
-  // The file's record; when the file is missing, or cannot be read (an error line and the
-  // exception are logged), what LoadWithBackup gives.
+  // The file's record; when the file is missing or damaged (an error line and the reader's
+  // message are logged), what LoadWithBackup gives; false, with error lines and no file
+  // changed, when it could not be read. First removes temporaries that killed writers of the
+  // file or its backup left behind.
   static bool Load(const std::filesystem::path& file, const ReadFn& read);
 
   // Writes the bytes as the file's new content, then keeps the previous content as the backup

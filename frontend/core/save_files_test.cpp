@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +33,31 @@ Bytes Unlocks(int32_t profit) {
   return writer.TakeBytes();
 }
 const Bytes kDamaged = {'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'};
+
+// While it lives, the process can open no file (EMFILE): a read that fails through no fault of
+// the file.
+class NoFreeDescriptors {
+ public:
+  NoFreeDescriptors() {
+    ::getrlimit(RLIMIT_NOFILE, &limit_);
+    const int lowest = ::dup(0);
+    rlimit low = limit_;
+    low.rlim_cur = static_cast<rlim_t>(lowest);
+    ::close(lowest);
+    ::setrlimit(RLIMIT_NOFILE, &low);
+    for (int fd; (fd = ::dup(1)) >= 0;) taken_.push_back(fd);
+  }
+  ~NoFreeDescriptors() {
+    for (int fd : taken_) ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &limit_);
+  }
+  NoFreeDescriptors(const NoFreeDescriptors&) = delete;
+  NoFreeDescriptors& operator=(const NoFreeDescriptors&) = delete;
+
+ private:
+  rlimit limit_{};
+  std::vector<int> taken_;
+};
 
 std::optional<int32_t> ProfitOf(const std::optional<UnlockRecord>& record) {
   if (!record || record->SeedBests.empty()) return std::nullopt;
@@ -221,6 +247,44 @@ TEST_F(SaveFilesTest, LoadFallsBackOnlyWhenTheFileCannotGiveARecord) {
   EXPECT_EQ(Get(damaged_), kDamaged);
 }
 
+TEST_F(SaveFilesTest, AReadThatFailsIsNoDamageAndChangesNoFile) {
+  const Bytes good = Unlocks(1), older = Unlocks(2);
+  {
+    // The sanitizers' type checks need a pipe the first time they meet a type: the log lines'
+    // types meet them here, while descriptors are free.
+    Put(file_, kDamaged);
+    testing_support::LogCapture warm("SaveFiles");
+    EXPECT_FALSE(Load().has_value());
+  }
+  for (const bool fileDamaged : {false, true}) {
+    SCOPED_TRACE(fileDamaged ? "the file damaged, the backup's read fails"
+                             : "the file's read fails");
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    const Bytes file = fileDamaged ? kDamaged : good;
+    Put(file_, file);
+    Put(backup_, older);
+    testing_support::LogCapture log("SaveFiles");
+    std::optional<UnlockRecord> record;
+    if (fileDamaged) {
+      // The fallback after the file's bytes did not read.
+      NoFreeDescriptors exhausted;
+      record = SaveFiles::LoadWithBackup(file_, &SaveRecordSerializer::ReadUnlockRecord);
+    } else {
+      NoFreeDescriptors exhausted;
+      record = Load();
+    }
+    EXPECT_FALSE(record.has_value());
+    EXPECT_THAT(log.Text(), HasSubstr("no file was changed"));
+    EXPECT_THAT(log.Text(), HasSubstr("Too many open files"));
+    EXPECT_EQ(Files(), (std::vector<fs::path>{"unlocks.sav", "unlocks_backup.sav"}));
+    EXPECT_EQ(Get(file_), file);
+    EXPECT_EQ(Get(backup_), older);
+    // Once descriptors are back, the next load finds the newest save.
+    EXPECT_EQ(ProfitOf(Load()), fileDamaged ? 2 : 1);
+  }
+}
+
 TEST_F(SaveFilesTest, SavingRotatesTheBackupAfterTheNewSaveIsWhole) {
   Save(Unlocks(1));
   EXPECT_EQ(Get(file_), Unlocks(1));
@@ -284,6 +348,8 @@ TEST_F(SaveFilesTest, AWriterKilledAtAnyStepLeavesTheLastGoodSave) {
           withBackup ? std::optional<Bytes>(Unlocks(1)) : std::nullopt;
       EXPECT_EQ(Get(backup_), killAt > kBackupRenamed ? Unlocks(2) : backupBefore);
       EXPECT_EQ(ProfitOf(Load()), expected);
+      // The load removed the killed writer's temporary.
+      EXPECT_EQ(Files().size(), withBackup || killAt > kBackupRenamed ? 2u : 1u);
     }
   }
 }
