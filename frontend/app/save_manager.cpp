@@ -2,6 +2,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include <stdexcept>
+#include <string>
+
+#include "base/atomic_file.h"
 #include "base/logging.h"
 #include "frontend/core/save_files.h"
 #include "frontend/core/save_record_serializer.h"
@@ -17,7 +21,10 @@ std::filesystem::path SaveManager::OnlineUserPath() {
 void SaveManager::SaveOnlineUser(const OnlineLoginRecord& user) {
   try {
     const std::filesystem::path path = OnlineUserPath();
-    std::filesystem::create_directories(path.parent_path());
+    std::string error;
+    if (!base::CreateOwnerOnlyDirectories(path.parent_path(), &error)) {
+      throw std::runtime_error(error);
+    }
     simulation::BinaryWriter writer;
     SaveRecordSerializer::WriteOnlineUser(writer, user);
     base::AtomicWriteOptions options;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/atomic_file.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/core/native_message_queue.h"
@@ -44,8 +45,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), coroutines_(*t
     random_.Seed(config_.seed);
     std::filesystem::path prefsPath;
     if (!config_.userRoot.empty()) {
-      std::error_code ec;
-      std::filesystem::create_directories(config_.userRoot / "persistent", ec);
+      // The user root holds the saves and the login record: the owner's only.
+      base::CreateOwnerOnlyDirectories(config_.userRoot / "persistent");
       app_.persistentDataPath = (config_.userRoot / "persistent").string();
       prefsPath = config_.userRoot / "prefs.json";
     }

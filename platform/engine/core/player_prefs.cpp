@@ -104,6 +104,7 @@ void PlayerPrefsStore::Load() {
   bytes_ = 0;
   dirty_ = false;
   if (file_.empty()) return;
+  base::RemoveStaleTemporaries(file_);
   std::error_code ec;
   if (!std::filesystem::exists(file_, ec)) return;
   std::string error;
@@ -111,11 +112,11 @@ void PlayerPrefsStore::Load() {
   std::optional<Values> values;
   if (text) values = Parse(*text, &error);
   if (!values) {
-    std::filesystem::path aside = file_;
-    aside += ".damaged";
-    std::filesystem::rename(file_, aside, ec);
-    Debug::LogError("PlayerPrefs: " + file_.filename().string() + " is damaged (" + error +
-                    "); it was set aside as " + aside.filename().string() +
+    // Each damaged file is kept: an earlier one may hold what a later one lost.
+    std::string why;
+    const std::optional<std::filesystem::path> aside = base::SetAside(file_, ".damaged", &why);
+    Debug::LogError("PlayerPrefs: " + file_.filename().string() + " is damaged (" + error + "); " +
+                    (aside ? "it was set aside as " + aside->filename().string() : why) +
                     " and the preferences start empty");
     return;
   }

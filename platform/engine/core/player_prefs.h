@@ -9,7 +9,8 @@
 // Each key has one type: setting another type replaces the value, and a getter of another type
 // gives its default. The file is written atomically (temporary file, fsync, rename) on Save, when
 // the application pauses and at quit when a value changed, and after any frame that changed one; a
-// damaged file is set aside as prefs.json.damaged with an error and the preferences start empty.
+// damaged file is set aside as prefs.json.damaged (prefs.json.damaged.2, .3, ... when that is
+// taken: each is kept) with an error and the preferences start empty.
 // Setters throw PlayerPrefsException when the store would pass 1 MiB (or when the test hook says
 // so); nothing changes then.
 
