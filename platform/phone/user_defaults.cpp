@@ -1,11 +1,13 @@
 #include "platform/phone/user_defaults.h"
 
+#include <pthread.h>
 #include <spdlog/spdlog.h>
 
 #include <cstdlib>
+#include <thread>
 
+#include "base/atomic_file.h"
 #include "base/logging.h"
-#include "platform/phone/dispatch_queue.h"
 #include "platform/phone/file_util.h"
 #include "platform/phone/json_reader.h"
 #include "platform/phone/sandbox.h"
@@ -15,7 +17,8 @@ namespace platform::phone {
 namespace {
 
 constexpr std::size_t kMaxDefaultsBytes = 8 << 20;
-constexpr double kFlushDelaySeconds = 1.0;
+// Changes within this much real time share one write, which so lands within a second.
+constexpr std::chrono::milliseconds kFlushDelay{500};
 
 }  // namespace
 
@@ -47,12 +50,10 @@ void UserDefaults::LoadLocked() const {
     values_ = std::move(*parsed);
     return;
   }
-  auto aside = path;
-  aside += ".corrupt";
-  std::error_code ec;
-  std::filesystem::rename(path, aside, ec);
-  logger->error("user defaults file {} is unreadable; kept aside as {}, starting empty",
-                path.string(), aside.string());
+  std::string error;
+  const auto aside = base::SetAside(path, ".corrupt", &error);
+  logger->error("user defaults file {} is unreadable; {}, starting empty", path.string(),
+                aside ? "kept aside as " + aside->string() : error);
 }
 
 std::optional<Value> UserDefaults::Get(std::string_view key) const {
@@ -94,13 +95,30 @@ void UserDefaults::Remove(std::string_view key) {
 void UserDefaults::ScheduleFlushLocked() {
   if (flushScheduled_) return;
   flushScheduled_ = true;
-  const uint64_t generation = generation_;
-  DispatchQueue::Main().After(kFlushDelaySeconds, [this, generation] {
-    std::lock_guard lock(mutex_);
-    if (generation != generation_) return;
+  flushDue_ = std::chrono::steady_clock::now() + kFlushDelay;
+  if (!flusherStarted_) {
+    flusherStarted_ = true;
+    // The store lives for the process (Standard() is never destroyed), and so does its thread.
+    std::thread([this] {
+      pthread_setname_np(pthread_self(), "user-defaults");
+      RunFlusher();
+    }).detach();
+  }
+  flushWake_.notify_all();
+}
+
+void UserDefaults::RunFlusher() {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    flushWake_.wait(lock, [this] { return flushScheduled_; });
+    const uint64_t generation = generation_;
+    const auto due = flushDue_;
+    // A discard (reinstall, a test's restart) cancels the flush.
+    flushWake_.wait_until(lock, due, [&] { return generation != generation_; });
+    if (generation != generation_ || !flushScheduled_) continue;
     flushScheduled_ = false;
     if (dirty_) WriteLocked();
-  });
+  }
 }
 
 bool UserDefaults::WriteLocked() {
@@ -131,6 +149,7 @@ void UserDefaults::DiscardForReinstall() {
   values_ = Value::object();
   dirty_ = false;
   flushScheduled_ = false;
+  flushWake_.notify_all();
 }
 
 void UserDefaults::ReloadForTesting() { DiscardForReinstall(); }

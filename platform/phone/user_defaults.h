@@ -7,11 +7,16 @@
 //   UserDefaults::Standard().Set("QV_ISCHN", true);
 //   bool chn = UserDefaults::AsBool(UserDefaults::Standard().Get("QV_ISCHN"));
 //
-// The file is written by `Synchronize()`, by a main-queue flush within a second of a change
-// (several changes, one write) and by the application's exit. A file that cannot be parsed is
-// kept aside as "<name>.corrupt" and the defaults start empty. Thread-safe. Never store a
-// password or key here: the file is plain text.
+// The file is written by `Synchronize()`, by a flush within a second of a change (several
+// changes, one write) and by the application's exit. The flush runs on a thread of its own, in
+// real time: the main thread may be blocked for seconds by a synchronous exchange, and a change
+// made meanwhile must reach the file all the same. A file that cannot be parsed is kept aside
+// as "<name>.corrupt" ("<name>.corrupt.2", ... when that is taken: each is kept) and the
+// defaults start empty. Thread-safe. Never store a password or key here: the file is plain
+// text.
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -51,6 +56,7 @@ class UserDefaults {
   UserDefaults() = default;
   void LoadLocked() const;
   void ScheduleFlushLocked();
+  void RunFlusher();
   bool WriteLocked();
 
   mutable std::mutex mutex_;
@@ -59,6 +65,10 @@ class UserDefaults {
   bool dirty_ = false;
   bool flushScheduled_ = false;
   uint64_t generation_ = 0;
+  // The flusher thread (started by the first change) waits for flushDue_.
+  bool flusherStarted_ = false;
+  std::chrono::steady_clock::time_point flushDue_;
+  std::condition_variable flushWake_;
 };
 
 }  // namespace platform::phone

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/phone/file_util.h"
@@ -39,15 +41,22 @@ TEST(UserDefaultsTest, KeepTheirTypesAcrossARestart) {
   EXPECT_FALSE(d.Get("ratio"));
 }
 
-TEST(UserDefaultsTest, AChangeReachesTheFileWithinASecondWithoutSynchronize) {
+TEST(UserDefaultsTest, AChangeReachesTheFileWithoutSynchronizeWhileTheMainLoopIsBlocked) {
   testing_support::PhoneTestEnvironment env;
   auto& d = UserDefaults::Standard();
   d.Set("weakPwdTip", 1);
   d.Set("weakPwdTip", 2);
-  MainRunLoop::Shared().AdvanceClock(0.9);
-  EXPECT_FALSE(Exists(d.FilePath()));
-  MainRunLoop::Shared().AdvanceClock(0.1);
+  // This thread is the main thread and runs no loop from here on, as when a synchronous
+  // exchange holds it: the file must get the change all the same (real time; the bound only
+  // keeps a failing run short).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!Exists(d.FilePath()) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   ASSERT_TRUE(Exists(d.FilePath()));
+  const auto text = ReadFile(d.FilePath(), 1 << 20);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(std::string(text->begin(), text->end()), R"({"weakPwdTip":2})");
   env.Restart();
   EXPECT_EQ(*d.Get("weakPwdTip"), Value(2));
 }
@@ -82,6 +91,17 @@ TEST(UserDefaultsTest, ACorruptFileIsKeptAsideAndTheDefaultsStartEmpty) {
   EXPECT_TRUE(Exists(aside));
   d.Set("b", 1);
   EXPECT_TRUE(d.Synchronize());
+
+  // A second damaged file is kept beside the first, not over it.
+  ASSERT_TRUE(WriteAtomically(d.FilePath(), "{\"second\""));
+  env.Restart();
+  EXPECT_FALSE(d.Get("b"));
+  auto second = aside;
+  second += ".2";
+  const auto first = ReadFile(aside, 1 << 20), kept = ReadFile(second, 1 << 20);
+  ASSERT_TRUE(first && kept);
+  EXPECT_EQ(std::string(first->begin(), first->end()), "{\"a\": [1, 2");
+  EXPECT_EQ(std::string(kept->begin(), kept->end()), "{\"second\"");
 }
 
 TEST(UserDefaultsTest, ReadsValuesAsBooleansAndIntegers) {
