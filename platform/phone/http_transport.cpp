@@ -243,6 +243,13 @@ uint64_t HttpTransport::Start(TransferSpec wanted, std::function<void(TransferOu
   if (parsed->Scheme() != "http" && parsed->Scheme() != "https") {
     return fail(kUrlErrorUnsupportedUrl);
   }
+  // Plain http only where a test or the deployment's settings say so.
+  if (parsed->Scheme() == "http" && !Settings::Get().Bool(kAllowPlainHttpSetting, false)) {
+    base::GetLogger("UrlSession")
+        ->warn("plain http to {} is not allowed (setting {})", StripQuery(req.url),
+               kAllowPlainHttpSetting);
+    return fail(kUrlErrorSecureConnectionRequired);
+  }
   if (NetworkConditions::IsOffline()) return fail(kUrlErrorNotConnectedToInternet);
 
   t->easy = curl_easy_init();

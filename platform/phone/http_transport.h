@@ -15,6 +15,10 @@ namespace platform::phone {
 
 // An in-memory cookie jar shared by the transfers of one session.
 struct CookieJar;
+
+// The setting that lets transfers use plain http (default false: https only). Tests against the
+// local plain-HTTP server set it; a deployment that needs it says so in its settings file.
+inline constexpr const char* kAllowPlainHttpSetting = "http.allow_plain_http";
 std::shared_ptr<CookieJar> MakeCookieJar();
 
 struct TransferSpec {

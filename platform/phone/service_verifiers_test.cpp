@@ -178,6 +178,7 @@ TEST_F(ServiceServerTest, TheConfigurationFileVerifiesAndScriptedFailuresAreCoun
   EXPECT_EQ(server_.AttemptCount("config", "*210009_config_*.json"), 5u);
   server_.ExpectNoProblems();
 
+  Settings::Get().MergeForTesting({{"http", {{"allow_plain_http", true}}}});
   get.url = server_.BaseUrl("config", false) + "210009/210009_config_20200415.json";
   ASSERT_FALSE(Send(get).error);
   EXPECT_FALSE(server_.Problems().empty()) << "a configuration fetched without TLS is flagged";

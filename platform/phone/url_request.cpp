@@ -71,6 +71,8 @@ std::string UrlErrorDescription(int code) {
       return "The Internet connection appears to be offline.";
     case kUrlErrorBadServerResponse:
       return "The server returned a bad response.";
+    case kUrlErrorSecureConnectionRequired:
+      return "A secure connection is required; plain http is not allowed.";
     case kUrlErrorDataLengthExceedsMaximum:
       return "The resource exceeds the maximum size.";
     case kUrlErrorSecureConnectionFailed:

@@ -35,6 +35,8 @@ inline constexpr int kUrlErrorNetworkConnectionLost = -1005;
 inline constexpr int kUrlErrorTooManyRedirects = -1007;
 inline constexpr int kUrlErrorNotConnectedToInternet = -1009;
 inline constexpr int kUrlErrorBadServerResponse = -1011;
+// A plain-http URL where the setting "http.allow_plain_http" does not allow one.
+inline constexpr int kUrlErrorSecureConnectionRequired = -1022;
 inline constexpr int kUrlErrorDataLengthExceedsMaximum = -1103;
 inline constexpr int kUrlErrorSecureConnectionFailed = -1200;
 inline constexpr int kUrlErrorServerCertificateUntrusted = -1202;

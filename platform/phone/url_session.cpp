@@ -48,13 +48,38 @@ bool SameMethod(const std::string& a, const char* b) {
   return true;
 }
 
+bool HeaderIs(const std::pair<std::string, std::string>& header, const char* name) {
+  return strcasecmp(header.first.c_str(), name) == 0;
+}
+
+bool SameOrigin(const Url& a, const Url& b) {
+  return a.Scheme() == b.Scheme() && strcasecmp(a.Host().c_str(), b.Host().c_str()) == 0 &&
+         a.Port() == b.Port();
+}
+
+void DropBody(UrlRequest& request) {
+  request.body.clear();
+  std::erase_if(request.headers, [](const auto& h) {
+    return HeaderIs(h, "Content-Type") || HeaderIs(h, "Content-Length");
+  });
+}
+
 // The request a redirect leads to, as browsers and the platform make it: 303, and 301/302
-// after a POST, turn into a GET without a body.
+// after a POST, turn into a GET without a body. Nothing when it is not to be followed: no
+// usable Location, or a step down from https to plain http (the task then ends with the
+// redirect's own response). To another origin (scheme, host, port) the request goes without
+// its credentials, cookies and body: they were meant for the origin the caller chose.
 std::optional<UrlRequest> RedirectRequest(const UrlRequest& from, const UrlResponse& response) {
   const auto location = response.Header("Location");
   if (!location || location->empty()) return std::nullopt;
+  const auto source = Url::Parse(from.url);
   const auto target = Url::Resolve(from.url, *location);
-  if (!target) return std::nullopt;
+  if (!source || !target) return std::nullopt;
+  if (source->Scheme() == "https" && target->Scheme() != "https") {
+    Log()->warn("the redirect from {} to {} leaves https; not followed", StripQuery(from.url),
+                StripQuery(target->Text()));
+    return std::nullopt;
+  }
   UrlRequest next = from;
   next.url = target->Text();
   const bool toGet = response.status == 303 ? !SameMethod(from.method, "HEAD")
@@ -62,10 +87,13 @@ std::optional<UrlRequest> RedirectRequest(const UrlRequest& from, const UrlRespo
                                                SameMethod(from.method, "POST"));
   if (toGet) {
     next.method = "GET";
-    next.body.clear();
+    DropBody(next);
+  }
+  if (!SameOrigin(*source, *target)) {
+    DropBody(next);
     std::erase_if(next.headers, [](const auto& h) {
-      return strcasecmp(h.first.c_str(), "Content-Type") == 0 ||
-             strcasecmp(h.first.c_str(), "Content-Length") == 0;
+      return HeaderIs(h, "Authorization") || HeaderIs(h, "Proxy-Authorization") ||
+             HeaderIs(h, "Cookie");
     });
   }
   return next;

@@ -16,7 +16,14 @@
 //   too); a cookie-less session, or a request with handleCookies false, sends and stores none.
 // - There is no HTTP cache; the cache policy is only carried.
 // - Redirects are followed (at most 10; then kUrlErrorTooManyRedirects); each hop passes the
-//   URL-protocol registry again. The delegate may decline one (url_session_data_task.h).
+//   URL-protocol registry again. The delegate may decline one (url_session_data_task.h). A
+//   redirect from https to plain http is never followed (the task ends with the redirect's
+//   response). A redirect to another origin (scheme, host, port) goes without the request's
+//   Authorization, Proxy-Authorization and Cookie headers and without its body (307 and 308
+//   included).
+// - Plain http is refused (kUrlErrorSecureConnectionRequired) unless the setting
+//   "http.allow_plain_http" is true: a test against the local plain-HTTP server, or a
+//   deployment's settings file, says so explicitly.
 // - Hosts named in the setting "network.hosts" ({"login.svc.test": "127.0.0.1"}) resolve to
 //   the address given; no proxy is used; TLS peers are checked against "tls.ca_file" when set,
 //   else the system's store.

@@ -109,6 +109,7 @@ TEST_F(UrlSessionTest, TransportFailuresGiveThePlatformCodes) {
        kUrlErrorNotConnectedToInternet},
       {"closed port",
        [&] {
+         Settings::Get().MergeForTesting({{"http", {{"allow_plain_http", true}}}});
          UrlRequest r;
          r.url = "http://misc.svc.test:1/probe";
          return r;
@@ -254,6 +255,78 @@ TEST_F(UrlSessionTest, RedirectsAreFollowedOrDeclinedInDelegateOrderOnItsQueue) 
     session->FinishTasksAndInvalidate();
   }
   EXPECT_EQ(server_.AttemptCount("misc", "probe"), 1u);
+}
+
+TEST_F(UrlSessionTest, PlainHttpOnlyWhereTheSettingsAllowIt) {
+  const UrlResult refused = SendOffMain(Get("probe", false));
+  ASSERT_TRUE(refused.error);
+  EXPECT_EQ(refused.error->code, kUrlErrorSecureConnectionRequired);
+  EXPECT_EQ(server_.AttemptCount("misc", "probe"), 0u);
+
+  Settings::Get().MergeForTesting({{"http", {{"allow_plain_http", true}}}});
+  const UrlResult allowed = SendOffMain(Get("probe", false));
+  ASSERT_FALSE(allowed.error);
+  EXPECT_EQ(allowed.response->status, 200);
+  EXPECT_EQ(server_.AttemptCount("misc", "probe"), 1u);
+}
+
+TEST_F(UrlSessionTest, ARedirectNeverLeavesHttpsAndTakesNoCredentialsToAnotherOrigin) {
+  // Plain http is allowed here, so that only the redirect rule can keep the request off it.
+  Settings::Get().MergeForTesting({{"http", {{"allow_plain_http", true}}}});
+  struct Case {
+    const char* name;
+    int status;
+    std::string location;
+    std::string method;  // at the target
+    bool keepsBodyAndCredentials;
+  };
+  const std::vector<Case> cases = {
+      {"307 within the origin", 307, "/target", "POST", true},
+      {"308 to another host", 308, server_.BaseUrl("login") + "target", "POST", false},
+      {"307 to another host", 307, server_.BaseUrl("login") + "target", "POST", false},
+      {"302 to another host", 302, server_.BaseUrl("login") + "target", "GET", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.ClearScripts();
+    server_.On("misc", "moved", {.status = c.status, .headers = {{"Location", c.location}}});
+    const std::size_t before =
+        server_.AttemptCount("misc", "target") + server_.AttemptCount("login", "target");
+    UrlRequest r = Get("moved");
+    r.method = "POST";
+    r.body = Bytes{'s', 'e', 'c', 'r', 'e', 't'};
+    r.SetHeader("Content-Type", "text/plain");
+    r.SetHeader("Authorization", "Bearer credential");
+    r.SetHeader("Cookie", "session=credential");
+    r.SetHeader("X-Game", "kestrom");
+    r.handleCookies = false;  // only the Cookie header above, none from the shared jar
+    const UrlResult result = SendOffMain(r);
+    ASSERT_FALSE(result.error);
+    std::vector<testing_support::RecordedRequest> arrived = server_.Requests("misc", "target");
+    for (auto& other : server_.Requests("login", "target")) arrived.push_back(other);
+    ASSERT_EQ(arrived.size(), before + 1);
+    const testing_support::RecordedRequest& at = arrived.back();
+    EXPECT_EQ(at.method, c.method);
+    EXPECT_EQ(at.Header("X-Game"), "kestrom") << "other headers go on";
+    if (c.keepsBodyAndCredentials) {
+      EXPECT_EQ(at.body, "secret");
+      EXPECT_EQ(at.Header("Authorization"), "Bearer credential");
+      EXPECT_EQ(at.Header("Cookie"), "session=credential");
+    } else {
+      EXPECT_EQ(at.body, "");
+      EXPECT_FALSE(at.Header("Authorization"));
+      EXPECT_FALSE(at.Header("Cookie"));
+      EXPECT_NE(at.Header("Content-Type"), "text/plain");
+    }
+  }
+
+  // From https to plain http (even the same host): not followed; the redirect is the answer.
+  server_.ClearScripts();
+  server_.On("misc", "down", {.status = 302, .headers = {{"Location", Get("probe", false).url}}});
+  const UrlResult down = SendOffMain(Get("down"));
+  ASSERT_FALSE(down.error);
+  EXPECT_EQ(down.response->status, 302);
+  EXPECT_EQ(server_.AttemptCount("misc", "probe"), 0u);
 }
 
 TEST_F(UrlSessionTest, EndlessRedirectsStopAfterTen) {
