@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -70,6 +71,42 @@ std::string NetworkErrorText(int code, const std::string& detail) {
       return text;
     }
   }
+}
+
+bool IsRedirect(long status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The parts of a URL that make its origin, or nothing when it does not parse; `reference` is
+// resolved against `base` (a Location may be relative).
+struct Origin {
+  std::string scheme, host;
+  long port = 0;
+  bool operator==(const Origin&) const = default;
+};
+
+std::optional<Origin> OriginOf(const char* base, const std::string& reference) {
+  CURLU* url = curl_url();
+  if (url == nullptr) return std::nullopt;
+  std::optional<Origin> origin;
+  char* scheme = nullptr;
+  char* host = nullptr;
+  char* port = nullptr;
+  if (curl_url_set(url, CURLUPART_URL, base, 0) == CURLUE_OK &&
+      (reference.empty() || curl_url_set(url, CURLUPART_URL, reference.c_str(), 0) == CURLUE_OK) &&
+      curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+      curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+      curl_url_get(url, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+    std::string lowerHost = host;
+    std::transform(lowerHost.begin(), lowerHost.end(), lowerHost.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    origin = Origin{scheme, lowerHost, std::strtol(port, nullptr, 10)};
+  }
+  curl_free(scheme);
+  curl_free(host);
+  curl_free(port);
+  curl_url_cleanup(url);
+  return origin;
 }
 
 void InitCurlOnce() {
@@ -158,15 +195,51 @@ struct WebRequestCallbacks {
       // A new answer (after a redirect or a 100 Continue): only the last one's headers count.
       request->statusLine_ = Trim(line);
       request->responseHeaders_.clear();
+      request->location_.clear();
     } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
       const std::string name = Trim(line.substr(0, colon));
       const std::string value = Trim(line.substr(colon + 1));
       if (EqualsIgnoreCase(name, "Content-Length")) {
         request->expectedDownload_ = std::strtoll(value.c_str(), nullptr, 10);
       }
+      if (EqualsIgnoreCase(name, "Location")) request->location_ = value;
       request->responseHeaders_[name] = value;
+    } else if (Trim(line).empty() && !AllowsNextHop(*request)) {
+      return 0;  // fails the transfer before libcurl follows
     }
     return bytes;
+  }
+
+  // At the end of an answer's head: whether libcurl may follow its redirect, if it is one.
+  static bool AllowsNextHop(WebRequest& request) {
+    auto* easy = static_cast<CURL*>(request.transfer_);
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    if (!IsRedirect(status) || request.location_.empty()) return true;
+    // Past the limit libcurl fails the request itself.
+    if (request.redirectLimit_ >= 0 && request.redirectsFollowed_ >= request.redirectLimit_) {
+      return true;
+    }
+    char* current = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &current);
+    const std::optional<Origin> from = OriginOf(current != nullptr ? current : "", "");
+    const std::optional<Origin> to = OriginOf(current != nullptr ? current : "", request.location_);
+    if (!from || !to) return true;  // libcurl refuses what does not parse
+    if (from->scheme == "https" && to->scheme != "https") {
+      request.redirectRefusal_ = "Redirect refused: it leaves https";
+      return false;
+    }
+    // A 303, and a 301 or 302 after a POST, become a GET without the body; any other sends it
+    // again, which another origin must not get.
+    const bool becomesGet = status == 303 || ((status == 301 || status == 302) &&
+                                              request.method_ == WebRequest::kHttpVerbPOST);
+    const bool hasBody = request.upload_ && !request.upload_->data().empty();
+    if (!(*from == *to) && hasBody && !becomesGet) {
+      request.redirectRefusal_ = "Redirect refused: it would send the body to another origin";
+      return false;
+    }
+    ++request.redirectsFollowed_;
+    return true;
   }
   static size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* request = static_cast<WebRequest*>(user);
@@ -455,6 +528,9 @@ void WebRequest::Finish(int curlCode, const std::string& detail) {
   if (aborted_ || curlCode == CURLE_ABORTED_BY_CALLBACK) {
     networkError_ = true;
     error_ = "Request aborted";
+  } else if (!redirectRefusal_.empty()) {
+    networkError_ = true;
+    error_ = redirectRefusal_;
   } else if (curlCode != CURLE_OK) {
     networkError_ = true;
     error_ = NetworkErrorText(curlCode, detail);

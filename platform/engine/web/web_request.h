@@ -22,7 +22,10 @@
 // TLS is always verified (peer and host name). SetTrustedCertificates replaces the system's
 // certificate authorities for this engine's requests (a test trusts its local server's own
 // certificate); nothing turns verification off. Only http and https URLs are fetched, also on
-// redirects.
+// redirects. A redirect from https to plain http fails the request ("Redirect refused"), and so
+// does a redirect to another origin (scheme, host, port) that would send the body again (307
+// and 308, and any that keeps the method). To another origin the Authorization and Cookie
+// headers are never sent.
 //
 // A request is sent once. Its handlers and settings are fixed once it is sent; setting them
 // later throws std::logic_error. The engine keeps a request in flight alive; when the engine
@@ -282,6 +285,10 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   std::string error_;
   std::string statusLine_;
   std::map<std::string, std::string> responseHeaders_;
+  // The current answer's Location, the redirects followed so far, and why one was refused.
+  std::string location_;
+  int32_t redirectsFollowed_ = 0;
+  std::string redirectRefusal_;
   uint64_t uploadedBytes_ = 0;
   uint64_t downloadedBytes_ = 0;
   int64_t expectedDownload_ = -1;

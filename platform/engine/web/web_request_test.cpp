@@ -120,6 +120,53 @@ TEST_F(WebRequestTest, TimeOutAbortAndRedirects) {
   EXPECT_EQ(server.RequestsTo("/ok").size(), 1u);
 }
 
+TEST_F(WebRequestTest, RedirectsNeverLeaveHttpsNorCarryABodyOrCredentialsToAnotherOrigin) {
+  OnlineServiceServer other;  // another port: another origin
+  other.SetReply("GET", "/target", ScriptedReply::Status(200, "there"));
+  other.SetReply("POST", "/target", ScriptedReply::Status(200, "there"));
+  const auto post = [&](const std::string& path) {
+    auto request = WebRequest::Post(server.BaseUrl() + path, "secret=body");
+    request->SetRequestHeader("Authorization", "Bearer credential");
+    request->SetRequestHeader("Cookie", "session=credential");
+    request->SetRequestHeader("X-Game", "kestrom");
+    Run(request);
+    return request;
+  };
+  for (const int status : {307, 308}) {
+    SCOPED_TRACE(status);
+    server.SetReply("POST", "/keep",
+                    ScriptedReply::Status(status).Header("Location", other.BaseUrl() + "/target"));
+    const auto kept = post("/keep");
+    EXPECT_TRUE(kept->isNetworkError());
+    EXPECT_EQ(kept->error(), "Redirect refused: it would send the body to another origin");
+  }
+  EXPECT_TRUE(other.Requests().empty());
+
+  // A 302 after a POST goes on as a GET without the body, and without the credentials.
+  server.SetReply("POST", "/get",
+                  ScriptedReply::Status(302).Header("Location", other.BaseUrl() + "/target"));
+  const auto asGet = post("/get");
+  EXPECT_EQ(asGet->responseCode(), 200);
+  ASSERT_EQ(other.RequestsTo("/target").size(), 1u);
+  const auto arrived = other.RequestsTo("/target")[0];
+  EXPECT_EQ(arrived.method, "GET");
+  EXPECT_EQ(arrived.body, "");
+  EXPECT_EQ(arrived.Header("Authorization"), "");
+  EXPECT_EQ(arrived.Header("Cookie"), "");
+  EXPECT_EQ(arrived.Header("X-Game"), "kestrom");
+
+  // From https to plain http: refused, nothing reaches the plain server.
+  OnlineServiceServer secure(OnlineServiceServer::Scheme::Https);
+  WebRequest::SetTrustedCertificates(secure.CertificatePem());
+  secure.SetReply("GET", "/down",
+                  ScriptedReply::Status(302).Header("Location", other.BaseUrl() + "/target"));
+  auto down = WebRequest::Get(secure.BaseUrl() + "/down");
+  Run(down);
+  EXPECT_TRUE(down->isNetworkError());
+  EXPECT_EQ(down->error(), "Redirect refused: it leaves https");
+  EXPECT_EQ(other.RequestsTo("/target").size(), 1u);
+}
+
 TEST_F(WebRequestTest, AwaitedAtTimeScaleZeroStillCompletes) {
   server.SetReply("GET", "/ok", ScriptedReply::Status(200, "x"));
   Time::SetTimeScale(0.0f);
