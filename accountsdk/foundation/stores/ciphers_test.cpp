@@ -175,6 +175,8 @@ TEST_F(CiphersTest, Md5OfTextsAndFiles) {
   EXPECT_EQ(MD5::FileMD5(path), MD5::EncryptUseMDfive(content));
   EXPECT_EQ(MD5::FileMD5(path.parent_path() / "missing"), "ERROR GETTING FILE MD5");
   EXPECT_EQ(MD5::FileMD5(path.parent_path()), "ERROR GETTING FILE MD5");
+  // A file that opens but whose read fails (this process's memory at address 0 is not mapped).
+  EXPECT_EQ(MD5::FileMD5("/proc/self/mem"), "ERROR GETTING FILE MD5");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ class MD5 {
   // The digest of the text's UTF-8 bytes up to the first zero byte.
   static std::string EncryptUseMDfive(std::string_view text);
   // The digest of the file's whole content, read in 256-byte chunks; "ERROR GETTING FILE MD5"
-  // when it cannot be opened (or is a folder).
+  // when it cannot be opened (or is a folder) or a read fails on the way.
   static std::string FileMD5(const std::filesystem::path& path);
 };
 
