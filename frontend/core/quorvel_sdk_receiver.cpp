@@ -29,6 +29,13 @@ std::recursive_mutex& CreationLock() {
   return lock;
 }
 
+// A text the SDK sends is logged by its message's name and length only: start-up, helper and
+// action results carry tokens and account fields.
+void LogArrival(std::string_view name, const std::string& text) {
+  Debug::Log("QuorvelSdkReceiver: " + std::string(name) + ": " + std::to_string(text.size()) +
+             " bytes (not logged)");
+}
+
 // Runs the stored callback, or logs that none is set.
 void Deliver(const TextCallback& callback, std::string_view message, const std::string& text) {
   if (!callback) {
@@ -127,7 +134,7 @@ void QuorvelSdkReceiver::StartActionCallBack(const std::string& text) {
   const TextCallback callback = sdk.StartActionCallback();
   sdk.SetStartActionCallback(TextCallback());
   if (callback) callback(text);
-  Debug::Log("QuorvelSdkReceiver: SDK action result: " + text);
+  LogArrival(kStartActionMessage, text);
 }
 
 void QuorvelSdkReceiver::SwitchAccountCallBack(const std::string& text) {
@@ -143,11 +150,9 @@ void QuorvelSdkReceiver::RealNameCallBack(const std::string& text) {
   Deliver(QuorvelSdkBase::Instance().RealNameCallback(), kRealNameMessage, text);
 }
 
-void QuorvelSdkReceiver::InitCallBack(const std::string& text) {
-  Debug::Log("QuorvelSdkReceiver: SDK start-up: " + text);
-}
+void QuorvelSdkReceiver::InitCallBack(const std::string& text) { LogArrival(kInitMessage, text); }
 void QuorvelSdkReceiver::HelperCallBack(const std::string& text) {
-  Debug::Log("QuorvelSdkReceiver: SDK helper: " + text);
+  LogArrival(kHelperMessage, text);
 }
 
 }  // namespace frontend

@@ -192,7 +192,21 @@ TEST_F(QuorvelSdkTest, MessagesReachTheirCallbacksAndLoginTextsNeverReachTheLog)
       "bind:b",          "realname:r",        "action:first"};
   EXPECT_EQ(calls, expected) << "in posting order; the start action's callback runs once";
   EXPECT_FALSE(sdk.StartActionCallback());
-  EXPECT_TRUE(logs().Contains(LogType::Log, "second"));
+
+  // Start-up, helper and action texts are logged by name and length only.
+  Post(std::string(QuorvelSdkReceiver::kInitMessage), secret);
+  Post(std::string(QuorvelSdkReceiver::kHelperMessage), secret);
+  Post(std::string(QuorvelSdkReceiver::kStartActionMessage), secret);
+  StepFrames(1);
+  const std::string length = std::to_string(secret.size()) + " bytes";
+  for (const std::string_view name :
+       {QuorvelSdkReceiver::kInitMessage, QuorvelSdkReceiver::kHelperMessage,
+        QuorvelSdkReceiver::kStartActionMessage}) {
+    EXPECT_TRUE(logs().Contains(LogType::Log, std::string(name) + ": " + length)) << name;
+  }
+  EXPECT_TRUE(logs().Contains(LogType::Log,
+                              std::string(QuorvelSdkReceiver::kStartActionMessage) + ": 6 bytes"))
+      << "the second action result";
   for (const auto& line : logs().lines()) {
     EXPECT_EQ(line.message.find("SECRET"), std::string::npos) << line.message;
   }
