@@ -211,6 +211,24 @@ TEST(LevelMapGeneratorTest, StagePointsSlotsRunInPositionOrderWithTheirOwnSeeds)
   EXPECT_GT(total, 590);
 }
 
+// A stage of one control point has no spread: its point takes the low values, and the levels
+// stay between them and the pull target (the 64-bit spread once made 0 / 0 of it, near 2^31).
+TEST(LevelMapGeneratorTest, StagePointsWithOneControlPointTakeTheLowValues) {
+  CampaignDefinition definition;
+  definition.Stages = {MakeStage("single", {Point(5, 5)}, {}, {V(2, 2), V(8, 7)})};
+  for (const uint64_t seed : {uint64_t{1}, uint64_t{42}}) {
+    SCOPED_TRACE(seed);
+    const std::vector<CampaignLevel> levels = StagePoints(definition).Generate(seed);
+    ASSERT_EQ(levels.size(), 2u);
+    for (const CampaignLevel& level : levels) {
+      EXPECT_GE(level.ValueA, 100);
+      EXPECT_LE(level.ValueA, 150);
+      EXPECT_GE(level.ValueB, 50);
+      EXPECT_LE(level.ValueB, 150);
+    }
+  }
+}
+
 // Each run starts from the marks the definition gives: one pick of three points gives the
 // level in the triangle's middle a third of a mark, under the flag's 0.5, however often the
 // generator runs; marks of 0.4 given by the definition lift it over.

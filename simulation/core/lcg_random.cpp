@@ -1,5 +1,6 @@
 #include "simulation/core/lcg_random.h"
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -25,7 +26,9 @@ float ToFloatThroughDouble(int64_t value) {
 }
 
 // The spread of both widths: count draws in index order, mapped so that the smallest draw lands
-// on a and the mean of the draws on b.
+// on a and the mean of the draws on b. Equal draws (always so for one) have no spread to map:
+// every element is a. (The 32-bit quotient by 0 gives 0 and so a; the 64-bit one gives MaxValue,
+// whose product with b - a wraps, so the quotient is not taken.)
 template <typename Fixed, typename Draw>
 std::vector<Fixed> Spread(Fixed a, Fixed b, int32_t count, Draw draw) {
   if (count <= 0) return {};
@@ -40,6 +43,10 @@ std::vector<Fixed> Spread(Fixed a, Fixed b, int32_t count, Draw draw) {
   const Fixed mean = sum / count;
   const Fixed divisor = mean - minimum;
   const Fixed span = b - a;
+  if (divisor.raw == 0) {
+    std::fill(result.begin(), result.end(), a);
+    return result;
+  }
   for (Fixed& v : result) {
     v = a + Fixed::Mul(Fixed::Div(v - minimum, divisor), span);
   }

@@ -80,9 +80,8 @@ class LcgRandom {
   // mean becomes b (larger draws land beyond b); every element is a when all draws are equal.
   // Empty, and no draw, for count <= 0.
   std::vector<FixedQ16> RandomSpread(FixedQ16 a, FixedQ16 b, int32_t count);
-  // The same with NextFixedQ32 and the FixedQ32 operations. When all draws are equal (always
-  // for count 1) the quotient is 0 / 0 = MaxValue and the product with b - a wraps; the result
-  // is kept as that defined, wrapping value.
+  // The same with NextFixedQ32 and the FixedQ32 operations; every element is a when all draws
+  // are equal (always for count 1).
   std::vector<FixedQ32> RandomSpread64(FixedQ32 a, FixedQ32 b, int32_t count);
 
   // An independent generator with the same constants and state.

@@ -473,30 +473,26 @@ TEST(LcgRandomTest, RandomSpreadByHand) {
 }
 
 TEST(LcgRandomTest, RandomSpreadWithEqualDraws) {
-  // A generator that never leaves state 64: every draw is 0.25, so mean = minimum.
+  // A generator that never leaves state 64: every draw is 0.25, so mean = minimum and there is
+  // no spread to map: both widths give a for every element.
   const auto stuck = [] { return LcgRandom(1, 0, 256, 64); };
   for (const int32_t count : {1, 4}) {
     SCOPED_TRACE("count " + std::to_string(count));
-    // 32-bit: Div by 0 gives 0, so every element is a.
     EXPECT_EQ(stuck().RandomSpread(Q16(1.0), Q16(3.0), count),
               std::vector<FixedQ16>(static_cast<size_t>(count), Q16(1.0)));
-    // 64-bit: 0 / 0 is MaxValue and Mul(MaxValue, 2.0) wraps to raw -2, so each element is
-    // 1.0 - 2^-31; the same on every run.
-    const std::vector<FixedQ32> spread = stuck().RandomSpread64(Q32(1.0), Q32(3.0), count);
-    EXPECT_EQ(spread, std::vector<FixedQ32>(static_cast<size_t>(count), R32(4294967296 - 2)));
-    EXPECT_EQ(spread, stuck().RandomSpread64(Q32(1.0), Q32(3.0), count));
+    EXPECT_EQ(stuck().RandomSpread64(Q32(1.0), Q32(3.0), count),
+              std::vector<FixedQ32>(static_cast<size_t>(count), Q32(1.0)));
   }
-  // Count 1 from the default generator: 32-bit gives a; 64-bit wraps as above, independently
-  // of the draw.
+  // Count 1 from the default generator (a campaign stage with one control point): a, whatever
+  // the draw, and the draw is still taken.
   for (const uint64_t seed : {uint64_t{0}, uint64_t{1234567}}) {
     EXPECT_EQ(LcgRandom::Create(seed).RandomSpread(Q16(-4.0), Q16(9.0), 1),
               std::vector<FixedQ16>{Q16(-4.0)});
-    const int64_t span = Q32(13.0).raw;
-    const int64_t wrapped = static_cast<int64_t>(
-        static_cast<uint64_t>(static_cast<U128>(static_cast<I128>(INT64_MAX) * span >> 32)));
-    EXPECT_EQ(LcgRandom::Create(seed).RandomSpread64(Q32(-4.0), Q32(9.0), 1),
-              std::vector<FixedQ32>{R32(static_cast<int64_t>(static_cast<uint64_t>(Q32(-4.0).raw) +
-                                                             static_cast<uint64_t>(wrapped)))});
+    LcgRandom g = LcgRandom::Create(seed);
+    EXPECT_EQ(g.RandomSpread64(Q32(-4.0), Q32(9.0), 1), std::vector<FixedQ32>{Q32(-4.0)});
+    LcgRandom drawn = LcgRandom::Create(seed);
+    static_cast<void>(drawn.NextFixedQ32(FixedQ32::Zero, FixedQ32::One));
+    EXPECT_EQ(g.State(), drawn.State());
   }
   EXPECT_TRUE(LcgRandom::Create(3).RandomSpread(Q16(1.0), Q16(2.0), 0).empty());
   EXPECT_TRUE(LcgRandom::Create(3).RandomSpread64(Q32(1.0), Q32(2.0), -2).empty());
