@@ -49,10 +49,15 @@ void LevelSimulationInternals::StepDebtInterest(S& s) {
     const LevelConfig& c = s.Config();
     const FixedQ16 rate = s.GetInterestRate();
     const FixedQ32 perTick = FixedQ32::Mul(state.Debt, FixedQ32::FromQ16(rate));
-    const FixedQ16 ticksPerPeriod = FixedQ16::Div(c.LevelDuration, c.SecondsPerTick) /
-                                    static_cast<int32_t>(c.PeriodDays.size());
-    s.tickMemo_->Interest.emplace(state.Debt,
-                                  FixedQ32::Div(perTick, FixedQ32::FromQ16(ticksPerPeriod)));
+    // The ticks of a period: LevelDuration / SecondsPerTick to 16 fractional bits (as
+    // FixedQ16::Div truncates it), divided by the periods, then widened. Computed in 64 bits,
+    // so that a level of 32768 ticks or more, whose count a FixedQ16 would wrap negative,
+    // still gets its interest; below that the bits are those of the FixedQ16 steps. Validation
+    // keeps both values positive and below 2^31 raw, so the widened count fits.
+    const int64_t ticksRaw = int64_t{c.LevelDuration.raw} * 65536 / c.SecondsPerTick.raw;
+    const int64_t perPeriodRaw = ticksRaw / static_cast<int64_t>(c.PeriodDays.size());
+    const FixedQ32 ticksPerPeriod = FixedQ32::FromRaw(perPeriodRaw * 65536);
+    s.tickMemo_->Interest.emplace(state.Debt, FixedQ32::Div(perTick, ticksPerPeriod));
   }
   state.AccruedInterest += s.tickMemo_->Interest->second;
   if (LevelStatistics* statistics = s.Statistics()) {

@@ -195,6 +195,20 @@ TEST(LevelSimulationTick, InterestAccruesOnTheDebtOnly) {
   EXPECT_EQ(s.LevelState().Debt, M(1000));
 }
 
+// A level of 32768 ticks or more (2100 s of 1/16 s: 33600) divides the period's interest by
+// a tick count that a FixedQ16 cannot hold; it is still debt x rate over a period.
+TEST(LevelSimulationTick, InterestOfALevelOfMoreTicksThanAFixedQ16Holds) {
+  auto simulation = Small({}, [](LevelConfig& c) { c.LevelDuration = Q16(2100); });
+  LevelSimulation& s = *simulation;
+  s.LevelState().Debt = M(500);
+  s.Tick();
+  // 0.10 + 0.01 for the one loan, over 16800 ticks a period.
+  const double perTick = s.LevelState().AccruedInterest.ToDouble();
+  EXPECT_NEAR(perTick, 500 * 0.11 / 16800, 1e-6);
+  TickTo(s, 100);
+  EXPECT_NEAR(s.LevelState().AccruedInterest.ToDouble(), 100 * perTick, 1e-6);
+}
+
 TEST(LevelSimulationTick, OfferFallsEachPeriodAndClosesOnce) {
   auto simulation = Small({}, [](LevelConfig& c) {
     c.PeriodDays = {1, 1, 1, 1, 1, 1};

@@ -89,8 +89,8 @@ TEST_P(SampleLevelTest, CalendarLastsThousandsOfTicksInsideTheTickArithmetic) {
   EXPECT_LE(dt, 0.25);
   // The day length is the raw quotient the simulation computes.
   EXPECT_GT(c().LevelDuration.raw / DayCount(), 0);
-  // The interest step divides LevelDuration by SecondsPerTick in FixedQ16: the tick count of
-  // the level must stay a FixedQ16 number, and the level lasts at least a few thousand ticks.
+  // The level lasts a few thousand ticks, and fewer than a FixedQ16 counts (which the interest
+  // step no longer needs, but the play times of data/levels/README.md assume).
   const int64_t ticks = int64_t{c().LevelDuration.raw} / c().SecondsPerTick.raw;
   EXPECT_GE(ticks, 2000);
   EXPECT_LT(ticks, 30000);
