@@ -117,6 +117,14 @@ bool StageAuction::CanPlayerJoin() const {
 }
 
 bool StageAuction::Start() {
+  // Every bidder must end up holding its own level: with fewer open levels than bidders the
+  // bids would take them from one another for ever, and with none there is nothing to bid on.
+  if (OpenLevels.size() < Bidders.size()) {
+    Log()->info("stage {} has {} open levels for {} bidders: no auction this round", StageKey,
+                OpenLevels.size(), Bidders.size());
+    NoStage.RaiseWith(this, &Empty);
+    return false;
+  }
   if (player_.Money() < Settings.BasePrice && !IgnorePlayerMoney) {
     PlayerCannotAfford.RaiseWith(this, &Empty);
   }

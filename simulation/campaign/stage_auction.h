@@ -102,13 +102,15 @@ class StageAuction {
   StageAuction(const StageAuction&) = delete;
   StageAuction& operator=(const StageAuction&) = delete;
 
-  // Gives the first turn to the poorest bidder. Raises PlayerCannotAfford when the player's
-  // money is below the base price, and then, unless IgnorePlayerMoney is set, refuses to start
-  // (false) when the player cannot join.
+  // Gives the first turn to the poorest bidder. With fewer open levels than bidders (a round
+  // whose stage has its levels played) there is no auction this round: raises NoStage, the
+  // nothing-to-auction event, and returns false, whatever IgnorePlayerMoney says. Otherwise
+  // raises PlayerCannotAfford when the player's money is below the base price, and then, unless
+  // IgnorePlayerMoney is set, refuses to start (false) when the player cannot join.
   bool Start();
   // The current computer bidder bids on its best-scored open level. False before the start, on
-  // the player's turn and after the end; otherwise true, whatever the bid did. Throws
-  // std::logic_error when no level is open.
+  // the player's turn and after the end; otherwise true, whatever the bid did. (A started
+  // auction has a level open for every bidder.)
   bool PlayComputerTurn();
   // A bid by the current bidder on an open level, at the level's next rung. Refused (false)
   // before the start, after the end, out of turn, on a level that is not open in this stage,
