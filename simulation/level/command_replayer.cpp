@@ -20,12 +20,7 @@ namespace simulation {
 
 namespace {
 
-bool IsMarketActionCode(int32_t code) {
-  return code >= static_cast<int32_t>(CommandType::SendToMarket0) &&
-         code <= static_cast<int32_t>(CommandType::CallBackFromMarket1);
-}
-
-// An unknown code, or a market-action record (156) holding one, names the recorded command.
+// An unknown code names the recorded command.
 [[noreturn]] void ThrowNotImplemented(const RecordedCommand& command) {
   throw CommandNotImplementedException("command " + CommandTypeName(command.Code) +
                                        " is not implemented by this build (" + command.ToString() +
@@ -54,18 +49,6 @@ class RecordedInputs {
   simulation::Depot& Depot(std::size_t i) const {
     return Element(simulation_.LevelState().Depots, Whole(i), "Depots");
   }
-  // The market and mode of the market action (151 to 154) whose code argument i holds as a
-  // whole FixedQ16; any other code is one this build does not know.
-  simulation::Market& ActionMarket(std::size_t i) const {
-    return Market(ActionCode(i) <= static_cast<int32_t>(CommandType::CallBackFromMarket0) ? 0 : 1);
-  }
-  int32_t ActionMode(std::size_t i) const {
-    const int32_t code = ActionCode(i);
-    return (code == static_cast<int32_t>(CommandType::SendToMarket0) ||
-            code == static_cast<int32_t>(CommandType::SendToMarket1))
-               ? LevelSimulation::MarketSendMode
-               : LevelSimulation::MarketCallBackMode;
-  }
   // The object the TargetId addresses.
   auto& Target() const {
     auto& state = simulation_.LevelState();
@@ -83,12 +66,6 @@ class RecordedInputs {
   }
 
  private:
-  int32_t ActionCode(std::size_t i) const {
-    const int32_t code = Whole(i);
-    if (!IsMarketActionCode(code)) ThrowNotImplemented(command_);
-    return code;
-  }
-
   int32_t Arg(std::size_t index) const {
     if (index >= command_.Args.size()) {
       throw std::out_of_range("recorded command " + command_.ToString() + " has no argument " +
@@ -139,10 +116,15 @@ void CommandReplayer::ValidateLog(const std::vector<RecordedCommand>& commands, 
     if (const std::optional<std::string> fault = command.ShapeFault()) {
       throw LevelModelException(where + ": " + *fault);
     }
-    // The action a market-action record repeats must be one of the four.
-    if (command.Code == static_cast<int32_t>(CommandType::MarketActions) &&
-        !IsMarketActionCode(FixedQ16::FromRaw(command.Args[0]).FloorToInt())) {
-      ThrowNotImplemented(command);
+    // A market-action record repeats one of the four actions, once or more; its rule refuses
+    // anything else, and the log is refused before the replay for it.
+    if (command.Code == static_cast<int32_t>(CommandType::MarketActions)) {
+      const CommandRefusal refusal =
+          LevelSimulation::CheckMarketActions(FixedQ16::FromRaw(command.Args[0]).FloorToInt(),
+                                              FixedQ16::FromRaw(command.Args[1]).FloorToInt());
+      if (refusal != CommandRefusal::None) {
+        throw LevelModelException(where + ": " + std::string(CommandRefusalText(refusal)));
+      }
     }
   }
 }

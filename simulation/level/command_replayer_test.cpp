@@ -248,10 +248,8 @@ TEST(CommandReplayerTest, CodesNotImplementedAreRefusedBeforeTheReplayNamingTheC
     RecordedCommand command;
     const char* name;
   } cases[] = {
-      // A market-action record names itself when the action it repeats is unknown.
-      {{3, 156, -1, {Q16(155).raw, Q16(1).raw}}, "MarketActions"},
-      {{3, 156, -1, {Q16(150).raw, Q16(1).raw}}, "MarketActions"},
       {{3, 777, -1, {}}, "777"},
+      {{3, 157, -1, {}}, "157"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -265,6 +263,38 @@ TEST(CommandReplayerTest, CodesNotImplementedAreRefusedBeforeTheReplayNamingTheC
     auto replayer = Replay({});
     EXPECT_THROW(CommandReplayer::ApplyCommand(*replayer.Simulation(), c.command),
                  CommandNotImplementedException);
+  }
+}
+
+// A market-action record (156) of an action other than 151 to 154, or repeated 0 times or
+// fewer, is a well-formed command its rule refuses: the reason says which, both for a log
+// (before the replay) and for a tool that applies the command directly.
+TEST(CommandReplayerTest, MarketActionRecordsOutsideTheirRangeAreRefusedWithTheReason) {
+  const struct {
+    int32_t code;
+    int32_t count;
+    CommandRefusal reason;
+  } cases[] = {
+      {155, 1, CommandRefusal::UnknownMarketAction},  {150, 1, CommandRefusal::UnknownMarketAction},
+      {-151, 1, CommandRefusal::UnknownMarketAction}, {151, 0, CommandRefusal::NoMarketActionCount},
+      {154, -3, CommandRefusal::NoMarketActionCount},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + " x " + std::to_string(c.count));
+    const RecordedCommand command(3, CommandType::MarketActions, -1,
+                                  {Q16(c.code).raw, Q16(c.count).raw});
+    try {
+      Replay({Cmd(0, CommandType::TakeLoan), command});
+      ADD_FAILURE() << "no exception";
+    } catch (const LevelModelException& e) {
+      EXPECT_NE(std::string(e.what()).find(CommandRefusalText(c.reason)), std::string::npos)
+          << e.what();
+    }
+    auto replayer = Replay({});
+    const FixedQ32 money = Money(replayer);
+    const CommandResult result = CommandReplayer::ApplyCommand(*replayer.Simulation(), command);
+    EXPECT_EQ(result.Refusal(), c.reason);
+    EXPECT_EQ(Money(replayer), money);
   }
 }
 

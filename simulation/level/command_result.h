@@ -56,6 +56,8 @@ namespace simulation {
   X(NoWagonToRoute, "no wagon can take this market action")                                   \
   X(MarketActionsStopped, "an offer has been accepted at the other market: wagons stay put")  \
   X(MarketActionsFull, "two other market actions are already queued this tick")               \
+  X(UnknownMarketAction, "the market action's code is not one of 151 to 154")                 \
+  X(NoMarketActionCount, "a market action is repeated once or more, not 0 times or fewer")    \
   /* depots */                                                                                \
   X(DepotAtTopLevel, "the depot is at its top level")                                         \
   X(JoinNotOffered, "the level offers no joining of depots")                                  \

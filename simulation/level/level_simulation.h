@@ -240,8 +240,14 @@ class LevelSimulation : public SimulationContext {
   CommandResult QueueMarketAction(Market& market, int32_t mode);
   // The queue takes the action's code: fewer than two codes queued, or the last is this one.
   bool CanQueueMarketAction(const Market& market, int32_t mode) const;
-  // 156 as the replayer applies it: the action performed `count` times, queued again.
+  // 156 as the replayer applies it: the action performed `count` times, queued again. Refused
+  // (NoMarketActionCount, nothing changed) for a count below 1.
   CommandResult QueueMarketActionRepeated(Market& market, int32_t mode, int32_t count);
+  // The same for the action's code: 151 and 152 send to and call back from market 0, 153 and
+  // 154 from market 1. Refused for another code (UnknownMarketAction) or a count below 1.
+  CommandResult QueueMarketActionRepeated(int32_t code, int32_t count);
+  // Why a 156 of this code and count is refused, None when it is not.
+  static CommandRefusal CheckMarketActions(int32_t code, int32_t count);
   // Sends a wagon to the market (MarketSendMode) or calls one back (MarketCallBackMode) and
   // returns it; null (nothing changed) when no wagon suits, after an accepted offer at another
   // market, or for any other mode.

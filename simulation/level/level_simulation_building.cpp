@@ -326,13 +326,14 @@ CommandRefusal LevelSimulation::CheckLinkFromNode(const LevelNode& node, FixedVe
     return CommandRefusal::InletNeedsNode;
   }
   if (end != nullptr) {
+    // First: a node is never linked to itself, whatever kind of node it is.
+    if (end == &node) return CommandRefusal::LinkToItself;
     if (!CanNodeTakeMore(*end)) return CommandRefusal::EndNodeFull;
     if (IsLinkedTo(node, *end)) return CommandRefusal::AlreadyLinked;
     const bool nodeSpecial = node.MarketId != -1 || node.RootOfAttachmentId != -1;
     const bool endSpecial = end->MarketId != -1 || end->RootOfAttachmentId != -1;
     if (nodeSpecial && endSpecial) return CommandRefusal::SpecialNodesJoined;
     if (CrossesLinkBetween(node, *end)) return CommandRefusal::LinkCrossesLink;
-    if (end == &node) return CommandRefusal::LinkToItself;
     return CommandRefusal::None;
   }
   if (CrossesLinkFrom(node, point)) return CommandRefusal::LinkCrossesLink;

@@ -293,6 +293,21 @@ TEST(BuildingCommandsTest, EveryRefusalChangesNothing) {
        },
        [&](LevelSimulation& s) { return s.BuildLinkFromNode(root(s), P(100, 3)); },
        CommandRefusal::SpecialNodesJoined, Refusal::None},
+      // An attachment's root is a special node: a link to its own position names the node
+      // itself, not two attachments.
+      {"300 from a root to its own position", nullptr, nullptr, withRoot,
+       [&](LevelSimulation& s) { return s.BuildLinkFromNode(root(s), root(s).Position); },
+       CommandRefusal::LinkToItself, Refusal::None},
+      {"300 from a node to its own position", nullptr, nullptr,
+       [&](LevelSimulation& s) {
+         withRoot(s);
+         BuildLink(s, root(s), P(0, 60));
+       },
+       [&](LevelSimulation& s) {
+         LevelNode& end = *s.LevelState().Nodes.back();
+         return s.BuildLinkFromNode(end, end.Position);
+       },
+       CommandRefusal::LinkToItself, Refusal::None},
       {"300 to a node already linked", nullptr, nullptr,
        [&](LevelSimulation& s) {
          withRoot(s);

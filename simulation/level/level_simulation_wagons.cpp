@@ -241,11 +241,37 @@ CommandResult LevelSimulation::QueueMarketAction(Market& market, int32_t mode) {
   return CommandResult::Accept();
 }
 
+CommandRefusal LevelSimulation::CheckMarketActions(int32_t code, int32_t count) {
+  if (code < static_cast<int32_t>(CommandType::SendToMarket0) ||
+      code > static_cast<int32_t>(CommandType::CallBackFromMarket1)) {
+    return CommandRefusal::UnknownMarketAction;
+  }
+  if (count < 1) return CommandRefusal::NoMarketActionCount;
+  return CommandRefusal::None;
+}
+
+CommandResult LevelSimulation::QueueMarketActionRepeated(int32_t code, int32_t count) {
+  if (const CommandRefusal refusal = CheckMarketActions(code, count);
+      refusal != CommandRefusal::None) {
+    return CommandResult::Refuse(refusal);
+  }
+  const int32_t offset = code - static_cast<int32_t>(CommandType::SendToMarket0);
+  const std::size_t index = offset < 2 ? 0 : 1;
+  if (index >= levelState_->Markets.size()) {
+    throw std::out_of_range("QueueMarketActionRepeated: action " + std::to_string(code) +
+                            " is for market " + std::to_string(index) + ", and the level has " +
+                            std::to_string(levelState_->Markets.size()));
+  }
+  return QueueMarketActionRepeated(*levelState_->Markets[index],
+                                   offset % 2 == 0 ? MarketSendMode : MarketCallBackMode, count);
+}
+
 CommandResult LevelSimulation::QueueMarketActionRepeated(Market& market, int32_t mode,
                                                          int32_t count) {
   if (IndexInList(levelState_->Markets, &market) < 0) {
     throw std::invalid_argument("QueueMarketActionRepeated: the market is not of this level");
   }
+  if (count < 1) return CommandResult::Refuse(CommandRefusal::NoMarketActionCount);
   // Each time choosing anew, and queued again, so that a replay that records records the same.
   for (int32_t i = 0; i < count; ++i) PerformMarketAction(market, mode, false);
   return CommandResult::Accept();

@@ -21,9 +21,7 @@
 //   in.Q16(i) is argument i as a raw FixedQ16, in.Point(i) arguments i and i + 1 as a
 //   FixedVector2, in.Whole(i) argument i as a whole FixedQ16 floored to an int, in.Market(i)
 //   market i of the level, in.Depot(i) the depot whose index argument i holds as a whole
-//   FixedQ16, in.ActionMarket(i) and in.ActionMode(i) the market and mode of the market action
-//   whose code (151 to 154) argument i holds as a whole FixedQ16, in.Target() the addressed
-//   object. NOT_BUILT marks a command this
+//   FixedQ16, in.Target() the addressed object. NOT_BUILT marks a command this
 //   build does not implement yet: the replayer refuses it and levelsim does not offer it.
 //
 // Example, a command with a target and a point (the rule
@@ -53,7 +51,7 @@ namespace simulation {
   C(153, SendToMarket1,            None,              None,          Play,  RULE(QueueMarketAction(in.Market(1), LevelSimulation::MarketSendMode))) \
   C(154, CallBackFromMarket1,      None,              None,          Play,  RULE(QueueMarketAction(in.Market(1), LevelSimulation::MarketCallBackMode))) \
   C(155, BuyNextTier,              None,              None,          Play,  RULE(BuyNextTier()))                        \
-  C(156, MarketActions,            None,              MarketActions, Play,  RULE(QueueMarketActionRepeated(in.ActionMarket(0), in.ActionMode(0), in.Whole(1)))) \
+  C(156, MarketActions,            None,              MarketActions, Play,  RULE(QueueMarketActionRepeated(in.Whole(0), in.Whole(1)))) \
   C(200, PlaceDepot,               None,              X,             Play,  RULE(PlaceDepot(in.Q16(0))))                \
   C(201, UpgradeDepot,             Depot,             None,          Play,  RULE(UpgradeDepot(in.Target())))            \
   C(202, JoinDepots,               Depot,             DepotIndex,    Play,  RULE(JoinDepots(in.Target(), in.Depot(0)))) \
