@@ -84,7 +84,7 @@ check "bad set-up field" 2 "bad.setup.json: LevelSetup.StartMoney: must be a who
 check "refused set-up" 2 "the simulation refuses the level: LevelSetup.LavaWellCount" \
   -- play "$small" --setup "$work/lava.setup.json" --seed 1
 check "start money the loans would wrap" 2 \
-  "the start money 2147483647 is outside -2147483648..2147433647" \
+  "the start money 2147483647 is outside -1073741824..1073691824" \
   -- play "$small" --setup "$work/rich.setup.json" --seed 1
 check "contract price beyond a FixedQ16" 2 \
   "--contract-price takes a whole number from -32768 to 32767, not '40000'" \

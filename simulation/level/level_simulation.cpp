@@ -18,6 +18,7 @@
 #include "simulation/core/random.h"
 #include "simulation/core/wrapping.h"
 #include "simulation/level/level_simulation_internals.h"
+#include "simulation/model/checked_amount.h"
 #include "simulation/model/level_object_lookup.h"
 #include "simulation/model/math_util.h"
 #include "simulation/model/model_exceptions.h"
@@ -39,19 +40,22 @@ constexpr FixedQ16 kWaitFirstMax = FixedQ16::FromFloat(5.33f);
 constexpr FixedQ16 kWaitSecondMin = FixedQ16::FromFloat(3.33f);
 constexpr FixedQ16 kWaitSecondMax = FixedQ16::FromFloat(10.67f);
 
-// The money must hold the start money and every loan the level can take (the debt limit of
-// 100 loans) without wrapping; a start money too close to the top of its range would turn
-// into a large debt at the first loan.
+// The start money, with every loan the level can take (the debt limit of 100 loans) added,
+// must lie within LevelMoneyLimits::MaxStartAmount either side of 0: the rest of the money's
+// range is kept for what the level earns (checked_amount.h says why that is enough).
 void CheckMoneyRange(const simulation::LevelState& state, const LevelConfig& config) {
+  // In raw FixedQ32 units: at most 2^30 x 2^32 and 100 x 2^31 x 2^16, far inside 64 bits.
   const int64_t loans = std::max<int64_t>(0, FixedQ32::FromQ16(config.LoanAmount).raw) * 100;
-  const int64_t highest = FixedQ32::MaxValue.raw - loans;
-  if (state.Money.raw > highest) {
+  const int64_t limit = LevelMoneyLimits::MaxStartAmount << 32;
+  const int64_t highest = limit - loans;
+  if (state.Money.raw > highest || state.Money.raw < -limit) {
     throw std::invalid_argument(
         "LevelSimulation: the start money " + std::to_string(state.Money.FloorToInt()) +
-        " is outside " + std::to_string(INT32_MIN) + ".." +
+        " is outside " + std::to_string(-LevelMoneyLimits::MaxStartAmount) + ".." +
         std::to_string(FixedQ32::FromRaw(highest).FloorToInt()) + ": with the 100 loans of " +
-        config.LoanAmount.ToString() + " (LoanAmount) a level may take, the money would leave " +
-        "its range");
+        config.LoanAmount.ToString() + " (LoanAmount) a level may take, it must stay within " +
+        std::to_string(LevelMoneyLimits::MaxStartAmount) +
+        " of 0, so that what the level earns keeps its money in range");
   }
 }
 

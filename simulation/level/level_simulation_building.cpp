@@ -21,6 +21,7 @@
 #include "simulation/level/level_simulation.h"
 #include "simulation/level/level_simulation_internals.h"
 #include "simulation/level/network_index.h"
+#include "simulation/model/checked_amount.h"
 #include "simulation/model/command_type.h"
 #include "simulation/model/geometry.h"
 #include "simulation/model/level_object_lookup.h"
@@ -463,11 +464,16 @@ CommandResult LevelSimulation::ToggleNodeOption(LevelNode& node) {
       kind = &statistics_->NodeOptionSpending;
       day = &statistics_->SpendingByPeriod.at(static_cast<std::size_t>(dayIndex_));
     }
+    const FixedQ32 money = CheckedAmount::Add(levelState_->Money, price, "the money");
+    const FixedQ32 kindAfter =
+        kind != nullptr ? CheckedAmount::Sub(*kind, price, "the spending") : FixedQ32::Zero;
+    const FixedQ32 dayAfter =
+        day != nullptr ? CheckedAmount::Sub(*day, price, "the day's spending") : FixedQ32::Zero;
     RecordCommand(CommandType::ToggleNodeOption, index, {});
-    if (kind != nullptr) *kind = *kind - price;
-    if (day != nullptr) *day = *day - price;
+    if (kind != nullptr) *kind = kindAfter;
+    if (day != nullptr) *day = dayAfter;
     node.IsOptionOn = false;
-    levelState_->Money = levelState_->Money + price;
+    levelState_->Money = money;
     node.OptionRefunded.RaiseWith(this, [&] { return LevelNodeEventArgs(&node, -price); });
     node.OptionChanged.RaiseWith(this, [&] { return LevelNodeEventArgs(&node, -price); });
     return CommandResult::Accept(-price);

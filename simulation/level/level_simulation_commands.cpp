@@ -18,6 +18,7 @@
 #include "simulation/core/wrapping.h"
 #include "simulation/level/level_simulation.h"
 #include "simulation/level/level_simulation_internals.h"
+#include "simulation/model/checked_amount.h"
 #include "simulation/model/command_type.h"
 #include "simulation/model/level_object_lookup.h"
 #include "simulation/model/model_exceptions.h"
@@ -72,9 +73,18 @@ LevelSimulationInternals::Charge LevelSimulationInternals::PrepareCharge(
 }
 
 CommandResult LevelSimulationInternals::Pay(S& s, const Charge& charge) {
-  if (charge.Kind != nullptr) *charge.Kind = *charge.Kind + charge.Amount;
-  if (charge.Day != nullptr) *charge.Day = *charge.Day + charge.Amount;
-  s.levelState_->Money = s.levelState_->Money - charge.Amount;
+  // Every sum is checked before any is booked, so that one that would leave its range changes
+  // nothing.
+  const FixedQ32 money = CheckedAmount::Sub(s.levelState_->Money, charge.Amount, "the money");
+  const FixedQ32 kind = charge.Kind != nullptr
+                            ? CheckedAmount::Add(*charge.Kind, charge.Amount, "the spending")
+                            : FixedQ32::Zero;
+  const FixedQ32 day = charge.Day != nullptr
+                           ? CheckedAmount::Add(*charge.Day, charge.Amount, "the day's spending")
+                           : FixedQ32::Zero;
+  if (charge.Kind != nullptr) *charge.Kind = kind;
+  if (charge.Day != nullptr) *charge.Day = day;
+  s.levelState_->Money = money;
   return CommandResult::Accept(charge.Amount);
 }
 
@@ -166,7 +176,8 @@ bool LevelSimulation::CanTakeLoans(int32_t count) const {
 }
 
 FixedQ32 LevelSimulation::GetDebtWithInterest() const {
-  return levelState_->Debt + levelState_->AccruedInterest;
+  return CheckedAmount::Add(levelState_->Debt, levelState_->AccruedInterest,
+                            "the debt with interest");
 }
 
 CommandResult LevelSimulation::TakeLoan() {
@@ -174,10 +185,12 @@ CommandResult LevelSimulation::TakeLoan() {
     return LevelSimulationInternals::RefuseOrThrow<LevelModelException>(
         *this, CommandType::TakeLoan, CommandRefusal::LoanLimitReached);
   }
-  RecordCommandNoTarget(CommandType::TakeLoan, {});
   const FixedQ32 amount = Widen(config_->LoanAmount);
-  levelState_->Money = levelState_->Money + amount;
-  levelState_->Debt = levelState_->Debt + amount;
+  const FixedQ32 money = CheckedAmount::Add(levelState_->Money, amount, "the money");
+  const FixedQ32 debt = CheckedAmount::Add(levelState_->Debt, amount, "the debt");
+  RecordCommandNoTarget(CommandType::TakeLoan, {});
+  levelState_->Money = money;
+  levelState_->Debt = debt;
   if (statistics_) statistics_->DebtTotal = levelState_->Debt;
   LoanTaken.RaiseWith(this, [] { return LoanTakenEventArgs{}; });
   return CommandResult::Accept();
@@ -257,6 +270,8 @@ CommandResult LevelSimulation::AcceptMarketOffer(Market& market) {
   // otherwise pay the offer and then fail.
   FixedQ32* income =
       statistics_ ? &statistics_->OfferIncomeByMarket.at(static_cast<std::size_t>(index)) : nullptr;
+  const FixedQ32 amount = Widen(FixedQ16::FromInt(offerAmount_));
+  const FixedQ32 money = CheckedAmount::Add(levelState_->Money, amount, "the money");
 
   Market* other = nullptr;
   int32_t otherIndex = -1;
@@ -277,8 +292,7 @@ CommandResult LevelSimulation::AcceptMarketOffer(Market& market) {
     for (int32_t i = 0; i < bound; ++i) PerformMarketAction(*other, MarketCallBackMode, true);
   }
 
-  const FixedQ32 amount = Widen(FixedQ16::FromInt(offerAmount_));
-  levelState_->Money = levelState_->Money + amount;
+  levelState_->Money = money;
   if (income != nullptr) *income = amount;
   RecordCommandNoTarget(index == 0 ? CommandType::AcceptOffer0 : CommandType::AcceptOffer1, {});
   market.OfferAccepted = true;
@@ -293,8 +307,9 @@ CommandResult LevelSimulation::AcceptMarketOffer(Market& market) {
 // --- commands 900 to 905 ---
 
 CommandResult LevelSimulation::AddMoney(FixedQ16 amount) {
+  const FixedQ32 money = CheckedAmount::Add(levelState_->Money, Widen(amount), "the money");
   RecordCommandNoTarget(CommandType::AddMoney, {amount.raw});
-  levelState_->Money = levelState_->Money + Widen(amount);
+  levelState_->Money = money;
   return CommandResult::Accept();
 }
 

@@ -303,6 +303,63 @@ TEST(TakeLoanTest, LimitIsOneHundredLoans) {
   }
 }
 
+// --- the money's range ---
+
+// A sum of money, debt, interest or statistics that would leave the FixedQ32 range stops the
+// level with AmountOverflowException; a command that would make one changes nothing first.
+TEST(MoneyRangeTest, ASumThatWouldLeaveTheRangeThrowsInsteadOfWrapping) {
+  const FixedQ32 top = FixedQ32::MaxValue - Q32(100);
+  const struct {
+    const char* name;
+    std::function<void(LevelSimulation&)> prepare;
+    std::function<void(LevelSimulation&)> act;
+    bool command;  // changes nothing when it throws
+  } cases[] = {
+      {"a loan", [&](LevelSimulation& s) { s.LevelState().Money = top; },
+       [](LevelSimulation& s) { s.TakeLoan(); }, true},
+      {"debug money", [&](LevelSimulation& s) { s.LevelState().Money = top; },
+       [](LevelSimulation& s) { s.AddMoney(Q16(101)); }, true},
+      {"an offer",
+       [&](LevelSimulation& s) {
+         s.Tick();  // the period's offer opens
+         s.LevelState().Money = top;
+       },
+       [](LevelSimulation& s) { s.AcceptMarketOffer(*s.LevelState().Markets[0]); }, true},
+      {"debug money below the range",
+       [](LevelSimulation& s) { s.LevelState().Money = FixedQ32::FromRaw(INT64_MIN) + Q32(10); },
+       [](LevelSimulation& s) { s.AddMoney(Q16(-11)); }, true},
+      {"sales",
+       [&](LevelSimulation& s) {
+         s.LevelState().Money = top;
+         s.LevelState().Markets[0]->Delivered.First = Q32(1000);
+       },
+       [](LevelSimulation& s) { s.Tick(); }, false},
+      {"the interest",
+       [](LevelSimulation& s) {
+         s.LevelState().Debt = Q32(1000);
+         s.LevelState().AccruedInterest = FixedQ32::MaxValue;
+       },
+       [](LevelSimulation& s) { s.Tick(); }, false},
+      {"the profit",
+       [](LevelSimulation& s) {
+         s.Statistics()->RevenueByMarket = {FixedQ32::MaxValue - Q32(1), Q32(2)};
+       },
+       [](LevelSimulation& s) { static_cast<void>(s.Statistics()->ComputeProfit()); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto sim = Make();
+    c.prepare(*sim);
+    const Untouched before = Untouched::Of(*sim);
+    const FixedQ32 money = sim->LevelState().Money;
+    EXPECT_THROW(c.act(*sim), AmountOverflowException);
+    if (c.command) {
+      EXPECT_EQ(Untouched::Of(*sim), before);
+      EXPECT_EQ(sim->LevelState().Money, money);
+    }
+  }
+}
+
 TEST(TakeLoanTest, CanTakeLoansCountsTheLoansStillAllowed) {
   auto sim = Make();
   sim->LevelState().Debt = FixedQ32::FromQ16(SmallConfig().LoanAmount) * 97;

@@ -13,6 +13,7 @@
 #include "simulation/level/level_simulation.h"
 #include "simulation/level/level_simulation_internals.h"
 #include "simulation/level/network_index.h"
+#include "simulation/model/checked_amount.h"
 #include "simulation/model/geometry.h"
 #include "simulation/model/math_util.h"
 
@@ -447,7 +448,7 @@ void LevelSimulationInternals::StepAttachmentOverflow(S& s) {
           attachment.SpilledTotal = attachment.SpilledTotal + spill;
           if (s.statistics_ != nullptr) {
             FixedQ32& day = s.statistics_->SpillByPeriod.at(static_cast<std::size_t>(s.dayIndex_));
-            day = day + spill;
+            day = CheckedAmount::Add(day, spill, "the day's spill");
             s.statistics_->AddSpillPenalty(spill);
           }
           attachment.Spilled.RaiseWith(&s, [&] {

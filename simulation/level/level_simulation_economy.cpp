@@ -8,6 +8,7 @@
 #include "simulation/core/wrapping.h"
 #include "simulation/level/level_simulation.h"
 #include "simulation/level/level_simulation_internals.h"
+#include "simulation/model/checked_amount.h"
 #include "simulation/model/math_util.h"
 
 namespace simulation {
@@ -48,7 +49,8 @@ void LevelSimulationInternals::StepDebtInterest(S& s) {
   if (!s.tickMemo_->Interest || s.tickMemo_->Interest->first != state.Debt) {
     const LevelConfig& c = s.Config();
     const FixedQ16 rate = s.GetInterestRate();
-    const FixedQ32 perTick = FixedQ32::Mul(state.Debt, FixedQ32::FromQ16(rate));
+    const FixedQ32 perTick =
+        CheckedAmount::Mul(state.Debt, FixedQ32::FromQ16(rate), "the interest of a period");
     // The ticks of a period: LevelDuration / SecondsPerTick to 16 fractional bits (as
     // FixedQ16::Div truncates it), divided by the periods, then widened. Computed in 64 bits,
     // so that a level of 32768 ticks or more, whose count a FixedQ16 would wrap negative,
@@ -59,7 +61,8 @@ void LevelSimulationInternals::StepDebtInterest(S& s) {
     const FixedQ32 ticksPerPeriod = FixedQ32::FromRaw(perPeriodRaw * 65536);
     s.tickMemo_->Interest.emplace(state.Debt, FixedQ32::Div(perTick, ticksPerPeriod));
   }
-  state.AccruedInterest += s.tickMemo_->Interest->second;
+  state.AccruedInterest =
+      CheckedAmount::Add(state.AccruedInterest, s.tickMemo_->Interest->second, "the interest");
   if (LevelStatistics* statistics = s.Statistics()) {
     statistics->InterestTotal = state.AccruedInterest;
   }
@@ -132,8 +135,9 @@ void LevelSimulationInternals::StepMarketPremiums(S& s) {
     market.PremiumChanged.RaiseWith(&s, [&market] { return MarketEventArgs(&market); });
     // The statistics keep two markets.
     if (statistics != nullptr && i < static_cast<std::size_t>(LevelStatistics::kMarketCount)) {
-      statistics->MarketSecondByPeriod.at(i).at(static_cast<std::size_t>(s.DayIndex())) +=
-          FixedQ32::FromQ16(take);
+      FixedQ32& day =
+          statistics->MarketSecondByPeriod.at(i).at(static_cast<std::size_t>(s.DayIndex()));
+      day = CheckedAmount::Add(day, FixedQ32::FromQ16(take), "the second kind taken up");
     }
   }
 }
@@ -145,16 +149,24 @@ void LevelSimulationInternals::StepMarketSales(S& s) {
     Market& market = *state.Markets[i];
     const FixedQ32 q = market.Delivered.First;
     if (q <= FixedQ32::Zero) continue;
-    const FixedQ32 revenue = FixedQ32::Mul(q, FixedQ32::FromQ16(market.SellingPrice()));
+    const FixedQ32 revenue =
+        CheckedAmount::Mul(q, FixedQ32::FromQ16(market.SellingPrice()), "the revenue");
+    // Every sum is checked before any is booked.
+    const FixedQ32 money = CheckedAmount::Add(state.Money, revenue, "the money");
     if (statistics != nullptr) {
       // The statistics keep two markets; the day's revenue counts every market's sales.
+      FixedQ32& day = statistics->RevenueByPeriod.at(static_cast<std::size_t>(s.DayIndex()));
+      const FixedQ32 dayAfter = CheckedAmount::Add(day, revenue, "the day's revenue");
       if (i < static_cast<std::size_t>(LevelStatistics::kMarketCount)) {
-        statistics->QuantityByMarket.at(i) += q;
-        statistics->RevenueByMarket.at(i) += revenue;
+        FixedQ32& quantity = statistics->QuantityByMarket.at(i);
+        FixedQ32& marketRevenue = statistics->RevenueByMarket.at(i);
+        const FixedQ32 quantityAfter = CheckedAmount::Add(quantity, q, "the quantity sold");
+        marketRevenue = CheckedAmount::Add(marketRevenue, revenue, "the market's revenue");
+        quantity = quantityAfter;
       }
-      statistics->RevenueByPeriod.at(static_cast<std::size_t>(s.DayIndex())) += revenue;
+      day = dayAfter;
     }
-    state.Money += revenue;
+    state.Money = money;
     market.Delivered.First = FixedQ32::Zero;
     market.Sold.RaiseWith(&s, [&market, revenue] {
       MarketEventArgs args(&market);

@@ -20,6 +20,7 @@
 #include "simulation/level/level_simulation.h"
 #include "simulation/level/level_simulation_internals.h"
 #include "simulation/level/network_index.h"
+#include "simulation/model/checked_amount.h"
 #include "simulation/model/math_util.h"
 #include "simulation/model/terrain_grid.h"
 
@@ -184,16 +185,25 @@ void LevelSimulationInternals::StepDigLinks(S& s) {
 }
 
 void LevelSimulationInternals::PayRefund(S& s, Refund refund) {
-  s.levelState_->Money = s.levelState_->Money + refund.Total();
-  if (s.statistics_ == nullptr) return;
+  const FixedQ32 total = CheckedAmount::Add(refund.Links, refund.Options, "the refund");
+  const FixedQ32 money = CheckedAmount::Add(s.levelState_->Money, total, "the money");
+  if (s.statistics_ == nullptr) {
+    s.levelState_->Money = money;
+    return;
+  }
   // The money comes back from what was booked as spent, so that the statistics' spending (and
   // the profit computed from it) follows the money.
   LevelStatistics& statistics = *s.statistics_;
   FixedQ32& links = statistics.LinkSpendingByLevel.at(0);
-  links = links - refund.Links;
-  statistics.NodeOptionSpending = statistics.NodeOptionSpending - refund.Options;
   FixedQ32& day = statistics.SpendingByPeriod.at(static_cast<std::size_t>(s.dayIndex_));
-  day = day - refund.Total();
+  const FixedQ32 linksAfter = CheckedAmount::Sub(links, refund.Links, "the spending on links");
+  const FixedQ32 optionsAfter = CheckedAmount::Sub(statistics.NodeOptionSpending, refund.Options,
+                                                   "the spending on node options");
+  const FixedQ32 dayAfter = CheckedAmount::Sub(day, total, "the day's spending");
+  s.levelState_->Money = money;
+  links = linksAfter;
+  statistics.NodeOptionSpending = optionsAfter;
+  day = dayAfter;
 }
 
 std::pair<LevelLink*, FixedQ32> LevelSimulationInternals::BuildStubLink(S& s, LevelLink& link,

@@ -113,20 +113,24 @@ TEST(LevelSimulationConstruction, RefusesConfigurationsTheStepsCannotRun) {
   }
 }
 
-TEST(LevelSimulationConstruction, RefusesAStartMoneyTheLoansWouldWrap) {
-  // The small level lends 500 a loan, 100 loans at most: 50000 on top of the start money.
+TEST(LevelSimulationConstruction, RefusesAStartMoneyWithoutRoomForTheLoansAndTheEarnings) {
+  // The small level lends 500 a loan, 100 loans at most: 50000 on top of the start money, which
+  // with them stays within 2^30 of 0; the rest of the range is what the level may earn.
   const LevelConfig config = QuietConfig();
   ASSERT_EQ(config.LoanAmount, Q16(500));
-  const int64_t highest = INT64_MAX - (int64_t{50000} << 32);
+  const int64_t highest = (int64_t{1} << 62) - (int64_t{50000} << 32);
   const struct {
     const char* name;
     int64_t money;
     bool accepted;
   } cases[] = {
-      {"the most that leaves room for every loan", highest, true},
+      {"the most that leaves room for every loan and the earnings", highest, true},
       {"one raw unit more", highest + 1, false},
+      {"room for the loans alone", (int64_t{INT32_MAX} - 50000) << 32, false},
       {"the largest whole start money", int64_t{INT32_MAX} << 32, false},
-      {"the smallest start money", int64_t{INT32_MIN} * (int64_t{1} << 32), true},
+      {"the smallest start money", -(int64_t{1} << 62), true},
+      {"one raw unit less", -(int64_t{1} << 62) - 1, false},
+      {"the smallest whole start money", int64_t{INT32_MIN} * (int64_t{1} << 32), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -139,7 +143,7 @@ TEST(LevelSimulationConstruction, RefusesAStartMoneyTheLoansWouldWrap) {
         LevelSimulation(std::move(state), Share(config), false, true, false);
         ADD_FAILURE() << "accepted";
       } catch (const std::invalid_argument& e) {
-        EXPECT_NE(std::string(e.what()).find("is outside -2147483648..2147433647"),
+        EXPECT_NE(std::string(e.what()).find("is outside -1073741824..1073691824"),
                   std::string::npos)
             << e.what();
       }

@@ -274,6 +274,15 @@ std::vector<Refusal> Refusals() {
          j["RequestedEndingFactor"] = 1;
        },
        "LevelDuration"},
+      // The interest rate, a FixedQ16, at the debt limit of 100 loans.
+      {"an interest rate that leaves its range at the debt limit",
+       [](Json& j) { j["InterestRateFactor"] = 400; }, "InterestRateFactor"},
+      {"a base rate that the loans take out of its range",
+       [](Json& j) {
+         j["BaseInterestRate"] = 32000;
+         j["InterestRateFactor"] = 10;
+       },
+       "InterestRateFactor"},
   };
   for (const char* table :
        {"DepotPrices", "DepotCapacityByLevel", "LinkPriceByLevel", "DigSpeedByLevel",

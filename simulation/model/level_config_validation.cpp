@@ -32,7 +32,9 @@
 //     and inside the 32-bit range it is computed in; and the level's time through its end,
 //     LevelDuration + the one time extension (ExtensionDays days) + the requested ending's
 //     window (EndingWindow x RequestedEndingFactor) + one tick, inside the FixedQ16 range of
-//     Time (below 32768 s), so that the end check compares times that have not wrapped.
+//     Time (below 32768 s), so that the end check compares times that have not wrapped; and
+//     the interest rate at the debt limit, BaseInterestRate + 100 x InterestRateFactor (and
+//     the loans' part alone), inside the FixedQ16 range the rate is computed in.
 
 #include <algorithm>
 #include <climits>
@@ -212,6 +214,20 @@ void ValidateSums(const LevelConfig& c) {
   }
 }
 
+// The rate grows with the loans held, up to the debt limit of 100 loans.
+void ValidateInterestRate(const LevelConfig& c) {
+  const int64_t loans = int64_t{c.InterestRateFactor.raw} * 100;
+  const int64_t rate = int64_t{c.BaseInterestRate.raw} + loans;
+  for (const int64_t raw : {loans, rate}) {
+    if (raw > INT32_MAX || raw < INT32_MIN) {
+      Refuse("InterestRateFactor",
+             "the interest rate at the debt limit of 100 loans, BaseInterestRate " +
+                 c.BaseInterestRate.ToString() + " + 100 x " + c.InterestRateFactor.ToString() +
+                 ", leaves the FixedQ16 range of -32768 to 32767.99");
+    }
+  }
+}
+
 void ValidateCounts(const LevelConfig& c) {
   RequireNotNegative(c.EndingRevealCount, "EndingRevealCount");
   RequireNotNegative(c.WalkerPointsMin, "WalkerPointsMin");
@@ -232,6 +248,7 @@ void LevelConfig::Validate(const LevelConfig& config, int32_t marketCount) {
   ValidateGrid(config);
   ValidateCounts(config);
   ValidateSums(config);
+  ValidateInterestRate(config);
 }
 
 }  // namespace simulation

@@ -5,9 +5,11 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "simulation/core/fixed_point_extensions.h"
+#include "simulation/model/checked_amount.h"
 #include "simulation/model/depot.h"
 #include "simulation/model/depot_join.h"
 #include "simulation/model/level_config.h"
@@ -30,24 +32,35 @@ std::vector<FixedQ32> Zeros(std::size_t count) {
 }
 
 // Adds the other side's array into this side's, into an array as long as the longer of the
-// two; the other side's array is copied first so that it never changes.
-void MergeArray(std::vector<FixedQ32>& into, const std::vector<FixedQ32>& from) {
-  std::vector<FixedQ32> theirs = from;
-  std::vector<FixedQ32>* merged = FixedQ32Extensions::AddArrays(into.empty() ? nullptr : &into,
-                                                                theirs.empty() ? nullptr : &theirs);
-  if (merged == &theirs) into = std::move(theirs);
+// two; the other side's array never changes.
+void MergeArray(std::vector<FixedQ32>& into, const std::vector<FixedQ32>& from,
+                std::string_view what) {
+  const bool ours = into.size() >= from.size();
+  std::vector<FixedQ32> merged = ours ? into : from;
+  const std::vector<FixedQ32>& shorter = ours ? from : into;
+  for (std::size_t i = 0; i < shorter.size(); ++i) {
+    merged[i] = CheckedAmount::Add(merged[i], shorter[i], what);
+  }
+  into = std::move(merged);
+}
+
+FixedQ32 Add(FixedQ32 a, FixedQ32 b, std::string_view what) {
+  return CheckedAmount::Add(a, b, what);
 }
 
 // The first-kind content held in storage: wagons, storage attachments, depots and depot joins,
 // and (from rules version 12) the nodes.
 FixedQ32 StoredFirstContent(const LevelState& state, int32_t rulesVersion) {
+  constexpr std::string_view kWhat = "the stored content";
   FixedQ32 stored = FixedQ32::Zero;
-  for (const auto& wagon : state.TimedObjects) stored += wagon->Contents.First;
-  for (const auto& attachment : state.StorageAttachments) stored += attachment->Contents.First;
-  for (const auto& depot : state.Depots) stored += depot->Contents.First;
-  for (const auto& join : state.DepotJoins) stored += join->Contents.First;
+  for (const auto& wagon : state.TimedObjects) stored = Add(stored, wagon->Contents.First, kWhat);
+  for (const auto& attachment : state.StorageAttachments) {
+    stored = Add(stored, attachment->Contents.First, kWhat);
+  }
+  for (const auto& depot : state.Depots) stored = Add(stored, depot->Contents.First, kWhat);
+  for (const auto& join : state.DepotJoins) stored = Add(stored, join->Contents.First, kWhat);
   if (rulesVersion >= 12) {
-    for (const auto& node : state.Nodes) stored += node->Contents.First;
+    for (const auto& node : state.Nodes) stored = Add(stored, node->Contents.First, kWhat);
   }
   return stored;
 }
@@ -107,24 +120,37 @@ LevelStatistics::LevelStatistics(std::shared_ptr<const LevelConfig> config, int3
 }
 
 FixedQ32 LevelStatistics::TotalQuantity() const {
-  return FixedQ32Extensions::Sum(QuantityByMarket);
+  return CheckedAmount::Sum(QuantityByMarket, "the quantity sold");
 }
 
 FixedQ32 LevelStatistics::ComputeTotalSpending() {
-  TotalSpending = StorageAttachmentSpending + UnlockSpending +
-                  FixedQ32Extensions::Sum(AttachmentUpgradeSpendingByLevel) + DepotSpending +
-                  FixedQ32Extensions::Sum(DepotUpgradeSpendingByLevel) + DepotJoinSpending +
-                  WalkerSpending + MovingObjectSpending + RevealTimerSpending +
-                  FixedQ32Extensions::Sum(LinkSpendingByLevel) + NodeOptionSpending +
-                  TimedObjectSpending + FixedQ32Extensions::Sum(TierSpendingByLevel);
+  constexpr std::string_view kWhat = "the total spending";
+  FixedQ32 total = FixedQ32::Zero;
+  for (const FixedQ32 kind :
+       {StorageAttachmentSpending, UnlockSpending,
+        CheckedAmount::Sum(AttachmentUpgradeSpendingByLevel, kWhat), DepotSpending,
+        CheckedAmount::Sum(DepotUpgradeSpendingByLevel, kWhat), DepotJoinSpending, WalkerSpending,
+        MovingObjectSpending, RevealTimerSpending, CheckedAmount::Sum(LinkSpendingByLevel, kWhat),
+        NodeOptionSpending, TimedObjectSpending, CheckedAmount::Sum(TierSpendingByLevel, kWhat)}) {
+    total = Add(total, kind, kWhat);
+  }
+  TotalSpending = total;
   return TotalSpending;
 }
 
 int32_t LevelStatistics::ComputeProfit() const {
-  const FixedQ32 profit =
-      FixedQ32::Zero - InterestTotal - SpillPenalty + PeriodCloseAmount + PeriodCloseFee +
-      FirstDepletionBonus + SecondDepletionBonus + NoSpillBonus + ClearanceBonus - TotalSpending +
-      FixedQ32Extensions::Sum(RevenueByMarket) + FixedQ32Extensions::Sum(OfferIncomeByMarket);
+  // In the order the terms were always added, each sum checked: the whole part of a profit
+  // inside the FixedQ32 range is an int32.
+  constexpr std::string_view kWhat = "the profit";
+  FixedQ32 profit = CheckedAmount::Sub(FixedQ32::Zero, InterestTotal, kWhat);
+  profit = CheckedAmount::Sub(profit, SpillPenalty, kWhat);
+  for (const FixedQ32 term : {PeriodCloseAmount, PeriodCloseFee, FirstDepletionBonus,
+                              SecondDepletionBonus, NoSpillBonus, ClearanceBonus}) {
+    profit = Add(profit, term, kWhat);
+  }
+  profit = CheckedAmount::Sub(profit, TotalSpending, kWhat);
+  profit = Add(profit, CheckedAmount::Sum(RevenueByMarket, "the revenue"), kWhat);
+  profit = Add(profit, CheckedAmount::Sum(OfferIncomeByMarket, "the offer income"), kWhat);
   return profit.FloorToInt();
 }
 
@@ -142,8 +168,11 @@ void LevelStatistics::AddSpillPenalty(FixedQ32 amount) {
     SpillPenalty =
         FixedQ32::Mul(FixedQ32::Mul(base, FixedQ32::Div(periods, FixedQ32::FromInt(12))), scale);
   }
-  SpillPenalty +=
-      FixedQ32::Mul(FixedQ32::Mul(scale, FixedQ32::FromQ16(config.SpillPenaltyPerUnit)), amount);
+  SpillPenalty =
+      Add(SpillPenalty,
+          CheckedAmount::Mul(FixedQ32::Mul(scale, FixedQ32::FromQ16(config.SpillPenaltyPerUnit)),
+                             amount, "the spill penalty"),
+          "the spill penalty");
 }
 
 bool LevelStatistics::RecordDayStart(SimulationContext& simulation, int32_t dayIndex) {
@@ -173,12 +202,18 @@ bool LevelStatistics::RecordDayStart(SimulationContext& simulation, int32_t dayI
   }
 
   MoneyByPeriod.at(day) = state.Money;
-  NetWorthByPeriod.at(day) = state.Money - state.Debt - state.AccruedInterest - SpillPenalty;
+  constexpr std::string_view kNetWorth = "the net worth";
+  NetWorthByPeriod.at(day) =
+      CheckedAmount::Sub(CheckedAmount::Sub(CheckedAmount::Sub(state.Money, state.Debt, kNetWorth),
+                                            state.AccruedInterest, kNetWorth),
+                         SpillPenalty, kNetWorth);
 
   if (dayIndex > 0) {
-    SpillByPeriod.at(day) += SpillByPeriod.at(day - 1);
-    SpendingByPeriod.at(day) += SpendingByPeriod.at(day - 1);
-    RevenueByPeriod.at(day) += RevenueByPeriod.at(day - 1);
+    SpillByPeriod.at(day) = Add(SpillByPeriod.at(day), SpillByPeriod.at(day - 1), "the spill");
+    SpendingByPeriod.at(day) =
+        Add(SpendingByPeriod.at(day), SpendingByPeriod.at(day - 1), "the spending");
+    RevenueByPeriod.at(day) =
+        Add(RevenueByPeriod.at(day), RevenueByPeriod.at(day - 1), "the revenue");
   }
   return true;
 }
@@ -192,8 +227,8 @@ void LevelStatistics::ComputeResults(SimulationContext& simulation) {
     FixedQ32 remainingFirst = FixedQ32::Zero;
     FixedQ32 remainingSecond = FixedQ32::Zero;
     for (const auto& store : state.Stores) {
-      remainingFirst += store->Contents.First;
-      remainingSecond += store->Contents.Second;
+      remainingFirst = Add(remainingFirst, store->Contents.First, "the content left");
+      remainingSecond = Add(remainingSecond, store->Contents.Second, "the content left");
     }
     const bool emptyFirst = remainingFirst <= FixedQ32::Zero;
     // A level without a set-up asked for no stores.
@@ -226,7 +261,10 @@ void LevelStatistics::ComputeResults(SimulationContext& simulation) {
   }
 
   FixedQ32 secondTotal = FixedQ32::Zero;
-  for (const auto& perDay : MarketSecondByPeriod) secondTotal += FixedQ32Extensions::Sum(perDay);
+  for (const auto& perDay : MarketSecondByPeriod) {
+    secondTotal = Add(secondTotal, CheckedAmount::Sum(perDay, "the second kind taken up"),
+                      "the second kind taken up");
+  }
   SecondDeliveredTotal = secondTotal;
 
   const std::size_t markets = std::min(MarketPriceByPeriod.size(), MarketPremiumByPeriod.size());
@@ -243,31 +281,38 @@ void LevelStatistics::ComputeResults(SimulationContext& simulation) {
 }
 
 LevelStatistics& LevelStatistics::MergeFrom(const LevelStatistics& other) {
-  DebtTotal += other.DebtTotal;
-  InterestTotal += other.InterestTotal;
-  SpillPenalty += other.SpillPenalty;
-  PeriodCloseAmount += other.PeriodCloseAmount;
-  PeriodCloseFee += other.PeriodCloseFee;
-  FirstDepletionBonus += other.FirstDepletionBonus;
-  SecondDepletionBonus += other.SecondDepletionBonus;
-  NoSpillBonus += other.NoSpillBonus;
-  ClearanceBonus += other.ClearanceBonus;
-  StorageAttachmentSpending += other.StorageAttachmentSpending;
-  UnlockSpending += other.UnlockSpending;
-  MergeArray(AttachmentUpgradeSpendingByLevel, other.AttachmentUpgradeSpendingByLevel);
-  DepotSpending += other.DepotSpending;
-  MergeArray(DepotUpgradeSpendingByLevel, other.DepotUpgradeSpendingByLevel);
-  DepotJoinSpending += other.DepotJoinSpending;
-  WalkerSpending += other.WalkerSpending;
-  MovingObjectSpending += other.MovingObjectSpending;
-  RevealTimerSpending += other.RevealTimerSpending;
-  MergeArray(LinkSpendingByLevel, other.LinkSpendingByLevel);
-  NodeOptionSpending += other.NodeOptionSpending;
-  TimedObjectSpending += other.TimedObjectSpending;
-  MergeArray(TierSpendingByLevel, other.TierSpendingByLevel);
-  MergeArray(RevenueByMarket, other.RevenueByMarket);
-  MergeArray(QuantityByMarket, other.QuantityByMarket);
-  MergeArray(OfferIncomeByMarket, other.OfferIncomeByMarket);
+  // Merged into a copy, so that a total that would leave its range changes nothing.
+  LevelStatistics merged = *this;
+#define LEVEL_STATISTICS_MERGE(name) merged.name = Add(name, other.name, "the total " #name);
+#define LEVEL_STATISTICS_MERGE_ARRAY(name) MergeArray(merged.name, other.name, "the total " #name);
+  LEVEL_STATISTICS_MERGE(DebtTotal)
+  LEVEL_STATISTICS_MERGE(InterestTotal)
+  LEVEL_STATISTICS_MERGE(SpillPenalty)
+  LEVEL_STATISTICS_MERGE(PeriodCloseAmount)
+  LEVEL_STATISTICS_MERGE(PeriodCloseFee)
+  LEVEL_STATISTICS_MERGE(FirstDepletionBonus)
+  LEVEL_STATISTICS_MERGE(SecondDepletionBonus)
+  LEVEL_STATISTICS_MERGE(NoSpillBonus)
+  LEVEL_STATISTICS_MERGE(ClearanceBonus)
+  LEVEL_STATISTICS_MERGE(StorageAttachmentSpending)
+  LEVEL_STATISTICS_MERGE(UnlockSpending)
+  LEVEL_STATISTICS_MERGE_ARRAY(AttachmentUpgradeSpendingByLevel)
+  LEVEL_STATISTICS_MERGE(DepotSpending)
+  LEVEL_STATISTICS_MERGE_ARRAY(DepotUpgradeSpendingByLevel)
+  LEVEL_STATISTICS_MERGE(DepotJoinSpending)
+  LEVEL_STATISTICS_MERGE(WalkerSpending)
+  LEVEL_STATISTICS_MERGE(MovingObjectSpending)
+  LEVEL_STATISTICS_MERGE(RevealTimerSpending)
+  LEVEL_STATISTICS_MERGE_ARRAY(LinkSpendingByLevel)
+  LEVEL_STATISTICS_MERGE(NodeOptionSpending)
+  LEVEL_STATISTICS_MERGE(TimedObjectSpending)
+  LEVEL_STATISTICS_MERGE_ARRAY(TierSpendingByLevel)
+  LEVEL_STATISTICS_MERGE_ARRAY(RevenueByMarket)
+  LEVEL_STATISTICS_MERGE_ARRAY(QuantityByMarket)
+  LEVEL_STATISTICS_MERGE_ARRAY(OfferIncomeByMarket)
+#undef LEVEL_STATISTICS_MERGE_ARRAY
+#undef LEVEL_STATISTICS_MERGE
+  *this = std::move(merged);
   return *this;
 }
 
