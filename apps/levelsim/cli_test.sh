@@ -52,6 +52,17 @@ printf '{"StartMoney": 1500, "Seed": 4}\n' >"$work/seeded.setup.json"
 printf '{"StartMoney": "lots"}\n' >"$work/bad.setup.json"
 printf '{"LavaWellCount": 5000}\n' >"$work/lava.setup.json"
 printf '{"StartMoney": 2147483647}\n' >"$work/rich.setup.json"
+# Room for the 100 loans of 500 below the top of the range, and none for what the level earns.
+printf '{"StartMoney": 2147433647}\n' >"$work/richer.setup.json"
+printf '{"StartMoney": 1073691824}\n' >"$work/richest.setup.json"
+for _ in $(seq 33000); do echo '0 AddMoney -1 32767q'; done >"$work/money.commands"
+printf '0 MarketActions -1 999q 1q\n' >"$work/bad-action.commands"
+printf '0 MarketActions -1 151q 0q\n' >"$work/no-actions.commands"
+sed '/"WagonPrice"/d' "$small" >"$work/no-wagon-price.json"
+sed 's/"WagonPrice"/"WagonPrise"/' "$small" >"$work/misspelt.json"
+cp "$small" "$work/config.json"
+mkfifo "$work/fifo"
+mkdir "$work/directory"
 printf '{"SecondsPerTick": 0.0625,\n' >"$work/malformed.json"
 sed 's/"PeriodDays": \[3, 3\]/"PeriodDays": []/' "$small" >"$work/no-periods.json"
 echo '{"Format": "saved-game"}' >"$work/other.level.json"
@@ -86,6 +97,23 @@ check "refused set-up" 2 "the simulation refuses the level: LevelSetup.LavaWellC
 check "start money the loans would wrap" 2 \
   "the start money 2147483647 is outside -1073741824..1073691824" \
   -- play "$small" --setup "$work/rich.setup.json" --seed 1
+check "start money without room for the earnings" 2 \
+  "the start money 2147433647 is outside -1073741824..1073691824" \
+  -- play "$small" --setup "$work/richer.setup.json" --seed 1
+check "money that would leave its range" 2 \
+  "the level cannot go on: the money would leave its range" \
+  -- play "$small" --setup "$work/richest.setup.json" --seed 1 --allow-debug \
+  --commands "$work/money.commands"
+check "a missing member" 2 "no-wagon-price.json: LevelConfig.WagonPrice: is missing" \
+  -- play "$work/no-wagon-price.json" --seed 1
+check "a misspelt member" 2 "misspelt.json: LevelConfig.WagonPrise: names no member" \
+  -- play "$work/misspelt.json" --seed 1
+check "an unknown market action" 2 \
+  "bad-action.commands:1: MarketActions refused: the market action's code is not one of 151 to 154" \
+  -- play "$small" --seed 1 --commands "$work/bad-action.commands"
+check "a market action repeated 0 times" 2 \
+  "no-actions.commands:1: MarketActions refused: a market action is repeated once or more" \
+  -- play "$small" --seed 1 --commands "$work/no-actions.commands"
 check "contract price beyond a FixedQ16" 2 \
   "--contract-price takes a whole number from -32768 to 32767, not '40000'" \
   -- play "$small" --seed 1 --contract-price 40000
@@ -127,6 +155,25 @@ sed 's/"Digest": "[0-9a-f]*"/"Digest": "0123456789abcdef"/' "$work/good.level.js
   >"$work/digest.level.json"
 check "differing digest" 1 "digest: recorded 0123456789abcdef, replayed" \
   -- verify "$work/digest.level.json"
+
+# --record replaces a regular file only, and never one of the run's inputs.
+printf '0 TakeLoan -1\n' >"$work/own.commands"
+check "record over the script" 2 "--record $work/own.commands: is the run's command script" \
+  -- play "$small" --seed 1 --ticks 3 --commands "$work/own.commands" --record "$work/own.commands"
+check "record over the configuration" 2 "is the run's configuration" \
+  -- play "$work/config.json" --seed 1 --ticks 3 --record "$work/config.json"
+check "record over the set-up" 2 "is the run's set-up" \
+  -- play "$small" --setup "$work/config.json" --seed 1 --ticks 3 --record "$work/config.json"
+check "record into a FIFO" 2 "fifo: exists and is not a regular file" \
+  -- play "$small" --seed 1 --ticks 3 --record "$work/fifo"
+check "record over a directory" 2 "directory: exists and is not a regular file" \
+  -- play "$small" --seed 1 --ticks 3 --record "$work/directory"
+cases=$((cases + 1))
+if [ "$(cat "$work/own.commands")" != "0 TakeLoan -1" ] || ! cmp -s "$small" "$work/config.json" ||
+  [ ! -p "$work/fifo" ] || [ ! -d "$work/directory" ]; then
+  echo "FAILED: a refused --record changed what was at its path" >&2
+  failures=$((failures + 1))
+fi
 
 # Debug commands: recorded with --allow-debug, verified only with it.
 check "debug play" 0 "money: " -- play "$small" --seed 1 --ticks 10 --allow-debug \

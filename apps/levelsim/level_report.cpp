@@ -179,8 +179,10 @@ std::string FormatLevelReport(const simulation::LevelSimulation& s,
        "first depletion " + FormatMoney(st.FirstDepletionBonus) + ", second depletion " +
            FormatMoney(st.SecondDepletionBonus) + ", no spill " + FormatMoney(st.NoSpillBonus) +
            ", clearance " + FormatMoney(st.ClearanceBonus));
+  // Each with the sign it has on the profit: the penalty is booked positive and subtracted,
+  // the remainder and the fee (negative in every configuration) are added.
   Line(out, "charges",
-       "spill penalty " + FormatMoney(st.SpillPenalty) + ", contract remainder " +
+       "spill penalty " + FormatMoney(-st.SpillPenalty) + ", contract remainder " +
            FormatMoney(st.PeriodCloseAmount) + ", shortening fee " +
            FormatMoney(st.PeriodCloseFee));
 

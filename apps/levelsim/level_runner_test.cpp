@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "apps/levelsim/level_report.h"
+#include "simulation/level/recorded_level.h"
 #include "simulation/model/command_type.h"
 #include "testing/simulation/sample_levels.h"
 
@@ -100,6 +102,24 @@ TEST(LevelRunnerTest, CommandsTheRunDoesNotReachAreCounted) {
   EXPECT_EQ(result.Simulation->Recorder()->Commands.size(), 1u);
   EXPECT_EQ(result.UnissuedCommands, 2u);
   EXPECT_EQ(result.FirstUnissuedLine, 2);
+}
+
+// The report prints each charge as it counts in the profit: the spill penalty (booked
+// positive) subtracted, the contract's remainder added, the shortening fee (negative) added.
+TEST(LevelRunnerTest, TheReportShowsEachChargeWithItsSignOnTheProfit) {
+  PlayInput input = SampleInput("small", "");
+  input.MaxTicks = 3;
+  const PlayResult result = Play(input);
+  simulation::LevelStatistics& statistics = *result.Simulation->Statistics();
+  statistics.SpillPenalty = simulation::FixedQ32::FromInt(25);
+  statistics.PeriodCloseAmount = simulation::FixedQ32::FromInt(300);
+  statistics.PeriodCloseFee = simulation::FixedQ32::FromInt(-100);
+  const std::string report = FormatLevelReport(
+      *result.Simulation, simulation::RecordedLevelResults::Of(*result.Simulation));
+  EXPECT_NE(report.find("charges: spill penalty -25.00, contract remainder 300.00, shortening "
+                        "fee -100.00\n"),
+            std::string::npos)
+      << report;
 }
 
 TEST(LevelRunnerTest, EstimatedEndTickIsTheContractedTimeInTicks) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -19,6 +20,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "apps/levelsim/command_script.h"
@@ -81,7 +84,9 @@ Output (play, replay, verify --report): one 'name: value' line each, on standard
                      (attachments, links, tiers, ...), or 'spending by kind: none'
   revenue total      sales and accepted offers
   market 0, market 1 revenue, quantity sold and offer income per market
-  bonuses, charges   the result bonuses; the spill penalty and the contract bookings
+  bonuses, charges   the result bonuses; the spill penalty and the contract bookings,
+                     each with the sign it has on the profit (the penalty and the
+                     fee take away, the contract's remainder adds)
   days, day N        the per-day series: money at the day starts, and the last
                      recorded day's net worth, revenue and spending to date, stored content
   statistics record  size and FNV-1a 64 of the binary statistics record
@@ -97,7 +102,8 @@ Exit status:
      the recording did, commands were left over)
   2  bad usage or bad input: an unknown option, a missing or unreadable file, malformed
      JSON, a configuration or set-up the simulation refuses, a bad script line, a script
-     command the level refuses, a log with debug commands without --allow-debug
+     command the level refuses, a log with debug commands without --allow-debug, a level
+     whose money, debt or statistics would leave their range
   3  internal error: the simulation failed in a way no input should make it fail
 )";
 
@@ -123,8 +129,8 @@ std::string PlayUsage() {
          [--commands <script>] [--record <out.level.json>] [--ticks N]
          [--contract-price N] [--allow-debug]
 
-Generates the level of the configuration (a LevelConfig JSON text, such as
-data/levels/standard.json) from the seed, runs it tick by tick with the script's commands
+Generates the level of the configuration (a LevelConfig JSON text with every member and
+no other key, such as data/levels/standard.json) from the seed, runs it tick by tick with the script's commands
 issued between the ticks, prints its results and statistics ('levelsim --help' lists
 them), and writes the recorded level when asked to.
 
@@ -136,7 +142,9 @@ Options:
   --commands FILE     the command script (below); without it no command is issued
   --record FILE       write the recorded level to FILE (the format is described at the
                       top of simulation/level/recorded_level.h); replaced atomically, and
-                      refused (exit status 2) when levelsim could not read it back
+                      refused (exit status 2) when levelsim could not read it back, and
+                      before the run when FILE exists and is not a regular file or is
+                      one of the run's inputs
   --ticks N           stop after N ticks, or earlier when the level ends (default: run
                       until the level ends)
   --contract-price N  the level's contract price in whole money units, -32768 to 32767
@@ -224,6 +232,41 @@ simulation::LevelJson ParseJsonFile(const std::string& path) {
     return simulation::LevelJson::parse(text);
   } catch (const simulation::LevelJson::exception& e) {
     BadInput(path + ": malformed JSON: " + e.what());
+  }
+}
+
+// A configuration's JSON text; malformed text is named as LevelConfig::FromJson names it.
+simulation::LevelJson ParseConfigFile(const std::string& path) {
+  const std::string text = ReadFile(path, kMaxInputBytes);
+  try {
+    return simulation::LevelJson::parse(text);
+  } catch (const simulation::LevelJson::exception& e) {
+    BadInput(path + ": LevelConfig: malformed JSON: " + e.what());
+  }
+}
+
+// --record replaces a regular file, or makes one: a path that exists as anything else (a
+// directory, a FIFO, a device, a symbolic link), or that names one of the run's own inputs,
+// is refused before the run. Each input is a path and what it is; an empty path is no input.
+void CheckRecordPath(const std::string& path,
+                     const std::vector<std::pair<std::string, std::string>>& inputs) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(path, error);
+  if (error && status.type() != fs::file_type::not_found) {
+    BadInput("--record " + path + ": " + error.message());
+  }
+  if (status.type() == fs::file_type::not_found) return;
+  if (status.type() != fs::file_type::regular) {
+    BadInput("--record " + path +
+             ": exists and is not a regular file; levelsim replaces only regular files");
+  }
+  for (const auto& [input, role] : inputs) {
+    if (input.empty()) continue;
+    if (fs::equivalent(path, input, error)) {
+      BadInput("--record " + path + ": is the run's " + role + " (" + input +
+               "); record to another file");
+    }
   }
 }
 
@@ -376,10 +419,19 @@ int Play(const std::vector<std::string>& args) {
   if (!seedText) BadUsage("play", "missing --seed N");
   const uint64_t seed = ParseWhole<uint64_t>("play", "--seed", *seedText, 0, UINT64_MAX);
 
+  const std::optional<std::string> recordPath = a.Value("--record");
+  if (recordPath) {
+    CheckRecordPath(*recordPath, {{configPath, "configuration"},
+                                  {a.Value("--setup").value_or(""), "set-up"},
+                                  {a.Value("--commands").value_or(""), "command script"}});
+  }
+
   PlayInput input;
+  // The reader of recorded levels' configurations: every member present, no other key, so a
+  // member left out or misspelt is named instead of played as 0.
   try {
     input.Config = std::make_shared<const simulation::LevelConfig>(
-        simulation::LevelConfig::FromJson(ReadFile(configPath, kMaxInputBytes)));
+        simulation::LevelConfigFromJsonStrict(ParseConfigFile(configPath)));
   } catch (const simulation::LevelConfigException& e) {
     BadInput(configPath + ": " + e.what());
   }
@@ -446,6 +498,8 @@ int Play(const std::vector<std::string>& args) {
       BadInput(configPath + ": the simulation refuses the configuration: " + e.what());
     } catch (const simulation::LevelModelException& e) {
       BadInput(std::string("the simulation refuses the level: ") + e.what());
+    } catch (const simulation::AmountOverflowException& e) {
+      BadInput(std::string("the level cannot go on: ") + e.what());
     } catch (const std::invalid_argument& e) {
       // The generation's and the simulation's checks of the configuration and set-up.
       BadInput(std::string("the simulation refuses the level: ") + e.what());
@@ -459,7 +513,7 @@ int Play(const std::vector<std::string>& args) {
 
   const simulation::LevelSimulation& s = *result.Simulation;
   const simulation::RecordedLevelResults results = simulation::RecordedLevelResults::Of(s);
-  if (const std::optional<std::string> recordPath = a.Value("--record")) {
+  if (recordPath) {
     const simulation::RecordedLevel level =
         simulation::RecordedLevel::FromRecorder(*s.Recorder(), input.ContractPrice, results);
     WriteFileAtomically(*recordPath, RecordedLevelText(*recordPath, level));
@@ -489,6 +543,8 @@ std::shared_ptr<simulation::LevelSimulation> ReplayWithProgress(
     DoesNotReplay(path, e);
   } catch (const simulation::LevelConfigException& e) {
     BadInput(path + ": the simulation refuses the configuration: " + e.what());
+  } catch (const simulation::AmountOverflowException& e) {
+    BadInput(path + ": the level cannot go on: " + e.what());
   } catch (const std::invalid_argument& e) {
     // The generation's and the simulation's checks of their inputs.
     BadInput(path + ": the simulation refuses the recorded level: " + e.what());
