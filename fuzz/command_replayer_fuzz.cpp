@@ -114,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const LevelModelException&) {
   } catch (const InvalidCommandException&) {
   } catch (const CommandNotImplementedException&) {
+  } catch (const AmountOverflowException&) {
   } catch (const std::out_of_range&) {
   } catch (const BinaryReadException&) {
   }

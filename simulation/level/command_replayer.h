@@ -10,7 +10,8 @@
 // order, an end tick not negative, every command one this build implements, with the target
 // and the argument count of its line of the command manifest), and a run that ends with
 // commands left that it should have applied throws instead of reporting a replay that skipped
-// them as good.
+// them as good. A log that would take the money, debt or statistics out of their range (debug
+// money, say) stops with AmountOverflowException.
 
 #include <cstddef>
 #include <cstdint>
