@@ -5,7 +5,7 @@
 // where isqrt(x) is the exact floor of the square root of the raw value x (the narrowed root is
 // in raw Q16 units, and sqrt(x / 2^32) * 2^16 = sqrt(x)).
 //
-// Usage:  check_sqrt_bounds [--threads N]      (default 3; about 8 CPU minutes)
+// Usage:  check_sqrt_bounds [--threads N]      (N from 1 to 64, default 3; about 8 CPU minutes)
 //         check_sqrt_bounds --help
 // Run it again whenever the square root or its table (tools/fixed_tables) changes:
 //   cmake --build build/release --target check_sqrt_bounds
@@ -25,12 +25,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "simulation/core/fixed_point.h"
+#include "tools/common/thread_count.h"
 
 namespace {
 
@@ -97,7 +99,7 @@ Worst CheckTop(int top) {
 }
 
 void PrintHelp() {
-  std::cout << "Usage: check_sqrt_bounds [--threads N]\n"
+  std::cout << "Usage: check_sqrt_bounds [--threads N]   (N from 1 to 64, default 3)\n"
                "Proves for every raw square x in [1, 2^62) that FixedQ32::SqrtToQ16(x).raw lies\n"
                "within isqrt(x) - 4 and isqrt(x) + isqrt(x) / 2^20 + 1 (the terrain grid's\n"
                "reveals skip squares by these bounds). Prints the worst errors per top bit;\n"
@@ -115,10 +117,13 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (arg == "--threads" && i + 1 < argc) {
-      threads = std::clamp(std::atoi(argv[++i]), 1, 64);
-      continue;
+      if (const std::optional<int> count = tools::ParseThreadCount(argv[++i])) {
+        threads = *count;
+        continue;
+      }
     }
-    std::cerr << "usage: check_sqrt_bounds [--threads N] (see --help)\n";
+    std::cerr << "usage: check_sqrt_bounds [--threads N], N from 1 to " << tools::kMaxThreads
+              << " (see --help)\n";
     return 2;
   }
   constexpr int kTops = 62;  // top bits 0 to 61
