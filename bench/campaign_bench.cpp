@@ -1,15 +1,13 @@
 // The campaign rounds: the full sample campaign (12 rounds, four participants) advanced from
 // its first round to its last with computed results and no level played, as the front end does
 // between levels: slots handed out, opponents' purchases, the parcel awarded, the round advanced.
-// Logging is off, so the figure is the rules' own cost. The creation (level generation) is
-// outside the timing; the generators have their own benchmarks.
+// Logging is off (bench_main.cpp), so the figure is the rules' own cost. The creation (level
+// generation) is outside the timing; the generators have their own benchmarks.
 
 #include <benchmark/benchmark.h>
-#include <spdlog/spdlog.h>
 
 #include <memory>
 
-#include "base/logging.h"
 #include "simulation/campaign/campaign.h"
 #include "testing/simulation/sample_campaigns.h"
 
@@ -17,9 +15,6 @@ namespace simulation {
 namespace {
 
 void BM_FullCampaignWithComputedResults(benchmark::State& state) {
-  for (const char* name : {"Campaign", "CampaignDefinition", "AuctionBidders"}) {
-    base::GetLogger(name)->set_level(spdlog::level::off);
-  }
   const auto definition = testing_support::LoadCampaign("full", DEPOSITS_SOURCE_DIR);
   const int32_t rounds = definition->RoundCount();
   uint64_t seed = 1;
