@@ -187,32 +187,62 @@ int32_t FixedQ16::DivQ30(int32_t a, int32_t b) {
   return MulQ30(WrapShl32(a, n - 1), r);
 }
 
+// floor(atan(a / b) * 2^16) for 0 <= a <= b, b > 0, the arc-tangent table at DivQ30(a, b):
+// Atan2's exact path, apart so that its quick path stays small.
+[[gnu::noinline]] int32_t ArcTangentOfRatio(int32_t a, int32_t b) {
+  return Sar32(ArcTangentPolynomial(FixedQ16::DivQ30(a, b)), 14);
+}
+
+// Atan2 on the y axis; (0, 0) is reported.
+[[gnu::noinline]] int32_t Atan2OfZeroX(int32_t y) {
+  if (y > 0) return kHalfPiQ16;
+  if (y < 0) return -kHalfPiQ16;
+  Report("Atan2", kPointArguments, y, 0);
+  return 0;
+}
+
+// What Atan2 adds to the octant's angle v, or to -v - 1, by (steep, x > 0, y < 0); see there.
+constexpr std::array<int32_t, 8> kAtan2Bases = {
+    kPiQ16, -kPiQ16, 0, 0, kHalfPiQ16 + 1, -kHalfPiQ16, kHalfPiQ16, -kHalfPiQ16 + 1};
+
 FixedQ16 FixedQ16::Atan2(FixedQ16 y, FixedQ16 x) {
-  if (x.raw == 0) {
-    if (y.raw > 0) return FromRaw(kHalfPiQ16);
-    if (y.raw < 0) return FromRaw(-kHalfPiQ16);
-    Report("Atan2", kPointArguments, y.raw, x.raw);
-    return Zero;
+  if (x.raw == 0) [[unlikely]] {
+    return FromRaw(Atan2OfZeroX(y.raw));
   }
-  // Magnitudes as unsigned: |MinValue| is 2^31, which int32 cannot hold. When one is that
-  // large both are halved, which keeps their ratio.
-  uint32_t magX = x.raw < 0 ? 0u - static_cast<uint32_t>(x.raw) : static_cast<uint32_t>(x.raw);
-  uint32_t magY = y.raw < 0 ? 0u - static_cast<uint32_t>(y.raw) : static_cast<uint32_t>(y.raw);
-  if ((magX | magY) >> 31) {
-    magX >>= 1;
-    magY >>= 1;
+  // Magnitudes as unsigned: |MinValue| is 2^31, which int32 cannot hold.
+  const uint32_t magX =
+      x.raw < 0 ? 0u - static_cast<uint32_t>(x.raw) : static_cast<uint32_t>(x.raw);
+  const uint32_t magY =
+      y.raw < 0 ? 0u - static_cast<uint32_t>(y.raw) : static_cast<uint32_t>(y.raw);
+  // The octant's ratio a / b <= 1; b > 0, as magX is. They are swapped by masks, for no
+  // branch may depend on steep (all ones when |x| < |y|), which is as likely as not.
+  const uint32_t steep = 0u - static_cast<uint32_t>(magX < magY);
+  const uint32_t swap = (magX ^ magY) & steep;
+  const uint32_t a = magY ^ swap;
+  const uint32_t b = magX ^ swap;
+  // v = floor(atan(a / b) * 2^16) as the arc-tangent table gives it at DivQ30(a, b): the
+  // estimate at the exact quotient q decides it for all but about 0.7 % of the ratios
+  // (fixed_point_tables.h), the table itself gives the others. q is that of the halved a and b
+  // that DivQ30 takes when b is 2^31 (a >> 1 over 2^30 floors to the same q).
+  constexpr int kShift = FixedPointTables::ArcTangentEstimateShift;
+  const uint64_t q = (uint64_t{a} << 30) / b;  // [0, 2^30]
+  const int64_t e = FixedPointTables::ArcTangentEstimateAt(
+      FixedPointTables::ArcTangentEstimate.data() +
+          (q >> kShift) * FixedPointTables::ArcTangentEstimateCoefficients,
+      static_cast<int64_t>(q & ((uint64_t{1} << kShift) - 1)));
+  int32_t v = static_cast<int32_t>(e >> 14);
+  if (!FixedPointTables::ArcTangentEstimateDecides(e)) [[unlikely]] {
+    const uint32_t halve = b >> 31;  // |MinValue| halved with the other keeps their ratio
+    v = ArcTangentOfRatio(static_cast<int32_t>(a >> halve), static_cast<int32_t>(b >> halve));
   }
-  const int32_t ax = static_cast<int32_t>(magX);
-  const int32_t ay = static_cast<int32_t>(magY);
-  const int32_t m = Sar32(x.raw ^ y.raw, 31);  // -1 when the signs differ
-  if (ax < ay) {
-    const int32_t v = Sar32(ArcTangentPolynomial(DivQ30(ax, ay)), 14);
-    return FromRaw((y.raw > 0 ? kHalfPiQ16 : -kHalfPiQ16) - (v ^ m));
-  }
-  const int32_t v = Sar32(ArcTangentPolynomial(DivQ30(ay, ax)), 14);
-  const int32_t w = (v ^ m) - m;
-  if (x.raw > 0) return FromRaw(w);
-  return FromRaw(y.raw < 0 ? w - kPiQ16 : w + kPiQ16);
+  // The octant's angle placed in its octant, with m = -1 where the signs differ:
+  //   |x| >= |y|: (v ^ m) - m (-v where the signs differ), plus pi, -pi or 0 by quadrant;
+  //   |x| < |y|:  +-pi/2 by the sign of y, minus v ^ m (-v, or v + 1 where the signs differ).
+  // Both are (v ^ k) - k, with k = m, or ~m when steep, plus a base from the table.
+  const int32_t m = Sar32(x.raw ^ y.raw, 31);
+  const int32_t k = m ^ static_cast<int32_t>(steep);
+  const uint32_t index = (steep & 4u) | (x.raw > 0 ? 2u : 0u) | static_cast<uint32_t>(y.raw) >> 31;
+  return FromRaw((v ^ k) + (kAtan2Bases[index] - k));
 }
 
 // --- FixedQ32 ---

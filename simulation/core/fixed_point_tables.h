@@ -28,11 +28,33 @@ struct FixedPointTables {
   // it that a rounded DivQ30(a, a) can give.
   static constexpr int32_t ArcTangentSegments = 9;
   static constexpr int32_t ArcTangentCoefficients = 6;
+  // The quick estimate behind FixedQ16::Atan2, e = 2^30 * atan(q / 2^30) + margin, of the exact
+  // Q30 quotient q = floor(2^30 a / b) in [0, 2^30] of the octant's ratio a / b, which one
+  // hardware division gives. Segment q >> 23 (the last serves q = 2^30 alone) holds c0, c1, c2
+  // of the offset d = q mod 2^23, evaluated by ArcTangentEstimateAt; c0 includes the margin.
+  // fit_fixed_tables proves, for every q, that every value p of the arc-tangent table at the
+  // quotient DivQ30 gives for a ratio with that q (the reciprocal table puts it up to about 50
+  // units from q) lies in [e - 2 margin, e] and that p >= 0. So where
+  // ArcTangentEstimateDecides(e), floor(p / 2^14) is e >> 14 without p.
+  static constexpr int32_t ArcTangentEstimateShift = 23;
+  static constexpr int32_t ArcTangentEstimateSegments = (1 << (30 - ArcTangentEstimateShift)) + 1;
+  static constexpr int32_t ArcTangentEstimateCoefficients = 3;
+  static constexpr int64_t ArcTangentEstimateMargin = 56;
+  static constexpr int64_t ArcTangentEstimateAt(const int64_t* segment, int64_t d) {
+    return segment[0] + ((segment[1] * d) >> 32) +
+           ((segment[2] * ((d * d) >> ArcTangentEstimateShift)) >> 32);
+  }
+  // Either no multiple of 2^14 lies in (e - 2 margin, e], or e < 2^14 (p is 0 to e).
+  static constexpr bool ArcTangentEstimateDecides(int64_t e) {
+    return (e & 0x3FFF) >= 2 * ArcTangentEstimateMargin || static_cast<uint64_t>(e) < (1u << 14);
+  }
 
   static const std::array<int32_t, ReciprocalSegments * ReciprocalCoefficients> Reciprocal;
   static const std::array<int32_t, SquareRootSegments * SquareRootCoefficients> SquareRoot;
   static const std::array<int32_t, LogarithmSegments * LogarithmCoefficients> Logarithm;
   static const std::array<int32_t, ArcTangentSegments * ArcTangentCoefficients> ArcTangent;
+  static const std::array<int64_t, ArcTangentEstimateSegments * ArcTangentEstimateCoefficients>
+      ArcTangentEstimate;
 };
 
 }  // namespace simulation

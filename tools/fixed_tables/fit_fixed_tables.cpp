@@ -20,6 +20,9 @@
 // Each segment is fitted in long double by Chebyshev interpolation (the degree + 1 Chebyshev
 // nodes of the fit interval), directly in the variable x, so the monomial coefficients are
 // already those of the whole argument; they are scaled by 2^30 and rounded to nearest.
+// A fifth table, ArcTangentEstimate (128 quadratics of the offset within a segment and one for
+// x = 1), is the quick path of Atan2; what is fitted and proven for it is told further down,
+// before its code.
 //
 // Placement. The constant coefficient is added last without a product, so adding an integer to
 // it moves every value of its segment by exactly that much. The tool uses this to place each
@@ -59,10 +62,12 @@
 // without exceeding the limit; the error against long double is measured on every 16th argument
 // and the first and last 256 of each segment. The tool refuses (exit 1, nothing written) a table
 // whose coefficients or intermediate values do not fit, that breaks the limit, or whose error
-// exceeds its bound below. On success it writes OUTPUT.cpp (through a temporary file renamed
-// into place) and prints one line per table with its error range in Q30 units.
+// exceeds its bound below, and an estimate that misses its margin or decides a wrong floor. On
+// success it writes OUTPUT.cpp (through a temporary file renamed into place) and prints one line
+// per table with its error range in Q30 units.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -74,6 +79,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "simulation/core/fixed_point_tables.h"
@@ -364,7 +370,214 @@ std::string ErrorRange(const Table& table) {
   return text;
 }
 
-std::string Render(const std::vector<Table>& tables) {
+// --- The quick estimate of Atan2 (FixedPointTables::ArcTangentEstimate) ---
+//
+// Atan2 reduces its arguments to an octant's ratio a / b (0 <= a <= b, b > 0) and takes
+// floor(p / 2^14) of the arc-tangent table's value p at DivQ30(a, b). Its quick path divides
+// once in hardware, q = floor(2^30 a / b), and reads e from a quadratic of q instead; the
+// exact path runs only where e does not decide floor(p / 2^14). What is proven here:
+//   1. The division. DivQ30 shifts a and b left by the same n - 1 (to a', b' with b' in
+//      [2^30, 2^31)) and gives floor(a' r / 2^30) for r, the reciprocal table at b' - 2^30.
+//      Now a' r / 2^30 = 2^30 a / b + (a' / b') (r b' - 2^60) / 2^30 with a' <= b', and both
+//      floors lose less than 1, so |DivQ30(a, b) - q| < W + 1 with W the largest
+//      |r b' - 2^60| / 2^30 over all 2^30 of the b' (found in integers): every quotient
+//      DivQ30 gives lies in the window [q - W', q + W'], W' = ceil(W).
+//   2. The estimate. For every q in [0, 2^30], the smallest and largest arc-tangent table value
+//      over the quotients [q - W', q + W'] (not below 0) lie within [e - 2 margin, e] and not
+//      below 0, and wherever ArcTangentEstimateDecides(e), both floor to e >> 14 (checked
+//      directly too). Every value rests on the integer evaluation the library uses.
+// Each segment is a Chebyshev interpolation of degree 2 in x, rewritten in the offset d and
+// centred on its error against long double (every 16th offset and both ends), like the tables.
+
+constexpr int kEstimateSegments = FixedPointTables::ArcTangentEstimateSegments;
+constexpr int kEstimateCoefficients = FixedPointTables::ArcTangentEstimateCoefficients;
+constexpr int kEstimateShift = FixedPointTables::ArcTangentEstimateShift;
+constexpr int64_t kEstimateWidth = int64_t{1} << kEstimateShift;
+constexpr int64_t kMargin = FixedPointTables::ArcTangentEstimateMargin;
+static_assert(kEstimateCoefficients == 3 && (kEstimateSegments - 1) * kEstimateWidth == kQ30);
+
+struct Estimate {
+  std::vector<int64_t> coefficients;  // c0 with the margin
+  Real minError = 0;                  // against 2^30 atan, without the margin
+  Real maxError = 0;
+  int64_t window = 0;   // W'
+  int64_t lowest = 0;   // the smallest table value - (e - margin) over all windows
+  int64_t highest = 0;  // the largest
+  int64_t decided = 0;  // quotients the quick path decides
+};
+
+// The library's evaluation of a whole-argument table, segment a >> 27 at most the last.
+int32_t TableAt(const Table& table, int64_t a) {
+  const int64_t segment = std::min<int64_t>(a >> 27, table.shape->segments - 1);
+  const int n = table.shape->coefficients;
+  return Evaluate(table.coefficients.data() + segment * n, n, a).value;
+}
+
+// Runs job(i) for i in [0, count) on a few threads.
+template <typename Job>
+void ForEachIndex(int count, Job job) {
+  const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  std::atomic<int> next{0};
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; ++t) {
+    workers.emplace_back([&] {
+      for (int i = next++; i < count; i = next++) job(i);
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+}
+
+void FitEstimateSegment(int k, int64_t* c, Real& minError, Real& maxError) {
+  const Real width = static_cast<Real>(kEstimateWidth) / kScale;
+  const Interval interval{k * width, (k + 1) * width};
+  const std::vector<Real> b = ChebyshevInterpolation(ArcTangent, interval, kEstimateCoefficients);
+  // b0 x^2 + b1 x + b2 at x = x0 + d / 2^30: the terms in d and d^2 as the evaluation scales
+  // them, (c1 d) >> 32 and (c2 ((d d) >> shift)) >> 32.
+  const Real x = interval.lo;
+  c[0] = std::llround(b[0] * x * x + b[1] * x + b[2]);
+  c[1] = std::llround(4.0L * (2.0L * b[0] * x + b[1]));
+  c[2] = std::llround(std::ldexp(b[0], kEstimateShift - 28));
+  const int64_t last = k == kEstimateSegments - 1 ? 0 : kEstimateWidth - 1;
+  minError = std::numeric_limits<Real>::infinity();
+  maxError = -std::numeric_limits<Real>::infinity();
+  const auto measure = [&](int64_t d) {
+    const Real exact = ArcTangent(static_cast<Real>(k * kEstimateWidth + d) / kScale);
+    const Real error = static_cast<Real>(FixedPointTables::ArcTangentEstimateAt(c, d)) - exact;
+    minError = std::min(minError, error);
+    maxError = std::max(maxError, error);
+  };
+  for (int64_t d = 0; d <= last; d += kErrorStride) measure(d);
+  for (int64_t i = 0; i < kEndArguments; ++i) {
+    measure(std::min(i, last));
+    measure(std::max(last - i, int64_t{0}));
+  }
+  const int64_t offset = -std::llround((maxError + minError) / 2.0L);
+  c[0] += offset;
+  minError += static_cast<Real>(offset);
+  maxError += static_cast<Real>(offset);
+  c[0] += kMargin;
+}
+
+// W' = ceil(max |r b' - 2^60| / 2^30) over every b' in [2^30, 2^31).
+int64_t DivisionWindow(const Table& reciprocal) {
+  constexpr int kChunks = 64;
+  std::vector<int64_t> largest(kChunks, 0);
+  ForEachIndex(kChunks, [&](int i) {
+    const int64_t first = kQ30 + i * (kQ30 / kChunks);
+    int64_t most = 0;
+    for (int64_t b = first; b < first + kQ30 / kChunks; ++b) {
+      const int64_t r = TableAt(reciprocal, b - kQ30);
+      const int64_t error = r * b - (int64_t{1} << 60);  // |r b| < 2^62
+      most = std::max(most, error < 0 ? -error : error);
+    }
+    largest[static_cast<std::size_t>(i)] = most;
+  });
+  return (*std::max_element(largest.begin(), largest.end()) + kQ30 - 1) / kQ30;
+}
+
+struct WindowStats {
+  int64_t lowest = std::numeric_limits<int64_t>::max();
+  int64_t highest = std::numeric_limits<int64_t>::min();
+  int64_t decided = 0;
+  int64_t wrongAt = -1;  // a decided quotient whose window floors elsewhere, -1 for none
+  int64_t negativeAt = -1;
+};
+
+// The estimate of every quotient of segment k against the arc-tangent table over its window
+// [q - w, q + w], the window's smallest and largest values kept by monotone queues.
+WindowStats CheckEstimateSegment(const Table& arcTangent, const int64_t* c, int k, int64_t w) {
+  const int64_t first = k * kEstimateWidth;
+  const int64_t last = k == kEstimateSegments - 1 ? first : first + kEstimateWidth - 1;
+  std::size_t capacity = 1;
+  while (capacity < static_cast<std::size_t>(2 * w + 2)) capacity *= 2;
+  const std::size_t mask = capacity - 1;
+  std::vector<int64_t> minQueue(capacity), maxQueue(capacity), values(capacity);
+  std::size_t minHead = 0, minTail = 0, maxHead = 0, maxTail = 0;  // positions, taken & mask
+  const auto at = [&](int64_t a) { return values[static_cast<std::size_t>(a) & mask]; };
+  WindowStats stats;
+  int64_t next = std::max<int64_t>(first - w, 0);
+  for (int64_t q = first; q <= last; ++q) {
+    for (; next <= q + w; ++next) {
+      const int32_t p = TableAt(arcTangent, next);
+      values[static_cast<std::size_t>(next) & mask] = p;
+      while (minTail != minHead && at(minQueue[(minTail - 1) & mask]) >= p) --minTail;
+      minQueue[minTail++ & mask] = next;
+      while (maxTail != maxHead && at(maxQueue[(maxTail - 1) & mask]) <= p) --maxTail;
+      maxQueue[maxTail++ & mask] = next;
+    }
+    while (minQueue[minHead & mask] < q - w) ++minHead;
+    while (maxQueue[maxHead & mask] < q - w) ++maxHead;
+    const int64_t low = at(minQueue[minHead & mask]);
+    const int64_t high = at(maxQueue[maxHead & mask]);
+    const int64_t e =
+        FixedPointTables::ArcTangentEstimateAt(c + k * kEstimateCoefficients, q - first);
+    stats.lowest = std::min(stats.lowest, low - (e - kMargin));
+    stats.highest = std::max(stats.highest, high - (e - kMargin));
+    if (low < 0 && stats.negativeAt < 0) stats.negativeAt = q;
+    if (FixedPointTables::ArcTangentEstimateDecides(e)) {
+      ++stats.decided;
+      if (((low >> 14) != (e >> 14) || (high >> 14) != (e >> 14)) && stats.wrongAt < 0) {
+        stats.wrongAt = q;
+      }
+    }
+  }
+  return stats;
+}
+
+bool FitAndCheckEstimate(const Table& reciprocal, const Table& arcTangent, Estimate& estimate) {
+  estimate.coefficients.assign(kEstimateSegments * kEstimateCoefficients, 0);
+  std::vector<Real> minErrors(kEstimateSegments), maxErrors(kEstimateSegments);
+  for (int k = 0; k < kEstimateSegments; ++k) {
+    FitEstimateSegment(k, estimate.coefficients.data() + k * kEstimateCoefficients,
+                       minErrors[static_cast<std::size_t>(k)],
+                       maxErrors[static_cast<std::size_t>(k)]);
+  }
+  estimate.minError = *std::min_element(minErrors.begin(), minErrors.end());
+  estimate.maxError = *std::max_element(maxErrors.begin(), maxErrors.end());
+  estimate.window = DivisionWindow(reciprocal);
+  std::vector<WindowStats> results(kEstimateSegments);
+  ForEachIndex(kEstimateSegments, [&](int k) {
+    results[static_cast<std::size_t>(k)] =
+        CheckEstimateSegment(arcTangent, estimate.coefficients.data(), k, estimate.window);
+  });
+  estimate.lowest = std::numeric_limits<int64_t>::max();
+  estimate.highest = std::numeric_limits<int64_t>::min();
+  bool ok = true;
+  for (int k = 0; k < kEstimateSegments; ++k) {
+    const WindowStats& s = results[static_cast<std::size_t>(k)];
+    const std::string where = "ArcTangentEstimate segment " + std::to_string(k);
+    if (s.wrongAt >= 0) {
+      ok = Fail(where + ": decides a wrong floor at quotient " + std::to_string(s.wrongAt));
+    }
+    if (s.negativeAt >= 0) {
+      ok = Fail(where + ": the arc-tangent table falls below 0 near quotient " +
+                std::to_string(s.negativeAt));
+    }
+    estimate.lowest = std::min(estimate.lowest, s.lowest);
+    estimate.highest = std::max(estimate.highest, s.highest);
+    estimate.decided += s.decided;
+  }
+  if (estimate.lowest < -kMargin || estimate.highest > kMargin) {
+    ok = Fail("ArcTangentEstimate: the arc-tangent table lies " + std::to_string(estimate.lowest) +
+              " .. " + std::to_string(estimate.highest) + " from the estimate, beyond the margin " +
+              std::to_string(kMargin));
+  }
+  return ok;
+}
+
+std::string EstimateSummary(const Estimate& estimate) {
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "error %+.2f .. %+.2f; DivQ30 within %lld of the exact quotient; the table "
+                "within %+lld .. %+lld of it (margin %lld); decides %.2f%% of quotients",
+                static_cast<double>(estimate.minError), static_cast<double>(estimate.maxError),
+                static_cast<long long>(estimate.window), static_cast<long long>(estimate.lowest),
+                static_cast<long long>(estimate.highest), static_cast<long long>(kMargin),
+                100.0 * static_cast<double>(estimate.decided) / static_cast<double>(kQ30 + 1));
+  return text;
+}
+
+std::string Render(const std::vector<Table>& tables, const Estimate& estimate) {
   std::ostringstream out;
   out << "// Generated by tools/fixed_tables/fit_fixed_tables.cpp (target fit_fixed_tables): do "
          "not\n"
@@ -376,6 +589,8 @@ std::string Render(const std::vector<Table>& tables) {
          "// Error against long double in Q30 units (every 16th argument and both ends of each\n"
          "// segment):\n";
   for (const Table& t : tables) out << "//   " << t.shape->member << ": " << ErrorRange(t) << "\n";
+  out << "// ArcTangentEstimate (Q30 units, every quotient checked): " << EstimateSummary(estimate)
+      << ".\n";
   out << "\n#include \"simulation/core/fixed_point_tables.h\"\n\nnamespace simulation {\n";
   for (const Table& t : tables) {
     const TableSpec& shape = *t.shape;
@@ -397,6 +612,22 @@ std::string Render(const std::vector<Table>& tables) {
     }
     out << "};\n";
   }
+  out << "\n// 2^30 * atan(x) + margin: a quadratic of the offset on each segment, the last for x "
+         "= 1\n";
+  out << "constexpr std::array<int64_t, " << estimate.coefficients.size()
+      << "> FixedPointTables::ArcTangentEstimate = {\n";
+  for (int k = 0; k < kEstimateSegments; ++k) {
+    out << "   ";
+    for (int j = 0; j < kEstimateCoefficients; ++j) {
+      out << " " << estimate.coefficients[static_cast<std::size_t>(k * kEstimateCoefficients + j)]
+          << ",";
+    }
+    char from[48];
+    std::snprintf(from, sizeof from, "  // from x = %.6Lf\n",
+                  static_cast<Real>(k * kEstimateWidth) / kScale);
+    out << from;
+  }
+  out << "};\n";
   out << "\n}  // namespace simulation\n";
   return out.str();
 }
@@ -422,12 +653,14 @@ void PrintHelp() {
          "\n"
          "Fits the reciprocal, square-root, logarithm and arc-tangent coefficient tables of the\n"
          "fixed-point functions (Chebyshev interpolation in long double on each segment of the\n"
-         "Q30 argument, scaled by 2^30 and rounded), checks every argument of every segment\n"
-         "with the library's integer evaluation, and writes the tables as C++ to OUTPUT.cpp\n"
-         "(normally simulation/core/fixed_point_tables.cpp; run clang-format -i on it after).\n"
-         "Prints each table's error range in Q30 units. Exits 1 and writes nothing if a\n"
-         "coefficient or intermediate value does not fit int32, the square root exceeds\n"
-         "1518500250, or an error exceeds its bound; exits 2 on a usage error.\n";
+         "Q30 argument, scaled by 2^30 and rounded) and the estimate behind Atan2's quick\n"
+         "path, checks every argument of every segment with the library's integer evaluation,\n"
+         "and writes the tables as C++ to OUTPUT.cpp (normally\n"
+         "simulation/core/fixed_point_tables.cpp; run clang-format -i on it after). Prints each\n"
+         "table's error range in Q30 units. Exits 1 and writes nothing if a coefficient or\n"
+         "intermediate value does not fit int32, the square root exceeds 1518500250, an error\n"
+         "exceeds its bound, or the estimate misses its margin or decides a wrong floor; exits\n"
+         "2 on a usage error.\n";
 }
 
 }  // namespace
@@ -447,9 +680,16 @@ int main(int argc, char** argv) {
     if (!FitTable(shape, table) || !CheckTable(table)) return 1;
     tables.push_back(std::move(table));
   }
-  if (!WriteFile(argv[1], Render(tables))) return 1;
+  const auto member = [&](std::string_view name) -> const Table& {
+    return *std::find_if(tables.begin(), tables.end(),
+                         [&](const Table& t) { return t.shape->member == name; });
+  };
+  Estimate estimate;
+  if (!FitAndCheckEstimate(member("Reciprocal"), member("ArcTangent"), estimate)) return 1;
+  if (!WriteFile(argv[1], Render(tables, estimate))) return 1;
   for (const Table& t : tables) {
     std::cout << t.shape->member << ": error " << ErrorRange(t) << " Q30 units\n";
   }
+  std::cout << "ArcTangentEstimate: " << EstimateSummary(estimate) << " (Q30 units)\n";
   return 0;
 }
