@@ -1,5 +1,6 @@
 #include "base/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -179,29 +180,37 @@ int RemoveStaleTemporaries(const std::filesystem::path& path) {
       path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   const std::string prefix = TemporaryPrefix(path);
   const pid_t self = ::getpid();
+  // The folder is opened with open(2), not opendir(3): close-on-exec, and a descriptor that
+  // ThreadSanitizer sees made (it does not see opendir's).
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return 0;
+  DIR* dir = ::fdopendir(dirFd);
+  if (dir == nullptr) {
+    ::close(dirFd);
+    return 0;
+  }
   int removed = 0;
-  std::error_code ec;
-  std::filesystem::directory_iterator it(folder, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
     if (!name.starts_with(prefix)) continue;
-    const std::optional<pid_t> writer = WriterOf(std::string_view(name).substr(prefix.size()));
+    const std::optional<pid_t> writer = WriterOf(name.substr(prefix.size()));
     // This process's own writers are alive (another thread may be writing the file now).
     if (!writer || *writer == self || ProcessRuns(*writer)) continue;
-    const std::filesystem::path candidate = it->path();
-    const int fd = ::open(candidate.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) continue;
     struct stat opened {
     }, named{};
     // A writer in another pid namespace still holds its lock.
     if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(candidate.c_str(), &named) == 0 &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino &&
-        ::unlink(candidate.c_str()) == 0) {
+        ::unlinkat(dirFd, entry->d_name, 0) == 0) {
       ++removed;
     }
     ::close(fd);
   }
+  ::closedir(dir);
   return removed;
 }
 
