@@ -31,7 +31,6 @@ void ThrowEmptyRace() { throw std::logic_error("Race needs at least one promise 
 void PartProgress::Set(std::size_t index, float value) {
   const float previous = values_[index];
   values_[index] = value;
-  sum_ += static_cast<double>(value) - static_cast<double>(previous);
   if (value >= max_) {
     max_ = value;
   } else if (previous == max_) {
@@ -40,7 +39,9 @@ void PartProgress::Set(std::size_t index, float value) {
 }
 
 float PartProgress::Mean() const {
-  return static_cast<float>(sum_ / static_cast<double>(values_.size()));
+  double sum = 0.0;
+  for (const float value : values_) sum += static_cast<double>(value);
+  return static_cast<float>(sum / static_cast<double>(values_.size()));
 }
 
 class UntypedPromiseState final : public PromiseCore {

@@ -100,21 +100,20 @@ std::function<R(A...)> Required(std::function<R(A...)> callback, const char* wha
   return [what](A...) -> R { ThrowMissing(what); };
 }
 
-// The last progress value of each part of a combinator, with their mean kept as a running sum
-// (so n reports cost O(n), not O(n^2)) and their maximum recomputed only when the largest part
-// falls.
+// The last progress value of each part of a combinator, with their maximum recomputed only when
+// the largest part falls. The mean is summed anew at each call: a running sum would keep every
+// NaN or infinity a part ever reported, and a huge value would wipe out the small ones.
 class PartProgress {
  public:
   explicit PartProgress(std::size_t count) : values_(count, 0.0f) {}
   void Set(std::size_t index, float value);
-  // The arithmetic mean, summed in double precision.
+  // The arithmetic mean of the values as they are now, summed in double precision.
   float Mean() const;
   // The largest value (0 for parts that have not reported).
   float Max() const { return max_; }
 
  private:
   std::vector<float> values_;
-  double sum_ = 0.0;
   float max_ = 0.0f;
 };
 

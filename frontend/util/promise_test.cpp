@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -478,6 +480,42 @@ TEST(PromiseCombinatorTest, AllResolvesAfterEveryPartAndReportsTheMeanProgress) 
   EXPECT_FLOAT_EQ(seen[1], 0.6f / 3);
   EXPECT_FLOAT_EQ(seen[2], 0.5f);
   EXPECT_FLOAT_EQ(seen[3], 2.4f / 3);
+}
+
+TEST(PromiseCombinatorTest, AllsMeanIsTakenAfreshAtEachReportSoNoEarlierValueLingers) {
+  // A part's earlier report must not show in the mean once it reported again: neither a value
+  // without a number (NaN, infinity) nor one so large that it swamps the small ones.
+  struct Report {
+    std::size_t part;
+    float value;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Report> reports;
+    float mean;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float infinity = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {"a NaN reported over", {{0, nan}, {0, 0.5f}, {1, 0.5f}}, 0.5f},
+      {"an infinity reported over", {{0, infinity}, {0, 0.2f}, {1, 0.4f}}, 0.3f},
+      {"a huge value reported over", {{0, 1e30f}, {1, 0.2f}, {0, 0.0f}}, 0.1f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Promise<> u0, u1;
+    const Promise<int> t0, t1;
+    float untypedMean = -1.0f;
+    float typedMean = -1.0f;
+    Promise<>::All({u0, u1}).Progress([&untypedMean](float p) { untypedMean = p; });
+    Promise<int>::All({t0, t1}).Progress([&typedMean](float p) { typedMean = p; });
+    for (const Report& report : c.reports) {
+      (report.part == 0 ? u0 : u1).ReportProgress(report.value);
+      (report.part == 0 ? t0 : t1).ReportProgress(report.value);
+    }
+    EXPECT_FLOAT_EQ(untypedMean, c.mean);
+    EXPECT_FLOAT_EQ(typedMean, c.mean);
+  }
 }
 
 TEST(PromiseCombinatorTest, AllRejectsWithTheFirstRejection) {
