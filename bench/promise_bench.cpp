@@ -1,6 +1,6 @@
 // The front end's promise library and its generic helpers: a long chain settled once, All over
-// many parts with progress (running sum: O(n) overall), the instance pool's Take with most
-// entries in use, and one wait-timer tick over many waits.
+// many parts with progress, the instance pool's Take with most entries in use, and one
+// wait-timer tick over many waits.
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +37,8 @@ void BM_ThenChainSettledOnce(benchmark::State& state) {
 BENCHMARK(BM_ThenChainSettledOnce)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // All over n parts; each part reports progress twice and then resolves, so the join sees 3n
-// updates. Time per part stays flat as n grows when each update costs O(1).
+// updates. Each report sums the n parts anew (a running sum would keep a NaN or a swamped value
+// for good), so time per part grows with n; the game joins a handful of promises.
 void BM_AllWithProgress(benchmark::State& state) {
   const auto count = static_cast<std::size_t>(state.range(0));
   for (auto _ : state) {
@@ -55,7 +56,7 @@ void BM_AllWithProgress(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));
 }
-BENCHMARK(BM_AllWithProgress)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllWithProgress)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Take and Return on a pool of n entries with 90 % of them in use, the free ones spread over
 // the pool; items/s counts Take-and-Return pairs.
