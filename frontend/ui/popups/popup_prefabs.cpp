@@ -11,16 +11,19 @@
 
 namespace frontend {
 
-using platform::engine::PrefabRegistry;
+// The popups register into the same registry as the widgets, so their paths are checked
+// together.
+#define PREFAB_PATH(name, path, builder) path,
+static_assert(PrefabPathsDistinct({WIDGET_PREFABS(PREFAB_PATH) POPUP_PREFABS(PREFAB_PATH)}),
+              "POPUP_PREFABS must give each prefab a path of its own");
+#undef PREFAB_PATH
 
 void RegisterPopupPrefabs() {
   RegisterWidgetPrefabs();
-  PrefabRegistry::Register(popup_prefabs::kGlobalPopup, BuildGlobalPopupPrefab);
-  PrefabRegistry::Register(popup_prefabs::kConfirmDialog, BuildConfirmDialogPrefab);
-  PrefabRegistry::Register(popup_prefabs::kHintQueue, BuildHintQueuePrefab);
-  PrefabRegistry::Register(popup_prefabs::kHintPanel, BuildHintPanelPrefab);
-  PrefabRegistry::Register(popup_prefabs::kFingerPointer, BuildFingerPointerPrefab);
-  PrefabRegistry::Register(popup_prefabs::kCloudSaveNotice, BuildCloudSaveNoticePrefab);
+#define POPUP_PREFAB_REGISTER(name, path, builder) \
+  platform::engine::PrefabRegistry::Register(popup_prefabs::k##name, builder);
+  POPUP_PREFABS(POPUP_PREFAB_REGISTER)
+#undef POPUP_PREFAB_REGISTER
 }
 
 }  // namespace frontend

@@ -12,23 +12,16 @@
 
 namespace frontend {
 
-using platform::engine::PrefabRegistry;
+#define WIDGET_PREFAB_PATH(name, path, builder) path,
+static_assert(PrefabPathsDistinct({WIDGET_PREFABS(WIDGET_PREFAB_PATH)}),
+              "WIDGET_PREFABS must give each prefab a path of its own");
+#undef WIDGET_PREFAB_PATH
 
 void RegisterWidgetPrefabs() {
-  PrefabRegistry::Register(widget_prefabs::kTimedOverlay, BuildTimedOverlayPrefab);
-  PrefabRegistry::Register(widget_prefabs::kProgressDoneView, BuildProgressDoneViewPrefab);
-  PrefabRegistry::Register(widget_prefabs::kLocalizedTextGraphic, BuildLocalizedTextGraphicPrefab);
-  PrefabRegistry::Register(widget_prefabs::kToggleOption, BuildToggleOptionPrefab);
-  PrefabRegistry::Register(widget_prefabs::kMenuEntry, BuildMenuEntryPrefab);
-  PrefabRegistry::Register(widget_prefabs::kDigitCounter, BuildDigitCounterPrefab);
-  PrefabRegistry::Register(widget_prefabs::kStampLabel, BuildStampLabelPrefab);
-  PrefabRegistry::Register(widget_prefabs::kCalloutTail, BuildCalloutTailPrefab);
-  PrefabRegistry::Register(widget_prefabs::kTailAnchor, BuildTailAnchorPrefab);
-  PrefabRegistry::Register(widget_prefabs::kTouchScroller, BuildTouchScrollerPrefab);
-  PrefabRegistry::Register(widget_prefabs::kSafeAreaFitter, BuildSafeAreaFitterPrefab);
-  PrefabRegistry::Register(widget_prefabs::kFormKeyboardNavigation,
-                           BuildFormKeyboardNavigationPrefab);
-  PrefabRegistry::Register(widget_prefabs::kAnimatedPanel, BuildAnimatedPanelPrefab);
+#define WIDGET_PREFAB_REGISTER(name, path, builder) \
+  platform::engine::PrefabRegistry::Register(widget_prefabs::k##name, builder);
+  WIDGET_PREFABS(WIDGET_PREFAB_REGISTER)
+#undef WIDGET_PREFAB_REGISTER
 }
 
 }  // namespace frontend

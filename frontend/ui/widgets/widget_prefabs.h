@@ -1,33 +1,60 @@
 #pragma once
 
-// The one list of the widget prefabs: each view's resource path, and RegisterWidgetPrefabs, which
-// registers every path with its factory (the factories are declared beside their views). The
-// prefab registry belongs to the running engine, so the application, and each test, registers
-// them once per engine.
+// The one list of the widget prefabs, and RegisterWidgetPrefabs, which registers every prefab of
+// the list with its factory (the factories are declared beside their views). The prefab registry
+// belongs to the running engine, so the application, and each test, registers them once per
+// engine.
 //
 //   RegisterWidgetPrefabs();
 //   auto view = Object::Instantiate(
 //       Resources::Load<Prefab>(widget_prefabs::kProgressDoneView)->As<ProgressDoneView>(),
 //       canvas->transform());
+//
+// WIDGET_PREFABS(P) calls P(Name, Path, Builder) once per prefab:
+// - Name: the constant widget_prefabs::kName that holds the path;
+// - Path: the resource path that loads the prefab;
+// - Builder: its factory, Ref<GameObject>(), declared beside its view.
+// A new view is one line here, and its header among the includes of widget_prefabs.cpp.
+
+#include <initializer_list>
+#include <string_view>
 
 namespace frontend {
 
+// clang-format off
+#define WIDGET_PREFABS(P)                                                                           \
+  P(TimedOverlay,           "UI/Widgets/TimedOverlay",           BuildTimedOverlayPrefab)           \
+  P(ProgressDoneView,       "UI/Widgets/ProgressDoneView",       BuildProgressDoneViewPrefab)       \
+  P(LocalizedTextGraphic,   "UI/Widgets/LocalizedTextGraphic",   BuildLocalizedTextGraphicPrefab)   \
+  P(ToggleOption,           "UI/Widgets/ToggleOption",           BuildToggleOptionPrefab)           \
+  P(MenuEntry,              "UI/Widgets/MenuEntry",              BuildMenuEntryPrefab)              \
+  P(DigitCounter,           "UI/Widgets/DigitCounter",           BuildDigitCounterPrefab)           \
+  P(StampLabel,             "UI/Widgets/StampLabel",             BuildStampLabelPrefab)             \
+  P(CalloutTail,            "UI/Widgets/CalloutTail",            BuildCalloutTailPrefab)            \
+  P(TailAnchor,             "UI/Widgets/TailAnchor",             BuildTailAnchorPrefab)             \
+  P(TouchScroller,          "UI/Widgets/TouchScroller",          BuildTouchScrollerPrefab)          \
+  P(SafeAreaFitter,         "UI/Widgets/SafeAreaFitter",         BuildSafeAreaFitterPrefab)         \
+  P(FormKeyboardNavigation, "UI/Widgets/FormKeyboardNavigation", BuildFormKeyboardNavigationPrefab) \
+  P(AnimatedPanel,          "UI/Widgets/AnimatedPanel",          BuildAnimatedPanelPrefab)
+// clang-format on
+
 namespace widget_prefabs {
-inline constexpr const char* kTimedOverlay = "UI/Widgets/TimedOverlay";
-inline constexpr const char* kProgressDoneView = "UI/Widgets/ProgressDoneView";
-inline constexpr const char* kLocalizedTextGraphic = "UI/Widgets/LocalizedTextGraphic";
-inline constexpr const char* kToggleOption = "UI/Widgets/ToggleOption";
-inline constexpr const char* kMenuEntry = "UI/Widgets/MenuEntry";
-inline constexpr const char* kDigitCounter = "UI/Widgets/DigitCounter";
-inline constexpr const char* kStampLabel = "UI/Widgets/StampLabel";
-inline constexpr const char* kCalloutTail = "UI/Widgets/CalloutTail";
-inline constexpr const char* kTailAnchor = "UI/Widgets/TailAnchor";
-inline constexpr const char* kTouchScroller = "UI/Widgets/TouchScroller";
-inline constexpr const char* kSafeAreaFitter = "UI/Widgets/SafeAreaFitter";
-inline constexpr const char* kFormKeyboardNavigation = "UI/Widgets/FormKeyboardNavigation";
-inline constexpr const char* kAnimatedPanel = "UI/Widgets/AnimatedPanel";
+#define WIDGET_PREFAB_PATH(name, path, builder) inline constexpr const char* k##name = path;
+WIDGET_PREFABS(WIDGET_PREFAB_PATH)
+#undef WIDGET_PREFAB_PATH
 }  // namespace widget_prefabs
 
 void RegisterWidgetPrefabs();
+
+// True when no two of the paths are equal: a second registration of a path would replace the
+// first one's factory, so the prefab lists check their paths with it at compile time.
+constexpr bool PrefabPathsDistinct(std::initializer_list<std::string_view> paths) {
+  for (const std::string_view* a = paths.begin(); a != paths.end(); ++a) {
+    for (const std::string_view* b = a + 1; b != paths.end(); ++b) {
+      if (*a == *b) return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace frontend
