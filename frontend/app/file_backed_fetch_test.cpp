@@ -15,9 +15,9 @@
 #include "base/atomic_file.h"
 #include "frontend/app/http_client.h"
 #include "frontend/app/online_service.h"
-#include "frontend/util/promise_test_support.h"
 #include "testing/engine_fixture/engine_fixture.h"
 #include "testing/online_service_server/online_service_server.h"
+#include "testing/promise_support/promise_test_support.h"
 
 namespace frontend {
 namespace {

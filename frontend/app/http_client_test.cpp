@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "frontend/app/online_service.h"
-#include "frontend/util/promise_test_support.h"
 #include "platform/engine/core/time.h"
 #include "testing/engine_fixture/engine_fixture.h"
 #include "testing/online_service_server/online_service_server.h"
+#include "testing/promise_support/promise_test_support.h"
 
 namespace frontend {
 namespace {

@@ -14,11 +14,11 @@
 #include "frontend/app/http_client.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
-#include "frontend/util/promise_test_support.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/render/png_codec.h"
 #include "testing/engine_fixture/engine_fixture.h"
 #include "testing/online_service_server/online_service_server.h"
+#include "testing/promise_support/promise_test_support.h"
 
 namespace frontend {
 namespace {

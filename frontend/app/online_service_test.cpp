@@ -15,11 +15,11 @@
 #include "frontend/app/save_manager.h"
 #include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/core/quorvel_sdk_editor.h"
-#include "frontend/util/promise_test_support.h"
 #include "platform/engine/web/web_request.h"
 #include "testing/engine_fixture/engine_fixture.h"
 #include "testing/log_capture/log_capture.h"
 #include "testing/online_service_server/online_service_server.h"
+#include "testing/promise_support/promise_test_support.h"
 
 namespace frontend {
 namespace {

@@ -12,10 +12,10 @@
 #include "frontend/core/localization.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/ui/popups/popup_prefabs.h"
-#include "frontend/util/promise_test_support.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/scriptable_object.h"
 #include "testing/engine_fixture/engine_fixture.h"
+#include "testing/promise_support/promise_test_support.h"
 
 namespace frontend {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/util/promise_test_support.h"
 #include "frontend/util/tuple.h"
+#include "testing/promise_support/promise_test_support.h"
 
 namespace frontend {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "frontend/util/promise.h"
-#include "frontend/util/promise_test_support.h"
+#include "testing/promise_support/promise_test_support.h"
 
 namespace frontend {
 namespace {
