@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/util/config_override_store.h"
+#include "frontend/core/config_override_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

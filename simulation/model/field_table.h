@@ -1,12 +1,18 @@
 #pragma once
 
-// Access to the numeric members of a record by their names, for the property modifiers: per
-// target type, a table from member names to member pointers of four kinds, and ModifierTarget,
-// a handle that pairs one object with its type's table so a modifier needs to know no type.
+// The settable members of a record by their names: per record type, a table from member names
+// to member pointers of seven kinds, read by the property modifiers and by the front end's
+// configuration overrides. ModifierTarget pairs one object with its type's table so that a
+// modifier needs to know no type.
 //
-// A type becomes a target by declaring, in namespace simulation next to the type,
+// A type gets a table by declaring, in its own namespace next to the type,
 //   const FieldTable<T>& GetFieldTable(std::type_identity<T>);
-// (found by argument-dependent lookup); ModifierTarget is then constructible from a T&.
+// (found by argument-dependent lookup); ModifierTarget is then constructible from a T&. Members
+// of other types (texts, unsigned seeds) cannot be listed: nothing sets them by name.
+//
+//   const FieldTable<LevelConfig>& fields = GetFieldTable(std::type_identity<LevelConfig>{});
+//   std::optional<FieldRef> depth = fields.Resolve(config, "Depth");  // holds &config.Depth
+//   fields.Find("NoSuchMember");                                      // nullptr
 
 #include <algorithm>
 #include <concepts>
@@ -25,14 +31,18 @@
 
 namespace simulation {
 
-// One member of one object, by kind: read and written through the pointer.
-using FieldRef = std::variant<FixedQ16*, int32_t*, std::vector<FixedQ16>*, std::vector<int32_t>*>;
+// One member of one object, by kind: read and written through the pointer. The alternatives
+// are in the order of FieldTable::Member.
+using FieldRef = std::variant<FixedQ16*, FixedQ32*, bool*, int32_t*, std::vector<FixedQ16>*,
+                              std::vector<int32_t>*, int64_t*>;
 
 template <typename T>
 class FieldTable {
  public:
-  using Member = std::variant<FixedQ16 T::*, int32_t T::*, std::vector<FixedQ16> T::*,
-                              std::vector<int32_t> T::*>;
+  // A member's kind is its alternative's index, which a stored configuration override records
+  // as its kind number (0 FixedQ16 to 6 int64_t): the order is fixed.
+  using Member = std::variant<FixedQ16 T::*, FixedQ32 T::*, bool T::*, int32_t T::*,
+                              std::vector<FixedQ16> T::*, std::vector<int32_t> T::*, int64_t T::*>;
   struct Entry {
     std::string_view Name;
     Member Pointer;

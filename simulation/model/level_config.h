@@ -273,7 +273,8 @@ struct LevelConfig {
   friend bool operator==(const LevelConfig&, const LevelConfig&) = default;
 };
 
-// The members by name, for the property modifiers (level_config_fields.cpp).
+// The members by name, for the property modifiers and the configuration overrides
+// (level_fields.cpp).
 const FieldTable<LevelConfig>& GetFieldTable(std::type_identity<LevelConfig>);
 
 }  // namespace simulation

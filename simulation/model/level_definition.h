@@ -5,11 +5,15 @@
 // or resumes is generated from CreateDefault.
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "simulation/core/fixed_point.h"
 
 namespace simulation {
+
+template <typename T>
+class FieldTable;
 
 struct LevelDefinition {
   bool FirstStoreShallow = false;
@@ -75,5 +79,8 @@ struct LevelDefinition {
 
   friend bool operator==(const LevelDefinition&, const LevelDefinition&) = default;
 };
+
+// The members by name, for the configuration overrides (level_fields.cpp).
+const FieldTable<LevelDefinition>& GetFieldTable(std::type_identity<LevelDefinition>);
 
 }  // namespace simulation

@@ -6,9 +6,13 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace simulation {
+
+template <typename T>
+class FieldTable;
 
 struct LevelSetup {
   // Seed of the generation's generator and of the level's own generator.
@@ -49,5 +53,9 @@ struct LevelSetup {
 
   friend bool operator==(const LevelSetup&, const LevelSetup&) = default;
 };
+
+// The members an override can set by name (not the unsigned seed, not the texts), for the
+// configuration overrides (level_fields.cpp).
+const FieldTable<LevelSetup>& GetFieldTable(std::type_identity<LevelSetup>);
 
 }  // namespace simulation

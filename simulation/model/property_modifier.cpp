@@ -31,6 +31,15 @@ FieldRef FindField(ModifierTarget target, const std::string& name) {
   return *ref;
 }
 
+// The modifiers compute with FixedQ16 and int32 members only.
+[[noreturn]] void ThrowNotScalar(const FieldRef& ref) {
+  if (std::holds_alternative<std::vector<FixedQ16>*>(ref) ||
+      std::holds_alternative<std::vector<int32_t>*>(ref)) {
+    throw ModifyError("an array, not a number");
+  }
+  throw ModifyError("neither a FixedQ16 nor a 32-bit integer");
+}
+
 // The value of a scalar member as a FixedQ16; an int32 member widened.
 FixedQ16 ReadScalar(const FieldRef& ref) {
   if (const auto* fixed = std::get_if<FixedQ16*>(&ref)) return **fixed;
@@ -42,7 +51,7 @@ FixedQ16 ReadScalar(const FieldRef& ref) {
     }
     return FixedQ16::FromInt(v);
   }
-  throw ModifyError("an array, not a number");
+  ThrowNotScalar(ref);
 }
 
 // Writes a FixedQ16 result into a scalar member; an int32 member receives its floor.
@@ -55,7 +64,7 @@ void WriteScalar(const FieldRef& ref, FixedQ16 value) {
     **integer = value.FloorToInt();
     return;
   }
-  throw ModifyError("an array, not a number");
+  ThrowNotScalar(ref);
 }
 
 // Runs one modification; any failure becomes one error entry and leaves the target as it was

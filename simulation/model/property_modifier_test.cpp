@@ -219,11 +219,13 @@ TEST_F(PropertyModifierTest, FailuresLeaveTheTargetUnchangedAndLogOneError) {
 struct TestModel {
   FixedQ16 IncomeFactor;
   int32_t Count = 0;
+  bool Flag = false;
 };
 
 const FieldTable<TestModel>& GetFieldTable(std::type_identity<TestModel>) {
-  static const FieldTable<TestModel> table(
-      "TestModel", {{"IncomeFactor", &TestModel::IncomeFactor}, {"Count", &TestModel::Count}});
+  static const FieldTable<TestModel> table("TestModel", {{"IncomeFactor", &TestModel::IncomeFactor},
+                                                         {"Count", &TestModel::Count},
+                                                         {"Flag", &TestModel::Flag}});
   return table;
 }
 
@@ -238,6 +240,12 @@ TEST_F(PropertyModifierTest, AppliesToAnyRegisteredTargetType) {
   ASSERT_EQ(Entries().size(), 1u);
   EXPECT_THAT(Entries()[0], HasSubstr("TestModel"));
   EXPECT_THAT(Entries()[0], HasSubstr("HalfWidth"));
+
+  // A member of a kind the modifiers do not compute with is found, and refused as such.
+  Set("Flag", 1.0)->Apply(model);
+  ASSERT_EQ(Entries().size(), 2u);
+  EXPECT_THAT(Entries()[1], HasSubstr("TestModel.Flag: neither a FixedQ16 nor a 32-bit integer"));
+  EXPECT_FALSE(model.Flag);
 }
 
 TEST(FieldTableTest, ReachesEveryLevelConfigMemberByName) {

@@ -1,4 +1,4 @@
-#include "frontend/util/config_override_entry.h"
+#include "frontend/core/config_override_entry.h"
 
 #include <cstdint>
 #include <span>

@@ -1,22 +1,21 @@
-#include "frontend/util/config_override_fields.h"
-
 #include <type_traits>
 #include <vector>
 
-namespace frontend {
+#include "simulation/model/field_table.h"
+#include "simulation/model/level_config.h"
+#include "simulation/model/level_definition.h"
+#include "simulation/model/level_setup.h"
 
-using simulation::LevelConfig;
-using simulation::LevelDefinition;
-using simulation::LevelSetup;
+namespace simulation {
 
 namespace {
 
 // From the configuration's own member list.
-std::vector<ConfigOverrideFieldTable<LevelConfig>::Field> LevelConfigFields() {
+std::vector<FieldTable<LevelConfig>::Entry> LevelConfigEntries() {
   return {
-#define LEVEL_CONFIG_OVERRIDE_FIELD(type, name) {#name, &LevelConfig::name},
-      LEVEL_CONFIG_MEMBERS(LEVEL_CONFIG_OVERRIDE_FIELD)
-#undef LEVEL_CONFIG_OVERRIDE_FIELD
+#define LEVEL_CONFIG_FIELD(type, name) {#name, &LevelConfig::name},
+      LEVEL_CONFIG_MEMBERS(LEVEL_CONFIG_FIELD)
+#undef LEVEL_CONFIG_FIELD
   };
 }
 
@@ -24,7 +23,7 @@ std::vector<ConfigOverrideFieldTable<LevelConfig>::Field> LevelConfigFields() {
   { #name, &type::name }
 
 // Every member of LevelDefinition, in declaration order: a member added there is added here.
-std::vector<ConfigOverrideFieldTable<LevelDefinition>::Field> LevelDefinitionFields() {
+std::vector<FieldTable<LevelDefinition>::Entry> LevelDefinitionEntries() {
   return {
       FIELD(LevelDefinition, FirstStoreShallow),
       FIELD(LevelDefinition, ArtifactAttempts),
@@ -87,7 +86,7 @@ std::vector<ConfigOverrideFieldTable<LevelDefinition>::Field> LevelDefinitionFie
 }
 
 // The members of LevelSetup that an override can set (not the unsigned seed, not the texts).
-std::vector<ConfigOverrideFieldTable<LevelSetup>::Field> LevelSetupFields() {
+std::vector<FieldTable<LevelSetup>::Entry> LevelSetupEntries() {
   return {
       FIELD(LevelSetup, IsGenerated),      FIELD(LevelSetup, StartMoney),
       FIELD(LevelSetup, FirstStoreAmount), FIELD(LevelSetup, SecondStoreAmount),
@@ -102,22 +101,19 @@ std::vector<ConfigOverrideFieldTable<LevelSetup>::Field> LevelSetupFields() {
 
 // Each table is built on first use and never changed afterwards.
 
-const ConfigOverrideFieldTable<LevelConfig>& GetOverrideFieldTable(
-    std::type_identity<LevelConfig>) {
-  static const ConfigOverrideFieldTable<LevelConfig> table("LevelConfig", LevelConfigFields());
+const FieldTable<LevelConfig>& GetFieldTable(std::type_identity<LevelConfig>) {
+  static const FieldTable<LevelConfig> table("LevelConfig", LevelConfigEntries());
   return table;
 }
 
-const ConfigOverrideFieldTable<LevelDefinition>& GetOverrideFieldTable(
-    std::type_identity<LevelDefinition>) {
-  static const ConfigOverrideFieldTable<LevelDefinition> table("LevelDefinition",
-                                                               LevelDefinitionFields());
+const FieldTable<LevelDefinition>& GetFieldTable(std::type_identity<LevelDefinition>) {
+  static const FieldTable<LevelDefinition> table("LevelDefinition", LevelDefinitionEntries());
   return table;
 }
 
-const ConfigOverrideFieldTable<LevelSetup>& GetOverrideFieldTable(std::type_identity<LevelSetup>) {
-  static const ConfigOverrideFieldTable<LevelSetup> table("LevelSetup", LevelSetupFields());
+const FieldTable<LevelSetup>& GetFieldTable(std::type_identity<LevelSetup>) {
+  static const FieldTable<LevelSetup> table("LevelSetup", LevelSetupEntries());
   return table;
 }
 
-}  // namespace frontend
+}  // namespace simulation

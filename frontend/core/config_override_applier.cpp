@@ -1,4 +1,4 @@
-#include "frontend/util/config_override_applier.h"
+#include "frontend/core/config_override_applier.h"
 
 #include <spdlog/spdlog.h>
 

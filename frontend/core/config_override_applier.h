@@ -3,7 +3,8 @@
 // Named configuration overrides and their application: for each configuration record type a
 // table from field name to ConfigOverrideEntry, kept in the order the overrides were set, and
 // ApplyTo, which writes every override registered for a type into an object of that type
-// through the type's generated field table (config_override_fields.h).
+// through the type's table of settable members (simulation::FieldTable, whose member kinds are
+// numbered as ConfigOverrideKind is).
 //
 //   ConfigOverrideApplier overrides;                 // LevelConfig, LevelDefinition, LevelSetup
 //   overrides.OverridesFor<LevelConfig>().Set("Depth", ConfigOverrideEntry::FromFix32(depth));
@@ -23,8 +24,12 @@
 #include <variant>
 #include <vector>
 
-#include "frontend/util/config_override_entry.h"
-#include "frontend/util/config_override_fields.h"
+#include "frontend/core/config_override_entry.h"
+#include "simulation/core/fixed_point.h"
+#include "simulation/model/field_table.h"
+#include "simulation/model/level_config.h"
+#include "simulation/model/level_definition.h"
+#include "simulation/model/level_setup.h"
 
 namespace frontend {
 
@@ -53,6 +58,24 @@ void LogUnknownOverrideField(std::string_view fieldName, std::string_view typeNa
 void LogUnknownOverrideKind(uint8_t kind);
 [[noreturn]] void ThrowOverrideKindMismatch(std::string_view typeName, std::string_view fieldName,
                                             std::size_t fieldKind, uint8_t entryKind);
+
+// A field table's member kind is the override kind of the same number, which stored files
+// record: the two orders must stay the same.
+struct KindProbe {};
+template <ConfigOverrideKind Kind, typename Value>
+inline constexpr bool kFieldKindIs =
+    std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>(Kind),
+                                              simulation::FieldTable<KindProbe>::Member>,
+                   Value KindProbe::*>;
+static_assert(std::variant_size_v<simulation::FieldTable<KindProbe>::Member> == 7 &&
+                  kFieldKindIs<ConfigOverrideKind::Fix32, simulation::FixedQ16> &&
+                  kFieldKindIs<ConfigOverrideKind::Fix64, simulation::FixedQ32> &&
+                  kFieldKindIs<ConfigOverrideKind::Bool, bool> &&
+                  kFieldKindIs<ConfigOverrideKind::Int, int32_t> &&
+                  kFieldKindIs<ConfigOverrideKind::Fix32Array, std::vector<simulation::FixedQ16>> &&
+                  kFieldKindIs<ConfigOverrideKind::IntList, std::vector<int32_t>> &&
+                  kFieldKindIs<ConfigOverrideKind::Long, int64_t>,
+              "simulation::FieldTable's member kinds must be numbered as ConfigOverrideKind");
 }  // namespace detail
 
 class ConfigOverrideApplier {
@@ -68,15 +91,15 @@ class ConfigOverrideApplier {
   // The table of the type of that name; std::out_of_range when the applier holds none.
   ConfigOverrideTable& Overrides(std::string_view typeName);
   const ConfigOverrideTable& Overrides(std::string_view typeName) const;
-  template <HasOverrideFieldTable T>
+  template <simulation::HasFieldTable T>
   ConfigOverrideTable& OverridesFor() {
-    return Overrides(GetOverrideFieldTable(std::type_identity<T>{}).TypeName());
+    return Overrides(GetFieldTable(std::type_identity<T>{}).TypeName());
   }
 
   // Writes every override registered for T into the target, in table order.
-  template <HasOverrideFieldTable T>
+  template <simulation::HasFieldTable T>
   void ApplyTo(T& target) const {
-    const ConfigOverrideFieldTable<T>& fields = GetOverrideFieldTable(std::type_identity<T>{});
+    const simulation::FieldTable<T>& fields = GetFieldTable(std::type_identity<T>{});
     for (const ConfigOverrideTable::Item& item : Overrides(fields.TypeName()).Items()) {
       const auto* field = fields.Find(item.first);
       if (field == nullptr) {
@@ -89,8 +112,8 @@ class ConfigOverrideApplier {
 
   // Sets one field of the target to the entry's value.
   template <typename T>
-  static void ApplyEntry(const ConfigOverrideFieldTable<T>& fields,
-                         const typename ConfigOverrideFieldTable<T>::Field& field, T& target,
+  static void ApplyEntry(const simulation::FieldTable<T>& fields,
+                         const typename simulation::FieldTable<T>::Entry& field, T& target,
                          const ConfigOverrideEntry& entry) {
     if (entry.kind > static_cast<uint8_t>(ConfigOverrideKind::Long)) {
       detail::LogUnknownOverrideKind(entry.kind);

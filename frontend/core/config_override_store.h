@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/util/config_override_applier.h"
+#include "frontend/core/config_override_applier.h"
 
 namespace frontend {
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "base/logging.h"
-#include "frontend/util/config_override_applier.h"
-#include "frontend/util/config_override_entry.h"
-#include "frontend/util/config_override_fields.h"
-#include "frontend/util/config_override_store.h"
+#include "frontend/core/config_override_applier.h"
+#include "frontend/core/config_override_entry.h"
+#include "frontend/core/config_override_store.h"
+#include "simulation/model/field_table.h"
 #include "simulation/model/level_config.h"
 #include "simulation/model/level_definition.h"
 #include "simulation/model/level_setup.h"
@@ -44,14 +44,14 @@ struct Sample {
   int64_t big = 0;
 };
 
-const ConfigOverrideFieldTable<Sample>& GetOverrideFieldTable(std::type_identity<Sample>) {
-  static const ConfigOverrideFieldTable<Sample> table("Sample", {{"q16", &Sample::q16},
-                                                                 {"q32", &Sample::q32},
-                                                                 {"flag", &Sample::flag},
-                                                                 {"count", &Sample::count},
-                                                                 {"q16s", &Sample::q16s},
-                                                                 {"ints", &Sample::ints},
-                                                                 {"big", &Sample::big}});
+const simulation::FieldTable<Sample>& GetFieldTable(std::type_identity<Sample>) {
+  static const simulation::FieldTable<Sample> table("Sample", {{"q16", &Sample::q16},
+                                                               {"q32", &Sample::q32},
+                                                               {"flag", &Sample::flag},
+                                                               {"count", &Sample::count},
+                                                               {"q16s", &Sample::q16s},
+                                                               {"ints", &Sample::ints},
+                                                               {"big", &Sample::big}});
   return table;
 }
 

@@ -1,4 +1,4 @@
-#include "frontend/util/config_override_store.h"
+#include "frontend/core/config_override_store.h"
 
 #include <spdlog/spdlog.h>
 
