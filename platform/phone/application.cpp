@@ -101,11 +101,18 @@ void Application::SimulateTerminate() {
   UserDefaults::Standard().Synchronize();
 }
 
+bool Application::AnswersRegisterUserNotificationSettings() const {
+  return Settings::Get().Bool("app.answers_notification_settings", true);
+}
+
 void Application::ResetForTesting() {
   orientation_ = 1;
   openedUrls_.clear();
   backgroundTasks_.clear();
   remoteRegistrations_ = 0;
+  settingsRegistrations_.clear();
+  typeRegistrations_.clear();
+  localCancels_ = 0;
   badge_ = 0;
   exitHandler_ = nullptr;
   state_ = State::Inactive;

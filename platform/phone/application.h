@@ -43,6 +43,20 @@ class Application {
 
   void RegisterForRemoteNotifications() { ++remoteRegistrations_; }
   int32_t RemoteNotificationRegistrations() const { return remoteRegistrations_; }
+  // The older systems' registrations (types as the platform numbers them: badge 1, sound 2,
+  // alert 4). Whether the application answers the settings call is the setting
+  // "app.answers_notification_settings" (true by default).
+  bool AnswersRegisterUserNotificationSettings() const;
+  void RegisterUserNotificationSettings(uint32_t types) { settingsRegistrations_.push_back(types); }
+  const std::vector<uint32_t>& UserNotificationSettingsRegistrations() const {
+    return settingsRegistrations_;
+  }
+  void RegisterForRemoteNotificationTypes(uint32_t types) { typeRegistrations_.push_back(types); }
+  const std::vector<uint32_t>& RemoteNotificationTypeRegistrations() const {
+    return typeRegistrations_;
+  }
+  void CancelAllLocalNotifications() { ++localCancels_; }
+  int32_t LocalNotificationCancels() const { return localCancels_; }
   void SetBadgeNumber(int64_t n) { badge_ = n; }
   int64_t BadgeNumber() const { return badge_; }
 
@@ -80,6 +94,9 @@ class Application {
   std::vector<std::pair<int64_t, std::string>> backgroundTasks_;
   int64_t nextTask_ = 1;
   int32_t remoteRegistrations_ = 0;
+  std::vector<uint32_t> settingsRegistrations_;
+  std::vector<uint32_t> typeRegistrations_;
+  int32_t localCancels_ = 0;
   int64_t badge_ = 0;
   std::function<void(int)> exitHandler_;
   State state_ = State::Inactive;

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/phone/network_conditions.h"
@@ -52,6 +53,28 @@ std::optional<std::string> ResolveIPv4(std::string_view hostView) {
     if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) return std::string(text);
   }
   return std::nullopt;
+}
+
+std::vector<std::string> ResolveAllIPv4(std::string_view hostView) {
+  const std::string host(hostView);
+  std::vector<std::string> out;
+  if (host.empty() || host.find('\0') != std::string::npos) return out;
+  if (auto mapped = Mapped(host)) {
+    in_addr a{};
+    if (inet_pton(AF_INET, mapped->c_str(), &a) == 1) out.push_back(*mapped);
+    return out;
+  }
+  if (NetworkConditions::IsOffline()) return out;
+  auto list = Lookup(host, AF_INET);
+  for (addrinfo* a = list.get(); a; a = a->ai_next) {
+    if (a->ai_family != AF_INET || !a->ai_addr) continue;
+    char text[INET_ADDRSTRLEN] = {};
+    const auto* in = reinterpret_cast<const sockaddr_in*>(a->ai_addr);
+    if (!inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) continue;
+    // The lookup lists an address once per socket type it was asked for.
+    if (std::find(out.begin(), out.end(), text) == out.end()) out.emplace_back(text);
+  }
+  return out;
 }
 
 std::vector<std::string> ResolveIPv6(std::string_view hostView) {

@@ -6,15 +6,19 @@
 #include <string>
 #include <system_error>
 
+#include "platform/phone/ad_services.h"
 #include "platform/phone/application.h"
+#include "platform/phone/device.h"
 #include "platform/phone/keychain.h"
 #include "platform/phone/main_run_loop.h"
 #include "platform/phone/network_conditions.h"
 #include "platform/phone/sandbox.h"
 #include "platform/phone/settings.h"
+#include "platform/phone/tracking_authorization.h"
 #include "platform/phone/url_protocol.h"
 #include "platform/phone/url_session.h"
 #include "platform/phone/user_defaults.h"
+#include "platform/phone/user_notification_center.h"
 
 namespace platform::phone::testing_support {
 
@@ -33,6 +37,10 @@ PhoneTestEnvironment::PhoneTestEnvironment(Value settings) {
   Keychain::Shared().SetWriteHookForTesting(nullptr);
   Application::Shared().ResetForTesting();
   NetworkConditions::ResetForTesting();
+  TrackingAuthorization::ResetForTesting();
+  UserNotificationCenter::Current().ResetForTesting();
+  AdServices::ResetForTesting();
+  Device::ResetForTesting();
   Sandbox::EnsureLayout();
 }
 
@@ -48,6 +56,10 @@ PhoneTestEnvironment::~PhoneTestEnvironment() {
   ResetUrlProtocolsForTesting();
   UrlSession::SetObserverForTesting(nullptr);
   NetworkConditions::ResetForTesting();
+  TrackingAuthorization::ResetForTesting();
+  UserNotificationCenter::Current().ResetForTesting();
+  AdServices::ResetForTesting();
+  Device::ResetForTesting();
   SetClockForTesting(nullptr);
   Settings::Get().ResetForTesting();
   Sandbox::SetDataRootForTesting(std::nullopt);

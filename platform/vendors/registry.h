@@ -1,0 +1,38 @@
+#pragma once
+
+// The vendor clients the SDK uses, one per service: the stand-ins until something else is
+// installed (this system links no vendor library). Thread-safe.
+//
+//   Registry::Get().Analytics().Start(appId, url);
+//   RecordingAnalyticsClient analytics;
+//   Registry::Get().InstallForTesting(&analytics);   // ...; InstallForTesting(nullptr...)
+
+#include <atomic>
+
+#include "platform/vendors/analytics_client.h"
+#include "platform/vendors/attribution_client.h"
+#include "platform/vendors/substitute_id_generator.h"
+
+namespace platform::vendors {
+
+class Registry {
+ public:
+  static Registry& Get();
+
+  AnalyticsClient& Analytics();
+  AttributionClient& Attribution();
+  SubstituteIdGenerator& SubstituteIds();
+
+  // Not owned; nullptr goes back to the built-in stand-in. Keep the client alive meanwhile.
+  void InstallForTesting(AnalyticsClient* client) { analytics_ = client; }
+  void InstallForTesting(AttributionClient* client) { attribution_ = client; }
+  void InstallForTesting(SubstituteIdGenerator* generator) { substituteIds_ = generator; }
+
+ private:
+  Registry() = default;
+  std::atomic<AnalyticsClient*> analytics_{nullptr};
+  std::atomic<AttributionClient*> attribution_{nullptr};
+  std::atomic<SubstituteIdGenerator*> substituteIds_{nullptr};
+};
+
+}  // namespace platform::vendors
