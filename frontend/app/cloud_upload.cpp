@@ -1,0 +1,35 @@
+#include "frontend/app/cloud_upload.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "platform/engine/core/engine_local.h"
+
+namespace frontend {
+namespace {
+
+struct Slot {
+  CloudUpload::Uploader uploader;
+};
+
+Slot& State() { return platform::engine::EngineLocal<Slot>::Get(); }
+
+}  // namespace
+
+void CloudUpload::SetUploader(Uploader uploader) { State().uploader = std::move(uploader); }
+
+bool CloudUpload::HasUploader() { return static_cast<bool>(State().uploader); }
+
+Promise<CloudUploadResult> CloudUpload::Start() {
+  const Uploader uploader = State().uploader;
+  if (!uploader) return Promise<CloudUploadResult>::Resolved(CloudUploadResult::NotSignedIn);
+  try {
+    Promise<CloudUploadResult> started = uploader();
+    if (!started) throw std::logic_error("the cloud uploader returned no promise");
+    return started;
+  } catch (...) {
+    return Promise<CloudUploadResult>::Rejected(std::current_exception());
+  }
+}
+
+}  // namespace frontend
