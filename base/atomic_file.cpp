@@ -266,15 +266,15 @@ std::optional<std::string> ReadTextFileLimited(const std::filesystem::path& path
   return std::string(bytes->begin(), bytes->end());
 }
 
-std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path,
-                                              std::string_view suffix, std::string* error) {
+std::optional<std::filesystem::path> SetAsideAs(const std::filesystem::path& path,
+                                                const std::filesystem::path& name,
+                                                std::string* error) {
   const auto fail = [&](int code) -> std::optional<std::filesystem::path> {
     if (error) *error = "cannot set " + path.string() + " aside: " + ErrnoText(code);
     return std::nullopt;
   };
   for (int n = 1; n <= kSetAsideNames; ++n) {
-    std::filesystem::path target = path;
-    target += std::string(suffix);
+    std::filesystem::path target = name;
     if (n > 1) target += "." + std::to_string(n);
     if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
       return target;
@@ -289,6 +289,13 @@ std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path,
     if (errno != EEXIST) return fail(errno);
   }
   return fail(EEXIST);
+}
+
+std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path,
+                                              std::string_view suffix, std::string* error) {
+  std::filesystem::path name = path;
+  name += std::string(suffix);
+  return SetAsideAs(path, name, error);
 }
 
 bool CreateOwnerOnlyDirectories(const std::filesystem::path& path, std::string* error) {

@@ -24,7 +24,8 @@
 // an I/O error): only the first two say anything about the file's content.
 //
 // SetAside renames a damaged file to "<path><suffix>", or "<path><suffix>.2", ".3", ... when
-// that is taken, so that each damaged copy is kept. CreateOwnerOnlyDirectories makes the missing
+// that is taken, so that each damaged copy is kept; SetAsideAs does the same under a name of the
+// caller's ("<name>", "<name>.2", ...). CreateOwnerOnlyDirectories makes the missing
 // folders of a path with mode 0700 whatever the umask.
 
 #include <sys/types.h>
@@ -104,6 +105,11 @@ std::optional<std::string> ReadTextFileLimited(const std::filesystem::path& path
 std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path,
                                               std::string_view suffix,
                                               std::string* error = nullptr);
+// Renames `path` to the first free name of "<name>", "<name>.2", ... (never over an existing
+// file); the name used, or nothing (with `error` set).
+std::optional<std::filesystem::path> SetAsideAs(const std::filesystem::path& path,
+                                                const std::filesystem::path& name,
+                                                std::string* error = nullptr);
 
 // Creates `path` and its missing parents with mode 0700 (owner only), whatever the umask;
 // folders that exist keep their mode. False (with `error` set) when one cannot be made.

@@ -71,56 +71,61 @@ fs::path SaveFiles::GetDamagedPath(const fs::path& file) {
   return damaged;
 }
 
-bool SaveFiles::LoadWithBackup(const fs::path& file, const ReadFn& read) {
+SaveFiles::LoadOutcome SaveFiles::LoadWithBackup(const fs::path& file, const ReadFn& read) {
   const fs::path backup = GetBackupPath(file);
   const fs::path damaged = GetDamagedPath(file);
   const fs::path damagedBackup = GetDamagedPath(backup);
+  // Every damaged copy is kept: an earlier one may hold what a later one lost.
+  const auto setAside = [](const fs::path& path, const fs::path& name) {
+    std::string why;
+    const std::optional<fs::path> used = base::SetAsideAs(path, name, &why);
+    if (!used) throw std::runtime_error(why);
+    return *used;
+  };
   const auto putFileAside = [&] {
-    if (fs::exists(damaged)) fs::remove(damaged);
-    if (fs::exists(file)) fs::rename(file, damaged);
+    if (fs::exists(file)) setAside(file, damaged);
   };
   if (!fs::exists(backup)) {
     putFileAside();
-    return false;
+    return LoadOutcome::NoRecord;
   }
   // The backup is read before anything moves, so that a read that fails (not the backup's
   // fault) changes no file.
   const FileRead readBackup = ReadWhole(backup);
   if (readBackup.readFailed) {
     LogReadFailure(backup, readBackup.error);
-    return false;
+    return LoadOutcome::CouldNotRead;
   }
   std::string error = readBackup.error;
   if (readBackup.bytes && Reads(*readBackup.bytes, read, &error)) {
     putFileAside();
     fs::rename(backup, file);
-    return true;
+    return LoadOutcome::Read;
   }
   putFileAside();
-  if (fs::exists(damagedBackup)) fs::remove(damagedBackup);
-  fs::rename(backup, damagedBackup);
-  Log()->error("the backup of {} cannot be read either; it is kept as {}", file.string(),
-               damagedBackup.string());
+  const fs::path keptAs = setAside(backup, damagedBackup);
+  Log()->error("the backup of {} cannot be read either; it is kept beside it as {}", file.string(),
+               keptAs.filename().string());
   Log()->error("{}", error);
-  return false;
+  return LoadOutcome::NoRecord;
 }
 
-bool SaveFiles::Load(const fs::path& file, const ReadFn& read) {
+SaveFiles::LoadOutcome SaveFiles::Load(const fs::path& file, const ReadFn& read) {
   base::RemoveStaleTemporaries(file);
   base::RemoveStaleTemporaries(GetBackupPath(file));
   std::error_code cannotTell;
   if (!fs::exists(file, cannotTell)) {
     if (!cannotTell) return LoadWithBackup(file, read);
     LogReadFailure(file, cannotTell.message());
-    return false;
+    return LoadOutcome::CouldNotRead;
   }
   const FileRead readFile = ReadWhole(file);
   if (readFile.readFailed) {
     LogReadFailure(file, readFile.error);
-    return false;
+    return LoadOutcome::CouldNotRead;
   }
   std::string error = readFile.error;
-  if (readFile.bytes && Reads(*readFile.bytes, read, &error)) return true;
+  if (readFile.bytes && Reads(*readFile.bytes, read, &error)) return LoadOutcome::Read;
   Log()->error("cannot read {}; trying its backup", file.string());
   Log()->error("{}", error);
   return LoadWithBackup(file, read);

@@ -8,15 +8,18 @@
 // Damage is a file whose bytes were read and do not give a record (or one too large to be a
 // record). A file that could not be read (out of descriptors, no permission, an I/O error, a
 // folder in its place) is not damage: the load fails with an error line and changes no file,
-// so the next load, once the cause has passed, finds everything as it was.
+// so the next load, once the cause has passed, finds everything as it was. The load says which
+// of the three it was (LoadOutcome): a caller that got CouldNotRead knows nothing of the file's
+// content and must not replace it with a fresh record.
 //
 //   SaveFiles::Save(path, bytes, &SaveRecordSerializer::ReadProfile);
 //   std::optional<SaveProfile> p = SaveFiles::Load(path, &SaveRecordSerializer::ReadProfile);
 //
 // Paths beside a record file "<folder>/<stem><ext>":
 // - backup: "<folder>/<stem>_backup<ext>", the previous good save;
-// - damaged: "<folder>/<stem>.damaged", where a file that could not be read is put aside;
-// - damaged backup: "<folder>/<stem>_backup.damaged", the same for a backup.
+// - damaged: "<folder>/<stem>.damaged", where a damaged file is put aside; when that name is
+//   taken, "<stem>.damaged.2", ".3", ...: every damaged copy is kept, the first at the plain name;
+// - damaged backup: "<folder>/<stem>_backup.damaged" (and ".2", ...), the same for a backup.
 // Only the file name's own extension counts: a dotted folder name changes nothing, and a file
 // without an extension gets the texts appended.
 //
@@ -51,23 +54,34 @@ class SaveFiles {
   // Reads a record from a reader over a file's bytes, throwing when it cannot.
   using ReadFn = std::function<void(simulation::BinaryReader&)>;
 
+  // What a load found.
+  enum class LoadOutcome {
+    // A record: the file's, or its backup's after the fallback.
+    Read,
+    // No record: there was no file and no backup, or those there were are damaged (now set
+    // aside).
+    NoRecord,
+    // A file could not be read now; no file was changed.
+    CouldNotRead,
+  };
+
   static std::filesystem::path GetBackupPath(const std::filesystem::path& file);
   static std::filesystem::path GetDamagedPath(const std::filesystem::path& file);
 
   // The fallback when the file cannot give a record: reads the backup, then puts whatever is
-  // left of the file aside (at its damaged path) and moves the backup into the file's place.
-  // True when the backup was read; false when there is no backup (the file is put aside;
-  // nothing logged), when it is damaged (it is put aside at the damaged backup path; an error
-  // line and the reader's message are logged) or when it could not be read (error lines; no
-  // file changes). It renames, deletes and reads files, and never writes a record. An error
-  // while renaming or deleting passes to the caller.
-  static bool LoadWithBackup(const std::filesystem::path& file, const ReadFn& read);
+  // left of the file aside (at its next free damaged path) and moves the backup into the
+  // file's place. Read when the backup was read; NoRecord when there is no backup (the file is
+  // put aside; nothing logged) or when it is damaged (it is put aside at the next free damaged
+  // backup path; an error line and the reader's message are logged); CouldNotRead when it could
+  // not be read (error lines; no file changes). It renames and reads files, and never writes or
+  // deletes one. An error while renaming passes to the caller.
+  static LoadOutcome LoadWithBackup(const std::filesystem::path& file, const ReadFn& read);
 
   // The file's record; when the file is missing or damaged (an error line and the reader's
-  // message are logged), what LoadWithBackup gives; false, with error lines and no file
+  // message are logged), what LoadWithBackup gives; CouldNotRead, with error lines and no file
   // changed, when it could not be read. First removes temporaries that killed writers of the
   // file or its backup left behind.
-  static bool Load(const std::filesystem::path& file, const ReadFn& read);
+  static LoadOutcome Load(const std::filesystem::path& file, const ReadFn& read);
 
   // Writes the bytes as the file's new content, then keeps the previous content as the backup
   // when `check` reads it. Throws base::AtomicWriteError when the new content cannot be written
@@ -77,16 +91,21 @@ class SaveFiles {
   static void Save(const std::filesystem::path& file, std::span<const uint8_t> bytes,
                    const ReadFn& check, const base::AtomicWriteOptions& options = {});
 
-  // The typed forms, with a record reader such as SaveRecordSerializer::ReadSaveGame.
+  // The typed forms, with a record reader such as SaveRecordSerializer::ReadSaveGame; the
+  // outcome goes to `outcome` when given.
   template <typename Reader>
-  static auto LoadWithBackup(const std::filesystem::path& file, Reader reader) {
-    return Typed(file, reader,
-                 [](const auto& path, const ReadFn& read) { return LoadWithBackup(path, read); });
+  static auto LoadWithBackup(const std::filesystem::path& file, Reader reader,
+                             LoadOutcome* outcome = nullptr) {
+    return Typed(
+        file, reader,
+        [](const auto& path, const ReadFn& read) { return LoadWithBackup(path, read); }, outcome);
   }
   template <typename Reader>
-  static auto Load(const std::filesystem::path& file, Reader reader) {
-    return Typed(file, reader,
-                 [](const auto& path, const ReadFn& read) { return Load(path, read); });
+  static auto Load(const std::filesystem::path& file, Reader reader,
+                   LoadOutcome* outcome = nullptr) {
+    return Typed(
+        file, reader, [](const auto& path, const ReadFn& read) { return Load(path, read); },
+        outcome);
   }
   template <typename Reader>
   static void Save(const std::filesystem::path& file, std::span<const uint8_t> bytes, Reader check,
@@ -96,10 +115,14 @@ class SaveFiles {
 
  private:
   template <typename Reader, typename Operation>
-  static auto Typed(const std::filesystem::path& file, Reader reader, Operation operation) {
+  static auto Typed(const std::filesystem::path& file, Reader reader, Operation operation,
+                    LoadOutcome* outcome) {
     using Record = decltype(reader(std::declval<simulation::BinaryReader&>()));
     std::optional<Record> result;
-    operation(file, ReadFn([&](simulation::BinaryReader& r) { result.emplace(reader(r)); }));
+    const LoadOutcome found =
+        operation(file, ReadFn([&](simulation::BinaryReader& r) { result.emplace(reader(r)); }));
+    if (found != LoadOutcome::Read) result.reset();
+    if (outcome) *outcome = found;
     return result;
   }
 };

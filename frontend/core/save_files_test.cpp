@@ -3,17 +3,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "frontend/core/save_record_serializer.h"
+#include "testing/byte_fixtures/no_free_descriptors.h"
 #include "testing/log_capture/log_capture.h"
 
 namespace frontend {
@@ -34,30 +35,7 @@ Bytes Unlocks(int32_t profit) {
 }
 const Bytes kDamaged = {'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'};
 
-// While it lives, the process can open no file (EMFILE): a read that fails through no fault of
-// the file.
-class NoFreeDescriptors {
- public:
-  NoFreeDescriptors() {
-    ::getrlimit(RLIMIT_NOFILE, &limit_);
-    const int lowest = ::dup(0);
-    rlimit low = limit_;
-    low.rlim_cur = static_cast<rlim_t>(lowest);
-    ::close(lowest);
-    ::setrlimit(RLIMIT_NOFILE, &low);
-    for (int fd; (fd = ::dup(1)) >= 0;) taken_.push_back(fd);
-  }
-  ~NoFreeDescriptors() {
-    for (int fd : taken_) ::close(fd);
-    ::setrlimit(RLIMIT_NOFILE, &limit_);
-  }
-  NoFreeDescriptors(const NoFreeDescriptors&) = delete;
-  NoFreeDescriptors& operator=(const NoFreeDescriptors&) = delete;
-
- private:
-  rlimit limit_{};
-  std::vector<int> taken_;
-};
+using testing_support::NoFreeDescriptors;
 
 std::optional<int32_t> ProfitOf(const std::optional<UnlockRecord>& record) {
   if (!record || record->SeedBests.empty()) return std::nullopt;
@@ -131,93 +109,86 @@ TEST(SaveFilesPathTest, OnlyTheFileNamesOwnExtensionCounts) {
 }
 
 TEST_F(SaveFilesTest, TheBackupFallbackLeavesTheFilesAsItsTableSays) {
-  const Bytes good = Unlocks(1), older = Unlocks(2), oldDamaged = {'o', 'l', 'd'};
+  using Outcome = SaveFiles::LoadOutcome;
+  using FileMap = std::map<std::string, Bytes>;
+  const Bytes good = Unlocks(1), oldDamaged = {'o', 'l', 'd'};
+  // A backup that exists but does not read.
+  const Bytes badBackup(good.begin(), good.end() - 1);
   struct Case {
     const char* name;
-    std::optional<Bytes> file, backup, damaged, damagedBackup;  // on entry
-    std::optional<int32_t> profit;                              // of the record read
-    std::optional<Bytes> fileAfter, backupAfter, damagedAfter, damagedBackupAfter;
-    std::vector<std::string> logLevels;
+    FileMap before;
+    std::optional<int32_t> profit;  // of the record read
+    Outcome outcome;
+    FileMap after;
+    bool logsTheBackup;  // two error lines: the backup's, then the reader's message
   };
   const Case kCases[] = {
-      {"the file is damaged, the backup reads",
-       kDamaged,
-       good,
-       oldDamaged,
-       oldDamaged,
+      {"the file is damaged, the backup reads: the old damaged copies stay",
+       {{"unlocks.sav", kDamaged},
+        {"unlocks_backup.sav", good},
+        {"unlocks.damaged", oldDamaged},
+        {"unlocks_backup.damaged", oldDamaged}},
        1,
-       good,
-       std::nullopt,
-       kDamaged,
-       oldDamaged,
-       {}},
+       Outcome::Read,
+       {{"unlocks.sav", good},
+        {"unlocks.damaged", oldDamaged},
+        {"unlocks.damaged.2", kDamaged},
+        {"unlocks_backup.damaged", oldDamaged}},
+       false},
       {"the file is missing, the backup reads",
-       std::nullopt,
-       good,
-       oldDamaged,
-       std::nullopt,
+       {{"unlocks_backup.sav", good}, {"unlocks.damaged", oldDamaged}},
        1,
-       good,
-       std::nullopt,
-       std::nullopt,
-       std::nullopt,
-       {}},
+       Outcome::Read,
+       {{"unlocks.sav", good}, {"unlocks.damaged", oldDamaged}},
+       false},
       {"no backup, the file damaged",
-       kDamaged,
+       {{"unlocks.sav", kDamaged}, {"unlocks.damaged", oldDamaged}},
        std::nullopt,
-       oldDamaged,
-       std::nullopt,
-       std::nullopt,
-       std::nullopt,
-       std::nullopt,
-       kDamaged,
-       std::nullopt,
-       {}},
+       Outcome::NoRecord,
+       {{"unlocks.damaged", oldDamaged}, {"unlocks.damaged.2", kDamaged}},
+       false},
       {"neither",
+       {{"unlocks.damaged", oldDamaged}},
        std::nullopt,
+       Outcome::NoRecord,
+       {{"unlocks.damaged", oldDamaged}},
+       false},
+      {"both damaged: each is put aside beside the older damaged copies",
+       {{"unlocks.sav", kDamaged},
+        {"unlocks_backup.sav", badBackup},
+        {"unlocks.damaged", oldDamaged},
+        {"unlocks.damaged.2", oldDamaged},
+        {"unlocks_backup.damaged", oldDamaged}},
        std::nullopt,
-       oldDamaged,
+       Outcome::NoRecord,
+       {{"unlocks.damaged", oldDamaged},
+        {"unlocks.damaged.2", oldDamaged},
+        {"unlocks.damaged.3", kDamaged},
+        {"unlocks_backup.damaged", oldDamaged},
+        {"unlocks_backup.damaged.2", badBackup}},
+       true},
+      {"both damaged, no older copies",
+       {{"unlocks.sav", kDamaged}, {"unlocks_backup.sav", badBackup}},
        std::nullopt,
-       std::nullopt,
-       std::nullopt,
-       std::nullopt,
-       std::nullopt,
-       std::nullopt,
-       {}},
-      {"both damaged: each is put aside, replacing older damaged copies",
-       kDamaged,
-       older,
-       oldDamaged,
-       oldDamaged,
-       std::nullopt,
-       std::nullopt,
-       std::nullopt,
-       kDamaged,
-       older,
-       {}},
+       Outcome::NoRecord,
+       {{"unlocks.damaged", kDamaged}, {"unlocks_backup.damaged", badBackup}},
+       true},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(dir_);
     fs::create_directory(dir_);
-    if (c.file) Put(file_, *c.file);
-    if (c.damaged) Put(damaged_, *c.damaged);
-    if (c.damagedBackup) Put(damagedBackup_, *c.damagedBackup);
-    if (c.backup) {
-      // "older" stands for a backup that exists but does not read.
-      Put(backup_, *c.backup == older ? Bytes(older.begin(), older.end() - 1) : *c.backup);
-    }
+    for (const auto& [name, bytes] : c.before) Put(dir_ / name, bytes);
     testing_support::LogCapture log("SaveFiles");
-    const auto record = SaveFiles::LoadWithBackup(file_, &SaveRecordSerializer::ReadUnlockRecord);
+    Outcome outcome{};
+    const auto record =
+        SaveFiles::LoadWithBackup(file_, &SaveRecordSerializer::ReadUnlockRecord, &outcome);
     EXPECT_EQ(ProfitOf(record), c.profit);
-    EXPECT_EQ(Get(file_), c.fileAfter);
-    EXPECT_EQ(Get(backup_), c.backupAfter);
-    EXPECT_EQ(Get(damaged_), c.damagedAfter);
-    const std::optional<Bytes> expectedDamagedBackup =
-        c.damagedBackupAfter == older ? std::optional<Bytes>(Bytes(older.begin(), older.end() - 1))
-                                      : c.damagedBackupAfter;
-    EXPECT_EQ(Get(damagedBackup_), expectedDamagedBackup);
-    if (c.backup == older) {
+    EXPECT_EQ(outcome, c.outcome);
+    FileMap after;
+    for (const fs::path& name : Files()) after[name.string()] = *Get(dir_ / name);
+    EXPECT_EQ(after, c.after);
+    if (c.logsTheBackup) {
       // The error line comes before the exception.
       ASSERT_EQ(log.Lines().size(), 2u);
       EXPECT_THAT(log.Lines()[0].Message, HasSubstr("cannot be read either"));
@@ -266,15 +237,17 @@ TEST_F(SaveFilesTest, AReadThatFailsIsNoDamageAndChangesNoFile) {
     Put(backup_, older);
     testing_support::LogCapture log("SaveFiles");
     std::optional<UnlockRecord> record;
+    SaveFiles::LoadOutcome outcome{};
     if (fileDamaged) {
       // The fallback after the file's bytes did not read.
       NoFreeDescriptors exhausted;
-      record = SaveFiles::LoadWithBackup(file_, &SaveRecordSerializer::ReadUnlockRecord);
+      record = SaveFiles::LoadWithBackup(file_, &SaveRecordSerializer::ReadUnlockRecord, &outcome);
     } else {
       NoFreeDescriptors exhausted;
-      record = Load();
+      record = SaveFiles::Load(file_, &SaveRecordSerializer::ReadUnlockRecord, &outcome);
     }
     EXPECT_FALSE(record.has_value());
+    EXPECT_EQ(outcome, SaveFiles::LoadOutcome::CouldNotRead);
     EXPECT_THAT(log.Text(), HasSubstr("no file was changed"));
     EXPECT_THAT(log.Text(), HasSubstr("Too many open files"));
     EXPECT_EQ(Files(), (std::vector<fs::path>{"unlocks.sav", "unlocks_backup.sav"}));

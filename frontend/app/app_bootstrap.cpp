@@ -1,0 +1,92 @@
+#include "frontend/app/app_bootstrap.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "base/atomic_file.h"
+#include "base/logging.h"
+#include "frontend/app/save_manager.h"
+
+namespace frontend {
+namespace {
+
+namespace fs = std::filesystem;
+
+base::LoggerPtr Log() { return base::GetLogger("AppBootstrap"); }
+
+struct Candidate {
+  fs::path file;
+  fs::file_time_type written;
+};
+
+// The regular files under a folder (not through links), sorted.
+std::vector<fs::path> FilesUnder(const fs::path& folder) {
+  std::vector<fs::path> files;
+  std::error_code missing;
+  if (!fs::is_directory(folder, missing)) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file() && !entry.is_symlink()) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+void Keep(const fs::path& file, const fs::path& target) {
+  std::string why;
+  const std::optional<fs::path> kept =
+      base::SetAsideAs(file, SaveManager::GetBackupPath(target), &why);
+  if (!kept) throw std::runtime_error(why);
+  Log()->info("kept {} as {}", file.string(), kept->string());
+}
+
+}  // namespace
+
+void AppBootstrap::MigrateLegacyFiles() {
+  try {
+    const fs::path data = SaveManager::DataPath();
+    // Per relative path, the legacy files in folder order.
+    std::map<fs::path, std::vector<Candidate>> byPath;
+    for (const fs::path& folder : SaveManager::LegacyFolders()) {
+      for (const fs::path& file : FilesUnder(folder)) {
+        byPath[file.lexically_relative(folder)].push_back({file, fs::last_write_time(file)});
+      }
+    }
+    if (byPath.empty()) return;
+    Log()->info("moving the files of {} earlier paths into {}", byPath.size(), data.string());
+    for (auto& [relative, legacy] : byPath) {
+      const fs::path target = data / relative;
+      std::vector<Candidate> all;
+      std::error_code missing;
+      if (fs::is_regular_file(target, missing))
+        all.push_back({target, fs::last_write_time(target)});
+      all.insert(all.end(), legacy.begin(), legacy.end());
+      // Newest first; on a tie the file in place, then the folders' order.
+      std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
+        return a.written > b.written;
+      });
+      std::string why;
+      if (!base::CreateOwnerOnlyDirectories(target.parent_path(), &why)) {
+        throw std::runtime_error(why);
+      }
+      // The others first (the file in place too, when it is older), newest first, so that the
+      // path never holds a file that is not the newest and no file is ever overwritten.
+      for (std::size_t i = 1; i < all.size(); ++i) Keep(all[i].file, target);
+      if (all.front().file != target) fs::rename(all.front().file, target);
+    }
+    for (const fs::path& folder : SaveManager::LegacyFolders()) {
+      if (fs::exists(folder)) fs::remove_all(folder);
+    }
+  } catch (const std::exception& e) {
+    Log()->error("the files of earlier versions could not all be moved");
+    Log()->error("{}", e.what());
+  }
+}
+
+}  // namespace frontend

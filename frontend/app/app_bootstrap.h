@@ -1,0 +1,27 @@
+#pragma once
+
+// AppBootstrap: the start-up sequence's static steps. Here: the move of the files that earlier
+// versions kept in their own folders (SaveManager::LegacyFolders) to the same relative paths
+// under the persistent data path, run once at start before the profile is loaded.
+//
+//   AppBootstrap::MigrateLegacyFiles();
+//
+// No file is lost: when a relative path is held by several legacy folders, or by a legacy
+// folder and the data path already, the file written last (by last-write time; on a tie the one
+// already in place, then the first legacy folder's) ends up at the path, and each of the others
+// is kept beside it under the path's backup name (SaveManager::GetBackupPath): the newest of
+// them at the plain name when that is free, the rest numbered ("<stem>_backup<ext>.2", ...).
+// A file in place is backed up before another takes its place. Every step is a rename; the
+// legacy folders are deleted only once every file has moved. An error is logged and ends the
+// migration where it is: what has not moved stays in the legacy folders for the next start.
+//
+// Main thread only.
+
+namespace frontend {
+
+class AppBootstrap {
+ public:
+  static void MigrateLegacyFiles();
+};
+
+}  // namespace frontend
