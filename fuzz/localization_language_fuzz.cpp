@@ -1,5 +1,7 @@
 // A stored display language (a data asset's JSON text) read, made current and looked up: any
 // bytes give a language, a refused one, or a language whose lookups answer; never a crash.
+#include <spdlog/spdlog.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -7,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/logging.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/localization_language.h"
 #include "platform/engine/core/engine.h"
@@ -25,6 +28,13 @@ platform::engine::Engine& TheEngine() {
 }
 
 }  // namespace
+
+// Lookups warn about texts without their placeholders; a line for nearly every input would
+// slow the runs down.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  base::GetLogger("engine")->set_level(spdlog::level::off);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   platform::engine::Engine& engine = TheEngine();
