@@ -92,9 +92,10 @@ class CommandReplayer {
   void FinishAtTick();
   // The dispatcher: applies the commands recorded for Tick, in list order, and advances Tick;
   // does nothing when Tick and the simulation's tick counter disagree. A refused command throws
-  // LevelModelException naming it and the reason (or the rule's own exception in strict mode),
-  // an unknown code CommandNotImplementedException, missing arguments or a target outside its
-  // list std::out_of_range.
+  // LevelModelException naming it and the reason (or the rule's own exception in strict mode;
+  // a third distinct market action in one tick, for which the queue throws a general error,
+  // is a LevelModelException too), an unknown code CommandNotImplementedException, missing
+  // arguments or a target outside its list std::out_of_range.
   void ApplyCommandsForTick();
 
   const std::shared_ptr<LevelSimulation>& Simulation() const { return simulation_; }

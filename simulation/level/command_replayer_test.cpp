@@ -222,6 +222,12 @@ TEST(CommandReplayerTest, RefusedCommandsThrow) {
       {"a tier without money",
        {Cmd(0, CommandType::AddMoney, {Q16(-1400).raw}), Cmd(0, CommandType::BuyNextTier)},
        false},
+      // Live play throws a general error for it; a log that holds it is refused as a log.
+      {"a third distinct market action in a tick",
+       {Cmd(0, CommandType::PlaceTimedObject, {Q16(0).raw}),
+        Cmd(0, CommandType::PlaceTimedObject, {Q16(40).raw}), Cmd(0, CommandType::SendToMarket0),
+        Cmd(0, CommandType::SendToMarket1), Cmd(0, CommandType::CallBackFromMarket0)},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -239,7 +245,7 @@ TEST(CommandReplayerTest, RefusedCommandsThrow) {
       EXPECT_THROW(replayer.StepOnce(), InvalidCommandException);
     }
     // The replay stops at the refused command, which counts as consumed.
-    EXPECT_EQ(replayer.NextCommandIndex(), 2u);
+    EXPECT_EQ(replayer.NextCommandIndex(), c.commands.size());
   }
 }
 
