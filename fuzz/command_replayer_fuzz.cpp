@@ -14,10 +14,11 @@
 //
 // The tiny level is the small sample level shrunk (320 x 200 units in cells of 10, two periods
 // of one 4 s day) with the features the small level leaves out switched on (option nodes, depot
-// joins, growth, conversion, lava): a replay of kTickCap ticks reaches the end of the level, its
-// extension and its ending show, and an input still takes a millisecond or so. A replay may
-// refuse a log only with the documented exceptions; anything else (a crash, another exception,
-// undefined behaviour) is a fault.
+// joins, growth, conversion, lava) and ending reveals of 8 to 12 units (at the small level's 25
+// to 45 the ending's reveals took two thirds of a replay's time): a replay of kTickCap ticks
+// reaches the end of the level, its extension and its ending show, and an input still takes a
+// millisecond or two. A replay may refuse a log only with the documented exceptions; anything
+// else (a crash, another exception, undefined behaviour) is a fault.
 
 #include <spdlog/spdlog.h>
 
