@@ -15,7 +15,7 @@ namespace simulation {
 namespace {
 
 void BM_FullCampaignWithComputedResults(benchmark::State& state) {
-  const auto definition = testing_support::LoadCampaign("full", DEPOSITS_SOURCE_DIR);
+  const auto definition = testing_support::LoadCampaign("full");
   const int32_t rounds = definition->RoundCount();
   uint64_t seed = 1;
   for (auto _ : state) {

@@ -18,7 +18,7 @@ using namespace simulation;
 
 // items/s is level slots made per second.
 void BM_GenerateLevelMap(benchmark::State& state, const char* campaign) {
-  const auto definition = testing_support::LoadCampaign(campaign, DEPOSITS_SOURCE_DIR);
+  const auto definition = simulation::testing_support::LoadCampaign(campaign);
   const LevelMapGenerator& generator = definition->GetLevelGenerator();
   state.SetLabel(definition->GeneratorSettings->Kind);
   uint64_t seed = 1;

@@ -27,8 +27,8 @@ struct Inputs {
 Inputs SampleInputs(const std::string& name) {
   Inputs inputs;
   inputs.config =
-      std::make_shared<const LevelConfig>(testing_support::LoadConfig(name, DEPOSITS_SOURCE_DIR));
-  inputs.setup = testing_support::LoadSetup(name, 1, DEPOSITS_SOURCE_DIR);
+      std::make_shared<const LevelConfig>(simulation::testing_support::LoadConfig(name));
+  inputs.setup = simulation::testing_support::LoadSetup(name, 1);
   return inputs;
 }
 
@@ -63,8 +63,8 @@ BENCHMARK_CAPTURE(BM_LevelTicks, large, "large");
 // commands included) and the ending's ticks: milliseconds per replay, and microseconds per
 // tick of each.
 void BM_ReplayRecording(benchmark::State& state, const char* name) {
-  const RecordedLevel recording = RecordedLevel::Read(testing_support::ReadText(
-      std::string(DEPOSITS_SOURCE_DIR) + "/data/replays/" + name + ".level.json"));
+  const RecordedLevel recording = RecordedLevel::Read(
+      simulation::testing_support::ReadText(std::string("data/replays/") + name + ".level.json"));
   using Clock = std::chrono::steady_clock;
   Clock::duration regular{};
   Clock::duration ending{};
@@ -132,8 +132,8 @@ BENCHMARK_CAPTURE(BM_ReplayRecording, complete, "complete")->Unit(benchmark::kMi
 // grid arrays) and then destroyed, as every replay pays once. Time is the creation and the
 // destruction together; destroy_us is the destruction's share.
 void BM_ReplayCreation(benchmark::State& state, const char* name) {
-  const RecordedLevel recording = RecordedLevel::Read(testing_support::ReadText(
-      std::string(DEPOSITS_SOURCE_DIR) + "/data/replays/" + name + ".level.json"));
+  const RecordedLevel recording = RecordedLevel::Read(
+      simulation::testing_support::ReadText(std::string("data/replays/") + name + ".level.json"));
   using Clock = std::chrono::steady_clock;
   Clock::duration destroy{};
   for (auto _ : state) {

@@ -26,7 +26,7 @@ constexpr double kSpacing = 40;
 constexpr double kHalfSide = 14;
 
 LevelConfig BenchConfig() {
-  LevelConfig c = LoadConfig("large", DEPOSITS_SOURCE_DIR);
+  LevelConfig c = LoadConfig("large");
   c.InitialWalkerCount = FixedQ16::Zero;
   c.DepthStartFraction = FixedQ16::One;
   return c;

@@ -20,7 +20,7 @@ using namespace simulation;
 using namespace simulation::testing_support;
 
 LevelConfig BenchConfig(int32_t maxWagons) {
-  LevelConfig c = LoadConfig("large", DEPOSITS_SOURCE_DIR);
+  LevelConfig c = LoadConfig("large");
   c.InitialWalkerCount = FixedQ16::Zero;
   c.DepthStartFraction = FixedQ16::One;
   c.MaxWagons = FixedQ16::FromInt(maxWagons);

@@ -36,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::unique_ptr<Campaign> campaign = Campaign::Create(definition, size);
   // The rounds, then a few rounds of the end of the campaign; bounded for large maps.
   const int32_t rounds = std::min(definition->RoundCount(), 40) + 4;
-  for (int32_t i = 0; i < rounds; ++i) testing_support::AdvanceRoundWithComputedResults(*campaign);
+  for (int32_t i = 0; i < rounds; ++i)
+    simulation::testing_support::AdvanceRoundWithComputedResults(*campaign);
   return 0;
 }

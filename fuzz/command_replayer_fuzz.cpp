@@ -67,10 +67,11 @@ const Level& TinyLevel() {
     try {
       Level l;
       l.config = std::make_shared<const LevelConfig>(
-          LevelConfig::FromJson(testing_support::ReadText(kLevelPath)));
+          LevelConfig::FromJson(simulation::testing_support::ReadText(kLevelPath)));
       LevelSetup base;
       base.Seed = kSeed;
-      l.setup = LevelSetupFromJson(LevelJson::parse(testing_support::ReadText(kSetupPath)), base);
+      l.setup = LevelSetupFromJson(
+          LevelJson::parse(simulation::testing_support::ReadText(kSetupPath)), base);
       return l;
     } catch (const std::exception& e) {
       std::fprintf(stderr, "command_replayer_fuzz: %s (run from the repository root)\n", e.what());

@@ -19,6 +19,7 @@
 #include "platform/engine/core/resources.h"
 #include "platform/engine/core/scriptable_object.h"
 #include "testing/engine_fixture/engine_fixture.h"
+#include "testing/source_tree/source_tree.h"
 
 namespace frontend {
 namespace {
@@ -287,13 +288,7 @@ TEST_F(LocalizationTest, DamagedStoredLanguagesFailSafely) {
 class ShippedLanguagesTest : public EngineFixture {
  protected:
   ShippedLanguagesTest() {
-    // ctest runs from the repository root; a run from elsewhere finds it above.
-    std::filesystem::path dir = std::filesystem::current_path();
-    while (!std::filesystem::exists(dir / "data" / "localization") && dir.has_parent_path() &&
-           dir != dir.parent_path()) {
-      dir = dir.parent_path();
-    }
-    config.dataRoot = dir / "data";
+    config.dataRoot = ::testing_support::SourcePath("data");
     RestartEngine();
   }
 };

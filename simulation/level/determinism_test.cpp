@@ -18,6 +18,7 @@
 #include "simulation/model/command_type.h"
 #include "simulation/model/terrain_grid.h"
 #include "testing/simulation/sample_levels.h"
+#include "testing/source_tree/source_tree.h"
 
 namespace simulation {
 namespace {
@@ -191,7 +192,8 @@ TEST(DeterminismTest, GenerationDependsOnTheSeedAlone) {
 // Every committed recording under data/replays reproduces what it claims.
 TEST(DeterminismTest, RecordedSampleLevelsVerify) {
   std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator("data/replays")) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(::testing_support::SourcePath("data/replays"))) {
     const std::string path = entry.path().string();
     if (path.size() > 11 && path.ends_with(".level.json")) files.push_back(path);
   }

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "testing/source_tree/source_tree.h"
+
 namespace testing_support {
 namespace {
 
@@ -32,7 +34,8 @@ void Rewrite(const std::filesystem::path& path, std::string_view text) {
 
 }  // namespace
 
-std::string GoldenFileMismatch(const std::filesystem::path& path, std::string_view text) {
+std::string GoldenFileMismatch(const std::filesystem::path& file, std::string_view text) {
+  const std::filesystem::path path = SourcePath(file);
   const char* update = std::getenv(kUpdateGoldenVariable);
   if (update != nullptr && update == kUpdateGoldenValue) {
     Rewrite(path, text);

@@ -10,7 +10,8 @@
 //
 // With DEPOSITS_UPDATE_GOLDEN=1 in the environment the file is rewritten with the printed text
 // instead, and the comparison holds: run the test so after a deliberate change, then review
-// and commit the file's diff. Paths are relative to the repository root, where tests run.
+// and commit the file's diff. A relative path is below the source tree's root
+// (testing/source_tree).
 
 #include <filesystem>
 #include <string>
@@ -25,6 +26,6 @@ inline constexpr std::string_view kUpdateGoldenValue = "1";
 // Empty when the file holds exactly the text (or was just rewritten with it); else a message
 // naming the file, the first line that differs on each side and how to update the file.
 // Throws std::runtime_error when rewriting fails.
-std::string GoldenFileMismatch(const std::filesystem::path& path, std::string_view text);
+std::string GoldenFileMismatch(const std::filesystem::path& file, std::string_view text);
 
 }  // namespace testing_support

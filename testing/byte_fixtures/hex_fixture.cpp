@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "testing/source_tree/source_tree.h"
+
 namespace testing_support {
 namespace {
 
@@ -86,7 +88,7 @@ void Read(const std::filesystem::path& path, int depth, std::vector<uint8_t>& ou
 
 std::vector<uint8_t> ReadHexFixture(const std::filesystem::path& path) {
   std::vector<uint8_t> out;
-  Read(path, 0, out);
+  Read(SourcePath(path), 0, out);
   return out;
 }
 

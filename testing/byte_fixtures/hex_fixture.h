@@ -21,7 +21,8 @@
 
 namespace testing_support {
 
-// Throws std::runtime_error on a missing file, a malformed token or an include cycle.
+// A relative path is below the source tree's root (testing/source_tree). Throws
+// std::runtime_error on a missing file, a malformed token or an include cycle.
 std::vector<uint8_t> ReadHexFixture(const std::filesystem::path& path);
 
 }  // namespace testing_support

@@ -19,8 +19,21 @@
 #include "platform/phone/url_session.h"
 #include "platform/phone/user_defaults.h"
 #include "platform/phone/user_notification_center.h"
+#include "testing/source_tree/source_tree.h"
 
 namespace platform::phone::testing_support {
+
+namespace {
+
+// The phone's resources (its settings file, the main bundle) are the repository's data/phone,
+// whatever the working directory, unless PHONE_RESOURCE_ROOT names others. Set before main(),
+// while the process has no other thread, and before the layer first reads it.
+[[maybe_unused]] const bool kResourceRootSet = [] {
+  ::setenv("PHONE_RESOURCE_ROOT", ::testing_support::SourcePath("data/phone").c_str(), 0);
+  return true;
+}();
+
+}  // namespace
 
 PhoneTestEnvironment::PhoneTestEnvironment(Value settings) {
   std::string pattern = (std::filesystem::temp_directory_path() / "phone-test-XXXXXX").string();

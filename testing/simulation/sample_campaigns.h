@@ -4,8 +4,7 @@
 // campaign in which nobody plays a level: the slots of the round are handed out as the stage
 // auction would, the computer participants shop, the parcel goes for nothing to the participant
 // with the smallest share (so the race stays open to the last round) and the round is advanced
-// with computed results. Paths are relative to `root`,
-// as in sample_levels.h.
+// with computed results. Paths are relative to `root`, as in sample_levels.h.
 
 #include <memory>
 #include <string>
@@ -17,8 +16,8 @@
 namespace simulation::testing_support {
 
 // data/campaigns/<name>.json
-inline std::shared_ptr<const CampaignDefinition> LoadCampaign(const std::string& name,
-                                                              const std::string& root = ".") {
+inline std::shared_ptr<const CampaignDefinition> LoadCampaign(
+    const std::string& name, const std::string& root = ::testing_support::SourceRoot().string()) {
   return std::make_shared<const CampaignDefinition>(
       ReadCampaignDefinitionJson(ReadText(root + "/data/campaigns/" + name + ".json")));
 }
