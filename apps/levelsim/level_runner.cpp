@@ -21,6 +21,11 @@ void IssueCommand(LevelSimulation& s, const RecordedCommand& command, int32_t li
   if (!s.IsRecording() || s.Recorder() == nullptr) {
     throw std::logic_error("IssueCommand: the simulation does not record");
   }
+  if (simulation::CommandReplayer::IsThirdMarketActionOfTick(s, command)) {
+    throw CommandRefusedException(line, name + " refused: " +
+                                            std::string(simulation::CommandRefusalText(
+                                                simulation::CommandRefusal::MarketActionsFull)));
+  }
   const simulation::CommandResult result = [&] {
     try {
       return simulation::CommandReplayer::ApplyCommand(s, command);

@@ -66,6 +66,10 @@ TEST(LevelRunnerTest, RefusedCommandStopsTheRunNamingItsLine) {
        "BuyNextTier refused: every tier is bought"},
       {"tier not affordable", "large", "0 155 -1\n0 155 -1\n0 155 -1\n0 155 -1\n", 4,
        "BuyNextTier refused: "},
+      {"third market action in a tick", "small",
+       "0 PlaceTimedObject -1 0q\n0 PlaceTimedObject -1 40q\n0 SendToMarket0 -1\n"
+       "0 SendToMarket1 -1\n0 CallBackFromMarket0 -1\n",
+       5, "CallBackFromMarket0 refused: two other market actions are already queued this tick"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -27,21 +27,6 @@ namespace {
                                        ")");
 }
 
-// Whether a recorded 151 to 154 would be a third distinct market action of its tick. Live play
-// needs the queue's general error for it; in a replay it is a command of the log the level
-// refuses, reported as the others are.
-bool MarketActionsFull(const LevelSimulation& simulation, const RecordedCommand& command) {
-  const int32_t offset = command.Code - static_cast<int32_t>(CommandType::SendToMarket0);
-  if (offset < 0 || offset > 3) return false;
-  const auto& markets = simulation.LevelState().Markets;
-  const std::size_t index = offset < 2 ? 0 : 1;
-  // A market the level lacks is the rule's range error.
-  if (index >= markets.size()) return false;
-  return !simulation.CanQueueMarketAction(
-      *markets[index],
-      offset % 2 == 0 ? LevelSimulation::MarketSendMode : LevelSimulation::MarketCallBackMode);
-}
-
 // A recorded command's inputs, decoded for its rule with range checks: too few arguments or a
 // target outside its list are range errors, never a read outside. Kind is the kind of object
 // the command's TargetId addresses (its line of the command manifest).
@@ -284,7 +269,7 @@ void CommandReplayer::ApplyCommandsFrom(std::size_t end) {
     // A copy: a command may append to the list it is read from (a recording replay).
     const RecordedCommand command = commands[nextCommandIndex_];
     ++nextCommandIndex_;
-    const CommandResult result = MarketActionsFull(*simulation_, command)
+    const CommandResult result = IsThirdMarketActionOfTick(*simulation_, command)
                                      ? CommandResult::Refuse(CommandRefusal::MarketActionsFull)
                                      : ApplyCommand(*simulation_, command);
     if (!result) {
@@ -292,6 +277,19 @@ void CommandReplayer::ApplyCommandsFrom(std::size_t end) {
                                 ": " + std::string(result.RefusalText()));
     }
   }
+}
+
+bool CommandReplayer::IsThirdMarketActionOfTick(const LevelSimulation& simulation,
+                                                const RecordedCommand& command) {
+  const int32_t offset = command.Code - static_cast<int32_t>(CommandType::SendToMarket0);
+  if (offset < 0 || offset > 3) return false;
+  const auto& markets = simulation.LevelState().Markets;
+  const std::size_t index = offset < 2 ? 0 : 1;
+  // A market the level lacks is the rule's range error.
+  if (index >= markets.size()) return false;
+  return !simulation.CanQueueMarketAction(
+      *markets[index],
+      offset % 2 == 0 ? LevelSimulation::MarketSendMode : LevelSimulation::MarketCallBackMode);
 }
 
 CommandResult CommandReplayer::ApplyCommand(LevelSimulation& simulation,

@@ -75,6 +75,12 @@ class CommandReplayer {
   // refusals its rules mark so), std::out_of_range for missing arguments or a target outside
   // its list, and CommandNotImplementedException for a code this build cannot apply.
   static CommandResult ApplyCommand(LevelSimulation& simulation, const RecordedCommand& command);
+  // Whether the command is a market action (151 to 154) that would be the third distinct one
+  // of its tick. Its rule throws a general error for it in every mode (the log keeps two codes
+  // a tick); a replay refuses it as a refused command, and a tool that issues commands live
+  // asks first to report it as one.
+  static bool IsThirdMarketActionOfTick(const LevelSimulation& simulation,
+                                        const RecordedCommand& command);
 
   // Applies the commands of the current tick, then runs one simulation tick.
   void StepOnce();
