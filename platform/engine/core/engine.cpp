@@ -353,9 +353,11 @@ void Engine::StartPass() {
 
 void Engine::FixedSteps() {
   TimeState& t = time_;
-  t.fixedAccumulator += t.deltaTime;
-  while (t.fixedDeltaTime > 0.0 && t.fixedAccumulator >= t.fixedDeltaTime) {
-    t.fixedAccumulator -= t.fixedDeltaTime;
+  // Read each round: a FixedUpdate may change the step.
+  const auto stepTicks = [&t] { return std::max<int64_t>(TimeTicks(t.fixedDeltaTime), 1); };
+  t.fixedAccumulatorTicks += TimeTicks(t.deltaTime);
+  while (t.fixedAccumulatorTicks >= stepTicks()) {
+    t.fixedAccumulatorTicks -= stepTicks();
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = true;
     RunPass(fixedUpdate_, &MonoBehaviour::FixedUpdate);

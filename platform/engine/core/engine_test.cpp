@@ -264,6 +264,39 @@ TEST_F(EngineTest, FixedStepsFollowScaledTime) {
   }
 }
 
+// Steps that divide the scaled time exactly all run, however the frames cut it (a sum of doubles
+// falls a hair short of 1.0 after 50 steps of 0.02, and of 3.0 after 150).
+TEST_F(EngineTest, FixedStepsCountExactMultiples) {
+  struct Case {
+    const char* name;
+    float fixedStep;  // 0: the default, 0.02 s
+    float scale;
+    int32_t frames;
+    double dt;
+    int expected;
+  };
+  const Case cases[] = {
+      {"default step, 1 s", 0.0f, 1.0f, 64, 1.0 / 64, 50},
+      {"default step, scale 3", 0.0f, 3.0f, 64, 1.0 / 64, 150},
+      {"default step, scale 5", 0.0f, 5.0f, 64, 1.0 / 64, 250},
+      {"default step, three 1 s frames clamped to 1/3 s", 0.0f, 1.0f, 3, 1.0, 50},
+      {"default step, 60 Hz", 0.0f, 1.0f, 60, 1.0 / 60, 50},
+      {"default step, 30 Hz, scale 3", 0.0f, 3.0f, 30, 1.0 / 30, 150},
+      {"0.1f step, 1 s", 0.1f, 1.0f, 64, 1.0 / 64, 10},
+      {"0.02f step, scale 3", 0.02f, 3.0f, 64, 1.0 / 64, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RestartEngine();
+    if (c.fixedStep > 0.0f) Time::SetFixedDeltaTime(c.fixedStep);
+    Time::SetTimeScale(c.scale);
+    auto ticker = GameObject::Create("t")->AddComponent<Ticker>();
+    engine().StepFrames(c.frames, c.dt);
+    EXPECT_EQ(ticker->fixed, c.expected);
+  }
+  EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f) << "the step reads back as it was set";
+}
+
 TEST_F(EngineTest, LongFramesAreClampedAndBadClockValuesRefused) {
   Time::SetTimeScale(-1.0f);
   Time::SetFixedDeltaTime(0.0f);

@@ -1,5 +1,6 @@
 #include "platform/engine/core/time.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -19,7 +20,24 @@ bool Accept(float value, const char* what, bool allowZero = true) {
   return true;
 }
 
+// The float as the shortest decimal that reads back as it (0.1f is 0.1, not 0.100000001490116).
+double AsWritten(float value) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  double result = value;
+  if (written.ec == std::errc()) std::from_chars(text, written.ptr, result);
+  return result;
+}
+
 }  // namespace
+
+int64_t TimeTicks(double seconds) {
+  constexpr double kMax = 4611686018427387904.0;  // 2^62
+  if (!(seconds > 0.0)) return 0;
+  const double ticks = seconds * static_cast<double>(kTimeTicksPerSecond);
+  if (!(ticks < kMax)) return static_cast<int64_t>(kMax);
+  return std::llround(ticks);
+}
 
 float Time::time() {
   const TimeState& s = State();
@@ -38,7 +56,7 @@ float Time::unscaledDeltaTime() { return static_cast<float>(State().unscaledDelt
 float Time::fixedTime() { return static_cast<float>(State().fixedTime); }
 float Time::fixedDeltaTime() { return static_cast<float>(State().fixedDeltaTime); }
 void Time::SetFixedDeltaTime(float seconds) {
-  if (Accept(seconds, "fixedDeltaTime", false)) State().fixedDeltaTime = seconds;
+  if (Accept(seconds, "fixedDeltaTime", false)) State().fixedDeltaTime = AsWritten(seconds);
 }
 float Time::timeScale() { return static_cast<float>(State().timeScale); }
 void Time::SetTimeScale(float scale) {
