@@ -1,5 +1,6 @@
 #include "platform/engine/core/component.h"
 
+#include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
 
 namespace platform::engine {
@@ -15,6 +16,10 @@ void Component::SetName(std::string name) {
 
 Ref<GameObject> Component::gameObject() const { return Ref<GameObject>(gameObject_); }
 
+GameObject* Component::gameObjectPointer() const noexcept {
+  return gameObject_ != nullptr && gameObject_->life_->alive ? gameObject_ : nullptr;
+}
+
 Ref<Transform> Component::transform() const {
   return gameObject_ != nullptr ? gameObject_->transform() : Ref<Transform>();
 }
@@ -22,11 +27,12 @@ Ref<Transform> Component::transform() const {
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  Engine::current().NoteStructureChange();
   EnabledChanged();
 }
 
 bool Behaviour::isActiveAndEnabled() const {
-  const GameObject* go = gameObject().get();
+  const GameObject* go = gameObjectPointer();
   return enabled_ && go != nullptr && go->activeInHierarchy();
 }
 

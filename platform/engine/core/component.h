@@ -34,6 +34,9 @@ class Component : public Object {
 
   Ref<GameObject> gameObject() const;
   Ref<Transform> transform() const;
+  // Internal: gameObject().get() without making a handle (nullptr once the object is destroyed),
+  // for passes that visit thousands of components.
+  GameObject* gameObjectPointer() const noexcept;
 
   template <class T>
   Ref<T> GetComponent() const;

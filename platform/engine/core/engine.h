@@ -123,6 +123,11 @@ class Engine {
     return *static_cast<T*>(slot.get());
   }
   int32_t AllocateInstanceId() { return nextInstanceId_++; }
+  // Counts changes to the shape of the object tree: parents and sibling order, activation,
+  // enabled flags, components added or removed, objects destroyed. A cache of a walk over the tree
+  // (the UI raycaster's) holds while the count it was made at is current.
+  uint64_t structureVersion() const { return structureVersion_; }
+  void NoteStructureChange() { ++structureVersion_; }
   TimeState& timeState() { return time_; }
   ApplicationState& application() { return app_; }
   XorShift128& random() { return random_; }
@@ -258,6 +263,7 @@ class Engine {
   bool isPlaying_ = true;
   bool quitDone_ = false;
   int32_t nextInstanceId_ = 1;
+  uint64_t structureVersion_ = 0;
 
   TimeState time_;
   ApplicationState app_;

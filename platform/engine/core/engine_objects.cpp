@@ -64,6 +64,7 @@ GameObject* Engine::CreateGameObject(std::string name) {
 }
 
 void Engine::OnComponentAttached(GameObject& go, Component& component, uint32_t mask) {
+  NoteStructureChange();
   auto* b = dynamic_cast<MonoBehaviour*>(&component);
   if (b == nullptr) return;
   b->callbackMask_ = mask;
@@ -183,6 +184,7 @@ void Engine::ApplyActivation(GameObject& root) {
       stack.emplace_back((*it)->gameObject_, now);
     }
   }
+  if (!changed.empty()) NoteStructureChange();
   if (!changed.empty() && parent != nullptr) parent->transform_->NotifyChildrenChanged();
   if (deferDepth_ > 0) return;  // the wake after the builder or factory sends the callbacks
   for (GameObject* go : changed) {
@@ -214,6 +216,7 @@ void Engine::RemoveRoot(GameObject& go) {
 void Engine::Reparent(Transform& child, Transform* parent) {
   GameObject& go = *child.gameObject_;
   SceneRecord* scene = SceneOf(go);
+  NoteStructureChange();
   if (child.parent_ != nullptr) {
     auto& siblings = child.parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &child), siblings.end());
@@ -303,6 +306,7 @@ void Engine::Sweep() {
 
 void Engine::KillTree(GameObject& root) {
   if (root.dead_) return;
+  NoteStructureChange();
   // Objects made under the dying tree by its own OnDestroy go with it.
   std::vector<GameObject*> killed;
   for (bool more = true; more;) {
@@ -336,6 +340,7 @@ void Engine::KillTree(GameObject& root) {
 }
 
 void Engine::Bury(GameObject& go) {
+  NoteStructureChange();
   Transform* t = go.transform_;
   if (t->parent_ != nullptr && !t->parent_->gameObject_->dead_) {
     auto& siblings = t->parent_->children_;
@@ -366,6 +371,7 @@ void Engine::KillComponent(MonoBehaviour& b) {
 }
 
 void Engine::KillComponentOnly(Component& component) {
+  NoteStructureChange();
   component.life_->alive = false;
   GameObject* go = component.gameObject_;
   if (go == nullptr || go->dead_) return;

@@ -26,7 +26,7 @@ Scene GameObject::scene() const {
 
 GameObject* GameObject::parentObject() const {
   const Transform* parent = transform_->parentTransform();
-  return parent != nullptr ? parent->gameObject().get() : nullptr;
+  return parent != nullptr ? parent->gameObjectPointer() : nullptr;
 }
 
 void GameObject::SetActive(bool active) { Engine::current().SetActive(*this, active); }
@@ -42,6 +42,7 @@ void GameObject::SetLayer(int32_t layer) {
 
 RectTransform* GameObject::EnsureRectTransform() {
   if (auto* rt = dynamic_cast<RectTransform*>(transform_)) return rt;
+  Engine::current().NoteStructureChange();
   std::unique_ptr<RectTransform> made(new RectTransform());
   RectTransform* rt = made.get();
   Transform* old = transform_;

@@ -134,7 +134,9 @@ class GameObject final : public Object {
 
   // Internal: the components in add order (the transform first).
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Internal: the parent's object, and the transform of a live object, without making handles.
   GameObject* parentObject() const;
+  Transform* transformPointer() const { return transform_; }
 
  private:
   friend class Engine;

@@ -74,6 +74,7 @@ class Object {
 
  private:
   friend class Engine;
+  friend class Component;  // reads its object's life without making a handle
   friend std::shared_ptr<LifeBlock> detail::LifeOf(const Object* object);
 
   int32_t id_;

@@ -28,8 +28,7 @@ void Transform::Dirty() {
   }
 }
 
-void Transform::Refresh() const {
-  if (!dirty_) return;
+void Transform::RefreshWorld() const {
   if (parent_ == nullptr) {
     worldPosition_ = localPosition_;
     worldRotation_ = localRotation_;
@@ -62,11 +61,6 @@ void Transform::SetLocalScale(Vector3 s) {
   for (Transform* c : children_) c->Dirty();
 }
 
-Vector3 Transform::position() const {
-  Refresh();
-  return worldPosition_;
-}
-
 void Transform::SetPosition(Vector3 p) {
   if (parent_ == nullptr) {
     SetLocalPosition(p);
@@ -78,22 +72,12 @@ void Transform::SetPosition(Vector3 p) {
              parent_->worldScale_));
 }
 
-Quaternion Transform::rotation() const {
-  Refresh();
-  return worldRotation_;
-}
-
 void Transform::SetRotation(Quaternion q) {
   if (parent_ == nullptr) {
     SetLocalRotation(q);
     return;
   }
   SetLocalRotation(Quaternion::Inverse(parent_->rotation()) * q);
-}
-
-Vector3 Transform::lossyScale() const {
-  Refresh();
-  return worldScale_;
 }
 
 void Transform::SetParent(Ref<Transform> parent, bool worldPositionStays) {
@@ -208,6 +192,7 @@ int32_t Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int32_t index) {
   if (parent_ == nullptr) return;  // roots keep their order
+  Engine::current().NoteStructureChange();
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   const auto at = std::clamp<int32_t>(index, 0, static_cast<int32_t>(siblings.size()));

@@ -32,13 +32,22 @@ class Transform : public Component {
   Vector3 localScale() const { return localScale_; }
   void SetLocalScale(Vector3 s);
 
-  Vector3 position() const;
+  Vector3 position() const {
+    Refresh();
+    return worldPosition_;
+  }
   void SetPosition(Vector3 p);
-  Quaternion rotation() const;
+  Quaternion rotation() const {
+    Refresh();
+    return worldRotation_;
+  }
   void SetRotation(Quaternion q);
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const {
+    Refresh();
+    return worldScale_;
+  }
 
   Vector3 right() const { return rotation() * Vector3::right(); }
   Vector3 up() const { return rotation() * Vector3::up(); }
@@ -86,7 +95,11 @@ class Transform : public Component {
 
  private:
   void Dirty();
-  void Refresh() const;
+  // The world values from the parent's, when a change made them stale.
+  void Refresh() const {
+    if (dirty_) RefreshWorld();
+  }
+  void RefreshWorld() const;
   void Detach();
 
   Vector3 localPosition_;

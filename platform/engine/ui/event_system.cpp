@@ -35,6 +35,15 @@ bool TopMostFirst(const RaycastResult& a, const ModuleKey& ka, const RaycastResu
   return a.index < b.index;
 }
 
+// TopMostFirst for two results of one raycaster.
+bool SameModuleTopMostFirst(const RaycastResult& a, const RaycastResult& b) {
+  if (a.sortingLayer != b.sortingLayer) return a.sortingLayer > b.sortingLayer;
+  if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+  if (a.depth != b.depth) return a.depth > b.depth;
+  if (a.distance != b.distance) return a.distance < b.distance;
+  return a.index < b.index;
+}
+
 // The objects from `go` up to the root, `go` first.
 std::vector<GameObject*> Chain(GameObject* go) {
   std::vector<GameObject*> chain;
@@ -85,15 +94,24 @@ void EventSystem::RaycastAll(const PointerEventData& data,
     modules.push_back(key);
     moduleOf.resize(results.size(), modules.size() - 1);
   }
+  const auto higher = [&](std::size_t a, std::size_t b) {
+    return TopMostFirst(results[a], modules[moduleOf[a]], results[b], modules[moduleOf[b]]);
+  };
+  // Each raycaster hands its hits top-most first, so one raycaster's (the usual case) are
+  // already in order: a stable sort would leave them as they are.
+  bool sorted = true;
+  for (std::size_t i = 1; i < results.size() && sorted; ++i) {
+    sorted = moduleOf[i] == moduleOf[i - 1] ? !SameModuleTopMostFirst(results[i], results[i - 1])
+                                            : !higher(i, i - 1);
+  }
+  if (sorted) return;
   std::vector<std::size_t> order(results.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return TopMostFirst(results[a], modules[moduleOf[a]], results[b], modules[moduleOf[b]]);
-  });
-  std::vector<RaycastResult> sorted;
-  sorted.reserve(results.size());
-  for (std::size_t i : order) sorted.push_back(std::move(results[i]));
-  results = std::move(sorted);
+  std::stable_sort(order.begin(), order.end(), higher);
+  std::vector<RaycastResult> reordered;
+  reordered.reserve(results.size());
+  for (std::size_t i : order) reordered.push_back(std::move(results[i]));
+  results = std::move(reordered);
 }
 
 bool EventSystem::IsPointerOverGameObject(int32_t pointerId) const {

@@ -199,6 +199,66 @@ TEST_F(EventSystemTest, RaycastOrder) {
   }
 }
 
+// The raycaster keeps its walk over the canvas between raycasts; each change below must show in
+// the next one.
+TEST_F(EventSystemTest, RaycastsFollowChangesToTheCanvas) {
+  auto c = CanvasFixture::MakeCanvas();
+  auto a = CanvasFixture::AddBox(c, "A", {0, 0, 100, 100});
+  auto b = CanvasFixture::AddBox(c, "B", {0, 0, 100, 100});
+  Ref<Image> child;
+  Ref<CanvasGroup> group;
+  EXPECT_EQ(HitsAt({50, 50}), "B A");
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    const char* hits;
+  };
+  const Step steps[] = {
+      {"sibling order", [&] { b->transform()->SetAsFirstSibling(); }, "A B"},
+      {"deactivated", [&] { a->gameObject()->SetActive(false); }, "B"},
+      {"activated", [&] { a->gameObject()->SetActive(true); }, "A B"},
+      {"child added",
+       [&] {
+         child = CanvasFixture::AddBox(b, "C", {0, 0, 100, 100});
+       },
+       "A C B"},
+      {"graphic disabled", [&] { a->SetEnabled(false); }, "C B"},
+      {"graphic enabled", [&] { a->SetEnabled(true); }, "A C B"},
+      {"not a target", [&] { child->raycastTarget = false; }, "A B"},
+      {"moved away",
+       [&] {
+         a->rectTransform()->SetAnchoredPosition({200, 0});
+       },
+       "B"},
+      {"moved back",
+       [&] {
+         a->rectTransform()->SetAnchoredPosition({0, 0});
+       },
+       "A B"},
+      {"reparented", [&] { b->transform()->SetParent(a->transform(), false); }, "B A"},
+      {"group added", [&] { group = a->gameObject()->AddComponent<CanvasGroup>(); }, "B A"},
+      {"group blocks", [&] { group->SetBlocksRaycasts(false); }, ""},
+      {"group destroyed",
+       [&] {
+         Object::Destroy(group);
+         StepFrames(1);
+       },
+       "B A"},
+      {"nested canvas", [&] { b->gameObject()->AddComponent<Canvas>(); }, "A"},
+      {"object destroyed",
+       [&] {
+         Object::Destroy(a->gameObject());
+         StepFrames(1);
+       },
+       ""},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.change);
+    s.apply();
+    EXPECT_EQ(HitsAt({50, 50}), s.hits);
+  }
+}
+
 TEST_F(EventSystemTest, AMaskLetsThroughWhatLiesInside) {
   auto c = CanvasFixture::MakeCanvas();
   auto view = CanvasFixture::AddBox(c, "View", {60, 60, 100, 100});

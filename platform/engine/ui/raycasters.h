@@ -5,10 +5,16 @@
 // above, and no canvas group above that stops raycasts. Physics2DRaycaster finds 2D colliders
 // through its camera. Results carry what the event system sorts by (RaycastResult).
 //
+// GraphicRaycaster keeps the walk over its canvas (the elements in drawing order, with their
+// graphic, renderer, groups and masks) while the shape of the object tree stays as it was
+// (Engine::structureVersion); what can change without a change of shape (flags, colours, places,
+// sizes) is read at each raycast.
+//
 //   canvasObject->AddComponent<GraphicRaycaster>();
 //   cameraObject->AddComponent<Physics2DRaycaster>();
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/engine/core/game_object.h"
@@ -37,10 +43,17 @@ class BaseRaycaster : public MonoBehaviour {
 class GraphicRaycaster final : public BaseRaycaster {
  public:
   ENGINE_COMPONENT(GraphicRaycaster);
+  GraphicRaycaster();
+  ~GraphicRaycaster() override;
   static void AddRequiredComponents(GameObject& go);
   bool ignoreReversedGraphics = true;
   void Raycast(const PointerEventData& data, std::vector<RaycastResult>& results) override;
   Camera* eventCamera() const override;
+
+ private:
+  struct Walk;
+  void BuildWalk();
+  std::unique_ptr<Walk> walk_;
 };
 
 class Physics2DRaycaster final : public BaseRaycaster {
