@@ -64,6 +64,7 @@ class Component : public Object {
   friend class GameObject;
   friend class Transform;
   GameObject* gameObject_ = nullptr;
+  bool behaviour_ = false;  // a MonoBehaviour: the engine's passes need no cast to know it
 };
 
 class Behaviour : public Component {

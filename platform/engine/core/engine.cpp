@@ -68,10 +68,11 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), coroutines_(*t
 Engine::~Engine() {
   Guard(nullptr, [&] { Quit(); });
   // What is left goes without callbacks: coroutine frames first (they may hold handles), then
-  // the objects and the assets.
-  for (auto& [id, go] : objects_) {
-    for (auto& component : go->components_) {
-      if (auto* b = dynamic_cast<MonoBehaviour*>(component.get())) {
+  // the objects and the assets. By index: a frame's destructor may still make objects.
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    const auto& components = objects_[i]->components_;
+    for (std::size_t j = 0; j < components.size(); ++j) {
+      if (auto* b = dynamic_cast<MonoBehaviour*>(components[j].get())) {
         for (auto& state : std::vector(b->coroutines_)) coroutines_.Stop(state);
       }
     }
@@ -334,21 +335,25 @@ void Engine::RunPass(std::vector<MonoBehaviour*>& list, void (MonoBehaviour::*ca
 }
 
 void Engine::StartPass() {
-  std::vector<MonoBehaviour*> batch;
+  // The batch and the list trade places, so that neither grows from nothing each frame.
+  std::vector<MonoBehaviour*>& batch = startBatch_;
   batch.swap(pendingStart_);
-  std::vector<MonoBehaviour*> waiting;
-  for (MonoBehaviour* b : batch) {
+  std::size_t waiting = 0;  // those kept for a later pass, moved to the front of the batch
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    MonoBehaviour* b = batch[i];
     const GameObject* go = b->gameObject_;
     if (!b->life_->alive || b->marked_ || go == nullptr || go->marked_) continue;  // never starts
     if (!b->enabled() || !go->activeInHierarchy_) {
-      waiting.push_back(b);
+      batch[waiting++] = b;
       continue;
     }
     b->started_ = true;
     if ((b->callbackMask_ & kCallbackStart) != 0) Guard(b, [&] { b->Start(); });
   }
-  waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
-  pendingStart_.swap(waiting);
+  batch.resize(waiting);
+  batch.insert(batch.end(), pendingStart_.begin(), pendingStart_.end());  // woken by Start
+  pendingStart_.clear();
+  pendingStart_.swap(batch);
 }
 
 void Engine::FixedSteps() {

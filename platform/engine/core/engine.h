@@ -138,7 +138,7 @@ class Engine {
   bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
   // Objects.
-  GameObject* CreateGameObject(std::string name);
+  GameObject* CreateGameObject(std::string&& name);
   void OnComponentAttached(GameObject& go, Component& component, uint32_t mask);
   void SetActive(GameObject& go, bool active);
   void RefreshEnabled(MonoBehaviour& behaviour);
@@ -230,6 +230,7 @@ class Engine {
 
   // Objects (engine_objects.cpp).
   static std::vector<GameObject*> PreOrder(GameObject& root);
+  static MonoBehaviour* BehaviourOf(Component* component);  // nullptr for other components
   // Runs `body` with Awake deferred, then `wake` with nothing deferred; components that `wake`
   // left asleep go back to an outer deferral.
   void WithDeferredAwake(const std::function<void()>& body,
@@ -241,10 +242,12 @@ class Engine {
   void ApplyActivation(GameObject& root);
   void Sweep();
   void KillTree(GameObject& root);
+  void KillObject(GameObject& go);  // one object of a dying tree: its callbacks, its handles
   void KillComponent(MonoBehaviour& behaviour);
   void KillComponentOnly(Component& component);
   void Bury(GameObject& go);
   void FlushGraveyard();
+  void DropBuriedRoots(SceneRecord& scene);
   SceneRecord* CreationScene();
   SceneRecord* RecordOf(int32_t handle);
   void RemoveRoot(GameObject& go);
@@ -278,8 +281,8 @@ class Engine {
   bool focused_ = true;
   bool paused_ = false;
 
-  // Objects, by id; their components belong to them.
-  std::unordered_map<int32_t, std::unique_ptr<GameObject>> objects_;
+  // The live game objects, in no order (each knows its place); their components belong to them.
+  std::vector<std::unique_ptr<GameObject>> objects_;
   std::unordered_map<int32_t, std::unique_ptr<Object>> assets_;
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   std::vector<std::unique_ptr<Component>> componentGraveyard_;
@@ -293,6 +296,7 @@ class Engine {
   std::vector<MonoBehaviour*> focusListeners_;
   std::vector<MonoBehaviour*> quitListeners_;
   std::vector<MonoBehaviour*> pendingStart_;
+  std::vector<MonoBehaviour*> startBatch_;  // StartPass's, empty between passes
 
   // Deferred Awake inside builders and factories.
   int32_t deferDepth_ = 0;

@@ -1,6 +1,8 @@
 // The engine's object table: creation, activation, the lifecycle callbacks, destruction and
 // the sweeps, and searches.
 #include <algorithm>
+#include <cstddef>
+#include <typeinfo>
 
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
@@ -10,6 +12,20 @@
 #include "platform/engine/core/transform.h"
 
 namespace platform::engine {
+namespace {
+
+// The object as a game object, or nullptr: GameObject is final, so one type comparison answers
+// what a dynamic_cast would find by walking the hierarchy.
+GameObject* AsGameObject(Object* object) {
+  return typeid(*object) == typeid(GameObject) ? static_cast<GameObject*>(object) : nullptr;
+}
+
+}  // namespace
+
+MonoBehaviour* Engine::BehaviourOf(Component* component) {
+  return component->behaviour_ ? static_cast<MonoBehaviour*>(component) : nullptr;
+}
+
 // The subtree of `root` in pre-order, dead objects included.
 std::vector<GameObject*> Engine::PreOrder(GameObject& root) {
   std::vector<GameObject*> order;
@@ -52,20 +68,21 @@ SceneRecord* Engine::SceneOf(const GameObject& go) const {
   return root->scene_;
 }
 
-GameObject* Engine::CreateGameObject(std::string name) {
+GameObject* Engine::CreateGameObject(std::string&& name) {
   std::unique_ptr<GameObject> go(new GameObject(std::move(name)));
   GameObject* raw = go.get();
   SceneRecord* scene = CreationScene();
   raw->scene_ = scene;
   raw->activeInHierarchy_ = scene->kind != SceneRecord::Kind::Prototypes;
   scene->roots.push_back(raw);
-  objects_.emplace(raw->GetInstanceID(), std::move(go));
+  raw->tableIndex_ = objects_.size();
+  objects_.push_back(std::move(go));
   return raw;
 }
 
 void Engine::OnComponentAttached(GameObject& go, Component& component, uint32_t mask) {
   NoteStructureChange();
-  auto* b = dynamic_cast<MonoBehaviour*>(&component);
+  auto* b = BehaviourOf(&component);
   if (b == nullptr) return;
   b->callbackMask_ = mask;
   if ((mask & kCallbackFixedUpdate) != 0) fixedUpdate_.push_back(b);
@@ -108,7 +125,7 @@ void Engine::Wake(GameObject& root) {
   for (GameObject* go : PreOrder(root)) {
     if (go->dead_ || !go->activeInHierarchy_) continue;
     for (std::size_t i = 0; i < go->components_.size(); ++i) {
-      if (auto* b = dynamic_cast<MonoBehaviour*>(go->components_[i].get())) {
+      if (auto* b = BehaviourOf(go->components_[i].get())) {
         if (b->awakened_) {
           RefreshEnabled(*b);
         } else {
@@ -144,7 +161,7 @@ void Engine::WithDeferredAwake(const std::function<void()>& body,
   deferred_.swap(outer);
   if (deferDepth_ > 0) {
     for (Ref<Component>& c : collected) {
-      auto* b = dynamic_cast<MonoBehaviour*>(c.get());
+      auto* b = BehaviourOf(c.get());
       if (b != nullptr && !b->awakened_) deferred_.push_back(std::move(c));
     }
   }
@@ -190,7 +207,7 @@ void Engine::ApplyActivation(GameObject& root) {
   for (GameObject* go : changed) {
     if (go->dead_) continue;
     for (std::size_t i = 0; i < go->components_.size(); ++i) {
-      auto* b = dynamic_cast<MonoBehaviour*>(go->components_[i].get());
+      auto* b = BehaviourOf(go->components_[i].get());
       if (b == nullptr) continue;
       if (go->activeInHierarchy_) {
         if (b->awakened_) {
@@ -248,12 +265,13 @@ void Engine::MarkForDestroy(const Ref<Object>& object, float delay) {
   }
   Object* obj = object.get();
   if (obj->marked_) return;
-  if (dynamic_cast<Transform*>(obj) != nullptr) {
+  GameObject* go = AsGameObject(obj);
+  if (go == nullptr && dynamic_cast<Transform*>(obj) != nullptr) {
     Debug::LogError("Object::Destroy: a transform cannot be destroyed; destroy its game object");
     return;
   }
   obj->marked_ = true;
-  if (auto* go = dynamic_cast<GameObject*>(obj)) {
+  if (go != nullptr && !go->transform_->children_.empty()) {
     for (GameObject* o : PreOrder(*go)) o->marked_ = true;
   }
   marked_.push_back(object);
@@ -284,59 +302,80 @@ void Engine::KeepAcrossLoads(const Ref<Object>& object) {
 }
 
 void Engine::Sweep() {
+  std::vector<Ref<Object>> batch;
   while (!marked_.empty()) {
-    std::vector<Ref<Object>> batch;
     batch.swap(marked_);  // marks made by OnDestroy go in the next round
     for (const Ref<Object>& ref : batch) {
       Object* obj = ref.get();
       if (obj == nullptr) continue;
-      if (auto* go = dynamic_cast<GameObject*>(obj)) {
+      if (GameObject* go = AsGameObject(obj)) {
         KillTree(*go);
-      } else if (auto* b = dynamic_cast<MonoBehaviour*>(obj)) {
-        KillComponent(*b);
       } else if (auto* c = dynamic_cast<Component*>(obj)) {
-        KillComponentOnly(*c);
+        if (auto* b = BehaviourOf(c)) {
+          KillComponent(*b);
+        } else {
+          KillComponentOnly(*c);
+        }
       } else {
         DestroyAsset(*obj);
       }
     }
+    batch.clear();
   }
+  if (batch.capacity() > marked_.capacity()) marked_.swap(batch);  // the next marks reuse it
   FlushGraveyard();
 }
 
 void Engine::KillTree(GameObject& root) {
   if (root.dead_) return;
   NoteStructureChange();
-  // Objects made under the dying tree by its own OnDestroy go with it.
   std::vector<GameObject*> killed;
+  if (root.transform_->children_.empty()) {  // a leaf, as most destroyed objects are
+    KillObject(root);
+    if (root.transform_->children_.empty()) {
+      Bury(root);
+      return;
+    }
+    killed.push_back(&root);
+  }
+  // Objects made under the dying tree by its own OnDestroy go with it.
   for (bool more = true; more;) {
     more = false;
     for (GameObject* go : PreOrder(root)) {
       if (go->dead_) continue;
       more = true;
-      go->dead_ = true;
-      std::vector<MonoBehaviour*> behaviours;
-      for (auto& c : go->components_) {
-        if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) behaviours.push_back(b);
-      }
-      for (MonoBehaviour* b : behaviours) {
-        if (b->enabledNotified_) {
-          b->enabledNotified_ = false;
-          if ((b->callbackMask_ & kCallbackOnDisable) != 0) Guard(b, [&] { b->OnDisable(); });
-        }
-      }
-      for (MonoBehaviour* b : behaviours) {
-        if (b->awakened_ && (b->callbackMask_ & kCallbackOnDestroy) != 0) {
-          Guard(b, [&] { b->OnDestroy(); });
-        }
-      }
-      for (MonoBehaviour* b : behaviours) b->StopAllCoroutines();
-      for (auto& c : go->components_) c->life_->alive = false;
-      go->life_->alive = false;
+      KillObject(*go);
       killed.push_back(go);
     }
   }
   for (GameObject* go : killed) Bury(*go);
+}
+
+void Engine::KillObject(GameObject& go) {
+  go.dead_ = true;
+  // The behaviours it has now: a dying object's component list only grows (KillComponentOnly
+  // leaves it alone), so those added by these callbacks come after `n` and are not called. The
+  // first component is the transform.
+  const std::size_t n = go.components_.size();
+  const auto behaviour = [&go](std::size_t i) { return BehaviourOf(go.components_[i].get()); };
+  for (std::size_t i = 1; i < n; ++i) {
+    MonoBehaviour* b = behaviour(i);
+    if (b != nullptr && b->enabledNotified_) {
+      b->enabledNotified_ = false;
+      if ((b->callbackMask_ & kCallbackOnDisable) != 0) Guard(b, [&] { b->OnDisable(); });
+    }
+  }
+  for (std::size_t i = 1; i < n; ++i) {
+    MonoBehaviour* b = behaviour(i);
+    if (b != nullptr && b->awakened_ && (b->callbackMask_ & kCallbackOnDestroy) != 0) {
+      Guard(b, [&] { b->OnDestroy(); });
+    }
+  }
+  for (std::size_t i = 1; i < n; ++i) {
+    if (MonoBehaviour* b = behaviour(i)) b->StopAllCoroutines();
+  }
+  for (auto& c : go.components_) c->life_->alive = false;
+  go.life_->alive = false;
 }
 
 void Engine::Bury(GameObject& go) {
@@ -347,13 +386,17 @@ void Engine::Bury(GameObject& go) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
     t->parent_->NotifyChildrenChanged();
   } else if (t->parent_ == nullptr && go.scene_ != nullptr) {
-    go.scene_->hasDeadRoots = true;  // one compaction per flush, not one scan per root
+    ++go.scene_->buriedRoots;  // one compaction per flush, not one scan per root
   }
   passListsDirty_ = true;
-  auto it = objects_.find(go.GetInstanceID());
-  if (it != objects_.end()) {
-    graveyard_.push_back(std::move(it->second));
-    objects_.erase(it);
+  const std::size_t slot = go.tableIndex_;
+  if (slot < objects_.size() && objects_[slot].get() == &go) {
+    graveyard_.push_back(std::move(objects_[slot]));
+    if (slot + 1 != objects_.size()) {
+      objects_[slot] = std::move(objects_.back());
+      objects_[slot]->tableIndex_ = slot;
+    }
+    objects_.pop_back();
   }
 }
 
@@ -386,6 +429,26 @@ void Engine::KillComponentOnly(Component& component) {
   passListsDirty_ = true;
 }
 
+// Takes the buried roots out of the scene's roots, the others keeping their order. The scan runs
+// from the back and stops at the last one buried (the newest roots die most), so that the memory
+// of thousands of old live roots is not read.
+void Engine::DropBuriedRoots(SceneRecord& scene) {
+  if (scene.buriedRoots == 0) return;
+  std::vector<GameObject*>& roots = scene.roots;
+  std::size_t first = roots.size();
+  std::size_t found = 0;
+  for (std::size_t i = roots.size(); i > 0 && found < scene.buriedRoots; --i) {
+    if (roots[i - 1]->dead_) {
+      first = i - 1;
+      ++found;
+    }
+  }
+  roots.erase(std::remove_if(roots.begin() + static_cast<std::ptrdiff_t>(first), roots.end(),
+                             [](const GameObject* g) { return g->dead_; }),
+              roots.end());
+  scene.buriedRoots = 0;
+}
+
 void Engine::FlushGraveyard() {
   if (!passListsDirty_) return;
   const auto dead = [](const MonoBehaviour* b) { return !b->life_->alive; };
@@ -394,25 +457,20 @@ void Engine::FlushGraveyard() {
     std::erase_if(*list, dead);
   }
   passListsDirty_ = false;
-  for (SceneRecord* scene : {keptScene_.get(), prototypes_.get()}) {
-    if (scene->hasDeadRoots)
-      std::erase_if(scene->roots, [](const GameObject* g) { return g->dead_; });
-    scene->hasDeadRoots = false;
-  }
-  for (auto& scene : scenes_) {
-    if (scene->hasDeadRoots)
-      std::erase_if(scene->roots, [](const GameObject* g) { return g->dead_; });
-    scene->hasDeadRoots = false;
-  }
+  for (SceneRecord* scene : {keptScene_.get(), prototypes_.get()}) DropBuriedRoots(*scene);
+  for (auto& scene : scenes_) DropBuriedRoots(*scene);
   // Destructors of game code run here and may mark or bury more; take them in rounds.
+  std::vector<std::unique_ptr<GameObject>> objects;
+  std::vector<std::unique_ptr<Component>> components;
   while (!graveyard_.empty() || !componentGraveyard_.empty()) {
-    auto objects = std::move(graveyard_);
-    auto components = std::move(componentGraveyard_);
-    graveyard_.clear();
-    componentGraveyard_.clear();
+    objects.swap(graveyard_);
+    components.swap(componentGraveyard_);
     components.clear();
     objects.clear();
   }
+  // The next dead reuse the room.
+  if (objects.capacity() > graveyard_.capacity()) graveyard_.swap(objects);
+  if (components.capacity() > componentGraveyard_.capacity()) componentGraveyard_.swap(components);
 }
 
 void Engine::VisitObjects(bool includeInactive, const std::function<bool(GameObject&)>& visitor) {

@@ -5,10 +5,11 @@
 
 namespace platform::engine {
 
-GameObject::GameObject(std::string name) : Object(std::move(name)) {
+GameObject::GameObject(std::string&& name) : Object(std::move(name)) {
   std::unique_ptr<Transform> transform(new Transform());
   transform_ = transform.get();
   transform_->gameObject_ = this;
+  components_.reserve(4);  // the transform and the few components most objects get
   components_.push_back(std::move(transform));
 }
 
@@ -67,9 +68,10 @@ RectTransform* GameObject::EnsureRectTransform() {
   return rt;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, uint32_t mask) {
+void GameObject::Attach(std::unique_ptr<Component> component, uint32_t mask, bool behaviour) {
   Component* raw = component.get();
   raw->gameObject_ = this;
+  raw->behaviour_ = behaviour;
   components_.push_back(std::move(component));
   Engine::current().OnComponentAttached(*this, *raw, mask);
 }

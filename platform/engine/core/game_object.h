@@ -68,7 +68,8 @@ class GameObject final : public Object {
       }
       std::unique_ptr<T> component(new T());
       T* raw = component.get();
-      Attach(std::move(component), detail::CallbackMaskOf<T>());
+      Attach(std::move(component), detail::CallbackMaskOf<T>(),
+             std::is_base_of_v<MonoBehaviour, T>);
       return Ref<T>(raw);
     }
   }
@@ -141,9 +142,9 @@ class GameObject final : public Object {
  private:
   friend class Engine;
   friend class Transform;
-  explicit GameObject(std::string name);
+  explicit GameObject(std::string&& name);
 
-  void Attach(std::unique_ptr<Component> component, uint32_t mask);
+  void Attach(std::unique_ptr<Component> component, uint32_t mask, bool behaviour);
   void VisitSubtree(bool includeInactive,
                     const std::function<bool(const GameObject&)>& visitor) const;
 
@@ -156,7 +157,8 @@ class GameObject final : public Object {
   int32_t layer_ = 0;
   std::string tag_ = "Untagged";
   bool dead_ = false;
-  std::string prefabPath_;  // the prefab a clone or prototype root was made from
+  std::size_t tableIndex_ = 0;  // its place in the engine's table of objects
+  std::string prefabPath_;      // the prefab a clone or prototype root was made from
 };
 
 template <class T>

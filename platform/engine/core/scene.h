@@ -5,6 +5,7 @@
 //   Scene s = SceneManager::GetActiveScene();
 //   for (const Ref<GameObject>& root : s.GetRootGameObjects()) { ... }
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ struct SceneRecord {
   Kind kind = Kind::Normal;
   bool isLoaded = true;
   std::vector<GameObject*> roots;  // in order
-  bool hasDeadRoots = false;       // buried roots wait for the flush to leave `roots`
+  std::size_t buriedRoots = 0;     // how many of `roots` wait for the flush to leave
 };
 
 class Scene {
