@@ -48,7 +48,7 @@ void BM_FrameTenThousandWaitingCoroutines(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameTenThousandWaitingCoroutines)->Unit(benchmark::kMicrosecond);
 
-// 1,000 objects created and destroyed per frame, beside 10,000 that stay.
+// 1,000 objects created and destroyed per frame, beside 10,000 that stay. Budget: 0.5 ms.
 void BM_FrameCreateAndDestroyThousand(benchmark::State& state) {
   Engine engine;
   for (int i = 0; i < 10000; ++i) GameObject::Create("stay")->AddComponent<Idle>();

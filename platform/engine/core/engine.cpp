@@ -98,9 +98,13 @@ Engine& Engine::current() {
   return *engine;
 }
 
-bool Engine::HasCurrent() {
-  return g_current.load(std::memory_order_acquire) != nullptr &&
-         std::this_thread::get_id() == g_mainThread.load(std::memory_order_acquire);
+bool Engine::HasCurrent() { return CurrentOnThisThread() != nullptr; }
+
+Engine* Engine::CurrentOnThisThread() noexcept {
+  Engine* engine = g_current.load(std::memory_order_acquire);
+  if (engine == nullptr) return nullptr;
+  return std::this_thread::get_id() == g_mainThread.load(std::memory_order_acquire) ? engine
+                                                                                    : nullptr;
 }
 
 bool Engine::PostToMainThread(std::function<void()> action) {

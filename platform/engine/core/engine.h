@@ -46,6 +46,7 @@
 #include "platform/engine/core/coroutine_scheduler.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/input_injector.h"
+#include "platform/engine/core/object_memory.h"
 #include "platform/engine/core/random.h"
 #include "platform/engine/core/scene.h"
 #include "platform/engine/core/scene_manager.h"
@@ -111,6 +112,8 @@ class Engine {
   // The running engine; a logic error when there is none or the caller is not its thread.
   static Engine& current();
   static bool HasCurrent();
+  // The running engine when this is its thread, else nullptr (never throws).
+  static Engine* CurrentOnThisThread() noexcept;
 
   base::Event<>& frameHook(FrameHook hook) { return hooks_[static_cast<int>(hook)]; }
   const EngineConfig& config() const { return config_; }
@@ -127,6 +130,7 @@ class Engine {
   // enabled flags, components added or removed, objects destroyed. A cache of a walk over the tree
   // (the UI raycaster's) holds while the count it was made at is current.
   uint64_t structureVersion() const { return structureVersion_; }
+  ObjectMemory& objectMemory() { return objectMemory_; }
   void NoteStructureChange() { ++structureVersion_; }
   TimeState& timeState() { return time_; }
   ApplicationState& application() { return app_; }
@@ -261,6 +265,9 @@ class Engine {
   void UnloadScene(SceneRecord& record);
   void DeliverNativeMessage(const NativeMessage& message);
 
+  // First, so that it goes last (what the other members free goes to the heap: by then the
+  // engine no longer runs).
+  ObjectMemory objectMemory_;
   EngineConfig config_;
   std::thread::id mainThread_;
   bool isPlaying_ = true;

@@ -19,6 +19,7 @@
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/core/object.h"
+#include "platform/engine/core/object_memory.h"
 #include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/scene.h"
 #include "platform/engine/core/transform.h"
@@ -134,7 +135,9 @@ class GameObject final : public Object {
   static Ref<GameObject> Find(std::string_view name);
 
   // Internal: the components in add order (the transform first).
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  using ComponentList =
+      std::vector<std::unique_ptr<Component>, ObjectMemoryAllocator<std::unique_ptr<Component>>>;
+  const ComponentList& components() const { return components_; }
   // Internal: the parent's object, and the transform of a live object, without making handles.
   GameObject* parentObject() const;
   Transform* transformPointer() const { return transform_; }
@@ -149,7 +152,7 @@ class GameObject final : public Object {
                     const std::function<bool(const GameObject&)>& visitor) const;
 
   Transform* transform_ = nullptr;
-  std::vector<std::unique_ptr<Component>> components_;
+  ComponentList components_;
   SceneRecord* scene_ = nullptr;  // for roots; children follow their root
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

@@ -20,7 +20,7 @@ Object::Object() : Object(std::string()) {}
 Object::Object(std::string name)
     : id_(Engine::current().AllocateInstanceId()),
       name_(std::move(name)),
-      life_(std::make_shared<LifeBlock>()) {
+      life_(std::allocate_shared<LifeBlock>(ObjectMemoryAllocator<LifeBlock>())) {
   life_->object = this;
 }
 

@@ -12,12 +12,15 @@
 //
 // The templates are defined in game_object.h (finds) and prefab.h (Instantiate).
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/core/object_memory.h"
 #include "platform/engine/core/ref.h"
 
 namespace platform::engine {
@@ -32,6 +35,19 @@ class Object {
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+
+  // Objects' memory comes from the running engine's store of blocks (ObjectMemory); over-aligned
+  // ones use the heap.
+  static void* operator new(std::size_t size) { return ObjectMemory::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept {
+    ObjectMemory::Free(block, size);
+  }
+  static void* operator new(std::size_t size, std::align_val_t align) {
+    return ::operator new(size, align);
+  }
+  static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+    ::operator delete(block, size, align);
+  }
 
   virtual const std::string& name() const { return name_; }
   virtual void SetName(std::string name) { name_ = std::move(name); }
