@@ -43,7 +43,7 @@ Ref<Image> Box(const Ref<Transform>& parent, Rect r) {
   return img;
 }
 
-// 1,000 graphics in 20 panels of 50, every one under the point.
+// 1,000 graphics in 20 panels of 50, every one under the point. Budget: 50 us.
 void BM_RaycastThousandGraphics(benchmark::State& state) {
   Engine engine;
   auto events = GameObject::Create("EventSystem")->AddComponent<EventSystem>();

@@ -80,7 +80,7 @@ void EventSystem::RaycastAll(const PointerEventData& data,
                              std::vector<RaycastResult>& results) const {
   results.clear();
   std::vector<ModuleKey> modules;
-  std::vector<std::size_t> moduleOf;  // per result, its raycaster's place in `modules`
+  std::vector<std::size_t> ends;  // per raycaster with hits, the end of its results
   for (BaseRaycaster* r : std::vector<BaseRaycaster*>(UiSystem::Get().raycasters())) {
     if (!r->isActiveAndEnabled()) continue;
     const std::size_t before = results.size();
@@ -92,19 +92,25 @@ void EventSystem::RaycastAll(const PointerEventData& data,
     key.cameraDepth = key.camera != nullptr ? key.camera->depth() : 0.0f;
     key.instanceId = r->GetInstanceID();
     modules.push_back(key);
-    moduleOf.resize(results.size(), modules.size() - 1);
+    ends.push_back(results.size());
   }
-  const auto higher = [&](std::size_t a, std::size_t b) {
-    return TopMostFirst(results[a], modules[moduleOf[a]], results[b], modules[moduleOf[b]]);
-  };
   // Each raycaster hands its hits top-most first, so one raycaster's (the usual case) are
   // already in order: a stable sort would leave them as they are.
   bool sorted = true;
-  for (std::size_t i = 1; i < results.size() && sorted; ++i) {
-    sorted = moduleOf[i] == moduleOf[i - 1] ? !SameModuleTopMostFirst(results[i], results[i - 1])
-                                            : !higher(i, i - 1);
+  for (std::size_t i = 1, m = 0; i < results.size() && sorted; ++i) {
+    if (i == ends[m]) {
+      sorted = !TopMostFirst(results[i], modules[m + 1], results[i - 1], modules[m]);
+      ++m;
+    } else {
+      sorted = !SameModuleTopMostFirst(results[i], results[i - 1]);
+    }
   }
   if (sorted) return;
+  std::vector<std::size_t> moduleOf;  // per result, its raycaster's place in `modules`
+  for (std::size_t m = 0; m < ends.size(); ++m) moduleOf.resize(ends[m], m);
+  const auto higher = [&](std::size_t a, std::size_t b) {
+    return TopMostFirst(results[a], modules[moduleOf[a]], results[b], modules[moduleOf[b]]);
+  };
   std::vector<std::size_t> order(results.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), higher);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <typeinfo>
 
 #include "platform/engine/core/engine.h"
@@ -114,8 +115,10 @@ const TypeRoles& RolesOf(const Component* c) {
   return unremembered;
 }
 
+// Bit for bit (a negative zero takes the long way).
 bool IsIdentity(Quaternion q) {
-  return (q.x == 0.0f) & (q.y == 0.0f) & (q.z == 0.0f) & (q.w == 1.0f);  // no branches
+  static constexpr Quaternion kIdentity = Quaternion::identity();
+  return std::memcmp(&q, &kIdentity, sizeof q) == 0;
 }
 
 bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -159,6 +162,8 @@ bool GroupsAllowRaycasts(const GameObject& go, bool parentAllows) {
 struct GraphicRaycaster::Walk {
   struct Element {
     GameObject* go = nullptr;
+    Ref<GameObject> handle;  // what a hit reports
+    const Transform* transform = nullptr;
     Graphic* graphic = nullptr;  // the object's first graphic, its first canvas renderer
     CanvasRenderer* renderer = nullptr;
     const RectTransform* rect = nullptr;  // the object's transform, when a RectTransform
@@ -201,6 +206,8 @@ void GraphicRaycaster::BuildWalk() {
     if (go == nullptr || !go->activeInHierarchy()) continue;  // null: a child already destroyed
     Walk::Element e;
     e.go = go;
+    e.handle = Ref<GameObject>(go);
+    e.transform = go->transformPointer();
     e.parent = pending.parent;
     bool nestedCanvas = false;
     for (const auto& c : go->components()) {
@@ -227,7 +234,7 @@ void GraphicRaycaster::BuildWalk() {
     const auto& children = go->transformPointer()->children();
     e.hasChildren = !children.empty();
     const auto index = static_cast<int32_t>(walk.elements.size());
-    walk.elements.push_back(e);
+    walk.elements.push_back(std::move(e));
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
       stack.push_back({(*it)->gameObjectPointer(), index});
     }
@@ -283,7 +290,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
       if (cr->cull) continue;
     }
     if (!g->raycastTarget) continue;
-    const Transform& t = *e.go->transformPointer();
+    const Transform& t = *e.transform;
     const Vector3 position = t.position();
     const Quaternion rotation = t.rotation();
     // An unrotated graphic (most are) skips the rotations; only the signs of zeros could differ,
@@ -319,8 +326,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
   int32_t index = 0;
   for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
     const Walk::Element& e = elements[static_cast<std::size_t>(it->element)];
-    results.emplace_back(Ref<GameObject>(e.go), this, it->distance, index++, e.depth, layer, order,
-                         it->world, sp);
+    results.emplace_back(e.handle, this, it->distance, index++, e.depth, layer, order, it->world,
+                         sp);
   }
 }
 
