@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
+#include <vector>
 
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
@@ -44,6 +46,28 @@ TEST(ObjectMemoryTest, WhatOutlivesItsEngineGoesBackToTheHeap) {
     EXPECT_TRUE(marker);
   }).join();
   kept = nullptr;
+}
+
+// A block freed on a thread other than the engine's goes to the heap, never into the store the
+// engine's thread is using at that moment (ThreadSanitizer would see the two threads meet).
+TEST(ObjectMemoryTest, BlocksFreedOnAnotherThreadGoBackToTheHeap) {
+  constexpr std::size_t kSize = 48;
+  Engine engine;
+  std::vector<void*> blocks;
+  for (int i = 0; i < 1000; ++i) blocks.push_back(ObjectMemory::Allocate(kSize));
+  std::atomic<bool> done{false};
+  std::thread other([&] {
+    for (void* block : blocks) ObjectMemory::Free(block, kSize);
+    done.store(true);
+  });
+  // Meanwhile the engine's thread takes and gives back blocks of the same size.
+  int rounds = 0;
+  while (!done.load() || rounds < 1000) {
+    void* block = ObjectMemory::Allocate(kSize);
+    ObjectMemory::Free(block, kSize);
+    ++rounds;
+  }
+  other.join();
 }
 
 }  // namespace
