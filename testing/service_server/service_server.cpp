@@ -298,6 +298,8 @@ Value ServiceServer::SettingsValue() const {
         {"captcha_url", BaseUrl("member")},
         {"region_probe_url", BaseUrl("misc") + "probe"},
         {"ip_locator_host", BaseUrl("misc").substr(0, BaseUrl("misc").size() - 1)},
+        {"ip_lookup_host", BaseUrl("misc").substr(0, BaseUrl("misc").size() - 1)},
+        {"ip_echo_url", BaseUrl("misc") + "ip"},
         {"proxy_url", BaseUrl("logmonitor")},
         {"skan_url", BaseUrl("attrib") + "api/skan/query_detail"}}},
   };
@@ -482,6 +484,14 @@ void ServiceServer::InstallDefaults() {
         "var returnCitySN = {\"cip\": \"203.0.113.7\", \"cid\": \"110000\", "
         "\"cname\": \"北京市\"};";
     reply.contentType = "application/javascript";
+    return reply;
+  });
+  // The plain-text address echo: the caller's outer address and a line feed.
+  Handle("misc", "ip", [](RecordedRequest& r) {
+    r.verdict.headersOk = r.method == "GET";
+    Reply reply;
+    reply.body = "203.0.113.8\n";
+    reply.contentType = "text/plain";
     return reply;
   });
   Handle("misc", "probe", [](RecordedRequest& r) {

@@ -32,6 +32,7 @@
 //   attrib        GET  api/skan/query_detail  {"status":0,"data":{SKAN model}}
 //   misc          GET  probe                 200
 //   misc          GET  cityjson              var returnCitySN = {"cip": ..., "cname": "北京市"};
+//   misc          GET  ip                    203.0.113.8 and a line feed (the address echo)
 // Paths are matched without their leading "/", as fnmatch patterns.
 
 #include <chrono>

@@ -21,4 +21,12 @@ void ConfigInstallHooks::RemoveLocalConfigFile() {
   QVSDKConfigManager::ShareInstance().RemoveLocalConfigFile();
 }
 
+std::optional<std::string> ConfigInstallHooks::RecordBattery() {
+  return QVSDKConfigManager::ShareInstance().SdkOnlineConfig()->recordBattery;
+}
+
+std::optional<std::string> ConfigInstallHooks::QuorvelGame() {
+  return QVSDKConfigManager::ShareInstance().QuorvelGame();
+}
+
 }  // namespace accountsdk

@@ -1,9 +1,10 @@
 #pragma once
 
-// The install bookkeeping's hooks as the configuration answers them: the region finder's
-// IsCHN, the online configuration's launchCAID and the configuration manager's
-// RemoveLocalConfigFile, each on the instance of the moment. Installs itself when made and
-// uninstalls when it goes; the facade holds one from start-up on (tests make one per test).
+// The stores band's hooks as the configuration answers them: the region finder's IsCHN, the
+// online configuration's launchCAID and recordBattery, the configuration manager's
+// RemoveLocalConfigFile and game code, each on the instance of the moment. Installs itself when
+// made and uninstalls when it goes; the facade holds one from start-up on (tests make one per
+// test).
 //
 //   ConfigInstallHooks hooks;
 //   UserDefaultManage::ShareInstance().FirstInstall();
@@ -22,6 +23,8 @@ class ConfigInstallHooks final : public SdkInstallHooks {
   bool IsCHN() override;
   std::optional<std::string> LaunchCAID() override;
   void RemoveLocalConfigFile() override;
+  std::optional<std::string> RecordBattery() override;
+  std::optional<std::string> QuorvelGame() override;
 };
 
 }  // namespace accountsdk

@@ -358,13 +358,5 @@ TEST_F(HttpExchangeTest, OnMainTheBlockIsMeasuredAndNoTokenOrBodyIsLogged) {
   }
 }
 
-TEST(NetTimerTest, DurationsWrapAtOneSecond) {
-  EXPECT_EQ(NetTimer::DurationBetween(999900, 100), 200);
-  EXPECT_EQ(NetTimer::DurationBetween(100, 600), 500);
-  const int64_t now = NetTimer::GetMicroSeconds();
-  EXPECT_GE(now, 0);
-  EXPECT_LT(now, 1000000);
-}
-
 }  // namespace
 }  // namespace accountsdk

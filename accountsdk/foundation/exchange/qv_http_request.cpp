@@ -207,23 +207,4 @@ Task QVHTTPRequest::PostWithDictParameter(const std::string& url, const Value& p
                                  std::move(success), std::move(fail));
 }
 
-int64_t NetTimer::GetMicroSeconds() {
-  const auto since = platform::phone::CurrentClock().WallNow().time_since_epoch();
-  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(since).count();
-  const int64_t part = micros % 1000000;
-  return part < 0 ? part + 1000000 : part;
-}
-
-int64_t NetTimer::DurationBetween(int64_t start, int64_t now) {
-  // Both are microsecond parts; anything else is clamped into that range first.
-  start = std::clamp<int64_t>(start, 0, 999999);
-  now = std::clamp<int64_t>(now, 0, 999999);
-  const int64_t d = now - start;
-  return d < 0 ? d + 1000000 : d;
-}
-
-int64_t NetTimer::ComputeDurationSince(int64_t start) {
-  return DurationBetween(start, GetMicroSeconds());
-}
-
 }  // namespace accountsdk

@@ -96,13 +96,4 @@ class QVHTTPRequest {
                                   const Success& success, const Fail& fail);
 };
 
-// The microsecond stopwatch of the network diagnostics: exact only below one second.
-class NetTimer {
- public:
-  // The microseconds part (0 to 999,999) of the current wall-clock time.
-  static int64_t GetMicroSeconds();
-  static int64_t ComputeDurationSince(int64_t start);
-  static int64_t DurationBetween(int64_t start, int64_t now);
-};
-
 }  // namespace accountsdk

@@ -22,6 +22,12 @@ class SdkEndpoints {
   static constexpr const char* kRegionProbeUrl = "region_probe_url";
   // Host of the IP-geolocation service of the IP locator ("/cityjson").
   static constexpr const char* kIpLocatorHost = "ip_locator_host";
+  // Host of the IP-lookup page of the network report ("/ips138.asp").
+  static constexpr const char* kIpLookupHost = "ip_lookup_host";
+  // The plain-text address-echo service of the outer address.
+  static constexpr const char* kIpEchoUrl = "ip_echo_url";
+  // The public host name whose reachability tells the network type (no scheme).
+  static constexpr const char* kReachabilityHost = "reachability_host";
   // Web-proxy base of the advertising configuration when the online proxyUrl is absent.
   static constexpr const char* kProxyUrl = "proxy_url";
   // The advertising API's SKAdNetwork query address.

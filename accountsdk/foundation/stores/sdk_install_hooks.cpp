@@ -24,6 +24,14 @@ class UnwiredInstallHooks final : public SdkInstallHooks {
     return std::nullopt;
   }
   void RemoveLocalConfigFile() override { NotWired("removeLocalConfigFile"); }
+  std::optional<std::string> RecordBattery() override {
+    NotWired("recordBattery");
+    return std::nullopt;
+  }
+  std::optional<std::string> QuorvelGame() override {
+    NotWired("quorvelGame");
+    return std::nullopt;
+  }
 };
 
 std::atomic<SdkInstallHooks*> g_hooks{nullptr};

@@ -1,8 +1,10 @@
 #pragma once
 
-// What the install bookkeeping (UserDefaultManage's FirstInstall and UpdateInstallConfig) needs
-// from the configuration above the stores: the region decision, the online launchCAID switch,
-// and the removal of the cached online configuration. The configuration band implements it
+// What the stores band needs from the configuration above it: for the install bookkeeping
+// (UserDefaultManage's FirstInstall and UpdateInstallConfig) the region decision, the online
+// launchCAID switch and the removal of the cached online configuration; for the device facts
+// (MobileUtil) the online recordBattery switch and the game code of the region. The
+// configuration band implements it
 // (ConfigInstallHooks); the facade installs that at start-up, before the bookkeeping runs. Until
 // something is installed the stand-in logs each call as not wired and answers neutral values
 // (overseas, no switch, nothing removed). Any thread.
@@ -23,6 +25,10 @@ class SdkInstallHooks {
   virtual std::optional<std::string> LaunchCAID() = 0;
   // Deletes the cached online configuration file.
   virtual void RemoveLocalConfigFile() = 0;
+  // The online configuration's recordBattery, when it has one.
+  virtual std::optional<std::string> RecordBattery() = 0;
+  // The game code of the decided region (the facade's getQuorvelGame).
+  virtual std::optional<std::string> QuorvelGame() = 0;
 
   // The installed hooks, else the logging stand-in.
   static SdkInstallHooks& Current();

@@ -6,7 +6,7 @@
 // note that no reports are wired). Any thread.
 //
 //   SdkReports::ReportInstall(SdkReports::InstallReport::kMainlandAttribution);
-//   SdkReports::ReportDevice({{"battery", 0.8}});
+//   SdkReports::ReportDevice({{SdkReports::kBatteryFact, "80,79,78,77,76"}});
 //
 // Payloads never carry tokens, passwords or device identifiers: the reporting layer adds the
 // identifiers it must send itself.
@@ -30,6 +30,11 @@ class SdkReports {
     // Overseas, while a consent-log upload is pending: send it again (no log, node "1").
     kConsentLogResend,
   };
+
+  // The device report of the battery observation: {"battery": five levels joined by ","}.
+  static constexpr const char* kBatteryFact = "battery";
+  // The error report of a device identifier the keychain refused (no details).
+  static constexpr const char* kMacError = "mac";
 
   virtual ~SdkReports() = default;
   virtual void SendInstallReport(InstallReport report) = 0;

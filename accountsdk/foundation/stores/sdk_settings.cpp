@@ -31,6 +31,15 @@ std::optional<AesKeyBytes> Padded(const char* name) {
 
 }  // namespace
 
+std::optional<platform::phone::Secret> SdkSettings::Key(const char* setting) {
+  return Required(setting);
+}
+
+bool SdkSettings::IsGameOf(const char* setting, const std::optional<std::string>& game) {
+  const std::string named = platform::phone::Settings::Get().String(setting);
+  return game && !named.empty() && *game == named;
+}
+
 std::optional<AesKeyBytes> SdkSettings::AesKey() { return Padded(kAesKeySetting); }
 std::optional<AesKeyBytes> SdkSettings::AesIv() { return Padded(kAesIvSetting); }
 std::optional<platform::phone::Secret> SdkSettings::DesKey() { return Required(kDesKeySetting); }

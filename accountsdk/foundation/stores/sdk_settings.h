@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/phone/secret.h"
 
@@ -29,6 +30,27 @@ class SdkSettings {
   static constexpr const char* kConfigTokenSuffixSetting = "sdk.config_token_suffix";
   static constexpr const char* kSkanHmacKeySetting = "sdk.skan_hmac_key";
   static constexpr const char* kLogmonitorSaltSetting = "sdk.logmonitor_salt";
+
+  // Game codes of the maker's other games that some reports treat apart (absent: none): the
+  // system name before the version in "osVer"; the channel number, or "quorvel_", before the
+  // user id in a registration log's "accountName"; purchases always in US dollars.
+  static constexpr const char* kSystemNameGameSetting = "sdk.system_name_game";
+  static constexpr const char* kChannelAccountGameSetting = "sdk.channel_account_game";
+  static constexpr const char* kPrefixedAccountGameSetting = "sdk.prefixed_account_game";
+  static constexpr const char* kUsdPurchaseGameSetting = "sdk.usd_purchase_game";
+  // Whether the game code is the one the setting names.
+  static bool IsGameOf(const char* setting, const std::optional<std::string>& game);
+
+  // The reports' and services' salts and keys: the consent log's 13-character salt, the word
+  // filter's 8-character signing salt and 16-character list key, the analytics app id (32 hex
+  // digits) and its 12-character user-name salt.
+  static constexpr const char* kGdprSaltSetting = "sdk.gdpr_salt";
+  static constexpr const char* kWordFilterSaltSetting = "sdk.wordfilter_salt";
+  static constexpr const char* kWordListKeySetting = "sdk.wordlist_key";
+  static constexpr const char* kAnalyticsAppIdSetting = "sdk.analytics_app_id";
+  static constexpr const char* kAnalyticsUserSaltSetting = "sdk.analytics_username_salt";
+  // Any of the key settings above; nothing (with the error line) when it is missing.
+  static std::optional<platform::phone::Secret> Key(const char* setting);
 
   static std::optional<platform::phone::Secret> DesKey();
   static std::optional<platform::phone::Secret> ConfigTokenSuffix();
