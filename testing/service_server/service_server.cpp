@@ -300,6 +300,7 @@ Value ServiceServer::SettingsValue() const {
         {"ip_locator_host", BaseUrl("misc").substr(0, BaseUrl("misc").size() - 1)},
         {"ip_lookup_host", BaseUrl("misc").substr(0, BaseUrl("misc").size() - 1)},
         {"ip_echo_url", BaseUrl("misc") + "ip"},
+        {"static_url", BaseUrl("misc")},
         {"proxy_url", BaseUrl("logmonitor")},
         {"skan_url", BaseUrl("attrib") + "api/skan/query_detail"}}},
   };

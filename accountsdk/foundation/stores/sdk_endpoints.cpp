@@ -33,6 +33,7 @@ constexpr Default kDefaults[] = {
     {SdkEndpoints::kFHelpHost, "https://fhelp.svc.test/"},
     {SdkEndpoints::kFLogHost, "https://flog.svc.test/"},
     {SdkEndpoints::kWebHostName, "www.svc.test"},
+    {SdkEndpoints::kStaticUrl, "https://misc.svc.test/"},
 };
 
 }  // namespace

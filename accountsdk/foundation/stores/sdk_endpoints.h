@@ -42,6 +42,9 @@ class SdkEndpoints {
   static constexpr const char* kFLogHost = "f_log_host";
   // A host name without scheme.
   static constexpr const char* kWebHostName = "web_host_name";
+  // The static-content base (legal texts, the switch file) when the online staticUrl is absent;
+  // ends with "/".
+  static constexpr const char* kStaticUrl = "static_url";
 
   // The setting, else the built-in default; "" for an unknown name.
   static std::string Get(const char* name);
