@@ -18,6 +18,7 @@
 #include "platform/phone/codecs.h"
 #include "platform/phone/des.h"
 #include "platform/phone/digests.h"
+#include "platform/phone/json_reader.h"
 #include "platform/phone/settings.h"
 #include "testing/service_server/test_certificates.h"
 
@@ -478,6 +479,11 @@ void ServiceServer::InstallDefaults() {
   Handle("logmonitor", "logmonitor/api/advert!getConfig.action",
          [this](RecordedRequest& r) { return AdConfig(r); });
   Handle("attrib", "api/skan/query_detail", [this](RecordedRequest& r) { return SkanQuery(r); });
+  Handle("logmonitor", "*mg_log!*.action", [this](RecordedRequest& r) { return MgLog(r); });
+  Handle("logmonitor", "*log_report!gdprAgreeLog.action",
+         [this](RecordedRequest& r) { return ConsentLog(r); });
+  Handle("logmonitor", "*ad_log/report", [this](RecordedRequest& r) { return AdLog(r); });
+  Handle("logmonitor", "*sdk_api!getCaid.action", [this](RecordedRequest& r) { return Caid(r); });
   Handle("misc", "cityjson", [](RecordedRequest& r) {
     r.verdict.headersOk = r.method == "GET";
     Reply reply;
@@ -624,6 +630,92 @@ Reply ServiceServer::AdConfig(RecordedRequest& r) {
   r.verdict.headersOk = true;
   Reply reply;
   reply.json = Value{{"status", "success"}, {"message", ""}};
+  return reply;
+}
+
+namespace {
+
+// A log form's JSON "params" field as an object, with a problem noted when it is none.
+Value ParamsOf(RecordedRequest& r) {
+  auto params = platform::phone::ParseJsonBounded(Field(r.fields, "params"), 1 << 20);
+  if (!params || !params->is_object()) {
+    r.verdict.problems.push_back("\"params\" is no JSON object");
+    return Value::object();
+  }
+  return *params;
+}
+
+void CheckForm(RecordedRequest& r) {
+  if (!IsPost(r)) r.verdict.problems.push_back("method " + r.method + ", not POST");
+  const auto type = r.Header("Content-Type").value_or("");
+  r.verdict.headersOk = type.starts_with("application/x-www-form-urlencoded");
+  if (!r.verdict.headersOk) r.verdict.problems.push_back("content type " + type);
+  if (!r.tls) r.verdict.problems.push_back("not over HTTPS");
+  r.fields = ParseForm(r.body);
+}
+
+void CheckSign(RecordedRequest& r, const std::string& sign, const std::string& signed_) {
+  r.verdict.signatureOk = sign == Md5Hex(signed_);
+  if (!r.verdict.signatureOk) r.verdict.problems.push_back("the sign does not verify");
+}
+
+Reply Success() {
+  Reply reply;
+  reply.json = Value{{"status", "success"}, {"message", ""}};
+  return reply;
+}
+
+}  // namespace
+
+// The MG logs: the activation log and any log without an "accountName" sign the game code,
+// the others the account name, each with the log salt and the creation date.
+Reply ServiceServer::MgLog(RecordedRequest& r) {
+  CheckForm(r);
+  const Value params = ParamsOf(r);
+  const bool activation = r.path.find("addMgActivateLog") != std::string::npos;
+  const std::string signedName = activation || !params.contains("accountName")
+                                     ? Field(params, "gameCode")
+                                     : Field(params, "accountName");
+  CheckSign(r, Field(params, "sign"),
+            signedName + SecretText("sdk.logmonitor_salt") + Field(params, "createDate"));
+  const auto extend = platform::phone::ParseJsonBounded(Field(params, "extend"), 1 << 20);
+  if (!extend || !extend->is_object() || !extend->contains("new_caid")) {
+    r.verdict.problems.push_back("\"extend\" lacks the CAID values");
+  }
+  r.fields["params"] = params;
+  return Success();
+}
+
+Reply ServiceServer::ConsentLog(RecordedRequest& r) {
+  CheckForm(r);
+  const Value params = ParamsOf(r);
+  CheckSign(r, Field(params, "sign"), Field(params, "updateTime") + SecretText("sdk.gdpr_salt"));
+  r.fields["params"] = params;
+  return Success();
+}
+
+Reply ServiceServer::AdLog(RecordedRequest& r) {
+  CheckForm(r);
+  const std::string sid = Field(r.fields, "sid");
+  const std::string channel = Field(r.fields, "channel");
+  CheckSign(r, Field(r.fields, "sign"),
+            Field(r.fields, "gameCode") + sid + channel + sid + channel +
+                SecretText("sdk.logmonitor_salt"));
+  return Success();
+}
+
+Reply ServiceServer::Caid(RecordedRequest& r) {
+  CheckForm(r);
+  r.verdict.signatureOk = true;
+  for (const char* field :
+       {"bootTimeInSec", "countryCode", "language", "deviceName", "systemVersion", "machine",
+        "carrierInfo", "memory", "disk", "sysFileTime", "model", "timeZone"}) {
+    if (!r.fields.contains(field)) r.verdict.problems.push_back(std::string("no ") + field);
+  }
+  Reply reply;
+  reply.json = Value{{"status", 0},
+                     {"data", Value::array({{{"version", "3"}, {"caid", "c3-test"}},
+                                            {{"version", "12"}, {"caid", "c12-test"}}})}};
   return reply;
 }
 

@@ -32,6 +32,10 @@
 //   attrib        GET  api/skan/query_detail  {"status":0,"data":{SKAN model}}
 //   misc          GET  probe                 200
 //   misc          GET  cityjson              var returnCitySN = {"cip": ..., "cname": "北京市"};
+//   logmonitor    POST *mg_log!*.action      {"status":"success"}; MG log sign and CAID values
+//   logmonitor    POST *log_report!gdprAgreeLog.action  {"status":"success"}; consent sign
+//   logmonitor    POST *ad_log/report        {"status":"success"}; ad log sign
+//   logmonitor    POST *sdk_api!getCaid.action  {"status":0,"data":[two CAID records]}
 //   misc          GET  ip                    203.0.113.8 and a line feed (the address echo)
 // Paths are matched without their leading "/", as fnmatch patterns.
 
@@ -197,6 +201,10 @@ class ServiceServer {
   Reply ConfigFile(RecordedRequest& request);
   Reply AdConfig(RecordedRequest& request);
   Reply SkanQuery(RecordedRequest& request);
+  Reply MgLog(RecordedRequest& request);
+  Reply ConsentLog(RecordedRequest& request);
+  Reply AdLog(RecordedRequest& request);
+  Reply Caid(RecordedRequest& request);
   Reply CaptchaMode(RecordedRequest& request);
   Reply IpCountry(RecordedRequest& request);
   // Waits `ms`, or less when the server stops.

@@ -1,0 +1,487 @@
+#include "accountsdk/services/logmonitor_manager.h"
+
+#include <spdlog/spdlog.h>
+
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "accountsdk/foundation/config/qv_sdk_config_manager.h"
+#include "accountsdk/foundation/config/user_location_manger.h"
+#include "accountsdk/foundation/faces/quorvel_sdk.h"
+#include "accountsdk/foundation/stores/aes_util.h"
+#include "accountsdk/foundation/stores/date_util.h"
+#include "accountsdk/foundation/stores/keychain_util.h"
+#include "accountsdk/foundation/stores/md5.h"
+#include "accountsdk/foundation/stores/mobile_util.h"
+#include "accountsdk/foundation/stores/sdk_settings.h"
+#include "accountsdk/foundation/stores/sql_util.h"
+#include "accountsdk/foundation/stores/user_default_manage.h"
+#include "base/logging.h"
+#include "platform/phone/bundle.h"
+#include "platform/phone/device.h"
+#include "platform/phone/dispatch_queue.h"
+#include "platform/phone/json_reader.h"
+#include "platform/phone/percent_encoding.h"
+#include "platform/phone/semaphore.h"
+#include "platform/phone/url_session.h"
+#include "platform/vendors/registry.h"
+
+namespace accountsdk {
+namespace {
+
+using platform::phone::Value;
+
+auto Log() { return base::GetLogger("LogmonitorManager"); }
+
+constexpr double kTimeoutSeconds = 10;
+constexpr std::size_t kMaxReplyBytes = 1 << 20;
+constexpr const char* kCaidKeys[] = {"new_version", "new_caid", "last_version", "last_caid"};
+
+// What one exchange gives: the reply object, or nothing when it failed (transport, status,
+// not JSON, no URL).
+using Reply = std::optional<Value>;
+
+void Exchange(const std::optional<std::string>& url, const Value& fields,
+              std::function<void(Reply)> done) {
+  if (!url || url->empty()) {
+    Log()->warn("no address for the log: the exchange fails");
+    done(std::nullopt);
+    return;
+  }
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const auto& [k, v] : fields.items()) {
+    pairs.emplace_back(k, v.is_string() ? v.get<std::string>() : v.dump());
+  }
+  platform::phone::UrlRequest request;
+  request.url = *url;
+  request.method = "POST";
+  request.timeout = kTimeoutSeconds;
+  request.cachePolicy = platform::phone::CachePolicy::ReloadIgnoringLocalCacheData;
+  request.handleCookies = false;
+  request.SetHeader("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
+  const std::string body = platform::phone::FormUrlEncode(pairs);
+  request.body.assign(body.begin(), body.end());
+  auto task = platform::phone::UrlSession::Shared()->DataTask(
+      std::move(request), [done = std::move(done)](auto data, auto response, auto error) {
+        if (error || !response || response->status != 200 || !data) {
+          Log()->warn("postMGLog error : {}",
+                      error ? error->description
+                            : "status " + std::to_string(response ? response->status : 0));
+          done(std::nullopt);
+          return;
+        }
+        auto reply = platform::phone::ParseJsonBounded(
+            std::string_view(reinterpret_cast<const char*>(data->data()), data->size()),
+            kMaxReplyBytes);
+        if (!reply || !reply->is_object()) {
+          Log()->warn("postMGLog error : the reply is no JSON object");
+          done(std::nullopt);
+          return;
+        }
+        done(std::move(*reply));
+      });
+  task->Resume();
+}
+
+bool IsSuccess(const Reply& reply) {
+  if (!reply) return false;
+  const auto it = reply->find("status");
+  return it != reply->end() && it->is_string() && it->get_ref<const std::string&>() == "success";
+}
+
+// A CAID reply's "status" read as an integer is 0.
+bool IsCaidSuccess(const Reply& reply) {
+  if (!reply) return false;
+  const auto it = reply->find("status");
+  if (it == reply->end()) return false;
+  if (it->is_number_integer()) return it->get<int64_t>() == 0;
+  if (it->is_string()) {
+    const auto& s = it->get_ref<const std::string&>();
+    return !s.empty() && s.find_first_not_of('0') == std::string::npos;
+  }
+  return false;
+}
+
+void Callback(const LogmonitorManager::Callable& done, const char* status) {
+  if (done) done(Value{{"status", status}}.dump());
+}
+
+// A leading decimal integer (the event type), 0 when the text does not begin with digits.
+int32_t TypeOf(const std::string& key) {
+  int64_t v = 0;
+  for (const char c : key) {
+    if (c < '0' || c > '9') break;
+    v = v * 10 + (c - '0');
+    if (v > INT32_MAX) return 0;
+  }
+  return static_cast<int32_t>(v);
+}
+
+// A JSON text stored as a field value: pretty-printed, line feeds removed.
+std::string FieldJson(const Value& v) {
+  std::string text = v.dump(2);
+  std::erase(text, '\n');
+  return text;
+}
+
+// The caller's parameters as an object: nothing for an empty text; an empty object for a text
+// that is no JSON object.
+std::optional<Value> CallerObject(const std::string& value) {
+  if (value.empty()) return std::nullopt;
+  auto parsed = platform::phone::ParseJsonBounded(value, kMaxReplyBytes);
+  if (!parsed || !parsed->is_object()) return Value::object();
+  return parsed;
+}
+
+// The "extend" member as an object: its text parsed, else an empty object.
+Value ExtendOf(const Value& object) {
+  const auto it = object.find("extend");
+  if (it == object.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) {
+    return Value::object();
+  }
+  auto parsed =
+      platform::phone::ParseJsonBounded(it->get_ref<const std::string&>(), kMaxReplyBytes);
+  return parsed && parsed->is_object() ? *parsed : Value::object();
+}
+
+std::string Encrypted(const std::string& v) { return AESUtil::AesEncrypt(v).value_or(""); }
+
+// The values every builder gathers.
+struct Common {
+  std::string game;
+  std::string channel;
+  std::string userid;
+  std::string model;
+  std::string imei;
+  std::string mac;
+  std::string sidfa;
+  std::string osVer;
+  std::string appVersion;
+  std::vector<std::string> caid;
+};
+
+Common Gather() {
+  Common c;
+  c.game = QuorvelSDK::GetQuorvelGame().value_or("");
+  c.channel = QuorvelSDK::GetChannelNo().value_or("");
+  c.userid = SqlUtil::GetChnDataFromDb().userid.value_or("");
+  c.model = MobileUtil::GetModel();
+  c.imei = MobileUtil::GetIMEI();
+  c.mac = QuorvelSDK::GetInstance().GetMAC();
+  c.osVer = MobileUtil::SystemVersion();
+  if (SdkSettings::IsGameOf(SdkSettings::kSystemNameGameSetting, c.game)) {
+    c.osVer = platform::phone::Device::SystemName() + " " + c.osVer;
+  }
+  c.sidfa = platform::vendors::Registry::Get().SubstituteIds().Generate(
+      Value{{"machine", c.model},
+            {"systemVersion", MobileUtil::SystemVersion()},
+            {"timeZone", MobileUtil::TimeZone()},
+            {"language", MobileUtil::Language()}});
+  c.appVersion =
+      platform::phone::Bundle::Main().InfoString("CFBundleShortVersionString").value_or("");
+  c.caid = MobileUtil::CaidValues();
+  Log()->debug("identifiers gathered: imei {} characters, mac {}", c.imei.size(), c.mac.size());
+  return c;
+}
+
+std::string Salt(const char* setting) {
+  const auto salt = SdkSettings::Key(setting);
+  return salt ? salt->Reveal() : std::string();
+}
+
+bool HasSalt(const char* setting) { return SdkSettings::Key(setting).has_value(); }
+
+std::string Base() {
+  const auto config = QVSDKConfigManager::ShareInstance().SdkOnlineConfig();
+  return (UserLocationManger::ShareInstance().IsCHN() ? config->logmonitorUrl
+                                                      : config->fLogmonitorUrl)
+      .value_or("");
+}
+
+void RemoveAll(std::string& text, std::string_view piece) {
+  for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at)) {
+    text.erase(at, piece.size());
+  }
+}
+
+// The state one attempt shares with its exchange, which may end after the wait gave up.
+struct Attempt {
+  platform::phone::Semaphore done;
+  std::mutex mutex;
+  Reply reply;
+};
+
+Reply RunAttempt(const std::optional<std::string>& url, const Value& fields) {
+  auto attempt = std::make_shared<Attempt>();
+  Exchange(url, fields, [attempt](Reply reply) {
+    {
+      std::lock_guard lock(attempt->mutex);
+      attempt->reply = std::move(reply);
+    }
+    attempt->done.Signal();
+  });
+  attempt->done.Wait(LogmonitorManager::kAttemptWaitSeconds);
+  std::lock_guard lock(attempt->mutex);
+  return attempt->reply;
+}
+
+}  // namespace
+
+LogmonitorManager& LogmonitorManager::ShareInstance() {
+  static LogmonitorManager* instance = new LogmonitorManager();
+  return *instance;
+}
+
+std::optional<std::string> LogmonitorManager::GetUrlString(int32_t type) {
+  const auto config = QVSDKConfigManager::ShareInstance().SdkOnlineConfig();
+  const std::string base = Base();
+  const auto path = [&](const std::optional<std::string>& p) -> std::optional<std::string> {
+    if (!p || base.empty()) return std::nullopt;
+    return base + *p;
+  };
+  switch (type) {
+    case 1:
+      return path(config->iLogActivate);
+    case 2:
+      return path(config->iLogRegister);
+    case 3:
+      return path(config->iLogRole);
+    case 4:
+      return path(config->iLogLogin);
+    case 5:
+      return path(config->iLogPay);
+    case kConsentType:
+      return path(std::string("log_report!gdprAgreeLog.action"));
+    case kAdType: {
+      if (base.empty()) return std::nullopt;
+      std::string stripped = base;
+      RemoveAll(stripped, "api/");
+      return stripped + "ad_log/report";
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+void LogmonitorManager::DealSuccessResponse(int32_t type) {
+  auto& defaults = UserDefaultManage::ShareInstance();
+  switch (type) {
+    case 1:
+    case 4:
+      defaults.RemoveValueForKey(kActivateFail);
+      break;
+    case 2:
+      defaults.RemoveValueForKey(kRegisterFail);
+      break;
+    case 3:
+      defaults.RemoveValueForKey(kRoleFail);
+      defaults.RemoveValueForKey(kActivateFail);
+      break;
+    case 5:
+      defaults.RemoveValueForKey(kPayFail);
+      break;
+    case kConsentType:
+      defaults.RemoveValueForKey(kCaidFail);
+      break;
+    default:
+      break;
+  }
+}
+
+Value LogmonitorManager::FormFields(int32_t type, const std::string& params) {
+  if (type != kAdType) return Value{{"params", params}};
+  auto parsed = platform::phone::ParseJsonBounded(params, kMaxReplyBytes);
+  return parsed && parsed->is_object() ? *parsed : Value::object();
+}
+
+std::string LogmonitorManager::GetAllParams(const std::string& channel, int32_t type,
+                                            const std::string& value) {
+  if (type == kAdType) return GetAdParams(channel, value);
+  Common c = Gather();
+  const bool encode = channel == kEncodeChannel;
+  if (encode) {
+    for (std::string* v : {&c.model, &c.imei, &c.mac, &c.osVer}) *v = Encrypted(*v);
+    for (std::string& v : c.caid) v = Encrypted(v);
+  }
+  const std::string createDate = DateUtil::GetyyyyMMddHHmmssDate();
+  const std::string salt = Salt(SdkSettings::kLogmonitorSaltSetting);
+  Value object = {{"gameType", "1"},      {"gameCode", c.game},    {"createDate", createDate},
+                  {"channel", c.channel}, {"terminInfo", c.model}, {"imei", c.imei},
+                  {"mac", c.mac},         {"sidfa", c.sidfa},      {"ua", ""},
+                  {"osVer", c.osVer}};
+  std::string sign;
+  if (const auto caller = CallerObject(value)) {
+    if (type == 1) {
+      object["clientVer"] = c.appVersion;
+      sign = MD5::EncryptUseMDfive(c.game + salt + createDate);
+    } else {
+      const auto name = caller->find("accountName");
+      const std::string account =
+          name == caller->end() ? ""
+                                : (name->is_string() ? name->get<std::string>() : name->dump());
+      sign = MD5::EncryptUseMDfive(account + salt + createDate);
+    }
+    for (const auto& [k, v] : caller->items()) object[k] = v;
+  } else {
+    object["clientVer"] = c.appVersion;
+    sign = MD5::EncryptUseMDfive(c.game + salt + createDate);
+  }
+  object["sign"] = sign;
+  Value extend = ExtendOf(object);
+  for (std::size_t i = 0; i < 4; ++i) extend[kCaidKeys[i]] = c.caid[i];
+  if (encode) extend["encode"] = "1";
+  object["extend"] = FieldJson(extend);
+  return object.dump(2);
+}
+
+std::string LogmonitorManager::GetAdParams(const std::string& channel, const std::string& value) {
+  Common c = Gather();
+  const bool encode = channel == kEncodeChannel;
+  if (encode) {
+    for (std::string* v : {&c.imei, &c.mac}) *v = Encrypted(*v);
+    for (std::string& v : c.caid) v = Encrypted(v);
+  }
+  const std::string salt = Salt(SdkSettings::kLogmonitorSaltSetting);
+  const std::string sign =
+      MD5::EncryptUseMDfive(c.game + c.userid + c.channel + c.userid + c.channel + salt);
+  Value object = {{"gameCode", c.game},       {"channel", c.channel},
+                  {"sid", c.userid},          {"account", c.channel + c.userid},
+                  {"status", c.sidfa},        {"sign", sign},
+                  {"imei", c.imei},           {"mac", c.mac},
+                  {"clientVer", c.appVersion}};
+  if (const auto caller = CallerObject(value)) {
+    for (const auto& [k, v] : caller->items()) object[k] = v;
+  }
+  Value extend = ExtendOf(object);
+  extend["osVer"] = c.osVer;
+  extend["terminInfo"] = c.model;
+  extend["bundleId"] =
+      platform::phone::Bundle::Main().InfoString("CFBundleIdentifier").value_or("");
+  for (std::size_t i = 0; i < 4; ++i) extend[kCaidKeys[i]] = c.caid[i];
+  if (encode) extend["encode"] = "1";
+  if (const auto error = object.find("error"); error != object.end() && error->is_string() &&
+                                               !error->get_ref<const std::string&>().empty()) {
+    extend["error"] = *error;
+    object.erase("error");
+  }
+  object["extend"] = FieldJson(extend);
+  return object.dump(2);
+}
+
+std::string LogmonitorManager::GdprParams(const std::string& click, const std::string& type) {
+  const auto userid = SqlUtil::GetChnDataFromDb().userid;
+  const std::string updateTime = DateUtil::GetyyyyMMddHHmmssDate2();
+  const Value object = {
+      {"gameCode", QuorvelSDK::GetQuorvelGame().value_or("")},
+      {"channel", QuorvelSDK::GetChannelNo().value_or("")},
+      {"account", userid && !userid->empty() ? *userid : std::string("null")},
+      {"node", "1"},
+      {"version", "1.0"},
+      {"updateTime", updateTime},
+      {"extInfo", FieldJson(Value{{"click", click}, {"type", type}})},
+      {"sign", MD5::EncryptUseMDfive(updateTime + Salt(SdkSettings::kGdprSaltSetting))}};
+  return object.dump(2);
+}
+
+void LogmonitorManager::PostMGLog(const std::string& channel, const std::string& key,
+                                  const std::string& value, Callable done) {
+  if (!HasSalt(SdkSettings::kLogmonitorSaltSetting)) {
+    Callback(done, "0");
+    return;
+  }
+  const int32_t type = TypeOf(key);
+  const auto url = GetUrlString(type);
+  const std::string params = GetAllParams(channel, type, value);
+  Log()->info("MG log of type {}: {} characters of parameters", type, params.size());
+  const Value fields = FormFields(type, params);
+  Exchange(url, fields, [this, type, fields, done](Reply reply) {
+    if (!reply) {
+      PostFailADLogThreeTimes(type, fields, done);
+      return;
+    }
+    if (IsSuccess(reply)) {
+      Callback(done, "1");
+      DealSuccessResponse(type);
+    } else {
+      Log()->warn("postMGLog result : the service refused the log of type {}", type);
+      Callback(done, "0");
+    }
+  });
+}
+
+void LogmonitorManager::PostFailADLogThreeTimes(int32_t type, const Value& fields, Callable done) {
+  platform::phone::DispatchQueue::DetachThread("serialQueue", [this, type, fields, done] {
+    const auto url = GetUrlString(type);
+    bool ok = false;
+    for (int attempt = 0; attempt < kRetries && !ok; ++attempt) {
+      ok = IsSuccess(RunAttempt(url, fields));
+      Log()->debug("请求完毕");
+    }
+    if (ok) {
+      Callback(done, "1");
+      DealSuccessResponse(type);
+      return;
+    }
+    if (type == 1) UserDefaultManage::ShareInstance().SetValue("1", kActivateFail);
+    Callback(done, "0");
+  });
+}
+
+void LogmonitorManager::PostGDPRLog(const std::string& click, const std::string& type,
+                                    Callable done) {
+  const auto userid = SqlUtil::GetChnDataFromDb().userid;
+  if (!userid || userid->empty()) return;
+  if (!HasSalt(SdkSettings::kGdprSaltSetting)) {
+    Callback(done, "0");
+    return;
+  }
+  const Value fields = {{"params", GdprParams(click, type)}};
+  Exchange(GetUrlString(kConsentType), fields, [this, fields, done](Reply reply) {
+    if (!reply) {
+      PostFailADLogThreeTimes(kConsentType, fields, done);
+      return;
+    }
+    Callback(done, IsSuccess(reply) ? "1" : "0");
+  });
+}
+
+Value LogmonitorManager::CaidFields() {
+  const auto nil = [](const std::optional<std::string>& v) { return v.value_or(""); };
+  return Value{{"bootTimeInSec", MobileUtil::BootTimeInSec()},
+               {"countryCode", MobileUtil::CountryCode()},
+               {"language", MobileUtil::Language()},
+               {"deviceName", nil(MobileUtil::DeviceName())},
+               {"systemVersion", MobileUtil::SystemVersion()},
+               {"machine", MobileUtil::Machine()},
+               {"carrierInfo", nil(MobileUtil::CarrierInfo())},
+               {"memory", MobileUtil::Memory()},
+               {"disk", MobileUtil::Disk()},
+               {"sysFileTime", nil(MobileUtil::SysFileTime())},
+               {"model", MobileUtil::Model()},
+               {"timeZone", MobileUtil::TimeZone()}};
+}
+
+void LogmonitorManager::GetCAID(Callable done) {
+  const Value fields = CaidFields();
+  platform::phone::DispatchQueue::DetachThread("caidQueue", [fields, done] {
+    for (int attempt = 0; attempt < kCaidAttempts; ++attempt) {
+      const std::string base = Base();
+      const Reply reply = RunAttempt(
+          base.empty() ? std::nullopt : std::optional(base + "sdk_api!getCaid.action"), fields);
+      Log()->debug("请求CAID完毕");
+      if (IsCaidSuccess(reply)) {
+        const auto data = reply->find("data");
+        KeychainUtil::Save(MobileUtil::kCaidKey, data == reply->end() ? Value() : *data);
+        Callback(done, "1");
+        DealSuccessResponse(kConsentType);
+        return;
+      }
+    }
+    UserDefaultManage::ShareInstance().SetValue("1", kCaidFail);
+    Callback(done, "0");
+  });
+}
+
+}  // namespace accountsdk
