@@ -3,9 +3,13 @@
 #include <pthread.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <atomic>
 #include <deque>
 #include <exception>
 #include <future>
+#include <iterator>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -27,9 +31,14 @@ struct CurrentScope {
   ~CurrentScope() { t_current = saved; }
 };
 
+struct DetachedThread {
+  std::thread thread;
+  std::shared_ptr<std::atomic<bool>> finished;
+};
+
 struct DetachedThreads {
   std::mutex mutex;
-  std::vector<std::thread> threads;
+  std::vector<DetachedThread> threads;
 };
 
 DetachedThreads& Detached() {
@@ -168,26 +177,48 @@ void DispatchQueue::Sync(const std::function<void()>& fn) {
 
 void DispatchQueue::DetachThread(std::string name, std::function<void()> fn) {
   auto& d = Detached();
+  // Threads that have ended are joined here, so that a long run that starts many (a log's
+  // retries each get one) does not keep every ended thread until the exit.
+  std::vector<DetachedThread> ended;
+  {
+    std::lock_guard lock(d.mutex);
+    auto keep = std::partition(d.threads.begin(), d.threads.end(),
+                               [](const DetachedThread& t) { return !t.finished->load(); });
+    std::move(keep, d.threads.end(), std::back_inserter(ended));
+    d.threads.erase(keep, d.threads.end());
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    d.threads.push_back(
+        {std::thread([name = std::move(name), fn = std::move(fn), finished] {
+           pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
+           try {
+             fn();
+           } catch (const std::exception& e) {
+             base::GetLogger("DispatchQueue")->error("thread {} threw: {}", name, e.what());
+           }
+           finished->store(true);
+         }),
+         finished});
+  }
+  for (auto& t : ended) {
+    if (t.thread.joinable()) t.thread.join();
+  }
+}
+
+std::size_t DispatchQueue::DetachedThreadCountForTesting() {
+  auto& d = Detached();
   std::lock_guard lock(d.mutex);
-  d.threads.emplace_back([name = std::move(name), fn = std::move(fn)] {
-    pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
-    try {
-      fn();
-    } catch (const std::exception& e) {
-      base::GetLogger("DispatchQueue")->error("thread {} threw: {}", name, e.what());
-    }
-  });
+  return d.threads.size();
 }
 
 void DispatchQueue::JoinDetachedThreads() {
-  std::vector<std::thread> threads;
+  std::vector<DetachedThread> threads;
   {
     auto& d = Detached();
     std::lock_guard lock(d.mutex);
     threads.swap(d.threads);
   }
   for (auto& t : threads) {
-    if (t.joinable()) t.join();
+    if (t.thread.joinable()) t.thread.join();
   }
 }
 

@@ -38,10 +38,13 @@ class DispatchQueue : public std::enable_shared_from_this<DispatchQueue> {
   static DispatchQueue* Current();
   static bool IsMainThread();
 
-  // Starts a named thread of its own (for work that blocks for long); all such threads are
-  // joined by JoinDetachedThreads, which the application's exit runs.
+  // Starts a named thread of its own (for work that blocks for long); threads that have ended
+  // are joined when the next one starts, the rest by JoinDetachedThreads, which the
+  // application's exit runs (and each test's phone when it goes).
   static void DetachThread(std::string name, std::function<void()> fn);
   static void JoinDetachedThreads();
+  // The threads not joined yet.
+  static std::size_t DetachedThreadCountForTesting();
 
   DispatchQueue(Kind kind, std::string label);
   ~DispatchQueue();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -205,6 +206,20 @@ TEST(DetachedThreadTest, IsJoinedByJoinDetachedThreads) {
   DispatchQueue::DetachThread("tracer", [&] { ran = true; });
   DispatchQueue::JoinDetachedThreads();
   EXPECT_TRUE(ran);
+  EXPECT_EQ(DispatchQueue::DetachedThreadCountForTesting(), 0u);
+}
+
+TEST(DetachedThreadTest, EndedThreadsAreJoinedWhenTheNextStarts) {
+  testing_support::PhoneTestEnvironment env;
+  for (int i = 0; i < 50; ++i) {
+    std::atomic<bool> ran{false};
+    DispatchQueue::DetachThread("retry", [&] { ran = true; });
+    while (!ran) std::this_thread::yield();
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // all fifty have ended
+  DispatchQueue::DetachThread("last", [] {});
+  EXPECT_EQ(DispatchQueue::DetachedThreadCountForTesting(), 1u);
+  DispatchQueue::JoinDetachedThreads();
 }
 
 }  // namespace

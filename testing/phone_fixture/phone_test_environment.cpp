@@ -9,6 +9,7 @@
 #include "platform/phone/ad_services.h"
 #include "platform/phone/application.h"
 #include "platform/phone/device.h"
+#include "platform/phone/dispatch_queue.h"
 #include "platform/phone/keychain.h"
 #include "platform/phone/main_run_loop.h"
 #include "platform/phone/network_conditions.h"
@@ -59,6 +60,7 @@ PhoneTestEnvironment::PhoneTestEnvironment(Value settings) {
 
 PhoneTestEnvironment::~PhoneTestEnvironment() {
   // Background work of this test must not reach the next test's files.
+  DispatchQueue::JoinDetachedThreads();
   MainRunLoop::Shared().Quiesce(10);
   MainRunLoop::Shared().ResetForTesting();
   UserDefaults::Standard().ReloadForTesting();
