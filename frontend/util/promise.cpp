@@ -1,9 +1,11 @@
 #include "frontend/util/promise.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -28,20 +30,17 @@ const std::shared_ptr<RejectTarget>& Discard() {
 
 void ThrowEmptyRace() { throw std::logic_error("Race needs at least one promise to wait for"); }
 
-void PartProgress::Set(std::size_t index, float value) {
-  const float previous = values_[index];
-  values_[index] = value;
-  if (value >= max_) {
-    max_ = value;
-  } else if (previous == max_) {
-    max_ = *std::max_element(values_.begin(), values_.end());
-  }
-}
-
 float PartProgress::Mean() const {
   double sum = 0.0;
   for (const float value : values_) sum += static_cast<double>(value);
   return static_cast<float>(sum / static_cast<double>(values_.size()));
+}
+
+float PartProgress::Max() const {
+  if (values_.empty()) return 0.0f;
+  float largest = -std::numeric_limits<float>::infinity();
+  for (const float value : values_) largest = std::max(largest, std::isnan(value) ? 0.0f : value);
+  return largest;
 }
 
 class UntypedPromiseState final : public PromiseCore {

@@ -100,21 +100,21 @@ std::function<R(A...)> Required(std::function<R(A...)> callback, const char* wha
   return [what](A...) -> R { ThrowMissing(what); };
 }
 
-// The last progress value of each part of a combinator, with their maximum recomputed only when
-// the largest part falls. The mean is summed anew at each call: a running sum would keep every
-// NaN or infinity a part ever reported, and a huge value would wipe out the small ones.
+// The last progress value of each part of a combinator. The mean and the largest are taken
+// anew at each call: a running figure would keep every NaN or infinity a part ever reported,
+// and a huge value would wipe out the small ones.
 class PartProgress {
  public:
   explicit PartProgress(std::size_t count) : values_(count, 0.0f) {}
-  void Set(std::size_t index, float value);
+  void Set(std::size_t index, float value) { values_[index] = value; }
   // The arithmetic mean of the values as they are now, summed in double precision.
   float Mean() const;
-  // The largest value (0 for parts that have not reported).
-  float Max() const { return max_; }
+  // The largest value as they are now. A part that has not reported, or whose last report was
+  // NaN, counts as 0: a NaN is no amount of progress, and would otherwise hide every number.
+  float Max() const;
 
  private:
   std::vector<float> values_;
-  float max_ = 0.0f;
 };
 
 // The fixed names of the results of All and Race (both kinds), and the message of a Race

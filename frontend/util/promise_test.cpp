@@ -551,6 +551,46 @@ TEST(PromiseCombinatorTest, RaceIsSettledByTheFirstAndReportsTheLargestProgress)
   EXPECT_THROW(Promise<>::Race(std::vector<Promise<>>{}), std::logic_error);
 }
 
+TEST(PromiseCombinatorTest, RacesLargestIsTakenAfreshAtEachReportAndANaNCountsAsNoReport) {
+  // A part that reported NaN counts as one that has not reported (0), and a later number from
+  // any part is seen again: the largest must never stay NaN.
+  struct Report {
+    std::size_t part;
+    float value;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Report> reports;
+    float largest;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float infinity = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {"a NaN from the largest part, then a number", {{0, 0.3f}, {0, nan}, {1, 0.2f}}, 0.2f},
+      {"a NaN first, then a number from the other part", {{0, nan}, {1, 0.4f}}, 0.4f},
+      {"a NaN reported over by the same part", {{0, nan}, {0, 0.7f}}, 0.7f},
+      {"a NaN beside a negative part", {{0, -0.5f}, {1, nan}}, 0.0f},
+      {"only NaNs", {{0, nan}, {1, nan}}, 0.0f},
+      {"the largest falls", {{0, 0.9f}, {1, 0.4f}, {0, 0.1f}}, 0.4f},
+      {"an infinity reported over", {{0, infinity}, {1, 0.2f}, {0, 0.1f}}, 0.2f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Promise<> u0, u1;
+    const Promise<int> t0, t1;
+    float untypedLargest = -1.0f;
+    float typedLargest = -1.0f;
+    Promise<>::Race(u0, u1).Progress([&untypedLargest](float p) { untypedLargest = p; });
+    Promise<int>::Race({t0, t1}).Progress([&typedLargest](float p) { typedLargest = p; });
+    for (const Report& report : c.reports) {
+      (report.part == 0 ? u0 : u1).ReportProgress(report.value);
+      (report.part == 0 ? t0 : t1).ReportProgress(report.value);
+    }
+    EXPECT_FLOAT_EQ(untypedLargest, c.largest);
+    EXPECT_FLOAT_EQ(typedLargest, c.largest);
+  }
+}
+
 TEST(PromiseCombinatorTest, SequenceRunsEachFunctionAfterTheOneBeforeWithItsProgress) {
   const Promise<> first, second;
   std::vector<std::string> log;
