@@ -36,11 +36,11 @@ struct Matrix2x3 {
 
 class GradientMath {
  public:
-  // The normalized corner of each vertex of a character quad, in vertex order: top left, top
-  // right, bottom right, bottom left.
+  // The normalized corner of each vertex of a character quad, in the order the engine's texts
+  // emit them: bottom left, top left, top right, bottom right.
   static constexpr std::array<platform::engine::Vector2, 4> quadCorners = {
-      platform::engine::Vector2(0, 1), platform::engine::Vector2(1, 1),
-      platform::engine::Vector2(1, 0), platform::engine::Vector2(0, 0)};
+      platform::engine::Vector2(0, 0), platform::engine::Vector2(0, 1),
+      platform::engine::Vector2(1, 1), platform::engine::Vector2(1, 0)};
 
   // True when the rectangle has a width and a height (neither 0 nor NaN).
   static bool HasArea(const platform::engine::Rect& rect);

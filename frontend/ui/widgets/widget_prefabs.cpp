@@ -1,5 +1,6 @@
 #include "frontend/ui/widgets/widget_prefabs.h"
 
+#include "frontend/ui/widgets/accessibility_panel.h"
 #include "frontend/ui/widgets/animated_panel.h"
 #include "frontend/ui/widgets/digit_counter.h"
 #include "frontend/ui/widgets/form_keyboard_navigation.h"
@@ -8,6 +9,7 @@
 #include "frontend/ui/widgets/toggle_option.h"
 #include "frontend/ui/widgets/touch_scroller.h"
 #include "frontend/ui/widgets/ui_vertex_effect.h"
+#include "frontend/ui/widgets/volume_slider.h"
 #include "platform/engine/core/prefab.h"
 
 namespace frontend {

@@ -35,7 +35,9 @@ namespace frontend {
   P(TouchScroller,          "UI/Widgets/TouchScroller",          BuildTouchScrollerPrefab)          \
   P(SafeAreaFitter,         "UI/Widgets/SafeAreaFitter",         BuildSafeAreaFitterPrefab)         \
   P(FormKeyboardNavigation, "UI/Widgets/FormKeyboardNavigation", BuildFormKeyboardNavigationPrefab) \
-  P(AnimatedPanel,          "UI/Widgets/AnimatedPanel",          BuildAnimatedPanelPrefab)
+  P(AnimatedPanel,          "UI/Widgets/AnimatedPanel",          BuildAnimatedPanelPrefab)          \
+  P(VolumeSlider,           "UI/Widgets/VolumeSlider",           BuildVolumeSliderPrefab)           \
+  P(AccessibilityPanel,     "UI/Widgets/AccessibilityPanel",     BuildAccessibilityPanelPrefab)
 // clang-format on
 
 namespace widget_prefabs {

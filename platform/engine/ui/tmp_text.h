@@ -61,6 +61,10 @@ class TMP_Text : public Graphic, public ILayoutElement {
   void SetFontSharedMaterial(Ref<Material> material);
   bool richText = true;
   float lineSpacing = 0.0f;  // extra, in em / 100 as the component counts it
+  // Auto-sizing as state: components switch it and set its largest size; the headless layout
+  // keeps fontSize either way.
+  bool enableAutoSizing = false;
+  float fontSizeMax = 72.0f;
   TextOverflowModes overflowMode = TextOverflowModes::Overflow;
 
   float preferredWidth() const override;
