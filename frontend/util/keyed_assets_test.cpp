@@ -64,5 +64,14 @@ TEST_F(KeyedAssetsTest, AKeyListedTwiceRefusesTheConversionAndKeepsTheOldMap) {
   EXPECT_THROW(twice->Migrate(), SerializableDictionaryException);
 }
 
+TEST_F(KeyedAssetsTest, ThePlainAssetsAndMapsLoadAsAuthored) {
+  WriteData("Data/a.asset.json", "{}");
+  WriteData("Data/b.asset.json", "{}");
+  EXPECT_TRUE(Resources::Load<KeyedAssetA>("Data/a"));
+  EXPECT_TRUE(Resources::Load<KeyedAssetB>("Data/b"));
+  KeyedMapB map = JsonUtility::FromJson<KeyedMapB>(R"({"keys":["x","y"],"values":[4,5]})");
+  EXPECT_EQ(map.at("y"), 5);
+}
+
 }  // namespace
 }  // namespace frontend

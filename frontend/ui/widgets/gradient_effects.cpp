@@ -32,6 +32,32 @@ bool GraphicRect(const platform::engine::BaseMeshEffect& effect, Rect& rect) {
 
 Vector2 PositionOf(const UIVertex& v) { return {v.position.x, v.position.y}; }
 
+// Tints the vertices of character quads by the colour of their corner, remembering the last
+// result per corner: a text's vertices mostly share one colour, so most need no arithmetic.
+class CornerTints {
+ public:
+  explicit CornerTints(const std::array<Color, 4>& colours) : colours_(colours) {}
+  void Apply(std::vector<UIVertex>& vertices) {
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+      Memo& memo = memo_[i % 4];
+      const Color32 in = vertices[i].color;
+      if (!memo.valid || !(memo.in == in)) {
+        memo = {true, in, Color32(static_cast<Color>(in) * colours_[i % 4])};
+      }
+      vertices[i].color = memo.out;
+    }
+  }
+
+ private:
+  struct Memo {
+    bool valid = false;
+    Color32 in;
+    Color32 out;
+  };
+  std::array<Color, 4> colours_;
+  std::array<Memo, 4> memo_{};
+};
+
 }  // namespace
 
 void CornersGradientEffect::ModifyMesh(VertexHelper& vh) {
@@ -70,8 +96,7 @@ void TextCornersGradientEffect::ModifyMesh(VertexHelper& vh) {
     corners[i] = GradientMath::Bilerp(bottomLeftColor, bottomRightColor, topLeftColor,
                                       topRightColor, GradientMath::quadCorners[i]);
   }
-  std::vector<UIVertex>& vertices = vh.vertices();
-  for (std::size_t i = 0; i < vertices.size(); ++i) Tint(vertices[i], corners[i % 4]);
+  CornerTints(corners).Apply(vh.vertices());
 }
 
 void TextGradientEffect::ModifyMesh(VertexHelper& vh) {
@@ -82,8 +107,7 @@ void TextGradientEffect::ModifyMesh(VertexHelper& vh) {
   for (std::size_t i = 0; i < corners.size(); ++i) {
     corners[i] = Color::Lerp(color2, color1, (m * GradientMath::quadCorners[i]).y);
   }
-  std::vector<UIVertex>& vertices = vh.vertices();
-  for (std::size_t i = 0; i < vertices.size(); ++i) Tint(vertices[i], corners[i % 4]);
+  CornerTints(corners).Apply(vh.vertices());
 }
 
 }  // namespace frontend
