@@ -125,6 +125,12 @@ struct OnlineServiceProtocol {
   static constexpr std::string_view kListB2Path = "/games/list-b";
   static constexpr std::string_view kByIdQuietPrefix = "/slots/";  // + id
 
+  // Online levels: paths on the base path a level entry names (resultPath), each filled with the
+  // level id (and a second id).
+  static constexpr std::string_view kLevelResultPath = "/levels/{}/result";
+  static constexpr std::string_view kLevelByIdPath = "/levels/{}";
+  static constexpr std::string_view kLevelByTwoIdsPath = "/levels/{}/{}";
+
   // ---- Query parameters ----
   static constexpr std::string_view kNameParam = "name";       // the salt query
   static constexpr std::string_view kParamK = "k";             // GetWithIntParamA/B
@@ -178,6 +184,47 @@ struct OnlineServiceProtocol {
     static constexpr std::string_view kText = "text";
     // The error reply of a rejected request (status 400): the localisation key of its message.
     static constexpr std::string_view kErrorKey = "error";
+    // The level result record (posted to kLevelResultPath): the level id, kCommands and
+    // kBuildNumber.
+    static constexpr std::string_view kLevelId = "levelId";
+    // The blocking record in the error key of a refused request: the end of the block, UTC
+    // ticks (100 ns since the start of year 1).
+    static constexpr std::string_view kBlockedUntil = "until";
+    // An online level entry (the menu's entries and GetB's reply).
+    struct Level {
+      static constexpr std::string_view kId = "id";
+      static constexpr std::string_view kReturnToMenu = "returnToMenu";
+      static constexpr std::string_view kNothingToOpen = "nothingToOpen";
+      static constexpr std::string_view kBasePath = "basePath";
+      static constexpr std::string_view kLaunchValue = "launchValue";
+      // The upgrade ids of the challenge definition that apply, comma-separated.
+      static constexpr std::string_view kOverrides = "overrides";
+      static constexpr std::string_view kConfig = "config";
+      static constexpr std::string_view kSeed = "seed";
+      static constexpr std::string_view kBackground = "background";
+      static constexpr std::string_view kFirstStore = "firstStore";
+      static constexpr std::string_view kSecondStore = "secondStore";
+      static constexpr std::string_view kRocks = "rocks";
+      static constexpr std::string_view kLava = "lava";
+      static constexpr std::string_view kStartMoney = "startMoney";
+    };
+    // A downloaded level record of a player's campaign level: its level entry (kSeed ... kLava,
+    // plus the artifact, buried-item and background-index members), the command log
+    // (kCommands), the bought item ids, the offers, the round and the profit.
+    struct Record {
+      static constexpr std::string_view kEntry = "entry";
+      static constexpr std::string_view kArtifact = "artifact";
+      static constexpr std::string_view kBuriedItem = "buriedItem";
+      static constexpr std::string_view kBackgroundIndex = "backgroundIndex";
+      static constexpr std::string_view kItems = "items";
+      static constexpr std::string_view kOffers = "offers";
+      static constexpr std::string_view kOfferTemplate = "template";
+      static constexpr std::string_view kOfferIndex = "index";
+      static constexpr std::string_view kOfferValue = "value";
+      static constexpr std::string_view kOfferParams = "params";
+      static constexpr std::string_view kRound = "round";
+      static constexpr std::string_view kProfit = "profit";
+    };
   };
 
   // The path with each "{}" replaced by the next argument, in order; "{}" without an argument

@@ -96,6 +96,9 @@ void Engine::ProcessSceneRequests() {
       continue;
     }
     if (!request.op->allowSceneActivation()) {  // held at 0.9; holds nothing else up
+      // A held load that nobody can release any more (only this queue holds its operation, as
+      // after a loading screen gave up on it) is dropped, so that abandoned loads do not pile up.
+      if (request.op.use_count() == 1) continue;
       waiting.push_back(std::move(request));
       continue;
     }

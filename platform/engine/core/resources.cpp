@@ -178,4 +178,10 @@ void Resources::UnloadAsset(const Ref<Object>& asset) {
   Engine::current().DestroyAsset(*asset.get());
 }
 
+std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets() {
+  auto operation = std::make_shared<AsyncOperation>();
+  detail::Store().QueueAsync([operation] { operation->Complete(); });
+  return operation;
+}
+
 }  // namespace platform::engine

@@ -156,6 +156,12 @@ class Resources {
 
   // Destroys a loaded data or text asset; the next load reads it again.
   static void UnloadAsset(const Ref<Object>& asset);
+
+  // Completes at the frame's step 17. Handles do not count uses, so the engine cannot tell an
+  // asset that nothing refers to from one that a component still shows: it releases none, and
+  // loaded assets stay until UnloadAsset (our rule). Callers that release what they no longer
+  // need (the loading screen between scenes) call it as the step where that happens.
+  static std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
 };
 
 }  // namespace platform::engine

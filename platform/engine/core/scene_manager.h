@@ -16,7 +16,8 @@
 // during the unload land in it; the kept (DontDestroyOnLoad) scene never unloads.
 // An async load's progress rises to 0.9 over SimulatedLoadFrames frames and stays there, not
 // done, while activation is held; the next scene step with activation allowed builds it.
-// Operations never queue behind a held one.
+// Operations never queue behind a held one, and a held load whose operation nobody else holds
+// any more (it can never be released) is dropped at the next scene step.
 
 #include <cstdint>
 #include <functional>
