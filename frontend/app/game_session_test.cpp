@@ -8,11 +8,11 @@
 
 #include "frontend/app/cloud_upload.h"
 #include "frontend/app/http_client.h"
-#include "frontend/app/launch_test_fixture.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/save_manager.h"
 #include "frontend/core/prefs_helper.h"
 #include "platform/engine/core/time.h"
+#include "testing/launch_fixture/launch_fixture.h"
 #include "testing/online_service_server/online_service_server.h"
 
 namespace frontend {

@@ -5,11 +5,11 @@
 
 #include "base/date_time.h"
 #include "frontend/app/grandpump_challenge.h"
-#include "frontend/app/launch_test_fixture.h"
 #include "frontend/app/level_launch_info.h"
 #include "frontend/core/unlock_record.h"
 #include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/resources.h"
+#include "testing/launch_fixture/launch_fixture.h"
 
 namespace frontend {
 namespace {

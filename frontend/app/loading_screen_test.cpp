@@ -6,7 +6,6 @@
 #include <string>
 
 #include "frontend/app/http_response.h"
-#include "frontend/app/launch_test_fixture.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/prefs_helper.h"
 #include "frontend/ui/popups/global_popup.h"
@@ -14,6 +13,7 @@
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/scriptable_object.h"
+#include "testing/launch_fixture/launch_fixture.h"
 
 namespace frontend {
 namespace {

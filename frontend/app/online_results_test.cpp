@@ -6,7 +6,6 @@
 
 #include "frontend/app/build_config.h"
 #include "frontend/app/http_client.h"
-#include "frontend/app/launch_test_fixture.h"
 #include "frontend/app/online_level_session.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
@@ -16,6 +15,7 @@
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/time.h"
 #include "simulation/model/binary_record_io.h"
+#include "testing/launch_fixture/launch_fixture.h"
 #include "testing/online_service_server/online_service_replies.h"
 #include "testing/online_service_server/online_service_server.h"
 

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "frontend/app/game_session.h"
-#include "frontend/app/launch_test_fixture.h"
 #include "frontend/app/record_replay_launch.h"
 #include "frontend/core/platform_helpers.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/object.h"
 #include "simulation/model/binary_record_io.h"
+#include "testing/launch_fixture/launch_fixture.h"
 
 namespace frontend {
 namespace {
