@@ -13,6 +13,7 @@
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/scene_manager.h"
 #include "simulation/model/binary_record_io.h"
+#include "testing/source_tree/source_tree.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ frontend::StoredReplay ReplayOf(int64_t commandCount) {
 
 void BM_SceneLoaderLaunchReplay(benchmark::State& state) {
   platform::engine::EngineConfig config;
-  config.dataRoot = DEPOSITS_SOURCE_DIR "/data";
+  config.dataRoot = testing_support::SourcePath("data");
   platform::engine::Engine engine(config);
   platform::engine::SceneManager::RegisterScene(SceneLoader::kTitleScene,
                                                 [](platform::engine::Scene&) {});

@@ -26,6 +26,7 @@
 #include "frontend/ui/popups/popup_prefabs.h"
 #include "platform/engine/core/scene_manager.h"
 #include "testing/engine_fixture/engine_fixture.h"
+#include "testing/source_tree/source_tree.h"
 
 namespace frontend {
 
@@ -88,7 +89,8 @@ class LaunchFixture : public platform::engine::EngineFixture {
     WriteData(relativePath, SourceData(relativePath));
   }
   static std::string SourceData(const std::string& relativePath) {
-    std::ifstream in(std::filesystem::path("data") / relativePath, std::ios::binary);
+    std::ifstream in(testing_support::SourcePath(std::filesystem::path("data") / relativePath),
+                     std::ios::binary);
     EXPECT_TRUE(in) << relativePath;
     std::ostringstream out;
     out << in.rdbuf();
