@@ -326,8 +326,9 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
   int32_t index = 0;
   for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
     const Walk::Element& e = elements[static_cast<std::size_t>(it->element)];
-    results.emplace_back(e.handle, this, it->distance, index++, e.depth, layer, order, it->world,
-                         sp);
+    // Braces: clang 14 has no parenthesised aggregate initialisation.
+    results.push_back(
+        RaycastResult{e.handle, this, it->distance, index++, e.depth, layer, order, it->world, sp});
   }
 }
 
