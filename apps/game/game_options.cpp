@@ -1,0 +1,126 @@
+#include "apps/game/game_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace game {
+
+namespace {
+
+template <class T>
+T ParseNumber(const std::string& option, const std::string& text) {
+  T value{};
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || text.empty()) {
+    throw GameUsageError(option + ": not a number: '" + text + "'");
+  }
+  return value;
+}
+
+double ParseSeconds(const std::string& option, const std::string& text) {
+  std::size_t used = 0;
+  double value = 0.0;
+  try {
+    value = std::stod(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != text.size() || text.empty() || !std::isfinite(value) || value <= 0.0) {
+    throw GameUsageError(option + ": not a positive number of seconds: '" + text + "'");
+  }
+  return value;
+}
+
+}  // namespace
+
+GameOptions GameOptions::Parse(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return Parse(args);
+}
+
+GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
+  GameOptions options;
+  bool levelGiven = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::optional<std::string> inlineValue;
+    if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+    }
+    const auto value = [&]() -> std::string {
+      if (inlineValue) return *inlineValue;
+      if (i + 1 >= args.size()) throw GameUsageError(arg + ": missing value");
+      return args[++i];
+    };
+    const auto flag = [&] {
+      if (inlineValue) throw GameUsageError(arg + " takes no value");
+    };
+    if (arg == "--help" || arg == "-h") {
+      flag();
+      options.help = true;
+    } else if (arg == "--headless") {
+      flag();
+      options.headless = true;
+    } else if (arg == "--fast") {
+      flag();
+      options.fast = true;
+    } else if (arg == "--level") {
+      options.level = value();
+      levelGiven = true;
+    } else if (arg == "--setup") {
+      options.setup = value();
+    } else if (arg == "--seed") {
+      options.seed = ParseNumber<uint64_t>(arg, value());
+    } else if (arg == "--replay") {
+      options.replay = value();
+    } else if (arg == "--frames") {
+      const int64_t frames = ParseNumber<int64_t>(arg, value());
+      if (frames <= 0) throw GameUsageError("--frames: not a positive number of frames");
+      options.frames = frames;
+    } else if (arg == "--seconds") {
+      options.seconds = ParseSeconds(arg, value());
+    } else {
+      throw GameUsageError("unknown option '" + arg + "'");
+    }
+  }
+  if (options.replay && (levelGiven || options.setup)) {
+    throw GameUsageError("--replay plays the recording's own level: no --level or --setup");
+  }
+  return options;
+}
+
+std::string GameOptions::Help() {
+  return R"(Usage: game [--headless] [--level FILE] [--setup FILE] [--seed N] [--fast]
+            [--replay FILE] [--frames N] [--seconds S]
+
+Plays a level in real time. Until the start screen exists the game starts straight into the
+level: a free level, or with --replay a recorded level in replay mode.
+
+  --headless      no window: the level runs and reports on standard output
+  --level FILE    the free level's configuration (default data/levels/standard.json)
+  --setup FILE    the free level's set-up: a JSON object of LevelSetup fields
+                  (default: the configuration's defaults)
+  --seed N        the free level's seed, an unsigned 64-bit integer (default 1)
+  --fast          hold fast play for the whole run: 3 times the speed, 5 in a replay,
+                  with as many more ticks per frame step
+  --replay FILE   play a recorded level (a .level.json file, as levelsim writes) in replay
+                  mode, then compare its end statistics with the recording's
+  --frames N      stop after N frames
+  --seconds S     stop after S seconds of real time
+  --help          this text
+
+Output: one line per period of the level (tick, period, money, income, spending so far),
+then the outcome: the level's end (or where the run was stopped), and in replay mode whether
+the statistics equal the recording's.
+
+Exit status: 0 when the level ran (and a replay reproduced its recording), 1 when a replay
+did not reproduce its recording (the first differing statistic is named) or the level failed,
+2 for bad usage or unreadable input.
+)";
+}
+
+}  // namespace game

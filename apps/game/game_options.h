@@ -1,0 +1,45 @@
+#pragma once
+
+// The game's command line: what to play and how long. `game --help` tells everything.
+//
+//   const GameOptions options = GameOptions::Parse(argc, argv);   // throws GameUsageError
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// A command line the game cannot run; the message says why.
+class GameUsageError : public std::runtime_error {
+ public:
+  explicit GameUsageError(const std::string& message) : std::runtime_error(message) {}
+};
+
+struct GameOptions {
+  // The defaults of a free level.
+  static constexpr const char* kDefaultLevel = "data/levels/standard.json";
+  static constexpr uint64_t kDefaultSeed = 1;
+
+  bool help = false;
+  bool headless = false;
+  // A free level: its configuration, set-up file and seed.
+  std::string level = kDefaultLevel;
+  std::optional<std::string> setup;
+  uint64_t seed = kDefaultSeed;
+  // Fast play held for the whole run.
+  bool fast = false;
+  // A recorded level played in replay mode.
+  std::optional<std::string> replay;
+  // Bounds of the run: frames, seconds of real time.
+  std::optional<int64_t> frames;
+  std::optional<double> seconds;
+
+  static GameOptions Parse(const std::vector<std::string>& args);
+  static GameOptions Parse(int argc, char** argv);
+  static std::string Help();
+};
+
+}  // namespace game

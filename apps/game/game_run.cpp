@@ -1,0 +1,232 @@
+#include "apps/game/game_run.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "apps/levelsim/level_report.h"
+#include "frontend/app/loading_screen.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/core/prefs_helper.h"
+#include "frontend/level/level_scene.h"
+#include "frontend/level/level_script.h"
+#include "frontend/ui/popups/popup_prefabs.h"
+#include "platform/engine/core/application.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/scene_manager.h"
+#include "platform/engine/core/time.h"
+#include "simulation/level/level_simulation.h"
+#include "simulation/model/level_definition.h"
+#include "simulation/model/level_json.h"
+
+namespace game {
+
+namespace {
+
+using frontend::LevelScript;
+using frontend::SceneLoader;
+
+// The longest file the game reads: a recorded level's cap (a configuration or set-up is far
+// smaller).
+constexpr std::uintmax_t kMaxFileBytes = simulation::RecordedLevel::MaxTextBytes;
+
+// A file's text; a file that is missing, unreadable or beyond the cap throws GameUsageError.
+std::string ReadFile(const std::string& option, const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) throw GameUsageError(option + " " + path + ": " + error.message());
+  if (size > kMaxFileBytes) {
+    throw GameUsageError(option + " " + path + ": larger than " + std::to_string(kMaxFileBytes) +
+                         " bytes");
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw GameUsageError(option + " " + path + ": cannot be read");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The last entry of a running total, 0 before the first.
+simulation::FixedQ32 Last(const std::vector<simulation::FixedQ32>& series) {
+  return series.empty() ? simulation::FixedQ32() : series.back();
+}
+
+void BuildBootScene(platform::engine::Scene&) {
+  platform::engine::GameObject::Create("GameRun")->AddComponent<GameRun>();
+}
+
+// Set by RunGame for the boot scene's GameRun.
+struct RunContext {
+  const GameOptions* options = nullptr;
+  std::ostream* out = nullptr;
+  std::ostream* err = nullptr;
+  int* exitStatus = nullptr;
+};
+RunContext& Context() {
+  static RunContext context;
+  return context;
+}
+
+}  // namespace
+
+void RegisterGameScenes() {
+  using platform::engine::SceneManager;
+  frontend::RegisterPopupPrefabs();
+  SceneManager::RegisterScene(SceneLoader::kTitleScene, BuildBootScene);
+  SceneManager::RegisterScene(SceneLoader::kLoadingScene, frontend::BuildLoadingScene);
+  SceneManager::RegisterScene(SceneLoader::kGameScene, frontend::BuildLevelScene);
+  for (const char* name :
+       {SceneLoader::kMenuScene, SceneLoader::kCampaignScene, SceneLoader::kLevelEndScene}) {
+    SceneManager::RegisterScene(name, [](platform::engine::Scene&) {});
+  }
+}
+
+int RunGame(const GameOptions& options, platform::engine::EngineConfig config, std::ostream& out,
+            std::ostream& err) {
+  int status = kExitOk;
+  Context() = RunContext{&options, &out, &err, &status};
+  platform::engine::Engine engine(std::move(config));
+  RegisterGameScenes();
+  engine.Boot(SceneLoader::kTitleScene);
+  engine.RunRealTime();
+  Context() = RunContext{};
+  return status;
+}
+
+void GameRun::Start() {
+  const RunContext& context = Context();
+  options = context.options;
+  out = context.out;
+  err = context.err;
+  exitStatus = context.exitStatus;
+  platform::engine::Object::DontDestroyOnLoad(
+      platform::engine::Ref<platform::engine::Object>(gameObject()));
+  if (options == nullptr) return;
+  if (options->headless) {
+    // Nobody taps through the loading screen of a run without a window.
+    frontend::PrefsHelper::TrySetInt(frontend::LoadingScreen::kAutoContinuePreference, 1);
+  }
+  try {
+    Launch();
+  } catch (const GameUsageError& e) {
+    *err << "game: " << e.what() << '\n';
+    Finish(kExitUsage);
+  } catch (const std::exception& e) {
+    *err << "game: " << e.what() << '\n';
+    Finish(kExitUsage);
+  }
+}
+
+void GameRun::Launch() {
+  if (options->replay) {
+    recording_ = simulation::RecordedLevel::Read(ReadFile("--replay", *options->replay));
+    if (!(recording_->Definition == simulation::LevelDefinition::CreateDefault())) {
+      throw GameUsageError("--replay " + *options->replay +
+                           ": the game plays levels of the default level definition only");
+    }
+    SceneLoader::ResetLaunchState();
+    SceneLoader::SetLaunchData(recording_->Setup, recording_->Config, recording_->Commands,
+                               recording_->ContractPrice);
+    SceneLoader::State().LevelId = recording_->RulesVersion;
+    SceneLoader::LoadScene(SceneLoader::kGameScene);
+    return;
+  }
+  const simulation::LevelConfig config =
+      simulation::LevelConfig::FromJson(ReadFile("--level", options->level));
+  simulation::LevelSetup base;
+  base.Seed = options->seed;
+  simulation::LevelSetup setup = base;
+  if (options->setup) {
+    setup = simulation::LevelSetupFromJson(
+        simulation::LevelJson::parse(ReadFile("--setup", *options->setup)), base);
+    setup.Seed = options->seed;
+  }
+  SceneLoader::LaunchWithSetup(setup, config);
+}
+
+void GameRun::Update() {
+  if (done_ || options == nullptr) return;
+  ++frames_;
+  if (options->fast) LevelScript::SetFastForwardLatched(true);
+  LevelScript* level = LevelScript::Current();
+  if (level != nullptr && level != watched_) Watch(*level);
+  if (level != nullptr && level->HasFailed) {
+    *out << "failed: " << level->FailureReason() << '\n';
+    Finish(kExitDiffers);
+    return;
+  }
+  if (level != nullptr && level->Query().HasLevel()) {
+    const frontend::LevelQuery& query = level->Query();
+    const int32_t period = query.PeriodNumber();
+    if (period != lastPeriod_) {
+      lastPeriod_ = period;
+      const simulation::LevelStatistics* statistics = query.Statistics();
+      *out << "tick " << query.Tick() << " period " << period << " money "
+           << levelsim::FormatMoney(query.Money()) << " income "
+           << levelsim::FormatMoney(statistics ? Last(statistics->RevenueByPeriod)
+                                               : simulation::FixedQ32())
+           << " spending "
+           << levelsim::FormatMoney(statistics ? Last(statistics->SpendingByPeriod)
+                                               : simulation::FixedQ32())
+           << '\n';
+    }
+  }
+  const bool framesDone = options->frames && frames_ >= *options->frames;
+  const bool secondsDone =
+      options->seconds &&
+      platform::engine::Time::realtimeSinceStartupAsDouble() >= *options->seconds;
+  if (framesDone || secondsDone) {
+    *out << "stopped: after " << frames_ << " frames at tick "
+         << (level != nullptr ? level->Tick() : 0) << '\n';
+    Finish(kExitOk);
+  }
+}
+
+void GameRun::Watch(LevelScript& level) {
+  watched_ = &level;
+  lastPeriod_ = 0;
+  finished_ = level.Relay().LevelFinished.Subscribe(
+      [this, &level](simulation::EventSender, const simulation::PeriodClosedEventArgs&) {
+        OnFinished(level);
+      });
+}
+
+void GameRun::OnFinished(LevelScript& level) {
+  const simulation::LevelSimulation& simulation = *level.Simulation();
+  const int32_t tick = simulation.State().Tick;
+  const simulation::RecordedLevelResults results = simulation::RecordedLevelResults::Of(simulation);
+  *out << "finished: tick " << tick << " profit " << results.Profit << '\n';
+  if (!recording_) {
+    Finish(kExitOk);
+    return;
+  }
+  std::vector<std::string> differences;
+  if (tick != recording_->EndTick) {
+    differences.push_back("end tick: recorded " + std::to_string(recording_->EndTick) +
+                          ", replayed " + std::to_string(tick));
+  }
+  for (std::string& line : levelsim::DescribeResultDifferences(recording_->Results, results)) {
+    differences.push_back(std::move(line));
+  }
+  if (differences.empty()) {
+    *out << "replay: the statistics equal the recording's\n";
+    Finish(kExitOk);
+  } else {
+    *out << "replay: differs from the recording: " << differences.front() << '\n';
+    Finish(kExitDiffers);
+  }
+}
+
+void GameRun::Finish(int status) {
+  if (done_) return;
+  done_ = true;
+  finished_.Reset();
+  if (exitStatus != nullptr) *exitStatus = status;
+  platform::engine::Application::Quit();
+}
+
+}  // namespace game

@@ -1,0 +1,71 @@
+#pragma once
+
+// The game's run: an engine with the game's scenes, started straight into a level from the
+// command line's options, stepped in real time until the level ends or a bound is reached.
+// GameRun is the component of the boot scene that launches the level, watches it and reports:
+// one line per period, then the outcome (and, in replay mode, the comparison of the end
+// statistics with the recording's). main() only parses the options and opens the window.
+//
+//   platform::engine::EngineConfig config;
+//   config.userRoot = userFolder;
+//   return game::RunGame(options, config, std::cout, std::cerr);
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "apps/game/game_options.h"
+#include "base/event.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/mono_behaviour.h"
+#include "simulation/level/recorded_level.h"
+
+namespace frontend {
+class LevelScript;
+}
+
+namespace game {
+
+// Exit statuses.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitDiffers = 1;
+inline constexpr int kExitUsage = 2;
+
+// Registers the scenes the game has so far: the boot scene (GameRun), the loading scene and
+// the level; the menu, campaign and level-end scenes are empty until their screens exist.
+void RegisterGameScenes();
+
+// Runs the game to its end; returns the exit status.
+int RunGame(const GameOptions& options, platform::engine::EngineConfig config, std::ostream& out,
+            std::ostream& err);
+
+class GameRun final : public platform::engine::MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(GameRun);
+
+  // Set by RunGame before the boot scene starts.
+  const GameOptions* options = nullptr;
+  std::ostream* out = nullptr;
+  std::ostream* err = nullptr;
+  int* exitStatus = nullptr;
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  void Launch();
+  void Watch(frontend::LevelScript& level);
+  void OnFinished(frontend::LevelScript& level);
+  void Finish(int status);
+
+  std::optional<simulation::RecordedLevel> recording_;
+  frontend::LevelScript* watched_ = nullptr;
+  base::Subscription finished_;
+  int32_t lastPeriod_ = 0;
+  int64_t frames_ = 0;
+  bool done_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,56 @@
+#pragma once
+
+// LevelQuery: the read-only face of the running level for views and panels. It reads the level
+// simulation that the level script runs and hands out its records (state, configuration,
+// statistics) as const references, with the few derived values the level's HUD shows; nothing
+// here changes the level. A query without a level (before set-up, after a failed start) answers
+// HasLevel() false, and the record getters throw std::logic_error.
+//
+//   const LevelQuery& query = levelScript->Query();
+//   if (query.HasLevel() && query.State().ExtensionsLeft > 0) ShowExtendButton();
+
+#include <cstdint>
+
+#include "simulation/core/fixed_point.h"
+#include "simulation/model/level_config.h"
+#include "simulation/model/level_state.h"
+#include "simulation/model/level_statistics.h"
+
+namespace simulation {
+class LevelSimulation;
+}
+
+namespace frontend {
+
+class LevelQuery {
+ public:
+  LevelQuery() = default;
+  explicit LevelQuery(const simulation::LevelSimulation* simulation) : simulation_(simulation) {}
+
+  bool HasLevel() const { return simulation_ != nullptr; }
+  const simulation::LevelState& State() const;
+  const simulation::LevelConfig& Config() const;
+  // Null when the level keeps no statistics.
+  const simulation::LevelStatistics* Statistics() const;
+
+  // The level's time: the ticks run since it began.
+  int32_t Tick() const;
+  simulation::FixedQ32 Money() const;
+  // The period number, from 1.
+  int32_t PeriodNumber() const;
+  // The 0-based index of the current period.
+  int32_t PeriodIndex() const;
+  bool IsFinished() const;
+  // Replayed from a log: commands come from the log, not from the player.
+  bool IsStrict() const;
+  bool IsRecording() const;
+  // The state digest (the one levelsim prints).
+  uint64_t Digest() const;
+
+ private:
+  const simulation::LevelSimulation& Level() const;
+
+  const simulation::LevelSimulation* simulation_ = nullptr;
+};
+
+}  // namespace frontend

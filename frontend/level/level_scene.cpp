@@ -1,0 +1,17 @@
+#include "frontend/level/level_scene.h"
+
+#include "frontend/level/level_script.h"
+#include "frontend/level/tutorial_controller.h"
+#include "platform/engine/audio/audio_source.h"
+#include "platform/engine/core/game_object.h"
+
+namespace frontend {
+
+void BuildLevelScene(platform::engine::Scene&) {
+  auto level = platform::engine::GameObject::Create(kLevelObjectName);
+  level->AddComponent<platform::engine::AudioSource>();
+  level->AddComponent<TutorialController>();
+  level->AddComponent<LevelScript>();
+}
+
+}  // namespace frontend

@@ -1,0 +1,329 @@
+#include "frontend/level/level_script.h"
+
+#include <spdlog/spdlog.h>
+
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "frontend/app/scene_loader.h"
+#include "frontend/core/pause_state.h"
+#include "frontend/core/platform_helpers.h"
+#include "frontend/level/level_view_table.h"
+#include "frontend/level/tutorial_controller.h"
+#include "frontend/ui/popups/global_popup.h"
+#include "platform/engine/core/application.h"
+#include "platform/engine/core/debug.h"
+#include "platform/engine/core/engine_local.h"
+#include "platform/engine/core/player_prefs.h"
+#include "platform/engine/core/random.h"
+#include "platform/engine/core/time.h"
+#include "simulation/level/command_replayer.h"
+#include "simulation/level/level_simulation.h"
+
+namespace frontend {
+
+using platform::engine::Time;
+
+namespace {
+
+// What belongs to the running engine: the running level and the fast-forward latch.
+struct LevelScriptState {
+  LevelScript* current = nullptr;
+  bool fastForwardLatched = false;
+};
+LevelScriptState& ScriptState() { return platform::engine::EngineLocal<LevelScriptState>::Get(); }
+
+// The cosmetic generator's seed is drawn below this.
+constexpr int32_t kLevelRandomSeedLimit = 50000;
+
+}  // namespace
+
+LevelScript::LevelScript()
+    : levelRandom_(simulation::LcgRandom::CreateFromInt(0)),
+      logger_(base::GetLogger("LevelScript")) {}
+
+LevelScript::~LevelScript() {
+  // The relay's handlers point into this component: they go before the simulation does.
+  relay_.Detach();
+  if (platform::engine::Engine::CurrentOnThisThread() != nullptr && ScriptState().current == this) {
+    ScriptState().current = nullptr;
+  }
+}
+
+LevelScript* LevelScript::Current() {
+  if (platform::engine::Engine::CurrentOnThisThread() == nullptr) return nullptr;
+  return ScriptState().current;
+}
+
+bool LevelScript::FastForwardLatched() { return ScriptState().fastForwardLatched; }
+void LevelScript::SetFastForwardLatched(bool latched) {
+  ScriptState().fastForwardLatched = latched;
+}
+
+bool LevelScript::NameContains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+bool LevelScript::IsPaused() { return PauseState::IsPaused(); }
+
+bool LevelScript::IsReplay() const { return IsReplayMode || SceneLoader::HasRecordedCommands(); }
+
+bool LevelScript::CanPlaySounds() const { return !ViewerMode && !IsRestoring; }
+
+void LevelScript::SetTargetFrameRate(int32_t value) {
+  targetFrameRate_ = value;
+  platform::engine::Application::SetTargetFrameRate(value);
+}
+
+float LevelScript::TickLength() const {
+  return simulation_ == nullptr ? 0.0f : simulation_->Config().SecondsPerTick.ToFloat();
+}
+
+int32_t LevelScript::Tick() const { return simulation_ == nullptr ? 0 : simulation_->State().Tick; }
+
+void LevelScript::ResetTickCounter() {
+  if (simulation_ != nullptr) simulation_->ResetTickCounter();
+}
+
+void LevelScript::AddMoney(float amount) {
+  if (simulation_ != nullptr) simulation_->AddMoney(simulation::FixedQ16::FromFloat(amount));
+}
+
+// ---- Palette and sounds ----
+
+bool LevelScript::UsesAltPalette() {
+  if (!AltPaletteCache.has_value()) {
+    AltPaletteCache = NameContains(BackgroundName, kThemeNames[3]);
+  }
+  return *AltPaletteCache;
+}
+
+platform::engine::Color LevelScript::GetPaletteColor() {
+  return Palette.ThemeColor[UsesAltPalette() ? 1 : 0];
+}
+
+platform::engine::Color LevelScript::GetPaletteColor2() {
+  return Palette.ThemeColor2[UsesAltPalette() ? 1 : 0];
+}
+
+void LevelScript::PlayClip(const platform::engine::Ref<platform::engine::AudioClip>& clip) {
+  if (!CanPlaySounds() || !Audio || !clip) return;
+  Audio->PlayOneShot(clip);
+}
+
+void LevelScript::StartClickGuard() {
+  ClickGuard = true;
+  StartCoroutine(ClearFlagAfterDelay(), "ClearFlagAfterDelay");
+}
+
+platform::engine::IEnumerator LevelScript::ClearFlagAfterDelay() {
+  co_await platform::engine::WaitForSeconds{ClickGuardSeconds};
+  ClickGuard = false;
+}
+
+// ---- Start and set-up ----
+
+void LevelScript::Start() {
+  ScriptState().current = this;
+  try {
+    PauseState::Resume();
+    TutorialController::ClearLocks();
+    SetTargetFrameRate(
+        platform::engine::PlayerPrefs::GetInt(kFrameRatePreference, kDefaultFrameRate));
+    if (!Audio) Audio = GetComponent<platform::engine::AudioSource>();
+    SetupLevel();
+    LaunchState& launch = SceneLoader::State();
+    if (launch.IsReplay && !ViewerMode) {
+      // A level left early: its recorded commands run to the recorded end at once, the views
+      // follow silently, then play goes on live with the same simulation.
+      IsRestoring = true;
+      launch.IsReplay = false;
+      replayer_->FinishAtTick();
+      IsRestoring = false;
+    }
+  } catch (const std::exception& e) {
+    IsRestoring = false;
+    platform::engine::Debug::LogException(e, platform::engine::Ref<platform::engine::Object>(this));
+    failureReason_ = e.what();
+    HasFailed = true;
+    if (!DisableSaving && !ViewerMode) {
+      SaveOutcome();
+      ShowFailurePopup();
+    }
+  }
+}
+
+void LevelScript::SetupLevel() {
+  previousSetup_.reset();
+  if (simulation_ != nullptr) previousSetup_ = simulation_->State().Setup;
+  IsSetUp = false;
+  levelRandom_ = simulation::LcgRandom::CreateFromInt(
+      platform::engine::Random::Range(0, kLevelRandomSeedLimit));
+  if (ReplayIndicator) {
+    ReplayIndicator->SetActive(!ViewerMode && (IsReplayMode || SceneLoader::HasRecordedCommands()));
+  }
+
+  const LaunchState& launch = SceneLoader::State();
+  if (launch.IsReplay && !ViewerMode) {
+    if (launch.Replayer == nullptr || launch.Replayer->Simulation() == nullptr) {
+      throw std::logic_error("LevelScript: the level to resume has no replayer");
+    }
+    replayer_ = launch.Replayer;
+    AttachSimulation(replayer_->Simulation());
+    SetBackground(SetupName());
+  } else {
+    CreateSimulationByLaunch();
+  }
+
+  LevelViewTable::Build(*this);
+
+  if (ViewerMode) {
+    IsRestoring = true;
+    replayer_->RunUntil(Director.StartTick);
+    IsRestoring = false;
+  }
+  IsSetUp = true;
+}
+
+void LevelScript::AttachSimulation(std::shared_ptr<simulation::LevelSimulation> simulation) {
+  relay_.Detach();
+  simulation_ = std::move(simulation);
+  query_ = LevelQuery(simulation_.get());
+  commands_ = LevelCommandEntry(simulation_.get());
+  if (simulation_ == nullptr) return;
+  relay_.Attach(*simulation_);
+  finishedSubscription_ = relay_.LevelFinished.Subscribe(
+      [this](simulation::EventSender, const simulation::PeriodClosedEventArgs&) {
+        OnLevelFinished();
+      });
+  priceAchieved_[0] = priceAchieved_[1] = priceAchieved_[2] = false;
+}
+
+void LevelScript::SetBackground(std::string_view name) { BackgroundName = std::string(name); }
+
+std::string LevelScript::SetupName() const {
+  if (simulation_ == nullptr || !simulation_->State().Setup.has_value()) return {};
+  return simulation_->State().Setup->BackgroundName;
+}
+
+// ---- Time ----
+
+void LevelScript::SetTimeForSpeed(float speed) {
+  const float tick = TickLength();
+  speed_ = speed;
+  Time::SetTimeScale(speed);
+  if (tick > 0.0f) Time::SetFixedDeltaTime(tick / speed * kFixedStepFactor);
+}
+
+void LevelScript::Update() {
+  if (HasFailed) return;
+  const float tick = TickLength();
+  if (IsPaused()) {
+    isFastForward_ = false;
+    speed_ = 1.0f;
+    if (tick > 0.0f && Time::fixedDeltaTime() != kFixedStepFactor * tick) {
+      Time::SetTimeScale(1.0f);
+      Time::SetFixedDeltaTime(kFixedStepFactor * tick);
+    }
+    return;
+  }
+  if (ViewerMode) {
+    isFastForward_ = false;
+    SetTimeForSpeed(ReplayElementRecord.PlaybackSpeed);
+    return;
+  }
+  isFastForward_ = FastForwardLatched();
+  if (!isFastForward_) {
+    SetTimeForSpeed(1.0f);
+  } else {
+    SetTimeForSpeed(IsReplay() ? kFastReplaySpeed : kFastSpeed);
+  }
+}
+
+void LevelScript::FixedUpdate() {
+  if (HasFailed || simulation_ == nullptr || IsPaused() || simulation_->State().IsFinished) {
+    return;
+  }
+  if (IsReplayMode && replayer_ != nullptr) {
+    try {
+      replayer_->StepOnce();
+      if (ViewerMode && replayer_->Tick() >= Director.EndTick) {
+        EndLevel();
+        return;
+      }
+    } catch (const std::exception& e) {
+      StopFailedReplay(e);
+      return;
+    }
+  } else {
+    simulation_->Tick();
+  }
+  if (!simulation_->IsStrict()) UnlockPriceAchievements();
+}
+
+void LevelScript::UnlockPriceAchievements() {
+  for (const auto& market : simulation_->State().Markets) {
+    const float price = market->Price.ToFloat();
+    for (int i = 0; i < 3; ++i) {
+      if (priceAchieved_[i] || price < kPriceAchievementThresholds[i]) continue;
+      priceAchieved_[i] = true;
+    }
+  }
+}
+
+void LevelScript::StopFailedReplay(const std::exception& e) {
+  const int32_t tick = replayer_ != nullptr ? replayer_->Tick() : Tick();
+  failureReason_ = "the replay failed at tick " + std::to_string(tick) + ": " + e.what();
+  logger_->error("{}", failureReason_);
+  platform::engine::Debug::LogException(e, platform::engine::Ref<platform::engine::Object>(this));
+  // A replay that went wrong is not the recorded level any more: it stops here, books nothing
+  // and goes back to the menu.
+  HasFailed = true;
+  ShowFailurePopup();
+}
+
+void LevelScript::ShowFailurePopup() {
+  GlobalPopupArgs args;
+  const bool replay = IsReplay();
+  args.Title = replay ? kReplayFailedTitleKey : kLevelFailedTitleKey;
+  args.Message = replay ? kReplayFailedMessageKey : kLevelFailedMessageKey;
+  args.FirstButtonText = kFailedButtonKey;
+  args.ShowFirstButton = true;
+  args.OnAnyButton = [](const std::string&) {
+    if (SceneLoader::IsCampaignMode()) {
+      SceneLoader::ReturnToCampaign();
+    } else {
+      SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+    }
+  };
+  try {
+    GlobalPopup::Show(std::move(args));
+  } catch (const std::exception& e) {
+    // A scene without the popup's prefab (the headless game) still has the log line.
+    logger_->warn("no failure popup: {}", e.what());
+  }
+}
+
+// ---- Engine messages ----
+
+void LevelScript::OnApplicationPause(bool paused) {
+  if (paused && PlatformHelpers::IsMobile() && simulation_ != nullptr &&
+      simulation_->IsRecording()) {
+    SaveReplay();
+  }
+}
+
+void LevelScript::OnApplicationQuit() {
+  if (simulation_ != nullptr && simulation_->IsRecording()) SaveReplay();
+}
+
+void LevelScript::OnDestroy() {
+  const float tick = TickLength();
+  Time::SetTimeScale(1.0f);
+  if (tick > 0.0f) Time::SetFixedDeltaTime(kFixedStepFactor * tick);
+  relay_.Detach();
+  if (ScriptState().current == this) ScriptState().current = nullptr;
+}
+
+}  // namespace frontend

@@ -1,0 +1,271 @@
+#pragma once
+
+// LevelScript: the main component of the level scene. It has the level's simulation created
+// from the scene loader's launch state (a free game, a campaign or introduction level, a replay,
+// a resumed level, the viewer's silent show), drives it with one simulation tick per engine
+// fixed step, sets the engine's time scale for normal and fast play, books the outcome when the
+// level ends and saves the replay that lets a level left early be resumed.
+//
+// Views and panels never see the simulation: they reach the level through Relay() (the
+// simulation's events, subscribed once), Query() (read-only records) and Commands() (the one
+// command entry). The views that the level builds for its objects are the lines of the view
+// table (level_view_table.h): SetupLevel builds each kind, EndLevel clears them.
+//
+//   LevelScript* level = LevelScript::Current();             // null outside a level
+//   if (level != nullptr && level->Query().HasLevel()) money = level->Query().Money();
+//   base::Subscription s = level->Relay().ArtifactFound.Subscribe(...);
+//
+// Time: at normal speed the engine runs one fixed step (one tick) per 1.1 x T seconds, T being
+// the configured tick length; fast play (the fast-forward key or latch) runs time s = 3 times
+// as fast and the fixed steps s times as often (s = 5 in a replay, the replay element's speed in
+// viewer mode), so a level advances s x s / (1.1 x T) ticks per real second.
+//
+// The class is split by concern across files:
+//   level_script.cpp           data, start, set-up, tick and speed driving, sounds, palette
+//   level_script_launch.cpp    creation of the simulation by launch kind
+//   level_script_outcome.cpp   end of the level, outcome, replay saving, leaving and rebuilding
+//   level_script_callbacks.cpp small callbacks handed to promises, popups and coroutines
+// Main thread only.
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/event.h"
+#include "base/logging.h"
+#include "frontend/core/replay_record.h"
+#include "frontend/level/level_command_entry.h"
+#include "frontend/level/level_query.h"
+#include "frontend/level/level_relay.h"
+#include "platform/engine/audio/audio_clip.h"
+#include "platform/engine/audio/audio_source.h"
+#include "platform/engine/core/color.h"
+#include "platform/engine/core/coroutine.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/mono_behaviour.h"
+#include "platform/engine/core/ref.h"
+#include "simulation/core/lcg_random.h"
+#include "simulation/model/level_setup.h"
+#include "simulation/model/level_statistics.h"
+
+namespace simulation {
+class LevelSimulation;
+class CommandReplayer;
+}  // namespace simulation
+
+namespace frontend {
+
+// The record a viewer-mode level shows and how fast.
+struct ReplayElement {
+  std::optional<ReplayRecord> Record;
+  float PlaybackSpeed = 1.0f;
+};
+
+// The viewer's show: the ticks it loops between and whether the set-up object shows.
+struct ViewerDirector {
+  int32_t StartTick = 0;
+  int32_t EndTick = 0;
+  bool ShowSetup = false;
+};
+
+// The level's two palette colours, each a normal and an alternative colour.
+struct LevelColours {
+  platform::engine::Color ThemeColor[2] = {{1, 1, 1, 1}, {1, 1, 1, 1}};
+  platform::engine::Color ThemeColor2[2] = {{1, 1, 1, 1}, {1, 1, 1, 1}};
+};
+
+class LevelScript final : public platform::engine::MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(LevelScript);
+
+  // ---- Values chosen once (documented here) ----
+  // The frame-rate preference and its default.
+  static constexpr const char* kFrameRatePreference = "level.frame_rate";
+  static constexpr int32_t kDefaultFrameRate = 30;
+  // A fixed step is this many tick lengths of scaled time.
+  static constexpr float kFixedStepFactor = 1.1f;
+  static constexpr float kFastSpeed = 3.0f;
+  static constexpr float kFastReplaySpeed = 5.0f;
+  // The market prices that unlock the three price achievements, and their ids.
+  static constexpr float kPriceAchievementThresholds[3] = {2.0f, 2.5f, 3.5f};
+  static constexpr const char* kPriceAchievementIds[3] = {"price_2", "price_2_5", "price_3_5"};
+  // The theme names a set-up name is tested against (a name contains one).
+  static constexpr const char* kThemeNames[7] = {"standard", "small", "large", "desert",
+                                                 "island",   "coast", "arctic"};
+  // The set-up name of a free game without a set-up (the theme-2 name).
+  static constexpr const char* kDefaultSetupName = "large";
+  // A watched online replay asks for the next one this often, waiting 1 s, then 2 s, 4 s, 8 s
+  // of real time between tries, then returns to the menu's online page.
+  static constexpr int32_t kFinishOnlineAttempts = 5;
+  static constexpr float kFinishOnlineFirstDelaySeconds = 1.0f;
+  // The wait after the given number of failed tries (from 1).
+  static float FinishOnlineDelay(int32_t failedAttempts);
+  // The configuration of a free game launched without one (GameSession::LoadConfigText).
+  static constexpr const char* kDefaultLevelConfig = "standard";
+  // The extra money of the viewer's show.
+  static constexpr int32_t kViewerExtraMoney = 10000;
+  // The popup texts of a failed start (localisation keys): replays, other levels, the button.
+  static constexpr const char* kReplayFailedTitleKey = "level.replay_failed.title";
+  static constexpr const char* kReplayFailedMessageKey = "level.replay_failed.message";
+  static constexpr const char* kLevelFailedTitleKey = "level.start_failed.title";
+  static constexpr const char* kLevelFailedMessageKey = "level.start_failed.message";
+  static constexpr const char* kFailedButtonKey = "level.failed.button";
+
+  // ---- Fields (the scene sets them before Start) ----
+  uint64_t DefaultSeed = 42424242;
+  int32_t DefaultStartMoney = 2000;
+  int32_t DefaultStoreValueA = 0;
+  int32_t DefaultStoreValueB = 0;
+  int32_t DefaultRockWellCount = 0;
+  int32_t DefaultValueD = 0;
+  bool DefaultBuriedItems = false;
+  // The set-up name in use (background and theme).
+  std::string BackgroundName;
+  int32_t DecorationMin = 2;
+  int32_t DecorationMax = 5;
+  bool IsReplayMode = false;
+  bool ViewerMode = false;
+  ReplayElement ReplayElementRecord;
+  ViewerDirector Director;
+  bool IsSetUp = false;
+  // A replay is being run forward at once: views are made, sounds are not played.
+  bool IsRestoring = false;
+  // No replay is saved, and a failed start books no outcome and shows no popup.
+  bool DisableSaving = false;
+  // The start failed: no ticks and no time changes.
+  bool HasFailed = false;
+  bool ClickGuard = false;
+  float ClickGuardSeconds = 0.05f;
+  std::optional<bool> AltPaletteCache;
+  platform::engine::Ref<platform::engine::AudioSource> Audio;
+  platform::engine::Ref<platform::engine::GameObject> ReplayIndicator;
+  LevelColours Palette;
+  // Raised at the end of EndLevel.
+  base::Event<> LevelRebuilt;
+
+  LevelScript();
+  ~LevelScript() override;
+
+  // The level script of the running level, or null.
+  static LevelScript* Current();
+
+  // Why the level stopped (a failed start or replay step); empty while it runs.
+  const std::string& FailureReason() const { return failureReason_; }
+  // The price achievements unlocked in this level, by threshold.
+  bool PriceAchieved(int index) const { return index >= 0 && index < 3 && priceAchieved_[index]; }
+
+  // ---- Faces of the level ----
+  LevelRelay& Relay() { return relay_; }
+  const LevelQuery& Query() const { return query_; }
+  LevelCommandEntry& Commands() { return commands_; }
+
+  // ---- The simulation (for the level's own components only) ----
+  const std::shared_ptr<simulation::LevelSimulation>& Simulation() const { return simulation_; }
+  const std::shared_ptr<simulation::CommandReplayer>& Replayer() const { return replayer_; }
+
+  // ---- State ----
+  // Replay mode, or commands replayed on top of live play.
+  bool IsReplay() const;
+  // False in viewer mode and while restoring.
+  bool CanPlaySounds() const;
+  int32_t TargetFrameRate() const { return targetFrameRate_; }
+  void SetTargetFrameRate(int32_t value);
+  simulation::LcgRandom& LevelRandom() { return levelRandom_; }
+  void SetLevelRandom(simulation::LcgRandom&& value) { levelRandom_ = std::move(value); }
+
+  // ---- The level's time ----
+  static bool IsPaused();
+  // Fast play was on in the last frame.
+  bool IsFastForward() const { return isFastForward_; }
+  // The time scale s of the last frame: 1, 3, 5 or the viewer's speed.
+  float Speed() const { return speed_; }
+  // The configured tick length T in seconds (0 without a level).
+  float TickLength() const;
+  // The ticks the level has run.
+  int32_t Tick() const;
+  // The fast-forward latch: set while the HUD's fast-forward button is held
+  // (FastForwardButton::IsLatched, called IsHeld where the level reads it, is this flag);
+  // cleared when a level finishes. It lives in the running engine.
+  static bool FastForwardLatched();
+  static void SetFastForwardLatched(bool latched);
+
+  // ---- Palette and sounds ----
+  bool UsesAltPalette();
+  platform::engine::Color GetPaletteColor();
+  platform::engine::Color GetPaletteColor2();
+  // Plays the clip once on the level's source when sounds may play.
+  void PlayClip(const platform::engine::Ref<platform::engine::AudioClip>& clip);
+  platform::engine::Ref<platform::engine::AudioClip> ClickClip;
+  void PlayClickSound() { PlayClip(ClickClip); }
+
+  // ---- Operations ----
+  // Builds or rebuilds the level from the launch state.
+  void SetupLevel();
+  // Clears the level's views and builds the level again; nothing before the first set-up.
+  void EndLevel();
+  void OnLevelFinished();
+  void FinishOnline();
+  void SaveOutcome();
+  void SaveReplay();
+  void QuitToMenu();
+  void StartClickGuard();
+  // Debug money (command 900).
+  void AddMoney(float amount);
+  // The tutorial's frozen clock: the level's tick counter back to 0.
+  void ResetTickCounter();
+
+  // ---- Engine messages ----
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+  void OnDestroy() override;
+
+ private:
+  void CreateSimulationByLaunch();
+  void CreateFreeSimulation();
+  void CreateReplaySimulation();
+  void CreateViewerSimulation();
+  void CreateSimulation();
+  bool CreateFromReplayElement();
+  void AttachSimulation(std::shared_ptr<simulation::LevelSimulation> simulation);
+  void UnlockPriceAchievements();
+  void RequestNextReplay();
+  void RetryNextReplay();
+  platform::engine::IEnumerator RetryNextReplayAfter(float seconds);
+  std::shared_ptr<ReplayRecord> BuildReplayRecord() const;
+  static bool NameContains(std::string_view text, std::string_view part);
+  void StopFailedReplay(const std::exception& e);
+  void ShowFailurePopup();
+  platform::engine::IEnumerator ClearFlagAfterDelay();
+  // The set-up name of the running level ("" without one).
+  std::string SetupName() const;
+  void SetTimeForSpeed(float speed);
+  void SetBackground(std::string_view name);
+
+  std::shared_ptr<simulation::LevelSimulation> simulation_;
+  std::shared_ptr<simulation::CommandReplayer> replayer_;
+  LevelRelay relay_;
+  LevelQuery query_;
+  LevelCommandEntry commands_;
+  base::Subscription finishedSubscription_;
+  base::Subscription endingSubscription_;
+  std::optional<simulation::LevelSetup> previousSetup_;
+  simulation::LcgRandom levelRandom_;
+  int32_t targetFrameRate_ = kDefaultFrameRate;
+  bool isFastForward_ = false;
+  float speed_ = 1.0f;
+  bool priceAchieved_[3] = {false, false, false};
+  std::string failureReason_;
+  int32_t finishOnlineAttempt_ = 0;
+  base::LoggerPtr logger_;
+};
+
+}  // namespace frontend

@@ -1,0 +1,31 @@
+#pragma once
+
+// LevelViewTable: the views a level builds for its objects, one line per kind. Each kind has a
+// builder, run at the end of every set-up (after the relay is attached: it makes the views of
+// the objects that exist and subscribes to the relay for the ones to come), and a clearer, run
+// when the level is cleared for a rebuild (it destroys the kind's views). The level script runs
+// the lines in order and knows nothing else of the views; a new kind is one new line here.
+//
+//   #define LEVEL_VIEW_KINDS(X) X(StoreViews, BuildStoreViews, ClearStoreViews)
+//   void BuildStoreViews(LevelScript& level);   // in the views' own files
+//
+// The table is empty until the level's views arrive.
+
+namespace frontend {
+
+class LevelScript;
+
+// X(Name, Build, Clear): Build and Clear are functions void(LevelScript&).
+#define LEVEL_VIEW_KINDS(X)
+
+class LevelViewTable {
+ public:
+  // Every kind's builder, in table order.
+  static void Build(LevelScript& level);
+  // Every kind's clearer, in table order.
+  static void Clear(LevelScript& level);
+  // The number of kinds in the table.
+  static int Count();
+};
+
+}  // namespace frontend
