@@ -50,9 +50,11 @@ std::string ReadFile(const std::string& option, const std::string& path) {
   return text.str();
 }
 
-// The last entry of a running total, 0 before the first.
-simulation::FixedQ32 Last(const std::vector<simulation::FixedQ32>& series) {
-  return series.empty() ? simulation::FixedQ32() : series.back();
+// The sum of a per-day series: the level's total so far.
+simulation::FixedQ32 Total(const std::vector<simulation::FixedQ32>& series) {
+  simulation::FixedQ32 total;
+  for (const simulation::FixedQ32 day : series) total = total + day;
+  return total;
 }
 
 void BuildBootScene(platform::engine::Scene&) {
@@ -167,10 +169,10 @@ void GameRun::Update() {
       const simulation::LevelStatistics* statistics = query.Statistics();
       *out << "tick " << query.Tick() << " period " << period << " money "
            << levelsim::FormatMoney(query.Money()) << " income "
-           << levelsim::FormatMoney(statistics ? Last(statistics->RevenueByPeriod)
+           << levelsim::FormatMoney(statistics ? Total(statistics->RevenueByPeriod)
                                                : simulation::FixedQ32())
            << " spending "
-           << levelsim::FormatMoney(statistics ? Last(statistics->SpendingByPeriod)
+           << levelsim::FormatMoney(statistics ? Total(statistics->SpendingByPeriod)
                                                : simulation::FixedQ32())
            << '\n';
     }

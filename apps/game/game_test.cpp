@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/game/game_options.h"
+#include "apps/game/game_run.h"
+#include "platform/engine/core/clock.h"
+#include "simulation/level/recorded_level.h"
+#include "testing/source_tree/source_tree.h"
+
+namespace game {
+namespace {
+
+std::string ReadSource(const std::string& path) {
+  std::ifstream in(testing_support::SourcePath(path), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The game run in this process on a clock that moves only as the frames ask, so a level's
+// minutes of real time take what its ticks cost.
+class GameRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() /
+            ("game_test_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(root_ / "user");
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+
+  int Run(const std::vector<std::string>& args) {
+    const GameOptions options = GameOptions::Parse(args);
+    platform::engine::EngineConfig config;
+    config.clock = std::make_shared<platform::engine::ManualClock>();
+    config.dataRoot = testing_support::SourcePath("data");
+    config.userRoot = root_ / "user";
+    out_.str("");
+    err_.str("");
+    return RunGame(options, config, out_, err_);
+  }
+  std::string Path(const std::string& name) const { return (root_ / name).string(); }
+  std::string Source(const std::string& path) const {
+    return testing_support::SourcePath(path).string();
+  }
+
+  std::filesystem::path root_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+TEST(GameOptionsTest, ReadsEveryOptionAndRefusesWhatItCannotRun) {
+  const GameOptions all =
+      GameOptions::Parse({"--headless", "--level", "l.json", "--setup=s.json", "--seed", "9",
+                          "--fast", "--frames", "12", "--seconds", "1.5"});
+  EXPECT_TRUE(all.headless);
+  EXPECT_EQ(all.level, "l.json");
+  EXPECT_EQ(all.setup, "s.json");
+  EXPECT_EQ(all.seed, 9u);
+  EXPECT_TRUE(all.fast);
+  EXPECT_EQ(all.frames, 12);
+  EXPECT_DOUBLE_EQ(*all.seconds, 1.5);
+  EXPECT_TRUE(GameOptions::Parse({"--help"}).help);
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> refused = {
+      {{"--seed", "x"}, "--seed: not a number: 'x'"},
+      {{"--seed"}, "--seed: missing value"},
+      {{"--frames", "0"}, "--frames: not a positive number of frames"},
+      {{"--seconds", "-1"}, "--seconds: not a positive number of seconds: '-1'"},
+      {{"--fast=1"}, "--fast takes no value"},
+      {{"--window"}, "unknown option '--window'"},
+      {{"--replay", "r.json", "--level", "l.json"},
+       "--replay plays the recording's own level: no --level or --setup"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.message);
+    try {
+      GameOptions::Parse(c.args);
+      ADD_FAILURE() << "accepted";
+    } catch (const GameUsageError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+}
+
+TEST_F(GameRunTest, FastReplayOfTheStandardRecordingReproducesItsStatistics) {
+  EXPECT_EQ(Run({"--headless", "--replay", Source("data/replays/standard.level.json"), "--fast"}),
+            kExitOk)
+      << out_.str() << err_.str();
+  EXPECT_NE(out_.str().find(" period 2 money "), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("replay: the statistics equal the recording's"), std::string::npos)
+      << out_.str();
+}
+
+TEST_F(GameRunTest, AReplayWithOneAlteredCommandExitsOneNamingTheFirstDifference) {
+  simulation::RecordedLevel level =
+      simulation::RecordedLevel::Read(ReadSource("data/replays/standard.level.json"));
+  // The first wagon stands 4 units further left: still a wagon the level takes, but its trips
+  // are longer.
+  ASSERT_GE(level.Commands.size(), 3u);
+  level.Commands[2].Args[0] -= 4 * 65536;
+  std::ofstream(Path("altered.level.json")) << level.Write();
+
+  EXPECT_EQ(Run({"--headless", "--replay", Path("altered.level.json"), "--fast"}), kExitDiffers)
+      << out_.str() << err_.str();
+  EXPECT_NE(out_.str().find("replay: differs from the recording: "), std::string::npos)
+      << out_.str();
+}
+
+TEST_F(GameRunTest, AFreeLevelRunsLiveUntilItsFrameBound) {
+  EXPECT_EQ(Run({"--headless", "--level", Source("data/levels/standard.json"), "--setup",
+                 Source("data/levels/standard.setup.json"), "--seed", "3", "--frames", "30"}),
+            kExitOk)
+      << err_.str();
+  EXPECT_NE(out_.str().find("stopped: after 30 frames at tick "), std::string::npos) << out_.str();
+}
+
+TEST_F(GameRunTest, UnreadableInputExitsTwo) {
+  EXPECT_EQ(Run({"--headless", "--replay", Path("missing.level.json")}), kExitUsage);
+  EXPECT_NE(err_.str().find("--replay " + Path("missing.level.json") + ": "), std::string::npos)
+      << err_.str();
+}
+
+}  // namespace
+}  // namespace game
