@@ -51,6 +51,7 @@
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/core/ref.h"
 #include "simulation/core/lcg_random.h"
+#include "simulation/model/level_config.h"
 #include "simulation/model/level_setup.h"
 #include "simulation/model/level_statistics.h"
 
@@ -235,6 +236,8 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   void CreateViewerSimulation();
   void CreateSimulation();
   bool CreateFromReplayElement();
+  // The launch state's configuration, else the default level's.
+  static std::shared_ptr<const simulation::LevelConfig> LaunchConfigOrDefault();
   void AttachSimulation(std::shared_ptr<simulation::LevelSimulation> simulation);
   void UnlockPriceAchievements();
   void RequestNextReplay();

@@ -29,6 +29,12 @@ std::shared_ptr<simulation::LevelSimulation> Shared(
 
 }  // namespace
 
+std::shared_ptr<const simulation::LevelConfig> LevelScript::LaunchConfigOrDefault() {
+  if (const auto& config = SceneLoader::State().LevelConfig) return config;
+  return std::make_shared<const simulation::LevelConfig>(
+      GameSession::LoadConfigText(kDefaultLevelConfig));
+}
+
 void LevelScript::CreateSimulationByLaunch() {
   replayer_.reset();
   if (ViewerMode) {
@@ -48,8 +54,7 @@ bool LevelScript::CreateFromReplayElement() {
   if (!record.LevelSetup.has_value()) {
     throw std::invalid_argument("LevelScript: the replay element's record has no level set-up");
   }
-  const std::shared_ptr<simulation::LevelConfig>& config = SceneLoader::State().LevelConfig;
-  if (config == nullptr) throw std::runtime_error(kNoReplayConfig);
+  const std::shared_ptr<const simulation::LevelConfig> config = LaunchConfigOrDefault();
   auto recorder = std::make_shared<simulation::CommandRecorder>(
       simulation::CommandRecorder::NoRulesVersion, *config, *record.LevelSetup,
       simulation::LevelDefinition::CreateDefault(), record.Commands, record.EndTick);
@@ -67,11 +72,7 @@ void LevelScript::CreateFreeSimulation() {
   const LaunchState& launch = SceneLoader::State();
   const bool hasSetup = launch.HasLevelSetup && launch.LevelSetup.has_value();
   if (hasSetup) SetBackground(launch.LevelSetup->BackgroundName);
-  std::shared_ptr<const simulation::LevelConfig> config = launch.LevelConfig;
-  if (config == nullptr) {
-    config = std::make_shared<const simulation::LevelConfig>(
-        GameSession::LoadConfigText(kDefaultLevelConfig));
-  }
+  const std::shared_ptr<const simulation::LevelConfig> config = LaunchConfigOrDefault();
   simulation::LevelSetup setup;
   if (hasSetup) {
     setup = *launch.LevelSetup;
