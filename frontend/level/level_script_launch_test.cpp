@@ -102,8 +102,7 @@ TEST_F(LevelLaunchTest, EachLaunchKindCreatesItsLevel) {
     if (!c.digest.empty()) {
       EXPECT_EQ(Hex(level.Query().Digest()), c.digest);
     }
-    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
-    StepUntilScene(SceneLoader::kMenuScene);
+    LeaveLevel();
   }
 }
 
@@ -111,8 +110,7 @@ TEST_F(LevelLaunchTest, TheIntroductionLevelHoldsOneMoreStoreAndRecordsNothing) 
   GameSession::StartNewGame(GameSession::FindDefinition("Short campaign"), 11, "Lena");
   SceneLoader::LaunchCampaignMenuGame();
   const std::size_t plainStores = WaitForLevel().Query().State().Stores.size();
-  SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
-  StepUntilScene(SceneLoader::kMenuScene);
+  LeaveLevel();
 
   GameSession::StartNewGame(GameSession::FindDefinition("Short campaign"), 11, "Lena");
   GameSession::SetOptionA(true);

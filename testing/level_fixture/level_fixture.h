@@ -27,7 +27,7 @@
 namespace frontend {
 
 class LevelFixture : public LaunchFixture {
- protected:
+ public:
   void SetUp() override {
     LaunchFixture::SetUp();
     CopyData("levels/standard.json");
@@ -59,6 +59,13 @@ class LevelFixture : public LaunchFixture {
     LevelScript* level = LevelScript::Current();
     if (level == nullptr) throw std::logic_error("no level script runs");
     return *level;
+  }
+
+  // Back to the menu scene: the level goes with its scene.
+  void LeaveLevel() {
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+    StepUntilScene(SceneLoader::kMenuScene);
+    StepFrames(2);
   }
 
   // At normal speed a frame of 1/64 s runs at most one tick.
