@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/app/game_session.h"
+#include "frontend/app/http_client.h"
+#include "frontend/app/online_service.h"
+#include "frontend/app/pending_challenge_result.h"
+#include "frontend/app/save_manager.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/core/unlock_record.h"
+#include "frontend/level/level_script.h"
+#include "frontend/ui/popups/global_popup.h"
+#include "simulation/campaign/campaign.h"
+#include "simulation/level/level_digest.h"
+#include "simulation/level/recorded_level.h"
+#include "simulation/model/command_recorder.h"
+#include "testing/level_fixture/level_fixture.h"
+#include "testing/online_service_server/online_service_server.h"
+#include "testing/simulation/sample_levels.h"
+
+namespace frontend {
+namespace {
+
+using platform::engine::Ref;
+using simulation::testing_support::LoadConfig;
+using simulation::testing_support::LoadSetup;
+using testing_support::ScriptedReply;
+
+class LevelOutcomeTest : public LevelFixture {
+ public:
+  // A free level of the standard configuration, with the launch flags the case sets.
+  LevelScript& StartLevel(const std::function<void(LaunchState&)>& flags, uint64_t seed = 7) {
+    SceneLoader::ResetLaunchState();
+    SceneLoader::SetLaunchData(LoadSetup("standard", seed), LoadConfig("standard"), {}, 0);
+    LaunchState& launch = SceneLoader::State();
+    launch.RecordedCommands.reset();
+    launch.HasLevelSetup = true;
+    if (flags) flags(launch);
+    SceneLoader::LoadScene(SceneLoader::kGameScene);
+    return WaitForLevel();
+  }
+
+  // Ends the contract now and plays the ending out; the level's profit.
+  int32_t Finish(LevelScript& level) {
+    EXPECT_TRUE(level.Commands().Issue(simulation::CommandType::EndContract).Accepted());
+    int32_t profit = 0;
+    base::Subscription finished = level.Relay().LevelFinished.Subscribe(
+        [&](simulation::EventSender, const simulation::PeriodClosedEventArgs&) {
+          profit = level.Query().Statistics()->ComputeProfit();
+        });
+    PlayToEnd(level);
+    return profit;
+  }
+};
+
+// What a finished level books, by launch kind, in the save store.
+TEST_F(LevelOutcomeTest, EachLaunchKindBooksItsOutcome) {
+  // A secondary launch keeps the best profit per seed: a new seed gets an entry, a worse
+  // profit leaves it, a better one raises it.
+  {
+    SCOPED_TRACE("secondary launch");
+    UnlockRecord::Instance().SeedBests = {{8, 1}, {7, 1'000'000}};
+    const int32_t profit =
+        Finish(StartLevel([](LaunchState& launch) { launch.IsSecondaryLaunch = true; }));
+    EXPECT_EQ(UnlockRecord::Instance().SeedBests,
+              (std::vector<SeedBestEntry>{{8, 1}, {7, 1'000'000}}));
+    UnlockRecord::Instance().SeedBests = {{7, profit - 1}};
+    Finish(StartLevel([](LaunchState& launch) { launch.IsSecondaryLaunch = true; }));
+    EXPECT_EQ(UnlockRecord::Instance().SeedBests, (std::vector<SeedBestEntry>{{7, profit}}));
+    UnlockRecord::Instance().SeedBests.clear();
+    Finish(StartLevel([](LaunchState& launch) { launch.IsSecondaryLaunch = true; }, 9));
+    EXPECT_EQ(UnlockRecord::Instance().SeedBests, (std::vector<SeedBestEntry>{{9, profit}}))
+        << "(seed 9 plays another level: its own profit)";
+    EXPECT_EQ(SaveManager::LoadUnlockRecord().SeedBests, UnlockRecord::Instance().SeedBests);
+  }
+  // A challenge launch keeps its result until the service has it (here it has no service).
+  {
+    SCOPED_TRACE("challenge launch");
+    const int32_t profit = Finish(StartLevel([](LaunchState& launch) {
+      launch.IsChallengeLaunch = true;
+      launch.ChallengeId = 31;
+    }));
+    StepFrames(5);
+    const std::optional<PendingChallengeResult> pending = PendingChallengeResult::Load();
+    ASSERT_TRUE(pending.has_value());
+    EXPECT_EQ(pending->challengeId, 31);
+    EXPECT_EQ(pending->profit, profit);
+    EXPECT_FALSE(pending->commands.empty());
+  }
+  // Every kind deletes the resume information of its own slot kind.
+  const std::vector<std::pair<int32_t, std::function<void(LaunchState&)>>> kinds = {
+      {0, nullptr},
+      {1, [](LaunchState& launch) { launch.IsChallengeLaunch = true; }},
+      {2, [](LaunchState& launch) { launch.IsSecondaryLaunch = true; }},
+  };
+  for (const auto& [kind, flags] : kinds) {
+    SCOPED_TRACE("slot kind " + std::to_string(kind));
+    LevelScript& left = StartLevel(flags);
+    StepFrames(10);
+    left.QuitToMenu();
+    StepUntilScene(SceneLoader::kMenuScene);
+    ASSERT_TRUE(SaveManager::LoadSlotInfo(kind).has_value());
+    Finish(StartLevel(flags));
+    EXPECT_FALSE(SaveManager::LoadSlotInfo(kind).has_value());
+  }
+}
+
+TEST_F(LevelOutcomeTest, ACampaignLevelAppliesItsResultToTheCampaign) {
+  GameSession::StartNewGame(GameSession::FindDefinition("Short campaign"), 11, "Lena");
+  SceneLoader::LaunchCampaignMenuGame();
+  const int32_t profit = Finish(WaitForLevel());
+  EXPECT_FLOAT_EQ(GameSession::Campaign()->Player().LastResult, static_cast<float>(profit));
+  EXPECT_EQ(GameSession::GetReplayRecord(), nullptr);
+}
+
+// The replay saved when the player leaves is the level as it stood: replayed from the saved
+// record it reaches the same state and statistics, as levelsim verify would replay it.
+TEST_F(LevelOutcomeTest, TheReplaySavedOnLeavingReplaysToTheSameLevel) {
+  LevelScript& level = StartLevel(nullptr);
+  ASSERT_TRUE(level.Commands().Issue(simulation::CommandType::TakeLoan).Accepted());
+  StepToTick(level, 40);
+  ASSERT_TRUE(level.Commands().Issue(simulation::CommandType::TakeLoan).Accepted());
+  StepToTick(level, 60);
+  const uint64_t digest = level.Query().Digest();
+  const simulation::RecordedLevelResults results =
+      simulation::RecordedLevelResults::Of(*level.Simulation());
+  level.QuitToMenu();
+  StepUntilScene(SceneLoader::kMenuScene);
+
+  const std::optional<SlotInfo> slot = SaveManager::LoadSlotInfo(0);
+  ASSERT_TRUE(slot.has_value());
+  ASSERT_TRUE(slot->Replay->LevelSetup.has_value());
+  EXPECT_EQ(slot->Replay->Commands.size(), 2u);
+  simulation::RecordedLevel saved;
+  saved.RulesVersion = simulation::CommandRecorder::NoRulesVersion;
+  saved.Config = LoadConfig("standard");
+  saved.Definition = simulation::LevelDefinition::CreateDefault();
+  saved.Setup = *slot->Replay->LevelSetup;
+  saved.ContractPrice = slot->Replay->LaunchSlot;
+  saved.EndTick = slot->Replay->EndTick;
+  saved.Commands = slot->Replay->Commands;
+  saved.Results = results;
+  const simulation::RecordedLevel reread = simulation::RecordedLevel::Read(saved.Write());
+  const auto replayed = reread.Replay();
+  EXPECT_EQ(LevelQuery(replayed.get()).Tick(), 60);
+  EXPECT_EQ(simulation::LevelDigest(*replayed), digest);
+  // What levelsim verify compares: profit, statistics record, digest.
+  EXPECT_EQ(simulation::RecordedLevelResults::Of(*replayed), results);
+}
+
+// A replay step that fails stops the level with a message naming the tick: the level does not
+// go on diverged, books nothing (no best profit) and goes back to the menu.
+TEST_F(LevelOutcomeTest, AFailingReplayStepStopsTheLevelAndBooksNothing) {
+  simulation::RecordedLevel recording = StandardRecording();
+  // A second extension in one level is refused, and a replay stops at a refusal.
+  recording.Commands.push_back({5, simulation::CommandType::ExtendTime, -1, {}});
+  recording.Commands.push_back({5, simulation::CommandType::ExtendTime, -1, {}});
+  std::stable_sort(recording.Commands.begin(), recording.Commands.end(),
+                   [](const auto& a, const auto& b) { return a.Tick < b.Tick; });
+  UnlockRecord::Instance().SeedBests.clear();
+  SceneLoader::ResetLaunchState();
+  SceneLoader::SetLaunchData(recording.Setup, recording.Config, recording.Commands,
+                             recording.ContractPrice);
+  SceneLoader::State().IsSecondaryLaunch = true;
+  SceneLoader::LoadScene(SceneLoader::kGameScene);
+  LevelScript& level = WaitForLevel();
+  for (int i = 0; i < 40 && !level.HasFailed; ++i) StepFrames(1);
+  ASSERT_TRUE(level.HasFailed);
+  EXPECT_NE(level.FailureReason().find("the replay failed at tick 5: "), std::string::npos)
+      << level.FailureReason();
+  const int32_t stopped = level.Tick();
+  StepFrames(30);
+  EXPECT_EQ(level.Tick(), stopped);
+  EXPECT_TRUE(UnlockRecord::Instance().SeedBests.empty());
+
+  const Ref<GlobalPopup> popup = platform::engine::Object::FindObjectOfType<GlobalPopup>();
+  ASSERT_TRUE(popup);
+  popup->FirstButton->onClick.Invoke();
+  StepUntilScene(SceneLoader::kMenuScene);
+  EXPECT_TRUE(UnlockRecord::Instance().SeedBests.empty());
+}
+
+// A watched online replay asks for the next one when it ends; a failed request is asked again
+// after 1 s, 2 s, 4 s and 8 s, and after the fifth failure the player is back at the menu's
+// online page.
+TEST_F(LevelOutcomeTest, TheNextOnlineReplayIsAskedForWithABackOffThenGivenUp) {
+  testing_support::OnlineServiceServer server;
+  HttpClient::SetPlainHttpAllowed(true);
+  Ref<OnlineService> service = OnlineService::Instance();
+  service->BaseUrl = server.BaseUrl();
+  service->SecondBaseUrl = server.BaseUrl() + "/b";
+  server.SetReply("GET", "/fixed", ScriptedReply::Status(500, "{}"));
+
+  LevelScript& level = StartLevel([](LaunchState& launch) { launch.IsWatchingReplay = true; });
+  Finish(level);
+  const auto asked = [&] { return server.RequestsTo("/fixed").size(); };
+  StepUntil([&] { return asked() == 1; });
+  for (const double wait : {1.0, 2.0, 4.0, 8.0}) {
+    SCOPED_TRACE(wait);
+    const std::size_t before = asked();
+    // Real time passes while frames run: not before the wait.
+    StepSeconds(wait * 0.8);
+    EXPECT_EQ(asked(), before);
+    StepUntil([&] { return asked() == before + 1; });
+  }
+  StepUntil([&] { return ActiveScene() == SceneLoader::kMenuScene; });
+  EXPECT_EQ(SceneLoader::State().MenuPage, SceneLoader::kMenuPageOnline);
+  StepSeconds(20.0);
+  EXPECT_EQ(asked(), 5u);
+}
+
+TEST_F(LevelOutcomeTest, TheBackOffDoublesFromOneSecond) {
+  EXPECT_FLOAT_EQ(LevelScript::FinishOnlineDelay(1), 1.0f);
+  EXPECT_FLOAT_EQ(LevelScript::FinishOnlineDelay(2), 2.0f);
+  EXPECT_FLOAT_EQ(LevelScript::FinishOnlineDelay(4), 8.0f);
+}
+
+// A view that goes mid-level takes its handler with it: the relay never calls a dead view.
+TEST_F(LevelOutcomeTest, AViewThatGoesTakesItsSubscriptionWithIt) {
+  class WalkerView final : public platform::engine::MonoBehaviour {
+   public:
+    ENGINE_COMPONENT(WalkerView);
+    int* placed = nullptr;
+    base::Subscription subscription;
+    void Bind(LevelScript& level) {
+      subscription = level.Relay().WalkerBought.Subscribe(
+          [this](simulation::EventSender, const simulation::WalkerEventArgs&) { ++*placed; });
+    }
+  };
+  LevelScript& level = StartLevel(nullptr);
+  int placed = 0;
+  auto object = platform::engine::GameObject::Create("view");
+  auto view = object->AddComponent<WalkerView>();
+  view->placed = &placed;
+  view->Bind(level);
+  const auto placeWalker = [&] {
+    return level.Commands().Issue(simulation::CommandType::PlaceWalker, -1,
+                                  {simulation::FixedQ16::FromInt(20).raw});
+  };
+  ASSERT_TRUE(placeWalker().Accepted());
+  EXPECT_EQ(placed, 1);
+  platform::engine::Object::Destroy(object);
+  StepFrames(1);
+  ASSERT_FALSE(view);
+  ASSERT_TRUE(
+      level.Commands()
+          .Issue(simulation::CommandType::PlaceWalker, -1, {simulation::FixedQ16::FromInt(-20).raw})
+          .Accepted());
+  EXPECT_EQ(placed, 1);
+}
+
+}  // namespace
+}  // namespace frontend
