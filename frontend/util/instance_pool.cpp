@@ -29,6 +29,12 @@ int32_t FreeSlots::Append(bool free) {
   return index;
 }
 
+void FreeSlots::PopBack() {
+  if (count_ == 0) return;
+  Set(count_ - 1, false);
+  --count_;
+}
+
 void FreeSlots::Set(int32_t index, bool free) {
   const std::size_t word = WordOf(index);
   if (free) {

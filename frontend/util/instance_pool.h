@@ -46,6 +46,8 @@ class FreeSlots {
  public:
   // A new slot at the end, free or not; its index.
   int32_t Append(bool free);
+  // Drops the last slot.
+  void PopBack();
   void Set(int32_t index, bool free);
   // The first free slot at or after `from`, going round to the start; -1 when none is free.
   int32_t NextFreeFrom(int32_t from) const;
@@ -159,6 +161,27 @@ class InstancePool {
     entries_[static_cast<std::size_t>(it->second)].MarkFree();
     free_.Set(it->second, true);
     --inUse_;
+  }
+
+  // Drops the item's entry, handed out or free, so that the pool neither hands it out nor
+  // counts it again (an item destroyed by someone else); false when the pool does not hold it.
+  // The last entry takes the dropped one's place.
+  bool Remove(const T& item) {
+    const auto it = index_.find(item);
+    if (it == index_.end()) return false;
+    const int32_t index = it->second;
+    const auto last = static_cast<int32_t>(entries_.size()) - 1;
+    if (entries_[static_cast<std::size_t>(index)].InUse) --inUse_;
+    index_.erase(it);
+    if (index != last) {
+      PooledEntry<T>& moved = entries_[static_cast<std::size_t>(index)];
+      moved = std::move(entries_[static_cast<std::size_t>(last)]);
+      index_[moved.Item] = index;
+      free_.Set(index, !moved.InUse);
+    }
+    entries_.pop_back();
+    free_.PopBack();
+    return true;
   }
 
   // The same for an item given as an untyped object; one of another type is std::bad_any_cast.

@@ -98,6 +98,25 @@ TEST_F(InstancePoolTest, GivingBackWhatIsNotOutOnlyWarns) {
   base::GetLogger("InstancePool")->sinks().pop_back();
 }
 
+TEST_F(InstancePoolTest, RemovedEntriesAreNeitherHandedOutNorCounted) {
+  // 130 entries over three words; the last one moves into a removed entry's place.
+  InstancePool<ItemPtr> pool = MakePool(130);
+  std::vector<ItemPtr> taken;
+  Take(pool, 130, &taken);          // entries 1 .. 129, then 0
+  const ItemPtr out = taken[4];     // entry 5, handed out
+  const ItemPtr last = taken[128];  // entry 129, the last one
+  pool.Return(taken[9]);            // entry 10, free
+  EXPECT_TRUE(pool.Remove(out));
+  EXPECT_TRUE(pool.Remove(taken[9]));
+  EXPECT_FALSE(pool.Remove(out));
+  EXPECT_EQ(pool.TotalCount(), 128);
+  EXPECT_EQ(pool.InUseCount(), 128);
+  pool.Return(last);  // the moved entry is still known, and free again
+  EXPECT_EQ(pool.InUseCount(), 127);
+  EXPECT_THAT(Take(pool, 2), ElementsAre(129, 130));  // nothing removed comes back
+  EXPECT_EQ(pool.TotalCount(), 129);
+}
+
 TEST_F(InstancePoolTest, AFactoryFailureLeavesTheEntriesMadeBeforeIt) {
   int32_t calls = 0;
   ItemPtr shared = std::make_shared<Item>(Item{99});
