@@ -369,6 +369,16 @@ void ServiceServer::ExpectNoProblems() const {
   for (const auto& p : Problems()) ADD_FAILURE() << p;
 }
 
+void ServiceServer::SetRecordChecks(bool on) {
+  std::lock_guard lock(mutex_);
+  recordChecks_ = on;
+}
+
+bool ServiceServer::RecordChecks() const {
+  std::lock_guard lock(mutex_);
+  return recordChecks_;
+}
+
 void ServiceServer::SetToday(std::string yyyyMMdd) {
   std::lock_guard lock(mutex_);
   today_ = std::move(yyyyMMdd);
@@ -501,6 +511,10 @@ void ServiceServer::InstallDefaults() {
     reply.contentType = "text/plain";
     return reply;
   });
+  // The customer-service VIP lookup, on the web proxy (and the miscellaneous host).
+  for (const char* service : {"logmonitor", "misc"}) {
+    Handle(service, "crm/vip/is_vip", [this](RecordedRequest& r) { return VipLookup(r); });
+  }
   Handle("misc", "probe", [](RecordedRequest& r) {
     r.verdict.headersOk = true;
     Reply reply;
@@ -540,6 +554,13 @@ Reply ServiceServer::AccountJson(RecordedRequest& r) {
     for (const auto& f : fields) {
       if (!opened->contains(f)) v.problems.push_back("no field " + f);
     }
+    if (RecordChecks()) {
+      Verdict record = Verify(r.path, opened->dump());
+      if (!record.record.empty()) {
+        v.record = record.record;
+        v.problems.insert(v.problems.end(), record.problems.begin(), record.problems.end());
+      }
+    }
   } else {
     v.problems.push_back("the body does not decrypt to a JSON object");
   }
@@ -569,9 +590,34 @@ Reply ServiceServer::SignedForm(RecordedRequest& r) {
     text += "%" + SecretText(rule->saltSetting.c_str()) + "%" + Today() + ")";
     v.signatureOk = Field(r.fields, rule->signField.c_str()) == Md5Hex(text);
     if (!v.signatureOk) v.problems.push_back("the " + rule->signField + " does not verify");
+  } else if (RecordChecks()) {
+    Verdict record = Verify(r.path, r.body);
+    if (!record.record.empty()) {
+      v.record = record.record;
+      v.signatureOk = record.signatureOk;
+      v.problems.insert(v.problems.end(), record.problems.begin(), record.problems.end());
+    }
   }
   Reply reply;
   reply.json = Value{{"status", "1"}, {"message", "{}"}};
+  return reply;
+}
+
+Reply ServiceServer::VipLookup(RecordedRequest& r) {
+  auto& v = r.verdict;
+  if (!IsPost(r)) v.problems.push_back("method " + r.method + ", not POST");
+  r.fields = ParseForm(r.body);
+  v.headersOk = v.problems.empty();
+  const std::string sid = Field(r.fields, "sid");
+  if (sid.empty()) v.problems.push_back("no sid");
+  const std::string salt = SecretText("sdk.vip_salt");
+  v.signatureOk =
+      !salt.empty() && Field(r.fields, "sign") == Md5Hex(sid + "%" + Today() + "%" + salt);
+  if (!v.signatureOk) v.problems.push_back("the sign does not verify");
+  Reply reply;
+  reply.json = Value{{"status", 100},
+                     {"message", "success"},
+                     {"data", {{"zhichiKfId", "kf-vip-7"}, {"ios_overflow", "1"}}}};
   return reply;
 }
 

@@ -37,6 +37,8 @@
 //   logmonitor    POST *ad_log/report        {"status":"success"}; ad log sign
 //   logmonitor    POST *sdk_api!getCaid.action  {"status":0,"data":[two CAID records]}
 //   misc          GET  ip                    203.0.113.8 and a line feed (the address echo)
+//   logmonitor, misc  POST crm/vip/is_vip    {"status":100,"data":{"zhichiKfId":"kf-vip-7",
+//                      "ios_overflow":"1"}}; sign = MD5(sid "%" date "%" sdk.vip_salt)
 // Paths are matched without their leading "/", as fnmatch patterns.
 
 #include <chrono>
@@ -84,6 +86,8 @@ struct Reply {
 };
 
 struct Verdict {
+  // The request record the body was read as (Verify), else empty.
+  std::string record{};
   bool decrypted = false;
   bool signatureOk = false;
   bool headersOk = false;
@@ -157,6 +161,20 @@ class ServiceServer {
   void ExpectNoProblems() const;
   std::vector<std::string> Problems() const;
 
+  // The account service's own check of a login or phone request record. A body that opens
+  // with "{" is the decrypted JSON of an encrypted request to `path` (sdk/login.do,
+  // sdk/guest_login.do, sdk/code_login.do, sdk/onclick_login.do, aes/message/send_phone_code,
+  // aes/message/send_oversea_code, aes/phone/get_bind_status, aes/phone/bind): only the path's
+  // members, every one a text but the integer versionCode, none "(null)", the fixed values, the
+  // code kinds each address takes. Anything else is a signed form: its elements in the order of
+  // one of the service's forms (an optional leading isFast=1), every name and value
+  // percent-encoded, and its key, token or cookie recomputed from the raw values,
+  // "sdk.sign_salt" and Today().
+  Verdict Verify(std::string_view path, std::string_view body) const;
+  // Runs Verify on every body that arrives at those paths (the login/* forms, the encrypted
+  // bodies once decrypted) and records its problems. Off until turned on.
+  void SetRecordChecks(bool on);
+
   void SetToday(std::string yyyyMMdd);
   std::string Today() const;
   // The account requests' "Qv_aid" (unchecked until set).
@@ -207,6 +225,8 @@ class ServiceServer {
   Reply Caid(RecordedRequest& request);
   Reply CaptchaMode(RecordedRequest& request);
   Reply IpCountry(RecordedRequest& request);
+  Reply VipLookup(RecordedRequest& request);
+  bool RecordChecks() const;
   // Waits `ms`, or less when the server stops.
   void Stall(int ms) const;
 
@@ -225,6 +245,7 @@ class ServiceServer {
   std::vector<SignRule> signRules_;
   std::map<std::string, std::vector<std::string>> expectedFields_;
   std::optional<std::string> today_;
+  bool recordChecks_ = false;
   std::optional<std::string> game_;
   std::optional<std::optional<std::string>> un_;
   Value configRecord_;

@@ -53,4 +53,8 @@ std::optional<platform::phone::Secret> SdkSettings::LogmonitorSalt() {
   return Required(kLogmonitorSaltSetting);
 }
 
+std::optional<platform::phone::Secret> SdkSettings::SignSalt() {
+  return Required(kSignSaltSetting);
+}
+
 }  // namespace accountsdk

@@ -49,6 +49,10 @@ class SdkSettings {
   static constexpr const char* kWordListKeySetting = "sdk.wordlist_key";
   static constexpr const char* kAnalyticsAppIdSetting = "sdk.analytics_app_id";
   static constexpr const char* kAnalyticsUserSaltSetting = "sdk.analytics_username_salt";
+  // The 7-character salt of the login and phone requests' signatures (shared with the account
+  // service), and the customer-service VIP lookup's 7-character signing salt.
+  static constexpr const char* kSignSaltSetting = "sdk.sign_salt";
+  static constexpr const char* kVipSaltSetting = "sdk.vip_salt";
   // Any of the key settings above; nothing (with the error line) when it is missing.
   static std::optional<platform::phone::Secret> Key(const char* setting);
 
@@ -56,6 +60,7 @@ class SdkSettings {
   static std::optional<platform::phone::Secret> ConfigTokenSuffix();
   static std::optional<platform::phone::Secret> SkanHmacKey();
   static std::optional<platform::phone::Secret> LogmonitorSalt();
+  static std::optional<platform::phone::Secret> SignSalt();
 };
 
 }  // namespace accountsdk

@@ -30,7 +30,7 @@ std::optional<std::string> Text(const Value& record, const char* name) {
 }
 
 LoginBean ReadRecord(const char* key, bool withAge) {
-  LoginBean bean;
+  LoginBean bean = LoginBean::Init();
   const auto record = KeychainUtil::Load(key);
   if (!record || !record->is_object()) return bean;
   bean.username = Text(*record, "username");

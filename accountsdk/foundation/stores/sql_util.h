@@ -5,7 +5,7 @@
 // items through KeychainUtil; the remembered user names and phones as lists in the user
 // defaults. Any thread.
 //
-//   LoginBean bean = SqlUtil::GetChnDataFromDb();      // all fields absent when none is stored
+//   LoginBean bean = SqlUtil::GetChnDataFromDb();      // a LoginBean::Init with the stored fields
 //   SqlUtil::SaveChnLoginData(bean);                   // false when the keychain refused it
 //   SqlUtil::SaveUserName("player1");                  // the list keeps the last 8, oldest first
 //

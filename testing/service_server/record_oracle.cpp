@@ -1,0 +1,315 @@
+// The account service's own reading of the login and phone request records (ServiceServer::
+// Verify): its tables of the signed forms and of the JSON bodies, written from the service's
+// side and sharing nothing with the SDK's builders.
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/phone/digests.h"
+#include "platform/phone/json_reader.h"
+#include "platform/phone/percent_encoding.h"
+#include "platform/phone/settings.h"
+#include "testing/service_server/service_server.h"
+
+namespace platform::phone::testing_support {
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+// How a form's signature is made from its own elements: the elements named, joined by the
+// separator, then "%" salt "%" date, in parentheses.
+struct Signature {
+  const char* field;
+  std::vector<const char*> from;
+  const char* separator;
+};
+
+struct FormTable {
+  const char* record;
+  // An optional leading "isFast=1".
+  bool mayBeFast;
+  std::vector<const char*> elements;
+  Signature signature;
+};
+
+const std::vector<FormTable>& FormTables() {
+  static const std::vector<FormTable> tables = {
+      {"account login and registration form",
+       true,
+       {"username", "game", "userpwd", "channelNo", "key", "serial", "versionCode", "versionName"},
+       {"key", {"username", "userpwd", "game"}, "|"}},
+      {"check-login form",
+       false,
+       {"username", "sid", "game", "token", "timestamp", "channelNo", "key", "area"},
+       {"key", {"sid"}, ""}},
+      {"signed account-password login",
+       true,
+       {"username", "zunid", "game", "userpwd", "channelNo", "key", "serial", "os", "checkAuth",
+        "versionName"},
+       {"key", {"username", "userpwd", "game"}, "|"}},
+      {"signed SMS-code login",
+       false,
+       {"phone", "code", "game", "channelNo", "serial", "os", "versionCode", "token", "checkAuth"},
+       {"token", {"phone", "game", "channelNo"}, ""}},
+      {"signed upstream-SMS login",
+       false,
+       {"phone", "zunid", "code", "game", "channelNo", "serial", "os", "versionCode", "token",
+        "type", "checkAuth", "versionName"},
+       {"token", {"phone", "game", "channelNo"}, ""}},
+      {"signed one-tap login",
+       false,
+       {"phoneToken", "carrier", "authCode", "game", "channelNo", "serial", "os", "versionCode",
+        "token"},
+       {"token", {"phoneToken", "game", "channelNo"}, ""}},
+      {"token form",
+       false,
+       {"username", "userpwd", "sid", "cookie", "game", "channelNo", "versionCode", "versionName"},
+       {"cookie", {"sid"}, ""}},
+  };
+  return tables;
+}
+
+// A JSON body: the members it may carry, those it must carry, and fixed values.
+struct JsonTable {
+  const char* path;
+  const char* record;
+  std::vector<const char*> members;
+  std::vector<const char*> required;
+  std::vector<std::pair<const char*, const char*>> fixed;
+  // The code kinds the address takes (none: no "type" check).
+  std::vector<const char*> kinds;
+};
+
+const std::vector<const char*> kLoginCommon = {"game",  "channelNo",   "serial",      "os",
+                                               "zunid", "versionCode", "versionName", "checkAuth"};
+const std::vector<const char*> kLoginRequired = {"serial", "os", "zunid", "versionCode",
+                                                 "checkAuth"};
+const std::vector<std::pair<const char*, const char*>> kLoginFixed = {{"os", "2"},
+                                                                      {"checkAuth", "1"}};
+
+template <typename T>
+std::vector<T> With(std::vector<T> a, const std::vector<T>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const std::vector<JsonTable>& JsonTables() {
+  static const std::vector<JsonTable> tables = {
+      {"sdk/login.do",
+       "account-password login",
+       With<const char*>({"isFast", "username", "password"}, kLoginCommon),
+       kLoginRequired,
+       With<std::pair<const char*, const char*>>({{"isFast", "1"}}, kLoginFixed),
+       {}},
+      {"sdk/guest_login.do",
+       "guest login",
+       With<const char*>({"username", "password"}, kLoginCommon),
+       kLoginRequired,
+       kLoginFixed,
+       {}},
+      {"sdk/code_login.do",
+       "SMS-code login",
+       With<const char*>({"phone", "code", "type"}, kLoginCommon),
+       With<const char*>({"code"}, kLoginRequired),
+       kLoginFixed,
+       {}},
+      {"sdk/onclick_login.do",
+       "one-tap login",
+       With<const char*>({"phoneToken", "carrier", "authCode", "packageName"}, kLoginCommon),
+       With<const char*>({"phoneToken", "carrier", "authCode"}, kLoginRequired),
+       kLoginFixed,
+       {}},
+      {"aes/message/send_phone_code",
+       "SMS-code request",
+       {"phone", "username", "type", "timestamp", "game"},
+       {"type"},
+       {},
+       {"LOGIN_MT", "REGISTER_DYNAMIC", "GUEST_UPGRADE", "BIND", "BIND_ID_CARD",
+        "BIND_ID_CARD_DYNAMIC", "PWD_BACK"}},
+      {"aes/message/send_oversea_code",
+       "SMS-code request",
+       {"phone", "username", "type", "timestamp", "game"},
+       {"type"},
+       {},
+       {"LOGIN_OVERSEA", "REG_OVERSEA", "UPGRADE_OVERSEA", "BIND_PHONE_OVERSEA", "BIND_ID_CARD",
+        "BIND_ID_CARD_OVERSEA", "PWD_BACK_OVERSEA"}},
+      {"aes/phone/get_bind_status", "bound-phone query", {"username"}, {}, {}, {}},
+      {"aes/phone/bind", "phone binding", {"username", "phone", "code"}, {}, {}, {}},
+  };
+  return tables;
+}
+
+int Hex(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Strict: "+" is a plus, a "%" must lead two hex digits.
+std::optional<std::string> Decode(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '%') {
+      out.push_back(s[i]);
+      continue;
+    }
+    if (i + 2 >= s.size()) return std::nullopt;
+    const int hi = Hex(s[i + 1]);
+    const int lo = Hex(s[i + 2]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    out.push_back(static_cast<char>(hi * 16 + lo));
+    i += 2;
+  }
+  return out;
+}
+
+std::optional<Pairs> ParsePairs(std::string_view body) {
+  Pairs pairs;
+  while (!body.empty()) {
+    const auto amp = body.find('&');
+    const std::string_view element = body.substr(0, amp);
+    const auto eq = element.find('=');
+    if (eq == std::string_view::npos) return std::nullopt;
+    auto name = Decode(element.substr(0, eq));
+    auto value = Decode(element.substr(eq + 1));
+    if (!name || !value) return std::nullopt;
+    pairs.emplace_back(std::move(*name), std::move(*value));
+    if (amp == std::string_view::npos) break;
+    body.remove_prefix(amp + 1);
+  }
+  return pairs;
+}
+
+std::string Md5Text(std::string_view text) { return HexLower(Md5(text)); }
+
+void VerifyForm(std::string_view body, const std::string& salt, const std::string& date,
+                Verdict& v) {
+  auto parsed = ParsePairs(body);
+  if (!parsed) {
+    v.problems.push_back("the form is not name=value pairs with valid escapes");
+    return;
+  }
+  Pairs pairs = std::move(*parsed);
+  if (FormUrlEncode(pairs) != body) {
+    v.problems.push_back("the form's names and values are not percent-encoded");
+  }
+  bool fast = false;
+  if (!pairs.empty() && pairs.front().first == "isFast") {
+    fast = true;
+    if (pairs.front().second != "1") v.problems.push_back("isFast is not \"1\"");
+    pairs.erase(pairs.begin());
+  }
+  std::vector<std::string> names;
+  for (const auto& [name, value] : pairs) names.push_back(name);
+  const FormTable* table = nullptr;
+  for (const auto& t : FormTables()) {
+    if (std::equal(names.begin(), names.end(), t.elements.begin(), t.elements.end())) {
+      table = &t;
+    }
+  }
+  if (!table) {
+    v.problems.push_back("the elements match no signed form of the service");
+    return;
+  }
+  v.record = table->record;
+  if (fast && !table->mayBeFast) v.problems.push_back("isFast in a form that takes none");
+  auto value = [&](const char* name) {
+    for (const auto& [n, val] : pairs) {
+      if (n == name) return val;
+    }
+    return std::string();
+  };
+  for (const char* fixed : {"os", "checkAuth"}) {
+    const auto it = std::find(names.begin(), names.end(), fixed);
+    if (it == names.end()) continue;
+    const std::string expected = std::string(fixed) == "os" ? "2" : "1";
+    if (value(fixed) != expected) v.problems.push_back(std::string(fixed) + " is not " + expected);
+  }
+  std::string text = "(";
+  for (std::size_t i = 0; i < table->signature.from.size(); ++i) {
+    if (i) text += table->signature.separator;
+    text += value(table->signature.from[i]);
+  }
+  text += "%" + salt + "%" + date + ")";
+  v.signatureOk = value(table->signature.field) == Md5Text(text);
+  if (!v.signatureOk) {
+    v.problems.push_back(std::string("the ") + table->signature.field + " does not verify");
+  }
+}
+
+void VerifyJson(std::string_view path, std::string_view body, Verdict& v) {
+  const JsonTable* table = nullptr;
+  for (const auto& t : JsonTables()) {
+    if (path == t.path) table = &t;
+  }
+  if (!table) {
+    v.problems.push_back("no JSON record is sent to " + std::string(path));
+    return;
+  }
+  v.record = table->record;
+  const auto json = ParseJsonBounded(body, 1 << 20);
+  if (!json || !json->is_object()) {
+    v.problems.push_back("the body is no JSON object");
+    return;
+  }
+  v.decrypted = true;
+  const std::set<std::string> allowed(table->members.begin(), table->members.end());
+  for (const auto& [name, member] : json->items()) {
+    if (!allowed.contains(name)) v.problems.push_back("unexpected member " + name);
+    if (name == "versionCode") {
+      if (!member.is_number_integer()) v.problems.push_back("versionCode is not an integer");
+    } else if (!member.is_string()) {
+      v.problems.push_back(name + " is not a text");
+    } else if (member.get<std::string>() == "(null)") {
+      v.problems.push_back(name + " is \"(null)\": an absent value must be left out");
+    }
+  }
+  for (const char* name : table->required) {
+    if (!json->contains(name)) v.problems.push_back(std::string("no member ") + name);
+  }
+  for (const auto& [name, expected] : table->fixed) {
+    const auto it = json->find(name);
+    if (it != json->end() && *it != expected) {
+      v.problems.push_back(std::string(name) + " is not " + expected);
+    }
+  }
+  if (!table->kinds.empty()) {
+    const auto type = json->value("type", std::string());
+    if (std::find(table->kinds.begin(), table->kinds.end(), type) == table->kinds.end()) {
+      v.problems.push_back("the kind \"" + type + "\" is not sent to " + std::string(path));
+    }
+    const bool toAccount = type == "GUEST_UPGRADE" || type == "UPGRADE_OVERSEA";
+    if (toAccount && (json->value("phone", std::string("-")) != "" || !json->contains("game"))) {
+      v.problems.push_back("a code to the account's phone carries an empty phone and the game");
+    }
+    if (!toAccount && json->contains("game")) {
+      v.problems.push_back("only codes to the account's phone carry the game");
+    }
+  }
+}
+
+}  // namespace
+
+Verdict ServiceServer::Verify(std::string_view path, std::string_view body) const {
+  while (path.starts_with("/")) path.remove_prefix(1);
+  Verdict v;
+  v.headersOk = true;
+  const bool json = !body.empty() && body.front() == '{';
+  if (json) {
+    VerifyJson(path, body, v);
+  } else {
+    auto salt = Settings::Get().FindSecret("sdk.sign_salt");
+    if (!salt) {
+      v.problems.push_back("the settings lack sdk.sign_salt");
+      return v;
+    }
+    VerifyForm(body, salt->Reveal(), Today(), v);
+  }
+  return v;
+}
+
+}  // namespace platform::phone::testing_support
