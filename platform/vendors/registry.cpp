@@ -25,4 +25,10 @@ SubstituteIdGenerator& Registry::SubstituteIds() {
   return installed ? *installed : *builtIn;
 }
 
+CustomerChatClient& Registry::CustomerChat() {
+  static RecordingCustomerChatClient* builtIn = new RecordingCustomerChatClient();
+  CustomerChatClient* installed = customerChat_.load();
+  return installed ? *installed : *builtIn;
+}
+
 }  // namespace platform::vendors

@@ -11,6 +11,7 @@
 
 #include "platform/vendors/analytics_client.h"
 #include "platform/vendors/attribution_client.h"
+#include "platform/vendors/customer_chat_client.h"
 #include "platform/vendors/substitute_id_generator.h"
 
 namespace platform::vendors {
@@ -22,17 +23,20 @@ class Registry {
   AnalyticsClient& Analytics();
   AttributionClient& Attribution();
   SubstituteIdGenerator& SubstituteIds();
+  CustomerChatClient& CustomerChat();
 
   // Not owned; nullptr goes back to the built-in stand-in. Keep the client alive meanwhile.
   void InstallForTesting(AnalyticsClient* client) { analytics_ = client; }
   void InstallForTesting(AttributionClient* client) { attribution_ = client; }
   void InstallForTesting(SubstituteIdGenerator* generator) { substituteIds_ = generator; }
+  void InstallForTesting(CustomerChatClient* client) { customerChat_ = client; }
 
  private:
   Registry() = default;
   std::atomic<AnalyticsClient*> analytics_{nullptr};
   std::atomic<AttributionClient*> attribution_{nullptr};
   std::atomic<SubstituteIdGenerator*> substituteIds_{nullptr};
+  std::atomic<CustomerChatClient*> customerChat_{nullptr};
 };
 
 }  // namespace platform::vendors
