@@ -22,6 +22,7 @@ int32_t LevelQuery::PeriodIndex() const {
   const int32_t number = Level().CurrentPeriodNumber();
   return number > 0 ? number - 1 : 0;
 }
+int32_t LevelQuery::DayIndex() const { return Level().DayIndex(); }
 bool LevelQuery::IsFinished() const { return Level().State().IsFinished; }
 bool LevelQuery::IsStrict() const { return Level().IsStrict(); }
 bool LevelQuery::IsRecording() const { return Level().IsRecording(); }

@@ -40,6 +40,8 @@ class LevelQuery {
   int32_t PeriodNumber() const;
   // The 0-based index of the current period.
   int32_t PeriodIndex() const;
+  // The 0-based index of the current day (the per-day statistics' index).
+  int32_t DayIndex() const;
   bool IsFinished() const;
   // Replayed from a log: commands come from the log, not from the player.
   bool IsStrict() const;

@@ -9,6 +9,8 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/pause_state.h"
 #include "frontend/core/platform_helpers.h"
+#include "frontend/level/grid_math.h"
+#include "frontend/level/input_bindings.h"
 #include "frontend/level/level_view_table.h"
 #include "frontend/level/tutorial_controller.h"
 #include "frontend/ui/popups/global_popup.h"
@@ -176,6 +178,7 @@ void LevelScript::SetupLevel() {
     CreateSimulationByLaunch();
   }
 
+  GridMath::SetLevelWidth(simulation_->Config().HalfWidth.ToFloat());
   LevelViewTable::Build(*this);
 
   if (ViewerMode) {
@@ -233,7 +236,9 @@ void LevelScript::Update() {
     SetTimeForSpeed(ReplayElementRecord.PlaybackSpeed);
     return;
   }
-  isFastForward_ = FastForwardLatched();
+  const platform::engine::Ref<InputBindings> input = InputBindings::Instance();
+  isFastForward_ = FastForwardLatched() ||
+                   (input && input->fastForwardAction && input->fastForwardAction->IsHeld());
   if (!isFastForward_) {
     SetTimeForSpeed(1.0f);
   } else {

@@ -24,7 +24,7 @@
 //   level_script.cpp           data, start, set-up, tick and speed driving, sounds, palette
 //   level_script_launch.cpp    creation of the simulation by launch kind
 //   level_script_outcome.cpp   end of the level, outcome, replay saving, leaving and rebuilding
-//   level_script_callbacks.cpp small callbacks handed to promises, popups and coroutines
+//   level_script_callbacks.cpp small callbacks handed to promises, popups and list searches
 // Main thread only.
 
 #include <cstdint>
@@ -39,10 +39,14 @@
 
 #include "base/event.h"
 #include "base/logging.h"
+#include "frontend/app/scene_loader.h"
 #include "frontend/core/replay_record.h"
+#include "frontend/core/unlock_record.h"
 #include "frontend/level/level_command_entry.h"
 #include "frontend/level/level_query.h"
 #include "frontend/level/level_relay.h"
+#include "frontend/level/object_pool.h"
+#include "frontend/util/promise.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/color.h"
@@ -50,6 +54,7 @@
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/core/ref.h"
+#include "platform/engine/core/transform.h"
 #include "simulation/core/lcg_random.h"
 #include "simulation/model/level_config.h"
 #include "simulation/model/level_setup.h"
@@ -146,6 +151,8 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   std::optional<bool> AltPaletteCache;
   platform::engine::Ref<platform::engine::AudioSource> Audio;
   platform::engine::Ref<platform::engine::GameObject> ReplayIndicator;
+  // The level's object pool: EndLevel returns every live instance to it.
+  platform::engine::Ref<ObjectPool> LevelPool;
   LevelColours Palette;
   // Raised at the end of EndLevel.
   base::Event<> LevelRebuilt;
@@ -182,7 +189,7 @@ class LevelScript final : public platform::engine::MonoBehaviour {
 
   // ---- The level's time ----
   static bool IsPaused();
-  // Fast play was on in the last frame.
+  // Fast play was on in the last frame: the fast-forward action held, or the latch set.
   bool IsFastForward() const { return isFastForward_; }
   // The time scale s of the last frame: 1, 3, 5 or the viewer's speed.
   float Speed() const { return speed_; }
@@ -220,6 +227,34 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   void AddMoney(float amount);
   // The tutorial's frozen clock: the level's tick counter back to 0.
   void ResetTickCounter();
+
+  // Destroys (deferred, at the end of the frame) the game object of every active component of
+  // type T on the transform's object and below it; the own form uses the level's transform. The
+  // view kinds' clearers call it for their views.
+  template <class T>
+  static void DestroyAllOfType(const platform::engine::Transform& root) {
+    for (const platform::engine::Ref<T>& found : root.template GetComponentsInChildren<T>(false)) {
+      platform::engine::Object::Destroy(
+          platform::engine::Ref<platform::engine::Object>(found->gameObject()));
+    }
+  }
+  template <class T>
+  void DestroyAllOfType() {
+    DestroyAllOfType<T>(*transform());
+  }
+
+  // ---- Small callbacks handed to promises, popups and list searches ----
+  static void ReturnToMenuAction();
+  static void LaunchReplayAction(const StoredReplay& replay);
+  static void DiscardSuspendedAction();
+  // The entry's seed is the seed of the launch state's level set-up.
+  static bool IsCurrentLevel(const SeedBestEntry& entry);
+  // The campaign manager's level result for the kept slot: the recorded commands, whether
+  // artifacts were found and the last artifact's key.
+  Promise<> SubmitLevelResult();
+  // When the campaign manager's current slot is still `slot` and its definition differs from
+  // the result's, the manager takes the result's.
+  static void ApplyDefinitionIfSlot(int32_t slot, const std::string& definition);
 
   // ---- Engine messages ----
   void Start() override;

@@ -248,6 +248,7 @@ void LevelScript::EndLevel() {
   if (!IsSetUp) return;
   AltPaletteCache.reset();
   LevelViewTable::Clear(*this);
+  if (LevelPool) LevelPool->DespawnAll();
   SetupLevel();
   if (LevelRebuilt.HasSubscribers()) LevelRebuilt.Raise();
 }
