@@ -198,8 +198,9 @@ TEST(DeterminismTest, RecordedSampleLevelsVerify) {
     if (path.size() > 11 && path.ends_with(".level.json")) files.push_back(path);
   }
   std::sort(files.begin(), files.end());
-  EXPECT_EQ(files.size(), 6u) << "a recording per sample level, and the network, the surface "
-                                 "agents and every command on the standard one";
+  EXPECT_EQ(files.size(), 7u) << "a recording per sample level, and the network, the surface "
+                                 "agents, every command and the large pipe network on the "
+                                 "standard one";
   for (const std::string& path : files) {
     SCOPED_TRACE(path);
     const RecordedLevel level = RecordedLevel::Read(testing_support::ReadText(path));
