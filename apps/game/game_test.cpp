@@ -125,6 +125,16 @@ TEST_F(GameRunTest, AFreeLevelRunsLiveUntilItsFrameBound) {
   EXPECT_NE(out_.str().find("stopped: after 30 frames at tick "), std::string::npos) << out_.str();
 }
 
+// A recording is read only up to the recorded-level format's cap: a larger file is refused
+// before a byte of it is read.
+TEST_F(GameRunTest, AReplayFileBeyondTheCapIsRefused) {
+  const std::string big = Path("big.level.json");
+  std::ofstream(big).put('{');
+  std::filesystem::resize_file(big, simulation::RecordedLevel::MaxTextBytes + 1);
+  EXPECT_EQ(Run({"--headless", "--replay", big}), kExitUsage);
+  EXPECT_NE(err_.str().find("larger than"), std::string::npos) << err_.str();
+}
+
 TEST_F(GameRunTest, UnreadableInputExitsTwo) {
   EXPECT_EQ(Run({"--headless", "--replay", Path("missing.level.json")}), kExitUsage);
   EXPECT_NE(err_.str().find("--replay " + Path("missing.level.json") + ": "), std::string::npos)
