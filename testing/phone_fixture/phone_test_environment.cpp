@@ -16,6 +16,7 @@
 #include "platform/phone/sandbox.h"
 #include "platform/phone/settings.h"
 #include "platform/phone/tracking_authorization.h"
+#include "platform/phone/ui_thread.h"
 #include "platform/phone/url_protocol.h"
 #include "platform/phone/url_session.h"
 #include "platform/phone/user_defaults.h"
@@ -55,6 +56,7 @@ PhoneTestEnvironment::PhoneTestEnvironment(Value settings) {
   UserNotificationCenter::Current().ResetForTesting();
   AdServices::ResetForTesting();
   Device::ResetForTesting();
+  ResetUiForTesting();
   Sandbox::EnsureLayout();
 }
 
@@ -75,6 +77,7 @@ PhoneTestEnvironment::~PhoneTestEnvironment() {
   UserNotificationCenter::Current().ResetForTesting();
   AdServices::ResetForTesting();
   Device::ResetForTesting();
+  ResetUiForTesting();
   SetClockForTesting(nullptr);
   Settings::Get().ResetForTesting();
   Sandbox::SetDataRootForTesting(std::nullopt);
