@@ -147,8 +147,10 @@ void LevelScript::CreateSimulation() {
     levelDefinition.MarketCount = 1;
     auto config = std::make_shared<const simulation::LevelConfig>(
         simulation::LevelConfig::FromJson(definition.LevelConfigJson));
-    const simulation::LevelSetup setup =
-        launch.LevelSetup.has_value() ? *launch.LevelSetup : definition.LevelSetupTemplate;
+    // The loader's set-up when the launch gave one, else the definition's.
+    const simulation::LevelSetup setup = launch.HasLevelSetup && launch.LevelSetup.has_value()
+                                             ? *launch.LevelSetup
+                                             : definition.LevelSetupTemplate;
     AttachSimulation(Shared(simulation::LevelSimulation::Create(
         config, levelDefinition, setup, /*isRecording=*/false, /*withStatistics=*/true,
         /*reducedMode=*/false)));

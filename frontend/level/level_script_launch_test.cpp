@@ -43,10 +43,10 @@ class StartProbe final : public platform::engine::MonoBehaviour {
 };
 
 // Every launch kind as the level script creates its simulation: the set-up it plays and the
-// level's digest after 100 ticks. The free and replay digests are levelsim's for the same
-// level (levelsim play data/levels/standard.json --ticks 100 with the set-up written out in
-// full, HasStartStore false for the default one; the replay's with seed 2, contract price 2000
-// and data/replays/standard.commands).
+// level's digest after 100 ticks (the campaign ones pinned from a first run). The free and replay
+// digests are levelsim's for the same level (levelsim play data/levels/standard.json --ticks 100
+// with the set-up written out in full, HasStartStore false for the default one; the replay's with
+// seed 2, contract price 2000 and data/replays/standard.commands).
 TEST_F(LevelLaunchTest, EachLaunchKindCreatesItsLevel) {
   struct Case {
     std::string name;
@@ -74,14 +74,14 @@ TEST_F(LevelLaunchTest, EachLaunchKindCreatesItsLevel) {
          GameSession::StartNewGame(GameSession::FindDefinition("Short campaign"), 11, "Lena");
          SceneLoader::LaunchCampaignMenuGame();
        },
-       0, 0, "", true, false, ""},
+       11, 2000, "", true, false, "1600a7c64571b8fd"},
       {"introduction level",
        [](LevelLaunchTest&) {
          GameSession::StartNewGame(GameSession::FindDefinition("Short campaign"), 11, "Lena");
          GameSession::SetOptionA(true);
          SceneLoader::LaunchCampaignMenuGame();
        },
-       0, 0, "", false, false, ""},
+       0, 1500, "", false, false, "0e4282f856bc403f"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -89,19 +89,14 @@ TEST_F(LevelLaunchTest, EachLaunchKindCreatesItsLevel) {
     LevelScript& level = WaitForLevel();
     ASSERT_FALSE(level.HasFailed) << level.FailureReason();
     const simulation::LevelSetup& setup = *level.Query().State().Setup;
-    if (c.startMoney != 0) {
-      EXPECT_EQ(setup.Seed, c.seed);
-      EXPECT_EQ(setup.StartMoney, c.startMoney);
-      EXPECT_EQ(level.DefaultSeed, c.seed);
-      EXPECT_EQ(level.BackgroundName, c.setupName);
-    }
+    EXPECT_EQ(setup.Seed, c.seed);
+    EXPECT_EQ(setup.StartMoney, c.startMoney);
+    EXPECT_EQ(setup.BackgroundName, c.setupName);
     EXPECT_EQ(level.Query().IsRecording(), c.recording);
     EXPECT_EQ(level.IsReplayMode, c.replayMode);
     EXPECT_EQ(level.Query().IsStrict(), c.replayMode);
     StepToTick(level, 100);
-    if (!c.digest.empty()) {
-      EXPECT_EQ(Hex(level.Query().Digest()), c.digest);
-    }
+    EXPECT_EQ(Hex(level.Query().Digest()), c.digest);
     LeaveLevel();
   }
 }
