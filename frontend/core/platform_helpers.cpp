@@ -14,6 +14,7 @@
 #include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/core/quorvel_sdk_region.h"
 #include "frontend/core/wait_cache.h"
+#include "platform/engine/core/gui_utility.h"
 #include "platform/engine/core/random.h"
 
 namespace frontend {
@@ -362,6 +363,193 @@ std::string PlatformHelpers::UnescapeUnicode(std::string_view text) {
   }
   units += base::ToUtf16(text.substr(copied));
   return base::FromUtf16(units);
+}
+
+// ---- Text, enumerations, clipboard, cultures and descriptions ----
+
+bool PlatformHelpers::IsNullOrEmpty(std::optional<std::string_view> text) {
+  return !text || text->empty();
+}
+
+std::string PlatformHelpers::SplitAndJoin(std::string_view text) {
+  const auto isSmall = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
+  const auto isCapital = [](char c) { return c >= 'A' && c <= 'Z'; };
+  const auto isBreak = [](char c) {
+    return c == '_' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+  };
+  std::string joined;
+  bool pending = false;  // a word has ended: the next character starts a new one
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (isBreak(c)) {
+      pending = !joined.empty() || pending;
+      continue;
+    }
+    if (i > 0 && isCapital(c) && isSmall(text[i - 1])) pending = true;
+    if (pending && !joined.empty()) joined += ' ';
+    pending = false;
+    joined += c;
+  }
+  return joined;
+}
+
+std::string PlatformHelpers::RemovePattern(std::string_view text) {
+  std::string kept;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '<') {
+      const std::size_t close = text.find_first_of("<>", i + 1);
+      if (close != std::string_view::npos && text[close] == '>') {
+        i = close + 1;
+        continue;
+      }
+    }
+    kept += text[i++];
+  }
+  return kept;
+}
+
+void PlatformHelpers::CopyToClipboard(std::string_view text) {
+  platform::engine::GUIUtility::SetSystemCopyBuffer(std::string(text));
+}
+
+namespace {
+
+// The runtime's neutral cultures by the English names of the device languages, with the
+// specific culture each one makes.
+struct CultureRow {
+  platform::engine::SystemLanguage language;
+  std::string_view englishName;
+  std::string_view neutral;
+  std::string_view specific;
+};
+constexpr CultureRow kCultures[] = {
+    {platform::engine::SystemLanguage::Afrikaans, "Afrikaans", "af", "af-ZA"},
+    {platform::engine::SystemLanguage::Arabic, "Arabic", "ar", "ar-SA"},
+    {platform::engine::SystemLanguage::Basque, "Basque", "eu", "eu-ES"},
+    {platform::engine::SystemLanguage::Belarusian, "Belarusian", "be", "be-BY"},
+    {platform::engine::SystemLanguage::Bulgarian, "Bulgarian", "bg", "bg-BG"},
+    {platform::engine::SystemLanguage::Catalan, "Catalan", "ca", "ca-ES"},
+    {platform::engine::SystemLanguage::Chinese, "Chinese", "zh", "zh-CN"},
+    {platform::engine::SystemLanguage::Czech, "Czech", "cs", "cs-CZ"},
+    {platform::engine::SystemLanguage::Danish, "Danish", "da", "da-DK"},
+    {platform::engine::SystemLanguage::Dutch, "Dutch", "nl", "nl-NL"},
+    {platform::engine::SystemLanguage::English, "English", "en", "en-US"},
+    {platform::engine::SystemLanguage::Estonian, "Estonian", "et", "et-EE"},
+    {platform::engine::SystemLanguage::Faroese, "Faroese", "fo", "fo-FO"},
+    {platform::engine::SystemLanguage::Finnish, "Finnish", "fi", "fi-FI"},
+    {platform::engine::SystemLanguage::French, "French", "fr", "fr-FR"},
+    {platform::engine::SystemLanguage::German, "German", "de", "de-DE"},
+    {platform::engine::SystemLanguage::Greek, "Greek", "el", "el-GR"},
+    {platform::engine::SystemLanguage::Hebrew, "Hebrew", "he", "he-IL"},
+    {platform::engine::SystemLanguage::Hungarian, "Hungarian", "hu", "hu-HU"},
+    {platform::engine::SystemLanguage::Icelandic, "Icelandic", "is", "is-IS"},
+    {platform::engine::SystemLanguage::Indonesian, "Indonesian", "id", "id-ID"},
+    {platform::engine::SystemLanguage::Italian, "Italian", "it", "it-IT"},
+    {platform::engine::SystemLanguage::Japanese, "Japanese", "ja", "ja-JP"},
+    {platform::engine::SystemLanguage::Korean, "Korean", "ko", "ko-KR"},
+    {platform::engine::SystemLanguage::Latvian, "Latvian", "lv", "lv-LV"},
+    {platform::engine::SystemLanguage::Lithuanian, "Lithuanian", "lt", "lt-LT"},
+    {platform::engine::SystemLanguage::Norwegian, "Norwegian", "no", "nb-NO"},
+    {platform::engine::SystemLanguage::Polish, "Polish", "pl", "pl-PL"},
+    {platform::engine::SystemLanguage::Portuguese, "Portuguese", "pt", "pt-BR"},
+    {platform::engine::SystemLanguage::Romanian, "Romanian", "ro", "ro-RO"},
+    {platform::engine::SystemLanguage::Russian, "Russian", "ru", "ru-RU"},
+    {platform::engine::SystemLanguage::Slovak, "Slovak", "sk", "sk-SK"},
+    {platform::engine::SystemLanguage::Slovenian, "Slovenian", "sl", "sl-SI"},
+    {platform::engine::SystemLanguage::Spanish, "Spanish", "es", "es-ES"},
+    {platform::engine::SystemLanguage::Swedish, "Swedish", "sv", "sv-SE"},
+    {platform::engine::SystemLanguage::Thai, "Thai", "th", "th-TH"},
+    {platform::engine::SystemLanguage::Turkish, "Turkish", "tr", "tr-TR"},
+    {platform::engine::SystemLanguage::Ukrainian, "Ukrainian", "uk", "uk-UA"},
+    {platform::engine::SystemLanguage::Vietnamese, "Vietnamese", "vi", "vi-VN"},
+};
+
+const CultureRow* CultureRowFor(platform::engine::SystemLanguage language) {
+  for (const CultureRow& row : kCultures) {
+    if (row.language == language) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<CultureInfo> PlatformHelpers::CultureForLanguage(
+    platform::engine::SystemLanguage language) {
+  const CultureRow* row = CultureRowFor(language);
+  if (!row) return std::nullopt;
+  return CultureInfo{std::string(row->neutral), std::string(row->englishName)};
+}
+
+std::optional<CultureInfo> PlatformHelpers::SystemLanguageCulture() {
+  const CultureRow* row = CultureRowFor(platform::engine::Application::systemLanguage());
+  if (!row) return std::nullopt;
+  return CultureInfo{std::string(row->specific), std::string(row->englishName)};
+}
+
+void PlatformHelpers::AppendMember(std::string& text, simulation::FixedQ16 value, bool) {
+  text += kNameValueSeparator;
+  text += value.ToString();
+}
+void PlatformHelpers::AppendMember(std::string& text, simulation::FixedQ32 value, bool) {
+  text += kNameValueSeparator;
+  text += value.ToString();
+}
+void PlatformHelpers::AppendMember(std::string& text, bool value, bool) {
+  text += kNameValueSeparator;
+  text += value ? "True" : "False";
+}
+void PlatformHelpers::AppendMember(std::string& text, int32_t value, bool) {
+  text += kNameValueSeparator;
+  text += std::to_string(value);
+}
+void PlatformHelpers::AppendMember(std::string& text, int64_t value, bool) {
+  text += kNameValueSeparator;
+  text += std::to_string(value);
+}
+
+namespace {
+
+template <typename Element, typename ToText>
+void AppendList(std::string& text, const std::vector<Element>& values, bool indexedMarker,
+                ToText toText) {
+  if (indexedMarker) {
+    text += PlatformHelpers::kNameValueSeparator;
+    text += PlatformHelpers::kIndexedMarker;
+    return;
+  }
+  text += PlatformHelpers::kListOpen;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) text += PlatformHelpers::kElementSeparator;
+    text += PlatformHelpers::kElementPrefix;
+    text += toText(values[i]);
+  }
+  text += PlatformHelpers::kListClose;
+}
+
+}  // namespace
+
+void PlatformHelpers::AppendMember(std::string& text,
+                                   const std::vector<simulation::FixedQ16>& values,
+                                   bool indexedMarker) {
+  AppendList(text, values, indexedMarker, [](simulation::FixedQ16 v) { return v.ToString(); });
+}
+void PlatformHelpers::AppendMember(std::string& text, const std::vector<int32_t>& values,
+                                   bool indexedMarker) {
+  AppendList(text, values, indexedMarker, [](int32_t v) { return std::to_string(v); });
+}
+
+std::string PlatformHelpers::ForDisplay(const std::string& description) {
+  std::string text(kDisplayOpen);
+  std::size_t from = 0;
+  for (std::size_t at; (at = description.find(kDisplayFind, from)) != std::string::npos;) {
+    text.append(description, from, at - from);
+    text += kDisplayReplace;
+    from = at + kDisplayFind.size();
+  }
+  text.append(description, from);
+  text += kDisplayClose;
+  return text;
 }
 
 }  // namespace frontend

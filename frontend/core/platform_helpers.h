@@ -1,7 +1,8 @@
 #pragma once
 
 // The static helpers the whole front end calls: the region and platform tests, the money and
-// number texts, rounding, numeric tests, angles, times and two small coroutines.
+// number texts, rounding, numeric tests, angles, times, texts, the clipboard, cultures, the
+// descriptions of records and enumeration values, and two small coroutines.
 //
 //   PlatformHelpers::FormatMoney(false, -1000.5f);   // "-¥1,001": the floor comes before the sign
 //   PlatformHelpers::FormatMoney(true, 1234.567f);   // "¥1,234.56"
@@ -14,19 +15,53 @@
 //
 // Main thread only (the region test reaches the SDK manager, the separator the localisation).
 
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 #include "base/date_time.h"
+#include "platform/engine/core/application.h"
 #include "platform/engine/core/coroutine.h"
 #include "platform/engine/core/ref.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/core/vector3.h"
+#include "simulation/core/fixed_point.h"
+#include "simulation/model/field_table.h"
 
 namespace frontend {
+
+// One member of an enumeration for PlatformHelpers::EnumDescription. An enumeration lists its
+// members by declaring, in its own namespace next to it,
+//   std::span<const EnumMember<E>> GetEnumMembers(std::type_identity<E>);
+template <typename E>
+struct EnumMember {
+  E Value;
+  std::string_view Name;
+  // Empty for none.
+  std::string_view Description;
+};
+
+template <typename E>
+concept HasEnumMembers = std::is_enum_v<E> && requires {
+  {
+    GetEnumMembers(std::type_identity<E>{})
+    } -> std::convertible_to<std::span<const EnumMember<E>>>;
+};
+
+// A culture of the runtime's list: its name ("ja", or "ja-JP" for a specific one) and its
+// English name.
+struct CultureInfo {
+  std::string Name;
+  std::string EnglishName;
+};
 
 class PlatformHelpers {
  public:
@@ -113,6 +148,95 @@ class PlatformHelpers {
   // Each \uXXXX escape replaced by its UTF-16 unit (a pair of escapes makes one character;
   // an unpaired surrogate becomes U+FFFD).
   static std::string UnescapeUnicode(std::string_view text);
+
+  // The texts of the object descriptions (logs and the debug overlay).
+  static constexpr std::string_view kNameValueSeparator = ": ";
+  static constexpr std::string_view kListOpen = "[";
+  static constexpr std::string_view kElementPrefix = "";
+  static constexpr std::string_view kElementSeparator = kSeparatorA;
+  static constexpr std::string_view kListClose = "]";
+  // Stands for the value of a member that is read by index (a list) in DescribeProperties.
+  static constexpr std::string_view kIndexedMarker = "[indexed]";
+  // DescribeObjectForDisplay: the opening and closing texts, and each line break indented.
+  static constexpr std::string_view kDisplayOpen = "{\n  ";
+  static constexpr std::string_view kDisplayClose = "\n}";
+  static constexpr std::string_view kDisplayFind = "\n";
+  static constexpr std::string_view kDisplayReplace = "\n  ";
+
+  // Text: true for no text and for the empty text.
+  static bool IsNullOrEmpty(std::optional<std::string_view> text);
+  // The text split into words where a capital letter follows a small letter or a digit, and at
+  // every run of '_' and white space, the words joined by one space: "FirstStoreShallow" and
+  // "first_store  shallow" give "First Store Shallow" and "first store shallow".
+  static std::string SplitAndJoin(std::string_view text);
+  // The text with every markup tag ('<', then anything but '<' and '>', then '>') removed;
+  // a '<' that no '>' closes is kept.
+  static std::string RemovePattern(std::string_view text);
+  // The description of an enumeration value from its member table (GetEnumMembers), when the
+  // member has one; else the member's name; a value that is no member gives its number.
+  template <HasEnumMembers E>
+  static std::string EnumDescription(E value) {
+    for (const EnumMember<E>& member : GetEnumMembers(std::type_identity<E>{})) {
+      if (member.Value != value) continue;
+      return std::string(member.Description.empty() ? member.Name : member.Description);
+    }
+    return std::to_string(static_cast<std::underlying_type_t<E>>(value));
+  }
+  // Puts the text on the system clipboard.
+  static void CopyToClipboard(std::string_view text);
+
+  // Cultures: the neutral culture whose English name is the name of the device language (none
+  // for a language without one, such as Unknown), and the specific culture of the device's own
+  // language (Application::systemLanguage).
+  static std::optional<CultureInfo> CultureForLanguage(platform::engine::SystemLanguage language);
+  static std::optional<CultureInfo> SystemLanguageCulture();
+
+  // The members of a record with a field table, in declaration order: "<name>: <value>" lines
+  // joined by line breaks (none after the last); a list as "<name>[<e0> <e1> ...]" with
+  // kElementSeparator between its elements. A field table lists no constants.
+  template <simulation::HasFieldTable T>
+  static std::string DescribeObject(const T& object) {
+    std::string text;
+    const auto& entries = GetFieldTable(std::type_identity<T>{}).Entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (i > 0) text += '\n';
+      text += entries[i].Name;
+      std::visit([&](auto member) { AppendMember(text, object.*member, false); },
+                 entries[i].Pointer);
+    }
+    return text;
+  }
+  // kDisplayOpen, the description with each line break indented, kDisplayClose.
+  template <simulation::HasFieldTable T>
+  static std::string DescribeObjectForDisplay(const T& object) {
+    return ForDisplay(DescribeObject(object));
+  }
+  // One "<name>: <value>" line per member, each ended by a line break; a list's value is
+  // kIndexedMarker.
+  template <simulation::HasFieldTable T>
+  static std::string DescribeProperties(const T& object) {
+    std::string text;
+    for (const auto& entry : GetFieldTable(std::type_identity<T>{}).Entries()) {
+      text += entry.Name;
+      std::visit([&](auto member) { AppendMember(text, object.*member, true); }, entry.Pointer);
+      text += '\n';
+    }
+    return text;
+  }
+
+ private:
+  // The value of one member after its name, in the form of DescribeObject (a list as a list) or
+  // DescribeProperties (a list as kIndexedMarker).
+  static void AppendMember(std::string& text, simulation::FixedQ16 value, bool indexedMarker);
+  static void AppendMember(std::string& text, simulation::FixedQ32 value, bool indexedMarker);
+  static void AppendMember(std::string& text, bool value, bool indexedMarker);
+  static void AppendMember(std::string& text, int32_t value, bool indexedMarker);
+  static void AppendMember(std::string& text, int64_t value, bool indexedMarker);
+  static void AppendMember(std::string& text, const std::vector<simulation::FixedQ16>& values,
+                           bool indexedMarker);
+  static void AppendMember(std::string& text, const std::vector<int32_t>& values,
+                           bool indexedMarker);
+  static std::string ForDisplay(const std::string& description);
 };
 
 }  // namespace frontend

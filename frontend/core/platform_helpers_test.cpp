@@ -11,7 +11,9 @@
 #include <fstream>
 #include <limits>
 #include <locale>
+#include <optional>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -23,6 +25,7 @@
 #include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/core/quorvel_sdk_region.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/core/gui_utility.h"
 #include "platform/engine/core/player_prefs.h"
 #include "platform/engine/core/scriptable_object.h"
 #include "testing/engine_fixture/engine_fixture.h"
@@ -402,6 +405,112 @@ TEST_F(PlatformHelpersTest, PreferencesAreGuardedAndOnMeansOne) {
   EXPECT_EQ(logs().Count(LogType::Exception), 1u);
   engine().prefs().SetFailSettersForTesting(false);
   EXPECT_TRUE(PrefsHelper::GetBool("on", 0)) << "a refused write changes nothing";
+}
+
+TEST_F(PlatformHelpersTest, TheTextOperations) {
+  EXPECT_TRUE(PlatformHelpers::IsNullOrEmpty(std::nullopt));
+  EXPECT_TRUE(PlatformHelpers::IsNullOrEmpty(""));
+  EXPECT_FALSE(PlatformHelpers::IsNullOrEmpty(" "));
+  struct Case {
+    const char* text;
+    const char* splitAndJoined;
+    const char* withoutTags;
+  };
+  const Case cases[] = {
+      {"", "", ""},
+      {"FirstStoreShallow", "First Store Shallow", "FirstStoreShallow"},
+      {"first_store  shallow", "first store shallow", "first_store  shallow"},
+      {"__Level2Start_", "Level2 Start", "__Level2Start_"},
+      {"<b>Gold</b> 3", "<b>Gold</b> 3", "Gold 3"},
+      {"a < b > c", "a < b > c", "a  c"},
+      {"1 < 2", "1 < 2", "1 < 2"},
+      {"<<i>x", "<<i>x", "<x"},
+      {"ABC", "ABC", "ABC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(PlatformHelpers::SplitAndJoin(c.text), c.splitAndJoined);
+    EXPECT_EQ(PlatformHelpers::RemovePattern(c.text), c.withoutTags);
+  }
+}
+
+enum class TestTool : int32_t { Drill = 0, Pump = 1, Unlisted = 7 };
+constexpr EnumMember<TestTool> kTestTools[] = {{TestTool::Drill, "Drill", "Oil drill"},
+                                               {TestTool::Pump, "Pump", ""}};
+std::span<const EnumMember<TestTool>> GetEnumMembers(std::type_identity<TestTool>) {
+  return kTestTools;
+}
+
+TEST_F(PlatformHelpersTest, AnEnumerationValueIsDescribedByItsMember) {
+  EXPECT_EQ(PlatformHelpers::EnumDescription(TestTool::Drill), "Oil drill");
+  EXPECT_EQ(PlatformHelpers::EnumDescription(TestTool::Pump), "Pump") << "no description";
+  EXPECT_EQ(PlatformHelpers::EnumDescription(TestTool::Unlisted), "7") << "no member";
+}
+
+TEST_F(PlatformHelpersTest, TheClipboardGetsTheText) {
+  PlatformHelpers::CopyToClipboard("seed 1234");
+  EXPECT_EQ(platform::engine::GUIUtility::systemCopyBuffer(), "seed 1234");
+}
+
+TEST_F(PlatformHelpersTest, CulturesFollowTheEnglishNamesOfTheDeviceLanguages) {
+  using platform::engine::SystemLanguage;
+  struct Case {
+    SystemLanguage language;
+    std::optional<std::string> neutral, specific;
+  };
+  const Case cases[] = {
+      {SystemLanguage::Japanese, "ja", "ja-JP"},
+      {SystemLanguage::English, "en", "en-US"},
+      {SystemLanguage::Swedish, "sv", "sv-SE"},
+      {SystemLanguage::Chinese, "zh", "zh-CN"},
+      // Engine names that are no culture's English name.
+      {SystemLanguage::ChineseSimplified, std::nullopt, std::nullopt},
+      {SystemLanguage::SerboCroatian, std::nullopt, std::nullopt},
+      {SystemLanguage::Unknown, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.language));
+    const auto neutral = PlatformHelpers::CultureForLanguage(c.language);
+    EXPECT_EQ(neutral ? std::optional<std::string>(neutral->Name) : std::nullopt, c.neutral);
+    engine().application().systemLanguage = c.language;
+    const auto specific = PlatformHelpers::SystemLanguageCulture();
+    EXPECT_EQ(specific ? std::optional<std::string>(specific->Name) : std::nullopt, c.specific);
+  }
+}
+
+struct DescribedRecord {
+  int32_t Count = 3;
+  bool Enabled = true;
+  simulation::FixedQ16 Rate = simulation::FixedQ16::FromRaw(98304);  // 1.5
+  std::vector<int32_t> Steps = {1, 2, 3};
+  int64_t Total = 5'000'000'000;
+};
+const simulation::FieldTable<DescribedRecord>& GetFieldTable(std::type_identity<DescribedRecord>) {
+  static const simulation::FieldTable<DescribedRecord> table(
+      "DescribedRecord", {{"Count", &DescribedRecord::Count},
+                          {"Enabled", &DescribedRecord::Enabled},
+                          {"Rate", &DescribedRecord::Rate},
+                          {"Steps", &DescribedRecord::Steps},
+                          {"Total", &DescribedRecord::Total}});
+  return table;
+}
+
+TEST_F(PlatformHelpersTest, ARecordIsDescribedByItsFieldTable) {
+  DescribedRecord record;
+  const std::string sep(PlatformHelpers::kElementSeparator);
+  const std::string description =
+      "Count: 3\nEnabled: True\nRate: " + simulation::FixedQ16::FromRaw(98304).ToString() +
+      "\nSteps[1" + sep + "2" + sep + "3]\nTotal: 5000000000";
+  EXPECT_EQ(PlatformHelpers::DescribeObject(record), description);
+  EXPECT_EQ(
+      PlatformHelpers::DescribeObjectForDisplay(record),
+      "{\n  Count: 3\n  Enabled: True\n  Rate: " + simulation::FixedQ16::FromRaw(98304).ToString() +
+          "\n  Steps[1" + sep + "2" + sep + "3]\n  Total: 5000000000\n}");
+  record.Steps.clear();
+  EXPECT_EQ(PlatformHelpers::DescribeProperties(record),
+            "Count: 3\nEnabled: True\nRate: " + simulation::FixedQ16::FromRaw(98304).ToString() +
+                "\nSteps: [indexed]\nTotal: 5000000000\n");
+  EXPECT_NE(PlatformHelpers::DescribeObject(record).find("Steps[]"), std::string::npos);
 }
 
 }  // namespace

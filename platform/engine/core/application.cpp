@@ -20,6 +20,7 @@ bool HasHandledScheme(const std::string& url) {
 const std::string& Application::version() { return State().version; }
 const std::string& Application::engineVersion() { return State().engineVersion; }
 RuntimePlatform Application::platform() { return State().platform; }
+SystemLanguage Application::systemLanguage() { return State().systemLanguage; }
 bool Application::isMobilePlatform() {
   const RuntimePlatform p = platform();
   return p == RuntimePlatform::IPhonePlayer || p == RuntimePlatform::Android;

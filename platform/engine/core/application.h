@@ -5,6 +5,7 @@
 //
 //   if (Application::platform() == RuntimePlatform::IPhonePlayer) { ... }   // the default
 //   auto folder = Application::persistentDataPath();                       // <userRoot>/persistent
+//   if (Application::systemLanguage() == SystemLanguage::Japanese) { ... } // English by default
 //   base::Subscription s = Application::logMessageReceived().Subscribe(
 //       [](const std::string& line, const std::string& stack, LogType type) { ... });
 //   Application::Quit();                                                   // after this frame
@@ -30,10 +31,60 @@ enum class RuntimePlatform : int32_t {
   LinuxEditor = 16,
 };
 
+// The device's language, numbered as the engine numbers it (the values are stable).
+enum class SystemLanguage : int32_t {
+  Afrikaans = 0,
+  Arabic = 1,
+  Basque = 2,
+  Belarusian = 3,
+  Bulgarian = 4,
+  Catalan = 5,
+  Chinese = 6,
+  Czech = 7,
+  Danish = 8,
+  Dutch = 9,
+  English = 10,
+  Estonian = 11,
+  Faroese = 12,
+  Finnish = 13,
+  French = 14,
+  German = 15,
+  Greek = 16,
+  Hebrew = 17,
+  Hungarian = 18,
+  Icelandic = 19,
+  Indonesian = 20,
+  Italian = 21,
+  Japanese = 22,
+  Korean = 23,
+  Latvian = 24,
+  Lithuanian = 25,
+  Norwegian = 26,
+  Polish = 27,
+  Portuguese = 28,
+  Romanian = 29,
+  Russian = 30,
+  SerboCroatian = 31,
+  Slovak = 32,
+  Slovenian = 33,
+  Spanish = 34,
+  Swedish = 35,
+  Thai = 36,
+  Turkish = 37,
+  Ukrainian = 38,
+  Vietnamese = 39,
+  ChineseSimplified = 40,
+  ChineseTraditional = 41,
+  Unknown = 42,
+};
+
 struct ApplicationState {
   std::string version;
   std::string engineVersion = "1.0";
   RuntimePlatform platform = RuntimePlatform::IPhonePlayer;
+  SystemLanguage systemLanguage = SystemLanguage::English;
+  // The clipboard's text (GUIUtility).
+  std::string systemCopyBuffer;
   std::string persistentDataPath;
   int32_t targetFrameRate = -1;
   bool quitRequested = false;
@@ -51,6 +102,7 @@ class Application {
   static const std::string& engineVersion();
   static RuntimePlatform platform();
   static bool isMobilePlatform();
+  static SystemLanguage systemLanguage();
   static bool isEditor() { return false; }
   static bool isPlaying();
   static bool isFocused();
