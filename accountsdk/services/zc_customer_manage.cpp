@@ -34,7 +34,7 @@ platform::vendors::CustomerChatClient& Chat() {
 std::mutex g_topMutex;
 ZCCustomerManage::TopController g_top;
 
-std::shared_ptr<platform::phone::ViewController> CurrentTopController() {
+platform::phone::ViewController* CurrentTopController() {
   ZCCustomerManage::TopController source;
   {
     std::lock_guard lock(g_topMutex);
@@ -230,20 +230,20 @@ void ZCCustomerManage::StartZhiChiPageWith(const CustomerChatSettings& settings)
   });
 }
 
-void ZCCustomerManage::OpenZCServiceCenter(
-    const CustomerChatSettings* settings,
-    std::shared_ptr<platform::phone::ViewController> controller, Callback onItemClick) {
+void ZCCustomerManage::OpenZCServiceCenter(const CustomerChatSettings* settings,
+                                           platform::phone::ViewController* controller,
+                                           Callback onItemClick) {
   if (!settings || !controller) return;
   CustomerChatSettings page = *settings;
-  Chat().OpenServiceCenter(page, std::move(controller), std::move(onItemClick));
+  Chat().OpenServiceCenter(page, controller, std::move(onItemClick));
 }
 
 void ZCCustomerManage::OpenZCChat(const CustomerChatSettings* settings,
-                                  std::shared_ptr<platform::phone::ViewController> controller,
+                                  platform::phone::ViewController* controller,
                                   std::function<void(int32_t)> pageBlock,
                                   std::function<bool(const std::string&)> messageLinkClick) {
   if (!settings || !controller) return;
-  Chat().OpenChat(*settings, std::move(controller), std::move(pageBlock),
+  Chat().OpenChat(*settings, controller, std::move(pageBlock),
                   messageLinkClick ? std::move(messageLinkClick) : OpenLink);
 }
 

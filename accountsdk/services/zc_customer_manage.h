@@ -53,7 +53,7 @@ class ZCCustomerManage {
       R"(((http[s]{0,1}|ftp)://[a-zA-Z0-9\.\-]+\.([a-zA-Z]{2,4})(:\d+)?(/[a-zA-Z0-9\.\-~!@#$%^&*+?:_/=<>]*)?)|(www.[a-zA-Z0-9\.\-]+\.([a-zA-Z]{2,4})(:\d+)?(/[a-zA-Z0-9\.\-~!@#$%^&*+?:_/=<>]*)?))";
 
   using Callback = std::function<void()>;
-  using TopController = std::function<std::shared_ptr<platform::phone::ViewController>()>;
+  using TopController = std::function<platform::phone::ViewController*()>;
 
   static ZCCustomerManage& ShareInstance();
 
@@ -64,10 +64,9 @@ class ZCCustomerManage {
   void StartZhiChiPageWith(const platform::vendors::CustomerChatSettings& settings);
   // Nothing without settings or a controller.
   void OpenZCServiceCenter(const platform::vendors::CustomerChatSettings* settings,
-                           std::shared_ptr<platform::phone::ViewController> controller,
-                           Callback onItemClick);
+                           platform::phone::ViewController* controller, Callback onItemClick);
   void OpenZCChat(const platform::vendors::CustomerChatSettings* settings,
-                  std::shared_ptr<platform::phone::ViewController> controller,
+                  platform::phone::ViewController* controller,
                   std::function<void(int32_t)> pageBlock,
                   std::function<bool(const std::string&)> messageLinkClick);
   int32_t GetUnReadMessage();

@@ -96,19 +96,20 @@ void RecordingCustomerChatClient::SetBackHandler(std::function<void(int32_t)> ha
   back_ = std::move(handler);
 }
 
-void RecordingCustomerChatClient::OpenServiceCenter(
-    const CustomerChatSettings& settings,
-    std::shared_ptr<platform::phone::ViewController> presenter, std::function<void()> onItem) {
-  Record("openServiceCenter", {{"settings", settings.ToValue()}, {"presenter", bool(presenter)}});
+void RecordingCustomerChatClient::OpenServiceCenter(const CustomerChatSettings& settings,
+                                                    platform::phone::ViewController* presenter,
+                                                    std::function<void()> onItem) {
+  Record("openServiceCenter",
+         {{"settings", settings.ToValue()}, {"presenter", presenter != nullptr}});
   std::lock_guard lock(mutex_);
   onItem_ = std::move(onItem);
 }
 
-void RecordingCustomerChatClient::OpenChat(
-    const CustomerChatSettings& settings,
-    std::shared_ptr<platform::phone::ViewController> presenter, std::function<void(int32_t)> onPage,
-    std::function<bool(const std::string&)> onLink) {
-  Record("openChat", {{"settings", settings.ToValue()}, {"presenter", bool(presenter)}});
+void RecordingCustomerChatClient::OpenChat(const CustomerChatSettings& settings,
+                                           platform::phone::ViewController* presenter,
+                                           std::function<void(int32_t)> onPage,
+                                           std::function<bool(const std::string&)> onLink) {
+  Record("openChat", {{"settings", settings.ToValue()}, {"presenter", presenter != nullptr}});
   std::lock_guard lock(mutex_);
   onPage_ = std::move(onPage);
   onLink_ = std::move(onLink);

@@ -95,11 +95,11 @@ class CustomerChatClient {
   // The action type of the back button of the client's pages.
   virtual void SetBackHandler(std::function<void(int32_t)> handler) = 0;
   virtual void OpenServiceCenter(const CustomerChatSettings& settings,
-                                 std::shared_ptr<platform::phone::ViewController> presenter,
+                                 platform::phone::ViewController* presenter,
                                  std::function<void()> onItem) = 0;
   // `onLink` answers whether it handled the link.
   virtual void OpenChat(const CustomerChatSettings& settings,
-                        std::shared_ptr<platform::phone::ViewController> presenter,
+                        platform::phone::ViewController* presenter,
                         std::function<void(int32_t)> onPage,
                         std::function<bool(const std::string&)> onLink) = 0;
   virtual int32_t UnreadCount() = 0;
@@ -127,10 +127,9 @@ class RecordingCustomerChatClient final : public CustomerChatClient, public Stan
   void SetUnreadHandler(UnreadHandler handler) override;
   void SetBackHandler(std::function<void(int32_t)> handler) override;
   void OpenServiceCenter(const CustomerChatSettings& settings,
-                         std::shared_ptr<platform::phone::ViewController> presenter,
+                         platform::phone::ViewController* presenter,
                          std::function<void()> onItem) override;
-  void OpenChat(const CustomerChatSettings& settings,
-                std::shared_ptr<platform::phone::ViewController> presenter,
+  void OpenChat(const CustomerChatSettings& settings, platform::phone::ViewController* presenter,
                 std::function<void(int32_t)> onPage,
                 std::function<bool(const std::string&)> onLink) override;
   int32_t UnreadCount() override;
