@@ -14,6 +14,7 @@
 #include "platform/phone/dispatch_queue.h"
 #include "platform/phone/settings.h"
 #include "platform/phone/user_defaults.h"
+#include "platform/phone/view_controller.h"
 #include "platform/vendors/registry.h"
 
 namespace accountsdk {
@@ -220,11 +221,14 @@ void ZCCustomerManage::StartZhiChiPageWith(const CustomerChatSettings& settings)
   DispatchQueue::Main().Async([this, settings] {
     auto top = CurrentTopController();
     if (!top) Log()->warn("no top view controller: the customer-service pages stay closed");
-    OpenZCServiceCenter(&settings, top, [this, settings, top] {
-      DispatchQueue::Main().Async([this, settings, top] {
+    // The chat opens later, from the same controller while it still lives.
+    std::weak_ptr<platform::phone::ViewController> weak =
+        top ? top->weak_from_this() : std::weak_ptr<platform::phone::ViewController>();
+    OpenZCServiceCenter(&settings, top, [this, settings, weak] {
+      DispatchQueue::Main().Async([this, settings, weak] {
         OpenZCChat(
-            &settings, top, [this](int32_t state) { SetIsEnterOrLeaveChatPage(state == 2); },
-            OpenLink);
+            &settings, weak.lock().get(),
+            [this](int32_t state) { SetIsEnterOrLeaveChatPage(state == 2); }, OpenLink);
       });
     });
   });

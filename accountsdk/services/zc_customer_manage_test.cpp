@@ -17,11 +17,14 @@
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/services/zc_post_bean.h"
 #include "accountsdk/services/zhi_chi_service.h"
+#include "platform/phone/application.h"
 #include "platform/phone/digests.h"
 #include "platform/phone/main_run_loop.h"
 #include "platform/phone/property_list.h"
 #include "platform/phone/settings.h"
 #include "platform/phone/user_defaults.h"
+#include "platform/phone/view_controller.h"
+#include "platform/phone/window.h"
 #include "platform/vendors/registry.h"
 #include "testing/phone_fixture/phone_test_environment.h"
 #include "testing/phone_fixture/sdk_test_settings.h"
@@ -251,6 +254,46 @@ TEST_F(ZCCustomerManageTest, LinksFromTheChatAreOpenedOnlyAsHttps) {
   for (const auto& [link, opened] : cases) {
     EXPECT_EQ(ZCCustomerManage::LinkForOpening(link), opened) << link;
   }
+}
+
+TEST_F(ZCCustomerManageTest, ThePagesOpenOnTheTopControllerAndTheirLinksOnlyAsHttps) {
+  auto window = std::make_shared<platform::phone::Window>(platform::phone::Rect{0, 0, 375, 667});
+  auto game = std::make_shared<platform::phone::ViewController>();
+  window->SetRootViewController(game);
+  window->MakeKeyAndVisible();
+  ZCCustomerManage::SetTopControllerSource([&game] { return game.get(); });
+  ZCCustomerManage::ShareInstance().CreateZCControllerWithCallback([] {});
+  ASSERT_TRUE(
+      MainRunLoop::Shared().RunUntil([this] { return !chat_.Calls("openServiceCenter").empty(); }));
+  EXPECT_EQ(chat_.Calls("openServiceCenter")[0].arguments["presenter"], true);
+  const Value settings = chat_.Calls("openServiceCenter")[0].arguments["settings"];
+  EXPECT_EQ(settings["linkPattern"], ZCCustomerManage::kLinkPattern);
+  EXPECT_EQ(settings["transferKeywords"].size(), 8u);
+  EXPECT_EQ(settings["transferKeywords"]["转人工"], "1");
+  EXPECT_FALSE(chat_.TapLink("www.example.com"));  // no chat yet
+  ASSERT_TRUE(chat_.TapServiceCenterItem());
+  ASSERT_TRUE(MainRunLoop::Shared().RunUntil([this] { return !chat_.Calls("openChat").empty(); }));
+  ASSERT_TRUE(chat_.ReportPageState(2));
+  EXPECT_TRUE(ZCCustomerManage::ShareInstance().IsEnterOrLeaveChatPage());
+  ASSERT_TRUE(chat_.ReportPageState(1));
+  EXPECT_FALSE(ZCCustomerManage::ShareInstance().IsEnterOrLeaveChatPage());
+
+  const auto& opened = platform::phone::Application::Shared().OpenedUrls();
+  const std::size_t before = opened.size();
+  EXPECT_EQ(chat_.TapLink("www.example.com/faq"), true);
+  EXPECT_EQ(chat_.TapLink("http://example.com/pay"), true);
+  EXPECT_EQ(chat_.TapLink("https://example.com/ok"), true);
+  ASSERT_EQ(opened.size(), before + 3);
+  EXPECT_EQ(opened[before], "https://www.example.com/faq");
+  EXPECT_EQ(opened[before + 1], "https://example.com/pay");
+  EXPECT_EQ(opened[before + 2], "https://example.com/ok");
+
+  // Without a top controller nothing is presented.
+  ZCCustomerManage::SetTopControllerSource(nullptr);
+  chat_.ClearCalls();
+  ZCCustomerManage::ShareInstance().CreateZCControllerWithCallback(nullptr);
+  MainRunLoop::Shared().Quiesce(5);
+  EXPECT_TRUE(chat_.Calls("openServiceCenter").empty());
 }
 
 TEST_F(ZCCustomerManageTest, UnreadCountsReachTheDelegateTwoSecondsLaterAndBackActionsAtOnce) {
