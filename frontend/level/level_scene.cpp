@@ -1,5 +1,6 @@
 #include "frontend/level/level_scene.h"
 
+#include "frontend/level/input_bindings.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/tutorial_controller.h"
 #include "platform/engine/audio/audio_source.h"
@@ -8,6 +9,9 @@
 namespace frontend {
 
 void BuildLevelScene(platform::engine::Scene&) {
+  // Found or made before the level object, so that the input is polled before the level and its
+  // buttons read it in each frame.
+  InputBindings::Instance();
   auto level = platform::engine::GameObject::Create(kLevelObjectName);
   level->AddComponent<platform::engine::AudioSource>();
   level->AddComponent<TutorialController>();

@@ -80,10 +80,15 @@ struct ViewerDirector {
   bool ShowSetup = false;
 };
 
-// The level's two palette colours, each a normal and an alternative colour.
+// The level's two palette colours, each a normal and an alternative colour, and the two fixed
+// entries of its panels.
 struct LevelColours {
   platform::engine::Color ThemeColor[2] = {{1, 1, 1, 1}, {1, 1, 1, 1}};
   platform::engine::Color ThemeColor2[2] = {{1, 1, 1, 1}, {1, 1, 1, 1}};
+  // The two fixed entries of the level's panels (PaletteColoredGraphics): one colour for a whole
+  // panel, and the accent of a panel whose accent stands apart.
+  platform::engine::Color FixedColor = {1, 1, 1, 1};
+  platform::engine::Color AccentColor = {1, 1, 1, 1};
 };
 
 class LevelScript final : public platform::engine::MonoBehaviour {

@@ -66,6 +66,8 @@ class BehaviourSingleton : public platform::engine::MonoBehaviour {
         platform::engine::Ref<platform::engine::Object>(this));
   }
   void ClearQuitFlag() { StateOfType().quitting = false; }
+  // OnApplicationQuit has run on a manager of the type: Instance hands out nothing.
+  static bool IsQuitting() { return StateOfType().quitting; }
 
  protected:
   void OnApplicationQuit() override { StateOfType().quitting = true; }
