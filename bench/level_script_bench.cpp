@@ -1,0 +1,172 @@
+// The running level inside the engine.
+//
+// BM_LevelScriptResume/<recording>: a level left early and launched again, resumed through the
+// level script: the frame in which the level starts, builds its views' subscriptions and runs
+// the whole recorded level to its end tick at once (CommandReplayer::FinishAtTick), with a view
+// subscribed to every notice of the relay so that every event's record is built and handed on.
+// The replayer (the launch state's part, made before the level's scene) is made untimed. Budget:
+// one frame at 30 frames per second, 33 ms, for every sample recording, pipes.level.json (a
+// network of 96 links) among them.
+//
+// BM_LiveLevelFrame and BM_EngineFrameWithoutLevel: a frame of 1/30 s of the headless game with
+// a free standard level playing live at normal speed, and the same engine's frame with an empty
+// game scene; the level's own cost per frame is their difference. Budget: under 0.2 ms.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/app/scene_loader.h"
+#include "frontend/level/level_scene.h"
+#include "frontend/level/level_script.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/mono_behaviour.h"
+#include "platform/engine/core/scene_manager.h"
+#include "simulation/level/command_replayer.h"
+#include "simulation/level/recorded_level.h"
+#include "simulation/model/command_recorder.h"
+#include "testing/simulation/sample_levels.h"
+#include "testing/source_tree/source_tree.h"
+
+namespace {
+
+using frontend::LevelScript;
+using frontend::SceneLoader;
+using platform::engine::Engine;
+
+constexpr double kFrame = 1.0 / 30.0;
+
+// A view of every notice: counts them.
+class NoticeCounter final : public platform::engine::MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(NoticeCounter);
+  int64_t notices = 0;
+  void Bind(LevelScript& level) {
+#define BENCH_COUNT_NOTICE(Name, Args)                   \
+  subscriptions_.push_back(level.Relay().Name.Subscribe( \
+      [this](simulation::EventSender, const simulation::Args&) { ++notices; }));
+    LEVEL_NOTICES(BENCH_COUNT_NOTICE)
+#undef BENCH_COUNT_NOTICE
+  }
+
+ private:
+  std::vector<base::Subscription> subscriptions_;
+};
+
+void BuildLevelWithCounter(platform::engine::Scene&) {
+  auto level = platform::engine::GameObject::Create(frontend::kLevelObjectName);
+  level->AddComponent<platform::engine::AudioSource>();
+  auto script = level->AddComponent<LevelScript>();
+  level->AddComponent<NoticeCounter>()->Bind(*script);
+}
+
+std::unique_ptr<Engine> StartEngine(platform::engine::SceneManager::Builder game) {
+  platform::engine::EngineConfig config;
+  config.dataRoot = testing_support::SourcePath("data");
+  auto engine = std::make_unique<Engine>(config);
+  platform::engine::SceneManager::RegisterScene(SceneLoader::kTitleScene,
+                                                [](platform::engine::Scene&) {});
+  platform::engine::SceneManager::RegisterScene(SceneLoader::kGameScene, std::move(game));
+  engine->Boot(SceneLoader::kTitleScene);
+  engine->Step(kFrame);
+  return engine;
+}
+
+void BM_LevelScriptResume(benchmark::State& state, const std::string& name) {
+  const simulation::RecordedLevel recording = simulation::RecordedLevel::Read(
+      simulation::testing_support::ReadText("data/replays/" + name + ".level.json"));
+  std::unique_ptr<Engine> engine = StartEngine(BuildLevelWithCounter);
+  int64_t notices = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SceneLoader::ResetLaunchState();
+    frontend::LaunchState& launch = SceneLoader::State();
+    launch.Replayer =
+        std::make_shared<simulation::CommandReplayer>(simulation::CommandReplayer::FromReplayData(
+            std::make_shared<simulation::CommandRecorder>(recording.ToRecorder()),
+            recording.ContractPrice));
+    launch.IsReplay = true;
+    SceneLoader::LoadSceneDirect(SceneLoader::kGameScene, false);
+    engine->Step(kFrame);  // the scene is built; the level starts in the next frame
+    state.ResumeTiming();
+    engine->Step(kFrame);
+    state.PauseTiming();
+    LevelScript* level = LevelScript::Current();
+    if (level == nullptr || level->HasFailed || level->Tick() < recording.EndTick) {
+      state.SkipWithError("the level did not resume");
+      break;
+    }
+    notices += platform::engine::Object::FindObjectOfType<NoticeCounter>()->notices;
+    SceneLoader::LoadSceneDirect(SceneLoader::kTitleScene, false);
+    engine->Step(kFrame);
+    state.ResumeTiming();
+  }
+  state.counters["ticks"] = recording.EndTick;
+  state.counters["notices"] =
+      benchmark::Counter(static_cast<double>(notices), benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK_CAPTURE(BM_LevelScriptResume, small, std::string("small"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelScriptResume, standard, std::string("standard"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelScriptResume, large, std::string("large"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelScriptResume, network, std::string("network"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelScriptResume, agents, std::string("agents"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelScriptResume, complete, std::string("complete"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelScriptResume, pipes, std::string("pipes"))->Unit(benchmark::kMillisecond);
+
+void LaunchFreeLevel() {
+  SceneLoader::ResetLaunchState();
+  SceneLoader::SetLaunchData(simulation::testing_support::LoadSetup("standard", 7),
+                             simulation::testing_support::LoadConfig("standard"), {}, 0);
+  frontend::LaunchState& launch = SceneLoader::State();
+  launch.RecordedCommands.reset();
+  launch.HasLevelSetup = true;
+  SceneLoader::LoadSceneDirect(SceneLoader::kGameScene, false);
+}
+
+void RunFrames(benchmark::State& state, platform::engine::SceneManager::Builder game,
+               bool withLevel) {
+  std::unique_ptr<Engine> engine = StartEngine(std::move(game));
+  LaunchFreeLevel();
+  engine->Step(kFrame);
+  engine->Step(kFrame);
+  if (withLevel && LevelScript::Current() == nullptr) {
+    state.SkipWithError("no level runs");
+    return;
+  }
+  for (auto _ : state) {
+    engine->Step(kFrame);
+    if (withLevel && LevelScript::Current()->Query().IsFinished()) {
+      state.PauseTiming();
+      SceneLoader::LoadSceneDirect(SceneLoader::kTitleScene, false);
+      engine->Step(kFrame);
+      LaunchFreeLevel();
+      engine->Step(kFrame);
+      engine->Step(kFrame);
+      state.ResumeTiming();
+    }
+  }
+}
+
+void BM_LiveLevelFrame(benchmark::State& state) {
+  RunFrames(state, frontend::BuildLevelScene, true);
+}
+BENCHMARK(BM_LiveLevelFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_EngineFrameWithoutLevel(benchmark::State& state) {
+  RunFrames(
+      state, [](platform::engine::Scene&) {}, false);
+}
+BENCHMARK(BM_EngineFrameWithoutLevel)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
