@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "frontend/app/scene_loader.h"
+#include "frontend/level/end_contract_button.h"
 #include "frontend/level/extend_time_button.h"
 #include "frontend/level/fast_forward_button.h"
 #include "frontend/level/input_bindings.h"
@@ -136,6 +137,26 @@ TEST_F(LevelTimeButtonsTest, WithoutALevelSetAvailableOnlyMakesTheButtonInteract
   EXPECT_TRUE(button->interactable());
   EXPECT_FALSE(available->enabled());
   EXPECT_TRUE(unavailable->enabled());
+}
+
+TEST_F(LevelTimeButtonsTest, EndContractEndsTheContractAndTellsTheTools) {
+  LevelScript& level = StartLevel();
+  const Ref<EndContractButton> button =
+      GameObject::Create("EndContract")->AddComponent<EndContractButton>();
+  StepFrames(1);
+  int shortened = 0;
+  int toolChanges = 0;
+  const base::Subscription a = level.Relay().ContractShortened.Subscribe(
+      [&](simulation::EventSender, const simulation::PeriodClosedEventArgs&) { ++shortened; });
+  const base::Subscription b = PlacementButton::ToolChanged().Subscribe(
+      [&](const PlacementButton::Sender& sender, const ValueEventArgs&) {
+        EXPECT_TRUE(sender == button);
+        ++toolChanges;
+      });
+  button->onClick.Invoke();
+  EXPECT_EQ(shortened, 1);
+  EXPECT_EQ(toolChanges, 1);
+  EXPECT_EQ(level.Query().State().StoredPeriod, level.Query().PeriodNumber());
 }
 
 }  // namespace
