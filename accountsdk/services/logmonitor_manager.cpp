@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "accountsdk/foundation/faces/quorvel_sdk.h"
 #include "accountsdk/foundation/stores/aes_util.h"
 #include "accountsdk/foundation/stores/date_util.h"
+#include "accountsdk/foundation/stores/device_helper.h"
 #include "accountsdk/foundation/stores/keychain_util.h"
 #include "accountsdk/foundation/stores/md5.h"
 #include "accountsdk/foundation/stores/mobile_util.h"
@@ -24,7 +26,9 @@
 #include "platform/phone/dispatch_queue.h"
 #include "platform/phone/json_reader.h"
 #include "platform/phone/percent_encoding.h"
+#include "platform/phone/reachability.h"
 #include "platform/phone/semaphore.h"
+#include "platform/phone/text_encoding.h"
 #include "platform/phone/url_session.h"
 #include "platform/vendors/registry.h"
 
@@ -225,6 +229,34 @@ Reply RunAttempt(const std::optional<std::string>& url, const Value& fields) {
   attempt->done.Wait(LogmonitorManager::kAttemptWaitSeconds);
   std::lock_guard lock(attempt->mutex);
   return attempt->reply;
+}
+
+std::string Gigabytes(double bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2fGB", bytes / 1073741824.0);
+  return text;
+}
+
+// Line feeds and tabs as two-character escapes, cut to the first characters (UTF-16 units,
+// as the platform counts them), never inside a character.
+std::string TraceText(const std::optional<Value>& trace) {
+  if (!trace || !trace->is_object()) return {};
+  const auto it = trace->find("content");
+  if (it == trace->end() || !it->is_string()) return {};
+  std::string text;
+  for (const char c : it->get_ref<const std::string&>()) {
+    if (c == '\n') {
+      text += "\\n";
+    } else if (c == '\t') {
+      text += "\\t";
+    } else {
+      text += c;
+    }
+  }
+  if (platform::phone::Utf16Length(text) > LogmonitorManager::kMaxTraceCharacters) {
+    text = platform::phone::Utf16Substr(text, 0, LogmonitorManager::kMaxTraceCharacters);
+  }
+  return text;
 }
 
 }  // namespace
@@ -481,6 +513,102 @@ void LogmonitorManager::GetCAID(Callable done) {
     }
     UserDefaultManage::ShareInstance().SetValue("1", kCaidFail);
     Callback(done, "0");
+  });
+}
+
+LogmonitorManager::NetworkFacts LogmonitorManager::GatherNetworkFacts() {
+  const auto na = [](const std::optional<std::string>& v) {
+    return v && !v->empty() ? *v : std::string(DeviceHelper::kMissing);
+  };
+  NetworkFacts f;
+  const auto names = DeviceHelper::DeviceInfo();
+  f.phone = names.size() > 0 ? names[0] : DeviceHelper::kMissing;
+  f.cpu = names.size() > 1 ? names[1] : DeviceHelper::kMissing;
+  f.system = platform::phone::Device::SystemName() + platform::phone::Device::SystemVersion();
+  f.memory = Gigabytes(static_cast<double>(DeviceHelper::GetTotalMemory()));
+  f.identify = MobileUtil::GetIMEI();
+  const auto total = platform::phone::Device::HomeFileSystemSize();
+  const auto free = platform::phone::Device::HomeFileSystemFreeSize();
+  f.disk = total ? Gigabytes(static_cast<float>(*total)) : DeviceHelper::kMissing;
+  f.freeDisk = free ? Gigabytes(static_cast<float>(*free)) : DeviceHelper::kMissing;
+  f.netType = DeviceHelper::GetNetworkType();
+  f.inner = na(DeviceHelper::DeviceIPAdress());
+  for (const auto& server : DeviceHelper::OutPutDNSServers()) {
+    f.dns += (f.dns.empty() ? "" : "，") + server;
+  }
+  f.gateway = na(DeviceHelper::GetGatewayIPAddress());
+  f.wifiName = na(DeviceHelper::GetWifiSSID());
+  f.wifiMac = na(DeviceHelper::GetWifiBSSID());
+  f.mask = na(DeviceHelper::GetNetmask());
+  f.carrier = DeviceHelper::GetCarrierInfo();
+  return f;
+}
+
+std::string LogmonitorManager::ReportText(const NetworkFacts& f,
+                                          const std::optional<std::vector<std::string>>& outer,
+                                          bool wifiAtAnswer, const std::optional<Value>& trace) {
+  const std::string missing = DeviceHelper::kMissing;
+  const bool answered = outer && outer->size() >= 2;
+  const std::string outerAddress = answered ? (*outer)[0] : missing;
+  const std::string place = answered ? (*outer)[1] : missing;
+  std::string reportId;
+  if (trace && trace->is_object()) {
+    const auto it = trace->find("checkId");
+    if (it != trace->end() && it->is_string()) reportId = it->get<std::string>();
+  }
+  std::vector<std::pair<std::string, std::string>> members = {
+      {"reportId", reportId},
+      {"phone", f.phone},
+      {"system", f.system},
+      {"cpu", f.cpu},
+      {"memory", f.memory},
+      {"identify", f.identify},
+      {"disk", f.disk},
+      {"freeDisk", f.freeDisk},
+      {"currentInner", f.inner},
+      {"currentOuter", outerAddress},
+      {"dns", f.dns},
+      {"gateWay", f.gateway},
+      {"address", place},
+      {"wifiName", f.wifiName},
+      {"wifiMac", f.wifiMac},
+      {"wifiInner", f.netType == "WIFI" ? f.inner : missing},
+      {"wifiOuter", wifiAtAnswer ? outerAddress : missing},
+      {"mask", f.mask},
+      {"netType", f.netType},
+  };
+  if (f.carrier.size() == 4) {
+    members.insert(members.end(), {{"carrier", f.carrier[0]},
+                                   {"countyCode", f.carrier[1]},
+                                   {"mcc", f.carrier[2]},
+                                   {"mnc", f.carrier[3]}});
+  } else {
+    members.insert(members.end(), {{"carrier", missing}, {"mcc", missing}, {"mnc", missing}});
+  }
+  members.emplace_back("traceRout", TraceText(trace));
+  std::string text;
+  for (const auto& [key, value] : members) {
+    if (!text.empty()) text += ",";
+    text += "\"" + key + "\":\"" + value + "\"";
+  }
+  return text;
+}
+
+void LogmonitorManager::PostTracerouteLog(Callable done) {
+  const NetworkFacts facts = GatherNetworkFacts();
+  DeviceHelper::GetOutNetInfo([facts, done](std::optional<std::vector<std::string>> outer) {
+    const bool wifi = DeviceHelper::GetNetworkType() == "WIFI";
+    const std::string text = ReportText(facts, outer, wifi, KeychainUtil::Load(kCheckNetKey));
+    Log()->info("paramDict: a report of {} characters", text.size());
+    std::string base = Base();
+    RemoveAll(base, "api/");
+    const auto config = QVSDKConfigManager::ShareInstance().SdkOnlineConfig();
+    const std::optional<std::string> url =
+        base.empty() ? std::nullopt : std::optional(base + config->iLogNet.value_or("qvreport"));
+    Exchange(url, Value{{"parm", text}}, [done](Reply reply) {
+      const bool ok = reply && reply->value("ret", std::string()) == "0";
+      Callback(done, ok ? "1" : "0");
+    });
   });
 }
 

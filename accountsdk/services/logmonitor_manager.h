@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/phone/types.h"
 
@@ -41,6 +42,9 @@ class LogmonitorManager {
   static constexpr int kCaidAttempts = 3;
   // An attempt waits for its exchange at most this long (the exchange's own time-out is 10 s).
   static constexpr double kAttemptWaitSeconds = 30;
+  static constexpr const char* kCheckNetKey = "CHECKNET";
+  // The report's trace is cut to this many characters.
+  static constexpr std::size_t kMaxTraceCharacters = 65535;
 
   static LogmonitorManager& ShareInstance();
 
@@ -52,6 +56,10 @@ class LogmonitorManager {
   void PostGDPRLog(const std::string& click, const std::string& type, Callable done);
   // The CAID query: up to three attempts; a reply of status 0 is kept in the keychain ("CAID").
   void GetCAID(Callable done);
+  // The network diagnosis report: the device's and the network's facts and the stored route
+  // trace ("CHECKNET") as one text, posted once after the outer address is known; "1" when the
+  // service answered {"ret": "0"}.
+  void PostTracerouteLog(Callable done);
 
   // The request parameters as JSON texts, and the URL of an event type (nothing for another).
   std::string GetAllParams(const std::string& channel, int32_t type, const std::string& value);
@@ -60,6 +68,19 @@ class LogmonitorManager {
   std::optional<std::string> GetUrlString(int32_t type);
   // The CAID query's twelve device facts, in order.
   platform::phone::Value CaidFields();
+  // The network report's facts gathered before the outer address is known, and its text.
+  struct NetworkFacts {
+    std::string phone, system, cpu, memory, identify, disk, freeDisk, inner, dns, gateway, wifiName,
+        wifiMac, mask, netType;
+    std::vector<std::string> carrier;
+  };
+  static NetworkFacts GatherNetworkFacts();
+  // `outer`: the outside answer [address, place], or nothing; `wifiAtAnswer`: the network type
+  // is Wi-Fi when it came.
+  static std::string ReportText(const NetworkFacts& facts,
+                                const std::optional<std::vector<std::string>>& outer,
+                                bool wifiAtAnswer,
+                                const std::optional<platform::phone::Value>& trace);
   // Removes the failure flags a success of the type clears.
   static void DealSuccessResponse(int32_t type);
   // The form fields of a log: {"params": text}, or the ad log's members.

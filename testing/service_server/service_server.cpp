@@ -188,6 +188,11 @@ ServiceServer::ServiceServer() {
       if (q != std::string::npos) r.query = req.target.substr(q + 1);
       for (const auto& [n, v] : req.headers) r.headers.emplace_back(n, v);
       r.body = req.body;
+      // The HTTP library takes a multipart body apart itself (a broken one is refused with 400
+      // before it gets here): its parts become the fields.
+      if (req.is_multipart_form_data()) {
+        for (const auto& [name, part] : req.files) r.fields[name] = part.content;
+      }
       Reply reply = Route(r);
       {
         std::lock_guard lock(mutex_);
@@ -494,6 +499,9 @@ void ServiceServer::InstallDefaults() {
          [this](RecordedRequest& r) { return ConsentLog(r); });
   Handle("logmonitor", "*ad_log/report", [this](RecordedRequest& r) { return AdLog(r); });
   Handle("logmonitor", "*sdk_api!getCaid.action", [this](RecordedRequest& r) { return Caid(r); });
+  Handle("logmonitor", "*qvreport", [this](RecordedRequest& r) { return NetReport(r); });
+  Handle("logmonitor", "*heartbeat!report.action",
+         [this](RecordedRequest& r) { return HeartBeat(r); });
   Handle("misc", "cityjson", [](RecordedRequest& r) {
     r.verdict.headersOk = r.method == "GET";
     Reply reply;
@@ -732,6 +740,15 @@ Reply ServiceServer::MgLog(RecordedRequest& r) {
   return Success();
 }
 
+Reply ServiceServer::NetReport(RecordedRequest& r) {
+  CheckForm(r);
+  r.verdict.signatureOk = true;
+  if (!r.fields.contains("parm")) r.verdict.problems.push_back("no \"parm\"");
+  Reply reply;
+  reply.json = Value{{"ret", "0"}};
+  return reply;
+}
+
 Reply ServiceServer::ConsentLog(RecordedRequest& r) {
   CheckForm(r);
   const Value params = ParamsOf(r);
@@ -762,6 +779,27 @@ Reply ServiceServer::Caid(RecordedRequest& r) {
   reply.json = Value{{"status", 0},
                      {"data", Value::array({{{"version", "3"}, {"caid", "c3-test"}},
                                             {{"version", "12"}, {"caid", "c12-test"}}})}};
+  return reply;
+}
+
+// The heartbeat: a multipart form whose sign is MD5(sid, game, channel, timestamp, salt).
+Reply ServiceServer::HeartBeat(RecordedRequest& r) {
+  if (!IsPost(r)) r.verdict.problems.push_back("method " + r.method + ", not POST");
+  const std::string type = r.Header("Content-Type").value_or("");
+  constexpr std::string_view kType = "multipart/form-data;boundary=";
+  r.verdict.headersOk = type.starts_with(kType) && type.size() == kType.size() + 14;
+  if (!r.verdict.headersOk) r.verdict.problems.push_back("content type " + type);
+  const Value& f = r.fields;
+  for (const char* name : {"sid", "gameCode", "type", "channel", "gameType", "loginType", "imei",
+                           "timestamp", "sign"}) {
+    if (!f.contains(name)) r.verdict.problems.push_back(std::string("no part ") + name);
+  }
+  r.verdict.signatureOk =
+      Field(f, "sign") == Md5Hex(Field(f, "sid") + Field(f, "gameCode") + Field(f, "channel") +
+                                 Field(f, "timestamp") + SecretText("sdk.logmonitor_salt"));
+  if (!r.verdict.signatureOk) r.verdict.problems.push_back("the sign does not verify");
+  Reply reply;
+  reply.json = Value{{"status", "success"}, {"message", ""}};
   return reply;
 }
 

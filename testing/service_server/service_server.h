@@ -36,6 +36,8 @@
 //   logmonitor    POST *log_report!gdprAgreeLog.action  {"status":"success"}; consent sign
 //   logmonitor    POST *ad_log/report        {"status":"success"}; ad log sign
 //   logmonitor    POST *sdk_api!getCaid.action  {"status":0,"data":[two CAID records]}
+//   logmonitor    POST *heartbeat!report.action  {"status":"success"}; multipart, signed
+//   logmonitor    POST *qvreport             {"ret":"0"}; the network report's "parm"
 //   misc          GET  ip                    203.0.113.8 and a line feed (the address echo)
 //   logmonitor, misc  POST crm/vip/is_vip    {"status":100,"data":{"zhichiKfId":"kf-vip-7",
 //                      "ios_overflow":"1"}}; sign = MD5(sid "%" date "%" sdk.vip_salt)
@@ -105,7 +107,7 @@ struct RecordedRequest {
   bool tls = false;
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
-  // The decrypted JSON object, or the form or query fields as an object of texts.
+  // The decrypted JSON object, or the form, multipart or query fields as an object of texts.
   Value fields = Value::object();
   Verdict verdict;
 
@@ -223,6 +225,8 @@ class ServiceServer {
   Reply ConsentLog(RecordedRequest& request);
   Reply AdLog(RecordedRequest& request);
   Reply Caid(RecordedRequest& request);
+  Reply HeartBeat(RecordedRequest& request);
+  Reply NetReport(RecordedRequest& request);
   Reply CaptchaMode(RecordedRequest& request);
   Reply IpCountry(RecordedRequest& request);
   Reply VipLookup(RecordedRequest& request);
