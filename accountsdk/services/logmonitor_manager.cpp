@@ -20,6 +20,7 @@
 #include "accountsdk/foundation/stores/sdk_settings.h"
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/foundation/stores/user_default_manage.h"
+#include "accountsdk/services/log_exchange.h"
 #include "base/logging.h"
 #include "platform/phone/bundle.h"
 #include "platform/phone/device.h"
@@ -39,55 +40,17 @@ using platform::phone::Value;
 
 auto Log() { return base::GetLogger("LogmonitorManager"); }
 
-constexpr double kTimeoutSeconds = 10;
-constexpr std::size_t kMaxReplyBytes = 1 << 20;
 constexpr const char* kCaidKeys[] = {"new_version", "new_caid", "last_version", "last_caid"};
 
-// What one exchange gives: the reply object, or nothing when it failed (transport, status,
-// not JSON, no URL).
-using Reply = std::optional<Value>;
-
-void Exchange(const std::optional<std::string>& url, const Value& fields,
-              std::function<void(Reply)> done) {
-  if (!url || url->empty()) {
-    Log()->warn("no address for the log: the exchange fails");
-    done(std::nullopt);
-    return;
-  }
-  std::vector<std::pair<std::string, std::string>> pairs;
-  for (const auto& [k, v] : fields.items()) {
-    pairs.emplace_back(k, v.is_string() ? v.get<std::string>() : v.dump());
-  }
-  platform::phone::UrlRequest request;
-  request.url = *url;
-  request.method = "POST";
-  request.timeout = kTimeoutSeconds;
-  request.cachePolicy = platform::phone::CachePolicy::ReloadIgnoringLocalCacheData;
-  request.handleCookies = false;
-  request.SetHeader("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
-  const std::string body = platform::phone::FormUrlEncode(pairs);
-  request.body.assign(body.begin(), body.end());
-  auto task = platform::phone::UrlSession::Shared()->DataTask(
-      std::move(request), [done = std::move(done)](auto data, auto response, auto error) {
-        if (error || !response || response->status != 200 || !data) {
-          Log()->warn("postMGLog error : {}",
-                      error ? error->description
-                            : "status " + std::to_string(response ? response->status : 0));
-          done(std::nullopt);
-          return;
-        }
-        auto reply = platform::phone::ParseJsonBounded(
-            std::string_view(reinterpret_cast<const char*>(data->data()), data->size()),
-            kMaxReplyBytes);
-        if (!reply || !reply->is_object()) {
-          Log()->warn("postMGLog error : the reply is no JSON object");
-          done(std::nullopt);
-          return;
-        }
-        done(std::move(*reply));
-      });
-  task->Resume();
-}
+using log_exchange::Base;
+using log_exchange::Common;
+using log_exchange::Exchange;
+using log_exchange::FieldJson;
+using log_exchange::Gather;
+using log_exchange::HasSalt;
+using log_exchange::kMaxReplyBytes;
+using log_exchange::Reply;
+using log_exchange::Salt;
 
 bool IsSuccess(const Reply& reply) {
   if (!reply) return false;
@@ -123,13 +86,6 @@ int32_t TypeOf(const std::string& key) {
   return static_cast<int32_t>(v);
 }
 
-// A JSON text stored as a field value: pretty-printed, line feeds removed.
-std::string FieldJson(const Value& v) {
-  std::string text = v.dump(2);
-  std::erase(text, '\n');
-  return text;
-}
-
 // The caller's parameters as an object: nothing for an empty text; an empty object for a text
 // that is no JSON object.
 std::optional<Value> CallerObject(const std::string& value) {
@@ -151,58 +107,6 @@ Value ExtendOf(const Value& object) {
 }
 
 std::string Encrypted(const std::string& v) { return AESUtil::AesEncrypt(v).value_or(""); }
-
-// The values every builder gathers.
-struct Common {
-  std::string game;
-  std::string channel;
-  std::string userid;
-  std::string model;
-  std::string imei;
-  std::string mac;
-  std::string sidfa;
-  std::string osVer;
-  std::string appVersion;
-  std::vector<std::string> caid;
-};
-
-Common Gather() {
-  Common c;
-  c.game = QuorvelSDK::GetQuorvelGame().value_or("");
-  c.channel = QuorvelSDK::GetChannelNo().value_or("");
-  c.userid = SqlUtil::GetChnDataFromDb().userid.value_or("");
-  c.model = MobileUtil::GetModel();
-  c.imei = MobileUtil::GetIMEI();
-  c.mac = QuorvelSDK::GetInstance().GetMAC();
-  c.osVer = MobileUtil::SystemVersion();
-  if (SdkSettings::IsGameOf(SdkSettings::kSystemNameGameSetting, c.game)) {
-    c.osVer = platform::phone::Device::SystemName() + " " + c.osVer;
-  }
-  c.sidfa = platform::vendors::Registry::Get().SubstituteIds().Generate(
-      Value{{"machine", c.model},
-            {"systemVersion", MobileUtil::SystemVersion()},
-            {"timeZone", MobileUtil::TimeZone()},
-            {"language", MobileUtil::Language()}});
-  c.appVersion =
-      platform::phone::Bundle::Main().InfoString("CFBundleShortVersionString").value_or("");
-  c.caid = MobileUtil::CaidValues();
-  Log()->debug("identifiers gathered: imei {} characters, mac {}", c.imei.size(), c.mac.size());
-  return c;
-}
-
-std::string Salt(const char* setting) {
-  const auto salt = SdkSettings::Key(setting);
-  return salt ? salt->Reveal() : std::string();
-}
-
-bool HasSalt(const char* setting) { return SdkSettings::Key(setting).has_value(); }
-
-std::string Base() {
-  const auto config = QVSDKConfigManager::ShareInstance().SdkOnlineConfig();
-  return (UserLocationManger::ShareInstance().IsCHN() ? config->logmonitorUrl
-                                                      : config->fLogmonitorUrl)
-      .value_or("");
-}
 
 void RemoveAll(std::string& text, std::string_view piece) {
   for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at)) {

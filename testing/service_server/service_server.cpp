@@ -499,6 +499,8 @@ void ServiceServer::InstallDefaults() {
          [this](RecordedRequest& r) { return ConsentLog(r); });
   Handle("logmonitor", "*ad_log/report", [this](RecordedRequest& r) { return AdLog(r); });
   Handle("logmonitor", "*sdk_api!getCaid.action", [this](RecordedRequest& r) { return Caid(r); });
+  Handle("logmonitor", "*sdk_log!add*Log.action",
+         [this](RecordedRequest& r) { return AttributionLog(r); });
   Handle("logmonitor", "*qvreport", [this](RecordedRequest& r) { return NetReport(r); });
   Handle("logmonitor", "*heartbeat!report.action",
          [this](RecordedRequest& r) { return HeartBeat(r); });
@@ -736,6 +738,19 @@ Reply ServiceServer::MgLog(RecordedRequest& r) {
   if (!extend || !extend->is_object() || !extend->contains("new_caid")) {
     r.verdict.problems.push_back("\"extend\" lacks the CAID values");
   }
+  r.fields["params"] = params;
+  return Success();
+}
+
+// The attribution logs: a sign over the account name (the registration log) or the game code,
+// the salt and the day.
+Reply ServiceServer::AttributionLog(RecordedRequest& r) {
+  CheckForm(r);
+  const Value params = ParamsOf(r);
+  const bool registration = r.path.find("addRegisterLog") != std::string::npos;
+  CheckSign(r, Field(params, "sign"),
+            Field(params, registration ? "accountName" : "gameCode") +
+                SecretText("sdk.logmonitor_salt") + Field(params, "createDate"));
   r.fields["params"] = params;
   return Success();
 }

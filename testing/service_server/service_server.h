@@ -37,6 +37,7 @@
 //   logmonitor    POST *ad_log/report        {"status":"success"}; ad log sign
 //   logmonitor    POST *sdk_api!getCaid.action  {"status":0,"data":[two CAID records]}
 //   logmonitor    POST *heartbeat!report.action  {"status":"success"}; multipart, signed
+//   logmonitor    POST *sdk_log!add*Log.action  {"status":"success"}; attribution log sign
 //   logmonitor    POST *qvreport             {"ret":"0"}; the network report's "parm"
 //   misc          GET  ip                    203.0.113.8 and a line feed (the address echo)
 //   logmonitor, misc  POST crm/vip/is_vip    {"status":100,"data":{"zhichiKfId":"kf-vip-7",
@@ -226,6 +227,7 @@ class ServiceServer {
   Reply AdLog(RecordedRequest& request);
   Reply Caid(RecordedRequest& request);
   Reply HeartBeat(RecordedRequest& request);
+  Reply AttributionLog(RecordedRequest& request);
   Reply NetReport(RecordedRequest& request);
   Reply CaptchaMode(RecordedRequest& request);
   Reply IpCountry(RecordedRequest& request);
