@@ -193,7 +193,8 @@ void ADLogManage::SendHeartBeatRequest() {
   }
   if (!SdkSettings::LogmonitorSalt()) return;  // the settings say what is missing
   platform::phone::UrlRequest request;
-  request.url = SdkEndpoints::Get(SdkEndpoints::kLogmonitorHost) + "api/" + kPath;
+  request.url =
+      SdkEndpoints::HttpsOnly(SdkEndpoints::Get(SdkEndpoints::kLogmonitorHost) + "api/" + kPath);
   request.method = "POST";
   request.timeout = kTimeoutSeconds;
   request.cachePolicy = platform::phone::CachePolicy::ReloadIgnoringLocalCacheData;

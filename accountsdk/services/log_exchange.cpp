@@ -8,6 +8,7 @@
 #include "accountsdk/foundation/config/user_location_manger.h"
 #include "accountsdk/foundation/faces/quorvel_sdk.h"
 #include "accountsdk/foundation/stores/mobile_util.h"
+#include "accountsdk/foundation/stores/sdk_endpoints.h"
 #include "accountsdk/foundation/stores/sdk_settings.h"
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "base/logging.h"
@@ -39,7 +40,7 @@ void Exchange(const std::optional<std::string>& url, const Value& fields,
     pairs.emplace_back(k, v.is_string() ? v.get<std::string>() : v.dump());
   }
   platform::phone::UrlRequest request;
-  request.url = *url;
+  request.url = SdkEndpoints::HttpsOnly(*url);
   request.method = "POST";
   request.timeout = kTimeoutSeconds;
   request.cachePolicy = platform::phone::CachePolicy::ReloadIgnoringLocalCacheData;

@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accountsdk/foundation/config/captcha_service.h"
@@ -16,6 +18,7 @@
 #include "platform/phone/property_list.h"
 #include "platform/phone/semaphore.h"
 #include "platform/phone/settings.h"
+#include "platform/phone/url_session.h"
 #include "platform/phone/user_defaults.h"
 #include "testing/log_capture/log_capture.h"
 #include "testing/phone_fixture/phone_test_environment.h"
@@ -232,6 +235,32 @@ TEST_F(ConfigDownloadTest, TheSkanDetailsAreStoredAndTheFirstAnswerRegisters) {
   ASSERT_TRUE(server.WaitForRequests("attrib", "api/skan/query_detail", 3));
   MainRunLoop::Shared().Quiesce(5);
   EXPECT_EQ(server.AttemptCount("attrib", "api/skan/query_detail"), 3u);
+}
+
+TEST_F(ConfigDownloadTest, TheAdvertisingAndSkanQueriesWaitSecondsNotAMinute) {
+  std::mutex mutex;
+  std::vector<std::pair<std::string, double>> asked;
+  platform::phone::UrlSession::SetObserverForTesting(
+      [&](const platform::phone::UrlRequest& r, double timeout) {
+        std::lock_guard lock(mutex);
+        asked.emplace_back(platform::phone::StripQuery(r.url), timeout);
+      });
+  manager().GetAdConfig();
+  manager().GetSkanDetail();
+  ASSERT_TRUE(server.WaitForRequests("attrib", "api/skan/query_detail", 1));
+  // On a login host the advertising query waits longer.
+  platform::phone::Settings::Get().MergeForTesting(
+      {{"sdk", {{"login_hosts", Value::array({"logmonitor.svc.test"})}}}});
+  manager().GetAdConfig();
+  ASSERT_TRUE(server.WaitForRequests("logmonitor", "logmonitor/api/advert!getConfig.action", 2));
+  MainRunLoop::Shared().Quiesce(5);
+  platform::phone::UrlSession::SetObserverForTesting(nullptr);
+  std::lock_guard lock(mutex);
+  const std::string ad = server.BaseUrl("logmonitor") + "logmonitor/api/advert!getConfig.action";
+  const std::string skan = server.BaseUrl("attrib") + "api/skan/query_detail";
+  EXPECT_THAT(asked,
+              ::testing::UnorderedElementsAre(::testing::Pair(ad, 10), ::testing::Pair(skan, 2),
+                                              ::testing::Pair(ad, 25)));
 }
 
 }  // namespace

@@ -297,7 +297,8 @@ void QVSDKConfigManager::GetAdConfig() {
   platform::phone::UrlRequest request;
   request.url = base + "logmonitor/api/advert!getConfig.action";
   request.method = "POST";
-  request.timeout = 60;
+  request.timeout = SdkEndpoints::OnLoginHost(request.url) ? kAdConfigLoginHostTimeoutSeconds
+                                                           : kAdConfigTimeoutSeconds;
   request.SetHeader("Content-Type", "application/x-www-form-urlencoded");
   request.SetBody(platform::phone::FormUrlEncode(
       {{"gameCode", game},
@@ -346,7 +347,7 @@ void QVSDKConfigManager::GetSkanDetail() {
   platform::phone::UrlRequest request;
   request.url = SdkEndpoints::Get(SdkEndpoints::kSkanQueryUrl) + "?gameCode=" + game +
                 "&sign=" + sign + "&timestamp=" + stamp;
-  request.timeout = 60;
+  request.timeout = kSkanTimeoutSeconds;
   SdkExchange::Send(std::move(request), [](const SdkExchange::Outcome& o) {
     auto& manager = ShareInstance();
     if (!o.json || o.error) {

@@ -52,6 +52,10 @@ class QVSDKConfigManager {
   static constexpr int32_t kStatusOffset = 512;
   static constexpr int kAttempts = 3;
   static constexpr double kRequestTimeoutSeconds = 2;
+  // The advertising configuration's post (longer on the login hosts) and the SKAdNetwork query.
+  static constexpr double kAdConfigTimeoutSeconds = 10;
+  static constexpr double kAdConfigLoginHostTimeoutSeconds = 25;
+  static constexpr double kSkanTimeoutSeconds = 2;
   static constexpr const char* kFirstInstallSkan = "QV_FIRST_INSTALL_SKADNETWORK";
   static constexpr const char* kFirstInstallSkanTime = "QV_FIRST_INSTALL_SKADNETWORK_TIME";
 

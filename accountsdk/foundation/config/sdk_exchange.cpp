@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "accountsdk/foundation/stores/sdk_endpoints.h"
 #include "platform/phone/json_reader.h"
 #include "platform/phone/url_session.h"
 
@@ -23,6 +24,7 @@ std::shared_ptr<UrlSession> Session() {
 
 void SdkExchange::Send(platform::phone::UrlRequest request,
                        std::function<void(const Outcome&)> completion, bool parseJson) {
+  request.url = SdkEndpoints::HttpsOnly(std::move(request.url));
   request.handleCookies = false;
   request.cachePolicy = platform::phone::CachePolicy::ReloadIgnoringLocalCacheData;
   auto task = Session()->DataTask(

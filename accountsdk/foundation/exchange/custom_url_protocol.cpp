@@ -83,7 +83,7 @@ CustomURLProtocol::CustomURLProtocol(UrlRequest request,
 std::string CustomURLProtocol::LookUpCountry(const std::string& ip) {
   const std::string host = SdkEndpoints::Get(SdkEndpoints::kLoginHost);
   UrlRequest lookup;
-  lookup.url = host + "ip/getIpContry.do?ip=" + ip;
+  lookup.url = SdkEndpoints::HttpsOnly(host + "ip/getIpContry.do?ip=" + ip);
   lookup.method = "GET";
   // Blocks this loader thread only; the held request waits for the answer.
   const auto reply = platform::phone::UrlSession::Shared()->SendSynchronous(std::move(lookup));

@@ -59,7 +59,7 @@ void Download(QVDownloadManager& manager, const std::string& url, Outcome& out) 
   ASSERT_TRUE(out.done.Wait(10));
 }
 
-TEST(QVDownloadManagerTest, BodiesOfAnyStatusArriveWithCumulativeProgress) {
+TEST(QVDownloadManagerTest, Only2xxBodiesArriveWithCumulativeProgress) {
   phone_support::PhoneTestEnvironment env(phone_support::SdkTestSettings());
   ServiceServer server;
   server.ApplySettings();
@@ -83,9 +83,19 @@ TEST(QVDownloadManagerTest, BodiesOfAnyStatusArriveWithCumulativeProgress) {
   EXPECT_EQ(empty.body, Bytes());
   EXPECT_TRUE(empty.progress.empty());
 
-  Outcome page;
-  Download(manager, server.BaseUrl("misc") + "missing.bin", page);
-  EXPECT_EQ(page.body, Bytes({'n', 'o', 't', ' ', 'h', 'e', 'r', 'e'}));
+  // An error page is no file.
+  server.On("misc", "moved.bin", Reply{.status = 302, .body = "elsewhere"});
+  for (const auto& [path, status] : std::vector<std::pair<std::string, std::string>>{
+           {"missing.bin", "HTTP 404"}, {"moved.bin", "HTTP 302"}}) {
+    SCOPED_TRACE(path);
+    Outcome page;
+    Download(manager, server.BaseUrl("misc") + path, page);
+    EXPECT_FALSE(page.body);
+    ASSERT_TRUE(page.error);
+    EXPECT_EQ(page.error->code, platform::phone::kUrlErrorBadServerResponse);
+    EXPECT_EQ(page.error->description, status);
+    EXPECT_EQ(page.endings, 1);
+  }
 
   Outcome refused;
   Download(manager, "https://127.0.0.1:1/patch.bin", refused);

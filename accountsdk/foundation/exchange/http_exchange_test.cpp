@@ -290,6 +290,46 @@ TEST_F(HttpExchangeTest, TheAsynchronousFormsHandOnParsedJsonOrTheFailureOffMain
   EXPECT_FALSE(server_.Requests("login", "login/page").at(0).Header("un"));
 }
 
+TEST_F(HttpExchangeTest, APlainHttpAddressIsRefusedBeforeAnythingIsSent) {
+  // Even where the deployment allows plain http elsewhere.
+  platform::phone::Settings::Get().MergeForTesting({{"http", {{"allow_plain_http", true}}}});
+  const std::string plain = server_.BaseUrl("login", false) + "login/check";
+  HttpBean post;
+  post.url = plain;
+  post.params = "password=secret";
+  HttpBean encrypted = post;
+  encrypted.paramsDic = {{"password", "secret"}};
+  HttpBean noAlert = post;
+  HttpBean get = post;
+  OffMain([&] {
+    HttpUtil::DealHttp(post);
+    HttpUtil::DealHttpAlertNew(encrypted);
+    HttpUtil::DealHttpNoAlert(noAlert);
+    HttpUtil::DealHttpGet(get);
+  });
+  EXPECT_FALSE(post.status || encrypted.status || noAlert.status || get.status);
+  for (const bool viaRequest : {true, false}) {
+    Outcome o;
+    auto ok = [&o](const Value& v, const ResponseOpt& r) { o.Success(v, r); };
+    auto fail = [&o](const ErrorOpt& e, const ResponseOpt& r) { o.Fail(e, r); };
+    if (viaRequest) {
+      QVHTTPRequest::Post(plain, {{"password", "secret"}}, ok, fail);
+    } else {
+      HttpUtil::DealAsyncHttpNoAlert(post, ok, fail);
+    }
+    ASSERT_TRUE(o.Wait()) << viaRequest;
+    EXPECT_TRUE(o.failed) << viaRequest;
+    EXPECT_EQ(o.errorCode, platform::phone::kUrlErrorBadUrl) << viaRequest;
+  }
+  EXPECT_EQ(server_.AttemptCount("login"), 0u);
+  // The scheme is read without regard to case.
+  HttpBean upper;
+  upper.url = "HTTPS://" + server_.BaseUrl("login").substr(8) + "login/check";
+  upper.params = "a=1";
+  OffMain([&] { HttpUtil::DealHttpNoAlert(upper); });
+  EXPECT_TRUE(upper.status);
+}
+
 TEST_F(HttpExchangeTest, TheLoadingIndicatorGoesWhateverTheOutcome) {
   for (auto reply : {platform::phone::testing_support::Reply{.json = Value::object()},
                      platform::phone::testing_support::Reply{.nonJson = true},

@@ -7,6 +7,7 @@
 #include "accountsdk/foundation/config/language_manage.h"
 #include "accountsdk/foundation/config/qv_sdk_config_manager.h"
 #include "accountsdk/foundation/stores/aes_util.h"
+#include "accountsdk/foundation/stores/sdk_endpoints.h"
 #include "accountsdk/foundation/stores/sdk_notice.h"
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "base/logging.h"
@@ -41,7 +42,7 @@ std::optional<std::string> StoredUserId() {
 
 UrlRequest Post(const std::string& url, double timeout) {
   UrlRequest r;
-  r.url = platform::phone::EscapeWholeUrl(url);
+  r.url = platform::phone::EscapeWholeUrl(SdkEndpoints::HttpsOnly(url));
   r.method = "post";
   r.timeout = timeout;
   r.cachePolicy = CachePolicy::ReloadIgnoringLocalCacheData;
@@ -73,16 +74,6 @@ std::string LocalizedWithCode(const char* key, long code) {
   return format + " " + std::to_string(code);
 }
 
-std::vector<std::string> LoginHosts() {
-  std::vector<std::string> hosts;
-  if (auto v = platform::phone::Settings::Get().Find("sdk.login_hosts"); v && v->is_array()) {
-    for (const auto& h : *v) {
-      if (h.is_string() && !h.get<std::string>().empty()) hosts.push_back(h.get<std::string>());
-    }
-  }
-  return hosts;
-}
-
 std::string TextForm(const Value& v) {
   if (v.is_string()) return v.get<std::string>();
   if (v.is_boolean()) return v.get<bool>() ? "1" : "0";
@@ -93,10 +84,7 @@ std::string TextForm(const Value& v) {
 }  // namespace
 
 double HttpUtil::LongTimeoutFor(std::string_view url) {
-  for (const auto& host : LoginHosts()) {
-    if (url.find(host) != std::string_view::npos) return 25;
-  }
-  return 10;
+  return SdkEndpoints::OnLoginHost(url) ? 25 : 10;
 }
 
 std::string HttpUtil::FormText(const std::vector<std::pair<std::string, std::string>>& fields) {
@@ -187,7 +175,8 @@ HttpBean& HttpUtil::DealHttpNoAlert(HttpBean& bean) {
 
 HttpBean& HttpUtil::DealHttpGet(HttpBean& bean) {
   UrlRequest r;
-  r.url = platform::phone::EscapeWholeUrl(bean.url.value_or("") + "?" + bean.params.value_or(""));
+  r.url = platform::phone::EscapeWholeUrl(
+      SdkEndpoints::HttpsOnly(bean.url.value_or("") + "?" + bean.params.value_or("")));
   r.method = "get";
   r.timeout = 3;
   const UrlResult reply = UrlSession::Shared()->SendSynchronous(std::move(r));

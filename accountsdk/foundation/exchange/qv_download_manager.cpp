@@ -16,6 +16,8 @@ using platform::phone::Value;
 struct QVDownloadManager::State {
   mutable std::mutex mutex;
   Bytes dataDownload;
+  // The status of the last response (0 before one).
+  int status = 0;
   std::shared_ptr<platform::phone::UrlSessionDataTask> sessionDataTask;
   std::weak_ptr<UrlSession> session;
   Progress progress;
@@ -30,9 +32,10 @@ class QVDownloadManager::Delegate : public platform::phone::UrlSessionDelegate {
   explicit Delegate(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
   void DidReceiveResponse(platform::phone::UrlSessionDataTask&,
-                          const platform::phone::UrlResponse&) override {
+                          const platform::phone::UrlResponse& response) override {
     std::lock_guard lock(state_->mutex);
     state_->dataDownload.clear();
+    state_->status = response.status;
   }
 
   void DidReceiveData(platform::phone::UrlSessionDataTask&, const Bytes& chunk) override {
@@ -54,15 +57,24 @@ class QVDownloadManager::Delegate : public platform::phone::UrlSessionDelegate {
     Failure fail;
     Bytes body;
     std::shared_ptr<UrlSession> session;
+    int status = 0;
     {
       std::lock_guard lock(state_->mutex);
       success = state_->successDownload;
       fail = state_->failDownload;
       body = state_->dataDownload;
       session = state_->session.lock();
+      status = state_->status;
     }
     if (error) {
       if (fail) fail(session, *error);
+    } else if (status < 200 || status > 299) {
+      // An error page is no download of the file.
+      base::GetLogger("QVDownloadManager")->warn("the download ended with HTTP {}", status);
+      if (fail) {
+        fail(session, platform::phone::UrlError{platform::phone::kUrlErrorBadServerResponse,
+                                                "HTTP " + std::to_string(status)});
+      }
     } else if (success) {
       success(body);
     }
@@ -88,6 +100,7 @@ void QVDownloadManager::DownloadURL(const std::string& url, Progress progress, S
     state_->successDownload = std::move(success);
     state_->failDownload = std::move(fail);
     state_->dataDownload.clear();
+    state_->status = 0;
     state_->sessionDataTask = task;
     state_->session = session;
   }

@@ -8,8 +8,9 @@
 //   download.DownloadURL(url, [](int64_t soFar) { ... }, [](const Bytes& body) { ... },
 //                        [](const auto& session, const UrlError& error) { ... });
 //
-// The HTTP status is not looked at: any body that arrives ends in the success handler (an error
-// page included); only a transport error reaches the failure handler. Progress gets the
+// Only a 2xx reply ends in the success handler; a transport error, and a reply of another
+// status (its body is an error page, not the file: kUrlErrorBadServerResponse, "HTTP <status>"),
+// reach the failure handler. Progress gets the
 // cumulative length after each chunk. All handlers run on the session's background queue. A
 // second download on the same object replaces the handlers and the buffer of the first.
 

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "accountsdk/foundation/exchange/http_util.h"
+#include "accountsdk/foundation/stores/sdk_endpoints.h"
 #include "accountsdk/foundation/stores/sdk_notice.h"
 #include "platform/phone/clock.h"
 #include "platform/phone/dispatch_queue.h"
@@ -23,7 +24,7 @@ using Task = QVHTTPSessionManager::Task;
 
 UrlRequest PostRequest(const std::string& url, double timeout) {
   UrlRequest r;
-  r.url = url;
+  r.url = SdkEndpoints::HttpsOnly(url);
   r.method = "POST";
   r.timeout = timeout;
   r.cachePolicy = CachePolicy::ReloadIgnoringLocalCacheData;
@@ -33,7 +34,7 @@ UrlRequest PostRequest(const std::string& url, double timeout) {
 
 UrlRequest GetRequest(const std::string& url, double timeout) {
   UrlRequest r;
-  r.url = url;
+  r.url = SdkEndpoints::HttpsOnly(url);
   r.method = "GET";
   r.timeout = timeout;
   return r;

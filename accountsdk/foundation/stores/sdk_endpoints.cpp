@@ -1,7 +1,11 @@
 #include "accountsdk/foundation/stores/sdk_endpoints.h"
 
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
 #include <string_view>
 
+#include "base/logging.h"
 #include "platform/phone/settings.h"
 
 namespace accountsdk {
@@ -45,6 +49,34 @@ std::string SdkEndpoints::Get(const char* name) {
     }
   }
   return {};
+}
+
+std::string SdkEndpoints::HttpsOnly(std::string url) {
+  constexpr std::string_view kHttps = "https://";
+  const bool https = url.size() > kHttps.size() &&
+                     std::equal(kHttps.begin(), kHttps.end(), url.begin(), [](char a, char b) {
+                       return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
+                     });
+  if (https) return url;
+  if (!url.empty()) {
+    const auto colon = url.find(':');
+    base::GetLogger("SdkEndpoints")
+        ->error("an address with the scheme \"{}\" was refused: the SDK speaks HTTPS only",
+                colon == std::string::npos ? std::string() : url.substr(0, colon));
+  }
+  return {};
+}
+
+bool SdkEndpoints::OnLoginHost(std::string_view url) {
+  const auto hosts = platform::phone::Settings::Get().Find("sdk.login_hosts");
+  if (!hosts || !hosts->is_array()) return false;
+  for (const auto& h : *hosts) {
+    if (h.is_string() && !h.get_ref<const std::string&>().empty() &&
+        url.find(h.get_ref<const std::string&>()) != std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace accountsdk

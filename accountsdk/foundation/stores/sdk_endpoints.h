@@ -6,8 +6,14 @@
 // end with "/".
 //
 //   std::string host = SdkEndpoints::Get(SdkEndpoints::kConfigHost);
+//
+// The SDK's exchanges carry tokens, passwords and device identifiers: they speak HTTPS only,
+// whatever a deployment allows elsewhere (the phone layer's "http.allow_plain_http"). Each one
+// passes its address through HttpsOnly, so that a plain-http base URL from the settings or the
+// online configuration is refused before anything is sent.
 
 #include <string>
+#include <string_view>
 
 namespace accountsdk {
 
@@ -48,6 +54,12 @@ class SdkEndpoints {
 
   // The setting, else the built-in default; "" for an unknown name.
   static std::string Get(const char* name);
+  // The URL when it is an https:// one; otherwise "" (which the transport refuses with
+  // kUrlErrorBadUrl), with the refusal logged (the scheme only: URLs may carry queries).
+  static std::string HttpsOnly(std::string url);
+  // Whether the URL names one of the login hosts, the setting "sdk.login_hosts" (a list of host
+  // names), whose exchanges wait longer.
+  static bool OnLoginHost(std::string_view url);
 };
 
 }  // namespace accountsdk
