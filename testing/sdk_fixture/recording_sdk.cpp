@@ -63,6 +63,97 @@ std::string RecordingQuorvelSDK::GetMAC() {
   return macAnswer;
 }
 
+void RecordingQuorvelSDK::Start(const std::string& action, const std::string& parameters,
+                                TextCallable callable) {
+  log.Add("start", {action, parameters});
+  std::optional<std::string> answer;
+  {
+    std::lock_guard lock(mutex_);
+    answer = startAnswer;
+  }
+  if (answer && callable) callable(*answer);
+}
+
+void RecordingQuorvelSDK::EventReport(const std::string& channel, const std::string& key,
+                                      const std::string& value, TextCallable callable) {
+  log.Add("eventReport", {channel, key, value});
+  std::optional<std::string> answer;
+  {
+    std::lock_guard lock(mutex_);
+    answer = eventReportAnswer;
+  }
+  if (answer && callable) callable(*answer);
+}
+
+void RecordingQuorvelSDK::SetDelegate(QuorvelCallBackDelegate* delegate) {
+  log.Add("setDelegate", delegate != nullptr);
+  gameDelegate = delegate;
+}
+
+std::optional<std::string> RecordingQuorvelSDK::GetPhoneBindMessage() {
+  log.Add("getPhoneBindMessage");
+  std::lock_guard lock(mutex_);
+  return phoneBindMessageAnswer;
+}
+
+std::optional<std::string> RecordingQuorvelSDK::GetDeviceInfo(const std::string& mode) {
+  log.Add("getDeviceInfo", mode);
+  std::lock_guard lock(mutex_);
+  return deviceInfoAnswer;
+}
+
+std::string RecordingQuorvelSDK::GetPropertiesValue(const std::string& key) {
+  log.Add("getPropertiesValue", key);
+  return PropertiesValueOf(key);
+}
+
+void RecordingQuorvelSDK::SetLanguageType(uint64_t type) {
+  log.Add("setLanguageType", type);
+  std::lock_guard lock(mutex_);
+  language_ = type;
+}
+
+uint64_t RecordingQuorvelSDK::GetLanguage() {
+  log.Add("getLanguage");
+  std::lock_guard lock(mutex_);
+  return language_;
+}
+
+bool RecordingQuorvelSDK::IsCHN() {
+  log.Add("isCHN");
+  std::lock_guard lock(mutex_);
+  return isChnAnswer;
+}
+
+bool RecordingQuorvelSDK::HasView() {
+  log.Add("hasView");
+  std::lock_guard lock(mutex_);
+  return hasViewAnswer;
+}
+
+bool RecordingQuorvelSDK::DidFinishLaunching(const platform::phone::Value& options) {
+  log.Add("didFinishLaunching", options);
+  return true;
+}
+
+bool RecordingQuorvelSDK::OpenUrl(const std::string& url, const platform::phone::Value& options) {
+  log.Add("openURL", {url, options});
+  std::lock_guard lock(mutex_);
+  return openUrlAnswer;
+}
+
+bool RecordingQuorvelSDK::OpenUrlFromSource(const std::string& url,
+                                            const std::string& sourceApplication,
+                                            const platform::phone::Value& annotation) {
+  log.Add("openURL:sourceApplication:", {url, sourceApplication, annotation});
+  std::lock_guard lock(mutex_);
+  return openUrlAnswer;
+}
+
+void RecordingQuorvelSDK::UpdateToken(const platform::phone::Bytes& token) {
+  log.Add("updateToken", token.size());
+}
+
 std::optional<bool> RecordingQuorvelSDK::WillExitAppCallBack() {
   log.Add("willExitAppCallBack");
   return true;

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,18 +84,50 @@ class RecordingQuorvelSDK : public QuorvelSDK {
   void ShowWebView(const std::string& parameters) override { log.Add("showWebView", parameters); }
   void ChangeScreen() override { log.Add("ChangeScreen"); }
   void RegisterPushNotification() override { log.Add("registerPushNotification"); }
-  void Start(const std::string& action, const std::string& parameters, TextCallable) override {
-    log.Add("start", {action, parameters});
-  }
+  // Both call back at once, on the calling thread, with their answer when one is set.
+  void Start(const std::string& action, const std::string& parameters,
+             TextCallable callable) override;
   void EventReport(const std::string& channel, const std::string& key, const std::string& value,
-                   TextCallable) override {
-    log.Add("eventReport", {channel, key, value});
-  }
+                   TextCallable callable) override;
   void TraceRouteDidEnd(const std::string& status, TextCallable) override {
     log.Add("traceRouteDidEnd", status);
   }
   PhoneBean HasBindPhone() override;
   std::string GetMAC() override;
+
+  // What the game-side queries answer.
+  std::optional<std::string> phoneBindMessageAnswer = "{\"isBind\":\"0\"}";
+  std::optional<std::string> deviceInfoAnswer = "{}";
+  bool isChnAnswer = true;
+  bool hasViewAnswer = false;
+  bool openUrlAnswer = true;
+  // The texts the next Start and EventReport calls answer (nothing: they do not call back).
+  std::optional<std::string> startAnswer;
+  std::optional<std::string> eventReportAnswer;
+  void Init() override { log.Add("init"); }
+  void SetDelegate(QuorvelCallBackDelegate* delegate) override;
+  void SwitchAccount() override { log.Add("switchAccount"); }
+  void SwitchAccountWith(const std::string& text) override { log.Add("switchAccount:", text); }
+  std::optional<std::string> GetPhoneBindMessage() override;
+  std::optional<std::string> GetDeviceInfo(const std::string& mode) override;
+  std::string GetPropertiesValue(const std::string& key) override;
+  void ShowStoreReview() override { log.Add("showStoreReview"); }
+  void SetLanguageType(uint64_t type) override;
+  uint64_t GetLanguage() override;
+  void Share(const std::string& kind, const std::string& parameters) override {
+    log.Add("share", {kind, parameters});
+  }
+  bool IsCHN() override;
+  void SetTopView() override { log.Add("setTopView"); }
+  bool HasView() override;
+  bool DidFinishLaunching(const platform::phone::Value& options) override;
+  bool OpenUrl(const std::string& url, const platform::phone::Value& options) override;
+  bool OpenUrlFromSource(const std::string& url, const std::string& sourceApplication,
+                         const platform::phone::Value& annotation) override;
+  void UpdateToken(const platform::phone::Bytes& token) override;
+  void ApplicationDidBecomeActive() override { log.Add("applicationDidBecomeActive"); }
+  void ApplicationDidEnterBackground() override { log.Add("applicationDidEnterBackground"); }
+  void ApplicationWillResignActive() override { log.Add("applicationWillResignActive"); }
 
   // The callback operations the lower layers report through the facade.
   bool LoginCallBack(const std::string& text) override { return Record("loginCallBack", text); }
@@ -128,6 +161,7 @@ class RecordingQuorvelSDK : public QuorvelSDK {
   mutable std::mutex mutex_;
   bool noCanCallLogin_ = false;
   bool repeatedClick_ = false;
+  uint64_t language_ = 0;
 };
 
 class RecordingFQuorvelSDK : public FQuorvelSDK {

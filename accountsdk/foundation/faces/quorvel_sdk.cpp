@@ -59,6 +59,43 @@ class UnwiredQuorvelSDK final : public QuorvelSDK {
     NotWired("getMAC");
     return {};
   }
+  void Init() override { NotWired("init"); }
+  void SetDelegate(QuorvelCallBackDelegate*) override { NotWired("setDelegate"); }
+  void SwitchAccount() override { NotWired("switchAccount"); }
+  void SwitchAccountWith(const std::string&) override { NotWired("switchAccount:"); }
+  std::optional<std::string> GetPhoneBindMessage() override {
+    NotWired("getPhoneBindMessage");
+    return std::nullopt;
+  }
+  std::optional<std::string> GetDeviceInfo(const std::string&) override {
+    NotWired("getDeviceInfo");
+    return std::nullopt;
+  }
+  std::string GetPropertiesValue(const std::string& key) override { return PropertiesValueOf(key); }
+  void ShowStoreReview() override { NotWired("showStoreReview"); }
+  void SetLanguageType(uint64_t) override { NotWired("setLanguageType"); }
+  uint64_t GetLanguage() override { return 0; }
+  void Share(const std::string&, const std::string&) override { NotWired("share"); }
+  bool IsCHN() override { return false; }
+  void SetTopView() override { NotWired("setTopView"); }
+  bool HasView() override { return false; }
+  bool DidFinishLaunching(const platform::phone::Value&) override {
+    NotWired("didFinishLaunching");
+    return true;
+  }
+  bool OpenUrl(const std::string&, const platform::phone::Value&) override {
+    NotWired("openURL");
+    return false;
+  }
+  bool OpenUrlFromSource(const std::string&, const std::string&,
+                         const platform::phone::Value&) override {
+    NotWired("openURL:sourceApplication:");
+    return false;
+  }
+  void UpdateToken(const platform::phone::Bytes&) override { NotWired("updateToken"); }
+  void ApplicationDidBecomeActive() override { NotWired("applicationDidBecomeActive"); }
+  void ApplicationDidEnterBackground() override { NotWired("applicationDidEnterBackground"); }
+  void ApplicationWillResignActive() override { NotWired("applicationWillResignActive"); }
 };
 
 class UnwiredFQuorvelSDK final : public FQuorvelSDK {
@@ -100,6 +137,20 @@ std::optional<std::string> QuorvelSDK::GetChannelNo() {
 std::optional<std::string> QuorvelSDK::GetGameName() { return Local().gameName; }
 
 std::optional<std::string> QuorvelSDK::GetOrientation() { return Local().orientation; }
+
+std::string QuorvelSDK::PropertiesValueOf(const std::string& key) {
+  std::optional<std::string> value;
+  if (key == "game" || key == "QUORVEL_GAME") {
+    value = GetQuorvelGame();
+  } else if (key == "gameName" || key == "GAME_NAME") {
+    value = GetGameName();
+  } else if (key == "channelType" || key == "CHANNEL_NO") {
+    value = GetChannelNo();
+  } else if (key == "screenOrientation" || key == "ORIENTATION") {
+    value = GetOrientation();
+  }
+  return value.value_or("");
+}
 
 FQuorvelSDK& FQuorvelSDK::ShareInstance() {
   static UnwiredFQuorvelSDK* unwired = new UnwiredFQuorvelSDK();

@@ -51,6 +51,11 @@ class QuorvelSDK : public QuorvelCallBackDelegate {
   static std::optional<std::string> GetGameName();
   // "0" a landscape game, anything else portrait.
   static std::optional<std::string> GetOrientation();
+  // The configuration value a key names: "game" or "QUORVEL_GAME" the game code, "gameName" or
+  // "GAME_NAME" the game name, "channelType" or "CHANNEL_NO" the channel number (of the region),
+  // "screenOrientation" or "ORIENTATION" the orientation; "" for any other key or a value the
+  // configuration lacks.
+  static std::string PropertiesValueOf(const std::string& key);
 
   // The game's callback object, or nullptr.
   virtual QuorvelCallBackDelegate* Delegate() const = 0;
@@ -92,6 +97,39 @@ class QuorvelSDK : public QuorvelCallBackDelegate {
   virtual void EventReport(const std::string& channel, const std::string& key,
                            const std::string& value, TextCallable callable) = 0;
   virtual void TraceRouteDidEnd(const std::string& status, TextCallable callable) = 0;
+
+  // The game's side: start-up, its callback object, the operations its bridge calls.
+  // Starts the SDK (the facade's class initialiser).
+  virtual void Init() = 0;
+  // Not owned; nullptr: none.
+  virtual void SetDelegate(QuorvelCallBackDelegate* delegate) = 0;
+  virtual void SwitchAccount() = 0;
+  virtual void SwitchAccountWith(const std::string& text) = 0;
+  virtual std::optional<std::string> GetPhoneBindMessage() = 0;
+  // The device-information JSON text of the mode (the facade's class getDeviceInfo:).
+  virtual std::optional<std::string> GetDeviceInfo(const std::string& mode) = 0;
+  // PropertiesValueOf, as the facade answers it.
+  virtual std::string GetPropertiesValue(const std::string& key) = 0;
+  virtual void ShowStoreReview() = 0;
+  virtual void SetLanguageType(uint64_t type) = 0;
+  virtual uint64_t GetLanguage() = 0;
+  virtual void Share(const std::string& kind, const std::string& parameters) = 0;
+  // The mainland region.
+  virtual bool IsCHN() = 0;
+  virtual void SetTopView() = 0;
+  // Whether one of the SDK's panels is open.
+  virtual bool HasView() = 0;
+
+  // Application events (the facade's class methods for them).
+  virtual bool DidFinishLaunching(const platform::phone::Value& options) = 0;
+  virtual bool OpenUrl(const std::string& url, const platform::phone::Value& options) = 0;
+  virtual bool OpenUrlFromSource(const std::string& url, const std::string& sourceApplication,
+                                 const platform::phone::Value& annotation) = 0;
+  // The push device token.
+  virtual void UpdateToken(const platform::phone::Bytes& token) = 0;
+  virtual void ApplicationDidBecomeActive() = 0;
+  virtual void ApplicationDidEnterBackground() = 0;
+  virtual void ApplicationWillResignActive() = 0;
 
   // Account facts.
   // The stored mainland account's phone binding, as the binding service answers it (waits for
