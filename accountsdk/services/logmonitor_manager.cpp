@@ -399,6 +399,13 @@ Value LogmonitorManager::CaidFields() {
                {"timeZone", MobileUtil::TimeZone()}};
 }
 
+bool LogmonitorManager::KeepCaidReply(const Value& reply) {
+  if (!IsCaidSuccess(reply)) return false;
+  const auto data = reply.find("data");
+  KeychainUtil::Save(MobileUtil::kCaidKey, data == reply.end() ? Value() : *data);
+  return true;
+}
+
 void LogmonitorManager::GetCAID(Callable done) {
   const Value fields = CaidFields();
   platform::phone::DispatchQueue::DetachThread("caidQueue", [fields, done] {
@@ -407,9 +414,7 @@ void LogmonitorManager::GetCAID(Callable done) {
       const Reply reply = RunAttempt(
           base.empty() ? std::nullopt : std::optional(base + "sdk_api!getCaid.action"), fields);
       Log()->debug("请求CAID完毕");
-      if (IsCaidSuccess(reply)) {
-        const auto data = reply->find("data");
-        KeychainUtil::Save(MobileUtil::kCaidKey, data == reply->end() ? Value() : *data);
+      if (reply && KeepCaidReply(*reply)) {
         Callback(done, "1");
         DealSuccessResponse(kConsentType);
         return;

@@ -56,6 +56,9 @@ class LogmonitorManager {
   void PostGDPRLog(const std::string& click, const std::string& type, Callable done);
   // The CAID query: up to three attempts; a reply of status 0 is kept in the keychain ("CAID").
   void GetCAID(Callable done);
+  // A CAID reply: when its status reads as 0, its "data" is kept in the keychain ("CAID") and
+  // the result is true.
+  static bool KeepCaidReply(const platform::phone::Value& reply);
   // The network diagnosis report: the device's and the network's facts and the stored route
   // trace ("CHECKNET") as one text, posted once after the outer address is known; "1" when the
   // service answered {"ret": "0"}.
