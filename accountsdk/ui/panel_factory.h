@@ -1,0 +1,50 @@
+#pragma once
+
+// The panels that the kit (and the layers between it and the facade) open but that live in
+// higher layers: one Make… for each. The facade installs the implementation at start-up; until
+// then each Make… logs that it is not wired and gives nullptr, and callers open nothing. Tests
+// install a recording one (testing/panel_fixture).
+//
+//   if (auto centre = PanelFactory::Current().MakeTemporaryAccountCenterView())
+//     ViewManage::ShareInstance().SetViews({centre});
+//
+// Later layers add their panels here as they need them.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace accountsdk {
+
+class QVBaseView;
+
+class PanelFactory {
+ public:
+  virtual ~PanelFactory() = default;
+
+  // The account-password login, for a number that should sign in with its password.
+  virtual std::shared_ptr<QVBaseView> MakePasswordLoginView(const std::string& account,
+                                                            const std::string& area,
+                                                            bool oneKeyLoginJoin) = 0;
+  // An agreement text: from 1 the help panel, type 2 privacy or 3 user agreement; `protocol`
+  // names the text to load ("privacy", "license").
+  virtual std::shared_ptr<QVBaseView> MakeShowProtocolView(int32_t from, int32_t type,
+                                                           const std::string& protocol) = 0;
+  virtual std::shared_ptr<QVBaseView> MakeUpstreamSmsView() = 0;
+  virtual std::shared_ptr<QVBaseView> MakeAccountCenterView() = 0;
+  virtual std::shared_ptr<QVBaseView> MakeTemporaryAccountCenterView() = 0;
+  virtual std::shared_ptr<QVBaseView> MakeFindPasswordView() = 0;
+  virtual std::shared_ptr<QVBaseView> MakeRealNameEntryView() = 0;
+  virtual std::shared_ptr<QVBaseView> MakeRegisterAndVerifyView() = 0;
+  virtual std::shared_ptr<QVBaseView> MakeFProtocolManageView() = 0;
+  virtual std::shared_ptr<QVBaseView> MakePrivacyProtocolView() = 0;
+  // The main login panel (no way back to the one-tap page when `noBackOnekeyLogin`).
+  virtual std::shared_ptr<QVBaseView> MakeMainLoginView(bool noBackOnekeyLogin) = 0;
+
+  // The installed factory, else the logging stand-in. Main thread.
+  static PanelFactory& Current();
+  // Not owned; nullptr goes back to the stand-in. Keep it alive while installed.
+  static void Install(PanelFactory* factory);
+};
+
+}  // namespace accountsdk
