@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -69,6 +70,9 @@ void BuildLevelWithCounter(platform::engine::Scene&) {
 std::unique_ptr<Engine> StartEngine(platform::engine::SceneManager::Builder game) {
   platform::engine::EngineConfig config;
   config.dataRoot = testing_support::SourcePath("data");
+  // The level saves its replay when the engine quits: into a folder of its own, not the
+  // working directory.
+  config.userRoot = std::filesystem::temp_directory_path() / "deposits-level-bench";
   auto engine = std::make_unique<Engine>(config);
   platform::engine::SceneManager::RegisterScene(SceneLoader::kTitleScene,
                                                 [](platform::engine::Scene&) {});

@@ -1,5 +1,6 @@
 #include "apps/game/game_run.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -50,11 +51,10 @@ std::string ReadFile(const std::string& option, const std::string& path) {
   return text.str();
 }
 
-// The sum of a per-day series: the level's total so far.
-simulation::FixedQ32 Total(const std::vector<simulation::FixedQ32>& series) {
-  simulation::FixedQ32 total;
-  for (const simulation::FixedQ32 day : series) total = total + day;
-  return total;
+// A per-day running total as it stands on the day: the level's total so far.
+simulation::FixedQ32 SoFar(const std::vector<simulation::FixedQ32>& series, int32_t day) {
+  if (series.empty() || day < 0) return simulation::FixedQ32();
+  return series[std::min(static_cast<std::size_t>(day), series.size() - 1)];
 }
 
 void BuildBootScene(platform::engine::Scene&) {
@@ -169,11 +169,13 @@ void GameRun::Update() {
       const simulation::LevelStatistics* statistics = query.Statistics();
       *out << "tick " << query.Tick() << " period " << period << " money "
            << levelsim::FormatMoney(query.Money()) << " income "
-           << levelsim::FormatMoney(statistics ? Total(statistics->RevenueByPeriod)
-                                               : simulation::FixedQ32())
+           << levelsim::FormatMoney(statistics
+                                        ? SoFar(statistics->RevenueByPeriod, query.DayIndex())
+                                        : simulation::FixedQ32())
            << " spending "
-           << levelsim::FormatMoney(statistics ? Total(statistics->SpendingByPeriod)
-                                               : simulation::FixedQ32())
+           << levelsim::FormatMoney(statistics
+                                        ? SoFar(statistics->SpendingByPeriod, query.DayIndex())
+                                        : simulation::FixedQ32())
            << '\n';
     }
   }

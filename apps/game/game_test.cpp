@@ -97,6 +97,10 @@ TEST_F(GameRunTest, FastReplayOfTheStandardRecordingReproducesItsStatistics) {
   EXPECT_EQ(Run({"--headless", "--replay", Source("data/replays/standard.level.json"), "--fast"}),
             kExitOk)
       << out_.str() << err_.str();
+  // Spending and income so far: the network's 1225.23 from the start, the sales later.
+  EXPECT_NE(out_.str().find(" period 1 money 1774.77 income 0.00 spending 1225.23"),
+            std::string::npos)
+      << out_.str();
   EXPECT_NE(out_.str().find(" period 2 money "), std::string::npos) << out_.str();
   EXPECT_NE(out_.str().find("replay: the statistics equal the recording's"), std::string::npos)
       << out_.str();
