@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "accountsdk/foundation/config/game_view_util.h"
 #include "accountsdk/foundation/config/qv_sdk_config_manager.h"
 #include "accountsdk/foundation/faces/account_util.h"
 #include "accountsdk/foundation/faces/quorvel_sdk.h"
@@ -30,18 +31,6 @@ std::shared_ptr<spdlog::logger> Log() { return base::GetLogger("ZCCustomerManage
 
 platform::vendors::CustomerChatClient& Chat() {
   return platform::vendors::Registry::Get().CustomerChat();
-}
-
-std::mutex g_topMutex;
-ZCCustomerManage::TopController g_top;
-
-platform::phone::ViewController* CurrentTopController() {
-  ZCCustomerManage::TopController source;
-  {
-    std::lock_guard lock(g_topMutex);
-    source = g_top;
-  }
-  return source ? source() : nullptr;
 }
 
 bool HasText(const std::optional<std::string>& text) { return text && !text->empty(); }
@@ -82,11 +71,6 @@ bool OpenLink(const std::string& link) {
 ZCCustomerManage& ZCCustomerManage::ShareInstance() {
   static ZCCustomerManage* instance = new ZCCustomerManage();
   return *instance;
-}
-
-void ZCCustomerManage::SetTopControllerSource(TopController source) {
-  std::lock_guard lock(g_topMutex);
-  g_top = std::move(source);
 }
 
 ZCCustomerManage::Callback ZCCustomerManage::CloseBlock() const {
@@ -219,7 +203,7 @@ void ZCCustomerManage::OpenPages(const CustomerChatParameters& parameters) {
 
 void ZCCustomerManage::StartZhiChiPageWith(const CustomerChatSettings& settings) {
   DispatchQueue::Main().Async([this, settings] {
-    auto top = CurrentTopController();
+    auto* top = GameViewUtil::ActivityViewController();
     if (!top) Log()->warn("no top view controller: the customer-service pages stay closed");
     // The chat opens later, from the same controller while it still lives.
     std::weak_ptr<platform::phone::ViewController> weak =

@@ -20,7 +20,8 @@
 //
 // Settings the deployment provides: sdk.zc_app_keys ({game code: app key}, used when the online
 // zcKey is empty), sdk.zc_vip_game, sdk.zc_service_groups (the two VIP service groups) and the
-// VIP lookup's sdk.vip_salt. Any thread; the pages open on the main queue.
+// VIP lookup's sdk.vip_salt. Any thread; the pages open on the main queue, on the controller
+// GameViewUtil finds (none without a key window: then nothing opens, and that is logged).
 
 #include <atomic>
 #include <cstdint>
@@ -53,7 +54,6 @@ class ZCCustomerManage {
       R"(((http[s]{0,1}|ftp)://[a-zA-Z0-9\.\-]+\.([a-zA-Z]{2,4})(:\d+)?(/[a-zA-Z0-9\.\-~!@#$%^&*+?:_/=<>]*)?)|(www.[a-zA-Z0-9\.\-]+\.([a-zA-Z]{2,4})(:\d+)?(/[a-zA-Z0-9\.\-~!@#$%^&*+?:_/=<>]*)?))";
 
   using Callback = std::function<void()>;
-  using TopController = std::function<platform::phone::ViewController*()>;
 
   static ZCCustomerManage& ShareInstance();
 
@@ -98,10 +98,6 @@ class ZCCustomerManage {
   // option "3", "2" gives "4", anything else the empty text).
   static std::vector<platform::vendors::CustomerChatTransferAction> VipTransferActions(
       const std::optional<std::string>& kfId, const std::optional<std::string>& overflow);
-
-  // The controller the pages are presented on (the UI kit installs the game's top controller;
-  // until then no page opens and the attempt is logged).
-  static void SetTopControllerSource(TopController source);
 
  private:
   ZCCustomerManage() = default;

@@ -261,7 +261,6 @@ TEST_F(ZCCustomerManageTest, ThePagesOpenOnTheTopControllerAndTheirLinksOnlyAsHt
   auto game = std::make_shared<platform::phone::ViewController>();
   window->SetRootViewController(game);
   window->MakeKeyAndVisible();
-  ZCCustomerManage::SetTopControllerSource([&game] { return game.get(); });
   ZCCustomerManage::ShareInstance().CreateZCControllerWithCallback([] {});
   ASSERT_TRUE(
       MainRunLoop::Shared().RunUntil([this] { return !chat_.Calls("openServiceCenter").empty(); }));
@@ -287,13 +286,6 @@ TEST_F(ZCCustomerManageTest, ThePagesOpenOnTheTopControllerAndTheirLinksOnlyAsHt
   EXPECT_EQ(opened[before], "https://www.example.com/faq");
   EXPECT_EQ(opened[before + 1], "https://example.com/pay");
   EXPECT_EQ(opened[before + 2], "https://example.com/ok");
-
-  // Without a top controller nothing is presented.
-  ZCCustomerManage::SetTopControllerSource(nullptr);
-  chat_.ClearCalls();
-  ZCCustomerManage::ShareInstance().CreateZCControllerWithCallback(nullptr);
-  MainRunLoop::Shared().Quiesce(5);
-  EXPECT_TRUE(chat_.Calls("openServiceCenter").empty());
 }
 
 TEST_F(ZCCustomerManageTest, UnreadCountsReachTheDelegateTwoSecondsLaterAndBackActionsAtOnce) {
