@@ -83,6 +83,11 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
       options.frames = frames;
     } else if (arg == "--seconds") {
       options.seconds = ParseSeconds(arg, value());
+    } else if (arg == "--sdk") {
+      options.sdk = value();
+      if (options.sdk != kEditorSdk && options.sdk != kNativeSdk) {
+        throw GameUsageError("--sdk: not editor or native: '" + options.sdk + "'");
+      }
     } else {
       throw GameUsageError("unknown option '" + arg + "'");
     }
@@ -95,7 +100,7 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
 
 std::string GameOptions::Help() {
   return R"(Usage: game [--headless] [--level FILE] [--setup FILE] [--seed N] [--fast]
-            [--replay FILE] [--frames N] [--seconds S]
+            [--replay FILE] [--frames N] [--seconds S] [--sdk editor|native]
 
 Plays a level in real time. Until the start screen exists the game starts straight into the
 level: a free level, or with --replay a recorded level in replay mode.
@@ -111,6 +116,8 @@ level: a free level, or with --replay a recorded level in replay mode.
                   mode, then compare its end statistics with the recording's
   --frames N      stop after N frames
   --seconds S     stop after S seconds of real time
+  --sdk KIND      the account SDK: editor (none, fixed answers; the default) or native (the
+                  SDK through the native bridge)
   --help          this text
 
 Output: one line per period of the level (tick, period, money, income, spending so far),

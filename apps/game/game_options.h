@@ -36,6 +36,11 @@ struct GameOptions {
   // Bounds of the run: frames, seconds of real time.
   std::optional<int64_t> frames;
   std::optional<double> seconds;
+  // The account SDK's variant: "editor" (no SDK, fixed answers) or "native" (the SDK through
+  // the native bridge).
+  static constexpr const char* kEditorSdk = "editor";
+  static constexpr const char* kNativeSdk = "native";
+  std::string sdk = kEditorSdk;
 
   static GameOptions Parse(const std::vector<std::string>& args);
   static GameOptions Parse(int argc, char** argv);

@@ -10,9 +10,13 @@
 #include <vector>
 
 #include "apps/levelsim/level_report.h"
+#include "bridge/frontend/phone_run_loop_pump.h"
+#include "bridge/frontend/quorvel_sdk_ios.h"
+#include "bridge/native/qv_sdk_bridge.h"
 #include "frontend/app/loading_screen.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/prefs_helper.h"
+#include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/level/level_scene.h"
 #include "frontend/level/level_script.h"
 #include "frontend/ui/popups/popup_prefabs.h"
@@ -58,7 +62,10 @@ simulation::FixedQ32 SoFar(const std::vector<simulation::FixedQ32>& series, int3
 }
 
 void BuildBootScene(platform::engine::Scene&) {
-  platform::engine::GameObject::Create("GameRun")->AddComponent<GameRun>();
+  const auto run = platform::engine::GameObject::Create("GameRun");
+  run->AddComponent<GameRun>();
+  // What the account SDK puts on its main queue runs within the next frame.
+  run->AddComponent<bridge::PhoneRunLoopPump>();
 }
 
 // Set by RunGame for the boot scene's GameRun.
@@ -91,11 +98,14 @@ int RunGame(const GameOptions& options, platform::engine::EngineConfig config, s
             std::ostream& err) {
   int status = kExitOk;
   Context() = RunContext{&options, &out, &err, &status};
+  if (options.sdk == GameOptions::kNativeSdk) bridge::QuorvelSdkIos::Register();
   platform::engine::Engine engine(std::move(config));
   RegisterGameScenes();
   engine.Boot(SceneLoader::kTitleScene);
   engine.RunRealTime();
   Context() = RunContext{};
+  frontend::QuorvelSdkBase::SetVariantFactory(nullptr);
+  QVSdkBridge_SetSender(nullptr);
   return status;
 }
 

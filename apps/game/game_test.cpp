@@ -58,7 +58,7 @@ class GameRunTest : public ::testing::Test {
 TEST(GameOptionsTest, ReadsEveryOptionAndRefusesWhatItCannotRun) {
   const GameOptions all =
       GameOptions::Parse({"--headless", "--level", "l.json", "--setup=s.json", "--seed", "9",
-                          "--fast", "--frames", "12", "--seconds", "1.5"});
+                          "--fast", "--frames", "12", "--seconds", "1.5", "--sdk", "native"});
   EXPECT_TRUE(all.headless);
   EXPECT_EQ(all.level, "l.json");
   EXPECT_EQ(all.setup, "s.json");
@@ -66,6 +66,8 @@ TEST(GameOptionsTest, ReadsEveryOptionAndRefusesWhatItCannotRun) {
   EXPECT_TRUE(all.fast);
   EXPECT_EQ(all.frames, 12);
   EXPECT_DOUBLE_EQ(*all.seconds, 1.5);
+  EXPECT_EQ(all.sdk, GameOptions::kNativeSdk);
+  EXPECT_EQ(GameOptions::Parse({}).sdk, GameOptions::kEditorSdk);
   EXPECT_TRUE(GameOptions::Parse({"--help"}).help);
 
   struct Case {
@@ -79,6 +81,7 @@ TEST(GameOptionsTest, ReadsEveryOptionAndRefusesWhatItCannotRun) {
       {{"--seconds", "-1"}, "--seconds: not a positive number of seconds: '-1'"},
       {{"--fast=1"}, "--fast takes no value"},
       {{"--window"}, "unknown option '--window'"},
+      {{"--sdk", "android"}, "--sdk: not editor or native: 'android'"},
       {{"--replay", "r.json", "--level", "l.json"},
        "--replay plays the recording's own level: no --level or --setup"},
   };
@@ -137,6 +140,13 @@ TEST_F(GameRunTest, AReplayFileBeyondTheCapIsRefused) {
   std::filesystem::resize_file(big, simulation::RecordedLevel::MaxTextBytes + 1);
   EXPECT_EQ(Run({"--headless", "--replay", big}), kExitUsage);
   EXPECT_NE(err_.str().find("larger than"), std::string::npos) << err_.str();
+}
+
+TEST_F(GameRunTest, WithTheNativeSdkTheLevelRunsAsWell) {
+  // No facade is installed in this build: the bridge's calls reach the SDK's stand-in.
+  EXPECT_EQ(Run({"--headless", "--sdk", "native", "--seed", "3", "--frames", "10"}), kExitOk)
+      << err_.str();
+  EXPECT_NE(out_.str().find("stopped: after 10 frames at tick "), std::string::npos) << out_.str();
 }
 
 TEST_F(GameRunTest, UnreadableInputExitsTwo) {
