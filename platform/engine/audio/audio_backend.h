@@ -1,16 +1,21 @@
 #pragma once
 
 // Where plays go: the log that tests read, and a backend that may make them heard (the default
-// one plays nothing). Each entry records what played, where, when and how loud.
+// one plays nothing). Each entry records what played, where, when and how loud. A backend that
+// mixes sound follows Audio::Voices(), what the sources say should sound now, once a frame.
 //
 //   Audio::SetBackend(std::make_shared<MyBackend>());
 //   const auto& plays = AudioLog::entries();
 //   EXPECT_EQ(plays.back().clip, "click");
+//   for (const AudioVoice& v : Audio::Voices()) mixer.Follow(v);
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/engine/audio/audio_clip.h"
+#include "platform/engine/core/ref.h"
 
 namespace platform::engine {
 
@@ -40,6 +45,19 @@ class NullAudioBackend final : public IAudioBackend {
   void SetPaused(bool) override {}
 };
 
+// A play that should be heard now: a source's clip or one of its one-shots, while it has time
+// left (or loops).
+struct AudioVoice {
+  uint64_t id = 0;  // one per play, never reused within an engine
+  int32_t sourceId = 0;
+  Ref<AudioClip> clip;
+  double position = 0.0;  // seconds into the clip (wrapped when looping)
+  float gain = 1.0f;      // as AudioLogEntry::gain, for the mixer groups and volumes of now
+  float pitch = 1.0f;
+  bool loop = false;
+  bool held = false;  // paused (by the source or the listener): silent, keeping its place
+};
+
 class AudioLog {
  public:
   static const std::vector<AudioLogEntry>& entries();
@@ -49,6 +67,8 @@ class AudioLog {
 class Audio {
  public:
   static void SetBackend(std::shared_ptr<IAudioBackend> backend);
+  // The voices of the enabled sources, in the sources' enabling order, each source's clip first.
+  static std::vector<AudioVoice> Voices();
 };
 
 }  // namespace platform::engine

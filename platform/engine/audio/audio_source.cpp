@@ -1,6 +1,7 @@
 #include "platform/engine/audio/audio_source.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "platform/engine/audio/audio_backend.h"
@@ -17,6 +18,7 @@ struct AudioState {
   std::shared_ptr<IAudioBackend> backend = std::make_shared<NullAudioBackend>();
   bool paused = false;
   float volume = 1.0f;
+  uint64_t lastVoice = 0;
 };
 
 AudioState& State() { return EngineLocal<AudioState>::Get(); }
@@ -29,6 +31,13 @@ void AudioLog::Clear() { State().log.clear(); }
 
 void Audio::SetBackend(std::shared_ptr<IAudioBackend> backend) {
   State().backend = backend ? std::move(backend) : std::make_shared<NullAudioBackend>();
+}
+
+std::vector<AudioVoice> Audio::Voices() {
+  std::vector<AudioVoice> out;
+  const double now = Now();
+  for (const AudioSource* src : State().sources) src->CollectVoices(out, now);
+  return out;
 }
 
 bool AudioListener::pause() { return State().paused; }
@@ -58,10 +67,14 @@ void AudioSource::OnDisable() {
   sources.erase(std::remove(sources.begin(), sources.end(), this), sources.end());
 }
 
-AudioSource::Voice AudioSource::MakeVoice(float length, bool looping, double now) const {
+AudioSource::Voice AudioSource::MakeVoice(const Ref<AudioClip>& played, float scale, bool looping,
+                                          double now) const {
   Voice v;
+  v.id = ++State().lastVoice;
+  v.clip = played;
+  v.scale = scale;
   v.start = now;
-  v.length = length;
+  v.length = played ? played->length() : 0.0f;
   v.loop = looping;
   if (State().paused && !ignoreListenerPause) v.heldSince = now;
   return v;
@@ -103,7 +116,7 @@ void AudioSource::Play() {
   if (!clip || !isActiveAndEnabled()) return;
   playing_ = true;
   paused_ = false;
-  main_ = MakeVoice(clip->length(), loop, Now());
+  main_ = MakeVoice(clip, 1.0f, loop, Now());
   Log(clip, 1.0f, false);
 }
 
@@ -111,7 +124,7 @@ void AudioSource::PlayOneShot(const Ref<AudioClip>& shot, float volumeScale) {
   if (!shot || !isActiveAndEnabled()) return;
   const double now = Now();
   std::erase_if(shots_, [&](const Voice& v) { return !Audible(v, now); });
-  shots_.push_back(MakeVoice(shot->length(), false, now));
+  shots_.push_back(MakeVoice(shot, volumeScale, false, now));
   Log(shot, volumeScale, true);
 }
 
@@ -150,6 +163,27 @@ void AudioSource::ListenerPauseChanged(bool paused, double now) {
   };
   if (playing_) apply(main_, paused_);
   for (Voice& v : shots_) apply(v, false);
+}
+
+AudioVoice AudioSource::Mirror(const Voice& v, bool pausedBySource, double now) const {
+  AudioVoice out;
+  out.id = v.id;
+  out.sourceId = GetInstanceID();
+  out.clip = v.clip;
+  out.position = Elapsed(v, now);
+  if (v.loop && v.length > 0.0f) out.position = std::fmod(out.position, v.length);
+  out.gain = EffectiveGain(v.scale);
+  out.pitch = std::max(0.0f, pitch);
+  out.loop = v.loop;
+  out.held = pausedBySource || v.heldSince >= 0.0;
+  return out;
+}
+
+void AudioSource::CollectVoices(std::vector<AudioVoice>& out, double now) const {
+  if (playing_ && Audible(main_, now)) out.push_back(Mirror(main_, paused_, now));
+  for (const Voice& v : shots_) {
+    if (Audible(v, now)) out.push_back(Mirror(v, false, now));
+  }
 }
 
 bool AudioSource::isPlaying() const {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/engine/audio/audio_backend.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/audio/audio_mixer.h"
 #include "platform/engine/core/game_object.h"
@@ -50,6 +51,8 @@ class AudioSource final : public MonoBehaviour {
 
   // The listener's pause began or ended (the audio system calls this).
   void ListenerPauseChanged(bool paused, double now);
+  // Appends what this source sounds now (Audio::Voices calls this).
+  void CollectVoices(std::vector<AudioVoice>& out, double now) const;
 
  protected:
   void OnEnable() override;
@@ -57,6 +60,9 @@ class AudioSource final : public MonoBehaviour {
 
  private:
   struct Voice {
+    uint64_t id = 0;
+    Ref<AudioClip> clip;
+    float scale = 1.0f;  // a one-shot's volume scale
     double start = 0.0;
     double heldTotal = 0.0;
     double heldSince = -1.0;  // >= 0 while held
@@ -65,7 +71,8 @@ class AudioSource final : public MonoBehaviour {
   };
   double Elapsed(const Voice& v, double now) const;
   bool Audible(const Voice& v, double now) const;
-  Voice MakeVoice(float length, bool looping, double now) const;
+  Voice MakeVoice(const Ref<AudioClip>& played, float scale, bool looping, double now) const;
+  AudioVoice Mirror(const Voice& v, bool pausedBySource, double now) const;
   void Log(const Ref<AudioClip>& played, float scale, bool oneShot);
 
   bool playing_ = false;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine/core/color.h"
@@ -50,6 +51,9 @@ struct DrawItem {
   std::vector<int32_t> indices;  // triangles
   bool clipped = false;          // masks: draw only inside clipRect (same space as vertices)
   Rect clipRect;
+  // Text: the character whose glyph cell each vertex's uv addresses (0 to 1 across the cell, one
+  // entry per vertex); empty for everything else, which draws its texture.
+  std::u32string glyphs;
 };
 
 struct CameraView {

@@ -139,5 +139,31 @@ TEST_F(GraphicTest, CanvasesGiveOverlayItemsWithGroupAlphaAndMaskClips) {
   (void)row;
 }
 
+TEST_F(GraphicTest, TextItemsNameTheGlyphOfEachVertex) {
+  auto recorder = std::make_shared<Recorder>();
+  Rendering::SetRenderer(recorder);
+  CanvasFixture::AddBox(canvas_, "Back", {0, 0, 100, 40});
+  auto go = GameObject::Create("Label");
+  go->transform()->SetParent(canvas_->transform(), false);
+  auto text = go->AddComponent<Text>();
+  text->rectTransform()->SetSizeDelta({200, 100});
+  text->SetFontSize(20);
+  text->SetLineSpacing(2.0f);
+  text->SetText("a b\nc");
+  go->AddComponent<Shadow>();
+  StepFrames(1);
+  ASSERT_EQ(recorder->last.overlay.size(), 2u);
+  EXPECT_TRUE(recorder->last.overlay[0].glyphs.empty());  // the image draws its texture
+  const DrawItem& label = recorder->last.overlay[1];
+  ASSERT_EQ(label.vertices.size(), 24u);  // three cells and their shadows
+  EXPECT_EQ(label.glyphs, U"aaaabbbbccccaaaabbbbcccc");
+  // A cell is a line of the font high; the spacing moves the lines apart.
+  const Vector3 a = label.vertices[12].position;
+  const Vector3 aTop = label.vertices[13].position;
+  const Vector3 c = label.vertices[20].position;
+  EXPECT_FLOAT_EQ(aTop.y - a.y, 20.0f);
+  EXPECT_FLOAT_EQ(a.y - c.y, 40.0f);
+}
+
 }  // namespace
 }  // namespace platform::engine

@@ -58,9 +58,11 @@ void PopulateTextQuads(VertexHelper& vh, const TextLayout& layout, const Rect& r
                        float alignY, float fontSize, Color32 color) {
   const IFontMetrics& m = FontMetrics::Get();
   float y = rect.yMax() - (rect.height - layout.height) * alignY;
+  // The cell is a line of the font high whatever the spacing, so that glyphs keep their shape.
+  const float cellHeight = m.LineHeight(fontSize);
   for (const TextLine& line : layout.lines) {
     float x = rect.xMin() + (rect.width - line.width) * alignX;
-    const float bottom = y - layout.lineHeight;
+    const float bottom = y - cellHeight;
     for (char32_t c : line.characters) {
       const float a = m.Advance(c, fontSize);
       if (c != U' ' && c != U'\t' && c != U'\r' && c != 0x3000) {
@@ -73,12 +75,15 @@ void PopulateTextQuads(VertexHelper& vh, const TextLayout& layout, const Rect& r
         quad[1].uv0 = {0, 1};
         quad[2].uv0 = {1, 1};
         quad[3].uv0 = {1, 0};
-        for (UIVertex& v : quad) v.color = color;
+        for (UIVertex& v : quad) {
+          v.color = color;
+          v.uv1 = {static_cast<float>(c), 0, 0, 1};  // exact: code points stay below 2^24
+        }
         vh.AddUIVertexQuad(quad);
       }
       x += a;
     }
-    y = bottom;
+    y -= layout.lineHeight;
   }
 }
 

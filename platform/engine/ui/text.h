@@ -74,7 +74,9 @@ class Text : public Graphic, public ILayoutElement {
 };
 
 // Puts one quad per visible character of the layout into the rect, aligned (fractions: 0 left
-// or top, 1 right or bottom).
+// or top, 1 right or bottom). A quad is the character's cell: its advance wide and a line of
+// the font high, from the top of its line; its vertices carry the character in uv1.x and 1 in
+// uv1.w, which the canvas hands to the renderer as the item's glyphs.
 void PopulateTextQuads(VertexHelper& vh, const TextLayout& layout, const Rect& rect, float alignX,
                        float alignY, float fontSize, Color32 color);
 

@@ -89,6 +89,13 @@ void Control(RectTransform& rect, bool horizontal, bool isRoot) {
   }
 }
 
+// The character a text quad's vertex carries (Text's quads), 0 for any other vertex.
+char32_t GlyphOf(const UIVertex& v) {
+  const float c = v.uv1.x;
+  if (v.uv1.w != 1.0f || !(c >= 0.0f && c <= 1114111.0f)) return 0;
+  return static_cast<char32_t>(c);
+}
+
 }  // namespace
 
 UiSystem::UiSystem() {
@@ -277,9 +284,12 @@ void UiSystem::CollectDrawItems(const Camera* camera, std::vector<DrawItem>& out
         }
         item.indices = mesh.triangles();
       } else {
-        for (const UIVertex& v : cr->vertices()) {
+        const std::vector<UIVertex>& vertices = cr->vertices();
+        const bool text = !vertices.empty() && vertices.front().uv1.w == 1.0f;
+        for (const UIVertex& v : vertices) {
           const Color c = Color(v.color) * tint;
           item.vertices.push_back({t->TransformPoint(v.position), c, {v.uv0.x, v.uv0.y}});
+          if (text) item.glyphs.push_back(GlyphOf(v));
         }
         item.indices = cr->indices();
       }
