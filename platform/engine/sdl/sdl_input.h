@@ -1,0 +1,48 @@
+#pragma once
+
+// SDL's events into the engine: mouse, wheel, keys, typed text and touches go to the engine's
+// InputInjector exactly as a test's injected input does (so the event system sees one kind of
+// input), in window pixels turned into screen pixels (bottom-left origin). The window's changes
+// reach the engine too: a resize resizes Screen, focus and minimising become focus and pause
+// messages, and closing the window (or the desktop asking the program to end) quits the
+// application.
+//
+//   sdl::SdlInput input(window);
+//   input.Poll(engine);                 // before each engine.Step
+//   if (input.closed()) ...             // Application::Quit() was called
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/key_code.h"
+#include "platform/engine/sdl/sdl_window.h"
+
+union SDL_Event;
+
+namespace platform::engine::sdl {
+
+// The engine's key for an SDL key symbol (SDL_Keycode); nothing for keys the engine has no
+// code for.
+std::optional<KeyCode> KeyCodeFromSdl(int32_t sdlKey);
+
+class SdlInput {
+ public:
+  explicit SdlInput(const Window& window) : window_(window) {}
+
+  // Takes every pending event.
+  void Poll(Engine& engine);
+  // One event.
+  void Handle(const SDL_Event& event, Engine& engine);
+  bool closed() const { return closed_; }
+
+ private:
+  int32_t FingerIndex(int64_t sdlFinger, bool allocate);
+
+  const Window& window_;
+  std::unordered_map<int64_t, int32_t> fingers_;  // SDL's finger ids to the engine's 0, 1, ...
+  bool closed_ = false;
+};
+
+}  // namespace platform::engine::sdl

@@ -1,0 +1,98 @@
+#include "platform/engine/sdl/sdl_player.h"
+
+#include "platform/engine/audio/audio_backend.h"
+#include "platform/engine/core/application.h"
+#include "platform/engine/core/clock.h"
+#include "platform/engine/core/debug.h"
+#include "platform/engine/render/render_system.h"
+#include "platform/engine/ui/font_metrics.h"
+
+namespace platform::engine::sdl {
+
+PlayMode ChoosePlayMode(bool headlessAsked) {
+  PlayMode mode;
+  if (headlessAsked) {
+    mode.reason = "--headless";
+    return mode;
+  }
+  mode.window = DisplayAvailable(&mode.reason);
+  return mode;
+}
+
+Player::Player(Engine& engine, const SdlSettings& settings, const WindowOptions& window)
+    : engine_(engine), window_(std::make_unique<Window>(window)) {
+  std::shared_ptr<FontSet> fonts = FontSet::Open(settings.fonts);
+  if (fonts) FontMetrics::Set(std::make_shared<TtfFontMetrics>(fonts));
+  renderer_ = std::make_shared<SdlRenderer>(window_->renderer(), fonts);
+  Rendering::SetRenderer(renderer_);
+  input_ = std::make_unique<SdlInput>(*window_);
+  std::string why;
+  audio_ = SdlAudio::Open(settings, &why);
+  if (audio_) {
+    Audio::SetBackend(audio_);
+  } else {
+    Debug::LogWarning("Player: the game plays silent (" + why + ")");
+  }
+  ScreenState& screen = engine_.screen();
+  screen.Resize(window_->pixelWidth(), window_->pixelHeight());
+  screen.dpi = window_->dpi();
+  screen.mode = FullScreenMode::Windowed;
+  screen.resolutions = window_->resolutions();
+  requested_ = {screen.width, screen.height, 60};
+}
+
+Player::~Player() {
+  if (Engine::HasCurrent()) {
+    Rendering::SetRenderer(nullptr);
+    if (audio_) Audio::SetBackend(nullptr);
+  }
+  audio_.reset();
+  input_.reset();
+  renderer_.reset();  // before the window: it frees its textures
+  window_.reset();
+}
+
+void Player::FollowScreenRequests() {
+  // Screen::SetResolution changed the engine's screen (frame step 1); the window follows. A
+  // size the window then takes comes back through its resize event.
+  const ScreenState& screen = engine_.screen();
+  const bool differs =
+      screen.width != window_->pixelWidth() || screen.height != window_->pixelHeight();
+  if (!differs && screen.mode == requestedMode_) {
+    requested_ = {screen.width, screen.height, 60};  // the window's own size (a user's resize)
+    return;
+  }
+  // Asked for already: the window did what it could.
+  if (screen.width == requested_.width && screen.height == requested_.height &&
+      screen.mode == requestedMode_) {
+    return;
+  }
+  requested_ = {screen.width, screen.height, 60};
+  requestedMode_ = screen.mode;
+  window_->Apply(screen.width, screen.height, screen.mode);
+}
+
+bool Player::Frame(double realDelta) {
+  input_->Poll(engine_);
+  const bool going = engine_.Step(realDelta);
+  if (!going) return false;
+  FollowScreenRequests();
+  if (audio_) audio_->Follow(Audio::Voices());
+  renderer_->Present();
+  return true;
+}
+
+void Player::Run() {
+  std::shared_ptr<IClock> clock = engine_.config().clock;
+  if (!clock) clock = std::make_shared<SteadyClock>();
+  double last = clock->Now();
+  while (true) {
+    const double now = clock->Now();
+    if (!Frame(now - last)) break;
+    last = now;
+    const int32_t fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
+    clock->SleepUntil(now + 1.0 / fps);
+  }
+}
+
+}  // namespace platform::engine::sdl

@@ -1,0 +1,80 @@
+#pragma once
+
+// Playing the game in a window: what apps/game needs to choose between a window and a headless
+// run, and to run frames in the window. A Player opens the window (data/engine/sdl.json) and
+// installs into the engine the SDL renderer, the font's text metrics, the input and the sound;
+// each frame it takes the window's events, steps the engine, lets the sound follow the sources,
+// applies a resolution the game asked for, and shows the frame. Closing the window quits the
+// game; the window resizes, and the engine's Screen (size and dots per inch) follows it.
+//
+// apps/game, in a few lines:
+//
+//   const sdl::PlayMode mode = sdl::ChoosePlayMode(HasFlag(argc, argv, "--headless"));
+//   Engine engine(config);
+//   RegisterScenes();
+//   std::unique_ptr<sdl::Player> player;
+//   if (mode.window) player = std::make_unique<sdl::Player>(engine,
+//   sdl::SdlSettings::Load(config.dataRoot)); else std::cout << "headless (" << mode.reason <<
+//   ")\n"; engine.Boot();                                   // after the player: texts use its font
+//   if (player) player->Run(); else engine.RunRealTime();
+//   player.reset();                                  // before the engine goes
+//
+// A Player is made after the engine and goes before it.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine/core/engine.h"
+#include "platform/engine/sdl/sdl_audio.h"
+#include "platform/engine/sdl/sdl_input.h"
+#include "platform/engine/sdl/sdl_renderer.h"
+#include "platform/engine/sdl/sdl_settings.h"
+#include "platform/engine/sdl/sdl_window.h"
+
+namespace platform::engine::sdl {
+
+struct PlayMode {
+  bool window = false;
+  std::string reason;  // why not in a window: "--headless", or the display that is missing
+};
+
+// A window unless `headlessAsked` (--headless) or no display is present.
+PlayMode ChoosePlayMode(bool headlessAsked);
+
+class Player {
+ public:
+  // Throws std::runtime_error when the window does not open. Without a sound device the game
+  // plays silent (a warning says why); without a font file, without texts.
+  Player(Engine& engine, const SdlSettings& settings, const WindowOptions& window);
+  Player(Engine& engine, const SdlSettings& settings)
+      : Player(engine, settings, WindowOptions::From(settings)) {}
+  ~Player();  // the engine goes back to drawing nothing and playing nothing
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
+
+  // One frame of `realDelta` seconds; false once the game has quit.
+  bool Frame(double realDelta);
+  // Frames on the engine's clock at Application::targetFrameRate (60 when unset) until the game
+  // quits or the window closes.
+  void Run();
+
+  Window& window() { return *window_; }
+  SdlRenderer& renderer() { return *renderer_; }
+  SdlInput& input() { return *input_; }
+  SdlAudio* audio() { return audio_.get(); }  // null without a device
+
+ private:
+  void FollowScreenRequests();
+
+  Engine& engine_;
+  std::unique_ptr<Window> window_;
+  std::shared_ptr<SdlRenderer> renderer_;
+  std::unique_ptr<SdlInput> input_;
+  std::shared_ptr<SdlAudio> audio_;
+  Resolution requested_;
+  FullScreenMode requestedMode_ = FullScreenMode::Windowed;
+};
+
+}  // namespace platform::engine::sdl

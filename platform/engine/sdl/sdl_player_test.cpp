@@ -1,0 +1,435 @@
+// The window backend in a real window (under Xvfb in scripts/test; skipped without a display):
+// a scene drawn by SdlRenderer and read back, SDL events through the engine's input, the window's
+// changes, and what the renderer keeps between frames. With DEPOSITS_REQUIRE_DISPLAY set (as
+// scripts/test sets it) a missing display fails them instead. With DEPOSITS_SDL_SHOTS naming a
+// folder, the scene's frame is also written there as a PNG to look at.
+#include "platform/engine/sdl/sdl_player.h"
+
+#include <SDL.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine/core/application.h"
+#include "platform/engine/core/input.h"
+#include "platform/engine/core/screen.h"
+#include "platform/engine/render/camera.h"
+#include "platform/engine/render/line_renderer.h"
+#include "platform/engine/render/sprite.h"
+#include "platform/engine/render/sprite_renderer.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/event_interfaces.h"
+#include "platform/engine/ui/mask.h"
+#include "platform/engine/ui/text.h"
+#include "testing/engine_fixture/canvas_fixture.h"
+#include "testing/engine_fixture/engine_fixture.h"
+#include "testing/engine_fixture/journal.h"
+
+namespace platform::engine::sdl {
+namespace {
+
+constexpr int32_t kWidth = 640;
+constexpr int32_t kHeight = 480;
+
+// Writes the pointer events it gets, with where they happened.
+class PointerProbe : public MonoBehaviour,
+                     public IPointerDownHandler,
+                     public IPointerUpHandler,
+                     public IPointerClickHandler {
+ public:
+  ENGINE_COMPONENT(PointerProbe);
+  void OnPointerDown(PointerEventData& e) override { Log("Down", e); }
+  void OnPointerUp(PointerEventData& e) override { Log("Up", e); }
+  void OnPointerClick(PointerEventData& e) override { Log("Click", e); }
+
+ private:
+  void Log(const char* what, const PointerEventData& e) {
+    const std::string line = std::string(what) + "@" + std::to_string(std::lround(e.position.x)) +
+                             "," + std::to_string(std::lround(e.position.y));
+    Note(*this, line.c_str());
+  }
+};
+
+class WindowTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!DisplayAvailable(&why)) {
+      if (std::getenv("DEPOSITS_REQUIRE_DISPLAY") != nullptr) FAIL() << why;
+      GTEST_SKIP() << why << " (scripts/test runs these under Xvfb)";
+    }
+    SdlSettings settings;
+    settings.renderDriver = "software";
+    settings.vsync = false;
+    WindowOptions options = WindowOptions::From(settings);
+    options.width = kWidth;
+    options.height = kHeight;
+    player_ = std::make_unique<Player>(engine(), settings, options);
+    Frames(2);  // the window's own first events (shown, exposed, the pointer's place)
+  }
+  void TearDown() override { player_.reset(); }
+
+  Player& player() { return *player_; }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) player_->Frame(kFrame);
+  }
+  // Frames until the condition holds; false after two seconds of them.
+  bool FramesUntil(const std::function<bool()>& condition) {
+    for (int i = 0; i < 128 && !condition(); ++i) {
+      player_->Frame(kFrame);
+      SDL_Delay(15);
+    }
+    return condition();
+  }
+  void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  void PushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = player_->window().windowId();
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.windowID = player_->window().windowId();
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    Push(e);
+  }
+
+  // A camera that sees 10 units up: at 640 x 480, 48 pixels a unit, the origin in the middle.
+  static Ref<Camera> MakeCamera() {
+    auto go = GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    go->transform()->SetPosition({0, 0, -10});
+    auto camera = go->AddComponent<Camera>();
+    camera->SetOrthographicSize(5);
+    camera->backgroundColor = Color(0.2f, 0.2f, 0.2f, 1.0f);
+    return camera;
+  }
+  static Vector2 ToScreen(Vector2 world) { return {320 + 48 * world.x, 240 + 48 * world.y}; }
+  // A one-unit sprite of a 16 x 16 texture: the left half `left`, the right half `right`.
+  static Ref<SpriteRenderer> MakeSprite(const char* name, Color32 left, Color32 right, Vector2 at,
+                                        Vector2 pivot = {0.5f, 0.5f}) {
+    Ref<Texture2D> texture = Texture2D::Create(16, 16);
+    std::vector<Color32> pixels(256);
+    for (int i = 0; i < 256; ++i) pixels[static_cast<std::size_t>(i)] = i % 16 < 8 ? left : right;
+    texture->SetPixels32(pixels);
+    texture->Apply();
+    auto go = GameObject::Create(name);
+    go->transform()->SetPosition({at.x, at.y, 0});
+    auto sr = go->AddComponent<SpriteRenderer>();
+    sr->SetSprite(Sprite::Create(texture, Rect(0, 0, 16, 16), pivot, 16.0f));
+    return sr;
+  }
+
+  std::unique_ptr<Player> player_;
+};
+
+// The pixel at a screen point (bottom-left origin) of a frame read back.
+Color32 PixelAt(const DecodedImage& image, Vector2 screen) {
+  const auto x = static_cast<std::size_t>(screen.x);
+  const auto y = static_cast<std::size_t>(screen.y);
+  const uint8_t* p = image.rgba.data() + (y * static_cast<std::size_t>(image.width) + x) * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+bool Dark(Color32 c) { return c.r < 96 && c.g < 96 && c.b < 96; }
+
+// Dark pixels in [x0, x1) x [y0, y1), and outside it within the panel [px0, px1) x [py0, py1).
+struct DarkCount {
+  int inside = 0;
+  int outside = 0;
+};
+DarkCount CountDark(const DecodedImage& image, Rect text, Rect panel) {
+  DarkCount n;
+  for (int y = static_cast<int>(panel.yMin()); y < static_cast<int>(panel.yMax()); ++y) {
+    for (int x = static_cast<int>(panel.xMin()); x < static_cast<int>(panel.xMax()); ++x) {
+      if (!Dark(PixelAt(image, Vector2(static_cast<float>(x), static_cast<float>(y))))) continue;
+      if (text.Contains(Vector2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f))) {
+        ++n.inside;
+      } else {
+        ++n.outside;
+      }
+    }
+  }
+  return n;
+}
+
+MATCHER_P(Near, expected, "") {
+  auto d = [](uint8_t a, uint8_t b) { return a > b ? a - b : b - a; };
+  return d(arg.r, expected.r) <= 2 && d(arg.g, expected.g) <= 2 && d(arg.b, expected.b) <= 2;
+}
+
+TEST_F(WindowTest, TheWindowFeedsTheScreen) {
+  EXPECT_EQ(Screen::width(), kWidth);
+  EXPECT_EQ(Screen::height(), kHeight);
+  EXPECT_GT(Screen::dpi(), 0.0f);
+  EXPECT_EQ(Screen::fullScreenMode(), FullScreenMode::Windowed);
+}
+
+TEST_F(WindowTest, ASceneIsDrawnInItsSortingOrderWithMasksAndText) {
+  const Color32 red(220, 30, 30, 255);
+  const Color32 green(30, 200, 60, 255);
+  const Color32 magenta(200, 40, 200, 255);
+  const Color32 white(255, 255, 255, 255);
+  const Color32 cyan(0, 200, 220, 255);
+  const Color32 yellow(240, 220, 0, 255);
+  const Color32 orange(250, 140, 0, 255);
+  MakeCamera();
+  MakeSprite("Red", red, red, {-4, -2.5f});
+  MakeSprite("Green", green, green, {0, -2.5f});
+  auto behind = MakeSprite("Behind", magenta, magenta, {0, -2.5f});
+  behind->transform()->SetLocalScale({2, 2, 1});
+  behind->SetSortingOrder(-1);  // drawn first, so hidden where the green one lies
+  auto blue = MakeSprite("Blue", white, white, {4, -2.5f});
+  blue->color = Color(0.1f, 0.2f, 0.9f, 1.0f);  // a white texture tinted
+  // Pivot at its lower-left corner, flipped: yellow on the left.
+  auto flipped = MakeSprite("Flipped", cyan, yellow, {-6, -0.5f}, {0, 0});
+  flipped->flipX = true;
+  // Turned and slanted shapes are triangles, not rectangles.
+  const Color32 pink(255, 105, 180, 255);
+  const Color32 teal(0, 128, 128, 255);
+  auto turned = MakeSprite("Turned", pink, pink, {2.5f, 0.5f});
+  turned->transform()->SetEulerAngles({0, 0, 45});
+  auto line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+  line->SetPositions({{-3, -1, 0}, {-1, 1, 0}});
+  line->startWidth = line->endWidth = 0.3f;
+  line->startColor = line->endColor = teal;
+
+  Ref<Canvas> canvas = CanvasFixture::MakeCanvas("Hud");
+  Ref<Image> viewport = CanvasFixture::AddBox(canvas, "Viewport", {480, 180, 100, 100});
+  viewport->gameObject()->AddComponent<Mask>()->showMaskGraphic = false;
+  Ref<Image> row = CanvasFixture::AddBox(viewport, "Row", {0, 30, 300, 40});
+  row->SetColor(orange);
+  Ref<Image> panel = CanvasFixture::AddBox(canvas, "Panel", {20, 340, 440, 100});
+  panel->SetColor(white);
+  auto labelObject = GameObject::Create("Label");
+  labelObject->transform()->SetParent(panel->transform(), false);
+  auto label = labelObject->AddComponent<Text>();
+  RectTransform& rt = *label->rectTransform();
+  rt.SetAnchorMin({0, 0});
+  rt.SetAnchorMax({0, 0});
+  rt.SetPivot({0, 0});
+  rt.SetAnchoredPosition({20, 20});
+  rt.SetSizeDelta({400, 60});
+  label->SetFontSize(28);
+  label->SetColor(Color::black());
+  label->SetText("Deposits 42");
+  Frames(1);
+
+  const DecodedImage frame = player().renderer().ReadScreen();
+  ASSERT_EQ(frame.width, kWidth);
+  ASSERT_EQ(frame.height, kHeight);
+  if (const char* dir = std::getenv("DEPOSITS_SDL_SHOTS")) {
+    std::string why;
+    EXPECT_TRUE(
+        player().renderer().SaveScreenshot(std::filesystem::path(dir) / "sdl_scene.png", &why))
+        << why;
+  }
+  EXPECT_THAT(PixelAt(frame, ToScreen({-4, -2.5f})), Near(red));
+  EXPECT_THAT(PixelAt(frame, ToScreen({0, -2.5f})), Near(green));
+  EXPECT_THAT(PixelAt(frame, ToScreen({0.75f, -2.5f})), Near(magenta));  // beside the green one
+  EXPECT_THAT(PixelAt(frame, ToScreen({4, -2.5f})), Near(Color32(26, 51, 230, 255)));
+  EXPECT_THAT(PixelAt(frame, ToScreen({-5.75f, 0})), Near(yellow));
+  EXPECT_THAT(PixelAt(frame, ToScreen({-5.25f, 0})), Near(cyan));
+  EXPECT_THAT(PixelAt(frame, ToScreen({-2, 2})), Near(Color32(51, 51, 51, 255)));  // background
+  EXPECT_THAT(PixelAt(frame, ToScreen({2.5f, 0.5f})), Near(pink));
+  EXPECT_THAT(PixelAt(frame, ToScreen({2.5f, 0.5f + 0.6f})), Near(pink));  // its corner, upward
+  EXPECT_THAT(PixelAt(frame, ToScreen({2.95f, 0.95f})), Near(Color32(51, 51, 51, 255)));
+  EXPECT_THAT(PixelAt(frame, ToScreen({-2, 0})), Near(teal));
+  EXPECT_THAT(PixelAt(frame, ToScreen({-2.5f, 0.5f})), Near(Color32(51, 51, 51, 255)));
+  // The row shows inside its mask only.
+  EXPECT_THAT(PixelAt(frame, {530, 230}), Near(orange));
+  EXPECT_THAT(PixelAt(frame, {620, 230}), Near(Color32(51, 51, 51, 255)));
+  // The label's glyphs are dark inside its rectangle, and nothing is dark on the panel beside it.
+  const DarkCount dark = CountDark(frame, Rect(40, 360, 400, 60), Rect(20, 340, 440, 100));
+  EXPECT_GT(dark.inside, 200);
+  EXPECT_EQ(dark.outside, 0);
+}
+
+TEST_F(WindowTest, AnSdlClickPressesAButtonAsTheInjectorsClickDoes) {
+  CanvasFixture::MakeEventSystem();
+  Ref<Canvas> canvas = CanvasFixture::MakeCanvas("Menu");
+  Ref<Image> image = CanvasFixture::AddBox(canvas, "Play", {100, 100, 200, 80});
+  auto button = image->gameObject()->AddComponent<Button>();
+  image->gameObject()->AddComponent<PointerProbe>();
+  int clicks = 0;
+  button->onClick.AddListener([&] { ++clicks; });
+  Frames(1);
+  EngineLocal<Journal>::Get().Take();
+
+  // Window points count from the top: (200, 340) is the screen's (200, 140).
+  PushMouse(SDL_MOUSEMOTION, 200, 340);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 200, 340);
+  PushMouse(SDL_MOUSEBUTTONUP, 200, 340);
+  Frames(3);  // a press and its release never share a frame
+  EXPECT_EQ(clicks, 1);
+  const std::string throughSdl = EngineLocal<Journal>::Get().Take();
+  EXPECT_EQ(throughSdl, "Play:Down@200,140 Play:Up@200,140 Play:Click@200,140");
+
+  Click({200, 140});
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(EngineLocal<Journal>::Get().Take(), throughSdl);
+
+  // Outside the button, nothing.
+  PushMouse(SDL_MOUSEMOTION, 500, 100);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 500, 100);
+  PushMouse(SDL_MOUSEBUTTONUP, 500, 100);
+  Frames(3);
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(WindowTest, KeysTextWheelAndTouchesReachTheEngineInput) {
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.windowID = player().window().windowId();
+  key.key.keysym.sym = SDLK_ESCAPE;
+  Push(key);
+  Frames(1);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+  key.type = SDL_KEYUP;
+  Push(key);
+  Frames(1);
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+  EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  text.text.windowID = player().window().windowId();
+  SDL_strlcpy(text.text.text, "\xC3\xA9t\xC3\xA9", sizeof(text.text.text));  // "été"
+  Push(text);
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.windowID = player().window().windowId();
+  wheel.wheel.y = 1;
+  wheel.wheel.preciseY = 1.5f;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  Push(wheel);
+  Frames(1);
+  EXPECT_EQ(Input::inputString(), "\xC3\xA9t\xC3\xA9");
+  EXPECT_FLOAT_EQ(Input::mouseScrollDelta().y, 1.5f);
+
+  // A finger at a quarter across and a quarter up; the mouse that SDL makes of it is ignored.
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.windowID = player().window().windowId();
+  finger.tfinger.fingerId = 77;
+  finger.tfinger.x = 0.25f;
+  finger.tfinger.y = 0.75f;
+  Push(finger);
+  SDL_Event fromTouch{};
+  fromTouch.type = SDL_MOUSEBUTTONDOWN;
+  fromTouch.button.which = SDL_TOUCH_MOUSEID;
+  fromTouch.button.button = SDL_BUTTON_RIGHT;
+  Push(fromTouch);
+  Frames(1);
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(Input::GetTouch(0).position, Vector2(160, 120));
+  EXPECT_FALSE(Input::GetMouseButton(1));
+  finger.type = SDL_FINGERUP;
+  Push(finger);
+  Frames(1);
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+}
+
+TEST_F(WindowTest, TheScreenFollowsTheWindowAndTheWindowFollowsAResolutionRequest) {
+  Ref<Canvas> canvas = CanvasFixture::MakeCanvas("Hud");
+  SDL_SetWindowSize(player().window().window(), 800, 600);
+  EXPECT_TRUE(FramesUntil([] { return Screen::width() == 800 && Screen::height() == 600; }));
+  EXPECT_EQ(canvas->transform().As<RectTransform>()->sizeDelta(), Vector2(800, 600));
+
+  Screen::SetResolution(700, 500, FullScreenMode::Windowed);
+  EXPECT_TRUE(FramesUntil([&] { return player().window().pixelWidth() == 700; }));
+  EXPECT_EQ(player().window().pixelHeight(), 500);
+  EXPECT_EQ(Screen::width(), 700);
+}
+
+TEST_F(WindowTest, ClosingTheWindowQuitsTheGame) {
+  bool quitting = false;
+  auto sub = Application::quitting().Subscribe([&] { quitting = true; });
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.windowID = player().window().windowId();
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  Push(close);
+  EXPECT_FALSE(player().Frame(kFrame));
+  EXPECT_TRUE(quitting);
+  EXPECT_TRUE(player().input().closed());
+  EXPECT_FALSE(engine().isPlaying());
+}
+
+TEST_F(WindowTest, TexturesAndGlyphsAreMadeOnceWhileUnchanged) {
+  MakeCamera();
+  auto sprite = MakeSprite("Coin", Color32(255, 200, 0, 255), Color32(255, 200, 0, 255), {0, 0});
+  Ref<Canvas> canvas = CanvasFixture::MakeCanvas("Hud");
+  auto go = GameObject::Create("Label");
+  go->transform()->SetParent(canvas->transform(), false);
+  auto label = go->AddComponent<Text>();
+  label->rectTransform()->SetSizeDelta({300, 60});
+  label->SetFontSize(24);
+  label->SetText("abc");
+  Frames(1);
+  const SdlRenderer::Stats first = player().renderer().stats();
+  const std::shared_ptr<FontSet> fonts = player().renderer().fonts();
+  ASSERT_TRUE(fonts);
+  const int64_t glyphs = fonts->glyphsRasterised();
+  EXPECT_EQ(first.textureUploads, 1);  // the sprite's (the label draws from the glyph atlas)
+  Frames(5);
+  EXPECT_EQ(player().renderer().stats().textureUploads, first.textureUploads);
+  EXPECT_EQ(fonts->glyphsRasterised(), glyphs);
+
+  label->SetText("cab");  // the same glyphs
+  Frames(1);
+  EXPECT_EQ(fonts->glyphsRasterised(), glyphs);
+  label->SetText("abcd");
+  Frames(1);
+  EXPECT_EQ(fonts->glyphsRasterised(), glyphs + 1);
+
+  sprite->sprite()->texture()->SetPixel(0, 0, Color::red());
+  Frames(1);
+  EXPECT_EQ(player().renderer().stats().textureUploads, first.textureUploads);  // not applied
+  sprite->sprite()->texture()->Apply();
+  Frames(1);
+  EXPECT_EQ(player().renderer().stats().textureUploads, first.textureUploads + 1);
+
+  const std::size_t cached = player().renderer().cachedTextures();
+  Object::Destroy(sprite->sprite()->texture());
+  Object::Destroy(sprite->gameObject());
+  Frames(2);
+  EXPECT_EQ(player().renderer().cachedTextures(), cached - 1);
+}
+
+TEST_F(WindowTest, ACameraRendersIntoATextureThatReadPixelsReads) {
+  auto go = GameObject::Create("Minimap");
+  go->transform()->SetPosition({100, 0, -10});
+  auto camera = go->AddComponent<Camera>();
+  camera->SetOrthographicSize(1);
+  camera->backgroundColor = Color(0, 0, 1, 1);
+  Ref<RenderTexture> target = RenderTexture::Create(64, 64);
+  camera->SetTargetTexture(target);
+  MakeSprite("Dot", Color32(0, 255, 0, 255), Color32(0, 255, 0, 255), {100, 0});
+  Frames(1);
+  camera->Render();
+  RenderTexture::SetActive(target);
+  Ref<Texture2D> copy = Texture2D::Create(64, 64);
+  copy->ReadPixels(Rect(0, 0, 64, 64), 0, 0);
+  RenderTexture::SetActive(nullptr);
+  // The one-unit sprite covers the middle half of the two-unit view.
+  EXPECT_EQ(Color32(copy->GetPixel(32, 32)), Color32(0, 255, 0, 255));
+  EXPECT_EQ(Color32(copy->GetPixel(4, 4)), Color32(0, 0, 255, 255));
+  EXPECT_EQ(Color32(copy->GetPixel(60, 50)), Color32(0, 0, 255, 255));
+}
+
+}  // namespace
+}  // namespace platform::engine::sdl

@@ -1,0 +1,604 @@
+#include "platform/engine/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/atomic_file.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/screen.h"
+#include "platform/engine/render/camera.h"
+#include "platform/engine/render/material.h"
+#include "platform/engine/render/texture.h"
+
+namespace platform::engine::sdl {
+namespace {
+
+// Positions beyond this many pixels are clipped away anyway; SDL converts them to integers.
+constexpr float kFarPixels = 1e6f;
+
+int ToInt(float v) {
+  if (!std::isfinite(v)) return 0;
+  return static_cast<int>(std::lround(std::clamp(v, -kFarPixels, kFarPixels)));
+}
+
+float Finite(float v) { return std::isfinite(v) ? std::clamp(v, -kFarPixels, kFarPixels) : 0.0f; }
+
+bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
+  return SDL_IntersectRect(&a, &b, &out) == SDL_TRUE;
+}
+
+// Colours multiply as the engine's do: channel x channel / 255.
+uint8_t Mul(uint8_t a, uint8_t b) {
+  return static_cast<uint8_t>((static_cast<uint32_t>(a) * b + 127u) / 255u);
+}
+
+bool IndicesValid(const std::vector<int32_t>& indices, std::size_t vertices) {
+  if (indices.empty() || indices.size() % 3 != 0) return false;
+  return std::all_of(indices.begin(), indices.end(),
+                     [&](int32_t i) { return i >= 0 && static_cast<std::size_t>(i) < vertices; });
+}
+
+// What a vertex draws with: its texture (null: colour only), and whether it draws at all (a
+// text's characters without a glyph do not).
+struct Slot {
+  SDL_Texture* texture = nullptr;
+  bool draws = true;
+};
+
+// An axis-aligned rectangle of one colour with its texture laid straight: a copy, which every
+// renderer does fast (the software renderer's triangles are ten times slower).
+struct RectCopy {
+  SDL_Texture* texture = nullptr;
+  SDL_Rect src{};
+  SDL_FRect dst{};
+  SDL_Color color{};
+  int flip = 0;
+};
+
+}  // namespace
+
+struct SdlRenderer::Scratch {
+  std::vector<SDL_Vertex> vertices;
+  std::vector<Slot> slots;
+  std::vector<int> pending;
+  std::vector<int32_t> pages;
+};
+
+namespace {
+
+// Two triangles that share a diagonal and make an axis-aligned rectangle of one colour, with
+// the texture laid straight on it.
+bool RectOf(const std::vector<SDL_Vertex>& vertices, const std::vector<Slot>& slots, const int* a,
+            const int* b, bool text, RectCopy& out) {
+  int corners[4];
+  int count = 0;
+  for (const int* tri : {a, b}) {
+    for (int k = 0; k < 3; ++k) {
+      const int v = tri[k];
+      if (std::find(corners, corners + count, v) != corners + count) continue;
+      if (count == 4) return false;
+      corners[count++] = v;
+    }
+  }
+  if (count != 4) return false;
+  const Slot slot = slots[static_cast<std::size_t>(corners[0])];
+  float minX = kFarPixels;
+  float maxX = -kFarPixels;
+  float minY = kFarPixels;
+  float maxY = -kFarPixels;
+  for (int v : corners) {
+    const SDL_Vertex& p = vertices[static_cast<std::size_t>(v)];
+    const Slot other = slots[static_cast<std::size_t>(v)];
+    if (other.texture != slot.texture || !other.draws) return false;
+    const SDL_Color& c = vertices[static_cast<std::size_t>(corners[0])].color;
+    if (p.color.r != c.r || p.color.g != c.g || p.color.b != c.b || p.color.a != c.a) return false;
+    minX = std::min(minX, p.position.x);
+    maxX = std::max(maxX, p.position.x);
+    minY = std::min(minY, p.position.y);
+    maxY = std::max(maxY, p.position.y);
+  }
+  constexpr float kEps = 0.01f;
+  auto near = [](float x, float y) { return std::abs(x - y) <= kEps; };
+  // Each corner once; the texture coordinate follows x alone and y alone.
+  const SDL_Vertex* at[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
+  for (int v : corners) {
+    const SDL_Vertex& p = vertices[static_cast<std::size_t>(v)];
+    const int cx = near(p.position.x, minX) ? 0 : near(p.position.x, maxX) ? 1 : -1;
+    const int cy = near(p.position.y, minY) ? 0 : near(p.position.y, maxY) ? 1 : -1;
+    if (cx < 0 || cy < 0 || at[cx][cy] != nullptr) return false;
+    at[cx][cy] = &p;
+  }
+  if (!near(at[0][0]->tex_coord.x, at[0][1]->tex_coord.x) ||
+      !near(at[1][0]->tex_coord.x, at[1][1]->tex_coord.x) ||
+      !near(at[0][0]->tex_coord.y, at[1][0]->tex_coord.y) ||
+      !near(at[0][1]->tex_coord.y, at[1][1]->tex_coord.y)) {
+    return false;
+  }
+  // The shared edge is a diagonal (else the triangles overlap and leave half uncovered).
+  int shared[2];
+  int ns = 0;
+  for (int k = 0; k < 3; ++k) {
+    if (std::find(b, b + 3, a[k]) != b + 3 && ns < 2) shared[ns++] = a[k];
+  }
+  if (ns != 2) return false;
+  const SDL_Vertex& s0 = vertices[static_cast<std::size_t>(shared[0])];
+  const SDL_Vertex& s1 = vertices[static_cast<std::size_t>(shared[1])];
+  if (near(s0.position.x, s1.position.x) || near(s0.position.y, s1.position.y)) return false;
+
+  const float u0 = at[0][0]->tex_coord.x;  // left
+  const float u1 = at[1][0]->tex_coord.x;  // right
+  const float t0 = at[0][0]->tex_coord.y;  // top
+  const float t1 = at[0][1]->tex_coord.y;  // bottom
+  const auto inUnit = [](float x) { return x >= -kEps && x <= 1.0f + kEps; };
+  if (!inUnit(u0) || !inUnit(u1) || !inUnit(t0) || !inUnit(t1)) return false;  // tiling
+  out.dst = {std::round(minX), std::round(minY), std::round(maxX) - std::round(minX),
+             std::round(maxY) - std::round(minY)};
+  out.color = at[0][0]->color;
+  out.texture = slot.texture;
+  out.flip = (u0 > u1 ? SDL_FLIP_HORIZONTAL : 0) | (t0 > t1 ? SDL_FLIP_VERTICAL : 0);
+  if (slot.texture == nullptr) return true;
+  int tw = 0;
+  int th = 0;
+  SDL_QueryTexture(slot.texture, nullptr, nullptr, &tw, &th);
+  const float sx0 = std::round(std::min(u0, u1) * static_cast<float>(tw));
+  const float sx1 = std::round(std::max(u0, u1) * static_cast<float>(tw));
+  const float sy0 = std::round(std::min(t0, t1) * static_cast<float>(th));
+  const float sy1 = std::round(std::max(t0, t1) * static_cast<float>(th));
+  out.src = {static_cast<int>(sx0), static_cast<int>(sy0), static_cast<int>(sx1 - sx0),
+             static_cast<int>(sy1 - sy0)};
+  if (out.src.w <= 0 || out.src.h <= 0) return false;
+  // A glyph is drawn at its own size when the cell is within a couple of pixels of it: no
+  // blurring, and the fast unscaled copy.
+  if (text && std::abs(out.dst.w - static_cast<float>(out.src.w)) <= 2.0f &&
+      std::abs(out.dst.h - static_cast<float>(out.src.h)) <= 2.0f) {
+    out.dst.w = static_cast<float>(out.src.w);
+    out.dst.h = static_cast<float>(out.src.h);
+  }
+  return true;
+}
+
+bool DrawRect(SDL_Renderer* renderer, const RectCopy& r) {
+  if (r.dst.w <= 0.0f || r.dst.h <= 0.0f) return false;
+  const SDL_Color& c = r.color;
+  if (r.texture == nullptr) {
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer, &r.dst);
+  } else {
+    SDL_SetTextureColorMod(r.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(r.texture, c.a);
+    if (r.flip == 0) {
+      SDL_RenderCopyF(renderer, r.texture, &r.src, &r.dst);
+    } else {
+      SDL_RenderCopyExF(renderer, r.texture, &r.src, &r.dst, 0.0, nullptr,
+                        static_cast<SDL_RendererFlip>(r.flip));
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts)
+    : renderer_(renderer), fonts_(std::move(fonts)), scratch_(std::make_unique<Scratch>()) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [id, entry] : textures_) Forget(entry);
+  if (fonts_) fonts_->ReleaseTextures();
+}
+
+void SdlRenderer::TargetSize(float& width, float& height) const {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
+    SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+  }
+  width = static_cast<float>(std::max(1, w));
+  height = static_cast<float>(std::max(1, h));
+}
+
+void SdlRenderer::RenderFrame(const FrameView& frame) {
+  ++stats_.frames;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  float w = 0.0f;
+  float h = 0.0f;
+  TargetSize(w, h);
+  // The engine's screen and the window agree but while a resize is on its way.
+  const float sw = frame.screenWidth > 0 ? static_cast<float>(frame.screenWidth) : w;
+  const float sh = frame.screenHeight > 0 ? static_cast<float>(frame.screenHeight) : h;
+  for (const CameraView& view : frame.cameras) DrawView(view, w, h, sw, sh);
+  Mapping overlay;
+  overlay.scaleX = w / sw;
+  overlay.scaleY = h / sh;
+  overlay.targetHeight = h;
+  const SDL_Rect all{0, 0, ToInt(w), ToInt(h)};
+  for (const DrawItem& item : frame.overlay) DrawOne(item, overlay, all);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SweepTextures();
+}
+
+void SdlRenderer::RenderCamera(const CameraView& view, RenderTexture* target) {
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_Texture* texture = target != nullptr ? TargetFor(*target) : nullptr;
+  if (target != nullptr && texture == nullptr) return;
+  SDL_SetRenderTarget(renderer_, texture);
+  float w = 0.0f;
+  float h = 0.0f;
+  TargetSize(w, h);
+  float sw = w;
+  float sh = h;
+  if (target == nullptr && Engine::HasCurrent()) {
+    sw = static_cast<float>(std::max(1, Screen::width()));
+    sh = static_cast<float>(std::max(1, Screen::height()));
+  }
+  DrawView(view, w, h, sw, sh);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderTarget(renderer_, previous);
+}
+
+void SdlRenderer::DrawView(const CameraView& view, float tw, float th, float sw, float sh) {
+  const float kx = tw / sw;
+  const float ky = th / sh;
+  const Rect px(view.pixelRect.x * kx, view.pixelRect.y * ky, view.pixelRect.width * kx,
+                view.pixelRect.height * ky);
+  const SDL_Rect all{0, 0, ToInt(tw), ToInt(th)};
+  const SDL_Rect wanted{ToInt(px.x), ToInt(th - px.y - px.height), ToInt(px.width),
+                        ToInt(px.height)};
+  SDL_Rect viewport;
+  if (!Intersect(all, wanted, viewport)) return;
+  const Camera* camera = view.camera;
+  if (camera == nullptr || camera->clearFlags == CameraClearFlags::SolidColor ||
+      camera->clearFlags == CameraClearFlags::Skybox) {
+    const Color32 bg = view.backgroundColor;
+    SDL_RenderSetClipRect(renderer_, &viewport);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    // The screen shows no alpha; a render texture keeps the colour's.
+    const bool screen = SDL_GetRenderTarget(renderer_) == nullptr;
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, screen ? 255 : bg.a);
+    SDL_RenderFillRect(renderer_, &viewport);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
+  const float size = view.orthographicSize;
+  const float aspect = view.aspect;
+  if (!(size > 0.0f) || !(aspect > 0.0f)) return;
+  Mapping map;
+  map.origin = view.position;
+  if (camera != nullptr) {
+    map.right = camera->transform()->right();
+    map.up = camera->transform()->up();
+  }
+  map.scaleX = px.width / (2.0f * size * aspect);
+  map.scaleY = px.height / (2.0f * size);
+  map.offsetX = px.x + px.width * 0.5f;
+  map.offsetY = px.y + px.height * 0.5f;
+  map.targetHeight = th;
+  for (const DrawItem& item : view.items) DrawOne(item, map, viewport);
+}
+
+void SdlRenderer::DrawOne(const DrawItem& item, const Mapping& map, const SDL_Rect& viewport) {
+  if (item.vertices.empty()) return;
+  if (!IndicesValid(item.indices, item.vertices.size())) {
+    ++stats_.itemsSkipped;
+    return;
+  }
+  SDL_Rect clip = viewport;
+  if (item.clipped) {
+    const float z = item.vertices.front().position.z;
+    const Rect& r = item.clipRect;
+    const Vector3 corners[4] = {{r.xMin(), r.yMin(), z},
+                                {r.xMax(), r.yMin(), z},
+                                {r.xMin(), r.yMax(), z},
+                                {r.xMax(), r.yMax(), z}};
+    float x0 = kFarPixels;
+    float y0 = kFarPixels;
+    float x1 = -kFarPixels;
+    float y1 = -kFarPixels;
+    for (const Vector3& c : corners) {
+      const float x = Finite(map.ToX(c));
+      const float y = Finite(map.ToY(c));
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+    const SDL_Rect mask{ToInt(x0), ToInt(y0), ToInt(x1) - ToInt(x0), ToInt(y1) - ToInt(y0)};
+    if (!Intersect(viewport, mask, clip)) {
+      ++stats_.itemsSkipped;
+      return;
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, &clip);
+  if (!item.glyphs.empty()) {
+    DrawText(item, map);
+    return;
+  }
+  Ref<Texture> texture = item.texture;
+  Color32 tint(255, 255, 255, 255);
+  if (const Material* m = item.material.get()) {
+    if (!texture) texture = m->mainTexture();
+    tint = m->color();
+  }
+  SDL_Texture* sdlTexture = TextureFor(texture);
+  const std::size_t n = item.vertices.size();
+  scratch_->vertices.resize(n);
+  scratch_->slots.assign(n, Slot{sdlTexture, true});
+  for (std::size_t i = 0; i < n; ++i) {
+    const DrawVertex& v = item.vertices[i];
+    SDL_Vertex& out = scratch_->vertices[i];
+    out.position = {Finite(map.ToX(v.position)), Finite(map.ToY(v.position))};
+    out.color = {Mul(v.color.r, tint.r), Mul(v.color.g, tint.g), Mul(v.color.b, tint.b),
+                 Mul(v.color.a, tint.a)};
+    out.tex_coord = {Finite(v.uv.x), Finite(1.0f - v.uv.y)};
+  }
+  Emit(item.indices, false);
+}
+
+void SdlRenderer::DrawText(const DrawItem& item, const Mapping& map) {
+  const std::size_t n = item.vertices.size();
+  if (!fonts_ || item.glyphs.size() != n) return;
+  // The pixel size from the first cell's height on the target (its vertices go bottom left,
+  // top left, top right, bottom right).
+  float cellPixels = 0.0f;
+  for (std::size_t i = 0; i + 1 < n; i += 4) {
+    if (item.glyphs[i] == 0) continue;
+    const Vector3& a = item.vertices[i].position;
+    const Vector3& b = item.vertices[i + 1].position;
+    cellPixels = std::hypot(map.ToX(b) - map.ToX(a), map.ToY(b) - map.ToY(a));
+    break;
+  }
+  if (!(cellPixels >= 1.0f)) return;
+  const int32_t pixelSize = fonts_->PixelSizeFor(cellPixels);
+  constexpr float kSide = static_cast<float>(FontSet::kPageSide);
+  std::vector<int32_t>& pages = scratch_->pages;
+  pages.assign(n, -1);
+  // A fresh start of the atlas in the middle of the item moves earlier cells: take it again.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int64_t generation = fonts_->generation();
+    scratch_->vertices.resize(n);
+    char32_t lastGlyph = 0;
+    const GlyphCell* cell = nullptr;
+    for (std::size_t i = 0; i < n; ++i) {
+      const DrawVertex& v = item.vertices[i];
+      if (item.glyphs[i] != lastGlyph || i == 0) {
+        lastGlyph = item.glyphs[i];
+        cell = lastGlyph != 0 ? fonts_->Cell(lastGlyph, pixelSize) : nullptr;
+      }
+      pages[i] = cell != nullptr ? cell->page : -1;
+      SDL_Vertex& out = scratch_->vertices[i];
+      out.position = {Finite(map.ToX(v.position)), Finite(map.ToY(v.position))};
+      out.color = {v.color.r, v.color.g, v.color.b, v.color.a};
+      if (cell != nullptr) {
+        const float u = std::clamp(v.uv.x, 0.0f, 1.0f);
+        const float t = std::clamp(1.0f - v.uv.y, 0.0f, 1.0f);
+        out.tex_coord = {(static_cast<float>(cell->x) + u * static_cast<float>(cell->w)) / kSide,
+                         (static_cast<float>(cell->y) + t * static_cast<float>(cell->h)) / kSide};
+      }
+    }
+    if (fonts_->generation() == generation) break;
+  }
+  scratch_->slots.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    SDL_Texture* page = pages[i] >= 0 ? fonts_->PageTexture(pages[i], renderer_) : nullptr;
+    scratch_->slots[i] = Slot{page, page != nullptr};
+  }
+  Emit(item.indices, true);
+}
+
+void SdlRenderer::Emit(const std::vector<int32_t>& indices, bool text) {
+  // Triangles go in order: runs that are not rectangles as geometry, rectangles as copies.
+  scratch_->pending.clear();
+  SDL_Texture* pendingTexture = nullptr;
+  auto flush = [&] {
+    if (scratch_->pending.empty()) return;
+    if (pendingTexture != nullptr) {
+      SDL_SetTextureColorMod(pendingTexture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(pendingTexture, 255);
+    }
+    SDL_RenderGeometry(renderer_, pendingTexture, scratch_->vertices.data(),
+                       static_cast<int>(scratch_->vertices.size()), scratch_->pending.data(),
+                       static_cast<int>(scratch_->pending.size()));
+    ++stats_.geometryCalls;
+    scratch_->pending.clear();
+  };
+  const std::size_t triangles = indices.size() / 3;
+  RectCopy rect;
+  for (std::size_t t = 0; t < triangles; ++t) {
+    const int* a = indices.data() + 3 * t;
+    if (t + 1 < triangles && RectOf(scratch_->vertices, scratch_->slots, a, a + 3, text, rect)) {
+      flush();  // what came before lies under the rectangle
+      if (DrawRect(renderer_, rect)) ++stats_.copyCalls;
+      ++t;
+      continue;
+    }
+    const Slot s0 = scratch_->slots[static_cast<std::size_t>(a[0])];
+    const Slot s1 = scratch_->slots[static_cast<std::size_t>(a[1])];
+    const Slot s2 = scratch_->slots[static_cast<std::size_t>(a[2])];
+    if (!s0.draws || !s1.draws || !s2.draws || s1.texture != s0.texture ||
+        s2.texture != s0.texture) {
+      continue;  // a character that draws nothing
+    }
+    if (!scratch_->pending.empty() && s0.texture != pendingTexture) flush();
+    pendingTexture = s0.texture;
+    scratch_->pending.insert(scratch_->pending.end(), {a[0], a[1], a[2]});
+  }
+  flush();
+}
+
+SDL_Texture* SdlRenderer::TextureFor(const Ref<Texture>& ref) {
+  Texture* texture = ref.get();
+  if (texture == nullptr) return nullptr;
+  if (auto* rt = dynamic_cast<RenderTexture*>(texture)) return TargetFor(*rt);
+  auto* t2 = dynamic_cast<Texture2D*>(texture);
+  if (t2 == nullptr) return nullptr;
+  Cached& e = textures_[texture->GetInstanceID()];
+  if (e.owner.get() != texture) {
+    Forget(e);
+    e.owner = ref;
+  }
+  const int32_t w = t2->width();
+  const int32_t h = t2->height();
+  if (e.texture != nullptr && e.version == t2->version() && e.width == w && e.height == h) {
+    return e.texture;
+  }
+  if (e.texture == nullptr || e.width != w || e.height != h || e.target) {
+    Forget(e);
+    e.owner = ref;
+    e.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (e.texture == nullptr) return nullptr;
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    e.width = w;
+    e.height = h;
+  }
+  SDL_SetTextureScaleMode(
+      e.texture, t2->filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  // Rows go top first, in the renderer's own pixel format.
+  const std::vector<Color32> pixels = t2->GetPixels32();
+  std::vector<uint32_t> rows(pixels.size());
+  for (int32_t y = 0; y < h; ++y) {
+    const Color32* from = pixels.data() + static_cast<std::size_t>(h - 1 - y) * w;
+    uint32_t* to = rows.data() + static_cast<std::size_t>(y) * w;
+    for (int32_t x = 0; x < w; ++x) {
+      const Color32 c = from[x];
+      to[x] = (static_cast<uint32_t>(c.a) << 24) | (static_cast<uint32_t>(c.r) << 16) |
+              (static_cast<uint32_t>(c.g) << 8) | c.b;
+    }
+  }
+  SDL_UpdateTexture(e.texture, nullptr, rows.data(), w * 4);
+  e.version = t2->version();
+  ++stats_.textureUploads;
+  return e.texture;
+}
+
+SDL_Texture* SdlRenderer::TargetFor(RenderTexture& texture) {
+  Cached& e = textures_[texture.GetInstanceID()];
+  if (e.owner.get() != &texture) {
+    Forget(e);
+    e.owner = Ref<Texture>(&texture);
+  }
+  if (e.texture != nullptr && e.target && e.width == texture.width() &&
+      e.height == texture.height()) {
+    return e.texture;
+  }
+  Forget(e);
+  e.owner = Ref<Texture>(&texture);
+  e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                texture.width(), texture.height());
+  if (e.texture == nullptr) return nullptr;
+  e.target = true;
+  e.width = texture.width();
+  e.height = texture.height();
+  SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, e.texture);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderTarget(renderer_, previous);
+  return e.texture;
+}
+
+void SdlRenderer::Forget(Cached& e) {
+  if (e.texture != nullptr) SDL_DestroyTexture(e.texture);
+  e = Cached();
+}
+
+void SdlRenderer::SweepTextures() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (!it->second.owner) {
+      Forget(it->second);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool SdlRenderer::ReadPixels(RenderTexture* source, Rect area, Texture2D& destination,
+                             int32_t destX, int32_t destY) {
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_Texture* texture = source != nullptr ? TargetFor(*source) : nullptr;
+  if (source != nullptr && texture == nullptr) return false;
+  SDL_SetRenderTarget(renderer_, texture);
+  float tw = 0.0f;
+  float th = 0.0f;
+  TargetSize(tw, th);
+  const SDL_Rect all{0, 0, ToInt(tw), ToInt(th)};
+  // The area counts rows from the bottom, SDL from the top.
+  const SDL_Rect wanted{ToInt(area.x), ToInt(th - area.y - area.height), ToInt(area.width),
+                        ToInt(area.height)};
+  SDL_Rect rect;
+  bool ok = Intersect(all, wanted, rect);
+  std::vector<uint8_t> rgba;
+  if (ok) {
+    rgba.resize(static_cast<std::size_t>(rect.w) * rect.h * 4);
+    ok = SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_RGBA32, rgba.data(), rect.w * 4) ==
+         0;
+  }
+  SDL_SetRenderTarget(renderer_, previous);
+  if (!ok) return false;
+  std::vector<Color32> pixels = destination.GetPixels32();
+  const int32_t dw = destination.width();
+  const int32_t dh = destination.height();
+  // The area's bottom row is the rect's last; rows outside the destination are left out.
+  const int32_t skipX = rect.x - wanted.x;
+  const int32_t skipBottom = (wanted.y + wanted.h) - (rect.y + rect.h);
+  for (int32_t r = 0; r < rect.h; ++r) {
+    const int64_t y = static_cast<int64_t>(destY) + skipBottom + (rect.h - 1 - r);
+    if (y < 0 || y >= dh) continue;
+    for (int32_t c = 0; c < rect.w; ++c) {
+      const int64_t x = static_cast<int64_t>(destX) + skipX + c;
+      if (x < 0 || x >= dw) continue;
+      const uint8_t* p = rgba.data() + (static_cast<std::size_t>(r) * rect.w + c) * 4;
+      pixels[static_cast<std::size_t>(y) * dw + static_cast<std::size_t>(x)] =
+          Color32(p[0], p[1], p[2], p[3]);
+    }
+  }
+  destination.SetPixels32(std::move(pixels));
+  return true;
+}
+
+void SdlRenderer::Present() { SDL_RenderPresent(renderer_); }
+
+DecodedImage SdlRenderer::ReadScreen() const {
+  DecodedImage image;
+  float w = 0.0f;
+  float h = 0.0f;
+  TargetSize(w, h);
+  image.width = ToInt(w);
+  image.height = ToInt(h);
+  std::vector<uint8_t> top(static_cast<std::size_t>(image.width) * image.height * 4);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, top.data(),
+                           image.width * 4) != 0) {
+    return {};
+  }
+  image.rgba.resize(top.size());
+  const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+  for (int32_t y = 0; y < image.height; ++y) {
+    std::copy_n(top.data() + static_cast<std::size_t>(image.height - 1 - y) * row, row,
+                image.rgba.data() + static_cast<std::size_t>(y) * row);
+  }
+  return image;
+}
+
+bool SdlRenderer::SaveScreenshot(const std::filesystem::path& file, std::string* why) const {
+  const DecodedImage image = ReadScreen();
+  if (image.rgba.empty()) {
+    if (why != nullptr) *why = std::string("the frame cannot be read: ") + SDL_GetError();
+    return false;
+  }
+  const std::vector<uint8_t> png = EncodePng(image.width, image.height, image.rgba);
+  if (png.empty()) {
+    if (why != nullptr) *why = "the frame cannot be encoded";
+    return false;
+  }
+  return base::TryWriteFileAtomically(file, png, {}, why);
+}
+
+}  // namespace platform::engine::sdl

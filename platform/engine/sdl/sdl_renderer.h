@@ -1,0 +1,119 @@
+#pragma once
+
+// The engine's IRenderer on an SDL renderer: each frame it clears the target, draws every
+// camera's list (by depth) inside the camera's viewport and then the overlay canvases, each list
+// in its sorting order. Sprites, lines, meshes and UI graphics are triangles (SDL_RenderGeometry)
+// in the vertices' colours over their texture; masks are clip rectangles; UI text draws glyph
+// cells from the font set's atlas. An orthographic camera's size, position, rotation and
+// viewport map the world to the window; overlay items are already in screen pixels. Frames are
+// not shown until Present, so that tests and screenshots read exactly what was drawn.
+//
+// An engine texture is uploaded once, when first drawn, and again only after its Apply; a render
+// texture becomes a target texture. Both are kept while the engine's texture lives.
+//
+//   sdl::SdlRenderer renderer(window.renderer(), fonts);
+//   Rendering::SetRenderer(std::shared_ptr<IRenderer>(&renderer, [](IRenderer*) {}));
+//   engine.Step(dt);                    // frame step 14 draws
+//   renderer.Present();
+//   Image shot = renderer.ReadScreen();
+//
+// The renderer must go before its SDL renderer (the window): it frees its textures.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/core/ref.h"
+#include "platform/engine/render/png_codec.h"
+#include "platform/engine/render/renderer_interface.h"
+#include "platform/engine/sdl/sdl_text.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Rect;
+
+namespace platform::engine::sdl {
+
+class SdlRenderer final : public IRenderer {
+ public:
+  struct Stats {
+    int64_t frames = 0;
+    int64_t textureUploads = 0;  // engine textures uploaded (first draw or after Apply)
+    int64_t geometryCalls = 0;   // SDL_RenderGeometry calls
+    int64_t copyCalls = 0;       // rectangles drawn as copies (or fills)
+    int64_t itemsSkipped = 0;    // items with bad indices or clipped away entirely
+  };
+
+  // `fonts` may be null: texts are then not drawn.
+  SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  bool WantsFrames() const override { return true; }
+  void RenderFrame(const FrameView& frame) override;
+  void RenderCamera(const CameraView& view, RenderTexture* target) override;
+  bool ReadPixels(RenderTexture* source, Rect area, Texture2D& destination, int32_t destX,
+                  int32_t destY) override;
+
+  // Shows the frame drawn last.
+  void Present();
+  // What the target holds now, rows bottom first as textures keep them.
+  DecodedImage ReadScreen() const;
+  // The same as a PNG file (written atomically); false with `why` on failure.
+  bool SaveScreenshot(const std::filesystem::path& file, std::string* why) const;
+  const Stats& stats() const { return stats_; }
+  // Engine textures with an SDL texture now.
+  std::size_t cachedTextures() const { return textures_.size(); }
+  const std::shared_ptr<FontSet>& fonts() const { return fonts_; }
+
+ private:
+  // World (or overlay) positions to target pixels, top-left origin.
+  struct Mapping {
+    Vector3 origin;
+    Vector3 right{1, 0, 0};
+    Vector3 up{0, 1, 0};
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+    float targetHeight = 0.0f;
+    float ToX(const Vector3& p) const { return offsetX + Vector3::Dot(p - origin, right) * scaleX; }
+    float ToY(const Vector3& p) const {
+      return targetHeight - (offsetY + Vector3::Dot(p - origin, up) * scaleY);
+    }
+  };
+  struct Cached {
+    Ref<Texture> owner;
+    SDL_Texture* texture = nullptr;
+    uint64_t version = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool target = false;
+  };
+
+  void DrawView(const CameraView& view, float targetWidth, float targetHeight, float screenWidth,
+                float screenHeight);
+  void DrawOne(const DrawItem& item, const Mapping& map, const SDL_Rect& viewport);
+  void DrawText(const DrawItem& item, const Mapping& map);
+  // Draws the scratch vertices by the triangles of `indices`, in order.
+  void Emit(const std::vector<int32_t>& indices, bool text);
+  SDL_Texture* TextureFor(const Ref<Texture>& texture);
+  SDL_Texture* TargetFor(RenderTexture& texture);
+  void Forget(Cached& entry);
+  void SweepTextures();
+  void TargetSize(float& width, float& height) const;
+
+  SDL_Renderer* renderer_;
+  std::shared_ptr<FontSet> fonts_;
+  std::unordered_map<int32_t, Cached> textures_;  // by the engine texture's instance id
+  Stats stats_;
+  // Buffers kept between items (no allocation per item in a steady frame).
+  struct Scratch;
+  std::unique_ptr<Scratch> scratch_;
+};
+
+}  // namespace platform::engine::sdl

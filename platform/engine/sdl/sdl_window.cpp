@@ -1,0 +1,216 @@
+#include "platform/engine/sdl/sdl_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace platform::engine::sdl {
+namespace detail {
+void KeepSanitizerSuppressions();
+}  // namespace detail
+namespace {
+
+std::runtime_error SdlError(const std::string& what) {
+  return std::runtime_error(what + ": " + SDL_GetError());
+}
+
+}  // namespace
+
+bool DisplayAvailable(std::string* why) {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if ((x11 == nullptr || *x11 == 0) && (wayland == nullptr || *wayland == 0) &&
+      (driver == nullptr || *driver == 0)) {
+    if (why != nullptr) *why = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (why != nullptr) *why = std::string("no display: ") + SDL_GetError();
+    return false;
+  }
+  const bool any = SDL_GetNumVideoDisplays() > 0;
+  if (!any && why != nullptr) *why = "no display: SDL finds none";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return any;
+}
+
+VideoSession::VideoSession() {
+  detail::KeepSanitizerSuppressions();
+  // SDL unloads the X11 libraries when its video stops, and they keep a little memory of each
+  // display connection (their own leak) that LeakSanitizer can then no longer name, let alone
+  // tell from ours. The first session holds SDL's video for the rest of the process; windows
+  // still open and close with their sessions.
+  static const bool held = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  (void)held;
+  // The engine plays the mouse with the oldest touch itself: SDL's mouse events made from
+  // touches would press twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlError("SDL video");
+}
+
+VideoSession::~VideoSession() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+
+WindowOptions WindowOptions::From(const SdlSettings& s) {
+  WindowOptions o;
+  o.title = s.title;
+  o.width = s.width;
+  o.height = s.height;
+  o.minWidth = s.minWidth;
+  o.minHeight = s.minHeight;
+  o.displayShare = s.displayShare;
+  o.renderDriver = s.renderDriver;
+  o.vsync = s.vsync;
+  return o;
+}
+
+WindowOptions WindowOptions::Offscreen(int32_t width, int32_t height) {
+  WindowOptions o;
+  o.width = std::max(1, width);
+  o.height = std::max(1, height);
+  o.offscreen = true;
+  o.renderDriver = "software";
+  o.vsync = false;
+  return o;
+}
+
+Window::Window(const WindowOptions& options) {
+  if (options.offscreen) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32,
+                                              SDL_PIXELFORMAT_ARGB8888);
+    if (surface_ == nullptr) throw SdlError("offscreen surface");
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (renderer_ == nullptr) {
+      SDL_FreeSurface(surface_);
+      throw SdlError("software renderer");
+    }
+    return;
+  }
+  video_.emplace();
+  // The size in points, fitted into the display's usable area with the aspect kept.
+  int32_t w = options.width;
+  int32_t h = options.height;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    const double fit = std::min({1.0, options.displayShare * usable.w / static_cast<double>(w),
+                                 options.displayShare * usable.h / static_cast<double>(h)});
+    w = std::max(options.minWidth, static_cast<int32_t>(std::lround(w * fit)));
+    h = std::max(options.minHeight, static_cast<int32_t>(std::lround(h * fit)));
+  }
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             w, h, flags);
+  if (window_ == nullptr) throw SdlError("window");
+  SDL_SetWindowMinimumSize(window_, options.minWidth, options.minHeight);
+  if (!options.renderDriver.empty()) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderDriver.c_str());
+  }
+  Uint32 rendererFlags = options.renderDriver == "software" ? SDL_RENDERER_SOFTWARE : 0;
+  if (options.vsync) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
+  renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
+  if (renderer_ == nullptr && rendererFlags != SDL_RENDERER_SOFTWARE) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);  // no usable GPU
+  }
+  if (renderer_ == nullptr) {
+    SDL_DestroyWindow(window_);
+    throw SdlError("renderer");
+  }
+  SDL_StartTextInput();
+}
+
+Window::~Window() {
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (surface_ != nullptr) SDL_FreeSurface(surface_);
+}
+
+uint32_t Window::windowId() const { return window_ != nullptr ? SDL_GetWindowID(window_) : 0; }
+
+int32_t Window::pixelWidth() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return std::max(1, w);
+}
+
+int32_t Window::pixelHeight() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return std::max(1, h);
+}
+
+Vector2 Window::density() const {
+  if (window_ == nullptr) return {1, 1};
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w <= 0 || h <= 0) return {1, 1};
+  return {static_cast<float>(pixelWidth()) / static_cast<float>(w),
+          static_cast<float>(pixelHeight()) / static_cast<float>(h)};
+}
+
+float Window::dpi() const {
+  float dpi = 0.0f;
+  if (window_ != nullptr) {
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    float h = 0.0f;
+    float v = 0.0f;
+    if (display < 0 || SDL_GetDisplayDPI(display, &dpi, &h, &v) != 0) dpi = 0.0f;
+  }
+  // X11 reports the display's physical density, which is already per pixel.
+  if (!(dpi > 1.0f && dpi < 2000.0f)) dpi = 96.0f * density().x;
+  return dpi;
+}
+
+std::vector<Resolution> Window::resolutions() const {
+  std::vector<Resolution> out;
+  if (window_ == nullptr) return out;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  const int n = display < 0 ? 0 : SDL_GetNumDisplayModes(display);
+  for (int i = 0; i < n; ++i) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(display, i, &mode) != 0) continue;
+    const Resolution r{mode.w, mode.h, mode.refresh_rate > 0 ? mode.refresh_rate : 60};
+    if (std::find(out.begin(), out.end(), r) == out.end()) out.push_back(r);
+  }
+  return out;
+}
+
+void Window::Apply(int32_t width, int32_t height, FullScreenMode mode) {
+  if (window_ == nullptr) return;
+  Uint32 fullscreen = 0;
+  if (mode == FullScreenMode::ExclusiveFullScreen) fullscreen = SDL_WINDOW_FULLSCREEN;
+  if (mode == FullScreenMode::FullScreenWindow) fullscreen = SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, fullscreen);
+  if (fullscreen == 0) {
+    const Vector2 d = density();
+    SDL_SetWindowSize(window_, static_cast<int>(std::lround(width / d.x)),
+                      static_cast<int>(std::lround(height / d.y)));
+    if (mode == FullScreenMode::MaximizedWindow) SDL_MaximizeWindow(window_);
+  } else if (mode == FullScreenMode::ExclusiveFullScreen) {
+    SDL_DisplayMode want{};
+    want.w = width;
+    want.h = height;
+    SDL_DisplayMode closest;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetClosestDisplayMode(display, &want, &closest) != nullptr) {
+      SDL_SetWindowDisplayMode(window_, &closest);
+    }
+  }
+}
+
+Vector2 Window::ToScreen(float x, float y) const {
+  const Vector2 d = density();
+  const float px = x * d.x;
+  const float py = y * d.y;
+  return {px, static_cast<float>(pixelHeight()) - py};
+}
+
+}  // namespace platform::engine::sdl
