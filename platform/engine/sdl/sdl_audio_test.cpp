@@ -35,38 +35,57 @@ TEST(MixVoicesTest, GainPitchRateLoopAndPause) {
   const auto stereo = Samples(2, 100, {0.5f, -0.5f, 0.25f, -0.25f});
   struct Case {
     const char* name;
-    MixVoice voice;
+    bool stereoClip;
+    double frame;
+    float gain;
+    float pitch;
+    bool loop;
+    bool held;
     int32_t deviceRate;
     std::vector<float> left;  // the left side of 4 frames (mono clips sound on both)
     bool done;
   };
   const Case cases[] = {
       {"at its rate, half gain",
-       {1, ramp, 0, 0.5f, 1, false, false},
+       false,
+       0,
+       0.5f,
+       1,
+       false,
+       false,
        100,
        {0, 0.05f, 0.1f, 0.15f},
        true},
-      {"pitch two skips frames", {1, ramp, 0, 1, 2, false, false}, 100, {0, 0.2f, 0, 0}, true},
+      {"pitch two skips frames", false, 0, 1, 2, false, false, 100, {0, 0.2f, 0, 0}, true},
       {"twice the device rate interpolates",
-       {1, ramp, 0, 1, 1, false, false},
+       false,
+       0,
+       1,
+       1,
+       false,
+       false,
        200,
        {0, 0.05f, 0.1f, 0.15f},
        false},
-      {"a loop wraps", {1, ramp, 2, 1, 1, true, false}, 100, {0.2f, 0.3f, 0, 0.1f}, false},
-      {"held is silent", {1, ramp, 0, 1, 1, false, true}, 100, {0, 0, 0, 0}, false},
-      {"stereo keeps its sides",
-       {1, stereo, 0, 1, 1, false, false},
-       100,
-       {0.5f, 0.25f, 0, 0},
-       true},
+      {"a loop wraps", false, 2, 1, 1, true, false, 100, {0.2f, 0.3f, 0, 0.1f}, false},
+      {"held is silent", false, 0, 1, 1, false, true, 100, {0, 0, 0, 0}, false},
+      {"stereo keeps its sides", true, 0, 1, 1, false, false, 100, {0.5f, 0.25f, 0, 0}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<MixVoice> voices{c.voice};
+    MixVoice voice;
+    voice.id = 1;
+    voice.samples = c.stereoClip ? stereo : ramp;
+    voice.frame = c.frame;
+    voice.gain = c.gain;
+    voice.pitch = c.pitch;
+    voice.loop = c.loop;
+    voice.held = c.held;
+    std::vector<MixVoice> voices{voice};
     std::vector<float> out(8, 0.0f);
     MixVoices(out, c.deviceRate, voices);
     for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(out[2 * i], c.left[i], 1e-6f) << i;
-    if (c.voice.samples->channels == 1) {
+    if (!c.stereoClip) {
       for (std::size_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(out[2 * i + 1], out[2 * i]);
     } else {
       EXPECT_FLOAT_EQ(out[1], -0.5f);
@@ -74,7 +93,13 @@ TEST(MixVoicesTest, GainPitchRateLoopAndPause) {
     EXPECT_EQ(voices[0].done, c.done);
   }
   // Voices add up.
-  std::vector<MixVoice> two{{1, ramp, 3, 1, 1, false, false}, {2, ramp, 3, 1, 1, false, false}};
+  MixVoice one;
+  one.id = 1;
+  one.samples = ramp;
+  one.frame = 3;
+  MixVoice other = one;
+  other.id = 2;
+  std::vector<MixVoice> two{one, other};
   std::vector<float> out(2, 0.0f);
   MixVoices(out, 100, two);
   EXPECT_NEAR(out[0], 0.6f, 1e-6f);
@@ -135,10 +160,12 @@ TEST_F(DiskAudioTest, ASourcesClipIsHeardAtItsGainAndStops) {
   source->volume = 0.5f;
   source->Play();
   EXPECT_EQ(audio->voiceCount(), 1u);  // at once, not a frame later
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  // The device has been writing silence since it opened: wait for 64 KiB more.
   std::error_code ec;
+  const std::uintmax_t before = std::filesystem::file_size(raw_, ec);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (std::chrono::steady_clock::now() < until &&
-         std::filesystem::file_size(raw_, ec) < 64 * 1024) {
+         std::filesystem::file_size(raw_, ec) < before + 64 * 1024) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   source->Stop();

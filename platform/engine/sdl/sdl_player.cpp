@@ -1,5 +1,7 @@
 #include "platform/engine/sdl/sdl_player.h"
 
+#include <string_view>
+
 #include "platform/engine/audio/audio_backend.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/clock.h"
@@ -17,6 +19,12 @@ PlayMode ChoosePlayMode(bool headlessAsked) {
   }
   mode.window = DisplayAvailable(&mode.reason);
   return mode;
+}
+
+PlayMode ChoosePlayMode(int argc, const char* const argv[]) {
+  bool headless = false;
+  for (int i = 1; i < argc; ++i) headless = headless || std::string_view(argv[i]) == "--headless";
+  return ChoosePlayMode(headless);
 }
 
 Player::Player(Engine& engine, const SdlSettings& settings, const WindowOptions& window)

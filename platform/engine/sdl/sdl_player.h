@@ -9,7 +9,7 @@
 //
 // apps/game, in a few lines:
 //
-//   const sdl::PlayMode mode = sdl::ChoosePlayMode(HasFlag(argc, argv, "--headless"));
+//   const sdl::PlayMode mode = sdl::ChoosePlayMode(argc, argv);   // --headless, or no display
 //   Engine engine(config);
 //   RegisterScenes();
 //   std::unique_ptr<sdl::Player> player;
@@ -42,6 +42,8 @@ struct PlayMode {
 
 // A window unless `headlessAsked` (--headless) or no display is present.
 PlayMode ChoosePlayMode(bool headlessAsked);
+// The same with --headless looked for among the program's arguments.
+PlayMode ChoosePlayMode(int argc, const char* const argv[]);
 
 class Player {
  public:

@@ -1,12 +1,17 @@
-// The window backend's settings file and its key table.
+// The window backend's settings file, its key table, and the choice between a window and a
+// headless run.
 #include "platform/engine/sdl/sdl_settings.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "platform/engine/sdl/sdl_input.h"
+#include "platform/engine/sdl/sdl_player.h"
 #include "testing/engine_fixture/engine_fixture.h"
 
 namespace platform::engine::sdl {
@@ -63,6 +68,37 @@ TEST(KeyCodeFromSdlTest, KeysMapToTheEnginesCodes) {
       {0, std::nullopt},
   };
   for (const auto& [sdl, key] : cases) EXPECT_EQ(KeyCodeFromSdl(sdl), key) << SDL_GetKeyName(sdl);
+}
+
+// Unsets an environment variable for a scope, then puts it back.
+class Unset {
+ public:
+  explicit Unset(const char* name) : name_(name) {
+    if (const char* v = std::getenv(name)) saved_ = v;
+    unsetenv(name);
+  }
+  ~Unset() {
+    if (saved_) setenv(name_, saved_->c_str(), 1);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+TEST(PlayModeTest, HeadlessWhenAskedOrWithoutADisplay) {
+  const char* asked[] = {"game", "--seed", "7", "--headless"};
+  const PlayMode headless = ChoosePlayMode(4, asked);
+  EXPECT_FALSE(headless.window);
+  EXPECT_EQ(headless.reason, "--headless");
+
+  const Unset x11("DISPLAY");
+  const Unset wayland("WAYLAND_DISPLAY");
+  const Unset driver("SDL_VIDEODRIVER");
+  const char* plain[] = {"game"};
+  const PlayMode none = ChoosePlayMode(1, plain);
+  EXPECT_FALSE(none.window);
+  EXPECT_NE(none.reason.find("DISPLAY"), std::string::npos) << none.reason;
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ Window::Window(const WindowOptions& options) {
   }
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  flags |= SDL_WINDOW_SHOWN;
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              w, h, flags);
   if (window_ == nullptr) throw SdlError("window");
@@ -164,7 +164,7 @@ float Window::dpi() const {
     float v = 0.0f;
     if (display < 0 || SDL_GetDisplayDPI(display, &dpi, &h, &v) != 0) dpi = 0.0f;
   }
-  // X11 reports the display's physical density, which is already per pixel.
+  // SDL's figure counts the display's pixels; without one, 96 a point.
   if (!(dpi > 1.0f && dpi < 2000.0f)) dpi = 96.0f * density().x;
   return dpi;
 }

@@ -49,7 +49,6 @@ struct WindowOptions {
   int32_t minHeight = 480;
   float displayShare = 0.9f;
   bool resizable = true;
-  bool hidden = false;
   std::string renderDriver;  // "" SDL's choice, "software", ...
   bool vsync = true;
   bool offscreen = false;  // no window: a software renderer into memory of width x height pixels
