@@ -103,4 +103,10 @@ void Player::Run() {
   }
 }
 
+void PlayInWindow(Engine& engine, std::string_view firstScene) {
+  Player player(engine, SdlSettings::Load(engine.config().dataRoot));
+  engine.Boot(firstScene);
+  player.Run();
+}
+
 }  // namespace platform::engine::sdl

@@ -9,15 +9,16 @@
 //
 // apps/game, in a few lines:
 //
-//   const sdl::PlayMode mode = sdl::ChoosePlayMode(argc, argv);   // --headless, or no display
 //   Engine engine(config);
 //   RegisterScenes();
-//   std::unique_ptr<sdl::Player> player;
-//   if (mode.window) player = std::make_unique<sdl::Player>(engine,
-//   sdl::SdlSettings::Load(config.dataRoot)); else std::cout << "headless (" << mode.reason <<
-//   ")\n"; engine.Boot();                                   // after the player: texts use its font
-//   if (player) player->Run(); else engine.RunRealTime();
-//   player.reset();                                  // before the engine goes
+//   const sdl::PlayMode mode = sdl::ChoosePlayMode(argc, argv);  // --headless, or no display
+//   if (mode.window) {
+//     sdl::PlayInWindow(engine);  // until the game quits or the window closes
+//   } else {
+//     std::cout << "headless (" << mode.reason << ")\n";
+//     engine.Boot();
+//     engine.RunRealTime();
+//   }
 //
 // A Player is made after the engine and goes before it.
 
@@ -25,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/core/engine.h"
 #include "platform/engine/sdl/sdl_audio.h"
@@ -78,5 +80,11 @@ class Player {
   Resolution requested_;
   FullScreenMode requestedMode_ = FullScreenMode::Windowed;
 };
+
+// The whole of a run in a window: a Player with the settings under the engine's data root, the
+// engine booted at `firstScene` (its first registered scene when empty) after it, so that texts
+// measure with its font, and frames until the game quits or the window closes. Throws
+// std::runtime_error when the window does not open.
+void PlayInWindow(Engine& engine, std::string_view firstScene = {});
 
 }  // namespace platform::engine::sdl

@@ -10,12 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/input.h"
+#include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/screen.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/line_renderer.h"
@@ -54,14 +56,20 @@ class PointerProbe : public MonoBehaviour,
   }
 };
 
+// Skips the test without a display, or fails it when one is required; called from SetUp, whose
+// skip or failure keeps the test's body from running.
+void RequireDisplay() {
+  std::string why;
+  if (DisplayAvailable(&why)) return;
+  if (std::getenv("DEPOSITS_REQUIRE_DISPLAY") != nullptr) FAIL() << why;
+  GTEST_SKIP() << why << " (scripts/test runs these under Xvfb)";
+}
+
 class WindowTest : public EngineFixture {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!DisplayAvailable(&why)) {
-      if (std::getenv("DEPOSITS_REQUIRE_DISPLAY") != nullptr) FAIL() << why;
-      GTEST_SKIP() << why << " (scripts/test runs these under Xvfb)";
-    }
+    RequireDisplay();
+    if (IsSkipped() || HasFailure()) return;
     SdlSettings settings;
     settings.renderDriver = "software";
     settings.vsync = false;
@@ -429,6 +437,35 @@ TEST_F(WindowTest, ACameraRendersIntoATextureThatReadPixelsReads) {
   EXPECT_EQ(Color32(copy->GetPixel(32, 32)), Color32(0, 255, 0, 255));
   EXPECT_EQ(Color32(copy->GetPixel(4, 4)), Color32(0, 0, 255, 255));
   EXPECT_EQ(Color32(copy->GetPixel(60, 50)), Color32(0, 0, 255, 255));
+}
+
+// Counts its frames and quits the game at the third.
+class QuitsAtThirdFrame : public MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(QuitsAtThirdFrame);
+  static inline int frames = 0;
+  void Update() override {
+    if (++frames == 3) Application::Quit();
+  }
+};
+
+class PlayInWindowTest : public EngineFixture {
+ protected:
+  void SetUp() override { RequireDisplay(); }
+};
+
+TEST_F(PlayInWindowTest, OneCallOpensTheWindowBootsTheSceneAndReturnsWhenTheGameQuits) {
+  std::filesystem::create_directories(SdlSettings::FileIn(dataRoot()).parent_path());
+  std::ofstream(SdlSettings::FileIn(dataRoot()))
+      << R"({"width": 640, "height": 480, "renderDriver": "software", "vsync": false})";
+  QuitsAtThirdFrame::frames = 0;
+  SceneManager::RegisterScene(
+      "Start", [](Scene&) { GameObject::Create("Quitter")->AddComponent<QuitsAtThirdFrame>(); });
+  PlayInWindow(engine(), "Start");
+  EXPECT_EQ(QuitsAtThirdFrame::frames, 3);
+  EXPECT_FALSE(engine().isPlaying());
+  EXPECT_EQ(Screen::width(), 640);  // the window's, from the settings file
+  EXPECT_EQ(Screen::height(), 480);
 }
 
 }  // namespace
