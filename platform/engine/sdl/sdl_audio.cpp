@@ -18,7 +18,7 @@ void MixVoices(std::span<float> out, int32_t deviceRate, std::vector<MixVoice>& 
     const AudioSamples& s = *v.samples;
     const int64_t total = s.frames();
     const double step = static_cast<double>(s.frequency) * v.pitch / deviceRate;
-    if (total <= 0 || !(step > 0.0)) continue;
+    if (total <= 0 || !(step > 0.0) || !std::isfinite(step)) continue;
     const auto ch = static_cast<std::size_t>(s.channels);
     const float* data = s.data.data();
     if (v.frame < 0.0) v.frame = 0.0;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -69,6 +70,16 @@ TEST(MixVoicesTest, GainPitchRateLoopAndPause) {
        false},
       {"a loop wraps", false, 2, 1, 1, true, false, 100, {0.2f, 0.3f, 0, 0.1f}, false},
       {"held is silent", false, 0, 1, 1, false, true, 100, {0, 0, 0, 0}, false},
+      {"an endless pitch is silent",
+       false,
+       0,
+       1,
+       std::numeric_limits<float>::infinity(),
+       true,
+       false,
+       100,
+       {0, 0, 0, 0},
+       false},
       {"stereo keeps its sides", true, 0, 1, 1, false, false, 100, {0.5f, 0.25f, 0, 0}, true},
   };
   for (const Case& c : cases) {
