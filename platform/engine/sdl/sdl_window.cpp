@@ -111,6 +111,14 @@ Window::Window(const WindowOptions& options) {
   if (!options.renderDriver.empty()) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderDriver.c_str());
   }
+  // The software renderer draws into the window's surface, which SDL would otherwise back with
+  // an OpenGL texture (a software OpenGL under Xvfb, with threads of its own): software stays
+  // software, shown through the display's own shared memory.
+  if (options.renderDriver == "software") {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  } else {
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  }
   Uint32 rendererFlags = options.renderDriver == "software" ? SDL_RENDERER_SOFTWARE : 0;
   if (options.vsync) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
   renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
