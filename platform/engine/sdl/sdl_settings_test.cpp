@@ -13,6 +13,7 @@
 #include "platform/engine/sdl/sdl_input.h"
 #include "platform/engine/sdl/sdl_player.h"
 #include "testing/engine_fixture/engine_fixture.h"
+#include "testing/source_tree/source_tree.h"
 
 namespace platform::engine::sdl {
 namespace {
@@ -20,7 +21,7 @@ namespace {
 class SettingsTest : public EngineFixture {};
 
 TEST_F(SettingsTest, TheShippedFileNamesFontsThatTheFontPackagesInstall) {
-  const SdlSettings s = SdlSettings::Load("data");
+  const SdlSettings s = SdlSettings::Load(::testing_support::SourcePath("data"));
   EXPECT_FALSE(logs().Contains(LogType::Warning, "SdlSettings"));
   EXPECT_EQ(s.title, "Deposits");
   EXPECT_EQ(s.width * 3, s.height * 4);  // the reference screen's 4:3
