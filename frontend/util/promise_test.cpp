@@ -482,42 +482,6 @@ TEST(PromiseCombinatorTest, AllResolvesAfterEveryPartAndReportsTheMeanProgress) 
   EXPECT_FLOAT_EQ(seen[3], 2.4f / 3);
 }
 
-TEST(PromiseCombinatorTest, AllsMeanIsTakenAfreshAtEachReportSoNoEarlierValueLingers) {
-  // A part's earlier report must not show in the mean once it reported again: neither a value
-  // without a number (NaN, infinity) nor one so large that it swamps the small ones.
-  struct Report {
-    std::size_t part;
-    float value;
-  };
-  struct Case {
-    const char* name;
-    std::vector<Report> reports;
-    float mean;
-  };
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  const float infinity = std::numeric_limits<float>::infinity();
-  const Case cases[] = {
-      {"a NaN reported over", {{0, nan}, {0, 0.5f}, {1, 0.5f}}, 0.5f},
-      {"an infinity reported over", {{0, infinity}, {0, 0.2f}, {1, 0.4f}}, 0.3f},
-      {"a huge value reported over", {{0, 1e30f}, {1, 0.2f}, {0, 0.0f}}, 0.1f},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Promise<> u0, u1;
-    const Promise<int> t0, t1;
-    float untypedMean = -1.0f;
-    float typedMean = -1.0f;
-    Promise<>::All({u0, u1}).Progress([&untypedMean](float p) { untypedMean = p; });
-    Promise<int>::All({t0, t1}).Progress([&typedMean](float p) { typedMean = p; });
-    for (const Report& report : c.reports) {
-      (report.part == 0 ? u0 : u1).ReportProgress(report.value);
-      (report.part == 0 ? t0 : t1).ReportProgress(report.value);
-    }
-    EXPECT_FLOAT_EQ(untypedMean, c.mean);
-    EXPECT_FLOAT_EQ(typedMean, c.mean);
-  }
-}
-
 TEST(PromiseCombinatorTest, AllRejectsWithTheFirstRejection) {
   const Promise<> p0, p1, p2;
   const Promise<> all = Promise<>::AllOfArray(p0, p1, p2);
@@ -551,43 +515,59 @@ TEST(PromiseCombinatorTest, RaceIsSettledByTheFirstAndReportsTheLargestProgress)
   EXPECT_THROW(Promise<>::Race(std::vector<Promise<>>{}), std::logic_error);
 }
 
-TEST(PromiseCombinatorTest, RacesLargestIsTakenAfreshAtEachReportAndANaNCountsAsNoReport) {
-  // A part that reported NaN counts as one that has not reported (0), and a later number from
-  // any part is seen again: the largest must never stay NaN.
+TEST(PromiseCombinatorTest, AllsMeanAndRacesLargestAreTakenAfreshAtEachReport) {
+  // A part's earlier report must not show once it reported again: neither a value without a
+  // number (NaN, infinity) nor one so large that it swamps the small ones. Race counts a part
+  // that reported NaN as one that has not reported (0): its largest must never stay NaN.
+  enum class Combinator { All, Race };
   struct Report {
     std::size_t part;
     float value;
   };
   struct Case {
     const char* name;
+    Combinator combinator;
     std::vector<Report> reports;
-    float largest;
+    float progress;  // All's mean, Race's largest
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float infinity = std::numeric_limits<float>::infinity();
+  constexpr Combinator kAll = Combinator::All;
+  constexpr Combinator kRace = Combinator::Race;
   const Case cases[] = {
-      {"a NaN from the largest part, then a number", {{0, 0.3f}, {0, nan}, {1, 0.2f}}, 0.2f},
-      {"a NaN first, then a number from the other part", {{0, nan}, {1, 0.4f}}, 0.4f},
-      {"a NaN reported over by the same part", {{0, nan}, {0, 0.7f}}, 0.7f},
-      {"a NaN beside a negative part", {{0, -0.5f}, {1, nan}}, 0.0f},
-      {"only NaNs", {{0, nan}, {1, nan}}, 0.0f},
-      {"the largest falls", {{0, 0.9f}, {1, 0.4f}, {0, 0.1f}}, 0.4f},
-      {"an infinity reported over", {{0, infinity}, {1, 0.2f}, {0, 0.1f}}, 0.2f},
+      {"All: a NaN reported over", kAll, {{0, nan}, {0, 0.5f}, {1, 0.5f}}, 0.5f},
+      {"All: an infinity reported over", kAll, {{0, infinity}, {0, 0.2f}, {1, 0.4f}}, 0.3f},
+      {"All: a huge value reported over", kAll, {{0, 1e30f}, {1, 0.2f}, {0, 0.0f}}, 0.1f},
+      {"Race: a NaN from the largest part, then a number",
+       kRace,
+       {{0, 0.3f}, {0, nan}, {1, 0.2f}},
+       0.2f},
+      {"Race: a NaN first, then a number from the other part", kRace, {{0, nan}, {1, 0.4f}}, 0.4f},
+      {"Race: a NaN reported over by the same part", kRace, {{0, nan}, {0, 0.7f}}, 0.7f},
+      {"Race: a NaN beside a negative part", kRace, {{0, -0.5f}, {1, nan}}, 0.0f},
+      {"Race: only NaNs", kRace, {{0, nan}, {1, nan}}, 0.0f},
+      {"Race: the largest falls", kRace, {{0, 0.9f}, {1, 0.4f}, {0, 0.1f}}, 0.4f},
+      {"Race: an infinity reported over", kRace, {{0, infinity}, {1, 0.2f}, {0, 0.1f}}, 0.2f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Promise<> u0, u1;
     const Promise<int> t0, t1;
-    float untypedLargest = -1.0f;
-    float typedLargest = -1.0f;
-    Promise<>::Race(u0, u1).Progress([&untypedLargest](float p) { untypedLargest = p; });
-    Promise<int>::Race({t0, t1}).Progress([&typedLargest](float p) { typedLargest = p; });
+    float untyped = -1.0f;
+    float typed = -1.0f;
+    if (c.combinator == kAll) {
+      Promise<>::All({u0, u1}).Progress([&untyped](float p) { untyped = p; });
+      Promise<int>::All({t0, t1}).Progress([&typed](float p) { typed = p; });
+    } else {
+      Promise<>::Race(u0, u1).Progress([&untyped](float p) { untyped = p; });
+      Promise<int>::Race({t0, t1}).Progress([&typed](float p) { typed = p; });
+    }
     for (const Report& report : c.reports) {
       (report.part == 0 ? u0 : u1).ReportProgress(report.value);
       (report.part == 0 ? t0 : t1).ReportProgress(report.value);
     }
-    EXPECT_FLOAT_EQ(untypedLargest, c.largest);
-    EXPECT_FLOAT_EQ(typedLargest, c.largest);
+    EXPECT_FLOAT_EQ(untyped, c.progress);
+    EXPECT_FLOAT_EQ(typed, c.progress);
   }
 }
 
