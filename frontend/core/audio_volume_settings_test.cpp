@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -14,6 +13,7 @@
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/player_prefs.h"
 #include "testing/engine_fixture/engine_fixture.h"
+#include "testing/source_tree/source_tree.h"
 
 namespace frontend {
 namespace {
@@ -46,12 +46,7 @@ TEST(VolumeToDecibelsTest, OneIsZeroDecibelsAndNothingIsTheFloor) {
 class AudioVolumeSettingsTest : public EngineFixture {
  protected:
   AudioVolumeSettingsTest() {
-    std::filesystem::path dir = std::filesystem::current_path();
-    while (!std::filesystem::exists(dir / "data" / "Audio") && dir.has_parent_path() &&
-           dir != dir.parent_path()) {
-      dir = dir.parent_path();
-    }
-    std::ifstream in(dir / "data" / "Audio" / "VolumeChannels.asset.json");
+    std::ifstream in(testing_support::SourcePath("data/Audio/VolumeChannels.asset.json"));
     std::stringstream text;
     text << in.rdbuf();
     shipped_ = text.str();

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,6 +17,7 @@
 #include "platform/engine/core/player_prefs.h"
 #include "platform/engine/ui/slider.h"
 #include "testing/engine_fixture/canvas_fixture.h"
+#include "testing/source_tree/source_tree.h"
 
 namespace frontend {
 namespace {
@@ -50,12 +50,7 @@ TEST(VolumeSliderFormatTest, APercentageOfTheSliderRoundedHalfToEven) {
 class VolumeSliderTest : public CanvasTest {
  protected:
   VolumeSliderTest() {
-    std::filesystem::path dir = std::filesystem::current_path();
-    while (!std::filesystem::exists(dir / "data" / "Audio") && dir.has_parent_path() &&
-           dir != dir.parent_path()) {
-      dir = dir.parent_path();
-    }
-    std::ifstream in(dir / "data" / "Audio" / "VolumeChannels.asset.json");
+    std::ifstream in(testing_support::SourcePath("data/Audio/VolumeChannels.asset.json"));
     std::stringstream text;
     text << in.rdbuf();
     shipped_ = text.str();
