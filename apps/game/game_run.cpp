@@ -95,14 +95,18 @@ void RegisterGameScenes() {
 }
 
 int RunGame(const GameOptions& options, platform::engine::EngineConfig config, std::ostream& out,
-            std::ostream& err) {
+            std::ostream& err, const EngineRunner& run) {
   int status = kExitOk;
   Context() = RunContext{&options, &out, &err, &status};
   if (options.sdk == GameOptions::kNativeSdk) bridge::QuorvelSdkIos::Register();
   platform::engine::Engine engine(std::move(config));
   RegisterGameScenes();
-  engine.Boot(SceneLoader::kTitleScene);
-  engine.RunRealTime();
+  if (run) {
+    run(engine, SceneLoader::kTitleScene);
+  } else {
+    engine.Boot(SceneLoader::kTitleScene);
+    engine.RunRealTime();
+  }
   Context() = RunContext{};
   frontend::QuorvelSdkBase::SetVariantFactory(nullptr);
   QVSdkBridge_SetSender(nullptr);

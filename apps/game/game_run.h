@@ -4,17 +4,19 @@
 // command line's options, stepped in real time until the level ends or a bound is reached.
 // GameRun is the component of the boot scene that launches the level, watches it and reports:
 // one line per period, then the outcome (and, in replay mode, the comparison of the end
-// statistics with the recording's). main() only parses the options and opens the window.
+// statistics with the recording's). main() only parses the options and chooses the window.
 //
 //   platform::engine::EngineConfig config;
 //   config.userRoot = userFolder;
 //   return game::RunGame(options, config, std::cout, std::cerr);
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "apps/game/game_options.h"
 #include "base/event.h"
@@ -37,9 +39,16 @@ inline constexpr int kExitUsage = 2;
 // the level; the menu, campaign and level-end scenes are empty until their screens exist.
 void RegisterGameScenes();
 
-// Runs the game to its end; returns the exit status.
+// How the engine runs once the game's scenes are registered: it boots the engine at
+// `firstScene` and runs frames until the game quits (main() passes sdl::PlayInWindow for a run in
+// a window).
+using EngineRunner =
+    std::function<void(platform::engine::Engine& engine, std::string_view firstScene)>;
+
+// Runs the game to its end; returns the exit status. Without `run` the engine runs headless on
+// its clock.
 int RunGame(const GameOptions& options, platform::engine::EngineConfig config, std::ostream& out,
-            std::ostream& err);
+            std::ostream& err, const EngineRunner& run = {});
 
 class GameRun final : public platform::engine::MonoBehaviour {
  public:

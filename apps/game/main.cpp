@@ -8,10 +8,12 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "apps/game/game_options.h"
 #include "apps/game/game_run.h"
+#include "platform/engine/sdl/sdl_player.h"
 
 namespace {
 
@@ -57,6 +59,14 @@ int main(int argc, char** argv) {
     return game::kExitOk;
   }
 
+  // A window where a display is present; headless with --headless or without one.
+  const platform::engine::sdl::PlayMode mode =
+      platform::engine::sdl::ChoosePlayMode(options.headless);
+  if (!mode.window && !options.headless) {
+    std::cerr << "game: playing headless (" << mode.reason
+              << "); on a desktop the game opens in a window\n";
+    options.headless = true;
+  }
   platform::engine::EngineConfig config;
   config.dataRoot = "data";
   std::optional<ScratchFolder> scratch;
@@ -65,10 +75,13 @@ int main(int argc, char** argv) {
     config.userRoot = scratch->path;
   } else {
     config.userRoot = UserFolder();
-    // The window opens here, before the engine starts, once the engine has a window backend.
   }
   try {
-    return game::RunGame(options, std::move(config), std::cout, std::cerr);
+    if (options.headless) return game::RunGame(options, std::move(config), std::cout, std::cerr);
+    return game::RunGame(options, std::move(config), std::cout, std::cerr,
+                         [](platform::engine::Engine& engine, std::string_view firstScene) {
+                           platform::engine::sdl::PlayInWindow(engine, firstScene);
+                         });
   } catch (const std::exception& e) {
     std::cerr << "game: " << e.what() << '\n';
     return game::kExitUsage;
