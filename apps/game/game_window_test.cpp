@@ -16,6 +16,8 @@
 
 #include "apps/game/game_options.h"
 #include "apps/game/game_run.h"
+#include "frontend/app/loading_screen.h"
+#include "frontend/core/prefs_helper.h"
 #include "frontend/level/level_script.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/clock.h"
@@ -70,6 +72,8 @@ TEST_F(GameWindowTest, TheLevelsFirstFrameIsDrawnInTheWindow) {
         sdl::Player player(e, settings);
         windowWidth = player.window().pixelWidth();
         windowHeight = player.window().pixelHeight();
+        // The player would tap through the loading screen; the test has it continue at once.
+        frontend::PrefsHelper::TrySetInt(frontend::LoadingScreen::kAutoContinuePreference, 1);
         e.Boot(firstScene);
         while (player.Frame(1.0 / 60)) {
           const frontend::LevelScript* level = frontend::LevelScript::Current();
