@@ -144,7 +144,9 @@ TEST_F(GameRunTest, AReplayFileBeyondTheCapIsRefused) {
 
 TEST_F(GameRunTest, WithTheNativeSdkTheLevelRunsAsWell) {
   // No facade is installed in this build: the bridge's calls reach the SDK's stand-in.
-  EXPECT_EQ(Run({"--headless", "--sdk", "native", "--seed", "3", "--frames", "10"}), kExitOk)
+  EXPECT_EQ(Run({"--headless", "--sdk", "native", "--level", Source("data/levels/standard.json"),
+                 "--seed", "3", "--frames", "10"}),
+            kExitOk)
       << err_.str();
   EXPECT_NE(out_.str().find("stopped: after 10 frames at tick "), std::string::npos) << out_.str();
 }
