@@ -13,6 +13,7 @@
 #include "bridge/frontend/phone_run_loop_pump.h"
 #include "bridge/frontend/quorvel_sdk_ios.h"
 #include "bridge/native/qv_sdk_bridge.h"
+#include "frontend/app/app_bootstrap.h"
 #include "frontend/app/loading_screen.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/prefs_helper.h"
@@ -100,6 +101,7 @@ int RunGame(const GameOptions& options, platform::engine::EngineConfig config, s
   Context() = RunContext{&options, &out, &err, &status};
   if (options.sdk == GameOptions::kNativeSdk) bridge::QuorvelSdkIos::Register();
   platform::engine::Engine engine(std::move(config));
+  frontend::AppBootstrap::InstallSaveStore();
   RegisterGameScenes();
   if (run) {
     run(engine, SceneLoader::kTitleScene);

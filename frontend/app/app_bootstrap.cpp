@@ -12,7 +12,10 @@
 
 #include "base/atomic_file.h"
 #include "base/logging.h"
+#include "frontend/app/game_session.h"
+#include "frontend/app/online_level_session.h"
 #include "frontend/app/save_manager.h"
+#include "frontend/app/scene_loader.h"
 
 namespace frontend {
 namespace {
@@ -47,6 +50,17 @@ void Keep(const fs::path& file, const fs::path& target) {
 }
 
 }  // namespace
+
+void AppBootstrap::InstallSaveStore() {
+  SaveManager::SetDefinitionFinder(
+      [](std::string_view name) { return GameSession::FindDefinition(name); });
+  SaveManager::SetStatisticsSource([] { return SceneLoader::State().LevelStatistics; });
+  SaveManager::SetLevelIdSource([] {
+    const platform::engine::Ref<OnlineLevelSession> session = OnlineLevelSession::Instance();
+    return session ? session->LevelId() : 0;
+  });
+  SaveManager::InstallRecordHooks();
+}
 
 void AppBootstrap::MigrateLegacyFiles() {
   try {

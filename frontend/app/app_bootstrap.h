@@ -1,10 +1,17 @@
 #pragma once
 
-// AppBootstrap: the start-up sequence's static steps. Here: the move of the files that earlier
-// versions kept in their own folders (SaveManager::LegacyFolders) to the same relative paths
-// under the persistent data path, run once at start before the profile is loaded.
+// AppBootstrap: the start-up sequence's static steps, run once at start before the profile is
+// loaded: the save-file store's seams, then the move of the files that earlier versions kept in
+// their own folders (SaveManager::LegacyFolders) to the same relative paths under the persistent
+// data path.
 //
+//   AppBootstrap::InstallSaveStore();
 //   AppBootstrap::MigrateLegacyFiles();
+//
+// InstallSaveStore fills the store's seams for the whole process: a loaded named save's campaign
+// is bound to the session's definition of its name, a saved game keeps the statistics of the
+// level that just ended, the kind-3 slot information is the online level's, the profile saves
+// through the store and the unlock record loads from it. Calling it again changes nothing.
 //
 // No file is lost: when a relative path is held by several legacy folders, or by a legacy
 // folder and the data path already, the file written last (by last-write time; on a tie the one
@@ -21,6 +28,7 @@ namespace frontend {
 
 class AppBootstrap {
  public:
+  static void InstallSaveStore();
   static void MigrateLegacyFiles();
 };
 

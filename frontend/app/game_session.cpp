@@ -56,20 +56,6 @@ struct SessionState {
 
 SessionState& State() { return platform::engine::EngineLocal<SessionState>::Get(); }
 
-// The save-file store's seams, filled here for the whole process: a loaded named save's
-// campaign is bound to the session's definition of its name, a saved game keeps the statistics
-// of the level that just ended, and the kind-3 slot information is the online level's.
-[[maybe_unused]] const bool kStoreSeamsInstalled = [] {
-  SaveManager::SetDefinitionFinder(
-      [](std::string_view name) { return GameSession::FindDefinition(name); });
-  SaveManager::SetStatisticsSource([] { return SceneLoader::State().LevelStatistics; });
-  SaveManager::SetLevelIdSource([] {
-    const Ref<OnlineLevelSession> session = OnlineLevelSession::Instance();
-    return session ? session->LevelId() : 0;
-  });
-  return true;
-}();
-
 [[noreturn]] void NoRunningGame(const char* what) {
   throw std::logic_error(std::string("GameSession: ") + what + " needs a running saved game");
 }

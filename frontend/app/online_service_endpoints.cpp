@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/logging.h"
+#include "frontend/app/build_config.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
 #include "frontend/core/quorvel_sdk_base.h"
@@ -18,9 +19,6 @@ using J = OnlineServiceProtocol::Json;
 using Json = nlohmann::json;
 
 namespace {
-
-constexpr std::string_view kBuildText = "ios";
-constexpr int32_t kBuildNumber = 1;
 
 HttpClient::Options Options(std::string url) {
   auto options = std::make_shared<HttpRequestOptions>();
@@ -47,18 +45,29 @@ std::string Joined(const std::string& base, int32_t id, std::string_view segment
 
 // ---- Session and account ----
 
+// The build tag and number come from BuildConfig; a build without its BuildConfig asset fails
+// these requests through their promise.
 Promise<ServerInfo> OnlineService::GetJson() {
-  return HttpClient::GetUrl<ServerInfo>(UrlA(P::kServerInfoPath) + std::string(kBuildText))
-      .ThenConvert([this](const ServerInfo& info) {
-        serverInfoText_ = info.text;
-        serverInfoNumber_ = info.number;
-        serverInfoReceived_.Raise(info);
-        return info;
-      });
+  std::string path;
+  try {
+    path = UrlA(P::kServerInfoPath) + BuildConfig::BuildTag();
+  } catch (const BuildConfigException&) {
+    return Promise<ServerInfo>::Rejected(std::current_exception());
+  }
+  return HttpClient::GetUrl<ServerInfo>(path).ThenConvert([this](const ServerInfo& info) {
+    serverInfoText_ = info.text;
+    serverInfoNumber_ = info.number;
+    serverInfoReceived_.Raise(info);
+    return info;
+  });
 }
 
 Promise<Json> OnlineService::GetBuildInfo() {
-  return HttpClient::GetUrl<Json>(UrlA(P::kBuildInfoPath) + std::string(kBuildText));
+  try {
+    return HttpClient::GetUrl<Json>(UrlA(P::kBuildInfoPath) + BuildConfig::BuildTag());
+  } catch (const BuildConfigException&) {
+    return Promise<Json>::Rejected(std::current_exception());
+  }
 }
 
 Promise<SessionReply> OnlineService::PostSdkToken(const LoginResult& login) {
@@ -286,7 +295,11 @@ Promise<HttpResponse> OnlineService::SubmitReplay(
   Json body = Json::object();
   body[std::string(J::kScore)] = score;
   body[std::string(J::kCommands)] = simulation::BinaryRecordIO::EncodeCommandLog(commands);
-  body[std::string(J::kBuildNumber)] = kBuildNumber;
+  try {
+    body[std::string(J::kBuildNumber)] = BuildConfig::BuildNumber();
+  } catch (const BuildConfigException&) {
+    return Promise<HttpResponse>::Rejected(std::current_exception());
+  }
   body[std::string(J::kChallengeId)] = challengeId;
   return HttpClient::PostBody(UrlA(P::kReplaysPath), std::move(body));
 }

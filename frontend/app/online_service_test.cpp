@@ -70,6 +70,9 @@ struct AskedSdkInstalled {
 class OnlineServiceTest : public platform::engine::EngineFixture {
  protected:
   OnlineServiceTest() {
+    // The build tag and number of the request paths and bodies.
+    WriteData("Build/BuildConfig.asset.json",
+              R"({"BuildNumber": 7, "SecondNumber": 0, "DataVersion": 1})");
     HttpClient::SetPlainHttpAllowed(true);
     service->BaseUrl = server.BaseUrl();
     service->SecondBaseUrl = server.BaseUrl() + "/b";

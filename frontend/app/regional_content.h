@@ -1,15 +1,20 @@
 #pragma once
 
-// RegionalContent: an illustration item (a loading tip) as a data asset: its caption key, an
-// optional linked object, the image loaded from the resources only while it is shown, and the
-// rules that make it eligible as a loading tip. (A stand-in with what the loading screen reads,
-// until the regional content asset lands: one image path, no choice by region and language.)
+// RegionalContent: an illustration item (a loading tip, a stage picture) as a data asset: its
+// caption key, an optional linked object, the image chosen by the build's region and the current
+// language and loaded from the resources only while it is shown, and the rules that make it
+// eligible as a loading tip.
 //
 //   Ref<RegionalContent> tip = Resources::Load<RegionalContent>("Tips/drill");
 //   tip->Load(); image->SetSprite(tip->Asset()); ... tip->Unload();
+//
+// The image path: pathA in overseas builds or in language kLanguageA, else pathB in kLanguageB,
+// else pathC in kLanguageC, else the default path; an empty alternative falls through to the
+// next rule. Main thread only.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/core/json_utility.h"
 #include "platform/engine/core/ref.h"
@@ -19,10 +24,19 @@
 namespace frontend {
 
 struct RegionalContent final : platform::engine::ScriptableObject {
+  // The languages of the alternative images (Localization::LanguageCode).
+  static constexpr std::string_view kLanguageA = "en";
+  static constexpr std::string_view kLanguageB = "ja";
+  static constexpr std::string_view kLanguageC = "ko";
+
   std::string captionKey;
   // Set by the scene that holds the object (not stored).
   platform::engine::Ref<platform::engine::Object> Target;
   std::string defaultPath;
+  // Overseas builds or language A; language B; language C.
+  std::string pathA;
+  std::string pathB;
+  std::string pathC;
   // The tip rules: thresholds of the profile's three progress counters (-1: not set), the
   // campaign-mode restrictions of the second and third, a required mark id and a campaign kind
   // (0: none) with its name.
@@ -40,6 +54,9 @@ struct RegionalContent final : platform::engine::ScriptableObject {
     using platform::engine::JsonField;
     return std::make_tuple(JsonField("captionKey", &RegionalContent::captionKey),
                            JsonField("defaultPath", &RegionalContent::defaultPath),
+                           JsonField("pathA", &RegionalContent::pathA),
+                           JsonField("pathB", &RegionalContent::pathB),
+                           JsonField("pathC", &RegionalContent::pathC),
                            JsonField("thresholdA", &RegionalContent::thresholdA),
                            JsonField("thresholdB", &RegionalContent::thresholdB),
                            JsonField("thresholdC", &RegionalContent::thresholdC),
@@ -50,9 +67,15 @@ struct RegionalContent final : platform::engine::ScriptableObject {
                            JsonField("campaignKindName", &RegionalContent::campaignKindName));
   }
 
+  bool HasDefaultPath() const { return !defaultPath.empty(); }
   bool HasAsset() const { return static_cast<bool>(Target); }
+  // None before Load.
   const platform::engine::Ref<platform::engine::Sprite>& Asset() const { return loaded_; }
+  // The path for this build and language (see above).
+  const std::string& ChoosePath() const;
+  // Loads the chosen image unless one is loaded already; an empty path loads nothing.
   void Load();
+  // Releases the loaded image; the next Load loads again.
   void Unload();
 
  private:

@@ -34,7 +34,7 @@
 // file that was merely unreadable for a moment. Deleting a record deletes its backup too, so
 // that a deleted record does not come back through the backup fallback.
 //
-// Seams, installed by the classes above that own the values (each may be empty):
+// Seams, installed at start-up by AppBootstrap::InstallSaveStore (each may be empty):
 // the campaign definitions of the game session (to bind a loaded named save's campaign), the
 // running level's statistics (stored by SaveSaveGame) and the online level session's level id
 // (the kind-3 slot information). The cloud upload is CloudUpload's. InstallRecordHooks makes the

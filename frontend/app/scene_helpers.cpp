@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/app/game_session.h"
+#include "frontend/app/scene_loader.h"
+#include "platform/engine/core/debug.h"
 #include "platform/engine/core/engine_local.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/object.h"
+#include "platform/engine/core/prefab.h"
+#include "platform/engine/core/resources.h"
 #include "platform/engine/core/time.h"
 
 namespace frontend {
 
+using platform::engine::Debug;
 using platform::engine::GameObject;
 using platform::engine::Object;
 using platform::engine::Ref;
@@ -72,6 +78,53 @@ const std::string& NumberTexts::Get(int32_t value) {
     return made;
   }();
   return texts[static_cast<std::size_t>(std::clamp(value, 0, kCount - 1))];
+}
+
+Ref<Transform> CampaignPrefabSpawner::Spawn() {
+  const auto definition = GameSession::CampaignDefinition();
+  if (!definition) {
+    Debug::LogError("CampaignPrefabSpawner: no campaign runs", gameObject());
+    return nullptr;
+  }
+  const std::string name = SceneLoader::GetPlatformText(definition->Name);
+  Ref<platform::engine::Prefab> prefab;
+  const auto& cache = SceneLoader::PrefabCache();
+  if (const auto cached = cache.find(name); cached != cache.end()) prefab = cached->second;
+  if (!prefab) {
+    Debug::LogError("CampaignPrefabSpawner: the prefab '" + name +
+                        "' is not cached; it is loaded from the resources",
+                    gameObject());
+    prefab = platform::engine::Resources::Load<platform::engine::Prefab>(name);
+  }
+  if (!prefab) {
+    Debug::LogError("CampaignPrefabSpawner: there is no prefab '" + name + "'", gameObject());
+    return nullptr;
+  }
+  return Object::Instantiate(prefab->As<Transform>());
+}
+
+void TriggerDestroyer::Awake() {
+  if (!Trigger) Trigger = GetComponent<platform::engine::Collider2D>();
+  if (Trigger) Trigger->isTrigger = true;
+}
+
+void TriggerDestroyer::OnTriggerEnter2D(const Ref<platform::engine::Collider2D>& other) {
+  if (!other) return;
+  const Ref<GameObject> entering = other->gameObject();
+  if (UseTagFilter && std::none_of(Tags.begin(), Tags.end(), [&](const std::string& tag) {
+        return entering->CompareTag(tag);
+      })) {
+    return;
+  }
+  Object::Destroy(entering, kDelaySeconds);
+}
+
+void SoundCycler::Update() {
+  if (!Tracked || !Source || Clips.empty()) return;
+  if (!(Tracked->anchoredPosition().x >= Threshold)) return;
+  ++counter_;
+  Source->clip = Clips[static_cast<std::size_t>(counter_ % Clips.size())];
+  Source->Play();
 }
 
 }  // namespace frontend

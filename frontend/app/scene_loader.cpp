@@ -50,6 +50,16 @@ void RememberPreviousScene(LaunchState& state) {
 
 LaunchState& SceneLoader::State() { return platform::engine::EngineLocal<LaunchState>::Get(); }
 
+namespace {
+struct PrefabCacheState {
+  SceneLoader::PrefabMap prefabs;
+};
+}  // namespace
+
+SceneLoader::PrefabMap& SceneLoader::PrefabCache() {
+  return platform::engine::EngineLocal<PrefabCacheState>::Get().prefabs;
+}
+
 bool SceneLoader::HasRecordedCommands() {
   const LaunchState& state = State();
   return state.RecordedCommands && !state.RecordedCommands->empty();

@@ -37,6 +37,7 @@
 #include "frontend/core/config_override_applier.h"
 #include "frontend/core/replay_record.h"
 #include "platform/engine/core/object.h"
+#include "platform/engine/core/prefab.h"
 #include "platform/engine/core/ref.h"
 #include "simulation/campaign/campaign_definition.h"
 #include "simulation/campaign/priced_offer.h"
@@ -221,6 +222,10 @@ class SceneLoader {
 
   // ---- State ----
   static LaunchState& State();
+  // Prefabs kept by resource path for the scenes that spawn them (CampaignPrefabSpawner).
+  using PrefabMap =
+      std::map<std::string, platform::engine::Ref<platform::engine::Prefab>, std::less<>>;
+  static PrefabMap& PrefabCache();
   static bool HasRecordedCommands();
   static bool IsStandaloneCampaignLevel();
   static bool IsCampaignMode() { return State().IsCampaignMode; }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/app/app_bootstrap.h"
 #include "frontend/app/campaign_session.h"
 #include "frontend/app/loading_screen.h"
 #include "frontend/app/scene_loader.h"
@@ -62,6 +63,7 @@ class RecordingCampaignSession final : public CampaignSession {
 class LaunchFixture : public platform::engine::EngineFixture {
  protected:
   void SetUp() override {
+    AppBootstrap::InstallSaveStore();
     CopyData("campaigns/short.json");
     CopyData("campaigns/challenge.json");
     CopyData("Build/BuildConfig.asset.json");
