@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <limits>
 #include <map>
@@ -203,20 +204,38 @@ struct HttpTransport::State {
   std::deque<std::unique_ptr<Transfer>> pending;
   std::vector<uint64_t> cancels;
   std::map<uint64_t, std::unique_ptr<Transfer>> running;
+  bool stopping = false;
 };
 
 HttpTransport& HttpTransport::Shared() {
-  static HttpTransport* transport = new HttpTransport();
+  // Never destroyed; its thread is stopped at exit. The exit handler is registered after curl's
+  // global initialisation (which initialises OpenSSL, registering OpenSSL's cleanup at exit), so
+  // it runs first: OpenSSL frees its shared state only once no transfer of ours can touch it.
+  static HttpTransport* transport = [] {
+    auto* t = new HttpTransport();
+    std::atexit([] { Shared().Stop(); });
+    return t;
+  }();
   return *transport;
 }
 
 HttpTransport::HttpTransport() : state_(std::make_shared<State>()) {
   EnsureCurlGlobal();
   state_->multi = curl_multi_init();
-  std::thread([this] {
+  thread_ = std::thread([this] {
     pthread_setname_np(pthread_self(), "http-io");
     Run();
-  }).detach();
+  });
+}
+
+void HttpTransport::Stop() {
+  {
+    std::lock_guard lock(state_->mutex);
+    if (state_->stopping) return;
+    state_->stopping = true;
+    curl_multi_wakeup(state_->multi);
+  }
+  if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
 }
 
 uint64_t HttpTransport::Start(TransferSpec wanted, std::function<void(TransferOutcome)> done) {
@@ -236,7 +255,7 @@ uint64_t HttpTransport::Start(TransferSpec wanted, std::function<void(TransferOu
     t->done = [cb = std::move(cb), o](TransferOutcome) { cb(o); };
     t->easy = nullptr;
     state_->pending.push_back(std::move(t));
-    curl_multi_wakeup(state_->multi);
+    if (state_->multi) curl_multi_wakeup(state_->multi);
     return id;
   };
   if (!parsed) return fail(kUrlErrorBadUrl);
@@ -318,14 +337,14 @@ uint64_t HttpTransport::Start(TransferSpec wanted, std::function<void(TransferOu
   t->id = id;
   curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
   state_->pending.push_back(std::move(t));
-  curl_multi_wakeup(state_->multi);
+  if (state_->multi) curl_multi_wakeup(state_->multi);
   return id;
 }
 
 void HttpTransport::Cancel(uint64_t id) {
   std::lock_guard lock(state_->mutex);
   state_->cancels.push_back(id);
-  curl_multi_wakeup(state_->multi);
+  if (state_->multi) curl_multi_wakeup(state_->multi);
 }
 
 void HttpTransport::Run() {
@@ -335,6 +354,7 @@ void HttpTransport::Run() {
     std::vector<std::pair<std::unique_ptr<Transfer>, TransferOutcome>> outcomes;
     {
       std::lock_guard lock(s.mutex);
+      if (s.stopping) break;
       while (!s.pending.empty()) {
         auto t = std::move(s.pending.front());
         s.pending.pop_front();
@@ -390,6 +410,20 @@ void HttpTransport::Run() {
     }
     for (auto& [t, o] : outcomes) t->done(std::move(o));
     curl_multi_poll(s.multi, nullptr, 0, 1000, nullptr);
+  }
+  // Stopped: what is left is dropped unfinished (the process is ending), its connections and
+  // TLS state freed here while the library is still whole. Start after this queues nothing that
+  // runs.
+  std::map<uint64_t, std::unique_ptr<Transfer>> running;
+  std::deque<std::unique_ptr<Transfer>> pending;
+  {
+    std::lock_guard lock(s.mutex);
+    running.swap(s.running);
+    pending.swap(s.pending);
+    for (auto& [id, t] : running) curl_multi_remove_handle(s.multi, t->easy);
+    // Closes the cached connections too.
+    curl_multi_cleanup(s.multi);
+    s.multi = nullptr;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "platform/phone/url_request.h"
 
@@ -49,7 +50,11 @@ class HttpTransport {
   HttpTransport();
   struct State;
   void Run();
+  // Ends the I/O thread and joins it, its transfers dropped unfinished: run at exit, before the
+  // TLS library's own exit handler frees what the thread's connections still use.
+  void Stop();
   std::shared_ptr<State> state_;
+  std::thread thread_;
 };
 
 }  // namespace platform::phone
