@@ -415,8 +415,9 @@ void LogmonitorManager::GetCAID(Callable done) {
           base.empty() ? std::nullopt : std::optional(base + "sdk_api!getCaid.action"), fields);
       Log()->debug("请求CAID完毕");
       if (reply && KeepCaidReply(*reply)) {
-        Callback(done, "1");
+        // The flag goes before the caller hears of it, as on failure.
         DealSuccessResponse(kConsentType);
+        Callback(done, "1");
         return;
       }
     }
