@@ -82,21 +82,28 @@ std::string StoredUserAgent() {
   return ua && ua->is_string() ? ua->get<std::string>() : std::string();
 }
 
+// The fields the active, error and battery logs begin with; the object keeps insertion order, so
+// each log appends its own fields after these.
+void PutDeviceHead(Value& object, const log_exchange::Common& c) {
+  object["gameType"] = "1";
+  object["gameCode"] = c.game;
+  object["sign"] = Sign(c.game);
+  object["createDate"] = Today();
+  object["channel"] = c.channel;
+  object["terminInfo"] = c.model;
+  object["imei"] = c.imei;
+  object["imeiMd5"] = MD5::EncryptUseMDfive(c.imei);
+}
+
 // The payload of an error log (the device-identifier, attribution and PLOV errors).
 std::string ErrorPayload(const std::string& error, bool plainSystemVersion) {
   const auto c = log_exchange::Gather();
-  const Value object = {{"gameType", "1"},
-                        {"gameCode", c.game},
-                        {"sign", Sign(c.game)},
-                        {"createDate", Today()},
-                        {"channel", c.channel},
-                        {"terminInfo", c.model},
-                        {"imei", c.imei},
-                        {"imeiMd5", MD5::EncryptUseMDfive(c.imei)},
-                        {"error", error},
-                        {"sidfa", c.sidfa},
-                        {"osVer", plainSystemVersion ? MobileUtil::SystemVersion() : c.osVer},
-                        {"mac", c.mac}};
+  Value object;
+  PutDeviceHead(object, c);
+  object["error"] = error;
+  object["sidfa"] = c.sidfa;
+  object["osVer"] = plainSystemVersion ? MobileUtil::SystemVersion() : c.osVer;
+  object["mac"] = c.mac;
   return object.dump(2);
 }
 
@@ -226,21 +233,15 @@ void ADLogManage::SendHeartBeatRequest() {
 
 std::string ADLogManage::ActiveParams() {
   const auto c = log_exchange::Gather();
-  const Value object = {{"gameType", "1"},
-                        {"gameCode", c.game},
-                        {"sign", Sign(c.game)},
-                        {"createDate", Today()},
-                        {"channel", c.channel},
-                        {"terminInfo", c.model},
-                        {"imei", c.imei},
-                        {"imeiMd5", MD5::EncryptUseMDfive(c.imei)},
-                        {"mac", c.mac},
-                        {"sidfa", c.sidfa},
-                        {"ua", StoredUserAgent()},
-                        {"osVer", c.osVer},
-                        {"sysBootTime", MobileUtil::GetBootTime()},
-                        {"ram", MobileUtil::GetRam()},
-                        {"disk", MobileUtil::GetDisk().value_or("")}};
+  Value object;
+  PutDeviceHead(object, c);
+  object["mac"] = c.mac;
+  object["sidfa"] = c.sidfa;
+  object["ua"] = StoredUserAgent();
+  object["osVer"] = c.osVer;
+  object["sysBootTime"] = MobileUtil::GetBootTime();
+  object["ram"] = MobileUtil::GetRam();
+  object["disk"] = MobileUtil::GetDisk().value_or("");
   return object.dump(2);
 }
 
@@ -281,12 +282,13 @@ std::string ADLogManage::PlovErrorParams(const std::string& text) {
 
 std::string ADLogManage::BatteryParams(const std::string& battery) {
   const auto c = log_exchange::Gather();
-  const Value object = {
-      {"type", "battery"},     {"gameType", "1"},       {"gameCode", c.game},
-      {"sign", Sign(c.game)},  {"createDate", Today()}, {"channel", c.channel},
-      {"terminInfo", c.model}, {"imei", c.imei},        {"imeiMd5", MD5::EncryptUseMDfive(c.imei)},
-      {"error", "battery"},    {"battery", battery},    {"sidfa", c.sidfa},
-      {"osVer", c.osVer},      {"mac", c.mac}};
+  Value object = {{"type", "battery"}};
+  PutDeviceHead(object, c);
+  object["error"] = "battery";
+  object["battery"] = battery;
+  object["sidfa"] = c.sidfa;
+  object["osVer"] = c.osVer;
+  object["mac"] = c.mac;
   return object.dump(2);
 }
 
