@@ -18,6 +18,7 @@
 #include "platform/phone/dispatch_queue.h"
 #include "platform/phone/settings.h"
 #include "testing/engine_fixture/engine_fixture.h"
+#include "testing/log_capture/log_capture.h"
 #include "testing/phone_fixture/phone_test_environment.h"
 #include "testing/phone_fixture/sdk_test_settings.h"
 #include "testing/sdk_fixture/recording_sdk.h"
@@ -107,6 +108,43 @@ TEST_F(QuorvelSdkIosTest, AMainQueueItemOfTheSdkRunsWithinTheNextFrame) {
   EXPECT_FALSE(ran);
   StepFrames(1);
   EXPECT_TRUE(ran);
+}
+
+TEST_F(QuorvelSdkIosTest, NoSecretOfAResultOrIdentifierReachesTheLog) {
+  // The texts the SDK hands over carry tokens, passwords and device identifiers; every layer
+  // they pass (the entry points, the delegate, the message queue, the receiver) logs sizes only.
+  const std::vector<std::string> secrets = {"tok-5f3a9c", "pw-hunter2",       "ck-77ab",
+                                            "6F1C-MAC",   "bind-13800138000", "imei-ABCD-0001"};
+  ::testing_support::LogCapture bridgeLog("QVSdkBridge");
+  ::testing_support::LogCapture engineLog("engine");
+  facade.facade.macAnswer = secrets[3];
+  facade.facade.phoneBindMessageAnswer = "{\"phone\":\"" + secrets[4] + "\"}";
+  facade.facade.deviceInfoAnswer = "{\"imei\":\"" + secrets[5] + "\",\"osVer\":\"16.4.1\"}";
+  std::vector<std::string> seen;
+  sdk().Login([&](const std::string& text) { seen.push_back(text); });
+  sdk().Logout([&](const std::string& text) { seen.push_back(text); });
+  StepFrames(1);
+
+  const std::string login = "{\"status\":\"1\",\"token\":\"" + secrets[0] + "\",\"password\":\"" +
+                            secrets[1] + "\",\"cookie\":\"" + secrets[2] + "\"}";
+  auto& delegate = QuorvelSdkDelegateInterface::Shared();
+  delegate.LoginCallBack(login);
+  delegate.LogoutCallBack("{\"token\":\"" + secrets[0] + "\"}");
+  delegate.QuitCallBack(secrets[0]);
+  EXPECT_EQ(sdk().GetMAC(), secrets[3]);
+  EXPECT_FALSE(sdk().GetPhoneBindMessage().empty());
+  EXPECT_TRUE(sdk().GetDeviceInfo());
+  StepFrames(1);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], login);  // the game still gets the whole result
+
+  const std::string logged = bridgeLog.Text() + engineLog.Text();
+  EXPECT_NE(bridgeLog.Text().find("login result: " + std::to_string(login.size())),
+            std::string::npos)
+      << bridgeLog.Text();
+  for (const auto& secret : secrets) {
+    EXPECT_EQ(logged.find(secret), std::string::npos) << secret << " in:\n" << logged;
+  }
 }
 
 }  // namespace
