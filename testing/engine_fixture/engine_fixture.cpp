@@ -1,10 +1,15 @@
 #include "testing/engine_fixture/engine_fixture.h"
 
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/rect_transform.h"
+#include "platform/engine/core/scene_manager.h"
 
 namespace platform::engine {
 
@@ -98,6 +103,32 @@ void EngineFixture::StepUntil(const std::function<bool()>& condition) {
     StepFrames(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+}
+
+std::optional<Vector2> EngineFixture::PathCenter(std::string_view path) {
+  const Ref<GameObject> go = GameObject::Find(path);
+  if (!go) return std::nullopt;
+  const Ref<RectTransform> rect = go->transform().As<RectTransform>();
+  if (!rect) return std::nullopt;
+  std::array<Vector3, 4> corners;
+  rect->GetWorldCorners(corners);
+  return Vector2{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+}
+
+void EngineFixture::ClickPath(std::string_view path) {
+  const std::optional<Vector2> center = PathCenter(path);
+  ASSERT_TRUE(center.has_value()) << "no active object with a rectangle at " << path;
+  Click(*center);
+}
+
+void EngineFixture::TapPath(std::string_view path, int32_t fingerId) {
+  const std::optional<Vector2> center = PathCenter(path);
+  ASSERT_TRUE(center.has_value()) << "no active object with a rectangle at " << path;
+  Tap(*center, fingerId);
+}
+
+void EngineFixture::StepUntilScene(std::string_view sceneName) {
+  StepUntil([&] { return SceneManager::GetActiveScene().name() == sceneName; });
 }
 
 void EngineFixture::WriteData(const std::string& relativePath, std::string_view content) const {

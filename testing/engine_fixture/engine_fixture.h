@@ -12,13 +12,18 @@
 //   }
 //
 // Tap, Click, PressKey, MoveMouse, Drag and Scroll inject input and step the frames it takes (a
-// press and its release never share a frame).
+// press and its release never share a frame). ClickPath and TapPath press a control named by its
+// object path, and StepUntilScene waits for a scene to become the active one:
+//
+//   ClickPath("Menu/Canvas/PlayButton");   // the centre of the button's rectangle
+//   StepUntilScene("Level");
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +56,15 @@ class EngineFixture : public ::testing::Test {
   void Tap(Vector2 screenPoint, int32_t fingerId = 0);
   // The same with the mouse's left button (the mouse moves there first).
   void Click(Vector2 screenPoint);
+  // Click and Tap at the centre of the rectangle of the active object at `path` ("Root/Child/..."
+  // as GameObject::Find reads it), on an overlay canvas, whose world units are screen pixels.
+  // Fails the test (and presses nothing) when no such object is active or it has no rectangle.
+  void ClickPath(std::string_view path);
+  void TapPath(std::string_view path, int32_t fingerId = 0);
+  // The screen point ClickPath presses; nullopt when the object is missing or has no rectangle.
+  static std::optional<Vector2> PathCenter(std::string_view path);
+  // Steps frames (as StepUntil does) until the active scene is the one named.
+  void StepUntilScene(std::string_view sceneName);
   // A key down for a frame, then up for a frame.
   void PressKey(KeyCode key);
   // The same while a modifier (Shift, Control, ...) is held; it goes up after the key.
