@@ -12,6 +12,8 @@
 
 #include "base/atomic_file.h"
 #include "base/logging.h"
+#include "frontend/app/cloud_profile_service.h"
+#include "frontend/app/cloud_upload.h"
 #include "frontend/app/game_session.h"
 #include "frontend/app/online_level_session.h"
 #include "frontend/app/save_manager.h"
@@ -60,6 +62,10 @@ void AppBootstrap::InstallSaveStore() {
     return session ? session->LevelId() : 0;
   });
   SaveManager::InstallRecordHooks();
+  CloudUpload::SetUploader([] {
+    return CloudProfileService::Instance().Upload().ThenConvert(
+        [](const HttpResponse&) { return CloudUploadResult::Uploaded; });
+  });
 }
 
 void AppBootstrap::MigrateLegacyFiles() {

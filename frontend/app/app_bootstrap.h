@@ -11,7 +11,8 @@
 // InstallSaveStore fills the store's seams for the whole process: a loaded named save's campaign
 // is bound to the session's definition of its name, a saved game keeps the statistics of the
 // level that just ended, the kind-3 slot information is the online level's, the profile saves
-// through the store and the unlock record loads from it. Calling it again changes nothing.
+// through the store and the unlock record loads from it; the cloud upload goes through
+// CloudProfileService. Calling it again changes nothing.
 //
 // No file is lost: when a relative path is held by several legacy folders, or by a legacy
 // folder and the data path already, the file written last (by last-write time; on a tie the one

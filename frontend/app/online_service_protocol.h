@@ -131,6 +131,9 @@ struct OnlineServiceProtocol {
   static constexpr std::string_view kLevelByIdPath = "/levels/{}";
   static constexpr std::string_view kLevelByTwoIdsPath = "/levels/{}/{}";
 
+  // The event reports (ReportEvent), on the report service's base URL of the account type.
+  static constexpr std::string_view kReportPath = "/report";
+
   // ---- Query parameters ----
   static constexpr std::string_view kNameParam = "name";       // the salt query
   static constexpr std::string_view kParamK = "k";             // GetWithIntParamA/B
@@ -182,6 +185,8 @@ struct OnlineServiceProtocol {
     static constexpr std::string_view kValueD = "d";
     // Text body (PostToUserPath).
     static constexpr std::string_view kText = "text";
+    // The cloud copy of the profile (GET kProfilePath): the uploaded bundle bytes, Base64.
+    static constexpr std::string_view kProfileData = "data";
     // The error reply of a rejected request (status 400): the localisation key of its message.
     static constexpr std::string_view kErrorKey = "error";
     // The level result record (posted to kLevelResultPath): the level id, kCommands and

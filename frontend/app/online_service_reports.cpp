@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include "frontend/app/online_service.h"
+#include "frontend/app/online_service_protocol.h"
 #include "frontend/app/quorvel_sdk_reports.h"
 #include "frontend/core/platform_helpers.h"
 #include "frontend/core/quorvel_sdk_base.h"
@@ -18,7 +19,6 @@ using namespace platform::engine;
 namespace {
 
 // Fixed parameters of the event report.
-constexpr std::string_view kReportPath = "/report";
 constexpr std::string_view kReportSourceParam = "source";
 constexpr std::string_view kReportSourceValue = "game";
 constexpr std::string_view kReportFormatParam = "format";
@@ -88,7 +88,8 @@ Promise<HttpResponse> OnlineService::ReportEvent(uint8_t code, const std::string
   const std::string& accountType = login.AccountKey();
   const std::string signature = Md5Hex(reportPrefix_ + accountKey + accountType + reportSuffix_);
 
-  HttpClient::Options options = NewOptions(base->second + std::string(kReportPath));
+  HttpClient::Options options =
+      NewOptions(base->second + std::string(OnlineServiceProtocol::kReportPath));
   options->Method = "POST";
   TextDictionary& q = options->Params();
   q.Set(std::string(kReportSourceParam), std::string(kReportSourceValue));

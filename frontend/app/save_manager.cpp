@@ -299,6 +299,15 @@ void SaveManager::SaveSaveGame(SaveGame& game, std::string_view name) {
     const StatisticsSource& statistics = Installed().statistics;
     game.levelStatistics = statistics ? statistics() : nullptr;
     game.savedAt = UtcNow();
+  } catch (const std::exception& e) {
+    LogFailure("the save " + std::string(name) + " could not be written", e);
+    return;
+  }
+  StoreSaveGame(game, name);
+}
+
+void SaveManager::StoreSaveGame(const SaveGame& game, std::string_view name) {
+  try {
     BinaryWriter writer;
     SaveRecordSerializer::WriteSaveGame(writer, game);
     Write(GetSavePath(name), writer.Bytes(), &SaveRecordSerializer::ReadSaveGame);

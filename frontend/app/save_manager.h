@@ -147,6 +147,9 @@ class SaveManager {
   // Stores the running level's statistics (the seam; none without one) and now (UTC) in the
   // game, then writes it.
   static void SaveSaveGame(SaveGame& game, std::string_view name);
+  // Writes the game as it is, its saved time and statistics kept: a copy brought back from the
+  // cloud.
+  static void StoreSaveGame(const SaveGame& game, std::string_view name);
   // Writes the game without its campaign (the game itself keeps it). Signed in and with
   // `upload`: the cloud upload's promise; otherwise one resolved with NotSignedIn.
   static Promise<CloudUploadResult> SaveSlot(const SaveGame& game, int32_t slot, bool upload);

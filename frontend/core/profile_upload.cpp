@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -85,6 +86,91 @@ std::optional<ProfileApplyResult> ProfileUpload::CheckConflict(bool force) const
   const base::DateTime local = SaveProfile::Current().Stamp;
   if (local == base::DateTime() || local == Downloaded->BundleTime) return std::nullopt;
   return ProfileApplyResult::CreateConflict(Downloaded->BundleTime, local);
+}
+
+ProfileApplyResult ProfileUpload::ApplyDownloaded(bool force, ProfileApplyStore& store) {
+  if (auto conflict = CheckConflict(force)) return *conflict;
+  ApplyProfile(store);
+  ApplyNamedSaves(store);
+  ApplySlotSaves(store);
+  ApplySlotInfos(store);
+  ApplyUnlockRecord(store);
+  store.StartUpload();
+  return ProfileApplyResult::Applied();
+}
+
+void ProfileUpload::ApplyProfile(ProfileApplyStore& store) {
+  SaveProfile& current = SaveProfile::Current();
+  current.MergeFrom(Downloaded->Profile);
+  store.SaveProfileRecord(current);
+}
+
+void ProfileUpload::ApplyNamedSaves(ProfileApplyStore& store) {
+  const ProfileBundle& bundle = *Downloaded;
+  const std::size_t count = std::min(bundle.NamedSaves.size(), bundle.SaveNames.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& name = bundle.SaveNames[i];
+    const SaveGame& downloaded = bundle.NamedSaves[i];
+    if (!IsPlainSaveName(name)) {
+      Log()->error("a downloaded save with a name that is not a file name is skipped");
+      continue;
+    }
+    if (store.SaveExists(name)) {
+      const std::optional<SaveGame> local = store.LoadSaveGame(name);
+      if (!local || downloaded.savedAt < local->savedAt) continue;
+    }
+    store.StoreSaveGame(downloaded, name);
+  }
+}
+
+void ProfileUpload::ApplySlotSaves(ProfileApplyStore& store) {
+  const ProfileBundle& bundle = *Downloaded;
+  const std::size_t count = std::min(bundle.SlotSaves.size(), bundle.SlotNumbers.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const int32_t slot = bundle.SlotNumbers[i];
+    const SaveGame& downloaded = bundle.SlotSaves[i];
+    if (store.SlotExists(slot)) {
+      std::optional<SaveGame> local;
+      try {
+        local = store.LoadSlot(slot);
+      } catch (const std::exception& e) {
+        Log()->error("the local slot save {} cannot be read; the downloaded one replaces it", slot);
+        Log()->error("{}", e.what());
+      }
+      if (local && downloaded.savedAt < local->savedAt) continue;
+    }
+    store.SaveSlot(downloaded, slot);
+  }
+}
+
+void ProfileUpload::ApplySlotInfos(ProfileApplyStore& store) {
+  for (const SlotInfo& downloaded : Downloaded->SlotInfos) {
+    const int32_t kind = downloaded.SlotKind;
+    if (kind < 0 || kind > 2) {
+      Log()->error("a downloaded slot description of kind {} is skipped", kind);
+      continue;
+    }
+    if (store.SlotFileExists(kind)) {
+      const std::optional<SlotInfo> local = store.LoadSlotInfo(kind);
+      if (!local || downloaded.SavedTime < local->SavedTime) continue;
+    }
+    store.SaveSlotInfo(downloaded);
+  }
+}
+
+void ProfileUpload::ApplyUnlockRecord(ProfileApplyStore& store) {
+  if (!Downloaded->Unlocks) return;
+  UnlockRecord& bests = UnlockRecord::Instance();
+  bests.MergeFrom(*Downloaded->Unlocks);
+  store.SaveUnlockRecord(bests);
+}
+
+bool ProfileUpload::IsPlainSaveName(std::string_view name) {
+  if (name.empty() || name.size() > 64 || name.front() == '.') return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.';
+  });
 }
 
 }  // namespace frontend

@@ -31,9 +31,12 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-std::string Base64Url(std::string_view bytes) {
-  static constexpr char kAlphabet[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+// Base64 of the URL alphabet without padding (the token's parts), or of the standard alphabet
+// with padding.
+std::string Base64Of(std::string_view bytes, bool url) {
+  const std::string_view kAlphabet =
+      url ? "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"
+          : "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   uint32_t buffer = 0;
   int bits = 0;
@@ -46,8 +49,11 @@ std::string Base64Url(std::string_view bytes) {
     }
   }
   if (bits > 0) out += kAlphabet[(buffer << (6 - bits)) & 0x3Fu];
+  while (!url && out.size() % 4 != 0) out += '=';
   return out;
 }
+
+std::string Base64Url(std::string_view bytes) { return Base64Of(bytes, true); }
 
 // The key and self-signed certificate of one HTTPS server: EC P-256, valid for a day, for
 // 127.0.0.1 and localhost, usable as its own trust anchor.
@@ -364,7 +370,48 @@ ScriptedReply OnlineServiceServer::BuiltIn(const RecordedRequest& request) {
     }
     return ScriptedReply::Status(401, R"({"error":"error.session_expired"})");
   }
+  if (request.method == "GET" && request.path.starts_with(OnlineServiceProtocol::kServerInfoPath)) {
+    std::lock_guard lock(mutex_);
+    nlohmann::json reply;
+    reply[std::string(Json::kDataVersion)] = dataVersion_;
+    reply[std::string(Json::kInfoNumber)] = lowestMajorVersion_;
+    reply[std::string(Json::kInfoText)] = "";
+    return ScriptedReply::Status(200, reply.dump());
+  }
+  if (request.path == OnlineServiceProtocol::kProfilePath) {
+    std::lock_guard lock(mutex_);
+    if (request.method == "POST") {
+      storedProfile_ = request.body;
+      return ScriptedReply::Status(200, "{}");
+    }
+    if (request.method == "GET") {
+      nlohmann::json reply = nlohmann::json::object();
+      if (!storedProfile_.empty()) {
+        reply[std::string(Json::kProfileData)] = Base64Of(storedProfile_, false);
+      }
+      return ScriptedReply::Status(200, reply.dump());
+    }
+  }
+  if (request.method == "POST" && request.path == OnlineServiceProtocol::kReportPath) {
+    return ScriptedReply::Status(200, "{}");
+  }
   return ScriptedReply::Status(404, R"({"error":"not_found"})");
+}
+
+void OnlineServiceServer::SetVersion(int32_t lowestMajorVersion, int32_t dataVersion) {
+  std::lock_guard lock(mutex_);
+  lowestMajorVersion_ = lowestMajorVersion;
+  dataVersion_ = dataVersion;
+}
+
+std::string OnlineServiceServer::StoredProfile() const {
+  std::lock_guard lock(mutex_);
+  return storedProfile_;
+}
+
+void OnlineServiceServer::SetStoredProfile(std::string bytes) {
+  std::lock_guard lock(mutex_);
+  storedProfile_ = std::move(bytes);
 }
 
 void OnlineServiceServer::Wait(double seconds) {

@@ -23,7 +23,11 @@
 // Built in, as the online service does it: POST kSdkTokenPath, kSdkCallbackPath and
 // kPasswordLoginPath answer with a session reply whose token (MakeToken) expires
 // tokenLifetimeSeconds from now; GET kSessionCheckPath answers 200 for the bearer token of the
-// last session reply and 401 otherwise. Scripts take precedence over them.
+// last session reply and 401 otherwise. GET kServerInfoPath + any build tag answers the version
+// reply (SetVersion: the lowest application major version the service accepts and its data
+// version). POST kProfilePath keeps the body as the cloud copy of the profile, and GET
+// kProfilePath answers it as {"data": Base64} ({} before the first upload). POST kReportPath
+// (an event report) answers 200 with {}. Scripts take precedence over them.
 //
 // Thread-safe: the server answers on its own threads; every method may be called from the test's
 // thread at any time. The destructor stops the server (delayed replies are cut short).
@@ -149,6 +153,12 @@ class OnlineServiceServer {
   void SetTokenRole(std::string role);
   std::string LastIssuedToken() const;
 
+  // The version reply's numbers (0 and 0 until set).
+  void SetVersion(int32_t lowestMajorVersion, int32_t dataVersion);
+  // The cloud copy of the profile: the bytes of the last upload (empty: none).
+  std::string StoredProfile() const;
+  void SetStoredProfile(std::string bytes);
+
   // A token as the service issues it: header.payload.signature, each part unpadded base64url;
   // the payload holds the expiry claim (seconds since 1970) and the role claim. The signature is
   // not checked by the client and holds a fixed text.
@@ -181,6 +191,9 @@ class OnlineServiceServer {
   std::string tokenRole_ = "player";
   std::string lastToken_;
   int32_t nextUserId_ = 1;
+  int32_t lowestMajorVersion_ = 0;
+  int32_t dataVersion_ = 0;
+  std::string storedProfile_;
 };
 
 }  // namespace testing_support
