@@ -21,6 +21,7 @@ struct BuildConfigState {
   int32_t dataVersion = 0;
   int32_t buildNumber = 0;
   int32_t secondNumber = 0;
+  bool developerBuild = false;
   int32_t storedDataVersion = -1;
 };
 
@@ -44,12 +45,14 @@ void BuildConfig::Load() {
   state.buildNumber = asset->BuildNumber;
   state.secondNumber = asset->SecondNumber;
   state.dataVersion = asset->DataVersion;
+  state.developerBuild = asset->DeveloperBuild;
   state.buildTag = std::string(kBuildTag);
 }
 
 int32_t BuildConfig::BuildNumber() { return Loaded().buildNumber; }
 int32_t BuildConfig::SecondNumber() { return Loaded().secondNumber; }
 int32_t BuildConfig::DataVersion() { return Loaded().dataVersion; }
+bool BuildConfig::IsDeveloperBuild() { return Loaded().developerBuild; }
 const std::string& BuildConfig::BuildTag() { return *Loaded().buildTag; }
 int32_t BuildConfig::StoredDataVersion() { return State().storedDataVersion; }
 void BuildConfig::SetStoredDataVersion(int32_t version) { State().storedDataVersion = version; }

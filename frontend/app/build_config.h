@@ -31,13 +31,15 @@ struct BuildConfigAsset final : platform::engine::ScriptableObject {
   int32_t BuildNumber = 0;
   int32_t SecondNumber = 0;
   int32_t DataVersion = 0;
+  bool DeveloperBuild = false;
 
   std::string_view GetTypeName() const override { return "BuildConfigAsset"; }
   static constexpr auto JsonFields() {
     using platform::engine::JsonField;
     return std::make_tuple(JsonField("BuildNumber", &BuildConfigAsset::BuildNumber),
                            JsonField("SecondNumber", &BuildConfigAsset::SecondNumber),
-                           JsonField("DataVersion", &BuildConfigAsset::DataVersion));
+                           JsonField("DataVersion", &BuildConfigAsset::DataVersion),
+                           JsonField("DeveloperBuild", &BuildConfigAsset::DeveloperBuild));
   }
 };
 
@@ -61,6 +63,9 @@ class BuildConfig {
   static int32_t BuildNumber();
   static int32_t SecondNumber();
   static int32_t DataVersion();
+  // A build for the game's developers: the tools a player must not reach (the server choice,
+  // opening files, flipping service flags) are on only here.
+  static bool IsDeveloperBuild();
   static const std::string& BuildTag();
   static int32_t StoredDataVersion();
   static void SetStoredDataVersion(int32_t version);

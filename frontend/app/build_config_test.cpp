@@ -53,6 +53,14 @@ TEST_F(BuildConfigTest, TheAssetIsReadOnceOnTheFirstRead) {
   EXPECT_EQ(BuildConfig::BuildTag(), BuildConfig::kBuildTag);
 }
 
+TEST_F(BuildConfigTest, OnlyAnAssetThatSaysSoMakesADeveloperBuild) {
+  WriteAsset(1, 1);
+  EXPECT_FALSE(BuildConfig::IsDeveloperBuild());
+  RestartEngine();
+  WriteData("Build/BuildConfig.asset.json", R"({"BuildNumber": 1, "DeveloperBuild": true})");
+  EXPECT_TRUE(BuildConfig::IsDeveloperBuild());
+}
+
 TEST_F(BuildConfigTest, AMissingAssetChangesNothingAndTheNextReadTriesAgain) {
   EXPECT_THROW(BuildConfig::DataVersion(), BuildConfigException);
   WriteAsset(41, 7);
