@@ -2,6 +2,7 @@
 
 #include "frontend/level/input_bindings.h"
 #include "frontend/level/level_script.h"
+#include "frontend/level/pause_menu_scene.h"
 #include "frontend/level/tutorial_controller.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/game_object.h"
@@ -16,6 +17,7 @@ void BuildLevelScene(platform::engine::Scene&) {
   level->AddComponent<platform::engine::AudioSource>();
   level->AddComponent<TutorialController>();
   level->AddComponent<LevelScript>();
+  BuildPauseMenu(level);
 }
 
 }  // namespace frontend

@@ -1,8 +1,9 @@
 #pragma once
 
 // The game scene's builder: the level object with its script, its sound source and the
-// tutorial's lock controller. The game registers it under SceneLoader::kGameScene; the level
-// script reads the launch state when the scene starts.
+// tutorial's lock controller, and the HUD with the pause menu (pause_menu_scene.h). The game
+// registers it under SceneLoader::kGameScene; the level script reads the launch state when the
+// scene starts.
 //
 //   SceneManager::RegisterScene(SceneLoader::kGameScene, BuildLevelScene);
 

@@ -1,0 +1,34 @@
+#include "frontend/level/end_level_button.h"
+
+#include "frontend/core/pause_state.h"
+#include "frontend/level/level_script.h"
+#include "frontend/level/pause_menu.h"
+#include "simulation/model/command_type.h"
+
+namespace frontend {
+
+using platform::engine::Ref;
+
+void EndLevelButton::Start() { RefreshLabel(); }
+
+void EndLevelButton::RefreshLabel() {
+  HotkeyButton::RefreshLabel();
+  shortcut = nullptr;
+  if (!tooltip) tooltip = GetComponent<PaletteColoredGraphics>();
+}
+
+void EndLevelButton::OnClick() {
+  HotkeyButton::OnClick();
+  SetHideShortcuts(false);
+  Ref<LevelScript> script = level ? level->GetComponentInChildren<LevelScript>(true)
+                                  : Ref<LevelScript>(LevelScript::Current());
+  if (script && script->Commands().CanIssue()) {
+    script->Commands().Issue(simulation::CommandType::BeginEnding);
+  }
+  PauseState::Resume();
+  const Ref<PauseMenu> menu =
+      level ? level->GetComponentInChildren<PauseMenu>(true) : Ref<PauseMenu>();
+  if (menu) menu->Close();
+}
+
+}  // namespace frontend

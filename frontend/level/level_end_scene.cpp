@@ -1,0 +1,149 @@
+#include "frontend/level/level_end_scene.h"
+
+#include <string>
+
+#include "frontend/level/level_results_panel.h"
+#include "frontend/ui/popups/popup_parts.h"
+#include "frontend/ui/widgets/prefab_parts.h"
+#include "platform/engine/audio/audio_source.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/prefab.h"
+#include "platform/engine/core/resources.h"
+#include "platform/engine/core/scriptable_object.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/layout_group.h"
+#include "platform/engine/ui/text.h"
+
+namespace frontend {
+
+using platform::engine::GameObject;
+using platform::engine::Image;
+using platform::engine::Prefab;
+using platform::engine::PrefabRegistry;
+using platform::engine::Ref;
+using platform::engine::Resources;
+using platform::engine::Text;
+using platform::engine::Vector2;
+
+namespace {
+
+constexpr int32_t kSortingOrder = 100;
+constexpr int32_t kRowFontSize = 30;
+constexpr Vector2 kRowCell = {420.0f, 44.0f};
+
+Ref<GameObject> RowText(const char* name, int32_t fontSize, platform::engine::TextAnchor anchor) {
+  const Ref<GameObject> go = prefab_parts::UiObject(name);
+  const Ref<Text> text = go->AddComponent<Text>();
+  text->SetFontSize(fontSize);
+  text->SetAlignment(anchor);
+  text->raycastTarget = false;
+  return go;
+}
+
+template <class T>
+platform::engine::PrefabRef<T> LoadPrefab(const char* path) {
+  const Ref<Prefab> prefab = Resources::Load<Prefab>(path);
+  return prefab ? prefab->As<T>() : platform::engine::PrefabRef<T>();
+}
+
+}  // namespace
+
+void RegisterLevelEndPrefabs() {
+  using platform::engine::TextAnchor;
+  namespace names = level_end_scene;
+  PrefabRegistry::Register(names::kRowLabelPrefab, [] {
+    return RowText("RowLabel", kRowFontSize, TextAnchor::MiddleLeft);
+  });
+  PrefabRegistry::Register(names::kRowValuePrefab, [] {
+    return RowText("RowValue", kRowFontSize, TextAnchor::MiddleRight);
+  });
+  PrefabRegistry::Register(names::kSpacerPrefab, [] { return prefab_parts::UiObject("Spacer"); });
+  PrefabRegistry::Register(names::kResultLabelPrefab, [] {
+    return RowText("ResultLabel", kRowFontSize + 6, TextAnchor::MiddleLeft);
+  });
+  PrefabRegistry::Register(names::kResultValuePrefab, [] {
+    return RowText("ResultValue", kRowFontSize + 6, TextAnchor::MiddleRight);
+  });
+}
+
+void BuildLevelEndScene(platform::engine::Scene&) {
+  namespace names = level_end_scene;
+  if (!PrefabRegistry::Contains(names::kRowLabelPrefab)) RegisterLevelEndPrefabs();
+  const Ref<GameObject> root = popup_parts::OverlayCanvas(names::kRootName, kSortingOrder);
+  root->AddComponent<platform::engine::AudioSource>();
+  // Wired while inactive: the panel starts with every reference set.
+  root->SetActive(false);
+  const Ref<LevelResultsPanel> panel = root->AddComponent<LevelResultsPanel>();
+  const Ref<GameObject> window = popup_parts::Child(root, "Window");
+  popup_parts::PlaceCentred(window, {0.0f, 0.0f}, {1800.0f, 1000.0f});
+  window->AddComponent<Image>();
+
+  panel->titleText =
+      popup_parts::CentredText(window, "Title", {0.0f, 440.0f}, {1200.0f, 80.0f}, 56);
+
+  const Ref<GameObject> tabs = popup_parts::Child(window, "Tabs");
+  popup_parts::PlaceCentred(tabs, {0.0f, 360.0f}, {1700.0f, 70.0f});
+  for (std::size_t i = 0; i < panel->tabLabels.size(); ++i) {
+    const popup_parts::LabelledButton tab =
+        popup_parts::MakeButton(tabs, "Tab" + std::to_string(i + 1),
+                                {-680.0f + 340.0f * static_cast<float>(i), 0.0f}, {320.0f, 64.0f});
+    panel->tabLabels[i] = tab.label;
+    tab.button->onClick.AddListener([panel, label = tab.label] {
+      if (!panel) return;
+      panel->HighlightTab(label);
+      panel->SelectTab(label);
+    });
+  }
+
+  const Ref<GameObject> rows = popup_parts::Child(window, "Rows");
+  popup_parts::PlaceCentred(rows, {-420.0f, -20.0f}, {860.0f, 640.0f});
+  const auto grid = rows->AddComponent<platform::engine::GridLayoutGroup>();
+  grid->cellSize = kRowCell;
+  grid->constraint = platform::engine::GridLayoutGroup::Constraint::FixedColumnCount;
+  grid->constraintCount = 2;
+  panel->rowsParent = rows->transform();
+  panel->rowLabelPrefab = LoadPrefab<Text>(names::kRowLabelPrefab);
+  panel->rowValuePrefab = LoadPrefab<Text>(names::kRowValuePrefab);
+  panel->spacerPrefab = LoadPrefab<GameObject>(names::kSpacerPrefab);
+  panel->resultLabelPrefab = LoadPrefab<Text>(names::kResultLabelPrefab);
+  panel->resultValuePrefab = LoadPrefab<Text>(names::kResultValuePrefab);
+
+  const Ref<GameObject> markets = popup_parts::Child(window, "Markets");
+  popup_parts::PlaceCentred(markets, {440.0f, 120.0f}, {820.0f, 300.0f});
+  const char* const columns[3] = {"Quantity", "Revenue", "Price"};
+  const auto marketRow = [&](std::array<Ref<Text>, 3>& texts, const char* name, float y) {
+    for (std::size_t j = 0; j < 3; ++j) {
+      texts[j] = popup_parts::CentredText(markets, std::string(name) + columns[j],
+                                          {-270.0f + 270.0f * static_cast<float>(j), y},
+                                          {260.0f, 60.0f}, kRowFontSize);
+    }
+  };
+  marketRow(panel->firstMarketTexts, "FirstMarket", 90.0f);
+  marketRow(panel->secondMarketTexts, "SecondMarket", 0.0f);
+  marketRow(panel->totalsTexts, "Totals", -90.0f);
+  panel->noSalesText =
+      popup_parts::CentredText(markets, "NoSales", {0.0f, 0.0f}, {800.0f, 80.0f}, 40);
+
+  const Ref<GameObject> shot = popup_parts::Child(window, "Screenshot");
+  popup_parts::PlaceCentred(shot, {440.0f, -200.0f}, {480.0f, 270.0f});
+  panel->screenshotImage = shot->AddComponent<Image>();
+  panel->noScreenshotText =
+      popup_parts::CentredText(window, "NoScreenshot", {440.0f, -200.0f}, {480.0f, 80.0f}, 30);
+  panel->colours = platform::engine::ScriptableObject::CreateInstance<LevelColors>();
+
+  const Ref<Text> replayNote =
+      popup_parts::CentredText(window, "ReplayNote", {0.0f, -380.0f}, {1200.0f, 50.0f}, 28);
+  panel->argumentOnlyObjects.push_back(replayNote->gameObject());
+
+  const popup_parts::LabelledButton goOn =
+      popup_parts::MakeButton(window, "Continue", {300.0f, -440.0f}, {420.0f, 90.0f});
+  goOn.button->onClick.AddListener(Ref<LevelResultsPanel>(panel), &LevelResultsPanel::Continue);
+  const popup_parts::LabelledButton again =
+      popup_parts::MakeButton(window, "PlayAgain", {-300.0f, -440.0f}, {420.0f, 90.0f});
+  again.button->onClick.AddListener([] { LevelResultsPanel::PlayAgain(); });
+  panel->argumentHiddenObjects.push_back(again.button->gameObject());
+  root->SetActive(true);
+}
+
+}  // namespace frontend

@@ -1,0 +1,32 @@
+#pragma once
+
+// The level-end scene's builder: the results panel (LevelResultsPanel) on its own canvas, with
+// the five tab buttons, the summary rows, the sales table, the screenshot and the buttons to go
+// on and to play the same level again. The game registers it under SceneLoader::kLevelEndScene;
+// the panel fills itself from the launch state when the scene starts.
+//
+//   SceneManager::RegisterScene(SceneLoader::kLevelEndScene, BuildLevelEndScene);
+//
+// The objects a player presses, by path: kContinuePath, kPlayAgainPath, kTabPathPrefix + 1..5.
+
+#include "platform/engine/core/scene.h"
+
+namespace frontend {
+
+namespace level_end_scene {
+inline constexpr const char* kRootName = "LevelResults";
+inline constexpr const char* kContinuePath = "LevelResults/Window/Continue";
+inline constexpr const char* kPlayAgainPath = "LevelResults/Window/PlayAgain";
+inline constexpr const char* kTabPathPrefix = "LevelResults/Window/Tabs/Tab";
+// The prefabs of the summary rows (registered by RegisterLevelEndPrefabs).
+inline constexpr const char* kRowLabelPrefab = "LevelEnd/RowLabel";
+inline constexpr const char* kRowValuePrefab = "LevelEnd/RowValue";
+inline constexpr const char* kSpacerPrefab = "LevelEnd/Spacer";
+inline constexpr const char* kResultLabelPrefab = "LevelEnd/ResultLabel";
+inline constexpr const char* kResultValuePrefab = "LevelEnd/ResultValue";
+}  // namespace level_end_scene
+
+void RegisterLevelEndPrefabs();
+void BuildLevelEndScene(platform::engine::Scene& scene);
+
+}  // namespace frontend

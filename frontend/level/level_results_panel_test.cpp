@@ -1,0 +1,258 @@
+// The results panel: its summary, sales table, screenshot, tabs and buttons in the level-end
+// scene, and the achievements its result unlocks.
+
+#include "frontend/level/level_results_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontend/app/achievements.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/core/save_profile.h"
+#include "frontend/level/level_end_scene.h"
+#include "frontend/ui/widgets/test_language.h"
+#include "platform/engine/audio/audio_clip.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/scene_manager.h"
+#include "platform/engine/render/texture.h"
+#include "platform/engine/ui/text.h"
+#include "simulation/model/recorded_command.h"
+#include "testing/launch_fixture/launch_fixture.h"
+#include "testing/simulation/sample_levels.h"
+
+namespace frontend {
+namespace {
+
+using namespace platform::engine;
+using simulation::FixedQ32;
+using simulation::LevelStatistics;
+
+FixedQ32 Money(int32_t units) { return FixedQ32::FromInt(units); }
+
+// Revenue in the first market, nothing else: a profit of `revenue`.
+std::shared_ptr<LevelStatistics> Sold(int32_t revenue, int32_t quantity = 100) {
+  auto statistics = std::make_shared<LevelStatistics>();
+  statistics->RevenueByMarket = {Money(revenue), Money(0)};
+  statistics->QuantityByMarket = {Money(quantity), Money(0)};
+  return statistics;
+}
+
+// Money shows with the overseas currency "$" here: the test engine has no SDK region.
+class LevelResultsPanelTest : public LaunchFixture {
+ protected:
+  void SetUp() override {
+    LaunchFixture::SetUp();
+    SceneManager::RegisterScene(SceneLoader::kLevelEndScene, BuildLevelEndScene);
+    UseTestLanguage({{"results.profit", "Profit"},
+                     {"results.loss", "Loss"},
+                     {"results.revenue", "Revenue"},
+                     {"results.spending", "Spending"},
+                     {"results.interest", "Interest"},
+                     {"results.spill_penalty", "Spill"},
+                     {"results.no_sales", "Nothing sold"},
+                     {"results.no_screenshot", "No picture"},
+                     {"results.quantity", "{value} t"},
+                     {"results.market_revenue", "{value}"},
+                     {"results.average_price", "{value}/t"}});
+  }
+
+  // The level-end scene showing the statistics, a frame after it started.
+  LevelResultsPanel& Show(std::shared_ptr<LevelStatistics> statistics) {
+    SceneLoader::State().LevelStatistics = std::move(statistics);
+    SceneLoader::LoadLevelEndScene(false);
+    StepUntilScene(SceneLoader::kLevelEndScene);
+    StepFrames(1);
+    const Ref<LevelResultsPanel> panel = LevelResultsPanel::Instance();
+    if (!panel) throw std::logic_error("no results panel");
+    return *panel;
+  }
+
+  // The texts of the summary rows, in order.
+  static std::vector<std::string> Rows(const LevelResultsPanel& panel) {
+    std::vector<std::string> texts;
+    for (const Ref<Text>& text : panel.rowsParent->GetComponentsInChildren<Text>(true)) {
+      texts.push_back(text->text());
+    }
+    return texts;
+  }
+
+  static void ClearAchievements() { SaveProfile::Current().UnlockedAchievements.clear(); }
+};
+
+TEST_F(LevelResultsPanelTest, TheResultUnlocksTheAchievementsItReachesInclusively) {
+  struct Case {
+    const char* name;
+    int32_t revenue;
+    float entryValue;
+    int32_t firstBonus;
+    int32_t spillPenalty;
+    std::vector<std::string_view> unlocked;
+  };
+  const auto& profit = LevelResultsPanel::kProfitAchievements;
+  const std::vector<Case> cases = {
+      {"just below the first", 9'999, 0.0f, 0, 0, {}},
+      {"exactly the first", 10'000, 0.0f, 0, 0, {profit[0]}},
+      {"9,999.5 after the entry", 10'000, 0.5f, 0, 0, {}},
+      {"exactly the second", 25'000, 0.0f, 0, 0, {profit[0], profit[1]}},
+      {"all four at once", 100'000, 0.0f, 0, 0, {profit[0], profit[1], profit[2], profit[3]}},
+      {"a first depletion bonus", 0, 0.0f, 1, 0, {LevelResultsPanel::kBonusAchievement}},
+      {"a spill penalty of 10,000",
+       20'000,
+       0.0f,
+       0,
+       10'000,
+       {profit[0], LevelResultsPanel::kSpillPenaltyAchievement}},
+      {"a spill penalty below it", 20'000, 0.0f, 0, 9'999, {profit[0]}},
+  };
+  const Ref<LevelResultsPanel> panel =
+      GameObject::Create("Results")->AddComponent<LevelResultsPanel>();
+  SceneLoader::State().IsCampaignMode = true;  // the entry value counts in campaign mode
+  std::vector<std::string_view> all(profit.begin(), profit.end());
+  all.push_back(LevelResultsPanel::kBonusAchievement);
+  all.push_back(LevelResultsPanel::kSpillPenaltyAchievement);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearAchievements();
+    auto statistics = Sold(c.revenue);
+    statistics->FirstDepletionBonus = Money(c.firstBonus);
+    statistics->SpillPenalty = Money(c.spillPenalty);
+    // The penalty is a cost: the revenue keeps the result where the case puts it.
+    statistics->RevenueByMarket[1] = Money(c.spillPenalty - c.firstBonus);
+    panel->Fill(statistics, c.entryValue);
+    panel->UnlockAchievements();
+    for (const std::string_view id : all) {
+      const bool expected = std::find(c.unlocked.begin(), c.unlocked.end(), id) != c.unlocked.end();
+      EXPECT_EQ(Achievements::IsUnlocked(id), expected) << id;
+    }
+  }
+  EXPECT_EQ(panel->Result(), 20'000.0f);
+}
+
+TEST_F(LevelResultsPanelTest, ALevelWithoutSalesShowsTheNoSalesTextAndBlankMarkets) {
+  auto statistics = std::make_shared<LevelStatistics>();
+  statistics->TotalSpending = Money(300);
+  LevelResultsPanel& panel = Show(statistics);
+  EXPECT_TRUE(panel.noSalesText->enabled());
+  EXPECT_EQ(panel.noSalesText->text(), "Nothing sold");
+  for (const auto* row : {&panel.firstMarketTexts, &panel.secondMarketTexts, &panel.totalsTexts}) {
+    for (const Ref<Text>& text : *row) EXPECT_EQ(text->text(), "");
+  }
+  EXPECT_EQ(Rows(panel),
+            (std::vector<std::string>{"Revenue", "$0", "Spending", "- $300", "", "Loss", "$300"}));
+  EXPECT_EQ(panel.Result(), -300.0f);
+}
+
+TEST_F(LevelResultsPanelTest, AMarketWithRevenueButNoQuantityShowsAPriceOfZero) {
+  const auto texts = LevelResultsPanel::MarketTexts(0.0f, 500.0f);
+  EXPECT_EQ(texts[0], "0 t");
+  EXPECT_EQ(texts[1], "$500");
+  EXPECT_EQ(texts[2], "$0.00/t");
+  EXPECT_EQ(LevelResultsPanel::MarketTexts(4.0f, 10.0f)[2], "$2.50/t");
+}
+
+TEST_F(LevelResultsPanelTest, TheSummaryShowsTheLinesThatAreNotZeroAndTheSalesTable) {
+  auto statistics = Sold(12'000, 40);
+  statistics->RevenueByMarket[1] = Money(3'000);
+  statistics->QuantityByMarket[1] = Money(10);
+  statistics->TotalSpending = Money(2'000);
+  statistics->InterestTotal = Money(150);
+  statistics->SpillPenalty = Money(50);
+  LevelResultsPanel& panel = Show(statistics);
+  EXPECT_EQ(Rows(panel),
+            (std::vector<std::string>{"Revenue", "$15,000", "Spending", "- $2,000", "Interest",
+                                      "- $150", "Spill", "- $50", "", "Profit", "$12,800"}));
+  EXPECT_FALSE(panel.noSalesText->enabled());
+  EXPECT_EQ(panel.firstMarketTexts[0]->text(), "40 t");
+  EXPECT_EQ(panel.firstMarketTexts[2]->text(), "$300.00/t");
+  EXPECT_EQ(panel.secondMarketTexts[1]->text(), "$3,000");
+  EXPECT_EQ(panel.totalsTexts[0]->text(), "50 t");
+  EXPECT_EQ(panel.totalsTexts[2]->text(), "$300.00/t");
+  EXPECT_EQ(panel.totalsTexts[0]->color(), panel.colours->TotalsColor);
+  EXPECT_EQ(panel.EntryValue(), 0.0f);  // outside campaign mode
+  EXPECT_TRUE(Achievements::IsUnlocked(LevelResultsPanel::kProfitAchievements[0]));
+}
+
+TEST_F(LevelResultsPanelTest, ALevelThatReplayedRecordedCommandsUnlocksNothing) {
+  ClearAchievements();
+  SceneLoader::State().RecordedCommands = std::vector<simulation::RecordedCommand>{{}};
+  LevelResultsPanel& panel = Show(Sold(50'000));
+  EXPECT_EQ(panel.Result(), 50'000.0f);
+  EXPECT_FALSE(Achievements::IsUnlocked(LevelResultsPanel::kProfitAchievements[0]));
+  EXPECT_TRUE(panel.argumentOnlyObjects[0]->activeSelf());
+  EXPECT_FALSE(panel.argumentHiddenObjects[0]->activeSelf());
+}
+
+TEST_F(LevelResultsPanelTest, OnlyANewTabPlaysTheClickAndTheOldOneLosesItsHighlight) {
+  LevelResultsPanel& panel = Show(Sold(100));
+  panel.clickClip = AudioClip::Create("click", 4410, 1, 44100);
+  const Ref<Text> first = panel.tabLabels[0];
+  const Ref<Text> second = panel.tabLabels[1];
+  EXPECT_EQ(panel.CurrentTab(), first);
+  EXPECT_EQ(first->transform()->localScale(), panel.highlightScale);
+
+  panel.HighlightTab(first);
+  panel.SelectTab(first);
+  EXPECT_FALSE(panel.audioSource->isPlaying());
+  EXPECT_EQ(first->transform()->localScale(), panel.highlightScale);
+
+  panel.HighlightTab(second);
+  panel.SelectTab(second);
+  EXPECT_TRUE(panel.audioSource->isPlaying());
+  EXPECT_EQ(panel.CurrentTab(), second);
+  EXPECT_EQ(first->transform()->localScale(), Vector3::one());
+  EXPECT_EQ(second->transform()->localScale(), panel.highlightScale);
+}
+
+TEST_F(LevelResultsPanelTest, TheScreenshotShowsWhenTheStatisticsCarryOne) {
+  LevelResultsPanel& without = Show(Sold(100));
+  EXPECT_FALSE(without.screenshotImage->enabled());
+  EXPECT_TRUE(without.noScreenshotText->enabled());
+  EXPECT_EQ(without.noScreenshotText->text(), "No picture");
+
+  const Ref<Texture2D> picture = Texture2D::Create(8, 4);
+  auto statistics = Sold(100);
+  LevelResultsPanel::AttachScreenshot(*statistics, picture->EncodeToPNG());
+  SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+  StepUntilScene(SceneLoader::kMenuScene);
+  LevelResultsPanel& with = Show(statistics);
+  ASSERT_TRUE(with.screenshotImage->sprite());
+  EXPECT_EQ(with.screenshotImage->sprite()->texture()->width(), 8);
+  EXPECT_TRUE(with.screenshotImage->enabled());
+  EXPECT_FALSE(with.noScreenshotText->enabled());
+  const Ref<Sprite> sprite = with.screenshotImage->sprite();
+  SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+  StepUntilScene(SceneLoader::kMenuScene);
+  StepFrames(1);
+  EXPECT_FALSE(sprite);  // freed with the panel
+
+  auto broken = Sold(100);
+  LevelResultsPanel::AttachScreenshot(*broken, {1, 2, 3});
+  LevelResultsPanel& bad = Show(broken);
+  EXPECT_FALSE(bad.screenshotImage->enabled());
+  EXPECT_TRUE(bad.noScreenshotText->enabled());
+}
+
+TEST_F(LevelResultsPanelTest, ContinueLeavesForTheMenuAndPlayAgainRestartsTheLevel) {
+  LevelResultsPanel& panel = Show(Sold(100));
+  panel.Continue();
+  StepUntilScene(SceneLoader::kMenuScene);
+
+  SceneLoader::LaunchWithSetup(simulation::testing_support::LoadSetup("standard", 3),
+                               simulation::testing_support::LoadConfig("standard"));
+  StepUntilScene(SceneLoader::kGameScene);
+  LevelResultsPanel& again = Show(Sold(100));
+  (void)again;
+  LevelResultsPanel::PlayAgain();
+  StepUntilScene(SceneLoader::kGameScene);
+  ASSERT_TRUE(SceneLoader::State().LevelSetup);
+  EXPECT_EQ(SceneLoader::State().LevelSetup->Seed, 3u);
+  EXPECT_TRUE(SceneLoader::State().HasLevelSetup);
+}
+
+}  // namespace
+}  // namespace frontend

@@ -1,0 +1,96 @@
+#include "frontend/level/pause_menu_scene.h"
+
+#include <string>
+
+#include "frontend/core/localization.h"
+#include "frontend/level/end_level_button.h"
+#include "frontend/level/pause_menu.h"
+#include "frontend/level/pause_menu_page_button.h"
+#include "frontend/ui/popups/popup_parts.h"
+#include "frontend/ui/widgets/digit_counter.h"
+#include "platform/engine/audio/audio_source.h"
+#include "platform/engine/core/transform.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text.h"
+
+namespace frontend {
+
+using platform::engine::GameObject;
+using platform::engine::Image;
+using platform::engine::Ref;
+using platform::engine::Text;
+using platform::engine::Vector2;
+
+namespace {
+
+constexpr int32_t kHudSortingOrder = 50;
+constexpr int32_t kLabelFontSize = 36;
+
+std::string LabelText(const char* key) {
+  return Localization::IsLoaded() ? Localization::Get(key) : std::string();
+}
+
+// A button of type T (a Button) placed like PlaceCentred, with a label over it.
+template <class T>
+Ref<T> MakeButtonOf(const Ref<GameObject>& parent, const char* name, Vector2 position, Vector2 size,
+                    const char* labelKey) {
+  const Ref<GameObject> go = popup_parts::Child(parent, name);
+  popup_parts::PlaceCentred(go, position, size);
+  go->AddComponent<Image>();
+  const Ref<T> button = go->AddComponent<T>();
+  const Ref<Text> label = popup_parts::CentredText(go, "Label", {0.0f, 0.0f}, size, kLabelFontSize);
+  label->SetText(LabelText(labelKey));
+  return button;
+}
+
+}  // namespace
+
+void BuildPauseMenu(const Ref<GameObject>& level) {
+  namespace names = pause_menu_scene;
+  const Ref<GameObject> hud = popup_parts::OverlayCanvas(names::kHudName, kHudSortingOrder);
+  hud->transform()->SetParent(level->transform(), false);
+
+  const Ref<GameObject> menuObject = popup_parts::Child(hud, "PauseMenu");
+  menuObject->AddComponent<platform::engine::AudioSource>();
+  const Ref<PauseMenu> menu = menuObject->AddComponent<PauseMenu>();
+  menu->audioSource = menuObject->GetComponent<platform::engine::AudioSource>();
+
+  const Ref<GameObject> pausePage = popup_parts::Child(menuObject, "PausePage");
+  popup_parts::PlaceCentred(pausePage, {0.0f, 0.0f}, {800.0f, 600.0f});
+  const Ref<Image> pauseFrame = pausePage->AddComponent<Image>();
+  MakeButtonOf<platform::engine::Button>(pausePage, "Resume", {0.0f, 160.0f}, {560.0f, 110.0f},
+                                         names::kResumeKey)
+      ->onClick.AddListener([] { PauseMenu::ResumeGame(); });
+  const Ref<EndLevelButton> endLevel = MakeButtonOf<EndLevelButton>(
+      pausePage, "EndLevel", {0.0f, 0.0f}, {560.0f, 110.0f}, names::kEndLevelKey);
+  endLevel->level = level;
+  endLevel->labelKey = names::kEndLevelKey;
+  MakeButtonOf<platform::engine::Button>(pausePage, "Quit", {0.0f, -160.0f}, {560.0f, 110.0f},
+                                         names::kQuitKey)
+      ->onClick.AddListener(menu, &PauseMenu::QuitToMenu);
+
+  const Ref<GameObject> indirectPage = popup_parts::Child(menuObject, "IndirectPage");
+  popup_parts::PlaceCentred(indirectPage, {0.0f, 0.0f}, {800.0f, 400.0f});
+  const Ref<Image> indirectFrame = indirectPage->AddComponent<Image>();
+  popup_parts::CentredText(indirectPage, "Title", {0.0f, 100.0f}, {700.0f, 80.0f}, 48)
+      ->SetText(LabelText(names::kPausedKey));
+  MakeButtonOf<platform::engine::Button>(indirectPage, "Resume", {0.0f, -60.0f}, {560.0f, 110.0f},
+                                         names::kResumeKey)
+      ->onClick.AddListener([] { PauseMenu::ResumeGame(); });
+
+  menu->pages = {pauseFrame, indirectFrame};
+  menu->indirectPausePage = indirectFrame;
+  menu->liveOnlyObject = endLevel->gameObject();
+
+  const Ref<PauseMenuPageButton> pauseButton = MakeButtonOf<PauseMenuPageButton>(
+      hud, "PauseButton", {-860.0f, 480.0f}, {160.0f, 80.0f}, names::kPauseKey);
+  pauseButton->labelKey = names::kPauseKey;
+  pauseButton->clickSound = menu->audioSource;
+  const Ref<GameObject> counter = BuildDigitCounterPrefab();
+  counter->transform()->SetParent(pauseButton->transform(), false);
+  popup_parts::PlaceCentred(counter, {220.0f, 0.0f}, {240.0f, 60.0f});
+  pauseButton->moneyCounter = counter->GetComponent<DigitCounter>();
+}
+
+}  // namespace frontend

@@ -1,0 +1,34 @@
+#pragma once
+
+// The level's pause menu as the level scene builds it: a HUD canvas under the level object
+// with the pause button (PauseMenuPageButton, with the money counter beside it) and the pause
+// menu with its two pages: the pause page (resume, end the level now, quit to the menu) and the
+// page of an indirect pause (resume).
+//
+//   BuildPauseMenu(levelObject);   // in BuildLevelScene, after the level script
+//
+// The objects a player presses, by path (from the level object's root): the constants below.
+
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/ref.h"
+
+namespace frontend {
+
+namespace pause_menu_scene {
+inline constexpr const char* kHudName = "Hud";
+inline constexpr const char* kPauseButtonPath = "Level/Hud/PauseButton";
+inline constexpr const char* kResumePath = "Level/Hud/PauseMenu/PausePage/Resume";
+inline constexpr const char* kEndLevelPath = "Level/Hud/PauseMenu/PausePage/EndLevel";
+inline constexpr const char* kQuitPath = "Level/Hud/PauseMenu/PausePage/Quit";
+inline constexpr const char* kIndirectResumePath = "Level/Hud/PauseMenu/IndirectPage/Resume";
+// The buttons' labels (localisation keys).
+inline constexpr const char* kPauseKey = "pause.button";
+inline constexpr const char* kResumeKey = "pause.resume";
+inline constexpr const char* kEndLevelKey = "pause.end_level";
+inline constexpr const char* kQuitKey = "pause.quit";
+inline constexpr const char* kPausedKey = "pause.paused";
+}  // namespace pause_menu_scene
+
+void BuildPauseMenu(const platform::engine::Ref<platform::engine::GameObject>& level);
+
+}  // namespace frontend
