@@ -12,12 +12,23 @@
 
 #include "base/atomic_file.h"
 #include "base/logging.h"
+#include "frontend/app/ad_service.h"
 #include "frontend/app/cloud_profile_service.h"
 #include "frontend/app/cloud_upload.h"
 #include "frontend/app/game_session.h"
+#include "frontend/app/http_response.h"
 #include "frontend/app/online_level_session.h"
+#include "frontend/app/online_service.h"
+#include "frontend/app/quorvel_sdk_login.h"
 #include "frontend/app/save_manager.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/app/scripted_ad_client.h"
+#include "frontend/core/counter_record.h"
+#include "frontend/core/quorvel_sdk_base.h"
+#include "frontend/core/quorvel_sdk_receiver.h"
+#include "frontend/ui/popups/global_popup.h"
+#include "platform/engine/core/debug.h"
+#include "platform/engine/core/engine_local.h"
 
 namespace frontend {
 namespace {
@@ -106,6 +117,101 @@ void AppBootstrap::MigrateLegacyFiles() {
   } catch (const std::exception& e) {
     Log()->error("the files of earlier versions could not all be moved");
     Log()->error("{}", e.what());
+  }
+}
+
+namespace {
+
+struct BootState {
+  Promise<> sdkReady = nullptr;
+  base::Subscription unhandled;
+};
+
+BootState& Boot() { return platform::engine::EngineLocal<BootState>::Get(); }
+
+}  // namespace
+
+Promise<> AppBootstrap::SdkReadyPromise() { return Boot().sdkReady; }
+
+void AppBootstrap::Run() {
+  try {
+    Promise<> ready;
+    Boot().sdkReady = ready;
+    ready.Then([] { OnSdkReady(); }).Catch([](const std::exception_ptr& e) {
+      ReportStartupError(e);
+    });
+    QuorvelSdkReceiver::EnsureCreated();
+    QuorvelSdkReceiver::SetStartupPromise(ready);
+    InitPublisherSdk();
+    // Located before the chain existed: the receiver found no promise to resolve.
+    if (QuorvelSdkReceiver::IsLocated() && ready.Status() == PromiseStatus::Pending) {
+      ready.Resolve();
+    }
+  } catch (...) {
+    ReportStartupError(std::current_exception());
+  }
+}
+
+void AppBootstrap::InitPublisherSdk() {
+  QuorvelSdkBase& sdk = QuorvelSdkBase::Instance();
+  sdk.SetLoginCallback(&QuorvelSdkLogin::OnLoginResult);
+  sdk.Init();
+  sdk.SetLogoutCallback(&QuorvelSdkLogin::OnLogoutMessage);
+  sdk.SetQuitCallback(&QuorvelSdkLogin::OnQuitMessage);
+}
+
+void AppBootstrap::OnSdkReady() {
+  QuorvelSdkBase& sdk = QuorvelSdkBase::Instance();
+  sdk.SetRegionCode(sdk.GetDeviceValue(SdkDeviceKey::channelType));
+  StartServices();
+}
+
+void AppBootstrap::StartServices() {
+  const platform::engine::Ref<OnlineService> online = OnlineService::Instance();
+  online->EnsureStarted();
+  Boot().unhandled = Promise<>::UnhandledError().Subscribe(
+      [](const PromiseSender&, const UnhandledErrorArgs& args) {
+        LogUnhandledError(args.Exception);
+      });
+  // The ad SDK's stand-in: no real ads in this game; it needs no application id or key.
+  AdService::Initialize(std::make_shared<ScriptedAdClient>(), "", "");
+  MigrateLegacyFiles();
+  SaveProfile::SetCurrent(SaveManager::LoadProfile());
+  CounterRecord::SetCurrent(SaveManager::LoadCounterRecord());
+  online->RestoreSession();
+  Log()->info("services started");
+}
+
+void AppBootstrap::ReportStartupError(const std::exception_ptr& error) {
+  std::string message = "unknown error";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    message = e.what();
+  } catch (...) {
+  }
+  Log()->error("start-up failed: {}", message);
+  platform::engine::Debug::LogException(error);
+  GlobalPopupArgs args;
+  args.Message = std::string(kStartupErrorText) + message;
+  args.FirstButtonText = "OK";
+  args.ShowFirstButton = true;
+  try {
+    GlobalPopup::Show(args);
+  } catch (const std::exception& e) {
+    Log()->error("the start-up error cannot be shown: {}", e.what());
+  }
+}
+
+void AppBootstrap::LogUnhandledError(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const HttpRequestException& e) {
+    if (e.IsNetworkError) return;
+    // The response text may hold what a log must not: the status and the message only.
+    Log()->error("an unhandled request failure: status {}, {}", e.StatusCode, e.what());
+  } catch (...) {
+    platform::engine::Debug::LogException(error);
   }
 }
 

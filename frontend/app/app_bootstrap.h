@@ -1,12 +1,17 @@
 #pragma once
 
-// AppBootstrap: the start-up sequence's static steps, run once at start before the profile is
-// loaded: the save-file store's seams, then the move of the files that earlier versions kept in
-// their own folders (SaveManager::LegacyFolders) to the same relative paths under the persistent
-// data path.
+// AppBootstrap: the start-up sequence's static steps, run once at start. Run initialises the
+// account SDK and, once the SDK has located the player (its region is then known), starts the
+// front end's services in a fixed order: the online service, the log of unhandled promise
+// errors, the ad service, the move of earlier versions' files, the profile and the counter
+// record, and the stored online session. A failure on the way is logged and shown in a popup.
+// The start scene's BootScreen runs meanwhile and waits for the same located message.
 //
 //   AppBootstrap::InstallSaveStore();
-//   AppBootstrap::MigrateLegacyFiles();
+//   AppBootstrap::Run();                   // services start once the SDK has located the player
+//
+// MigrateLegacyFiles moves the files that earlier versions kept in their own folders
+// (SaveManager::LegacyFolders) to the same relative paths under the persistent data path.
 //
 // InstallSaveStore fills the store's seams for the whole process: a loaded named save's campaign
 // is bound to the session's definition of its name, a saved game keeps the statistics of the
@@ -25,12 +30,33 @@
 //
 // Main thread only.
 
+#include <exception>
+#include <string_view>
+
+#include "frontend/util/promise.h"
+
 namespace frontend {
 
 class AppBootstrap {
  public:
+  static constexpr std::string_view kStartupErrorText = "The game could not start: ";
+
   static void InstallSaveStore();
   static void MigrateLegacyFiles();
+
+  // Once per process (per running engine): makes SdkReadyPromise, chains the services' start on
+  // it, initialises the SDK and resolves the promise itself when the SDK located the player
+  // before the chain existed; otherwise the SDK's located message resolves it.
+  static void Run();
+  // Resolved when the SDK has located the player (none before Run).
+  static Promise<> SdkReadyPromise();
+  static void InitPublisherSdk();
+  static void OnSdkReady();
+  static void StartServices();
+  static void ReportStartupError(const std::exception_ptr& error);
+  // Unhandled promise errors: a network failure is dropped, another request failure is logged
+  // with its response text, anything else as an exception.
+  static void LogUnhandledError(const std::exception_ptr& error);
 };
 
 }  // namespace frontend

@@ -1,0 +1,90 @@
+// The start-up sequence's Run: the services start once the SDK has located the player, whether
+// the located message came before Run or after it.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "frontend/app/ad_service.h"
+#include "frontend/app/app_bootstrap.h"
+#include "frontend/app/save_manager.h"
+#include "frontend/core/quorvel_sdk_base.h"
+#include "frontend/core/quorvel_sdk_editor.h"
+#include "frontend/core/quorvel_sdk_receiver.h"
+#include "frontend/ui/popups/global_popup.h"
+#include "frontend/ui/popups/popup_prefabs.h"
+#include "platform/engine/core/object.h"
+#include "testing/engine_fixture/engine_fixture.h"
+
+namespace frontend {
+namespace {
+
+// An SDK whose device values cannot be read.
+class BrokenSdk final : public QuorvelSdkEditor {
+ public:
+  std::string GetDeviceValue(SdkDeviceKey) override {
+    throw std::runtime_error("no device values");
+  }
+};
+
+class AppBootstrapRunTest : public platform::engine::EngineFixture {
+ protected:
+  AppBootstrapRunTest() {
+    AppBootstrap::InstallSaveStore();
+    RegisterPopupPrefabs();
+    SaveProfile stored;
+    stored.FlagD = true;
+    SaveManager::SaveProfileRecord(stored);
+    SaveProfile::SetCurrent(SaveProfile());
+  }
+  ~AppBootstrapRunTest() override {
+    AdService::Reset();
+    QuorvelSdkBase::SetVariantFactory(nullptr);
+    SaveProfile::SetCurrent(SaveProfile());
+  }
+};
+
+TEST_F(AppBootstrapRunTest, LocatedBeforeRunTheServicesStartAtOnce) {
+  QuorvelSdkReceiver::SetLocated(true);
+  AppBootstrap::Run();
+  EXPECT_EQ(AppBootstrap::SdkReadyPromise().Status(), PromiseStatus::Resolved);
+  EXPECT_TRUE(SaveProfile::Current().FlagD);
+  EXPECT_EQ(QuorvelSdkBase::Instance().RegionCode(),
+            QuorvelSdkBase::Instance().GetDeviceValue(SdkDeviceKey::channelType));
+  // The ad service has its client.
+  EXPECT_EQ(AdService::RequestRewardedAd("x").Status(), PromiseStatus::Pending);
+}
+
+TEST_F(AppBootstrapRunTest, LocatedAfterRunTheLocatedMessageStartsTheServicesOnce) {
+  AppBootstrap::Run();
+  StepFrames(2);
+  EXPECT_EQ(AppBootstrap::SdkReadyPromise().Status(), PromiseStatus::Pending);
+  EXPECT_FALSE(SaveProfile::Current().FlagD);
+  const platform::engine::Ref<QuorvelSdkReceiver> receiver = QuorvelSdkReceiver::EnsureCreated();
+  receiver->DidLocateUserCallBack("");
+  EXPECT_EQ(AppBootstrap::SdkReadyPromise().Status(), PromiseStatus::Resolved);
+  EXPECT_TRUE(SaveProfile::Current().FlagD);
+  // A second located message starts nothing again.
+  SaveProfile::Current().FlagD = false;
+  receiver->DidLocateUserCallBack("");
+  EXPECT_FALSE(SaveProfile::Current().FlagD);
+}
+
+TEST_F(AppBootstrapRunTest, AFailedStartIsShownInAPopup) {
+  RestartEngine();
+  QuorvelSdkBase::SetVariantFactory([] { return std::make_unique<BrokenSdk>(); });
+  RegisterPopupPrefabs();
+  QuorvelSdkReceiver::SetLocated(true);
+  AppBootstrap::Run();
+  StepFrames(1);
+  const auto popups = platform::engine::Object::FindObjectsOfType<GlobalPopup>();
+  ASSERT_EQ(popups.size(), 1u);
+  EXPECT_EQ(popups[0]->PlainBodyText->text(),
+            std::string(AppBootstrap::kStartupErrorText) + "no device values");
+  EXPECT_FALSE(SaveProfile::Current().FlagD);
+}
+
+}  // namespace
+}  // namespace frontend
