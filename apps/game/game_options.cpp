@@ -71,12 +71,16 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
     } else if (arg == "--level") {
       options.level = value();
       levelGiven = true;
+      options.launchesLevel = true;
     } else if (arg == "--setup") {
       options.setup = value();
+      options.launchesLevel = true;
     } else if (arg == "--seed") {
       options.seed = ParseNumber<uint64_t>(arg, value());
+      options.launchesLevel = true;
     } else if (arg == "--replay") {
       options.replay = value();
+      options.launchesLevel = true;
     } else if (arg == "--frames") {
       const int64_t frames = ParseNumber<int64_t>(arg, value());
       if (frames <= 0) throw GameUsageError("--frames: not a positive number of frames");
@@ -102,10 +106,12 @@ std::string GameOptions::Help() {
   return R"(Usage: game [--headless] [--level FILE] [--setup FILE] [--seed N] [--fast]
             [--replay FILE] [--frames N] [--seconds S] [--sdk editor|native]
 
-Plays a level in real time. Until the start screen exists the game starts straight into the
+Plays the game in real time. Without --level, --setup, --seed or --replay it starts at the
+start screen and goes on through the main menu; with any of them it starts straight into the
 level: a free level, or with --replay a recorded level in replay mode.
 
-  --headless      no window: the level runs and reports on standard output
+  --headless      no window: the level runs and reports on standard output (the start
+                  screen, without a level option, runs until --frames or --seconds)
   --level FILE    the free level's configuration (default data/levels/standard.json)
   --setup FILE    the free level's set-up: a JSON object of LevelSetup fields
                   (default: the configuration's defaults)

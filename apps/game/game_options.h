@@ -25,6 +25,9 @@ struct GameOptions {
 
   bool help = false;
   bool headless = false;
+  // --level, --setup, --seed or --replay: the game starts straight into that level; without
+  // them it starts at the start scene and the player goes on through the menu.
+  bool launchesLevel = false;
   // A free level: its configuration, set-up file and seed.
   std::string level = kDefaultLevel;
   std::optional<std::string> setup;

@@ -18,11 +18,14 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/prefs_helper.h"
 #include "frontend/core/quorvel_sdk_base.h"
+#include "frontend/level/level_end_scene.h"
 #include "frontend/level/level_scene.h"
 #include "frontend/level/level_script.h"
+#include "frontend/ui/menus/boot_scene.h"
 #include "frontend/ui/popups/popup_prefabs.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/core/object.h"
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/time.h"
 #include "simulation/level/level_simulation.h"
@@ -62,12 +65,22 @@ simulation::FixedQ32 SoFar(const std::vector<simulation::FixedQ32>& series, int3
   return series[std::min(static_cast<std::size_t>(day), series.size() - 1)];
 }
 
-void BuildBootScene(platform::engine::Scene&) {
-  const auto run = platform::engine::GameObject::Create("GameRun");
+// The run's persistent object, made once (the start scene is loaded again after an SDK logout).
+constexpr const char* kRunObjectName = "GameRun";
+void EnsureRunObject() {
+  if (platform::engine::Object::FindObjectOfType<GameRun>()) return;
+  const auto run = platform::engine::GameObject::Create(kRunObjectName);
   run->AddComponent<GameRun>();
   // What the account SDK puts on its main queue runs within the next frame.
   run->AddComponent<bridge::PhoneRunLoopPump>();
 }
+
+void BuildStartScene(platform::engine::Scene& scene) {
+  EnsureRunObject();
+  frontend::BuildBootScene(scene);
+}
+
+void BuildDirectLaunchScene(platform::engine::Scene&) { EnsureRunObject(); }
 
 // Set by RunGame for the boot scene's GameRun.
 struct RunContext {
@@ -86,11 +99,12 @@ RunContext& Context() {
 void RegisterGameScenes() {
   using platform::engine::SceneManager;
   frontend::RegisterPopupPrefabs();
-  SceneManager::RegisterScene(SceneLoader::kTitleScene, BuildBootScene);
+  SceneManager::RegisterScene(SceneLoader::kTitleScene, BuildStartScene);
+  SceneManager::RegisterScene(kDirectLaunchScene, BuildDirectLaunchScene);
   SceneManager::RegisterScene(SceneLoader::kLoadingScene, frontend::BuildLoadingScene);
   SceneManager::RegisterScene(SceneLoader::kGameScene, frontend::BuildLevelScene);
-  for (const char* name :
-       {SceneLoader::kMenuScene, SceneLoader::kCampaignScene, SceneLoader::kLevelEndScene}) {
+  SceneManager::RegisterScene(SceneLoader::kLevelEndScene, frontend::BuildLevelEndScene);
+  for (const char* name : {SceneLoader::kMenuScene, SceneLoader::kCampaignScene}) {
     SceneManager::RegisterScene(name, [](platform::engine::Scene&) {});
   }
 }
@@ -103,10 +117,11 @@ int RunGame(const GameOptions& options, platform::engine::EngineConfig config, s
   platform::engine::Engine engine(std::move(config));
   frontend::AppBootstrap::InstallSaveStore();
   RegisterGameScenes();
+  const char* firstScene = options.launchesLevel ? kDirectLaunchScene : SceneLoader::kTitleScene;
   if (run) {
-    run(engine, SceneLoader::kTitleScene);
+    run(engine, firstScene);
   } else {
-    engine.Boot(SceneLoader::kTitleScene);
+    engine.Boot(firstScene);
     engine.RunRealTime();
   }
   Context() = RunContext{};
@@ -123,7 +138,7 @@ void GameRun::Start() {
   exitStatus = context.exitStatus;
   platform::engine::Object::DontDestroyOnLoad(
       platform::engine::Ref<platform::engine::Object>(gameObject()));
-  if (options == nullptr) return;
+  if (options == nullptr || !options->launchesLevel) return;
   if (options->headless) {
     // Nobody taps through the loading screen of a run without a window.
     frontend::PrefsHelper::TrySetInt(frontend::LoadingScreen::kAutoContinuePreference, 1);
@@ -169,6 +184,10 @@ void GameRun::Launch() {
 void GameRun::Update() {
   if (done_ || options == nullptr) return;
   ++frames_;
+  if (!options->launchesLevel) {
+    StopAtBounds(LevelScript::Current());
+    return;
+  }
   if (options->fast) LevelScript::SetFastForwardLatched(true);
   LevelScript* level = LevelScript::Current();
   if (level != nullptr && level != watched_) Watch(*level);
@@ -195,6 +214,10 @@ void GameRun::Update() {
            << '\n';
     }
   }
+  StopAtBounds(level);
+}
+
+void GameRun::StopAtBounds(const LevelScript* level) {
   const bool framesDone = options->frames && frames_ >= *options->frames;
   const bool secondsDone =
       options->seconds &&

@@ -1,10 +1,13 @@
 #pragma once
 
-// The game's run: an engine with the game's scenes, started straight into a level from the
-// command line's options, stepped in real time until the level ends or a bound is reached.
-// GameRun is the component of the boot scene that launches the level, watches it and reports:
-// one line per period, then the outcome (and, in replay mode, the comparison of the end
-// statistics with the recording's). main() only parses the options and chooses the window.
+// The game's run: an engine with the game's scenes, stepped in real time. Without a level option
+// it starts at the start scene (the player goes on to the menu, levels and their results);
+// with one (GameOptions::launchesLevel) it starts straight into that level from the direct
+// launch scene and runs until the level ends or a bound is reached. GameRun is the persistent
+// component that launches such a level, watches it and reports: one line per period, then the
+// outcome (and, in replay mode, the comparison of the end statistics with the recording's); at
+// the start scene it only keeps the bounds. main() only parses the options and chooses the
+// window.
 //
 //   platform::engine::EngineConfig config;
 //   config.userRoot = userFolder;
@@ -35,8 +38,13 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitDiffers = 1;
 inline constexpr int kExitUsage = 2;
 
-// Registers the scenes the game has so far: the boot scene (GameRun), the loading scene and
-// the level; the menu, campaign and level-end scenes are empty until their screens exist.
+// The scene a run with a level option starts at: it holds GameRun and launches the level.
+inline constexpr const char* kDirectLaunchScene = "DirectLaunch";
+
+// Registers the game's scenes: the start scene (the boot screen), the loading scene, the level,
+// the level end (the results panel) and the direct launch scene; the start and direct launch
+// scenes hold the run's persistent object (GameRun and the SDK's run-loop pump). The menu and
+// campaign scenes are empty until their screens exist.
 void RegisterGameScenes();
 
 // How the engine runs once the game's scenes are registered: it boots the engine at
@@ -68,6 +76,8 @@ class GameRun final : public platform::engine::MonoBehaviour {
   void Watch(frontend::LevelScript& level);
   void OnFinished(frontend::LevelScript& level);
   void Finish(int status);
+  // Stops the run once --frames or --seconds is reached.
+  void StopAtBounds(const frontend::LevelScript* level);
 
   std::optional<simulation::RecordedLevel> recording_;
   frontend::LevelScript* watched_ = nullptr;

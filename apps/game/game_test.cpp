@@ -132,6 +132,16 @@ TEST_F(GameRunTest, AFreeLevelRunsLiveUntilItsFrameBound) {
   EXPECT_NE(out_.str().find("stopped: after 30 frames at tick "), std::string::npos) << out_.str();
 }
 
+TEST_F(GameRunTest, WithoutALevelOptionTheGameStartsAtTheStartScreen) {
+  const GameOptions options = GameOptions::Parse({"--headless", "--frames", "20"});
+  EXPECT_FALSE(options.launchesLevel);
+  EXPECT_TRUE(GameOptions::Parse({"--seed", "4"}).launchesLevel);
+  EXPECT_EQ(Run({"--headless", "--frames", "20"}), kExitOk) << err_.str();
+  // No level runs: the start screen waits for the player.
+  EXPECT_NE(out_.str().find("stopped: after 20 frames at tick 0"), std::string::npos) << out_.str();
+  EXPECT_EQ(out_.str().find("period"), std::string::npos) << out_.str();
+}
+
 // A recording is read only up to the recorded-level format's cap: a larger file is refused
 // before a byte of it is read.
 TEST_F(GameRunTest, AReplayFileBeyondTheCapIsRefused) {
