@@ -18,6 +18,8 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/prefs_helper.h"
 #include "frontend/core/quorvel_sdk_base.h"
+#include "frontend/core/quorvel_sdk_editor.h"
+#include "frontend/core/quorvel_sdk_receiver.h"
 #include "frontend/level/level_end_scene.h"
 #include "frontend/level/level_scene.h"
 #include "frontend/level/level_script.h"
@@ -25,6 +27,7 @@
 #include "frontend/ui/popups/popup_prefabs.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/core/native_message_queue.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/time.h"
@@ -138,10 +141,13 @@ void GameRun::Start() {
   exitStatus = context.exitStatus;
   platform::engine::Object::DontDestroyOnLoad(
       platform::engine::Ref<platform::engine::Object>(gameObject()));
-  if (options == nullptr || !options->launchesLevel) return;
-  if (options->headless) {
+  if (options == nullptr || options->headless) {
     // Nobody taps through the loading screen of a run without a window.
     frontend::PrefsHelper::TrySetInt(frontend::LoadingScreen::kAutoContinuePreference, 1);
+  }
+  if (options == nullptr || !options->launchesLevel) {
+    StartAtStartScreen();
+    return;
   }
   try {
     Launch();
@@ -151,6 +157,18 @@ void GameRun::Start() {
   } catch (const std::exception& e) {
     *err << "game: " << e.what() << '\n';
     Finish(kExitUsage);
+  }
+}
+
+void GameRun::StartAtStartScreen() {
+  frontend::AppBootstrap::Run();
+  // The editor SDK has no native side to report the located player: its answer comes at once,
+  // as the native SDK's message would (the start screen and the services wait for it).
+  if (dynamic_cast<frontend::QuorvelSdkEditor*>(&frontend::QuorvelSdkBase::Instance()) != nullptr &&
+      !frontend::QuorvelSdkReceiver::IsLocated()) {
+    frontend::QuorvelSdkReceiver::EnsureCreated();
+    platform::engine::NativeMessageQueue::Post(
+        std::string(frontend::QuorvelSdkReceiver::kObjectName), "DidLocateUserCallBack", "");
   }
 }
 

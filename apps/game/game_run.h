@@ -6,8 +6,9 @@
 // launch scene and runs until the level ends or a bound is reached. GameRun is the persistent
 // component that launches such a level, watches it and reports: one line per period, then the
 // outcome (and, in replay mode, the comparison of the end statistics with the recording's); at
-// the start scene it only keeps the bounds. main() only parses the options and chooses the
-// window.
+// the start scene it runs the start-up sequence (AppBootstrap::Run; with the editor SDK it also
+// gives the SDK's located answer) and then only keeps the bounds. A run without a window taps
+// through loading screens by itself. main() only parses the options and chooses the window.
 //
 //   platform::engine::EngineConfig config;
 //   config.userRoot = userFolder;
@@ -72,6 +73,8 @@ class GameRun final : public platform::engine::MonoBehaviour {
   void Update() override;
 
  private:
+  // The start-up sequence of a run at the start screen (AppBootstrap::Run).
+  void StartAtStartScreen();
   void Launch();
   void Watch(frontend::LevelScript& level);
   void OnFinished(frontend::LevelScript& level);
