@@ -16,6 +16,7 @@
 #include "frontend/app/app_bootstrap.h"
 #include "frontend/app/loading_screen.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/core/main_thread_dispatcher.h"
 #include "frontend/core/prefs_helper.h"
 #include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/core/quorvel_sdk_editor.h"
@@ -31,6 +32,7 @@
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/time.h"
+#include "platform/engine/ui/event_system.h"
 #include "simulation/level/level_simulation.h"
 #include "simulation/model/level_definition.h"
 #include "simulation/model/level_json.h"
@@ -70,12 +72,21 @@ simulation::FixedQ32 SoFar(const std::vector<simulation::FixedQ32>& series, int3
 
 // The run's persistent object, made once (the start scene is loaded again after an SDK logout).
 constexpr const char* kRunObjectName = "GameRun";
+constexpr const char* kDispatcherObjectName = "MainThread";
 void EnsureRunObject() {
   if (platform::engine::Object::FindObjectOfType<GameRun>()) return;
   const auto run = platform::engine::GameObject::Create(kRunObjectName);
   run->AddComponent<GameRun>();
   // What the account SDK puts on its main queue runs within the next frame.
   run->AddComponent<bridge::PhoneRunLoopPump>();
+  // The one UI event system: the scenes' buttons answer the player's touches and clicks.
+  run->AddComponent<platform::engine::EventSystem>();
+  // What other threads and the SDK's handlers hand to the main thread runs each frame (the
+  // dispatcher keeps its own object across scenes, and a second one would remove its object).
+  if (!platform::engine::Object::FindObjectOfType<frontend::MainThreadDispatcher>()) {
+    platform::engine::GameObject::Create(kDispatcherObjectName)
+        ->AddComponent<frontend::MainThreadDispatcher>();
+  }
 }
 
 void BuildStartScene(platform::engine::Scene& scene) {
