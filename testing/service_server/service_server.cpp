@@ -308,7 +308,11 @@ Value ServiceServer::SettingsValue() const {
         {"ip_echo_url", BaseUrl("misc") + "ip"},
         {"static_url", BaseUrl("misc")},
         {"proxy_url", BaseUrl("logmonitor")},
-        {"skan_url", BaseUrl("attrib") + "api/skan/query_detail"}}},
+        {"skan_url", BaseUrl("attrib") + "api/skan/query_detail"},
+        {"analytics_url", BaseUrl("attrib") + "ta"},
+        {"ads_token_url", BaseUrl("attrib") + "asa/adservices/api"},
+        {"safe_url", BaseUrl("member")},
+        {"wordlist_config_url", BaseUrl("misc") + "sensitive/sensitive.json"}}},
   };
 }
 
@@ -481,7 +485,12 @@ Reply ServiceServer::Route(RecordedRequest& request) {
   return answer;
 }
 
+namespace {
+void InstallReportingEndpoints(ServiceServer& server);
+}  // namespace
+
 void ServiceServer::InstallDefaults() {
+  InstallReportingEndpoints(*this);
   for (const char* service : {"login", "member"}) {
     Handle(service, "sdk/*.do", [this](RecordedRequest& r) { return AccountJson(r); });
     Handle(service, "aes/*", [this](RecordedRequest& r) { return AccountJson(r); });
@@ -721,6 +730,64 @@ Reply Success() {
   return reply;
 }
 
+// The analytics receiver, the search-ads exchanges and the content check.
+void InstallReportingEndpoints(ServiceServer& server) {
+  server.Handle("attrib", "*sync_data", [](RecordedRequest& r) {
+    CheckForm(r);
+    r.verdict.signatureOk = true;
+    if (!platform::phone::ParseJsonBounded(Field(r.fields, "data"), 1 << 20)) {
+      r.verdict.problems.push_back("\"data\" is no JSON");
+    }
+    Reply reply;
+    reply.json = Value{{"code", 0}, {"msg", ""}};
+    return reply;
+  });
+  server.Handle("attrib", "asa/adservices/api", [](RecordedRequest& r) {
+    if (!IsPost(r)) r.verdict.problems.push_back("method " + r.method + ", not POST");
+    r.verdict.headersOk = r.Header("Content-Type").value_or("").starts_with("application/json");
+    if (!r.verdict.headersOk) r.verdict.problems.push_back("not a JSON body");
+    const auto body = platform::phone::ParseJsonBounded(r.body, 1 << 20);
+    if (body && body->is_object()) r.fields = *body;
+    r.verdict.signatureOk = !Field(r.fields, "token").empty();
+    if (!r.verdict.signatureOk) r.verdict.problems.push_back("no \"token\"");
+    Reply reply;
+    reply.json = Value{{"success", true},
+                       {"data",
+                        {{"attribution", true},
+                         {"orgId", 40669820},
+                         {"campaignId", 542370539},
+                         {"conversionType", "Download"},
+                         {"clickDate", "2021-03-04T05:06Z"},
+                         {"adGroupId", 542317095},
+                         {"countryOrRegion", "CN"},
+                         {"keywordId", 87675432},
+                         {"creativeSetId", 542317136}}}};
+    return reply;
+  });
+  server.Handle("logmonitor", "*sdk_log!mdSearchAdData.action", [](RecordedRequest& r) {
+    CheckForm(r);
+    const Value params = ParamsOf(r);
+    CheckSign(
+        r, Field(params, "sign"),
+        Field(params, "gameCode") + SecretText("sdk.adclient_salt") + Field(params, "createDate"));
+    r.fields["params"] = params;
+    return Success();
+  });
+  server.Handle("member", "common/sensitive/detection/*", [](RecordedRequest& r) {
+    if (!IsPost(r)) r.verdict.problems.push_back("method " + r.method + ", not POST");
+    r.verdict.headersOk = r.Header("Content-Type").value_or("").starts_with("application/json");
+    if (!r.verdict.headersOk) r.verdict.problems.push_back("not a JSON body");
+    if (!r.tls) r.verdict.problems.push_back("not over HTTPS");
+    const auto body = platform::phone::ParseJsonBounded(r.body, 1 << 20);
+    if (body && body->is_object()) r.fields = *body;
+    CheckSign(
+        r, Field(r.fields, "sign"),
+        Field(r.fields, "game") + Field(r.fields, "sid") + "%" + SecretText("sdk.wordfilter_salt"));
+    Reply reply;
+    reply.json = Value{{"status", 0}, {"data", {{"code", 1}, {"yd", "1"}}}};
+    return reply;
+  });
+}
 }  // namespace
 
 // The MG logs: the activation log and any log without an "accountName" sign the game code,

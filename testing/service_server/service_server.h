@@ -42,6 +42,12 @@
 //   misc          GET  ip                    203.0.113.8 and a line feed (the address echo)
 //   logmonitor, misc  POST crm/vip/is_vip    {"status":100,"data":{"zhichiKfId":"kf-vip-7",
 //                      "ios_overflow":"1"}}; sign = MD5(sid "%" date "%" sdk.vip_salt)
+//   attrib        POST *sync_data            {"code":0,"msg":""}; the form's "appid" and "data"
+//   attrib        POST asa/adservices/api    {"success":true,"data":{nine campaign fields}}
+//   logmonitor    POST *sdk_log!mdSearchAdData.action  {"status":"success"}; sign =
+//                      MD5(gameCode sdk.adclient_salt createDate)
+//   member        POST common/sensitive/detection/*  {"status":0,"data":{"code":1,"yd":"1"}};
+//                      JSON body, sign = MD5(game sid "%" sdk.wordfilter_salt)
 // Paths are matched without their leading "/", as fnmatch patterns.
 
 #include <chrono>

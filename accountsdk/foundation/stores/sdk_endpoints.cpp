@@ -38,6 +38,10 @@ constexpr Default kDefaults[] = {
     {SdkEndpoints::kFLogHost, "https://flog.svc.test/"},
     {SdkEndpoints::kWebHostName, "www.svc.test"},
     {SdkEndpoints::kStaticUrl, "https://misc.svc.test/"},
+    {SdkEndpoints::kAnalyticsUrl, "https://analytics.svc.test:19083"},
+    {SdkEndpoints::kAdsTokenUrl, "https://attrib.svc.test/asa/adservices/api"},
+    {SdkEndpoints::kSafeUrl, "https://member.svc.test/"},
+    {SdkEndpoints::kWordListConfigUrl, "https://misc.svc.test/sensitive/sensitive.json"},
 };
 
 }  // namespace

@@ -51,6 +51,14 @@ class SdkEndpoints {
   // The static-content base (legal texts, the switch file) when the online staticUrl is absent;
   // ends with "/".
   static constexpr const char* kStaticUrl = "static_url";
+  // The analytics receiver's base (no "/" at its end; the direct post adds "/sync_data").
+  static constexpr const char* kAnalyticsUrl = "analytics_url";
+  // The advertising API's search-ads token exchange.
+  static constexpr const char* kAdsTokenUrl = "ads_token_url";
+  // The content-check service's base when the online safeUrl is absent; ends with "/".
+  static constexpr const char* kSafeUrl = "safe_url";
+  // The word-list configuration on the static-file host.
+  static constexpr const char* kWordListConfigUrl = "wordlist_config_url";
 
   // The setting, else the built-in default; "" for an unknown name.
   static std::string Get(const char* name);

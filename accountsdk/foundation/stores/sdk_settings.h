@@ -49,6 +49,8 @@ class SdkSettings {
   static constexpr const char* kWordListKeySetting = "sdk.wordlist_key";
   static constexpr const char* kAnalyticsAppIdSetting = "sdk.analytics_app_id";
   static constexpr const char* kAnalyticsUserSaltSetting = "sdk.analytics_username_salt";
+  // The overseas search-ads log's 9-character signing salt.
+  static constexpr const char* kAdClientSaltSetting = "sdk.adclient_salt";
   // The 7-character salt of the login and phone requests' signatures (shared with the account
   // service), and the customer-service VIP lookup's 7-character signing salt.
   static constexpr const char* kSignSaltSetting = "sdk.sign_salt";
