@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <memory>
+#include <mutex>
 #include <utility>
 
 #include "accountsdk/foundation/config/qv_sdk_config_manager.h"
@@ -16,6 +18,7 @@
 #include "platform/phone/device.h"
 #include "platform/phone/json_reader.h"
 #include "platform/phone/percent_encoding.h"
+#include "platform/phone/semaphore.h"
 #include "platform/phone/url_session.h"
 #include "platform/vendors/registry.h"
 
@@ -69,6 +72,35 @@ void Exchange(const std::optional<std::string>& url, const Value& fields,
         done(std::move(*reply));
       });
   task->Resume();
+}
+
+namespace {
+
+// The state one wait shares with its exchange, which may end after the wait gave up.
+struct Attempt {
+  platform::phone::Semaphore done;
+  std::mutex mutex;
+  Reply reply;
+};
+
+}  // namespace
+
+Reply ExchangeAndWait(const std::optional<std::string>& url, const Value& fields,
+                      double waitSeconds, const char* what) {
+  auto attempt = std::make_shared<Attempt>();
+  Exchange(
+      url, fields,
+      [attempt](Reply reply) {
+        {
+          std::lock_guard lock(attempt->mutex);
+          attempt->reply = std::move(reply);
+        }
+        attempt->done.Signal();
+      },
+      what);
+  attempt->done.Wait(waitSeconds);
+  std::lock_guard lock(attempt->mutex);
+  return attempt->reply;
 }
 
 Common Gather() {

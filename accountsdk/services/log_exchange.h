@@ -29,6 +29,12 @@ using Reply = std::optional<platform::phone::Value>;
 void Exchange(const std::optional<std::string>& url, const platform::phone::Value& fields,
               std::function<void(Reply)> done, const char* what = "postMGLog");
 
+// Exchange, waited for on the calling thread for at most `waitSeconds` (the exchange's own
+// time-out is kTimeoutSeconds); nothing after a failure or when the wait gave up. For the
+// retries on their serial queues.
+Reply ExchangeAndWait(const std::optional<std::string>& url, const platform::phone::Value& fields,
+                      double waitSeconds, const char* what = "postMGLog");
+
 // The values every log builder gathers.
 struct Common {
   std::string game;

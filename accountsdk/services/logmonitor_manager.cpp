@@ -114,27 +114,6 @@ void RemoveAll(std::string& text, std::string_view piece) {
   }
 }
 
-// The state one attempt shares with its exchange, which may end after the wait gave up.
-struct Attempt {
-  platform::phone::Semaphore done;
-  std::mutex mutex;
-  Reply reply;
-};
-
-Reply RunAttempt(const std::optional<std::string>& url, const Value& fields) {
-  auto attempt = std::make_shared<Attempt>();
-  Exchange(url, fields, [attempt](Reply reply) {
-    {
-      std::lock_guard lock(attempt->mutex);
-      attempt->reply = std::move(reply);
-    }
-    attempt->done.Signal();
-  });
-  attempt->done.Wait(LogmonitorManager::kAttemptWaitSeconds);
-  std::lock_guard lock(attempt->mutex);
-  return attempt->reply;
-}
-
 std::string Gigabytes(double bytes) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2fGB", bytes / 1073741824.0);
@@ -352,7 +331,7 @@ void LogmonitorManager::PostFailADLogThreeTimes(int32_t type, const Value& field
     const auto url = GetUrlString(type);
     bool ok = false;
     for (int attempt = 0; attempt < kRetries && !ok; ++attempt) {
-      ok = IsSuccess(RunAttempt(url, fields));
+      ok = IsSuccess(log_exchange::ExchangeAndWait(url, fields, kAttemptWaitSeconds));
       Log()->debug("请求完毕");
     }
     if (ok) {
@@ -411,8 +390,9 @@ void LogmonitorManager::GetCAID(Callable done) {
   platform::phone::DispatchQueue::DetachThread("caidQueue", [fields, done] {
     for (int attempt = 0; attempt < kCaidAttempts; ++attempt) {
       const std::string base = Base();
-      const Reply reply = RunAttempt(
-          base.empty() ? std::nullopt : std::optional(base + "sdk_api!getCaid.action"), fields);
+      const Reply reply = log_exchange::ExchangeAndWait(
+          base.empty() ? std::nullopt : std::optional(base + "sdk_api!getCaid.action"), fields,
+          kAttemptWaitSeconds);
       Log()->debug("请求CAID完毕");
       if (reply && KeepCaidReply(*reply)) {
         // The flag goes before the caller hears of it, as on failure.

@@ -3,7 +3,9 @@
 #include <spdlog/spdlog.h>
 
 #include "accountsdk/services/ad_log_manage.h"
+#include "accountsdk/services/asa_attribution.h"
 #include "accountsdk/services/gdpr_manage.h"
+#include "accountsdk/services/kochava_manage.h"
 #include "accountsdk/services/logmonitor_manager.h"
 #include "base/logging.h"
 
@@ -35,9 +37,11 @@ void ServicesReports::SendInstallReport(InstallReport report) {
       ADLogManage::ShareInstance().PostGDPRLog(0, "1");
       return;
     case InstallReport::kMainlandAttribution:
+      ASAAttribution::Run();
+      return;
     case InstallReport::kOverseasAttribution:
-      Log()->warn("{}: no attribution bridge in this build, nothing is sent",
-                  SdkReports::Name(report));
+      ADClientManage::ShareInstance().RequestAttributionDetails();
+      KochavaManage::ShareInstance().InstallEvent();
       return;
   }
 }

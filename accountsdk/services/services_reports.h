@@ -9,8 +9,9 @@
 //   install report         sent as
 //   kCaidQuery             LogmonitorManager::GetCAID
 //   kConsentLogResend      ADLogManage::PostGDPRLog(0, "1") (the kept consent log)
-//   kMainlandAttribution,  logged: the search-ads and attribution-service bridges are not part
-//   kOverseasAttribution   of this build yet
+//   kMainlandAttribution   ASAAttribution::Run (its result goes out as the activation log)
+//   kOverseasAttribution   ADClientManage::RequestAttributionDetails, then
+//                          KochavaManage::InstallEvent
 //   device {"battery": t}  ADLogManage::PostBatteryLog(t)
 //   error "mac"            ADLogManage::PostMacErrorLog
 //
