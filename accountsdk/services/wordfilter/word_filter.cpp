@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fstream>
 #include <limits>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -190,6 +191,26 @@ bool CWordFilter::LoadWordFile(const std::string& path) {
     Log()->warn("ending: {} cannot be opened", path);
     return false;
   }
+  return LoadWordStream(in, path);
+}
+
+bool CWordFilter::LoadWordText(std::string_view text, const std::string& name) {
+  std::istringstream in{std::string(text)};
+  return LoadWordStream(in, name);
+}
+
+bool CWordFilter::LoadWordLists(const std::map<std::string, std::string>& lists, bool names) {
+  const int64_t start = NowMillis();
+  for (const auto& [name, text] : lists) {
+    if (!names && name.find(kNamesList) != std::string::npos) continue;
+    if (name.find(kUnusedList) != std::string::npos) continue;
+    LoadWordText(text, name);
+  }
+  Log()->info("加载耗时：{}毫秒", NowMillis() - start);
+  return true;
+}
+
+bool CWordFilter::LoadWordStream(std::istream& in, const std::string& path) {
   const CharUtil& chars = CharUtil::Instance();
   std::vector<char> buffer(kMaxLineBytes + 2);
   try {

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <map>
 #include <set>
 #include <string>
@@ -98,6 +99,11 @@ class CWordFilter {
   bool LoadFilesWithPath(const std::string& folder, bool names);
   // Adds one file's words; false when it cannot be opened or a line is not UTF-8.
   bool LoadWordFile(const std::string& path);
+  // The same for a list held in memory (`name` for the log).
+  bool LoadWordText(std::string_view text, const std::string& name);
+  // Lists held in memory, by file name, with the folder's rules ("sensitive_name.txt" only with
+  // `names`, never "nonsense.txt"), in byte order of the names.
+  bool LoadWordLists(const std::map<std::string, std::string>& lists, bool names);
   // Masks every hit of both passes in the text. False when it ended in an exception (the masks
   // made before stay).
   bool Filter(std::u32string& text) const;
@@ -117,6 +123,8 @@ class CWordFilter {
   const CWordTree& Second() const { return second_; }
 
  private:
+  bool LoadWordStream(std::istream& in, const std::string& path);
+
   CWordTree first_;
   CWordTree second_;
 };
