@@ -182,6 +182,10 @@ TEST_F(SkanTest, TheWindowAndTheSwitchesDecideWhetherAValueIsSet) {
   const std::vector<Case> cases = {
       {"30 hours after a one-day window", 30 * 3600, 1, {}, false, false},
       {"24 hours 59 minutes is still inside", 24 * 3600 + 59 * 60, 1, {}, true, true},
+      // The choice runs a second after the update: these are 25 hours less a second, and 25
+      // hours, at the choice.
+      {"a second before 25 hours is inside", 25 * 3600 - 2, 1, {}, true, true},
+      {"25 hours is outside", 25 * 3600 - 1, 1, {}, false, false},
       {"switch 0: chosen and kept, not set", 60, 0, {}, false, true},
       {"closed by the online configuration", 60, 1, "1", false, false},
       {"open by the online configuration", 60, 1, "0", true, true},
