@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "accountsdk/services/qv_thinking_data_manage.h"
 #include "accountsdk/services/zc_customer_manage.h"
 #include "accountsdk/ui/panel_factory.h"
 #include "accountsdk/ui/qv_alert_view.h"
@@ -62,7 +63,7 @@ void HelpView::InterfacePortrait() {
 }
 
 void HelpView::HelpBtnClick() {
-  base::GetLogger("HelpView")->info("customer service: event 8");
+  QVThinkingDataManage::ShareInstance().CustomerWithEventType(8);
   if (!Device::SystemVersionAtLeast(9)) {
     QVAlertView::ShowAlter("当前系统版本过低", 2);
     return;

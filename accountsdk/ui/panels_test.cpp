@@ -9,7 +9,9 @@
 #include "accountsdk/ui/help_view.h"
 #include "accountsdk/ui/info_cell.h"
 #include "accountsdk/ui/log_view.h"
+#include "accountsdk/ui/tips_view.h"
 #include "accountsdk/ui/view_manage.h"
+#include "platform/vendors/registry.h"
 #include "testing/panel_fixture/panel_stage.h"
 #include "testing/panel_fixture/recording_panel_factory.h"
 #include "testing/phone_ui/phone_ui.h"
@@ -62,6 +64,30 @@ TEST(HelpViewTest, AgreementButtonsOpenTheAgreementPanel) {
   EXPECT_STREQ(ViewManage::ShareInstance().GetTopView()->ClassName(), "MakeShowProtocolView");
   help->PrivacyBtnClick();
   EXPECT_EQ(factory.arguments[1], (Value{1, 2, "privacy"}));
+}
+
+TEST(HelpViewTest, TheHelpButtonAndTheConflictTipReportToAnalytics) {
+  PanelStage stage;
+  platform::vendors::RecordingAnalyticsClient analytics;
+  platform::vendors::Registry::Get().InstallForTesting(&analytics);
+  QVSDKConfigManager::ShareInstance().UpdateSdkOnlineConfig(
+      [](QVSDKConfigModel& c) { c.isReportTALog = "1"; });
+  auto help = HelpView::Make(2);
+  ViewManage::ShareInstance().PushView(help);
+  stage.Pump();
+  ASSERT_TRUE(Tap(Find(help.get(), "HelpView.help")));
+  stage.Pump();
+  auto conflict = TipsView::Make(9, "+86 13800138000");
+  ViewManage::ShareInstance().PushView(conflict);
+  stage.Pump();
+  const auto tracked = analytics.Calls("track");
+  platform::vendors::Registry::Get().InstallForTesting(
+      static_cast<platform::vendors::AnalyticsClient*>(nullptr));
+  ASSERT_EQ(tracked.size(), 2u);
+  EXPECT_EQ(tracked[0].arguments["event"], "help_service");
+  EXPECT_EQ(tracked[0].arguments["properties"]["help_service_action"], 8);
+  EXPECT_EQ(tracked[1].arguments["event"], "risk_remind");
+  EXPECT_EQ(tracked[1].arguments["properties"]["risk_remind_action"], 1);
 }
 
 TEST(ContactGMViewTest, TheTenthTapShowsTheHintAcrossPanels) {

@@ -5,6 +5,7 @@
 #include "accountsdk/foundation/config/quorvel_callback_delegate.h"
 #include "accountsdk/foundation/config/qv_sdk_config_manager.h"
 #include "accountsdk/foundation/faces/quorvel_sdk.h"
+#include "accountsdk/services/qv_thinking_data_manage.h"
 #include "accountsdk/ui/image_extension.h"
 #include "accountsdk/ui/panel_factory.h"
 #include "accountsdk/ui/view_manage.h"
@@ -257,7 +258,7 @@ void TipsView::InterfaceChange(bool landscape) {
       sureBtn_->SetTitle("前往登录", kControlStateNormal);
       cancelBtn_->SetFrame({30, 172, 125, 40});
       sureBtn_->SetFrame({195, 172, 125, 40});
-      base::GetLogger("TipsView")->info("risk event 1");
+      QVThinkingDataManage::ShareInstance().RiskWithEventType(1);
       break;
     }
     default:

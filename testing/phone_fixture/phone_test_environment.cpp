@@ -12,7 +12,9 @@
 #include "platform/phone/dispatch_queue.h"
 #include "platform/phone/keychain.h"
 #include "platform/phone/main_run_loop.h"
+#include "platform/phone/menu_controller.h"
 #include "platform/phone/network_conditions.h"
+#include "platform/phone/pasteboard.h"
 #include "platform/phone/sandbox.h"
 #include "platform/phone/settings.h"
 #include "platform/phone/tracking_authorization.h"
@@ -55,6 +57,8 @@ PhoneTestEnvironment::PhoneTestEnvironment(Value settings) {
   TrackingAuthorization::ResetForTesting();
   UserNotificationCenter::Current().ResetForTesting();
   AdServices::ResetForTesting();
+  MenuController::Shared().ResetForTesting();
+  Pasteboard::General().ResetForTesting();
   Device::ResetForTesting();
   ResetUiForTesting();
   Sandbox::EnsureLayout();
@@ -76,6 +80,8 @@ PhoneTestEnvironment::~PhoneTestEnvironment() {
   TrackingAuthorization::ResetForTesting();
   UserNotificationCenter::Current().ResetForTesting();
   AdServices::ResetForTesting();
+  MenuController::Shared().ResetForTesting();
+  Pasteboard::General().ResetForTesting();
   Device::ResetForTesting();
   ResetUiForTesting();
   SetClockForTesting(nullptr);

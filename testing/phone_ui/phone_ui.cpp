@@ -5,6 +5,7 @@
 
 #include "base/utf16.h"
 #include "platform/phone/control.h"
+#include "platform/phone/menu_controller.h"
 #include "platform/phone/ui_thread.h"
 
 namespace platform::phone::testing_support {
@@ -145,6 +146,20 @@ bool TapRow(TableView* table, IndexPath path) {
 }
 
 bool TapRow(TableView* table, int32_t row) { return TapRow(table, IndexPath{0, row}); }
+
+std::vector<std::string> MenuTitles() {
+  RequireMainThread("MenuTitles");
+  std::vector<std::string> titles;
+  const auto& menu = MenuController::Shared();
+  if (!menu.IsMenuVisible()) return titles;
+  for (const auto& item : menu.MenuItems()) titles.push_back(item.title);
+  return titles;
+}
+
+bool TapMenuItem(std::string_view title) {
+  RequireMainThread("TapMenuItem");
+  return MenuController::Shared().PerformItem(title);
+}
 
 AlertController* TopAlert() {
   auto windows = Window::Windows();

@@ -67,6 +67,11 @@ bool LongPress(View* view);
 bool TapRow(TableView* table, IndexPath path);
 bool TapRow(TableView* table, int32_t row);
 
+// The titles of the shared edit menu's items while it is shown, else none.
+std::vector<std::string> MenuTitles();
+// Chooses the shown menu's item of that title; false when the menu is hidden or has none.
+bool TapMenuItem(std::string_view title);
+
 // The alert controller presented last, in the highest window, or nullptr.
 AlertController* TopAlert();
 bool TapAlert(const std::string& title);

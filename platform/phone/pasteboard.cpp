@@ -1,0 +1,30 @@
+#include "platform/phone/pasteboard.h"
+
+#include <utility>
+
+#include "platform/phone/ui_thread.h"
+
+namespace platform::phone {
+
+Pasteboard& Pasteboard::General() {
+  static Pasteboard* general = new Pasteboard();
+  return *general;
+}
+
+std::optional<std::string> Pasteboard::String() const {
+  RequireMainThread("Pasteboard::String");
+  return string_;
+}
+
+void Pasteboard::SetString(std::string text) {
+  RequireMainThread("Pasteboard::SetString");
+  string_ = std::move(text);
+  ++changeCount_;
+}
+
+void Pasteboard::ResetForTesting() {
+  string_.reset();
+  changeCount_ = 0;
+}
+
+}  // namespace platform::phone
