@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frontend/core/localization.h"
 #include "frontend/level/level_results_panel.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/prefab_parts.h"
@@ -39,6 +40,10 @@ Ref<GameObject> RowText(const char* name, int32_t fontSize, platform::engine::Te
   text->SetAlignment(anchor);
   text->raycastTarget = false;
   return go;
+}
+
+std::string LabelText(const char* key) {
+  return Localization::IsLoaded() ? Localization::Get(key) : std::string();
 }
 
 template <class T>
@@ -138,9 +143,11 @@ void BuildLevelEndScene(platform::engine::Scene&) {
 
   const popup_parts::LabelledButton goOn =
       popup_parts::MakeButton(window, "Continue", {300.0f, -440.0f}, {420.0f, 90.0f});
+  goOn.label->SetText(LabelText(names::kContinueKey));
   goOn.button->onClick.AddListener(Ref<LevelResultsPanel>(panel), &LevelResultsPanel::Continue);
   const popup_parts::LabelledButton again =
       popup_parts::MakeButton(window, "PlayAgain", {-300.0f, -440.0f}, {420.0f, 90.0f});
+  again.label->SetText(LabelText(names::kPlayAgainKey));
   again.button->onClick.AddListener([] { LevelResultsPanel::PlayAgain(); });
   panel->argumentHiddenObjects.push_back(again.button->gameObject());
   root->SetActive(true);

@@ -18,6 +18,9 @@ inline constexpr const char* kRootName = "LevelResults";
 inline constexpr const char* kContinuePath = "LevelResults/Window/Continue";
 inline constexpr const char* kPlayAgainPath = "LevelResults/Window/PlayAgain";
 inline constexpr const char* kTabPathPrefix = "LevelResults/Window/Tabs/Tab";
+// The buttons' labels (localisation keys).
+inline constexpr const char* kContinueKey = "level.results.continue";
+inline constexpr const char* kPlayAgainKey = "level.results.play_again";
 // The prefabs of the summary rows (registered by RegisterLevelEndPrefabs).
 inline constexpr const char* kRowLabelPrefab = "LevelEnd/RowLabel";
 inline constexpr const char* kRowValuePrefab = "LevelEnd/RowValue";

@@ -66,34 +66,34 @@ class LevelResultsPanel final : public platform::engine::MonoBehaviour {
   static constexpr std::string_view kOverlayScene = "Campaign";
   // Localisation keys: the title (overlay, level-end scene), the five tabs, the summary lines,
   // the result line, the sales table and the two placeholders.
-  static constexpr std::string_view kOverlayTitleKey = "results.title.campaign";
-  static constexpr std::string_view kTitleKey = "results.title";
+  static constexpr std::string_view kOverlayTitleKey = "level.results.title.campaign";
+  static constexpr std::string_view kTitleKey = "level.results.title";
   static constexpr std::array<std::string_view, 5> kTabKeys = {
-      "results.tab.summary", "results.tab.sales", "results.tab.spending", "results.tab.chart",
-      "results.tab.statistics"};
-  static constexpr std::string_view kRevenueKey = "results.revenue";
-  static constexpr std::string_view kSpendingKey = "results.spending";
-  static constexpr std::string_view kInterestKey = "results.interest";
-  static constexpr std::string_view kCampaignEntryKey = "results.campaign_entry";
-  static constexpr std::string_view kPeriodCloseKey = "results.period_close";
-  static constexpr std::string_view kPeriodFeeKey = "results.period_fee";
-  static constexpr std::string_view kFirstDepletionKey = "results.first_depletion_bonus";
-  static constexpr std::string_view kSecondDepletionKey = "results.second_depletion_bonus";
+      "level.results.tab.summary", "level.results.tab.sales", "level.results.tab.spending",
+      "level.results.tab.chart", "level.results.tab.statistics"};
+  static constexpr std::string_view kRevenueKey = "level.results.revenue";
+  static constexpr std::string_view kSpendingKey = "level.results.spending";
+  static constexpr std::string_view kInterestKey = "level.results.interest";
+  static constexpr std::string_view kCampaignEntryKey = "level.results.campaign_entry";
+  static constexpr std::string_view kPeriodCloseKey = "level.results.period_close";
+  static constexpr std::string_view kPeriodFeeKey = "level.results.period_fee";
+  static constexpr std::string_view kFirstDepletionKey = "level.results.first_depletion_bonus";
+  static constexpr std::string_view kSecondDepletionKey = "level.results.second_depletion_bonus";
   // Shown as it is, without localisation.
   static constexpr std::string_view kNoSpillLabel = "No-spill bonus";
-  static constexpr std::string_view kClearanceKey = "results.clearance_bonus";
-  static constexpr std::string_view kSpillPenaltyKey = "results.spill_penalty";
-  static constexpr std::string_view kFirstOfferKey = "results.offer_income.first";
-  static constexpr std::string_view kLaterOfferKey = "results.offer_income.other";
-  static constexpr std::string_view kProfitKey = "results.profit";
-  static constexpr std::string_view kLossKey = "results.loss";
+  static constexpr std::string_view kClearanceKey = "level.results.clearance_bonus";
+  static constexpr std::string_view kSpillPenaltyKey = "level.results.spill_penalty";
+  static constexpr std::string_view kFirstOfferKey = "level.results.offer_income.first";
+  static constexpr std::string_view kLaterOfferKey = "level.results.offer_income.other";
+  static constexpr std::string_view kProfitKey = "level.results.profit";
+  static constexpr std::string_view kLossKey = "level.results.loss";
   // The sales table's texts take one parameter, kValueParam.
-  static constexpr std::string_view kQuantityKey = "results.quantity";
-  static constexpr std::string_view kMarketRevenueKey = "results.market_revenue";
-  static constexpr std::string_view kPriceKey = "results.average_price";
+  static constexpr std::string_view kQuantityKey = "level.results.quantity";
+  static constexpr std::string_view kMarketRevenueKey = "level.results.market_revenue";
+  static constexpr std::string_view kPriceKey = "level.results.average_price";
   static constexpr std::string_view kValueParam = "value";
-  static constexpr std::string_view kNoSalesKey = "results.no_sales";
-  static constexpr std::string_view kNoScreenshotKey = "results.no_screenshot";
+  static constexpr std::string_view kNoSalesKey = "level.results.no_sales";
+  static constexpr std::string_view kNoScreenshotKey = "level.results.no_screenshot";
   // The prefix of a cost's value.
   static constexpr std::string_view kCostPrefix = "- ";
   // The sales table's number formats: decimals of a quantity, a revenue, an average price.

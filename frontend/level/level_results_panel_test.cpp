@@ -48,17 +48,17 @@ class LevelResultsPanelTest : public LaunchFixture {
   void SetUp() override {
     LaunchFixture::SetUp();
     SceneManager::RegisterScene(SceneLoader::kLevelEndScene, BuildLevelEndScene);
-    UseTestLanguage({{"results.profit", "Profit"},
-                     {"results.loss", "Loss"},
-                     {"results.revenue", "Revenue"},
-                     {"results.spending", "Spending"},
-                     {"results.interest", "Interest"},
-                     {"results.spill_penalty", "Spill"},
-                     {"results.no_sales", "Nothing sold"},
-                     {"results.no_screenshot", "No picture"},
-                     {"results.quantity", "{value} t"},
-                     {"results.market_revenue", "{value}"},
-                     {"results.average_price", "{value}/t"}});
+    UseTestLanguage({{"level.results.profit", "Profit"},
+                     {"level.results.loss", "Loss"},
+                     {"level.results.revenue", "Revenue"},
+                     {"level.results.spending", "Spending"},
+                     {"level.results.interest", "Interest"},
+                     {"level.results.spill_penalty", "Spill"},
+                     {"level.results.no_sales", "Nothing sold"},
+                     {"level.results.no_screenshot", "No picture"},
+                     {"level.results.quantity", "{value} t"},
+                     {"level.results.market_revenue", "{value}"},
+                     {"level.results.average_price", "{value}/t"}});
   }
 
   // The level-end scene showing the statistics, a frame after it started.

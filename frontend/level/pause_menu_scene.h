@@ -22,11 +22,11 @@ inline constexpr const char* kEndLevelPath = "Level/Hud/PauseMenu/PausePage/EndL
 inline constexpr const char* kQuitPath = "Level/Hud/PauseMenu/PausePage/Quit";
 inline constexpr const char* kIndirectResumePath = "Level/Hud/PauseMenu/IndirectPage/Resume";
 // The buttons' labels (localisation keys).
-inline constexpr const char* kPauseKey = "pause.button";
-inline constexpr const char* kResumeKey = "pause.resume";
-inline constexpr const char* kEndLevelKey = "pause.end_level";
-inline constexpr const char* kQuitKey = "pause.quit";
-inline constexpr const char* kPausedKey = "pause.paused";
+inline constexpr const char* kPauseKey = "level.pause.button";
+inline constexpr const char* kResumeKey = "level.pause.resume";
+inline constexpr const char* kEndLevelKey = "level.pause.end_level";
+inline constexpr const char* kQuitKey = "level.pause.quit";
+inline constexpr const char* kPausedKey = "level.pause.paused";
 }  // namespace pause_menu_scene
 
 void BuildPauseMenu(const platform::engine::Ref<platform::engine::GameObject>& level);
