@@ -1,0 +1,259 @@
+#include "apps/game_session/session_driver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "apps/game/game_run.h"
+#include "frontend/app/app_bootstrap.h"
+#include "frontend/app/online_service.h"
+#include "frontend/app/online_service_protocol.h"
+#include "frontend/app/save_manager.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/core/unlock_record.h"
+#include "frontend/level/level_end_scene.h"
+#include "frontend/level/level_results_panel.h"
+#include "frontend/level/level_script.h"
+#include "frontend/ui/menus/boot_scene.h"
+#include "frontend/ui/menus/boot_screen.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/object.h"
+#include "platform/engine/core/scene_manager.h"
+#include "platform/engine/web/web_request.h"
+#include "testing/engine_fixture/engine_fixture.h"
+#include "testing/online_service_server/online_service_server.h"
+#include "testing/source_tree/source_tree.h"
+
+namespace game_session {
+
+namespace {
+
+using frontend::LevelScript;
+using frontend::SceneLoader;
+using platform::engine::GameObject;
+using platform::engine::Object;
+using platform::engine::Ref;
+using platform::engine::SceneManager;
+using testing_support::OnlineServiceServer;
+
+// How long a step may take: frames of the engine's clock, and real time for the replies of the
+// server (which answers on its own threads).
+constexpr int kStepFrames = 4000;
+// A free level of the standard configuration runs some 16,000 ticks: about 8,000 frames of
+// fast play.
+constexpr int kLevelFrames = 40000;
+constexpr auto kStepRealTime = std::chrono::seconds(30);
+// The main menu's controls the player presses: Play opens the level list, whose first entry is
+// a new free level.
+constexpr std::string_view kPlayPath = "Menu/Content/Play";
+constexpr std::string_view kFreeLevelPath = "Menu/Levels/Standard";
+
+class SessionDriver final : public platform::engine::EngineFixture {
+ public:
+  SessionDriver(std::ostream& out, std::ostream& err)
+      : out_(out), err_(err), server_(OnlineServiceServer::Scheme::Https) {}
+
+  int Play();
+
+ private:
+  void TestBody() override {}
+
+  std::string ActiveScene() const { return SceneManager::GetActiveScene().name(); }
+
+  // One frame; a scene the session enters is printed.
+  void Frame() {
+    StepFrames(1);
+    const std::string scene = ActiveScene();
+    if (scene != lastScene_) {
+      lastScene_ = scene;
+      out_ << "scene: " << scene << '\n';
+    }
+  }
+
+  // Frames until `done` holds; false (and the reason on err) when the frames or the time run out.
+  bool RunUntil(std::string_view what, const std::function<bool()>& done,
+                int maxFrames = kStepFrames) {
+    const auto limit = std::chrono::steady_clock::now() + kStepRealTime;
+    for (int frame = 0; frame < maxFrames; ++frame) {
+      if (done()) return true;
+      if (std::chrono::steady_clock::now() > limit) break;
+      Frame();
+      // The local server answers on its own threads: give it a moment between frames.
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    if (done()) return true;
+    err_ << "game_session: " << what << " did not happen (the active scene is " << ActiveScene()
+         << ")\n";
+    return false;
+  }
+
+  // Presses the active control at the path; false when there is none.
+  bool Press(std::string_view path) {
+    if (!PathCenter(path)) {
+      err_ << "game_session: no active control at " << path << '\n';
+      return false;
+    }
+    ClickPath(path);
+    return true;
+  }
+
+  std::size_t VersionRequests() const {
+    std::size_t count = 0;
+    for (const auto& request : server_.Requests()) {
+      if (request.method == "GET" &&
+          request.path.rfind(frontend::OnlineServiceProtocol::kServerInfoPath, 0) == 0) {
+        ++count;
+      }
+    }
+    return count;
+  }
+
+  static bool Shown(std::string_view path) {
+    const Ref<GameObject> go = GameObject::Find(path);
+    return go && go->activeInHierarchy();
+  }
+
+  bool StartScreen();
+  bool PlayLevel();
+  bool Results();
+  bool Booked();
+
+  std::ostream& out_;
+  std::ostream& err_;
+  OnlineServiceServer server_;
+  std::string lastScene_;
+  uint64_t seed_ = 0;
+  bool secondaryLaunch_ = false;
+  int32_t profit_ = 0;
+};
+
+int SessionDriver::Play() {
+  // The game's own data, read in place.
+  config.dataRoot = testing_support::SourcePath("data");
+  RestartEngine();
+  frontend::AppBootstrap::InstallSaveStore();
+  // Every version passes: the lowest major version and the data version are 0.
+  server_.SetVersion(0, 0);
+  platform::engine::WebRequest::SetTrustedCertificates(server_.CertificatePem());
+  game::RegisterGameScenes();
+  engine().Boot(SceneLoader::kTitleScene);
+  frontend::OnlineService::Instance()->BaseUrl = server_.BaseUrl();
+  out_ << "scene: " << (lastScene_ = ActiveScene()) << '\n';
+
+  const bool passed = StartScreen() && PlayLevel() && Results() && Booked();
+  platform::engine::WebRequest::SetTrustedCertificates("");
+  if (!passed) return kSessionFailed;
+  out_ << "session: passed\n";
+  return kSessionPassed;
+}
+
+bool SessionDriver::StartScreen() {
+  if (!RunUntil("the start screen's checks", [] {
+        const Ref<frontend::BootScreen> boot = Object::FindObjectOfType<frontend::BootScreen>();
+        return boot && boot->sequenceEnded();
+      })) {
+    return false;
+  }
+  const Ref<frontend::BootScreen> boot = Object::FindObjectOfType<frontend::BootScreen>();
+  const auto& check = boot->versionCheck();
+  out_ << "version check: " << VersionRequests() << " request(s) to the server, "
+       << (check && check->versionInfoReceived ? "answered" : "not answered")
+       << (check && check->updateRequired ? ", update required" : "")
+       << (check && check->dataOutdated ? ", data outdated" : "") << '\n';
+  if (!RunUntil("the start button", [] { return Shown(frontend::kStartButtonPath); })) {
+    return false;
+  }
+  out_ << "start button: pressed\n";
+  return Press(frontend::kStartButtonPath) &&
+         RunUntil("the main menu", [this] { return ActiveScene() == SceneLoader::kMenuScene; });
+}
+
+bool SessionDriver::PlayLevel() {
+  out_ << "main menu: play\n";
+  if (!Press(kPlayPath) || !RunUntil("the level list", [] { return Shown(kFreeLevelPath); })) {
+    return false;
+  }
+  out_ << "main menu: a new free level\n";
+  if (!Press(kFreeLevelPath) || !RunUntil("the level's start", [] {
+        LevelScript* level = LevelScript::Current();
+        return level != nullptr && level->Query().HasLevel();
+      })) {
+    return false;
+  }
+  const frontend::LevelQuery& query = LevelScript::Current()->Query();
+  seed_ = query.State().Setup ? query.State().Setup->Seed : 0;
+  secondaryLaunch_ = SceneLoader::State().IsSecondaryLaunch;
+  out_ << "level: seed " << seed_ << ", " << query.Config().InitialPeriodCount
+       << " periods; fast play held to its end\n";
+  return true;
+}
+
+bool SessionDriver::Results() {
+  if (!RunUntil(
+          "the level's end",
+          [this] {
+            LevelScript::SetFastForwardLatched(true);
+            const Ref<frontend::LevelResultsPanel> panel = frontend::LevelResultsPanel::Instance();
+            return ActiveScene() == SceneLoader::kLevelEndScene && panel && panel->Statistics();
+          },
+          kLevelFrames)) {
+    return false;
+  }
+  const Ref<frontend::LevelResultsPanel> panel = frontend::LevelResultsPanel::Instance();
+  profit_ = static_cast<int32_t>(panel->Result());
+  out_ << "results: revenue " << panel->TotalRevenue() << ", spending " << panel->TotalSpending()
+       << ", result " << panel->Result() << '\n';
+  out_ << "continue: pressed\n";
+  return Press(frontend::level_end_scene::kContinuePath) &&
+         RunUntil("the way back to the menu",
+                  [this] { return ActiveScene() == SceneLoader::kMenuScene; });
+}
+
+bool SessionDriver::Booked() {
+  const frontend::UnlockRecord& record = frontend::UnlockRecord::Instance();
+  const auto entry =
+      std::find_if(record.SeedBests.begin(), record.SeedBests.end(),
+                   [this](const frontend::SeedBestEntry& e) { return e.Seed == seed_; });
+  if (entry != record.SeedBests.end()) {
+    out_ << "save store: best profit " << entry->BestProfit << " for seed " << seed_ << '\n';
+    if (entry->BestProfit != profit_) {
+      err_ << "game_session: the booked best profit is not the level's " << profit_ << '\n';
+      return false;
+    }
+  } else if (secondaryLaunch_) {
+    err_ << "game_session: no best profit is booked for seed " << seed_ << '\n';
+    return false;
+  } else {
+    // A plain free game keeps no best profit (only a secondary launch does), and its resume
+    // record is gone once it has ended.
+    out_ << "save store: a plain free game books no best profit; its resume record is "
+         << (frontend::SaveManager::SlotFileExists(0) ? "still there" : "gone") << '\n';
+    if (frontend::SaveManager::SlotFileExists(0)) return false;
+  }
+  const std::size_t requests = VersionRequests();
+  out_ << "server: " << requests << " version request(s)\n";
+  if (requests == 0) {
+    err_ << "game_session: the server saw no version request\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int PlaySession(std::ostream& out, std::ostream& err) {
+  try {
+    SessionDriver driver(out, err);
+    return driver.Play();
+  } catch (const std::exception& e) {
+    err << "game_session: " << e.what() << '\n';
+    return kSessionFailed;
+  }
+}
+
+}  // namespace game_session
