@@ -302,6 +302,7 @@ Value ServiceServer::SettingsValue() const {
         {"config_host", BaseUrl("config")},
         {"f_config_host", BaseUrl("config") + "oversea/"},
         {"captcha_url", BaseUrl("member")},
+        {"member_url", BaseUrl("member")},
         {"region_probe_url", BaseUrl("misc") + "probe"},
         {"ip_locator_host", BaseUrl("misc").substr(0, BaseUrl("misc").size() - 1)},
         {"ip_lookup_host", BaseUrl("misc").substr(0, BaseUrl("misc").size() - 1)},
@@ -583,8 +584,11 @@ Reply ServiceServer::AccountJson(RecordedRequest& r) {
   } else {
     v.problems.push_back("the body does not decrypt to a JSON object");
   }
+  const Value answer = v.decrypted ? AccountAnswer(r) : Value{{"status", "0"}, {"message", ""}};
   Reply reply;
-  reply.json = Value{{"status", "0"}, {"message", ""}, {"data", AesB64(Value::object())}};
+  reply.json = Value{{"status", answer.value("status", std::string("0"))},
+                     {"message", answer.value("message", std::string())},
+                     {"data", AesB64(answer.value("data", Value::object()))}};
   return reply;
 }
 

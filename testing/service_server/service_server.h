@@ -94,6 +94,17 @@ struct Reply {
   int times = 1;
 };
 
+// One account of the account service's table (AddAccount). The login answers carry these
+// values; `extra` members replace or add to the reply data of every login and check.
+struct Account {
+  std::string username;
+  // The plain password; a login request's DES text is opened with the test key and compared.
+  std::string password;
+  std::string sid;
+  bool guest = false;
+  Value extra = Value::object();
+};
+
 struct Verdict {
   // The request record the body was read as (Verify), else empty.
   std::string record{};
@@ -196,6 +207,19 @@ class ServiceServer {
   // then "%", the salt of the setting, "%" and the date, in parentheses; MD5, lower hex.
   void AddSignRule(std::string pathPattern, std::vector<std::string> fields,
                    std::string saltSetting, std::string signField = "sign");
+  // The account table of the encrypted login paths: sdk/login.do and sdk/guest_login.do check
+  // the name and the DES-decrypted password; sdk/code_login.do the code last issued for the
+  // phone by aes/message/send_phone_code (LOGIN_MT) or send_oversea_code (LOGIN_OVERSEA), and
+  // registers an unknown phone; sdk/check_login.do and sdk/guest_check_login.do the name, sid
+  // and the token last issued; sdk/guest_reg.do adds a guest "guest<n>" with a new password.
+  // Every accepted login or check issues a new token. Refusals: 10001 wrong password, 10002 no
+  // such account, 10010 wrong code, 10005 stale token.
+  void AddAccount(Account account);
+  std::optional<Account> FindAccount(const std::string& username) const;
+  // The token issued last for the account ("" before its first login).
+  std::string TokenOf(const std::string& username) const;
+  // The code issued last for (phone, code kind).
+  std::optional<std::string> IssuedCode(const std::string& phone, const std::string& kind) const;
   void SetConfigRecord(Value record);
   void SetCountry(std::string country);
   void SetSkanModel(Value model);
@@ -225,6 +249,8 @@ class ServiceServer {
   std::optional<Reply> TakeScript(const RecordedRequest& request);
   Reply AccountJson(RecordedRequest& request);
   Reply SignedForm(RecordedRequest& request);
+  // The account table's answer to a decrypted account request (account_table.cpp).
+  Value AccountAnswer(const RecordedRequest& request);
   Reply ConfigFile(RecordedRequest& request);
   Reply AdConfig(RecordedRequest& request);
   Reply SkanQuery(RecordedRequest& request);
@@ -263,6 +289,10 @@ class ServiceServer {
   Value configRecord_;
   std::string country_ = "CN";
   Value skanModel_;
+  std::map<std::string, Account> accounts_;
+  std::map<std::string, std::string> tokens_;
+  std::map<std::pair<std::string, std::string>, std::string> codes_;
+  uint64_t issued_ = 0;
 };
 
 }  // namespace platform::phone::testing_support

@@ -191,6 +191,43 @@ TEST(SqlUtilTest, RememberedNamesKeepTheLastEightAndSurviveARestart) {
   EXPECT_EQ(*SqlUtil::GetPhoneFromDb(), std::vector<std::string>{"13800000001"});
 }
 
+TEST(SqlUtilTest, TheMainlandRecordKeepsOnlyAPasswordMarker) {
+  testing_support::PhoneTestEnvironment env;
+  // A login with a password: the record carries the marker, the password table the text.
+  LoginBean bean = Bean("alice");
+  ASSERT_TRUE(SqlUtil::SaveChnLoginData(bean));
+  EXPECT_EQ((*KeychainUtil::Load(SqlUtil::kChnUserInfo))["userpwd"], SqlUtil::kPasswordMarker);
+  EXPECT_EQ(SqlUtil::GetChnDataFromDb().userpwd, Secret(SqlUtil::kPasswordMarker));
+  EXPECT_EQ(SqlUtil::GetChnDataFromDb().token, Secret("tok-alice"));
+  EXPECT_EQ(SqlUtil::GetUserPwdFromDb()->at("alice"), Secret("a1b2c3d4e5f60718"));
+  // Saving the record read back keeps the remembered text.
+  LoginBean back = SqlUtil::GetChnDataFromDb();
+  ASSERT_TRUE(SqlUtil::SaveChnLoginData(back));
+  EXPECT_EQ(SqlUtil::GetUserPwdFromDb()->at("alice"), Secret("a1b2c3d4e5f60718"));
+
+  // An earlier version's record with the DES text moves it on its next save.
+  Value old = {{"username", "bob"}, {"userpwd", "0f1e2d3c4b5a6978"}, {"userid", "7"}};
+  ASSERT_TRUE(KeychainUtil::Save(SqlUtil::kChnUserInfo, old));
+  LoginBean oldBean = SqlUtil::GetChnDataFromDb();
+  ASSERT_TRUE(SqlUtil::SaveChnLoginData(oldBean));
+  EXPECT_EQ((*KeychainUtil::Load(SqlUtil::kChnUserInfo))["userpwd"], SqlUtil::kPasswordMarker);
+  EXPECT_EQ(SqlUtil::GetUserPwdFromDb()->at("bob"), Secret("0f1e2d3c4b5a6978"));
+
+  // A code login leaves an empty password; the guest's password stays in its own record only.
+  LoginBean code = Bean("13800000000");
+  code.userpwd = Secret("");
+  ASSERT_TRUE(SqlUtil::SaveChnLoginData(code));
+  EXPECT_EQ(SqlUtil::GetChnDataFromDb().userpwd, Secret(""));
+  LoginBean guest = Bean("guest1");
+  ASSERT_TRUE(SqlUtil::SaveChnFastUserData(guest));
+  ASSERT_TRUE(SqlUtil::SaveChnLoginData(guest));
+  EXPECT_FALSE(SqlUtil::GetUserPwdFromDb()->contains("guest1"));
+  EXPECT_EQ(SqlUtil::GetChnFastUserDataFromDb().userpwd, Secret("a1b2c3d4e5f60718"));
+  UserDefaults::Standard().Synchronize();
+  EXPECT_EQ(DefaultsFileText().find("a1b2c3d4e5f60718"), std::string::npos);
+  EXPECT_EQ(DefaultsFileText().find("0f1e2d3c4b5a6978"), std::string::npos);
+}
+
 TEST(SqlUtilTest, RememberedPasswordsLiveOnlyInTheKeychain) {
   testing_support::PhoneTestEnvironment env;
   EXPECT_FALSE(SqlUtil::GetUserPwdFromDb());

@@ -29,6 +29,7 @@ constexpr Default kDefaults[] = {
     {SdkEndpoints::kReachabilityHost, "www.svc.test"},
     {SdkEndpoints::kProxyUrl, "https://logmonitor.svc.test/"},
     {SdkEndpoints::kSkanQueryUrl, "https://attrib.svc.test/api/skan/query_detail"},
+    {SdkEndpoints::kMemberUrl, "https://member.svc.test/"},
     {SdkEndpoints::kLoginHost, "https://login.svc.test/"},
     {SdkEndpoints::kAccountHost, "https://account.svc.test/"},
     {SdkEndpoints::kHelpHost, "https://help.svc.test/"},

@@ -38,6 +38,9 @@ class SdkEndpoints {
   static constexpr const char* kProxyUrl = "proxy_url";
   // The advertising API's SKAdNetwork query address.
   static constexpr const char* kSkanQueryUrl = "skan_url";
+  // Base of the member service ("aes/message/send_phone_code", …) when the online memberUrl is
+  // absent.
+  static constexpr const char* kMemberUrl = "member_url";
   // Hosts of the built-in configuration table.
   static constexpr const char* kLoginHost = "login_host";
   static constexpr const char* kAccountHost = "account_host";

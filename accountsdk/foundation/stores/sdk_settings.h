@@ -38,6 +38,8 @@ class SdkSettings {
   static constexpr const char* kChannelAccountGameSetting = "sdk.channel_account_game";
   static constexpr const char* kPrefixedAccountGameSetting = "sdk.prefixed_account_game";
   static constexpr const char* kUsdPurchaseGameSetting = "sdk.usd_purchase_game";
+  // The login results' "age" keeps the type the account service sent (else it is a text).
+  static constexpr const char* kTypedAgeGameSetting = "sdk.typed_age_game";
   // Whether the game code is the one the setting names.
   static bool IsGameOf(const char* setting, const std::optional<std::string>& game);
 

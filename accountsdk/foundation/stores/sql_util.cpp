@@ -127,7 +127,21 @@ LoginBean SqlUtil::GetChnDataFromDb() { return ReadRecord(kChnUserInfo, true); }
 
 bool SqlUtil::SaveChnLoginData(LoginBean& bean) {
   if (!bean.age) bean.age = "0";
-  return WriteRecord(kChnUserInfo, bean, true);
+  if (!bean.userpwd || bean.userpwd->empty() || bean.userpwd->Reveal() == kPasswordMarker) {
+    return WriteRecord(kChnUserInfo, bean, true);
+  }
+  // A password text: remembered in the keychain's password table (not for the guest, whose own
+  // record holds it), and only the marker goes into the record.
+  if (bean.username) {
+    const bool guest =
+        GetChnFastUserDataFromDb().username == bean.username || GetTempUserName() == bean.username;
+    if (!guest && !SaveUserPwd(*bean.userpwd, *bean.username)) {
+      base::GetLogger("SqlUtil")->warn("the login record's password could not be remembered");
+    }
+  }
+  LoginBean record = bean;
+  record.userpwd = Secret(kPasswordMarker);
+  return WriteRecord(kChnUserInfo, record, true);
 }
 
 bool SqlUtil::ClearChnLoginData() { return KeychainUtil::Delete(kChnUserInfo); }

@@ -12,6 +12,14 @@
 // Remembered passwords live only in the keychain item "userPwdDict", never in the user defaults
 // or a log; a copy that earlier versions left in the user defaults is moved (or, when the
 // keychain already holds the dictionary, deleted) on first use.
+//
+// The mainland login record ("ChnUserInfo") is read by many (the post-login counters, the
+// request headers, the panels), so it keeps no password: its "userpwd" is kPasswordMarker when
+// the login used a password and empty after a code or one-tap login. A save moves any other
+// password text (a caller's, or an earlier version's record read back) into "userPwdDict" under
+// the record's user name; the guest account's password stays in its own record
+// ("ChnFastUserInfo"), which the guest login reads. The token stays in the record: the
+// automatic login needs it, and logout deletes the record.
 
 #include <map>
 #include <optional>
@@ -41,8 +49,11 @@ class SqlUtil {
   static constexpr const char* kUserNameArr = "userNameArr";
   static constexpr const char* kPhoneArr = "phoneArr";
   static constexpr std::size_t kMaxRemembered = 8;
+  // The mainland record's "userpwd" after a login with a password; no password text.
+  static constexpr const char* kPasswordMarker = "keychain:userPwdDict";
 
-  // Mainland regular account; the save sets the bean's absent age to "0" and stores it.
+  // Mainland regular account; the save sets the bean's absent age to "0" and stores it, with
+  // the password replaced by the marker (above).
   static LoginBean GetChnDataFromDb();
   static bool SaveChnLoginData(LoginBean& bean);
   static bool ClearChnLoginData();

@@ -1,0 +1,47 @@
+#pragma once
+
+// One login test's world: a phone with the SDK's test settings and a game window (PanelStage),
+// the local account server (HTTPS loopback) with its account table, an online configuration
+// whose loginUrl and memberUrl point at it, the mainland region, the login domains installed,
+// and the toasts recorded. Put back when it goes.
+//
+//   LoginWorld world;
+//   world.server.AddAccount({.username = "player1", .password = "secret1", .sid = "501"});
+//   LoginCallBackBean r = LoginService().SdkLogin(bean);
+//   EXPECT_THAT(world.notice.Toasts(), IsEmpty());
+
+#include <string>
+
+#include "accountsdk/login/online_login_domains.h"
+#include "platform/phone/types.h"
+#include "testing/panel_fixture/panel_stage.h"
+#include "testing/sdk_fixture/recording_sdk.h"
+#include "testing/service_server/service_server.h"
+
+namespace accountsdk::testing_support {
+
+struct LoginWorldOptions {
+  bool chn = true;
+  // Members merged into the online configuration.
+  platform::phone::Value config = platform::phone::Value::object();
+  // Toasts recorded (else the panel kit's alerts show them).
+  bool recordToasts = true;
+};
+
+class LoginWorld {
+ public:
+  explicit LoginWorld(LoginWorldOptions options = {});
+  ~LoginWorld();
+
+  // The plain password's transport form (DES hex under the test key).
+  static std::string DesPassword(const std::string& plain);
+
+  PanelStage stage;
+  platform::phone::testing_support::ServiceServer server;
+  std::unique_ptr<RecordingSdkNotice> notice;
+
+ private:
+  OnlineLoginDomains domains_;
+};
+
+}  // namespace accountsdk::testing_support
