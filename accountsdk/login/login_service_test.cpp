@@ -17,6 +17,7 @@
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/login/login_reply.h"
 #include "accountsdk/login/mobile_check_login_service.h"
+#include "accountsdk/login/register_service.h"
 #include "accountsdk/ui/tips_view.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/main_run_loop.h"
@@ -460,6 +461,41 @@ TEST_F(AutoLoginTest, LogoutDeletesTheRecordWithItsToken) {
   LoginService().LogoutNoTip();
   EXPECT_FALSE(KeychainUtil::Load(SqlUtil::kChnUserInfo));
   EXPECT_THAT(world_.notice->Toasts(), IsEmpty());
+}
+
+TEST(LoginServiceTest, AGuestRegisteredOnTheFirstStartLogsInAndIsCheckedNextTime) {
+  LoginWorld world;
+  RegisterBean reg = RegisterBean::ForGuest();
+  const LoginCallBackBean registered = RegisterService().GuestRegister(reg);
+  ASSERT_TRUE(registered.checkBool);
+  EXPECT_EQ(registered.status, "1");
+  EXPECT_EQ(registered.isGuest, "1");
+  ASSERT_TRUE(reg.username);
+  const auto account = world.server.FindAccount(*reg.username);
+  ASSERT_TRUE(account);
+  EXPECT_EQ(SqlUtil::GetChnFastUserDataFromDb().username, reg.username);
+  EXPECT_EQ(SqlUtil::GetChnDataFromDb().userpwd, Secret(SqlUtil::kPasswordMarker));
+  EXPECT_FALSE(SqlUtil::GetUserNameFromDb());
+  EXPECT_EQ(Flag("templetUsername"), Value(*reg.username));
+  EXPECT_EQ(Flag("ISREGISTER"), Value(1));
+  EXPECT_EQ(world.server.Requests("login", "sdk/guest_reg.do").at(0).verdict.record,
+            "guest registration");
+  // The stored guest logs in with the password the server gave (DES-checked there).
+  LoginBean guest = SqlUtil::GetChnFastUserDataFromDb();
+  ASSERT_TRUE(LoginService().SdkGuestLogin(guest).checkBool);
+  ASSERT_TRUE(LoginService().AutoLogin().checkBool);
+  EXPECT_EQ(world.server.AttemptCount("login", "sdk/guest_check_login.do"), 1u);
+  world.server.ExpectNoProblems();
+  EXPECT_THAT(world.stage.Facade().log.Operations(), IsEmpty());
+
+  // A refusal is toasted and reported to the facade as a failed login.
+  world.server.On(
+      "login", "sdk/guest_reg.do",
+      {.encryptData = Value::object(), .accountStatus = "10030", .message = "注册过多"});
+  RegisterBean again = RegisterBean::ForGuest();
+  EXPECT_FALSE(RegisterService().GuestRegister(again).checkBool);
+  EXPECT_THAT(world.notice->Toasts(), ElementsAre(Pair("注册过多", 1.5)));
+  EXPECT_THAT(world.stage.Facade().log.Operations(), ElementsAre("loginCallBack"));
 }
 
 TEST(LoginServiceTest, NoPasswordTokenOrCodeIsLogged) {

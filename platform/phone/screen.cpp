@@ -40,4 +40,6 @@ Screen::Insets Screen::SafeAreaInsets() {
   return {tlbr[0], tlbr[1], tlbr[2], tlbr[3]};
 }
 
+double Screen::StatusBarHeight() { return Settings::Get().Double("screen.status_bar_height", 20); }
+
 }  // namespace platform::phone

@@ -3,7 +3,8 @@
 // The main screen, from the settings:
 //
 //   "screen": {"bounds": [414, 896], "scale": 2, "current_mode": [828, 1792],
-//              "safe_area": [44, 0, 34, 0]}        // top, left, bottom, right in points
+//              "safe_area": [44, 0, 34, 0],        // top, left, bottom, right in points
+//              "status_bar_height": 20}            // 0 while the status bar is hidden
 //
 // "current_mode" false: the screen does not answer its current mode.
 //
@@ -34,6 +35,8 @@ class Screen {
   // Pixels of the current mode; nothing when the screen has no such answer.
   static std::optional<Size> CurrentModePixels();
   static Insets SafeAreaInsets();
+  // The status bar's height in points (the welcome-back banner slides down below it).
+  static double StatusBarHeight();
 };
 
 }  // namespace platform::phone

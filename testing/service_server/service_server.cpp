@@ -535,6 +535,24 @@ void ServiceServer::InstallDefaults() {
   for (const char* service : {"logmonitor", "misc"}) {
     Handle(service, "crm/vip/is_vip", [this](RecordedRequest& r) { return VipLookup(r); });
   }
+  // The area-code list's configuration and the list it names (GET, over TLS).
+  Handle("misc", "area/config.json", [this](RecordedRequest& r) {
+    r.verdict.headersOk = r.method == "GET" && r.tls;
+    if (!r.verdict.headersOk)
+      r.verdict.problems.push_back("the area configuration wants a TLS GET");
+    Reply reply;
+    reply.json = Value{{"ver", 1}, {"url", BaseUrl("misc") + "area/area.json"}, {"open", "1"}};
+    return reply;
+  });
+  Handle("misc", "area/area.json", [](RecordedRequest& r) {
+    r.verdict.headersOk = r.method == "GET" && r.tls;
+    if (!r.verdict.headersOk) r.verdict.problems.push_back("the area list wants a TLS GET");
+    Reply reply;
+    reply.json = Value::array({Value{{"area", "86"}, {"name", "中国大陆"}},
+                               Value{{"area", "852"}, {"name", "中国香港"}},
+                               Value{{"area", "1"}, {"name", "美国/加拿大"}}});
+    return reply;
+  });
   Handle("misc", "probe", [](RecordedRequest& r) {
     r.verdict.headersOk = true;
     Reply reply;

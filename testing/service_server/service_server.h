@@ -40,6 +40,8 @@
 //   logmonitor    POST *sdk_log!add*Log.action  {"status":"success"}; attribution log sign
 //   logmonitor    POST *qvreport             {"ret":"0"}; the network report's "parm"
 //   misc          GET  ip                    203.0.113.8 and a line feed (the address echo)
+//   misc          GET  area/config.json      {"ver":1,"url":"<misc>/area/area.json","open":"1"}
+//   misc          GET  area/area.json        three entries (86, 852, 1)
 //   logmonitor, misc  POST crm/vip/is_vip    {"status":100,"data":{"zhichiKfId":"kf-vip-7",
 //                      "ios_overflow":"1"}}; sign = MD5(sid "%" date "%" sdk.vip_salt)
 //   attrib        POST *sync_data            {"code":0,"msg":""}; the form's "appid" and "data"

@@ -13,7 +13,6 @@
 namespace accountsdk {
 namespace {
 
-constexpr std::size_t kMaxAreaListBytes = 4 << 20;
 // The built-in bases of the two alternative login hosts, when the settings name none.
 constexpr const char* kDefaultLoginUrlAli = "https://login-alt1.svc.test/";
 constexpr const char* kDefaultLoginUrlBrux = "https://login-alt2.svc.test/";
@@ -83,27 +82,9 @@ std::string DataUtil::GetAreaName(std::string_view code) {
     if (c != '+') wanted.push_back(c);
   }
   if (wanted.empty()) return {};
-  std::filesystem::path path = AreaList::DownloadedFilePathIfExists();
-  if (path.empty()) {
-    const auto builtIn = AreaList::BuiltInPath();
-    if (!builtIn) return {};
-    path = *builtIn;
-  }
-  const auto bytes = platform::phone::ReadFile(path, kMaxAreaListBytes);
-  if (!bytes) return {};
-  const auto list = platform::phone::ParseJsonBounded(
-      std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
-      kMaxAreaListBytes);
-  if (!list || !list->is_array()) return {};
   std::string name;
-  for (const auto& entry : *list) {
-    if (!entry.is_object()) continue;
-    const auto area = entry.find("area");
-    const auto entryName = entry.find("name");
-    if (area != entry.end() && area->is_string() && area->get<std::string>() == wanted &&
-        entryName != entry.end() && entryName->is_string()) {
-      name = entryName->get<std::string>();
-    }
+  for (const auto& entry : *AreaList::Entries()) {
+    if (entry.area == wanted) name = entry.name;
   }
   return name;
 }
