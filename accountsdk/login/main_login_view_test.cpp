@@ -1,0 +1,219 @@
+// The main login panel against the local account server: the guest road end to end (the first
+// start registers, the next logs in, each with exactly one loginCallBack and the stored-record
+// change), the number checks, the agreement box, the remembered numbers and the phone box, the
+// guest switch, and back with each flag.
+
+#include "accountsdk/login/main_login_view.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "accountsdk/foundation/config/qv_sdk_config_manager.h"
+#include "accountsdk/foundation/stores/sql_util.h"
+#include "accountsdk/login/login_service.h"
+#include "accountsdk/ui/view_manage.h"
+#include "platform/phone/label.h"
+#include "platform/phone/main_run_loop.h"
+#include "testing/login_fixture/login_world.h"
+#include "testing/phone_ui/phone_ui.h"
+
+namespace accountsdk {
+namespace {
+
+using platform::phone::MainRunLoop;
+using platform::phone::Value;
+using platform::phone::testing_support::Find;
+using platform::phone::testing_support::Tap;
+using platform::phone::testing_support::Type;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Pair;
+using testing_support::LoginWorld;
+
+class MainLoginViewTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<MainLoginView> Open(bool noBack = false, bool previous = false) {
+    auto panel = QVBaseView::Create<MainLoginView>();
+    panel->SetIsNoBackOnekeyLogin(noBack);
+    panel->SetIsbackPreviousPage(previous);
+    ViewManage::ShareInstance().PushView(panel);
+    world_.stage.Pump();
+    return panel;
+  }
+  std::vector<Value> LoginCallBacks() {
+    std::vector<Value> out;
+    for (const auto& call : world_.stage.Facade().log.Calls()) {
+      if (call.operation == "loginCallBack") {
+        out.push_back(Value::parse(call.arguments.get<std::string>()));
+      }
+    }
+    return out;
+  }
+  // Runs the main queue until the action queue has delivered.
+  void Settle() { ASSERT_TRUE(MainRunLoop::Shared().Quiesce(20)); }
+  void SetConfig(const char* name, const char* value) {
+    QVSDKConfigManager::ShareInstance().UpdateSdkOnlineConfig([&](QVSDKConfigModel& m) {
+      if (std::string(name) == "guestLogin") m.guestLogin = value;
+      if (std::string(name) == "openOversea") m.openOversea = value;
+    });
+  }
+  LoginWorld world_;
+};
+
+TEST_F(MainLoginViewTest, TheGuestRoadRegistersOnTheFirstStartAndLogsInOnTheNext) {
+  auto first = Open();
+  ASSERT_TRUE(Tap(first->GuestLoginBtn()));
+  Settle();
+  EXPECT_EQ(world_.server.AttemptCount("login", "sdk/guest_reg.do"), 1u);
+  EXPECT_EQ(world_.server.AttemptCount("login", "sdk/guest_check_login.do"), 1u);
+  auto results = LoginCallBacks();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0]["status"], "1");
+  EXPECT_EQ(results[0]["isGuest"], "1");
+  const auto guest = SqlUtil::GetChnFastUserDataFromDb();
+  ASSERT_TRUE(guest.username);
+  EXPECT_EQ(SqlUtil::GetChnDataFromDb().username, guest.username);
+  EXPECT_EQ(SqlUtil::GetChnDataFromDb().userpwd, platform::phone::Secret(SqlUtil::kPasswordMarker));
+  EXPECT_THAT(world_.notice->Toasts(),
+              ElementsAre(Pair("注册成功，欢迎您:" + *guest.username, 2.0)));
+  EXPECT_TRUE(ViewManage::ShareInstance().LogicalViews().empty());
+
+  // The next start: the stored guest logs in with its password; the banner greets it.
+  world_.stage.Facade().log.Clear();
+  auto next = Open();
+  ASSERT_TRUE(Tap(next->GuestLoginBtn()));
+  Settle();
+  EXPECT_EQ(world_.server.AttemptCount("login", "sdk/guest_login.do"), 1u);
+  results = LoginCallBacks();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0]["userId"], world_.server.FindAccount(*guest.username)->sid);
+  EXPECT_EQ(results[0]["token"], world_.server.TokenOf(*guest.username));
+  EXPECT_NE(Find(world_.stage.Game().GetView(), "QVWelcomeView.banner"), nullptr);
+  world_.server.ExpectNoProblems();
+}
+
+TEST_F(MainLoginViewTest, NumbersAreCheckedBeforeTheBoxAndOnlyATickedBoxGoesOn) {
+  SetConfig("openOversea", "1");
+  struct Case {
+    const char* area;
+    const char* number;
+    bool tick;
+    const char* toast;
+  };
+  const std::vector<Case> cases = {{"+86", "", true, MainLoginView::kEmptyPhoneToast},
+                                   {"+86", "12345", true, MainLoginView::kBadPhoneToast},
+                                   {"+852", "123", true, MainLoginView::kBadOverseasPhoneToast},
+                                   {"+86", "13800000000", false, MainLoginView::kUntickedToast}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.area) + " " + c.number);
+    world_.notice->log.Clear();
+    auto panel = Open();
+    panel->GetAreaPhoneView()->SetCurrentArea(c.area);
+    Type(panel->GetAreaPhoneView()->PhoneText(), c.number);
+    if (c.tick) panel->CheckBtnClick();
+    panel->LoginBtnClick();
+    EXPECT_THAT(world_.notice->Toasts(), ElementsAre(Pair(c.toast, 1.5)));
+    EXPECT_FALSE(SqlUtil::GetPhoneFromDb());
+    ViewManage::ShareInstance().PopAllViews();
+    world_.stage.Pump();
+  }
+  EXPECT_EQ(world_.server.Requests("member").size(), 0u);
+
+  // A good +852 number is remembered and sent in parentheses.
+  auto panel = Open();
+  panel->GetAreaPhoneView()->SetCurrentArea("+852");
+  Type(panel->GetAreaPhoneView()->PhoneText(), "12345678");
+  panel->CheckBtnClick();
+  panel->LoginBtnClick();
+  Settle();
+  EXPECT_EQ(SqlUtil::GetPhoneFromDb(), std::vector<std::string>{"+852 12345678"});
+  const auto sent = world_.server.Requests("member", "aes/message/send_oversea_code");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].fields["phone"], "(852)12345678");
+}
+
+TEST_F(MainLoginViewTest, RememberedNumbersFillAThreeRowListInA190PointBox) {
+  SetConfig("openOversea", "1");
+  for (const char* n : {"+86 13800000001", "+86 13800000002", "+852 91234567", "+86 13800000004"}) {
+    SqlUtil::SavePhone(n);
+  }
+  auto panel = Open();
+  panel->DownAccountBtnClick();
+  EXPECT_TRUE(panel->ShowList());
+  EXPECT_DOUBLE_EQ(panel->Table()->Frame().Height(), 135);
+  EXPECT_DOUBLE_EQ(panel->PhoneBackView()->Frame().Height(), 190);
+  EXPECT_EQ(panel->Table()->NumberOfRows(0), 4);
+  // Newest first: picking the top row fills its code and number.
+  panel->Table()->SelectRow({0, 0});
+  EXPECT_EQ(panel->GetAreaPhoneView()->CurrentArea(), "+86");
+  EXPECT_EQ(panel->GetAreaPhoneView()->Text(), "13800000004");
+  EXPECT_FALSE(panel->ShowList());
+  EXPECT_DOUBLE_EQ(panel->PhoneBackView()->Frame().Height(), 45);
+
+  // Mainland numbers only while overseas numbers are off, shown without their code.
+  ViewManage::ShareInstance().PopAllViews();
+  world_.stage.Pump();
+  SetConfig("openOversea", "0");
+  for (const char* n : {"+86 13800000001", "+86 13800000002", "+86 13800000004"}) {
+    SqlUtil::DeletePhone(n);
+  }
+  SqlUtil::SavePhone("+86 13900000000");
+  auto off = Open();
+  off->DownAccountBtnClick();
+  ASSERT_EQ(off->Table()->NumberOfRows(0), 1);
+  EXPECT_EQ(off->Table()->CellForRow({0, 0})->TextLabel()->Text(), "13900000000");
+  // Removing the only number closes the list.
+  off->CleanBtnClick(200);
+  EXPECT_FALSE(off->ShowList());
+  EXPECT_EQ(SqlUtil::GetPhoneFromDb(), std::vector<std::string>{"+852 91234567"});
+}
+
+TEST_F(MainLoginViewTest, TheGuestSwitchHidesTheButtonAndCentresTheAccountButton) {
+  for (const char* value : {"0", "1"}) {
+    SetConfig("guestLogin", value);
+    auto panel = Open();
+    const bool shown = std::string(value) == "1";
+    EXPECT_EQ(panel->GuestLoginBtn()->Hidden(), !shown);
+    EXPECT_DOUBLE_EQ(panel->AccountLoginBtn()->Frame().MinX(), shown ? 24.7 : 106);
+    ViewManage::ShareInstance().PopAllViews();
+    world_.stage.Pump();
+  }
+}
+
+TEST_F(MainLoginViewTest, BackFollowsItsFlags) {
+  struct Case {
+    bool noBack, previous;
+    std::vector<std::string> calls;
+  };
+  const std::vector<Case> cases = {
+      {false, false, {"pullOnekeyLogin"}}, {true, false, {"loginCallBack"}}, {false, true, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.noBack) + std::to_string(c.previous));
+    world_.stage.Facade().log.Clear();
+    world_.notice->log.Clear();
+    auto panel = Open(c.noBack, c.previous);
+    world_.stage.Facade().log.Clear();
+    panel->BackButtonClick();
+    world_.stage.Pump();
+    world_.stage.Pump();
+    std::vector<std::string> calls;
+    for (const auto& op : world_.stage.Facade().log.Operations()) {
+      if (op != "ChangeScreen" && op != "setIsNoCanCallLogin") calls.push_back(op);
+    }
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_TRUE(ViewManage::ShareInstance().LogicalViews().empty());
+    if (c.noBack) {
+      const auto result = LoginCallBacks().at(0);
+      EXPECT_EQ(result["status"], "2");
+      EXPECT_EQ(result["memo"], "用户取消登录");
+      EXPECT_EQ(result["game"], "Deposits");
+      EXPECT_THAT(world_.notice->Toasts(), ElementsAre(Pair("用户取消登录", 1.0)));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace accountsdk
