@@ -1,14 +1,12 @@
 #include "accountsdk/login/login_reply.h"
 
-#include <spdlog/spdlog.h>
-
 #include <charconv>
 
 #include "accountsdk/foundation/faces/login_facts.h"
 #include "accountsdk/foundation/stores/aes_util.h"
 #include "accountsdk/foundation/stores/login_call_back_bean.h"
 #include "accountsdk/foundation/stores/sdk_settings.h"
-#include "base/logging.h"
+#include "accountsdk/services/qv_thinking_data_manage.h"
 #include "platform/phone/json_reader.h"
 #include "platform/phone/user_defaults.h"
 
@@ -104,7 +102,14 @@ std::optional<std::string> LoginFlags::RememberZunid(const std::optional<std::st
 void LoginFlags::Synchronize() { UserDefaults::Standard().Synchronize(); }
 
 void ReportLoginEvent(int action, const std::string& reason) {
-  base::GetLogger("LoginService")->info("analytics event login, action {} {}", action, reason);
+  QVThinkingDataManage::ShareInstance().LoginWithEventType(action, reason);
+}
+
+void ReportLoginAccepted(const std::optional<std::string>& userId,
+                         const std::optional<std::string>& userName) {
+  QVThinkingDataManage::ShareInstance().SetUserWithAccountID(userId.value_or(""),
+                                                             userName.value_or(""));
+  ReportLoginEvent(5, "");
 }
 
 }  // namespace accountsdk

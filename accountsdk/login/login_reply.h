@@ -67,9 +67,11 @@ struct LoginFlags {
   static void Synchronize();
 };
 
-// The analytics "login" event: 5 accepted, 6 refused with the reason. The analytics bridge of
-// the reporting services is not built yet, so the event is written to the log (never with an
-// account name).
+// The analytics "login" event (2 account switch, 3 guest, 4 number valid, 5 accepted, 6 refused
+// with the reason), through the analytics bridge.
 void ReportLoginEvent(int action, const std::string& reason);
+// After an accepted login or check: the analytics user, then the event 5.
+void ReportLoginAccepted(const std::optional<std::string>& userId,
+                         const std::optional<std::string>& userName);
 
 }  // namespace accountsdk

@@ -236,7 +236,7 @@ LoginCallBackBean LoginService::Login(Kind kind, LoginBean& bean, const Value& p
   if (!chat || !chat->is_string() || chat->get<std::string>() != sid) {
     ZCCustomerManage::ShareInstance().Logout();
   }
-  ReportLoginEvent(5, "");
+  ReportLoginAccepted(bean.userid, bean.username);
   return result;
 }
 

@@ -18,6 +18,7 @@
 #include "accountsdk/login/login_service.h"
 #include "accountsdk/login/qv_welcome_view.h"
 #include "accountsdk/login/register_service.h"
+#include "accountsdk/services/qv_thinking_data_manage.h"
 #include "accountsdk/ui/image_extension.h"
 #include "accountsdk/ui/panel_factory.h"
 #include "accountsdk/ui/view_manage.h"
@@ -152,7 +153,7 @@ void MainLoginView::CreateViews() {
   privacyBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { PrivacyBtnClick(); });
   AddSubview(privacyBtn_);
   AddKeyboardObserver();
-  Log()->info("analytics event open_login_window");
+  QVThinkingDataManage::ShareInstance().OpenLoginWindow();
 
   logoImgView_->SetUserInteractionEnabled(true);
   logoImgView_->AddGestureRecognizer(std::make_shared<GestureRecognizer>(
@@ -365,7 +366,7 @@ void MainLoginView::GuestLoginBtnClick() {
 
 void MainLoginView::HelpBtnClick() {
   EndEditing(true);
-  Log()->info("analytics event help_service, action 1");
+  QVThinkingDataManage::ShareInstance().CustomerWithEventType(1);
   QuorvelSDK::GetInstance().Helper("");
 }
 

@@ -153,7 +153,7 @@ LoginCallBackBean MobileCheckLoginService::Check(const MobileCheckLoginBean& bea
     result.SetZunid(*zunid);
   }
   LoginFlags::Synchronize();
-  ReportLoginEvent(5, "");
+  ReportLoginAccepted(record.userid, record.username);
   how = CheckOutcome::kAccepted;
   return result;
 }
