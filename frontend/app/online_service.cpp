@@ -34,6 +34,7 @@ void from_json(const nlohmann::json& j, SessionReply& reply) {
 // ---- Creation ----
 
 void OnlineService::Awake() {
+  ReadServerSettings();
   HttpClient::SetRequestObserver(requests_);
   OnActiveSceneChanged();
   sceneChanged_ = SceneManager::activeSceneChanged().Subscribe(

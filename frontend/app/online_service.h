@@ -29,7 +29,8 @@
 //
 // Our rules beyond the service's own:
 // - The session token travels only to the online service's own origin (HttpClient's origin
-//   header for BaseUrl's origin), never as a default header for every host.
+//   header for BaseUrl's origin), never as a default header for every host, and only when that
+//   host is on the allow-list of the server settings (MayReceiveToken).
 // - Server URLs are https; plain http only while HttpClient::PlainHttpAllowed (a test setting).
 // - Nothing logged holds the token, the password digest, a request body or a response text.
 // - Usage reports are signed with a secret the deployment provides (SetReportSignatureSecret);
@@ -75,6 +76,16 @@ struct ReportConfig {
   friend void from_json(const nlohmann::json& j, ReportConfig& c);
 };
 
+// The service's addresses (data/Online/servers.json): the server per region, and the hosts the
+// session token may be sent to.
+struct ServerSettings {
+  std::string domestic;
+  std::string overseas;
+  std::string groupB;
+  std::vector<std::string> tokenHosts;
+  friend void from_json(const nlohmann::json& j, ServerSettings& s);
+};
+
 // The reply of the server-information request.
 struct ServerInfo {
   int32_t dataVersion = 0;
@@ -104,6 +115,8 @@ class OnlineService final : public BehaviourSingleton<OnlineService> {
   static constexpr int32_t kServerInfoDefaultNumber = -2;
   // The resource (a JSON text asset) of the event-report configuration.
   static constexpr std::string_view kReportConfigResource = "Online/report_config";
+  // The resource (a JSON text asset) of the server settings.
+  static constexpr std::string_view kServerSettingsResource = "Online/servers";
   // Renewal: checked every minute; a token that expires within the hour is renewed.
   static constexpr float kRenewalCheckSeconds = 60.0f;
   static constexpr int64_t kRenewalMarginSeconds = 3600;
@@ -126,6 +139,8 @@ class OnlineService final : public BehaviourSingleton<OnlineService> {
   const std::string& GetBaseUrl() const { return BaseUrl; }
   std::string ServerFlavour{kDefaultServerFlavour};
   std::optional<frontend::ReportConfig> ReportConfig;
+  // Read when the service wakes; empty (no server, no token host) without the file.
+  ServerSettings Servers;
   const std::string& ServerInfoText() const { return serverInfoText_; }
   int32_t ServerInfoNumber() const { return serverInfoNumber_; }
   const std::vector<Json>& CachedList() const { return cachedList_; }
@@ -147,6 +162,9 @@ class OnlineService final : public BehaviourSingleton<OnlineService> {
   void SetServerUrl(std::string url);
   // Absolute http or https URL with a host.
   static bool IsValidServerUrl(std::string_view url);
+  // The session token may go to the URL's host: it is one of Servers.tokenHosts, or the local
+  // test server (127.0.0.1, localhost) while plain HTTP is allowed.
+  bool MayReceiveToken(std::string_view url) const;
 
   // ---- Session ----
   void RestoreSession();
@@ -309,6 +327,7 @@ class OnlineService final : public BehaviourSingleton<OnlineService> {
   static std::string UpperHex(std::span<const uint8_t> bytes);
   // Reports (online_service_reports.cpp).
   void ReadReportConfig();
+  void ReadServerSettings();
 
   OnlineLoginRecord user_;
   // The origin the session header is bound to (BaseUrl's), while signed in.

@@ -23,9 +23,8 @@ namespace frontend {
 
 struct OnlineServiceProtocol {
   // ---- Servers and their choice by region ----
-  static constexpr std::string_view kDomesticServerUrl = "https://play.deposits-online.cn/api";
-  static constexpr std::string_view kOverseasServerUrl = "https://play.deposits-online.com/api";
-  static constexpr std::string_view kGroupBServerUrl = "https://play-b.deposits-online.com/api";
+  // The server addresses per region and the hosts the token goes to are settings:
+  // data/Online/servers.json (OnlineService::Servers).
   // The player preference that remembers the chosen server URL.
   static constexpr std::string_view kServerUrlPreference = "Online.ServerUrl";
 

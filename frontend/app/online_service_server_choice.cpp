@@ -2,13 +2,17 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <array>
+#include <nlohmann/json.hpp>
 
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
 #include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/core/quorvel_sdk_region.h"
 #include "platform/engine/core/player_prefs.h"
+#include "platform/engine/core/resources.h"
+#include "platform/engine/core/text_asset.h"
 
 namespace frontend {
 
@@ -33,15 +37,62 @@ constexpr std::array<Flavour, 3> kFlavours = {{
 
 }  // namespace
 
+void from_json(const nlohmann::json& j, ServerSettings& s) {
+  s = ServerSettings();
+  const auto text = [&j](const char* name) {
+    const auto it = j.find(name);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  s.domestic = text("domestic");
+  s.overseas = text("overseas");
+  s.groupB = text("groupB");
+  if (const auto it = j.find("tokenHosts"); it != j.end() && it->is_array()) {
+    for (const auto& host : *it) {
+      if (host.is_string()) s.tokenHosts.push_back(host.get<std::string>());
+    }
+  }
+}
+
+void OnlineService::ReadServerSettings() {
+  Servers = ServerSettings();
+  const Ref<TextAsset> asset = Resources::Load<TextAsset>(std::string(kServerSettingsResource));
+  if (!asset) {
+    Log().error("the server settings are missing");
+    return;
+  }
+  try {
+    Servers = nlohmann::json::parse(asset->text()).get<ServerSettings>();
+  } catch (const std::exception& e) {
+    Log().error("the server settings do not read: {}", e.what());
+    Servers = ServerSettings();
+  }
+}
+
 void OnlineService::SelectServerForRegion() {
   QuorvelSdkBase& sdk = QuorvelSdkBase::Instance();
-  std::string_view url = P::kOverseasServerUrl;
+  std::string url = Servers.overseas;
   if (sdk.IsRegionGroupB()) {
-    url = P::kGroupBServerUrl;
+    url = Servers.groupB;
   } else if (QuorvelSdkRegion::IsDomestic(sdk)) {
-    url = P::kDomesticServerUrl;
+    url = Servers.domestic;
   }
-  SetServerUrl(std::string(url));
+  if (url.empty()) {
+    Log().error("no server is set for the region");
+    return;
+  }
+  SetServerUrl(std::move(url));
+}
+
+bool OnlineService::MayReceiveToken(std::string_view url) const {
+  const std::optional<std::string> origin = HttpClient::OriginOf(url);
+  if (!origin) return false;
+  // "scheme://host[:port]" -> host.
+  std::string_view host(*origin);
+  host.remove_prefix(host.find("://") + 3);
+  host = host.substr(0, host.rfind(':') == std::string_view::npos ? host.size() : host.rfind(':'));
+  if (HttpClient::PlainHttpAllowed() && (host == "127.0.0.1" || host == "localhost")) return true;
+  return std::find(Servers.tokenHosts.begin(), Servers.tokenHosts.end(), host) !=
+         Servers.tokenHosts.end();
 }
 
 bool OnlineService::IsValidServerUrl(std::string_view url) {

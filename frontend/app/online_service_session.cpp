@@ -86,6 +86,10 @@ void OnlineService::RefreshSessionHeader() {
   if (user_.Token.empty()) return;
   const std::optional<std::string> origin = HttpClient::OriginOf(BaseUrl);
   if (!origin) return;
+  if (!MayReceiveToken(BaseUrl)) {
+    Log().warn("the session is not sent to {}: the host is not on the token allow-list", *origin);
+    return;
+  }
   sessionOrigin_ = *origin;
   HttpClient::SetOriginHeader(*origin, std::string(P::kAuthorizationHeader),
                               std::string(P::kAuthorizationPrefix) + user_.Token);
