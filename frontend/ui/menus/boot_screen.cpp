@@ -403,6 +403,15 @@ void BootScreen::ActivateMenuLogged() {
   ActivateMenu();
 }
 
+void BootScreen::OpenSdkPanelA() { QuorvelSdkBase::Instance().AccountCenter(); }
+void BootScreen::OpenSdkPanelB() { QuorvelSdkBase::Instance().ShowHelpPage(); }
+
+void BootScreen::OnAgreementLink(int index) {
+  if (index != 0 && index != 1) return;
+  if (!agreementText || !agreementText->activeInHierarchy()) return;
+  QuorvelSdkBase::Instance().Start(std::string(kAgreementActions[index]), "", "");
+}
+
 void BootScreen::ShowNotice() { GlobalPopup::ShowMessage(Localization::Get(kNoticeKey)); }
 
 std::string BootScreen::GetServerAddress(int index) const {

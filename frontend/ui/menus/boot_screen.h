@@ -73,7 +73,9 @@ class BootScreen final : public platform::engine::MonoBehaviour {
   static constexpr std::string_view kCustomServerName = "custom";
   static constexpr std::string_view kSchemePrefix = "https://";
   static constexpr std::string_view kAddedOptionName = "added|";
-  static constexpr std::string_view kSessionTimerObject = "SessionTimer";
+  // The SDK actions of the agreement text's two links.
+  static constexpr std::string_view kAgreementActions[2] = {"showUserAgreement",
+                                                            "showPrivacyPolicy"};
 
   // ---- Settings ----
   float slideDuration = 0.5f;
@@ -118,6 +120,11 @@ class BootScreen final : public platform::engine::MonoBehaviour {
   // ---- Handlers ----
   void OnStartClicked();
   void ShowNotice();
+  // The SDK's account centre and help page.
+  void OpenSdkPanelA();
+  void OpenSdkPanelB();
+  // A tap on link 0 or 1 of the agreement text (any other index does nothing).
+  void OnAgreementLink(int index);
   void OnServerSelected(int index);
   void StartLogin();
   void OnLoginResult(bool ok);

@@ -34,6 +34,18 @@ using platform::engine::Ref;
 using platform::engine::SceneManager;
 using testing_support::ScriptedReply;
 
+// A domestic SDK that records the actions it is asked to start.
+class RecordingSdk final : public QuorvelSdkEditor {
+ public:
+  explicit RecordingSdk(std::vector<std::string>* started) : started_(started) {}
+  void Start(const std::string& action, const std::string&, const std::string&) override {
+    started_->push_back(action);
+  }
+
+ private:
+  std::vector<std::string>* started_;
+};
+
 // The SDK of a player outside the domestic region.
 class OverseasSdk final : public QuorvelSdkEditor {
  public:
@@ -57,8 +69,6 @@ class BootScreenTest : public platform::engine::EngineFixture {
             bool developer = false) {
     if (overseas) {
       QuorvelSdkBase::SetVariantFactory([] { return std::make_unique<OverseasSdk>(); });
-    } else {
-      QuorvelSdkBase::SetVariantFactory(nullptr);
     }
     WriteData("Build/BuildConfig.asset.json",
               std::string(R"({"BuildNumber": 1, "DataVersion": 1, "DeveloperBuild": )") +
@@ -218,6 +228,20 @@ TEST_F(BootScreenTest, TheServerChoiceIsForDeveloperBuildsAndHttpsOnly) {
   EXPECT_TRUE(screen->SelectServer(chosen));
   EXPECT_EQ(OnlineService::Instance()->BaseUrl, chosen);
   EXPECT_TRUE(screen->HasServerOption(chosen));
+}
+
+TEST_F(BootScreenTest, OnlyTheAgreementsTwoLinksStartTheirSdkActionAndOnlyWhileItIsShown) {
+  std::vector<std::string> started;
+  QuorvelSdkBase::SetVariantFactory(
+      [&started] { return std::make_unique<RecordingSdk>(&started); });
+  Boot(false, Reply::Ok);
+  screen->agreementText->SetActive(true);
+  for (int index : {-1, 0, 1, 2}) screen->OnAgreementLink(index);
+  EXPECT_EQ(started, (std::vector<std::string>{std::string(BootScreen::kAgreementActions[0]),
+                                               std::string(BootScreen::kAgreementActions[1])}));
+  screen->agreementText->SetActive(false);
+  screen->OnAgreementLink(0);
+  EXPECT_EQ(started.size(), 2u);
 }
 
 }  // namespace
