@@ -64,10 +64,17 @@ void InputBindings::ApplyDefaultBindings() {
 void InputBindings::Update() {
   for (const Action& action : actions_) action->Poll();
   for (const auto& sampler : samplers_) sampler->Poll();
-  if (touchEnded.listenerCount() == 0) return;
+  if (touchEnded.listenerCount() == 0 && pointerPressed.listenerCount() == 0) return;
   // A copy: a listener may change the engine's input state only through the injector, but the
   // list must not move under the loop either way.
   const std::vector<platform::engine::Touch> touches = Input::touches();
+  if (touches.empty() && Input::GetMouseButtonDown(0)) {
+    const platform::engine::Vector3 mouse = Input::mousePosition();
+    pointerPressed.Invoke(platform::engine::Vector2(mouse.x, mouse.y));
+  }
+  for (const platform::engine::Touch& touch : touches) {
+    if (touch.phase == TouchPhase::Began) pointerPressed.Invoke(touch.position);
+  }
   for (const platform::engine::Touch& touch : touches) {
     if (touch.phase == TouchPhase::Ended) touchEnded.Invoke(touch);
   }

@@ -2,9 +2,9 @@
 
 // The game's one keyboard-and-mouse binding manager: a singleton component kept across scenes
 // that owns every InputAction, gives each its default keys, polls them all once per frame,
-// samples the mouse wheel and announces every touch that ends. Tool buttons take their shortcut
-// from it, the level script reads fastForwardAction, tools and views read confirmAction and
-// cancelAction.
+// samples the mouse wheel and announces every press of the pointer and every touch that ends. Tool
+// buttons take their shortcut from it, the level script reads fastForwardAction, tools and views
+// read confirmAction and cancelAction.
 //
 //   Ref<InputBindings> input = InputBindings::Instance();
 //   if (input && input->fastForwardAction->IsHeld()) RunFast();
@@ -57,6 +57,9 @@ class InputBindings final : public BehaviourSingleton<InputBindings> {
 
   // Every touch whose phase is Ended this frame, in touch order.
   platform::engine::EngineEvent<platform::engine::Touch> touchEnded;
+  // The pointer went down this frame, at its screen position: every touch that began, in touch
+  // order, and the left mouse button pressed while no finger is down.
+  platform::engine::EngineEvent<platform::engine::Vector2> pointerPressed;
 
   InputBindings();
 

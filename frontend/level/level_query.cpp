@@ -28,4 +28,31 @@ bool LevelQuery::IsStrict() const { return Level().IsStrict(); }
 bool LevelQuery::IsRecording() const { return Level().IsRecording(); }
 uint64_t LevelQuery::Digest() const { return simulation::LevelDigest(Level()); }
 
+bool LevelQuery::CanAffordWalker() const { return Level().CanAffordWalker(); }
+bool LevelQuery::CanPlaceWalkerAt(simulation::FixedQ16 x) const {
+  return Level().CanPlaceWalkerAt(x);
+}
+bool LevelQuery::CanAffordMovingObject() const { return Level().CanAffordMovingObject(); }
+bool LevelQuery::CanAffordAttachment() const { return Level().CanAffordAttachment(); }
+bool LevelQuery::IsValidAttachmentPosition(simulation::FixedQ16 x) const {
+  return Level().IsValidAttachmentPosition(x);
+}
+bool LevelQuery::CanAffordDepot() const { return Level().CanAffordDepot(); }
+bool LevelQuery::CanPlaceDepotAt(simulation::FixedQ16 x) const {
+  return Level().CanPlaceDepotAt(x);
+}
+simulation::FixedQ16 LevelQuery::GetDepotBuildPrice() const { return Level().GetDepotBuildPrice(); }
+bool LevelQuery::CanAffordTimedObject() const { return Level().CanAffordTimedObject(); }
+simulation::FixedQ16 LevelQuery::GetWagonPrice() const { return Level().GetWagonPrice(); }
+bool LevelQuery::IsValidWagonPosition(simulation::FixedQ16 x) const {
+  return Level().IsValidWagonPosition(x);
+}
+bool LevelQuery::IsWagonLimitReached() const { return Level().IsWagonLimitReached(); }
+int32_t LevelQuery::CountWagons() const { return Level().CountWagons(); }
+bool LevelQuery::IsSingleModeConfigured() const { return Level().IsSingleModeConfigured(); }
+int32_t LevelQuery::GetTierLimit() const { return Level().GetTierLimit(); }
+bool LevelQuery::IsTierLimitReached() const { return Level().IsTierLimitReached(); }
+simulation::FixedQ16 LevelQuery::GetNextTierCost() const { return Level().GetNextTierCost(); }
+bool LevelQuery::CanAffordNextTier() const { return Level().CanAffordNextTier(); }
+
 }  // namespace frontend

@@ -49,6 +49,29 @@ class LevelQuery {
   // The state digest (the one levelsim prints).
   uint64_t Digest() const;
 
+  // ---- The placement tools' tests (each the one its command applies; placement_tools.h maps
+  // the tools' names to these) ----
+  bool CanAffordWalker() const;
+  bool CanPlaceWalkerAt(simulation::FixedQ16 x) const;
+  bool CanAffordMovingObject() const;
+  bool CanAffordAttachment() const;
+  bool IsValidAttachmentPosition(simulation::FixedQ16 x) const;
+  bool CanAffordDepot() const;
+  bool CanPlaceDepotAt(simulation::FixedQ16 x) const;
+  // The first depot price; std::out_of_range when the configuration lists none.
+  simulation::FixedQ16 GetDepotBuildPrice() const;
+  bool CanAffordTimedObject() const;
+  simulation::FixedQ16 GetWagonPrice() const;
+  bool IsValidWagonPosition(simulation::FixedQ16 x) const;
+  bool IsWagonLimitReached() const;
+  int32_t CountWagons() const;
+  bool IsSingleModeConfigured() const;
+  // Tiers (155): the configured number, whether all are bought, the next one's cost.
+  int32_t GetTierLimit() const;
+  bool IsTierLimitReached() const;
+  simulation::FixedQ16 GetNextTierCost() const;
+  bool CanAffordNextTier() const;
+
  private:
   const simulation::LevelSimulation& Level() const;
 

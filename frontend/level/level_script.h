@@ -89,6 +89,11 @@ struct LevelColours {
   // panel, and the accent of a panel whose accent stands apart.
   platform::engine::Color FixedColor = {1, 1, 1, 1};
   platform::engine::Color AccentColor = {1, 1, 1, 1};
+  // The world pointer's price when the money is short, and its cursor on a spot where the armed
+  // tool may act and on one where it may not.
+  platform::engine::Color UnaffordableText = {0.8f, 0.04f, 0.0f, 1.0f};
+  platform::engine::Color CursorValid = {1, 1, 1, 1};
+  platform::engine::Color CursorInvalid = {1.0f, 0.3f, 0.3f, 0.6f};
 };
 
 class LevelScript final : public platform::engine::MonoBehaviour {

@@ -1,13 +1,32 @@
 #include "frontend/level/placement_button.h"
 
+#include <any>
+#include <typeindex>
+#include <typeinfo>
+
+#include "frontend/core/platform_helpers.h"
+#include "frontend/core/pointer_util.h"
+#include "frontend/level/grid_math.h"
+#include "frontend/level/level_script.h"
+#include "frontend/level/world_pointer.h"
 #include "platform/engine/core/engine_local.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/input.h"
+#include "platform/engine/core/transform.h"
+#include "platform/engine/core/yield_instructions.h"
 
 namespace frontend {
+
+using platform::engine::Input;
+using platform::engine::Ref;
+using platform::engine::TouchPhase;
+using platform::engine::Vector3;
 
 namespace {
 struct PlacementEvents {
   base::Event<PlacementButton::Sender, ValueEventArgs> toolChanged;
   base::Event<PlacementButton::Sender, ValueEventArgs> buttonActivated;
+  bool isPlacing = false;
 };
 PlacementEvents& Events() { return platform::engine::EngineLocal<PlacementEvents>::Get(); }
 }  // namespace
@@ -18,6 +37,196 @@ base::Event<PlacementButton::Sender, ValueEventArgs>& PlacementButton::ToolChang
 
 base::Event<PlacementButton::Sender, ValueEventArgs>& PlacementButton::ButtonActivated() {
   return Events().buttonActivated;
+}
+
+bool PlacementButton::IsPlacing() { return Events().isPlacing; }
+
+void PlacementButton::SetIsPlacing(bool placing) { Events().isPlacing = placing; }
+
+LevelScript* PlacementButton::Level() const {
+  if (!Refs || !Refs->levelScript) return nullptr;
+  return Refs->levelScript.get();
+}
+
+WorldPointer* PlacementButton::Pointer() const {
+  if (!Refs || !Refs->pointer) return nullptr;
+  return Refs->pointer.get();
+}
+
+void PlacementButton::Awake() {
+  HotkeyButton::Awake();
+  toolChanged_ = ToolChanged().Subscribe(
+      [this](const Sender& sender, const ValueEventArgs& args) { OnToolSelected(sender, args); });
+  buttonActivated_ = ButtonActivated().Subscribe(
+      [this](const Sender& sender, const ValueEventArgs& args) { OnToolSelected(sender, args); });
+  if (PriceLabel) PriceLabel->SetColor(AffordableTextColor);
+}
+
+void PlacementButton::Start() {
+  HotkeyButton::Start();
+  RefreshPrice();
+  RefreshTooltip();
+}
+
+void PlacementButton::OnDestroy() {
+  toolChanged_ = base::Subscription();
+  buttonActivated_ = base::Subscription();
+  if (WorldPointer* pointer = Pointer()) {
+    pointer->PlaceCallback = nullptr;
+    pointer->CancelCallback = nullptr;
+  }
+  HotkeyButton::OnDestroy();
+}
+
+void PlacementButton::OnClick() {
+  HotkeyButton::OnClick();
+  Activate();
+}
+
+void PlacementButton::RefreshPrice() {
+  RefreshLabel();
+  if (PriceLabel) PriceLabel->SetText(PlatformHelpers::FormatMoneyRounded(GetPrice()));
+}
+
+void PlacementButton::Activate() {
+  WorldPointer* pointer = Pointer();
+  if (pointer == nullptr) return;
+  pointer->IsSuppressed = false;
+  if (ToggleMode) {
+    if (IsToggledOn) {
+      if (pointer->CancelCallback) pointer->CancelCallback();
+      return;
+    }
+    IsToggledOn = true;
+  } else if (IsArmed) {
+    if (pointer->CancelCallback) pointer->CancelCallback();
+    return;
+  }
+  IsArmed = true;
+  SetIsPlacing(true);
+  pointer->ActiveToolType = std::type_index(typeid(*this));
+  const Sender self(this);
+  ToolChanged().Raise(self, ValueEventArgs(std::any(self)));
+  // The tool selected just now may have been replaced by one selected in a handler.
+  if (!IsArmed) return;
+  pointer->CancelCallback = [this] { Cancel(); };
+  pointer->PlaceCallback = [this] { HandlePlaceInput(); };
+  pointer->FollowPointer();
+  if (pointer->Cursor) {
+    pointer->Cursor->SetSprite(CursorSprite);
+    pointer->Cursor->transform()->SetLocalScale(CursorScale);
+  }
+  pointer->gameObject()->SetActive(true);
+  ConfigurePointer(*pointer);
+}
+
+void PlacementButton::Update() {
+  LevelScript* level = Level();
+  if (level == nullptr || !level->Query().HasLevel()) return;
+  // The shortcut: only while the level takes the player's commands.
+  if (shortcut && shortcut->WasReleased() && interactable() && !level->Query().IsStrict()) {
+    onClick.Invoke();
+  }
+  for (const platform::engine::Touch& touch : Input::touches()) {
+    if (touch.phase == TouchPhase::Began && !PointerUtil::IsPositionOverUi(touch)) {
+      TouchStartedOnLevel = true;
+    } else if (touch.phase == TouchPhase::Ended) {
+      TouchStartedOnLevel = false;
+    }
+  }
+  WorldPointer* pointer = Pointer();
+  if (ArmedIndicator) {
+    ArmedIndicator->SetActive(pointer != nullptr && TouchStartedOnLevel && IsArmed);
+  }
+  if (PriceLabel) {
+    PriceLabel->SetColor(CanAfford() ? AffordableTextColor : platform::engine::Color::white());
+  }
+  if (IsExhausted && interactable()) SetInteractable(false);
+  if (pointer == nullptr || !UsesPointer()) return;
+  const bool shown = pointer->gameObject()->activeInHierarchy();
+  if (shown && IsArmed) pointer->Price = GetPrice();
+  if (!shown) IsArmed = false;
+  if (IsArmed) {
+    const std::optional<int64_t> at = PointerLevelPosition();
+    pointer->IsSuppressed = !at || !IsValidAt(*at);
+  }
+}
+
+std::optional<int64_t> PlacementButton::PointerLevelPosition() const {
+  WorldPointer* pointer = Pointer();
+  if (pointer == nullptr || !pointer->LevelCamera) return std::nullopt;
+  const Vector3 mouse = Input::mousePosition();
+  const Vector3 world = pointer->LevelCamera->ScreenToWorldPoint(Vector3(mouse.x, mouse.y, 0.0f));
+  return GridMath::WorldToGrid(world.x, world.y);
+}
+
+void PlacementButton::HidePointer() {
+  if (WorldPointer* pointer = Pointer()) pointer->gameObject()->SetActive(false);
+}
+
+void PlacementButton::HandlePlaceInput() {
+  if (ToggleMode) {
+    if (!RemainPressed) {
+      if (WorldPointer* pointer = Pointer(); pointer != nullptr && pointer->CancelCallback) {
+        pointer->CancelCallback();
+      }
+    }
+  } else {
+    HidePointer();
+    if (DisarmAfterPlacing) StartDisarm();
+  }
+  Place();
+}
+
+void PlacementButton::Cancel() {
+  HidePointer();
+  StartDisarm();
+  if (ToggleMode) IsToggledOn = false;
+}
+
+void PlacementButton::OnToolSelected(const Sender& sender, const ValueEventArgs& args) {
+  if (const auto* tool = std::any_cast<Sender>(&args.Value);
+      tool != nullptr && tool->get() == static_cast<const platform::engine::Object*>(this)) {
+    return;
+  }
+  if (sender.get() == static_cast<const platform::engine::Object*>(this)) return;
+  if (Pointer() != nullptr) {
+    if (ToggleMode) IsToggledOn = false;
+    if (IsArmed) HidePointer();
+  }
+  IsArmed = false;
+}
+
+void PlacementButton::Exhaust() {
+  IsExhausted = true;
+  SetInteractable(false);
+}
+
+bool PlacementButton::Accepted(const simulation::CommandResult& result) const {
+  if (result.Accepted()) return true;
+  PlayRefusal();
+  return false;
+}
+
+void PlacementButton::PlayRefusal() const {
+  if (LevelScript* level = Level()) level->PlayClickSound();
+}
+
+void PlacementButton::StartDisarm() {
+  if (!gameObject()->activeInHierarchy()) {
+    IsArmed = false;
+    SetIsPlacing(false);
+    return;
+  }
+  StartCoroutine(DisarmLater(), "DisarmLater");
+}
+
+platform::engine::IEnumerator PlacementButton::DisarmLater() {
+  co_await platform::engine::WaitForSeconds{DisarmDelay};
+  IsArmed = false;
+  SetIsPlacing(false);
+  if (WorldPointer* pointer = Pointer()) pointer->ActiveToolType.reset();
+  co_yield nullptr;
 }
 
 }  // namespace frontend

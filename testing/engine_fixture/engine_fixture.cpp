@@ -90,6 +90,42 @@ void EngineFixture::Drag(Vector2 from, Vector2 to, int32_t steps, int32_t finger
   StepFrames(1);
 }
 
+void EngineFixture::Pinch(Vector2 centre, float fromDistance, float toDistance, int32_t steps) {
+  if (steps < 1) steps = 1;
+  const Vector2 half(fromDistance * 0.5f, 0.0f);
+  engine_->input().TouchBegin(0, centre - half);
+  engine_->input().TouchBegin(1, centre + half);
+  StepFrames(1);
+  for (int32_t i = 1; i <= steps; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(steps);
+    const Vector2 offset((fromDistance + (toDistance - fromDistance) * t) * 0.5f, 0.0f);
+    engine_->input().TouchMove(0, centre - offset);
+    engine_->input().TouchMove(1, centre + offset);
+    StepFrames(1);
+  }
+  engine_->input().TouchEnd(0);
+  engine_->input().TouchEnd(1);
+  StepFrames(1);
+}
+
+void EngineFixture::Hold(Vector2 screenPoint, double seconds, int32_t fingerId) {
+  engine_->input().TouchBegin(fingerId, screenPoint);
+  StepFrames(1);
+  if (seconds > kFrame) StepSeconds(seconds - kFrame);
+  engine_->input().TouchEnd(fingerId);
+  StepFrames(1);
+}
+
+void EngineFixture::SetScreen(int32_t width, int32_t height, float dpi) {
+  engine_->screen().dpi = dpi;
+  engine_->screen().Resize(width, height);
+}
+
+void EngineFixture::SetSafeArea(Rect safeArea) {
+  engine_->screen().safeArea = safeArea;
+  engine_->screen().safeAreaSet = true;
+}
+
 void EngineFixture::Scroll(Vector2 screenPoint, Vector2 delta) {
   engine_->input().MouseMove(screenPoint);
   engine_->input().Scroll(delta);

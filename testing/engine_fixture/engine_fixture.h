@@ -11,12 +11,15 @@
 //     EXPECT_FALSE(logs().Contains(LogType::Error, ""));
 //   }
 //
-// Tap, Click, PressKey, MoveMouse, Drag and Scroll inject input and step the frames it takes (a
-// press and its release never share a frame). ClickPath and TapPath press a control named by its
-// object path, and StepUntilScene waits for a scene to become the active one:
+// Tap, Click, PressKey, MoveMouse, Drag, Pinch, Hold and Scroll inject input and step the frames
+// it takes (a press and its release never share a frame). ClickPath and TapPath press a control
+// named by its object path, and StepUntilScene waits for a scene to become the active one:
 //
 //   ClickPath("Menu/Canvas/PlayButton");   // the centre of the button's rectangle
 //   StepUntilScene("Level");
+//
+// SetScreen and SetSafeArea give a test its display (an iPad's, the whole screen safe, by
+// default).
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,7 @@
 
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/key_code.h"
+#include "platform/engine/core/rect.h"
 #include "platform/engine/core/vector2.h"
 #include "testing/engine_fixture/log_capture.h"
 
@@ -75,6 +79,18 @@ class EngineFixture : public ::testing::Test {
   // A finger down at `from`, moved to `to` in `steps` equal moves of a frame each, then up, a
   // frame: a drag once it went the event system's drag threshold.
   void Drag(Vector2 from, Vector2 to, int32_t steps = 4, int32_t fingerId = 0);
+  // Two fingers (ids 0 and 1) down on a horizontal line about `centre`, `fromDistance` pixels
+  // apart, a frame; then moved apart or together to `toDistance` in `steps` equal moves of a
+  // frame each, both fingers in each frame; then both up, a frame.
+  void Pinch(Vector2 centre, float fromDistance, float toDistance, int32_t steps = 4);
+  // A finger down at the screen point and held still, `seconds` of frames from the frame it
+  // began (at least that one), then up, a frame.
+  void Hold(Vector2 screenPoint, double seconds, int32_t fingerId = 0);
+  // The display at once: its size in pixels and density; the safe area stays the whole screen
+  // unless SetSafeArea gives one.
+  void SetScreen(int32_t width, int32_t height, float dpi);
+  // The safe area in pixels (x, y from the bottom left, width, height), kept across resizes.
+  void SetSafeArea(Rect safeArea);
   // The mouse at the screen point turns its wheel by `delta`, a frame.
   void Scroll(Vector2 screenPoint, Vector2 delta);
   // Ends this engine (it quits) and starts a new one on the same folders.

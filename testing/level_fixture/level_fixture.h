@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "frontend/app/scene_loader.h"
 #include "frontend/level/level_scene.h"
@@ -19,6 +20,7 @@
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/scene_manager.h"
 #include "simulation/level/command_replayer.h"
+#include "simulation/level/level_simulation.h"
 #include "simulation/level/recorded_level.h"
 #include "simulation/model/command_recorder.h"
 #include "testing/launch_fixture/launch_fixture.h"
@@ -82,6 +84,17 @@ class LevelFixture : public LaunchFixture {
       LevelScript::SetFastForwardLatched(true);
       StepFrames(1);
     }
+  }
+
+  // The codes of the commands the running level has recorded so far, in order (none when it
+  // does not record).
+  static std::vector<int32_t> RecordedCodes(const LevelScript& level) {
+    std::vector<int32_t> codes;
+    if (!level.Simulation() || !level.Simulation()->Recorder()) return codes;
+    for (const auto& command : level.Simulation()->Recorder()->Commands) {
+      codes.push_back(command.Code);
+    }
+    return codes;
   }
 
   static simulation::RecordedLevel StandardRecording() {

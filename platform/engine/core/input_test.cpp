@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/core/screen.h"
+#include "platform/engine/core/time.h"
 #include "testing/engine_fixture/engine_fixture.h"
 
 namespace platform::engine {
@@ -130,6 +133,64 @@ TEST_F(InputTest, KeyNamesUseTheFixedNumbers) {
   EXPECT_EQ(KeyCodeName(static_cast<KeyCode>(200)), "");
   EXPECT_EQ(KeyCodeFromName("F5"), KeyCode::F5);
   EXPECT_FALSE(Input::GetKey(static_cast<KeyCode>(-4)));  // out of range reads as up
+}
+
+// What game code sees in each frame's Update: "id:phase@x,y" for every touch.
+class TouchProbe final : public MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(TouchProbe);
+  std::vector<std::string> frames;
+  std::vector<float> times;
+
+ protected:
+  void Update() override {
+    static const char* kPhase[] = {"Began", "Moved", "Stationary", "Ended", "Canceled"};
+    std::string s;
+    for (const Touch& t : Input::touches()) {
+      s += (s.empty() ? "" : " ") + std::to_string(t.fingerId) + ":" +
+           kPhase[static_cast<int>(t.phase)] + "@" +
+           std::to_string(static_cast<int>(t.position.x)) + "," +
+           std::to_string(static_cast<int>(t.position.y));
+    }
+    frames.push_back(s);
+    times.push_back(Time::time());
+  }
+};
+
+TEST_F(InputTest, TheFixturesGesturesGiveTheTouchesGameCodeExpects) {
+  Ref<TouchProbe> probe = GameObject::Create("probe")->AddComponent<TouchProbe>();
+  StepFrames(1);
+  probe->frames.clear();
+  // Two fingers 100 px apart about (500, 300), spread to 300 px in two moves.
+  Pinch({500, 300}, 100, 300, 2);
+  EXPECT_EQ(probe->frames, (std::vector<std::string>{
+                               "0:Began@450,300 1:Began@550,300",
+                               "0:Moved@400,300 1:Moved@600,300",
+                               "0:Moved@350,300 1:Moved@650,300",
+                               "0:Ended@350,300 1:Ended@650,300",
+                           }));
+  probe->frames.clear();
+  probe->times.clear();
+  // A hold of 0.5 s: 32 frames down (the first one Began), then the frame it ends.
+  Hold({20, 30}, 0.5);
+  ASSERT_EQ(probe->frames.size(), 33u);
+  EXPECT_EQ(probe->frames.front(), "0:Began@20,30");
+  EXPECT_EQ(probe->frames[31], "0:Stationary@20,30");
+  EXPECT_EQ(probe->frames.back(), "0:Ended@20,30");
+  EXPECT_FLOAT_EQ(probe->times.back() - probe->times.front(), 0.5f);
+}
+
+TEST_F(InputTest, ATestSetsTheScreenAndItsSafeArea) {
+  SetScreen(3840, 2160, 0.0f);
+  EXPECT_EQ(Screen::width(), 3840);
+  EXPECT_EQ(Screen::height(), 2160);
+  EXPECT_EQ(Screen::dpi(), 0.0f);
+  EXPECT_EQ(Screen::safeArea(), Rect(0, 0, 3840, 2160));
+  // A notch on the left; the safe area stays when the size changes again.
+  SetSafeArea(Rect(132, 63, 3576, 2097));
+  SetScreen(2436, 1125, 458.0f);
+  EXPECT_EQ(Screen::safeArea(), Rect(132, 63, 3576, 2097));
+  EXPECT_EQ(Screen::width(), 2436);
 }
 
 TEST_F(InputTest, ARequestedResolutionArrivesTheNextFrame) {

@@ -1,0 +1,285 @@
+#include "frontend/level/placement_tools.h"
+
+#include <string>
+
+#include "frontend/core/localization.h"
+#include "frontend/core/platform_helpers.h"
+#include "frontend/level/grid_math.h"
+#include "frontend/level/input_bindings.h"
+#include "frontend/level/level_script.h"
+#include "frontend/level/world_pointer.h"
+#include "platform/engine/core/input.h"
+#include "platform/engine/render/camera.h"
+#include "simulation/model/command_type.h"
+#include "simulation/model/fixed_vector2.h"
+
+namespace frontend {
+
+using simulation::CommandType;
+using simulation::FixedQ16;
+using simulation::FixedVector2;
+
+namespace {
+
+FixedVector2 Unpack(int64_t packed) { return FixedVector2::FromPacked(packed); }
+
+// The tool's shortcut from the bindings, while they are not shutting down.
+std::shared_ptr<InputAction> Shortcut(std::shared_ptr<InputAction> InputBindings::*action) {
+  if (InputBindings::IsQuitting()) return nullptr;
+  const platform::engine::Ref<InputBindings> input = InputBindings::Instance();
+  return input ? (*input).*action : nullptr;
+}
+
+void NearSurface(WorldPointer& pointer, float threshold, float price) {
+  pointer.Threshold = threshold;
+  pointer.Mode = PointerMode::NearSurface;
+  if (pointer.PriceLabel) pointer.PriceLabel->SetText(PlatformHelpers::FormatMoneyRounded(price));
+}
+
+}  // namespace
+
+// ---- 50: walker ----
+
+void PlaceWalkerButton::Start() {
+  shortcut = Shortcut(&InputBindings::tool50Action);
+  PlacementButton::Start();
+}
+
+bool PlaceWalkerButton::CanAfford() const {
+  const LevelScript* level = Level();
+  return level != nullptr && level->Query().HasLevel() && level->Query().CanAffordWalker();
+}
+
+float PlaceWalkerButton::GetPrice() const {
+  const LevelScript* level = Level();
+  if (level == nullptr || !level->Query().HasLevel()) return 0.0f;
+  return level->Query().Config().WalkerPrice.ToFloat();
+}
+
+void PlaceWalkerButton::ConfigurePointer(WorldPointer& pointer) {
+  NearSurface(pointer, PointerThreshold, GetPrice());
+}
+
+bool PlaceWalkerButton::IsValidAt(int64_t packed) const {
+  return Level()->Query().CanPlaceWalkerAt(Unpack(packed).X);
+}
+
+void PlaceWalkerButton::Place() {
+  LevelScript* level = Level();
+  WorldPointer* pointer = Pointer();
+  const auto at = PointerLevelPosition();
+  if (level == nullptr || !level->Commands().CanIssue()) return;
+  if (pointer == nullptr || !at || !pointer->CanAffordPrice() || !pointer->IsActive()) {
+    PlayRefusal();
+    return;
+  }
+  Accepted(level->Commands().Issue(CommandType::PlaceWalker, LevelCommandEntry::kNoTarget,
+                                   {Unpack(*at).X.raw}));
+}
+
+// ---- 500: moving object ----
+
+void PlaceMovingObjectButton::Start() {
+  shortcut = Shortcut(&InputBindings::tool500Action);
+  PlacementButton::Start();
+}
+
+bool PlaceMovingObjectButton::CanAfford() const {
+  const LevelScript* level = Level();
+  return level != nullptr && level->Query().HasLevel() && level->Query().CanAffordMovingObject();
+}
+
+float PlaceMovingObjectButton::GetPrice() const {
+  const LevelScript* level = Level();
+  if (level == nullptr || !level->Query().HasLevel()) return 0.0f;
+  return level->Query().Config().ScannerPrice.ToFloat();
+}
+
+void PlaceMovingObjectButton::ConfigurePointer(WorldPointer& pointer) {
+  pointer.Threshold = -1.0f;
+  pointer.Mode = PointerMode::BelowSurface;
+  if (pointer.PriceLabel) {
+    pointer.PriceLabel->SetText(PlatformHelpers::PickByRegion(kLabelMainland, kLabelOverseas) +
+                                PlatformHelpers::FormatMoneyRounded(GetPrice()));
+  }
+}
+
+void PlaceMovingObjectButton::Place() {
+  LevelScript* level = Level();
+  WorldPointer* pointer = Pointer();
+  const auto at = PointerLevelPosition();
+  if (level == nullptr || !level->Commands().CanIssue()) return;
+  if (pointer == nullptr || !at) {
+    PlayRefusal();
+    return;
+  }
+  // Strictly below the surface and strictly above the depth limit (the cursor shows at the
+  // limit itself, but nothing is placed there).
+  const FixedVector2 point = Unpack(*at);
+  const FixedQ16 limit = level->Query().State().DepthLimit;
+  if (!(point.Y > FixedQ16::Zero && point.Y < limit) || !pointer->CanAffordPrice() ||
+      !pointer->IsActive()) {
+    PlayRefusal();
+    return;
+  }
+  Accepted(level->Commands().Issue(CommandType::PlaceMovingObject, LevelCommandEntry::kNoTarget,
+                                   {point.X.raw, point.Y.raw}));
+}
+
+// ---- 100: storage attachment ----
+
+void PlaceStorageAttachmentButton::Start() {
+  shortcut = Shortcut(&InputBindings::tool100Action);
+  PlacementButton::Start();
+}
+
+bool PlaceStorageAttachmentButton::CanAfford() const {
+  const LevelScript* level = Level();
+  return level != nullptr && level->Query().HasLevel() && level->Query().CanAffordAttachment();
+}
+
+float PlaceStorageAttachmentButton::GetPrice() const {
+  const LevelScript* level = Level();
+  if (level == nullptr || !level->Query().HasLevel()) return 0.0f;
+  return level->Query().Config().AttachmentPrice.ToFloat();
+}
+
+void PlaceStorageAttachmentButton::ConfigurePointer(WorldPointer& pointer) {
+  NearSurface(pointer, PointerThreshold, GetPrice());
+}
+
+bool PlaceStorageAttachmentButton::IsValidAt(int64_t packed) const {
+  return Level()->Query().IsValidAttachmentPosition(Unpack(packed).X);
+}
+
+void PlaceStorageAttachmentButton::Place() {
+  LevelScript* level = Level();
+  WorldPointer* pointer = Pointer();
+  const auto at = PointerLevelPosition();
+  if (level == nullptr || !level->Commands().CanIssue()) return;
+  if (pointer == nullptr || !at || !pointer->CanAffordPrice() || !pointer->IsActive()) {
+    PlayRefusal();
+    return;
+  }
+  Accepted(level->Commands().Issue(CommandType::PlaceStorageAttachment,
+                                   LevelCommandEntry::kNoTarget, {Unpack(*at).X.raw}));
+}
+
+// ---- 200: depot ----
+
+void PlaceDepotButton::Start() {
+  shortcut = Shortcut(&InputBindings::tool200Action);
+  PlacementButton::Start();
+}
+
+bool PlaceDepotButton::CanAfford() const {
+  const LevelScript* level = Level();
+  return level != nullptr && level->Query().HasLevel() && level->Query().CanAffordDepot();
+}
+
+float PlaceDepotButton::GetPrice() const {
+  const LevelScript* level = Level();
+  if (level == nullptr || !level->Query().HasLevel()) return 0.0f;
+  return level->Query().GetDepotBuildPrice().ToFloat();
+}
+
+void PlaceDepotButton::ConfigurePointer(WorldPointer& pointer) {
+  NearSurface(pointer, PointerThreshold, GetPrice());
+}
+
+bool PlaceDepotButton::IsValidAt(int64_t packed) const {
+  return Level()->Query().CanPlaceDepotAt(Unpack(packed).X);
+}
+
+void PlaceDepotButton::Place() {
+  LevelScript* level = Level();
+  if (level == nullptr || !level->Commands().CanIssue()) return;
+  WorldPointer* pointer = Pointer();
+  // Without a pointer the mouse position still names the spot, through the main camera.
+  std::optional<int64_t> at = PointerLevelPosition();
+  if (pointer == nullptr) {
+    const platform::engine::Ref<platform::engine::Camera> camera = platform::engine::Camera::main();
+    if (camera) {
+      const auto mouse = platform::engine::Input::mousePosition();
+      const auto world = camera->ScreenToWorldPoint(platform::engine::Vector3(mouse.x, mouse.y, 0));
+      at = GridMath::WorldToGrid(world.x, world.y);
+    }
+  }
+  if (!at || (pointer != nullptr && (!pointer->CanAffordPrice() || !pointer->IsActive()))) {
+    PlayRefusal();
+    return;
+  }
+  Accepted(level->Commands().Issue(CommandType::PlaceDepot, LevelCommandEntry::kNoTarget,
+                                   {Unpack(*at).X.raw}));
+}
+
+// ---- 150: wagon ----
+
+void PlaceTimedObjectButton::Start() {
+  shortcut = Shortcut(&InputBindings::tool150Action);
+  PlacementButton::Start();
+  DisarmAfterPlacing = false;
+  LevelScript* level = Level();
+  if (level == nullptr) return;
+  bought_ = level->Relay().TimedObjectBought.Subscribe(
+      [this](simulation::EventSender, const simulation::TimedObjectEventArgs&) { RefreshCount(); });
+  if (CountLabel && level->Query().HasLevel()) {
+    CountLabel->gameObject()->SetActive(level->Query().IsSingleModeConfigured());
+  }
+  RefreshCount();
+}
+
+bool PlaceTimedObjectButton::CanAfford() const {
+  const LevelScript* level = Level();
+  return level != nullptr && level->Query().HasLevel() && level->Query().CanAffordTimedObject();
+}
+
+float PlaceTimedObjectButton::GetPrice() const {
+  const LevelScript* level = Level();
+  if (level == nullptr || !level->Query().HasLevel()) return 0.0f;
+  return level->Query().GetWagonPrice().ToFloat();
+}
+
+void PlaceTimedObjectButton::ConfigurePointer(WorldPointer& pointer) {
+  NearSurface(pointer, PointerThreshold, GetPrice());
+  SetIsPlacing(true);
+}
+
+bool PlaceTimedObjectButton::IsValidAt(int64_t packed) const {
+  return Level()->Query().IsValidWagonPosition(Unpack(packed).X);
+}
+
+void PlaceTimedObjectButton::RefreshCount() {
+  LevelScript* level = Level();
+  if (level == nullptr || !level->Query().HasLevel()) return;
+  if (CountLabel) CountLabel->SetText(std::to_string(level->Query().CountWagons()));
+  if (level->Query().IsWagonLimitReached()) {
+    if (WorldPointer* pointer = Pointer();
+        pointer != nullptr && IsArmed && pointer->CancelCallback) {
+      pointer->CancelCallback();
+    }
+    Exhaust();
+    if (tooltip && tooltip->mobileGraphic) {
+      if (const auto text = tooltip->mobileGraphic.As<platform::engine::TMP_Text>()) {
+        text->SetText(Localization::Get(kLimitTooltipKey));
+      }
+    }
+  }
+}
+
+void PlaceTimedObjectButton::Place() {
+  LevelScript* level = Level();
+  WorldPointer* pointer = Pointer();
+  const auto at = PointerLevelPosition();
+  if (level == nullptr || !level->Commands().CanIssue()) return;
+  if (pointer == nullptr || !at || !pointer->CanAffordPrice() || !pointer->IsActive()) {
+    PlayRefusal();
+    return;
+  }
+  StartDisarm();
+  SetIsPlacing(true);
+  Accepted(level->Commands().Issue(CommandType::PlaceTimedObject, LevelCommandEntry::kNoTarget,
+                                   {Unpack(*at).X.raw}));
+}
+
+}  // namespace frontend

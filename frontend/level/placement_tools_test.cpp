@@ -1,0 +1,327 @@
+#include "frontend/level/placement_tools.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frontend/app/scene_loader.h"
+#include "frontend/core/pause_state.h"
+#include "frontend/level/grid_math.h"
+#include "frontend/level/input_bindings.h"
+#include "frontend/level/level_camera_controller.h"
+#include "frontend/level/level_script.h"
+#include "frontend/level/tier_button.h"
+#include "frontend/level/world_pointer.h"
+#include "platform/engine/audio/audio_backend.h"
+#include "platform/engine/audio/audio_clip.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/render/camera.h"
+#include "simulation/model/command_type.h"
+#include "simulation/model/fixed_vector2.h"
+#include "testing/level_fixture/level_fixture.h"
+#include "testing/simulation/sample_levels.h"
+
+namespace frontend {
+namespace {
+
+using namespace platform::engine;
+using simulation::CommandType;
+using simulation::FixedQ16;
+using simulation::FixedVector2;
+using simulation::testing_support::LoadConfig;
+using simulation::testing_support::LoadSetup;
+
+constexpr int32_t Code(CommandType type) { return static_cast<int32_t>(type); }
+
+// The small level on the reference display, with the HUD's pointer and the five pointer tools.
+// The level is paused, so that the depth limit and the money hold still between the steps.
+class PlacementToolsTest : public LevelFixture {
+ protected:
+  void SetUp() override {
+    LevelFixture::SetUp();
+    SetScreen(3840, 2160, 264.0f);
+    UseLevelScene([this](GameObject&, LevelScript& script) {
+      InputBindings::Instance();
+      script.ClickClip = AudioClip::Create("click", 100, 1, 44100);
+      Ref<GameObject> cameraObject = GameObject::Create("LevelCamera");
+      camera = cameraObject->AddComponent<Camera>();
+      cameraObject->AddComponent<LevelCameraController>()->levelScript = Ref<LevelScript>(&script);
+      Ref<GameObject> pointerObject = GameObject::Create("Pointer");
+      pointer = pointerObject->AddComponent<WorldPointer>();
+      pointer->levelScript = Ref<LevelScript>(&script);
+      pointer->LevelCamera = camera;
+      pointerObject->SetActive(false);
+      refs = GameObject::Create("Hud")->AddComponent<LevelControlRefs>();
+      refs->levelScript = Ref<LevelScript>(&script);
+      refs->pointer = pointer;
+      walker = Tool<PlaceWalkerButton>("Walker");
+      scanner = Tool<PlaceMovingObjectButton>("Scanner");
+      attachment = Tool<PlaceStorageAttachmentButton>("Attachment");
+      depot = Tool<PlaceDepotButton>("Depot");
+      wagon = Tool<PlaceTimedObjectButton>("Wagon");
+      tier = Tool<TierButton>("Tier");
+      tier->PriceLabel = GameObject::Create("TierPrice")->AddComponent<TextMeshProUGUI>();
+    });
+    SceneLoader::LaunchWithSetup(LoadSetup("small", 7), LoadConfig("small"));
+    level = &WaitForLevel();
+    StepFrames(2);
+    PauseState::SetPaused(true, false, false);
+    StepFrames(1);
+  }
+  void TearDown() override {
+    PauseState::SetPaused(false, false, false);
+    LevelFixture::TearDown();
+  }
+
+  template <class T>
+  Ref<T> Tool(const char* name) {
+    Ref<T> tool = GameObject::Create(name)->AddComponent<T>();
+    tool->Refs = refs;
+    return tool;
+  }
+
+  // A screen point at the world height whose level position passes the test, scanning the
+  // screen from the left.
+  std::optional<Vector2> FindSpot(float worldY, const std::function<bool(FixedVector2)>& valid) {
+    for (float px = 4.0f; px < 3840.0f; px += 8.0f) {
+      const Vector3 world = camera->ScreenToWorldPoint(Vector3(px, 0, 0));
+      const Vector3 screen = camera->WorldToScreenPoint(Vector3(world.x, worldY, 0));
+      const Vector3 back = camera->ScreenToWorldPoint(Vector3(px, screen.y, 0));
+      if (valid(FixedVector2::FromPacked(GridMath::WorldToGrid(back.x, back.y)))) {
+        return Vector2(px, screen.y);
+      }
+    }
+    return std::nullopt;
+  }
+  int Clicks() const {
+    int n = 0;
+    for (const AudioLogEntry& e : AudioLog::entries()) n += e.clip == "click" ? 1 : 0;
+    return n;
+  }
+  // Arms the tool, points at the spot and releases the confirm button there.
+  void PlaceWith(PlacementButton& tool, Vector2 spot) {
+    tool.onClick.Invoke();
+    MoveMouse(spot);
+    Click(spot);
+    StepFrames(2);
+  }
+  float Money() const { return level->Query().Money().ToFloat(); }
+
+  LevelScript* level = nullptr;
+  Ref<Camera> camera;
+  Ref<WorldPointer> pointer;
+  Ref<LevelControlRefs> refs;
+  Ref<PlaceWalkerButton> walker;
+  Ref<PlaceMovingObjectButton> scanner;
+  Ref<PlaceStorageAttachmentButton> attachment;
+  Ref<PlaceDepotButton> depot;
+  Ref<PlaceTimedObjectButton> wagon;
+  Ref<TierButton> tier;
+};
+
+TEST_F(PlacementToolsTest, EachToolIssuesItsCommandAndSpendsItsPrice) {
+  const LevelQuery& q = level->Query();
+  struct Case {
+    const char* name;
+    PlacementButton* tool;
+    CommandType command;
+    float worldY;
+    std::function<bool(FixedVector2)> valid;
+  };
+  const Case cases[] = {
+      {"walker", walker.get(), CommandType::PlaceWalker, -1.0f,
+       [&](FixedVector2 p) { return q.CanPlaceWalkerAt(p.X); }},
+      {"scanner", scanner.get(), CommandType::PlaceMovingObject, -6.0f,
+       [&](FixedVector2 p) {
+         return p.Y > FixedQ16::Zero && p.Y < q.State().DepthLimit && p.X > FixedQ16::Zero;
+       }},
+      {"attachment", attachment.get(), CommandType::PlaceStorageAttachment, -1.0f,
+       [&](FixedVector2 p) { return q.IsValidAttachmentPosition(p.X); }},
+      {"depot", depot.get(), CommandType::PlaceDepot, -1.0f,
+       [&](FixedVector2 p) { return q.CanPlaceDepotAt(p.X); }},
+      {"wagon", wagon.get(), CommandType::PlaceTimedObject, -1.0f,
+       [&](FixedVector2 p) { return q.IsValidWagonPosition(p.X); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<Vector2> spot = FindSpot(c.worldY, c.valid);
+    ASSERT_TRUE(spot.has_value());
+    const float price = c.tool->GetPrice();
+    ASSERT_GT(price, 0.0f);
+    EXPECT_TRUE(c.tool->CanAfford());
+    const float money = Money();
+    const size_t commands = RecordedCodes(*level).size();
+    const int clicks = Clicks();
+    PlaceWith(*c.tool, *spot);
+    const std::vector<int32_t> codes = RecordedCodes(*level);
+    ASSERT_EQ(codes.size(), commands + 1);
+    EXPECT_EQ(codes.back(), Code(c.command));
+    EXPECT_FLOAT_EQ(Money(), money - price);
+    EXPECT_EQ(Clicks(), clicks);
+    // The pointer is hidden and the tool disarms shortly after.
+    EXPECT_FALSE(pointer->gameObject()->activeSelf());
+    StepSeconds(0.1);
+    EXPECT_FALSE(c.tool->IsArmed);
+    EXPECT_FALSE(PlacementButton::IsPlacing());
+  }
+}
+
+TEST_F(PlacementToolsTest, AnUnaffordableOrInvalidSpotPlaysTheClickAndIssuesNothing) {
+  const LevelQuery& q = level->Query();
+  // A walker where none may stand: the pointer is suppressed, so the release plays the click.
+  const std::optional<Vector2> bad =
+      FindSpot(-1.0f, [&](FixedVector2 p) { return !q.CanPlaceWalkerAt(p.X); });
+  ASSERT_TRUE(bad.has_value());
+  const size_t commands = RecordedCodes(*level).size();
+  int clicks = Clicks();
+  PlaceWith(*walker, *bad);
+  EXPECT_EQ(RecordedCodes(*level).size(), commands);
+  EXPECT_EQ(Clicks(), clicks + 1);
+
+  // The surface-object tool at the depth limit: the pointer reaches only some level heights, so
+  // the test takes the lowest reachable one at or below the limit (the limit itself when it is
+  // reachable) and the highest one above it. The first is refused, the second placed.
+  const FixedQ16 limit = q.State().DepthLimit;
+  const Vector3 atLimit =
+      GridMath::GridToWorld(FixedVector2(FixedQ16::FromInt(10), limit).ToPacked());
+  const Vector3 screen = camera->WorldToScreenPoint(atLimit);
+  std::optional<std::pair<float, FixedQ16>> below;
+  std::optional<std::pair<float, FixedQ16>> above;
+  // Steps of a ten-thousandth of a pixel: finer than one level unit's 1/65536 here.
+  for (int i = -30000; i <= 30000; ++i) {
+    const float y = screen.y + static_cast<float>(i) * 1e-4f;
+    const Vector3 w = camera->ScreenToWorldPoint(Vector3(screen.x, y, 0));
+    const FixedQ16 levelY = FixedVector2::FromPacked(GridMath::WorldToGrid(w.x, w.y)).Y;
+    if (levelY >= limit && (!below || levelY < below->second)) below = {y, levelY};
+    if (levelY < limit && (!above || levelY > above->second)) above = {y, levelY};
+  }
+  ASSERT_TRUE(below.has_value() && above.has_value());
+  clicks = Clicks();
+  PlaceWith(*scanner, Vector2(screen.x, below->first));
+  EXPECT_EQ(RecordedCodes(*level).size(), commands);
+  EXPECT_EQ(Clicks(), clicks + 1);
+  PlaceWith(*scanner, Vector2(screen.x, above->first));
+  ASSERT_EQ(RecordedCodes(*level).size(), commands + 1);
+  EXPECT_EQ(RecordedCodes(*level).back(), Code(CommandType::PlaceMovingObject));
+
+  // No money left: the walker's spot is fine, the price is not.
+  const std::optional<Vector2> good =
+      FindSpot(-1.0f, [&](FixedVector2 p) { return q.CanPlaceWalkerAt(p.X); });
+  ASSERT_TRUE(good.has_value());
+  ASSERT_TRUE(level->Commands().Issue(CommandType::AddMoney, LevelCommandEntry::kNoTarget,
+                                      {(-FixedQ16::FromFloat(Money())).raw}));
+  const size_t afterDebit = RecordedCodes(*level).size();
+  EXPECT_FALSE(walker->CanAfford());
+  clicks = Clicks();
+  PlaceWith(*walker, *good);
+  EXPECT_EQ(RecordedCodes(*level).size(), afterDebit);
+  EXPECT_EQ(Clicks(), clicks + 1);
+}
+
+TEST_F(PlacementToolsTest, ASecondToolDisarmsTheFirstAndAToggleCanRemainPressed) {
+  walker->onClick.Invoke();
+  StepFrames(1);
+  EXPECT_TRUE(walker->IsArmed);
+  EXPECT_TRUE(PlacementButton::IsPlacing());
+  attachment->onClick.Invoke();
+  StepFrames(1);
+  EXPECT_FALSE(walker->IsArmed);
+  EXPECT_TRUE(attachment->IsArmed);
+  EXPECT_TRUE(pointer->gameObject()->activeSelf());
+  EXPECT_EQ(pointer->Price, attachment->GetPrice());
+  // A press on the armed (non-toggle) tool cancels it.
+  attachment->onClick.Invoke();
+  StepSeconds(0.1);
+  EXPECT_FALSE(attachment->IsArmed);
+  EXPECT_FALSE(pointer->gameObject()->activeSelf());
+  EXPECT_FALSE(PlacementButton::IsPlacing());
+
+  // A toggle tool that remains pressed stays armed after each placement.
+  walker->ToggleMode = true;
+  walker->RemainPressed = true;
+  const LevelQuery& q = level->Query();
+  const std::optional<Vector2> spot =
+      FindSpot(-1.0f, [&](FixedVector2 p) { return q.CanPlaceWalkerAt(p.X); });
+  ASSERT_TRUE(spot.has_value());
+  const size_t commands = RecordedCodes(*level).size();
+  PlaceWith(*walker, *spot);
+  Click(*spot);
+  StepSeconds(0.1);
+  EXPECT_EQ(RecordedCodes(*level).size(), commands + 2);
+  EXPECT_TRUE(walker->IsArmed);
+  EXPECT_TRUE(walker->IsToggledOn);
+  EXPECT_TRUE(pointer->gameObject()->activeSelf());
+  // A second press of the toggled-on tool cancels it.
+  walker->onClick.Invoke();
+  StepSeconds(0.1);
+  EXPECT_FALSE(walker->IsToggledOn);
+  EXPECT_FALSE(walker->IsArmed);
+}
+
+TEST_F(PlacementToolsTest, AToolsShortcutArmsItAndTheCancelInputDisarmsIt) {
+  PressKey(KeyCode::D);
+  EXPECT_TRUE(walker->IsArmed);
+  PressKey(KeyCode::Escape);
+  StepSeconds(0.1);
+  EXPECT_FALSE(walker->IsArmed);
+}
+
+TEST_F(PlacementToolsTest, WagonsUpToTheLimitThenTheToolIsExhausted) {
+  const LevelQuery& q = level->Query();
+  int placed = 0;
+  for (int i = 0; i < 10 && !q.IsWagonLimitReached(); ++i) {
+    const std::optional<Vector2> spot =
+        FindSpot(-1.0f, [&](FixedVector2 p) { return q.IsValidWagonPosition(p.X); });
+    ASSERT_TRUE(spot.has_value());
+    PlaceWith(*wagon, *spot);
+    StepSeconds(0.1);
+    placed = q.CountWagons();
+  }
+  EXPECT_TRUE(q.IsWagonLimitReached());
+  EXPECT_EQ(placed, static_cast<int>(q.Config().MaxWagons.ToFloat()));
+  EXPECT_TRUE(wagon->IsExhausted);
+  EXPECT_FALSE(wagon->interactable());
+  // An exhausted tool answers no press.
+  PressKey(KeyCode::W);
+  EXPECT_FALSE(wagon->IsArmed);
+}
+
+TEST_F(PlacementToolsTest, TheTierButtonBuysUpToTheLastTierThenIsMaxed) {
+  const LevelQuery& q = level->Query();
+  ASSERT_EQ(q.GetTierLimit(), 1);
+  const float price = tier->GetPrice();
+  EXPECT_NE(tier->PriceLabel->text().find(q.GetNextTierCost().ToString()), std::string::npos);
+  // Money short by a little: refused with the click, no command.
+  ASSERT_TRUE(level->Commands().Issue(CommandType::AddMoney, LevelCommandEntry::kNoTarget,
+                                      {(FixedQ16::FromFloat(price - 0.5f - Money())).raw}));
+  const size_t commands = RecordedCodes(*level).size();
+  int clicks = Clicks();
+  tier->onClick.Invoke();
+  StepFrames(1);
+  EXPECT_EQ(RecordedCodes(*level).size(), commands);
+  EXPECT_EQ(Clicks(), clicks + 1);
+  // Money exactly the price: bought.
+  ASSERT_TRUE(level->Commands().Issue(CommandType::AddMoney, LevelCommandEntry::kNoTarget,
+                                      {FixedQ16::FromFloat(0.5f).raw}));
+  ASSERT_EQ(Money(), price);
+  tier->onClick.Invoke();
+  StepFrames(1);
+  const std::vector<int32_t> codes = RecordedCodes(*level);
+  ASSERT_EQ(codes.size(), commands + 2);
+  EXPECT_EQ(codes.back(), Code(CommandType::BuyNextTier));
+  EXPECT_EQ(Money(), 0.0f);
+  // The last tier: maxed, no price, no more presses.
+  EXPECT_TRUE(tier->IsMaxed());
+  EXPECT_EQ(tier->PriceLabel->text(), "");
+  EXPECT_FALSE(tier->interactable());
+  tier->onClick.Invoke();
+  StepFrames(1);
+  EXPECT_EQ(RecordedCodes(*level).size(), commands + 2);
+}
+
+}  // namespace
+}  // namespace frontend
