@@ -14,6 +14,7 @@
 #include "frontend/level/input_bindings.h"
 #include "frontend/level/level_camera_controller.h"
 #include "frontend/level/level_script.h"
+#include "frontend/level/plain_hotkey_button.h"
 #include "frontend/level/tier_button.h"
 #include "frontend/level/world_pointer.h"
 #include "platform/engine/audio/audio_backend.h"
@@ -268,6 +269,14 @@ TEST_F(PlacementToolsTest, AToolsShortcutArmsItAndTheCancelInputDisarmsIt) {
   PressKey(KeyCode::Escape);
   StepSeconds(0.1);
   EXPECT_FALSE(walker->IsArmed);
+  // A plain HUD button (no shortcut) releases the pointer from a placement.
+  Ref<PlainHotkeyButton> plain = GameObject::Create("Help")->AddComponent<PlainHotkeyButton>();
+  StepFrames(1);
+  EXPECT_EQ(plain->shortcut, nullptr);
+  PressKey(KeyCode::S);
+  EXPECT_TRUE(PlacementButton::IsPlacing());
+  plain->onClick.Invoke();
+  EXPECT_FALSE(PlacementButton::IsPlacing());
 }
 
 TEST_F(PlacementToolsTest, WagonsUpToTheLimitThenTheToolIsExhausted) {
