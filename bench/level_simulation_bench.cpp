@@ -127,6 +127,8 @@ BENCHMARK_CAPTURE(BM_ReplayRecording, large, "large")->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(BM_ReplayRecording, network, "network")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReplayRecording, agents, "agents")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReplayRecording, complete, "complete")->Unit(benchmark::kMillisecond);
+// A network of 96 links below one attachment: the flow step over many links dominates.
+BENCHMARK_CAPTURE(BM_ReplayRecording, pipes, "pipes")->Unit(benchmark::kMillisecond);
 
 // The replay's set-up alone: the simulation built from a recording (generation, the index and
 // grid arrays) and then destroyed, as every replay pays once. Time is the creation and the

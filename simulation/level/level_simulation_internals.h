@@ -28,6 +28,7 @@
 // - level_simulation_queries.cpp: queries over the level's lists and its configuration.
 // A family's commands may live in its file or in one of their own (level_simulation_<x>.cpp).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -41,6 +42,7 @@
 #include "simulation/level/network_index.h"
 #include "simulation/model/command_type.h"
 #include "simulation/model/fixed_vector2.h"
+#include "simulation/model/level_config.h"
 #include "simulation/model/level_statistics.h"
 
 namespace simulation {
@@ -113,6 +115,20 @@ class LevelSimulationInternals {
     }
     return static_cast<Pointer>(lookup());
   }
+
+  // --- level tables (level_simulation_queries.cpp) ---
+  // The entry of a level table for a level: the last entry for levels beyond the table. An
+  // empty table (or a negative level) has no entry: std::out_of_range naming the table. Inline,
+  // as the flow step looks up two tables per link; the failure's text is built out of line.
+  static FixedQ16 LevelTableAt(const Q16Array& table, int32_t level, const char* name) {
+    const int64_t index = std::min<int64_t>(level, static_cast<int64_t>(table.size()) - 1);
+    if (index < 0) [[unlikely]] {
+      ThrowNoLevelEntry(name, level);
+    }
+    return table[static_cast<std::size_t>(index)];
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] static void ThrowNoLevelEntry(const char* name,
+                                                                       int32_t level);
 
   // --- network: links (level_simulation_network.cpp) ---
   static void StepDigLinks(S& s);

@@ -30,16 +30,6 @@ namespace {
 
 FixedQ32 Widen(FixedQ16 value) { return FixedQ32::FromQ16(value); }
 
-// The entry of a level table for a level, the last entry for levels beyond it.
-FixedQ16 LevelEntry(const Q16Array& table, int32_t level, const char* name) {
-  const int64_t index = std::min<int64_t>(level, static_cast<int64_t>(table.size()) - 1);
-  if (index < 0) {
-    throw std::out_of_range(std::string("LevelConfig.") + name + " has no entry for level " +
-                            std::to_string(level));
-  }
-  return table[static_cast<std::size_t>(index)];
-}
-
 FixedVector2 HeadPoint(const LevelLink& link, FixedQ16 progress) {
   return MathUtil::LerpVector(link.From->Position, link.To->Position, progress);
 }
@@ -61,12 +51,13 @@ std::vector<LevelLink*> LevelSimulation::GetLinksOfNode(const LevelNode& node) c
 }
 
 FixedQ16 LevelSimulation::GetNodeDigSpeed(const LevelNode& node) const {
-  return LevelEntry(config_->DigSpeedByLevel, node.Level, "DigSpeedByLevel");
+  return LevelSimulationInternals::LevelTableAt(config_->DigSpeedByLevel, node.Level,
+                                                "DigSpeedByLevel");
 }
 
 FixedQ16 LevelSimulation::GetLinkDigSpeed(const LevelLink& link) const {
-  return LevelEntry(config_->DigSpeedByLevel, std::max(link.From->Level, link.To->Level),
-                    "DigSpeedByLevel");
+  return LevelSimulationInternals::LevelTableAt(
+      config_->DigSpeedByLevel, std::max(link.From->Level, link.To->Level), "DigSpeedByLevel");
 }
 
 bool LevelSimulation::CanDigLava() const { return config_->LavaDigLimit >= FixedQ16::One; }
@@ -398,7 +389,18 @@ void LevelSimulationInternals::StepLinkUpgrades(S& s) {
 
 void LevelSimulationInternals::StepLinkFlow(S& s) {
   const LevelConfig& c = *s.config_;
+  // The settings are read once: the node amounts and meters written below have the settings'
+  // types, so each would otherwise be read again for every link.
   const FixedQ16 dt = c.SecondsPerTick;
+  const FixedQ16 capacityFirst = c.NodeCapacityFirst;
+  const FixedQ16 capacitySecond = c.NodeCapacitySecond;
+  const FixedQ16 meterFlowFactor = c.MeterFlowFactor;
+  const FixedQ16 carryFactor = c.LinkCarryFactor;
+  const FixedQ16 lossPerLength = c.MeterLinkLossPerLength;
+  const FixedQ16 transferRate = c.MeterTransferRate;
+  const FixedQ16 transferThreshold = c.MeterTransferThreshold;
+  const Q16Array& firstRates = c.LinkRateByLevel;
+  const Q16Array& secondRates = c.LinkSecondRateByLevel;
   const FixedQ32 residualFirst = Widen(c.ResidualAmount);
   const FixedQ32 residualSecond = Widen(FixedQ16::Mul(c.ResidualAmount, c.StoreSecondDensity));
   // Each link sees the node amounts the links before it left.
@@ -423,24 +425,25 @@ void LevelSimulationInternals::StepLinkFlow(S& s) {
       FixedQ16 dB = FixedQ16::Mul(fromSecond - toSecond, FixedQ16::Half);
       // A node with its option on empties itself into the other, up to that one's capacity.
       if (from.IsOptionOn) {
-        dA = MathUtil::Min(fromFirst, c.NodeCapacityFirst - toFirst);
-        dB = MathUtil::Min(fromSecond, c.NodeCapacitySecond - toSecond);
+        dA = MathUtil::Min(fromFirst, capacityFirst - toFirst);
+        dB = MathUtil::Min(fromSecond, capacitySecond - toSecond);
       } else if (to.IsOptionOn) {
-        dA = -MathUtil::Min(toFirst, c.NodeCapacityFirst - fromFirst);
-        dB = -MathUtil::Min(toSecond, c.NodeCapacitySecond - fromSecond);
+        dA = -MathUtil::Min(toFirst, capacityFirst - fromFirst);
+        dB = -MathUtil::Min(toSecond, capacitySecond - fromSecond);
       }
       if (dA.raw == 0 && dB.raw == 0) {
         link.Contents = ContentPair::Zero;
       } else {
         const FixedQ16 meanMeter = FixedQ16::Mul(from.Meter + to.Meter, FixedQ16::Half);
-        const FixedQ16 j = MathUtil::Lerp(FixedQ16::One, c.MeterFlowFactor, meanMeter);
-        const FixedQ16 secondCap = s.GetLinkFlowCapacity(link);
+        const FixedQ16 j = MathUtil::Lerp(FixedQ16::One, meterFlowFactor, meanMeter);
+        // The link's two capacities per tick (GetLinkFlowCapacity, GetLinkFirstFlowCapacity).
+        const FixedQ16 secondCap =
+            FixedQ16::Mul(LevelTableAt(secondRates, link.Level, "LinkSecondRateByLevel"), dt);
         const FixedQ16 tB = MathUtil::ClampFixed(dB, -secondCap, secondCap);
+        const FixedQ16 firstCap =
+            FixedQ16::Mul(LevelTableAt(firstRates, link.Level, "LinkRateByLevel"), dt);
         const FixedQ16 limA =
-            FixedQ16::Mul(
-                FixedQ16::Mul(LevelEntry(c.LinkRateByLevel, link.Level, "LinkRateByLevel"), dt),
-                j) +
-            FixedQ16::Mul(c.LinkCarryFactor, FixedQ16::Abs(tB));
+            FixedQ16::Mul(firstCap, j) + FixedQ16::Mul(carryFactor, FixedQ16::Abs(tB));
         const FixedQ16 tA = MathUtil::ClampFixed(dA, -limA, limA);
         const ContentPair moved(Widen(tA), Widen(tB));
         to.Contents = to.Contents + moved;
@@ -456,19 +459,18 @@ void LevelSimulationInternals::StepLinkFlow(S& s) {
     // The meters, as they were before this link's exchange.
     const auto loss = [&] {
       return MathUtil::Max(FixedQ16::Zero,
-                           FixedQ16::One - FixedQ16::Mul(c.MeterLinkLossPerLength, link.Length));
+                           FixedQ16::One - FixedQ16::Mul(lossPerLength, link.Length));
     };
     const auto give = [&](const LevelNode& giver, const LevelNode& taker) {
       const FixedQ16 g = FixedQ16::Mul(
-          MathUtil::Max(FixedQ16::Mul(giver.Meter, c.MeterTransferRate), c.MeterTransferThreshold),
-          dt);
+          MathUtil::Max(FixedQ16::Mul(giver.Meter, transferRate), transferThreshold), dt);
       return MathUtil::Max(FixedQ16::Zero, MathUtil::Min(g, FixedQ16::One - taker.Meter));
     };
-    if (!from.IsOptionOn && from.Meter > to.Meter && from.Meter > c.MeterTransferThreshold) {
+    if (!from.IsOptionOn && from.Meter > to.Meter && from.Meter > transferThreshold) {
       const FixedQ16 g = give(from, to);
       from.Meter = from.Meter - g;
       to.Meter = to.Meter + FixedQ16::Mul(g, loss());
-    } else if (!to.IsOptionOn && to.Meter > from.Meter && to.Meter > c.MeterTransferThreshold) {
+    } else if (!to.IsOptionOn && to.Meter > from.Meter && to.Meter > transferThreshold) {
       const FixedQ16 g = give(to, from);
       to.Meter = to.Meter - g;
       from.Meter = from.Meter + FixedQ16::Mul(g, loss());

@@ -11,27 +11,12 @@
 #include <vector>
 
 #include "simulation/level/level_simulation.h"
+#include "simulation/level/level_simulation_internals.h"
 #include "simulation/model/geometry.h"
 
 namespace simulation {
 
 namespace {
-
-[[noreturn, gnu::cold, gnu::noinline]] void ThrowNoLevelEntry(const char* name, int32_t level) {
-  throw std::out_of_range(std::string("LevelConfig.") + name + " has no entry for level " +
-                          std::to_string(level));
-}
-
-// The entry of a level table for a level: the last entry for levels beyond the table. An empty
-// table (or a negative level) has no entry. The failure's text is built out of line, so that
-// the look-up inlines into the flow step's calls.
-FixedQ16 LevelTableAt(const Q16Array& table, int32_t level, const char* name) {
-  const int64_t index = std::min<int64_t>(level, static_cast<int64_t>(table.size()) - 1);
-  if (index < 0) [[unlikely]] {
-    ThrowNoLevelEntry(name, level);
-  }
-  return table[static_cast<std::size_t>(index)];
-}
 
 // -limit <= x <= limit. (FixedQ16::Abs of the smallest value stays negative, so |x| <= limit
 // would let that one x through.)
@@ -39,15 +24,21 @@ bool WithinSymmetricRange(FixedQ16 x, FixedQ16 limit) { return -limit <= x && x 
 
 }  // namespace
 
+void LevelSimulationInternals::ThrowNoLevelEntry(const char* name, int32_t level) {
+  throw std::out_of_range(std::string("LevelConfig.") + name + " has no entry for level " +
+                          std::to_string(level));
+}
+
 FixedQ16 LevelSimulation::GetLinkFirstFlowCapacity(const LevelLink& link) const {
-  return FixedQ16::Mul(LevelTableAt(config_->LinkRateByLevel, link.Level, "LinkRateByLevel"),
+  return FixedQ16::Mul(LevelSimulationInternals::LevelTableAt(config_->LinkRateByLevel, link.Level,
+                                                              "LinkRateByLevel"),
                        config_->SecondsPerTick);
 }
 
 FixedQ16 LevelSimulation::GetLinkFlowCapacity(const LevelLink& link) const {
-  return FixedQ16::Mul(
-      LevelTableAt(config_->LinkSecondRateByLevel, link.Level, "LinkSecondRateByLevel"),
-      config_->SecondsPerTick);
+  return FixedQ16::Mul(LevelSimulationInternals::LevelTableAt(config_->LinkSecondRateByLevel,
+                                                              link.Level, "LinkSecondRateByLevel"),
+                       config_->SecondsPerTick);
 }
 
 FixedQ16 LevelSimulation::GetRevealRadius(FixedQ16 amount) const {

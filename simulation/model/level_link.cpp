@@ -8,7 +8,7 @@ namespace simulation {
 
 LevelLink::LevelLink(SimulationContext* simulation, int32_t fromIndex, int32_t toIndex, int32_t id,
                      bool isActive, int32_t level)
-    : Id(id), Level(level), IsActive(isActive), Simulation(simulation) {
+    : Level(level), IsActive(isActive), Id(id), Simulation(simulation) {
   From = ResolveRequiredIndex<&LevelState::Nodes>(simulation, fromIndex, "LevelLink", "Nodes");
   To = ResolveRequiredIndex<&LevelState::Nodes>(simulation, toIndex, "LevelLink", "Nodes");
   FromIndex = fromIndex;

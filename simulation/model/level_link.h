@@ -25,8 +25,30 @@ class LevelLink {
   LevelLink(SimulationContext* simulation, int32_t fromIndex, int32_t toIndex, int32_t id,
             bool isActive, int32_t level);
 
+  // The fields that the tick's link steps (digging, upgrades, flow) read for every link come
+  // first, so that they share a cache line rather than one line each.
   LevelNode* From = nullptr;
   LevelNode* To = nullptr;
+  ContentPair Contents;
+  // Upgrade level; price and capacity tables are indexed by it, clamped to their last entry.
+  int32_t Level = 0;
+  // Dug through and carrying content.
+  bool IsActive = false;
+
+ private:
+  // IsAbandoned: see IsAbandoned() / Mark().
+  bool isAbandoned_ = false;
+
+ public:
+  bool IsUpgrading = false;
+  // Set on the links of a loop that encloses a growing deposit.
+  bool GrowthFlag = false;
+  // How far the head dug from From has come, 0 to 1.
+  FixedQ16 FromProgress;
+  // Where the head dug from To stands, from 1 down.
+  FixedQ16 ToProgress = FixedQ16::One;
+  FixedQ16 UpgradeProgress;
+  FixedQ16 Length;
   int32_t ToIndex = -1;
   int32_t FromIndex = -1;
   // The index in LevelState::Links.
@@ -35,21 +57,6 @@ class LevelLink {
   FixedVector2 Normal;
   // To's position minus From's, normalised; zero for two nodes at the same position.
   FixedVector2 Direction;
-  ContentPair Contents;
-  // Upgrade level; price and capacity tables are indexed by it, clamped to their last entry.
-  int32_t Level = 0;
-  // Dug through and carrying content.
-  bool IsActive = false;
-  // How far the head dug from From has come, 0 to 1.
-  FixedQ16 FromProgress;
-  // Where the head dug from To stands, from 1 down.
-  FixedQ16 ToProgress = FixedQ16::One;
-  bool IsUpgrading = false;
-  FixedQ16 UpgradeProgress;
-  // Set on the links of a loop that encloses a growing deposit.
-  bool GrowthFlag = false;
-  FixedQ16 Length;
-  // IsAbandoned: see IsAbandoned() / Mark().
 
   Event<LinkHeadEventArgs> HeadAdvanced;
   Event<SegmentStepEventArgs> DigCompleted;
@@ -88,7 +95,6 @@ class LevelLink {
  private:
   // Field lists that must name every member check themselves against this class.
   friend struct RecordMembers;
-  bool isAbandoned_ = false;
 };
 
 }  // namespace simulation

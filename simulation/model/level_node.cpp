@@ -7,7 +7,7 @@ namespace simulation {
 
 LevelNode::LevelNode(SimulationContext* simulation, FixedVector2 position, int32_t id,
                      bool isActive)
-    : Position(position), Simulation(simulation), Id(id), isActive_(isActive) {}
+    : isActive_(isActive), Position(position), Simulation(simulation), Id(id) {}
 
 void LevelNode::Activate() {
   if (isActive_) return;

@@ -25,30 +25,40 @@ class LevelNode {
   // The four index fields start at -1, everything else at zero.
   LevelNode(SimulationContext* simulation, FixedVector2 position, int32_t id, bool isActive);
 
-  FixedVector2 Position;
-  // IsActive: see IsActive() / Activate().
+  // The fields that the tick's node and link steps read for every node come first, so that
+  // they share a cache line rather than one line each.
+  ContentPair Contents;
+  // What the node took from its store this tick.
+  ContentPair DrawnAmounts;
+  // Kept in [0, 1] by the draw and conversion rules.
+  FixedQ16 Meter;
+  // The deposit whose outline held the position at creation, -1 none.
+  int32_t StoreId = -1;
   // The node option (command 302): the node does not pull content in the draw step but may
   // switch IsDrawing on instead.
   bool IsOptionOn = false;
-  // What the node took from its store this tick.
-  ContentPair DrawnAmounts;
+
+ private:
+  // IsActive: see IsActive() / Activate(); IsMarked: see IsMarked() / Mark(); IsDrawing: see
+  // IsDrawing() / SetDrawing().
+  bool isActive_ = false;
+  bool isMarked_ = false;
+  bool isDrawing_ = false;
+
+ public:
+  bool IsInLava = false;
+  bool CanDigRock = false;
   // Seconds before the node may switch IsDrawing again.
   FixedQ16 DrawTimer;
   FixedQ16 ConversionTimer;
-  // Kept in [0, 1] by the draw and conversion rules.
-  FixedQ16 Meter;
   int32_t Level = 0;
-  bool CanDigRock = false;
-  // IsMarked: see IsMarked() / Mark().
-  // The deposit whose outline held the position at creation, -1 none.
-  int32_t StoreId = -1;
   // The market whose inlet this node is, -1 none.
   int32_t MarketId = -1;
+  FixedVector2 Position;
   // The storage attachment whose root node this is, -1 none.
   int32_t RootOfAttachmentId = -1;
   // The storage attachment whose network the node belongs to, -1 none.
   int32_t NetworkAttachmentId = -1;
-  bool IsInLava = false;
 
   Event<LevelNodeEventArgs> Activated;
   Event<LevelNodeEventArgs> OptionRefunded;
@@ -61,8 +71,6 @@ class LevelNode {
   Event<NodeDrawingEventArgs> DrawingChanged;
 
   SimulationContext* Simulation = nullptr;
-  // IsDrawing: see IsDrawing() / SetDrawing().
-  ContentPair Contents;
   // The index in LevelState::Nodes.
   int32_t Id = 0;
 
@@ -100,9 +108,6 @@ class LevelNode {
   // Field lists that must name every member check themselves against this class.
   friend struct RecordMembers;
   void ChangeDrawing(bool value);
-  bool isActive_ = false;
-  bool isMarked_ = false;
-  bool isDrawing_ = false;
 };
 
 }  // namespace simulation
