@@ -35,6 +35,8 @@ class Canvas final : public MonoBehaviour {
   float planeDistance = 100.0f;
   bool overrideSorting = false;
   float referencePixelsPerUnit = 100.0f;
+  // Kept as state: the renderers draw at whole pixels already.
+  bool pixelPerfect = false;
 
   // A nested canvas without overrideSorting uses its root's sorting.
   int32_t sortingOrder() const;
