@@ -136,6 +136,10 @@ class OnlineService final : public BehaviourSingleton<OnlineService> {
   int32_t UserId() const { return user_.UserId; }
   const std::string& UserName() const { return user_.Name; }
   bool IsUserFlagged() const { return user_.IsFlagged && ServiceFlag; }
+  // Whether an online feature that shows the name asks for a proper one first
+  // (ConfirmBeforeAction).
+  bool NameRequired() const { return nameRequired_; }
+  void SetNameRequired(bool required) { nameRequired_ = required; }
   const std::string& GetBaseUrl() const { return BaseUrl; }
   std::string ServerFlavour{kDefaultServerFlavour};
   std::optional<frontend::ReportConfig> ReportConfig;
@@ -222,6 +226,8 @@ class OnlineService final : public BehaviourSingleton<OnlineService> {
   Promise<HttpResponse> PostToUserPath(const std::string& text);
   Promise<HttpResponse> PostDeviceInfo(const std::string& text);
   Promise<Json> PostWithSdkLogin(const std::string& text);
+  // The inline name editor's rename: the record of PostWithSdkLogin on its own path.
+  Promise<Json> PostRename(const std::string& name);
   Promise<Json> GetWithSdkLogin(const std::string& text);
   Promise<std::vector<Json>> GetListForSdkUser();
   Promise<bool> GetStartupData();
@@ -336,6 +342,7 @@ class OnlineService final : public BehaviourSingleton<OnlineService> {
   std::optional<Promise<OnlineLoginRecord>> pendingLogin_;
   base::Subscription sdkLoginFinished_;
 
+  bool nameRequired_ = true;
   std::string serverInfoText_{kServerInfoDefaultText};
   int32_t serverInfoNumber_ = kServerInfoDefaultNumber;
   std::vector<Json> cachedList_;

@@ -103,6 +103,10 @@ Promise<Json> OnlineService::PostWithSdkLogin(const std::string& text) {
   return HttpClient::PostBody<Json>(UrlA(P::kWithSdkLoginPath), AccountTypeBody(text));
 }
 
+Promise<Json> OnlineService::PostRename(const std::string& name) {
+  return HttpClient::PostBody<Json>(UrlA(P::kRenamePath), AccountTypeBody(name));
+}
+
 Promise<Json> OnlineService::GetWithSdkLogin(const std::string& text) {
   const auto& login = QuorvelSdkBase::Instance().LoginResult();
   if (!login) return Promise<Json>::Rejected(Failure("no SDK login result"));

@@ -47,6 +47,8 @@ struct OnlineServiceProtocol {
   static constexpr std::string_view kPasswordLoginPath = "/login/password";
   static constexpr std::string_view kDeviceInfoPath = "/device";
   static constexpr std::string_view kWithSdkLoginPath = "/sdk-user";
+  // The inline editor's rename (PostRename): the same record as kWithSdkLoginPath's post.
+  static constexpr std::string_view kRenamePath = "/sdk-user/rename";
   static constexpr std::string_view kListForSdkUserPath = "/sdk-user/list/";  // + region code
   static constexpr std::string_view kStartupDataPath = "/startup";
   static constexpr std::string_view kRawPath = "/raw";

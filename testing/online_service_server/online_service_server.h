@@ -159,6 +159,13 @@ class OnlineServiceServer {
   std::string StoredProfile() const;
   void SetStoredProfile(std::string bytes);
 
+  // The built-in name check (GET kWithSdkLoginPath) and renames (POST kWithSdkLoginPath and
+  // kRenamePath) refuse names outside 3 to 12 UTF-16 units ("error.name_length") and the taken
+  // ones ("error.name_taken"); an accepted rename answers {"name": ...} and is kept.
+  void SetTakenNames(std::vector<std::string> names);
+  // The name of the last accepted rename; empty before one.
+  std::string RenamedTo() const;
+
   // A token as the service issues it: header.payload.signature, each part unpadded base64url;
   // the payload holds the expiry claim (seconds since 1970) and the role claim. The signature is
   // not checked by the client and holds a fixed text.
@@ -174,6 +181,7 @@ class OnlineServiceServer {
 
   ScriptedReply Answer(const RecordedRequest& request);
   ScriptedReply BuiltIn(const RecordedRequest& request);
+  bool NameBuiltIn(const RecordedRequest& request, ScriptedReply& reply);
   void Wait(double seconds);
 
   Scheme scheme_;
@@ -187,6 +195,8 @@ class OnlineServiceServer {
   bool stopping_ = false;
   std::map<std::pair<std::string, std::string>, Script> scripts_;
   std::vector<RecordedRequest> requests_;
+  std::vector<std::string> takenNames_;
+  std::string renamedTo_;
   int64_t tokenLifetime_ = 24 * 3600;
   std::string tokenRole_ = "player";
   std::string lastToken_;

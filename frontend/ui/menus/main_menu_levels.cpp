@@ -1,0 +1,160 @@
+// The main menu's single levels, replays, settings, tab, quit and tool actions.
+#include <filesystem>
+
+#include "frontend/app/build_config.h"
+#include "frontend/app/game_session.h"
+#include "frontend/app/level_launch_info.h"
+#include "frontend/app/quorvel_sdk_login.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/core/prefs_helper.h"
+#include "frontend/core/quorvel_sdk_base.h"
+#include "frontend/ui/menus/main_menu.h"
+#include "platform/engine/core/application.h"
+#include "platform/engine/core/debug.h"
+#include "platform/engine/core/player_prefs.h"
+
+namespace frontend {
+
+using platform::engine::Application;
+using platform::engine::Debug;
+using platform::engine::PlayerPrefs;
+using platform::engine::Ref;
+
+namespace {
+
+// The tools that change or delete local data answer only in a developer build.
+bool ToolsAllowed(std::string_view tool) {
+  if (BuildConfig::IsDeveloperBuild()) return true;
+  Debug::LogWarning("MainMenu: " + std::string(tool) + " works only in a developer build");
+  return false;
+}
+
+}  // namespace
+
+void MainMenu::ShowLevelList() {
+  if (LevelListScreen) LevelListScreen->SetActive(true);
+}
+
+void MainMenu::Play() {
+  const std::optional<SlotInfo> info = SaveManager::LoadSlotInfo(0);
+  if (info && info->Replay) {
+    if (ResumePrompt) ResumePrompt->SetActive(true);
+  } else {
+    ShowLevelList();
+  }
+}
+
+void MainMenu::DiscardSuspendedLevel() {
+  SaveManager::DeleteSlotInfo(0);
+  ShowLevelList();
+}
+
+void MainMenu::ReplayLastLevel() {
+  const LaunchState& state = SceneLoader::State();
+  if (!state.LevelSetup || !state.LevelConfig) {
+    Debug::LogWarning("MainMenu: no level was launched to replay");
+    return;
+  }
+  SceneLoader::LaunchFromSeedRecord(
+      *state.LevelSetup, *state.LevelConfig,
+      state.RecordedCommands.value_or(std::vector<simulation::RecordedCommand>{}), state.LaunchSlot,
+      LevelLaunchInfo::CreateCampaign("", 0));
+}
+
+void MainMenu::SetOptionA(bool value) {
+  PrefsHelper::TrySetInt(GameSession::kOptionAPreference, value ? 1 : 0);
+}
+void MainMenu::SetOptionB(bool value) { PrefsHelper::TrySetInt(kOptionBPreference, value ? 1 : 0); }
+void MainMenu::SetOptionC(bool value) {
+  PrefsHelper::TrySetInt(GameSession::kOptionCPreference, value ? 1 : 0);
+}
+
+void MainMenu::SetFrameRate(int32_t framesPerSecond) {
+  Application::SetTargetFrameRate(framesPerSecond);
+  PlayerPrefs::SetInt(kFrameRatePreference, framesPerSecond);
+}
+
+void MainMenu::RestoreTab() {
+  const int32_t index = PlayerPrefs::GetInt(kTabPreference, 0);
+  // A stored tab that no toggle has (an older layout) keeps the scene's own choice.
+  if (index < 0 || static_cast<std::size_t>(index) >= TabToggles.size()) return;
+  if (const auto& toggle = TabToggles[static_cast<std::size_t>(index)]) toggle->SetIsOn(true);
+}
+
+void MainMenu::SelectTab0() { PlayerPrefs::SetInt(kTabPreference, 0); }
+void MainMenu::SelectTab1() { PlayerPrefs::SetInt(kTabPreference, 1); }
+void MainMenu::SelectTab2() { PlayerPrefs::SetInt(kTabPreference, 2); }
+
+void MainMenu::Quit() {
+  const Ref<MainMenu> self(this);
+  ShowNotice(kQuitTitleKey, kQuitBodyKey, [self] {
+    if (self) self->QuitNow();
+  });
+}
+
+void MainMenu::QuitNow() { Application::Quit(); }
+
+void MainMenu::DeleteAllData() {
+  if (!ToolsAllowed("deleting all data")) return;
+  const std::filesystem::path root = Application::persistentDataPath();
+  std::error_code ec;
+  if (root.empty() || !std::filesystem::is_directory(root, ec)) {
+    Debug::Log(std::string(kNoDataText));
+    return;
+  }
+  std::vector<std::filesystem::path> folders;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(root, ec)) {
+    (entry.is_directory(ec) ? folders : files).push_back(entry.path());
+  }
+  const auto remove = [](const std::filesystem::path& path, bool recursive) {
+    try {
+      if (recursive) {
+        std::filesystem::remove_all(path);
+      } else {
+        std::filesystem::remove(path);
+      }
+    } catch (const std::exception& e) {
+      Debug::LogException(e);
+    }
+  };
+  for (const auto& folder : folders) remove(folder, true);
+  for (const auto& file : files) remove(file, false);
+  Debug::Log(std::string(kDeletedText));
+}
+
+void MainMenu::UnlockAll() {
+  if (!ToolsAllowed("unlocking everything")) return;
+  SaveProfile& profile = SaveProfile::Current();
+  profile.FlagA = profile.FlagC = true;
+  profile.ProgressA = profile.ProgressB = profile.ProgressC = kUnlockedProgress;
+  SaveManager::SaveProfileRecord(profile);
+}
+
+void MainMenu::ResetUnlocks() {
+  if (!ToolsAllowed("resetting the unlocks")) return;
+  SaveProfile& profile = SaveProfile::Current();
+  profile.FlagA = profile.FlagC = false;
+  profile.ProgressA = profile.ProgressB = profile.ProgressC = 0;
+  SaveManager::SaveProfileRecord(profile);
+}
+
+void MainMenu::OpenSdkScreenA() { QuorvelSdkBase::Instance().AccountCenter(); }
+void MainMenu::OpenSdkScreenB() { QuorvelSdkBase::Instance().ShowHelpPage(); }
+void MainMenu::StartSdkLogin() { QuorvelSdkLogin::StartLogin(); }
+void MainMenu::OpenWebPage() { Application::OpenURL(std::string(kWebPageAddress)); }
+
+bool MainMenu::IsIdle() const {
+  if (PanelContainer) {
+    for (int32_t i = 0; i < PanelContainer->childCount(); ++i) {
+      const auto child = PanelContainer->GetChild(i);
+      if (child && child->gameObject()->activeInHierarchy()) {
+        Debug::Log(std::string(kBusyPanelPrefix) + child->gameObject()->name());
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace frontend
