@@ -9,6 +9,7 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/save_profile.h"
 #include "frontend/ui/menus/account_gate.h"
+#include "frontend/ui/menus/menu_scene.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "platform/engine/core/time.h"
 #include "simulation/campaign/campaign.h"
@@ -254,6 +255,27 @@ TEST_F(MainMenuTest, AGateResolvesAtOnceWithoutAPopupWhenSignedIn) {
   ASSERT_EQ(OpenPopups(), 1);
   Object::FindObjectsOfType<GlobalPopup>().front()->FirstButton->onClick.Invoke();
   EXPECT_FALSE(value);
+}
+
+}  // namespace
+}  // namespace frontend
+
+namespace frontend {
+namespace {
+
+class MenuSceneTest : public MainMenuTest {};
+
+TEST_F(MenuSceneTest, PlayThenTheStandardLevelLaunchesAFreeGame) {
+  platform::engine::SceneManager::RegisterScene(SceneLoader::kMenuScene, BuildMenuScene);
+  SceneLoader::LoadScene(SceneLoader::kMenuScene);
+  StepUntilScene(SceneLoader::kMenuScene);
+  StepFrames(2);
+  EXPECT_FALSE(GameObject::Find("Menu/Levels"));  // hidden until Play
+  ClickPath("Menu/Content/Play");
+  ASSERT_TRUE(GameObject::Find("Menu/Levels"));
+  ClickPath("Menu/Levels/Standard");
+  StepUntilScene(SceneLoader::kGameScene);
+  EXPECT_FALSE(SceneLoader::State().IsCampaignMode);
 }
 
 }  // namespace
