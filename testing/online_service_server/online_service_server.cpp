@@ -413,59 +413,60 @@ std::string OnlineServiceServer::StoredProfile() const {
 void OnlineServiceServer::SetStoredProfile(std::string bytes) {
   std::lock_guard lock(mutex_);
   storedProfile_ = std::move(bytes);
+}
 
-  // The name check (GET kWithSdkLoginPath, the name in kSdkTextParam) and the two renames (POST
-  // kWithSdkLoginPath and kRenamePath, the name in the record's kAccountText): a name outside 3 to
-  // 12 UTF-16 units, or one of the taken names, is refused with its error key.
-  bool OnlineServiceServer::NameBuiltIn(const RecordedRequest& request, ScriptedReply& reply) {
-    const bool check =
-        request.method == "GET" && request.path == OnlineServiceProtocol::kWithSdkLoginPath;
-    const bool rename =
-        request.method == "POST" && (request.path == OnlineServiceProtocol::kWithSdkLoginPath ||
-                                     request.path == OnlineServiceProtocol::kRenamePath);
-    if (!check && !rename) return false;
-    std::string name;
-    if (check) {
-      name = request.Param(OnlineServiceProtocol::kSdkTextParam);
-    } else {
-      const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
-      if (!body.is_object()) {
-        reply = ScriptedReply::Status(400, R"({"error":"error.bad_request"})");
-        return true;
-      }
-      name = JsonText(body, Json::kAccountText);
+// The name check (GET kWithSdkLoginPath, the name in kSdkTextParam) and the two renames (POST
+// kWithSdkLoginPath and kRenamePath, the name in the record's kAccountText): a name outside 3 to
+// 12 UTF-16 units, or one of the taken names, is refused with its error key.
+bool OnlineServiceServer::NameBuiltIn(const RecordedRequest& request, ScriptedReply& reply) {
+  const bool check =
+      request.method == "GET" && request.path == OnlineServiceProtocol::kWithSdkLoginPath;
+  const bool rename =
+      request.method == "POST" && (request.path == OnlineServiceProtocol::kWithSdkLoginPath ||
+                                   request.path == OnlineServiceProtocol::kRenamePath);
+  if (!check && !rename) return false;
+  std::string name;
+  if (check) {
+    name = request.Param(OnlineServiceProtocol::kSdkTextParam);
+  } else {
+    const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+    if (!body.is_object()) {
+      reply = ScriptedReply::Status(400, R"({"error":"error.bad_request"})");
+      return true;
     }
-    std::size_t units = 0;
-    for (const unsigned char c : name) {
-      if ((c & 0xC0) != 0x80) units += c >= 0xF0 ? 2 : 1;
-    }
-    std::lock_guard lock(mutex_);
-    if (units < 3 || units > 12) {
-      reply = ScriptedReply::Status(400, R"({"error":"error.name_length"})");
-    } else if (std::find(takenNames_.begin(), takenNames_.end(), name) != takenNames_.end()) {
-      reply = ScriptedReply::Status(400, R"({"error":"error.name_taken"})");
-    } else {
-      nlohmann::json answer = nlohmann::json::object();
-      answer[std::string(Json::kName)] = name;
-      if (rename) renamedTo_ = name;
-      reply = ScriptedReply::Status(200, answer.dump());
-    }
-    return true;
+    name = JsonText(body, Json::kAccountText);
   }
+  std::size_t units = 0;
+  for (const unsigned char c : name) {
+    if ((c & 0xC0) != 0x80) units += c >= 0xF0 ? 2 : 1;
+  }
+  std::lock_guard lock(mutex_);
+  if (units < 3 || units > 12) {
+    reply = ScriptedReply::Status(400, R"({"error":"error.name_length"})");
+  } else if (std::find(takenNames_.begin(), takenNames_.end(), name) != takenNames_.end()) {
+    reply = ScriptedReply::Status(400, R"({"error":"error.name_taken"})");
+  } else {
+    nlohmann::json answer = nlohmann::json::object();
+    answer[std::string(Json::kName)] = name;
+    if (rename) renamedTo_ = name;
+    reply = ScriptedReply::Status(200, answer.dump());
+  }
+  return true;
+}
 
-  void OnlineServiceServer::SetTakenNames(std::vector<std::string> names) {
-    std::lock_guard lock(mutex_);
-    takenNames_ = std::move(names);
-  }
+void OnlineServiceServer::SetTakenNames(std::vector<std::string> names) {
+  std::lock_guard lock(mutex_);
+  takenNames_ = std::move(names);
+}
 
-  std::string OnlineServiceServer::RenamedTo() const {
-    std::lock_guard lock(mutex_);
-    return renamedTo_;
-  }
+std::string OnlineServiceServer::RenamedTo() const {
+  std::lock_guard lock(mutex_);
+  return renamedTo_;
+}
 
-  void OnlineServiceServer::Wait(double seconds) {
-    std::unique_lock lock(mutex_);
-    stopped_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping_; });
-  }
+void OnlineServiceServer::Wait(double seconds) {
+  std::unique_lock lock(mutex_);
+  stopped_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping_; });
+}
 
 }  // namespace testing_support

@@ -5,6 +5,7 @@
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
 #include "frontend/core/quorvel_sdk_base.h"
+#include "frontend/ui/menus/login_panel.h"
 #include "frontend/ui/menus/name_editor.h"
 #include "frontend/ui/popups/popup_prefabs.h"
 #include "frontend/ui/widgets/test_language.h"
@@ -145,6 +146,44 @@ TEST_F(NamePromptTest, TheEditorSkipsBlankNamesAndLeavesLengthToTheService) {
   NameEditor::Submit(editor, "Renamed");
   StepUntil([&] { return !go->activeSelf(); });
   EXPECT_EQ(service->UserName(), "Renamed");
+}
+
+TEST_F(NamePromptTest, ALoginShowsItsFollowUpOnceAndARefusalKeepsThePanelOpen) {
+  auto go = GameObject::Create("Login");
+  auto panel = go->AddComponent<LoginPanel>();
+  panel->NameInput = GameObject::Create("Name")->AddComponent<InputField>();
+  panel->PasswordInput = GameObject::Create("Password")->AddComponent<InputField>();
+  panel->StatusText = GameObject::Create("Status")->AddComponent<Text>();
+  panel->ShowAfterLogin = GameObject::Create("Welcome");
+  panel->ShowAfterLogin->SetActive(false);
+  const auto welcome = panel->ShowAfterLogin;
+  server.SetReply("GET", std::string(P::kUserPath),
+                  testing_support::ScriptedReply::Status(200, R"({"salt":"s"})"));
+  int32_t logins = 0;
+  panel->LoggedIn.AddListener([&] { ++logins; });
+  // Every login is followed by the cloud comparison, refused or not.
+  const auto compares = [&] { return server.RequestsTo(P::kProfilePath).size(); };
+  panel->NameInput->SetText("ada");
+  panel->PasswordInput->SetText("secret");
+  panel->OnLoginClicked();
+  StepUntil([&] { return logins == 1 && compares() == 1; });
+  EXPECT_TRUE(welcome->activeSelf());
+  EXPECT_FALSE(go->activeSelf());
+  EXPECT_EQ(panel->StatusText->text(), LoginPanel::kLoggedInText);
+  welcome->SetActive(false);
+  go->SetActive(true);
+  panel->OnLoginClicked();
+  StepUntil([&] { return logins == 2 && compares() == 2; });
+  EXPECT_FALSE(welcome->activeSelf());
+
+  server.QueueReply("POST", std::string(P::kPasswordLoginPath),
+                    testing_support::ScriptedReply::Status(400, R"({"error":"error.login"})"));
+  go->SetActive(true);
+  panel->OnLoginClicked();
+  StepUntil([&] { return compares() == 3; });
+  EXPECT_EQ(logins, 2);
+  EXPECT_TRUE(go->activeSelf());
+  EXPECT_EQ(panel->StatusText->text().rfind(LoginPanel::kFailedPrefix, 0), 0u);
 }
 
 TEST(StringUtilTest, DigitsOnly) {

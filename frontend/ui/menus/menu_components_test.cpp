@@ -110,18 +110,17 @@ TEST_F(MenuComponentsTest, ADriveThroughAcceleratesFromRestUntilFarPastTheLeftEd
   vehicle->Acceleration = 50000.0f;
   StepFrames(1);
   vehicle->DriveThrough();
-  EXPECT_FLOAT_EQ(car->transform()->localPosition().x, 550.0f);
-  StepFrames(1);  // the routine's first step: velocity 0
-  StepFrames(1);
+  // The routine's first step runs at once, with the last frame's time: from rest, A * t * t.
   const float t = static_cast<float>(kFrame);
   EXPECT_NEAR(car->transform()->localPosition().x, 550.0f - 50000.0f * t * t, 1e-2);
   const float limit = -500.0f - DrivingVehicle::kExitDistance;
   int32_t frames = 0;
-  while (vehicle->IsMoving && frames < 100000) {
-    EXPECT_GT(car->transform()->localPosition().x, limit - 1e-3f);
+  while (car->transform()->localPosition().x > limit && frames < 100000) {
+    EXPECT_TRUE(vehicle->IsMoving);
     StepFrames(1);
     ++frames;
   }
+  StepFrames(1);
   EXPECT_FALSE(vehicle->IsMoving);
   EXPECT_LE(car->transform()->localPosition().x, limit);
 }

@@ -70,7 +70,8 @@ void BuildMenuScene(platform::engine::Scene&) {
   menu->NoticePanel = Panel(root, "Notice", false);
   menu->NoticeTitle = parts::CentredText(menu->NoticePanel, "Title", {0, 150}, {900, 80}, 48);
   menu->NoticeBody = parts::CentredText(menu->NoticePanel, "Body", {0, 0}, {900, 200}, 36);
-  menu->NoticeButton = parts::MakeButton(menu->NoticePanel, "Button", {0, -200}, kButtonSize).button;
+  menu->NoticeButton =
+      parts::MakeButton(menu->NoticePanel, "Button", {0, -200}, kButtonSize).button;
 
   const Ref<GameObject> pulse = parts::Child(content, "Pulse");
   menu->PulsingGraphic = pulse->AddComponent<platform::engine::Image>();
