@@ -6,12 +6,14 @@
 #include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/core/quorvel_sdk_editor.h"
 #include "frontend/ui/menus/campaign_picker.h"
+#include "frontend/ui/menus/character_select_panel.h"
 #include "frontend/ui/menus/driving_vehicle.h"
 #include "frontend/ui/menus/language_dropdown.h"
 #include "frontend/ui/menus/lockable_level_button.h"
 #include "frontend/ui/menus/notice_pages.h"
 #include "frontend/ui/menus/quit_flow.h"
 #include "frontend/ui/popups/global_popup.h"
+#include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/player_prefs.h"
 #include "platform/engine/core/resources.h"
@@ -266,6 +268,72 @@ TEST_F(MenuComponentsTest, ALockedButtonShowsItsHintOnPressAndStaysDisabled) {
     button->OnPointerEnter(pointer);
     EXPECT_FALSE(button->hoverHighlight->activeSelf());  // a mobile platform
   }
+}
+
+}  // namespace
+}  // namespace frontend
+
+namespace frontend {
+namespace {
+
+TEST_F(MenuComponentsTest, CharacterSelectionReadsTheModeKeysAndFallsBackForDescriptions) {
+  UseTestLanguage({{"character.description.Ada", "Plain"},
+                   {"character.description.Bram.a", "A"},
+                   {"character.description.Bram", "B plain"}});
+  auto go = Child(nullptr, "Characters");
+  go->SetActive(false);
+  auto panel = go->AddComponent<CharacterSelectPanel>();
+  auto mapping = ScriptableObject::CreateInstance<GuyMapping>();
+  mapping->entries = {{"plain", "Cleo", {1, 0, 0, 1}, {0, 1, 0, 1}, nullptr},
+                      {"b", "Ada", {0, 0, 1, 1}, {1, 1, 0, 1}, nullptr},
+                      {"a", "Bram", {0, 1, 1, 1}, {1, 0, 1, 1}, nullptr}};
+  panel->guyMapping = mapping;
+  panel->normalFrameSprite = Sprite::Create(nullptr, Rect(0, 0, 1, 1), {0.5f, 0.5f});
+  panel->selectedFrameSprite = Sprite::Create(nullptr, Rect(0, 0, 2, 2), {0.5f, 0.5f});
+  for (int32_t i = 0; i < 2; ++i) {
+    CharacterItem item;
+    item.frameImage = Child(go, "Frame")->AddComponent<Image>();
+    item.colorGraphic = item.frameImage;
+    item.key = "plain";
+    item.keyModeB = "b";
+    item.keyModeA = i == 0 ? "a" : "missing";
+    item.detailNameText = Child(go, "DetailName")->AddComponent<Text>();
+    item.detailObject = Child(go, "Detail")->AddComponent<Image>();
+    item.detailObject->gameObject()->SetActive(false);
+    panel->items.push_back(item);
+  }
+  for (int32_t i = 0; i < 4; ++i) {
+    const std::string path = "characters/definition" + std::to_string(i);
+    WriteData(path + ".json", SourceData(i == 3 ? "campaigns/short.json" : "campaigns/full.json"));
+    panel->definitionAssets[static_cast<std::size_t>(i)] = Resources::Load<TextAsset>(path);
+  }
+  go->SetActive(true);
+
+  panel->Setup(true, true);
+  ASSERT_EQ(panel->entries.size(), 2u);
+  EXPECT_EQ(panel->entries[0].key, "b");
+  EXPECT_EQ(panel->entries[1].key, "b");
+  EXPECT_EQ(panel->items[0].colorGraphic->color(), Color(0, 0, 1, 1));
+  EXPECT_EQ(panel->ChosenDefinition(), panel->definitionAssets[3]);
+  // The modeA description of Ada has no text: the plain one is used.
+  EXPECT_EQ(panel->Description(0), "Plain");
+
+  panel->Setup(true, false);
+  EXPECT_EQ(panel->entries[0].key, "a");
+  EXPECT_FALSE(panel->entries[1].characterName.has_value());  // no entry: the empty record
+  EXPECT_EQ(panel->Description(0), "A");
+  panel->SelectCharacter(0, true);
+  EXPECT_EQ(panel->items[0].frameImage->sprite(), panel->selectedFrameSprite);
+  panel->SelectCharacter(1, true);
+  panel->SelectCharacter(1, false);
+  EXPECT_EQ(panel->selectedIndex, 1);
+  EXPECT_EQ(panel->items[1].frameImage->sprite(), panel->normalFrameSprite);
+  panel->StartCampaign();  // the empty record: nothing starts
+  EXPECT_FALSE(GameSession::Campaign());
+  panel->SelectCharacter(0, true);
+  panel->StartCampaign();
+  ASSERT_TRUE(GameSession::Campaign());
+  EXPECT_EQ(GameSession::Campaign()->Name, "Full campaign");
 }
 
 }  // namespace
