@@ -15,6 +15,7 @@
 #include "platform/engine/core/resources.h"
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/scriptable_object.h"
+#include "simulation/model/command_recorder.h"
 
 namespace frontend {
 
@@ -117,6 +118,27 @@ void SceneLoader::ReturnToMenu(int32_t page) {
   state.Replayer.reset();
   state.MenuPage = page;
   LoadScene(kMenuScene);
+}
+
+void SceneLoader::ReloadCurrentLevel() {
+  LaunchState& state = State();
+  if (state.Replayer != nullptr && state.Replayer->Recorder() != nullptr) {
+    // A resumed level was launched with its replayer alone (the level cleared the replay flag
+    // when it took it): its set-up and configuration, the launch's overrides applied, start it
+    // again.
+    const simulation::CommandRecorder& recorder = *state.Replayer->Recorder();
+    state.LevelSetup = recorder.Setup;
+    state.HasLevelSetup = true;
+    state.LevelConfig = std::make_shared<simulation::LevelConfig>(recorder.Config);
+  }
+  state.IsReplay = false;
+  state.Replayer.reset();
+  // LoadScene leaves a scene that is loaded alone: the game scene is the one running here.
+  state.SceneArgumentList = std::vector<std::string>();
+  state.PreloadedAssets.clear();
+  state.TargetScene = kGameScene;
+  RememberPreviousScene(state);
+  SceneManager::LoadScene(kLoadingScene);
 }
 
 void SceneLoader::ReturnToCampaign() {

@@ -244,6 +244,11 @@ class SceneLoader {
   static void LoadSceneDirect(std::string_view name, bool finishLoadingScreen);
   static void ReturnToMenu(int32_t page);
   static void ReturnToCampaign();
+  // The game scene again through the loading scene, with the launch state as it is, so the
+  // level starts afresh as it was launched. A level that was resumed is not resumed again: the
+  // replayer's set-up and configuration become the launch's, the replay flag and the replayer
+  // are cleared.
+  static void ReloadCurrentLevel();
   // The resource path for a key from the mapping asset, with the overseas suffix in overseas
   // builds. A missing key throws std::out_of_range; an empty path, or no mapping asset,
   // std::runtime_error naming the key.

@@ -1,6 +1,7 @@
 #include "frontend/core/platform_service.h"
 
 #include <memory>
+#include <utility>
 
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/engine_local.h"
@@ -20,6 +21,10 @@ IPlatformService& PlatformService::Instance() {
   PlatformStatics& statics = platform::engine::EngineLocal<PlatformStatics>::Get();
   if (!statics.instance) statics.instance = std::make_unique<NullPlatformService>();
   return *statics.instance;
+}
+
+void PlatformService::SetInstanceForTesting(std::unique_ptr<IPlatformService> instance) {
+  platform::engine::EngineLocal<PlatformStatics>::Get().instance = std::move(instance);
 }
 
 int32_t PlatformService::GetCampaignCode(std::string_view name) {

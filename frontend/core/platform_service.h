@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -54,7 +55,7 @@ class IPlatformService {
   virtual void ReservedSlot18() = 0;                      // 18: never called
 };
 
-class NullPlatformService final : public IPlatformService {
+class NullPlatformService : public IPlatformService {
  public:
   void OnMainMenuEntered() override {}
   void SetBackgroundCode(int32_t) override {}
@@ -97,6 +98,8 @@ class PlatformService {
 
   // The running engine's instance, a NullPlatformService created on first use; never empty.
   static IPlatformService& Instance();
+  // Tests only: the instance that records what the front end reports (null: the null one again).
+  static void SetInstanceForTesting(std::unique_ptr<IPlatformService> instance);
   // 0 to 3 for the four campaign names (exact text); else 0 with an error line.
   static int32_t GetCampaignCode(std::string_view name);
   // The background's code (exact text); else 0 with an error line. Logs the name first.

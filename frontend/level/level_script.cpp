@@ -6,7 +6,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "frontend/app/achievements.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/core/accessibility_options.h"
 #include "frontend/core/pause_state.h"
 #include "frontend/core/platform_helpers.h"
 #include "frontend/level/grid_math.h"
@@ -17,9 +19,11 @@
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/engine_local.h"
+#include "platform/engine/core/input.h"
 #include "platform/engine/core/player_prefs.h"
 #include "platform/engine/core/random.h"
 #include "platform/engine/core/time.h"
+#include "platform/engine/render/camera.h"
 #include "simulation/level/command_replayer.h"
 #include "simulation/level/level_simulation.h"
 
@@ -96,7 +100,7 @@ void LevelScript::AddMoney(float amount) {
 
 bool LevelScript::UsesAltPalette() {
   if (!AltPaletteCache.has_value()) {
-    AltPaletteCache = NameContains(BackgroundName, kThemeNames[3]);
+    AltPaletteCache = NameContains(ThemedName(BackgroundName), kAltPaletteTheme);
   }
   return *AltPaletteCache;
 }
@@ -144,6 +148,7 @@ void LevelScript::Start() {
       replayer_->FinishAtTick();
       IsRestoring = false;
     }
+    ReportLevelStart();
   } catch (const std::exception& e) {
     IsRestoring = false;
     platform::engine::Debug::LogException(e, platform::engine::Ref<platform::engine::Object>(this));
@@ -166,6 +171,7 @@ void LevelScript::SetupLevel() {
     ReplayIndicator->SetActive(!ViewerMode && (IsReplayMode || SceneLoader::HasRecordedCommands()));
   }
 
+  ReportLevelSetup();
   const LaunchState& launch = SceneLoader::State();
   if (launch.IsReplay && !ViewerMode) {
     if (launch.Replayer == nullptr || launch.Replayer->Simulation() == nullptr) {
@@ -204,6 +210,27 @@ void LevelScript::AttachSimulation(std::shared_ptr<simulation::LevelSimulation> 
 }
 
 void LevelScript::SetBackground(std::string_view name) { BackgroundName = std::string(name); }
+
+std::string_view LevelScript::ThemedName(std::string_view name) const {
+  const auto found = ThemeNameOverrides.find(name);
+  return found == ThemeNameOverrides.end() ? name : std::string_view(found->second);
+}
+
+void LevelScript::ReportLevelSetup() const {
+  // A challenge launch that replays recorded commands reports nothing here.
+  if (!SceneLoader::State().IsChallengeLaunch) {
+    PlatformService::Instance().SetActivity(PlatformActivity::LevelStarted);
+  } else if (!SceneLoader::HasRecordedCommands()) {
+    PlatformService::Instance().SetActivity(PlatformActivity::RecordChallenge);
+  }
+}
+
+void LevelScript::ReportLevelStart() const {
+  const std::optional<simulation::LevelSetup>& setup = simulation_->State().Setup;
+  PlatformService::Instance().SetBackgroundCode(
+      PlatformService::GetBackgroundCode(ThemedName(SetupName())));
+  PlatformService::Instance().SetSeed(setup.has_value() ? setup->Seed : 0);
+}
 
 std::string LevelScript::SetupName() const {
   if (simulation_ == nullptr || !simulation_->State().Setup.has_value()) return {};
@@ -244,6 +271,32 @@ void LevelScript::Update() {
   } else {
     SetTimeForSpeed(IsReplay() ? kFastReplaySpeed : kFastSpeed);
   }
+  if (input && input->scrollWheel) UpdateMarketWheel(input->scrollWheel->Value());
+}
+
+void LevelScript::UpdateMarketWheel(float wheel) {
+  if (simulation_ == nullptr || simulation_->State().Markets.empty()) return;
+  if (TutorialController::MarketInputLocked || ViewerMode || IsReplayMode ||
+      AccessibilityOptions::MarketScrollOff() || !commands_.CanIssue() || wheel == 0.0f) {
+    return;
+  }
+  const auto& markets = simulation_->State().Markets;
+  int32_t index = 0;
+  if (markets.size() > 1) {
+    // The market on the pointer's side of the level's middle.
+    const platform::engine::Ref<platform::engine::Camera> camera = platform::engine::Camera::main();
+    if (camera && camera->ScreenToWorldPoint(platform::engine::Input::mousePosition()).x > 0.0f) {
+      index = 1;
+    }
+  }
+  const int32_t mode = wheel > 0.0f ? simulation::LevelSimulation::MarketSendMode
+                                    : simulation::LevelSimulation::MarketCallBackMode;
+  if (!simulation_->CanQueueMarketAction(*markets[static_cast<std::size_t>(index)], mode)) return;
+  using simulation::CommandType;
+  const CommandType code =
+      index == 0 ? (wheel > 0.0f ? CommandType::SendToMarket0 : CommandType::CallBackFromMarket0)
+                 : (wheel > 0.0f ? CommandType::SendToMarket1 : CommandType::CallBackFromMarket1);
+  commands_.Issue(code);
 }
 
 void LevelScript::FixedUpdate() {
@@ -272,7 +325,10 @@ void LevelScript::UnlockPriceAchievements() {
     const float price = market->Price.ToFloat();
     for (int i = 0; i < 3; ++i) {
       if (priceAchieved_[i] || price < kPriceAchievementThresholds[i]) continue;
+      // The flag only spares the profile's list a search at every step: an id unlocked in an
+      // earlier level stays unlocked, a second Unlock does nothing.
       priceAchieved_[i] = true;
+      Achievements::Unlock(kPriceAchievementIds[i]);
     }
   }
 }

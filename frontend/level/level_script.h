@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,7 @@
 #include "base/event.h"
 #include "base/logging.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/core/platform_service.h"
 #include "frontend/core/replay_record.h"
 #include "frontend/core/unlock_record.h"
 #include "frontend/level/level_command_entry.h"
@@ -111,9 +113,11 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   // The market prices that unlock the three price achievements, and their ids.
   static constexpr float kPriceAchievementThresholds[3] = {2.0f, 2.5f, 3.5f};
   static constexpr const char* kPriceAchievementIds[3] = {"price_2", "price_2_5", "price_3_5"};
-  // The theme names a set-up name is tested against (a name contains one).
-  static constexpr const char* kThemeNames[7] = {"standard", "small", "large", "desert",
-                                                 "island",   "coast", "arctic"};
+  // The theme names a set-up name is tested against (a name contains one) are the platform's
+  // background names, one list: the alternative palette's and the one that marks a campaign's
+  // replay record (the second name of code 4).
+  static constexpr std::string_view kAltPaletteTheme = PlatformService::kBackgrounds[3].name;
+  static constexpr std::string_view kSpecialLevelTheme = PlatformService::kBackgrounds[6].name;
   // The set-up name of a free game without a set-up (the theme-2 name).
   static constexpr const char* kDefaultSetupName = "large";
   // A watched online replay asks for the next one this often, waiting 1 s, then 2 s, 4 s, 8 s
@@ -143,6 +147,8 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   bool DefaultBuriedItems = false;
   // The set-up name in use (background and theme).
   std::string BackgroundName;
+  // A set-up name's replacement for backgrounds, palette and theme.
+  std::map<std::string, std::string, std::less<>> ThemeNameOverrides;
   int32_t DecorationMin = 2;
   int32_t DecorationMax = 5;
   bool IsReplayMode = false;
@@ -254,6 +260,8 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   }
 
   // ---- Small callbacks handed to promises, popups and list searches ----
+  // The level starts again as it was launched (SceneLoader::ReloadCurrentLevel).
+  static void RestartLevelAction();
   static void ReturnToMenuAction();
   static void LaunchReplayAction(const StoredReplay& replay);
   static void DiscardSuspendedAction();
@@ -285,6 +293,8 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   static std::shared_ptr<const simulation::LevelConfig> LaunchConfigOrDefault();
   void AttachSimulation(std::shared_ptr<simulation::LevelSimulation> simulation);
   void UnlockPriceAchievements();
+  // The mouse wheel sends a wagon to a market (up) or calls one back (down).
+  void UpdateMarketWheel(float wheel);
   void RequestNextReplay();
   void RetryNextReplay();
   platform::engine::IEnumerator RetryNextReplayAfter(float seconds);
@@ -295,6 +305,11 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   platform::engine::IEnumerator ClearFlagAfterDelay();
   // The set-up name of the running level ("" without one).
   std::string SetupName() const;
+  // The name after ThemeNameOverrides.
+  std::string_view ThemedName(std::string_view name) const;
+  // What the platform hears of a level set-up and of a level start.
+  void ReportLevelSetup() const;
+  void ReportLevelStart() const;
   void SetTimeForSpeed(float speed);
   void SetBackground(std::string_view name);
 

@@ -10,6 +10,8 @@
 
 namespace frontend {
 
+void LevelScript::RestartLevelAction() { SceneLoader::ReloadCurrentLevel(); }
+
 void LevelScript::ReturnToMenuAction() { SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone); }
 
 void LevelScript::LaunchReplayAction(const StoredReplay& replay) {

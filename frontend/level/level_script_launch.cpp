@@ -137,6 +137,7 @@ void LevelScript::CreateSimulation() {
                                                           items, {}, /*isRecording=*/true,
                                                           /*withStatistics=*/true)));
     DefaultStartMoney = launch.LevelSetup->StartMoney;
+    PlatformService::Instance().SetActivity(PlatformActivity::LevelStarted);
     return;
   }
 
@@ -167,6 +168,7 @@ void LevelScript::CreateSimulation() {
                                                  /*withStatistics=*/true)));
   }
   DefaultStartMoney = campaign->GetLevelStartMoney();
+  PlatformService::Instance().SetActivity(PlatformActivity::LevelStarted);
 }
 
 }  // namespace frontend

@@ -215,7 +215,7 @@ std::shared_ptr<ReplayRecord> LevelScript::BuildReplayRecord() const {
   const std::optional<simulation::LevelSetup>& setup = simulation_->State().Setup;
   if (launch.IsCampaignMode) {
     if (const auto campaign = GameSession::Campaign()) record->CampaignRound = campaign->Round;
-    record->SpecialLevel = NameContains(SetupName(), kThemeNames[5]);
+    record->SpecialLevel = NameContains(SetupName(), kSpecialLevelTheme);
     record->Seed = setup.has_value() ? setup->Seed : 0;
   } else {
     record->LevelSetup = setup;

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "frontend/app/achievements.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/core/accessibility_options.h"
 #include "frontend/core/pause_state.h"
+#include "frontend/core/platform_service.h"
+#include "frontend/core/save_profile.h"
 #include "frontend/level/tutorial_controller.h"
 #include "platform/engine/core/time.h"
 #include "testing/level_fixture/level_fixture.h"
@@ -19,6 +25,22 @@ namespace {
 using platform::engine::Time;
 using simulation::testing_support::LoadConfig;
 using simulation::testing_support::LoadSetup;
+
+// Records what the level reports to the hosting platform, one line per call.
+class RecordingPlatform final : public NullPlatformService {
+ public:
+  explicit RecordingPlatform(std::vector<std::string>& calls) : calls_(calls) {}
+  void SetBackgroundCode(int32_t code) override {
+    calls_.push_back("background " + std::to_string(code));
+  }
+  void SetActivity(int32_t activity) override {
+    calls_.push_back("activity " + std::to_string(activity));
+  }
+  void SetSeed(uint64_t seed) override { calls_.push_back("seed " + std::to_string(seed)); }
+
+ private:
+  std::vector<std::string>& calls_;
+};
 
 class LevelScriptTest : public LevelFixture {
  public:
@@ -128,9 +150,16 @@ TEST_F(LevelScriptTest, AFinishedLevelStopsTickingAndReleasesFastForward) {
   }
 }
 
-// The first market price of at least 2, 2.5 and 3.5 unlocks each price achievement once; a
-// replay (strict until it hands over) unlocks none.
+// The first market price of at least 2, 2.5 and 3.5 unlocks each price achievement once, in the
+// profile; a replay (strict until it hands over) unlocks none.
 TEST_F(LevelScriptTest, MarketPricesUnlockThePriceAchievementsOutsideReplays) {
+  const auto unlocked = [] {
+    std::vector<bool> ids;
+    for (const char* id : LevelScript::kPriceAchievementIds) {
+      ids.push_back(Achievements::IsUnlocked(id));
+    }
+    return ids;
+  };
   struct Case {
     double minimumPrice;
     std::vector<bool> unlocked;
@@ -143,6 +172,7 @@ TEST_F(LevelScriptTest, MarketPricesUnlockThePriceAchievementsOutsideReplays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.minimumPrice);
+    SaveProfile::SetCurrent(SaveProfile());
     simulation::LevelConfig config = LoadConfig("standard");
     for (auto& price : config.MinMarketPrices) {
       price = simulation::FixedQ16::FromDouble(c.minimumPrice);
@@ -152,14 +182,20 @@ TEST_F(LevelScriptTest, MarketPricesUnlockThePriceAchievementsOutsideReplays) {
     EXPECT_EQ(
         (std::vector<bool>{level.PriceAchieved(0), level.PriceAchieved(1), level.PriceAchieved(2)}),
         c.unlocked);
+    EXPECT_EQ(unlocked(), c.unlocked);
+    EXPECT_EQ(Achievements::GetUnlockedIds().size(),
+              static_cast<size_t>(std::count(c.unlocked.begin(), c.unlocked.end(), true)))
+        << "each id once";
     LeaveLevel();
   }
+  SaveProfile::SetCurrent(SaveProfile());
   simulation::RecordedLevel recording = StandardRecording();
   for (auto& price : recording.Config.MinMarketPrices) price = simulation::FixedQ16::FromInt(4);
   LaunchRecording(recording);
   LevelScript& replay = WaitForLevel();
   StepFrames(3);
   EXPECT_FALSE(replay.PriceAchieved(0));
+  EXPECT_EQ(unlocked(), (std::vector<bool>{false, false, false}));
 }
 
 TEST_F(LevelScriptTest, AFrozenClockKeepsTheTickCounterAtZero) {
@@ -193,6 +229,132 @@ TEST_F(LevelScriptTest, ALevelStartsWithTheTutorialLocksCleared) {
   EXPECT_FALSE(TutorialController::ClockFrozen);
   StepFrames(20);
   EXPECT_GT(level.Tick(), 0);
+}
+
+// The platform hears the level's set-up (activity 1, or 8 for a challenge without recorded
+// commands, nothing for one with them) and its start: the background code of the set-up name
+// after the level's overrides, then the seed.
+TEST_F(LevelScriptTest, TheLevelReportsItsSetupAndStartToThePlatform) {
+  struct Case {
+    std::string name;
+    std::function<void(LevelScriptTest&)> launch;
+    std::vector<std::string> calls;
+  };
+  const auto challenge = [](bool withCommands) {
+    return [withCommands](LevelScriptTest&) {
+      const simulation::RecordedLevel recording = StandardRecording();
+      if (withCommands) {
+        LaunchRecording(recording);
+      } else {
+        SceneLoader::LaunchWithSetup(recording.Setup, recording.Config);
+      }
+      SceneLoader::State().IsChallengeLaunch = true;
+    };
+  };
+  const std::vector<Case> cases = {
+      {"free level",
+       [](LevelScriptTest& t) { t.StartFreeLevel(); },
+       {"activity 1", "background 0", "seed 7"}},
+      {"free level without a set-up",
+       [](LevelScriptTest&) { SceneLoader::LaunchGame(); },
+       {"activity 1", "background 2", "seed 42424242"}},
+      {"a theme override",
+       [](LevelScriptTest& t) {
+         t.UseLevelScene([](platform::engine::GameObject&, LevelScript& script) {
+           script.ThemeNameOverrides["standard"] = "coast";
+         });
+         t.StartFreeLevel();
+       },
+       {"activity 1", "background 5", "seed 7"}},
+      {"challenge", challenge(false), {"activity 8", "background 0", "seed 2"}},
+      {"challenge replaying its commands", challenge(true), {"background 0", "seed 2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> calls;
+    PlatformService::SetInstanceForTesting(std::make_unique<RecordingPlatform>(calls));
+    c.launch(*this);
+    LevelScript& level = WaitForLevel();
+    ASSERT_FALSE(level.HasFailed) << level.FailureReason();
+    EXPECT_EQ(calls, c.calls);
+    PlatformService::SetInstanceForTesting(nullptr);
+    UseLevelScene(nullptr);
+    LeaveLevel();
+  }
+}
+
+// Restarting starts the level afresh as it was launched: a free level with its seed, and a
+// resumed level from its own set-up, not resumed again.
+TEST_F(LevelScriptTest, RestartStartsTheLevelAgainAsItWasLaunched) {
+  const auto restart = [this](LevelScript& level) -> LevelScript& {
+    const platform::engine::Ref<LevelScript> old(&level);
+    LevelScript::RestartLevelAction();
+    for (int i = 0; i < 600 && old; ++i) StepFrames(1);
+    EXPECT_FALSE(old) << "the level's scene was loaded again";
+    return WaitForLevel();
+  };
+  LevelScript& free = StartFreeLevel();
+  StepToTick(free, 30);
+  LevelScript& again = restart(free);
+  ASSERT_FALSE(again.HasFailed) << again.FailureReason();
+  EXPECT_LT(again.Tick(), 30);
+  EXPECT_EQ(again.Query().State().Setup->Seed, 7u);
+  EXPECT_TRUE(again.Query().IsRecording());
+  LeaveLevel();
+
+  simulation::RecordedLevel recording = StandardRecording();
+  recording.EndTick = 120;
+  std::erase_if(recording.Commands,
+                [](const simulation::RecordedCommand& c) { return c.Tick > 120; });
+  LaunchResume(recording);
+  LevelScript& resumed = WaitForLevel();
+  ASSERT_GT(resumed.Tick(), 120);
+  LevelScript& fresh = restart(resumed);
+  ASSERT_FALSE(fresh.HasFailed) << fresh.FailureReason();
+  EXPECT_FALSE(SceneLoader::State().IsReplay);
+  EXPECT_LT(fresh.Tick(), 120);
+  EXPECT_EQ(fresh.Query().State().Setup->Seed, recording.Setup.Seed);
+  EXPECT_EQ(fresh.Query().State().Setup->BackgroundName, recording.Setup.BackgroundName);
+  EXPECT_TRUE(fresh.Query().IsRecording());
+  EXPECT_FALSE(fresh.Query().IsStrict());
+}
+
+// The mouse wheel sends a wagon to the market (one market action, recorded at the next tick),
+// unless the player turned the wheel's shortcut off or the tutorial locks the market.
+TEST_F(LevelScriptTest, TheWheelSendsAWagonUnlessItsShortcutIsOff) {
+  struct Case {
+    std::string name;
+    bool scrollOff;
+    bool locked;
+    std::size_t marketActions;
+  };
+  const std::vector<Case> cases = {
+      {"shortcut on", false, false, 1},
+      {"shortcut off", true, false, 0},
+      {"market locked", false, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(AccessibilityOptions::SetMarketScrollOff(c.scrollOff));
+    LevelScript& level = StartFreeLevel();
+    TutorialController::MarketInputLocked = c.locked;
+    ASSERT_TRUE(level.Commands()
+                    .Issue(simulation::CommandType::PlaceTimedObject, LevelCommandEntry::kNoTarget,
+                           {simulation::FixedQ16::FromInt(-40).raw})
+                    .Accepted());
+    engine().input().Scroll(platform::engine::Vector2(0.0f, 1.0f));
+    StepFrames(2);
+    StepToTick(level, level.Tick() + 1);
+    const auto& commands = level.Simulation()->Recorder()->Commands;
+    EXPECT_EQ(std::count_if(commands.begin(), commands.end(),
+                            [](const simulation::RecordedCommand& command) {
+                              return command.Code ==
+                                     static_cast<int32_t>(simulation::CommandType::MarketActions);
+                            }),
+              static_cast<std::ptrdiff_t>(c.marketActions));
+    TutorialController::ClearLocks();
+    LeaveLevel();
+  }
 }
 
 }  // namespace
