@@ -1,5 +1,6 @@
 #include "simulation/level/command_replayer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -215,6 +216,10 @@ void CommandReplayer::FinishAtTick() {
   CheckApplied(std::numeric_limits<int32_t>::max(), "FinishAtTick");
   simulation_->SetIsRecording(true);
   simulation_->SetIsStrict(false);
+  // The run went one tick past the recorded end (the end tick's commands apply before it runs),
+  // and live commands now carry the level's tick: the record must end there, or one given
+  // before the next tick would lie past its end and the saved level could not be resumed.
+  recorder_->EndTick = std::max(recorder_->EndTick, simulation_->LevelState().Tick);
   isHandedOver_ = true;
 }
 

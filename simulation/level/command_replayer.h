@@ -91,7 +91,8 @@ class CommandReplayer {
   // Steps until the level is finished. Throws LevelModelException when commands are left.
   void RunToEnd();
   // RunUntil(EndTick), then hands over to live play: recording on, strict mode off, new
-  // commands appended to the replayed recorder. Throws LevelModelException, before the
+  // commands appended to the replayed recorder, whose EndTick becomes the level's tick (one
+  // past the recorded end). Throws LevelModelException, before the
   // hand-over, when commands are left that the replay did not apply. After the hand-over the
   // replayer is no longer stepped: StepOnce, the runs and ApplyCommandsForTick throw
   // std::logic_error.

@@ -463,6 +463,26 @@ TEST(CommandReplayerTest, FinishAtTickHandsOverToLivePlay) {
   EXPECT_EQ(replayer.Tick(), 11);
 }
 
+// The hand-over runs the end tick itself too, so the level goes on live one tick past the
+// recorded end; a command the player gives before the next tick carries that tick. Saved then,
+// the record must resume again with that command applied.
+TEST(CommandReplayerTest, ALevelSavedRightAfterItsHandOverResumesAgain) {
+  auto recorder = MakeRecorder({Cmd(4, CommandType::TakeLoan)}, 10);
+  auto replayer = CommandReplayer::FromReplayData(recorder, kContractPrice);
+  replayer.FinishAtTick();
+  auto& sim = *replayer.Simulation();
+  ASSERT_EQ(sim.LevelState().Tick, 11);
+  EXPECT_EQ(recorder->EndTick, 11);
+  sim.TakeLoan();
+  ASSERT_EQ(recorder->Commands.back(), Cmd(11, CommandType::TakeLoan));
+
+  auto saved = std::make_shared<CommandRecorder>(*recorder);
+  auto resumed = CommandReplayer::FromReplayData(saved, kContractPrice);
+  ASSERT_NO_THROW(resumed.FinishAtTick());
+  EXPECT_EQ(resumed.Simulation()->LevelState().Debt, sim.LevelState().Debt);
+  EXPECT_EQ(resumed.Simulation()->LevelState().Tick, 12);
+}
+
 TEST(CommandReplayerTest, WithoutASimulationNothingSteps) {
   CommandReplayer replayer(MakeRecorder({Cmd(0, CommandType::TakeLoan)}, 5));
   EXPECT_THROW(replayer.StepOnce(), std::logic_error);
