@@ -50,6 +50,7 @@ struct SessionState {
   std::string saveFileName;
   bool flag = false;
   float lastUploadTime = 0.0f;
+  int32_t campaignEntryIncome = 0;
   // The bound campaign's participants' change events.
   std::vector<base::Subscription> campaignSubscriptions;
 };
@@ -185,6 +186,8 @@ const std::string& GameSession::SaveFileName() { return State().saveFileName; }
 void GameSession::SetSaveFileName(std::string name) { State().saveFileName = std::move(name); }
 float GameSession::LastUploadTime() { return State().lastUploadTime; }
 void GameSession::SetLastUploadTime(float time) { State().lastUploadTime = time; }
+int32_t GameSession::CampaignEntryIncome() { return State().campaignEntryIncome; }
+void GameSession::SetCampaignEntryIncome(int32_t income) { State().campaignEntryIncome = income; }
 std::vector<CampaignChange>& GameSession::CampaignChanges() { return State().campaignChanges; }
 
 // ---- Operations ----

@@ -109,6 +109,9 @@ class GameSession {
   static void SetSaveFileName(std::string name);
   static float LastUploadTime();
   static void SetLastUploadTime(float time);
+  // The player's income for the current campaign entry, set when a campaign level ends.
+  static int32_t CampaignEntryIncome();
+  static void SetCampaignEntryIncome(int32_t income);
   // The changes received from the bound campaign since it was bound.
   static std::vector<CampaignChange>& CampaignChanges();
 

@@ -196,6 +196,8 @@ struct OnlineServiceProtocol {
     // The blocking record in the error key of a refused request: the end of the block, UTC
     // ticks (100 ns since the start of year 1).
     static constexpr std::string_view kBlockedUntil = "until";
+    // The save-slot record (kByIdQuietPrefix): the campaign definition's text.
+    static constexpr std::string_view kSlotDefinition = "definition";
     // An online level entry (the menu's entries and GetB's reply).
     struct Level {
       static constexpr std::string_view kId = "id";

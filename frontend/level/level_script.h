@@ -63,6 +63,7 @@
 #include "simulation/model/level_statistics.h"
 
 namespace simulation {
+class Campaign;
 class LevelSimulation;
 class CommandReplayer;
 }  // namespace simulation
@@ -128,6 +129,14 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   static float FinishOnlineDelay(int32_t failedAttempts);
   // The configuration of a free game launched without one (GameSession::LoadConfigText).
   static constexpr const char* kDefaultLevelConfig = "standard";
+  // The analytics event of a campaign level's end, with the campaign's round and name.
+  static constexpr const char* kCampaignLevelEvent = "campaign_level_end";
+  static constexpr const char* kCampaignLevelRoundKey = "round";
+  static constexpr const char* kCampaignLevelCampaignKey = "campaign";
+  // The picture of a finished level: layers 0 and 8 (the level and its views), on a clear
+  // background.
+  static constexpr int32_t kSnapshotCullingMask = (1 << 0) | (1 << 8);
+  static constexpr const char* kSnapshotCameraName = "LevelSnapshotCamera";
   // The extra money of the viewer's show.
   static constexpr int32_t kViewerExtraMoney = 10000;
   // The popup texts of a failed start (localisation keys): replays, other levels, the button.
@@ -237,6 +246,12 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   void FinishOnline();
   void SaveOutcome();
   void SaveReplay();
+  // Renders the level as the main camera sees it into PNG bytes kept with its statistics
+  // (SnapshotPng); nothing without statistics or without a main camera (logged).
+  void CaptureSnapshot();
+  // The PNG bytes CaptureSnapshot kept with the statistics, or null.
+  static std::shared_ptr<const std::vector<uint8_t>> SnapshotPng(
+      const simulation::LevelStatistics& statistics);
   void QuitToMenu();
   void StartClickGuard();
   // Debug money (command 900).
@@ -299,10 +314,24 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   void RetryNextReplay();
   platform::engine::IEnumerator RetryNextReplayAfter(float seconds);
   std::shared_ptr<ReplayRecord> BuildReplayRecord() const;
+  // Stores a replay record built earlier, as SaveReplay stores the running level's: for
+  // failures that arrive after the level is gone.
+  static void StoreReplayRecord(std::shared_ptr<ReplayRecord> record, bool campaignMode,
+                                int32_t slotKind);
+  // A campaign game's end in campaign mode: the slot's definition refreshed, the result posted,
+  // then on to the campaign; the player's money and the round booked at once.
+  void FinishCampaignGame(simulation::Campaign& campaign, int32_t profit,
+                          const std::vector<simulation::RecordedCommand>& commands);
+  // A campaign game outside campaign mode: the online level session posts the result.
+  void SubmitOnlineLevelResult(const std::vector<simulation::RecordedCommand>& commands);
+  // The player's income for its current campaign entry (0 without a level slot, logged).
+  static int32_t IncomeForCurrentEntry(simulation::Campaign& campaign);
   static bool NameContains(std::string_view text, std::string_view part);
   void StopFailedReplay(const std::exception& e);
   void ShowFailurePopup();
   platform::engine::IEnumerator ClearFlagAfterDelay();
+  // A frame after a rebuild: every LevelChildAnimation below the level starts again.
+  platform::engine::IEnumerator StartChildAnimations();
   // The set-up name of the running level ("" without one).
   std::string SetupName() const;
   // The name after ThemeNameOverrides.

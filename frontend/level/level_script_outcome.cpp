@@ -16,18 +16,26 @@
 #include "frontend/app/game_session.h"
 #include "frontend/app/online_level_session.h"
 #include "frontend/app/online_service.h"
+#include "frontend/app/online_service_protocol.h"
 #include "frontend/app/pending_challenge_result.h"
 #include "frontend/app/save_manager.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/core/analytics.h"
 #include "frontend/core/pause_state.h"
 #include "frontend/core/slot_info.h"
 #include "frontend/core/unlock_record.h"
+#include "frontend/core/wait_cache.h"
+#include "frontend/level/level_child_animation.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/level_view_table.h"
 #include "platform/engine/core/debug.h"
+#include "platform/engine/core/game_object.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/core/yield_instructions.h"
+#include "platform/engine/render/camera.h"
+#include "platform/engine/render/texture.h"
 #include "simulation/campaign/campaign.h"
+#include "simulation/campaign/campaign_conversions.h"
 #include "simulation/level/command_replayer.h"
 #include "simulation/level/level_simulation.h"
 
@@ -87,6 +95,7 @@ void LevelScript::OnLevelFinished() {
     SceneLoader::ReturnToCampaign();
     return;
   }
+  CaptureSnapshot();
   if (!SceneLoader::HasRecordedCommands() && simulation_->HasStatistics()) {
     const int32_t profit = simulation_->Statistics()->ComputeProfit();
     const std::vector<simulation::RecordedCommand> commands = RecordedCommandsOf(*simulation_);
@@ -102,29 +111,94 @@ void LevelScript::OnLevelFinished() {
     } else if (SceneLoader::IsCampaignMode()) {
       const std::shared_ptr<simulation::Campaign> campaign = GameSession::Campaign();
       if (campaign != nullptr) {
+        GameSession::SetCampaignEntryIncome(IncomeForCurrentEntry(*campaign));
+        if (SceneLoader::IsCampaignGame()) {
+          FinishCampaignGame(*campaign, profit, commands);
+          SetFastForwardLatched(false);
+          // The posted result leads on (RunAfterLevel once it is in); leading on now as well
+          // would change scenes twice.
+          return;
+        }
+        Analytics::Instance().LogEvent(
+            kCampaignLevelEvent,
+            EventParameters{{kCampaignLevelRoundKey, std::to_string(campaign->Round)},
+                            {kCampaignLevelCampaignKey, campaign->Def().Name}});
         campaign->ApplyLevelResult(*simulation_);
         GameSession::SaveCampaignProgress(true);
       }
     } else if (SceneLoader::IsCampaignGame()) {
-      const std::string lastArtifact = simulation_->Statistics()->LastArtifactKey;
-      auto self = platform::engine::Ref<LevelScript>(this);
-      CampaignSession::Current()
-          .CreateLevelResult(profit, commands, !lastArtifact.empty(), lastArtifact)
-          .Then([statistics = simulation_->SharedStatistics()] {
-            SceneLoader::RunAfterLevel(statistics);
-          })
-          .Catch([self](const std::exception_ptr& error) {
-            if (self) self->SaveReplay();
-            SceneLoader::ReturnToMenu(CampaignSession::kReturnMenuPage);
-            std::rethrow_exception(error);
-          })
-          .ThenOrReport();
-      SetFastForwardLatched(false);
-      return;
+      SubmitOnlineLevelResult(commands);
     }
   }
   SetFastForwardLatched(false);
   SceneLoader::RunAfterLevel(simulation_->SharedStatistics());
+}
+
+int32_t LevelScript::IncomeForCurrentEntry(simulation::Campaign& campaign) {
+  simulation::Participant& player = campaign.Player();
+  try {
+    if (campaign.GetLevel(player) == nullptr) return 0;
+    return campaign.ComputeParticipantIncome(player);
+  } catch (const std::exception& e) {
+    base::GetLogger("LevelScript")->error("no income for the campaign entry: {}", e.what());
+    return 0;
+  }
+}
+
+void LevelScript::FinishCampaignGame(simulation::Campaign& campaign, int32_t profit,
+                                     const std::vector<simulation::RecordedCommand>& commands) {
+  const std::string lastArtifact = simulation_->Statistics()->LastArtifactKey;
+  // Built now: the level may be gone when a failure arrives.
+  std::shared_ptr<ReplayRecord> record =
+      simulation_->IsRecording() && !DisableSaving ? BuildReplayRecord() : nullptr;
+  const auto failed = [record](const std::exception_ptr& error) {
+    StoreReplayRecord(record, /*campaignMode=*/true, SlotKindOfLaunch());
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageOnline);
+    std::rethrow_exception(error);
+  };
+  const int32_t slot = CampaignSession::Current().CurrentSlot();
+  OnlineService::Instance()
+      ->GetByIdQuiet(slot)
+      .ThenChain([slot, profit, commands, lastArtifact](const nlohmann::json& reply) {
+        const auto definition = reply.find(OnlineServiceProtocol::Json::kSlotDefinition);
+        if (definition != reply.end() && definition->is_string()) {
+          ApplyDefinitionIfSlot(slot, definition->get<std::string>());
+        }
+        return CampaignSession::Current().CreateLevelResult(profit, commands, !lastArtifact.empty(),
+                                                            lastArtifact);
+      })
+      .Then([statistics = simulation_->SharedStatistics()] {
+        SceneLoader::RunAfterLevel(statistics);
+      })
+      .Catch(failed)
+      .ThenOrReport();
+
+  // Booked at once, without waiting for the service: the profit in, the entry's income out.
+  simulation::Participant& player = campaign.Player();
+  const int64_t money = static_cast<int64_t>(player.Money()) + profit -
+                        static_cast<int64_t>(GameSession::CampaignEntryIncome());
+  player.SetMoney(simulation::campaign_conversions::SaturateToInt(money));
+  campaign.Round =
+      simulation::campaign_conversions::SaturateToInt(static_cast<int64_t>(campaign.Round) + 1);
+  GameSession::SaveCampaignProgress(true);
+}
+
+void LevelScript::SubmitOnlineLevelResult(
+    const std::vector<simulation::RecordedCommand>& commands) {
+  const platform::engine::Ref<OnlineLevelSession> session = OnlineLevelSession::Instance();
+  if (!session) return;
+  // Built now: the level is gone when a failure arrives; stored again, the finished attempt is
+  // posted at the level's next open.
+  std::shared_ptr<ReplayRecord> record =
+      simulation_->IsRecording() && !DisableSaving ? BuildReplayRecord() : nullptr;
+  session->SubmitResult(session->LevelId(), commands)
+      .Then([](const HttpResponse&) {})
+      .Catch([record](const std::exception_ptr& error) {
+        StoreReplayRecord(record, /*campaignMode=*/false, OnlineLevelSession::kAttemptSlotKind);
+        SceneLoader::ReturnToMenu(SceneLoader::kMenuPageOnline);
+        platform::engine::Debug::LogException(error);
+      })
+      .ThenOrReport();
 }
 
 void LevelScript::FinishOnline() {
@@ -225,14 +299,19 @@ std::shared_ptr<ReplayRecord> LevelScript::BuildReplayRecord() const {
 
 void LevelScript::SaveReplay() {
   if (simulation_ == nullptr || !simulation_->IsRecording() || DisableSaving) return;
-  std::shared_ptr<ReplayRecord> record = BuildReplayRecord();
-  if (SceneLoader::IsCampaignMode()) {
+  StoreReplayRecord(BuildReplayRecord(), SceneLoader::IsCampaignMode(), SlotKindOfLaunch());
+}
+
+void LevelScript::StoreReplayRecord(std::shared_ptr<ReplayRecord> record, bool campaignMode,
+                                    int32_t slotKind) {
+  if (record == nullptr) return;
+  if (campaignMode) {
     GameSession::SetReplayRecord(std::move(record));
     GameSession::SaveCampaignProgress(true);
     return;
   }
   SlotInfo info;
-  info.SlotKind = SlotKindOfLaunch();
+  info.SlotKind = slotKind;
   info.SavedTime = UtcNow();
   info.Replay = std::move(record);
   SaveManager::SaveSlotInfo(info);
@@ -250,7 +329,65 @@ void LevelScript::EndLevel() {
   LevelViewTable::Clear(*this);
   if (LevelPool) LevelPool->DespawnAll();
   SetupLevel();
+  if (!IsReplay()) StartCoroutine(StartChildAnimations(), "StartChildAnimations");
   if (LevelRebuilt.HasSubscribers()) LevelRebuilt.Raise();
+}
+
+platform::engine::IEnumerator LevelScript::StartChildAnimations() {
+  co_await WaitCache::FrameWaitA();
+  for (auto& child : GetComponentsInChildren<LevelChildAnimation>(false)) child->Restart();
+}
+
+void LevelScript::CaptureSnapshot() {
+  using platform::engine::Camera;
+  using platform::engine::RenderTexture;
+  using platform::engine::Texture2D;
+  if (simulation_ == nullptr || !simulation_->HasStatistics()) return;
+  const platform::engine::Ref<Camera> main = Camera::main();
+  if (!main) {
+    logger_->warn("no main camera: the finished level has no picture");
+    return;
+  }
+  const int32_t width = std::max(main->pixelWidth(), 1);
+  const int32_t height = std::max(main->pixelHeight(), 1);
+  const platform::engine::Ref<platform::engine::GameObject> object =
+      platform::engine::GameObject::Create(kSnapshotCameraName);
+  object->transform()->SetParent(main->transform(), false);
+  object->transform()->SetLocalPosition(platform::engine::Vector3(0.0f, 0.0f, 0.0f));
+  const platform::engine::Ref<Camera> camera = object->AddComponent<Camera>();
+  const platform::engine::Ref<RenderTexture> target = RenderTexture::Create(width, height, 24);
+  camera->SetOrthographicSize(main->orthographicSize());
+  camera->nearClipPlane = main->nearClipPlane;
+  camera->farClipPlane = main->farClipPlane;
+  camera->cullingMask = kSnapshotCullingMask;
+  camera->clearFlags = platform::engine::CameraClearFlags::SolidColor;
+  camera->backgroundColor = platform::engine::Color(0.0f, 0.0f, 0.0f, 0.0f);
+  camera->SetTargetTexture(target);
+  camera->Render();
+  // Only this render: the camera takes no part in the frame's drawing.
+  camera->SetEnabled(false);
+  camera->SetTargetTexture(nullptr);
+
+  const platform::engine::Ref<Texture2D> picture = Texture2D::Create(width, height);
+  const platform::engine::Ref<RenderTexture> previous = RenderTexture::active();
+  RenderTexture::SetActive(target);
+  picture->ReadPixels(
+      platform::engine::Rect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)), 0,
+      0);
+  RenderTexture::SetActive(previous);
+  picture->Apply();
+  simulation_->Statistics()->Snapshot =
+      std::make_shared<std::vector<uint8_t>>(picture->EncodeToPNG());
+  target->Release();
+  platform::engine::Object::Destroy(platform::engine::Ref<platform::engine::Object>(object));
+  platform::engine::Object::Destroy(platform::engine::Ref<platform::engine::Object>(picture));
+  platform::engine::Object::Destroy(platform::engine::Ref<platform::engine::Object>(target));
+}
+
+std::shared_ptr<const std::vector<uint8_t>> LevelScript::SnapshotPng(
+    const simulation::LevelStatistics& statistics) {
+  // Only CaptureSnapshot writes the picture, always as PNG bytes.
+  return std::static_pointer_cast<const std::vector<uint8_t>>(statistics.Snapshot);
 }
 
 }  // namespace frontend

@@ -1,19 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "frontend/app/campaign_session.h"
 #include "frontend/app/game_session.h"
 #include "frontend/app/http_client.h"
+#include "frontend/app/online_level_session.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/pending_challenge_result.h"
 #include "frontend/app/save_manager.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/core/analytics.h"
 #include "frontend/core/unlock_record.h"
+#include "frontend/level/level_child_animation.h"
 #include "frontend/level/level_script.h"
 #include "frontend/ui/popups/global_popup.h"
+#include "platform/engine/render/camera.h"
+#include "platform/engine/render/texture.h"
 #include "simulation/campaign/campaign.h"
 #include "simulation/level/level_digest.h"
 #include "simulation/level/recorded_level.h"
@@ -30,6 +37,67 @@ using simulation::testing_support::LoadConfig;
 using simulation::testing_support::LoadSetup;
 using testing_support::ScriptedReply;
 
+// The campaign manager of a campaign game: records the definitions it is given, the posted
+// results and the games it starts.
+class CampaignGameSession final : public CampaignSession {
+ public:
+  int32_t slot = 4;
+  std::string definition = "definition";
+  std::vector<std::string> definitions;
+  std::vector<int32_t> resultProfits;
+  std::vector<int32_t> startedSlots;
+
+  int32_t CurrentSlot() const override { return slot; }
+  std::string Definition() const override { return definition; }
+  void SetDefinition(std::string value) override {
+    definitions.push_back(value);
+    definition = std::move(value);
+  }
+  int32_t SelectedValue() const override { return 0; }
+  nlohmann::json StoredState() const override { return nlohmann::json::object(); }
+  std::vector<CampaignSlotEntry> SlotEntries() const override { return {}; }
+  Promise<> StartGame(int32_t s, std::string, int32_t, nlohmann::json) override {
+    startedSlots.push_back(s);
+    return Promise<>::Resolved();
+  }
+  Promise<> CreateLevelResult(int32_t profit, const std::vector<simulation::RecordedCommand>&, bool,
+                              std::string) override {
+    resultProfits.push_back(profit);
+    return Promise<>::Resolved();
+  }
+  std::string GetNameOf(int32_t) override { return {}; }
+  void ResetCampaignView() override {}
+};
+
+// Records the analytics events by name and parameters.
+class RecordingAnalytics final : public IAnalytics {
+ public:
+  explicit RecordingAnalytics(std::vector<std::string>& events) : events_(events) {}
+  void LogEvent(const std::string& name, const EventParameters& parameters) override {
+    std::string line = name;
+    for (const auto& [key, value] : parameters) line += " " + key + "=" + value;
+    events_.push_back(line);
+  }
+  void LogEvent(const std::string& name, const std::string& key,
+                const std::string& value) override {
+    LogEvent(name, EventParameters{{key, value}});
+  }
+  void LogEvent(const std::string& name) override { LogEvent(name, EventParameters{}); }
+  void OnLoggedIn() override {}
+  void OnMainMenuShown() override {}
+
+ private:
+  std::vector<std::string>& events_;
+};
+
+// Counts its restarts.
+class RestartProbe final : public LevelChildAnimation {
+ public:
+  ENGINE_COMPONENT(RestartProbe);
+  int restarts = 0;
+  void Restart() override { ++restarts; }
+};
+
 class LevelOutcomeTest : public LevelFixture {
  public:
   // A free level of the standard configuration, with the launch flags the case sets.
@@ -42,6 +110,14 @@ class LevelOutcomeTest : public LevelFixture {
     if (flags) flags(launch);
     SceneLoader::LoadScene(SceneLoader::kGameScene);
     return WaitForLevel();
+  }
+
+  // The online service on a local server.
+  void UseServer(testing_support::OnlineServiceServer& server) {
+    HttpClient::SetPlainHttpAllowed(true);
+    Ref<OnlineService> service = OnlineService::Instance();
+    service->BaseUrl = server.BaseUrl();
+    service->SecondBaseUrl = server.BaseUrl() + "/b";
   }
 
   // Ends the contract now and plays the ending out; the level's profit.
@@ -110,11 +186,146 @@ TEST_F(LevelOutcomeTest, EachLaunchKindBooksItsOutcome) {
 }
 
 TEST_F(LevelOutcomeTest, ACampaignLevelAppliesItsResultToTheCampaign) {
+  std::vector<std::string> events;
+  Analytics::SetImplementationFactory(
+      [&events] { return std::make_unique<RecordingAnalytics>(events); });
   GameSession::StartNewGame(GameSession::FindDefinition("Short campaign"), 11, "Lena");
+  const int32_t round = GameSession::Campaign()->Round;
   SceneLoader::LaunchCampaignMenuGame();
   const int32_t profit = Finish(WaitForLevel());
+  Analytics::SetImplementationFactory(nullptr);
   EXPECT_FLOAT_EQ(GameSession::Campaign()->Player().LastResult, static_cast<float>(profit));
   EXPECT_EQ(GameSession::GetReplayRecord(), nullptr);
+  EXPECT_NE(std::find(events.begin(), events.end(),
+                      std::string(LevelScript::kCampaignLevelEvent) +
+                          " round=" + std::to_string(round) + " campaign=Short campaign"),
+            events.end())
+      << ::testing::PrintToString(events);
+}
+
+// A campaign game in campaign mode: the slot's record refreshes the manager's definition, the
+// result is posted, and only then does the player go on (the level-end scene); the money (profit in,
+// the entry's income out) and the round are booked at once. A failure anywhere saves the replay
+// and returns to the menu's online page.
+TEST_F(LevelOutcomeTest, ACampaignGamePostsItsResultThenGoesOn) {
+  struct Case {
+    std::string name;
+    ScriptedReply slotReply;
+    bool posted;
+  };
+  const std::vector<Case> cases = {
+      {"the slot's record arrives", ScriptedReply::Status(200, R"({"definition":"changed"})"),
+       true},
+      {"the slot's record fails", ScriptedReply::Status(500, "{}"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::OnlineServiceServer server;
+    UseServer(server);
+    server.SetReply("GET", "/b/slots/4", c.slotReply);
+    auto session = std::make_shared<CampaignGameSession>();
+    CampaignSession::Install(session);
+    GameSession::StartNewGame(GameSession::FindDefinition("Short campaign"), 11, "Lena");
+    simulation::Campaign& campaign = *GameSession::Campaign();
+    const int32_t money = campaign.Player().Money();
+    const int32_t round = campaign.Round;
+    GameSession::SetReplayRecord(nullptr);
+    SceneLoader::LaunchCampaignLevel(LoadSetup("standard", 7), 1);
+    LevelScript& level = WaitForLevel();
+    ASSERT_FALSE(level.HasFailed) << level.FailureReason();
+    const int32_t profit = Finish(level);
+    EXPECT_EQ(campaign.Player().Money(), money + profit - GameSession::CampaignEntryIncome());
+    EXPECT_EQ(campaign.Round, round + 1);
+    if (c.posted) {
+      StepUntil([&] { return ActiveScene() == SceneLoader::kLevelEndScene; });
+      EXPECT_EQ(session->definitions, std::vector<std::string>{"changed"});
+      EXPECT_EQ(session->resultProfits, std::vector<int32_t>{profit});
+    } else {
+      StepUntil([&] { return ActiveScene() == SceneLoader::kMenuScene; });
+      EXPECT_EQ(SceneLoader::State().MenuPage, SceneLoader::kMenuPageOnline);
+      EXPECT_TRUE(session->resultProfits.empty());
+      ASSERT_NE(GameSession::GetReplayRecord(), nullptr);
+      EXPECT_TRUE(GameSession::GetReplayRecord()->Finished);
+      EXPECT_EQ(GameSession::GetReplayRecord()->Profit, profit);
+    }
+    EXPECT_EQ(server.RequestsTo("/b/slots/4").size(), 1u);
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+    StepUntilScene(SceneLoader::kMenuScene);
+  }
+}
+
+// A campaign game outside campaign mode posts its result through the online level session and
+// goes on at once; a failed post stores the finished attempt (posted at the level's next open)
+// and returns to the menu's online page.
+TEST_F(LevelOutcomeTest, AnOnlineLevelPostsItsResultAndKeepsItWhenThatFails) {
+  for (const int status : {200, 503}) {
+    SCOPED_TRACE(status);
+    testing_support::OnlineServiceServer server;
+    UseServer(server);
+    server.SetReply("POST", "/online/levels/5/result", ScriptedReply::Status(status, "{}"));
+    OnlineLevelSession::Instance()->SetLevel("/online", 5);
+    const int32_t profit =
+        Finish(StartLevel([](LaunchState& launch) { launch.IsCampaignGame = true; }));
+    StepUntil([&] { return server.RequestsTo("/online/levels/5/result").size() == 1; });
+    const std::optional<SlotInfo> attempt = SaveManager::LoadSlotInfo(3);
+    if (status == 200) {
+      StepFrames(5);
+      EXPECT_FALSE(SaveManager::LoadSlotInfo(3).has_value());
+    } else {
+      StepUntil([&] { return SaveManager::LoadSlotInfo(3).has_value(); });
+      const std::optional<SlotInfo> kept = SaveManager::LoadSlotInfo(3);
+      EXPECT_TRUE(kept->Replay->Finished);
+      EXPECT_EQ(kept->Replay->Profit, profit);
+      StepUntil([&] { return ActiveScene() == SceneLoader::kMenuScene; });
+      EXPECT_EQ(SceneLoader::State().MenuPage, SceneLoader::kMenuPageOnline);
+      SaveManager::DeleteSlotInfo(3);
+    }
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+    StepUntilScene(SceneLoader::kMenuScene);
+  }
+}
+
+// The finished level's picture: what the main camera sees, kept with the statistics as PNG.
+TEST_F(LevelOutcomeTest, AFinishedLevelKeepsItsPictureWithItsStatistics) {
+  UseLevelScene([](platform::engine::GameObject&, LevelScript&) {
+    auto camera = platform::engine::GameObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<platform::engine::Camera>();
+  });
+  LevelScript& level = StartLevel(nullptr);
+  const platform::engine::Ref<platform::engine::Camera> camera = platform::engine::Camera::main();
+  ASSERT_TRUE(camera);
+  const int32_t width = camera->pixelWidth();
+  const int32_t height = camera->pixelHeight();
+  Finish(level);
+  const auto png = LevelScript::SnapshotPng(*SceneLoader::State().LevelStatistics);
+  ASSERT_NE(png, nullptr);
+  const auto picture = platform::engine::Texture2D::Create(1, 1);
+  ASSERT_TRUE(picture->LoadImage(*png));
+  EXPECT_EQ(picture->width(), width);
+  EXPECT_EQ(picture->height(), height);
+}
+
+// A rebuilt level starts its child animations again a frame later; a replay does not.
+TEST_F(LevelOutcomeTest, ARebuiltLevelRestartsItsChildAnimationsUnlessItReplays) {
+  platform::engine::Ref<RestartProbe> probe;
+  UseLevelScene([&probe](platform::engine::GameObject& level, LevelScript&) {
+    auto child = platform::engine::GameObject::Create("animated");
+    child->transform()->SetParent(level.transform(), false);
+    probe = child->AddComponent<RestartProbe>();
+  });
+  LevelScript& level = StartLevel(nullptr);
+  level.EndLevel();
+  EXPECT_EQ(probe->restarts, 0);
+  StepFrames(2);
+  EXPECT_EQ(probe->restarts, 1);
+  LeaveLevel();
+
+  LaunchRecording(StandardRecording());
+  LevelScript& replay = WaitForLevel();
+  replay.EndLevel();
+  StepFrames(2);
+  EXPECT_EQ(probe->restarts, 0);
 }
 
 // The replay saved when the player leaves is the level as it stood: replayed from the saved
