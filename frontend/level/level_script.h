@@ -247,11 +247,9 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   void SaveOutcome();
   void SaveReplay();
   // Renders the level as the main camera sees it into PNG bytes kept with its statistics
-  // (SnapshotPng); nothing without statistics or without a main camera (logged).
+  // (LevelResultsPanel::ScreenshotOf reads them); nothing without statistics or without a main
+  // camera (logged).
   void CaptureSnapshot();
-  // The PNG bytes CaptureSnapshot kept with the statistics, or null.
-  static std::shared_ptr<const std::vector<uint8_t>> SnapshotPng(
-      const simulation::LevelStatistics& statistics);
   void QuitToMenu();
   void StartClickGuard();
   // Debug money (command 900).

@@ -26,6 +26,7 @@
 #include "frontend/core/unlock_record.h"
 #include "frontend/core/wait_cache.h"
 #include "frontend/level/level_child_animation.h"
+#include "frontend/level/level_results_panel.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/level_view_table.h"
 #include "platform/engine/core/debug.h"
@@ -376,18 +377,11 @@ void LevelScript::CaptureSnapshot() {
       0);
   RenderTexture::SetActive(previous);
   picture->Apply();
-  simulation_->Statistics()->Snapshot =
-      std::make_shared<std::vector<uint8_t>>(picture->EncodeToPNG());
+  LevelResultsPanel::AttachScreenshot(*simulation_->Statistics(), picture->EncodeToPNG());
   target->Release();
   platform::engine::Object::Destroy(platform::engine::Ref<platform::engine::Object>(object));
   platform::engine::Object::Destroy(platform::engine::Ref<platform::engine::Object>(picture));
   platform::engine::Object::Destroy(platform::engine::Ref<platform::engine::Object>(target));
-}
-
-std::shared_ptr<const std::vector<uint8_t>> LevelScript::SnapshotPng(
-    const simulation::LevelStatistics& statistics) {
-  // Only CaptureSnapshot writes the picture, always as PNG bytes.
-  return std::static_pointer_cast<const std::vector<uint8_t>>(statistics.Snapshot);
 }
 
 }  // namespace frontend

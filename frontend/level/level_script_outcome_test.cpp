@@ -17,6 +17,7 @@
 #include "frontend/core/analytics.h"
 #include "frontend/core/unlock_record.h"
 #include "frontend/level/level_child_animation.h"
+#include "frontend/level/level_results_panel.h"
 #include "frontend/level/level_script.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "platform/engine/render/camera.h"
@@ -204,8 +205,8 @@ TEST_F(LevelOutcomeTest, ACampaignLevelAppliesItsResultToTheCampaign) {
 }
 
 // A campaign game in campaign mode: the slot's record refreshes the manager's definition, the
-// result is posted, and only then does the player go on (the level-end scene); the money (profit in,
-// the entry's income out) and the round are booked at once. A failure anywhere saves the replay
+// result is posted, and only then does the player go on (the level-end scene); the money (profit
+// in, the entry's income out) and the round are booked at once. A failure anywhere saves the replay
 // and returns to the menu's online page.
 TEST_F(LevelOutcomeTest, ACampaignGamePostsItsResultThenGoesOn) {
   struct Case {
@@ -298,7 +299,7 @@ TEST_F(LevelOutcomeTest, AFinishedLevelKeepsItsPictureWithItsStatistics) {
   const int32_t width = camera->pixelWidth();
   const int32_t height = camera->pixelHeight();
   Finish(level);
-  const auto png = LevelScript::SnapshotPng(*SceneLoader::State().LevelStatistics);
+  const auto png = LevelResultsPanel::ScreenshotOf(*SceneLoader::State().LevelStatistics);
   ASSERT_NE(png, nullptr);
   const auto picture = platform::engine::Texture2D::Create(1, 1);
   ASSERT_TRUE(picture->LoadImage(*png));
