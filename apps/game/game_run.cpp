@@ -25,6 +25,7 @@
 #include "frontend/level/level_scene.h"
 #include "frontend/level/level_script.h"
 #include "frontend/ui/menus/boot_scene.h"
+#include "frontend/ui/menus/menu_scene.h"
 #include "frontend/ui/popups/popup_prefabs.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/game_object.h"
@@ -118,9 +119,9 @@ void RegisterGameScenes() {
   SceneManager::RegisterScene(SceneLoader::kLoadingScene, frontend::BuildLoadingScene);
   SceneManager::RegisterScene(SceneLoader::kGameScene, frontend::BuildLevelScene);
   SceneManager::RegisterScene(SceneLoader::kLevelEndScene, frontend::BuildLevelEndScene);
-  for (const char* name : {SceneLoader::kMenuScene, SceneLoader::kCampaignScene}) {
-    SceneManager::RegisterScene(name, [](platform::engine::Scene&) {});
-  }
+  SceneManager::RegisterScene(SceneLoader::kMenuScene, frontend::BuildMenuScene);
+  // The campaign screen has no builder yet: an empty scene keeps its name loadable.
+  SceneManager::RegisterScene(SceneLoader::kCampaignScene, [](platform::engine::Scene&) {});
 }
 
 int RunGame(const GameOptions& options, platform::engine::EngineConfig config, std::ostream& out,

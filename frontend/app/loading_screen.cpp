@@ -94,6 +94,8 @@ void LoadingScreen::OnDestroy() {
 
 void LoadingScreen::OnEnable() {
   if (State().instance.get() != this) return;
+  // Nothing to load: Update hides the root (it cannot be hidden while it is being activated).
+  if (SceneLoader::State().TargetScene.empty()) return;
   StartScreen();
 }
 
@@ -204,6 +206,11 @@ void LoadingScreen::UpdateContinueState() {
 }
 
 void LoadingScreen::Update() {
+  // Woken with nothing to load: hide the root, or it stays over the scene and takes its input.
+  if (SceneLoader::State().TargetScene.empty() && root && root->activeSelf()) {
+    root->SetActive(false);
+    return;
+  }
   const float dt = platform::engine::Time::deltaTime();
   using platform::engine::Quaternion;
   if (firstSpinner) {

@@ -160,6 +160,14 @@ TEST_F(LoadingScreenTest, ASecondScreenDestroysItselfAndTheFirstStays) {
   EXPECT_EQ(Object::FindObjectsOfType<LoadingScreen>(true).size(), 1u);
 }
 
+TEST_F(LoadingScreenTest, OpenedWithNothingToLoadItHidesAndLeavesTheSceneItsInput) {
+  SceneManager::LoadScene(SceneLoader::kLoadingScene);
+  StepFrames(3);
+  const Ref<LoadingScreen> screen = LoadingScreen::Instance();
+  ASSERT_TRUE(screen);
+  EXPECT_FALSE(screen->root->activeSelf());
+}
+
 TEST_F(LoadingScreenTest, SceneArgumentsArePreloadedFirstComeFirstKept) {
   WriteData("Maps/one.txt", "one");
   SceneLoader::LoadScene(SceneLoader::kCampaignScene,
