@@ -43,14 +43,7 @@ Value MobileCheckLoginBean::CreateCheckLoginParamsNew() const {
   Put(set, "username", username);
   Put(set, "sid", sid);
   if (token) set["token"] = token->Reveal();
-  Put(set, "game", game);
-  Put(set, "channelNo", channelNo);
-  set["serial"] = facts.serial;
-  set["os"] = "2";
-  set["zunid"] = facts.zunid;
-  set["versionCode"] = facts.configVersion;
-  Put(set, "versionName", facts.appShortVersion);
-  set["checkAuth"] = "1";
+  LoginBean::PutCommon(set, game, channelNo, facts);
   return set;
 }
 

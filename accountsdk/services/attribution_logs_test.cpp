@@ -19,6 +19,7 @@
 #include "accountsdk/services/services_reports.h"
 #include "platform/phone/main_run_loop.h"
 #include "platform/phone/user_defaults.h"
+#include "testing/phone_fixture/eventually.h"
 #include "testing/phone_fixture/phone_test_environment.h"
 #include "testing/phone_fixture/sdk_test_settings.h"
 #include "testing/sdk_fixture/recording_sdk.h"
@@ -30,18 +31,9 @@ namespace {
 using platform::phone::MainRunLoop;
 using platform::phone::UserDefaults;
 using platform::phone::Value;
+using platform::phone::testing_support::Eventually;
 using platform::phone::testing_support::Reply;
 namespace phone_support = platform::phone::testing_support;
-
-// Waits (real time) until the bookkeeping that follows a reply shows.
-bool Eventually(const std::function<bool()>& condition, double seconds = 10) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
 
 std::optional<std::string> KeptText(const char* key) {
   const auto v = KeychainUtil::Load(key);

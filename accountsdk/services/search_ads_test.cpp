@@ -23,6 +23,7 @@
 #include "platform/phone/user_defaults.h"
 #include "platform/vendors/registry.h"
 #include "testing/log_capture/log_capture.h"
+#include "testing/phone_fixture/eventually.h"
 #include "testing/phone_fixture/phone_test_environment.h"
 #include "testing/phone_fixture/sdk_test_settings.h"
 #include "testing/sdk_fixture/recording_sdk.h"
@@ -35,17 +36,9 @@ using platform::phone::MainRunLoop;
 using platform::phone::Settings;
 using platform::phone::UserDefaults;
 using platform::phone::Value;
+using platform::phone::testing_support::Eventually;
 using platform::phone::testing_support::Reply;
 namespace phone_support = platform::phone::testing_support;
-
-bool Eventually(const std::function<bool()>& condition, double seconds = 10) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
 
 const Value kDetails = {{"Version3.1",
                          {{"iad-attribution", "true"},

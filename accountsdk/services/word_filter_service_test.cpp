@@ -28,6 +28,7 @@
 #include "platform/phone/main_run_loop.h"
 #include "platform/phone/sandbox.h"
 #include "platform/phone/settings.h"
+#include "testing/phone_fixture/eventually.h"
 #include "testing/phone_fixture/phone_test_environment.h"
 #include "testing/phone_fixture/sdk_test_settings.h"
 #include "testing/sdk_fixture/recording_sdk.h"
@@ -39,18 +40,10 @@ namespace {
 namespace fs = std::filesystem;
 using platform::phone::Settings;
 using platform::phone::Value;
+using platform::phone::testing_support::Eventually;
 using platform::phone::testing_support::RecordedRequest;
 using platform::phone::testing_support::Reply;
 namespace phone_support = platform::phone::testing_support;
-
-bool Eventually(const std::function<bool()>& condition, double seconds = 10) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
 
 // A list file as the publisher ships it: Base64 of AES-128-CBC under the list key (also the IV).
 std::string Encrypted(const std::string& plain) {

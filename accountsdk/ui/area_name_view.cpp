@@ -7,7 +7,6 @@
 #include "accountsdk/ui/qv_base_view.h"
 #include "base/logging.h"
 #include "platform/phone/font.h"
-#include "platform/phone/user_defaults.h"
 
 namespace accountsdk {
 
@@ -22,16 +21,7 @@ AreaNameView::AreaNameView(Rect frame, std::string area, int32_t lineCount, bool
     : View(frame), lineCount_(lineCount), isReadCache_(readCache) {
   SetIdentifier("AreaNameView");
   SetBackgroundColor(Color::Clear());
-  if (!AreaPhoneView::OverseasOn()) {
-    currentArea_ = "+86";
-  } else if (isReadCache_) {
-    const auto stored = UserDefaults::Standard().Get("AREA");
-    currentArea_ = stored && stored->is_string() && !stored->get<std::string>().empty()
-                       ? stored->get<std::string>()
-                       : "+86";
-  } else {
-    currentArea_ = area.empty() ? "+86" : area;
-  }
+  currentArea_ = AreaPhoneView::InitialArea(area, isReadCache_);
   currentAreaName_ = DataUtil::GetAreaName(currentArea_);
   areaImgView_ = std::make_shared<ImageView>(QVBaseView::BundleImage("light_location"));
   AddSubview(areaImgView_);

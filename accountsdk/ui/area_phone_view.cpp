@@ -76,6 +76,15 @@ bool AreaPhoneView::OverseasOn() {
   return config && config->openOversea == "1";
 }
 
+std::string AreaPhoneView::InitialArea(const std::string& area, bool readCache) {
+  if (!OverseasOn()) return "+86";
+  if (!readCache) return area.empty() ? "+86" : area;
+  const auto stored = UserDefaults::Standard().Get("AREA");
+  return stored && stored->is_string() && !stored->get<std::string>().empty()
+             ? stored->get<std::string>()
+             : "+86";
+}
+
 std::shared_ptr<AreaPhoneView> AreaPhoneView::Make(Rect frame, std::string area,
                                                    std::string placeholder, int32_t lineCount,
                                                    bool readCache) {
@@ -96,16 +105,7 @@ AreaPhoneView::AreaPhoneView(Rect frame, std::string area, std::string placehold
   GetLayer().cornerRadius = 22;
   SetBackgroundColor(Color::White(1, 1));
   const bool overseas = OverseasOn();
-  if (!overseas) {
-    currentArea_ = "+86";
-  } else if (isReadCache_) {
-    const auto stored = UserDefaults::Standard().Get("AREA");
-    currentArea_ = stored && stored->is_string() && !stored->get<std::string>().empty()
-                       ? stored->get<std::string>()
-                       : "+86";
-  } else {
-    currentArea_ = area.empty() ? "+86" : area;
-  }
+  currentArea_ = InitialArea(area, isReadCache_);
   const std::size_t len = Characters(currentArea_);
   changeX_ = len >= 2 && len <= 5 ? ArrowX(len) : 0;
 

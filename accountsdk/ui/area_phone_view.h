@@ -54,6 +54,9 @@ class AreaPhoneView : public platform::phone::View,
 
   void SetDelegate(AreaPhoneDelegate* delegate) { delegate_ = delegate; }
   static bool OverseasOn();
+  // The code a row starts with: "+86" while overseas is off; else the stored "AREA" when the
+  // row reads the cache, or `area`; "+86" for an empty one.
+  static std::string InitialArea(const std::string& area, bool readCache);
 
   void SetAreaAndPhone(const std::string& area, const std::string& phone);
   void HideAreaTable();

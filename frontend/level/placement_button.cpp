@@ -152,6 +152,23 @@ void PlacementButton::Update() {
   }
 }
 
+const LevelQuery* PlacementButton::LiveQuery() const {
+  const LevelScript* level = Level();
+  return level != nullptr && level->Query().HasLevel() ? &level->Query() : nullptr;
+}
+
+std::optional<int64_t> PlacementButton::AffordableSpot() const {
+  LevelScript* level = Level();
+  if (level == nullptr || !level->Commands().CanIssue()) return std::nullopt;
+  WorldPointer* pointer = Pointer();
+  const std::optional<int64_t> at = PointerLevelPosition();
+  if (pointer == nullptr || !at || !pointer->CanAffordPrice() || !pointer->IsActive()) {
+    PlayRefusal();
+    return std::nullopt;
+  }
+  return at;
+}
+
 std::optional<int64_t> PlacementButton::PointerLevelPosition() const {
   WorldPointer* pointer = Pointer();
   if (pointer == nullptr || !pointer->LevelCamera) return std::nullopt;

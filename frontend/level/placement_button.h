@@ -38,6 +38,8 @@
 
 namespace frontend {
 
+class LevelQuery;
+
 class LevelScript;
 class WorldPointer;
 
@@ -131,6 +133,12 @@ class PlacementButton : public HotkeyButton {
   // Plays the level's click sound unless the command was accepted; whether it was.
   bool Accepted(const simulation::CommandResult& result) const;
   void PlayRefusal() const;
+  // The level's records while a level runs, else null (prices and affordability read them).
+  const LevelQuery* LiveQuery() const;
+  // Where an armed pointer tool places now: the pointer's level position when the pointer is
+  // active and the price affordable. Nothing (and no click) while no command may be issued;
+  // otherwise nothing after the refusal click.
+  std::optional<int64_t> AffordableSpot() const;
   void StartDisarm();
   platform::engine::IEnumerator DisarmLater();
   void HidePointer();

@@ -46,14 +46,13 @@ void PlaceWalkerButton::Start() {
 }
 
 bool PlaceWalkerButton::CanAfford() const {
-  const LevelScript* level = Level();
-  return level != nullptr && level->Query().HasLevel() && level->Query().CanAffordWalker();
+  const LevelQuery* query = LiveQuery();
+  return query != nullptr && query->CanAffordWalker();
 }
 
 float PlaceWalkerButton::GetPrice() const {
-  const LevelScript* level = Level();
-  if (level == nullptr || !level->Query().HasLevel()) return 0.0f;
-  return level->Query().Config().WalkerPrice.ToFloat();
+  const LevelQuery* query = LiveQuery();
+  return query != nullptr ? query->Config().WalkerPrice.ToFloat() : 0.0f;
 }
 
 void PlaceWalkerButton::ConfigurePointer(WorldPointer& pointer) {
@@ -65,16 +64,10 @@ bool PlaceWalkerButton::IsValidAt(int64_t packed) const {
 }
 
 void PlaceWalkerButton::Place() {
-  LevelScript* level = Level();
-  WorldPointer* pointer = Pointer();
-  const auto at = PointerLevelPosition();
-  if (level == nullptr || !level->Commands().CanIssue()) return;
-  if (pointer == nullptr || !at || !pointer->CanAffordPrice() || !pointer->IsActive()) {
-    PlayRefusal();
-    return;
-  }
-  Accepted(level->Commands().Issue(CommandType::PlaceWalker, LevelCommandEntry::kNoTarget,
-                                   {Unpack(*at).X.raw}));
+  const std::optional<int64_t> at = AffordableSpot();
+  if (!at) return;
+  Accepted(Level()->Commands().Issue(CommandType::PlaceWalker, LevelCommandEntry::kNoTarget,
+                                     {Unpack(*at).X.raw}));
 }
 
 // ---- 500: moving object ----
@@ -85,14 +78,13 @@ void PlaceMovingObjectButton::Start() {
 }
 
 bool PlaceMovingObjectButton::CanAfford() const {
-  const LevelScript* level = Level();
-  return level != nullptr && level->Query().HasLevel() && level->Query().CanAffordMovingObject();
+  const LevelQuery* query = LiveQuery();
+  return query != nullptr && query->CanAffordMovingObject();
 }
 
 float PlaceMovingObjectButton::GetPrice() const {
-  const LevelScript* level = Level();
-  if (level == nullptr || !level->Query().HasLevel()) return 0.0f;
-  return level->Query().Config().ScannerPrice.ToFloat();
+  const LevelQuery* query = LiveQuery();
+  return query != nullptr ? query->Config().ScannerPrice.ToFloat() : 0.0f;
 }
 
 void PlaceMovingObjectButton::ConfigurePointer(WorldPointer& pointer) {
@@ -134,14 +126,13 @@ void PlaceStorageAttachmentButton::Start() {
 }
 
 bool PlaceStorageAttachmentButton::CanAfford() const {
-  const LevelScript* level = Level();
-  return level != nullptr && level->Query().HasLevel() && level->Query().CanAffordAttachment();
+  const LevelQuery* query = LiveQuery();
+  return query != nullptr && query->CanAffordAttachment();
 }
 
 float PlaceStorageAttachmentButton::GetPrice() const {
-  const LevelScript* level = Level();
-  if (level == nullptr || !level->Query().HasLevel()) return 0.0f;
-  return level->Query().Config().AttachmentPrice.ToFloat();
+  const LevelQuery* query = LiveQuery();
+  return query != nullptr ? query->Config().AttachmentPrice.ToFloat() : 0.0f;
 }
 
 void PlaceStorageAttachmentButton::ConfigurePointer(WorldPointer& pointer) {
@@ -153,16 +144,10 @@ bool PlaceStorageAttachmentButton::IsValidAt(int64_t packed) const {
 }
 
 void PlaceStorageAttachmentButton::Place() {
-  LevelScript* level = Level();
-  WorldPointer* pointer = Pointer();
-  const auto at = PointerLevelPosition();
-  if (level == nullptr || !level->Commands().CanIssue()) return;
-  if (pointer == nullptr || !at || !pointer->CanAffordPrice() || !pointer->IsActive()) {
-    PlayRefusal();
-    return;
-  }
-  Accepted(level->Commands().Issue(CommandType::PlaceStorageAttachment,
-                                   LevelCommandEntry::kNoTarget, {Unpack(*at).X.raw}));
+  const std::optional<int64_t> at = AffordableSpot();
+  if (!at) return;
+  Accepted(Level()->Commands().Issue(CommandType::PlaceStorageAttachment,
+                                     LevelCommandEntry::kNoTarget, {Unpack(*at).X.raw}));
 }
 
 // ---- 200: depot ----
@@ -173,14 +158,13 @@ void PlaceDepotButton::Start() {
 }
 
 bool PlaceDepotButton::CanAfford() const {
-  const LevelScript* level = Level();
-  return level != nullptr && level->Query().HasLevel() && level->Query().CanAffordDepot();
+  const LevelQuery* query = LiveQuery();
+  return query != nullptr && query->CanAffordDepot();
 }
 
 float PlaceDepotButton::GetPrice() const {
-  const LevelScript* level = Level();
-  if (level == nullptr || !level->Query().HasLevel()) return 0.0f;
-  return level->Query().GetDepotBuildPrice().ToFloat();
+  const LevelQuery* query = LiveQuery();
+  return query != nullptr ? query->GetDepotBuildPrice().ToFloat() : 0.0f;
 }
 
 void PlaceDepotButton::ConfigurePointer(WorldPointer& pointer) {
@@ -230,14 +214,13 @@ void PlaceTimedObjectButton::Start() {
 }
 
 bool PlaceTimedObjectButton::CanAfford() const {
-  const LevelScript* level = Level();
-  return level != nullptr && level->Query().HasLevel() && level->Query().CanAffordTimedObject();
+  const LevelQuery* query = LiveQuery();
+  return query != nullptr && query->CanAffordTimedObject();
 }
 
 float PlaceTimedObjectButton::GetPrice() const {
-  const LevelScript* level = Level();
-  if (level == nullptr || !level->Query().HasLevel()) return 0.0f;
-  return level->Query().GetWagonPrice().ToFloat();
+  const LevelQuery* query = LiveQuery();
+  return query != nullptr ? query->GetWagonPrice().ToFloat() : 0.0f;
 }
 
 void PlaceTimedObjectButton::ConfigurePointer(WorldPointer& pointer) {
@@ -268,18 +251,12 @@ void PlaceTimedObjectButton::RefreshCount() {
 }
 
 void PlaceTimedObjectButton::Place() {
-  LevelScript* level = Level();
-  WorldPointer* pointer = Pointer();
-  const auto at = PointerLevelPosition();
-  if (level == nullptr || !level->Commands().CanIssue()) return;
-  if (pointer == nullptr || !at || !pointer->CanAffordPrice() || !pointer->IsActive()) {
-    PlayRefusal();
-    return;
-  }
+  const std::optional<int64_t> at = AffordableSpot();
+  if (!at) return;
   StartDisarm();
   SetIsPlacing(true);
-  Accepted(level->Commands().Issue(CommandType::PlaceTimedObject, LevelCommandEntry::kNoTarget,
-                                   {Unpack(*at).X.raw}));
+  Accepted(Level()->Commands().Issue(CommandType::PlaceTimedObject, LevelCommandEntry::kNoTarget,
+                                     {Unpack(*at).X.raw}));
 }
 
 }  // namespace frontend

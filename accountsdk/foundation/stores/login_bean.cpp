@@ -38,10 +38,13 @@ std::optional<std::string> Sign(const std::string& body, const LoginRequestFacts
                                ")");
 }
 
-// The values the JSON sets of every login share.
-void PutCommon(Value& set, const LoginBean& bean, const LoginRequestFacts& facts) {
-  Put(set, "game", bean.game);
-  Put(set, "channelNo", bean.channelNo);
+}  // namespace
+
+void LoginBean::PutCommon(Value& set, const std::optional<std::string>& game,
+                          const std::optional<std::string>& channelNo,
+                          const LoginRequestFacts& facts) {
+  Put(set, "game", game);
+  Put(set, "channelNo", channelNo);
   set["serial"] = facts.serial;
   set["os"] = "2";
   set["zunid"] = facts.zunid;
@@ -49,8 +52,6 @@ void PutCommon(Value& set, const LoginBean& bean, const LoginRequestFacts& facts
   Put(set, "versionName", facts.appShortVersion);
   set["checkAuth"] = "1";
 }
-
-}  // namespace
 
 LoginBean LoginBean::Init() {
   const auto& bundle = platform::phone::Bundle::Main();
@@ -69,7 +70,7 @@ Value LoginBean::CreateSDKLoginParamsNew(const LoginRequestFacts& facts) const {
   if (facts.isFast) set["isFast"] = "1";
   Put(set, "username", username);
   Put(set, "password", userpwd);
-  PutCommon(set, *this, facts);
+  PutCommon(set, game, channelNo, facts);
   return set;
 }
 
@@ -77,7 +78,7 @@ Value LoginBean::CreateSDKGuestLoginParams(const LoginRequestFacts& facts) const
   Value set = Value::object();
   Put(set, "username", username);
   Put(set, "password", userpwd);
-  PutCommon(set, *this, facts);
+  PutCommon(set, game, channelNo, facts);
   return set;
 }
 
@@ -87,7 +88,7 @@ Value LoginBean::CreateCaptchaLoginMoParamsNew(const std::string& code,
   Put(set, "phone", username);
   set["code"] = code;
   Put(set, "type", type);
-  PutCommon(set, *this, facts);
+  PutCommon(set, game, channelNo, facts);
   return set;
 }
 
@@ -99,7 +100,7 @@ Value LoginBean::CreatOneKeyLoginParamsNew(const std::string& phoneToken,
   set["carrier"] = carrier;
   set["authCode"] = authCode;
   Put(set, "packageName", facts.packageName);
-  PutCommon(set, *this, facts);
+  PutCommon(set, game, channelNo, facts);
   return set;
 }
 

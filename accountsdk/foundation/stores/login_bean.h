@@ -75,6 +75,11 @@ struct LoginBean {
 
   // A record with versionCode and versionName from the main bundle.
   static LoginBean Init();
+  // Adds the values every login's and check's JSON set shares: game, channelNo, serial, os,
+  // zunid, versionCode, versionName, checkAuth (absent game or channel left out).
+  static void PutCommon(platform::phone::Value& set, const std::optional<std::string>& game,
+                        const std::optional<std::string>& channelNo,
+                        const LoginRequestFacts& facts);
 
   // The token, or the empty text while none is set; the same for the binding state.
   platform::phone::Secret Token() const;
