@@ -119,6 +119,10 @@ TEST_F(ZCCustomerManageTest, TheVipLookupIsSignedWithTheShanghaiDateAndAnsweredB
        "12", "2", 1},
       {"another status", phone_support::Reply{.json = Value{{"status", 101}}}, std::nullopt,
        std::nullopt, 0},
+      {"status 100 as a fraction", phone_support::Reply{.json = Value{{"status", 100.0}}},
+       std::nullopt, std::nullopt, 1},
+      {"a status beyond every integer", phone_support::Reply{.json = Value{{"status", 1e300}}},
+       std::nullopt, std::nullopt, 0},
       {"a failed request", phone_support::Reply{.status = 500}, std::nullopt, std::nullopt, 0},
   };
   for (const auto& c : cases) {

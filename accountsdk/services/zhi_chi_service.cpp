@@ -30,7 +30,11 @@ int64_t StatusOf(const Value& reply) {
   const auto it = reply.find("status");
   if (it == reply.end()) return 0;
   if (it->is_number_integer()) return it->get<int64_t>();
-  if (it->is_number_float()) return static_cast<int64_t>(it->get<double>());
+  if (it->is_number_float()) {
+    // Out of range the conversion is undefined: such a status is no known one.
+    const double d = it->get<double>();
+    return d > -1e15 && d < 1e15 ? static_cast<int64_t>(d) : 0;
+  }
   if (it->is_string()) {
     const auto& s = it->get_ref<const std::string&>();
     int64_t n = 0;
