@@ -16,6 +16,7 @@
 #include "accountsdk/login/login_action_queue.h"
 #include "accountsdk/login/login_reply.h"
 #include "accountsdk/login/login_service.h"
+#include "accountsdk/login/phone_code_view.h"
 #include "accountsdk/login/qv_welcome_view.h"
 #include "accountsdk/login/register_service.h"
 #include "accountsdk/services/qv_thinking_data_manage.h"
@@ -36,8 +37,6 @@ namespace {
 
 const Color kAccent = Color::FromRgb255(102, 69, 234);
 const Color kGrey = Color::FromRgb255(128, 128, 128);
-
-auto Log() { return base::GetLogger("MainLoginView"); }
 
 std::shared_ptr<Button> AccentButton(const std::string& title, const std::string& image) {
   auto b = Button::Make();
@@ -293,12 +292,16 @@ void MainLoginView::RequestCode() {
   bean.area = area;
   LoginActionQueue::Run<std::optional<Value>>(
       shared_from_this(), [bean]() mutable { return LoginService().GetSMSLoginCode(bean); },
-      [area, number](View&, std::optional<Value> reply) {
+      [area, number](View& view, std::optional<Value> reply) {
         if (!reply) return;
         const std::string status = ReplyText::Format(*reply, "status");
         if (status == "0") {
           // The SMS-code panel takes over with the area and the number.
-          Log()->info("the code was sent; the SMS-code panel is not built yet");
+          auto panel = QVBaseView::Create<PhoneCodeView>(area, number);
+          panel->SetDelegateCallback(&QuorvelSDK::GetInstance());
+          if (auto* stack = static_cast<MainLoginView&>(view).ViewManageController()) {
+            stack->PushView(panel);
+          }
           return;
         }
         if (status == "70023") {
