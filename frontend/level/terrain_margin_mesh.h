@@ -1,0 +1,73 @@
+#pragma once
+
+// TerrainMarginMesh: the terrain continued past the playable area. One mesh of square cells
+// covers the level's grid and extends it by LeftColumns and RightColumns on either side and
+// ExtraRows below; each cell is four triangles (top, left, right, bottom) of three unshared
+// vertices. Cells of the grid itself repeat the colours the TerrainMeshView drew for them, so the
+// two meshes agree where they overlap; margin cells draw each triangle's colour from the view's
+// three colours (engine random generator, fresh at every build).
+//
+//   Ref<TerrainMarginMesh> margin = object->AddComponent<TerrainMarginMesh>();  // beside a
+//   MeshRenderer margin->view = terrainView;   // builds at start when the view has built, and at
+//   each Rebuilt
+//
+// Every frame the material gets the level's depth limit in world units, snapped down to a whole
+// screen pixel of the main camera (so the shader's depth line never falls between pixels), under
+// kDepthProperty; each build sets the level's half-width in world units under kWidthProperty.
+// The four triangles of a cell do not share one winding (1 and 2 turn one way, 3 and 4 the
+// other): its material must not cull faces. Main thread only.
+
+#include <cstdint>
+#include <vector>
+
+#include "base/event.h"
+#include "platform/engine/core/color.h"
+#include "platform/engine/core/mono_behaviour.h"
+#include "platform/engine/core/ref.h"
+#include "platform/engine/core/vector3.h"
+#include "platform/engine/render/material.h"
+#include "platform/engine/render/mesh_filter.h"
+
+namespace frontend {
+
+class TerrainMeshView;
+
+class TerrainMarginMesh final : public platform::engine::MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(TerrainMarginMesh);
+
+  // ---- Values chosen once: the material's two properties ----
+  static constexpr const char* kDepthProperty = "_DepthLimit";
+  static constexpr const char* kWidthProperty = "_LevelHalfWidth";
+
+  // ---- Settings ----
+  platform::engine::Ref<TerrainMeshView> view;
+  int32_t ExtraRows = 10;
+  int32_t LeftColumns = 10;
+  int32_t RightColumns = 10;
+
+  // Builds the mesh again from the view's level and colours; nothing without a level.
+  void Build();
+  // The material's depth value for the main camera now; nothing without a level or camera.
+  void UpdateDepthProperty();
+
+  const platform::engine::Ref<platform::engine::MeshFilter>& Filter() const { return meshFilter_; }
+  const platform::engine::Ref<platform::engine::Material>& OwnMaterial() const { return material_; }
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  std::vector<platform::engine::Vector3> vertices_;
+  std::vector<platform::engine::Color> colours_;
+  std::vector<int32_t> triangles_;
+  platform::engine::Ref<platform::engine::MeshFilter> meshFilter_;
+  int32_t depthPropertyId_ = 0;
+  int32_t widthPropertyId_ = 0;
+  platform::engine::Ref<platform::engine::Material> material_;
+  base::Subscription rebuilt_;
+};
+
+}  // namespace frontend

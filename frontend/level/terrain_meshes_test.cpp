@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <set>
+#include <vector>
+
+#include "frontend/app/scene_loader.h"
+#include "frontend/level/grid_math.h"
+#include "frontend/level/level_script.h"
+#include "frontend/level/terrain_margin_mesh.h"
+#include "frontend/level/terrain_mesh_view.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/render/camera.h"
+#include "platform/engine/render/mesh_renderer.h"
+#include "simulation/model/fixed_vector2.h"
+#include "simulation/model/terrain_grid.h"
+#include "testing/level_fixture/level_fixture.h"
+#include "testing/simulation/sample_levels.h"
+
+namespace frontend {
+namespace {
+
+using namespace platform::engine;
+using simulation::FixedQ16;
+using simulation::FixedVector2;
+using simulation::testing_support::LoadConfig;
+using simulation::testing_support::LoadSetup;
+
+bool SameColour(const Color& a, const Color& b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// A level whose grid is `columns` x `rows` cells of the standard size, with its terrain view.
+class TerrainMeshTest : public LevelFixture {
+ protected:
+  void StartLevel(int32_t columns, int32_t rows) {
+    simulation::LevelConfig config = LoadConfig("standard");
+    const FixedQ16 cell = config.TerrainCellSize;
+    // Twice the half-width across, the depth down: exactly the asked cells.
+    config.HalfWidth = FixedQ16::FromInt(columns) * cell / FixedQ16::FromInt(2);
+    config.Depth = FixedQ16::FromInt(rows) * cell;
+    // Nothing to place in so small a level (the generator would try long for it).
+    simulation::LevelSetup setup = LoadSetup("standard", 7);
+    setup.FirstStoreAmount = setup.SecondStoreAmount = 0;
+    setup.RockClusterCount = setup.LavaWellCount = 0;
+    setup.HasBuriedItem = setup.HasStartStore = false;
+    SceneLoader::LaunchWithSetup(setup, config);
+    level = &WaitForLevel();
+    GridMath::SetScaleFactors(32.0f, 3840.0f, config.HalfWidth.ToFloat());
+    view = GameObject::Create("Terrain")->AddComponent<TerrainMeshView>();
+    view->levelScript = Ref<LevelScript>(level);
+    rebuilt = view->Rebuilt.Subscribe([this] { ++rebuilds; });
+  }
+  const simulation::TerrainGrid& Grid() const { return *view->TerrainGrid(); }
+
+  LevelScript* level = nullptr;
+  Ref<TerrainMeshView> view;
+  base::Subscription rebuilt;
+  int rebuilds = 0;
+};
+
+TEST_F(TerrainMeshTest, EachCellIsFourFlatTrianglesMeetingAtItsCentre) {
+  StartLevel(2, 3);
+  ASSERT_EQ(Grid().Width(), 2);
+  ASSERT_EQ(Grid().Height(), 3);
+  const Ref<Mesh> mesh = view->BuildMesh();
+  ASSERT_TRUE(mesh);
+  ASSERT_EQ(mesh->vertexCount(), 72);
+  const std::vector<int32_t> triangles = mesh->GetTriangles(0);
+  ASSERT_EQ(triangles.size(), 72u);
+  for (std::size_t i = 0; i < triangles.size(); ++i) EXPECT_EQ(triangles[i], int32_t(i));
+
+  // Column by column, within it row by row: the second cell is column 0, row 1.
+  const simulation::TerrainGrid& grid = Grid();
+  const auto world = [](FixedQ16 x, FixedQ16 y) {
+    const Vector3 w = GridMath::GridToWorld(FixedVector2(x, y).ToPacked());
+    return Vector3(w.x, w.y, 0.0f);
+  };
+  const int32_t c = 0, r = 1;
+  const Vector3 m = world(grid.ColumnCentres()[c], grid.RowCentres()[r]);
+  const Vector3 lt = world(grid.ColumnLeftEdges()[c], grid.RowTopEdges()[r]);
+  const Vector3 rd = world(grid.ColumnRightEdges()[c], grid.RowBottomEdges()[r]);
+  const Vector3 rt(rd.x, lt.y, 0.0f), ld(lt.x, rd.y, 0.0f);
+  const Vector3 expected[12] = {lt, rt, m, m, ld, lt, m, rt, rd, m, rd, ld};
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(mesh->vertices()[12 + i], expected[i]);
+  }
+  EXPECT_GT(lt.y, rd.y);  // the top edge stands above the bottom one in the world
+
+  const Color table[3] = {view->colour1, view->colour2, view->colour3};
+  ASSERT_EQ(mesh->colors().size(), 72u);
+  std::set<int> used;
+  for (int t = 0; t < 24; ++t) {
+    SCOPED_TRACE(t);
+    const Color first = mesh->colors()[3 * t];
+    EXPECT_TRUE(SameColour(mesh->colors()[3 * t + 1], first));
+    EXPECT_TRUE(SameColour(mesh->colors()[3 * t + 2], first));
+    int found = -1;
+    for (int k = 0; k < 3; ++k) {
+      if (SameColour(first, table[k])) found = k;
+    }
+    EXPECT_NE(found, -1);
+    used.insert(found);
+  }
+  EXPECT_GT(used.size(), 1u) << "24 draws of three colours all came out the same";
+}
+
+TEST_F(TerrainMeshTest, ASecondBuildOfTheSameGridKeepsTheMeshAndItsColours) {
+  StartLevel(2, 3);
+  const Ref<Mesh> first = view->BuildMesh();
+  const std::vector<Color> colours = first->colors();
+  const uint64_t version = first->version();
+  const Ref<Mesh> second = view->BuildMesh();
+  EXPECT_TRUE(second == first);
+  EXPECT_EQ(second->version(), version);
+  EXPECT_EQ(second->vertexCount(), 72);
+  EXPECT_EQ(rebuilds, 1);
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    EXPECT_TRUE(SameColour(second->colors()[i], colours[i]));
+  }
+}
+
+TEST_F(TerrainMeshTest, TheCellColoursRunRowByRowInTheTrianglesOrder) {
+  StartLevel(2, 3);
+  const Ref<Mesh> mesh = view->BuildMesh();
+  const int32_t width = Grid().Width(), height = Grid().Height();
+  ASSERT_EQ(view->CellColours().size(), std::size_t(4 * width * height));
+  for (int32_t c = 0; c < width; ++c) {
+    for (int32_t r = 0; r < height; ++r) {
+      for (int t = 0; t < 4; ++t) {
+        SCOPED_TRACE(testing::Message() << c << "," << r << "," << t);
+        const Color inMesh = mesh->colors()[std::size_t((c * height + r) * 12 + 3 * t)];
+        EXPECT_TRUE(SameColour(view->CellColours()[std::size_t((r * width + c) * 4 + t)], inMesh));
+      }
+    }
+  }
+}
+
+TEST_F(TerrainMeshTest, TheMeshGoesWithTheView) {
+  StartLevel(2, 3);
+  const Ref<Mesh> mesh = view->BuildMesh();
+  Object::Destroy(Ref<Object>(view->gameObject()));
+  StepFrames(1);
+  EXPECT_FALSE(mesh);
+}
+
+TEST_F(TerrainMeshTest, WithoutALevelNothingIsBuilt) {
+  const Ref<TerrainMeshView> alone = GameObject::Create("Terrain")->AddComponent<TerrainMeshView>();
+  EXPECT_FALSE(alone->BuildMesh());
+  EXPECT_TRUE(alone->CellColours().empty());
+}
+
+// ---- The margin mesh ----
+
+class TerrainMarginTest : public TerrainMeshTest {
+ protected:
+  Ref<TerrainMarginMesh> AddMargin(int32_t left, int32_t right, int32_t rows) {
+    Ref<GameObject> go = GameObject::Create("Margin");
+    go->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create(Shader::Find("Terrain")));
+    Ref<TerrainMarginMesh> margin = go->AddComponent<TerrainMarginMesh>();
+    margin->view = view;
+    margin->LeftColumns = left;
+    margin->RightColumns = right;
+    margin->ExtraRows = rows;
+    return margin;
+  }
+  // Base colours no draw of the view's could give: a margin cell is known by them.
+  void MarkMarginColours() {
+    view->colour1 = Color(1, 0, 0, 1);
+    view->colour2 = Color(0, 1, 0, 1);
+    view->colour3 = Color(0, 0, 1, 1);
+  }
+  bool IsMarked(const Color& c) const {
+    return SameColour(c, view->colour1) || SameColour(c, view->colour2) ||
+           SameColour(c, view->colour3);
+  }
+};
+
+TEST_F(TerrainMarginTest, WithoutMarginsItCoversTheGridInTheViewsColours) {
+  StartLevel(3, 2);
+  view->BuildMesh();
+  MarkMarginColours();
+  const Ref<TerrainMarginMesh> margin = AddMargin(0, 0, 0);
+  StepFrames(1);  // start: the view has built, so it builds at once
+  const Ref<Mesh> mesh = margin->Filter()->sharedMesh();
+  ASSERT_TRUE(mesh);
+  ASSERT_EQ(mesh->vertexCount(), 3 * 2 * 12);
+  ASSERT_EQ(mesh->GetTriangles(0).size(), std::size_t(3 * 2 * 12));
+  for (int32_t t = 0; t < 3 * 2 * 4; ++t) {
+    SCOPED_TRACE(t);
+    for (int v = 0; v < 3; ++v) {
+      EXPECT_TRUE(
+          SameColour(mesh->colors()[std::size_t(3 * t + v)], view->CellColours()[std::size_t(t)]));
+    }
+  }
+  // The first cell: centre at the grid's first column and row centre, corners half a cell off.
+  const float s = GridMath::GetScale();
+  const float c = level->Query().Config().TerrainCellSize.ToFloat();
+  const float x0 = Grid().ColumnCentres()[0].ToFloat(), y0 = -Grid().RowCentres()[0].ToFloat();
+  const Vector3 p(x0 * s, y0 * s, 0.0f);
+  const float h = c * 0.5f * s;
+  const Vector3 expected[12] = {p, {p.x + h, p.y + h, 0}, {p.x - h, p.y + h, 0},
+                                p, {p.x - h, p.y + h, 0}, {p.x - h, p.y - h, 0},
+                                p, {p.x + h, p.y + h, 0}, {p.x + h, p.y - h, 0},
+                                p, {p.x + h, p.y - h, 0}, {p.x - h, p.y - h, 0}};
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(mesh->vertices()[i].x, expected[i].x, 1e-4f);
+    EXPECT_NEAR(mesh->vertices()[i].y, expected[i].y, 1e-4f);
+  }
+}
+
+TEST_F(TerrainMarginTest, MarginCellsDrawTheBaseColoursAndGridCellsKeepTheViews) {
+  StartLevel(3, 2);
+  view->BuildMesh();
+  MarkMarginColours();
+  const int32_t left = 2, right = 1, rows = 3, width = 3, height = 2;
+  const Ref<TerrainMarginMesh> margin = AddMargin(left, right, rows);
+  StepFrames(1);
+  const Ref<Mesh> mesh = margin->Filter()->sharedMesh();
+  const int32_t across = left + width + right;
+  ASSERT_EQ(mesh->vertexCount(), (height + rows) * across * 12);
+  int32_t k = 0;
+  for (int32_t j = 0; j < height + rows; ++j) {
+    for (int32_t i = -left; i < width + right; ++i) {
+      const bool inGrid = i >= 0 && i < width && j < height;
+      const std::size_t cell = std::size_t(j * across + (i + left));
+      for (int t = 0; t < 4; ++t) {
+        SCOPED_TRACE(testing::Message() << "cell " << i << "," << j << " triangle " << t);
+        const Color colour = mesh->colors()[cell * 12 + std::size_t(3 * t)];
+        EXPECT_TRUE(SameColour(mesh->colors()[cell * 12 + std::size_t(3 * t + 2)], colour));
+        if (inGrid) {
+          EXPECT_TRUE(SameColour(colour, view->CellColours()[std::size_t(4 * k + t)]));
+        } else {
+          EXPECT_TRUE(IsMarked(colour));  // beside the grid in its rows, and below it
+        }
+      }
+      if (inGrid) ++k;
+    }
+  }
+  EXPECT_EQ(k, width * height);
+}
+
+TEST_F(TerrainMarginTest, ItBuildsOnlyWhenTheViewHasAndAgainAtEachRebuild) {
+  StartLevel(2, 3);
+  const Ref<TerrainMarginMesh> margin = AddMargin(1, 1, 1);
+  StepFrames(1);
+  EXPECT_FALSE(margin->Filter()) << "built before the view had colours";
+  view->BuildMesh();  // raises Rebuilt
+  ASSERT_TRUE(margin->Filter());
+  const Ref<Mesh> mesh = margin->Filter()->sharedMesh();
+  EXPECT_EQ(mesh->vertexCount(), (3 + 1) * (2 + 2) * 12);
+  const uint64_t version = mesh->version();
+  view->Rebuilt.Raise();
+  EXPECT_TRUE(margin->Filter()->sharedMesh() == mesh);
+  EXPECT_GT(mesh->version(), version);
+  // The width goes to the renderer's own material.
+  EXPECT_FLOAT_EQ(margin->OwnMaterial()->GetFloat(TerrainMarginMesh::kWidthProperty),
+                  level->Query().Config().HalfWidth.ToFloat() * GridMath::GetScale());
+}
+
+TEST_F(TerrainMarginTest, TheDepthSnapsDownToWholePixelsOfTheMainCamera) {
+  StartLevel(2, 3);
+  view->BuildMesh();
+  const Ref<TerrainMarginMesh> margin = AddMargin(0, 0, 0);
+  Ref<GameObject> cameraObject = GameObject::Create("Main");
+  cameraObject->SetTag("MainCamera");
+  const Ref<Camera> camera = cameraObject->AddComponent<Camera>();
+  camera->SetOrthographicSize(33.75f);
+  const float d = -level->Query().State().DepthLimit.ToFloat() * GridMath::GetScale();
+  struct Case {
+    float pixelHeight;
+  };
+  for (const Case& c : {Case{2160.0f}, Case{1080.0f}, Case{7.0f}}) {
+    SCOPED_TRACE(c.pixelHeight);
+    camera->SetPixelRect(Rect(0, 0, c.pixelHeight * 16 / 9, c.pixelHeight));
+    StepFrames(1);
+    const float u = 33.75f / (c.pixelHeight * 0.5f);
+    const float depth = margin->OwnMaterial()->GetFloat(TerrainMarginMesh::kDepthProperty);
+    EXPECT_FLOAT_EQ(depth, u * std::floor(d / u));
+    EXPECT_LE(depth, d);
+    EXPECT_GT(depth, d - u);
+  }
+}
+
+}  // namespace
+}  // namespace frontend
