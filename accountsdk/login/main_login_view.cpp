@@ -14,8 +14,10 @@
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/foundation/stores/string_util.h"
 #include "accountsdk/login/login_action_queue.h"
+#include "accountsdk/login/login_panels.h"
 #include "accountsdk/login/login_reply.h"
 #include "accountsdk/login/login_service.h"
+#include "accountsdk/login/login_view.h"
 #include "accountsdk/login/phone_code_view.h"
 #include "accountsdk/login/qv_welcome_view.h"
 #include "accountsdk/login/register_service.h"
@@ -319,9 +321,10 @@ void MainLoginView::RequestCode() {
 
 void MainLoginView::AccountLoginBtnClick() {
   ReportLoginEvent(2, "");
-  auto panel = PanelFactory::Current().MakePasswordLoginView(areaPhoneView_->Text(),
-                                                             areaPhoneView_->CurrentArea(), true);
-  if (panel) ViewManage::ShareInstance().PushView(panel);
+  auto panel = QVBaseView::Create<LoginView>(areaPhoneView_->Text(), areaPhoneView_->CurrentArea());
+  panel->SetIsOneKeyLoginJoin(true);
+  panel->SetDelegateCallback(&QuorvelSDK::GetInstance());
+  ViewManage::ShareInstance().PushView(panel);
 }
 
 void MainLoginView::FinishLogin(const LoginCallBackBean& result) {
@@ -547,25 +550,6 @@ void MainLoginView::BackButtonClick() {
   CancelLoginCallback();
 }
 
-void MainLoginView::CancelLoginCallback() {
-  SdkNotice::Toast(kCancelMemo, 1);
-  LoginCallBackBean result;
-  for (auto* empty :
-       {&result.openKey,     &result.payToken,   &result.userId,   &result.userKey,
-        &result.pf,          &result.pfKey,      &result.type,     &result.sessionId,
-        &result.sessionType, &result.statusCode, &result.bind,     &result.userName,
-        &result.nickName,    &result.serverId,   &result.adult,    &result.realAuthType,
-        &result.isGuest,     &result.destroyTip, &result.isSetPwd, &result.usableTime,
-        &result.tip}) {
-    *empty = "";
-  }
-  result.token = Secret("");
-  result.age = Value("");
-  result.status = "2";
-  result.memo = kCancelMemo;
-  result.game = QuorvelSDK::GetGameName();
-  result.channelNo = QuorvelSDK::GetChannelNo();
-  QuorvelSDK::GetInstance().LoginCallBack(result.CreateJson());
-}
+void MainLoginView::CancelLoginCallback() { LoginPanels::ReportCancelledLogin(); }
 
 }  // namespace accountsdk

@@ -12,8 +12,8 @@
 #include "accountsdk/foundation/stores/sdk_notice.h"
 #include "accountsdk/foundation/stores/string_util.h"
 #include "accountsdk/login/login_action_queue.h"
+#include "accountsdk/login/login_panels.h"
 #include "accountsdk/login/login_service.h"
-#include "accountsdk/login/qv_welcome_view.h"
 #include "accountsdk/services/qv_thinking_data_manage.h"
 #include "accountsdk/ui/panel_factory.h"
 #include "accountsdk/ui/view_manage.h"
@@ -270,11 +270,7 @@ void PhoneCodeView::Login() {
 
 void PhoneCodeView::FinishLogin(LoginCallBackBean result) {
   if (ViewManageController()) ViewManageController()->PopAllViews();
-  if (result.zunid && !result.zunid->empty()) {
-    QVWelcomeView::ShowTarnWelcomeView(result.zunid);
-  } else {
-    QVWelcomeView::ShowWelcomeView(result.userName);
-  }
+  LoginPanels::ShowBanner(result);
   if (delegateCallback_) {
     result.isCodeLogin = "1";
     if (!delegateCallback_->LoginCallBack(result.CreateJson())) {

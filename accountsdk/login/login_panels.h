@@ -1,0 +1,34 @@
+#pragma once
+
+// What the mainland login panels share once a login is decided: the welcome-back banner of a
+// result, the cancelled login reported to the facade, and the password rule against ideographs.
+//
+//   if (LoginPanels::HasIdeograph(password)) { SdkNotice::Toast(..., 1); return; }
+//   LoginPanels::ShowBanner(result);          // the member-number greeting when it has one
+//   LoginPanels::ReportCancelledLogin();      // "用户取消登录", then a status "2" result
+//
+// Main thread.
+
+#include <string_view>
+
+#include "accountsdk/foundation/stores/login_call_back_bean.h"
+
+namespace accountsdk {
+
+class LoginPanels {
+ public:
+  static constexpr const char* kCancelMemo = "用户取消登录";
+
+  // Whether a UTF-16 unit lies strictly between U+4E00 and U+9FFF (the ideographs, which no
+  // password may hold; U+4E00 itself passes).
+  static bool HasIdeograph(std::string_view text);
+  // The member-number banner when the result carries a non-empty member number, else the
+  // greeting of its user name.
+  static void ShowBanner(const LoginCallBackBean& result);
+  // The toast "用户取消登录" for 1 s, then the cancelled result (status "2", the game name, the
+  // channel number, every other text empty) to the facade's LoginCallBack.
+  static void ReportCancelledLogin();
+  static LoginCallBackBean CancelledResult();
+};
+
+}  // namespace accountsdk
