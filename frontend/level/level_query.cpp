@@ -55,4 +55,20 @@ bool LevelQuery::IsTierLimitReached() const { return Level().IsTierLimitReached(
 simulation::FixedQ16 LevelQuery::GetNextTierCost() const { return Level().GetNextTierCost(); }
 bool LevelQuery::CanAffordNextTier() const { return Level().CanAffordNextTier(); }
 
+const simulation::LevelNode* LevelQuery::FindNodeNear(simulation::FixedVector2 point) const {
+  return Level().FindNodeNear(point);
+}
+simulation::FixedQ16 LevelQuery::GetLinkBuildCost(const simulation::LevelNode& node,
+                                                  simulation::FixedVector2 point) const {
+  return Level().GetLinkBuildCost(node, point);
+}
+simulation::CommandRefusal LevelQuery::CheckLinkFromNode(const simulation::LevelNode& node,
+                                                         simulation::FixedVector2 point) const {
+  return Level().CheckLinkFromNode(node, point);
+}
+bool LevelQuery::IsNodeOptionEnabled() const { return Level().IsNodeOptionEnabled(); }
+bool LevelQuery::CanAffordNodeOption() const { return Level().CanAffordNodeOption(); }
+bool LevelQuery::HasConversions() const { return Level().HasConversions(); }
+bool LevelQuery::HasDrawGrowth() const { return Level().HasDrawGrowth(); }
+
 }  // namespace frontend

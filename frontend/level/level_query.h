@@ -12,13 +12,16 @@
 #include <cstdint>
 
 #include "simulation/core/fixed_point.h"
+#include "simulation/level/command_result.h"
+#include "simulation/model/fixed_vector2.h"
 #include "simulation/model/level_config.h"
 #include "simulation/model/level_state.h"
 #include "simulation/model/level_statistics.h"
 
 namespace simulation {
 class LevelSimulation;
-}
+class LevelNode;
+}  // namespace simulation
 
 namespace frontend {
 
@@ -71,6 +74,21 @@ class LevelQuery {
   bool IsTierLimitReached() const;
   simulation::FixedQ16 GetNextTierCost() const;
   bool CanAffordNextTier() const;
+
+  // ---- The node views' tests (links dragged from a node, the node option held on it) ----
+  // The first unmarked node within the snap radius of the level point, or null.
+  const simulation::LevelNode* FindNodeNear(simulation::FixedVector2 point) const;
+  // What command 300 would charge for a link from the node to the point.
+  simulation::FixedQ16 GetLinkBuildCost(const simulation::LevelNode& node,
+                                        simulation::FixedVector2 point) const;
+  // Why command 300 would refuse that link, its money aside; None when it would build it.
+  simulation::CommandRefusal CheckLinkFromNode(const simulation::LevelNode& node,
+                                               simulation::FixedVector2 point) const;
+  bool IsNodeOptionEnabled() const;
+  bool CanAffordNodeOption() const;
+  // Deposits convert the first kind into the second; nodes' draws make deposits grow.
+  bool HasConversions() const;
+  bool HasDrawGrowth() const;
 
  private:
   const simulation::LevelSimulation& Level() const;

@@ -1,22 +1,42 @@
 #include "frontend/level/level_scene.h"
 
 #include "frontend/level/input_bindings.h"
+#include "frontend/level/level_camera_controller.h"
+#include "frontend/level/level_camera_setup.h"
 #include "frontend/level/level_script.h"
+#include "frontend/level/level_view_prefabs.h"
 #include "frontend/level/pause_menu_scene.h"
 #include "frontend/level/tutorial_controller.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/core/transform.h"
+#include "platform/engine/render/camera.h"
+#include "platform/engine/ui/raycasters.h"
 
 namespace frontend {
 
 void BuildLevelScene(platform::engine::Scene&) {
+  using namespace platform::engine;
+  RegisterLevelViewPrefabs();
   // Found or made before the level object, so that the input is polled before the level and its
   // buttons read it in each frame.
   InputBindings::Instance();
-  auto level = platform::engine::GameObject::Create(kLevelObjectName);
-  level->AddComponent<platform::engine::AudioSource>();
+  auto level = GameObject::Create(kLevelObjectName);
+  level->AddComponent<AudioSource>();
   level->AddComponent<TutorialController>();
-  level->AddComponent<LevelScript>();
+  Ref<LevelScript> script = level->AddComponent<LevelScript>();
+  // The level camera, made after the level so that it starts once the level is set up; the
+  // node views take the pointer through its raycaster.
+  Ref<GameObject> cameraObject = GameObject::Create(kLevelCameraName);
+  cameraObject->SetTag("MainCamera");
+  cameraObject->transform()->SetPosition(Vector3(0.0f, 0.0f, kLevelCameraZ));
+  Ref<Camera> camera = cameraObject->AddComponent<Camera>();
+  camera->backgroundColor = kLevelBackground;
+  cameraObject->AddComponent<LevelCameraSetup>()->levelScript = script;
+  Ref<LevelCameraController> controller = cameraObject->AddComponent<LevelCameraController>();
+  controller->levelScript = script;
+  controller->camera = camera;
+  cameraObject->AddComponent<Physics2DRaycaster>();
   BuildPauseMenu(level);
 }
 

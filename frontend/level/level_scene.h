@@ -1,18 +1,26 @@
 #pragma once
 
 // The game scene's builder: the level object with its script, its sound source and the
-// tutorial's lock controller, and the HUD with the pause menu (pause_menu_scene.h). The game
+// tutorial's lock controller, the level camera (its set-up and controller), and the HUD with
+// the pause menu (pause_menu_scene.h). It registers the level's view prefabs. The game
 // registers it under SceneLoader::kGameScene; the level script reads the launch state when the
 // scene starts.
 //
 //   SceneManager::RegisterScene(SceneLoader::kGameScene, BuildLevelScene);
 
+#include "platform/engine/core/color.h"
 #include "platform/engine/core/scene.h"
 
 namespace frontend {
 
 // The level object's name.
 inline constexpr const char* kLevelObjectName = "Level";
+// The level camera: its object's name, its depth in front of the level, and the colour it
+// clears to where no view draws (the sky above the surface line, the ground below until the
+// terrain draws it).
+inline constexpr const char* kLevelCameraName = "LevelCamera";
+inline constexpr float kLevelCameraZ = -10.0f;
+inline constexpr platform::engine::Color kLevelBackground{0.47f, 0.66f, 0.82f, 1.0f};
 
 void BuildLevelScene(platform::engine::Scene& scene);
 

@@ -97,6 +97,17 @@ struct LevelColours {
   platform::engine::Color UnaffordableText = {0.8f, 0.04f, 0.0f, 1.0f};
   platform::engine::Color CursorValid = {1, 1, 1, 1};
   platform::engine::Color CursorInvalid = {1.0f, 0.3f, 0.3f, 0.6f};
+  // The node views' colours by index (node_view.h names the entries): connected body and inner
+  // (0, 1), the first and the second market's inlet (2 to 5), drawing (6, 7), the option price
+  // shown (8, 9), another node (10, 11), the badge of another and of a connected node (12, 15),
+  // a node in lava (13, 14), the flow tint (16).
+  platform::engine::Color NodeColors[17] = {
+      {0.25f, 0.55f, 0.95f, 1.0f}, {0.7f, 0.85f, 1.0f, 1.0f},  {0.9f, 0.45f, 0.15f, 1.0f},
+      {1.0f, 0.8f, 0.55f, 1.0f},   {0.6f, 0.3f, 0.85f, 1.0f},  {0.85f, 0.7f, 1.0f, 1.0f},
+      {0.2f, 0.7f, 0.35f, 1.0f},   {0.65f, 0.95f, 0.7f, 1.0f}, {0.95f, 0.85f, 0.2f, 1.0f},
+      {1.0f, 0.97f, 0.7f, 1.0f},   {0.45f, 0.45f, 0.5f, 1.0f}, {0.8f, 0.8f, 0.82f, 1.0f},
+      {0.6f, 0.6f, 0.6f, 0.8f},    {0.75f, 0.2f, 0.1f, 1.0f},  {1.0f, 0.55f, 0.3f, 1.0f},
+      {0.35f, 0.65f, 1.0f, 0.9f},  {0.15f, 0.15f, 0.12f, 1.0f}};
 };
 
 class LevelScript final : public platform::engine::MonoBehaviour {

@@ -9,14 +9,19 @@
 //   #define LEVEL_VIEW_KINDS(X) X(StoreViews, BuildStoreViews, ClearStoreViews)
 //   void BuildStoreViews(LevelScript& level);   // in the views' own files
 //
-// The table is empty until the level's views arrive.
+// The kinds: node views and walker views (node_view.h, walker_view.h), and the views of the
+// level's other objects (stores, markets, attachments, depots, joins, areas, wagons, links,
+// loops), made by LevelViews (level_views.h) from the prefabs that register under their paths.
 
 namespace frontend {
 
 class LevelScript;
 
 // X(Name, Build, Clear): Build and Clear are functions void(LevelScript&).
-#define LEVEL_VIEW_KINDS(X)
+#define LEVEL_VIEW_KINDS(X)                          \
+  X(NodeViews, BuildNodeViews, ClearNodeViews)       \
+  X(WalkerViews, BuildWalkerViews, ClearWalkerViews) \
+  X(ObjectViews, BuildObjectViews, ClearObjectViews)
 
 class LevelViewTable {
  public:

@@ -1,0 +1,67 @@
+#pragma once
+
+// The one list of the level's view prefabs, with RegisterLevelViewPrefabs, which registers every
+// prefab of the list that has a factory here. The prefab registry belongs to the running engine:
+// the level scene registers them when it is built, and a test registers them (or its own
+// prefabs under the same paths) before its level starts.
+//
+//   RegisterLevelViewPrefabs();
+//   Ref<NodeView> view = Object::Instantiate(
+//       Resources::Load<Prefab>(level_view_prefabs::kNodeView)->As<NodeView>(), parent);
+//
+// LEVEL_VIEW_PREFABS(P) calls P(Name, Path, Builder) once per prefab with a factory here;
+// LEVEL_OBJECT_VIEW_PATHS(P) calls P(Name, Path) once per kind whose view is drawn elsewhere
+// (a kind whose path nothing registers makes no view; LevelViews logs that once per level).
+// A new prefab is one line here.
+
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/ref.h"
+#include "platform/engine/render/sprite.h"
+
+namespace frontend {
+
+platform::engine::Ref<platform::engine::GameObject> BuildNodeViewPrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildNodeBadgePrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildWalkerViewPrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildWalkerMarkerPrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildLinkEndMarkerPrefab();
+
+// clang-format off
+#define LEVEL_VIEW_PREFABS(P)                                                   \
+  P(NodeView,      "Level/Views/Node",          BuildNodeViewPrefab)            \
+  P(NodeBadge,     "Level/Views/NodeBadge",     BuildNodeBadgePrefab)           \
+  P(WalkerView,    "Level/Views/Walker",        BuildWalkerViewPrefab)          \
+  P(WalkerMarker,  "Level/Views/WalkerMarker",  BuildWalkerMarkerPrefab)        \
+  P(LinkEndMarker, "Level/Views/LinkEndMarker", BuildLinkEndMarkerPrefab)
+
+#define LEVEL_OBJECT_VIEW_PATHS(P)                   \
+  P(StoreView,        "Level/Views/Store")           \
+  P(MarketViewLeft,   "Level/Views/MarketLeft")      \
+  P(MarketViewRight,  "Level/Views/MarketRight")     \
+  P(StorageView,      "Level/Views/Storage")         \
+  P(DepotView,        "Level/Views/Depot")           \
+  P(JoinView,         "Level/Views/Join")            \
+  P(AreaView,         "Level/Views/Area")            \
+  P(TimedObjectView,  "Level/Views/TimedObject")     \
+  P(PipeView,         "Level/Views/Pipe")            \
+  P(ConnectionView,   "Level/Views/Connection")
+// clang-format on
+
+namespace level_view_prefabs {
+#define LEVEL_VIEW_PREFAB_PATH(name, path, ...) inline constexpr const char* k##name = path;
+LEVEL_VIEW_PREFABS(LEVEL_VIEW_PREFAB_PATH)
+LEVEL_OBJECT_VIEW_PATHS(LEVEL_VIEW_PREFAB_PATH)
+#undef LEVEL_VIEW_PREFAB_PATH
+}  // namespace level_view_prefabs
+
+void RegisterLevelViewPrefabs();
+
+// The views' plain shapes, made once per engine: a white disc and a white square of 64 pixels
+// at 32 pixels per unit (2 x 2 world units), tinted by their renderers.
+class LevelSprites {
+ public:
+  static platform::engine::Ref<platform::engine::Sprite> Disc();
+  static platform::engine::Ref<platform::engine::Sprite> Square();
+};
+
+}  // namespace frontend
