@@ -1,0 +1,47 @@
+#include "testing/facade_fixture/facade_world.h"
+
+#include "platform/phone/main_run_loop.h"
+#include "platform/phone/settings.h"
+
+namespace accountsdk::testing_support {
+
+using platform::phone::MainRunLoop;
+using platform::phone::Value;
+
+LoginWorldOptions FacadeWorld::Login(const FacadeWorldOptions& o) {
+  LoginWorldOptions l;
+  l.chn = o.chn;
+  l.config = o.config;
+  l.recordToasts = false;
+  return l;
+}
+
+FacadeWorld::FacadeWorld(FacadeWorldOptions options) : world(Login(options)) {
+  Value record = {{"loginUrl", world.server.BaseUrl("login")},
+                  {"fLoginUrl", world.server.BaseUrl("login")},
+                  {"memberUrl", world.server.BaseUrl("member")}};
+  record.update(options.config);
+  world.server.SetConfigRecord(record);
+  if (!options.settings.empty()) platform::phone::Settings::Get().MergeForTesting(options.settings);
+  sdk = std::make_unique<QuorvelSDKImpl>();
+  FacadePanels::Install(&panels);
+  sdk->SetDelegate(&game);
+}
+
+FacadeWorld::~FacadeWorld() {
+  MainRunLoop::Shared().Quiesce(5);
+  sdk.reset();
+}
+
+bool FacadeWorld::Start() {
+  sdk->Init();
+  return Until([this] { return game.Count("located") > 0; });
+}
+
+bool FacadeWorld::Until(const std::function<bool()>& done) {
+  return MainRunLoop::Shared().RunUntil(done, 10);
+}
+
+void FacadeWorld::Settle() { MainRunLoop::Shared().Quiesce(10); }
+
+}  // namespace accountsdk::testing_support
