@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "accountsdk/foundation/faces/quorvel_sdk.h"
+#include "accountsdk/login/login_view.h"
 #include "accountsdk/login/main_login_view.h"
 #include "accountsdk/ui/qv_base_view.h"
 #include "base/logging.h"
@@ -46,9 +48,13 @@ FacadePanelFactory::~FacadePanelFactory() {
   if (g_panels.load() == this) FacadePanels::Install(nullptr);
 }
 
-std::shared_ptr<QVBaseView> FacadePanelFactory::MakePasswordLoginView(const std::string&,
-                                                                      const std::string&, bool) {
-  return NotBuilt("LoginView");
+std::shared_ptr<QVBaseView> FacadePanelFactory::MakePasswordLoginView(const std::string& account,
+                                                                      const std::string& area,
+                                                                      bool oneKeyLoginJoin) {
+  auto panel = QVBaseView::Create<LoginView>(account, area);
+  panel->SetIsOneKeyLoginJoin(oneKeyLoginJoin);
+  panel->SetDelegateCallback(&QuorvelSDK::GetInstance());
+  return panel;
 }
 
 std::shared_ptr<QVBaseView> FacadePanelFactory::MakeShowProtocolView(int32_t, int32_t,

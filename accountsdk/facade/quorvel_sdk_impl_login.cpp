@@ -11,6 +11,7 @@
 #include "accountsdk/foundation/faces/account_util.h"
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/login/login_service.h"
+#include "accountsdk/login/login_view.h"
 #include "accountsdk/login/main_login_view.h"
 #include "accountsdk/login/qv_welcome_view.h"
 #include "accountsdk/services/qv_thinking_data_manage.h"
@@ -266,7 +267,9 @@ void QuorvelSDKImpl::MainLoginViewCanBackPreviousPage(bool backPreviousPage) {
 }
 
 void QuorvelSDKImpl::LoginView() {
-  PushPanel(PanelFactory::Current().MakePasswordLoginView("", "", false));
+  auto panel = QVBaseView::Create<accountsdk::LoginView>();
+  panel->SetDelegateCallback(this);
+  PushPanel(panel);
 }
 
 void QuorvelSDKImpl::HintViewWithType(const std::string& loginJson, int32_t hintType) {
