@@ -18,6 +18,7 @@
 #include "platform/phone/codecs.h"
 #include "platform/phone/des.h"
 #include "platform/phone/digests.h"
+#include "platform/phone/image.h"
 #include "platform/phone/json_reader.h"
 #include "platform/phone/settings.h"
 #include "testing/service_server/test_certificates.h"
@@ -553,6 +554,20 @@ void ServiceServer::InstallDefaults() {
                                Value{{"area", "1"}, {"name", "美国/加拿大"}}});
     return reply;
   });
+  // The image captcha: a picture of its own for every identifier (GET, over TLS).
+  Handle("member", "captcha/get.do", [](RecordedRequest& r) {
+    r.fields = ParseForm(r.query);
+    if (r.method != "GET") r.verdict.problems.push_back("method " + r.method + ", not GET");
+    if (!r.tls) r.verdict.problems.push_back("the captcha picture was fetched without TLS");
+    const std::string id = Field(r.fields, "id");
+    if (id.empty()) r.verdict.problems.push_back("no id in the query");
+    r.verdict.headersOk = r.verdict.problems.empty();
+    const Bytes png = ServiceServer::CaptchaPng(id);
+    Reply reply;
+    reply.body = std::string(png.begin(), png.end());
+    reply.contentType = "image/png";
+    return reply;
+  });
   Handle("misc", "probe", [](RecordedRequest& r) {
     r.verdict.headersOk = true;
     Reply reply;
@@ -675,6 +690,14 @@ Reply ServiceServer::IpCountry(RecordedRequest& r) {
   Reply reply;
   reply.json = Value{{"status", "success"}, {"data", country_}};
   return reply;
+}
+
+Bytes ServiceServer::CaptchaPng(const std::string& id) {
+  // The identifier's digest picks the colour, so two identifiers give two pictures.
+  const Md5Digest digest = Md5(std::string_view(id));
+  const auto picture = Image::Filled({kCaptchaWidth, kCaptchaHeight}, 1,
+                                     Color::FromRgb255(digest[0], digest[1], digest[2]));
+  return picture ? picture->EncodePng() : Bytes{};
 }
 
 Reply ServiceServer::CaptchaMode(RecordedRequest& r) {

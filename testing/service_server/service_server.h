@@ -42,6 +42,7 @@
 //   misc          GET  ip                    203.0.113.8 and a line feed (the address echo)
 //   misc          GET  area/config.json      {"ver":1,"url":"<misc>/area/area.json","open":"1"}
 //   misc          GET  area/area.json        three entries (86, 852, 1)
+//   member        GET  captcha/get.do?id=…   CaptchaPng(id)
 //   logmonitor, misc  POST crm/vip/is_vip    {"status":100,"data":{"zhichiKfId":"kf-vip-7",
 //                      "ios_overflow":"1"}}; sign = MD5(sid "%" date "%" sdk.vip_salt)
 //   attrib        POST *sync_data            {"code":0,"msg":""}; the form's "appid" and "data"
@@ -222,6 +223,11 @@ class ServiceServer {
   std::string TokenOf(const std::string& username) const;
   // The code issued last for (phone, code kind).
   std::optional<std::string> IssuedCode(const std::string& phone, const std::string& kind) const;
+  // The image captcha's picture for an identifier: kCaptchaWidth × kCaptchaHeight of one
+  // colour that the identifier decides.
+  static constexpr double kCaptchaWidth = 100;
+  static constexpr double kCaptchaHeight = 40;
+  static Bytes CaptchaPng(const std::string& id);
   void SetConfigRecord(Value record);
   void SetCountry(std::string country);
   void SetSkanModel(Value model);

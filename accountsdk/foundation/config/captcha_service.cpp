@@ -2,6 +2,7 @@
 
 #include "accountsdk/foundation/config/sdk_exchange.h"
 #include "accountsdk/foundation/stores/sdk_endpoints.h"
+#include "platform/phone/percent_encoding.h"
 
 namespace accountsdk {
 using platform::phone::Value;
@@ -30,7 +31,8 @@ QVBaseBean CaptchaService::BeanFromReply(const Value& reply) {
 void CaptchaService::GetCaptchaMode(const std::string& system,
                                     std::function<void(const QVBaseBean&)> result) {
   platform::phone::UrlRequest request;
-  request.url = SdkEndpoints::Get(SdkEndpoints::kCaptchaUrl) + "captcha/get_mode.do?sys=" + system;
+  request.url = SdkEndpoints::Get(SdkEndpoints::kCaptchaUrl) + "captcha/get_mode.do?sys=" +
+                platform::phone::PercentEncode(system, platform::phone::CharacterSet::Unreserved());
   request.method = "POST";
   request.timeout = 60;
   request.SetHeader("Content-Type", "application/x-www-form-urlencoded");

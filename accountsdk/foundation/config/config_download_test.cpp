@@ -189,6 +189,16 @@ TEST_F(ConfigDownloadTest, AFailedCaptchaQueryCarriesTheErrorCode) {
   EXPECT_FALSE(got->message.empty());
 }
 
+TEST_F(ConfigDownloadTest, TheCaptchaSystemNameIsEscapedInTheQuery) {
+  platform::phone::Semaphore done;
+  CaptchaService::GetCaptchaMode("member sdk&sys=other", [&](const QVBaseBean&) { done.Signal(); });
+  ASSERT_TRUE(done.Wait(10));
+  const auto requests = server.Requests("member", "captcha/get_mode.do");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].query, "sys=member%20sdk%26sys%3Dother");
+  EXPECT_EQ(requests[0].fields, (Value{{"sys", "member sdk&sys=other"}}));
+}
+
 TEST_F(ConfigDownloadTest, TheAdvertisingQueryIsSignedWithTheLogMonitorSalt) {
   manager().GetAdConfig();
   ASSERT_TRUE(server.WaitForRequests("logmonitor", "logmonitor/api/advert!getConfig.action", 1));
