@@ -19,6 +19,7 @@
 #include "frontend/level/level_end_scene.h"
 #include "frontend/level/level_results_panel.h"
 #include "frontend/level/level_script.h"
+#include "frontend/level/pause_menu_scene.h"
 #include "frontend/ui/menus/boot_scene.h"
 #include "frontend/ui/menus/boot_screen.h"
 #include "platform/engine/core/game_object.h"
@@ -52,6 +53,10 @@ constexpr auto kStepRealTime = std::chrono::seconds(30);
 // a new free level.
 constexpr std::string_view kPlayPath = "Menu/Content/Play";
 constexpr std::string_view kFreeLevelPath = "Menu/Levels/Standard";
+// The resume prompt's button, shown by Play while a level is suspended.
+constexpr std::string_view kResumePath = "Menu/Resume/Resume";
+// Ticks a level runs before the player leaves it.
+constexpr int32_t kTicksBeforeLeaving = 300;
 
 class SessionDriver final : public platform::engine::EngineFixture {
  public:
@@ -122,6 +127,9 @@ class SessionDriver final : public platform::engine::EngineFixture {
   bool PlayLevel();
   bool Results();
   bool Booked();
+  bool LeaveAndResume();
+  bool QuitLevel();
+  bool StartFreeLevel();
 
   std::ostream& out_;
   std::ostream& err_;
@@ -145,7 +153,7 @@ int SessionDriver::Play() {
   frontend::OnlineService::Instance()->BaseUrl = server_.BaseUrl();
   out_ << "scene: " << (lastScene_ = ActiveScene()) << '\n';
 
-  const bool passed = StartScreen() && PlayLevel() && Results() && Booked();
+  const bool passed = StartScreen() && PlayLevel() && Results() && Booked() && LeaveAndResume();
   platform::engine::WebRequest::SetTrustedCertificates("");
   if (!passed) return kSessionFailed;
   out_ << "session: passed\n";
@@ -173,18 +181,20 @@ bool SessionDriver::StartScreen() {
          RunUntil("the main menu", [this] { return ActiveScene() == SceneLoader::kMenuScene; });
 }
 
-bool SessionDriver::PlayLevel() {
+bool SessionDriver::StartFreeLevel() {
   out_ << "main menu: play\n";
   if (!Press(kPlayPath) || !RunUntil("the level list", [] { return Shown(kFreeLevelPath); })) {
     return false;
   }
   out_ << "main menu: a new free level\n";
-  if (!Press(kFreeLevelPath) || !RunUntil("the level's start", [] {
-        LevelScript* level = LevelScript::Current();
-        return level != nullptr && level->Query().HasLevel();
-      })) {
-    return false;
-  }
+  return Press(kFreeLevelPath) && RunUntil("the level's start", [] {
+           LevelScript* level = LevelScript::Current();
+           return level != nullptr && level->Query().HasLevel();
+         });
+}
+
+bool SessionDriver::PlayLevel() {
+  if (!StartFreeLevel()) return false;
   const frontend::LevelQuery& query = LevelScript::Current()->Query();
   seed_ = query.State().Setup ? query.State().Setup->Seed : 0;
   secondaryLaunch_ = SceneLoader::State().IsSecondaryLaunch;
@@ -242,6 +252,50 @@ bool SessionDriver::Booked() {
     return false;
   }
   return true;
+}
+
+bool SessionDriver::QuitLevel() {
+  out_ << "level: pause, quit to the menu\n";
+  return Press(frontend::pause_menu_scene::kPauseButtonPath) &&
+         RunUntil("the pause menu", [] { return Shown(frontend::pause_menu_scene::kQuitPath); }) &&
+         Press(frontend::pause_menu_scene::kQuitPath) &&
+         RunUntil("the way back to the menu",
+                  [this] { return ActiveScene() == SceneLoader::kMenuScene; });
+}
+
+// A level left half-way is suspended in slot 0; Play offers to resume it, and the level goes on
+// from the tick it was left at.
+bool SessionDriver::LeaveAndResume() {
+  if (!StartFreeLevel() || !RunUntil("the level's first ticks", [] {
+        LevelScript::SetFastForwardLatched(true);
+        return LevelScript::Current()->Query().Tick() >= kTicksBeforeLeaving;
+      })) {
+    return false;
+  }
+  LevelScript::SetFastForwardLatched(false);
+  const int32_t leftAt = LevelScript::Current()->Query().Tick();
+  const uint64_t seed = LevelScript::Current()->Query().State().Setup->Seed;
+  if (!QuitLevel()) return false;
+  if (!frontend::SaveManager::SlotFileExists(0)) {
+    err_ << "game_session: the level left at tick " << leftAt << " was not suspended\n";
+    return false;
+  }
+  out_ << "main menu: play, resume the level left at tick " << leftAt << '\n';
+  if (!Press(kPlayPath) || !RunUntil("the resume prompt", [] { return Shown(kResumePath); }) ||
+      !Press(kResumePath) || !RunUntil("the resumed level", [] {
+        LevelScript* level = LevelScript::Current();
+        return level != nullptr && level->Query().HasLevel();
+      })) {
+    return false;
+  }
+  const frontend::LevelQuery& query = LevelScript::Current()->Query();
+  const uint64_t resumedSeed = query.State().Setup ? query.State().Setup->Seed : 0;
+  out_ << "level: resumed at tick " << query.Tick() << ", seed " << resumedSeed << '\n';
+  if (query.Tick() < leftAt || resumedSeed != seed) {
+    err_ << "game_session: the resumed level is not the one left at tick " << leftAt << '\n';
+    return false;
+  }
+  return QuitLevel();
 }
 
 }  // namespace

@@ -140,6 +140,8 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   static float FinishOnlineDelay(int32_t failedAttempts);
   // The configuration of a free game launched without one (GameSession::LoadConfigText).
   static constexpr const char* kDefaultLevelConfig = "standard";
+  // The seed of a level launched without a set-up.
+  static constexpr uint64_t kDefaultSeed = 42424242;
   // The analytics event of a campaign level's end, with the campaign's round and name.
   static constexpr const char* kCampaignLevelEvent = "campaign_level_end";
   static constexpr const char* kCampaignLevelRoundKey = "round";
@@ -158,7 +160,7 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   static constexpr const char* kFailedButtonKey = "level.failed.button";
 
   // ---- Fields (the scene sets them before Start) ----
-  uint64_t DefaultSeed = 42424242;
+  uint64_t DefaultSeed = kDefaultSeed;
   int32_t DefaultStartMoney = 2000;
   int32_t DefaultStoreValueA = 0;
   int32_t DefaultStoreValueB = 0;

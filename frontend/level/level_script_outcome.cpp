@@ -18,6 +18,7 @@
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
 #include "frontend/app/pending_challenge_result.h"
+#include "frontend/app/reply_reader.h"
 #include "frontend/app/save_manager.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/analytics.h"
@@ -54,23 +55,6 @@ std::vector<simulation::RecordedCommand> RecordedCommandsOf(
     const simulation::LevelSimulation& simulation) {
   const auto& recorder = simulation.Recorder();
   return recorder == nullptr ? std::vector<simulation::RecordedCommand>{} : recorder->Commands;
-}
-
-// The next replay as the service sends it: the stored replay's fields by name. What the launch
-// does with them (the log, the modifiers) it checks itself before anything changes.
-StoredReplay ReadStoredReplay(const nlohmann::json& reply) {
-  StoredReplay replay;
-  replay.Caption = reply.value("Caption", std::string());
-  replay.HasUpgradeList = reply.value("HasUpgradeList", uint8_t{0});
-  replay.CommandLog = reply.value("CommandLog", std::string());
-  replay.UpgradeIds = reply.value("UpgradeIds", std::string());
-  replay.ExtraModifiers = reply.value("ExtraModifiers", std::string());
-  replay.Seed = reply.value("Seed", uint64_t{0});
-  replay.LevelName = reply.value("LevelName", std::string());
-  replay.BuriedItems = reply.value("BuriedItems", uint8_t{0});
-  replay.ValueA = reply.value("ValueA", int32_t{0});
-  replay.ValueB = reply.value("ValueB", int32_t{0});
-  return replay;
 }
 
 int32_t SlotKindOfLaunch() {

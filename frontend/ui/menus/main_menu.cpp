@@ -101,6 +101,11 @@ void MainMenu::Start() {
   SetActive(StartHiddenPanelC, false);
   if (PlatformHelpers::IsOverseas()) SetActive(OverseasOnlyObject, true);
   SetActive(StartHiddenPanelB, false);
+  if (LevelCatalogue) {
+    std::vector<ReplayPreset> presets;
+    for (const auto& entry : LevelCatalogue->Entries) presets.push_back(entry.Record);
+    SceneLoader::State().Presets = std::move(presets);
+  }
   SetActive(StartShownPanel, true);
   SetActive(StartHiddenPanel, false);
   SetActive(StartHiddenOverlay, false);

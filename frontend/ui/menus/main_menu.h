@@ -25,12 +25,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/event.h"
 #include "frontend/app/save_manager.h"
+#include "frontend/ui/menus/level_catalogue.h"
+#include "frontend/ui/menus/record_panel.h"
+#include "frontend/util/promise.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/core/prefab.h"
@@ -67,6 +71,8 @@ class MainMenu final : public platform::engine::MonoBehaviour {
   static constexpr std::string_view kContinueTitleKey = "menu.campaign.continue";
   static constexpr std::string_view kContinueEventKey = "campaign";
   static constexpr std::string_view kResumeEventName = "menu.resume_level";
+  // The online record's row keys: the prefix and the row's name.
+  static constexpr std::string_view kRecordRowPrefix = "menu.record.";
   static constexpr std::string_view kStatusFailedKey = "menu.online.check_failed";
   static constexpr std::string_view kOpenFileMessageKey = "menu.tester.open_file";
   static constexpr std::string_view kOpenFileButtonKey = "menu.tester.open";
@@ -90,7 +96,11 @@ class MainMenu final : public platform::engine::MonoBehaviour {
   static constexpr int32_t kUnlockedProgress = 999;
 
   // ---- Scene references ----
+  platform::engine::Ref<frontend::RecordPanel> RecordPanel;
   platform::engine::Ref<platform::engine::GameObject> StartHiddenOverlay;
+  // The single levels: the source of the published presets and of the suspended level's
+  // configuration.
+  platform::engine::Ref<frontend::LevelCatalogue> LevelCatalogue;
   // The level list screen (the level catalogue's screen).
   platform::engine::Ref<platform::engine::GameObject> LevelListScreen;
   platform::engine::Ref<platform::engine::GameObject> StartHiddenPanel;
@@ -172,9 +182,25 @@ class MainMenu final : public platform::engine::MonoBehaviour {
 
   // ---- Levels, replays, settings, tools ----
   void Play();
+  // The suspended level (slot 0) goes on where it was left: the analytics event, the resume as
+  // a task of the next load, and the seeded game's launch.
+  void StartResume();
+  // The suspended level's replayer in the launch state, its configuration from the catalogue's
+  // level of the seed's last digit (the level script's default level for an entry without a
+  // preset). Throws when slot 0 holds no replay with a set-up, or the catalogue has no level of
+  // that number.
+  Promise<> ResumeSuspendedLevel();
+  static Promise<> ResumeSuspendedLevelFrom(const std::vector<frontend::LevelCatalogue::Entry>&);
   void DiscardSuspendedLevel();
   void WatchTutorialReplay();
+  // The featured replay of this build: read whole (configuration and command log checked)
+  // before the launch state changes; any failure is written to the exception log, and a
+  // replay without commands launches nothing.
+  void WatchFeaturedReplay();
   void ReplayLastLevel();
+  // The record of the id in RecordPanel.
+  void ShowOnlineRecord(int32_t id);
+  void FillRecordPanel(const nlohmann::json& reply);
   void SetOptionA(bool value);
   void SetOptionB(bool value);
   void SetOptionC(bool value);
@@ -192,6 +218,7 @@ class MainMenu final : public platform::engine::MonoBehaviour {
   void OpenSdkScreenA();
   void OpenSdkScreenB();
   void StartSdkLogin();
+  void RunPlatformHooks();
   void OpenWebPage();
   bool IsIdle() const;
 

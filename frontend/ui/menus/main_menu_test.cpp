@@ -1,18 +1,29 @@
 #include "frontend/ui/menus/main_menu.h"
 
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "frontend/app/build_config.h"
 #include "frontend/app/game_session.h"
+#include "frontend/app/http_client.h"
+#include "frontend/app/level_preset.h"
 #include "frontend/app/online_service.h"
+#include "frontend/app/online_service_protocol.h"
+#include "frontend/app/platform_hooks.h"
+#include "frontend/app/reply_reader.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/core/save_profile.h"
+#include "frontend/level/level_query.h"
 #include "frontend/ui/menus/account_gate.h"
 #include "frontend/ui/menus/menu_scene.h"
 #include "frontend/ui/popups/global_popup.h"
+#include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/time.h"
 #include "simulation/campaign/campaign.h"
+#include "simulation/model/binary_record_io.h"
 #include "testing/engine_fixture/canvas_fixture.h"
 #include "testing/launch_fixture/launch_fixture.h"
 #include "testing/online_service_server/online_service_server.h"
@@ -39,8 +50,8 @@ class MainMenuTest : public LaunchFixture {
     CanvasFixture::MakeEventSystem();
   }
 
-  // A menu with the objects the tests look at, started.
-  Ref<MainMenu> MakeMenu() {
+  // A menu with the objects the tests look at, further wired by `wire`, started.
+  Ref<MainMenu> MakeMenu(const std::function<void(MainMenu&)>& wire = {}) {
     auto root = GameObject::Create("Menu");
     root->SetActive(false);
     auto child = [&](const char* name) {
@@ -61,6 +72,7 @@ class MainMenuTest : public LaunchFixture {
     menu->NoticeButton = button->AddComponent<Button>();
     auto pulse = child("Pulse");
     menu->PulsingGraphic = pulse->AddComponent<Image>();
+    if (wire) wire(*menu);
     root->SetActive(true);
     StepFrames(1);
     return menu;
@@ -276,6 +288,319 @@ TEST_F(MenuSceneTest, PlayThenTheStandardLevelLaunchesAFreeGame) {
   ClickPath("Menu/Levels/Standard");
   StepUntilScene(SceneLoader::kGameScene);
   EXPECT_FALSE(SceneLoader::State().IsCampaignMode);
+}
+
+}  // namespace
+}  // namespace frontend
+
+namespace frontend {
+namespace {
+
+using namespace platform::engine;
+using testing_support::OnlineServiceServer;
+using testing_support::ScriptedReply;
+using P = OnlineServiceProtocol;
+
+// The menu with its level catalogue (the standard entry of the menu scene, and a preset entry)
+// and the loopback service.
+class MenuLevelsTest : public MainMenuTest {
+ protected:
+  void SetUp() override {
+    MainMenuTest::SetUp();
+    CopyData("levels/standard.json");
+    CopyData("levels/small.json");
+    nlohmann::json definition = nlohmann::json::parse(SourceData("campaigns/short.json"));
+    definition[LevelPreset::kLevelConfigNameKey] = "small";
+    definition[LevelPreset::kOverridesKey] = nlohmann::json::parse(R"([
+        {"Name": "cheap", "Modifiers": [{"TypeName": "PropertySetModifier",
+                                         "PropertyName": "ScannerPrice", "Value": 7}]}])");
+    WriteData("Presets/small_definition.json", definition.dump());
+    WriteData("Presets/small.asset.json",
+              R"({"definitionText": "Presets/small_definition", "overrideNames": ["cheap"]})");
+    HttpClient::SetPlainHttpAllowed(true);
+    OnlineService::Instance()->BaseUrl = server.BaseUrl();
+    UseTestLanguage({{"menu.record.ada", "Ada"}, {"menu.record.bram", "Bram"}});
+  }
+
+  Ref<MainMenu> MakeCataloguedMenu() {
+    return MakeMenu([](MainMenu& menu) {
+      auto catalogue = GameObject::Create("Catalogue");
+      catalogue->transform()->SetParent(menu.LevelListScreen->transform(), false);
+      menu.LevelCatalogue = catalogue->AddComponent<LevelCatalogue>();
+      menu.LevelCatalogue->Entries = {
+          {2, nullptr, ReplayPreset{"standard", {"survey-team"}}},
+          {7, Resources::Load<LevelPreset>("Presets/small"), ReplayPreset{"small", {}}}};
+      auto record = GameObject::Create("Record");
+      record->transform()->SetParent(menu.transform(), false);
+      record->SetActive(false);
+      menu.RecordPanel = record->AddComponent<RecordPanel>();
+      menu.RecordPanel->Title = record->AddComponent<Text>();
+    });
+  }
+
+  // A suspended level of slot 0 played with the seed.
+  static void Suspend(std::optional<uint64_t> seed, int32_t endTick = 40) {
+    SlotInfo info;
+    info.Replay = std::make_shared<ReplayRecord>();
+    info.Replay->EndTick = endTick;
+    info.Replay->BuildNumber = BuildConfig::BuildNumber();
+    if (seed) {
+      info.Replay->LevelSetup =
+          simulation::LevelSetup(*seed, 3000, 16000, 5000, 5, 2, "standard", true, "");
+    }
+    SaveManager::SaveSlotInfo(info);
+  }
+
+  // Frames until the condition holds or the service's replies are all in (the server answers on
+  // its own threads).
+  void StepUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 600 && !done(); ++i) {
+      StepFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  void StepUntilAnswered() {
+    StepUntil([] { return OnlineService::Instance()->RequestCount() == 0; });
+    StepFrames(2);
+  }
+
+  static std::string CommandLog(int32_t count) {
+    std::vector<simulation::RecordedCommand> commands;
+    for (int32_t i = 0; i < count; ++i) commands.push_back({10 + i, 50, -1, {i}});
+    return simulation::BinaryRecordIO::EncodeCommandLog(commands);
+  }
+
+  OnlineServiceServer server;
+};
+
+TEST_F(MenuLevelsTest, StartPublishesTheCataloguesPresets) {
+  auto menu = MakeCataloguedMenu();
+  ASSERT_TRUE(SceneLoader::State().Presets.has_value());
+  ASSERT_EQ(SceneLoader::State().Presets->size(), 2u);
+  EXPECT_EQ(SceneLoader::State().Presets->at(0).Name, "standard");
+  EXPECT_EQ(SceneLoader::State().Presets->at(0).UpgradeIds,
+            std::vector<std::string>{"survey-team"});
+}
+
+TEST_F(MenuLevelsTest, TheSuspendedLevelResumesWithTheConfigurationOfItsCataloguesLevel) {
+  struct Case {
+    const char* name;
+    uint64_t seed;
+    // The configuration's scanner price: the standard level's, or the preset's override.
+    int32_t scannerPrice;
+  };
+  for (const Case& c :
+       {Case{"the level script's own level", 42424242, 180}, Case{"a preset's level", 1007, 7}}) {
+    SCOPED_TRACE(c.name);
+    auto menu = MakeCataloguedMenu();
+    Suspend(c.seed);
+    SceneLoader::State().IsReplay = false;
+    SceneLoader::State().Replayer.reset();
+    menu->StartResume();
+    StepUntilScene(SceneLoader::kGameScene);
+    const LaunchState& launch = SceneLoader::State();
+    EXPECT_TRUE(launch.IsReplay);
+    EXPECT_TRUE(launch.ShowSeed);
+    ASSERT_TRUE(launch.Replayer);
+    EXPECT_EQ(LevelQuery(launch.Replayer->Simulation().get()).Config().ScannerPrice,
+              simulation::FixedQ16::FromInt(c.scannerPrice));
+    ASSERT_TRUE(launch.LevelSetup.has_value());
+    EXPECT_EQ(launch.LevelSetup->Seed, c.seed);
+    EXPECT_EQ(launch.LaunchSlot, 0);
+    SceneLoader::LoadScene(SceneLoader::kMenuScene);
+    StepUntilScene(SceneLoader::kMenuScene);
+  }
+}
+
+TEST_F(MenuLevelsTest, AResumeWithoutItsRecordOrItsLevelChangesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void()> store;
+  };
+  const Case cases[] = {
+      {"no slot information", [] { SaveManager::DeleteSlotInfo(0); }},
+      {"a record without its set-up", [] { Suspend(std::nullopt); }},
+      {"no catalogue level of the seed's last digit", [] { Suspend(1005); }},
+  };
+  auto menu = MakeCataloguedMenu();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.store();
+    SceneLoader::State().IsReplay = false;
+    SceneLoader::State().Replayer.reset();
+    EXPECT_THROW(menu->ResumeSuspendedLevel(), std::runtime_error);
+    EXPECT_FALSE(SceneLoader::State().IsReplay);
+    EXPECT_FALSE(SceneLoader::State().Replayer);
+  }
+  // As a load task the failure keeps the player out of the level.
+  Suspend(1005);
+  menu->StartResume();
+  for (int i = 0; i < 120; ++i) StepFrames(1);
+  EXPECT_NE(ActiveScene(), SceneLoader::kGameScene);
+}
+
+TEST_F(MenuLevelsTest, TheTutorialReplayLaunchesTheServicesStoredReplay) {
+  auto menu = MakeCataloguedMenu();
+  nlohmann::json replay = {{"Caption", "How to dig"}, {"CommandLog", CommandLog(3)},
+                           {"Seed", 1000000002},      {"LevelName", "standard"},
+                           {"ValueA", 16000},         {"ValueB", 5}};
+  server.SetReply("GET", std::string(P::kFixedPath), ScriptedReply::Status(200, replay.dump()));
+  menu->WatchTutorialReplay();
+  StepUntilAnswered();
+  StepUntilScene(SceneLoader::kGameScene);
+  const LaunchState& launch = SceneLoader::State();
+  EXPECT_TRUE(launch.IsWatchingReplay);
+  EXPECT_EQ(launch.ReplayCaption, "How to dig");
+  ASSERT_TRUE(launch.RecordedCommands.has_value());
+  EXPECT_EQ(launch.RecordedCommands->size(), 3u);
+  ASSERT_TRUE(launch.LevelSetup.has_value());
+  EXPECT_EQ(launch.LevelSetup->Seed, 1000000002u);
+}
+
+TEST_F(MenuLevelsTest, AStoredReplayFieldOfTheWrongTypeOrRangeLaunchesNothing) {
+  struct Case {
+    const char* name;
+    nlohmann::json reply;
+  };
+  const Case cases[] = {
+      {"a seed as text", {{"CommandLog", CommandLog(1)}, {"Seed", "12"}}},
+      {"a negative seed", {{"CommandLog", CommandLog(1)}, {"Seed", -1}}},
+      {"a value beyond 32 bits", {{"CommandLog", CommandLog(1)}, {"ValueA", 4294967296LL}}},
+      {"a fractional value", {{"CommandLog", CommandLog(1)}, {"ValueA", 1e30}}},
+      {"a flag beyond a byte", {{"CommandLog", CommandLog(1)}, {"BuriedItems", 256}}},
+      {"not an object", nlohmann::json::array({1, 2})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THROW(ReadStoredReplay(c.reply), std::invalid_argument);
+  }
+  // Through the menu: the error ends in the promise's unhandled-error path, the scene stays.
+  auto menu = MakeCataloguedMenu();
+  server.SetReply("GET", std::string(P::kFixedPath),
+                  ScriptedReply::Status(200, cases[0].reply.dump()));
+  menu->WatchTutorialReplay();
+  StepUntilAnswered();
+  EXPECT_FALSE(SceneLoader::State().IsWatchingReplay);
+  EXPECT_NE(ActiveScene(), SceneLoader::kGameScene);
+}
+
+TEST_F(MenuLevelsTest, TheFeaturedReplayOfThisBuildLaunchesInCampaignModeWithItsOwnLevel) {
+  auto menu = MakeCataloguedMenu();
+  const nlohmann::json level = {{"Seed", 77},
+                                {"FirstStoreAmount", 900},
+                                {"ArtifactKey", "relic"},
+                                {"HasBuriedItem", true},
+                                {"StartMoney", 2500},
+                                {"BackgroundName", "hills"}};
+  nlohmann::json config = nlohmann::json::parse(SourceData("levels/small.json"));
+  config["ScannerPrice"] = 9;
+  const nlohmann::json reply = {{"Caption", "Best of the week"},
+                                {"Level", level},
+                                {"CommandLog", CommandLog(2)},
+                                {"Config", config.dump()},
+                                {"Slot", 120}};
+  const std::string path = P::FormatPath(P::kJPath, BuildConfig::BuildNumber());
+  server.SetReply("GET", path, ScriptedReply::Status(200, reply.dump()));
+  menu->WatchFeaturedReplay();
+  StepUntilAnswered();
+  StepUntilScene(SceneLoader::kGameScene);
+  EXPECT_EQ(server.RequestsTo(path).size(), 1u);
+  const LaunchState& launch = SceneLoader::State();
+  EXPECT_TRUE(launch.IsWatchingReplay);
+  EXPECT_EQ(launch.ReplayCaption, "Best of the week");
+  EXPECT_TRUE(launch.IsCampaignMode);
+  EXPECT_TRUE(launch.IsCampaignGame);
+  EXPECT_EQ(launch.LaunchSlot, 120);
+  ASSERT_TRUE(launch.LevelSetup.has_value());
+  EXPECT_EQ(launch.LevelSetup->Seed, 77u);
+  EXPECT_EQ(launch.LevelSetup->StartMoney, 2500);
+  EXPECT_EQ(launch.LevelSetup->BackgroundName, "hills");
+  EXPECT_TRUE(launch.LevelSetup->ArtifactKey.empty());
+  ASSERT_TRUE(launch.LevelConfig);
+  EXPECT_EQ(launch.LevelConfig->ScannerPrice, simulation::FixedQ16::FromInt(9));
+  ASSERT_TRUE(launch.RecordedCommands.has_value());
+  EXPECT_EQ(launch.RecordedCommands->size(), 2u);
+}
+
+TEST_F(MenuLevelsTest, AFeaturedReplayThatCannotBeUsedIsLoggedAndLaunchesNothing) {
+  const nlohmann::json level = {{"Seed", 77}, {"StartMoney", 2500}};
+  const std::string config = SourceData("levels/small.json");
+  struct Case {
+    const char* name;
+    ScriptedReply reply;
+  };
+  const auto body = [&](nlohmann::json fields) {
+    nlohmann::json reply = {{"Level", level}, {"CommandLog", CommandLog(2)}, {"Config", config}};
+    reply.update(fields);
+    return ScriptedReply::Status(200, reply.dump());
+  };
+  const Case cases[] = {
+      {"the service fails", ScriptedReply::Status(500, "{}")},
+      {"no level", body({{"Level", nullptr}})},
+      {"a configuration that does not read", body({{"Config", "{\"SecondsPerTick\": 1"}})},
+      {"a command log that does not decode", body({{"CommandLog", "not base64"}})},
+      {"no commands", body({{"CommandLog", CommandLog(0)}})},
+      {"a slot as text", body({{"Slot", "120"}})},
+  };
+  auto menu = MakeCataloguedMenu();
+  const std::string path = P::FormatPath(P::kJPath, BuildConfig::BuildNumber());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.SetReply("GET", path, c.reply);
+    logs().Clear();
+    menu->WatchFeaturedReplay();
+    StepUntilAnswered();
+    EXPECT_EQ(logs().Count(LogType::Exception), 1u);
+    EXPECT_FALSE(SceneLoader::State().IsWatchingReplay);
+    EXPECT_NE(ActiveScene(), SceneLoader::kGameScene);
+  }
+}
+
+TEST_F(MenuLevelsTest, AnOnlineRecordFillsThePanelWithItsTitleAndRows) {
+  auto menu = MakeCataloguedMenu();
+  const std::string path = std::string(P::kUserPath) + "5" + std::string(P::kUserSegmentD);
+  const auto show = [&](const std::string& body) {
+    server.SetReply("GET", path, ScriptedReply::Status(200, body));
+    menu->ShowOnlineRecord(5);
+    StepUntilAnswered();
+  };
+  const auto rowTexts = [&] {
+    StepFrames(1);  // destroyed rows go at the end of the frame
+    return menu->RecordPanel->RowTexts();
+  };
+  show(R"({"Title": "Week 12", "Rows": [{"Name": "ada", "Number": 1200},
+                                       {"Name": "bram", "Number": -30}]})");
+  EXPECT_TRUE(menu->RecordPanel->gameObject()->activeSelf());
+  EXPECT_EQ(menu->RecordPanel->Title->text(), "Week 12");
+  const std::vector<std::string> two = rowTexts();
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_EQ(two, (std::vector<std::string>{"Ada: 1200", "Bram: -30"}));
+
+  // Two rows of one name: the title changes, the rows stay, the error is reported.
+  show(
+      R"({"Title": "Week 13", "Rows": [{"Name": "ada", "Number": 1}, {"Name": "ada", "Number": 2}]})");
+  EXPECT_EQ(menu->RecordPanel->Title->text(), "Week 13");
+  EXPECT_EQ(rowTexts(), two);
+
+  // No reply: nothing changes. No rows: the rows are cleared.
+  show("null");
+  EXPECT_EQ(menu->RecordPanel->Title->text(), "Week 13");
+  EXPECT_EQ(rowTexts(), two);
+  show(R"({"Title": "Week 14", "Rows": []})");
+  EXPECT_EQ(menu->RecordPanel->Title->text(), "Week 14");
+  EXPECT_TRUE(rowTexts().empty());
+}
+
+TEST_F(MenuLevelsTest, ThePlatformHooksLogTheirLinesAndAskTheSdk) {
+  auto menu = MakeMenu();
+  logs().Clear();
+  menu->RunPlatformHooks();
+  std::vector<std::string> lines;
+  for (const auto& line : logs().lines()) lines.push_back(line.message);
+  EXPECT_EQ(lines, (std::vector<std::string>{std::string(PlatformHooks::kEventALine),
+                                             std::string(PlatformHooks::kFlagQueryLine)}));
+  PlatformHooks hooks;
+  EXPECT_EQ(hooks.QueryPublisherFlag(1), QuorvelSdkBase::Instance().IsCHN());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "frontend/ui/menus/menu_scene.h"
 
 #include "frontend/app/scene_loader.h"
+#include "frontend/level/level_script.h"
 #include "frontend/ui/menus/main_menu.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "platform/engine/ui/event_system.h"
@@ -49,8 +50,21 @@ void BuildMenuScene(platform::engine::Scene&) {
   standard.button->onClick.AddListener([] { SceneLoader::LaunchGame(); });
   auto back = parts::MakeButton(menu->LevelListScreen, "Back", {0, -60}, kButtonSize);
   back.button->onClick.AddListener([self] { self->LevelListScreen->SetActive(false); });
+  auto tutorial = parts::MakeButton(menu->LevelListScreen, "Tutorial", {0, -180}, kButtonSize);
+  tutorial.button->onClick.AddListener([self] { self->WatchTutorialReplay(); });
+  auto featured = parts::MakeButton(menu->LevelListScreen, "Featured", {0, -300}, kButtonSize);
+  featured.button->onClick.AddListener([self] { self->WatchFeaturedReplay(); });
+  // The standard entry launches the level script's own level (no set-up, no configuration): it
+  // has no preset, and its number is the last digit of that level's seed.
+  menu->LevelCatalogue =
+      parts::Child(menu->LevelListScreen, "Catalogue")->AddComponent<LevelCatalogue>();
+  menu->LevelCatalogue->Entries.push_back({static_cast<int32_t>(LevelScript::kDefaultSeed % 10),
+                                           nullptr,
+                                           ReplayPreset{LevelScript::kDefaultLevelConfig, {}}});
 
   menu->ResumePrompt = Panel(root, "Resume", false);
+  auto resume = parts::MakeButton(menu->ResumePrompt, "Resume", {0, 60}, kButtonSize);
+  resume.button->onClick.AddListener([self] { self->StartResume(); });
   auto discard = parts::MakeButton(menu->ResumePrompt, "Discard", {0, -60}, kButtonSize);
   discard.button->onClick.AddListener([self] { self->DiscardSuspendedLevel(); });
 
@@ -76,6 +90,9 @@ void BuildMenuScene(platform::engine::Scene&) {
   const Ref<GameObject> pulse = parts::Child(content, "Pulse");
   menu->PulsingGraphic = pulse->AddComponent<platform::engine::Image>();
   menu->PulsingGraphic->raycastTarget = false;
+  const Ref<GameObject> record = Panel(root, "Record", false);
+  menu->RecordPanel = record->AddComponent<RecordPanel>();
+  menu->RecordPanel->Title = parts::CentredText(record, "Title", {0, 300}, {900, 80}, 48);
   menu->PanelContainer = Panel(root, "Panels", true)->transform();
   root->SetActive(true);
 }
