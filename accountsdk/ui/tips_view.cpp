@@ -7,6 +7,7 @@
 #include "accountsdk/foundation/faces/quorvel_sdk.h"
 #include "accountsdk/services/qv_thinking_data_manage.h"
 #include "accountsdk/ui/image_extension.h"
+#include "accountsdk/ui/jy_manage.h"
 #include "accountsdk/ui/panel_factory.h"
 #include "accountsdk/ui/view_manage.h"
 #include "base/logging.h"
@@ -282,8 +283,9 @@ void TipsView::SureBtnClick() {
       if (clickCallBack_) clickCallBack_("1");
       break;
     case 8: {
-      auto login =
-          PanelFactory::Current().MakePasswordLoginView(phone_, area_, isNoCallCancelTips_);
+      // Over the one-tap page the password panel's back only returns: the page is still there.
+      const bool join = JYManage::ShareInstance().AuthIsPullup() || isNoCallCancelTips_;
+      auto login = PanelFactory::Current().MakePasswordLoginView(phone_, area_, join);
       if (login && stack != nullptr) stack->PushView(login);
       break;
     }
@@ -292,6 +294,7 @@ void TipsView::SureBtnClick() {
       all.PopAllViews();
       QuorvelSDK::GetInstance().SetIsNoCanCallLogin(true);
       QuorvelSDK::GetInstance().LogoutNoTip();
+      JYManage::ShareInstance().PreLogin();
       if (auto login = PanelFactory::Current().MakeMainLoginView(false)) all.PushView(login);
       break;
     }

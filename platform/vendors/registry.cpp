@@ -31,4 +31,10 @@ CustomerChatClient& Registry::CustomerChat() {
   return installed ? *installed : *builtIn;
 }
 
+OneTapLogin& Registry::OneTap() {
+  static RecordingOneTapLogin* builtIn = new RecordingOneTapLogin();
+  OneTapLogin* installed = oneTap_.load();
+  return installed ? *installed : *builtIn;
+}
+
 }  // namespace platform::vendors

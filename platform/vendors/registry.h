@@ -12,6 +12,7 @@
 #include "platform/vendors/analytics_client.h"
 #include "platform/vendors/attribution_client.h"
 #include "platform/vendors/customer_chat_client.h"
+#include "platform/vendors/one_tap_login.h"
 #include "platform/vendors/substitute_id_generator.h"
 
 namespace platform::vendors {
@@ -24,12 +25,14 @@ class Registry {
   AttributionClient& Attribution();
   SubstituteIdGenerator& SubstituteIds();
   CustomerChatClient& CustomerChat();
+  OneTapLogin& OneTap();
 
   // Not owned; nullptr goes back to the built-in stand-in. Keep the client alive meanwhile.
   void InstallForTesting(AnalyticsClient* client) { analytics_ = client; }
   void InstallForTesting(AttributionClient* client) { attribution_ = client; }
   void InstallForTesting(SubstituteIdGenerator* generator) { substituteIds_ = generator; }
   void InstallForTesting(CustomerChatClient* client) { customerChat_ = client; }
+  void InstallForTesting(OneTapLogin* client) { oneTap_ = client; }
 
  private:
   Registry() = default;
@@ -37,6 +40,7 @@ class Registry {
   std::atomic<AttributionClient*> attribution_{nullptr};
   std::atomic<SubstituteIdGenerator*> substituteIds_{nullptr};
   std::atomic<CustomerChatClient*> customerChat_{nullptr};
+  std::atomic<OneTapLogin*> oneTap_{nullptr};
 };
 
 }  // namespace platform::vendors
