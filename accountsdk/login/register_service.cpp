@@ -2,18 +2,24 @@
 
 #include <spdlog/spdlog.h>
 
+#include "accountsdk/foundation/config/language_manage.h"
+#include "accountsdk/foundation/config/qv_sdk_config_manager.h"
 #include "accountsdk/foundation/exchange/http_util.h"
 #include "accountsdk/foundation/faces/account_util.h"
 #include "accountsdk/foundation/faces/login_facts.h"
 #include "accountsdk/foundation/faces/quorvel_sdk.h"
 #include "accountsdk/foundation/stores/data_util.h"
+#include "accountsdk/foundation/stores/date_util.h"
+#include "accountsdk/foundation/stores/md5.h"
 #include "accountsdk/foundation/stores/mobile_util.h"
+#include "accountsdk/foundation/stores/sdk_endpoints.h"
 #include "accountsdk/foundation/stores/sdk_notice.h"
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/login/login_reply.h"
 #include "accountsdk/login/login_service.h"
 #include "accountsdk/services/zc_customer_manage.h"
 #include "base/logging.h"
+#include "platform/phone/percent_encoding.h"
 #include "platform/phone/user_defaults.h"
 
 namespace accountsdk {
@@ -23,8 +29,83 @@ using platform::phone::Secret;
 using platform::phone::UserDefaults;
 using platform::phone::Value;
 
+using Elements = std::vector<std::pair<std::string, std::string>>;
+
+auto Log() { return base::GetLogger("RegisterService"); }
+
 void Put(Value& set, const char* name, const std::optional<std::string>& value) {
   if (value) set[name] = *value;
+}
+
+// A form's text of a value: "(null)" when absent, as the service reads and signs it.
+std::string Text(const std::optional<std::string>& value) {
+  return value ? *value : LoginBean::kNullText;
+}
+
+std::string Text(const std::optional<Secret>& value) {
+  return value ? value->Reveal() : LoginBean::kNullText;
+}
+
+// The cookie's text: "(" username "|" userpwd "|" game "%" salt "%" date ")".
+std::optional<std::string> CookieOf(const RegisterBean& bean, const LoginRequestFacts& facts) {
+  if (!facts.signSalt) return std::nullopt;
+  return MD5::EncryptUseMDfive("(" + Text(bean.username) + "|" + Text(bean.userpwd) + "|" +
+                               Text(bean.game) + "%" + facts.signSalt->Reveal() + "%" + facts.date +
+                               ")");
+}
+
+LoginRequestFacts FactsFor(const RegisterBean& bean) {
+  LoginBean record = LoginBean::Init();
+  record.username = bean.username;
+  return LoginFacts::For(record);
+}
+
+// The stored record of a new account and its remembered name.
+void StoreAccount(const RegisterBean& bean, const std::string& sid, bool rememberPassword) {
+  LoginBean record = LoginBean::Init();
+  record.username = bean.username;
+  record.userpwd = bean.userpwd;
+  record.game = bean.game;
+  record.userid = sid;
+  SqlUtil::ClearChnLoginData();
+  SqlUtil::SaveChnLoginData(record);
+  SqlUtil::SaveUserName(bean.username.value_or(""));
+  if (rememberPassword && bean.userpwd) {
+    SqlUtil::SaveUserPwd(*bean.userpwd, bean.username.value_or(""));
+  }
+}
+
+// The account fields of a registration's result, and the chat signed in for the new account.
+void FillRegistered(LoginCallBackBean& result, const RegisterBean& bean) {
+  for (auto* empty : {&result.openKey, &result.payToken, &result.userKey, &result.pf, &result.pfKey,
+                      &result.type, &result.memo, &result.sessionId, &result.sessionType,
+                      &result.statusCode, &result.nickName, &result.serverId}) {
+    *empty = "";
+  }
+  result.checkBool = true;
+  result.userName = bean.username;
+  result.game = bean.game;
+  result.channelNo = QuorvelSDK::GetChannelNo();
+  result.isGuest = "0";
+}
+
+void SignInChat() {
+  const auto config = QVSDKConfigManager::ShareInstance().SdkOnlineConfig();
+  if (config && config->chineseService && *config->chineseService == "2") {
+    ZCCustomerManage::ShareInstance().Logout();
+  }
+}
+
+std::string MemberBase() {
+  const auto config = QVSDKConfigManager::ShareInstance().SdkOnlineConfig();
+  if (config && config->memberUrl && !config->memberUrl->empty()) return *config->memberUrl;
+  return SdkEndpoints::Get(SdkEndpoints::kMemberUrl);
+}
+
+// A reply member as text ("" when missing).
+std::string Member(const Value& reply, const char* name) {
+  const std::string text = ReplyText::Format(reply, name);
+  return text == ReplyText::kMissing ? std::string() : text;
 }
 
 }  // namespace
@@ -63,13 +144,155 @@ Value RegisterBean::CreateGuestRegisterPostParamsNew() const {
   return set;
 }
 
+std::optional<std::string> RegisterBean::CreateCookie(const LoginRequestFacts& facts) {
+  cookie = CookieOf(*this, facts);
+  return cookie;
+}
+
+std::optional<std::string> RegisterBean::CreatePostParams(const LoginRequestFacts& facts) {
+  const auto signature = CreateCookie(facts);
+  if (!signature) return std::nullopt;
+  return platform::phone::FormUrlEncode({{"mobile.username", Text(username)},
+                                         {"mobile.password", Text(userpwd)},
+                                         {"mobile.serial", Text(serial)},
+                                         {"mobile.game", Text(game)},
+                                         {"mobile.channelNo", Text(channelNo)},
+                                         {"mobile.cookie", *signature},
+                                         {"mobile.regMethod", Text(regMethod)},
+                                         {"mobile.os", "2"},
+                                         {"mobile.phoneModel", Text(phoneModel)},
+                                         {"mobile.media", ""},
+                                         {"phonenumber", Text(phoneNum)},
+                                         {"code", Text(phoneActiveKey)}});
+}
+
+std::optional<std::string> RegisterBean::CreateRegisterParams(const LoginRequestFacts& facts,
+                                                              const std::string& timestamp) const {
+  if (!facts.signSalt) return std::nullopt;
+  const std::string sign = MD5::EncryptUseMDfive(Text(username) + Text(userpwd) + timestamp + "%" +
+                                                 facts.signSalt->Reveal());
+  return platform::phone::FormUrlEncode({{"username", Text(username)},
+                                         {"password", Text(userpwd)},
+                                         {"phone", Text(phoneNum)},
+                                         {"code", Text(phoneActiveKey)},
+                                         {"timestamp", timestamp},
+                                         {"serial", Text(serial)},
+                                         {"game", Text(game)},
+                                         {"channelNo", Text(channelNo)},
+                                         {"regMethod", Text(regMethod)},
+                                         {"os", "2"},
+                                         {"phoneModel", Text(phoneModel)},
+                                         {"sign", sign}});
+}
+
+std::optional<std::string> RegisterBean::CreateOverseaFastRegosterPostParams(
+    const LoginRequestFacts& facts) const {
+  const auto signature = CookieOf(*this, facts);
+  if (!signature) return std::nullopt;
+  Elements form;
+  if (userpwd) form.emplace_back("userpwd", userpwd->Reveal());
+  if (username) form.emplace_back("username", *username);
+  form.emplace_back("game", Text(game));
+  form.emplace_back("channelNo", Text(channelNo));
+  form.emplace_back("serial", Text(serial));
+  form.emplace_back("phoneNum", Text(phoneNum));
+  form.emplace_back("phoneModel", Text(phoneModel));
+  form.emplace_back("os", "2");
+  form.emplace_back("key", *signature);
+  form.emplace_back("area", Text(area));
+  return platform::phone::FormUrlEncode(form);
+}
+
+LoginCallBackBean RegisterService::RegisterAccount(RegisterBean& bean) {
+  LoginCallBackBean result;
+  result.status = "0";
+  const auto config = QVSDKConfigManager::ShareInstance().SdkOnlineConfig();
+  const std::string path = config && config->iPhoneReg ? *config->iPhoneReg : std::string();
+  HttpBean http;
+  http.url = DataUtil::GetLoginDomainByType(0) + "login/" + path;
+  http.params = bean.CreatePostParams(FactsFor(bean));
+  if (!http.params) {
+    Log()->warn("the phone registration cannot be signed: the settings lack the signing salt");
+    return result;
+  }
+  Log()->info("QUORVEL_URL_PHONE_REGISTER {}", *http.url);
+  HttpUtil::DealHttp(http);
+  if (!http.status) return result;
+  const LoginReply reply = LoginReply::Read(http.result);
+  const std::string success = ReplyText::Format(reply.json, "IsSuccess");
+  if (success == "0") {
+    SdkNotice::Toast(Member(reply.json, "Msg"), 1);
+    return result;
+  }
+  if (success != "1") {
+    SdkNotice::Toast("网络问题，注册失败，请重新尝试", 1);
+    return result;
+  }
+  const std::string sid = ReplyText::Format(reply.json, "sid");
+  StoreAccount(bean, sid, false);
+  result.status = reply.status;
+  if (reply.status == "1") {
+    const std::string format = LanguageManage::ShareInstance()
+                                   .LocalizedStringByKey(kRegisterSuccessKey, "Localizable")
+                                   .value_or(kRegisterSuccessKey);
+    std::string text = format;
+    if (const auto at = text.find("%@"); at != std::string::npos) {
+      text.replace(at, 2, bean.username.value_or(""));
+    }
+    SdkNotice::Toast(text, 2);
+  }
+  FillRegistered(result, bean);
+  result.userId = sid;
+  result.token = Secret(ReplyText::Format(reply.json, "cookie"));
+  result.bind = ReplyText::Format(reply.json, "bind");
+  result.adult = ReplyText::Format(reply.json, "adult");
+  result.realAuthType = "0";
+  auto& defaults = UserDefaults::Standard();
+  defaults.Set(LoginFlags::kUserName, bean.username.value_or(""));
+  defaults.Set(LoginFlags::kBind, *result.bind);
+  defaults.Synchronize();
+  SignInChat();
+  return result;
+}
+
+LoginCallBackBean RegisterService::RegisterAccountMember(RegisterBean& bean) {
+  LoginCallBackBean result;
+  result.status = "0";
+  HttpBean http;
+  http.url = MemberBase() + kMemberRegisterPath;
+  http.params = bean.CreateRegisterParams(FactsFor(bean), DateUtil::GetNowTimestamp());
+  if (!http.params) {
+    Log()->warn("the registration cannot be signed: the settings lack the signing salt");
+    return result;
+  }
+  Log()->info("QUORVEL_URL_MEMBER_REGISTER {}", *http.url);
+  HttpUtil::DealHttp(http);
+  if (!http.status) return result;
+  const LoginReply reply = LoginReply::Read(http.result);
+  if (reply.status != "0") {
+    SdkNotice::Toast(Member(reply.json, "message"), 1);
+    return result;
+  }
+  SdkNotice::Toast("注册成功，欢迎您:" + bean.username.value_or(""), 2);
+  StoreAccount(bean, "", true);
+  result.status = "0";
+  FillRegistered(result, bean);
+  for (auto* empty : {&result.userId, &result.bind, &result.adult}) *empty = "";
+  result.token = Secret("");
+  auto& defaults = UserDefaults::Standard();
+  defaults.Set(LoginFlags::kUserName, bean.username.value_or(""));
+  defaults.Synchronize();
+  SignInChat();
+  return result;
+}
+
 LoginCallBackBean RegisterService::GuestRegister(RegisterBean& bean) {
   LoginCallBackBean result;
   result.status = "0";
   HttpBean http;
   http.url = DataUtil::GetLoginDomainByType(0) + kGuestRegPath;
   http.paramsDic = bean.CreateGuestRegisterPostParamsNew();
-  base::GetLogger("RegisterService")->info("QUORVEL_SDK_GUEST_REG_URL {}", *http.url);
+  Log()->info("QUORVEL_SDK_GUEST_REG_URL {}", *http.url);
   HttpUtil::DealHttpAlertNew(http);
   if (!http.status) return result;
   const LoginReply reply = LoginReply::Read(http.result);

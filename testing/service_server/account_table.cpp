@@ -192,4 +192,36 @@ Value ServiceServer::AccountAnswer(const RecordedRequest& r) {
   return Value{{"status", "0"}, {"message", ""}, {"data", Value::object()}};
 }
 
+Value ServiceServer::RegistrationAnswer(const RecordedRequest& r) {
+  const Value& f = r.fields;
+  const bool member = r.path == "sdk/register/common";
+  const std::string name = Text(f, member ? "username" : "mobile.username");
+  const auto plain = OpenPassword(Text(f, member ? "password" : "mobile.password"));
+  std::lock_guard lock(mutex_);
+  auto refuse = [member](const char* status, const char* message) {
+    return member ? Refusal(status, message) : Value{{"IsSuccess", "0"}, {"Msg", message}};
+  };
+  if (name.empty() || accounts_.contains(name)) return refuse("10006", "该账号已被注册");
+  if (!plain) return refuse("10001", "密码格式有误");
+  if (member) {
+    const std::string phone = Text(f, "phone");
+    const bool mainland = phone.empty() || phone.front() != '(';
+    const auto code = codes_.find({phone, mainland ? "REGISTER_DYNAMIC" : "REG_OVERSEA"});
+    if (code == codes_.end() || code->second != Text(f, "code")) {
+      return Refusal("10010", "验证码错误");
+    }
+    codes_.erase(code);
+  }
+  Account fresh;
+  fresh.username = name;
+  fresh.password = *plain;
+  fresh.sid = std::to_string(700000 + ++issued_);
+  accounts_[name] = fresh;
+  if (member) return Value{{"status", "0"}, {"message", ""}};
+  ++issued_;
+  const std::string token = tokens_[name] = "tk" + std::to_string(issued_) + "-" + name;
+  return Value{{"IsSuccess", "1"}, {"status", "1"}, {"sid", fresh.sid}, {"cookie", token},
+               {"bind", "0"},      {"adult", "1"},  {"Msg", ""}};
+}
+
 }  // namespace platform::phone::testing_support

@@ -25,6 +25,8 @@ struct Signature {
   const char* field;
   std::vector<const char*> from;
   const char* separator;
+  // "(" elements "%" salt "%" date ")"; otherwise the elements, "%" and the salt.
+  bool dated = true;
 };
 
 struct FormTable {
@@ -35,8 +37,8 @@ struct FormTable {
   Signature signature;
 };
 
-const std::vector<FormTable>& FormTables() {
-  static const std::vector<FormTable> tables = {
+std::vector<FormTable> MakeFormTables() {
+  std::vector<FormTable> tables = {
       {"account login and registration form",
        true,
        {"username", "game", "userpwd", "channelNo", "key", "serial", "versionCode", "versionName"},
@@ -68,7 +70,40 @@ const std::vector<FormTable>& FormTables() {
        false,
        {"username", "userpwd", "sid", "cookie", "game", "channelNo", "versionCode", "versionName"},
        {"cookie", {"sid"}, ""}},
+      {"phone registration form",
+       false,
+       {"mobile.username", "mobile.password", "mobile.serial", "mobile.game", "mobile.channelNo",
+        "mobile.cookie", "mobile.regMethod", "mobile.os", "mobile.phoneModel", "mobile.media",
+        "phonenumber", "code"},
+       {"mobile.cookie", {"mobile.username", "mobile.password", "mobile.game"}, "|"}},
+      {"member registration form",
+       false,
+       {"username", "password", "phone", "code", "timestamp", "serial", "game", "channelNo",
+        "regMethod", "os", "phoneModel", "sign"},
+       {"sign", {"username", "password", "timestamp"}, "", false}},
   };
+  // The overseas quick registration leaves out an absent password or name (and signs it as
+  // "(null)").
+  for (const bool pwd : {true, false}) {
+    for (const bool name : {true, false}) {
+      std::vector<const char*> elements;
+      if (pwd) elements.push_back("userpwd");
+      if (name) elements.push_back("username");
+      for (const char* e :
+           {"game", "channelNo", "serial", "phoneNum", "phoneModel", "os", "key", "area"}) {
+        elements.push_back(e);
+      }
+      tables.push_back({"overseas quick registration form",
+                        false,
+                        elements,
+                        {"key", {"username", "userpwd", "game"}, "|"}});
+    }
+  }
+  return tables;
+}
+
+const std::vector<FormTable>& FormTables() {
+  static const std::vector<FormTable> tables = MakeFormTables();
   return tables;
 }
 
@@ -236,24 +271,26 @@ void VerifyForm(std::string_view body, const std::string& salt, const std::strin
   }
   v.record = table->record;
   if (fast && !table->mayBeFast) v.problems.push_back("isFast in a form that takes none");
+  // An element the form leaves out is signed as the platform writes a missing value.
   auto value = [&](const char* name) {
     for (const auto& [n, val] : pairs) {
       if (n == name) return val;
     }
-    return std::string();
+    return std::string("(null)");
   };
-  for (const char* fixed : {"os", "checkAuth"}) {
+  for (const char* fixed : {"os", "mobile.os", "checkAuth"}) {
     const auto it = std::find(names.begin(), names.end(), fixed);
     if (it == names.end()) continue;
-    const std::string expected = std::string(fixed) == "os" ? "2" : "1";
+    const std::string expected = std::string(fixed) == "checkAuth" ? "1" : "2";
     if (value(fixed) != expected) v.problems.push_back(std::string(fixed) + " is not " + expected);
   }
-  std::string text = "(";
-  for (std::size_t i = 0; i < table->signature.from.size(); ++i) {
-    if (i) text += table->signature.separator;
-    text += value(table->signature.from[i]);
+  const Signature& sig = table->signature;
+  std::string text = sig.dated ? "(" : "";
+  for (std::size_t i = 0; i < sig.from.size(); ++i) {
+    if (i) text += sig.separator;
+    text += value(sig.from[i]);
   }
-  text += "%" + salt + "%" + date + ")";
+  text += sig.dated ? "%" + salt + "%" + date + ")" : "%" + salt;
   v.signatureOk = value(table->signature.field) == Md5Text(text);
   if (!v.signatureOk) {
     v.problems.push_back(std::string("the ") + table->signature.field + " does not verify");

@@ -498,6 +498,9 @@ void ServiceServer::InstallDefaults() {
     Handle(service, "aes/*", [this](RecordedRequest& r) { return AccountJson(r); });
   }
   Handle("login", "login/*", [this](RecordedRequest& r) { return SignedForm(r); });
+  Handle("login", "login/mobile_two!mobileRegister.action",
+         [this](RecordedRequest& r) { return Registration(r); });
+  Handle("member", "sdk/register/common", [this](RecordedRequest& r) { return Registration(r); });
   Handle("login", "ip/getIpContry.do", [this](RecordedRequest& r) { return IpCountry(r); });
   Handle("member", "captcha/get_mode.do", [this](RecordedRequest& r) { return CaptchaMode(r); });
   Handle("config", "*210009_config_*.json", [this](RecordedRequest& r) { return ConfigFile(r); });
@@ -656,6 +659,22 @@ Reply ServiceServer::SignedForm(RecordedRequest& r) {
   }
   Reply reply;
   reply.json = Value{{"status", "1"}, {"message", "{}"}};
+  return reply;
+}
+
+Reply ServiceServer::Registration(RecordedRequest& r) {
+  auto& v = r.verdict;
+  if (!IsPost(r)) v.problems.push_back("method " + r.method + ", not POST");
+  r.fields = ParseForm(r.body);
+  v.headersOk = true;
+  if (RecordChecks()) {
+    Verdict record = Verify(r.path, r.body);
+    v.record = record.record;
+    v.signatureOk = record.signatureOk;
+    v.problems.insert(v.problems.end(), record.problems.begin(), record.problems.end());
+  }
+  Reply reply;
+  reply.json = RegistrationAnswer(r);
   return reply;
 }
 

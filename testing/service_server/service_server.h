@@ -217,6 +217,13 @@ class ServiceServer {
   // and the token last issued; sdk/guest_reg.do adds a guest "guest<n>" with a new password.
   // Every accepted login or check issues a new token. Refusals: 10001 wrong password, 10002 no
   // such account, 10010 wrong code, 10005 stale token.
+  // Registrations (signed forms, checked as such): login/mobile_two!mobileRegister.action (the
+  // phone registration at the built-in iPhoneReg path) adds the named account with its
+  // DES-decrypted password and answers {"IsSuccess": "1", "status": "1", "sid", "cookie" (a
+  // token), "bind", "adult"}, or {"IsSuccess": "0", "Msg"} for a taken name or a password that
+  // does not open; member sdk/register/common also wants the code last issued for the phone as
+  // REGISTER_DYNAMIC (or REG_OVERSEA) and answers {"status": "0"}, 10006 a taken name, 10010 a
+  // wrong code, 10001 a password that does not open.
   void AddAccount(Account account);
   std::optional<Account> FindAccount(const std::string& username) const;
   // The token issued last for the account ("" before its first login).
@@ -259,6 +266,9 @@ class ServiceServer {
   Reply SignedForm(RecordedRequest& request);
   // The account table's answer to a decrypted account request (account_table.cpp).
   Value AccountAnswer(const RecordedRequest& request);
+  // The same for the registration forms, once parsed and checked.
+  Value RegistrationAnswer(const RecordedRequest& request);
+  Reply Registration(RecordedRequest& request);
   Reply ConfigFile(RecordedRequest& request);
   Reply AdConfig(RecordedRequest& request);
   Reply SkanQuery(RecordedRequest& request);
