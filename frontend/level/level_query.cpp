@@ -54,6 +54,12 @@ int32_t LevelQuery::GetTierLimit() const { return Level().GetTierLimit(); }
 bool LevelQuery::IsTierLimitReached() const { return Level().IsTierLimitReached(); }
 simulation::FixedQ16 LevelQuery::GetNextTierCost() const { return Level().GetNextTierCost(); }
 bool LevelQuery::CanAffordNextTier() const { return Level().CanAffordNextTier(); }
+bool LevelQuery::IsLinkAtMaxLevel(const simulation::LevelLink& link) const {
+  return Level().IsLinkAtMaxLevel(link);
+}
+simulation::FixedQ16 LevelQuery::GetLinkUpgradeCost(const simulation::LevelLink& link) const {
+  return Level().GetLinkUpgradeCost(link);
+}
 
 const simulation::LevelNode* LevelQuery::FindNodeNear(simulation::FixedVector2 point) const {
   return Level().FindNodeNear(point);

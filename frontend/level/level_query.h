@@ -19,6 +19,7 @@
 #include "simulation/model/level_statistics.h"
 
 namespace simulation {
+class LevelLink;
 class LevelSimulation;
 class LevelNode;
 }  // namespace simulation
@@ -74,6 +75,9 @@ class LevelQuery {
   bool IsTierLimitReached() const;
   simulation::FixedQ16 GetNextTierCost() const;
   bool CanAffordNextTier() const;
+  // Link upgrades (301): whether the link is at its top level, the next level's cost.
+  bool IsLinkAtMaxLevel(const simulation::LevelLink& link) const;
+  simulation::FixedQ16 GetLinkUpgradeCost(const simulation::LevelLink& link) const;
 
   // ---- The node views' tests (links dragged from a node, the node option held on it) ----
   // The first unmarked node within the snap radius of the level point, or null.
