@@ -73,11 +73,13 @@ TEST(FacadeStartTest, TheGameHearsOfTheStartInTheRegionsOrder) {
     std::size_t pushRequests;
     uint64_t trackingRequests;
   };
+  const Value noTracking = {{"showTracking", "0"}, {"trackingVersion", ""}};
+  const Value tracking = {{"showTracking", "1"}, {"trackingVersion", ""}};
   const Case cases[] = {
       {"mainland without consent: the pop-up, the game told at once",
        true,
        false,
-       Value::object(),
+       noTracking,
        "15.0",
        {"located"},
        {"ProtocolPrivacyPopView"},
@@ -86,7 +88,7 @@ TEST(FacadeStartTest, TheGameHearsOfTheStartInTheRegionsOrder) {
       {"mainland with consent",
        true,
        true,
-       Value::object(),
+       noTracking,
        "15.0",
        {"agreePrivacy", "located"},
        {},
@@ -95,7 +97,7 @@ TEST(FacadeStartTest, TheGameHearsOfTheStartInTheRegionsOrder) {
       {"mainland asking for tracking",
        true,
        true,
-       {{"showTracking", "1"}, {"trackingVersion", ""}},
+       tracking,
        "15.0",
        {"agreePrivacy", "located"},
        {},
@@ -104,13 +106,13 @@ TEST(FacadeStartTest, TheGameHearsOfTheStartInTheRegionsOrder) {
       {"mainland below the tracking version",
        true,
        true,
-       {{"showTracking", "1"}},
+       tracking,
        "13.7",
        {"agreePrivacy", "located"},
        {},
        1,
        0},
-      {"overseas", false, false, Value::object(), "15.0", {"agreePrivacy", "located"}, {}, 0, 0},
+      {"overseas", false, false, noTracking, "15.0", {"agreePrivacy", "located"}, {}, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -26,6 +26,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accountsdk/foundation/faces/quorvel_sdk.h"
@@ -148,6 +149,9 @@ class QuorvelSDKImpl final : public QuorvelSDK {
              TextCallable callable) override;
   void EventReport(const std::string& channel, const std::string& key, const std::string& value,
                    TextCallable callable) override;
+  // "CheckNet"'s address and port: "host" or "host:port" (30001 without a port; a port out of
+  // range is 0, which the trace refuses).
+  static std::pair<std::string, int32_t> CheckNetTarget(const std::string& parameters);
   void AppendRouteLog(const std::string& line);
   void TraceRouteDidEnd(const std::string& status, TextCallable callable) override;
   void Share(const std::string& kind, const std::string& parameters) override;

@@ -108,14 +108,18 @@ void QuorvelSDKImpl::Start(const std::string& action, const std::string& paramet
   // "Auth", "OfficialAd", "RecordScreen" and any other action: nothing.
 }
 
-void QuorvelSDKImpl::StartCheckNet(const std::string& parameters, TextCallable callable) {
+std::pair<std::string, int32_t> QuorvelSDKImpl::CheckNetTarget(const std::string& parameters) {
   const std::size_t colon = parameters.find(':');
-  const std::string address = parameters.substr(0, colon);
   int32_t port = kDefaultTracePort;
   if (colon != std::string::npos) {
     const long value = std::strtol(parameters.c_str() + colon + 1, nullptr, 10);
     port = value > 0 && value <= 65535 ? static_cast<int32_t>(value) : 0;
   }
+  return {parameters.substr(0, colon), port};
+}
+
+void QuorvelSDKImpl::StartCheckNet(const std::string& parameters, TextCallable callable) {
+  const auto [address, port] = CheckNetTarget(parameters);
   {
     std::lock_guard lock(callableMutex_);
     currentIP_ = address;

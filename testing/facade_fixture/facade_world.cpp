@@ -1,5 +1,6 @@
 #include "testing/facade_fixture/facade_world.h"
 
+#include "accountsdk/foundation/config/qv_sdk_config_manager.h"
 #include "platform/phone/main_run_loop.h"
 #include "platform/phone/settings.h"
 
@@ -17,11 +18,19 @@ LoginWorldOptions FacadeWorld::Login(const FacadeWorldOptions& o) {
 }
 
 FacadeWorld::FacadeWorld(FacadeWorldOptions options) : world(Login(options)) {
-  Value record = {{"loginUrl", world.server.BaseUrl("login")},
-                  {"fLoginUrl", world.server.BaseUrl("login")},
-                  {"memberUrl", world.server.BaseUrl("member")}};
+  // The built-in table (paths and switches as a configuration file carries them), over the
+  // local servers.
+  auto& manager = QVSDKConfigManager::ShareInstance();
+  manager.ConfigFromCode();
+  Value record = manager.SdkOnlineConfig()->ToJson();
+  record.update(Value{{"loginUrl", world.server.BaseUrl("login")},
+                      {"fLoginUrl", world.server.BaseUrl("login")},
+                      {"memberUrl", world.server.BaseUrl("member")},
+                      {"logmonitorUrl", world.server.BaseUrl("logmonitor")},
+                      {"fLogmonitorUrl", world.server.BaseUrl("logmonitor")}});
   record.update(options.config);
   world.server.SetConfigRecord(record);
+  manager.SetSdkOnlineConfig(*QVSDKConfigModel::FromJson(record));
   if (!options.settings.empty()) platform::phone::Settings::Get().MergeForTesting(options.settings);
   sdk = std::make_unique<QuorvelSDKImpl>();
   FacadePanels::Install(&panels);

@@ -1,0 +1,240 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "accountsdk/facade/quorvel_sdk_impl.h"
+#include "accountsdk/foundation/config/qv_reachability.h"
+#include "accountsdk/foundation/config/qv_sdk_config_manager.h"
+#include "accountsdk/foundation/stores/keychain_util.h"
+#include "accountsdk/foundation/stores/user_default_manage.h"
+#include "accountsdk/services/chn_gdpr_manage.h"
+#include "accountsdk/services/logmonitor_manager.h"
+#include "accountsdk/ui/contact_gm_view.h"
+#include "accountsdk/ui/tips_view.h"
+#include "accountsdk/ui/view_manage.h"
+#include "platform/phone/application.h"
+#include "platform/phone/main_run_loop.h"
+#include "platform/phone/notification_center.h"
+#include "platform/phone/property_list.h"
+#include "platform/phone/user_defaults.h"
+#include "platform/vendors/attribution_client.h"
+#include "platform/vendors/registry.h"
+#include "testing/facade_fixture/facade_world.h"
+
+namespace accountsdk {
+namespace {
+
+using platform::phone::MainRunLoop;
+using platform::phone::UserDefaults;
+using platform::phone::Value;
+using testing_support::FacadeWorld;
+
+std::shared_ptr<platform::phone::View> TopView() {
+  auto views = ViewManage::ShareInstance().LogicalViews();
+  return views.empty() ? nullptr : views.back();
+}
+
+TEST(FacadeActionsTest, TheEventReportRoutesByKeyThenChannel) {
+  struct Case {
+    const char* channel;
+    const char* key;
+    // The log service's path that gets the report, or nothing.
+    const char* path;
+    bool attributionEvent;
+    bool answered;
+  };
+  const Case cases[] = {
+      {"EncodeLogMonitor", "1", "*mg_log!addMgActivateLog.action", false, true},
+      {"AppStore", "2", "*mg_log!addMgRegisterLog.action", false, true},
+      {"Kochava", "6", "*qvreport", false, true},
+      {"Kochava", "purchase_done", nullptr, true, false},
+      {"AF", "1", nullptr, false, false},
+      {"Firebase", "2", nullptr, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.channel) + " " + c.key);
+    FacadeWorld w;
+    CHNGDPRManage::AddPrivacy();
+    // A later start: no first-install reports of the start's own.
+    UserDefaultManage::ShareInstance().FirstInstallConfig();
+    ASSERT_TRUE(w.Start());
+    w.Settle();
+    platform::vendors::RecordingAttributionClient attribution;
+    platform::vendors::Registry::Get().InstallForTesting(&attribution);
+    auto reports = [&w] {
+      return w.world.server.Requests("logmonitor", "*mg_log!*").size() +
+             w.world.server.Requests("logmonitor", "*qvreport").size();
+    };
+    const std::size_t before = reports();
+    std::vector<std::string> answers;
+    w.sdk->EventReport(c.channel, c.key, "value-text",
+                       [&answers](const std::string& r) { answers.push_back(r); });
+    if (c.path) {
+      ASSERT_TRUE(w.world.server.WaitForRequests("logmonitor", c.path, 1));
+    }
+    w.Settle();
+    EXPECT_EQ(reports() - before, c.path ? 1U : 0U);
+    bool custom = false;
+    for (const auto& call : attribution.Calls())
+      custom |= call.operation.find("ustom") != std::string::npos;
+    EXPECT_EQ(custom, c.attributionEvent);
+    EXPECT_EQ(!answers.empty(), c.answered);
+    platform::vendors::Registry::Get().InstallForTesting(
+        static_cast<platform::vendors::AttributionClient*>(nullptr));
+  }
+}
+
+TEST(FacadeActionsTest, TheFirstStartSendsTheSearchAdsActivationLogToTheServer) {
+  FacadeWorld w;
+  CHNGDPRManage::AddPrivacy();
+  ASSERT_TRUE(w.Start());
+  ASSERT_TRUE(w.world.server.WaitForRequests("logmonitor", "*mg_log!addMgActivateLog.action", 1));
+  const auto log = w.world.server.Requests("logmonitor", "*mg_log!addMgActivateLog.action")[0];
+  EXPECT_NE(log.body.find("extend"), std::string::npos);
+}
+
+TEST(FacadeActionsTest, AFailedActivationLogRunsOnceMoreWhenTheNetworkComesBack) {
+  FacadeWorld w;
+  CHNGDPRManage::AddPrivacy();
+  // A later start: the first-install run is behind us, and it failed.
+  UserDefaultManage::ShareInstance().FirstInstallConfig();
+  ASSERT_TRUE(w.Start());
+  w.Settle();
+  UserDefaultManage::ShareInstance().SetValue("1", LogmonitorManager::kActivateFail);
+  const char* path = "*mg_log!addMgActivateLog.action";
+  ASSERT_TRUE(w.world.server.Requests("logmonitor", path).empty());
+
+  auto networkBack = [&w] {
+    platform::phone::NotificationCenter::Default().Post(QVReachability::kChangedNotification);
+    MainRunLoop::Shared().AdvanceClock(QuorvelSDKImpl::kReachReportDelaySeconds);
+    w.Settle();
+  };
+  networkBack();
+  EXPECT_TRUE(w.world.server.WaitForRequests("logmonitor", path, 1));
+  EXPECT_EQ(UserDefaults::Standard().Get(QuorvelSDKImpl::kReportWhenReachKey), Value("1"));
+  // Only the first return of the network runs it again.
+  networkBack();
+  EXPECT_FALSE(w.world.server.WaitForRequests("logmonitor", path, 2, 1.5));
+}
+
+TEST(FacadeActionsTest, PropertiesFollowTheRegionButTheGameCodeDoesNot) {
+  for (bool chn : {true, false}) {
+    SCOPED_TRACE(chn ? "mainland" : "overseas");
+    FacadeWorld w({.chn = chn});
+    // Codes and channels that differ by region.
+    const auto plist = w.world.stage.Env().Root() / "quorvel_Config.plist";
+    ASSERT_TRUE(platform::phone::WritePropertyList(plist, Value{{"CHANNEL_NO", "1"},
+                                                                {"CHANNEL_FNO", "2"},
+                                                                {"QUORVEL_GAME", "kestrom"},
+                                                                {"QUORVEL_FGAME", "fkestrom"},
+                                                                {"GAME_NAME", "Deposits"}}));
+    QVSDKConfigManager::ResetForTesting(plist);
+    const auto& local = QVSDKConfigManager::ShareInstance().LocalConfig();
+    ASSERT_NE(local.quorvelGame, local.fQuorvelGame);
+    ASSERT_NE(local.channelNO, local.fChannelNO);
+    EXPECT_EQ(w.sdk->GetPropertiesValue("CHANNEL_NO"),
+              (chn ? local.channelNO : local.fChannelNO).value_or(""));
+    EXPECT_EQ(w.sdk->GetPropertiesValue("channelType"), w.sdk->GetPropertiesValue("CHANNEL_NO"));
+    EXPECT_EQ(w.sdk->GetPropertiesValue("game"), local.quorvelGame.value_or(""));
+    EXPECT_EQ(w.sdk->GetPropertiesValue("GAME_NAME"), local.gameName.value_or(""));
+    EXPECT_EQ(w.sdk->GetPropertiesValue("foo"), "");
+    QVSDKConfigManager::ResetForTesting();
+  }
+}
+
+TEST(FacadeActionsTest, TipsShowOneOrTwoButtonsAndAnswerWithTheButton) {
+  struct Case {
+    const char* parameters;
+    int32_t type;
+    bool cancel;
+    std::vector<std::string> answers;
+  };
+  const Case cases[] = {
+      {R"({"title":"t","tips":"x","btnCount":"1"})", 5, false, {"1"}},
+      {R"({"title":"t","tips":"x","btnCount":"2"})", 6, true, {"0"}},
+      {"not json", 0, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parameters);
+    FacadeWorld w;
+    std::vector<std::string> answers;
+    w.sdk->Start("Tips", c.parameters, [&answers](const std::string& r) { answers.push_back(r); });
+    w.Settle();
+    auto* tips = dynamic_cast<TipsView*>(TopView().get());
+    if (c.type == 0) {
+      EXPECT_EQ(tips, nullptr);
+      continue;
+    }
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tips->Type(), c.type);
+    c.cancel ? tips->CancelBtnClick() : tips->SureBtnClick();
+    w.Settle();
+    EXPECT_EQ(answers, c.answers);
+  }
+}
+
+TEST(FacadeActionsTest, CheckNetTracesToThePortAfterTheColon) {
+  const std::tuple<const char*, const char*, int32_t> cases[] = {
+      {"10.1.2.3", "10.1.2.3", 30001},
+      {"10.1.2.3:443", "10.1.2.3", 443},
+      {"host.test:99999", "host.test", 0},
+  };
+  for (const auto& [parameters, address, port] : cases) {
+    SCOPED_TRACE(parameters);
+    EXPECT_EQ(QuorvelSDKImpl::CheckNetTarget(parameters),
+              std::make_pair(std::string(address), port));
+  }
+}
+
+TEST(FacadeActionsTest, TheTraceResultIsJsonAndTheLastGoodTraceIsKept) {
+  FacadeWorld w;
+  w.sdk->AppendRouteLog("1\t10.0.0.1\t\t0.50ms\t\r\n");
+  w.sdk->AppendRouteLog("2\t\"quoted\"\t");
+  EXPECT_EQ(w.sdk->TraceroutLog().find("\r\n"), std::string::npos);
+  std::vector<std::string> answers;
+  auto keep = [&answers](const std::string& r) { answers.push_back(r); };
+  w.sdk->TraceRouteDidEnd("1", keep);
+  w.sdk->TraceRouteDidEnd("0", keep);
+  ASSERT_EQ(answers.size(), 2U);
+  // A trace line with quotes still gives JSON the game can read.
+  const Value good = Value::parse(answers[0], nullptr, false);
+  ASSERT_TRUE(good.is_object());
+  EXPECT_EQ(good["status"], "1");
+  EXPECT_EQ(good["content"], w.sdk->TraceroutLog());
+  EXPECT_EQ(good["checkId"].get<std::string>().rfind(QuorvelSDK::GetQuorvelGame().value_or(""), 0),
+            0U);
+  EXPECT_EQ(Value::parse(answers[1]), (Value{{"status", "0"}, {"checkId", ""}, {"content", ""}}));
+  auto kept = KeychainUtil::Load(QuorvelSDKImpl::kCheckNetKey);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ((*kept)["checkId"], good["checkId"]);
+}
+
+TEST(FacadeActionsTest, ASecondResignEndsTheFirstBackgroundTask) {
+  FacadeWorld w;
+  w.sdk->ApplicationWillResignActive();
+  const int64_t first = w.sdk->TaskIdentifier();
+  w.sdk->ApplicationWillResignActive();
+  EXPECT_NE(w.sdk->TaskIdentifier(), first);
+  EXPECT_EQ(platform::phone::Application::Shared().ActiveBackgroundTasks(), 1U);
+}
+
+TEST(FacadeActionsTest, HelperThreeOpensTheContactPanelOnlyOverseas) {
+  for (bool chn : {true, false}) {
+    SCOPED_TRACE(chn ? "mainland" : "overseas");
+    FacadeWorld w({.chn = chn, .config = {{"chineseService", "3"}, {"overseaService", "3"}}});
+    w.sdk->Helper("");
+    w.Settle();
+    EXPECT_EQ(dynamic_cast<ContactGMView*>(TopView().get()) != nullptr, !chn);
+  }
+}
+
+TEST(FacadeActionsTest, ADelegateThatAnswersNothingStillGetsTheExitAnswerTrue) {
+  FacadeWorld w;
+  QuorvelCallBackDelegate silent;
+  w.sdk->SetDelegate(&silent);
+  EXPECT_EQ(w.sdk->WillExitAppCallBack(), true);
+  w.sdk->SetDelegate(nullptr);
+  EXPECT_EQ(w.sdk->WillExitAppCallBack(), true);
+}
+
+}  // namespace
+}  // namespace accountsdk
