@@ -3,7 +3,9 @@
 #include "accountsdk/foundation/faces/quorvel_sdk.h"
 #include "accountsdk/foundation/stores/sdk_notice.h"
 #include "accountsdk/login/qv_welcome_view.h"
+#include "accountsdk/ui/jy_manage.h"
 #include "base/utf16.h"
+#include "platform/phone/dispatch_queue.h"
 
 namespace accountsdk {
 
@@ -22,29 +24,18 @@ void LoginPanels::ShowBanner(const LoginCallBackBean& result) {
   }
 }
 
-LoginCallBackBean LoginPanels::CancelledResult() {
-  LoginCallBackBean result;
-  for (auto* empty :
-       {&result.openKey,     &result.payToken,   &result.userId,   &result.userKey,
-        &result.pf,          &result.pfKey,      &result.type,     &result.sessionId,
-        &result.sessionType, &result.statusCode, &result.bind,     &result.userName,
-        &result.nickName,    &result.serverId,   &result.adult,    &result.realAuthType,
-        &result.isGuest,     &result.destroyTip, &result.isSetPwd, &result.usableTime,
-        &result.tip}) {
-    *empty = "";
+void LoginPanels::AfterOneTapPage(std::function<void()> then) {
+  auto& oneTap = JYManage::ShareInstance();
+  if (!oneTap.AuthIsPullup()) {
+    then();
+    return;
   }
-  result.token = platform::phone::Secret("");
-  result.age = platform::phone::Value("");
-  result.status = "2";
-  result.memo = kCancelMemo;
-  result.game = QuorvelSDK::GetGameName();
-  result.channelNo = QuorvelSDK::GetChannelNo();
-  return result;
+  oneTap.Close([then = std::move(then)] { platform::phone::DispatchQueue::Main().Async(then); });
 }
 
 void LoginPanels::ReportCancelledLogin() {
   SdkNotice::Toast(kCancelMemo, 1);
-  QuorvelSDK::GetInstance().LoginCallBack(CancelledResult().CreateJson());
+  QuorvelSDK::GetInstance().LoginCallBack(JYManage::CancelledLoginResult().CreateJson());
 }
 
 }  // namespace accountsdk

@@ -1,14 +1,17 @@
 #pragma once
 
-// What the mainland login panels share once a login is decided: the welcome-back banner of a
-// result, the cancelled login reported to the facade, and the password rule against ideographs.
+// What the mainland login panels share once a login is decided: the carrier's one-tap page
+// closed first when it is up, the welcome-back banner of a result, the cancelled login
+// reported to the facade, and the password rule against ideographs.
 //
 //   if (LoginPanels::HasIdeograph(password)) { SdkNotice::Toast(..., 1); return; }
+//   LoginPanels::AfterOneTapPage([panel, result] { panel->Finish(result); });
 //   LoginPanels::ShowBanner(result);          // the member-number greeting when it has one
 //   LoginPanels::ReportCancelledLogin();      // "用户取消登录", then a status "2" result
 //
 // Main thread.
 
+#include <functional>
 #include <string_view>
 
 #include "accountsdk/foundation/stores/login_call_back_bean.h"
@@ -22,13 +25,15 @@ class LoginPanels {
   // Whether a UTF-16 unit lies strictly between U+4E00 and U+9FFF (the ideographs, which no
   // password may hold; U+4E00 itself passes).
   static bool HasIdeograph(std::string_view text);
+  // Runs `then` at once, or, while the one-tap page is up, closes the page and runs it on the
+  // main queue once the page is gone.
+  static void AfterOneTapPage(std::function<void()> then);
   // The member-number banner when the result carries a non-empty member number, else the
   // greeting of its user name.
   static void ShowBanner(const LoginCallBackBean& result);
   // The toast "用户取消登录" for 1 s, then the cancelled result (status "2", the game name, the
   // channel number, every other text empty) to the facade's LoginCallBack.
   static void ReportCancelledLogin();
-  static LoginCallBackBean CancelledResult();
 };
 
 }  // namespace accountsdk

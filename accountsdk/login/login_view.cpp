@@ -20,6 +20,7 @@
 #include "accountsdk/services/zc_customer_manage.h"
 #include "accountsdk/ui/help_view.h"
 #include "accountsdk/ui/image_extension.h"
+#include "accountsdk/ui/jy_manage.h"
 #include "accountsdk/ui/panel_factory.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/application.h"
@@ -525,6 +526,17 @@ void LoginView::LoginBtnClick() {
 void LoginView::FinishLogin(LoginCallBackBean result) {
   if (result.status == "1") {
     ZCCustomerManage::ShareInstance().UnLoginLogout();
+    if (JYManage::ShareInstance().AuthIsPullup()) {
+      auto self = std::static_pointer_cast<LoginView>(shared_from_this());
+      LoginPanels::AfterOneTapPage([self, result]() mutable { self->Welcome(std::move(result)); });
+      return;
+    }
+  }
+  Welcome(std::move(result));
+}
+
+void LoginView::Welcome(LoginCallBackBean result) {
+  if (result.status == "1") {
     if (ViewManageController()) ViewManageController()->PopAllViews();
     LoginPanels::ShowBanner(result);
   }

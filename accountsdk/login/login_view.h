@@ -113,6 +113,8 @@ class LoginView : public QVBaseView,
   bool ListLandscape() const;
   double RowHeight() const { return ListLandscape() ? 43 : 45; }
   void FinishLogin(LoginCallBackBean result);
+  // The stack closed and the banner (status "1"), then the delegate.
+  void Welcome(LoginCallBackBean result);
 
   std::string account_;
   std::string currentArea_;

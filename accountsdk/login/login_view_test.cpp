@@ -289,6 +289,19 @@ TEST_F(LoginViewTest, TheOldFastAccountSendsItsTypedPasswordEncrypted) {
   world_.server.ExpectNoProblems();
 }
 
+TEST_F(LoginViewTest, WithTheOneTapPageUpASuccessfulLoginClosesItFirst) {
+  testing_support::OneTapPageUp page;
+  ASSERT_TRUE(page.Up());
+  auto panel = Open();
+  Fill(*panel, "player1", "secret1");
+  panel->LoginBtnClick();
+  ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return !LoginCallBacks().empty(); }));
+  EXPECT_EQ(page.stand_in.Page(), nullptr);
+  EXPECT_EQ(LoginCallBacks().size(), 1u);
+  EXPECT_TRUE(ViewManage::ShareInstance().LogicalViews().empty());
+  EXPECT_NE(Find(world_.stage.Game().GetView(), "QVWelcomeView.banner"), nullptr);
+}
+
 TEST_F(LoginViewTest, TheLinksOpenFindPasswordAndHelp) {
   RecordingPanelFactory factory;
   auto panel = Open();

@@ -264,7 +264,8 @@ void PhoneCodeView::Login() {
       [](View& view, LoginCallBackBean result) {
         // A refusal was shown by the service; the code stays for the player to correct.
         if (!result.checkBool) return;
-        static_cast<PhoneCodeView&>(view).FinishLogin(std::move(result));
+        auto self = std::static_pointer_cast<PhoneCodeView>(view.shared_from_this());
+        LoginPanels::AfterOneTapPage([self, result] { self->FinishLogin(result); });
       });
 }
 

@@ -15,6 +15,7 @@
 #include "accountsdk/foundation/config/qv_sdk_config_manager.h"
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/login/main_login_view.h"
+#include "accountsdk/ui/jy_manage.h"
 #include "accountsdk/ui/tips_view.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/main_run_loop.h"
@@ -291,6 +292,24 @@ TEST_F(PhoneCodeViewTest, CodesThatNeedAnotherRoadOpenItsPanel) {
   EXPECT_EQ(factory.made.back(), "MakeUpstreamSmsView");
   EXPECT_EQ(std::string(ViewManage::ShareInstance().LogicalViews().back()->ClassName()),
             "MakeUpstreamSmsView");
+}
+
+TEST_F(PhoneCodeViewTest, WithTheOneTapPageUpASuccessfulLoginClosesItFirst) {
+  testing_support::OneTapPageUp page;
+  ASSERT_TRUE(page.Up());
+  auto panel = Open("+86", "13800001234");
+  panel->RequestCode();
+  Settle();
+  TypeIssuedCode(*panel, "13800001234", "LOGIN_MT");
+  MainRunLoop::Shared().AdvanceClock(PhoneCodeView::kLoginDelaySeconds);
+  ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return !LoginCallBacks().empty(); }));
+  EXPECT_EQ(page.stand_in.Page(), nullptr);
+  EXPECT_FALSE(JYManage::ShareInstance().AuthIsPullup());
+  const auto results = LoginCallBacks();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0]["isCodeLogin"], "1");
+  EXPECT_TRUE(ViewManage::ShareInstance().LogicalViews().empty());
+  EXPECT_NE(Find(world_.stage.Game().GetView(), "QVWelcomeView.banner"), nullptr);
 }
 
 TEST_F(PhoneCodeViewTest, HelpOpensTheServiceChannel) {

@@ -11,6 +11,7 @@
 #include "accountsdk/login/login_panels.h"
 #include "accountsdk/login/login_service.h"
 #include "accountsdk/login/main_login_view.h"
+#include "accountsdk/ui/jy_manage.h"
 #include "accountsdk/ui/panel_factory.h"
 #include "accountsdk/ui/view_manage.h"
 #include "base/utf16.h"
@@ -161,15 +162,25 @@ void SecurityPwdLoginView::LoginBtnClick() {
 
 void SecurityPwdLoginView::FinishLogin(const LoginCallBackBean& result) {
   if (ViewManageController()) ViewManageController()->PopView();
-  if (result.status == "1") LoginPanels::ShowBanner(result);
-  if (delegateCallback_ && !delegateCallback_->LoginCallBack(result.CreateJson())) {
-    QuorvelCallBackDelegate::LogNotImplemented("loginCallBack");
+  auto report = [self = std::static_pointer_cast<SecurityPwdLoginView>(shared_from_this()),
+                 result] {
+    if (result.status == "1") LoginPanels::ShowBanner(result);
+    if (self->delegateCallback_ && !self->delegateCallback_->LoginCallBack(result.CreateJson())) {
+      QuorvelCallBackDelegate::LogNotImplemented("loginCallBack");
+    }
+  };
+  if (result.status == "1") {
+    LoginPanels::AfterOneTapPage(report);
+  } else {
+    report();
   }
 }
 
 void SecurityPwdLoginView::BackButtonClick() {
   ViewManage* stack = ViewManageController();
   if (stack) stack->PopView();
+  // A later one-tap attempt finds a fresh pre-login.
+  JYManage::ShareInstance().PreLogin();
   auto main = QVBaseView::Create<MainLoginView>();
   main->SetIsNoBackOnekeyLogin(false);
   ViewManage::ShareInstance().PushView(main);

@@ -115,6 +115,18 @@ TEST_F(SecurityPwdLoginViewTest, TheStoredAccountLogsInWithTheTrimmedPassword) {
   world_.server.ExpectNoProblems();
 }
 
+TEST_F(SecurityPwdLoginViewTest, WithTheOneTapPageUpASuccessfulLoginClosesItFirst) {
+  testing_support::OneTapPageUp page;
+  ASSERT_TRUE(page.Up());
+  auto panel = Open();
+  panel->PwdText()->SetText("pass\xE4\xB8\x80wd");
+  panel->LoginBtnClick();
+  ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return !LoginCallBacks().empty(); }));
+  EXPECT_EQ(page.stand_in.Page(), nullptr);
+  EXPECT_EQ(LoginCallBacks().size(), 1u);
+  EXPECT_NE(Find(world_.stage.Game().GetView(), "QVWelcomeView.banner"), nullptr);
+}
+
 TEST_F(SecurityPwdLoginViewTest, ARefusalLeavesThePanelAndTellsNobody) {
   auto panel = Open();
   panel->PwdText()->SetText("wrong-password");

@@ -4,9 +4,12 @@
 #include "accountsdk/foundation/stores/data_util.h"
 #include "accountsdk/foundation/stores/des_util.h"
 #include "accountsdk/foundation/stores/sdk_settings.h"
+#include "accountsdk/ui/jy_manage.h"
 #include "platform/phone/main_run_loop.h"
 #include "platform/phone/user_defaults.h"
+#include "platform/vendors/registry.h"
 #include "testing/phone_fixture/sdk_test_settings.h"
+#include "testing/phone_ui/phone_ui.h"
 
 namespace accountsdk::testing_support {
 namespace {
@@ -43,6 +46,37 @@ LoginWorld::~LoginWorld() {
 
 std::string LoginWorld::DesPassword(const std::string& plain) {
   return DESUtil::EncryptUseDES(plain, *SdkSettings::DesKey()).value_or("");
+}
+
+OneTapPageUp::OneTapPageUp() {
+  platform::vendors::Registry::Get().InstallForTesting(&stand_in);
+  JYManage::ResetForTesting();
+  QVSDKConfigManager::ShareInstance().UpdateSdkOnlineConfig([](QVSDKConfigModel& m) {
+    m.mobileAppID = "m-id", m.mobileAppKey = "m-key", m.mobileAppSecret = "m-sec";
+  });
+}
+
+OneTapPageUp::~OneTapPageUp() {
+  platform::phone::MainRunLoop::Shared().Quiesce(5);
+  JYManage::ResetForTesting();
+  platform::vendors::Registry::Get().InstallForTesting(
+      static_cast<platform::vendors::OneTapLogin*>(nullptr));
+}
+
+bool OneTapPageUp::Up() {
+  auto& loop = platform::phone::MainRunLoop::Shared();
+  auto& manager = JYManage::ShareInstance();
+  manager.InitializeXWSDKWithAppInfo();
+  if (!loop.RunUntil([&] { return manager.HoldsPreLogin(); })) return false;
+  loop.Quiesce(5);
+  manager.GetPhoneTokenFromCarrier([](bool, std::optional<platform::phone::Value>, bool) {});
+  if (!loop.RunUntil([&] { return stand_in.Page() != nullptr; })) return false;
+  if (!platform::phone::testing_support::Tap(
+          platform::phone::testing_support::Find(stand_in.Page(), "JYManage.otherLogin"))) {
+    return false;
+  }
+  loop.Quiesce(5);
+  return stand_in.Page() != nullptr && manager.AuthIsPullup();
 }
 
 }  // namespace accountsdk::testing_support

@@ -14,6 +14,7 @@
 
 #include "accountsdk/login/online_login_domains.h"
 #include "platform/phone/types.h"
+#include "platform/vendors/one_tap_login.h"
 #include "testing/panel_fixture/panel_stage.h"
 #include "testing/sdk_fixture/recording_sdk.h"
 #include "testing/service_server/service_server.h"
@@ -42,6 +43,24 @@ class LoginWorld {
 
  private:
   OnlineLoginDomains domains_;
+};
+
+// The carrier's one-tap page held up over the game: the aggregator's stand-in installed, the
+// manager initialised with a pre-login, the page requested and left through "其他登录方式" (the
+// page stays while the login panels open above it). Put back when it goes.
+//
+//   OneTapPageUp page;
+//   ASSERT_TRUE(page.Up());
+//   ... a login on a panel ...
+//   EXPECT_EQ(page.stand_in.Page(), nullptr);   // the login closed it
+class OneTapPageUp {
+ public:
+  OneTapPageUp();
+  ~OneTapPageUp();
+  // Whether the page came up and stayed.
+  bool Up();
+
+  platform::vendors::RecordingOneTapLogin stand_in;
 };
 
 }  // namespace accountsdk::testing_support
