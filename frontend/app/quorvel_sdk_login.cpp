@@ -6,8 +6,10 @@
 #include <memory>
 
 #include "base/logging.h"
+#include "frontend/app/cloud_profile_service.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/quorvel_sdk_reports.h"
+#include "frontend/app/scene_loader.h"
 #include "frontend/core/analytics.h"
 #include "frontend/core/login_result.h"
 #include "frontend/core/main_thread_dispatcher.h"
@@ -34,11 +36,12 @@ base::DateTime UtcNow() {
                                              .count());
 }
 
+// Back to the start screen, which shows its login button at once (no intro).
 void ReturnToStartScene() {
-  if (SceneManager::GetActiveScene().name() == QuorvelSdkLogin::kStartSceneName) return;
+  if (SceneManager::GetActiveScene().name() == SceneLoader::kTitleScene) return;
   // Nothing to return to in a run without registered scenes.
   if (SceneManager::sceneCountInBuildSettings() == 0) return;
-  SceneManager::LoadScene(QuorvelSdkLogin::kStartSceneName);
+  SceneLoader::LaunchFromPublisherBridge(false);
 }
 
 // The busy overlay of one attempt, destroyed once.
@@ -46,6 +49,8 @@ struct Attempt {
   LoginResult login;
   std::string reportKey;
   Ref<GameObject> overlay;
+  // The sign-in completed: the player stays where the login was asked for.
+  bool signedIn = false;
   void HideOverlay() {
     if (overlay) Object::Destroy(overlay);
     overlay = nullptr;
@@ -103,23 +108,31 @@ void QuorvelSdkLogin::OnLoginResult(const std::string& text) {
           Ref<OnlineService> online = OnlineService::Instance();
           if (!online) return Promise<>::Resolved();
           return online->PostSdkToken(attempt->login)
-              .Then(
-                  [attempt](const SessionReply&) {
-                    // The profile's cloud synchronisation belongs here once it exists.
-                    Log()->info("signed in to the online service");
-                    attempt->HideOverlay();
-                    QuorvelSdkBase::LoginFailed().Raise(true);
-                  },
-                  [](const std::exception_ptr& error) {
-                    try {
-                      std::rethrow_exception(error);
-                    } catch (const std::exception& e) {
-                      Log()->error("the SDK token post failed: {}", e.what());
-                    } catch (...) {
-                    }
-                    if (Ref<OnlineService> s = OnlineService::Instance()) s->User().Clear();
-                    QuorvelSdkBase::Instance().SetLoginResult(std::nullopt);
-                  });
+              .ThenChain([attempt](const SessionReply&) {
+                Log()->info("signed in to the online service");
+                attempt->signedIn = true;
+                const auto settled = [attempt] {
+                  Log()->info("the profile's cloud copy is settled");
+                  attempt->HideOverlay();
+                  QuorvelSdkBase::LoginFailed().Raise(true);
+                };
+                return CloudProfileService::Instance()
+                    .Compare(false)
+                    .Then([](const ProfileApplyResult&) {
+                      Log()->info("the profile's cloud copy is compared");
+                    })
+                    .Then(settled, [settled](const std::exception_ptr&) { settled(); });
+              })
+              .Catch([](const std::exception_ptr& error) {
+                try {
+                  std::rethrow_exception(error);
+                } catch (const std::exception& e) {
+                  Log()->error("the SDK token post failed: {}", e.what());
+                } catch (...) {
+                }
+                if (Ref<OnlineService> s = OnlineService::Instance()) s->User().Clear();
+                QuorvelSdkBase::Instance().SetLoginResult(std::nullopt);
+              });
         })
         .Catch([attempt](const std::exception_ptr& error) {
           try {
@@ -135,7 +148,10 @@ void QuorvelSdkLogin::OnLoginResult(const std::string& text) {
           Log()->info("SDK login attempt ended");
           attempt->HideOverlay();
           QuorvelSdkBase::LoginFailed().Raise(false);
-          ReturnToStartScene();
+          // Only a player left without a sign-in goes back to the start screen: after a complete
+          // one the menu (or the start screen, which then lets the menu in) carries on with
+          // what the login was asked for.
+          if (!attempt->signedIn) ReturnToStartScene();
         })
         .Done();
   } catch (const std::exception& e) {

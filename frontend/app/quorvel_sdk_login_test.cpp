@@ -15,6 +15,7 @@
 #include "frontend/app/http_client.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
+#include "frontend/app/scene_loader.h"
 #include "frontend/core/login_result.h"
 #include "frontend/core/main_thread_dispatcher.h"
 #include "frontend/core/quorvel_sdk_base.h"
@@ -22,6 +23,7 @@
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/object.h"
+#include "platform/engine/core/scene_manager.h"
 #include "platform/engine/ui/canvas.h"
 #include "testing/engine_fixture/engine_fixture.h"
 #include "testing/log_capture/log_capture.h"
@@ -117,8 +119,10 @@ TEST_F(QuorvelSdkLoginTest, ACompleteSignInReportsTrueThenFalseAndSendsTheReport
     StepFrames(2);
 
     EXPECT_EQ(outcomes, (std::vector<bool>{true, false}));
+    // The sign-in completes once the profile's cloud copy is compared.
     EXPECT_EQ(Paths(), (std::vector<std::string>{std::string(P::kSdkCallbackPath),
-                                                 std::string(P::kSdkTokenPath)}));
+                                                 std::string(P::kSdkTokenPath),
+                                                 std::string(P::kProfilePath)}));
     ASSERT_TRUE(QuorvelSdkBase::Instance().LoginResult());
     EXPECT_EQ(QuorvelSdkBase::Instance().LoginResult()->userId, "u-42");
     EXPECT_TRUE(service->IsLoggedIn());
@@ -216,6 +220,94 @@ TEST_F(QuorvelSdkLoginTest, LogoutAndQuitRunInALaterFrame) {
   EXPECT_EQ(quitting, 0);
   StepFrames(3);
   EXPECT_EQ(quitting, 1);
+}
+
+// The start screen is the title scene. Where a login or a logout leaves the player: only a player
+// without a sign-in is sent back to the start screen, and only from another scene (its intro
+// off); a complete sign-in stays where it was asked for.
+class SdkLoginScenesTest : public QuorvelSdkLoginTest {
+ protected:
+  SdkLoginScenesTest() {
+    using platform::engine::SceneManager;
+    for (const char* name : {SceneLoader::kTitleScene, SceneLoader::kMenuScene}) {
+      SceneManager::RegisterScene(name, [](platform::engine::Scene&) {});
+    }
+  }
+
+  // The scene, freshly loaded, with a marker that a reload destroys.
+  void Enter(const char* scene) {
+    platform::engine::SceneManager::LoadScene(scene);
+    StepFrames(1);
+    marker = platform::engine::GameObject::Create("marker");
+    SceneLoader::State().IsFirstBoot = true;
+  }
+  std::string ActiveScene() const {
+    return platform::engine::SceneManager::GetActiveScene().name();
+  }
+
+  Ref<platform::engine::GameObject> marker;
+};
+
+TEST_F(SdkLoginScenesTest, OnlyALoginThatFailsAfterTheSdkAcceptedItReturnsToTheStartScreen) {
+  struct Case {
+    std::string name;
+    const char* scene;
+    std::string text;
+    std::vector<std::pair<std::string_view, ScriptedReply>> replies;
+    bool backToStart;
+  };
+  const std::vector<Case> cases = {
+      {"signed in at the start screen", SceneLoader::kTitleScene, LoginText("1"), {}, false},
+      {"signed in from the menu", SceneLoader::kMenuScene, LoginText("1"), {}, false},
+      {"cancelled in the SDK, from the menu", SceneLoader::kMenuScene, LoginText("0"), {}, false},
+      {"callback refused, from the menu",
+       SceneLoader::kMenuScene,
+       LoginText("1"),
+       {{P::kSdkCallbackPath, ScriptedReply::Status(500, "{}")}},
+       true},
+      {"token refused, from the menu",
+       SceneLoader::kMenuScene,
+       LoginText("1"),
+       {{P::kSdkTokenPath, ScriptedReply::Status(401, "{}")}},
+       true},
+      {"callback refused at the start screen",
+       SceneLoader::kTitleScene,
+       LoginText("1"),
+       {{P::kSdkCallbackPath, ScriptedReply::Status(500, "{}")}},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Enter(c.scene);
+    for (const auto& [path, reply] : c.replies) server.QueueReply("POST", std::string(path), reply);
+    RunLogin(c.text);
+    StepFrames(2);
+    EXPECT_EQ(ActiveScene(), c.backToStart ? SceneLoader::kTitleScene : c.scene);
+    EXPECT_EQ(static_cast<bool>(marker), !c.backToStart) << "reloaded";
+    EXPECT_EQ(SceneLoader::State().IsFirstBoot, !c.backToStart);
+    outcomes.clear();
+    service->ClearLogin();
+  }
+}
+
+TEST_F(SdkLoginScenesTest, ALogoutReturnsToTheStartScreenWithoutItsIntro) {
+  MainThreadDispatcher::Queue().Clear();
+  platform::engine::GameObject::Create("dispatcher")->AddComponent<MainThreadDispatcher>();
+  for (const char* scene : {SceneLoader::kMenuScene, SceneLoader::kTitleScene}) {
+    SCOPED_TRACE(scene);
+    Enter(scene);
+    outcomes.clear();
+    RunLogin(LoginText("1"));
+    ASSERT_TRUE(service->IsLoggedIn());
+    QuorvelSdkLogin::OnLogoutMessage(R"({"status":"1"})");
+    StepFrames(3);
+    EXPECT_FALSE(service->IsLoggedIn());
+    EXPECT_EQ(ActiveScene(), SceneLoader::kTitleScene);
+    const bool fromMenu = std::string(scene) == SceneLoader::kMenuScene;
+    EXPECT_EQ(static_cast<bool>(marker), !fromMenu) << "reloaded";
+    EXPECT_EQ(SceneLoader::State().IsFirstBoot, !fromMenu);
+    EXPECT_FALSE(logs().Contains(LogType::Error, "no scene named"));
+  }
 }
 
 }  // namespace
