@@ -4,11 +4,13 @@
 
 #include <filesystem>
 
+#include "testing/source_tree/source_tree.h"
+
 namespace platform::phone {
 namespace {
 
 Bundle TestBundle() {
-  return Bundle(std::filesystem::path(__FILE__).parent_path() / "testdata" / "bundle");
+  return Bundle(::testing_support::SourcePath("platform/phone/testdata/bundle"));
 }
 
 TEST(BundleTest, FindsResourcesNestedBundlesAndInfoTexts) {

@@ -5,12 +5,13 @@
 
 #include "platform/phone/file_util.h"
 #include "platform/phone/settings.h"
+#include "testing/source_tree/source_tree.h"
 
 namespace platform::phone::testing_support {
 
 const Value& SdkTestSettings() {
   static const Value settings = [] {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "sdk_test_settings.json";
+    const auto path = ::testing_support::SourcePath("testing/phone_fixture/sdk_test_settings.json");
     auto bytes = ReadFile(path, 1 << 16);
     if (!bytes) throw std::runtime_error("cannot read " + path.string() + ": " + bytes.error());
     auto value = ParseSettingsText(
