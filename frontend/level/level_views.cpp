@@ -77,6 +77,8 @@ LevelViews& LevelViews::For(LevelScript& level) {
   if (!views) {
     views = level.gameObject()->AddComponent<LevelViews>();
     views->levelScript = Ref<LevelScript>(&level);
+    // The level's tools and views click with the level's own click unless the scene set one.
+    if (!level.ClickClip) level.ClickClip = views->SoundSet.ClickClip;
   }
   views->Subscribe();
   return *views;
