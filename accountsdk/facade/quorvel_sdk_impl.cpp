@@ -28,6 +28,7 @@
 #include "accountsdk/services/zc_customer_manage.h"
 #include "accountsdk/ui/area_manager.h"
 #include "accountsdk/ui/image_extension.h"
+#include "accountsdk/ui/jy_manage.h"
 #include "accountsdk/ui/qv_alert_view.h"
 #include "accountsdk/ui/view_manage.h"
 #include "base/logging.h"
@@ -67,6 +68,18 @@ QuorvelSDKImpl::QuorvelSDKImpl()
   g_current = this;
   QuorvelSDK::Install(this);
   overseas_->SetDelegate(this);
+  // The carrier's answers come on any thread; the facade takes them on the main one.
+  oneTap_.getPhoneTokenFromCarrier = [](OneTapService::TokenHandler handler) {
+    JYManage::ShareInstance().GetPhoneTokenFromCarrier(
+        [handler](bool success, std::optional<Value> answer, bool pageShown) {
+          DispatchQueue::Main().Async([handler, success, answer, pageShown] {
+            handler(success, answer.value_or(Value()), pageShown);
+          });
+        });
+  };
+  oneTap_.close = [](std::function<void()> done) {
+    JYManage::ShareInstance().Close(std::move(done));
+  };
 }
 
 QuorvelSDKImpl::~QuorvelSDKImpl() {
@@ -226,6 +239,7 @@ void QuorvelSDKImpl::TransferUserData() {
 }
 
 void QuorvelSDKImpl::MainlandSetUp() {
+  JYManage::ShareInstance().InitializeXWSDKWithAppInfo();
   if (CHNGDPRManage::NeedShowPrivacyProtocolView() || CHNGDPRManage::NeedShowAgainPrivacy()) {
     // The pop-up asks for push and tracking and tells the game itself once the player agrees.
     PanelOrder order;
