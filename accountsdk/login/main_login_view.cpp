@@ -23,6 +23,7 @@
 #include "accountsdk/login/register_service.h"
 #include "accountsdk/services/qv_thinking_data_manage.h"
 #include "accountsdk/ui/image_extension.h"
+#include "accountsdk/ui/jy_manage.h"
 #include "accountsdk/ui/panel_factory.h"
 #include "accountsdk/ui/view_manage.h"
 #include "base/logging.h"
@@ -71,7 +72,6 @@ struct GuestOutcome {
   bool registered = false;
   LoginBean guest;
   LoginCallBackBean login;
-  LoginCallBackBean autoLogin;
 };
 
 }  // namespace
@@ -347,26 +347,38 @@ void MainLoginView::GuestLoginBtnClick() {
         out.registered = true;
         RegisterBean bean = RegisterBean::ForGuest();
         out.login = RegisterService().GuestRegister(bean);
-        if (!out.login.checkBool) return out;
-        SdkNotice::Toast("注册成功，欢迎您:" + out.login.userName.value_or(""), 2);
-        out.autoLogin = LoginService().AutoLogin();
         return out;
       },
       [](View& view, GuestOutcome out) {
-        auto& self = static_cast<MainLoginView&>(view);
-        if (!out.registered) {
-          if (!out.login.checkBool) return;
-          self.FinishLogin(out.login);
-          SqlUtil::SaveChnFastUserData(out.guest);
-          return;
-        }
+        auto self = std::static_pointer_cast<MainLoginView>(view.shared_from_this());
         if (!out.login.checkBool) {
-          if (self.ViewManageController()) self.ViewManageController()->PopAllViews();
+          // A failed registration empties the stack; a refused login leaves the panel.
+          if (out.registered && self->ViewManageController()) {
+            self->ViewManageController()->PopAllViews();
+          }
           return;
         }
-        if (!out.autoLogin.checkBool) return;
+        LoginPanels::AfterOneTapPage([self, out] {
+          if (!out.registered) {
+            self->FinishLogin(out.login);
+            SqlUtil::SaveChnFastUserData(out.guest);
+            return;
+          }
+          self->AutoLoginAfterRegistering(out.login.userName.value_or(""));
+        });
+      });
+}
+
+void MainLoginView::AutoLoginAfterRegistering(const std::string& userName) {
+  SdkNotice::Toast("注册成功，欢迎您:" + userName, 2);
+  LoginActionQueue::Run<LoginCallBackBean>(
+      shared_from_this(), [] { return LoginService().AutoLogin(); },
+      [](View& view, LoginCallBackBean result) {
+        // A failed automatic login leaves the panel open and reports nothing more.
+        if (!result.checkBool) return;
+        auto& self = static_cast<MainLoginView&>(view);
         if (self.ViewManageController()) self.ViewManageController()->PopAllViews();
-        QuorvelSDK::GetInstance().LoginCallBack(out.autoLogin.CreateJson());
+        QuorvelSDK::GetInstance().LoginCallBack(result.CreateJson());
       });
 }
 
@@ -547,6 +559,8 @@ void MainLoginView::BackButtonClick() {
     DispatchQueue::Main().Async([] { QuorvelSDK::GetInstance().PullOnekeyLogin(); });
     return;
   }
+  // A later one-tap attempt finds a fresh pre-login.
+  JYManage::ShareInstance().PreLogin();
   CancelLoginCallback();
 }
 

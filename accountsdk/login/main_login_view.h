@@ -13,6 +13,7 @@
 // The services run on LoginActionQueue behind the loading indicator; their results come back on
 // the main queue. Every login ends in one LoginCallBack of the facade with the result's JSON.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,7 @@ class MainLoginView : public QVBaseView,
   void ShowOrHideViews();
   double RowHeight() const { return landscape_ ? 43 : 45; }
   void FinishLogin(const LoginCallBackBean& result);
+  void AutoLoginAfterRegistering(const std::string& userName);
 
   bool isNoBackOnekeyLogin_ = false;
   bool isbackPreviousPage_ = false;

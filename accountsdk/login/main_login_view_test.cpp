@@ -14,9 +14,11 @@
 #include "accountsdk/foundation/config/qv_sdk_config_manager.h"
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/login/login_service.h"
+#include "accountsdk/ui/jy_manage.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/label.h"
 #include "platform/phone/main_run_loop.h"
+#include "platform/vendors/registry.h"
 #include "testing/login_fixture/login_world.h"
 #include "testing/phone_ui/phone_ui.h"
 
@@ -32,6 +34,31 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Pair;
 using testing_support::LoginWorld;
+
+// The one-tap aggregator's stand-in, installed with a fresh manager while it lives.
+struct OneTapStandIn {
+  OneTapStandIn() {
+    platform::vendors::Registry::Get().InstallForTesting(&client);
+    JYManage::ResetForTesting();
+  }
+  ~OneTapStandIn() {
+    MainRunLoop::Shared().Quiesce();
+    JYManage::ResetForTesting();
+    platform::vendors::Registry::Get().InstallForTesting(
+        static_cast<platform::vendors::OneTapLogin*>(nullptr));
+  }
+  // Initialised, pre-logged-in and the page up.
+  bool PageUp() {
+    QVSDKConfigManager::ShareInstance().UpdateSdkOnlineConfig(
+        [](QVSDKConfigModel& m) { m.mobileAppID = "m-id"; });
+    JYManage::ShareInstance().InitializeXWSDKWithAppInfo();
+    if (!MainRunLoop::Shared().RunUntil([] { return JYManage::ShareInstance().HoldsPreLogin(); }))
+      return false;
+    JYManage::ShareInstance().GetPhoneTokenFromCarrier([](bool, std::optional<Value>, bool) {});
+    return MainRunLoop::Shared().RunUntil([this] { return client.Page() != nullptr; });
+  }
+  platform::vendors::RecordingOneTapLogin client;
+};
 
 class MainLoginViewTest : public ::testing::Test {
  protected:
@@ -93,6 +120,35 @@ TEST_F(MainLoginViewTest, TheGuestRoadRegistersOnTheFirstStartAndLogsInOnTheNext
   EXPECT_EQ(results[0]["token"], world_.server.TokenOf(*guest.username));
   EXPECT_NE(Find(world_.stage.Game().GetView(), "QVWelcomeView.banner"), nullptr);
   world_.server.ExpectNoProblems();
+}
+
+TEST_F(MainLoginViewTest, AGuestLoginOverTheOneTapPageClosesThePageBeforeItIsReported) {
+  // The first round registers a guest, the second logs the stored one in.
+  for (const char* road : {"registration", "stored guest"}) {
+    SCOPED_TRACE(road);
+    OneTapStandIn oneTap;
+    ASSERT_TRUE(oneTap.PageUp());
+    world_.stage.Facade().log.Clear();
+    auto panel = Open(true);
+    ASSERT_TRUE(Tap(panel->GuestLoginBtn()));
+    ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return LoginCallBacks().size() == 1; }));
+    Settle();
+    EXPECT_EQ(oneTap.client.Page(), nullptr);
+    EXPECT_FALSE(JYManage::ShareInstance().AuthIsPullup());
+    ASSERT_EQ(oneTap.client.Calls("manualClose").size(), 1u);
+    // The close resets the facade's guards first; the result comes after the page is gone.
+    const auto ops = world_.stage.Facade().log.Operations();
+    const auto closed = std::find(ops.begin(), ops.end(), "setIsRepeatedClick");
+    const auto reported = std::find(ops.begin(), ops.end(), "loginCallBack");
+    ASSERT_NE(closed, ops.end());
+    EXPECT_LT(closed - ops.begin(), reported - ops.begin());
+    EXPECT_EQ(LoginCallBacks().at(0)["status"], "1");
+    EXPECT_EQ(LoginCallBacks().size(), 1u);
+    EXPECT_TRUE(ViewManage::ShareInstance().LogicalViews().empty());
+  }
+  EXPECT_EQ(world_.server.AttemptCount("login", "sdk/guest_reg.do"), 1u);
+  EXPECT_EQ(world_.server.AttemptCount("login", "sdk/guest_login.do"), 1u);
+  EXPECT_NE(Find(world_.stage.Game().GetView(), "QVWelcomeView.banner"), nullptr);
 }
 
 TEST_F(MainLoginViewTest, NumbersAreCheckedBeforeTheBoxAndOnlyATickedBoxGoesOn) {
@@ -187,11 +243,15 @@ TEST_F(MainLoginViewTest, BackFollowsItsFlags) {
   struct Case {
     bool noBack, previous;
     std::vector<std::string> calls;
+    // A cancelled login leaves a fresh one-tap pre-login behind.
+    std::size_t preLogins;
   };
-  const std::vector<Case> cases = {
-      {false, false, {"pullOnekeyLogin"}}, {true, false, {"loginCallBack"}}, {false, true, {}}};
+  const std::vector<Case> cases = {{false, false, {"pullOnekeyLogin"}, 0},
+                                   {true, false, {"loginCallBack"}, 1},
+                                   {false, true, {}, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.noBack) + std::to_string(c.previous));
+    OneTapStandIn oneTap;
     world_.stage.Facade().log.Clear();
     world_.notice->log.Clear();
     auto panel = Open(c.noBack, c.previous);
@@ -204,6 +264,7 @@ TEST_F(MainLoginViewTest, BackFollowsItsFlags) {
       if (op != "ChangeScreen" && op != "setIsNoCanCallLogin") calls.push_back(op);
     }
     EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(oneTap.client.Calls("preLogin").size(), c.preLogins);
     EXPECT_TRUE(ViewManage::ShareInstance().LogicalViews().empty());
     if (c.noBack) {
       const auto result = LoginCallBacks().at(0);
