@@ -310,6 +310,61 @@ TEST(LoginServiceTest, ACodeLoginRegistersTheNumberAndLeavesNoPassword) {
   world.server.ExpectNoProblems();
 }
 
+TEST(LoginServiceTest, AOneTapLoginRegistersTheCarriersNumberOnceAndTakesEachTokenOnce) {
+  LoginWorld world;
+  world.server.SetRecordChecks(true);
+  world.server.SetOneTapPhone("13912345678");
+  const LoginCallBackBean first = LoginService().OneKeyLoginAndRegister("pt-1", "CM", "ac-1");
+  ASSERT_TRUE(first.checkBool);
+  EXPECT_EQ(first.status, "1");
+  EXPECT_EQ(first.userName, "13912345678");
+  EXPECT_EQ(first.token, Secret(world.server.TokenOf("13912345678")));
+  const LoginBean stored = SqlUtil::GetChnDataFromDb();
+  EXPECT_EQ(stored.username, "13912345678");
+  EXPECT_EQ(stored.userpwd, Secret(""));
+  EXPECT_EQ(Flag("ISREGISTER"), Value(1));
+  const auto sent = world.server.Requests("login", "sdk/onclick_login.do");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].fields["phoneToken"], "pt-1");
+  EXPECT_EQ(sent[0].fields["carrier"], "CM");
+  EXPECT_EQ(sent[0].fields["authCode"], "ac-1");
+
+  // The same account next time; a used token is refused without a toast of the service's.
+  EXPECT_TRUE(LoginService().OneKeyLoginAndRegister("pt-2", "CM", "").checkBool);
+  EXPECT_EQ(Flag("ISREGISTER"), Value(0));
+  const LoginCallBackBean reused = LoginService().OneKeyLoginAndRegister("pt-2", "CM", "");
+  EXPECT_FALSE(reused.checkBool);
+  EXPECT_EQ(reused.memo, "一键登录验证失败");
+  EXPECT_THAT(world.notice->Toasts(), IsEmpty());
+  world.server.ExpectNoProblems();
+}
+
+TEST(LoginServiceTest, TheNoticeFillsItsRecordAndIsKeptForTheFacade) {
+  LoginWorld world;
+  LoginBean login = LoginBean::Init();
+  login.username = "player1";
+  SqlUtil::SaveChnLoginData(login);
+  NoticeBean notice;
+  LoginService().GetNotice(notice);
+  EXPECT_EQ(notice.username, "player1");
+  EXPECT_EQ(notice.title, "维护公告");
+  EXPECT_EQ(notice.noticeId, "notice-1");
+  EXPECT_EQ(Flag("NOTICECONTENT"), (Value{{"noticeId", "notice-1"},
+                                          {"title", "维护公告"},
+                                          {"content", "今晚23:00起停服维护一小时"},
+                                          {"link", "https://misc.svc.test/notice"}}));
+  const auto sent = world.server.Requests("login", "sdk/get_notice.do");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].fields["username"], "player1");
+
+  world.server.On("login", "sdk/get_notice.do",
+                  {.encryptData = Value::object(), .accountStatus = "10020", .message = "无公告"});
+  NoticeBean refused;
+  LoginService().GetNotice(refused);
+  EXPECT_FALSE(refused.title);
+  EXPECT_THAT(world.notice->Toasts(), ElementsAre(Pair("无公告", 1.5)));
+}
+
 TEST(LoginServiceTest, TheLoginCodeGoesByTheCallingCodeAndItsRepliesAreSorted) {
   struct Case {
     std::optional<std::string> area;

@@ -18,7 +18,6 @@
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/label.h"
 #include "platform/phone/main_run_loop.h"
-#include "platform/vendors/registry.h"
 #include "testing/login_fixture/login_world.h"
 #include "testing/phone_ui/phone_ui.h"
 
@@ -34,31 +33,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Pair;
 using testing_support::LoginWorld;
-
-// The one-tap aggregator's stand-in, installed with a fresh manager while it lives.
-struct OneTapStandIn {
-  OneTapStandIn() {
-    platform::vendors::Registry::Get().InstallForTesting(&client);
-    JYManage::ResetForTesting();
-  }
-  ~OneTapStandIn() {
-    MainRunLoop::Shared().Quiesce();
-    JYManage::ResetForTesting();
-    platform::vendors::Registry::Get().InstallForTesting(
-        static_cast<platform::vendors::OneTapLogin*>(nullptr));
-  }
-  // Initialised, pre-logged-in and the page up.
-  bool PageUp() {
-    QVSDKConfigManager::ShareInstance().UpdateSdkOnlineConfig(
-        [](QVSDKConfigModel& m) { m.mobileAppID = "m-id"; });
-    JYManage::ShareInstance().InitializeXWSDKWithAppInfo();
-    if (!MainRunLoop::Shared().RunUntil([] { return JYManage::ShareInstance().HoldsPreLogin(); }))
-      return false;
-    JYManage::ShareInstance().GetPhoneTokenFromCarrier([](bool, std::optional<Value>, bool) {});
-    return MainRunLoop::Shared().RunUntil([this] { return client.Page() != nullptr; });
-  }
-  platform::vendors::RecordingOneTapLogin client;
-};
 
 class MainLoginViewTest : public ::testing::Test {
  protected:
@@ -126,16 +100,16 @@ TEST_F(MainLoginViewTest, AGuestLoginOverTheOneTapPageClosesThePageBeforeItIsRep
   // The first round registers a guest, the second logs the stored one in.
   for (const char* road : {"registration", "stored guest"}) {
     SCOPED_TRACE(road);
-    OneTapStandIn oneTap;
-    ASSERT_TRUE(oneTap.PageUp());
+    testing_support::OneTapPageUp oneTap;
+    ASSERT_TRUE(oneTap.Up());
     world_.stage.Facade().log.Clear();
     auto panel = Open(true);
     ASSERT_TRUE(Tap(panel->GuestLoginBtn()));
     ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return LoginCallBacks().size() == 1; }));
     Settle();
-    EXPECT_EQ(oneTap.client.Page(), nullptr);
+    EXPECT_EQ(oneTap.stand_in.Page(), nullptr);
     EXPECT_FALSE(JYManage::ShareInstance().AuthIsPullup());
-    ASSERT_EQ(oneTap.client.Calls("manualClose").size(), 1u);
+    ASSERT_EQ(oneTap.stand_in.Calls("manualClose").size(), 1u);
     // The close resets the facade's guards first; the result comes after the page is gone.
     const auto ops = world_.stage.Facade().log.Operations();
     const auto closed = std::find(ops.begin(), ops.end(), "setIsRepeatedClick");
@@ -251,7 +225,7 @@ TEST_F(MainLoginViewTest, BackFollowsItsFlags) {
                                    {false, true, {}, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.noBack) + std::to_string(c.previous));
-    OneTapStandIn oneTap;
+    testing_support::OneTapPageUp oneTap;
     world_.stage.Facade().log.Clear();
     world_.notice->log.Clear();
     auto panel = Open(c.noBack, c.previous);
@@ -264,7 +238,7 @@ TEST_F(MainLoginViewTest, BackFollowsItsFlags) {
       if (op != "ChangeScreen" && op != "setIsNoCanCallLogin") calls.push_back(op);
     }
     EXPECT_EQ(calls, c.calls);
-    EXPECT_EQ(oneTap.client.Calls("preLogin").size(), c.preLogins);
+    EXPECT_EQ(oneTap.stand_in.Calls("preLogin").size(), c.preLogins);
     EXPECT_TRUE(ViewManage::ShareInstance().LogicalViews().empty());
     if (c.noBack) {
       const auto result = LoginCallBacks().at(0);

@@ -109,6 +109,16 @@ std::string ServiceServer::TokenOf(const std::string& username) const {
   return it == tokens_.end() ? std::string() : it->second;
 }
 
+void ServiceServer::SetNotice(Value notice) {
+  std::lock_guard lock(mutex_);
+  notice_ = std::move(notice);
+}
+
+void ServiceServer::SetOneTapPhone(std::string phone) {
+  std::lock_guard lock(mutex_);
+  oneTapPhone_ = std::move(phone);
+}
+
 std::optional<std::string> ServiceServer::IssuedCode(const std::string& phone,
                                                      const std::string& kind) const {
   std::lock_guard lock(mutex_);
@@ -145,6 +155,30 @@ Value ServiceServer::AccountAnswer(const RecordedRequest& r) {
       return Refusal("10010", "验证码错误");
     }
     codes_.erase(code);
+    int isRegister = 0;
+    auto it = accounts_.find(phone);
+    if (it == accounts_.end()) {
+      Account fresh;
+      fresh.username = phone;
+      fresh.sid = std::to_string(900000 + ++issued_);
+      it = accounts_.emplace(phone, fresh).first;
+      isRegister = 1;
+    }
+    return Value{{"status", "0"},
+                 {"message", ""},
+                 {"data", LoginData(it->second, issueToken(it->first), isRegister)}};
+  }
+  if (path == "sdk/get_notice.do") {
+    return Value{{"status", "0"}, {"message", ""}, {"data", notice_}};
+  }
+  if (path == "sdk/onclick_login.do") {
+    // The carrier vouches for the number behind a token once; the account is that number's,
+    // registered on its first one-tap login.
+    const std::string token = Text(f, "phoneToken");
+    if (token.empty() || Text(f, "carrier").empty() || !usedOneTapTokens_.insert(token).second) {
+      return Refusal("10011", "一键登录验证失败");
+    }
+    const std::string phone = oneTapPhone_;
     int isRegister = 0;
     auto it = accounts_.find(phone);
     if (it == accounts_.end()) {

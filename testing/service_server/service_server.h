@@ -62,6 +62,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -230,6 +231,12 @@ class ServiceServer {
   std::string TokenOf(const std::string& username) const;
   // The code issued last for (phone, code kind).
   std::optional<std::string> IssuedCode(const std::string& phone, const std::string& kind) const;
+  // The number the carrier reports behind every one-tap token (sdk/onclick_login.do: a token
+  // and a carrier log that number's account in, registering it the first time; each token
+  // once, else 10011).
+  void SetOneTapPhone(std::string phone);
+  // The login notice sdk/get_notice.do answers ({"noticeId", "title", "content", "link"}).
+  void SetNotice(Value notice);
   // The image captcha's picture for an identifier: kCaptchaWidth × kCaptchaHeight of one
   // colour that the identifier decides.
   static constexpr double kCaptchaWidth = 100;
@@ -310,6 +317,12 @@ class ServiceServer {
   std::map<std::string, Account> accounts_;
   std::map<std::string, std::string> tokens_;
   std::map<std::pair<std::string, std::string>, std::string> codes_;
+  std::string oneTapPhone_ = "13912345678";
+  Value notice_ = {{"noticeId", "notice-1"},
+                   {"title", "维护公告"},
+                   {"content", "今晚23:00起停服维护一小时"},
+                   {"link", "https://misc.svc.test/notice"}};
+  std::set<std::string> usedOneTapTokens_;
   uint64_t issued_ = 0;
 };
 
