@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
 
 #include "apps/game/game_run.h"
 #include "frontend/app/app_bootstrap.h"
+#include "frontend/app/build_config.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
 #include "frontend/app/save_manager.h"
@@ -26,6 +30,9 @@
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/web/web_request.h"
+#include "simulation/level/recorded_level.h"
+#include "simulation/model/binary_record_io.h"
+#include "simulation/model/level_json.h"
 #include "testing/engine_fixture/engine_fixture.h"
 #include "testing/online_service_server/online_service_server.h"
 #include "testing/source_tree/source_tree.h"
@@ -55,6 +62,11 @@ constexpr std::string_view kPlayPath = "Menu/Content/Play";
 constexpr std::string_view kFreeLevelPath = "Menu/Levels/Standard";
 // The resume prompt's button, shown by Play while a level is suspended.
 constexpr std::string_view kResumePath = "Menu/Resume/Resume";
+constexpr std::string_view kDiscardPath = "Menu/Resume/Discard";
+// The level list's button that watches the build's featured replay, and the recording the
+// local service features.
+constexpr std::string_view kFeaturedPath = "Menu/Levels/Featured";
+constexpr std::string_view kFeaturedRecording = "data/replays/small.level.json";
 // Ticks a level runs before the player leaves it.
 constexpr int32_t kTicksBeforeLeaving = 300;
 
@@ -128,6 +140,7 @@ class SessionDriver final : public platform::engine::EngineFixture {
   bool Results();
   bool Booked();
   bool LeaveAndResume();
+  bool WatchFeaturedReplay();
   bool QuitLevel();
   bool StartFreeLevel();
 
@@ -153,7 +166,8 @@ int SessionDriver::Play() {
   frontend::OnlineService::Instance()->BaseUrl = server_.BaseUrl();
   out_ << "scene: " << (lastScene_ = ActiveScene()) << '\n';
 
-  const bool passed = StartScreen() && PlayLevel() && Results() && Booked() && LeaveAndResume();
+  const bool passed = StartScreen() && PlayLevel() && Results() && Booked() && LeaveAndResume() &&
+                      WatchFeaturedReplay();
   platform::engine::WebRequest::SetTrustedCertificates("");
   if (!passed) return kSessionFailed;
   out_ << "session: passed\n";
@@ -296,6 +310,77 @@ bool SessionDriver::LeaveAndResume() {
     return false;
   }
   return QuitLevel();
+}
+
+// The service features a sample recording for this build; the player watches it from the level
+// list. It plays as a watched replay in campaign mode and ends with the recording's own profit;
+// the service has no replay to follow it, so the game goes back to the menu.
+bool SessionDriver::WatchFeaturedReplay() {
+  std::ifstream in(testing_support::SourcePath(std::string(kFeaturedRecording)), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const simulation::RecordedLevel recording = simulation::RecordedLevel::Read(text.str());
+  const simulation::LevelSetup& setup = recording.Setup;
+  const nlohmann::json reply = {
+      {"Caption", "Featured: the small level"},
+      {"Level",
+       {{"Seed", setup.Seed},
+        {"FirstStoreAmount", setup.FirstStoreAmount},
+        {"SecondStoreAmount", setup.SecondStoreAmount},
+        {"RockClusterCount", setup.RockClusterCount},
+        {"LavaWellCount", setup.LavaWellCount},
+        {"HasBuriedItem", setup.HasBuriedItem},
+        {"StartMoney", setup.StartMoney},
+        {"BackgroundName", setup.BackgroundName}}},
+      {"CommandLog", simulation::BinaryRecordIO::EncodeCommandLog(recording.Commands)},
+      {"Config", simulation::LevelConfigToJson(recording.Config).dump()},
+      {"Slot", recording.ContractPrice}};
+  server_.SetReply(
+      "GET",
+      frontend::OnlineServiceProtocol::FormatPath(frontend::OnlineServiceProtocol::kJPath,
+                                                  frontend::BuildConfig::BuildNumber()),
+      testing_support::ScriptedReply::Status(200, reply.dump()));
+  // The level left last is still suspended: Play offers it again, and the player discards it.
+  out_ << "main menu: play, discard the suspended level, watch the featured replay\n";
+  if (!Press(kPlayPath) || !RunUntil("the resume prompt", [] { return Shown(kDiscardPath); }) ||
+      !Press(kDiscardPath) || !RunUntil("the level list", [] { return Shown(kFeaturedPath); }) ||
+      !Press(kFeaturedPath) || !RunUntil("the featured replay's start", [] {
+        LevelScript* level = LevelScript::Current();
+        return level != nullptr && level->Query().HasLevel();
+      })) {
+    return false;
+  }
+  out_ << "level: watching \"" << SceneLoader::State().ReplayCaption << "\", seed "
+       << LevelScript::Current()->Query().State().Setup->Seed << "; fast play to its end\n";
+  int32_t profit = 0;
+  if (!RunUntil(
+          "the featured replay's end",
+          [&profit] {
+            LevelScript* level = LevelScript::Current();
+            if (level == nullptr || !level->Query().HasLevel()) return false;
+            LevelScript::SetFastForwardLatched(true);
+            if (!level->Query().State().IsFinished || level->Query().Statistics() == nullptr) {
+              return false;
+            }
+            profit = level->Query().Statistics()->ComputeProfit();
+            return true;
+          },
+          kLevelFrames)) {
+    return false;
+  }
+  LevelScript::SetFastForwardLatched(false);
+  if (frontend::SaveManager::SlotFileExists(0)) {
+    err_ << "game_session: the discarded level is still suspended\n";
+    return false;
+  }
+  out_ << "level: the replay ended with profit " << profit << " (recorded "
+       << recording.Results.Profit << ")\n";
+  if (profit != recording.Results.Profit) {
+    err_ << "game_session: the featured replay did not end as it was recorded\n";
+    return false;
+  }
+  return RunUntil("the way back to the menu",
+                  [this] { return ActiveScene() == SceneLoader::kMenuScene; });
 }
 
 }  // namespace
