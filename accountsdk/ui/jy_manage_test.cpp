@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -203,9 +204,9 @@ TEST_F(JYManageTest, ThePagesOutcomesReachTheCaller) {
     // A pre-login serves one page; closing starts the next.
     EXPECT_FALSE(Manager().HoldsPreLogin());
     const std::size_t preLogins = oneTap_.Calls("preLogin").size();
-    bool closed = false;
+    std::atomic<bool> closed{false};
     Manager().Close([&] { closed = true; });
-    ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return closed; }));
+    ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return closed.load(); }));
     EXPECT_EQ(oneTap_.Page(), nullptr);
     EXPECT_EQ(oneTap_.Calls("preLogin").size(), preLogins + 1);
     ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return Manager().HoldsPreLogin(); }));
@@ -359,9 +360,9 @@ TEST_F(JYManageTest, TheTipsPanelsLookAtThePageAndPreLogIn) {
     stage_.Pump();
   }
   // Type 9 logs out and sends the player back to the login with a fresh pre-login.
-  bool closed = false;
+  std::atomic<bool> closed{false};
   Manager().Close([&] { closed = true; });
-  ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return closed; }));
+  ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return closed.load(); }));
   MainRunLoop::Shared().Quiesce();
   Manager().DeletePreLoginResult();
   const std::size_t before = oneTap_.Calls("preLogin").size();

@@ -109,11 +109,11 @@ TEST_F(OneTapLoginTest, ThePlayersOutcomesOnThePage) {
     // One answer per page; it stays up until the SDK closes it.
     EXPECT_FALSE(oneTap_.Cancel());
     ASSERT_NE(oneTap_.Page(), nullptr);
-    bool closed = false;
+    std::atomic<bool> closed{false};
     oneTap_.ManualClose([&] { closed = true; });
     EXPECT_EQ(oneTap_.Page(), nullptr);
     EXPECT_TRUE(presenter_->GetView()->Subviews().empty());
-    EXPECT_TRUE(MainRunLoop::Shared().RunUntil([&] { return closed; }));
+    EXPECT_TRUE(MainRunLoop::Shared().RunUntil([&] { return closed.load(); }));
   }
 }
 
