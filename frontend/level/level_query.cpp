@@ -54,6 +54,11 @@ int32_t LevelQuery::GetTierLimit() const { return Level().GetTierLimit(); }
 bool LevelQuery::IsTierLimitReached() const { return Level().IsTierLimitReached(); }
 simulation::FixedQ16 LevelQuery::GetNextTierCost() const { return Level().GetNextTierCost(); }
 bool LevelQuery::CanAffordNextTier() const { return Level().CanAffordNextTier(); }
+simulation::FixedQ16 LevelQuery::Time() const { return Level().Time(); }
+simulation::FixedQ16 LevelQuery::GetPeriodsLength(int32_t count) const {
+  return Level().GetPeriodsLength(count);
+}
+bool LevelQuery::IsInOvertime() const { return Level().IsInOvertime(); }
 bool LevelQuery::IsLinkAtMaxLevel(const simulation::LevelLink& link) const {
   return Level().IsLinkAtMaxLevel(link);
 }

@@ -75,6 +75,12 @@ class LevelQuery {
   bool IsTierLimitReached() const;
   simulation::FixedQ16 GetNextTierCost() const;
   bool CanAffordNextTier() const;
+  // Overtime (600): the level's time in seconds, the end of the first `count` periods
+  // (std::logic_error outside 1 to the period count), and whether the level runs in its
+  // extension.
+  simulation::FixedQ16 Time() const;
+  simulation::FixedQ16 GetPeriodsLength(int32_t count) const;
+  bool IsInOvertime() const;
   // Link upgrades (301): whether the link is at its top level, the next level's cost.
   bool IsLinkAtMaxLevel(const simulation::LevelLink& link) const;
   simulation::FixedQ16 GetLinkUpgradeCost(const simulation::LevelLink& link) const;
