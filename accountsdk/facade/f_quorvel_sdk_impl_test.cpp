@@ -1,0 +1,108 @@
+#include "accountsdk/facade/f_quorvel_sdk_impl.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "accountsdk/foundation/stores/login_bean.h"
+#include "accountsdk/foundation/stores/sql_util.h"
+#include "accountsdk/foundation/stores/user_default_manage.h"
+#include "accountsdk/ui/f_base_pop_up_view.h"
+#include "accountsdk/ui/view_manage.h"
+#include "platform/phone/main_run_loop.h"
+#include "testing/facade_fixture/facade_world.h"
+#include "testing/phone_ui/phone_ui.h"
+
+namespace accountsdk {
+namespace {
+
+using platform::phone::MainRunLoop;
+using platform::phone::Value;
+using testing_support::FacadeWorld;
+
+void StoreOverseas(const char* bind) {
+  LoginBean bean;
+  bean.userid = "901";
+  bean.username = "traveller";
+  bean.bind = bind;
+  ASSERT_TRUE(SqlUtil::SaveForeignLoginData(bean));
+}
+
+FQuorvelSDKImpl& Overseas() { return static_cast<FQuorvelSDKImpl&>(FQuorvelSDK::ShareInstance()); }
+
+TEST(FQuorvelSDKTest, AGuestsSwitchWaitsForTheChoiceAndCancelKeepsTheAccount) {
+  // The overseas alert is the SDK's pop-up; its buttons come in the order given.
+  struct Case {
+    const char* button;
+    std::size_t index;
+    const char* answer;
+    bool kept;
+  };
+  const Case cases[] = {{"cancel", 0, FQuorvelSDKImpl::kSwitchCancelled, true},
+                        {"ok", 1, FQuorvelSDKImpl::kSwitched, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    FacadeWorld w({.chn = false});
+    StoreOverseas("0");
+    std::vector<std::string> answers;
+    Overseas().ChangeAccount([&answers](const std::string& r) { answers.push_back(r); });
+    w.Settle();
+    EXPECT_TRUE(answers.empty());
+    auto* popUp = dynamic_cast<FBasePopUpView*>(ViewManage::ShareInstance().GetTopView());
+    ASSERT_NE(popUp, nullptr);
+    ASSERT_EQ(popUp->ArrayBtn().size(), 2U);
+    ASSERT_TRUE(platform::phone::testing_support::Tap(popUp->ArrayBtn()[c.index].get()));
+    w.Settle();
+    EXPECT_EQ(answers, std::vector<std::string>{c.answer});
+    EXPECT_EQ(SqlUtil::GetForeignDataFromDb().userid.has_value(), c.kept);
+  }
+}
+
+TEST(FQuorvelSDKTest, ABoundAccountSwitchesAtOnce) {
+  FacadeWorld w({.chn = false});
+  StoreOverseas("2");
+  std::vector<std::string> answers;
+  Overseas().ChangeAccount([&answers](const std::string& r) { answers.push_back(r); });
+  EXPECT_EQ(answers, std::vector<std::string>{"{\"status\": \"1\"}"});
+  EXPECT_FALSE(SqlUtil::GetForeignDataFromDb().userid);
+}
+
+TEST(FQuorvelSDKTest, ResultsReachTheFacadeOnTheMainQueueAndTheGameAfterIt) {
+  FacadeWorld w({.chn = false});
+  Overseas().LoginCallBack(R"({"status":"1","userId":"901"})");
+  EXPECT_TRUE(w.game.Texts("login").empty());
+  w.Settle();
+  // Overseas the facade passes the result straight on, after its attribution event.
+  EXPECT_EQ(w.game.Texts("login"), std::vector<std::string>{R"({"status":"1","userId":"901"})"});
+}
+
+TEST(FQuorvelSDKTest, AGameCenterSwitchSignsOutAndTellsTheGameOnce) {
+  for (bool stored : {true, false}) {
+    SCOPED_TRACE(stored ? "a record" : "none");
+    FacadeWorld w({.chn = false});
+    if (stored) StoreOverseas("2");
+    w.sdk->GcSwitchAccount();
+    w.Settle();
+    const auto logouts = w.game.Texts("logout");
+    // Clearing nothing counts as cleared.
+    ASSERT_EQ(logouts.size(), 1U);
+    const Value json = Value::parse(logouts[0]);
+    EXPECT_EQ(json["status"], "1");
+    EXPECT_EQ(json["memo"], "GC切换账号");
+    EXPECT_EQ(json["userId"], "");
+  }
+}
+
+TEST(FQuorvelSDKTest, TheAccountCentreIsRefusedWhileALoginEndedUnsigned) {
+  FacadeWorld w({.chn = false});
+  UserDefaultManage::ShareInstance().SetValue("user-7", "USER_INFO_FOR_CUSTOMER");
+  Overseas().AccountCenter();
+  w.Settle();
+  EXPECT_TRUE(w.panels.orders.empty());
+  UserDefaultManage::ShareInstance().SetValue("", "USER_INFO_FOR_CUSTOMER");
+  Overseas().AccountCenter();
+  w.Settle();
+  EXPECT_EQ(w.panels.Names(), std::vector<std::string>{"FAccountCenterView"});
+}
+
+}  // namespace
+}  // namespace accountsdk
