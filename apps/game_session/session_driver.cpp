@@ -27,6 +27,7 @@
 #include "frontend/ui/menus/boot_scene.h"
 #include "frontend/ui/menus/boot_screen.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/core/native_message_queue.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/web/web_request.h"
@@ -141,6 +142,7 @@ class SessionDriver final : public platform::engine::EngineFixture {
   bool Booked();
   bool LeaveAndResume();
   bool WatchFeaturedReplay();
+  bool SignOutAndBackIn();
   bool QuitLevel();
   bool StartFreeLevel();
 
@@ -167,7 +169,7 @@ int SessionDriver::Play() {
   out_ << "scene: " << (lastScene_ = ActiveScene()) << '\n';
 
   const bool passed = StartScreen() && PlayLevel() && Results() && Booked() && LeaveAndResume() &&
-                      WatchFeaturedReplay();
+                      WatchFeaturedReplay() && SignOutAndBackIn();
   platform::engine::WebRequest::SetTrustedCertificates("");
   if (!passed) return kSessionFailed;
   out_ << "session: passed\n";
@@ -381,6 +383,26 @@ bool SessionDriver::WatchFeaturedReplay() {
   }
   return RunUntil("the way back to the menu",
                   [this] { return ActiveScene() == SceneLoader::kMenuScene; });
+}
+
+// The SDK signs the player out (its logout message, as the SDK's delegate posts it): the game
+// goes back to the start screen, which skips its intro and shows the start button at once; the
+// player signs in again and is back in the menu.
+bool SessionDriver::SignOutAndBackIn() {
+  out_ << "sdk: logout\n";
+  platform::engine::NativeMessageQueue::Post("QuorvelSdk", "LogoutCallBack", "{}");
+  if (!RunUntil("the start screen after the logout",
+                [this] { return ActiveScene() == SceneLoader::kTitleScene; }) ||
+      !RunUntil("the start button", [] { return Shown(frontend::kStartButtonPath); })) {
+    return false;
+  }
+  if (SceneLoader::State().IsFirstBoot) {
+    err_ << "game_session: the start screen came back with its intro\n";
+    return false;
+  }
+  out_ << "start screen: back without the intro; start button: pressed\n";
+  return Press(frontend::kStartButtonPath) &&
+         RunUntil("the main menu", [this] { return ActiveScene() == SceneLoader::kMenuScene; });
 }
 
 }  // namespace

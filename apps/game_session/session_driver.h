@@ -7,7 +7,8 @@
 // level, plays it to its end with fast play held, sees the results panel and goes back to the
 // menu. Then it leaves a second level half-way and resumes it from the menu's resume prompt, and
 // at last discards the suspended level and watches the build's featured replay (a sample
-// recording the local service features), which must end with the recording's own profit. Each
+// recording the local service features), which must end with the recording's own profit; and
+// the SDK signs the player out, back to the start screen without its intro, and in again. Each
 // scene it enters is printed ("scene: Menu"), then what it found; the session passes when the
 // server saw the version request and the save store holds what the level's launch books: a
 // secondary launch's best profit for its seed; for a plain free game (which keeps no best
