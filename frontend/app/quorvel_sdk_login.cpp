@@ -51,6 +51,13 @@ struct Attempt {
   Ref<GameObject> overlay;
   // The sign-in completed: the player stays where the login was asked for.
   bool signedIn = false;
+  bool returnedToStart = false;
+  // The failure step and the final step both lead back; the start screen loads once.
+  void ReturnToStart() {
+    if (returnedToStart) return;
+    returnedToStart = true;
+    ReturnToStartScene();
+  }
   void HideOverlay() {
     if (overlay) Object::Destroy(overlay);
     overlay = nullptr;
@@ -142,7 +149,7 @@ void QuorvelSdkLogin::OnLoginResult(const std::string& text) {
           } catch (...) {
           }
           attempt->HideOverlay();
-          ReturnToStartScene();
+          attempt->ReturnToStart();
         })
         .Finally([attempt] {
           Log()->info("SDK login attempt ended");
@@ -151,7 +158,7 @@ void QuorvelSdkLogin::OnLoginResult(const std::string& text) {
           // Only a player left without a sign-in goes back to the start screen: after a complete
           // one the menu (or the start screen, which then lets the menu in) carries on with
           // what the login was asked for.
-          if (!attempt->signedIn) ReturnToStartScene();
+          if (!attempt->signedIn) attempt->ReturnToStart();
         })
         .Done();
   } catch (const std::exception& e) {

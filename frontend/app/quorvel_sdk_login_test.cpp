@@ -229,9 +229,9 @@ class SdkLoginScenesTest : public QuorvelSdkLoginTest {
  protected:
   SdkLoginScenesTest() {
     using platform::engine::SceneManager;
-    for (const char* name : {SceneLoader::kTitleScene, SceneLoader::kMenuScene}) {
-      SceneManager::RegisterScene(name, [](platform::engine::Scene&) {});
-    }
+    SceneManager::RegisterScene(SceneLoader::kTitleScene,
+                                [this](platform::engine::Scene&) { ++titleBuilds; });
+    SceneManager::RegisterScene(SceneLoader::kMenuScene, [](platform::engine::Scene&) {});
   }
 
   // The scene, freshly loaded, with a marker that a reload destroys.
@@ -240,12 +240,14 @@ class SdkLoginScenesTest : public QuorvelSdkLoginTest {
     StepFrames(1);
     marker = platform::engine::GameObject::Create("marker");
     SceneLoader::State().IsFirstBoot = true;
+    titleBuilds = 0;
   }
   std::string ActiveScene() const {
     return platform::engine::SceneManager::GetActiveScene().name();
   }
 
   Ref<platform::engine::GameObject> marker;
+  int32_t titleBuilds = 0;
 };
 
 TEST_F(SdkLoginScenesTest, OnlyALoginThatFailsAfterTheSdkAcceptedItReturnsToTheStartScreen) {
@@ -284,6 +286,7 @@ TEST_F(SdkLoginScenesTest, OnlyALoginThatFailsAfterTheSdkAcceptedItReturnsToTheS
     StepFrames(2);
     EXPECT_EQ(ActiveScene(), c.backToStart ? SceneLoader::kTitleScene : c.scene);
     EXPECT_EQ(static_cast<bool>(marker), !c.backToStart) << "reloaded";
+    EXPECT_EQ(titleBuilds, c.backToStart ? 1 : 0) << "the start screen is loaded once";
     EXPECT_EQ(SceneLoader::State().IsFirstBoot, !c.backToStart);
     outcomes.clear();
     service->ClearLogin();
