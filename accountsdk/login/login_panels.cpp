@@ -4,8 +4,11 @@
 #include "accountsdk/foundation/stores/sdk_notice.h"
 #include "accountsdk/login/qv_welcome_view.h"
 #include "accountsdk/ui/jy_manage.h"
+#include "accountsdk/ui/qv_base_view.h"
 #include "base/utf16.h"
+#include "platform/phone/button.h"
 #include "platform/phone/dispatch_queue.h"
+#include "platform/phone/font.h"
 
 namespace accountsdk {
 
@@ -36,6 +39,39 @@ void LoginPanels::AfterOneTapPage(std::function<void()> then) {
 void LoginPanels::ReportCancelledLogin() {
   SdkNotice::Toast(kCancelMemo, 1);
   QuorvelSDK::GetInstance().LoginCallBack(JYManage::CancelledLoginResult().CreateJson());
+}
+
+LoginPanels::RememberedRow LoginPanels::MakeRememberedRow(platform::phone::TableView& table,
+                                                          platform::phone::IndexPath path,
+                                                          std::size_t count,
+                                                          const std::string& deleteId,
+                                                          bool landscape, int64_t tagBase,
+                                                          std::function<void(int64_t)> onDelete) {
+  using namespace platform::phone;
+  RememberedRow row;
+  row.cell = table.DequeueReusableCell("cell");
+  if (!row.cell) row.cell = std::make_shared<TableViewCell>("cell");
+  if (path.row < 0 || static_cast<std::size_t>(path.row) >= count) return row;
+  const std::size_t index = count - static_cast<std::size_t>(path.row) - 1;
+  row.index = index;
+  row.cell->TextLabel()->SetFont(Font::System(16));
+  row.cell->GetLayer().cornerRadius = 8;
+  Button* remove = nullptr;
+  for (const auto& sub : row.cell->ContentView()->Subviews()) {
+    if (auto* b = dynamic_cast<Button*>(sub.get())) remove = b;
+  }
+  if (!remove) {
+    auto b = Button::Make();
+    b->SetBackgroundImage(QVBaseView::BundleImage("light_del_nor"), kControlStateNormal);
+    b->AddTarget(kControlEventTouchUpInside,
+                 [onDelete = std::move(onDelete)](Control& c) { onDelete(c.Tag()); });
+    row.cell->ContentView()->AddSubview(b);
+    remove = b.get();
+  }
+  remove->SetIdentifier(deleteId);
+  remove->SetFrame(landscape ? Rect{224, 7, 30, 30} : Rect{254, 7, 30, 30});
+  remove->SetTag(tagBase + static_cast<int64_t>(index));
+  return row;
 }
 
 }  // namespace accountsdk

@@ -11,10 +11,16 @@
 //
 // Main thread.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "accountsdk/foundation/stores/login_call_back_bean.h"
+#include "platform/phone/table_view.h"
 
 namespace accountsdk {
 
@@ -34,6 +40,20 @@ class LoginPanels {
   // The toast "用户取消登录" for 1 s, then the cancelled result (status "2", the game name, the
   // channel number, every other text empty) to the facade's LoginCallBack.
   static void ReportCancelledLogin();
+
+  // A row of a remembered-entries list (numbers or account names), newest entry on top: the
+  // reused or new cell in the list's font and corners, with its delete button (made once per
+  // cell, 30 × 30 at x 224 landscape or 254 portrait, tagged tagBase + the entry's index,
+  // calling onDelete with the tag), and the index of the entry it shows; no index for a row
+  // outside the list.
+  struct RememberedRow {
+    std::shared_ptr<platform::phone::TableViewCell> cell;
+    std::optional<std::size_t> index;
+  };
+  static RememberedRow MakeRememberedRow(platform::phone::TableView& table,
+                                         platform::phone::IndexPath path, std::size_t count,
+                                         const std::string& deleteId, bool landscape,
+                                         int64_t tagBase, std::function<void(int64_t)> onDelete);
 };
 
 }  // namespace accountsdk

@@ -150,12 +150,7 @@ TEST(LoginRoadsTest, EachRoadEndsInOneLoginCallBack) {
     EXPECT_EQ(paths, road.requests);
     world.server.ExpectNoProblems();
 
-    std::vector<Value> results;
-    for (const auto& call : world.stage.Facade().log.Calls()) {
-      if (call.operation == "loginCallBack") {
-        results.push_back(Value::parse(call.arguments.get<std::string>()));
-      }
-    }
+    const std::vector<Value> results = world.LoginCallBacks();
     ASSERT_EQ(results.size(), 1u);
     for (const auto& [member, value] : road.json) EXPECT_EQ(results[0][member], value) << member;
     const LoginBean stored = SqlUtil::GetChnDataFromDb();

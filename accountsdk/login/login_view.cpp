@@ -342,12 +342,11 @@ int32_t LoginView::NumberOfRows(TableView&, int32_t) {
 double LoginView::HeightForRow(TableView&, IndexPath) { return RowHeight(); }
 
 std::shared_ptr<TableViewCell> LoginView::CellForRow(TableView& table, IndexPath path) {
-  auto cell = table.DequeueReusableCell("cell");
-  if (!cell) cell = std::make_shared<TableViewCell>("cell");
-  const std::size_t count = userNameArr_.size();
-  if (path.row < 0 || static_cast<std::size_t>(path.row) >= count) return cell;
-  const std::size_t index = count - static_cast<std::size_t>(path.row) - 1;
-  const std::string& name = userNameArr_[index];
+  auto row = LoginPanels::MakeRememberedRow(table, path, userNameArr_.size(), ElementId("remove"),
+                                            ListLandscape(), 100,
+                                            [this](int64_t tag) { CleanBtnClick(tag); });
+  if (!row.index) return row.cell;
+  const std::string& name = userNameArr_[*row.index];
   std::string shown = name;
   if (OverseasPanel()) {
     if (name.find('(') == std::string::npos) {
@@ -362,24 +361,8 @@ std::shared_ptr<TableViewCell> LoginView::CellForRow(TableView& table, IndexPath
       shown = name.substr(space + 1);
     }
   }
-  cell->TextLabel()->SetFont(Font::System(16));
-  cell->TextLabel()->SetText(shown);
-  cell->GetLayer().cornerRadius = 8;
-  Button* remove = nullptr;
-  for (const auto& sub : cell->ContentView()->Subviews()) {
-    if (auto* b = dynamic_cast<Button*>(sub.get())) remove = b;
-  }
-  if (!remove) {
-    auto b = Button::Make();
-    b->SetBackgroundImage(BundleImage("light_del_nor"), kControlStateNormal);
-    b->AddTarget(kControlEventTouchUpInside, [this](Control& c) { CleanBtnClick(c.Tag()); });
-    cell->ContentView()->AddSubview(b);
-    remove = b.get();
-  }
-  remove->SetIdentifier(ElementId("remove"));
-  remove->SetFrame(ListLandscape() ? Rect{224, 7, 30, 30} : Rect{254, 7, 30, 30});
-  remove->SetTag(100 + static_cast<int64_t>(index));
-  return cell;
+  row.cell->TextLabel()->SetText(shown);
+  return row.cell;
 }
 
 void LoginView::CleanBtnClick(int64_t tag) {

@@ -70,15 +70,6 @@ class LoginViewTest : public ::testing::Test {
       ASSERT_TRUE(Type(panel.UserpwdText(), password));
     }
   }
-  std::vector<Value> LoginCallBacks() {
-    std::vector<Value> out;
-    for (const auto& call : world_.stage.Facade().log.Calls()) {
-      if (call.operation == "loginCallBack") {
-        out.push_back(Value::parse(call.arguments.get<std::string>()));
-      }
-    }
-    return out;
-  }
   void Settle() { ASSERT_TRUE(MainRunLoop::Shared().Quiesce(20)); }
   std::vector<platform::phone::testing_support::RecordedRequest> Logins() {
     return world_.server.Requests("login", "sdk/login.do");
@@ -114,7 +105,7 @@ TEST_F(LoginViewTest, ThePasswordRoadLogsInOnceAndRemembersTheAccount) {
     const auto sent = Logins();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back().fields["username"], c.sent);
-    const auto results = LoginCallBacks();
+    const auto results = world_.LoginCallBacks();
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0]["status"], "1");
     EXPECT_EQ(results[0]["isCodeLogin"], "0");
@@ -148,7 +139,7 @@ TEST_F(LoginViewTest, TheMainPanelOpensItWithItsNumberAndBackReturnsThere) {
   panel->BackButtonClick();
   world_.stage.Pump();
   EXPECT_EQ(ViewManage::ShareInstance().LogicalViews().back(), main);
-  EXPECT_THAT(LoginCallBacks(), IsEmpty());
+  EXPECT_THAT(world_.LoginCallBacks(), IsEmpty());
   EXPECT_THAT(world_.notice->Toasts(), IsEmpty());
 
   // Without the join flag back is a cancelled login.
@@ -156,7 +147,7 @@ TEST_F(LoginViewTest, TheMainPanelOpensItWithItsNumberAndBackReturnsThere) {
   auto lone = Open("", "", false);
   lone->BackButtonClick();
   world_.stage.Pump();
-  const auto results = LoginCallBacks();
+  const auto results = world_.LoginCallBacks();
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0]["status"], "2");
   EXPECT_EQ(results[0]["memo"], "用户取消登录");
@@ -190,7 +181,7 @@ TEST_F(LoginViewTest, EntriesAreCheckedBeforeAnyRequest) {
     EXPECT_EQ(world_.notice->Toasts(), c.toasts);
     EXPECT_EQ(Logins().size(), before + (c.sent ? 1 : 0));
   }
-  EXPECT_THAT(LoginCallBacks(), IsEmpty());
+  EXPECT_THAT(world_.LoginCallBacks(), IsEmpty());
   EXPECT_EQ(ViewManage::ShareInstance().LogicalViews().size(), 1u);
   EXPECT_FALSE(SqlUtil::GetChnDataFromDb().username);
 }
@@ -237,7 +228,7 @@ TEST_F(LoginViewTest, PickingARememberedAccountSendsItsPasswordUntilOneIsTyped) 
   EXPECT_TRUE(panel->ShowPwdBtn()->Hidden());
   panel->LoginBtnClick();
   Settle();
-  ASSERT_EQ(LoginCallBacks().size(), 1u);
+  ASSERT_EQ(world_.LoginCallBacks().size(), 1u);
   EXPECT_EQ(Logins().back().fields["username"], "(852)abc");
 
   // A typed character replaces the remembered password with the field's whole text.
@@ -253,7 +244,7 @@ TEST_F(LoginViewTest, PickingARememberedAccountSendsItsPasswordUntilOneIsTyped) 
   again->LoginBtnClick();
   Settle();
   EXPECT_THAT(world_.notice->Toasts(), ElementsAre(Pair("账号或密码错误", 1.5)));
-  EXPECT_THAT(LoginCallBacks(), IsEmpty());
+  EXPECT_THAT(world_.LoginCallBacks(), IsEmpty());
   world_.server.ExpectNoProblems();
 }
 
@@ -284,7 +275,7 @@ TEST_F(LoginViewTest, TheOldFastAccountSendsItsTypedPasswordEncrypted) {
   Fill(*panel, "fast9", "fastpw9");
   panel->LoginBtnClick();
   Settle();
-  ASSERT_EQ(LoginCallBacks().size(), 1u);
+  ASSERT_EQ(world_.LoginCallBacks().size(), 1u);
   EXPECT_NE(Logins().back().fields["password"], "fastpw9");
   world_.server.ExpectNoProblems();
 }
@@ -295,9 +286,9 @@ TEST_F(LoginViewTest, WithTheOneTapPageUpASuccessfulLoginClosesItFirst) {
   auto panel = Open();
   Fill(*panel, "player1", "secret1");
   panel->LoginBtnClick();
-  ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return !LoginCallBacks().empty(); }));
+  ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return !world_.LoginCallBacks().empty(); }));
   EXPECT_EQ(page.stand_in.Page(), nullptr);
-  EXPECT_EQ(LoginCallBacks().size(), 1u);
+  EXPECT_EQ(world_.LoginCallBacks().size(), 1u);
   EXPECT_TRUE(ViewManage::ShareInstance().LogicalViews().empty());
   EXPECT_NE(Find(world_.stage.Game().GetView(), "QVWelcomeView.banner"), nullptr);
 }

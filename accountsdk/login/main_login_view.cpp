@@ -471,32 +471,15 @@ int32_t MainLoginView::NumberOfRows(TableView&, int32_t) {
 double MainLoginView::HeightForRow(TableView&, IndexPath) { return RowHeight(); }
 
 std::shared_ptr<TableViewCell> MainLoginView::CellForRow(TableView& table, IndexPath path) {
-  auto cell = table.DequeueReusableCell("cell");
-  if (!cell) cell = std::make_shared<TableViewCell>("cell");
-  const std::size_t count = phoneArray_.size();
-  if (path.row < 0 || static_cast<std::size_t>(path.row) >= count) return cell;
-  const std::size_t index = count - static_cast<std::size_t>(path.row) - 1;
-  const std::string& entry = phoneArray_[index];
+  auto row =
+      LoginPanels::MakeRememberedRow(table, path, phoneArray_.size(), ElementId("remove"),
+                                     landscape_, 200, [this](int64_t tag) { CleanBtnClick(tag); });
+  if (!row.index) return row.cell;
+  const std::string& entry = phoneArray_[*row.index];
   bool two = false;
   const auto parts = SplitEntry(entry, two);
-  cell->TextLabel()->SetFont(Font::System(16));
-  cell->TextLabel()->SetText(!AreaPhoneView::OverseasOn() && two ? parts.second : entry);
-  cell->GetLayer().cornerRadius = 8;
-  Button* remove = nullptr;
-  for (const auto& sub : cell->ContentView()->Subviews()) {
-    if (auto* b = dynamic_cast<Button*>(sub.get())) remove = b;
-  }
-  if (!remove) {
-    auto b = Button::Make();
-    b->SetBackgroundImage(BundleImage("light_del_nor"), kControlStateNormal);
-    b->AddTarget(kControlEventTouchUpInside, [this](Control& c) { CleanBtnClick(c.Tag()); });
-    cell->ContentView()->AddSubview(b);
-    remove = b.get();
-  }
-  remove->SetIdentifier(ElementId("remove"));
-  remove->SetFrame(landscape_ ? Rect{224, 7, 30, 30} : Rect{254, 7, 30, 30});
-  remove->SetTag(200 + static_cast<int64_t>(index));
-  return cell;
+  row.cell->TextLabel()->SetText(!AreaPhoneView::OverseasOn() && two ? parts.second : entry);
+  return row.cell;
 }
 
 void MainLoginView::CleanBtnClick(int64_t tag) {

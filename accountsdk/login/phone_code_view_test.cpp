@@ -52,15 +52,6 @@ class PhoneCodeViewTest : public ::testing::Test {
     world_.stage.Pump();
     return panel;
   }
-  std::vector<Value> LoginCallBacks() {
-    std::vector<Value> out;
-    for (const auto& call : world_.stage.Facade().log.Calls()) {
-      if (call.operation == "loginCallBack") {
-        out.push_back(Value::parse(call.arguments.get<std::string>()));
-      }
-    }
-    return out;
-  }
   // Runs the main queue until the action queue has delivered.
   void Settle() { ASSERT_TRUE(MainRunLoop::Shared().Quiesce(20)); }
   // Types the code the server issued last for the phone (as sent) and its kind.
@@ -123,7 +114,7 @@ TEST_F(PhoneCodeViewTest, TheSmsRoadRunsFromTheMainPanelToOneLoginCallBack) {
     Settle();
     EXPECT_EQ(CodeLogins(), before + 1);
 
-    const auto results = LoginCallBacks();
+    const auto results = world_.LoginCallBacks();
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0]["status"], "1");
     EXPECT_EQ(results[0]["isCodeLogin"], "1");
@@ -164,7 +155,7 @@ TEST_F(PhoneCodeViewTest, APasteKeepsSixDigitsAndARefusedCodeWaitsForAnEdit) {
   EXPECT_EQ(sent[0].fields["type"], "mt");
   // Refused: the service's message, the panels stay, nothing reaches the delegate.
   EXPECT_THAT(world_.notice->Toasts(), ElementsAre(Pair("验证码错误", 1.5)));
-  EXPECT_THAT(LoginCallBacks(), IsEmpty());
+  EXPECT_THAT(world_.LoginCallBacks(), IsEmpty());
   EXPECT_EQ(ViewManage::ShareInstance().LogicalViews().size(), 1u);
   // Nothing more comes of the same six digits.
   MainRunLoop::Shared().AdvanceClock(2);
@@ -183,7 +174,7 @@ TEST_F(PhoneCodeViewTest, APasteKeepsSixDigitsAndARefusedCodeWaitsForAnEdit) {
   MainRunLoop::Shared().AdvanceClock(PhoneCodeView::kLoginDelaySeconds);
   Settle();
   EXPECT_EQ(CodeLogins(), 2u);
-  ASSERT_EQ(LoginCallBacks().size(), 1u);
+  ASSERT_EQ(world_.LoginCallBacks().size(), 1u);
   world_.server.ExpectNoProblems();
 }
 
@@ -302,22 +293,27 @@ TEST_F(PhoneCodeViewTest, WithTheOneTapPageUpASuccessfulLoginClosesItFirst) {
   Settle();
   TypeIssuedCode(*panel, "13800001234", "LOGIN_MT");
   MainRunLoop::Shared().AdvanceClock(PhoneCodeView::kLoginDelaySeconds);
-  ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return !LoginCallBacks().empty(); }));
+  ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return !world_.LoginCallBacks().empty(); }));
   EXPECT_EQ(page.stand_in.Page(), nullptr);
   EXPECT_FALSE(JYManage::ShareInstance().AuthIsPullup());
-  const auto results = LoginCallBacks();
+  const auto results = world_.LoginCallBacks();
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0]["isCodeLogin"], "1");
   EXPECT_TRUE(ViewManage::ShareInstance().LogicalViews().empty());
   EXPECT_NE(Find(world_.stage.Game().GetView(), "QVWelcomeView.banner"), nullptr);
 }
 
-TEST_F(PhoneCodeViewTest, HelpOpensTheServiceChannel) {
+TEST_F(PhoneCodeViewTest, HelpOpensTheServiceChannelAndADigitBoxTheKeyboard) {
   auto panel = Open("+86", "13800001234");
   world_.stage.Facade().log.Clear();
   ASSERT_TRUE(Tap(Find(panel.get(), "PhoneCodeView.help")));
   EXPECT_THAT(world_.stage.Facade().log.Operations(), ::testing::Contains("helper"));
   EXPECT_FALSE(panel->TextField()->IsFirstResponder());
+  // The boxes lie over the white mask; a tap on one reaches the mask and opens the keyboard.
+  const auto* box = panel->DigitLabel(2);
+  const auto at = box->ConvertPointTo({box->Bounds().MidX(), box->Bounds().MidY()}, nullptr);
+  ASSERT_TRUE(platform::phone::testing_support::TapAt(world_.stage.GetWindow(), at));
+  EXPECT_TRUE(panel->TextField()->IsFirstResponder());
 }
 
 }  // namespace

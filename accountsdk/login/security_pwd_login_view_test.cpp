@@ -56,15 +56,6 @@ class SecurityPwdLoginViewTest : public ::testing::Test {
     world_.stage.Pump();
     return panel;
   }
-  std::vector<Value> LoginCallBacks() {
-    std::vector<Value> out;
-    for (const auto& call : world_.stage.Facade().log.Calls()) {
-      if (call.operation == "loginCallBack") {
-        out.push_back(Value::parse(call.arguments.get<std::string>()));
-      }
-    }
-    return out;
-  }
   void Settle() { ASSERT_TRUE(MainRunLoop::Shared().Quiesce(20)); }
   std::size_t Logins() { return world_.server.AttemptCount("login", "sdk/login.do"); }
   LoginWorld world_;
@@ -102,7 +93,7 @@ TEST_F(SecurityPwdLoginViewTest, TheStoredAccountLogsInWithTheTrimmedPassword) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].fields["username"], "player1");
   EXPECT_EQ(sent[0].fields["password"], LoginWorld::DesPassword("pass\xE4\xB8\x80wd"));
-  const auto results = LoginCallBacks();
+  const auto results = world_.LoginCallBacks();
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0]["status"], "1");
   EXPECT_EQ(results[0]["token"], world_.server.TokenOf("player1"));
@@ -121,9 +112,9 @@ TEST_F(SecurityPwdLoginViewTest, WithTheOneTapPageUpASuccessfulLoginClosesItFirs
   auto panel = Open();
   panel->PwdText()->SetText("pass\xE4\xB8\x80wd");
   panel->LoginBtnClick();
-  ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return !LoginCallBacks().empty(); }));
+  ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return !world_.LoginCallBacks().empty(); }));
   EXPECT_EQ(page.stand_in.Page(), nullptr);
-  EXPECT_EQ(LoginCallBacks().size(), 1u);
+  EXPECT_EQ(world_.LoginCallBacks().size(), 1u);
   EXPECT_NE(Find(world_.stage.Game().GetView(), "QVWelcomeView.banner"), nullptr);
 }
 
@@ -133,7 +124,7 @@ TEST_F(SecurityPwdLoginViewTest, ARefusalLeavesThePanelAndTellsNobody) {
   panel->LoginBtnClick();
   Settle();
   EXPECT_THAT(world_.notice->Toasts(), ElementsAre(Pair("账号或密码错误", 1.5)));
-  EXPECT_THAT(LoginCallBacks(), IsEmpty());
+  EXPECT_THAT(world_.LoginCallBacks(), IsEmpty());
   EXPECT_EQ(ViewManage::ShareInstance().LogicalViews().size(), 1u);
   EXPECT_EQ(SqlUtil::GetChnDataFromDb().token, Secret("old-token"));
 }
@@ -158,7 +149,7 @@ TEST_F(SecurityPwdLoginViewTest, TheEyeBackAndForgetDoWhatTheySay) {
   const auto& stack = ViewManage::ShareInstance().LogicalViews();
   ASSERT_EQ(stack.size(), 1u);
   EXPECT_NE(std::dynamic_pointer_cast<MainLoginView>(stack[0]), nullptr);
-  EXPECT_THAT(LoginCallBacks(), IsEmpty());
+  EXPECT_THAT(world_.LoginCallBacks(), IsEmpty());
 }
 
 }  // namespace

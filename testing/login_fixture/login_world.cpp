@@ -48,6 +48,16 @@ std::string LoginWorld::DesPassword(const std::string& plain) {
   return DESUtil::EncryptUseDES(plain, *SdkSettings::DesKey()).value_or("");
 }
 
+std::vector<Value> LoginWorld::LoginCallBacks() {
+  std::vector<Value> out;
+  for (const auto& call : stage.Facade().log.Calls()) {
+    if (call.operation == "loginCallBack") {
+      out.push_back(Value::parse(call.arguments.get<std::string>()));
+    }
+  }
+  return out;
+}
+
 OneTapPageUp::OneTapPageUp() {
   platform::vendors::Registry::Get().InstallForTesting(&stand_in);
   JYManage::ResetForTesting();

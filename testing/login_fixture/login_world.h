@@ -11,6 +11,7 @@
 //   EXPECT_THAT(world.notice.Toasts(), IsEmpty());
 
 #include <string>
+#include <vector>
 
 #include "accountsdk/login/online_login_domains.h"
 #include "platform/phone/types.h"
@@ -36,6 +37,8 @@ class LoginWorld {
 
   // The plain password's transport form (DES hex under the test key).
   static std::string DesPassword(const std::string& plain);
+  // The JSON texts the facade's loginCallBack received so far, parsed.
+  std::vector<platform::phone::Value> LoginCallBacks();
 
   PanelStage stage;
   platform::phone::testing_support::ServiceServer server;
