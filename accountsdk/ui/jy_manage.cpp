@@ -380,7 +380,8 @@ void JYManage::Close(std::function<void()> completion) {
   ResetCloseState();
   Registry::Get().OneTap().ManualClose([completion = std::move(completion)] {
     ShareInstance().PreLogin();
-    if (completion) completion();
+    // Every caller goes on with panels: the main queue.
+    if (completion) DispatchQueue::Main().Async(completion);
   });
 }
 

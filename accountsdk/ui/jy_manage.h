@@ -24,9 +24,9 @@
 // cancelled login itself.
 //
 // Calls come from the main thread; the aggregator's answers may arrive on any thread, so the
-// state is guarded and the completion runs on the thread the answer came on (callers that touch
-// panels move to the main queue). The page, its configuration and the expiry timer are main
-// thread work.
+// state is guarded and the token completion runs on the thread the answer came on (callers that
+// touch panels move to the main queue); Close's completion comes on the main queue. The page,
+// its configuration and the expiry timer are main thread work.
 
 #include <atomic>
 #include <cstdint>
@@ -79,7 +79,8 @@ class JYManage : public platform::vendors::OneTapPageDelegate {
   // The overlay's close button: closes the page and reports a cancelled login.
   void CloseWindows();
   // Closes the page for a caller that finishes the login itself; `completion` (may be empty)
-  // runs once the page is gone, on the aggregator's thread.
+  // runs once the page is gone, on the main queue (the aggregator answers on any thread, and
+  // every caller goes on with panels).
   void Close(std::function<void()> completion = {});
   void OtherLogin();
   bool AuthIsPullup() const { return isShowOneKeyLoginPage_.load(); }

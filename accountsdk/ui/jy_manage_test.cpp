@@ -19,6 +19,7 @@
 #include "accountsdk/ui/tips_view.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/application.h"
+#include "platform/phone/dispatch_queue.h"
 #include "platform/phone/main_run_loop.h"
 #include "platform/phone/settings.h"
 #include "platform/vendors/registry.h"
@@ -205,8 +206,14 @@ TEST_F(JYManageTest, ThePagesOutcomesReachTheCaller) {
     EXPECT_FALSE(Manager().HoldsPreLogin());
     const std::size_t preLogins = oneTap_.Calls("preLogin").size();
     std::atomic<bool> closed{false};
-    Manager().Close([&] { closed = true; });
+    std::atomic<bool> onMain{false};
+    Manager().Close([&] {
+      onMain = platform::phone::DispatchQueue::IsMainThread();
+      closed = true;
+    });
     ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return closed.load(); }));
+    // The caller goes on with panels.
+    EXPECT_TRUE(onMain);
     EXPECT_EQ(oneTap_.Page(), nullptr);
     EXPECT_EQ(oneTap_.Calls("preLogin").size(), preLogins + 1);
     ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return Manager().HoldsPreLogin(); }));
