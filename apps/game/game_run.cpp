@@ -14,6 +14,7 @@
 #include "bridge/frontend/quorvel_sdk_ios.h"
 #include "bridge/native/qv_sdk_bridge.h"
 #include "frontend/app/app_bootstrap.h"
+#include "frontend/app/language_manager.h"
 #include "frontend/app/loading_screen.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/main_thread_dispatcher.h"
@@ -88,6 +89,9 @@ void EnsureRunObject() {
     platform::engine::GameObject::Create(kDispatcherObjectName)
         ->AddComponent<frontend::MainThreadDispatcher>();
   }
+  // The player's language, applied once the SDK has located the player (before the start
+  // screen shows a text).
+  frontend::LanguageManager::EnsureCreated();
 }
 
 void BuildStartScene(platform::engine::Scene& scene) {

@@ -7,8 +7,10 @@
 #include "frontend/core/localization.h"
 #include "frontend/core/platform_helpers.h"
 #include "frontend/core/quorvel_sdk_receiver.h"
+#include "platform/engine/core/debug.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/player_prefs.h"
+#include "platform/engine/core/resources.h"
 
 namespace frontend {
 
@@ -66,6 +68,36 @@ std::string LanguageManager::StoredCode(std::string_view fallback) {
   return PlayerPrefs::GetString(std::string(kPreferenceKey), std::string(fallback));
 }
 
+Ref<LanguageManager> LanguageManager::EnsureCreated() {
+  if (Ref<LanguageManager> existing = platform::engine::Object::FindObjectOfType<LanguageManager>())
+    return existing;
+  const Ref<platform::engine::GameObject> go =
+      platform::engine::GameObject::Create(std::string(kObjectName));
+  const Ref<LanguageManager> manager = go->AddComponent<LanguageManager>();
+  manager->AddShippedLanguages();
+  platform::engine::Object::DontDestroyOnLoad(Ref<platform::engine::Object>(go));
+  return manager;
+}
+
+void LanguageManager::AddShippedLanguages() {
+  for (const std::string_view code : kShippedCodes) {
+    std::string path(kResourceFolder);
+    path += code;
+    Ref<LocalizationLanguage> language =
+        platform::engine::Resources::Load<LocalizationLanguage>(path);
+    if (!language) {
+      platform::engine::Debug::LogError("LanguageManager: the language '" + path +
+                                        "' cannot be loaded");
+      continue;
+    }
+    LanguageTable[KeyOf(code)] = language;
+  }
+}
+
+bool LanguageManager::HasLanguage(std::string_view code) const {
+  return LanguageTable.find(KeyOf(code)) != LanguageTable.end();
+}
+
 void LanguageManager::SetLanguage(std::string_view code) {
   const auto entry = LanguageTable.find(KeyOf(code));
   if (entry == LanguageTable.end()) {
@@ -84,11 +116,15 @@ IEnumerator LanguageManager::StartUp() {
   if (PlatformHelpers::IsOverseas()) {
     code = std::string(kChinese);
   } else {
+    const std::string firstStartCode = CodeFor(platform::engine::Application::systemLanguage());
     std::string fallback = GetDefaultCode();
-    if (!PlayerPrefs::HasKey(std::string(kPreferenceKey))) {
-      fallback = CodeFor(platform::engine::Application::systemLanguage());
-    }
+    if (!PlayerPrefs::HasKey(std::string(kPreferenceKey))) fallback = firstStartCode;
     code = StoredCode(fallback);
+    if (!HasLanguage(code)) {
+      platform::engine::Debug::LogWarning("LanguageManager: no language for the stored code \"" +
+                                          code + "\"; \"" + firstStartCode + "\" instead");
+      code = firstStartCode;
+    }
   }
   SetLanguage(code);
 }

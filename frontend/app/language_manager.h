@@ -13,6 +13,14 @@
 // (Application::systemLanguage; one that is not supported gives the default code). The default
 // code is Chinese overseas and English otherwise.
 //
+// A stored code that no language of the table has (a preference left by another version, or
+// edited) is passed over for the code a first start would choose, so the game never starts
+// without a language.
+//
+// The game's one manager comes from EnsureCreated: kept across scenes, its table holding the
+// shipped languages (kShippedCodes, the assets kResourceFolder + code); the scenes' language
+// selectors find it.
+//
 // SetLanguage with a code that the table lacks throws std::out_of_range and changes neither the
 // language nor the stored code. Main thread only.
 
@@ -55,6 +63,13 @@ class LanguageManager final : public platform::engine::MonoBehaviour {
   static constexpr std::string_view kKeySuffix = ".language";
   // The text preference of the last applied code.
   static constexpr std::string_view kPreferenceKey = "language.code";
+  // The languages the game ships, and where their assets are.
+  static constexpr std::array<std::string_view, 13> kShippedCodes = {
+      kEnglish, kChinese, kDutch,      kFrench,  kGerman,  kItalian, kJapanese,
+      kKorean,  kPolish,  kPortuguese, kRussian, kSpanish, kTurkish};
+  static constexpr std::string_view kResourceFolder = "localization/";
+  // The object of the game's manager.
+  static constexpr std::string_view kObjectName = "Languages";
 
   // Filled by the scene: key (KeyOf) to language asset.
   SerializableDictionary<std::string, platform::engine::Ref<LocalizationLanguage>> LanguageTable;
@@ -65,6 +80,14 @@ class LanguageManager final : public platform::engine::MonoBehaviour {
   static std::string CodeFor(platform::engine::SystemLanguage language);
   // The stored code; `fallback` when none is stored.
   static std::string StoredCode(std::string_view fallback);
+
+  // The game's manager: the one there is, else a new one kept across scenes with the shipped
+  // languages in its table.
+  static platform::engine::Ref<LanguageManager> EnsureCreated();
+  // Puts every shipped language that loads into the table; one that does not is logged and left
+  // out.
+  void AddShippedLanguages();
+  bool HasLanguage(std::string_view code) const;
 
   void SetLanguage(std::string_view code);
 

@@ -15,8 +15,10 @@
 #include "frontend/core/quorvel_sdk_region.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/player_prefs.h"
+#include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/scriptable_object.h"
 #include "testing/engine_fixture/engine_fixture.h"
+#include "testing/source_tree/source_tree.h"
 
 namespace frontend {
 namespace {
@@ -73,6 +75,9 @@ TEST_F(LanguageManagerTest, TheStartUpLanguageFollowsTheRegionTheStoredCodeAndTh
        "fr"},
       {"overseas, whatever is stored", true, "fr", SystemLanguage::French, "zh"},
       {"overseas, first start", true, std::nullopt, SystemLanguage::Japanese, "zh"},
+      {"a stored code without a language gives the device's", false, "sv", SystemLanguage::Japanese,
+       "ja"},
+      {"a stored empty code gives the device's", false, "", SystemLanguage::French, "fr"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,6 +112,31 @@ TEST_F(LanguageManagerTest, ACodeWithoutALanguageChangesNothing) {
   EXPECT_THROW(manager->SetLanguage("sv"), std::out_of_range);
   EXPECT_EQ(Current(), "fr");
   EXPECT_EQ(PlayerPrefs::GetString(kKey), "fr");
+}
+
+// The game's own manager over the shipped language assets.
+class ShippedLanguageManagerTest : public LanguageManagerTest {
+ protected:
+  ShippedLanguageManagerTest() {
+    config.dataRoot = ::testing_support::SourcePath("data");
+    RestartEngine();
+  }
+};
+
+TEST_F(ShippedLanguageManagerTest, TheGamesManagerHasEveryShippedLanguageAndOutlivesScenes) {
+  const Ref<LanguageManager> manager = LanguageManager::EnsureCreated();
+  for (const std::string_view code : LanguageManager::kShippedCodes) {
+    SCOPED_TRACE(std::string(code));
+    ASSERT_TRUE(manager->HasLanguage(code));
+    manager->SetLanguage(code);
+    EXPECT_EQ(Localization::LanguageCode(), code) << "the asset of a code is that language";
+  }
+  platform::engine::SceneManager::RegisterScene("Next", [](platform::engine::Scene&) {});
+  platform::engine::SceneManager::LoadScene("Next");
+  StepFrames(2);
+  EXPECT_TRUE(manager) << "kept across scene loads";
+  EXPECT_EQ(LanguageManager::EnsureCreated(), manager) << "one manager";
+  EXPECT_EQ(platform::engine::Object::FindObjectsOfType<LanguageManager>().size(), 1u);
 }
 
 class LanguagePanelTest : public LanguageManagerTest {

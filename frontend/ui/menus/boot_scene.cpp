@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "frontend/core/localization.h"
 #include "frontend/ui/menus/boot_screen.h"
 #include "frontend/ui/popups/popup_parts.h"
+#include "frontend/ui/widgets/keyed_text.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/ui/button.h"
 
@@ -27,8 +27,14 @@ void BuildBootScene(platform::engine::Scene&) {
       popup_parts::CentredText(root, "Status", {0.0f, -250.0f}, {1000.0f, 80.0f}, 36);
   const popup_parts::LabelledButton start =
       popup_parts::MakeButton(root, "StartButton", {0.0f, -400.0f}, {480.0f, 110.0f});
-  start.label->SetText(Localization::Get(BootScreen::kStartKey));
+  // The button stays hidden until the screen shows it; its label follows the language, which
+  // arrives once the SDK has located the player.
   screen->loginButton = start.button->gameObject();
+  screen->loginButton->SetActive(false);
+  const Ref<KeyedText> startLabel = start.label->gameObject()->AddComponent<KeyedText>();
+  startLabel->text = start.label;
+  startLabel->key = std::string(BootScreen::kStartKey);
+  startLabel->followLanguageChanges = true;
   start.button->onClick.AddListener(screen, &BootScreen::OnStartClicked);
 }
 

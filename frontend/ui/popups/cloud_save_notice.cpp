@@ -67,7 +67,7 @@ Ref<GameObject> BuildCloudSaveNoticePrefab() {
   rt.SetPivot({0.5f, 1.0f});
   rt.SetSizeDelta({1100, 140});
   rt.SetAnchoredPosition({0, 140});
-  panel->AddComponent<Image>()->raycastTarget = false;
+  popup_parts::Panel(panel)->raycastTarget = false;
   notice->Panel = panel->transform().As<RectTransform>();
   notice->Label = popup_parts::CentredText(panel, "Label", {0, 0}, {1060, 120}, 48);
   panel->SetActive(false);

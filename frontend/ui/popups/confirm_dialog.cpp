@@ -64,7 +64,7 @@ Ref<GameObject> BuildConfirmDialogPrefab() {
 
   Ref<GameObject> window = Child(root, "Window");
   PlaceCentred(window, {0, 0}, {900, 420});
-  window->AddComponent<Image>();
+  Panel(window);
   dialog->titleText = CentredText(window, "Question", {0, 80}, {820, 200}, 40);
   LabelledButton confirm = MakeButton(window, "Confirm", {-200, -130}, {300, 100});
   LabelledButton cancel = MakeButton(window, "Cancel", {200, -130}, {300, 100});

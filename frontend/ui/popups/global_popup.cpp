@@ -132,7 +132,7 @@ Ref<GameObject> BuildGlobalPopupPrefab() {
 
   Ref<GameObject> window = Child(root, "Window");
   PlaceCentred(window, {0, 0}, {1000, 600});
-  window->AddComponent<Image>();
+  Panel(window);
 
   popup->TitleText = CentredText(window, "Title", {0, 230}, {900, 80}, 48);
   popup->BodyText = CentredText(window, "Body", {0, 90}, {900, 200}, 36);
@@ -142,6 +142,7 @@ Ref<GameObject> BuildGlobalPopupPrefab() {
   Ref<GameObject> input = Child(window, "Input");
   PlaceCentred(input, {0, -60}, {800, 80});
   Ref<Image> inputFrame = input->AddComponent<Image>();
+  inputFrame->SetColor(kFieldColour);
   popup->InputField = input->AddComponent<InputField>();
   popup->InputField->targetGraphic = inputFrame;
   Ref<GameObject> inputTextObject = Child(input, "Text");

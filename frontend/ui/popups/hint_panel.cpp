@@ -111,7 +111,7 @@ Ref<GameObject> BuildHintPanelPrefab() {
 
   Ref<GameObject> bubble = Child(root, "Bubble");
   PlaceCentred(bubble, {0, 0}, {700, 320});
-  bubble->AddComponent<Image>();
+  Panel(bubble);
   panel->Bubble = bubble->transform().As<RectTransform>();
 
   Ref<GameObject> stripe = Child(bubble, "Stripe");

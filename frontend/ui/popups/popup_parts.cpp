@@ -41,11 +41,18 @@ Ref<Text> CentredText(const Ref<GameObject>& parent, std::string name, Vector2 p
   return text;
 }
 
+Ref<Image> Panel(const Ref<GameObject>& go) {
+  Ref<Image> image = go->AddComponent<Image>();
+  image->SetColor(kPanelColour);
+  return image;
+}
+
 LabelledButton MakeButton(const Ref<GameObject>& parent, std::string name, Vector2 position,
                           Vector2 size) {
   Ref<GameObject> go = Child(parent, std::move(name));
   PlaceCentred(go, position, size);
   Ref<Image> face = go->AddComponent<Image>();
+  face->SetColor(kButtonColour);
   Ref<Button> button = go->AddComponent<Button>();
   button->targetGraphic = face;
   Ref<Text> label = Child(go, "Label")->AddComponent<Text>();

@@ -12,12 +12,24 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/engine/core/color.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/vector2.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
 
 namespace frontend::popup_parts {
+
+// The colours of windows, buttons and entry fields: dark, under the texts' default white, so
+// that every label reads over any scene.
+inline constexpr platform::engine::Color kPanelColour{0.11f, 0.14f, 0.18f, 1.0f};
+inline constexpr platform::engine::Color kButtonColour{0.16f, 0.40f, 0.64f, 1.0f};
+inline constexpr platform::engine::Color kFieldColour{0.24f, 0.27f, 0.32f, 1.0f};
+
+// A window's background: an image of kPanelColour on the object.
+platform::engine::Ref<platform::engine::Image> Panel(
+    const platform::engine::Ref<platform::engine::GameObject>& go);
 
 // A UI object under the parent (or a root), stretched over it.
 platform::engine::Ref<platform::engine::GameObject> Child(
@@ -35,7 +47,7 @@ struct LabelledButton {
   platform::engine::Ref<platform::engine::Button> button;
   platform::engine::Ref<platform::engine::Text> label;
 };
-// An image button placed like PlaceCentred, with a label stretched over it.
+// An image button (kButtonColour) placed like PlaceCentred, with a label stretched over it.
 LabelledButton MakeButton(const platform::engine::Ref<platform::engine::GameObject>& parent,
                           std::string name, platform::engine::Vector2 position,
                           platform::engine::Vector2 size);

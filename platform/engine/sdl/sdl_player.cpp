@@ -7,6 +7,7 @@
 #include "platform/engine/core/clock.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/render/render_system.h"
+#include "platform/engine/sdl/sdl_locale.h"
 #include "platform/engine/ui/font_metrics.h"
 
 namespace platform::engine::sdl {
@@ -47,6 +48,8 @@ Player::Player(Engine& engine, const SdlSettings& settings, const WindowOptions&
   screen.mode = FullScreenMode::Windowed;
   screen.resolutions = window_->resolutions();
   requested_ = {screen.width, screen.height, 60};
+  // The desktop's language is the device's, as the display is.
+  engine_.application().systemLanguage = DesktopLanguage();
 }
 
 Player::~Player() {
