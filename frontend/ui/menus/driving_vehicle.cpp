@@ -1,6 +1,9 @@
 #include "frontend/ui/menus/driving_vehicle.h"
 
+#include <string>
+
 #include "frontend/app/scene_loader.h"
+#include "platform/engine/core/debug.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/quaternion.h"
 #include "platform/engine/core/time.h"
@@ -9,6 +12,7 @@ namespace frontend {
 
 using platform::engine::IEnumerator;
 using platform::engine::RectTransform;
+using platform::engine::Ref;
 using platform::engine::Time;
 
 void DrivingVehicle::Awake() {
@@ -70,6 +74,16 @@ IEnumerator DrivingVehicle::ParkRoutine() {
   if (Exhaust) Exhaust->emission.enabled = false;
   SetParkedEffects(true);
   Arrived.Invoke();
+}
+
+void DebugLogRelay::LogNumber(int32_t number) {
+  platform::engine::Debug::Log(std::to_string(number));
+}
+
+void DebugLogRelay::LogChildName(int32_t index) {
+  const Ref<platform::engine::Transform> child = transform()->GetChild(index);
+  if (!child) return;
+  platform::engine::Debug::Log(std::string(kChildNamePrefix) + child->name());
 }
 
 void RollingWheel::Start() {

@@ -4,6 +4,8 @@
 // it in from beyond its parent's right edge and accelerates it until it is far out of sight;
 // Show drives it from where it stands to its home position and parks it there. RollingWheel
 // turns a wheel image in step with its horizontal position, so wheels on the vehicle roll.
+// DebugLogRelay, wired to UI events of a scene for diagnostics, writes a number or the name of a
+// child of its object to the log.
 //
 //   vehicle->DriveThrough();   // from rest: after a first frame of t, Acceleration * t * t left
 //   vehicle->Show();           // ParkSpeed units a second to home; Arrived is raised there
@@ -11,6 +13,8 @@
 // The drive-through ends once the vehicle is kExitDistance units past the parent's left
 // half-width. A Show from left of home parks at once. Main thread only.
 
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/audio/audio_source.h"
@@ -56,6 +60,20 @@ class DrivingVehicle final : public platform::engine::MonoBehaviour {
 
   platform::engine::Ref<platform::engine::RectTransform> rect_;
   platform::engine::Vector3 home_;
+};
+
+class DebugLogRelay final : public platform::engine::MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(DebugLogRelay);
+
+  // LogChildName's line: this prefix, then the child's name.
+  static constexpr std::string_view kChildNamePrefix = "DebugLogRelay: child ";
+
+  // The number's decimal text.
+  void LogNumber(int32_t number);
+  // The prefix and the name of this object's child at the index; an index without a child logs
+  // that error instead.
+  void LogChildName(int32_t index);
 };
 
 class RollingWheel final : public platform::engine::MonoBehaviour {

@@ -1,6 +1,9 @@
 // The menus' small components, one table of behaviours: quit flow, region widgets, driving
 // vehicle and wheels, notice pages, version labels and the campaign picker.
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "frontend/app/game_session.h"
 #include "frontend/core/quorvel_sdk_base.h"
@@ -150,6 +153,41 @@ TEST_F(MenuComponentsTest, ShowParksAtHomeAndAWheelTurnsWithItsPosition) {
   wheelObject->transform()->SetPosition({10 * 6.2831855f / 4, 0, 0});  // a quarter turn
   StepFrames(1);
   EXPECT_NEAR(wheelObject->transform()->eulerAngles().z, 270.0f, 1e-2);
+}
+
+TEST_F(MenuComponentsTest, TheDebugRelayLogsNumbersAndChildNames) {
+  auto panel = Child(nullptr, "Panel");
+  Child(panel, "First");
+  Child(panel, "Second");
+  auto relay = panel->AddComponent<DebugLogRelay>();
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    std::vector<LogCapture::Line> lines;
+  };
+  const Case cases[] = {
+      {"a number", [&] { relay->LogNumber(-42); }, {{LogType::Log, "-42"}}},
+      {"the second child",
+       [&] { relay->LogChildName(1); },
+       {{LogType::Log, std::string(DebugLogRelay::kChildNamePrefix) + "Second"}}},
+      {"no child at the index",
+       [&] { relay->LogChildName(2); },
+       {{LogType::Error, "index 2 is out of range for 'Panel'"}}},
+      {"a negative index",
+       [&] { relay->LogChildName(-1); },
+       {{LogType::Error, "index -1 is out of range for 'Panel'"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    logs().Clear();
+    c.call();
+    ASSERT_EQ(logs().lines().size(), c.lines.size());
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      EXPECT_EQ(logs().lines()[i].type, c.lines[i].type);
+      EXPECT_NE(logs().lines()[i].message.find(c.lines[i].message), std::string::npos)
+          << logs().lines()[i].message;
+    }
+  }
 }
 
 TEST_F(MenuComponentsTest, NoticePagesStepThroughBothPagesToTheFollowUp) {
