@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "frontend/app/game_session.h"
+#include "frontend/app/http_client.h"
+#include "frontend/app/online_service.h"
 #include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/core/quorvel_sdk_editor.h"
 #include "frontend/ui/menus/campaign_picker.h"
@@ -153,6 +155,32 @@ TEST_F(MenuComponentsTest, ShowParksAtHomeAndAWheelTurnsWithItsPosition) {
   wheelObject->transform()->SetPosition({10 * 6.2831855f / 4, 0, 0});  // a quarter turn
   StepFrames(1);
   EXPECT_NEAR(wheelObject->transform()->eulerAngles().z, 270.0f, 1e-2);
+}
+
+TEST_F(MenuComponentsTest, TheServerLabelNamesTheAppliedServer) {
+  HttpClient::SetPlainHttpAllowed(true);
+  struct Case {
+    const char* url;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"https://staging.example.test/api", "staging"},
+      {"http://127.0.0.1:8080/api", "local"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    OnlineService::Instance()->SetServerUrl(c.url);
+    auto go = Child(nullptr, "Server");
+    auto server = go->AddComponent<ServerLabel>();
+    server->label = go->AddComponent<Text>();
+    StepFrames(1);
+    EXPECT_EQ(server->label->text(), c.label);
+  }
+  // Without its text component the label does nothing.
+  Child(nullptr, "Bare")->AddComponent<ServerLabel>();
+  StepFrames(1);
+  EXPECT_FALSE(logs().Contains(LogType::Exception, ""));
+  HttpClient::SetPlainHttpAllowed(false);
 }
 
 TEST_F(MenuComponentsTest, TheDebugRelayLogsNumbersAndChildNames) {

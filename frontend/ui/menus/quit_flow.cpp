@@ -1,5 +1,6 @@
 #include "frontend/ui/menus/quit_flow.h"
 
+#include "frontend/app/online_service.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/platform_helpers.h"
 #include "frontend/core/quorvel_sdk_base.h"
@@ -83,6 +84,14 @@ void LoginKeyDeviceImage::Start() {
     }
   }
   if (chosen && image) image->SetSprite(chosen->sprite);
+}
+
+void ServerLabel::Start() {
+  if (!label) return;
+  // No service while the application quits: the label keeps its text.
+  if (const platform::engine::Ref<OnlineService> service = OnlineService::Instance()) {
+    label->SetText(service->ServerFlavour);
+  }
 }
 
 }  // namespace frontend

@@ -9,6 +9,8 @@
 //   overseas.
 // - LoginKeyDeviceImage picks a sprite by the signed-in account's type key and the device's
 //   system version: the entry of both, else the key's entry without a device value.
+// - ServerLabel shows the online service's server label (OnlineService::ServerFlavour, named
+//   after the server address when it was applied).
 //
 //   QuitFlow::RegisterQuitHandler();   // before the SDK can report a quit request
 //
@@ -21,6 +23,7 @@
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text.h"
 
 namespace frontend {
 
@@ -70,6 +73,16 @@ class LoginKeyDeviceImage final : public platform::engine::MonoBehaviour {
 
   platform::engine::Ref<platform::engine::Image> image;
   std::vector<LoginKeyImageEntry> entries;
+
+ protected:
+  void Start() override;
+};
+
+class ServerLabel final : public platform::engine::MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(ServerLabel);
+
+  platform::engine::Ref<platform::engine::Text> label;
 
  protected:
   void Start() override;
