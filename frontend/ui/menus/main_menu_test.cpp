@@ -603,5 +603,48 @@ TEST_F(MenuLevelsTest, ThePlatformHooksLogTheirLinesAndAskTheSdk) {
   EXPECT_EQ(hooks.QueryPublisherFlag(1), QuorvelSdkBase::Instance().IsCHN());
 }
 
+// The menu over the shipped campaign definitions, as the player meets it.
+class ShippedCampaignsMenuTest : public LaunchFixture {
+ protected:
+  void SetUp() override {
+    LaunchFixture::SetUp();
+    CopyData("campaigns/campaign_a.json");
+    CopyData("campaigns/campaign_b.json");
+    InstallCampaignSession();
+    CanvasFixture::MakeEventSystem();
+    platform::engine::SceneManager::RegisterScene(SceneLoader::kMenuScene, BuildMenuScene);
+  }
+};
+
+TEST_F(ShippedCampaignsMenuTest, TheCampaignButtonsStartTheirCampaigns) {
+  struct Case {
+    const char* button;
+    std::string_view campaign;
+    // The second campaign tells the player about itself once, first.
+    bool notice;
+  };
+  const Case cases[] = {
+      {"Menu/Campaigns/First", MainMenu::kFirstCampaignName, false},
+      {"Menu/Campaigns/Second", MainMenu::kSecondCampaignName, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    SceneLoader::LoadScene(SceneLoader::kMenuScene);
+    StepUntilScene(SceneLoader::kMenuScene);
+    StepFrames(2);
+    ClickPath("Menu/Content/NewGame");
+    ClickPath(c.button);
+    if (c.notice) ClickPath("Menu/Notice/Button");
+    ClickPath("Menu/NewGameSetup/Start");
+    StepUntilScene(SceneLoader::kCampaignScene);
+    const auto campaign = GameSession::Campaign();
+    ASSERT_TRUE(campaign);
+    EXPECT_EQ(campaign->Name, c.campaign);
+    EXPECT_EQ(campaign->Round, 1);
+    EXPECT_TRUE(SceneLoader::State().IsCampaignMode);
+  }
+  EXPECT_FALSE(logs().Contains(LogType::Exception, ""));
+}
+
 }  // namespace
 }  // namespace frontend

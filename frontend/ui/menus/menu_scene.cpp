@@ -79,6 +79,15 @@ void BuildMenuScene(platform::engine::Scene&) {
   first.button->gameObject()->SetActive(false);
   second.button->gameObject()->SetActive(false);
   menu->NewGameSetupPanel = Panel(root, "NewGameSetup", false);
+  // The set-up panel starts the chosen campaign from its beginning.
+  auto startCampaign = parts::MakeButton(menu->NewGameSetupPanel, "Start", {0, 0}, kButtonSize);
+  startCampaign.button->onClick.AddListener([self] {
+    if (self->ChosenCampaign) {
+      self->StartSecondAtStage(0);
+    } else {
+      self->StartFirstAtStage(0);
+    }
+  });
   menu->CompletedCampaignPanel = Panel(root, "Completed", false);
 
   menu->NoticePanel = Panel(root, "Notice", false);
