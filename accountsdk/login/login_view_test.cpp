@@ -20,6 +20,7 @@
 #include "platform/phone/main_run_loop.h"
 #include "platform/phone/user_defaults.h"
 #include "testing/login_fixture/login_world.h"
+#include "testing/panel_fixture/panel_stage.h"
 #include "testing/panel_fixture/recording_panel_factory.h"
 #include "testing/phone_ui/phone_ui.h"
 
@@ -307,6 +308,51 @@ TEST_F(LoginViewTest, TheLinksOpenFindPasswordAndHelp) {
       std::dynamic_pointer_cast<HelpView>(ViewManage::ShareInstance().LogicalViews().back());
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(help->From(), 2);
+}
+
+}  // namespace
+}  // namespace accountsdk
+
+namespace accountsdk {
+namespace {
+
+TEST(LoginViewLayoutTest, EachFormPlacesItsRows) {
+  struct Case {
+    const char* orientation;
+    bool overseas;
+    platform::phone::Size panel;
+    double x, width, height, account, password, login;
+    platform::phone::Point forget;
+    bool landscape() const { return std::string(orientation) == "0"; }
+  };
+  const std::vector<Case> cases = {
+      {"1", false, {350, 400}, 25, 300, 45, 190, 248, 306, {95, 359}},
+      {"1", true, {350, 420}, 25, 300, 45, 210, 268, 326, {95, 380}},
+      {"0", false, {480, 262}, 184.5, 271, 43, 66, 120, 176, {240, 225}},
+      {"0", true, {480, 262}, 184.5, 271, 43, 66, 120, 176, {240, 225}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.orientation) + (c.overseas ? " overseas" : " mainland"));
+    testing_support::PanelStage stage({.orientation = c.orientation});
+    QVSDKConfigModel config;
+    config.openOversea = c.overseas ? "1" : "0";
+    QVSDKConfigManager::ShareInstance().SetSdkOnlineConfig(config);
+    auto panel = QVBaseView::Create<LoginView>();
+    EXPECT_EQ(panel->Frame().size, c.panel);
+    const auto row = [&](platform::phone::View* v, double y) {
+      EXPECT_EQ(v->Frame(), (platform::phone::Rect{c.x, y, c.width, c.height}));
+    };
+    row(panel->PhoneBackView(), c.account);
+    row(panel->PwdBackView(), c.password);
+    row(Find(panel.get(), "LoginView.login"), c.login);
+    EXPECT_EQ(Find(panel.get(), "LoginView.forget")->Frame().origin, c.forget);
+    // The area row stands above the account row on the overseas form only.
+    auto* area = panel->GetAreaNameView();
+    EXPECT_EQ(area->Superview() == panel.get(), c.overseas);
+    if (c.overseas) {
+      EXPECT_DOUBLE_EQ(area->Frame().MinY(), c.landscape() ? 33 : 174);
+    }
+  }
 }
 
 }  // namespace
