@@ -15,10 +15,13 @@
 #include "accountsdk/foundation/stores/sdk_endpoints.h"
 #include "accountsdk/foundation/stores/sdk_notice.h"
 #include "accountsdk/foundation/stores/sql_util.h"
+#include "accountsdk/login/login_panels.h"
 #include "accountsdk/login/login_reply.h"
 #include "accountsdk/login/login_service.h"
 #include "accountsdk/services/zc_customer_manage.h"
+#include "accountsdk/ui/jy_manage.h"
 #include "base/logging.h"
+#include "platform/phone/dispatch_queue.h"
 #include "platform/phone/percent_encoding.h"
 #include "platform/phone/user_defaults.h"
 
@@ -299,11 +302,20 @@ LoginCallBackBean RegisterService::GuestRegister(RegisterBean& bean) {
   const bool accepted = reply.status == "0" || reply.status == "9";
   if (!accepted || !reply.Opened()) {
     const bool empty = reply.status.empty() || reply.status == ReplyText::kMissing;
-    SdkNotice::Toast(empty      ? std::string("网络问题，请重新尝试！nil")
-                     : accepted ? std::string(LoginService::kUnreadableReply)
-                                : reply.message,
-                     1.5);
-    QuorvelSDK::GetInstance().LoginCallBack(result.CreateJson());
+    const std::string message = empty      ? std::string("网络问题，请重新尝试！nil")
+                                : accepted ? std::string(LoginService::kUnreadableReply)
+                                           : reply.message;
+    auto report = [message, json = result.CreateJson()] {
+      SdkNotice::Toast(message, 1.5);
+      QuorvelSDK::GetInstance().LoginCallBack(json);
+    };
+    if (JYManage::ShareInstance().AuthIsPullup()) {
+      // The carrier's page goes first (on the main thread, which owns it).
+      platform::phone::DispatchQueue::Main().Async(
+          [report] { LoginPanels::AfterOneTapPage(report); });
+    } else {
+      report();
+    }
     return result;
   }
   bean.username = reply.Text("username");

@@ -17,6 +17,7 @@
 #include "accountsdk/foundation/faces/login_facts.h"
 #include "accountsdk/foundation/stores/phone_bean.h"
 #include "accountsdk/foundation/stores/sql_util.h"
+#include "platform/phone/main_run_loop.h"
 #include "platform/phone/percent_encoding.h"
 #include "platform/phone/user_defaults.h"
 #include "testing/login_fixture/login_world.h"
@@ -221,6 +222,47 @@ TEST_F(RegisterServiceTest, AMemberRegistrationWantsTheCodeAndRemembersThePasswo
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[1].verdict.record, "member registration form");
   world_.server.ExpectNoProblems();
+}
+
+TEST_F(RegisterServiceTest, ARefusedGuestRegistrationReportsAfterTheOneTapPageCloses) {
+  struct Case {
+    bool pageUp;
+    Reply reply;
+    const char* toast;
+  };
+  const std::vector<Case> cases = {
+      {false,
+       {.encryptData = Value::object(), .accountStatus = "10020", .message = "注册过于频繁"},
+       "注册过于频繁"},
+      {true,
+       {.encryptData = Value::object(), .accountStatus = "10020", .message = "注册过于频繁"},
+       "注册过于频繁"},
+      {true, {.json = Value{{"message", "x"}}}, "网络问题，请重新尝试！nil"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.pageUp ? "page up " : "") + c.toast);
+    world_.notice->log.Clear();
+    world_.stage.Facade().log.Clear();
+    std::optional<testing_support::OneTapPageUp> page;
+    if (c.pageUp) {
+      page.emplace();
+      ASSERT_TRUE(page->Up());
+    }
+    world_.server.On("login", "sdk/guest_reg.do", c.reply);
+    RegisterBean bean = RegisterBean::ForGuest();
+    const auto result = RegisterService().GuestRegister(bean);
+    EXPECT_FALSE(result.checkBool);
+    ASSERT_TRUE(platform::phone::MainRunLoop::Shared().RunUntil(
+        [&] { return !world_.LoginCallBacks().empty(); }));
+    const auto results = world_.LoginCallBacks();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]["status"], "0");
+    EXPECT_THAT(world_.notice->Toasts(), ElementsAre(Pair(c.toast, 1.5)));
+    if (page) {
+      EXPECT_EQ(page->stand_in.Page(), nullptr);
+    }
+    EXPECT_FALSE(SqlUtil::GetChnFastUserDataFromDb().username);
+  }
 }
 
 }  // namespace
