@@ -62,7 +62,10 @@ std::shared_ptr<QVBaseView> FacadePanelFactory::MakeShowProtocolView(int32_t, in
   return NotBuilt(PanelOrder::kShowProtocolView);
 }
 
-std::shared_ptr<QVBaseView> FacadePanelFactory::MakeUpstreamSmsView() {
+std::shared_ptr<QVBaseView> FacadePanelFactory::MakeUpstreamSmsView(const std::string&,
+                                                                    const std::string&,
+                                                                    const std::string&, bool,
+                                                                    const std::string&) {
   return NotBuilt("UpstreamSmsView");
 }
 

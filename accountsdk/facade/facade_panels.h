@@ -81,7 +81,10 @@ class FacadePanelFactory final : public PanelFactory, public FacadePanels {
                                                     bool oneKeyLoginJoin) override;
   std::shared_ptr<QVBaseView> MakeShowProtocolView(int32_t from, int32_t type,
                                                    const std::string& protocol) override;
-  std::shared_ptr<QVBaseView> MakeUpstreamSmsView() override;
+  std::shared_ptr<QVBaseView> MakeUpstreamSmsView(const std::string& smsContent,
+                                                  const std::string& fromPhone,
+                                                  const std::string& toPhone, bool agree,
+                                                  const std::string& timeout) override;
   std::shared_ptr<QVBaseView> MakeAccountCenterView() override;
   std::shared_ptr<QVBaseView> MakeTemporaryAccountCenterView() override;
   std::shared_ptr<QVBaseView> MakeFindPasswordView() override;

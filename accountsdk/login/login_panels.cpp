@@ -1,10 +1,13 @@
 #include "accountsdk/login/login_panels.h"
 
 #include "accountsdk/foundation/faces/quorvel_sdk.h"
+#include "accountsdk/foundation/stores/aes_util.h"
 #include "accountsdk/foundation/stores/sdk_notice.h"
 #include "accountsdk/login/qv_welcome_view.h"
 #include "accountsdk/ui/jy_manage.h"
+#include "accountsdk/ui/panel_factory.h"
 #include "accountsdk/ui/qv_base_view.h"
+#include "accountsdk/ui/view_manage.h"
 #include "base/utf16.h"
 #include "platform/phone/button.h"
 #include "platform/phone/dispatch_queue.h"
@@ -72,6 +75,19 @@ LoginPanels::RememberedRow LoginPanels::MakeRememberedRow(platform::phone::Table
   remove->SetFrame(landscape ? Rect{224, 7, 30, 30} : Rect{254, 7, 30, 30});
   remove->SetTag(tagBase + static_cast<int64_t>(index));
   return row;
+}
+
+void LoginPanels::OpenUpstreamSms(const platform::phone::Value& reply, const std::string& fromPhone,
+                                  bool agree) {
+  const platform::phone::Value data = AESUtil::AesDecryptDic(ReplyText::Format(reply, "data"));
+  if (!data.is_object() || !data.contains("code") || !data.contains("moPhone")) {
+    SdkNotice::Toast("数据解析失败！", 2);
+    return;
+  }
+  auto panel = PanelFactory::Current().MakeUpstreamSmsView(
+      ReplyText::Format(data, "code"), fromPhone, ReplyText::Format(data, "moPhone"), agree,
+      ReplyText::Format(data, "timeout"));
+  if (panel) ViewManage::ShareInstance().PushView(panel);
 }
 
 }  // namespace accountsdk

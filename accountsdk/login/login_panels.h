@@ -21,6 +21,7 @@
 
 #include "accountsdk/foundation/stores/login_call_back_bean.h"
 #include "platform/phone/table_view.h"
+#include "platform/phone/types.h"
 
 namespace accountsdk {
 
@@ -40,6 +41,11 @@ class LoginPanels {
   // The toast "用户取消登录" for 1 s, then the cancelled result (status "2", the game name, the
   // channel number, every other text empty) to the facade's LoginCallBack.
   static void ReportCancelledLogin();
+  // A code request answered "70023": the upstream-SMS panel on the shared stack with the text
+  // to send, the service number and the countdown of the reply's data, or the toast
+  // "数据解析失败！" for 2 s when the data does not carry them.
+  static void OpenUpstreamSms(const platform::phone::Value& reply, const std::string& fromPhone,
+                              bool agree);
 
   // A row of a remembered-entries list (numbers or account names), newest entry on top: the
   // reused or new cell in the list's font and corners, with its delete button (made once per

@@ -292,9 +292,10 @@ void MainLoginView::RequestCode() {
   bean.tempPhone = number;
   bean.username = "";
   bean.area = area;
+  const std::string sentPhone = *bean.phone;
   LoginActionQueue::Run<std::optional<Value>>(
       shared_from_this(), [bean]() mutable { return LoginService().GetSMSLoginCode(bean); },
-      [area, number](View& view, std::optional<Value> reply) {
+      [area, number, sentPhone](View& view, std::optional<Value> reply) {
         if (!reply) return;
         const std::string status = ReplyText::Format(*reply, "status");
         if (status == "0") {
@@ -306,16 +307,8 @@ void MainLoginView::RequestCode() {
           }
           return;
         }
-        if (status == "70023") {
-          const Value data = AESUtil::AesDecryptDic(ReplyText::Format(*reply, "data"));
-          if (!data.is_object() || !data.contains("code") || !data.contains("moPhone")) {
-            SdkNotice::Toast("数据解析失败！", 2);
-            return;
-          }
-          if (auto panel = PanelFactory::Current().MakeUpstreamSmsView()) {
-            ViewManage::ShareInstance().PushView(panel);
-          }
-        }
+        // Opened over this panel with the agreement box unticked.
+        if (status == "70023") LoginPanels::OpenUpstreamSms(*reply, sentPhone, false);
       });
 }
 

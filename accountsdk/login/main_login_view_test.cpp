@@ -19,6 +19,7 @@
 #include "platform/phone/label.h"
 #include "platform/phone/main_run_loop.h"
 #include "testing/login_fixture/login_world.h"
+#include "testing/panel_fixture/recording_panel_factory.h"
 #include "testing/phone_ui/phone_ui.h"
 
 namespace accountsdk {
@@ -27,6 +28,7 @@ namespace {
 using platform::phone::MainRunLoop;
 using platform::phone::Value;
 using platform::phone::testing_support::Find;
+using platform::phone::testing_support::Reply;
 using platform::phone::testing_support::Tap;
 using platform::phone::testing_support::Type;
 using ::testing::ElementsAre;
@@ -163,6 +165,59 @@ TEST_F(MainLoginViewTest, NumbersAreCheckedBeforeTheBoxAndOnlyATickedBoxGoesOn) 
   const auto sent = world_.server.Requests("member", "aes/message/send_oversea_code");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].fields["phone"], "(852)12345678");
+}
+
+TEST_F(MainLoginViewTest, NoDownstreamSmsLeftOpensTheUpstreamSmsPanelWithTheRepliesValues) {
+  struct Case {
+    const char* name;
+    Reply reply;
+    Value arguments;  // null: no panel
+    const char* toast;
+  };
+  const std::vector<Case> cases = {
+      {"text, number and countdown",
+       {.encryptData = Value{{"code", "QV8812"}, {"moPhone", "10690000"}, {"timeout", 60}},
+        .accountStatus = "70023"},
+       {"QV8812", "13800000000", "10690000", false, "60"},
+       nullptr},
+      {"no countdown",
+       {.encryptData = Value{{"code", "QV8812"}, {"moPhone", "10690000"}},
+        .accountStatus = "70023"},
+       {"QV8812", "13800000000", "10690000", false, "(null)"},
+       nullptr},
+      {"no number to send to",
+       {.encryptData = Value{{"code", "QV8812"}}, .accountStatus = "70023"},
+       nullptr,
+       "数据解析失败！"},
+      {"data that does not open",
+       {.accountStatus = "70023", .undecryptableData = true},
+       nullptr,
+       "数据解析失败！"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::RecordingPanelFactory factory;
+    world_.notice->log.Clear();
+    world_.server.On("member", "aes/message/send_phone_code", c.reply);
+    auto panel = Open();
+    Type(panel->GetAreaPhoneView()->PhoneText(), "13800000000");
+    panel->CheckBtnClick();
+    panel->LoginBtnClick();
+    Settle();
+    if (c.arguments.is_null()) {
+      EXPECT_TRUE(factory.made.empty());
+      EXPECT_THAT(world_.notice->Toasts(), ElementsAre(Pair(c.toast, 2.0)));
+    } else {
+      ASSERT_EQ(factory.made, std::vector<std::string>{"MakeUpstreamSmsView"});
+      EXPECT_EQ(factory.arguments[0], c.arguments);
+      ASSERT_FALSE(ViewManage::ShareInstance().LogicalViews().empty());
+      EXPECT_STREQ(
+          dynamic_cast<QVBaseView&>(*ViewManage::ShareInstance().LogicalViews().back()).ClassName(),
+          "MakeUpstreamSmsView");
+    }
+    ViewManage::ShareInstance().PopAllViews();
+    world_.stage.Pump();
+  }
 }
 
 TEST_F(MainLoginViewTest, RememberedNumbersFillAThreeRowListInA190PointBox) {

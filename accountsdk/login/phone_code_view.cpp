@@ -302,16 +302,8 @@ void PhoneCodeView::RequestCode() {
           self.StartTimer();
           return;
         }
-        if (status == "70023") {
-          const Value data = AESUtil::AesDecryptDic(ReplyText::Format(*reply, "data"));
-          if (!data.is_object() || !data.contains("code") || !data.contains("moPhone")) {
-            SdkNotice::Toast("数据解析失败！", 2);
-            return;
-          }
-          if (auto panel = PanelFactory::Current().MakeUpstreamSmsView()) {
-            ViewManage::ShareInstance().PushView(panel);
-          }
-        }
+        // The player ticked the agreement before this panel: the box starts ticked.
+        if (status == "70023") LoginPanels::OpenUpstreamSms(*reply, phone, true);
       });
 }
 

@@ -281,6 +281,8 @@ TEST_F(PhoneCodeViewTest, CodesThatNeedAnotherRoadOpenItsPanel) {
   panel->RequestCode();
   Settle();
   EXPECT_EQ(factory.made.back(), "MakeUpstreamSmsView");
+  // The player ticked the agreement on the main panel: the box starts ticked.
+  EXPECT_EQ(factory.arguments.back()[3], true);
   EXPECT_EQ(std::string(ViewManage::ShareInstance().LogicalViews().back()->ClassName()),
             "MakeUpstreamSmsView");
 }

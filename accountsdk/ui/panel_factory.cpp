@@ -20,7 +20,9 @@ class UnwiredPanelFactory final : public PanelFactory {
   std::shared_ptr<QVBaseView> MakeShowProtocolView(int32_t, int32_t, const std::string&) override {
     return NotWired("MakeShowProtocolView");
   }
-  std::shared_ptr<QVBaseView> MakeUpstreamSmsView() override {
+  std::shared_ptr<QVBaseView> MakeUpstreamSmsView(const std::string&, const std::string&,
+                                                  const std::string&, bool,
+                                                  const std::string&) override {
     return NotWired("MakeUpstreamSmsView");
   }
   std::shared_ptr<QVBaseView> MakeAccountCenterView() override {

@@ -30,7 +30,13 @@ class PanelFactory {
   // names the text to load ("privacy", "license").
   virtual std::shared_ptr<QVBaseView> MakeShowProtocolView(int32_t from, int32_t type,
                                                            const std::string& protocol) = 0;
-  virtual std::shared_ptr<QVBaseView> MakeUpstreamSmsView() = 0;
+  // The upstream-SMS verification for a number that has no downstream SMS left: the text the
+  // player must send, the player's phone as sent, the service number to send it to, whether the
+  // agreement box starts ticked, and the refresh countdown in seconds (as text).
+  virtual std::shared_ptr<QVBaseView> MakeUpstreamSmsView(const std::string& smsContent,
+                                                          const std::string& fromPhone,
+                                                          const std::string& toPhone, bool agree,
+                                                          const std::string& timeout) = 0;
   virtual std::shared_ptr<QVBaseView> MakeAccountCenterView() = 0;
   virtual std::shared_ptr<QVBaseView> MakeTemporaryAccountCenterView() = 0;
   virtual std::shared_ptr<QVBaseView> MakeFindPasswordView() = 0;

@@ -22,8 +22,10 @@ std::shared_ptr<QVBaseView> RecordingPanelFactory::MakeShowProtocolView(
     int32_t from, int32_t type, const std::string& protocol) {
   return Record("MakeShowProtocolView", {from, type, protocol});
 }
-std::shared_ptr<QVBaseView> RecordingPanelFactory::MakeUpstreamSmsView() {
-  return Record("MakeUpstreamSmsView");
+std::shared_ptr<QVBaseView> RecordingPanelFactory::MakeUpstreamSmsView(
+    const std::string& smsContent, const std::string& fromPhone, const std::string& toPhone,
+    bool agree, const std::string& timeout) {
+  return Record("MakeUpstreamSmsView", {smsContent, fromPhone, toPhone, agree, timeout});
 }
 std::shared_ptr<QVBaseView> RecordingPanelFactory::MakeAccountCenterView() {
   return Record("MakeAccountCenterView");
