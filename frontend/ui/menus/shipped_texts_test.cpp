@@ -1,0 +1,199 @@
+// Every shipped language has a text for every key the screens look up: a key without one shows
+// as "#key" in the game.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontend/app/build_config.h"
+#include "frontend/app/busy_indicator.h"
+#include "frontend/app/error_popups.h"
+#include "frontend/app/game_session.h"
+#include "frontend/app/grandpump_challenge.h"
+#include "frontend/app/level_launch_info.h"
+#include "frontend/app/loading_screen.h"
+#include "frontend/app/online_level_session.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/core/localization.h"
+#include "frontend/level/level_end_scene.h"
+#include "frontend/level/level_results_panel.h"
+#include "frontend/level/level_script.h"
+#include "frontend/level/pause_menu_scene.h"
+#include "frontend/level/placement_tools.h"
+#include "frontend/level/tier_button.h"
+#include "frontend/ui/menus/account_gate.h"
+#include "frontend/ui/menus/boot_screen.h"
+#include "frontend/ui/menus/character_select_panel.h"
+#include "frontend/ui/menus/confirm_before_action.h"
+#include "frontend/ui/menus/login_panel.h"
+#include "frontend/ui/menus/main_menu.h"
+#include "frontend/ui/menus/name_editor.h"
+#include "frontend/ui/menus/quit_flow.h"
+#include "frontend/ui/popups/cloud_save_notice.h"
+#include "frontend/ui/popups/confirm_dialog.h"
+#include "frontend/ui/popups/global_popup.h"
+#include "frontend/ui/widgets/countdown_label.h"
+#include "platform/engine/core/resources.h"
+#include "testing/engine_fixture/engine_fixture.h"
+#include "testing/source_tree/source_tree.h"
+
+namespace frontend {
+namespace {
+
+using platform::engine::Ref;
+using platform::engine::Resources;
+
+// The keys, by the screen that shows them.
+const std::vector<std::string_view>& KeysTheCodeUses() {
+  static const std::vector<std::string_view> keys = {
+      // The start screen.
+      BootScreen::kNoticeKey,
+      BootScreen::kStartKey,
+      BootScreen::kCheckingKey,
+      BootScreen::kComparingKey,
+      BootScreen::kUpdateKey,
+      BootScreen::kNoConnectionKey,
+      BootScreen::kVersionErrorKey,
+      BootScreen::kOfflineKey,
+      BootScreen::kBlockedKey,
+      BootScreen::kConflictTitleKey,
+      BootScreen::kConflictMessageKey,
+      BootScreen::kConflictFailedKey,
+      BootScreen::kKeepLocalKey,
+      BootScreen::kKeepCloudKey,
+      BootScreen::kNewerKey,
+      BootScreen::kOlderKey,
+      // The popups.
+      GlobalPopup::kAcknowledgeKey,
+      ConfirmDialog::kAffirmativeKey,
+      ConfirmDialog::kNegativeKey,
+      CloudSaveNotice::kSavedKey,
+      CloudSaveNotice::kFailedKey,
+      CloudSaveNotice::kSignedOutKey,
+      ErrorPopups::kConnectionErrorMessageKey,
+      ErrorPopups::kConnectionErrorButtonKey,
+      QuitFlow::kQuestionKey,
+      QuitFlow::kYesKey,
+      QuitFlow::kNoKey,
+      BuildConfig::kDataVersionNoticeKey,
+      BusyIndicator::kWaitingKey,
+      BusyIndicator::kRetryKey,
+      // Loading and launching.
+      LoadingScreen::kNetworkErrorKey,
+      LoadingScreen::kGeneralErrorKey,
+      SceneLoader::kLaunchErrorKey,
+      GameSession::kMissingSaveKey,
+      LevelLaunchInfo::kYearKey,
+      LevelLaunchInfo::kOneDateKey,
+      LevelLaunchInfo::kTwoDatesKey,
+      LevelLaunchInfo::kTitleOnlyKey,
+      LevelLaunchInfo::kTitleKey,
+      LevelLaunchInfo::kDebtKey,
+      OnlineLevelSession::kBlockedKey,
+      GrandpumpChallenge::kReplaceTitleKey,
+      GrandpumpChallenge::kReplaceMessageKey,
+      GrandpumpChallenge::kReplaceButtonKey,
+      CountdownLabel::kTextKey,
+      // The main menu.
+      MainMenu::kOnlineNoticeTitleKey,
+      MainMenu::kOnlineNoticeBodyKey,
+      MainMenu::kSecondCampaignNoticeTitleKey,
+      MainMenu::kSecondCampaignNoticeBodyKey,
+      MainMenu::kOverwriteTitleKey,
+      MainMenu::kOverwriteBodyKey,
+      MainMenu::kQuitTitleKey,
+      MainMenu::kQuitBodyKey,
+      MainMenu::kNewGameTitleKey,
+      MainMenu::kContinueTitleKey,
+      MainMenu::kStatusFailedKey,
+      MainMenu::kOpenFileMessageKey,
+      MainMenu::kOpenFileButtonKey,
+      AccountGate::kNotSignedInKey,
+      LoginPanel::kSyncTitleKey,
+      LoginPanel::kSyncMessageKey,
+      LoginPanel::kSyncYesKey,
+      LoginPanel::kSyncNoKey,
+      CharacterSelectPanel::kChooseKey,
+      CharacterSelectPanel::kStartKey,
+      // Names.
+      ConfirmBeforeAction::kPromptMessageKey,
+      ConfirmBeforeAction::kPromptButtonKey,
+      ConfirmBeforeAction::kPromptThirdKey,
+      ConfirmBeforeAction::kNameLengthKey,
+      ConfirmBeforeAction::kInvalidNameKey,
+      ConfirmBeforeAction::kRefreshUserKey,
+      ConfirmBeforeAction::kNameTakenKey,
+      ConfirmBeforeAction::kNameForbiddenKey,
+      ConfirmBeforeAction::kNameUnchangedKey,
+      ConfirmBeforeAction::kConnectionErrorKey,
+      NameEditor::kErrorTitleKey,
+      // The level, its pause menu and its results.
+      pause_menu_scene::kPauseKey,
+      pause_menu_scene::kResumeKey,
+      pause_menu_scene::kEndLevelKey,
+      pause_menu_scene::kQuitKey,
+      pause_menu_scene::kPausedKey,
+      level_end_scene::kContinueKey,
+      level_end_scene::kPlayAgainKey,
+      LevelScript::kReplayFailedTitleKey,
+      LevelScript::kReplayFailedMessageKey,
+      LevelScript::kLevelFailedTitleKey,
+      LevelScript::kLevelFailedMessageKey,
+      LevelScript::kFailedButtonKey,
+      TierButton::kMaxedTextKey,
+      PlaceTimedObjectButton::kLimitTooltipKey,
+      LevelResultsPanel::kOverlayTitleKey,
+      LevelResultsPanel::kTitleKey,
+      LevelResultsPanel::kTabKeys[0],
+      LevelResultsPanel::kTabKeys[1],
+      LevelResultsPanel::kTabKeys[2],
+      LevelResultsPanel::kTabKeys[3],
+      LevelResultsPanel::kTabKeys[4],
+      LevelResultsPanel::kRevenueKey,
+      LevelResultsPanel::kSpendingKey,
+      LevelResultsPanel::kInterestKey,
+      LevelResultsPanel::kCampaignEntryKey,
+      LevelResultsPanel::kPeriodCloseKey,
+      LevelResultsPanel::kPeriodFeeKey,
+      LevelResultsPanel::kFirstDepletionKey,
+      LevelResultsPanel::kSecondDepletionKey,
+      LevelResultsPanel::kClearanceKey,
+      LevelResultsPanel::kSpillPenaltyKey,
+      LevelResultsPanel::kFirstOfferKey,
+      LevelResultsPanel::kLaterOfferKey,
+      LevelResultsPanel::kProfitKey,
+      LevelResultsPanel::kLossKey,
+      LevelResultsPanel::kQuantityKey,
+      LevelResultsPanel::kMarketRevenueKey,
+      LevelResultsPanel::kPriceKey,
+      LevelResultsPanel::kNoSalesKey,
+      LevelResultsPanel::kNoScreenshotKey,
+  };
+  return keys;
+}
+
+class ShippedTextsTest : public platform::engine::EngineFixture {
+ protected:
+  ShippedTextsTest() {
+    config.dataRoot = ::testing_support::SourcePath("data");
+    RestartEngine();
+  }
+};
+
+TEST_F(ShippedTextsTest, EveryLanguageHasATextForEveryKeyTheScreensUse) {
+  const std::vector<Ref<LocalizationLanguage>> languages =
+      Resources::LoadAll<LocalizationLanguage>("localization");
+  ASSERT_FALSE(languages.empty());
+  for (const Ref<LocalizationLanguage>& language : languages) {
+    SCOPED_TRACE(language->name());
+    Localization::SetLanguage(language);
+    for (const std::string_view key : KeysTheCodeUses()) {
+      EXPECT_TRUE(Localization::HasKey(key)) << key;
+      EXPECT_FALSE(Localization::Get(key).empty()) << key;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace frontend
