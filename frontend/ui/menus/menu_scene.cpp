@@ -4,6 +4,7 @@
 #include "frontend/level/level_script.h"
 #include "frontend/ui/menus/main_menu.h"
 #include "frontend/ui/popups/popup_parts.h"
+#include "frontend/ui/widgets/keyed_text.h"
 #include "platform/engine/ui/event_system.h"
 
 namespace frontend {
@@ -20,6 +21,23 @@ Ref<GameObject> Panel(const Ref<GameObject>& parent, const char* name, bool acti
   const Ref<GameObject> panel = parts::Child(parent, name);
   panel->SetActive(active);
   return panel;
+}
+
+// Each button of menu_scene::kLabels under the root gets its label, following the language.
+void LabelButtons(const Ref<GameObject>& root) {
+  for (const Ref<platform::engine::Button>& button :
+       root->GetComponentsInChildren<platform::engine::Button>(true)) {
+    const Ref<platform::engine::Text> label =
+        button->gameObject()->GetComponentInChildren<platform::engine::Text>(true);
+    if (!label) continue;
+    for (const auto& [name, key] : menu_scene::kLabels) {
+      if (button->gameObject()->name() != name) continue;
+      const Ref<KeyedText> keyed = label->gameObject()->AddComponent<KeyedText>();
+      keyed->text = label;
+      keyed->key = std::string(key);
+      keyed->followLanguageChanges = true;
+    }
+  }
 }
 
 }  // namespace
@@ -103,6 +121,7 @@ void BuildMenuScene(platform::engine::Scene&) {
   menu->RecordPanel = record->AddComponent<RecordPanel>();
   menu->RecordPanel->Title = parts::CentredText(record, "Title", {0, 300}, {900, 80}, 48);
   menu->PanelContainer = Panel(root, "Panels", true)->transform();
+  LabelButtons(root);
   root->SetActive(true);
 }
 

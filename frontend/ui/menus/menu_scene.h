@@ -12,13 +12,39 @@
 //   Menu/Levels/Back               hides the level list
 //   Menu/Resume/Discard            MainMenu::DiscardSuspendedLevel
 //   Menu/Campaigns/First, Second   the campaign buttons
+//   Menu/NewGameSetup/Start        starts the chosen campaign from its beginning
 //   Menu/Notice/Button             the notice's button
 //
+// The buttons' labels follow the language (menu_scene::kLabels: the key of each button's name).
+//
 //   SceneManager::RegisterScene(SceneLoader::kMenuScene, BuildMenuScene);
+
+#include <string_view>
+#include <utility>
 
 #include "platform/engine/core/scene.h"
 
 namespace frontend {
+
+namespace menu_scene {
+// The localisation key of each button's label, by the button's object name.
+inline constexpr std::pair<std::string_view, std::string_view> kLabels[] = {
+    {"Play", "menu.play"},
+    {"Continue", "menu.continue"},
+    {"NewGame", "menu.new_game"},
+    {"Quit", "menu.quit"},
+    {"Standard", "menu.level.standard"},
+    {"Back", "common.back"},
+    {"Tutorial", "menu.level.tutorial"},
+    {"Featured", "menu.level.featured"},
+    {"Resume", "menu.resume.continue"},
+    {"Discard", "menu.resume.discard"},
+    {"First", "menu.campaign.first"},
+    {"Second", "menu.campaign.second"},
+    {"Start", "menu.start"},
+    {"Button", "common.ok"},
+};
+}  // namespace menu_scene
 
 void BuildMenuScene(platform::engine::Scene& scene);
 

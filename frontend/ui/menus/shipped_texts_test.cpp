@@ -28,6 +28,7 @@
 #include "frontend/ui/menus/confirm_before_action.h"
 #include "frontend/ui/menus/login_panel.h"
 #include "frontend/ui/menus/main_menu.h"
+#include "frontend/ui/menus/menu_scene.h"
 #include "frontend/ui/menus/name_editor.h"
 #include "frontend/ui/menus/quit_flow.h"
 #include "frontend/ui/popups/cloud_save_notice.h"
@@ -181,6 +182,12 @@ class ShippedTextsTest : public platform::engine::EngineFixture {
   }
 };
 
+std::vector<std::string_view> AllKeys() {
+  std::vector<std::string_view> keys = KeysTheCodeUses();
+  for (const auto& [button, key] : menu_scene::kLabels) keys.push_back(key);
+  return keys;
+}
+
 TEST_F(ShippedTextsTest, EveryLanguageHasATextForEveryKeyTheScreensUse) {
   const std::vector<Ref<LocalizationLanguage>> languages =
       Resources::LoadAll<LocalizationLanguage>("localization");
@@ -188,7 +195,7 @@ TEST_F(ShippedTextsTest, EveryLanguageHasATextForEveryKeyTheScreensUse) {
   for (const Ref<LocalizationLanguage>& language : languages) {
     SCOPED_TRACE(language->name());
     Localization::SetLanguage(language);
-    for (const std::string_view key : KeysTheCodeUses()) {
+    for (const std::string_view key : AllKeys()) {
       EXPECT_TRUE(Localization::HasKey(key)) << key;
       EXPECT_FALSE(Localization::Get(key).empty()) << key;
     }
