@@ -64,12 +64,18 @@ LoginRequestFacts FactsFor(const RegisterBean& bean) {
 }
 
 // The stored record of a new account and its remembered name.
-void StoreAccount(const RegisterBean& bean, const std::string& sid, bool rememberPassword) {
+// The token the phone registration answers is kept too: without one the next start's
+// automatic login has nothing to check and would drop the new account.
+void StoreAccount(const RegisterBean& bean, const std::string& sid, bool rememberPassword,
+                  std::optional<Secret> token = std::nullopt) {
   LoginBean record = LoginBean::Init();
   record.username = bean.username;
   record.userpwd = bean.userpwd;
   record.game = bean.game;
   record.userid = sid;
+  if (token && !token->Reveal().empty() && token->Reveal() != ReplyText::kMissing) {
+    record.token = std::move(token);
+  }
   SqlUtil::ClearChnLoginData();
   SqlUtil::SaveChnLoginData(record);
   SqlUtil::SaveUserName(bean.username.value_or(""));
@@ -232,7 +238,8 @@ LoginCallBackBean RegisterService::RegisterAccount(RegisterBean& bean) {
     return result;
   }
   const std::string sid = ReplyText::Format(reply.json, "sid");
-  StoreAccount(bean, sid, false);
+  const Secret token(ReplyText::Format(reply.json, "cookie"));
+  StoreAccount(bean, sid, false, token);
   result.status = reply.status;
   if (reply.status == "1") {
     const std::string format = LanguageManage::ShareInstance()
@@ -246,7 +253,7 @@ LoginCallBackBean RegisterService::RegisterAccount(RegisterBean& bean) {
   }
   FillRegistered(result, bean);
   result.userId = sid;
-  result.token = Secret(ReplyText::Format(reply.json, "cookie"));
+  result.token = token;
   result.bind = ReplyText::Format(reply.json, "bind");
   result.adult = ReplyText::Format(reply.json, "adult");
   result.realAuthType = "0";

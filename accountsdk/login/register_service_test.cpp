@@ -17,6 +17,7 @@
 #include "accountsdk/foundation/faces/login_facts.h"
 #include "accountsdk/foundation/stores/phone_bean.h"
 #include "accountsdk/foundation/stores/sql_util.h"
+#include "accountsdk/login/login_service.h"
 #include "platform/phone/main_run_loop.h"
 #include "platform/phone/percent_encoding.h"
 #include "platform/phone/user_defaults.h"
@@ -154,12 +155,21 @@ TEST_F(RegisterServiceTest, APhoneRegistrationStoresTheAccountAndGreetsIt) {
   const LoginBean stored = SqlUtil::GetChnDataFromDb();
   EXPECT_EQ(stored.username, "newuser");
   EXPECT_EQ(stored.userid, account->sid);
+  EXPECT_EQ(stored.token, result.token);
   EXPECT_EQ(SqlUtil::GetUserNameFromDb(), std::vector<std::string>{"newuser"});
   EXPECT_EQ(UserDefaults::Standard().Get("userName"), Value("newuser"));
   EXPECT_EQ(UserDefaults::Standard().Get("bind"), Value("0"));
   const auto sent = world_.server.Requests("login", "login/*");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].verdict.record, "phone registration form");
+
+  // The next start signs the new account in by itself: its token checks out.
+  const LoginCallBackBean next = LoginService().AutoLogin();
+  EXPECT_TRUE(next.checkBool);
+  EXPECT_EQ(next.status, "1");
+  EXPECT_EQ(next.userId, account->sid);
+  EXPECT_EQ(world_.server.AttemptCount("login", "sdk/check_login.do"), 1u);
+  EXPECT_EQ(SqlUtil::GetChnDataFromDb().token, Secret(world_.server.TokenOf("newuser")));
   world_.server.ExpectNoProblems();
 }
 
