@@ -1,7 +1,9 @@
 // Every mainland road from the main login panel to the facade, end to end over the HTTPS
 // loopback account server, as one table: the account-service requests in their order (each
 // checked by the server), exactly one loginCallBack with its JSON, the stored login record and
-// whether the welcome-back banner shows.
+// whether the welcome-back banner shows. The security-password panel, which a flow puts up in
+// place of the login panels, is one more road; the registering roads are the guest's first
+// start and the SMS code of a new number.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include "accountsdk/login/login_view.h"
 #include "accountsdk/login/main_login_view.h"
 #include "accountsdk/login/phone_code_view.h"
+#include "accountsdk/login/security_pwd_login_view.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/main_run_loop.h"
 #include "testing/login_fixture/login_world.h"
@@ -112,6 +115,28 @@ TEST(LoginRoadsTest, EachRoadEndsInOneLoginCallBack) {
        {"login/sdk/login.do"},
        {{"status", "1"}, {"isGuest", "0"}, {"isCodeLogin", "0"}, {"userId", "501"}},
        "player1",
+       true},
+      {"security password",
+       [](LoginWorld& world) {
+         world.server.AddAccount({.username = "player2", .password = "secret2", .sid = "502"});
+         LoginBean stored = LoginBean::Init();
+         stored.username = "player2";
+         stored.userid = "502";
+         stored.token = Secret("stale-token");
+         SqlUtil::SaveChnLoginData(stored);
+       },
+       [](LoginWorld& world, MainLoginView&) {
+         auto panel = QVBaseView::Create<SecurityPwdLoginView>();
+         panel->SetDelegateCallback(&world.stage.Facade());
+         ViewManage::ShareInstance().SetViews({panel});
+         world.stage.Pump();
+         ASSERT_TRUE(Type(panel->PwdText(), "secret2"));
+         ASSERT_TRUE(Tap(Find(panel.get(), "SecurityPwdLoginView.login")));
+         Settle();
+       },
+       {"login/sdk/login.do"},
+       {{"status", "1"}, {"isGuest", "0"}, {"isCodeLogin", "0"}, {"userId", "502"}},
+       "player2",
        true},
       {"SMS code, a new number registers",
        [](LoginWorld&) {},

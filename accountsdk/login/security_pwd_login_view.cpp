@@ -165,7 +165,11 @@ void SecurityPwdLoginView::FinishLogin(const LoginCallBackBean& result) {
   auto report = [self = std::static_pointer_cast<SecurityPwdLoginView>(shared_from_this()),
                  result] {
     if (result.status == "1") LoginPanels::ShowBanner(result);
-    if (self->delegateCallback_ && !self->delegateCallback_->LoginCallBack(result.CreateJson())) {
+    if (!self->delegateCallback_) return;
+    // A password login, as on the account-and-password panel.
+    LoginCallBackBean reported = result;
+    reported.isCodeLogin = "0";
+    if (!self->delegateCallback_->LoginCallBack(reported.CreateJson())) {
       QuorvelCallBackDelegate::LogNotImplemented("loginCallBack");
     }
   };

@@ -96,6 +96,7 @@ TEST_F(SecurityPwdLoginViewTest, TheStoredAccountLogsInWithTheTrimmedPassword) {
   const auto results = world_.LoginCallBacks();
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0]["status"], "1");
+  EXPECT_EQ(results[0]["isCodeLogin"], "0");
   EXPECT_EQ(results[0]["token"], world_.server.TokenOf("player1"));
   EXPECT_EQ(SqlUtil::GetChnDataFromDb().token, Secret(world_.server.TokenOf("player1")));
   EXPECT_TRUE(ViewManage::ShareInstance().LogicalViews().empty());
