@@ -108,34 +108,6 @@ RecordingOneTapLogin::~RecordingOneTapLogin() {
   if (page_ && platform::phone::DispatchQueue::IsMainThread()) page_->RemoveFromSuperview();
 }
 
-void RecordingOneTapLogin::SetCompletionQueue(CompletionQueue queue) {
-  std::lock_guard lock(mutex_);
-  queue_ = queue;
-}
-
-void RecordingOneTapLogin::Deliver(std::function<void()> fn) {
-  CompletionQueue queue;
-  {
-    std::lock_guard lock(mutex_);
-    queue = queue_;
-  }
-  DeliverOn(queue, std::move(fn));
-}
-
-void RecordingOneTapLogin::DeliverOn(CompletionQueue queue, std::function<void()> fn) {
-  switch (queue) {
-    case CompletionQueue::Inline:
-      fn();
-      break;
-    case CompletionQueue::Main:
-      platform::phone::DispatchQueue::Main().Async(std::move(fn));
-      break;
-    case CompletionQueue::Background:
-      platform::phone::DispatchQueue::Global().Async(std::move(fn));
-      break;
-  }
-}
-
 Value RecordingOneTapLogin::NetworkCarrier() {
   Record("networkCarrier");
   Value answer = StandIn::Answer("networkCarrier").value_or(Value{{"carrier", 1}});
@@ -163,11 +135,7 @@ void RecordingOneTapLogin::PreLogin(double timeout, Result done) {
   if (!done) return;
   if (result.value("timedOut", false)) {
     // The answer the aggregator gives once its time-out has passed.
-    CompletionQueue queue;
-    {
-      std::lock_guard lock(mutex_);
-      queue = queue_;
-    }
+    const CompletionQueue queue = CurrentCompletionQueue();
     platform::phone::DispatchQueue::Main().After(timeout, [queue, done] {
       DeliverOn(queue, [done] {
         done(Value{{"resultCode", kTimedOutCode}, {"resultMsg", "请求超时"}});

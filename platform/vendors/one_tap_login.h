@@ -142,7 +142,6 @@ class OneTapLogin {
 // thread). All its page work is on the main thread.
 class RecordingOneTapLogin final : public OneTapLogin, public StandIn {
  public:
-  enum class CompletionQueue { Main, Background, Inline };
   // The stand-in's own failure codes.
   static constexpr int64_t kCancelledCode = 30001;
   static constexpr int64_t kTimedOutCode = 40001;
@@ -159,7 +158,6 @@ class RecordingOneTapLogin final : public OneTapLogin, public StandIn {
   void RequestToken(platform::phone::ViewController* presenter, Result done) override;
   void ManualClose(std::function<void()> done) override;
 
-  void SetCompletionQueue(CompletionQueue queue);
   // The configuration last set.
   OneTapPageConfig PageConfig();
 
@@ -179,13 +177,10 @@ class RecordingOneTapLogin final : public OneTapLogin, public StandIn {
   std::vector<std::string> OpenedLinks();
 
  private:
-  void Deliver(std::function<void()> fn);
-  static void DeliverOn(CompletionQueue queue, std::function<void()> fn);
   void Settle(platform::phone::Value result);
   void BuildPage(platform::phone::ViewController* presenter);
 
   std::mutex mutex_;
-  CompletionQueue queue_ = CompletionQueue::Background;
   OneTapPageConfig config_;
   Result pending_;
   std::shared_ptr<platform::phone::View> page_;

@@ -37,4 +37,28 @@ OneTapLogin& Registry::OneTap() {
   return installed ? *installed : *builtIn;
 }
 
+FacebookClient& Registry::Facebook() {
+  static RecordingFacebookClient* builtIn = new RecordingFacebookClient();
+  FacebookClient* installed = facebook_.load();
+  return installed ? *installed : *builtIn;
+}
+
+TwitterClient& Registry::Twitter() {
+  static RecordingTwitterClient* builtIn = new RecordingTwitterClient();
+  TwitterClient* installed = twitter_.load();
+  return installed ? *installed : *builtIn;
+}
+
+GameCenterClient& Registry::GameCenter() {
+  static RecordingGameCenterClient* builtIn = new RecordingGameCenterClient();
+  GameCenterClient* installed = gameCenter_.load();
+  return installed ? *installed : *builtIn;
+}
+
+AppleIdSignIn& Registry::AppleId() {
+  static RecordingAppleIdSignIn* builtIn = new RecordingAppleIdSignIn();
+  AppleIdSignIn* installed = appleId_.load();
+  return installed ? *installed : *builtIn;
+}
+
 }  // namespace platform::vendors

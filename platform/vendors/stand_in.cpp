@@ -51,4 +51,62 @@ std::optional<platform::phone::Value> StandIn::Answer(const std::string& operati
   return platform::phone::Settings::Get().Find("vendors." + service_ + "." + operation);
 }
 
+void StandIn::SetCompletionQueue(CompletionQueue queue) {
+  std::lock_guard lock(mutex_);
+  queue_ = queue;
+}
+
+StandIn::CompletionQueue StandIn::CurrentCompletionQueue() const {
+  std::lock_guard lock(mutex_);
+  return queue_;
+}
+
+std::size_t StandIn::HeldCount() const {
+  std::lock_guard lock(mutex_);
+  return held_.size();
+}
+
+std::size_t StandIn::ReleaseHeld() {
+  std::size_t ran = 0;
+  for (;;) {
+    std::function<void()> fn;
+    {
+      std::lock_guard lock(mutex_);
+      if (held_.empty()) return ran;
+      fn = std::move(held_.front());
+      held_.pop_front();
+    }
+    fn();
+    ++ran;
+  }
+}
+
+void StandIn::Deliver(std::function<void()> fn) {
+  CompletionQueue queue;
+  {
+    std::lock_guard lock(mutex_);
+    queue = queue_;
+    if (queue == CompletionQueue::Held) {
+      held_.push_back(std::move(fn));
+      return;
+    }
+  }
+  DeliverOn(queue, std::move(fn));
+}
+
+void StandIn::DeliverOn(CompletionQueue queue, std::function<void()> fn) {
+  switch (queue) {
+    case CompletionQueue::Inline:
+    case CompletionQueue::Held:
+      fn();
+      break;
+    case CompletionQueue::Main:
+      platform::phone::DispatchQueue::Main().Async(std::move(fn));
+      break;
+    case CompletionQueue::Background:
+      platform::phone::DispatchQueue::Global().Async(std::move(fn));
+      break;
+  }
+}
+
 }  // namespace platform::vendors
