@@ -54,6 +54,9 @@ int32_t LevelQuery::GetTierLimit() const { return Level().GetTierLimit(); }
 bool LevelQuery::IsTierLimitReached() const { return Level().IsTierLimitReached(); }
 simulation::FixedQ16 LevelQuery::GetNextTierCost() const { return Level().GetNextTierCost(); }
 bool LevelQuery::CanAffordNextTier() const { return Level().CanAffordNextTier(); }
+simulation::FixedQ32 LevelQuery::ComputeHelperPrice(simulation::FixedQ16 amount) const {
+  return Level().ComputeHelperPrice(amount);
+}
 simulation::FixedQ16 LevelQuery::Time() const { return Level().Time(); }
 simulation::FixedQ16 LevelQuery::GetPeriodsLength(int32_t count) const {
   return Level().GetPeriodsLength(count);

@@ -75,6 +75,8 @@ class LevelQuery {
   bool IsTierLimitReached() const;
   simulation::FixedQ16 GetNextTierCost() const;
   bool CanAffordNextTier() const;
+  // Reveal timers (402): the price of a marker's charge.
+  simulation::FixedQ32 ComputeHelperPrice(simulation::FixedQ16 amount) const;
   // Overtime (600): the level's time in seconds, the end of the first `count` periods
   // (std::logic_error outside 1 to the period count), and whether the level runs in its
   // extension.

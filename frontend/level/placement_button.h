@@ -33,6 +33,7 @@
 #include "platform/engine/core/ref.h"
 #include "platform/engine/core/vector3.h"
 #include "platform/engine/render/sprite.h"
+#include "platform/engine/ui/image.h"
 #include "platform/engine/ui/tmp_text.h"
 #include "simulation/level/command_result.h"
 
@@ -50,6 +51,11 @@ class LevelControlRefs final : public platform::engine::MonoBehaviour {
 
   platform::engine::Ref<LevelScript> levelScript;
   platform::engine::Ref<WorldPointer> pointer;
+  // The area-marker tool's objects: the marker, its ring, its price and its savings meter.
+  platform::engine::Ref<platform::engine::GameObject> areaMarker;
+  platform::engine::Ref<platform::engine::GameObject> areaMarkerRing;
+  platform::engine::Ref<platform::engine::TMP_Text> areaMarkerPriceLabel;
+  platform::engine::Ref<platform::engine::Image> areaMarkerSavings;
 };
 
 class PlacementButton : public HotkeyButton {

@@ -4,6 +4,7 @@
 
 #include "frontend/core/pointer_util.h"
 #include "frontend/core/prefs_helper.h"
+#include "frontend/level/area_marker_button.h"
 #include "frontend/level/grid_math.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/placement_tools.h"
@@ -34,10 +35,8 @@ float AngleDegrees(Vector3 a, Vector3 b) {
 
 }  // namespace
 
-// The area-marker tool is not built yet: the second lens tool waits for it; nothing arms as
-// PointerPreviewLens itself.
 PointerPreviewLens::PointerPreviewLens()
-    : firstTool(typeid(PlaceMovingObjectButton)), secondTool(typeid(PointerPreviewLens)) {}
+    : firstTool(typeid(PlaceMovingObjectButton)), secondTool(typeid(AreaMarkerButton)) {}
 
 void PointerPreviewLens::Start() {
   lens_ = GetComponent<platform::engine::RectTransform>();
