@@ -10,6 +10,7 @@
 
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/pause_state.h"
+#include "frontend/level/area_marker_button.h"
 #include "frontend/level/grid_math.h"
 #include "frontend/level/input_bindings.h"
 #include "frontend/level/level_camera_controller.h"
@@ -330,6 +331,33 @@ TEST_F(PlacementToolsTest, TheTierButtonBuysUpToTheLastTierThenIsMaxed) {
   tier->onClick.Invoke();
   StepFrames(1);
   EXPECT_EQ(RecordedCodes(*level).size(), commands + 2);
+}
+
+TEST_F(PlacementToolsTest, WhileALogReplaysNoShortcutArmsATool) {
+  PauseState::SetPaused(false, false, false);
+  LeaveLevel();
+  LaunchRecording(StandardRecording());
+  level = &WaitForLevel();
+  ASSERT_TRUE(level->Query().IsStrict());
+  const Ref<AreaMarkerButton> marker = Tool<AreaMarkerButton>("Marker");
+  StepFrames(2);
+  const std::size_t replayed = RecordedCodes(*level).size();
+  struct Case {
+    KeyCode key;
+    PlacementButton* tool;
+  };
+  const std::vector<Case> cases = {{KeyCode::D, walker.get()},     {KeyCode::M, scanner.get()},
+                                   {KeyCode::R, attachment.get()}, {KeyCode::S, depot.get()},
+                                   {KeyCode::W, wagon.get()},      {KeyCode::C, marker.get()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool->gameObject()->name());
+    PressKey(c.key);
+    EXPECT_FALSE(c.tool->IsArmed);
+    EXPECT_FALSE(PlacementButton::IsPlacing());
+    EXPECT_FALSE(pointer->gameObject()->activeSelf());
+  }
+  EXPECT_EQ(marker->State(), AreaMarkerButton::MarkerState::None);
+  EXPECT_EQ(RecordedCodes(*level).size(), replayed);
 }
 
 }  // namespace
