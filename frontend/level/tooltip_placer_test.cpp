@@ -7,11 +7,16 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/platform_helpers.h"
 #include "frontend/core/pointer_util.h"
+#include "frontend/level/floating_text_spawner.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/link_upgrade_tooltip.h"
+#include "frontend/level/object_pool.h"
+#include "frontend/level/tier_button.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/core/prefab.h"
 #include "platform/engine/core/rect_transform.h"
+#include "platform/engine/core/resources.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "simulation/model/command_type.h"
@@ -36,8 +41,9 @@ class TooltipTest : public LevelFixture {
  protected:
   void SetUp() override {
     LevelFixture::SetUp();
-    UseLevelScene([](GameObject&, LevelScript& script) {
+    UseLevelScene([](GameObject& levelObject, LevelScript& script) {
       script.ClickClip = AudioClip::Create("click", 100, 1, 44100);
+      script.LevelPool = levelObject.AddComponent<ObjectPool>();
     });
     SceneLoader::LaunchWithSetup(LoadSetup("standard", 7), LoadConfig("standard"));
     level = &WaitForLevel();
@@ -145,6 +151,67 @@ TEST_F(TooltipTest, SidesShowTheirArrowAndPivot) {
     EXPECT_EQ(arrow2->activeSelf(), c.arrow2);
     EXPECT_EQ(rect->pivot(), c.pivot);
   }
+}
+
+// ---- The tier button's tooltip ----
+
+TEST_F(TooltipTest, TheTierButtonsTooltipBuysEachTierUntilMaxed) {
+  PrefabRegistry::Register("Level/Test/TierCost", [] {
+    Ref<GameObject> go = GameObject::Create("Text");
+    go->AddComponent<TextMeshProUGUI>();
+    return go;
+  });
+  Ref<FloatingTextSpawner> texts = GameObject::Create("Texts")->AddComponent<FloatingTextSpawner>();
+  texts->levelScript = Ref<LevelScript>(level);
+  texts->textPrefab = Resources::Load<Prefab>("Level/Test/TierCost");
+  Ref<LevelControlRefs> refs = GameObject::Create("Hud")->AddComponent<LevelControlRefs>();
+  refs->levelScript = Ref<LevelScript>(level);
+  Ref<Transform> anchor = GameObject::Create("TierAnchor")->transform();
+  anchor->SetPosition(Vector3(5.0f, 6.0f, 0.0f));
+  Ref<TierButton> tier = GameObject::Create("Tier")->AddComponent<TierButton>();
+  tier->Refs = refs;
+  tier->tooltipAnchor = anchor;
+  tier->transform()->SetPosition(Vector3(100.0f, 50.0f, 0.0f));
+  tooltip->gameObject()->SetActive(false);
+  StepFrames(1);
+  ASSERT_EQ(level->Query().GetTierLimit(), 3);
+  EXPECT_EQ(tier->costTooltip, tooltip) << "the scene's tooltip";
+
+  // The first press opens the tooltip at the anchor, at its normal scale, and buys nothing.
+  const std::size_t commands = RecordedCodes(*level).size();
+  tier->onClick.Invoke();
+  EXPECT_EQ(RecordedCodes(*level).size(), commands);
+  EXPECT_TRUE(tooltip->gameObject()->activeSelf());
+  EXPECT_TRUE(tooltip->Content().fixedScale);
+  EXPECT_EQ(tooltip->transform()->position(), anchor->position());
+  EXPECT_EQ(tooltip->transform()->localScale().x, tooltip->normalScale);
+  const float first = tier->GetPrice();
+  EXPECT_NE(label->text().find(PlatformHelpers::FormatMoneyRounded(first)), std::string::npos);
+
+  // Its button buys: the cost floats below the button, the tooltip shows the next cost.
+  const float money = Money();
+  button->onClick.Invoke();
+  EXPECT_EQ(RecordedCodes(*level).back(), static_cast<int32_t>(CommandType::BuyNextTier));
+  EXPECT_FLOAT_EQ(Money(), money - first);
+  StepFrames(1);
+  EXPECT_EQ(texts->LiveCount(), 1);
+  EXPECT_NE(label->text().find(PlatformHelpers::FormatMoneyRounded(tier->GetPrice())),
+            std::string::npos);
+
+  // Another tool closes it; then press, press again to buy, and the last tier maxes the button.
+  PlacementButton::ToolChanged().Raise(PlacementButton::Sender(refs.get()), ValueEventArgs());
+  EXPECT_FALSE(tooltip->gameObject()->activeSelf());
+  ASSERT_TRUE(level->Commands().Issue(CommandType::AddMoney, LevelCommandEntry::kNoTarget,
+                                      {FixedQ16::FromInt(5000).raw}));
+  for (int i = 0; i < 2; ++i) {
+    tier->onClick.Invoke();
+    tier->onClick.Invoke();
+  }
+  EXPECT_EQ(level->Query().State().TierCounter, 3);
+  EXPECT_TRUE(tier->IsMaxed());
+  EXPECT_FALSE(tooltip->gameObject()->activeSelf());
+  tier->onClick.Invoke();
+  EXPECT_FALSE(tooltip->gameObject()->activeSelf()) << "a maxed button opens nothing";
 }
 
 // ---- The pipe's upgrade tooltip ----
