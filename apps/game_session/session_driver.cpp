@@ -160,16 +160,16 @@ int SessionDriver::Play() {
   config.dataRoot = testing_support::SourcePath("data");
   RestartEngine();
   frontend::AppBootstrap::InstallSaveStore();
-  // Every version passes: the lowest major version and the data version are 0.
-  server_.SetVersion(0, 0);
+  // Every version passes: the lowest major version is 0, the data version the build's own.
+  server_.SetVersion(0, frontend::BuildConfig::DataVersion());
   platform::engine::WebRequest::SetTrustedCertificates(server_.CertificatePem());
   game::RegisterGameScenes();
   engine().Boot(SceneLoader::kTitleScene);
   frontend::OnlineService::Instance()->BaseUrl = server_.BaseUrl();
   out_ << "scene: " << (lastScene_ = ActiveScene()) << '\n';
 
-  const bool passed = StartScreen() && PlayLevel() && Results() && Booked() && LeaveAndResume() &&
-                      WatchFeaturedReplay() && SignOutAndBackIn();
+  const bool passed = StartScreen() && WatchFeaturedReplay() && PlayLevel() && Results() &&
+                      Booked() && LeaveAndResume() && SignOutAndBackIn();
   platform::engine::WebRequest::SetTrustedCertificates("");
   if (!passed) return kSessionFailed;
   out_ << "session: passed\n";
@@ -311,7 +311,18 @@ bool SessionDriver::LeaveAndResume() {
     err_ << "game_session: the resumed level is not the one left at tick " << leftAt << '\n';
     return false;
   }
-  return QuitLevel();
+  // Left again, it is suspended again: Play offers it once more, and the player discards it.
+  if (!QuitLevel()) return false;
+  out_ << "main menu: play, discard the suspended level\n";
+  if (!Press(kPlayPath) || !RunUntil("the resume prompt", [] { return Shown(kDiscardPath); }) ||
+      !Press(kDiscardPath) || !RunUntil("the level list", [] { return Shown(kFreeLevelPath); })) {
+    return false;
+  }
+  if (frontend::SaveManager::SlotFileExists(0)) {
+    err_ << "game_session: the discarded level is still suspended\n";
+    return false;
+  }
+  return true;
 }
 
 // The service features a sample recording for this build; the player watches it from the level
@@ -342,10 +353,8 @@ bool SessionDriver::WatchFeaturedReplay() {
       frontend::OnlineServiceProtocol::FormatPath(frontend::OnlineServiceProtocol::kJPath,
                                                   frontend::BuildConfig::BuildNumber()),
       testing_support::ScriptedReply::Status(200, reply.dump()));
-  // The level left last is still suspended: Play offers it again, and the player discards it.
-  out_ << "main menu: play, discard the suspended level, watch the featured replay\n";
-  if (!Press(kPlayPath) || !RunUntil("the resume prompt", [] { return Shown(kDiscardPath); }) ||
-      !Press(kDiscardPath) || !RunUntil("the level list", [] { return Shown(kFeaturedPath); }) ||
+  out_ << "main menu: play, watch the featured replay\n";
+  if (!Press(kPlayPath) || !RunUntil("the level list", [] { return Shown(kFeaturedPath); }) ||
       !Press(kFeaturedPath) || !RunUntil("the featured replay's start", [] {
         LevelScript* level = LevelScript::Current();
         return level != nullptr && level->Query().HasLevel();
@@ -371,10 +380,6 @@ bool SessionDriver::WatchFeaturedReplay() {
     return false;
   }
   LevelScript::SetFastForwardLatched(false);
-  if (frontend::SaveManager::SlotFileExists(0)) {
-    err_ << "game_session: the discarded level is still suspended\n";
-    return false;
-  }
   out_ << "level: the replay ended with profit " << profit << " (recorded "
        << recording.Results.Profit << ")\n";
   if (profit != recording.Results.Profit) {

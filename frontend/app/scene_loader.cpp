@@ -90,6 +90,9 @@ void SceneLoader::LoadScene(std::string_view name,
   if (name == kMenuScene) {
     GrandpumpChallenge::SetCurrent(nullptr);
     ResetLaunchState();
+    // Back in the menu, a watched replay is over: the next level is played, not watched.
+    State().IsWatchingReplay = false;
+    State().ReplayCaption.clear();
   }
   if (IsLoaded(name)) return;
   LaunchState& state = State();

@@ -138,7 +138,8 @@ struct LaunchState {
   int32_t LevelId = -1;
   std::shared_ptr<simulation::CommandReplayer> Replayer;
   bool IsReplay = false;
-  // A stored replay is watched; the level shows ReplayCaption over it.
+  // A stored replay is watched; the level shows ReplayCaption over it. Both are cleared when
+  // the menu scene loads.
   bool IsWatchingReplay = false;
   std::string ReplayCaption;
   // The next RunAfterLevel with statistics bypasses the level-end scene.
@@ -236,8 +237,8 @@ class SceneLoader {
   // launch slot and the level id. Keeps LevelSetup (HasLevelSetup says whether it applies), the
   // launch record, the challenge id, the campaign kind, the replay and the pending request.
   static void ResetLaunchState();
-  // Through the loading scene. The menu scene first clears the current challenge and resets the
-  // launch state; a scene already loaded is not loaded again.
+  // Through the loading scene. The menu scene first clears the current challenge, resets the
+  // launch state and ends a watched replay; a scene already loaded is not loaded again.
   static void LoadScene(std::string_view name,
                         std::optional<std::vector<std::string>> arguments = std::nullopt);
   // At once, without the loading scene; `finishLoadingScreen` hides a loading screen that is up.

@@ -184,6 +184,20 @@ TEST_F(SceneLoaderTest, LoadSceneOfALoadedMenuStillResetsAndAlwaysListsItsArgume
   EXPECT_EQ(ActiveScene(), SceneLoader::kMenuScene);
 }
 
+TEST_F(SceneLoaderTest, AWatchedReplayEndsWhenTheMenuLoadsAndNoOtherScene) {
+  LaunchState& state = SceneLoader::State();
+  for (const char* scene : {SceneLoader::kCampaignScene, SceneLoader::kMenuScene}) {
+    SCOPED_TRACE(scene);
+    state.IsWatchingReplay = true;
+    state.ReplayCaption = "Best of the week";
+    SceneLoader::LoadScene(scene);
+    const bool menu = std::string(scene) == SceneLoader::kMenuScene;
+    EXPECT_EQ(state.IsWatchingReplay, !menu);
+    EXPECT_EQ(state.ReplayCaption.empty(), menu);
+    StepUntilScene(scene);
+  }
+}
+
 TEST_F(SceneLoaderTest, LoadingFromTheLoadingSceneKeepsThePreviousScene) {
   LoadingScreen::Register([] { return Promise<>(); });  // never settles: the load stays up
   SceneLoader::LoadScene(SceneLoader::kGameScene);

@@ -192,7 +192,9 @@ void MainMenu::RefreshRemoteStatus(Ref<GameObject> content) {
         .Then(
             [self, content](const ServerInfo& info) {
               BuildConfig::SetStoredDataVersion(info.dataVersion);
-              if (self) self->RefreshRemoteStatus(content);
+              // On with the version just stored: a reply without a positive data version would
+              // otherwise ask again, and again, for ever.
+              if (self) self->RefreshWithStoredVersion(content);
             },
             [](const std::exception_ptr& error) {
               try {
@@ -206,6 +208,10 @@ void MainMenu::RefreshRemoteStatus(Ref<GameObject> content) {
         .ThenOrReport();
     return;
   }
+  RefreshWithStoredVersion(content);
+}
+
+void MainMenu::RefreshWithStoredVersion(Ref<GameObject> content) {
   if (!BuildConfig::CheckDataVersion()) return;
   const Ref<OnlineService> service = OnlineService::Instance();
   const auto show = [content] { SetActive(content, true); };

@@ -229,6 +229,8 @@ class MainMenu final : public platform::engine::MonoBehaviour {
   void OnDestroy() override;
 
  private:
+  // The status check's steps after the data version is known.
+  void RefreshWithStoredVersion(platform::engine::Ref<platform::engine::GameObject> content);
   void SetFrameRate(int32_t framesPerSecond);
   void ShowLevelList();
   void HandleTesterShortcuts();

@@ -591,6 +591,38 @@ TEST_F(MenuLevelsTest, AnOnlineRecordFillsThePanelWithItsTitleAndRows) {
   EXPECT_TRUE(rowTexts().empty());
 }
 
+TEST_F(MenuLevelsTest, TheStatusCheckAsksForTheDataVersionOnceWhateverTheServiceAnswers) {
+  struct Case {
+    const char* name;
+    int32_t serviceDataVersion;
+    // The data-version message: the build's data version differs from the service's.
+    bool refused;
+  };
+  for (const Case& c : {Case{"no data version", 0, true},
+                        Case{"the build's data version", BuildConfig::DataVersion(), false}}) {
+    SCOPED_TRACE(c.name);
+    auto menu = MakeCataloguedMenu();
+    server.SetVersion(0, c.serviceDataVersion);
+    server.ClearRequests();
+    BuildConfig::SetStoredDataVersion(-1);
+    menu->RefreshRemoteStatus(menu->ContinueButton);
+    // A check that asks again never settles: the service is still busy when the wait ends.
+    StepUntilAnswered();
+    std::size_t versionRequests = 0;
+    for (const auto& request : server.Requests()) {
+      if (request.path.rfind(P::kServerInfoPath, 0) == 0) ++versionRequests;
+    }
+    EXPECT_EQ(versionRequests, 1u);
+    EXPECT_EQ(BuildConfig::StoredDataVersion(), c.serviceDataVersion);
+    EXPECT_EQ(OpenPopups(), c.refused ? 1 : 0);
+    for (const auto& popup : Object::FindObjectsOfType<GlobalPopup>()) {
+      Object::Destroy(popup->gameObject());
+    }
+    Object::Destroy(menu->gameObject());
+    StepFrames(1);
+  }
+}
+
 TEST_F(MenuLevelsTest, ThePlatformHooksLogTheirLinesAndAskTheSdk) {
   auto menu = MakeMenu();
   logs().Clear();
