@@ -59,6 +59,11 @@ class UnwiredPanelFactory final : public PanelFactory {
 
 std::atomic<PanelFactory*> g_factory{nullptr};
 
+std::shared_ptr<QVBaseView> NotWiredHere(const char* what) {
+  base::GetLogger("PanelFactory")->warn("{}: not wired", what);
+  return nullptr;
+}
+
 }  // namespace
 
 PanelFactory& PanelFactory::Current() {
@@ -68,5 +73,13 @@ PanelFactory& PanelFactory::Current() {
 }
 
 void PanelFactory::Install(PanelFactory* factory) { g_factory.store(factory); }
+
+std::shared_ptr<QVBaseView> PanelFactory::MakeOverseasConsentView(const std::string&, int32_t) {
+  return NotWiredHere("MakeOverseasConsentView");
+}
+
+std::shared_ptr<QVBaseView> PanelFactory::MakeFAccountCenterView() {
+  return NotWiredHere("MakeFAccountCenterView");
+}
 
 }  // namespace accountsdk

@@ -46,6 +46,12 @@ class PanelFactory {
   virtual std::shared_ptr<QVBaseView> MakePrivacyProtocolView() = 0;
   // The main login panel (no way back to the one-tap page when `noBackOnekeyLogin`).
   virtual std::shared_ptr<QVBaseView> MakeMainLoginView(bool noBackOnekeyLogin) = 0;
+  // The overseas consent panel with the node its consent is recorded with and its form (0 the
+  // consent, 1 the review). Unwired by default.
+  virtual std::shared_ptr<QVBaseView> MakeOverseasConsentView(const std::string& node,
+                                                              int32_t pType);
+  // The overseas account centre. Unwired by default.
+  virtual std::shared_ptr<QVBaseView> MakeFAccountCenterView();
 
   // The installed factory, else the logging stand-in. Main thread.
   static PanelFactory& Current();

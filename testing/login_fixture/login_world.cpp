@@ -89,4 +89,28 @@ bool OneTapPageUp::Up() {
   return stand_in.Page() != nullptr && manager.AuthIsPullup();
 }
 
+ExternalStandIns::ExternalStandIns() {
+  auto& registry = platform::vendors::Registry::Get();
+  registry.InstallForTesting(&facebook);
+  registry.InstallForTesting(&twitter);
+  registry.InstallForTesting(&gameCenter);
+  registry.InstallForTesting(&apple);
+}
+
+ExternalStandIns::~ExternalStandIns() {
+  platform::phone::MainRunLoop::Shared().Quiesce(5);
+  auto& registry = platform::vendors::Registry::Get();
+  registry.InstallForTesting(static_cast<platform::vendors::FacebookClient*>(nullptr));
+  registry.InstallForTesting(static_cast<platform::vendors::TwitterClient*>(nullptr));
+  registry.InstallForTesting(static_cast<platform::vendors::GameCenterClient*>(nullptr));
+  registry.InstallForTesting(static_cast<platform::vendors::AppleIdSignIn*>(nullptr));
+}
+
+void ExternalStandIns::SetCompletionQueue(platform::vendors::StandIn::CompletionQueue queue) {
+  facebook.SetCompletionQueue(queue);
+  twitter.SetCompletionQueue(queue);
+  gameCenter.SetCompletionQueue(queue);
+  apple.SetCompletionQueue(queue);
+}
+
 }  // namespace accountsdk::testing_support

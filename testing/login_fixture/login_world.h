@@ -15,7 +15,11 @@
 
 #include "accountsdk/login/online_login_domains.h"
 #include "platform/phone/types.h"
+#include "platform/vendors/apple_id_sign_in.h"
+#include "platform/vendors/facebook_client.h"
+#include "platform/vendors/game_center_client.h"
 #include "platform/vendors/one_tap_login.h"
+#include "platform/vendors/twitter_client.h"
 #include "testing/panel_fixture/panel_stage.h"
 #include "testing/sdk_fixture/recording_sdk.h"
 #include "testing/service_server/service_server.h"
@@ -64,6 +68,22 @@ class OneTapPageUp {
   bool Up();
 
   platform::vendors::RecordingOneTapLogin stand_in;
+};
+
+// The four external-account stand-ins installed in the vendor registry while it lives.
+//
+//   ExternalStandIns external;
+//   external.twitter.Script("logIn", {{"error", 1}});
+struct ExternalStandIns {
+  ExternalStandIns();
+  ~ExternalStandIns();
+  // The completion queue of all four.
+  void SetCompletionQueue(platform::vendors::StandIn::CompletionQueue queue);
+
+  platform::vendors::RecordingFacebookClient facebook;
+  platform::vendors::RecordingTwitterClient twitter;
+  platform::vendors::RecordingGameCenterClient gameCenter;
+  platform::vendors::RecordingAppleIdSignIn apple;
 };
 
 }  // namespace accountsdk::testing_support

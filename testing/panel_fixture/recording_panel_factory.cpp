@@ -45,6 +45,13 @@ std::shared_ptr<QVBaseView> RecordingPanelFactory::MakeRegisterAndVerifyView() {
 std::shared_ptr<QVBaseView> RecordingPanelFactory::MakeFProtocolManageView() {
   return Record("MakeFProtocolManageView");
 }
+std::shared_ptr<QVBaseView> RecordingPanelFactory::MakeOverseasConsentView(const std::string& node,
+                                                                           int32_t pType) {
+  return Record("MakeOverseasConsentView", {node, pType});
+}
+std::shared_ptr<QVBaseView> RecordingPanelFactory::MakeFAccountCenterView() {
+  return Record("MakeFAccountCenterView");
+}
 std::shared_ptr<QVBaseView> RecordingPanelFactory::MakePrivacyProtocolView() {
   return Record("MakePrivacyProtocolView");
 }

@@ -53,6 +53,9 @@ class RecordingPanelFactory : public PanelFactory {
   std::shared_ptr<QVBaseView> MakeFProtocolManageView() override;
   std::shared_ptr<QVBaseView> MakePrivacyProtocolView() override;
   std::shared_ptr<QVBaseView> MakeMainLoginView(bool noBackOnekeyLogin) override;
+  std::shared_ptr<QVBaseView> MakeOverseasConsentView(const std::string& node,
+                                                      int32_t pType) override;
+  std::shared_ptr<QVBaseView> MakeFAccountCenterView() override;
 
  private:
   std::shared_ptr<QVBaseView> Record(const char* name, platform::phone::Value args = nullptr);

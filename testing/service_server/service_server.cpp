@@ -578,6 +578,8 @@ void ServiceServer::InstallDefaults() {
     reply.contentType = "text/html";
     return reply;
   });
+  // After the login host's catch-all, so that they win.
+  InstallOverseasEndpoints();
 }
 
 Reply ServiceServer::AccountJson(RecordedRequest& r) {

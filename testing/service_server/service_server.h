@@ -109,6 +109,21 @@ struct Account {
   Value extra = Value::object();
 };
 
+// One account of the overseas login service's table (AddOverseasAccount): the quick accounts it
+// registers and the accounts external accounts are bound to.
+struct OverseasAccount {
+  std::string username;
+  // As the quick registration handed it out; the quick login compares it as sent.
+  std::string password;
+  std::string sid;
+  // The channel numbers of the external kinds bound to it (2, 3, 4, 12), answered as "2,3".
+  std::vector<int> channels{};
+  // Refused with 10003 (blocked) or 70024 (held for the customer service).
+  bool blocked = false;
+  bool heldForService = false;
+  std::string timestamp = "1700000000";
+};
+
 struct Verdict {
   // The request record the body was read as (Verify), else empty.
   std::string record{};
@@ -242,6 +257,32 @@ class ServiceServer {
   static constexpr double kCaptchaWidth = 100;
   static constexpr double kCaptchaHeight = 40;
   static Bytes CaptchaPng(const std::string& id);
+  // The overseas login service (overseas_login.cpp), signed forms on the login host at the
+  // built-in endpoint names:
+  //   login/mobile!mobileLoginPubV2.action, login/mobileLogin.do   quick-account login: name and
+  //       password; 10001 unknown name or wrong password, 10003 blocked, 70024 held
+  //   login/mobile!fastRegisterPub.action, login/guestLogin.do     quick registration: a stored
+  //       quick account signs in again, else a new "fguest<n>" with a new password
+  //   login/mobile!mobileCheckLoginDes.action, login/mobileCheckLogin.do, login/sdkCheckLogin.do
+  //       token check: the sid and any token issued to it; 10005 a token it never issued
+  //   login/checkChannelBindStatus.do   {"status":"1","message":"{\"bindStatus\":\"1\"|\"0\"}"}
+  //   login/bindAccount.do              binds (channel, cid) to the named account; 20001 bound
+  //                                     elsewhere, 10002 no such account, 10003, 70024
+  //   login/phoneLoginVerify/*.do       external login: the token (Game Center: the signature
+  //       under "vendors.game_center.signing_key") names the external id; its account, else
+  //       10012; 99999 a credential that does not verify
+  // Accepted logins answer {"status":"1","message":"{sid, username, token, cookie, bind (the
+  // channel list), timestamp}"} with a new token. Every form is checked: its cookie or key
+  // recomputed from the raw values, "sdk.sign_salt" and Today(), and "area" "0" or "1" where it
+  // belongs.
+  void AddOverseasAccount(OverseasAccount account);
+  std::optional<OverseasAccount> FindOverseasAccount(const std::string& username) const;
+  // The external id the service reads from a sign-in token of a channel (the stand-ins'
+  // default tokens are known from the start).
+  void SetExternalIdentity(int channel, std::string token, std::string externalId);
+  void BindExternal(int channel, std::string externalId, std::string username);
+  std::optional<std::string> BoundAccountOf(int channel, const std::string& externalId) const;
+
   void SetConfigRecord(Value record);
   void SetCountry(std::string country);
   void SetSkanModel(Value model);
@@ -289,6 +330,11 @@ class ServiceServer {
   Reply CaptchaMode(RecordedRequest& request);
   Reply IpCountry(RecordedRequest& request);
   Reply VipLookup(RecordedRequest& request);
+  void InstallOverseasEndpoints();
+  enum class OverseasKind { QuickLogin, QuickRegister, Check, NewCheck, BindStatus, Bind, Verify };
+  Reply Overseas(RecordedRequest& request, OverseasKind kind);
+  Value OverseasAnswer(RecordedRequest& request, OverseasKind kind);
+  Value OverseasAccountMessage(OverseasAccount& account);
   bool RecordChecks() const;
   // Waits `ms`, or less when the server stops.
   void Stall(int ms) const;
@@ -323,6 +369,10 @@ class ServiceServer {
                    {"content", "今晚23:00起停服维护一小时"},
                    {"link", "https://misc.svc.test/notice"}};
   std::set<std::string> usedOneTapTokens_;
+  std::map<std::string, OverseasAccount> overseas_;
+  std::map<std::string, std::set<std::string>> overseasTokens_;
+  std::map<std::pair<int, std::string>, std::string> externalIds_;
+  std::map<std::pair<int, std::string>, std::string> externalBindings_;
   uint64_t issued_ = 0;
 };
 

@@ -1,0 +1,267 @@
+// The overseas account controller's sign-in and binding flows against the local login service
+// and the external-account stand-ins: the dispatch by login type, the bind types against the
+// stored records, the refusals' wording and alerts, and the reply handlers' toasts.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "accountsdk/foundation/stores/keychain_util.h"
+#include "accountsdk/foundation/stores/sql_util.h"
+#include "accountsdk/login/qv_connect_account.h"
+#include "accountsdk/ui/f_base_pop_up_view.h"
+#include "accountsdk/ui/view_manage.h"
+#include "platform/phone/main_run_loop.h"
+#include "platform/phone/secret.h"
+#include "platform/phone/user_defaults.h"
+#include "platform/vendors/registry.h"
+#include "testing/login_fixture/login_world.h"
+#include "testing/panel_fixture/recording_panel_factory.h"
+#include "testing/phone_ui/phone_ui.h"
+
+namespace accountsdk {
+namespace {
+
+using platform::phone::MainRunLoop;
+using platform::phone::Secret;
+using platform::phone::Value;
+using platform::phone::testing_support::Reply;
+using ::testing::Contains;
+using ::testing::IsEmpty;
+using ::testing::Pair;
+using testing_support::LoginWorld;
+
+std::string L(const char* key) { return QVConnectAccount::Localized(key); }
+
+class ConnectAccountTest : public ::testing::Test {
+ protected:
+  ConnectAccountTest() {
+    auto& c = Controller();
+    c.SetIsLocking(false);
+    c.SetBindType(0);
+    c.SetSuccess(nullptr);
+    c.SetFail(nullptr);
+    QVConnectAccount::SetBindViewType(0);
+    world_.server.AddOverseasAccount({.username = "acct1", .password = "p", .sid = "301"});
+  }
+  ~ConnectAccountTest() override {
+    MainRunLoop::Shared().Quiesce(5);
+    QVConnectAccount::SetBindViewType(0);
+  }
+  static QVConnectAccount& Controller() { return QVConnectAccount::ShareInstance(); }
+  static void StoreLogin(const std::string& name, const std::string& bind) {
+    LoginBean b = LoginBean::Init();
+    b.username = name;
+    b.userid = "301";
+    b.token = Secret("t");
+    b.bind = bind;
+    SqlUtil::SaveForeignLoginData(b);
+  }
+  static void Settle() { MainRunLoop::Shared().Quiesce(5); }
+  std::vector<std::string> Paths() {
+    std::vector<std::string> out;
+    for (const auto& r : world_.server.Requests("login")) out.push_back(r.path);
+    return out;
+  }
+  static FBasePopUpView* TopPopUp() {
+    return dynamic_cast<FBasePopUpView*>(ViewManage::ShareInstance().GetTopView());
+  }
+
+  LoginWorld world_{{.chn = false}};
+  testing_support::RecordingPanelFactory panels_;
+  testing_support::ExternalStandIns external_;
+  platform::vendors::RecordingFacebookClient& facebook_ = external_.facebook;
+  platform::vendors::RecordingTwitterClient& twitter_ = external_.twitter;
+  platform::vendors::RecordingGameCenterClient& gameCenter_ = external_.gameCenter;
+  platform::vendors::RecordingAppleIdSignIn& apple_ = external_.apple;
+};
+
+TEST_F(ConnectAccountTest, EachLoginTypeStartsItsAdapterAndAnyOtherNothing) {
+  StoreLogin("acct1", "0");  // a local account: a failed Game Center only toasts
+  facebook_.Script("logIn", {{"cancelled", true}});
+  twitter_.Script("logIn", {{"error", 1}});
+  gameCenter_.Script("signature", {{"error", 9}});
+  apple_.Script("perform", {{"error", 1001}});
+  struct Case {
+    uint32_t type;
+    const char* operation;
+    platform::vendors::StandIn* standIn;
+    std::string toast;
+  };
+  const std::vector<Case> cases = {
+      {4, "logIn", &facebook_, L("QVUserCancelRevoke")},
+      {8, "generateIdentitySignature", &gameCenter_, L("ForeignLoginError") + " 9"},
+      {16, "logIn", &twitter_, L("QVUserCancelRevoke")},
+      {4096, "perform", &apple_, L("QVUserCancelRevoke")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    world_.notice->log.Clear();
+    int fails = 0;
+    Controller().Connect(
+        c.type, 1, [] {}, [&fails] { ++fails; });
+    ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return fails > 0; }, 10));
+    Settle();
+    EXPECT_EQ(fails, 1);
+    EXPECT_EQ(c.standIn->Calls(c.operation).size(), 1u);
+    EXPECT_THAT(world_.notice->Toasts(), Contains(Pair(c.toast, 1.5)));
+  }
+  // 32 starts nothing and keeps the blocks for the next runner.
+  int fails = 0;
+  Controller().Connect(
+      32, 1, [] {}, [&fails] { ++fails; });
+  Settle();
+  EXPECT_EQ(facebook_.Calls("logIn").size() + twitter_.Calls("logIn").size(), 2u);
+  EXPECT_EQ(fails, 0);
+  Controller().RunFail();
+  EXPECT_EQ(fails, 1);
+  EXPECT_TRUE(world_.LoginCallBacks().empty());
+}
+
+TEST_F(ConnectAccountTest, TheBindTypeDecidesWhatAnUnboundAccountDoesWithALoginRecord) {
+  struct Case {
+    uint32_t bindType;
+    std::vector<std::string> after;
+    std::size_t results;
+  };
+  const std::vector<Case> cases = {
+      {1, {"login/bindAccount.do"}, 0},
+      {2, {"login/guestLogin.do", "login/bindAccount.do"}, 1},
+      {0, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bindType);
+    StoreLogin("acct1", "0");
+    world_.stage.Facade().log.Clear();
+    facebook_.LogOut();
+    facebook_.Script("logIn",
+                     {{"userId", "fb-" + std::to_string(c.bindType)}, {"token", "fb-token"}});
+    world_.server.SetExternalIdentity(2, "fb-token", "fb-" + std::to_string(c.bindType));
+    const std::size_t before = Paths().size();
+    int successes = 0;
+    Controller().Connect(
+        4, c.bindType, [&successes] { ++successes; }, [] {});
+    ASSERT_TRUE(
+        world_.server.WaitForRequests("login", "login/checkChannelBindStatus.do", before / 2 + 1));
+    MainRunLoop::Shared().RunUntil(
+        [&] {
+          return Paths().size() >= before + 1 + c.after.size() && (c.after.empty() || successes);
+        },
+        10);
+    Settle();
+    std::vector<std::string> paths = Paths();
+    paths.erase(paths.begin(), paths.begin() + static_cast<std::ptrdiff_t>(before) + 1);
+    EXPECT_EQ(paths, c.after);
+    EXPECT_EQ(world_.LoginCallBacks().size(), c.results);
+    EXPECT_EQ(successes, c.after.empty() ? 0 : 1);
+  }
+  // Bind type 1 linked the stored account.
+  EXPECT_EQ(world_.server.BoundAccountOf(2, "fb-1"), "acct1");
+  world_.server.ExpectNoProblems();
+}
+
+TEST_F(ConnectAccountTest, AQuickRecordWithGameCenterBoundRegistersElseItIsBoundTo) {
+  for (const bool hasGameCenter : {true, false}) {
+    SCOPED_TRACE(hasGameCenter);
+    SqlUtil::ClearForeignLoginData();
+    LoginBean q = LoginBean::Init();
+    q.username = "acct1";
+    q.userid = "301";
+    q.bind = hasGameCenter ? "8" : "4";
+    SqlUtil::SaveForeignFastUserData(q);
+    const std::string id = hasGameCenter ? "tw-a" : "tw-b";
+    twitter_.Script("logIn", {{"userId", id}, {"authToken", "tw-token"}});
+    const std::size_t before = world_.server.AttemptCount("login", "login/bindAccount.do");
+    Controller().Connect(
+        16, 1, [] {}, [] {});
+    ASSERT_TRUE(MainRunLoop::Shared().RunUntil(
+        [&] { return world_.server.AttemptCount("login", "login/bindAccount.do") > before; }, 10));
+    Settle();
+    const auto binds = world_.server.Requests("login", "login/bindAccount.do");
+    const std::string boundTo = binds.back().fields["username"];
+    if (hasGameCenter) {
+      EXPECT_THAT(boundTo, ::testing::StartsWith("fguest"));  // a new account
+    } else {
+      EXPECT_EQ(boundTo, "acct1");
+    }
+  }
+}
+
+TEST_F(ConnectAccountTest, Reply10012OffersANewAccountAndTellsTheGameNothing) {
+  int successes = 0;
+  Controller().SetSuccess([&successes] { ++successes; });
+  QVThirdAccount account;
+  account.userID = "fb-1001";
+  account.token = Secret("fb-token");
+  Controller().LoginFacebookAccount(account);
+  ASSERT_TRUE(MainRunLoop::Shared().RunUntil([] { return TopPopUp() != nullptr; }, 10));
+  EXPECT_EQ(TopPopUp()->TextMessage()->Text(), L("QVSDKBindAccount"));
+  Settle();
+  EXPECT_TRUE(world_.LoginCallBacks().empty());
+  EXPECT_EQ(successes, 0);  // the success block stays set
+  ViewManage::ShareInstance().PopAllViews();
+}
+
+TEST_F(ConnectAccountTest, AnUnknownStatusIsWordedByTheErrorFormatAndTheGameHearsFailure) {
+  QVThirdAccount account;
+  account.userID = "fb-1001";
+  account.token = Secret("forged");  // the service answers 99999
+  int successes = 0;
+  Controller().SetSuccess([&successes] { ++successes; });
+  Controller().LoginFacebookAccount(account);
+  ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return !world_.LoginCallBacks().empty(); }, 10));
+  Settle();
+  EXPECT_EQ(world_.LoginCallBacks(), (std::vector<Value>{Value{{"status", "0"}}}));
+  EXPECT_EQ(successes, 1);
+  const std::string worded = QVConnectAccount::Fill(L("QVHttpErrorStatue"), "99999");
+  EXPECT_EQ(QVConnectAccount::RefusedMessage("99999"), worded);
+  EXPECT_THAT(world_.notice->Toasts(), Contains(Pair(worded + ": " + L("QVLoginLogin"), 1.5)));
+}
+
+TEST_F(ConnectAccountTest, TheReplyHandlersToastInTheirOwnPatterns) {
+  QVUserInfoModel refused;
+  refused.status = "20001";
+  const std::string m = QVConnectAccount::RefusedMessage("20001");
+  EXPECT_EQ(m, L("ForeignServiceBack_20001"));
+  Controller().SetIsLocking(true);
+  Controller().MobileInResultBean(refused);
+  EXPECT_FALSE(Controller().GetIsLocking());
+  Controller().LoginInResultBean(refused, LoginBean::Init());
+  Controller().RegisterInResultBean(refused);
+  Settle();
+  EXPECT_THAT(world_.notice->Toasts(),
+              ::testing::ElementsAre(Pair(m + ":" + L("QVLoginLogin"), 1.5),
+                                     Pair(L("QVLoginLogin") + ": " + m, 1.5),
+                                     Pair(L("QVLoginRegisterAccount") + " :" + m, 1.5)));
+  // Each refusal still ends its login with one failure at the game.
+  EXPECT_EQ(world_.LoginCallBacks(), (std::vector<Value>(3, Value{{"status", "0"}})));
+  // A table code whose memo says the connection failed is worded as an unknown one.
+  world_.notice->log.Clear();
+  refused.memo = "Internet connection error, please check your internet.";
+  Controller().MobileInResultBean(refused);
+  EXPECT_THAT(
+      world_.notice->Toasts(),
+      ::testing::ElementsAre(Pair(
+          QVConnectAccount::Fill(L("QVHttpErrorStatue"), "20001") + ":" + L("QVLoginLogin"), 1.5)));
+}
+
+TEST_F(ConnectAccountTest, NoBannerForAGameCenterAccount) {
+  auto banner = [this] {
+    return platform::phone::testing_support::Find(&world_.stage.GetWindow(),
+                                                  "QVWelcomeView.oversea") != nullptr;
+  };
+  KeychainUtil::Save("qv_third_acountType_key_temp", 8);
+  Controller().WelcomBackView("player");
+  // Given the time the banner takes to come.
+  MainRunLoop::Shared().AdvanceClock(0.2);
+  EXPECT_FALSE(banner());
+  KeychainUtil::Save("qv_third_acountType_key_temp", 4);
+  Controller().WelcomBackView("player");
+  MainRunLoop::Shared().AdvanceClock(0.2);
+  EXPECT_TRUE(banner());
+}
+
+}  // namespace
+}  // namespace accountsdk

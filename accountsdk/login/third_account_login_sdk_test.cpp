@@ -1,0 +1,221 @@
+// The external-account adapters over the vendor stand-ins: each platform's outcomes as one
+// QVThirdAccount, one answer per attempt (a second waiting attempt answered busy), the
+// open-URL hook, and the Facebook share's answers.
+
+#include "accountsdk/login/third_account_login_sdk.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/phone/main_run_loop.h"
+#include "platform/phone/settings.h"
+#include "platform/vendors/registry.h"
+#include "testing/login_fixture/login_world.h"
+#include "testing/phone_fixture/phone_test_environment.h"
+#include "testing/phone_fixture/sdk_test_settings.h"
+
+namespace accountsdk {
+namespace {
+
+using platform::phone::MainRunLoop;
+using platform::phone::Value;
+using CompletionQueue = platform::vendors::StandIn::CompletionQueue;
+
+class ThirdAccountLoginSDKTest : public ::testing::Test {
+ protected:
+  ThirdAccountLoginSDKTest() : env_(platform::phone::testing_support::SdkTestSettings()) {
+    external_.SetCompletionQueue(CompletionQueue::Inline);
+  }
+  using Login = void (*)(platform::phone::ViewController*, ThirdAccountResult);
+  static std::vector<QVThirdAccount> Run(Login login) {
+    std::vector<QVThirdAccount> out;
+    login(nullptr, [&out](const QVThirdAccount& a) { out.push_back(a); });
+    MainRunLoop::Shared().Quiesce(5);
+    return out;
+  }
+
+  platform::phone::testing_support::PhoneTestEnvironment env_;
+  accountsdk::testing_support::ExternalStandIns external_;
+  platform::vendors::RecordingFacebookClient& facebook_ = external_.facebook;
+  platform::vendors::RecordingTwitterClient& twitter_ = external_.twitter;
+  platform::vendors::RecordingGameCenterClient& gameCenter_ = external_.gameCenter;
+  platform::vendors::RecordingAppleIdSignIn& apple_ = external_.apple;
+};
+
+TEST_F(ThirdAccountLoginSDKTest, EachPlatformsOutcomeBecomesItsNetCode) {
+  struct Case {
+    const char* name;
+    std::function<void()> script;
+    Login login;
+    uint64_t netCode;
+    int64_t errorCode;
+  };
+  const std::vector<Case> cases = {
+      {"Facebook cancelled",
+       [this] {
+         facebook_.Script("logIn", {{"cancelled", true}});
+       },
+       ThirdAccountLoginSDK::LoginByFacebook, 4, 0},
+      {"Facebook error",
+       [this] {
+         facebook_.Script("logIn", {{"error", 5}});
+       },
+       ThirdAccountLoginSDK::LoginByFacebook, 3, 0},
+      {"Twitter cancelled (1)",
+       [this] {
+         twitter_.Script("logIn", {{"error", 1}});
+       },
+       ThirdAccountLoginSDK::LoginByTwitter, 4, 1},
+      {"Twitter error",
+       [this] {
+         twitter_.Script("logIn", {{"error", 7}});
+       },
+       ThirdAccountLoginSDK::LoginByTwitter, 2, 7},
+      {"Game Center cancelled (2)",
+       [this] {
+         gameCenter_.SetLocalPlayer({false, "G:5", "Ada"});
+         gameCenter_.Script("authenticate", {{"error", 2}});
+       },
+       ThirdAccountLoginSDK::LoginByGameCenter, 4, 2},
+      {"Game Center error",
+       [this] {
+         gameCenter_.SetLocalPlayer({false, "G:5", "Ada"});
+         gameCenter_.Script("authenticate", {{"error", 6}});
+       },
+       ThirdAccountLoginSDK::LoginByGameCenter, 3, 6},
+      {"Game Center signature failed",
+       [this] {
+         gameCenter_.SetLocalPlayer({true, "G:5", "Ada"});
+         gameCenter_.Script("signature", {{"error", 11}});
+       },
+       ThirdAccountLoginSDK::LoginByGameCenter, 2, 11},
+      {"Apple cancelled (1001)",
+       [this] {
+         apple_.Script("perform", {{"error", 1001}});
+       },
+       ThirdAccountLoginSDK::LoginByApple, 4, 1001},
+      {"Apple error",
+       [this] {
+         apple_.Script("perform", {{"error", 1000}});
+       },
+       ThirdAccountLoginSDK::LoginByApple, 2, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.script();
+    const auto answers = Run(c.login);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].netCode, c.netCode);
+    EXPECT_EQ(answers[0].errorCode, c.errorCode);
+    EXPECT_FALSE(answers[0].userID);
+  }
+}
+
+TEST_F(ThirdAccountLoginSDKTest, SuccessfulSignInsCarryTheirIdsAndProofs) {
+  const auto fb = Run(ThirdAccountLoginSDK::LoginByFacebook);
+  ASSERT_EQ(fb.size(), 1u);
+  EXPECT_EQ(fb[0].netCode, 1u);
+  EXPECT_EQ(fb[0].userID, "fb-1001");
+  EXPECT_EQ(fb[0].userName, "FB Player");
+  // With a token held, no login screen: the token's account at once.
+  const auto again = Run(ThirdAccountLoginSDK::LoginByFacebook);
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].userID, "fb-1001");
+  EXPECT_EQ(facebook_.Calls("logIn").size(), 1u);
+
+  const auto tw = Run(ThirdAccountLoginSDK::LoginByTwitter);
+  ASSERT_EQ(tw.size(), 1u);
+  EXPECT_EQ(tw[0].otherDict["authTokenSecret"], "tw-secret");
+
+  const auto gc = Run(ThirdAccountLoginSDK::LoginByGameCenter);
+  ASSERT_EQ(gc.size(), 1u);
+  EXPECT_EQ(gc[0].netCode, 1u);
+  EXPECT_EQ(gc[0].userID, "G:1000001");
+  EXPECT_EQ(gc[0].otherDict["salt"], "+/8A+w==");
+  EXPECT_TRUE(gameCenter_.Calls("setAuthenticateHandler").empty());  // already signed in
+
+  const auto apple = Run(ThirdAccountLoginSDK::LoginByApple);
+  ASSERT_EQ(apple.size(), 1u);
+  EXPECT_EQ(apple[0].userName, "apple");  // no stored name
+  apple_.Script("perform", {{"user", "a.7"}, {"familyName", "Li"}, {"givenName", "Na"}});
+  const auto named = Run(ThirdAccountLoginSDK::LoginByApple);
+  ASSERT_EQ(named.size(), 1u);
+  EXPECT_EQ(named[0].userName, "LiNa");
+}
+
+TEST_F(ThirdAccountLoginSDKTest, ASecondAttemptWhileOneWaitsIsAnsweredBusy) {
+  // Game Center: the first attempt waits for the player on the sign-in screen.
+  gameCenter_.SetLocalPlayer({false, "G:9", "Bo"});
+  std::vector<QVThirdAccount> first, second;
+  ThirdAccountLoginSDK::LoginByGameCenter(nullptr,
+                                          [&](const QVThirdAccount& a) { first.push_back(a); });
+  ThirdAccountLoginSDK::LoginByGameCenter(nullptr,
+                                          [&](const QVThirdAccount& a) { second.push_back(a); });
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0].errorCode, kBusyCode);
+  EXPECT_TRUE(first.empty());
+  ASSERT_TRUE(gameCenter_.SignIn());
+  MainRunLoop::Shared().Quiesce(5);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].netCode, 1u);
+  EXPECT_EQ(first[0].userID, "G:9");
+  EXPECT_EQ(second.size(), 1u);
+
+  // Apple: the platform's answer is held while a second attempt comes.
+  apple_.SetCompletionQueue(CompletionQueue::Held);
+  first.clear();
+  second.clear();
+  ThirdAccountLoginSDK::LoginByApple(nullptr, [&](const QVThirdAccount& a) { first.push_back(a); });
+  ThirdAccountLoginSDK::LoginByApple(nullptr,
+                                     [&](const QVThirdAccount& a) { second.push_back(a); });
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0].errorCode, kBusyCode);
+  EXPECT_EQ(apple_.ReleaseHeld(), 1u);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].netCode, 1u);
+}
+
+TEST_F(ThirdAccountLoginSDKTest, OpenUrlIsTrueWhenEitherTakesIt) {
+  const bool answers[][3] = {
+      {false, false, false}, {true, false, true}, {false, true, true}, {true, true, true}};
+  for (const auto& a : answers) {
+    facebook_.Script("openUrl", a[0]);
+    twitter_.Script("openUrl", a[1]);
+    EXPECT_EQ(ThirdAccountLoginSDK::OpenUrl("fb123://x", Value::object()), a[2]);
+  }
+  EXPECT_EQ(facebook_.Calls("openUrl").size(), 4u);
+  EXPECT_EQ(twitter_.Calls("openUrl").size(), 4u);  // both always asked
+}
+
+TEST_F(ThirdAccountLoginSDKTest, EveryShareIsAnsweredOnce) {
+  struct Case {
+    Value params;
+    std::optional<Value> script;
+    std::string status;
+  };
+  const std::vector<Case> cases = {
+      {{{"type", "1"}, {"linkUrl", "https://game.test/"}}, std::nullopt, "1"},
+      {{{"type", "3"}, {"videoUrl", "https://game.test/v.mp4"}}, Value("cancel"), "-2"},
+      {{{"type", "1"}, {"linkUrl", "https://game.test/"}}, Value{{"fail", 4}}, "-1"},
+      {{{"type", "4"}}, std::nullopt, "-1"},
+      {{{"type", ""}}, std::nullopt, "-1"},
+      // Neither a readable file nor an HTTPS address: no photo, no fetch.
+      {{{"type", "2"}, {"photoUri", "http://plain.test/p.png"}}, std::nullopt, "-1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.params.dump());
+    if (c.script) facebook_.Script("share", *c.script);
+    std::vector<std::string> answers;
+    LoginByFacebook::ShareFaceBook(c.params.dump(), nullptr,
+                                   [&](const std::string& text) { answers.push_back(text); });
+    MainRunLoop::Shared().Quiesce(5);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(Value::parse(answers[0])["status"], c.status);
+  }
+}
+
+}  // namespace
+}  // namespace accountsdk
