@@ -78,6 +78,8 @@ class QVBaseView : public platform::phone::View {
 
   virtual void BackButtonClick();
   virtual void CloseButtonClick();
+  // The panel stack shows the panel: pushed, or uncovered again. Empty in the base.
+  virtual void PanelShown() {}
   virtual void QvBaseBtnClick() {}
 
   void AddKeyboardObserver();

@@ -47,10 +47,15 @@ void ViewManage::SetController(View& panel, ViewManage* stack) {
   if (auto* base = dynamic_cast<QVBaseView*>(&panel)) base->SetViewManageController(stack);
 }
 
+void ViewManage::Show(View& panel) {
+  panel.SetHidden(false);
+  if (auto* base = dynamic_cast<QVBaseView*>(&panel)) base->PanelShown();
+}
+
 void ViewManage::ShowOnTop(const std::shared_ptr<View>& panel, bool hideBeneath) {
   if (hideBeneath && !arrayManage_.empty()) arrayManage_.back()->SetHidden(true);
   arrayManage_.push_back(panel);
-  panel->SetHidden(false);
+  Show(*panel);
   SetController(*panel, this);
   Log()->info("sdklog pushView");
   CreateViewTop(*panel);
@@ -82,7 +87,7 @@ void ViewManage::PopView() {
       arrayManage_.pop_back();
       if (!arrayManage_.empty()) {
         View& now = *arrayManage_.back();
-        now.SetHidden(false);
+        Show(now);
         if (now.Tag() == kOneKeyLoginTag) DropBackdrop();
       }
     }
@@ -123,7 +128,7 @@ void ViewManage::SetViews(std::vector<std::shared_ptr<View>> panels) {
       SetController(*v, this);
       CreateViewTop(*v);
     }
-    if (!arrayManage_.empty()) arrayManage_.back()->SetHidden(false);
+    if (!arrayManage_.empty()) Show(*arrayManage_.back());
   });
 }
 
@@ -141,7 +146,7 @@ void ViewManage::ReloadView() {
       if (v.get() == top) break;
       v->SetHidden(true);
     }
-    top->SetHidden(false);
+    Show(*top);
   });
 }
 

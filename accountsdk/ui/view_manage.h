@@ -63,6 +63,8 @@ class ViewManage {
  private:
   void SetController(platform::phone::View& panel, ViewManage* stack);
   void ShowOnTop(const std::shared_ptr<platform::phone::View>& panel, bool hideBeneath);
+  // Unhides a panel and tells it that it shows (QVBaseView::PanelShown).
+  static void Show(platform::phone::View& panel);
   void DropBackdrop();
 
   std::vector<std::shared_ptr<platform::phone::View>> arrayManage_;
