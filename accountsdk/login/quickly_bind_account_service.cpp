@@ -166,16 +166,12 @@ void QuicklyBindAccountService::BindAccount(const std::string& userName, const s
 
 void QuicklyBindAccountService::IsBindStatue(const QVThirdAccount& account, uint32_t channel,
                                              const std::string& game, StatusResult result) {
-  QuicklyLoginService::PostForm(
-      Address("ifLBindStatus"), StatusForm(account, channel, game),
-      [result](const std::optional<Value>& reply) {
-        if (!result) return;
-        if (!reply || !reply->is_object() || MemberText(*reply, "status") != "1") {
-          result(false, false);
-          return;
-        }
-        result(true, MemberText(MessageObject(*reply), "bindStatus") == "1");
-      });
+  QuicklyLoginService::PostForm(Address("ifLBindStatus"), StatusForm(account, channel, game),
+                                [result](const std::optional<Value>& reply) {
+                                  if (!result) return;
+                                  const auto [ok, bound] = ReadBindStatus(reply);
+                                  result(ok, bound);
+                                });
 }
 
 void QuicklyBindAccountService::Login(const QVThirdAccount& account, const std::string& game,
@@ -216,6 +212,11 @@ std::string QuicklyBindAccountService::GetCheckBeanByDict(const std::optional<Va
     FQuorvelSDK::ShareInstance().UserBindCallback(RecordJson(login));
   }
   return reply->dump();
+}
+
+std::pair<bool, bool> QuicklyBindAccountService::ReadBindStatus(const std::optional<Value>& reply) {
+  if (!reply || !reply->is_object() || MemberText(*reply, "status") != "1") return {false, false};
+  return {true, MemberText(MessageObject(*reply), "bindStatus") == "1"};
 }
 
 QVUserInfoModel QuicklyBindAccountService::GetBeanByDict(const std::optional<Value>& reply,

@@ -21,6 +21,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "accountsdk/foundation/exchange/qv_user_info_model.h"
 #include "accountsdk/login/qv_third_account.h"
@@ -63,6 +64,8 @@ class QuicklyBindAccountService {
   // The login path of a channel.
   static std::string LoginPath(uint32_t type);
 
+  // A bind-status reply: (answered, bound); its "message" is itself a JSON text.
+  static std::pair<bool, bool> ReadBindStatus(const std::optional<platform::phone::Value>& reply);
   // Reply handling (no reply: nothing).
   static std::string GetCheckBeanByDict(const std::optional<platform::phone::Value>& reply,
                                         const QVThirdAccount& account, uint32_t channel);

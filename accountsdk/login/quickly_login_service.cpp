@@ -47,9 +47,15 @@ QVUserInfoModel Failed(std::string status) {
   return m;
 }
 
-// The accepted account of a reply, or the refusal's status. `accepted` is set when the reply's
-// status is "1" and its message opens as an account.
-QVUserInfoModel Accepted(const std::optional<Value>& reply, bool* accepted) {
+void SaveDefaults(const std::optional<std::string>& userName, const std::string& bind) {
+  auto& defaults = UserDefaultManage::ShareInstance();
+  defaults.SetValue(userName ? Value(*userName) : Value(), "userName");
+  defaults.SetValue(bind, "bind");
+}
+
+}  // namespace
+
+QVUserInfoModel QuicklyLoginService::ReadReply(const std::optional<Value>& reply, bool* accepted) {
   *accepted = false;
   if (!reply || !reply->is_object()) return Failed("0");
   const std::string status = MemberText(*reply, "status").value_or("");
@@ -62,14 +68,6 @@ QVUserInfoModel Accepted(const std::optional<Value>& reply, bool* accepted) {
   *accepted = true;
   return m;
 }
-
-void SaveDefaults(const std::optional<std::string>& userName, const std::string& bind) {
-  auto& defaults = UserDefaultManage::ShareInstance();
-  defaults.SetValue(userName ? Value(*userName) : Value(), "userName");
-  defaults.SetValue(bind, "bind");
-}
-
-}  // namespace
 
 std::string QuicklyLoginService::EndpointName(std::string_view field) {
   const auto config = QVSDKConfigManager::ShareInstance().SdkOnlineConfig();
@@ -194,7 +192,7 @@ void QuicklyLoginService::SdkCheckLoginWithURL(const std::string& url, const Log
 QVUserInfoModel QuicklyLoginService::GetBeanByDict(const std::optional<Value>& reply,
                                                    LoginBean record) {
   bool accepted = false;
-  QVUserInfoModel m = Accepted(reply, &accepted);
+  QVUserInfoModel m = ReadReply(reply, &accepted);
   if (!accepted) return m;
   m.channelNo = QuorvelSDK::GetChannelNo();
   m.username = record.username;
@@ -234,7 +232,7 @@ QVUserInfoModel QuicklyLoginService::GetBeanByDict(const std::optional<Value>& r
 QVUserInfoModel QuicklyLoginService::GetCheckBeanByDict(const std::optional<Value>& reply,
                                                         const LoginBean& record) {
   bool accepted = false;
-  QVUserInfoModel m = Accepted(reply, &accepted);
+  QVUserInfoModel m = ReadReply(reply, &accepted);
   if (!accepted) return m;
   m.sid = record.userid;
   if (record.userpwd) m.userpwd = record.userpwd->Reveal();

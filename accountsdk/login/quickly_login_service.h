@@ -54,6 +54,11 @@ class QuicklyLoginService {
   // The probe alone.
   static void HandleNoSimCard(std::function<void(const std::string&)> done);
 
+  // A login or check reply read without storing anything: the account of a reply whose
+  // "status" is "1" (its "message" a JSON text, the bind list turned into the mask), else a
+  // model with the reply's status ("0" for no reply or an empty one).
+  static QVUserInfoModel ReadReply(const std::optional<platform::phone::Value>& reply,
+                                   bool* accepted);
   // Reply conversions (no reply: status "0"); they store the accepted account.
   static QVUserInfoModel GetBeanByDict(const std::optional<platform::phone::Value>& reply,
                                        LoginBean record);
