@@ -14,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const int32_t value = accountsdk::ChangeBindTool::IntegerValue(mask);
   if (std::to_string(value) != mask) __builtin_trap();
   if (text.empty() != (mask == "0")) __builtin_trap();
+  // The empty text has no pieces.
+  if (text.empty()) return 0;
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = text.find(',', start);
