@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,8 @@ TEST_F(ConnectAccountTest, EachLoginTypeStartsItsAdapterAndAnyOtherNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     world_.notice->log.Clear();
-    int fails = 0;
+    // The adapters answer on their own threads, and the fail block runs there.
+    std::atomic<int> fails{0};
     Controller().Connect(
         c.type, 1, [] {}, [&fails] { ++fails; });
     ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return fails > 0; }, 10));
@@ -109,7 +111,7 @@ TEST_F(ConnectAccountTest, EachLoginTypeStartsItsAdapterAndAnyOtherNothing) {
     EXPECT_THAT(world_.notice->Toasts(), Contains(Pair(c.toast, 1.5)));
   }
   // 32 starts nothing and keeps the blocks for the next runner.
-  int fails = 0;
+  std::atomic<int> fails{0};
   Controller().Connect(
       32, 1, [] {}, [&fails] { ++fails; });
   Settle();
