@@ -4,6 +4,7 @@
 #include "frontend/level/level_camera_controller.h"
 #include "frontend/level/level_camera_setup.h"
 #include "frontend/level/level_script.h"
+#include "frontend/level/level_tools_scene.h"
 #include "frontend/level/level_view_prefabs.h"
 #include "frontend/level/pause_menu_scene.h"
 #include "frontend/level/tutorial_controller.h"
@@ -38,6 +39,7 @@ void BuildLevelScene(platform::engine::Scene&) {
   controller->camera = camera;
   cameraObject->AddComponent<Physics2DRaycaster>();
   BuildPauseMenu(level);
+  BuildLevelTools(level, camera);
 }
 
 }  // namespace frontend

@@ -1,0 +1,146 @@
+#include "frontend/level/level_tools_scene.h"
+
+#include <string>
+
+#include "frontend/core/localization.h"
+#include "frontend/level/area_marker_button.h"
+#include "frontend/level/hud_marker.h"
+#include "frontend/level/level_scene_links.h"
+#include "frontend/level/level_script.h"
+#include "frontend/level/level_view_prefabs.h"
+#include "frontend/level/placement_tools.h"
+#include "frontend/level/tier_button.h"
+#include "frontend/level/world_pointer.h"
+#include "frontend/ui/popups/popup_parts.h"
+#include "platform/engine/core/transform.h"
+#include "platform/engine/render/sprite_renderer.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text.h"
+#include "platform/engine/ui/tmp_text.h"
+
+namespace frontend {
+
+using platform::engine::Color;
+using platform::engine::GameObject;
+using platform::engine::Image;
+using platform::engine::Ref;
+using platform::engine::SpriteRenderer;
+using platform::engine::Vector2;
+using platform::engine::Vector3;
+
+namespace {
+
+// Under the pause menu's HUD, over the level.
+constexpr int32_t kToolsSortingOrder = 40;
+constexpr Vector2 kBarPosition{0.0f, -470.0f};
+constexpr Vector2 kButtonSize{180.0f, 110.0f};
+constexpr float kButtonStep = 195.0f;
+constexpr int32_t kNameFontSize = 26;
+constexpr float kPriceFontSize = 24.0f;
+// Drawn over the level's views.
+constexpr int32_t kCursorSortingOrder = 100;
+constexpr Color kRingColour{1.0f, 1.0f, 1.0f, 0.25f};
+
+std::string LabelText(const char* key) {
+  return Localization::IsLoaded() ? Localization::Get(key) : std::string();
+}
+
+Ref<SpriteRenderer> Disc(const Ref<GameObject>& parent, const char* name, float scale,
+                         Color colour) {
+  const Ref<GameObject> go = GameObject::Create(name);
+  go->transform()->SetParent(parent->transform(), false);
+  go->transform()->SetLocalScale(Vector3(scale, scale, 1.0f));
+  const Ref<SpriteRenderer> renderer = go->AddComponent<SpriteRenderer>();
+  renderer->SetSprite(LevelSprites::Disc());
+  renderer->SetSortingOrder(kCursorSortingOrder);
+  renderer->color = colour;
+  return renderer;
+}
+
+Ref<platform::engine::TMP_Text> PriceText(const Ref<GameObject>& parent, Vector2 position) {
+  const Ref<GameObject> go = popup_parts::Child(parent, "Price");
+  popup_parts::PlaceCentred(go, position, {kButtonSize.x, 40.0f});
+  const Ref<platform::engine::TMP_Text> text =
+      go->AddComponent<platform::engine::TextMeshProUGUI>();
+  text->SetFontSize(kPriceFontSize);
+  text->SetAlignment(platform::engine::TextAlignmentOptions::Center);
+  text->raycastTarget = false;
+  return text;
+}
+
+// The tool T as the bar's index-th button, with its name over it and its price label under it.
+template <class T>
+Ref<T> MakeTool(const Ref<GameObject>& bar, const Ref<LevelControlRefs>& refs, const char* name,
+                int index, const char* nameKey) {
+  const Ref<GameObject> go = popup_parts::Child(bar, name);
+  popup_parts::PlaceCentred(go, {(static_cast<float>(index) - 3.0f) * kButtonStep, 0.0f},
+                            kButtonSize);
+  const Ref<Image> face = go->AddComponent<Image>();
+  face->SetColor(popup_parts::kButtonColour);
+  const Ref<T> tool = go->AddComponent<T>();
+  tool->targetGraphic = face;
+  tool->Refs = refs;
+  popup_parts::CentredText(go, "Name", {0.0f, 18.0f}, kButtonSize, kNameFontSize)
+      ->SetText(LabelText(nameKey));
+  tool->PriceLabel = PriceText(go, {0.0f, -30.0f});
+  return tool;
+}
+
+}  // namespace
+
+void BuildLevelTools(const Ref<GameObject>& level, const Ref<platform::engine::Camera>& camera) {
+  namespace names = level_tools_scene;
+  const Ref<LevelScript> script = level->GetComponent<LevelScript>();
+
+  // The pointer and the marker live in the level's world.
+  const Ref<GameObject> pointerObject = GameObject::Create("Pointer");
+  pointerObject->transform()->SetParent(level->transform(), false);
+  const Ref<WorldPointer> pointer = pointerObject->AddComponent<WorldPointer>();
+  pointer->levelScript = script;
+  pointer->LevelCamera = camera;
+  pointer->Cursor = Disc(pointerObject, "Cursor", 0.6f, Color::white());
+  const Ref<GameObject> priceObject = GameObject::Create("Price");
+  priceObject->transform()->SetParent(pointerObject->transform(), false);
+  priceObject->transform()->SetLocalPosition(Vector3(0.0f, 1.2f, 0.0f));
+  pointer->PriceLabel = priceObject->AddComponent<platform::engine::TextMeshPro>();
+  pointerObject->SetActive(false);
+  const Ref<GameObject> marker = Disc(level, "AreaMarker", 0.6f, Color::white())->gameObject();
+  marker->SetActive(false);
+  const Ref<GameObject> ring = Disc(level, "AreaMarkerRing", 1.0f, kRingColour)->gameObject();
+  ring->SetActive(false);
+
+  const Ref<GameObject> hud = popup_parts::OverlayCanvas(names::kCanvasName, kToolsSortingOrder);
+  hud->transform()->SetParent(level->transform(), false);
+  const Ref<GameObject> bar = popup_parts::Child(hud, "ToolBar");
+  popup_parts::PlaceCentred(bar, kBarPosition, {7.0f * kButtonStep + 20.0f, kButtonSize.y + 20.0f});
+  popup_parts::Panel(bar);
+  bar->AddComponent<HudMarker>();
+  const Ref<LevelControlRefs> refs = bar->AddComponent<LevelControlRefs>();
+  refs->levelScript = script;
+  refs->pointer = pointer;
+  refs->areaMarker = marker;
+  refs->areaMarkerRing = ring;
+
+  MakeTool<PlaceWalkerButton>(bar, refs, "Walker", 0, names::kWalkerKey);
+  MakeTool<PlaceMovingObjectButton>(bar, refs, "Scanner", 1, names::kScannerKey);
+  MakeTool<PlaceStorageAttachmentButton>(bar, refs, "Attachment", 2, names::kAttachmentKey);
+  MakeTool<PlaceDepotButton>(bar, refs, "Depot", 3, names::kDepotKey);
+  MakeTool<PlaceTimedObjectButton>(bar, refs, "Wagon", 4, names::kWagonKey);
+  const Ref<AreaMarkerButton> markerTool =
+      MakeTool<AreaMarkerButton>(bar, refs, "Marker", 5, names::kMarkerKey);
+  // The charge's price over the marker's button, its savings meter under the bar's edge.
+  refs->areaMarkerPriceLabel = PriceText(markerTool->gameObject(), {0.0f, 80.0f});
+  refs->areaMarkerPriceLabel->SetEnabled(false);
+  const Ref<GameObject> savings = popup_parts::Child(markerTool->gameObject(), "Savings");
+  popup_parts::PlaceCentred(savings, {0.0f, -50.0f}, {kButtonSize.x, 10.0f});
+  refs->areaMarkerSavings = savings->AddComponent<Image>();
+  refs->areaMarkerSavings->raycastTarget = false;
+  savings->SetActive(false);
+  MakeTool<TierButton>(bar, refs, "Tier", 6, names::kTierKey);
+
+  // A recorded level replays without the tools.
+  const Ref<LevelSceneLinks> links = level->AddComponent<LevelSceneLinks>();
+  links->normalOnlyObjects = {hud, pointerObject};
+}
+
+}  // namespace frontend
