@@ -139,7 +139,7 @@ void PlacementButton::Update() {
     ArmedIndicator->SetActive(pointer != nullptr && TouchStartedOnLevel && IsArmed);
   }
   if (PriceLabel) {
-    PriceLabel->SetColor(CanAfford() ? AffordableTextColor : platform::engine::Color::white());
+    PriceLabel->SetColor(CanAfford() ? AffordableTextColor : GradientTop);
   }
   if (IsExhausted && interactable()) SetInteractable(false);
   if (pointer == nullptr || !UsesPointer()) return;

@@ -80,6 +80,10 @@ class PlacementButton : public HotkeyButton {
   // Shown while the tool is armed and a touch that began off the UI is held.
   platform::engine::Ref<platform::engine::GameObject> ArmedIndicator;
   platform::engine::Color AffordableTextColor = platform::engine::Color::white();
+  // The price's colours while the money is below it, top and bottom. The engine's text has no
+  // vertex gradient, so the label takes the top colour.
+  platform::engine::Color GradientTop{204.0f / 255.0f, 10.0f / 255.0f, 0.0f, 1.0f};
+  platform::engine::Color GradientBottom{148.0f / 255.0f, 6.0f / 255.0f, 0.0f, 1.0f};
   // The band given to the pointer, in world units.
   float PointerThreshold = 10.0f;
   platform::engine::Ref<platform::engine::TMP_Text> PriceLabel;

@@ -1,6 +1,8 @@
 #include "frontend/level/placement_tools.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "frontend/core/localization.h"
 #include "frontend/core/platform_helpers.h"
@@ -10,11 +12,18 @@
 #include "frontend/level/world_pointer.h"
 #include "platform/engine/core/input.h"
 #include "platform/engine/render/camera.h"
+#include "platform/engine/render/mesh_filter.h"
+#include "platform/engine/render/mesh_renderer.h"
 #include "simulation/model/command_type.h"
+#include "simulation/model/fixed_triangle.h"
 #include "simulation/model/fixed_vector2.h"
+#include "simulation/model/grid_cell_ref.h"
+#include "simulation/model/terrain_grid.h"
 
 namespace frontend {
 
+using platform::engine::Ref;
+using platform::engine::Vector3;
 using simulation::CommandType;
 using simulation::FixedQ16;
 using simulation::FixedVector2;
@@ -75,6 +84,54 @@ void PlaceWalkerButton::Place() {
 void PlaceMovingObjectButton::Start() {
   shortcut = Shortcut(&InputBindings::tool500Action);
   PlacementButton::Start();
+  const LevelQuery* query = LiveQuery();
+  if (query == nullptr || query->State().TerrainGrid == nullptr) return;
+  using namespace platform::engine;
+  cursorMesh_ = Mesh::Create(kCursorName);
+  cursorMesh_->SetVertices(std::vector<Vector3>(3));
+  cursorMesh_->SetTriangles({0, 2, 1}, 0);
+  cursor_ = GameObject::Create(kCursorName);
+  cursor_->AddComponent<MeshFilter>()->SetSharedMesh(cursorMesh_);
+  cursorMaterial_ = Material::Create(Shader::Find(kCursorShader));
+  cursorMaterial_->SetColor(kCursorColour);
+  const Ref<MeshRenderer> renderer = cursor_->AddComponent<MeshRenderer>();
+  renderer->SetSharedMaterial(cursorMaterial_);
+  renderer->SetSortingOrder(100);
+  cursor_->SetActive(false);
+}
+
+void PlaceMovingObjectButton::Update() {
+  PlacementButton::Update();
+  if (!cursor_) return;
+  const LevelQuery* query = LiveQuery();
+  const std::optional<int64_t> at = IsArmed ? PointerLevelPosition() : std::nullopt;
+  if (query == nullptr || !at) {
+    cursor_->SetActive(false);
+    return;
+  }
+  // The cursor shows down to the depth limit itself; placing there is refused.
+  const FixedVector2 point = Unpack(*at);
+  if (!(point.Y > FixedQ16::Zero) || point.Y > query->State().DepthLimit) {
+    cursor_->SetActive(false);
+    return;
+  }
+  const simulation::TerrainGrid& grid = *query->State().TerrainGrid;
+  const simulation::GridCellRef cell = grid.GetCellAt(point);
+  const simulation::FixedTriangle t = grid.GetQuarterTriangle(cell.Column, cell.Row, cell.Quarter);
+  cursorMesh_->SetVertices({GridMath::GridToWorld(t.A.ToPacked()),
+                            GridMath::GridToWorld(t.B.ToPacked()),
+                            GridMath::GridToWorld(t.C.ToPacked())});
+  cursorMesh_->RecalculateBounds();
+  cursor_->SetActive(true);
+}
+
+void PlaceMovingObjectButton::OnDestroy() {
+  PlacementButton::OnDestroy();
+  if (cursor_) platform::engine::Object::Destroy(Ref<platform::engine::Object>(cursor_));
+  if (cursorMesh_) platform::engine::Object::Destroy(Ref<platform::engine::Object>(cursorMesh_));
+  if (cursorMaterial_) {
+    platform::engine::Object::Destroy(Ref<platform::engine::Object>(cursorMaterial_));
+  }
 }
 
 bool PlaceMovingObjectButton::CanAfford() const {

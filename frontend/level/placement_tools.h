@@ -33,6 +33,10 @@
 
 #include "base/event.h"
 #include "frontend/level/placement_button.h"
+#include "platform/engine/core/color.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/render/material.h"
+#include "platform/engine/render/mesh.h"
 #include "platform/engine/ui/tmp_text.h"
 
 namespace frontend {
@@ -59,13 +63,29 @@ class PlaceMovingObjectButton final : public PlacementButton {
   // The pointer label: the region's text, then the price.
   static constexpr const char* kLabelMainland = "扫描 ";
   static constexpr const char* kLabelOverseas = "Scan ";
+  // The cursor's object name, its shader and its colour.
+  static constexpr const char* kCursorName = "ScannerCursor";
+  static constexpr const char* kCursorShader = "Sprites/Default";
+  static constexpr platform::engine::Color kCursorColour{1.0f, 1.0f, 1.0f, 0.1f};
+
   void Place() override;
   bool CanAfford() const override;
   float GetPrice() const override;
+  // The triangle of the terrain cell's quarter the scanner would aim at; made at start in a
+  // running level, shown while the tool is armed and the pointer is below the surface and not
+  // below the depth limit.
+  const platform::engine::Ref<platform::engine::GameObject>& Cursor() const { return cursor_; }
 
  protected:
   void Start() override;
+  void Update() override;
+  void OnDestroy() override;
   void ConfigurePointer(WorldPointer& pointer) override;
+
+ private:
+  platform::engine::Ref<platform::engine::GameObject> cursor_;
+  platform::engine::Ref<platform::engine::Mesh> cursorMesh_;
+  platform::engine::Ref<platform::engine::Material> cursorMaterial_;
 };
 
 // 100: a storage attachment at the pointer's x.

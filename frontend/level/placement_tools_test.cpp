@@ -22,8 +22,14 @@
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/render/camera.h"
+#include "platform/engine/render/mesh.h"
+#include "platform/engine/render/mesh_filter.h"
 #include "simulation/model/command_type.h"
+#include "simulation/model/fixed_triangle.h"
 #include "simulation/model/fixed_vector2.h"
+#include "simulation/model/grid_cell_ref.h"
+#include "simulation/model/terrain_grid.h"
+#include "testing/engine_fixture/canvas_fixture.h"
 #include "testing/level_fixture/level_fixture.h"
 #include "testing/simulation/sample_levels.h"
 
@@ -214,14 +220,75 @@ TEST_F(PlacementToolsTest, AnUnaffordableOrInvalidSpotPlaysTheClickAndIssuesNoth
   const std::optional<Vector2> good =
       FindSpot(-1.0f, [&](FixedVector2 p) { return q.CanPlaceWalkerAt(p.X); });
   ASSERT_TRUE(good.has_value());
+  walker->PriceLabel = GameObject::Create("WalkerPrice")->AddComponent<TextMeshProUGUI>();
+  StepFrames(1);
+  EXPECT_EQ(walker->PriceLabel->color(), walker->AffordableTextColor);
   ASSERT_TRUE(level->Commands().Issue(CommandType::AddMoney, LevelCommandEntry::kNoTarget,
                                       {(-FixedQ16::FromFloat(Money())).raw}));
   const size_t afterDebit = RecordedCodes(*level).size();
   EXPECT_FALSE(walker->CanAfford());
+  StepFrames(1);
+  EXPECT_EQ(walker->PriceLabel->color(), walker->GradientTop) << "the price is marked red";
   clicks = Clicks();
   PlaceWith(*walker, *good);
   EXPECT_EQ(RecordedCodes(*level).size(), afterDebit);
   EXPECT_EQ(Clicks(), clicks + 1);
+}
+
+TEST_F(PlacementToolsTest, TheScannersCursorShowsTheQuarterItAimsAtDownToTheDepthLimit) {
+  const LevelQuery& q = level->Query();
+  ASSERT_TRUE(scanner->Cursor());
+  EXPECT_FALSE(scanner->Cursor()->activeSelf()) << "not armed";
+  const FixedQ16 limit = q.State().DepthLimit;
+  const std::optional<Vector2> spot =
+      FindSpot(-2.0f, [&](FixedVector2 p) { return p.Y > FixedQ16::Zero && p.Y <= limit; });
+  ASSERT_TRUE(spot.has_value());
+  scanner->onClick.Invoke();
+  MoveMouse(*spot);
+  StepFrames(1);
+  ASSERT_TRUE(scanner->Cursor()->activeSelf());
+  const FixedVector2 at = FixedVector2::FromPacked(*scanner->PointerLevelPosition());
+  const simulation::TerrainGrid& grid = *q.State().TerrainGrid;
+  const simulation::GridCellRef cell = grid.GetCellAt(at);
+  const simulation::FixedTriangle t = grid.GetQuarterTriangle(cell.Column, cell.Row, cell.Quarter);
+  EXPECT_EQ(scanner->Cursor()->GetComponent<MeshFilter>()->sharedMesh()->vertices(),
+            (std::vector<Vector3>{GridMath::GridToWorld(t.A.ToPacked()),
+                                  GridMath::GridToWorld(t.B.ToPacked()),
+                                  GridMath::GridToWorld(t.C.ToPacked())}));
+  // Above the surface it hides; disarmed too.
+  const Vector3 sky = camera->WorldToScreenPoint(Vector3(0.0f, 5.0f, 0.0f));
+  MoveMouse(Vector2(spot->x, sky.y));
+  StepFrames(1);
+  EXPECT_FALSE(scanner->Cursor()->activeSelf());
+  MoveMouse(*spot);
+  StepFrames(1);
+  EXPECT_TRUE(scanner->Cursor()->activeSelf());
+  PressKey(KeyCode::Escape);
+  StepSeconds(0.1);
+  EXPECT_FALSE(scanner->Cursor()->activeSelf());
+}
+
+TEST_F(PlacementToolsTest, AReleaseOverTheUiPlacesNothing) {
+  const LevelQuery& q = level->Query();
+  const std::optional<Vector2> spot =
+      FindSpot(-1.0f, [&](FixedVector2 p) { return q.CanPlaceWalkerAt(p.X); });
+  ASSERT_TRUE(spot.has_value());
+  CanvasFixture::MakeEventSystem();
+  const Ref<Canvas> canvas = CanvasFixture::MakeCanvas("Panel");
+  const Ref<Image> panel =
+      CanvasFixture::AddBox(canvas, "Notice", Rect(spot->x - 60.0f, spot->y - 60.0f, 120, 120));
+  const std::size_t commands = RecordedCodes(*level).size();
+  PlaceWith(*walker, *spot);
+  EXPECT_EQ(RecordedCodes(*level).size(), commands);
+  EXPECT_TRUE(walker->IsArmed) << "the release was the panel's";
+  // The panel gone, the same release places.
+  panel->gameObject()->SetActive(false);
+  PressKey(KeyCode::Escape);
+  StepSeconds(0.1);
+  ASSERT_FALSE(walker->IsArmed);
+  PlaceWith(*walker, *spot);
+  ASSERT_EQ(RecordedCodes(*level).size(), commands + 1);
+  EXPECT_EQ(RecordedCodes(*level).back(), Code(CommandType::PlaceWalker));
 }
 
 TEST_F(PlacementToolsTest, ASecondToolDisarmsTheFirstAndAToggleCanRemainPressed) {
