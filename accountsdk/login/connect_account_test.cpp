@@ -18,6 +18,7 @@
 #include "platform/phone/secret.h"
 #include "platform/phone/user_defaults.h"
 #include "platform/vendors/registry.h"
+#include "testing/log_capture/log_capture.h"
 #include "testing/login_fixture/login_world.h"
 #include "testing/panel_fixture/recording_panel_factory.h"
 #include "testing/phone_ui/phone_ui.h"
@@ -263,6 +264,68 @@ TEST_F(ConnectAccountTest, NoBannerForAGameCenterAccount) {
   Controller().WelcomBackView("player");
   MainRunLoop::Shared().AdvanceClock(0.2);
   EXPECT_TRUE(banner());
+}
+
+TEST_F(ConnectAccountTest, AnAppleAccountAlreadyBoundSwitchesInsteadOfBinding) {
+  StoreLogin("acct1", "4096");
+  Controller().Connect(
+      4096, 1, [] {}, [] {});
+  ASSERT_TRUE(MainRunLoop::Shared().RunUntil(
+      [&] { return world_.server.AttemptCount("login", "login/phoneLoginVerify/apple.do") > 0; },
+      10));
+  Settle();
+  EXPECT_EQ(world_.server.AttemptCount("login", "login/bindAccount.do"), 0u);
+  ViewManage::ShareInstance().PopAllViews();
+}
+
+TEST_F(ConnectAccountTest, TheBindFallbackReportsItsLoginOnce) {
+  world_.server.AddOverseasAccount({.username = "q7", .password = "qp", .sid = "707"});
+  LoginBean quick = LoginBean::Init();
+  quick.username = "q7";
+  quick.userid = "707";
+  quick.userpwd = Secret("qp");
+  SqlUtil::SaveForeignFastUserData(quick);
+  QVThirdAccount account;
+  account.userID = "fb-77";
+  account.userName = "Ext";
+  Controller().BindByAccount(account, 2, LoginBean::Init());
+  ASSERT_TRUE(MainRunLoop::Shared().RunUntil(
+      [&] { return world_.server.AttemptCount("login", "login/bindAccount.do") > 0; }, 10));
+  Settle();
+  EXPECT_EQ(world_.LoginCallBacks().size(), 1u);
+  EXPECT_EQ(world_.server.Requests("login", "login/bindAccount.do")[0].fields["username"], "q7");
+}
+
+TEST_F(ConnectAccountTest, NoTokenSecretOrSignatureReachesTheLogs) {
+  std::vector<std::unique_ptr<::testing_support::LogCapture>> logs;
+  for (const char* name : {"QVConnectAccount", "QuicklyLoginService", "ThirdAccountLoginSDK",
+                           "UrlSession", "QVHTTPRequest", "FBindView", "QuorvelSDK"}) {
+    logs.push_back(std::make_unique<::testing_support::LogCapture>(name));
+  }
+  StoreLogin("acct1", "0");
+  twitter_.Script("logIn", {{"userId", "tw-s"},
+                            {"authToken", "SENTINEL-TOKEN-1"},
+                            {"authTokenSecret", "SENTINEL-SECRET-2"}});
+  world_.server.SetExternalIdentity(4, "SENTINEL-TOKEN-1", "tw-s");
+  world_.server.BindExternal(4, "tw-s", "acct1");
+  Controller().Connect(
+      16, 2, [] {}, [] {});
+  ASSERT_TRUE(MainRunLoop::Shared().RunUntil(
+      [&] {
+        return world_.server.AttemptCount("login",
+                                          "login/phoneLoginVerify/twitterVerifySession.do") > 0;
+      },
+      10));
+  Settle();
+  // The token the service issued for the sign-in.
+  const auto results = world_.LoginCallBacks();
+  ASSERT_EQ(results.size(), 1u);
+  const std::string issued = results[0]["token"];
+  ASSERT_FALSE(issued.empty());
+  for (const auto& log : logs) {
+    EXPECT_EQ(log->Text().find("SENTINEL"), std::string::npos);
+    EXPECT_EQ(log->Text().find(issued), std::string::npos);
+  }
 }
 
 }  // namespace
