@@ -25,6 +25,15 @@ platform::engine::Ref<platform::engine::GameObject> BuildNodeBadgePrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildWalkerViewPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildWalkerMarkerPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildLinkEndMarkerPrefab();
+// The world views' (world_view_prefabs.cpp).
+platform::engine::Ref<platform::engine::GameObject> BuildPipeViewPrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildPipeRoutePrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildRouteDashPrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildDrillHeadPrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildOilSegmentPrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildFlowDotPrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildStoreViewPrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildEnclosedAreaPrefab();
 
 // clang-format off
 #define LEVEL_VIEW_PREFABS(P)                                                   \
@@ -32,10 +41,17 @@ platform::engine::Ref<platform::engine::GameObject> BuildLinkEndMarkerPrefab();
   P(NodeBadge,     "Level/Views/NodeBadge",     BuildNodeBadgePrefab)           \
   P(WalkerView,    "Level/Views/Walker",        BuildWalkerViewPrefab)          \
   P(WalkerMarker,  "Level/Views/WalkerMarker",  BuildWalkerMarkerPrefab)        \
-  P(LinkEndMarker, "Level/Views/LinkEndMarker", BuildLinkEndMarkerPrefab)
+  P(LinkEndMarker, "Level/Views/LinkEndMarker", BuildLinkEndMarkerPrefab)        \
+  P(RouteDash,     "Level/Views/RouteDash",     BuildRouteDashPrefab)           \
+  P(PipeRoute,     "Level/Views/PipeRoute",     BuildPipeRoutePrefab)           \
+  P(DrillHead,     "Level/Views/DrillHead",     BuildDrillHeadPrefab)           \
+  P(OilSegment,    "Level/Views/OilSegment",    BuildOilSegmentPrefab)          \
+  P(FlowDot,       "Level/Views/FlowDot",       BuildFlowDotPrefab)             \
+  P(PipeView,      "Level/Views/Pipe",          BuildPipeViewPrefab)            \
+  P(StoreView,     "Level/Views/Store",         BuildStoreViewPrefab)           \
+  P(EnclosedArea,  "Level/Views/EnclosedArea",  BuildEnclosedAreaPrefab)
 
 #define LEVEL_OBJECT_VIEW_PATHS(P)                   \
-  P(StoreView,        "Level/Views/Store")           \
   P(MarketViewLeft,   "Level/Views/MarketLeft")      \
   P(MarketViewRight,  "Level/Views/MarketRight")     \
   P(StorageView,      "Level/Views/Storage")         \
@@ -43,7 +59,6 @@ platform::engine::Ref<platform::engine::GameObject> BuildLinkEndMarkerPrefab();
   P(JoinView,         "Level/Views/Join")            \
   P(AreaView,         "Level/Views/Area")            \
   P(TimedObjectView,  "Level/Views/TimedObject")     \
-  P(PipeView,         "Level/Views/Pipe")            \
   P(ConnectionView,   "Level/Views/Connection")
 // clang-format on
 

@@ -9,7 +9,8 @@
 //   #define LEVEL_VIEW_KINDS(X) X(StoreViews, BuildStoreViews, ClearStoreViews)
 //   void BuildStoreViews(LevelScript& level);   // in the views' own files
 //
-// The kinds: node views and walker views (node_view.h, walker_view.h), and the views of the
+// The kinds: node, walker, pipe, deposit and enclosed-area views (node_view.h, walker_view.h,
+// pipe_view.h, store_view.h, connection_mesh_view.h), and the views of the
 // level's other objects (stores, markets, attachments, depots, joins, areas, wagons, links,
 // loops), made by LevelViews (level_views.h) from the prefabs that register under their paths.
 
@@ -21,7 +22,10 @@ class LevelScript;
 #define LEVEL_VIEW_KINDS(X)                          \
   X(NodeViews, BuildNodeViews, ClearNodeViews)       \
   X(WalkerViews, BuildWalkerViews, ClearWalkerViews) \
-  X(ObjectViews, BuildObjectViews, ClearObjectViews)
+  X(ObjectViews, BuildObjectViews, ClearObjectViews) \
+  X(PipeViews, BuildPipeViews, ClearPipeViews)       \
+  X(StoreViews, BuildStoreViews, ClearStoreViews)    \
+  X(AreaViews, BuildAreaViews, ClearAreaViews)
 
 class LevelViewTable {
  public:

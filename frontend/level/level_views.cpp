@@ -153,10 +153,7 @@ void LevelViews::Subscribe() {
       }));
   subscriptions_.push_back(
       relay.LinkCreated.Subscribe([this](EventSender, const simulation::SegmentStepEventArgs& e) {
-        if (Ref<GameObject> view = Instantiate(level_view_prefabs::kPipeView)) {
-          view->transform()->SetLocalPosition(Vector3(0, 0, 0));
-          ObjectViews.push_back(view);
-        }
+        // The pipe's view is LevelPipes' (pipe_view.h); the level plays its digging sounds.
         if (e.Link == nullptr) return;
         simulation::LevelLink& link = *e.Link;
         const auto progressA = [this](EventSender, const simulation::LinkProgressEventArgs&) {
@@ -269,15 +266,7 @@ void LevelViews::ClearWalkerViews() {
 void LevelViews::BuildObjectViews() {
   if (!levelScript || !levelScript->Query().HasLevel()) return;
   const simulation::LevelState& state = levelScript->Query().State();
-  for (const auto& store : state.Stores) {
-    if (Ref<GameObject> view = Instantiate(level_view_prefabs::kStoreView)) {
-      // The store view draws in the level's plane; the prefab keeps its own depth.
-      const Vector3 local = view->transform()->localPosition();
-      view->transform()->SetLocalPosition(Vector3(0, 0, local.z));
-      ObjectViews.push_back(view);
-    }
-    (void)store;
-  }
+  // The deposits' views are LevelStores' (store_view.h).
   for (const auto& market : state.Markets) {
     if (Ref<GameObject> view = CreateMarketView(market->X)) MarketViews.push_back(view);
   }

@@ -15,6 +15,8 @@
 #include "platform/engine/core/color.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/mono_behaviour.h"
+#include "platform/engine/core/ref.h"
+#include "platform/engine/render/mesh.h"
 
 namespace platform::engine {
 
@@ -39,8 +41,13 @@ class ParticleSystem final : public MonoBehaviour {
     bool enabled = true;
     float rateOverTime = 10.0f;
   };
+  // Where particles are born: the mesh's surface when one is set, else the system's point.
+  struct ShapeModule {
+    Ref<Mesh> mesh;
+  };
   MainModule main;
   EmissionModule emission;
+  ShapeModule shape;
 
   // Play, Stop, Pause and Clear also reach the systems on child objects unless told not to.
   void Play(bool withChildren = true);

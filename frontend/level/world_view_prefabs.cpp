@@ -1,0 +1,222 @@
+// The world views' prefabs: the pipe with its layers and sound, its dashed route, the drill
+// head, the oil segment and the dot of the second content; the deposit with its bands and fill.
+// The pipe's layers, the dashes and the segments are a bar one unit long drawn from its left
+// end, stretched along x to their length. The colours of the pieces are chosen here.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "frontend/level/connection_mesh_view.h"
+#include "frontend/level/dashed_line.h"
+#include "frontend/level/level_view_prefabs.h"
+#include "frontend/level/pipe_view.h"
+#include "frontend/level/store_view.h"
+#include "platform/engine/audio/audio_clip.h"
+#include "platform/engine/audio/audio_source.h"
+#include "platform/engine/core/engine_local.h"
+#include "platform/engine/core/resources.h"
+#include "platform/engine/core/transform.h"
+#include "platform/engine/render/animator.h"
+#include "platform/engine/render/collider_2d.h"
+#include "platform/engine/render/material.h"
+#include "platform/engine/render/mesh_filter.h"
+#include "platform/engine/render/mesh_renderer.h"
+#include "platform/engine/render/particle_system.h"
+#include "platform/engine/render/sprite_renderer.h"
+#include "platform/engine/render/texture.h"
+
+namespace frontend {
+
+using platform::engine::Color;
+using platform::engine::GameObject;
+using platform::engine::Ref;
+using platform::engine::SpriteRenderer;
+
+namespace {
+
+constexpr int32_t kBarPixels = 16;
+// The world layer of the level's views.
+constexpr int32_t kViewLayer = 8;
+constexpr int32_t kClipFrequency = 44100;
+
+struct BarCache {
+  Ref<platform::engine::Sprite> bar;
+};
+
+Ref<platform::engine::Sprite> Bar() {
+  using namespace platform::engine;
+  BarCache& cache = EngineLocal<BarCache>::Get();
+  if (!cache.bar) {
+    Ref<Texture2D> texture = Texture2D::Create(kBarPixels, kBarPixels);
+    texture->SetPixels32(std::vector<Color32>(static_cast<std::size_t>(kBarPixels * kBarPixels),
+                                              Color32(255, 255, 255, 255)));
+    texture->Apply();
+    cache.bar = Sprite::Create(texture, Rect(0, 0, kBarPixels, kBarPixels), {0.0f, 0.5f},
+                               static_cast<float>(kBarPixels));
+  }
+  return cache.bar;
+}
+
+Ref<GameObject> Root(const char* name) {
+  Ref<GameObject> root = GameObject::Create(name);
+  root->SetLayer(kViewLayer);
+  return root;
+}
+
+Ref<SpriteRenderer> Layer(const Ref<GameObject>& parent, const char* name, bool active) {
+  Ref<GameObject> child = GameObject::Create(name);
+  child->SetLayer(kViewLayer);
+  child->transform()->SetParent(parent->transform(), false);
+  Ref<SpriteRenderer> r = child->AddComponent<SpriteRenderer>();
+  r->SetSprite(Bar());
+  child->SetActive(active);
+  return r;
+}
+
+Ref<SpriteRenderer> Piece(const Ref<GameObject>& root, Ref<platform::engine::Sprite> sprite,
+                          Color colour) {
+  Ref<SpriteRenderer> r = root->AddComponent<SpriteRenderer>();
+  r->SetSprite(std::move(sprite));
+  r->color = colour;
+  return r;
+}
+
+Ref<platform::engine::Prefab> Load(const char* path) {
+  if (!platform::engine::PrefabRegistry::Contains(path)) return nullptr;
+  return platform::engine::Resources::Load<platform::engine::Prefab>(path);
+}
+
+Ref<platform::engine::AudioClip> Clip(const char* name) {
+  return platform::engine::AudioClip::Create(std::string("Sounds/Level/") + name, 0, 1,
+                                             kClipFrequency);
+}
+
+}  // namespace
+
+Ref<GameObject> BuildPipeViewPrefab() {
+  Ref<GameObject> root = Root("PipeView");
+  Ref<PipeView> view = root->AddComponent<PipeView>();
+  view->body3 = Layer(root, "Body3", true);
+  // The collider covers the bar, which is drawn from its left end.
+  view->body3->gameObject()->AddComponent<platform::engine::BoxCollider2D>()->offset = {0.5f, 0.0f};
+  view->body1 = Layer(root, "Body1", true);
+  view->body2 = Layer(root, "Body2", true);
+  view->endBody3 = Layer(root, "EndBody3", false);
+  view->endBody1 = Layer(root, "EndBody1", false);
+  view->endBody2 = Layer(root, "EndBody2", false);
+  view->digSound = root->AddComponent<platform::engine::AudioSource>();
+  view->digClip = Clip("pipe_dig");
+  view->rockDigClip = Clip("pipe_dig_rock");
+  view->upgradeClip = Clip("pipe_upgrade");
+  view->constructionClip = Clip("pipe_construction");
+  view->dashedLinePrefab = Load(level_view_prefabs::kPipeRoute);
+  view->drillHeadPrefab = Load(level_view_prefabs::kDrillHead);
+  view->oilSegmentPrefab = Load(level_view_prefabs::kOilSegment);
+  view->dotPrefab = Load(level_view_prefabs::kFlowDot);
+  return root;
+}
+
+Ref<GameObject> BuildPipeRoutePrefab() {
+  Ref<GameObject> root = Root("PipeRoute");
+  Ref<DashedLine> line = root->AddComponent<DashedLine>();
+  line->dashPrefab = Load(level_view_prefabs::kRouteDash);
+  return root;
+}
+
+Ref<GameObject> BuildRouteDashPrefab() {
+  Ref<GameObject> root = Root("RouteDash");
+  Piece(root, Bar(), Color::white())->SetSortingOrder(20);
+  return root;
+}
+
+Ref<GameObject> BuildDrillHeadPrefab() {
+  Ref<GameObject> root = Root("DrillHead");
+  Piece(root, LevelSprites::Disc(), Color(0.55f, 0.5f, 0.45f, 1.0f));
+  root->AddComponent<platform::engine::Animator>();
+  root->AddComponent<platform::engine::ParticleSystem>()->main.playOnAwake = false;
+  return root;
+}
+
+Ref<GameObject> BuildOilSegmentPrefab() {
+  Ref<GameObject> root = Root("OilSegment");
+  Piece(root, Bar(), Color::white());
+  return root;
+}
+
+Ref<GameObject> BuildFlowDotPrefab() {
+  Ref<GameObject> root = Root("FlowDot");
+  Piece(root, LevelSprites::Disc(), Color(0.85f, 0.9f, 1.0f, 1.0f));
+  return root;
+}
+
+namespace {
+
+// A mesh renderer on the object, with its own material of the colour, drawn at the order.
+Ref<platform::engine::MeshRenderer> AddMesh(const Ref<GameObject>& object, Color colour,
+                                            int32_t order,
+                                            Ref<platform::engine::MeshFilter>& filter) {
+  using namespace platform::engine;
+  filter = object->AddComponent<MeshFilter>();
+  Ref<MeshRenderer> r = object->AddComponent<MeshRenderer>();
+  Ref<Material> material = Material::Create(Shader::Find("Sprites/Default"));
+  material->SetColor(colour);
+  r->SetSharedMaterial(material);
+  r->SetSortingOrder(order);
+  return r;
+}
+
+// The same on a new child of the root.
+Ref<platform::engine::MeshRenderer> MeshPart(const Ref<GameObject>& root, const char* name,
+                                             Color colour, int32_t order,
+                                             Ref<platform::engine::MeshFilter>& filter) {
+  Ref<GameObject> child = GameObject::Create(name);
+  child->SetLayer(kViewLayer);
+  child->transform()->SetParent(root->transform(), false);
+  return AddMesh(child, colour, order, filter);
+}
+
+Ref<platform::engine::Material> Plain(Color colour) {
+  using namespace platform::engine;
+  Ref<Material> material = Material::Create(Shader::Find("Sprites/Default"));
+  material->SetColor(colour);
+  return material;
+}
+
+}  // namespace
+
+Ref<GameObject> BuildStoreViewPrefab() {
+  Ref<GameObject> root = Root("StoreView");
+  // Behind the pipes and the nodes.
+  root->transform()->SetLocalPosition(platform::engine::Vector3(0, 0, 1));
+  Ref<StoreView> view = root->AddComponent<StoreView>();
+  view->bandRendererA =
+      MeshPart(root, "OuterBand", Color(0.36f, 0.27f, 0.2f, 1), -30, view->outerBandFilter);
+  view->bandRendererB =
+      MeshPart(root, "InnerBand", Color(0.24f, 0.2f, 0.17f, 1), -29, view->innerBandFilter);
+  view->bandRendererC =
+      MeshPart(root, "DeepBand", Color(0.17f, 0.14f, 0.12f, 1), -28, view->deepBandFilter);
+  MeshPart(root, "Fill", Color(0.12f, 0.1f, 0.09f, 1), -27, view->fillFilter);
+  view->fillRendererA =
+      MeshPart(root, "FillFirst", Color(0.08f, 0.07f, 0.06f, 1), -26, view->fillFilterMapped);
+  view->fillRendererB =
+      MeshPart(root, "FillSecond", Color(0.55f, 0.75f, 0.95f, 0.8f), -25, view->emitterFilter);
+  Ref<platform::engine::ParticleSystem> particles =
+      view->emitterFilter->gameObject()->AddComponent<platform::engine::ParticleSystem>();
+  particles->main.playOnAwake = false;
+  // An empty deposit's bands turn grey.
+  view->emptyMaterialA = Plain(Color(0.4f, 0.38f, 0.36f, 1));
+  view->emptyMaterialB = Plain(Color(0.3f, 0.29f, 0.28f, 1));
+  view->emptyMaterialC = Plain(Color(0.22f, 0.21f, 0.2f, 1));
+  return root;
+}
+
+Ref<GameObject> BuildEnclosedAreaPrefab() {
+  Ref<GameObject> root = Root("EnclosedArea");
+  Ref<platform::engine::MeshFilter> filter;
+  AddMesh(root, Color(1, 1, 1, 1), -24, filter);
+  root->AddComponent<ConnectionMeshView>();
+  return root;
+}
+
+}  // namespace frontend
