@@ -49,6 +49,12 @@ bool LevelQuery::IsValidWagonPosition(simulation::FixedQ16 x) const {
 }
 bool LevelQuery::IsWagonLimitReached() const { return Level().IsWagonLimitReached(); }
 int32_t LevelQuery::CountWagons() const { return Level().CountWagons(); }
+int32_t LevelQuery::CountWagonsForMarket(const simulation::Market& market) const {
+  return Level().CountWagonsForMarket(market);
+}
+bool LevelQuery::CanQueueMarketAction(const simulation::Market& market, int32_t mode) const {
+  return Level().CanQueueMarketAction(market, mode);
+}
 bool LevelQuery::IsSingleModeConfigured() const { return Level().IsSingleModeConfigured(); }
 int32_t LevelQuery::GetTierLimit() const { return Level().GetTierLimit(); }
 bool LevelQuery::IsTierLimitReached() const { return Level().IsTierLimitReached(); }

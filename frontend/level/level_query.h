@@ -22,6 +22,7 @@ namespace simulation {
 class LevelLink;
 class LevelSimulation;
 class LevelNode;
+class Market;
 }  // namespace simulation
 
 namespace frontend {
@@ -69,6 +70,10 @@ class LevelQuery {
   bool IsValidWagonPosition(simulation::FixedQ16 x) const;
   bool IsWagonLimitReached() const;
   int32_t CountWagons() const;
+  // Market actions (151 to 154): the wagons serving the market, and whether this tick's queue
+  // takes the action (mode 2 sends a wagon, mode 1 calls one back).
+  int32_t CountWagonsForMarket(const simulation::Market& market) const;
+  bool CanQueueMarketAction(const simulation::Market& market, int32_t mode) const;
   bool IsSingleModeConfigured() const;
   // Tiers (155): the configured number, whether all are bought, the next one's cost.
   int32_t GetTierLimit() const;

@@ -34,6 +34,8 @@ platform::engine::Ref<platform::engine::GameObject> BuildOilSegmentPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildFlowDotPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildStoreViewPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildEnclosedAreaPrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildMarketLeftPrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildMarketRightPrefab();
 
 // clang-format off
 #define LEVEL_VIEW_PREFABS(P)                                                   \
@@ -49,11 +51,11 @@ platform::engine::Ref<platform::engine::GameObject> BuildEnclosedAreaPrefab();
   P(FlowDot,       "Level/Views/FlowDot",       BuildFlowDotPrefab)             \
   P(PipeView,      "Level/Views/Pipe",          BuildPipeViewPrefab)            \
   P(StoreView,     "Level/Views/Store",         BuildStoreViewPrefab)           \
-  P(EnclosedArea,  "Level/Views/EnclosedArea",  BuildEnclosedAreaPrefab)
+  P(EnclosedArea,  "Level/Views/EnclosedArea",  BuildEnclosedAreaPrefab)        \
+  P(MarketViewLeft,  "Level/Views/MarketLeft",  BuildMarketLeftPrefab)          \
+  P(MarketViewRight, "Level/Views/MarketRight", BuildMarketRightPrefab)
 
 #define LEVEL_OBJECT_VIEW_PATHS(P)                   \
-  P(MarketViewLeft,   "Level/Views/MarketLeft")      \
-  P(MarketViewRight,  "Level/Views/MarketRight")     \
   P(StorageView,      "Level/Views/Storage")         \
   P(DepotView,        "Level/Views/Depot")           \
   P(JoinView,         "Level/Views/Join")            \

@@ -1,6 +1,7 @@
 #include "frontend/level/level_views.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string_view>
 
 #include "frontend/level/floating_text_spawner.h"
@@ -9,6 +10,7 @@
 #include "frontend/level/level_script.h"
 #include "frontend/level/level_view_prefabs.h"
 #include "frontend/level/level_view_table.h"
+#include "frontend/level/market_panel.h"
 #include "frontend/level/node_view.h"
 #include "frontend/level/walker_view.h"
 #include "platform/engine/core/debug.h"
@@ -267,8 +269,13 @@ void LevelViews::BuildObjectViews() {
   if (!levelScript || !levelScript->Query().HasLevel()) return;
   const simulation::LevelState& state = levelScript->Query().State();
   // The deposits' views are LevelStores' (store_view.h).
-  for (const auto& market : state.Markets) {
-    if (Ref<GameObject> view = CreateMarketView(market->X)) MarketViews.push_back(view);
+  for (std::size_t i = 0; i < state.Markets.size(); ++i) {
+    Ref<GameObject> view = CreateMarketView(state.Markets[i]->X);
+    if (!view) continue;
+    if (Ref<MarketPanel> panel = view->GetComponent<MarketPanel>()) {
+      panel->Bind(levelScript, static_cast<int32_t>(i));
+    }
+    MarketViews.push_back(view);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "frontend/level/connection_mesh_view.h"
 #include "frontend/level/dashed_line.h"
 #include "frontend/level/level_view_prefabs.h"
+#include "frontend/level/market_panel.h"
 #include "frontend/level/pipe_view.h"
 #include "frontend/level/store_view.h"
 #include "platform/engine/audio/audio_clip.h"
@@ -25,6 +26,11 @@
 #include "platform/engine/render/particle_system.h"
 #include "platform/engine/render/sprite_renderer.h"
 #include "platform/engine/render/texture.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/event_trigger.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/tmp_text.h"
 
 namespace frontend {
 
@@ -87,8 +93,9 @@ Ref<platform::engine::Prefab> Load(const char* path) {
   return platform::engine::Resources::Load<platform::engine::Prefab>(path);
 }
 
+// The views' own clips (their sources play them, not the level's), by their path.
 Ref<platform::engine::AudioClip> Clip(const char* name) {
-  return platform::engine::AudioClip::Create(std::string("Sounds/Level/") + name, 0, 1,
+  return platform::engine::AudioClip::Create(std::string("Sounds/Views/") + name, 0, 1,
                                              kClipFrequency);
 }
 
@@ -218,5 +225,85 @@ Ref<GameObject> BuildEnclosedAreaPrefab() {
   root->AddComponent<ConnectionMeshView>();
   return root;
 }
+
+namespace {
+
+Ref<GameObject> UiChild(const Ref<GameObject>& parent, const char* name,
+                        platform::engine::Vector3 at) {
+  Ref<GameObject> child = GameObject::Create(name);
+  child->SetLayer(kViewLayer);
+  child->transform()->SetParent(parent->transform(), false);
+  child->transform()->SetLocalPosition(at);
+  return child;
+}
+
+Ref<platform::engine::TMP_Text> Text(const Ref<GameObject>& parent, const char* name,
+                                     platform::engine::Vector3 at) {
+  Ref<platform::engine::TMP_Text> text =
+      UiChild(parent, name, at)->AddComponent<platform::engine::TextMeshProUGUI>();
+  return text;
+}
+
+// + or -: a held press repeats its action.
+Ref<platform::engine::Button> HoldButton(const Ref<GameObject>& parent, const char* name,
+                                         platform::engine::Vector3 at, MarketPanel& panel,
+                                         bool plus) {
+  using namespace platform::engine;
+  Ref<GameObject> object = UiChild(parent, name, at);
+  Ref<Image> image = object->AddComponent<Image>();
+  Ref<Button> button = object->AddComponent<Button>();
+  button->targetGraphic = image;
+  Ref<EventTrigger> trigger = object->AddComponent<EventTrigger>();
+  MarketPanel* owner = &panel;
+  trigger->AddEntry(EventTriggerType::PointerDown, [owner, plus](BaseEventData&) {
+    plus ? owner->SetPlusHeld(true) : owner->SetMinusHeld(true);
+  });
+  trigger->AddEntry(EventTriggerType::PointerUp, [owner, plus](BaseEventData&) {
+    plus ? owner->SetPlusHeld(false) : owner->SetMinusHeld(false);
+  });
+  return button;
+}
+
+// The market: its building, a world canvas above it with the price, the count and its icon,
+// and the controls (+ above, - below, the five number labels between them).
+Ref<GameObject> BuildMarketPrefab(const char* name, float side) {
+  using namespace platform::engine;
+  Ref<GameObject> root = Root(name);
+  Ref<SpriteRenderer> building = Piece(root, LevelSprites::Square(), Color(0.6f, 0.45f, 0.3f, 1));
+  building->SetSortingOrder(5);
+  root->transform()->SetLocalScale(Vector3(1.5f, 1.5f, 1));
+  root->AddComponent<BoxCollider2D>()->size = {2.0f, 2.0f};
+  Ref<MarketPanel> panel = root->AddComponent<MarketPanel>();
+  panel->buildingRenderer = building;
+  panel->changeSound = root->AddComponent<AudioSource>();
+  panel->changeSound->clip = Clip("market_change");
+  Ref<GameObject> selling = UiChild(root, "SellingSound", Vector3::zero());
+  panel->sellingSound = selling->AddComponent<AudioSource>();
+  panel->sellingSound->clip = Clip("market_selling");
+  panel->saleParticles = root->AddComponent<ParticleSystem>();
+  panel->saleParticles->main.playOnAwake = false;
+  panel->saleParticles->main.loop = false;
+
+  Ref<GameObject> canvas = UiChild(root, "Canvas", Vector3(0, 2.0f, 0));
+  canvas->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+  panel->priceLabel = Text(canvas, "Price", Vector3(0, 1.2f, 0));
+  panel->countLabel = Text(canvas, "Count", Vector3(side * 0.6f, 0, 0));
+  panel->panelIcon = UiChild(canvas, "Icon", Vector3(-side * 0.6f, 0, 0))->AddComponent<Image>();
+  panel->panelBackground = UiChild(canvas, "Background", Vector3::zero())->AddComponent<Image>();
+  panel->openObject = UiChild(canvas, "Open", Vector3::zero());
+  panel->plusButton = HoldButton(canvas, "Plus", Vector3(0, 2.0f, 0), *panel, true);
+  panel->minusButton = HoldButton(canvas, "Minus", Vector3(0, -2.0f, 0), *panel, false);
+  for (int i = 0; i < 5; ++i) {
+    Ref<TMP_Text> label = Text(canvas, "Label", Vector3(0, 1.2f - 0.6f * static_cast<float>(i), 0));
+    label->gameObject()->SetActive(false);
+    panel->labels.push_back(label);
+  }
+  return root;
+}
+
+}  // namespace
+
+Ref<GameObject> BuildMarketLeftPrefab() { return BuildMarketPrefab("MarketViewLeft", -1.0f); }
+Ref<GameObject> BuildMarketRightPrefab() { return BuildMarketPrefab("MarketViewRight", 1.0f); }
 
 }  // namespace frontend
