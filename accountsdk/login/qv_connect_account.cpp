@@ -131,8 +131,10 @@ bool QVConnectAccount::InReplyCodeTable(const std::string& status) {
 
 std::string QVConnectAccount::RefusedMessage(const std::string& status) {
   if (InReplyCodeTable(status)) {
-    const std::string entry = Localized("ForeignServiceBack_" + status);
-    if (!entry.empty()) return entry;
+    // The lookup answers the key itself when the bundle has no text: that is no entry either.
+    const std::string key = "ForeignServiceBack_" + status;
+    const std::string entry = Localized(key);
+    if (!entry.empty() && entry != key) return entry;
   }
   return Fill(Localized("QVHttpErrorStatue"), status);
 }
