@@ -10,12 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "accountsdk/login/qv_connect_account.h"
+#include "accountsdk/ui/f_base_pop_up_view.h"
+#include "accountsdk/ui/view_manage.h"
 #include "platform/phone/main_run_loop.h"
 #include "platform/phone/settings.h"
+#include "platform/phone/user_defaults.h"
 #include "platform/vendors/registry.h"
 #include "testing/login_fixture/login_world.h"
 #include "testing/phone_fixture/phone_test_environment.h"
 #include "testing/phone_fixture/sdk_test_settings.h"
+#include "testing/phone_ui/phone_ui.h"
 
 namespace accountsdk {
 namespace {
@@ -215,6 +220,66 @@ TEST_F(ThirdAccountLoginSDKTest, EveryShareIsAnsweredOnce) {
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(Value::parse(answers[0])["status"], c.status);
   }
+}
+
+// With a game window and the local server: the switch-of-player offer and the photo share.
+class ThirdAccountLoginSDKWorldTest : public ::testing::Test {
+ protected:
+  ~ThirdAccountLoginSDKWorldTest() override {
+    ViewManage::ShareInstance().PopAllViews();
+    MainRunLoop::Shared().Quiesce(5);
+  }
+  testing_support::LoginWorld world_{{.chn = false}};
+  testing_support::ExternalStandIns external_;
+};
+
+TEST_F(ThirdAccountLoginSDKWorldTest,
+       AChangeOfGameCenterPlayerOffersTheSwitchOnlyForAnotherPlayer) {
+  int switches = 0;
+  ThirdAccountLoginSDK::AddGameCenterNotification([&switches] { ++switches; });
+  auto popUp = [] {
+    return dynamic_cast<FBasePopUpView*>(ViewManage::ShareInstance().GetTopView());
+  };
+  // No player stored yet: nothing.
+  platform::phone::UserDefaults::Standard().Remove(LoginByGameCenter::kStoredPlayerKey);
+  external_.gameCenter.ChangePlayer({true, "G:1", "Ada"});
+  MainRunLoop::Shared().Quiesce(5);
+  EXPECT_EQ(popUp(), nullptr);
+  // The verified player is stored; the same one again: nothing.
+  external_.gameCenter.SetCompletionQueue(platform::vendors::StandIn::CompletionQueue::Inline);
+  std::vector<QVThirdAccount> answers;
+  ThirdAccountLoginSDK::LoginByGameCenter(nullptr,
+                                          [&](const QVThirdAccount& a) { answers.push_back(a); });
+  ASSERT_EQ(answers.size(), 1u);
+  external_.gameCenter.ChangePlayer({true, "G:1", "Ada"});
+  MainRunLoop::Shared().Quiesce(5);
+  EXPECT_EQ(popUp(), nullptr);
+  // Another player: the offer, whose second button switches.
+  external_.gameCenter.ChangePlayer({true, "G:2", "Bo"});
+  MainRunLoop::Shared().Quiesce(5);
+  ASSERT_NE(popUp(), nullptr);
+  EXPECT_EQ(popUp()->TextMessage()->Text(),
+            QVConnectAccount::Fill(QVConnectAccount::Localized("QVSDKNewAccount"), "Bo"));
+  ASSERT_TRUE(platform::phone::testing_support::Tap(popUp()->ArrayBtn()[1].get()));
+  MainRunLoop::Shared().Quiesce(5);
+  EXPECT_EQ(switches, 1);
+  // The block holds this test's counter: the watch gets an empty one.
+  ThirdAccountLoginSDK::AddGameCenterNotification(nullptr);
+}
+
+TEST_F(ThirdAccountLoginSDKWorldTest, ASharedPhotoIsFetchedOverHttps) {
+  std::vector<std::string> answers;
+  const Value params = {{"type", "2"},
+                        {"photoUri", world_.server.BaseUrl("member") + "captcha/get.do?id=p1"}};
+  LoginByFacebook::ShareFaceBook(params.dump(), nullptr,
+                                 [&](const std::string& text) { answers.push_back(text); });
+  ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return !answers.empty(); }, 10));
+  EXPECT_EQ(Value::parse(answers[0])["status"], "1");
+  const auto shares = external_.facebook.Calls("share");
+  ASSERT_EQ(shares.size(), 1u);
+  EXPECT_EQ(shares[0].arguments["kind"], "photo");
+  EXPECT_TRUE(shares[0].arguments["photo"].get<bool>());
+  EXPECT_TRUE(shares[0].arguments["userGenerated"].get<bool>());
 }
 
 }  // namespace
