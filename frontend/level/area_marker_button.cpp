@@ -47,6 +47,8 @@ void AreaMarkerButton::Start() {
   InputBindings* input = Bindings();
   if (input != nullptr) shortcut = input->markerToolAction;
   PlacementButton::Start();
+  // The marker tool's look follows its marker, not the base's arming.
+  UsesOwnSprites = true;
   LevelScript* level = Level();
   if (level == nullptr || !level->Query().HasLevel()) return;
   if (!(GetPrice() > 0.0f)) {

@@ -64,8 +64,29 @@ void PlacementButton::Awake() {
 
 void PlacementButton::Start() {
   HotkeyButton::Start();
+  WorkingSprites = spriteState;
+  InitialSprites = spriteState;
+  initialTransition_ = transition;
+  ArmedDisabledSprite = ActiveSprite;
+  if (const Ref<platform::engine::Image> face = image()) InitialImageSprite = face->sprite();
   RefreshPrice();
   RefreshTooltip();
+}
+
+void PlacementButton::ApplySprites(const platform::engine::SpriteState& sprites) {
+  WorkingSprites = sprites;
+  spriteState = sprites;
+}
+
+void PlacementButton::SetImageSprite(const Ref<platform::engine::Sprite>& sprite) {
+  if (const Ref<platform::engine::Image> face = image()) face->SetSprite(sprite);
+}
+
+void PlacementButton::RestoreInitialLook() {
+  if (UsesOwnSprites) return;
+  ApplySprites(InitialSprites);
+  if (InitialImageSprite) SetImageSprite(InitialImageSprite);
+  transition = initialTransition_;
 }
 
 void PlacementButton::OnDestroy() {
@@ -98,7 +119,17 @@ void PlacementButton::Activate() {
       return;
     }
     IsToggledOn = true;
+    if (!UsesOwnSprites && ActiveSprite) {
+      platform::engine::SpriteState active = WorkingSprites;
+      active.highlightedSprite = active.pressedSprite = active.disabledSprite = ActiveSprite;
+      ApplySprites(active);
+      SetImageSprite(ActiveSprite);
+    }
   } else if (IsArmed) {
+    if (!UsesOwnSprites) {
+      WorkingSprites.highlightedSprite = InitialImageSprite;
+      ApplySprites(WorkingSprites);
+    }
     if (pointer->CancelCallback) pointer->CancelCallback();
     return;
   }
@@ -141,7 +172,23 @@ void PlacementButton::Update() {
   if (PriceLabel) {
     PriceLabel->SetColor(CanAfford() ? AffordableTextColor : GradientTop);
   }
+  if (!UsesOwnSprites) {
+    // An armed non-toggle keeps the look it was pressed with.
+    if ((pointer == nullptr || pointer->gameObject()->activeSelf()) && IsArmed && !ToggleMode &&
+        transition != Transition::None) {
+      WorkingSprites.highlightedSprite = InitialSprites.highlightedSprite;
+      ApplySprites(WorkingSprites);
+      transition = Transition::None;
+    }
+  }
   if (IsExhausted && interactable()) SetInteractable(false);
+  if (IsExhausted && !UsesOwnSprites && ExhaustedSprite && image() &&
+      image()->sprite() != ExhaustedSprite) {
+    platform::engine::SpriteState exhausted = InitialSprites;
+    exhausted.disabledSprite = ExhaustedSprite;
+    ApplySprites(exhausted);
+    SetImageSprite(ExhaustedSprite);
+  }
   if (pointer == nullptr || !UsesPointer()) return;
   const bool shown = pointer->gameObject()->activeInHierarchy();
   if (shown && IsArmed) pointer->Price = GetPrice();
@@ -191,6 +238,11 @@ void PlacementButton::HandlePlaceInput() {
   } else {
     HidePointer();
     if (DisarmAfterPlacing) StartDisarm();
+    if (!UsesOwnSprites) {
+      WorkingSprites.highlightedSprite = InitialSprites.highlightedSprite;
+      ApplySprites(WorkingSprites);
+      transition = initialTransition_;
+    }
   }
   Place();
 }
@@ -199,6 +251,7 @@ void PlacementButton::Cancel() {
   HidePointer();
   StartDisarm();
   if (ToggleMode) IsToggledOn = false;
+  RestoreInitialLook();
 }
 
 void PlacementButton::OnToolSelected(const Sender& sender, const ValueEventArgs& args) {
@@ -210,6 +263,7 @@ void PlacementButton::OnToolSelected(const Sender& sender, const ValueEventArgs&
   if (Pointer() != nullptr) {
     if (ToggleMode) IsToggledOn = false;
     if (IsArmed) HidePointer();
+    RestoreInitialLook();
   }
   IsArmed = false;
 }
@@ -217,6 +271,12 @@ void PlacementButton::OnToolSelected(const Sender& sender, const ValueEventArgs&
 void PlacementButton::Exhaust() {
   IsExhausted = true;
   SetInteractable(false);
+  if (!UsesOwnSprites && ExhaustedSprite && spriteState.disabledSprite != ExhaustedSprite) {
+    platform::engine::SpriteState exhausted = InitialSprites;
+    exhausted.disabledSprite = ExhaustedSprite;
+    ApplySprites(exhausted);
+    SetImageSprite(ExhaustedSprite);
+  }
 }
 
 bool PlacementButton::Accepted(const simulation::CommandResult& result) const {

@@ -15,7 +15,9 @@
 // other tool drops out (so do they on ButtonActivated, which other level buttons raise). A
 // toggle tool (ToggleMode) is cancelled by a second press; with RemainPressed it stays armed
 // after each placement. A non-toggle tool disarms DisarmDelay seconds after a placement or a
-// cancel. Shortcuts act only while the level takes commands (not while a log replays).
+// cancel. Shortcuts act only while the level takes commands (not while a log replays). An armed
+// toggle shows ActiveSprite; an armed non-toggle keeps the look it was pressed with (its sprite
+// transition off) until it is placed or cancelled; an exhausted tool shows ExhaustedSprite.
 //
 // The statics live in the running engine (each new engine starts without handlers). Main thread
 // only.
@@ -34,6 +36,7 @@
 #include "platform/engine/core/vector3.h"
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/selectable.h"
 #include "platform/engine/ui/tmp_text.h"
 #include "simulation/level/command_result.h"
 
@@ -97,12 +100,22 @@ class PlacementButton : public HotkeyButton {
   // pressing the button again." (only with ToggleMode)
   bool RemainPressed = false;
   bool DisarmAfterPlacing = true;
+  // The look of an armed toggle button, and of a used-up tool.
+  platform::engine::Ref<platform::engine::Sprite> ActiveSprite;
+  platform::engine::Ref<platform::engine::Sprite> ExhaustedSprite;
 
   // ---- State ----
   bool IsArmed = false;
   bool IsExhausted = false;
   bool TouchStartedOnLevel = false;
   bool IsToggledOn = false;
+  // The button's sprites as last applied, and as they were at start (with the image's sprite).
+  platform::engine::SpriteState WorkingSprites;
+  platform::engine::SpriteState InitialSprites;
+  platform::engine::Ref<platform::engine::Sprite> ArmedDisabledSprite;
+  platform::engine::Ref<platform::engine::Sprite> InitialImageSprite;
+  // Set by tools that keep their own look; the base then leaves the sprites alone.
+  bool UsesOwnSprites = false;
 
   // ---- Accessors (null without Refs) ----
   LevelScript* Level() const;
@@ -152,8 +165,14 @@ class PlacementButton : public HotkeyButton {
   void StartDisarm();
   platform::engine::IEnumerator DisarmLater();
   void HidePointer();
+  // The sprite state onto the button, and the start look back (sprite swapping again).
+  void ApplySprites(const platform::engine::SpriteState& sprites);
+  void RestoreInitialLook();
+  void SetImageSprite(const platform::engine::Ref<platform::engine::Sprite>& sprite);
 
  private:
+  // The transition the button started with, given back after an armed tool's pressed look.
+  Transition initialTransition_ = Transition::SpriteSwap;
   base::Subscription toolChanged_;
   base::Subscription buttonActivated_;
 };

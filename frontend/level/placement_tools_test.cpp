@@ -15,6 +15,7 @@
 #include "frontend/level/input_bindings.h"
 #include "frontend/level/level_camera_controller.h"
 #include "frontend/level/level_script.h"
+#include "frontend/level/level_view_prefabs.h"
 #include "frontend/level/plain_hotkey_button.h"
 #include "frontend/level/tier_button.h"
 #include "frontend/level/world_pointer.h"
@@ -331,6 +332,42 @@ TEST_F(PlacementToolsTest, ASecondToolDisarmsTheFirstAndAToggleCanRemainPressed)
   EXPECT_FALSE(walker->IsArmed);
 }
 
+TEST_F(PlacementToolsTest, AToolsLookFollowsItsArming) {
+  const Ref<Sprite> plain = LevelSprites::Square();
+  const Ref<Sprite> active = LevelSprites::Disc();
+  const Ref<PlaceWalkerButton> toggle = Tool<PlaceWalkerButton>("Toggle");
+  const Ref<Image> face = toggle->gameObject()->AddComponent<Image>();
+  face->SetSprite(plain);
+  toggle->targetGraphic = face;
+  toggle->transition = Selectable::Transition::SpriteSwap;
+  toggle->ToggleMode = true;
+  toggle->ActiveSprite = active;
+  StepFrames(1);
+  // An armed toggle shows its active sprite in every state; the second press gives the start
+  // look back.
+  toggle->onClick.Invoke();
+  ASSERT_TRUE(toggle->IsToggledOn);
+  EXPECT_EQ(face->sprite(), active);
+  EXPECT_EQ(toggle->spriteState.pressedSprite, active);
+  EXPECT_EQ(toggle->spriteState.disabledSprite, active);
+  toggle->onClick.Invoke();
+  StepSeconds(0.1);
+  EXPECT_FALSE(toggle->IsToggledOn);
+  EXPECT_EQ(face->sprite(), plain);
+  EXPECT_EQ(toggle->spriteState.pressedSprite, nullptr);
+  EXPECT_EQ(toggle->transition, Selectable::Transition::SpriteSwap);
+
+  // An armed non-toggle keeps the look it was pressed with until it is cancelled.
+  const Selectable::Transition start = depot->transition;
+  depot->onClick.Invoke();
+  StepFrames(1);
+  EXPECT_EQ(depot->transition, Selectable::Transition::None);
+  PressKey(KeyCode::Escape);
+  StepSeconds(0.1);
+  EXPECT_FALSE(depot->IsArmed);
+  EXPECT_EQ(depot->transition, start);
+}
+
 TEST_F(PlacementToolsTest, AToolsShortcutArmsItAndTheCancelInputDisarmsIt) {
   PressKey(KeyCode::D);
   EXPECT_TRUE(walker->IsArmed);
@@ -349,6 +386,7 @@ TEST_F(PlacementToolsTest, AToolsShortcutArmsItAndTheCancelInputDisarmsIt) {
 
 TEST_F(PlacementToolsTest, WagonsUpToTheLimitThenTheToolIsExhausted) {
   const LevelQuery& q = level->Query();
+  wagon->ExhaustedSprite = LevelSprites::Disc();
   int placed = 0;
   for (int i = 0; i < 10 && !q.IsWagonLimitReached(); ++i) {
     const std::optional<Vector2> spot =
@@ -362,6 +400,7 @@ TEST_F(PlacementToolsTest, WagonsUpToTheLimitThenTheToolIsExhausted) {
   EXPECT_EQ(placed, static_cast<int>(q.Config().MaxWagons.ToFloat()));
   EXPECT_TRUE(wagon->IsExhausted);
   EXPECT_FALSE(wagon->interactable());
+  EXPECT_EQ(wagon->spriteState.disabledSprite, wagon->ExhaustedSprite);
   // An exhausted tool answers no press.
   PressKey(KeyCode::W);
   EXPECT_FALSE(wagon->IsArmed);

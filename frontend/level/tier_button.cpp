@@ -83,6 +83,9 @@ void TierButton::SetMaxedOut() {
   if (PriceLabel) PriceLabel->SetText("");
   SetInteractable(false);
   if (maxedSprite) {
+    WorkingSprites.highlightedSprite = WorkingSprites.pressedSprite = maxedSprite;
+    ApplySprites(WorkingSprites);
+    transition = Transition::None;
     if (const auto image = GetComponent<platform::engine::Image>()) image->SetSprite(maxedSprite);
   }
   if (tooltip && tooltip->mobileGraphic) {
