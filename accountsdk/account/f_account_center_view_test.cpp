@@ -64,6 +64,20 @@ TEST_F(FAccountCenterViewTest, FourButtonsOnA375PointPhone) {
   EXPECT_EQ(panel->UserIdLabel()->Text(), "ID: 301");
 }
 
+TEST(FAccountCenterViewLandscapeTest, TheRowRightOfTheStripOnAn812PointScreen) {
+  testing_support::PanelStage stage(
+      {.chn = false, .orientation = "0", .width = 812, .height = 375});
+  auto panel = QVBaseView::Create<FAccountCenterView>();
+  EXPECT_EQ(panel->Frame().size.width, 609);
+  EXPECT_EQ(panel->ButtonSize(), 38);  // 609 / 16
+  ASSERT_EQ(panel->Buttons().size(), 4u);
+  const double gap = (609.0 - 182 - 4 * 38) / 5;
+  EXPECT_DOUBLE_EQ(panel->Gap(), gap);
+  EXPECT_DOUBLE_EQ(panel->Buttons()[0]->Frame().origin.x, 182 + gap);
+  // The buttons' centre 40 below the panel's.
+  EXPECT_DOUBLE_EQ(panel->Buttons()[0]->Frame().origin.y + 19, 130 + 40);
+}
+
 TEST_F(FAccountCenterViewTest, WhoItShows) {
   struct Case {
     const char* name;

@@ -18,6 +18,7 @@
 #include "platform/phone/secret.h"
 #include "platform/vendors/registry.h"
 #include "testing/login_fixture/login_world.h"
+#include "testing/panel_fixture/panel_stage.h"
 #include "testing/panel_fixture/recording_panel_factory.h"
 #include "testing/phone_ui/phone_ui.h"
 
@@ -158,6 +159,17 @@ TEST_F(FBindViewTest, PortraitColumnsOnA375PointScreen) {
   EXPECT_EQ(panel->BtnWidth(), 71);  // (335 - 50) / 4, truncated
   EXPECT_EQ(panel->BtnGC()->Frame().origin.x, 71 + 20);
   EXPECT_EQ(panel->BtnTW()->Frame().origin.x, 3 * 71 + 40);
+}
+
+TEST(FBindViewLandscapeTest, ColumnsRightOfTheStripOnAn812PointScreen) {
+  testing_support::PanelStage stage(
+      {.chn = false, .orientation = "0", .width = 812, .height = 375});
+  auto panel = QVBaseView::Create<FBindView>();
+  EXPECT_EQ(panel->Frame().size.width, 609);
+  EXPECT_EQ(panel->BtnWidth(), 98);  // (609 - 182 - 35) / 4
+  EXPECT_EQ(panel->AppleView()->Frame().origin.x, 182 + 5);
+  EXPECT_EQ(panel->BtnGC()->Frame().origin.x, 182 + 98 + 15);
+  EXPECT_EQ(panel->BtnTW()->Frame().origin.x, 182 + 3 * 98 + 35);
 }
 
 }  // namespace
