@@ -17,6 +17,7 @@
 #include "accountsdk/login/quickly_login_service.h"
 #include "accountsdk/login/qv_connect_account.h"
 #include "platform/phone/codecs.h"
+#include "platform/phone/dispatch_queue.h"
 #include "platform/phone/main_run_loop.h"
 #include "platform/phone/user_defaults.h"
 #include "platform/vendors/game_center_client.h"
@@ -57,8 +58,12 @@ class QuicklyBindAccountServiceTest : public ::testing::Test {
   std::string Bind(const QVThirdAccount& account, uint32_t channel,
                    const std::string& user = "acct1") {
     std::optional<std::string> out;
-    QuicklyBindAccountService::BindAccount(user, "Deposits", account, channel,
-                                           [&](const std::string& r) { out = r; });
+    QuicklyBindAccountService::BindAccount(
+        user, "Deposits", account, channel, [&](const std::string& r) {
+          // The store and the facade were told on main.
+          EXPECT_TRUE(platform::phone::DispatchQueue::IsMainThread());
+          out = r;
+        });
     MainRunLoop::Shared().RunUntil([&] { return out.has_value(); }, 10);
     return out.value_or("timeout");
   }

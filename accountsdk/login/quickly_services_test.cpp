@@ -17,6 +17,7 @@
 #include "accountsdk/login/change_bind_tool.h"
 #include "accountsdk/login/quickly_login_service.h"
 #include "accountsdk/login/quickly_register_service.h"
+#include "platform/phone/dispatch_queue.h"
 #include "platform/phone/main_run_loop.h"
 #include "platform/phone/settings.h"
 #include "platform/vendors/registry.h"
@@ -52,7 +53,11 @@ class QuicklyServicesTest : public ::testing::Test {
 
   static std::optional<QVUserInfoModel> Await(const std::function<void(UserInfoResult)>& start) {
     std::optional<QVUserInfoModel> out;
-    start([&](const QVUserInfoModel& m) { out = m; });
+    start([&](const QVUserInfoModel& m) {
+      // Replies are handled, and the store written, on the main queue only.
+      EXPECT_TRUE(platform::phone::DispatchQueue::IsMainThread());
+      out = m;
+    });
     MainRunLoop::Shared().RunUntil([&] { return out.has_value(); }, 15);
     return out;
   }
