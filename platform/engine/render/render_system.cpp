@@ -108,6 +108,9 @@ FrameView RenderSystem::BuildFrame() {
   for (IDrawSource* s : std::vector<IDrawSource*>(sources_)) {
     s->CollectDrawItems(nullptr, frame.overlay);
   }
+  // Overlay canvases are drawn by their sorting order as well: a popup kept from the previous
+  // scene stays above the canvases of the scene made after it.
+  SortDrawItems(frame.overlay);
   return frame;
 }
 

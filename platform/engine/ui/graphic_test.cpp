@@ -139,6 +139,24 @@ TEST_F(GraphicTest, CanvasesGiveOverlayItemsWithGroupAlphaAndMaskClips) {
   (void)row;
 }
 
+TEST_F(GraphicTest, OverlayCanvasesAreDrawnByTheirSortingOrderNotByTheirAge) {
+  auto recorder = std::make_shared<Recorder>();
+  Rendering::SetRenderer(recorder);
+  // Made first, sorted above: a popup that outlives its scene, under the next scene's canvas.
+  const Ref<Canvas> popup = CanvasFixture::MakeCanvas("Popup", 1000);
+  CanvasFixture::AddBox(popup, "PopupBack", {0, 0, 100, 100});
+  CanvasFixture::AddBox(popup, "PopupButton", {10, 10, 20, 20});
+  const Ref<Canvas> menu = CanvasFixture::MakeCanvas("Menu", 0);
+  CanvasFixture::AddBox(menu, "MenuButton", {0, 0, 50, 50});
+  StepFrames(1);
+  ASSERT_EQ(recorder->last.overlay.size(), 3u);
+  // The scene's own canvas first, then the popup's items in their hierarchy order.
+  EXPECT_EQ(recorder->last.overlay[0].sortingOrder, 0);
+  EXPECT_EQ(recorder->last.overlay[1].sortingOrder, 1000);
+  EXPECT_EQ(recorder->last.overlay[1].vertices[0].position, Vector3(0, 0, 0));
+  EXPECT_EQ(recorder->last.overlay[2].vertices[0].position, Vector3(10, 10, 0));
+}
+
 TEST_F(GraphicTest, TextItemsNameTheGlyphOfEachVertex) {
   auto recorder = std::make_shared<Recorder>();
   Rendering::SetRenderer(recorder);
