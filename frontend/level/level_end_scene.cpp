@@ -32,6 +32,7 @@ namespace {
 constexpr int32_t kSortingOrder = 100;
 constexpr int32_t kRowFontSize = 30;
 constexpr Vector2 kRowCell = {420.0f, 44.0f};
+constexpr float kWindowScale = 0.78f;
 
 Ref<GameObject> RowText(const char* name, int32_t fontSize, platform::engine::TextAnchor anchor) {
   const Ref<GameObject> go = prefab_parts::UiObject(name);
@@ -82,7 +83,10 @@ void BuildLevelEndScene(platform::engine::Scene&) {
   const Ref<LevelResultsPanel> panel = root->AddComponent<LevelResultsPanel>();
   const Ref<GameObject> window = popup_parts::Child(root, "Window");
   popup_parts::PlaceCentred(window, {0.0f, 0.0f}, {1800.0f, 1000.0f});
-  window->AddComponent<Image>();
+  // Scaled to fit the 4:3 screen, whose canvas is 1440 reference units wide; dark under the
+  // white texts.
+  window->transform()->SetLocalScale({kWindowScale, kWindowScale, 1.0f});
+  window->AddComponent<Image>()->SetColor(popup_parts::kPanelColour);
 
   panel->titleText =
       popup_parts::CentredText(window, "Title", {0.0f, 440.0f}, {1200.0f, 80.0f}, 56);

@@ -9,6 +9,7 @@
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/digit_counter.h"
 #include "platform/engine/audio/audio_source.h"
+#include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
@@ -37,7 +38,8 @@ Ref<T> MakeButtonOf(const Ref<GameObject>& parent, const char* name, Vector2 pos
                     const char* labelKey) {
   const Ref<GameObject> go = popup_parts::Child(parent, name);
   popup_parts::PlaceCentred(go, position, size);
-  go->AddComponent<Image>();
+  // Coloured as the popups' buttons are: the labels are white.
+  go->AddComponent<Image>()->SetColor(popup_parts::kButtonColour);
   const Ref<T> button = go->AddComponent<T>();
   const Ref<Text> label = popup_parts::CentredText(go, "Label", {0.0f, 0.0f}, size, kLabelFontSize);
   label->SetText(LabelText(labelKey));
@@ -59,6 +61,7 @@ void BuildPauseMenu(const Ref<GameObject>& level) {
   const Ref<GameObject> pausePage = popup_parts::Child(menuObject, "PausePage");
   popup_parts::PlaceCentred(pausePage, {0.0f, 0.0f}, {800.0f, 600.0f});
   const Ref<Image> pauseFrame = pausePage->AddComponent<Image>();
+  pauseFrame->SetColor(popup_parts::kPanelColour);
   MakeButtonOf<platform::engine::Button>(pausePage, "Resume", {0.0f, 160.0f}, {560.0f, 110.0f},
                                          names::kResumeKey)
       ->onClick.AddListener([] { PauseMenu::ResumeGame(); });
@@ -73,6 +76,7 @@ void BuildPauseMenu(const Ref<GameObject>& level) {
   const Ref<GameObject> indirectPage = popup_parts::Child(menuObject, "IndirectPage");
   popup_parts::PlaceCentred(indirectPage, {0.0f, 0.0f}, {800.0f, 400.0f});
   const Ref<Image> indirectFrame = indirectPage->AddComponent<Image>();
+  indirectFrame->SetColor(popup_parts::kPanelColour);
   popup_parts::CentredText(indirectPage, "Title", {0.0f, 100.0f}, {700.0f, 80.0f}, 48)
       ->SetText(LabelText(names::kPausedKey));
   MakeButtonOf<platform::engine::Button>(indirectPage, "Resume", {0.0f, -60.0f}, {560.0f, 110.0f},
@@ -84,7 +88,12 @@ void BuildPauseMenu(const Ref<GameObject>& level) {
   menu->liveOnlyObject = endLevel->gameObject();
 
   const Ref<PauseMenuPageButton> pauseButton = MakeButtonOf<PauseMenuPageButton>(
-      hud, "PauseButton", {-860.0f, 480.0f}, {160.0f, 80.0f}, names::kPauseKey);
+      hud, "PauseButton", {100.0f, -60.0f}, {160.0f, 80.0f}, names::kPauseKey);
+  // Held in the top left corner whatever the window's shape: placed from the centre for a wide
+  // screen, it was off a 4:3 window.
+  auto& pauseRect = *pauseButton->transform().As<platform::engine::RectTransform>();
+  pauseRect.SetAnchorMin({0.0f, 1.0f});
+  pauseRect.SetAnchorMax({0.0f, 1.0f});
   pauseButton->labelKey = names::kPauseKey;
   pauseButton->clickSound = menu->audioSource;
   const Ref<GameObject> counter = BuildDigitCounterPrefab();

@@ -21,6 +21,7 @@
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/scene_manager.h"
+#include "platform/engine/core/screen.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
 #include "simulation/model/command_type.h"
@@ -201,6 +202,13 @@ TEST_F(PauseMenuTest, ThePauseButtonOpensItsPageOnceAndItsMoneyFollowsWhilePause
   const Ref<PauseMenuPageButton> button =
       At<PauseMenuPageButton>(pause_menu_scene::kPauseButtonPath);
   ASSERT_TRUE(button);
+  // Within reach on the 4:3 screen as well as on a wide one.
+  const auto centre = PathCenter(pause_menu_scene::kPauseButtonPath);
+  ASSERT_TRUE(centre);
+  EXPECT_GT(centre->x, 0.0f);
+  EXPECT_LT(centre->x, static_cast<float>(platform::engine::Screen::width()));
+  EXPECT_GT(centre->y, 0.0f);
+  EXPECT_LT(centre->y, static_cast<float>(platform::engine::Screen::height()));
   EXPECT_EQ(button->page, pageA);
   EXPECT_EQ(button->shortcut, InputBindings::Instance()->pauseMenuAction);
   EXPECT_TRUE(button->clickSound->ignoreListenerPause);

@@ -3,7 +3,10 @@
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "frontend/app/build_config.h"
 #include "frontend/app/game_session.h"
@@ -22,6 +25,8 @@
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/time.h"
+#include "platform/engine/ui/event_system.h"
+#include "platform/engine/ui/pointer_event_data.h"
 #include "simulation/campaign/campaign.h"
 #include "simulation/model/binary_record_io.h"
 #include "testing/engine_fixture/canvas_fixture.h"
@@ -288,6 +293,38 @@ TEST_F(MenuSceneTest, PlayThenTheStandardLevelLaunchesAFreeGame) {
   ClickPath("Menu/Levels/Standard");
   StepUntilScene(SceneLoader::kGameScene);
   EXPECT_FALSE(SceneLoader::State().IsCampaignMode);
+}
+
+TEST_F(MenuSceneTest, EachScreenCoversTheMenusButtonsAndItsBackButtonLeavesIt) {
+  platform::engine::SceneManager::RegisterScene(SceneLoader::kMenuScene, BuildMenuScene);
+  SceneLoader::LoadScene(SceneLoader::kMenuScene);
+  StepUntilScene(SceneLoader::kMenuScene);
+  StepFrames(2);
+  const auto play = PathCenter("Menu/Content/Play");
+  ASSERT_TRUE(play);
+  const Ref<MainMenu> menu = Object::FindObjectOfType<MainMenu>();
+  ASSERT_TRUE(menu);
+  const std::pair<const char*, Ref<GameObject>> screens[] = {
+      {"Levels", menu->LevelListScreen},
+      {"Resume", menu->ResumePrompt},
+      {"NewGameSetup", menu->NewGameSetupPanel},
+      {"Completed", menu->CompletedCampaignPanel},
+      {"Record", menu->RecordPanel->gameObject()}};
+  for (const auto& [name, screen] : screens) {
+    SCOPED_TRACE(name);
+    screen->SetActive(true);
+    StepFrames(1);
+    // Whatever lies on top at Play's place belongs to the screen: Play takes no click through it.
+    platform::engine::PointerEventData data(platform::engine::EventSystem::current());
+    data.position = *play;
+    std::vector<platform::engine::RaycastResult> hits;
+    platform::engine::EventSystem::current()->RaycastAll(data, hits);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_TRUE(hits.front().gameObject->transform()->IsChildOf(screen->transform()))
+        << hits.front().gameObject->name();
+    ClickPath(std::string("Menu/") + name + "/Back");
+    EXPECT_FALSE(screen->activeSelf());
+  }
 }
 
 }  // namespace

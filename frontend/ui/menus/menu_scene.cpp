@@ -16,11 +16,27 @@ namespace parts = popup_parts;
 namespace {
 
 constexpr platform::engine::Vector2 kButtonSize{360, 100};
+constexpr platform::engine::Color kPulseColour{1.0f, 0.78f, 0.25f, 0.0f};
+constexpr platform::engine::Color kScreenColour{0.11f, 0.12f, 0.14f, 1.0f};
 
 Ref<GameObject> Panel(const Ref<GameObject>& parent, const char* name, bool active) {
   const Ref<GameObject> panel = parts::Child(parent, name);
   panel->SetActive(active);
   return panel;
+}
+
+// A screen shown over the menu's content (the level list, the resume prompt, notices): opaque,
+// so the content's buttons neither show through nor take its clicks.
+Ref<GameObject> Screen(const Ref<GameObject>& parent, const char* name) {
+  const Ref<GameObject> screen = Panel(parent, name, false);
+  screen->AddComponent<platform::engine::Image>()->SetColor(kScreenColour);
+  return screen;
+}
+
+// The way out of a screen that offers no other.
+void AddBackButton(const Ref<GameObject>& screen, platform::engine::Vector2 position) {
+  auto back = parts::MakeButton(screen, "Back", position, kButtonSize);
+  back.button->onClick.AddListener([screen] { screen->SetActive(false); });
 }
 
 // Each button of menu_scene::kLabels under the root gets its label, following the language.
@@ -63,15 +79,14 @@ void BuildMenuScene(platform::engine::Scene&) {
   auto quit = parts::MakeButton(content, "Quit", {0, -210}, kButtonSize);
   quit.button->onClick.AddListener([self] { self->Quit(); });
 
-  menu->LevelListScreen = Panel(root, "Levels", false);
+  menu->LevelListScreen = Screen(root, "Levels");
   auto standard = parts::MakeButton(menu->LevelListScreen, "Standard", {0, 60}, kButtonSize);
   standard.button->onClick.AddListener([] { SceneLoader::LaunchGame(); });
-  auto back = parts::MakeButton(menu->LevelListScreen, "Back", {0, -60}, kButtonSize);
-  back.button->onClick.AddListener([self] { self->LevelListScreen->SetActive(false); });
-  auto tutorial = parts::MakeButton(menu->LevelListScreen, "Tutorial", {0, -180}, kButtonSize);
+  auto tutorial = parts::MakeButton(menu->LevelListScreen, "Tutorial", {0, -60}, kButtonSize);
   tutorial.button->onClick.AddListener([self] { self->WatchTutorialReplay(); });
-  auto featured = parts::MakeButton(menu->LevelListScreen, "Featured", {0, -300}, kButtonSize);
+  auto featured = parts::MakeButton(menu->LevelListScreen, "Featured", {0, -180}, kButtonSize);
   featured.button->onClick.AddListener([self] { self->WatchFeaturedReplay(); });
+  AddBackButton(menu->LevelListScreen, {0, -300});
   // The standard entry launches the level script's own level (no set-up, no configuration): it
   // has no preset, and its number is the last digit of that level's seed.
   menu->LevelCatalogue =
@@ -80,11 +95,12 @@ void BuildMenuScene(platform::engine::Scene&) {
                                            nullptr,
                                            ReplayPreset{LevelScript::kDefaultLevelConfig, {}}});
 
-  menu->ResumePrompt = Panel(root, "Resume", false);
+  menu->ResumePrompt = Screen(root, "Resume");
   auto resume = parts::MakeButton(menu->ResumePrompt, "Resume", {0, 60}, kButtonSize);
   resume.button->onClick.AddListener([self] { self->StartResume(); });
   auto discard = parts::MakeButton(menu->ResumePrompt, "Discard", {0, -60}, kButtonSize);
   discard.button->onClick.AddListener([self] { self->DiscardSuspendedLevel(); });
+  AddBackButton(menu->ResumePrompt, {0, -180});
 
   const Ref<GameObject> campaigns = Panel(root, "Campaigns", true);
   menu->CampaignTitle = parts::CentredText(campaigns, "Title", {0, 400}, {800, 80}, 48);
@@ -96,7 +112,7 @@ void BuildMenuScene(platform::engine::Scene&) {
   menu->SecondCampaignButton = second.button;
   first.button->gameObject()->SetActive(false);
   second.button->gameObject()->SetActive(false);
-  menu->NewGameSetupPanel = Panel(root, "NewGameSetup", false);
+  menu->NewGameSetupPanel = Screen(root, "NewGameSetup");
   // The set-up panel starts the chosen campaign from its beginning.
   auto startCampaign = parts::MakeButton(menu->NewGameSetupPanel, "Start", {0, 0}, kButtonSize);
   startCampaign.button->onClick.AddListener([self] {
@@ -106,21 +122,34 @@ void BuildMenuScene(platform::engine::Scene&) {
       self->StartFirstAtStage(0);
     }
   });
-  menu->CompletedCampaignPanel = Panel(root, "Completed", false);
+  AddBackButton(menu->NewGameSetupPanel, {0, -120});
+  menu->CompletedCampaignPanel = Screen(root, "Completed");
+  AddBackButton(menu->CompletedCampaignPanel, {0, 0});
 
-  menu->NoticePanel = Panel(root, "Notice", false);
+  menu->NoticePanel = Screen(root, "Notice");
   menu->NoticeTitle = parts::CentredText(menu->NoticePanel, "Title", {0, 150}, {900, 80}, 48);
   menu->NoticeBody = parts::CentredText(menu->NoticePanel, "Body", {0, 0}, {900, 200}, 36);
   menu->NoticeButton =
       parts::MakeButton(menu->NoticePanel, "Button", {0, -200}, kButtonSize).button;
 
+  // A glow around Play for a player who has not played yet, drawn beneath the button: stretched
+  // over the content it washed the whole menu out.
   const Ref<GameObject> pulse = parts::Child(content, "Pulse");
+  parts::PlaceCentred(pulse, {0, 150}, kButtonSize + platform::engine::Vector2{40, 40});
+  pulse->transform()->SetAsFirstSibling();
   menu->PulsingGraphic = pulse->AddComponent<platform::engine::Image>();
+  menu->PulsingGraphic->SetColor(kPulseColour);
   menu->PulsingGraphic->raycastTarget = false;
-  const Ref<GameObject> record = Panel(root, "Record", false);
+  const Ref<GameObject> record = Screen(root, "Record");
   menu->RecordPanel = record->AddComponent<RecordPanel>();
   menu->RecordPanel->Title = parts::CentredText(record, "Title", {0, 300}, {900, 80}, 48);
+  AddBackButton(record, {0, -400});
   menu->PanelContainer = Panel(root, "Panels", true)->transform();
+  // The screens above everything else of the menu, the notice on top.
+  for (const auto& screen : {menu->LevelListScreen, menu->ResumePrompt, menu->NewGameSetupPanel,
+                             menu->CompletedCampaignPanel, record, menu->NoticePanel}) {
+    screen->transform()->SetAsLastSibling();
+  }
   LabelButtons(root);
   root->SetActive(true);
 }
