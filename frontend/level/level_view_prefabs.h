@@ -36,6 +36,7 @@ platform::engine::Ref<platform::engine::GameObject> BuildStoreViewPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildEnclosedAreaPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildMarketLeftPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildMarketRightPrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildTimedObjectViewPrefab();
 
 // clang-format off
 #define LEVEL_VIEW_PREFABS(P)                                                   \
@@ -53,14 +54,14 @@ platform::engine::Ref<platform::engine::GameObject> BuildMarketRightPrefab();
   P(StoreView,     "Level/Views/Store",         BuildStoreViewPrefab)           \
   P(EnclosedArea,  "Level/Views/EnclosedArea",  BuildEnclosedAreaPrefab)        \
   P(MarketViewLeft,  "Level/Views/MarketLeft",  BuildMarketLeftPrefab)          \
-  P(MarketViewRight, "Level/Views/MarketRight", BuildMarketRightPrefab)
+  P(MarketViewRight, "Level/Views/MarketRight", BuildMarketRightPrefab)         \
+  P(TimedObjectView, "Level/Views/TimedObject", BuildTimedObjectViewPrefab)
 
 #define LEVEL_OBJECT_VIEW_PATHS(P)                   \
   P(StorageView,      "Level/Views/Storage")         \
   P(DepotView,        "Level/Views/Depot")           \
   P(JoinView,         "Level/Views/Join")            \
   P(AreaView,         "Level/Views/Area")            \
-  P(TimedObjectView,  "Level/Views/TimedObject")     \
   P(ConnectionView,   "Level/Views/Connection")
 // clang-format on
 

@@ -12,6 +12,7 @@
 #include "frontend/level/level_view_table.h"
 #include "frontend/level/market_panel.h"
 #include "frontend/level/node_view.h"
+#include "frontend/level/timed_object_view.h"
 #include "frontend/level/walker_view.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/prefab.h"
@@ -206,6 +207,10 @@ void LevelViews::Subscribe() {
         if (e.Wagon == nullptr) return;
         if (Ref<GameObject> view =
                 CreateObjectView(level_view_prefabs::kTimedObjectView, e.Wagon->X)) {
+          if (Ref<TimedObjectView> wagon = view->GetComponent<TimedObjectView>()) {
+            wagon->levelScript = levelScript;
+            wagon->timedObject = e.Wagon;
+          }
           ObjectViews.push_back(view);
         }
       }));

@@ -13,6 +13,7 @@
 #include "frontend/level/market_panel.h"
 #include "frontend/level/pipe_view.h"
 #include "frontend/level/store_view.h"
+#include "frontend/level/timed_object_view.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/engine_local.h"
@@ -62,6 +63,19 @@ Ref<platform::engine::Sprite> Bar() {
                                static_cast<float>(kBarPixels));
   }
   return cache.bar;
+}
+
+// A square of one colour, one unit wide.
+Ref<platform::engine::Sprite> Solid(Color colour) {
+  using namespace platform::engine;
+  Ref<Texture2D> texture = Texture2D::Create(kBarPixels, kBarPixels);
+  texture->SetPixels32(std::vector<Color32>(
+      static_cast<std::size_t>(kBarPixels * kBarPixels),
+      Color32(static_cast<uint8_t>(colour.r * 255.0f), static_cast<uint8_t>(colour.g * 255.0f),
+              static_cast<uint8_t>(colour.b * 255.0f), 255)));
+  texture->Apply();
+  return Sprite::Create(texture, Rect(0, 0, kBarPixels, kBarPixels), {0.5f, 0.5f},
+                        static_cast<float>(kBarPixels));
 }
 
 Ref<GameObject> Root(const char* name) {
@@ -302,6 +316,58 @@ Ref<GameObject> BuildMarketPrefab(const char* name, float side) {
 }
 
 }  // namespace
+
+// The wagon: body, sign, tank bar and wheels; tinted squares and discs, the sign's colour
+// telling the market served (the first, the second, none), darker once upgraded.
+Ref<GameObject> BuildTimedObjectViewPrefab() {
+  using namespace platform::engine;
+  Ref<GameObject> root = Root("TimedObjectView");
+  Ref<TimedObjectView> view = root->AddComponent<TimedObjectView>();
+  view->animator = root->AddComponent<Animator>();
+  const auto part = [&root](const char* name, Ref<Sprite> sprite, Color colour, Vector3 at,
+                            Vector3 scale, int32_t order) {
+    Ref<GameObject> child = UiChild(root, name, at);
+    child->transform()->SetLocalScale(scale);
+    Ref<SpriteRenderer> r = Piece(child, std::move(sprite), colour);
+    r->SetSortingOrder(order);
+    return r;
+  };
+  view->bodyRenderer = part("Body", LevelSprites::Square(), Color::white(), Vector3(0, 1.0f, 0),
+                            Vector3(1.2f, 0.6f, 1), 30);
+  view->signRenderer = part("Sign", LevelSprites::Disc(), Color::white(), Vector3(0, 1.9f, 0),
+                            Vector3(0.3f, 0.3f, 1), 31);
+  Ref<SpriteRenderer> fill = part("Fill", Bar(), Color(0.1f, 0.08f, 0.06f, 1),
+                                  Vector3(-0.9f, 1.0f, 0), Vector3(1, 0, 1), 32);
+  view->fillBar = fill->transform();
+  view->fillWidthBasic = view->fillWidthUpgraded = 1.8f;
+  view->fillXBasic = view->fillXUpgraded = -0.9f;
+  view->fillScale = 0.9f;
+  view->basicWheel = part("Wheel", LevelSprites::Disc(), Color(0.2f, 0.2f, 0.2f, 1),
+                          Vector3(0, 0.3f, 0), Vector3(0.35f, 0.35f, 1), 33)
+                         ->gameObject();
+  view->upgradedWheelA = part("WheelA", LevelSprites::Disc(), Color(0.15f, 0.15f, 0.15f, 1),
+                              Vector3(-0.6f, 0.3f, 0), Vector3(0.35f, 0.35f, 1), 33)
+                             ->gameObject();
+  view->upgradedWheelB = part("WheelB", LevelSprites::Disc(), Color(0.15f, 0.15f, 0.15f, 1),
+                              Vector3(0.6f, 0.3f, 0), Vector3(0.35f, 0.35f, 1), 33)
+                             ->gameObject();
+  // One sprite per (look, mode): the body upgraded (steel) or basic (wood), the sign in the
+  // served market's colour (the first orange, the second violet, none grey), as the nodes'
+  // market inlets are coloured.
+  const Color markets[3] = {Color(0.9f, 0.45f, 0.15f, 1), Color(0.6f, 0.3f, 0.85f, 1),
+                            Color(0.55f, 0.55f, 0.55f, 1)};
+  const Color bodies[2] = {Color(0.55f, 0.6f, 0.68f, 1), Color(0.62f, 0.45f, 0.3f, 1)};
+  for (std::size_t look = 0; look < 2; ++look) {
+    for (std::size_t mode = 0; mode < 3; ++mode) {
+      view->sprites[look * 3 + mode] = Solid(Color::Lerp(bodies[look], markets[mode], 0.25f));
+      view->sprites[6 + look * 3 + mode] = Solid(markets[mode]);
+    }
+  }
+  for (const Ref<SpriteRenderer>& r : root->GetComponentsInChildren<SpriteRenderer>(true)) {
+    view->renderers.push_back(r);
+  }
+  return root;
+}
 
 Ref<GameObject> BuildMarketLeftPrefab() { return BuildMarketPrefab("MarketViewLeft", -1.0f); }
 Ref<GameObject> BuildMarketRightPrefab() { return BuildMarketPrefab("MarketViewRight", 1.0f); }
