@@ -99,9 +99,14 @@ void LevelScript::AddMoney(float amount) {
 // ---- Palette and sounds ----
 
 bool LevelScript::UsesAltPalette() {
-  if (!AltPaletteCache.has_value()) {
-    AltPaletteCache = NameContains(ThemedName(BackgroundName), kAltPaletteTheme);
+  if (AltPaletteCache.has_value()) return *AltPaletteCache;
+  if (simulation_ == nullptr) {
+    // Asked before the level exists: the answer is not kept, so the level's own theme decides
+    // once it is set up.
+    platform::engine::Debug::LogError(kNoPaletteYetLog);
+    return false;
   }
+  AltPaletteCache = NameContains(ThemedName(BackgroundName), kAltPaletteTheme);
   return *AltPaletteCache;
 }
 

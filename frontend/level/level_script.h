@@ -245,6 +245,10 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   bool UsesAltPalette();
   platform::engine::Color GetPaletteColor();
   platform::engine::Color GetPaletteColor2();
+  // The level's set-up name (after ThemeNameOverrides) names the alternative palette's theme;
+  // kept until the level is built again. Without a level: false, logged, not kept.
+  static constexpr const char* kNoPaletteYetLog =
+      "LevelScript: the palette was asked before the level exists";
   // Plays the clip once on the level's source when sounds may play.
   void PlayClip(const platform::engine::Ref<platform::engine::AudioClip>& clip);
   platform::engine::Ref<platform::engine::AudioClip> ClickClip;

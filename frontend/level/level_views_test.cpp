@@ -320,5 +320,22 @@ TEST_F(LevelViewTableTest, ALoopKeptWithTheSameLinksKeepsItsViewAndAChangedOneIs
   EXPECT_EQ(Plays("Sounds/Level/loop_lost"), 1);
 }
 
+TEST_F(LevelViewTableTest, ThePaletteAskedBeforeTheLevelExistsIsNotKeptForIt) {
+  bool early = true;
+  UseLevelScene([&early](GameObject&, LevelScript& script) {
+    script.Palette.ThemeColor[0] = Color(0, 0, 1, 1);
+    script.Palette.ThemeColor[1] = Color(1, 0, 0, 1);
+    early = script.UsesAltPalette();
+  });
+  simulation::LevelSetup setup = simulation::testing_support::LoadSetup("small", 7);
+  setup.BackgroundName = std::string(LevelScript::kAltPaletteTheme);
+  SceneLoader::LaunchWithSetup(setup, simulation::testing_support::LoadConfig("small"));
+  LevelScript& level = WaitForLevel();
+  EXPECT_FALSE(early);
+  EXPECT_TRUE(logs().Contains(LogType::Error, LevelScript::kNoPaletteYetLog));
+  EXPECT_TRUE(level.UsesAltPalette());
+  EXPECT_EQ(level.GetPaletteColor(), Color(1, 0, 0, 1));
+}
+
 }  // namespace
 }  // namespace frontend
