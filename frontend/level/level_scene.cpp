@@ -7,14 +7,42 @@
 #include "frontend/level/level_tools_scene.h"
 #include "frontend/level/level_view_prefabs.h"
 #include "frontend/level/pause_menu_scene.h"
+#include "frontend/level/terrain_margin_mesh.h"
+#include "frontend/level/terrain_mesh_view.h"
 #include "frontend/level/tutorial_controller.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/render/camera.h"
+#include "platform/engine/render/material.h"
+#include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/ui/raycasters.h"
 
 namespace frontend {
+
+namespace {
+
+platform::engine::Ref<platform::engine::GameObject> MeshObject(const char* name, int32_t order) {
+  using namespace platform::engine;
+  Ref<GameObject> object = GameObject::Create(name);
+  Ref<MeshRenderer> renderer = object->AddComponent<MeshRenderer>();
+  renderer->SetSharedMaterial(Material::Create(Shader::Find(kTerrainShader)));
+  renderer->SetSortingOrder(order);
+  return object;
+}
+
+// The terrain view the script builds at each set-up, and the margin that follows its builds.
+void AddTerrain(const platform::engine::Ref<LevelScript>& script) {
+  using platform::engine::Ref;
+  Ref<TerrainMeshView> terrain =
+      MeshObject(kTerrainObjectName, kTerrainSortingOrder)->AddComponent<TerrainMeshView>();
+  script->SurfaceMesh = terrain;
+  MeshObject(kTerrainMarginObjectName, kTerrainMarginSortingOrder)
+      ->AddComponent<TerrainMarginMesh>()
+      ->view = terrain;
+}
+
+}  // namespace
 
 void BuildLevelScene(platform::engine::Scene&) {
   using namespace platform::engine;
@@ -26,6 +54,7 @@ void BuildLevelScene(platform::engine::Scene&) {
   level->AddComponent<AudioSource>();
   level->AddComponent<TutorialController>();
   Ref<LevelScript> script = level->AddComponent<LevelScript>();
+  AddTerrain(script);
   // The level camera, made after the level so that it starts once the level is set up; the
   // node views take the pointer through its raycaster.
   Ref<GameObject> cameraObject = GameObject::Create(kLevelCameraName);

@@ -1,12 +1,14 @@
 #pragma once
 
 // The game scene's builder: the level object with its script, its sound source and the
-// tutorial's lock controller, the level camera (its set-up and controller), the HUD with the
-// pause menu (pause_menu_scene.h), and the tool bar with the world pointer (level_tools_scene.h).
-// It registers the level's view prefabs. The game registers it under SceneLoader::kGameScene;
-// the level script reads the launch state when the scene starts.
+// tutorial's lock controller, the terrain mesh and its margin, the level camera (its set-up and
+// controller), the HUD with the pause menu (pause_menu_scene.h), and the tool bar with the world
+// pointer (level_tools_scene.h). It registers the level's view prefabs. The game registers it
+// under SceneLoader::kGameScene; the level script reads the launch state when the scene starts.
 //
 //   SceneManager::RegisterScene(SceneLoader::kGameScene, BuildLevelScene);
+
+#include <cstdint>
 
 #include "platform/engine/core/color.h"
 #include "platform/engine/core/scene.h"
@@ -21,6 +23,15 @@ inline constexpr const char* kLevelObjectName = "Level";
 inline constexpr const char* kLevelCameraName = "LevelCamera";
 inline constexpr float kLevelCameraZ = -10.0f;
 inline constexpr platform::engine::Color kLevelBackground{0.47f, 0.66f, 0.82f, 1.0f};
+
+// The underground: the terrain mesh's object and the margin's, the shader of their materials
+// (vertex colours; it must not cull faces, the margin's cells wind both ways), and their sorting
+// orders, behind every view of the level.
+inline constexpr const char* kTerrainObjectName = "Terrain";
+inline constexpr const char* kTerrainMarginObjectName = "TerrainMargin";
+inline constexpr const char* kTerrainShader = "Terrain";
+inline constexpr int32_t kTerrainSortingOrder = -20;
+inline constexpr int32_t kTerrainMarginSortingOrder = -21;
 
 void BuildLevelScene(platform::engine::Scene& scene);
 

@@ -143,6 +143,7 @@ void LevelScript::Start() {
     SetTargetFrameRate(
         platform::engine::PlayerPrefs::GetInt(kFrameRatePreference, kDefaultFrameRate));
     if (!Audio) Audio = GetComponent<platform::engine::AudioSource>();
+    if (SurfaceMesh) SurfaceMesh->levelScript = platform::engine::Ref<LevelScript>(this);
     SetupLevel();
     LaunchState& launch = SceneLoader::State();
     if (launch.IsReplay && !ViewerMode) {
@@ -191,6 +192,8 @@ void LevelScript::SetupLevel() {
 
   GridMath::SetLevelWidth(simulation_->Config().HalfWidth.ToFloat());
   LevelViewTable::Build(*this);
+  // A level on the same grid keeps the mesh it has.
+  if (SurfaceMesh) SurfaceMesh->BuildMesh();
 
   if (ViewerMode) {
     IsRestoring = true;

@@ -48,6 +48,7 @@
 #include "frontend/level/level_query.h"
 #include "frontend/level/level_relay.h"
 #include "frontend/level/object_pool.h"
+#include "frontend/level/terrain_mesh_view.h"
 #include "frontend/util/promise.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/audio/audio_source.h"
@@ -192,6 +193,8 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   // The level's object pool: EndLevel returns every live instance to it.
   platform::engine::Ref<ObjectPool> LevelPool;
   LevelColours Palette;
+  // The underground's mesh: given this script at start, built by each set-up.
+  platform::engine::Ref<TerrainMeshView> SurfaceMesh;
   // Raised at the end of EndLevel.
   base::Event<> LevelRebuilt;
 
@@ -242,13 +245,13 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   static void SetFastForwardLatched(bool latched);
 
   // ---- Palette and sounds ----
-  bool UsesAltPalette();
-  platform::engine::Color GetPaletteColor();
-  platform::engine::Color GetPaletteColor2();
   // The level's set-up name (after ThemeNameOverrides) names the alternative palette's theme;
   // kept until the level is built again. Without a level: false, logged, not kept.
   static constexpr const char* kNoPaletteYetLog =
       "LevelScript: the palette was asked before the level exists";
+  bool UsesAltPalette();
+  platform::engine::Color GetPaletteColor();
+  platform::engine::Color GetPaletteColor2();
   // Plays the clip once on the level's source when sounds may play.
   void PlayClip(const platform::engine::Ref<platform::engine::AudioClip>& clip);
   platform::engine::Ref<platform::engine::AudioClip> ClickClip;

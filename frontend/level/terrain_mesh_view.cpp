@@ -40,10 +40,25 @@ Ref<Mesh> TerrainMeshView::BuildMesh() {
   const int32_t height = grid->Height();
   const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   const std::size_t n = cells * kVerticesPerCell;
+  const auto& columnCentres = grid->ColumnCentres();
+  const auto& columnLeft = grid->ColumnLeftEdges();
+  const auto& columnRight = grid->ColumnRightEdges();
+  const auto& rowCentres = grid->RowCentres();
+  const auto& rowTop = grid->RowTopEdges();
+  const auto& rowBottom = grid->RowBottomEdges();
+  // The grid's shape and where its outer corners fall in the world: a grid of another shape with
+  // as many cells, or of other cells or scale, is another mesh.
+  BuiltGrid shape{width, height, Vector3(), Vector3()};
+  if (cells > 0) {
+    shape.topLeft = WorldOf(columnLeft[0], rowTop[0]);
+    shape.bottomRight = WorldOf(columnRight[static_cast<std::size_t>(width) - 1],
+                                rowBottom[static_cast<std::size_t>(height) - 1]);
+  }
   if (meshFilter && meshFilter->sharedMesh() &&
-      static_cast<std::size_t>(meshFilter->sharedMesh()->vertexCount()) == n) {
+      static_cast<std::size_t>(meshFilter->sharedMesh()->vertexCount()) == n && built_ == shape) {
     return meshFilter->sharedMesh();
   }
+  built_ = shape;
 
   meshFilter = gameObject()->GetComponent<MeshFilter>();
   if (!meshFilter) meshFilter = gameObject()->AddComponent<MeshFilter>();
@@ -61,12 +76,6 @@ Ref<Mesh> TerrainMeshView::BuildMesh() {
   cellColours_.assign(cells * kColoursPerCell, Color{});
   const Color table[3] = {colour1, colour2, colour3};
 
-  const auto& columnCentres = grid->ColumnCentres();
-  const auto& columnLeft = grid->ColumnLeftEdges();
-  const auto& columnRight = grid->ColumnRightEdges();
-  const auto& rowCentres = grid->RowCentres();
-  const auto& rowTop = grid->RowTopEdges();
-  const auto& rowBottom = grid->RowBottomEdges();
   for (int32_t c = 0; c < width; ++c) {
     for (int32_t r = 0; r < height; ++r) {
       const Vector3 m = WorldOf(columnCentres[c], rowCentres[r]);

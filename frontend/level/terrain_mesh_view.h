@@ -9,8 +9,9 @@
 //   terrain->levelScript = level;
 //   terrain->BuildMesh();   // the level script, while it sets up the level
 //
-// The mesh is made on the first build and again only when the grid's size changes; a build on a
-// grid of the same size returns the same mesh with the colours first drawn. Each new mesh keeps
+// The mesh is made on the first build and again only when the grid changes (its columns and rows,
+// or where its corners fall in the world); a build on the same grid returns the same mesh with
+// the colours first drawn. Each new mesh keeps
 // its colours as a per-cell list (four per cell, cells row by row from the top, triangles in the
 // order above) and raises Rebuilt, so the terrain margin mesh can continue the same cells. The
 // mesh goes with the component. Main thread only.
@@ -22,6 +23,7 @@
 #include "platform/engine/core/color.h"
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/core/ref.h"
+#include "platform/engine/core/vector3.h"
 #include "platform/engine/render/mesh.h"
 #include "platform/engine/render/mesh_filter.h"
 
@@ -55,7 +57,7 @@ class TerrainMeshView final : public platform::engine::MonoBehaviour {
 
   // The running level's terrain grid, or null without a level.
   const simulation::TerrainGrid* TerrainGrid() const;
-  // The mesh of the terrain, built when there is none of the grid's size; null without a level.
+  // The mesh of the terrain, built when there is none of this grid; null without a level.
   platform::engine::Ref<platform::engine::Mesh> BuildMesh();
   // The colours of the last build (empty before one).
   const std::vector<platform::engine::Color>& CellColours() const { return cellColours_; }
@@ -64,7 +66,16 @@ class TerrainMeshView final : public platform::engine::MonoBehaviour {
   void OnDestroy() override;
 
  private:
+  struct BuiltGrid {
+    int32_t width = 0;
+    int32_t height = 0;
+    platform::engine::Vector3 topLeft;
+    platform::engine::Vector3 bottomRight;
+    bool operator==(const BuiltGrid&) const = default;
+  };
+
   std::vector<platform::engine::Color> cellColours_;
+  BuiltGrid built_;
 };
 
 }  // namespace frontend

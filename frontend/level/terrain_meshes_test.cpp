@@ -2,17 +2,22 @@
 
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "frontend/app/scene_loader.h"
 #include "frontend/level/grid_math.h"
+#include "frontend/level/level_scene.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/terrain_margin_mesh.h"
 #include "frontend/level/terrain_mesh_view.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/core/scene_manager.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/mesh_renderer.h"
+#include "platform/engine/render/render_system.h"
+#include "platform/engine/render/renderer_interface.h"
 #include "simulation/model/fixed_vector2.h"
 #include "simulation/model/terrain_grid.h"
 #include "testing/level_fixture/level_fixture.h"
@@ -31,21 +36,31 @@ bool SameColour(const Color& a, const Color& b) {
   return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
+// The standard configuration with a grid of `columns` x `rows` cells of its size.
+simulation::LevelConfig GridConfig(int32_t columns, int32_t rows) {
+  simulation::LevelConfig config = LoadConfig("standard");
+  const FixedQ16 cell = config.TerrainCellSize;
+  // Twice the half-width across, the depth down: exactly the asked cells.
+  config.HalfWidth = FixedQ16::FromInt(columns) * cell / FixedQ16::FromInt(2);
+  config.Depth = FixedQ16::FromInt(rows) * cell;
+  return config;
+}
+
+// Nothing to place in so small a level (the generator would try long for it).
+simulation::LevelSetup EmptySetup() {
+  simulation::LevelSetup setup = LoadSetup("standard", 7);
+  setup.FirstStoreAmount = setup.SecondStoreAmount = 0;
+  setup.RockClusterCount = setup.LavaWellCount = 0;
+  setup.HasBuriedItem = setup.HasStartStore = false;
+  return setup;
+}
+
 // A level whose grid is `columns` x `rows` cells of the standard size, with its terrain view.
 class TerrainMeshTest : public LevelFixture {
  protected:
   void StartLevel(int32_t columns, int32_t rows) {
-    simulation::LevelConfig config = LoadConfig("standard");
-    const FixedQ16 cell = config.TerrainCellSize;
-    // Twice the half-width across, the depth down: exactly the asked cells.
-    config.HalfWidth = FixedQ16::FromInt(columns) * cell / FixedQ16::FromInt(2);
-    config.Depth = FixedQ16::FromInt(rows) * cell;
-    // Nothing to place in so small a level (the generator would try long for it).
-    simulation::LevelSetup setup = LoadSetup("standard", 7);
-    setup.FirstStoreAmount = setup.SecondStoreAmount = 0;
-    setup.RockClusterCount = setup.LavaWellCount = 0;
-    setup.HasBuriedItem = setup.HasStartStore = false;
-    SceneLoader::LaunchWithSetup(setup, config);
+    const simulation::LevelConfig config = GridConfig(columns, rows);
+    SceneLoader::LaunchWithSetup(EmptySetup(), config);
     level = &WaitForLevel();
     GridMath::SetScaleFactors(32.0f, 3840.0f, config.HalfWidth.ToFloat());
     view = GameObject::Create("Terrain")->AddComponent<TerrainMeshView>();
@@ -60,6 +75,26 @@ class TerrainMeshTest : public LevelFixture {
   int rebuilds = 0;
 };
 
+// The twelve vertices of cell (c, r), cells column by column, within a column row by row.
+void ExpectCell(const Mesh& mesh, const simulation::TerrainGrid& grid, int32_t c, int32_t r) {
+  const auto world = [](FixedQ16 x, FixedQ16 y) {
+    const Vector3 w = GridMath::GridToWorld(FixedVector2(x, y).ToPacked());
+    return Vector3(w.x, w.y, 0.0f);
+  };
+  const Vector3 m = world(grid.ColumnCentres()[c], grid.RowCentres()[r]);
+  const Vector3 lt = world(grid.ColumnLeftEdges()[c], grid.RowTopEdges()[r]);
+  const Vector3 rd = world(grid.ColumnRightEdges()[c], grid.RowBottomEdges()[r]);
+  const Vector3 rt(rd.x, lt.y, 0.0f), ld(lt.x, rd.y, 0.0f);
+  const Vector3 expected[12] = {lt, rt, m, m, ld, lt, m, rt, rd, m, rd, ld};
+  const std::size_t first = std::size_t((c * grid.Height() + r) * 12);
+  ASSERT_LE(first + 12, mesh.vertices().size());
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(testing::Message() << "cell " << c << "," << r << " vertex " << i);
+    EXPECT_EQ(mesh.vertices()[first + std::size_t(i)], expected[i]);
+  }
+  EXPECT_GT(lt.y, rd.y);  // the top edge stands above the bottom one in the world
+}
+
 TEST_F(TerrainMeshTest, EachCellIsFourFlatTrianglesMeetingAtItsCentre) {
   StartLevel(2, 3);
   ASSERT_EQ(Grid().Width(), 2);
@@ -72,22 +107,8 @@ TEST_F(TerrainMeshTest, EachCellIsFourFlatTrianglesMeetingAtItsCentre) {
   for (std::size_t i = 0; i < triangles.size(); ++i) EXPECT_EQ(triangles[i], int32_t(i));
 
   // Column by column, within it row by row: the second cell is column 0, row 1.
-  const simulation::TerrainGrid& grid = Grid();
-  const auto world = [](FixedQ16 x, FixedQ16 y) {
-    const Vector3 w = GridMath::GridToWorld(FixedVector2(x, y).ToPacked());
-    return Vector3(w.x, w.y, 0.0f);
-  };
-  const int32_t c = 0, r = 1;
-  const Vector3 m = world(grid.ColumnCentres()[c], grid.RowCentres()[r]);
-  const Vector3 lt = world(grid.ColumnLeftEdges()[c], grid.RowTopEdges()[r]);
-  const Vector3 rd = world(grid.ColumnRightEdges()[c], grid.RowBottomEdges()[r]);
-  const Vector3 rt(rd.x, lt.y, 0.0f), ld(lt.x, rd.y, 0.0f);
-  const Vector3 expected[12] = {lt, rt, m, m, ld, lt, m, rt, rd, m, rd, ld};
-  for (int i = 0; i < 12; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(mesh->vertices()[12 + i], expected[i]);
-  }
-  EXPECT_GT(lt.y, rd.y);  // the top edge stands above the bottom one in the world
+  ExpectCell(*mesh, Grid(), 0, 1);
+  ExpectCell(*mesh, Grid(), 1, 2);
 
   const Color table[3] = {view->colour1, view->colour2, view->colour3};
   ASSERT_EQ(mesh->colors().size(), 72u);
@@ -120,6 +141,23 @@ TEST_F(TerrainMeshTest, ASecondBuildOfTheSameGridKeepsTheMeshAndItsColours) {
   for (std::size_t i = 0; i < colours.size(); ++i) {
     EXPECT_TRUE(SameColour(second->colors()[i], colours[i]));
   }
+}
+
+TEST_F(TerrainMeshTest, AGridOfAsManyCellsInAnotherShapeIsANewMesh) {
+  StartLevel(2, 3);
+  const Ref<Mesh> first = view->BuildMesh();
+  SceneLoader::State().LevelConfig = std::make_shared<simulation::LevelConfig>(GridConfig(3, 2));
+  level->EndLevel();  // the level built again on the new grid
+  ASSERT_EQ(Grid().Width(), 3);
+  ASSERT_EQ(Grid().Height(), 2);
+  const Ref<Mesh> second = view->BuildMesh();
+  ASSERT_TRUE(second);
+  EXPECT_FALSE(second == first);
+  EXPECT_EQ(rebuilds, 2);
+  EXPECT_EQ(second->vertexCount(), 72);
+  ExpectCell(*second, Grid(), 2, 1);
+  StepFrames(1);
+  EXPECT_FALSE(first) << "the mesh of the old grid is left behind";
 }
 
 TEST_F(TerrainMeshTest, TheCellColoursRunRowByRowInTheTrianglesOrder) {
@@ -282,6 +320,115 @@ TEST_F(TerrainMarginTest, TheDepthSnapsDownToWholePixelsOfTheMainCamera) {
     EXPECT_FLOAT_EQ(depth, u * std::floor(d / u));
     EXPECT_LE(depth, d);
     EXPECT_GT(depth, d - u);
+  }
+}
+
+// ---- The two meshes in the level scene ----
+
+class RecordingRenderer final : public IRenderer {
+ public:
+  bool WantsFrames() const override { return true; }
+  void RenderFrame(const FrameView& frame) override { last = frame; }
+  void RenderCamera(const CameraView&, RenderTexture*) override {}
+  bool ReadPixels(RenderTexture*, Rect, Texture2D&, int32_t, int32_t) override { return false; }
+  FrameView last;
+};
+
+class TerrainInTheLevelSceneTest : public LevelFixture {
+ protected:
+  void SetUp() override {
+    LevelFixture::SetUp();
+    SceneManager::RegisterScene(SceneLoader::kGameScene, BuildLevelScene);
+  }
+  LevelScript& Start(int32_t columns, int32_t rows) {
+    SceneLoader::LaunchWithSetup(EmptySetup(), GridConfig(columns, rows));
+    LevelScript& level = WaitForLevel();
+    margin = GameObject::Find(kTerrainMarginObjectName)->GetComponent<TerrainMarginMesh>();
+    return level;
+  }
+  Ref<TerrainMarginMesh> margin;
+};
+
+TEST_F(TerrainInTheLevelSceneTest, TheLevelDrawsBothMeshesBehindEveryView) {
+  const auto renderer = std::make_shared<RecordingRenderer>();
+  Rendering::SetRenderer(renderer);
+  LevelScript& level = Start(2, 3);
+  const Ref<TerrainMeshView> terrain = level.SurfaceMesh;
+  ASSERT_TRUE(terrain);
+  EXPECT_TRUE(terrain->levelScript.get() == &level);
+  ASSERT_TRUE(terrain->meshFilter);
+  const Ref<Mesh> mesh = terrain->meshFilter->sharedMesh();
+  EXPECT_EQ(mesh->vertexCount(), 72);
+  ASSERT_TRUE(margin && margin->Filter());
+  EXPECT_EQ(margin->Filter()->sharedMesh()->vertexCount(), (3 + 10) * (2 + 10 + 10) * 12);
+
+  StepFrames(1);
+  const CameraView* camera = nullptr;
+  for (const CameraView& view : renderer->last.cameras) {
+    if (view.camera == Camera::main().get()) camera = &view;
+  }
+  ASSERT_NE(camera, nullptr);
+  const int32_t ids[2] = {margin->GetComponent<MeshRenderer>()->GetInstanceID(),
+                          terrain->GetComponent<MeshRenderer>()->GetInstanceID()};
+  ASSERT_GE(camera->items.size(), 2u);
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    const DrawItem& item = camera->items[std::size_t(k)];
+    EXPECT_EQ(item.kind, DrawKind::Mesh);
+    EXPECT_EQ(item.instanceId, ids[k]) << "the margin first, then the grid, under the views";
+  }
+  const DrawItem& grid = camera->items[1];
+  ASSERT_EQ(grid.vertices.size(), 72u);
+  EXPECT_EQ(grid.indices.size(), 72u);
+  for (std::size_t i = 0; i < 72; i += 11) {
+    EXPECT_EQ(grid.vertices[i].position, mesh->vertices()[i]);
+    const Color32 colour(mesh->colors()[i]);
+    EXPECT_EQ(grid.vertices[i].color.r, colour.r);
+    EXPECT_EQ(grid.vertices[i].color.g, colour.g);
+    EXPECT_EQ(grid.vertices[i].color.b, colour.b);
+  }
+  Rendering::SetRenderer(nullptr);
+}
+
+TEST_F(TerrainInTheLevelSceneTest, ALevelBuiltAgainKeepsItsMeshUnlessTheGridChanged) {
+  struct Case {
+    const char* what;
+    int32_t columns;
+    int32_t rows;
+    bool newMesh;
+  };
+  const Case cases[] = {
+      {"the same grid", 2, 3, false},
+      {"as many cells in another shape", 3, 2, true},
+      {"more cells", 4, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LevelScript& level = Start(2, 3);
+    const Ref<Mesh> mesh = level.SurfaceMesh->meshFilter->sharedMesh();
+    const std::vector<Color> colours = mesh->colors();
+    const Ref<Mesh> marginMesh = margin->Filter()->sharedMesh();
+    const uint64_t marginVersion = marginMesh->version();
+
+    SceneLoader::State().LevelConfig =
+        std::make_shared<simulation::LevelConfig>(GridConfig(c.columns, c.rows));
+    level.EndLevel();
+    StepFrames(1);
+    const Ref<Mesh> now = level.SurfaceMesh->meshFilter->sharedMesh();
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->vertexCount(), c.columns * c.rows * 12);
+    EXPECT_EQ(now == mesh, !c.newMesh);
+    EXPECT_EQ(bool(mesh), !c.newMesh) << "a replaced mesh is destroyed";
+    if (!c.newMesh) {
+      for (std::size_t i = 0; i < colours.size(); ++i) {
+        EXPECT_TRUE(SameColour(now->colors()[i], colours[i]));
+      }
+    }
+    // The margin follows each new mesh and only those.
+    EXPECT_TRUE(margin->Filter()->sharedMesh() == marginMesh);
+    EXPECT_EQ(marginMesh->version() != marginVersion, c.newMesh);
+    EXPECT_EQ(marginMesh->vertexCount(), (c.rows + 10) * (c.columns + 20) * 12);
+    LeaveLevel();
   }
 }
 
