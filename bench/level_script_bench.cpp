@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/level_bench_support.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/level/level_scene.h"
 #include "frontend/level/level_script.h"
@@ -29,9 +30,7 @@
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/core/scene_manager.h"
-#include "simulation/level/command_replayer.h"
 #include "simulation/level/recorded_level.h"
-#include "simulation/model/command_recorder.h"
 #include "testing/simulation/sample_levels.h"
 #include "testing/source_tree/source_tree.h"
 
@@ -89,13 +88,7 @@ void BM_LevelScriptResume(benchmark::State& state, const std::string& name) {
   int64_t notices = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    SceneLoader::ResetLaunchState();
-    frontend::LaunchState& launch = SceneLoader::State();
-    launch.Replayer =
-        std::make_shared<simulation::CommandReplayer>(simulation::CommandReplayer::FromReplayData(
-            std::make_shared<simulation::CommandRecorder>(recording.ToRecorder()),
-            recording.ContractPrice));
-    launch.IsReplay = true;
+    bench_support::LaunchRecordedLevel(recording);
     SceneLoader::LoadSceneDirect(SceneLoader::kGameScene, false);
     engine->Step(kFrame);  // the scene is built; the level starts in the next frame
     state.ResumeTiming();

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/level_bench_support.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/pause_state.h"
 #include "frontend/level/level_scene.h"
@@ -27,9 +28,7 @@
 #include "platform/engine/core/screen.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/render/camera.h"
-#include "simulation/level/command_replayer.h"
 #include "simulation/level/recorded_level.h"
-#include "simulation/model/command_recorder.h"
 #include "testing/simulation/sample_levels.h"
 #include "testing/source_tree/source_tree.h"
 
@@ -52,13 +51,7 @@ std::unique_ptr<Engine> StartLateLevel(const std::string& name) {
   engine->Step(kFrame);
   const simulation::RecordedLevel recording = simulation::RecordedLevel::Read(
       simulation::testing_support::ReadText("data/replays/" + name + ".level.json"));
-  SceneLoader::ResetLaunchState();
-  frontend::LaunchState& launch = SceneLoader::State();
-  launch.Replayer =
-      std::make_shared<simulation::CommandReplayer>(simulation::CommandReplayer::FromReplayData(
-          std::make_shared<simulation::CommandRecorder>(recording.ToRecorder()),
-          recording.ContractPrice));
-  launch.IsReplay = true;
+  bench_support::LaunchRecordedLevel(recording);
   SceneLoader::LoadSceneDirect(SceneLoader::kGameScene, false);
   engine->Step(kFrame);
   engine->Step(kFrame);

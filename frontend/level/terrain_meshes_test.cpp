@@ -20,6 +20,7 @@
 #include "platform/engine/render/renderer_interface.h"
 #include "simulation/model/fixed_vector2.h"
 #include "simulation/model/terrain_grid.h"
+#include "testing/engine_fixture/frame_recorder.h"
 #include "testing/level_fixture/level_fixture.h"
 #include "testing/simulation/sample_levels.h"
 
@@ -325,15 +326,6 @@ TEST_F(TerrainMarginTest, TheDepthSnapsDownToWholePixelsOfTheMainCamera) {
 
 // ---- The two meshes in the level scene ----
 
-class RecordingRenderer final : public IRenderer {
- public:
-  bool WantsFrames() const override { return true; }
-  void RenderFrame(const FrameView& frame) override { last = frame; }
-  void RenderCamera(const CameraView&, RenderTexture*) override {}
-  bool ReadPixels(RenderTexture*, Rect, Texture2D&, int32_t, int32_t) override { return false; }
-  FrameView last;
-};
-
 class TerrainInTheLevelSceneTest : public LevelFixture {
  protected:
   void SetUp() override {
@@ -350,7 +342,7 @@ class TerrainInTheLevelSceneTest : public LevelFixture {
 };
 
 TEST_F(TerrainInTheLevelSceneTest, TheLevelDrawsBothMeshesBehindEveryView) {
-  const auto renderer = std::make_shared<RecordingRenderer>();
+  const auto renderer = std::make_shared<FrameRecorder>();
   Rendering::SetRenderer(renderer);
   LevelScript& level = Start(2, 3);
   const Ref<TerrainMeshView> terrain = level.SurfaceMesh;

@@ -18,27 +18,10 @@
 #include "platform/engine/render/sorting_layer.h"
 #include "platform/engine/render/sprite_renderer.h"
 #include "testing/engine_fixture/engine_fixture.h"
+#include "testing/engine_fixture/frame_recorder.h"
 
 namespace platform::engine {
 namespace {
-
-class Recorder final : public IRenderer {
- public:
-  bool WantsFrames() const override { return true; }
-  void RenderFrame(const FrameView& frame) override {
-    ++frames;
-    last = frame;
-  }
-  void RenderCamera(const CameraView& view, RenderTexture* target) override {
-    camera = view;
-    lastTarget = target;
-  }
-  bool ReadPixels(RenderTexture*, Rect, Texture2D&, int32_t, int32_t) override { return false; }
-  int frames = 0;
-  FrameView last;
-  CameraView camera;
-  RenderTexture* lastTarget = nullptr;
-};
 
 class DrawListTest : public EngineFixture {
  protected:
@@ -66,7 +49,7 @@ std::string Names(const std::vector<DrawItem>& items) {
 }
 
 TEST_F(DrawListTest, ItemsSortByLayerOrderDistanceThenId) {
-  auto recorder = std::make_shared<Recorder>();
+  auto recorder = std::make_shared<FrameRecorder>();
   Rendering::SetRenderer(recorder);
   SortingLayer::Define({"Back", "Default", "Front"});
   auto camGo = GameObject::Create("Cam");

@@ -13,6 +13,7 @@
 #include "platform/engine/ui/ui_system.h"
 #include "testing/engine_fixture/canvas_fixture.h"
 #include "testing/engine_fixture/engine_fixture.h"
+#include "testing/engine_fixture/frame_recorder.h"
 
 namespace platform::engine {
 namespace {
@@ -113,17 +114,8 @@ TEST_F(GraphicTest, CrossFadesRunOnTheCanvasRenderer) {
   EXPECT_EQ(img->canvasRenderer()->GetColor(), Color(1, 1, 1, 0));
 }
 
-class Recorder final : public IRenderer {
- public:
-  bool WantsFrames() const override { return true; }
-  void RenderFrame(const FrameView& frame) override { last = frame; }
-  void RenderCamera(const CameraView&, RenderTexture*) override {}
-  bool ReadPixels(RenderTexture*, Rect, Texture2D&, int32_t, int32_t) override { return false; }
-  FrameView last;
-};
-
 TEST_F(GraphicTest, CanvasesGiveOverlayItemsWithGroupAlphaAndMaskClips) {
-  auto recorder = std::make_shared<Recorder>();
+  auto recorder = std::make_shared<FrameRecorder>();
   Rendering::SetRenderer(recorder);
   auto view = CanvasFixture::AddBox(canvas_, "View", {10, 10, 100, 100});
   view->gameObject()->AddComponent<Mask>()->showMaskGraphic = false;
@@ -158,7 +150,7 @@ TEST_F(GraphicTest, OverlayCanvasesAreDrawnByTheirSortingOrderNotByTheirAge) {
 }
 
 TEST_F(GraphicTest, TextItemsNameTheGlyphOfEachVertex) {
-  auto recorder = std::make_shared<Recorder>();
+  auto recorder = std::make_shared<FrameRecorder>();
   Rendering::SetRenderer(recorder);
   CanvasFixture::AddBox(canvas_, "Back", {0, 0, 100, 40});
   auto go = GameObject::Create("Label");
