@@ -38,7 +38,9 @@ Ref<Mesh> TerrainMeshView::BuildMesh() {
   if (grid == nullptr) return nullptr;
   const int32_t width = grid->Width();
   const int32_t height = grid->Height();
-  const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
+  const std::size_t h = height > 0 ? static_cast<std::size_t>(height) : 0;
+  const std::size_t cells = w * h;
   const std::size_t n = cells * kVerticesPerCell;
   const auto& columnCentres = grid->ColumnCentres();
   const auto& columnLeft = grid->ColumnLeftEdges();
@@ -51,8 +53,7 @@ Ref<Mesh> TerrainMeshView::BuildMesh() {
   BuiltGrid shape{width, height, Vector3(), Vector3()};
   if (cells > 0) {
     shape.topLeft = WorldOf(columnLeft[0], rowTop[0]);
-    shape.bottomRight = WorldOf(columnRight[static_cast<std::size_t>(width) - 1],
-                                rowBottom[static_cast<std::size_t>(height) - 1]);
+    shape.bottomRight = WorldOf(columnRight[w - 1], rowBottom[h - 1]);
   }
   if (meshFilter && meshFilter->sharedMesh() &&
       static_cast<std::size_t>(meshFilter->sharedMesh()->vertexCount()) == n && built_ == shape) {
@@ -69,31 +70,45 @@ Ref<Mesh> TerrainMeshView::BuildMesh() {
   if (n > 65535) mesh->SetIndexFormat(platform::engine::IndexFormat::UInt32);
   meshFilter->SetSharedMesh(mesh);
 
-  std::vector<Vector3> vertices;
-  std::vector<Color> colours;
-  vertices.reserve(n);
-  colours.reserve(n);
+  // A world x depends on the column only and a world y on the row only: each edge and centre is
+  // converted once, not three times per cell.
+  std::vector<float> xs(3 * w);  // left, centre, right of each column
+  std::vector<float> ys(3 * h);  // top, centre, bottom of each row
+  for (std::size_t c = 0; c < w; ++c) {
+    xs[3 * c] = WorldOf(columnLeft[c], FixedQ16::Zero).x;
+    xs[3 * c + 1] = WorldOf(columnCentres[c], FixedQ16::Zero).x;
+    xs[3 * c + 2] = WorldOf(columnRight[c], FixedQ16::Zero).x;
+  }
+  for (std::size_t r = 0; r < h; ++r) {
+    ys[3 * r] = WorldOf(FixedQ16::Zero, rowTop[r]).y;
+    ys[3 * r + 1] = WorldOf(FixedQ16::Zero, rowCentres[r]).y;
+    ys[3 * r + 2] = WorldOf(FixedQ16::Zero, rowBottom[r]).y;
+  }
+
+  std::vector<Vector3> vertices(n);
+  std::vector<Color> colours(n);
   cellColours_.assign(cells * kColoursPerCell, Color{});
   const Color table[3] = {colour1, colour2, colour3};
-
-  for (int32_t c = 0; c < width; ++c) {
-    for (int32_t r = 0; r < height; ++r) {
-      const Vector3 m = WorldOf(columnCentres[c], rowCentres[r]);
-      const Vector3 a = WorldOf(columnLeft[c], rowTop[r]);
-      const Vector3 b = WorldOf(columnRight[c], rowBottom[r]);
-      const Vector3 lt(a.x, a.y, 0.0f);
-      const Vector3 rt(b.x, a.y, 0.0f);
-      const Vector3 ld(a.x, b.y, 0.0f);
-      const Vector3 rd(b.x, b.y, 0.0f);
+  std::size_t v = 0;
+  for (std::size_t c = 0; c < w; ++c) {
+    const float l = xs[3 * c], mx = xs[3 * c + 1], rx = xs[3 * c + 2];
+    for (std::size_t r = 0; r < h; ++r) {
+      const float t = ys[3 * r], my = ys[3 * r + 1], d = ys[3 * r + 2];
+      const Vector3 m(mx, my, 0.0f);
+      const Vector3 lt(l, t, 0.0f);
+      const Vector3 rt(rx, t, 0.0f);
+      const Vector3 ld(l, d, 0.0f);
+      const Vector3 rd(rx, d, 0.0f);
       const Vector3 triangles[4][3] = {{lt, rt, m}, {m, ld, lt}, {m, rt, rd}, {m, rd, ld}};
       // The colour list the margin mesh reads runs row by row; the mesh runs column by column.
-      const std::size_t cell = static_cast<std::size_t>(r) * static_cast<std::size_t>(width) +
-                               static_cast<std::size_t>(c);
-      for (int t = 0; t < 4; ++t) {
-        vertices.insert(vertices.end(), triangles[t], triangles[t] + 3);
+      Color* cellColours = cellColours_.data() + (r * w + c) * kColoursPerCell;
+      for (int k = 0; k < 4; ++k) {
         const Color colour = table[platform::engine::Random::Range(0, 3)];
-        colours.insert(colours.end(), 3, colour);
-        cellColours_[cell * kColoursPerCell + static_cast<std::size_t>(t)] = colour;
+        cellColours[k] = colour;
+        for (int corner = 0; corner < 3; ++corner, ++v) {
+          vertices[v] = triangles[k][corner];
+          colours[v] = colour;
+        }
       }
     }
   }
