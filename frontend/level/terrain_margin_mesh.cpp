@@ -50,8 +50,11 @@ void TerrainMarginMesh::Build() {
     material_ = renderer->material();
   }
 
+  // Every cell the loop below meets, the margins' too, so that no list grows while it is filled.
+  const int64_t rows = static_cast<int64_t>(height) + ExtraRows;
+  const int64_t columns = static_cast<int64_t>(width) + LeftColumns + RightColumns;
   const std::size_t capacity =
-      static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 12;
+      rows > 0 && columns > 0 ? static_cast<std::size_t>(rows * columns) * 12 : 0;
   vertices_.clear();
   colours_.clear();
   triangles_.clear();
