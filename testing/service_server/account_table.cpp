@@ -90,6 +90,10 @@ Value LoginData(const Account& account, const std::string& token, int isRegister
 
 }  // namespace
 
+std::optional<std::string> ServiceServer::OpenTestPassword(const std::string& hex) {
+  return OpenPassword(hex);
+}
+
 void ServiceServer::AddAccount(Account account) {
   std::lock_guard lock(mutex_);
   const std::string name = account.username;
@@ -128,6 +132,7 @@ std::optional<std::string> ServiceServer::IssuedCode(const std::string& phone,
 }
 
 Value ServiceServer::AccountAnswer(const RecordedRequest& r) {
+  if (auto binding = BindingAnswer(r)) return *binding;
   const Value& f = r.fields;
   std::lock_guard lock(mutex_);
   auto issueToken = [this](const std::string& name) {

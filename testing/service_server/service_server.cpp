@@ -580,6 +580,7 @@ void ServiceServer::InstallDefaults() {
   });
   // After the login host's catch-all, so that they win.
   InstallOverseasEndpoints();
+  InstallBindingEndpoints();
 }
 
 Reply ServiceServer::AccountJson(RecordedRequest& r) {

@@ -283,6 +283,26 @@ class ServiceServer {
   void BindExternal(int channel, std::string externalId, std::string username);
   std::optional<std::string> BoundAccountOf(int channel, const std::string& externalId) const;
 
+  // The binding, upgrade, password and real-name services (account_binding.cpp), checked
+  // against the codes issued for (phone, kind):
+  //   member aes/phone/get_bind_status, aes/phone/bind (code BIND / BIND_PHONE_OVERSEA)
+  //   member aes/message/send_*_code GUEST_UPGRADE / UPGRADE_OVERSEA: keyed by the username
+  //       (the account bound to), which must exist
+  //   login  sdk/quick_upgrade.do (the guest of "sid" becomes "phone", REGISTER_DYNAMIC code),
+  //          sdk/bind_account.do (the guest binds to "phone", GUEST_UPGRADE code); both answer
+  //          the account's sid, a new token and a "code" for its first password
+  //   member sdk/user/check_bind_account, sdk/register/register_upgrade  signed forms
+  //   member aes/user/check_user_exists, modify_pwd (a PWD_BACK code sent to the phone bound to
+  //          the name; no old password), set_pwd (the "code" of the last upgrade or binding, or
+  //          the account's extra "code")
+  //   member aes/id_card/get_bind_status, code_bind, modify_wallow (a BIND_ID_CARD* code for
+  //          the phone), bind (the sid and the token last issued)
+  void SetBoundPhone(std::string username, std::string phone);
+  std::optional<std::string> BoundPhoneOf(const std::string& username) const;
+  // {"realName", "idCard"} of a bound identity card.
+  void SetIdentity(std::string username, Value identity);
+  std::optional<Value> IdentityOf(const std::string& username) const;
+
   void SetConfigRecord(Value record);
   void SetCountry(std::string country);
   void SetSkanModel(Value model);
@@ -335,6 +355,12 @@ class ServiceServer {
   Reply Overseas(RecordedRequest& request, OverseasKind kind);
   Value OverseasAnswer(RecordedRequest& request, OverseasKind kind);
   Value OverseasAccountMessage(OverseasAccount& account);
+  void InstallBindingEndpoints();
+  // Nothing for a request the binding services do not answer.
+  std::optional<Value> BindingAnswer(const RecordedRequest& request);
+  Value BindingFormAnswer(const RecordedRequest& request);
+  // The plain text of a DES hex password under the test key (account_table.cpp).
+  static std::optional<std::string> OpenTestPassword(const std::string& hex);
   bool RecordChecks() const;
   // Waits `ms`, or less when the server stops.
   void Stall(int ms) const;
@@ -374,6 +400,8 @@ class ServiceServer {
   std::map<std::pair<int, std::string>, std::string> externalIds_;
   std::map<std::pair<int, std::string>, std::string> externalBindings_;
   uint64_t issued_ = 0;
+  std::map<std::string, std::string> boundPhones_;
+  std::map<std::string, Value> identities_;
 };
 
 }  // namespace platform::phone::testing_support

@@ -89,6 +89,14 @@ Value AESUtil::AesDecryptDic(std::optional<std::string_view> text) {
   return std::move(*parsed);
 }
 
+std::optional<Value> AESUtil::AesDecryptObject(std::optional<std::string_view> text) {
+  const auto plain = CbcDecrypt(text);
+  if (!plain || plain->empty()) return std::nullopt;
+  auto parsed = ParseJson(*plain);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  return std::move(*parsed);
+}
+
 std::optional<std::string> AESUtil::AesEncrypt(std::string_view text) {
   const auto key = SdkSettings::AesKey();
   if (!key) return std::nullopt;

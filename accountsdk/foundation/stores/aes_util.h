@@ -29,6 +29,10 @@ class AESUtil {
   // Base64 → AES-128-CBC → JSON object; {} on any failure, for empty plain bytes, or for JSON
   // that is not an object (top-level scalars are read, then refused).
   static platform::phone::Value AesDecryptDic(std::optional<std::string_view> text);
+  // The same, but nothing on any failure: an empty object stays apart from a text that does
+  // not open.
+  static std::optional<platform::phone::Value> AesDecryptObject(
+      std::optional<std::string_view> text);
   // UTF-8 bytes, AES-128-ECB (key only), Base64; nothing on failure.
   static std::optional<std::string> AesEncrypt(std::string_view text);
   // Base64 → AES-128-ECB → UTF-8 text; nothing on failure or when the bytes are not UTF-8.
