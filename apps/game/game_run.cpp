@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "accountsdk/facade/quorvel_sdk_impl.h"
 #include "apps/levelsim/level_report.h"
 #include "bridge/frontend/phone_run_loop_pump.h"
 #include "bridge/frontend/quorvel_sdk_ios.h"
@@ -132,7 +133,13 @@ int RunGame(const GameOptions& options, platform::engine::EngineConfig config, s
             std::ostream& err, const EngineRunner& run) {
   int status = kExitOk;
   Context() = RunContext{&options, &out, &err, &status};
-  if (options.sdk == GameOptions::kNativeSdk) bridge::QuorvelSdkIos::Register();
+  // The native SDK: its facade is installed before the bridge's init reaches it, and outlives
+  // the engine that calls it.
+  std::unique_ptr<accountsdk::QuorvelSDKImpl> sdk;
+  if (options.sdk == GameOptions::kNativeSdk) {
+    sdk = std::make_unique<accountsdk::QuorvelSDKImpl>();
+    bridge::QuorvelSdkIos::Register();
+  }
   platform::engine::Engine engine(std::move(config));
   frontend::AppBootstrap::InstallSaveStore();
   RegisterGameScenes();

@@ -153,7 +153,7 @@ TEST_F(GameRunTest, AReplayFileBeyondTheCapIsRefused) {
 }
 
 TEST_F(GameRunTest, WithTheNativeSdkTheLevelRunsAsWell) {
-  // No facade is installed in this build: the bridge's calls reach the SDK's stand-in.
+  // The real facade is installed; a level launched directly never starts the SDK.
   EXPECT_EQ(Run({"--headless", "--sdk", "native", "--level", Source("data/levels/standard.json"),
                  "--seed", "3", "--frames", "10"}),
             kExitOk)
