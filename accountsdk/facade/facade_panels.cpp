@@ -2,8 +2,13 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <atomic>
 
+#include "accountsdk/compliance/bind_identity_view1.h"
+#include "accountsdk/compliance/real_name_guide_view.h"
+#include "accountsdk/compliance/real_name_view_v24.h"
+#include "accountsdk/compliance/register_and_real_name_view.h"
 #include "accountsdk/foundation/faces/quorvel_sdk.h"
 #include "accountsdk/login/login_view.h"
 #include "accountsdk/login/main_login_view.h"
@@ -86,7 +91,9 @@ std::shared_ptr<QVBaseView> FacadePanelFactory::MakeRealNameEntryView() {
 }
 
 std::shared_ptr<QVBaseView> FacadePanelFactory::MakeRegisterAndVerifyView() {
-  return NotBuilt(PanelOrder::kRegisterAndRealNameView);
+  auto panel = QVBaseView::Create<RegisterAndRealNameView>();
+  panel->SetDelegateCallback(&QuorvelSDK::GetInstance());
+  return panel;
 }
 
 std::shared_ptr<QVBaseView> FacadePanelFactory::MakeFProtocolManageView() {
@@ -103,8 +110,56 @@ std::shared_ptr<QVBaseView> FacadePanelFactory::MakeMainLoginView(bool noBackOne
   return panel;
 }
 
+std::shared_ptr<QVBaseView> FacadePanelFactory::MakeBindPhoneView2(const std::string&,
+                                                                   const std::string&) {
+  return NotBuilt("BindPhoneView2");
+}
+
+std::shared_ptr<QVBaseView> FacadePanelFactory::MakeUpgradeView(const std::string&,
+                                                                const std::string&) {
+  return NotBuilt("UpgradeView");
+}
+
+std::shared_ptr<QVBaseView> FacadePanelFactory::MakeUseAccountBindView() {
+  return NotBuilt("UseAccountBindView");
+}
+
 std::shared_ptr<QVBaseView> FacadePanelFactory::Make(const PanelOrder& order) {
-  // The account-centre, consent and real-name panels come with their own layers.
+  const uint64_t type = static_cast<uint64_t>(std::max<int32_t>(order.type, 0));
+  if (order.name == PanelOrder::kRealNameGuideView) {
+    auto guide = QVBaseView::Create<RealNameGuideView>(type);
+    if (!order.text.empty()) guide->SetTips(order.text);
+    guide->SetDelegateCallback(order.delegateCallback);
+    guide->SetCallBackStr(order.callBackStr);
+    guide->SetRealNameType(3);
+    return guide;
+  }
+  if (order.name == PanelOrder::kRegisterAndRealNameView) {
+    auto panel = QVBaseView::Create<RegisterAndRealNameView>();
+    panel->SetDelegateCallback(order.delegateCallback);
+    panel->SetCallBackStr(order.callBackStr);
+    return panel;
+  }
+  if (order.name == PanelOrder::kRealNameViewV24) {
+    auto panel = QVBaseView::Create<RealNameViewV24>(type);
+    panel->HintLable()->SetText(order.text);
+    panel->SetPhoneNum(order.phoneNum);
+    panel->SetAuthType(static_cast<uint64_t>(std::max<int64_t>(order.from, 0)));
+    panel->SetDelegateCallback(order.delegateCallback);
+    panel->SetCallBackStr(order.callBackStr);
+    return panel;
+  }
+  if (order.name == PanelOrder::kBindIdentityView1) {
+    auto panel = QVBaseView::Create<BindIdentityView1>();
+    panel->SetDelegateCallback(order.delegateCallback);
+    panel->SetType(type);
+    panel->HintLable()->SetText(order.text);
+    panel->ShowBoundPhone(order.flag);
+    if (!order.phoneNum.empty()) panel->SetPhoneNum(order.phoneNum);
+    panel->SetLoginBackStr(order.callBackStr);
+    return panel;
+  }
+  // The account-centre and consent panels come with their own layers.
   return NotBuilt(order.name);
 }
 

@@ -93,6 +93,11 @@ class FacadePanelFactory final : public PanelFactory, public FacadePanels {
   std::shared_ptr<QVBaseView> MakeFProtocolManageView() override;
   std::shared_ptr<QVBaseView> MakePrivacyProtocolView() override;
   std::shared_ptr<QVBaseView> MakeMainLoginView(bool noBackOnekeyLogin) override;
+  std::shared_ptr<QVBaseView> MakeBindPhoneView2(const std::string& name,
+                                                 const std::string& idCard) override;
+  std::shared_ptr<QVBaseView> MakeUpgradeView(const std::string& name,
+                                              const std::string& idCard) override;
+  std::shared_ptr<QVBaseView> MakeUseAccountBindView() override;
 
   std::shared_ptr<QVBaseView> Make(const PanelOrder& order) override;
 };

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "accountsdk/compliance/real_name_guide_view.h"
+#include "accountsdk/compliance/real_name_view_v24.h"
 #include "accountsdk/facade/facade_panels.h"
 #include "accountsdk/facade/quorvel_sdk_impl.h"
 #include "accountsdk/foundation/stores/login_bean.h"
@@ -9,6 +11,7 @@
 #include "accountsdk/services/chn_gdpr_manage.h"
 #include "accountsdk/ui/tips_view.h"
 #include "accountsdk/ui/view_manage.h"
+#include "platform/phone/main_run_loop.h"
 #include "platform/phone/user_defaults.h"
 #include "testing/facade_fixture/facade_world.h"
 #include "testing/panel_fixture/recording_panel_factory.h"
@@ -226,6 +229,83 @@ TEST(FacadePipelineTest, MaskingAShortBoundPhoneStaysInsideIt) {
   for (const auto& [phone, masked] : cases) {
     EXPECT_EQ(QuorvelSDKImpl::MaskBoundPhone(phone), masked) << phone;
   }
+}
+
+}  // namespace
+}  // namespace accountsdk
+
+namespace accountsdk {
+namespace {
+
+// With the facade's own panels: the real-name panels the pipeline routes into, and the login
+// result reaching the game once, from the last panel to close.
+TEST(FacadePipelineTest, TheRealNamePanelsHandTheLoginOnFromTheLastPanelOnly) {
+  struct Case {
+    const char* name;
+    Value login;
+    bool guest;
+    std::vector<std::string> stack;
+  };
+  const std::vector<Case> cases = {
+      {"not verified, with a play-time tip beneath",
+       {{"realNameAuth", "0"}, {"usableTime", "3600"}},
+       false,
+       {"TipsView:4", "RealNameViewV24"}},
+      {"a guest not verified", {{"realNameAuth", "0"}}, true, {"RealNameGuideView"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FacadeWorld w;
+    FacadePanelFactory real;
+    StoreAccount(c.guest);
+    CHNGDPRManage::AddProtocol();
+    const std::string text = LoginText(c.login);
+    w.sdk->LoginCallBack(text);
+    w.Settle();
+    ASSERT_EQ(Stack(), c.stack);
+    // Each panel closes the way that lets the login go on; only the last one hands it on.
+    while (!ViewManage::ShareInstance().LogicalViews().empty()) {
+      EXPECT_TRUE(w.game.Texts("login").empty());
+      auto top = ViewManage::ShareInstance().LogicalViews().back();
+      if (auto* entry = dynamic_cast<RealNameViewV24*>(top.get())) {
+        EXPECT_EQ(entry->Type(), 3u);
+        EXPECT_EQ(entry->AuthType(), 0u);
+        entry->BackButtonClick();
+      } else if (auto* guide = dynamic_cast<RealNameGuideView*>(top.get())) {
+        EXPECT_EQ(guide->Type(), 0u);
+        guide->NextBtnClick();
+      } else if (auto* tips = dynamic_cast<TipsView*>(top.get())) {
+        tips->SureBtnClick();
+      } else {
+        FAIL() << "an unexpected panel";
+        break;
+      }
+      w.Settle();
+    }
+    EXPECT_EQ(w.game.Texts("login"), std::vector<std::string>{text});
+  }
+}
+
+TEST(FacadePipelineTest, ARequiredVerificationLogsOutOnBack) {
+  FacadeWorld w;
+  FacadePanelFactory real;
+  StoreAccount(false);
+  CHNGDPRManage::AddProtocol();
+  w.sdk->LoginCallBack(LoginText({{"realNameAuth", "2"}}));
+  w.Settle();
+  ASSERT_EQ(Stack(), std::vector<std::string>{"RealNameViewV24"});
+  auto* entry =
+      dynamic_cast<RealNameViewV24*>(ViewManage::ShareInstance().LogicalViews().back().get());
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->AuthType(), 2u);
+  EXPECT_EQ(entry->HintLable()->Text(), "实名认证");
+  entry->BackButtonClick();
+  w.Settle();
+  EXPECT_EQ(Stack(), std::vector<std::string>{"MainLoginView"});
+  platform::phone::MainRunLoop::Shared().AdvanceClock(1);
+  w.Settle();
+  EXPECT_TRUE(w.game.Texts("login").empty());
+  EXPECT_EQ(w.game.Count("logout"), 1u);
 }
 
 }  // namespace

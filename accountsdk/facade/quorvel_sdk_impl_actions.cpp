@@ -3,18 +3,24 @@
 
 #include <spdlog/spdlog.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "accountsdk/facade/facade_panels.h"
 #include "accountsdk/facade/quorvel_sdk_impl.h"
+#include "accountsdk/foundation/config/game_view_util.h"
 #include "accountsdk/foundation/config/language_manage.h"
 #include "accountsdk/foundation/config/qv_sdk_config_manager.h"
 #include "accountsdk/foundation/config/user_location_manger.h"
 #include "accountsdk/foundation/exchange/http_util.h"
+#include "accountsdk/foundation/faces/account_util.h"
 #include "accountsdk/foundation/stores/keychain_util.h"
 #include "accountsdk/foundation/stores/mobile_util.h"
 #include "accountsdk/foundation/stores/net_trace_route.h"
+#include "accountsdk/foundation/stores/sdk_endpoints.h"
+#include "accountsdk/foundation/stores/sdk_notice.h"
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/login/login_reply.h"
 #include "accountsdk/services/kochava_manage.h"
@@ -23,15 +29,18 @@
 #include "accountsdk/ui/contact_gm_view.h"
 #include "accountsdk/ui/log_view.h"
 #include "accountsdk/ui/qv_alert_view.h"
+#include "accountsdk/ui/qv_micro_community_view.h"
 #include "accountsdk/ui/tips_view.h"
 #include "accountsdk/ui/view_manage.h"
 #include "base/atomic_file.h"
 #include "base/logging.h"
 #include "platform/phone/application.h"
 #include "platform/phone/dispatch_queue.h"
+#include "platform/phone/percent_encoding.h"
 #include "platform/phone/sandbox.h"
 #include "platform/phone/screen.h"
 #include "platform/phone/settings.h"
+#include "platform/phone/url_session.h"
 #include "platform/phone/user_defaults.h"
 #include "platform/phone/window.h"
 
@@ -104,6 +113,8 @@ void QuorvelSDKImpl::Start(const std::string& action, const std::string& paramet
     });
   } else if (action == "ScreenShot") {
     StartScreenShot(std::move(callable));
+  } else if (action == "MicroCommunity") {
+    StartMicroCommunity(parameters, std::move(callable));
   }
   // "Auth", "OfficialAd", "RecordScreen" and any other action: nothing.
 }
@@ -157,6 +168,129 @@ void QuorvelSDKImpl::TraceRouteDidEnd(const std::string& status, TextCallable ca
   // The answer carries the trace as one JSON text (its lines escaped, so the game can read it).
   callable(Value{{"status", "1"}, {"checkId", checkId}, {"content", log}}.dump());
   KeychainUtil::Save(kCheckNetKey, Value{{"checkId", checkId}, {"content", log}});
+}
+
+namespace {
+
+constexpr const char* kCommunityBuilding = "社区正在建设中，敬请期待";
+
+// The nickname as the community reads it: first the 29 characters of its own set escaped, then
+// the whole escaped again for a query.
+std::string CommunityNickname(const std::string& nickname) {
+  static constexpr std::string_view kEscaped = "?!@#$^&%*+,:;='\"`<>()[]{}/\\| ";
+  std::string once;
+  for (const char c : nickname) {
+    if (kEscaped.find(c) != std::string_view::npos) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      once += hex;
+    } else {
+      once += c;
+    }
+  }
+  return platform::phone::PercentEncode(once, platform::phone::CharacterSet::UrlQueryAllowed());
+}
+
+std::string Q(const std::string& value) {
+  return platform::phone::PercentEncode(value, platform::phone::CharacterSet::Unreserved());
+}
+
+// The community's GET: the token travels in a header, never in the address. Nothing when the
+// exchange failed or the reply is not a JSON object.
+std::optional<Value> CommunityGet(const std::string& url, const std::string& token) {
+  platform::phone::UrlRequest request;
+  request.url = url;
+  request.timeout = 3;
+  request.handleCookies = false;
+  request.SetHeader("token", token);
+  const platform::phone::UrlResult result =
+      platform::phone::UrlSession::Shared()->SendSynchronous(std::move(request));
+  if (result.error || !result.response || result.response->status != 200 || !result.data) {
+    return std::nullopt;
+  }
+  Value reply = Value::parse(result.data->begin(), result.data->end(), nullptr, false);
+  if (!reply.is_object()) return std::nullopt;
+  return reply;
+}
+
+std::string CommunityBase(const std::optional<std::string>& online, const char* path) {
+  if (online && !online->empty()) return *online;
+  return SdkEndpoints::Get(SdkEndpoints::kCommunityUrl) + path;
+}
+
+}  // namespace
+
+void QuorvelSDKImpl::StartMicroCommunity(const std::string& parameters, TextCallable callable) {
+  const Value json = Value::parse(parameters, nullptr, false);
+  auto text = [&json](const char* key) {
+    if (!json.is_object()) return std::string();
+    auto it = json.find(key);
+    return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  const std::string action = text("action");
+  const std::string userId = text("userId");
+  const std::string token = text("token");
+  const auto config = QVSDKConfigManager::ShareInstance().SdkOnlineConfig();
+  const std::string channel = Q(GetChannelNo().value_or(""));
+  const std::string game = Q(GetQuorvelGame().value_or(""));
+  std::weak_ptr<int> alive = alive_;
+  if (action == "1") {
+    const std::string nickname = userId.empty() && token.empty() ? "" : text("nickname");
+    const bool guest = AccountUtil::IsGuestAccount(SqlUtil::GetChnDataFromDb().username);
+    std::string url = CommunityBase(config->microCommuUrl, "api/micro/login/enter_info") +
+                      "?channelNo=" + channel + "&game=" + game +
+                      "&nickname=" + CommunityNickname(nickname) + "&userId=" + Q(userId) +
+                      "&clientType=sdk_ios&userType=" + (guest ? "0" : "1");
+    if (!text("config").empty()) url += "&config=" + Q(text("config"));
+    Worker().Async([alive, url, token] {
+      const auto reply = CommunityGet(url, token);
+      DispatchQueue::Main().Async([alive, reply] {
+        if (!alive.lock()) return;
+        if (!reply) {
+          SdkNotice::Toast(kCommunityBuilding, 1);
+          return;
+        }
+        if (reply->value("code", 0) != 2000) {
+          const std::string msg = reply->value("msg", std::string());
+          if (!msg.empty()) SdkNotice::Toast(msg, 1);
+          return;
+        }
+        const Value data = reply->value("data", Value::object());
+        const std::string enter = data.is_object() ? data.value("enterUrl", std::string()) : "";
+        Log()->info("微社区地址: {} characters", enter.size());
+        auto page = std::make_shared<QVMicroCommunityView>();
+        page->SetMicroCommunityUrl(enter);
+        if (auto* top = GameViewUtil::ActivityViewController()) top->Present(page, true, {});
+      });
+    });
+  } else if (action == "2") {
+    if (userId.empty() || token.empty()) {
+      if (callable) callable("0");
+      return;
+    }
+    const std::string url =
+        CommunityBase(config->microCommuRedDotUrl, "api/micro/micro_red/enter_position") +
+        "?channelNo=" + channel + "&game=" + game + "&userId=" + Q(userId);
+    Worker().Async([alive, url, token, callable] {
+      const auto reply = CommunityGet(url, token);
+      DispatchQueue::Main().Async([alive, reply, callable] {
+        if (!alive.lock()) return;
+        if (!reply) {
+          SdkNotice::Toast(kCommunityBuilding, 1);
+          return;
+        }
+        const auto data = reply->find("data");
+        if (reply->value("code", 0) == 2000 && data != reply->end() && data->is_object()) {
+          const auto shown = data->find("isShow");
+          const bool isShow = shown != data->end() && shown->is_boolean() && shown->get<bool>();
+          if (callable) callable(isShow ? "1" : "0");
+          return;
+        }
+        const std::string msg = reply->value("msg", std::string());
+        if (!msg.empty()) SdkNotice::Toast(msg, 1);
+      });
+    });
+  }
 }
 
 void QuorvelSDKImpl::StartTips(const std::string& parameters, TextCallable callable) {

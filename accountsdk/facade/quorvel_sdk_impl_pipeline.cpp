@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "accountsdk/compliance/real_name_rules.h"
 #include "accountsdk/facade/facade_panels.h"
 #include "accountsdk/facade/quorvel_sdk_impl.h"
 #include "accountsdk/foundation/config/qv_sdk_config_manager.h"
@@ -22,6 +23,7 @@
 #include "accountsdk/services/logmonitor_manager.h"
 #include "accountsdk/services/qv_thinking_data_manage.h"
 #include "accountsdk/services/zc_customer_manage.h"
+#include "accountsdk/ui/held_login_result.h"
 #include "accountsdk/ui/qv_alert_view.h"
 #include "accountsdk/ui/tips_view.h"
 #include "accountsdk/ui/view_manage.h"
@@ -274,6 +276,8 @@ void QuorvelSDKImpl::ShowViews(Views views, const std::string& text) {
     Deliver(text);
     return;
   }
+  // The panels share one token for the result: the last of them to close hands it on, once.
+  HeldLoginResult::Hold(text);
   ViewManage::ShareInstance().SetViews(std::move(views));
 }
 
@@ -307,11 +311,7 @@ void QuorvelSDKImpl::RealNameAuthenticationWithPhone(bool phoneBound, uint64_t a
 }
 
 std::string QuorvelSDKImpl::MaskBoundPhone(const std::string& phone) {
-  // Bound phones are ASCII digits; a short one is masked to its end instead of past it.
-  if (phone.size() <= 3) return phone;
-  std::string out = phone.substr(0, 3) + "****";
-  if (phone.size() > 7) out += phone.substr(7);
-  return out;
+  return RealNameRules::MaskBoundPhone(phone);
 }
 
 void QuorvelSDKImpl::BindIdentityView1(const std::optional<std::string>& phone,

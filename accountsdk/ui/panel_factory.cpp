@@ -49,6 +49,15 @@ class UnwiredPanelFactory final : public PanelFactory {
   std::shared_ptr<QVBaseView> MakeMainLoginView(bool) override {
     return NotWired("MakeMainLoginView");
   }
+  std::shared_ptr<QVBaseView> MakeBindPhoneView2(const std::string&, const std::string&) override {
+    return NotWired("MakeBindPhoneView2");
+  }
+  std::shared_ptr<QVBaseView> MakeUpgradeView(const std::string&, const std::string&) override {
+    return NotWired("MakeUpgradeView");
+  }
+  std::shared_ptr<QVBaseView> MakeUseAccountBindView() override {
+    return NotWired("MakeUseAccountBindView");
+  }
 
  private:
   static std::shared_ptr<QVBaseView> NotWired(const char* what) {

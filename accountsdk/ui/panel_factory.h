@@ -52,6 +52,14 @@ class PanelFactory {
                                                               int32_t pType);
   // The overseas account centre. Unwired by default.
   virtual std::shared_ptr<QVBaseView> MakeFAccountCenterView();
+  // The real-name panels' hand-overs: the bind-phone step of a verification (the name and the
+  // identity number checked), a guest's upgrade carrying them, a guest's binding to an existing
+  // account. Each reports to the facade.
+  virtual std::shared_ptr<QVBaseView> MakeBindPhoneView2(const std::string& name,
+                                                         const std::string& idCard) = 0;
+  virtual std::shared_ptr<QVBaseView> MakeUpgradeView(const std::string& name,
+                                                      const std::string& idCard) = 0;
+  virtual std::shared_ptr<QVBaseView> MakeUseAccountBindView() = 0;
 
   // The installed factory, else the logging stand-in. Main thread.
   static PanelFactory& Current();

@@ -6,6 +6,7 @@
 #include "accountsdk/foundation/config/qv_sdk_config_manager.h"
 #include "accountsdk/foundation/faces/quorvel_sdk.h"
 #include "accountsdk/services/qv_thinking_data_manage.h"
+#include "accountsdk/ui/held_login_result.h"
 #include "accountsdk/ui/image_extension.h"
 #include "accountsdk/ui/jy_manage.h"
 #include "accountsdk/ui/panel_factory.h"
@@ -276,7 +277,7 @@ void TipsView::SureBtnClick() {
     case 3:
     case 4:
     case 7:
-      if (delegateCallback_ != nullptr) delegateCallback_->LoginCallBack(callBackStr_);
+      HeldLoginResult::HandOnIfLast(delegateCallback_, callBackStr_);
       break;
     case 5:
     case 6:

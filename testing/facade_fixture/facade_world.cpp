@@ -1,6 +1,10 @@
 #include "testing/facade_fixture/facade_world.h"
 
 #include "accountsdk/foundation/config/qv_sdk_config_manager.h"
+#include "accountsdk/foundation/stores/login_bean.h"
+#include "accountsdk/foundation/stores/sql_util.h"
+#include "accountsdk/login/login_service.h"
+#include "accountsdk/services/chn_gdpr_manage.h"
 #include "platform/phone/main_run_loop.h"
 #include "platform/phone/settings.h"
 
@@ -52,5 +56,25 @@ bool FacadeWorld::Until(const std::function<bool()>& done) {
 }
 
 void FacadeWorld::Settle() { MainRunLoop::Shared().Quiesce(10); }
+
+bool FacadeWorld::StoreGuest(const std::string& name, const std::string& password,
+                             const std::string& sid, platform::phone::Value extra) {
+  world.server.AddAccount({.username = name,
+                           .password = password,
+                           .sid = sid,
+                           .guest = true,
+                           .extra = std::move(extra)});
+  LoginBean guest = LoginBean::Init();
+  guest.username = name;
+  guest.userpwd = platform::phone::Secret(LoginWorld::DesPassword(password));
+  SqlUtil::SaveChnFastUserData(guest);
+  SqlUtil::SaveTempUserName(name);
+  return LoginService().SdkGuestLogin(guest).checkBool;
+}
+
+void FacadeWorld::AcceptConsents() {
+  CHNGDPRManage::AddProtocol();
+  CHNGDPRManage::AddPrivacy();
+}
 
 }  // namespace accountsdk::testing_support

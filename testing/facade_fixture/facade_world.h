@@ -93,6 +93,11 @@ class FacadeWorld {
   bool Until(const std::function<bool()>& done);
   // Until nothing is left to run (main items, background work, URL tasks).
   void Settle();
+  // A guest account on the server, logged in once so that its record (with a token) is stored.
+  bool StoreGuest(const std::string& name, const std::string& password, const std::string& sid,
+                  platform::phone::Value extra = platform::phone::Value::object());
+  // The agreement and the privacy notice accepted earlier: no consent panel is due.
+  static void AcceptConsents();
 
   LoginWorld world;
   RecordingGame game;

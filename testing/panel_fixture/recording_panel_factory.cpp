@@ -58,5 +58,16 @@ std::shared_ptr<QVBaseView> RecordingPanelFactory::MakePrivacyProtocolView() {
 std::shared_ptr<QVBaseView> RecordingPanelFactory::MakeMainLoginView(bool noBackOnekeyLogin) {
   return Record("MakeMainLoginView", noBackOnekeyLogin);
 }
+std::shared_ptr<QVBaseView> RecordingPanelFactory::MakeBindPhoneView2(const std::string& name,
+                                                                      const std::string& idCard) {
+  return Record("MakeBindPhoneView2", {name, idCard});
+}
+std::shared_ptr<QVBaseView> RecordingPanelFactory::MakeUpgradeView(const std::string& name,
+                                                                   const std::string& idCard) {
+  return Record("MakeUpgradeView", {name, idCard});
+}
+std::shared_ptr<QVBaseView> RecordingPanelFactory::MakeUseAccountBindView() {
+  return Record("MakeUseAccountBindView");
+}
 
 }  // namespace accountsdk::testing_support

@@ -56,6 +56,11 @@ class RecordingPanelFactory : public PanelFactory {
   std::shared_ptr<QVBaseView> MakeOverseasConsentView(const std::string& node,
                                                       int32_t pType) override;
   std::shared_ptr<QVBaseView> MakeFAccountCenterView() override;
+  std::shared_ptr<QVBaseView> MakeBindPhoneView2(const std::string& name,
+                                                 const std::string& idCard) override;
+  std::shared_ptr<QVBaseView> MakeUpgradeView(const std::string& name,
+                                              const std::string& idCard) override;
+  std::shared_ptr<QVBaseView> MakeUseAccountBindView() override;
 
  private:
   std::shared_ptr<QVBaseView> Record(const char* name, platform::phone::Value args = nullptr);

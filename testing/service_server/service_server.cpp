@@ -314,7 +314,8 @@ Value ServiceServer::SettingsValue() const {
         {"analytics_url", BaseUrl("attrib") + "ta"},
         {"ads_token_url", BaseUrl("attrib") + "asa/adservices/api"},
         {"safe_url", BaseUrl("member")},
-        {"wordlist_config_url", BaseUrl("misc") + "sensitive/sensitive.json"}}},
+        {"wordlist_config_url", BaseUrl("misc") + "sensitive/sensitive.json"},
+        {"community_url", BaseUrl("misc")}}},
   };
 }
 
@@ -571,6 +572,45 @@ void ServiceServer::InstallDefaults() {
     reply.contentType = "image/png";
     return reply;
   });
+  // The captcha page of the static host: its script posts the two messages the tests post.
+  Handle("misc", "SDKCaptcha/AliCaptcha.html", [](RecordedRequest& r) {
+    r.verdict.headersOk = r.method == "GET" && r.tls;
+    if (!r.verdict.headersOk) r.verdict.problems.push_back("the captcha page wants a TLS GET");
+    Reply reply;
+    reply.body =
+        "<html><head><title>captcha</title></head><body><script>"
+        "function done(p){window.webkit.messageHandlers.successCallback.postMessage(p);}"
+        "function closed(){window.webkit.messageHandlers.closeCallback.postMessage({});}"
+        "</script></body></html>";
+    reply.contentType = "text/html";
+    return reply;
+  });
+  // The community's entry and red dot (GET, over TLS): the token comes in the "token" header;
+  // one in the query is refused.
+  for (const char* path : {"api/micro/login/enter_info", "api/micro/micro_red/enter_position"}) {
+    Handle("misc", path, [this, path](RecordedRequest& r) {
+      r.fields = ParseForm(r.query);
+      auto& v = r.verdict;
+      if (r.method != "GET" || !r.tls) v.problems.push_back("the community wants a TLS GET");
+      Reply reply;
+      if (r.fields.contains("token")) {
+        v.problems.push_back("a token in the query");
+        reply.json = Value{{"code", 4001}, {"msg", "令牌不可放在地址中"}};
+        return reply;
+      }
+      const std::string token = r.Header("token").value_or("");
+      v.headersOk = v.problems.empty() && !token.empty();
+      if (token.empty()) {
+        reply.json = Value{{"code", 4002}, {"msg", "请先登录"}};
+      } else if (std::string_view(path).find("enter_info") != std::string_view::npos) {
+        reply.json =
+            Value{{"code", 2000}, {"data", {{"enterUrl", BaseUrl("misc") + "community/home"}}}};
+      } else {
+        reply.json = Value{{"code", 2000}, {"data", {{"isShow", true}}}};
+      }
+      return reply;
+    });
+  }
   Handle("misc", "probe", [](RecordedRequest& r) {
     r.verdict.headersOk = true;
     Reply reply;

@@ -49,6 +49,10 @@
 //   attrib        POST asa/adservices/api    {"success":true,"data":{nine campaign fields}}
 //   logmonitor    POST *sdk_log!mdSearchAdData.action  {"status":"success"}; sign =
 //                      MD5(gameCode sdk.adclient_salt createDate)
+//   misc          GET  SDKCaptcha/AliCaptcha.html  a page naming the two captcha messages
+//   misc          GET  api/micro/login/enter_info, api/micro/micro_red/enter_position
+//                      {"code":2000,"data":{"enterUrl"|"isShow"}} with a "token" header; a token in
+//                      the query is refused (4001, a problem), none at all gets 4002
 //   member        POST common/sensitive/detection/*  {"status":0,"data":{"code":1,"yd":"1"}};
 //                      JSON body, sign = MD5(game sid "%" sdk.wordfilter_salt)
 // Paths are matched without their leading "/", as fnmatch patterns.

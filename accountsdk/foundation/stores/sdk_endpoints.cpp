@@ -43,6 +43,7 @@ constexpr Default kDefaults[] = {
     {SdkEndpoints::kAdsTokenUrl, "https://attrib.svc.test/asa/adservices/api"},
     {SdkEndpoints::kSafeUrl, "https://member.svc.test/"},
     {SdkEndpoints::kWordListConfigUrl, "https://misc.svc.test/sensitive/sensitive.json"},
+    {SdkEndpoints::kCommunityUrl, "https://misc.svc.test/"},
 };
 
 }  // namespace

@@ -62,6 +62,8 @@ class SdkEndpoints {
   static constexpr const char* kSafeUrl = "safe_url";
   // The word-list configuration on the static-file host.
   static constexpr const char* kWordListConfigUrl = "wordlist_config_url";
+  // The community service's base when the online addresses of its entry and red dot are absent.
+  static constexpr const char* kCommunityUrl = "community_url";
 
   // The setting, else the built-in default; "" for an unknown name.
   static std::string Get(const char* name);

@@ -1,0 +1,91 @@
+#pragma once
+
+// A headless web view: it loads a page through the URL session (nothing is rendered), reports
+// the navigation to its delegate on the main queue (commit, then finish or fail), carries
+// named script-message handlers and records the scripts evaluated in the page. A page's script
+// messages carry the origin of the page they come from; tests post them.
+//
+//   auto web = std::make_shared<WebView>();
+//   web->SetNavigationDelegate(&panel);
+//   web->AddScriptMessageHandler("successCallback", [](const WebView::ScriptMessage& m) { ... });
+//   web->Load({.url = "https://misc.svc.test/SDKCaptcha/AliCaptcha.html"});
+//   ... main loop ...
+//   web->PostScriptMessage("successCallback", Value{{"sig", "…"}});   // a test, as the page
+//
+// Main thread only. A page that does not answer 200 fails its navigation (code -1011).
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/phone/types.h"
+#include "platform/phone/url_request.h"
+#include "platform/phone/view.h"
+
+namespace platform::phone {
+
+class WebView;
+
+class WebNavigationDelegate {
+ public:
+  virtual ~WebNavigationDelegate() = default;
+  virtual void DidCommitNavigation(WebView&) {}
+  virtual void DidFinishNavigation(WebView&) {}
+  virtual void DidFailNavigation(WebView&, const UrlError&) {}
+};
+
+class WebView : public View {
+ public:
+  struct ScriptMessage {
+    std::string name;
+    Value body;
+    // "scheme://host:port" of the page that sent it (the port the scheme's default when none).
+    std::string origin;
+  };
+  using MessageHandler = std::function<void(const ScriptMessage&)>;
+
+  WebView();
+  ~WebView() override;
+  const char* ClassName() const override { return "WebView"; }
+
+  // Not owned; clear it before the delegate goes.
+  void SetNavigationDelegate(WebNavigationDelegate* delegate) { delegate_ = delegate; }
+  void AddScriptMessageHandler(const std::string& name, MessageHandler handler);
+  void RemoveScriptMessageHandler(const std::string& name);
+  bool HasScriptMessageHandler(const std::string& name) const;
+
+  void Load(UrlRequest request);
+  // Recorded; answered with null.
+  void EvaluateScript(
+      std::string script,
+      std::function<void(const Value&, const std::optional<std::string>&)> done = {});
+  const std::vector<std::string>& EvaluatedScripts() const { return scripts_; }
+  const std::optional<std::string>& Url() const { return url_; }
+  const std::string& Html() const { return html_; }
+  bool Loading() const { return loading_; }
+
+  // The origin of a URL text ("" for none).
+  static std::string OriginOf(const std::string& url);
+
+  // Test controls: a message from the loaded page (or from `origin`).
+  void PostScriptMessage(const std::string& name, Value body);
+  void PostScriptMessageFrom(const std::string& origin, const std::string& name, Value body);
+
+ private:
+  void Finish(uint64_t load, std::optional<Bytes> data, std::optional<UrlResponse> response,
+              std::optional<UrlError> error);
+
+  WebNavigationDelegate* delegate_ = nullptr;
+  std::map<std::string, MessageHandler> handlers_;
+  std::vector<std::string> scripts_;
+  std::optional<std::string> url_;
+  std::string html_;
+  bool loading_ = false;
+  uint64_t load_ = 0;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace platform::phone
