@@ -15,6 +15,7 @@
 #include "platform/phone/main_run_loop.h"
 #include "platform/phone/notification_center.h"
 #include "platform/phone/property_list.h"
+#include "platform/phone/store_review.h"
 #include "platform/phone/user_defaults.h"
 #include "platform/vendors/attribution_client.h"
 #include "platform/vendors/registry.h"
@@ -234,6 +235,22 @@ TEST(FacadeActionsTest, ADelegateThatAnswersNothingStillGetsTheExitAnswerTrue) {
   EXPECT_EQ(w.sdk->WillExitAppCallBack(), true);
   w.sdk->SetDelegate(nullptr);
   EXPECT_EQ(w.sdk->WillExitAppCallBack(), true);
+}
+
+}  // namespace
+}  // namespace accountsdk
+
+namespace accountsdk {
+namespace {
+
+TEST(FacadeActionsTest, TheStoreReviewIsRequestedOnlyWhereTheSystemOffersIt) {
+  for (const bool offered : {true, false}) {
+    SCOPED_TRACE(offered);
+    FacadeWorld w({.settings = Value{{"app", {{"store_review", offered}}}}});
+    platform::phone::StoreReview::ResetForTesting();
+    w.sdk->ShowStoreReview();
+    EXPECT_EQ(platform::phone::StoreReview::RequestCount(), offered ? 1u : 0u);
+  }
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "platform/phone/sandbox.h"
 #include "platform/phone/screen.h"
 #include "platform/phone/settings.h"
+#include "platform/phone/store_review.h"
 #include "platform/phone/url_session.h"
 #include "platform/phone/user_defaults.h"
 #include "platform/phone/window.h"
@@ -437,9 +438,9 @@ void QuorvelSDKImpl::Helper(const std::string&) {
 }
 
 void QuorvelSDKImpl::ShowStoreReview() {
-  // The phone layer has no store-review controller yet: nothing answers the request.
+  if (!platform::phone::StoreReview::Available()) return;
   if (auto* window = platform::phone::Window::KeyWindow()) window->EndEditing(true);
-  Log()->info("showStoreReview: no store review on this platform");
+  platform::phone::StoreReview::RequestReview();
 }
 
 void QuorvelSDKImpl::SetTopView() { ViewManage::ShareInstance().SetTopView(); }
