@@ -239,15 +239,7 @@ void RealNameGuideView::NextBtnClick() {
 
 void RealNameGuideView::ChangeAccount() {
   if (ViewManageController() != nullptr) ViewManageController()->PopView();
-  HeldLoginResult::Spend(callBackStr_);
-  QuorvelSDK& facade = QuorvelSDK::GetInstance();
-  facade.SetIsNoCanCallLogin(true);
-  facade.LogoutNoTip();
-  JYManage::ShareInstance().PreLogin();
-  if (auto login = PanelFactory::Current().MakeMainLoginView(false)) {
-    ViewManage::ShareInstance().PushView(login);
-  }
-  SdkNotice::Toast(kLoggedOut, 1);
+  LogOutToMainLogin(callBackStr_, kLoggedOut);
 }
 
 void RealNameGuideView::BackButtonClick() {

@@ -1,6 +1,16 @@
 #include "accountsdk/compliance/real_name_panel.h"
 
+#include "accountsdk/compliance/real_name_rules.h"
+#include "accountsdk/foundation/faces/quorvel_sdk.h"
+#include "accountsdk/foundation/stores/mobile_util.h"
+#include "accountsdk/foundation/stores/sdk_notice.h"
+#include "accountsdk/foundation/stores/sql_util.h"
+#include "accountsdk/foundation/stores/string_util.h"
+#include "accountsdk/ui/held_login_result.h"
 #include "accountsdk/ui/image_extension.h"
+#include "accountsdk/ui/jy_manage.h"
+#include "accountsdk/ui/panel_factory.h"
+#include "accountsdk/ui/view_manage.h"
 #include "platform/phone/attributed_string.h"
 #include "platform/phone/font.h"
 
@@ -154,6 +164,78 @@ void RealNamePanel::CountdownStep(int32_t n) {
   countdown_ = Timer::Schedule(1.0, false, [weak, n](Timer&) {
     if (auto self = weak.lock()) static_cast<RealNamePanel&>(*self).CountdownStep(n - 1);
   });
+}
+
+void RealNamePanel::SendBindCode(bool hintHidden, const std::string& typedPhone,
+                                 std::string& phoneNum, const std::string& sid, Button& button,
+                                 std::string ready, Color colour) {
+  const std::string phone = StringUtil::StringTrim(typedPhone);
+  if (hintHidden) {
+    if (!MobileUtil::CheckMobile(phone)) {
+      SdkNotice::Toast("请输入正确的手机号", 1);
+      return;
+    }
+    phoneNum = phone;
+  }
+  PhoneBean bean;
+  bean.phone = phoneNum;
+  bean.sid = sid;
+  Button* target = &button;  // the panel's own: it lives while the answer can reach the panel
+  RunService<bool, RealNamePanel>(
+      [bean] { return BindIdentityService().GetBindIdentityCode(bean); },
+      [target, ready = std::move(ready), colour](RealNamePanel& self, bool sent) {
+        if (sent) self.StartCountdown(*target, ready, colour);
+      });
+}
+
+std::optional<IdentityBean> RealNamePanel::CheckCodeForm(const CodeForm& form,
+                                                         const std::string& sid,
+                                                         const std::string& phoneNum) {
+  std::string problem;
+  const std::string name = StringUtil::StringTrim(form.name);
+  if (form.typedPhone) problem = RealNameRules::PhoneProblem(form.phone);
+  if (problem.empty()) problem = RealNameRules::CodeProblem(form.code);
+  if (!problem.empty()) {
+  } else if (name.empty()) {
+    problem = "请输入姓名";
+  } else if (form.nameRules && RealNameRules::TooLong(name)) {
+    problem = RealNameRules::kTooLong;
+  } else if (form.nameRules && !RealNameRules::NameMatches(name)) {
+    problem = RealNameRules::kNoMatch;
+  } else if (!MobileUtil::CheckIdentityCard(form.idCard)) {
+    problem = RealNameRules::kBadIdCard;
+  }
+  if (!problem.empty()) {
+    SdkNotice::Toast(problem, 1.5);
+    return std::nullopt;
+  }
+  IdentityBean bean;
+  bean.sid = sid;
+  bean.phoneNum = phoneNum;
+  bean.phoneActiveKey = StringUtil::StringTrim(form.code);
+  bean.realName = name;
+  bean.idCard = StringUtil::StringTrim(form.idCard);
+  bean.username = SqlUtil::GetChnDataFromDb().username;
+  return bean;
+}
+
+void RealNamePanel::CloseAllBound() {
+  ViewManage& stack =
+      ViewManageController() != nullptr ? *ViewManageController() : ViewManage::ShareInstance();
+  stack.PopAllViews();
+  SdkNotice::Toast(RealNameRules::kBound, 1.5);
+}
+
+void RealNamePanel::LogOutToMainLogin(const std::string& heldLogin, const std::string& toast) {
+  HeldLoginResult::Spend(heldLogin);
+  QuorvelSDK& facade = QuorvelSDK::GetInstance();
+  facade.SetIsNoCanCallLogin(true);
+  facade.LogoutNoTip();
+  JYManage::ShareInstance().PreLogin();
+  if (auto login = PanelFactory::Current().MakeMainLoginView(false)) {
+    ViewManage::ShareInstance().PushView(login);
+  }
+  SdkNotice::Toast(toast, 1);
 }
 
 void RealNamePanel::SetBorder(View* box, Color colour) {

@@ -10,9 +10,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "accountsdk/compliance/bind_identity_service.h"
 #include "accountsdk/login/login_action_queue.h"
 #include "accountsdk/ui/keyboard_tool_bar.h"
 #include "accountsdk/ui/qv_base_view.h"
@@ -78,6 +80,30 @@ class RealNamePanel : public QVBaseView, public platform::phone::TextFieldDelega
   void StartCountdown(platform::phone::Button& button, std::string ready,
                       platform::phone::Color colour);
   int32_t KeyCount() const { return keyCount_; }
+
+  // The SMS-code panels' send-code step: the typed phone (checked) when the hint is hidden, else
+  // `phoneNum` as it is; the countdown on `button` once the code went out.
+  void SendBindCode(bool hintHidden, const std::string& typedPhone, std::string& phoneNum,
+                    const std::string& sid, platform::phone::Button& button, std::string ready,
+                    platform::phone::Color colour);
+  struct CodeForm {
+    // Modes 1 and 3 type the phone.
+    bool typedPhone = false;
+    std::string phone;
+    std::string code;
+    std::string name;
+    std::string idCard;
+    // The newer panels' length and pattern rules for the name.
+    bool nameRules = false;
+  };
+  // The SMS-code panels' checks in their order, the first fault toasted; the binding's request
+  // when all pass.
+  static std::optional<IdentityBean> CheckCodeForm(const CodeForm& form, const std::string& sid,
+                                                   const std::string& phoneNum);
+  // A binding that succeeded: every SDK panel closes and the success toast shows.
+  void CloseAllBound();
+  // The player logged out to the main login panel, the held login result spent.
+  static void LogOutToMainLogin(const std::string& heldLogin, const std::string& toast);
 
   static void SetBorder(platform::phone::View* box, platform::phone::Color colour);
   static void Place(

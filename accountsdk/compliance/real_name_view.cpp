@@ -129,62 +129,27 @@ void RealNameView::Layout(bool landscape) {
 }
 
 void RealNameView::CodeBtnClick() {
-  const std::string phone = StringUtil::StringTrim(phoneTextField_->Text());
-  if (hintLable_->Hidden()) {
-    if (!MobileUtil::CheckMobile(phone)) {
-      SdkNotice::Toast("请输入正确的手机号", 1);
-      return;
-    }
-    phoneNum_ = phone;
-  }
-  PhoneBean bean;
-  bean.phone = phoneNum_;
-  bean.sid = sid_;
-  RunService<bool, RealNameView>([bean] { return BindIdentityService().GetBindIdentityCode(bean); },
-                                 [](RealNameView& self, bool sent) {
-                                   if (sent)
-                                     self.StartCountdown(*self.codeBtn_, "获取验证码", kCode);
-                                 });
+  SendBindCode(hintLable_->Hidden(), phoneTextField_->Text(), phoneNum_, sid_, *codeBtn_,
+               "获取验证码", kCode);
 }
 
 void RealNameView::RegisterBtnClick() {
-  if (type_ == 1 || type_ == 3) {
-    if (auto problem = RealNameRules::PhoneProblem(phoneTextField_->Text()); !problem.empty()) {
-      SdkNotice::Toast(problem, 1.5);
-      return;
-    }
-  }
-  if (auto problem = RealNameRules::CodeProblem(codeText_->Text()); !problem.empty()) {
-    SdkNotice::Toast(problem, 1.5);
-    return;
-  }
-  const std::string name = StringUtil::StringTrim(realNameText_->Text());
-  if (name.empty()) {
-    SdkNotice::Toast("请输入姓名", 1.5);
-    return;
-  }
-  if (!MobileUtil::CheckIdentityCard(idCardText_->Text())) {
-    SdkNotice::Toast(RealNameRules::kBadIdCard, 1.5);
-    return;
-  }
-  IdentityBean bean;
-  bean.sid = sid_;
-  bean.phoneNum = phoneNum_;
-  bean.phoneActiveKey = StringUtil::StringTrim(codeText_->Text());
-  bean.realName = name;
-  bean.idCard = StringUtil::StringTrim(idCardText_->Text());
-  bean.username = SqlUtil::GetChnDataFromDb().username;
+  const CodeForm form{.typedPhone = type_ == 1 || type_ == 3,
+                      .phone = phoneTextField_->Text(),
+                      .code = codeText_->Text(),
+                      .name = realNameText_->Text(),
+                      .idCard = idCardText_->Text(),
+                      .nameRules = false};
+  const auto bean = CheckCodeForm(form, sid_, phoneNum_);
+  if (!bean) return;
   RunService<BindIdCardCallBackBean, RealNameView>(
-      [bean] { return BindIdentityService().BindIdentity(bean); },
+      [bean = *bean] { return BindIdentityService().BindIdentity(bean); },
       [](RealNameView& self, BindIdCardCallBackBean result) { self.Bound(result); });
 }
 
 void RealNameView::Bound(const BindIdCardCallBackBean& result) {
   if (!result.checkBool) return;
-  ViewManage& stack =
-      ViewManageController() != nullptr ? *ViewManageController() : ViewManage::ShareInstance();
-  stack.PopAllViews();
-  SdkNotice::Toast(RealNameRules::kBound, 1.5);
+  CloseAllBound();
   QuorvelSDK::GetInstance().Login();
 }
 

@@ -154,10 +154,7 @@ void RealNameViewV24::Bound(const BindIdCardCallBackBean& result) {
   QVThinkingDataManage::ShareInstance().RealNameCertificationResult(true, "");
   // The new login brings the game a fresh result: the held one is never handed on.
   HeldLoginResult::Spend(callBackStr_);
-  ViewManage& stack =
-      ViewManageController() != nullptr ? *ViewManageController() : ViewManage::ShareInstance();
-  stack.PopAllViews();
-  SdkNotice::Toast(RealNameRules::kBound, 1.5);
+  CloseAllBound();
   QuorvelSDK::GetInstance().Login();
 }
 
@@ -170,15 +167,7 @@ void RealNameViewV24::BackButtonClick() {
   QVBaseView::BackButtonClick();
   if (isFromTips_) return;
   if (authType_ == 2) {
-    HeldLoginResult::Spend(callBackStr_);
-    QuorvelSDK& facade = QuorvelSDK::GetInstance();
-    facade.SetIsNoCanCallLogin(true);
-    facade.LogoutNoTip();
-    JYManage::ShareInstance().PreLogin();
-    if (auto login = PanelFactory::Current().MakeMainLoginView(false)) {
-      ViewManage::ShareInstance().PushView(login);
-    }
-    SdkNotice::Toast(kLoggedOut, 1);
+    LogOutToMainLogin(callBackStr_, kLoggedOut);
     return;
   }
   if (authType_ == 0 && !callBackStr_.empty()) {
