@@ -17,6 +17,7 @@
 #include "accountsdk/foundation/config/quorvel_callback_delegate.h"
 #include "accountsdk/foundation/stores/login_bean.h"
 #include "accountsdk/foundation/stores/sql_util.h"
+#include "accountsdk/login/login_service.h"
 #include "accountsdk/ui/held_login_result.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/main_run_loop.h"
@@ -56,12 +57,16 @@ struct Game : QuorvelCallBackDelegate {
 
 class RealNameRoutingTest : public ::testing::Test {
  protected:
+  // "player1" signed in against the server: its record holds the token the server issued.
   RealNameRoutingTest() {
-    LoginBean stored = LoginBean::Init();
-    stored.username = "player1";
-    stored.userid = "501";
-    stored.token = Secret("tk-501");
-    SqlUtil::SaveChnLoginData(stored);
+    world_.server.AddAccount({.username = "player1", .password = "secret1", .sid = "501"});
+    LoginBean bean = LoginBean::Init();
+    bean.username = "player1";
+    bean.userpwd = Secret(LoginWorld::DesPassword("secret1"));
+    bean.area = "+86";
+    EXPECT_TRUE(LoginService().SdkLogin(bean).checkBool);
+    // No re-verification pending unless a test asks for one.
+    UserDefaults::Standard().Set("REAUTHTIP", std::string());
   }
   template <typename T>
   std::shared_ptr<T> Push(std::shared_ptr<T> panel) {
@@ -101,7 +106,7 @@ TEST_F(RealNameRoutingTest, ABoundPhoneWithoutAReverificationBindsAtOnceAndLogsI
   EXPECT_EQ(f.value("realName", ""), "张三");
   EXPECT_EQ(f.value("idCard", ""), kValidId);
   EXPECT_EQ(f.value("sid", ""), "501");
-  EXPECT_EQ(f.value("token", ""), "tk-501");
+  EXPECT_EQ(f.value("token", ""), SqlUtil::GetChnDataFromDb().Token().Reveal());
   EXPECT_EQ(Stack(), 0u);
   EXPECT_THAT(world_.notice->Toasts(), ElementsAre(Pair(RealNameRules::kBound, 1.5)));
   EXPECT_THAT(FacadeOps(), ::testing::Contains("login"));
@@ -242,6 +247,11 @@ TEST_F(RealNameRoutingTest, TheGuidancePanelVerifiesABoundPhoneOnItsOwnEntryPane
 TEST_F(RealNameRoutingTest, TheIdentityBindingGivesTheGameTheResultMarkedVerified) {
   for (uint64_t type : {0u, 2u}) {
     SCOPED_TRACE(type);
+    // Each binding for an account of its own (an account binds one identity card).
+    LoginBean stored = LoginBean::Init();
+    stored.username = "player" + std::to_string(type + 10);
+    stored.userid = "501";
+    ASSERT_TRUE(SqlUtil::SaveChnLoginData(stored));
     game_.logins.clear();
     game_.bindings.clear();
     HeldLoginResult::Hold(kHeld);
@@ -251,10 +261,15 @@ TEST_F(RealNameRoutingTest, TheIdentityBindingGivesTheGameTheResultMarkedVerifie
     panel->ShowBoundPhone(true);
     panel->SetPhoneNum("13812345678");
     if (type == 2) panel->SetLoginBackStr(kHeld);
-    panel->CodeText()->SetText("654321");
+    Push(panel)->CodeBtnClick();
+    Settle();
+    const auto code = world_.server.IssuedCode("13812345678", "BIND_ID_CARD");
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(panel->CodeBtn()->CurrentTitle(), "120");  // the countdown runs
+    panel->CodeText()->SetText(*code);
     panel->RealNameText()->SetText("张三");
     panel->IdCardText()->SetText(kValidId);
-    Push(panel)->RegisterBtnClick();
+    panel->RegisterBtnClick();
     Settle();
     EXPECT_THAT(game_.bindings, ElementsAre(R"({"status":"0","message":"","adult":""})"));
     if (type == 2) {
@@ -269,8 +284,8 @@ TEST_F(RealNameRoutingTest, TheIdentityBindingGivesTheGameTheResultMarkedVerifie
   }
   const auto requests = world_.server.Requests("member", "aes/id_card/code_bind");
   ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(requests[0].fields.value("code", ""), "654321");
   EXPECT_EQ(requests[0].fields.value("phone", ""), "13812345678");
+  world_.server.ExpectNoProblems();
 }
 
 TEST_F(RealNameRoutingTest, TheTipsPanelVerifiesAFormalAccountAndSendsAGuestToTheCentre) {
