@@ -244,13 +244,7 @@ void FAccountCenterView::InterfacePortraitLandscape() {
   if (buttons_.empty()) return;
   const auto wi = static_cast<int64_t>(w);
   const double strip = static_cast<double>((3 * wi) / 10);
-  SetBackViewImage("cont_bg_landscap");
-  RelativeLayout::Rule bg;
-  bg.width = Dimension::Fixed(strip);
-  bg.left = Anchor{nullptr, Edge::Left, 0};
-  bg.top = Anchor{nullptr, Edge::Top, 0};
-  bg.bottom = Anchor{nullptr, Edge::Bottom, 0};
-  SetLayoutRule(Shared(BackView()), bg);
+  LayoutLandscapeStrip(strip);
   Closebutton()->SetImage(BundleImage("close_landscap"), kControlStateNormal);
   RelativeLayout::Rule close;
   close.width = Dimension::Fixed(18);

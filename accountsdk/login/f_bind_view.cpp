@@ -49,13 +49,6 @@ std::shared_ptr<ImageView> LockMark(int64_t tag, Rect frame) {
   return mark;
 }
 
-RelativeLayout::Rule Sized(Dimension w, Dimension h) {
-  RelativeLayout::Rule r;
-  r.width = w;
-  r.height = h;
-  return r;
-}
-
 }  // namespace
 
 FBindView::~FBindView() { QVConnectAccount::SetBindViewType(0); }
@@ -300,12 +293,12 @@ void FBindView::InterfacePortraitUpsideDown() {
   SetFrame({0, 0, w, 350});
   SetBackgroundColor(Color::WhiteColor());
   if (!labelMessage_) return;
-  RelativeLayout::Rule msg = Sized({}, Dimension::Fixed(45));
+  RelativeLayout::Rule msg = SizedRule({}, Dimension::Fixed(45));
   msg.top = Anchor{TitleLable(), Edge::Bottom, 8};
   msg.left = Anchor{nullptr, Edge::Left, 29};
   msg.right = Anchor{nullptr, Edge::Right, 29};
   SetLayoutRule(labelMessage_, msg);
-  RelativeLayout::Rule row = Sized(Dimension::Fraction(1), Dimension::Fixed(116));
+  RelativeLayout::Rule row = SizedRule(Dimension::Fraction(1), Dimension::Fixed(116));
   row.left = Anchor{nullptr, Edge::Left, 0};
   row.bottom = Anchor{nullptr, Edge::Bottom, 15};
   SetLayoutRule(frameLayout_, row);
@@ -321,25 +314,20 @@ void FBindView::InterfacePortraitLandscape() {
   if (!labelMessage_) return;
   const auto wi = static_cast<int64_t>(w);
   const double strip = static_cast<double>((3 * wi) / 10);
-  SetBackViewImage("cont_bg_landscap");
-  RelativeLayout::Rule bg = Sized(Dimension::Fixed(strip), {});
-  bg.left = Anchor{nullptr, Edge::Left, 0};
-  bg.top = Anchor{nullptr, Edge::Top, 0};
-  bg.bottom = Anchor{nullptr, Edge::Bottom, 0};
-  SetLayoutRule(Shared(BackView()), bg);
-  RelativeLayout::Rule title = Sized({}, Dimension::Fixed(25));
+  LayoutLandscapeStrip(strip);
+  RelativeLayout::Rule title = SizedRule({}, Dimension::Fixed(25));
   title.top = Anchor{nullptr, Edge::Top, 30};
   title.left = Anchor{nullptr, Edge::Left, strip};
   title.right = Anchor{nullptr, Edge::Right, 0};
   TitleLable()->SetFont(Font::BoldSystem(20));
   TitleLable()->SetTextAlignment(TextAlignment::Center);
   SetLayoutRule(Shared(TitleLable()), title);
-  RelativeLayout::Rule msg = Sized({}, Dimension::Fixed(45));
+  RelativeLayout::Rule msg = SizedRule({}, Dimension::Fixed(45));
   msg.top = Anchor{TitleLable(), Edge::Bottom, 10};
   msg.left = Anchor{nullptr, Edge::Left, strip + 28};
   msg.right = Anchor{nullptr, Edge::Right, 27};
   SetLayoutRule(labelMessage_, msg);
-  RelativeLayout::Rule row = Sized(Dimension::Fraction(1), Dimension::Fixed(195));
+  RelativeLayout::Rule row = SizedRule(Dimension::Fraction(1), Dimension::Fixed(195));
   row.left = Anchor{nullptr, Edge::Left, 0};
   row.centerY = Anchor{nullptr, Edge::CenterY, 20};
   SetLayoutRule(frameLayout_, row);

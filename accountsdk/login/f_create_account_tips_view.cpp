@@ -31,13 +31,6 @@ std::string L(const char* key) { return QVConnectAccount::Localized(key); }
 
 bool IsPad() { return Device::Idiom() == "pad"; }
 
-RelativeLayout::Rule Sized(Dimension w, Dimension h) {
-  RelativeLayout::Rule r;
-  r.width = w;
-  r.height = h;
-  return r;
-}
-
 std::string KeyText(const char* key) {
   const auto v = KeychainUtil::Load(key);
   return v && v->is_string() ? v->get<std::string>() : std::string();
@@ -146,16 +139,16 @@ void FCreateAccountTipsView::Place(double f, double s, double bw, double buttonH
                                    bool landscape) {
   bw_ = bw;
   gap_ = g;
-  RelativeLayout::Rule tips = Sized({}, Dimension::Fixed(50));
+  RelativeLayout::Rule tips = SizedRule({}, Dimension::Fixed(50));
   tips.top = Anchor{TitleLable(), Edge::Bottom, landscape ? 30.0 : 10.0};
   tips.left = Anchor{nullptr, Edge::Left, landscape ? s + 30 : g - 10};
   tips.right = Anchor{nullptr, Edge::Right, landscape ? 30.0 : g - 10};
   SetLayoutRule(tipsLabel_, tips);
-  RelativeLayout::Rule cancel = Sized(Dimension::Fixed(bw), Dimension::Fixed(buttonHeight));
+  RelativeLayout::Rule cancel = SizedRule(Dimension::Fixed(bw), Dimension::Fixed(buttonHeight));
   cancel.top = Anchor{tipsLabel_.get(), Edge::Bottom, landscape ? 50.0 : 30.0};
   cancel.left = Anchor{nullptr, Edge::Left, s + g};
   SetLayoutRule(cancelBtn_, cancel);
-  RelativeLayout::Rule sure = Sized(Dimension::Fixed(bw), Dimension::Fixed(buttonHeight));
+  RelativeLayout::Rule sure = SizedRule(Dimension::Fixed(bw), Dimension::Fixed(buttonHeight));
   sure.top = Anchor{tipsLabel_.get(), Edge::Bottom, landscape ? 50.0 : 30.0};
   sure.left = Anchor{cancelBtn_.get(), Edge::Right, g};
   SetLayoutRule(sureBtn_, sure);
@@ -168,22 +161,22 @@ void FCreateAccountTipsView::Place(double f, double s, double bw, double buttonH
   const auto fi = static_cast<int64_t>(f);
   const double iconLeft = landscape ? (f - 5.0 * static_cast<double>(fi / 12)) / 6
                                     : (f - 5.0 * static_cast<double>(fi / 8)) / 6;
-  RelativeLayout::Rule icon = Sized(Dimension::Fixed(b), Dimension::Fixed(b));
+  RelativeLayout::Rule icon = SizedRule(Dimension::Fixed(b), Dimension::Fixed(b));
   icon.top = Anchor{TitleLable(), Edge::Bottom, 10};
   icon.left = Anchor{nullptr, Edge::Left, iconLeft};
   SetLayoutRule(accountImageView_, icon);
   RelativeLayout::Rule name =
-      Sized(Dimension::Fixed(static_cast<double>(fi / 2)), Dimension::Fixed(b / 2));
+      SizedRule(Dimension::Fixed(static_cast<double>(fi / 2)), Dimension::Fixed(b / 2));
   name.top = Anchor{TitleLable(), Edge::Bottom, 10};
   name.left = Anchor{accountImageView_.get(), Edge::Right, 10};
   SetLayoutRule(accountNameLabel_, name);
   RelativeLayout::Rule id =
-      Sized(Dimension::Fixed(static_cast<double>(fi / 2)), Dimension::Fixed(b / 2));
+      SizedRule(Dimension::Fixed(static_cast<double>(fi / 2)), Dimension::Fixed(b / 2));
   id.top = Anchor{accountNameLabel_.get(), Edge::Bottom, 0};
   id.left = Anchor{accountImageView_.get(), Edge::Right, 10};
   SetLayoutRule(userIdLabel_, id);
   RelativeLayout::Rule line =
-      Sized(Dimension::Fixed(static_cast<double>(fi / 2)), Dimension::Fixed(0.5));
+      SizedRule(Dimension::Fixed(static_cast<double>(fi / 2)), Dimension::Fixed(0.5));
   line.top = Anchor{accountNameLabel_.get(), Edge::Bottom, 0};
   line.left = Anchor{accountImageView_.get(), Edge::Right, 10};
   SetLayoutRule(underLineView_, line);
@@ -209,17 +202,12 @@ void FCreateAccountTipsView::InterfacePortraitLandscape() {
   const auto fi = static_cast<int64_t>(f);
   const double s = static_cast<double>((3 * fi) / 10);
   Closebutton()->SetImage(BundleImage("close_landscap"), kControlStateNormal);
-  RelativeLayout::Rule close = Sized(Dimension::Fixed(18), Dimension::Fixed(18));
+  RelativeLayout::Rule close = SizedRule(Dimension::Fixed(18), Dimension::Fixed(18));
   close.top = Anchor{nullptr, Edge::Top, 15};
   close.right = Anchor{nullptr, Edge::Right, 20};
   SetLayoutRule(Shared(Closebutton()), close);
-  SetBackViewImage("cont_bg_landscap");
-  RelativeLayout::Rule bg = Sized(Dimension::Fixed(s), {});
-  bg.left = Anchor{nullptr, Edge::Left, 0};
-  bg.top = Anchor{nullptr, Edge::Top, 0};
-  bg.bottom = Anchor{nullptr, Edge::Bottom, 0};
-  SetLayoutRule(Shared(BackView()), bg);
-  RelativeLayout::Rule title = Sized({}, Dimension::Fixed(25));
+  LayoutLandscapeStrip(s);
+  RelativeLayout::Rule title = SizedRule({}, Dimension::Fixed(25));
   title.top = Anchor{nullptr, Edge::Top, 20};
   title.left = Anchor{nullptr, Edge::Left, s + 20};
   title.right = Anchor{nullptr, Edge::Right, 20};

@@ -270,11 +270,17 @@ void LoginByGameCenter::LoadGameCenterVerification(QVThirdAccount account,
 }
 
 void LoginByGameCenter::AddSwitchGCAccountNotification(std::function<void()> block) {
-  std::lock_guard lock(mutex_);
-  switchAccount_ = std::move(block);
-  observer_ = platform::phone::NotificationCenter::Default().AddObserver(
+  auto token = platform::phone::NotificationCenter::Default().AddObserver(
       platform::vendors::GameCenterClient::kPlayerAuthenticationDidChange, nullptr,
       [this](const platform::phone::Notification&) { SwitchGCAccount(); });
+  platform::phone::ObserverToken old;
+  {
+    std::lock_guard lock(mutex_);
+    switchAccount_ = std::move(block);
+    old = std::move(observer_);
+    observer_ = std::move(token);
+  }
+  // The old observer goes outside the lock: its removal waits for a delivery that takes it.
 }
 
 void LoginByGameCenter::SwitchGCAccount() {

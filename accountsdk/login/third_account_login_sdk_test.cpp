@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -268,12 +269,23 @@ TEST_F(ThirdAccountLoginSDKWorldTest,
 }
 
 TEST_F(ThirdAccountLoginSDKWorldTest, ASharedPhotoIsFetchedOverHttps) {
+  // The fetch answers on the network's thread.
+  std::mutex mutex;
   std::vector<std::string> answers;
   const Value params = {{"type", "2"},
                         {"photoUri", world_.server.BaseUrl("member") + "captcha/get.do?id=p1"}};
-  LoginByFacebook::ShareFaceBook(params.dump(), nullptr,
-                                 [&](const std::string& text) { answers.push_back(text); });
-  ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return !answers.empty(); }, 10));
+  LoginByFacebook::ShareFaceBook(params.dump(), nullptr, [&](const std::string& text) {
+    std::lock_guard lock(mutex);
+    answers.push_back(text);
+  });
+  ASSERT_TRUE(MainRunLoop::Shared().RunUntil(
+      [&] {
+        std::lock_guard lock(mutex);
+        return !answers.empty();
+      },
+      10));
+  MainRunLoop::Shared().Quiesce(5);
+  std::lock_guard lock(mutex);
   EXPECT_EQ(Value::parse(answers[0])["status"], "1");
   const auto shares = external_.facebook.Calls("share");
   ASSERT_EQ(shares.size(), 1u);

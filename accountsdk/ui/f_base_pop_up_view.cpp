@@ -17,13 +17,6 @@ namespace {
 
 bool IsPad() { return Device::Idiom() == "pad"; }
 
-RelativeLayout::Rule Sized(Dimension w, Dimension h) {
-  RelativeLayout::Rule r;
-  r.width = w;
-  r.height = h;
-  return r;
-}
-
 }  // namespace
 
 std::shared_ptr<FBasePopUpView> FBasePopUpView::Make(
@@ -120,7 +113,7 @@ void FBasePopUpView::InterfacePortraitUpsideDown() {
   SetFrame({0, 0, w, 350});
   SetBackgroundColor(Color::Clear());
   if (!built_) return;
-  RelativeLayout::Rule m = Sized({}, Dimension::Fixed(MobileUtil::IsCurrentLanguageEn() ? 90 : 88));
+  RelativeLayout::Rule m = SizedRule({}, Dimension::Fixed(MobileUtil::IsCurrentLanguageEn() ? 90 : 88));
   m.left = Anchor{nullptr, Edge::Left, 25};
   m.right = Anchor{nullptr, Edge::Right, 25};
   m.top = Anchor{TitleLable(), Edge::Bottom, 10};
@@ -137,19 +130,14 @@ void FBasePopUpView::InterfacePortraitLandscape() {
   const int64_t s = (3 * wi) / 10;
   const int64_t c = wi - s;
   const auto sd = static_cast<double>(s);
-  SetBackViewImage("cont_bg_landscap");
-  RelativeLayout::Rule bg = Sized(Dimension::Fixed(sd), {});
-  bg.left = Anchor{nullptr, Edge::Left, 0};
-  bg.top = Anchor{nullptr, Edge::Top, 0};
-  bg.bottom = Anchor{nullptr, Edge::Bottom, 0};
-  SetLayoutRule(Shared(BackView()), bg);
-  RelativeLayout::Rule t = Sized({}, Dimension::Fixed(25));
+  LayoutLandscapeStrip(sd);
+  RelativeLayout::Rule t = SizedRule({}, Dimension::Fixed(25));
   t.top = Anchor{nullptr, Edge::Top, 20};
   t.left = Anchor{nullptr, Edge::Left, sd + 30};
   t.right = Anchor{nullptr, Edge::Right, 30};
   SetLayoutRule(Shared(TitleLable()), t);
   RelativeLayout::Rule m =
-      Sized({}, Dimension::Fixed(MobileUtil::IsCurrentLanguageEn() ? 100 : 50));
+      SizedRule({}, Dimension::Fixed(MobileUtil::IsCurrentLanguageEn() ? 100 : 50));
   m.left = Anchor{nullptr, Edge::Left, sd + 36};
   m.right = Anchor{nullptr, Edge::Right, 36};
   m.top = Anchor{TitleLable(), Edge::Bottom, 20};
@@ -162,7 +150,7 @@ void FBasePopUpView::PlaceButtons(bool landscape, int64_t s, int64_t c) {
   const double gap = landscape ? 35 : 15;
   const auto sd = static_cast<double>(s);
   if (arrayBtn_.size() == 1) {
-    RelativeLayout::Rule r = Sized({}, Dimension::Fixed(height));
+    RelativeLayout::Rule r = SizedRule({}, Dimension::Fixed(height));
     r.top = Anchor{TextMessage(), Edge::Bottom, gap};
     if (landscape) {
       const auto m =
@@ -180,11 +168,11 @@ void FBasePopUpView::PlaceButtons(bool landscape, int64_t s, int64_t c) {
       width = Dimension::Fixed(
           static_cast<double>(static_cast<int64_t>((static_cast<double>(c) - 90) * 0.5)));
     }
-    RelativeLayout::Rule first = Sized(width, Dimension::Fixed(height));
+    RelativeLayout::Rule first = SizedRule(width, Dimension::Fixed(height));
     first.right = Anchor{nullptr, Edge::Right, landscape ? 30.0 : 25.0};
     first.top = Anchor{TextMessage(), Edge::Bottom, gap};
     SetLayoutRule(arrayBtn_[0], first);
-    RelativeLayout::Rule second = Sized(width, Dimension::Fixed(height));
+    RelativeLayout::Rule second = SizedRule(width, Dimension::Fixed(height));
     second.left = Anchor{nullptr, Edge::Left, landscape ? sd + 30 : 25.0};
     second.top = Anchor{arrayBtn_[0].get(), Edge::Top, 0};
     SetLayoutRule(arrayBtn_[1], second);

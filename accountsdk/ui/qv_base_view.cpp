@@ -171,6 +171,22 @@ void QVBaseView::SetBackViewImage(const std::string& name) {
   BackView()->SetImage(BundleImage(name));
 }
 
+RelativeLayout::Rule QVBaseView::SizedRule(Dimension width, Dimension height) {
+  RelativeLayout::Rule r;
+  r.width = width;
+  r.height = height;
+  return r;
+}
+
+void QVBaseView::LayoutLandscapeStrip(double width) {
+  SetBackViewImage("cont_bg_landscap");
+  RelativeLayout::Rule bg = SizedRule(Dimension::Fixed(width), {});
+  bg.left = Anchor{nullptr, Edge::Left, 0};
+  bg.top = Anchor{nullptr, Edge::Top, 0};
+  bg.bottom = Anchor{nullptr, Edge::Bottom, 0};
+  SetLayoutRule(Shared(BackView()), bg);
+}
+
 RelativeLayout* QVBaseView::BaseLayout() {
   if (!baseLayout_) {
     baseLayout_ = std::make_shared<RelativeLayout>();

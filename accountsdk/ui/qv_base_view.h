@@ -132,6 +132,12 @@ class QVBaseView : public platform::phone::View {
   bool BuiltMainland() const { return mainland_; }
   // Swaps the overseas background image (landscape layouts use another one).
   void SetBackViewImage(const std::string& name);
+  // The overseas landscape form's side strip: the landscape background image over the panel's
+  // left `width` points at full height.
+  void LayoutLandscapeStrip(double width);
+  // A rule of that width and height, placed by the caller.
+  static platform::phone::RelativeLayout::Rule SizedRule(platform::phone::Dimension width,
+                                                         platform::phone::Dimension height);
   // Subclasses that replace a base relation of the overseas form set it here.
   void SetLayoutRule(const std::shared_ptr<platform::phone::View>& child,
                      platform::phone::RelativeLayout::Rule rule);
