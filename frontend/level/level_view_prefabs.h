@@ -37,6 +37,7 @@ platform::engine::Ref<platform::engine::GameObject> BuildEnclosedAreaPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildMarketLeftPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildMarketRightPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildTimedObjectViewPrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildRangeRingPrefab();
 
 // clang-format off
 #define LEVEL_VIEW_PREFABS(P)                                                   \
@@ -55,7 +56,8 @@ platform::engine::Ref<platform::engine::GameObject> BuildTimedObjectViewPrefab()
   P(EnclosedArea,  "Level/Views/EnclosedArea",  BuildEnclosedAreaPrefab)        \
   P(MarketViewLeft,  "Level/Views/MarketLeft",  BuildMarketLeftPrefab)          \
   P(MarketViewRight, "Level/Views/MarketRight", BuildMarketRightPrefab)         \
-  P(TimedObjectView, "Level/Views/TimedObject", BuildTimedObjectViewPrefab)
+  P(TimedObjectView, "Level/Views/TimedObject", BuildTimedObjectViewPrefab)     \
+  P(RangeRing,     "Level/Views/RangeRing",     BuildRangeRingPrefab)
 
 #define LEVEL_OBJECT_VIEW_PATHS(P)                   \
   P(StorageView,      "Level/Views/Storage")         \

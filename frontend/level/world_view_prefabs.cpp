@@ -12,6 +12,7 @@
 #include "frontend/level/level_view_prefabs.h"
 #include "frontend/level/market_panel.h"
 #include "frontend/level/pipe_view.h"
+#include "frontend/level/range_ring.h"
 #include "frontend/level/store_view.h"
 #include "frontend/level/timed_object_view.h"
 #include "platform/engine/audio/audio_clip.h"
@@ -366,6 +367,15 @@ Ref<GameObject> BuildTimedObjectViewPrefab() {
   for (const Ref<SpriteRenderer>& r : root->GetComponentsInChildren<SpriteRenderer>(true)) {
     view->renderers.push_back(r);
   }
+  return root;
+}
+
+// A ring drawn by its vertex colours, over the level's views.
+Ref<GameObject> BuildRangeRingPrefab() {
+  Ref<GameObject> root = Root("RangeRing");
+  Ref<platform::engine::MeshFilter> filter;
+  AddMesh(root, Color(1, 1, 1, 1), 40, filter);
+  root->AddComponent<RangeRing>();
   return root;
 }
 

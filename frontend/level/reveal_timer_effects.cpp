@@ -1,0 +1,57 @@
+#include "frontend/level/reveal_timer_effects.h"
+
+#include "frontend/level/floating_text_spawner.h"
+#include "frontend/level/grid_math.h"
+#include "frontend/level/level_script.h"
+#include "frontend/level/level_view_prefabs.h"
+#include "frontend/level/level_views.h"
+#include "frontend/level/range_ring.h"
+#include "platform/engine/core/prefab.h"
+#include "platform/engine/core/resources.h"
+#include "platform/engine/core/transform.h"
+#include "simulation/model/reveal_timer.h"
+
+namespace frontend {
+
+using platform::engine::Ref;
+
+RevealTimerEffects& RevealTimerEffects::For(LevelScript& level) {
+  Ref<RevealTimerEffects> effects = level.GetComponent<RevealTimerEffects>();
+  if (!effects) {
+    effects = level.gameObject()->AddComponent<RevealTimerEffects>();
+    effects->levelScript = Ref<LevelScript>(&level);
+  }
+  effects->Subscribe();
+  return *effects;
+}
+
+void RevealTimerEffects::Subscribe() {
+  if (subscribed_ || !levelScript) return;
+  subscribed_ = true;
+  subscriptions_.push_back(levelScript->Relay().RevealTimerBought.Subscribe(
+      [this](simulation::EventSender, const simulation::RevealTimerEventArgs& e) {
+        if (e.Timer != nullptr) OnTimerPlaced(*e.Timer, e.Cost.ToFloat());
+      }));
+}
+
+void RevealTimerEffects::OnTimerPlaced(const simulation::RevealTimer& timer, float cost) {
+  if (!levelScript) return;
+  if (const Ref<FloatingTextSpawner> texts = LevelViews::For(*levelScript).FloatingTexts) {
+    texts->ShowCostAtSim(timer.Position.ToPacked(), cost);
+  }
+  if (!platform::engine::PrefabRegistry::Contains(level_view_prefabs::kRangeRing)) return;
+  const Ref<platform::engine::Prefab> prefab =
+      platform::engine::Resources::Load<platform::engine::Prefab>(level_view_prefabs::kRangeRing);
+  Ref<RangeRing> ring =
+      platform::engine::Object::Instantiate(prefab->As<RangeRing>(), levelScript->transform());
+  if (!ring) return;
+  ring->transform()->SetLocalPosition(GridMath::GridToWorld(timer.Position.ToPacked()));
+  ring->Setup(levelScript, /*fadeOut=*/true, timer.Radius.ToFloat());
+}
+
+void RevealTimerEffects::OnDestroy() { subscriptions_.clear(); }
+
+void BuildRevealTimerViews(LevelScript& level) { RevealTimerEffects::For(level); }
+void ClearRevealTimerViews(LevelScript& level) { (void)level; }
+
+}  // namespace frontend
