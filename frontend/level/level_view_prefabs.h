@@ -38,6 +38,7 @@ platform::engine::Ref<platform::engine::GameObject> BuildMarketLeftPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildMarketRightPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildTimedObjectViewPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildRangeRingPrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildAreaViewPrefab();
 
 // clang-format off
 #define LEVEL_VIEW_PREFABS(P)                                                   \
@@ -57,13 +58,13 @@ platform::engine::Ref<platform::engine::GameObject> BuildRangeRingPrefab();
   P(MarketViewLeft,  "Level/Views/MarketLeft",  BuildMarketLeftPrefab)          \
   P(MarketViewRight, "Level/Views/MarketRight", BuildMarketRightPrefab)         \
   P(TimedObjectView, "Level/Views/TimedObject", BuildTimedObjectViewPrefab)     \
-  P(RangeRing,     "Level/Views/RangeRing",     BuildRangeRingPrefab)
+  P(RangeRing,     "Level/Views/RangeRing",     BuildRangeRingPrefab)           \
+  P(AreaView,      "Level/Views/Area",          BuildAreaViewPrefab)
 
 #define LEVEL_OBJECT_VIEW_PATHS(P)                   \
   P(StorageView,      "Level/Views/Storage")         \
   P(DepotView,        "Level/Views/Depot")           \
   P(JoinView,         "Level/Views/Join")            \
-  P(AreaView,         "Level/Views/Area")            \
   P(ConnectionView,   "Level/Views/Connection")
 // clang-format on
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "frontend/level/area_mesh_view.h"
 #include "frontend/level/floating_text_spawner.h"
 #include "frontend/level/grid_math.h"
 #include "frontend/level/level_camera_controller.h"
@@ -144,9 +145,12 @@ void LevelViews::Subscribe() {
         if (e.Node != nullptr) CreateNodeView(*e.Node);
       }));
   subscriptions_.push_back(relay.MovingObjectCreated.Subscribe(
-      [this](EventSender, const simulation::MovingObjectEventArgs&) {
+      [this](EventSender, const simulation::MovingObjectEventArgs& e) {
         // The area view places itself.
         if (Ref<GameObject> view = Instantiate(level_view_prefabs::kAreaView)) {
+          if (Ref<AreaMeshView> area = view->GetComponent<AreaMeshView>(); area && e.Scanner) {
+            area->Build(*e.Scanner, levelScript);
+          }
           ObjectViews.push_back(view);
         }
       }));

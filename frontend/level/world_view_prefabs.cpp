@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "frontend/level/area_mesh_view.h"
 #include "frontend/level/connection_mesh_view.h"
 #include "frontend/level/dashed_line.h"
 #include "frontend/level/level_view_prefabs.h"
@@ -376,6 +377,23 @@ Ref<GameObject> BuildRangeRingPrefab() {
   Ref<platform::engine::MeshFilter> filter;
   AddMesh(root, Color(1, 1, 1, 1), 40, filter);
   root->AddComponent<RangeRing>();
+  return root;
+}
+
+// The moving object: a disc that follows it and its cell-edge marker.
+Ref<GameObject> BuildAreaViewPrefab() {
+  using namespace platform::engine;
+  Ref<GameObject> root = Root("AreaView");
+  root->transform()->SetLocalScale(Vector3::one());
+  Ref<AreaMeshView> view = root->AddComponent<AreaMeshView>();
+  Ref<GameObject> extra = UiChild(root, "Body", Vector3::zero());
+  extra->transform()->SetLocalScale(Vector3(0.5f, 0.5f, 1));
+  Piece(extra, LevelSprites::Disc(), Color(0.95f, 0.85f, 0.3f, 1))->SetSortingOrder(18);
+  view->extraObject = extra;
+  Ref<GameObject> marker = UiChild(root, "Marker", Vector3::zero());
+  Ref<MeshFilter> filter;
+  AddMesh(marker, Color(0.95f, 0.85f, 0.3f, 0.8f), 17, filter);
+  view->markerObject = marker;
   return root;
 }
 
