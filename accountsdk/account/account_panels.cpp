@@ -1,0 +1,87 @@
+#include "accountsdk/account/account_panels.h"
+
+#include "accountsdk/ui/image_extension.h"
+#include "accountsdk/ui/qv_base_view.h"
+#include "platform/phone/attributed_string.h"
+#include "platform/phone/font.h"
+#include "platform/phone/timer.h"
+
+namespace accountsdk {
+
+using namespace platform::phone;
+
+namespace {
+
+const Color kGrey = Color::FromRgb255(128, 128, 128);
+
+void Tick(std::weak_ptr<View> panel, Button* button, int left) {
+  Timer::Schedule(
+      1, false,
+      [panel, button](Timer& timer) {
+        const Value& info = timer.UserInfo();
+        if (!panel.lock() || !info.is_number_integer()) return;
+        const int n = info.get<int>();
+        if (n <= 1) {
+          button->SetEnabled(true);
+          button->SetTitleColor(AccountPanels::Accent(), kControlStateNormal);
+          button->SetBackgroundColor(Color::Clear());
+          button->SetTitle(AccountPanels::kResendTitle, kControlStateNormal);
+          return;
+        }
+        button->SetTitle(std::to_string(n - 1) + "s" + AccountPanels::kResendTitle,
+                         kControlStateNormal);
+        Tick(panel, button, n - 1);
+      },
+      Value(left));
+}
+
+}  // namespace
+
+Color AccountPanels::Accent() {
+  return ImageExtension::GreyMode() ? kGrey : Color::FromRgb255(102, 69, 234);
+}
+
+Color AccountPanels::FrameColor() {
+  return ImageExtension::GreyMode() ? kGrey : Color::FromRgb255(154, 148, 202);
+}
+
+Color AccountPanels::LinkColor() {
+  return ImageExtension::GreyMode() ? kGrey : Color::FromRgb255(123, 112, 255);
+}
+
+Color AccountPanels::LightGrey() { return Color::White(2.0 / 3.0); }
+
+std::shared_ptr<Button> AccountPanels::MainButton(const std::string& title) {
+  auto button = Button::Make();
+  button->SetTitle(title, kControlStateNormal);
+  button->SetTitleColor(Color::WhiteColor(), kControlStateNormal);
+  button->TitleLabel()->SetFont(Font::System(16));
+  button->SetBackgroundImage(QVBaseView::BundleImage("custom_btn_login"), kControlStateNormal);
+  button->SetClipsToBounds(true);
+  return button;
+}
+
+std::shared_ptr<Button> AccountPanels::Link(const std::string& title, Color color,
+                                            double fontSize) {
+  auto button = Button::Make();
+  AttributedString text(title);
+  TextAttributes underlined;
+  underlined.color = color;
+  underlined.underline = true;
+  text.AddAttributes({0, text.Length()}, underlined);
+  button->SetTitle(title, kControlStateNormal);
+  button->SetAttributedTitle(text, kControlStateNormal);
+  button->TitleLabel()->SetFont(Font::System(fontSize));
+  return button;
+}
+
+void AccountPanels::StartCountdown(const std::shared_ptr<View>& panel, Button& button,
+                                   int seconds) {
+  button.SetEnabled(false);
+  button.SetTitle(std::to_string(seconds) + "s" + kResendTitle, kControlStateNormal);
+  button.SetTitleColor(LightGrey(), kControlStateNormal);
+  // The button lives as long as the panel holding it.
+  Tick(panel, &button, seconds);
+}
+
+}  // namespace accountsdk

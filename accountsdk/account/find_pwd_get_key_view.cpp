@@ -1,0 +1,173 @@
+#include "accountsdk/account/find_pwd_get_key_view.h"
+
+#include "accountsdk/account/account_panels.h"
+#include "accountsdk/account/find_pwd_service.h"
+#include "accountsdk/account/reset_pwd_view.h"
+#include "accountsdk/foundation/faces/quorvel_sdk.h"
+#include "accountsdk/foundation/stores/date_util.h"
+#include "accountsdk/foundation/stores/mobile_util.h"
+#include "accountsdk/foundation/stores/sdk_notice.h"
+#include "accountsdk/foundation/stores/string_util.h"
+#include "accountsdk/login/login_action_queue.h"
+#include "accountsdk/services/qv_thinking_data_manage.h"
+#include "accountsdk/ui/view_manage.h"
+#include "platform/phone/font.h"
+#include "platform/phone/gesture_recognizer.h"
+
+namespace accountsdk {
+
+using namespace platform::phone;
+
+FindPwdGetKeyView::~FindPwdGetKeyView() {
+  if (codeText_) codeText_->SetDelegate(nullptr);
+  if (areaPhoneView_) areaPhoneView_->SetDelegate(nullptr);
+}
+
+void FindPwdGetKeyView::CreateViews() {
+  SetBackgroundColor(Color::FromRgb255(248, 248, 248));
+  if (TitleImg()) TitleImg()->SetHidden(true);
+  TitleLable()->SetText(kTitle);
+
+  helpBtn_ = AccountPanels::Link("遇到问题", AccountPanels::LinkColor(), 14);
+  helpBtn_->SetIdentifier(ElementId("help"));
+  helpBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { HelpBtnClick(); });
+  AddSubview(helpBtn_);
+
+  codeBackView_ = std::make_shared<View>();
+  codeBackView_->SetBackgroundColor(Color::WhiteColor());
+  codeBackView_->GetLayer().borderWidth = 1;
+  codeBackView_->GetLayer().borderColor = AccountPanels::FrameColor();
+  AddSubview(codeBackView_);
+
+  codeImageView_ = std::make_shared<ImageView>(BundleImage("light_password"));
+  AddSubview(codeImageView_);
+
+  codeText_ = QVTextField::Make();
+  codeText_->SetIdentifier(ElementId("code"));
+  codeText_->SetPlaceholder("请输入短信验证码");
+  codeText_->SetFont(Font::System(16));
+  codeText_->SetDelegate(this);
+  codeText_->SetTag(1003);
+  codeText_->SetKeyboardType(KeyboardType::NumbersAndPunctuation);
+  codeText_->SetTextContentType(TextField::kOneTimeCode);
+  AddSubview(codeText_);
+
+  codeBtn_ = Button::Make();
+  codeBtn_->SetIdentifier(ElementId("codeButton"));
+  codeBtn_->SetTitle("获取验证码", kControlStateNormal);
+  codeBtn_->TitleLabel()->SetFont(Font::System(14));
+  codeBtn_->SetTitleColor(AccountPanels::Accent(), kControlStateNormal);
+  codeBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { CodeBtnClick(); });
+  AddSubview(codeBtn_);
+
+  submitBtn_ = AccountPanels::MainButton("下一步");
+  submitBtn_->SetIdentifier(ElementId("next"));
+  submitBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { NextBtnClick(); });
+  AddSubview(submitBtn_);
+
+  AddKeyboardObserver();
+  SetUserInteractionEnabled(true);
+  AddGestureRecognizer(std::make_shared<GestureRecognizer>(
+      GestureRecognizer::Kind::Tap, [this](GestureRecognizer&) { HideAreaTable(); }));
+
+  areaPhoneView_ = AreaPhoneView::Make({}, currentArea_, "请选择或手动输入地区/区号", 3, false);
+  areaPhoneView_->SetDelegate(this);
+  AddSubview(areaPhoneView_);
+}
+
+void FindPwdGetKeyView::Layout(bool landscape) {
+  if (!submitBtn_) return;  // the hook runs again once the content exists
+  const double width = landscape ? 368 : 350;
+  const double rowWidth = landscape ? 322 : 300;
+  const double x = (width - rowWidth) / 2;
+  SetFrame({0, 0, width, landscape ? 280.0 : 290.0});
+  helpBtn_->SetFrame({width - 90, 10, 80, 30});
+  areaPhoneView_->SetFrame({x, 90, rowWidth, 45});
+  codeBackView_->SetFrame({x, 150, rowWidth, 45});
+  codeBackView_->GetLayer().cornerRadius = 22;
+  codeImageView_->SetFrame({x + 15, 160, 25, 25});
+  codeText_->SetFrame({x + 50, 155, rowWidth - 160, 35});
+  codeBtn_->SetFrame({x + rowWidth - 105, 158, 100, 28});
+  submitBtn_->SetFrame({x, 215, rowWidth, 45});
+  submitBtn_->GetLayer().cornerRadius = 22;
+}
+
+bool FindPwdGetKeyView::ShouldBeginEditing(TextField& field) {
+  BeginEditingTextField(field);
+  return true;
+}
+
+bool FindPwdGetKeyView::ShouldReturn(TextField& field) {
+  field.ResignFirstResponder();
+  return true;
+}
+
+void FindPwdGetKeyView::HideAreaTable() {
+  if (areaPhoneView_) areaPhoneView_->HideAreaTable();
+  EndEditing(true);
+}
+
+std::string FindPwdGetKeyView::Phone() const {
+  return StringUtil::StringTrim(areaPhoneView_->Text());
+}
+
+bool FindPwdGetKeyView::CheckPhone() {
+  const std::string phone = Phone();
+  const bool mainland = areaPhoneView_->CurrentArea() == "+86";
+  const char* problem = phone.empty()                                    ? kEmptyPhone
+                        : mainland && !MobileUtil::CheckMobile(phone)    ? kBadPhone
+                        : !mainland && !MobileUtil::IsMobileGuoJi(phone) ? kBadOverseasPhone
+                                                                         : nullptr;
+  if (!problem) return true;
+  SdkNotice::Toast(problem, 1.5);
+  return false;
+}
+
+bool FindPwdGetKeyView::CheckCode() {
+  const std::string code = StringUtil::StringTrim(codeText_->Text());
+  const char* problem = code.empty() ? kEmptyCode : code.size() <= 5 ? kBadCode : nullptr;
+  if (!problem) return true;
+  SdkNotice::Toast(problem, 1.5);
+  return false;
+}
+
+void FindPwdGetKeyView::CodeBtnClick() {
+  if (!CheckPhone()) return;
+  const std::string area = areaPhoneView_->CurrentArea();
+  PhoneBean bean;
+  bean.username = username_;
+  // The request form carries no "+" at all, a typed one included.
+  bean.phone = PhoneBean::PhoneFor(area, Phone());
+  bean.timestamp = DateUtil::GetNowTimestamp();
+  bean.area = area;
+  LoginActionQueue::Run<bool>(
+      shared_from_this(), [bean] { return FindPwdService().GetFindPwdCode(bean); },
+      [](View& view, bool sent) {
+        if (!sent) return;
+        auto& self = static_cast<FindPwdGetKeyView&>(view);
+        self.codeText_->BecomeFirstResponder();
+        AccountPanels::StartCountdown(self.shared_from_this(), *self.codeBtn_, kCountdownSeconds);
+      });
+}
+
+void FindPwdGetKeyView::NextBtnClick() {
+  if (!CheckPhone() || !CheckCode()) return;
+  const std::string area = areaPhoneView_->CurrentArea();
+  QVThinkingDataManage::ShareInstance().PasscodeWithEventType(2, "");
+  auto reset = QVBaseView::Create<ResetPwdView>();
+  reset->SetUsername(username_);
+  reset->SetCode(StringUtil::StringTrim(codeText_->Text()));
+  reset->SetArea(area);
+  // Only the area loses its "+" here: a typed "+" stays with the number.
+  reset->SetPhoneNum(area == "+86"
+                         ? Phone()
+                         : "(" + (area.starts_with("+") ? area.substr(1) : area) + ")" + Phone());
+  if (ViewManageController()) ViewManageController()->PushView(reset);
+}
+
+void FindPwdGetKeyView::HelpBtnClick() {
+  QVThinkingDataManage::ShareInstance().CustomerWithEventType(4);
+  QuorvelSDK::GetInstance().Helper("");
+}
+
+}  // namespace accountsdk
