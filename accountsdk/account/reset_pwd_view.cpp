@@ -24,33 +24,7 @@ namespace accountsdk {
 
 using namespace platform::phone;
 
-namespace {
-
-// The text without its blanks and tabs.
-std::string WithoutBlanks(std::string text) {
-  std::erase_if(text, [](char c) { return c == ' ' || c == '\t'; });
-  return text;
-}
-
-}  // namespace
-
-ResetPwdView::~ResetPwdView() {
-  if (nPwdText_) nPwdText_->SetDelegate(nullptr);
-  if (nPwdSureText_) nPwdSureText_->SetDelegate(nullptr);
-}
-
-std::shared_ptr<QVTextField> ResetPwdView::PasswordField(const char* element,
-                                                         const char* placeholder) {
-  auto field = QVTextField::Make();
-  field->SetIdentifier(ElementId(element));
-  field->SetPlaceholder(placeholder);
-  field->SetSecureTextEntry(true);
-  field->SetFont(Font::System(16));
-  field->SetKeyboardType(KeyboardType::AsciiCapable);
-  field->SetDelegate(this);
-  AddSubview(field);
-  return field;
-}
+ResetPwdView::~ResetPwdView() { rows_.Detach(); }
 
 void ResetPwdView::CreateViews() {
   if (TitleImg()) TitleImg()->SetHidden(true);
@@ -71,34 +45,7 @@ void ResetPwdView::CreateViews() {
   tipLabel_->SetFont(Font::System(14));
   AddSubview(tipLabel_);
 
-  auto frame = [this] {
-    auto view = std::make_shared<View>();
-    view->SetBackgroundColor(Color::WhiteColor());
-    view->GetLayer().borderWidth = 1;
-    view->GetLayer().borderColor = AccountPanels::FrameColor();
-    AddSubview(view);
-    return view;
-  };
-  auto eye = [this](const char* element, std::function<void()> click) {
-    auto button = Button::Make();
-    button->SetIdentifier(ElementId(element));
-    button->SetBackgroundImage(BundleImage("light_password_hide"), kControlStateNormal);
-    button->AddTarget(kControlEventTouchUpInside, [click](Control&) { click(); });
-    AddSubview(button);
-    return button;
-  };
-  pwdBackView_ = frame();
-  pwdImageView_ = std::make_shared<ImageView>(BundleImage("light_password"));
-  AddSubview(pwdImageView_);
-  nPwdText_ = PasswordField("password", "请输入新密码");
-  isShowPwd_ = false;
-  pwdHideBtn_ = eye("eye", [this] { ShowPwdClick(); });
-  surePwdBackView_ = frame();
-  surePwdImageView_ = std::make_shared<ImageView>(BundleImage("light_password"));
-  AddSubview(surePwdImageView_);
-  nPwdSureText_ = PasswordField("confirm", "请确认新密码");
-  isShowSurePwd_ = false;
-  surePwdHideBtn_ = eye("confirmEye", [this] { ShowSurePwdClick(); });
+  rows_.Build(*this, this, "请输入新密码", "请确认新密码");
 
   submitBtn_ = AccountPanels::MainButton("提交");
   submitBtn_->SetIdentifier(ElementId("submit"));
@@ -106,16 +53,6 @@ void ResetPwdView::CreateViews() {
   AddSubview(submitBtn_);
 
   AddKeyboardObserver();
-  auto strip = [](QVTextField* field) {
-    return [field](const Notification&) {
-      const std::string text = WithoutBlanks(field->Text());
-      if (text != field->Text()) field->SetText(text);
-    };
-  };
-  pwdChanged_ = NotificationCenter::Default().AddObserver(kTextFieldTextDidChange, nPwdText_.get(),
-                                                          strip(nPwdText_.get()));
-  sureChanged_ = NotificationCenter::Default().AddObserver(
-      kTextFieldTextDidChange, nPwdSureText_.get(), strip(nPwdSureText_.get()));
 }
 
 void ResetPwdView::Layout(bool landscape) {
@@ -127,17 +64,8 @@ void ResetPwdView::Layout(bool landscape) {
   SetFrame({0, 0, width, landscape ? 306.0 : 340.0});
   helpBtn_->SetFrame({width - 90, 10, 80, 30});
   tipLabel_->SetFrame({x, 60, rowWidth, 50});
-  double y = 115;
-  for (auto [back, icon, field, button] :
-       {std::tuple{pwdBackView_, pwdImageView_, nPwdText_, pwdHideBtn_},
-        std::tuple{surePwdBackView_, surePwdImageView_, nPwdSureText_, surePwdHideBtn_}}) {
-    back->SetFrame({x, y, rowWidth, rowHeight});
-    back->GetLayer().cornerRadius = rowHeight / 2;
-    icon->SetFrame({x + 15, y + (rowHeight - 25) / 2, 25, 25});
-    field->SetFrame({x + 50, y + 5, rowWidth - 100, rowHeight - 10});
-    button->SetFrame({x + rowWidth - 40, y + (rowHeight - 20) / 2, 25, 20});
-    y += rowHeight + (landscape ? 12 : 15);
-  }
+  rows_.Layout(x, 115, rowWidth, rowHeight, landscape ? 12 : 15);
+  const double y = rows_.Bottom() + (landscape ? 12 : 15);
   submitBtn_->SetFrame({x, y, rowWidth, rowHeight});
   submitBtn_->GetLayer().cornerRadius = rowHeight / 2;
 }
@@ -152,36 +80,17 @@ bool ResetPwdView::ShouldReturn(TextField& field) {
   return true;
 }
 
-void ResetPwdView::ShowPwdClick() {
-  pwdHideBtn_->SetBackgroundImage(
-      BundleImage(isShowPwd_ ? "light_password_hide" : "light_password_show"), kControlStateNormal);
-  nPwdText_->SetSecureTextEntry(isShowPwd_);
-  isShowPwd_ = !isShowPwd_;
-}
+void ResetPwdView::ShowPwdClick() { rows_.ToggleShown(false); }
 
-void ResetPwdView::ShowSurePwdClick() {
-  surePwdHideBtn_->SetBackgroundImage(
-      BundleImage(isShowSurePwd_ ? "light_password_hide" : "light_password_show"),
-      kControlStateNormal);
-  nPwdSureText_->SetSecureTextEntry(isShowSurePwd_);
-  isShowSurePwd_ = !isShowSurePwd_;
-}
+void ResetPwdView::ShowSurePwdClick() { rows_.ToggleShown(true); }
 
-bool ResetPwdView::CheckPwd() {
-  const std::string password = StringUtil::StringTrim(nPwdText_->Text());
-  if (!PwdUtil::CheckPwd(password)) return false;
-  if (password != StringUtil::StringTrim(nPwdSureText_->Text())) {
-    SdkNotice::Toast(kMismatch, 1);
-    return false;
-  }
-  return true;
-}
+bool ResetPwdView::CheckPwd() { return rows_.Check(); }
 
 void ResetPwdView::SubmitBtnClick() {
   if (!CheckPwd()) return;
   const auto key = SdkSettings::DesKey();
   if (!key) return;  // no key in the settings: nothing can be sent
-  const auto cipher = DESUtil::EncryptUseDES(StringUtil::StringTrim(nPwdText_->Text()), *key);
+  const auto cipher = DESUtil::EncryptUseDES(rows_.Password(), *key);
   if (!cipher) return;
   FindPwdBean bean;
   bean.username = username_;

@@ -17,12 +17,11 @@
 #include <memory>
 #include <string>
 
+#include "accountsdk/account/new_password_rows.h"
 #include "accountsdk/ui/keyboard_tool_bar.h"
 #include "accountsdk/ui/qv_base_view.h"
 #include "platform/phone/button.h"
-#include "platform/phone/image_view.h"
 #include "platform/phone/label.h"
-#include "platform/phone/notification_center.h"
 #include "platform/phone/secret.h"
 
 namespace accountsdk {
@@ -31,7 +30,7 @@ class ResetPwdView : public QVBaseView, public platform::phone::TextFieldDelegat
  public:
   static constexpr const char* kTitle = "设置新密码";
   static constexpr const char* kRule = "请设置6-16位新密码，至少包含数字、字母或标点符号中的2种";
-  static constexpr const char* kMismatch = "两次密码输入不一致，请重新输入";
+  static constexpr const char* kMismatch = NewPasswordRows::kMismatch;
   static constexpr const char* kDone = "新密码设置成功，请重新登录";
 
   ~ResetPwdView() override;
@@ -52,8 +51,8 @@ class ResetPwdView : public QVBaseView, public platform::phone::TextFieldDelegat
   void HelpBtnClick();
   bool CheckPwd();
 
-  QVTextField* NPwdText() const { return nPwdText_.get(); }
-  QVTextField* NPwdSureText() const { return nPwdSureText_.get(); }
+  QVTextField* NPwdText() const { return rows_.Field(); }
+  QVTextField* NPwdSureText() const { return rows_.Confirmation(); }
 
   bool ShouldBeginEditing(platform::phone::TextField& field) override;
   bool ShouldReturn(platform::phone::TextField& field) override;
@@ -66,7 +65,6 @@ class ResetPwdView : public QVBaseView, public platform::phone::TextFieldDelegat
  private:
   void Layout(bool landscape);
   void Finish();
-  std::shared_ptr<QVTextField> PasswordField(const char* element, const char* placeholder);
 
   std::string username_;
   std::string phoneNum_;
@@ -74,19 +72,8 @@ class ResetPwdView : public QVBaseView, public platform::phone::TextFieldDelegat
   std::string area_;
   std::shared_ptr<platform::phone::Button> helpBtn_;
   std::shared_ptr<platform::phone::Label> tipLabel_;
-  std::shared_ptr<platform::phone::View> pwdBackView_;
-  std::shared_ptr<platform::phone::ImageView> pwdImageView_;
-  std::shared_ptr<QVTextField> nPwdText_;
-  std::shared_ptr<platform::phone::View> surePwdBackView_;
-  std::shared_ptr<platform::phone::ImageView> surePwdImageView_;
-  std::shared_ptr<QVTextField> nPwdSureText_;
-  std::shared_ptr<platform::phone::Button> pwdHideBtn_;
-  std::shared_ptr<platform::phone::Button> surePwdHideBtn_;
+  NewPasswordRows rows_;
   std::shared_ptr<platform::phone::Button> submitBtn_;
-  bool isShowPwd_ = false;
-  bool isShowSurePwd_ = false;
-  platform::phone::ObserverToken pwdChanged_;
-  platform::phone::ObserverToken sureChanged_;
 };
 
 }  // namespace accountsdk

@@ -43,7 +43,11 @@ std::optional<std::string> ServiceServer::BoundPhoneOf(const std::string& userna
 
 void ServiceServer::SetIdentity(std::string username, Value identity) {
   std::lock_guard lock(mutex_);
-  identities_[std::move(username)] = std::move(identity);
+  if (identity.is_null()) {
+    identities_.erase(username);
+  } else {
+    identities_[std::move(username)] = std::move(identity);
+  }
 }
 
 std::optional<Value> ServiceServer::IdentityOf(const std::string& username) const {

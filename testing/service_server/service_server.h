@@ -303,7 +303,7 @@ class ServiceServer {
   //          the phone), bind (the sid and the token last issued)
   void SetBoundPhone(std::string username, std::string phone);
   std::optional<std::string> BoundPhoneOf(const std::string& username) const;
-  // {"realName", "idCard"} of a bound identity card.
+  // {"realName", "idCard"} of a bound identity card; null unbinds it.
   void SetIdentity(std::string username, Value identity);
   std::optional<Value> IdentityOf(const std::string& username) const;
 
