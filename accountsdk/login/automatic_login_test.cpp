@@ -129,6 +129,18 @@ TEST_F(AutomaticLoginTest, TheStoreDecidesTheRoadAndTheGameHearsOnce) {
        "q1",
        "q1",
        false},
+      {"quick record only, an external account bound from the binding panel",
+       [](ServiceServer& s) {
+         s.AddOverseasAccount({.username = "q9", .password = "qp", .sid = "410"});
+         SqlUtil::SaveForeignFastUserData(Record("q9", "410", "qp"));
+         KeychainUtil::Save("qv_first_fast_third_acountName_key_temp", "Ext");
+       },
+       {"login/mobileLogin.do"},
+       "1",
+       "q9",
+       "q9",
+       "q9",
+       true},
       {"two records with different names: the login record's check",
        [](ServiceServer& s) {
          s.AddOverseasAccount({.username = "l1", .password = "lp", .sid = "403"});
