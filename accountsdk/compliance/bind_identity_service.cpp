@@ -2,10 +2,11 @@
 
 #include <spdlog/spdlog.h>
 
+#include "accountsdk/account/account_exchange.h"
+#include "accountsdk/account/captcha_marks.h"
 #include "accountsdk/foundation/config/qv_sdk_config_manager.h"
 #include "accountsdk/foundation/exchange/http_util.h"
 #include "accountsdk/foundation/faces/quorvel_sdk.h"
-#include "accountsdk/foundation/stores/date_util.h"
 #include "accountsdk/foundation/stores/sdk_endpoints.h"
 #include "accountsdk/foundation/stores/sdk_notice.h"
 #include "accountsdk/login/login_reply.h"
@@ -191,15 +192,11 @@ bool BindIdentityService::GetBindIdentityCodeDynamic(const PhoneBean& bean) {
   if (!reply) return false;
   Log()->info("getBindIdentityCodeDynamic: status {}", reply->status);
   if (reply->json.is_object() && reply->json.contains("data")) {
-    if (!reply->Opened()) {
+    // An empty record is a readable one; only data that does not open is a failure.
+    if (!AccountExchange::DataReadable(*reply)) {
       SdkNotice::Toast(kUnreadableData, 2);
     } else if (reply->Text("limit") == "1" && bean.phone) {
-      auto& defaults = UserDefaults::Standard();
-      Value marks = defaults.Get(kCaptchaMarksKey).value_or(Value::object());
-      if (!marks.is_object()) marks = Value::object();
-      marks[*bean.phone] = "1," + DateUtil::GetyyyyMMddDate();
-      defaults.Set(kCaptchaMarksKey, marks);
-      defaults.Synchronize();
+      CaptchaMarks::MarkToday(CaptchaMarks::kBind, *bean.phone);
     }
   }
   if (reply->status == "0") return true;
