@@ -1,12 +1,14 @@
 #include "accountsdk/account/find_pwd_get_key_view.h"
 
 #include "accountsdk/account/account_panels.h"
+#include "accountsdk/account/change_pwd_views.h"
 #include "accountsdk/account/find_pwd_service.h"
 #include "accountsdk/account/reset_pwd_view.h"
 #include "accountsdk/foundation/faces/quorvel_sdk.h"
 #include "accountsdk/foundation/stores/date_util.h"
 #include "accountsdk/foundation/stores/mobile_util.h"
 #include "accountsdk/foundation/stores/sdk_notice.h"
+#include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/foundation/stores/string_util.h"
 #include "accountsdk/login/login_action_queue.h"
 #include "accountsdk/services/qv_thinking_data_manage.h"
@@ -26,7 +28,7 @@ FindPwdGetKeyView::~FindPwdGetKeyView() {
 void FindPwdGetKeyView::CreateViews() {
   SetBackgroundColor(Color::FromRgb255(248, 248, 248));
   if (TitleImg()) TitleImg()->SetHidden(true);
-  TitleLable()->SetText(kTitle);
+  TitleLable()->SetText(change_ ? ChangePwdGetKeyView::kTitle : kTitle);
 
   helpBtn_ = AccountPanels::Link("遇到问题", AccountPanels::LinkColor(), 14);
   helpBtn_->SetIdentifier(ElementId("help"));
@@ -44,7 +46,7 @@ void FindPwdGetKeyView::CreateViews() {
 
   codeText_ = QVTextField::Make();
   codeText_->SetIdentifier(ElementId("code"));
-  codeText_->SetPlaceholder("请输入短信验证码");
+  codeText_->SetPlaceholder(change_ ? "请输入验证码" : "请输入短信验证码");
   codeText_->SetFont(Font::System(16));
   codeText_->SetDelegate(this);
   codeText_->SetTag(1003);
@@ -70,7 +72,7 @@ void FindPwdGetKeyView::CreateViews() {
   AddGestureRecognizer(std::make_shared<GestureRecognizer>(
       GestureRecognizer::Kind::Tap, [this](GestureRecognizer&) { HideAreaTable(); }));
 
-  areaPhoneView_ = AreaPhoneView::Make({}, currentArea_, "请选择或手动输入地区/区号", 3, false);
+  areaPhoneView_ = AreaPhoneView::Make({}, currentArea_, "请选择或手动输入地区/区号", 3, change_);
   areaPhoneView_->SetDelegate(this);
   AddSubview(areaPhoneView_);
 }
@@ -135,7 +137,7 @@ void FindPwdGetKeyView::CodeBtnClick() {
   if (!CheckPhone()) return;
   const std::string area = areaPhoneView_->CurrentArea();
   PhoneBean bean;
-  bean.username = username_;
+  bean.username = change_ ? SqlUtil::GetChnDataFromDb().username.value_or("") : username_;
   // The request form carries no "+" at all, a typed one included.
   bean.phone = PhoneBean::PhoneFor(area, Phone());
   bean.timestamp = DateUtil::GetNowTimestamp();
@@ -153,9 +155,14 @@ void FindPwdGetKeyView::CodeBtnClick() {
 void FindPwdGetKeyView::NextBtnClick() {
   if (!CheckPhone() || !CheckCode()) return;
   const std::string area = areaPhoneView_->CurrentArea();
-  QVThinkingDataManage::ShareInstance().PasscodeWithEventType(2, "");
-  auto reset = QVBaseView::Create<ResetPwdView>();
-  reset->SetUsername(username_);
+  std::shared_ptr<ResetPwdView> reset;
+  if (change_) {
+    reset = QVBaseView::Create<ChangePwdView>();
+  } else {
+    QVThinkingDataManage::ShareInstance().PasscodeWithEventType(2, "");
+    reset = QVBaseView::Create<ResetPwdView>();
+    reset->SetUsername(username_);
+  }
   reset->SetCode(StringUtil::StringTrim(codeText_->Text()));
   reset->SetArea(area);
   // Only the area loses its "+" here: a typed "+" stays with the number.
@@ -166,7 +173,7 @@ void FindPwdGetKeyView::NextBtnClick() {
 }
 
 void FindPwdGetKeyView::HelpBtnClick() {
-  QVThinkingDataManage::ShareInstance().CustomerWithEventType(4);
+  QVThinkingDataManage::ShareInstance().CustomerWithEventType(change_ ? 5 : 4);
   QuorvelSDK::GetInstance().Helper("");
 }
 

@@ -57,6 +57,10 @@ class FindPwdGetKeyView : public QVBaseView,
   bool ShouldReturn(platform::phone::TextField& field) override;
 
  protected:
+  // The change-password code step (ChangePwdGetKeyView): the signed-in account's own name, the
+  // stored area, the new-password step ChangePwdView.
+  struct ChangeFlavour {};
+  explicit FindPwdGetKeyView(ChangeFlavour) : change_(true) {}
   void CreateViews() override;
   void InterfacePortraitUpsideDown() override { Layout(false); }
   void InterfacePortraitLandscape() override { Layout(true); }
@@ -65,6 +69,7 @@ class FindPwdGetKeyView : public QVBaseView,
   void Layout(bool landscape);
   std::string Phone() const;
 
+  bool change_ = false;
   std::string username_;
   std::string currentArea_;
   std::shared_ptr<platform::phone::Button> helpBtn_;

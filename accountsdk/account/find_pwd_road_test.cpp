@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "accountsdk/account/change_pwd_views.h"
 #include "accountsdk/account/find_pwd_get_key_view.h"
 #include "accountsdk/account/find_pwd_view.h"
 #include "accountsdk/account/reset_pwd_view.h"
@@ -121,6 +122,53 @@ TEST_F(FindPwdRoadTest, FindThenResetEndsAtALonePasswordLoginPanelLoggedOut) {
   EXPECT_TRUE(world_.stage.Facade().IsNoCanCallLogin());
   EXPECT_FALSE(
       SqlUtil::GetUserPwdFromDb().value_or(std::map<std::string, Secret>{}).contains("abc"));
+  world_.server.ExpectNoProblems();
+}
+
+TEST_F(FindPwdRoadTest, AChangeOfTheSignedInAccountsPasswordEndsLoggedOutAtTheLoginPanel) {
+  LoginBean stored = LoginBean::Init();
+  stored.username = "abc";
+  stored.userid = "31";
+  stored.token = Secret("tk");
+  SqlUtil::SaveChnLoginData(stored);
+  ViewManage::ShareInstance().PushView(QVBaseView::Create<ChangePwdGetKeyView>());
+  world_.stage.Pump();
+  auto* key = Top<ChangePwdGetKeyView>();
+  ASSERT_NE(key, nullptr);
+  Type(key->PhoneEntry()->PhoneText(), "13800001212");
+  Type(key->CodeText(), "123456");
+  // The next step sends nothing: the server judges the code with the change.
+  key->NextBtnClick();
+  world_.stage.Pump();
+  ASSERT_NE(Top<ChangePwdView>(), nullptr);
+  EXPECT_EQ(world_.server.AttemptCount("member"), 0u);
+  ViewManage::ShareInstance().PopView();
+  world_.stage.Pump();
+  key->CodeBtnClick();
+  Settle();
+  const auto sent = world_.server.Requests("member", "aes/message/send_phone_code");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].fields["username"], "abc");
+  EXPECT_EQ(key->CodeBtn()->CurrentTitle(), "120s重新获取");
+  key->CodeText()->SetText(world_.server.IssuedCode("13800001212", "PWD_BACK").value_or(""));
+  key->NextBtnClick();
+  world_.stage.Pump();
+  auto* change = Top<ChangePwdView>();
+  ASSERT_NE(change, nullptr);
+  EXPECT_EQ(change->PhoneNum(), "13800001212");
+  Type(change->NPwdText(), "chg123");
+  Type(change->NPwdSureText(), "chg123");
+  world_.stage.Facade().log.Clear();
+  change->SubmitBtnClick();
+  Settle();
+  EXPECT_EQ(world_.server.FindAccount("abc")->password, "chg123");
+  const auto& views = ViewManage::ShareInstance().LogicalViews();
+  ASSERT_EQ(views.size(), 1u);
+  EXPECT_NE(dynamic_cast<LoginView*>(views[0].get()), nullptr);
+  auto operations = world_.stage.Facade().log.Operations();
+  std::erase(operations, "ChangeScreen");
+  EXPECT_THAT(operations, ElementsAre("setIsNoCanCallLogin", "logoutNoTip"));
+  EXPECT_TRUE(world_.stage.Facade().IsNoCanCallLogin());
   world_.server.ExpectNoProblems();
 }
 

@@ -28,7 +28,7 @@ ResetPwdView::~ResetPwdView() { rows_.Detach(); }
 
 void ResetPwdView::CreateViews() {
   if (TitleImg()) TitleImg()->SetHidden(true);
-  TitleLable()->SetText(kTitle);
+  TitleLable()->SetText(change_ ? "修改登录密码" : kTitle);
   SetBackgroundColor(Color::FromRgb255(248, 248, 248));
 
   helpBtn_ = AccountPanels::Link("遇到问题", AccountPanels::LinkColor(), 14);
@@ -93,8 +93,8 @@ void ResetPwdView::SubmitBtnClick() {
   const auto cipher = DESUtil::EncryptUseDES(rows_.Password(), *key);
   if (!cipher) return;
   FindPwdBean bean;
-  bean.username = username_;
-  bean.mode = "phone";
+  bean.username = change_ ? SqlUtil::GetChnDataFromDb().username.value_or("") : username_;
+  if (!change_) bean.mode = "phone";
   bean.nPwd = Secret(*cipher);
   bean.phoneActiveKey = code_;
   bean.phoneNum = phoneNum_;
@@ -107,7 +107,7 @@ void ResetPwdView::SubmitBtnClick() {
 }
 
 void ResetPwdView::Finish() {
-  const bool pageUp = JYManage::ShareInstance().AuthIsPullup();
+  const bool pageUp = !change_ && JYManage::ShareInstance().AuthIsPullup();
   const std::string name = username_;
   LoginPanels::AfterOneTapPage([pageUp, name] {
     if (pageUp) ViewManage::ShareInstance().PopAllViews();
@@ -124,7 +124,7 @@ void ResetPwdView::Finish() {
 }
 
 void ResetPwdView::HelpBtnClick() {
-  QVThinkingDataManage::ShareInstance().CustomerWithEventType(4);
+  QVThinkingDataManage::ShareInstance().CustomerWithEventType(change_ ? 5 : 4);
   QuorvelSDK::GetInstance().Helper("");
 }
 

@@ -33,6 +33,7 @@ class ResetPwdView : public QVBaseView, public platform::phone::TextFieldDelegat
   static constexpr const char* kMismatch = NewPasswordRows::kMismatch;
   static constexpr const char* kDone = "新密码设置成功，请重新登录";
 
+  ResetPwdView() = default;
   ~ResetPwdView() override;
   const char* ClassName() const override { return "ResetPwdView"; }
 
@@ -58,6 +59,9 @@ class ResetPwdView : public QVBaseView, public platform::phone::TextFieldDelegat
   bool ShouldReturn(platform::phone::TextField& field) override;
 
  protected:
+  // The change-password step (ChangePwdView): the signed-in account's own name, no one-tap page.
+  struct ChangeFlavour {};
+  explicit ResetPwdView(ChangeFlavour) : change_(true) {}
   void CreateViews() override;
   void InterfacePortraitUpsideDown() override { Layout(false); }
   void InterfacePortraitLandscape() override { Layout(true); }
@@ -66,6 +70,7 @@ class ResetPwdView : public QVBaseView, public platform::phone::TextFieldDelegat
   void Layout(bool landscape);
   void Finish();
 
+  bool change_ = false;
   std::string username_;
   std::string phoneNum_;
   platform::phone::Secret code_;
