@@ -8,6 +8,7 @@
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/foundation/stores/user_default_manage.h"
 #include "accountsdk/login/qv_welcome_view.h"
+#include "accountsdk/login/third_account_login_sdk.h"
 #include "accountsdk/ui/qv_alert_view.h"
 #include "accountsdk/ui/view_manage.h"
 #include "base/logging.h"
@@ -98,8 +99,8 @@ int64_t FQuorvelSDKImpl::GetBindState() {
 }
 
 void FQuorvelSDKImpl::DisConnect(uint32_t accountType) {
-  // Only a Facebook sign-in is ended here, and no Facebook client is in this build.
-  if (accountType == 4) Log()->info("disConnect: no Facebook sign-in to end");
+  // Only a Facebook sign-in is ended here.
+  if (accountType == 4 && LoginByFacebook::IsLogin()) LoginByFacebook::LogOut();
 }
 
 void FQuorvelSDKImpl::Share(const std::string& kind, const std::string&) {

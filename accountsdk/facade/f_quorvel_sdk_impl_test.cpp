@@ -9,6 +9,8 @@
 #include "accountsdk/ui/f_base_pop_up_view.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/main_run_loop.h"
+#include "platform/vendors/facebook_client.h"
+#include "platform/vendors/registry.h"
 #include "testing/facade_fixture/facade_world.h"
 #include "testing/phone_ui/phone_ui.h"
 
@@ -102,6 +104,38 @@ TEST(FQuorvelSDKTest, TheAccountCentreIsRefusedWhileALoginEndedUnsigned) {
   Overseas().AccountCenter();
   w.Settle();
   EXPECT_EQ(w.panels.Names(), std::vector<std::string>{"FAccountCenterView"});
+}
+
+}  // namespace
+}  // namespace accountsdk
+
+namespace accountsdk {
+namespace {
+
+TEST(FQuorvelSDKTest, DisconnectEndsOnlyAFacebookSignIn) {
+  struct Case {
+    const char* what;
+    uint32_t type;
+    bool signedIn;
+    std::size_t logOuts;
+  };
+  const Case cases[] = {{"Facebook, signed in", 4, true, 1},
+                        {"Facebook, not signed in", 4, false, 0},
+                        {"another type", 1, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::phone::Value token = nullptr;
+    if (c.signedIn) token = platform::phone::Value{{"userId", "fb-1"}, {"token", "t"}};
+    testing_support::FacadeWorld w({.chn = false,
+                                    .settings = platform::phone::Value{
+                                        {"vendors", {{"facebook", {{"currentToken", token}}}}}}});
+    auto* facebook = dynamic_cast<platform::vendors::RecordingFacebookClient*>(
+        &platform::vendors::Registry::Get().Facebook());
+    ASSERT_NE(facebook, nullptr);
+    facebook->ClearCalls();
+    FQuorvelSDK::ShareInstance().DisConnect(c.type);
+    EXPECT_EQ(facebook->Calls("logOut").size(), c.logOuts);
+  }
 }
 
 }  // namespace
