@@ -8,13 +8,18 @@
 #include "frontend/level/level_scene_links.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/level_view_prefabs.h"
+#include "frontend/level/link_upgrade_tooltip.h"
 #include "frontend/level/placement_tools.h"
 #include "frontend/level/tier_button.h"
+#include "frontend/level/tooltip_placer.h"
 #include "frontend/level/world_pointer.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/render/sprite_renderer.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/raycasters.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/tmp_text.h"
 
@@ -40,6 +45,12 @@ constexpr float kPriceFontSize = 24.0f;
 // Drawn over the level's views.
 constexpr int32_t kCursorSortingOrder = 100;
 constexpr Color kRingColour{1.0f, 1.0f, 1.0f, 0.25f};
+// The cost tooltip: canvas units at 32 to the world unit, as the level's reference picture.
+constexpr float kTooltipScale = 1.0f / 32.0f;
+constexpr float kTooltipHeight = 90.0f;
+constexpr float kTooltipFontSize = 40.0f;
+// Where the tier tooltip stands: above the middle of the surface.
+constexpr Vector3 kTierTooltipAt{0.0f, 8.0f, 0.0f};
 
 std::string LabelText(const char* key) {
   return Localization::IsLoaded() ? Localization::Get(key) : std::string();
@@ -84,6 +95,57 @@ Ref<T> MakeTool(const Ref<GameObject>& bar, const Ref<LevelControlRefs>& refs, c
       ->SetText(LabelText(nameKey));
   tool->PriceLabel = PriceText(go, {0.0f, -30.0f});
   return tool;
+}
+
+// The level's cost tooltip: a world-space panel (a button with its label, the two side arrows
+// and the indicator) scaled from its canvas units into world units; and the pipe's upgrade
+// tooltip over it, which a tap on a pipe opens.
+Ref<TooltipPlacer> BuildCostTooltip(const Ref<GameObject>& level,
+                                    const Ref<platform::engine::Camera>& camera,
+                                    const Ref<LevelScript>& script) {
+  using namespace platform::engine;
+  const Ref<GameObject> root = popup_parts::Child(level, "CostTooltip");
+  const Ref<Canvas> canvas = root->AddComponent<Canvas>();
+  canvas->renderMode = RenderMode::WorldSpace;
+  canvas->worldCamera = camera;
+  root->AddComponent<GraphicRaycaster>();
+  const Ref<GameObject> face = popup_parts::Child(root, "Button");
+  popup_parts::PlaceCentred(face, {0.0f, 0.0f}, {TooltipPlacer::kButtonPadding, kTooltipHeight});
+  const Ref<Image> image = face->AddComponent<Image>();
+  const Ref<Button> button = face->AddComponent<Button>();
+  button->targetGraphic = image;
+  const Ref<GameObject> labelObject = popup_parts::Child(face, "Label");
+  const Ref<TMP_Text> label = labelObject->AddComponent<TextMeshProUGUI>();
+  label->SetFontSize(kTooltipFontSize);
+  label->SetAlignment(TextAlignmentOptions::Center);
+  label->raycastTarget = false;
+  const auto arrow = [&](const char* name, float x) {
+    const Ref<GameObject> go = popup_parts::Child(root, name);
+    popup_parts::PlaceCentred(go, {x, 0.0f}, {kTooltipHeight / 2.0f, kTooltipHeight / 2.0f});
+    go->AddComponent<Image>()->raycastTarget = false;
+    return go;
+  };
+  const Ref<TooltipPlacer> tooltip = root->AddComponent<TooltipPlacer>();
+  tooltip->button = button;
+  tooltip->labelText = label;
+  tooltip->arrowSide1 = arrow("ArrowLeft", -TooltipPlacer::kButtonPadding / 2.0f);
+  tooltip->arrowSide2 = arrow("ArrowRight", TooltipPlacer::kButtonPadding / 2.0f);
+  tooltip->indicatorObject = arrow("Indicator", 0.0f);
+  tooltip->indicatorObject->transform().As<RectTransform>()->SetAnchoredPosition(
+      {0.0f, -kTooltipHeight});
+  tooltip->normalScale = kTooltipScale;
+  tooltip->zoomedScale = kTooltipScale * 0.5f;
+  tooltip->levelScript = script;
+  root->SetActive(false);
+
+  const Ref<GameObject> pipeObject = GameObject::Create("PipeTooltip");
+  pipeObject->transform()->SetParent(level->transform(), false);
+  const Ref<LinkUpgradeTooltip> pipeTooltip = pipeObject->AddComponent<LinkUpgradeTooltip>();
+  pipeTooltip->tooltip = tooltip;
+  pipeTooltip->upgradeButton = button;
+  pipeTooltip->levelScript = script;
+  pipeTooltip->levelCamera = camera;
+  return tooltip;
 }
 
 }  // namespace
@@ -136,7 +198,12 @@ void BuildLevelTools(const Ref<GameObject>& level, const Ref<platform::engine::C
   refs->areaMarkerSavings = savings->AddComponent<Image>();
   refs->areaMarkerSavings->raycastTarget = false;
   savings->SetActive(false);
-  MakeTool<TierButton>(bar, refs, "Tier", 6, names::kTierKey);
+  const Ref<TierButton> tier = MakeTool<TierButton>(bar, refs, "Tier", 6, names::kTierKey);
+  tier->costTooltip = BuildCostTooltip(level, camera, script);
+  const Ref<GameObject> tierAnchor = GameObject::Create("TierTooltipAnchor");
+  tierAnchor->transform()->SetParent(level->transform(), false);
+  tierAnchor->transform()->SetLocalPosition(kTierTooltipAt);
+  tier->tooltipAnchor = tierAnchor->transform();
 
   // A recorded level replays without the tools.
   const Ref<LevelSceneLinks> links = level->AddComponent<LevelSceneLinks>();

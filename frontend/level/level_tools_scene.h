@@ -4,7 +4,9 @@
 // price) and the area marker's disc and ring in the level, and a tool bar along the bottom of
 // the HUD with the six placement tools and the tier button, each with its name and its price,
 // sharing one LevelControlRefs. The bar is a HudMarker, so a press on it never acts on the level.
-// While a recorded level replays the bar and the pointer are hidden (LevelSceneLinks).
+// While a recorded level replays the bar and the pointer are hidden (LevelSceneLinks). The level's
+// cost tooltip (a world-space TooltipPlacer) serves the tier button and the pipes' upgrade
+// tooltip (LinkUpgradeTooltip, which a tap on a pipe opens).
 //
 //   BuildLevelTools(levelObject, levelCamera);   // in BuildLevelScene, after the pause menu
 //
@@ -26,6 +28,8 @@ inline constexpr const char* kDepotPath = "Level/Tools/ToolBar/Depot";
 inline constexpr const char* kWagonPath = "Level/Tools/ToolBar/Wagon";
 inline constexpr const char* kMarkerPath = "Level/Tools/ToolBar/Marker";
 inline constexpr const char* kTierPath = "Level/Tools/ToolBar/Tier";
+inline constexpr const char* kCostTooltipPath = "Level/CostTooltip";
+inline constexpr const char* kPipeTooltipPath = "Level/PipeTooltip";
 // The tools' names (localisation keys), in the bar's order.
 inline constexpr const char* kWalkerKey = "level.tool.walker";
 inline constexpr const char* kScannerKey = "level.tool.scanner";

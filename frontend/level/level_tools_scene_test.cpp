@@ -14,8 +14,10 @@
 #include "frontend/level/level_scene.h"
 #include "frontend/level/level_scene_links.h"
 #include "frontend/level/level_script.h"
+#include "frontend/level/link_upgrade_tooltip.h"
 #include "frontend/level/placement_tools.h"
 #include "frontend/level/tier_button.h"
+#include "frontend/level/tooltip_placer.h"
 #include "frontend/level/world_pointer.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/key_code.h"
@@ -142,6 +144,26 @@ TEST_F(LevelToolsSceneTest, ARecordedLevelReplaysWithoutTheToolBar) {
   PressKey(KeyCode::D);
   EXPECT_EQ(Object::FindObjectOfType<WorldPointer>(), nullptr) << "no pointer shows";
   EXPECT_FALSE(logs().Contains(LogType::Error, LevelSceneLinks::kMissingLog));
+}
+
+TEST_F(LevelToolsSceneTest, TheTierButtonsTooltipBuysAndThePipesUpgradeTooltipSharesIt) {
+  const Ref<TierButton> tier = At<TierButton>(level_tools_scene::kTierPath);
+  ASSERT_TRUE(tier->costTooltip);
+  const Ref<TooltipPlacer> tooltip = tier->costTooltip;
+  EXPECT_FALSE(tooltip->gameObject()->activeSelf());
+  const Ref<LinkUpgradeTooltip> pipeTooltip = Object::FindObjectOfType<LinkUpgradeTooltip>(true);
+  ASSERT_TRUE(pipeTooltip);
+  EXPECT_EQ(pipeTooltip->tooltip, tooltip);
+  EXPECT_EQ(pipeTooltip->upgradeButton, tooltip->button);
+
+  const std::size_t before = RecordedCodes(*level).size();
+  tier->onClick.Invoke();
+  ASSERT_TRUE(tooltip->gameObject()->activeSelf());
+  EXPECT_EQ(tooltip->transform()->position(), tier->tooltipAnchor->position());
+  EXPECT_EQ(RecordedCodes(*level).size(), before);
+  tooltip->button->onClick.Invoke();
+  ASSERT_EQ(RecordedCodes(*level).size(), before + 1);
+  EXPECT_EQ(RecordedCodes(*level).back(), static_cast<int32_t>(CommandType::BuyNextTier));
 }
 
 }  // namespace
