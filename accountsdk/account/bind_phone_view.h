@@ -1,0 +1,74 @@
+#pragma once
+
+// Binds a phone to the signed-in mainland account: the number with its area, the SMS code sent
+// to it (120-second countdown), and the binding; after it "bind" is "1", "恭喜您，绑定手机成功！"
+// shows and every panel closes.
+//
+//   ViewManage::ShareInstance().PushView(QVBaseView::Create<BindPhoneView>());
+//
+// The code request and the binding run on LoginActionQueue behind the loading indicator.
+//
+// Elements: BindPhoneView.code, .codeButton, .sure, .help.
+
+#include <memory>
+#include <string>
+
+#include "accountsdk/ui/area_phone_view.h"
+#include "accountsdk/ui/keyboard_tool_bar.h"
+#include "accountsdk/ui/qv_base_view.h"
+#include "platform/phone/button.h"
+#include "platform/phone/image_view.h"
+
+namespace accountsdk {
+
+class BindPhoneView : public QVBaseView,
+                      public AreaPhoneDelegate,
+                      public platform::phone::TextFieldDelegate {
+ public:
+  static constexpr const char* kTitle = "绑定手机号";
+  static constexpr int kCountdownSeconds = 120;
+  static constexpr const char* kEmptyPhone = "请输入账号绑定的手机号";
+  static constexpr const char* kBadPhone = "请输入正确的手机号码";
+  static constexpr const char* kEmptyCode = "请输入验证码";
+  static constexpr const char* kBadCode = "请输入正确的验证码";
+  static constexpr const char* kBound = "恭喜您，绑定手机成功！";
+
+  ~BindPhoneView() override;
+  const char* ClassName() const override { return "BindPhoneView"; }
+
+  void CodeBtnClick();
+  void BindBtnClick();
+  void HelpBtnClick();
+  bool CheckPhone();
+  bool CheckCode();
+  // The number as code requests send it (no "+" at all) and as the binding sends it (the
+  // area's "+" dropped, a typed one kept).
+  std::string RequestForm() const;
+  std::string BindingForm() const;
+
+  AreaPhoneView* PhoneEntry() const { return areaPhoneView_.get(); }
+  QVTextField* CodeText() const { return codeText_.get(); }
+  platform::phone::Button* CodeBtn() const { return codeBtn_.get(); }
+
+  bool ShouldBeginEditing(platform::phone::TextField& field) override;
+  bool ShouldReturn(platform::phone::TextField& field) override;
+
+ protected:
+  void CreateViews() override;
+  void InterfacePortraitUpsideDown() override { Layout(false); }
+  void InterfacePortraitLandscape() override { Layout(true); }
+
+ private:
+  void Layout(bool landscape);
+  std::string Number() const;
+
+  std::shared_ptr<platform::phone::Button> helpBtn_;
+  std::shared_ptr<AreaPhoneView> areaPhoneView_;
+  std::shared_ptr<platform::phone::View> codeBackView_;
+  std::shared_ptr<platform::phone::ImageView> codeImageView_;
+  std::shared_ptr<QVTextField> codeText_;
+  std::shared_ptr<platform::phone::Button> codeBtn_;
+  std::shared_ptr<platform::phone::Button> submitBtn_;
+};
+
+}  // namespace accountsdk
