@@ -53,8 +53,7 @@ base::DateTime UtcNow() {
 
 std::vector<simulation::RecordedCommand> RecordedCommandsOf(
     const simulation::LevelSimulation& simulation) {
-  const auto& recorder = simulation.Recorder();
-  return recorder == nullptr ? std::vector<simulation::RecordedCommand>{} : recorder->Commands;
+  return simulation.RecordedCommandsWithQueued();
 }
 
 int32_t SlotKindOfLaunch() {
@@ -258,7 +257,8 @@ std::shared_ptr<ReplayRecord> LevelScript::BuildReplayRecord() const {
   auto record = std::make_shared<ReplayRecord>();
   const auto& recorder = simulation_->Recorder();
   if (recorder != nullptr) {
-    record->Commands = recorder->Commands;
+    // With the market actions of this tick, which the recorder only gets at the next one.
+    record->Commands = simulation_->RecordedCommandsWithQueued();
     record->EndTick = recorder->EndTick;
   }
   const LaunchState& launch = SceneLoader::State();

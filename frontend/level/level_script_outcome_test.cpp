@@ -330,38 +330,62 @@ TEST_F(LevelOutcomeTest, ARebuiltLevelRestartsItsChildAnimationsUnlessItReplays)
 }
 
 // The replay saved when the player leaves is the level as it stood: replayed from the saved
-// record it reaches the same state and statistics, as levelsim verify would replay it.
+// record it reaches the same state and statistics, as levelsim verify would replay it. A market
+// action is recorded only at the next tick: one given just before leaving must be saved too.
 TEST_F(LevelOutcomeTest, TheReplaySavedOnLeavingReplaysToTheSameLevel) {
-  LevelScript& level = StartLevel(nullptr);
-  ASSERT_TRUE(level.Commands().Issue(simulation::CommandType::TakeLoan).Accepted());
-  StepToTick(level, 40);
-  ASSERT_TRUE(level.Commands().Issue(simulation::CommandType::TakeLoan).Accepted());
-  StepToTick(level, 60);
-  const uint64_t digest = level.Query().Digest();
-  const simulation::RecordedLevelResults results =
-      simulation::RecordedLevelResults::Of(*level.Simulation());
-  level.QuitToMenu();
-  StepUntilScene(SceneLoader::kMenuScene);
+  using simulation::CommandType;
+  struct Case {
+    std::string name;
+    std::function<void(LevelScript&)> lastCommand;
+  };
+  const std::vector<Case> cases = {
+      {"a loan at the last tick",
+       [](LevelScript& level) {
+         ASSERT_TRUE(level.Commands().Issue(CommandType::TakeLoan).Accepted());
+       }},
+      {"a wagon sent to the market at the last tick",
+       [](LevelScript& level) {
+         ASSERT_TRUE(level.Commands().Issue(CommandType::SendToMarket0).Accepted());
+         ASSERT_FALSE(level.Simulation()->QueuedMarketActions().empty())
+             << "(the action waits for the next tick to be recorded)";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LevelScript& level = StartLevel(nullptr);
+    ASSERT_TRUE(level.Commands().Issue(CommandType::TakeLoan).Accepted());
+    ASSERT_TRUE(level.Commands()
+                    .Issue(CommandType::PlaceTimedObject, LevelCommandEntry::kNoTarget,
+                           {simulation::FixedQ16::FromInt(-40).raw})
+                    .Accepted());
+    StepToTick(level, 60);
+    c.lastCommand(level);
+    const uint64_t digest = level.Query().Digest();
+    const simulation::RecordedLevelResults results =
+        simulation::RecordedLevelResults::Of(*level.Simulation());
+    level.QuitToMenu();
+    StepUntilScene(SceneLoader::kMenuScene);
 
-  const std::optional<SlotInfo> slot = SaveManager::LoadSlotInfo(0);
-  ASSERT_TRUE(slot.has_value());
-  ASSERT_TRUE(slot->Replay->LevelSetup.has_value());
-  EXPECT_EQ(slot->Replay->Commands.size(), 2u);
-  simulation::RecordedLevel saved;
-  saved.RulesVersion = simulation::CommandRecorder::NoRulesVersion;
-  saved.Config = LoadConfig("standard");
-  saved.Definition = simulation::LevelDefinition::CreateDefault();
-  saved.Setup = *slot->Replay->LevelSetup;
-  saved.ContractPrice = slot->Replay->LaunchSlot;
-  saved.EndTick = slot->Replay->EndTick;
-  saved.Commands = slot->Replay->Commands;
-  saved.Results = results;
-  const simulation::RecordedLevel reread = simulation::RecordedLevel::Read(saved.Write());
-  const auto replayed = reread.Replay();
-  EXPECT_EQ(LevelQuery(replayed.get()).Tick(), 60);
-  EXPECT_EQ(simulation::LevelDigest(*replayed), digest);
-  // What levelsim verify compares: profit, statistics record, digest.
-  EXPECT_EQ(simulation::RecordedLevelResults::Of(*replayed), results);
+    const std::optional<SlotInfo> slot = SaveManager::LoadSlotInfo(0);
+    ASSERT_TRUE(slot.has_value());
+    ASSERT_TRUE(slot->Replay->LevelSetup.has_value());
+    EXPECT_EQ(slot->Replay->Commands.size(), 3u);
+    simulation::RecordedLevel saved;
+    saved.RulesVersion = simulation::CommandRecorder::NoRulesVersion;
+    saved.Config = LoadConfig("standard");
+    saved.Definition = simulation::LevelDefinition::CreateDefault();
+    saved.Setup = *slot->Replay->LevelSetup;
+    saved.ContractPrice = slot->Replay->LaunchSlot;
+    saved.EndTick = slot->Replay->EndTick;
+    saved.Commands = slot->Replay->Commands;
+    saved.Results = results;
+    const simulation::RecordedLevel reread = simulation::RecordedLevel::Read(saved.Write());
+    const auto replayed = reread.Replay();
+    EXPECT_EQ(LevelQuery(replayed.get()).Tick(), 60);
+    EXPECT_EQ(simulation::LevelDigest(*replayed), digest);
+    // What levelsim verify compares: profit, statistics record, digest.
+    EXPECT_EQ(simulation::RecordedLevelResults::Of(*replayed), results);
+  }
 }
 
 // A replay step that fails stops the level with a message naming the tick: the level does not

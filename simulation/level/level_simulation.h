@@ -89,6 +89,10 @@ class LevelSimulation : public SimulationContext {
   // The recorder while recording (or as installed by the replayer); null otherwise.
   const std::shared_ptr<CommandRecorder>& Recorder() const { return recorder_; }
   void SetRecorder(std::shared_ptr<CommandRecorder> recorder) { recorder_ = std::move(recorder); }
+  // The recorder's commands, then the market actions queued since the last tick as the next tick
+  // will record them: a record saved between two ticks needs both to replay to this state.
+  // Empty without a recorder.
+  std::vector<RecordedCommand> RecordedCommandsWithQueued() const;
   simulation::LevelState& LevelState() { return *levelState_; }
   const simulation::LevelState& LevelState() const { return *levelState_; }
   const std::shared_ptr<const LevelConfig>& SharedConfig() const { return config_; }

@@ -33,16 +33,32 @@ int32_t MarketActionCode(int32_t marketIndex, int32_t mode) {
          (mode == LevelSimulation::MarketSendMode ? 0 : 1);
 }
 
+// The arguments of the market-action record (156) of one queued entry.
+std::vector<int32_t> MarketActionsArgs(const QueuedMarketAction& entry) {
+  return {FixedQ16::FromInt(entry.Code).raw, FixedQ16::FromInt(entry.Count).raw};
+}
+
 }  // namespace
 
 void LevelSimulationInternals::FlushQueuedMarketActions(S& s) {
   auto& queued = s.queuedMarketActions_;
   for (std::size_t i = 0; i < queued.size(); ++i) {
     const QueuedMarketAction entry = queued[i];
-    s.RecordCommandNoTarget(CommandType::MarketActions, {FixedQ16::FromInt(entry.Code).raw,
-                                                         FixedQ16::FromInt(entry.Count).raw});
+    s.RecordCommandNoTarget(CommandType::MarketActions, MarketActionsArgs(entry));
   }
   queued.clear();
+}
+
+std::vector<RecordedCommand> LevelSimulation::RecordedCommandsWithQueued() const {
+  if (recorder_ == nullptr) return {};
+  std::vector<RecordedCommand> commands = recorder_->Commands;
+  // As the flush would record them: only while recording, stamped with the current tick.
+  if (!isRecording_) return commands;
+  for (const QueuedMarketAction& entry : queuedMarketActions_) {
+    commands.emplace_back(levelState_->Tick, static_cast<int32_t>(CommandType::MarketActions), -1,
+                          MarketActionsArgs(entry));
+  }
+  return commands;
 }
 
 int32_t LevelSimulation::OtherMarketId(int32_t code) {
