@@ -107,8 +107,8 @@ void LevelResultsPanel::Start() {
                                       Ref<Object>(this));
     return;
   }
-  // The campaign's entry value is not kept by the session yet: 0 in every mode.
-  Fill(std::move(statistics), 0.0f);
+  // The entry's income the level's end booked (Fill counts it in campaign mode only).
+  Fill(std::move(statistics), static_cast<float>(GameSession::CampaignEntryIncome()));
   if (!withCommands) UnlockAchievements();
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frontend/app/achievements.h"
+#include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/save_profile.h"
 #include "frontend/level/level_end_scene.h"
@@ -54,6 +55,7 @@ class LevelResultsPanelTest : public LaunchFixture {
                      {"level.results.spending", "Spending"},
                      {"level.results.interest", "Interest"},
                      {"level.results.spill_penalty", "Spill"},
+                     {"level.results.campaign_entry", "Entry"},
                      {"level.results.no_sales", "Nothing sold"},
                      {"level.results.no_screenshot", "No picture"},
                      {"level.results.quantity", "{value} t"},
@@ -176,6 +178,50 @@ TEST_F(LevelResultsPanelTest, TheSummaryShowsTheLinesThatAreNotZeroAndTheSalesTa
   EXPECT_EQ(panel.EntryValue(), 0.0f);  // outside campaign mode
   EXPECT_TRUE(Achievements::IsUnlocked(LevelResultsPanel::kProfitAchievements[0]));
 }
+
+// In campaign mode the entry's income that the level's end booked is a cost of the result;
+// outside campaign mode it is neither shown nor counted.
+struct EntryIncomeCase {
+  const char* name;
+  bool campaignMode;
+  int32_t entryIncome;
+  std::vector<std::string> rows;
+  float result;
+};
+
+// The session's values live with the test's engine: each case starts from none.
+class CampaignEntryIncomeTest : public LevelResultsPanelTest,
+                                public ::testing::WithParamInterface<EntryIncomeCase> {};
+
+TEST_P(CampaignEntryIncomeTest, IsACostInCampaignModeOnly) {
+  const EntryIncomeCase& c = GetParam();
+  SceneLoader::State().IsCampaignMode = c.campaignMode;
+  GameSession::SetCampaignEntryIncome(c.entryIncome);
+  LevelResultsPanel& panel = Show(Sold(12'000));
+  EXPECT_EQ(Rows(panel), c.rows);
+  EXPECT_EQ(panel.Result(), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, CampaignEntryIncomeTest,
+    ::testing::Values(
+        EntryIncomeCase{"campaign",
+                        true,
+                        1'500,
+                        {"Revenue", "$12,000", "Spending", "- $0", "Entry", "- $1,500", "",
+                         "Profit", "$10,500"},
+                        10'500.0f},
+        EntryIncomeCase{"campaign_without_income",
+                        true,
+                        0,
+                        {"Revenue", "$12,000", "Spending", "- $0", "", "Profit", "$12,000"},
+                        12'000.0f},
+        EntryIncomeCase{"outside_campaign_mode",
+                        false,
+                        1'500,
+                        {"Revenue", "$12,000", "Spending", "- $0", "", "Profit", "$12,000"},
+                        12'000.0f}),
+    [](const ::testing::TestParamInfo<EntryIncomeCase>& info) { return info.param.name; });
 
 TEST_F(LevelResultsPanelTest, ALevelThatReplayedRecordedCommandsUnlocksNothing) {
   ClearAchievements();
