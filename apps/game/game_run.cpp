@@ -21,8 +21,6 @@
 #include "frontend/core/main_thread_dispatcher.h"
 #include "frontend/core/prefs_helper.h"
 #include "frontend/core/quorvel_sdk_base.h"
-#include "frontend/core/quorvel_sdk_editor.h"
-#include "frontend/core/quorvel_sdk_receiver.h"
 #include "frontend/level/level_end_scene.h"
 #include "frontend/level/level_scene.h"
 #include "frontend/level/level_script.h"
@@ -31,7 +29,6 @@
 #include "frontend/ui/popups/popup_prefabs.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/game_object.h"
-#include "platform/engine/core/native_message_queue.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/time.h"
@@ -183,17 +180,7 @@ void GameRun::Start() {
   }
 }
 
-void GameRun::StartAtStartScreen() {
-  frontend::AppBootstrap::Run();
-  // The editor SDK has no native side to report the located player: its answer comes at once,
-  // as the native SDK's message would (the start screen and the services wait for it).
-  if (dynamic_cast<frontend::QuorvelSdkEditor*>(&frontend::QuorvelSdkBase::Instance()) != nullptr &&
-      !frontend::QuorvelSdkReceiver::IsLocated()) {
-    frontend::QuorvelSdkReceiver::EnsureCreated();
-    platform::engine::NativeMessageQueue::Post(
-        std::string(frontend::QuorvelSdkReceiver::kObjectName), "DidLocateUserCallBack", "");
-  }
-}
+void GameRun::StartAtStartScreen() { frontend::AppBootstrap::Run(); }
 
 void GameRun::Launch() {
   if (options->replay) {

@@ -29,6 +29,13 @@ class BrokenSdk final : public QuorvelSdkEditor {
   }
 };
 
+// The native kind of SDK while it is still locating the player: its located message comes
+// only when the test sends it.
+class LocatingSdk final : public QuorvelSdkEditor {
+ public:
+  void Init() override {}
+};
+
 class AppBootstrapRunTest : public platform::engine::EngineFixture {
  protected:
   AppBootstrapRunTest() {
@@ -57,7 +64,10 @@ TEST_F(AppBootstrapRunTest, LocatedBeforeRunTheServicesStartAtOnce) {
   EXPECT_EQ(AdService::RequestRewardedAd("x").Status(), PromiseStatus::Pending);
 }
 
+// Nothing starts before the SDK's located message, however many frames pass; the message starts
+// the services once.
 TEST_F(AppBootstrapRunTest, LocatedAfterRunTheLocatedMessageStartsTheServicesOnce) {
+  QuorvelSdkBase::SetVariantFactory([] { return std::make_unique<LocatingSdk>(); });
   AppBootstrap::Run();
   StepFrames(2);
   EXPECT_EQ(AppBootstrap::SdkReadyPromise().Status(), PromiseStatus::Pending);
@@ -70,6 +80,18 @@ TEST_F(AppBootstrapRunTest, LocatedAfterRunTheLocatedMessageStartsTheServicesOnc
   SaveProfile::Current().FlagD = false;
   receiver->DidLocateUserCallBack("");
   EXPECT_FALSE(SaveProfile::Current().FlagD);
+}
+
+// The editor SDK answers as the native side does: its located message arrives in a later frame,
+// not during Run.
+TEST_F(AppBootstrapRunTest, TheEditorSdkLocatesThePlayerInTheNextFrame) {
+  AppBootstrap::Run();
+  EXPECT_EQ(AppBootstrap::SdkReadyPromise().Status(), PromiseStatus::Pending);
+  EXPECT_FALSE(SaveProfile::Current().FlagD);
+  StepFrames(1);
+  EXPECT_TRUE(QuorvelSdkReceiver::IsLocated());
+  EXPECT_EQ(AppBootstrap::SdkReadyPromise().Status(), PromiseStatus::Resolved);
+  EXPECT_TRUE(SaveProfile::Current().FlagD);
 }
 
 TEST_F(AppBootstrapRunTest, AFailedStartIsShownInAPopup) {

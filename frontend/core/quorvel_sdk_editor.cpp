@@ -1,9 +1,22 @@
 #include "frontend/core/quorvel_sdk_editor.h"
 
+#include <string>
+
+#include "frontend/core/quorvel_sdk_receiver.h"
 #include "frontend/core/quorvel_sdk_region.h"
 #include "platform/engine/core/debug.h"
+#include "platform/engine/core/native_message_queue.h"
 
 namespace frontend {
+
+void QuorvelSdkEditor::Init() {
+  // Nothing to locate here: the answer is at once, and it arrives as the native SDK's would,
+  // through the receiver in a later frame (the start screen and the services wait for it).
+  // Once located, a second message would only find the start-up settled.
+  if (QuorvelSdkReceiver::IsLocated()) return;
+  platform::engine::NativeMessageQueue::Post(std::string(QuorvelSdkReceiver::kObjectName),
+                                             "DidLocateUserCallBack", "");
+}
 
 void QuorvelSdkEditor::Login(TextCallback callback) {
   if (callback) callback(std::string(kLoginResult));

@@ -1,10 +1,13 @@
 #pragma once
 
 // The headless SDK manager: no SDK behind it, fixed answers at once. It is the default variant
-// (and the one tests and desktop runs use): a login succeeds at once with an editor account, the
-// region is region code 1 (domestic), and the other operations do nothing.
+// (and the one tests and desktop runs use): started, it reports the player located as the native
+// SDK does (the message "DidLocateUserCallBack", delivered in a later frame); a login succeeds at
+// once with an editor account, the region is region code 1 (domestic), and the other operations
+// do nothing.
 //
 //   QuorvelSdkBase& sdk = QuorvelSdkBase::Instance();      // a QuorvelSdkEditor by default
+//   sdk.Init();                                             // next frame: the player is located
 //   sdk.Login([](const std::string& json) { ... });         // called before Login returns
 
 #include <string>
@@ -23,7 +26,8 @@ class QuorvelSdkEditor : public QuorvelSdkBase {
   // The answer of Logout and Quit.
   static constexpr std::string_view kDoneResult = R"({"status":"1","message":"editor"})";
 
-  void Init() override {}
+  // Posts the located message to the receiver, as the native side does once it has started.
+  void Init() override;
   void Login(TextCallback callback) override;
   void Logout(TextCallback callback) override;
   void Quit(TextCallback callback) override;
