@@ -119,10 +119,8 @@ void LevelScript::OnLevelFinished() {
 }
 
 int32_t LevelScript::IncomeForCurrentEntry(simulation::Campaign& campaign) {
-  simulation::Participant& player = campaign.Player();
   try {
-    if (campaign.GetLevel(player) == nullptr) return 0;
-    return campaign.ComputeParticipantIncome(player);
+    return campaign.GetIncomeForEntry(campaign.Player());
   } catch (const std::exception& e) {
     base::GetLogger("LevelScript")->error("no income for the campaign entry: {}", e.what());
     return 0;
@@ -162,6 +160,8 @@ void LevelScript::FinishCampaignGame(simulation::Campaign& campaign, int32_t pro
   const int64_t money = static_cast<int64_t>(player.Money()) + profit -
                         static_cast<int64_t>(GameSession::CampaignEntryIncome());
   player.SetMoney(simulation::campaign_conversions::SaturateToInt(money));
+  // The round's offers served this level, as a level result applied at home clears them.
+  player.AcceptedOffers.clear();
   campaign.Round =
       simulation::campaign_conversions::SaturateToInt(static_cast<int64_t>(campaign.Round) + 1);
   GameSession::SaveCampaignProgress(true);

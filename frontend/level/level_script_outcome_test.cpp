@@ -230,6 +230,8 @@ TEST_F(LevelOutcomeTest, ACampaignGamePostsItsResultThenGoesOn) {
     simulation::Campaign& campaign = *GameSession::Campaign();
     const int32_t money = campaign.Player().Money();
     const int32_t round = campaign.Round;
+    // An offer paid for this round serves this level only.
+    campaign.Player().AcceptedOffers = {999};
     GameSession::SetReplayRecord(nullptr);
     SceneLoader::LaunchCampaignLevel(LoadSetup("standard", 7), 1);
     LevelScript& level = WaitForLevel();
@@ -237,6 +239,7 @@ TEST_F(LevelOutcomeTest, ACampaignGamePostsItsResultThenGoesOn) {
     const int32_t profit = Finish(level);
     EXPECT_EQ(campaign.Player().Money(), money + profit - GameSession::CampaignEntryIncome());
     EXPECT_EQ(campaign.Round, round + 1);
+    EXPECT_TRUE(campaign.Player().AcceptedOffers.empty());
     if (c.posted) {
       StepUntil([&] { return ActiveScene() == SceneLoader::kLevelEndScene; });
       EXPECT_EQ(session->definitions, std::vector<std::string>{"changed"});

@@ -467,6 +467,15 @@ void Campaign::ReleaseLevel(Participant& participant) {
 
 // --- computed results ---
 
+int32_t Campaign::GetIncomeForEntry(Participant& participant) {
+  if (GetLevel(participant) == nullptr) return 0;
+  // The computation clears the offers; this query must leave them to the round's end.
+  std::vector<int32_t> offers = participant.AcceptedOffers;
+  const int32_t income = ComputeParticipantIncome(participant);
+  participant.AcceptedOffers = std::move(offers);
+  return income;
+}
+
 int32_t Campaign::ComputeParticipantIncome(Participant& participant) {
   const CampaignLevel* level = GetLevel(participant);
   if (level == nullptr) {

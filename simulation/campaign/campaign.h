@@ -189,6 +189,9 @@ class Campaign {
   // The computed income minus the computed cost of the participant's level slot; clears its
   // AcceptedOffers. Throws std::invalid_argument for a participant without a slot.
   int32_t ComputeParticipantIncome(Participant& participant);
+  // The same computed result for the level slot the participant holds now (its entry), as a
+  // query: its AcceptedOffers stay. 0 for a participant without a slot.
+  int32_t GetIncomeForEntry(Participant& participant);
 
   // --- level starts ---
   // The participant's owned items as shop items, in purchase order; nullptr for an id the

@@ -665,6 +665,19 @@ TEST(ComputedResult, NeedsALevelSlot) {
   EXPECT_THAT(campaign->Participants[1]->AcceptedOffers, ElementsAre(1));
 }
 
+// The entry's income is the computed result of the slot held now, without the computation's
+// lasting effect; without a slot it is 0.
+TEST(ComputedResult, TheIncomeForTheEntryKeepsTheAcceptedOffers) {
+  auto campaign = MakeCampaign(MakeDefinition());
+  Participant& rival = *campaign->Participants[1];
+  rival.AcceptedOffers = {1};
+  EXPECT_EQ(campaign->GetIncomeForEntry(rival), 0);
+  HandOutLevels(*campaign);
+  EXPECT_EQ(campaign->GetIncomeForEntry(rival), 1000 - 460);
+  EXPECT_THAT(rival.AcceptedOffers, ElementsAre(1));
+  EXPECT_EQ(campaign->ComputeParticipantIncome(rival), 1000 - 460);
+}
+
 // --- bids ---
 
 TEST(AuctionBidders, OnlyThePlayerLeftPlansNoBid) {
