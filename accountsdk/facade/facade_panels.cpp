@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "accountsdk/account/find_pwd_view.h"
+#include "accountsdk/account/use_account_bind_view.h"
 #include "accountsdk/compliance/bind_identity_view1.h"
 #include "accountsdk/compliance/real_name_guide_view.h"
 #include "accountsdk/compliance/real_name_view_v24.h"
@@ -83,7 +85,7 @@ std::shared_ptr<QVBaseView> FacadePanelFactory::MakeTemporaryAccountCenterView()
 }
 
 std::shared_ptr<QVBaseView> FacadePanelFactory::MakeFindPasswordView() {
-  return NotBuilt("FindPasswordView");
+  return QVBaseView::Create<FindPwdView>();
 }
 
 std::shared_ptr<QVBaseView> FacadePanelFactory::MakeRealNameEntryView() {
@@ -121,7 +123,9 @@ std::shared_ptr<QVBaseView> FacadePanelFactory::MakeUpgradeView(const std::strin
 }
 
 std::shared_ptr<QVBaseView> FacadePanelFactory::MakeUseAccountBindView() {
-  return NotBuilt("UseAccountBindView");
+  auto panel = QVBaseView::Create<UseAccountBindView>();
+  panel->SetDelegateCallback(&QuorvelSDK::GetInstance());
+  return panel;
 }
 
 std::shared_ptr<QVBaseView> FacadePanelFactory::Make(const PanelOrder& order) {
