@@ -12,7 +12,6 @@
 #include "frontend/level/hud_marker.h"
 #include "frontend/level/input_bindings.h"
 #include "frontend/level/level_script.h"
-#include "frontend/level/object_pool.h"
 #include "frontend/level/world_pointer.h"
 #include "frontend/util/ui_raycast.h"
 #include "platform/engine/core/game_object.h"
@@ -21,7 +20,6 @@
 #include "simulation/model/area_marker.h"
 #include "simulation/model/command_type.h"
 #include "simulation/model/fixed_vector2.h"
-#include "simulation/model/reveal_timer.h"
 
 namespace frontend {
 
@@ -60,12 +58,9 @@ void AreaMarkerButton::Start() {
     return;
   }
   revealBought_ = level->Relay().RevealTimerBought.Subscribe(
-      [this](simulation::EventSender, const simulation::RevealTimerEventArgs& args) {
-        if (args.Timer != nullptr) OnRevealTimerBought(*args.Timer);
-      });
-  revealRemoved_ = level->Relay().RevealTimerRemoved.Subscribe(
-      [this](simulation::EventSender, const simulation::RevealTimerEventArgs& args) {
-        if (args.Timer != nullptr) OnRevealTimerRemoved(*args.Timer);
+      [this](simulation::EventSender, const simulation::RevealTimerEventArgs&) {
+        LevelScript* l = Level();
+        if (l != nullptr && !l->IsRestoring && !l->ViewerMode && placedSource) placedSource->Play();
       });
   if (input != nullptr) {
     input->pointerPressed.AddListener(Ref<AreaMarkerButton>(this),
@@ -83,7 +78,6 @@ void AreaMarkerButton::OnDestroy() {
                                          &AreaMarkerButton::OnPointerPress);
   }
   revealBought_ = base::Subscription();
-  revealRemoved_ = base::Subscription();
   PlacementButton::OnDestroy();
 }
 
@@ -91,37 +85,6 @@ void AreaMarkerButton::OnPointerPress(Vector2 screenPosition) {
   if (state_ != MarkerState::None && UiRaycast::IsPointerOver<HudMarker>(screenPosition)) {
     CancelMarker();
   }
-}
-
-void AreaMarkerButton::OnRevealTimerBought(const simulation::RevealTimer& timer) {
-  LevelScript* level = Level();
-  if (level == nullptr || level->IsRestoring) return;
-  if (ringPrefab && level->LevelPool) {
-    const Ref<platform::engine::GameObject> ring =
-        level->LevelPool->SpawnAt(ringPrefab, GridMath::GridToWorld(timer.Position.ToPacked()),
-                                  platform::engine::Quaternion::identity());
-    const float radius = timer.Radius.ToFloat() * GridMath::GetScale();
-    ring->transform()->SetLocalScale(Vector3(radius, radius, 1.0f));
-    rings_.emplace_back(&timer, ring);
-  }
-  if (!level->ViewerMode && placedSource) placedSource->Play();
-}
-
-void AreaMarkerButton::OnRevealTimerRemoved(const simulation::RevealTimer& timer) {
-  for (auto it = rings_.begin(); it != rings_.end(); ++it) {
-    if (it->first != &timer) continue;
-    LevelScript* level = Level();
-    if (level != nullptr && level->LevelPool) level->LevelPool->Despawn(it->second);
-    rings_.erase(it);
-    return;
-  }
-}
-
-std::vector<Ref<platform::engine::GameObject>> AreaMarkerButton::TimerRings() const {
-  std::vector<Ref<platform::engine::GameObject>> rings;
-  rings.reserve(rings_.size());
-  for (const auto& entry : rings_) rings.push_back(entry.second);
-  return rings;
 }
 
 float AreaMarkerButton::GetPrice() const {

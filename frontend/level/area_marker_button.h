@@ -19,24 +19,17 @@
 // While the marker object is shown the HUD shows the price of the marker's charge (black, or
 // SecondaryColor when it is above the money), the HUD's ring (a ring of radius 1 world unit)
 // takes the charge's reveal radius, and the savings meter fills with money / price while the
-// price is out of reach. A press on a HUD element (HudMarker) puts the marker away. Each
-// bought reveal timer gets a ring from the level's pool while it lasts. A replay takes no
-// input from it. Main thread only.
+// price is out of reach. A press on a HUD element (HudMarker) puts the marker away. A bought
+// reveal timer's ring and cost are the level views' (RevealTimerEffects); the tool plays its
+// placed sound. A replay takes no input from it. Main thread only.
 
 #include <cstdint>
-#include <utility>
-#include <vector>
 
 #include "base/event.h"
 #include "frontend/level/placement_button.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/color.h"
-#include "platform/engine/core/prefab.h"
 #include "platform/engine/core/vector3.h"
-
-namespace simulation {
-class RevealTimer;
-}
 
 namespace frontend {
 
@@ -59,8 +52,6 @@ class AreaMarkerButton final : public PlacementButton {
   platform::engine::Ref<platform::engine::AudioSource> loopSource;
   // Plays when a reveal timer is bought.
   platform::engine::Ref<platform::engine::AudioSource> placedSource;
-  // The ring of a bought reveal timer (radius 1 world unit), taken from the level's pool.
-  platform::engine::Ref<platform::engine::Prefab> ringPrefab;
 
   // ---- State ----
   MarkerState State() const { return state_; }
@@ -81,8 +72,6 @@ class AreaMarkerButton final : public PlacementButton {
   void OnToolSelected(const Sender& sender, const ValueEventArgs& args) override;
   // The marker object put away, no command.
   void CancelMarker();
-  // The rings of the reveal timers that last, in purchase order.
-  std::vector<platform::engine::Ref<platform::engine::GameObject>> TimerRings() const;
 
  protected:
   void Start() override;
@@ -102,8 +91,6 @@ class AreaMarkerButton final : public PlacementButton {
   void RefreshDisplays();
   void UpdateLoopSound();
   void OnPointerPress(platform::engine::Vector2 screenPosition);
-  void OnRevealTimerBought(const simulation::RevealTimer& timer);
-  void OnRevealTimerRemoved(const simulation::RevealTimer& timer);
 
   MarkerState state_ = MarkerState::None;
   bool isDragging_ = false;
@@ -115,10 +102,6 @@ class AreaMarkerButton final : public PlacementButton {
   float lastRadius_ = 0.0f;
   float currentPrice_ = 0.0f;
   base::Subscription revealBought_;
-  base::Subscription revealRemoved_;
-  std::vector<std::pair<const simulation::RevealTimer*,
-                        platform::engine::Ref<platform::engine::GameObject>>>
-      rings_;
 };
 
 }  // namespace frontend

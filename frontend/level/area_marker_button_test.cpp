@@ -15,13 +15,10 @@
 #include "frontend/level/input_bindings.h"
 #include "frontend/level/level_camera_controller.h"
 #include "frontend/level/level_script.h"
-#include "frontend/level/object_pool.h"
 #include "frontend/level/placement_tools.h"
 #include "frontend/level/world_pointer.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/key_code.h"
-#include "platform/engine/core/prefab.h"
-#include "platform/engine/core/resources.h"
 #include "platform/engine/render/camera.h"
 #include "simulation/level/level_digest.h"
 #include "simulation/level/recorded_level.h"
@@ -50,10 +47,8 @@ class AreaMarkerButtonTest : public LevelFixture {
   void SetUp() override {
     LevelFixture::SetUp();
     SetScreen(3840, 2160, 264.0f);
-    PrefabRegistry::Register("Level/Test/RevealRing", [] { return GameObject::Create("Ring"); });
-    UseLevelScene([this](GameObject& levelObject, LevelScript& script) {
+    UseLevelScene([this](GameObject&, LevelScript& script) {
       InputBindings::Instance();
-      script.LevelPool = levelObject.AddComponent<ObjectPool>();
       Ref<GameObject> cameraObject = GameObject::Create("LevelCamera");
       camera = cameraObject->AddComponent<Camera>();
       cameraObject->AddComponent<LevelCameraController>()->levelScript = Ref<LevelScript>(&script);
@@ -71,7 +66,6 @@ class AreaMarkerButtonTest : public LevelFixture {
       refs->areaMarkerSavings = GameObject::Create("Savings")->AddComponent<Image>();
       tool = GameObject::Create("AreaMarker")->AddComponent<AreaMarkerButton>();
       tool->Refs = refs;
-      tool->ringPrefab = Resources::Load<Prefab>("Level/Test/RevealRing");
       walker = GameObject::Create("Walker")->AddComponent<PlaceWalkerButton>();
       walker->Refs = refs;
     });
@@ -216,7 +210,7 @@ TEST_F(AreaMarkerButtonTest, CancelAnotherToolOrTheSkyIssueNothing) {
   EXPECT_EQ(Codes().size(), dropped);
 }
 
-TEST_F(AreaMarkerButtonTest, TheHudRingAndPriceFollowTheChargeAndABoughtTimerKeepsARing) {
+TEST_F(AreaMarkerButtonTest, TheHudRingAndPriceFollowTheCharge) {
   DropAndCharge(30);
   const float radius = Marker()->RevealRadius().ToFloat();
   EXPECT_FLOAT_EQ(tool->CurrentRadius(), radius);
@@ -226,20 +220,6 @@ TEST_F(AreaMarkerButtonTest, TheHudRingAndPriceFollowTheChargeAndABoughtTimerKee
   EXPECT_EQ(refs->areaMarkerPriceLabel->text(),
             PlatformHelpers::FormatMoney(false, tool->CurrentPrice()));
   EXPECT_FALSE(refs->areaMarkerSavings->gameObject()->activeSelf()) << "affordable: no meter";
-
-  Click(to);
-  ASSERT_EQ(Codes().back(), Code(CommandType::PlaceRevealTimer));
-  const auto& timer = *level->Query().State().RevealTimers.back();
-  ASSERT_EQ(tool->TimerRings().size(), 1u);
-  const Ref<GameObject> ring = tool->TimerRings().front();
-  EXPECT_TRUE(ring->activeSelf());
-  EXPECT_EQ(ring->transform()->position(), GridMath::GridToWorld(timer.Position.ToPacked()));
-  EXPECT_FLOAT_EQ(ring->transform()->localScale().x, timer.Radius.ToFloat() * GridMath::GetScale());
-  // The timer runs out: its ring goes back to the pool.
-  for (int i = 0; i < 20000 && !level->Query().State().RevealTimers.empty(); ++i) StepFrames(1);
-  ASSERT_TRUE(level->Query().State().RevealTimers.empty());
-  EXPECT_TRUE(tool->TimerRings().empty());
-  EXPECT_FALSE(ring->activeSelf());
 }
 
 TEST_F(AreaMarkerButtonTest, AnUnaffordableChargeShowsTheMeterAndBuysNothing) {
@@ -260,7 +240,6 @@ TEST_F(AreaMarkerButtonTest, AnUnaffordableChargeShowsTheMeterAndBuysNothing) {
   Click(to);
   EXPECT_EQ(Codes().size(), before) << "a refused purchase is not recorded";
   EXPECT_EQ(level->Query().State().RevealTimers.size(), timers);
-  EXPECT_TRUE(tool->TimerRings().empty());
 }
 
 TEST_F(AreaMarkerButtonTest, APressOnTheHudPutsTheMarkerAway) {
