@@ -6,6 +6,10 @@
 // the view's colours). Budget: each under 5 ms; both are built only when the grid changes (a
 // second BuildMesh of the same grid returns the mesh it has, BM_TerrainMeshBuildAgain).
 // Frames run between iterations, untimed, so the replaced meshes are swept.
+// BM_TerrainMeshesDrawnFrame: an engine frame that draws the underground as the level scene does
+// (the margin's mesh, which covers the grid in the terrain's colours; the terrain's own renderer
+// is off), the whole level in view, with the window backend's software renderer into an
+// offscreen 1280 x 960 target: what the underground costs each frame in the window.
 
 #include <benchmark/benchmark.h>
 
@@ -22,8 +26,13 @@
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/scene_manager.h"
+#include "platform/engine/core/transform.h"
+#include "platform/engine/render/camera.h"
 #include "platform/engine/render/material.h"
 #include "platform/engine/render/mesh_renderer.h"
+#include "platform/engine/render/render_system.h"
+#include "platform/engine/sdl/sdl_renderer.h"
+#include "platform/engine/sdl/sdl_window.h"
 #include "testing/simulation/sample_levels.h"
 #include "testing/source_tree/source_tree.h"
 
@@ -119,5 +128,33 @@ void BM_TerrainMarginMeshBuild(benchmark::State& state) {
   state.counters["vertices"] = static_cast<double>(margin->Filter()->sharedMesh()->vertexCount());
 }
 BENCHMARK(BM_TerrainMarginMeshBuild)->Unit(benchmark::kMillisecond);
+
+void BM_TerrainMeshesDrawnFrame(benchmark::State& state) {
+  LargeLevel level = StartLargeLevel();
+  if (!level.view) {
+    state.SkipWithError("the large level did not start");
+    return;
+  }
+  const Ref<Material> material = Material::Create(Shader::Find("Terrain"));
+  level.view->BuildMesh();
+  Ref<GameObject> object = GameObject::Create("Margin");
+  object->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+  object->AddComponent<TerrainMarginMesh>()->view = level.view;
+  // The level camera's default view: 120 x 67.5 units from the surface down.
+  Ref<GameObject> cameraObject = GameObject::Create("LevelCamera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->transform()->SetPosition(Vector3(0.0f, -33.75f, -10.0f));
+  cameraObject->AddComponent<Camera>()->SetOrthographicSize(33.75f);
+  sdl::Window target{sdl::WindowOptions::Offscreen(1280, 960)};
+  auto renderer = std::make_shared<sdl::SdlRenderer>(target.renderer(), nullptr);
+  Rendering::SetRenderer(renderer);
+  level.engine->Step(kFrame);  // the margin's start builds it
+  for (auto _ : state) level.engine->Step(kFrame);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  Rendering::SetRenderer(nullptr);
+  renderer.reset();  // before the target: it frees its textures
+}
+BENCHMARK(BM_TerrainMeshesDrawnFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -34,8 +34,12 @@ platform::engine::Ref<platform::engine::GameObject> MeshObject(const char* name,
 // The terrain view the script builds at each set-up, and the margin that follows its builds.
 void AddTerrain(const platform::engine::Ref<LevelScript>& script) {
   using platform::engine::Ref;
-  Ref<TerrainMeshView> terrain =
-      MeshObject(kTerrainObjectName, kTerrainSortingOrder)->AddComponent<TerrainMeshView>();
+  Ref<platform::engine::GameObject> terrainObject =
+      MeshObject(kTerrainObjectName, kTerrainSortingOrder);
+  // The margin draws the grid's cells too, in the terrain's own colours: drawn under it, the
+  // terrain's mesh would only be drawn over (a third of a large level's frame in the window).
+  terrainObject->GetComponent<platform::engine::MeshRenderer>()->SetEnabled(false);
+  Ref<TerrainMeshView> terrain = terrainObject->AddComponent<TerrainMeshView>();
   script->SurfaceMesh = terrain;
   MeshObject(kTerrainMarginObjectName, kTerrainMarginSortingOrder)
       ->AddComponent<TerrainMarginMesh>()

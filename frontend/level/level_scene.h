@@ -26,7 +26,8 @@ inline constexpr platform::engine::Color kLevelBackground{0.47f, 0.66f, 0.82f, 1
 
 // The underground: the terrain mesh's object and the margin's, the shader of their materials
 // (vertex colours; it must not cull faces, the margin's cells wind both ways), and their sorting
-// orders, behind every view of the level.
+// orders, behind every view of the level. The margin covers the grid in the terrain's colours, so
+// only the margin's renderer is enabled; the terrain's mesh is the source of its colours.
 inline constexpr const char* kTerrainObjectName = "Terrain";
 inline constexpr const char* kTerrainMarginObjectName = "TerrainMargin";
 inline constexpr const char* kTerrainShader = "Terrain";

@@ -341,7 +341,7 @@ class TerrainInTheLevelSceneTest : public LevelFixture {
   Ref<TerrainMarginMesh> margin;
 };
 
-TEST_F(TerrainInTheLevelSceneTest, TheLevelDrawsBothMeshesBehindEveryView) {
+TEST_F(TerrainInTheLevelSceneTest, TheLevelDrawsTheUndergroundOnceBehindEveryView) {
   const auto renderer = std::make_shared<FrameRecorder>();
   Rendering::SetRenderer(renderer);
   LevelScript& level = Start(2, 3);
@@ -349,10 +349,11 @@ TEST_F(TerrainInTheLevelSceneTest, TheLevelDrawsBothMeshesBehindEveryView) {
   ASSERT_TRUE(terrain);
   EXPECT_TRUE(terrain->levelScript.get() == &level);
   ASSERT_TRUE(terrain->meshFilter);
-  const Ref<Mesh> mesh = terrain->meshFilter->sharedMesh();
-  EXPECT_EQ(mesh->vertexCount(), 72);
+  EXPECT_EQ(terrain->meshFilter->sharedMesh()->vertexCount(), 72);
   ASSERT_TRUE(margin && margin->Filter());
-  EXPECT_EQ(margin->Filter()->sharedMesh()->vertexCount(), (3 + 10) * (2 + 10 + 10) * 12);
+  const Ref<Mesh> mesh = margin->Filter()->sharedMesh();
+  const int32_t across = 2 + 10 + 10;
+  EXPECT_EQ(mesh->vertexCount(), (3 + 10) * across * 12);
 
   StepFrames(1);
   const CameraView* camera = nullptr;
@@ -360,24 +361,25 @@ TEST_F(TerrainInTheLevelSceneTest, TheLevelDrawsBothMeshesBehindEveryView) {
     if (view.camera == Camera::main().get()) camera = &view;
   }
   ASSERT_NE(camera, nullptr);
-  const int32_t ids[2] = {margin->GetComponent<MeshRenderer>()->GetInstanceID(),
-                          terrain->GetComponent<MeshRenderer>()->GetInstanceID()};
-  ASSERT_GE(camera->items.size(), 2u);
-  for (int k = 0; k < 2; ++k) {
-    SCOPED_TRACE(k);
-    const DrawItem& item = camera->items[std::size_t(k)];
-    EXPECT_EQ(item.kind, DrawKind::Mesh);
-    EXPECT_EQ(item.instanceId, ids[k]) << "the margin first, then the grid, under the views";
+  ASSERT_FALSE(camera->items.empty());
+  const int32_t terrainId = terrain->GetComponent<MeshRenderer>()->GetInstanceID();
+  for (const DrawItem& item : camera->items) EXPECT_NE(item.instanceId, terrainId);
+  // The margin first, under the views, with the mesh's points and colours; its grid cells in
+  // the terrain's colours (the first grid cell is the tenth of the first row).
+  const DrawItem& item = camera->items[0];
+  EXPECT_EQ(item.kind, DrawKind::Mesh);
+  EXPECT_EQ(item.instanceId, margin->GetComponent<MeshRenderer>()->GetInstanceID());
+  ASSERT_EQ(item.vertices.size(), std::size_t(mesh->vertexCount()));
+  EXPECT_EQ(item.indices.size(), item.vertices.size());
+  for (std::size_t i = 0; i < item.vertices.size(); i += 97) {
+    EXPECT_EQ(item.vertices[i].position, mesh->vertices()[i]);
   }
-  const DrawItem& grid = camera->items[1];
-  ASSERT_EQ(grid.vertices.size(), 72u);
-  EXPECT_EQ(grid.indices.size(), 72u);
-  for (std::size_t i = 0; i < 72; i += 11) {
-    EXPECT_EQ(grid.vertices[i].position, mesh->vertices()[i]);
-    const Color32 colour(mesh->colors()[i]);
-    EXPECT_EQ(grid.vertices[i].color.r, colour.r);
-    EXPECT_EQ(grid.vertices[i].color.g, colour.g);
-    EXPECT_EQ(grid.vertices[i].color.b, colour.b);
+  for (int t = 0; t < 4; ++t) {
+    const Color32 drawn = item.vertices[std::size_t(10 * 12 + 3 * t)].color;
+    const Color32 own(terrain->CellColours()[std::size_t(t)]);
+    EXPECT_EQ(drawn.r, own.r);
+    EXPECT_EQ(drawn.g, own.g);
+    EXPECT_EQ(drawn.b, own.b);
   }
   Rendering::SetRenderer(nullptr);
 }
