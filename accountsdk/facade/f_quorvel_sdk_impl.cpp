@@ -7,6 +7,7 @@
 #include "accountsdk/foundation/config/language_manage.h"
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/foundation/stores/user_default_manage.h"
+#include "accountsdk/login/qv_connect_account.h"
 #include "accountsdk/login/qv_welcome_view.h"
 #include "accountsdk/login/third_account_login_sdk.h"
 #include "accountsdk/ui/qv_alert_view.h"
@@ -43,8 +44,9 @@ FQuorvelSDKImpl::~FQuorvelSDKImpl() {
 }
 
 void FQuorvelSDKImpl::LoginInAuto() {
-  // The overseas automatic login comes with the overseas login layer.
-  Log()->warn("loginInAuto: the overseas login is not part of the build yet");
+  // Without a panel: the account controller picks the road from the store and hands its one
+  // result to loginCallBack.
+  QVConnectAccount::ShareInstance().LoginInAutoWithComplete(nullptr);
 }
 
 void FQuorvelSDKImpl::LoginInQuorvel() {

@@ -3,12 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "accountsdk/account/f_account_center_view.h"
+#include "accountsdk/facade/facade_panels.h"
 #include "accountsdk/foundation/stores/login_bean.h"
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/foundation/stores/user_default_manage.h"
+#include "accountsdk/login/f_bind_view.h"
 #include "accountsdk/ui/f_base_pop_up_view.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/main_run_loop.h"
+#include "platform/phone/secret.h"
 #include "platform/vendors/facebook_client.h"
 #include "platform/vendors/registry.h"
 #include "testing/facade_fixture/facade_world.h"
@@ -104,6 +108,62 @@ TEST(FQuorvelSDKTest, TheAccountCentreIsRefusedWhileALoginEndedUnsigned) {
   Overseas().AccountCenter();
   w.Settle();
   EXPECT_EQ(w.panels.Names(), std::vector<std::string>{"FAccountCenterView"});
+}
+
+TEST(FQuorvelSDKTest, AnOverseasStartSignsInWithTheQuickRecordAndTellsTheGameOnce) {
+  FacadeWorld w({.chn = false});
+  w.world.server.AddOverseasAccount({.username = "q1", .password = "qp", .sid = "402"});
+  LoginBean quick = LoginBean::Init();
+  quick.username = "q1";
+  quick.userid = "402";
+  quick.userpwd = platform::phone::Secret("qp");
+  quick.bind = "0";
+  ASSERT_TRUE(SqlUtil::SaveForeignFastUserData(quick));
+  ASSERT_TRUE(w.Start());
+  w.sdk->Login();
+  ASSERT_TRUE(w.Until([&] { return w.game.Count("login") > 0; }));
+  w.Settle();
+  // No panel on the way: the stored quick account signs in by itself.
+  EXPECT_TRUE(w.panels.orders.empty());
+  const auto logins = w.game.Texts("login");
+  ASSERT_EQ(logins.size(), 1U);
+  const Value json = Value::parse(logins[0]);
+  EXPECT_EQ(json["status"], "1");
+  EXPECT_EQ(json["userName"], "q1");
+  EXPECT_EQ(w.world.server.Requests("login", "login/mobileLogin.do").size(), 1U);
+  EXPECT_EQ(SqlUtil::GetForeignDataFromDb().username, "q1");
+}
+
+TEST(FQuorvelSDKTest, TheBindingPageAndTheAccountCentreOpenTheRealPanels) {
+  struct Case {
+    const char* what;
+    void (FQuorvelSDKImpl::*open)();
+    const char* panel;
+  };
+  const Case cases[] = {{"binding page", &FQuorvelSDKImpl::ShowBindAccountPage, "FBindView"},
+                        {"account centre", &FQuorvelSDKImpl::AccountCenter, "FAccountCenterView"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FacadeWorld w({.chn = false});
+    FacadePanelFactory real;
+    StoreOverseas("2");
+    (Overseas().*c.open)();
+    w.Settle();
+    auto* top = dynamic_cast<QVBaseView*>(ViewManage::ShareInstance().GetTopView());
+    ASSERT_NE(top, nullptr);
+    EXPECT_STREQ(top->ClassName(), c.panel);
+    if (auto* bind = dynamic_cast<FBindView*>(top)) {
+      // Opened from the game: binding mode, no way back.
+      EXPECT_EQ(bind->BindType(), 1U);
+      EXPECT_TRUE(bind->IsHideBackBtn());
+    }
+  }
+  // The layers below reach the same centre through the kit's outlet.
+  FacadeWorld w({.chn = false});
+  FacadePanelFactory real;
+  EXPECT_NE(
+      dynamic_cast<FAccountCenterView*>(PanelFactory::Current().MakeFAccountCenterView().get()),
+      nullptr);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 
+#include "accountsdk/account/f_account_center_view.h"
 #include "accountsdk/account/find_pwd_view.h"
 #include "accountsdk/account/use_account_bind_view.h"
 #include "accountsdk/compliance/bind_identity_view1.h"
@@ -12,6 +14,7 @@
 #include "accountsdk/compliance/real_name_view_v24.h"
 #include "accountsdk/compliance/register_and_real_name_view.h"
 #include "accountsdk/foundation/faces/quorvel_sdk.h"
+#include "accountsdk/login/f_bind_view.h"
 #include "accountsdk/login/login_view.h"
 #include "accountsdk/login/main_login_view.h"
 #include "accountsdk/ui/qv_base_view.h"
@@ -112,6 +115,15 @@ std::shared_ptr<QVBaseView> FacadePanelFactory::MakeMainLoginView(bool noBackOne
   return panel;
 }
 
+std::shared_ptr<QVBaseView> FacadePanelFactory::MakeOverseasConsentView(const std::string&,
+                                                                        int32_t) {
+  return NotBuilt("OverseasConsentView");
+}
+
+std::shared_ptr<QVBaseView> FacadePanelFactory::MakeFAccountCenterView() {
+  return QVBaseView::Create<FAccountCenterView>();
+}
+
 std::shared_ptr<QVBaseView> FacadePanelFactory::MakeBindPhoneView2(const std::string&,
                                                                    const std::string&) {
   return NotBuilt("BindPhoneView2");
@@ -163,7 +175,14 @@ std::shared_ptr<QVBaseView> FacadePanelFactory::Make(const PanelOrder& order) {
     panel->SetLoginBackStr(order.callBackStr);
     return panel;
   }
-  // The account-centre and consent panels come with their own layers.
+  if (order.name == PanelOrder::kFBindView) {
+    auto panel = QVBaseView::Create<FBindView>();
+    panel->SetBindType(static_cast<uint32_t>(type));
+    panel->SetIsHideBackBtn(order.flag);
+    return panel;
+  }
+  if (order.name == PanelOrder::kFAccountCenterView) return MakeFAccountCenterView();
+  // The mainland account centres and the consent panels come with their own layers.
   return NotBuilt(order.name);
 }
 

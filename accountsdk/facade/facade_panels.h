@@ -93,6 +93,9 @@ class FacadePanelFactory final : public PanelFactory, public FacadePanels {
   std::shared_ptr<QVBaseView> MakeFProtocolManageView() override;
   std::shared_ptr<QVBaseView> MakePrivacyProtocolView() override;
   std::shared_ptr<QVBaseView> MakeMainLoginView(bool noBackOnekeyLogin) override;
+  std::shared_ptr<QVBaseView> MakeOverseasConsentView(const std::string& node,
+                                                      int32_t pType) override;
+  std::shared_ptr<QVBaseView> MakeFAccountCenterView() override;
   std::shared_ptr<QVBaseView> MakeBindPhoneView2(const std::string& name,
                                                  const std::string& idCard) override;
   std::shared_ptr<QVBaseView> MakeUpgradeView(const std::string& name,
