@@ -39,6 +39,7 @@ platform::engine::Ref<platform::engine::GameObject> BuildMarketRightPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildTimedObjectViewPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildRangeRingPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildAreaViewPrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildCloudPrefab();
 
 // clang-format off
 #define LEVEL_VIEW_PREFABS(P)                                                   \
@@ -59,7 +60,8 @@ platform::engine::Ref<platform::engine::GameObject> BuildAreaViewPrefab();
   P(MarketViewRight, "Level/Views/MarketRight", BuildMarketRightPrefab)         \
   P(TimedObjectView, "Level/Views/TimedObject", BuildTimedObjectViewPrefab)     \
   P(RangeRing,     "Level/Views/RangeRing",     BuildRangeRingPrefab)           \
-  P(AreaView,      "Level/Views/Area",          BuildAreaViewPrefab)
+  P(AreaView,      "Level/Views/Area",          BuildAreaViewPrefab)            \
+  P(Cloud,         "Level/Views/Cloud",         BuildCloudPrefab)
 
 #define LEVEL_OBJECT_VIEW_PATHS(P)                   \
   P(StorageView,      "Level/Views/Storage")         \

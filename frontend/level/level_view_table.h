@@ -10,7 +10,8 @@
 //   void BuildStoreViews(LevelScript& level);   // in the views' own files
 //
 // The kinds: node, walker, pipe, deposit and enclosed-area views (node_view.h, walker_view.h,
-// pipe_view.h, store_view.h, connection_mesh_view.h, reveal_timer_effects.h), and the views of the
+// pipe_view.h, store_view.h, connection_mesh_view.h, reveal_timer_effects.h), the sky's
+// clouds (drifting_sprite.h), and the views of the
 // level's other objects (stores, markets, attachments, depots, joins, areas, wagons, links,
 // loops), made by LevelViews (level_views.h) from the prefabs that register under their paths.
 
@@ -19,14 +20,15 @@ namespace frontend {
 class LevelScript;
 
 // X(Name, Build, Clear): Build and Clear are functions void(LevelScript&).
-#define LEVEL_VIEW_KINDS(X)                          \
-  X(NodeViews, BuildNodeViews, ClearNodeViews)       \
-  X(WalkerViews, BuildWalkerViews, ClearWalkerViews) \
-  X(ObjectViews, BuildObjectViews, ClearObjectViews) \
-  X(PipeViews, BuildPipeViews, ClearPipeViews)       \
-  X(StoreViews, BuildStoreViews, ClearStoreViews)    \
-  X(AreaViews, BuildAreaViews, ClearAreaViews)       \
-  X(RevealTimerViews, BuildRevealTimerViews, ClearRevealTimerViews)
+#define LEVEL_VIEW_KINDS(X)                                         \
+  X(NodeViews, BuildNodeViews, ClearNodeViews)                      \
+  X(WalkerViews, BuildWalkerViews, ClearWalkerViews)                \
+  X(ObjectViews, BuildObjectViews, ClearObjectViews)                \
+  X(PipeViews, BuildPipeViews, ClearPipeViews)                      \
+  X(StoreViews, BuildStoreViews, ClearStoreViews)                   \
+  X(AreaViews, BuildAreaViews, ClearAreaViews)                      \
+  X(RevealTimerViews, BuildRevealTimerViews, ClearRevealTimerViews) \
+  X(SceneryViews, BuildSceneryViews, ClearSceneryViews)
 
 class LevelViewTable {
  public:

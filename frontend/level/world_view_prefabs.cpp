@@ -10,6 +10,7 @@
 #include "frontend/level/area_mesh_view.h"
 #include "frontend/level/connection_mesh_view.h"
 #include "frontend/level/dashed_line.h"
+#include "frontend/level/drifting_sprite.h"
 #include "frontend/level/level_view_prefabs.h"
 #include "frontend/level/market_panel.h"
 #include "frontend/level/pipe_view.h"
@@ -210,20 +211,20 @@ Ref<platform::engine::Material> Plain(Color colour) {
 
 Ref<GameObject> BuildStoreViewPrefab() {
   Ref<GameObject> root = Root("StoreView");
-  // Behind the pipes and the nodes.
+  // In front of the terrain (-20, -21), behind the pipes and the nodes.
   root->transform()->SetLocalPosition(platform::engine::Vector3(0, 0, 1));
   Ref<StoreView> view = root->AddComponent<StoreView>();
   view->bandRendererA =
-      MeshPart(root, "OuterBand", Color(0.36f, 0.27f, 0.2f, 1), -30, view->outerBandFilter);
+      MeshPart(root, "OuterBand", Color(0.36f, 0.27f, 0.2f, 1), -18, view->outerBandFilter);
   view->bandRendererB =
-      MeshPart(root, "InnerBand", Color(0.24f, 0.2f, 0.17f, 1), -29, view->innerBandFilter);
+      MeshPart(root, "InnerBand", Color(0.24f, 0.2f, 0.17f, 1), -17, view->innerBandFilter);
   view->bandRendererC =
-      MeshPart(root, "DeepBand", Color(0.17f, 0.14f, 0.12f, 1), -28, view->deepBandFilter);
-  MeshPart(root, "Fill", Color(0.12f, 0.1f, 0.09f, 1), -27, view->fillFilter);
+      MeshPart(root, "DeepBand", Color(0.17f, 0.14f, 0.12f, 1), -16, view->deepBandFilter);
+  MeshPart(root, "Fill", Color(0.12f, 0.1f, 0.09f, 1), -15, view->fillFilter);
   view->fillRendererA =
-      MeshPart(root, "FillFirst", Color(0.08f, 0.07f, 0.06f, 1), -26, view->fillFilterMapped);
+      MeshPart(root, "FillFirst", Color(0.08f, 0.07f, 0.06f, 1), -14, view->fillFilterMapped);
   view->fillRendererB =
-      MeshPart(root, "FillSecond", Color(0.55f, 0.75f, 0.95f, 0.8f), -25, view->emitterFilter);
+      MeshPart(root, "FillSecond", Color(0.55f, 0.75f, 0.95f, 0.8f), -13, view->emitterFilter);
   Ref<platform::engine::ParticleSystem> particles =
       view->emitterFilter->gameObject()->AddComponent<platform::engine::ParticleSystem>();
   particles->main.playOnAwake = false;
@@ -237,7 +238,7 @@ Ref<GameObject> BuildStoreViewPrefab() {
 Ref<GameObject> BuildEnclosedAreaPrefab() {
   Ref<GameObject> root = Root("EnclosedArea");
   Ref<platform::engine::MeshFilter> filter;
-  AddMesh(root, Color(1, 1, 1, 1), -24, filter);
+  AddMesh(root, Color(1, 1, 1, 1), -12, filter);
   root->AddComponent<ConnectionMeshView>();
   return root;
 }
@@ -394,6 +395,19 @@ Ref<GameObject> BuildAreaViewPrefab() {
   Ref<MeshFilter> filter;
   AddMesh(marker, Color(0.95f, 0.85f, 0.3f, 0.8f), 17, filter);
   view->markerObject = marker;
+  return root;
+}
+
+// A cloud: a soft white disc stretched along the sky, just in front of the terrain's margin.
+Ref<GameObject> BuildCloudPrefab() {
+  using namespace platform::engine;
+  Ref<GameObject> root = Root("Cloud");
+  Ref<DriftingSprite> cloud = root->AddComponent<DriftingSprite>();
+  cloud->spriteRenderer = Piece(root, LevelSprites::Disc(), Color(1, 1, 1, 0.8f));
+  cloud->spriteRenderer->SetSortingOrder(-19);
+  root->transform()->SetLocalScale(Vector3(2.5f, 1.2f, 1));
+  cloud->sprites = {LevelSprites::Disc()};
+  cloud->SetEnabled(false);
   return root;
 }
 
