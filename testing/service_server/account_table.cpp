@@ -139,6 +139,22 @@ Value ServiceServer::AccountAnswer(const RecordedRequest& r) {
     ++issued_;
     return tokens_[name] = "tk" + std::to_string(issued_) + "-" + name;
   };
+  // A phone the service vouches for (by SMS code or the carrier) logs in to its account, which
+  // is registered on the phone's first login.
+  auto phoneLogin = [&](const std::string& phone) {
+    int isRegister = 0;
+    auto it = accounts_.find(phone);
+    if (it == accounts_.end()) {
+      Account fresh;
+      fresh.username = phone;
+      fresh.sid = std::to_string(900000 + ++issued_);
+      it = accounts_.emplace(phone, fresh).first;
+      isRegister = 1;
+    }
+    return Value{{"status", "0"},
+                 {"message", ""},
+                 {"data", LoginData(it->second, issueToken(it->first), isRegister)}};
+  };
   const std::string& path = r.path;
   if (path == "sdk/login.do" || path == "sdk/guest_login.do") {
     const bool guestPath = path == "sdk/guest_login.do";
@@ -160,18 +176,7 @@ Value ServiceServer::AccountAnswer(const RecordedRequest& r) {
       return Refusal("10010", "验证码错误");
     }
     codes_.erase(code);
-    int isRegister = 0;
-    auto it = accounts_.find(phone);
-    if (it == accounts_.end()) {
-      Account fresh;
-      fresh.username = phone;
-      fresh.sid = std::to_string(900000 + ++issued_);
-      it = accounts_.emplace(phone, fresh).first;
-      isRegister = 1;
-    }
-    return Value{{"status", "0"},
-                 {"message", ""},
-                 {"data", LoginData(it->second, issueToken(it->first), isRegister)}};
+    return phoneLogin(phone);
   }
   if (path == "sdk/get_notice.do") {
     return Value{{"status", "0"}, {"message", ""}, {"data", notice_}};
@@ -184,18 +189,7 @@ Value ServiceServer::AccountAnswer(const RecordedRequest& r) {
       return Refusal("10011", "一键登录验证失败");
     }
     const std::string phone = oneTapPhone_;
-    int isRegister = 0;
-    auto it = accounts_.find(phone);
-    if (it == accounts_.end()) {
-      Account fresh;
-      fresh.username = phone;
-      fresh.sid = std::to_string(900000 + ++issued_);
-      it = accounts_.emplace(phone, fresh).first;
-      isRegister = 1;
-    }
-    return Value{{"status", "0"},
-                 {"message", ""},
-                 {"data", LoginData(it->second, issueToken(it->first), isRegister)}};
+    return phoneLogin(phone);
   }
   if (path == "sdk/check_login.do" || path == "sdk/guest_check_login.do") {
     const bool guestPath = path == "sdk/guest_check_login.do";
