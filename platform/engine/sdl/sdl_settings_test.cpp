@@ -24,7 +24,7 @@ TEST_F(SettingsTest, TheShippedFileNamesFontsThatTheFontPackagesInstall) {
   const SdlSettings s = SdlSettings::Load(::testing_support::SourcePath("data"));
   EXPECT_FALSE(logs().Contains(LogType::Warning, "SdlSettings"));
   EXPECT_EQ(s.title, "Deposits");
-  EXPECT_EQ(s.width * 3, s.height * 4);  // the reference screen's 4:3
+  EXPECT_EQ(s.width * 9, s.height * 16);  // the 16:9 of the 1920 x 1080 reference screen
   ASSERT_FALSE(s.fonts.empty());
   for (const std::string& font : s.fonts) EXPECT_TRUE(std::filesystem::exists(font)) << font;
 }

@@ -44,9 +44,9 @@ class VideoSession {
 struct WindowOptions {
   std::string title = "Deposits";
   int32_t width = 1280;  // in points; fitted into `displayShare` of the display's usable area
-  int32_t height = 960;
+  int32_t height = 720;
   int32_t minWidth = 640;
-  int32_t minHeight = 480;
+  int32_t minHeight = 360;
   float displayShare = 0.9f;
   bool resizable = true;
   std::string renderDriver;  // "" SDL's choice, "software", ...
