@@ -113,7 +113,8 @@ void FBasePopUpView::InterfacePortraitUpsideDown() {
   SetFrame({0, 0, w, 350});
   SetBackgroundColor(Color::Clear());
   if (!built_) return;
-  RelativeLayout::Rule m = SizedRule({}, Dimension::Fixed(MobileUtil::IsCurrentLanguageEn() ? 90 : 88));
+  RelativeLayout::Rule m =
+      SizedRule({}, Dimension::Fixed(MobileUtil::IsCurrentLanguageEn() ? 90 : 88));
   m.left = Anchor{nullptr, Edge::Left, 25};
   m.right = Anchor{nullptr, Edge::Right, 25};
   m.top = Anchor{TitleLable(), Edge::Bottom, 10};
