@@ -132,7 +132,7 @@ TEST_F(GraphicTest, CanvasesGiveOverlayItemsWithGroupAlphaAndMaskClips) {
 }
 
 TEST_F(GraphicTest, OverlayCanvasesAreDrawnByTheirSortingOrderNotByTheirAge) {
-  auto recorder = std::make_shared<Recorder>();
+  auto recorder = std::make_shared<FrameRecorder>();
   Rendering::SetRenderer(recorder);
   // Made first, sorted above: a popup that outlives its scene, under the next scene's canvas.
   const Ref<Canvas> popup = CanvasFixture::MakeCanvas("Popup", 1000);
