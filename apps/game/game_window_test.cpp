@@ -18,6 +18,7 @@
 #include "apps/game/game_run.h"
 #include "frontend/app/loading_screen.h"
 #include "frontend/core/prefs_helper.h"
+#include "frontend/level/level_scene.h"
 #include "frontend/level/level_script.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/clock.h"
@@ -93,6 +94,18 @@ TEST_F(GameWindowTest, TheLevelsFirstFrameIsDrawnInTheWindow) {
   ASSERT_TRUE(frame) << "the level did not start within 600 frames: " << out.str() << err.str();
   EXPECT_EQ(frame->width, windowWidth);
   EXPECT_EQ(frame->height, windowHeight);
+  // Above the surface the player sees the level's sky (the camera's background), not a panel
+  // or a graphic left at the UI's default size drawn over the world.
+  const auto pixel = [&](int32_t x, int32_t yFromTop) {
+    const std::size_t at = (static_cast<std::size_t>(frame->height - 1 - yFromTop) *
+                                static_cast<std::size_t>(frame->width) +
+                            static_cast<std::size_t>(x)) *
+                           4;
+    return frontend::kLevelBackground.r * 255.0f - static_cast<float>(frame->rgba[at]);
+  };
+  const int32_t x = frame->width / 2;
+  const int32_t y = frame->height / 4;
+  EXPECT_NEAR(pixel(x, y), 0.0f, 2.0f) << "the sky at the middle of the frame's upper quarter";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/engine_local.h"
+#include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/render/animator.h"
@@ -254,6 +255,17 @@ Ref<GameObject> UiChild(const Ref<GameObject>& parent, const char* name,
   return child;
 }
 
+// Canvas units to the world unit on the market panel's world-space canvas, and its text size.
+constexpr float kCanvasUnits = 32.0f;
+constexpr float kMarketFontSize = 20.0f;
+
+// A graphic on the market panel's canvas, given its size in world units.
+void SizeInCanvas(const Ref<platform::engine::Graphic>& graphic, float width, float height) {
+  if (auto rect = graphic->gameObject()->transform().As<platform::engine::RectTransform>()) {
+    rect->SetSizeDelta({width * kCanvasUnits, height * kCanvasUnits});
+  }
+}
+
 Ref<platform::engine::TMP_Text> Text(const Ref<GameObject>& parent, const char* name,
                                      platform::engine::Vector3 at) {
   Ref<platform::engine::TMP_Text> text =
@@ -268,6 +280,7 @@ Ref<platform::engine::Button> HoldButton(const Ref<GameObject>& parent, const ch
   using namespace platform::engine;
   Ref<GameObject> object = UiChild(parent, name, at);
   Ref<Image> image = object->AddComponent<Image>();
+  SizeInCanvas(image, 1.0f, 1.0f);
   Ref<Button> button = object->AddComponent<Button>();
   button->targetGraphic = image;
   Ref<EventTrigger> trigger = object->AddComponent<EventTrigger>();
@@ -301,19 +314,33 @@ Ref<GameObject> BuildMarketPrefab(const char* name, float side) {
   panel->saleParticles->main.playOnAwake = false;
   panel->saleParticles->main.loop = false;
 
+  // The panel's canvas is in world space at kCanvasUnits to the world unit, so its texts and
+  // images have UI sizes; at a scale of 1 a graphic's default 100 x 100 covers the whole level.
   Ref<GameObject> canvas = UiChild(root, "Canvas", Vector3(0, 2.0f, 0));
   canvas->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
-  panel->priceLabel = Text(canvas, "Price", Vector3(0, 1.2f, 0));
-  panel->countLabel = Text(canvas, "Count", Vector3(side * 0.6f, 0, 0));
-  panel->panelIcon = UiChild(canvas, "Icon", Vector3(-side * 0.6f, 0, 0))->AddComponent<Image>();
+  canvas->transform()->SetLocalScale(Vector3(1.0f / kCanvasUnits, 1.0f / kCanvasUnits, 1.0f));
+  const auto at = [](float x, float y) { return Vector3(x * kCanvasUnits, y * kCanvasUnits, 0); };
+  const auto label = [&](const char* name, Vector3 position) {
+    Ref<TMP_Text> text = Text(canvas, name, position);
+    text->SetFontSize(kMarketFontSize);
+    text->SetAlignment(TextAlignmentOptions::Center);
+    SizeInCanvas(text, 4.0f, 0.8f);
+    return text;
+  };
+  panel->priceLabel = label("Price", at(0, 1.2f));
+  panel->countLabel = label("Count", at(side * 0.6f, 0));
+  panel->panelIcon = UiChild(canvas, "Icon", at(-side * 0.6f, 0))->AddComponent<Image>();
+  SizeInCanvas(panel->panelIcon, 0.8f, 0.8f);
   panel->panelBackground = UiChild(canvas, "Background", Vector3::zero())->AddComponent<Image>();
+  SizeInCanvas(panel->panelBackground, side, 5.0f);
+  panel->panelBackground->SetColor(Color(0.0f, 0.0f, 0.0f, 0.35f));
   panel->openObject = UiChild(canvas, "Open", Vector3::zero());
-  panel->plusButton = HoldButton(canvas, "Plus", Vector3(0, 2.0f, 0), *panel, true);
-  panel->minusButton = HoldButton(canvas, "Minus", Vector3(0, -2.0f, 0), *panel, false);
+  panel->plusButton = HoldButton(canvas, "Plus", at(0, 2.0f), *panel, true);
+  panel->minusButton = HoldButton(canvas, "Minus", at(0, -2.0f), *panel, false);
   for (int i = 0; i < 5; ++i) {
-    Ref<TMP_Text> label = Text(canvas, "Label", Vector3(0, 1.2f - 0.6f * static_cast<float>(i), 0));
-    label->gameObject()->SetActive(false);
-    panel->labels.push_back(label);
+    Ref<TMP_Text> text = label("Label", at(0, 1.2f - 0.6f * static_cast<float>(i)));
+    text->gameObject()->SetActive(false);
+    panel->labels.push_back(text);
   }
   return root;
 }
