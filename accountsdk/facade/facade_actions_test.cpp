@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "accountsdk/facade/quorvel_sdk_impl.h"
 #include "accountsdk/foundation/config/qv_reachability.h"
 #include "accountsdk/foundation/config/qv_sdk_config_manager.h"
@@ -84,11 +87,22 @@ TEST(FacadeActionsTest, TheEventReportRoutesByKeyThenChannel) {
   }
 }
 
+// The activation log goes out once the CAID answer, found on a background thread, has reached
+// the main queue: the main run loop is turned until the server has the requests.
+bool SettleUntilRequests(FacadeWorld& w, const char* path, std::size_t count) {
+  for (int i = 0; i < 100; ++i) {
+    w.Settle();
+    if (w.world.server.Requests("logmonitor", path).size() >= count) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
 TEST(FacadeActionsTest, TheFirstStartSendsTheSearchAdsActivationLogToTheServer) {
   FacadeWorld w;
   CHNGDPRManage::AddPrivacy();
   ASSERT_TRUE(w.Start());
-  ASSERT_TRUE(w.world.server.WaitForRequests("logmonitor", "*mg_log!addMgActivateLog.action", 1));
+  ASSERT_TRUE(SettleUntilRequests(w, "*mg_log!addMgActivateLog.action", 1));
   const auto log = w.world.server.Requests("logmonitor", "*mg_log!addMgActivateLog.action")[0];
   EXPECT_NE(log.body.find("extend"), std::string::npos);
 }
@@ -110,7 +124,7 @@ TEST(FacadeActionsTest, AFailedActivationLogRunsOnceMoreWhenTheNetworkComesBack)
     w.Settle();
   };
   networkBack();
-  EXPECT_TRUE(w.world.server.WaitForRequests("logmonitor", path, 1));
+  EXPECT_TRUE(SettleUntilRequests(w, path, 1));
   EXPECT_EQ(UserDefaults::Standard().Get(QuorvelSDKImpl::kReportWhenReachKey), Value("1"));
   // Only the first return of the network runs it again.
   networkBack();

@@ -75,6 +75,14 @@ void Callback(const LogmonitorManager::Callable& done, const char* status) {
   if (done) done(Value{{"status", status}}.dump());
 }
 
+// A result found on a background thread reaches its caller on the main queue: the caller goes
+// on into the SDK (an event report reads the facade), which the main thread may be tearing down.
+void CallbackOnMain(LogmonitorManager::Callable done, const char* status) {
+  if (!done) return;
+  platform::phone::DispatchQueue::Main().Async(
+      [done = std::move(done), status] { Callback(done, status); });
+}
+
 // A leading decimal integer (the event type), 0 when the text does not begin with digits.
 int32_t TypeOf(const std::string& key) {
   int64_t v = 0;
@@ -397,12 +405,12 @@ void LogmonitorManager::GetCAID(Callable done) {
       if (reply && KeepCaidReply(*reply)) {
         // The flag goes before the caller hears of it, as on failure.
         DealSuccessResponse(kConsentType);
-        Callback(done, "1");
+        CallbackOnMain(done, "1");
         return;
       }
     }
     UserDefaultManage::ShareInstance().SetValue("1", kCaidFail);
-    Callback(done, "0");
+    CallbackOnMain(done, "0");
   });
 }
 

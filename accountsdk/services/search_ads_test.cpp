@@ -72,6 +72,8 @@ struct SearchAdsTest : ::testing::Test {
   std::optional<std::string> Activation() {
     std::optional<std::string> value;
     Eventually([&] {
+      // The CAID answer reaches the report on the main queue.
+      MainRunLoop::Shared().Quiesce(0.05);
       for (const auto& call : sdk.facade.log.Calls()) {
         if (call.operation == "eventReport" && call.arguments.size() == 3 &&
             call.arguments[0] == ASAAttribution::kReportChannel &&
