@@ -1,5 +1,7 @@
 #include "accountsdk/account/account_panels.h"
 
+#include "accountsdk/foundation/stores/mobile_util.h"
+#include "accountsdk/foundation/stores/sdk_notice.h"
 #include "accountsdk/ui/image_extension.h"
 #include "accountsdk/ui/qv_base_view.h"
 #include "platform/phone/attributed_string.h"
@@ -82,6 +84,55 @@ void AccountPanels::StartCountdown(const std::shared_ptr<View>& panel, Button& b
   button.SetTitleColor(LightGrey(), kControlStateNormal);
   // The button lives as long as the panel holding it.
   Tick(panel, &button, seconds);
+}
+
+}  // namespace accountsdk
+
+namespace accountsdk {
+
+std::shared_ptr<QVTextField> AccountPanels::CodeField(
+    const std::string& identifier, const std::string& placeholder,
+    platform::phone::TextFieldDelegate* delegate) {
+  using namespace platform::phone;
+  auto field = QVTextField::Make();
+  field->SetIdentifier(identifier);
+  field->SetPlaceholder(placeholder);
+  field->SetFont(Font::System(16));
+  field->SetKeyboardType(KeyboardType::NumbersAndPunctuation);
+  field->SetTextContentType(TextField::kOneTimeCode);
+  field->SetDelegate(delegate);
+  return field;
+}
+
+std::shared_ptr<platform::phone::Button> AccountPanels::CodeButton(const std::string& identifier,
+                                                                   std::function<void()> onTap) {
+  using namespace platform::phone;
+  auto button = Button::Make();
+  button->SetIdentifier(identifier);
+  button->SetTitle("获取验证码", kControlStateNormal);
+  button->TitleLabel()->SetFont(Font::System(14));
+  button->SetTitleColor(Accent(), kControlStateNormal);
+  button->AddTarget(kControlEventTouchUpInside, [onTap = std::move(onTap)](Control&) { onTap(); });
+  return button;
+}
+
+const char* AccountPanels::PhoneProblem(const std::string& area, const std::string& number,
+                                        const char* empty, const char* bad,
+                                        const char* badOverseas) {
+  if (number.empty()) return empty;
+  if (area == "+86") return MobileUtil::CheckMobile(number) ? nullptr : bad;
+  return MobileUtil::IsMobileGuoJi(number) ? nullptr : badOverseas;
+}
+
+const char* AccountPanels::CodeProblem(const std::string& code, const char* empty,
+                                       const char* bad) {
+  return code.empty() ? empty : code.size() < 6 ? bad : nullptr;
+}
+
+bool AccountPanels::Passes(const char* problem) {
+  if (problem == nullptr) return true;
+  SdkNotice::Toast(problem, 1.5);
+  return false;
 }
 
 }  // namespace accountsdk

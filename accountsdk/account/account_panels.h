@@ -9,9 +9,11 @@
 // The countdown is a chain of one-shot 1-second timers on the main run loop that hold the panel
 // weakly: a panel that has left the stack is freed and its chain stops with it.
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "accountsdk/ui/keyboard_tool_bar.h"
 #include "platform/phone/button.h"
 #include "platform/phone/color.h"
 #include "platform/phone/view.h"
@@ -33,6 +35,21 @@ class AccountPanels {
   static std::shared_ptr<platform::phone::Button> Link(const std::string& title,
                                                        platform::phone::Color color,
                                                        double fontSize);
+
+  // The verification-code entry (digits and punctuation, filled from a received code) and the
+  // button that asks for a code; `identifier` is the panel's element id of each.
+  static std::shared_ptr<QVTextField> CodeField(const std::string& identifier,
+                                                const std::string& placeholder,
+                                                platform::phone::TextFieldDelegate* delegate);
+  static std::shared_ptr<platform::phone::Button> CodeButton(const std::string& identifier,
+                                                             std::function<void()> onTap);
+
+  // The first problem of a typed phone number in its area, of a typed code (empty, or shorter
+  // than six), or nullptr; and `Passes`, which toasts a problem for 1.5 s.
+  static const char* PhoneProblem(const std::string& area, const std::string& number,
+                                  const char* empty, const char* bad, const char* badOverseas);
+  static const char* CodeProblem(const std::string& code, const char* empty, const char* bad);
+  static bool Passes(const char* problem);
 
   // Disables the button and counts `seconds` down in its title ("%ds重新获取", light grey);
   // at the end it is enabled again with the accent colour and "重新获取".

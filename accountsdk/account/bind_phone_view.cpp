@@ -53,21 +53,10 @@ void BindPhoneView::CreateViews() {
   codeImageView_ = std::make_shared<ImageView>(BundleImage("light_password"));
   AddSubview(codeImageView_);
 
-  codeText_ = QVTextField::Make();
-  codeText_->SetIdentifier(ElementId("code"));
-  codeText_->SetPlaceholder("请输入验证码");
-  codeText_->SetFont(Font::System(16));
-  codeText_->SetKeyboardType(KeyboardType::NumbersAndPunctuation);
-  codeText_->SetTextContentType(TextField::kOneTimeCode);
-  codeText_->SetDelegate(this);
+  codeText_ = AccountPanels::CodeField(ElementId("code"), "请输入验证码", this);
   AddSubview(codeText_);
 
-  codeBtn_ = Button::Make();
-  codeBtn_->SetIdentifier(ElementId("codeButton"));
-  codeBtn_->SetTitle("获取验证码", kControlStateNormal);
-  codeBtn_->TitleLabel()->SetFont(Font::System(14));
-  codeBtn_->SetTitleColor(AccountPanels::Accent(), kControlStateNormal);
-  codeBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { CodeBtnClick(); });
+  codeBtn_ = AccountPanels::CodeButton(ElementId("codeButton"), [this] { CodeBtnClick(); });
   AddSubview(codeBtn_);
 
   submitBtn_ = AccountPanels::MainButton("确定");
@@ -132,23 +121,13 @@ std::string BindPhoneView::BindingForm() const {
 }
 
 bool BindPhoneView::CheckPhone() {
-  const std::string number = Number();
-  const bool mainland = areaPhoneView_->CurrentArea() == "+86";
-  const char* problem = number.empty()                                    ? kEmptyPhone
-                        : mainland && !MobileUtil::CheckMobile(number)    ? kBadPhone
-                        : !mainland && !MobileUtil::IsMobileGuoJi(number) ? kBadPhone
-                                                                          : nullptr;
-  if (!problem) return true;
-  SdkNotice::Toast(problem, 1.5);
-  return false;
+  return AccountPanels::Passes(AccountPanels::PhoneProblem(areaPhoneView_->CurrentArea(), Number(),
+                                                           kEmptyPhone, kBadPhone, kBadPhone));
 }
 
 bool BindPhoneView::CheckCode() {
-  const std::string code = StringUtil::StringTrim(codeText_->Text());
-  const char* problem = code.empty() ? kEmptyCode : code.size() <= 5 ? kBadCode : nullptr;
-  if (!problem) return true;
-  SdkNotice::Toast(problem, 1.5);
-  return false;
+  return AccountPanels::Passes(
+      AccountPanels::CodeProblem(StringUtil::StringTrim(codeText_->Text()), kEmptyCode, kBadCode));
 }
 
 void BindPhoneView::CodeBtnClick() {

@@ -44,22 +44,12 @@ void FindPwdGetKeyView::CreateViews() {
   codeImageView_ = std::make_shared<ImageView>(BundleImage("light_password"));
   AddSubview(codeImageView_);
 
-  codeText_ = QVTextField::Make();
-  codeText_->SetIdentifier(ElementId("code"));
-  codeText_->SetPlaceholder(change_ ? "请输入验证码" : "请输入短信验证码");
-  codeText_->SetFont(Font::System(16));
-  codeText_->SetDelegate(this);
+  codeText_ = AccountPanels::CodeField(ElementId("code"),
+                                       change_ ? "请输入验证码" : "请输入短信验证码", this);
   codeText_->SetTag(1003);
-  codeText_->SetKeyboardType(KeyboardType::NumbersAndPunctuation);
-  codeText_->SetTextContentType(TextField::kOneTimeCode);
   AddSubview(codeText_);
 
-  codeBtn_ = Button::Make();
-  codeBtn_->SetIdentifier(ElementId("codeButton"));
-  codeBtn_->SetTitle("获取验证码", kControlStateNormal);
-  codeBtn_->TitleLabel()->SetFont(Font::System(14));
-  codeBtn_->SetTitleColor(AccountPanels::Accent(), kControlStateNormal);
-  codeBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { CodeBtnClick(); });
+  codeBtn_ = AccountPanels::CodeButton(ElementId("codeButton"), [this] { CodeBtnClick(); });
   AddSubview(codeBtn_);
 
   submitBtn_ = AccountPanels::MainButton("下一步");
@@ -114,23 +104,13 @@ std::string FindPwdGetKeyView::Phone() const {
 }
 
 bool FindPwdGetKeyView::CheckPhone() {
-  const std::string phone = Phone();
-  const bool mainland = areaPhoneView_->CurrentArea() == "+86";
-  const char* problem = phone.empty()                                    ? kEmptyPhone
-                        : mainland && !MobileUtil::CheckMobile(phone)    ? kBadPhone
-                        : !mainland && !MobileUtil::IsMobileGuoJi(phone) ? kBadOverseasPhone
-                                                                         : nullptr;
-  if (!problem) return true;
-  SdkNotice::Toast(problem, 1.5);
-  return false;
+  return AccountPanels::Passes(AccountPanels::PhoneProblem(
+      areaPhoneView_->CurrentArea(), Phone(), kEmptyPhone, kBadPhone, kBadOverseasPhone));
 }
 
 bool FindPwdGetKeyView::CheckCode() {
-  const std::string code = StringUtil::StringTrim(codeText_->Text());
-  const char* problem = code.empty() ? kEmptyCode : code.size() <= 5 ? kBadCode : nullptr;
-  if (!problem) return true;
-  SdkNotice::Toast(problem, 1.5);
-  return false;
+  return AccountPanels::Passes(
+      AccountPanels::CodeProblem(StringUtil::StringTrim(codeText_->Text()), kEmptyCode, kBadCode));
 }
 
 void FindPwdGetKeyView::CodeBtnClick() {

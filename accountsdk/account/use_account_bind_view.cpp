@@ -72,21 +72,10 @@ void UseAccountBindView::CreateViews() {
   AddSubview(codeBackView_);
   codeImageView_ = std::make_shared<ImageView>(BundleImage("light_password"));
   AddSubview(codeImageView_);
-  codeText_ = QVTextField::Make();
-  codeText_->SetIdentifier(ElementId("code"));
-  codeText_->SetPlaceholder("请输入验证码");
-  codeText_->SetFont(Font::System(16));
-  codeText_->SetKeyboardType(KeyboardType::NumbersAndPunctuation);
-  codeText_->SetTextContentType(TextField::kOneTimeCode);
-  codeText_->SetDelegate(this);
+  codeText_ = AccountPanels::CodeField(ElementId("code"), "请输入验证码", this);
   AddSubview(codeText_);
 
-  codeBtn_ = Button::Make();
-  codeBtn_->SetIdentifier(ElementId("codeButton"));
-  codeBtn_->SetTitle("获取验证码", kControlStateNormal);
-  codeBtn_->TitleLabel()->SetFont(Font::System(14));
-  codeBtn_->SetTitleColor(AccountPanels::Accent(), kControlStateNormal);
-  codeBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { CodeBtnClick(); });
+  codeBtn_ = AccountPanels::CodeButton(ElementId("codeButton"), [this] { CodeBtnClick(); });
   AddSubview(codeBtn_);
 
   sureBtn_ = AccountPanels::MainButton("确定");
@@ -162,11 +151,8 @@ bool UseAccountBindView::CheckAccount() {
 }
 
 bool UseAccountBindView::CheckCode() {
-  const std::string code = StringUtil::StringTrim(codeText_->Text());
-  const char* problem = code.empty() ? kEmptyCode : code.size() < 6 ? kBadCode : nullptr;
-  if (!problem) return true;
-  SdkNotice::Toast(problem, 1.5);
-  return false;
+  return AccountPanels::Passes(
+      AccountPanels::CodeProblem(StringUtil::StringTrim(codeText_->Text()), kEmptyCode, kBadCode));
 }
 
 void UseAccountBindView::CodeBtnClick() {
