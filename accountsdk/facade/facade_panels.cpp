@@ -10,6 +10,8 @@
 #include "accountsdk/account/find_pwd_view.h"
 #include "accountsdk/account/use_account_bind_view.h"
 #include "accountsdk/compliance/bind_identity_view1.h"
+#include "accountsdk/compliance/f_protocol_manage_view.h"
+#include "accountsdk/compliance/privacy_protocol_view.h"
 #include "accountsdk/compliance/real_name_guide_view.h"
 #include "accountsdk/compliance/real_name_view_v24.h"
 #include "accountsdk/compliance/register_and_real_name_view.h"
@@ -102,11 +104,17 @@ std::shared_ptr<QVBaseView> FacadePanelFactory::MakeRegisterAndVerifyView() {
 }
 
 std::shared_ptr<QVBaseView> FacadePanelFactory::MakeFProtocolManageView() {
-  return NotBuilt("FProtocolManageView");
+  auto panel = QVBaseView::Create<FProtocolManageView>();
+  panel->SetPType(0);
+  return panel;
 }
 
+// After a binding: the consent is asked for with the binding's node and no way back.
 std::shared_ptr<QVBaseView> FacadePanelFactory::MakePrivacyProtocolView() {
-  return NotBuilt(PanelOrder::kPrivacyProtocolView);
+  auto panel = QVBaseView::Create<PrivacyProtocolView>();
+  panel->HasBackBtn(false);
+  panel->SetNode("1");
+  return panel;
 }
 
 std::shared_ptr<QVBaseView> FacadePanelFactory::MakeMainLoginView(bool noBackOnekeyLogin) {
@@ -115,9 +123,13 @@ std::shared_ptr<QVBaseView> FacadePanelFactory::MakeMainLoginView(bool noBackOne
   return panel;
 }
 
-std::shared_ptr<QVBaseView> FacadePanelFactory::MakeOverseasConsentView(const std::string&,
-                                                                        int32_t) {
-  return NotBuilt("OverseasConsentView");
+std::shared_ptr<QVBaseView> FacadePanelFactory::MakeOverseasConsentView(const std::string& node,
+                                                                        int32_t pType) {
+  auto panel = QVBaseView::Create<FProtocolManageView>();
+  // The account centre's review carries no node.
+  if (!node.empty()) panel->SetNode(node);
+  panel->SetPType(static_cast<uint64_t>(std::max<int32_t>(pType, 0)));
+  return panel;
 }
 
 std::shared_ptr<QVBaseView> FacadePanelFactory::MakeFAccountCenterView() {
@@ -182,6 +194,12 @@ std::shared_ptr<QVBaseView> FacadePanelFactory::Make(const PanelOrder& order) {
     return panel;
   }
   if (order.name == PanelOrder::kFAccountCenterView) return MakeFAccountCenterView();
+  if (order.name == PanelOrder::kPrivacyProtocolView) {
+    auto panel = QVBaseView::Create<PrivacyProtocolView>();
+    panel->HasBackBtn(!order.flag);
+    panel->SetNode(std::to_string(order.from));
+    return panel;
+  }
   // The mainland account centres and the consent panels come with their own layers.
   return NotBuilt(order.name);
 }

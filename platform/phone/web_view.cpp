@@ -47,6 +47,22 @@ void WebView::Load(UrlRequest request) {
   task->Resume();
 }
 
+void WebView::LoadHtml(std::string html) {
+  RequireMainThread("WebView::LoadHtml");
+  const uint64_t load = ++load_;
+  url_.reset();
+  html_.clear();
+  loading_ = true;
+  std::weak_ptr<int> alive = alive_;
+  DispatchQueue::Main().Async([this, alive, load, html = std::move(html)]() mutable {
+    if (!alive.lock() || load != load_) return;
+    loading_ = false;
+    html_ = std::move(html);
+    if (delegate_ != nullptr) delegate_->DidCommitNavigation(*this);
+    if (delegate_ != nullptr) delegate_->DidFinishNavigation(*this);
+  });
+}
+
 void WebView::Finish(uint64_t load, std::optional<Bytes> data, std::optional<UrlResponse> response,
                      std::optional<UrlError> error) {
   if (load != load_) return;  // a later load replaced it

@@ -58,6 +58,8 @@ class WebView : public View {
   bool HasScriptMessageHandler(const std::string& name) const;
 
   void Load(UrlRequest request);
+  // Shows `html` as the page, with no address; the navigation finishes on the main queue.
+  void LoadHtml(std::string html);
   // Recorded; answered with null.
   void EvaluateScript(
       std::string script,

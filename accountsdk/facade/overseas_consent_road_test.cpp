@@ -1,0 +1,78 @@
+// The overseas consent on its roads through the real panels: a first sign-in on a new device
+// asks for the consent with node "2" (accepting records it once, for that account), and the
+// overseas account centre's privacy entry opens the review of it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "accountsdk/account/f_account_center_view.h"
+#include "accountsdk/compliance/f_protocol_manage_view.h"
+#include "accountsdk/compliance/privacy_protocol_view.h"
+#include "accountsdk/facade/facade_panels.h"
+#include "accountsdk/foundation/stores/login_bean.h"
+#include "accountsdk/foundation/stores/sql_util.h"
+#include "accountsdk/services/gdpr_manage.h"
+#include "accountsdk/ui/view_manage.h"
+#include "testing/facade_fixture/facade_world.h"
+#include "testing/phone_ui/phone_ui.h"
+
+namespace accountsdk {
+namespace {
+
+using platform::phone::testing_support::Find;
+using platform::phone::testing_support::Tap;
+using testing_support::FacadeWorld;
+
+FProtocolManageView* TopConsent() {
+  return dynamic_cast<FProtocolManageView*>(ViewManage::ShareInstance().GetTopView());
+}
+
+TEST(OverseasConsentRoadTest, AFirstSignInOnANewDeviceAsksForConsentWithNodeTwo) {
+  FacadeWorld w({.chn = false});
+  FacadePanelFactory real;
+  ASSERT_TRUE(w.Start());
+  w.sdk->Login();
+  ASSERT_TRUE(w.Until([] { return TopConsent() != nullptr; }));
+  w.Settle();
+  FProtocolManageView* consent = TopConsent();
+  ASSERT_NE(consent, nullptr);
+  EXPECT_EQ(consent->PType(), 0U);
+  EXPECT_EQ(consent->Node(), "2");
+  EXPECT_TRUE(consent->QvBackButton()->Hidden());
+  ASSERT_TRUE(GDPRManage::NeedShowPrivacyProtocolView());
+  ASSERT_TRUE(Tap(consent->BtnBack()));
+  w.Settle();
+  EXPECT_FALSE(GDPRManage::NeedShowPrivacyProtocolView());
+  EXPECT_EQ(TopConsent(), nullptr);
+}
+
+TEST(OverseasConsentRoadTest, TheAccountCentresPrivacyEntryOpensTheReview) {
+  FacadeWorld w({.chn = false});
+  FacadePanelFactory real;
+  LoginBean bean;
+  bean.userid = "901";
+  bean.username = "traveller";
+  bean.bind = "0";
+  ASSERT_TRUE(SqlUtil::SaveForeignLoginData(bean));
+  auto centre = PanelFactory::Current().MakeFAccountCenterView();
+  ViewManage::ShareInstance().PushView(centre);
+  w.Settle();
+  static_cast<FAccountCenterView&>(*centre).PrivacyPolicyClick();
+  w.Settle();
+  FProtocolManageView* review = TopConsent();
+  ASSERT_NE(review, nullptr);
+  EXPECT_EQ(review->PType(), 1U);
+  EXPECT_FALSE(review->Node().has_value());
+  // After a binding the text panel asks with no way back and offers both answers.
+  auto after = PanelFactory::Current().MakePrivacyProtocolView();
+  auto* text = dynamic_cast<PrivacyProtocolView*>(after.get());
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->QvBackButton()->Hidden());
+  EXPECT_EQ(text->Node(), "1");
+  ViewManage::ShareInstance().PopAllViews();
+  w.Settle();
+}
+
+}  // namespace
+}  // namespace accountsdk
