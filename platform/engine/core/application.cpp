@@ -19,6 +19,10 @@ bool HasHandledScheme(const std::string& url) {
 
 const std::string& Application::version() { return State().version; }
 const std::string& Application::engineVersion() { return State().engineVersion; }
+const std::string& Application::buildGUID() { return State().buildGuid; }
+void Application::SetBuildGUID(std::string guid) { State().buildGuid = std::move(guid); }
+bool Application::isBatchMode() { return State().batchMode; }
+void Application::SetBatchMode(bool batchMode) { State().batchMode = batchMode; }
 RuntimePlatform Application::platform() { return State().platform; }
 SystemLanguage Application::systemLanguage() { return State().systemLanguage; }
 bool Application::isMobilePlatform() {

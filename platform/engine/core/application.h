@@ -81,6 +81,10 @@ enum class SystemLanguage : int32_t {
 struct ApplicationState {
   std::string version;
   std::string engineVersion = "1.0";
+  // The build's identifier, set by the player from its build (empty headless).
+  std::string buildGuid;
+  // Runs without a window (the player's window backend clears it).
+  bool batchMode = true;
   RuntimePlatform platform = RuntimePlatform::IPhonePlayer;
   SystemLanguage systemLanguage = SystemLanguage::English;
   // The clipboard's text (GUIUtility).
@@ -100,6 +104,10 @@ class Application {
  public:
   static const std::string& version();
   static const std::string& engineVersion();
+  static const std::string& buildGUID();
+  static void SetBuildGUID(std::string guid);
+  static bool isBatchMode();
+  static void SetBatchMode(bool batchMode);
   static RuntimePlatform platform();
   static bool isMobilePlatform();
   static SystemLanguage systemLanguage();

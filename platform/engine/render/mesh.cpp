@@ -21,6 +21,7 @@ Ref<Mesh> Mesh::Create(const Mesh& source) {
   std::unique_ptr<Mesh> m(new Mesh(source.name() + " Instance"));
   m->vertices_ = source.vertices_;
   m->normals_ = source.normals_;
+  m->tangents_ = source.tangents_;
   m->colors_ = source.colors_;
   m->uvs_ = source.uvs_;
   m->submeshes_ = source.submeshes_;
@@ -67,6 +68,12 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
 void Mesh::SetNormals(std::vector<Vector3> normals) {
   if (!PerVertexLengthOk(normals.size(), "the normal array")) return;
   normals_ = std::move(normals);
+  Touch();
+}
+
+void Mesh::SetTangents(std::vector<Vector4> tangents) {
+  if (!PerVertexLengthOk(tangents.size(), "the tangent array")) return;
+  tangents_ = std::move(tangents);
   Touch();
 }
 
@@ -189,6 +196,7 @@ void Mesh::RecalculateNormals() {
 void Mesh::Clear() {
   vertices_.clear();
   normals_.clear();
+  tangents_.clear();
   colors_.clear();
   for (auto& uv : uvs_) uv.clear();
   submeshes_.assign(1, {});

@@ -46,6 +46,10 @@ class Mesh final : public Object {
   void SetVertices(std::vector<Vector3> vertices);
   const std::vector<Vector3>& normals() const { return normals_; }
   void SetNormals(std::vector<Vector3> normals);
+  // Per-vertex 4-vectors for shaders that extrude or orient vertices (direction and a signed
+  // length, as the glow lines use them).
+  const std::vector<Vector4>& tangents() const { return tangents_; }
+  void SetTangents(std::vector<Vector4> tangents);
   const std::vector<Color>& colors() const { return colors_; }
   void SetColors(std::vector<Color> colors);
   std::vector<Color32> colors32() const;
@@ -84,6 +88,7 @@ class Mesh final : public Object {
 
   std::vector<Vector3> vertices_;
   std::vector<Vector3> normals_;
+  std::vector<Vector4> tangents_;
   std::vector<Color> colors_;
   std::array<std::vector<Vector4>, kMaxUvChannels> uvs_;
   std::vector<std::vector<int32_t>> submeshes_{1};
