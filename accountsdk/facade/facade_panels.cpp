@@ -6,9 +6,13 @@
 #include <atomic>
 #include <cstdint>
 
+#include "accountsdk/account/account_center_view.h"
 #include "accountsdk/account/f_account_center_view.h"
 #include "accountsdk/account/find_pwd_view.h"
+#include "accountsdk/account/guest_account_center_view.h"
+#include "accountsdk/account/temporary_account_center_view.h"
 #include "accountsdk/account/use_account_bind_view.h"
+#include "accountsdk/compliance/bind_identity_service.h"
 #include "accountsdk/compliance/bind_identity_view1.h"
 #include "accountsdk/compliance/f_protocol_manage_view.h"
 #include "accountsdk/compliance/privacy_protocol_view.h"
@@ -16,10 +20,13 @@
 #include "accountsdk/compliance/real_name_view_v24.h"
 #include "accountsdk/compliance/register_and_real_name_view.h"
 #include "accountsdk/foundation/faces/quorvel_sdk.h"
+#include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/login/f_bind_view.h"
+#include "accountsdk/login/login_action_queue.h"
 #include "accountsdk/login/login_view.h"
 #include "accountsdk/login/main_login_view.h"
 #include "accountsdk/ui/qv_base_view.h"
+#include "accountsdk/ui/view_manage.h"
 #include "base/logging.h"
 
 namespace accountsdk {
@@ -82,11 +89,32 @@ std::shared_ptr<QVBaseView> FacadePanelFactory::MakeUpstreamSmsView(const std::s
 }
 
 std::shared_ptr<QVBaseView> FacadePanelFactory::MakeAccountCenterView() {
-  return NotBuilt(PanelOrder::kAccountCenterView);
+  return QVBaseView::Create<AccountCenterView>();
 }
 
 std::shared_ptr<QVBaseView> FacadePanelFactory::MakeTemporaryAccountCenterView() {
-  return NotBuilt(PanelOrder::kTemporaryAccountCenterView);
+  return QVBaseView::Create<TemporaryAccountCenterView>();
+}
+
+void FacadePanelFactory::OpenAccountRealNameView(const std::shared_ptr<QVBaseView>& from,
+                                                 bool phoneBound, const std::string& hint,
+                                                 const std::string& phoneNum) {
+  const LoginBean record = SqlUtil::GetChnDataFromDb();
+  IdentityBean bean;
+  bean.sid = record.userid;
+  bean.username = record.username;
+  LoginActionQueue::Run<bool>(
+      from, [bean] { return BindIdentityService().GetIdentityBind(bean); },
+      [phoneBound, hint, phoneNum](platform::phone::View&, bool unbound) {
+        // With a bound phone the query's answer is not needed: the panel names the phone.
+        if (!phoneBound && !unbound) return;
+        auto panel = QVBaseView::Create<RealNameViewV24>(phoneBound ? 0 : 1);
+        panel->SetDelegateCallback(&QuorvelSDK::GetInstance());
+        panel->HintLable()->SetText(hint);
+        if (phoneBound) panel->SetPhoneNum(phoneNum);
+        panel->SetIsFromTips(true);
+        ViewManage::ShareInstance().PushView(panel);
+      });
 }
 
 std::shared_ptr<QVBaseView> FacadePanelFactory::MakeFindPasswordView() {
@@ -194,6 +222,13 @@ std::shared_ptr<QVBaseView> FacadePanelFactory::Make(const PanelOrder& order) {
     return panel;
   }
   if (order.name == PanelOrder::kFAccountCenterView) return MakeFAccountCenterView();
+  if (order.name == PanelOrder::kGuestAccountCenterView) {
+    return QVBaseView::Create<GuestAccountCenterView>();
+  }
+  if (order.name == PanelOrder::kAccountCenterView) return MakeAccountCenterView();
+  if (order.name == PanelOrder::kTemporaryAccountCenterView) {
+    return MakeTemporaryAccountCenterView();
+  }
   if (order.name == PanelOrder::kPrivacyProtocolView) {
     auto panel = QVBaseView::Create<PrivacyProtocolView>();
     panel->HasBackBtn(!order.flag);

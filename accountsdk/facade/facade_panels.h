@@ -96,6 +96,8 @@ class FacadePanelFactory final : public PanelFactory, public FacadePanels {
   std::shared_ptr<QVBaseView> MakeOverseasConsentView(const std::string& node,
                                                       int32_t pType) override;
   std::shared_ptr<QVBaseView> MakeFAccountCenterView() override;
+  void OpenAccountRealNameView(const std::shared_ptr<QVBaseView>& from, bool phoneBound,
+                               const std::string& hint, const std::string& phoneNum) override;
   std::shared_ptr<QVBaseView> MakeBindPhoneView2(const std::string& name,
                                                  const std::string& idCard) override;
   std::shared_ptr<QVBaseView> MakeUpgradeView(const std::string& name,

@@ -87,6 +87,11 @@ std::shared_ptr<QVBaseView> PanelFactory::MakeOverseasConsentView(const std::str
   return NotWiredHere("MakeOverseasConsentView");
 }
 
+void PanelFactory::OpenAccountRealNameView(const std::shared_ptr<QVBaseView>&, bool,
+                                           const std::string&, const std::string&) {
+  NotWiredHere("OpenAccountRealNameView");
+}
+
 std::shared_ptr<QVBaseView> PanelFactory::MakeFAccountCenterView() {
   return NotWiredHere("MakeFAccountCenterView");
 }

@@ -50,6 +50,13 @@ class PanelFactory {
   // consent, 1 the review). Unwired by default.
   virtual std::shared_ptr<QVBaseView> MakeOverseasConsentView(const std::string& node,
                                                               int32_t pType);
+  // The account centre's real-name step for the signed-in account, pushed over `from` once the
+  // identity query (off the main thread, behind the loading layer) has answered: with a bound
+  // phone (its number without area, and the hint naming it) the entry panel of type 0; without,
+  // the panel of type 1 only while the account has no identity card yet (the query shows why
+  // otherwise). Unwired by default.
+  virtual void OpenAccountRealNameView(const std::shared_ptr<QVBaseView>& from, bool phoneBound,
+                                       const std::string& hint, const std::string& phoneNum);
   // The overseas account centre. Unwired by default.
   virtual std::shared_ptr<QVBaseView> MakeFAccountCenterView();
   // The real-name panels' hand-overs: the bind-phone step of a verification (the name and the

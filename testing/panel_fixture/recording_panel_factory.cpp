@@ -52,6 +52,11 @@ std::shared_ptr<QVBaseView> RecordingPanelFactory::MakeOverseasConsentView(const
 std::shared_ptr<QVBaseView> RecordingPanelFactory::MakeFAccountCenterView() {
   return Record("MakeFAccountCenterView");
 }
+void RecordingPanelFactory::OpenAccountRealNameView(const std::shared_ptr<QVBaseView>&,
+                                                    bool phoneBound, const std::string& hint,
+                                                    const std::string& phoneNum) {
+  Record("OpenAccountRealNameView", {phoneBound, hint, phoneNum});
+}
 std::shared_ptr<QVBaseView> RecordingPanelFactory::MakePrivacyProtocolView() {
   return Record("MakePrivacyProtocolView");
 }

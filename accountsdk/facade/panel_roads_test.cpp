@@ -1,6 +1,7 @@
-// The overseas consent on its roads through the real panels: a first sign-in on a new device
-// asks for the consent with node "2" (accepting records it once, for that account), and the
-// overseas account centre's privacy entry opens the review of it.
+// The facade's panels on their roads: a first overseas sign-in on a new device
+// asks for the consent with node "2" (accepting records it once, for that account), the
+// overseas account centre's privacy entry opens the review of it, and the mainland centre
+// fits the stored record.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/services/gdpr_manage.h"
 #include "accountsdk/ui/view_manage.h"
+#include "platform/phone/user_defaults.h"
 #include "testing/facade_fixture/facade_world.h"
 #include "testing/phone_ui/phone_ui.h"
 
@@ -72,6 +74,44 @@ TEST(OverseasConsentRoadTest, TheAccountCentresPrivacyEntryOpensTheReview) {
   EXPECT_EQ(text->Node(), "1");
   ViewManage::ShareInstance().PopAllViews();
   w.Settle();
+}
+
+}  // namespace
+}  // namespace accountsdk
+
+namespace accountsdk {
+namespace {
+
+TEST(AccountCentreRoadTest, TheFacadeOpensTheCentreOfTheStoredRecordsKind) {
+  struct Case {
+    const char* name;
+    bool temporary;
+    const char* panel;
+  };
+  const Case cases[] = {{"13812345678", false, "AccountCenterView"},
+                        {"guest_1", false, "GuestAccountCenterView"},
+                        {"guest_1", true, "TemporaryAccountCenterView"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.panel);
+    FacadeWorld w;
+    FacadePanelFactory real;
+    platform::phone::UserDefaults::Standard().Set("templetUsername", "guest_1");
+    LoginBean record = LoginBean::Init();
+    record.username = c.name;
+    record.userid = "61";
+    ASSERT_TRUE(SqlUtil::SaveChnLoginData(record));
+    if (c.temporary) {
+      w.sdk->TemporaryAccountCenterView();
+    } else {
+      w.sdk->AccountCenter();
+    }
+    w.Settle();
+    auto* top = ViewManage::ShareInstance().GetTopView();
+    ASSERT_NE(top, nullptr);
+    EXPECT_STREQ(top->ClassName(), c.panel);
+    ViewManage::ShareInstance().PopAllViews();
+    w.Settle();
+  }
 }
 
 }  // namespace
