@@ -9,6 +9,8 @@
 #include "platform/phone/image.h"
 #include "platform/phone/keyboard.h"
 #include "platform/phone/main_run_loop.h"
+#include "platform/phone/message_composer.h"
+#include "platform/phone/pasteboard.h"
 #include "platform/phone/settings.h"
 #include "platform/phone/text_measurer.h"
 #include "platform/phone/window.h"
@@ -29,6 +31,8 @@ void ResetUiForTesting() {
   SetTextMeasurer(nullptr);
   SetImageNamedHook(nullptr);
   ClearNamedImageCache();
+  Pasteboard::General().ResetForTesting();
+  MessageComposeViewController::ResetForTesting();
 }
 
 }  // namespace platform::phone
