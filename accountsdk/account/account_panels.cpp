@@ -16,23 +16,20 @@ namespace {
 
 const Color kGrey = Color::FromRgb255(128, 128, 128);
 
-void Tick(std::weak_ptr<View> panel, Button* button, int left) {
+void Step(std::weak_ptr<View> panel, int left,
+          std::shared_ptr<std::function<bool(View&, int)>> tick) {
   Timer::Schedule(
       1, false,
-      [panel, button](Timer& timer) {
+      [panel, tick](Timer& timer) {
         const Value& info = timer.UserInfo();
-        if (!panel.lock() || !info.is_number_integer()) return;
+        auto alive = panel.lock();
+        if (!alive || !info.is_number_integer()) return;
         const int n = info.get<int>();
         if (n <= 1) {
-          button->SetEnabled(true);
-          button->SetTitleColor(AccountPanels::Accent(), kControlStateNormal);
-          button->SetBackgroundColor(Color::Clear());
-          button->SetTitle(AccountPanels::kResendTitle, kControlStateNormal);
+          (*tick)(*alive, 0);
           return;
         }
-        button->SetTitle(std::to_string(n - 1) + "s" + AccountPanels::kResendTitle,
-                         kControlStateNormal);
-        Tick(panel, button, n - 1);
+        if ((*tick)(*alive, n - 1)) Step(panel, n - 1, tick);
       },
       Value(left));
 }
@@ -83,7 +80,22 @@ void AccountPanels::StartCountdown(const std::shared_ptr<View>& panel, Button& b
   button.SetTitle(std::to_string(seconds) + "s" + kResendTitle, kControlStateNormal);
   button.SetTitleColor(LightGrey(), kControlStateNormal);
   // The button lives as long as the panel holding it.
-  Tick(panel, &button, seconds);
+  Countdown(panel, seconds, [button = &button](View&, int left) {
+    if (left == 0) {
+      button->SetEnabled(true);
+      button->SetTitleColor(AccountPanels::Accent(), kControlStateNormal);
+      button->SetBackgroundColor(Color::Clear());
+      button->SetTitle(AccountPanels::kResendTitle, kControlStateNormal);
+      return false;
+    }
+    button->SetTitle(std::to_string(left) + "s" + AccountPanels::kResendTitle, kControlStateNormal);
+    return true;
+  });
+}
+
+void AccountPanels::Countdown(const std::shared_ptr<View>& panel, int seconds,
+                              std::function<bool(View&, int)> tick) {
+  Step(panel, seconds, std::make_shared<std::function<bool(View&, int)>>(std::move(tick)));
 }
 
 }  // namespace accountsdk

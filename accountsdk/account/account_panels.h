@@ -55,6 +55,10 @@ class AccountPanels {
   // at the end it is enabled again with the accent colour and "重新获取".
   static void StartCountdown(const std::shared_ptr<platform::phone::View>& panel,
                              platform::phone::Button& button, int seconds);
+  // The chain under it: `tick(panel, left)` a second apart with left = seconds − 1 … 1, then
+  // with 0; a tick that answers false ends the chain early. Nothing runs once the panel is gone.
+  static void Countdown(const std::shared_ptr<platform::phone::View>& panel, int seconds,
+                        std::function<bool(platform::phone::View&, int left)> tick);
 };
 
 }  // namespace accountsdk

@@ -72,7 +72,7 @@ void BindPhoneView::CreateViews() {
         EndEditing(true);
       }));
 
-  areaPhoneView_ = AreaPhoneView::Make({}, "", "请选择或手动输入地区/区号", 3, true);
+  areaPhoneView_ = AreaPhoneView::Make({}, "", "请选择或手动输入地区/区号", areaRows_, true);
   areaPhoneView_->SetDelegate(this);
   AddSubview(areaPhoneView_);
 }
@@ -90,7 +90,12 @@ void BindPhoneView::Layout(bool landscape) {
   codeBackView_->SetFrame({x, code, rowWidth, 45});
   codeBackView_->GetLayer().cornerRadius = 22;
   codeImageView_->SetFrame({x + 15, code + 10, 25, 25});
-  codeText_->SetFrame({x + 50, code + 5, landscape ? 140.0 : 200.0, 35});
+  if (landscape) {
+    codeText_->SetFrame(
+        {x + 50, code + (45 - landscapeCodeHeight_) / 2, 140, landscapeCodeHeight_});
+  } else {
+    codeText_->SetFrame({x + 50, code + 5, 200, 35});
+  }
   codeBtn_->SetFrame({x + (landscape ? 240.0 : 225.0) - 25, code + 8, 100, 28});
   submitBtn_->SetFrame({x, landscape ? 210.0 : 220.0, rowWidth, 45});
   submitBtn_->GetLayer().cornerRadius = 22;

@@ -9,6 +9,9 @@
 // The code request and the binding run on LoginActionQueue behind the loading indicator.
 //
 // Elements: BindPhoneView.code, .codeButton, .sure, .help.
+//
+// The real-name phone step (BindPhoneView2, in the compliance layer) has the same look and
+// overrides the buttons and the phone check.
 
 #include <memory>
 #include <string>
@@ -33,13 +36,14 @@ class BindPhoneView : public QVBaseView,
   static constexpr const char* kBadCode = "请输入正确的验证码";
   static constexpr const char* kBound = "恭喜您，绑定手机成功！";
 
+  BindPhoneView() = default;
   ~BindPhoneView() override;
   const char* ClassName() const override { return "BindPhoneView"; }
 
-  void CodeBtnClick();
-  void BindBtnClick();
-  void HelpBtnClick();
-  bool CheckPhone();
+  virtual void CodeBtnClick();
+  virtual void BindBtnClick();
+  virtual void HelpBtnClick();
+  virtual bool CheckPhone();
   bool CheckCode();
   // The number as code requests send it (no "+" at all) and as the binding sends it (the
   // area's "+" dropped, a typed one kept).
@@ -54,13 +58,22 @@ class BindPhoneView : public QVBaseView,
   bool ShouldReturn(platform::phone::TextField& field) override;
 
  protected:
+  // The look of the real-name phone step: its area list's rows, its landscape code field's
+  // height.
+  BindPhoneView(int areaRows, double landscapeCodeHeight)
+      : areaRows_(areaRows), landscapeCodeHeight_(landscapeCodeHeight) {}
+  // The typed number, trimmed and lower-cased.
+  std::string Number() const;
+
   void CreateViews() override;
   void InterfacePortraitUpsideDown() override { Layout(false); }
   void InterfacePortraitLandscape() override { Layout(true); }
 
  private:
   void Layout(bool landscape);
-  std::string Number() const;
+
+  int areaRows_ = 3;
+  double landscapeCodeHeight_ = 35;
 
   std::shared_ptr<platform::phone::Button> helpBtn_;
   std::shared_ptr<AreaPhoneView> areaPhoneView_;

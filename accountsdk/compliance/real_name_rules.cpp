@@ -97,11 +97,7 @@ std::string RealNameRules::CodeProblem(std::string_view code) {
 }
 
 std::string RealNameRules::MaskBoundPhone(std::string_view phone) {
-  const std::u16string units = base::ToUtf16(phone);
-  if (units.size() <= 3) return std::string(phone);
-  std::u16string out = units.substr(0, 3) + u"****";
-  if (units.size() > 7) out += units.substr(7);
-  return base::FromUtf16(out);
+  return MobileUtil::MaskPhoneMiddle(phone);
 }
 
 }  // namespace accountsdk

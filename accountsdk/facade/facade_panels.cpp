@@ -11,14 +11,17 @@
 #include "accountsdk/account/find_pwd_view.h"
 #include "accountsdk/account/guest_account_center_view.h"
 #include "accountsdk/account/temporary_account_center_view.h"
+#include "accountsdk/account/up_sms_view.h"
 #include "accountsdk/account/use_account_bind_view.h"
 #include "accountsdk/compliance/bind_identity_service.h"
 #include "accountsdk/compliance/bind_identity_view1.h"
+#include "accountsdk/compliance/bind_phone_view2.h"
 #include "accountsdk/compliance/f_protocol_manage_view.h"
 #include "accountsdk/compliance/privacy_protocol_view.h"
 #include "accountsdk/compliance/real_name_guide_view.h"
 #include "accountsdk/compliance/real_name_view_v24.h"
 #include "accountsdk/compliance/register_and_real_name_view.h"
+#include "accountsdk/compliance/upgrade_view.h"
 #include "accountsdk/foundation/faces/quorvel_sdk.h"
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/login/f_bind_view.h"
@@ -81,11 +84,14 @@ std::shared_ptr<QVBaseView> FacadePanelFactory::MakeShowProtocolView(int32_t, in
   return NotBuilt(PanelOrder::kShowProtocolView);
 }
 
-std::shared_ptr<QVBaseView> FacadePanelFactory::MakeUpstreamSmsView(const std::string&,
-                                                                    const std::string&,
-                                                                    const std::string&, bool,
-                                                                    const std::string&) {
-  return NotBuilt("UpstreamSmsView");
+std::shared_ptr<QVBaseView> FacadePanelFactory::MakeUpstreamSmsView(const std::string& smsContent,
+                                                                    const std::string& fromPhone,
+                                                                    const std::string& toPhone,
+                                                                    bool agree,
+                                                                    const std::string& timeout) {
+  auto panel = QVBaseView::Create<UpSMSView>(smsContent, fromPhone, toPhone, agree, timeout);
+  panel->SetDelegateCallback(&QuorvelSDK::GetInstance());
+  return panel;
 }
 
 std::shared_ptr<QVBaseView> FacadePanelFactory::MakeAccountCenterView() {
@@ -164,14 +170,22 @@ std::shared_ptr<QVBaseView> FacadePanelFactory::MakeFAccountCenterView() {
   return QVBaseView::Create<FAccountCenterView>();
 }
 
-std::shared_ptr<QVBaseView> FacadePanelFactory::MakeBindPhoneView2(const std::string&,
-                                                                   const std::string&) {
-  return NotBuilt("BindPhoneView2");
+std::shared_ptr<QVBaseView> FacadePanelFactory::MakeBindPhoneView2(const std::string& name,
+                                                                   const std::string& idCard) {
+  auto panel = QVBaseView::Create<BindPhoneView2>();
+  panel->SetName(name);
+  panel->SetIdcard(idCard);
+  return panel;
 }
 
-std::shared_ptr<QVBaseView> FacadePanelFactory::MakeUpgradeView(const std::string&,
-                                                                const std::string&) {
-  return NotBuilt("UpgradeView");
+std::shared_ptr<QVBaseView> FacadePanelFactory::MakeUpgradeView(const std::string& name,
+                                                                const std::string& idCard) {
+  auto panel = QVBaseView::Create<UpgradeView>();
+  // The temporary centre's upgrade carries neither.
+  if (!name.empty()) panel->SetName(name);
+  if (!idCard.empty()) panel->SetIdCard(idCard);
+  panel->SetDelegateCallback(&QuorvelSDK::GetInstance());
+  return panel;
 }
 
 std::shared_ptr<QVBaseView> FacadePanelFactory::MakeUseAccountBindView() {

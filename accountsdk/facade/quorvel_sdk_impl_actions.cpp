@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 
+#include "accountsdk/account/bind_phone_service.h"
 #include "accountsdk/facade/facade_panels.h"
 #include "accountsdk/facade/quorvel_sdk_impl.h"
 #include "accountsdk/foundation/config/game_view_util.h"
@@ -449,31 +450,18 @@ bool QuorvelSDKImpl::HasView() { return ViewManage::ShareInstance().HasView(); }
 
 PhoneBean QuorvelSDKImpl::HasBindPhone() {
   const LoginBean record = SqlUtil::GetChnDataFromDb();
-  PhoneBean bean;
-  bean.sid = record.userid;
-  bean.username = record.username;
-  PhoneBean answer;
-  const std::string base =
-      QVSDKConfigManager::ShareInstance().SdkOnlineConfig()->memberUrl.value_or("");
-  if (base.empty()) return answer;
-  HttpBean http;
-  http.url = base + "aes/phone/get_bind_status";
-  http.paramsDic = bean.CreateGetPhoneBindParams();
-  HttpUtil::DealHttpAlertNew(http);
-  if (!http.status) return answer;
-  const LoginReply reply = LoginReply::Read(http.result);
-  if (reply.status != "0" || !reply.Opened()) return answer;
-  answer.isBindPhone = reply.Text("isBind") == "1";
-  if (auto phone = reply.NonEmptyText("phone")) answer.phone = *phone;
-  answer.isLimit = reply.Text("isLimit") == "1";
-  return answer;
+  PhoneBean query;
+  query.sid = record.userid;
+  query.username = record.username;
+  return BindPhoneService().GetPhoneBind(query);
 }
 
 std::optional<std::string> QuorvelSDKImpl::GetPhoneBindMessage() {
   const PhoneBean bound = HasBindPhone();
-  const Value answer = bound.isBindPhone
-                           ? Value{{"bindPhone", bound.phone.value_or("")}, {"status", "1"}}
-                           : Value{{"bindPhone", "0"}, {"status", "2"}};
+  // A limited query is no answer about a phone: not bound as far as the game can tell.
+  const bool isBound = BindPhoneService::StateOf(bound) == BindPhoneService::State::kBound;
+  const Value answer = isBound ? Value{{"bindPhone", bound.phone.value_or("")}, {"status", "1"}}
+                               : Value{{"bindPhone", "0"}, {"status", "2"}};
   return answer.dump();
 }
 

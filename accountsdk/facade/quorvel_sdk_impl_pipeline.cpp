@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "accountsdk/account/bind_phone_service.h"
 #include "accountsdk/compliance/real_name_rules.h"
 #include "accountsdk/facade/facade_panels.h"
 #include "accountsdk/facade/quorvel_sdk_impl.h"
@@ -238,7 +239,9 @@ void QuorvelSDKImpl::FinishPipeline(const std::string& text, const Value& json, 
         }
         ShowViews(std::move(views), text);
       } else {
-        RealNameAuthenticationWithPhone(binding.isBindPhone, 0, binding, text, std::move(views));
+        RealNameAuthenticationWithPhone(
+            BindPhoneService::StateOf(binding) == BindPhoneService::State::kBound, 0, binding, text,
+            std::move(views));
       }
       return;
     case 1: {
@@ -253,7 +256,9 @@ void QuorvelSDKImpl::FinishPipeline(const std::string& text, const Value& json, 
     }
     case 2:
       if (!guest) {
-        RealNameAuthenticationWithPhone(binding.isBindPhone, 2, binding, text, std::move(views));
+        RealNameAuthenticationWithPhone(
+            BindPhoneService::StateOf(binding) == BindPhoneService::State::kBound, 2, binding, text,
+            std::move(views));
       } else if (platform::phone::Device::SystemVersionAtLeast(8)) {
         QVThinkingDataManage::ShareInstance().VisitorWithEventType(1, "");
         if (auto reg = Order(PanelOrder::kRegisterAndRealNameView, 0, "", game, text)) {
@@ -331,7 +336,7 @@ void QuorvelSDKImpl::BindIdentityView1(const std::optional<std::string>& phone,
     const PhoneBean bound = HasBindPhone();
     if (type == 1) {
       order.type = 1;
-    } else if (bound.isBindPhone) {
+    } else if (BindPhoneService::StateOf(bound) == BindPhoneService::State::kBound) {
       const std::string number = bound.phone.value_or("");
       defaults.Set("phoneNum", number);
       order.text = "当前账号绑定手机号：" + MaskBoundPhone(number);

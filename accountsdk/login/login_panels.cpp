@@ -77,16 +77,26 @@ LoginPanels::RememberedRow LoginPanels::MakeRememberedRow(platform::phone::Table
   return row;
 }
 
-void LoginPanels::OpenUpstreamSms(const platform::phone::Value& reply, const std::string& fromPhone,
-                                  bool agree) {
+std::optional<LoginPanels::UpstreamSms> LoginPanels::ReadUpstreamSms(
+    const platform::phone::Value& reply) {
+  if (!reply.is_object()) return std::nullopt;
   const platform::phone::Value data = AESUtil::AesDecryptDic(ReplyText::Format(reply, "data"));
   if (!data.is_object() || !data.contains("code") || !data.contains("moPhone")) {
+    return std::nullopt;
+  }
+  return UpstreamSms{ReplyText::Format(data, "code"), ReplyText::Format(data, "moPhone"),
+                     ReplyText::Format(data, "timeout")};
+}
+
+void LoginPanels::OpenUpstreamSms(const platform::phone::Value& reply, const std::string& fromPhone,
+                                  bool agree) {
+  const auto sms = ReadUpstreamSms(reply);
+  if (!sms) {
     SdkNotice::Toast("数据解析失败！", 2);
     return;
   }
-  auto panel = PanelFactory::Current().MakeUpstreamSmsView(
-      ReplyText::Format(data, "code"), fromPhone, ReplyText::Format(data, "moPhone"), agree,
-      ReplyText::Format(data, "timeout"));
+  auto panel = PanelFactory::Current().MakeUpstreamSmsView(sms->code, fromPhone, sms->moPhone,
+                                                           agree, sms->timeout);
   if (panel) ViewManage::ShareInstance().PushView(panel);
 }
 

@@ -46,6 +46,15 @@ class LoginPanels {
   // "数据解析失败！" for 2 s when the data does not carry them.
   static void OpenUpstreamSms(const platform::phone::Value& reply, const std::string& fromPhone,
                               bool agree);
+  // What a "70023" reply's encrypted data asks the player to send: the text, the service number
+  // and the refresh countdown (as text; "(null)" when absent); nothing when the data does not open
+  // or lacks the text or the number.
+  struct UpstreamSms {
+    std::string code;
+    std::string moPhone;
+    std::string timeout;
+  };
+  static std::optional<UpstreamSms> ReadUpstreamSms(const platform::phone::Value& reply);
 
   // A row of a remembered-entries list (numbers or account names), newest entry on top: the
   // reused or new cell in the list's font and corners, with its delete button (made once per

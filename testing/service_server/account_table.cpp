@@ -131,6 +131,11 @@ std::optional<std::string> ServiceServer::IssuedCode(const std::string& phone,
   return it->second;
 }
 
+void ServiceServer::ReceiveUpstreamSms(const std::string& phone, const std::string& text) {
+  std::lock_guard lock(mutex_);
+  codes_[{phone, "mo"}] = text;
+}
+
 Value ServiceServer::AccountAnswer(const RecordedRequest& r) {
   if (auto binding = BindingAnswer(r)) return *binding;
   const Value& f = r.fields;
@@ -171,7 +176,10 @@ Value ServiceServer::AccountAnswer(const RecordedRequest& r) {
   if (path == "sdk/code_login.do") {
     const std::string phone = Text(f, "phone");
     const bool mainland = phone.empty() || phone.front() != '(';
-    const auto code = codes_.find({phone, mainland ? "LOGIN_MT" : "LOGIN_OVERSEA"});
+    const bool upstream = Text(f, "type") == "mo";
+    const auto code = codes_.find({phone, upstream   ? "mo"
+                                          : mainland ? "LOGIN_MT"
+                                                     : "LOGIN_OVERSEA"});
     if (code == codes_.end() || code->second != Text(f, "code")) {
       return Refusal("10010", "验证码错误");
     }

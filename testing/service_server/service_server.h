@@ -250,6 +250,9 @@ class ServiceServer {
   std::string TokenOf(const std::string& username) const;
   // The code issued last for (phone, code kind).
   std::optional<std::string> IssuedCode(const std::string& phone, const std::string& kind) const;
+  // The phone sent `text` to the service number (upstream SMS): sdk/code_login.do of type "mo"
+  // then accepts that text as the phone's code, once.
+  void ReceiveUpstreamSms(const std::string& phone, const std::string& text);
   // The number the carrier reports behind every one-tap token (sdk/onclick_login.do: a token
   // and a carrier log that number's account in, registering it the first time; each token
   // once, else 10011).

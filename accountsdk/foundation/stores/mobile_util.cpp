@@ -179,4 +179,12 @@ std::string MobileUtil::GetMaskUserName(std::optional<std::string_view> name) {
   return out;
 }
 
+std::string MobileUtil::MaskPhoneMiddle(std::string_view phone) {
+  const std::size_t length = platform::phone::Utf16Length(phone);
+  if (length <= 3) return std::string(phone);
+  std::string out = platform::phone::Utf16Substr(phone, 0, 3) + "****";
+  if (length > 7) out += platform::phone::Utf16Substr(phone, 7);
+  return out;
+}
+
 }  // namespace accountsdk

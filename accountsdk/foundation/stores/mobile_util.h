@@ -57,6 +57,9 @@ class MobileUtil {
   // More than 5 characters: 4 of them, from (length − 4) / 2, become "****"; otherwise the first
   // character stays and each other one becomes "*". Absent or empty: "".
   static std::string GetMaskUserName(std::optional<std::string_view> name);
+  // A phone as the panels show it: its 4th to 7th UTF-16 units become "****" (a shorter text
+  // keeps its first three and ends in "****"; three or fewer stay as they are).
+  static std::string MaskPhoneMiddle(std::string_view phone);
 
   // Identifiers.
   static constexpr const char* kUuidKey = "UUID";

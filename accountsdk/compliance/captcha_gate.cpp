@@ -1,0 +1,37 @@
+#include "accountsdk/compliance/captcha_gate.h"
+
+#include "accountsdk/ui/view_manage.h"
+
+namespace accountsdk {
+
+using namespace platform::phone;
+
+void CaptchaGate::Open(QVBaseView& panel, std::function<void(QVBaseView&)> solved) {
+  // The screen as the game is turned.
+  page_ = QVBaseView::Create<AliVerifyView>(
+      Rect{0, 0, QVBaseView::ScreenWidth(), QVBaseView::ScreenHeight()});
+  std::weak_ptr<View> weak = panel.shared_from_this();
+  page_->SetCallback([this, weak, solved = std::move(solved)](bool closed, const Value& answer) {
+    auto alive = weak.lock();
+    if (!alive) return;
+    auto& asking = static_cast<QVBaseView&>(*alive);
+    ViewManage& stack = asking.ViewManageController() != nullptr ? *asking.ViewManageController()
+                                                                 : ViewManage::ShareInstance();
+    stack.PopView();
+    answer_ = closed ? Value() : answer;
+    if (!closed) solved(asking);
+  });
+  ViewManage& stack = panel.ViewManageController() != nullptr ? *panel.ViewManageController()
+                                                              : ViewManage::ShareInstance();
+  stack.AddView(page_);
+}
+
+void CaptchaGate::Apply(PhoneBean& bean) const {
+  if (answer_.is_object()) {
+    bean.SetCaptchaResult(answer_);
+  } else {
+    bean.captchaMode = "1";
+  }
+}
+
+}  // namespace accountsdk
