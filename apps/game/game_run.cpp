@@ -18,6 +18,7 @@
 #include "frontend/app/language_manager.h"
 #include "frontend/app/loading_screen.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/campaign/campaign_scene.h"
 #include "frontend/core/main_thread_dispatcher.h"
 #include "frontend/core/prefs_helper.h"
 #include "frontend/core/quorvel_sdk_base.h"
@@ -122,8 +123,7 @@ void RegisterGameScenes() {
   SceneManager::RegisterScene(SceneLoader::kGameScene, frontend::BuildLevelScene);
   SceneManager::RegisterScene(SceneLoader::kLevelEndScene, frontend::BuildLevelEndScene);
   SceneManager::RegisterScene(SceneLoader::kMenuScene, frontend::BuildMenuScene);
-  // The campaign screen has no builder yet: an empty scene keeps its name loadable.
-  SceneManager::RegisterScene(SceneLoader::kCampaignScene, [](platform::engine::Scene&) {});
+  SceneManager::RegisterScene(SceneLoader::kCampaignScene, frontend::BuildCampaignScene);
 }
 
 int RunGame(const GameOptions& options, platform::engine::EngineConfig config, std::ostream& out,

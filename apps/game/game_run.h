@@ -43,10 +43,9 @@ inline constexpr int kExitUsage = 2;
 inline constexpr const char* kDirectLaunchScene = "DirectLaunch";
 
 // Registers the game's scenes: the start scene (the boot screen), the loading scene, the level,
-// the level end (the results panel) and the direct launch scene; the start and direct launch
-// scenes make the run's persistent objects once (GameRun, the SDK's run-loop pump, the UI event
-// system, the main-thread dispatcher and the language manager). The menu and campaign scenes are
-// empty until their screens exist.
+// the level end (the results panel), the menu, the campaign screen and the direct launch scene;
+// the start and direct launch scenes make the run's persistent objects once (GameRun, the SDK's
+// run-loop pump, the UI event system, the main-thread dispatcher and the language manager).
 void RegisterGameScenes();
 
 // How the engine runs once the game's scenes are registered: it boots the engine at

@@ -107,7 +107,11 @@ void LevelScript::OnLevelFinished() {
             kCampaignLevelEvent,
             EventParameters{{kCampaignLevelRoundKey, std::to_string(campaign->Round)},
                             {kCampaignLevelCampaignKey, campaign->Def().Name}});
+        // A level of the running seed (no slot held) was started with the round's advance held
+        // back: the round ends here, after its result, as it does after a slot's level.
+        const bool seedLevel = !campaign->Player().HasLevel();
         campaign->ApplyLevelResult(*simulation_);
+        if (seedLevel) campaign->AdvancePeriod();
         GameSession::SaveCampaignProgress(true);
       }
     } else if (SceneLoader::IsCampaignGame()) {

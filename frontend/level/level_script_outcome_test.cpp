@@ -196,6 +196,8 @@ TEST_F(LevelOutcomeTest, ACampaignLevelAppliesItsResultToTheCampaign) {
   const int32_t profit = Finish(WaitForLevel());
   Analytics::SetImplementationFactory(nullptr);
   EXPECT_FLOAT_EQ(GameSession::Campaign()->Player().LastResult, static_cast<float>(profit));
+  // The round of a level of the running seed ends with its result.
+  EXPECT_EQ(GameSession::Campaign()->Round, round + 1);
   EXPECT_EQ(GameSession::GetReplayRecord(), nullptr);
   EXPECT_NE(std::find(events.begin(), events.end(),
                       std::string(LevelScript::kCampaignLevelEvent) +

@@ -1,0 +1,436 @@
+#include "frontend/campaign/campaign_panel.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+#include <utility>
+
+#include "frontend/app/game_session.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/campaign/campaign_panel_frame.h"
+#include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/panel_entry.h"
+#include "frontend/core/localization.h"
+#include "frontend/ui/popups/hint_queue.h"
+#include "platform/engine/core/debug.h"
+#include "platform/engine/core/input.h"
+#include "platform/engine/core/key_code.h"
+#include "platform/engine/core/object.h"
+#include "platform/engine/core/random.h"
+#include "platform/engine/core/yield_instructions.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/event_trigger.h"
+
+namespace frontend {
+
+using platform::engine::Behaviour;
+using platform::engine::GameObject;
+using platform::engine::Object;
+using platform::engine::Ref;
+using platform::engine::Vector3;
+
+namespace {
+
+std::string Localized(const std::string& key) {
+  return Localization::IsLoaded() ? Localization::Get(key) : key;
+}
+
+}  // namespace
+
+void PanelEntryList::Register(const std::string& key, PanelCondition condition) {
+  conditions_[key].push_back(std::move(condition));
+}
+
+std::string CampaignPanel::KindId(Kind kind) {
+  switch (kind) {
+    case Kind::None:
+      return "none";
+    case Kind::Offers:
+      return "offers";
+    case Kind::Shop:
+      return "shop";
+    case Kind::Artifacts:
+      return "artifacts";
+    case Kind::Hub:
+      return "hub";
+    case Kind::Records:
+      return "records";
+    case Kind::Bank:
+      return "bank";
+    case Kind::Cards:
+      return "cards";
+    case Kind::Auction:
+      return "auction";
+  }
+  return "none";
+}
+
+bool CampaignPanel::IsNewThisRound() const {
+  const auto campaign = CampaignUI::GetCampaign();
+  return panelRecord != nullptr && campaign && campaign->Round == panelRecord->RequiredRound;
+}
+
+void CampaignPanel::Awake() {
+  if (screen == nullptr) screen = CampaignUI::Instance();
+  if (screen != nullptr) {
+    stateChanged_ =
+        screen->StateChanged.Subscribe([this](const ScreenEventArgs&) { RefreshBadge(); });
+  }
+  panelRecord = FindPanelRecord(KindId(kind));
+  if (panelRecord == nullptr) return;
+  hintRecord = FindHintRecord(panelRecord->HintReference);
+}
+
+void CampaignPanel::OnDestroy() { stateChanged_.Reset(); }
+
+void CampaignPanel::UpdateVisibility() {
+  const auto campaign = CampaignUI::GetCampaign();
+  if (panelRecord == nullptr || !campaign) {
+    unlocked = true;
+  } else {
+    const int64_t round = campaign->Round;
+    const int64_t required = panelRecord->RequiredRound;
+    if (round < required - 1) {
+      gameObject()->SetActive(false);
+    } else if (round == required - 1 && lockMarker) {
+      lockMarker->SetActive(true);
+      SetUnlocked(false);
+    } else {
+      unlocked = true;
+    }
+  }
+  RefreshTexts();
+  auto trigger = gameObject()->AddComponent<platform::engine::EventTrigger>();
+  const Ref<CampaignPanel> self(this);
+  trigger->AddEntry(platform::engine::EventTriggerType::PointerClick,
+                    [self](platform::engine::BaseEventData&) {
+                      if (self) self->ShowSelf();
+                    });
+}
+
+void CampaignPanel::ShowSelf() {
+  if (screen != nullptr) screen->ShowPanel(kind);
+}
+
+void CampaignPanel::RefreshBadge() { UpdateForParticipant(false); }
+
+void CampaignPanel::OnEntryClicked(int32_t, const std::string&) {
+  RefreshContent(false);
+  RefreshTexts();
+}
+
+void CampaignPanel::RaiseEntrySelected() {
+  if (EntrySelected.HasSubscribers()) EntrySelected.Raise();
+}
+
+void CampaignPanel::ShowIcon() {
+  if (icon) icon->SetActive(true);
+}
+
+void CampaignPanel::HideIcon() {
+  if (icon) icon->SetActive(false);
+  UpdateForParticipant(false);
+}
+
+void CampaignPanel::BuildHeader() {
+  if (frame) {
+    platform::engine::Debug::LogWarning("CampaignPanel: the frame of " +
+                                        (panelRecord ? panelRecord->Text.Id : KindId(kind)) +
+                                        " is built already");
+    return;
+  }
+  if (!framePrefab) throw std::logic_error("CampaignPanel: no frame prefab for " + KindId(kind));
+  frame = Object::Instantiate(framePrefab->As<CampaignPanelFrame>(), frameParent);
+  if (!frame) throw std::logic_error("CampaignPanel: the frame prefab holds no CampaignPanelFrame");
+  frame->transform()->SetAsFirstSibling();
+  captionText = frame->captionText;
+  titleText = frame->titleText;
+  hintCaptionText = frame->hintCaptionText;
+  confirmControl = frame->confirmControl;
+  cancelControl = frame->cancelControl;
+  pointerMark2 = frame->pointerMark2;
+  entryContainer = frame->entryContainer;
+  const Ref<CampaignPanel> self(this);
+  if (confirmControl) {
+    confirmControl->onClick.AddListener([self] {
+      if (self) self->Close();
+    });
+  }
+  if (cancelControl) {
+    cancelControl->onClick.AddListener([self] {
+      if (self) self->HideContent();
+    });
+  }
+  if (hintCaptionText && hintRecord != nullptr) {
+    hintCaptionText->SetText(Localized(hintRecord->GetTextKeyC()));
+  }
+  OnFrameBuilt();
+  platform::engine::Canvas::ForceUpdateCanvases();
+}
+
+void CampaignPanel::RefreshTexts() {
+  if (titleText) titleText->SetText(GetTitle());
+  if (descriptionText && panelRecord != nullptr) {
+    descriptionText->SetText(Localized(panelRecord->Text.Id));
+  }
+}
+
+void CampaignPanel::SelectEntry(int32_t, const std::string& caption) {
+  if (captionText) captionText->SetText(caption);
+  SetContentVisible(true);
+  SetDetailsVisible(true);
+  RaiseEntrySelected();
+}
+
+void CampaignPanel::Clear() {
+  SetContentVisible(false);
+  SetDetailsVisible(false);
+  entryActions.clear();
+  entryTitles.clear();
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    if (*it) Object::Destroy(Ref<Object>((*it)->gameObject()));
+  }
+  entries.clear();
+  if (entryContainer) {
+    for (int32_t i = entryContainer->childCount() - 1; i >= 0; --i) {
+      Object::Destroy(Ref<Object>(entryContainer->GetChild(i)->gameObject()));
+    }
+  }
+  for (const auto& callback : clearCallbacks) {
+    if (callback) callback();
+  }
+}
+
+void CampaignPanel::RefreshState() {
+  switch (kind) {
+    case Kind::Records:
+    case Kind::Offers:
+    case Kind::Shop:
+    case Kind::Cards:
+      if (titleText) titleText->SetText(Localized(kCollapsedCaptionPrefix + KindId(kind)));
+      return;
+    default:
+      return;
+  }
+}
+
+void CampaignPanel::SetContentVisible(bool visible) {
+  if (confirmControl) confirmControl->gameObject()->SetActive(visible);
+}
+
+void CampaignPanel::SetDetailsVisible(bool visible) {
+  if (cancelControl) cancelControl->gameObject()->SetActive(visible);
+}
+
+void CampaignPanel::SetHighlight(bool on) {
+  if (highlightOn && highlightOn->enabled() != on) {
+    highlightOn->SetEnabled(on);
+    if (screen != nullptr && screen->audioSource) {
+      const auto& clip = on ? highlightOnSound : highlightOffSound;
+      if (clip) screen->audioSource->PlayOneShot(clip);
+    }
+  }
+  if (highlightOff) highlightOff->SetEnabled(!on);
+}
+
+namespace {
+
+Vector3 AnchoredOf(const Ref<platform::engine::RectTransform>& rt) {
+  return rt ? rt->anchoredPosition3D() : Vector3();
+}
+
+}  // namespace
+
+void CampaignPanel::QueueOpenHint(bool flag) {
+  if (screen == nullptr || !screen->hintQueue) return;
+  const Vector3 a = AnchoredOf(firstAnchor);
+  const Vector3 b = AnchoredOf(secondAnchor);
+  const Vector3 lo(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z));
+  const Vector3 hi(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z));
+  const float t = platform::engine::Random::value();
+  const Vector3 start = lo + (hi - lo) * t;
+  const Ref<Behaviour> graphic = highlightOn ? highlightOn : highlightOff;
+  float endX = 0.0f;
+  if (graphic) {
+    if (auto rt = graphic->transform().As<platform::engine::RectTransform>()) {
+      endX = rt->anchoredPosition3D().x;
+    }
+  }
+  const Vector3 end(endX, b.y, 0.0f);
+  auto item = std::make_shared<HintItem>(hintRecord ? hintRecord->Id : std::string(), start, end);
+  const Ref<CampaignPanel> self(this);
+  item->OnPointerStart = [self] {
+    if (self) self->SetHighlight(true);
+  };
+  item->OnShown = [self, flag] {
+    if (!self) return;
+    self->Open(flag);
+    if (self->Opened.HasSubscribers()) self->Opened.Raise();
+  };
+  item->OnPointerReturned = [self] {
+    if (self) self->SetHighlight(false);
+  };
+  item->OnHidden = [self] {
+    if (self) self->HideFrame();
+  };
+  item->PointerParent = transform();
+  item->UsePointer = usesPointer;
+  screen->hintQueue->Enqueue(item);
+}
+
+void CampaignPanel::Show(bool flag) { QueueOpenHint(flag); }
+
+void CampaignPanel::Open(bool flag) {
+  if (screen == nullptr || screen->currentPanel != kind) {
+    HideFrame();
+    return;
+  }
+  if (!frame) {
+    BuildHeader();
+  } else {
+    frame->gameObject()->SetActive(true);
+  }
+  for (const auto& go : frame->switchedObjects) {
+    if (go) go->SetActive(flag);
+  }
+  if (titleText) titleText->SetText(GetTitle());
+  RefreshContent(false);
+  RefreshTexts();
+}
+
+void CampaignPanel::Close() {
+  if (frame) frame->HideCaption();
+  SetContentVisible(false);
+  SetDetailsVisible(false);
+  RefreshState();
+}
+
+void CampaignPanel::HideContent() {
+  SetContentVisible(false);
+  SetDetailsVisible(false);
+}
+
+void CampaignPanel::HideFrame() {
+  if (frame) frame->gameObject()->SetActive(false);
+}
+
+std::string CampaignPanel::GetTitle() const {
+  if (panelRecord == nullptr) return std::string();
+  const simulation::TextKeyRecord& text = panelRecord->Text;
+  const auto campaign = CampaignUI::GetCampaign();
+  if (!unlocked) return Localized(text.GetTextKeyA());
+  if (!SceneLoader::IsCampaignGame() && campaign) {
+    if (campaign->HasPlayerLost()) return Localized(text.GetTextKeyTwoArgA());
+    if (campaign->HasPlayerWon()) {
+      if (!campaign->LevelInProgress) return Localized(text.GetTextKeyTwoArgB());
+      return Localized(GameSession::IsCampaignNamedA() ? text.GetTextKeyTwoArgB()
+                                                       : text.GetTextKeyTwoArgC());
+    }
+  }
+  return Localized(IsNewThisRound() ? text.GetTextKey() : text.GetTextKeyB());
+}
+
+void CampaignPanel::Update() {
+  if (selectedAction && confirmControl && confirmControl->gameObject()->activeSelf() &&
+      platform::engine::Input::GetKeyUp(platform::engine::KeyCode::Return)) {
+    confirmControl->onClick.Invoke();
+  }
+}
+
+void CampaignPanel::SetUnlocked(bool flag) {
+  unlocked = flag;
+  if (icon) icon->SetActive(flag);
+  if (lockMarker) lockMarker->SetActive(!flag);
+  for (const Ref<Object>& element : unlockLinked) {
+    if (const auto go = element.As<GameObject>()) {
+      go->SetActive(flag);
+    } else if (const auto behaviour = element.As<Behaviour>()) {
+      behaviour->SetEnabled(flag);
+    } else {
+      platform::engine::Debug::LogError("CampaignPanel: an unlock-linked element of " +
+                                        KindId(kind) + " is neither an object nor a behaviour");
+      return;
+    }
+  }
+}
+
+int32_t CampaignPanel::RequiredRound() const {
+  return panelRecord != nullptr ? panelRecord->RequiredRound : 1;
+}
+
+void CampaignPanel::UpdateForParticipant(bool flag) {
+  const auto campaign = CampaignUI::GetCampaign();
+  const auto hide = [this] {
+    if (badgeWaiting_) StopCoroutine(badgeRoutine_);
+    badgeWaiting_ = false;
+    if (badge) badge->SetActive(false);
+  };
+  if (!campaign || campaign->Participants.empty() || screen == nullptr) {
+    hide();
+    return;
+  }
+  const simulation::Participant& player = campaign->Player();
+  if (player.IsOut || (player.Share > CampaignUI::kWinningShare && campaign->IsPastLastRound()) ||
+      !screen->panelsEnabled || !flag) {
+    hide();
+    return;
+  }
+  if (badgeWaiting_) {
+    if (badge) badge->SetActive(true);
+    return;
+  }
+  for (const auto& guard : screen->openGuards) {
+    if (guard && !guard()) {
+      badgeWaiting_ = true;
+      badgeRoutine_ = StartCoroutine(WaitThenShowBadge());
+      return;
+    }
+  }
+  if (badge) badge->SetActive(true);
+}
+
+platform::engine::IEnumerator CampaignPanel::WaitThenShowBadge() {
+  for (std::size_t i = 0; screen != nullptr && i < screen->openGuards.size(); ++i) {
+    const platform::engine::WaitUntil held([this, i] {
+      return screen == nullptr || i >= screen->openGuards.size() || !screen->openGuards[i] ||
+             screen->openGuards[i]();
+    });
+    co_await held;
+  }
+  if (badge) badge->SetActive(true);
+  badgeWaiting_ = false;
+}
+
+bool CampaignPanel::IsBadgeShown() const { return badge && badge->activeInHierarchy(); }
+
+void CampaignPanel::AddEntry(PanelEntrySpec spec) {
+  const auto prefab = entryPrefabs.find(spec.PrefabKey);
+  if (prefab == entryPrefabs.end() || !prefab->second) {
+    throw std::logic_error("CampaignPanel: no entry prefab '" + spec.PrefabKey + "'");
+  }
+  if (const auto found = conditions.Conditions().find(spec.ConditionKey);
+      found != conditions.Conditions().end()) {
+    // Every condition runs, also after one refused.
+    bool allowed = true;
+    for (const PanelCondition& condition : found->second) {
+      if (condition && !condition()) allowed = false;
+    }
+    if (!allowed) return;
+  }
+  if (entryActions.contains(spec.Id) || entryTitles.contains(spec.Id)) {
+    throw std::invalid_argument("CampaignPanel: entry " + std::to_string(spec.Id) +
+                                " is there already");
+  }
+  const Ref<PanelEntry> entry =
+      Object::Instantiate(prefab->second->As<PanelEntry>(), entryContainer);
+  if (!entry) throw std::logic_error("CampaignPanel: the entry prefab holds no PanelEntry");
+  std::function<void()> first = spec.Click;
+  std::function<void()> second = spec.Click ? spec.SecondClick : std::function<void()>();
+  entry->Setup(this, spec.Id, spec.Label, spec.Icon, spec.ClickArgument, std::move(first),
+               std::move(second));
+  entries.push_back(entry);
+  entryActions[spec.Id] = std::move(spec.ConfirmAction);
+  entryTitles[spec.Id] = std::move(spec.SelectedTitle);
+}
+
+}  // namespace frontend

@@ -1,0 +1,433 @@
+#include "frontend/campaign/campaign_scene.h"
+
+#include <string>
+
+#include "frontend/app/game_session.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/campaign/campaign_panel_frame.h"
+#include "frontend/campaign/campaign_panel_records.h"
+#include "frontend/campaign/campaign_sub_screens.h"
+#include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/panel_entry.h"
+#include "frontend/campaign/participant_row.h"
+#include "frontend/campaign/prefab_panel.h"
+#include "frontend/campaign/round_summary.h"
+#include "frontend/campaign/round_summary_card.h"
+#include "frontend/core/localization.h"
+#include "frontend/ui/popups/confirm_dialog.h"
+#include "frontend/ui/popups/hint_queue.h"
+#include "frontend/ui/popups/hint_style.h"
+#include "frontend/ui/popups/popup_parts.h"
+#include "frontend/ui/popups/popup_prefabs.h"
+#include "frontend/ui/widgets/prefab_parts.h"
+#include "frontend/ui/widgets/timed_label.h"
+#include "platform/engine/audio/audio_source.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/object.h"
+#include "platform/engine/core/prefab.h"
+#include "platform/engine/core/resources.h"
+#include "platform/engine/core/scriptable_object.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/event_trigger.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/layout_group.h"
+#include "platform/engine/ui/text.h"
+
+namespace frontend {
+
+using platform::engine::Color;
+using platform::engine::GameObject;
+using platform::engine::Image;
+using platform::engine::Object;
+using platform::engine::Prefab;
+using platform::engine::PrefabRegistry;
+using platform::engine::Ref;
+using platform::engine::Resources;
+using platform::engine::Text;
+using platform::engine::TextAnchor;
+using platform::engine::Vector2;
+namespace parts = popup_parts;
+namespace names = campaign_scene;
+
+namespace {
+
+constexpr int32_t kSortingOrder = 10;
+constexpr Color kScreenColour{0.09f, 0.11f, 0.13f, 1.0f};
+constexpr Color kRowColour{0.16f, 0.19f, 0.23f, 1.0f};
+constexpr Color kPlayerRowColour{0.20f, 0.26f, 0.20f, 1.0f};
+constexpr Color kBadgeColour{1.0f, 0.78f, 0.25f, 1.0f};
+constexpr Color kLockColour{0.05f, 0.05f, 0.06f, 0.8f};
+constexpr Color kHighlightColour{1.0f, 0.85f, 0.4f, 0.35f};
+constexpr Color kCurrentColour{1.0f, 0.8f, 0.3f, 1.0f};
+constexpr Vector2 kRowSize{640.0f, 120.0f};
+constexpr Vector2 kIconSize{420.0f, 150.0f};
+
+std::string Label(const char* key) {
+  return Localization::IsLoaded() ? Localization::Get(key) : std::string(key);
+}
+
+Ref<Text> LeftText(const Ref<GameObject>& parent, const char* name, Vector2 position, Vector2 size,
+                   int32_t fontSize) {
+  const Ref<Text> text = parts::CentredText(parent, name, position, size, fontSize);
+  text->SetAlignment(TextAnchor::MiddleLeft);
+  return text;
+}
+
+template <class T>
+Ref<Prefab> PrefabAt(const char* path) {
+  return Resources::Load<Prefab>(path);
+}
+
+Ref<GameObject> BuildRow(bool player) {
+  const Ref<GameObject> root = prefab_parts::UiObject(player ? "PlayerRow" : "OtherRow");
+  root->AddComponent<platform::engine::LayoutElement>()->SetPreferredHeight(kRowSize.y);
+  root->AddComponent<Image>()->SetColor(player ? kPlayerRowColour : kRowColour);
+  const Ref<ParticipantRow> row = root->AddComponent<ParticipantRow>();
+  const Ref<GameObject> portrait = parts::Child(root, "Portrait");
+  parts::PlaceCentred(portrait, {-260.0f, 0.0f}, {90.0f, 90.0f});
+  row->colourGraphic = portrait->AddComponent<Image>();
+  row->portraitImage = row->colourGraphic.As<Image>();
+  row->avatar = portrait;
+  row->nameText = LeftText(root, "Name", {0.0f, 25.0f}, {400.0f, 50.0f}, 34);
+  row->moneyText = LeftText(root, "Money", {0.0f, -25.0f}, {400.0f, 50.0f}, 30);
+  row->shareText = parts::CentredText(root, "Share", {250.0f, 0.0f}, {120.0f, 60.0f}, 34);
+  const Ref<GameObject> marker = parts::Child(root, "PlayerMarker");
+  parts::PlaceCentred(marker, {-315.0f, 0.0f}, {10.0f, 120.0f});
+  marker->AddComponent<Image>()->SetColor(kBadgeColour);
+  row->playerMarker = marker;
+  row->audioSource = root->AddComponent<platform::engine::AudioSource>();
+  return root;
+}
+
+Ref<GameObject> BuildFrame() {
+  const Ref<GameObject> root = prefab_parts::UiObject("PanelFrame");
+  parts::PlaceCentred(root, {-120.0f, 0.0f}, {900.0f, 700.0f});
+  parts::Panel(root);
+  const Ref<CampaignPanelFrame> frame = root->AddComponent<CampaignPanelFrame>();
+  frame->titleText = parts::CentredText(root, "Title", {0.0f, 290.0f}, {840.0f, 70.0f}, 44);
+  frame->hintCaptionText = parts::CentredText(root, "Hint", {0.0f, 230.0f}, {840.0f, 50.0f}, 28);
+  frame->captionText = parts::CentredText(root, "Caption", {0.0f, -190.0f}, {840.0f, 60.0f}, 28);
+  const Ref<GameObject> entries = parts::Child(root, "Entries");
+  parts::PlaceCentred(entries, {0.0f, 20.0f}, {760.0f, 360.0f});
+  auto list = entries->AddComponent<platform::engine::VerticalLayoutGroup>();
+  list->spacing = 16.0f;
+  list->childForceExpandHeight = false;
+  frame->entryContainer = entries->transform();
+  const auto confirm = parts::MakeButton(root, "Confirm", {200.0f, -290.0f}, {320.0f, 80.0f});
+  confirm.label->SetText(Label(names::kConfirmKey));
+  frame->confirmControl = confirm.button;
+  const auto cancel = parts::MakeButton(root, "Cancel", {-200.0f, -290.0f}, {320.0f, 80.0f});
+  cancel.label->SetText(Label(names::kCancelKey));
+  frame->cancelControl = cancel.button;
+  confirm.button->gameObject()->SetActive(false);
+  cancel.button->gameObject()->SetActive(false);
+  const auto close = parts::MakeButton(root, "Close", {400.0f, 300.0f}, {70.0f, 70.0f});
+  close.label->SetText("X");
+  frame->closeButton = close.button;
+  const Ref<GameObject> mark = parts::Child(root, "PointerMark");
+  parts::PlaceCentred(mark, {0.0f, 350.0f}, {10.0f, 10.0f});
+  frame->pointerMark2 = mark->GetComponent<platform::engine::RectTransform>();
+  return root;
+}
+
+Ref<GameObject> BuildEntry() {
+  const Ref<GameObject> root = prefab_parts::UiObject("Entry");
+  root->AddComponent<platform::engine::LayoutElement>()->SetPreferredHeight(80.0f);
+  const Ref<Image> background = root->AddComponent<Image>();
+  background->SetColor(parts::kButtonColour);
+  const Ref<PanelEntry> entry = root->AddComponent<PanelEntry>();
+  entry->button = root->AddComponent<platform::engine::Button>();
+  entry->button->targetGraphic = background;
+  entry->normalColours = entry->button->colors;
+  entry->selectedColours = entry->button->colors;
+  entry->selectedColours.normalColor = Color(1.0f, 0.9f, 0.6f, 1.0f);
+  const Ref<GameObject> highlight = parts::Child(root, "Highlight");
+  highlight->AddComponent<Image>()->SetColor(kHighlightColour);
+  highlight->GetComponent<Image>()->raycastTarget = false;
+  entry->highlight = highlight;
+  entry->label = parts::CentredText(root, "Label", {0.0f, 0.0f}, {720.0f, 70.0f}, 32);
+  return root;
+}
+
+Ref<GameObject> BuildSummaryItem() {
+  const Ref<GameObject> root = prefab_parts::UiObject("Item");
+  root->AddComponent<platform::engine::LayoutElement>()->SetPreferredHeight(36.0f);
+  root->AddComponent<Image>()->SetColor(kRowColour);
+  root->AddComponent<platform::engine::EventTrigger>();
+  const Ref<GameObject> marker = parts::Child(root, "Marker");
+  marker->AddComponent<Image>()->SetColor(kBadgeColour);
+  parts::PlaceCentred(marker, {-110.0f, 0.0f}, {12.0f, 12.0f});
+  marker->SetActive(false);
+  return root;
+}
+
+Ref<GameObject> BuildSummaryCard() {
+  const Ref<GameObject> root = prefab_parts::UiObject("Card");
+  root->AddComponent<platform::engine::LayoutElement>()->SetPreferredWidth(300.0f);
+  const Ref<RoundSummaryCard> card = root->AddComponent<RoundSummaryCard>();
+  card->frameImage = root->AddComponent<Image>();
+  card->frameImage->SetColor(kRowColour);
+  card->colourGraphic = card->frameImage;
+  const Ref<GameObject> current = parts::Child(root, "Best");
+  parts::PlaceCentred(current, {0.0f, 200.0f}, {300.0f, 12.0f});
+  current->AddComponent<Image>()->SetColor(kCurrentColour);
+  current->SetActive(false);
+  card->currentMarker = current;
+  const Ref<GameObject> selection = parts::Child(root, "Selected");
+  parts::PlaceCentred(selection, {0.0f, -200.0f}, {300.0f, 8.0f});
+  selection->AddComponent<Image>()->SetColor(kBadgeColour);
+  selection->SetActive(false);
+  card->selectionObject = selection;
+  card->nameText = parts::CentredText(root, "Name", {0.0f, 160.0f}, {280.0f, 50.0f}, 30);
+  card->countText = parts::CentredText(root, "Count", {0.0f, 110.0f}, {280.0f, 50.0f}, 28);
+  const Ref<GameObject> items = parts::Child(root, "Items");
+  parts::PlaceCentred(items, {0.0f, -30.0f}, {260.0f, 220.0f});
+  auto list = items->AddComponent<platform::engine::VerticalLayoutGroup>();
+  list->spacing = 4.0f;
+  list->childForceExpandHeight = false;
+  card->itemParent = items->transform();
+  card->itemPrefab = Resources::Load<Prefab>(names::kSummaryItemPrefab);
+  const Ref<GameObject> tooltip = parts::Child(root, "Tooltip");
+  parts::PlaceCentred(tooltip, {0.0f, -160.0f}, {300.0f, 60.0f});
+  parts::Panel(tooltip);
+  card->itemTooltipText = parts::CentredText(tooltip, "Text", {0.0f, 0.0f}, {290.0f, 56.0f}, 22);
+  tooltip->SetActive(false);
+  card->itemTooltip = tooltip;
+  const Ref<GameObject> message = parts::Child(root, "Message");
+  parts::PlaceCentred(message, {0.0f, -175.0f}, {280.0f, 40.0f});
+  card->messageText = parts::CentredText(message, "Text", {0.0f, 0.0f}, {280.0f, 40.0f}, 22);
+  message->SetActive(false);
+  card->messageRoot = message;
+  return root;
+}
+
+Ref<GameObject> BuildRoundSummary() {
+  const Ref<GameObject> root = prefab_parts::UiObject("RoundSummary");
+  parts::StretchOver(root);
+  root->AddComponent<Image>()->SetColor(Color(0.0f, 0.0f, 0.0f, 0.85f));
+  const Ref<RoundSummary> summary = root->AddComponent<RoundSummary>();
+  summary->yearText = parts::CentredText(root, "Year", {0.0f, 400.0f}, {800.0f, 90.0f}, 64);
+  const Ref<GameObject> cards = parts::Child(root, "Cards");
+  parts::PlaceCentred(cards, {0.0f, 20.0f}, {1500.0f, 420.0f});
+  auto row = cards->AddComponent<platform::engine::HorizontalLayoutGroup>();
+  row->spacing = 40.0f;
+  row->childForceExpandWidth = false;
+  row->childAlignment = TextAnchor::MiddleCenter;
+  summary->cardParent = cards->transform();
+  summary->cardPrefab = Resources::Load<Prefab>(names::kRoundSummaryCardPrefab);
+  const Ref<GameObject> notice = parts::Child(root, "YearNotice");
+  const Ref<TimedLabel> label = notice->AddComponent<TimedLabel>();
+  const Ref<GameObject> moving = parts::Child(notice, "Moving");
+  parts::PlaceCentred(moving, {0.0f, 300.0f}, {800.0f, 60.0f});
+  label->Target = moving->GetComponent<platform::engine::RectTransform>();
+  label->StartPosition = {0.0f, 260.0f, 0.0f};
+  label->EndPosition = {0.0f, 320.0f, 0.0f};
+  label->Duration = 1.5f;
+  label->Sound = notice->AddComponent<platform::engine::AudioSource>();
+  label->Sound->playOnAwake = false;
+  moving->SetActive(false);
+  summary->yearLabel = label;
+  const auto goOn = parts::MakeButton(root, "Continue", {0.0f, -380.0f}, {420.0f, 90.0f});
+  goOn.label->SetText(Label(names::kContinueKey));
+  goOn.button->onClick.AddListener(Ref<RoundSummary>(summary), &RoundSummary::NextStep);
+  summary->continueObject = goOn.button->gameObject();
+  goOn.button->gameObject()->SetActive(false);
+  return root;
+}
+
+Ref<GameObject> Window(const char* name, Vector2 size) {
+  const Ref<GameObject> root = prefab_parts::UiObject(name);
+  parts::PlaceCentred(root, {0.0f, 0.0f}, size);
+  parts::Panel(root);
+  return root;
+}
+
+Ref<GameObject> BuildLevelMenu() {
+  const Ref<GameObject> root = Window("LevelMenu", {1000.0f, 560.0f});
+  const Ref<CampaignLevelMenu> menu = root->AddComponent<CampaignLevelMenu>();
+  menu->titleText = parts::CentredText(root, "Title", {0.0f, 190.0f}, {940.0f, 80.0f}, 48);
+  menu->detailsText = parts::CentredText(root, "Details", {0.0f, 40.0f}, {940.0f, 160.0f}, 32);
+  const auto play = parts::MakeButton(root, "Play", {200.0f, -190.0f}, {360.0f, 100.0f});
+  play.label->SetText(Label(names::kPlayKey));
+  play.button->onClick.AddListener(Ref<CampaignLevelMenu>(menu), &CampaignLevelMenu::Play);
+  const auto back = parts::MakeButton(root, "Back", {-200.0f, -190.0f}, {360.0f, 100.0f});
+  back.label->SetText(Label(names::kBackKey));
+  back.button->onClick.AddListener(Ref<CampaignLevelMenu>(menu), &CampaignLevelMenu::Close);
+  return root;
+}
+
+Ref<GameObject> BuildResult() {
+  const Ref<GameObject> root = Window("Result", {1000.0f, 640.0f});
+  const Ref<CampaignResultView> view = root->AddComponent<CampaignResultView>();
+  view->titleText = parts::CentredText(root, "Title", {0.0f, 250.0f}, {940.0f, 80.0f}, 48);
+  view->standingsText = parts::CentredText(root, "Standings", {0.0f, 0.0f}, {940.0f, 360.0f}, 32);
+  const auto back = parts::MakeButton(root, "Back", {0.0f, -250.0f}, {360.0f, 90.0f});
+  back.label->SetText(Label(names::kBackKey));
+  back.button->onClick.AddListener(Ref<CampaignResultView>(view), &CampaignResultView::Close);
+  return root;
+}
+
+Ref<GameObject> BuildEntryRow() {
+  const Ref<GameObject> root = prefab_parts::UiObject("EntryRow");
+  root->AddComponent<platform::engine::LayoutElement>()->SetPreferredHeight(40.0f);
+  const Ref<CampaignEntryRow> row = root->AddComponent<CampaignEntryRow>();
+  const Ref<GameObject> placeholder = parts::Child(root, "Placeholder");
+  placeholder->AddComponent<Image>()->SetColor(kRowColour);
+  row->placeholder = placeholder;
+  const Ref<GameObject> bar = parts::Child(root, "Bar");
+  parts::PlaceCentred(bar, {-300.0f, 0.0f}, {4.0f, 30.0f});
+  row->bar = bar->AddComponent<Image>();
+  row->scaleStep = {20.0f, 0.0f, 0.0f};
+  row->valueLabel = parts::CentredText(root, "Value", {320.0f, 0.0f}, {140.0f, 36.0f}, 26);
+  const Ref<GameObject> marker = parts::Child(root, "Marker");
+  parts::PlaceCentred(marker, {-340.0f, 0.0f}, {14.0f, 14.0f});
+  marker->AddComponent<Image>()->SetColor(kBadgeColour);
+  row->marker = marker;
+  return root;
+}
+
+Ref<GameObject> BuildStageInfo() {
+  const Ref<GameObject> root = Window("StageInfo", {1000.0f, 760.0f});
+  const Ref<StageInfoView> view = root->AddComponent<StageInfoView>();
+  view->titleText = parts::CentredText(root, "Title", {0.0f, 330.0f}, {940.0f, 80.0f}, 44);
+  const Ref<GameObject> rows = parts::Child(root, "Rows");
+  parts::PlaceCentred(rows, {0.0f, 0.0f}, {800.0f, 520.0f});
+  auto list = rows->AddComponent<platform::engine::VerticalLayoutGroup>();
+  list->spacing = 6.0f;
+  list->childForceExpandHeight = false;
+  view->rowParent = rows->transform();
+  view->rowPrefab = Resources::Load<Prefab>(names::kEntryRowPrefab);
+  const auto back = parts::MakeButton(root, "Back", {0.0f, -320.0f}, {360.0f, 80.0f});
+  back.label->SetText(Label(names::kBackKey));
+  back.button->onClick.AddListener(Ref<StageInfoView>(view), &StageInfoView::Close);
+  return root;
+}
+
+// One panel's icon on the screen; the panel component sits on it.
+template <class P>
+Ref<P> AddPanel(const Ref<GameObject>& parent, CampaignUI& screen, const char* name,
+                CampaignPanel::Kind kind, Vector2 position) {
+  const Ref<GameObject> go = parts::Child(parent, name);
+  parts::PlaceCentred(go, position, kIconSize);
+  const Ref<Image> background = go->AddComponent<Image>();
+  background->SetColor(parts::kButtonColour);
+  const Ref<P> panel = go->AddComponent<P>();
+  panel->kind = kind;
+  panel->screen = &screen;
+  const Ref<GameObject> icon = parts::Child(go, "Icon");
+  panel->icon = icon;
+  panel->titleText = parts::CentredText(icon, "Title", {0.0f, 20.0f}, {400.0f, 60.0f}, 36);
+  panel->descriptionText = parts::CentredText(icon, "Text", {0.0f, -35.0f}, {400.0f, 50.0f}, 24);
+  const Ref<GameObject> glow = parts::Child(go, "Highlight");
+  const Ref<Image> glowImage = glow->AddComponent<Image>();
+  glowImage->SetColor(kHighlightColour);
+  glowImage->raycastTarget = false;
+  glowImage->SetEnabled(false);
+  panel->highlightOn = glowImage;
+  const Ref<GameObject> badge = parts::Child(go, "Badge");
+  parts::PlaceCentred(badge, {190.0f, 55.0f}, {36.0f, 36.0f});
+  badge->AddComponent<Image>()->SetColor(kBadgeColour);
+  badge->GetComponent<Image>()->raycastTarget = false;
+  badge->SetActive(false);
+  panel->badge = badge;
+  const Ref<GameObject> lock = parts::Child(go, "Lock");
+  lock->AddComponent<Image>()->SetColor(kLockColour);
+  parts::CentredText(lock, "Text", {0.0f, 0.0f}, {400.0f, 60.0f}, 32)
+      ->SetText(Label(names::kLockedKey));
+  lock->SetActive(false);
+  panel->lockMarker = lock;
+  const Ref<GameObject> a = parts::Child(go, "AnchorA");
+  parts::PlaceCentred(a, {-120.0f, -60.0f}, {4.0f, 4.0f});
+  const Ref<GameObject> b = parts::Child(go, "AnchorB");
+  parts::PlaceCentred(b, {120.0f, -60.0f}, {4.0f, 4.0f});
+  panel->firstAnchor = a->GetComponent<platform::engine::RectTransform>();
+  panel->secondAnchor = b->GetComponent<platform::engine::RectTransform>();
+  panel->framePrefab = Resources::Load<Prefab>(names::kPanelFramePrefab);
+  panel->frameParent = screen.transform();
+  panel->entryPrefabs[PrefabPanel::kEntryKey] = Resources::Load<Prefab>(names::kEntryPrefab);
+  screen.panels[kind] = panel;
+  return panel;
+}
+
+Ref<HintStyleSet> HintStyles() {
+  const Ref<HintStyleSet> styles =
+      platform::engine::ScriptableObject::CreateInstance<HintStyleSet>();
+  const Ref<Prefab> finger = Resources::Load<Prefab>(popup_prefabs::kFingerPointer);
+  for (const auto& record : CampaignHintRecords()) {
+    HintStyle style;
+    style.Key = record.Id;
+    style.PointerPrefab = finger;
+    styles->Styles.push_back(style);
+  }
+  return styles;
+}
+
+}  // namespace
+
+void RegisterCampaignPrefabs() {
+  PrefabRegistry::Register(names::kPlayerRowPrefab, [] { return BuildRow(true); });
+  PrefabRegistry::Register(names::kOtherRowPrefab, [] { return BuildRow(false); });
+  PrefabRegistry::Register(names::kPanelFramePrefab, BuildFrame);
+  PrefabRegistry::Register(names::kEntryPrefab, BuildEntry);
+  PrefabRegistry::Register(names::kSummaryItemPrefab, BuildSummaryItem);
+  PrefabRegistry::Register(names::kRoundSummaryCardPrefab, BuildSummaryCard);
+  PrefabRegistry::Register(names::kRoundSummaryPrefab, BuildRoundSummary);
+  PrefabRegistry::Register(names::kEntryRowPrefab, BuildEntryRow);
+  PrefabRegistry::Register(PrefabPanel::kLevelMenuPath, BuildLevelMenu);
+  PrefabRegistry::Register(PrefabPanel::kResultPath, BuildResult);
+  PrefabRegistry::Register(PrefabPanel::kStageInfoPath, BuildStageInfo);
+}
+
+void BuildCampaignScene(platform::engine::Scene&) {
+  if (!PrefabRegistry::Contains(names::kPlayerRowPrefab)) RegisterCampaignPrefabs();
+  const Ref<GameObject> root = parts::OverlayCanvas(names::kRootName, kSortingOrder);
+  // Wired while inactive: the screen wakes with every reference set.
+  root->SetActive(false);
+  root->AddComponent<Image>()->SetColor(kScreenColour);
+  const Ref<CampaignUI> screen = root->AddComponent<CampaignUI>();
+  screen->audioSource = root->AddComponent<platform::engine::AudioSource>();
+  screen->audioSource->playOnAwake = false;
+
+  const Ref<GameObject> rows = parts::Child(root, "Rows");
+  parts::PlaceCentred(rows, {-520.0f, 60.0f}, {kRowSize.x, 560.0f});
+  auto list = rows->AddComponent<platform::engine::VerticalLayoutGroup>();
+  list->spacing = 16.0f;
+  list->childForceExpandHeight = false;
+  screen->rowParent = rows->transform();
+  screen->playerRowPrefab = Resources::Load<Prefab>(names::kPlayerRowPrefab);
+  screen->otherRowPrefab = Resources::Load<Prefab>(names::kOtherRowPrefab);
+
+  const Ref<GameObject> panels = parts::Child(root, "Panels");
+  const Ref<PrefabPanel> hub =
+      AddPanel<PrefabPanel>(panels, *screen, "Hub", CampaignPanel::Kind::Hub, {560.0f, 200.0f});
+  hub->yearText =
+      parts::CentredText(hub->gameObject(), "Year", {0.0f, 110.0f}, {400.0f, 60.0f}, 40);
+  AddPanel<CampaignPanel>(panels, *screen, "Bank", CampaignPanel::Kind::Bank, {560.0f, 10.0f});
+  AddPanel<CampaignPanel>(panels, *screen, "Shop", CampaignPanel::Kind::Shop, {560.0f, -180.0f});
+
+  const auto menu = parts::MakeButton(root, "Menu", {-760.0f, 460.0f}, {300.0f, 80.0f});
+  menu.label->SetText(Label(names::kMenuKey));
+  const Ref<CampaignUI> screenRef = screen;
+  menu.button->onClick.AddListener([screenRef] {
+    if (SceneLoader::IsCampaignGame()) {
+      if (screenRef) screenRef->ShowLeaveDialog();
+      return;
+    }
+    GameSession::SaveCampaignProgress(false);
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+  });
+
+  screen->roundSummaryPrefab = Resources::Load<Prefab>(names::kRoundSummaryPrefab);
+  screen->leaveDialog = Object::Instantiate(
+      Resources::Load<Prefab>(popup_prefabs::kConfirmDialog)->As<ConfirmDialog>(),
+      root->transform());
+  if (screen->leaveDialog) screen->leaveDialog->gameObject()->SetActive(false);
+
+  const Ref<HintQueue> queue =
+      Object::Instantiate(Resources::Load<Prefab>(popup_prefabs::kHintQueue)->As<HintQueue>());
+  queue->Styles = HintStyles();
+  screen->hintQueue = queue;
+  root->SetActive(true);
+}
+
+}  // namespace frontend

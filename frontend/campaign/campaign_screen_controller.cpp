@@ -1,0 +1,260 @@
+#include "frontend/campaign/campaign_screen_controller.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/logging.h"
+#include "frontend/app/achievements.h"
+#include "frontend/app/game_session.h"
+#include "frontend/app/save_manager.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/participant_row.h"
+#include "frontend/campaign/prefab_panel.h"
+#include "frontend/core/localization.h"
+#include "frontend/core/platform_service.h"
+#include "frontend/core/save_profile.h"
+#include "simulation/campaign/campaign_conversions.h"
+
+namespace frontend {
+
+namespace {
+
+using simulation::campaign_conversions::SaturateToInt;
+
+std::string Text(const std::string& key, std::vector<std::string> pairs = {}) {
+  if (!Localization::IsLoaded()) return key;
+  return pairs.empty() ? Localization::Get(key) : Localization::GetWithParams(key, pairs);
+}
+
+std::string NameOf(const simulation::Participant* participant, bool player) {
+  return participant != nullptr ? ParticipantRow::DisplayName(*participant, player) : std::string();
+}
+
+int32_t OwnedCount(const simulation::Participant& p, const std::string& id) {
+  return static_cast<int32_t>(std::count(p.OwnedItems.begin(), p.OwnedItems.end(), id));
+}
+
+// The won flag of the profile by the campaign's family and variant mark.
+void RecordWin() {
+  const auto definition = GameSession::CampaignDefinition();
+  if (!definition) return;
+  const std::string& name = definition->Name;
+  const bool familyA = name.find(GameSession::kFamilyA) != std::string::npos;
+  const bool marked = name.find(GameSession::kVariantMark) != std::string::npos;
+  SaveProfile& profile = SaveProfile::Current();
+  if (familyA) {
+    (marked ? profile.FlagD : profile.FlagC) = true;
+  } else {
+    (marked ? profile.FlagB : profile.FlagA) = true;
+  }
+  SaveManager::SaveProfileRecord(profile);
+}
+
+}  // namespace
+
+CampaignScreenController::CampaignScreenController(std::shared_ptr<simulation::Campaign> campaign,
+                                                   CampaignUI& screen)
+    : campaign_(std::move(campaign)), screen_(screen) {
+  Subscribe();
+}
+
+CampaignScreenController::~CampaignScreenController() = default;
+
+void CampaignScreenController::Subscribe() {
+  const auto answer = [](const RequestDone& done, bool result) {
+    if (done) done(result);
+  };
+  subscriptions_[0] =
+      screen_.StateChanged.Subscribe([this](const ScreenEventArgs&) { OnScreenStateChanged(); });
+  subscriptions_[1] = screen_.ItemSaleRequested.Subscribe([this, answer](const ItemRequest& r) {
+    answer(r.Done, r.Item != nullptr && SellItem(*r.Item));
+  });
+  subscriptions_[2] = screen_.PurchaseRequested.Subscribe([this, answer](const ItemRequest& r) {
+    answer(r.Done, r.Item != nullptr && BuyItem(*r.Item));
+  });
+  subscriptions_[3] =
+      screen_.UpgradePurchaseRequested.Subscribe([this, answer](const ItemRequest& r) {
+        answer(r.Done, r.Item != nullptr && BuyItem(*r.Item));
+      });
+  subscriptions_[4] = screen_.UnitSaleRequested.Subscribe(
+      [this, answer](const ScreenRequest& r) { answer(r.Done, CashIn()); });
+  subscriptions_[5] = screen_.LoanTakeRequested.Subscribe(
+      [this, answer](const UnitsRequest& r) { answer(r.Done, TakeLoan(r.Units)); });
+  subscriptions_[6] = screen_.LoanRepayRequested.Subscribe(
+      [this, answer](const UnitsRequest& r) { answer(r.Done, RepayLoan(r.Units)); });
+  subscriptions_[7] = screen_.LevelLaunchRequested.Subscribe([this](int32_t) { PlayLevel(); });
+  // A timed offer needs a campaign rule the saved game's campaign does not have.
+  subscriptions_[8] = screen_.TimedOfferRequested.Subscribe([answer](const ScreenRequest& r) {
+    base::GetLogger("CampaignScreenController")->warn("timed offers are not offered here");
+    answer(r.Done, false);
+  });
+}
+
+void CampaignScreenController::OnScreenStateChanged() {
+  if (!campaign_ || campaign_->Participants.empty()) return;
+  if (GameSession::CampaignDefinition()) Achievements::EvaluateLevel(*campaign_);
+  screen_.ApplyPendingChanges();
+  ProcessNextEvent();
+  screen_.RefreshParticipantLabels();
+  ReportToPlatform();
+  GameSession::SaveCampaignProgress(false);
+}
+
+bool CampaignScreenController::SellItem(const simulation::ShopItem& item) {
+  simulation::Participant& player = campaign_->Player();
+  const auto owned = std::find(player.OwnedItems.begin(), player.OwnedItems.end(), item.Id);
+  if (owned == player.OwnedItems.end() || item.Price < 0) return false;
+  player.OwnedItems.erase(owned);
+  player.SetMoney(SaturateToInt(static_cast<int64_t>(player.Money()) + item.Price));
+  if (item.Price >= kHighSalePrice) Achievements::Unlock(kHighSaleAchievement);
+  return true;
+}
+
+bool CampaignScreenController::BuyItem(const simulation::ShopItem& item) {
+  simulation::Participant& player = campaign_->Player();
+  if (!campaign_->TryBuyItem(player, item)) return false;
+  const auto& shop = campaign_->Def().ShopItems;
+  const bool ownsAll = std::all_of(shop.begin(), shop.end(), [&](const simulation::ShopItem& s) {
+    return OwnedCount(player, s.Id) > 0;
+  });
+  if (!shop.empty() && ownsAll) Achievements::Unlock(kFullShopAchievement);
+  return true;
+}
+
+bool CampaignScreenController::CashIn() {
+  simulation::Participant& player = campaign_->Player();
+  if (player.ExtraValue <= 0) return false;
+  player.ExtraValue -= 1;
+  player.SetMoney(
+      SaturateToInt(static_cast<int64_t>(player.Money()) + campaign_->Def().LoanUnitAmount));
+  return true;
+}
+
+bool CampaignScreenController::TakeLoan(int32_t units) {
+  if (units <= 0) return false;
+  simulation::Participant& player = campaign_->Player();
+  const int64_t amount = static_cast<int64_t>(units) * campaign_->Def().LoanUnitAmount;
+  player.LoanUnits = SaturateToInt(static_cast<int64_t>(player.LoanUnits) + units);
+  player.SetMoney(SaturateToInt(static_cast<int64_t>(player.Money()) + amount));
+  return true;
+}
+
+bool CampaignScreenController::RepayLoan(int32_t units) {
+  simulation::Participant& player = campaign_->Player();
+  if (units <= 0 || units > player.LoanUnits) return false;
+  const int64_t amount = static_cast<int64_t>(units) * campaign_->Def().LoanUnitAmount;
+  if (amount > player.Money()) return false;
+  player.LoanUnits -= units;
+  player.SetMoney(SaturateToInt(static_cast<int64_t>(player.Money()) - amount));
+  return true;
+}
+
+void CampaignScreenController::PlayLevel() {
+  GameSession::SaveCampaignProgress(false);
+  SceneLoader::LaunchCampaignMenuGame();
+}
+
+void CampaignScreenController::ReportToPlatform() {
+  IPlatformService& platform = PlatformService::Instance();
+  const simulation::Participant& player = campaign_->Player();
+  platform.OnCampaignState();
+  platform.SetActivity(6);
+  platform.SetPlayerMoney(player.Money());
+  platform.SetPlayerShare(player.Share);
+  platform.SetYear(PrefabPanel::YearOfRound(campaign_->Round));
+}
+
+void CampaignScreenController::ProcessNextEvent() {
+  // (An enumerator of PlatformActivity hides the class name here.)
+  class CampaignPanel* hub = screen_.Panel(CampaignUI::Kind::Hub);
+  class CampaignPanel* bank = screen_.Panel(CampaignUI::Kind::Bank);
+  if (bank == nullptr) bank = hub;
+  if (hub == nullptr) return;
+  if (campaign_->DebtPeriods >= 1 && !campaign_->IsDebtLimitReached() &&
+      campaign_->Round != lastWarnedRound_) {
+    lastWarnedRound_ = campaign_->Round;
+    screen_.ShowHint(*bank, Text(kDebtWarningKey), {});
+  }
+  if (campaign_->PendingEvents.empty()) return;
+  const simulation::CampaignEvent event = campaign_->PendingEvents.front();
+  campaign_->PendingEvents.pop_front();
+  const auto logger = base::GetLogger("CampaignScreenController");
+  logger->info("campaign event {} value {}", static_cast<int32_t>(event.Kind), event.Value);
+
+  const simulation::Participant* who = event.Participant;
+  const bool isPlayer = who != nullptr && who == &campaign_->Player();
+  CampaignUI* screen = &screen_;
+  const auto hideRow = [screen, who] {
+    if (who == nullptr) return;
+    if (const auto row = screen->rows.find(who); row != screen->rows.end() && row->second) {
+      row->second->gameObject()->SetActive(false);
+    }
+  };
+  std::string text;
+  class CampaignPanel* panel = hub;
+  std::function<void()> action;
+  const std::string share = std::to_string(who != nullptr ? who->Share : 0);
+  switch (event.Kind) {
+    case simulation::CampaignEventKind::PlayerEliminated:
+      text = Text(kEliminatedKey,
+                  {kValueValue, std::to_string(event.Value), kNameValue, NameOf(who, isPlayer)});
+      action = [screen, hideRow] {
+        hideRow();
+        screen->RaiseStateChanged();
+        if (!SceneLoader::IsCampaignGame()) GameSession::SaveCampaignProgress(true);
+      };
+      break;
+    case simulation::CampaignEventKind::PlayerWon:
+      text = Text(kPlayerWonKey);
+      action = [screen] {
+        for (auto& [participant, row] : screen->rows) {
+          if (row && !row->isPlayer) row->gameObject()->SetActive(false);
+        }
+      };
+      RecordWin();
+      break;
+    case simulation::CampaignEventKind::ParticipantEliminated:
+      text = Text(kOtherOutKey, {kValueValue, std::to_string(event.Value), kNameValue,
+                                 NameOf(who, isPlayer), kShareValue, share});
+      action = hideRow;
+      break;
+    case simulation::CampaignEventKind::ParticipantWon:
+      text = Text(kOtherWonKey, {kNameValue, NameOf(who, isPlayer), kShareValue, share});
+      break;
+    case simulation::CampaignEventKind::MajorityReached:
+      text = Text(isPlayer ? kMajorityPlayerKey : kMajorityOtherKey);
+      RecordWin();
+      break;
+    case simulation::CampaignEventKind::DebtLimitReached:
+      text = Text(kDebtLimitKey);
+      panel = bank;
+      action = [screen] {
+        if (PrefabPanel* hubPanel = screen->Hub()) hubPanel->ShowResult();
+      };
+      break;
+    default:
+      throw std::invalid_argument("CampaignScreenController: unknown campaign event kind " +
+                                  std::to_string(static_cast<int32_t>(event.Kind)));
+  }
+  if (text.empty()) return;
+  int32_t atHalf = 0;
+  for (const auto& p : campaign_->Participants) atHalf += (p && p->Share == 50) ? 1 : 0;
+  if (atHalf == 2) {
+    screen_.ShowHint(*hub, Text(kTieKey, {kNameValue, NameOf(who, isPlayer)}), {});
+  }
+  HintCallbacks callbacks;
+  callbacks.OnHidden = std::move(action);
+  screen_.ShowHint(*panel, text, std::move(callbacks));
+  if (event.Kind == simulation::CampaignEventKind::ParticipantEliminated) {
+    screen_.ShowHint(
+        *hub, Text(kParcelKey, {kValueValue, std::to_string(campaign_->GetCurrentRoundValue())}),
+        {});
+  }
+}
+
+}  // namespace frontend

@@ -1,0 +1,77 @@
+#pragma once
+
+// CampaignScreenController: answers the campaign screen's requests for a campaign of the saved
+// game. Each request is checked against the campaign before anything changes (an item the player
+// does not own is not sold, a repayment needs the loans, a purchase the money) and answered
+// through its callback: true when done, false when refused. On every change of the screen's state
+// it turns one pending campaign event into a hint (so events show one at a time), warns once per
+// round while the player is in debt, refreshes the rows' labels, reports to the platform service
+// and saves.
+//
+//   auto controller = std::make_unique<CampaignScreenController>(campaign, screen);
+//   screen.LoanTakeRequested.Raise({[](bool done) { ... }, 2});
+//
+// Main thread only; it lives as long as the screen that made it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "base/event.h"
+#include "simulation/campaign/campaign.h"
+
+namespace frontend {
+
+class CampaignUI;
+
+class CampaignScreenController {
+ public:
+  // A sale at this price or more unlocks kHighSaleAchievement.
+  static constexpr int32_t kHighSalePrice = 2000;
+  static constexpr std::string_view kHighSaleAchievement = "campaign.high_sale";
+  static constexpr std::string_view kFullShopAchievement = "campaign.full_shop";
+  // Texts.
+  static constexpr const char* kDebtWarningKey = "campaign.event.debt";
+  static constexpr const char* kEliminatedKey = "campaign.event.player_out";
+  static constexpr const char* kPlayerWonKey = "campaign.event.player_won";
+  static constexpr const char* kOtherOutKey = "campaign.event.other_out";
+  static constexpr const char* kOtherWonKey = "campaign.event.other_won";
+  static constexpr const char* kMajorityPlayerKey = "campaign.event.majority_player";
+  static constexpr const char* kMajorityOtherKey = "campaign.event.majority_other";
+  static constexpr const char* kDebtLimitKey = "campaign.event.debt_limit";
+  static constexpr const char* kTieKey = "campaign.event.tie";
+  static constexpr const char* kParcelKey = "campaign.event.parcel";
+  static constexpr const char* kNameValue = "name";
+  static constexpr const char* kValueValue = "value";
+  static constexpr const char* kShareValue = "share";
+
+  CampaignScreenController(std::shared_ptr<simulation::Campaign> campaign, CampaignUI& screen);
+  ~CampaignScreenController();
+  CampaignScreenController(const CampaignScreenController&) = delete;
+  CampaignScreenController& operator=(const CampaignScreenController&) = delete;
+
+  const std::shared_ptr<simulation::Campaign>& Campaign() const { return campaign_; }
+
+  // Request answers (each also reachable through the screen's events).
+  bool SellItem(const simulation::ShopItem& item);
+  bool BuyItem(const simulation::ShopItem& item);
+  bool CashIn();
+  bool TakeLoan(int32_t units);
+  bool RepayLoan(int32_t units);
+  void PlayLevel();
+  // One pending campaign event as a hint, and the round's debt warning.
+  void ProcessNextEvent();
+  void ReportToPlatform();
+  int32_t LastWarnedRound() const { return lastWarnedRound_; }
+
+ private:
+  void OnScreenStateChanged();
+  void Subscribe();
+
+  std::shared_ptr<simulation::Campaign> campaign_;
+  CampaignUI& screen_;
+  int32_t lastWarnedRound_ = -1;
+  base::Subscription subscriptions_[10];
+};
+
+}  // namespace frontend

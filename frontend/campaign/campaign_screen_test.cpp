@@ -1,0 +1,419 @@
+// The campaign screen in its scene over a campaign of the short sample definition: the panels'
+// switching and unlocking, the hints it queues, the hub's entries and sub-screens, the local
+// controller's answers, and a round played from the screen and back.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/app/achievements.h"
+#include "frontend/app/game_session.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/campaign/campaign_scene.h"
+#include "frontend/campaign/campaign_screen_controller.h"
+#include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/panel_entry.h"
+#include "frontend/campaign/participant_row.h"
+#include "frontend/campaign/prefab_panel.h"
+#include "frontend/campaign/round_summary.h"
+#include "frontend/level/level_script.h"
+#include "frontend/ui/popups/hint_queue.h"
+#include "frontend/ui/widgets/test_language.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/resources.h"
+#include "platform/engine/core/scene_manager.h"
+#include "platform/engine/core/text_asset.h"
+#include "simulation/campaign/campaign_definition_json.h"
+#include "testing/engine_fixture/canvas_fixture.h"
+#include "testing/level_fixture/level_fixture.h"
+
+namespace frontend {
+namespace {
+
+using Kind = CampaignPanel::Kind;
+using platform::engine::Ref;
+
+class CampaignScreenTest : public LevelFixture {
+ protected:
+  void SetUp() override {
+    LevelFixture::SetUp();
+    CopyData("levels/small.json");
+    platform::engine::SceneManager::RegisterScene(SceneLoader::kCampaignScene, BuildCampaignScene);
+    // The game's one event system, kept across scenes as the game keeps it.
+    platform::engine::Object::DontDestroyOnLoad(Ref<platform::engine::Object>(
+        platform::engine::CanvasFixture::MakeEventSystem()->gameObject()));
+  }
+
+  static std::shared_ptr<const simulation::CampaignDefinition> ShortDefinition() {
+    return std::make_shared<const simulation::CampaignDefinition>(
+        simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json")));
+  }
+
+  // A new campaign of the short definition, its screen open; `prepare` changes the campaign
+  // before the screen starts.
+  CampaignUI& OpenScreen(const std::function<void(simulation::Campaign&)>& prepare = nullptr) {
+    GameSession::StartNewGame(ShortDefinition(), 7, std::string());
+    if (prepare) prepare(*GameSession::Campaign());
+    SceneLoader::LaunchDefaultCampaign();
+    StepUntilScene(SceneLoader::kCampaignScene);
+    StepFrames(2);
+    CampaignUI* screen = CampaignUI::Instance();
+    if (screen == nullptr) throw std::logic_error("no campaign screen");
+    return *screen;
+  }
+
+  simulation::Campaign& Campaign() { return *GameSession::Campaign(); }
+
+  // Answers the shown hints (their bubble's button) until none is left, or the frames run out.
+  void AnswerHints(CampaignUI& screen, int frames = 2000) {
+    for (int i = 0; i < frames; ++i) {
+      if (screen.hintQueue->IsShown()) screen.hintQueue->Dismiss();
+      StepFrames(1);
+      if (!screen.hintQueue->HasItems() && !screen.hintQueue->HasTarget()) return;
+    }
+  }
+
+  std::vector<std::string> QueuedTexts(const CampaignUI& screen) const {
+    std::vector<std::string> texts;
+    if (screen.hintQueue->Current && screen.hintQueue->Current->Message) {
+      texts.push_back(*screen.hintQueue->Current->Message);
+    }
+    for (const auto& item : screen.hintQueue->Items) {
+      if (item->Message) texts.push_back(*item->Message);
+    }
+    return texts;
+  }
+};
+
+TEST_F(CampaignScreenTest, OpensWithARowPerParticipantAndTheFirstRoundsTwoHintsBeforeItsSummary) {
+  CampaignUI& screen = OpenScreen();
+  EXPECT_EQ(screen.rows.size(), Campaign().Participants.size());
+  EXPECT_TRUE(screen.rows.at(&Campaign().Player())->isPlayer);
+  EXPECT_EQ(screen.PendingIntroHints(), 2);
+  EXPECT_EQ(screen.CurrentRound(), -1);
+  AnswerHints(screen);
+  StepFrames(2);
+  EXPECT_EQ(screen.PendingIntroHints(), 0);
+  EXPECT_EQ(screen.CurrentRound(), 1);
+  ASSERT_TRUE(screen.roundSummary);
+  EXPECT_EQ(screen.roundSummary->cards.size(), Campaign().Participants.size());
+}
+
+TEST_F(CampaignScreenTest, TwoIntroHintsOfOneTextAreOneHintAndTheIntroDoesNotWaitForTheOther) {
+  UseTestLanguage(
+      {{CampaignUI::kFirstRoundHintKeyA, "Welcome"}, {CampaignUI::kFirstRoundHintKeyB, "Welcome"}});
+  CampaignUI& screen = OpenScreen();
+  EXPECT_EQ(screen.PendingIntroHints(), 1);
+  AnswerHints(screen);
+  StepFrames(2);
+  EXPECT_EQ(screen.CurrentRound(), 1);
+}
+
+TEST_F(CampaignScreenTest, TheDebtWarningIsForMoneyBelowMinus25000) {
+  struct Case {
+    int32_t money;
+    bool warned;
+  };
+  for (const Case c : {Case{-25001, true}, Case{-25000, false}, Case{0, false}}) {
+    SCOPED_TRACE(c.money);
+    CampaignUI& screen =
+        OpenScreen([&](simulation::Campaign& campaign) { campaign.Player().SetMoney(c.money); });
+    bool found = false;
+    for (const std::string& text : QueuedTexts(screen)) {
+      found = found || text.find(CampaignUI::kDebtLocalKey) != std::string::npos;
+    }
+    EXPECT_EQ(found, c.warned);
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+    StepUntilScene(SceneLoader::kMenuScene);
+  }
+}
+
+TEST_F(CampaignScreenTest, PanelSwitching) {
+  CampaignUI& screen = OpenScreen();
+  // Round news with hints queued: an animated open waits for them.
+  ASSERT_TRUE(screen.roundNews);
+  EXPECT_FALSE(screen.ShowPanel(Kind::Hub));
+  EXPECT_EQ(screen.currentPanel, Kind::None);
+  AnswerHints(screen);
+  StepFrames(2);
+  if (screen.roundSummary) screen.roundSummary->ContinueCampaign();
+  StepFrames(1);
+
+  // Each case starts from `start` with no hint running (the open hint of a panel is one).
+  struct Case {
+    const char* name;
+    Kind start;
+    Kind toggled;
+    Kind after;
+  };
+  const Case cases[] = {
+      {"open the hub", Kind::None, Kind::Hub, Kind::Hub},
+      {"the open one again", Kind::Hub, Kind::Hub, Kind::Hub},
+      {"a kind the screen lacks", Kind::Hub, Kind::Auction, Kind::Hub},
+      {"none when none is open", Kind::None, Kind::None, Kind::None},
+      {"none closes", Kind::Hub, Kind::None, Kind::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    screen.TogglePanel(Kind::None, false);
+    if (c.start != Kind::None) screen.TogglePanel(c.start, false);
+    screen.hintQueue->HideCurrent();
+    for (int i = 0; i < 600 && screen.hintQueue->HasTarget(); ++i) StepFrames(1);
+    screen.TogglePanel(c.toggled, false);
+    EXPECT_EQ(screen.currentPanel, c.after);
+  }
+  // A running hint of the open panel: switching to another kind closes it and drops the hint.
+  screen.TogglePanel(Kind::None, false);
+  screen.TogglePanel(Kind::Hub, false);
+  ASSERT_TRUE(screen.hintQueue->HasTarget());
+  screen.TogglePanel(Kind::Auction, false);
+  EXPECT_EQ(screen.currentPanel, Kind::None);
+
+  // A guard that refuses keeps the screen as it is.
+  screen.TogglePanel(Kind::None, false);
+  screen.openGuards.push_back([] { return false; });
+  EXPECT_FALSE(screen.ShowPanelWithAnimation(Kind::Hub, false));
+  EXPECT_EQ(screen.currentPanel, Kind::None);
+}
+
+TEST_F(CampaignScreenTest, PanelsUnlockByRound) {
+  // The bank opens in round 2 and the shop in round 3: in round 1 the bank shows its lock and the
+  // shop is not there at all.
+  CampaignUI& screen = OpenScreen();
+  auto& bank = *screen.Panel(Kind::Bank);
+  auto& shop = *screen.Panel(Kind::Shop);
+  auto& hub = *screen.Panel(Kind::Hub);
+  EXPECT_EQ(bank.RequiredRound(), 2);
+  EXPECT_FALSE(bank.unlocked);
+  EXPECT_TRUE(bank.lockMarker->activeSelf());
+  EXPECT_FALSE(bank.icon->activeSelf());
+  EXPECT_FALSE(shop.gameObject()->activeSelf());
+  EXPECT_TRUE(hub.unlocked);
+  // A panel without a record is always open, from round 1.
+  auto& other = *screen.Panel(Kind::Bank);
+  other.panelRecord = nullptr;
+  other.UpdateVisibility();
+  EXPECT_TRUE(other.unlocked);
+  EXPECT_EQ(other.RequiredRound(), 1);
+
+  // A locked panel does not open: it points at itself with its title instead.
+  AnswerHints(screen);
+  screen.hintQueue->HideCurrent();
+  bank.panelRecord = FindPanelRecord("bank");
+  screen.TogglePanel(Kind::Bank, false);
+  EXPECT_FALSE(bank.frame);
+}
+
+TEST_F(CampaignScreenTest, TheBadgeGoesWithAWinningShareOnlyPastTheLastRound) {
+  struct Case {
+    int32_t share;
+    bool shown;
+  };
+  CampaignUI& screen = OpenScreen();
+  auto& hub = *screen.Panel(Kind::Hub);
+  Campaign().Round = Campaign().Def().RoundCount() + 1;
+  ASSERT_TRUE(Campaign().IsPastLastRound());
+  for (const Case c : {Case{50, true}, Case{51, false}}) {
+    SCOPED_TRACE(c.share);
+    Campaign().Player().Share = c.share;
+    hub.UpdateForParticipant(true);
+    EXPECT_EQ(hub.badge->activeSelf(), c.shown);
+  }
+  // A refusing guard holds the badge back until every guard has agreed.
+  Campaign().Player().Share = 0;
+  bool open = false;
+  screen.openGuards.push_back([&open] { return open; });
+  hub.badge->SetActive(false);
+  hub.UpdateForParticipant(true);
+  EXPECT_FALSE(hub.badge->activeSelf());
+  EXPECT_TRUE(hub.IsBadgeWaiting());
+  open = true;
+  StepFrames(2);
+  EXPECT_TRUE(hub.badge->activeSelf());
+}
+
+TEST_F(CampaignScreenTest, TheHubsEntriesFollowTheRound) {
+  CampaignUI& screen = OpenScreen();
+  PrefabPanel& hub = *screen.Hub();
+  AnswerHints(screen);
+  hub.BuildHeader();
+
+  // Round 6: the stage overview is new and pointed out until the hub was once closed.
+  Campaign().Round = 6;
+  hub.RefreshContent(false);
+  ASSERT_TRUE(hub.EntryOf(0));
+  EXPECT_TRUE(hub.EntryOf(0)->highlight->activeSelf());
+  hub.HideFrame();
+  hub.RefreshContent(false);
+  EXPECT_FALSE(hub.EntryOf(0)->highlight->activeSelf());
+
+  // A round whose parcel is sold (value 0): the results entry only selects.
+  Campaign().Round = 2;
+  Campaign().RoundValues[1] = 5;
+  hub.RefreshContent(false);
+  ASSERT_TRUE(hub.EntryOf(2));
+  EXPECT_EQ(hub.entryTitles.at(2), PrefabPanel::kResultsKey);
+  Campaign().RoundValues[1] = 0;
+  EXPECT_FALSE(PrefabPanel::CanViewResults());
+  Campaign().RoundValues[1] = 5;
+  hub.RefreshContent(false);
+  hub.EntryOf(2)->button->onClick.Invoke();
+  EXPECT_TRUE(static_cast<bool>(hub.selectedAction));
+}
+
+TEST_F(CampaignScreenTest, TwoShowsOfTheHubWhileItLoadsMakeOneLoadAndBothSettle) {
+  CampaignUI& screen = OpenScreen();
+  PrefabPanel& hub = *screen.Hub();
+  Promise<> first = hub.Show();
+  Promise<> second = hub.Show();
+  EXPECT_TRUE(hub.IsLevelLoading());
+  int settled = 0;
+  first.Then([&settled] { ++settled; });
+  second.Then([&settled] { ++settled; });
+  StepFrames(5);
+  EXPECT_EQ(settled, 2);
+  EXPECT_TRUE(hub.levelInstance);
+  EXPECT_FALSE(hub.IsLevelLoading());
+}
+
+TEST_F(CampaignScreenTest, ARoundsParcelGoesToTheOnlyEligibleParticipant) {
+  CampaignUI& screen = OpenScreen();
+  simulation::Campaign& campaign = Campaign();
+  const int32_t value = campaign.GetCurrentRoundValue();
+  ASSERT_GT(value, 0);
+  for (std::size_t i = 0; i < campaign.Participants.size(); ++i) {
+    campaign.Participants[i]->Share = i == 1 ? 0 : 50;
+  }
+  screen.BeginRound();
+  EXPECT_EQ(campaign.Participants[1]->Share, value);
+  EXPECT_EQ(campaign.RoundValues[static_cast<std::size_t>(campaign.Round - 1)], 0);
+}
+
+TEST_F(CampaignScreenTest, SettlingTheLastRoundsSharesThePoolAndEndsTheCampaign) {
+  CampaignUI& screen = OpenScreen();
+  simulation::Campaign& campaign = Campaign();
+  ASSERT_EQ(campaign.Participants.size(), 3u);
+  for (auto& level : campaign.Levels) level.CompletedRound = 1;
+  std::fill(campaign.RoundValues.begin(), campaign.RoundValues.end(), 0);
+  const int32_t shares[] = {0, 30, 60};
+  for (std::size_t i = 0; i < 3; ++i) campaign.Participants[i]->Share = shares[i];
+  screen.SettleRemainingRounds();
+  EXPECT_EQ(campaign.Participants[0]->Share, 6);
+  EXPECT_EQ(campaign.Participants[1]->Share, 35);
+  EXPECT_EQ(campaign.Participants[2]->Share, 49);
+  EXPECT_TRUE(campaign.IsPastLastRound());
+  // A campaign with a level still to play is left alone.
+  campaign.Levels.front().CompletedRound.reset();
+  campaign.Round = 2;
+  screen.SettleRemainingRounds();
+  EXPECT_EQ(campaign.Round, 2);
+}
+
+TEST_F(CampaignScreenTest, TheControllerAnswersRequestsAndRefusesWhatTheCampaignDoesNotAllow) {
+  CampaignUI& screen = OpenScreen();
+  CampaignScreenController& controller = *screen.Controller();
+  simulation::Participant& player = Campaign().Player();
+  const auto answer = [](std::optional<bool>& out) { return [&out](bool done) { out = done; }; };
+
+  // A sale of 2000 unlocks the feat; 1999 does not.
+  for (const int32_t price : {1999, 2000}) {
+    SCOPED_TRACE(price);
+    simulation::ShopItem item;
+    item.Id = "lamp" + std::to_string(price);
+    item.Price = price;
+    player.OwnedItems.push_back(item.Id);
+    std::optional<bool> done;
+    screen.ItemSaleRequested.Raise({answer(done), &item});
+    EXPECT_EQ(done, true);
+    EXPECT_EQ(Achievements::IsUnlocked(CampaignScreenController::kHighSaleAchievement),
+              price >= CampaignScreenController::kHighSalePrice);
+  }
+  struct Refused {
+    const char* name;
+    std::function<void(const RequestDone&)> raise;
+  };
+  simulation::ShopItem notOwned;
+  notOwned.Id = "never-bought";
+  notOwned.Price = 100;
+  const int32_t money = player.Money();
+  const Refused refused[] = {
+      {"sell an item not owned",
+       [&](const RequestDone& d) {
+         screen.ItemSaleRequested.Raise({d, &notOwned});
+       }},
+      {"repay without loans",
+       [&](const RequestDone& d) {
+         screen.LoanRepayRequested.Raise({d, 1});
+       }},
+      {"take no loan",
+       [&](const RequestDone& d) {
+         screen.LoanTakeRequested.Raise({d, 0});
+       }},
+      {"cash in no unit", [&](const RequestDone& d) { screen.UnitSaleRequested.Raise({d}); }},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.name);
+    std::optional<bool> done;
+    r.raise(answer(done));
+    EXPECT_EQ(done, false);
+    EXPECT_EQ(player.Money(), money);
+  }
+  // A loan taken and repaid.
+  std::optional<bool> taken;
+  screen.LoanTakeRequested.Raise({answer(taken), 2});
+  EXPECT_EQ(taken, true);
+  EXPECT_EQ(player.LoanUnits, 2);
+  std::optional<bool> repaid;
+  screen.LoanRepayRequested.Raise({answer(repaid), 2});
+  EXPECT_EQ(repaid, true);
+  EXPECT_EQ(player.Money(), money);
+  EXPECT_EQ(controller.LastWarnedRound(), -1);
+}
+
+TEST_F(CampaignScreenTest, TheRoundsDebtWarningShowsOncePerRound) {
+  CampaignUI& screen = OpenScreen([](simulation::Campaign& campaign) { campaign.DebtPeriods = 1; });
+  CampaignScreenController& controller = *screen.Controller();
+  EXPECT_EQ(controller.LastWarnedRound(), Campaign().Round);
+  const auto count = [&] {
+    int n = 0;
+    for (const std::string& text : QueuedTexts(screen)) {
+      n += text == CampaignScreenController::kDebtWarningKey ? 1 : 0;
+    }
+    return n;
+  };
+  EXPECT_EQ(count(), 1);
+  screen.RaiseStateChanged();
+  screen.RaiseStateChanged();
+  EXPECT_EQ(count(), 1);
+}
+
+TEST_F(CampaignScreenTest, ARoundIsPlayedFromTheScreenAndBookedWhenTheScreenComesBack) {
+  CampaignUI& screen = OpenScreen();
+  const int32_t round = Campaign().Round;
+  AnswerHints(screen);
+  StepFrames(2);
+  ASSERT_TRUE(screen.roundSummary);
+  screen.roundSummary->NextStep();
+  StepFrames(5);
+  PrefabPanel& hub = *screen.Hub();
+  ASSERT_TRUE(hub.levelInstance);
+  ASSERT_TRUE(PrefabPanel::CanPlayNext());
+  ASSERT_TRUE(PathCenter(campaign_scene::kPlayPath)) << "no play button";
+  ClickPath(campaign_scene::kPlayPath);
+  LevelScript& level = WaitForLevel();
+  PlayToEnd(level);
+  // The finished level leads to the level-end scene (the level is gone with its scene); its
+  // continue leads back.
+  StepUntilScene(SceneLoader::kLevelEndScene);
+  SceneLoader::LeaveLevel();
+  StepUntilScene(SceneLoader::kCampaignScene);
+  StepFrames(2);
+  EXPECT_EQ(Campaign().Round, round + 1);
+  ASSERT_NE(CampaignUI::Instance(), nullptr);
+  EXPECT_TRUE(CampaignUI::Instance()->roundNews);
+  EXPECT_NE(Campaign().Player().LastResult, 0.0f);
+}
+
+}  // namespace
+}  // namespace frontend

@@ -1,0 +1,107 @@
+#include "frontend/campaign/campaign_sub_screens.h"
+
+#include <string>
+#include <vector>
+
+#include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/participant_row.h"
+#include "frontend/campaign/prefab_panel.h"
+#include "frontend/core/localization.h"
+#include "frontend/core/platform_helpers.h"
+#include "platform/engine/core/object.h"
+
+namespace frontend {
+
+using platform::engine::Object;
+using platform::engine::Ref;
+
+namespace {
+
+std::string Text(const std::string& key, std::vector<std::string> pairs = {}) {
+  if (!Localization::IsLoaded()) return key;
+  return pairs.empty() ? Localization::Get(key) : Localization::GetWithParams(key, pairs);
+}
+
+void CloseSubScreen(platform::engine::GameObject& go) {
+  go.SetActive(false);
+  if (CampaignUI* screen = CampaignUI::Instance()) {
+    screen->modalOpen = false;
+    screen->UnmuteAll();
+    screen->RaiseStateChanged();
+  }
+}
+
+}  // namespace
+
+void CampaignLevelMenu::Play() {
+  CampaignUI* screen = CampaignUI::Instance();
+  if (screen == nullptr || !PrefabPanel::CanPlayNext()) return;
+  screen->LevelLaunchRequested.Raise(0);
+}
+
+void CampaignLevelMenu::Close() { CloseSubScreen(*gameObject()); }
+
+void CampaignLevelMenu::Refresh() {
+  const auto campaign = CampaignUI::GetCampaign();
+  if (!campaign || campaign->Participants.empty()) return;
+  if (titleText) {
+    titleText->SetText(
+        Text(kTitleKey, {"round", std::to_string(campaign->Round), "year",
+                         std::to_string(PrefabPanel::YearOfRound(campaign->Round))}));
+  }
+  if (detailsText) {
+    const std::string money =
+        PlatformHelpers::FormatMoney(false, static_cast<float>(campaign->GetLevelStartMoney()));
+    detailsText->SetText(Text(kDetailsKey, {"money", money}));
+  }
+}
+
+void CampaignResultView::Close() {
+  CloseSubScreen(*gameObject());
+  Object::Destroy(Ref<Object>(gameObject()));
+}
+
+void CampaignResultView::Refresh() {
+  const auto campaign = CampaignUI::GetCampaign();
+  if (!campaign) return;
+  if (titleText) titleText->SetText(Text(kTitleKey, {"round", std::to_string(campaign->Round)}));
+  if (!standingsText) return;
+  std::string lines;
+  for (std::size_t i = 0; i < campaign->Participants.size(); ++i) {
+    const simulation::Participant& p = *campaign->Participants[i];
+    if (!lines.empty()) lines += "\n";
+    lines +=
+        Text(kLineKey, {"name", ParticipantRow::DisplayName(p, i == 0), "money",
+                        SignedValueLabel::MoneyText(p.Money()), "share", std::to_string(p.Share)});
+  }
+  standingsText->SetText(lines);
+}
+
+void StageInfoView::Close() {
+  CloseSubScreen(*gameObject());
+  Object::Destroy(Ref<Object>(gameObject()));
+}
+
+void StageInfoView::Setup() {
+  const auto campaign = CampaignUI::GetCampaign();
+  if (!campaign) return;
+  const int32_t stage = campaign->GetCurrentStageIndex();
+  if (titleText) {
+    titleText->SetText(Text(kTitleKey, {"stage", std::to_string(stage + 1)}));
+  }
+  for (const auto& row : rows_) {
+    if (row) Object::Destroy(Ref<Object>(row->gameObject()));
+  }
+  rows_.clear();
+  if (!rowPrefab) return;
+  for (const simulation::CampaignLevel& level : campaign->Levels) {
+    if (level.StageIndex != stage) continue;
+    const Ref<CampaignEntryRow> row =
+        Object::Instantiate(rowPrefab->As<CampaignEntryRow>(), rowParent);
+    if (!row) continue;
+    row->Show(level, false, &palette);
+    rows_.push_back(row);
+  }
+}
+
+}  // namespace frontend

@@ -1,0 +1,83 @@
+#pragma once
+
+// The hub's sub-screens, each the root component of a prefab the hub loads on demand: the level
+// menu (what the next level is, and the button that plays it), the round's result (the
+// standings) and the stage overview (the stage of the round and its level slots).
+//
+//   Ref<CampaignLevelMenu> menu = Object::Instantiate(prefab->As<CampaignLevelMenu>(), screen);
+//   menu->Play();   // the screen's controller starts the level
+//
+// Main thread only.
+
+#include <vector>
+
+#include "frontend/campaign/campaign_entry_row.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/mono_behaviour.h"
+#include "platform/engine/core/prefab.h"
+#include "platform/engine/core/ref.h"
+#include "platform/engine/core/transform.h"
+#include "platform/engine/ui/text.h"
+
+namespace frontend {
+
+class CampaignLevelMenu final : public platform::engine::MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(CampaignLevelMenu);
+
+  static constexpr const char* kTitleKey = "campaign.level.title";
+  static constexpr const char* kDetailsKey = "campaign.level.details";
+
+  platform::engine::Ref<platform::engine::Text> titleText;
+  platform::engine::Ref<platform::engine::Text> detailsText;
+
+  // Asks the screen's controller for the level (the request the hub's next-level entry leads to).
+  void Play();
+  // Back to the screen.
+  void Close();
+  void Refresh();
+
+ protected:
+  void OnEnable() override { Refresh(); }
+};
+
+class CampaignResultView final : public platform::engine::MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(CampaignResultView);
+
+  static constexpr const char* kTitleKey = "campaign.result.title";
+  static constexpr const char* kLineKey = "campaign.result.line";
+
+  platform::engine::Ref<platform::engine::Text> titleText;
+  platform::engine::Ref<platform::engine::Text> standingsText;
+
+  void Close();
+  void Refresh();
+
+ protected:
+  void OnEnable() override { Refresh(); }
+};
+
+class StageInfoView final : public platform::engine::MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(StageInfoView);
+
+  static constexpr const char* kTitleKey = "campaign.stage.title";
+
+  platform::engine::Ref<platform::engine::Text> titleText;
+  platform::engine::Ref<platform::engine::Transform> rowParent;
+  platform::engine::Ref<platform::engine::Prefab> rowPrefab;
+  CampaignColourPalette palette;
+
+  void Close();
+  // The stage of the running campaign's round and its level slots.
+  void Setup();
+
+ protected:
+  void Start() override { Setup(); }
+
+ private:
+  std::vector<platform::engine::Ref<CampaignEntryRow>> rows_;
+};
+
+}  // namespace frontend
