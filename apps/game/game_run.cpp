@@ -25,6 +25,7 @@
 #include "frontend/level/level_end_scene.h"
 #include "frontend/level/level_scene.h"
 #include "frontend/level/level_script.h"
+#include "frontend/level/replay_preview_renderer.h"
 #include "frontend/ui/menus/boot_scene.h"
 #include "frontend/ui/menus/menu_scene.h"
 #include "frontend/ui/popups/popup_prefabs.h"
@@ -124,6 +125,10 @@ void RegisterGameScenes() {
   SceneManager::RegisterScene(SceneLoader::kLevelEndScene, frontend::BuildLevelEndScene);
   SceneManager::RegisterScene(SceneLoader::kMenuScene, frontend::BuildMenuScene);
   SceneManager::RegisterScene(SceneLoader::kCampaignScene, frontend::BuildCampaignScene);
+  // Replay previews: the hidden level, loaded on the first image that asks for one.
+  SceneManager::RegisterScene(frontend::ReplayPreviewRenderer::kSceneName,
+                              frontend::BuildReplayPreviewScene);
+  frontend::ReplayPreviewRenderer::InstallSource();
 }
 
 int RunGame(const GameOptions& options, platform::engine::EngineConfig config, std::ostream& out,

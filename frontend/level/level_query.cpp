@@ -28,6 +28,18 @@ bool LevelQuery::IsStrict() const { return Level().IsStrict(); }
 bool LevelQuery::IsRecording() const { return Level().IsRecording(); }
 uint64_t LevelQuery::Digest() const { return simulation::LevelDigest(Level()); }
 
+std::shared_ptr<const simulation::RecordedLevel> LevelQuery::Recording() const {
+  const simulation::LevelSimulation& level = Level();
+  if (level.Recorder() == nullptr) return nullptr;
+  auto recording =
+      std::make_shared<simulation::RecordedLevel>(simulation::RecordedLevel::FromRecorder(
+          *level.Recorder(), level.State().ContractPrice,
+          level.HasStatistics() ? simulation::RecordedLevelResults::Of(level)
+                                : simulation::RecordedLevelResults{}));
+  recording->EndTick = level.State().Tick;
+  return recording;
+}
+
 bool LevelQuery::CanAffordWalker() const { return Level().CanAffordWalker(); }
 bool LevelQuery::CanPlaceWalkerAt(simulation::FixedQ16 x) const {
   return Level().CanPlaceWalkerAt(x);

@@ -10,9 +10,11 @@
 //   if (query.HasLevel() && query.State().ExtensionsLeft > 0) ShowExtendButton();
 
 #include <cstdint>
+#include <memory>
 
 #include "simulation/core/fixed_point.h"
 #include "simulation/level/command_result.h"
+#include "simulation/level/recorded_level.h"
 #include "simulation/model/fixed_vector2.h"
 #include "simulation/model/level_config.h"
 #include "simulation/model/level_state.h"
@@ -53,6 +55,9 @@ class LevelQuery {
   bool IsRecording() const;
   // The state digest (the one levelsim prints).
   uint64_t Digest() const;
+  // The level as a recording up to now: its inputs, the commands recorded so far, the tick as
+  // its end and, when the level keeps statistics, its results; null when it records nothing.
+  std::shared_ptr<const simulation::RecordedLevel> Recording() const;
 
   // ---- The placement tools' tests (each the one its command applies; placement_tools.h maps
   // the tools' names to these) ----

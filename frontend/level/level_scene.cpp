@@ -22,31 +22,34 @@ namespace frontend {
 
 namespace {
 
-platform::engine::Ref<platform::engine::GameObject> MeshObject(const char* name, int32_t order) {
+platform::engine::Ref<platform::engine::GameObject> MeshObject(
+    const char* name, int32_t order,
+    const platform::engine::Ref<platform::engine::Transform>& parent) {
   using namespace platform::engine;
   Ref<GameObject> object = GameObject::Create(name);
+  if (parent) object->transform()->SetParent(parent, false);
   Ref<MeshRenderer> renderer = object->AddComponent<MeshRenderer>();
   renderer->SetSharedMaterial(Material::Create(Shader::Find(kTerrainShader)));
   renderer->SetSortingOrder(order);
   return object;
 }
 
-// The terrain view the script builds at each set-up, and the margin that follows its builds.
-void AddTerrain(const platform::engine::Ref<LevelScript>& script) {
+}  // namespace
+
+void AddLevelTerrain(const platform::engine::Ref<LevelScript>& script,
+                     const platform::engine::Ref<platform::engine::Transform>& parent) {
   using platform::engine::Ref;
   Ref<platform::engine::GameObject> terrainObject =
-      MeshObject(kTerrainObjectName, kTerrainSortingOrder);
+      MeshObject(kTerrainObjectName, kTerrainSortingOrder, parent);
   // The margin draws the grid's cells too, in the terrain's own colours: drawn under it, the
   // terrain's mesh would only be drawn over (a third of a large level's frame in the window).
   terrainObject->GetComponent<platform::engine::MeshRenderer>()->SetEnabled(false);
   Ref<TerrainMeshView> terrain = terrainObject->AddComponent<TerrainMeshView>();
   script->SurfaceMesh = terrain;
-  MeshObject(kTerrainMarginObjectName, kTerrainMarginSortingOrder)
+  MeshObject(kTerrainMarginObjectName, kTerrainMarginSortingOrder, parent)
       ->AddComponent<TerrainMarginMesh>()
       ->view = terrain;
 }
-
-}  // namespace
 
 void BuildLevelScene(platform::engine::Scene&) {
   using namespace platform::engine;
@@ -58,7 +61,7 @@ void BuildLevelScene(platform::engine::Scene&) {
   level->AddComponent<AudioSource>();
   level->AddComponent<TutorialController>();
   Ref<LevelScript> script = level->AddComponent<LevelScript>();
-  AddTerrain(script);
+  AddLevelTerrain(script, nullptr);
   // The level camera, made after the level so that it starts once the level is set up; the
   // node views take the pointer through its raycaster.
   Ref<GameObject> cameraObject = GameObject::Create(kLevelCameraName);

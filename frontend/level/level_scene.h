@@ -11,9 +11,13 @@
 #include <cstdint>
 
 #include "platform/engine/core/color.h"
+#include "platform/engine/core/ref.h"
 #include "platform/engine/core/scene.h"
+#include "platform/engine/core/transform.h"
 
 namespace frontend {
+
+class LevelScript;
 
 // The level object's name.
 inline constexpr const char* kLevelObjectName = "Level";
@@ -35,5 +39,10 @@ inline constexpr int32_t kTerrainSortingOrder = -20;
 inline constexpr int32_t kTerrainMarginSortingOrder = -21;
 
 void BuildLevelScene(platform::engine::Scene& scene);
+
+// The terrain view the script builds at each set-up and the margin that follows its builds,
+// under the parent (none: at the scene's root).
+void AddLevelTerrain(const platform::engine::Ref<LevelScript>& script,
+                     const platform::engine::Ref<platform::engine::Transform>& parent);
 
 }  // namespace frontend

@@ -136,12 +136,14 @@ platform::engine::IEnumerator LevelScript::ClearFlagAfterDelay() {
 // ---- Start and set-up ----
 
 void LevelScript::Start() {
-  ScriptState().current = this;
+  if (!IsPreview) ScriptState().current = this;
   try {
-    PauseState::Resume();
-    TutorialController::ClearLocks();
-    SetTargetFrameRate(
-        platform::engine::PlayerPrefs::GetInt(kFrameRatePreference, kDefaultFrameRate));
+    if (!IsPreview) {
+      PauseState::Resume();
+      TutorialController::ClearLocks();
+      SetTargetFrameRate(
+          platform::engine::PlayerPrefs::GetInt(kFrameRatePreference, kDefaultFrameRate));
+    }
     if (!Audio) Audio = GetComponent<platform::engine::AudioSource>();
     if (SurfaceMesh) SurfaceMesh->levelScript = platform::engine::Ref<LevelScript>(this);
     SetupLevel();

@@ -75,6 +75,8 @@ namespace frontend {
 struct ReplayElement {
   std::optional<ReplayRecord> Record;
   float PlaybackSpeed = 1.0f;
+  // The record's configuration; without one the launch state's (or the default level's).
+  std::shared_ptr<const simulation::LevelConfig> Config;
 };
 
 // The viewer's show: the ticks it loops between and whether the set-up object shows.
@@ -176,6 +178,9 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   int32_t DecorationMax = 5;
   bool IsReplayMode = false;
   bool ViewerMode = false;
+  // The hidden level of a replay preview: it is never the current level, and its start leaves
+  // the pause state, the tutorial's locks and the frame rate to the game's own level.
+  bool IsPreview = false;
   ReplayElement ReplayElementRecord;
   ViewerDirector Director;
   bool IsSetUp = false;

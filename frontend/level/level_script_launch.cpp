@@ -54,7 +54,8 @@ bool LevelScript::CreateFromReplayElement() {
   if (!record.LevelSetup.has_value()) {
     throw std::invalid_argument("LevelScript: the replay element's record has no level set-up");
   }
-  const std::shared_ptr<const simulation::LevelConfig> config = LaunchConfigOrDefault();
+  const std::shared_ptr<const simulation::LevelConfig> config =
+      ReplayElementRecord.Config != nullptr ? ReplayElementRecord.Config : LaunchConfigOrDefault();
   auto recorder = std::make_shared<simulation::CommandRecorder>(
       simulation::CommandRecorder::NoRulesVersion, *config, *record.LevelSetup,
       simulation::LevelDefinition::CreateDefault(), record.Commands, record.EndTick);

@@ -290,6 +290,12 @@ void LevelViews::BuildObjectViews() {
 
 void LevelViews::ClearObjectViews() {
   DestroyAll(StorageViews);
+  // A destroyed panel lives on to the end of the frame: unbound now, it no longer hears the
+  // relay, which the rebuilt level's events reach within this frame.
+  for (const Ref<GameObject>& view : MarketViews) {
+    if (!view) continue;
+    if (Ref<MarketPanel> panel = view->GetComponent<MarketPanel>()) panel->Bind(nullptr, -1);
+  }
   DestroyAll(MarketViews);
   DestroyAll(ObjectViews);
   for (ConnectionView& c : ConnectionViews) {
