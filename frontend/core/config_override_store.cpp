@@ -14,6 +14,7 @@
 
 #include "base/atomic_file.h"
 #include "base/logging.h"
+#include "platform/engine/core/application.h"
 
 namespace frontend {
 
@@ -121,7 +122,9 @@ ConfigOverrideEntry EntryFromJson(const Json& json, const std::string& where) {
 }  // namespace
 
 std::filesystem::path ConfigOverrideStore::GetPath() {
-  return std::filesystem::current_path() / kFileName;
+  // The application's own data folder, not the process's current folder, which a launcher
+  // chooses.
+  return std::filesystem::path(platform::engine::Application::persistentDataPath()) / kFileName;
 }
 
 void ConfigOverrideStore::Save(const ConfigOverrideApplier& overrides) {
@@ -130,10 +133,9 @@ void ConfigOverrideStore::Save(const ConfigOverrideApplier& overrides) {
 
 void ConfigOverrideStore::Save(const ConfigOverrideApplier& overrides,
                                const std::filesystem::path& path) {
+  base::GetLogger("ConfigOverrideStore")->info("Saving config overrides to {}", path.string());
   std::error_code error;
-  base::GetLogger("ConfigOverrideStore")
-      ->info("Saving config overrides; the current folder is {}",
-             std::filesystem::current_path(error).string());
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
   base::WriteFileAtomically(path, ToJson(overrides));
 }
 

@@ -8,9 +8,9 @@
 //   {"LevelConfig": {"Depth": {"kind": 0, "value": 98304}},
 //    "LevelDefinition": {}, "LevelSetup": {"StartMoney": {"kind": 3, "value": 5000}}}
 //
-// The file is a fixed name in the process's current folder. The text is outside input:
-// malformed text, an unknown type or kind, and values out of range or of the wrong type are
-// refused with ConfigOverrideStoreException naming the place.
+// The file is a fixed name in the application's data folder; no file means no overrides. The text
+// is outside input: malformed text, an unknown type or kind, and values out of range or of the
+// wrong type are refused with ConfigOverrideStoreException naming the place.
 
 #include <cstddef>
 #include <filesystem>
@@ -33,9 +33,9 @@ struct ConfigOverrideStore {
   static constexpr const char* kFileName = "config_overrides.json";
   static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
-  // The current folder joined with the file name.
+  // The application's data folder joined with the file name.
   static std::filesystem::path GetPath();
-  // Writes the overrides to GetPath() (atomically) and logs the current folder; the write's
+  // Writes the overrides to GetPath() (atomically) and logs the path; the write's
   // error (base::AtomicWriteError) reaches the caller.
   static void Save(const ConfigOverrideApplier& overrides);
   static void Save(const ConfigOverrideApplier& overrides, const std::filesystem::path& path);

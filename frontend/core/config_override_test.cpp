@@ -17,10 +17,12 @@
 #include "frontend/core/config_override_applier.h"
 #include "frontend/core/config_override_entry.h"
 #include "frontend/core/config_override_store.h"
+#include "platform/engine/core/application.h"
 #include "simulation/model/field_table.h"
 #include "simulation/model/level_config.h"
 #include "simulation/model/level_definition.h"
 #include "simulation/model/level_setup.h"
+#include "testing/engine_fixture/engine_fixture.h"
 
 namespace frontend {
 namespace {
@@ -165,8 +167,23 @@ TEST_F(ConfigOverrideTest, TheStoreFileReadsBackToTheSameOverrides) {
   std::ofstream(path, std::ios::trunc).close();
   EXPECT_FALSE(ConfigOverrideStore::Load(path));  // a file without text
   std::filesystem::remove_all(folder);
+}
+
+class ConfigOverrideStorePathTest : public platform::engine::EngineFixture {};
+
+// The file lives in the application's data folder whatever the current folder is, and a data
+// folder without it has no overrides.
+TEST_F(ConfigOverrideStorePathTest, TheFileLivesInTheApplicationsDataFolder) {
   EXPECT_EQ(ConfigOverrideStore::GetPath(),
-            std::filesystem::current_path() / ConfigOverrideStore::kFileName);
+            std::filesystem::path(platform::engine::Application::persistentDataPath()) /
+                ConfigOverrideStore::kFileName);
+  EXPECT_FALSE(ConfigOverrideStore::Load());
+  ConfigOverrideApplier overrides;
+  overrides.Overrides("LevelSetup").Set("StartMoney", ConfigOverrideEntry::FromInt(5000));
+  ConfigOverrideStore::Save(overrides);
+  const std::optional<ConfigOverrideApplier> loaded = ConfigOverrideStore::Load();
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->Tables(), overrides.Tables());
 }
 
 TEST_F(ConfigOverrideTest, TheStoreRefusesTextItCannotTrust) {
