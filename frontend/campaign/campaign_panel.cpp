@@ -171,7 +171,7 @@ void CampaignPanel::BuildHeader() {
 void CampaignPanel::RefreshTexts() {
   if (titleText) titleText->SetText(GetTitle());
   if (descriptionText && panelRecord != nullptr) {
-    descriptionText->SetText(Localized(panelRecord->Text.Id));
+    descriptionText->SetText(Localized(panelRecord->Text.GetTextKey()));
   }
 }
 

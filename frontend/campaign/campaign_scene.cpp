@@ -32,6 +32,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout_group.h"
 #include "platform/engine/ui/text.h"
+#include "platform/engine/ui/tmp_text.h"
 
 namespace frontend {
 
@@ -158,6 +159,8 @@ Ref<GameObject> BuildSummaryItem() {
   marker->AddComponent<Image>()->SetColor(kBadgeColour);
   parts::PlaceCentred(marker, {-110.0f, 0.0f}, {12.0f, 12.0f});
   marker->SetActive(false);
+  const Ref<Text> label = parts::CentredText(root, "Label", {10.0f, 0.0f}, {230.0f, 34.0f}, 20);
+  label->SetAlignment(TextAnchor::MiddleLeft);
   return root;
 }
 
@@ -225,6 +228,9 @@ Ref<GameObject> BuildRoundSummary() {
   label->Duration = 1.5f;
   label->Sound = notice->AddComponent<platform::engine::AudioSource>();
   label->Sound->playOnAwake = false;
+  label->Label = moving->AddComponent<platform::engine::TextMeshProUGUI>();
+  label->Label->SetAlignment(platform::engine::TextAlignmentOptions::Center);
+  label->Effect = label->Label;
   moving->SetActive(false);
   summary->yearLabel = label;
   const auto goOn = parts::MakeButton(root, "Continue", {0.0f, -380.0f}, {420.0f, 90.0f});
@@ -235,16 +241,25 @@ Ref<GameObject> BuildRoundSummary() {
   return root;
 }
 
+// A sub-screen: a dimmed backdrop over the whole screen (it takes the clicks meant for what is
+// under it) with its window in the middle. Returns the window; the backdrop is its parent.
 Ref<GameObject> Window(const char* name, Vector2 size) {
   const Ref<GameObject> root = prefab_parts::UiObject(name);
-  parts::PlaceCentred(root, {0.0f, 0.0f}, size);
-  parts::Panel(root);
-  return root;
+  parts::StretchOver(root);
+  root->AddComponent<Image>()->SetColor(Color(0.0f, 0.0f, 0.0f, 0.7f));
+  const Ref<GameObject> window = parts::Child(root, "Window");
+  parts::PlaceCentred(window, {0.0f, 0.0f}, size);
+  parts::Panel(window);
+  return window;
+}
+
+Ref<GameObject> RootOf(const Ref<GameObject>& window) {
+  return window->transform()->parent()->gameObject();
 }
 
 Ref<GameObject> BuildLevelMenu() {
   const Ref<GameObject> root = Window("LevelMenu", {1000.0f, 560.0f});
-  const Ref<CampaignLevelMenu> menu = root->AddComponent<CampaignLevelMenu>();
+  const Ref<CampaignLevelMenu> menu = RootOf(root)->AddComponent<CampaignLevelMenu>();
   menu->titleText = parts::CentredText(root, "Title", {0.0f, 190.0f}, {940.0f, 80.0f}, 48);
   menu->detailsText = parts::CentredText(root, "Details", {0.0f, 40.0f}, {940.0f, 160.0f}, 32);
   const auto play = parts::MakeButton(root, "Play", {200.0f, -190.0f}, {360.0f, 100.0f});
@@ -253,18 +268,18 @@ Ref<GameObject> BuildLevelMenu() {
   const auto back = parts::MakeButton(root, "Back", {-200.0f, -190.0f}, {360.0f, 100.0f});
   back.label->SetText(Label(names::kBackKey));
   back.button->onClick.AddListener(Ref<CampaignLevelMenu>(menu), &CampaignLevelMenu::Close);
-  return root;
+  return RootOf(root);
 }
 
 Ref<GameObject> BuildResult() {
   const Ref<GameObject> root = Window("Result", {1000.0f, 640.0f});
-  const Ref<CampaignResultView> view = root->AddComponent<CampaignResultView>();
+  const Ref<CampaignResultView> view = RootOf(root)->AddComponent<CampaignResultView>();
   view->titleText = parts::CentredText(root, "Title", {0.0f, 250.0f}, {940.0f, 80.0f}, 48);
   view->standingsText = parts::CentredText(root, "Standings", {0.0f, 0.0f}, {940.0f, 360.0f}, 32);
   const auto back = parts::MakeButton(root, "Back", {0.0f, -250.0f}, {360.0f, 90.0f});
   back.label->SetText(Label(names::kBackKey));
   back.button->onClick.AddListener(Ref<CampaignResultView>(view), &CampaignResultView::Close);
-  return root;
+  return RootOf(root);
 }
 
 Ref<GameObject> BuildEntryRow() {
@@ -288,7 +303,7 @@ Ref<GameObject> BuildEntryRow() {
 
 Ref<GameObject> BuildStageInfo() {
   const Ref<GameObject> root = Window("StageInfo", {1000.0f, 760.0f});
-  const Ref<StageInfoView> view = root->AddComponent<StageInfoView>();
+  const Ref<StageInfoView> view = RootOf(root)->AddComponent<StageInfoView>();
   view->titleText = parts::CentredText(root, "Title", {0.0f, 330.0f}, {940.0f, 80.0f}, 44);
   const Ref<GameObject> rows = parts::Child(root, "Rows");
   parts::PlaceCentred(rows, {0.0f, 0.0f}, {800.0f, 520.0f});
@@ -300,7 +315,7 @@ Ref<GameObject> BuildStageInfo() {
   const auto back = parts::MakeButton(root, "Back", {0.0f, -320.0f}, {360.0f, 80.0f});
   back.label->SetText(Label(names::kBackKey));
   back.button->onClick.AddListener(Ref<StageInfoView>(view), &StageInfoView::Close);
-  return root;
+  return RootOf(root);
 }
 
 // One panel's icon on the screen; the panel component sits on it.
@@ -316,8 +331,8 @@ Ref<P> AddPanel(const Ref<GameObject>& parent, CampaignUI& screen, const char* n
   panel->screen = &screen;
   const Ref<GameObject> icon = parts::Child(go, "Icon");
   panel->icon = icon;
-  panel->titleText = parts::CentredText(icon, "Title", {0.0f, 20.0f}, {400.0f, 60.0f}, 36);
-  panel->descriptionText = parts::CentredText(icon, "Text", {0.0f, -35.0f}, {400.0f, 50.0f}, 24);
+  // The icon shows the panel's name; its title lives in the frame.
+  panel->descriptionText = parts::CentredText(icon, "Name", {0.0f, 0.0f}, {400.0f, 60.0f}, 40);
   const Ref<GameObject> glow = parts::Child(go, "Highlight");
   const Ref<Image> glowImage = glow->AddComponent<Image>();
   glowImage->SetColor(kHighlightColour);

@@ -26,7 +26,7 @@ inline constexpr const char* kMenuPath = "CampaignScreen/Menu";
 inline constexpr const char* kFramePath = "CampaignScreen/PanelFrame(Clone)";
 inline constexpr const char* kEntryPathPrefix = "CampaignScreen/PanelFrame(Clone)/Entries/Entry";
 inline constexpr const char* kConfirmPath = "CampaignScreen/PanelFrame(Clone)/Confirm";
-inline constexpr const char* kPlayPath = "CampaignScreen/LevelMenu(Clone)/Play";
+inline constexpr const char* kPlayPath = "CampaignScreen/LevelMenu(Clone)/Window/Play";
 inline constexpr const char* kSummaryContinuePath = "CampaignScreen/RoundSummary(Clone)/Continue";
 // Prefabs (registered by RegisterCampaignPrefabs).
 inline constexpr const char* kPlayerRowPrefab = "Campaign/PlayerRow";

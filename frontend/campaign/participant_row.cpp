@@ -12,13 +12,33 @@
 
 namespace frontend {
 
+using platform::engine::Color;
 using platform::engine::Ref;
+
+namespace {
+
+// The participants' colours on the screen, by their place in the campaign (the player first).
+constexpr Color kParticipantColours[] = {{0.95f, 0.75f, 0.25f, 1.0f}, {0.35f, 0.65f, 0.95f, 1.0f},
+                                         {0.85f, 0.40f, 0.45f, 1.0f}, {0.45f, 0.80f, 0.50f, 1.0f},
+                                         {0.70f, 0.50f, 0.90f, 1.0f}, {0.95f, 0.55f, 0.30f, 1.0f},
+                                         {0.40f, 0.85f, 0.85f, 1.0f}, {0.80f, 0.80f, 0.80f, 1.0f}};
+
+}  // namespace
+
+Color ParticipantRow::ColourOf(std::size_t index) {
+  return kParticipantColours[index % std::size(kParticipantColours)];
+}
 
 void ParticipantRow::Setup(const simulation::Campaign& campaign,
                            const simulation::Participant& shown, bool player) {
   participant = &shown;
   isPlayer = player;
   if (playerMarker) playerMarker->SetActive(player);
+  if (colourGraphic) {
+    for (std::size_t i = 0; i < campaign.Participants.size(); ++i) {
+      if (campaign.Participants[i].get() == &shown) colourGraphic->SetColor(ColourOf(i));
+    }
+  }
   if (nameText) nameText->SetText(DisplayName(shown, player));
   CampaignList::Refresh(*this, campaign);
 }

@@ -14,6 +14,7 @@
 // and share labels, its standings part and its change animation, and the refresh of a whole row.
 // Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -70,6 +71,8 @@ class ParticipantRow final : public platform::engine::MonoBehaviour {
   // Refreshes on the screen's state and the participant's money changes.
   void Subscribe();
   void HideWhenOut();
+  // The colour of the participant at this place of the campaign.
+  static platform::engine::Color ColourOf(std::size_t index);
   // The name shown for a participant: the player's own, a computer participant's localised.
   static std::string DisplayName(const simulation::Participant& participant, bool player);
 

@@ -51,6 +51,10 @@ void RoundSummary::Build() {
     card->AddShopItems(campaign->Def(), p.OwnedItems);
     card->SetCount(p.Money());
     card->SetName(ParticipantRow::DisplayName(p, i == 0));
+    if (card->colourGraphic) {
+      const platform::engine::Color c = ParticipantRow::ColourOf(i);
+      card->colourGraphic->SetColor({c.r * 0.35f, c.g * 0.35f, c.b * 0.35f, 1.0f});
+    }
     card->SelectFrame(static_cast<int32_t>(i % RoundSummaryCard::kFrameCount) + 1);
     card->ShowMessage(p.IsOut ? "campaign.summary.out" : "");
     cards.push_back(card);

@@ -89,6 +89,10 @@ Ref<GameObject> RoundSummaryCard::AddLine(const std::string& iconKey, const std:
       image->SetSprite(icon->second);
     }
   }
+  // A line's own label, where its prefab has one, shows the text as well as the tooltip.
+  if (const auto label = line->GetComponentInChildren<platform::engine::Text>(true)) {
+    label->SetText(text);
+  }
   Ref<EventTrigger> trigger = line->GetComponent<EventTrigger>();
   if (!trigger) trigger = line->AddComponent<EventTrigger>();
   if (!text.empty()) AddTooltipTrigger(text, *trigger, itemTooltip, itemTooltipText, itemSound);

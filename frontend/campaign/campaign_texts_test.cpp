@@ -1,0 +1,121 @@
+// Every shipped language has a text for every key the campaign screen looks up.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frontend/campaign/campaign_panel.h"
+#include "frontend/campaign/campaign_panel_records.h"
+#include "frontend/campaign/campaign_scene.h"
+#include "frontend/campaign/campaign_screen_controller.h"
+#include "frontend/campaign/campaign_sub_screens.h"
+#include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/participant_row.h"
+#include "frontend/campaign/prefab_panel.h"
+#include "frontend/campaign/round_summary.h"
+#include "frontend/campaign/round_summary_card.h"
+#include "frontend/core/localization.h"
+#include "frontend/core/localization_language.h"
+#include "frontend/ui/popups/hint_style.h"
+#include "platform/engine/core/resources.h"
+#include "testing/engine_fixture/engine_fixture.h"
+#include "testing/source_tree/source_tree.h"
+
+namespace frontend {
+namespace {
+
+std::vector<std::string> CampaignKeys() {
+  std::vector<std::string> keys = {CampaignUI::kFirstRoundHintKeyA,
+                                   CampaignUI::kFirstRoundHintKeyB,
+                                   CampaignUI::kCampaignEndKey,
+                                   CampaignUI::kDebtLocalKey,
+                                   CampaignUI::kDebtManagedKey,
+                                   CampaignUI::kOwnRecordKey,
+                                   CampaignUI::kOtherRecordKey,
+                                   CampaignUI::kEmptySeatKey,
+                                   CampaignUI::kLeaveTitleKey,
+                                   CampaignUI::kLeaveConfirmKey,
+                                   CampaignUI::kLeaveMessageKey,
+                                   CampaignScreenController::kDebtWarningKey,
+                                   CampaignScreenController::kEliminatedKey,
+                                   CampaignScreenController::kPlayerWonKey,
+                                   CampaignScreenController::kOtherOutKey,
+                                   CampaignScreenController::kOtherWonKey,
+                                   CampaignScreenController::kMajorityPlayerKey,
+                                   CampaignScreenController::kMajorityOtherKey,
+                                   CampaignScreenController::kDebtLimitKey,
+                                   CampaignScreenController::kTieKey,
+                                   CampaignScreenController::kParcelKey,
+                                   PrefabPanel::kStageInfoTitleKey,
+                                   PrefabPanel::kPlayWonKey,
+                                   PrefabPanel::kPlayLockedKey,
+                                   PrefabPanel::kPlayFirstKey,
+                                   PrefabPanel::kPlayNextKey,
+                                   PrefabPanel::kPlayLinkedKey,
+                                   PrefabPanel::kResultsLockedKey,
+                                   PrefabPanel::kResultsKey,
+                                   PrefabPanel::kResultsNoneKey,
+                                   PrefabPanel::kEndingTitleKey,
+                                   PrefabPanel::kWinnerTitleKey,
+                                   PrefabPanel::kEmptyTitleKey,
+                                   PrefabPanel::kFirstRoundTitleKey,
+                                   ParticipantRow::kShareFormatKey,
+                                   RoundSummaryCard::kMoneyKey,
+                                   RoundSummary::kYearKey,
+                                   CampaignLevelMenu::kTitleKey,
+                                   CampaignLevelMenu::kDetailsKey,
+                                   CampaignResultView::kTitleKey,
+                                   CampaignResultView::kLineKey,
+                                   StageInfoView::kTitleKey,
+                                   campaign_scene::kMenuKey,
+                                   campaign_scene::kPlayKey,
+                                   campaign_scene::kBackKey,
+                                   campaign_scene::kConfirmKey,
+                                   campaign_scene::kCancelKey,
+                                   campaign_scene::kContinueKey,
+                                   campaign_scene::kLockedKey};
+  for (const CampaignPanelRecord& record : CampaignPanelRecords()) {
+    const simulation::TextKeyRecord& text = record.Text;
+    for (const std::string& key :
+         {text.GetTextKey(), text.GetTextKeyA(), text.GetTextKeyB(), text.GetTextKeyTwoArgA(),
+          text.GetTextKeyTwoArgB(), text.GetTextKeyTwoArgC()}) {
+      keys.push_back(key);
+    }
+  }
+  for (const simulation::TextKeyRecord& hint : CampaignHintRecords()) {
+    keys.push_back(hint.GetTextKeyC());
+    keys.push_back(std::string(HintStyle::kTitleKeyPrefix) + hint.Id);
+  }
+  for (int32_t id = 0; id < 4; ++id) {
+    for (const char* part : {"label", "caption"}) {
+      keys.push_back(std::string(PrefabPanel::kEntryKeyPrefix) + std::to_string(id) + "." + part);
+    }
+  }
+  for (const char* kind : {"records", "offers", "shop", "cards"}) {
+    keys.push_back(std::string(CampaignPanel::kCollapsedCaptionPrefix) + kind);
+  }
+  return keys;
+}
+
+class CampaignTextsTest : public platform::engine::EngineFixture {
+ protected:
+  CampaignTextsTest() {
+    config.dataRoot = ::testing_support::SourcePath("data");
+    RestartEngine();
+  }
+};
+
+TEST_F(CampaignTextsTest, EveryLanguageHasATextForEveryKeyOfTheCampaignScreen) {
+  const auto languages = platform::engine::Resources::LoadAll<LocalizationLanguage>("localization");
+  ASSERT_FALSE(languages.empty());
+  for (const auto& language : languages) {
+    SCOPED_TRACE(language->name());
+    Localization::SetLanguage(language);
+    for (const std::string& key : CampaignKeys()) {
+      EXPECT_TRUE(Localization::HasKey(key)) << key;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace frontend
