@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "accountsdk/facade/quorvel_sdk_impl.h"
@@ -14,7 +17,9 @@
 #include "accountsdk/ui/contact_gm_view.h"
 #include "accountsdk/ui/tips_view.h"
 #include "accountsdk/ui/view_manage.h"
+#include "platform/phone/activity_sheet.h"
 #include "platform/phone/application.h"
+#include "platform/phone/image.h"
 #include "platform/phone/main_run_loop.h"
 #include "platform/phone/notification_center.h"
 #include "platform/phone/property_list.h"
@@ -265,6 +270,81 @@ TEST(FacadeActionsTest, TheStoreReviewIsRequestedOnlyWhereTheSystemOffersIt) {
     w.sdk->ShowStoreReview();
     EXPECT_EQ(platform::phone::StoreReview::RequestCount(), offered ? 1u : 0u);
   }
+}
+
+}  // namespace
+}  // namespace accountsdk
+
+namespace accountsdk {
+namespace {
+
+// The mainland share of a photo or a video: missing and unreadable files answered "0", a readable
+// one offered through the share sheet (six activity types left out, a popover on a pad) and
+// answered "1"; other kinds and types do nothing.
+TEST(FacadeActionsTest, TheMainlandShareOffersAReadablePhotoOrVideoOnTheShareSheet) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("facade-share-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string photo = (folder / "shot 1.png").string();
+  const std::string video = (folder / "clip.mp4").string();
+  {
+    const auto png =
+        platform::phone::Image::Filled({2, 2}, 1, platform::phone::Color::Black())->EncodePng();
+    std::ofstream(photo, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(video, std::ios::binary) << "not really a film";
+  }
+  struct Case {
+    const char* kind;
+    Value parameters;
+    const char* idiom;
+    // The answer's status and message; nullptr: no answer at all.
+    const char* status;
+    const char* message;
+    bool sheet;
+  };
+  const std::vector<Case> cases = {
+      {"qvshare", {{"type", "photo"}, {"photoUri", photo}}, "phone", "1", "分享图片成功", true},
+      {"qvshare", {{"type", "photo"}, {"photoUri", photo}}, "pad", "1", "分享图片成功", true},
+      {"qvshare", {{"type", "photo"}, {"photoUri", ""}}, "phone", "0", "分享的图片地址为空", false},
+      {"qvshare", {{"type", "photo"}, {"photoUri", video}}, "phone", "0", "分享图片为空", false},
+      {"qvshare", {{"type", "video"}, {"videoUri", video}}, "phone", "1", "分享视频成功", true},
+      {"qvshare", {{"type", "video"}}, "phone", "0", "分享的视频地址为空", false},
+      {"qvshare",
+       {{"type", "video"}, {"videoUri", (folder / "none.mp4").string()}},
+       "phone",
+       "0",
+       "分享视频为空",
+       false},
+      {"qvshare", {{"type", "text"}}, "phone", nullptr, nullptr, false},
+      {"dyshare", {{"type", "photo"}, {"photoUri", photo}}, "phone", nullptr, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.parameters.dump() + " " + c.idiom);
+    FacadeWorld w({.settings = Value{{"device", {{"idiom", c.idiom}}}}});
+    ASSERT_TRUE(w.Start());
+    w.Settle();
+    platform::phone::ResetActivitySheetsForTesting();
+    w.sdk->Share(c.kind, c.parameters.dump());
+    w.Settle();
+    const auto answers = w.game.Texts("share");
+    if (c.status == nullptr) {
+      EXPECT_TRUE(answers.empty());
+    } else {
+      ASSERT_EQ(answers.size(), 1u);
+      EXPECT_EQ(Value::parse(answers[0]), (Value{{"status", c.status}, {"message", c.message}}));
+    }
+    const auto sheets = platform::phone::ShownActivitySheets();
+    ASSERT_EQ(sheets.size(), c.sheet ? 1u : 0u);
+    if (!c.sheet) continue;
+    EXPECT_EQ(sheets[0]->ExcludedActivityTypes().size(), 6u);
+    EXPECT_EQ(sheets[0]->SharedItem().image != nullptr, c.parameters["type"] == "photo");
+    if (c.parameters["type"] == "video") {
+      EXPECT_EQ(sheets[0]->SharedItem().fileUrl, "file://" + video);
+    }
+    EXPECT_EQ(sheets[0]->GetPopover().has_value(), std::string(c.idiom) == "pad");
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -154,7 +154,11 @@ class QuorvelSDKImpl final : public QuorvelSDK {
   static std::pair<std::string, int32_t> CheckNetTarget(const std::string& parameters);
   void AppendRouteLog(const std::string& line);
   void TraceRouteDidEnd(const std::string& status, TextCallable callable) override;
+  // Outside the mainland the overseas facade's share; in it "qvshare" of a photo or a video
+  // through the system share sheet. The result JSON goes to `callable`, or, without one, to
+  // the game's shareCallBack:.
   void Share(const std::string& kind, const std::string& parameters) override;
+  void Share(const std::string& kind, const std::string& parameters, TextCallable callable);
   const std::string& TraceroutLog() const { return traceroutLog_; }
   const std::string& CurrentIP() const { return currentIP_; }
 

@@ -35,8 +35,11 @@
 #include "accountsdk/ui/view_manage.h"
 #include "base/atomic_file.h"
 #include "base/logging.h"
+#include "platform/phone/activity_sheet.h"
 #include "platform/phone/application.h"
+#include "platform/phone/device.h"
 #include "platform/phone/dispatch_queue.h"
+#include "platform/phone/image.h"
 #include "platform/phone/percent_encoding.h"
 #include "platform/phone/sandbox.h"
 #include "platform/phone/screen.h"
@@ -352,7 +355,68 @@ void QuorvelSDKImpl::EventReport(const std::string& channel, const std::string& 
 }
 
 void QuorvelSDKImpl::Share(const std::string& kind, const std::string& parameters) {
-  FQuorvelSDK::ShareInstance().Share(kind, parameters);
+  Share(kind, parameters, [this](const std::string& result) {
+    QuorvelCallBackDelegate* game = Delegate();
+    if (!game || !game->ShareCallBack(result)) {
+      QuorvelCallBackDelegate::LogNotImplemented("shareCallBack");
+    }
+  });
+}
+
+void QuorvelSDKImpl::Share(const std::string& kind, const std::string& parameters,
+                           TextCallable callable) {
+  if (!Mainland()) {
+    FQuorvelSDK::ShareInstance().Share(kind, parameters);
+    return;
+  }
+  if (kind != "qvshare") return;
+  const Value json = Value::parse(parameters, nullptr, false);
+  auto text = [&json](const char* key) {
+    if (!json.is_object()) return std::string();
+    auto it = json.find(key);
+    return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  const std::string type = text("type");
+  const bool photo = type == "photo";
+  if (!photo && type != "video") return;
+  auto answer = [&callable](const char* status, const char* message) {
+    if (std::string_view(status) == "0") SdkNotice::Toast(message, 1.5);
+    if (callable) callable(Value{{"status", status}, {"message", message}}.dump(4));
+  };
+  const std::string path = text(photo ? "photoUri" : "videoUri");
+  if (path.empty()) {
+    answer("0", photo ? "分享的图片地址为空" : "分享的视频地址为空");
+    return;
+  }
+  // The file is read at the path as given: an escaped path names no file.
+  platform::phone::ActivitySheet::Item item;
+  if (photo) {
+    item.image = platform::phone::Image::FromFile(path);
+  } else if (std::error_code error; std::filesystem::is_regular_file(path, error)) {
+    item.fileUrl = "file://" + platform::phone::PercentEncode(
+                                   path, platform::phone::CharacterSet::UrlQueryAllowed());
+  }
+  if (!item.image && !item.fileUrl) {
+    answer("0", photo ? "分享图片为空" : "分享视频为空");
+    return;
+  }
+  platform::phone::ViewController* top = GameViewUtil::ActivityViewController();
+  if (top == nullptr) return;
+  auto sheet = std::make_shared<platform::phone::ActivitySheet>(std::move(item));
+  using Sheet = platform::phone::ActivitySheet;
+  sheet->SetExcludedActivityTypes({Sheet::kMessage, Sheet::kAirDrop, Sheet::kPostToFacebook,
+                                   Sheet::kPostToTwitter, Sheet::kMail, Sheet::kAssignToContact});
+  const std::string model = platform::phone::Device::Model();
+  Log()->info("model {}", model);
+  if (platform::phone::Device::Idiom() == "pad" || model == "iPad") {
+    const auto screen = platform::phone::Screen::Bounds();
+    sheet->SetPopover({.sourceView = top->GetView(),
+                       .sourceRect = {screen.width / 2, screen.height / 2, 1, 1},
+                       .arrowDirections = Sheet::kArrowUp});
+  }
+  top->Present(sheet, true);
+  // Offered is as far as the game hears: the player's choice is the system's.
+  answer("1", photo ? "分享图片成功" : "分享视频成功");
 }
 
 // ---- Application events.

@@ -15,13 +15,9 @@
 #include <string>
 #include <string_view>
 
-namespace platform::phone {
+#include "platform/phone/utf16_range.h"
 
-struct Utf16Range {
-  std::size_t location = 0;
-  std::size_t length = 0;
-  friend bool operator==(const Utf16Range&, const Utf16Range&) = default;
-};
+namespace platform::phone {
 
 bool IsValidUtf8(std::string_view text);
 std::size_t Utf16Length(std::string_view utf8);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/logging.h"
+#include "platform/phone/activity_sheet.h"
 #include "platform/phone/image.h"
 #include "platform/phone/keyboard.h"
 #include "platform/phone/main_run_loop.h"
@@ -33,6 +34,7 @@ void ResetUiForTesting() {
   ClearNamedImageCache();
   Pasteboard::General().ResetForTesting();
   MessageComposeViewController::ResetForTesting();
+  ResetActivitySheetsForTesting();
 }
 
 }  // namespace platform::phone

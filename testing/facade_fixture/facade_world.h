@@ -28,6 +28,7 @@ class RecordingGame : public QuorvelCallBackDelegate {
   bool DidLocateUserCallBack() override { return Add("located", ""); }
   bool AgreePrivacy() override { return Add("agreePrivacy", ""); }
   bool BindIdCardCallBack(const std::string& t) override { return Add("bindIdCard", t); }
+  bool ShareCallBack(const std::string& t) override { return Add("share", t); }
 
   std::vector<std::string> Names() const {
     std::lock_guard lock(mutex_);
