@@ -13,6 +13,7 @@
 #include "base/atomic_file.h"
 #include "base/logging.h"
 #include "frontend/app/ad_service.h"
+#include "frontend/app/campaign_manager.h"
 #include "frontend/app/cloud_profile_service.h"
 #include "frontend/app/cloud_upload.h"
 #include "frontend/app/game_session.h"
@@ -169,6 +170,7 @@ void AppBootstrap::OnSdkReady() {
 void AppBootstrap::StartServices() {
   const platform::engine::Ref<OnlineService> online = OnlineService::Instance();
   online->EnsureStarted();
+  CampaignManager::InstallSession();
   Boot().unhandled = Promise<>::UnhandledError().Subscribe(
       [](const PromiseSender&, const UnhandledErrorArgs& args) {
         LogUnhandledError(args.Exception);

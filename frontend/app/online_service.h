@@ -301,7 +301,10 @@ class OnlineService final : public BehaviourSingleton<OnlineService> {
   Promise<Json> GetB(int32_t id);
   Promise<Json> GetByIdB(int32_t id);
   Promise<std::vector<Json>> GetListB2();
+  // The save slot's record (kByIdQuietPrefix), not blocking input.
   Promise<Json> GetByIdQuiet(int32_t id);
+  // A versioned file (name, version) on base B; its text is the reply's Json::kText.
+  Promise<Json> GetByTextAndId(const std::string& name, int32_t version);
 
  protected:
   void Awake() override;

@@ -371,4 +371,9 @@ Promise<Json> OnlineService::GetByIdQuiet(int32_t id) {
   return HttpClient::Get<Json>(std::move(options));
 }
 
+Promise<Json> OnlineService::GetByTextAndId(const std::string& name, int32_t version) {
+  return HttpClient::GetUrl<Json>(
+      UrlB(P::FormatPath(P::kByTextAndIdPath, HttpClient::EscapeParam(name), version)));
+}
+
 }  // namespace frontend

@@ -132,6 +132,44 @@ struct OnlineServiceProtocol {
   static constexpr std::string_view kLevelByIdPath = "/levels/{}";
   static constexpr std::string_view kLevelByTwoIdsPath = "/levels/{}/{}";
 
+  // Versioned files (VersionedFileCache's service folder), base B: name, version. The reply's
+  // Json::kText holds the file's text.
+  static constexpr std::string_view kByTextAndIdPath = "/files/{}/{}";
+
+  // Online campaigns: paths on the campaign manager's base path (CampaignManager::BasePath,
+  // which the slot record's kSlotDefinition gives). "{}" is the slot id first, then the
+  // request's own integers.
+  struct Campaign {
+    static constexpr std::string_view kLevelResultPath = "/campaigns/{}/results";
+    static constexpr std::string_view kLevelStatePath = "/campaigns/{}/level-state";
+    static constexpr std::string_view kStatePath = "/campaigns/{}";  // the campaign id
+    static constexpr std::string_view kUpgradePath = "/campaigns/{}/upgrades";
+    static constexpr std::string_view kLoanTakePath = "/campaigns/{}/loans/take/{}";
+    static constexpr std::string_view kLoanRepayPath = "/campaigns/{}/loans/repay/{}";
+    static constexpr std::string_view kUnitSalePath = "/campaigns/{}/units/sell";
+    static constexpr std::string_view kRoundItemPath = "/campaigns/{}/round-items/{}";
+    static constexpr std::string_view kSlotDataPath = "/campaigns/{}/slot-data";
+    static constexpr std::string_view kSlotDataWithArgPath = "/campaigns/{}/slot-data/arg";
+    static constexpr std::string_view kSlotListPath = "/campaigns/{}/slot-list";
+    static constexpr std::string_view kGlobalListPath = "/campaigns/list";
+    static constexpr std::string_view kSlotRecordPath = "/campaigns/{}/start-entries";
+    static constexpr std::string_view kLevelEntryPath = "/campaigns/{}/level-entry";
+    static constexpr std::string_view kLevelRecordPath = "/campaigns/{}/levels/{}";
+    static constexpr std::string_view kSlotEntriesPath = "/campaigns/{}/entries";
+    static constexpr std::string_view kSlotItemPath = "/campaigns/{}/items/{}";
+    static constexpr std::string_view kSlotRecordsPath = "/campaigns/{}/records";
+    static constexpr std::string_view kByIdPath = "/campaign-data/{}";
+    static constexpr std::string_view kByIdAltPath = "/campaign-data/{}/alt";
+    // Text, id: the campaign folder's versioned files.
+    static constexpr std::string_view kByTextAndIdPath = "/campaign-files/{}/{}";
+    static constexpr std::string_view kWithParamsPath = "/campaign-data/{}/page";
+    static constexpr std::string_view kWithParamsFirstParam = "b";
+    static constexpr std::string_view kWithParamsSecondParam = "a";
+    static constexpr std::string_view kLevelTable1Path = "/campaigns/{}/table/{}";
+    static constexpr std::string_view kLevelTable2Path = "/campaigns/{}/table/{}/{}";
+    static constexpr std::string_view kLevelTable3Path = "/campaigns/{}/table/{}/{}/{}";
+  };
+
   // The event reports (ReportEvent), on the report service's base URL of the account type.
   static constexpr std::string_view kReportPath = "/report";
 
@@ -233,6 +271,69 @@ struct OnlineServiceProtocol {
       static constexpr std::string_view kRound = "round";
       static constexpr std::string_view kProfit = "profit";
     };
+  };
+
+  // ---- Online campaign records (CampaignManager, online_campaign_records.h) ----
+  struct CampaignJson {
+    // The campaign state.
+    static constexpr std::string_view kId = "id";
+    static constexpr std::string_view kRound = "round";
+    static constexpr std::string_view kMembers = "members";
+    static constexpr std::string_view kFinalValue = "finalValue";
+    static constexpr std::string_view kOffers = "offers";
+    static constexpr std::string_view kEntryStates = "entries";
+    static constexpr std::string_view kPlayerMoney = "money";
+    static constexpr std::string_view kPlayerLoanUnits = "loanUnits";
+    static constexpr std::string_view kPlayerOwnedIds = "ownedIds";
+    static constexpr std::string_view kPlayerItemCounts = "itemCounts";
+    static constexpr std::string_view kStartMoney = "startMoney";
+    // A campaign member (kUserId, kSlotPosition also of a level member and a result).
+    static constexpr std::string_view kUserId = "userId";
+    static constexpr std::string_view kSlotPosition = "slot";
+    static constexpr std::string_view kSeated = "seated";
+    static constexpr std::string_view kShare = "share";
+    static constexpr std::string_view kExitRound = "exitRound";
+    static constexpr std::string_view kName = "name";
+    static constexpr std::string_view kEventPartner = "eventPartner";
+    static constexpr std::string_view kEventKind = "eventKind";
+    static constexpr std::string_view kRounds = "rounds";
+    // An entry state.
+    static constexpr std::string_view kOwner = "owner";
+    static constexpr std::string_view kEntryIndex = "index";
+    static constexpr std::string_view kSequence = "sequence";
+    static constexpr std::string_view kValue = "value";
+    static constexpr std::string_view kReleased = "released";
+    // An offer (kId, kValue).
+    static constexpr std::string_view kCount = "count";
+    static constexpr std::string_view kValues = "values";
+    static constexpr std::string_view kTemplate = "template";
+    // A level member (kUserId, kSlotPosition, kRound).
+    static constexpr std::string_view kMarkA = "markA";
+    static constexpr std::string_view kMarkB = "markB";
+    static constexpr std::string_view kMarkC = "markC";
+    static constexpr std::string_view kFinished = "finished";
+    static constexpr std::string_view kScore = "score";
+    // A level record and its result (kRound, kUserId, kOwner, kPlayerMoney).
+    static constexpr std::string_view kLevelNumber = "level";
+    static constexpr std::string_view kResult = "result";
+    static constexpr std::string_view kItemId = "itemId";
+    // The level result upload.
+    static constexpr std::string_view kCommands = "commands";
+    static constexpr std::string_view kResultFlag = "flag";
+    static constexpr std::string_view kResultText = "text";
+    static constexpr std::string_view kBuildNumber = "build";
+    // A start entry of the round (kSlotRecordPath's list).
+    static constexpr std::string_view kEntryId = "entryId";
+    static constexpr std::string_view kSeat = "seat";
+    // The slot entry of the user's online campaigns (OnlineService::CachedList): kId, the two
+    // versioned files and the members' user ids.
+    static constexpr std::string_view kConfigFile = "configFile";
+    static constexpr std::string_view kConfigVersion = "configVersion";
+    static constexpr std::string_view kDefinitionFile = "definitionFile";
+    static constexpr std::string_view kDefinitionVersion = "definitionVersion";
+    static constexpr std::string_view kMemberIds = "memberIds";
+    // The map key of the slot's campaign scene.
+    static constexpr std::string_view kMapKey = "map";
   };
 
   // The path with each "{}" replaced by the next argument, in order; "{}" without an argument

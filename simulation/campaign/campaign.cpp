@@ -538,3 +538,74 @@ const ParticipantTemplate* Campaign::GetPlayerTemplate() const {
 }
 
 }  // namespace simulation
+
+namespace simulation {
+
+void Campaign::SettleRemainingRounds() {
+  const int32_t rounds = Def().RoundCount();
+  const bool open = std::any_of(Levels.begin(), Levels.end(),
+                                [](const CampaignLevel& level) { return !level.CompletedRound; });
+  if (open || Round >= rounds + 1 || Participants.empty()) return;
+  Round = rounds;
+  constexpr int32_t kCap = 49;
+  int64_t pool = 0;
+  for (int32_t r = 1; r < Round && static_cast<std::size_t>(r - 1) < RoundValues.size(); ++r) {
+    pool += std::max(0, RoundValues[static_cast<std::size_t>(r - 1)]);
+  }
+  for (std::size_t i = 1; i < Participants.size(); ++i) {
+    Participant& p = *Participants[i];
+    if (p.Share >= kCap + 1) {
+      pool += p.Share - kCap;
+      p.Share = kCap;
+    }
+  }
+  const auto n = static_cast<int64_t>(Participants.size());
+  while (pool / n >= 1) {
+    const int64_t each = pool / n;
+    int64_t handed = 0;
+    for (const auto& p : Participants) {
+      const int64_t add = std::max<int64_t>(0, std::min<int64_t>(each, kCap - p->Share));
+      p->Share += static_cast<int32_t>(add);
+      pool -= add;
+      handed += add;
+    }
+    // Nobody has room left: what remains of the pool is not handed out in passes.
+    if (handed == 0) break;
+  }
+  for (int64_t i = 0; i < pool % n; ++i) Participants[static_cast<std::size_t>(i)]->Share += 1;
+  AdvancePeriodEntry();
+}
+
+bool Campaign::BeginLocalRound() {
+  if (Participants.empty()) return false;
+  const int32_t value = RoundValues.empty() && FinalRoundValue < 0 ? 0 : GetCurrentRoundValue();
+  std::vector<Participant*> eligible;
+  for (const auto& p : Participants) {
+    if (!p->IsOut && static_cast<int64_t>(p->Share) + value < 50) eligible.push_back(p.get());
+  }
+  bool drawn = false;
+  if (!eligible.empty() && Round <= Def().RoundCount()) {
+    LcgRandom random = LcgRandom::Create(Seed);
+    const int32_t pick = random.NextIntBelow(static_cast<int32_t>(eligible.size()));
+    AdvanceSeed();
+    eligible[static_cast<std::size_t>(pick)]->Share += value;
+    if (Round >= 1 && static_cast<std::size_t>(Round - 1) < RoundValues.size()) {
+      RoundValues[static_cast<std::size_t>(Round - 1)] = 0;
+    }
+    drawn = true;
+  }
+  if (Player().HasLevel()) return drawn;
+  const int32_t stage = GetCurrentStageIndex();
+  std::vector<int32_t> open;
+  for (std::size_t i = 0; i < Levels.size(); ++i) {
+    if (!Levels[i].CompletedRound && Levels[i].StageIndex == stage) {
+      open.push_back(static_cast<int32_t>(i));
+    }
+  }
+  if (open.size() >= Participants.size()) {
+    for (std::size_t i = 0; i < Participants.size(); ++i) Participants[i]->LevelIndex = open[i];
+  }
+  return drawn;
+}
+
+}  // namespace simulation

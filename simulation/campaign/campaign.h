@@ -124,6 +124,17 @@ class Campaign {
   // Books the current parcel for the participant at the price; past the last round it
   // advances the campaign at once.
   void AwardLot(Participant& participant, int32_t price);
+  // Closes a local campaign in which every level slot has its result: the round becomes the last
+  // one, the unsold round values and every share above 49 (but the player's) go into a pool that
+  // is shared out evenly, no one above 49, the rest one point each from the first participant
+  // on; then the campaign advances past its last round. Nothing happens while a slot is open or
+  // once the campaign is past its last round.
+  void SettleRemainingRounds();
+  // The start of a local round: the round value goes to one participant drawn from the running
+  // seed among those still in whose share stays below 50 with it (every one of them can be
+  // drawn); then, unless the player holds a level slot, participant i gets the i-th open slot
+  // of the current stage when there are enough of them. True when a participant got the value.
+  bool BeginLocalRound();
 
   // --- queries ---
   // The first participant; throws std::logic_error when there is none.

@@ -254,6 +254,8 @@ class CampaignDefinition {
   std::string Name;
   int32_t StartMoney = 0;
   int32_t LevelStartMoney = 0;
+  // An online member whose level score reaches it is announced to the others.
+  int32_t AnnouncementThreshold = 0;
   // Periods of the level of each round, index round - 1.
   std::optional<std::vector<int32_t>> RoundPeriodCounts;
   // Per computer participant (index 0 = the first after the player): the text the planner

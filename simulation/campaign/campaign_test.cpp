@@ -8,6 +8,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -759,6 +760,105 @@ TEST(CampaignDeterminism, TheSameCallsGiveTheSameCampaign) {
     return Record(*campaign);
   };
   EXPECT_EQ(run(), run());
+}
+
+// ---- Local rounds: the settling of the last rounds and the round's draw ----
+
+std::vector<int32_t> Shares(const Campaign& campaign) {
+  std::vector<int32_t> shares;
+  for (const auto& p : campaign.Participants) shares.push_back(p->Share);
+  return shares;
+}
+
+TEST(CampaignSettle, SharesTheUnsoldPointsEvenlyBelowTheCap) {
+  struct Case {
+    const char* what;
+    std::vector<int32_t> shares;
+    std::vector<int32_t> roundValues;
+    std::vector<int32_t> settled;
+  };
+  const Case cases[] = {
+      {"the excess over 49 goes round", {0, 30, 60}, {0, 0}, {6, 35, 49}},
+      {"the unsold first round joins the pool", {0, 0, 0}, {7, 5}, {3, 2, 2}},
+      // Nobody has room: the passes end, the remainder still gives one point each.
+      {"no room left ends the passes", {49, 49, 49}, {20, 0}, {50, 50, 49}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto campaign = MakeCampaign(MakeDefinition(3, 2, 0));
+    for (CampaignLevel& level : campaign->Levels) level.CompletedRound = 1;
+    campaign->Round = 2;
+    campaign->RoundValues = c.roundValues;
+    SetShares(*campaign, c.shares);
+    campaign->SettleRemainingRounds();
+    EXPECT_EQ(Shares(*campaign), c.settled);
+    EXPECT_TRUE(campaign->IsPastLastRound());
+  }
+}
+
+TEST(CampaignSettle, NothingWhileASlotIsOpenOrPastTheLastRound) {
+  auto open = MakeCampaign(MakeDefinition(3, 2, 0));
+  SetShares(*open, {0, 30, 60});
+  open->SettleRemainingRounds();
+  EXPECT_EQ(Shares(*open), (std::vector<int32_t>{0, 30, 60}));
+  EXPECT_EQ(open->Round, 1);
+
+  auto past = MakeCampaign(MakeDefinition(3, 2, 0));
+  for (CampaignLevel& level : past->Levels) level.CompletedRound = 1;
+  past->Round = 3;
+  SetShares(*past, {0, 30, 60});
+  past->SettleRemainingRounds();
+  EXPECT_EQ(Shares(*past), (std::vector<int32_t>{0, 30, 60}));
+}
+
+TEST(CampaignLocalRound, TheValueGoesToOneEligibleParticipantDrawnFromTheSeed) {
+  // Only the first stays below 50 with the value: it always gets it.
+  for (uint64_t seed = 1; seed <= 5; ++seed) {
+    auto campaign = MakeCampaign(MakeDefinition(3, 2, 20), seed);
+    SetShares(*campaign, {0, 45, 40});
+    EXPECT_TRUE(campaign->BeginLocalRound());
+    EXPECT_EQ(Shares(*campaign), (std::vector<int32_t>{20, 45, 40}));
+    EXPECT_EQ(campaign->RoundValues[0], 0);
+  }
+  // Every eligible participant can be drawn, the last one too; the same seed draws the same.
+  std::set<std::size_t> winners;
+  for (uint64_t k = 1; k <= 40; ++k) {
+    const uint64_t seed = k * 419'999;  // spread over the generator's states
+    auto campaign = MakeCampaign(MakeDefinition(3, 2, 20), seed);
+    auto again = MakeCampaign(MakeDefinition(3, 2, 20), seed);
+    campaign->BeginLocalRound();
+    again->BeginLocalRound();
+    EXPECT_EQ(Shares(*campaign), Shares(*again));
+    for (std::size_t i = 0; i < 3; ++i) {
+      if (campaign->Participants[i]->Share == 20) winners.insert(i);
+    }
+  }
+  EXPECT_EQ(winners, (std::set<std::size_t>{0, 1, 2}));
+  // Nobody eligible: nothing drawn.
+  auto full = MakeCampaign(MakeDefinition(3, 2, 20));
+  SetShares(*full, {40, 35, 30});
+  EXPECT_FALSE(full->BeginLocalRound());
+  EXPECT_EQ(full->RoundValues[0], 20);
+}
+
+TEST(CampaignLocalRound, LinksTheParticipantsToTheOpenSlotsUnlessThePlayerHoldsOne) {
+  auto campaign = MakeCampaign(MakeDefinition(3, 2, 20));
+  campaign->Levels[0].CompletedRound = 1;
+  campaign->BeginLocalRound();
+  std::vector<int32_t> linked;
+  for (const auto& p : campaign->Participants) linked.push_back(p->LevelIndex);
+  EXPECT_EQ(linked, (std::vector<int32_t>{1, 2, 3}));
+
+  auto holding = MakeCampaign(MakeDefinition(3, 2, 20));
+  holding->Player().LevelIndex = 5;
+  holding->BeginLocalRound();
+  EXPECT_EQ(holding->Participants[1]->LevelIndex, -1);
+
+  // Fewer open slots than participants: nobody is linked.
+  auto few = MakeCampaign(MakeDefinition(3, 2, 20));
+  for (std::size_t i = 0; i < 4; ++i) few->Levels[i].CompletedRound = 1;
+  few->BeginLocalRound();
+  EXPECT_EQ(few->Player().LevelIndex, -1);
 }
 
 }  // namespace
