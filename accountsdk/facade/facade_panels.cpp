@@ -18,10 +18,13 @@
 #include "accountsdk/compliance/bind_phone_view2.h"
 #include "accountsdk/compliance/f_protocol_manage_view.h"
 #include "accountsdk/compliance/privacy_protocol_view.h"
+#include "accountsdk/compliance/protocol_privacy_pop_view.h"
 #include "accountsdk/compliance/real_name_guide_view.h"
 #include "accountsdk/compliance/real_name_view_v24.h"
 #include "accountsdk/compliance/register_and_real_name_view.h"
+#include "accountsdk/compliance/show_protocol_view.h"
 #include "accountsdk/compliance/upgrade_view.h"
+#include "accountsdk/facade/quorvel_sdk_impl.h"
 #include "accountsdk/foundation/faces/quorvel_sdk.h"
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/login/f_bind_view.h"
@@ -79,9 +82,11 @@ std::shared_ptr<QVBaseView> FacadePanelFactory::MakePasswordLoginView(const std:
   return panel;
 }
 
-std::shared_ptr<QVBaseView> FacadePanelFactory::MakeShowProtocolView(int32_t, int32_t,
-                                                                     const std::string&) {
-  return NotBuilt(PanelOrder::kShowProtocolView);
+std::shared_ptr<QVBaseView> FacadePanelFactory::MakeShowProtocolView(int32_t from, int32_t type,
+                                                                     const std::string& protocol) {
+  auto panel = QVBaseView::Create<ShowProtocolView>(from, type);
+  panel->LoadProtocol(protocol);
+  return panel;
 }
 
 std::shared_ptr<QVBaseView> FacadePanelFactory::MakeUpstreamSmsView(const std::string& smsContent,
@@ -236,6 +241,23 @@ std::shared_ptr<QVBaseView> FacadePanelFactory::Make(const PanelOrder& order) {
     return panel;
   }
   if (order.name == PanelOrder::kFAccountCenterView) return MakeFAccountCenterView();
+  if (order.name == PanelOrder::kShowProtocolView) {
+    auto panel = QVBaseView::Create<ShowProtocolView>(static_cast<int32_t>(order.from), order.type);
+    panel->SetDelegateCallback(order.delegateCallback);
+    panel->SetLoginCallBackString(order.callBackStr);
+    panel->LoadProtocol(order.text);
+    return panel;
+  }
+  if (order.name == PanelOrder::kProtocolPrivacyPopView) {
+    auto panel = QVBaseView::Create<ProtocolPrivacyPopView>();
+    panel->SetDelegateCallback(order.delegateCallback);
+    panel->SetOnAgree([] {
+      if (auto* facade = dynamic_cast<QuorvelSDKImpl*>(&QuorvelSDK::GetInstance())) {
+        facade->AllViews().clear();
+      }
+    });
+    return panel;
+  }
   if (order.name == PanelOrder::kGuestAccountCenterView) {
     return QVBaseView::Create<GuestAccountCenterView>();
   }

@@ -10,9 +10,11 @@
 #include "accountsdk/account/f_account_center_view.h"
 #include "accountsdk/compliance/f_protocol_manage_view.h"
 #include "accountsdk/compliance/privacy_protocol_view.h"
+#include "accountsdk/compliance/protocol_privacy_pop_view.h"
 #include "accountsdk/facade/facade_panels.h"
 #include "accountsdk/foundation/stores/login_bean.h"
 #include "accountsdk/foundation/stores/sql_util.h"
+#include "accountsdk/services/chn_gdpr_manage.h"
 #include "accountsdk/services/gdpr_manage.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/user_defaults.h"
@@ -112,6 +114,27 @@ TEST(AccountCentreRoadTest, TheFacadeOpensTheCentreOfTheStoredRecordsKind) {
     ViewManage::ShareInstance().PopAllViews();
     w.Settle();
   }
+}
+
+}  // namespace
+}  // namespace accountsdk
+
+namespace accountsdk {
+namespace {
+
+TEST(ConsentRoadTest, TheStartUpPromptCompletesTheStartOnceAgreed) {
+  FacadeWorld w;
+  FacadePanelFactory real;
+  ASSERT_TRUE(w.Start());
+  auto* prompt = dynamic_cast<ProtocolPrivacyPopView*>(ViewManage::ShareInstance().GetTopView());
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_EQ(w.game.Count("agreePrivacy"), 0U);
+  EXPECT_EQ(w.sdk->AllViews().size(), 1U);
+  prompt->AgreeBtnClick();
+  w.Settle();
+  EXPECT_EQ(w.game.Count("agreePrivacy"), 1U);
+  EXPECT_TRUE(w.sdk->AllViews().empty());
+  EXPECT_FALSE(CHNGDPRManage::NeedShowPrivacyProtocolView());
 }
 
 }  // namespace

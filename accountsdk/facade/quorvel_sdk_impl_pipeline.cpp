@@ -31,6 +31,7 @@
 #include "base/logging.h"
 #include "platform/phone/device.h"
 #include "platform/phone/dispatch_queue.h"
+#include "platform/phone/json_reader.h"
 #include "platform/phone/user_defaults.h"
 
 namespace accountsdk {
@@ -124,7 +125,11 @@ void QuorvelSDKImpl::RunPipeline(const std::string& text, const Value& json) {
   if (CHNGDPRManage::NeedPostPrivacyLog()) {
     LogmonitorManager::ShareInstance().PostGDPRLog("1", "2", [](const std::string& result) {
       Log()->info("agree gdpr resultStr {}", result);
-      CHNGDPRManage::AddPrivacyLog();
+      // Marked only once the service took it, so a failed log goes again after the next login.
+      const auto answer = platform::phone::ParseJsonBounded(result, 1024);
+      if (answer && answer->is_object() && answer->value("status", "") == "1") {
+        CHNGDPRManage::AddPrivacyLog();
+      }
     });
   }
   if (Flag("SHOWPROTOCOL") != "2" &&

@@ -13,9 +13,11 @@
 //   s.LinkAt(8);                                          // "agreement"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/phone/color.h"
@@ -55,6 +57,14 @@ class AttributedString {
   AttributedString() = default;
   explicit AttributedString(const std::string& text, const TextAttributes& attributes = {});
   static AttributedString WithAttachment(TextAttachment attachment);
+
+  // Rich text from an HTML fragment: text (white space collapsed, entities decoded), links
+  // (<a href>, underlined, the address as the link), line breaks (<br>), paragraphs and other
+  // blocks on lines of their own, and images (<img src>) as attachments when `image` gives a
+  // picture for the address (else they are left out). Other tags are ignored, the content of
+  // style, script and title skipped. Linear in the input; any input is accepted.
+  using ImageForSource = std::function<std::shared_ptr<const Image>(const std::string& src)>;
+  static AttributedString FromHtml(std::string_view html, const ImageForSource& image = {});
 
   std::string String() const;
   const std::u16string& Utf16() const { return text_; }

@@ -84,3 +84,59 @@ TEST(AttributedStringTest, AttachmentIsOneUnitAndLabelsShowTheText) {
 
 }  // namespace
 }  // namespace platform::phone
+
+namespace platform::phone {
+namespace {
+
+TEST(FromHtmlTest, TextLinksBreaksAndBlocks) {
+  struct Case {
+    const char* html;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"a  b\n\tc", "a b c"},
+      {"<p>one</p><p>two</p>", "one\ntwo"},
+      {"x<br>y<br/>z", "x\ny\nz"},
+      {"&lt;b&gt; &amp; &quot;q&quot; &#20013;&#x6587; &bogus; &#xD800;",
+       "<b> & \"q\" 中文 &bogus; \uFFFD"},
+      {"<head><style>img{width:10px}</style></head>body", "body"},
+      {"<STYLE>p{}</Style>kept<script>x<y</script>!", "kept!"},
+      {"<!-- note -->seen<!doctype html>", "seen"},
+      {"unclosed <b", "unclosed <b"},
+      {"<style>never closed", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.html);
+    EXPECT_EQ(AttributedString::FromHtml(c.html).String(), c.text);
+  }
+}
+
+TEST(FromHtmlTest, LinksCarryTheirAddressUnderlined) {
+  const auto s = AttributedString::FromHtml(
+      "读<a href=\"https://x.test/switchToLicense\">《协议》</a>和<a href='p'>政策</a>");
+  EXPECT_EQ(s.String(), "读《协议》和政策");
+  EXPECT_EQ(s.LinkAt(0), std::nullopt);
+  EXPECT_EQ(s.LinkAt(1), "https://x.test/switchToLicense");
+  EXPECT_EQ(s.LinkAt(4), "https://x.test/switchToLicense");
+  EXPECT_EQ(s.LinkAt(5), std::nullopt);
+  EXPECT_EQ(s.LinkAt(6), "p");
+  EXPECT_EQ(s.AttributesAt(6).underline, true);
+  // An anchor left open ends with the text.
+  EXPECT_EQ(AttributedString::FromHtml("<a href=u>open").LinkAt(3), "u");
+}
+
+TEST(FromHtmlTest, ImagesBecomeAttachmentsOnlyWhenGiven) {
+  auto picture = Image::Filled({2, 1}, 2, Color::WhiteColor());
+  const auto with = AttributedString::FromHtml(
+      "t<img src=\"a.png\"><img src=\"none\">", [&](const std::string& src) {
+        return src == "a.png" ? picture : std::shared_ptr<const Image>();
+      });
+  EXPECT_EQ(with.Length(), 2u);
+  ASSERT_EQ(with.Attachments().size(), 1u);
+  EXPECT_EQ(with.Attachments()[0]->image, picture);
+  EXPECT_EQ(AttributedString::FromHtml("t<img src=\"a.png\">").String(), "t");
+}
+
+}  // namespace
+}  // namespace platform::phone
