@@ -1,5 +1,6 @@
 #include "frontend/ui/widgets/digit_counter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "frontend/ui/widgets/prefab_parts.h"
 #include "frontend/util/collection_extensions.h"
 #include "platform/engine/core/debug.h"
+#include "platform/engine/ui/font_metrics.h"
 
 namespace frontend {
 
@@ -18,8 +20,18 @@ using platform::engine::Ref;
 using platform::engine::Text;
 
 namespace {
-constexpr float kSlotWidth = 30.0f;
 constexpr float kSlotHeight = 40.0f;
+
+// The slots stand one digit apart: as wide as the font's widest digit, so that the number
+// reads as one word (wider slots spread its digits apart).
+float SlotWidth() {
+  const platform::engine::IFontMetrics& metrics = platform::engine::FontMetrics::Get();
+  float widest = 0.0f;
+  for (char32_t digit = U'0'; digit <= U'9'; ++digit) {
+    widest = std::max(widest, metrics.Advance(digit, static_cast<float>(kDigitCounterFontSize)));
+  }
+  return std::ceil(widest);
+}
 }  // namespace
 
 std::string DigitCounter::LeadText() {
@@ -92,10 +104,12 @@ void StampLabel::Refresh() {
 Ref<GameObject> BuildDigitCounterPrefab() {
   Ref<GameObject> root = prefab_parts::UiObject("DigitCounter");
   Ref<DigitCounter> counter = root->AddComponent<DigitCounter>();
+  const float width = SlotWidth();
   for (int32_t i = 0; i < kDigitCounterSlots; ++i) {
     Ref<Text> slot = prefab_parts::Add<Text>(root, "Slot" + std::to_string(i));
-    prefab_parts::Place(*slot->rectTransform(), {kSlotWidth * static_cast<float>(i), 0},
-                        {kSlotWidth, kSlotHeight});
+    prefab_parts::Place(*slot->rectTransform(), {width * static_cast<float>(i), 0},
+                        {width, kSlotHeight});
+    slot->SetFontSize(kDigitCounterFontSize);
     slot->SetAlignment(platform::engine::TextAnchor::MiddleCenter);
     counter->slots.push_back(slot);
   }

@@ -77,8 +77,10 @@ class StampLabel final : public platform::engine::MonoBehaviour {
 };
 
 // The prefabs (registered by RegisterWidgetPrefabs): a counter of kDigitCounterSlots slots in a
-// row, a stamp whose tilted part holds its text.
+// row, each as wide as the widest digit at kDigitCounterFontSize (measured by the running
+// engine's font metrics when the prefab is made), and a stamp whose tilted part holds its text.
 inline constexpr int32_t kDigitCounterSlots = 6;
+inline constexpr int32_t kDigitCounterFontSize = 32;
 platform::engine::Ref<platform::engine::GameObject> BuildDigitCounterPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildStampLabelPrefab();
 

@@ -65,6 +65,27 @@ TEST_F(DigitCounterTest, TheDigitsStandRightAlignedAfterTheLead) {
   }
 }
 
+// The prefab's slots stand one digit apart, so "2000" reads as one number and not as spread
+// digits: each slot is as wide as the widest digit at the slot's font size, no wider.
+TEST_F(DigitCounterTest, ThePrefabsSlotsStandOneDigitApart) {
+  Ref<DigitCounter> counter = Make<DigitCounter>(widget_prefabs::kDigitCounter);
+  ASSERT_EQ(counter->slots.size(), static_cast<std::size_t>(kDigitCounterSlots));
+  float widest = 0.0f;
+  for (const char* digit : {"0", "1", "4", "8"}) {
+    counter->slots[1]->SetText(digit);
+    widest = std::max(widest, counter->slots[1]->preferredWidth());
+  }
+  for (std::size_t i = 0; i < counter->slots.size(); ++i) {
+    const auto& rect = *counter->slots[i]->rectTransform();
+    EXPECT_EQ(counter->slots[i]->fontSize(), kDigitCounterFontSize);
+    EXPECT_FLOAT_EQ(rect.rect().width, std::ceil(widest)) << "slot " << i;
+    if (i > 0) {
+      const auto& previous = *counter->slots[i - 1]->rectTransform();
+      EXPECT_FLOAT_EQ(rect.anchoredPosition().x - previous.anchoredPosition().x, std::ceil(widest));
+    }
+  }
+}
+
 TEST_F(DigitCounterTest, TheGeneralFormatKeepsSevenSignificantDigits) {
   EXPECT_EQ(DigitCounter::FormatWhole(9999999.0f), "9999999");
   EXPECT_EQ(DigitCounter::FormatWhole(10000000.0f), "1E+07");
