@@ -17,6 +17,7 @@
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/input.h"
 #include "platform/engine/render/camera.h"
+#include "platform/engine/ui/event_system.h"
 #include "simulation/model/area_marker.h"
 #include "simulation/model/command_type.h"
 #include "simulation/model/fixed_vector2.h"
@@ -45,8 +46,12 @@ void AreaMarkerButton::Start() {
   InputBindings* input = Bindings();
   if (input != nullptr) shortcut = input->markerToolAction;
   PlacementButton::Start();
-  // The marker tool's look follows its marker, not the base's arming.
+  // The marker tool's look follows its marker, not the base's arming: armed, a non-toggle
+  // button shows its highlighted sprite when disabled; used up, its disabled one.
   UsesOwnSprites = true;
+  ownSprite_ = InitialImageSprite;
+  ArmedDisabledSprite = InitialSprites.highlightedSprite;
+  ExhaustedSprite = InitialSprites.disabledSprite;
   LevelScript* level = Level();
   if (level == nullptr || !level->Query().HasLevel()) return;
   if (!(GetPrice() > 0.0f)) {
@@ -95,8 +100,13 @@ float AreaMarkerButton::GetPrice() const {
 
 bool AreaMarkerButton::CanAfford() const {
   const LevelQuery* query = LiveQuery();
-  return query != nullptr && query->State().AreaMarker != nullptr &&
-         currentPrice_ <= static_cast<float>(query->Money().ToDouble());
+  if (query == nullptr) return false;
+  const float money = static_cast<float>(query->Money().ToDouble());
+  // Idle, the tool's price is the reveal's base price; while a marker charges, its charge.
+  if (state_ == MarkerState::None || query->State().AreaMarker == nullptr) {
+    return GetPrice() <= money;
+  }
+  return currentPrice_ <= money;
 }
 
 Ref<platform::engine::Camera> AreaMarkerButton::LevelCamera() const {
@@ -119,6 +129,7 @@ void AreaMarkerButton::Activate() {
   touchCounter_ = 0;
   if (state_ != MarkerState::None) {
     CancelMarker();
+    ClearSelection();
     return;
   }
   if (!Refs || !Refs->areaMarker) return;
@@ -142,8 +153,41 @@ void AreaMarkerButton::Activate() {
   lastRadius_ = currentRadius_;
   if (WorldPointer* pointer = Pointer()) pointer->ActiveToolType = std::type_index(typeid(*this));
   SetIsPlacing(true);
+  RefreshLook();
+  ClearSelection();
   const Sender self(this);
   ToolChanged().Raise(self, ValueEventArgs(std::any(self)));
+}
+
+void AreaMarkerButton::ClearSelection() {
+  // The pressed button keeps no selection: a later confirm key must not press it again.
+  if (platform::engine::EventSystem* events = platform::engine::EventSystem::current()) {
+    events->SetSelectedGameObject(nullptr);
+  }
+}
+
+void AreaMarkerButton::RefreshLook() {
+  if (state_ != MarkerState::None && IsArmed) {
+    platform::engine::SpriteState armed = WorkingSprites;
+    if (ToggleMode && ActiveSprite) {
+      armed.highlightedSprite = armed.pressedSprite = armed.disabledSprite = ActiveSprite;
+      ApplySprites(armed);
+      SetImageSprite(ActiveSprite);
+    } else {
+      armed.disabledSprite = ArmedDisabledSprite;
+      ApplySprites(armed);
+    }
+    return;
+  }
+  if (WorkingSprites.disabledSprite != InitialSprites.disabledSprite ||
+      WorkingSprites.highlightedSprite != InitialSprites.highlightedSprite ||
+      WorkingSprites.pressedSprite != InitialSprites.pressedSprite) {
+    ApplySprites(InitialSprites);
+  }
+  if (const Ref<platform::engine::Image> face = image(); face && face->sprite() != ownSprite_) {
+    ApplySprites(InitialSprites);
+    SetImageSprite(ownSprite_);
+  }
 }
 
 void AreaMarkerButton::Preview(Vector2 screen, bool checkUi) {
@@ -202,6 +246,7 @@ void AreaMarkerButton::Reset() {
   isDragging_ = false;
   visible_ = false;
   IsArmed = false;
+  RefreshLook();
 }
 
 void AreaMarkerButton::OnToolSelected(const Sender& sender, const ValueEventArgs& args) {
@@ -211,6 +256,7 @@ void AreaMarkerButton::OnToolSelected(const Sender& sender, const ValueEventArgs
   }
   if (sender.get() == static_cast<const platform::engine::Object*>(this)) return;
   if (state_ != MarkerState::None) Reset();
+  RefreshLook();
 }
 
 void AreaMarkerButton::Update() {

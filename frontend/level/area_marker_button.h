@@ -21,7 +21,12 @@
 // takes the charge's reveal radius, and the savings meter fills with money / price while the
 // price is out of reach. A press on a HUD element (HudMarker) puts the marker away. A bought
 // reveal timer's ring and cost are the level views' (RevealTimerEffects); the tool plays its
-// placed sound. A replay takes no input from it. Main thread only.
+// placed sound. A replay takes no input from it. Idle, the tool's price label is red when the
+// money is below the reveal's base price; while a marker charges, below the charge's price.
+//
+// Its look: while its marker is out, a ToggleMode button shows ActiveSprite in every state, any
+// other its highlighted sprite when disabled; when the marker goes the start look comes back.
+// Main thread only.
 
 #include <cstdint>
 
@@ -89,6 +94,9 @@ class AreaMarkerButton final : public PlacementButton {
   void ShowMarker(bool visible);
   void Reset();
   void RefreshDisplays();
+  // The button's look follows the marker (see the class comment).
+  void RefreshLook();
+  void ClearSelection();
   void UpdateLoopSound();
   void OnPointerPress(platform::engine::Vector2 screenPosition);
 
@@ -101,6 +109,8 @@ class AreaMarkerButton final : public PlacementButton {
   float currentRadius_ = 0.0f;
   float lastRadius_ = 0.0f;
   float currentPrice_ = 0.0f;
+  // The image's own sprite, given back when the marker goes.
+  platform::engine::Ref<platform::engine::Sprite> ownSprite_;
   base::Subscription revealBought_;
 };
 

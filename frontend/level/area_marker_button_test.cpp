@@ -20,6 +20,9 @@
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/key_code.h"
 #include "platform/engine/render/camera.h"
+#include "platform/engine/render/sprite.h"
+#include "platform/engine/ui/event_system.h"
+#include "platform/engine/ui/image.h"
 #include "simulation/level/level_digest.h"
 #include "simulation/level/recorded_level.h"
 #include "simulation/model/area_marker.h"
@@ -64,7 +67,14 @@ class AreaMarkerButtonTest : public LevelFixture {
       refs->areaMarkerRing = GameObject::Create("Ring");
       refs->areaMarkerPriceLabel = GameObject::Create("Price")->AddComponent<TextMeshProUGUI>();
       refs->areaMarkerSavings = GameObject::Create("Savings")->AddComponent<Image>();
-      tool = GameObject::Create("AreaMarker")->AddComponent<AreaMarkerButton>();
+      Ref<GameObject> toolObject = GameObject::Create("AreaMarker");
+      const Ref<Image> face = toolObject->AddComponent<Image>();
+      face->SetSprite(ownSprite);
+      tool = toolObject->AddComponent<AreaMarkerButton>();
+      tool->targetGraphic = face;
+      tool->spriteState.highlightedSprite = highlighted;
+      tool->spriteState.disabledSprite = disabled;
+      tool->PriceLabel = GameObject::Create("ToolPrice")->AddComponent<TextMeshProUGUI>();
       tool->Refs = refs;
       walker = GameObject::Create("Walker")->AddComponent<PlaceWalkerButton>();
       walker->Refs = refs;
@@ -92,6 +102,14 @@ class AreaMarkerButtonTest : public LevelFixture {
     return FixedVector2::FromPacked(GridMath::WorldToGrid(w.x, w.y));
   }
 
+  static Ref<Sprite> NewSprite() {
+    return Sprite::Create(nullptr, Rect(0, 0, 1, 1), Vector2(0.5f, 0.5f), 1.0f);
+  }
+
+  // The button's own look.
+  const Ref<Sprite> ownSprite = NewSprite();
+  const Ref<Sprite> highlighted = NewSprite();
+  const Ref<Sprite> disabled = NewSprite();
   LevelScript* level = nullptr;
   Ref<Camera> camera;
   Ref<WorldPointer> pointer;
@@ -240,6 +258,53 @@ TEST_F(AreaMarkerButtonTest, AnUnaffordableChargeShowsTheMeterAndBuysNothing) {
   Click(to);
   EXPECT_EQ(Codes().size(), before) << "a refused purchase is not recorded";
   EXPECT_EQ(level->Query().State().RevealTimers.size(), timers);
+}
+
+// At the start money the reveal's base price is well within reach: the idle tool's price is not
+// red (it was: idle, the tool counted as unaffordable for want of a marker).
+TEST_F(AreaMarkerButtonTest, TheIdleToolIsAffordableByTheRevealsBasePrice) {
+  const float price = tool->GetPrice();
+  ASSERT_GT(price, 0.0f);
+  ASSERT_GE(level->Query().Money().ToFloat(), price);
+  StepFrames(1);
+  EXPECT_TRUE(tool->CanAfford());
+  EXPECT_EQ(tool->PriceLabel->color(), tool->AffordableTextColor);
+
+  const float money = level->Query().Money().ToFloat();
+  ASSERT_TRUE(level->Commands().Issue(CommandType::AddMoney, LevelCommandEntry::kNoTarget,
+                                      {FixedQ16::FromFloat(price / 2.0f - money).raw}));
+  StepFrames(1);
+  EXPECT_FALSE(tool->CanAfford());
+  EXPECT_EQ(tool->PriceLabel->color(), tool->GradientTop);
+}
+
+// The button shows that its marker is out, and its own look comes back when the marker goes;
+// the press leaves no selected button behind.
+TEST_F(AreaMarkerButtonTest, TheButtonsLookFollowsItsMarker) {
+  CanvasFixture::MakeEventSystem();
+  EventSystem::current()->SetSelectedGameObject(tool->gameObject());
+  tool->onClick.Invoke();
+  ASSERT_EQ(tool->State(), AreaMarkerButton::MarkerState::Preview);
+  EXPECT_EQ(tool->spriteState.disabledSprite, highlighted) << "armed: disabled shows highlighted";
+  EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), nullptr);
+  tool->onClick.Invoke();  // a second press puts the marker away
+  EXPECT_EQ(tool->State(), AreaMarkerButton::MarkerState::None);
+  EXPECT_EQ(tool->spriteState.disabledSprite, disabled);
+  EXPECT_EQ(tool->image()->sprite(), ownSprite);
+
+  const Ref<Sprite> active = NewSprite();
+  tool->ToggleMode = true;
+  tool->ActiveSprite = active;
+  tool->onClick.Invoke();
+  EXPECT_EQ(tool->spriteState.highlightedSprite, active);
+  EXPECT_EQ(tool->spriteState.pressedSprite, active);
+  EXPECT_EQ(tool->spriteState.disabledSprite, active);
+  EXPECT_EQ(tool->image()->sprite(), active);
+  walker->onClick.Invoke();  // another tool takes over
+  EXPECT_EQ(tool->State(), AreaMarkerButton::MarkerState::None);
+  EXPECT_EQ(tool->spriteState.highlightedSprite, highlighted);
+  EXPECT_EQ(tool->spriteState.disabledSprite, disabled);
+  EXPECT_EQ(tool->image()->sprite(), ownSprite);
 }
 
 TEST_F(AreaMarkerButtonTest, APressOnTheHudPutsTheMarkerAway) {
