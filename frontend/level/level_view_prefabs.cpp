@@ -9,6 +9,7 @@
 #include "frontend/ui/widgets/widget_prefabs.h"
 #include "platform/engine/core/engine_local.h"
 #include "platform/engine/core/prefab.h"
+#include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/render/animator.h"
@@ -94,6 +95,12 @@ Ref<platform::engine::Sprite> LevelSprites::Square() {
   return cache.square;
 }
 
+namespace {
+// The node's hold ring: canvas units to the world unit, and its diameter in world units.
+constexpr float kRingCanvasUnits = 32.0f;
+constexpr float kRingDiameter = 2.5f;
+}  // namespace
+
 Ref<GameObject> BuildNodeViewPrefab() {
   using namespace platform::engine;
   Ref<GameObject> root = GameObject::Create("NodeView");
@@ -113,17 +120,27 @@ Ref<GameObject> BuildNodeViewPrefab() {
   if (PrefabRegistry::Contains(level_view_prefabs::kNodeBadge)) {
     view->badgePrefab = Resources::Load<Prefab>(level_view_prefabs::kNodeBadge);
   }
-  // The hold ring: a world canvas above the node with the fill and its needle.
+  // The hold ring: a world canvas above the node with the fill and its needle, in canvas units
+  // at kRingCanvasUnits to the world unit (at a scale of 1 the fill's default 100 x 100 covered
+  // half the level). Neither takes the pointer: the finger on the node must reach the node.
   Ref<GameObject> ring = GameObject::Create("Ring");
   ring->transform()->SetParent(root->transform(), false);
   ring->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+  ring->transform()->SetLocalScale(Vector3(1.0f / kRingCanvasUnits, 1.0f / kRingCanvasUnits, 1.0f));
   Ref<GameObject> fill = GameObject::Create("Fill");
   fill->transform()->SetParent(ring->transform(), false);
   view->ringFill = fill->AddComponent<Image>();
   view->ringFill->SetType(Image::Type::Filled);
+  view->ringFill->SetSprite(LevelSprites::Disc());
+  view->ringFill->raycastTarget = false;
+  fill->transform().As<RectTransform>()->SetSizeDelta(
+      {kRingDiameter * kRingCanvasUnits, kRingDiameter * kRingCanvasUnits});
   Ref<GameObject> needle = GameObject::Create("Needle");
   needle->transform()->SetParent(fill->transform(), false);
   view->ringNeedle = needle->AddComponent<Image>();
+  view->ringNeedle->raycastTarget = false;
+  needle->transform().As<RectTransform>()->SetSizeDelta(
+      {kRingCanvasUnits * 0.15f, kRingDiameter * kRingCanvasUnits * 0.5f});
   ring->SetActive(false);
   return root;
 }

@@ -17,9 +17,12 @@
 #include "frontend/level/walker_view.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/prefab.h"
+#include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/tmp_text.h"
 #include "simulation/model/depot.h"
 #include "simulation/model/depot_join.h"
 #include "simulation/model/level_link.h"
@@ -36,6 +39,14 @@ using platform::engine::GameObject;
 using platform::engine::Ref;
 using platform::engine::Vector3;
 using simulation::EventSender;
+
+namespace {
+// The node views' shared widgets: canvas units to the world unit, the label's font size and
+// width (canvas units).
+constexpr float kNodeWidgetCanvasUnits = 32.0f;
+constexpr float kNodeWidgetFontSize = 40.0f;
+constexpr float kNodeWidgetLabelWidth = 480.0f;
+}  // namespace
 
 namespace {
 
@@ -443,18 +454,34 @@ void LevelViews::EnsureNodeWidgets() {
     // A world canvas under the level: the label sits in world units beside the node.
     Ref<GameObject> canvasObject = GameObject::Create("NodeWidgets");
     canvasObject->transform()->SetParent(transform(), false);
+    // Canvas units at kNodeWidgetCanvasUnits to the world unit, so the label and the meter
+    // have UI sizes (at a scale of 1 a label's font stood metres high over the level).
     Ref<Canvas> canvas = canvasObject->AddComponent<Canvas>();
     canvas->renderMode = RenderMode::WorldSpace;
     canvas->worldCamera = Ref<platform::engine::Camera>(Camera());
+    canvasObject->transform()->SetLocalScale(
+        Vector3(1.0f / kNodeWidgetCanvasUnits, 1.0f / kNodeWidgetCanvasUnits, 1.0f));
     Ref<GameObject> label = GameObject::Create("PriceLabel");
     label->transform()->SetParent(canvasObject->transform(), false);
     PriceLabel = label->AddComponent<TextMeshProUGUI>();
+    PriceLabel->SetFontSize(kNodeWidgetFontSize);
+    PriceLabel->SetAlignment(TextAlignmentOptions::Center);
+    PriceLabel->raycastTarget = false;
+    if (auto rect = label->transform().As<RectTransform>()) {
+      rect->SetSizeDelta({kNodeWidgetLabelWidth, kNodeWidgetFontSize * 1.5f});
+    }
     label->SetActive(false);
     Ref<GameObject> fillParent = GameObject::Create("MoneyFillFrame");
     fillParent->transform()->SetParent(canvasObject->transform(), false);
     Ref<GameObject> fill = GameObject::Create("MoneyFill");
     fill->transform()->SetParent(fillParent->transform(), false);
     MoneyFill = fill->AddComponent<Image>();
+    MoneyFill->raycastTarget = false;
+    for (const Ref<GameObject>& bar : {fillParent, fill}) {
+      if (auto rect = bar->transform().As<RectTransform>()) {
+        rect->SetSizeDelta({kNodeWidgetLabelWidth / 2.0f, kNodeWidgetFontSize / 3.0f});
+      }
+    }
     fillParent->SetActive(false);
   }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/app/scene_loader.h"
+#include "frontend/core/localization.h"
 #include "frontend/core/pause_state.h"
 #include "frontend/level/grid_math.h"
 #include "frontend/level/input_bindings.h"
@@ -19,13 +20,19 @@
 #include "platform/engine/audio/audio_backend.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/core/rect_transform.h"
+#include "platform/engine/core/resources.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/render/camera.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/tmp_text.h"
 #include "simulation/model/command_type.h"
 #include "simulation/model/fixed_vector2.h"
 #include "simulation/model/level_node.h"
+#include "testing/engine_fixture/engine_fixture.h"
 #include "testing/level_fixture/level_fixture.h"
 #include "testing/simulation/sample_levels.h"
+#include "testing/source_tree/source_tree.h"
 
 namespace frontend {
 namespace {
@@ -152,6 +159,44 @@ TEST_F(NodeViewTest, ADragFromTheNodeToAPointBuildsALinkThere) {
   EXPECT_FALSE(PlacementButton::IsPlacing());
 }
 
+// A quick mouse drag whose press, move and release all arrive before the next frame (as a fast
+// flick, or a desktop tool's synthetic drag, does) builds the link too: the press is seen on
+// the node, not where the mouse went on to.
+TEST_F(NodeViewTest, AQuickMouseDragArrivingWithinOneFrameBuildsALink) {
+  const std::optional<Vector2> spot = LinkSpot();
+  ASSERT_TRUE(spot);
+  MoveMouse(NodeOnScreen());
+  engine().input().MouseDown(0);
+  engine().input().MouseMove(*spot);
+  engine().input().MouseUp(0);
+  StepFrames(4);
+  EXPECT_EQ(Count(CommandType::BuildLink), 1);
+  EXPECT_FALSE(root->IsLinkDragActive());
+}
+
+// The node's widgets stand over the level at UI sizes, and none takes the pointer from the
+// node: the link's label a line well under a node's surroundings, the money meter and the hold
+// ring a few world units (at a canvas scale of 1 the ring covered half the level).
+TEST_F(NodeViewTest, TheNodeWidgetsAreSizedForTheLevel) {
+  LevelViews& views = LevelViews::For(*level);
+  views.EnsureNodeWidgets();
+  ASSERT_TRUE(views.PriceLabel);
+  const float lineHeight =
+      views.PriceLabel->fontSize() * views.PriceLabel->transform()->lossyScale().y;
+  EXPECT_GT(lineHeight, 0.25f);
+  EXPECT_LT(lineHeight, 2.0f) << "world units";
+  const auto worldWidth = [](const Ref<Image>& image) {
+    return image->rectTransform()->rect().width * image->transform()->lossyScale().x;
+  };
+  ASSERT_TRUE(views.MoneyFill);
+  EXPECT_LT(worldWidth(views.MoneyFill), 10.0f);
+  ASSERT_TRUE(root->ringFill);
+  EXPECT_LT(worldWidth(root->ringFill), 4.0f);
+  EXPECT_GT(worldWidth(root->ringFill), 0.5f);
+  EXPECT_FALSE(root->ringFill->raycastTarget);
+  EXPECT_FALSE(root->ringNeedle->raycastTarget);
+}
+
 TEST_F(NodeViewTest, ADragBackOntoTheNodeBuildsNothingAndClicks) {
   const std::optional<Vector2> spot = LinkSpot();
   ASSERT_TRUE(spot);
@@ -255,6 +300,34 @@ TEST_F(NodeViewTest, PressingTheNodeDisarmsTheArmedToolsAndNothingActsWhilePlaci
   EXPECT_EQ(dropped, 1);
   EXPECT_EQ(Count(CommandType::ToggleNodeOption), 0);
   PlacementButton::SetIsPlacing(false);
+}
+
+}  // namespace
+}  // namespace frontend
+
+namespace frontend {
+namespace {
+
+// A refused link says why in the player's language: every refusal text the link's label shows
+// is a text of the shipped English language (the languages test holds the others to it), not
+// its key.
+class LinkRefusalTextsTest : public platform::engine::EngineFixture {
+ protected:
+  LinkRefusalTextsTest() {
+    config.dataRoot = ::testing_support::SourcePath("data");
+    RestartEngine();
+  }
+};
+
+TEST_F(LinkRefusalTextsTest, EveryRefusalOfTheLinkLabelHasAText) {
+  Localization::SetLanguage(
+      platform::engine::Resources::Load<LocalizationLanguage>("localization/en"));
+  for (const char* key :
+       {NodeView::kLinkKeyAlreadyLinked, NodeView::kLinkKeyItself, NodeView::kLinkKeyOutside,
+        NodeView::kLinkKeyTooDeep, NodeView::kLinkKeyInletNeedsNode, NodeView::kLinkKeySpecialNodes,
+        NodeView::kLinkKeyNodeFull, NodeView::kLinkKeyCrossing}) {
+    EXPECT_TRUE(Localization::HasKey(key)) << key;
+  }
 }
 
 }  // namespace

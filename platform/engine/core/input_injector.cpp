@@ -2,11 +2,18 @@
 
 #include <algorithm>
 
+#include "platform/engine/core/engine_local.h"
+
 namespace platform::engine {
 namespace {
 
 constexpr double kMultiTapSeconds = 0.5;
 constexpr float kMultiTapPixels = 40.0f;
+
+// What this frame's events did so far (the running engine's one injector).
+struct InjectorFrame {
+  bool mouseDragged = false;  // a held button moved
+};
 
 bool ValidKey(KeyCode k) {
   const auto n = static_cast<int32_t>(k);
@@ -50,6 +57,7 @@ void InputInjector::Apply(double realNow, float realDelta) {
   // Last frame's flags go; ended touches leave; the rest become stationary until they move.
   for (Buttons& b : keys_) b.down = b.up = false;
   for (Buttons& b : mouse_) b.down = b.up = false;
+  EngineLocal<InjectorFrame>::Get().mouseDragged = false;
   scrollDelta_ = {};
   typed_.clear();
   std::erase_if(touches_, [](const Touch& t) {
@@ -106,10 +114,19 @@ bool InputInjector::ApplyOne(const Event& e, double realNow) {
       }
       return true;
     }
-    case Kind::MouseMove:
+    case Kind::MouseMove: {
+      // A press is seen where it was made: a move after it waits for the next frame.
+      const bool pressedNow =
+          std::any_of(mouse_.begin(), mouse_.end(), [](const Buttons& b) { return b.down; });
+      if (pressedNow) return false;
+      const bool held =
+          std::any_of(mouse_.begin(), mouse_.end(), [](const Buttons& b) { return b.held; });
+      if (held && e.position != mousePosition_)
+        EngineLocal<InjectorFrame>::Get().mouseDragged = true;
       mousePosition_ = e.position;
       mouseActive_ = true;
       return true;
+    }
     case Kind::MouseDown:
     case Kind::MouseUp: {
       if (e.id < 0 || e.id > 2) return true;
@@ -120,7 +137,9 @@ bool InputInjector::ApplyOne(const Event& e, double realNow) {
         if (!b.held) b.down = true;
         b.held = true;
       } else {
-        if (b.down) return false;
+        // Released in the frame it was pressed, or in the frame it dragged: the drag's last
+        // point is seen held first.
+        if (b.down || (b.held && EngineLocal<InjectorFrame>::Get().mouseDragged)) return false;
         if (b.held) b.up = true;
         b.held = false;
       }
@@ -152,6 +171,7 @@ bool InputInjector::ApplyOne(const Event& e, double realNow) {
     case Kind::TouchMove: {
       Touch* t = FindTouch(e.id);
       if (t == nullptr) return true;
+      if (t->phase == TouchPhase::Began) return false;  // the begin is seen where it was made
       t->deltaPosition += e.position - t->position;
       t->position = e.position;
       if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
@@ -161,7 +181,8 @@ bool InputInjector::ApplyOne(const Event& e, double realNow) {
     case Kind::TouchCancel: {
       Touch* t = FindTouch(e.id);
       if (t == nullptr) return true;
-      if (t->phase == TouchPhase::Began) return false;  // never in the frame it began
+      // Never in the frame it began, nor in the frame it moved (its last point is seen first).
+      if (t->phase == TouchPhase::Began || t->phase == TouchPhase::Moved) return false;
       t->phase = e.kind == Kind::TouchEnd ? TouchPhase::Ended : TouchPhase::Canceled;
       lastTapPosition_ = t->position;
       lastTapTime_ = realNow;

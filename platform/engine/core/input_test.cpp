@@ -125,6 +125,48 @@ TEST_F(InputTest, KeyFlagsLastOneFrameAndAPressIsNeverMergedWithItsRelease) {
   EXPECT_FALSE(Input::anyKey());
 }
 
+// A drag that arrives within one frame (a quick flick, or a desktop tool's synthetic drag) is
+// seen as it happened: the press where it was made, the move while held, then the release.
+TEST_F(InputTest, AQuickDragQueuedAtOnceTakesOneFrameForEachStep) {
+  struct Step {
+    Vector2 at;
+    bool down, held, up;
+  };
+  const Vector2 from(100, 100);
+  const Vector2 to(300, 250);
+  in().MouseMove(from);
+  in().MouseDown(0);
+  in().MouseMove(to);
+  in().MouseUp(0);
+  for (const Step& step : {Step{from, true, true, false}, Step{to, false, true, false},
+                           Step{to, false, false, true}}) {
+    StepFrames(1);
+    EXPECT_EQ(Vector2(Input::mousePosition()), step.at);
+    EXPECT_EQ(Input::GetMouseButtonDown(0), step.down);
+    EXPECT_EQ(Input::GetMouseButton(0), step.held);
+    EXPECT_EQ(Input::GetMouseButtonUp(0), step.up);
+  }
+  // A move without a held button is not a drag: the press after it still comes at once.
+  in().MouseMove(from);
+  in().MouseDown(0);
+  StepFrames(1);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Vector2(Input::mousePosition()), from);
+  in().MouseUp(0);
+  StepFrames(1);
+
+  in().TouchBegin(2, from);
+  in().TouchMove(2, to);
+  in().TouchEnd(2);
+  const char* phases[] = {"2:Began", "2:Moved", "2:Ended"};
+  const Vector2 points[] = {from, to, to};
+  for (int i = 0; i < 3; ++i) {
+    StepFrames(1);
+    EXPECT_EQ(Touches(), phases[i]);
+    EXPECT_EQ(Input::GetTouch(0).position, points[i]);
+  }
+}
+
 TEST_F(InputTest, KeyNamesUseTheFixedNumbers) {
   EXPECT_EQ(static_cast<int>(KeyCode::Escape), 27);
   EXPECT_EQ(static_cast<int>(KeyCode::Space), 32);
