@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <system_error>
 
 namespace game {
@@ -71,6 +72,7 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
     } else if (arg == "--level") {
       options.level = value();
       levelGiven = true;
+      options.levelGiven = true;
       options.launchesLevel = true;
     } else if (arg == "--setup") {
       options.setup = value();
@@ -100,6 +102,27 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
     throw GameUsageError("--replay plays the recording's own level: no --level or --setup");
   }
   return options;
+}
+
+void GameOptions::UseDataRoot(const std::filesystem::path& dataRoot) {
+  if (!levelGiven) level = (dataRoot / kDefaultLevelInData).string();
+}
+
+std::filesystem::path FindDataRoot(const std::filesystem::path& workingFolder,
+                                   const std::filesystem::path& executable) {
+  const auto holdsData = [](const std::filesystem::path& folder) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(folder / GameOptions::kDefaultLevelInData, error);
+  };
+  if (holdsData(workingFolder / "data")) return workingFolder / "data";
+  std::error_code error;
+  std::filesystem::path at = std::filesystem::weakly_canonical(executable, error);
+  if (error || at.empty()) return "data";
+  for (at = at.parent_path(); !at.empty(); at = at.parent_path()) {
+    if (holdsData(at / "data")) return at / "data";
+    if (at == at.root_path()) break;
+  }
+  return "data";
 }
 
 std::string GameOptions::Help() {

@@ -5,6 +5,7 @@
 //   const GameOptions options = GameOptions::Parse(argc, argv);   // throws GameUsageError
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -19,8 +20,9 @@ class GameUsageError : public std::runtime_error {
 };
 
 struct GameOptions {
-  // The defaults of a free level.
+  // The defaults of a free level: the configuration in the data folder.
   static constexpr const char* kDefaultLevel = "data/levels/standard.json";
+  static constexpr const char* kDefaultLevelInData = "levels/standard.json";
   static constexpr uint64_t kDefaultSeed = 1;
 
   bool help = false;
@@ -30,6 +32,8 @@ struct GameOptions {
   bool launchesLevel = false;
   // A free level: its configuration, set-up file and seed.
   std::string level = kDefaultLevel;
+  // --level was given (else `level` is the data folder's default, see UseDataRoot).
+  bool levelGiven = false;
   std::optional<std::string> setup;
   uint64_t seed = kDefaultSeed;
   // Fast play held for the whole run.
@@ -45,9 +49,21 @@ struct GameOptions {
   static constexpr const char* kNativeSdk = "native";
   std::string sdk = kEditorSdk;
 
+  // The default level is read from the data folder the game found (a level given on the
+  // command line stays as given: relative to the working folder).
+  void UseDataRoot(const std::filesystem::path& dataRoot);
+
   static GameOptions Parse(const std::vector<std::string>& args);
   static GameOptions Parse(int argc, char** argv);
   static std::string Help();
 };
+
+// The game's data folder: "data" in the working folder when it holds the game's data, else the
+// first "data" folder holding it beside the executable or above it (the game built under
+// build/<kind>/apps/game finds the repository's data/ wherever it is started from); "data"
+// (relative) when there is none, so the error names the folder it looked for. The game's data
+// is known by its default level configuration.
+std::filesystem::path FindDataRoot(const std::filesystem::path& workingFolder,
+                                   const std::filesystem::path& executable);
 
 }  // namespace game

@@ -96,6 +96,35 @@ TEST(GameOptionsTest, ReadsEveryOptionAndRefusesWhatItCannotRun) {
   }
 }
 
+// Started from any folder, the game finds its data: the working folder's own data first, else
+// the data folder beside or above the executable; the default level is read from it.
+TEST_F(GameRunTest, TheDataFolderIsFoundFromTheWorkingFolderOrTheExecutable) {
+  const auto makeData = [](const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "levels");
+    std::ofstream(folder / GameOptions::kDefaultLevelInData) << "{}";
+  };
+  const std::filesystem::path tree = root_ / "tree";
+  const std::filesystem::path executable = tree / "build" / "release" / "apps" / "game" / "game";
+  std::filesystem::create_directories(executable.parent_path());
+  std::ofstream(executable) << "";
+  makeData(tree / "data");
+  const std::filesystem::path elsewhere = root_ / "elsewhere";
+  std::filesystem::create_directories(elsewhere / "data");  // a data folder of something else
+  const std::filesystem::path own = root_ / "own";
+  makeData(own / "data");
+
+  EXPECT_EQ(FindDataRoot(elsewhere, executable), tree / "data");
+  EXPECT_EQ(FindDataRoot(own, executable), own / "data");
+  EXPECT_EQ(FindDataRoot(elsewhere, root_ / "lone" / "game"), std::filesystem::path("data"));
+
+  GameOptions options = GameOptions::Parse({"--seed", "3"});
+  options.UseDataRoot(tree / "data");
+  EXPECT_EQ(options.level, (tree / "data" / GameOptions::kDefaultLevelInData).string());
+  GameOptions given = GameOptions::Parse({"--level", "mine.json"});
+  given.UseDataRoot(tree / "data");
+  EXPECT_EQ(given.level, "mine.json");
+}
+
 TEST_F(GameRunTest, FastReplayOfTheStandardRecordingReproducesItsStatistics) {
   EXPECT_EQ(Run({"--headless", "--replay", Source("data/replays/standard.level.json"), "--fast"}),
             kExitOk)

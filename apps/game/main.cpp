@@ -29,6 +29,14 @@ std::filesystem::path UserFolder() {
   return std::filesystem::temp_directory_path() / "deposits";
 }
 
+// The running executable: /proc/self/exe where there is one, else argv[0].
+std::filesystem::path ExecutablePath(const char* argv0) {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error && !self.empty()) return self;
+  return argv0 != nullptr ? std::filesystem::path(argv0) : std::filesystem::path();
+}
+
 // A headless run keeps nothing: a fresh folder that goes when the run ends.
 struct ScratchFolder {
   std::filesystem::path path;
@@ -67,8 +75,18 @@ int main(int argc, char** argv) {
               << "); on a desktop the game opens in a window\n";
     options.headless = true;
   }
+  // The data folder wherever the game is started from (the working folder's, else the one
+  // beside or above the executable); the phone layer's resources are in it too.
+  std::error_code noFolder;
+  const std::filesystem::path dataRoot =
+      game::FindDataRoot(std::filesystem::current_path(noFolder), ExecutablePath(argv[0]));
+  options.UseDataRoot(dataRoot);
+  if (const char* phoneRoot = std::getenv("PHONE_RESOURCE_ROOT");
+      phoneRoot == nullptr || *phoneRoot == '\0') {
+    setenv("PHONE_RESOURCE_ROOT", (dataRoot / "phone").c_str(), 1);
+  }
   platform::engine::EngineConfig config;
-  config.dataRoot = "data";
+  config.dataRoot = dataRoot;
   std::optional<ScratchFolder> scratch;
   if (options.headless) {
     scratch.emplace();
