@@ -9,6 +9,7 @@
 #include "frontend/level/grid_math.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/world_pointer.h"
+#include "frontend/ui/popups/hint_queue.h"
 #include "platform/engine/core/engine_local.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/input.h"
@@ -89,6 +90,12 @@ void PlacementButton::RestoreInitialLook() {
   transition = initialTransition_;
 }
 
+bool PlacementButton::HintBlocksTools() const {
+  if (!Refs || !Refs->hints) return false;
+  const HintQueue& hints = *Refs->hints;
+  return hints.IsShown() && hints.Current && hints.Current->BlocksTools;
+}
+
 void PlacementButton::OnDestroy() {
   toolChanged_ = base::Subscription();
   buttonActivated_ = base::Subscription();
@@ -154,6 +161,13 @@ void PlacementButton::Activate() {
 void PlacementButton::Update() {
   LevelScript* level = Level();
   if (level == nullptr || !level->Query().HasLevel()) return;
+  if (HintBlocksTools()) {
+    if (interactable()) SetInteractable(false);
+    blockedByHint_ = true;
+  } else if (blockedByHint_) {
+    blockedByHint_ = false;
+    if (!IsExhausted) SetInteractable(true);
+  }
   // The shortcut: only while the level takes the player's commands.
   if (shortcut && shortcut->WasReleased() && interactable() && !level->Query().IsStrict()) {
     onClick.Invoke();

@@ -15,7 +15,8 @@
 // other tool drops out (so do they on ButtonActivated, which other level buttons raise). A
 // toggle tool (ToggleMode) is cancelled by a second press; with RemainPressed it stays armed
 // after each placement. A non-toggle tool disarms DisarmDelay seconds after a placement or a
-// cancel. Shortcuts act only while the level takes commands (not while a log replays). An armed
+// cancel. Shortcuts act only while the level takes commands (not while a log replays). While the
+// level's hint queue shows a hint that blocks the tools, no tool can be pressed. An armed
 // toggle shows ActiveSprite; an armed non-toggle keeps the look it was pressed with (its sprite
 // transition off) until it is placed or cancelled; an exhausted tool shows ExhaustedSprite.
 //
@@ -42,6 +43,7 @@
 
 namespace frontend {
 
+class HintQueue;
 class LevelQuery;
 
 class LevelScript;
@@ -59,6 +61,8 @@ class LevelControlRefs final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::GameObject> areaMarkerRing;
   platform::engine::Ref<platform::engine::TMP_Text> areaMarkerPriceLabel;
   platform::engine::Ref<platform::engine::Image> areaMarkerSavings;
+  // The level's hint queue, when it has one: a shown hint that blocks the tools disables them.
+  platform::engine::Ref<HintQueue> hints;
 };
 
 class PlacementButton : public HotkeyButton {
@@ -156,6 +160,8 @@ class PlacementButton : public HotkeyButton {
   // Plays the level's click sound unless the command was accepted; whether it was.
   bool Accepted(const simulation::CommandResult& result) const;
   void PlayRefusal() const;
+  // A shown hint of the level's queue keeps the tools from being pressed.
+  bool HintBlocksTools() const;
   // The level's records while a level runs, else null (prices and affordability read them).
   const LevelQuery* LiveQuery() const;
   // Where an armed pointer tool places now: the pointer's level position when the pointer is
@@ -173,6 +179,8 @@ class PlacementButton : public HotkeyButton {
  private:
   // The transition the button started with, given back after an armed tool's pressed look.
   Transition initialTransition_ = Transition::SpriteSwap;
+  // The button was made non-interactable by a blocking hint (and is given back when it goes).
+  bool blockedByHint_ = false;
   base::Subscription toolChanged_;
   base::Subscription buttonActivated_;
 };

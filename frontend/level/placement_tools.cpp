@@ -9,8 +9,10 @@
 #include "frontend/level/grid_math.h"
 #include "frontend/level/input_bindings.h"
 #include "frontend/level/level_script.h"
+#include "frontend/level/reference_scale.h"
 #include "frontend/level/world_pointer.h"
 #include "platform/engine/core/input.h"
+#include "platform/engine/core/transform.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/mesh_filter.h"
 #include "platform/engine/render/mesh_renderer.h"
@@ -226,6 +228,12 @@ float PlaceDepotButton::GetPrice() const {
 
 void PlaceDepotButton::ConfigurePointer(WorldPointer& pointer) {
   NearSurface(pointer, PointerThreshold, GetPrice());
+  // The cursor shows the depot as big as it will stand (its view's scale).
+  if (pointer.Cursor) {
+    if (const std::optional<Vector3> scale = GetReferencePoint(nullptr)) {
+      pointer.Cursor->transform()->SetLocalScale(*scale);
+    }
+  }
 }
 
 bool PlaceDepotButton::IsValidAt(int64_t packed) const {

@@ -19,12 +19,16 @@
 #include "frontend/level/plain_hotkey_button.h"
 #include "frontend/level/tier_button.h"
 #include "frontend/level/world_pointer.h"
+#include "frontend/ui/popups/hint_panel.h"
+#include "frontend/ui/popups/hint_queue.h"
 #include "platform/engine/audio/audio_backend.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/core/prefab.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/mesh.h"
 #include "platform/engine/render/mesh_filter.h"
+#include "platform/engine/render/sprite_renderer.h"
 #include "simulation/model/command_type.h"
 #include "simulation/model/fixed_triangle.h"
 #include "simulation/model/fixed_vector2.h"
@@ -404,6 +408,58 @@ TEST_F(PlacementToolsTest, WagonsUpToTheLimitThenTheToolIsExhausted) {
   // An exhausted tool answers no press.
   PressKey(KeyCode::W);
   EXPECT_FALSE(wagon->IsArmed);
+}
+
+// A shown hint that blocks the tools keeps every tool from being pressed (its shortcut too);
+// when it goes the tools answer again. A hint that does not block leaves them alone.
+TEST_F(PlacementToolsTest, AHintThatBlocksTheToolsDisablesThemWhileItIsShown) {
+  const Ref<HintQueue> hints = GameObject::Create("Hints")->AddComponent<HintQueue>();
+  refs->hints = hints;
+  StepFrames(1);
+  const Ref<GameObject> bubble = GameObject::Create("Bubble");
+  hints->Panel = bubble->AddComponent<HintPanel>();
+  const std::vector<PlacementButton*> tools = {walker.get(), scanner.get(), attachment.get(),
+                                               depot.get(),  wagon.get(),   tier.get()};
+  for (const bool blocks : {false, true}) {
+    SCOPED_TRACE(blocks ? "blocking hint" : "plain hint");
+    hints->Current = std::make_shared<HintItem>("tip", Vector3(), Vector3());
+    hints->Current->BlocksTools = blocks;
+    bubble->SetActive(true);
+    StepFrames(1);
+    for (PlacementButton* tool : tools) EXPECT_EQ(tool->interactable(), !blocks) << tool->name();
+    PressKey(KeyCode::W);
+    EXPECT_EQ(wagon->IsArmed, !blocks);
+    if (wagon->IsArmed) wagon->onClick.Invoke();  // a second press puts it away
+    StepFrames(4);
+    bubble->SetActive(false);
+    StepFrames(1);
+    for (PlacementButton* tool : tools) EXPECT_TRUE(tool->interactable()) << tool->name();
+  }
+}
+
+// Armed, the depot tool's cursor takes the scale at which the depot's picture spans the width a
+// depot stands on; without a depot view to measure, the tool's own cursor scale stays.
+TEST_F(PlacementToolsTest, TheDepotCursorIsScaledAsTheDepotWillStand) {
+  pointer->Cursor = GameObject::Create("Cursor")->AddComponent<SpriteRenderer>();
+  depot->CursorScale = Vector3(0.5f, 0.5f, 1.0f);
+  depot->onClick.Invoke();
+  EXPECT_EQ(pointer->Cursor->transform()->localScale(), Vector3(0.5f, 0.5f, 1.0f));
+  depot->onClick.Invoke();
+  StepFrames(3);
+
+  PrefabRegistry::Register(level_view_prefabs::kDepotView, [] {
+    Ref<GameObject> view = GameObject::Create("Depot");
+    Ref<GameObject> picture = GameObject::Create("Picture");
+    picture->transform()->SetParent(view->transform(), false);
+    picture->AddComponent<SpriteRenderer>()->SetSprite(LevelSprites::Square());
+    return view;
+  });
+  const float spriteWidth = LevelSprites::Square()->bounds().size().x;
+  const float world =
+      GridMath::GridToWorld(FixedVector2(FixedQ16::FromFloat(112.5f), FixedQ16::Zero).ToPacked()).x;
+  depot->onClick.Invoke();
+  const float s = world / spriteWidth;
+  EXPECT_EQ(pointer->Cursor->transform()->localScale(), Vector3(s, s, 1.0f));
 }
 
 TEST_F(PlacementToolsTest, TheTierButtonBuysUpToTheLastTierThenIsMaxed) {

@@ -75,6 +75,8 @@ struct HintItem {
   bool UseAlternatePanel = false;
   // Non-deferred hints go first.
   bool Deferred = false;
+  // While shown, the level's placement tools take no presses (the hint points elsewhere).
+  bool BlocksTools = false;
 };
 
 }  // namespace frontend
