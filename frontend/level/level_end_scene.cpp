@@ -139,7 +139,7 @@ void BuildLevelEndScene(platform::engine::Scene&) {
   panel->screenshotImage = shot->AddComponent<Image>();
   panel->noScreenshotText =
       popup_parts::CentredText(window, "NoScreenshot", {440.0f, -200.0f}, {480.0f, 80.0f}, 30);
-  panel->colours = platform::engine::ScriptableObject::CreateInstance<LevelColors>();
+  panel->colours = LevelColours::Load();
 
   const Ref<Text> replayNote =
       popup_parts::CentredText(window, "ReplayNote", {0.0f, -380.0f}, {1200.0f, 50.0f}, 28);

@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/level/level_colours.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/color.h"
@@ -45,17 +46,6 @@
 #include "simulation/model/level_statistics.h"
 
 namespace frontend {
-
-// The results' colours: three summary-row colours, and the first market's, the second
-// market's and the totals' colours of the sales table.
-struct LevelColors final : platform::engine::ScriptableObject {
-  std::array<platform::engine::Color, 3> RowColors = {platform::engine::Color{0.1f, 0.1f, 0.1f, 1},
-                                                      platform::engine::Color{0.1f, 0.4f, 0.1f, 1},
-                                                      platform::engine::Color{0.7f, 0.1f, 0.1f, 1}};
-  platform::engine::Color FirstMarketColor = {0.15f, 0.35f, 0.7f, 1};
-  platform::engine::Color SecondMarketColor = {0.7f, 0.45f, 0.1f, 1};
-  platform::engine::Color TotalsColor = {0.1f, 0.1f, 0.1f, 1};
-};
 
 class LevelResultsPanel final : public platform::engine::MonoBehaviour {
  public:
@@ -125,7 +115,7 @@ class LevelResultsPanel final : public platform::engine::MonoBehaviour {
   std::array<platform::engine::Ref<platform::engine::Text>, 3> totalsTexts;
   std::array<platform::engine::Ref<platform::engine::Text>, 3> secondMarketTexts;
   platform::engine::Ref<platform::engine::Text> noSalesText;
-  platform::engine::Ref<LevelColors> colours;
+  platform::engine::Ref<LevelColours> colours;
   // Played when the tab changes.
   platform::engine::Ref<platform::engine::AudioClip> clickClip;
   platform::engine::Ref<platform::engine::Text> noScreenshotText;

@@ -47,7 +47,9 @@ constexpr int32_t kLevelRandomSeedLimit = 50000;
 
 LevelScript::LevelScript()
     : levelRandom_(simulation::LcgRandom::CreateFromInt(0)),
-      logger_(base::GetLogger("LevelScript")) {}
+      logger_(base::GetLogger("LevelScript")) {
+  Palette = LevelColours::Load();
+}
 
 LevelScript::~LevelScript() {
   // The relay's handlers point into this component: they go before the simulation does.
@@ -111,11 +113,11 @@ bool LevelScript::UsesAltPalette() {
 }
 
 platform::engine::Color LevelScript::GetPaletteColor() {
-  return Palette.ThemeColor[UsesAltPalette() ? 1 : 0];
+  return Palette->ThemeColor[UsesAltPalette() ? 1 : 0];
 }
 
 platform::engine::Color LevelScript::GetPaletteColor2() {
-  return Palette.ThemeColor2[UsesAltPalette() ? 1 : 0];
+  return Palette->ThemeColor2[UsesAltPalette() ? 1 : 0];
 }
 
 void LevelScript::PlayClip(const platform::engine::Ref<platform::engine::AudioClip>& clip) {

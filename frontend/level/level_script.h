@@ -44,6 +44,7 @@
 #include "frontend/core/platform_service.h"
 #include "frontend/core/replay_record.h"
 #include "frontend/core/unlock_record.h"
+#include "frontend/level/level_colours.h"
 #include "frontend/level/level_command_entry.h"
 #include "frontend/level/level_query.h"
 #include "frontend/level/level_relay.h"
@@ -84,33 +85,6 @@ struct ViewerDirector {
   int32_t StartTick = 0;
   int32_t EndTick = 0;
   bool ShowSetup = false;
-};
-
-// The level's two palette colours, each a normal and an alternative colour, and the two fixed
-// entries of its panels.
-struct LevelColours {
-  platform::engine::Color ThemeColor[2] = {{1, 1, 1, 1}, {1, 1, 1, 1}};
-  platform::engine::Color ThemeColor2[2] = {{1, 1, 1, 1}, {1, 1, 1, 1}};
-  // The two fixed entries of the level's panels (PaletteColoredGraphics): one colour for a whole
-  // panel, and the accent of a panel whose accent stands apart.
-  platform::engine::Color FixedColor = {1, 1, 1, 1};
-  platform::engine::Color AccentColor = {1, 1, 1, 1};
-  // The world pointer's price when the money is short, and its cursor on a spot where the armed
-  // tool may act and on one where it may not.
-  platform::engine::Color UnaffordableText = {0.8f, 0.04f, 0.0f, 1.0f};
-  platform::engine::Color CursorValid = {1, 1, 1, 1};
-  platform::engine::Color CursorInvalid = {1.0f, 0.3f, 0.3f, 0.6f};
-  // The node views' colours by index (node_view.h names the entries): connected body and inner
-  // (0, 1), the first and the second market's inlet (2 to 5), drawing (6, 7), the option price
-  // shown (8, 9), another node (10, 11), the badge of another and of a connected node (12, 15),
-  // a node in lava (13, 14), the flow tint (16).
-  platform::engine::Color NodeColors[17] = {
-      {0.25f, 0.55f, 0.95f, 1.0f}, {0.7f, 0.85f, 1.0f, 1.0f},  {0.9f, 0.45f, 0.15f, 1.0f},
-      {1.0f, 0.8f, 0.55f, 1.0f},   {0.6f, 0.3f, 0.85f, 1.0f},  {0.85f, 0.7f, 1.0f, 1.0f},
-      {0.2f, 0.7f, 0.35f, 1.0f},   {0.65f, 0.95f, 0.7f, 1.0f}, {0.95f, 0.85f, 0.2f, 1.0f},
-      {1.0f, 0.97f, 0.7f, 1.0f},   {0.45f, 0.45f, 0.5f, 1.0f}, {0.8f, 0.8f, 0.82f, 1.0f},
-      {0.6f, 0.6f, 0.6f, 0.8f},    {0.75f, 0.2f, 0.1f, 1.0f},  {1.0f, 0.55f, 0.3f, 1.0f},
-      {0.35f, 0.65f, 1.0f, 0.9f},  {0.15f, 0.15f, 0.12f, 1.0f}};
 };
 
 class LevelScript final : public platform::engine::MonoBehaviour {
@@ -197,7 +171,8 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::GameObject> ReplayIndicator;
   // The level's object pool: EndLevel returns every live instance to it.
   platform::engine::Ref<ObjectPool> LevelPool;
-  LevelColours Palette;
+  // The level's colours: the data asset (LevelColours::Load), set when the script is made.
+  platform::engine::Ref<LevelColours> Palette;
   // The underground's mesh: given this script at start, built by each set-up.
   platform::engine::Ref<TerrainMeshView> SurfaceMesh;
   // Raised at the end of EndLevel.

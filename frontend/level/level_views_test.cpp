@@ -323,8 +323,8 @@ TEST_F(LevelViewTableTest, ALoopKeptWithTheSameLinksKeepsItsViewAndAChangedOneIs
 TEST_F(LevelViewTableTest, ThePaletteAskedBeforeTheLevelExistsIsNotKeptForIt) {
   bool early = true;
   UseLevelScene([&early](GameObject&, LevelScript& script) {
-    script.Palette.ThemeColor[0] = Color(0, 0, 1, 1);
-    script.Palette.ThemeColor[1] = Color(1, 0, 0, 1);
+    script.Palette->ThemeColor[0] = Color(0, 0, 1, 1);
+    script.Palette->ThemeColor[1] = Color(1, 0, 0, 1);
     early = script.UsesAltPalette();
   });
   simulation::LevelSetup setup = simulation::testing_support::LoadSetup("small", 7);

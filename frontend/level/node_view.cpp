@@ -105,7 +105,7 @@ void NodeView::SetIgnoreUiDuringDrag(bool value) {
 
 Color NodeView::Entry(int index) const {
   if (!levelScript) return kWhite;
-  const auto& colours = levelScript->Palette.NodeColors;
+  const auto& colours = levelScript->Palette->NodeColors;
   return index >= 0 && index < static_cast<int>(std::size(colours)) ? colours[index] : kWhite;
 }
 

@@ -27,7 +27,7 @@ LevelScript* PaletteColoredGraphics::FindLevelScript() {
 Color PaletteColoredGraphics::GetColor() {
   LevelScript* level = FindLevelScript();
   if (level == nullptr) return Color::white();
-  if (useFixedEntry) return level->Palette.FixedColor;
+  if (useFixedEntry) return level->Palette->FixedColor;
   return level->GetPaletteColor();
 }
 
@@ -39,7 +39,7 @@ void PaletteColoredGraphics::Repaint() {
     Paint(accentGraphic, color);
   } else {
     LevelScript* level = FindLevelScript();
-    Paint(accentGraphic, level != nullptr ? level->Palette.AccentColor : Color::white());
+    Paint(accentGraphic, level != nullptr ? level->Palette->AccentColor : Color::white());
     Paint(mobileGraphic, color);
     Paint(graphicC, color);
   }

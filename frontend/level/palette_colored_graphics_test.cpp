@@ -57,9 +57,9 @@ TEST_F(PaletteColoredGraphicsTest, WithoutALevelScriptEverythingIsWhite) {
 
 TEST_F(PaletteColoredGraphicsTest, InALevelThePaletteGivesTheColours) {
   const Ref<LevelScript> level = GameObject::Create("Level")->AddComponent<LevelScript>();
-  level->Palette.ThemeColor[0] = kRed;
-  level->Palette.FixedColor = kGreen;
-  level->Palette.AccentColor = kBlue;
+  level->Palette->ThemeColor[0] = kRed;
+  level->Palette->FixedColor = kGreen;
+  level->Palette->AccentColor = kBlue;
   level->AltPaletteCache = false;
 
   const Ref<PaletteColoredGraphics> panel = MakePanel(false);

@@ -73,7 +73,7 @@ void WorldPointer::Update() {
   const bool affordable = CanAffordPrice();
   if (PriceLabel) {
     PriceLabel->SetColor(affordable || !levelScript ? GetAffordableColor()
-                                                    : levelScript->Palette.UnaffordableText);
+                                                    : levelScript->Palette->UnaffordableText);
   }
   if (SavingsMeter) {
     const Ref<GameObject> meter = SavingsMeter->transform()->parent()
@@ -105,7 +105,7 @@ void WorldPointer::Update() {
   }
   if (Cursor && levelScript) {
     Cursor->color =
-        isActive_ ? levelScript->Palette.CursorValid : levelScript->Palette.CursorInvalid;
+        isActive_ ? levelScript->Palette->CursorValid : levelScript->Palette->CursorInvalid;
   }
 }
 

@@ -165,7 +165,7 @@ TEST_F(WorldPointerTest, PriceColoursAndTheSavingsMeter) {
     EXPECT_EQ(pointer->CanAffordPrice(), c.affordable);
     EXPECT_EQ(meterParent->activeSelf(), !c.affordable);
     EXPECT_EQ(pointer->PriceLabel->color(),
-              c.affordable ? level->GetPaletteColor() : level->Palette.UnaffordableText);
+              c.affordable ? level->GetPaletteColor() : level->Palette->UnaffordableText);
   }
   pointer->Price = money * 4.0f;
   StepFrames(1);
