@@ -14,6 +14,7 @@
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/render/camera.h"
+#include "platform/engine/render/line_renderer.h"
 #include "platform/engine/render/material.h"
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/ui/raycasters.h"
@@ -46,9 +47,19 @@ void AddLevelTerrain(const platform::engine::Ref<LevelScript>& script,
   terrainObject->GetComponent<platform::engine::MeshRenderer>()->SetEnabled(false);
   Ref<TerrainMeshView> terrain = terrainObject->AddComponent<TerrainMeshView>();
   script->SurfaceMesh = terrain;
-  MeshObject(kTerrainMarginObjectName, kTerrainMarginSortingOrder, parent)
-      ->AddComponent<TerrainMarginMesh>()
-      ->view = terrain;
+  Ref<TerrainMarginMesh> margin =
+      MeshObject(kTerrainMarginObjectName, kTerrainMarginSortingOrder, parent)
+          ->AddComponent<TerrainMarginMesh>();
+  margin->view = terrain;
+  // Under the margin (its points are world points), so it goes wherever the margin goes.
+  Ref<platform::engine::GameObject> lineObject =
+      platform::engine::GameObject::Create(kDepthLineObjectName);
+  lineObject->transform()->SetParent(margin->transform(), false);
+  Ref<platform::engine::LineRenderer> line =
+      lineObject->AddComponent<platform::engine::LineRenderer>();
+  line->SetSortingOrder(kDepthLineSortingOrder);
+  line->startColor = line->endColor = kDepthLineColour;
+  margin->depthLine = line;
 }
 
 void BuildLevelScene(platform::engine::Scene&) {

@@ -37,6 +37,10 @@ inline constexpr const char* kTerrainMarginObjectName = "TerrainMargin";
 inline constexpr const char* kTerrainShader = "Terrain";
 inline constexpr int32_t kTerrainSortingOrder = -20;
 inline constexpr int32_t kTerrainMarginSortingOrder = -21;
+// The depth limit's line over the underground (the margin moves it), under every view.
+inline constexpr const char* kDepthLineObjectName = "DepthLine";
+inline constexpr int32_t kDepthLineSortingOrder = -19;
+inline constexpr platform::engine::Color kDepthLineColour{1.0f, 1.0f, 1.0f, 0.6f};
 
 void BuildLevelScene(platform::engine::Scene& scene);
 

@@ -110,12 +110,21 @@ void TerrainMarginMesh::Build() {
 }
 
 void TerrainMarginMesh::UpdateDepthProperty() {
-  if (!material_ || !view || !view->levelScript || !view->levelScript->Query().HasLevel()) return;
+  if (!view || !view->levelScript || !view->levelScript->Query().HasLevel()) return;
+  if (!material_ && !depthLine) return;
   const Ref<platform::engine::Camera> camera = platform::engine::Camera::main();
   if (!camera || camera->pixelHeight() <= 0) return;
+  const LevelQuery& level = view->levelScript->Query();
   const float u = camera->orthographicSize() / (static_cast<float>(camera->pixelHeight()) * 0.5f);
-  const float d = -view->levelScript->Query().State().DepthLimit.ToFloat() * GridMath::GetScale();
-  material_->SetFloat(depthPropertyId_, u * std::floor(d / u));
+  const float d = -level.State().DepthLimit.ToFloat() * GridMath::GetScale();
+  const float depth = u * std::floor(d / u);
+  if (material_) material_->SetFloat(depthPropertyId_, depth);
+  if (depthLine) {
+    const float halfWidth = level.Config().HalfWidth.ToFloat() * GridMath::GetScale();
+    depthLine->useWorldSpace = true;
+    depthLine->SetPositions({Vector3(-halfWidth, depth, 0.0f), Vector3(halfWidth, depth, 0.0f)});
+    depthLine->startWidth = depthLine->endWidth = kDepthLineWidthPixels * u;
+  }
 }
 
 void TerrainMarginMesh::OnDestroy() {

@@ -14,6 +14,8 @@
 // Every frame the material gets the level's depth limit in world units, snapped down to a whole
 // screen pixel of the main camera (so the shader's depth line never falls between pixels), under
 // kDepthProperty; each build sets the level's half-width in world units under kWidthProperty.
+// Our renderer runs no shaders, so the depth line is drawn by a line renderer (depthLine, when
+// set): across the level's width at that snapped depth, kDepthLineWidthPixels pixels wide.
 // The four triangles of a cell do not share one winding (1 and 2 turn one way, 3 and 4 the
 // other): its material must not cull faces. Main thread only.
 
@@ -25,6 +27,7 @@
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/core/ref.h"
 #include "platform/engine/core/vector3.h"
+#include "platform/engine/render/line_renderer.h"
 #include "platform/engine/render/material.h"
 #include "platform/engine/render/mesh_filter.h"
 
@@ -39,16 +42,21 @@ class TerrainMarginMesh final : public platform::engine::MonoBehaviour {
   // ---- Values chosen once: the material's two properties ----
   static constexpr const char* kDepthProperty = "_DepthLimit";
   static constexpr const char* kWidthProperty = "_LevelHalfWidth";
+  // The drawn depth line's width in screen pixels.
+  static constexpr float kDepthLineWidthPixels = 2.0f;
 
   // ---- Settings ----
   platform::engine::Ref<TerrainMeshView> view;
   int32_t ExtraRows = 10;
   int32_t LeftColumns = 10;
   int32_t RightColumns = 10;
+  // Draws the depth line (world space), or none.
+  platform::engine::Ref<platform::engine::LineRenderer> depthLine;
 
   // Builds the mesh again from the view's level and colours; nothing without a level.
   void Build();
-  // The material's depth value for the main camera now; nothing without a level or camera.
+  // The material's depth value for the main camera now, and the depth line there; nothing
+  // without a level or camera.
   void UpdateDepthProperty();
 
   const platform::engine::Ref<platform::engine::MeshFilter>& Filter() const { return meshFilter_; }

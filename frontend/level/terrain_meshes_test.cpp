@@ -304,6 +304,8 @@ TEST_F(TerrainMarginTest, TheDepthSnapsDownToWholePixelsOfTheMainCamera) {
   StartLevel(2, 3);
   view->BuildMesh();
   const Ref<TerrainMarginMesh> margin = AddMargin(0, 0, 0);
+  margin->depthLine = GameObject::Create("DepthLine")->AddComponent<LineRenderer>();
+  const float halfWidth = level->Query().Config().HalfWidth.ToFloat() * GridMath::GetScale();
   Ref<GameObject> cameraObject = GameObject::Create("Main");
   cameraObject->SetTag("MainCamera");
   const Ref<Camera> camera = cameraObject->AddComponent<Camera>();
@@ -321,6 +323,11 @@ TEST_F(TerrainMarginTest, TheDepthSnapsDownToWholePixelsOfTheMainCamera) {
     EXPECT_FLOAT_EQ(depth, u * std::floor(d / u));
     EXPECT_LE(depth, d);
     EXPECT_GT(depth, d - u);
+    // Drawn without a shader: a line across the level at that depth, two pixels wide.
+    ASSERT_EQ(margin->depthLine->positionCount(), 2);
+    EXPECT_EQ(margin->depthLine->GetPosition(0), Vector3(-halfWidth, depth, 0));
+    EXPECT_EQ(margin->depthLine->GetPosition(1), Vector3(halfWidth, depth, 0));
+    EXPECT_FLOAT_EQ(margin->depthLine->startWidth, 2.0f * u);
   }
 }
 
