@@ -342,6 +342,23 @@ void CampaignManager::OnLevelFinished(simulation::Campaign& campaign) {
   player.OwnedItems = state.PlayerOwnedIds;
   for (const auto& p : campaign.Participants) p->LevelIndex = -1;
 
+  // Names first, so that the entries name their owners as they are now.
+  bool anyNamed = false;
+  for (std::size_t i = 0; i < state.Members.size() && i < campaign.Participants.size(); ++i) {
+    const OnlineCampaignMember& member = state.Members[i];
+    simulation::Participant& p = *campaign.Participants[i];
+    if (member.ExitRound) p.IsOut = true;
+    if (!member.Seated && member.IsComputer()) {
+      // An empty seat: no name, and its share stays as it was.
+      p.Name.clear();
+      continue;
+    }
+    p.Name = member.Name;
+    p.Share = member.Share;
+    if (!p.Name.empty()) anyNamed = true;
+  }
+  if (anyNamed && !IsLastLevel()) StopLevelStatePolling();
+
   int32_t lastSequence = INT32_MIN;
   for (const OnlineEntryState& e : state.EntryStates)
     lastSequence = std::max(lastSequence, e.Sequence);
@@ -362,23 +379,10 @@ void CampaignManager::OnLevelFinished(simulation::Campaign& campaign) {
   }
   campaign.Round = state.Round;
 
-  bool anyNamed = false;
-  for (std::size_t i = 0; i < state.Members.size() && i < campaign.Participants.size(); ++i) {
-    const OnlineCampaignMember& member = state.Members[i];
-    simulation::Participant& p = *campaign.Participants[i];
-    if (member.ExitRound) p.IsOut = true;
-    if (!member.Seated && member.IsComputer()) {
-      // An empty seat: no name, and its share stays as it was.
-      p.Name.clear();
-      continue;
-    }
-    p.Name = member.Name;
-    p.Share = member.Share;
-    if (!p.Name.empty()) anyNamed = true;
+  // One value per round so far: padded, not appended again on every poll.
+  while (static_cast<int64_t>(campaign.RoundValues.size()) < state.Round) {
+    campaign.RoundValues.push_back(0);
   }
-  if (anyNamed && !IsLastLevel()) StopLevelStatePolling();
-
-  for (int32_t r = 0; r < state.Round; ++r) campaign.RoundValues.push_back(0);
   if (IsLastLevel()) {
     campaign.FinalRoundValue = state.FinalValue;
   } else if (state.Round >= 1) {

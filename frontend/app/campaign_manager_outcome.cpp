@@ -64,7 +64,9 @@ std::string CampaignManager::DisplayName(const OnlineCampaignMember& member) {
   if (member.IsComputer()) {
     return Localization::Get(std::string(keys::kComputerNamePrefix) + member.Name);
   }
-  return GetName(member.UserId);
+  // While the cache has no name yet (its fetch starts here) the member's own name stands in.
+  const std::string cached = GetName(member.UserId);
+  return cached.empty() ? member.Name : cached;
 }
 
 Promise<> CampaignManager::RefreshCampaign(simulation::Campaign& campaign) {
@@ -122,8 +124,9 @@ bool CampaignManager::EvaluateRound(CampaignScreen* screen,
     const int32_t threshold = GameSession::CampaignDefinition()
                                   ? GameSession::CampaignDefinition()->AnnouncementThreshold
                                   : 0;
+    // A definition without a threshold announces nobody.
     for (const OnlineLevelMember& v : levelMembers) {
-      if (v.Score < threshold || !progress) continue;
+      if (threshold <= 0 || v.Score < threshold || !progress) continue;
       std::vector<int32_t>& announced = progress->IdListA;
       if (std::find(announced.begin(), announced.end(), v.SlotPosition) != announced.end()) {
         continue;

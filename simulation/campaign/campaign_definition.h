@@ -254,7 +254,7 @@ class CampaignDefinition {
   std::string Name;
   int32_t StartMoney = 0;
   int32_t LevelStartMoney = 0;
-  // An online member whose level score reaches it is announced to the others.
+  // An online member whose level score reaches it is announced to the others; 0: nobody is.
   int32_t AnnouncementThreshold = 0;
   // Periods of the level of each round, index round - 1.
   std::optional<std::vector<int32_t>> RoundPeriodCounts;

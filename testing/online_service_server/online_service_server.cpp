@@ -335,7 +335,24 @@ ScriptedReply OnlineServiceServer::Answer(const RecordedRequest& request) {
     }
   }
   if (standing) return standing(request);
+  Handler prefixed;
+  {
+    std::lock_guard lock(mutex_);
+    std::size_t longest = 0;
+    for (const auto& [prefix, handler] : prefixHandlers_) {
+      if (prefix.size() > longest && request.path.rfind(prefix, 0) == 0) {
+        longest = prefix.size();
+        prefixed = handler;
+      }
+    }
+  }
+  if (prefixed) return prefixed(request);
   return BuiltIn(request);
+}
+
+void OnlineServiceServer::SetPrefixHandler(std::string prefix, Handler handler) {
+  std::lock_guard lock(mutex_);
+  prefixHandlers_[std::move(prefix)] = std::move(handler);
 }
 
 ScriptedReply OnlineServiceServer::BuiltIn(const RecordedRequest& request) {

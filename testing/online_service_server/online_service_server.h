@@ -140,6 +140,9 @@ class OnlineServiceServer {
   void QueueReply(std::string method, std::string path, ScriptedReply reply);
   // A standing handler that computes the reply from the request.
   void SetHandler(std::string method, std::string path, Handler handler);
+  // A handler of every method for the paths under a prefix that no script of its own answers
+  // (the longest prefix wins); ClearScripts leaves it.
+  void SetPrefixHandler(std::string prefix, Handler handler);
   void ClearScripts();
 
   // Every request received so far, in arrival order (a dropped or delayed one counts at arrival).
@@ -194,6 +197,7 @@ class OnlineServiceServer {
   std::condition_variable stopped_;
   bool stopping_ = false;
   std::map<std::pair<std::string, std::string>, Script> scripts_;
+  std::map<std::string, Handler> prefixHandlers_;
   std::vector<RecordedRequest> requests_;
   std::vector<std::string> takenNames_;
   std::string renamedTo_;

@@ -1,0 +1,266 @@
+// The campaign manager against the scripted online campaign: opening a slot, names, polling,
+// copying the state into the campaign, and the round's outcome as a recording screen sees it.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/app/campaign_manager.h"
+#include "frontend/app/campaign_screen.h"
+#include "frontend/app/game_session.h"
+#include "frontend/app/http_client.h"
+#include "frontend/app/online_service.h"
+#include "frontend/app/online_service_protocol.h"
+#include "frontend/app/save_manager.h"
+#include "frontend/core/localization.h"
+#include "frontend/core/localization_language.h"
+#include "frontend/core/wait_timer_updater.h"
+#include "platform/engine/core/resources.h"
+#include "simulation/campaign/campaign.h"
+#include "simulation/model/binary_record_io.h"
+#include "testing/engine_fixture/log_capture.h"
+#include "testing/launch_fixture/launch_fixture.h"
+#include "testing/online_service_server/online_campaign_script.h"
+#include "testing/online_service_server/online_service_server.h"
+
+namespace frontend {
+namespace {
+
+using platform::engine::Ref;
+using testing_support::ScriptedReply;
+using J = OnlineServiceProtocol::CampaignJson;
+using C = OnlineServiceProtocol::Campaign;
+using P = OnlineServiceProtocol;
+
+constexpr int32_t kSlot = 12;
+constexpr int32_t kPlayer = 7;
+
+// What the manager asks of the screen, in order.
+class RecordingScreen final : public CampaignScreen {
+ public:
+  struct Hint {
+    int32_t panel;
+    std::string text;
+    bool hasAction;
+  };
+  std::vector<Hint> hints;
+  std::vector<std::string> calls;
+  int32_t round = -1;
+
+  void FillRow(const simulation::Participant& p, const OnlineCampaignMember& m) override {
+    calls.push_back("fill " + p.Name + "=" + std::to_string(m.SlotPosition));
+  }
+  void RefreshRowList(const simulation::Participant& p) override {
+    calls.push_back("list " + p.Name);
+  }
+  bool ShowHint(int32_t panel, const std::string& text, std::function<void()> action) override {
+    hints.push_back({panel, text, static_cast<bool>(action)});
+    return true;
+  }
+  int32_t CurrentRound() const override { return round; }
+  void SetCurrentRound(int32_t r) override { round = r; }
+  void RefreshPanels(int32_t r, bool) override { calls.push_back("panels " + std::to_string(r)); }
+  void ApplyPendingChanges() override { calls.push_back("pending"); }
+  void ShowRound(int32_t r, bool, bool, bool) override {
+    calls.push_back("round " + std::to_string(r));
+  }
+  void FlagOn() override { calls.push_back("flag on"); }
+  void FlagOff() override { calls.push_back("flag off"); }
+  void ShowResult() override { calls.push_back("result"); }
+};
+
+nlohmann::json MemberJson(int32_t user, int32_t slot, int32_t share, const std::string& name,
+                          bool seated = true, std::optional<int32_t> exitRound = std::nullopt) {
+  nlohmann::json m = {{J::kUserId, user},
+                      {J::kSlotPosition, slot},
+                      {J::kShare, share},
+                      {J::kName, name},
+                      {J::kSeated, seated}};
+  if (exitRound) m[J::kExitRound] = *exitRound;
+  return m;
+}
+
+nlohmann::json LevelJson(int32_t user, int32_t slot, int32_t round, int32_t finished,
+                         int32_t marks = 1) {
+  return {{J::kUserId, user}, {J::kSlotPosition, slot}, {J::kRound, round},      {J::kMarkA, marks},
+          {J::kMarkB, marks}, {J::kMarkC, marks},       {J::kFinished, finished}};
+}
+
+class CampaignManagerOnlineTest : public LaunchFixture {
+ protected:
+  void SetUp() override {
+    LaunchFixture::SetUp();
+    CopyData("localization/en.asset.json");
+    Localization::SetLanguage(
+        platform::engine::Resources::Load<LocalizationLanguage>("localization/en"));
+    WaitTimerUpdater::Install();
+    HttpClient::SetPlainHttpAllowed(true);
+    service = OnlineService::Instance();
+    service->BaseUrl = server.BaseUrl();
+    service->SecondBaseUrl = server.BaseUrl() + "/b";
+    service->User().UserId = kPlayer;
+    campaign.Install();
+    manager = CampaignManager::Instance();
+    manager->SetCurrentSlot(kSlot);
+    manager->SetBasePath(campaign.BasePath());
+    definition = GameSession::FindDefinition("Short campaign");
+    ASSERT_TRUE(definition);
+    GameSession::StartNewGame(definition, 7, "");
+    rounds = definition->RoundCount();
+    CampaignScreen::Register(&screen);
+    StepFrames(1);
+  }
+  void TearDown() override {
+    CampaignScreen::Clear(&screen);
+    WaitTimer::SetDefaultScheduler(nullptr);
+    LaunchFixture::TearDown();
+  }
+  // Holds the campaign and level states as the manager would have fetched them.
+  void Hold(const nlohmann::json& state, const nlohmann::json& level) {
+    nlohmann::json s = state;
+    s[J::kId] = kSlot;
+    campaign.SetState(s);
+    campaign.SetLevelState(level);
+    manager->StoreCampaignState(OnlineCampaignState::FromJson(s));
+    manager->StoreLevelState(OnlineLevelState::FromJson(level));
+  }
+  void Settle() {
+    StepUntil([&] { return campaign.Requests(C::kStatePath).size() >= requestsBefore + 1; });
+    StepFrames(3);
+  }
+
+  testing_support::OnlineServiceServer server;
+  testing_support::OnlineCampaignScript campaign{server, kSlot};
+  Ref<OnlineService> service;
+  Ref<CampaignManager> manager;
+  std::shared_ptr<const simulation::CampaignDefinition> definition;
+  int32_t rounds = 0;
+  RecordingScreen screen;
+  std::size_t requestsBefore = 0;
+};
+
+TEST_F(CampaignManagerOnlineTest, AnOutcomeActsOnceAndAnEarlyMajorityIsThePlayers) {
+  Hold({{J::kRound, 1},
+        {J::kMembers, {MemberJson(kPlayer, 0, 51, "me"), MemberJson(3, 1, 20, "Ann")}}},
+       {{J::kMembers, {LevelJson(kPlayer, 0, 1, 0), LevelJson(3, 1, 1, 0)}}});
+  const OnlineCampaignState state = *manager->CampaignState();
+  EXPECT_TRUE(manager->EvaluateRound(&screen, manager->LevelMembers(), state));
+  EXPECT_FALSE(manager->EvaluateRound(&screen, manager->LevelMembers(), state));
+  Settle();
+  EXPECT_EQ(campaign.Requests(C::kStatePath).size(), 1u);
+  ASSERT_EQ(screen.hints.size(), 1u);
+  EXPECT_EQ(screen.hints[0].panel, CampaignScreen::kHubPanel);
+  EXPECT_EQ(screen.hints[0].text, Localization::Get("campaign.online.early_own"));
+  EXPECT_NE(std::find(screen.calls.begin(), screen.calls.end(), "flag on"), screen.calls.end());
+}
+
+TEST_F(CampaignManagerOnlineTest, APlayerOutThreeRoundsPastTheEndShowsTheMessageForTwo) {
+  // n = rounds + 3: the player stands at rounds + 2, has finished, and nobody plays any more.
+  const int32_t n = rounds + 3;
+  Hold(
+      {{J::kRound, rounds + 2},
+       {J::kMembers, {MemberJson(kPlayer, 0, 10, "me", true, n - 1), MemberJson(3, 1, 30, "Ann")}}},
+      {{J::kMembers, {LevelJson(kPlayer, 0, rounds + 2, 1), LevelJson(3, 1, rounds + 2, 1)}}});
+  ASSERT_EQ(manager->GetCurrentLevelNumber(), n);
+  EXPECT_TRUE(manager->EvaluateRound(&screen, manager->LevelMembers(), *manager->CampaignState()));
+  Settle();
+  ASSERT_EQ(screen.hints.size(), 2u);
+  EXPECT_EQ(screen.hints[0].text,
+            Localization::GetWithParams("campaign.online.player_out_2", {"name", "me"}));
+  EXPECT_EQ(screen.hints[1].text, Localization::Get("campaign.online.player_out_after"));
+}
+
+TEST_F(CampaignManagerOnlineTest, ANameIsEmptyUntilItHasBeenFetched) {
+  server.SetReply("GET", P::FormatPath(P::kByIdPath, 3),
+                  ScriptedReply::Status(200, R"({"name":"Ann"})"));
+  EXPECT_EQ(manager->GetName(3), "");
+  StepUntil([&] { return manager->HasName(3); });
+  EXPECT_EQ(manager->GetName(3), "Ann");
+  EXPECT_EQ(server.RequestsTo(P::FormatPath(P::kByIdPath, 3)).size(), 1u);
+}
+
+TEST_F(CampaignManagerOnlineTest, PollingEveryEightScaledSecondsASecondStartOnlyWarns) {
+  int32_t due = 0;
+  base::Subscription s = manager->CampaignRefreshDue().Subscribe([&] { ++due; });
+  manager->StartCampaignPolling();
+  StepSeconds(7.9);
+  EXPECT_EQ(due, 0);
+  StepSeconds(0.2);
+  EXPECT_EQ(due, 1);
+  platform::engine::LogCapture log;
+  manager->StartCampaignPolling();
+  EXPECT_TRUE(log.Contains(platform::engine::LogType::Warning, "polling runs already"));
+  StepSeconds(8.0);
+  EXPECT_EQ(due, 2);
+  manager->StopCampaignPolling();
+  StepSeconds(16.0);
+  EXPECT_EQ(due, 2);
+}
+
+TEST_F(CampaignManagerOnlineTest, AnEmptySeatKeepsItsShareAndMembersMatchBySlotPosition) {
+  simulation::Campaign& c = *GameSession::Campaign();
+  for (const auto& p : c.Participants) p->Share = 12;
+  Hold({{J::kRound, 1},
+        {J::kMembers,
+         {MemberJson(kPlayer, 2, 5, "me"), MemberJson(-1, 0, 30, "bot", false),
+          MemberJson(3, 1, 20, "Ann")}},
+        {J::kEntryStates,
+         {{{J::kOwner, 1}, {J::kEntryIndex, 0}, {J::kSequence, 1}},
+          {{J::kOwner, 1}, {J::kEntryIndex, 100000}, {J::kSequence, 2}}}}},
+       {{J::kMembers, {LevelJson(kPlayer, 2, 1, 0)}}});
+  // The state's order: the player, then slot 0 (the empty seat), slot 1 (Ann).
+  manager->OnLevelFinished(c);
+  ASSERT_GE(c.Participants.size(), 3u);
+  EXPECT_EQ(c.Participants[0]->Name, "me");
+  EXPECT_EQ(c.Participants[1]->Name, "");
+  EXPECT_EQ(c.Participants[1]->Share, 12);
+  EXPECT_EQ(c.Participants[2]->Name, "Ann");
+  EXPECT_EQ(c.Participants[2]->Share, 20);
+  // The entry owned by slot 1 went to Ann; the out-of-range index was skipped.
+  EXPECT_EQ(c.Levels[0].OwnerName, "Ann");
+  EXPECT_EQ(c.Participants[2]->LevelIndex, 0);
+}
+
+TEST_F(CampaignManagerOnlineTest, AFinishedReplayIsPostedBeforeTheCampaignContinues) {
+  SaveGame game;
+  auto replay = std::make_shared<ReplayRecord>();
+  simulation::RecordedCommand command;
+  command.Tick = 4;
+  command.Code = 50;
+  command.TargetId = -1;
+  command.Args = {3};
+  replay->Commands = {command};
+  replay->Finished = true;
+  replay->Profit = 1500;
+  game.replayRecord = replay;
+  game.campaign = GameSession::Campaign();
+  bool saved = false;
+  SaveManager::SaveSlot(game, kSlot, false).Then([&](const CloudUploadResult&) { saved = true; });
+  StepUntil([&] { return saved; });
+  campaign.SetSlotEntry({{J::kMapKey, "Short campaign"}});
+  bool listed = false;
+  service->GetListC().Then([&](const std::vector<nlohmann::json>&) { listed = true; });
+  StepUntil([&] { return listed; });
+  campaign.SetPostReply(ScriptedReply::Status(200, "{}").Delay(0.3));
+  CampaignManager::InstallSession();
+
+  Promise<> start = manager->StartGame(kSlot, campaign.BasePath(), 0, {});
+  StepUntil([&] { return !campaign.Posts(C::kLevelResultPath).empty(); });
+  // Posted, not yet answered: the campaign has not continued.
+  EXPECT_NE(ActiveScene(), SceneLoader::kLoadingScene);
+  EXPECT_TRUE(GameSession::RunningSaveGame()->replayRecord);
+  StepUntil([&] { return start.Status() != PromiseStatus::Pending; });
+  EXPECT_EQ(start.Status(), PromiseStatus::Resolved);
+  EXPECT_FALSE(GameSession::RunningSaveGame()->replayRecord);
+  const auto posts = campaign.Posts(C::kLevelResultPath);
+  ASSERT_EQ(posts.size(), 1u);
+  const nlohmann::json body = nlohmann::json::parse(posts[0].body);
+  EXPECT_EQ(body[J::kCommands], simulation::BinaryRecordIO::EncodeCommandLog(replay->Commands));
+  EXPECT_EQ(body[J::kLevelNumber], 1500);
+}
+
+}  // namespace
+}  // namespace frontend

@@ -1,0 +1,92 @@
+#pragma once
+
+// A scripted online campaign on the local online service: the campaign state, the level state,
+// the level records and the members, answering the online campaign's requests on a base path of
+// the server (frontend/app/online_service_protocol.h's Campaign paths), the slot's base-path
+// reply, the versioned files of both sources, and the user's list of online campaigns. The
+// slot's base path can be made to move: the next requests answer 491 and the slot reply then
+// names a new base path. Every request is recorded by the server with its address and body.
+//
+//   testing_support::OnlineServiceServer server;
+//   testing_support::OnlineCampaignScript campaign(server, 5);
+//   campaign.State()["round"] = 2;
+//   campaign.SetCampaignFile("levels", 1, configText);
+//   campaign.Install();
+//   manager->StartGame(5, campaign.BasePath(), 0, {});
+//   EXPECT_EQ(campaign.Posts(OnlineServiceProtocol::Campaign::kLevelResultPath).size(), 1u);
+//
+// Set the state up before Install, or change it later through the accessors (the handlers read
+// it under the script's lock). Thread-safe as the server is.
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "testing/online_service_server/online_service_server.h"
+
+namespace testing_support {
+
+class OnlineCampaignScript {
+ public:
+  OnlineCampaignScript(OnlineServiceServer& server, int32_t slot);
+
+  int32_t Slot() const { return slot_; }
+  // The current base path of the slot (server URL + prefix); it changes when the path moves.
+  std::string BasePath() const;
+
+  // The records as JSON with the protocol's member names (copies; Set* replaces them).
+  nlohmann::json State() const;
+  void SetState(nlohmann::json state);
+  nlohmann::json LevelState() const;
+  void SetLevelState(nlohmann::json state);
+  // A level record served for its level number.
+  void AddLevelRecord(nlohmann::json record);
+  // The level entry to play (the reply of the level-entry request).
+  void SetLevelEntry(nlohmann::json entry);
+  // The slot entry listed among the user's online campaigns (OnlineService::GetListC), with the
+  // slot id added.
+  void SetSlotEntry(nlohmann::json entry);
+  // Versioned files: of the online service (base B) and of the campaign (its base path).
+  void SetServiceFile(const std::string& name, int32_t version, std::string text);
+  void SetCampaignFile(const std::string& name, int32_t version, std::string text);
+  // The next `count` requests on the base path answer 491; the slot reply then names the base
+  // path under a new prefix.
+  void MoveBasePath(int32_t count);
+  // The answer of posts (the level result and the round's actions); 200 with {} by default.
+  void SetPostReply(ScriptedReply reply);
+
+  // Registers the handlers with the server.
+  void Install();
+
+  // The requests received on a Campaign path format (filled with the slot and the path's
+  // integers, "{}" matching any), under any of the base paths the slot had.
+  std::vector<RecordedRequest> Requests(std::string_view pathFormat) const;
+  std::vector<RecordedRequest> Posts(std::string_view pathFormat) const;
+
+ private:
+  ScriptedReply Answer(const RecordedRequest& request);
+  // The path relative to the base path, or empty when it is under none of its prefixes.
+  std::string Relative(const std::string& path) const;
+  static bool Matches(std::string_view format, std::string_view path, int32_t slot);
+
+  OnlineServiceServer& server_;
+  const int32_t slot_;
+  mutable std::mutex mutex_;
+  int32_t generation_ = 0;
+  int32_t pendingMoves_ = 0;
+  nlohmann::json state_;
+  nlohmann::json levelState_;
+  std::map<int32_t, nlohmann::json> levelRecords_;
+  nlohmann::json levelEntry_;
+  nlohmann::json slotEntry_;
+  std::map<std::pair<std::string, int32_t>, std::string> serviceFiles_;
+  std::map<std::pair<std::string, int32_t>, std::string> campaignFiles_;
+  ScriptedReply postReply_ = ScriptedReply::Status(200, "{}");
+};
+
+}  // namespace testing_support
