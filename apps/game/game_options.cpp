@@ -83,6 +83,9 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
     } else if (arg == "--replay") {
       options.replay = value();
       options.launchesLevel = true;
+    } else if (arg == "--scene") {
+      options.scene = value();
+      if (options.scene->empty()) throw GameUsageError("--scene: no scene name");
     } else if (arg == "--frames") {
       const int64_t frames = ParseNumber<int64_t>(arg, value());
       if (frames <= 0) throw GameUsageError("--frames: not a positive number of frames");
@@ -127,7 +130,8 @@ std::filesystem::path FindDataRoot(const std::filesystem::path& workingFolder,
 
 std::string GameOptions::Help() {
   return R"(Usage: game [--headless] [--level FILE] [--setup FILE] [--seed N] [--fast]
-            [--replay FILE] [--frames N] [--seconds S] [--sdk editor|native]
+            [--replay FILE] [--scene NAME] [--frames N] [--seconds S]
+            [--sdk editor|native]
 
 Plays the game in real time. Without --level, --setup, --seed or --replay it starts at the
 start screen and goes on through the main menu; with any of them it starts straight into the
@@ -145,6 +149,8 @@ level: a free level, or with --replay a recorded level in replay mode.
                   mode, then compare its end statistics with the recording's
   --frames N      stop after N frames
   --seconds S     stop after S seconds of real time
+  --scene NAME    starts in that scene instead of the start screen: LineDemo and
+                  LinePolylineDemo (developer builds) show the glow-line renderer
   --sdk KIND      the account SDK: editor (none, fixed answers; the default) or native (the
                   SDK through the native bridge)
   --help          this text

@@ -40,6 +40,8 @@ struct GameOptions {
   bool fast = false;
   // A recorded level played in replay mode.
   std::optional<std::string> replay;
+  // A registered scene to start in (the developer demo scenes), in place of the start scene.
+  std::optional<std::string> scene;
   // Bounds of the run: frames, seconds of real time.
   std::optional<int64_t> frames;
   std::optional<double> seconds;

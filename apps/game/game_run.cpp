@@ -29,6 +29,7 @@
 #include "frontend/ui/menus/boot_scene.h"
 #include "frontend/ui/menus/menu_scene.h"
 #include "frontend/ui/popups/popup_prefabs.h"
+#include "frontend/ui/widgets/line_demo_scenes.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/object.h"
@@ -129,6 +130,10 @@ void RegisterGameScenes() {
   SceneManager::RegisterScene(frontend::ReplayPreviewRenderer::kSceneName,
                               frontend::BuildReplayPreviewScene);
   frontend::ReplayPreviewRenderer::InstallSource();
+  // The glow-line renderer's demo scenes (game --scene LineDemo).
+  SceneManager::RegisterScene(frontend::kLineDemoScene, frontend::BuildLineDemoScene);
+  SceneManager::RegisterScene(frontend::kLinePolylineDemoScene,
+                              frontend::BuildLinePolylineDemoScene);
 }
 
 int RunGame(const GameOptions& options, platform::engine::EngineConfig config, std::ostream& out,
@@ -146,6 +151,7 @@ int RunGame(const GameOptions& options, platform::engine::EngineConfig config, s
   frontend::AppBootstrap::InstallSaveStore();
   RegisterGameScenes();
   const char* firstScene = options.launchesLevel ? kDirectLaunchScene : SceneLoader::kTitleScene;
+  if (options.scene) firstScene = options.scene->c_str();
   if (run) {
     run(engine, firstScene);
   } else {
