@@ -86,6 +86,13 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
     } else if (arg == "--scene") {
       options.scene = value();
       if (options.scene->empty()) throw GameUsageError("--scene: no scene name");
+    } else if (arg == "--campaign") {
+      options.campaign = value();
+      options.launchesLevel = true;
+    } else if (arg == "--rounds") {
+      const int64_t rounds = ParseNumber<int64_t>(arg, value());
+      if (rounds <= 0 || rounds > 100000) throw GameUsageError("--rounds: not a number of rounds");
+      options.rounds = static_cast<int32_t>(rounds);
     } else if (arg == "--frames") {
       const int64_t frames = ParseNumber<int64_t>(arg, value());
       if (frames <= 0) throw GameUsageError("--frames: not a positive number of frames");
@@ -101,6 +108,11 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
       throw GameUsageError("unknown option '" + arg + "'");
     }
   }
+  if (options.campaign && (options.replay || levelGiven || options.setup)) {
+    throw GameUsageError(
+        "--campaign plays the campaign's own levels: no --level, --setup or --replay");
+  }
+  if (options.rounds && !options.campaign) throw GameUsageError("--rounds needs --campaign");
   if (options.replay && (levelGiven || options.setup)) {
     throw GameUsageError("--replay plays the recording's own level: no --level or --setup");
   }
@@ -130,7 +142,8 @@ std::filesystem::path FindDataRoot(const std::filesystem::path& workingFolder,
 
 std::string GameOptions::Help() {
   return R"(Usage: game [--headless] [--level FILE] [--setup FILE] [--seed N] [--fast]
-            [--replay FILE] [--scene NAME] [--frames N] [--seconds S]
+            [--replay FILE] [--scene NAME] [--campaign FILE [--rounds N]]
+            [--frames N] [--seconds S]
             [--sdk editor|native]
 
 Plays the game in real time. Without --level, --setup, --seed or --replay it starts at the
@@ -147,6 +160,11 @@ level: a free level, or with --replay a recorded level in replay mode.
                   with as many more ticks per frame step
   --replay FILE   play a recorded level (a .level.json file, as levelsim writes) in replay
                   mode, then compare its end statistics with the recording's
+  --campaign FILE play a campaign of this definition (data/campaigns/*.json) from its screen:
+                  each round's level is started from the campaign screen and played to its
+                  end, and the screen takes the result (--seed is the campaign's seed)
+  --rounds N      with --campaign: stop when the campaign screen reaches round N (default:
+                  when the campaign is past its last round)
   --frames N      stop after N frames
   --seconds S     stop after S seconds of real time
   --scene NAME    starts in that scene instead of the start screen: LineDemo and
@@ -156,7 +174,8 @@ level: a free level, or with --replay a recorded level in replay mode.
   --help          this text
 
 Output: one line per period of the level (tick, period, money, income, spending so far),
-then the outcome: the level's end (or where the run was stopped), and in replay mode whether
+with --campaign also one line per round the campaign screen reaches (round, the player's
+money and share), then the outcome: the level's end (or where the run was stopped), and in replay mode whether
 the statistics equal the recording's.
 
 Exit status: 0 when the level ran (and a replay reproduced its recording), 1 when a replay

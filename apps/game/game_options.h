@@ -42,6 +42,10 @@ struct GameOptions {
   std::optional<std::string> replay;
   // A registered scene to start in (the developer demo scenes), in place of the start scene.
   std::optional<std::string> scene;
+  // A campaign of this definition file played from its screen, level by level (with --seed as
+  // the campaign's seed), until the screen reaches round `rounds` (default: past the last one).
+  std::optional<std::string> campaign;
+  std::optional<int32_t> rounds;
   // Bounds of the run: frames, seconds of real time.
   std::optional<int64_t> frames;
   std::optional<double> seconds;

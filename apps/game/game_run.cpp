@@ -15,10 +15,12 @@
 #include "bridge/frontend/quorvel_sdk_ios.h"
 #include "bridge/native/qv_sdk_bridge.h"
 #include "frontend/app/app_bootstrap.h"
+#include "frontend/app/game_session.h"
 #include "frontend/app/language_manager.h"
 #include "frontend/app/loading_screen.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_scene.h"
+#include "frontend/campaign/campaign_ui.h"
 #include "frontend/core/main_thread_dispatcher.h"
 #include "frontend/core/prefs_helper.h"
 #include "frontend/core/quorvel_sdk_base.h"
@@ -28,6 +30,7 @@
 #include "frontend/level/replay_preview_renderer.h"
 #include "frontend/ui/menus/boot_scene.h"
 #include "frontend/ui/menus/menu_scene.h"
+#include "frontend/ui/popups/hint_queue.h"
 #include "frontend/ui/popups/popup_prefabs.h"
 #include "frontend/ui/widgets/line_demo_scenes.h"
 #include "platform/engine/core/application.h"
@@ -36,6 +39,7 @@
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/ui/event_system.h"
+#include "simulation/campaign/campaign_definition_json.h"
 #include "simulation/level/level_simulation.h"
 #include "simulation/model/level_definition.h"
 #include "simulation/model/level_json.h"
@@ -194,6 +198,10 @@ void GameRun::Start() {
 void GameRun::StartAtStartScreen() { frontend::AppBootstrap::Run(); }
 
 void GameRun::Launch() {
+  if (options->campaign) {
+    LaunchCampaign();
+    return;
+  }
   if (options->replay) {
     recording_ = simulation::RecordedLevel::Read(ReadFile("--replay", *options->replay));
     if (!(recording_->Definition == simulation::LevelDefinition::CreateDefault())) {
@@ -220,6 +228,45 @@ void GameRun::Launch() {
   SceneLoader::LaunchWithSetup(setup, config);
 }
 
+void GameRun::LaunchCampaign() {
+  const auto definition = std::make_shared<const simulation::CampaignDefinition>(
+      simulation::ReadCampaignDefinitionJson(ReadFile("--campaign", *options->campaign)));
+  SceneLoader::ResetLaunchState();
+  frontend::GameSession::StartNewGame(definition, options->seed, std::string());
+  SceneLoader::LaunchDefaultCampaign();
+}
+
+void GameRun::DriveCampaign() {
+  const std::string scene = platform::engine::SceneManager::GetActiveScene().name();
+  if (scene == SceneLoader::kLevelEndScene) {
+    // The results were shown: on to the campaign screen, as the continue button does.
+    SceneLoader::LeaveLevel();
+    return;
+  }
+  frontend::CampaignUI* screen = frontend::CampaignUI::Instance();
+  const auto campaign = frontend::GameSession::Campaign();
+  if (screen == nullptr || !campaign || scene != SceneLoader::kCampaignScene) return;
+  if (screen->hintQueue && screen->hintQueue->IsShown()) screen->hintQueue->Dismiss();
+  // The round intro is over once the screen shows its round.
+  if (screen->CurrentRound() < campaign->Round) return;
+  if (campaign->Round != reportedRound_) {
+    reportedRound_ = campaign->Round;
+    const simulation::Participant& player = campaign->Player();
+    *out << "round " << campaign->Round << " money " << player.Money() << " share " << player.Share
+         << '\n';
+  }
+  const int32_t last = options->rounds ? *options->rounds : campaign->Def().RoundCount() + 1;
+  if (campaign->Round >= last || frontend::CampaignUI::IsCampaignOver()) {
+    *out << "campaign: stopped at round " << campaign->Round << '\n';
+    Finish(kExitOk);
+    return;
+  }
+  if (launchedRound_ != campaign->Round) {
+    launchedRound_ = campaign->Round;
+    screen->LevelLaunchRequested.Raise(0);
+  }
+}
+
 void GameRun::Update() {
   if (done_ || options == nullptr) return;
   ++frames_;
@@ -228,6 +275,8 @@ void GameRun::Update() {
     return;
   }
   if (options->fast) LevelScript::SetFastForwardLatched(true);
+  if (options->campaign) DriveCampaign();
+  if (done_) return;
   LevelScript* level = LevelScript::Current();
   if (level != nullptr && level != watched_) Watch(*level);
   if (level != nullptr && level->HasFailed) {
@@ -282,6 +331,8 @@ void GameRun::OnFinished(LevelScript& level) {
   const int32_t tick = simulation.State().Tick;
   const simulation::RecordedLevelResults results = simulation::RecordedLevelResults::Of(simulation);
   *out << "finished: tick " << tick << " profit " << results.Profit << '\n';
+  // A campaign goes on at its screen.
+  if (options->campaign) return;
   if (!recording_) {
     Finish(kExitOk);
     return;

@@ -79,6 +79,10 @@ class GameRun final : public platform::engine::MonoBehaviour {
   void Watch(frontend::LevelScript& level);
   void OnFinished(frontend::LevelScript& level);
   void Finish(int status);
+  // --campaign: starts the campaign at its screen; each frame leads the screen on (hints
+  // answered, the round reported, the next level asked for) and the level-end scene back.
+  void LaunchCampaign();
+  void DriveCampaign();
   // Stops the run once --frames or --seconds is reached.
   void StopAtBounds(const frontend::LevelScript* level);
 
@@ -88,6 +92,9 @@ class GameRun final : public platform::engine::MonoBehaviour {
   int32_t lastPeriod_ = 0;
   int64_t frames_ = 0;
   bool done_ = false;
+  // The last campaign round reported, and the round whose level was asked for.
+  int32_t reportedRound_ = 0;
+  int32_t launchedRound_ = 0;
 };
 
 }  // namespace game

@@ -84,6 +84,10 @@ TEST(GameOptionsTest, ReadsEveryOptionAndRefusesWhatItCannotRun) {
       {{"--sdk", "android"}, "--sdk: not editor or native: 'android'"},
       {{"--replay", "r.json", "--level", "l.json"},
        "--replay plays the recording's own level: no --level or --setup"},
+      {{"--campaign", "c.json", "--replay", "r.json"},
+       "--campaign plays the campaign's own levels: no --level, --setup or --replay"},
+      {{"--rounds", "2"}, "--rounds needs --campaign"},
+      {{"--campaign", "c.json", "--rounds", "0"}, "--rounds: not a number of rounds"},
   };
   for (const Case& c : refused) {
     SCOPED_TRACE(c.message);
@@ -151,6 +155,23 @@ TEST_F(GameRunTest, AReplayWithOneAlteredCommandExitsOneNamingTheFirstDifference
       << out_.str() << err_.str();
   EXPECT_NE(out_.str().find("replay: differs from the recording: "), std::string::npos)
       << out_.str();
+}
+
+TEST_F(GameRunTest, ACampaignIsPlayedFromItsScreenRoundByRound) {
+  EXPECT_EQ(Run({"--headless", "--campaign", Source("data/campaigns/short.json"), "--seed", "3",
+                 "--rounds", "2", "--fast"}),
+            kExitOk)
+      << out_.str() << err_.str();
+  const std::string out = out_.str();
+  const auto first = out.find("round 1 money ");
+  const auto finished = out.find("finished: tick ");
+  const auto second = out.find("round 2 money ");
+  ASSERT_NE(first, std::string::npos) << out;
+  ASSERT_NE(finished, std::string::npos) << out;
+  ASSERT_NE(second, std::string::npos) << out;
+  EXPECT_LT(first, finished);
+  EXPECT_LT(finished, second);
+  EXPECT_NE(out.find("campaign: stopped at round 2"), std::string::npos) << out;
 }
 
 TEST_F(GameRunTest, AFreeLevelRunsLiveUntilItsFrameBound) {
