@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "frontend/campaign/campaign_entry_row.h"
+#include "frontend/campaign/participant_card.h"
 #include "frontend/campaign/round_summary.h"
 #include "frontend/campaign/round_summary_card.h"
 #include "frontend/ui/widgets/prefab_parts.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/core/prefab.h"
+#include "platform/engine/core/rect_transform.h"
+#include "platform/engine/core/resources.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
 #include "simulation/campaign/campaign_definition.h"
@@ -159,6 +163,59 @@ TEST(RoundSummaryTest, TheBestOfEqualScoresIsTheFirstInOrder) {
   for (const Case& c : {Case{{5, 9, 9}, 1}, Case{{3, 3, 3}, 0}, Case{{-2, -1}, 1}, Case{{}, -1}}) {
     EXPECT_EQ(RoundSummary::BestOf(c.scores), c.best);
   }
+}
+
+}  // namespace
+}  // namespace frontend
+
+namespace frontend {
+namespace {
+
+class ParticipantCardTest : public CanvasTest {
+ protected:
+  void SetUp() override {
+    CanvasTest::SetUp();
+    Ref<GameObject> go = prefab_parts::UiObject("Card");
+    go->transform()->SetParent(canvas->transform(), false);
+    card = go->AddComponent<ParticipantCard>();
+    card->chipParent = prefab_parts::UiObject("Chips", go)->transform();
+    card->colorGraphic = go->AddComponent<platform::engine::Image>();
+    card->NameText = prefab_parts::UiObject("Name", go)->AddComponent<platform::engine::Text>();
+    card->NumberText = prefab_parts::UiObject("Number", go)->AddComponent<platform::engine::Text>();
+    platform::engine::PrefabRegistry::Register("Test/Chip",
+                                               [] { return prefab_parts::UiObject("Chip"); });
+    card->chipPrefab = platform::engine::Resources::Load<platform::engine::Prefab>("Test/Chip");
+  }
+  Ref<ParticipantCard> card;
+};
+
+TEST_F(ParticipantCardTest, ChipsStackUpwardsAndFollowTheCount) {
+  card->SetChipCount(3);
+  ASSERT_EQ(card->chips.size(), 3u);
+  EXPECT_FLOAT_EQ(
+      card->chips[2]->GetComponent<platform::engine::RectTransform>()->anchoredPosition().y,
+      2 * ParticipantCard::kChipStep);
+  card->SetChipCount(1);
+  EXPECT_EQ(card->chips.size(), 1u);
+  card->SetChipCount(-4);
+  EXPECT_TRUE(card->chips.empty());
+}
+
+TEST_F(ParticipantCardTest, ShowsTheStyleOfItsKeyAndAZeroStyleForAnUnknownOne) {
+  const ParticipantStyleSet styles = {{"Ada", Color(0, 0, 1, 1), nullptr},
+                                      {"Ada", Color(1, 0, 0, 1), nullptr}};
+  card->Show(styles, {-1, 2, 7, "Ada"});
+  EXPECT_EQ(card->colorGraphic->color(), Color(0, 0, 1, 1));
+  EXPECT_EQ(card->NumberText->text(), "7");
+  EXPECT_EQ(card->NameText->text(), "Ada");
+  card->Show(styles, {-1, 3, 1, "Nobody"});
+  EXPECT_EQ(card->colorGraphic->color(), Color(0, 0, 0, 0));
+  float h = 0;
+  float s = 0;
+  float v = 0;
+  Color::RGBToHSV(ParticipantCard::Shade(Color::HSVToRGB(0.3f, 0.8f, 0.9f)), h, s, v);
+  EXPECT_NEAR(s, 0.7f, 1e-3f);
+  EXPECT_NEAR(v, 0.9f, 1e-3f);
 }
 
 }  // namespace

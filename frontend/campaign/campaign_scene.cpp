@@ -4,6 +4,7 @@
 
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/campaign/bank_panel.h"
 #include "frontend/campaign/campaign_panel_frame.h"
 #include "frontend/campaign/campaign_panel_records.h"
 #include "frontend/campaign/campaign_sub_screens.h"
@@ -417,7 +418,7 @@ void BuildCampaignScene(platform::engine::Scene&) {
       AddPanel<PrefabPanel>(panels, *screen, "Hub", CampaignPanel::Kind::Hub, {560.0f, 200.0f});
   hub->yearText =
       parts::CentredText(hub->gameObject(), "Year", {0.0f, 110.0f}, {400.0f, 60.0f}, 40);
-  AddPanel<CampaignPanel>(panels, *screen, "Bank", CampaignPanel::Kind::Bank, {560.0f, 10.0f});
+  AddPanel<BankPanel>(panels, *screen, "Bank", CampaignPanel::Kind::Bank, {560.0f, 10.0f});
   AddPanel<CampaignPanel>(panels, *screen, "Shop", CampaignPanel::Kind::Shop, {560.0f, -180.0f});
 
   const auto menu = parts::MakeButton(root, "Menu", {-760.0f, 460.0f}, {300.0f, 80.0f});
@@ -432,6 +433,7 @@ void BuildCampaignScene(platform::engine::Scene&) {
     SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
   });
 
+  screen->hintDisplay = parts::CentredText(root, "HintLine", {0.0f, -470.0f}, {1600.0f, 60.0f}, 30);
   screen->roundSummaryPrefab = Resources::Load<Prefab>(names::kRoundSummaryPrefab);
   screen->leaveDialog = Object::Instantiate(
       Resources::Load<Prefab>(popup_prefabs::kConfirmDialog)->As<ConfirmDialog>(),

@@ -10,9 +10,13 @@
 #include "frontend/app/achievements.h"
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/campaign/bank_panel.h"
 #include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_screen_controller.h"
 #include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/challenge_conditions.h"
+#include "frontend/campaign/hint_icon.h"
+#include "frontend/campaign/level_exit_dialog.h"
 #include "frontend/campaign/panel_entry.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
@@ -413,6 +417,101 @@ TEST_F(CampaignScreenTest, ARoundIsPlayedFromTheScreenAndBookedWhenTheScreenCome
   ASSERT_NE(CampaignUI::Instance(), nullptr);
   EXPECT_TRUE(CampaignUI::Instance()->roundNews);
   EXPECT_NE(Campaign().Player().LastResult, 0.0f);
+}
+
+}  // namespace
+}  // namespace frontend
+
+namespace frontend {
+namespace {
+
+TEST_F(CampaignScreenTest, TheBankLendsAndTakesBackThroughTheScreensRequests) {
+  CampaignUI& screen = OpenScreen([](simulation::Campaign& campaign) { campaign.Round = 2; });
+  auto* bank = dynamic_cast<BankPanel*>(screen.Panel(Kind::Bank));
+  ASSERT_NE(bank, nullptr);
+  ASSERT_TRUE(bank->unlocked);
+  bank->BuildHeader();
+  bank->RefreshContent(false);
+  simulation::Participant& player = Campaign().Player();
+  const int32_t money = player.Money();
+  bank->OnEntryClicked(BankPanel::kTakeEntry, "");
+  bank->Confirm();
+  EXPECT_EQ(player.LoanUnits, 1);
+  EXPECT_EQ(player.Money(), money + Campaign().Def().LoanUnitAmount);
+  bank->OnEntryClicked(BankPanel::kRepayEntry, "");
+  bank->Confirm();
+  EXPECT_EQ(player.LoanUnits, 0);
+  EXPECT_EQ(player.Money(), money);
+  // Repaying without a loan is refused, and the panel says so.
+  bank->OnEntryClicked(BankPanel::kRepayEntry, "");
+  bank->Confirm();
+  EXPECT_EQ(player.Money(), money);
+  EXPECT_EQ(bank->captionText->text(), BankPanel::kRefusedKey);
+}
+
+TEST_F(CampaignScreenTest, AHintIconShowsItsHintWhileThePointerIsOverIt) {
+  CampaignUI& screen = OpenScreen();
+  const Ref<HintIcon> icon = screen.gameObject()->AddComponent<HintIcon>();
+  icon->IconImage = screen.gameObject()->AddComponent<platform::engine::Image>();
+  icon->Setup("loan", nullptr);
+  EXPECT_FALSE(icon->IconImage->enabled());
+  platform::engine::PointerEventData event;
+  icon->OnPointerEnter(event);
+  EXPECT_EQ(screen.hintDisplay->text(), std::string(HintIcon::kKeyPrefix) + "loan");
+  screen.ShowHintText("another hint");
+  icon->OnPointerExit(event);
+  EXPECT_EQ(screen.hintDisplay->text(), "");
+}
+
+TEST_F(CampaignScreenTest, AChallengeHoldsTheBankBackAndKeepsItemsToTheirRounds) {
+  CampaignUI& screen = OpenScreen();
+  Campaign().Definition = [] {
+    auto definition = std::make_shared<simulation::CampaignDefinition>(*ShortDefinition());
+    simulation::ShopItem item;
+    item.Id = "bank.low_rate";
+    item.MinRound = 2;
+    definition->ShopItems.push_back(item);
+    return definition;
+  }();
+  RegisterChallengeConditions({2, 1}, screen);
+  const auto& conditions = screen.Panel(Kind::Bank)->conditions.Conditions();
+  const auto holds = [&](const std::string& key) {
+    bool all = true;
+    for (const auto& condition : conditions.at(key)) all = all && condition();
+    return all;
+  };
+  const std::string itemKey = ChallengeItemKey("bank", "bank.low_rate");
+  struct Case {
+    int32_t round;
+    bool bank;
+    bool item;
+  };
+  for (const Case c : {Case{1, false, false}, Case{2, false, true}, Case{3, true, false}}) {
+    SCOPED_TRACE(c.round);
+    Campaign().Round = c.round;
+    EXPECT_EQ(holds(kChallengeRoundKey), c.bank);
+    EXPECT_EQ(holds(itemKey), c.item);
+  }
+}
+
+TEST_F(CampaignScreenTest, LeavingALevelSaysWhatTheScreenOffersNext) {
+  OpenScreen();
+  bool post = false;
+  // Round 1: the first-round text, and the slot is posted.
+  EXPECT_EQ(LevelExitDialog::Message(post), LevelExitDialog::kFirstRoundKey);
+  EXPECT_TRUE(post);
+  // Later: the next level is offered.
+  Campaign().Round = 2;
+  const std::string message = LevelExitDialog::Message(post);
+  EXPECT_FALSE(post);
+  EXPECT_NE(message.find(LevelExitDialog::kPlayNextKey), std::string::npos);
+  // Nothing to offer (the campaign is over): no dialog.
+  Campaign().Player().IsOut = true;
+  Campaign().Player().Share = 0;
+  for (auto& p : Campaign().Participants) p->Share = p.get() == &Campaign().Player() ? 0 : 51;
+  Campaign().Round = Campaign().Def().RoundCount() + 1;
+  std::fill(Campaign().RoundValues.begin(), Campaign().RoundValues.end(), 0);
+  EXPECT_EQ(LevelExitDialog::Message(post), "");
 }
 
 }  // namespace

@@ -8,9 +8,13 @@
 
 #include "base/logging.h"
 #include "frontend/app/build_config.h"
+#include "frontend/app/campaign_manager.h"
 #include "frontend/app/game_session.h"
+#include "frontend/app/grandpump_challenge.h"
+#include "frontend/app/online_campaign_records.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_screen_controller.h"
+#include "frontend/campaign/challenge_conditions.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
 #include "frontend/campaign/round_summary.h"
@@ -28,7 +32,6 @@
 #include "platform/engine/render/camera.h"
 #include "platform/engine/ui/canvas.h"
 #include "simulation/campaign/campaign_conversions.h"
-#include "simulation/core/lcg_random.h"
 
 namespace frontend {
 
@@ -66,6 +69,11 @@ CampaignPanel* CampaignUI::Panel(Kind kind) const {
   return found != panels.end() && found->second ? found->second.get() : nullptr;
 }
 
+void CampaignUI::ShowHintText(const std::string& text) {
+  if (!hintDisplay) throw std::logic_error("CampaignUI: the screen has no hint line");
+  hintDisplay->SetText(text);
+}
+
 PrefabPanel* CampaignUI::Hub() const {
   CampaignPanel* panel = Panel(Kind::Hub);
   if (panel == nullptr) return nullptr;
@@ -76,6 +84,7 @@ PrefabPanel* CampaignUI::Hub() const {
 
 void CampaignUI::Awake() {
   instance = this;
+  CampaignScreen::Register(this);
   if (const auto canvas = gameObject()->GetComponent<platform::engine::Canvas>()) {
     canvas->worldCamera = platform::engine::Camera::main();
   }
@@ -88,6 +97,10 @@ void CampaignUI::Awake() {
   };
   flagOn_ = FlagOnEvent.Subscribe([flag](const ScreenEventArgs&) { flag("1"); });
   flagOff_ = FlagOffEvent.Subscribe([flag](const ScreenEventArgs&) { flag("0"); });
+  // A campaign challenge keeps its own rules on the panels' entries.
+  if (const auto challenge = GrandpumpChallenge::Current().As<GrandpumpCampaignChallenge>()) {
+    RegisterChallengeConditions(challenge->Options(), *this);
+  }
   if (startupCover) startupCover->SetActive(false);
 }
 
@@ -100,6 +113,13 @@ void CampaignUI::Start() {
     if (launch.LaunchCounter >= 1) {
       RefreshPanels(launch.LaunchCounter, false);
       launch.LaunchCounter = -1;
+    }
+    if (const auto manager = CampaignManager::Instance()) {
+      manager->StartCampaignPolling();
+      const bool emptySeat =
+          std::any_of(campaign->Participants.begin(), campaign->Participants.end(),
+                      [](const auto& p) { return p->Name.empty(); });
+      if (emptySeat || manager->IsLastLevel()) manager->StartLevelStatePolling();
     }
   } else {
     controller_ = std::make_unique<CampaignScreenController>(campaign, *this);
@@ -117,7 +137,8 @@ void CampaignUI::Start() {
   } else if (hintQueue) {
     hintQueue->Resume();
   }
-  if (!managed) BuildParticipantRows();
+  // (In an online campaign the rows are dressed from the manager's members as they are built.)
+  BuildParticipantRows();
   if (campaign->Round == 1) roundNews = true;
   const simulation::Participant& player = campaign->Player();
   if (!managed && player.Share <= kWinningShare &&
@@ -174,6 +195,13 @@ void CampaignUI::OnDestroy() {
   controller_.reset();
   flagOn_.Reset();
   flagOff_.Reset();
+  if (SceneLoader::IsCampaignGame() && !CampaignManager::IsQuitting()) {
+    if (const auto manager = CampaignManager::Instance()) {
+      manager->StopCampaignPolling();
+      manager->StopLevelStatePolling();
+    }
+  }
+  CampaignScreen::Clear(this);
   if (instance == this) instance = nullptr;
 }
 
@@ -242,9 +270,59 @@ void CampaignUI::ShowRoundSummary(int32_t round) {
   roundSummary->ShowRound(round);
 }
 
-int32_t CampaignUI::QueueRecordHints(int32_t, const std::function<void()>&) {
+int32_t CampaignUI::QueueRecordHints(int32_t round, const std::function<void()>& done) {
   // Only an online campaign's members have records of a round.
-  return 0;
+  if (!SceneLoader::IsCampaignGame() || CampaignManager::IsQuitting()) return 0;
+  const auto manager = CampaignManager::Instance();
+  CampaignPanel* hub = Panel(Kind::Hub);
+  if (!manager || !manager->CampaignState() || hub == nullptr) return 0;
+  int32_t count = 0;
+  for (const OnlineCampaignMember& member : manager->CampaignState()->Members) {
+    if (member.Seated) continue;
+    if (std::find(member.Rounds.begin(), member.Rounds.end(), round) == member.Rounds.end())
+      continue;
+    const std::string text =
+        member.UserId == CampaignManager::PlayerUserId()
+            ? Text(kOwnRecordKey)
+            : Text(kOtherRecordKey, {kRecordNameValue, manager->GetNameOf(member)});
+    HintCallbacks callbacks;
+    callbacks.OnHidden = done;
+    if (ShowHint(*hub, text, std::move(callbacks))) ++count;
+  }
+  return count;
+}
+
+void CampaignUI::FillRow(const simulation::Participant& participant,
+                         const OnlineCampaignMember& member) {
+  const auto row = rows.find(&participant);
+  if (row == rows.end() || !row->second) return;
+  ParticipantRow& view = *row->second;
+  view.userId = member.UserId;
+  if (!view.nameText) return;
+  if (member.IsComputer() && member.Seated) {
+    const std::string key = std::string(ParticipantRow::kNameKeyPrefix) + member.Name;
+    view.nameText->SetText(Localization::IsLoaded() && Localization::HasKey(key)
+                               ? Localization::Get(key)
+                               : member.Name);
+  } else if (member.IsComputer()) {
+    view.nameText->SetText(Text(kEmptySeatKey));
+    if (view.avatar) view.avatar->SetActive(false);
+  } else if (!CampaignManager::IsQuitting()) {
+    if (const auto manager = CampaignManager::Instance())
+      view.nameText->SetText(manager->GetNameOf(member));
+  }
+}
+
+void CampaignUI::RefreshRowList(const simulation::Participant& participant) {
+  RefreshRow(participant);
+}
+
+bool CampaignUI::ShowHint(int32_t panelId, const std::string& text, std::function<void()> action) {
+  CampaignPanel* panel = Panel(static_cast<Kind>(panelId));
+  if (panel == nullptr) return false;
+  HintCallbacks callbacks;
+  callbacks.ButtonAction = std::move(action);
+  return ShowHint(*panel, text, std::move(callbacks));
 }
 
 void CampaignUI::ShowRound(int32_t round, bool, bool, bool) {
@@ -435,7 +513,12 @@ bool CampaignUI::IsCampaignOver() {
   if (!campaign || campaign->Participants.empty()) return true;
   const simulation::Participant& player = campaign->Player();
   if (SceneLoader::IsCampaignGame()) {
-    return campaign->IsPastLastRound() || player.IsOut || campaign->IsDebtLimitReached();
+    if (campaign->IsPastLastRound() || player.IsOut || campaign->IsDebtLimitReached()) return true;
+    if (CampaignManager::IsQuitting()) return false;
+    const auto manager = CampaignManager::Instance();
+    const OnlineCampaignMember* own = manager ? manager->GetCurrentCampaignRecord() : nullptr;
+    // Without the player's member the manager has not loaded the campaign: nothing is over yet.
+    return own != nullptr && own->ExitRound.has_value();
   }
   return player.IsOut || campaign->IsDebtLimitReached() || campaign->IsOver();
 }
@@ -446,85 +529,13 @@ bool CampaignUI::IsBusy() const {
 }
 
 void CampaignUI::SettleRemainingRounds() {
-  const auto campaign = GetCampaign();
-  if (!campaign) return;
-  const int32_t roundCount = campaign->Def().RoundCount();
-  const bool allPlayed =
-      std::all_of(campaign->Levels.begin(), campaign->Levels.end(),
-                  [](const auto& level) { return level.CompletedRound.has_value(); });
-  if (!allPlayed || static_cast<int64_t>(campaign->Round) >= static_cast<int64_t>(roundCount) + 1) {
-    return;
-  }
-  campaign->Round = roundCount;
-  int64_t pool = 0;
-  for (int32_t r = 1;
-       r < campaign->Round && static_cast<std::size_t>(r - 1) < campaign->RoundValues.size(); ++r) {
-    pool += campaign->RoundValues[static_cast<std::size_t>(r - 1)];
-  }
-  auto& participants = campaign->Participants;
-  for (std::size_t i = 1; i < participants.size(); ++i) {
-    if (participants[i]->Share >= kWinningShare) {
-      pool += participants[i]->Share - kSettledShareCap;
-      participants[i]->Share = kSettledShareCap;
-    }
-  }
-  const auto n = static_cast<int64_t>(participants.size());
-  if (n == 0) return;
-  while (pool / n >= 1) {
-    const int64_t each = pool / n;
-    int64_t given = 0;
-    for (const auto& p : participants) {
-      const int64_t add =
-          std::max<int64_t>(0, std::min<int64_t>(each, kSettledShareCap - p->Share));
-      p->Share = static_cast<int32_t>(p->Share + add);
-      pool -= add;
-      given += add;
-    }
-    // Nobody has room left: the rest of the pool goes by the remainder rule below.
-    if (given == 0) break;
-  }
-  const int64_t rest = std::max<int64_t>(0, pool % n);
-  for (int64_t i = 0; i < rest; ++i) participants[static_cast<std::size_t>(i)]->Share += 1;
-  campaign->AdvancePeriodEntry();
+  if (const auto campaign = GetCampaign()) campaign->SettleRemainingRounds();
 }
 
 void CampaignUI::BeginRound() {
   const auto campaign = GetCampaign();
   if (!campaign || SceneLoader::IsCampaignGame()) return;
-  const int32_t value = campaign->GetCurrentRoundValue();
-  std::vector<simulation::Participant*> eligible;
-  for (const auto& p : campaign->Participants) {
-    if (p && !p->IsOut && static_cast<int64_t>(p->Share) + value < kWinningShare)
-      eligible.push_back(p.get());
-  }
-  if (!eligible.empty() && campaign->Round <= campaign->Def().RoundCount()) {
-    // Every eligible participant can be drawn, from the campaign's own seeded generator.
-    simulation::LcgRandom random = simulation::LcgRandom::Create(campaign->Seed);
-    const auto pick = static_cast<std::size_t>(random.NextIntBelow(
-        static_cast<int32_t>(std::min<std::size_t>(eligible.size(), 1u << 20))));
-    eligible[pick]->Share = simulation::campaign_conversions::SaturateToInt(
-        static_cast<int64_t>(eligible[pick]->Share) + value);
-    if (campaign->Round >= 1 &&
-        static_cast<std::size_t>(campaign->Round) <= campaign->RoundValues.size()) {
-      campaign->RoundValues[static_cast<std::size_t>(campaign->Round - 1)] = 0;
-    }
-  }
-  simulation::Participant& player = campaign->Player();
-  if (player.LevelIndex != -1) {
-    RaiseStateChanged();
-    return;
-  }
-  const int32_t stage = campaign->GetCurrentStageIndex();
-  std::vector<int32_t> open;
-  for (std::size_t i = 0; i < campaign->Levels.size(); ++i) {
-    const auto& level = campaign->Levels[i];
-    if (!level.CompletedRound && level.StageIndex == stage) open.push_back(static_cast<int32_t>(i));
-  }
-  if (open.size() >= campaign->Participants.size()) {
-    for (std::size_t i = 0; i < campaign->Participants.size(); ++i) {
-      campaign->Participants[i]->LevelIndex = open[i];
-    }
-  }
+  campaign->BeginLocalRound();
   RaiseStateChanged();
 }
 
@@ -553,6 +564,15 @@ void CampaignUI::BuildParticipantRows() {
     row->Setup(*campaign, *campaign->Participants[i], i == 0);
     row->Subscribe();
     rows[campaign->Participants[i].get()] = row;
+  }
+  if (SceneLoader::IsCampaignGame() && !CampaignManager::IsQuitting()) {
+    const auto manager = CampaignManager::Instance();
+    if (manager && manager->CampaignState()) {
+      const auto& members = manager->CampaignState()->Members;
+      for (std::size_t i = 0; i < campaign->Participants.size() && i < members.size(); ++i) {
+        FillRow(*campaign->Participants[i], members[i]);
+      }
+    }
   }
   if (RowsBuilt.HasSubscribers()) {
     RowsBuilt.Raise(0);

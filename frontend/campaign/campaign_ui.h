@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "base/event.h"
+#include "frontend/app/campaign_screen.h"
 #include "frontend/campaign/campaign_panel.h"
 #include "frontend/util/promise.h"
 #include "platform/engine/audio/audio_source.h"
@@ -37,6 +38,7 @@
 #include "platform/engine/core/transform.h"
 #include "platform/engine/core/vector3.h"
 #include "platform/engine/ui/canvas_scaler.h"
+#include "platform/engine/ui/text.h"
 #include "simulation/campaign/campaign.h"
 
 namespace frontend {
@@ -78,7 +80,7 @@ struct HintCallbacks {
   bool WaitForOthers = false;
 };
 
-class CampaignUI final : public platform::engine::MonoBehaviour {
+class CampaignUI final : public platform::engine::MonoBehaviour, public CampaignScreen {
  public:
   ENGINE_COMPONENT(CampaignUI);
 
@@ -154,6 +156,8 @@ class CampaignUI final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::Prefab> playerRowPrefab;
   platform::engine::Ref<platform::engine::Prefab> otherRowPrefab;
   platform::engine::Ref<platform::engine::GameObject> startupCover;
+  // The line where icons' hints show while the pointer is over them.
+  platform::engine::Ref<platform::engine::Text> hintDisplay;
   std::map<Kind, platform::engine::Ref<CampaignPanel>> panels;
 
   // --- state ---
@@ -167,14 +171,22 @@ class CampaignUI final : public platform::engine::MonoBehaviour {
   bool modalOpen = false;
   int32_t currentRound = -1;
 
+  // --- the campaign manager's face of the screen (CampaignScreen) ---
+  // The row of an online member: its user, and its name (a seated computer member's localised,
+  // an empty seat's fixed text without avatar, a user's from the manager's name cache).
+  void FillRow(const simulation::Participant& participant,
+               const OnlineCampaignMember& member) override;
+  void RefreshRowList(const simulation::Participant& participant) override;
+  // At the panel of that kind (none: false); the action is the hint's button.
+  bool ShowHint(int32_t panelId, const std::string& text, std::function<void()> action) override;
   // Enters a round: closes what the last one left open and runs the round intro.
-  void RefreshPanels(int32_t round, bool skipHints);
+  void RefreshPanels(int32_t round, bool skipHints) override;
   // Shows the round (the hub opens again after it, or the round is entered anew at the last).
-  void ShowRound(int32_t round, bool a, bool b, bool c);
-  void FlagOn();
-  void FlagOff();
+  void ShowRound(int32_t round, bool a, bool b, bool c) override;
+  void FlagOn() override;
+  void FlagOff() override;
   // The campaign's result on the hub.
-  void ShowResult();
+  void ShowResult() override;
   bool ShowPanel(Kind kind) { return ShowPanelWithAnimation(kind, true); }
   bool ShowPanelWithAnimation(Kind kind, bool animate);
   bool TogglePanel(Kind kind, bool animate);
@@ -185,7 +197,7 @@ class CampaignUI final : public platform::engine::MonoBehaviour {
   bool ShowHint(CampaignPanel& panel, const std::string& text, HintCallbacks callbacks);
   // The hints of the online members' records of the round; the number queued.
   int32_t QueueRecordHints(int32_t round, const std::function<void()>& done);
-  void ApplyPendingChanges();
+  void ApplyPendingChanges() override;
   void RefreshRow(const simulation::Participant& participant);
   void RefreshShareLabel(const simulation::Participant& participant);
   void RefreshParticipantLabels();
@@ -194,10 +206,11 @@ class CampaignUI final : public platform::engine::MonoBehaviour {
   void SetMuted(bool panelsMuted, bool screenMuted);
   static bool IsCampaignOver();
   bool IsBusy() const;
-  // A local campaign's round: the round's parcel to one eligible participant, then entries.
+  // A local campaign's round: the round's value to one eligible participant, then the slots
+  // (Campaign::BeginLocalRound); the screen's state changes.
   void BeginRound();
   void ShowLeaveDialog();
-  // Closes a local campaign whose entries all have their results.
+  // Closes a local campaign whose slots all have their results (Campaign::SettleRemainingRounds).
   void SettleRemainingRounds();
   void BuildParticipantRows();
   void AnimateRowChange(const CampaignChange& change);
@@ -205,11 +218,14 @@ class CampaignUI final : public platform::engine::MonoBehaviour {
   void GrantDebugMoney(bool player, bool others);
   void GrantDefinitionItems();
 
+  // The hint line's text (empty clears it).
+  void ShowHintText(const std::string& text);
+
   CampaignPanel* Panel(Kind kind) const;
   PrefabPanel* Hub() const;
   CampaignScreenController* Controller() const { return controller_.get(); }
-  int32_t CurrentRound() const { return currentRound; }
-  void SetCurrentRound(int32_t round) { currentRound = round; }
+  int32_t CurrentRound() const override { return currentRound; }
+  void SetCurrentRound(int32_t round) override { currentRound = round; }
 
   // The round intro's hints still unanswered.
   int32_t PendingIntroHints() const { return introCounter_ ? *introCounter_ : 0; }

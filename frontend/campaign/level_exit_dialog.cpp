@@ -1,0 +1,101 @@
+#include "frontend/campaign/level_exit_dialog.h"
+
+#include "frontend/app/campaign_manager.h"
+#include "frontend/app/game_session.h"
+#include "frontend/app/online_service.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/campaign/prefab_panel.h"
+#include "frontend/core/localization.h"
+#include "frontend/ui/popups/global_popup.h"
+#include "platform/engine/core/time.h"
+
+namespace frontend {
+
+namespace {
+
+std::string Localized(const char* key) {
+  return Localization::IsLoaded() ? Localization::Get(key) : std::string(key);
+}
+
+int32_t SelectedValue() {
+  if (CampaignManager::IsQuitting()) return 0;
+  const auto manager = CampaignManager::Instance();
+  return manager ? manager->SelectedValue() : 0;
+}
+
+}  // namespace
+
+std::string LevelExitDialog::Message(bool& postResult) {
+  postResult = false;
+  const auto campaign = GameSession::Campaign();
+  if (SelectedValue() != kQuietSelectedValue) {
+    postResult = campaign && campaign->Round == 1;
+    if (postResult) return Localized(kFirstRoundKey);
+  }
+  std::string message = Localized(kBaseKey);
+  const bool playNext = PrefabPanel::CanPlayNext();
+  const bool results = PrefabPanel::CanViewResults();
+  if (playNext) message += kSeparator + Localized(kPlayNextKey);
+  if (results) message += kSeparator + Localized(kResultsKey);
+  if (!playNext && !results) return std::string();
+  return message;
+}
+
+void LevelExitDialog::Show() {
+  if (!dialogView) {
+    SaveAndLeave();
+    return;
+  }
+  bool postResult = false;
+  const std::string message = Message(postResult);
+  if (message.empty()) {
+    SaveAndLeave();
+    return;
+  }
+  dialogView->SetActive(true);
+  if (dialogText) dialogText->SetText(message);
+  if (dialogButton) {
+    dialogButton->onClick.RemoveAllListeners();
+    dialogButton->onClick.AddListener([postResult] {
+      SaveAndLeave();
+      if (postResult) PostSlot();
+    });
+  }
+  gameObject()->SetActive(false);
+}
+
+void LevelExitDialog::PostSlot() {
+  if (CampaignManager::IsQuitting()) return;
+  const auto manager = CampaignManager::Instance();
+  const auto service = OnlineService::Instance();
+  if (manager && service) service->PostIdWithReply(manager->CurrentSlot()).ThenOrReport();
+}
+
+void LevelExitDialog::SaveAndLeave() {
+  SceneLoader::State().LevelEnded = true;
+  GameSession::SaveCampaignProgress(true);
+  SceneLoader::ReturnToMenu(SceneLoader::IsCampaignGame() ? SceneLoader::kMenuPageOnline
+                                                          : SceneLoader::kMenuPageNone);
+}
+
+void LevelExitDialog::ShowLeavePopup() {
+  GlobalPopupArgs args;
+  args.Title = Localized(kLeaveTitleKey);
+  args.Message = Localized(kLeaveMessageKey);
+  args.FirstButtonText = Localized(kLeaveButtonKey);
+  args.ShowFirstButton = true;
+  args.OnFirst = [](const std::string&) {
+    PostSlot();
+    SceneLoader::State().LevelEnded = true;
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageOnline);
+  };
+  GlobalPopup::Show(std::move(args));
+  gameObject()->SetActive(false);
+}
+
+void LevelExitDialog::Close() { gameObject()->SetActive(false); }
+
+void LevelExitDialog::StopTime() { platform::engine::Time::SetTimeScale(0.0f); }
+void LevelExitDialog::StartTime() { platform::engine::Time::SetTimeScale(1.0f); }
+
+}  // namespace frontend
