@@ -12,6 +12,7 @@
 #include "frontend/app/campaign_screen.h"
 #include "frontend/app/game_session.h"
 #include "frontend/app/http_client.h"
+#include "frontend/app/online_data_cache.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
 #include "frontend/app/save_manager.h"
@@ -260,6 +261,84 @@ TEST_F(CampaignManagerOnlineTest, AFinishedReplayIsPostedBeforeTheCampaignContin
   const nlohmann::json body = nlohmann::json::parse(posts[0].body);
   EXPECT_EQ(body[J::kCommands], simulation::BinaryRecordIO::EncodeCommandLog(replay->Commands));
   EXPECT_EQ(body[J::kLevelNumber], 1500);
+}
+
+TEST_F(CampaignManagerOnlineTest,
+       AnOnlineCampaignLoadsFromItsFilesAndStateAndARefreshMovesTheRound) {
+  nlohmann::json record = nlohmann::json::parse(SourceData("campaigns/short.json"));
+  const nlohmann::json config = record["LevelConfig"];
+  record.erase("LevelConfig");
+  campaign.SetCampaignFile("short_config", 2, config.dump());
+  campaign.SetServiceFile("short_definition", 5, record.dump());
+  campaign.SetSlotEntry({{J::kMapKey, "Short campaign"},
+                         {J::kConfigFile, "short_config"},
+                         {J::kConfigVersion, 2},
+                         {J::kDefinitionFile, "short_definition"},
+                         {J::kDefinitionVersion, 5},
+                         {J::kMemberIds, {kPlayer, 3}}});
+  campaign.SetState(
+      {{J::kId, kSlot},
+       {J::kRound, 1},
+       {J::kPlayerMoney, 4321},
+       {J::kMembers,
+        {MemberJson(3, 1, 20, "Ann"), MemberJson(kPlayer, 0, 10, "me"),
+         MemberJson(-1, 2, 0, "bot")}},
+       {J::kEntryStates, {{{J::kOwner, 1}, {J::kEntryIndex, 1}, {J::kSequence, 1}}}}});
+  campaign.SetLevelState(
+      {{J::kMembers, {LevelJson(kPlayer, 0, 1, 0, 2), LevelJson(3, 1, 1, 0, 2)}}});
+  campaign.AddLevelRecord({{J::kLevelNumber, 1},
+                           {J::kResult,
+                            {{J::kRound, 1},
+                             {J::kUserId, 3},
+                             {J::kOwner, 1},
+                             {J::kPlayerMoney, 777},
+                             {J::kItemId, "drill"}}}});
+  bool listed = false;
+  service->GetListC().Then([&](const std::vector<nlohmann::json>&) { listed = true; });
+  StepUntil([&] { return listed; });
+  WriteData("Online/ProfileItems.asset.json", R"({"entries":[]})");
+  OnlineDataCache::LoadCatalog();
+
+  Promise<> load = manager->LoadSlotData();
+  StepUntil([&] { return load.Status() != PromiseStatus::Pending; });
+  if (load.Status() == PromiseStatus::Rejected) {
+    try {
+      std::rethrow_exception(load.RejectionError());
+    } catch (const std::exception& e) {
+      std::string paths;
+      for (const auto& r : server.Requests()) paths += r.method + " " + r.path + "\n";
+      ADD_FAILURE() << e.what() << "\n" << paths;
+    }
+  }
+  ASSERT_EQ(load.Status(), PromiseStatus::Resolved);
+  const simulation::Campaign& c = *GameSession::Campaign();
+  ASSERT_EQ(c.Participants.size(), 3u);
+  EXPECT_EQ(c.Participants[0]->Name, "me");
+  EXPECT_EQ(c.Participants[0]->Money(), 4321);
+  EXPECT_EQ(c.Participants[1]->Name, "Ann");
+  EXPECT_EQ(c.Participants[1]->Money(), 777);
+  EXPECT_EQ(c.Participants[1]->OwnedItems, (std::vector<std::string>{"drill"}));
+  EXPECT_EQ(c.Levels.at(1).OwnerName, "Ann");
+  EXPECT_EQ(c.Round, 1);
+  EXPECT_EQ(manager->LevelRecords().size(), 1u);
+  EXPECT_EQ(campaign.Requests(C::kByTextAndIdPath).size(), 1u);
+
+  // A poll after both moved on: the screen is taken to the new round.
+  GameSession::GetLevelProgress()->ShownRound = 0;
+  campaign.AddLevelRecord({{J::kLevelNumber, 2},
+                           {J::kResult,
+                            {{J::kRound, 2},
+                             {J::kUserId, 3},
+                             {J::kOwner, 1},
+                             {J::kPlayerMoney, 900},
+                             {J::kItemId, "pump"}}}});
+  campaign.SetLevelState(
+      {{J::kMembers, {LevelJson(kPlayer, 0, 2, 0, 3), LevelJson(3, 1, 2, 0, 3)}}});
+  Promise<> refresh = manager->RefreshCampaign(*GameSession::Campaign());
+  StepUntil([&] { return refresh.Status() != PromiseStatus::Pending; });
+  EXPECT_EQ(refresh.Status(), PromiseStatus::Resolved);
+  EXPECT_EQ(screen.round, 2);
+  EXPECT_NE(std::find(screen.calls.begin(), screen.calls.end(), "panels 2"), screen.calls.end());
 }
 
 }  // namespace

@@ -71,7 +71,11 @@ std::string CampaignManager::DisplayName(const OnlineCampaignMember& member) {
 
 Promise<> CampaignManager::RefreshCampaign(simulation::Campaign& campaign) {
   simulation::Campaign* target = &campaign;
-  return SyncLevelEntries().Then([target] {
+  // The running campaign is kept alive until the refresh ends (a scene change may drop it).
+  std::shared_ptr<simulation::Campaign> keep = GameSession::Campaign();
+  if (keep.get() != target) keep.reset();
+  return SyncLevelEntries().Then([target, keep] {
+    (void)keep;
     const Ref<CampaignManager> manager = Instance();
     if (!manager) return;
     CampaignScreen* screen = CampaignScreen::Current();

@@ -113,6 +113,8 @@ void OnlineCampaignScript::Install() {
       [this](const RecordedRequest&) {
         return Json({{P::Json::kSlotDefinition, BasePath()}});
       });
+  // The members' profile items (OnlineDataCache::GetById): none chosen.
+  server_.SetReply("GET", std::string(P::kRequestWithIntParamPath), Json(nlohmann::json::array()));
   server_.SetHandler("GET", std::string(kSecondBase) + std::string(P::kListCPath),
                      [this](const RecordedRequest&) {
                        std::lock_guard lock(mutex_);

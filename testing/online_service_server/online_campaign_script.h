@@ -5,7 +5,8 @@
 // the server (frontend/app/online_service_protocol.h's Campaign paths), the slot's base-path
 // reply, the versioned files of both sources, and the user's list of online campaigns. The
 // slot's base path can be made to move: the next requests answer 491 and the slot reply then
-// names a new base path. Every request is recorded by the server with its address and body.
+// names a new base path. The members' profile items are answered as none chosen. Every request is
+// recorded by the server with its address and body.
 //
 //   testing_support::OnlineServiceServer server;
 //   testing_support::OnlineCampaignScript campaign(server, 5);
