@@ -196,6 +196,8 @@ void AreaMarkerButton::Preview(Vector2 screen, bool checkUi) {
   ShowMarker(world.y <= 0.0f && !(checkUi && PointerUtil::IsPointerOverUi()));
   currentPoint_ = Vector3(world.x, world.y, MarkerDepth);
   if (Refs && Refs->areaMarker) Refs->areaMarker->transform()->SetPosition(currentPoint_);
+  // The ring shows the reveal's reach around the marker: it goes where the marker goes.
+  if (Refs && Refs->areaMarkerRing) Refs->areaMarkerRing->transform()->SetPosition(currentPoint_);
 }
 
 void AreaMarkerButton::ShowMarker(bool visible) {

@@ -233,6 +233,9 @@ TEST_F(AreaMarkerButtonTest, TheHudRingAndPriceFollowTheCharge) {
   const float radius = Marker()->RevealRadius().ToFloat();
   EXPECT_FLOAT_EQ(tool->CurrentRadius(), radius);
   EXPECT_FLOAT_EQ(refs->areaMarkerRing->transform()->localScale().x, radius * GridMath::GetScale());
+  // The ring stands around the marker (it stayed where the scene made it).
+  EXPECT_EQ(refs->areaMarkerRing->transform()->position(),
+            refs->areaMarker->transform()->position());
   EXPECT_FLOAT_EQ(tool->CurrentPrice(),
                   std::ceil(static_cast<float>(Marker()->MarkerPrice().ToDouble())));
   EXPECT_EQ(refs->areaMarkerPriceLabel->text(),
