@@ -11,6 +11,7 @@
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/bank_panel.h"
+#include "frontend/campaign/campaign_item_panel.h"
 #include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_screen_controller.h"
 #include "frontend/campaign/campaign_ui.h"
@@ -25,6 +26,7 @@
 #include "frontend/ui/popups/hint_queue.h"
 #include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/core/prefab.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/text_asset.h"
@@ -512,6 +514,45 @@ TEST_F(CampaignScreenTest, LeavingALevelSaysWhatTheScreenOffersNext) {
   Campaign().Round = Campaign().Def().RoundCount() + 1;
   std::fill(Campaign().RoundValues.begin(), Campaign().RoundValues.end(), 0);
   EXPECT_EQ(LevelExitDialog::Message(post), "");
+}
+
+}  // namespace
+}  // namespace frontend
+
+namespace frontend {
+namespace {
+
+TEST_F(CampaignScreenTest, AnItemPanelShowsItsPrefabOnceLoadedAndItsBadgeForAnItemHeldTwice) {
+  platform::engine::PrefabRegistry::Register(CampaignItemPanel::kPrefabPath, [] {
+    return platform::engine::GameObject::Create("ItemScreen");
+  });
+  CampaignUI& screen = OpenScreen([](simulation::Campaign& campaign) {
+    auto definition = std::make_shared<simulation::CampaignDefinition>(campaign.Def());
+    simulation::ShopItem cards;
+    cards.Id = "cards";
+    definition->ShopItems.push_back(cards);
+    campaign.Definition = definition;
+    GameSession::Campaign()->Player().OwnedItems = {"cards"};
+  });
+  const Ref<platform::engine::GameObject> go = platform::engine::GameObject::Create("CardsPanel");
+  go->SetActive(false);
+  const Ref<CampaignItemPanel> panel = go->AddComponent<CampaignItemPanel>();
+  panel->kind = Kind::Cards;
+  panel->screen = &screen;
+  panel->badge = platform::engine::GameObject::Create("Badge");
+  go->SetActive(true);
+  // Opened before the prefab is loaded: shown in the first frame it is there.
+  panel->Open(Kind::None);
+  EXPECT_FALSE(panel->IsInstanceReady());
+  StepFrames(3);
+  ASSERT_TRUE(panel->IsInstanceReady());
+  EXPECT_TRUE(panel->instance->activeSelf());
+  // Held once: no badge; twice: the badge.
+  EXPECT_FALSE(panel->PlayerHoldsItemTwice());
+  Campaign().Player().OwnedItems.push_back("cards");
+  EXPECT_TRUE(panel->PlayerHoldsItemTwice());
+  panel->UpdateVisibility();
+  EXPECT_TRUE(panel->badge->activeSelf());
 }
 
 }  // namespace
