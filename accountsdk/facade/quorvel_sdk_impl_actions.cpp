@@ -31,6 +31,7 @@
 #include "accountsdk/ui/log_view.h"
 #include "accountsdk/ui/qv_alert_view.h"
 #include "accountsdk/ui/qv_micro_community_view.h"
+#include "accountsdk/ui/qv_web_view.h"
 #include "accountsdk/ui/tips_view.h"
 #include "accountsdk/ui/view_manage.h"
 #include "base/atomic_file.h"
@@ -479,9 +480,15 @@ std::string QuorvelSDKImpl::GetPropertiesValue(const std::string& key) {
 }
 
 void QuorvelSDKImpl::ShowWebView(const std::string& parameters) {
-  // The web page panel comes with the web view of its own layer.
-  Log()->warn("showWebView: the web page panel is not part of the build yet ({} characters)",
-              parameters.size());
+  if (!platform::phone::Device::SystemVersionAtLeast(8)) {
+    SdkNotice::Toast("您当前系统不支持此功能", 2);
+    return;
+  }
+  OnMain([parameters] {
+    auto page = std::make_shared<QVWebView>();
+    page->SetParametersStr(parameters);
+    if (auto* top = GameViewUtil::ActivityViewController()) top->Present(page, true, {});
+  });
 }
 
 void QuorvelSDKImpl::ShowHelpPage() {

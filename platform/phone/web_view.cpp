@@ -1,11 +1,32 @@
 #include "platform/phone/web_view.h"
 
 #include "platform/phone/dispatch_queue.h"
+#include "platform/phone/settings.h"
 #include "platform/phone/ui_thread.h"
 #include "platform/phone/url.h"
 #include "platform/phone/url_session.h"
 
 namespace platform::phone {
+
+namespace {
+
+// The text of the page's first <title> element ("" for none), white space as it stands.
+std::string TitleOf(const std::string& html) {
+  std::string lower(html.size(), ' ');
+  for (std::size_t i = 0; i < html.size(); ++i) {
+    const char c = html[i];
+    lower[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  const std::size_t open = lower.find("<title");
+  if (open == std::string::npos) return {};
+  const std::size_t start = lower.find('>', open);
+  if (start == std::string::npos) return {};
+  const std::size_t end = lower.find("</title", start);
+  if (end == std::string::npos) return {};
+  return html.substr(start + 1, end - start - 1);
+}
+
+}  // namespace
 
 WebView::WebView() = default;
 
@@ -29,6 +50,65 @@ std::string WebView::OriginOf(const std::string& url) {
 
 void WebView::Load(UrlRequest request) {
   RequireMainThread("WebView::Load");
+  Navigate(std::move(request), NavigationAction::Type::kOther);
+}
+
+void WebView::Navigate(UrlRequest request, NavigationAction::Type type) {
+  if (delegate_ != nullptr && delegate_->DecidePolicy(*this, NavigationAction{request, type}) ==
+                                  NavigationPolicy::kCancel) {
+    return;
+  }
+  if (type == NavigationAction::Type::kOther || type == NavigationAction::Type::kLinkActivated) {
+    if (!history_.empty()) history_.resize(position_ + 1);
+    history_.push_back(request.url);
+    position_ = history_.size() - 1;
+  }
+  Fetch(std::move(request));
+}
+
+void WebView::GoBack() {
+  if (!CanGoBack()) return;
+  --position_;
+  UrlRequest request;
+  request.url = history_[position_];
+  Navigate(std::move(request), NavigationAction::Type::kBackForward);
+}
+
+void WebView::GoForward() {
+  if (!CanGoForward()) return;
+  ++position_;
+  UrlRequest request;
+  request.url = history_[position_];
+  Navigate(std::move(request), NavigationAction::Type::kBackForward);
+}
+
+void WebView::Reload() {
+  if (!url_) return;
+  UrlRequest request;
+  request.url = *url_;
+  Navigate(std::move(request), NavigationAction::Type::kReload);
+}
+
+void WebView::StopLoading() {
+  if (!loading_) return;
+  ++load_;  // the answer in flight is dropped
+  loading_ = false;
+}
+
+void WebView::TapLink(const std::string& url) {
+  RequireMainThread("WebView::TapLink");
+  UrlRequest request;
+  request.url = url;
+  Navigate(std::move(request), NavigationAction::Type::kLinkActivated);
+}
+
+void WebView::SetPageTitle(std::string title) {
+  RequireMainThread("WebView::SetPageTitle");
+  title_ = std::move(title);
+  TitleChanged.Raise(title_);
+}
+
+void WebView::Fetch(UrlRequest request) {
   const uint64_t load = ++load_;
   url_ = request.url;
   html_.clear();
@@ -76,13 +156,20 @@ void WebView::Finish(uint64_t load, std::optional<Bytes> data, std::optional<Url
   }
   if (data) html_.assign(data->begin(), data->end());
   if (delegate_ != nullptr) delegate_->DidCommitNavigation(*this);
+  SetPageTitle(TitleOf(html_));
   if (delegate_ != nullptr) delegate_->DidFinishNavigation(*this);
 }
 
 void WebView::EvaluateScript(
     std::string script, std::function<void(const Value&, const std::optional<std::string>&)> done) {
-  scripts_.push_back(std::move(script));
-  if (done) done(Value(), std::nullopt);
+  scripts_.push_back(script);
+  Value answer;
+  if (script == "navigator.userAgent") {
+    answer = Settings::Get().String("webview.user_agent", "");
+  } else if (answerer_) {
+    answer = answerer_(script);
+  }
+  if (done) done(answer, std::nullopt);
 }
 
 void WebView::PostScriptMessage(const std::string& name, Value body) {

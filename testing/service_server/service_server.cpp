@@ -315,7 +315,8 @@ Value ServiceServer::SettingsValue() const {
         {"ads_token_url", BaseUrl("attrib") + "asa/adservices/api"},
         {"safe_url", BaseUrl("member")},
         {"wordlist_config_url", BaseUrl("misc") + "sensitive/sensitive.json"},
-        {"community_url", BaseUrl("misc")}}},
+        {"community_url", BaseUrl("misc")},
+        {"web_origin", BaseUrl("misc").substr(0, BaseUrl("misc").size() - 1)}}},
   };
 }
 

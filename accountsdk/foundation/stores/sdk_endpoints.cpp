@@ -44,6 +44,7 @@ constexpr Default kDefaults[] = {
     {SdkEndpoints::kSafeUrl, "https://member.svc.test/"},
     {SdkEndpoints::kWordListConfigUrl, "https://misc.svc.test/sensitive/sensitive.json"},
     {SdkEndpoints::kCommunityUrl, "https://misc.svc.test/"},
+    {SdkEndpoints::kWebOrigin, "https://misc.svc.test"},
 };
 
 }  // namespace

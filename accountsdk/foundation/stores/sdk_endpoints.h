@@ -65,6 +65,10 @@ class SdkEndpoints {
   // The community service's base when the online addresses of its entry and red dot are absent.
   static constexpr const char* kCommunityUrl = "community_url";
 
+  // The one origin ("https://host[:port]") whose pages the SDK's web panels load and let talk
+  // to the SDK; navigations elsewhere are cancelled.
+  static constexpr const char* kWebOrigin = "web_origin";
+
   // The setting, else the built-in default; "" for an unknown name.
   static std::string Get(const char* name);
   // The URL when it is an https:// one; otherwise "" (which the transport refuses with
