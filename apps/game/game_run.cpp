@@ -24,6 +24,7 @@
 #include "frontend/core/main_thread_dispatcher.h"
 #include "frontend/core/prefs_helper.h"
 #include "frontend/core/quorvel_sdk_base.h"
+#include "frontend/level/developer_tools.h"
 #include "frontend/level/level_end_scene.h"
 #include "frontend/level/level_scene.h"
 #include "frontend/level/level_script.h"
@@ -134,10 +135,12 @@ void RegisterGameScenes() {
   SceneManager::RegisterScene(frontend::ReplayPreviewRenderer::kSceneName,
                               frontend::BuildReplayPreviewScene);
   frontend::ReplayPreviewRenderer::InstallSource();
-  // The glow-line renderer's demo scenes (game --scene LineDemo).
-  SceneManager::RegisterScene(frontend::kLineDemoScene, frontend::BuildLineDemoScene);
-  SceneManager::RegisterScene(frontend::kLinePolylineDemoScene,
-                              frontend::BuildLinePolylineDemoScene);
+  // The glow-line renderer's demo scenes (game --scene LineDemo), in developer builds.
+  if (frontend::DeveloperToolsEnabled()) {
+    SceneManager::RegisterScene(frontend::kLineDemoScene, frontend::BuildLineDemoScene);
+    SceneManager::RegisterScene(frontend::kLinePolylineDemoScene,
+                                frontend::BuildLinePolylineDemoScene);
+  }
 }
 
 int RunGame(const GameOptions& options, platform::engine::EngineConfig config, std::ostream& out,

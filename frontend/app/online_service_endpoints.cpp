@@ -10,6 +10,7 @@
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
 #include "frontend/core/quorvel_sdk_base.h"
+#include "simulation/level/command_replayer.h"
 #include "simulation/model/binary_record_io.h"
 
 namespace frontend {
@@ -296,6 +297,12 @@ Promise<Json> OnlineService::PostIdWithReply(int32_t id) {
 
 Promise<HttpResponse> OnlineService::SubmitReplay(
     int32_t score, std::span<const simulation::RecordedCommand> commands, int32_t challengeId) {
+  // A log with developer commands (added money, the full-depth switch) is no played result.
+  if (simulation::CommandReplayer::ContainsDebugCommands(
+          std::vector<simulation::RecordedCommand>(commands.begin(), commands.end()))) {
+    return Promise<HttpResponse>::Rejected(
+        Failure("the replay holds developer commands and is not submitted"));
+  }
   Json body = Json::object();
   body[std::string(J::kScore)] = score;
   body[std::string(J::kCommands)] = simulation::BinaryRecordIO::EncodeCommandLog(commands);

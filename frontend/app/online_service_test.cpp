@@ -450,3 +450,24 @@ TEST_F(OnlineServiceTest, UsageReportsAreSignedWithTheConfiguredSecretAndLoggedW
 
 }  // namespace
 }  // namespace frontend
+
+namespace frontend {
+namespace {
+
+// A challenge log with a developer command (added money) is refused before anything is sent; a
+// played one is posted.
+TEST_F(OnlineServiceTest, ChallengeReplaysWithDeveloperCommandsAreNotSubmitted) {
+  const std::vector<simulation::RecordedCommand> played = {{10, 50, -1, {100}}};
+  std::vector<simulation::RecordedCommand> helped = played;
+  helped.push_back({20, 900, -1, {65536000}});
+  Promise<HttpResponse> refused = service->SubmitReplay(1200, helped, 3);
+  Settle(refused);
+  EXPECT_EQ(refused.Status(), PromiseStatus::Rejected);
+  EXPECT_TRUE(server.Requests().empty());
+  Promise<HttpResponse> sent = service->SubmitReplay(1200, played, 3);
+  Settle(sent);
+  EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+}  // namespace
+}  // namespace frontend
