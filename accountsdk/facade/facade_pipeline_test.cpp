@@ -215,6 +215,23 @@ TEST(FacadePipelineTest, ABoundPhoneWithAnAreaShowsTheAreaAndKeepsTheNumber) {
   EXPECT_EQ(order.callBackStr, LoginText({{"realNameAuth", "0"}}));
 }
 
+TEST(FacadePipelineTest, ALimitedPhoneQueryIsNoBoundPhone) {
+  // "70005" (too many queries) answers neither bound nor free: the real-name entry asks for the
+  // phone (type 3), and the game hears "not bound".
+  FacadeWorld w;
+  StoreAccount(false);
+  CHNGDPRManage::AddProtocol();
+  w.world.server.On("member", "aes/phone/get_bind_status",
+                    {.encryptData = Value::object(), .accountStatus = "70005", .times = 0});
+  EXPECT_EQ(Value::parse(w.sdk->GetPhoneBindMessage().value_or("")),
+            (Value{{"bindPhone", "0"}, {"status", "2"}}));
+  w.sdk->LoginCallBack(LoginText({{"realNameAuth", "0"}}));
+  w.Settle();
+  ASSERT_EQ(Stack(), std::vector<std::string>{"RealNameViewV24"});
+  EXPECT_EQ(w.panels.orders.back().type, 3);
+  EXPECT_EQ(w.panels.orders.back().phoneNum, "");
+}
+
 TEST(FacadePipelineTest, AnUnreadableLoginOnlyToasts) {
   FacadeWorld w;
   w.sdk->LoginCallBack("{not json");
