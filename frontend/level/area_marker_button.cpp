@@ -244,6 +244,9 @@ void AreaMarkerButton::CancelMarker() {
 void AreaMarkerButton::Reset() {
   if (Refs && Refs->areaMarker) Refs->areaMarker->SetActive(false);
   if (Refs && Refs->areaMarkerRing) Refs->areaMarkerRing->SetActive(false);
+  // The charge's price and meter go with the marker (they stayed, stale, over the button).
+  if (Refs && Refs->areaMarkerPriceLabel) Refs->areaMarkerPriceLabel->SetEnabled(false);
+  if (Refs && Refs->areaMarkerSavings) Refs->areaMarkerSavings->gameObject()->SetActive(false);
   state_ = MarkerState::None;
   isDragging_ = false;
   visible_ = false;

@@ -172,6 +172,7 @@ TEST_F(AreaMarkerButtonTest, TheDraggedMarkerIsDroppedBy401AndBoughtBy402) {
   EXPECT_EQ(level->Query().State().RevealTimers.size(), timers + 1);
   EXPECT_EQ(tool->State(), AreaMarkerButton::MarkerState::None);
   EXPECT_FALSE(refs->areaMarker->activeSelf());
+  EXPECT_FALSE(refs->areaMarkerPriceLabel->enabled()) << "the charge's price goes with it";
 }
 
 TEST_F(AreaMarkerButtonTest, ADraggedMarkersLevelEndsWithItsReplaysDigest) {
