@@ -11,12 +11,15 @@
 #include "accountsdk/compliance/f_protocol_manage_view.h"
 #include "accountsdk/compliance/privacy_protocol_view.h"
 #include "accountsdk/compliance/protocol_privacy_pop_view.h"
+#include "accountsdk/compliance/show_protocol_view.h"
 #include "accountsdk/facade/facade_panels.h"
 #include "accountsdk/foundation/stores/login_bean.h"
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/services/chn_gdpr_manage.h"
 #include "accountsdk/services/gdpr_manage.h"
 #include "accountsdk/ui/view_manage.h"
+#include "platform/phone/network_conditions.h"
+#include "platform/phone/secret.h"
 #include "platform/phone/user_defaults.h"
 #include "testing/facade_fixture/facade_world.h"
 #include "testing/phone_ui/phone_ui.h"
@@ -135,6 +138,36 @@ TEST(ConsentRoadTest, TheStartUpPromptCompletesTheStartOnceAgreed) {
   EXPECT_EQ(w.game.Count("agreePrivacy"), 1U);
   EXPECT_TRUE(w.sdk->AllViews().empty());
   EXPECT_FALSE(CHNGDPRManage::NeedShowPrivacyProtocolView());
+}
+
+}  // namespace
+}  // namespace accountsdk
+
+namespace accountsdk {
+namespace {
+
+TEST(ConsentRoadTest, TheAgreementHoldsTheLoginUntilAgreedAndHandsItOnOnce) {
+  FacadeWorld w;
+  FacadePanelFactory real;
+  platform::phone::NetworkConditions::SetOffline();
+  LoginBean bean;
+  bean.userid = "501";
+  bean.username = "player1";
+  bean.token = platform::phone::Secret("t");
+  ASSERT_TRUE(SqlUtil::SaveChnLoginData(bean));
+  CHNGDPRManage::AddPrivacy();
+  const std::string text = R"({"status":"1","userId":"501","realNameAuth":"1"})";
+  w.sdk->LoginCallBack(text);
+  w.Settle();
+  auto* agreement = dynamic_cast<ShowProtocolView*>(ViewManage::ShareInstance().GetTopView());
+  ASSERT_NE(agreement, nullptr);
+  EXPECT_EQ(agreement->From(), 2);
+  EXPECT_TRUE(agreement->BackButton()->Hidden());
+  EXPECT_TRUE(w.game.Texts("login").empty());
+  agreement->AgreeBtnClick();
+  w.Settle();
+  EXPECT_FALSE(CHNGDPRManage::NeedShowUserProtocolView());
+  EXPECT_EQ(w.game.Texts("login"), std::vector<std::string>{text});
 }
 
 }  // namespace
