@@ -103,10 +103,10 @@ Ref<GameObject> BuildRow(bool player) {
 
 Ref<GameObject> BuildFrame() {
   const Ref<GameObject> root = prefab_parts::UiObject("PanelFrame");
-  parts::PlaceCentred(root, {-120.0f, 0.0f}, {900.0f, 700.0f});
+  parts::PlaceCentred(root, {-100.0f, 0.0f}, {900.0f, 700.0f});
   parts::Panel(root);
   const Ref<CampaignPanelFrame> frame = root->AddComponent<CampaignPanelFrame>();
-  frame->titleText = parts::CentredText(root, "Title", {0.0f, 290.0f}, {840.0f, 70.0f}, 44);
+  frame->titleText = parts::CentredText(root, "Title", {0.0f, 290.0f}, {760.0f, 70.0f}, 36);
   frame->hintCaptionText = parts::CentredText(root, "Hint", {0.0f, 230.0f}, {840.0f, 50.0f}, 28);
   frame->captionText = parts::CentredText(root, "Caption", {0.0f, -190.0f}, {840.0f, 60.0f}, 28);
   const Ref<GameObject> entries = parts::Child(root, "Entries");
@@ -321,8 +321,8 @@ Ref<GameObject> BuildStageInfo() {
 
 // One panel's icon on the screen; the panel component sits on it.
 template <class P>
-Ref<P> AddPanel(const Ref<GameObject>& parent, CampaignUI& screen, const char* name,
-                CampaignPanel::Kind kind, Vector2 position) {
+Ref<P> AddPanel(const Ref<GameObject>& parent, const Ref<GameObject>& frames, CampaignUI& screen,
+                const char* name, CampaignPanel::Kind kind, Vector2 position) {
   const Ref<GameObject> go = parts::Child(parent, name);
   parts::PlaceCentred(go, position, kIconSize);
   const Ref<Image> background = go->AddComponent<Image>();
@@ -359,7 +359,7 @@ Ref<P> AddPanel(const Ref<GameObject>& parent, CampaignUI& screen, const char* n
   panel->firstAnchor = a->GetComponent<platform::engine::RectTransform>();
   panel->secondAnchor = b->GetComponent<platform::engine::RectTransform>();
   panel->framePrefab = Resources::Load<Prefab>(names::kPanelFramePrefab);
-  panel->frameParent = screen.transform();
+  panel->frameParent = frames->transform();
   panel->entryPrefabs[PrefabPanel::kEntryKey] = Resources::Load<Prefab>(names::kEntryPrefab);
   screen.panels[kind] = panel;
   return panel;
@@ -414,12 +414,15 @@ void BuildCampaignScene(platform::engine::Scene&) {
   screen->otherRowPrefab = Resources::Load<Prefab>(names::kOtherRowPrefab);
 
   const Ref<GameObject> panels = parts::Child(root, "Panels");
-  const Ref<PrefabPanel> hub =
-      AddPanel<PrefabPanel>(panels, *screen, "Hub", CampaignPanel::Kind::Hub, {560.0f, 200.0f});
+  // The open panels' frames, over the rows and the tiles.
+  const Ref<GameObject> frames = parts::Child(root, "Frames");
+  const Ref<PrefabPanel> hub = AddPanel<PrefabPanel>(panels, frames, *screen, "Hub",
+                                                     CampaignPanel::Kind::Hub, {560.0f, 200.0f});
   hub->yearText =
       parts::CentredText(hub->gameObject(), "Year", {0.0f, 110.0f}, {400.0f, 60.0f}, 40);
-  AddPanel<BankPanel>(panels, *screen, "Bank", CampaignPanel::Kind::Bank, {560.0f, 10.0f});
-  AddPanel<CampaignPanel>(panels, *screen, "Shop", CampaignPanel::Kind::Shop, {560.0f, -180.0f});
+  AddPanel<BankPanel>(panels, frames, *screen, "Bank", CampaignPanel::Kind::Bank, {560.0f, 10.0f});
+  AddPanel<CampaignPanel>(panels, frames, *screen, "Shop", CampaignPanel::Kind::Shop,
+                          {560.0f, -180.0f});
 
   const auto menu = parts::MakeButton(root, "Menu", {-760.0f, 460.0f}, {300.0f, 80.0f});
   menu.label->SetText(Label(names::kMenuKey));

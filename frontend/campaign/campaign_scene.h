@@ -23,9 +23,10 @@ inline constexpr const char* kRootName = "CampaignScreen";
 inline constexpr const char* kHubPath = "CampaignScreen/Panels/Hub";
 inline constexpr const char* kBankPath = "CampaignScreen/Panels/Bank";
 inline constexpr const char* kMenuPath = "CampaignScreen/Menu";
-inline constexpr const char* kFramePath = "CampaignScreen/PanelFrame(Clone)";
-inline constexpr const char* kEntryPathPrefix = "CampaignScreen/PanelFrame(Clone)/Entries/Entry";
-inline constexpr const char* kConfirmPath = "CampaignScreen/PanelFrame(Clone)/Confirm";
+inline constexpr const char* kFramePath = "CampaignScreen/Frames/PanelFrame(Clone)";
+inline constexpr const char* kEntryPathPrefix =
+    "CampaignScreen/Frames/PanelFrame(Clone)/Entries/Entry";
+inline constexpr const char* kConfirmPath = "CampaignScreen/Frames/PanelFrame(Clone)/Confirm";
 inline constexpr const char* kPlayPath = "CampaignScreen/LevelMenu(Clone)/Window/Play";
 inline constexpr const char* kSummaryContinuePath = "CampaignScreen/RoundSummary(Clone)/Continue";
 // Prefabs (registered by RegisterCampaignPrefabs).
