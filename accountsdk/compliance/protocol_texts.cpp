@@ -117,8 +117,10 @@ void ProtocolTexts::Fetch(const std::string& url, std::size_t maxBytes,
 }
 
 void ProtocolTexts::FetchSwitchEntry(std::function<void(std::optional<Value>)> done) {
+  // Read here, on the caller's thread; the completion runs on the session's queue.
+  const std::string game = QuorvelSDK::GetQuorvelGame().value_or("");
   Fetch(CHNGDPRManage::StaticBaseUrl() + CHNGDPRManage::kSwitchPath, kMaxTextBytes,
-        [done = std::move(done)](std::optional<Bytes> data) {
+        [game, done = std::move(done)](std::optional<Bytes> data) {
           if (!data) {
             done(std::nullopt);
             return;
@@ -126,7 +128,6 @@ void ProtocolTexts::FetchSwitchEntry(std::function<void(std::optional<Value>)> d
           const auto file = ParseJsonBounded(
               std::string_view(reinterpret_cast<const char*>(data->data()), data->size()),
               kMaxTextBytes);
-          const std::string game = QuorvelSDK::GetQuorvelGame().value_or("");
           if (!file || !file->is_object() || !file->contains(game) || !(*file)[game].is_object()) {
             done(Value::object());
             return;
