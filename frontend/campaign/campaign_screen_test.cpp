@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/app/achievements.h"
+#include "frontend/app/campaign_manager.h"
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/bank_panel.h"
@@ -502,6 +503,11 @@ TEST_F(CampaignScreenTest, LeavingALevelSaysWhatTheScreenOffersNext) {
   // Round 1: the first-round text, and the slot is posted.
   EXPECT_EQ(LevelExitDialog::Message(post), LevelExitDialog::kFirstRoundKey);
   EXPECT_TRUE(post);
+  // Under the selected value 3 nothing is posted, whatever the round.
+  CampaignManager::Instance()->SetSelectedValue(LevelExitDialog::kQuietSelectedValue);
+  EXPECT_NE(LevelExitDialog::Message(post), LevelExitDialog::kFirstRoundKey);
+  EXPECT_FALSE(post);
+  CampaignManager::Instance()->SetSelectedValue(0);
   // Later: the next level is offered.
   Campaign().Round = 2;
   const std::string message = LevelExitDialog::Message(post);
