@@ -335,8 +335,11 @@ void AreaMarkerButton::RefreshDisplays() {
   const bool affordable = currentPrice_ <= money;
   if (Refs && Refs->areaMarkerPriceLabel) {
     Refs->areaMarkerPriceLabel->SetText(PlatformHelpers::FormatMoney(false, currentPrice_));
-    Refs->areaMarkerPriceLabel->SetColor(affordable ? platform::engine::Color::black()
-                                                    : SecondaryColor);
+    // As the touch devices' price (this build is one): white over the level when affordable.
+    const platform::engine::Color within = PlatformHelpers::IsMobile()
+                                               ? platform::engine::Color::white()
+                                               : platform::engine::Color::black();
+    Refs->areaMarkerPriceLabel->SetColor(affordable ? within : SecondaryColor);
   }
   if (Refs && Refs->areaMarkerSavings) {
     Refs->areaMarkerSavings->gameObject()->SetActive(!affordable);

@@ -16,12 +16,12 @@
 //   Ref<AreaMarkerButton> marker = hudButton->AddComponent<AreaMarkerButton>();
 //   marker->Refs = refs;   // refs->areaMarker, areaMarkerRing, areaMarkerPriceLabel, ...
 //
-// While the marker object is shown the HUD shows the price of the marker's charge (black, or
-// SecondaryColor when it is above the money), the HUD's ring (a ring of radius 1 world unit)
-// takes the charge's reveal radius, and the savings meter fills with money / price while the
-// price is out of reach. A press on a HUD element (HudMarker) puts the marker away. A bought
-// reveal timer's ring and cost are the level views' (RevealTimerEffects); the tool plays its
-// placed sound. A replay takes no input from it. Idle, the tool's price label is red when the
+// While the marker object is shown the HUD shows the price of the marker's charge (white — black
+// off touch devices — or SecondaryColor when it is above the money), the HUD's ring (a ring of
+// radius 1 world unit) takes the charge's reveal radius, and the savings meter fills with money /
+// price while the price is out of reach. A press on a HUD element (HudMarker) puts the marker away.
+// A bought reveal timer's ring and cost are the level views' (RevealTimerEffects); the tool plays
+// its placed sound. A replay takes no input from it. Idle, the tool's price label is red when the
 // money is below the reveal's base price; while a marker charges, below the charge's price.
 //
 // Its look: while its marker is out, a ToggleMode button shows ActiveSprite in every state, any

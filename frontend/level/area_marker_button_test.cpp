@@ -242,6 +242,8 @@ TEST_F(AreaMarkerButtonTest, TheHudRingAndPriceFollowTheCharge) {
   EXPECT_EQ(refs->areaMarkerPriceLabel->text(),
             PlatformHelpers::FormatMoney(false, tool->CurrentPrice()));
   EXPECT_FALSE(refs->areaMarkerSavings->gameObject()->activeSelf()) << "affordable: no meter";
+  // White over the level, as on a touch device (black was lost on the dark ground).
+  EXPECT_EQ(refs->areaMarkerPriceLabel->color(), Color::white());
 }
 
 TEST_F(AreaMarkerButtonTest, AnUnaffordableChargeShowsTheMeterAndBuysNothing) {
