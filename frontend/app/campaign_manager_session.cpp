@@ -6,6 +6,7 @@
 
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
+#include "platform/engine/core/debug.h"
 
 namespace frontend {
 namespace {
@@ -36,7 +37,11 @@ std::string ManagerSession::Definition() const {
 
 void ManagerSession::SetDefinition(std::string definition) {
   // The level end passes on what the service reports for the slot: only the service's own host.
-  if (!CampaignManager::IsAcceptableBasePath(definition)) return;
+  if (!CampaignManager::IsAcceptableBasePath(definition)) {
+    platform::engine::Debug::LogWarning(
+        "ManagerSession: refused a base path outside the online service's host");
+    return;
+  }
   if (const Ref<CampaignManager> manager = Manager()) manager->SetBasePath(std::move(definition));
 }
 

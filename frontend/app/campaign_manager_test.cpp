@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/app/campaign_manager_session.h"
 #include "frontend/app/online_campaign_records.h"
 #include "frontend/app/online_service.h"
 #include "testing/engine_fixture/engine_fixture.h"
@@ -175,6 +176,12 @@ TEST_F(CampaignManagerTest, CampaignQueriesIncludingTheEmptyCases) {
     EXPECT_EQ(manager->AnyCampaignMatches(), c.otherMajority);
     EXPECT_EQ(manager->IsLevelAboveThreshold(), c.aboveThreshold);
   }
+}
+
+TEST(ManagerSessionTest, TheStoredNameCacheKeepsOnlyDecimalIdsWithTexts) {
+  const nlohmann::json stored = {{"3", "Ann"}, {"-1", "seat"}, {"a", "b"}, {"4", 5}, {"12", "Bo"}};
+  EXPECT_EQ(ManagerSession::NamesOf(stored), (CampaignManager::NameCache{{3, "Ann"}, {12, "Bo"}}));
+  EXPECT_TRUE(ManagerSession::NamesOf(nlohmann::json::array()).empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,10 +51,10 @@ class CampaignRequestsTest : public LaunchFixture {
   void InstallSlotHandler() {
     server.SetHandler("GET", "/b" + std::string(P::kByIdQuietPrefix) + std::to_string(kSlot),
                       [this](const testing_support::RecordedRequest&) {
-                        ++moves;
+                        const int32_t moved = ++moves;
                         return ScriptedReply::Status(
                             200, nlohmann::json{{P::Json::kSlotDefinition,
-                                                 server.BaseUrl() + "/m" + std::to_string(moves)}}
+                                                 server.BaseUrl() + "/m" + std::to_string(moved)}}
                                      .dump());
                       });
   }
@@ -82,7 +83,8 @@ class CampaignRequestsTest : public LaunchFixture {
   testing_support::OnlineServiceServer server;
   Ref<OnlineService> service;
   Ref<CampaignManager> manager;
-  int32_t moves = 0;
+  // Counted on the server's thread.
+  std::atomic<int32_t> moves{0};
 };
 
 TEST_F(CampaignRequestsTest, TheRetryPolicyOverLoopback) {
@@ -165,7 +167,7 @@ TEST_F(CampaignRequestsTest, TheRetryPolicyOverLoopback) {
     StepUntil([&] { return post.Status() != PromiseStatus::Pending; });
     EXPECT_EQ(post.Status() == PromiseStatus::Resolved, c.resolves);
     EXPECT_EQ(Attempts(), c.attempts);
-    EXPECT_EQ(moves, c.moves);
+    EXPECT_EQ(moves.load(), c.moves);
     EXPECT_GE(Time::unscaledTime() - start, c.minimumWait);
     EXPECT_EQ(SceneLoader::State().MenuPage == CampaignManager::kMenuPage, c.menuReloaded);
     // Every retry went to the base path the service had just reported.

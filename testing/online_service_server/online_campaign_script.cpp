@@ -38,91 +38,96 @@ std::vector<std::string_view> Segments(std::string_view path) {
 }  // namespace
 
 OnlineCampaignScript::OnlineCampaignScript(OnlineServiceServer& server, int32_t slot)
-    : server_(server), slot_(slot) {
-  state_ = {{P::CampaignJson::kId, slot},
-            {P::CampaignJson::kRound, 1},
-            {P::CampaignJson::kMembers, nlohmann::json::array()}};
-  levelState_ = {{P::CampaignJson::kMembers, nlohmann::json::array()}};
-  slotEntry_ = nlohmann::json::object();
+    : server_(server), slot_(slot), shared_(std::make_shared<Shared>()) {
+  shared_->serverUrl = server.BaseUrl();
+  shared_->slot = slot;
+  shared_->state = {{P::CampaignJson::kId, slot},
+                    {P::CampaignJson::kRound, 1},
+                    {P::CampaignJson::kMembers, nlohmann::json::array()}};
+  shared_->levelState = {{P::CampaignJson::kMembers, nlohmann::json::array()}};
+  shared_->slotEntry = nlohmann::json::object();
+}
+
+std::string OnlineCampaignScript::Shared::BasePathLocked() const {
+  return serverUrl + std::string(kPrefix) + std::to_string(generation);
 }
 
 std::string OnlineCampaignScript::BasePath() const {
-  std::lock_guard lock(mutex_);
-  return server_.BaseUrl() + std::string(kPrefix) + std::to_string(generation_);
+  std::lock_guard lock(shared_->mutex);
+  return shared_->BasePathLocked();
 }
 
 nlohmann::json OnlineCampaignScript::State() const {
-  std::lock_guard lock(mutex_);
-  return state_;
+  std::lock_guard lock(shared_->mutex);
+  return shared_->state;
 }
 void OnlineCampaignScript::SetState(nlohmann::json state) {
-  std::lock_guard lock(mutex_);
-  state_ = std::move(state);
+  std::lock_guard lock(shared_->mutex);
+  shared_->state = std::move(state);
 }
 nlohmann::json OnlineCampaignScript::LevelState() const {
-  std::lock_guard lock(mutex_);
-  return levelState_;
+  std::lock_guard lock(shared_->mutex);
+  return shared_->levelState;
 }
 void OnlineCampaignScript::SetLevelState(nlohmann::json state) {
-  std::lock_guard lock(mutex_);
-  levelState_ = std::move(state);
+  std::lock_guard lock(shared_->mutex);
+  shared_->levelState = std::move(state);
 }
 void OnlineCampaignScript::AddLevelRecord(nlohmann::json record) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(shared_->mutex);
   const int32_t level = record.value(std::string(P::CampaignJson::kLevelNumber), 0);
-  levelRecords_[level] = std::move(record);
+  shared_->levelRecords[level] = std::move(record);
 }
 void OnlineCampaignScript::SetLevelEntry(nlohmann::json entry) {
-  std::lock_guard lock(mutex_);
-  levelEntry_ = std::move(entry);
+  std::lock_guard lock(shared_->mutex);
+  shared_->levelEntry = std::move(entry);
 }
 void OnlineCampaignScript::SetSlotEntry(nlohmann::json entry) {
-  std::lock_guard lock(mutex_);
-  slotEntry_ = std::move(entry);
-  slotEntry_[P::CampaignJson::kId] = slot_;
+  std::lock_guard lock(shared_->mutex);
+  shared_->slotEntry = std::move(entry);
+  shared_->slotEntry[P::CampaignJson::kId] = slot_;
 }
 void OnlineCampaignScript::SetServiceFile(const std::string& name, int32_t version,
                                           std::string text) {
-  {
-    std::lock_guard lock(mutex_);
-    serviceFiles_[{name, version}] = text;
-  }
   server_.SetReply("GET",
                    std::string(kSecondBase) + P::FormatPath(P::kByTextAndIdPath, name, version),
                    Json({{P::Json::kText, text}}));
 }
 void OnlineCampaignScript::SetCampaignFile(const std::string& name, int32_t version,
                                            std::string text) {
-  std::lock_guard lock(mutex_);
-  campaignFiles_[{name, version}] = std::move(text);
+  std::lock_guard lock(shared_->mutex);
+  shared_->campaignFiles[{name, version}] = std::move(text);
 }
 void OnlineCampaignScript::MoveBasePath(int32_t count) {
-  std::lock_guard lock(mutex_);
-  pendingMoves_ = count;
+  std::lock_guard lock(shared_->mutex);
+  shared_->pendingMoves = count;
 }
 void OnlineCampaignScript::SetPostReply(ScriptedReply reply) {
-  std::lock_guard lock(mutex_);
-  postReply_ = std::move(reply);
+  std::lock_guard lock(shared_->mutex);
+  shared_->postReply = std::move(reply);
 }
 
 void OnlineCampaignScript::Install() {
-  server_.SetPrefixHandler(std::string(kPrefix),
-                           [this](const RecordedRequest& request) { return Answer(request); });
+  std::shared_ptr<Shared> shared = shared_;
+  server_.SetPrefixHandler(std::string(kPrefix), [shared](const RecordedRequest& request) {
+    return shared->Answer(request);
+  });
   server_.SetHandler(
       "GET", std::string(kSecondBase) + std::string(P::kByIdQuietPrefix) + std::to_string(slot_),
-      [this](const RecordedRequest&) {
-        return Json({{P::Json::kSlotDefinition, BasePath()}});
+      [shared](const RecordedRequest&) {
+        std::lock_guard lock(shared->mutex);
+        return Json({{P::Json::kSlotDefinition, shared->BasePathLocked()}});
       });
   // The members' profile items (OnlineDataCache::GetById): none chosen.
   server_.SetReply("GET", std::string(P::kRequestWithIntParamPath), Json(nlohmann::json::array()));
   server_.SetHandler("GET", std::string(kSecondBase) + std::string(P::kListCPath),
-                     [this](const RecordedRequest&) {
-                       std::lock_guard lock(mutex_);
-                       return Json(nlohmann::json::array({slotEntry_}));
+                     [shared](const RecordedRequest&) {
+                       std::lock_guard lock(shared->mutex);
+                       return Json(nlohmann::json::array({shared->slotEntry}));
                      });
 }
 
-std::string OnlineCampaignScript::Relative(const std::string& path) const {
+std::string OnlineCampaignScript::Relative(const std::string& path) {
   if (path.rfind(kPrefix, 0) != 0) return {};
   std::size_t i = kPrefix.size();
   if (i >= path.size() || !std::isdigit(static_cast<unsigned char>(path[i]))) return {};
@@ -143,32 +148,32 @@ bool OnlineCampaignScript::Matches(std::string_view format, std::string_view pat
   return true;
 }
 
-ScriptedReply OnlineCampaignScript::Answer(const RecordedRequest& request) {
+ScriptedReply OnlineCampaignScript::Shared::Answer(const RecordedRequest& request) {
   const std::string rel = Relative(request.path);
-  std::lock_guard lock(mutex_);
-  if (pendingMoves_ > 0) {
-    --pendingMoves_;
-    ++generation_;
+  std::lock_guard lock(mutex);
+  if (pendingMoves > 0) {
+    --pendingMoves;
+    ++generation;
     return ScriptedReply::Status(491, "{}");
   }
-  if (request.method == "POST") return postReply_;
-  if (Matches(C::kLevelStatePath, rel, slot_)) return Json(levelState_);
-  if (Matches(C::kStatePath, rel, slot_)) return Json(state_);
-  if (Matches(C::kLevelEntryPath, rel, slot_)) {
-    return levelEntry_.is_null() ? NotFound() : Json(levelEntry_);
+  if (request.method == "POST") return postReply;
+  if (Matches(C::kLevelStatePath, rel, slot)) return Json(levelState);
+  if (Matches(C::kStatePath, rel, slot)) return Json(state);
+  if (Matches(C::kLevelEntryPath, rel, slot)) {
+    return levelEntry.is_null() ? NotFound() : Json(levelEntry);
   }
-  if (Matches(C::kLevelRecordPath, rel, slot_)) {
+  if (Matches(C::kLevelRecordPath, rel, slot)) {
     const auto segments = Segments(rel);
     const std::string level(segments.back());
-    const auto it = levelRecords_.find(std::atoi(level.c_str()));
-    return it == levelRecords_.end() ? NotFound() : Json(it->second);
+    const auto it = levelRecords.find(std::atoi(level.c_str()));
+    return it == levelRecords.end() ? NotFound() : Json(it->second);
   }
-  if (Matches(C::kByTextAndIdPath, rel, slot_)) {
+  if (Matches(C::kByTextAndIdPath, rel, slot)) {
     const auto segments = Segments(rel);
     const std::string name(segments[segments.size() - 2]);
     const int32_t version = std::atoi(std::string(segments.back()).c_str());
-    const auto it = campaignFiles_.find({name, version});
-    return it == campaignFiles_.end() ? NotFound() : Json({{P::Json::kText, it->second}});
+    const auto it = campaignFiles.find({name, version});
+    return it == campaignFiles.end() ? NotFound() : Json({{P::Json::kText, it->second}});
   }
   return NotFound();
 }

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -70,24 +71,32 @@ class OnlineCampaignScript {
   std::vector<RecordedRequest> Posts(std::string_view pathFormat) const;
 
  private:
-  ScriptedReply Answer(const RecordedRequest& request);
+  // Shared with the server's handlers, which may outlive the script by a request.
+  struct Shared {
+    std::string serverUrl;
+    int32_t slot = 0;
+    std::mutex mutex;
+    int32_t generation = 0;
+    int32_t pendingMoves = 0;
+    nlohmann::json state;
+    nlohmann::json levelState;
+    std::map<int32_t, nlohmann::json> levelRecords;
+    nlohmann::json levelEntry;
+    nlohmann::json slotEntry;
+    std::map<std::pair<std::string, int32_t>, std::string> campaignFiles;
+    ScriptedReply postReply = ScriptedReply::Status(200, "{}");
+
+    std::string BasePathLocked() const;
+    ScriptedReply Answer(const RecordedRequest& request);
+  };
+
   // The path relative to the base path, or empty when it is under none of its prefixes.
-  std::string Relative(const std::string& path) const;
+  static std::string Relative(const std::string& path);
   static bool Matches(std::string_view format, std::string_view path, int32_t slot);
 
   OnlineServiceServer& server_;
   const int32_t slot_;
-  mutable std::mutex mutex_;
-  int32_t generation_ = 0;
-  int32_t pendingMoves_ = 0;
-  nlohmann::json state_;
-  nlohmann::json levelState_;
-  std::map<int32_t, nlohmann::json> levelRecords_;
-  nlohmann::json levelEntry_;
-  nlohmann::json slotEntry_;
-  std::map<std::pair<std::string, int32_t>, std::string> serviceFiles_;
-  std::map<std::pair<std::string, int32_t>, std::string> campaignFiles_;
-  ScriptedReply postReply_ = ScriptedReply::Status(200, "{}");
+  std::shared_ptr<Shared> shared_;
 };
 
 }  // namespace testing_support
