@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/prefab_panel.h"
 #include "frontend/core/localization.h"
@@ -11,15 +12,6 @@
 namespace frontend {
 
 using platform::engine::Ref;
-
-namespace {
-
-std::string Text(const std::string& key, std::vector<std::string> pairs = {}) {
-  if (!Localization::IsLoaded()) return key;
-  return pairs.empty() ? Localization::Get(key) : Localization::GetWithParams(key, pairs);
-}
-
-}  // namespace
 
 void BankPanel::OnFrameBuilt() {
   CampaignPanel::OnFrameBuilt();
@@ -41,8 +33,8 @@ void BankPanel::RefreshContent(bool) {
     PanelEntrySpec spec;
     spec.PrefabKey = PrefabPanel::kEntryKey;
     spec.Id = id;
-    spec.Label = Text(key);
-    spec.ClickArgument = Text(kLoansKey, {"units", std::to_string(player.LoanUnits)});
+    spec.Label = CampaignText(key);
+    spec.ClickArgument = CampaignText(kLoansKey, {"units", std::to_string(player.LoanUnits)});
     AddEntry(std::move(spec));
   };
   add(kTakeEntry, kTakeKey);
@@ -56,7 +48,7 @@ void BankPanel::OnEntryClicked(int32_t id, const std::string& argument) {
     if (!self || self->screen == nullptr) return;
     const RequestDone done = [self](bool accepted) {
       if (!self) return;
-      if (!accepted && self->captionText) self->captionText->SetText(Text(kRefusedKey));
+      if (!accepted && self->captionText) self->captionText->SetText(CampaignText(kRefusedKey));
       self->RefreshContent(false);
       if (self->screen != nullptr) self->screen->RaiseStateChanged();
     };

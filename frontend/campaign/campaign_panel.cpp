@@ -8,6 +8,7 @@
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_panel_frame.h"
+#include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/panel_entry.h"
 #include "frontend/core/localization.h"
@@ -28,14 +29,6 @@ using platform::engine::GameObject;
 using platform::engine::Object;
 using platform::engine::Ref;
 using platform::engine::Vector3;
-
-namespace {
-
-std::string Localized(const std::string& key) {
-  return Localization::IsLoaded() ? Localization::Get(key) : key;
-}
-
-}  // namespace
 
 void PanelEntryList::Register(const std::string& key, PanelCondition condition) {
   conditions_[key].push_back(std::move(condition));
@@ -162,7 +155,7 @@ void CampaignPanel::BuildHeader() {
     });
   }
   if (hintCaptionText && hintRecord != nullptr) {
-    hintCaptionText->SetText(Localized(hintRecord->GetTextKeyC()));
+    hintCaptionText->SetText(CampaignText(hintRecord->GetTextKeyC()));
   }
   OnFrameBuilt();
   platform::engine::Canvas::ForceUpdateCanvases();
@@ -171,7 +164,7 @@ void CampaignPanel::BuildHeader() {
 void CampaignPanel::RefreshTexts() {
   if (titleText) titleText->SetText(GetTitle());
   if (descriptionText && panelRecord != nullptr) {
-    descriptionText->SetText(Localized(panelRecord->Text.GetTextKey()));
+    descriptionText->SetText(CampaignText(panelRecord->Text.GetTextKey()));
   }
 }
 
@@ -207,7 +200,7 @@ void CampaignPanel::RefreshState() {
     case Kind::Offers:
     case Kind::Shop:
     case Kind::Cards:
-      if (titleText) titleText->SetText(Localized(kCollapsedCaptionPrefix + KindId(kind)));
+      if (titleText) titleText->SetText(CampaignText(kCollapsedCaptionPrefix + KindId(kind)));
       return;
     default:
       return;
@@ -241,14 +234,13 @@ Vector3 AnchoredOf(const Ref<platform::engine::RectTransform>& rt) {
 
 }  // namespace
 
-void CampaignPanel::QueueOpenHint(bool flag) {
-  if (screen == nullptr || !screen->hintQueue) return;
+void CampaignPanel::HintPoints(Vector3& start, Vector3& end) const {
   const Vector3 a = AnchoredOf(firstAnchor);
   const Vector3 b = AnchoredOf(secondAnchor);
   const Vector3 lo(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z));
   const Vector3 hi(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z));
-  const float t = platform::engine::Random::value();
-  const Vector3 start = lo + (hi - lo) * t;
+  // One draw for the three components: the start lies on the segment between the anchors.
+  start = lo + (hi - lo) * platform::engine::Random::value();
   const Ref<Behaviour> graphic = highlightOn ? highlightOn : highlightOff;
   float endX = 0.0f;
   if (graphic) {
@@ -256,7 +248,14 @@ void CampaignPanel::QueueOpenHint(bool flag) {
       endX = rt->anchoredPosition3D().x;
     }
   }
-  const Vector3 end(endX, b.y, 0.0f);
+  end = Vector3(endX, b.y, 0.0f);
+}
+
+void CampaignPanel::QueueOpenHint(bool flag) {
+  if (screen == nullptr || !screen->hintQueue) return;
+  Vector3 start;
+  Vector3 end;
+  HintPoints(start, end);
   auto item = std::make_shared<HintItem>(hintRecord ? hintRecord->Id : std::string(), start, end);
   const Ref<CampaignPanel> self(this);
   item->OnPointerStart = [self] {
@@ -318,16 +317,16 @@ std::string CampaignPanel::GetTitle() const {
   if (panelRecord == nullptr) return std::string();
   const simulation::TextKeyRecord& text = panelRecord->Text;
   const auto campaign = CampaignUI::GetCampaign();
-  if (!unlocked) return Localized(text.GetTextKeyA());
+  if (!unlocked) return CampaignText(text.GetTextKeyA());
   if (!SceneLoader::IsCampaignGame() && campaign) {
-    if (campaign->HasPlayerLost()) return Localized(text.GetTextKeyTwoArgA());
+    if (campaign->HasPlayerLost()) return CampaignText(text.GetTextKeyTwoArgA());
     if (campaign->HasPlayerWon()) {
-      if (!campaign->LevelInProgress) return Localized(text.GetTextKeyTwoArgB());
-      return Localized(GameSession::IsCampaignNamedA() ? text.GetTextKeyTwoArgB()
-                                                       : text.GetTextKeyTwoArgC());
+      if (!campaign->LevelInProgress) return CampaignText(text.GetTextKeyTwoArgB());
+      return CampaignText(GameSession::IsCampaignNamedA() ? text.GetTextKeyTwoArgB()
+                                                          : text.GetTextKeyTwoArgC());
     }
   }
-  return Localized(IsNewThisRound() ? text.GetTextKey() : text.GetTextKeyB());
+  return CampaignText(IsNewThisRound() ? text.GetTextKey() : text.GetTextKeyB());
 }
 
 void CampaignPanel::Update() {

@@ -169,6 +169,9 @@ class CampaignPanel : public platform::engine::MonoBehaviour {
   void SetDetailsVisible(bool visible);
   void SetHighlight(bool on);
   void ClearHighlight() { SetHighlight(false); }
+  // A hint's pointer path at the panel: from a random point between the two anchors to the
+  // frame graphic's x at the second anchor's height.
+  void HintPoints(platform::engine::Vector3& start, platform::engine::Vector3& end) const;
   void QueueOpenHint(bool flag);
   void Open(bool flag);
   void SetUnlocked(bool flag);

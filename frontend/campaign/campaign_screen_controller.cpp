@@ -12,6 +12,7 @@
 #include "frontend/app/game_session.h"
 #include "frontend/app/save_manager.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
@@ -25,11 +26,6 @@ namespace frontend {
 namespace {
 
 using simulation::campaign_conversions::SaturateToInt;
-
-std::string Text(const std::string& key, std::vector<std::string> pairs = {}) {
-  if (!Localization::IsLoaded()) return key;
-  return pairs.empty() ? Localization::Get(key) : Localization::GetWithParams(key, pairs);
-}
 
 std::string NameOf(const simulation::Participant* participant, bool player) {
   return participant != nullptr ? ParticipantRow::DisplayName(*participant, player) : std::string();
@@ -178,7 +174,7 @@ void CampaignScreenController::ProcessNextEvent() {
   if (campaign_->DebtPeriods >= 1 && !campaign_->IsDebtLimitReached() &&
       campaign_->Round != lastWarnedRound_) {
     lastWarnedRound_ = campaign_->Round;
-    screen_.ShowHint(*bank, Text(kDebtWarningKey), {});
+    screen_.ShowHint(*bank, CampaignText(kDebtWarningKey), {});
   }
   if (campaign_->PendingEvents.empty()) return;
   const simulation::CampaignEvent event = campaign_->PendingEvents.front();
@@ -201,8 +197,8 @@ void CampaignScreenController::ProcessNextEvent() {
   const std::string share = std::to_string(who != nullptr ? who->Share : 0);
   switch (event.Kind) {
     case simulation::CampaignEventKind::PlayerEliminated:
-      text = Text(kEliminatedKey,
-                  {kValueValue, std::to_string(event.Value), kNameValue, NameOf(who, isPlayer)});
+      text = CampaignText(kEliminatedKey, {kValueValue, std::to_string(event.Value), kNameValue,
+                                           NameOf(who, isPlayer)});
       action = [screen, hideRow] {
         hideRow();
         screen->RaiseStateChanged();
@@ -210,7 +206,7 @@ void CampaignScreenController::ProcessNextEvent() {
       };
       break;
     case simulation::CampaignEventKind::PlayerWon:
-      text = Text(kPlayerWonKey);
+      text = CampaignText(kPlayerWonKey);
       action = [screen] {
         for (auto& [participant, row] : screen->rows) {
           if (row && !row->isPlayer) row->gameObject()->SetActive(false);
@@ -219,19 +215,19 @@ void CampaignScreenController::ProcessNextEvent() {
       RecordWin();
       break;
     case simulation::CampaignEventKind::ParticipantEliminated:
-      text = Text(kOtherOutKey, {kValueValue, std::to_string(event.Value), kNameValue,
-                                 NameOf(who, isPlayer), kShareValue, share});
+      text = CampaignText(kOtherOutKey, {kValueValue, std::to_string(event.Value), kNameValue,
+                                         NameOf(who, isPlayer), kShareValue, share});
       action = hideRow;
       break;
     case simulation::CampaignEventKind::ParticipantWon:
-      text = Text(kOtherWonKey, {kNameValue, NameOf(who, isPlayer), kShareValue, share});
+      text = CampaignText(kOtherWonKey, {kNameValue, NameOf(who, isPlayer), kShareValue, share});
       break;
     case simulation::CampaignEventKind::MajorityReached:
-      text = Text(isPlayer ? kMajorityPlayerKey : kMajorityOtherKey);
+      text = CampaignText(isPlayer ? kMajorityPlayerKey : kMajorityOtherKey);
       RecordWin();
       break;
     case simulation::CampaignEventKind::DebtLimitReached:
-      text = Text(kDebtLimitKey);
+      text = CampaignText(kDebtLimitKey);
       panel = bank;
       action = [screen] {
         if (PrefabPanel* hubPanel = screen->Hub()) hubPanel->ShowResult();
@@ -245,14 +241,15 @@ void CampaignScreenController::ProcessNextEvent() {
   int32_t atHalf = 0;
   for (const auto& p : campaign_->Participants) atHalf += (p && p->Share == 50) ? 1 : 0;
   if (atHalf == 2) {
-    screen_.ShowHint(*hub, Text(kTieKey, {kNameValue, NameOf(who, isPlayer)}), {});
+    screen_.ShowHint(*hub, CampaignText(kTieKey, {kNameValue, NameOf(who, isPlayer)}), {});
   }
   HintCallbacks callbacks;
   callbacks.OnHidden = std::move(action);
   screen_.ShowHint(*panel, text, std::move(callbacks));
   if (event.Kind == simulation::CampaignEventKind::ParticipantEliminated) {
     screen_.ShowHint(
-        *hub, Text(kParcelKey, {kValueValue, std::to_string(campaign_->GetCurrentRoundValue())}),
+        *hub,
+        CampaignText(kParcelKey, {kValueValue, std::to_string(campaign_->GetCurrentRoundValue())}),
         {});
   }
 }

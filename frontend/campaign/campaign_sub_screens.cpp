@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
@@ -16,11 +17,6 @@ using platform::engine::Object;
 using platform::engine::Ref;
 
 namespace {
-
-std::string Text(const std::string& key, std::vector<std::string> pairs = {}) {
-  if (!Localization::IsLoaded()) return key;
-  return pairs.empty() ? Localization::Get(key) : Localization::GetWithParams(key, pairs);
-}
 
 void CloseSubScreen(platform::engine::GameObject& go) {
   go.SetActive(false);
@@ -46,13 +42,13 @@ void CampaignLevelMenu::Refresh() {
   if (!campaign || campaign->Participants.empty()) return;
   if (titleText) {
     titleText->SetText(
-        Text(kTitleKey, {"round", std::to_string(campaign->Round), "year",
-                         std::to_string(PrefabPanel::YearOfRound(campaign->Round))}));
+        CampaignText(kTitleKey, {"round", std::to_string(campaign->Round), "year",
+                                 std::to_string(PrefabPanel::YearOfRound(campaign->Round))}));
   }
   if (detailsText) {
     const std::string money =
         PlatformHelpers::FormatMoney(false, static_cast<float>(campaign->GetLevelStartMoney()));
-    detailsText->SetText(Text(kDetailsKey, {"money", money}));
+    detailsText->SetText(CampaignText(kDetailsKey, {"money", money}));
   }
 }
 
@@ -64,15 +60,16 @@ void CampaignResultView::Close() {
 void CampaignResultView::Refresh() {
   const auto campaign = CampaignUI::GetCampaign();
   if (!campaign) return;
-  if (titleText) titleText->SetText(Text(kTitleKey, {"round", std::to_string(campaign->Round)}));
+  if (titleText)
+    titleText->SetText(CampaignText(kTitleKey, {"round", std::to_string(campaign->Round)}));
   if (!standingsText) return;
   std::string lines;
   for (std::size_t i = 0; i < campaign->Participants.size(); ++i) {
     const simulation::Participant& p = *campaign->Participants[i];
     if (!lines.empty()) lines += "\n";
-    lines +=
-        Text(kLineKey, {"name", ParticipantRow::DisplayName(p, i == 0), "money",
-                        SignedValueLabel::MoneyText(p.Money()), "share", std::to_string(p.Share)});
+    lines += CampaignText(
+        kLineKey, {"name", ParticipantRow::DisplayName(p, i == 0), "money",
+                   SignedValueLabel::MoneyText(p.Money()), "share", std::to_string(p.Share)});
   }
   standingsText->SetText(lines);
 }
@@ -87,7 +84,7 @@ void StageInfoView::Setup() {
   if (!campaign) return;
   const int32_t stage = campaign->GetCurrentStageIndex();
   if (titleText) {
-    titleText->SetText(Text(kTitleKey, {"stage", std::to_string(stage + 1)}));
+    titleText->SetText(CampaignText(kTitleKey, {"stage", std::to_string(stage + 1)}));
   }
   for (const auto& row : rows_) {
     if (row) Object::Destroy(Ref<Object>(row->gameObject()));

@@ -14,6 +14,7 @@
 #include "frontend/app/online_campaign_records.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_screen_controller.h"
+#include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/challenge_conditions.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
@@ -43,15 +44,6 @@ using platform::engine::Vector3;
 namespace {
 
 CampaignUI* instance = nullptr;
-
-std::string Text(const std::string& key, std::vector<std::string> pairs = {}) {
-  if (!Localization::IsLoaded()) return key;
-  return pairs.empty() ? Localization::Get(key) : Localization::GetWithParams(key, pairs);
-}
-
-Vector3 AnchoredOf(const Ref<platform::engine::RectTransform>& rt) {
-  return rt ? rt->anchoredPosition3D() : Vector3();
-}
 
 std::shared_ptr<spdlog::logger> Logger() { return base::GetLogger("CampaignUI"); }
 
@@ -144,7 +136,7 @@ void CampaignUI::Start() {
   if (!managed && player.Share <= kWinningShare &&
       campaign->Round == campaign->Def().RoundCount() + 1 && !player.IsOut &&
       !campaign->LevelInProgress) {
-    if (CampaignPanel* hub = Panel(Kind::Hub)) ShowHint(*hub, Text(kCampaignEndKey), {});
+    if (CampaignPanel* hub = Panel(Kind::Hub)) ShowHint(*hub, CampaignText(kCampaignEndKey), {});
   }
   QueueDebtWarning(*campaign);
   if (ScreenReady.HasSubscribers()) ScreenReady.Raise(ScreenEventArgs{this});
@@ -176,7 +168,7 @@ void CampaignUI::QueueDebtWarning(const simulation::Campaign& campaign) {
   } else {
     callbacks.ButtonAction = [] { SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone); };
   }
-  ShowHint(*bank, Text(managed ? kDebtManagedKey : kDebtLocalKey, {kDebtValueName, amount}),
+  ShowHint(*bank, CampaignText(managed ? kDebtManagedKey : kDebtLocalKey, {kDebtValueName, amount}),
            std::move(callbacks));
 }
 
@@ -244,7 +236,7 @@ platform::engine::IEnumerator CampaignUI::RoundIntro(int32_t round, bool skipHin
       };
       // Only the hints the queue accepted are waited for.
       for (const char* key : {kFirstRoundHintKeyA, kFirstRoundHintKeyB}) {
-        if (ShowHint(*hub, Text(key), callbacks)) ++*counter;
+        if (ShowHint(*hub, CampaignText(key), callbacks)) ++*counter;
       }
     }
     const std::weak_ptr<int32_t> weak = counter;
@@ -283,8 +275,8 @@ int32_t CampaignUI::QueueRecordHints(int32_t round, const std::function<void()>&
       continue;
     const std::string text =
         member.UserId == CampaignManager::PlayerUserId()
-            ? Text(kOwnRecordKey)
-            : Text(kOtherRecordKey, {kRecordNameValue, manager->GetNameOf(member)});
+            ? CampaignText(kOwnRecordKey)
+            : CampaignText(kOtherRecordKey, {kRecordNameValue, manager->GetNameOf(member)});
     HintCallbacks callbacks;
     callbacks.OnHidden = done;
     if (ShowHint(*hub, text, std::move(callbacks))) ++count;
@@ -305,7 +297,7 @@ void CampaignUI::FillRow(const simulation::Participant& participant,
                                ? Localization::Get(key)
                                : member.Name);
   } else if (member.IsComputer()) {
-    view.nameText->SetText(Text(kEmptySeatKey));
+    view.nameText->SetText(CampaignText(kEmptySeatKey));
     if (view.avatar) view.avatar->SetActive(false);
   } else if (!CampaignManager::IsQuitting()) {
     if (const auto manager = CampaignManager::Instance())
@@ -399,22 +391,11 @@ bool CampaignUI::TogglePanel(Kind kind, bool animate) {
 
 bool CampaignUI::ShowHint(CampaignPanel& panel, const std::string& text, HintCallbacks callbacks) {
   if (!hintQueue) return false;
-  const Vector3 a = AnchoredOf(panel.firstAnchor);
-  const Vector3 b = AnchoredOf(panel.secondAnchor);
-  const Vector3 lo(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z));
-  const Vector3 hi(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z));
-  const float r = platform::engine::Random::value();
-  const Vector3 start = lo + (hi - lo) * r;
-  const Ref<platform::engine::Behaviour> graphic =
-      panel.highlightOn ? panel.highlightOn : panel.highlightOff;
-  float endX = 0.0f;
-  if (graphic) {
-    if (const auto rt = graphic->transform().As<platform::engine::RectTransform>()) {
-      endX = rt->anchoredPosition3D().x;
-    }
-  }
+  Vector3 start;
+  Vector3 end;
+  panel.HintPoints(start, end);
   const std::string key = panel.hintRecord ? panel.hintRecord->Id : std::string();
-  auto item = std::make_shared<HintItem>(key, start, Vector3(endX, b.y, 0.0f));
+  auto item = std::make_shared<HintItem>(key, start, end);
   item->Message = text;
   const Ref<CampaignPanel> target(&panel);
   item->OnPointerStart = [target] {
@@ -542,9 +523,9 @@ void CampaignUI::BeginRound() {
 void CampaignUI::ShowLeaveDialog() {
   if (!leaveDialog) return;
   leaveDialog->SetConfirmAction([] { SceneLoader::ReturnToMenu(SceneLoader::kMenuPageOnline); });
-  leaveDialog->SetTitle(Text(kLeaveTitleKey));
-  leaveDialog->SetConfirmText(Text(kLeaveConfirmKey));
-  leaveDialog->SetMessage(Text(kLeaveMessageKey));
+  leaveDialog->SetTitle(CampaignText(kLeaveTitleKey));
+  leaveDialog->SetConfirmText(CampaignText(kLeaveConfirmKey));
+  leaveDialog->SetMessage(CampaignText(kLeaveMessageKey));
   leaveDialog->gameObject()->SetActive(true);
 }
 

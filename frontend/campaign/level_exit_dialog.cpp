@@ -4,6 +4,7 @@
 #include "frontend/app/game_session.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/prefab_panel.h"
 #include "frontend/core/localization.h"
 #include "frontend/ui/popups/global_popup.h"
@@ -12,10 +13,6 @@
 namespace frontend {
 
 namespace {
-
-std::string Localized(const char* key) {
-  return Localization::IsLoaded() ? Localization::Get(key) : std::string(key);
-}
 
 int32_t SelectedValue() {
   if (CampaignManager::IsQuitting()) return 0;
@@ -30,13 +27,13 @@ std::string LevelExitDialog::Message(bool& postResult) {
   const auto campaign = GameSession::Campaign();
   if (SelectedValue() != kQuietSelectedValue) {
     postResult = campaign && campaign->Round == 1;
-    if (postResult) return Localized(kFirstRoundKey);
+    if (postResult) return CampaignText(kFirstRoundKey);
   }
-  std::string message = Localized(kBaseKey);
+  std::string message = CampaignText(kBaseKey);
   const bool playNext = PrefabPanel::CanPlayNext();
   const bool results = PrefabPanel::CanViewResults();
-  if (playNext) message += kSeparator + Localized(kPlayNextKey);
-  if (results) message += kSeparator + Localized(kResultsKey);
+  if (playNext) message += kSeparator + CampaignText(kPlayNextKey);
+  if (results) message += kSeparator + CampaignText(kResultsKey);
   if (!playNext && !results) return std::string();
   return message;
 }
@@ -80,9 +77,9 @@ void LevelExitDialog::SaveAndLeave() {
 
 void LevelExitDialog::ShowLeavePopup() {
   GlobalPopupArgs args;
-  args.Title = Localized(kLeaveTitleKey);
-  args.Message = Localized(kLeaveMessageKey);
-  args.FirstButtonText = Localized(kLeaveButtonKey);
+  args.Title = CampaignText(kLeaveTitleKey);
+  args.Message = CampaignText(kLeaveMessageKey);
+  args.FirstButtonText = CampaignText(kLeaveButtonKey);
   args.ShowFirstButton = true;
   args.OnFirst = [](const std::string&) {
     PostSlot();

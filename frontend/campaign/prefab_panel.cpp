@@ -6,6 +6,7 @@
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_panel_frame.h"
+#include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/panel_entry.h"
 #include "frontend/core/localization.h"
@@ -23,12 +24,8 @@ using platform::engine::Resources;
 
 namespace {
 
-std::string Localized(const std::string& key) {
-  return Localization::IsLoaded() ? Localization::Get(key) : key;
-}
-
 std::string EntryText(int32_t id, const char* part) {
-  return Localized(std::string(PrefabPanel::kEntryKeyPrefix) + std::to_string(id) + "." + part);
+  return CampaignText(std::string(PrefabPanel::kEntryKeyPrefix) + std::to_string(id) + "." + part);
 }
 
 // The won-campaign case of the next-level entry: a campaign of the saved game that the player
@@ -118,7 +115,7 @@ void PrefabPanel::RefreshContent(bool) {
 
   if (round > kStageInfoAfterRound && stageInfoEnabled && !managed) {
     add(
-        0, Localized(kStageInfoTitleKey),
+        0, CampaignText(kStageInfoTitleKey),
         [self] {
           if (self) self->ShowStageInfo().ThenOrReport();
         },
@@ -128,11 +125,11 @@ void PrefabPanel::RefreshContent(bool) {
     std::string title;
     bool lit = true;
     if (PlaysOnAfterWinning(*campaign)) {
-      title = Localized(kPlayWonKey);
+      title = CampaignText(kPlayWonKey);
     } else if (!campaign->Player().HasLevel()) {
-      title = Localized(round == 1 ? kPlayFirstKey : kPlayNextKey);
+      title = CampaignText(round == 1 ? kPlayFirstKey : kPlayNextKey);
     } else {
-      title = Localized(kPlayLinkedKey);
+      title = CampaignText(kPlayLinkedKey);
       lit = false;
     }
     add(
@@ -145,13 +142,13 @@ void PrefabPanel::RefreshContent(bool) {
   if (CanViewResults()) {
     if (campaign->GetCurrentRoundValue() != 0) {
       add(
-          2, Localized(kResultsKey),
+          2, CampaignText(kResultsKey),
           [self] {
             if (self) self->ShowResult();
           },
           true);
     } else {
-      add(2, Localized(kResultsNoneKey), nullptr, true);
+      add(2, CampaignText(kResultsNoneKey), nullptr, true);
       if (const Ref<PanelEntry> entry = EntryOf(2)) {
         entry->ClearListeners();
         entry->button->onClick.AddListener([self] {
@@ -162,7 +159,7 @@ void PrefabPanel::RefreshContent(bool) {
   }
   if (campaign->IsPastLastRound() && campaign->HasPlayerWon() && GameSession::IsCampaignNamedA()) {
     add(
-        3, Localized(kEndingTitleKey),
+        3, CampaignText(kEndingTitleKey),
         [self] {
           if (self && self->screen != nullptr) self->screen->ShowPanel(Kind::Bank);
         },
@@ -200,11 +197,11 @@ std::string PrefabPanel::GetTitle() const {
   const auto campaign = CampaignUI::GetCampaign();
   if (campaign && campaign->GetWinner() != nullptr && GameSession::IsCampaignNamedA() &&
       campaign->IsPastLastRound()) {
-    return Localized(kWinnerTitleKey);
+    return CampaignText(kWinnerTitleKey);
   }
-  if (entries.empty()) return Localized(kEmptyTitleKey);
+  if (entries.empty()) return CampaignText(kEmptyTitleKey);
   if (campaign && campaign->Round == 1 && GameSession::OptionA()) {
-    return Localized(kFirstRoundTitleKey);
+    return CampaignText(kFirstRoundTitleKey);
   }
   return CampaignPanel::GetTitle();
 }

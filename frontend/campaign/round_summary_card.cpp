@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/logging.h"
+#include "frontend/campaign/campaign_text.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/platform_helpers.h"
 #include "platform/engine/core/object.h"
@@ -18,14 +19,6 @@ using platform::engine::EventTriggerType;
 using platform::engine::GameObject;
 using platform::engine::Object;
 using platform::engine::Ref;
-
-namespace {
-
-std::string Localized(const std::string& key) {
-  return Localization::IsLoaded() ? Localization::Get(key) : key;
-}
-
-}  // namespace
 
 std::string RoundSummaryCard::EscapeMarkup(const std::string& text) {
   // A tag needs its '<': the look-alike keeps the name readable and inert.
@@ -120,7 +113,7 @@ void RoundSummaryCard::AddOfferItems(const simulation::CampaignDefinition& defin
       return;
     }
     const Ref<GameObject> line =
-        AddLine(offerTemplate->Id, Localized(kOfferPrefix + offerTemplate->Id));
+        AddLine(offerTemplate->Id, CampaignText(kOfferPrefix + offerTemplate->Id));
     if (line && line->transform()->childCount() > 0) {
       line->transform()->GetChild(0)->gameObject()->SetActive(true);
     }
@@ -134,7 +127,7 @@ void RoundSummaryCard::AddShopItems(const simulation::CampaignDefinition& defini
     const simulation::ShopItem* item = definition.FindShopItem(id);
     std::string text;
     if (item != nullptr) {
-      text = Localized(item->GetTitleKey()) + kShopSeparator +
+      text = CampaignText(item->GetTitleKey()) + kShopSeparator +
              PlatformHelpers::FormatMoneyRounded(static_cast<float>(item->Price));
     }
     AddLine(id, text);
@@ -161,11 +154,11 @@ void RoundSummaryCard::ShowMessage(const std::string& key) {
     messageIcon->gameObject()->SetActive(true);
   }
   if (messageText) {
-    messageText->SetText(Localized(key + kMessageTitleSuffix));
+    messageText->SetText(CampaignText(key + kMessageTitleSuffix));
     messageText->gameObject()->SetActive(true);
   }
   if (messageTrigger) {
-    AddTooltipTrigger(Localized(key + kMessageTextSuffix), *messageTrigger, messageTooltip,
+    AddTooltipTrigger(CampaignText(key + kMessageTextSuffix), *messageTrigger, messageTooltip,
                       messageTooltipText, messageSound);
   }
 }
