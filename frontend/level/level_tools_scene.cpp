@@ -49,6 +49,8 @@ constexpr Color kRingColour{1.0f, 1.0f, 1.0f, 0.25f};
 constexpr float kTooltipScale = 1.0f / 32.0f;
 constexpr float kTooltipHeight = 90.0f;
 constexpr float kTooltipFontSize = 40.0f;
+// The world pointer's price label (canvas units, the tooltip's scale).
+constexpr float kPointerPriceWidth = 320.0f;
 // Where the tier tooltip stands: above the middle of the surface.
 constexpr Vector3 kTierTooltipAt{0.0f, 8.0f, 0.0f};
 
@@ -161,10 +163,22 @@ void BuildLevelTools(const Ref<GameObject>& level, const Ref<platform::engine::C
   pointer->levelScript = script;
   pointer->LevelCamera = camera;
   pointer->Cursor = Disc(pointerObject, "Cursor", 0.6f, Color::white());
-  const Ref<GameObject> priceObject = GameObject::Create("Price");
-  priceObject->transform()->SetParent(pointerObject->transform(), false);
-  priceObject->transform()->SetLocalPosition(Vector3(0.0f, 1.2f, 0.0f));
-  pointer->PriceLabel = priceObject->AddComponent<platform::engine::TextMeshPro>();
+  // The price over the cursor, on a world canvas at the tooltip's scale (a text outside a
+  // canvas is not drawn).
+  const Ref<GameObject> priceCanvas = GameObject::Create("PriceCanvas");
+  priceCanvas->transform()->SetParent(pointerObject->transform(), false);
+  priceCanvas->transform()->SetLocalPosition(Vector3(0.0f, 1.2f, 0.0f));
+  priceCanvas->transform()->SetLocalScale(Vector3(kTooltipScale, kTooltipScale, 1.0f));
+  const Ref<platform::engine::Canvas> priceWorld =
+      priceCanvas->AddComponent<platform::engine::Canvas>();
+  priceWorld->renderMode = platform::engine::RenderMode::WorldSpace;
+  priceWorld->worldCamera = camera;
+  const Ref<GameObject> priceObject = popup_parts::Child(priceCanvas, "Price");
+  popup_parts::PlaceCentred(priceObject, {0.0f, 0.0f}, {kPointerPriceWidth, kTooltipHeight});
+  pointer->PriceLabel = priceObject->AddComponent<platform::engine::TextMeshProUGUI>();
+  pointer->PriceLabel->SetFontSize(kTooltipFontSize);
+  pointer->PriceLabel->SetAlignment(platform::engine::TextAlignmentOptions::Center);
+  pointer->PriceLabel->raycastTarget = false;
   pointerObject->SetActive(false);
   const Ref<GameObject> marker = Disc(level, "AreaMarker", 0.6f, Color::white())->gameObject();
   marker->SetActive(false);

@@ -23,6 +23,7 @@
 #include "platform/engine/core/key_code.h"
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/render/camera.h"
+#include "platform/engine/ui/canvas.h"
 #include "simulation/model/command_type.h"
 #include "simulation/model/fixed_vector2.h"
 #include "testing/engine_fixture/canvas_fixture.h"
@@ -85,6 +86,13 @@ TEST_F(LevelToolsSceneTest, EveryToolStandsOnTheBarWithTheSharedReferences) {
   ASSERT_TRUE(refs->pointer);
   EXPECT_EQ(refs->pointer->LevelCamera, LevelCamera());
   EXPECT_FALSE(refs->pointer->gameObject()->activeSelf()) << "shown only while a tool is armed";
+  // The pointer's price is drawn (on a world canvas) at a size to read beside the cursor.
+  ASSERT_TRUE(refs->pointer->PriceLabel);
+  EXPECT_TRUE(refs->pointer->PriceLabel->GetComponentInParent<Canvas>());
+  const float priceHeight = refs->pointer->PriceLabel->fontSize() *
+                            refs->pointer->PriceLabel->transform()->lossyScale().y;
+  EXPECT_GT(priceHeight, 0.5f);
+  EXPECT_LT(priceHeight, 3.0f) << "world units";
   EXPECT_TRUE(refs->areaMarker && refs->areaMarkerRing && refs->areaMarkerPriceLabel &&
               refs->areaMarkerSavings);
   const std::vector<Ref<PlacementButton>> tools = {
