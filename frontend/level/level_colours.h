@@ -53,6 +53,23 @@ struct LevelColours final : platform::engine::ScriptableObject {
       {0.6f, 0.6f, 0.6f, 0.8f},    {0.75f, 0.2f, 0.1f, 1.0f},  {1.0f, 0.55f, 0.3f, 1.0f},
       {0.35f, 0.65f, 1.0f, 0.9f},  {0.15f, 0.15f, 0.12f, 1.0f}};
 
+  // ---- The world's rocks and lava ----
+  // The rock clusters' soft outline and their four shades, drawn between at random.
+  Color RockOutline = {0.22f, 0.2f, 0.19f, 0.85f};
+  Color RockColors[4] = {{0.42f, 0.4f, 0.38f, 1.0f},
+                         {0.5f, 0.48f, 0.45f, 1.0f},
+                         {0.36f, 0.34f, 0.33f, 1.0f},
+                         {0.46f, 0.43f, 0.4f, 1.0f}};
+  // Lava: the pieces' colour pairs (LavaColorsA[k] with LavaColorsB[k]), its sparks and its two
+  // soft edges.
+  Color LavaColorsA[3] = {
+      {0.95f, 0.35f, 0.05f, 1.0f}, {0.85f, 0.2f, 0.04f, 1.0f}, {1.0f, 0.55f, 0.1f, 1.0f}};
+  Color LavaColorsB[3] = {
+      {1.0f, 0.6f, 0.15f, 1.0f}, {0.95f, 0.4f, 0.08f, 1.0f}, {1.0f, 0.75f, 0.25f, 1.0f}};
+  Color LavaSpark = {1.0f, 0.8f, 0.3f, 1.0f};
+  Color LavaEdge1 = {0.55f, 0.12f, 0.03f, 0.9f};
+  Color LavaEdge2 = {0.25f, 0.08f, 0.04f, 0.6f};
+
   // ---- The results panel ----
   // Three summary-row colours, and the first market's, the second market's and the totals'
   // colours of the sales table.

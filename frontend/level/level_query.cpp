@@ -87,6 +87,39 @@ simulation::FixedQ16 LevelQuery::GetLinkUpgradeCost(const simulation::LevelLink&
   return Level().GetLinkUpgradeCost(link);
 }
 
+bool LevelQuery::IsAttachmentUnlockOffered() const { return Level().IsAttachmentUnlockOffered(); }
+bool LevelQuery::CanUnlockAttachment(const simulation::StorageAttachment& attachment) const {
+  return Level().CanUnlockAttachment(attachment);
+}
+bool LevelQuery::CanAffordAttachmentUnlock() const { return Level().CanAffordAttachmentUnlock(); }
+simulation::FixedQ16 LevelQuery::AttachmentUnlockPrice() const {
+  return Level().AttachmentUnlockPrice();
+}
+bool LevelQuery::IsAttachmentAtMaxLevel(const simulation::StorageAttachment& attachment) const {
+  return Level().IsAttachmentAtMaxLevel(attachment);
+}
+bool LevelQuery::CanAffordAttachmentUpgrade(const simulation::StorageAttachment& attachment) const {
+  return Level().CanAffordAttachmentUpgrade(attachment);
+}
+simulation::FixedQ16 LevelQuery::GetAttachmentUpgradePrice(
+    const simulation::StorageAttachment& attachment) const {
+  return Level().GetAttachmentUpgradePrice(attachment);
+}
+int32_t LevelQuery::GetDepotMaxLevel() const { return Level().GetDepotMaxLevel(); }
+bool LevelQuery::IsDepotAtMaxLevel(const simulation::Depot& depot) const {
+  return Level().IsDepotAtMaxLevel(depot);
+}
+bool LevelQuery::CanAffordDepotUpgrade(const simulation::Depot& depot) const {
+  return Level().CanAffordDepotUpgrade(depot);
+}
+simulation::FixedQ16 LevelQuery::GetDepotUpgradePrice(const simulation::Depot& depot) const {
+  return Level().GetDepotUpgradePrice(depot);
+}
+bool LevelQuery::CanJoinDepots(const simulation::Depot& a, const simulation::Depot& b) const {
+  return Level().CanJoinDepots(a, b);
+}
+bool LevelQuery::CanAffordDepotJoin() const { return Level().CanAffordDepotJoin(); }
+
 const simulation::LevelNode* LevelQuery::FindNodeNear(simulation::FixedVector2 point) const {
   return Level().FindNodeNear(point);
 }

@@ -96,6 +96,23 @@ class LevelQuery {
   // Link upgrades (301): whether the link is at its top level, the next level's cost.
   bool IsLinkAtMaxLevel(const simulation::LevelLink& link) const;
   simulation::FixedQ16 GetLinkUpgradeCost(const simulation::LevelLink& link) const;
+  // Storage attachments (101, 102): the unlock offered and its price, whether this attachment
+  // may be unlocked, and its next upgrade.
+  bool IsAttachmentUnlockOffered() const;
+  bool CanUnlockAttachment(const simulation::StorageAttachment& attachment) const;
+  bool CanAffordAttachmentUnlock() const;
+  simulation::FixedQ16 AttachmentUnlockPrice() const;
+  bool IsAttachmentAtMaxLevel(const simulation::StorageAttachment& attachment) const;
+  bool CanAffordAttachmentUpgrade(const simulation::StorageAttachment& attachment) const;
+  simulation::FixedQ16 GetAttachmentUpgradePrice(
+      const simulation::StorageAttachment& attachment) const;
+  // Depots (201, 202): their top level and next upgrade, and joins.
+  int32_t GetDepotMaxLevel() const;
+  bool IsDepotAtMaxLevel(const simulation::Depot& depot) const;
+  bool CanAffordDepotUpgrade(const simulation::Depot& depot) const;
+  simulation::FixedQ16 GetDepotUpgradePrice(const simulation::Depot& depot) const;
+  bool CanJoinDepots(const simulation::Depot& a, const simulation::Depot& b) const;
+  bool CanAffordDepotJoin() const;
 
   // ---- The node views' tests (links dragged from a node, the node option held on it) ----
   // The first unmarked node within the snap radius of the level point, or null.

@@ -40,6 +40,14 @@ platform::engine::Ref<platform::engine::GameObject> BuildTimedObjectViewPrefab()
 platform::engine::Ref<platform::engine::GameObject> BuildRangeRingPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildAreaViewPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildCloudPrefab();
+// The buildings' (building_view_prefabs.cpp).
+platform::engine::Ref<platform::engine::GameObject> BuildStorageMarkerPrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildStorageViewPrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildDepotViewPrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildJoinViewPrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildJoinOfferPrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildFoundEffectPrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildArtifactViewPrefab();
 
 // clang-format off
 #define LEVEL_VIEW_PREFABS(P)                                                   \
@@ -61,12 +69,16 @@ platform::engine::Ref<platform::engine::GameObject> BuildCloudPrefab();
   P(TimedObjectView, "Level/Views/TimedObject", BuildTimedObjectViewPrefab)     \
   P(RangeRing,     "Level/Views/RangeRing",     BuildRangeRingPrefab)           \
   P(AreaView,      "Level/Views/Area",          BuildAreaViewPrefab)            \
-  P(Cloud,         "Level/Views/Cloud",         BuildCloudPrefab)
+  P(Cloud,         "Level/Views/Cloud",         BuildCloudPrefab)                \
+  P(StorageMarker, "Level/Views/StorageMarker", BuildStorageMarkerPrefab)       \
+  P(StorageView,   "Level/Views/Storage",       BuildStorageViewPrefab)         \
+  P(DepotView,     "Level/Views/Depot",         BuildDepotViewPrefab)           \
+  P(JoinView,      "Level/Views/Join",          BuildJoinViewPrefab)            \
+  P(JoinOffer,     "Level/Views/JoinOffer",     BuildJoinOfferPrefab)           \
+  P(FoundEffect,   "Level/Views/FoundEffect",   BuildFoundEffectPrefab)         \
+  P(ArtifactView,  "Level/Views/Artifact",      BuildArtifactViewPrefab)
 
 #define LEVEL_OBJECT_VIEW_PATHS(P)                   \
-  P(StorageView,      "Level/Views/Storage")         \
-  P(DepotView,        "Level/Views/Depot")           \
-  P(JoinView,         "Level/Views/Join")            \
   P(ConnectionView,   "Level/Views/Connection")
 // clang-format on
 

@@ -9,7 +9,9 @@
 //   #define LEVEL_VIEW_KINDS(X) X(StoreViews, BuildStoreViews, ClearStoreViews)
 //   void BuildStoreViews(LevelScript& level);   // in the views' own files
 //
-// The kinds: node, walker, pipe, deposit and enclosed-area views (node_view.h, walker_view.h,
+// The kinds: the rock clusters, lava wells and artifacts (terrain_view.h, lava_area_view.h,
+// artifact_view.h), node, walker,
+// pipe, deposit and enclosed-area views (node_view.h, walker_view.h,
 // pipe_view.h, store_view.h, connection_mesh_view.h, reveal_timer_effects.h), the sky's
 // clouds (drifting_sprite.h), and the views of the
 // level's other objects (stores, markets, attachments, depots, joins, areas, wagons, links,
@@ -21,6 +23,8 @@ class LevelScript;
 
 // X(Name, Build, Clear): Build and Clear are functions void(LevelScript&).
 #define LEVEL_VIEW_KINDS(X)                                         \
+  X(RockViews, BuildRockViews, ClearRockViews)                      \
+  X(LavaViews, BuildLavaViews, ClearLavaViews)                      \
   X(NodeViews, BuildNodeViews, ClearNodeViews)                      \
   X(WalkerViews, BuildWalkerViews, ClearWalkerViews)                \
   X(ObjectViews, BuildObjectViews, ClearObjectViews)                \
@@ -28,7 +32,8 @@ class LevelScript;
   X(StoreViews, BuildStoreViews, ClearStoreViews)                   \
   X(AreaViews, BuildAreaViews, ClearAreaViews)                      \
   X(RevealTimerViews, BuildRevealTimerViews, ClearRevealTimerViews) \
-  X(SceneryViews, BuildSceneryViews, ClearSceneryViews)
+  X(SceneryViews, BuildSceneryViews, ClearSceneryViews)             \
+  X(ArtifactViews, BuildArtifactViews, ClearArtifactViews)
 
 class LevelViewTable {
  public:

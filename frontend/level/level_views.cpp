@@ -5,8 +5,11 @@
 #include <string_view>
 
 #include "frontend/level/area_mesh_view.h"
+#include "frontend/level/connectable_object_registry.h"
+#include "frontend/level/connectable_object_view.h"
 #include "frontend/level/floating_text_spawner.h"
 #include "frontend/level/grid_math.h"
+#include "frontend/level/join_view.h"
 #include "frontend/level/level_camera_controller.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/level_view_prefabs.h"
@@ -14,6 +17,7 @@
 #include "frontend/level/market_panel.h"
 #include "frontend/level/node_view.h"
 #include "frontend/level/timed_object_view.h"
+#include "frontend/level/upgradable_object_view.h"
 #include "frontend/level/walker_view.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/prefab.h"
@@ -190,6 +194,11 @@ void LevelViews::Subscribe() {
         if (e.Attachment == nullptr) return;
         if (Ref<GameObject> view =
                 CreateObjectView(level_view_prefabs::kStorageView, e.Attachment->X)) {
+          if (Ref<UpgradableObjectView> tank = view->GetComponent<UpgradableObjectView>()) {
+            tank->levelScript = levelScript;
+            tank->attachment = e.Attachment;
+            tank->Bind();
+          }
           StorageViews.push_back(view);
         }
       }));
@@ -201,6 +210,10 @@ void LevelViews::Subscribe() {
       relay.DepotCreated.Subscribe([this](EventSender, const simulation::DepotEventArgs& e) {
         if (e.Depot == nullptr) return;
         if (Ref<GameObject> view = CreateObjectView(level_view_prefabs::kDepotView, e.Depot->X)) {
+          if (Ref<ConnectableObjectView> depot = view->GetComponent<ConnectableObjectView>()) {
+            depot->Bind(levelScript, *e.Depot);
+            ConnectableObjectRegistry::For(*levelScript).Register(depot);
+          }
           ObjectViews.push_back(view);
         }
       }));
@@ -212,6 +225,11 @@ void LevelViews::Subscribe() {
       relay.DepotsJoined.Subscribe([this](EventSender, const simulation::DepotJoinEventArgs& e) {
         if (e.Join != nullptr) {
           if (Ref<GameObject> view = CreateObjectView(level_view_prefabs::kJoinView, e.Join->X)) {
+            if (Ref<JoinView> join = view->GetComponent<JoinView>()) {
+              join->SetJoin(e.Join);
+              join->levelScript = levelScript;
+              join->Refresh();
+            }
             ObjectViews.push_back(view);
           }
         }
@@ -300,6 +318,7 @@ void LevelViews::BuildObjectViews() {
 }
 
 void LevelViews::ClearObjectViews() {
+  if (levelScript) ConnectableObjectRegistry::For(*levelScript).Clear();
   DestroyAll(StorageViews);
   // A destroyed panel lives on to the end of the frame: unbound now, it no longer hears the
   // relay, which the rebuilt level's events reach within this frame.

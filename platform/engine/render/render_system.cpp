@@ -44,6 +44,7 @@ RenderSystem::RenderSystem() : renderer_(std::make_shared<NullRenderer>()) {
   Engine& engine = Engine::current();
   renderHook_ = engine.frameHook(FrameHook::Render).Subscribe([this] {
     if (renderer_->WantsFrames()) renderer_->RenderFrame(BuildFrame());
+    queued_.clear();
   });
   mouseHook_ = engine.frameHook(FrameHook::EventSystem).Subscribe([this] { SendMouseMessages(); });
 }
@@ -89,6 +90,9 @@ CameraView RenderSystem::BuildCameraView(const Camera& camera) {
   }
   for (IDrawSource* s : std::vector<IDrawSource*>(sources_))
     s->CollectDrawItems(&camera, view.items);
+  for (const Queued& q : queued_) {
+    if (q.camera == camera.GetInstanceID()) view.items.push_back(q.item);
+  }
   SortDrawItems(view.items);
   return view;
 }
@@ -115,8 +119,15 @@ FrameView RenderSystem::BuildFrame() {
 }
 
 void RenderSystem::RenderNow(const Camera& camera) {
-  if (!renderer_->WantsFrames()) return;
-  renderer_->RenderCamera(BuildCameraView(camera), camera.targetTexture().get());
+  if (renderer_->WantsFrames()) {
+    renderer_->RenderCamera(BuildCameraView(camera), camera.targetTexture().get());
+  }
+  const int32_t id = camera.GetInstanceID();
+  std::erase_if(queued_, [id](const Queued& q) { return q.camera == id; });
+}
+
+void RenderSystem::QueueForCamera(const Camera& camera, DrawItem item) {
+  queued_.push_back({camera.GetInstanceID(), std::move(item)});
 }
 
 void RenderSystem::ReadPixels(RenderTexture* source, Rect area, Texture2D& destination, int32_t x,

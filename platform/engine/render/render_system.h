@@ -54,6 +54,10 @@ class RenderSystem {
   CameraView BuildCameraView(const Camera& camera);
   FrameView BuildFrame();
   void RenderNow(const Camera& camera);
+  // An item drawn by this camera only, at its next render in this frame (Graphics::DrawMesh);
+  // what a camera did not render by the frame's render step is dropped.
+  void QueueForCamera(const Camera& camera, DrawItem item);
+  std::size_t QueuedCount() const { return queued_.size(); }
   void ReadPixels(RenderTexture* source, Rect area, Texture2D& destination, int32_t x, int32_t y);
   // Frame step 7: the colliders' pointer messages, after the main camera.
   void SendMouseMessages();
@@ -64,6 +68,11 @@ class RenderSystem {
   std::vector<Renderer*> renderers_;
   std::vector<Collider2D*> colliders_;
   std::vector<IDrawSource*> sources_;
+  struct Queued {
+    int32_t camera = 0;
+    DrawItem item;
+  };
+  std::vector<Queued> queued_;
   Ref<GameObject> hovered_;
   Ref<GameObject> pressed_;
   base::Subscription renderHook_;

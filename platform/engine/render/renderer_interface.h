@@ -84,6 +84,9 @@ class IRenderer {
   // Copies pixels of a render texture (nothing: the screen); false when it cannot.
   virtual bool ReadPixels(RenderTexture* source, Rect area, Texture2D& destination, int32_t destX,
                           int32_t destY) = 0;
+  // Graphics::Blit: the source drawn over the whole target (nothing: the screen) through the
+  // material (null: a plain copy). Backends without render targets draw nothing.
+  virtual void Blit(Texture* /*source*/, RenderTexture* /*target*/, Material* /*material*/) {}
 };
 
 class NullRenderer final : public IRenderer {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/engine.h"
@@ -18,6 +19,9 @@ int32_t ClampSide(int32_t side) { return std::clamp<int32_t>(side, 1, kMaxPngSid
 struct TextureState {
   Ref<RenderTexture> active;
   Ref<Texture2D> white;
+  // GetTemporary's textures: free ones wait for a request of their size.
+  std::vector<Ref<RenderTexture>> temporaryFree;
+  std::vector<Ref<RenderTexture>> temporaryInUse;
 };
 
 }  // namespace
@@ -118,6 +122,43 @@ Ref<RenderTexture> RenderTexture::active() { return EngineLocal<TextureState>::G
 
 void RenderTexture::SetActive(Ref<RenderTexture> texture) {
   EngineLocal<TextureState>::Get().active = std::move(texture);
+}
+
+Ref<RenderTexture> RenderTexture::GetTemporary(int32_t width, int32_t height, int32_t depth) {
+  auto& s = EngineLocal<TextureState>::Get();
+  width = ClampSide(width);
+  height = ClampSide(height);
+  std::erase_if(s.temporaryFree, [](const Ref<RenderTexture>& t) { return !t; });
+  const auto free =
+      std::find_if(s.temporaryFree.begin(), s.temporaryFree.end(), [&](const auto& t) {
+        return t->width() == width && t->height() == height && t->depth() == depth;
+      });
+  Ref<RenderTexture> texture;
+  if (free != s.temporaryFree.end()) {
+    texture = *free;
+    s.temporaryFree.erase(free);
+  } else {
+    texture = Create(width, height, depth);
+    texture->SetName("TempBuffer");
+  }
+  texture->CreateTexture();
+  s.temporaryInUse.push_back(texture);
+  return texture;
+}
+
+void RenderTexture::ReleaseTemporary(const Ref<RenderTexture>& texture) {
+  auto& s = EngineLocal<TextureState>::Get();
+  const auto at = std::find(s.temporaryInUse.begin(), s.temporaryInUse.end(), texture);
+  if (!texture || at == s.temporaryInUse.end()) return;
+  s.temporaryInUse.erase(at);
+  if (s.active == texture) s.active = nullptr;
+  s.temporaryFree.push_back(texture);
+}
+
+int32_t RenderTexture::TemporaryInUse() {
+  auto& s = EngineLocal<TextureState>::Get();
+  std::erase_if(s.temporaryInUse, [](const Ref<RenderTexture>& t) { return !t; });
+  return static_cast<int32_t>(s.temporaryInUse.size());
 }
 
 }  // namespace platform::engine

@@ -85,6 +85,15 @@ class RenderTexture final : public Texture {
   // The texture ReadPixels reads from (nothing: the screen).
   static Ref<RenderTexture> active();
   static void SetActive(Ref<RenderTexture> texture);
+  // A render texture of the size for a short use (a bake), from the engine's free list or new;
+  // sides below 1 are taken as 1. Give it back with ReleaseTemporary: it is then free for the
+  // next request of the same size and depth (a texture not from GetTemporary is ignored).
+  static Ref<RenderTexture> GetTemporary(int32_t width, int32_t height, int32_t depth = 0);
+  static void ReleaseTemporary(const Ref<RenderTexture>& texture);
+  // The textures handed out by GetTemporary and not given back.
+  static int32_t TemporaryInUse();
+  // The contents need not be kept (the next draw covers them).
+  void DiscardContents() {}
 
  private:
   RenderTexture(int32_t w, int32_t h, int32_t depth) : Texture(w, h), depth_(depth) {}
