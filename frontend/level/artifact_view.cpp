@@ -76,8 +76,8 @@ void LevelArtifacts::Build() {
   const Ref<platform::engine::Prefab> prefab =
       platform::engine::Resources::Load<platform::engine::Prefab>(
           level_view_prefabs::kArtifactView);
-  // The level's records are the simulation's own: the views subscribe to their events.
-  for (const auto& artifact : levelScript->Simulation()->State().Artifacts) {
+  // The views subscribe to the events of the level's own records.
+  for (const auto& artifact : levelScript->Query().State().Artifacts) {
     if (artifact->IsFound) continue;
     Ref<ArtifactView> view =
         Object::Instantiate(prefab->As<ArtifactView>(), levelScript->transform());

@@ -73,6 +73,7 @@ Ref<Mesh> BakedShape::BuildOutlineMesh(const std::vector<Vector3>& corners, int3
   std::vector<int32_t> indices(v.size());
   for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<int32_t>(i);
   Ref<Mesh> mesh = Mesh::Create("Outline");
+  if (v.size() > 65535) mesh->SetIndexFormat(platform::engine::IndexFormat::UInt32);
   mesh->SetVertices(std::move(v));
   mesh->SetTriangles(std::move(indices));
   return mesh;

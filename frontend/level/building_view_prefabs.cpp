@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontend/level/artifact_view.h"
+#include "frontend/level/buried_item_marker.h"
 #include "frontend/level/connectable_object_view.h"
 #include "frontend/level/connectable_upgrade_button.h"
 #include "frontend/level/found_effect.h"
@@ -340,6 +341,26 @@ Ref<GameObject> BuildArtifactViewPrefab() {
     view->foundEffectPrefab = Resources::Load<Prefab>(level_view_prefabs::kFoundEffect);
   }
   view->foundClip = AudioClip::Create("Sounds/Views/artifact_found", 0, 1, kClipFrequency);
+  return root;
+}
+
+// A buried item: a pale disc that pulses and turns over a darker ring.
+Ref<GameObject> BuildBuriedItemMarkerPrefab() {
+  using namespace platform::engine;
+  Ref<GameObject> root = GameObject::Create("BuriedItemMarker");
+  root->SetLayer(kViewLayer);
+  Ref<SpriteRenderer> ring = root->AddComponent<SpriteRenderer>();
+  ring->SetSprite(LevelSprites::Disc());
+  ring->color = Color(0.3f, 0.25f, 0.2f, 0.6f);
+  ring->SetSortingOrder(19);
+  Ref<BuriedItemMarker> marker = root->AddComponent<BuriedItemMarker>();
+  marker->spin = Shape(root, "Spin", LevelSprites::Square(), Color(0.95f, 0.9f, 0.7f, 1),
+                       Vector3::zero(), Vector3::one(), 20)
+                     ->transform();
+  if (PrefabRegistry::Contains(level_view_prefabs::kFoundEffect)) {
+    marker->foundEffect = Resources::Load<Prefab>(level_view_prefabs::kFoundEffect);
+  }
+  marker->foundSound = AudioClip::Create("Sounds/Views/buried_item_found", 0, 1, kClipFrequency);
   return root;
 }
 

@@ -124,6 +124,7 @@ void LavaAreaView::Build() {
     }
     std::vector<int32_t> indices(vertices.size());
     for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<int32_t>(i);
+    if (vertices.size() > 65535) mesh->SetIndexFormat(IndexFormat::UInt32);
     mesh->SetVertices(vertices);
     mesh->SetTriangles(std::move(indices));
     mesh->SetColors(std::move(colours));

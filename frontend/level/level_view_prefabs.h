@@ -48,6 +48,7 @@ platform::engine::Ref<platform::engine::GameObject> BuildJoinViewPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildJoinOfferPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildFoundEffectPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildArtifactViewPrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildBuriedItemMarkerPrefab();
 
 // clang-format off
 #define LEVEL_VIEW_PREFABS(P)                                                   \
@@ -76,7 +77,8 @@ platform::engine::Ref<platform::engine::GameObject> BuildArtifactViewPrefab();
   P(JoinView,      "Level/Views/Join",          BuildJoinViewPrefab)            \
   P(JoinOffer,     "Level/Views/JoinOffer",     BuildJoinOfferPrefab)           \
   P(FoundEffect,   "Level/Views/FoundEffect",   BuildFoundEffectPrefab)         \
-  P(ArtifactView,  "Level/Views/Artifact",      BuildArtifactViewPrefab)
+  P(ArtifactView,  "Level/Views/Artifact",      BuildArtifactViewPrefab)        \
+  P(BuriedItemMarker, "Level/Views/BuriedItem", BuildBuriedItemMarkerPrefab)
 
 #define LEVEL_OBJECT_VIEW_PATHS(P)                   \
   P(ConnectionView,   "Level/Views/Connection")

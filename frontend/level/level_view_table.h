@@ -9,8 +9,9 @@
 //   #define LEVEL_VIEW_KINDS(X) X(StoreViews, BuildStoreViews, ClearStoreViews)
 //   void BuildStoreViews(LevelScript& level);   // in the views' own files
 //
-// The kinds: the rock clusters, lava wells and artifacts (terrain_view.h, lava_area_view.h,
-// artifact_view.h), node, walker,
+// The kinds: the rock clusters, lava wells, the earth's digging and artifacts (terrain_view.h,
+// lava_area_view.h, earth_cover_view.h, artifact_view.h,
+// buried_item_marker.h), node, walker,
 // pipe, deposit and enclosed-area views (node_view.h, walker_view.h,
 // pipe_view.h, store_view.h, connection_mesh_view.h, reveal_timer_effects.h), the sky's
 // clouds (drifting_sprite.h), and the views of the
@@ -25,6 +26,7 @@ class LevelScript;
 #define LEVEL_VIEW_KINDS(X)                                         \
   X(RockViews, BuildRockViews, ClearRockViews)                      \
   X(LavaViews, BuildLavaViews, ClearLavaViews)                      \
+  X(EarthViews, BuildEarthViews, ClearEarthViews)                   \
   X(NodeViews, BuildNodeViews, ClearNodeViews)                      \
   X(WalkerViews, BuildWalkerViews, ClearWalkerViews)                \
   X(ObjectViews, BuildObjectViews, ClearObjectViews)                \
@@ -33,7 +35,8 @@ class LevelScript;
   X(AreaViews, BuildAreaViews, ClearAreaViews)                      \
   X(RevealTimerViews, BuildRevealTimerViews, ClearRevealTimerViews) \
   X(SceneryViews, BuildSceneryViews, ClearSceneryViews)             \
-  X(ArtifactViews, BuildArtifactViews, ClearArtifactViews)
+  X(ArtifactViews, BuildArtifactViews, ClearArtifactViews)          \
+  X(BuriedItemViews, BuildBuriedItemViews, ClearBuriedItemViews)
 
 class LevelViewTable {
  public:

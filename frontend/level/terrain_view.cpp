@@ -76,6 +76,7 @@ void TerrainView::Build() {
       }
     }
     Ref<Mesh> mesh = Mesh::Create(kClusterName);
+    if (vertices.size() > 65535) mesh->SetIndexFormat(IndexFormat::UInt32);
     std::vector<int32_t> indices(vertices.size());
     for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<int32_t>(i);
     mesh->SetVertices(vertices);

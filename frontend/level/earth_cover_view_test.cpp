@@ -1,0 +1,125 @@
+#include "frontend/level/earth_cover_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string_view>
+
+#include "platform/engine/audio/audio_backend.h"
+#include "platform/engine/core/time.h"
+#include "simulation/model/terrain_grid.h"
+#include "testing/level_fixture/world_view_fixture.h"
+
+namespace frontend {
+namespace {
+
+using simulation::FixedQ16;
+
+class EarthCoverViewTest : public WorldViewFixture {
+ protected:
+  static int DigPlays() {
+    int n = 0;
+    for (const auto& e : platform::engine::AudioLog::entries()) {
+      n += std::string_view(e.clip).starts_with("Sounds/Views/earth_dig") ? 1 : 0;
+    }
+    return n;
+  }
+  simulation::TerrainGrid& Grid() { return *level->Simulation()->State().TerrainGrid; }
+};
+
+TEST_F(EarthCoverViewTest, ACellShowsOneTriangleForEachQuarterStillCovered) {
+  LaunchSmall();
+  EarthCoverView& earth = EarthCoverView::For(*level);
+  earth.BuildMesh();
+  const std::size_t full = earth.CoverMesh()->triangles().size();
+  std::size_t covered = 0;
+  for (int32_t c = 0; c < Grid().Width(); ++c) {
+    for (int32_t r = 0; r < Grid().Height(); ++r) {
+      for (const auto* layer :
+           {&Grid().TopLayer(), &Grid().LeftLayer(), &Grid().RightLayer(), &Grid().BottomLayer()}) {
+        covered += (*layer)(c, r) > FixedQ16::Zero ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_EQ(full, covered * 3);
+  // Find a cell with all four quarters covered, then open them one by one.
+  int32_t col = -1;
+  int32_t row = -1;
+  for (int32_t r = Grid().Height() - 1; r >= 0 && col < 0; --r) {
+    for (int32_t c = 0; c < Grid().Width(); ++c) {
+      if (Grid().TopLayer()(c, r) > FixedQ16::Zero && Grid().LeftLayer()(c, r) > FixedQ16::Zero &&
+          Grid().RightLayer()(c, r) > FixedQ16::Zero &&
+          Grid().BottomLayer()(c, r) > FixedQ16::Zero) {
+        col = c;
+        row = r;
+        break;
+      }
+    }
+  }
+  ASSERT_GE(col, 0);
+  int opened = 0;
+  for (simulation::GridLayer* layer :
+       {&Grid().TopLayer(), &Grid().LeftLayer(), &Grid().RightLayer(), &Grid().BottomLayer()}) {
+    (*layer)(col, row) = FixedQ16::Zero;
+    ++opened;
+    earth.BuildMesh();
+    EXPECT_EQ(earth.CoverMesh()->triangles().size(), full - 3 * static_cast<std::size_t>(opened));
+  }
+}
+
+TEST_F(EarthCoverViewTest, TwoRevealsInAFrameDrawOnceAndSoundOnceAndLoudnessFades) {
+  LaunchSmall();
+  PauseState::SetPaused(true, false, false);
+  EarthCoverView& earth = EarthCoverView::For(*level);
+  ASSERT_FALSE(earth.DigSources().empty());
+  StepFrames(1);
+  const int builds = earth.MeshBuilds();
+  const int plays = DigPlays();
+  earth.OnReveal({3, 4, 1});
+  earth.OnReveal({4, 4, 2});
+  StepFrames(1);
+  EXPECT_EQ(earth.MeshBuilds(), builds + 1);
+  EXPECT_EQ(DigPlays(), plays + 1);
+  const float dt = platform::engine::Time::deltaTime();
+  EXPECT_NEAR(earth.Loudness(), 0.03f * std::pow(0.03f, dt), 1e-6f);
+  // A second of quiet leaves 3 % of it.
+  const float before = earth.Loudness();
+  StepSeconds(1.0);
+  EXPECT_NEAR(earth.Loudness(), before * 0.03f, before * 0.03f * 0.02f);
+  EXPECT_EQ(earth.MeshBuilds(), builds + 1);
+
+  // While the level plays no sound: no clip, Loudness only falls; the mesh is still drawn.
+  level->IsRestoring = true;
+  const float quiet = earth.Loudness();
+  earth.OnReveal({5, 4, 3});
+  StepFrames(1);
+  level->IsRestoring = false;
+  EXPECT_EQ(DigPlays(), plays + 1);
+  EXPECT_LT(earth.Loudness(), quiet);
+  EXPECT_EQ(earth.MeshBuilds(), builds + 2);
+}
+
+TEST_F(EarthCoverViewTest, TheGridsRevealsArriveOnceAndTheHiddenCameraIsReplacedOnASetUp) {
+  LaunchSmall();
+  EarthCoverView& earth = EarthCoverView::For(*level);
+  ASSERT_TRUE(earth.CaptureCamera());
+  EXPECT_FALSE(earth.CaptureCamera()->enabled());
+  ASSERT_TRUE(earth.Display());
+  EXPECT_EQ(earth.Display()->width(), camera->pixelWidth());
+  // A second set-up subscribes again in place of the first: one reveal, one record.
+  earth.Setup();
+  simulation::GridAreaChangedEventArgs args;
+  args.Cells.push_back({2, 3, simulation::CellQuarter::Left});
+  Grid().AreaChanged.Raise(nullptr, args);
+  EXPECT_EQ(earth.PendingReveals(), 1u);
+  StepFrames(1);
+  int cameras = 0;
+  for (const auto& c :
+       platform::engine::Object::FindObjectsOfType<platform::engine::Camera>(true)) {
+    cameras += c->gameObject()->name() == EarthCoverView::kCameraName ? 1 : 0;
+  }
+  EXPECT_EQ(cameras, 1);
+}
+
+}  // namespace
+}  // namespace frontend
