@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "accountsdk/compliance/consent_refusal.h"
 #include "accountsdk/compliance/protocol_texts.h"
 #include "accountsdk/compliance/show_protocol_view.h"
 #include "accountsdk/foundation/config/quorvel_callback_delegate.h"
@@ -36,11 +37,6 @@ namespace {
 std::shared_ptr<spdlog::logger> Log() { return base::GetLogger("ProtocolPrivacyPopView"); }
 
 constexpr Color kPurple = Color::FromRgb255(102, 69, 234);
-
-bool Offline() {
-  auto r = QVReachability::ReachabilityForInternetConnection();
-  return !r || r->CurrentReachabilityStatus() == QVReachability::kNotReachable;
-}
 
 std::string Online(std::optional<std::string> QVSDKConfigModel::*field) {
   const auto config = QVSDKConfigManager::ShareInstance().SdkOnlineConfig();
@@ -176,7 +172,7 @@ void ProtocolPrivacyPopView::NetworkStateChange() {
 }
 
 void ProtocolPrivacyPopView::LoadTips() {
-  if (Offline()) {
+  if (ConsentRefusal::Offline()) {
     Show(ProtocolTexts::Delivered(ProtocolTexts::kTipsName));
     return;
   }
@@ -334,24 +330,12 @@ void ProtocolPrivacyPopView::CallBackToGame() {
 }
 
 void ProtocolPrivacyPopView::RejectBtnClick() {
-  auto tip = TipsView::Make(6, "温馨提示", kRejectTip);
-  tip->CancelBtn()->SetTitle("我要取消", kControlStateNormal);
-  tip->SureBtn()->SetTitle("我再想想", kControlStateNormal);
   auto self = Weak();
-  tip->SetClickCallBack([self](const std::string& which) {
-    if (which != "0") return;  // "我再想想"
-    if (auto prompt = self.lock()) prompt->Refused();
+  ConsentRefusal::Ask(kRejectTip, [self] {
+    if (auto panel = self.lock()) panel->Refused();
   });
-  ViewManage::ShareInstance().PushView(tip);
 }
 
-void ProtocolPrivacyPopView::Refused() {
-  Log()->info("willExitAppCallBack");
-  std::optional<bool> answer;
-  if (delegateCallback_ != nullptr) answer = delegateCallback_->WillExitAppCallBack();
-  if (!answer) Log()->info("not willExitAppCallBack");
-  if (answer == false) return;
-  Application::Shared().Exit(0);
-}
+void ProtocolPrivacyPopView::Refused() { ConsentRefusal::ExitUnlessDeclined(delegateCallback_); }
 
 }  // namespace accountsdk

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "accountsdk/compliance/consent_refusal.h"
 #include "accountsdk/compliance/protocol_texts.h"
 #include "accountsdk/foundation/config/quorvel_callback_delegate.h"
 #include "accountsdk/foundation/config/qv_reachability.h"
@@ -30,11 +31,6 @@ using namespace platform::phone;
 namespace {
 
 std::shared_ptr<spdlog::logger> Log() { return base::GetLogger("ShowProtocolView"); }
-
-bool Offline() {
-  auto r = QVReachability::ReachabilityForInternetConnection();
-  return !r || r->CurrentReachabilityStatus() == QVReachability::kNotReachable;
-}
 
 std::string Wrap(const std::string& text) {
   char width[64];
@@ -151,7 +147,7 @@ void ShowProtocolView::Render(const std::string& html) {
 
 void ShowProtocolView::LoadProtocol(const std::string& name) {
   const uint64_t load = ++load_;
-  if (Offline()) {
+  if (ConsentRefusal::Offline()) {
     Log()->info("loadProtocol");
     if (auto text = ProtocolTexts::Delivered(name)) Render(*text);
     StopIndicator();
@@ -299,15 +295,10 @@ void ShowProtocolView::AgreeBtnClick() {
 }
 
 void ShowProtocolView::RejectBtnClick() {
-  auto tip = TipsView::Make(6, "温馨提示", kRejectTip);
-  tip->CancelBtn()->SetTitle("我要取消", kControlStateNormal);
-  tip->SureBtn()->SetTitle("我再想想", kControlStateNormal);
   auto self = Weak();
-  tip->SetClickCallBack([self](const std::string& which) {
-    if (which != "0") return;  // "我再想想"
+  ConsentRefusal::Ask(kRejectTip, [self] {
     if (auto panel = self.lock()) panel->Refused();
   });
-  ViewManage::ShareInstance().PushView(tip);
 }
 
 void ShowProtocolView::Refused() {
@@ -315,12 +306,7 @@ void ShowProtocolView::Refused() {
   LogmonitorManager::ShareInstance().PostGDPRLog(
       "2", "1", [](const std::string& result) { Log()->info("reject gdpr resultStr {}", result); });
   QuorvelSDK::GetInstance().Logout();
-  Log()->info("willExitAppCallBack");
-  std::optional<bool> answer;
-  if (delegateCallback_ != nullptr) answer = delegateCallback_->WillExitAppCallBack();
-  if (!answer) Log()->info("not willExitAppCallBack");
-  if (answer == false) return;
-  Application::Shared().Exit(0);
+  ConsentRefusal::ExitUnlessDeclined(delegateCallback_);
 }
 
 }  // namespace accountsdk
