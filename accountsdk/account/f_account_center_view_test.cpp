@@ -14,6 +14,7 @@
 #include "accountsdk/login/qv_connect_account.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/main_run_loop.h"
+#include "platform/phone/property_list.h"
 #include "platform/phone/user_defaults.h"
 #include "testing/panel_fixture/panel_stage.h"
 #include "testing/panel_fixture/recording_panel_factory.h"
@@ -62,6 +63,31 @@ TEST_F(FAccountCenterViewTest, FourButtonsOnA375PointPhone) {
   EXPECT_DOUBLE_EQ(panel->Gap(), (335.0 - 4 * 33) / 5);
   EXPECT_DOUBLE_EQ(panel->Buttons()[1]->Frame().origin.x, 2 * panel->Gap() + 33);
   EXPECT_EQ(panel->UserIdLabel()->Text(), "ID: 301");
+}
+
+TEST_F(FAccountCenterViewTest, GameFifteenHasNoCustomerServiceButton) {
+  const auto plist = stage_.Env().Root() / "quorvel_Config.plist";
+  ASSERT_TRUE(platform::phone::WritePropertyList(
+      plist, platform::phone::Value{{"CHANNEL_NO", "1"}, {"QUORVEL_FGAME", "15"}}));
+  QVSDKConfigManager::ResetForTesting(plist);
+  Store("0");
+  auto panel = Open();
+  // Change, bind and privacy, spread over the row as three.
+  ASSERT_EQ(panel->Buttons().size(), 3u);
+  EXPECT_DOUBLE_EQ(panel->Gap(), (335.0 - 3 * 33) / 4);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_DOUBLE_EQ(panel->Buttons()[i]->Frame().origin.x, (i + 1) * panel->Gap() + i * 33.0);
+  }
+  using platform::phone::testing_support::Find;
+  EXPECT_NE(Find(panel.get(), "FAccountCenterView.privacy_policyCaption"), nullptr);
+  EXPECT_EQ(Find(panel.get(), "FAccountCenterView.custom_service"), nullptr);
+  EXPECT_EQ(Find(panel.get(), "FAccountCenterView.custom_serviceCaption"), nullptr);
+  // The last button is still the privacy policy.
+  ASSERT_TRUE(Tap(panel->Buttons()[2].get()));
+  Settle();
+  ASSERT_FALSE(panels_.made.empty());
+  EXPECT_EQ(panels_.made.back(), "MakeOverseasConsentView");
+  QVSDKConfigManager::ResetForTesting();
 }
 
 TEST(FAccountCenterViewLandscapeTest, TheRowRightOfTheStripOnAn812PointScreen) {
