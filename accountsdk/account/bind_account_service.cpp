@@ -206,9 +206,9 @@ LoginCallBackBean BindAccountService::Finish(Kind kind, const std::string& url, 
     result.checkBool = true;
     return result;
   }
-  // An accepted status whose data does not open names no account: a failure, never a login as
-  // "(null)".
-  const bool unreadable = reply->status == "0" && !reply->Opened();
+  // An accepted status whose data does not open, or opens without a user id, names no
+  // account: a failure, never a login as "(null)".
+  const bool unreadable = reply->status == "0" && (!reply->Opened() || !reply->NonEmptyText("sid"));
   if (reply->status != "0" || unreadable) {
     const std::string message =
         unreadable ? std::string(kUnreadableData) : AccountExchange::Message(*reply);
