@@ -92,6 +92,8 @@ class CampaignManager final : public BehaviourSingleton<CampaignManager> {
   static constexpr int32_t kWinningShare = 50;
   // The page of the menu a failed request returns to.
   static constexpr int32_t kMenuPage = 2;
+  // The error key of a level result the service has taken already: the level is done with.
+  static constexpr std::string_view kResultTakenKey = "error.result_taken";
 
   // Makes the manager the CampaignSession of the layers below (the start-up sequence).
   static void InstallSession();
@@ -266,7 +268,8 @@ class CampaignManager final : public BehaviourSingleton<CampaignManager> {
   void ShowOutcome(OnlineRoundOutcome kind, int32_t b, std::optional<OnlineCampaignMember> chosen,
                    std::optional<OnlineCampaignMember> second);
   std::string DisplayName(const OnlineCampaignMember& member);
-  void ResultFailure(std::exception_ptr error);
+  // True when the failure still ends the level well (the service had taken the result).
+  bool ResultFailure(std::exception_ptr error);
 
   int32_t lastEvaluatedMark_ = kNoMark;
   int32_t highestAnnouncedMark_ = kNoMark;

@@ -41,8 +41,6 @@ constexpr std::string_view kNoCampaignMessage = "CampaignManager: no running cam
 constexpr std::string_view kNoSlotEntryMessage =
     "CampaignManager: the online service lists no campaign of this slot";
 constexpr std::string_view kResultFailedLine = "CampaignManager: the level result was not taken";
-// The error key of a result the service has already taken: the result is done with.
-constexpr std::string_view kResultTakenKey = "error.result_taken";
 
 std::exception_ptr Failure(std::string_view message) {
   return std::make_exception_ptr(std::runtime_error(std::string(message)));
@@ -106,9 +104,10 @@ Promise<> CampaignManager::StartGame(int32_t slot, std::string basePath, int32_t
               save->replayRecord.reset();
               SaveManager::SaveSlot(*save, slot, true).ThenOrReport();
             })
-            .Catch([save, slot](const std::exception_ptr& error) {
-              if (const Ref<CampaignManager> manager = Instance()) manager->ResultFailure(error);
-              std::rethrow_exception(error);
+            .Catch([](const std::exception_ptr& error) {
+              // A result the service has taken already ends well; anything else stays a failure.
+              const Ref<CampaignManager> manager = Instance();
+              if (!manager || !manager->ResultFailure(error)) std::rethrow_exception(error);
             });
       }
       FetchLevelState()
@@ -134,7 +133,7 @@ Promise<> CampaignManager::StartGame(int32_t slot, std::string basePath, int32_t
   }
 }
 
-void CampaignManager::ResultFailure(std::exception_ptr error) {
+bool CampaignManager::ResultFailure(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
   } catch (const HttpRequestException& e) {
@@ -145,7 +144,7 @@ void CampaignManager::ResultFailure(std::exception_ptr error) {
         SaveManager::SaveSlot(*save, slot_, true).ThenOrReport();
       }
       SceneLoader::ContinueCampaign();
-      return;
+      return true;
     }
     if (platform::engine::SceneManager::GetActiveScene().name() != SceneLoader::kMenuScene) {
       SceneLoader::ReturnToMenu(kMenuPage);
@@ -153,6 +152,7 @@ void CampaignManager::ResultFailure(std::exception_ptr error) {
   } catch (const std::exception& e) {
     Debug::LogError(std::string(kResultFailedLine) + ": " + e.what());
   }
+  return false;
 }
 
 Promise<> CampaignManager::LoadSlotData() {

@@ -119,6 +119,31 @@ class CampaignManagerOnlineTest : public LaunchFixture {
     WaitTimer::SetDefaultScheduler(nullptr);
     LaunchFixture::TearDown();
   }
+  // A saved slot whose replay record holds a finished level; the slot listed by the service.
+  std::shared_ptr<ReplayRecord> SaveFinishedLevel() {
+    SaveGame game;
+    auto replay = std::make_shared<ReplayRecord>();
+    simulation::RecordedCommand command;
+    command.Tick = 4;
+    command.Code = 50;
+    command.TargetId = -1;
+    command.Args = {3};
+    replay->Commands = {command};
+    replay->Finished = true;
+    replay->Profit = 1500;
+    game.replayRecord = replay;
+    game.campaign = GameSession::Campaign();
+    bool saved = false;
+    SaveManager::SaveSlot(game, kSlot, false).Then([&](const CloudUploadResult&) { saved = true; });
+    StepUntil([&] { return saved; });
+    campaign.SetSlotEntry({{J::kMapKey, "Short campaign"}});
+    bool listed = false;
+    service->GetListC().Then([&](const std::vector<nlohmann::json>&) { listed = true; });
+    StepUntil([&] { return listed; });
+
+    CampaignManager::InstallSession();
+    return replay;
+  }
   // Holds the campaign and level states as the manager would have fetched them.
   void Hold(const nlohmann::json& state, const nlohmann::json& level) {
     nlohmann::json s = state;
@@ -226,28 +251,8 @@ TEST_F(CampaignManagerOnlineTest, AnEmptySeatKeepsItsShareAndMembersMatchBySlotP
 }
 
 TEST_F(CampaignManagerOnlineTest, AFinishedReplayIsPostedBeforeTheCampaignContinues) {
-  SaveGame game;
-  auto replay = std::make_shared<ReplayRecord>();
-  simulation::RecordedCommand command;
-  command.Tick = 4;
-  command.Code = 50;
-  command.TargetId = -1;
-  command.Args = {3};
-  replay->Commands = {command};
-  replay->Finished = true;
-  replay->Profit = 1500;
-  game.replayRecord = replay;
-  game.campaign = GameSession::Campaign();
-  bool saved = false;
-  SaveManager::SaveSlot(game, kSlot, false).Then([&](const CloudUploadResult&) { saved = true; });
-  StepUntil([&] { return saved; });
-  campaign.SetSlotEntry({{J::kMapKey, "Short campaign"}});
-  bool listed = false;
-  service->GetListC().Then([&](const std::vector<nlohmann::json>&) { listed = true; });
-  StepUntil([&] { return listed; });
+  const std::shared_ptr<ReplayRecord> replay = SaveFinishedLevel();
   campaign.SetPostReply(ScriptedReply::Status(200, "{}").Delay(0.3));
-  CampaignManager::InstallSession();
-
   Promise<> start = manager->StartGame(kSlot, campaign.BasePath(), 0, {});
   StepUntil([&] { return !campaign.Posts(C::kLevelResultPath).empty(); });
   // Posted, not yet answered: the campaign has not continued.
@@ -339,6 +344,35 @@ TEST_F(CampaignManagerOnlineTest,
   EXPECT_EQ(refresh.Status(), PromiseStatus::Resolved);
   EXPECT_EQ(screen.round, 2);
   EXPECT_NE(std::find(screen.calls.begin(), screen.calls.end(), "panels 2"), screen.calls.end());
+}
+
+TEST_F(CampaignManagerOnlineTest, AResultTheServiceHasTakenContinuesOtherRefusalsReturnToTheMenu) {
+  struct Case {
+    const char* what;
+    std::string errorKey;
+    bool resolves;
+    bool continued;
+  };
+  const Case cases[] = {
+      {"taken already", std::string(CampaignManager::kResultTakenKey), true, true},
+      {"refused", "error.refused", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneLoader::LoadScene(SceneLoader::kGameScene);
+    StepUntilScene(SceneLoader::kGameScene);
+    SceneLoader::State().MenuPage = 0;
+    SaveFinishedLevel();
+    campaign.SetPostReply(
+        ScriptedReply::Status(400, nlohmann::json{{P::Json::kErrorKey, c.errorKey}}.dump()));
+    Promise<> start = manager->StartGame(kSlot, campaign.BasePath(), 0, {});
+    StepUntil([&] { return start.Status() != PromiseStatus::Pending; });
+    EXPECT_EQ(start.Status() == PromiseStatus::Resolved, c.resolves);
+    EXPECT_EQ(!GameSession::RunningSaveGame()->replayRecord, c.continued);
+    // Out of the level scene either way: on to the campaign, or back to the menu's page 2.
+    EXPECT_EQ(SceneLoader::State().MenuPage == CampaignManager::kMenuPage, !c.continued);
+    StepUntil([&] { return ActiveScene() != SceneLoader::kGameScene; });
+  }
 }
 
 }  // namespace
