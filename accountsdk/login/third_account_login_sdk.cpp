@@ -390,8 +390,15 @@ void QVAppleLoginUtil::Perform(bool withPassword) {
   };
   callbacks.password = [this](const platform::vendors::ApplePasswordCredential&) {
     Log()->info("a password credential came back");
-    std::lock_guard lock(mutex_);
-    running_ = false;
+    AuthorizationBlock block;
+    {
+      std::lock_guard lock(mutex_);
+      running_ = false;
+      block = std::exchange(block_, nullptr);
+    }
+    // It carries no Apple account: a sign-in waiting on this authorization ends as failed
+    // rather than waiting for ever and refusing every later one as busy.
+    if (block) block(std::nullopt, 0);
   };
   callbacks.error = [this](int64_t code) { Deliver(std::nullopt, code); };
   Registry::Get().AppleId().Perform(requests, std::move(callbacks));

@@ -184,6 +184,87 @@ TEST_F(ThirdAccountLoginSDKTest, ASecondAttemptWhileOneWaitsIsAnsweredBusy) {
   EXPECT_EQ(first[0].netCode, 1u);
 }
 
+TEST_F(ThirdAccountLoginSDKTest, TheAppleCredentialCheckForgetsAGoneUserOnly) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> stored;
+    std::optional<Value> state;
+    bool answer;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"nothing stored", std::nullopt, std::nullopt, false, false},
+      {"an empty identifier", "", std::nullopt, false, true},
+      {"authorized", "a.1", Value("authorized"), true, true},
+      {"revoked", "a.1", Value("revoked"), false, false},
+      {"not found", "a.1", Value("notFound"), false, false},
+      {"transferred", "a.1", Value("transferred"), false, false},
+      {"the check failed", "a.1", Value{{"error", 3}}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QVAppleLoginUtil::SetAppleIDUserIdentifier(c.stored);
+    if (c.state) apple_.Script("credentialState", *c.state);
+    apple_.ClearCalls();
+    std::vector<bool> answers;
+    QVAppleLoginUtil::MonitorSignInWithAppleState([&](bool ok) { answers.push_back(ok); });
+    // Answered on the main queue, even when the platform answers at once.
+    EXPECT_TRUE(answers.empty());
+    MainRunLoop::Shared().Quiesce(5);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], c.answer);
+    // The platform is asked only about a stored user.
+    EXPECT_EQ(apple_.Calls("credentialState").size(), c.state ? 1u : 0u);
+    EXPECT_EQ(QVAppleLoginUtil::GetAppleIDUserIdentifier(), c.kept ? c.stored : std::nullopt);
+  }
+  // Before system 13 there is no answer at all.
+  QVAppleLoginUtil::SetAppleIDUserIdentifier("a.1");
+  platform::phone::Settings::Get().MergeForTesting({{"device", {{"system_version", "12.4"}}}});
+  apple_.ClearCalls();
+  bool called = false;
+  QVAppleLoginUtil::MonitorSignInWithAppleState([&](bool) { called = true; });
+  MainRunLoop::Shared().Quiesce(5);
+  EXPECT_FALSE(called);
+  EXPECT_TRUE(apple_.Calls("credentialState").empty());
+}
+
+TEST_F(ThirdAccountLoginSDKTest, TheExistingAccountFlowAsksForBothCredentials) {
+  // An Apple ID credential answers the waiting sign-in as a normal authorization would.
+  apple_.Script("perform", {{"user", "a.9"}, {"familyName", "Wu"}, {"givenName", "Yi"}});
+  apple_.SetCompletionQueue(CompletionQueue::Held);
+  QVAppleLoginUtil::GetIntance().PerfomExistingAccountSetupFlows();
+  const auto asked = apple_.Calls("perform");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].arguments, (Value{{{"kind", "appleId"}, {"scopes", {"email", "fullName"}}},
+                                       {{"kind", "password"}, {"scopes", Value::array()}}}));
+  std::vector<QVThirdAccount> answers;
+  ThirdAccountLoginSDK::LoginByApple(nullptr,
+                                     [&](const QVThirdAccount& a) { answers.push_back(a); });
+  EXPECT_EQ(apple_.Calls("perform").size(), 1u);  // the flow's authorization serves it
+  EXPECT_EQ(apple_.ReleaseHeld(), 1u);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].netCode, 1u);
+  EXPECT_EQ(answers[0].userName, "WuYi");
+  EXPECT_EQ(QVAppleLoginUtil::GetAppleIDUserIdentifier(), "a.9");
+
+  // A password credential carries no Apple account: the waiting sign-in is answered as failed
+  // and the next one is not refused as busy.
+  apple_.Script("perform", {{"password", "ada@game.test"}});
+  QVAppleLoginUtil::GetIntance().PerfomExistingAccountSetupFlows();
+  answers.clear();
+  ThirdAccountLoginSDK::LoginByApple(nullptr,
+                                     [&](const QVThirdAccount& a) { answers.push_back(a); });
+  EXPECT_EQ(apple_.ReleaseHeld(), 1u);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].netCode, 2u);
+  EXPECT_FALSE(answers[0].userID);
+  EXPECT_EQ(QVAppleLoginUtil::GetAppleIDUserIdentifier(), "a.9");
+  apple_.SetCompletionQueue(CompletionQueue::Inline);
+  const auto next = Run(ThirdAccountLoginSDK::LoginByApple);
+  ASSERT_EQ(next.size(), 1u);
+  EXPECT_EQ(next[0].netCode, 1u);
+}
+
 TEST_F(ThirdAccountLoginSDKTest, OpenUrlIsTrueWhenEitherTakesIt) {
   const bool answers[][3] = {
       {false, false, false}, {true, false, true}, {false, true, true}, {true, true, true}};
