@@ -30,10 +30,11 @@ using platform::engine::Time;
 using testing_support::ScriptedReply;
 using P = OnlineServiceProtocol;
 
+// A played command: logs with developer commands (900 to 905) are not submitted.
 std::vector<simulation::RecordedCommand> Commands() {
   simulation::RecordedCommand command;
   command.Tick = 3;
-  command.Code = 900;
+  command.Code = 50;
   command.TargetId = -1;
   command.Args = {10};
   return {command};
