@@ -42,13 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (c == '"' || c == '\'') {
       quote = c;
-      if (c == '"') ++strings;
+      ++strings;
       continue;
     }
     if (c == ';') ++statements;
   }
   if (quote != 0 || statements != 8) __builtin_trap();
-  // Per statement the selector's name and the value.
+  // Per statement the selector (single-quoted, the name inside it) and the value.
   if (strings != 16) __builtin_trap();
   return 0;
 }
