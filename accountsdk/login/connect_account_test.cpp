@@ -278,6 +278,69 @@ TEST_F(ConnectAccountTest, AnAppleAccountAlreadyBoundSwitchesInsteadOfBinding) {
   ViewManage::ShareInstance().PopAllViews();
 }
 
+TEST_F(ConnectAccountTest, AKindAlreadyBoundOffersTheChangeToItsOwnAccount) {
+  world_.server.AddOverseasAccount({.username = "acct2", .password = "p2", .sid = "302"});
+  world_.server.SetExternalIdentity(2, "fb-tok9", "fb-9");
+  world_.server.BindExternal(2, "fb-9", "acct2");
+  world_.server.SetExternalIdentity(2, "fb-tok1", "fb-1");
+  world_.server.BindExternal(2, "fb-1", "acct1");
+  auto account = [](const char* id, const char* token) {
+    QVThirdAccount a;
+    a.userID = id;
+    a.token = Secret(token);
+    a.userName = "Ext";
+    return a;
+  };
+  const char* verify = "login/phoneLoginVerify/facebookVerifySession.do";
+  auto verified = [&] { return world_.server.AttemptCount("login", verify); };
+
+  // The Facebook account leads to the stored account itself: that login, no offer.
+  StoreLogin("acct1", "4");
+  Controller().BindByAccount(account("fb-1", "fb-tok1"), 2, SqlUtil::GetForeignDataFromDb());
+  ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return !world_.LoginCallBacks().empty(); }, 10));
+  Settle();
+  EXPECT_EQ(TopPopUp(), nullptr);
+  EXPECT_EQ(world_.LoginCallBacks().size(), 1u);
+  EXPECT_EQ(world_.LoginCallBacks()[0]["userName"], "acct1");
+
+  // It leads to another account: the offer; Cancel only closes.
+  for (const bool change : {false, true}) {
+    SCOPED_TRACE(change);
+    world_.stage.Facade().log.Clear();
+    StoreLogin("acct1", "4");
+    const std::size_t before = verified();
+    Controller().BindByAccount(account("fb-9", "fb-tok9"), 2, SqlUtil::GetForeignDataFromDb());
+    ASSERT_TRUE(MainRunLoop::Shared().RunUntil([] { return TopPopUp() != nullptr; }, 10));
+    Settle();
+    FBasePopUpView* alert = TopPopUp();
+    EXPECT_EQ(alert->TextMessage()->Text(), L("QVSDKSwitchAccount"));
+    EXPECT_TRUE(alert->IsQuit());
+    ASSERT_EQ(alert->ArrayBtn().size(), 2u);
+    EXPECT_EQ(alert->ArrayBtn()[0]->CurrentTitle(), L("QVSDKLoginChangeNewAccount"));
+    EXPECT_EQ(alert->ArrayBtn()[1]->CurrentTitle(), L("QVSDKCancel"));
+    EXPECT_EQ(verified(), before + 1);
+    EXPECT_TRUE(world_.LoginCallBacks().empty());
+    ASSERT_TRUE(platform::phone::testing_support::Tap(alert->ArrayBtn()[change ? 0 : 1].get()));
+    if (change) {
+      // Signed in with the same Facebook account, now to its own account.
+      ASSERT_TRUE(
+          MainRunLoop::Shared().RunUntil([&] { return !world_.LoginCallBacks().empty(); }, 10));
+    }
+    Settle();
+    EXPECT_EQ(TopPopUp(), nullptr);
+    EXPECT_EQ(verified(), before + (change ? 2 : 1));
+    EXPECT_EQ(facebook_.Calls("logIn").size(), 0u);  // the account's id is used as it is
+    ASSERT_EQ(world_.LoginCallBacks().size(), change ? 1u : 0u);
+    if (change) {
+      EXPECT_EQ(world_.LoginCallBacks()[0]["status"], "1");
+      EXPECT_EQ(world_.LoginCallBacks()[0]["userName"], "acct2");
+    }
+    EXPECT_EQ(SqlUtil::GetForeignDataFromDb().username, change ? "acct2" : "acct1");
+  }
+  EXPECT_EQ(world_.server.AttemptCount("login", "login/bindAccount.do"), 0u);
+  world_.server.ExpectNoProblems();
+}
+
 TEST_F(ConnectAccountTest, TheBindFallbackReportsItsLoginOnce) {
   world_.server.AddOverseasAccount({.username = "q7", .password = "qp", .sid = "707"});
   LoginBean quick = LoginBean::Init();

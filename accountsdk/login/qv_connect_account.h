@@ -149,6 +149,8 @@ class QVConnectAccount {
   static void ConsentCheck(const std::string& node);
 
  private:
+  // Makes the reply's account the stored overseas login record.
+  static void StoreForeignLogin(const QVUserInfoModel& reply);
   QVConnectAccount();
 
   std::atomic<bool> isLocking_{false};

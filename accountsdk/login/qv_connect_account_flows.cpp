@@ -272,6 +272,9 @@ void QVConnectAccount::LoginbythirdAccount(const QVThirdAccount& account, const 
                                      const std::string status = r.status.value_or("0");
                                      if (status == "1") {
                                        SetUserInfoForCustomer("");
+                                       // The account changed to is the one the next start
+                                       // signs in to and the account centre shows.
+                                       StoreForeignLogin(r);
                                        const std::string name = r.username.value_or("");
                                        DispatchQueue::Main().Async([this, name] {
                                          WelcomBackView(name);
@@ -420,6 +423,22 @@ void QVConnectAccount::BindAccountRequest(const std::string& userName,
 
 // ---- The comparison with the stored account ----
 
+void QVConnectAccount::StoreForeignLogin(const QVUserInfoModel& r) {
+  LoginBean record = LoginBean::Init();
+  record.userid = r.sid;
+  const std::optional<std::string>& token = Present(r.cookie) ? r.cookie : r.token;
+  if (token) {
+    record.token = platform::phone::Secret(*token);
+    record.userpwd = platform::phone::Secret(*token);
+  }
+  record.username = r.username;
+  record.bind = r.bind;
+  record.timestamp = r.timestamp;
+  SqlUtil::ClearForeignLoginData();
+  SqlUtil::SaveForeignLoginData(record);
+  if (record.username) SqlUtil::SaveUserName(*record.username);
+}
+
 void QVConnectAccount::CheckCurrentAccount(const QVThirdAccount& account, uint32_t channel,
                                            std::function<void(int32_t)> result) {
   const LoginBean login = SqlUtil::GetForeignDataFromDb();
@@ -447,17 +466,8 @@ void QVConnectAccount::CheckCurrentAccount(const QVThirdAccount& account, uint32
             }
             return;
           }
-          LoginBean record = LoginBean::Init();
-          record.userid = r.sid;
           if (Present(r.cookie)) r.token = r.cookie;
-          if (r.token) record.token = platform::phone::Secret(*r.token);
-          record.username = r.username;
-          if (r.token) record.userpwd = platform::phone::Secret(*r.token);
-          record.bind = r.bind;
-          record.timestamp = r.timestamp;
-          SqlUtil::ClearForeignLoginData();
-          SqlUtil::SaveForeignLoginData(record);
-          if (record.username) SqlUtil::SaveUserName(*record.username);
+          StoreForeignLogin(r);
           const std::string name = r.username.value_or("");
           DispatchQueue::Main().Async([this, name] { WelcomBackView(name); });
           RunSuccess();
