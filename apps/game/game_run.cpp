@@ -21,6 +21,7 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/level_exit_scene.h"
 #include "frontend/core/main_thread_dispatcher.h"
 #include "frontend/core/prefs_helper.h"
 #include "frontend/core/quorvel_sdk_base.h"
@@ -127,7 +128,8 @@ void RegisterGameScenes() {
   SceneManager::RegisterScene(SceneLoader::kTitleScene, BuildStartScene);
   SceneManager::RegisterScene(kDirectLaunchScene, BuildDirectLaunchScene);
   SceneManager::RegisterScene(SceneLoader::kLoadingScene, frontend::BuildLoadingScene);
-  SceneManager::RegisterScene(SceneLoader::kGameScene, frontend::BuildLevelScene);
+  // The campaign build's level scene: a campaign level is left through its exit dialog.
+  SceneManager::RegisterScene(SceneLoader::kGameScene, frontend::BuildCampaignLevelScene);
   SceneManager::RegisterScene(SceneLoader::kLevelEndScene, frontend::BuildLevelEndScene);
   SceneManager::RegisterScene(SceneLoader::kMenuScene, frontend::BuildMenuScene);
   SceneManager::RegisterScene(SceneLoader::kCampaignScene, frontend::BuildCampaignScene);

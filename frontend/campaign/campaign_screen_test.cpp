@@ -19,11 +19,14 @@
 #include "frontend/campaign/challenge_conditions.h"
 #include "frontend/campaign/hint_icon.h"
 #include "frontend/campaign/level_exit_dialog.h"
+#include "frontend/campaign/level_exit_scene.h"
 #include "frontend/campaign/panel_entry.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
 #include "frontend/campaign/round_summary.h"
+#include "frontend/core/pause_state.h"
 #include "frontend/level/level_script.h"
+#include "frontend/level/pause_menu.h"
 #include "frontend/ui/popups/hint_queue.h"
 #include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/game_object.h"
@@ -559,6 +562,63 @@ TEST_F(CampaignScreenTest, AnItemPanelShowsItsPrefabOnceLoadedAndItsBadgeForAnIt
   EXPECT_TRUE(panel->PlayerHoldsItemTwice());
   panel->UpdateVisibility();
   EXPECT_TRUE(panel->badge->activeSelf());
+}
+
+}  // namespace
+}  // namespace frontend
+
+namespace frontend {
+namespace {
+
+using platform::engine::Button;
+
+// The pause menu's quit button of the running level.
+Ref<Button> QuitButton(LevelScript& level) {
+  const Ref<PauseMenu> menu = level.gameObject()->GetComponentInChildren<PauseMenu>(true);
+  if (!menu) return Ref<Button>();
+  const auto quit = menu->transform()->Find(level_exit_scene::kQuitPath);
+  return quit ? quit->GetComponent<Button>() : Ref<Button>();
+}
+
+TEST_F(CampaignScreenTest, QuittingACampaignLevelAsksThroughTheExitDialogThenSavesAndLeaves) {
+  platform::engine::SceneManager::RegisterScene(SceneLoader::kGameScene, BuildCampaignLevelScene);
+  CampaignUI& screen = OpenScreen();
+  AnswerHints(screen);
+  StepFrames(2);
+  ASSERT_TRUE(screen.roundSummary);
+  screen.roundSummary->NextStep();
+  StepFrames(5);
+  ClickPath(campaign_scene::kPlayPath);
+  LevelScript& level = WaitForLevel();
+  const Ref<LevelExitDialog> dialog =
+      platform::engine::Object::FindObjectOfType<LevelExitDialog>(true);
+  ASSERT_TRUE(dialog);
+  ASSERT_FALSE(dialog->dialogView->activeSelf());
+  const Ref<Button> quit = QuitButton(level);
+  ASSERT_TRUE(quit);
+  PauseState::Pause(true);
+  SceneLoader::State().LevelEnded = false;
+  quit->onClick.Invoke();
+  // Round 1: the first-round text, and the level stays until the player confirms.
+  StepFrames(2);
+  EXPECT_EQ(ActiveScene(), SceneLoader::kGameScene);
+  EXPECT_TRUE(dialog->dialogView->activeSelf());
+  EXPECT_EQ(dialog->dialogText->text(), LevelExitDialog::kFirstRoundKey);
+  dialog->dialogButton->onClick.Invoke();
+  StepUntilScene(SceneLoader::kMenuScene);
+  EXPECT_TRUE(SceneLoader::State().LevelEnded);
+  EXPECT_FALSE(PauseState::IsPaused());
+}
+
+TEST_F(CampaignScreenTest, QuittingALevelOutsideACampaignGoesStraightToTheMenu) {
+  platform::engine::SceneManager::RegisterScene(SceneLoader::kGameScene, BuildCampaignLevelScene);
+  LaunchRecording(StandardRecording());
+  LevelScript& level = WaitForLevel();
+  const Ref<Button> quit = QuitButton(level);
+  ASSERT_TRUE(quit);
+  quit->onClick.Invoke();
+  StepUntilScene(SceneLoader::kMenuScene);
+  EXPECT_FALSE(SceneLoader::IsCampaignMode());
 }
 
 }  // namespace

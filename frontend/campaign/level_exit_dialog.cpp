@@ -7,6 +7,7 @@
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/prefab_panel.h"
 #include "frontend/core/localization.h"
+#include "frontend/core/pause_state.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "platform/engine/core/time.h"
 
@@ -65,10 +66,14 @@ void LevelExitDialog::PostSlot() {
   if (CampaignManager::IsQuitting()) return;
   const auto manager = CampaignManager::Instance();
   const auto service = OnlineService::Instance();
-  if (manager && service) service->PostIdWithReply(manager->CurrentSlot()).ThenOrReport();
+  // A local campaign holds no slot: there is nothing to tell the service.
+  if (manager && service && manager->IsSlotOpen())
+    service->PostIdWithReply(manager->CurrentSlot()).ThenOrReport();
 }
 
 void LevelExitDialog::SaveAndLeave() {
+  // The dialog is answered over the paused level; no scene starts paused.
+  PauseState::Resume();
   SceneLoader::State().LevelEnded = true;
   GameSession::SaveCampaignProgress(true);
   SceneLoader::ReturnToMenu(SceneLoader::IsCampaignGame() ? SceneLoader::kMenuPageOnline
