@@ -78,8 +78,16 @@ void RectTransform::SetSizeDelta(Vector2 v) {
 }
 
 void RectTransform::SetPivot(Vector2 v) {
+  // A new pivot keeps the size but moves the rect round the position: the children (placed
+  // from this rect) are placed anew, which Reapply does only for a new size.
+  const Rect before = rect();
   pivot_ = v;
   Reapply();
+  if (rect() == before) return;
+  for (Transform* child : children()) {
+    if (auto* rt = ComponentCast<RectTransform>(child)) rt->Reapply();
+  }
+  NotifyDimensionsChanged();
 }
 
 Vector2 RectTransform::offsetMin() const {

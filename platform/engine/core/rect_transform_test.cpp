@@ -122,6 +122,22 @@ TEST_F(RectTransformTest, OffsetsInsetAStretchedChildAndFollowTheParent) {
   EXPECT_EQ(rt->offsetMax(), Vector2(-10, -20));
 }
 
+TEST_F(RectTransformTest, AStretchedChildStaysOverItsParentWhenTheParentsPivotMoves) {
+  auto parent = MakeParent();
+  auto label = MakeChild(parent, "Label");
+  label->SetAnchorMin({0, 0});
+  label->SetAnchorMax({1, 1});
+  label->SetSizeDelta({0, 0});
+  // A button held by its bottom edge: same size, its rect moved up by half its height.
+  parent->SetPivot({0.5f, 0.0f});
+  std::array<Vector3, 4> parentCorners;
+  std::array<Vector3, 4> labelCorners;
+  parent->GetWorldCorners(parentCorners);
+  label->GetWorldCorners(labelCorners);
+  EXPECT_EQ(labelCorners[0], parentCorners[0]);
+  EXPECT_EQ(labelCorners[2], parentCorners[2]);
+}
+
 TEST_F(RectTransformTest, ParentEdgeInsetsAndSizesAlongOneAxis) {
   auto parent = MakeParent();
   auto rt = MakeChild(parent);
