@@ -41,6 +41,8 @@ void HintPanel::Start() {
 void HintPanel::SetContent(const HintStyle& style) {
   TitleText->SetText(Localization::Get(style.TitleKey()));
   Icon->SetSprite(style.Icon);
+  // A style without an icon shows none (an image without a sprite draws a white block).
+  Icon->SetEnabled(style.Icon != nullptr);
   TintedGraphic->SetColor(style.Colour);
   Icon->rectTransform()->SetAnchoredPosition({style.IconOffset, 0.0f});
 }

@@ -11,6 +11,8 @@
 #include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/prefab.h"
 #include "platform/engine/core/resources.h"
+#include "platform/engine/render/sprite.h"
+#include "platform/engine/render/texture.h"
 #include "testing/engine_fixture/canvas_fixture.h"
 #include "testing/engine_fixture/engine_fixture.h"
 
@@ -98,6 +100,12 @@ TEST_F(HintPanelTest, TheStyleGivesTitleTintAndIconPlaceAndTheButtonsRunTheirEve
   EXPECT_EQ(panel->TitleText->text(), "Tip");
   EXPECT_EQ(Color32(panel->TintedGraphic->color()), style.Colour);
   EXPECT_EQ(panel->Icon->rectTransform()->anchoredPosition(), (Vector2{42.0f, 0.0f}));
+  // No icon in the style: nothing is drawn in its place; a style's icon is.
+  EXPECT_FALSE(panel->Icon->enabled());
+  style.Icon = platform::engine::Sprite::Create(platform::engine::Texture2D::Create(4, 4),
+                                                platform::engine::Rect(0, 0, 4, 4));
+  panel->SetContent(style);
+  EXPECT_TRUE(panel->Icon->enabled());
 
   int first = 0;
   int second = 0;
