@@ -2,8 +2,12 @@
 
 #include "accountsdk/foundation/stores/mobile_util.h"
 #include "accountsdk/foundation/stores/sdk_notice.h"
+#include "accountsdk/login/login_panels.h"
+#include "accountsdk/login/main_login_view.h"
 #include "accountsdk/ui/image_extension.h"
+#include "accountsdk/ui/jy_manage.h"
 #include "accountsdk/ui/qv_base_view.h"
+#include "accountsdk/ui/view_manage.h"
 #include "platform/phone/attributed_string.h"
 #include "platform/phone/font.h"
 #include "platform/phone/timer.h"
@@ -35,6 +39,30 @@ void Step(std::weak_ptr<View> panel, int left,
 }
 
 }  // namespace
+
+std::string AccountPanels::Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+void AccountPanels::FinishAccountLogin(const LoginCallBackBean& result,
+                                       QuorvelCallBackDelegate* delegate, const char* logInAgain) {
+  if (result.status == "1") {
+    ViewManage::ShareInstance().PopAllViews();
+    LoginPanels::ShowBanner(result);
+    if (delegate && !delegate->LoginCallBack(result.CreateJson())) {
+      QuorvelCallBackDelegate::LogNotImplemented("loginCallBack");
+    }
+    return;
+  }
+  JYManage::ShareInstance().PreLogin();
+  auto main = QVBaseView::Create<MainLoginView>();
+  main->SetIsNoBackOnekeyLogin(false);
+  ViewManage::ShareInstance().PushView(main);
+  SdkNotice::Toast(logInAgain, 1);
+}
 
 Color AccountPanels::Accent() {
   return ImageExtension::GreyMode() ? kGrey : Color::FromRgb255(102, 69, 234);

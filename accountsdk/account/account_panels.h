@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "accountsdk/foundation/config/quorvel_callback_delegate.h"
+#include "accountsdk/foundation/stores/login_call_back_bean.h"
 #include "accountsdk/ui/keyboard_tool_bar.h"
 #include "platform/phone/button.h"
 #include "platform/phone/color.h"
@@ -23,6 +25,14 @@ namespace accountsdk {
 class AccountPanels {
  public:
   static constexpr const char* kResendTitle = "重新获取";
+
+  // ASCII letters in lower case (names and codes are compared so).
+  static std::string Lower(std::string text);
+  // The end of an upgrade or binding that answered: status "1" closes every panel, greets and
+  // hands the login to `delegate`; another (the account logs in anew) opens the main login
+  // panel over the panels with `logInAgain` for 1 s.
+  static void FinishAccountLogin(const LoginCallBackBean& result, QuorvelCallBackDelegate* delegate,
+                                 const char* logInAgain);
 
   static platform::phone::Color Accent();
   // The frame around an entry.

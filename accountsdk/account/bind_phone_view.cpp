@@ -19,17 +19,6 @@ namespace accountsdk {
 
 using namespace platform::phone;
 
-namespace {
-
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
-}  // namespace
-
 BindPhoneView::~BindPhoneView() {
   if (codeText_) codeText_->SetDelegate(nullptr);
   if (areaPhoneView_) areaPhoneView_->SetDelegate(nullptr);
@@ -112,7 +101,7 @@ bool BindPhoneView::ShouldReturn(TextField& field) {
 }
 
 std::string BindPhoneView::Number() const {
-  return Lower(StringUtil::StringTrim(areaPhoneView_->Text()));
+  return AccountPanels::Lower(StringUtil::StringTrim(areaPhoneView_->Text()));
 }
 
 std::string BindPhoneView::RequestForm() const {
@@ -156,7 +145,7 @@ void BindPhoneView::BindBtnClick() {
   if (!CheckPhone() || !CheckCode()) return;
   PhoneBean bean;
   bean.username = SqlUtil::GetChnDataFromDb().username;
-  bean.phoneActiveKey = Secret(Lower(StringUtil::StringTrim(codeText_->Text())));
+  bean.phoneActiveKey = Secret(AccountPanels::Lower(StringUtil::StringTrim(codeText_->Text())));
   bean.phone = BindingForm();
   LoginActionQueue::Run<bool>(
       shared_from_this(), [bean] { return BindPhoneService().BindPhone(bean); },

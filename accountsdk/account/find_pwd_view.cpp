@@ -25,13 +25,6 @@ bool OverseasOn() {
   return config && config->openOversea && *config->openOversea == "1";
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 }  // namespace
 
 FindPwdView::~FindPwdView() {
@@ -130,7 +123,7 @@ void FindPwdView::HideTable() {
 }
 
 std::string FindPwdView::Account() const {
-  const std::string account = Lower(StringUtil::StringTrim(userNameText_->Text()));
+  const std::string account = AccountPanels::Lower(StringUtil::StringTrim(userNameText_->Text()));
   const std::string area = areaNameView_->CurrentArea();
   if (area.empty() || area == "+86") return account;
   return "(" + (area.front() == '+' ? area.substr(1) : area) + ")" + account;

@@ -27,13 +27,6 @@ using namespace platform::phone;
 
 namespace {
 
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 std::shared_ptr<View> Box() {
   auto box = std::make_shared<View>();
   box->SetBackgroundColor(Color::WhiteColor());
@@ -138,14 +131,14 @@ bool UseAccountBindView::ShouldReturn(TextField& field) {
 }
 
 std::string UseAccountBindView::Account() const {
-  const std::string account = Lower(StringUtil::StringTrim(accountText_->Text()));
+  const std::string account = AccountPanels::Lower(StringUtil::StringTrim(accountText_->Text()));
   const std::string area = areaNameView_->CurrentArea();
   if (area.empty() || area == "+86") return account;
   return PhoneBean::PhoneFor(area, account);
 }
 
 bool UseAccountBindView::CheckAccount() {
-  if (!Lower(StringUtil::StringTrim(accountText_->Text())).empty()) return true;
+  if (!AccountPanels::Lower(StringUtil::StringTrim(accountText_->Text())).empty()) return true;
   SdkNotice::Toast(kEmptyAccount, 1.5);
   return false;
 }
@@ -180,7 +173,7 @@ void UseAccountBindView::NextBtnClick() {
   BindQuorvelAccountBean bean;
   bean.sid = SqlUtil::GetChnDataFromDb().userid;
   bean.game = QuorvelSDK::GetQuorvelGame();
-  bean.phoneActiveKey = Secret(Lower(StringUtil::StringTrim(codeText_->Text())));
+  bean.phoneActiveKey = Secret(AccountPanels::Lower(StringUtil::StringTrim(codeText_->Text())));
   bean.serial = MobileUtil::GetPhoneSerial();
   bean.username = Account();
   LoginActionQueue::Run<LoginCallBackBean>(
@@ -193,20 +186,7 @@ void UseAccountBindView::NextBtnClick() {
 void UseAccountBindView::Bound(const LoginCallBackBean& result) {
   // A failure was shown by the service.
   if (!result.checkBool) return;
-  if (result.status == "1") {
-    ViewManage::ShareInstance().PopAllViews();
-    LoginPanels::ShowBanner(result);
-    if (delegateCallback_ && !delegateCallback_->LoginCallBack(result.CreateJson())) {
-      QuorvelCallBackDelegate::LogNotImplemented("loginCallBack");
-    }
-    return;
-  }
-  // Bound, but the account logs in anew.
-  JYManage::ShareInstance().PreLogin();
-  auto main = QVBaseView::Create<MainLoginView>();
-  main->SetIsNoBackOnekeyLogin(false);
-  ViewManage::ShareInstance().PushView(main);
-  SdkNotice::Toast(kLogInAgain, 1);
+  AccountPanels::FinishAccountLogin(result, delegateCallback_, kLogInAgain);
 }
 
 void UseAccountBindView::ForgetBtnClick() {

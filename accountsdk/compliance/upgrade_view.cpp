@@ -21,17 +21,6 @@ namespace accountsdk {
 
 using namespace platform::phone;
 
-namespace {
-
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
-}  // namespace
-
 UpgradeView::~UpgradeView() {
   if (codeText_) codeText_->SetDelegate(nullptr);
   if (areaPhoneView_) areaPhoneView_->SetDelegate(nullptr);
@@ -109,7 +98,7 @@ bool UpgradeView::ShouldReturn(TextField& field) {
 }
 
 std::string UpgradeView::Number() const {
-  return Lower(StringUtil::StringTrim(areaPhoneView_->Text()));
+  return AccountPanels::Lower(StringUtil::StringTrim(areaPhoneView_->Text()));
 }
 
 std::string UpgradeView::Phone() const {
@@ -158,7 +147,7 @@ void UpgradeView::RequestCode() {
 
 void UpgradeView::NextBtnClick() {
   if (!CheckPhone()) return;
-  const std::string code = Lower(StringUtil::StringTrim(codeText_->Text()));
+  const std::string code = AccountPanels::Lower(StringUtil::StringTrim(codeText_->Text()));
   if (!AccountPanels::Passes(AccountPanels::CodeProblem(code, kEmptyCode, kBadCode))) return;
   if (!agreement_.Ticked()) {
     SdkNotice::Toast(AgreementRow::kAgree, 1.5);
@@ -183,20 +172,7 @@ void UpgradeView::NextBtnClick() {
 void UpgradeView::Upgraded(const LoginCallBackBean& result) {
   // A failure was shown by the service.
   if (!result.checkBool) return;
-  if (result.status == "1") {
-    ViewManage::ShareInstance().PopAllViews();
-    LoginPanels::ShowBanner(result);
-    if (delegateCallback_ && !delegateCallback_->LoginCallBack(result.CreateJson())) {
-      QuorvelCallBackDelegate::LogNotImplemented("loginCallBack");
-    }
-    return;
-  }
-  // The account exists; the player logs in to it anew.
-  JYManage::ShareInstance().PreLogin();
-  auto main = QVBaseView::Create<MainLoginView>();
-  main->SetIsNoBackOnekeyLogin(false);
-  ViewManage::ShareInstance().PushView(main);
-  SdkNotice::Toast(kLogInAgain, 1);
+  AccountPanels::FinishAccountLogin(result, delegateCallback_, kLogInAgain);
 }
 
 }  // namespace accountsdk
