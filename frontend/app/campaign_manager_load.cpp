@@ -25,6 +25,8 @@
 #include "simulation/campaign/campaign_definition_json.h"
 #include "simulation/campaign/campaign_level_entry.h"
 #include "simulation/campaign/level_map_generator.h"
+#include "simulation/level/command_replayer.h"
+#include "simulation/model/command_recorder.h"
 
 namespace frontend {
 namespace {
@@ -323,10 +325,19 @@ Promise<> CampaignManager::ApplyLoadedState() {
   const std::shared_ptr<ReplayRecord> replay =
       GameSession::RunningSaveGame() ? GameSession::RunningSaveGame()->replayRecord : nullptr;
   if (replay && !replay->Commands.empty() && !replay->Finished) {
-    return FetchLevelEntry().Then([campaign](const nlohmann::json& reply) {
+    // The level in progress resumes by replaying its commands on the entry's level.
+    return FetchLevelEntry().Then([campaign, replay](const nlohmann::json& reply) {
       simulation::CampaignLevelEntry entry = DownloadedLevelRecord::FromJson(reply).Entry;
+      const simulation::LevelSetup setup = entry.ToLevelSetup(campaign->Def());
+      auto recorder = std::make_shared<simulation::CommandRecorder>(
+          simulation::CommandRecorder::NoRulesVersion,
+          campaign->BuildLevelConfig(campaign->Player()), setup,
+          simulation::LevelDefinition::CreateDefault(), replay->Commands, replay->EndTick);
       LaunchState& state = SceneLoader::State();
-      state.LevelSetup = entry.ToLevelSetup(campaign->Def());
+      state.IsReplay = true;
+      state.Replayer = std::make_shared<simulation::CommandReplayer>(
+          simulation::CommandReplayer::FromReplayData(std::move(recorder), replay->LaunchSlot));
+      state.LevelSetup = setup;
       state.HasLevelSetup = true;
     });
   }

@@ -153,9 +153,10 @@ class CampaignManagerOnlineTest : public LaunchFixture {
     manager->StoreCampaignState(OnlineCampaignState::FromJson(s));
     manager->StoreLevelState(OnlineLevelState::FromJson(level));
   }
-  void Settle() {
-    StepUntil([&] { return campaign.Requests(C::kStatePath).size() >= requestsBefore + 1; });
-    StepFrames(3);
+  // Until the outcome's display has shown `hints` hints (its state request answered).
+  void Settle(std::size_t hints) {
+    StepUntil([&] { return screen.hints.size() >= hints; });
+    StepFrames(2);
   }
 
   testing_support::OnlineServiceServer server;
@@ -165,7 +166,6 @@ class CampaignManagerOnlineTest : public LaunchFixture {
   std::shared_ptr<const simulation::CampaignDefinition> definition;
   int32_t rounds = 0;
   RecordingScreen screen;
-  std::size_t requestsBefore = 0;
 };
 
 TEST_F(CampaignManagerOnlineTest, AnOutcomeActsOnceAndAnEarlyMajorityIsThePlayers) {
@@ -175,7 +175,7 @@ TEST_F(CampaignManagerOnlineTest, AnOutcomeActsOnceAndAnEarlyMajorityIsThePlayer
   const OnlineCampaignState state = *manager->CampaignState();
   EXPECT_TRUE(manager->EvaluateRound(&screen, manager->LevelMembers(), state));
   EXPECT_FALSE(manager->EvaluateRound(&screen, manager->LevelMembers(), state));
-  Settle();
+  Settle(1);
   EXPECT_EQ(campaign.Requests(C::kStatePath).size(), 1u);
   ASSERT_EQ(screen.hints.size(), 1u);
   EXPECT_EQ(screen.hints[0].panel, CampaignScreen::kHubPanel);
@@ -192,7 +192,7 @@ TEST_F(CampaignManagerOnlineTest, APlayerOutThreeRoundsPastTheEndShowsTheMessage
       {{J::kMembers, {LevelJson(kPlayer, 0, rounds + 2, 1), LevelJson(3, 1, rounds + 2, 1)}}});
   ASSERT_EQ(manager->GetCurrentLevelNumber(), n);
   EXPECT_TRUE(manager->EvaluateRound(&screen, manager->LevelMembers(), *manager->CampaignState()));
-  Settle();
+  Settle(2);
   ASSERT_EQ(screen.hints.size(), 2u);
   EXPECT_EQ(screen.hints[0].text,
             Localization::GetWithParams("campaign.online.player_out_2", {"name", "me"}));
@@ -373,6 +373,31 @@ TEST_F(CampaignManagerOnlineTest, AResultTheServiceHasTakenContinuesOtherRefusal
     EXPECT_EQ(SceneLoader::State().MenuPage == CampaignManager::kMenuPage, !c.continued);
     StepUntil([&] { return ActiveScene() != SceneLoader::kGameScene; });
   }
+}
+
+TEST_F(CampaignManagerOnlineTest, AnUnfinishedLevelResumesAsAReplayOfItsEntry) {
+  Hold({{J::kRound, 1}, {J::kMembers, {MemberJson(kPlayer, 0, 10, "me")}}},
+       {{J::kMembers, {LevelJson(kPlayer, 0, 1, 0)}}});
+  auto replay = std::make_shared<ReplayRecord>();
+  simulation::RecordedCommand command;
+  command.Tick = 4;
+  command.Code = 50;
+  command.TargetId = -1;
+  command.Args = {3};
+  replay->Commands = {command};
+  replay->EndTick = 9;
+  replay->LaunchSlot = 2;
+  GameSession::RunningSaveGame()->replayRecord = replay;
+  campaign.SetLevelEntry({{OnlineServiceProtocol::Json::Record::kEntry,
+                           {{OnlineServiceProtocol::Json::Level::kSeed, 77}}}});
+  SceneLoader::State().IsReplay = false;
+  Promise<> applied = manager->ApplyLoadedState();
+  StepUntil([&] { return applied.Status() != PromiseStatus::Pending; });
+  ASSERT_EQ(applied.Status(), PromiseStatus::Resolved);
+  EXPECT_TRUE(SceneLoader::State().IsReplay);
+  ASSERT_TRUE(SceneLoader::State().Replayer);
+  ASSERT_TRUE(SceneLoader::State().LevelSetup);
+  EXPECT_EQ(SceneLoader::State().LevelSetup->Seed, 77u);
 }
 
 }  // namespace
