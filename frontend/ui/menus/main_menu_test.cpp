@@ -679,6 +679,7 @@ class ShippedCampaignsMenuTest : public LaunchFixture {
     LaunchFixture::SetUp();
     CopyData("campaigns/campaign_a.json");
     CopyData("campaigns/campaign_b.json");
+    UseTestLanguage({{std::string(menu_scene::kNewGameSetupTitleKey), "New game"}});
     InstallCampaignSession();
     CanvasFixture::MakeEventSystem();
     platform::engine::SceneManager::RegisterScene(SceneLoader::kMenuScene, BuildMenuScene);
@@ -704,6 +705,10 @@ TEST_F(ShippedCampaignsMenuTest, TheCampaignButtonsStartTheirCampaigns) {
     ClickPath("Menu/Content/NewGame");
     ClickPath(c.button);
     if (c.notice) ClickPath("Menu/Notice/Button");
+    // The set-up screen says what its Start begins.
+    const auto title = platform::engine::GameObject::Find("Menu/NewGameSetup/Title");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->GetComponent<platform::engine::Text>()->text(), "New game");
     ClickPath("Menu/NewGameSetup/Start");
     StepUntilScene(SceneLoader::kCampaignScene);
     const auto campaign = GameSession::Campaign();

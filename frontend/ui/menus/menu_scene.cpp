@@ -113,6 +113,14 @@ void BuildMenuScene(platform::engine::Scene&) {
   first.button->gameObject()->SetActive(false);
   second.button->gameObject()->SetActive(false);
   menu->NewGameSetupPanel = Screen(root, "NewGameSetup");
+  // Titled as the menu's button that leads here, so the player knows what Start begins.
+  const Ref<KeyedText> setupTitle =
+      parts::CentredText(menu->NewGameSetupPanel, "Title", {0, 150}, {900, 80}, 48)
+          ->gameObject()
+          ->AddComponent<KeyedText>();
+  setupTitle->text = setupTitle->GetComponent<platform::engine::Text>();
+  setupTitle->key = std::string(menu_scene::kNewGameSetupTitleKey);
+  setupTitle->followLanguageChanges = true;
   // The set-up panel starts the chosen campaign from its beginning.
   auto startCampaign = parts::MakeButton(menu->NewGameSetupPanel, "Start", {0, 0}, kButtonSize);
   startCampaign.button->onClick.AddListener([self] {

@@ -28,6 +28,8 @@ namespace frontend {
 
 namespace menu_scene {
 // The localisation key of each button's label, by the button's object name.
+// The new-game set-up screen's title.
+inline constexpr std::string_view kNewGameSetupTitleKey = "menu.new_game";
 inline constexpr std::pair<std::string_view, std::string_view> kLabels[] = {
     {"Play", "menu.play"},
     {"Continue", "menu.continue"},
