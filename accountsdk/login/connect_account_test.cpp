@@ -341,6 +341,33 @@ TEST_F(ConnectAccountTest, AKindAlreadyBoundOffersTheChangeToItsOwnAccount) {
   world_.server.ExpectNoProblems();
 }
 
+TEST_F(ConnectAccountTest, ASignInBoundToAnotherAccountOffersTheChangeWithCancelFirst) {
+  world_.server.AddOverseasAccount({.username = "acct2", .password = "p2", .sid = "302"});
+  world_.server.SetExternalIdentity(2, "fb-tok9", "fb-9");
+  world_.server.BindExternal(2, "fb-9", "acct2");
+  StoreLogin("acct1", "0");
+  facebook_.Script("logIn", {{"userId", "fb-9"}, {"token", "fb-tok9"}});
+  Controller().Connect(
+      4, 1, [] {}, [] {});
+  ASSERT_TRUE(MainRunLoop::Shared().RunUntil([] { return TopPopUp() != nullptr; }, 10));
+  Settle();
+  FBasePopUpView* alert = TopPopUp();
+  EXPECT_EQ(alert->TextMessage()->Text(), L("QVSDKBindCurrentAccount"));
+  ASSERT_EQ(alert->ArrayBtn().size(), 2u);
+  EXPECT_EQ(alert->ArrayBtn()[0]->CurrentTitle(), L("QVSDKCancel"));
+  EXPECT_EQ(alert->ArrayBtn()[1]->CurrentTitle(), L("QVSDKLoginChangeNewAccount"));
+  EXPECT_TRUE(world_.LoginCallBacks().empty());
+  ASSERT_TRUE(platform::phone::testing_support::Tap(alert->ArrayBtn()[1].get()));
+  ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return !world_.LoginCallBacks().empty(); }, 10));
+  Settle();
+  ASSERT_EQ(world_.LoginCallBacks().size(), 1u);
+  EXPECT_EQ(world_.LoginCallBacks()[0]["userName"], "acct2");
+  EXPECT_EQ(SqlUtil::GetForeignDataFromDb().username, "acct2");
+  EXPECT_EQ(facebook_.Calls("logIn").size(), 1u);  // signed in to Facebook once
+  EXPECT_EQ(world_.server.AttemptCount("login", "login/bindAccount.do"), 0u);
+  world_.server.ExpectNoProblems();
+}
+
 TEST_F(ConnectAccountTest, TheBindFallbackReportsItsLoginOnce) {
   world_.server.AddOverseasAccount({.username = "q7", .password = "qp", .sid = "707"});
   LoginBean quick = LoginBean::Init();
