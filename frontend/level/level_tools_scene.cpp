@@ -4,16 +4,20 @@
 
 #include "frontend/core/localization.h"
 #include "frontend/level/area_marker_button.h"
+#include "frontend/level/floating_text_spawner.h"
 #include "frontend/level/hud_marker.h"
 #include "frontend/level/level_scene_links.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/level_view_prefabs.h"
 #include "frontend/level/link_upgrade_tooltip.h"
+#include "frontend/level/object_pool.h"
 #include "frontend/level/placement_tools.h"
 #include "frontend/level/tier_button.h"
 #include "frontend/level/tooltip_placer.h"
 #include "frontend/level/world_pointer.h"
 #include "frontend/ui/popups/popup_parts.h"
+#include "platform/engine/core/prefab.h"
+#include "platform/engine/core/resources.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/render/sprite_renderer.h"
 #include "platform/engine/ui/button.h"
@@ -218,6 +222,20 @@ void BuildLevelTools(const Ref<GameObject>& level, const Ref<platform::engine::C
   tierAnchor->transform()->SetParent(level->transform(), false);
   tierAnchor->transform()->SetLocalPosition(kTierTooltipAt);
   tier->tooltipAnchor = tierAnchor->transform();
+
+  // The level's floating money texts (costs, incomes), taken from the level's pool.
+  if (script) {
+    if (!script->LevelPool) {
+      script->LevelPool = level->GetComponent<ObjectPool>();
+      if (!script->LevelPool) script->LevelPool = level->AddComponent<ObjectPool>();
+    }
+    if (!level->GetComponent<FloatingTextSpawner>()) {
+      const Ref<FloatingTextSpawner> texts = level->AddComponent<FloatingTextSpawner>();
+      texts->levelScript = script;
+      texts->textPrefab = platform::engine::Resources::Load<platform::engine::Prefab>(
+          level_view_prefabs::kFloatingText);
+    }
+  }
 
   // A recorded level replays without the tools.
   const Ref<LevelSceneLinks> links = level->AddComponent<LevelSceneLinks>();

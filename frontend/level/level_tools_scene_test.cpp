@@ -10,10 +10,12 @@
 
 #include "frontend/app/scene_loader.h"
 #include "frontend/level/area_marker_button.h"
+#include "frontend/level/floating_text_spawner.h"
 #include "frontend/level/grid_math.h"
 #include "frontend/level/level_scene.h"
 #include "frontend/level/level_scene_links.h"
 #include "frontend/level/level_script.h"
+#include "frontend/level/level_views.h"
 #include "frontend/level/link_upgrade_tooltip.h"
 #include "frontend/level/placement_tools.h"
 #include "frontend/level/tier_button.h"
@@ -24,6 +26,7 @@
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/tmp_text.h"
 #include "simulation/model/command_type.h"
 #include "simulation/model/fixed_vector2.h"
 #include "testing/engine_fixture/canvas_fixture.h"
@@ -172,6 +175,20 @@ TEST_F(LevelToolsSceneTest, TheTierButtonsTooltipBuysAndThePipesUpgradeTooltipSh
   tooltip->button->onClick.Invoke();
   ASSERT_EQ(RecordedCodes(*level).size(), before + 1);
   EXPECT_EQ(RecordedCodes(*level).back(), static_cast<int32_t>(CommandType::BuyNextTier));
+  // The purchase floats its cost over the level, on a world canvas at a readable size.
+  const Ref<FloatingTextSpawner> texts = Object::FindObjectOfType<FloatingTextSpawner>();
+  ASSERT_TRUE(texts);
+  EXPECT_EQ(LevelViews::For(*level).FloatingTexts, texts);
+  EXPECT_EQ(texts->LiveCount(), 1);
+  const Ref<GameObject> box = GameObject::Find(FloatingTextSpawner::kContainerName);
+  ASSERT_TRUE(box);
+  const Ref<TMP_Text> cost = box->GetComponentInChildren<TMP_Text>();
+  ASSERT_TRUE(cost);
+  EXPECT_EQ(cost->text().front(), '-');
+  EXPECT_TRUE(cost->GetComponentInParent<Canvas>());
+  EXPECT_LT(cost->fontSize() * cost->transform()->lossyScale().y, 3.0f) << "world units";
+  StepSeconds(FloatingTextSpawner::kLifetimeSeconds + 0.5);
+  EXPECT_EQ(texts->LiveCount(), 0);
 }
 
 }  // namespace

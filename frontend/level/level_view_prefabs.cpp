@@ -19,6 +19,7 @@
 #include "platform/engine/render/texture.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/tmp_text.h"
 
 namespace frontend {
 
@@ -99,6 +100,9 @@ namespace {
 // The node's hold ring: canvas units to the world unit, and its diameter in world units.
 constexpr float kRingCanvasUnits = 32.0f;
 constexpr float kRingDiameter = 2.5f;
+// A floating money text: its font size and width in canvas units (at kRingCanvasUnits).
+constexpr float kFloatingTextFontSize = 40.0f;
+constexpr float kFloatingTextWidth = 320.0f;
 }  // namespace
 
 Ref<GameObject> BuildNodeViewPrefab() {
@@ -142,6 +146,22 @@ Ref<GameObject> BuildNodeViewPrefab() {
   needle->transform().As<RectTransform>()->SetSizeDelta(
       {kRingCanvasUnits * 0.15f, kRingDiameter * kRingCanvasUnits * 0.5f});
   ring->SetActive(false);
+  return root;
+}
+
+Ref<GameObject> BuildFloatingTextPrefab() {
+  using namespace platform::engine;
+  // One object: its own world canvas at kRingCanvasUnits to the world unit and the text on it
+  // (the spawner colours the text it finds on the instance).
+  Ref<GameObject> root = GameObject::Create("FloatingText");
+  root->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+  root->transform()->SetLocalScale(Vector3(1.0f / kRingCanvasUnits, 1.0f / kRingCanvasUnits, 1.0f));
+  Ref<TMP_Text> text = root->AddComponent<TextMeshProUGUI>();
+  text->SetFontSize(kFloatingTextFontSize);
+  text->SetAlignment(TextAlignmentOptions::Center);
+  text->raycastTarget = false;
+  root->transform().As<RectTransform>()->SetSizeDelta(
+      {kFloatingTextWidth, kFloatingTextFontSize * 1.5f});
   return root;
 }
 

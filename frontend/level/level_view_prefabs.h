@@ -49,6 +49,8 @@ platform::engine::Ref<platform::engine::GameObject> BuildJoinOfferPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildFoundEffectPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildArtifactViewPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildBuriedItemMarkerPrefab();
+// A floating money text: a text on its own world canvas (FloatingTextSpawner's).
+platform::engine::Ref<platform::engine::GameObject> BuildFloatingTextPrefab();
 
 // clang-format off
 #define LEVEL_VIEW_PREFABS(P)                                                   \
@@ -78,7 +80,8 @@ platform::engine::Ref<platform::engine::GameObject> BuildBuriedItemMarkerPrefab(
   P(JoinOffer,     "Level/Views/JoinOffer",     BuildJoinOfferPrefab)           \
   P(FoundEffect,   "Level/Views/FoundEffect",   BuildFoundEffectPrefab)         \
   P(ArtifactView,  "Level/Views/Artifact",      BuildArtifactViewPrefab)        \
-  P(BuriedItemMarker, "Level/Views/BuriedItem", BuildBuriedItemMarkerPrefab)
+  P(BuriedItemMarker, "Level/Views/BuriedItem", BuildBuriedItemMarkerPrefab)  \
+  P(FloatingText,  "Level/Views/FloatingText",  BuildFloatingTextPrefab)
 
 #define LEVEL_OBJECT_VIEW_PATHS(P)                   \
   P(ConnectionView,   "Level/Views/Connection")

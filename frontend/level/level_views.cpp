@@ -99,6 +99,8 @@ LevelViews& LevelViews::For(LevelScript& level) {
     // The level's tools and views click with the level's own click unless the scene set one.
     if (!level.ClickClip) level.ClickClip = views->SoundSet.ClickClip;
   }
+  // The scene's floating texts stand beside the level script.
+  if (!views->FloatingTexts) views->FloatingTexts = level.GetComponent<FloatingTextSpawner>();
   views->Subscribe();
   return *views;
 }
