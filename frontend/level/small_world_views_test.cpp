@@ -9,9 +9,14 @@
 #include "frontend/level/found_effect.h"
 #include "frontend/level/horizontal_mover.h"
 #include "frontend/level/regional_prefab_spawner.h"
+#include "frontend/level/store_link_view.h"
 #include "platform/engine/audio/audio_backend.h"
 #include "platform/engine/core/resources.h"
+#include "platform/engine/render/mesh_filter.h"
+#include "platform/engine/render/mesh_renderer.h"
 #include "simulation/model/buried_item.h"
+#include "simulation/model/level_node.h"
+#include "simulation/model/observable_store.h"
 #include "testing/level_fixture/world_view_fixture.h"
 
 namespace frontend {
@@ -80,6 +85,44 @@ TEST_F(SmallWorldViewsTest, AMoverStartsAtItsStartAndStopsPastItsEnd) {
   StepFrames(30);
   EXPECT_FALSE(mover->gameObject()->activeSelf());
   EXPECT_GT(mover->transform()->localPosition().x, 10.0f);
+}
+
+TEST_F(SmallWorldViewsTest, AStoreLinkFansFromItsNodeAndClosesAnEvenOutline) {
+  LaunchSmall();
+  ASSERT_FALSE(level->Query().State().Stores.empty());
+  ASSERT_FALSE(level->Query().State().Nodes.empty());
+  simulation::ObservableStore& store = *level->Query().State().Stores[0];
+  const simulation::LevelNode& node = *level->Query().State().Nodes[0];
+  const std::vector<simulation::FixedVector2> outline = store.Outline;
+  struct Case {
+    std::size_t items;
+    std::vector<int32_t> triangles;
+  };
+  const Case cases[] = {{3, {0, 1, 2, 0, 2, 3, 0, 3, 1}},
+                        {4, {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.items);
+    store.Outline.clear();
+    for (std::size_t i = 0; i < c.items; ++i) {
+      store.Outline.emplace_back(FixedQ16::FromInt(static_cast<int32_t>(i) * 3),
+                                 FixedQ16::FromInt(40 + static_cast<int32_t>(i % 2) * 4));
+    }
+    Ref<GameObject> object = GameObject::Create("StoreLink");
+    object->AddComponent<platform::engine::MeshFilter>();
+    object->AddComponent<platform::engine::MeshRenderer>();
+    Ref<StoreLinkView> link = object->AddComponent<StoreLinkView>();
+    link->Setup(Ref<LevelScript>(level), store, node);
+    EXPECT_EQ(link->FanMesh()->triangles(), c.triangles);
+    // The fan's first point is the node, the last of an even outline its first point again.
+    const std::size_t n = c.items % 2 == 1 ? c.items : c.items + 1;
+    ASSERT_EQ(link->FanMesh()->vertices().size(), n + 1);
+    if (c.items % 2 == 0) {
+      EXPECT_EQ(link->FanMesh()->vertices()[n], link->FanMesh()->vertices()[1]);
+    }
+    EXPECT_FALSE(object->GetComponent<platform::engine::MeshRenderer>()->enabled());
+    EXPECT_TRUE(link->LinkedStoreView());
+  }
+  store.Outline = outline;
 }
 
 // A scene object with two settable references of one type, and one of another.

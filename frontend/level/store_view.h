@@ -85,6 +85,10 @@ class StoreView final : public platform::engine::MonoBehaviour {
   void OnStoreChanged();
 
   const simulation::ObservableStore* Store() const { return store_; }
+  // The rising particles (a store link drives their emission); may be empty.
+  const platform::engine::Ref<platform::engine::ParticleSystem>& Particles() const {
+    return particles_;
+  }
   // Mesh rebuilds so far (triangle lists are built once, in Build).
   int32_t VertexUpdates() const { return vertexUpdates_; }
 
