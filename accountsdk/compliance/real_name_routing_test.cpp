@@ -293,6 +293,9 @@ TEST_F(RealNameRoutingTest, TheTipsPanelVerifiesAFormalAccountAndSendsAGuestToTh
   UserDefaults::Standard().Set("templetUsername", std::string("guest9"));
   auto tips = QVBaseView::Create<RealNameTipsView>(2);
   tips->SetUserName("guest9");
+  tips->SetTips("您今日的游戏时间已用完，请完成实名认证后继续游戏");
+  // The tip's lines stand 8 points apart.
+  EXPECT_EQ(tips->TipsLabel()->LineSpacing(), 8);
   Push(tips);
   EXPECT_TRUE(tips->SayBtn()->Hidden());
   EXPECT_FALSE(tips->ForceBtn()->Hidden());

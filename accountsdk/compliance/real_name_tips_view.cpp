@@ -49,6 +49,7 @@ void RealNameTipsView::CreateViews() {
 
 void RealNameTipsView::SetTips(const std::string& tips) {
   tipsLabel_->SetText(tips);
+  tipsLabel_->SetLineSpacing(8);
   // Sized to its text below the origin the layout gave it.
   const Rect at = tipsLabel_->Frame();
   tipsLabel_->SizeToFit();

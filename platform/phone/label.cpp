@@ -1,6 +1,7 @@
 #include "platform/phone/label.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::phone {
 
@@ -30,6 +31,10 @@ Size Label::SizeThatFits(Size available) const {
   LineBreak mode = lines_ == 1 ? LineBreak::Clip : LineBreak::WordWrap;
   Size s = CurrentTextMeasurer().Measure(text, font, maxWidth, mode);
   if (lines_ > 0) s.height = std::min(s.height, lines_ * font.LineHeight());
+  if (lineSpacing_ > 0 && font.LineHeight() > 0) {
+    const double lines = std::round(s.height / font.LineHeight());
+    if (lines > 1) s.height += (lines - 1) * lineSpacing_;
+  }
   return s;
 }
 

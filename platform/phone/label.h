@@ -46,9 +46,12 @@ class Label : public View {
   void SetLineBreakMode(LineBreak mode) { lineBreak_ = mode; }
   bool AdjustsFontSizeToFitWidth() const { return adjustsFont_; }
   void SetAdjustsFontSizeToFitWidth(bool on) { adjustsFont_ = on; }
+  // Points between two lines (a paragraph's line spacing over the whole text); 0 by default.
+  double LineSpacing() const { return lineSpacing_; }
+  void SetLineSpacing(double points) { lineSpacing_ = points; }
 
   // The measured text: lines broken at `available.width` when more than one line is allowed,
-  // at most NumberOfLines lines high.
+  // at most NumberOfLines lines high, with the line spacing between the lines.
   Size SizeThatFits(Size available) const override;
 
  private:
@@ -60,6 +63,7 @@ class Label : public View {
   int32_t lines_ = 1;
   LineBreak lineBreak_ = LineBreak::TruncateTail;
   bool adjustsFont_ = false;
+  double lineSpacing_ = 0;
 };
 
 }  // namespace platform::phone

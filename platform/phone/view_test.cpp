@@ -223,3 +223,29 @@ TEST(ViewTest, DumpTreeShowsTheTree) {
 
 }  // namespace
 }  // namespace platform::phone
+
+namespace platform::phone {
+namespace {
+
+TEST(LabelTest, LineSpacingStandsBetweenLinesOnly) {
+  testing_support::PhoneTestEnvironment env;
+  Label label;
+  label.SetFont(Font::System(10));
+  label.SetNumberOfLines(0);
+  label.SetText("一二三四五六七八九十");  // 1 em each: ten ideographs, 100 points
+  const double line = Font::System(10).LineHeight();
+  struct Case {
+    double width;
+    double spacing;
+    double height;
+  };
+  for (const Case c : {Case{200, 8, line}, Case{50, 0, 2 * line}, Case{50, 8, 2 * line + 8},
+                       Case{30, 8, 4 * line + 3 * 8}}) {
+    label.SetLineSpacing(c.spacing);
+    EXPECT_NEAR(label.SizeThatFits({c.width, 1000}).height, c.height, 1e-9)
+        << c.width << " " << c.spacing;
+  }
+}
+
+}  // namespace
+}  // namespace platform::phone
