@@ -102,6 +102,22 @@ OnlineLevelMenuEntry OnlineLevelMenuEntry::FromJson(const Json& value) {
   return entry;
 }
 
+std::vector<simulation::PricedOffer> DownloadedLevelRecord::PricedOffers() const {
+  std::vector<simulation::PricedOffer> offers;
+  for (const Offer& source : Offers) {
+    simulation::PricedOffer offer;
+    offer.Number = source.Index;
+    offer.TemplateId = source.TemplateId;
+    offer.Variant = source.Index;
+    offer.Draw = simulation::FixedQ16::FromRaw(source.Value);
+    for (const int32_t raw : source.Params) {
+      offer.EffectDraws.push_back(simulation::FixedQ16::FromRaw(raw));
+    }
+    offers.push_back(std::move(offer));
+  }
+  return offers;
+}
+
 DownloadedLevelRecord DownloadedLevelRecord::FromJson(const Json& value) {
   RequireObject(value, "record");
   DownloadedLevelRecord record;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "simulation/campaign/campaign_level_entry.h"
+#include "simulation/campaign/priced_offer.h"
 #include "simulation/model/service_records.h"
 
 namespace frontend {
@@ -55,6 +56,8 @@ struct DownloadedLevelRecord {
   int32_t Profit = 0;
 
   static DownloadedLevelRecord FromJson(const nlohmann::json& value);
+  // The record's offers as the campaign's priced offers (number and variant: the index).
+  std::vector<simulation::PricedOffer> PricedOffers() const;
 };
 
 // The caps of the readers.

@@ -22,17 +22,7 @@ bool RecordReplayLaunch::OnRecordLoaded(const DownloadedLevelRecord& record, int
   simulation::LevelSetup setup;
   try {
     if (!definition) throw LaunchInputException("no campaign runs to replay its record");
-    for (const DownloadedLevelRecord::Offer& source : record.Offers) {
-      simulation::PricedOffer offer;
-      offer.Number = source.Index;
-      offer.TemplateId = source.TemplateId;
-      offer.Variant = source.Index;
-      offer.Draw = simulation::FixedQ16::FromRaw(source.Value);
-      for (const int32_t raw : source.Params) {
-        offer.EffectDraws.push_back(simulation::FixedQ16::FromRaw(raw));
-      }
-      offers.push_back(std::move(offer));
-    }
+    offers = record.PricedOffers();
     for (const std::string& id : record.ItemIds) {
       bool found = false;
       for (const simulation::ShopItem& item : definition->ShopItems) {

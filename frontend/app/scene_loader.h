@@ -185,6 +185,17 @@ struct LaunchInputs {
   static void CheckModifiers(std::span<const simulation::ModifierDefinition> modifiers);
   static void CheckModifiers(std::span<const ModifierEntry> entries);
   static void CheckModifiers(std::span<const simulation::ShopItem> items);
+  // The configuration a campaign record's level plays with: the base with the bought items'
+  // modifiers, then the offers' (each through its template in the definition; an offer without
+  // one is logged and left out). The launch and the replay verifier both use it.
+  static simulation::LevelConfig WithItemsAndOffers(
+      simulation::LevelConfig base, const std::vector<simulation::PricedOffer>& offers,
+      const std::vector<simulation::ShopItem>& items,
+      const simulation::CampaignDefinition* definition);
+  // Replays the commands headlessly to the level's end; its profit. Throws what the replay throws.
+  static int32_t ReplayProfit(const simulation::LevelConfig& config,
+                              const simulation::LevelSetup& setup,
+                              std::vector<simulation::RecordedCommand> commands, int32_t slot);
 };
 
 class SceneLoader {

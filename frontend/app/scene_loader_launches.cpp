@@ -391,28 +391,9 @@ bool SceneLoader::LaunchWithItemsAndOffers(const LevelSetup& setup, std::string_
                                            const LevelLaunchInfo& launchInfo, int32_t slot) {
   // Everything is read and built before the launch state changes.
   LevelConfig config;
-  std::vector<std::unique_ptr<simulation::PropertyModifier>> offerModifiers;
   try {
-    config = LaunchInputs::ReadConfig(configText);
-    LaunchInputs::CheckModifiers(items);
-    const auto definition = GameSession::CampaignDefinition();
-    for (const simulation::PricedOffer& offer : offers) {
-      const simulation::OfferTemplate* offerTemplate =
-          definition ? definition->FindOfferTemplate(offer.TemplateId) : nullptr;
-      if (offerTemplate == nullptr) {
-        Debug::LogException(std::runtime_error("SceneLoader: no offer template '" +
-                                               offer.TemplateId + "' for a launched offer"));
-        continue;
-      }
-      try {
-        for (auto& modifier : offer.CreateModifiers(*offerTemplate)) {
-          offerModifiers.push_back(std::move(modifier));
-        }
-      } catch (const std::exception& e) {
-        throw LaunchInputException("the offer of template '" + offer.TemplateId +
-                                   "' does not fit it: " + e.what());
-      }
-    }
+    config = LaunchInputs::WithItemsAndOffers(LaunchInputs::ReadConfig(configText), offers, items,
+                                              GameSession::CampaignDefinition().get());
   } catch (const LaunchInputException& e) {
     ShowLaunchError(e);
     return false;
@@ -426,13 +407,52 @@ bool SceneLoader::LaunchWithItemsAndOffers(const LevelSetup& setup, std::string_
   state.LaunchInfo = launchInfo;
   state.LaunchSlot = slot;
   state.LevelConfig = std::make_shared<LevelConfig>(std::move(config));
-  for (const simulation::ShopItem& item : items) {
-    for (const auto& modifier : item.Modifiers)
-      modifier.CreateModifier()->Apply(*state.LevelConfig);
-  }
-  for (const auto& modifier : offerModifiers) modifier->Apply(*state.LevelConfig);
   LoadGameScene();
   return true;
+}
+
+LevelConfig LaunchInputs::WithItemsAndOffers(LevelConfig base,
+                                             const std::vector<simulation::PricedOffer>& offers,
+                                             const std::vector<simulation::ShopItem>& items,
+                                             const simulation::CampaignDefinition* definition) {
+  CheckModifiers(items);
+  std::vector<std::unique_ptr<simulation::PropertyModifier>> offerModifiers;
+  for (const simulation::PricedOffer& offer : offers) {
+    const simulation::OfferTemplate* offerTemplate =
+        definition ? definition->FindOfferTemplate(offer.TemplateId) : nullptr;
+    if (offerTemplate == nullptr) {
+      Debug::LogException(std::runtime_error("SceneLoader: no offer template '" + offer.TemplateId +
+                                             "' for a launched offer"));
+      continue;
+    }
+    try {
+      for (auto& modifier : offer.CreateModifiers(*offerTemplate)) {
+        offerModifiers.push_back(std::move(modifier));
+      }
+    } catch (const std::exception& e) {
+      throw LaunchInputException("the offer of template '" + offer.TemplateId +
+                                 "' does not fit it: " + e.what());
+    }
+  }
+  // Items first, then offers: the order every launch of a record applies them in.
+  for (const simulation::ShopItem& item : items) {
+    for (const auto& modifier : item.Modifiers) modifier.CreateModifier()->Apply(base);
+  }
+  for (const auto& modifier : offerModifiers) modifier->Apply(base);
+  return base;
+}
+
+int32_t LaunchInputs::ReplayProfit(const LevelConfig& config, const LevelSetup& setup,
+                                   std::vector<RecordedCommand> commands, int32_t slot) {
+  simulation::CommandReplayer replayer = simulation::CommandReplayer::Create(
+      simulation::LevelSimulation::CurrentRulesVersion, std::make_shared<const LevelConfig>(config),
+      simulation::LevelDefinition::CreateDefault(), setup, std::move(commands), slot,
+      /*reducedMode=*/false);
+  replayer.RunToEnd();
+  const simulation::LevelStatistics* statistics =
+      replayer.Simulation() ? replayer.Simulation()->Statistics() : nullptr;
+  if (statistics == nullptr) throw std::logic_error("the replayed level keeps no statistics");
+  return statistics->ComputeProfit();
 }
 
 }  // namespace frontend
