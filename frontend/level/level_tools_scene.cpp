@@ -53,6 +53,8 @@ constexpr Color kRingColour{1.0f, 1.0f, 1.0f, 0.25f};
 constexpr float kTooltipScale = 1.0f / 32.0f;
 constexpr float kTooltipHeight = 90.0f;
 constexpr float kTooltipFontSize = 40.0f;
+// Dark on the button, which takes the level's palette colour (white by default).
+constexpr Color kTooltipTextColour{0.1f, 0.1f, 0.1f, 1.0f};
 // The world pointer's price label (canvas units, the tooltip's scale).
 constexpr float kPointerPriceWidth = 320.0f;
 // Where the tier tooltip stands: above the middle of the surface.
@@ -124,6 +126,7 @@ Ref<TooltipPlacer> BuildCostTooltip(const Ref<GameObject>& level,
   const Ref<TMP_Text> label = labelObject->AddComponent<TextMeshProUGUI>();
   label->SetFontSize(kTooltipFontSize);
   label->SetAlignment(TextAlignmentOptions::Center);
+  label->SetColor(kTooltipTextColour);
   label->raycastTarget = false;
   const auto arrow = [&](const char* name, float x) {
     const Ref<GameObject> go = popup_parts::Child(root, name);

@@ -172,6 +172,10 @@ TEST_F(LevelToolsSceneTest, TheTierButtonsTooltipBuysAndThePipesUpgradeTooltipSh
   ASSERT_TRUE(tooltip->gameObject()->activeSelf());
   EXPECT_EQ(tooltip->transform()->position(), tier->tooltipAnchor->position());
   EXPECT_EQ(RecordedCodes(*level).size(), before);
+  // Its label reads on its button (both were white).
+  const Ref<Image> face = tooltip->button->targetGraphic.As<Image>();
+  ASSERT_TRUE(face);
+  EXPECT_NE(tooltip->labelText->color(), face->color());
   tooltip->button->onClick.Invoke();
   ASSERT_EQ(RecordedCodes(*level).size(), before + 1);
   EXPECT_EQ(RecordedCodes(*level).back(), static_cast<int32_t>(CommandType::BuyNextTier));
