@@ -142,6 +142,7 @@ void CampaignPanel::BuildHeader() {
   confirmControl = frame->confirmControl;
   cancelControl = frame->cancelControl;
   pointerMark2 = frame->pointerMark2;
+  pointerMarks = frame->pointerMarks;
   entryContainer = frame->entryContainer;
   const Ref<CampaignPanel> self(this);
   if (confirmControl) {
@@ -277,7 +278,30 @@ void CampaignPanel::QueueOpenHint(bool flag) {
   screen->hintQueue->Enqueue(item);
 }
 
-void CampaignPanel::Show(bool flag) { QueueOpenHint(flag); }
+void CampaignPanel::Show(bool flag) {
+  pointerEffect = screen != nullptr ? screen->pointerEffect : Ref<UiVertexEffect>();
+  QueueOpenHint(flag);
+}
+
+void CampaignPanel::PointEffectAtPanel(bool flag) {
+  if (!pointerEffect || !pointerMark2 || !pointerMarks.first || !pointerMarks.middle ||
+      !pointerMarks.third) {
+    return;
+  }
+  // Aimed at the hint's pointer while it stands at this panel, else at the panel itself.
+  Ref<platform::engine::Transform> point = transform();
+  const HintQueue* queue = screen != nullptr ? screen->hintQueue.get() : nullptr;
+  if (queue != nullptr && queue->HasTarget() && queue->Current && hintRecord != nullptr &&
+      queue->Current->Key == hintRecord->Id) {
+    point = queue->Target()->transform();
+  }
+  const platform::engine::Vector3 p = point->position();
+  // Only from a frame that stands above the point: the effect runs down to it.
+  if (pointerMark2->position().y - p.y <= 0.5f) return;
+  pointerEffect->gameObject()->SetActive(true);
+  pointerEffect->PointAt(pointerMarks, flag, p);
+  pointerEffect->Apply(pointerEffectLook);
+}
 
 void CampaignPanel::Open(bool flag) {
   if (screen == nullptr || screen->currentPanel != kind) {
@@ -295,6 +319,7 @@ void CampaignPanel::Open(bool flag) {
   if (titleText) titleText->SetText(GetTitle());
   RefreshContent(false);
   RefreshTexts();
+  PointEffectAtPanel(flag);
 }
 
 void CampaignPanel::Close() {
@@ -311,6 +336,8 @@ void CampaignPanel::HideContent() {
 
 void CampaignPanel::HideFrame() {
   if (frame) frame->gameObject()->SetActive(false);
+  // The effect's object goes with it: without the effect the tail's image draws a plain block.
+  if (pointerEffect) pointerEffect->gameObject()->SetActive(false);
 }
 
 std::string CampaignPanel::GetTitle() const {

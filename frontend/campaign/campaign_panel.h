@@ -24,6 +24,7 @@
 
 #include "base/event.h"
 #include "frontend/campaign/campaign_panel_records.h"
+#include "frontend/ui/widgets/ui_vertex_effect.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/coroutine.h"
@@ -105,6 +106,10 @@ class CampaignPanel : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::Text> captionText;
   platform::engine::Ref<platform::engine::GameObject> badge;
   platform::engine::Ref<platform::engine::RectTransform> pointerMark2;
+  TailAnchors pointerMarks;
+  // The screen's shared pointer effect (stored by Show) and the look it is given when it points.
+  platform::engine::Ref<UiVertexEffect> pointerEffect;
+  platform::engine::Color pointerEffectLook{1.0f, 1.0f, 1.0f, 0.35f};
   platform::engine::Ref<platform::engine::RectTransform> firstAnchor;
   platform::engine::Ref<platform::engine::RectTransform> secondAnchor;
   bool usesPointer = true;
@@ -155,6 +160,9 @@ class CampaignPanel : public platform::engine::MonoBehaviour {
   virtual void HideContent();
   virtual void HideFrame();
   virtual void Show(bool flag);
+  // Points the screen's pointer effect from the frame's nearest mark at the panel (mark 3 only
+  // with the flag), when the frame stands above it.
+  void PointEffectAtPanel(bool flag);
   virtual std::string GetTitle() const;
 
   void RaiseEntrySelected();

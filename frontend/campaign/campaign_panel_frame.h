@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "frontend/ui/widgets/ui_vertex_effect.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/game_object.h"
@@ -35,6 +36,8 @@ class CampaignPanelFrame final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::Text> titleText;
   platform::engine::Ref<platform::engine::Text> hintCaptionText;
   platform::engine::Ref<platform::engine::RectTransform> pointerMark2;
+  // The pointer effect's base points on the frame (the middle one is pointerMark2's).
+  TailAnchors pointerMarks;
   platform::engine::Ref<platform::engine::Button> closeButton;
   platform::engine::Ref<platform::engine::AudioClip> clickSound;
   // Switched with the open flag of the panel.

@@ -126,9 +126,19 @@ Ref<GameObject> BuildFrame() {
   const auto close = parts::MakeButton(root, "Close", {400.0f, 300.0f}, {70.0f, 70.0f});
   close.label->SetText("X");
   frame->closeButton = close.button;
-  const Ref<GameObject> mark = parts::Child(root, "PointerMark");
-  parts::PlaceCentred(mark, {0.0f, 350.0f}, {10.0f, 10.0f});
-  frame->pointerMark2 = mark->GetComponent<platform::engine::RectTransform>();
+  // Three marks along the frame's top edge: the pointer effect leaves from the nearest.
+  Ref<TailAnchor>* marks[] = {&frame->pointerMarks.first, &frame->pointerMarks.middle,
+                              &frame->pointerMarks.third};
+  constexpr float kMarkX[] = {-300.0f, 0.0f, 300.0f};
+  for (int i = 0; i < 3; ++i) {
+    const Ref<GameObject> mark = BuildTailAnchorPrefab();
+    mark->transform()->SetParent(root->transform(), false);
+    mark->SetName(i == 1 ? std::string("PointerMark") : "PointerMark" + std::to_string(i + 1));
+    parts::PlaceCentred(mark, {kMarkX[i], 350.0f}, {10.0f, 10.0f});
+    *marks[i] = mark->GetComponent<TailAnchor>();
+  }
+  frame->pointerMark2 =
+      frame->pointerMarks.middle->transform().As<platform::engine::RectTransform>();
   return root;
 }
 
@@ -414,6 +424,14 @@ void BuildCampaignScene(platform::engine::Scene&) {
   screen->otherRowPrefab = Resources::Load<Prefab>(names::kOtherRowPrefab);
 
   const Ref<GameObject> panels = parts::Child(root, "Panels");
+  // The panels' one pointer effect, under the frames (the open frame covers its base), shown while
+  // a panel points it.
+  const Ref<GameObject> pointer = BuildCalloutTailPrefab();
+  pointer->SetName("PanelPointer");
+  pointer->transform()->SetParent(root->transform(), false);
+  prefab_parts::Stretch(*pointer->transform().As<platform::engine::RectTransform>());
+  screen->pointerEffect = pointer->GetComponent<UiVertexEffect>();
+  pointer->SetActive(false);
   // The open panels' frames, over the rows and the tiles.
   const Ref<GameObject> frames = parts::Child(root, "Frames");
   const Ref<PrefabPanel> hub = AddPanel<PrefabPanel>(panels, frames, *screen, "Hub",

@@ -3,6 +3,7 @@
 // controller's answers, and a round played from the screen and back.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/bank_panel.h"
 #include "frontend/campaign/campaign_item_panel.h"
+#include "frontend/campaign/campaign_panel_frame.h"
 #include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_screen_controller.h"
 #include "frontend/campaign/campaign_ui.h"
@@ -619,6 +621,49 @@ TEST_F(CampaignScreenTest, QuittingALevelOutsideACampaignGoesStraightToTheMenu) 
   quit->onClick.Invoke();
   StepUntilScene(SceneLoader::kMenuScene);
   EXPECT_FALSE(SceneLoader::IsCampaignMode());
+}
+
+}  // namespace
+}  // namespace frontend
+
+namespace frontend {
+namespace {
+
+TEST_F(CampaignScreenTest, AnOpenPanelsPointerRunsDownFromItsFrameToItsTileAndGoesWithTheFrame) {
+  CampaignUI& screen = OpenScreen();
+  AnswerHints(screen);
+  StepFrames(2);
+  ASSERT_TRUE(screen.roundSummary);
+  screen.roundSummary->ContinueCampaign();
+  StepFrames(1);
+  screen.TogglePanel(Kind::None, false);
+  screen.TogglePanel(Kind::Hub, false);
+  PrefabPanel& hub = *screen.Hub();
+  // The panel opens when its opening hint shows.
+  for (int i = 0; i < 600 && !(hub.frame && hub.frame->gameObject()->activeSelf()); ++i) {
+    StepFrames(1);
+  }
+  ASSERT_EQ(screen.currentPanel, Kind::Hub);
+  ASSERT_TRUE(hub.frame && hub.frame->gameObject()->activeSelf());
+  const Ref<UiVertexEffect> pointer = screen.pointerEffect;
+  ASSERT_TRUE(pointer);
+  EXPECT_TRUE(pointer->gameObject()->activeSelf());
+  ASSERT_EQ(pointer->vertices.size(), 3u);
+  // The tip at the hub's tile (or the hint's pointer on it), the base on the frame's top edge.
+  const auto tip = pointer->transform()->TransformPoint(pointer->vertices[0].position);
+  const auto base = pointer->transform()->TransformPoint(pointer->vertices[1].position);
+  const auto& tile = *hub.transform().As<platform::engine::RectTransform>();
+  std::array<platform::engine::Vector3, 4> corners;
+  tile.GetWorldCorners(corners);
+  const float slack = tile.rect().width * tile.lossyScale().x;
+  EXPECT_GT(tip.x, corners[0].x - slack);
+  EXPECT_LT(tip.x, corners[2].x + slack);
+  EXPECT_NEAR(base.y, hub.pointerMark2->position().y, 1.0f);
+  EXPECT_GT(base.y, tip.y);
+  // Closed, the pointer goes with the frame.
+  screen.TogglePanel(Kind::None, false);
+  StepFrames(1);
+  EXPECT_FALSE(pointer->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -144,6 +144,8 @@ class CampaignUI final : public platform::engine::MonoBehaviour, public Campaign
   // --- scene wiring ---
   platform::engine::Vector3 PointerOffset{-80.0f, 50.0f, 0.0f};
   platform::engine::Ref<HintQueue> hintQueue;
+  // The one pointer effect the panels share (inactive until a panel points it).
+  platform::engine::Ref<UiVertexEffect> pointerEffect;
   platform::engine::Ref<platform::engine::GameObject> roundReport;
   platform::engine::Ref<platform::engine::Prefab> roundReportPrefab;
   platform::engine::Ref<platform::engine::Transform> reportParent;
