@@ -19,7 +19,10 @@
 
 namespace spdlog {
 class logger;
+namespace sinks {
+class sink;
 }
+}  // namespace spdlog
 
 namespace base {
 
@@ -27,5 +30,13 @@ using LoggerPtr = std::shared_ptr<spdlog::logger>;
 
 // The logger of that name, created on first use. Thread-safe.
 LoggerPtr GetLogger(std::string_view name);
+
+// From now on every logger but `except` writes to `sink` in place of standard error: those that
+// exist already and those created later. Sinks a logger was given besides stay. Thread-safe.
+// Call it before other threads log: a logger's sinks are not guarded against writers.
+void RouteLoggersTo(std::shared_ptr<spdlog::sinks::sink> sink, std::string_view except);
+// Undoes RouteLoggersTo(sink): the loggers write to standard error again. Nothing when another
+// sink has been routed to since.
+void StopRoutingLoggers(const std::shared_ptr<spdlog::sinks::sink>& sink);
 
 }  // namespace base

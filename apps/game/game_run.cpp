@@ -200,7 +200,10 @@ void GameRun::Start() {
   }
 }
 
-void GameRun::StartAtStartScreen() { frontend::AppBootstrap::Run(); }
+void GameRun::StartAtStartScreen() {
+  frontend::AppBootstrap::Run();
+  frontend::AppBootstrap::SetCursor();
+}
 
 void GameRun::Launch() {
   if (options->campaign) {

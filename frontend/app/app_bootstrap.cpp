@@ -25,10 +25,14 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/app/scripted_ad_client.h"
 #include "frontend/core/counter_record.h"
+#include "frontend/core/display_options.h"
+#include "frontend/core/engine_log_target.h"
+#include "frontend/core/platform_helpers.h"
 #include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/core/quorvel_sdk_receiver.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "platform/engine/core/debug.h"
+#include "platform/engine/core/engine_analytics.h"
 #include "platform/engine/core/engine_local.h"
 
 namespace frontend {
@@ -123,9 +127,19 @@ void AppBootstrap::MigrateLegacyFiles() {
 
 namespace {
 
+// The named loggers write into this engine's log while it runs, and to standard error again
+// once it has gone (the next engine, in tests, starts from the plain set-up).
+struct LogRouting {
+  std::shared_ptr<EngineLogTarget> target;
+  ~LogRouting() {
+    if (target) base::StopRoutingLoggers(target);
+  }
+};
+
 struct BootState {
   Promise<> sdkReady = nullptr;
   base::Subscription unhandled;
+  LogRouting logging;
 };
 
 BootState& Boot() { return platform::engine::EngineLocal<BootState>::Get(); }
@@ -168,6 +182,7 @@ void AppBootstrap::OnSdkReady() {
 }
 
 void AppBootstrap::StartServices() {
+  if (PlatformHelpers::IsOverseas()) ApplyAnalyticsSettings();
   const platform::engine::Ref<OnlineService> online = OnlineService::Instance();
   online->EnsureStarted();
   CampaignManager::InstallSession();
@@ -175,14 +190,35 @@ void AppBootstrap::StartServices() {
       [](const PromiseSender&, const UnhandledErrorArgs& args) {
         LogUnhandledError(args.Exception);
       });
+  ConfigureLogging();
   // The ad SDK's stand-in: no real ads in this game; it needs no application id or key.
   AdService::Initialize(std::make_shared<ScriptedAdClient>(), "", "");
   MigrateLegacyFiles();
   SaveProfile::SetCurrent(SaveManager::LoadProfile());
   CounterRecord::SetCurrent(SaveManager::LoadCounterRecord());
   online->RestoreSession();
+  DisplayOptions::ApplyAntiAliasing(DisplayOptions::AntiAliasingOn());
   Log()->info("services started");
 }
+
+void AppBootstrap::ApplyAnalyticsSettings() {
+  using platform::engine::EngineAnalytics;
+  EngineAnalytics::SetEnabled(false);
+  EngineAnalytics::SetDeviceStatsEnabled(false);
+  EngineAnalytics::SetInitializeOnStartup(false);
+  EngineAnalytics::SetLimitUserTracking(true);
+}
+
+void AppBootstrap::ConfigureLogging() {
+  LogRouting& routing = Boot().logging;
+  if (routing.target) return;  // once per running game
+  routing.target = std::make_shared<EngineLogTarget>(std::string(EngineLogTarget::kDefaultName));
+  // Information and above; trace and debug lines are dropped.
+  routing.target->set_level(spdlog::level::info);
+  base::RouteLoggersTo(routing.target, EngineLogTarget::kEngineLoggerName);
+}
+
+void AppBootstrap::SetCursor() { DisplayOptions::ApplyStoredCursor(); }
 
 void AppBootstrap::ReportStartupError(const std::exception_ptr& error) {
   std::string message = "unknown error";

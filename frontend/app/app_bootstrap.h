@@ -2,9 +2,11 @@
 
 // AppBootstrap: the start-up sequence's static steps, run once at start. Run initialises the
 // account SDK and, once the SDK has located the player (its region is then known), starts the
-// front end's services in a fixed order: the online service, the log of unhandled promise
-// errors, the ad service, the move of earlier versions' files, the profile and the counter
-// record, and the stored online session. A failure on the way is logged and shown in a popup.
+// front end's services in a fixed order: the engine's analytics switched off (overseas only),
+// the online service, the log of unhandled promise errors, the named loggers routed into the
+// engine log, the ad service, the move of earlier versions' files, the profile and the counter
+// record, the stored online session, and the stored anti-aliasing choice. A failure on the way
+// is logged and shown in a popup. SetCursor, run at start beside Run, shows the stored cursor.
 // The start scene's BootScreen runs meanwhile and waits for the same located message.
 //
 //   AppBootstrap::InstallSaveStore();
@@ -54,6 +56,12 @@ class AppBootstrap {
   static void OnSdkReady();
   static void StartServices();
   static void ReportStartupError(const std::exception_ptr& error);
+  static void ApplyAnalyticsSettings();
+  // Every named logger but the engine's own writes its information, warning and error lines
+  // into the engine log (EngineLogTarget), in place of standard error.
+  static void ConfigureLogging();
+  // The cursor the settings chose (DisplayOptions): the game's image unless the system's.
+  static void SetCursor();
   // Unhandled promise errors: a network failure is dropped, another request failure is logged
   // with its response text, anything else as an exception.
   static void LogUnhandledError(const std::exception_ptr& error);

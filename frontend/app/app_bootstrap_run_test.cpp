@@ -2,20 +2,30 @@
 // the located message came before Run or after it.
 
 #include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "base/logging.h"
 #include "frontend/app/ad_service.h"
 #include "frontend/app/app_bootstrap.h"
 #include "frontend/app/save_manager.h"
+#include "frontend/core/display_options.h"
+#include "frontend/core/platform_helpers.h"
 #include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/core/quorvel_sdk_editor.h"
 #include "frontend/core/quorvel_sdk_receiver.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/ui/popups/popup_prefabs.h"
+#include "platform/engine/core/application.h"
+#include "platform/engine/core/engine_analytics.h"
 #include "platform/engine/core/object.h"
+#include "platform/engine/core/player_prefs.h"
+#include "platform/engine/core/screen.h"
 #include "testing/engine_fixture/engine_fixture.h"
 
 namespace frontend {
@@ -106,6 +116,48 @@ TEST_F(AppBootstrapRunTest, AFailedStartIsShownInAPopup) {
   EXPECT_EQ(popups[0]->PlainBodyText->text(),
             std::string(AppBootstrap::kStartupErrorText) + "no device values");
   EXPECT_FALSE(SaveProfile::Current().FlagD);
+}
+
+// The services' last steps: the stored anti-aliasing choice (2 samples, or 1 when switched off),
+// the engine's analytics off overseas, and the named loggers' lines in the engine log from
+// information up, once each.
+TEST_F(AppBootstrapRunTest, TheStartedServicesApplyTheStoredOptionsAndRouteTheLoggers) {
+  using platform::engine::PlayerPrefs;
+  using platform::engine::QualitySettings;
+  struct Case {
+    int stored;  // -1: never stored
+    int samples;
+  };
+  for (const Case c : {Case{-1, 2}, Case{1, 2}, Case{0, 1}, Case{2, 1}}) {
+    SCOPED_TRACE(c.stored);
+    RestartEngine();
+    if (c.stored >= 0) PlayerPrefs::SetInt(std::string(DisplayOptions::kAntiAliasing), c.stored);
+    std::vector<std::string> engineLog;
+    const base::Subscription seen = platform::engine::Application::logMessageReceived().Subscribe(
+        [&](const std::string& message, const std::string&, platform::engine::LogType) {
+          engineLog.push_back(message);
+        });
+    QuorvelSdkReceiver::SetLocated(true);
+    AppBootstrap::Run();
+    EXPECT_EQ(QualitySettings::antiAliasing(), c.samples);
+    EXPECT_EQ(platform::engine::EngineAnalytics::enabled(), !PlatformHelpers::IsOverseas());
+    engineLog.clear();
+    AppBootstrap::ConfigureLogging();  // a second time changes nothing
+    base::GetLogger("BootProbe")->debug("dropped");
+    base::GetLogger("BootProbe")->info("kept");
+    StepFrames(1);
+    EXPECT_EQ(std::count(engineLog.begin(), engineLog.end(), "BootProbe: kept"), 1);
+    for (const std::string& line : engineLog) EXPECT_EQ(line.find("dropped"), std::string::npos);
+  }
+}
+
+TEST_F(AppBootstrapRunTest, OverseasTheEngineAnalyticsAreSwitchedOff) {
+  using platform::engine::EngineAnalytics;
+  AppBootstrap::ApplyAnalyticsSettings();
+  EXPECT_FALSE(EngineAnalytics::enabled());
+  EXPECT_FALSE(EngineAnalytics::deviceStatsEnabled());
+  EXPECT_FALSE(EngineAnalytics::initializeOnStartup());
+  EXPECT_TRUE(EngineAnalytics::limitUserTracking());
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/core/display_options.h"
 #include "frontend/core/level_progress.h"
 #include "frontend/core/replay_record.h"
 #include "frontend/core/save_game.h"
@@ -54,8 +55,8 @@ class GameSession {
   static constexpr std::string_view kVariantMark = "Variant";
   // The on/off preferences of option A (the scripted tutorial, default on) and of the tips-off
   // option C (default on).
-  static constexpr const char* kOptionAPreference = "Session.Tutorial";
-  static constexpr const char* kOptionCPreference = "Session.Tips";
+  static constexpr const char* kOptionAPreference = DisplayOptions::kTutorialOption.data();
+  static constexpr const char* kOptionCPreference = DisplayOptions::kTipsOption.data();
   // The message of a save that cannot be loaded.
   static constexpr const char* kMissingSaveKey = "error.save_missing";
   // Cloud uploads are at most this far apart, in seconds of engine game time.

@@ -15,6 +15,7 @@
 #include "frontend/core/save_profile.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/ui/popups/popup_parts.h"
+#include "frontend/ui/widgets/keyed_text.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/engine_local.h"
 #include "platform/engine/core/random.h"
@@ -425,6 +426,10 @@ void BuildLoadingScene(platform::engine::Scene&) {
   const popup_parts::LabelledButton prompt =
       popup_parts::MakeButton(root, "Continue", {0.0f, -420.0f}, {480.0f, 110.0f});
   screen->continuePrompt = prompt.button->gameObject();
+  const Ref<KeyedText> promptLabel = prompt.label->gameObject()->AddComponent<KeyedText>();
+  promptLabel->text = prompt.label;
+  promptLabel->key = std::string(LoadingScreen::kContinueKey);
+  promptLabel->followLanguageChanges = true;
   prompt.button->onClick.AddListener(Ref<LoadingScreen>(screen), &LoadingScreen::Continue);
   screen->continuePrompt->SetActive(false);
 }

@@ -23,6 +23,7 @@
 
 #include "base/event.h"
 #include "frontend/app/regional_content.h"
+#include "frontend/core/display_options.h"
 #include "frontend/util/promise.h"
 #include "platform/engine/core/async_operation.h"
 #include "platform/engine/core/coroutine.h"
@@ -46,7 +47,9 @@ class LoadingScreen final : public platform::engine::MonoBehaviour {
   static constexpr const char* kNetworkErrorKey = "loading.error.network";
   static constexpr const char* kGeneralErrorKey = "loading.error.general";
   // The on/off preference of AutoContinue (default: on where the device is not mobile).
-  static constexpr const char* kAutoContinuePreference = "Loading.AutoContinue";
+  // The continue prompt's label.
+  static constexpr std::string_view kContinueKey = "loading.continue";
+  static constexpr const char* kAutoContinuePreference = DisplayOptions::kAutoContinueOption.data();
   // Degrees per second of the spinners.
   static constexpr float kDefaultSpinnerSpeed = 100.0f;
 

@@ -13,6 +13,7 @@
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/scriptable_object.h"
+#include "platform/engine/ui/text.h"
 #include "testing/launch_fixture/launch_fixture.h"
 
 namespace frontend {
@@ -29,7 +30,8 @@ class LoadingScreenTest : public LaunchFixture {
     UseTestLanguage({{LoadingScreen::kNetworkErrorKey, "No connection"},
                      {LoadingScreen::kGeneralErrorKey, "Something went wrong"},
                      {std::string(GlobalPopup::kAcknowledgeKey), "OK"},
-                     {"tip.drill", "Dig deeper"}});
+                     {"tip.drill", "Dig deeper"},
+                     {std::string(LoadingScreen::kContinueKey), "Tap to continue"}});
   }
 
   static Ref<GlobalPopup> OnlyPopup() {
@@ -140,6 +142,9 @@ TEST_F(LoadingScreenTest, AutoContinueShowsNoTipAndATapEntersOtherwise) {
       EXPECT_EQ(screen->tipText->text(), "Dig deeper");
       EXPECT_TRUE(screen->IsReady());
       EXPECT_TRUE(screen->continuePrompt->activeSelf());
+      const auto label = screen->continuePrompt->GetComponentInChildren<platform::engine::Text>();
+      ASSERT_TRUE(label);
+      EXPECT_EQ(label->text(), "Tap to continue");
       EXPECT_FALSE(screen->progressGroup->activeSelf());
       screen->Continue();
       StepUntilScene(SceneLoader::kGameScene);

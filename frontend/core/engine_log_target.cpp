@@ -15,8 +15,8 @@ thread_local bool writing = false;
 }  // namespace
 
 EngineLogTarget::EngineLogTarget(std::string name) : name_(std::move(name)) {
-  set_formatter_(std::make_unique<spdlog::pattern_formatter>(std::string(kLayout),
-                                                             spdlog::pattern_time_type::local, ""));
+  base_sink::set_formatter_(std::make_unique<spdlog::pattern_formatter>(
+      std::string(kLayout), spdlog::pattern_time_type::local, ""));
 }
 
 bool EngineLogTarget::AttachTo(const base::LoggerPtr& logger,

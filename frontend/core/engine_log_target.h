@@ -42,6 +42,10 @@ class EngineLogTarget final : public spdlog::sinks::base_sink<std::mutex> {
  protected:
   void sink_it_(const spdlog::details::log_msg& message) override;
   void flush_() override {}
+  // The layout is the target's own: a logger passes its formatter to its sinks, and that one
+  // would put a time stamp and the level into every engine-log line.
+  void set_pattern_(const std::string&) override {}
+  void set_formatter_(std::unique_ptr<spdlog::formatter>) override {}
 
  private:
   std::string name_;

@@ -41,6 +41,7 @@
 #include "base/event.h"
 #include "base/logging.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/core/display_options.h"
 #include "frontend/core/platform_service.h"
 #include "frontend/core/replay_record.h"
 #include "frontend/core/unlock_record.h"
@@ -93,8 +94,8 @@ class LevelScript final : public platform::engine::MonoBehaviour {
 
   // ---- Values chosen once (documented here) ----
   // The frame-rate preference and its default.
-  static constexpr const char* kFrameRatePreference = "level.frame_rate";
-  static constexpr int32_t kDefaultFrameRate = 30;
+  static constexpr const char* kFrameRatePreference = DisplayOptions::kFrameRate.data();
+  static constexpr int32_t kDefaultFrameRate = DisplayOptions::kDefaultFrameRate;
   // A fixed step is this many tick lengths of scaled time.
   static constexpr float kFixedStepFactor = 1.1f;
   static constexpr float kFastSpeed = 3.0f;

@@ -32,6 +32,7 @@
 
 #include "base/event.h"
 #include "frontend/app/save_manager.h"
+#include "frontend/core/display_options.h"
 #include "frontend/ui/menus/level_catalogue.h"
 #include "frontend/ui/menus/record_panel.h"
 #include "frontend/util/promise.h"
@@ -83,10 +84,10 @@ class MainMenu final : public platform::engine::MonoBehaviour {
   static constexpr std::string_view kNoDataText = "MainMenu: there is no local data folder";
   static constexpr std::string_view kWebPageAddress = "https://deposits.example/help";
   // Preferences.
-  static constexpr const char* kFrameRatePreference = "Options.FrameRate";
-  static constexpr int32_t kDefaultFrameRate = 30;
+  static constexpr const char* kFrameRatePreference = DisplayOptions::kFrameRate.data();
+  static constexpr int32_t kDefaultFrameRate = DisplayOptions::kDefaultFrameRate;
   static constexpr const char* kTabPreference = "Menu.Tab";
-  static constexpr const char* kOptionBPreference = "Options.Hints";
+  static constexpr const char* kOptionBPreference = DisplayOptions::kHintsOption.data();
   // Option A and C are the game session's (GameSession::kOptionAPreference, kOptionCPreference).
   static constexpr std::size_t kMaxChallengeFileBytes = 1u << 20;
   // The pulse: alpha = (sin(time * 1.4) * 0.5 + 0.5) * 0.6.

@@ -13,6 +13,7 @@
 #include "frontend/app/reply_reader.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/analytics.h"
+#include "frontend/core/debug_tools.h"
 #include "frontend/core/prefs_helper.h"
 #include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/level/level_script.h"
@@ -292,7 +293,8 @@ bool MainMenu::IsIdle() const {
       }
     }
   }
-  return true;
+  // An open developer tool counts as busy too.
+  return !DebugTools::Any();
 }
 
 }  // namespace frontend

@@ -2,7 +2,15 @@
 
 #include <spdlog/spdlog.h>
 
+#include <atomic>
+#include <optional>
+
 #include "base/logging.h"
+#include "platform/engine/core/engine_local.h"
+
+#ifndef DEPOSITS_DEBUG_BUILD
+#error "DEPOSITS_DEBUG_BUILD must be defined by the build (0 or 1)"
+#endif
 
 namespace platform::engine {
 
@@ -67,6 +75,35 @@ void Debug::LogException(std::exception_ptr exception, const Ref<Object>& contex
   } catch (...) {
     Write(LogType::Exception, "unknown exception", context);
   }
+}
+
+namespace {
+
+// -1: as built; 0 or 1: a test's choice.
+std::atomic<int> debugBuildOverride{-1};
+
+struct ConsoleState {
+  std::optional<bool> visible;
+};
+
+}  // namespace
+
+bool Debug::isDebugBuild() {
+  const int chosen = debugBuildOverride.load();
+  if (chosen >= 0) return chosen == 1;
+  return DEPOSITS_DEBUG_BUILD != 0;
+}
+
+void Debug::SetDebugBuildForTesting(bool debugBuild) { debugBuildOverride = debugBuild ? 1 : 0; }
+void Debug::ResetDebugBuildForTesting() { debugBuildOverride = -1; }
+
+bool Debug::developerConsoleVisible() {
+  const ConsoleState& state = EngineLocal<ConsoleState>::Get();
+  return state.visible.value_or(isDebugBuild());
+}
+
+void Debug::SetDeveloperConsoleVisible(bool visible) {
+  EngineLocal<ConsoleState>::Get().visible = visible;
 }
 
 }  // namespace platform::engine

@@ -8,6 +8,10 @@
 //   Debug::Log("loaded " + name);
 //   Debug::LogWarning("no sprite for " + key, gameObject());   // a context object
 //   catch (const std::exception& e) { Debug::LogException(e); }
+//
+// isDebugBuild is the build option DEPOSITS_DEBUG_BUILD (on, except in Release builds): debug-only
+// content and developer tools exist only where it is true. The developer console's visibility is
+// plain state of the running engine (no console is drawn here); it starts visible in a debug build.
 
 #include <cstdint>
 #include <exception>
@@ -32,6 +36,14 @@ class Debug {
   // For `catch (...)`: the current exception, whatever its type.
   static void LogException(std::exception_ptr exception, const Ref<Object>& context = nullptr);
   static void Write(LogType type, std::string_view message, const Ref<Object>& context = nullptr);
+
+  static bool isDebugBuild();
+  // For tests of a release build's behaviour in a debug build (and back); thread-safe.
+  static void SetDebugBuildForTesting(bool debugBuild);
+  static void ResetDebugBuildForTesting();
+
+  static bool developerConsoleVisible();
+  static void SetDeveloperConsoleVisible(bool visible);
 };
 
 }  // namespace platform::engine
