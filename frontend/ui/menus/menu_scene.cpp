@@ -3,6 +3,7 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/level/level_script.h"
 #include "frontend/ui/menus/main_menu.h"
+#include "frontend/ui/menus/settings_screen.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/keyed_text.h"
 #include "platform/engine/ui/event_system.h"
@@ -78,6 +79,9 @@ void BuildMenuScene(platform::engine::Scene&) {
   newGame.button->onClick.AddListener([self] { self->SelectMode(true); });
   auto quit = parts::MakeButton(content, "Quit", {0, -210}, kButtonSize);
   quit.button->onClick.AddListener([self] { self->Quit(); });
+  const Ref<GameObject> settings = BuildSettingsScreen(root);
+  auto openSettings = parts::MakeButton(content, "Settings", {0, -330}, kButtonSize);
+  openSettings.button->onClick.AddListener([settings] { settings->SetActive(true); });
 
   menu->LevelListScreen = Screen(root, "Levels");
   auto standard = parts::MakeButton(menu->LevelListScreen, "Standard", {0, 60}, kButtonSize);
@@ -155,7 +159,7 @@ void BuildMenuScene(platform::engine::Scene&) {
   menu->PanelContainer = Panel(root, "Panels", true)->transform();
   // The screens above everything else of the menu, the notice on top.
   for (const auto& screen : {menu->LevelListScreen, menu->ResumePrompt, menu->NewGameSetupPanel,
-                             menu->CompletedCampaignPanel, record, menu->NoticePanel}) {
+                             menu->CompletedCampaignPanel, record, settings, menu->NoticePanel}) {
     screen->transform()->SetAsLastSibling();
   }
   LabelButtons(root);

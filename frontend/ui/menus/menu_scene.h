@@ -14,6 +14,7 @@
 //   Menu/Campaigns/First, Second   the campaign buttons
 //   Menu/NewGameSetup/Start        starts the chosen campaign from its beginning
 //   Menu/Notice/Button             the notice's button
+//   Menu/Content/Settings          the settings screen (settings_screen.h), under Menu/Settings
 //
 // The buttons' labels follow the language (menu_scene::kLabels: the key of each button's name).
 //
@@ -45,6 +46,7 @@ inline constexpr std::pair<std::string_view, std::string_view> kLabels[] = {
     {"Second", "menu.campaign.second"},
     {"Start", "menu.start"},
     {"Button", "common.ok"},
+    {"Settings", "menu.settings"},
 };
 }  // namespace menu_scene
 

@@ -31,6 +31,7 @@
 #include "frontend/ui/menus/menu_scene.h"
 #include "frontend/ui/menus/name_editor.h"
 #include "frontend/ui/menus/quit_flow.h"
+#include "frontend/ui/menus/settings_screen.h"
 #include "frontend/ui/popups/cloud_save_notice.h"
 #include "frontend/ui/popups/confirm_dialog.h"
 #include "frontend/ui/popups/global_popup.h"
@@ -83,6 +84,7 @@ const std::vector<std::string_view>& KeysTheCodeUses() {
       // Loading and launching.
       LoadingScreen::kNetworkErrorKey,
       LoadingScreen::kGeneralErrorKey,
+      LoadingScreen::kContinueKey,
       SceneLoader::kLaunchErrorKey,
       GameSession::kMissingSaveKey,
       LevelLaunchInfo::kYearKey,
@@ -185,6 +187,8 @@ class ShippedTextsTest : public platform::engine::EngineFixture {
 std::vector<std::string_view> AllKeys() {
   std::vector<std::string_view> keys = KeysTheCodeUses();
   for (const auto& [button, key] : menu_scene::kLabels) keys.push_back(key);
+  keys.push_back(settings_screen::kTitleKey);
+  for (const auto& [control, key] : settings_screen::kLabels) keys.push_back(key);
   return keys;
 }
 
