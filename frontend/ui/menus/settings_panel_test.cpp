@@ -1,7 +1,6 @@
 // The settings and graphics settings panels over one set of stored options.
 
 #include "frontend/ui/menus/settings_panel.h"
-#include "frontend/ui/menus/settings_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 
 #include "frontend/core/display_options.h"
 #include "frontend/ui/menus/graphics_settings_panel.h"
+#include "frontend/ui/menus/settings_screen.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
