@@ -14,10 +14,10 @@ namespace {
 thread_local bool writing = false;
 }  // namespace
 
-EngineLogTarget::EngineLogTarget(std::string name) : name_(std::move(name)) {
-  base_sink::set_formatter_(std::make_unique<spdlog::pattern_formatter>(
-      std::string(kLayout), spdlog::pattern_time_type::local, ""));
-}
+EngineLogTarget::EngineLogTarget(std::string name)
+    : name_(std::move(name)),
+      formatter_(std::make_unique<spdlog::pattern_formatter>(
+          std::string(kLayout), spdlog::pattern_time_type::local, "")) {}
 
 bool EngineLogTarget::AttachTo(const base::LoggerPtr& logger,
                                const std::shared_ptr<EngineLogTarget>& target) {
@@ -31,11 +31,16 @@ bool EngineLogTarget::AttachTo(const base::LoggerPtr& logger,
   return true;
 }
 
-void EngineLogTarget::sink_it_(const spdlog::details::log_msg& message) {
+void EngineLogTarget::log(const spdlog::details::log_msg& message) {
+  if (!should_log(message.level)) return;
   if (writing || message.logger_name == kEngineLoggerName) return;
-  spdlog::memory_buf_t buffer;
-  formatter_->format(message, buffer);
-  const std::string text(buffer.data(), buffer.size());
+  std::string text;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    spdlog::memory_buf_t buffer;
+    formatter_->format(message, buffer);
+    text.assign(buffer.data(), buffer.size());
+  }
   writing = true;
   struct Reset {
     ~Reset() { writing = false; }

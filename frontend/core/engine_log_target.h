@@ -12,7 +12,8 @@
 // logger, since each line would come back to it for ever. AttachTo refuses it, and a line of it
 // that reaches the target by another way is dropped.
 
-#include <spdlog/sinks/base_sink.h>
+#include <spdlog/formatter.h>
+#include <spdlog/sinks/sink.h>
 
 #include <memory>
 #include <mutex>
@@ -23,7 +24,7 @@
 
 namespace frontend {
 
-class EngineLogTarget final : public spdlog::sinks::base_sink<std::mutex> {
+class EngineLogTarget final : public spdlog::sinks::sink {
  public:
   static constexpr std::string_view kDefaultName = "engine-log";
   // The layout: the logger's name and the message.
@@ -39,16 +40,20 @@ class EngineLogTarget final : public spdlog::sinks::base_sink<std::mutex> {
   static bool AttachTo(const base::LoggerPtr& logger,
                        const std::shared_ptr<EngineLogTarget>& target);
 
- protected:
-  void sink_it_(const spdlog::details::log_msg& message) override;
-  void flush_() override {}
+  void log(const spdlog::details::log_msg& message) override;
+  void flush() override {}
   // The layout is the target's own: a logger passes its formatter to its sinks, and that one
   // would put a time stamp and the level into every engine-log line.
-  void set_pattern_(const std::string&) override {}
-  void set_formatter_(std::unique_ptr<spdlog::formatter>) override {}
+  void set_pattern(const std::string&) override {}
+  void set_formatter(std::unique_ptr<spdlog::formatter>) override {}
 
  private:
   std::string name_;
+  // Guards the formatter only, and is never held while the line goes to the engine log: that
+  // takes the logger registry's lock, which the registry holds while it hands a new logger's
+  // formatter to its sinks, so holding both in the other order could deadlock.
+  std::mutex mutex_;
+  std::unique_ptr<spdlog::formatter> formatter_;
 };
 
 }  // namespace frontend
