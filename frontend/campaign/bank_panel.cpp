@@ -30,12 +30,12 @@ void BankPanel::RefreshContent(bool) {
   if (!campaign || campaign->Participants.empty() || CampaignUI::IsCampaignOver()) return;
   const simulation::Participant& player = campaign->Player();
   const auto add = [&](int32_t id, const char* key) {
-    PanelEntrySpec spec;
-    spec.PrefabKey = PrefabPanel::kEntryKey;
-    spec.Id = id;
-    spec.Label = CampaignText(key);
-    spec.ClickArgument = CampaignText(kLoansKey, {"units", std::to_string(player.LoanUnits)});
-    AddEntry(std::move(spec));
+    PanelEntryDetails details;
+    details.PrefabKey = PrefabPanel::kEntryKey;
+    details.Id = id;
+    details.Label = CampaignText(key);
+    details.ClickArgument = CampaignText(kLoansKey, {"units", std::to_string(player.LoanUnits)});
+    AddEntry(std::move(details));
   };
   add(kTakeEntry, kTakeKey);
   if (player.LoanUnits > 0) add(kRepayEntry, kRepayKey);

@@ -429,12 +429,12 @@ platform::engine::IEnumerator CampaignPanel::WaitThenShowBadge() {
 
 bool CampaignPanel::IsBadgeShown() const { return badge && badge->activeInHierarchy(); }
 
-void CampaignPanel::AddEntry(PanelEntrySpec spec) {
-  const auto prefab = entryPrefabs.find(spec.PrefabKey);
+void CampaignPanel::AddEntry(PanelEntryDetails details) {
+  const auto prefab = entryPrefabs.find(details.PrefabKey);
   if (prefab == entryPrefabs.end() || !prefab->second) {
-    throw std::logic_error("CampaignPanel: no entry prefab '" + spec.PrefabKey + "'");
+    throw std::logic_error("CampaignPanel: no entry prefab '" + details.PrefabKey + "'");
   }
-  if (const auto found = conditions.Conditions().find(spec.ConditionKey);
+  if (const auto found = conditions.Conditions().find(details.ConditionKey);
       found != conditions.Conditions().end()) {
     // Every condition runs, also after one refused.
     bool allowed = true;
@@ -443,20 +443,20 @@ void CampaignPanel::AddEntry(PanelEntrySpec spec) {
     }
     if (!allowed) return;
   }
-  if (entryActions.contains(spec.Id) || entryTitles.contains(spec.Id)) {
-    throw std::invalid_argument("CampaignPanel: entry " + std::to_string(spec.Id) +
+  if (entryActions.contains(details.Id) || entryTitles.contains(details.Id)) {
+    throw std::invalid_argument("CampaignPanel: entry " + std::to_string(details.Id) +
                                 " is there already");
   }
   const Ref<PanelEntry> entry =
       Object::Instantiate(prefab->second->As<PanelEntry>(), entryContainer);
   if (!entry) throw std::logic_error("CampaignPanel: the entry prefab holds no PanelEntry");
-  std::function<void()> first = spec.Click;
-  std::function<void()> second = spec.Click ? spec.SecondClick : std::function<void()>();
-  entry->Setup(this, spec.Id, spec.Label, spec.Icon, spec.ClickArgument, std::move(first),
-               std::move(second));
+  std::function<void()> first = details.Click;
+  std::function<void()> second = details.Click ? details.SecondClick : std::function<void()>();
+  entry->Setup(this, details.Id, details.Label, details.Icon, details.ClickArgument,
+               std::move(first), std::move(second));
   entries.push_back(entry);
-  entryActions[spec.Id] = std::move(spec.ConfirmAction);
-  entryTitles[spec.Id] = std::move(spec.SelectedTitle);
+  entryActions[details.Id] = std::move(details.ConfirmAction);
+  entryTitles[details.Id] = std::move(details.SelectedTitle);
 }
 
 }  // namespace frontend

@@ -5,7 +5,7 @@
 // one round before), shows an attention badge that follows the player's state and the screen's
 // open guards, opens only through its own opening hint (the pointer travels to the panel, the
 // hint shows, then the panel opens), builds its frame from a prefab on the first open and adopts
-// the frame's texts and buttons, and fills its entries from PanelEntrySpec values, each guarded
+// the frame's texts and buttons, and fills its entries from PanelEntryDetails values, each guarded
 // by the named conditions of its registry. Subclasses override the virtual steps and call the
 // base first.
 //
@@ -59,7 +59,7 @@ class PanelEntryList {
 };
 
 // One entry to add.
-struct PanelEntrySpec {
+struct PanelEntryDetails {
   std::string PrefabKey;
   std::string ConditionKey;
   int32_t Id = 0;
@@ -187,7 +187,7 @@ class CampaignPanel : public platform::engine::MonoBehaviour {
   void UpdateForParticipant(bool flag);
   bool IsBadgeShown() const;
   bool IsBadgeWaiting() const { return badgeWaiting_; }
-  void AddEntry(PanelEntrySpec spec);
+  void AddEntry(PanelEntryDetails details);
   // The campaign screen opens this panel (the click of its object).
   void ShowSelf();
 

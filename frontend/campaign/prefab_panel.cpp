@@ -101,15 +101,15 @@ void PrefabPanel::RefreshContent(bool) {
   const bool managed = SceneLoader::IsCampaignGame();
   const Ref<PrefabPanel> self(this);
   const auto add = [&](int32_t id, std::string title, std::function<void()> action, bool lit) {
-    PanelEntrySpec spec;
-    spec.PrefabKey = kEntryKey;
-    spec.Id = id;
-    spec.Label = EntryText(id, "label");
-    spec.SelectedTitle = std::move(title);
-    spec.ClickArgument = EntryText(id, "caption");
-    spec.Icon = icons[id];
-    spec.ConfirmAction = std::move(action);
-    AddEntry(std::move(spec));
+    PanelEntryDetails details;
+    details.PrefabKey = kEntryKey;
+    details.Id = id;
+    details.Label = EntryText(id, "label");
+    details.SelectedTitle = std::move(title);
+    details.ClickArgument = EntryText(id, "caption");
+    details.Icon = icons[id];
+    details.ConfirmAction = std::move(action);
+    AddEntry(std::move(details));
     if (const Ref<PanelEntry> entry = EntryOf(id)) entry->SetHighlighted(lit);
   };
 

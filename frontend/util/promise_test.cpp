@@ -159,7 +159,7 @@ TEST(PromiseSettlingTest, ResolverSettlesTheNewPromise) {
 
 // Each continuation of the untyped promise, attached before the source settles and after it,
 // gives the same result, and in the second case before the attaching call returns.
-TEST(PromiseContinuationTest, EachContinuationSettlesItsResultAsSpecified) {
+TEST(PromiseContinuationTest, EachContinuationGivesOneResultAttachedBeforeOrAfterSettling) {
   using Log = std::vector<std::string>;
   struct Case {
     const char* name;

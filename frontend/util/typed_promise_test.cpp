@@ -61,7 +61,7 @@ std::function<Result()> Later(const P& promise) {
 
 // Each continuation of Promise<int>, attached before the source settles and after it, gives
 // the same result, and in the second case before the attaching call returns.
-TEST(TypedPromiseContinuationTest, EachContinuationSettlesItsResultAsSpecified) {
+TEST(TypedPromiseContinuationTest, EachContinuationGivesOneResultAttachedBeforeOrAfterSettling) {
   struct Case {
     const char* name;
     std::function<std::function<Result()>(const Promise<int>&, Log&)> attach;
@@ -436,7 +436,7 @@ TEST(TypedPromiseCombinatorTest, TheChainedCombinatorsRunOverWhatTheChainReturns
 }
 
 // The typed continuations of the untyped promise.
-TEST(UntypedToTypedContinuationTest, EachSettlesItsTypedResultAsSpecified) {
+TEST(UntypedToTypedContinuationTest, EachGivesOneTypedResultAttachedBeforeOrAfterSettling) {
   struct Case {
     const char* name;
     std::function<std::function<Result()>(const Promise<>&, Log&)> attach;

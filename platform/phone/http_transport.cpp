@@ -238,7 +238,7 @@ void HttpTransport::Stop() {
   if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
 }
 
-uint64_t HttpTransport::Start(TransferSpec wanted, std::function<void(TransferOutcome)> done) {
+uint64_t HttpTransport::Start(TransferRequest wanted, std::function<void(TransferOutcome)> done) {
   auto t = std::make_unique<Transfer>();
   t->done = std::move(done);
   const UrlRequest& req = wanted.request;

@@ -22,7 +22,7 @@ struct CookieJar;
 inline constexpr const char* kAllowPlainHttpSetting = "http.allow_plain_http";
 std::shared_ptr<CookieJar> MakeCookieJar();
 
-struct TransferSpec {
+struct TransferRequest {
   UrlRequest request;
   // Real seconds (already scaled).
   double timeoutSeconds = 60;
@@ -43,7 +43,7 @@ class HttpTransport {
 
   // Starts the transfer; `done` runs once, on the I/O thread (also after Cancel, with
   // kUrlErrorCancelled). Returns an id for Cancel.
-  uint64_t Start(TransferSpec wanted, std::function<void(TransferOutcome)> done);
+  uint64_t Start(TransferRequest wanted, std::function<void(TransferOutcome)> done);
   void Cancel(uint64_t id);
 
  private:

@@ -204,7 +204,7 @@ void UrlSessionDataTask::StartLoad(UrlRequest request) {
 }
 
 void UrlSessionDataTask::LoadNative(const UrlRequest& request, uint64_t generation) {
-  TransferSpec wanted;
+  TransferRequest wanted;
   wanted.request = request;
   wanted.timeoutSeconds = session_->EffectiveTimeout(request);
   wanted.jar = session_->jar_;

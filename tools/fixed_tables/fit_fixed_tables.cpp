@@ -109,7 +109,7 @@ constexpr int64_t kArcTangentTailWidth = kQ30 / 64;
 
 enum class Placement { kCentred, kAbove };
 
-struct TableSpec {
+struct TableShape {
   const char* member;   // FixedPointTables member
   const char* formula;  // for the generated comment
   int segments;
@@ -130,7 +130,7 @@ Real SquareRoot(Real x) { return kScale * std::sqrt(1.0L + x); }
 Real Logarithm(Real x) { return kScale * std::log1p(x); }
 Real ArcTangent(Real x) { return kScale * std::atan(x); }
 
-const TableSpec kTables[] = {
+const TableShape kTables[] = {
     {"Reciprocal", "2^30 / (1 + x)", FixedPointTables::ReciprocalSegments,
      FixedPointTables::ReciprocalCoefficients, Reciprocal, Placement::kCentred, INT32_MAX, 200.0L,
      false, false, false},
@@ -145,13 +145,13 @@ const TableSpec kTables[] = {
      Placement::kCentred, INT32_MAX, 20.0L, false, true, true},
 };
 
-bool IsTail(const TableSpec& shape, int k) { return shape.tailSegment && k == shape.segments - 1; }
+bool IsTail(const TableShape& shape, int k) { return shape.tailSegment && k == shape.segments - 1; }
 
 // The Q30 arguments that reach segment k, inclusive.
-int64_t FirstArgument(const TableSpec& shape, int k) {
+int64_t FirstArgument(const TableShape& shape, int k) {
   return IsTail(shape, k) ? kQ30 : k * kSegmentWidth;
 }
-int64_t LastArgument(const TableSpec& shape, int k) {
+int64_t LastArgument(const TableShape& shape, int k) {
   return IsTail(shape, k) ? kQ30 + kArcTangentTailWidth : (k + 1) * kSegmentWidth - 1;
 }
 
@@ -160,7 +160,7 @@ struct Interval {
   Real hi;
 };
 
-Interval FitInterval(const TableSpec& shape, int k) {
+Interval FitInterval(const TableShape& shape, int k) {
   if (IsTail(shape, k)) return {1.0L, 1.0L + static_cast<Real>(kArcTangentTailWidth) / kScale};
   const Real lo = k / 8.0L;
   Real width = 1.0L / 8.0L;
@@ -224,7 +224,7 @@ struct SegmentStats {
 
 // Integer properties on every argument of the segment (only the ones a value limit concerns
 // while fitting), the error on every kErrorStride-th argument and both ends.
-SegmentStats Measure(const TableSpec& shape, int k, const int32_t* c, bool everyArgument) {
+SegmentStats Measure(const TableShape& shape, int k, const int32_t* c, bool everyArgument) {
   SegmentStats stats;
   const int64_t first = FirstArgument(shape, k);
   const int64_t last = LastArgument(shape, k);
@@ -256,19 +256,19 @@ bool Fail(const std::string& message) {
   return false;
 }
 
-std::string Where(const TableSpec& shape, int k) {
+std::string Where(const TableShape& shape, int k) {
   return std::string(shape.member) + " segment " + std::to_string(k);
 }
 
 struct Table {
-  const TableSpec* shape;
+  const TableShape* shape;
   std::vector<int32_t> coefficients;
   Real minError = 0;
   Real maxError = 0;
 };
 
 // Fits segment k into c and places its error; an empty text on success.
-std::string FitSegment(const TableSpec& shape, int k, int32_t* c) {
+std::string FitSegment(const TableShape& shape, int k, int32_t* c) {
   std::vector<Real> real =
       ChebyshevInterpolation(shape.target, FitInterval(shape, k), shape.coefficients);
   if (shape.stretchLastSegment && k == shape.segments - 1) {
@@ -301,7 +301,7 @@ std::string FitSegment(const TableSpec& shape, int k, int32_t* c) {
 }
 
 // The segments are independent: each is fitted, and later checked, on a thread of its own.
-bool FitTable(const TableSpec& shape, Table& table) {
+bool FitTable(const TableShape& shape, Table& table) {
   table.shape = &shape;
   table.coefficients.assign(static_cast<std::size_t>(shape.segments * shape.coefficients), 0);
   std::vector<std::future<std::string>> jobs;
@@ -319,7 +319,7 @@ bool FitTable(const TableSpec& shape, Table& table) {
 
 // The independent check of a finished table.
 bool CheckTable(Table& table) {
-  const TableSpec& shape = *table.shape;
+  const TableShape& shape = *table.shape;
   std::vector<std::future<SegmentStats>> jobs;
   for (int k = 0; k < shape.segments; ++k) {
     jobs.push_back(std::async(std::launch::async, Measure, std::cref(shape), k,
@@ -593,7 +593,7 @@ std::string Render(const std::vector<Table>& tables, const Estimate& estimate) {
       << ".\n";
   out << "\n#include \"simulation/core/fixed_point_tables.h\"\n\nnamespace simulation {\n";
   for (const Table& t : tables) {
-    const TableSpec& shape = *t.shape;
+    const TableShape& shape = *t.shape;
     out << "\n// " << shape.formula << "\n";
     out << "constexpr std::array<int32_t, " << t.coefficients.size()
         << "> FixedPointTables::" << shape.member << " = {\n";
@@ -675,7 +675,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<Table> tables;
-  for (const TableSpec& shape : kTables) {
+  for (const TableShape& shape : kTables) {
     Table table;
     if (!FitTable(shape, table) || !CheckTable(table)) return 1;
     tables.push_back(std::move(table));
