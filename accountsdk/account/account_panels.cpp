@@ -126,14 +126,9 @@ void AccountPanels::Countdown(const std::shared_ptr<View>& panel, int seconds,
   Step(panel, seconds, std::make_shared<std::function<bool(View&, int)>>(std::move(tick)));
 }
 
-}  // namespace accountsdk
-
-namespace accountsdk {
-
-std::shared_ptr<QVTextField> AccountPanels::CodeField(
-    const std::string& identifier, const std::string& placeholder,
-    platform::phone::TextFieldDelegate* delegate) {
-  using namespace platform::phone;
+std::shared_ptr<QVTextField> AccountPanels::CodeField(const std::string& identifier,
+                                                      const std::string& placeholder,
+                                                      TextFieldDelegate* delegate) {
   auto field = QVTextField::Make();
   field->SetIdentifier(identifier);
   field->SetPlaceholder(placeholder);
@@ -144,9 +139,8 @@ std::shared_ptr<QVTextField> AccountPanels::CodeField(
   return field;
 }
 
-std::shared_ptr<platform::phone::Button> AccountPanels::CodeButton(const std::string& identifier,
-                                                                   std::function<void()> onTap) {
-  using namespace platform::phone;
+std::shared_ptr<Button> AccountPanels::CodeButton(const std::string& identifier,
+                                                  std::function<void()> onTap) {
   auto button = Button::Make();
   button->SetIdentifier(identifier);
   button->SetTitle("获取验证码", kControlStateNormal);

@@ -17,7 +17,6 @@
 #include "platform/phone/attributed_string.h"
 #include "platform/phone/device.h"
 #include "platform/phone/font.h"
-#include "platform/phone/timer.h"
 
 namespace accountsdk {
 
@@ -30,13 +29,6 @@ constexpr Color kPurple = Color::FromRgb255(102, 69, 234);
 constexpr Color kLineGrey = Color::FromRgb255(218, 218, 218);
 constexpr int64_t kUnticked = 1;
 constexpr int64_t kTicked = 2;
-
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 std::shared_ptr<Label> SeparatorLine() {
   auto line = std::make_shared<Label>();
@@ -84,7 +76,7 @@ std::string BindAccountView::MaskPhone(const std::string& phone) {
   for (const char c : phone) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
   // Under seven characters there are no four to mask after the first three.
   if (!ascii || phone.size() < 7) return MobileUtil::GetMaskUserName(phone);
-  return phone.substr(0, 3) + "****" + phone.substr(7);
+  return MobileUtil::MaskPhoneMiddle(phone);
 }
 
 void BindAccountView::CreateViews() {
@@ -180,7 +172,7 @@ void BindAccountView::NextStepBtnClick() {
   const auto cipher = DESUtil::EncryptUseDES(StringUtil::StringTrim(userPwdText_->Text()), *key);
   if (!cipher) return;
   BindQuorvelAccountBean bean;
-  bean.username = Lower(StringUtil::StringTrim(userNameText_->Text()));
+  bean.username = AccountPanels::Lower(StringUtil::StringTrim(userNameText_->Text()));
   bean.pwd = Secret(*cipher);
   bean.game = QuorvelSDK::GetQuorvelGame();
   bean.sid = StoredUserId();
@@ -322,27 +314,19 @@ void BindAccount2View::StartTimer() {
   codeBtn_->SetTitle(std::to_string(keyCount_), kControlStateNormal);
   codeBtn_->SetTitleColor(AccountPanels::LightGrey(), kControlStateNormal);
   codeBtn_->GetLayer().borderColor = AccountPanels::LightGrey();
-  TimeMethod(keyCount_);
-}
-
-void BindAccount2View::TimeMethod(int left) {
-  // One-shot timers holding the panel weakly: a panel gone from the stack ends its chain.
-  std::weak_ptr<BindAccount2View> self =
-      std::static_pointer_cast<BindAccount2View>(shared_from_this());
-  Timer::Schedule(1, false, [self, left](Timer&) {
-    auto panel = self.lock();
-    if (!panel) return;
-    if (left <= 1) {
-      panel->codeBtn_->SetEnabled(true);
-      panel->codeBtn_->SetTitleColor(kOrange, kControlStateNormal);
-      panel->codeBtn_->GetLayer().borderColor = kOrange;
-      panel->codeBtn_->SetBackgroundColor(Color::WhiteColor());
-      panel->codeBtn_->SetTitle(kAgainCodeTitle, kControlStateNormal);
-      return;
+  AccountPanels::Countdown(shared_from_this(), kCountdownSeconds, [](View& view, int left) {
+    auto& panel = static_cast<BindAccount2View&>(view);
+    if (left == 0) {
+      panel.codeBtn_->SetEnabled(true);
+      panel.codeBtn_->SetTitleColor(kOrange, kControlStateNormal);
+      panel.codeBtn_->GetLayer().borderColor = kOrange;
+      panel.codeBtn_->SetBackgroundColor(Color::WhiteColor());
+      panel.codeBtn_->SetTitle(kAgainCodeTitle, kControlStateNormal);
+      return false;
     }
-    panel->keyCount_ = left - 1;
-    panel->codeBtn_->SetTitle(std::to_string(left - 1), kControlStateNormal);
-    panel->TimeMethod(left - 1);
+    panel.keyCount_ = left;
+    panel.codeBtn_->SetTitle(std::to_string(left), kControlStateNormal);
+    return true;
   });
 }
 

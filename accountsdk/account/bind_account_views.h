@@ -113,7 +113,6 @@ class BindAccount2View : public QVBaseView, public platform::phone::TextFieldDel
 
  private:
   void Layout();
-  void TimeMethod(int left);
   void OpenText(int32_t type, const char* name);
 
   std::shared_ptr<platform::phone::Label> phoneLable_;

@@ -6,14 +6,11 @@
 #include "accountsdk/account/reset_pwd_view.h"
 #include "accountsdk/foundation/faces/quorvel_sdk.h"
 #include "accountsdk/foundation/stores/date_util.h"
-#include "accountsdk/foundation/stores/mobile_util.h"
-#include "accountsdk/foundation/stores/sdk_notice.h"
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/foundation/stores/string_util.h"
 #include "accountsdk/login/login_action_queue.h"
 #include "accountsdk/services/qv_thinking_data_manage.h"
 #include "accountsdk/ui/view_manage.h"
-#include "platform/phone/font.h"
 #include "platform/phone/gesture_recognizer.h"
 
 namespace accountsdk {

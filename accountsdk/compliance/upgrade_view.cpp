@@ -10,11 +10,7 @@
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/foundation/stores/string_util.h"
 #include "accountsdk/login/login_action_queue.h"
-#include "accountsdk/login/login_panels.h"
-#include "accountsdk/login/main_login_view.h"
 #include "accountsdk/services/qv_thinking_data_manage.h"
-#include "accountsdk/ui/jy_manage.h"
-#include "accountsdk/ui/view_manage.h"
 #include "platform/phone/gesture_recognizer.h"
 
 namespace accountsdk {
