@@ -2,6 +2,7 @@
 
 #include "accountsdk/foundation/stores/mobile_util.h"
 #include "accountsdk/foundation/stores/sdk_notice.h"
+#include "accountsdk/login/login_action_queue.h"
 #include "accountsdk/login/login_panels.h"
 #include "accountsdk/login/main_login_view.h"
 #include "accountsdk/ui/image_extension.h"
@@ -88,6 +89,22 @@ std::shared_ptr<Button> AccountPanels::MainButton(const std::string& title) {
   return button;
 }
 
+std::shared_ptr<View> AccountPanels::EntryBack() {
+  auto back = std::make_shared<View>();
+  back->SetBackgroundColor(Color::WhiteColor());
+  back->GetLayer().borderWidth = 1;
+  back->GetLayer().borderColor = FrameColor();
+  return back;
+}
+
+std::shared_ptr<Button> AccountPanels::HelpLink(const std::string& identifier,
+                                                std::function<void()> onTap) {
+  auto button = Link("遇到问题", LinkColor(), 14);
+  button->SetIdentifier(identifier);
+  button->AddTarget(kControlEventTouchUpInside, [onTap = std::move(onTap)](Control&) { onTap(); });
+  return button;
+}
+
 std::shared_ptr<Button> AccountPanels::Link(const std::string& title, Color color,
                                             double fontSize) {
   auto button = Button::Make();
@@ -119,6 +136,17 @@ void AccountPanels::StartCountdown(const std::shared_ptr<View>& panel, Button& b
     button->SetTitle(std::to_string(left) + "s" + AccountPanels::kResendTitle, kControlStateNormal);
     return true;
   });
+}
+
+void AccountPanels::RequestCode(const std::shared_ptr<View>& panel, std::function<bool()> send,
+                                QVTextField& code, Button& button, int seconds) {
+  // The entry and the button live as long as the panel, and a gone panel is not called.
+  LoginActionQueue::Run<bool>(panel, std::move(send),
+                              [code = &code, button = &button, seconds](View& view, bool sent) {
+                                if (!sent) return;
+                                code->BecomeFirstResponder();
+                                StartCountdown(view.shared_from_this(), *button, seconds);
+                              });
 }
 
 void AccountPanels::Countdown(const std::shared_ptr<View>& panel, int seconds,

@@ -42,6 +42,11 @@ class AccountPanels {
   static platform::phone::Color LightGrey();
 
   static std::shared_ptr<platform::phone::Button> MainButton(const std::string& title);
+  // The white background of an entry row, framed in FrameColor.
+  static std::shared_ptr<platform::phone::View> EntryBack();
+  // The "遇到问题" link at the panel's top right.
+  static std::shared_ptr<platform::phone::Button> HelpLink(const std::string& identifier,
+                                                           std::function<void()> onTap);
   static std::shared_ptr<platform::phone::Button> Link(const std::string& title,
                                                        platform::phone::Color color,
                                                        double fontSize);
@@ -65,6 +70,11 @@ class AccountPanels {
   // at the end it is enabled again with the accent colour and "重新获取".
   static void StartCountdown(const std::shared_ptr<platform::phone::View>& panel,
                              platform::phone::Button& button, int seconds);
+  // Runs `send` (the code request) on the login queue; when it answers true, `code` takes the
+  // focus and `button` counts `seconds` down.
+  static void RequestCode(const std::shared_ptr<platform::phone::View>& panel,
+                          std::function<bool()> send, QVTextField& code,
+                          platform::phone::Button& button, int seconds);
   // The chain under it: `tick(panel, left)` a second apart with left = seconds − 1 … 1, then
   // with 0; a tick that answers false ends the chain early. Nothing runs once the panel is gone.
   static void Countdown(const std::shared_ptr<platform::phone::View>& panel, int seconds,

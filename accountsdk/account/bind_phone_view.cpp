@@ -27,15 +27,10 @@ void BindPhoneView::CreateViews() {
   SetBackgroundColor(Color::FromRgb255(248, 248, 248));
   TitleLable()->SetText(kTitle);
 
-  helpBtn_ = AccountPanels::Link("遇到问题", AccountPanels::LinkColor(), 14);
-  helpBtn_->SetIdentifier(ElementId("help"));
-  helpBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { HelpBtnClick(); });
+  helpBtn_ = AccountPanels::HelpLink(ElementId("help"), [this] { HelpBtnClick(); });
   AddSubview(helpBtn_);
 
-  codeBackView_ = std::make_shared<View>();
-  codeBackView_->SetBackgroundColor(Color::WhiteColor());
-  codeBackView_->GetLayer().borderWidth = 1;
-  codeBackView_->GetLayer().borderColor = AccountPanels::FrameColor();
+  codeBackView_ = AccountPanels::EntryBack();
   AddSubview(codeBackView_);
   codeImageView_ = std::make_shared<ImageView>(BundleImage("light_password"));
   AddSubview(codeImageView_);
@@ -129,14 +124,9 @@ void BindPhoneView::CodeBtnClick() {
   bean.username = "";
   bean.timestamp = DateUtil::GetNowTimestamp();
   bean.area = areaPhoneView_->CurrentArea();
-  LoginActionQueue::Run<bool>(
-      shared_from_this(), [bean] { return BindPhoneService().GetBindPhoneCode(bean); },
-      [](View& view, bool sent) {
-        if (!sent) return;
-        auto& self = static_cast<BindPhoneView&>(view);
-        self.codeText_->BecomeFirstResponder();
-        AccountPanels::StartCountdown(self.shared_from_this(), *self.codeBtn_, kCountdownSeconds);
-      });
+  AccountPanels::RequestCode(
+      shared_from_this(), [bean] { return BindPhoneService().GetBindPhoneCode(bean); }, *codeText_,
+      *codeBtn_, kCountdownSeconds);
 }
 
 void BindPhoneView::BindBtnClick() {

@@ -8,7 +8,6 @@
 #include "accountsdk/foundation/stores/date_util.h"
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/foundation/stores/string_util.h"
-#include "accountsdk/login/login_action_queue.h"
 #include "accountsdk/services/qv_thinking_data_manage.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/gesture_recognizer.h"
@@ -27,15 +26,10 @@ void FindPwdGetKeyView::CreateViews() {
   if (TitleImg()) TitleImg()->SetHidden(true);
   TitleLable()->SetText(change_ ? ChangePwdGetKeyView::kTitle : kTitle);
 
-  helpBtn_ = AccountPanels::Link("遇到问题", AccountPanels::LinkColor(), 14);
-  helpBtn_->SetIdentifier(ElementId("help"));
-  helpBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { HelpBtnClick(); });
+  helpBtn_ = AccountPanels::HelpLink(ElementId("help"), [this] { HelpBtnClick(); });
   AddSubview(helpBtn_);
 
-  codeBackView_ = std::make_shared<View>();
-  codeBackView_->SetBackgroundColor(Color::WhiteColor());
-  codeBackView_->GetLayer().borderWidth = 1;
-  codeBackView_->GetLayer().borderColor = AccountPanels::FrameColor();
+  codeBackView_ = AccountPanels::EntryBack();
   AddSubview(codeBackView_);
 
   codeImageView_ = std::make_shared<ImageView>(BundleImage("light_password"));
@@ -119,14 +113,9 @@ void FindPwdGetKeyView::CodeBtnClick() {
   bean.phone = PhoneBean::PhoneFor(area, Phone());
   bean.timestamp = DateUtil::GetNowTimestamp();
   bean.area = area;
-  LoginActionQueue::Run<bool>(
-      shared_from_this(), [bean] { return FindPwdService().GetFindPwdCode(bean); },
-      [](View& view, bool sent) {
-        if (!sent) return;
-        auto& self = static_cast<FindPwdGetKeyView&>(view);
-        self.codeText_->BecomeFirstResponder();
-        AccountPanels::StartCountdown(self.shared_from_this(), *self.codeBtn_, kCountdownSeconds);
-      });
+  AccountPanels::RequestCode(
+      shared_from_this(), [bean] { return FindPwdService().GetFindPwdCode(bean); }, *codeText_,
+      *codeBtn_, kCountdownSeconds);
 }
 
 void FindPwdGetKeyView::NextBtnClick() {

@@ -37,10 +37,7 @@ void FindPwdView::CreateViews() {
   TitleLable()->SetText(kTitle);
   SetBackgroundColor(Color::FromRgb255(248, 248, 248));
 
-  userBackView_ = std::make_shared<View>();
-  userBackView_->SetBackgroundColor(Color::WhiteColor());
-  userBackView_->GetLayer().borderWidth = 1;
-  userBackView_->GetLayer().borderColor = AccountPanels::FrameColor();
+  userBackView_ = AccountPanels::EntryBack();
   AddSubview(userBackView_);
 
   userImageView_ = std::make_shared<ImageView>(BundleImage("light_name"));

@@ -16,10 +16,7 @@ std::shared_ptr<QVTextField> NewPasswordRows::MakeRow(QVBaseView& panel, Row& ro
                                                       TextFieldDelegate* delegate,
                                                       const char* element, const char* eyeElement,
                                                       const char* placeholder, bool confirmation) {
-  row.back = std::make_shared<View>();
-  row.back->SetBackgroundColor(Color::WhiteColor());
-  row.back->GetLayer().borderWidth = 1;
-  row.back->GetLayer().borderColor = AccountPanels::FrameColor();
+  row.back = AccountPanels::EntryBack();
   panel.AddSubview(row.back);
   row.icon = std::make_shared<ImageView>(QVBaseView::BundleImage("light_password"));
   panel.AddSubview(row.icon);

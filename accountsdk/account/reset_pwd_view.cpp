@@ -31,9 +31,7 @@ void ResetPwdView::CreateViews() {
   TitleLable()->SetText(change_ ? "修改登录密码" : kTitle);
   SetBackgroundColor(Color::FromRgb255(248, 248, 248));
 
-  helpBtn_ = AccountPanels::Link("遇到问题", AccountPanels::LinkColor(), 14);
-  helpBtn_->SetIdentifier(ElementId("help"));
-  helpBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { HelpBtnClick(); });
+  helpBtn_ = AccountPanels::HelpLink(ElementId("help"), [this] { HelpBtnClick(); });
   AddSubview(helpBtn_);
 
   tipLabel_ = std::make_shared<Label>();

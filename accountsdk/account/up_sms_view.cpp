@@ -63,9 +63,7 @@ void UpSMSView::CreateViews() {
   TitleLable()->SetText(kTitle);
   const Color accent = AccountPanels::Accent();
 
-  helpBtn_ = AccountPanels::Link("遇到问题", AccountPanels::LinkColor(), 14);
-  helpBtn_->SetIdentifier(ElementId("help"));
-  helpBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { HelpBtnClick(); });
+  helpBtn_ = AccountPanels::HelpLink(ElementId("help"), [this] { HelpBtnClick(); });
   AddSubview(helpBtn_);
 
   tip1Label_ = MakeLabel(TipText(fromPhone_), 15, Color::Black());

@@ -21,19 +21,6 @@ namespace accountsdk {
 
 using namespace platform::phone;
 
-namespace {
-
-std::shared_ptr<View> Box() {
-  auto box = std::make_shared<View>();
-  box->SetBackgroundColor(Color::WhiteColor());
-  box->GetLayer().borderWidth = 1;
-  box->GetLayer().borderColor = AccountPanels::FrameColor();
-  box->GetLayer().cornerRadius = 22;
-  return box;
-}
-
-}  // namespace
-
 UseAccountBindView::~UseAccountBindView() {
   if (accountText_) accountText_->SetDelegate(nullptr);
   if (codeText_) codeText_->SetDelegate(nullptr);
@@ -45,7 +32,8 @@ void UseAccountBindView::CreateViews() {
   if (TitleImg()) TitleImg()->SetHidden(true);
   TitleLable()->SetText(kTitle);
 
-  accountBackView_ = Box();
+  accountBackView_ = AccountPanels::EntryBack();
+  accountBackView_->GetLayer().cornerRadius = 22;
   AddSubview(accountBackView_);
   accountImageView_ = std::make_shared<ImageView>(BundleImage("light_name"));
   AddSubview(accountImageView_);
@@ -57,7 +45,8 @@ void UseAccountBindView::CreateViews() {
   accountText_->SetDelegate(this);
   AddSubview(accountText_);
 
-  codeBackView_ = Box();
+  codeBackView_ = AccountPanels::EntryBack();
+  codeBackView_->GetLayer().cornerRadius = 22;
   AddSubview(codeBackView_);
   codeImageView_ = std::make_shared<ImageView>(BundleImage("light_password"));
   AddSubview(codeImageView_);
@@ -154,14 +143,9 @@ void UseAccountBindView::CodeBtnClick() {
   bean.area = areaNameView_->CurrentArea();
   // The same name as the binding sends, so the code proves the account that is bound.
   bean.username = Account();
-  LoginActionQueue::Run<bool>(
+  AccountPanels::RequestCode(
       shared_from_this(), [bean] { return BindAccountService().GetUseAccountBindCode(bean); },
-      [](View& view, bool sent) {
-        if (!sent) return;
-        auto& self = static_cast<UseAccountBindView&>(view);
-        self.codeText_->BecomeFirstResponder();
-        AccountPanels::StartCountdown(self.shared_from_this(), *self.codeBtn_, kCountdownSeconds);
-      });
+      *codeText_, *codeBtn_, kCountdownSeconds);
 }
 
 void UseAccountBindView::NextBtnClick() {

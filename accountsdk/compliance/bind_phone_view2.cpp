@@ -41,14 +41,9 @@ void BindPhoneView2::RequestCode() {
   bean.phone = RequestForm();
   bean.captchaMode = "0";
   if (CaptchaMarks::DueToday(CaptchaMarks::kBind, *bean.phone)) captcha_.Apply(bean);
-  LoginActionQueue::Run<bool>(
+  AccountPanels::RequestCode(
       shared_from_this(), [bean] { return BindIdentityService().GetBindIdentityCodeDynamic(bean); },
-      [](View& view, bool sent) {
-        if (!sent) return;
-        auto& self = static_cast<BindPhoneView2&>(view);
-        self.CodeText()->BecomeFirstResponder();
-        AccountPanels::StartCountdown(self.shared_from_this(), *self.CodeBtn(), kCountdownSeconds);
-      });
+      *CodeText(), *CodeBtn(), kCountdownSeconds);
 }
 
 void BindPhoneView2::BindBtnClick() {

@@ -27,19 +27,14 @@ void UpgradeView::CreateViews() {
   if (TitleImg()) TitleImg()->SetHidden(true);
   TitleLable()->SetText(kTitle);
 
-  helpBtn_ = AccountPanels::Link("遇到问题", AccountPanels::LinkColor(), 14);
-  helpBtn_->SetIdentifier(ElementId("help"));
-  helpBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { HelpBtnClick(); });
+  helpBtn_ = AccountPanels::HelpLink(ElementId("help"), [this] { HelpBtnClick(); });
   AddSubview(helpBtn_);
 
   areaPhoneView_ = AreaPhoneView::Make({}, "", "请选择或手动输入地区/区号", 4, true);
   areaPhoneView_->SetDelegate(this);
   AddSubview(areaPhoneView_);
 
-  codeBackView_ = std::make_shared<View>();
-  codeBackView_->SetBackgroundColor(Color::WhiteColor());
-  codeBackView_->GetLayer().borderWidth = 1;
-  codeBackView_->GetLayer().borderColor = AccountPanels::FrameColor();
+  codeBackView_ = AccountPanels::EntryBack();
   AddSubview(codeBackView_);
   codeImageView_ = std::make_shared<ImageView>(BundleImage("light_password"));
   AddSubview(codeImageView_);
@@ -130,15 +125,10 @@ void UpgradeView::RequestCode() {
   bean.area = areaPhoneView_->CurrentArea();
   bean.captchaMode = "0";
   if (CaptchaMarks::DueToday(CaptchaMarks::kRegister, *bean.phone)) captcha_.Apply(bean);
-  LoginActionQueue::Run<bool>(
+  AccountPanels::RequestCode(
       shared_from_this(),
-      [bean] { return BindAccountService().GetRegisterAndRealCodeDynamic(bean); },
-      [](View& view, bool sent) {
-        if (!sent) return;
-        auto& self = static_cast<UpgradeView&>(view);
-        self.codeText_->BecomeFirstResponder();
-        AccountPanels::StartCountdown(self.shared_from_this(), *self.codeBtn_, kCountdownSeconds);
-      });
+      [bean] { return BindAccountService().GetRegisterAndRealCodeDynamic(bean); }, *codeText_,
+      *codeBtn_, kCountdownSeconds);
 }
 
 void UpgradeView::NextBtnClick() {
