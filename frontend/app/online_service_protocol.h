@@ -271,6 +271,22 @@ struct OnlineServiceProtocol {
       static constexpr std::string_view kRound = "round";
       static constexpr std::string_view kProfit = "profit";
     };
+    // The account panel's records: the limit reply (GetPathC), the start-game record
+    // (GetWithIntParamC: a slot, its definition, a value and the entry names by id in two
+    // parallel arrays).
+    struct Account {
+      static constexpr std::string_view kNotice = "notice";
+      static constexpr std::string_view kUsed = "used";
+      static constexpr std::string_view kMaximum = "max";
+      static constexpr std::string_view kSecondLimit = "limit";
+      // Ticks (100 ns since 0001-01-01 UTC).
+      static constexpr std::string_view kResetTime = "reset";
+      static constexpr std::string_view kSlot = "slot";
+      static constexpr std::string_view kDefinition = "definition";
+      static constexpr std::string_view kValue = "value";
+      static constexpr std::string_view kEntryIds = "entryIds";
+      static constexpr std::string_view kEntryNames = "entryNames";
+    };
   };
 
   // ---- Online campaign records (CampaignManager, online_campaign_records.h) ----

@@ -44,6 +44,7 @@ class SaveProfile {
   bool FlagE = false;
   // Not merged: the local values stay.
   bool FlagF = false;
+  // The account panel has been shown once (its first-visit section).
   bool FlagG = false;
   bool FlagH = false;
   bool FlagI = false;

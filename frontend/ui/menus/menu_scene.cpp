@@ -2,6 +2,8 @@
 
 #include "frontend/app/scene_loader.h"
 #include "frontend/level/level_script.h"
+#include "frontend/ui/menus/account_gate.h"
+#include "frontend/ui/menus/account_screen.h"
 #include "frontend/ui/menus/main_menu.h"
 #include "frontend/ui/menus/settings_screen.h"
 #include "frontend/ui/popups/popup_parts.h"
@@ -82,6 +84,16 @@ void BuildMenuScene(platform::engine::Scene&) {
   const Ref<GameObject> settings = BuildSettingsScreen(root);
   auto openSettings = parts::MakeButton(content, "Settings", {0, -330}, kButtonSize);
   openSettings.button->onClick.AddListener([settings] { settings->SetActive(true); });
+  // The account screen needs a signed-in player: the login comes first when there is none.
+  const Ref<GameObject> account = BuildAccountScreen(root);
+  auto openAccount = parts::MakeButton(content, "Account", {420, 150}, kButtonSize);
+  openAccount.button->onClick.AddListener([account] {
+    AccountGate::RequireSdkLogin()
+        .Then([account](bool signedIn) {
+          if (signedIn && account) account->SetActive(true);
+        })
+        .ThenOrReport();
+  });
 
   menu->LevelListScreen = Screen(root, "Levels");
   auto standard = parts::MakeButton(menu->LevelListScreen, "Standard", {0, 60}, kButtonSize);
@@ -158,8 +170,9 @@ void BuildMenuScene(platform::engine::Scene&) {
   AddBackButton(record, {0, -400});
   menu->PanelContainer = Panel(root, "Panels", true)->transform();
   // The screens above everything else of the menu, the notice on top.
-  for (const auto& screen : {menu->LevelListScreen, menu->ResumePrompt, menu->NewGameSetupPanel,
-                             menu->CompletedCampaignPanel, record, settings, menu->NoticePanel}) {
+  for (const auto& screen :
+       {menu->LevelListScreen, menu->ResumePrompt, menu->NewGameSetupPanel,
+        menu->CompletedCampaignPanel, record, settings, account, menu->NoticePanel}) {
     screen->transform()->SetAsLastSibling();
   }
   LabelButtons(root);

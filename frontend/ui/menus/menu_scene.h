@@ -15,6 +15,8 @@
 //   Menu/NewGameSetup/Start        starts the chosen campaign from its beginning
 //   Menu/Notice/Button             the notice's button
 //   Menu/Content/Settings          the settings screen (settings_screen.h), under Menu/Settings
+//   Menu/Content/Account           the account screen (account_screen.h), under Menu/Account,
+//                                  after the login when the player is not signed in
 //
 // The buttons' labels follow the language (menu_scene::kLabels: the key of each button's name).
 //
@@ -47,6 +49,7 @@ inline constexpr std::pair<std::string_view, std::string_view> kLabels[] = {
     {"Start", "menu.start"},
     {"Button", "common.ok"},
     {"Settings", "menu.settings"},
+    {"Account", "menu.account"},
 };
 }  // namespace menu_scene
 

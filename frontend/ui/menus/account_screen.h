@@ -1,0 +1,35 @@
+#pragma once
+
+// The account screen of the menu: the AccountPanel with its section buttons (the account lists,
+// the friends, the own page), the logout and Back (or Escape, BackKeyPanel). Object paths under
+// the screen, for tests and drivers:
+//
+//   Account/Name                       the signed-in user's name
+//   Account/Buttons/Lists, Friends, Profile, Logout
+//   Account/Entries/Main, Friends, Page, Three, Four   the sections (one shows at a time)
+//   Account/Back
+//
+//   Ref<GameObject> screen = BuildAccountScreen(menuRoot);   // hidden until shown
+
+#include <string_view>
+#include <utility>
+
+#include "platform/engine/core/game_object.h"
+
+namespace frontend {
+
+namespace account_screen {
+inline constexpr std::string_view kTitleKey = "account.title";
+// The label key of each button, by its object name (Back is labelled by the menu's own table).
+inline constexpr std::pair<std::string_view, std::string_view> kLabels[] = {
+    {"Lists", "account.lists"},
+    {"Friends", "account.friends"},
+    {"Profile", "account.profile"},
+    {"Logout", "account.logout"},
+};
+}  // namespace account_screen
+
+platform::engine::Ref<platform::engine::GameObject> BuildAccountScreen(
+    const platform::engine::Ref<platform::engine::GameObject>& parent);
+
+}  // namespace frontend
