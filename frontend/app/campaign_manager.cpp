@@ -398,6 +398,10 @@ int32_t CampaignManager::CountPlayedRounds() const {
   return lowestA > std::numeric_limits<int32_t>::min() ? lowestA - 1 : lowestA;
 }
 
+int32_t CampaignManager::RoundsSoFar() const {
+  return IsLastLevel() ? CountPlayedRounds() : GetOnlineRound(LevelMembers());
+}
+
 bool CampaignManager::IsAvailableByPeriod() const {
   const OnlineLevelMember* me = GetCurrentLevelRecord();
   const std::shared_ptr<simulation::Campaign> campaign = GameSession::Campaign();

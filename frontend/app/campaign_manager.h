@@ -180,7 +180,6 @@ class CampaignManager final : public BehaviourSingleton<CampaignManager> {
   void StartLevelStatePolling();
   void StopLevelStatePolling();
   bool IsCampaignPolling() const { return static_cast<bool>(campaignPoll_); }
-  bool IsLevelStatePolling() const { return static_cast<bool>(levelStatePoll_); }
   base::Event<>& CampaignRefreshDue() { return campaignRefreshDue_; }
   base::Event<>& LevelStateRefreshDue() { return levelStateRefreshDue_; }
 
@@ -192,10 +191,8 @@ class CampaignManager final : public BehaviourSingleton<CampaignManager> {
                      const OnlineCampaignState& state);
   void AnnounceMemberEvents();
   void AnnounceCampaignEnd();
-  int32_t LastEvaluatedMark() const { return lastEvaluatedMark_; }
   // Per participant (campaign order): the entry index its last entry change touched, or -1.
   const std::vector<int32_t>& LastChangedEntries() const { return lastChangedEntries_; }
-  int32_t HighestAnnouncedMark() const { return highestAnnouncedMark_; }
 
   // ---- Requests ----
   Promise<HttpResponse> CreateLevelResult(int32_t levelNumber,
@@ -268,6 +265,9 @@ class CampaignManager final : public BehaviourSingleton<CampaignManager> {
   void ShowOutcome(OnlineRoundOutcome kind, int32_t b, std::optional<OnlineCampaignMember> chosen,
                    std::optional<OnlineCampaignMember> second);
   std::string DisplayName(const OnlineCampaignMember& member);
+  // The rounds the members have played so far: CountPlayedRounds on the last level, else
+  // GetOnlineRound of the level members.
+  int32_t RoundsSoFar() const;
   // True when the failure still ends the level well (the service had taken the result).
   bool ResultFailure(std::exception_ptr error);
 

@@ -2,8 +2,8 @@
 // from the fetched state.
 //
 // The campaign's records as the online state names them: an entry is one of the campaign's
-// Levels (its result: CompletedRound; its online value: OptionalValue; its start flag: IsIntro;
-// its owner: OwnerName), a participant's link to an entry is its LevelIndex.
+// Levels (its result: CompletedRound; its online value: OptionalValue; its owner: OwnerName), a
+// participant's link to an entry is its LevelIndex.
 
 #include <algorithm>
 #include <utility>
@@ -48,14 +48,6 @@ std::exception_ptr Failure(std::string_view message) {
   return std::make_exception_ptr(std::runtime_error(std::string(message)));
 }
 
-// The index of the member at a slot position, or -1.
-int32_t MemberAt(const std::vector<OnlineCampaignMember>& members, int32_t slotPosition) {
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    if (members[i].SlotPosition == slotPosition) return static_cast<int32_t>(i);
-  }
-  return -1;
-}
-
 bool ValidEntry(const simulation::Campaign& campaign, const OnlineEntryState& e) {
   if (e.EntryIndex >= 0 && static_cast<std::size_t>(e.EntryIndex) < campaign.Levels.size()) {
     return true;
@@ -72,9 +64,21 @@ std::string TextMember(const nlohmann::json& entry, std::string_view name) {
 
 int32_t IntMember(const nlohmann::json& entry, std::string_view name) {
   const auto it = entry.find(name);
-  if (it == entry.end() || !it->is_number_integer()) return 0;
-  const int64_t n = it->get<int64_t>();
-  return n < INT32_MIN || n > INT32_MAX ? 0 : static_cast<int32_t>(n);
+  return it != entry.end() ? Int32Of(*it).value_or(0) : 0;
+}
+
+// Gives the entry its value and its owner's current name, links the owner when the entry is not
+// released, and answers the owner's participant index (-1 for none).
+int32_t ApplyEntry(simulation::Campaign& campaign, const std::vector<OnlineCampaignMember>& members,
+                   const OnlineEntryState& e) {
+  simulation::CampaignLevel& level = campaign.Levels[static_cast<std::size_t>(e.EntryIndex)];
+  level.OptionalValue = e.Value;
+  const int32_t j = MemberIndexAt(members, e.OwnerSlotPosition);
+  if (j < 0 || static_cast<std::size_t>(j) >= campaign.Participants.size()) return -1;
+  simulation::Participant& owner = *campaign.Participants[static_cast<std::size_t>(j)];
+  level.OwnerName = owner.Name;
+  if (!e.Released) owner.LevelIndex = e.EntryIndex;
+  return j;
 }
 
 }  // namespace
@@ -175,7 +179,7 @@ Promise<> CampaignManager::LoadSlotData() {
   std::vector<int32_t> memberIds;
   if (const auto it = entry->find(J::kMemberIds); it != entry->end() && it->is_array()) {
     for (const nlohmann::json& id : *it) {
-      if (id.is_number_integer()) memberIds.push_back(IntMember(nlohmann::json{{"v", id}}, "v"));
+      if (id.is_number_integer()) memberIds.push_back(Int32Of(id).value_or(0));
     }
   }
   VersionedFileCache& cache = VersionedFileCache::Shared();
@@ -208,8 +212,7 @@ Promise<> CampaignManager::SyncLevelEntries() {
   return FetchLevelState().ThenChain([](const OnlineLevelState&) -> Promise<> {
     const Ref<CampaignManager> manager = Instance();
     if (!manager) return Promise<>::Resolved();
-    const int32_t n = manager->IsLastLevel() ? manager->CountPlayedRounds()
-                                             : GetOnlineRound(manager->LevelMembers());
+    const int32_t n = manager->RoundsSoFar();
     if (manager->campaignState_) {
       if (const OnlineLevelMember* me = manager->GetCurrentLevelRecord()) {
         manager->campaignState_->Round = me->Round;
@@ -278,32 +281,15 @@ Promise<> CampaignManager::ApplyLoadedState() {
     c.Levels =
         c.Def().GetLevelGenerator().Generate(static_cast<uint64_t>(static_cast<uint32_t>(slot_)));
 
-    if (state.Round == 1) {
-      std::size_t next = 0;
-      for (std::size_t i = 0; i < c.Participants.size(); ++i) {
-        while (next < c.Levels.size() && !c.Levels[next].IsIntro.value_or(false)) ++next;
-        // Fewer start entries than participants: the rest start unlinked.
-        if (next >= c.Levels.size()) break;
-        c.Participants[i]->LevelIndex = static_cast<int32_t>(next++);
-      }
-    }
     for (const OnlineEntryState& e : state.EntryStates) {
-      if (!ValidEntry(c, e)) continue;
-      simulation::CampaignLevel& level = c.Levels[static_cast<std::size_t>(e.EntryIndex)];
-      level.OptionalValue = e.Value;
-      const int32_t j = MemberAt(state.Members, e.OwnerSlotPosition);
-      if (j < 0 || static_cast<std::size_t>(j) >= c.Participants.size()) continue;
-      level.OwnerName = c.Participants[static_cast<std::size_t>(j)]->Name;
-      if (!e.Released) c.Participants[static_cast<std::size_t>(j)]->LevelIndex = e.EntryIndex;
+      if (ValidEntry(c, e)) ApplyEntry(c, state.Members, e);
     }
 
     c.Offers.clear();
     const int32_t stage = c.Def().GetStageIndexOfRound(state.Round);
     for (const OnlineCampaignOffer& offer : state.Offers) {
-      const auto& templates = c.Def().OfferTemplates;
-      const auto found = std::find_if(templates.begin(), templates.end(),
-                                      [&](const auto& t) { return t.Id == offer.TemplateKey; });
-      if (found == templates.end()) {
+      const simulation::OfferTemplate* found = c.Def().FindOfferTemplate(offer.TemplateKey);
+      if (found == nullptr) {
         Debug::LogWarning("CampaignManager: skipped an offer of the unknown template '" +
                           offer.TemplateKey + "'");
         continue;
@@ -376,14 +362,8 @@ void CampaignManager::OnLevelFinished(simulation::Campaign& campaign) {
   lastChangedEntries_.assign(campaign.Participants.size(), -1);
   for (const OnlineEntryState& e : state.EntryStates) {
     if (!ValidEntry(campaign, e)) continue;
-    simulation::CampaignLevel& level = campaign.Levels[static_cast<std::size_t>(e.EntryIndex)];
-    level.OptionalValue = e.Value;
-    const int32_t j = MemberAt(state.Members, e.OwnerSlotPosition);
-    if (j < 0 || static_cast<std::size_t>(j) >= campaign.Participants.size()) continue;
-    simulation::Participant& owner = *campaign.Participants[static_cast<std::size_t>(j)];
-    level.OwnerName = owner.Name;
-    if (!e.Released) owner.LevelIndex = e.EntryIndex;
-    if (e.Sequence == lastSequence) {
+    const int32_t j = ApplyEntry(campaign, state.Members, e);
+    if (j >= 0 && e.Sequence == lastSequence) {
       lastChangedEntries_[static_cast<std::size_t>(j)] = e.EntryIndex;
       break;
     }
@@ -422,12 +402,12 @@ void CampaignManager::UpdateOtherParticipants(simulation::Campaign& campaign) {
     for (std::size_t i = 1; i < campaign.Participants.size(); ++i) {
       campaign.Participants[i]->OwnedItems.clear();
     }
-    const int32_t a = IsLastLevel() ? CountPlayedRounds() : GetOnlineRound(LevelMembers());
+    const int32_t a = RoundsSoFar();
     for (const OnlineLevelRecord& record : levelRecords_) {
       const OnlineLevelResult& o = record.Result;
       if (o.UserId == me) continue;
       // Participants stand in member order, so the member's index is the participant's.
-      const int32_t j = MemberAt(state.Members, o.OwnerSlotPosition);
+      const int32_t j = MemberIndexAt(state.Members, o.OwnerSlotPosition);
       if (j <= 0 || static_cast<std::size_t>(j) >= campaign.Participants.size()) continue;
       simulation::Participant& p = *campaign.Participants[static_cast<std::size_t>(j)];
       p.OwnedItems.push_back(o.ItemId);

@@ -53,6 +53,14 @@ const OnlineCampaignMember* FindBy(const std::vector<OnlineCampaignMember>& memb
   return nullptr;
 }
 
+// A copy of the member at a slot position; none without one.
+std::optional<OnlineCampaignMember> MemberAtSlot(const std::vector<OnlineCampaignMember>& members,
+                                                 int32_t slotPosition) {
+  const int32_t i = MemberIndexAt(members, slotPosition);
+  if (i < 0) return std::nullopt;
+  return members[static_cast<std::size_t>(i)];
+}
+
 int32_t RoundCount() {
   const auto definition = GameSession::CampaignDefinition();
   return definition ? definition->RoundCount() : 0;
@@ -168,11 +176,7 @@ bool CampaignManager::EvaluateRound(CampaignScreen* screen,
     if (finisher != othersL.end() && b >= 1) {
       Debug::Log("CampaignManager: another member finished the campaign's levels");
       kind = OnlineRoundOutcome::MemberFinished;
-      const int32_t position = finisher->SlotPosition;
-      const OnlineCampaignMember* c =
-          FindBy(state.Members,
-                 [position](const OnlineCampaignMember& m) { return m.SlotPosition == position; });
-      chosen = c ? std::optional(*c) : std::nullopt;
+      chosen = MemberAtSlot(state.Members, finisher->SlotPosition);
       std::vector<int32_t> finished;
       for (const OnlineLevelMember& m : othersL) {
         if (m.FinishedCount == n) finished.push_back(m.SlotPosition);
@@ -195,11 +199,7 @@ bool CampaignManager::EvaluateRound(CampaignScreen* screen,
       if (!meS->ExitRound || *meS->ExitRound != exitAt) return false;
       Debug::Log("CampaignManager: the player left the campaign");
       kind = OnlineRoundOutcome::PlayerOut;
-      const int32_t position = meL->SlotPosition;
-      const OnlineCampaignMember* c =
-          FindBy(state.Members,
-                 [position](const OnlineCampaignMember& m) { return m.SlotPosition == position; });
-      chosen = c ? std::optional(*c) : std::nullopt;
+      chosen = MemberAtSlot(state.Members, meL->SlotPosition);
     }
   }
   lastEvaluatedMark_ = b;

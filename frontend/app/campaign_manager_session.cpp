@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "frontend/app/online_campaign_records.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
 #include "platform/engine/core/debug.h"
@@ -80,12 +81,10 @@ std::vector<CampaignSlotEntry> ManagerSession::SlotEntries() const {
     if (!item.is_object()) continue;
     const auto id = item.find(J::kId);
     const auto map = item.find(J::kMapKey);
-    if (id == item.end() || !id->is_number_integer() || map == item.end() || !map->is_string()) {
-      continue;
-    }
-    const int64_t n = id->get<int64_t>();
-    if (n < INT32_MIN || n > INT32_MAX) continue;
-    entries.push_back(CampaignSlotEntry{static_cast<int32_t>(n), map->get<std::string>()});
+    if (id == item.end() || map == item.end() || !map->is_string()) continue;
+    const std::optional<int32_t> n = Int32Of(*id);
+    if (!n) continue;
+    entries.push_back(CampaignSlotEntry{*n, map->get<std::string>()});
   }
   return entries;
 }

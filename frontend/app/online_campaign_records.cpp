@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "frontend/app/online_service_protocol.h"
+#include "frontend/app/reply_reader.h"
 #include "platform/engine/core/debug.h"
 
 namespace frontend {
@@ -25,73 +26,36 @@ void Skip(std::string_view record, std::string_view why) {
                     ": " + std::string(why));
 }
 
-const json* Member(const json& object, std::string_view name) {
-  const auto it = object.find(name);
-  if (it == object.end() || it->is_null()) return nullptr;
-  return &*it;
-}
-
-// An int32 member; throws std::invalid_argument for a wrong type or range. Missing: the default.
-int32_t Int(const json& object, std::string_view name, int32_t fallback = 0) {
-  const json* value = Member(object, name);
-  if (!value) return fallback;
-  if (!value->is_number_integer()) {
-    throw std::invalid_argument(std::string(name) + " is not a whole number");
-  }
-  const int64_t n = value->get<int64_t>();
-  if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) {
-    throw std::invalid_argument(std::string(name) + " is out of range");
-  }
-  return static_cast<int32_t>(n);
-}
-
-std::optional<int32_t> OptionalInt(const json& object, std::string_view name) {
-  if (!Member(object, name)) return std::nullopt;
-  return Int(object, name);
-}
-
-bool Bool(const json& object, std::string_view name) {
-  const json* value = Member(object, name);
-  if (!value) return false;
-  if (!value->is_boolean()) throw std::invalid_argument(std::string(name) + " is not a bool");
-  return value->get<bool>();
-}
-
-std::string Text(const json& object, std::string_view name) {
-  const json* value = Member(object, name);
-  if (!value) return {};
-  if (!value->is_string()) throw std::invalid_argument(std::string(name) + " is not a text");
-  std::string text = value->get<std::string>();
+// ReplyReader's text and list, within the caps.
+std::string Text(const ReplyReader& r, std::string_view name) {
+  std::string text = r.Text(name);
   if (text.size() > kMaxText) throw std::invalid_argument(std::string(name) + " is too long");
   return text;
 }
 
-const json* List(const json& object, std::string_view name) {
-  const json* value = Member(object, name);
-  if (!value) return nullptr;
-  if (!value->is_array()) throw std::invalid_argument(std::string(name) + " is not a list");
-  if (value->size() > kMaxItems) throw std::invalid_argument(std::string(name) + " is too long");
+const json* List(const ReplyReader& r, std::string_view name) {
+  const json* value = r.Array(name);
+  if (value && value->size() > kMaxItems) {
+    throw std::invalid_argument(std::string(name) + " is too long");
+  }
   return value;
 }
 
-std::vector<int32_t> IntList(const json& object, std::string_view name) {
+std::vector<int32_t> IntList(const ReplyReader& r, std::string_view name) {
   std::vector<int32_t> out;
-  if (const json* list = List(object, name)) {
+  if (const json* list = List(r, name)) {
     for (const json& item : *list) {
-      if (!item.is_number_integer()) throw std::invalid_argument(std::string(name) + " item");
-      const int64_t n = item.get<int64_t>();
-      if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) {
-        throw std::invalid_argument(std::string(name) + " item is out of range");
-      }
-      out.push_back(static_cast<int32_t>(n));
+      const std::optional<int32_t> n = Int32Of(item);
+      if (!n) throw std::invalid_argument(std::string(name) + " item is no int32");
+      out.push_back(*n);
     }
   }
   return out;
 }
 
-std::vector<std::string> TextList(const json& object, std::string_view name) {
+std::vector<std::string> TextList(const ReplyReader& r, std::string_view name) {
   std::vector<std::string> out;
-  if (const json* list = List(object, name)) {
+  if (const json* list = List(r, name)) {
     for (const json& item : *list) {
       if (!item.is_string() || item.get_ref<const std::string&>().size() > kMaxText) {
         throw std::invalid_argument(std::string(name) + " item");
@@ -102,13 +66,14 @@ std::vector<std::string> TextList(const json& object, std::string_view name) {
   return out;
 }
 
-// Each item read by `read`; an item that throws is skipped with a log line.
+// Each item read by `read`; an item that throws (one that is no object too) is skipped with a
+// log line.
 template <typename T, typename F>
-std::vector<T> Items(const json& object, std::string_view name, F read) {
+std::vector<T> Items(const ReplyReader& r, std::string_view name, F read) {
   std::vector<T> out;
   const json* list = nullptr;
   try {
-    list = List(object, name);
+    list = List(r, name);
   } catch (const std::exception& e) {
     Skip(name, e.what());
     return out;
@@ -116,8 +81,7 @@ std::vector<T> Items(const json& object, std::string_view name, F read) {
   if (!list) return out;
   for (const json& item : *list) {
     try {
-      if (!item.is_object()) throw std::invalid_argument("not an object");
-      out.push_back(read(item));
+      out.push_back(read(ReplyReader(item, name)));
     } catch (const std::exception& e) {
       Skip(name, e.what());
     }
@@ -125,58 +89,52 @@ std::vector<T> Items(const json& object, std::string_view name, F read) {
   return out;
 }
 
-void RequireObject(const json& value, std::string_view record) {
-  if (!value.is_object()) {
-    throw std::invalid_argument(std::string(record) + ": the reply is not an object");
-  }
-}
-
-OnlineCampaignMember ReadMember(const json& item) {
+OnlineCampaignMember ReadMember(const ReplyReader& r) {
   OnlineCampaignMember m;
-  m.UserId = Int(item, J::kUserId, -1);
-  m.SlotPosition = Int(item, J::kSlotPosition);
-  m.Seated = Bool(item, J::kSeated);
-  m.Share = Int(item, J::kShare);
+  m.UserId = r.Int<int32_t>(J::kUserId, -1);
+  m.SlotPosition = r.Int<int32_t>(J::kSlotPosition);
+  m.Seated = r.Bool(J::kSeated);
+  m.Share = r.Int<int32_t>(J::kShare);
   if (m.Share < 0 || m.Share > 100) throw std::invalid_argument("share out of 0..100");
-  m.ExitRound = OptionalInt(item, J::kExitRound);
-  m.Name = Text(item, J::kName);
-  m.EventPartner = Int(item, J::kEventPartner, -1);
-  m.EventKind = Int(item, J::kEventKind);
-  m.Rounds = IntList(item, J::kRounds);
+  m.ExitRound = r.OptionalInt<int32_t>(J::kExitRound);
+  m.Name = Text(r, J::kName);
+  m.EventPartner = r.Int<int32_t>(J::kEventPartner, -1);
+  m.EventKind = r.Int<int32_t>(J::kEventKind);
+  m.Rounds = IntList(r, J::kRounds);
   return m;
 }
 
-OnlineEntryState ReadEntryState(const json& item) {
+OnlineEntryState ReadEntryState(const ReplyReader& r) {
   OnlineEntryState e;
-  e.OwnerSlotPosition = Int(item, J::kOwner);
-  e.EntryIndex = Int(item, J::kEntryIndex);
+  e.OwnerSlotPosition = r.Int<int32_t>(J::kOwner);
+  e.EntryIndex = r.Int<int32_t>(J::kEntryIndex);
   if (e.EntryIndex < 0) throw std::invalid_argument("negative entry index");
-  e.Sequence = Int(item, J::kSequence);
-  e.Value = Int(item, J::kValue);
-  e.Released = Bool(item, J::kReleased);
+  e.Sequence = r.Int<int32_t>(J::kSequence);
+  e.Value = r.Int<int32_t>(J::kValue);
+  e.Released = r.Bool(J::kReleased);
   return e;
 }
 
-OnlineCampaignOffer ReadOffer(const json& item) {
+OnlineCampaignOffer ReadOffer(const ReplyReader& r) {
   OnlineCampaignOffer o;
-  o.Id = Int(item, J::kId);
-  o.RawValue = Int(item, J::kValue);
-  o.Count = Int(item, J::kCount);
-  o.RawValues = IntList(item, J::kValues);
-  o.TemplateKey = Text(item, J::kTemplate);
+  o.Id = r.Int<int32_t>(J::kId);
+  o.RawValue = r.Int<int32_t>(J::kValue);
+  o.Count = r.Int<int32_t>(J::kCount);
+  o.RawValues = IntList(r, J::kValues);
+  o.TemplateKey = Text(r, J::kTemplate);
   return o;
 }
 
-OnlineLevelMember ReadLevelMember(const json& item) {
+OnlineLevelMember ReadLevelMember(const ReplyReader& r) {
   OnlineLevelMember m;
-  m.UserId = Int(item, J::kUserId, -1);
-  m.SlotPosition = Int(item, J::kSlotPosition);
-  m.Round = Int(item, J::kRound);
-  m.MarkA = Int(item, J::kMarkA);
-  m.MarkB = Int(item, J::kMarkB);
-  m.MarkC = Int(item, J::kMarkC);
-  m.FinishedCount = Int(item, J::kFinished);
-  m.Score = Int(item, J::kScore);
+  m.UserId = r.Int<int32_t>(J::kUserId, -1);
+  m.SlotPosition = r.Int<int32_t>(J::kSlotPosition);
+  m.Round = r.Int<int32_t>(J::kRound);
+  m.MarkA = r.Int<int32_t>(J::kMarkA);
+  m.MarkB = r.Int<int32_t>(J::kMarkB);
+  m.MarkC = r.Int<int32_t>(J::kMarkC);
+  m.FinishedCount = r.Int<int32_t>(J::kFinished);
+  m.Score = r.Int<int32_t>(J::kScore);
   return m;
 }
 
@@ -189,20 +147,36 @@ json Array(const std::vector<T>& items, F write) {
 
 }  // namespace
 
+int32_t MemberIndexAt(const std::vector<OnlineCampaignMember>& members, int32_t slotPosition) {
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    if (members[i].SlotPosition == slotPosition) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+std::optional<int32_t> Int32Of(const json& value) {
+  if (!value.is_number_integer()) return std::nullopt;
+  const int64_t n = value.get<int64_t>();
+  if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<int32_t>(n);
+}
+
 OnlineCampaignState OnlineCampaignState::FromJson(const json& value) {
-  RequireObject(value, "campaign state");
+  const ReplyReader r(value, "campaign state");
   OnlineCampaignState s;
-  s.Id = Int(value, J::kId);
-  s.Round = Int(value, J::kRound, 1);
-  s.Members = Items<OnlineCampaignMember>(value, J::kMembers, ReadMember);
-  s.FinalValue = Int(value, J::kFinalValue);
-  s.Offers = Items<OnlineCampaignOffer>(value, J::kOffers, ReadOffer);
-  s.EntryStates = Items<OnlineEntryState>(value, J::kEntryStates, ReadEntryState);
-  s.PlayerMoney = Int(value, J::kPlayerMoney);
-  s.PlayerLoanUnits = Int(value, J::kPlayerLoanUnits);
-  s.PlayerOwnedIds = TextList(value, J::kPlayerOwnedIds);
-  s.PlayerItemCounts = IntList(value, J::kPlayerItemCounts);
-  s.StartMoney = OptionalInt(value, J::kStartMoney);
+  s.Id = r.Int<int32_t>(J::kId);
+  s.Round = r.Int<int32_t>(J::kRound, 1);
+  s.Members = Items<OnlineCampaignMember>(r, J::kMembers, ReadMember);
+  s.FinalValue = r.Int<int32_t>(J::kFinalValue);
+  s.Offers = Items<OnlineCampaignOffer>(r, J::kOffers, ReadOffer);
+  s.EntryStates = Items<OnlineEntryState>(r, J::kEntryStates, ReadEntryState);
+  s.PlayerMoney = r.Int<int32_t>(J::kPlayerMoney);
+  s.PlayerLoanUnits = r.Int<int32_t>(J::kPlayerLoanUnits);
+  s.PlayerOwnedIds = TextList(r, J::kPlayerOwnedIds);
+  s.PlayerItemCounts = IntList(r, J::kPlayerItemCounts);
+  s.StartMoney = r.OptionalInt<int32_t>(J::kStartMoney);
   return s;
 }
 
@@ -262,56 +236,25 @@ void OnlineCampaignState::OrderMembers(std::vector<OnlineCampaignMember>& member
 }
 
 OnlineLevelState OnlineLevelState::FromJson(const json& value) {
-  RequireObject(value, "level state");
+  const ReplyReader r(value, "level state");
   OnlineLevelState s;
-  s.Members = Items<OnlineLevelMember>(value, J::kMembers, ReadLevelMember);
+  s.Members = Items<OnlineLevelMember>(r, J::kMembers, ReadLevelMember);
   return s;
 }
 
-json OnlineLevelState::ToJson() const {
-  json j;
-  j[J::kMembers] = Array(Members, [](const OnlineLevelMember& m) {
-    json o;
-    o[J::kUserId] = m.UserId;
-    o[J::kSlotPosition] = m.SlotPosition;
-    o[J::kRound] = m.Round;
-    o[J::kMarkA] = m.MarkA;
-    o[J::kMarkB] = m.MarkB;
-    o[J::kMarkC] = m.MarkC;
-    o[J::kFinished] = m.FinishedCount;
-    o[J::kScore] = m.Score;
-    return o;
-  });
-  return j;
-}
-
 OnlineLevelRecord OnlineLevelRecord::FromJson(const json& value) {
-  RequireObject(value, "level record");
-  OnlineLevelRecord r;
-  r.LevelNumber = Int(value, J::kLevelNumber);
-  const json* result = Member(value, J::kResult);
-  if (result) {
-    RequireObject(*result, "level result");
-    r.Result.Round = Int(*result, J::kRound);
-    r.Result.UserId = Int(*result, J::kUserId, -1);
-    r.Result.OwnerSlotPosition = Int(*result, J::kOwner);
-    r.Result.Money = Int(*result, J::kPlayerMoney);
-    r.Result.ItemId = Text(*result, J::kItemId);
+  const ReplyReader r(value, "level record");
+  OnlineLevelRecord rec;
+  rec.LevelNumber = r.Int<int32_t>(J::kLevelNumber);
+  if (const json* result = r.Object(J::kResult)) {
+    const ReplyReader o(*result, "level result");
+    rec.Result.Round = o.Int<int32_t>(J::kRound);
+    rec.Result.UserId = o.Int<int32_t>(J::kUserId, -1);
+    rec.Result.OwnerSlotPosition = o.Int<int32_t>(J::kOwner);
+    rec.Result.Money = o.Int<int32_t>(J::kPlayerMoney);
+    rec.Result.ItemId = Text(o, J::kItemId);
   }
-  return r;
-}
-
-json OnlineLevelRecord::ToJson() const {
-  json result;
-  result[J::kRound] = Result.Round;
-  result[J::kUserId] = Result.UserId;
-  result[J::kOwner] = Result.OwnerSlotPosition;
-  result[J::kPlayerMoney] = Result.Money;
-  result[J::kItemId] = Result.ItemId;
-  json j;
-  j[J::kLevelNumber] = LevelNumber;
-  j[J::kResult] = std::move(result);
-  return j;
+  return rec;
 }
 
 void from_json(const json& j, OnlineCampaignState& state) {

@@ -100,7 +100,6 @@ struct OnlineLevelState {
   std::vector<OnlineLevelMember> Members;
 
   static OnlineLevelState FromJson(const nlohmann::json& value);
-  nlohmann::json ToJson() const;
 };
 
 struct OnlineLevelResult {
@@ -118,9 +117,13 @@ struct OnlineLevelRecord {
   OnlineLevelResult Result;
 
   static OnlineLevelRecord FromJson(const nlohmann::json& value);
-  nlohmann::json ToJson() const;
   friend bool operator==(const OnlineLevelRecord&, const OnlineLevelRecord&) = default;
 };
+
+// The index of the member at a slot position, or -1.
+int32_t MemberIndexAt(const std::vector<OnlineCampaignMember>& members, int32_t slotPosition);
+// A whole number that fits an int32; none otherwise.
+std::optional<int32_t> Int32Of(const nlohmann::json& value);
 
 // Typed replies read through nlohmann's get<T>().
 void from_json(const nlohmann::json& j, OnlineCampaignState& state);

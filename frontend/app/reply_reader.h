@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,11 +35,18 @@ class ReplyReader {
   // A list; none when the field is missing or null.
   const nlohmann::json* Array(std::string_view name) const;
 
+  // A missing field gives the fallback.
   template <typename T>
-  T Int(std::string_view name) const {
+  T Int(std::string_view name, T fallback = T{}) const {
+    return OptionalInt<T>(name).value_or(fallback);
+  }
+
+  // None when the field is missing or null.
+  template <typename T>
+  std::optional<T> OptionalInt(std::string_view name) const {
     static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
     const nlohmann::json* value = Find(name);
-    if (value == nullptr) return T{};
+    if (value == nullptr) return std::nullopt;
     if (!value->is_number_integer()) Fail(name, "is not a whole number");
     if (value->is_number_unsigned()) {
       const uint64_t v = value->get<uint64_t>();
