@@ -238,6 +238,10 @@ class CampaignManager final : public BehaviourSingleton<CampaignManager> {
   template <typename T>
   static Promise<T> FetchWithOptions(HttpClient::Options options, Promise<T> target,
                                      int32_t attempts);
+  // Sends into the target (a new promise when it is empty); a failure goes to the error policy,
+  // whose retry sends again into the same target with one attempt less.
+  template <typename T>
+  static Promise<T> Retrying(std::function<Promise<T>()> send, Promise<T> target, int32_t attempts);
   // The error policy: reject(error) settles the caller's promise.
   static void HandleFetchError(std::exception_ptr error,
                                std::function<void(std::exception_ptr)> reject, int32_t attemptsLeft,
@@ -292,48 +296,45 @@ class CampaignManager final : public BehaviourSingleton<CampaignManager> {
 // ---- Fetch helpers ----
 
 template <typename T>
-Promise<T> CampaignManager::FetchList(std::string path, Promise<T> target, int32_t attempts) {
+Promise<T> CampaignManager::Retrying(std::function<Promise<T>()> send, Promise<T> target,
+                                     int32_t attempts) {
   if (!target) target = Promise<T>();
-  HttpClient::GetUrl<T>(CurrentBasePath() + path)
-      .Then([target](const T& value) { target.Resolve(value); },
-            [path, target, attempts](std::exception_ptr error) {
-              HandleFetchError(std::move(error), target, attempts, [path, target, attempts] {
-                FetchList<T>(path, target, attempts - 1);
+  send().Then([target](const T& value) { target.Resolve(value); },
+              [send, target, attempts](std::exception_ptr error) {
+                HandleFetchError(std::move(error), target, attempts, [send, target, attempts] {
+                  Retrying<T>(send, target, attempts - 1);
+                });
               });
-            });
   return target;
+}
+
+template <typename T>
+Promise<T> CampaignManager::FetchList(std::string path, Promise<T> target, int32_t attempts) {
+  return Retrying<T>([path] { return HttpClient::GetUrl<T>(CurrentBasePath() + path); },
+                     std::move(target), attempts);
 }
 
 template <typename T>
 Promise<T> CampaignManager::FetchListWithArgument(std::string path, Json body, Promise<T> target,
                                                   int32_t attempts) {
-  if (!target) target = Promise<T>();
-  HttpClient::PostBody<T>(CurrentBasePath() + path, body)
-      .Then([target](const T& value) { target.Resolve(value); },
-            [path, body, target, attempts](std::exception_ptr error) {
-              HandleFetchError(std::move(error), target, attempts, [path, body, target, attempts] {
-                FetchListWithArgument<T>(path, body, target, attempts - 1);
-              });
-            });
-  return target;
+  return Retrying<T>(
+      [path, body] { return HttpClient::PostBody<T>(CurrentBasePath() + path, body); },
+      std::move(target), attempts);
 }
 
 template <typename T>
 Promise<T> CampaignManager::FetchWithOptions(HttpClient::Options options, Promise<T> target,
                                              int32_t attempts) {
-  if (!target) target = Promise<T>();
-  // The options keep their relative address, so that each retry prefixes it afresh.
-  const std::string relative = options->Uri.value_or(std::string());
-  options->Uri = CurrentBasePath() + relative;
-  Promise<T> sent = HttpClient::Get<T>(options);
-  options->Uri = relative;
-  sent.Then([target](const T& value) { target.Resolve(value); },
-            [options, target, attempts](std::exception_ptr error) {
-              HandleFetchError(std::move(error), target, attempts, [options, target, attempts] {
-                FetchWithOptions<T>(options, target, attempts - 1);
-              });
-            });
-  return target;
+  return Retrying<T>(
+      [options] {
+        // The options keep their relative address, so that each retry prefixes it afresh.
+        const std::string relative = options->Uri.value_or(std::string());
+        options->Uri = CurrentBasePath() + relative;
+        Promise<T> sent = HttpClient::Get<T>(options);
+        options->Uri = relative;
+        return sent;
+      },
+      std::move(target), attempts);
 }
 
 }  // namespace frontend

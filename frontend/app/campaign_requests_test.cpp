@@ -13,7 +13,6 @@
 #include "frontend/app/http_client.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
-#include "frontend/app/retrying_post.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/wait_timer_updater.h"
 #include "platform/engine/core/time.h"
