@@ -123,12 +123,7 @@ class CampaignManagerOnlineTest : public LaunchFixture {
   std::shared_ptr<ReplayRecord> SaveFinishedLevel() {
     SaveGame game;
     auto replay = std::make_shared<ReplayRecord>();
-    simulation::RecordedCommand command;
-    command.Tick = 4;
-    command.Code = 50;
-    command.TargetId = -1;
-    command.Args = {3};
-    replay->Commands = {command};
+    replay->Commands = {{4, 50, -1, {3}}};
     replay->Finished = true;
     replay->Profit = 1500;
     game.replayRecord = replay;
@@ -379,12 +374,7 @@ TEST_F(CampaignManagerOnlineTest, AnUnfinishedLevelResumesAsAReplayOfItsEntry) {
   Hold({{J::kRound, 1}, {J::kMembers, {MemberJson(kPlayer, 0, 10, "me")}}},
        {{J::kMembers, {LevelJson(kPlayer, 0, 1, 0)}}});
   auto replay = std::make_shared<ReplayRecord>();
-  simulation::RecordedCommand command;
-  command.Tick = 4;
-  command.Code = 50;
-  command.TargetId = -1;
-  command.Args = {3};
-  replay->Commands = {command};
+  replay->Commands = {{4, 50, -1, {3}}};
   replay->EndTick = 9;
   replay->LaunchSlot = 2;
   GameSession::RunningSaveGame()->replayRecord = replay;

@@ -82,8 +82,13 @@ std::optional<std::filesystem::path> FileBackedFetch::FilePath(const std::filesy
   return joined;
 }
 
-std::vector<PairRecord> FileBackedFetch::BuildIndex(const std::filesystem::path& folder) {
+std::vector<PairRecord> FileBackedFetch::BuildIndex(
+    const std::filesystem::path& folder,
+    const std::function<void(const std::filesystem::path&)>& onSkipped) {
   std::vector<PairRecord> index;
+  const auto skip = [&onSkipped](const std::filesystem::path& p) {
+    if (onSkipped) onSkipped(p);
+  };
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
        it.increment(ec)) {
@@ -92,13 +97,22 @@ std::vector<PairRecord> FileBackedFetch::BuildIndex(const std::filesystem::path&
     if (p.extension() != kExtension) continue;
     const std::string stem = p.stem().string();
     const std::size_t sep = stem.rfind(kSeparator);
-    if (sep == std::string::npos) continue;
+    if (sep == std::string::npos) {
+      skip(p);
+      continue;
+    }
     const std::string_view idText = std::string_view(stem).substr(sep + 1);
     int32_t id = 0;
     const auto [last, err] = std::from_chars(idText.data(), idText.data() + idText.size(), id);
-    if (err != std::errc() || last != idText.data() + idText.size() || idText.empty()) continue;
+    if (err != std::errc() || last != idText.data() + idText.size() || idText.empty()) {
+      skip(p);
+      continue;
+    }
     std::optional<std::string> key = DecodeKey(std::string_view(stem).substr(0, sep));
-    if (!key) continue;
+    if (!key) {
+      skip(p);
+      continue;
+    }
     index.push_back(PairRecord{std::move(*key), id});
   }
   return index;

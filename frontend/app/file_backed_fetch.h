@@ -54,8 +54,11 @@ class FileBackedFetch {
   // directly inside the folder.
   static std::optional<std::filesystem::path> FilePath(const std::filesystem::path& folder,
                                                        std::string_view key, int32_t id);
-  // The index of the files already in folder (names this store did not write are skipped).
-  static std::vector<PairRecord> BuildIndex(const std::filesystem::path& folder);
+  // The index of the files already in folder (names this store did not write are skipped, and
+  // each such file of the store's extension is handed to onSkipped when given).
+  static std::vector<PairRecord> BuildIndex(
+      const std::filesystem::path& folder,
+      const std::function<void(const std::filesystem::path&)>& onSkipped = {});
 
   template <typename TResult, typename TData>
   static Promise<TResult> LoadOrFetch(std::vector<PairRecord>& index,

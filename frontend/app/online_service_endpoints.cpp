@@ -298,8 +298,7 @@ Promise<Json> OnlineService::PostIdWithReply(int32_t id) {
 Promise<HttpResponse> OnlineService::SubmitReplay(
     int32_t score, std::span<const simulation::RecordedCommand> commands, int32_t challengeId) {
   // A log with developer commands (added money, the full-depth switch) is no played result.
-  if (simulation::CommandReplayer::ContainsDebugCommands(
-          std::vector<simulation::RecordedCommand>(commands.begin(), commands.end()))) {
+  if (simulation::CommandReplayer::ContainsDebugCommands(commands)) {
     return Promise<HttpResponse>::Rejected(
         Failure("the replay holds developer commands and is not submitted"));
   }

@@ -41,25 +41,10 @@ VersionedFileCache& VersionedFileCache::Shared() {
 }
 
 std::vector<PairRecord> VersionedFileCache::ListCached(const std::filesystem::path& folder) {
-  std::vector<PairRecord> listed = FileBackedFetch::BuildIndex(folder);
   // Report what the index left out: files of the cache's kind whose name does not parse.
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    const std::filesystem::path& p = it->path();
-    if (p.extension() != FileBackedFetch::kExtension) continue;
-    const std::string stem = p.stem().string();
-    bool found = false;
-    for (const PairRecord& r : listed) {
-      if (FileBackedFetch::EncodeKey(r.key) + FileBackedFetch::kSeparator + std::to_string(r.id) ==
-          stem) {
-        found = true;
-        break;
-      }
-    }
-    if (!found) Debug::LogWarning(std::string(kBadNameLine) + ": " + p.filename().string());
-  }
-  return listed;
+  return FileBackedFetch::BuildIndex(folder, [](const std::filesystem::path& p) {
+    Debug::LogWarning(std::string(kBadNameLine) + ": " + p.filename().string());
+  });
 }
 
 bool VersionedFileCache::IsSafeName(std::string_view name) {

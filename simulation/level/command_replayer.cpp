@@ -130,7 +130,7 @@ void CommandReplayer::ValidateLog(const std::vector<RecordedCommand>& commands, 
   }
 }
 
-bool CommandReplayer::ContainsDebugCommands(const std::vector<RecordedCommand>& commands) {
+bool CommandReplayer::ContainsDebugCommands(std::span<const RecordedCommand> commands) {
   for (const RecordedCommand& command : commands) {
     const CommandInfo* info = FindCommand(command.Code);
     if (info != nullptr && info->IsDebug) return true;

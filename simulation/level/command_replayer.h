@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -67,7 +68,7 @@ class CommandReplayer {
   // Whether the list holds any of the debug commands (900 to 905: money, market contents and
   // the full-depth override). They come from a debug menu; a tool that verifies uploaded logs
   // refuses them unless asked explicitly.
-  static bool ContainsDebugCommands(const std::vector<RecordedCommand>& commands);
+  static bool ContainsDebugCommands(std::span<const RecordedCommand> commands);
 
   // Applies one command through its rule, the method its line of the command manifest names,
   // with the recorded target and arguments: for replays and for tools that issue commands
