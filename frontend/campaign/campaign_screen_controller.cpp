@@ -122,29 +122,38 @@ bool CampaignScreenController::BuyItem(const simulation::ShopItem& item) {
   return true;
 }
 
-bool CampaignScreenController::CashIn() {
-  simulation::Participant& player = campaign_->Player();
+bool CampaignScreenController::CashIn() { return CashIn(*campaign_); }
+bool CampaignScreenController::TakeLoan(int32_t units) { return TakeLoan(*campaign_, units); }
+bool CampaignScreenController::RepayLoan(int32_t units) { return RepayLoan(*campaign_, units); }
+
+bool CampaignScreenController::CashIn(simulation::Campaign& campaign) {
+  simulation::Participant& player = campaign.Player();
   if (player.ExtraValue <= 0) return false;
   player.ExtraValue -= 1;
   player.SetMoney(
-      SaturateToInt(static_cast<int64_t>(player.Money()) + campaign_->Def().LoanUnitAmount));
+      SaturateToInt(static_cast<int64_t>(player.Money()) + campaign.Def().LoanUnitAmount));
   return true;
 }
 
-bool CampaignScreenController::TakeLoan(int32_t units) {
+bool CampaignScreenController::TakeLoan(simulation::Campaign& campaign, int32_t units) {
   if (units <= 0) return false;
-  simulation::Participant& player = campaign_->Player();
-  const int64_t amount = static_cast<int64_t>(units) * campaign_->Def().LoanUnitAmount;
+  simulation::Participant& player = campaign.Player();
+  const int64_t amount = static_cast<int64_t>(units) * campaign.Def().LoanUnitAmount;
   player.LoanUnits = SaturateToInt(static_cast<int64_t>(player.LoanUnits) + units);
   player.SetMoney(SaturateToInt(static_cast<int64_t>(player.Money()) + amount));
   return true;
 }
 
-bool CampaignScreenController::RepayLoan(int32_t units) {
-  simulation::Participant& player = campaign_->Player();
+bool CampaignScreenController::CanRepayLoan(const simulation::Campaign& campaign, int32_t units) {
+  const simulation::Participant& player = campaign.Player();
   if (units <= 0 || units > player.LoanUnits) return false;
-  const int64_t amount = static_cast<int64_t>(units) * campaign_->Def().LoanUnitAmount;
-  if (amount > player.Money()) return false;
+  return static_cast<int64_t>(units) * campaign.Def().LoanUnitAmount <= player.Money();
+}
+
+bool CampaignScreenController::RepayLoan(simulation::Campaign& campaign, int32_t units) {
+  if (!CanRepayLoan(campaign, units)) return false;
+  simulation::Participant& player = campaign.Player();
+  const int64_t amount = static_cast<int64_t>(units) * campaign.Def().LoanUnitAmount;
   player.LoanUnits -= units;
   player.SetMoney(SaturateToInt(static_cast<int64_t>(player.Money()) - amount));
   return true;

@@ -58,6 +58,12 @@ class CampaignScreenController {
   bool CashIn();
   bool TakeLoan(int32_t units);
   bool RepayLoan(int32_t units);
+  // The same answers on any campaign (the online controller applies them once the service
+  // accepted the request).
+  static bool CashIn(simulation::Campaign& campaign);
+  static bool TakeLoan(simulation::Campaign& campaign, int32_t units);
+  static bool CanRepayLoan(const simulation::Campaign& campaign, int32_t units);
+  static bool RepayLoan(simulation::Campaign& campaign, int32_t units);
   void PlayLevel();
   // One pending campaign event as a hint, and the round's debt warning.
   void ProcessNextEvent();

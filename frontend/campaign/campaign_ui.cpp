@@ -16,6 +16,7 @@
 #include "frontend/campaign/campaign_screen_controller.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/challenge_conditions.h"
+#include "frontend/campaign/online_campaign_controller.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
 #include "frontend/campaign/round_summary.h"
@@ -102,6 +103,7 @@ void CampaignUI::Start() {
   LaunchState& launch = SceneLoader::State();
   const bool managed = SceneLoader::IsCampaignGame();
   if (managed) {
+    onlineController_ = std::make_unique<OnlineCampaignController>(campaign, *this);
     if (launch.LaunchCounter >= 1) {
       RefreshPanels(launch.LaunchCounter, false);
       launch.LaunchCounter = -1;
@@ -185,6 +187,7 @@ void CampaignUI::Update() {
 
 void CampaignUI::OnDestroy() {
   controller_.reset();
+  onlineController_.reset();
   flagOn_.Reset();
   flagOff_.Reset();
   if (SceneLoader::IsCampaignGame() && !CampaignManager::IsQuitting()) {
@@ -418,10 +421,12 @@ bool CampaignUI::ShowHint(CampaignPanel& panel, const std::string& text, HintCal
   item->OnSecondButton = std::move(callbacks.SecondButtonAction);
   item->Deferred = callbacks.WaitForOthers;
   item->PointerParent = panel.transform();
-  // The queue drops a hint whose text it holds already; only an accepted one calls back.
+  // The queue drops a hint whose text it holds already; only an accepted one calls back. The
+  // last hint stays the queue's Current after it ended: only a running one counts.
+  const bool running = hintQueue->IsShown() || hintQueue->HasTarget();
   const bool held = hintQueue->HasItem([&text](const HintItem& queued) {
     return queued.Message && *queued.Message == text;
-  }) || (hintQueue->Current && hintQueue->Current->Message == text);
+  }) || (running && hintQueue->Current && hintQueue->Current->Message == text);
   if (held) return false;
   hintQueue->Enqueue(item);
   return true;

@@ -44,6 +44,7 @@
 namespace frontend {
 
 class CampaignScreenController;
+class OnlineCampaignController;
 class HintQueue;
 class ConfirmDialog;
 class ParticipantRow;
@@ -226,6 +227,8 @@ class CampaignUI final : public platform::engine::MonoBehaviour, public Campaign
   CampaignPanel* Panel(Kind kind) const;
   PrefabPanel* Hub() const;
   CampaignScreenController* Controller() const { return controller_.get(); }
+  // The controller of an online campaign game (null otherwise).
+  OnlineCampaignController* OnlineController() const { return onlineController_.get(); }
   int32_t CurrentRound() const override { return currentRound; }
   void SetCurrentRound(int32_t round) override { currentRound = round; }
 
@@ -248,6 +251,7 @@ class CampaignUI final : public platform::engine::MonoBehaviour, public Campaign
   static int32_t LevelProgressShownRound();
 
   std::unique_ptr<CampaignScreenController> controller_;
+  std::unique_ptr<OnlineCampaignController> onlineController_;
   platform::engine::Ref<platform::engine::CanvasScaler> scaler_;
   std::shared_ptr<int32_t> introCounter_;
   base::Subscription flagOn_;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "frontend/app/campaign_manager.h"
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_panel_frame.h"
@@ -35,12 +36,29 @@ bool PlaysOnAfterWinning(const simulation::Campaign& campaign) {
          !GameSession::Flag();
 }
 
+// Some member of the online state holds more than half: the campaign is decided.
+bool AnyMemberAboveHalf(const CampaignManager& manager) {
+  if (!manager.CampaignState()) return false;
+  for (const OnlineCampaignMember& m : manager.CampaignState()->Members) {
+    if (m.Share > CampaignManager::kWinningShare) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool PrefabPanel::CanPlayNext() {
   const auto campaign = CampaignUI::GetCampaign();
   if (!campaign || campaign->Participants.empty()) return false;
-  if (SceneLoader::IsCampaignGame()) return !campaign->IsOver();
+  if (SceneLoader::IsCampaignGame()) {
+    if (CampaignManager::IsQuitting()) return false;
+    const auto manager = CampaignManager::Instance();
+    if (!manager || manager->IsUnlockedByPeriod() || manager->IsLastLevel() ||
+        AnyMemberAboveHalf(*manager) || manager->HasFinishedLevel()) {
+      return false;
+    }
+    return !campaign->IsOver();
+  }
   const simulation::Participant& player = campaign->Player();
   if (!GameSession::OptionA() && !player.HasLevel() && !campaign->IsPastLastRound() &&
       !campaign->IsOver()) {
@@ -52,8 +70,15 @@ bool PrefabPanel::CanPlayNext() {
 bool PrefabPanel::CanViewResults() {
   const auto campaign = CampaignUI::GetCampaign();
   if (!campaign || campaign->RoundValues.empty()) return false;
-  // The managed campaign's results come from the campaign manager's records.
-  if (SceneLoader::IsCampaignGame()) return false;
+  if (SceneLoader::IsCampaignGame()) {
+    if (CampaignManager::IsQuitting()) return false;
+    const auto manager = CampaignManager::Instance();
+    if (!manager || manager->IsAvailableByPeriod() || AnyMemberAboveHalf(*manager) ||
+        manager->HasFinishedLevel()) {
+      return false;
+    }
+    return campaign->GetCurrentRoundValue() > 0;
+  }
   return campaign->GetCurrentRoundValue() > 0 && !campaign->IsOver();
 }
 

@@ -1,6 +1,8 @@
 #include "testing/online_service_server/online_campaign_script.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "frontend/app/online_service_protocol.h"
 
@@ -107,6 +109,117 @@ void OnlineCampaignScript::SetPostReply(ScriptedReply reply) {
   shared_->postReply = std::move(reply);
 }
 
+void OnlineCampaignScript::SetActionRules(ActionRules rules) {
+  std::lock_guard lock(shared_->mutex);
+  shared_->rules = std::move(rules);
+}
+void OnlineCampaignScript::RefuseNext(std::string_view pathFormat) {
+  FailNext(pathFormat, ScriptedReply::Status(400, nlohmann::json{{"error", kRefusedError}}.dump()));
+}
+void OnlineCampaignScript::FailNext(std::string_view pathFormat, ScriptedReply reply,
+                                    int32_t times) {
+  std::lock_guard lock(shared_->mutex);
+  for (int32_t i = 0; i < times; ++i) shared_->failures.emplace_back(pathFormat, reply);
+}
+void OnlineCampaignScript::SetLevelMember(int32_t userId, int32_t round, int32_t mark,
+                                          int32_t finished) {
+  std::lock_guard lock(shared_->mutex);
+  shared_->SetLevelMemberLocked(userId, round, mark, finished);
+}
+void OnlineCampaignScript::AdvanceOnResult(int32_t userId, int32_t round, int32_t mark) {
+  std::lock_guard lock(shared_->mutex);
+  shared_->advance = Shared::Advance{userId, round, mark};
+}
+void OnlineCampaignScript::SetUserName(int32_t userId, const std::string& name) {
+  server_.SetReply("GET", P::FormatPath(P::kByIdPath, userId), Json({{P::Json::kName, name}}));
+}
+void OnlineCampaignScript::SetStateDelay(double seconds) {
+  std::lock_guard lock(shared_->mutex);
+  shared_->stateDelay = seconds;
+}
+
+void OnlineCampaignScript::Shared::SetLevelMemberLocked(int32_t userId, int32_t round, int32_t mark,
+                                                        int32_t finished) {
+  using J = P::CampaignJson;
+  nlohmann::json& members = levelState[J::kMembers];
+  for (nlohmann::json& m : members) {
+    if (m.value(std::string(J::kUserId), -2) != userId) continue;
+    m[J::kRound] = round;
+    m[J::kMarkA] = m[J::kMarkB] = m[J::kMarkC] = mark;
+    m[J::kFinished] = finished;
+    return;
+  }
+  members.push_back({{J::kUserId, userId},
+                     {J::kSlotPosition, static_cast<int32_t>(members.size())},
+                     {J::kRound, round},
+                     {J::kMarkA, mark},
+                     {J::kMarkB, mark},
+                     {J::kMarkC, mark},
+                     {J::kFinished, finished}});
+}
+
+std::optional<ScriptedReply> OnlineCampaignScript::Shared::Act(const std::string& rel,
+                                                               const std::string& body) {
+  using J = P::CampaignJson;
+  const auto refused = [] {
+    return ScriptedReply::Status(400, nlohmann::json{{"error", kRefusedError}}.dump());
+  };
+  const auto last = [&rel] {
+    const auto segments = Segments(rel);
+    return std::atoi(std::string(segments.back()).c_str());
+  };
+  const char* formats[] = {C::kLoanTakePath.data(), C::kLoanRepayPath.data(),
+                           C::kUnitSalePath.data(), C::kUpgradePath.data(),
+                           C::kRoundItemPath.data()};
+  const char* format = nullptr;
+  for (const char* f : formats) {
+    if (Matches(f, rel, slot)) format = f;
+  }
+  if (format == nullptr) return std::nullopt;
+  const auto failure = std::find_if(failures.begin(), failures.end(),
+                                    [format](const auto& f) { return f.first == format; });
+  if (failure != failures.end()) {
+    ScriptedReply reply = std::move(failure->second);
+    failures.erase(failure);
+    return reply;
+  }
+  int32_t money = state.value(std::string(J::kPlayerMoney), 0);
+  int32_t loans = state.value(std::string(J::kPlayerLoanUnits), 0);
+  nlohmann::json owned = state.value(std::string(J::kPlayerOwnedIds), nlohmann::json::array());
+  if (format == C::kLoanTakePath) {
+    const int32_t units = last();
+    if (units <= 0) return refused();
+    loans += units;
+    money += units * rules.loanValue;
+  } else if (format == C::kLoanRepayPath) {
+    const int32_t units = last();
+    if (units <= 0 || units > loans || units * rules.loanValue > money) return refused();
+    loans -= units;
+    money -= units * rules.loanValue;
+  } else if (format == C::kUnitSalePath) {
+    money += rules.unitPrice;
+  } else if (format == C::kUpgradePath) {
+    const nlohmann::json key = nlohmann::json::parse(body, nullptr, false);
+    if (!key.is_string()) return refused();
+    const auto price = rules.upgradePrices.find(key.get<std::string>());
+    const int32_t cost = price == rules.upgradePrices.end() ? 0 : price->second;
+    if (std::find(owned.begin(), owned.end(), key) != owned.end() || cost > money) {
+      return refused();
+    }
+    owned.push_back(key);
+    money -= cost;
+  } else {
+    const auto price = rules.itemPrices.find(last());
+    const int32_t cost = price == rules.itemPrices.end() ? 0 : price->second;
+    if (cost > money) return refused();
+    money -= cost;
+  }
+  state[J::kPlayerMoney] = money;
+  state[J::kPlayerLoanUnits] = loans;
+  state[J::kPlayerOwnedIds] = owned;
+  return Json(state);
+}
+
 void OnlineCampaignScript::Install() {
   std::shared_ptr<Shared> shared = shared_;
   server_.SetPrefixHandler(std::string(kPrefix), [shared](const RecordedRequest& request) {
@@ -156,9 +269,16 @@ ScriptedReply OnlineCampaignScript::Shared::Answer(const RecordedRequest& reques
     ++generation;
     return ScriptedReply::Status(491, "{}");
   }
-  if (request.method == "POST") return postReply;
-  if (Matches(C::kLevelStatePath, rel, slot)) return Json(levelState);
-  if (Matches(C::kStatePath, rel, slot)) return Json(state);
+  if (request.method == "POST") {
+    if (std::optional<ScriptedReply> acted = Act(rel, request.body)) return *acted;
+    if (advance && Matches(C::kLevelResultPath, rel, slot) && postReply.status == 200) {
+      SetLevelMemberLocked(advance->userId, advance->round, advance->mark, 0);
+      advance.reset();
+    }
+    return postReply;
+  }
+  if (Matches(C::kLevelStatePath, rel, slot)) return Json(levelState).Delay(stateDelay);
+  if (Matches(C::kStatePath, rel, slot)) return Json(state).Delay(stateDelay);
   if (Matches(C::kLevelEntryPath, rel, slot)) {
     return levelEntry.is_null() ? NotFound() : Json(levelEntry);
   }

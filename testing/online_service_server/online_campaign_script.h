@@ -24,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -59,8 +60,37 @@ class OnlineCampaignScript {
   // The next `count` requests on the base path answer 491; the slot reply then names the base
   // path under a new prefix.
   void MoveBasePath(int32_t count);
-  // The answer of posts (the level result and the round's actions); 200 with {} by default.
+  // The answer of the posts without rules of their own (the level result); 200 with {} by
+  // default.
   void SetPostReply(ScriptedReply reply);
+
+  // The member actions change the state as the service would and answer 200 with the new
+  // state, or 400 with kRefusedError when they cannot be done: a loan (loanUnits and money by
+  // the loan value), a repayment (not more than the loans held), a unit sale (money by the unit
+  // price), an upgrade (once, for its price) and a round item (by its shop index, for its
+  // price). Prices are 0 unless set.
+  static constexpr std::string_view kRefusedError = "error.refused";
+  struct ActionRules {
+    int32_t loanValue = 0;
+    int32_t unitPrice = 0;
+    std::map<std::string, int32_t> upgradePrices;
+    std::map<int32_t, int32_t> itemPrices;
+  };
+  void SetActionRules(ActionRules rules);
+  // The next post on the path format is refused whatever the rules say; FailNext answers the
+  // next `times` posts with the reply given (a dropped reply is a network error, which the
+  // client may retry).
+  void RefuseNext(std::string_view pathFormat);
+  void FailNext(std::string_view pathFormat, ScriptedReply reply, int32_t times = 1);
+  // A member of the level state stands at `round` with all three marks at `mark` (a member who
+  // finished the round moves its marks on); `finished` is its finished count.
+  void SetLevelMember(int32_t userId, int32_t round, int32_t mark, int32_t finished = 0);
+  // The player's level result moves the player's level member so (none: it stays).
+  void AdvanceOnResult(int32_t userId, int32_t round, int32_t mark);
+  // The name the service gives for the user (OnlineService::GetById).
+  void SetUserName(int32_t userId, const std::string& name);
+  // Real time the state and level-state replies wait (so that two polls overlap).
+  void SetStateDelay(double seconds);
 
   // Registers the handlers with the server.
   void Install();
@@ -85,6 +115,18 @@ class OnlineCampaignScript {
     nlohmann::json slotEntry;
     std::map<std::pair<std::string, int32_t>, std::string> campaignFiles;
     ScriptedReply postReply = ScriptedReply::Status(200, "{}");
+    ActionRules rules;
+    std::vector<std::pair<std::string, ScriptedReply>> failures;
+    struct Advance {
+      int32_t userId = -1;
+      int32_t round = 0;
+      int32_t mark = 0;
+    };
+    std::optional<Advance> advance;
+    double stateDelay = 0.0;
+
+    std::optional<ScriptedReply> Act(const std::string& rel, const std::string& body);
+    void SetLevelMemberLocked(int32_t userId, int32_t round, int32_t mark, int32_t finished);
 
     std::string BasePathLocked() const;
     ScriptedReply Answer(const RecordedRequest& request);

@@ -1,0 +1,435 @@
+// The campaign screen of an online campaign game over the scripted online campaign on the local
+// server: the online controller's requests (applied only once the service accepted them), its
+// single-flight polls, the majority warning, the stage notices, and replies that come after the
+// screen went.
+#include "frontend/campaign/online_campaign_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/app/campaign_manager.h"
+#include "frontend/app/game_session.h"
+#include "frontend/app/http_client.h"
+#include "frontend/app/online_service.h"
+#include "frontend/app/online_service_protocol.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/campaign/campaign_scene.h"
+#include "frontend/campaign/campaign_ui.h"
+#include "frontend/core/localization.h"
+#include "frontend/core/localization_language.h"
+#include "frontend/core/save_profile.h"
+#include "frontend/core/wait_timer_updater.h"
+#include "frontend/ui/popups/global_popup.h"
+#include "frontend/ui/popups/hint_queue.h"
+#include "platform/engine/core/object.h"
+#include "platform/engine/core/resources.h"
+#include "platform/engine/core/scene_manager.h"
+#include "simulation/campaign/campaign_definition_json.h"
+#include "testing/engine_fixture/canvas_fixture.h"
+#include "testing/level_fixture/level_fixture.h"
+#include "testing/online_service_server/online_campaign_script.h"
+#include "testing/online_service_server/online_service_server.h"
+
+namespace frontend {
+namespace {
+
+using platform::engine::Object;
+using platform::engine::Ref;
+using testing_support::OnlineCampaignScript;
+using testing_support::ScriptedReply;
+using C = OnlineServiceProtocol::Campaign;
+using J = OnlineServiceProtocol::CampaignJson;
+
+constexpr int32_t kSlot = 21;
+constexpr int32_t kPlayer = 7;
+constexpr int32_t kRival = 3;
+constexpr int32_t kThird = 4;
+
+nlohmann::json Member(int32_t user, int32_t slot, int32_t share, const std::string& name,
+                      std::optional<int32_t> exitRound = std::nullopt) {
+  nlohmann::json m = {{J::kUserId, user},
+                      {J::kSlotPosition, slot},
+                      {J::kShare, share},
+                      {J::kName, name},
+                      {J::kSeated, user == -1}};
+  if (exitRound) m[J::kExitRound] = *exitRound;
+  return m;
+}
+
+nlohmann::json LevelMember(int32_t user, int32_t slot, int32_t round, int32_t marks = 0,
+                           int32_t finished = 0) {
+  return {{J::kUserId, user}, {J::kSlotPosition, slot}, {J::kRound, round},      {J::kMarkA, marks},
+          {J::kMarkB, marks}, {J::kMarkC, marks},       {J::kFinished, finished}};
+}
+
+class OnlineCampaignControllerTest : public LevelFixture {
+ protected:
+  void SetUp() override {
+    LevelFixture::SetUp();
+    CopyData("levels/small.json");
+    CopyData("localization/en.asset.json");
+    Localization::SetLanguage(
+        platform::engine::Resources::Load<LocalizationLanguage>("localization/en"));
+    platform::engine::SceneManager::RegisterScene(SceneLoader::kCampaignScene, BuildCampaignScene);
+    Object::DontDestroyOnLoad(
+        Ref<Object>(platform::engine::CanvasFixture::MakeEventSystem()->gameObject()));
+    WaitTimerUpdater::Install();
+    HttpClient::SetPlainHttpAllowed(true);
+    const Ref<OnlineService> service = OnlineService::Instance();
+    service->BaseUrl = server.BaseUrl();
+    service->SecondBaseUrl = server.BaseUrl() + "/b";
+    service->User().UserId = kPlayer;
+    script.Install();
+    manager = CampaignManager::Instance();
+    manager->SetCurrentSlot(kSlot);
+    manager->SetBasePath(script.BasePath());
+  }
+  void TearDown() override {
+    WaitTimer::SetDefaultScheduler(nullptr);
+    LevelFixture::TearDown();
+  }
+
+  // The states as the manager would have fetched them, and the service's copy of them.
+  void Hold(nlohmann::json state, const nlohmann::json& level) {
+    state[J::kId] = kSlot;
+    script.SetState(state);
+    script.SetLevelState(level);
+    manager->StoreCampaignState(OnlineCampaignState::FromJson(state));
+    manager->StoreLevelState(OnlineLevelState::FromJson(level));
+  }
+  // Two members in round 1, neither has played: the player and Ann.
+  void HoldTwo(int32_t ownShare = 10, int32_t rivalShare = 20) {
+    Hold(
+        {{J::kRound, 1},
+         {J::kPlayerMoney, 1000},
+         {J::kMembers, {Member(kPlayer, 0, ownShare, "me"), Member(kRival, 1, rivalShare, "Ann")}}},
+        {{J::kMembers, {LevelMember(kPlayer, 0, 1), LevelMember(kRival, 1, 1)}}});
+  }
+
+  // The campaign screen of an online game over a new campaign of the short definition; the
+  // manager's own polls are stopped so that only the test ticks.
+  CampaignUI& OpenScreen(const std::function<void(simulation::Campaign&)>& prepare = nullptr) {
+    GameSession::StartNewGame(
+        std::make_shared<const simulation::CampaignDefinition>(
+            simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json"))),
+        7, std::string());
+    simulation::Campaign& campaign = *GameSession::Campaign();
+    campaign.Player().SetMoney(1000);
+    if (prepare) prepare(campaign);
+    SceneLoader::LaunchDefaultCampaign();
+    SceneLoader::State().IsCampaignMode = false;
+    SceneLoader::State().IsCampaignGame = true;
+    StepUntilScene(SceneLoader::kCampaignScene);
+    StepFrames(2);
+    manager->StopCampaignPolling();
+    manager->StopLevelStatePolling();
+    CampaignUI* screen = CampaignUI::Instance();
+    if (screen == nullptr || screen->OnlineController() == nullptr) {
+      throw std::logic_error("no online campaign screen");
+    }
+    return *screen;
+  }
+
+  simulation::Campaign& Campaign() { return *GameSession::Campaign(); }
+
+  std::vector<std::string> QueuedTexts(const CampaignUI& screen) const {
+    std::vector<std::string> texts;
+    const HintQueue& queue = *screen.hintQueue;
+    if (queue.Current && queue.Current->Message && (queue.IsShown() || queue.HasTarget())) {
+      texts.push_back(*screen.hintQueue->Current->Message);
+    }
+    for (const auto& item : screen.hintQueue->Items) {
+      if (item->Message) texts.push_back(*item->Message);
+    }
+    return texts;
+  }
+  int32_t CountQueued(const CampaignUI& screen, const std::string& text) const {
+    int32_t n = 0;
+    for (const std::string& t : QueuedTexts(screen)) n += t == text ? 1 : 0;
+    return n;
+  }
+  // Answers the shown hints until none is left.
+  void ClearHints(CampaignUI& screen) {
+    for (int i = 0; i < 2000; ++i) {
+      if (screen.hintQueue->IsShown()) screen.hintQueue->Dismiss();
+      StepFrames(1);
+      if (!screen.hintQueue->HasItems() && !screen.hintQueue->HasTarget() &&
+          !screen.hintQueue->IsShown()) {
+        return;
+      }
+    }
+    ADD_FAILURE() << "hints stay: running " << screen.hintQueue->Running << " shown "
+                  << screen.hintQueue->IsShown() << " items " << screen.hintQueue->Items.size()
+                  << " target " << screen.hintQueue->HasTarget();
+  }
+
+  testing_support::OnlineServiceServer server;
+  OnlineCampaignScript script{server, kSlot};
+  Ref<CampaignManager> manager;
+};
+
+TEST_F(OnlineCampaignControllerTest, RequestsChangeTheCampaignOnlyOnceTheServiceAcceptedThem) {
+  HoldTwo();
+  CampaignUI& screen = OpenScreen([](simulation::Campaign& c) {
+    auto definition = std::make_shared<simulation::CampaignDefinition>(c.Def());
+    definition->LoanUnitAmount = 100;
+    simulation::ShopItem drill;
+    drill.Id = "drill";
+    drill.Price = 300;
+    simulation::ShopItem pump;
+    pump.Id = "pump";
+    pump.Price = 5000;
+    definition->ShopItems = {drill, pump};
+    c.Definition = definition;
+    c.Player().ExtraValue = 1;
+  });
+  OnlineCampaignScript::ActionRules rules;
+  rules.loanValue = 100;
+  rules.unitPrice = 100;
+  rules.upgradePrices = {{"drill", 300}};
+  rules.itemPrices = {{0, 300}, {1, 5000}};
+  script.SetActionRules(rules);
+  const simulation::ShopItem& drill = Campaign().Def().ShopItems[0];
+  const simulation::ShopItem& pump = Campaign().Def().ShopItems[1];
+  simulation::Participant& player = Campaign().Player();
+
+  struct Case {
+    const char* what;
+    std::function<void(const RequestDone&)> raise;
+    // Set up before the request (a refusal, a failure).
+    std::function<void()> before;
+    bool done;
+    int32_t money;
+    int32_t loans;
+    // Posts on the path this request sent (0: refused before asking).
+    std::string_view path;
+    size_t posts;
+  };
+  const auto units = [&screen](base::Event<UnitsRequest>& event, int32_t n) {
+    return [&event, n](const RequestDone& done) { event.Raise({done, n}); };
+  };
+  const Case cases[] = {
+      {"a loan", units(screen.LoanTakeRequested, 2), nullptr, true, 1200, 2, C::kLoanTakePath, 1},
+      {"a refused loan", units(screen.LoanTakeRequested, 1),
+       [this] { script.RefuseNext(C::kLoanTakePath); }, false, 1200, 2, C::kLoanTakePath, 2},
+      {"a repayment of more than is held is one of what is held",
+       units(screen.LoanRepayRequested, 5), nullptr, true, 1000, 0, C::kLoanRepayPath, 1},
+      {"nothing to repay asks nothing", units(screen.LoanRepayRequested, 1), nullptr, false, 1000,
+       0, C::kLoanRepayPath, 1},
+      {"a unit sale", [&](const RequestDone& d) { screen.UnitSaleRequested.Raise({d}); }, nullptr,
+       true, 1100, 0, C::kUnitSalePath, 1},
+      {"a refused upgrade is not added",
+       [&](const RequestDone& d) {
+         screen.UpgradePurchaseRequested.Raise({d, &drill});
+       },
+       [this] { script.RefuseNext(C::kUpgradePath); }, false, 1100, 0, C::kUpgradePath, 1},
+      {"an upgrade",
+       [&](const RequestDone& d) {
+         screen.UpgradePurchaseRequested.Raise({d, &drill});
+       },
+       nullptr, true, 800, 0, C::kUpgradePath, 2},
+      {"an item above the money asks nothing",
+       [&](const RequestDone& d) {
+         screen.PurchaseRequested.Raise({d, &pump});
+       },
+       nullptr, false, 800, 0, C::kRoundItemPath, 0},
+      {"a timed offer is not offered",
+       [&](const RequestDone& d) { screen.TimedOfferRequested.Raise({d}); }, nullptr, false, 800, 0,
+       C::kRoundItemPath, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (std::string_view(c.what).rfind("a repayment", 0) == 0) {
+      // Two held; five asked: both are repaid.
+      ASSERT_EQ(player.LoanUnits, 2);
+    }
+    if (c.before) c.before();
+    std::optional<bool> answer;
+    c.raise([&answer](bool done) { answer = done; });
+    StepUntil([&] { return answer.has_value(); });
+    EXPECT_EQ(*answer, c.done);
+    EXPECT_EQ(player.Money(), c.money);
+    EXPECT_EQ(player.LoanUnits, c.loans);
+    EXPECT_EQ(script.Posts(c.path).size(), c.posts);
+  }
+  // The repayment asked the service for the two held, not five.
+  ASSERT_EQ(script.Posts(C::kLoanRepayPath).size(), 1u);
+  EXPECT_NE(script.Posts(C::kLoanRepayPath)[0].path.find("/repay/2"), std::string::npos);
+  EXPECT_EQ(player.OwnedItems, (std::vector<std::string>{"drill"}));
+  const auto& marked = SaveProfile::Current().MarkedIds;
+  EXPECT_NE(std::find(marked.begin(), marked.end(), drill.GetTitleKey()), marked.end());
+}
+
+TEST_F(OnlineCampaignControllerTest, ALoanLostOnTheWayShowsTheConnectionPopupAndChangesNothing) {
+  HoldTwo();
+  CampaignUI& screen = OpenScreen();
+  ScriptedReply dropped = ScriptedReply::Status(200, "{}");
+  dropped.drop = true;
+  script.FailNext(C::kLoanTakePath, dropped, 10);
+  const int32_t money = Campaign().Player().Money();
+  std::optional<bool> answer;
+  screen.LoanTakeRequested.Raise({[&answer](bool done) { answer = done; }, 1});
+  StepUntil([&] { return answer.has_value(); });
+  EXPECT_FALSE(*answer);
+  EXPECT_EQ(Campaign().Player().Money(), money);
+  EXPECT_EQ(Campaign().Player().LoanUnits, 0);
+  EXPECT_EQ(Object::FindObjectsOfType<GlobalPopup>().size(), 1u);
+}
+
+TEST_F(OnlineCampaignControllerTest, ARefreshTickWhileOneIsPendingSendsNothingAndTheNextOneSends) {
+  HoldTwo();
+  CampaignUI& screen = OpenScreen();
+  OnlineCampaignController& controller = *screen.OnlineController();
+  const auto sent = [this] { return script.Requests(C::kLevelStatePath).size(); };
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "after a failed refresh" : "after a refresh");
+    // A level state the manager cannot read fails the refresh.
+    if (fails) script.SetLevelState(nlohmann::json("damaged"));
+    script.SetStateDelay(0.3);
+    const size_t before = sent();
+    controller.OnRefreshTick();
+    controller.OnRefreshTick();
+    EXPECT_TRUE(controller.IsRefreshPending());
+    StepUntil([&] { return !controller.IsRefreshPending(); });
+    EXPECT_EQ(sent(), before + 1);
+    script.SetStateDelay(0.0);
+    controller.OnRefreshTick();
+    StepUntil([&] { return !controller.IsRefreshPending(); });
+    EXPECT_EQ(sent(), before + 2);
+  }
+  // The level-state poll is single-flight too.
+  script.SetStateDelay(0.3);
+  const size_t states = script.Requests(C::kStatePath).size();
+  controller.OnLevelStateTick();
+  controller.OnLevelStateTick();
+  StepUntil([&] { return !controller.IsLevelStatePending(); });
+  EXPECT_EQ(script.Requests(C::kStatePath).size(), states + 1);
+}
+
+TEST_F(OnlineCampaignControllerTest, TheMajorityWarningIsForAMemberAboveHalfWithTheRoundsValue) {
+  struct Case {
+    const char* what;
+    int32_t own;
+    int32_t rival;
+    int32_t third;
+    int32_t roundValue;
+    std::string text;
+  };
+  const std::string rival =
+      Localization::GetWithParams(OnlineCampaignController::kOneRivalKey, {"name", "Ann"});
+  const Case cases[] = {
+      {"50 and a round of 0", 10, 50, 0, 0, ""},
+      {"50 and a round of 1", 10, 50, 0, 1, rival},
+      {"49 and a round of 1", 10, 49, 0, 1, ""},
+      {"the player", 50, 10, 0, 1, Localization::Get(OnlineCampaignController::kSelfKey)},
+      {"two rivals", 10, 50, 50, 1,
+       Localization::GetWithParams(OnlineCampaignController::kTwoRivalsKey,
+                                   {"first", "Ann", "second", "Bo"})},
+      {"the player and a rival", 50, 10, 50, 1,
+       Localization::GetWithParams(OnlineCampaignController::kSelfAndRivalKey, {"name", "Bo"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Hold({{J::kRound, 1},
+          {J::kMembers,
+           {Member(kPlayer, 0, c.own, "me"), Member(kRival, 1, c.rival, "Ann"),
+            Member(kThird, 2, c.third, "Bo")}}},
+         {{J::kMembers,
+           {LevelMember(kPlayer, 0, 1), LevelMember(kRival, 1, 1), LevelMember(kThird, 2, 1)}}});
+    script.SetUserName(kRival, "Ann");
+    script.SetUserName(kThird, "Bo");
+    for (const int32_t user : {kRival, kThird}) {
+      Promise<std::string> name = manager->FetchName(user);
+      StepUntil([&] { return name.Status() != PromiseStatus::Pending; });
+    }
+    CampaignUI& screen = OpenScreen([&](simulation::Campaign& campaign) {
+      std::fill(campaign.RoundValues.begin(), campaign.RoundValues.end(), c.roundValue);
+    });
+    if (c.text.empty()) {
+      EXPECT_EQ(screen.OnlineController()->LastWarnedRound(), 0);
+    } else {
+      EXPECT_EQ(CountQueued(screen, c.text), 1);
+      EXPECT_EQ(screen.OnlineController()->LastWarnedRound(), 1);
+      // Once per level-record round, however often the state changes.
+      ClearHints(screen);
+      screen.RaiseStateChanged();
+      screen.OnlineController()->CheckMajorityWarning();
+      EXPECT_EQ(CountQueued(screen, c.text), 0);
+    }
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+    StepUntilScene(SceneLoader::kMenuScene);
+  }
+}
+
+TEST_F(OnlineCampaignControllerTest, AStageNoticeOnlyAfterALevelAtAStageBoundaryWithoutALevel) {
+  HoldTwo();
+  CampaignUI& screen = OpenScreen();
+  OnlineCampaignController& controller = *screen.OnlineController();
+  simulation::Campaign& campaign = Campaign();
+  struct Case {
+    const char* what;
+    int32_t round;
+    bool levelJustPlayed;
+    bool holdsLevel;
+    std::string text;
+  };
+  const std::string prefix = OnlineCampaignController::kStageNoticeKeyPrefix;
+  int32_t between = 1;
+  while (between == campaign.GetRoundsUntil(0) || between == campaign.GetRoundsUntil(1) ||
+         between == campaign.GetRoundsUntil(2)) {
+    ++between;
+  }
+  const Case cases[] = {
+      {"the first boundary", campaign.GetRoundsUntil(0), true, false,
+       Localization::Get(prefix + "0")},
+      {"the second boundary", campaign.GetRoundsUntil(1), true, false,
+       Localization::Get(prefix + "1")},
+      {"no level just played", campaign.GetRoundsUntil(1), false, false, ""},
+      {"no boundary", between, true, false, ""},
+      {"a linked level", campaign.GetRoundsUntil(0), true, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearHints(screen);
+    campaign.Round = c.round;
+    campaign.Player().LevelIndex = c.holdsLevel ? 0 : -1;
+    SceneLoader::State().LevelEnded = c.levelJustPlayed;
+    controller.ShowStageNotices();
+    EXPECT_FALSE(SceneLoader::State().LevelEnded);
+    if (c.text.empty()) {
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(CountQueued(screen, Localization::Get(prefix + std::to_string(k))), 0);
+      }
+    } else {
+      EXPECT_EQ(CountQueued(screen, c.text), 1);
+    }
+    // The flag is used up: a second check shows nothing more.
+    const size_t queued = QueuedTexts(screen).size();
+    controller.ShowStageNotices();
+    EXPECT_EQ(QueuedTexts(screen).size(), queued);
+  }
+}
+
+TEST_F(OnlineCampaignControllerTest, RepliesAfterTheScreenWentAreDropped) {
+  HoldTwo();
+  CampaignUI& screen = OpenScreen();
+  script.SetStateDelay(0.3);
+  screen.OnlineController()->OnRefreshTick();
+  std::optional<bool> answer;
+  screen.LoanTakeRequested.Raise({[&answer](bool done) { answer = done; }, 1});
+  SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+  StepUntilScene(SceneLoader::kMenuScene);
+  StepFrames(60);
+  // The manager's polling ticks reach nobody once the screen is gone.
+  manager->CampaignRefreshDue().Raise();
+  manager->LevelStateRefreshDue().Raise();
+  StepFrames(30);
+  EXPECT_FALSE(answer.has_value());
+}
+
+}  // namespace
+}  // namespace frontend
