@@ -69,6 +69,9 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
     } else if (arg == "--fast") {
       flag();
       options.fast = true;
+    } else if (arg == "--report") {
+      flag();
+      options.report = true;
     } else if (arg == "--level") {
       options.level = value();
       levelGiven = true;
@@ -113,6 +116,7 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
         "--campaign plays the campaign's own levels: no --level, --setup or --replay");
   }
   if (options.rounds && !options.campaign) throw GameUsageError("--rounds needs --campaign");
+  if (options.report && !options.campaign) throw GameUsageError("--report needs --campaign");
   if (options.replay && (levelGiven || options.setup)) {
     throw GameUsageError("--replay plays the recording's own level: no --level or --setup");
   }
@@ -142,7 +146,7 @@ std::filesystem::path FindDataRoot(const std::filesystem::path& workingFolder,
 
 std::string GameOptions::Help() {
   return R"(Usage: game [--headless] [--level FILE] [--setup FILE] [--seed N] [--fast]
-            [--replay FILE] [--scene NAME] [--campaign FILE [--rounds N]]
+            [--replay FILE] [--scene NAME] [--campaign FILE [--rounds N] [--report]]
             [--frames N] [--seconds S]
             [--sdk editor|native]
 
@@ -165,6 +169,8 @@ level: a free level, or with --replay a recorded level in replay mode.
                   end, and the screen takes the result (--seed is the campaign's seed)
   --rounds N      with --campaign: stop when the campaign screen reaches round N (default:
                   when the campaign is past its last round)
+  --report        with --campaign: after every round, what the round report shows (its
+                  rows, history columns, money labels, share columns and purchases)
   --frames N      stop after N frames
   --seconds S     stop after S seconds of real time
   --scene NAME    starts in that scene instead of the start screen: LineDemo and

@@ -38,6 +38,8 @@ struct GameOptions {
   uint64_t seed = kDefaultSeed;
   // Fast play held for the whole run.
   bool fast = false;
+  // With a campaign: the round report's contents after every round.
+  bool report = false;
   // A recorded level played in replay mode.
   std::optional<std::string> replay;
   // A registered scene to start in (the developer demo scenes), in place of the start scene.

@@ -22,6 +22,7 @@
 #include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/level_exit_scene.h"
+#include "frontend/campaign/round_report_panel.h"
 #include "frontend/core/main_thread_dispatcher.h"
 #include "frontend/core/prefs_helper.h"
 #include "frontend/core/quorvel_sdk_base.h"
@@ -34,6 +35,7 @@
 #include "frontend/ui/menus/menu_scene.h"
 #include "frontend/ui/popups/hint_queue.h"
 #include "frontend/ui/popups/popup_prefabs.h"
+#include "frontend/ui/widgets/line_chart_renderer.h"
 #include "frontend/ui/widgets/line_demo_scenes.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/game_object.h"
@@ -142,6 +144,7 @@ void RegisterGameScenes() {
     SceneManager::RegisterScene(frontend::kLineDemoScene, frontend::BuildLineDemoScene);
     SceneManager::RegisterScene(frontend::kLinePolylineDemoScene,
                                 frontend::BuildLinePolylineDemoScene);
+    SceneManager::RegisterScene(frontend::kLineChartDemoScene, frontend::BuildLineChartDemoScene);
   }
 }
 
@@ -262,6 +265,7 @@ void GameRun::DriveCampaign() {
     const simulation::Participant& player = campaign->Player();
     *out << "round " << campaign->Round << " money " << player.Money() << " share " << player.Share
          << '\n';
+    if (options->report) *out << frontend::DescribeRunningReport();
   }
   const int32_t last = options->rounds ? *options->rounds : campaign->Def().RoundCount() + 1;
   if (campaign->Round >= last || frontend::CampaignUI::IsCampaignOver()) {

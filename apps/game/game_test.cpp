@@ -87,6 +87,7 @@ TEST(GameOptionsTest, ReadsEveryOptionAndRefusesWhatItCannotRun) {
       {{"--campaign", "c.json", "--replay", "r.json"},
        "--campaign plays the campaign's own levels: no --level, --setup or --replay"},
       {{"--rounds", "2"}, "--rounds needs --campaign"},
+      {{"--report"}, "--report needs --campaign"},
       {{"--campaign", "c.json", "--rounds", "0"}, "--rounds: not a number of rounds"},
   };
   for (const Case& c : refused) {
@@ -159,7 +160,7 @@ TEST_F(GameRunTest, AReplayWithOneAlteredCommandExitsOneNamingTheFirstDifference
 
 TEST_F(GameRunTest, ACampaignIsPlayedFromItsScreenRoundByRound) {
   EXPECT_EQ(Run({"--headless", "--campaign", Source("data/campaigns/short.json"), "--seed", "3",
-                 "--rounds", "2", "--fast"}),
+                 "--rounds", "2", "--fast", "--report"}),
             kExitOk)
       << out_.str() << err_.str();
   const std::string out = out_.str();
@@ -172,6 +173,12 @@ TEST_F(GameRunTest, ACampaignIsPlayedFromItsScreenRoundByRound) {
   EXPECT_LT(first, finished);
   EXPECT_LT(finished, second);
   EXPECT_NE(out.find("campaign: stopped at round 2"), std::string::npos) << out;
+  // After round 1 the report holds that round: its history column and the purchases' year.
+  const auto history = out.find("report history 1902: ");
+  EXPECT_GT(history, second) << out;
+  EXPECT_NE(history, std::string::npos) << out;
+  EXPECT_NE(out.find("report rows: Player "), std::string::npos) << out;
+  EXPECT_NE(out.find("report purchases 1901:"), std::string::npos) << out;
 }
 
 TEST_F(GameRunTest, AFreeLevelRunsLiveUntilItsFrameBound) {

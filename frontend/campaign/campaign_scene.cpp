@@ -12,6 +12,7 @@
 #include "frontend/campaign/panel_entry.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
+#include "frontend/campaign/round_report_panel.h"
 #include "frontend/campaign/round_summary.h"
 #include "frontend/campaign/round_summary_card.h"
 #include "frontend/core/localization.h"
@@ -402,6 +403,7 @@ void RegisterCampaignPrefabs() {
   PrefabRegistry::Register(PrefabPanel::kLevelMenuPath, BuildLevelMenu);
   PrefabRegistry::Register(PrefabPanel::kResultPath, BuildResult);
   PrefabRegistry::Register(PrefabPanel::kStageInfoPath, BuildStageInfo);
+  RegisterRoundReportPrefabs();
 }
 
 void BuildCampaignScene(platform::engine::Scene&) {
@@ -456,6 +458,7 @@ void BuildCampaignScene(platform::engine::Scene&) {
 
   screen->hintDisplay = parts::CentredText(root, "HintLine", {0.0f, -470.0f}, {1600.0f, 60.0f}, 30);
   screen->roundSummaryPrefab = Resources::Load<Prefab>(names::kRoundSummaryPrefab);
+  screen->roundReportPrefab = Resources::Load<Prefab>(kRoundReportPrefab);
   screen->leaveDialog = Object::Instantiate(
       Resources::Load<Prefab>(popup_prefabs::kConfirmDialog)->As<ConfirmDialog>(),
       root->transform());

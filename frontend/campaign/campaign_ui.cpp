@@ -19,6 +19,7 @@
 #include "frontend/campaign/online_campaign_controller.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
+#include "frontend/campaign/round_report_panel.h"
 #include "frontend/campaign/round_summary.h"
 #include "frontend/core/analytics.h"
 #include "frontend/core/localization.h"
@@ -121,12 +122,16 @@ void CampaignUI::Start() {
   }
   roundNews = launch.CampaignLevelEnded;
   if (roundNews && RoundNewsShown.HasSubscribers()) RoundNewsShown.Raise(0);
+  if (!managed) RecordFinishedRound();
   if (roundNews && !managed && campaign->Round > 1 && !campaign->LevelInProgress &&
       (roundReport || roundReportPrefab)) {
     if (roundReport) {
       roundReport->SetActive(true);
     } else {
       roundReport = Object::Instantiate(roundReportPrefab->As<GameObject>(), reportParent);
+    }
+    if (const auto report = roundReport ? roundReport->GetComponent<RoundReportPanel>() : nullptr) {
+      report->ShowReport(RunningReportSource());
     }
   } else if (hintQueue) {
     hintQueue->Resume();

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "frontend/app/online_data_cache.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/platform_helpers.h"
+#include "frontend/ui/menus/character_select_panel.h"
 #include "platform/engine/core/time.h"
 
 namespace frontend {
@@ -41,6 +43,19 @@ void ParticipantRow::Setup(const simulation::Campaign& campaign,
   }
   if (nameText) nameText->SetText(DisplayName(shown, player));
   CampaignList::Refresh(*this, campaign);
+}
+
+void ParticipantRow::Show(const GuyMap& entry, const std::string& label, int32_t onlineId) {
+  if (decorationB) decorationB->SetActive(true);
+  if (decorationA) decorationA->SetActive(true);
+  if (portraitImage) portraitImage->SetSprite(entry.portraitSprite);
+  if (colourGraphic) colourGraphic->SetColor(entry.itemColor);
+  if (nameText) {
+    nameText->SetText(label);
+    nameText->SetColor(entry.itemColor);
+  }
+  if (onlineId >= 0 && onlineView)
+    OnlineDataCache::GetByIdThen(onlineView, onlineId).ThenOrReport();
 }
 
 std::string ParticipantRow::DisplayName(const simulation::Participant& participant, bool player) {

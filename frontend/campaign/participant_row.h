@@ -10,6 +10,9 @@
 //   CampaignList::Refresh(*row, campaign);                   // name, money, share now
 //   StartCoroutine(CampaignStandingsView::CreateRowData(row, change));
 //
+// The round report shows participants with the same row (Show): a look's portrait and colour, a
+// label, and an online user's picture fetched through the online data cache.
+//
 // SignedValueLabel, CampaignStandingsView and CampaignList are the row's three faces: its money
 // and share labels, its standings part and its change animation, and the refresh of a whole row.
 // Main thread only.
@@ -19,6 +22,7 @@
 #include <string>
 
 #include "base/event.h"
+#include "frontend/app/profile_picture_view.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/color.h"
 #include "platform/engine/core/coroutine.h"
@@ -32,6 +36,7 @@
 
 namespace frontend {
 
+struct GuyMap;
 class CampaignUI;
 struct CampaignChange;
 
@@ -55,6 +60,10 @@ class ParticipantRow final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::Graphic> colourGraphic;
   platform::engine::Ref<platform::engine::Image> portraitImage;
   platform::engine::Ref<platform::engine::AudioSource> audioSource;
+  // The report's row: decorations switched on by Show, and the online picture.
+  platform::engine::Ref<platform::engine::GameObject> decorationA;
+  platform::engine::Ref<platform::engine::GameObject> decorationB;
+  platform::engine::Ref<ProfilePictureView> onlineView;
   platform::engine::Color positiveColour{0.55f, 0.9f, 0.55f, 1.0f};
   platform::engine::Color negativeColour{0.95f, 0.45f, 0.4f, 1.0f};
 
@@ -68,6 +77,9 @@ class ParticipantRow final : public platform::engine::MonoBehaviour {
 
   void Setup(const simulation::Campaign& campaign, const simulation::Participant& shown,
              bool player);
+  // The report's row: the look's portrait and colour, the label in that colour, and for an
+  // online id of 0 or more the user's picture (a negative id leaves the online part as it is).
+  void Show(const GuyMap& entry, const std::string& label, int32_t onlineId);
   // Refreshes on the screen's state and the participant's money changes.
   void Subscribe();
   void HideWhenOut();
