@@ -17,6 +17,7 @@
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/challenge_conditions.h"
 #include "frontend/campaign/online_campaign_controller.h"
+#include "frontend/campaign/online_participant_row.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
 #include "frontend/campaign/round_report_panel.h"
@@ -295,22 +296,14 @@ int32_t CampaignUI::QueueRecordHints(int32_t round, const std::function<void()>&
 void CampaignUI::FillRow(const simulation::Participant& participant,
                          const OnlineCampaignMember& member) {
   const auto row = rows.find(&participant);
-  if (row == rows.end() || !row->second) return;
-  ParticipantRow& view = *row->second;
-  view.userId = member.UserId;
-  if (!view.nameText) return;
-  if (member.IsComputer() && member.Seated) {
-    const std::string key = std::string(ParticipantRow::kNameKeyPrefix) + member.Name;
-    view.nameText->SetText(Localization::IsLoaded() && Localization::HasKey(key)
-                               ? Localization::Get(key)
-                               : member.Name);
-  } else if (member.IsComputer()) {
-    view.nameText->SetText(CampaignText(kEmptySeatKey));
-    if (view.avatar) view.avatar->SetActive(false);
-  } else if (!CampaignManager::IsQuitting()) {
-    if (const auto manager = CampaignManager::Instance())
-      view.nameText->SetText(manager->GetNameOf(member));
+  const auto campaign = GetCampaign();
+  if (row == rows.end() || !row->second || !campaign) return;
+  std::size_t index = 0;
+  while (index < campaign->Participants.size() &&
+         campaign->Participants[index].get() != &participant) {
+    ++index;
   }
+  OnlineParticipantRow::Of(*row->second).Fill(*campaign, participant, index, member);
 }
 
 void CampaignUI::RefreshRowList(const simulation::Participant& participant) {

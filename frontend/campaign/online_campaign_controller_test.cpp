@@ -1,7 +1,7 @@
 // The campaign screen of an online campaign game over the scripted online campaign on the local
 // server: the online controller's requests (applied only once the service accepted them), its
-// single-flight polls, the majority warning, the stage notices, and replies that come after the
-// screen went.
+// single-flight polls, the majority warning, the stage notices, replies that come after the
+// screen went, and the members' rows.
 #include "frontend/campaign/online_campaign_controller.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +19,13 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/online_participant_row.h"
+#include "frontend/campaign/participant_row.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/localization_language.h"
 #include "frontend/core/save_profile.h"
 #include "frontend/core/wait_timer_updater.h"
+#include "frontend/ui/menus/account_panel.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/ui/popups/hint_queue.h"
 #include "platform/engine/core/object.h"
@@ -429,6 +432,84 @@ TEST_F(OnlineCampaignControllerTest, RepliesAfterTheScreenWentAreDropped) {
   manager->LevelStateRefreshDue().Raise();
   StepFrames(30);
   EXPECT_FALSE(answer.has_value());
+}
+
+}  // namespace
+}  // namespace frontend
+
+namespace frontend {
+namespace {
+
+TEST_F(OnlineCampaignControllerTest, AMemberIsDoneWhenOutWhenAnotherWonOrAfterTheirOwnLevel) {
+  struct Case {
+    const char* what;
+    // Shares of the player, Ann and Bo; Ann's exit round (0: none); the player's finished count.
+    int32_t own, ann, bo, annExit, ownFinished;
+    bool ownDone, annDone, boDone;
+  };
+  const Case cases[] = {
+      {"nobody", 10, 20, 30, 0, 0, false, false, false},
+      {"out at the current level", 10, 20, 30, 2, 0, false, true, false},
+      {"out at a later level", 10, 20, 30, 3, 0, false, false, false},
+      {"another above half", 10, 51, 0, 0, 0, true, false, true},
+      {"exactly half", 10, 50, 0, 0, 0, false, false, false},
+      {"the player finished the level", 10, 20, 30, 0, 1, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nlohmann::json ann = Member(kRival, 1, c.ann, "Ann");
+    if (c.annExit != 0) ann[J::kExitRound] = c.annExit;
+    Hold({{J::kRound, 2},
+          {J::kMembers, {Member(kPlayer, 0, c.own, "me"), ann, Member(kThird, 2, c.bo, "Bo")}}},
+         {{J::kMembers,
+           {LevelMember(kPlayer, 0, 2, 0, c.ownFinished), LevelMember(kRival, 1, 2),
+            LevelMember(kThird, 2, 2)}}});
+    const auto& members = manager->CampaignState()->Members;
+    EXPECT_EQ(OnlineParticipantRow::IsDone(*manager, members[0]), c.ownDone);
+    EXPECT_EQ(OnlineParticipantRow::IsDone(*manager, members[1]), c.annDone);
+    EXPECT_EQ(OnlineParticipantRow::IsDone(*manager, members[2]), c.boDone);
+  }
+}
+
+TEST_F(OnlineCampaignControllerTest, ARowShowsAPlaceholderUntilTheNameArrivesEscaped) {
+  script.SetUserName(kRival, "Ann<b>");
+  script.SetStateDelay(0.0);
+  Hold({{J::kRound, 1},
+        {J::kMembers,
+         {Member(kPlayer, 0, 0, "me"), Member(kRival, 1, 0, "Ann"), Member(-1, 2, 0, "")}}},
+       {{J::kMembers, {LevelMember(kPlayer, 0, 1), LevelMember(kRival, 1, 1)}}});
+  // The empty seat is a computer member without its seat.
+  nlohmann::json state = script.State();
+  state[J::kMembers][2][J::kSeated] = false;
+  Hold(state, script.LevelState());
+  CampaignUI& screen = OpenScreen();
+  const auto rowOf = [&](std::size_t i) -> ParticipantRow& {
+    return *screen.rows.at(Campaign().Participants.at(i).get());
+  };
+  ASSERT_GE(Campaign().Participants.size(), 3u);
+  ParticipantRow& rival = rowOf(1);
+  const std::string first = rival.nameText->text();
+  StepUntil([&] { return rival.nameText->text() != OnlineParticipantRow::kNamePlaceholder; });
+  EXPECT_TRUE(first == OnlineParticipantRow::kNamePlaceholder || first == "Ann\u2039b\u203a");
+  EXPECT_EQ(rival.nameText->text(), "Ann\u2039b\u203a");
+  EXPECT_EQ(rowOf(2).nameText->text(), Localization::Get(CampaignUI::kEmptySeatKey));
+  // A state change leaves the member's name.
+  screen.RaiseStateChanged();
+  EXPECT_EQ(rival.nameText->text(), "Ann\u2039b\u203a");
+
+  // Tapping opens the account panel at another user's page only.
+  const Ref<platform::engine::GameObject> host = platform::engine::GameObject::Create("Account");
+  host->SetActive(false);
+  host->AddComponent<AccountPanel>();
+  struct Tap {
+    std::size_t row;
+    bool opens;
+  };
+  for (const Tap t : {Tap{0, false}, Tap{2, false}, Tap{1, true}}) {
+    SCOPED_TRACE(t.row);
+    OnlineParticipantRow::Of(rowOf(t.row)).OnClicked();
+    EXPECT_EQ(host->activeSelf(), t.opens);
+  }
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ platform::engine::IEnumerator CampaignStandingsView::CreateRowData(Ref<Participa
 
 void CampaignList::Refresh(ParticipantRow& row, const simulation::Campaign& campaign) {
   if (!row.gameObject()->activeInHierarchy() || row.participant == nullptr) return;
-  if (row.nameText)
+  if (row.nameText && !row.nameFromMember)
     row.nameText->SetText(ParticipantRow::DisplayName(*row.participant, row.isPlayer));
   CampaignStandingsView::Refresh(row, campaign);
   row.HideWhenOut();

@@ -72,6 +72,8 @@ class ParticipantRow final : public platform::engine::MonoBehaviour {
   const simulation::Participant* participant = nullptr;
   bool isPlayer = false;
   int32_t userId = -1;
+  // The name is the online member's (OnlineParticipantRow): refreshes leave it.
+  bool nameFromMember = false;
   // A change animation runs: refreshes leave the money label to it.
   bool busy = false;
 
