@@ -40,6 +40,16 @@ std::shared_ptr<const simulation::RecordedLevel> LevelQuery::Recording() const {
   return recording;
 }
 
+bool LevelQuery::CanTakeLoan() const { return Level().CanTakeLoan(); }
+bool LevelQuery::CanTakeLoans(int32_t count) const { return Level().CanTakeLoans(count); }
+simulation::FixedQ32 LevelQuery::GetDebtWithInterest() const {
+  return Level().GetDebtWithInterest();
+}
+int32_t LevelQuery::OfferAmount() const { return Level().OfferAmount(); }
+simulation::FixedQ16 LevelQuery::RemainingContractValue() const {
+  return simulation::FixedQ16::FromRaw(Level().GetRemainingContractValue());
+}
+
 bool LevelQuery::CanAffordWalker() const { return Level().CanAffordWalker(); }
 bool LevelQuery::CanPlaceWalkerAt(simulation::FixedQ16 x) const {
   return Level().CanPlaceWalkerAt(x);

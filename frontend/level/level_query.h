@@ -93,6 +93,15 @@ class LevelQuery {
   simulation::FixedQ16 Time() const;
   simulation::FixedQ16 GetPeriodsLength(int32_t count) const;
   bool IsInOvertime() const;
+  // Loans (2): one more loan, or `count` more, stays within the cap of 100 loan amounts; the
+  // debt with its accrued interest.
+  bool CanTakeLoan() const;
+  bool CanTakeLoans(int32_t count) const;
+  simulation::FixedQ32 GetDebtWithInterest() const;
+  // The offer (610, 611): its current sum (0 once it closed or was taken).
+  int32_t OfferAmount() const;
+  // What the contract still pays, a raw FixedQ16 value.
+  simulation::FixedQ16 RemainingContractValue() const;
   // Link upgrades (301): whether the link is at its top level, the next level's cost.
   bool IsLinkAtMaxLevel(const simulation::LevelLink& link) const;
   simulation::FixedQ16 GetLinkUpgradeCost(const simulation::LevelLink& link) const;

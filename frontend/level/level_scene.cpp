@@ -3,6 +3,7 @@
 #include "frontend/level/input_bindings.h"
 #include "frontend/level/level_camera_controller.h"
 #include "frontend/level/level_camera_setup.h"
+#include "frontend/level/level_hud_scene.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/level_tools_scene.h"
 #include "frontend/level/level_view_prefabs.h"
@@ -87,6 +88,7 @@ void BuildLevelScene(platform::engine::Scene&) {
   cameraObject->AddComponent<Physics2DRaycaster>();
   BuildPauseMenu(level);
   BuildLevelTools(level, camera);
+  BuildLevelHud(level);
 }
 
 }  // namespace frontend

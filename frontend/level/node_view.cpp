@@ -498,7 +498,8 @@ void NodeView::EndLinkDrag() {
 }
 
 platform::engine::IEnumerator NodeView::ReleaseAfterDelay() {
-  co_await platform::engine::WaitForSeconds{releaseDelay};
+  // Real time: a drag that ends while the level is paused must still let the next one start.
+  co_await platform::engine::WaitForSecondsRealtime{releaseDelay};
   PlacementButton::SetIsPlacing(false);
   co_yield nullptr;
 }

@@ -94,7 +94,7 @@ class NodeView final : public platform::engine::MonoBehaviour {
   float HoldDuration = 1.0f;
   float pulseAmplitude = 0.08f;
   float pulseSpeed = 10.0f;
-  // Seconds after a drag or a hold before PlacementButton::IsPlacing clears.
+  // Seconds of real time after a drag or a hold before PlacementButton::IsPlacing clears.
   float releaseDelay = 0.05f;
 
   // ---- Callbacks ----

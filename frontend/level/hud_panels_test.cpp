@@ -1,0 +1,368 @@
+// The level HUD's panels in a running standard level: loans, offers, periods, the time
+// extension and the price indicators, as the level scene builds them.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "frontend/app/scene_loader.h"
+#include "frontend/core/pause_state.h"
+#include "frontend/core/platform_helpers.h"
+#include "frontend/level/extend_time_button.h"
+#include "frontend/level/hud_marker.h"
+#include "frontend/level/level_hud_scene.h"
+#include "frontend/level/level_scene.h"
+#include "frontend/level/level_script.h"
+#include "frontend/level/loan_panel.h"
+#include "frontend/level/market_offer_panel.h"
+#include "frontend/level/market_price_indicator.h"
+#include "frontend/level/pause_menu.h"
+#include "frontend/level/period_displays.h"
+#include "frontend/ui/popups/hint_queue.h"
+#include "frontend/ui/popups/popup_prefabs.h"
+#include "frontend/ui/widgets/test_language.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/prefab.h"
+#include "platform/engine/core/resources.h"
+#include "platform/engine/core/scene_manager.h"
+#include "platform/engine/core/scriptable_object.h"
+#include "platform/engine/core/transform.h"
+#include "platform/engine/ui/image.h"
+#include "simulation/model/command_type.h"
+#include "testing/launch_fixture/launch_fixture.h"
+#include "testing/level_fixture/level_fixture.h"
+#include "testing/simulation/sample_levels.h"
+
+namespace frontend {
+namespace {
+
+using namespace platform::engine;
+using simulation::FixedQ32;
+using simulation::testing_support::LoadConfig;
+using simulation::testing_support::LoadSetup;
+
+class HudPanelsTest : public LaunchFixture {
+ protected:
+  void SetUp() override {
+    LaunchFixture::SetUp();
+    UseTestLanguage({{"level.loan.debt", "Debt {debt}"},
+                     {"level.loan.interest", "Rate {rate}%"},
+                     {"level.loan.more", "more"},
+                     {"level.loan.limit", "limit"},
+                     {"level.period.title", "Period {period}"},
+                     {"level.offer.hint", "Take {amount} on the {side}"},
+                     {"level.offer.side.left", "left"},
+                     {"level.offer.side.right", "right"}});
+    SceneManager::RegisterScene(SceneLoader::kGameScene, BuildLevelScene);
+  }
+
+  LevelScript& StartLevel(const std::function<void(simulation::LevelConfig&)>& adjust = {}) {
+    simulation::LevelConfig config = LoadConfig("standard");
+    if (adjust) adjust(config);
+    SceneLoader::LaunchWithSetup(LoadSetup("standard", 7), config);
+    StepUntilScene(SceneLoader::kGameScene);
+    StepFrames(2);
+    LevelScript* level = LevelScript::Current();
+    EXPECT_NE(level, nullptr);
+    EXPECT_FALSE(level->HasFailed) << level->FailureReason();
+    return *level;
+  }
+
+  template <class T>
+  static Ref<T> At(const char* path) {
+    const Ref<GameObject> level = GameObject::Find(kLevelObjectName);
+    if (!level) return nullptr;
+    const std::string relative = std::string(path).substr(std::string(kLevelObjectName).size() + 1);
+    const Ref<Transform> t = level->transform()->Find(relative);
+    return t ? t->GetComponent<T>() : nullptr;
+  }
+
+  static float Loan(const LevelScript& level) {
+    return level.Query().Config().LoanAmount.ToFloat();
+  }
+  static void SetDebtInLoans(LevelScript& level, int32_t loans) {
+    level.Simulation()->LevelState().Debt =
+        FixedQ32::FromQ16(level.Query().Config().LoanAmount) * loans;
+  }
+
+  void StepUntil(const std::function<bool()>& done, int maxFrames = 20000) {
+    for (int i = 0; i < maxFrames && !done(); ++i) StepFrames(1);
+    ASSERT_TRUE(done());
+  }
+};
+
+// ---- Loans ----
+
+TEST_F(HudPanelsTest, TheLoanPanelSelectsUpToTheCapAndTakesOneLoanPerStep) {
+  LevelScript& level = StartLevel();
+  const Ref<LoanPanel> panel = At<LoanPanel>(level_hud_scene::kLoanPagePath);
+  ASSERT_TRUE(panel);
+  const Ref<PauseMenu> menu = panel->menu;
+  menu->OpenPage(panel);
+  StepFrames(1);
+  const float loan = Loan(level);
+
+  struct Case {
+    const char* name;
+    int32_t debtInLoans;
+    int32_t selectable;
+  };
+  for (const Case& c : {Case{"no debt", 0, 100}, Case{"debt 98", 98, 2}}) {
+    SCOPED_TRACE(c.name);
+    SetDebtInLoans(level, c.debtInLoans);
+    panel->Cancel();
+    int32_t steps = 0;
+    while (panel->increaseButton->interactable() && steps < 200) {
+      panel->Increase();
+      ++steps;
+    }
+    EXPECT_EQ(steps, c.selectable);
+    EXPECT_FLOAT_EQ(panel->Amount(), static_cast<float>(c.selectable) * loan);
+    EXPECT_EQ(panel->increaseLabel->text(), "limit");
+    EXPECT_TRUE(panel->decreaseButton->interactable());
+    EXPECT_TRUE(panel->takeButton->interactable());
+  }
+  EXPECT_FALSE(level.Query().CanTakeLoans(3));
+
+  // From no debt, the 100 loans are all taken and the menu closes.
+  SetDebtInLoans(level, 0);
+  panel->Cancel();
+  for (int i = 0; i < 100; ++i) panel->Increase();
+  const FixedQ32 money = level.Query().Money();
+  panel->Take();
+  EXPECT_EQ(level.Query().State().Debt, FixedQ32::FromQ16(level.Query().Config().LoanAmount) * 100);
+  EXPECT_EQ(level.Query().Money() - money,
+            FixedQ32::FromQ16(level.Query().Config().LoanAmount) * 100);
+  EXPECT_EQ(panel->Amount(), 0.0f);
+  EXPECT_FALSE(menu->AnyPageActive());
+  EXPECT_FALSE(PauseState::IsPaused());
+}
+
+TEST_F(HudPanelsTest, ALoanThatWouldStartAboveTheCapIsSkipped) {
+  LevelScript& level = StartLevel();
+  const Ref<LoanPanel> panel = At<LoanPanel>(level_hud_scene::kLoanPagePath);
+  for (int i = 0; i < 3; ++i) panel->Increase();
+  SetDebtInLoans(level, 98);  // the debt rose meanwhile: one of the three no longer fits
+  int loans = 0;
+  const base::Subscription s = level.Relay().LoanTaken.Subscribe(
+      [&](simulation::EventSender, const simulation::LoanTakenEventArgs&) { ++loans; });
+  EXPECT_NO_THROW(panel->Take());
+  EXPECT_EQ(loans, 2);
+  EXPECT_FALSE(level.Query().CanTakeLoan());
+}
+
+TEST_F(HudPanelsTest, TheLoanPanelShowsRateAndDebtAsRounded) {
+  EXPECT_EQ(LoanPanel::ShownPercent(0.125f), 12);
+  EXPECT_EQ(LoanPanel::ShownPercent(0.375f), 38);
+  EXPECT_EQ(LoanPanel::ShownDebt(1000.2), 1001);
+  EXPECT_EQ(LoanPanel::ShownDebt(1000.0), 1000);
+
+  LevelScript& level = StartLevel([](simulation::LevelConfig& c) {
+    c.LoanAmount = simulation::FixedQ16::FromInt(1000);
+    c.BaseInterestRate = simulation::FixedQ16::FromDouble(0.1);
+    c.InterestRateFactor = simulation::FixedQ16::FromDouble(0.0125);
+  });
+  const Ref<LoanPanel> panel = At<LoanPanel>(level_hud_scene::kLoanPagePath);
+  panel->Increase();
+  panel->Increase();  // base 0.1 + 2 x 0.0125 = 0.125
+  EXPECT_EQ(panel->interestText->text(), "Rate 12%");
+  level.Simulation()->LevelState().Debt = FixedQ32::FromDouble(1000.2);
+  panel->Refresh();
+  EXPECT_EQ(panel->debtText->text(), "Debt 1001");
+}
+
+TEST_F(HudPanelsTest, LeavingTheLoanPageAsksOnlyWithAnAmount) {
+  LevelScript& level = StartLevel();
+  const Ref<LoanPanel> panel = At<LoanPanel>(level_hud_scene::kLoanPagePath);
+  const Ref<PauseMenu> menu = panel->menu;
+  menu->OpenPage(panel);
+  StepFrames(1);  // the page starts once shown
+  panel->Increase();
+  panel->RequestClose();
+  EXPECT_TRUE(panel->confirmation->activeSelf());
+  EXPECT_GT(panel->Amount(), 0.0f);
+  EXPECT_TRUE(menu->AnyPageActive());
+  panel->confirmStayButton->onClick.Invoke();
+  EXPECT_FALSE(panel->confirmation->activeSelf());
+  EXPECT_GT(panel->Amount(), 0.0f);
+  panel->confirmLeaveButton->onClick.Invoke();  // drops the amount and leaves
+  EXPECT_EQ(panel->Amount(), 0.0f);
+  EXPECT_FALSE(menu->AnyPageActive());
+
+  menu->OpenPage(panel);
+  panel->RequestClose();  // nothing chosen: no question
+  EXPECT_FALSE(panel->confirmation->activeSelf());
+  EXPECT_FALSE(menu->AnyPageActive());
+
+  // Replaying a log, nothing can be chosen.
+  level.Simulation()->SetIsStrict(true);
+  panel->RefreshButtons();
+  EXPECT_FALSE(panel->increaseButton->interactable());
+  level.Simulation()->SetIsStrict(false);
+}
+
+// ---- Offers ----
+
+TEST_F(HudPanelsTest, WithoutAnOfferThePanelsGoAtBindingSubscribingToNothing) {
+  LevelScript& level = StartLevel([](simulation::LevelConfig& c) { c.OfferStartAmount = 0; });
+  StepFrames(2);
+  EXPECT_FALSE(At<MarketOfferPanel>(level_hud_scene::kOfferLeftPath));
+  EXPECT_FALSE(At<MarketOfferPanel>(level_hud_scene::kOfferRightPath));
+  EXPECT_FALSE(level.Relay().OfferAccepted.HasSubscribers());
+  EXPECT_FALSE(level.Relay().OfferAmountChanged.HasSubscribers());
+}
+
+TEST_F(HudPanelsTest, TheOfferFollowsEachPeriodAndTakingItRemovesBothPanels) {
+  LevelScript& level = StartLevel();
+  const Ref<MarketOfferPanel> left = At<MarketOfferPanel>(level_hud_scene::kOfferLeftPath);
+  const Ref<MarketOfferPanel> right = At<MarketOfferPanel>(level_hud_scene::kOfferRightPath);
+  ASSERT_TRUE(left && right);
+  ASSERT_TRUE(left->IsBound());
+  const int32_t start = level.Query().OfferAmount();
+  EXPECT_EQ(left->amountText->text(), PlatformHelpers::FormatMoneyRounded(float(start)));
+  level.SetFastForwardLatched(true);
+  StepUntil([&] { return level.Query().OfferAmount() != start; });
+  level.SetFastForwardLatched(false);
+  EXPECT_EQ(right->amountText->text(),
+            PlatformHelpers::FormatMoneyRounded(float(level.Query().OfferAmount())));
+
+  const Ref<GameObject> linked = GameObject::Create("Linked");
+  const Ref<GameObject> listed = GameObject::Create("Listed");
+  linked->SetActive(false);
+  left->linkedView = linked;
+  left->linkedHidden = {listed};
+  right->Accept();  // market 1: command 611
+  StepFrames(1);
+  EXPECT_FALSE(At<MarketOfferPanel>(level_hud_scene::kOfferLeftPath));
+  EXPECT_FALSE(At<MarketOfferPanel>(level_hud_scene::kOfferRightPath));
+  EXPECT_TRUE(linked->activeSelf());
+  EXPECT_FALSE(listed->activeSelf());
+  EXPECT_FALSE(level.Relay().OfferAccepted.HasSubscribers());
+}
+
+TEST_F(HudPanelsTest, AClosedOfferRemovesBothPanels) {
+  LevelScript& level = StartLevel([](simulation::LevelConfig& c) {
+    c.OfferStartAmount = 100;
+    c.OfferStep = 100;
+  });
+  ASSERT_TRUE(At<MarketOfferPanel>(level_hud_scene::kOfferLeftPath));
+  level.SetFastForwardLatched(true);
+  StepUntil([&] { return level.Query().OfferAmount() == 0; });
+  level.SetFastForwardLatched(false);
+  StepFrames(1);
+  EXPECT_FALSE(At<MarketOfferPanel>(level_hud_scene::kOfferLeftPath));
+  EXPECT_FALSE(At<MarketOfferPanel>(level_hud_scene::kOfferRightPath));
+}
+
+TEST_F(HudPanelsTest, ASecondOfferHintAddsNothing) {
+  StartLevel();
+  const Ref<HintQueue> queue =
+      Object::Instantiate(Resources::Load<Prefab>(popup_prefabs::kHintQueue)->As<HintQueue>());
+  Ref<HintStyleSet> styles = ScriptableObject::CreateInstance<HintStyleSet>();
+  HintStyle style;
+  style.Key = "offer";
+  style.PointerPrefab = Resources::Load<Prefab>(popup_prefabs::kFingerPointer);
+  styles->Styles = {style};
+  queue->Styles = styles;
+  StepFrames(1);
+  const Ref<MarketOfferPanel> left = At<MarketOfferPanel>(level_hud_scene::kOfferLeftPath);
+  left->hintQueue = queue;
+  queue->Running = false;  // held: both would wait in the queue
+  left->ShowOfferHint();
+  left->ShowOfferHint();
+  ASSERT_EQ(queue->Items.size(), 1u);
+  EXPECT_EQ(*queue->Items.front()->Message, "Take 1200 on the left");
+  EXPECT_TRUE(queue->Items.front()->UseAlternatePanel);
+}
+
+// ---- Periods ----
+
+TEST_F(HudPanelsTest, PeriodIndicatorsShowOncePastTheirThreshold) {
+  LevelScript& level = StartLevel();
+  const Ref<GameObject> shown0 = GameObject::Create("Shown0");
+  const Ref<GameObject> shown2 = GameObject::Create("Shown2");
+  const Ref<PeriodIndicator> zero = GameObject::Create("I0")->AddComponent<PeriodIndicator>();
+  zero->target = shown0->transform();
+  zero->threshold = 0;
+  const Ref<PeriodIndicator> two = GameObject::Create("I2")->AddComponent<PeriodIndicator>();
+  two->target = shown2->transform();
+  two->threshold = 2;
+  const Ref<PeriodTitle> title = At<PeriodTitle>(level_hud_scene::kPeriodPath);
+  ASSERT_TRUE(title);
+  level.SetFastForwardLatched(true);
+  for (int32_t period = 1; period <= 3; ++period) {
+    SCOPED_TRACE(period);
+    StepUntil([&] { return level.Query().PeriodNumber() == period; });
+    StepFrames(1);
+    zero->Refresh(level);
+    two->Refresh(level);
+    EXPECT_TRUE(shown0->activeSelf());
+    EXPECT_EQ(shown2->activeSelf(), period >= 3);
+    EXPECT_EQ(title->text->text(), "Period " + std::to_string(period));
+  }
+  level.SetFastForwardLatched(false);
+}
+
+TEST_F(HudPanelsTest, TheTimeExtensionPanelFadesTheStoredPeriodsMarkers) {
+  LevelScript& level = StartLevel();
+  const Ref<TimeExtensionPanel> panel = GameObject::Create("P")->AddComponent<TimeExtensionPanel>();
+  panel->levelScript = Ref<LevelScript>(&level);
+  for (int i = 0; i < 5; ++i) {
+    const Ref<Image> marker = GameObject::Create("M")->AddComponent<Image>();
+    marker->SetColor({0.2f, 0.4f, 0.6f, 1.0f});
+    panel->markers.push_back(marker);
+  }
+  level.Simulation()->LevelState().StoredPeriod = 2;
+  panel->RefreshAll();
+  const float expected[5] = {0.0f, 0.0f, 0.5f, 0.5f, 0.5f};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(panel->markers[i]->color().a, expected[i]) << i;
+    EXPECT_EQ(panel->markers[i]->color().g, 0.4f) << i;
+  }
+}
+
+TEST_F(HudPanelsTest, TheTimeExtensionPanelHidesInAFreeGameWithoutBuriedItems) {
+  for (const bool buried : {false, true}) {
+    SCOPED_TRACE(buried);
+    simulation::LevelConfig config = LoadConfig("standard");
+    simulation::LevelSetup setup = LoadSetup("standard", 7);
+    setup.HasBuriedItem = buried;
+    SceneLoader::LaunchWithSetup(setup, config);
+    StepUntilScene(SceneLoader::kGameScene);
+    StepFrames(2);
+    LevelScript* level = LevelScript::Current();
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->Query().State().BuriedItems.empty(), !buried);
+    const Ref<HudMarker> group = At<HudMarker>(level_hud_scene::kExtensionPath);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->gameObject()->activeSelf(), buried);
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+    StepUntilScene(SceneLoader::kMenuScene);
+    StepFrames(2);
+  }
+}
+
+// ---- Prices ----
+
+TEST_F(HudPanelsTest, ThePriceIndicatorShowsOnlyForACameraDeepUnderground) {
+  EXPECT_TRUE(MarketPriceIndicator::IsBelowSurface(-10.0f, 12.0f));
+  EXPECT_FALSE(MarketPriceIndicator::IsBelowSurface(-9.0f, 12.0f));
+
+  LevelScript& level = StartLevel();
+  const size_t markets = level.Query().State().Markets.size();
+  ASSERT_EQ(markets, 2u);
+  const Ref<GameObject> shown = GameObject::Create("Shown");
+  const Ref<MarketPriceIndicator> third =
+      GameObject::Create("Third")->AddComponent<MarketPriceIndicator>();
+  third->levelScript = Ref<LevelScript>(&level);
+  third->marketIndex = 2;
+  third->indicator = shown;
+  StepFrames(1);
+  EXPECT_FALSE(third->enabled());
+  EXPECT_FALSE(shown->activeSelf());
+}
+
+}  // namespace
+}  // namespace frontend

@@ -1,0 +1,259 @@
+#include "frontend/level/level_hud_scene.h"
+
+#include <string>
+
+#include "frontend/core/localization.h"
+#include "frontend/level/cell_frame.h"
+#include "frontend/level/extend_time_button.h"
+#include "frontend/level/hud_marker.h"
+#include "frontend/level/level_scene_links.h"
+#include "frontend/level/level_script.h"
+#include "frontend/level/loan_panel.h"
+#include "frontend/level/market_offer_panel.h"
+#include "frontend/level/market_price_indicator.h"
+#include "frontend/level/pause_menu.h"
+#include "frontend/level/period_displays.h"
+#include "frontend/ui/popups/popup_parts.h"
+#include "frontend/ui/widgets/digit_counter.h"
+#include "platform/engine/core/rect_transform.h"
+#include "platform/engine/core/transform.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text.h"
+
+namespace frontend {
+
+using platform::engine::GameObject;
+using platform::engine::Image;
+using platform::engine::Ref;
+using platform::engine::Text;
+using platform::engine::Vector2;
+
+namespace {
+
+// Over the tools (40), under the pause menu (50): an open page covers the panels.
+constexpr int32_t kHudPanelsSortingOrder = 45;
+constexpr int32_t kFontSize = 30;
+constexpr Vector2 kSmallButton{200.0f, 70.0f};
+constexpr platform::engine::Color kMarkerColour{1.0f, 0.85f, 0.3f, 1.0f};
+
+std::string LabelText(const char* key) {
+  return key != nullptr && Localization::IsLoaded() ? Localization::Get(key) : std::string();
+}
+
+Ref<platform::engine::Button> Button(const Ref<GameObject>& parent, const char* name,
+                                     Vector2 position, Vector2 size, const char* key) {
+  const popup_parts::LabelledButton b = popup_parts::MakeButton(parent, name, position, size);
+  b.label->SetText(LabelText(key));
+  b.label->SetFontSize(kFontSize);
+  return b.button;
+}
+
+// A framed HUD panel: its back is the HUD's, so a press on it never acts on the level.
+Ref<GameObject> HudPanel(const Ref<GameObject>& parent, const char* name, Vector2 position,
+                         Vector2 size) {
+  const Ref<GameObject> go = popup_parts::Child(parent, name);
+  popup_parts::PlaceCentred(go, position, size);
+  popup_parts::Panel(go)->SetColor({0.11f, 0.14f, 0.18f, 0.85f});
+  go->AddComponent<HudMarker>();
+  return go;
+}
+
+Ref<DigitCounter> Counter(const Ref<GameObject>& parent, Vector2 position, Vector2 size) {
+  const Ref<GameObject> counter = BuildDigitCounterPrefab();
+  counter->transform()->SetParent(parent->transform(), false);
+  popup_parts::PlaceCentred(counter, position, size);
+  return counter->GetComponent<DigitCounter>();
+}
+
+void BuildPeriod(const Ref<GameObject>& hud, const Ref<LevelScript>& script) {
+  const Ref<GameObject> period = HudPanel(hud, "Period", {0.0f, 480.0f}, {360.0f, 90.0f});
+  const Ref<PeriodTitle> title = period->AddComponent<PeriodTitle>();
+  title->levelScript = script;
+  title->text = popup_parts::CentredText(period, "Title", {-40.0f, 0.0f}, {260.0f, 80.0f}, 36);
+  const Ref<PeriodLabel> label = period->AddComponent<PeriodLabel>();
+  label->levelScript = script;
+  label->text = popup_parts::CentredText(period, "Number", {140.0f, 0.0f}, {80.0f, 80.0f}, 44);
+}
+
+void BuildTimeExtension(const Ref<GameObject>& hud, const Ref<LevelScript>& script) {
+  namespace names = level_hud_scene;
+  // The panel's driver stays active; the framed group is what it shows or hides.
+  const Ref<GameObject> driver = popup_parts::Child(hud, "TimeExtensionDriver");
+  const Ref<GameObject> group = HudPanel(hud, "TimeExtension", {760.0f, 400.0f}, {380.0f, 220.0f});
+  const Ref<TimeExtensionPanel> panel = driver->AddComponent<TimeExtensionPanel>();
+  panel->levelScript = script;
+  const Ref<GameObject> running = popup_parts::Child(group, "Running");
+  const Ref<GameObject> finished = popup_parts::Child(group, "Finished");
+  finished->SetActive(false);
+  panel->runningView = running;
+  panel->finishedView = finished;
+  panel->counter = Counter(running, {0.0f, 70.0f}, {300.0f, 56.0f});
+  panel->label = popup_parts::CentredText(running, "Label", {0.0f, 20.0f}, {360.0f, 40.0f}, 24);
+  const Ref<GameObject> inUse = popup_parts::Child(running, "InUse");
+  popup_parts::PlaceCentred(inUse, {160.0f, 20.0f}, {24.0f, 24.0f});
+  inUse->AddComponent<Image>()->SetColor(kMarkerColour);
+  inUse->SetActive(false);
+  panel->inUseObject = inUse;
+  for (int i = 0; i < names::kPeriodMarkers; ++i) {
+    const Ref<GameObject> marker = popup_parts::Child(running, "Marker" + std::to_string(i));
+    popup_parts::PlaceCentred(
+        marker, {(static_cast<float>(i) - (names::kPeriodMarkers - 1) / 2.0f) * 40.0f, -20.0f},
+        {30.0f, 16.0f});
+    const Ref<Image> image = marker->AddComponent<Image>();
+    image->SetColor(kMarkerColour);
+    image->raycastTarget = false;
+    panel->markers.push_back(image);
+  }
+  const Ref<GameObject> button = popup_parts::Child(group, "Extend");
+  popup_parts::PlaceCentred(button, {0.0f, -70.0f}, {300.0f, 60.0f});
+  const Ref<Image> face = button->AddComponent<Image>();
+  face->SetColor(popup_parts::kButtonColour);
+  const Ref<ExtendTimeButton> extend = button->AddComponent<ExtendTimeButton>();
+  extend->targetGraphic = face;
+  extend->labelKey = names::kExtendKey;
+  extend->levelScript = script;
+  extend->SetInteractable(false);
+  popup_parts::CentredText(button, "Label", {0.0f, 0.0f}, {300.0f, 60.0f}, kFontSize)
+      ->SetText(LabelText(names::kExtendKey));
+  panel->target = group->GetComponent<HudMarker>();
+}
+
+Ref<MarketOfferPanel> BuildOffer(const Ref<GameObject>& hud, const Ref<LevelScript>& script,
+                                 int32_t market, const char* name, float x) {
+  namespace names = level_hud_scene;
+  const Ref<GameObject> go = HudPanel(hud, name, {x, 300.0f}, {300.0f, 170.0f});
+  const Ref<MarketOfferPanel> panel = go->AddComponent<MarketOfferPanel>();
+  panel->marketIndex = market;
+  panel->amountText =
+      popup_parts::CentredText(go, "Amount", {0.0f, 45.0f}, {280.0f, 60.0f}, kFontSize + 6);
+  panel->audioSource = script ? script->Audio : nullptr;
+  panel->acceptClip = script ? script->ClickClip : nullptr;
+  Button(go, "Accept", {-60.0f, -40.0f}, {160.0f, 60.0f}, names::kAcceptKey)
+      ->onClick.AddListener([panel] {
+        if (panel) panel->Accept();
+      });
+  Button(go, "Explain", {90.0f, -40.0f}, {80.0f, 60.0f}, names::kExplainKey)
+      ->onClick.AddListener([panel] {
+        if (panel) panel->ShowOfferHint();
+      });
+  panel->hintAnchor = go->transform();
+  panel->pointerTarget = go->transform();
+  return panel;
+}
+
+// Binds the offer panels once the level script has its level (the HUD's binding step).
+class OfferBinder final : public platform::engine::MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(OfferBinder);
+  Ref<LevelScript> script;
+  std::vector<Ref<MarketOfferPanel>> panels;
+
+ protected:
+  void Update() override {
+    if (!script || !script->Query().HasLevel()) return;
+    for (const Ref<MarketOfferPanel>& panel : panels) {
+      if (panel) panel->Init(script);
+    }
+    SetEnabled(false);
+  }
+};
+
+void BuildPrice(const Ref<GameObject>& hud, const Ref<LevelScript>& script, int32_t market,
+                const char* name, float x) {
+  const Ref<GameObject> driver = popup_parts::Child(hud, std::string(name) + "Driver");
+  const Ref<GameObject> shown = HudPanel(hud, name, {x, 480.0f}, {260.0f, 70.0f});
+  const Ref<MarketPriceIndicator> indicator = driver->AddComponent<MarketPriceIndicator>();
+  indicator->levelScript = script;
+  indicator->marketIndex = market;
+  indicator->indicator = shown;
+  indicator->priceText =
+      popup_parts::CentredText(shown, "Price", {0.0f, 0.0f}, {240.0f, 60.0f}, kFontSize);
+  shown->SetActive(false);
+}
+
+Ref<GameObject> BuildLoanPage(const Ref<GameObject>& level) {
+  namespace names = level_hud_scene;
+  const Ref<PauseMenu> menu = level->GetComponentInChildren<PauseMenu>(true);
+  if (!menu) return nullptr;
+  const Ref<GameObject> menuObject = menu->gameObject();
+  const Ref<GameObject> page = popup_parts::Child(menuObject, "LoanPage");
+  popup_parts::PlaceCentred(page, {0.0f, 0.0f}, {900.0f, 640.0f});
+  const Ref<Image> frame = page->AddComponent<Image>();
+  frame->SetColor(popup_parts::kPanelColour);
+  popup_parts::CentredText(page, "Title", {0.0f, 250.0f}, {800.0f, 70.0f}, 44)
+      ->SetText(LabelText(names::kLoanTitleKey));
+  const Ref<LoanPanel> loans = page->AddComponent<LoanPanel>();
+  loans->menu = menu;
+  loans->confirmSound = menu->audioSource;
+  loans->amountCounter = Counter(page, {0.0f, 150.0f}, {360.0f, 70.0f});
+  loans->debtText = popup_parts::CentredText(page, "Debt", {0.0f, 70.0f}, {800.0f, 50.0f}, 32);
+  loans->interestText =
+      popup_parts::CentredText(page, "Interest", {0.0f, 20.0f}, {800.0f, 50.0f}, 32);
+  loans->decreaseButton = Button(page, "Decrease", {-260.0f, -70.0f}, {120.0f, 90.0f}, nullptr);
+  loans->decreaseButton->GetComponentInChildren<Text>()->SetText("-");
+  loans->increaseButton = Button(page, "Increase", {-110.0f, -70.0f}, {120.0f, 90.0f}, nullptr);
+  loans->increaseButton->GetComponentInChildren<Text>()->SetText("+");
+  loans->increaseLabel =
+      popup_parts::CentredText(page, "IncreaseLabel", {150.0f, -70.0f}, {360.0f, 60.0f}, 28);
+  loans->takeButton = Button(page, "Take", {-150.0f, -210.0f}, {260.0f, 90.0f}, names::kTakeKey);
+  const Ref<platform::engine::Button> back =
+      Button(page, "Back", {150.0f, -210.0f}, {260.0f, 90.0f}, names::kBackKey);
+  loans->decreaseButton->onClick.AddListener([loans] { loans->Decrease(); });
+  loans->increaseButton->onClick.AddListener([loans] { loans->Increase(); });
+  loans->takeButton->onClick.AddListener([loans] { loans->Take(); });
+  back->onClick.AddListener([loans] { loans->RequestClose(); });
+
+  const Ref<GameObject> confirmation = popup_parts::Child(page, "Confirmation");
+  popup_parts::Panel(confirmation);
+  popup_parts::CentredText(confirmation, "Question", {0.0f, 80.0f}, {800.0f, 80.0f}, 36)
+      ->SetText(LabelText(names::kLeaveQuestionKey));
+  loans->confirmStayButton =
+      Button(confirmation, "Stay", {-180.0f, -80.0f}, {300.0f, 90.0f}, names::kStayKey);
+  loans->confirmLeaveButton =
+      Button(confirmation, "Leave", {180.0f, -80.0f}, {300.0f, 90.0f}, names::kLeaveKey);
+  confirmation->SetActive(false);
+  loans->confirmation = confirmation;
+  menu->pages.push_back(loans);
+
+  // The pause page's way in.
+  const Ref<platform::engine::Transform> pausePage = menuObject->transform()->Find("PausePage");
+  if (pausePage) {
+    Ref<GameObject> pauseObject = pausePage->gameObject();
+    const Ref<platform::engine::Button> borrow =
+        Button(pauseObject, "Borrow", {0.0f, -260.0f}, {560.0f, 90.0f}, names::kBorrowKey);
+    borrow->onClick.AddListener([menu, loans] {
+      if (menu) menu->OpenPage(loans);
+    });
+    return borrow->gameObject();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void BuildLevelHud(const Ref<GameObject>& level) {
+  namespace names = level_hud_scene;
+  const Ref<LevelScript> script = level->GetComponent<LevelScript>();
+  const Ref<GameObject> hud =
+      popup_parts::OverlayCanvas(names::kCanvasName, kHudPanelsSortingOrder);
+  hud->transform()->SetParent(level->transform(), false);
+  BuildPeriod(hud, script);
+  BuildTimeExtension(hud, script);
+  const Ref<OfferBinder> binder = hud->AddComponent<OfferBinder>();
+  binder->script = script;
+  const Ref<MarketOfferPanel> left = BuildOffer(hud, script, 0, "OfferLeft", -760.0f);
+  const Ref<MarketOfferPanel> right = BuildOffer(hud, script, 1, "OfferRight", 760.0f);
+  binder->panels = {left, right};
+  BuildPrice(hud, script, 0, "PriceLeft", -560.0f);
+  BuildPrice(hud, script, 1, "PriceRight", 560.0f);
+  BuildCellFrame(hud);
+  const Ref<GameObject> borrow = BuildLoanPage(level);
+
+  // A recorded level replays without the player's commands.
+  const Ref<LevelSceneLinks> links = level->AddComponent<LevelSceneLinks>();
+  links->normalOnlyObjects = {left->gameObject(), right->gameObject()};
+  if (borrow) links->normalOnlyObjects.push_back(borrow);
+}
+
+}  // namespace frontend

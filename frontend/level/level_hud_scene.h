@@ -1,0 +1,56 @@
+#pragma once
+
+// The level's HUD panels as the level scene builds them, on their own overlay canvas under the
+// level object: the period (label and title) at the top, the time-extension panel with its
+// extend button, the contract's remaining value and one marker per period, the two offer panels
+// (one per market side, each with its accept and explain buttons), the two markets' price
+// indicators for a camera deep underground, and the focus mask the tutorial frames a cell with.
+// The pause menu gets the loan page, opened from its pause page's borrow button.
+//
+//   BuildLevelHud(levelObject);   // in BuildLevelScene, after the pause menu and the tools
+//
+// While a recorded level replays, the offer panels and the borrow button are hidden (the level
+// takes no commands then). The objects a player presses, by path: the constants below.
+
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/ref.h"
+
+namespace frontend {
+
+namespace level_hud_scene {
+inline constexpr const char* kCanvasName = "HudPanels";
+// The period's label and title.
+inline constexpr const char* kPeriodPath = "Level/HudPanels/Period";
+inline constexpr const char* kExtensionPath = "Level/HudPanels/TimeExtension";
+inline constexpr const char* kExtendButtonPath = "Level/HudPanels/TimeExtension/Extend";
+inline constexpr const char* kOfferLeftPath = "Level/HudPanels/OfferLeft";
+inline constexpr const char* kOfferRightPath = "Level/HudPanels/OfferRight";
+inline constexpr const char* kOfferLeftAcceptPath = "Level/HudPanels/OfferLeft/Accept";
+inline constexpr const char* kOfferRightAcceptPath = "Level/HudPanels/OfferRight/Accept";
+inline constexpr const char* kPriceLeftPath = "Level/HudPanels/PriceLeft";
+inline constexpr const char* kPriceRightPath = "Level/HudPanels/PriceRight";
+inline constexpr const char* kFocusMaskPath = "Level/HudPanels/FocusMask";
+inline constexpr const char* kBorrowPath = "Level/Hud/PauseMenu/PausePage/Borrow";
+inline constexpr const char* kLoanPagePath = "Level/Hud/PauseMenu/LoanPage";
+inline constexpr const char* kLoanIncreasePath = "Level/Hud/PauseMenu/LoanPage/Increase";
+inline constexpr const char* kLoanDecreasePath = "Level/Hud/PauseMenu/LoanPage/Decrease";
+inline constexpr const char* kLoanTakePath = "Level/Hud/PauseMenu/LoanPage/Take";
+inline constexpr const char* kLoanBackPath = "Level/Hud/PauseMenu/LoanPage/Back";
+// Labels (localisation keys).
+inline constexpr const char* kBorrowKey = "level.loan.open";
+inline constexpr const char* kLoanTitleKey = "level.loan.title";
+inline constexpr const char* kTakeKey = "level.loan.take";
+inline constexpr const char* kBackKey = "level.loan.back";
+inline constexpr const char* kLeaveQuestionKey = "level.loan.leave_question";
+inline constexpr const char* kStayKey = "level.loan.stay";
+inline constexpr const char* kLeaveKey = "level.loan.leave";
+inline constexpr const char* kExtendKey = "level.extension.extend";
+inline constexpr const char* kAcceptKey = "level.offer.accept";
+inline constexpr const char* kExplainKey = "level.offer.explain";
+// The markers of the time-extension panel: one per period, up to this many.
+inline constexpr int kPeriodMarkers = 8;
+}  // namespace level_hud_scene
+
+void BuildLevelHud(const platform::engine::Ref<platform::engine::GameObject>& level);
+
+}  // namespace frontend
