@@ -5,6 +5,7 @@
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/bank_panel.h"
+#include "frontend/campaign/campaign_end_ceremony.h"
 #include "frontend/campaign/campaign_panel_frame.h"
 #include "frontend/campaign/campaign_panel_records.h"
 #include "frontend/campaign/campaign_sub_screens.h"
@@ -404,6 +405,7 @@ void RegisterCampaignPrefabs() {
   PrefabRegistry::Register(PrefabPanel::kResultPath, BuildResult);
   PrefabRegistry::Register(PrefabPanel::kStageInfoPath, BuildStageInfo);
   RegisterRoundReportPrefabs();
+  RegisterEndCeremonyPrefab();
 }
 
 void BuildCampaignScene(platform::engine::Scene&) {

@@ -14,6 +14,7 @@
 #include "frontend/app/online_campaign_records.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_screen_controller.h"
+#include "frontend/campaign/campaign_end_ceremony.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/challenge_conditions.h"
 #include "frontend/campaign/online_campaign_controller.h"
@@ -134,6 +135,8 @@ void CampaignUI::Start() {
     if (const auto report = roundReport ? roundReport->GetComponent<RoundReportPanel>() : nullptr) {
       report->ShowReport(RunningReportSource());
     }
+    // The campaign has ended: its ceremony first, the report after it.
+    if (campaign->IsPastLastRound() || campaign->IsOver()) StartEndCeremony(nullptr);
   } else if (hintQueue) {
     hintQueue->Resume();
   }

@@ -29,6 +29,7 @@
 #include "platform/engine/core/ref.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/render/sprite.h"
+#include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
@@ -236,6 +237,7 @@ class RoundReportPanel final : public platform::engine::MonoBehaviour {
   int32_t tabRendererATab = kMoneyTab;
   int32_t tabRendererBTab = kShareTab;
   std::string sortingLayerName = report_text::kSortingLayer;
+  platform::engine::Ref<platform::engine::Button> closeButton;
   int32_t selectedTab = kHistoryTab;
 
   void SetUpCanvases();

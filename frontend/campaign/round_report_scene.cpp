@@ -259,6 +259,7 @@ Ref<GameObject> BuildReport() {
   const auto close = parts::MakeButton(root, "Close", {820.0f, 490.0f}, {220.0f, 70.0f});
   close.label->SetText(CampaignText(report_text::kCloseKey));
   close.button->onClick.AddListener(Ref<RoundReportPanel>(panel), &RoundReportPanel::Close);
+  panel->closeButton = close.button;
 
   const Ref<GameObject> rows = parts::Child(root, "Rows");
   parts::PlaceCentred(rows, {-770.0f, 100.0f}, {320.0f, 560.0f});

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/campaign/campaign_end_ceremony.h"
 #include "frontend/campaign/round_report_data.h"
 #include "frontend/campaign/round_report_panel.h"
 #include "frontend/core/localization.h"
@@ -17,9 +18,19 @@ namespace frontend {
 namespace {
 
 std::vector<std::string> ReportKeys() {
-  return {report_text::kTitleKey,           report_text::kHistoryTabKey,  report_text::kMoneyTabKey,
-          report_text::kShareTabKey,        report_text::kPurchaseTabKey, report_text::kCloseKey,
-          report_text::kHistoryRowLabelKey, report::kThousandsSuffixKey};
+  std::vector<std::string> keys = {end_ceremony::kWinnerKey};
+  for (const char* statistic :
+       {end_ceremony::kMoneyKey, end_ceremony::kShareKey, end_ceremony::kItemsKey}) {
+    keys.push_back(std::string(end_ceremony::kCaptionPrefix) + statistic);
+    keys.push_back(std::string(end_ceremony::kFormatPrefix) + statistic);
+  }
+  for (const char* key :
+       {report_text::kTitleKey, report_text::kHistoryTabKey, report_text::kMoneyTabKey,
+        report_text::kShareTabKey, report_text::kPurchaseTabKey, report_text::kCloseKey,
+        report_text::kHistoryRowLabelKey, report::kThousandsSuffixKey}) {
+    keys.push_back(key);
+  }
+  return keys;
 }
 
 class RoundReportTextsTest : public platform::engine::EngineFixture {
