@@ -1,0 +1,103 @@
+#include "frontend/campaign/campaign_charts.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "simulation/model/level_statistics.h"
+
+namespace frontend::charts {
+namespace {
+
+TEST(FundsPanelRulesTest, RatesHalveToEvenAndLargeAmountsAskTwice) {
+  struct Case {
+    float table;
+    int32_t percent;
+  };
+  for (const Case c : {Case{0.125f, 12}, Case{0.135f, 14}, Case{0.145f, 14}, Case{0.0f, 0}}) {
+    EXPECT_EQ(RatePercent(c.table), c.percent) << c.table;
+  }
+  EXPECT_FALSE(NeedsConfirmation(2500));
+  EXPECT_TRUE(NeedsConfirmation(2501));
+  EXPECT_EQ(ConfirmationCost(12.0f, 2999), 359);  // 359.88 truncated
+}
+
+TEST(FundsPanelRulesTest, ADecreaseFromNothingCommitsNothing) {
+  PendingUnits none(0);
+  none.Decrease();
+  EXPECT_EQ(none.Total(), 0);
+  const UnitsRequest request = none.Commit();
+  EXPECT_FALSE(request.Increase);
+  EXPECT_EQ(request.Units, 0);
+  PendingUnits some(2);
+  some.Decrease();
+  some.Decrease();
+  some.Decrease();  // undone: the total stays at 0
+  EXPECT_EQ(some.Total(), 0);
+  EXPECT_EQ(some.Commit().Units, 2);
+  some.Increase();
+  const UnitsRequest more = some.Commit();
+  EXPECT_TRUE(more.Increase);
+  EXPECT_EQ(more.Units, 1);
+  EXPECT_EQ(some.Pending(), 0);
+}
+
+TEST(StandingsChartRulesTest, BlocksScaleToTheBestAndNeverDivideByNothing) {
+  EXPECT_EQ(StandingsBlocks({1300.0f, 130.0f, 0.5f, 0.0f, -20.0f}),
+            (std::vector<int32_t>{13, 1, 1, 0, 0}));
+  EXPECT_EQ(StandingsBlocks({0.0f, -5.0f}), (std::vector<int32_t>{0, 0}));
+  // Every column fills in 1.5 s after its 1 s wait, whatever its size.
+  for (int32_t b : {1, 4, 13}) EXPECT_FLOAT_EQ(BlockDelay(b) * static_cast<float>(b), 1.5f);
+}
+
+TEST(SpendingChartRulesTest, OneCategoryIsOneSliceAndOneGap) {
+  simulation::LevelStatistics statistics;
+  EXPECT_TRUE(SpendingEntries(statistics, 0.0f).empty());
+  statistics.UnlockSpending = simulation::FixedQ32::FromInt(500);
+  const std::vector<SpendingEntry> one = SpendingEntries(statistics, 500.0f);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0].ColourPair, 4);
+  const std::vector<float> fills = SliceFills(one);
+  ASSERT_EQ(fills.size(), 2u);
+  EXPECT_FLOAT_EQ(fills[0], 100.0f / 102.0f);
+  EXPECT_FLOAT_EQ(fills[1], 2.0f / 102.0f);
+  // Pipes: the upgrades from the highest level down, then the new pipes.
+  statistics.LinkSpendingByLevel = {simulation::FixedQ32::FromInt(1), simulation::FixedQ32(),
+                                    simulation::FixedQ32::FromInt(3)};
+  const std::vector<SpendingEntry> links = SpendingEntries(statistics, 504.0f);
+  ASSERT_EQ(links.size(), 3u);
+  EXPECT_EQ(links[1].LabelKey, std::string(kSpendingLinkPrefix) + "3");
+  EXPECT_EQ(links[2].LabelKey, kSpendingNewLinkKey);
+  const LabelSize wide = NameLabelSize(550.0f, 40.0f);
+  EXPECT_TRUE(wide.Wrapped);
+  EXPECT_FLOAT_EQ(wide.Width, 402.0f);
+  EXPECT_FALSE(NameLabelSize(120.0f, 40.0f).Wrapped);
+}
+
+TEST(ParticipantPanelRulesTest, PercentagesHalveToEvenAndTheMoneyCountFollowsItsCurve) {
+  EXPECT_EQ(CategoryPercent(1.0f, 8.0f), 12);     // 12.5
+  EXPECT_EQ(CategoryPercent(27.0f, 200.0f), 14);  // 13.5
+  EXPECT_EQ(CategoryPercent(0.0f, 0.0f), 0);      // an empty category
+  for (float s : {0.0f, 0.3f, 0.75f, 1.5f, 3.0f}) {
+    const float t = std::min(1.0f, std::pow(s / 1.5f, 0.3f));
+    EXPECT_NEAR(CountedMoney(1000.0f, 400.0f, s), 1000.0f - 600.0f * t, 1e-3f) << s;
+  }
+}
+
+TEST(ParticipantPanelRulesTest, OnlyTheHeadOfTheQueueRevealsAndAClickSkipsItsWaitingReveal) {
+  RevealQueue queue;
+  queue.Enqueue("Ada");
+  queue.Enqueue("Bram");
+  EXPECT_TRUE(queue.IsTurnOf("Ada"));
+  EXPECT_FALSE(queue.IsTurnOf("Bram"));
+  EXPECT_EQ(OnCardClicked(false, false, queue, "Bram"), CardClick::Slide);
+  EXPECT_EQ(OnCardClicked(false, true, queue, "Bram"), CardClick::Nothing);
+  EXPECT_EQ(OnCardClicked(false, true, queue, "Ada"), CardClick::SkipReveal);
+  EXPECT_EQ(OnCardClicked(true, true, queue, "Ada"), CardClick::Nothing);
+  queue.PopHead();
+  EXPECT_TRUE(queue.IsTurnOf("Bram"));
+}
+
+}  // namespace
+}  // namespace frontend::charts
