@@ -174,7 +174,9 @@ level: a free level, or with --replay a recorded level in replay mode.
   --frames N      stop after N frames
   --seconds S     stop after S seconds of real time
   --scene NAME    starts in that scene instead of the start screen: LineDemo and
-                  LinePolylineDemo (developer builds) show the glow-line renderer
+                  LinePolylineDemo (developer builds) show the glow-line renderer,
+                  LineChartDemo the line chart, RoundReportTest the round report with
+                  made-up data
   --sdk KIND      the account SDK: editor (none, fixed answers; the default) or native (the
                   SDK through the native bridge)
   --help          this text

@@ -22,6 +22,7 @@
 #include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/level_exit_scene.h"
+#include "frontend/campaign/round_report_drivers.h"
 #include "frontend/campaign/round_report_panel.h"
 #include "frontend/core/main_thread_dispatcher.h"
 #include "frontend/core/prefs_helper.h"
@@ -145,6 +146,8 @@ void RegisterGameScenes() {
     SceneManager::RegisterScene(frontend::kLinePolylineDemoScene,
                                 frontend::BuildLinePolylineDemoScene);
     SceneManager::RegisterScene(frontend::kLineChartDemoScene, frontend::BuildLineChartDemoScene);
+    SceneManager::RegisterScene(frontend::kRoundReportTestScene,
+                                frontend::BuildRoundReportTestScene);
   }
 }
 
