@@ -12,6 +12,7 @@
 #include "frontend/core/platform_helpers.h"
 #include "frontend/level/extend_time_button.h"
 #include "frontend/level/hud_marker.h"
+#include "frontend/level/level_briefing_panel.h"
 #include "frontend/level/level_hud_scene.h"
 #include "frontend/level/level_scene.h"
 #include "frontend/level/level_script.h"
@@ -54,7 +55,10 @@ class HudPanelsTest : public LaunchFixture {
                      {"level.period.title", "Period {period}"},
                      {"level.offer.hint", "Take {amount} on the {side}"},
                      {"level.offer.side.left", "left"},
-                     {"level.offer.side.right", "right"}});
+                     {"level.offer.side.right", "right"},
+                     {"level.briefing.rating.0", "r0"},
+                     {"level.briefing.rating.2", "r2"},
+                     {"level.briefing.rating.4", "r4"}});
     SceneManager::RegisterScene(SceneLoader::kGameScene, BuildLevelScene);
   }
 
@@ -362,6 +366,50 @@ TEST_F(HudPanelsTest, ThePriceIndicatorShowsOnlyForACameraDeepUnderground) {
   StepFrames(1);
   EXPECT_FALSE(third->enabled());
   EXPECT_FALSE(shown->activeSelf());
+}
+
+// ---- Briefing ----
+
+TEST_F(HudPanelsTest, BriefingRatingsSpanTheStagesRange) {
+  struct Case {
+    int32_t value;
+    RatingRange range;
+    int32_t rating;
+  };
+  for (const Case& c : {Case{10, {10, 30}, 0}, Case{20, {10, 30}, 2}, Case{30, {10, 30}, 4},
+                        Case{7, {5, 5}, 4}, Case{40, {10, 30}, 6}, Case{0, {10, 30}, -2}}) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(LevelBriefingPanel::Rating(c.value, c.range), c.rating);
+  }
+}
+
+TEST_F(HudPanelsTest, TheBriefingPausesRatesItsFeaturesAndHidesTheRatingsForAChallenge) {
+  LevelScript& level = StartLevel();
+  const Ref<LevelBriefingPanel> panel = At<LevelBriefingPanel>(level_hud_scene::kBriefingPath);
+  ASSERT_TRUE(panel);
+  EXPECT_FALSE(panel->gameObject()->activeSelf());  // a free game starts unbriefed
+  const simulation::LevelSetup& setup = *level.Query().State().Setup;
+  ASSERT_GT(setup.FirstStoreAmount, 0);
+  StageRangeEntry entry;
+  entry.name = setup.BackgroundName;
+  entry.ranges[0] = {setup.FirstStoreAmount, setup.FirstStoreAmount};  // min = max: 4
+  panel->stageRanges = {StageRangeEntry{}, entry};
+  panel->ShowForCampaignLevel(level.Query(), true);
+  EXPECT_TRUE(PauseState::IsPaused());
+  EXPECT_TRUE(panel->gameObject()->activeSelf());
+  EXPECT_TRUE(panel->detailsObject->activeSelf());
+  EXPECT_EQ(panel->ratingTexts[0]->text(), "r4");
+  EXPECT_TRUE(panel->featureIcons[0]->activeSelf());
+  panel->Close();
+  EXPECT_FALSE(PauseState::IsPaused());
+  EXPECT_FALSE(panel->gameObject()->activeSelf());
+
+  panel->ratingTexts[0]->SetText("");
+  panel->ShowForChallenge(level.Query());
+  EXPECT_FALSE(panel->detailsObject->activeSelf());
+  EXPECT_EQ(panel->ratingTexts[0]->text(), "");
+  for (const auto& text : panel->ratingTexts) EXPECT_FALSE(text->gameObject()->activeSelf());
+  panel->Close();
 }
 
 }  // namespace

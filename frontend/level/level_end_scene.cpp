@@ -4,6 +4,7 @@
 
 #include "frontend/core/localization.h"
 #include "frontend/level/level_results_panel.h"
+#include "frontend/level/statistics_chart_panel.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/prefab_parts.h"
 #include "platform/engine/audio/audio_source.h"
@@ -102,6 +103,27 @@ void BuildLevelEndScene(platform::engine::Scene&) {
       if (!panel) return;
       panel->HighlightTab(label);
       panel->SelectTab(label);
+    });
+  }
+
+  // The chart tab's page: over the summary, built when the tab is first chosen.
+  const Ref<GameObject> chartPage = popup_parts::Child(window, "ChartPage");
+  popup_parts::PlaceCentred(chartPage, {0.0f, -20.0f}, {1700.0f, 660.0f});
+  popup_parts::Panel(chartPage);
+  const Ref<StatisticsChartPanel> chart =
+      BuildStatisticsChart(chartPage, {0.0f, 0.0f}, {1680.0f, 640.0f});
+  chartPage->SetActive(false);
+  for (std::size_t i = 0; i < panel->tabLabels.size(); ++i) {
+    const Ref<platform::engine::Button> tab =
+        panel->tabLabels[i]->transform()->parent()->GetComponent<platform::engine::Button>();
+    const bool isChart = LevelResultsPanel::kTabKeys[i] == "level.results.tab.chart";
+    tab->onClick.AddListener([panel, chart, chartPage, isChart, built = false]() mutable {
+      if (!chartPage) return;
+      chartPage->SetActive(isChart);
+      if (isChart && !built && chart && panel && panel->Statistics()) {
+        chart->Show(*panel->Statistics());
+        built = true;
+      }
     });
   }
 

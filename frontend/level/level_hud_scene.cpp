@@ -5,7 +5,9 @@
 #include "frontend/core/localization.h"
 #include "frontend/level/cell_frame.h"
 #include "frontend/level/extend_time_button.h"
+#include "frontend/level/hud_components.h"
 #include "frontend/level/hud_marker.h"
+#include "frontend/level/level_briefing_panel.h"
 #include "frontend/level/level_scene_links.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/loan_panel.h"
@@ -13,6 +15,7 @@
 #include "frontend/level/market_price_indicator.h"
 #include "frontend/level/pause_menu.h"
 #include "frontend/level/period_displays.h"
+#include "frontend/level/statistics_overlay.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/digit_counter.h"
 #include "platform/engine/core/rect_transform.h"
@@ -230,6 +233,70 @@ Ref<GameObject> BuildLoanPage(const Ref<GameObject>& level) {
   return nullptr;
 }
 
+// Shows the briefing once the level script has set its level up (it starts first).
+class BriefingStarter final : public platform::engine::MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(BriefingStarter);
+  Ref<LevelScript> script;
+  Ref<LevelBriefingPanel> panel;
+
+ protected:
+  void Start() override {
+    if (script && panel) panel->ShowIfBriefed(*script);
+  }
+};
+
+void BuildBriefing(const Ref<GameObject>& hud, const Ref<LevelScript>& script) {
+  namespace names = level_hud_scene;
+  const Ref<GameObject> root = popup_parts::Child(hud, "Briefing");
+  popup_parts::PlaceCentred(root, {0.0f, 0.0f}, {1100.0f, 720.0f});
+  popup_parts::Panel(root);
+  root->AddComponent<HudMarker>();
+  const Ref<LevelBriefingPanel> panel = root->AddComponent<LevelBriefingPanel>();
+  panel->titleText = popup_parts::CentredText(root, "Title", {0.0f, 300.0f}, {1000.0f, 70.0f}, 48);
+  panel->bodyText = popup_parts::CentredText(root, "Body", {0.0f, 180.0f}, {1000.0f, 160.0f}, 30);
+  const Ref<GameObject> stage = popup_parts::Child(root, "Stage");
+  popup_parts::PlaceCentred(stage, {-330.0f, -60.0f}, {360.0f, 220.0f});
+  panel->stageImage = stage->AddComponent<Image>();
+  const Ref<GameObject> details = popup_parts::Child(root, "Details");
+  popup_parts::PlaceCentred(details, {200.0f, -60.0f}, {600.0f, 260.0f});
+  panel->detailsObject = details;
+  static constexpr const char* kIcons[5] = {"FirstStore", "SecondStore", "RockClusters",
+                                            "LavaWells", "Growth"};
+  static constexpr const char* kIconKeys[5] = {
+      "level.briefing.feature.first_store", "level.briefing.feature.second_store",
+      "level.briefing.feature.rock_clusters", "level.briefing.feature.lava_wells",
+      "level.briefing.feature.growth"};
+  // Rows in the ratings' order A, C, B, D; the icons are A, B, C, D.
+  static constexpr int kRowOfIcon[4] = {0, 2, 1, 3};
+  for (int i = 0; i < 5; ++i) {
+    const float y = 100.0f - 50.0f * static_cast<float>(i < 4 ? kRowOfIcon[i] : 4);
+    const Ref<GameObject> icon = popup_parts::Child(root, kIcons[i]);
+    popup_parts::PlaceCentred(icon, {60.0f, y - 60.0f}, {300.0f, 44.0f});
+    popup_parts::CentredText(icon, "Label", {0.0f, 0.0f}, {300.0f, 44.0f}, 26)
+        ->SetText(LabelText(kIconKeys[i]));
+    icon->SetActive(false);
+    if (i < 4) {
+      panel->featureIcons[static_cast<std::size_t>(i)] = icon;
+    } else {
+      panel->featureIconE = icon;
+    }
+  }
+  for (int r = 0; r < 4; ++r) {
+    panel->ratingTexts[static_cast<std::size_t>(r)] = popup_parts::CentredText(
+        details, "Rating" + std::to_string(r), {200.0f, 100.0f - 50.0f * static_cast<float>(r)},
+        {200.0f, 44.0f}, 26);
+  }
+  Button(root, "Close", {0.0f, -300.0f}, {360.0f, 90.0f}, names::kBriefingCloseKey)
+      ->onClick.AddListener([panel] {
+        if (panel) panel->Close();
+      });
+  root->SetActive(false);
+  const Ref<BriefingStarter> starter = hud->AddComponent<BriefingStarter>();
+  starter->script = script;
+  starter->panel = panel;
+}
+
 }  // namespace
 
 void BuildLevelHud(const Ref<GameObject>& level) {
@@ -247,7 +314,22 @@ void BuildLevelHud(const Ref<GameObject>& level) {
   binder->panels = {left, right};
   BuildPrice(hud, script, 0, "PriceLeft", -560.0f);
   BuildPrice(hud, script, 1, "PriceRight", 560.0f);
+  // The storage marks over the tool bar's attachment tool: they pulse once an attachment is
+  // upgraded and turn red at its top level.
+  const Ref<StorageLevelIndicator> storage = hud->AddComponent<StorageLevelIndicator>();
+  storage->levelScript = script;
+  for (int i = 0; i < 2; ++i) {
+    const Ref<GameObject> mark = popup_parts::Child(hud, "StorageMark" + std::to_string(i));
+    popup_parts::PlaceCentred(mark, {-235.0f + 80.0f * static_cast<float>(i), -385.0f},
+                              {24.0f, 24.0f});
+    const Ref<Image> image = mark->AddComponent<Image>();
+    image->raycastTarget = false;
+    storage->marks.push_back(image);
+  }
+  BuildBriefing(hud, script);
   BuildCellFrame(hud);
+  // The campaign statistics' debug overlay, for a developer to switch on.
+  BuildStatisticsOverlay(hud)->gameObject()->SetActive(false);
   const Ref<GameObject> borrow = BuildLoanPage(level);
 
   // A recorded level replays without the player's commands.

@@ -4,7 +4,9 @@
 // level object: the period (label and title) at the top, the time-extension panel with its
 // extend button, the contract's remaining value and one marker per period, the two offer panels
 // (one per market side, each with its accept and explain buttons), the two markets' price
-// indicators for a camera deep underground, and the focus mask the tutorial frames a cell with.
+// indicators for a camera deep underground, the focus mask the tutorial frames a cell with, and
+// the campaign statistics' debug overlay (inactive); the briefing over a standalone campaign
+// level or a challenge at its start.
 // The pause menu gets the loan page, opened from its pause page's borrow button.
 //
 //   BuildLevelHud(levelObject);   // in BuildLevelScene, after the pause menu and the tools
@@ -29,6 +31,8 @@ inline constexpr const char* kOfferLeftAcceptPath = "Level/HudPanels/OfferLeft/A
 inline constexpr const char* kOfferRightAcceptPath = "Level/HudPanels/OfferRight/Accept";
 inline constexpr const char* kPriceLeftPath = "Level/HudPanels/PriceLeft";
 inline constexpr const char* kPriceRightPath = "Level/HudPanels/PriceRight";
+inline constexpr const char* kBriefingPath = "Level/HudPanels/Briefing";
+inline constexpr const char* kBriefingClosePath = "Level/HudPanels/Briefing/Close";
 inline constexpr const char* kFocusMaskPath = "Level/HudPanels/FocusMask";
 inline constexpr const char* kBorrowPath = "Level/Hud/PauseMenu/PausePage/Borrow";
 inline constexpr const char* kLoanPagePath = "Level/Hud/PauseMenu/LoanPage";
@@ -45,6 +49,7 @@ inline constexpr const char* kLeaveQuestionKey = "level.loan.leave_question";
 inline constexpr const char* kStayKey = "level.loan.stay";
 inline constexpr const char* kLeaveKey = "level.loan.leave";
 inline constexpr const char* kExtendKey = "level.extension.extend";
+inline constexpr const char* kBriefingCloseKey = "level.briefing.close";
 inline constexpr const char* kAcceptKey = "level.offer.accept";
 inline constexpr const char* kExplainKey = "level.offer.explain";
 // The markers of the time-extension panel: one per period, up to this many.
