@@ -10,12 +10,14 @@
 #include "frontend/campaign/campaign_panel_records.h"
 #include "frontend/campaign/campaign_sub_screens.h"
 #include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/card_game_tile.h"
 #include "frontend/campaign/panel_entry.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
 #include "frontend/campaign/round_report_panel.h"
 #include "frontend/campaign/round_summary.h"
 #include "frontend/campaign/round_summary_card.h"
+#include "frontend/campaign/shop_scene_parts.h"
 #include "frontend/core/localization.h"
 #include "frontend/ui/popups/confirm_dialog.h"
 #include "frontend/ui/popups/hint_queue.h"
@@ -406,6 +408,8 @@ void RegisterCampaignPrefabs() {
   PrefabRegistry::Register(PrefabPanel::kStageInfoPath, BuildStageInfo);
   RegisterRoundReportPrefabs();
   RegisterEndCeremonyPrefab();
+  RegisterShopPrefabs();
+  RegisterCardGamePrefabs();
 }
 
 void BuildCampaignScene(platform::engine::Scene&) {
@@ -443,8 +447,12 @@ void BuildCampaignScene(platform::engine::Scene&) {
   hub->yearText =
       parts::CentredText(hub->gameObject(), "Year", {0.0f, 110.0f}, {400.0f, 60.0f}, 40);
   AddPanel<BankPanel>(panels, frames, *screen, "Bank", CampaignPanel::Kind::Bank, {560.0f, 10.0f});
-  AddPanel<CampaignPanel>(panels, frames, *screen, "Shop", CampaignPanel::Kind::Shop,
-                          {560.0f, -180.0f});
+  const Ref<ShopPanel> shop = AddPanel<ShopPanel>(panels, frames, *screen, "Shop",
+                                                  CampaignPanel::Kind::Shop, {560.0f, -180.0f});
+  WireShopPanel(*shop, Resources::Load<Prefab>(names::kEntryPrefab));
+  const Ref<CardGameTile> cards = AddPanel<CardGameTile>(
+      panels, frames, *screen, "Cards", CampaignPanel::Kind::Cards, {560.0f, -370.0f});
+  WireCardGameTile(*cards, Resources::Load<Prefab>(names::kEntryPrefab), root->transform());
 
   const auto menu = parts::MakeButton(root, "Menu", {-760.0f, 460.0f}, {300.0f, 80.0f});
   menu.label->SetText(Label(names::kMenuKey));

@@ -44,6 +44,8 @@
 namespace frontend {
 
 class CampaignScreenController;
+class CardGamePanel;
+class ICardGame;
 class OnlineCampaignController;
 class HintQueue;
 class ConfirmDialog;
@@ -162,6 +164,10 @@ class CampaignUI final : public platform::engine::MonoBehaviour, public Campaign
   // The line where icons' hints show while the pointer is over them.
   platform::engine::Ref<platform::engine::Text> hintDisplay;
   std::map<Kind, platform::engine::Ref<CampaignPanel>> panels;
+  // An online campaign's card game: called with the opening panel and the callback that binds
+  // the game to it. Without one the panel plays the local campaign's round game.
+  std::function<void(CardGamePanel&, std::function<void(std::shared_ptr<ICardGame>)>)>
+      cardGameProvider;
 
   // --- state ---
   std::set<std::string> animatingNames;

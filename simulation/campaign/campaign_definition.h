@@ -121,8 +121,12 @@ struct ParticipantTemplate {
 };
 
 struct ShopItem {
+  // The kind an item has when its definition names none; the shop screen lists items by kind.
+  static constexpr std::string_view DefaultKind = "upgrade";
+
   std::string Id;
   int32_t Price = 0;
+  std::string Kind = std::string(DefaultKind);
   // Every id must be owned before the item is available.
   std::optional<std::vector<std::string>> Requires;
   // Applied to the level configuration of every level of the owner.

@@ -248,6 +248,7 @@ ShopItem ReadShopItem(const Json& value, std::string_view where) {
       OptionalArray<ModifierDefinition>(value, where, "ModelModifiers", ReadModifier);
   item.PlanScore = IntOr(value, where, "PlanScore", 0);
   item.MinRound = IntOr(value, where, "MinRound", 0);
+  if (value.contains("Kind")) item.Kind = StringOr(value, where, "Kind");
   return item;
 }
 

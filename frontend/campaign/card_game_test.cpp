@@ -1,0 +1,280 @@
+// The card game: the online reply's checks, one guess in flight, the prize paid once before the
+// guess is reported, the local round game over the campaign's row, and the pop-up reopened in a
+// round and in the next.
+#include "frontend/campaign/card_game.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/app/game_session.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/campaign/campaign_scene.h"
+#include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/card_game_panel.h"
+#include "frontend/campaign/card_game_tile.h"
+#include "frontend/core/save_game.h"
+#include "platform/engine/core/object.h"
+#include "platform/engine/core/scene_manager.h"
+#include "simulation/campaign/campaign_definition_json.h"
+#include "simulation/campaign/participant.h"
+#include "testing/engine_fixture/canvas_fixture.h"
+#include "testing/level_fixture/level_fixture.h"
+
+namespace frontend {
+namespace {
+
+using nlohmann::json;
+using platform::engine::Ref;
+using simulation::Card;
+
+TEST(CardGuessReply, AcceptsOnlyAListWhoseLastPairIsACard) {
+  struct Case {
+    const char* name;
+    json reply;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"a card", json{{"Cards", {1, 5, 2, 12}}, {"Won", true}}, true},
+      {"one byte", json{{"Cards", {1}}}, false},
+      {"no bytes", json{{"Cards", json::array()}}, false},
+      {"no list", json{{"Won", true}}, false},
+      {"not an object", json::array({1, 2}), false},
+      {"a byte above 255", json{{"Cards", {300, 1}}}, false},
+      {"a negative byte", json{{"Cards", {-1, 1}}}, false},
+      {"suit 4", json{{"Cards", {4, 1}}}, false},
+      {"rank 13", json{{"Cards", {0, 13}}}, false},
+      {"a text byte", json{{"Cards", {"a", 1}}}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CardGuessReply::FromJson(c.reply).has_value(), c.valid) << c.name;
+  }
+  const auto reply = CardGuessReply::FromJson(json{{"Cards", {1, 5, 2, 12}}, {"Lost", true}});
+  ASSERT_TRUE(reply);
+  EXPECT_TRUE(reply->Lost);
+  EXPECT_FALSE(reply->Won);
+}
+
+TEST(CardGameLayout, FaceIndexStatusAndFlipAngle) {
+  EXPECT_EQ(CardFaceIndex(Card{0, 0}), 1);
+  EXPECT_EQ(CardFaceIndex(Card{3, 12}), 4 * 12 + 3 + 1);
+  struct Status {
+    bool over, won;
+    int32_t count, index;
+    CardStatus expected;
+  };
+  const Status statuses[] = {
+      {true, true, 5, 4, CardStatus::Won},         {true, false, 5, 1, CardStatus::Lost},
+      {false, false, 5, 2, CardStatus::TwoLeft},   {false, false, 5, 3, CardStatus::OneLeft},
+      {false, false, 5, 0, CardStatus::Unchanged}, {false, false, 5, 1, CardStatus::Unchanged},
+  };
+  for (const Status& s : statuses) {
+    EXPECT_EQ(CardStatusOf(s.over, s.won, s.count, s.index), s.expected) << s.index;
+  }
+  EXPECT_FLOAT_EQ(CardFlipAngle(0.0f), 0.0f);
+  EXPECT_FLOAT_EQ(CardFlipAngle(0.25f), 45.0f);
+  EXPECT_FLOAT_EQ(CardFlipAngle(0.5f), 90.0f);
+  EXPECT_FLOAT_EQ(CardFlipAngle(1.0f), 0.0f);
+  EXPECT_FLOAT_EQ(CardFlipAngle(2.0f), 0.0f);
+}
+
+// An online game whose requests wait for the test to answer them.
+struct OnlineGame {
+  simulation::Participant player;
+  std::vector<Promise<json>> requests;
+  std::vector<int32_t> guesses;
+  std::unique_ptr<OnlineCardGame> game;
+
+  explicit OnlineGame(std::vector<uint8_t> cards) {
+    player.SetMoney(1000);
+    game = std::make_unique<OnlineCardGame>(&player, false, false, false, 0, cards, 5, 600, 200,
+                                            [this](int32_t guess) {
+                                              guesses.push_back(guess);
+                                              requests.emplace_back();
+                                              return requests.back();
+                                            });
+  }
+};
+
+TEST(OnlineCardGame, OneGuessInFlightAndAWonReplyPaysOnceBeforeTheGuessIsReported) {
+  OnlineGame online({0, 5});
+  ASSERT_TRUE(online.game->Start());
+  EXPECT_EQ(online.player.Money(), 800);
+  EXPECT_FALSE(online.game->Start());
+  std::vector<int32_t> moneyAtResolve;
+  std::vector<int32_t> rights;
+  const auto sub =
+      online.game->GuessResolved.Subscribe([&](const simulation::CampaignEventArgs& e) {
+        moneyAtResolve.push_back(online.player.Money());
+        rights.push_back(e.Success);
+      });
+  ASSERT_TRUE(online.game->Guess(CardGuess::Higher));
+  // The second guess waits for the first answer.
+  EXPECT_FALSE(online.game->Guess(CardGuess::Higher));
+  EXPECT_EQ(online.requests.size(), 1u);
+  online.requests[0].Resolve(json{{"Cards", {0, 5, 1, 9}}, {"Won", true}});
+  EXPECT_TRUE(online.game->IsWon());
+  EXPECT_EQ(online.player.Money(), 1400);
+  EXPECT_EQ(moneyAtResolve, std::vector<int32_t>{1400});
+  EXPECT_EQ(rights, std::vector<int32_t>{1});
+  // Over: refused, no second prize.
+  EXPECT_FALSE(online.game->Guess(CardGuess::Higher));
+  EXPECT_EQ(online.player.Money(), 1400);
+}
+
+TEST(OnlineCardGame, EqualCardsLoseBothWaysAndABadOrFailedReplyKeepsTheGame) {
+  for (const int32_t guess : {CardGuess::Higher, CardGuess::Lower}) {
+    SCOPED_TRACE(guess);
+    OnlineGame online({2, 7});
+    ASSERT_TRUE(online.game->Start());
+    std::optional<int32_t> right;
+    const auto sub = online.game->GuessResolved.Subscribe(
+        [&](const simulation::CampaignEventArgs& e) { right = e.Success; });
+    // A reply under two bytes changes nothing; a failed request neither.
+    ASSERT_TRUE(online.game->Guess(guess));
+    online.requests.back().Resolve(json{{"Cards", {1}}});
+    ASSERT_TRUE(online.game->Guess(guess));
+    online.requests.back().Reject(std::runtime_error("offline"));
+    EXPECT_FALSE(right);
+    EXPECT_EQ(online.game->CurrentIndex(), 0);
+    ASSERT_TRUE(online.game->Guess(guess));
+    online.requests.back().Resolve(json{{"Cards", {2, 7, 3, 7}}});
+    EXPECT_EQ(right, 0);
+    EXPECT_EQ(online.game->CurrentIndex(), 1);
+    EXPECT_EQ(online.guesses, (std::vector<int32_t>{guess, guess, guess}));
+  }
+}
+
+class CardGamePanelTest : public LevelFixture {
+ protected:
+  void SetUp() override {
+    LevelFixture::SetUp();
+    CopyData("levels/small.json");
+    platform::engine::SceneManager::RegisterScene(SceneLoader::kCampaignScene, BuildCampaignScene);
+    platform::engine::Object::DontDestroyOnLoad(Ref<platform::engine::Object>(
+        platform::engine::CanvasFixture::MakeEventSystem()->gameObject()));
+    GameSession::StartNewGame(
+        std::make_shared<const simulation::CampaignDefinition>(
+            simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json"))),
+        7, std::string());
+    SceneLoader::LaunchDefaultCampaign();
+    StepUntilScene(SceneLoader::kCampaignScene);
+    StepFrames(2);
+    if (CampaignUI::Instance() == nullptr) throw std::logic_error("no campaign screen");
+  }
+
+  simulation::Campaign& Campaign() { return *GameSession::Campaign(); }
+
+  CardGameTile& Tile() {
+    auto* tile =
+        dynamic_cast<CardGameTile*>(CampaignUI::Instance()->Panel(CampaignPanel::Kind::Cards));
+    if (tile == nullptr) throw std::logic_error("no card game tile");
+    return *tile;
+  }
+
+  // The claim that is right for the game's next card.
+  static int32_t RightGuess(const simulation::Campaign& campaign, int32_t index) {
+    simulation::Campaign& c = const_cast<simulation::Campaign&>(campaign);
+    simulation::CardGuessGame row(c, c.Player(), 0, 0, c.Def().CardGameCardCount,
+                                  LocalCardGame::SeedOf(c), -1);
+    const auto& cards = row.Cards();
+    return cards[static_cast<std::size_t>(index) + 1].Rank >
+                   cards[static_cast<std::size_t>(index)].Rank
+               ? CardGuess::Higher
+               : CardGuess::Lower;
+  }
+};
+
+TEST_F(CardGamePanelTest, APaidGameTurnsItsCardsAndReopensInTheRoundWithoutAnimating) {
+  CardGameTile& tile = Tile();
+  const int32_t money = Campaign().Player().Money();
+  tile.OpenGame();
+  ASSERT_TRUE(tile.game);
+  CardGamePanel& panel = *tile.game;
+  ASSERT_EQ(panel.CardViews.size(), static_cast<std::size_t>(Campaign().Def().CardGameCardCount));
+  EXPECT_EQ(CardGamePanel::ShownIndex(), -1);
+  EXPECT_EQ(CardGamePanel::ShownRound(), Campaign().Round);
+  EXPECT_TRUE(panel.StartButton->activeSelf());
+  panel.OnStartClicked();
+  EXPECT_EQ(Campaign().Player().Money(), money - panel.Stake);
+  EXPECT_FALSE(panel.StartButton->activeSelf());
+  EXPECT_TRUE(panel.CardViews[0]->IsFlipping());
+  EXPECT_TRUE(panel.CardViews[0]->HigherButton->gameObject()->activeSelf());
+  StepFrames(60);
+  // Two right guesses.
+  for (int32_t i = 0; i < 2; ++i) {
+    if (RightGuess(Campaign(), i) == CardGuess::Higher) {
+      panel.OnHigherClicked();
+    } else {
+      panel.OnLowerClicked();
+    }
+    EXPECT_EQ(CardGamePanel::ShownIndex(), i + 1);
+    EXPECT_TRUE(panel.CardViews[static_cast<std::size_t>(i) + 1]->IsFlipping());
+    StepFrames(60);
+  }
+  EXPECT_FALSE(panel.Game->IsOver());
+  panel.OnCloseClicked();
+  EXPECT_FALSE(panel.gameObject()->activeSelf());
+
+  // Reopened in the round: the turned cards show at once.
+  tile.OpenGame();
+  ASSERT_EQ(tile.game.get(), &panel);
+  EXPECT_TRUE(panel.gameObject()->activeSelf());
+  EXPECT_EQ(panel.Game->CurrentIndex(), 2);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_FALSE(panel.CardViews[i]->IsFlipping()) << i;
+    EXPECT_NE(panel.CardViews[i]->ShownFace(), 0) << i;
+  }
+  EXPECT_EQ(panel.CardViews[3]->ShownFace(), 0);
+  EXPECT_FALSE(panel.StartButton->activeSelf());
+}
+
+TEST_F(CardGamePanelTest, TheLocalGamePaysTheStakeAndThePrizeOnce) {
+  simulation::Campaign& campaign = Campaign();
+  LocalCardGame game(campaign, -1);
+  const int32_t money = campaign.Player().Money();
+  int32_t wins = 0;
+  std::vector<int32_t> moneyAtResolve;
+  const auto won = game.Won.Subscribe([&] { ++wins; });
+  const auto resolved = game.GuessResolved.Subscribe([&](const simulation::CampaignEventArgs&) {
+    moneyAtResolve.push_back(campaign.Player().Money());
+  });
+  EXPECT_FALSE(game.Guess(CardGuess::Higher));
+  ASSERT_TRUE(game.Start());
+  const int32_t last = campaign.Def().CardGameCardCount - 1;
+  for (int32_t i = 0; i < last; ++i) ASSERT_TRUE(game.Guess(RightGuess(campaign, i)));
+  EXPECT_TRUE(game.IsWon());
+  EXPECT_EQ(wins, 1);
+  EXPECT_EQ(campaign.Player().Money(), money - game.Stake() + game.Prize());
+  EXPECT_EQ(moneyAtResolve.back(), campaign.Player().Money());
+  EXPECT_FALSE(game.Guess(CardGuess::Higher));
+  // Resumed after a restart in the round: decided, nothing more to play.
+  LocalCardGame resumed(campaign, last);
+  EXPECT_TRUE(resumed.IsOver());
+  EXPECT_FALSE(resumed.Start());
+  EXPECT_EQ(resumed.RevealedCards().size(), static_cast<std::size_t>(last) + 1);
+}
+
+TEST_F(CardGamePanelTest, ANewRoundForgetsTheShownCards) {
+  CardGameTile& tile = Tile();
+  tile.OpenGame();
+  tile.game->OnStartClicked();
+  StepFrames(60);
+  tile.game->OnHigherClicked();
+  StepFrames(60);
+  ASSERT_EQ(CardGamePanel::ShownIndex(), 1);
+  tile.game->OnCloseClicked();
+  Campaign().Round += 1;
+  Campaign().SideEventDone = false;
+  tile.OpenGame();
+  EXPECT_EQ(CardGamePanel::ShownIndex(), -1);
+  EXPECT_EQ(CardGamePanel::ShownRound(), Campaign().Round);
+  EXPECT_FALSE(tile.game->Game->IsStarted());
+  EXPECT_TRUE(tile.game->StartButton->activeSelf());
+}
+
+}  // namespace
+}  // namespace frontend

@@ -1,0 +1,210 @@
+// The campaign shop over a campaign of the short sample definition: what it lists, its rows'
+// new marks, the details drawer and a purchase confirmed from the panel.
+#include "frontend/campaign/shop_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "frontend/app/game_session.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/campaign/campaign_scene.h"
+#include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/panel_entry.h"
+#include "frontend/campaign/slide_panel.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/object.h"
+#include "platform/engine/core/scene_manager.h"
+#include "platform/engine/ui/button.h"
+#include "simulation/campaign/campaign_definition_json.h"
+#include "testing/engine_fixture/canvas_fixture.h"
+#include "testing/level_fixture/level_fixture.h"
+
+namespace frontend {
+namespace {
+
+using platform::engine::GameObject;
+using platform::engine::Ref;
+
+TEST(SlideStep, MovesBySpeedTimesFrameTimeAndEndsExactlyAtTheLimit) {
+  struct Case {
+    float height, limit, speed, dt, expected;
+  };
+  const Case cases[] = {
+      {0.0f, 300.0f, 1200.0f, 0.1f, 120.0f},    // opening
+      {240.0f, 300.0f, 1200.0f, 0.1f, 300.0f},  // overshoot clamped
+      {300.0f, 0.0f, 1200.0f, 0.1f, 180.0f},    // closing
+      {60.0f, 0.0f, 1200.0f, 0.1f, 0.0f},       // below 0 clamped
+      {300.0f, 300.0f, 1200.0f, 0.1f, 300.0f},  // at the limit
+  };
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(SlideStep(c.height, c.limit, c.speed, c.dt), c.expected)
+        << c.height << " -> " << c.limit;
+  }
+}
+
+class ShopPanelTest : public LevelFixture {
+ protected:
+  void SetUp() override {
+    LevelFixture::SetUp();
+    CopyData("levels/small.json");
+    platform::engine::SceneManager::RegisterScene(SceneLoader::kCampaignScene, BuildCampaignScene);
+    platform::engine::Object::DontDestroyOnLoad(Ref<platform::engine::Object>(
+        platform::engine::CanvasFixture::MakeEventSystem()->gameObject()));
+  }
+
+  // The screen of a new short campaign, and its shop with its frame built.
+  // The shop opens in round 3.
+  ShopPanel& OpenShop(const std::function<void(simulation::Campaign&)>& prepare = nullptr) {
+    GameSession::StartNewGame(ShortDefinition(), 7, std::string());
+    GameSession::Campaign()->Round = 3;
+    if (prepare) prepare(*GameSession::Campaign());
+    SceneLoader::LaunchDefaultCampaign();
+    StepUntilScene(SceneLoader::kCampaignScene);
+    StepFrames(2);
+    CampaignUI* screen = CampaignUI::Instance();
+    if (screen == nullptr) throw std::logic_error("no campaign screen");
+    auto* shop = dynamic_cast<ShopPanel*>(screen->Panel(CampaignPanel::Kind::Shop));
+    if (shop == nullptr) throw std::logic_error("no shop panel");
+    screen->currentPanel = CampaignPanel::Kind::Shop;
+    shop->Open(true);
+    return *shop;
+  }
+
+  simulation::Campaign& Campaign() { return *GameSession::Campaign(); }
+
+  static std::shared_ptr<const simulation::CampaignDefinition> ShortDefinition() {
+    return std::make_shared<const simulation::CampaignDefinition>(
+        simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json")));
+  }
+};
+
+TEST_F(ShopPanelTest, ListShopListsTheKindsAvailableItemsAndTheOwnedOnesLatestFirst) {
+  auto campaign = simulation::Campaign::Create(ShortDefinition(), 3);
+  simulation::Participant& player = campaign->Player();
+  const std::string kind(simulation::ShopItem::DefaultKind);
+  const auto ids = [](const std::vector<const simulation::ShopItem*>& items) {
+    std::vector<std::string> out;
+    for (const auto* item : items) out.push_back(item->Id);
+    return out;
+  };
+  // Round 1: the licence comes from round 2 and needs the survey team.
+  ShopListing listing = ListShop(*campaign, player, kind);
+  EXPECT_EQ(ids(listing.Available),
+            (std::vector<std::string>{"cheap-scanners", "survey-team", "low-rates"}));
+  EXPECT_TRUE(listing.Owned.empty());
+  player.OwnedItems = {"survey-team", "low-rates"};
+  campaign->Round = 2;
+  listing = ListShop(*campaign, player, kind);
+  // An owned item is never for sale.
+  EXPECT_EQ(ids(listing.Available), (std::vector<std::string>{"cheap-scanners", "pump-licence"}));
+  EXPECT_EQ(ids(listing.Owned), (std::vector<std::string>{"low-rates", "survey-team"}));
+  // Another kind lists nothing.
+  EXPECT_TRUE(ListShop(*campaign, player, "service").Available.empty());
+  EXPECT_TRUE(ListShop(*campaign, player, "service").Owned.empty());
+}
+
+TEST_F(ShopPanelTest, RowsFollowTheListingAndNothingForSaleDropsTheFirstHeading) {
+  ShopPanel& shop = OpenShop();
+  EXPECT_EQ(shop.entries.size(), 3u);
+  EXPECT_EQ(shop.headers.size(), 1u);
+  EXPECT_EQ(shop.newCount, 3);
+  // Shown once the round intro's hints let it.
+  EXPECT_TRUE(shop.IsBadgeShown() || shop.IsBadgeWaiting());
+
+  // Everything bought or out of reach: only the owned rows, under their own heading.
+  Campaign().Player().OwnedItems = {"cheap-scanners", "survey-team", "low-rates", "pump-licence"};
+  shop.Populate(false);
+  ASSERT_EQ(shop.entries.size(), 4u);
+  ASSERT_EQ(shop.headers.size(), 1u);
+  EXPECT_EQ(shop.entries.front()->id, 0);
+  EXPECT_EQ(shop.listing.Owned.front()->Id, "pump-licence");
+  EXPECT_EQ(shop.newCount, 0);
+}
+
+TEST_F(ShopPanelTest, SelectingRowsMarksThemSeenAndTheCountStaysAtZeroOrAbove) {
+  ShopPanel& shop = OpenShop();
+  ASSERT_EQ(shop.newCount, 3);
+  shop.SelectShopEntry(0, "a");
+  shop.SelectShopEntry(0, "a");
+  EXPECT_EQ(shop.newCount, 1);
+  EXPECT_TRUE(ShopPanel::HasSeen("cheap-scanners"));
+  shop.SelectShopEntry(0, "a");
+  shop.SelectShopEntry(0, "a");
+  EXPECT_EQ(shop.newCount, 0);
+  EXPECT_FALSE(shop.IsBadgeShown() || shop.IsBadgeWaiting());
+  // Seen rows come back unmarked.
+  shop.Populate(false);
+  EXPECT_EQ(shop.newCount, 2);
+}
+
+TEST_F(ShopPanelTest, MoneyEqualToThePriceLetsThePlayerBuyThroughTheScreensRequest) {
+  ShopPanel& shop = OpenShop([](simulation::Campaign& campaign) {
+    campaign.Player().SetMoney(campaign.Def().FindShopItem("survey-team")->Price);
+  });
+  const int32_t price = Campaign().Def().FindShopItem("survey-team")->Price;
+  shop.SelectShopEntry(1, "survey");
+  ASSERT_EQ(shop.SelectedItem()->Id, "survey-team");
+  EXPECT_TRUE(shop.confirmControl->gameObject()->activeSelf());
+  EXPECT_FALSE(shop.lockObject->activeSelf());
+  shop.Close();
+  EXPECT_EQ(Campaign().Player().Money(), 0);
+  EXPECT_EQ(Campaign().Player().OwnedItems, (std::vector<std::string>{"survey-team"}));
+  // Rebuilt after the answer: the item moved to the owned rows.
+  EXPECT_EQ(shop.listing.Owned.size(), 1u);
+
+  // One short of the price: locked, nothing to confirm.
+  Campaign().Player().SetMoney(price - 1);
+  shop.Populate(false);
+  shop.SelectShopEntry(0, "scanners");
+  Campaign().Player().SetMoney(Campaign().Def().FindShopItem("cheap-scanners")->Price - 1);
+  shop.SelectShopEntry(0, "scanners");
+  EXPECT_FALSE(shop.confirmControl->gameObject()->activeSelf());
+  EXPECT_TRUE(shop.lockObject->activeSelf());
+}
+
+TEST_F(ShopPanelTest, APicturedItemOpensTheDrawerWhoseBuyButtonNeedsTheMoney) {
+  ShopPanel& shop = OpenShop();
+  ASSERT_TRUE(shop.drawer);
+  SlidePanel& drawer = *shop.drawer;
+  shop.icons = platform::engine::ScriptableObject::CreateInstance<RegionalVariantSet>();
+  RegionalVariant record;
+  record.Key = "low-rates";
+  record.Linked = GameObject::Create("Picture");
+  shop.icons->Variants.push_back(record);
+  const int32_t price = Campaign().Def().FindShopItem("low-rates")->Price;
+  Campaign().Player().SetMoney(price);
+  shop.SelectShopEntry(2, "rates");
+  EXPECT_TRUE(drawer.Opening);
+  StepFrames(60);
+  EXPECT_TRUE(drawer.IsOpen());
+  EXPECT_FALSE(drawer.IsMoving());
+  EXPECT_TRUE(drawer.BuyButton->gameObject()->activeSelf());
+  EXPECT_FALSE(drawer.TooExpensive->activeSelf());
+  drawer.BuyButton->onClick.Invoke();
+  EXPECT_EQ(Campaign().Player().OwnedItems, (std::vector<std::string>{"low-rates"}));
+  StepFrames(60);
+  EXPECT_TRUE(drawer.IsClosed());
+
+  // Too little money: the note instead of the button.
+  Campaign().Player().SetMoney(0);
+  drawer.ShowItem(*Campaign().Def().FindShopItem("cheap-scanners"), &record, {});
+  EXPECT_FALSE(drawer.BuyButton->gameObject()->activeSelf());
+  EXPECT_TRUE(drawer.TooExpensive->activeSelf());
+
+  // An inactive drawer: Open starts nothing, Close snaps it shut.
+  drawer.Open();
+  StepFrames(60);
+  ASSERT_TRUE(drawer.IsOpen());
+  drawer.gameObject()->SetActive(false);
+  drawer.Close();
+  EXPECT_TRUE(drawer.IsClosed());
+  EXPECT_FALSE(drawer.IsMoving());
+  drawer.Open();
+  EXPECT_FALSE(drawer.Opening);
+  EXPECT_TRUE(drawer.IsClosed());
+}
+
+}  // namespace
+}  // namespace frontend
