@@ -181,13 +181,15 @@ Promise<std::vector<Json>> OnlineService::GetListB() {
   return HttpClient::GetArrayUrl<Json>(UrlA(P::kListBPath));
 }
 Promise<Json> OnlineService::GetByTextB(const std::string& text) {
-  return HttpClient::GetUrl<Json>(UrlA(P::kByTextBPath) + text);
+  // The player's search text goes into the path: escaped, so it stays one segment.
+  return HttpClient::GetUrl<Json>(UrlA(P::kByTextBPath) + HttpClient::EscapeParam(text));
 }
 Promise<Json> OnlineService::GetC(int32_t id) {
   return HttpClient::GetUrl<Json>(UrlA(P::FormatPath(P::kCPath, id)));
 }
 Promise<Json> OnlineService::GetForItemAndId(int32_t id, const std::string& text) {
-  return HttpClient::GetUrl<Json>(UrlA(P::FormatPath(P::kForItemAndIdPath, text, id)));
+  return HttpClient::GetUrl<Json>(
+      UrlA(P::FormatPath(P::kForItemAndIdPath, HttpClient::EscapeParam(text), id)));
 }
 Promise<Json> OnlineService::GetD() { return HttpClient::GetUrl<Json>(UrlA(P::kDPath)); }
 Promise<Json> OnlineService::GetE(int32_t id, int32_t secondId) {

@@ -287,6 +287,39 @@ struct OnlineServiceProtocol {
       static constexpr std::string_view kEntryIds = "entryIds";
       static constexpr std::string_view kEntryNames = "entryNames";
     };
+    // The account lists: the request lists (GetPathW: kFirstList, kSecondList of requests), the
+    // notices (GetListB2) and the online campaigns (GetListC's entries, beside the slot entry's
+    // members of CampaignJson). Times are ticks.
+    struct Lists {
+      static constexpr std::string_view kFirstList = "first";
+      static constexpr std::string_view kSecondList = "second";
+      static constexpr std::string_view kId = "id";
+      static constexpr std::string_view kParticipants = "participants";
+      static constexpr std::string_view kUserId = "userId";
+      static constexpr std::string_view kName = "name";
+      static constexpr std::string_view kMarkA = "markA";
+      static constexpr std::string_view kMarkB = "markB";
+      static constexpr std::string_view kStartMoney = "startMoney";
+      static constexpr std::string_view kLength = "length";
+      static constexpr std::string_view kTime = "time";
+      static constexpr std::string_view kF1 = "f1";
+      static constexpr std::string_view kF2 = "f2";
+      static constexpr std::string_view kPicture = "picture";
+      static constexpr std::string_view kCategory = "category";
+      static constexpr std::string_view kRound = "round";
+      static constexpr std::string_view kAdvance = "advance";
+      static constexpr std::string_view kFinished = "finished";
+      static constexpr std::string_view kWaiting = "waiting";
+      static constexpr std::string_view kMembers = "members";
+      static constexpr std::string_view kFirst = "a";
+      static constexpr std::string_view kSecond = "b";
+      static constexpr std::string_view kThird = "c";
+      // A notice's statistics (GetB): four numbers, a text, a kind and a definition name.
+      static constexpr std::string_view kStatistics = "statistics";
+      static constexpr std::string_view kText = "text";
+      static constexpr std::string_view kKind = "kind";
+      static constexpr std::string_view kDefinition = "definition";
+    };
   };
 
   // ---- Online campaign records (CampaignManager, online_campaign_records.h) ----

@@ -145,6 +145,8 @@ struct LaunchState {
   // The next RunAfterLevel with statistics bypasses the level-end scene.
   bool SkipLevelEndScene = false;
   std::optional<LaunchRequest> PendingRequest;
+  // The notice row the account lists open once they have loaded; -1 for none.
+  int32_t RequestedRowId = -1;
   // Statistics of the level that just ended.
   std::shared_ptr<simulation::LevelStatistics> LevelStatistics;
   int32_t LaunchCounter = 0;

@@ -178,8 +178,12 @@ void AccountPanel::OpenSectionFour() {
 
 void AccountPanel::OnListShown() {
   LogEvent(kListShownEvent);
-  RefreshMainMarker().ThenOrReport();
-  OpenMain();
+  // The lists were just filled: the marker follows them without asking for them again. The
+  // lists are the main section, already the one shown, and a section the player has opened
+  // meanwhile stays open.
+  if (CountMarker && MainSection) {
+    CountMarker->SetActive((MainSection->EntryCount ? MainSection->EntryCount() : 0) > 0);
+  }
 }
 
 void AccountPanel::Logout() { OnlineService::Instance()->Logout(); }

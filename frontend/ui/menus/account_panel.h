@@ -47,6 +47,18 @@ class AccountSection final : public platform::engine::MonoBehaviour {
   Promise<> RefreshOrResolved() const { return Refresh ? Refresh() : Promise<>::Resolved(); }
 };
 
+// Reloads a section's content each time the section is shown.
+class RefreshOnEnable final : public platform::engine::MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(RefreshOnEnable);
+  platform::engine::Ref<AccountSection> Section;
+
+ protected:
+  void OnEnable() override {
+    if (Section) Section->RefreshOrResolved().ThenOrReport();
+  }
+};
+
 // A user's page: the name and the look of one online user.
 class AccountUserPage final : public platform::engine::MonoBehaviour {
  public:

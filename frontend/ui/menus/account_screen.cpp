@@ -3,11 +3,13 @@
 #include <functional>
 #include <string>
 
+#include "frontend/ui/menus/account_lists_panel.h"
 #include "frontend/ui/menus/account_panel.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/back_key_panel.h"
 #include "frontend/ui/widgets/keyed_text.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/layout_group.h"
 
 namespace frontend {
 
@@ -55,6 +57,28 @@ Ref<AccountSection> Section(const Ref<GameObject>& entries, const char* name) {
   return section->AddComponent<AccountSection>();
 }
 
+// The main section: the requests, notices and online campaigns, loaded each time it shows.
+void BuildAccountLists(const Ref<AccountPanel>& panel) {
+  const Ref<GameObject> section = panel->MainSection->gameObject();
+  const Ref<AccountListsPanel> lists = section->AddComponent<AccountListsPanel>();
+  lists->Owner = panel;
+  lists->RowContainer = parts::Child(section, "Rows");
+  parts::PlaceCentred(lists->RowContainer, {0, 0}, {1200, 700});
+  auto column = lists->RowContainer->AddComponent<platform::engine::VerticalLayoutGroup>();
+  column->spacing = 8.0f;
+  column->childForceExpandHeight = false;
+  lists->BusyMark = parts::CentredText(section, "Busy", {0, 360}, {400, 40}, 26)->gameObject();
+  lists->BusyMark->GetComponent<platform::engine::Text>()->SetText("...");
+  lists->BusyMark->SetActive(false);
+  lists->CountAText = parts::CentredText(section, "CountA", {-520, 360}, {120, 40}, 26);
+  lists->CountBText = parts::CentredText(section, "CountB", {-400, 360}, {120, 40}, 26);
+  lists->CountCText = parts::CentredText(section, "CountC", {-280, 360}, {120, 40}, 26);
+  const Ref<AccountListsPanel> weak = lists;
+  panel->MainSection->Refresh = [weak] { return weak ? weak->Refresh() : Promise<>::Resolved(); };
+  panel->MainSection->EntryCount = [weak] { return weak ? weak->RowCount() : 0; };
+  section->AddComponent<RefreshOnEnable>()->Section = panel->MainSection;
+}
+
 }  // namespace
 
 Ref<GameObject> BuildAccountScreen(const Ref<GameObject>& parent) {
@@ -79,6 +103,7 @@ Ref<GameObject> BuildAccountScreen(const Ref<GameObject>& parent) {
   panel->EntryContainer = parts::Child(screen, "Entries");
   parts::PlaceCentred(panel->EntryContainer, {0, -40}, {1400, 760});
   panel->MainSection = Section(panel->EntryContainer, "Main");
+  BuildAccountLists(panel);
   panel->ListSection = Section(panel->EntryContainer, "Friends");
   const Ref<GameObject> page = parts::Child(panel->EntryContainer, "Page");
   parts::PlaceCentred(page, {0, 0}, {1400, 760});

@@ -1,0 +1,399 @@
+// The account lists: the counting and filter rules as tables, and the panel over the loopback
+// service (refresh, answers, stale replies, order, tooltips).
+#include "frontend/ui/menus/account_lists.h"
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "base/date_time.h"
+#include "frontend/app/http_client.h"
+#include "frontend/app/online_service.h"
+#include "frontend/app/online_service_protocol.h"
+#include "frontend/ui/menus/account_lists_panel.h"
+#include "frontend/ui/widgets/test_language.h"
+#include "simulation/campaign/campaign_definition.h"
+#include "simulation/campaign/campaign_definition_json.h"
+#include "testing/engine_fixture/canvas_fixture.h"
+#include "testing/online_service_server/online_service_server.h"
+#include "testing/online_service_server/social_script.h"
+#include "testing/source_tree/source_tree.h"
+
+namespace frontend {
+namespace {
+
+using namespace platform::engine;
+using testing_support::OnlineServiceServer;
+using testing_support::SocialScript;
+using L = OnlineServiceProtocol::Json::Lists;
+using C = OnlineServiceProtocol::CampaignJson;
+
+constexpr int64_t kDay = base::DateTime::TicksPerDay;
+const int64_t kNow = base::DateTime::FromCivil(2026, 6, 1).Ticks();
+
+// ---- Rules ----
+
+TEST(AccountListRules, NoticesByFlagsAgeAndToggles) {
+  struct Case {
+    const char* name;
+    AccountListFilters filters;
+    bool f1, f2, seen;
+    int64_t age;
+    bool shown;
+    int32_t kind;
+    AccountListCounts counts;
+  };
+  const AccountListFilters off{};
+  const AccountListFilters none{.enabled = true};
+  const AccountListFilters a{.enabled = true, .a = true};
+  const AccountListFilters c{.enabled = true, .c = true};
+  const Case cases[] = {
+      {"filters off: everything, uncounted", off, true, true, true, 30 * kDay, true, 8, {}},
+      {"no toggle: an old read F1 notice is hidden",
+       none,
+       true,
+       true,
+       true,
+       8 * kDay,
+       false,
+       8,
+       {0, 0, 1}},
+      {"no toggle: exactly 7 days is not recent",
+       none,
+       true,
+       true,
+       true,
+       7 * kDay,
+       false,
+       8,
+       {0, 0, 1}},
+      {"no toggle: just under 7 days is recent",
+       none,
+       true,
+       true,
+       true,
+       7 * kDay - 1,
+       true,
+       8,
+       {0, 0, 1}},
+      {"no toggle: an unseen F1 notice needs attention",
+       none,
+       true,
+       true,
+       false,
+       30 * kDay,
+       true,
+       2,
+       {1, 0, 1}},
+      {"no toggle: an old notice without F1 stays",
+       none,
+       false,
+       true,
+       true,
+       30 * kDay,
+       true,
+       4,
+       {0, 1, 0}},
+      {"A: attention shows", a, false, false, true, 30 * kDay, true, 2, {1, 0, 0}},
+      {"A: a plain notice is hidden", a, false, true, true, 0, false, 4, {0, 1, 0}},
+      {"C: a read F1 notice shows", c, true, true, true, 30 * kDay, true, 8, {0, 0, 1}},
+      {"C: a notice without F1 is hidden", c, false, true, true, 0, false, 4, {0, 1, 0}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    AccountListMarks marks;
+    if (k.seen) marks.seenNotices.insert(5);
+    AccountListCounts counts;
+    const AccountNotice notice{5, k.f1, k.f2, kNow - k.age, "", 0};
+    const AccountRowDecision d = ClassifyNotice(notice, marks, kNow, k.filters, counts);
+    EXPECT_EQ(d.shown, k.shown);
+    EXPECT_EQ(d.kind, k.kind);
+    EXPECT_EQ(counts.a, k.counts.a);
+    EXPECT_EQ(counts.b, k.counts.b);
+    EXPECT_EQ(counts.c, k.counts.c);
+  }
+}
+
+TEST(AccountListRules, RequestsByMarksAndToggles) {
+  struct Case {
+    const char* name;
+    AccountListFilters filters;
+    bool playerA, playerB, otherB;
+    bool shown;
+    int32_t kind;
+  };
+  const Case cases[] = {
+      {"a new request", {}, false, false, false, true, 0},
+      {"the player has answered", {}, true, false, false, true, 5},
+      {"someone declined", {}, false, false, true, true, 6},
+      {"the player declined: no row", {}, false, true, false, false, 0},
+      {"older view: no request rows", {.olderView = true}, false, false, false, false, 0},
+      {"toggle A alone hides requests",
+       {.enabled = true, .a = true},
+       false,
+       false,
+       false,
+       false,
+       0},
+      {"toggle B shows them", {.enabled = true, .b = true}, false, false, false, true, 0},
+      {"no toggle shows them", {.enabled = true}, false, false, false, true, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    // The player is matched by id: another participant has the player's name in other letters.
+    const AccountRequest request{
+        9, {{1, "Digger", k.playerA, k.playerB}, {2, "DIGGER", false, k.otherB}}, {}};
+    AccountListCounts counts;
+    const AccountRowDecision d = ClassifyRequest(request, 1, k.filters, counts);
+    EXPECT_EQ(d.shown, k.shown);
+    if (k.shown) {
+      EXPECT_EQ(d.kind, k.kind);
+    }
+  }
+}
+
+TEST(AccountListRules, CampaignsByViewLagAndSeenState) {
+  AccountCampaign campaign;
+  campaign.id = 4;
+  campaign.round = 3;
+  campaign.time = kNow - 7 * kDay;
+  // Exactly 7 days old counts as recent for the view selection.
+  EXPECT_TRUE(CampaignInView(campaign, kNow, {}));
+  EXPECT_FALSE(CampaignInView(campaign, kNow, {.olderView = true}));
+  campaign.time -= 1;
+  EXPECT_FALSE(CampaignInView(campaign, kNow, {}));
+  EXPECT_TRUE(CampaignInView(campaign, kNow, {.olderView = true}));
+
+  struct Case {
+    const char* name;
+    int32_t first, second, third;
+    bool finished, waiting, seen;
+    int32_t kind;
+  };
+  const Case cases[] = {
+      {"up to date", 3, 3, 2, false, false, false, 3},
+      {"lags its first counter", 2, 3, 2, false, false, false, 1},
+      {"lags but waits", 2, 3, 2, false, true, false, 3},
+      {"finished and unseen", 3, 3, 2, true, false, false, 1},
+      {"finished and seen", 3, 3, 2, true, false, true, 7},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    AccountCampaign c = campaign;
+    c.finished = k.finished;
+    c.waiting = k.waiting;
+    c.members = {{7, 0, 0, 0}, {1, k.first, k.second, k.third}};
+    AccountListMarks marks;
+    if (k.seen) marks.seenCampaigns.insert(4);
+    AccountListCounts counts;
+    EXPECT_EQ(ClassifyCampaign(c, 10, 1, marks, kNow, {}, counts).kind, k.kind);
+  }
+}
+
+TEST(AccountListRules, SeenSetsArePrunedOnlyAboveFifty) {
+  std::set<int32_t> seen;
+  for (int32_t i = 0; i < 50; ++i) seen.insert(i);
+  AccountListMarks::Prune(seen, {1, 2});
+  EXPECT_EQ(seen.size(), 50u);
+  seen.insert(50);
+  AccountListMarks::Prune(seen, {1, 2, 99});
+  EXPECT_EQ(seen, (std::set<int32_t>{1, 2}));
+}
+
+TEST(AccountListRules, RecordsFromTheServiceSkipBadMembers) {
+  const std::vector<nlohmann::json> notices = {{{L::kId, 1}, {L::kF1, true}, {L::kTime, -5}},
+                                               {{L::kId, "x"}},
+                                               {{L::kId, 4294967296LL}},
+                                               {{L::kId, 3}, {L::kF1, "yes"}, {L::kTime, kNow}}};
+  const std::vector<AccountNotice> read = AccountNotice::FromJson(notices);
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[0].time, 0);  // outside the calendar
+  EXPECT_FALSE(read[1].f1);
+  EXPECT_EQ(read[1].time, kNow);
+}
+
+// ---- The panel ----
+
+std::string ShortDefinitionText() {
+  std::ifstream in(testing_support::SourcePath("data/campaigns/short.json"));
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class AccountListsPanelTest : public CanvasTest {
+ protected:
+  void SetUp() override {
+    UseTestLanguage({{std::string(AccountListsPanel::kTimeLineKey), "{hours} h"},
+                     {std::string(AccountListsPanel::kMoneyLineKey), "{money}"},
+                     {std::string(AccountListsPanel::kLengthLineKey), "{length}"},
+                     {std::string(AccountListsPanel::kLengthPrefix) + "20", "twenty"},
+                     {std::string(AccountListsPanel::kLoadingKey), "loading"}});
+    HttpClient::SetPlainHttpAllowed(true);
+    service = OnlineService::Instance();
+    service->BaseUrl = server.BaseUrl();
+    service->SecondBaseUrl = social.SecondBaseUrl();
+    StepFrames(1);
+    service->User().Token = "signed-in";
+    service->User().UserId = 1;
+    service->User().Name = "Digger";
+    social.AddUser(1, "Digger");
+    social.AddUser(2, "Bea");
+    social.SetServiceFile("short", 1, ShortDefinitionText());
+    panel = MakePanel();
+  }
+
+  Ref<AccountListsPanel> MakePanel() {
+    const Ref<GameObject> go = GameObject::Create("Lists");
+    go->EnsureRectTransform();
+    go->transform()->SetParent(canvas->transform(), false);
+    go->SetActive(false);
+    const Ref<AccountListsPanel> p = go->AddComponent<AccountListsPanel>();
+    p->RowContainer = GameObject::Create("Rows");
+    p->RowContainer->EnsureRectTransform();
+    p->RowContainer->transform()->SetParent(go->transform(), false);
+    p->BusyMark = GameObject::Create("Busy");
+    p->Now = [] { return kNow; };
+    go->SetActive(true);
+    return p;
+  }
+
+  void Settle() {
+    for (int i = 0; i < 600 && (service->RequestCount() > 0 || panel->PendingRequests > 0); ++i) {
+      StepFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    StepFrames(2);
+  }
+
+  static nlohmann::json Request(int32_t id, bool playerAnswered = false) {
+    return {{L::kId, id},
+            {L::kParticipants,
+             {{{L::kUserId, 1}, {L::kName, "Digger"}, {L::kMarkA, playerAnswered}},
+              {{L::kUserId, 2}, {L::kName, "Bea"}}}}};
+  }
+  static nlohmann::json Campaign(int32_t id, int64_t time, bool finished) {
+    return {{C::kId, id},
+            {L::kName, "c" + std::to_string(id)},
+            {L::kTime, time},
+            {C::kDefinitionFile, "short"},
+            {C::kDefinitionVersion, 1},
+            {L::kRound, 1},
+            {L::kFinished, finished},
+            {L::kMembers, {{{L::kUserId, 1}, {L::kFirst, 1}, {L::kSecond, 1}}}}};
+  }
+  std::vector<int32_t> ShownIds() const {
+    std::vector<int32_t> ids;
+    const Ref<Transform> rows = panel->RowContainer->transform();
+    for (int32_t i = 0; i < rows->childCount(); ++i) {
+      const Ref<AccountListRow> row =
+          rows->GetChild(i)->gameObject()->GetComponent<AccountListRow>();
+      if (row) ids.push_back(row->ItemId);
+    }
+    return ids;
+  }
+
+  OnlineServiceServer server;
+  SocialScript social{server, 1};
+  Ref<OnlineService> service;
+  Ref<AccountListsPanel> panel;
+};
+
+TEST_F(AccountListsPanelTest, ARefreshFillsOrdersAndCountsTheThreeListsOnce) {
+  social.SetCampaignRequests({Request(30), Request(31, true)}, nlohmann::json::array());
+  social.AddNotice({{L::kId, 20}, {L::kF1, false}, {L::kF2, true}, {L::kTime, kNow - 2 * kDay}});
+  social.AddNotice({{L::kId, 21}, {L::kF1, false}, {L::kF2, true}, {L::kTime, kNow - kDay}});
+  social.AddCampaign(Campaign(10, kNow - kDay, false));
+  social.AddCampaign(Campaign(11, kNow - 30 * kDay, false));  // older than a week: not asked
+  social.Install();
+  panel->Refresh().ThenOrReport();
+  // A second refresh while the three requests run starts nothing.
+  panel->Refresh().ThenOrReport();
+  EXPECT_TRUE(panel->BusyMark->activeSelf());
+  Settle();
+  EXPECT_EQ(server.RequestsTo("/b" + std::string(OnlineServiceProtocol::kPathW)).size(), 1u);
+  EXPECT_FALSE(panel->BusyMark->activeSelf());
+  // Kinds ascending (request 0, campaign 1, notices 4, request answered 5), equal kinds newest
+  // first.
+  EXPECT_EQ(ShownIds(), (std::vector<int32_t>{30, 10, 21, 20, 31}));
+}
+
+TEST_F(AccountListsPanelTest, AnAnswerPostsToItsListsPathAndReloads) {
+  social.SetCampaignRequests({Request(30)}, {Request(40)});
+  social.Install();
+  panel->Refresh().ThenOrReport();
+  Settle();
+  ASSERT_EQ(ShownIds(), (std::vector<int32_t>{30, 40}));
+  const Ref<Transform> rows = panel->RowContainer->transform();
+  rows->GetChild(1)->gameObject()->GetComponent<AccountListRow>()->SecondButton->onClick.Invoke();
+  Settle();
+  Settle();
+  EXPECT_EQ(social.Answers(), (std::vector<std::pair<std::string, int32_t>>{{"b4", 40}}));
+  EXPECT_EQ(ShownIds(), (std::vector<int32_t>{30}));
+}
+
+TEST_F(AccountListsPanelTest, AStaleCampaignReplyIsDropped) {
+  AccountCampaign campaign;
+  campaign.id = 10;
+  campaign.time = kNow;
+  campaign.definitionFile = "short";
+  campaign.definitionVersion = 1;
+  panel->DefinitionSource = [](const std::string&, int32_t) {
+    return Promise<std::shared_ptr<const simulation::CampaignDefinition>>::Resolved(
+        std::make_shared<const simulation::CampaignDefinition>(
+            simulation::ReadCampaignDefinitionJson(ShortDefinitionText())));
+  };
+  const int32_t old = panel->CampaignGeneration;
+  ++panel->CampaignGeneration;
+  panel->OnCampaigns({campaign}, old).ThenOrReport();
+  StepFrames(1);
+  EXPECT_TRUE(panel->Rows.empty());
+  panel->OnCampaigns({campaign}, panel->CampaignGeneration).ThenOrReport();
+  StepFrames(1);
+  EXPECT_EQ(panel->Rows.size(), 1u);
+}
+
+TEST_F(AccountListsPanelTest, SettingsTooltipDefaultsAndALateReplyIsCachedOnItsRow) {
+  AccountCampaignSettings none;
+  EXPECT_EQ(AccountListsPanel::SettingsText(none).substr(0, 4), "48 h");
+  AccountCampaignSettings settings;
+  settings.time = 119;
+  EXPECT_EQ(AccountListsPanel::SettingsText(settings).substr(0, 3), "1 h");
+
+  social.SetCampaignSettings("x", 7, {{L::kTime, 600}});
+  social.SetCampaignSettings("y", 8, {{L::kTime, 1200}});
+  social.Install();
+  server.QueueReply("GET", "/items/x/7",
+                    testing_support::ScriptedReply::Status(200, R"({"time":600})").Delay(0.2));
+  panel->SimpleText = GameObject::Create("Tip")->AddComponent<Text>();
+  const auto row = [this](int32_t id, const char* name) {
+    const Ref<AccountListRow> r = panel->MakeRow(panel->RowContainer);
+    r->ItemId = id;
+    r->ItemName = name;
+    return r;
+  };
+  const Ref<AccountListRow> x = row(7, "x");
+  const Ref<AccountListRow> y = row(8, "y");
+  panel->ShowForItem(x, nullptr).ThenOrReport();
+  EXPECT_EQ(panel->SimpleText->text(), "loading");
+  panel->ShowForItem(y, nullptr).ThenOrReport();
+  for (int i = 0; i < 600 && !(x->Settings && y->Settings); ++i) {
+    StepFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(x->Settings);
+  EXPECT_EQ(x->Settings->time, 600);
+  EXPECT_EQ(panel->SimpleText->text().substr(0, 4), "20 h");
+}
+
+TEST(AccountListTooltips, RatingsSpanTheRange) {
+  const AccountDefinitionEntry::Range range{10, 30};
+  EXPECT_EQ(AccountListsPanel::RatingLevel(10, range), 0);
+  EXPECT_EQ(AccountListsPanel::RatingLevel(30, range), 4);
+  EXPECT_EQ(AccountListsPanel::RatingLevel(20, range), 2);
+  EXPECT_EQ(AccountListsPanel::RatingLevel(40, range), 6);
+  EXPECT_EQ(AccountListsPanel::RatingLevel(5, {5, 5}), 4);
+}
+
+}  // namespace
+}  // namespace frontend
