@@ -4,6 +4,7 @@
 
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/campaign/auction_tile.h"
 #include "frontend/campaign/bank_panel.h"
 #include "frontend/campaign/campaign_end_ceremony.h"
 #include "frontend/campaign/campaign_panel_frame.h"
@@ -11,6 +12,7 @@
 #include "frontend/campaign/campaign_sub_screens.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/card_game_tile.h"
+#include "frontend/campaign/gallery_scene.h"
 #include "frontend/campaign/panel_entry.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
@@ -410,6 +412,8 @@ void RegisterCampaignPrefabs() {
   RegisterEndCeremonyPrefab();
   RegisterShopPrefabs();
   RegisterCardGamePrefabs();
+  RegisterAuctionPrefabs();
+  RegisterGalleryPrefabs();
 }
 
 void BuildCampaignScene(platform::engine::Scene&) {
@@ -453,6 +457,10 @@ void BuildCampaignScene(platform::engine::Scene&) {
   const Ref<CardGameTile> cards = AddPanel<CardGameTile>(
       panels, frames, *screen, "Cards", CampaignPanel::Kind::Cards, {560.0f, -370.0f});
   WireCardGameTile(*cards, Resources::Load<Prefab>(names::kEntryPrefab), root->transform());
+  const Ref<AuctionTile> auction = AddPanel<AuctionTile>(
+      panels, frames, *screen, "Auction", CampaignPanel::Kind::Auction, {560.0f, 390.0f});
+  WireAuctionTile(*auction, Resources::Load<Prefab>(names::kEntryPrefab), root->transform());
+  AddGalleryButton(root);
 
   const auto menu = parts::MakeButton(root, "Menu", {-760.0f, 460.0f}, {300.0f, 80.0f});
   menu.label->SetText(Label(names::kMenuKey));

@@ -162,7 +162,7 @@ TEST_F(CampaignScreenTest, PanelSwitching) {
   const Case cases[] = {
       {"open the hub", Kind::None, Kind::Hub, Kind::Hub},
       {"the open one again", Kind::Hub, Kind::Hub, Kind::Hub},
-      {"a kind the screen lacks", Kind::Hub, Kind::Auction, Kind::Hub},
+      {"a kind the screen lacks", Kind::Hub, Kind::Artifacts, Kind::Hub},
       {"none when none is open", Kind::None, Kind::None, Kind::None},
       {"none closes", Kind::Hub, Kind::None, Kind::None},
   };
@@ -179,7 +179,7 @@ TEST_F(CampaignScreenTest, PanelSwitching) {
   screen.TogglePanel(Kind::None, false);
   screen.TogglePanel(Kind::Hub, false);
   ASSERT_TRUE(screen.hintQueue->HasTarget());
-  screen.TogglePanel(Kind::Auction, false);
+  screen.TogglePanel(Kind::Artifacts, false);
   EXPECT_EQ(screen.currentPanel, Kind::None);
 
   // A guard that refuses keeps the screen as it is.

@@ -1,0 +1,215 @@
+// The timed auction: the bidder rows' coins and bubbles, the auctioneer's calls, the player's
+// bid rules and a whole auction played on the campaign screen to its buyer.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/app/game_session.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/campaign/auction_tile.h"
+#include "frontend/campaign/bidder_row.h"
+#include "frontend/campaign/campaign_scene.h"
+#include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/timed_auction_panel.h"
+#include "frontend/ui/widgets/test_language.h"
+#include "platform/engine/core/object.h"
+#include "platform/engine/core/scene_manager.h"
+#include "simulation/campaign/campaign_definition_json.h"
+#include "testing/engine_fixture/canvas_fixture.h"
+#include "testing/level_fixture/level_fixture.h"
+
+namespace frontend {
+namespace {
+
+using platform::engine::Ref;
+using platform::engine::Vector3;
+
+TEST(BidderCoins, AmountsGiveCoinsThatFillSevenAColumnAndWrap) {
+  EXPECT_EQ(bidder_coins::ExtraCoins(10000.0f, 0, 0), 7);
+  EXPECT_EQ(bidder_coins::ExtraCoins(20000.0f, 0, 7), 5);
+  // A lower amount than before adds nothing.
+  EXPECT_EQ(bidder_coins::ExtraCoins(5000.0f, 0, 12), 0);
+  EXPECT_EQ(bidder_coins::ExtraCoins(0.0f, 0, 0), 0);
+
+  std::vector<int32_t> counts(3, 0);
+  int32_t column = -1;
+  std::vector<bidder_coins::CoinSlot> slots;
+  for (int32_t spawned = 0; spawned < 22; ++spawned) {
+    slots.push_back(bidder_coins::NextCoinSlot(spawned, column, counts));
+  }
+  EXPECT_EQ(slots[0].Column, 0);
+  EXPECT_EQ(slots[0].Level, 1);
+  EXPECT_EQ(slots[6].Column, 0);
+  EXPECT_EQ(slots[6].Level, 7);
+  // The eighth coin starts the second column; after the third the first is used again.
+  EXPECT_EQ(slots[7].Column, 1);
+  EXPECT_EQ(slots[7].Level, 1);
+  EXPECT_EQ(slots[14].Column, 2);
+  EXPECT_EQ(slots[21].Column, 0);
+  EXPECT_EQ(slots[21].Level, 8);
+  // No columns: nothing to stack on.
+  std::vector<int32_t> none;
+  int32_t noColumn = -1;
+  EXPECT_EQ(bidder_coins::NextCoinSlot(0, noColumn, none).Level, 0);
+
+  EXPECT_FLOAT_EQ(bidder_coins::CoinWait(1), 0.35f);
+  EXPECT_LT(bidder_coins::CoinWait(20), bidder_coins::CoinWait(2));
+  const Vector3 a(0.0f, 0.0f, 0.0f);
+  const Vector3 c(1.0f, 2.0f, 0.0f);
+  const Vector3 b(2.0f, 0.0f, 0.0f);
+  EXPECT_EQ(bidder_coins::CurvePoint(a, c, b, 0.0f), a);
+  EXPECT_EQ(bidder_coins::CurvePoint(a, c, b, 1.0f), b);
+  EXPECT_EQ(bidder_coins::CurvePoint(a, c, b, 0.5f), Vector3(1.0f, 1.0f, 0.0f));
+}
+
+TEST(TimedAuctionCalls, TheCallsAndTheirDotsOverTheSilence) {
+  // First delay 3 s, second 6 s: b runs from the end of the first delay.
+  struct Case {
+    float b;
+    int32_t state, dots;
+  };
+  const Case cases[] = {
+      {0.0f, 0, 0}, {0.5f, 1, 0}, {1.0f, 1, 1}, {2.0f, 1, 2}, {3.0f, 1, 3}, {3.9f, 1, 3},
+      {4.4f, 2, 0}, {4.5f, 2, 1}, {5.0f, 2, 2}, {5.5f, 2, 3}, {6.0f, 2, 4}, {7.0f, 2, 4},
+  };
+  for (const Case& c : cases) {
+    const timed_auction_calls::Call call = timed_auction_calls::CallFor(3.0f + c.b, 3.0f, 6.0f);
+    EXPECT_EQ(call.State, c.state) << c.b;
+    EXPECT_EQ(call.Dots, c.dots) << c.b;
+  }
+}
+
+TEST(TimedAuctionCalls, ThePlayersBidRisesOnlyWithinTheMoney) {
+  const simulation::AuctionSettings settings = simulation::AuctionSettings::CreateDefault();
+  const int32_t step = settings.GetPriceStep(5000);
+  ASSERT_EQ(step, 250);
+  EXPECT_EQ(timed_auction_calls::RaisedBid(5000, 5000 + step, settings), 5000 + step);
+  EXPECT_EQ(timed_auction_calls::RaisedBid(5000, 5000 + step - 1, settings), 5000);
+  // A computer bid of 10,000 (step 500) lifts the bid to 10,500 only strictly below the money.
+  ASSERT_EQ(settings.GetPriceStep(10000), 500);
+  EXPECT_EQ(timed_auction_calls::BidAfter(10000, 9000, 10501, settings), 10500);
+  EXPECT_EQ(timed_auction_calls::BidAfter(10000, 9000, 10500, settings), 9000);
+  EXPECT_EQ(timed_auction_calls::BidAfter(10000, 12000, 20000, settings), 12000);
+}
+
+class AuctionScreenTest : public LevelFixture {
+ protected:
+  void SetUp() override {
+    LevelFixture::SetUp();
+    CopyData("levels/small.json");
+    platform::engine::SceneManager::RegisterScene(SceneLoader::kCampaignScene, BuildCampaignScene);
+    platform::engine::Object::DontDestroyOnLoad(Ref<platform::engine::Object>(
+        platform::engine::CanvasFixture::MakeEventSystem()->gameObject()));
+  }
+
+  void OpenScreen() {
+    GameSession::StartNewGame(
+        std::make_shared<const simulation::CampaignDefinition>(
+            simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json"))),
+        7, std::string());
+    SceneLoader::LaunchDefaultCampaign();
+    StepUntilScene(SceneLoader::kCampaignScene);
+    StepFrames(2);
+    if (CampaignUI::Instance() == nullptr) throw std::logic_error("no campaign screen");
+  }
+
+  AuctionTile& Tile() {
+    auto* tile =
+        dynamic_cast<AuctionTile*>(CampaignUI::Instance()->Panel(CampaignPanel::Kind::Auction));
+    if (tile == nullptr) throw std::logic_error("no auction tile");
+    return *tile;
+  }
+
+  simulation::Campaign& Campaign() { return *GameSession::Campaign(); }
+};
+
+TEST_F(AuctionScreenTest, ARowsCoinsRunOnOneRoutineAndAMirroredBubbleShowsTurned) {
+  OpenScreen();
+  AuctionTile& tile = Tile();
+  tile.OpenTimedAuction();
+  ASSERT_TRUE(tile.timed);
+  StepFrames(2);
+  ASSERT_GE(tile.timed->rows.size(), 3u);
+  BidderRow& row = *tile.timed->rows[0];
+  row.SetAmount(10000.0f);
+  EXPECT_TRUE(row.IsCounting());
+  StepFrames(2);
+  const int32_t spawned = row.SpawnedCoins();
+  EXPECT_GE(spawned, 1);
+  row.SetAmount(20000.0f);
+  // Extended, not a second routine: the pending coins grew by five.
+  EXPECT_EQ(row.PendingCoins() + row.SpawnedCoins(), 12);
+  StepFrames(400);
+  EXPECT_FALSE(row.IsCounting());
+  EXPECT_EQ(row.SpawnedCoins(), 12);
+  EXPECT_EQ(row.ColumnCounts(), (std::vector<int32_t>{7, 5, 0}));
+
+  BidderRow& mirrored = *tile.timed->rows[2];
+  ASSERT_TRUE(mirrored.IsMirrored());
+  mirrored.ShowSpeech("<b>hi</b>");
+  StepFrames(60);
+  EXPECT_EQ(mirrored.bubbleImage->transform()->localScale(), Vector3(-1.0f, 1.0f, 1.0f));
+  EXPECT_EQ(mirrored.speechText->transform()->localScale(), Vector3(-1.0f, 1.0f, 1.0f));
+  EXPECT_EQ(mirrored.speechText->text().find('<'), std::string::npos);
+  mirrored.HideSpeech();
+  StepFrames(60);
+  EXPECT_EQ(mirrored.bubbleImage->transform()->localScale(), Vector3(0.0f, 0.0f, 0.0f));
+}
+
+TEST_F(AuctionScreenTest, AnAuctionLogsItsBidsSellsTheParcelAndCloses) {
+  UseTestLanguage({{TimedAuctionPanel::kFirstBidKey, "first {name} {price}"},
+                   {TimedAuctionPanel::kLaterBidKey, "later {name} {previous} {price}"},
+                   {TimedAuctionPanel::kResultKey, "sold {name} {share} {price}"}});
+  OpenScreen();
+  AuctionTile& tile = Tile();
+  const int32_t share = Campaign().GetCurrentRoundValue();
+  ASSERT_GT(share, 0);
+  // Everyone rich enough to bid on.
+  for (const auto& participant : Campaign().Participants) participant->SetMoney(1000000);
+  tile.OpenTimedAuction();
+  ASSERT_TRUE(tile.timed);
+  TimedAuctionPanel& panel = *tile.timed;
+  panel.seed = 11;
+  StepFrames(2);
+  ASSERT_TRUE(panel.Auction());
+  // Before the start the main button starts; while it runs it does nothing.
+  panel.OnMainButton();
+  ASSERT_TRUE(panel.Auction()->IsStarted);
+  EXPECT_EQ(panel.PlayerBid(), panel.openingPrice);
+  panel.OnMainButton();
+  EXPECT_FALSE(panel.Auction()->IsFinished);
+  // The player opens; a computer bidder's answer names the player as the one outbid.
+  panel.PlaceBid();
+  ASSERT_EQ(panel.Auction()->HighestBid(), panel.Auction()->PlayerBidder);
+  EXPECT_EQ(panel.logText->text().rfind("first ", 0), 0u) << panel.logText->text();
+  for (int i = 0; i < 3000 && panel.Auction()->HighestBid() == panel.Auction()->PlayerBidder &&
+                  !panel.Auction()->IsFinished;
+       ++i) {
+    StepFrames(1);
+  }
+  ASSERT_FALSE(panel.Auction()->IsFinished);
+  EXPECT_EQ(panel.logText->text().rfind("later ", 0), 0u) << panel.logText->text();
+  // Outbid every time until it ends.
+  for (int i = 0; i < 60000 && !panel.Auction()->IsFinished; ++i) {
+    if (panel.Auction()->HighestBid() != panel.Auction()->PlayerBidder) {
+      panel.SetPlayerBid(panel.Auction()->CurrentPrice() + 1);
+      panel.PlaceBid();
+    }
+    StepFrames(1);
+  }
+  ASSERT_TRUE(panel.Auction()->IsFinished);
+  EXPECT_EQ(panel.goingState, 3);
+  EXPECT_EQ(panel.logText->text().rfind("sold ", 0), 0u);
+  EXPECT_NE(panel.logText->text().find(" " + std::to_string(share) + " "), std::string::npos);
+  EXPECT_EQ(Campaign().Player().Share, share);
+  EXPECT_EQ(Campaign().GetCurrentRoundValue(), 0);
+  EXPECT_TRUE(panel.resultButtons->activeSelf());
+  panel.OnMainButton();
+  StepFrames(2);
+  EXPECT_FALSE(tile.timed);
+}
+
+}  // namespace
+}  // namespace frontend

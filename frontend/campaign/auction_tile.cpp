@@ -1,0 +1,216 @@
+#include "frontend/campaign/auction_tile.h"
+
+#include <string>
+#include <utility>
+
+#include "frontend/campaign/campaign_text.h"
+#include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/prefab_panel.h"
+#include "frontend/ui/popups/popup_parts.h"
+#include "frontend/ui/widgets/prefab_parts.h"
+#include "platform/engine/core/object.h"
+#include "platform/engine/core/resources.h"
+#include "platform/engine/ui/event_trigger.h"
+#include "platform/engine/ui/image.h"
+
+namespace frontend {
+
+using platform::engine::Color;
+using platform::engine::GameObject;
+using platform::engine::Image;
+using platform::engine::Object;
+using platform::engine::Prefab;
+using platform::engine::PrefabRegistry;
+using platform::engine::Ref;
+using platform::engine::Resources;
+using platform::engine::Vector2;
+namespace parts = popup_parts;
+
+namespace {
+
+constexpr const char* kRowPrefab = "Campaign/BidderRow";
+constexpr const char* kCoinPrefab = "Campaign/Coin";
+constexpr const char* kStartKey = "campaign.auction.start";
+constexpr const char* kCloseKey = "campaign.button.back";
+constexpr const char* kRaiseKey = "campaign.auction.raise";
+constexpr const char* kLowerKey = "campaign.auction.lower";
+constexpr const char* kBidKey = "campaign.auction.bid";
+constexpr int32_t kColumns = 3;
+constexpr Color kCoinColour{1.0f, 0.8f, 0.25f, 1.0f};
+
+Ref<GameObject> BuildCoin() {
+  const Ref<GameObject> root = prefab_parts::UiObject("Coin");
+  parts::PlaceCentred(root, {0.0f, 0.0f}, {24.0f, 8.0f});
+  root->AddComponent<Image>()->SetColor(kCoinColour);
+  root->GetComponent<Image>()->raycastTarget = false;
+  return root;
+}
+
+Ref<GameObject> BuildBidderRow() {
+  const Ref<GameObject> root = prefab_parts::UiObject("BidderRow");
+  parts::PlaceCentred(root, {0.0f, 0.0f}, {420.0f, 200.0f});
+  const Ref<BidderRow> row = root->AddComponent<BidderRow>();
+  row->backgroundImage = root->AddComponent<Image>();
+  row->backgroundImage->SetColor(Color(0.16f, 0.19f, 0.23f, 1.0f));
+  const Ref<GameObject> portrait = parts::Child(root, "Portrait");
+  parts::PlaceCentred(portrait, {-160.0f, 30.0f}, {80.0f, 80.0f});
+  row->portraitImage = portrait->AddComponent<Image>();
+  row->tintGraphic = row->portraitImage;
+  row->nameText = parts::CentredText(root, "Name", {40.0f, 70.0f}, {300.0f, 40.0f}, 28);
+  row->moneyText = parts::CentredText(root, "Money", {40.0f, 30.0f}, {300.0f, 36.0f}, 24);
+  row->shareText = parts::CentredText(root, "Share", {40.0f, -5.0f}, {300.0f, 32.0f}, 22);
+  const Ref<GameObject> bubble = parts::Child(root, "Bubble");
+  parts::PlaceCentred(bubble, {0.0f, 150.0f}, {400.0f, 80.0f});
+  row->bubbleImage = bubble->AddComponent<Image>();
+  row->bubbleImage->SetColor(Color(0.95f, 0.95f, 0.9f, 1.0f));
+  row->speechText = parts::CentredText(bubble, "Speech", {0.0f, 0.0f}, {380.0f, 76.0f}, 22);
+  row->speechText->SetColor(Color(0.1f, 0.1f, 0.12f, 1.0f));
+  const Ref<GameObject> start = parts::Child(root, "CoinStart");
+  parts::PlaceCentred(start, {-160.0f, -60.0f}, {4.0f, 4.0f});
+  row->coinStart = start->transform();
+  const Ref<GameObject> control = parts::Child(root, "CoinControl");
+  parts::PlaceCentred(control, {0.0f, 0.0f}, {4.0f, 4.0f});
+  row->coinControl = control->transform();
+  for (int32_t i = 0; i < kColumns; ++i) {
+    const Ref<GameObject> column = parts::Child(root, "Column" + std::to_string(i + 1));
+    parts::PlaceCentred(column, {60.0f + 60.0f * static_cast<float>(i), -90.0f}, {30.0f, 4.0f});
+    row->coinColumns.push_back(column->transform());
+  }
+  row->coinPrefab = Resources::Load<Prefab>(kCoinPrefab);
+  row->coinParent = root->transform();
+  row->audio = root->AddComponent<platform::engine::AudioSource>();
+  row->audio->playOnAwake = false;
+  return root;
+}
+
+Ref<GameObject> BuildTimedAuction() {
+  const Ref<GameObject> root = prefab_parts::UiObject("TimedAuction");
+  parts::StretchOver(root);
+  root->AddComponent<Image>()->SetColor(Color(0.05f, 0.06f, 0.08f, 0.95f));
+  const Ref<TimedAuctionPanel> panel = root->AddComponent<TimedAuctionPanel>();
+  panel->titleText = parts::CentredText(root, "Title", {0.0f, 470.0f}, {1200.0f, 70.0f}, 44);
+  panel->stakeShareText = parts::CentredText(root, "Share", {0.0f, 400.0f}, {400.0f, 70.0f}, 56);
+  panel->openingPriceText =
+      parts::CentredText(root, "Opening", {0.0f, 340.0f}, {1000.0f, 44.0f}, 28);
+  panel->logText = parts::CentredText(root, "Log", {0.0f, -300.0f}, {1400.0f, 50.0f}, 30);
+  panel->infoText = parts::CentredText(root, "Info", {0.0f, -350.0f}, {1400.0f, 44.0f}, 26);
+  const Ref<GameObject> banner = parts::Child(root, "CallBanner");
+  parts::PlaceCentred(banner, {0.0f, 250.0f}, {900.0f, 70.0f});
+  parts::Panel(banner);
+  panel->callText = parts::CentredText(banner, "Call", {0.0f, 0.0f}, {880.0f, 66.0f}, 36);
+  banner->transform()->SetLocalScale({0.0f, 0.0f, 0.0f});
+  panel->callBanner = banner->transform();
+  const Ref<GameObject> introB = parts::Child(root, "IntroB");
+  parts::PlaceCentred(introB, {0.0f, 400.0f}, {420.0f, 80.0f});
+  introB->transform()->SetLocalScale({0.0f, 0.0f, 0.0f});
+  panel->introElementB = introB->transform();
+  panel->stakeShareText->transform()->SetParent(introB->transform(), false);
+  const Ref<GameObject> introC = parts::Child(root, "IntroC");
+  parts::PlaceCentred(introC, {0.0f, 340.0f}, {1000.0f, 44.0f});
+  introC->transform()->SetLocalScale({0.0f, 0.0f, 0.0f});
+  panel->introElementC = introC->transform();
+  panel->openingPriceText->transform()->SetParent(introC->transform(), false);
+  // Four seats: two on each side.
+  constexpr Vector2 kSeats[] = {{-620.0f, 60.0f},  {-620.0f, -170.0f}, {620.0f, 60.0f},
+                                {620.0f, -170.0f}, {-200.0f, -170.0f}, {200.0f, -170.0f},
+                                {-200.0f, 60.0f},  {200.0f, 60.0f}};
+  for (int32_t i = 0; i < 8; ++i) {
+    const Ref<GameObject> seat = parts::Child(root, "Seat" + std::to_string(i + 1));
+    parts::PlaceCentred(seat, kSeats[i], {420.0f, 200.0f});
+    panel->rowParents.push_back(seat->transform());
+  }
+  panel->rowPrefab = Resources::Load<Prefab>(kRowPrefab);
+  const Ref<GameObject> controls = parts::Child(root, "Bidding");
+  parts::PlaceCentred(controls, {0.0f, -440.0f}, {1200.0f, 100.0f});
+  const auto lower = parts::MakeButton(controls, "Lower", {-330.0f, 0.0f}, {160.0f, 80.0f});
+  lower.label->SetText(CampaignText(kLowerKey));
+  lower.button->onClick.AddListener(Ref<TimedAuctionPanel>(panel), &TimedAuctionPanel::LowerBid);
+  panel->bidCounter = parts::CentredText(controls, "Bid", {-120.0f, 0.0f}, {240.0f, 80.0f}, 36);
+  const auto raise = parts::MakeButton(controls, "Raise", {90.0f, 0.0f}, {160.0f, 80.0f});
+  raise.label->SetText(CampaignText(kRaiseKey));
+  raise.button->onClick.AddListener(Ref<TimedAuctionPanel>(panel), &TimedAuctionPanel::RaiseBid);
+  const auto bid = parts::MakeButton(controls, "PlaceBid", {330.0f, 0.0f}, {260.0f, 80.0f});
+  bid.label->SetText(CampaignText(kBidKey));
+  bid.button->onClick.AddListener(Ref<TimedAuctionPanel>(panel), &TimedAuctionPanel::PlaceBid);
+  panel->bidButton = bid.button->gameObject();
+  controls->SetActive(false);
+  panel->biddingControls = controls;
+  const Ref<GameObject> result = parts::Child(root, "Result");
+  parts::PlaceCentred(result, {0.0f, -440.0f}, {400.0f, 100.0f});
+  result->SetActive(false);
+  panel->resultButtons = result;
+  const auto main = parts::MakeButton(root, "Main", {0.0f, -440.0f}, {360.0f, 90.0f});
+  main.label->SetText(CampaignText(kStartKey));
+  const Ref<platform::engine::Text> mainLabel = main.label;
+  const Ref<TimedAuctionPanel> panelRef = panel;
+  main.button->onClick.AddListener([panelRef, mainLabel] {
+    if (!panelRef) return;
+    panelRef->OnMainButton();
+    if (mainLabel) mainLabel->SetText(CampaignText(kCloseKey));
+  });
+  panel->mainButton = main.button->gameObject();
+  const auto trigger =
+      panel->infoText->gameObject()->AddComponent<platform::engine::EventTrigger>();
+  panel->infoText->raycastTarget = true;
+  trigger->AddEntry(platform::engine::EventTriggerType::PointerEnter,
+                    [panelRef](platform::engine::BaseEventData&) {
+                      if (panelRef) panelRef->EnlargeInfoText();
+                    });
+  trigger->AddEntry(platform::engine::EventTriggerType::PointerExit,
+                    [panelRef](platform::engine::BaseEventData&) {
+                      if (panelRef) panelRef->ResetInfoText();
+                    });
+  panel->music = root->AddComponent<platform::engine::AudioSource>();
+  panel->music->playOnAwake = false;
+  return root;
+}
+
+}  // namespace
+
+bool AuctionTile::IsParcelForSale() {
+  const auto campaign = CampaignUI::GetCampaign();
+  if (!campaign || campaign->Participants.empty() || campaign->RoundValues.empty() ||
+      CampaignUI::IsCampaignOver() || campaign->IsPastLastRound()) {
+    return false;
+  }
+  return campaign->GetCurrentRoundValue() > 0;
+}
+
+void AuctionTile::RefreshBadge() { UpdateForParticipant(IsParcelForSale()); }
+
+void AuctionTile::RefreshContent(bool) {
+  Clear();
+  if (!IsParcelForSale()) return;
+  const auto campaign = CampaignUI::GetCampaign();
+  PanelEntryDetails details;
+  details.PrefabKey = PrefabPanel::kEntryKey;
+  details.Id = kTimedEntry;
+  details.Label =
+      CampaignText(kTimedKey, {"share", std::to_string(campaign->GetCurrentRoundValue())});
+  const Ref<AuctionTile> self(this);
+  details.Click = [self] {
+    if (self) self->OpenTimedAuction();
+  };
+  AddEntry(std::move(details));
+}
+
+void AuctionTile::OpenTimedAuction() {
+  if (timed || !timedPrefab || !IsParcelForSale()) return;
+  timed = Object::Instantiate(timedPrefab->As<TimedAuctionPanel>(), screenParent);
+  if (timed) timed->transform()->SetAsLastSibling();
+}
+
+void RegisterAuctionPrefabs() {
+  PrefabRegistry::Register(kCoinPrefab, BuildCoin);
+  PrefabRegistry::Register(kRowPrefab, BuildBidderRow);
+  PrefabRegistry::Register(TimedAuctionPanel::kPrefabPath, BuildTimedAuction);
+}
+
+void WireAuctionTile(AuctionTile& tile, const Ref<Prefab>& entry,
+                     const Ref<platform::engine::Transform>& screenParent) {
+  tile.entryPrefabs[PrefabPanel::kEntryKey] = entry;
+  tile.timedPrefab = Resources::Load<Prefab>(TimedAuctionPanel::kPrefabPath);
+  tile.screenParent = screenParent;
+}
+
+}  // namespace frontend

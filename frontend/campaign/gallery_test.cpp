@@ -1,0 +1,145 @@
+// The gallery: what locks an entry, previous and next over the unlocked ones, the viewed flags
+// and their achievement, and the bought unlock.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/app/achievements.h"
+#include "frontend/app/game_session.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/campaign/campaign_scene.h"
+#include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/gallery_scene.h"
+#include "frontend/campaign/gallery_view.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/object.h"
+#include "platform/engine/core/scene_manager.h"
+#include "platform/engine/ui/button.h"
+#include "simulation/campaign/campaign_definition_json.h"
+#include "testing/engine_fixture/canvas_fixture.h"
+#include "testing/level_fixture/level_fixture.h"
+
+namespace frontend {
+namespace {
+
+using platform::engine::Ref;
+
+class GalleryTest : public LevelFixture {
+ protected:
+  void SetUp() override {
+    LevelFixture::SetUp();
+    CopyData("levels/small.json");
+    platform::engine::SceneManager::RegisterScene(SceneLoader::kCampaignScene, BuildCampaignScene);
+    platform::engine::Object::DontDestroyOnLoad(Ref<platform::engine::Object>(
+        platform::engine::CanvasFixture::MakeEventSystem()->gameObject()));
+    GameSession::StartNewGame(
+        std::make_shared<const simulation::CampaignDefinition>(
+            simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json"))),
+        7, std::string());
+    SceneLoader::LaunchDefaultCampaign();
+    StepUntilScene(SceneLoader::kCampaignScene);
+    StepFrames(2);
+  }
+
+  simulation::Campaign& Campaign() { return *GameSession::Campaign(); }
+
+  // The gallery as its button opens it.
+  GalleryView& Open() {
+    const auto button = platform::engine::GameObject::Find(kGalleryButtonPath);
+    if (!button) throw std::logic_error("no gallery button");
+    button->GetComponent<platform::engine::Button>()->onClick.Invoke();
+    StepFrames(1);
+    const auto views = platform::engine::Object::FindObjectsOfType<GalleryView>();
+    if (views.empty()) throw std::logic_error("no gallery");
+    return *views.front();
+  }
+};
+
+TEST_F(GalleryTest, AnEntryIsLockedByItsItemAloneElseByRoundElseByStage) {
+  simulation::Campaign& campaign = Campaign();
+  campaign.Player().OwnedItems = {"survey-team"};
+  struct Case {
+    const char* name;
+    GalleryEntry entry;
+    bool locked;
+  };
+  const auto entry = [](std::string item, int32_t stage, int32_t round) {
+    GalleryEntry e;
+    e.RequiredItem = std::move(item);
+    e.RequiredStageA = stage;
+    e.RequiredStageB = stage;
+    e.RequiredRound = round;
+    return e;
+  };
+  const Case cases[] = {
+      {"nothing required", entry("", -1, -1), false},
+      {"a later round", entry("", -1, campaign.Round + 1), true},
+      {"this round", entry("", -1, campaign.Round), false},
+      {"a later stage", entry("", campaign.GetCurrentStageIndex() + 1, -1), true},
+      {"the round decides over the stage", entry("", 5, campaign.Round), false},
+      {"an owned item over a later stage", entry("survey-team", 5, 9), false},
+      {"an item not owned", entry("low-rates", -1, -1), true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(gallery::IsLocked(c.entry, campaign, false), c.locked) << c.name;
+  }
+  const std::vector<bool> locked = {true, false, false, true, true};
+  EXPECT_EQ(gallery::NeighbourUnlocked(locked, 2, +1), -1);
+  EXPECT_EQ(gallery::NeighbourUnlocked(locked, 2, -1), 1);
+  EXPECT_EQ(gallery::NeighbourUnlocked(locked, 1, -1), -1);
+  EXPECT_EQ(gallery::NeighbourUnlocked(locked, 4, -1), 2);
+}
+
+TEST_F(GalleryTest, ViewingTheLastUnviewedOfTwentyUnlocksTheAchievement) {
+  GalleryView& view = Open();
+  ASSERT_EQ(view.EntryCount(), 20);
+  ASSERT_EQ(view.slots.size(), 20u);
+  const std::shared_ptr<SaveGame>& save = GameSession::RunningSaveGame();
+  for (int32_t i = 0; i < 19; ++i) view.ShowEntry(i);
+  EXPECT_FALSE(Achievements::IsUnlocked(GalleryView::kAllViewedAchievement));
+  view.ShowEntry(19);
+  EXPECT_TRUE(save->flags[19]);
+  EXPECT_TRUE(Achievements::IsUnlocked(GalleryView::kAllViewedAchievement));
+  // The next button is hidden on the last unlocked entry; round 1 opens the first two.
+  view.ShowEntry(1);
+  EXPECT_FALSE(view.nextButton->activeSelf());
+  EXPECT_TRUE(view.previousButton->activeSelf());
+  view.ShowEntry(0);
+  EXPECT_TRUE(view.nextButton->activeSelf());
+  EXPECT_FALSE(view.previousButton->activeSelf());
+  // Closing hides the details first, then the screen.
+  view.Close();
+  EXPECT_FALSE(view.detailsPanel->activeSelf());
+  view.Close();
+  StepFrames(1);
+  EXPECT_TRUE(platform::engine::Object::FindObjectsOfType<GalleryView>().empty());
+}
+
+TEST_F(GalleryTest, ANineteenEntryGalleryNeverUnlocksAndTheUnlockNeedsTheMoney) {
+  GalleryView& view = Open();
+  view.entries.pop_back();
+  GameSession::RunningSaveGame()->flags.assign(19, false);
+  int32_t unlocks = 0;
+  const auto listener = Achievements::AddUnlockedListener([&](const std::string& id) {
+    if (id == GalleryView::kAllViewedAchievement) ++unlocks;
+  });
+  for (int32_t i = 0; i < 19; ++i) view.ShowEntry(i);
+  Achievements::RemoveUnlockedListener(listener);
+  EXPECT_EQ(unlocks, 0);
+
+  simulation::Participant& player = Campaign().Player();
+  player.SetMoney(GalleryView::kUnlockPrice - 1);
+  view.ShowEntry(3);
+  EXPECT_FALSE(view.Unlock());
+  EXPECT_EQ(player.Money(), GalleryView::kUnlockPrice - 1);
+  player.SetMoney(GalleryView::kUnlockPrice);
+  EXPECT_TRUE(view.Unlock());
+  EXPECT_EQ(player.Money(), 0);
+  EXPECT_FALSE(view.slots[3]->locked);
+  EXPECT_TRUE(view.unlockedMarker->activeSelf());
+}
+
+}  // namespace
+}  // namespace frontend
