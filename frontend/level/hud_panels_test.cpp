@@ -7,10 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/pause_state.h"
 #include "frontend/core/platform_helpers.h"
 #include "frontend/level/extend_time_button.h"
+#include "frontend/level/hud_components.h"
 #include "frontend/level/hud_marker.h"
 #include "frontend/level/level_briefing_panel.h"
 #include "frontend/level/level_hud_scene.h"
@@ -31,6 +33,8 @@
 #include "platform/engine/core/scriptable_object.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/ui/image.h"
+#include "simulation/campaign/campaign.h"
+#include "simulation/campaign/campaign_definition_json.h"
 #include "simulation/model/command_type.h"
 #include "testing/launch_fixture/launch_fixture.h"
 #include "testing/level_fixture/level_fixture.h"
@@ -348,6 +352,38 @@ TEST_F(HudPanelsTest, TheTimeExtensionPanelHidesInAFreeGameWithoutBuriedItems) {
   }
 }
 
+TEST_F(HudPanelsTest, InCampaignModeTheTimeExtensionPanelShowsForFamilyBStagesWithAGoal) {
+  LevelScript& level = StartLevel();
+  struct Case {
+    const char* name;
+    const char* campaignName;
+    double goal;
+  };
+  for (const Case& c : {Case{"another family", "Short campaign", 5.0},
+                        Case{"family B, goal 0", "CampaignB short", 0.0},
+                        Case{"family B with a goal", "CampaignB short", 5.0}}) {
+    SCOPED_TRACE(c.name);
+    auto definition = std::make_shared<simulation::CampaignDefinition>(
+        simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json")));
+    definition->Name = c.campaignName;
+    for (simulation::Stage& stage : definition->Stages) {
+      stage.ValueDMean = simulation::FixedQ16::FromDouble(c.goal);
+    }
+    GameSession::StartNewGame(definition, 7, std::string());
+    SceneLoader::State().IsCampaignMode = true;
+    const Ref<GameObject> shown = GameObject::Create("Shown");
+    const Ref<TimeExtensionPanel> panel =
+        GameObject::Create("Panel")->AddComponent<TimeExtensionPanel>();
+    panel->levelScript = Ref<LevelScript>(&level);
+    panel->target = shown->transform();
+    panel->ApplyVisibility();
+    const bool noStage = GameSession::Campaign()->GetCurrentStageIndex() == -1;
+    const bool familyB = std::string(c.campaignName).find("CampaignB") != std::string::npos;
+    EXPECT_EQ(shown->activeSelf(), familyB && (noStage || c.goal > 0.0));
+    SceneLoader::State().IsCampaignMode = false;
+  }
+}
+
 // ---- Prices ----
 
 TEST_F(HudPanelsTest, ThePriceIndicatorShowsOnlyForACameraDeepUnderground) {
@@ -366,6 +402,43 @@ TEST_F(HudPanelsTest, ThePriceIndicatorShowsOnlyForACameraDeepUnderground) {
   StepFrames(1);
   EXPECT_FALSE(third->enabled());
   EXPECT_FALSE(shown->activeSelf());
+}
+
+// ---- Storage marks ----
+
+TEST_F(HudPanelsTest, TheStorageMarksShowOnceAnAttachmentIsUpgradedAndTurnRedAtTheTop) {
+  LevelScript& level = StartLevel();
+  const Ref<StorageLevelIndicator> marks =
+      GameObject::Find(level_hud_scene::kCanvasName)->GetComponent<StorageLevelIndicator>();
+  ASSERT_TRUE(marks);
+  StepFrames(1);
+  EXPECT_FALSE(marks->marks[0]->gameObject()->activeSelf());  // no attachment yet
+  level.Simulation()->LevelState().Money = FixedQ32::FromInt(10000000);
+  int32_t x = -400;
+  while (x < 400 && !level.Query().IsValidAttachmentPosition(simulation::FixedQ16::FromInt(x))) {
+    x += 5;
+  }
+  ASSERT_TRUE(level.Commands().Issue(simulation::CommandType::PlaceStorageAttachment,
+                                     LevelCommandEntry::kNoTarget,
+                                     {simulation::FixedQ16::FromInt(x).raw}));
+  const auto& attachment = *level.Query().State().StorageAttachments.back();
+  StepFrames(1);
+  EXPECT_FALSE(marks->marks[0]->gameObject()->activeSelf());  // level 0
+  ASSERT_TRUE(
+      level.Commands().Issue(simulation::CommandType::UpgradeStorageAttachment, attachment.Id));
+  StepFrames(1);
+  ASSERT_TRUE(marks->marks[0]->gameObject()->activeSelf());
+  const Ref<CanvasRenderer> renderer = marks->MarkRenderers()[0];
+  EXPECT_EQ(renderer->GetAlpha(), 1.0f);  // freshly shown: opaque
+  const bool top = level.Query().IsAttachmentAtMaxLevel(attachment);
+  EXPECT_EQ(renderer->GetColor().r, top ? 1.0f : 0.0f);
+  while (!level.Query().IsAttachmentAtMaxLevel(attachment)) {
+    ASSERT_TRUE(
+        level.Commands().Issue(simulation::CommandType::UpgradeStorageAttachment, attachment.Id));
+  }
+  StepFrames(1);
+  EXPECT_EQ(renderer->GetColor().r, 1.0f);
+  EXPECT_EQ(renderer->GetColor().g, 0.0f);
 }
 
 // ---- Briefing ----
