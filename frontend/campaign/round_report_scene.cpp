@@ -277,6 +277,7 @@ Ref<GameObject> BuildReport() {
         parts::MakeButton(root, "Tab" + std::to_string(tab),
                           {-270.0f + 300.0f * static_cast<float>(tab), 400.0f}, {280.0f, 70.0f});
     button.label->SetText(CampaignText(tabKeys[tab]));
+    button.label->SetFontSize(26);
     const Ref<RoundReportPanel> target = panel;
     button.button->onClick.AddListener([target, tab] {
       if (target) target->SelectTab(tab);

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/engine/render/mesh.h"
 #include "platform/engine/render/render_system.h"
 #include "platform/engine/ui/base_mesh_effect.h"
 #include "platform/engine/ui/canvas_group.h"
+#include "platform/engine/ui/canvas_renderer.h"
 #include "platform/engine/ui/mask.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/tmp_text.h"
@@ -176,4 +180,27 @@ TEST_F(GraphicTest, TextItemsNameTheGlyphOfEachVertex) {
 }
 
 }  // namespace
+TEST_F(GraphicTest, AMeshWithoutAGraphicSortsWithItsNearestCanvas) {
+  auto recorder = std::make_shared<FrameRecorder>();
+  Rendering::SetRenderer(recorder);
+  CanvasFixture::AddBox(canvas_, "Page", {0, 0, 100, 100});
+  const Ref<GameObject> chart = GameObject::Create("Chart");
+  chart->transform()->SetParent(canvas_->transform(), false);
+  const Ref<Canvas> own = chart->AddComponent<Canvas>();
+  own->overrideSorting = true;
+  own->SetSortingOrder(51);
+  const Ref<Mesh> mesh = Mesh::Create("Line");
+  mesh->SetVertices({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}});
+  mesh->SetColors({Color::red(), Color::red(), Color::red()});
+  mesh->SetTriangles({0, 1, 2});
+  chart->AddComponent<CanvasRenderer>()->SetMesh(mesh);
+  StepFrames(1);
+  ASSERT_EQ(recorder->last.overlay.size(), 2u);
+  const auto drawn = std::find_if(recorder->last.overlay.begin(), recorder->last.overlay.end(),
+                                  [](const DrawItem& item) { return item.vertices.size() == 3; });
+  ASSERT_NE(drawn, recorder->last.overlay.end());
+  EXPECT_EQ(drawn->sortingOrder, 51);
+  EXPECT_EQ(drawn->vertices[1].color, Color32(255, 0, 0, 255));  // the mesh's own colours
+}
+
 }  // namespace platform::engine

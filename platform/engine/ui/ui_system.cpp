@@ -226,6 +226,17 @@ void UiSystem::RunMeshes() {
   }
 }
 
+namespace {
+
+Ref<Canvas> NearestCanvas(GameObject& start) {
+  for (GameObject* go = &start; go != nullptr; go = go->parentObject()) {
+    if (Ref<Canvas> c = go->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) return c;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void UiSystem::CollectDrawItems(const Camera* camera, std::vector<DrawItem>& out) {
   for (Canvas* canvas : canvases_) {
     if (!canvas->isRootCanvas()) continue;
@@ -261,7 +272,8 @@ void UiSystem::CollectDrawItems(const Camera* camera, std::vector<DrawItem>& out
       DrawItem item;
       item.kind = DrawKind::Canvas;
       item.instanceId = canvas->GetInstanceID();
-      Ref<Canvas> own = g ? g->canvas() : Ref<Canvas>(canvas);
+      // A mesh without a graphic (a chart's UI mesh) sorts with its nearest canvas too.
+      Ref<Canvas> own = g ? g->canvas() : NearestCanvas(*go);
       if (!own) own = Ref<Canvas>(canvas);
       item.sortingLayer = SortingLayer::GetLayerValueFromID(own->sortingLayerID());
       item.sortingOrder = own->sortingOrder();
