@@ -172,6 +172,8 @@ class CampaignManager final : public BehaviourSingleton<CampaignManager> {
   std::string GetName(int32_t userId);
   std::string GetNameOf(const OnlineCampaignMember& member) { return GetName(member.UserId); }
   bool HasName(int32_t userId) const { return names_.count(userId) != 0; }
+  // Keeps a name the caller already has (a benchmark, or a list that came with names).
+  void CacheName(int32_t userId, std::string name) { names_[userId] = std::move(name); }
   Promise<std::string> FetchName(int32_t userId);
 
   // ---- Polling ----

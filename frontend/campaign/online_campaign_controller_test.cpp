@@ -514,3 +514,64 @@ TEST_F(OnlineCampaignControllerTest, ARowShowsAPlaceholderUntilTheNameArrivesEsc
 
 }  // namespace
 }  // namespace frontend
+
+namespace frontend {
+namespace {
+
+// Two members over loopback: Ann finishes the round first, the player starts the level from the
+// screen, the service takes the player's result, and the next poll takes the screen to round 2.
+TEST_F(OnlineCampaignControllerTest, TwoMembersPlayARoundAndTheScreenGoesOnToTheNextRound) {
+  Hold({{J::kRound, 1},
+        {J::kPlayerMoney, 1000},
+        {J::kMembers, {Member(kPlayer, 0, 0, "me"), Member(kRival, 1, 0, "Ann")}}},
+       {{J::kMembers, {LevelMember(kPlayer, 0, 1, 2), LevelMember(kRival, 1, 1, 2)}}});
+  script.SetUserName(kRival, "Ann");
+  script.SetLevelEntry({{OnlineServiceProtocol::Json::Record::kEntry,
+                         {{OnlineServiceProtocol::Json::Level::kSeed, 77}}},
+                        {J::kRound, 1}});
+  CampaignUI* screen = &OpenScreen();
+  GameSession::GetLevelProgress()->ShownRound = 1;
+  const auto annRow = [&] { return screen->rows.at(Campaign().Participants.at(1).get()); };
+
+  // Ann is done with round 1: her result is in, her marks moved on; the player is not.
+  script.AddLevelRecord({{J::kLevelNumber, 1},
+                         {J::kResult,
+                          {{J::kRound, 1},
+                           {J::kUserId, kRival},
+                           {J::kOwner, 1},
+                           {J::kPlayerMoney, 900},
+                           {J::kItemId, ""}}}});
+  script.SetLevelMember(kRival, 2, 3);
+  screen->OnlineController()->OnRefreshTick();
+  StepUntil([&] { return !screen->OnlineController()->IsRefreshPending(); });
+  EXPECT_EQ(Campaign().Participants[1]->Money(), 900);
+  EXPECT_EQ(annRow()->moneyText->text(), SignedValueLabel::MoneyText(900));
+  EXPECT_EQ(GameSession::GetLevelProgress()->ShownRound, 1);
+
+  // The player plays: the level comes from the slot's level entry.
+  screen->LevelLaunchRequested.Raise(0);
+  WaitForLevel();
+  EXPECT_EQ(SceneLoader::State().LevelSetup->Seed, 77u);
+  // The service has the player's result: both stand at round 2 now.
+  script.AddLevelRecord({{J::kLevelNumber, 2},
+                         {J::kResult,
+                          {{J::kRound, 1},
+                           {J::kUserId, kPlayer},
+                           {J::kOwner, 0},
+                           {J::kPlayerMoney, 1500},
+                           {J::kItemId, ""}}}});
+  script.SetLevelMember(kPlayer, 2, 3);
+  screen = &OpenScreen();
+  GameSession::GetLevelProgress()->ShownRound = 1;
+  screen->OnlineController()->OnRefreshTick();
+  StepUntil([&] { return !screen->OnlineController()->IsRefreshPending(); });
+  EXPECT_EQ(GameSession::GetLevelProgress()->ShownRound, 2);
+  ClearHints(*screen);
+  StepUntil([&] { return screen->CurrentRound() == 2; });
+  EXPECT_EQ(screen->CurrentRound(), 2);
+  // The rows were filled again from the new state.
+  EXPECT_EQ(annRow()->nameText->text(), "Ann");
+}
+
+}  // namespace
+}  // namespace frontend
