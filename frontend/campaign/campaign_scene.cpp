@@ -19,6 +19,7 @@
 #include "frontend/campaign/round_report_panel.h"
 #include "frontend/campaign/round_summary.h"
 #include "frontend/campaign/round_summary_card.h"
+#include "frontend/campaign/round_transition_panel.h"
 #include "frontend/campaign/shop_scene_parts.h"
 #include "frontend/core/localization.h"
 #include "frontend/ui/popups/confirm_dialog.h"
@@ -414,6 +415,7 @@ void RegisterCampaignPrefabs() {
   RegisterCardGamePrefabs();
   RegisterAuctionPrefabs();
   RegisterGalleryPrefabs();
+  RegisterRoundTransitionPrefabs();
 }
 
 void BuildCampaignScene(platform::engine::Scene&) {
@@ -477,6 +479,10 @@ void BuildCampaignScene(platform::engine::Scene&) {
   screen->hintDisplay = parts::CentredText(root, "HintLine", {0.0f, -470.0f}, {1600.0f, 60.0f}, 30);
   screen->roundSummaryPrefab = Resources::Load<Prefab>(names::kRoundSummaryPrefab);
   screen->roundReportPrefab = Resources::Load<Prefab>(kRoundReportPrefab);
+  screen->roundTransition = Object::Instantiate(
+      Resources::Load<Prefab>(kRoundTransitionPrefab)->As<RoundTransitionPanel>(),
+      root->transform());
+  if (screen->roundTransition) screen->roundTransition->gameObject()->SetActive(false);
   screen->leaveDialog = Object::Instantiate(
       Resources::Load<Prefab>(popup_prefabs::kConfirmDialog)->As<ConfirmDialog>(),
       root->transform());

@@ -23,6 +23,7 @@
 #include "frontend/campaign/prefab_panel.h"
 #include "frontend/campaign/round_report_panel.h"
 #include "frontend/campaign/round_summary.h"
+#include "frontend/campaign/round_transition_panel.h"
 #include "frontend/core/analytics.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/platform_helpers.h"
@@ -321,9 +322,14 @@ bool CampaignUI::ShowHint(int32_t panelId, const std::string& text, std::functio
   return ShowHint(*panel, text, std::move(callbacks));
 }
 
-void CampaignUI::ShowRound(int32_t round, bool, bool, bool) {
+void CampaignUI::ShowRound(int32_t round, bool waitForRecords, bool skipWait, bool hideSummary) {
   currentRound = round;
   if (auto& progress = GameSession::GetLevelProgress()) progress->ShownRound = round;
+  // An online game passes through the transition panel; its continue button goes on.
+  if (roundTransition && SceneLoader::IsCampaignGame()) {
+    StartCoroutine(roundTransition->ShowRound(round - 1, waitForRecords, skipWait, hideSummary));
+    return;
+  }
   const auto campaign = GetCampaign();
   if (campaign && round == campaign->Def().RoundCount()) {
     RefreshPanels(currentRound, false);

@@ -52,6 +52,7 @@ class ConfirmDialog;
 class ParticipantRow;
 class PrefabPanel;
 class RoundSummary;
+class RoundTransitionPanel;
 struct CampaignChange;
 
 // A request's completion: true when it was done, false when it was refused.
@@ -154,6 +155,8 @@ class CampaignUI final : public platform::engine::MonoBehaviour, public Campaign
   platform::engine::Ref<platform::engine::Transform> reportParent;
   platform::engine::Ref<RoundSummary> roundSummary;
   platform::engine::Ref<platform::engine::Prefab> roundSummaryPrefab;
+  // Between two rounds of an online campaign game (inactive until a round is shown).
+  platform::engine::Ref<RoundTransitionPanel> roundTransition;
   platform::engine::Ref<ConfirmDialog> leaveDialog;
   platform::engine::Ref<platform::engine::Transform> rowParent;
   platform::engine::Ref<platform::engine::RectTransform> pointerGraphic;

@@ -21,6 +21,7 @@
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/online_participant_row.h"
 #include "frontend/campaign/participant_row.h"
+#include "frontend/campaign/round_transition_panel.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/localization_language.h"
 #include "frontend/core/save_profile.h"
@@ -571,6 +572,80 @@ TEST_F(OnlineCampaignControllerTest, TwoMembersPlayARoundAndTheScreenGoesOnToThe
   EXPECT_EQ(screen->CurrentRound(), 2);
   // The rows were filled again from the new state.
   EXPECT_EQ(annRow()->nameText->text(), "Ann");
+}
+
+}  // namespace
+}  // namespace frontend
+
+namespace frontend {
+namespace {
+
+TEST_F(OnlineCampaignControllerTest,
+       TheRoundTransitionShowsTheYearTheMembersStillInAndFillsItsBars) {
+  // Bo left at round 3: shown for round indices 0 and 1 only.
+  Hold(
+      {{J::kRound, 1},
+       {J::kMembers,
+        {Member(kPlayer, 0, 0, "me"), Member(kRival, 1, 0, "Ann"), Member(kThird, 2, 0, "Bo", 3)}}},
+      {{J::kMembers,
+        {LevelMember(kPlayer, 0, 1), LevelMember(kRival, 1, 1), LevelMember(kThird, 2, 1)}}});
+  for (int32_t user : {kPlayer, kRival, kThird})
+    manager->CacheName(user, "u" + std::to_string(user));
+  for (int32_t round = 0; round <= 2; ++round) {
+    for (int32_t slot = 0; slot < 3; ++slot) {
+      OnlineLevelRecord record;
+      record.LevelNumber = round * 3 + slot + 1;
+      record.Result = {round,
+                       slot == 0   ? kPlayer
+                       : slot == 1 ? kRival
+                                   : kThird,
+                       slot, 1000 * (slot + 1), ""};
+      manager->MutableLevelRecords().push_back(record);
+    }
+  }
+  CampaignUI& screen = OpenScreen();
+  ASSERT_TRUE(screen.roundTransition);
+  RoundTransitionPanel& panel = *screen.roundTransition;
+  struct Case {
+    int32_t index;
+    const char* year;
+    size_t bars;
+  };
+  for (const Case c : {Case{0, "1901", 3}, Case{1, "1902", 3}, Case{2, "1903", 2}}) {
+    SCOPED_TRACE(c.index);
+    screen.StartCoroutine(panel.ShowRound(c.index, false, true, false));
+    StepFrames(1);
+    EXPECT_EQ(panel.yearText->text(), c.year);
+    ASSERT_EQ(panel.bars.size(), c.bars);
+    EXPECT_TRUE(panel.gameObject()->activeSelf());
+    EXPECT_FALSE(panel.continueButton->activeSelf());
+    // The best result fills its whole bar and is marked.
+    StepUntil([&] { return panel.finished; });
+    EXPECT_TRUE(panel.continueButton->activeSelf());
+    EXPECT_FLOAT_EQ(panel.bars.back()->shown, 1.0f);
+    EXPECT_TRUE(panel.bars.back()->highlight->activeSelf());
+    EXPECT_FALSE(panel.bars.front()->highlight->activeSelf());
+  }
+  // Skipped, the bars fill ten times faster.
+  const auto framesToFill = [&](bool skip) {
+    panel.fastMode = false;
+    screen.StartCoroutine(panel.ShowRound(0, false, true, false));
+    StepFrames(1);
+    if (skip) panel.Skip();
+    int frames = 0;
+    while (!panel.finished && frames < 10000) {
+      StepFrames(1);
+      ++frames;
+    }
+    return frames;
+  };
+  const int slow = framesToFill(false);
+  const int fast = framesToFill(true);
+  EXPECT_GE(slow, 8 * fast);
+  // Continue closes the panel and opens the hub's level menu.
+  panel.Continue();
+  EXPECT_FALSE(panel.gameObject()->activeSelf());
+  EXPECT_TRUE(screen.modalOpen);
 }
 
 }  // namespace
