@@ -68,6 +68,43 @@ void SetAnchoredY(const Ref<GameObject>& go, float y) {
   }
 }
 
+// The series on the chart's lines, range 0 to the maximum, then fitted to the values; the mesh is
+// built when the lines are shown. False (an error line, the lines as they were) for unequal
+// numbers of series and colours.
+bool FeedLines(const Ref<LineChartRenderer>& lines, const std::vector<std::vector<float>>& series,
+               const std::vector<Color>& colours) {
+  if (series.size() != colours.size()) {
+    Debug::LogError(report_text::kSeriesMismatchError);
+    return false;
+  }
+  if (!lines) return true;
+  lines->Clear();
+  for (std::size_t i = 0; i < series.size(); ++i) lines->AddSeries(series[i], colours[i]);
+  lines->SetRange(0.0f, report::MaxOf(series));
+  lines->FitRange(LineChartRenderer::Axis::Values);
+  if (lines->gameObject()->activeInHierarchy()) lines->BuildMesh();
+  return true;
+}
+
+void ShowLines(const Ref<LineChartRenderer>& lines, bool on) {
+  if (!lines) return;
+  lines->gameObject()->SetActive(on);
+  if (on && !lines->series.empty()) lines->BuildMesh();
+}
+
+void LabelTexts(const std::vector<std::string>& texts, const Ref<platform::engine::Prefab>& prefab,
+                const Ref<Transform>& parent) {
+  for (const std::string& label : texts) {
+    if (const Ref<Text> text = FirstText(MakeObject(prefab, parent))) text->SetText(label);
+  }
+}
+
+void SetSortingLayer(platform::engine::Component& view) {
+  if (const auto canvas = view.GetComponent<platform::engine::Canvas>()) {
+    canvas->SetSortingLayerName(report_text::kSortingLayer);
+  }
+}
+
 std::function<Color(const std::string&)> LookColour(const Ref<GuyMapping>& mapping) {
   return [mapping](const std::string& key) { return FindLook(mapping, key).itemColor; };
 }
@@ -195,21 +232,9 @@ void RoundHistoryView::Build(const report::ReportSource& source,
 
 // ---------------------------------------------------------------- money graph
 
-void MoneyGraphView::Start() {
-  if (const auto canvas = GetComponent<platform::engine::Canvas>()) {
-    canvas->SetSortingLayerName(report_text::kSortingLayer);
-  }
-}
-
-void MoneyGraphView::Show() {
-  if (!lines) return;
-  lines->gameObject()->SetActive(true);
-  if (!lines->series.empty()) lines->BuildMesh();
-}
-
-void MoneyGraphView::Hide() {
-  if (lines) lines->gameObject()->SetActive(false);
-}
+void MoneyGraphView::Start() { SetSortingLayer(*this); }
+void MoneyGraphView::Show() { ShowLines(lines, true); }
+void MoneyGraphView::Hide() { ShowLines(lines, false); }
 
 void MoneyGraphView::Fill(const report::ReportSource& source) {
   const report::Series series = report::CollectMoneySeries(source, LookColour(guyMapping));
@@ -227,48 +252,17 @@ void MoneyGraphView::BuildGraph(const std::vector<std::vector<float>>& series,
                                 const std::vector<Color>& colours) {
   DestroyChildren(valueLabelContainer);
   DestroyChildren(yearLabelContainer);
-  if (series.size() != colours.size()) {
-    Debug::LogError(report_text::kSeriesMismatchError);
-    return;
-  }
-  const float maxValue = report::MaxOf(series);
-  if (lines) {
-    lines->Clear();
-    for (std::size_t i = 0; i < series.size(); ++i) lines->AddSeries(series[i], colours[i]);
-    lines->SetRange(0.0f, maxValue);
-    lines->FitRange(LineChartRenderer::Axis::Values);
-    if (lines->gameObject()->activeInHierarchy()) lines->BuildMesh();
-  }
-  for (const std::string& year : report::YearLabels(1901, yearLabelCount)) {
-    if (const Ref<Text> text = FirstText(MakeObject(yearLabelPrefab, yearLabelContainer))) {
-      text->SetText(year);
-    }
-  }
-  for (const std::string& label :
-       report::MoneyValueLabels(maxValue, yLabelCount, ReportSuffixes())) {
-    if (const Ref<Text> text = FirstText(MakeObject(valueLabelPrefab, valueLabelContainer))) {
-      text->SetText(label);
-    }
-  }
+  if (!FeedLines(lines, series, colours)) return;
+  LabelTexts(report::YearLabels(1901, yearLabelCount), yearLabelPrefab, yearLabelContainer);
+  LabelTexts(report::MoneyValueLabels(report::MaxOf(series), yLabelCount, ReportSuffixes()),
+             valueLabelPrefab, valueLabelContainer);
 }
 
 // ---------------------------------------------------------------- share chart
 
-void ShareChartView::Start() {
-  if (const auto canvas = GetComponent<platform::engine::Canvas>()) {
-    canvas->SetSortingLayerName(report_text::kSortingLayer);
-  }
-}
-
-void ShareChartView::Show() {
-  if (!lines) return;
-  lines->gameObject()->SetActive(true);
-  if (!lines->series.empty()) lines->BuildMesh();
-}
-
-void ShareChartView::Hide() {
-  if (lines) lines->gameObject()->SetActive(false);
-}
+void ShareChartView::Start() { SetSortingLayer(*this); }
+void ShareChartView::Show() { ShowLines(lines, true); }
+void ShareChartView::Hide() { ShowLines(lines, false); }
 
 void ShareChartView::Fill(const report::ReportSource& source) {
   const report::ShareData data = report::CollectShares(source, LookColour(guyMapping), lineAlpha);
@@ -327,48 +321,24 @@ void ShareChartView::BuildColumns(const report::ReportSource& source,
     }
     badge->transform()->SetAsFirstSibling();
   }
-  for (const std::string& label : plan.Labels) {
-    if (const Ref<Text> text = FirstText(MakeObject(labelPrefab, valueLabelContainer))) {
-      text->SetText(label);
-    }
-  }
+  LabelTexts(plan.Labels, labelPrefab, valueLabelContainer);
 }
 
 void ShareChartView::BuildShareLines(const std::vector<std::vector<float>>& series,
                                      const std::vector<Color>& colours) {
   DestroyChildren(yearLabelContainer);
   DestroyChildren(axisLabelContainer);
-  if (series.size() != colours.size()) {
-    Debug::LogError(report_text::kSeriesMismatchError);
-    return;
-  }
-  const float maxValue = report::MaxOf(series);
-  if (lines) {
-    lines->Clear();
-    for (std::size_t i = 0; i < series.size(); ++i) lines->AddSeries(series[i], colours[i]);
-    lines->SetRange(0.0f, maxValue);
-    lines->FitRange(LineChartRenderer::Axis::Values);
-    if (lines->gameObject()->activeInHierarchy()) lines->BuildMesh();
-  }
-  for (const std::string& year : report::YearLabels(1902, yearLabelCount)) {
-    if (const Ref<Text> text = FirstText(MakeObject(labelPrefab, yearLabelContainer))) {
-      text->SetText(year);
-    }
-  }
-  for (const std::string& label :
-       report::ShareAxisLabels(maxValue, axisLabelCount, "", report_text::kShareAxisSuffix)) {
-    if (const Ref<Text> text = FirstText(MakeObject(axisLabelPrefab, axisLabelContainer))) {
-      text->SetText(label);
-    }
-  }
+  if (!FeedLines(lines, series, colours)) return;
+  LabelTexts(report::YearLabels(1902, yearLabelCount), labelPrefab, yearLabelContainer);
+  LabelTexts(report::ShareAxisLabels(report::MaxOf(series), axisLabelCount, "",
+                                     report_text::kShareAxisSuffix),
+             axisLabelPrefab, axisLabelContainer);
 }
 
 // ---------------------------------------------------------------- purchase history
 
 void PurchaseHistoryView::Start() {
-  if (const auto canvas = GetComponent<platform::engine::Canvas>()) {
-    canvas->SetSortingLayerName(report_text::kSortingLayer);
-  }
+  SetSortingLayer(*this);
   HideTextTooltip();
   HideItemsTooltip();
 }
