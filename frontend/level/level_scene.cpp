@@ -11,6 +11,7 @@
 #include "frontend/level/terrain_margin_mesh.h"
 #include "frontend/level/terrain_mesh_view.h"
 #include "frontend/level/tutorial_controller.h"
+#include "frontend/level/tutorial_scene.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/transform.h"
@@ -89,6 +90,7 @@ void BuildLevelScene(platform::engine::Scene&) {
   BuildPauseMenu(level);
   BuildLevelTools(level, camera);
   BuildLevelHud(level);
+  BuildTutorialScene(level, controller);
 }
 
 }  // namespace frontend

@@ -94,6 +94,32 @@ void LevelScript::ResetTickCounter() {
   if (simulation_ != nullptr) simulation_->ResetTickCounter();
 }
 
+void LevelScript::EditConfigOutsideLog(const std::function<void(simulation::LevelConfig&)>& edit) {
+  if (simulation_ == nullptr) return;
+  auto config = std::make_shared<simulation::LevelConfig>(simulation_->Config());
+  edit(*config);
+  simulation_->ReplaceConfig(std::move(config));
+  DisableSaving = true;
+}
+
+void LevelScript::SetMarketWavesOutsideLog(std::size_t market, simulation::FixedQ16 basePrice,
+                                           std::vector<simulation::FixedQ16> amplitudes,
+                                           std::vector<simulation::FixedQ16> periods,
+                                           std::vector<simulation::FixedQ16> phases) {
+  if (simulation_ == nullptr) return;
+  simulation_->State().Markets.at(market)->SetWaves(basePrice, std::move(amplitudes),
+                                                    std::move(periods), std::move(phases));
+  DisableSaving = true;
+}
+
+int32_t LevelScript::PeriodDay() const {
+  return simulation_ != nullptr ? simulation_->CurrentPeriodDay() : 0;
+}
+
+simulation::FixedQ16 LevelScript::DayLength() const {
+  return simulation_ != nullptr ? simulation_->DayLength() : simulation::FixedQ16::Zero;
+}
+
 void LevelScript::AddMoney(float amount) {
   if (simulation_ != nullptr) simulation_->AddMoney(simulation::FixedQ16::FromFloat(amount));
 }

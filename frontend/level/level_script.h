@@ -163,6 +163,8 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   bool IsRestoring = false;
   // No replay is saved, and a failed start books no outcome and shows no popup.
   bool DisableSaving = false;
+  // The tutorial teaches in this level: no replay is saved while it is set.
+  bool TutorialMode = false;
   // The start failed: no ticks and no time changes.
   bool HasFailed = false;
   bool ClickGuard = false;
@@ -257,6 +259,19 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   void AddMoney(float amount);
   // The tutorial's frozen clock: the level's tick counter back to 0.
   void ResetTickCounter();
+  // The tutorial's changes of the running level, outside the command log: the configuration
+  // edited (the level runs on the edited copy from now on) and a market's price curve replaced.
+  // A replay of the level would diverge, so either stops the level from saving one for good
+  // (DisableSaving), whatever later clears TutorialMode. Nothing without a level; a market
+  // index outside the list throws std::out_of_range.
+  void EditConfigOutsideLog(const std::function<void(simulation::LevelConfig&)>& edit);
+  void SetMarketWavesOutsideLog(std::size_t market, simulation::FixedQ16 basePrice,
+                                std::vector<simulation::FixedQ16> amplitudes,
+                                std::vector<simulation::FixedQ16> periods,
+                                std::vector<simulation::FixedQ16> phases);
+  // The day within the current period (from 1) and a day's length in seconds; 0 without a level.
+  int32_t PeriodDay() const;
+  simulation::FixedQ16 DayLength() const;
 
   // Destroys (deferred, at the end of the frame) the game object of every active component of
   // type T on the transform's object and below it; the own form uses the level's transform. The

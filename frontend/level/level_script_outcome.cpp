@@ -287,7 +287,9 @@ std::shared_ptr<ReplayRecord> LevelScript::BuildReplayRecord() const {
 }
 
 void LevelScript::SaveReplay() {
-  if (simulation_ == nullptr || !simulation_->IsRecording() || DisableSaving) return;
+  if (simulation_ == nullptr || !simulation_->IsRecording() || DisableSaving || TutorialMode) {
+    return;
+  }
   StoreReplayRecord(BuildReplayRecord(), SceneLoader::IsCampaignMode(), SlotKindOfLaunch());
 }
 

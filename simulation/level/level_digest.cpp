@@ -173,7 +173,8 @@ std::vector<int32_t> ScannedStoreIndices(const LevelState& state) {
   E(dayLength_, o.DayLength())                                                         \
   E(currentPeriod_, o.CurrentPeriod())                                                 \
   E(dayIndex_, o.DayIndex())                                                           \
-  S(isRecording_) S(recorder_) S(config_) S(statistics_) S(isStrict_) S(logger_)       \
+  S(isRecording_) S(recorder_) S(config_) S(replacedConfigs_) S(statistics_)          \
+  S(isStrict_) S(logger_)                                                              \
   S(networkIndex_) S(growthLoopMemo_) S(endingCircles_) S(helperPriceMemo_)          \
   S(periodsLengths_) S(tickMemo_)                                                     \
   S(MoneySpent) S(TimedObjectBought) S(TimedObjectCreated) S(TimedObjectRouted)        \

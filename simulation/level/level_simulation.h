@@ -215,6 +215,11 @@ class LevelSimulation : public SimulationContext {
   int32_t GetConfiguredPeriodCount() const;
   // The tutorial's reset of the tick counter; no command, records nothing.
   void ResetTickCounter();
+  // The tutorial's own configuration, from now on; no command, records nothing (a level that
+  // takes one cannot be replayed from its log). The configuration replaced stays alive with the
+  // simulation, for whoever still holds a reference to it. Throws std::invalid_argument for a
+  // null configuration.
+  void ReplaceConfig(std::shared_ptr<const LevelConfig> config);
   // 0 gives 1, 1 gives 2, any other index 3: the market ids wagons use as their route.
   static int32_t MarketIdOfIndex(int32_t index);
 
@@ -487,6 +492,7 @@ class LevelSimulation : public SimulationContext {
   std::shared_ptr<CommandRecorder> recorder_;
   std::unique_ptr<simulation::LevelState> levelState_;
   std::shared_ptr<const LevelConfig> config_;
+  std::vector<std::shared_ptr<const LevelConfig>> replacedConfigs_;
   std::shared_ptr<LevelStatistics> statistics_;
   bool isStrict_ = false;
   bool isReducedMode_ = false;

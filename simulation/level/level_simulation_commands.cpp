@@ -343,6 +343,14 @@ CommandResult LevelSimulation::ToggleFullDepth() {
 
 void LevelSimulation::ResetTickCounter() { levelState_->Tick = 0; }
 
+void LevelSimulation::ReplaceConfig(std::shared_ptr<const LevelConfig> config) {
+  if (config == nullptr) {
+    throw std::invalid_argument("LevelSimulation::ReplaceConfig: the configuration is null");
+  }
+  replacedConfigs_.push_back(std::move(config_));
+  config_ = std::move(config);
+}
+
 int32_t LevelSimulation::MarketIdOfIndex(int32_t index) {
   switch (index) {
     case 0:

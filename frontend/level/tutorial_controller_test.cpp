@@ -1,0 +1,554 @@
+// The tutorial and tips controller in the game's level scene, with the real hint queue and a
+// saved game of campaign B: tips once per saved game, the low-money tip, the launches that only
+// reset the locks, skipping the tutorial, and the guidance overlay's frames.
+
+#include "frontend/level/tutorial_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/app/game_session.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/core/localization.h"
+#include "frontend/core/platform_helpers.h"
+#include "frontend/core/pointer_util.h"
+#include "frontend/level/grid_math.h"
+#include "frontend/level/level_scene.h"
+#include "frontend/level/level_script.h"
+#include "frontend/level/level_tools_scene.h"
+#include "frontend/level/placement_button.h"
+#include "frontend/level/tutorial_focus_rules.h"
+#include "frontend/level/tutorial_market_hints.h"
+#include "frontend/level/tutorial_texts.h"
+#include "frontend/ui/popups/hint_panel.h"
+#include "frontend/ui/popups/hint_queue.h"
+#include "platform/engine/core/player_prefs.h"
+#include "platform/engine/core/scene_manager.h"
+#include "platform/engine/core/time.h"
+#include "platform/engine/render/camera.h"
+#include "simulation/campaign/campaign_definition.h"
+#include "simulation/model/command_type.h"
+#include "simulation/model/level_node.h"
+#include "simulation/model/market.h"
+#include "simulation/model/observable_store.h"
+#include "simulation/model/storage_attachment.h"
+#include "testing/engine_fixture/canvas_fixture.h"
+#include "testing/level_fixture/level_fixture.h"
+
+namespace frontend {
+namespace {
+
+using namespace platform::engine;
+namespace texts = tutorial_texts;
+
+class TutorialTest : public LevelFixture {
+ protected:
+  void SetUp() override {
+    LevelFixture::SetUp();
+    CopyData("levels/tutorial.json");
+    CopyData("localization/en.asset.json");
+    Localization::SetLanguage(Resources::Load<LocalizationLanguage>("localization/en"));
+    SetScreen(1920, 1080, 264.0f);
+    SceneManager::RegisterScene(SceneLoader::kGameScene, BuildLevelScene);
+    // The tips option is on by default; the scripted first level is off unless a test asks.
+    PlayerPrefs::SetInt(GameSession::kOptionCPreference, 1);
+  }
+  void TearDown() override {
+    TutorialController::ClearLocks();
+    LevelFixture::TearDown();
+  }
+
+  // A new saved game of a campaign of family B (the short campaign renamed).
+  static void StartCampaignB(bool scripted = false) {
+    auto definition = std::make_shared<simulation::CampaignDefinition>(
+        *GameSession::FindDefinition("Short campaign"));
+    definition->Name = std::string(GameSession::kFamilyB) + " tutorial";
+    GameSession::StartNewGame(definition, 11, "Lena");
+    GameSession::Options().OptionA = scripted;
+    GameSession::Options().OptionB = true;
+  }
+
+  // The campaign's level in campaign mode (not a campaign game): tips are on.
+  TutorialController& StartLevel() {
+    SceneLoader::LaunchCampaignMenuGame();
+    level = &WaitForLevel();
+    EXPECT_FALSE(level->HasFailed) << level->FailureReason();
+    StepFrames(2);
+    tutorial = Object::FindObjectOfType<TutorialController>();
+    EXPECT_TRUE(tutorial && tutorial->HasStarted());
+    return *tutorial;
+  }
+
+  static bool Shown(std::string_view key) {
+    const auto& shown = GameSession::Options().TextListB;
+    return std::find(shown.begin(), shown.end(), key) != shown.end();
+  }
+  // The hint of that text is shown or queued.
+  bool HasHint(std::string_view key) const {
+    const std::string text = Localization::Get(key);
+    return tutorial->hintQueue->HasItem([&](const HintItem& h) { return h.Message == text; }) ||
+           (tutorial->hintQueue->Current && tutorial->hintQueue->Current->Message == text);
+  }
+  void BuyTier() {
+    level->AddMoney(5000.0f);
+    ASSERT_TRUE(level->Commands().Issue(simulation::CommandType::BuyNextTier));
+  }
+
+  LevelScript* level = nullptr;
+  Ref<TutorialController> tutorial;
+};
+
+TEST_F(TutorialTest, ATipShownIsNotOfferedInTheNextLevelOfTheGame) {
+  StartCampaignB();
+  StartLevel();
+  ASSERT_TRUE(tutorial->lowMoneyTipPending);
+  level->AddMoney(400.0f - level->Query().Money().ToFloat());
+  StepFrames(1);
+  EXPECT_TRUE(Shown(texts::kTipLowMoney));
+  EXPECT_TRUE(HasHint(texts::kTipLowMoney));
+
+  LeaveLevel();
+  StartLevel();
+  EXPECT_FALSE(tutorial->lowMoneyTipPending) << "never offered again in this game";
+  level->AddMoney(400.0f - level->Query().Money().ToFloat());
+  StepFrames(2);
+  EXPECT_FALSE(HasHint(texts::kTipLowMoney));
+  EXPECT_EQ(std::count(GameSession::Options().TextListB.begin(),
+                       GameSession::Options().TextListB.end(), std::string(texts::kTipLowMoney)),
+            1);
+}
+
+TEST_F(TutorialTest, TheTierTipAtTheTierLimitShowsNothingAndReturnsInTheNextLevel) {
+  StartCampaignB();
+  StartLevel();
+  // All tiers but the last bought while the tip does not listen; the last one reaches the limit.
+  const int32_t limit = level->Query().GetTierLimit();
+  ASSERT_GE(limit, 1);
+  tutorial->hintQueue->HideCurrent();
+  GameSession::Options().TextListB.emplace_back(texts::kTipTier);
+  for (int32_t i = 0; i + 1 < limit; ++i) BuyTier();
+  GameSession::Options().TextListB.clear();
+  tutorial->SubscribeTips();
+  BuyTier();
+  ASSERT_TRUE(level->Query().IsTierLimitReached());
+  EXPECT_FALSE(Shown(texts::kTipTier));
+  EXPECT_FALSE(HasHint(texts::kTipTier));
+  EXPECT_FALSE(tutorial->IsWaiting(texts::kTipTier)) << "not offered again in this level";
+
+  LeaveLevel();
+  StartLevel();
+  EXPECT_TRUE(tutorial->IsWaiting(texts::kTipTier)) << "offered in the next level";
+}
+
+TEST_F(TutorialTest, TheLowMoneyTipFiresOnceBelow500NotAt500) {
+  StartCampaignB();
+  StartLevel();
+  ASSERT_TRUE(tutorial->lowMoneyTipPending);
+  level->AddMoney(500.0f - level->Query().Money().ToFloat());
+  StepFrames(2);
+  ASSERT_EQ(level->Query().Money(), simulation::FixedQ32::FromInt(500));
+  EXPECT_TRUE(tutorial->lowMoneyTipPending);
+  EXPECT_FALSE(Shown(texts::kTipLowMoney));
+  level->AddMoney(-1.0f);
+  StepFrames(1);
+  EXPECT_FALSE(tutorial->lowMoneyTipPending);
+  EXPECT_TRUE(Shown(texts::kTipLowMoney));
+  EXPECT_TRUE(HasHint(texts::kTipLowMoney));
+  level->AddMoney(-1.0f);
+  StepFrames(2);
+  EXPECT_FALSE(tutorial->lowMoneyTipPending);
+}
+
+TEST_F(TutorialTest, TipsOffACampaignGameOrNoCampaignModeOnlyResetTheLocks) {
+  struct Case {
+    const char* name;
+    bool tipsOff;
+    bool campaignMode;
+    bool campaignGame;
+  };
+  for (const Case& c :
+       {Case{"tips off", true, true, false}, Case{"a campaign game", false, true, true},
+        Case{"no campaign mode", false, false, false}}) {
+    SCOPED_TRACE(c.name);
+    StartCampaignB(/*scripted=*/true);
+    GameSession::SetOptionC(c.tipsOff);
+    TutorialController::MarketInputLocked = TutorialController::NodeInputLocked = true;
+    TutorialController::ButtonsLocked = TutorialController::ClockFrozen = true;
+    TutorialController::SavedBindingsB.push_back(InputBinding::Key(KeyCode::F));
+    if (c.campaignGame) {
+      SceneLoader::LaunchCampaignLevel(simulation::testing_support::LoadSetup("standard", 7), 1);
+    } else {
+      SceneLoader::LaunchCampaignMenuGame();
+    }
+    SceneLoader::State().IsCampaignMode = c.campaignMode;
+    level = &WaitForLevel();
+    StepFrames(2);
+    tutorial = Object::FindObjectOfType<TutorialController>();
+    ASSERT_TRUE(tutorial && tutorial->HasStarted());
+    EXPECT_FALSE(TutorialController::MarketInputLocked || TutorialController::NodeInputLocked ||
+                 TutorialController::ButtonsLocked || TutorialController::ClockFrozen);
+    EXPECT_TRUE(TutorialController::SavedBindingsB.empty()) << "the bindings were given back";
+    EXPECT_FALSE(tutorial->lowMoneyTipPending);
+    EXPECT_FALSE(tutorial->IsWaiting(texts::kTipTier));
+    EXPECT_FALSE(level->TutorialMode) << "no scripted level";
+    EXPECT_FALSE(tutorial->hintQueue->HasItems());
+    EXPECT_FALSE(tutorial->hintQueue->IsShown());
+    LeaveLevel();
+  }
+}
+
+TEST_F(TutorialTest, SkipTutorialTurnsTipsOffAndReloadsUnscripted) {
+  StartCampaignB(/*scripted=*/true);
+  StartLevel();
+  ASSERT_TRUE(level->TutorialMode);
+  ASSERT_TRUE(TutorialController::ClockFrozen);
+  const Ref<TutorialController> before = tutorial;
+  TutorialController::SkipTutorial();
+  EXPECT_TRUE(GameSession::IsOptionCEnabled());
+  EXPECT_FALSE(GameSession::OptionA());
+  // The level starts again, without the scripted tutorial and without tips.
+  StepUntil([&before] {
+    const Ref<TutorialController> t = Object::FindObjectOfType<TutorialController>();
+    return !before && t && t->HasStarted() && LevelScript::Current() != nullptr;
+  });
+  StepFrames(2);
+  EXPECT_FALSE(LevelScript::Current()->TutorialMode);
+  EXPECT_FALSE(TutorialController::ClockFrozen);
+  EXPECT_FALSE(Object::FindObjectOfType<TutorialController>()->lowMoneyTipPending);
+}
+
+// ---- Campaign B's scripted first level, played by injected input ----
+
+class ScriptedLevelTest : public TutorialTest {
+ protected:
+  void SetUp() override {
+    TutorialTest::SetUp();
+    StartCampaignB(/*scripted=*/true);
+    StartLevel();
+    // The game's run object, kept across scenes, holds the one event system.
+    CanvasFixture::MakeEventSystem();
+    camera = GameObject::Find(kLevelCameraName)->GetComponent<Camera>();
+    market = &*level->Query().State().Markets.front();
+  }
+  std::string CurrentText() const {
+    const auto& current = tutorial->hintQueue->Current;
+    return tutorial->hintQueue->IsShown() && current && current->Message ? *current->Message : "";
+  }
+  bool Showing(std::string_view key) const { return CurrentText() == Localization::Get(key); }
+  void Continue() {
+    ASSERT_TRUE(tutorial->hintQueue->Panel && tutorial->hintQueue->Panel->FirstButton);
+    Click(CanvasFixture::ScreenCenter(tutorial->hintQueue->Panel->FirstButton));
+    StepFrames(2);
+  }
+  // Frames until the hint of the key shows; tips that come meanwhile are read on (continued).
+  void AdvanceTo(std::string_view key) {
+    StepUntil([&] {
+      if (Showing(key)) return true;
+      const auto& current = tutorial->hintQueue->Current;
+      if (tutorial->hintQueue->IsShown() && current && current->Message &&
+          current->Message->rfind("tip", 0) != 0 && IsTip(*current->Message)) {
+        Continue();
+      }
+      return Showing(key);
+    });
+  }
+  static bool IsTip(const std::string& text) {
+    for (std::string_view tip :
+         {texts::kTipSpill, texts::kTipSecondContent, texts::kTipLinkDug, texts::kTipLowMoney,
+          texts::kTipTier, texts::kTipTierMore, texts::kTipLinkUpgrade, texts::kTipScanner}) {
+      if (text == Localization::Get(tip)) return true;
+    }
+    return false;
+  }
+  void ClickTool(const char* path) {
+    ClickPath(path);
+    StepFrames(1);
+  }
+  Vector2 ScreenOf(Vector3 world) const {
+    const Vector3 s = camera->WorldToScreenPoint(world);
+    return {s.x, s.y};
+  }
+  // A screen point just under the surface where the test holds for its level x, scanning out
+  // from the middle of the screen.
+  // (The hint's bubble covers the middle: a spot under an interface element is skipped.)
+  std::optional<Vector2> SurfaceSpot(const std::function<bool(simulation::FixedQ16)>& fits) {
+    for (float step = 0.0f; step < 900.0f; step += 8.0f) {
+      for (float px : {960.0f + step, 960.0f - step}) {
+        const Vector3 top = camera->ScreenToWorldPoint(Vector3(px, 0.0f, 0.0f));
+        const Vector3 screen = camera->WorldToScreenPoint(Vector3(top.x, -0.5f, 0.0f));
+        const Vector3 world = camera->ScreenToWorldPoint(Vector3(px, screen.y, 0.0f));
+        const auto at =
+            simulation::FixedVector2::FromPacked(GridMath::WorldToGrid(world.x, world.y));
+        if (screen.y <= 200.0f || !fits(at.X)) continue;
+        MoveMouse(Vector2(px, screen.y));
+        if (!PointerUtil::IsPointerOverUi()) return Vector2(px, screen.y);
+      }
+    }
+    return std::nullopt;
+  }
+  void PlaceWith(const char* tool, const std::function<bool(simulation::FixedQ16)>& fits) {
+    ClickTool(tool);
+    const Ref<PlacementButton> button = GameObject::Find(tool)->GetComponent<PlacementButton>();
+    EXPECT_TRUE(button->IsArmed) << tool;
+    const std::optional<Vector2> spot = SurfaceSpot(fits);
+    ASSERT_TRUE(spot.has_value());
+    Click(*spot);
+    StepFrames(2);
+    std::string codes;
+    for (int32_t c : RecordedCodes(*level)) codes += std::to_string(c) + " ";
+    EXPECT_FALSE(button->IsArmed) << codes;
+  }
+  void ExpectLocked() {
+    EXPECT_EQ(level->Tick(), 0) << "the clock stands still";
+    EXPECT_TRUE(TutorialController::MarketInputLocked);
+  }
+
+  Ref<Camera> camera;
+  const simulation::Market* market = nullptr;
+};
+
+TEST_F(ScriptedLevelTest, TheFirstLevelIsPlayedStepByStepToItsMoneyGoal) {
+  namespace tools = level_tools_scene;
+  ASSERT_TRUE(level->TutorialMode);
+  ASSERT_TRUE(level->DisableSaving) << "the set-up changed the level outside the log";
+  ASSERT_TRUE(Showing(texts::kScripted[0]));
+  EXPECT_FALSE(tutorial->hudButtonC->gameObject()->activeSelf());
+  const double flatPrice = market->SellingPrice().ToDouble();
+  ExpectLocked();
+  Continue();
+  EXPECT_EQ(market->SellingPrice().ToDouble(), flatPrice) << "market 0's price is flat";
+
+  // Button C (the walker tool), then a walker placed, then its first stop.
+  ASSERT_TRUE(Showing(texts::kScripted[1]))
+      << CurrentText() << " shown " << tutorial->hintQueue->IsShown() << " items "
+      << tutorial->hintQueue->Items.size() << " cur "
+      << (tutorial->hintQueue->Current ? tutorial->hintQueue->Current->Message.value_or("-")
+                                       : "none");
+  ASSERT_TRUE(tutorial->hudButtonC->gameObject()->activeSelf());
+  const std::size_t walkers = level->Query().State().Walkers.size();
+  PlaceWith(tools::kWalkerPath,
+            [&](simulation::FixedQ16 x) { return level->Query().CanPlaceWalkerAt(x); });
+  EXPECT_FALSE(tutorial->hudButtonC->interactable()) << "locked once pressed";
+  ASSERT_EQ(level->Query().State().Walkers.size(), walkers + 1);
+  ASSERT_TRUE(Showing(texts::kScripted[3])) << CurrentText();
+  StepUntil([&] { return !tutorial->IsWaiting("walker_event"); });
+  ExpectLocked();
+
+  // Button D (the storage tool), then a storage attachment.
+  ASSERT_TRUE(Showing(texts::kScripted[4])) << CurrentText();
+  PlaceWith(tools::kAttachmentPath,
+            [&](simulation::FixedQ16 x) { return level->Query().IsValidAttachmentPosition(x); });
+  ASSERT_EQ(level->Query().State().StorageAttachments.size(), 1u);
+  ASSERT_TRUE(Showing(texts::kScripted[6])) << CurrentText();
+  ASSERT_TRUE(tutorial->IsWaiting("link_to_store"));
+
+  // A link to open ground keeps the step waiting; one into the deposit completes it.
+  StepSeconds(1.2);  // the camera's zoom
+  const simulation::LevelNode* root = level->Query().State().StorageAttachments.front()->RootNode();
+  const auto& store = *level->Query().State().Stores.front();
+  const Vector2 from = ScreenOf(GridMath::GridToWorld(root->Position.ToPacked()));
+  const Vector3 rootWorld = GridMath::GridToWorld(root->Position.ToPacked());
+  // Open ground below the node, where a link from it is valid.
+  std::optional<Vector2> open;
+  for (float dy = 2.0f; dy < 30.0f && !open; dy += 1.0f) {
+    const Vector3 at = rootWorld + Vector3(0.0f, -dy, 0.0f);
+    const auto p = simulation::FixedVector2::FromPacked(GridMath::WorldToGrid(at.x, at.y));
+    if (level->Query().FindNodeNear(p) == nullptr &&
+        level->Simulation()->FindStoreAt(p) == nullptr &&
+        level->Query().CheckLinkFromNode(*root, p) == simulation::CommandRefusal::None) {
+      open = ScreenOf(at);
+    }
+  }
+  ASSERT_TRUE(open.has_value());
+  MoveMouse(from);
+  EXPECT_FALSE(PointerUtil::IsPointerOverUi()) << from.x << "," << from.y;
+  Drag(from, *open, 6);
+  StepFrames(2);
+  ASSERT_GE(level->Query().State().Links.size(), 1u);
+  EXPECT_TRUE(tutorial->IsWaiting("link_to_store")) << "a node without a deposit";
+  Drag(from, ScreenOf(GridMath::GridToWorld(store.Position.ToPacked())), 8);
+  StepFrames(2);
+  EXPECT_FALSE(tutorial->IsWaiting("link_to_store"));
+  EXPECT_TRUE(TutorialController::NodeInputLocked);
+  // The first pipe, dug through meanwhile, brings its tip: the player reads it on.
+  AdvanceTo(texts::kLinkHints[0]);
+  ExpectLocked();
+
+  // Button F (the wagon tool) shown, then a wagon, sent to market 0 at once.
+  ASSERT_TRUE(tutorial->hudButtonF->gameObject()->activeSelf());
+  PlaceWith(tools::kWagonPath,
+            [&](simulation::FixedQ16 x) { return level->Query().IsValidWagonPosition(x); });
+  ASSERT_EQ(level->Query().State().TimedObjects.size(), 1u);
+  EXPECT_EQ(level->Query().CountWagonsForMarket(*market), 1) << "sent to market 0";
+  // The market panel ignores the player meanwhile.
+  EXPECT_TRUE(TutorialController::MarketInputLocked);
+
+  // On a touch platform the wagon tool is shown once more, then it stays for the player.
+  if (tutorial->mobile) {
+    AdvanceTo(texts::kLinkHints[2]);
+    ClickTool(tools::kWagonPath);
+  }
+  // The goal's hint comes with market 0's first sale, and is checked at each sale after it.
+  LevelScript::SetFastForwardLatched(true);
+  const std::string goal = Localization::GetWithParams(
+      texts::kMoneyGoal,
+      {texts::kMoneyGoalParameter, PlatformHelpers::FormatMoneyRounded(1350.0f)});
+  StepUntil([&] { return CurrentText() == goal || Showing(texts::kGoalReached); });
+  level->AddMoney(1400.0f - level->Query().Money().ToFloat());
+  AdvanceTo(texts::kGoalReached);
+  EXPECT_EQ(level->Tick(), 0);
+  // The set-ups changed the level outside its command log: it saves no replay, even once the
+  // tutorial flag is cleared (the refund steps clear it).
+  GameSession::SetReplayRecord(nullptr);
+  level->TutorialMode = false;
+  level->SaveReplay();
+  EXPECT_EQ(GameSession::GetReplayRecord(), nullptr);
+}
+
+// ---- The guidance overlay ----
+
+class TutorialOverlayTest : public TutorialTest {
+ protected:
+  void SetUp() override {
+    TutorialTest::SetUp();
+    SceneLoader::LaunchWithSetup(simulation::testing_support::LoadSetup("standard", 7),
+                                 simulation::testing_support::LoadConfig("standard"));
+    level = &WaitForLevel();
+    StepFrames(2);
+    tutorial = Object::FindObjectOfType<TutorialController>();
+    ASSERT_TRUE(tutorial && tutorial->HasStarted());
+  }
+  // The radius of a frame: arrow 2 stands at (r, 0).
+  static float Radius(const HighlightEntry& entry) {
+    return entry.arrows[2]->transform()->localPosition().x;
+  }
+};
+
+TEST_F(TutorialOverlayTest, NotOnATouchPlatformTheFingerStaysAndThePointingDrawsFrames) {
+  tutorial->mobile = false;
+  tutorial->ShowPointerAt(0, 1.0f, 2.0f, 0.0f, 1.0f);
+  EXPECT_FALSE(tutorial->fingerPointer->activeSelf());
+  EXPECT_EQ(tutorial->pointerMode, 0);
+  tutorial->PointAtGrid(simulation::FixedVector2(simulation::FixedQ16::FromInt(10),
+                                                 simulation::FixedQ16::FromInt(-20))
+                            .ToPacked(),
+                        0, 30.0f, 1.0f);
+  ASSERT_EQ(tutorial->activeHighlights.size(), 1u);
+  EXPECT_TRUE(tutorial->activeHighlights[0].worldAnchored);
+  EXPECT_FALSE(tutorial->fingerPointer->activeSelf());
+  ASSERT_TRUE(tutorial->hudButtonC);
+  const auto rect = tutorial->hudButtonC->transform().As<RectTransform>();
+  tutorial->PointAtRect(*rect, 0, 1.0f);
+  ASSERT_EQ(tutorial->activeHighlights.size(), 2u);
+  EXPECT_FALSE(tutorial->activeHighlights[1].worldAnchored);
+  EXPECT_FLOAT_EQ(tutorial->activeHighlights[1].size, rect->rect().height * 0.5f);
+  tutorial->ClearOverlays();
+  EXPECT_TRUE(tutorial->activeHighlights.empty());
+}
+
+TEST_F(TutorialOverlayTest, OnATouchPlatformTheFingerMovesAndItsScaleIsNeverCumulative) {
+  tutorial->mobile = true;
+  tutorial->ShowPointerAt(8, 1.0f, 2.0f, 0.0f, 0.5f);
+  EXPECT_TRUE(tutorial->fingerPointer->activeSelf());
+  EXPECT_EQ(tutorial->pointerMode, 2);
+  EXPECT_TRUE(tutorial->fingerAnimator->IsTriggerSet(TutorialGestures::kNames[8]));
+  tutorial->ShowPointerAt(0, 3.0f, 4.0f, 0.0f, 0.5f);
+  EXPECT_EQ(tutorial->fingerPointer->transform()->position(), Vector3(3.0f, 4.0f, 0.0f));
+  EXPECT_EQ(tutorial->fingerPointer->transform()->localScale(), tutorial->fingerBaseScale * 0.5f);
+  tutorial->ClearOverlays();
+  EXPECT_FALSE(tutorial->fingerPointer->activeSelf()) << "with no frames it only hides the finger";
+  EXPECT_EQ(tutorial->pointerMode, 0);
+}
+
+TEST_F(TutorialOverlayTest, FramesPulseAndTurnOnGameTimeAndFreezeAtTimeScaleZero) {
+  tutorial->mobile = false;
+  tutorial->ShowHighlightAt(100.0f, 100.0f, 50.0f);
+  const HighlightEntry& entry = tutorial->activeHighlights.back();
+  float smallest = 1e9f, largest = 0.0f;
+  const float angle = tutorial->spinAngle;
+  // 2 s of frames: more than one pulse (2π / 5 ≈ 1.26 s).
+  for (int i = 0; i < 128; ++i) {
+    StepFrames(1);
+    smallest = std::min(smallest, Radius(entry));
+    largest = std::max(largest, Radius(entry));
+  }
+  EXPECT_NEAR(smallest, 40.0f, 0.5f);
+  EXPECT_NEAR(largest, 60.0f, 0.5f);
+  EXPECT_NEAR(tutorial->spinAngle - angle, 40.0f, 1.0f) << "20 degrees a second";
+
+  // Time stopped (the level script, which sets the scale for its speed, held still).
+  level->SetEnabled(false);
+  Time::SetTimeScale(0.0f);
+  StepFrames(1);
+  const float frozenRadius = Radius(entry);
+  const float frozenAngle = tutorial->spinAngle;
+  StepFrames(30);
+  EXPECT_FLOAT_EQ(Radius(entry), frozenRadius);
+  EXPECT_FLOAT_EQ(tutorial->spinAngle, frozenAngle);
+  Time::SetTimeScale(1.0f);
+  level->SetEnabled(true);
+}
+
+TEST_F(TutorialOverlayTest, AWorldFrameStaysOnItsCellAsTheCameraPans) {
+  tutorial->mobile = false;
+  const int64_t cell = simulation::FixedVector2(simulation::FixedQ16::FromInt(40),
+                                                simulation::FixedQ16::FromInt(-20))
+                           .ToPacked();
+  tutorial->ShowMarkerAtGrid(cell, 20.0f);
+  tutorial->ShowHighlightAt(300.0f, 200.0f, 20.0f);
+  StepFrames(1);
+  const Ref<Camera> camera = Camera::main();
+  ASSERT_TRUE(camera);
+  auto expected = [&] {
+    const Vector3 s = camera->WorldToScreenPoint(GridMath::GridToWorld(cell));
+    return Vector2((s.x - camera->pixelRect().x) / tutorial->canvasScale,
+                   (s.y - camera->pixelRect().y) / tutorial->canvasScale);
+  };
+  const Vector3 before = tutorial->activeHighlights[0].root->localPosition();
+  EXPECT_NEAR(before.x, expected().x, 0.01f);
+  // Panned between two frames (the camera controller keeps the camera inside the level).
+  camera->transform()->SetPosition(camera->transform()->position() + Vector3(3.0f, 0.0f, 0.0f));
+  tutorial->UpdateHighlights();
+  const Vector3 after = tutorial->activeHighlights[0].root->localPosition();
+  EXPECT_NEAR(after.x, expected().x, 0.01f);
+  EXPECT_NE(after.x, before.x);
+  EXPECT_EQ(tutorial->activeHighlights[1].root->localPosition(), Vector3(300.0f, 200.0f, 0.0f))
+      << "a fixed frame stays put";
+}
+
+// ---- Focus rules and gestures ----
+
+TEST(TutorialFocusRules, BelowAStoreAtY12IsY2AndTheRulesMatchByValueOrOwner) {
+  const auto below =
+      simulation::FixedVector2::FromPacked(tutorial_focus::BelowStorePoint(simulation::FixedVector2(
+          simulation::FixedQ16::FromInt(30), simulation::FixedQ16::FromInt(12))));
+  EXPECT_EQ(below.X, simulation::FixedQ16::FromInt(30));
+  EXPECT_EQ(below.Y, simulation::FixedQ16::FromInt(2));
+
+  struct Candidate {
+    std::string name, secondText;
+    const int* owner;
+  };
+  const int a = 0, b = 0;
+  const std::vector<Candidate> candidates = {{"walker", "w", &a}, {"scanner", "s", &b}};
+  auto first = [&](auto rule) {
+    return std::find_if(candidates.begin(), candidates.end(), rule) - candidates.begin();
+  };
+  EXPECT_EQ(first(tutorial_focus::NameEquals{"scanner"}), 1);
+  EXPECT_EQ(first(tutorial_focus::NameEquals{"Scanner"}), 2) << "ordinal";
+  EXPECT_EQ(first(tutorial_focus::SecondTextEquals{"w"}), 0);
+  EXPECT_EQ(first(tutorial_focus::OwnerIs<int>{&b}), 1);
+  EXPECT_TRUE(tutorial_focus::TextEquals{"x"}("x"));
+  EXPECT_EQ(TutorialGestures::Resolve(0), TutorialGestures::Ids()[0]);
+  EXPECT_EQ(TutorialGestures::Resolve(-1), -1);
+}
+
+}  // namespace
+}  // namespace frontend
