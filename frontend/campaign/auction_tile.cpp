@@ -12,6 +12,7 @@
 #include "platform/engine/core/resources.h"
 #include "platform/engine/ui/event_trigger.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/layout_group.h"
 
 namespace frontend {
 
@@ -30,6 +31,9 @@ namespace {
 
 constexpr const char* kRowPrefab = "Campaign/BidderRow";
 constexpr const char* kCoinPrefab = "Campaign/Coin";
+constexpr const char* kLotRowPrefab = "Campaign/LotRow";
+constexpr const char* kLotMarkerPrefab = "Campaign/LotMarker";
+constexpr const char* kLotButtonKey = "campaign.lot.button";
 constexpr const char* kStartKey = "campaign.auction.start";
 constexpr const char* kCloseKey = "campaign.button.back";
 constexpr const char* kRaiseKey = "campaign.auction.raise";
@@ -165,6 +169,68 @@ Ref<GameObject> BuildTimedAuction() {
   return root;
 }
 
+Ref<GameObject> BuildLotRow() {
+  const Ref<GameObject> root = prefab_parts::UiObject("LotRow");
+  root->AddComponent<platform::engine::LayoutElement>()->SetPreferredHeight(50.0f);
+  root->AddComponent<Image>()->SetColor(Color(0.16f, 0.19f, 0.23f, 1.0f));
+  parts::CentredText(root, "Text", {0.0f, 0.0f}, {480.0f, 46.0f}, 26);
+  return root;
+}
+
+Ref<GameObject> BuildLotMarker() {
+  const Ref<GameObject> root = prefab_parts::UiObject("LotMarker");
+  parts::PlaceCentred(root, {0.0f, 0.0f}, {40.0f, 40.0f});
+  const Ref<AuctionMarker> marker = root->AddComponent<AuctionMarker>();
+  const Ref<GameObject> face = parts::Child(root, "Portrait");
+  marker->image = face->AddComponent<Image>();
+  marker->image->SetColor(kCoinColour);
+  return root;
+}
+
+Ref<GameObject> BuildLotAuction() {
+  const Ref<GameObject> root = prefab_parts::UiObject("LotAuction");
+  parts::StretchOver(root);
+  root->AddComponent<Image>()->SetColor(Color(0.05f, 0.06f, 0.08f, 0.95f));
+  const Ref<AuctionView> view = root->AddComponent<AuctionView>();
+  view->statusText = parts::CentredText(root, "Status", {0.0f, 470.0f}, {1200.0f, 60.0f}, 40);
+  view->amountText = parts::CentredText(root, "Amount", {0.0f, 410.0f}, {1200.0f, 50.0f}, 30);
+  const Ref<GameObject> rows = parts::Child(root, "Rows");
+  parts::PlaceCentred(rows, {-560.0f, 0.0f}, {500.0f, 400.0f});
+  auto list = rows->AddComponent<platform::engine::VerticalLayoutGroup>();
+  list->spacing = 8.0f;
+  list->childForceExpandHeight = false;
+  view->rowParent = rows->transform();
+  view->rowPrefab = Resources::Load<Prefab>(kLotRowPrefab);
+  const Ref<GameObject> dial = parts::Child(root, "Dial");
+  parts::PlaceCentred(dial, {200.0f, 0.0f}, {500.0f, 500.0f});
+  view->dial = dial->GetComponent<platform::engine::RectTransform>();
+  const Ref<GameObject> ring = parts::Child(dial, "Ring");
+  view->priceRing = ring->AddComponent<Image>();
+  view->priceRing->SetColor(Color(1.0f, 0.8f, 0.25f, 0.25f));
+  view->priceRing->SetType(Image::Type::Filled);
+  const Ref<GameObject> needle = parts::Child(dial, "Needle");
+  parts::PlaceCentred(needle, {0.0f, 0.0f}, {240.0f, 6.0f});
+  needle->GetComponent<platform::engine::RectTransform>()->SetPivot({0.0f, 0.5f});
+  needle->AddComponent<Image>()->SetColor(Color(0.9f, 0.3f, 0.25f, 1.0f));
+  view->needle = needle->transform();
+  view->markerPrefab = Resources::Load<Prefab>(kLotMarkerPrefab);
+  view->markLabel3 = parts::CentredText(dial, "Mark3", {-290.0f, 0.0f}, {160.0f, 40.0f}, 24);
+  view->markLabel2 = parts::CentredText(dial, "Mark2", {0.0f, -290.0f}, {160.0f, 40.0f}, 24);
+  view->markLabel1 = parts::CentredText(dial, "Mark1", {290.0f, 0.0f}, {160.0f, 40.0f}, 24);
+  view->priceCounter = parts::CentredText(dial, "Price", {0.0f, 60.0f}, {300.0f, 60.0f}, 44);
+  const Ref<GameObject> message = parts::Child(root, "Message");
+  parts::PlaceCentred(message, {0.0f, -330.0f}, {1200.0f, 80.0f});
+  parts::Panel(message);
+  view->messageText = parts::CentredText(message, "Text", {0.0f, 0.0f}, {1180.0f, 76.0f}, 28);
+  view->messagePanel = message;
+  const auto main = parts::MakeButton(root, "Main", {0.0f, -440.0f}, {360.0f, 90.0f});
+  main.label->SetText(CampaignText(kLotButtonKey));
+  main.button->onClick.AddListener(Ref<AuctionView>(view), &AuctionView::OnButton);
+  view->music = root->AddComponent<platform::engine::AudioSource>();
+  view->music->playOnAwake = false;
+  return root;
+}
+
 }  // namespace
 
 bool AuctionTile::IsParcelForSale() {
@@ -192,10 +258,25 @@ void AuctionTile::RefreshContent(bool) {
     if (self) self->OpenTimedAuction();
   };
   AddEntry(std::move(details));
+  PanelEntryDetails lotDetails;
+  lotDetails.PrefabKey = PrefabPanel::kEntryKey;
+  lotDetails.Id = kLotEntry;
+  lotDetails.Label =
+      CampaignText(kLotKey, {"share", std::to_string(campaign->GetCurrentRoundValue())});
+  lotDetails.Click = [self] {
+    if (self) self->OpenLotAuction();
+  };
+  AddEntry(std::move(lotDetails));
+}
+
+void AuctionTile::OpenLotAuction() {
+  if (lot || timed || !lotPrefab || !IsParcelForSale()) return;
+  lot = Object::Instantiate(lotPrefab->As<AuctionView>(), screenParent);
+  if (lot) lot->transform()->SetAsLastSibling();
 }
 
 void AuctionTile::OpenTimedAuction() {
-  if (timed || !timedPrefab || !IsParcelForSale()) return;
+  if (timed || lot || !timedPrefab || !IsParcelForSale()) return;
   timed = Object::Instantiate(timedPrefab->As<TimedAuctionPanel>(), screenParent);
   if (timed) timed->transform()->SetAsLastSibling();
 }
@@ -204,12 +285,16 @@ void RegisterAuctionPrefabs() {
   PrefabRegistry::Register(kCoinPrefab, BuildCoin);
   PrefabRegistry::Register(kRowPrefab, BuildBidderRow);
   PrefabRegistry::Register(TimedAuctionPanel::kPrefabPath, BuildTimedAuction);
+  PrefabRegistry::Register(kLotRowPrefab, BuildLotRow);
+  PrefabRegistry::Register(kLotMarkerPrefab, BuildLotMarker);
+  PrefabRegistry::Register(AuctionView::kPrefabPath, BuildLotAuction);
 }
 
 void WireAuctionTile(AuctionTile& tile, const Ref<Prefab>& entry,
                      const Ref<platform::engine::Transform>& screenParent) {
   tile.entryPrefabs[PrefabPanel::kEntryKey] = entry;
   tile.timedPrefab = Resources::Load<Prefab>(TimedAuctionPanel::kPrefabPath);
+  tile.lotPrefab = Resources::Load<Prefab>(AuctionView::kPrefabPath);
   tile.screenParent = screenParent;
 }
 

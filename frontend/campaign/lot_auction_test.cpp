@@ -1,0 +1,113 @@
+// The falling-price auction's screen: the dial's angles, marks and marker places, the markers
+// popping as the price passes the participants' money, and a sale to a computer buyer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "frontend/app/game_session.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/campaign/auction_tile.h"
+#include "frontend/campaign/campaign_scene.h"
+#include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/lot_auction_view.h"
+#include "frontend/core/platform_helpers.h"
+#include "platform/engine/core/object.h"
+#include "platform/engine/core/scene_manager.h"
+#include "simulation/campaign/campaign_definition_json.h"
+#include "testing/engine_fixture/canvas_fixture.h"
+#include "testing/level_fixture/level_fixture.h"
+
+namespace frontend {
+namespace {
+
+using platform::engine::Ref;
+using platform::engine::Vector3;
+
+TEST(LotDial, AnglesMarksAndMarkerPlaces) {
+  EXPECT_FLOAT_EQ(lot_dial::Angle(0.0f, 1000.0f), 90.0f);
+  EXPECT_FLOAT_EQ(lot_dial::Angle(500.0f, 1000.0f), 270.0f);
+  // Above the base: beyond a full turn, the direction of angle - 360.
+  EXPECT_FLOAT_EQ(lot_dial::Angle(1500.0f, 1000.0f), 630.0f);
+  EXPECT_FLOAT_EQ(lot_dial::Angle(10.0f, 0.0f), 90.0f);
+  EXPECT_EQ(lot_dial::MarkValue(1000, 3), 750);
+  EXPECT_EQ(lot_dial::MarkValue(1000, 2), 500);
+  EXPECT_EQ(lot_dial::MarkValue(1000, 1), 250);
+  EXPECT_EQ(lot_dial::MarkValue(1001, 1), 251);
+  const Vector3 top = lot_dial::MarkerPosition({10.0f, 0.0f, 0.0f}, 100.0f, 90.0f);
+  EXPECT_NEAR(top.x, 10.0f, 1e-3f);
+  EXPECT_NEAR(top.y, 100.0f, 1e-3f);
+  const Vector3 beyond = lot_dial::MarkerPosition({}, 100.0f, lot_dial::Angle(1500.0f, 1000.0f));
+  const Vector3 same =
+      lot_dial::MarkerPosition({}, 100.0f, lot_dial::Angle(1500.0f, 1000.0f) - 360.0f);
+  EXPECT_NEAR(beyond.x, same.x, 1e-3f);
+  EXPECT_NEAR(beyond.y, same.y, 1e-3f);
+}
+
+class LotAuctionTest : public LevelFixture {
+ protected:
+  void SetUp() override {
+    LevelFixture::SetUp();
+    CopyData("levels/small.json");
+    platform::engine::SceneManager::RegisterScene(SceneLoader::kCampaignScene, BuildCampaignScene);
+    platform::engine::Object::DontDestroyOnLoad(Ref<platform::engine::Object>(
+        platform::engine::CanvasFixture::MakeEventSystem()->gameObject()));
+    GameSession::StartNewGame(
+        std::make_shared<const simulation::CampaignDefinition>(
+            simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json"))),
+        7, std::string());
+  }
+
+  AuctionView& Open(const std::function<void(simulation::Campaign&)>& prepare) {
+    if (prepare) prepare(*GameSession::Campaign());
+    SceneLoader::LaunchDefaultCampaign();
+    StepUntilScene(SceneLoader::kCampaignScene);
+    StepFrames(2);
+    auto* tile =
+        dynamic_cast<AuctionTile*>(CampaignUI::Instance()->Panel(CampaignPanel::Kind::Auction));
+    if (tile == nullptr) throw std::logic_error("no auction tile");
+    tile->OpenLotAuction();
+    StepFrames(1);
+    if (!tile->lot) throw std::logic_error("no lot auction");
+    return *tile->lot;
+  }
+};
+
+TEST_F(LotAuctionTest, MarkersPopAsThePriceFallsPastTheMoneyAndAComputerBuys) {
+  AuctionView& view = Open([](simulation::Campaign& campaign) {
+    // One participant out: no row, no marker.
+    campaign.Participants.back()->IsOut = true;
+    for (const auto& participant : campaign.Participants) participant->SetMoney(50000);
+    // Below the start price: the player's first press buys nothing.
+    campaign.Player().SetMoney(40000);
+  });
+  simulation::Campaign& campaign = *GameSession::Campaign();
+  ASSERT_TRUE(view.Auction());
+  const std::size_t in = campaign.Participants.size() - 1;
+  EXPECT_EQ(view.markers.size(), in);
+  EXPECT_EQ(view.rows.size(), in);
+  const int32_t base = view.Auction()->BasePrice;
+  EXPECT_EQ(view.markLabel2->text(),
+            PlatformHelpers::PickByRegion() + PlatformHelpers::FormatGrouped((base + 1) / 2));
+  view.OnButton();
+  ASSERT_TRUE(view.Auction()->IsStarted);
+  // The player cannot pay the start price; the press changes nothing.
+  view.OnButton();
+  EXPECT_EQ(view.Auction()->Winner, nullptr);
+  for (int i = 0; i < 3000 && !view.Auction()->IsClosed; ++i) {
+    StepFrames(1);
+    const float price = static_cast<float>(view.Auction()->CurrentBid);
+    for (const auto& [money, marker] : view.markers) {
+      EXPECT_EQ(marker->popped, money > price) << money;
+    }
+  }
+  ASSERT_TRUE(view.Auction()->IsClosed);
+  ASSERT_NE(view.Auction()->Winner, nullptr);
+  EXPECT_NE(view.Auction()->Winner, &campaign.Player());
+  EXPECT_EQ(campaign.GetCurrentRoundValue(), 0);
+  EXPECT_TRUE(view.messagePanel->activeSelf());
+}
+
+}  // namespace
+}  // namespace frontend
