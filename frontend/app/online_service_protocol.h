@@ -320,6 +320,21 @@ struct OnlineServiceProtocol {
       static constexpr std::string_view kKind = "kind";
       static constexpr std::string_view kDefinition = "definition";
     };
+    // The creation records of an online campaign: standard (PostToPathW) and seed (PostToPathW2).
+    struct Setup {
+      static constexpr std::string_view kParticipants = "participants";
+      static constexpr std::string_view kKind = "kind";
+      static constexpr std::string_view kFillLevel = "fillLevel";
+      static constexpr std::string_view kStartMoney = "startMoney";
+      static constexpr std::string_view kTimeLimit = "timeLimit";
+      static constexpr std::string_view kFillSeats = "fillSeats";
+      static constexpr std::string_view kSeed = "seed";
+      static constexpr std::string_view kPreset = "preset";
+      static constexpr std::string_view kA = "a";
+      static constexpr std::string_view kB = "b";
+      static constexpr std::string_view kC = "c";
+      static constexpr std::string_view kD = "d";
+    };
   };
 
   // ---- Online campaign records (CampaignManager, online_campaign_records.h) ----

@@ -225,14 +225,15 @@ void SocialScript::Install() {
     if (entries.size() > static_cast<std::size_t>(kSearchLimit)) entries.erase(kSearchLimit);
     return Json({{"entries", entries}, {"limit", kSearchLimit}});
   });
-  // A friend request by name (GetUserQuery) and the password salt of a registered name.
+  // The user of a name (GetUserQuery: the user found, taken as a friend request), and the
+  // password salt of a registered name.
   server_.SetHandler("GET", std::string(P::kUserPath), [s](const RecordedRequest& request) {
     std::lock_guard lock(s->mutex);
     if (request.HasParam(P::kUserQueryParam)) {
       const int32_t id = s->IdOf(request.Param(P::kUserQueryParam));
       if (id < 0 || id == s->me) return Refused("error.user_not_found");
       s->friendRequests.insert({s->me, id});
-      return Json(nlohmann::json::object());
+      return Json({{L::kId, id}, {L::kName, s->users.at(id)}});
     }
     return Json({{P::Json::kSalt, ""}});
   });
@@ -286,7 +287,9 @@ void SocialScript::Install() {
     if (name.empty()) return Refused("error.name_length");
     if (s->IdOf(name) >= 0) return Refused("error.name_taken");
     s->registrations.push_back(name);
-    const int32_t id = s->users.empty() ? 1 : s->users.rbegin()->first + 1;
+    // The first registration is the player's own account.
+    const int32_t id =
+        !s->users.contains(s->me) ? s->me : (s->users.empty() ? 1 : s->users.rbegin()->first + 1);
     s->users[id] = name;
     return Json(nlohmann::json::object());
   });

@@ -5,10 +5,13 @@
 
 #include "frontend/ui/menus/account_lists_panel.h"
 #include "frontend/ui/menus/account_panel.h"
+#include "frontend/ui/menus/online_campaign_setup.h"
+#include "frontend/ui/menus/online_users_panel.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/back_key_panel.h"
 #include "frontend/ui/widgets/keyed_text.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/input_field.h"
 #include "platform/engine/ui/layout_group.h"
 
 namespace frontend {
@@ -79,6 +82,129 @@ void BuildAccountLists(const Ref<AccountPanel>& panel) {
   section->AddComponent<RefreshOnEnable>()->Section = panel->MainSection;
 }
 
+// A framed text input.
+Ref<platform::engine::InputField> InputBox(const Ref<GameObject>& parent, const char* name,
+                                           Vector2 position, Vector2 size) {
+  const Ref<GameObject> box = parts::Child(parent, name);
+  parts::PlaceCentred(box, position, size);
+  const Ref<platform::engine::Image> frame = box->AddComponent<platform::engine::Image>();
+  frame->SetColor(parts::kFieldColour);
+  const Ref<platform::engine::InputField> input = box->AddComponent<platform::engine::InputField>();
+  input->targetGraphic = frame;
+  const Ref<GameObject> textObject = parts::Child(box, "Text");
+  parts::StretchOver(textObject);
+  const Ref<platform::engine::Text> text = textObject->AddComponent<platform::engine::Text>();
+  text->SetFontSize(30);
+  text->raycastTarget = false;
+  input->textComponent = text;
+  return input;
+}
+
+// A column of rows under a section of the friends screen, with its header.
+OnlineUsersPanel::Section FriendsSection(const Ref<GameObject>& parent, const char* name,
+                                         Vector2 position, Vector2 size) {
+  OnlineUsersPanel::Section section;
+  section.container = parts::Child(parent, name);
+  parts::PlaceCentred(section.container, position, size);
+  section.header =
+      parts::CentredText(section.container, "Header", {0, size.y / 2 - 20}, {size.x, 40}, 26);
+  section.listParent = parts::Child(section.container, "List");
+  parts::PlaceCentred(section.listParent, {0, -20}, {size.x, size.y - 40});
+  auto column = section.listParent->AddComponent<platform::engine::VerticalLayoutGroup>();
+  column->spacing = 6.0f;
+  column->childForceExpandHeight = false;
+  return section;
+}
+
+// The list section: the friends screen, opened afresh each time.
+void BuildFriends(const Ref<AccountPanel>& panel) {
+  const Ref<GameObject> section = panel->ListSection->gameObject();
+  const Ref<OnlineUsersPanel> users = section->AddComponent<OnlineUsersPanel>();
+  users->Account = panel;
+  users->Section1 = FriendsSection(section, "Requests", {-360, 200}, {660, 300});
+  users->Section2 = FriendsSection(section, "Sent", {360, 200}, {660, 300});
+  users->Section3 = FriendsSection(section, "Friends", {-360, -200}, {660, 380});
+  const Ref<GameObject> search = parts::Child(section, "Search");
+  parts::PlaceCentred(search, {360, -200}, {660, 380});
+  users->Input = InputBox(search, "Input", {0, 160}, {640, 60});
+  const Ref<OnlineUsersPanel> weak = users;
+  users->Input->onValueChanged.AddListener([weak](const std::string&) {
+    if (weak) weak->OnInputChanged();
+  });
+  auto send = parts::MakeButton(search, "Send", {0, 90}, {300, 60});
+  send.label->SetText("+");
+  send.button->onClick.AddListener([weak] {
+    if (weak && weak->Input) weak->SendRequest(weak->Input->text());
+  });
+  users->ErrorText = parts::CentredText(search, "Error", {0, 40}, {640, 40}, 24);
+  users->ResultHeader = parts::CentredText(search, "ResultHeader", {0, 0}, {640, 40}, 24);
+  users->ResultList = parts::Child(search, "Results");
+  parts::PlaceCentred(users->ResultList, {0, -100}, {640, 200});
+  auto column = users->ResultList->AddComponent<platform::engine::VerticalLayoutGroup>();
+  column->childForceExpandHeight = false;
+  users->ProfileCallback = [panel, weak](int32_t id) {
+    if (!panel || !weak) return;
+    std::string name;
+    for (const auto* list : {&weak->FirstList, &weak->SecondList, &weak->ThirdList}) {
+      for (const OnlineUser& user : *list) {
+        if (user.id == id) name = user.name;
+      }
+    }
+    panel->ShowSection(id, name, true, false);
+  };
+  panel->ListSection->Reset = [weak] {
+    if (weak) weak->Open(false, nullptr, {});
+  };
+}
+
+// The third section: a new online campaign with friends, by seed code or by settings.
+void BuildCampaignSetup(const Ref<AccountPanel>& panel) {
+  const Ref<GameObject> section = panel->SectionThree->gameObject();
+  const Ref<OnlineCampaignSetup> setup = section->AddComponent<OnlineCampaignSetup>();
+  setup->autoInitialise = true;
+  setup->accountPanel = panel;
+  setup->rowsParent = parts::Child(section, "Rows");
+  parts::PlaceCentred(setup->rowsParent, {-350, 100}, {600, 400});
+  auto column = setup->rowsParent->AddComponent<platform::engine::VerticalLayoutGroup>();
+  column->spacing = 20.0f;
+  column->childForceExpandHeight = false;
+  setup->messageText = parts::CentredText(section, "Message", {-350, -150}, {600, 40}, 24);
+  setup->seedModeObjects = parts::Child(section, "Seed");
+  parts::PlaceCentred(setup->seedModeObjects, {350, 100}, {600, 400});
+  setup->codeField = InputBox(setup->seedModeObjects, "Code", {0, 150}, {500, 70});
+  const Ref<OnlineCampaignSetup> weak = setup;
+  setup->codeField->onValueChanged.AddListener([weak](const std::string&) {
+    if (weak) weak->OnCodeEdited();
+  });
+  for (std::size_t i = 0; i < setup->presets.size(); ++i) {
+    ArtifactMapping& preset = setup->presets[i];
+    preset.artifactText = "preset" + std::to_string(i);
+    preset.keyId = static_cast<int32_t>(i);
+    preset.codeDigit = static_cast<int32_t>(i);
+    preset.ranges[0] = {0, 4};
+    preset.ranges[1] = {0, 4};
+    preset.ranges[2] = {0, 4};
+  }
+  setup->standardModeObjects = parts::Child(section, "Standard");
+  setup->standardModeObjects->SetActive(false);
+  setup->busyOverlay = parts::CentredText(section, "Busy", {0, 300}, {400, 40}, 26)->gameObject();
+  setup->busyOverlay->SetActive(false);
+  auto create = parts::MakeButton(section, "Create", {350, -250}, {300, 80});
+  create.label->SetText("OK");
+  setup->createButton = create.button;
+  create.button->onClick.AddListener([weak] {
+    if (weak) weak->Create();
+  });
+  // The friend picker of the empty seats, over the set-up.
+  const Ref<GameObject> picker = parts::Child(section, "Picker");
+  parts::PlaceCentred(picker, {0, 0}, {1400, 760});
+  picker->AddComponent<platform::engine::Image>()->SetColor(kScreenColour);
+  const Ref<OnlineUsersPanel> users = picker->AddComponent<OnlineUsersPanel>();
+  users->Section3 = FriendsSection(picker, "Friends", {0, 0}, {700, 600});
+  picker->SetActive(false);
+  setup->friendPicker = users;
+}
+
 }  // namespace
 
 Ref<GameObject> BuildAccountScreen(const Ref<GameObject>& parent) {
@@ -92,10 +218,11 @@ Ref<GameObject> BuildAccountScreen(const Ref<GameObject>& parent) {
   const Ref<GameObject> buttons = parts::Child(screen, "Buttons");
   parts::PlaceCentred(buttons, {0, 390}, {1400, 90});
   const Ref<AccountPanel> self = panel;
-  Button(buttons, "Lists", {-480, 0}, [self] { self->OpenMain(); });
-  Button(buttons, "Friends", {-160, 0}, [self] { self->OpenList(); });
-  Button(buttons, "Profile", {160, 0}, [self] { self->OpenOwnPage(); });
-  Button(buttons, "Logout", {480, 0}, [self, screen] {
+  Button(buttons, "Lists", {-560, 0}, [self] { self->OpenMain(); });
+  Button(buttons, "Friends", {-280, 0}, [self] { self->OpenList(); });
+  Button(buttons, "NewCampaign", {0, 0}, [self] { self->OpenSectionThree(); });
+  Button(buttons, "Profile", {280, 0}, [self] { self->OpenOwnPage(); });
+  Button(buttons, "Logout", {560, 0}, [self, screen] {
     self->Logout();
     screen->SetActive(false);
   });
@@ -105,12 +232,14 @@ Ref<GameObject> BuildAccountScreen(const Ref<GameObject>& parent) {
   panel->MainSection = Section(panel->EntryContainer, "Main");
   BuildAccountLists(panel);
   panel->ListSection = Section(panel->EntryContainer, "Friends");
+  BuildFriends(panel);
   const Ref<GameObject> page = parts::Child(panel->EntryContainer, "Page");
   parts::PlaceCentred(page, {0, 0}, {1400, 760});
   page->SetActive(false);
   panel->UserPage = page->AddComponent<AccountUserPage>();
   panel->UserPage->NameLabel = parts::CentredText(page, "Name", {0, 300}, {900, 70}, 40);
   panel->SectionThree = Section(panel->EntryContainer, "Three");
+  BuildCampaignSetup(panel);
   panel->SectionFour = Section(panel->EntryContainer, "Four");
 
   const Ref<GameObject> back =

@@ -5,7 +5,7 @@
 // the screen, for tests and drivers:
 //
 //   Account/Name                       the signed-in user's name
-//   Account/Buttons/Lists, Friends, Profile, Logout
+//   Account/Buttons/Lists, Friends, NewCampaign, Profile, Logout
 //   Account/Entries/Main, Friends, Page, Three, Four   the sections (one shows at a time)
 //   Account/Back
 //
@@ -24,6 +24,7 @@ inline constexpr std::string_view kTitleKey = "account.title";
 inline constexpr std::pair<std::string_view, std::string_view> kLabels[] = {
     {"Lists", "account.lists"},
     {"Friends", "account.friends"},
+    {"NewCampaign", "account.new_campaign"},
     {"Profile", "account.profile"},
     {"Logout", "account.logout"},
 };
