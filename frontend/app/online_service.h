@@ -127,6 +127,8 @@ class OnlineService final : public BehaviourSingleton<OnlineService> {
   std::string BaseUrl;
   std::string SecondBaseUrl;
   bool ServiceFlag = false;
+  // The signed-in player has a result in the challenge the challenge panel loaded last.
+  bool hasChallengeResult = false;
   std::string PostAfterLoginText;
 
   // ---- State ----
@@ -249,6 +251,18 @@ class OnlineService final : public BehaviourSingleton<OnlineService> {
   Promise<Json> GetByTextB(const std::string& text);
   Promise<Json> GetC(int32_t id);
   Promise<Json> GetForItemAndId(int32_t id, const std::string& text);
+  // The online challenges and rankings read these:
+  //   GetD                          the current online challenge
+  //   GetE(user, challenge)         the user's own result in the challenge; 404 when there is none
+  //   GetF(challenge)               the challenge's definition (level set-up, overrides)
+  //   GetByTwoIds(owner, entry)     the replay (command log) of a ranked entry or a level's result
+  //   GetPathB(level, 3)            a level's results
+  //   GetH, GetG, GetI(challenge)   the entry counts of rankings 0, 1 and 2
+  //   GetWithParams, GetListWithParamsA, GetListWithParamsB(challenge, offset, count)
+  //                                 a page of rankings 0, 1 and 2 (offset -1: the page of the
+  //                                 signed-in player)
+  //   PostPair(offset, count)       a page of challenges, newest first (a POST of the two numbers)
+  //   PostArray(level)              a level's summary of named numbers (a GET, despite its name)
   Promise<Json> GetD();
   Promise<Json> GetE(int32_t id, int32_t secondId);
   Promise<Json> GetF(int32_t id);
@@ -260,6 +274,8 @@ class OnlineService final : public BehaviourSingleton<OnlineService> {
   Promise<Json> GetWithParams(int32_t id, int32_t a, int32_t b);
   Promise<std::vector<Json>> GetListWithParamsA(int32_t id, int32_t a, int32_t b, bool flag);
   Promise<std::vector<Json>> GetListWithParamsB(int32_t id, int32_t a, int32_t b);
+  Promise<std::vector<Json>> PostPair(int32_t offset, int32_t count);
+  Promise<Json> PostArray(int32_t id);
   Promise<std::vector<Json>> GetPagedList(int32_t a, int32_t b);
   Promise<Json> GetJ(int32_t id);
   Promise<Json> GetFixed();

@@ -233,6 +233,14 @@ Promise<std::vector<Json>> OnlineService::GetListWithParamsB(int32_t id, int32_t
       WithParams(UrlA(P::FormatPath(P::kListWithParamsBPath, id)),
                  {{P::kPageParam, std::to_string(a)}, {P::kPageSizeParam, std::to_string(b)}}));
 }
+Promise<std::vector<Json>> OnlineService::PostPair(int32_t offset, int32_t count) {
+  return HttpClient::PostArrayBody<Json>(
+      UrlA(P::kChallengePagePath),
+      Json{{std::string(P::kOffsetField), offset}, {std::string(P::kCountField), count}});
+}
+Promise<Json> OnlineService::PostArray(int32_t id) {
+  return HttpClient::GetUrl<Json>(UrlA(P::FormatPath(P::kLevelSummaryPath, id)));
+}
 Promise<std::vector<Json>> OnlineService::GetPagedList(int32_t a, int32_t b) {
   return HttpClient::GetArray<Json>(
       WithParams(UrlA(P::kReplaysPath),

@@ -83,6 +83,12 @@ struct OnlineServiceProtocol {
   static constexpr std::string_view kWithParamsPath = "/stores/{}/page";
   static constexpr std::string_view kListWithParamsAPath = "/stores/{}/list-a";
   static constexpr std::string_view kListWithParamsBPath = "/stores/{}/list-b";
+  // PostPair: a JSON body {kOffsetField: offset, kCountField: count}; the reply is an array.
+  static constexpr std::string_view kChallengePagePath = "/challenges/page";
+  static constexpr std::string_view kOffsetField = "offset";
+  static constexpr std::string_view kCountField = "count";
+  // PostArray (a GET): a level's summary, an object of named numbers.
+  static constexpr std::string_view kLevelSummaryPath = "/levels/{}/summary";
   static constexpr std::string_view kReplaysPath =
       "/replays";  // path R: GetPagedList, SubmitReplay
   static constexpr std::string_view kJPath = "/j/{}";
@@ -334,6 +340,44 @@ struct OnlineServiceProtocol {
       static constexpr std::string_view kB = "b";
       static constexpr std::string_view kC = "c";
       static constexpr std::string_view kD = "d";
+    };
+    // The online challenges and their rankings (online_challenge_records.h).
+    struct Challenge {
+      static constexpr std::string_view kId = "id";
+      static constexpr std::string_view kName = "name";
+      static constexpr std::string_view kProfit = "profit";
+      // A challenge (the current one of GetD; each element of PostPair's page): kId, the start
+      // and end (UTC ticks), the image key, and for the current one its best entries.
+      static constexpr std::string_view kStart = "start";
+      static constexpr std::string_view kEnd = "end";
+      static constexpr std::string_view kImage = "image";
+      static constexpr std::string_view kEntries = "entries";
+      // A best entry: kName, kProfit, kEntryId, kBuild.
+      static constexpr std::string_view kEntryId = "entryId";
+      static constexpr std::string_view kBuild = "build";
+      // The own result (GetE): kProfit and kRank.
+      static constexpr std::string_view kRank = "rank";
+      // A ranking row (GetWithParams' kEntries, GetListWithParamsA/B's elements): kName,
+      // kProfit, kUserId, kBuild, kEntryId.
+      static constexpr std::string_view kUserId = "userId";
+      // A ranking's entry count (GetG/GetH/GetI).
+      static constexpr std::string_view kCount = "count";
+      // GetWithParams' reply: the page it answers (the signed-in player's for offset -1) and
+      // kEntries.
+      static constexpr std::string_view kPage = "page";
+      // A challenge definition (GetF): kBuild and kDefinitionEntry, the level as a stored
+      // replay's entry (Slot, Config, SeedRecord, Level).
+      static constexpr std::string_view kDefinitionEntry = "Entry";
+      // A level's results (GetPathB with 3): kResults, each kId, kKey, kStart, kEnd, kMoney,
+      // kValue.
+      static constexpr std::string_view kResults = "results";
+      static constexpr std::string_view kKey = "key";
+      static constexpr std::string_view kMoney = "money";
+      static constexpr std::string_view kValue = "value";
+      // A level's summary (PostArray): named numbers; these five are shown.
+      static constexpr std::string_view kSummaryCounts[3] = {"players", "finished", "won"};
+      static constexpr std::string_view kSummaryDetail = "best";
+      static constexpr std::string_view kSummaryTotal = "total";
     };
   };
 

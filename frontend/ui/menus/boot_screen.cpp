@@ -13,6 +13,7 @@
 #include "frontend/app/cloud_profile_service.h"
 #include "frontend/app/http_client.h"
 #include "frontend/app/online_service.h"
+#include "frontend/app/play_time_limit.h"
 #include "frontend/app/quorvel_sdk_login.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/localization.h"
@@ -32,6 +33,9 @@ namespace frontend {
 namespace {
 
 using namespace platform::engine;
+
+// The game object of the play-time countdown.
+constexpr std::string_view kSessionTimerName = "PlayTimeLimit";
 
 base::LoggerPtr Log() { return base::GetLogger("BootScreen"); }
 
@@ -127,6 +131,11 @@ IEnumerator BootScreen::Run() {
 
   check->appMajorVersion = ParseAppMajorVersion(Application::version());
   check->Clear();
+  // The play-time countdown lives across scenes from the first start on.
+  if (!PlayTimeLimit::Instance() && !Object::FindObjectOfType<PlayTimeLimit>()) {
+    Log()->info("starting the play-time countdown");
+    GameObject::Create(std::string(kSessionTimerName))->AddComponent<PlayTimeLimit>();
+  }
 
   Log()->info("requesting the version information");
   const Ref<BootScreen> self(this);

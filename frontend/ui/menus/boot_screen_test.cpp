@@ -12,6 +12,7 @@
 #include "frontend/app/http_client.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
+#include "frontend/app/play_time_limit.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/core/quorvel_sdk_editor.h"
@@ -242,6 +243,12 @@ TEST_F(BootScreenTest, OnlyTheAgreementsTwoLinksStartTheirSdkActionAndOnlyWhileI
   screen->agreementText->SetActive(false);
   screen->OnAgreementLink(0);
   EXPECT_EQ(started.size(), 2u);
+}
+
+// The first start creates the play-time countdown, which outlives the start scene.
+TEST_F(BootScreenTest, TheFirstStartStartsThePlayTimeCountdown) {
+  Boot(false, Reply::Ok);
+  EXPECT_EQ(Object::FindObjectsOfType<PlayTimeLimit>().size(), 1u);
 }
 
 }  // namespace

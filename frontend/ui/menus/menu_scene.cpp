@@ -4,6 +4,7 @@
 #include "frontend/level/level_script.h"
 #include "frontend/ui/menus/account_gate.h"
 #include "frontend/ui/menus/account_screen.h"
+#include "frontend/ui/menus/challenge_screen.h"
 #include "frontend/ui/menus/main_menu.h"
 #include "frontend/ui/menus/settings_screen.h"
 #include "frontend/ui/popups/popup_parts.h"
@@ -94,6 +95,9 @@ void BuildMenuScene(platform::engine::Scene&) {
         })
         .ThenOrReport();
   });
+  const Ref<GameObject> challenge = BuildChallengeScreen(root);
+  auto openChallenge = parts::MakeButton(content, "Challenges", {0, -450}, kButtonSize);
+  openChallenge.button->onClick.AddListener([challenge] { challenge->SetActive(true); });
 
   menu->LevelListScreen = Screen(root, "Levels");
   auto standard = parts::MakeButton(menu->LevelListScreen, "Standard", {0, 60}, kButtonSize);
@@ -172,7 +176,7 @@ void BuildMenuScene(platform::engine::Scene&) {
   // The screens above everything else of the menu, the notice on top.
   for (const auto& screen :
        {menu->LevelListScreen, menu->ResumePrompt, menu->NewGameSetupPanel,
-        menu->CompletedCampaignPanel, record, settings, account, menu->NoticePanel}) {
+        menu->CompletedCampaignPanel, record, settings, account, challenge, menu->NoticePanel}) {
     screen->transform()->SetAsLastSibling();
   }
   LabelButtons(root);

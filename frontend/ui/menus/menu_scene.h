@@ -17,6 +17,7 @@
 //   Menu/Content/Settings          the settings screen (settings_screen.h), under Menu/Settings
 //   Menu/Content/Account           the account screen (account_screen.h), under Menu/Account,
 //                                  after the login when the player is not signed in
+//   Menu/Content/Challenges        the challenge screen (challenge_screen.h), under Menu/Challenge
 //
 // The buttons' labels follow the language (menu_scene::kLabels: the key of each button's name).
 //
@@ -50,6 +51,7 @@ inline constexpr std::pair<std::string_view, std::string_view> kLabels[] = {
     {"Button", "common.ok"},
     {"Settings", "menu.settings"},
     {"Account", "menu.account"},
+    {"Challenges", "menu.challenge"},
 };
 }  // namespace menu_scene
 

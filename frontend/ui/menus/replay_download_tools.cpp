@@ -32,17 +32,23 @@ std::string Text(const char* key) {
 
 DownloadedReplay ReadDownloadedReplay(const nlohmann::json& reply) {
   const ReplyReader reader(reply, "StoredReplay");
-  DownloadedReplay replay;
-  replay.Commands = simulation::BinaryRecordIO::DecodeCommandLog(reader.Text("CommandLog"));
   const nlohmann::json* entryJson = reader.Object("Entry");
   if (entryJson == nullptr) throw std::invalid_argument("StoredReplay.Entry is missing");
-  const ReplyReader entry(*entryJson, "StoredReplay.Entry");
+  DownloadedReplay replay = ReadReplayEntry(*entryJson, "StoredReplay.Entry");
+  replay.Commands = simulation::BinaryRecordIO::DecodeCommandLog(reader.Text("CommandLog"));
+  return replay;
+}
+
+DownloadedReplay ReadReplayEntry(const nlohmann::json& entryJson, std::string_view record) {
+  const ReplyReader entry(entryJson, record);
+  DownloadedReplay replay;
   replay.Slot = entry.Int<int32_t>("Slot");
   replay.ConfigJson = entry.Text("Config");
   replay.SeedRecord = entry.Text("SeedRecord");
+  const std::string levelRecord = std::string(record) + ".Level";
   const nlohmann::json* levelJson = entry.Object("Level");
-  if (levelJson == nullptr) throw std::invalid_argument("StoredReplay.Entry.Level is missing");
-  const ReplyReader level(*levelJson, "StoredReplay.Entry.Level");
+  if (levelJson == nullptr) throw std::invalid_argument(levelRecord + " is missing");
+  const ReplyReader level(*levelJson, levelRecord);
   replay.Level.Seed = level.Int<uint64_t>("Seed");
   replay.Level.BackgroundName = level.Text("BackgroundName");
   replay.Level.FirstStoreAmount = level.Int<int32_t>("FirstStoreAmount");

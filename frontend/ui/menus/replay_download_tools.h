@@ -41,6 +41,9 @@ struct DownloadedReplay {
 
 // std::invalid_argument naming the field for a reply of another form.
 DownloadedReplay ReadDownloadedReplay(const nlohmann::json& reply);
+// The level entry of a replay or of a challenge definition (no commands): Slot, Config,
+// SeedRecord and Level; `record` names it in the errors.
+DownloadedReplay ReadReplayEntry(const nlohmann::json& entry, std::string_view record);
 // A whole number 0..2^31-1 written in decimal digits only; nothing otherwise.
 std::optional<int32_t> ParseReplayId(std::string_view text);
 

@@ -24,12 +24,14 @@
 #include "frontend/level/tier_button.h"
 #include "frontend/ui/menus/account_gate.h"
 #include "frontend/ui/menus/boot_screen.h"
+#include "frontend/ui/menus/challenge_screen.h"
 #include "frontend/ui/menus/character_select_panel.h"
 #include "frontend/ui/menus/confirm_before_action.h"
 #include "frontend/ui/menus/login_panel.h"
 #include "frontend/ui/menus/main_menu.h"
 #include "frontend/ui/menus/menu_scene.h"
 #include "frontend/ui/menus/name_editor.h"
+#include "frontend/ui/menus/online_challenge_panel.h"
 #include "frontend/ui/menus/quit_flow.h"
 #include "frontend/ui/menus/settings_screen.h"
 #include "frontend/ui/popups/cloud_save_notice.h"
@@ -189,6 +191,17 @@ std::vector<std::string_view> AllKeys() {
   for (const auto& [button, key] : menu_scene::kLabels) keys.push_back(key);
   keys.push_back(settings_screen::kTitleKey);
   for (const auto& [control, key] : settings_screen::kLabels) keys.push_back(key);
+  keys.push_back(challenge_screen::kTitleKey);
+  for (const auto& [control, key] : challenge_screen::kLabels) keys.push_back(key);
+  using P = OnlineChallengePanel;
+  for (const std::string_view key :
+       {P::kLoadingKey,       P::kNoEntriesKey,    P::kErrorKey,       P::kOwnResultKey,
+        P::kCountdownKey,     P::kDayKey,          P::kDaysKey,        P::kHourKey,
+        P::kHoursKey,         P::kMinuteKey,       P::kMinutesKey,     P::kSecondKey,
+        P::kSecondsKey,       P::kNoticeKey,       P::kReplayTitleKey, P::kReplayMessageKey,
+        P::kAlreadyPlayedKey, P::kUpdateNeededKey, P::kYesKey,         P::kNoKey}) {
+    keys.push_back(key);
+  }
   return keys;
 }
 
