@@ -1,8 +1,12 @@
 #include "frontend/ui/menus/challenge_screen.h"
 
 #include <string>
+#include <type_traits>
 
+#include "frontend/ui/menus/challenge_menu.h"
+#include "frontend/ui/menus/level_info_panel.h"
 #include "frontend/ui/menus/online_challenge_panel.h"
+#include "frontend/ui/menus/ranking_panel.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/back_key_panel.h"
 #include "frontend/ui/widgets/keyed_text.h"
@@ -12,6 +16,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout_element.h"
 #include "platform/engine/ui/layout_group.h"
+#include "platform/engine/ui/toggle.h"
 
 namespace frontend {
 
@@ -66,8 +71,82 @@ Ref<GameObject> RowList(const Ref<GameObject>& parent, const char* name, Vector2
   return rows;
 }
 
-void BuildOnline(const Ref<GameObject>& screen) {
+Ref<Text> LeftText(const Ref<GameObject>& parent, const char* name, Vector2 position, Vector2 size,
+                   int32_t fontSize) {
+  const Ref<Text> text = parts::CentredText(parent, name, position, size, fontSize);
+  text->SetAlignment(platform::engine::TextAnchor::MiddleLeft);
+  text->raycastTarget = false;
+  return text;
+}
+
+// The rows of the local challenges: a title and a description; a badge on the available ones.
+template <class Row>
+Ref<GameObject> BuildLocalRow(const char* name) {
+  const Ref<GameObject> row = parts::Child(nullptr, name);
+  const Ref<Image> back = row->AddComponent<Image>();
+  back->SetColor(kRowColour);
+  const Ref<platform::engine::Button> button = row->AddComponent<platform::engine::Button>();
+  button->targetGraphic = back;
+  row->AddComponent<platform::engine::LayoutElement>()->SetPreferredHeight(2 * kRowHeight);
+  const Ref<Row> info = row->AddComponent<Row>();
+  info->titleText = LeftText(row, "Title", {-40, 24}, {520, 50}, 32);
+  info->descriptionText = LeftText(row, "Description", {-40, -26}, {520, 44}, 26);
+  if constexpr (std::is_same_v<Row, ChallengeRow>) {
+    info->badgeImage = parts::Child(row, "Badge")->AddComponent<Image>();
+    parts::PlaceCentred(info->badgeImage->gameObject(), {260, 0}, {80, 80});
+    info->badgeImage->gameObject()->SetActive(false);
+  }
+  const Ref<Row> self = info;
+  button->onClick.AddListener([self] { self->OnClick(); });
+  return row;
+}
+
+void BuildLocal(const Ref<GameObject>& screen) {
+  const Ref<GameObject> local = parts::Child(screen, "Local");
+  local->SetActive(false);
+  parts::PlaceCentred(local, {560, 0}, {640, 1080});
+  for (const char* prefab :
+       {challenge_screen::kContinueRowPrefab, challenge_screen::kLocalRowPrefab}) {
+    if (platform::engine::PrefabRegistry::Contains(prefab)) continue;
+    if (prefab == challenge_screen::kContinueRowPrefab) {
+      platform::engine::PrefabRegistry::Register(
+          prefab, [] { return BuildLocalRow<ChallengeContinueRow>("ContinueRow"); });
+    } else {
+      platform::engine::PrefabRegistry::Register(
+          prefab, [] { return BuildLocalRow<ChallengeRow>("ChallengeRow"); });
+    }
+  }
+  const Ref<ChallengeMenu> menu = local->AddComponent<ChallengeMenu>();
+  menu->hideOnPlay = screen;
+  for (const char* asset : challenge_screen::kLocalCampaignChallenges) {
+    if (const auto challenge =
+            platform::engine::Resources::Load<GrandpumpCampaignChallenge>(asset)) {
+      menu->challenges.push_back(challenge);
+    }
+  }
+  menu->continueRowPrefab = platform::engine::Resources::Load<platform::engine::Prefab>(
+      challenge_screen::kContinueRowPrefab);
+  menu->challengeRowPrefab = platform::engine::Resources::Load<platform::engine::Prefab>(
+      challenge_screen::kLocalRowPrefab);
+  Label(parts::CentredText(local, "ContinueTitle", {0, 360}, {600, 50}, 34),
+        challenge_screen::kContinueTitleKey);
+  menu->continueRowParent = RowList(local, "ContinueRows", {0, 250}, {600, 2 * kRowHeight + 8});
+  Label(parts::CentredText(local, "ChallengesTitle", {0, 120}, {600, 50}, 34),
+        challenge_screen::kLocalTitleKey);
+  menu->challengeRowParent = RowList(local, "ChallengeRows", {0, -40}, {600, 4 * kRowHeight + 8});
+  const Ref<ChallengeMenu> self = menu;
+  auto reset = parts::MakeButton(local, "ResetChallenges", {-150, -260}, {290, 80});
+  LabelButton(reset);
+  reset.button->onClick.AddListener([self] { self->ResetProgress(); });
+  auto restore = parts::MakeButton(local, "RestoreChallenges", {150, -260}, {290, 80});
+  LabelButton(restore);
+  restore.button->onClick.AddListener([self] { self->RestoreFromCloud(); });
+  local->SetActive(true);
+}
+
+void BuildOnline(const Ref<GameObject>& screen, const Ref<GameObject>& rankingScreen) {
   const Ref<GameObject> online = parts::Child(screen, "Online");
+  parts::PlaceCentred(online, {-380, 0}, {1100, 1080});
   // Wired while inactive: the panel starts with its references set, when the screen opens.
   online->SetActive(false);
   const Ref<OnlineChallengePanel> panel = online->AddComponent<OnlineChallengePanel>();
@@ -84,12 +163,108 @@ void BuildOnline(const Ref<GameObject>& screen) {
   panel->listFooter = parts::Child(online, "Footer");
   auto rankings = parts::MakeButton(panel->listFooter, "Rankings", {0, -380}, kButtonSize);
   LabelButton(rankings);
+  rankings.button->onClick.AddListener([rankingScreen] {
+    if (rankingScreen) rankingScreen->SetActive(true);
+  });
   online->SetActive(true);
 }
 
 }  // namespace
 
-Ref<GameObject> BuildChallengeScreen(const Ref<GameObject>& parent) {
+Ref<GameObject> BuildRankingRow() {
+  const Ref<GameObject> row = parts::Child(nullptr, "RankingRow");
+  const Ref<LevelInfoPanel> info = row->AddComponent<LevelInfoPanel>();
+  const Ref<Image> back = row->AddComponent<Image>();
+  back->SetColor(kRowColour);
+  info->RowButton = row->AddComponent<platform::engine::Button>();
+  info->RowButton->targetGraphic = back;
+  row->AddComponent<platform::engine::LayoutElement>()->SetPreferredHeight(kRowHeight);
+  // The own row's outline, enabled by Setup.
+  const Ref<GameObject> outline = parts::Child(row, "Self");
+  const Ref<Image> mark = outline->AddComponent<Image>();
+  mark->SetColor({1.0f, 1.0f, 1.0f, 0.15f});
+  mark->raycastTarget = false;
+  mark->SetEnabled(false);
+  info->SelfMarker = mark;
+  info->MedalImage = parts::Child(row, "Medal")->AddComponent<Image>();
+  parts::PlaceCentred(info->MedalImage->gameObject(), {-560, 0}, {48, 48});
+  info->MedalImage->gameObject()->SetActive(false);
+  info->RankText = parts::CentredText(row, "Rank", {-480, 0}, {100, 60}, 32);
+  info->NameText = parts::CentredText(row, "Name", {-140, 0}, {560, 60}, 32);
+  info->NameText->SetAlignment(platform::engine::TextAnchor::MiddleLeft);
+  info->ScoreText = parts::CentredText(row, "Score", {260, 0}, {240, 60}, 32);
+  info->BadgeImage = parts::Child(row, "Badge")->AddComponent<Image>();
+  parts::PlaceCentred(info->BadgeImage->gameObject(), {410, 0}, {48, 48});
+  info->BadgeImage->gameObject()->SetActive(false);
+  auto watch = parts::MakeButton(row, "Watch", {530, 0}, {160, 56});
+  LabelButton(watch);
+  info->OtherPart = watch.button->gameObject();
+  info->ExtraGraphic = watch.label;
+  info->MessageText = parts::CentredText(row, "Message", {0, 0}, {1100, 60}, 32);
+  info->MessageText->gameObject()->SetActive(false);
+  return row;
+}
+
+Ref<GameObject> BuildRankingScreen(const Ref<GameObject>& parent) {
+  if (!platform::engine::PrefabRegistry::Contains(challenge_screen::kRankingRowPrefab)) {
+    platform::engine::PrefabRegistry::Register(challenge_screen::kRankingRowPrefab,
+                                               BuildRankingRow);
+  }
+  const Ref<GameObject> screen = parts::Child(parent, "Rankings");
+  screen->SetActive(false);
+  screen->AddComponent<Image>()->SetColor(kScreenColour);
+  const Ref<Text> title = parts::CentredText(screen, "Title", {0, 470.0f}, {900, 80}, 52);
+  Label(title, challenge_screen::kRankingTitleKey);
+  const Ref<RankingPanel> panel = screen->AddComponent<RankingPanel>();
+  const Ref<RankingPanel> self = panel;
+  const Ref<GameObject> tabs = parts::Child(screen, "Tabs");
+  const Ref<platform::engine::ToggleGroup> group =
+      tabs->AddComponent<platform::engine::ToggleGroup>();
+  for (int32_t i = 0; i < RankingPanel::kModeCount; ++i) {
+    auto tab = parts::MakeButton(tabs, "Mode" + std::to_string(i),
+                                 {-380.0f + 380.0f * static_cast<float>(i), 380}, {360, 70});
+    LabelButton(tab);
+    // A tab is a toggle of the group; its button image shows which one is on.
+    const Ref<GameObject> object = tab.button->gameObject();
+    const Ref<Image> image = object->GetComponent<Image>();
+    platform::engine::Object::Destroy(tab.button);
+    const Ref<platform::engine::Toggle> toggle = object->AddComponent<platform::engine::Toggle>();
+    toggle->targetGraphic = image;
+    toggle->SetGroup(group);
+    toggle->onValueChanged.AddListener([self](bool on) { self->OnTabToggled(on); });
+    panel->modeToggles[static_cast<std::size_t>(i)] = toggle;
+    panel->tabGraphics[static_cast<std::size_t>(i)] = image;
+  }
+  panel->dateLabel = parts::CentredText(screen, "Date", {0, 300}, {900, 60}, 34);
+  auto previousChallenge = parts::MakeButton(screen, "PreviousChallenge", {-700, 300}, {260, 70});
+  LabelButton(previousChallenge);
+  previousChallenge.button->onClick.AddListener([self] { self->PreviousChallenge(); });
+  panel->previousChallengeObject = previousChallenge.button->gameObject();
+  auto nextChallenge = parts::MakeButton(screen, "NextChallenge", {700, 300}, {260, 70});
+  LabelButton(nextChallenge);
+  nextChallenge.button->onClick.AddListener([self] { self->NextChallenge(); });
+  panel->moreChallengesObject = nextChallenge.button->gameObject();
+  panel->rowsRoot = RowList(screen, "Rows", {0, -60}, {1200, 10 * kRowHeight + 9 * 8.0f});
+  panel->rowPrefab = platform::engine::Resources::Load<platform::engine::Prefab>(
+      challenge_screen::kRankingRowPrefab);
+  auto previousPage = parts::MakeButton(screen, "PreviousPage", {-700, -400}, {260, 70});
+  LabelButton(previousPage);
+  previousPage.button->onClick.AddListener([self] { self->PreviousPage(); });
+  panel->previousPageButton = previousPage.button->gameObject();
+  auto nextPage = parts::MakeButton(screen, "NextPage", {700, -400}, {260, 70});
+  LabelButton(nextPage);
+  nextPage.button->onClick.AddListener([self] { self->NextPage(); });
+  panel->nextPageButton = nextPage.button->gameObject();
+  panel->busyOverlay = parts::CentredText(screen, "Busy", {0, -400}, {400, 60}, 32)->gameObject();
+  Label(panel->busyOverlay->GetComponent<Text>(), OnlineChallengePanel::kLoadingKey);
+  auto back = parts::MakeButton(screen, "Back", {0, -480.0f}, kButtonSize);
+  back.button->onClick.AddListener([screen] { screen->SetActive(false); });
+  screen->AddComponent<BackKeyPanel>()->closeButton = back.button;
+  return screen;
+}
+
+Ref<GameObject> BuildChallengeScreen(const Ref<GameObject>& parent,
+                                     const Ref<GameObject>& rankings) {
   if (!platform::engine::PrefabRegistry::Contains(challenge_screen::kRowPrefab)) {
     platform::engine::PrefabRegistry::Register(challenge_screen::kRowPrefab, BuildRow);
   }
@@ -98,7 +273,8 @@ Ref<GameObject> BuildChallengeScreen(const Ref<GameObject>& parent) {
   screen->AddComponent<Image>()->SetColor(kScreenColour);
   const Ref<Text> title = parts::CentredText(screen, "Title", {0, 470.0f}, {900, 80}, 52);
   Label(title, challenge_screen::kTitleKey);
-  BuildOnline(screen);
+  BuildOnline(screen, rankings);
+  BuildLocal(screen);
   auto back = parts::MakeButton(screen, "Back", {0, -480.0f}, kButtonSize);
   back.button->onClick.AddListener([screen] { screen->SetActive(false); });
   screen->AddComponent<BackKeyPanel>()->closeButton = back.button;

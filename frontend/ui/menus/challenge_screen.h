@@ -6,9 +6,16 @@
 // under the screen, for tests and drivers:
 //
 //   Challenge/Online/Countdown, Rows, Own, PlayArea/ChallengePlay, Footer/Rankings
+//   Challenge/Local/ContinueRows, ChallengeRows, ResetChallenges, RestoreChallenges
 //   Challenge/Back
 //
-//   Ref<GameObject> screen = BuildChallengeScreen(menuRoot);   // hidden until shown
+// and the rankings screen (RankingPanel), which Rankings opens and a watched replay returns to:
+//
+//   Rankings/Tabs/Mode0, Mode1, Mode2; Rankings/Date, PreviousChallenge, NextChallenge, Rows,
+//   PreviousPage, NextPage, Busy; Rankings/Back
+//
+//   Ref<GameObject> rankings = BuildRankingScreen(menuRoot);          // hidden until shown
+//   Ref<GameObject> screen = BuildChallengeScreen(menuRoot, rankings);
 
 #include <string_view>
 #include <utility>
@@ -21,15 +28,40 @@ namespace challenge_screen {
 inline constexpr std::string_view kTitleKey = "menu.challenge";
 // One row of the challenge lists: a Button, an Image and a Text in a child.
 inline constexpr const char* kRowPrefab = "UI/Menus/ChallengeRow";
+// One ranking row: a LevelInfoPanel with its watch button in its further part.
+inline constexpr const char* kRankingRowPrefab = "UI/Menus/RankingRow";
+inline constexpr std::string_view kRankingTitleKey = "ranking.title";
+// The local challenges: their rows, their lists' titles and the campaign challenge assets offered,
+// in order.
+inline constexpr const char* kContinueRowPrefab = "UI/Menus/ChallengeContinueRow";
+inline constexpr const char* kLocalRowPrefab = "UI/Menus/LocalChallengeRow";
+inline constexpr std::string_view kContinueTitleKey = "challenge.continue_list";
+inline constexpr std::string_view kLocalTitleKey = "challenge.local_list";
+inline constexpr const char* kLocalCampaignChallenges[] = {"Challenges/campaign"};
 // The label key of each button, by its object name (Back is labelled by the menu).
 inline constexpr std::pair<std::string_view, std::string_view> kLabels[] = {
     {"ChallengePlay", "challenge.play"},
     {"Rankings", "challenge.rankings"},
+    {"Mode0", "ranking.mode.all"},
+    {"Mode1", "ranking.mode.challenge"},
+    {"Mode2", "ranking.mode.second"},
+    {"PreviousChallenge", "ranking.previous_challenge"},
+    {"NextChallenge", "ranking.next_challenge"},
+    {"PreviousPage", "ranking.previous_page"},
+    {"NextPage", "ranking.next_page"},
+    {"Watch", "ranking.watch"},
+    {"ResetChallenges", "challenge.reset"},
+    {"RestoreChallenges", "challenge.restore"},
 };
 }  // namespace challenge_screen
 
-// Registers the row prefab (once) and builds the screen under the parent.
-platform::engine::Ref<platform::engine::GameObject> BuildChallengeScreen(
+// Each registers its row prefab (once) and builds its screen under the parent.
+platform::engine::Ref<platform::engine::GameObject> BuildRankingScreen(
     const platform::engine::Ref<platform::engine::GameObject>& parent);
+platform::engine::Ref<platform::engine::GameObject> BuildChallengeScreen(
+    const platform::engine::Ref<platform::engine::GameObject>& parent,
+    const platform::engine::Ref<platform::engine::GameObject>& rankings);
+// The ranking row prefab's factory (the rankings screen registers it).
+platform::engine::Ref<platform::engine::GameObject> BuildRankingRow();
 
 }  // namespace frontend

@@ -95,7 +95,10 @@ void BuildMenuScene(platform::engine::Scene&) {
         })
         .ThenOrReport();
   });
-  const Ref<GameObject> challenge = BuildChallengeScreen(root);
+  const Ref<GameObject> rankings = BuildRankingScreen(root);
+  const Ref<GameObject> challenge = BuildChallengeScreen(root, rankings);
+  // A watched ranking replay comes back to the rankings, at its challenge, mode and page.
+  menu->PageThreePanel = rankings;
   auto openChallenge = parts::MakeButton(content, "Challenges", {0, -450}, kButtonSize);
   openChallenge.button->onClick.AddListener([challenge] { challenge->SetActive(true); });
 
@@ -174,9 +177,9 @@ void BuildMenuScene(platform::engine::Scene&) {
   AddBackButton(record, {0, -400});
   menu->PanelContainer = Panel(root, "Panels", true)->transform();
   // The screens above everything else of the menu, the notice on top.
-  for (const auto& screen :
-       {menu->LevelListScreen, menu->ResumePrompt, menu->NewGameSetupPanel,
-        menu->CompletedCampaignPanel, record, settings, account, challenge, menu->NoticePanel}) {
+  for (const auto& screen : {menu->LevelListScreen, menu->ResumePrompt, menu->NewGameSetupPanel,
+                             menu->CompletedCampaignPanel, record, settings, account, challenge,
+                             rankings, menu->NoticePanel}) {
     screen->transform()->SetAsLastSibling();
   }
   LabelButtons(root);

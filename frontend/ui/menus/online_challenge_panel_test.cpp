@@ -257,8 +257,11 @@ TEST_F(OnlineChallengePanelTest, WatchingARowLaunchesItsReplayThroughTheSceneLoa
   StepFrames(1);
   ASSERT_EQ(Popups().size(), 1u);
   Popups()[0]->FirstButton->onClick.Invoke();
-  StepUntilScene(SceneLoader::kGameScene);
+  // The launch state is filled at once; the game scene follows through the loading scene.
+  StepUntil([] { return SceneLoader::State().RecordedCommands.has_value(); });
   const std::string path = "/pair/25/" + std::to_string(ChallengeFixture::EntryId(25, 1, 2));
+  // The server records a request on its own thread.
+  StepUntil([&] { return !server.RequestsTo(path).empty(); });
   EXPECT_EQ(server.RequestsTo(path).size(), 1u);
   const LaunchState& state = SceneLoader::State();
   ASSERT_TRUE(state.RecordedCommands.has_value());

@@ -33,6 +33,7 @@
 #include "frontend/ui/menus/name_editor.h"
 #include "frontend/ui/menus/online_challenge_panel.h"
 #include "frontend/ui/menus/quit_flow.h"
+#include "frontend/ui/menus/ranking_panel.h"
 #include "frontend/ui/menus/settings_screen.h"
 #include "frontend/ui/popups/cloud_save_notice.h"
 #include "frontend/ui/popups/confirm_dialog.h"
@@ -193,6 +194,15 @@ std::vector<std::string_view> AllKeys() {
   for (const auto& [control, key] : settings_screen::kLabels) keys.push_back(key);
   keys.push_back(challenge_screen::kTitleKey);
   for (const auto& [control, key] : challenge_screen::kLabels) keys.push_back(key);
+  keys.push_back(challenge_screen::kRankingTitleKey);
+  keys.push_back(challenge_screen::kContinueTitleKey);
+  keys.push_back(challenge_screen::kLocalTitleKey);
+  using R = RankingPanel;
+  for (const std::string_view key :
+       {R::kDatePrefixKey, R::kDateRangeKey, R::kEmptyKey, R::kNoOwnEntryKey, R::kWatchTitleKey,
+        R::kWatchMessageKey, R::kWatchFailedKey}) {
+    keys.push_back(key);
+  }
   using P = OnlineChallengePanel;
   for (const std::string_view key :
        {P::kLoadingKey,       P::kNoEntriesKey,    P::kErrorKey,       P::kOwnResultKey,

@@ -1,0 +1,271 @@
+#include "frontend/ui/menus/ranking_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frontend/app/http_client.h"
+#include "frontend/app/online_service.h"
+#include "frontend/app/online_service_protocol.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/ui/menus/challenge_screen.h"
+#include "frontend/ui/menus/level_info_panel.h"
+#include "frontend/ui/popups/global_popup.h"
+#include "frontend/ui/popups/popup_parts.h"
+#include "frontend/ui/widgets/test_language.h"
+#include "platform/engine/ui/button.h"
+#include "simulation/model/binary_record_io.h"
+#include "testing/launch_fixture/launch_fixture.h"
+#include "testing/online_service_server/challenge_fixture.h"
+#include "testing/online_service_server/online_service_server.h"
+
+namespace frontend {
+namespace {
+
+using platform::engine::GameObject;
+using platform::engine::Object;
+using platform::engine::Ref;
+using testing_support::ChallengeFixture;
+using testing_support::ScriptedReply;
+using P = OnlineServiceProtocol;
+
+constexpr int32_t kUser = 42;
+
+std::string CommandLog() {
+  const std::vector<simulation::RecordedCommand> commands = {{10, 1, 0, {}}};
+  return simulation::BinaryRecordIO::EncodeCommandLog(commands);
+}
+
+class RankingPanelTest : public LaunchFixture {
+ protected:
+  void SetUp() override {
+    LaunchFixture::SetUp();
+    UseTestLanguage({{std::string(RankingPanel::kDatePrefixKey), "Date:"},
+                     {std::string(RankingPanel::kDateRangeKey), "{start} to {end}"},
+                     {std::string(RankingPanel::kEmptyKey), "Nobody yet"}});
+    HttpClient::SetPlainHttpAllowed(true);
+    const Ref<OnlineService> service = OnlineService::Instance();
+    service->BaseUrl = server.BaseUrl();
+    service->User().UserId = kUser;
+    challenges.Install();
+  }
+  void TearDown() override {
+    HttpClient::SetPlainHttpAllowed(false);
+    LaunchFixture::TearDown();
+  }
+
+  // The rankings screen as the menu builds it, opened and settled.
+  Ref<RankingPanel> Open() {
+    const Ref<GameObject> root = popup_parts::OverlayCanvas("Menu", 0);
+    const Ref<GameObject> screen = BuildRankingScreen(root);
+    screen->SetActive(true);
+    const Ref<RankingPanel> panel = screen->GetComponent<RankingPanel>();
+    Settle(panel);
+    return panel;
+  }
+  void Settle(const Ref<RankingPanel>& panel) {
+    StepFrames(2);
+    StepUntil([&] { return !panel->IsBusy(); });
+    StepFrames(1);
+  }
+  std::vector<nlohmann::json> PageBodies() {
+    std::vector<nlohmann::json> bodies;
+    for (const auto& r : server.RequestsTo(std::string(P::kChallengePagePath))) {
+      bodies.push_back(nlohmann::json::parse(r.body));
+    }
+    return bodies;
+  }
+  static std::string Path(std::string_view format, int32_t id) { return P::FormatPath(format, id); }
+  // A scripted first page of `count` challenges.
+  void QueueFirstPage(int32_t count) {
+    nlohmann::json page = nlohmann::json::array();
+    for (int32_t i = 0; i < count; ++i) page.push_back(challenges.ChallengeJson(i));
+    server.QueueReply("POST", std::string(P::kChallengePagePath),
+                      ScriptedReply::Status(200, page.dump()));
+  }
+
+  testing_support::OnlineServiceServer server;
+  ChallengeFixture challenges{server, {kUser, 1, SourceData("levels/standard.json"), CommandLog()}};
+};
+
+TEST_F(RankingPanelTest, AShortFirstPageMeansNoMoreChallenges) {
+  struct Case {
+    int32_t count;
+    bool more;
+  };
+  for (const Case c : {Case{10, true}, Case{9, false}}) {
+    SCOPED_TRACE(c.count);
+    QueueFirstPage(c.count);
+    const Ref<RankingPanel> panel = Open();
+    EXPECT_EQ(panel->challenges.size(), static_cast<std::size_t>(c.count));
+    EXPECT_EQ(panel->hasMoreChallenges, c.more);
+    EXPECT_EQ(panel->selectedIndex, 0);
+    EXPECT_EQ(panel->mode, 1);
+    Object::Destroy(panel->gameObject());
+    StepFrames(1);
+  }
+}
+
+TEST_F(RankingPanelTest, SelectingOneOfTheLastFiveFetchesTheNextTen) {
+  const Ref<RankingPanel> panel = Open();
+  ASSERT_EQ(panel->challenges.size(), 10u);
+  panel->SelectChallenge(4);
+  Settle(panel);
+  EXPECT_EQ(PageBodies().size(), 1u);
+  panel->SelectChallenge(5);  // 5 of 10: the fifth-last
+  Settle(panel);
+  const auto bodies = PageBodies();
+  ASSERT_EQ(bodies.size(), 2u);
+  EXPECT_EQ(bodies[1][P::kOffsetField], 10);
+  EXPECT_EQ(bodies[1][P::kCountField], 10);
+  EXPECT_EQ(panel->challenges.size(), 20u);
+  EXPECT_TRUE(panel->hasMoreChallenges);
+  // The last batch holds 5: nothing more is asked for after it.
+  panel->SelectChallenge(16);
+  Settle(panel);
+  EXPECT_EQ(panel->challenges.size(), 25u);
+  EXPECT_FALSE(panel->hasMoreChallenges);
+  panel->SelectChallenge(24);
+  Settle(panel);
+  EXPECT_EQ(PageBodies().size(), 3u);
+  EXPECT_FALSE(panel->moreChallengesObject->activeSelf());
+}
+
+TEST_F(RankingPanelTest, TheThirdPageOfTwentyFiveShowsFivePlaceholdersAndNoNextPage) {
+  const Ref<RankingPanel> panel = Open();
+  EXPECT_EQ(panel->entryCount, 25);
+  EXPECT_TRUE(panel->nextPageButton->activeSelf());
+  panel->SetMode(1, false, 2);
+  // At once, before the answer: the placeholders of ranks 21 to 25.
+  const auto rows = panel->Rows();
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows.front()->RankText->text(), "21");
+  EXPECT_EQ(rows.back()->RankText->text(), "25");
+  EXPECT_FALSE(panel->nextPageButton->activeSelf());
+  Settle(panel);
+  EXPECT_EQ(panel->Rows().size(), 5u);
+  EXPECT_EQ(panel->Rows().front()->NameText->text(), "Player 21");
+  EXPECT_FALSE(panel->nextPageButton->activeSelf());
+  EXPECT_TRUE(panel->previousPageButton->activeSelf());
+}
+
+TEST_F(RankingPanelTest, TwoModeChangesWithinTheDelaySendOneRequest) {
+  const Ref<RankingPanel> panel = Open();
+  const std::size_t before = server.Requests().size();
+  panel->SetMode(0, false, -1);
+  StepFrames(1);
+  panel->SetMode(2, false, -1);
+  Settle(panel);
+  EXPECT_TRUE(server.RequestsTo(Path(P::kWithParamsPath, 25)).empty());
+  EXPECT_TRUE(server.RequestsTo(Path(P::kHPath, 25)).empty());
+  EXPECT_EQ(server.RequestsTo(Path(P::kListWithParamsBPath, 25)).size(), 1u);
+  EXPECT_EQ(server.Requests().size(), before + 2);  // the count and the page of mode 2
+  EXPECT_EQ(panel->Rows().size(), 10u);
+}
+
+TEST_F(RankingPanelTest, ALateAnswerAfterSwitchingModeOrChallengeChangesNothing) {
+  const Ref<RankingPanel> panel = Open();
+  for (const bool switchChallenge : {false, true}) {
+    SCOPED_TRACE(switchChallenge);
+    const int32_t id = panel->selectedChallenge->id;
+    server.QueueReply(
+        "GET", Path(P::kListWithParamsAPath, id),
+        ScriptedReply::Status(200, R"([{"name":"Late","profit":1,"userId":7}])").Delay(0.4));
+    panel->SetMode(1, true, -1);
+    StepFrames(1);
+    StepUntil([&] { return !server.RequestsTo(Path(P::kListWithParamsAPath, id)).empty(); });
+    if (switchChallenge) {
+      panel->NextChallenge();
+    } else {
+      panel->SetMode(2, false, -1);
+    }
+    Settle(panel);
+    // Past the late answer's arrival.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    StepFrames(3);
+    for (const auto& row : panel->Rows()) EXPECT_NE(row->NameText->text(), "Late");
+    EXPECT_EQ(panel->Rows().size(), 10u);
+    panel->SetMode(1, true, -1);
+    Settle(panel);
+  }
+}
+
+TEST_F(RankingPanelTest, OnlyRowsOfABuildInRangeOfferTheirReplay) {
+  const Ref<RankingPanel> panel = Open();
+  const auto rows = panel->Rows();
+  ASSERT_EQ(rows.size(), 10u);
+  EXPECT_TRUE(rows[0]->OtherPart->activeSelf());
+  EXPECT_FALSE(rows[ChallengeFixture::kNewerBuildRow - 1]->OtherPart->activeSelf());
+}
+
+TEST_F(RankingPanelTest, AOneDayChallengeShowsItsStartAndALongerOneBothDates) {
+  OnlineChallenge challenge;
+  challenge.start = base::DateTime::FromCivil(2026, 3, 1, 0);
+  struct Case {
+    int32_t hours;
+    const char* text;
+  };
+  for (const Case c : {Case{24, "Date: 2026-03-01"}, Case{25, "2026-03-01 to 2026-03-02"}}) {
+    challenge.end = challenge.start.AddTicks(c.hours * 3600 * base::DateTime::TicksPerSecond);
+    EXPECT_EQ(RankingPanel::DateText(challenge), c.text) << c.hours;
+  }
+}
+
+TEST_F(RankingPanelTest, AnEmptyFirstPageShowsTheMessageRow) {
+  const Ref<RankingPanel> panel = Open();
+  server.SetReply("GET", Path(P::kListWithParamsBPath, 25), ScriptedReply::Status(200, "[]"));
+  panel->SetMode(2, false, -1);
+  Settle(panel);
+  const auto rows = panel->Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_TRUE(rows[0]->MessageText->gameObject()->activeSelf());
+  EXPECT_EQ(rows[0]->MessageText->text(), "Nobody yet");
+}
+
+// Over loopback: the second-ranked entry's replay is launched through the scene loader, and the
+// rankings opened again afterwards come back at the challenge, mode and page it was watched from.
+TEST_F(RankingPanelTest, WatchingAReplayAndComingBackRestoresChallengeModeAndPage) {
+  const Ref<RankingPanel> panel = Open();
+  panel->SelectChallenge(3);
+  Settle(panel);
+  panel->SetMode(2, false, -1);
+  Settle(panel);
+  panel->NextPage();
+  Settle(panel);
+  ASSERT_EQ(panel->page, 1);
+  const auto rows = panel->Rows();
+  ASSERT_GE(rows.size(), 2u);
+  rows[1]->OtherPart->GetComponent<platform::engine::Button>()->onClick.Invoke();
+  StepFrames(1);
+  const auto popups = Object::FindObjectsOfType<GlobalPopup>();
+  ASSERT_EQ(popups.size(), 1u);
+  popups[0]->FirstButton->onClick.Invoke();
+  // The launch state is filled at once; the game scene follows through the loading scene.
+  StepUntil([] { return SceneLoader::State().RecordedCommands.has_value(); });
+  const int32_t id = ChallengeFixture::IdAt(3);
+  EXPECT_EQ(server
+                .RequestsTo("/pair/" + std::to_string(id) + "/" +
+                            std::to_string(ChallengeFixture::EntryId(id, 2, 12)))
+                .size(),
+            1u);
+  ASSERT_TRUE(SceneLoader::State().RecordedCommands.has_value());
+  EXPECT_EQ(SceneLoader::State().RecordedCommands->size(), 1u);
+  ASSERT_TRUE(SceneLoader::State().PendingRequest.has_value());
+  EXPECT_EQ(SceneLoader::State().PendingRequest->mode, 1);
+
+  // Back in a new scene, the rankings screen is built again and opened.
+  StepUntil([&] { return ActiveScene() == SceneLoader::kGameScene; });
+  const Ref<RankingPanel> back = Open();
+  EXPECT_EQ(back->selectedIndex, 3);
+  EXPECT_EQ(back->mode, 2);
+  EXPECT_EQ(back->page, 1);
+  EXPECT_TRUE(back->modeToggles[2]->isOn());
+  EXPECT_EQ(back->Rows().front()->RankText->text(), "11");
+  EXPECT_FALSE(SceneLoader::State().PendingRequest.has_value());
+}
+
+}  // namespace
+}  // namespace frontend
