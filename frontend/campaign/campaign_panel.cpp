@@ -252,8 +252,7 @@ void CampaignPanel::HintPoints(Vector3& start, Vector3& end) const {
   end = Vector3(endX, b.y, 0.0f);
 }
 
-void CampaignPanel::QueueOpenHint(bool flag) {
-  if (screen == nullptr || !screen->hintQueue) return;
+std::shared_ptr<HintItem> CampaignPanel::MakeHintItem() {
   Vector3 start;
   Vector3 end;
   HintPoints(start, end);
@@ -262,18 +261,25 @@ void CampaignPanel::QueueOpenHint(bool flag) {
   item->OnPointerStart = [self] {
     if (self) self->SetHighlight(true);
   };
+  item->OnPointerReturned = [self] {
+    if (self) self->SetHighlight(false);
+  };
+  item->PointerParent = transform();
+  return item;
+}
+
+void CampaignPanel::QueueOpenHint(bool flag) {
+  if (screen == nullptr || !screen->hintQueue) return;
+  const std::shared_ptr<HintItem> item = MakeHintItem();
+  const Ref<CampaignPanel> self(this);
   item->OnShown = [self, flag] {
     if (!self) return;
     self->Open(flag);
     if (self->Opened.HasSubscribers()) self->Opened.Raise();
   };
-  item->OnPointerReturned = [self] {
-    if (self) self->SetHighlight(false);
-  };
   item->OnHidden = [self] {
     if (self) self->HideFrame();
   };
-  item->PointerParent = transform();
   item->UsePointer = usesPointer;
   screen->hintQueue->Enqueue(item);
 }
@@ -316,7 +322,6 @@ void CampaignPanel::Open(bool flag) {
   for (const auto& go : frame->switchedObjects) {
     if (go) go->SetActive(flag);
   }
-  if (titleText) titleText->SetText(GetTitle());
   RefreshContent(false);
   RefreshTexts();
   PointEffectAtPanel(flag);

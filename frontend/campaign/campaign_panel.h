@@ -43,6 +43,7 @@ namespace frontend {
 class CampaignUI;
 class CampaignPanelFrame;
 class PanelEntry;
+struct HintItem;
 
 using PanelCondition = std::function<bool()>;
 
@@ -180,6 +181,8 @@ class CampaignPanel : public platform::engine::MonoBehaviour {
   // A hint's pointer path at the panel: from a random point between the two anchors to the
   // frame graphic's x at the second anchor's height.
   void HintPoints(platform::engine::Vector3& start, platform::engine::Vector3& end) const;
+  // A hint at the panel, on its pointer path, that lights the panel while the pointer is out.
+  std::shared_ptr<HintItem> MakeHintItem();
   void QueueOpenHint(bool flag);
   void Open(bool flag);
   void SetUnlocked(bool flag);

@@ -10,6 +10,7 @@
 #include "frontend/campaign/campaign_panel_frame.h"
 #include "frontend/campaign/campaign_panel_records.h"
 #include "frontend/campaign/campaign_sub_screens.h"
+#include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/card_game_tile.h"
 #include "frontend/campaign/gallery_scene.h"
@@ -21,7 +22,6 @@
 #include "frontend/campaign/round_summary_card.h"
 #include "frontend/campaign/round_transition_panel.h"
 #include "frontend/campaign/shop_scene_parts.h"
-#include "frontend/core/localization.h"
 #include "frontend/ui/popups/confirm_dialog.h"
 #include "frontend/ui/popups/hint_queue.h"
 #include "frontend/ui/popups/hint_style.h"
@@ -71,20 +71,11 @@ constexpr Color kCurrentColour{1.0f, 0.8f, 0.3f, 1.0f};
 constexpr Vector2 kRowSize{640.0f, 120.0f};
 constexpr Vector2 kIconSize{420.0f, 150.0f};
 
-std::string Label(const char* key) {
-  return Localization::IsLoaded() ? Localization::Get(key) : std::string(key);
-}
-
 Ref<Text> LeftText(const Ref<GameObject>& parent, const char* name, Vector2 position, Vector2 size,
                    int32_t fontSize) {
   const Ref<Text> text = parts::CentredText(parent, name, position, size, fontSize);
   text->SetAlignment(TextAnchor::MiddleLeft);
   return text;
-}
-
-template <class T>
-Ref<Prefab> PrefabAt(const char* path) {
-  return Resources::Load<Prefab>(path);
 }
 
 Ref<GameObject> BuildRow(bool player) {
@@ -123,10 +114,10 @@ Ref<GameObject> BuildFrame() {
   list->childForceExpandHeight = false;
   frame->entryContainer = entries->transform();
   const auto confirm = parts::MakeButton(root, "Confirm", {200.0f, -290.0f}, {320.0f, 80.0f});
-  confirm.label->SetText(Label(names::kConfirmKey));
+  confirm.label->SetText(CampaignText(names::kConfirmKey));
   frame->confirmControl = confirm.button;
   const auto cancel = parts::MakeButton(root, "Cancel", {-200.0f, -290.0f}, {320.0f, 80.0f});
-  cancel.label->SetText(Label(names::kCancelKey));
+  cancel.label->SetText(CampaignText(names::kCancelKey));
   frame->cancelControl = cancel.button;
   confirm.button->gameObject()->SetActive(false);
   cancel.button->gameObject()->SetActive(false);
@@ -252,7 +243,7 @@ Ref<GameObject> BuildRoundSummary() {
   moving->SetActive(false);
   summary->yearLabel = label;
   const auto goOn = parts::MakeButton(root, "Continue", {0.0f, -380.0f}, {420.0f, 90.0f});
-  goOn.label->SetText(Label(names::kContinueKey));
+  goOn.label->SetText(CampaignText(names::kContinueKey));
   goOn.button->onClick.AddListener(Ref<RoundSummary>(summary), &RoundSummary::NextStep);
   summary->continueObject = goOn.button->gameObject();
   goOn.button->gameObject()->SetActive(false);
@@ -281,10 +272,10 @@ Ref<GameObject> BuildLevelMenu() {
   menu->titleText = parts::CentredText(root, "Title", {0.0f, 190.0f}, {940.0f, 80.0f}, 48);
   menu->detailsText = parts::CentredText(root, "Details", {0.0f, 40.0f}, {940.0f, 160.0f}, 32);
   const auto play = parts::MakeButton(root, "Play", {200.0f, -190.0f}, {360.0f, 100.0f});
-  play.label->SetText(Label(names::kPlayKey));
+  play.label->SetText(CampaignText(names::kPlayKey));
   play.button->onClick.AddListener(Ref<CampaignLevelMenu>(menu), &CampaignLevelMenu::Play);
   const auto back = parts::MakeButton(root, "Back", {-200.0f, -190.0f}, {360.0f, 100.0f});
-  back.label->SetText(Label(names::kBackKey));
+  back.label->SetText(CampaignText(names::kBackKey));
   back.button->onClick.AddListener(Ref<CampaignLevelMenu>(menu), &CampaignLevelMenu::Close);
   return RootOf(root);
 }
@@ -295,7 +286,7 @@ Ref<GameObject> BuildResult() {
   view->titleText = parts::CentredText(root, "Title", {0.0f, 250.0f}, {940.0f, 80.0f}, 48);
   view->standingsText = parts::CentredText(root, "Standings", {0.0f, 0.0f}, {940.0f, 360.0f}, 32);
   const auto back = parts::MakeButton(root, "Back", {0.0f, -250.0f}, {360.0f, 90.0f});
-  back.label->SetText(Label(names::kBackKey));
+  back.label->SetText(CampaignText(names::kBackKey));
   back.button->onClick.AddListener(Ref<CampaignResultView>(view), &CampaignResultView::Close);
   return RootOf(root);
 }
@@ -331,7 +322,7 @@ Ref<GameObject> BuildStageInfo() {
   view->rowParent = rows->transform();
   view->rowPrefab = Resources::Load<Prefab>(names::kEntryRowPrefab);
   const auto back = parts::MakeButton(root, "Back", {0.0f, -320.0f}, {360.0f, 80.0f});
-  back.label->SetText(Label(names::kBackKey));
+  back.label->SetText(CampaignText(names::kBackKey));
   back.button->onClick.AddListener(Ref<StageInfoView>(view), &StageInfoView::Close);
   return RootOf(root);
 }
@@ -366,7 +357,7 @@ Ref<P> AddPanel(const Ref<GameObject>& parent, const Ref<GameObject>& frames, Ca
   const Ref<GameObject> lock = parts::Child(go, "Lock");
   lock->AddComponent<Image>()->SetColor(kLockColour);
   parts::CentredText(lock, "Text", {0.0f, 0.0f}, {400.0f, 60.0f}, 32)
-      ->SetText(Label(names::kLockedKey));
+      ->SetText(CampaignText(names::kLockedKey));
   lock->SetActive(false);
   panel->lockMarker = lock;
   const Ref<GameObject> a = parts::Child(go, "AnchorA");
@@ -465,7 +456,7 @@ void BuildCampaignScene(platform::engine::Scene&) {
   AddGalleryButton(root);
 
   const auto menu = parts::MakeButton(root, "Menu", {-760.0f, 460.0f}, {300.0f, 80.0f});
-  menu.label->SetText(Label(names::kMenuKey));
+  menu.label->SetText(CampaignText(names::kMenuKey));
   const Ref<CampaignUI> screenRef = screen;
   menu.button->onClick.AddListener([screenRef] {
     if (SceneLoader::IsCampaignGame()) {

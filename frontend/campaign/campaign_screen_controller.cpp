@@ -248,7 +248,8 @@ void CampaignScreenController::ProcessNextEvent() {
   }
   if (text.empty()) return;
   int32_t atHalf = 0;
-  for (const auto& p : campaign_->Participants) atHalf += (p && p->Share == 50) ? 1 : 0;
+  for (const auto& p : campaign_->Participants)
+    atHalf += (p && p->Share == CampaignUI::kWinningShare) ? 1 : 0;
   if (atHalf == 2) {
     screen_.ShowHint(*hub, CampaignText(kTieKey, {kNameValue, NameOf(who, isPlayer)}), {});
   }

@@ -77,7 +77,7 @@ class CampaignScreenController {
   std::shared_ptr<simulation::Campaign> campaign_;
   CampaignUI& screen_;
   int32_t lastWarnedRound_ = -1;
-  base::Subscription subscriptions_[10];
+  base::Subscription subscriptions_[9];
 };
 
 }  // namespace frontend

@@ -25,7 +25,6 @@
 #include "frontend/campaign/round_summary.h"
 #include "frontend/campaign/round_transition_panel.h"
 #include "frontend/core/analytics.h"
-#include "frontend/core/localization.h"
 #include "frontend/core/platform_helpers.h"
 #include "frontend/ui/popups/confirm_dialog.h"
 #include "frontend/ui/popups/hint_queue.h"
@@ -401,21 +400,14 @@ bool CampaignUI::TogglePanel(Kind kind, bool animate) {
 
 bool CampaignUI::ShowHint(CampaignPanel& panel, const std::string& text, HintCallbacks callbacks) {
   if (!hintQueue) return false;
-  Vector3 start;
-  Vector3 end;
-  panel.HintPoints(start, end);
-  const std::string key = panel.hintRecord ? panel.hintRecord->Id : std::string();
-  auto item = std::make_shared<HintItem>(key, start, end);
+  const std::shared_ptr<HintItem> item = panel.MakeHintItem();
   item->Message = text;
-  const Ref<CampaignPanel> target(&panel);
-  item->OnPointerStart = [target] {
-    if (target) target->SetHighlight(true);
-  };
-  item->OnShown = [this, onShown = std::move(callbacks.OnShown)] {
+  item->OnShown = [onShown = std::move(callbacks.OnShown)] {
     if (onShown) onShown();
   };
-  item->OnPointerReturned = [target, onCompleted = std::move(callbacks.OnCompleted)] {
-    if (target) target->SetHighlight(false);
+  item->OnPointerReturned = [highlightOff = std::move(item->OnPointerReturned),
+                             onCompleted = std::move(callbacks.OnCompleted)] {
+    highlightOff();
     if (onCompleted) onCompleted();
   };
   item->OnHidden = [this, onHidden = std::move(callbacks.OnHidden)] {
@@ -427,7 +419,6 @@ bool CampaignUI::ShowHint(CampaignPanel& panel, const std::string& text, HintCal
   item->OnFirstButton = std::move(callbacks.ButtonAction);
   item->OnSecondButton = std::move(callbacks.SecondButtonAction);
   item->Deferred = callbacks.WaitForOthers;
-  item->PointerParent = panel.transform();
   // The queue drops a hint whose text it holds already; only an accepted one calls back. The
   // last hint stays the queue's Current after it ended: only a running one counts.
   const bool running = hintQueue->IsShown() || hintQueue->HasTarget();
@@ -474,10 +465,8 @@ void CampaignUI::AnimateRowChange(const CampaignChange& change) {
 void CampaignUI::RefreshShareLabel(const simulation::Participant& participant) {
   const auto campaign = GetCampaign();
   if (!campaign) return;
-  const bool anyShare = std::any_of(campaign->Participants.begin(), campaign->Participants.end(),
-                                    [](const auto& p) { return p && p->Share > 0; });
   if (const auto row = rows.find(&participant); row != rows.end() && row->second) {
-    SignedValueLabel::Refresh(*row->second, anyShare);
+    CampaignStandingsView::Refresh(*row->second, *campaign);
   }
 }
 

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
-#include "frontend/core/localization.h"
 
 namespace frontend {
 
@@ -28,7 +28,7 @@ void HintIcon::Setup(std::string key,
 
 void HintIcon::OnPointerEnter(platform::engine::PointerEventData&) {
   const std::string key = kKeyPrefix + HintKey;
-  Screen().ShowHintText(Localization::IsLoaded() ? Localization::Get(key) : key);
+  Screen().ShowHintText(CampaignText(key));
 }
 
 void HintIcon::OnPointerExit(platform::engine::PointerEventData&) { Screen().ShowHintText(""); }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frontend/core/localization.h"
+#include "frontend/campaign/participant_row.h"
 #include "frontend/core/platform_helpers.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/rect_transform.h"
@@ -13,16 +13,6 @@ using platform::engine::Color;
 using platform::engine::GameObject;
 using platform::engine::Object;
 using platform::engine::Ref;
-
-namespace {
-
-std::string LocalizedName(const std::string& key) {
-  const std::string full = ParticipantCard::kNameKeyPrefix + key;
-  if (!Localization::IsLoaded() || !Localization::HasKey(full)) return key;
-  return Localization::Get(full);
-}
-
-}  // namespace
 
 ParticipantStyle ParticipantCard::FindStyle(const ParticipantStyleSet& styles,
                                             const std::string& key) {
@@ -54,7 +44,7 @@ void ParticipantCard::Show(const ParticipantStyleSet& styles, const ParticipantE
 
 std::string ParticipantCard::GetDisplayName(const ParticipantEntry& entry) {
   // A user's own name is the entry's key; a computer participant (no user) is named by the game.
-  return entry.UserId >= 0 ? entry.Key : LocalizedName(entry.Key);
+  return entry.UserId >= 0 ? entry.Key : ParticipantRow::LocalizedName(entry.Key);
 }
 
 void ParticipantCard::ApplyColors(const ParticipantStyleSet& styles,
@@ -75,7 +65,7 @@ void ParticipantCard::ApplyColors(const ParticipantStyleSet& styles,
 }
 
 void ParticipantCard::SetTitle(const std::string& key, const std::string& text) {
-  if (titleText) titleText->SetText(text.empty() ? LocalizedName(key) : text);
+  if (titleText) titleText->SetText(text.empty() ? ParticipantRow::LocalizedName(key) : text);
 }
 
 void ParticipantCard::ShowPrice(float amount) {

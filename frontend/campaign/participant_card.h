@@ -48,7 +48,6 @@ class ParticipantCard final : public platform::engine::MonoBehaviour {
  public:
   ENGINE_COMPONENT(ParticipantCard);
 
-  static constexpr const char* kNameKeyPrefix = "campaign.participant.";
   static constexpr float kChipStep = 8.0f;
   static constexpr float kShadeSaturationDrop = 0.1f;
 

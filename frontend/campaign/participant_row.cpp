@@ -59,9 +59,13 @@ void ParticipantRow::Show(const GuyMap& entry, const std::string& label, int32_t
 }
 
 std::string ParticipantRow::DisplayName(const simulation::Participant& participant, bool player) {
-  if (player || !Localization::IsLoaded()) return participant.Name;
-  const std::string key = kNameKeyPrefix + participant.Name;
-  return Localization::HasKey(key) ? Localization::Get(key) : participant.Name;
+  return player ? participant.Name : LocalizedName(participant.Name);
+}
+
+std::string ParticipantRow::LocalizedName(const std::string& name) {
+  if (!Localization::IsLoaded()) return name;
+  const std::string key = kNameKeyPrefix + name;
+  return Localization::HasKey(key) ? Localization::Get(key) : name;
 }
 
 void ParticipantRow::Subscribe() {

@@ -89,6 +89,8 @@ class ParticipantRow final : public platform::engine::MonoBehaviour {
   static platform::engine::Color ColourOf(std::size_t index);
   // The name shown for a participant: the player's own, a computer participant's localised.
   static std::string DisplayName(const simulation::Participant& participant, bool player);
+  // A computer participant's name in the loaded language, or the name itself without a text.
+  static std::string LocalizedName(const std::string& name);
 
  protected:
   void OnDestroy() override;

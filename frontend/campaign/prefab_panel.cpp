@@ -308,13 +308,7 @@ Promise<> PrefabPanel::ShowStageInfo() {
   return done;
 }
 
-void PrefabPanel::OpenStageInfo() {
-  stageInfoInstance = InstantiateSubScreen(SubScreen::StageInfo);
-  if (screen != nullptr) {
-    screen->ShowPanel(Kind::None);
-    screen->MutePanels(false);
-  }
-}
+void PrefabPanel::OpenStageInfo() { OpenSubScreen(SubScreen::StageInfo); }
 
 void PrefabPanel::ShowResult() {
   if (resultPrefab) {
@@ -324,8 +318,10 @@ void PrefabPanel::ShowResult() {
   }
 }
 
-void PrefabPanel::OpenResult() {
-  resultInstance = InstantiateSubScreen(SubScreen::Result);
+void PrefabPanel::OpenResult() { OpenSubScreen(SubScreen::Result); }
+
+void PrefabPanel::OpenSubScreen(SubScreen which) {
+  InstanceOf(which) = InstantiateSubScreen(which);
   if (screen != nullptr) {
     screen->ShowPanel(Kind::None);
     screen->MutePanels(false);

@@ -108,6 +108,8 @@ class PrefabPanel final : public CampaignPanel {
   platform::engine::Ref<platform::engine::GameObject>& InstanceOf(SubScreen which);
   const std::string& PathOf(SubScreen which) const;
   platform::engine::Ref<platform::engine::GameObject> InstantiateSubScreen(SubScreen which);
+  // Stage info or result: its instance, then the screen shows no panel and unmutes them.
+  void OpenSubScreen(SubScreen which);
 
   std::optional<Promise<>> levelLoad_;
 };
