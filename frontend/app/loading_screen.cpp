@@ -67,7 +67,8 @@ std::vector<LoadingScreen::Callback>& LoadingScreen::LoadedCallbacks() {
 }
 
 bool LoadingScreen::AutoContinue() {
-  return PrefsHelper::GetBool(kAutoContinuePreference, PlatformHelpers::IsMobile() ? 0 : 1);
+  return PrefsHelper::GetBool(kAutoContinuePreference,
+                              DisplayOptions::AutoContinueDefault(PlatformHelpers::IsMobile()));
 }
 
 // ---- Lifecycle ----

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frontend/core/prefs_helper.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/player_prefs.h"
@@ -30,7 +31,12 @@ void DisplayOptions::ApplyFrameRate(int32_t framesPerSecond) {
 }
 
 bool DisplayOptions::AntiAliasingOn() {
-  return PlayerPrefs::GetInt(std::string(kAntiAliasing), 1) == 1;
+  return PrefsHelper::GetBool(std::string(kAntiAliasing), 1);
+}
+
+void DisplayOptions::SetAntiAliasing(bool on, int32_t offSamples) {
+  PrefsHelper::TrySetInt(std::string(kAntiAliasing), on ? 1 : 0);
+  ApplyAntiAliasing(on, offSamples);
 }
 
 void DisplayOptions::ApplyAntiAliasing(bool on, int32_t offSamples) {

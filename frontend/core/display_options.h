@@ -58,6 +58,8 @@ class DisplayOptions {
   static void ApplyFrameRate(int32_t framesPerSecond);
 
   static bool AntiAliasingOn();
+  // Stores the choice (a refused store is logged) and applies it.
+  static void SetAntiAliasing(bool on, int32_t offSamples);
   // The sample count: 2 when on, else `offSamples` (the settings panel and the start-up use 1,
   // the graphics settings panel 0; the engine treats both as off).
   static void ApplyAntiAliasing(bool on, int32_t offSamples = 1);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "frontend/app/build_config.h"
+#include "frontend/core/display_options.h"
 #include "frontend/level/developer_tools.h"
 #include "frontend/level/pointer_preview_lens.h"
 #include "frontend/level/tutorial_controller.h"
@@ -149,10 +150,8 @@ void LevelDebugPanel::ToggleDebugObject() {
 }
 
 void LevelDebugPanel::ToggleFrameRate() {
-  const int32_t stored = PlayerPrefs::GetInt(LevelScript::kFrameRatePreference, 30);
-  const int32_t rate = stored == 30 ? 60 : 30;
-  PlayerPrefs::SetInt(LevelScript::kFrameRatePreference, rate);
-  Application::SetTargetFrameRate(rate);
+  const int32_t rate = DisplayOptions::StoredFrameRate() == 30 ? 60 : 30;
+  DisplayOptions::SetFrameRate(rate);
   RefreshFrameRateLabel();
 }
 

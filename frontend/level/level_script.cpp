@@ -20,7 +20,6 @@
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/engine_local.h"
 #include "platform/engine/core/input.h"
-#include "platform/engine/core/player_prefs.h"
 #include "platform/engine/core/random.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/render/camera.h"
@@ -169,8 +168,7 @@ void LevelScript::Start() {
     if (!IsPreview) {
       PauseState::Resume();
       TutorialController::ClearLocks();
-      SetTargetFrameRate(
-          platform::engine::PlayerPrefs::GetInt(kFrameRatePreference, kDefaultFrameRate));
+      SetTargetFrameRate(DisplayOptions::StoredFrameRate());
     }
     if (!Audio) Audio = GetComponent<platform::engine::AudioSource>();
     if (SurfaceMesh) SurfaceMesh->levelScript = platform::engine::Ref<LevelScript>(this);

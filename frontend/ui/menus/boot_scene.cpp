@@ -31,10 +31,7 @@ void BuildBootScene(platform::engine::Scene&) {
   // arrives once the SDK has located the player.
   screen->loginButton = start.button->gameObject();
   screen->loginButton->SetActive(false);
-  const Ref<KeyedText> startLabel = start.label->gameObject()->AddComponent<KeyedText>();
-  startLabel->text = start.label;
-  startLabel->key = std::string(BootScreen::kStartKey);
-  startLabel->followLanguageChanges = true;
+  KeyedText::Attach(start.label, BootScreen::kStartKey);
   start.button->onClick.AddListener(screen, &BootScreen::OnStartClicked);
 }
 

@@ -103,8 +103,7 @@ void GraphicsSettingsPanel::OnFrameRate60Changed(bool on) {
 }
 
 void GraphicsSettingsPanel::OnAntiAliasingChanged(bool on) {
-  PrefsHelper::TrySetInt(std::string(DisplayOptions::kAntiAliasing), on ? 1 : 0);
-  DisplayOptions::ApplyAntiAliasing(on, 0);
+  DisplayOptions::SetAntiAliasing(on, 0);
 }
 
 void GraphicsSettingsPanel::ApplyResolution(int32_t index) {

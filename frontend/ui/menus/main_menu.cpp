@@ -20,10 +20,8 @@
 #include "frontend/ui/menus/confirm_before_action.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/ui/widgets/small_views.h"
-#include "platform/engine/core/application.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/input.h"
-#include "platform/engine/core/player_prefs.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/render/camera.h"
@@ -31,13 +29,11 @@
 
 namespace frontend {
 
-using platform::engine::Application;
 using platform::engine::Debug;
 using platform::engine::GameObject;
 using platform::engine::Input;
 using platform::engine::KeyCode;
 using platform::engine::Object;
-using platform::engine::PlayerPrefs;
 using platform::engine::Ref;
 using platform::engine::Resources;
 
@@ -85,7 +81,7 @@ void MainMenu::Start() {
     ContentObject = content->gameObject();
   }
   if (MenuCanvas) MenuCanvas->worldCamera = platform::engine::Camera::main();
-  Application::SetTargetFrameRate(PlayerPrefs::GetInt(kFrameRatePreference, kDefaultFrameRate));
+  DisplayOptions::ApplyFrameRate(DisplayOptions::StoredFrameRate());
   SetActive(StartShownObject, true);
   if (!BannerSpritePathA.empty())
     LoadedSpriteA = Resources::Load<platform::engine::Sprite>(BannerSpritePathA);

@@ -84,8 +84,6 @@ class MainMenu final : public platform::engine::MonoBehaviour {
   static constexpr std::string_view kNoDataText = "MainMenu: there is no local data folder";
   static constexpr std::string_view kWebPageAddress = "https://deposits.example/help";
   // Preferences.
-  static constexpr const char* kFrameRatePreference = DisplayOptions::kFrameRate.data();
-  static constexpr int32_t kDefaultFrameRate = DisplayOptions::kDefaultFrameRate;
   static constexpr const char* kTabPreference = "Menu.Tab";
   static constexpr const char* kOptionBPreference = DisplayOptions::kHintsOption.data();
   // Option A and C are the game session's (GameSession::kOptionAPreference, kOptionCPreference).

@@ -204,8 +204,7 @@ void MainMenu::SetOptionC(bool value) {
 }
 
 void MainMenu::SetFrameRate(int32_t framesPerSecond) {
-  Application::SetTargetFrameRate(framesPerSecond);
-  PlayerPrefs::SetInt(kFrameRatePreference, framesPerSecond);
+  DisplayOptions::SetFrameRate(framesPerSecond);
 }
 
 void MainMenu::RestoreTab() {

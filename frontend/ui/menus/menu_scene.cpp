@@ -52,10 +52,7 @@ void LabelButtons(const Ref<GameObject>& root) {
     if (!label) continue;
     for (const auto& [name, key] : menu_scene::kLabels) {
       if (button->gameObject()->name() != name) continue;
-      const Ref<KeyedText> keyed = label->gameObject()->AddComponent<KeyedText>();
-      keyed->text = label;
-      keyed->key = std::string(key);
-      keyed->followLanguageChanges = true;
+      KeyedText::Attach(label, key);
     }
   }
 }
@@ -137,13 +134,8 @@ void BuildMenuScene(platform::engine::Scene&) {
   second.button->gameObject()->SetActive(false);
   menu->NewGameSetupPanel = Screen(root, "NewGameSetup");
   // Titled as the menu's button that leads here, so the player knows what Start begins.
-  const Ref<KeyedText> setupTitle =
-      parts::CentredText(menu->NewGameSetupPanel, "Title", {0, 150}, {900, 80}, 48)
-          ->gameObject()
-          ->AddComponent<KeyedText>();
-  setupTitle->text = setupTitle->GetComponent<platform::engine::Text>();
-  setupTitle->key = std::string(menu_scene::kNewGameSetupTitleKey);
-  setupTitle->followLanguageChanges = true;
+  KeyedText::Attach(parts::CentredText(menu->NewGameSetupPanel, "Title", {0, 150}, {900, 80}, 48),
+                    menu_scene::kNewGameSetupTitleKey);
   // The set-up panel starts the chosen campaign from its beginning.
   auto startCampaign = parts::MakeButton(menu->NewGameSetupPanel, "Start", {0, 0}, kButtonSize);
   startCampaign.button->onClick.AddListener([self] {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -22,10 +23,9 @@ using namespace platform::engine;
 
 namespace {
 
-std::string Line(const char* format, int32_t b, int32_t a, int32_t n) {
-  char text[128];
-  std::snprintf(text, sizeof text, format, b, a, n);
-  return text;
+// The start of a record's report line: its two list numbers.
+std::string Line(int32_t b, int32_t a) {
+  return std::to_string(b) + "/" + std::to_string(a) + ": ";
 }
 
 // The offers and bought items of the record, read against the downloaded definition as the
@@ -35,12 +35,7 @@ void OffersAndItems(const DownloadedLevelRecord& record, const simulation::Campa
                     std::vector<simulation::ShopItem>& items) {
   offers = record.PricedOffers();
   for (const std::string& id : record.ItemIds) {
-    for (const simulation::ShopItem& item : def.ShopItems) {
-      if (item.Id == id) {
-        items.push_back(item);
-        break;
-      }
-    }
+    if (const simulation::ShopItem* item = def.FindShopItem(id)) items.push_back(*item);
   }
 }
 
@@ -65,7 +60,7 @@ void ReplayVerifier::VerifyRecord(const nlohmann::json& json, int32_t b, int32_t
     // The level number (the second list) is the launch slot a campaign level plays with.
     const int32_t profit = LaunchInputs::ReplayProfit(
         config, setup, LaunchInputs::ReadCommandLog(record.CommandLog), b);
-    state.report += Line("%d/%d: profit %d\n", b, a, profit);
+    state.report += Line(b, a) + "profit " + std::to_string(profit) + "\n";
     if (profit == record.Profit) {
       state.report += std::string(kEqualLine) + "\n";
     } else {
@@ -75,7 +70,7 @@ void ReplayVerifier::VerifyRecord(const nlohmann::json& json, int32_t b, int32_t
     state.report += "  stored profit " + std::to_string(record.Profit) + "\n";
   } catch (const std::exception& e) {
     state.failures += 1;
-    state.report += Line("%d/%d: failed%.0d", b, a, 0) + " (" + e.what() + ")\n";
+    state.report += Line(b, a) + "failed (" + e.what() + ")\n";
   }
 }
 
@@ -133,9 +128,7 @@ Promise<> ReplayVerifier::Run() {
                                         // VerifyRecord counted its own failures; a download failure
                                         // lands here.
                                         if (why.empty()) why = "no reply";
-                                        state->failures += 0;
-                                        state->report +=
-                                            Line("%d/%d: no record", b, a, 0) + " (" + why + ")\n";
+                                        state->report += Line(b, a) + "no record (" + why + ")\n";
                                         state->failures += 1;
                                       }));
               }

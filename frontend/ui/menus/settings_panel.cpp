@@ -134,10 +134,7 @@ void SettingsPanel::SetOptionPref(int index, bool on) {
   PrefsHelper::TrySetInt(OptionKey(index), on ? 1 : 0);
 }
 
-void SettingsPanel::SetAntiAliasingPref(bool on) {
-  PrefsHelper::TrySetInt(std::string(DisplayOptions::kAntiAliasing), on ? 1 : 0);
-  DisplayOptions::ApplyAntiAliasing(on, 1);
-}
+void SettingsPanel::SetAntiAliasingPref(bool on) { DisplayOptions::SetAntiAliasing(on, 1); }
 
 void SettingsPanel::UseCustomCursor() {
   if (customCursor) customCursor->SetIsOnWithoutNotify(true);

@@ -33,13 +33,6 @@ constexpr Color kLabelOn{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kRowStep = 84.0f;
 constexpr Vector2 kBoxSize{56.0f, 56.0f};
 
-void Label(const Ref<Text>& text, std::string_view key) {
-  const Ref<KeyedText> keyed = text->gameObject()->AddComponent<KeyedText>();
-  keyed->text = text;
-  keyed->key = std::string(key);
-  keyed->followLanguageChanges = true;
-}
-
 std::string_view KeyOf(std::string_view name) {
   for (const auto& [object, key] : settings_screen::kLabels) {
     if (object == name) return key;
@@ -71,7 +64,7 @@ Ref<Toggle> MakeRow(const Ref<GameObject>& column, const char* name, int row) {
   const Ref<Text> label =
       parts::CentredText(column, std::string(name) + "Label", {40.0f, y}, {560.0f, 70.0f}, 34);
   label->SetAlignment(platform::engine::TextAnchor::MiddleLeft);
-  Label(label, KeyOf(name));
+  KeyedText::Attach(label, KeyOf(name));
   return toggle;
 }
 
@@ -87,7 +80,7 @@ RatePair MakeRatePair(const Ref<GameObject>& column, int row) {
   const Ref<Text> caption =
       parts::CentredText(column, "FrameRateLabel", {-150.0f, y}, {360.0f, 70.0f}, 34);
   caption->SetAlignment(platform::engine::TextAnchor::MiddleLeft);
-  Label(caption, KeyOf("FrameRate"));
+  KeyedText::Attach(caption, KeyOf("FrameRate"));
   const Ref<ToggleGroup> group = column->AddComponent<ToggleGroup>();
   RatePair pair;
   pair.thirty = MakeBox(column, "FrameRate30", {90.0f, y});
@@ -143,7 +136,7 @@ void BuildDisplay(const Ref<GameObject>& screen) {
   const Ref<Text> caption =
       parts::CentredText(column, "SizesLabel", {-150.0f, 300.0f}, {360.0f, 70.0f}, 34);
   caption->SetAlignment(platform::engine::TextAnchor::MiddleLeft);
-  Label(caption, KeyOf("Sizes"));
+  KeyedText::Attach(caption, KeyOf("Sizes"));
   const Ref<GameObject> list = parts::Child(column, "Sizes");
   parts::PlaceCentred(list, {170.0f, 300.0f}, {260.0f, 64.0f});
   const Ref<Image> listBack = list->AddComponent<Image>();
@@ -184,7 +177,7 @@ Ref<GameObject> BuildSettingsScreen(const Ref<GameObject>& parent) {
   screen->SetActive(false);
   screen->AddComponent<Image>()->SetColor(kScreenColour);
   const Ref<Text> title = parts::CentredText(screen, "Title", {0, 470.0f}, {900, 80}, 52);
-  Label(title, settings_screen::kTitleKey);
+  KeyedText::Attach(title, settings_screen::kTitleKey);
   BuildOptions(screen);
   BuildDisplay(screen);
   auto back = parts::MakeButton(screen, "Back", {0, -480.0f}, {360, 90});

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/core/mathf.h"
 #include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/transform.h"
 
@@ -14,8 +15,6 @@ using platform::engine::Ref;
 using platform::engine::Transform;
 
 namespace {
-
-constexpr float kDegreesToRadians = 0.017453292f;
 
 bool Placed(const Ref<RectTransform>& child, bool onlyActive) {
   return child && (!onlyActive || child->gameObject()->activeSelf());
@@ -50,7 +49,7 @@ void ArcLayoutGroup::Arrange() {
     child->SetPivot({0.5f, 0.5f});
     child->SetAnchorMax({0.5f, 0.5f});
     child->SetAnchorMin({0.5f, 0.5f});
-    const float radians = angle * kDegreesToRadians;
+    const float radians = angle * platform::engine::Mathf::Deg2Rad;
     child->SetLocalPosition({std::cos(radians) * Radius, std::sin(radians) * Radius, 0.0f});
     angle += step;
   }

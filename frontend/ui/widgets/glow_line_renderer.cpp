@@ -66,11 +66,6 @@ int32_t Truncate(float v) {
   return static_cast<int32_t>(v);
 }
 
-Color ToColor(Color32 c) {
-  return {static_cast<float>(c.r) / 255.0f, static_cast<float>(c.g) / 255.0f,
-          static_cast<float>(c.b) / 255.0f, static_cast<float>(c.a) / 255.0f};
-}
-
 }  // namespace
 
 void GlowLine::SetLifeTime(float lifeTime, float fadeTime) {
@@ -163,12 +158,7 @@ void GlowLineRenderer::Shutdown() {
 
 void GlowLineRenderer::AddChunk() {
   Chunk c;
-  c.positions.reserve(kInitialCapacity);
-  c.uv0.reserve(kInitialCapacity);
-  c.tangents.reserve(kInitialCapacity);
-  c.colors.reserve(kInitialCapacity);
-  c.normals.reserve(kInitialCapacity);
-  c.uv1.reserve(kInitialCapacity);
+  c.Reserve(kInitialCapacity);
   chunks_.push_back(std::move(c));
 }
 
@@ -422,12 +412,7 @@ void GlowLineRenderer::SetCapacity(int32_t count) {
                                   " is below the " + std::to_string(c.positions.size()) +
                                   " vertices a chunk holds");
     }
-    c.positions.reserve(n);
-    c.uv0.reserve(n);
-    c.tangents.reserve(n);
-    c.colors.reserve(n);
-    c.normals.reserve(n);
-    c.uv1.reserve(n);
+    c.Reserve(n);
   }
 }
 
@@ -529,14 +514,7 @@ void GlowLineRenderer::ClearAll() {
   for (const Ref<GlowLineChunkRenderer>& r : renderers_) {
     if (r) Object::Destroy(r);
   }
-  for (Chunk& c : chunks_) {
-    c.positions.clear();
-    c.uv0.clear();
-    c.tangents.clear();
-    c.colors.clear();
-    c.normals.clear();
-    c.uv1.clear();
-  }
+  for (Chunk& c : chunks_) c.Clear();
   for (Bounds& b : chunkBounds_) b = Bounds();
   ResetBounds();
   if (gameObject()) {
@@ -676,8 +654,8 @@ void GlowLineRenderer::UpdateMaterial() {
   const std::array<float, 6> first = {AnimationSpeed,     UVXScale,     UVYScale,
                                       GlowAnimationSpeed, GlowUVXScale, GlowUVYScale};
   for (std::size_t i = 0; i < first.size(); ++i) Material->SetFloat(id[8 + i], first[i]);
-  Material->SetColor(id[14], ToColor(TintColor));
-  Material->SetColor(id[15], ToColor(GlowColor));
+  Material->SetColor(id[14], Color(TintColor));
+  Material->SetColor(id[15], Color(GlowColor));
   const std::array<float, 5> second = {GlowIntensityMultiplier, GlowWidthMultiplier,
                                        GlowLengthMultiplier, JitterMultiplier, Turbulence};
   for (std::size_t i = 0; i < second.size(); ++i) Material->SetFloat(id[16 + i], second[i]);

@@ -234,6 +234,23 @@ class GlowLineRenderer final : public platform::engine::MonoBehaviour {
     std::vector<platform::engine::Color32> colors;
     std::vector<platform::engine::Vector3> normals;
     std::vector<platform::engine::Vector4> uv1;
+
+    void Reserve(std::size_t n) {
+      positions.reserve(n);
+      uv0.reserve(n);
+      tangents.reserve(n);
+      colors.reserve(n);
+      normals.reserve(n);
+      uv1.reserve(n);
+    }
+    void Clear() {
+      positions.clear();
+      uv0.clear();
+      tangents.clear();
+      colors.clear();
+      normals.clear();
+      uv1.clear();
+    }
   };
 
   void Initialize();

@@ -6,6 +6,15 @@
 
 namespace frontend {
 
+platform::engine::Ref<KeyedText> KeyedText::Attach(
+    const platform::engine::Ref<platform::engine::Text>& label, std::string_view key) {
+  const platform::engine::Ref<KeyedText> keyed = label->gameObject()->AddComponent<KeyedText>();
+  keyed->text = label;
+  keyed->key = std::string(key);
+  keyed->followLanguageChanges = true;
+  return keyed;
+}
+
 void KeyedText::OnEnable() {
   Refresh();
   if (followLanguageChanges) {

@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/event.h"
@@ -33,6 +34,10 @@ class KeyedText final : public platform::engine::MonoBehaviour {
   bool followLanguageChanges = false;
   // (name, value) pairs.
   std::optional<std::vector<std::string>> parameters;
+
+  // A label on the text's object that shows the key's text and follows language changes.
+  static platform::engine::Ref<KeyedText> Attach(
+      const platform::engine::Ref<platform::engine::Text>& text, std::string_view key);
 
   void Refresh();
 
