@@ -10,15 +10,11 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/auction_tile.h"
 #include "frontend/campaign/bidder_row.h"
-#include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/short_campaign_fixture.h"
 #include "frontend/campaign/timed_auction_panel.h"
 #include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/object.h"
-#include "platform/engine/core/scene_manager.h"
-#include "simulation/campaign/campaign_definition_json.h"
-#include "testing/engine_fixture/canvas_fixture.h"
-#include "testing/level_fixture/level_fixture.h"
 
 namespace frontend {
 namespace {
@@ -94,38 +90,13 @@ TEST(TimedAuctionCalls, ThePlayersBidRisesOnlyWithinTheMoney) {
   EXPECT_EQ(timed_auction_calls::BidAfter(10000, 12000, 20000, settings), 12000);
 }
 
-class AuctionScreenTest : public LevelFixture {
+class AuctionScreenTest : public ShortCampaignFixture {
  protected:
-  void SetUp() override {
-    LevelFixture::SetUp();
-    CopyData("levels/small.json");
-    platform::engine::SceneManager::RegisterScene(SceneLoader::kCampaignScene, BuildCampaignScene);
-    platform::engine::Object::DontDestroyOnLoad(Ref<platform::engine::Object>(
-        platform::engine::CanvasFixture::MakeEventSystem()->gameObject()));
-  }
-
-  void OpenScreen() {
-    GameSession::StartNewGame(
-        std::make_shared<const simulation::CampaignDefinition>(
-            simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json"))),
-        7, std::string());
-    SceneLoader::LaunchDefaultCampaign();
-    StepUntilScene(SceneLoader::kCampaignScene);
-    StepFrames(2);
-    if (CampaignUI::Instance() == nullptr) throw std::logic_error("no campaign screen");
-  }
-
-  AuctionTile& Tile() {
-    auto* tile =
-        dynamic_cast<AuctionTile*>(CampaignUI::Instance()->Panel(CampaignPanel::Kind::Auction));
-    if (tile == nullptr) throw std::logic_error("no auction tile");
-    return *tile;
-  }
-
-  simulation::Campaign& Campaign() { return *GameSession::Campaign(); }
+  AuctionTile& Tile() { return PanelOf<AuctionTile>(CampaignPanel::Kind::Auction); }
 };
 
 TEST_F(AuctionScreenTest, ARowsCoinsRunOnOneRoutineAndAMirroredBubbleShowsTurned) {
+  StartGame();
   OpenScreen();
   AuctionTile& tile = Tile();
   tile.OpenTimedAuction();
@@ -162,6 +133,7 @@ TEST_F(AuctionScreenTest, AnAuctionLogsItsBidsSellsTheParcelAndCloses) {
   UseTestLanguage({{TimedAuctionPanel::kFirstBidKey, "first {name} {price}"},
                    {TimedAuctionPanel::kLaterBidKey, "later {name} {previous} {price}"},
                    {TimedAuctionPanel::kResultKey, "sold {name} {share} {price}"}});
+  StartGame();
   OpenScreen();
   AuctionTile& tile = Tile();
   const int32_t share = Campaign().GetCurrentRoundValue();

@@ -12,17 +12,13 @@
 
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
-#include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/card_game_panel.h"
 #include "frontend/campaign/card_game_tile.h"
+#include "frontend/campaign/short_campaign_fixture.h"
 #include "frontend/core/save_game.h"
 #include "platform/engine/core/object.h"
-#include "platform/engine/core/scene_manager.h"
-#include "simulation/campaign/campaign_definition_json.h"
 #include "simulation/campaign/participant.h"
-#include "testing/engine_fixture/canvas_fixture.h"
-#include "testing/level_fixture/level_fixture.h"
 
 namespace frontend {
 namespace {
@@ -148,43 +144,23 @@ TEST(OnlineCardGame, EqualCardsLoseBothWaysAndABadOrFailedReplyKeepsTheGame) {
   }
 }
 
-class CardGamePanelTest : public LevelFixture {
+class CardGamePanelTest : public ShortCampaignFixture {
  protected:
   void SetUp() override {
-    LevelFixture::SetUp();
-    CopyData("levels/small.json");
-    platform::engine::SceneManager::RegisterScene(SceneLoader::kCampaignScene, BuildCampaignScene);
-    platform::engine::Object::DontDestroyOnLoad(Ref<platform::engine::Object>(
-        platform::engine::CanvasFixture::MakeEventSystem()->gameObject()));
-    GameSession::StartNewGame(
-        std::make_shared<const simulation::CampaignDefinition>(
-            simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json"))),
-        7, std::string());
-    SceneLoader::LaunchDefaultCampaign();
-    StepUntilScene(SceneLoader::kCampaignScene);
-    StepFrames(2);
-    if (CampaignUI::Instance() == nullptr) throw std::logic_error("no campaign screen");
+    ShortCampaignFixture::SetUp();
+    StartGame();
+    OpenScreen();
   }
 
-  simulation::Campaign& Campaign() { return *GameSession::Campaign(); }
-
-  CardGameTile& Tile() {
-    auto* tile =
-        dynamic_cast<CardGameTile*>(CampaignUI::Instance()->Panel(CampaignPanel::Kind::Cards));
-    if (tile == nullptr) throw std::logic_error("no card game tile");
-    return *tile;
-  }
+  CardGameTile& Tile() { return PanelOf<CardGameTile>(CampaignPanel::Kind::Cards); }
 
   // The claim that is right for the game's next card.
-  static int32_t RightGuess(const simulation::Campaign& campaign, int32_t index) {
-    simulation::Campaign& c = const_cast<simulation::Campaign&>(campaign);
+  static int32_t RightGuess(simulation::Campaign& c, int32_t index) {
     simulation::CardGuessGame row(c, c.Player(), 0, 0, c.Def().CardGameCardCount,
                                   LocalCardGame::SeedOf(c), -1);
     const auto& cards = row.Cards();
-    return cards[static_cast<std::size_t>(index) + 1].Rank >
-                   cards[static_cast<std::size_t>(index)].Rank
-               ? CardGuess::Higher
-               : CardGuess::Lower;
+    const auto i = static_cast<std::size_t>(index);
+    return cards[i + 1].Rank > cards[i].Rank ? CardGuess::Higher : CardGuess::Lower;
   }
 };
 

@@ -9,41 +9,26 @@
 #include "frontend/app/achievements.h"
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
-#include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/gallery_scene.h"
 #include "frontend/campaign/gallery_view.h"
+#include "frontend/campaign/short_campaign_fixture.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/object.h"
-#include "platform/engine/core/scene_manager.h"
 #include "platform/engine/ui/button.h"
-#include "simulation/campaign/campaign_definition_json.h"
-#include "testing/engine_fixture/canvas_fixture.h"
-#include "testing/level_fixture/level_fixture.h"
 
 namespace frontend {
 namespace {
 
 using platform::engine::Ref;
 
-class GalleryTest : public LevelFixture {
+class GalleryTest : public ShortCampaignFixture {
  protected:
   void SetUp() override {
-    LevelFixture::SetUp();
-    CopyData("levels/small.json");
-    platform::engine::SceneManager::RegisterScene(SceneLoader::kCampaignScene, BuildCampaignScene);
-    platform::engine::Object::DontDestroyOnLoad(Ref<platform::engine::Object>(
-        platform::engine::CanvasFixture::MakeEventSystem()->gameObject()));
-    GameSession::StartNewGame(
-        std::make_shared<const simulation::CampaignDefinition>(
-            simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json"))),
-        7, std::string());
-    SceneLoader::LaunchDefaultCampaign();
-    StepUntilScene(SceneLoader::kCampaignScene);
-    StepFrames(2);
+    ShortCampaignFixture::SetUp();
+    StartGame();
+    OpenScreen();
   }
-
-  simulation::Campaign& Campaign() { return *GameSession::Campaign(); }
 
   // The gallery as its button opens it.
   GalleryView& Open() {

@@ -9,15 +9,11 @@
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/auction_tile.h"
-#include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/lot_auction_view.h"
+#include "frontend/campaign/short_campaign_fixture.h"
 #include "frontend/core/platform_helpers.h"
 #include "platform/engine/core/object.h"
-#include "platform/engine/core/scene_manager.h"
-#include "simulation/campaign/campaign_definition_json.h"
-#include "testing/engine_fixture/canvas_fixture.h"
-#include "testing/level_fixture/level_fixture.h"
 
 namespace frontend {
 namespace {
@@ -45,32 +41,16 @@ TEST(LotDial, AnglesMarksAndMarkerPlaces) {
   EXPECT_NEAR(beyond.y, same.y, 1e-3f);
 }
 
-class LotAuctionTest : public LevelFixture {
+class LotAuctionTest : public ShortCampaignFixture {
  protected:
-  void SetUp() override {
-    LevelFixture::SetUp();
-    CopyData("levels/small.json");
-    platform::engine::SceneManager::RegisterScene(SceneLoader::kCampaignScene, BuildCampaignScene);
-    platform::engine::Object::DontDestroyOnLoad(Ref<platform::engine::Object>(
-        platform::engine::CanvasFixture::MakeEventSystem()->gameObject()));
-    GameSession::StartNewGame(
-        std::make_shared<const simulation::CampaignDefinition>(
-            simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json"))),
-        7, std::string());
-  }
-
   AuctionView& Open(const std::function<void(simulation::Campaign&)>& prepare) {
-    if (prepare) prepare(*GameSession::Campaign());
-    SceneLoader::LaunchDefaultCampaign();
-    StepUntilScene(SceneLoader::kCampaignScene);
-    StepFrames(2);
-    auto* tile =
-        dynamic_cast<AuctionTile*>(CampaignUI::Instance()->Panel(CampaignPanel::Kind::Auction));
-    if (tile == nullptr) throw std::logic_error("no auction tile");
-    tile->OpenLotAuction();
+    StartGame(prepare);
+    OpenScreen();
+    auto& tile = PanelOf<AuctionTile>(CampaignPanel::Kind::Auction);
+    tile.OpenLotAuction();
     StepFrames(1);
-    if (!tile->lot) throw std::logic_error("no lot auction");
-    return *tile->lot;
+    if (!tile.lot) throw std::logic_error("no lot auction");
+    return *tile.lot;
   }
 };
 

@@ -9,17 +9,13 @@
 
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
-#include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/panel_entry.h"
+#include "frontend/campaign/short_campaign_fixture.h"
 #include "frontend/campaign/slide_panel.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/object.h"
-#include "platform/engine/core/scene_manager.h"
 #include "platform/engine/ui/button.h"
-#include "simulation/campaign/campaign_definition_json.h"
-#include "testing/engine_fixture/canvas_fixture.h"
-#include "testing/level_fixture/level_fixture.h"
 
 namespace frontend {
 namespace {
@@ -44,39 +40,19 @@ TEST(SlideStep, MovesBySpeedTimesFrameTimeAndEndsExactlyAtTheLimit) {
   }
 }
 
-class ShopPanelTest : public LevelFixture {
+class ShopPanelTest : public ShortCampaignFixture {
  protected:
-  void SetUp() override {
-    LevelFixture::SetUp();
-    CopyData("levels/small.json");
-    platform::engine::SceneManager::RegisterScene(SceneLoader::kCampaignScene, BuildCampaignScene);
-    platform::engine::Object::DontDestroyOnLoad(Ref<platform::engine::Object>(
-        platform::engine::CanvasFixture::MakeEventSystem()->gameObject()));
-  }
-
-  // The screen of a new short campaign, and its shop with its frame built.
-  // The shop opens in round 3.
+  // The screen of a new short campaign in round 3 (the shop's first), and its shop open.
   ShopPanel& OpenShop(const std::function<void(simulation::Campaign&)>& prepare = nullptr) {
-    GameSession::StartNewGame(ShortDefinition(), 7, std::string());
-    GameSession::Campaign()->Round = 3;
-    if (prepare) prepare(*GameSession::Campaign());
-    SceneLoader::LaunchDefaultCampaign();
-    StepUntilScene(SceneLoader::kCampaignScene);
-    StepFrames(2);
-    CampaignUI* screen = CampaignUI::Instance();
-    if (screen == nullptr) throw std::logic_error("no campaign screen");
-    auto* shop = dynamic_cast<ShopPanel*>(screen->Panel(CampaignPanel::Kind::Shop));
-    if (shop == nullptr) throw std::logic_error("no shop panel");
-    screen->currentPanel = CampaignPanel::Kind::Shop;
-    shop->Open(true);
-    return *shop;
-  }
-
-  simulation::Campaign& Campaign() { return *GameSession::Campaign(); }
-
-  static std::shared_ptr<const simulation::CampaignDefinition> ShortDefinition() {
-    return std::make_shared<const simulation::CampaignDefinition>(
-        simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json")));
+    StartGame([&](simulation::Campaign& campaign) {
+      campaign.Round = 3;
+      if (prepare) prepare(campaign);
+    });
+    CampaignUI& screen = OpenScreen();
+    ShopPanel& shop = PanelOf<ShopPanel>(CampaignPanel::Kind::Shop);
+    screen.currentPanel = CampaignPanel::Kind::Shop;
+    shop.Open(true);
+    return shop;
   }
 };
 

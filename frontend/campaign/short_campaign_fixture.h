@@ -1,0 +1,68 @@
+#pragma once
+
+// Tests only: a new game of the short sample campaign on its campaign screen, as the player
+// reaches it from the menu.
+//
+//   class ShopTest : public ShortCampaignFixture {};
+//   TEST_F(ShopTest, ...) { StartGame(); OpenScreen(); ... }
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "frontend/app/game_session.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/campaign/campaign_scene.h"
+#include "frontend/campaign/campaign_ui.h"
+#include "platform/engine/core/object.h"
+#include "platform/engine/core/scene_manager.h"
+#include "simulation/campaign/campaign_definition_json.h"
+#include "testing/engine_fixture/canvas_fixture.h"
+#include "testing/level_fixture/level_fixture.h"
+
+namespace frontend {
+
+class ShortCampaignFixture : public LevelFixture {
+ protected:
+  void SetUp() override {
+    LevelFixture::SetUp();
+    CopyData("levels/small.json");
+    platform::engine::SceneManager::RegisterScene(SceneLoader::kCampaignScene, BuildCampaignScene);
+    // The game's one event system, kept across scenes as the game keeps it.
+    platform::engine::Object::DontDestroyOnLoad(platform::engine::Ref<platform::engine::Object>(
+        platform::engine::CanvasFixture::MakeEventSystem()->gameObject()));
+  }
+
+  static std::shared_ptr<const simulation::CampaignDefinition> ShortDefinition() {
+    return std::make_shared<const simulation::CampaignDefinition>(
+        simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json")));
+  }
+
+  // A new game; `prepare` changes its campaign before the screen opens.
+  void StartGame(const std::function<void(simulation::Campaign&)>& prepare = nullptr) {
+    GameSession::StartNewGame(ShortDefinition(), 7, std::string());
+    if (prepare) prepare(*GameSession::Campaign());
+  }
+
+  CampaignUI& OpenScreen() {
+    SceneLoader::LaunchDefaultCampaign();
+    StepUntilScene(SceneLoader::kCampaignScene);
+    StepFrames(2);
+    CampaignUI* screen = CampaignUI::Instance();
+    if (screen == nullptr) throw std::logic_error("no campaign screen");
+    return *screen;
+  }
+
+  // The screen's panel of that kind as its class.
+  template <class P>
+  P& PanelOf(CampaignPanel::Kind kind) {
+    auto* panel = dynamic_cast<P*>(CampaignUI::Instance()->Panel(kind));
+    if (panel == nullptr) throw std::logic_error("no panel of kind " + CampaignPanel::KindId(kind));
+    return *panel;
+  }
+
+  simulation::Campaign& Campaign() { return *GameSession::Campaign(); }
+};
+
+}  // namespace frontend
