@@ -3,10 +3,12 @@
 #include <functional>
 #include <string>
 
+#include "frontend/app/online_service.h"
 #include "frontend/ui/menus/account_lists_panel.h"
 #include "frontend/ui/menus/account_panel.h"
 #include "frontend/ui/menus/online_campaign_setup.h"
 #include "frontend/ui/menus/online_users_panel.h"
+#include "frontend/ui/menus/profile_editor_panel.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/back_key_panel.h"
 #include "frontend/ui/widgets/keyed_text.h"
@@ -205,6 +207,36 @@ void BuildCampaignSetup(const Ref<AccountPanel>& panel) {
   setup->friendPicker = users;
 }
 
+// The own page holds the profile editor: the name (checked while typing) and the save button.
+void BuildProfileEditor(const Ref<AccountPanel>& panel) {
+  const Ref<GameObject> page = panel->UserPage->gameObject();
+  const Ref<GameObject> root = parts::Child(page, "Editor");
+  parts::PlaceCentred(root, {0, 0}, {900, 500});
+  const Ref<ProfileEditorPanel> editor = root->AddComponent<ProfileEditorPanel>();
+  editor->nameLabel = panel->UserPage->NameLabel;
+  editor->nameInput = InputBox(root, "NameInput", {0, 150}, {600, 70});
+  const Ref<ProfileEditorPanel> weak = editor;
+  editor->nameInput->onValueChanged.AddListener([weak](const std::string& text) {
+    if (weak) weak->OnNameEdited(text);
+  });
+  editor->statusText = parts::CentredText(root, "Status", {0, 70}, {800, 40}, 24);
+  auto save = parts::MakeButton(root, "Save", {0, -40}, {300, 80});
+  save.label->SetText("OK");
+  editor->saveButton = save.button;
+  save.button->onClick.AddListener([weak] {
+    if (weak) weak->Save();
+  });
+  root->SetActive(false);
+  panel->UserPage->Loaded = [weak](int32_t userId, const std::string&) {
+    if (!weak) return;
+    const bool own = userId == OnlineService::Instance()->UserId();
+    weak->gameObject()->SetActive(own);
+    if (!own) return;
+    weak->Open().ThenOrReport();
+    weak->RefreshName();
+  };
+}
+
 }  // namespace
 
 Ref<GameObject> BuildAccountScreen(const Ref<GameObject>& parent) {
@@ -238,6 +270,7 @@ Ref<GameObject> BuildAccountScreen(const Ref<GameObject>& parent) {
   page->SetActive(false);
   panel->UserPage = page->AddComponent<AccountUserPage>();
   panel->UserPage->NameLabel = parts::CentredText(page, "Name", {0, 300}, {900, 70}, 40);
+  BuildProfileEditor(panel);
   panel->SectionThree = Section(panel->EntryContainer, "Three");
   BuildCampaignSetup(panel);
   panel->SectionFour = Section(panel->EntryContainer, "Four");
