@@ -52,6 +52,7 @@ class HudPanelsTest : public LaunchFixture {
  protected:
   void SetUp() override {
     LaunchFixture::SetUp();
+    CopyData("levels/tutorial.json");  // the level's hint styles
     UseTestLanguage({{"level.loan.debt", "Debt {debt}"},
                      {"level.loan.interest", "Rate {rate}%"},
                      {"level.loan.more", "more"},
@@ -283,6 +284,17 @@ TEST_F(HudPanelsTest, ASecondOfferHintAddsNothing) {
   ASSERT_EQ(queue->Items.size(), 1u);
   EXPECT_EQ(*queue->Items.front()->Message, "Take 1200 on the left");
   EXPECT_TRUE(queue->Items.front()->UseAlternatePanel);
+}
+
+TEST_F(HudPanelsTest, TheExplainButtonQueuesTheOfferHintOnTheScenesQueue) {
+  StartLevel();
+  StepFrames(1);
+  const Ref<MarketOfferPanel> right = At<MarketOfferPanel>(level_hud_scene::kOfferRightPath);
+  ASSERT_TRUE(right->hintQueue);  // the level's own queue, with the offer's style
+  EXPECT_NO_THROW(right->ShowOfferHint());
+  const Ref<HintQueue>& queue = right->hintQueue;
+  const bool onScreen = queue->Current && queue->Current->Key == "offer";
+  EXPECT_TRUE(onScreen || queue->HasItem([](const HintItem& h) { return h.Key == "offer"; }));
 }
 
 // ---- Periods ----
