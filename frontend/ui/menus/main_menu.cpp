@@ -20,6 +20,7 @@
 #include "frontend/ui/menus/confirm_before_action.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/ui/widgets/small_views.h"
+#include "frontend/util/camera_events.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/input.h"
 #include "platform/engine/core/resources.h"
@@ -80,6 +81,7 @@ void MainMenu::Start() {
   if (const Ref<MenuContent> content = gameObject()->GetComponentInChildren<MenuContent>(true)) {
     ContentObject = content->gameObject();
   }
+  CameraEvents::EnsureRegistered(this);
   if (MenuCanvas) MenuCanvas->worldCamera = platform::engine::Camera::main();
   DisplayOptions::ApplyFrameRate(DisplayOptions::StoredFrameRate());
   SetActive(StartShownObject, true);

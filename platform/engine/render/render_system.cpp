@@ -8,11 +8,26 @@
 #include "platform/engine/core/instance_id_list.h"
 #include "platform/engine/core/screen.h"
 #include "platform/engine/render/camera.h"
+#include "platform/engine/render/camera_render_event.h"
 #include "platform/engine/render/collider_2d.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/render/sorting_layer.h"
 
 namespace platform::engine {
+
+base::Event<Ref<Camera>>& CameraRenderEvent::preRender() {
+  static base::Event<Ref<Camera>> event;
+  return event;
+}
+
+namespace {
+
+void RaisePreRender(const Camera& camera) {
+  base::Event<Ref<Camera>>& event = CameraRenderEvent::preRender();
+  if (event.HasSubscribers()) event.Raise(Ref<Camera>(const_cast<Camera*>(&camera)));
+}
+
+}  // namespace
 namespace {
 
 void SendToObject(GameObject& go, MouseMessage message) {
@@ -108,7 +123,10 @@ FrameView RenderSystem::BuildFrame() {
   }
   std::stable_sort(byDepth.begin(), byDepth.end(),
                    [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
-  for (const Camera* c : byDepth) frame.cameras.push_back(BuildCameraView(*c));
+  for (Camera* c : byDepth) {
+    RaisePreRender(*c);
+    frame.cameras.push_back(BuildCameraView(*c));
+  }
   for (IDrawSource* s : std::vector<IDrawSource*>(sources_)) {
     s->CollectDrawItems(nullptr, frame.overlay);
   }
@@ -119,6 +137,7 @@ FrameView RenderSystem::BuildFrame() {
 }
 
 void RenderSystem::RenderNow(const Camera& camera) {
+  RaisePreRender(camera);
   if (renderer_->WantsFrames()) {
     renderer_->RenderCamera(BuildCameraView(camera), camera.targetTexture().get());
   }
