@@ -6,6 +6,7 @@
 #include "frontend/ui/menus/account_screen.h"
 #include "frontend/ui/menus/challenge_screen.h"
 #include "frontend/ui/menus/main_menu.h"
+#include "frontend/ui/menus/online_campaign_link.h"
 #include "frontend/ui/menus/settings_screen.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/keyed_text.h"
@@ -61,6 +62,8 @@ void LabelButtons(const Ref<GameObject>& root) {
 
 void BuildMenuScene(platform::engine::Scene&) {
   GameObject::Create("EventSystem")->AddComponent<platform::engine::EventSystem>();
+  // Kept across scenes from the first menu on; the copy of a later menu goes at once.
+  GameObject::Create("OnlineCampaignLink")->AddComponent<OnlineCampaignLink>();
   const Ref<GameObject> root = parts::OverlayCanvas("Menu", 0);
   // Inactive while it is wired: MainMenu wakes with its references set.
   root->SetActive(false);
