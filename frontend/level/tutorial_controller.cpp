@@ -17,6 +17,7 @@
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/render/camera.h"
+#include "platform/engine/ui/canvas.h"
 #include "simulation/campaign/campaign.h"
 #include "simulation/campaign/campaign_definition.h"
 
@@ -241,10 +242,12 @@ void TutorialController::Update() {
       return;
     }
   }
-  const Ref<platform::engine::Camera> camera = platform::engine::Camera::main();
-  if (camera && overlayRect && overlayRect->parent() && camera->pixelHeight() > 0) {
-    canvasScale = overlayRect->parent()->localScale().x /
-                  ((camera->orthographicSize() / static_cast<float>(camera->pixelHeight())) * 2.0f);
+  // Screen pixels per overlay unit: the overlay's canvas scale factor (a screen-space canvas).
+  if (overlayRect) {
+    if (const auto canvas = overlayRect->GetComponentInParent<platform::engine::Canvas>()) {
+      const float scale = canvas->scaleFactor();
+      canvasScale = scale > 0.0f ? scale : 1.0f;
+    }
   }
   spinAngle += spinSpeed * platform::engine::Time::deltaTime();
   if (ClockFrozen && levelScript) levelScript->ResetTickCounter();

@@ -264,6 +264,8 @@ class TutorialController final : public platform::engine::MonoBehaviour {
   bool IsButtonLocked(const platform::engine::Button* button) const;
   // The steps that are waiting, by name (tests and the debug panel read it).
   bool IsWaiting(std::string_view step) const;
+  // Whether round 1's price watch runs.
+  bool IsWatchingPrice() const { return watchPrice_.isRunning(); }
   // Whether the tutorial's start ran (it waits for the level to be set up).
   bool HasStarted() const { return started_; }
 

@@ -17,9 +17,13 @@
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/localization.h"
+#include "frontend/core/main_thread_dispatcher.h"
+#include "frontend/core/pause_state.h"
 #include "frontend/core/platform_helpers.h"
 #include "frontend/core/pointer_util.h"
 #include "frontend/level/grid_math.h"
+#include "frontend/level/input_bindings.h"
+#include "frontend/level/level_command_entry.h"
 #include "frontend/level/level_scene.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/level_tools_scene.h"
@@ -355,25 +359,28 @@ TEST_F(ScriptedLevelTest, TheFirstLevelIsPlayedStepByStepToItsMoneyGoal) {
   const auto& store = *level->Query().State().Stores.front();
   const Vector2 from = ScreenOf(GridMath::GridToWorld(root->Position.ToPacked()));
   const Vector3 rootWorld = GridMath::GridToWorld(root->Position.ToPacked());
-  // Open ground below the node, where a link from it is valid.
-  std::optional<Vector2> open;
+  // A pipe from the node to open ground (built here through the level's command entry, as the
+  // mask lets a drag end only in its hole) keeps the step waiting.
+  std::optional<simulation::FixedVector2> open;
   for (float dy = 2.0f; dy < 30.0f && !open; dy += 1.0f) {
     const Vector3 at = rootWorld + Vector3(0.0f, -dy, 0.0f);
     const auto p = simulation::FixedVector2::FromPacked(GridMath::WorldToGrid(at.x, at.y));
     if (level->Query().FindNodeNear(p) == nullptr &&
         level->Simulation()->FindStoreAt(p) == nullptr &&
         level->Query().CheckLinkFromNode(*root, p) == simulation::CommandRefusal::None) {
-      open = ScreenOf(at);
+      open = p;
     }
   }
   ASSERT_TRUE(open.has_value());
-  MoveMouse(from);
-  EXPECT_FALSE(PointerUtil::IsPointerOverUi()) << from.x << "," << from.y;
-  Drag(from, *open, 6);
+  ASSERT_TRUE(level->Commands().Issue(simulation::CommandType::BuildLink, root->Id,
+                                      {open->X.raw, open->Y.raw}));
   StepFrames(2);
   ASSERT_GE(level->Query().State().Links.size(), 1u);
   EXPECT_TRUE(tutorial->IsWaiting("link_to_store")) << "a node without a deposit";
-  Drag(from, ScreenOf(GridMath::GridToWorld(store.Position.ToPacked())), 8);
+  const Vector2 to = ScreenOf(GridMath::GridToWorld(store.Position.ToPacked()));
+  MoveMouse(from);
+  EXPECT_FALSE(PointerUtil::IsPointerOverUi()) << "the mask's hole is on the node";
+  Drag(from, to, 8);
   StepFrames(2);
   EXPECT_FALSE(tutorial->IsWaiting("link_to_store"));
   EXPECT_TRUE(TutorialController::NodeInputLocked);
@@ -410,6 +417,184 @@ TEST_F(ScriptedLevelTest, TheFirstLevelIsPlayedStepByStepToItsMoneyGoal) {
   level->TutorialMode = false;
   level->SaveReplay();
   EXPECT_EQ(GameSession::GetReplayRecord(), nullptr);
+}
+
+// ---- Round 1 of campaign B, on a desktop (no finger, no zoom lessons) ----
+
+class RoundOneTest : public TutorialTest {
+ protected:
+  void SetUp() override {
+    TutorialTest::SetUp();
+    // The level scene as a desktop build makes it: highlight frames instead of the finger.
+    SceneManager::RegisterScene(SceneLoader::kGameScene, [](Scene& scene) {
+      BuildLevelScene(scene);
+      Object::FindObjectOfType<TutorialController>()->mobile = false;
+    });
+    StartCampaignB(/*scripted=*/false);
+    ASSERT_EQ(GameSession::Campaign()->Round, 1);
+    StartLevel();
+    CanvasFixture::MakeEventSystem();
+    market = level->Query().State().Markets.front().get();
+  }
+  std::string CurrentText() const {
+    const auto& current = tutorial->hintQueue->Current;
+    return tutorial->hintQueue->IsShown() && current && current->Message ? *current->Message : "";
+  }
+  bool Showing(std::string_view key) const { return CurrentText() == Localization::Get(key); }
+  void Continue() {
+    Click(CanvasFixture::ScreenCenter(tutorial->hintQueue->Panel->FirstButton));
+    StepFrames(2);
+  }
+  void FlatPrice(double price) {
+    level->SetMarketWavesOutsideLog(
+        0, simulation::FixedQ16::FromDouble(price), {simulation::FixedQ16::Zero},
+        {simulation::FixedQ16::FromInt(1)}, {simulation::FixedQ16::Zero});
+    StepFrames(3);
+  }
+  // Through the round's hints to its price watch: a wagon bought, the wagon hints read.
+  void ToPriceWatch() {
+    ASSERT_TRUE(Showing(texts::kRoundOne[6])) << CurrentText();
+    Continue();
+    level->AddMoney(1000.0f);
+    ASSERT_TRUE(level->Commands().Issue(simulation::CommandType::PlaceTimedObject,
+                                        LevelCommandEntry::kNoTarget, {WagonX().raw}));
+    StepFrames(2);
+    ASSERT_TRUE(Showing(texts::kWagonHints[0])) << CurrentText();
+    EXPECT_TRUE(TutorialController::ClockFrozen);
+    FlatPrice(0.9);
+    Continue();
+    EXPECT_FALSE(TutorialController::ClockFrozen) << "the clock resumes after the first";
+    ASSERT_TRUE(Showing(texts::kWagonHints[1])) << CurrentText();
+    Continue();
+  }
+  simulation::FixedQ16 WagonX() const {
+    for (int32_t x = -100; x < 100; x += 5) {
+      if (level->Query().IsValidWagonPosition(simulation::FixedQ16::FromInt(x))) {
+        return simulation::FixedQ16::FromInt(x);
+      }
+    }
+    return simulation::FixedQ16::Zero;
+  }
+  // The level x of the newest highlight frame.
+  float FrameX() const {
+    const Vector2 p = tutorial->activeHighlights.back().position;
+    return p.x / GridMath::GetScale();
+  }
+
+  const simulation::Market* market = nullptr;
+};
+
+TEST_F(RoundOneTest, ThePriceWatchQueuesBothHintsAt055AndEndsAt051) {
+  ToPriceWatch();
+  // The level held still, market 0's price is set as the sales step would leave it.
+  PauseState::SetPaused(true, false, false);
+  simulation::Market& first = *level->Simulation()->State().Markets.front();
+  auto price = [&](double p) {
+    first.Price = simulation::FixedQ16::FromDouble(p);
+    first.Premium = simulation::FixedQ16::Zero;
+    StepFrames(2);
+  };
+  const std::string depot = Localization::Get(texts::kPriceHintDepot);
+  const std::string place = Localization::Get(texts::kPriceHintPlace);
+  auto has = [&](const std::string& text) {
+    return CurrentText() == text ||
+           tutorial->hintQueue->HasItem([&](const HintItem& h) { return h.Message == text; });
+  };
+  price(0.56);
+  EXPECT_FALSE(has(depot) || has(place));
+  // Exactly 0.55: both hints in the same frame.
+  first.Price = simulation::FixedQ16::FromDouble(0.55);
+  first.Premium = simulation::FixedQ16::Zero;
+  ASSERT_LE(first.SellingPrice().ToFloat(), 0.55f);
+  StepFrames(1);
+  EXPECT_TRUE(has(depot) && has(place));
+  EXPECT_TRUE(tutorial->IsWatchingPrice()) << "on until 0.51";
+  price(0.52);
+  EXPECT_TRUE(tutorial->IsWatchingPrice());
+  price(0.51);
+  EXPECT_FALSE(tutorial->IsWatchingPrice());
+  PauseState::SetPaused(false, false, false);
+}
+
+TEST_F(RoundOneTest, TheDepotStepTopsTheMoneyUpTakesTheKeysAndTheDepotGivesThemBack) {
+  ToPriceWatch();
+  const Ref<InputBindings> input = InputBindings::Instance();
+  const std::size_t keys = input->tool50Action->GetBindings().size();
+  ASSERT_GT(keys, 0u);
+  const float price = level->Query().GetDepotBuildPrice().ToFloat();
+  // (The low-money tip was read in an earlier level.)
+  tutorial->lowMoneyTipPending = false;
+  level->AddMoney(10.0f - level->Query().Money().ToFloat());
+  PauseState::SetPaused(true, false, false);
+  level->Simulation()->State().Markets.front()->Price = simulation::FixedQ16::FromDouble(0.5);
+  StepFrames(2);
+  PauseState::SetPaused(false, false, false);
+  StepFrames(1);
+  ASSERT_TRUE(Showing(texts::kPriceHintDepot)) << CurrentText();
+  EXPECT_FLOAT_EQ(level->Query().Money().ToFloat(), price + 1.0f);
+  EXPECT_TRUE(input->tool50Action->GetBindings().empty());
+  EXPECT_FALSE(tutorial->hudButtonC->interactable());
+  EXPECT_TRUE(tutorial->hudButtonE->gameObject()->activeSelf());
+  // The depot tool pressed: the second hint points at the first free spot from -50.
+  tutorial->hudButtonE->onClick.Invoke();
+  StepFrames(2);
+  ASSERT_TRUE(Showing(texts::kPriceHintPlace)) << CurrentText();
+  ASSERT_TRUE(tutorial->IsWaiting("depot"));
+  ASSERT_FALSE(tutorial->activeHighlights.empty());
+  EXPECT_NEAR(FrameX(), -50.0f, 0.01f);
+  ASSERT_TRUE(level->Commands().Issue(simulation::CommandType::PlaceDepot,
+                                      LevelCommandEntry::kNoTarget,
+                                      {simulation::FixedQ16::FromInt(-50).raw}));
+  StepFrames(2);
+  EXPECT_FALSE(tutorial->IsWaiting("depot"));
+  EXPECT_EQ(input->tool50Action->GetBindings().size(), keys) << "the keys came back";
+  EXPECT_TRUE(TutorialController::SavedBindingsA.empty());
+  EXPECT_TRUE(tutorial->hudButtonC->interactable());
+  EXPECT_TRUE(Showing(texts::kDepotPlaced)) << CurrentText();
+}
+
+TEST_F(RoundOneTest, TheDepotSearchTakesTheRightHalfOnlyWhenTheLeftIsFullAndFallsBackWithoutRoom) {
+  level->AddMoney(100000.0f);
+  const int32_t half = level->Query().Config().HalfWidth.FloorToInt();
+  for (int32_t x = -50; x > -half; x -= 1) {
+    const auto at = simulation::FixedQ16::FromInt(x);
+    if (level->Query().CanPlaceDepotAt(at)) {
+      ASSERT_TRUE(level->Commands().Issue(simulation::CommandType::PlaceDepot,
+                                          LevelCommandEntry::kNoTarget, {at.raw}));
+    }
+  }
+  tutorial->PlaceAtFreeSpot();
+  ASSERT_FALSE(tutorial->activeHighlights.empty());
+  EXPECT_GE(FrameX(), 0.0f) << "the left half is full";
+  EXPECT_EQ(static_cast<int32_t>(FrameX()) % 10, 0);
+}
+
+// A depot search without room hands its completion to the main-thread queue: it runs later, and
+// not at all once the controller is gone.
+TEST_F(RoundOneTest, TheNoRoomFallbackCompletesLaterAndNeverCallsAControllerThatIsGone) {
+  MainThreadDispatcher::Queue().Clear();
+  const simulation::FixedQ16 half = level->Query().Config().HalfWidth;
+  // No room at all: the surface has no width for the search.
+  auto searchWithoutRoom = [&] {
+    level->EditConfigOutsideLog([](simulation::LevelConfig& c) { c.HalfWidth = {}; });
+    tutorial->PlaceAtFreeSpot();
+    level->EditConfigOutsideLog([half](simulation::LevelConfig& c) { c.HalfWidth = half; });
+    EXPECT_TRUE(tutorial->IsWaiting("depot"));
+    EXPECT_TRUE(Showing(texts::kNoFreeSpot) || tutorial->hintQueue->HasItem([](const HintItem& h) {
+      return h.Message == Localization::Get(texts::kNoFreeSpot);
+    }));
+  };
+  searchWithoutRoom();
+  ASSERT_EQ(MainThreadDispatcher::Queue().Count(), 1u);
+  MainThreadDispatcher::Action action;
+  ASSERT_TRUE(MainThreadDispatcher::Queue().TryDequeue(action));
+  action();
+  EXPECT_FALSE(tutorial->IsWaiting("depot")) << "completed as if a depot had been placed";
+
+  searchWithoutRoom();
+  ASSERT_TRUE(MainThreadDispatcher::Queue().TryDequeue(action));
+  LeaveLevel();
+  action();  // the controller went with its level: nothing is called
 }
 
 // ---- The guidance overlay ----

@@ -13,6 +13,7 @@
 #include "frontend/ui/popups/hint_queue.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/render/camera.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/canvas_renderer.h"
 
 namespace frontend {
@@ -45,6 +46,19 @@ Vector3 RectCentre(const RectTransform& rect) {
 Vector3 ScreenOf(Vector3 world) {
   const Ref<Camera> camera = Camera::main();
   return camera ? camera->WorldToScreenPoint(world) : world;
+}
+
+// The screen point of an interface rectangle's centre: on a screen-space overlay canvas its world
+// units are screen pixels already; on another canvas its camera (else the main one) maps it.
+Vector3 ScreenOfRect(const RectTransform& rect) {
+  const Vector3 centre = RectCentre(rect);
+  const Ref<platform::engine::Canvas> canvas =
+      rect.GetComponentInParent<platform::engine::Canvas>();
+  if (canvas && canvas->renderMode == platform::engine::RenderMode::ScreenSpaceOverlay) {
+    return centre;
+  }
+  if (canvas && canvas->worldCamera) return canvas->worldCamera->WorldToScreenPoint(centre);
+  return ScreenOf(centre);
 }
 
 }  // namespace
@@ -109,12 +123,12 @@ void TutorialController::ShowHighlightAt(float x, float y, float size) {
 }
 
 void TutorialController::ShowHighlightAtRect(const RectTransform& rect) {
-  const Vector3 screen = ScreenOf(RectCentre(rect));
+  const Vector3 screen = ScreenOfRect(rect);
   ShowHighlightAt(screen.x / canvasScale, screen.y / canvasScale, rect.rect().height * 0.5f);
 }
 
 void TutorialController::FrameRect(const RectTransform& rect) {
-  Vector3 screen = ScreenOf(RectCentre(rect));
+  Vector3 screen = ScreenOfRect(rect);
   if (const Ref<Camera> camera = Camera::main()) {
     screen.x -= camera->pixelRect().x;
     screen.y -= camera->pixelRect().y;
@@ -167,7 +181,7 @@ void TutorialController::ShowPointerAt(int32_t trigger, float x, float y, float 
 void TutorialController::ShowPointerAtRect(const RectTransform& rect, int32_t trigger,
                                            float scale) {
   if (!mobile || !fingerPointer) return;
-  const Vector3 screen = ScreenOf(RectCentre(rect));
+  const Vector3 screen = ScreenOfRect(rect);
   const Vector2 size =
       overlayRect ? Vector2{overlayRect->rect().width, overlayRect->rect().height} : Vector2{};
   const Vector2 anchored{screen.x / canvasScale - size.x / 2, screen.y / canvasScale - size.y / 2};

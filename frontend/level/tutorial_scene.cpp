@@ -106,14 +106,20 @@ void BuildTutorialScene(const Ref<GameObject>& level, const Ref<LevelCameraContr
       popup_parts::OverlayCanvas(names::kCanvasName, kOverlaySortingOrder);
   canvas->transform()->SetParent(level->transform(), false);
   const Ref<GameObject> overlay = popup_parts::Child(canvas, "Overlay");
+  // Stretched over the screen with its pivot at the bottom left: a frame's local position is
+  // its screen point in canvas units.
   tutorial->overlayRect = overlay->transform().As<RectTransform>();
+  tutorial->overlayRect->SetPivot({0.0f, 0.0f});
   tutorial->highlightMaterial =
       platform::engine::Material::Create(platform::engine::Shader::Find("UI/Default"));
 
   const Ref<GameObject> finger = popup_parts::Child(overlay, "Finger");
   popup_parts::PlaceCentred(finger, {0.0f, 0.0f}, kFingerSize);
   const Ref<GameObject> icon = popup_parts::Child(finger, "Icon");
-  icon->AddComponent<platform::engine::Image>()->SetColor(kFingerColour);
+  const Ref<platform::engine::Image> iconImage = icon->AddComponent<platform::engine::Image>();
+  iconImage->SetColor(kFingerColour);
+  // The finger shows where to press: the press goes through it.
+  iconImage->raycastTarget = false;
   tutorial->fingerPointer = finger;
   tutorial->fingerAnimator = finger->AddComponent<platform::engine::Animator>();
   finger->SetActive(false);
