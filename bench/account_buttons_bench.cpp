@@ -118,43 +118,44 @@ void Delay(LoginWorld& world, int ms) {
   }
 }
 
-void BM_UpgradeConfirm(benchmark::State& state) {
+// Each iteration: a fresh world, the panel made ready by `ready` (which answers its tap), the
+// services' delay, then the longest main-thread stretch of the tap.
+void Measure(benchmark::State& state,
+             const std::function<std::function<void()>(LoginWorld&)>& ready) {
   Longest longest;
   for (auto _ : state) {
     LoginWorld world;
+    const std::function<void()> tap = ready(world);
+    Delay(world, static_cast<int>(state.range(0)));
+    const Longest run = LongestMainWork(tap);
+    longest = {std::max(longest.wall, run.wall), std::max(longest.cpu, run.cpu),
+               longest.waits + run.waits};
+    ViewManage::ShareInstance().ResetForTesting();
+  }
+  Report(state, longest);
+}
+
+void BM_UpgradeConfirm(benchmark::State& state) {
+  Measure(state, [](LoginWorld& world) -> std::function<void()> {
     auto panel = Push(world, QVBaseView::Create<accountsdk::UpgradeView>());
     panel->PhoneEntry()->SetAreaAndPhone("+86", "13800001111");
     panel->CodeText()->SetText("123456");
     panel->Agreement().Toggle();
-    Delay(world, static_cast<int>(state.range(0)));
-    const Longest run = LongestMainWork([&] { panel->NextBtnClick(); });
-    longest = {std::max(longest.wall, run.wall), std::max(longest.cpu, run.cpu),
-               longest.waits + run.waits};
-    ViewManage::ShareInstance().ResetForTesting();
-  }
-  Report(state, longest);
+    return [panel] { panel->NextBtnClick(); };
+  });
 }
 
 void BM_BindAccountConfirm(benchmark::State& state) {
-  Longest longest;
-  for (auto _ : state) {
-    LoginWorld world;
+  Measure(state, [](LoginWorld& world) -> std::function<void()> {
     auto panel = Push(world, QVBaseView::Create<accountsdk::UseAccountBindView>());
     panel->AccountText()->SetText("member1");
     panel->CodeText()->SetText("123456");
-    Delay(world, static_cast<int>(state.range(0)));
-    const Longest run = LongestMainWork([&] { panel->NextBtnClick(); });
-    longest = {std::max(longest.wall, run.wall), std::max(longest.cpu, run.cpu),
-               longest.waits + run.waits};
-    ViewManage::ShareInstance().ResetForTesting();
-  }
-  Report(state, longest);
+    return [panel] { panel->NextBtnClick(); };
+  });
 }
 
 void BM_ResetPasswordSubmit(benchmark::State& state) {
-  Longest longest;
-  for (auto _ : state) {
-    LoginWorld world;
+  Measure(state, [](LoginWorld& world) -> std::function<void()> {
     auto panel = QVBaseView::Create<accountsdk::ResetPwdView>();
     panel->SetUsername("member1");
     panel->SetPhoneNum("13800001111");
@@ -163,35 +164,17 @@ void BM_ResetPasswordSubmit(benchmark::State& state) {
     Push(world, panel);
     panel->NPwdText()->SetText("abc12345");
     panel->NPwdSureText()->SetText("abc12345");
-    Delay(world, static_cast<int>(state.range(0)));
-    const Longest run = LongestMainWork([&] { panel->SubmitBtnClick(); });
-    longest = {std::max(longest.wall, run.wall), std::max(longest.cpu, run.cpu),
-               longest.waits + run.waits};
-    ViewManage::ShareInstance().ResetForTesting();
-  }
-  Report(state, longest);
+    return [panel] { panel->SubmitBtnClick(); };
+  });
 }
 
-BENCHMARK(BM_UpgradeConfirm)
-    ->Arg(0)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime();
-BENCHMARK(BM_BindAccountConfirm)
-    ->Arg(0)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime();
-BENCHMARK(BM_ResetPasswordSubmit)
-    ->Arg(0)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime();
+// Stalls of 0, 1 and 5 s; one iteration each, in wall time.
+void Delays(benchmark::internal::Benchmark* b) {
+  b->Arg(0)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+}
+
+BENCHMARK(BM_UpgradeConfirm)->Apply(Delays);
+BENCHMARK(BM_BindAccountConfirm)->Apply(Delays);
+BENCHMARK(BM_ResetPasswordSubmit)->Apply(Delays);
 
 }  // namespace

@@ -4,9 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "frontend/app/game_session.h"
@@ -17,20 +15,13 @@
 #include "frontend/ui/popups/popup_prefabs.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/scene_manager.h"
-#include "simulation/campaign/campaign_definition_json.h"
+#include "testing/simulation/sample_campaigns.h"
 #include "testing/source_tree/source_tree.h"
 
 namespace {
 
 using namespace platform::engine;
 using frontend::SceneLoader;
-
-std::string ReadSource(const std::string& path) {
-  std::ifstream in(testing_support::SourcePath(path), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void BM_CampaignScreenFrame(benchmark::State& state) {
   const auto user = std::filesystem::temp_directory_path() / "deposits-campaign-screen-bench";
@@ -40,10 +31,8 @@ void BM_CampaignScreenFrame(benchmark::State& state) {
   Engine engine(config);
   frontend::RegisterPopupPrefabs();
   SceneManager::RegisterScene(SceneLoader::kCampaignScene, frontend::BuildCampaignScene);
-  frontend::GameSession::StartNewGame(
-      std::make_shared<const simulation::CampaignDefinition>(
-          simulation::ReadCampaignDefinitionJson(ReadSource("data/campaigns/short.json"))),
-      7, std::string());
+  frontend::GameSession::StartNewGame(simulation::testing_support::LoadCampaign("short"), 7,
+                                      std::string());
   simulation::Campaign& campaign = *frontend::GameSession::Campaign();
   for (int32_t i = static_cast<int32_t>(campaign.Participants.size()); i < 8; ++i) {
     auto participant = std::make_unique<simulation::Participant>("Rival" + std::to_string(i));

@@ -1,19 +1,48 @@
 #pragma once
 
-// What the level benchmarks share: a recorded level made the next launch, so that the game
-// scene, when it starts, resumes it to its recorded end (every view made on the way, silently).
+// What the level benchmarks share: the engine started on an empty title scene with the game
+// scene to come, and a recorded level made the next launch, so that the game scene, when it
+// starts, resumes it to its recorded end (every view made on the way, silently).
 //
+//   auto engine = StartEngine(frontend::BuildLevelScene, "deposits-level-bench");
 //   LaunchRecordedLevel(recording);
 //   SceneLoader::LoadSceneDirect(SceneLoader::kGameScene, false);
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "frontend/app/scene_loader.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/scene_manager.h"
 #include "simulation/level/command_replayer.h"
 #include "simulation/level/recorded_level.h"
 #include "simulation/model/command_recorder.h"
+#include "testing/source_tree/source_tree.h"
 
 namespace bench_support {
+
+// The repository's data, and a user folder of the benchmark's own under the temporary folder
+// (the level saves its replay there when the engine quits, not into the working directory).
+inline platform::engine::EngineConfig BenchConfig(const std::string& userFolder) {
+  platform::engine::EngineConfig config;
+  config.dataRoot = testing_support::SourcePath("data");
+  config.userRoot = std::filesystem::temp_directory_path() / userFolder;
+  return config;
+}
+
+// Booted on an empty title scene, one frame of 1/30 s in; `game` builds the game scene.
+inline std::unique_ptr<platform::engine::Engine> StartEngine(
+    platform::engine::SceneManager::Builder game, const std::string& userFolder) {
+  auto engine = std::make_unique<platform::engine::Engine>(BenchConfig(userFolder));
+  platform::engine::SceneManager::RegisterScene(frontend::SceneLoader::kTitleScene,
+                                                [](platform::engine::Scene&) {});
+  platform::engine::SceneManager::RegisterScene(frontend::SceneLoader::kGameScene, std::move(game));
+  engine->Boot(frontend::SceneLoader::kTitleScene);
+  engine->Step(1.0 / 30.0);
+  return engine;
+}
 
 inline void LaunchRecordedLevel(const simulation::RecordedLevel& recording) {
   frontend::SceneLoader::ResetLaunchState();

@@ -15,7 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -32,7 +31,6 @@
 #include "platform/engine/core/scene_manager.h"
 #include "simulation/level/recorded_level.h"
 #include "testing/simulation/sample_levels.h"
-#include "testing/source_tree/source_tree.h"
 
 namespace {
 
@@ -66,25 +64,12 @@ void BuildLevelWithCounter(platform::engine::Scene&) {
   level->AddComponent<NoticeCounter>()->Bind(*script);
 }
 
-std::unique_ptr<Engine> StartEngine(platform::engine::SceneManager::Builder game) {
-  platform::engine::EngineConfig config;
-  config.dataRoot = testing_support::SourcePath("data");
-  // The level saves its replay when the engine quits: into a folder of its own, not the
-  // working directory.
-  config.userRoot = std::filesystem::temp_directory_path() / "deposits-level-bench";
-  auto engine = std::make_unique<Engine>(config);
-  platform::engine::SceneManager::RegisterScene(SceneLoader::kTitleScene,
-                                                [](platform::engine::Scene&) {});
-  platform::engine::SceneManager::RegisterScene(SceneLoader::kGameScene, std::move(game));
-  engine->Boot(SceneLoader::kTitleScene);
-  engine->Step(kFrame);
-  return engine;
-}
+constexpr const char* kUserFolder = "deposits-level-bench";
 
 void BM_LevelScriptResume(benchmark::State& state, const std::string& name) {
   const simulation::RecordedLevel recording = simulation::RecordedLevel::Read(
       simulation::testing_support::ReadText("data/replays/" + name + ".level.json"));
-  std::unique_ptr<Engine> engine = StartEngine(BuildLevelWithCounter);
+  std::unique_ptr<Engine> engine = bench_support::StartEngine(BuildLevelWithCounter, kUserFolder);
   int64_t notices = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -133,7 +118,7 @@ void LaunchFreeLevel() {
 
 void RunFrames(benchmark::State& state, platform::engine::SceneManager::Builder game,
                bool withLevel) {
-  std::unique_ptr<Engine> engine = StartEngine(std::move(game));
+  std::unique_ptr<Engine> engine = bench_support::StartEngine(std::move(game), kUserFolder);
   LaunchFreeLevel();
   engine->Step(kFrame);
   engine->Step(kFrame);

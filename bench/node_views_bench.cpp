@@ -12,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -30,7 +29,6 @@
 #include "platform/engine/render/camera.h"
 #include "simulation/level/recorded_level.h"
 #include "testing/simulation/sample_levels.h"
-#include "testing/source_tree/source_tree.h"
 
 namespace {
 
@@ -41,14 +39,8 @@ using namespace platform::engine;
 constexpr double kFrame = 1.0 / 30.0;
 
 std::unique_ptr<Engine> StartLateLevel(const std::string& name) {
-  EngineConfig config;
-  config.dataRoot = testing_support::SourcePath("data");
-  config.userRoot = std::filesystem::temp_directory_path() / "deposits-node-views-bench";
-  auto engine = std::make_unique<Engine>(config);
-  SceneManager::RegisterScene(SceneLoader::kTitleScene, [](Scene&) {});
-  SceneManager::RegisterScene(SceneLoader::kGameScene, frontend::BuildLevelScene);
-  engine->Boot(SceneLoader::kTitleScene);
-  engine->Step(kFrame);
+  std::unique_ptr<Engine> engine =
+      bench_support::StartEngine(frontend::BuildLevelScene, "deposits-node-views-bench");
   const simulation::RecordedLevel recording = simulation::RecordedLevel::Read(
       simulation::testing_support::ReadText("data/replays/" + name + ".level.json"));
   bench_support::LaunchRecordedLevel(recording);

@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -32,7 +31,6 @@
 #include "platform/engine/core/transform.h"
 #include "simulation/level/recorded_level.h"
 #include "testing/simulation/sample_levels.h"
-#include "testing/source_tree/source_tree.h"
 
 namespace {
 
@@ -42,23 +40,13 @@ using platform::engine::Engine;
 
 constexpr double kFrame = 1.0 / 30.0;
 
-std::unique_ptr<Engine> StartGame() {
-  platform::engine::EngineConfig config;
-  config.dataRoot = testing_support::SourcePath("data");
-  config.userRoot = std::filesystem::temp_directory_path() / "deposits-world-views-bench";
-  auto engine = std::make_unique<Engine>(config);
-  platform::engine::SceneManager::RegisterScene(SceneLoader::kTitleScene,
-                                                [](platform::engine::Scene&) {});
-  platform::engine::SceneManager::RegisterScene(SceneLoader::kGameScene, frontend::BuildLevelScene);
-  engine->Boot(SceneLoader::kTitleScene);
-  engine->Step(kFrame);
-  return engine;
-}
+constexpr const char* kUserFolder = "deposits-world-views-bench";
 
 void BM_WorldViewsFrame(benchmark::State& state, const std::string& name) {
   const simulation::RecordedLevel recording = simulation::RecordedLevel::Read(
       simulation::testing_support::ReadText("data/replays/" + name + ".level.json"));
-  std::unique_ptr<Engine> engine = StartGame();
+  std::unique_ptr<Engine> engine =
+      bench_support::StartEngine(frontend::BuildLevelScene, kUserFolder);
   bench_support::LaunchRecordedLevel(recording);
   SceneLoader::LoadSceneDirect(SceneLoader::kGameScene, false);
   for (int i = 0; i < 10; ++i) engine->Step(kFrame);
@@ -85,10 +73,7 @@ BENCHMARK_CAPTURE(BM_WorldViewsFrame, complete, std::string("complete"))
 BENCHMARK_CAPTURE(BM_WorldViewsFrame, pipes, std::string("pipes"))->Unit(benchmark::kMicrosecond);
 
 void BM_RangeRingBuild(benchmark::State& state) {
-  platform::engine::EngineConfig config;
-  config.dataRoot = testing_support::SourcePath("data");
-  config.userRoot = std::filesystem::temp_directory_path() / "deposits-world-views-bench";
-  Engine engine(config);
+  Engine engine(bench_support::BenchConfig(kUserFolder));
   platform::engine::SceneManager::RegisterScene("Empty", [](platform::engine::Scene&) {});
   engine.Boot("Empty");
   platform::engine::Ref<frontend::RangeRing> ring =

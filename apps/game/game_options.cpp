@@ -44,7 +44,6 @@ GameOptions GameOptions::Parse(int argc, char** argv) {
 
 GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
   GameOptions options;
-  bool levelGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::optional<std::string> inlineValue;
@@ -74,7 +73,6 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
       options.report = true;
     } else if (arg == "--level") {
       options.level = value();
-      levelGiven = true;
       options.levelGiven = true;
       options.launchesLevel = true;
     } else if (arg == "--setup") {
@@ -111,13 +109,13 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
       throw GameUsageError("unknown option '" + arg + "'");
     }
   }
-  if (options.campaign && (options.replay || levelGiven || options.setup)) {
+  if (options.campaign && (options.replay || options.levelGiven || options.setup)) {
     throw GameUsageError(
         "--campaign plays the campaign's own levels: no --level, --setup or --replay");
   }
   if (options.rounds && !options.campaign) throw GameUsageError("--rounds needs --campaign");
   if (options.report && !options.campaign) throw GameUsageError("--report needs --campaign");
-  if (options.replay && (levelGiven || options.setup)) {
+  if (options.replay && (options.levelGiven || options.setup)) {
     throw GameUsageError("--replay plays the recording's own level: no --level or --setup");
   }
   return options;

@@ -29,7 +29,6 @@
 #include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/level/developer_tools.h"
 #include "frontend/level/level_end_scene.h"
-#include "frontend/level/level_scene.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/replay_preview_renderer.h"
 #include "frontend/ui/menus/boot_scene.h"
