@@ -46,6 +46,7 @@ class SaveProfile {
   bool FlagF = false;
   // The account panel has been shown once (its first-visit section).
   bool FlagG = false;
+  // The account panel's video guide has been finished.
   bool FlagH = false;
   bool FlagI = false;
   uint8_t SmallValue = 0;

@@ -9,6 +9,7 @@
 #include "frontend/ui/menus/online_campaign_setup.h"
 #include "frontend/ui/menus/online_users_panel.h"
 #include "frontend/ui/menus/profile_editor_panel.h"
+#include "frontend/ui/menus/video_guide_panel.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/back_key_panel.h"
 #include "frontend/ui/widgets/keyed_text.h"
@@ -237,6 +238,32 @@ void BuildProfileEditor(const Ref<AccountPanel>& panel) {
   };
 }
 
+// The fourth section: the guide shown on the first visit, one clip and caption per page.
+void BuildGuide(const Ref<AccountPanel>& panel) {
+  const Ref<GameObject> section = panel->SectionFour->gameObject();
+  const Ref<VideoGuidePanel> guide = section->AddComponent<VideoGuidePanel>();
+  guide->pages = {{"account.guide.lists", "Video/guide_lists"},
+                  {"account.guide.friends", "Video/guide_friends"},
+                  {"account.guide.campaign", "Video/guide_campaign"}};
+  guide->player = section->AddComponent<platform::engine::VideoPlayer>();
+  guide->caption = parts::CentredText(section, "Caption", {0, -250}, {1000, 60}, 30);
+  guide->finishTarget = panel;
+  const Ref<VideoGuidePanel> weak = guide;
+  auto previous = parts::MakeButton(section, "Previous", {-300, -340}, {200, 70});
+  previous.label->SetText("<");
+  previous.button->onClick.AddListener([weak] {
+    if (weak) weak->Previous();
+  });
+  guide->previousButton = previous.button;
+  auto next = parts::MakeButton(section, "Next", {300, -340}, {200, 70});
+  next.label->SetText(">");
+  next.button->onClick.AddListener([weak] {
+    if (weak) weak->Next();
+  });
+  guide->nextButton = next.button;
+  guide->Open();
+}
+
 }  // namespace
 
 Ref<GameObject> BuildAccountScreen(const Ref<GameObject>& parent) {
@@ -274,6 +301,7 @@ Ref<GameObject> BuildAccountScreen(const Ref<GameObject>& parent) {
   panel->SectionThree = Section(panel->EntryContainer, "Three");
   BuildCampaignSetup(panel);
   panel->SectionFour = Section(panel->EntryContainer, "Four");
+  BuildGuide(panel);
 
   const Ref<GameObject> back =
       Button(screen, "Back", {0, -480}, [screen] { screen->SetActive(false); });
