@@ -191,6 +191,7 @@ class OnlineService final : public BehaviourSingleton<OnlineService> {
   Promise<OnlineLoginRecord> Login();
 
   // ---- Name-and-password accounts ----
+  // The registration form's request (the password travels as its salted digest).
   Promise<HttpResponse> Register(const std::string& name, const std::string& password,
                                  const std::string& furtherText);
   Promise<SessionReply> LoginWithPassword(const std::string& name, const std::string& password);
@@ -227,6 +228,7 @@ class OnlineService final : public BehaviourSingleton<OnlineService> {
   Promise<Json> GetPasswordSalt(const std::string& name);
   Promise<HttpResponse> PostToUserPath(const std::string& text);
   Promise<HttpResponse> PostDeviceInfo(const std::string& text);
+  // Also the profile editor's rename (the same record: name, code 2, account key).
   Promise<Json> PostWithSdkLogin(const std::string& text);
   // The inline name editor's rename: the record of PostWithSdkLogin on its own path.
   Promise<Json> PostRename(const std::string& name);
@@ -240,6 +242,7 @@ class OnlineService final : public BehaviourSingleton<OnlineService> {
   Promise<Json> GetPathD(int32_t id);
   Promise<Json> GetPathB(int32_t id, int32_t secondId);
   Promise<Json> GetPathC(int32_t id);
+  // The user of a name (the friends screen's request by name, the set-up slot's search).
   Promise<Json> GetUserQuery(const std::string& text);
   // Further reads on base A.
   Promise<Json> GetWithIntParamA(int32_t n);
@@ -250,6 +253,7 @@ class OnlineService final : public BehaviourSingleton<OnlineService> {
   Promise<std::vector<Json>> GetListB();
   Promise<Json> GetByTextB(const std::string& text);
   Promise<Json> GetC(int32_t id);
+  // A campaign's settings by its name and id (the account lists' tooltips).
   Promise<Json> GetForItemAndId(int32_t id, const std::string& text);
   // The online challenges and rankings read these:
   //   GetD                          the current online challenge
@@ -294,6 +298,7 @@ class OnlineService final : public BehaviourSingleton<OnlineService> {
   Promise<HttpResponse> PostIdD(int32_t id);
   Promise<HttpResponse> PostIdE(int32_t id);
   Promise<HttpResponse> PostActionB0(int32_t id);
+  // B1 ... B4: the answers of the account lists' requests (first list: B1, B2; second: B3, B4).
   Promise<HttpResponse> PostActionB1(int32_t id);
   Promise<HttpResponse> PostActionB2(int32_t id);
   Promise<HttpResponse> PostActionB3(int32_t id);
@@ -307,15 +312,20 @@ class OnlineService final : public BehaviourSingleton<OnlineService> {
   Promise<Json> PostC(int64_t a, int64_t b, int64_t c, int64_t d);
   Promise<Json> PostRecord(const Json& value);
   Promise<HttpResponse> PostD(std::vector<uint8_t> bytes);
+  // Creates an online campaign (the set-up's standard record); no retries.
   Promise<HttpResponse> PostToPathW(const Json& body);
+  // The account lists' two lists of campaign requests.
   Promise<Json> GetPathW();
+  // Creates an online campaign from a seed code; no retries.
   Promise<HttpResponse> PostToPathW2(const Json& body);
   // Second family, reads (base B).
   Promise<Json> GetWithIntParamC(int32_t n);
   Promise<std::vector<Json>> GetListC();
   Promise<Json> GetA();
+  // An online level's data (also a notice's statistics for the account lists' tooltips).
   Promise<Json> GetB(int32_t id);
   Promise<Json> GetByIdB(int32_t id);
+  // The account lists' notices.
   Promise<std::vector<Json>> GetListB2();
   // The save slot's record (kByIdQuietPrefix), not blocking input.
   Promise<Json> GetByIdQuiet(int32_t id);
