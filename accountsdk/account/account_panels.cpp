@@ -50,12 +50,12 @@ std::string AccountPanels::Lower(std::string text) {
 
 void AccountPanels::FinishAccountLogin(const LoginCallBackBean& result,
                                        QuorvelCallBackDelegate* delegate, const char* logInAgain) {
+  // A failure was shown by the service.
+  if (!result.checkBool) return;
   if (result.status == "1") {
     ViewManage::ShareInstance().PopAllViews();
     LoginPanels::ShowBanner(result);
-    if (delegate && !delegate->LoginCallBack(result.CreateJson())) {
-      QuorvelCallBackDelegate::LogNotImplemented("loginCallBack");
-    }
+    QuorvelCallBackDelegate::HandLogin(delegate, result);
     return;
   }
   JYManage::ShareInstance().PreLogin();

@@ -28,9 +28,9 @@ class AccountPanels {
 
   // ASCII letters in lower case (names and codes are compared so).
   static std::string Lower(std::string text);
-  // The end of an upgrade or binding that answered: status "1" closes every panel, greets and
-  // hands the login to `delegate`; another (the account logs in anew) opens the main login
-  // panel over the panels with `logInAgain` for 1 s.
+  // The end of an upgrade or binding: nothing when it failed (the service showed why); status
+  // "1" closes every panel, greets and hands the login to `delegate`; another (the account logs
+  // in anew) opens the main login panel over the panels with `logInAgain` for 1 s.
   static void FinishAccountLogin(const LoginCallBackBean& result, QuorvelCallBackDelegate* delegate,
                                  const char* logInAgain);
 

@@ -63,8 +63,7 @@ void AgreementRow::Toggle() {
 void AgreementRow::OpenDocument(int32_t type, const char* name) const {
   auto document = PanelFactory::Current().MakeShowProtocolView(1, type, name);
   if (!document || panel_ == nullptr) return;
-  ViewManage& stack = panel_->ViewManageController() != nullptr ? *panel_->ViewManageController()
-                                                                : ViewManage::ShareInstance();
+  ViewManage& stack = panel_->Stack();
   if (open_ == Open::kLaidOver) {
     stack.AddView(document);
   } else {

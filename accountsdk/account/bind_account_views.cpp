@@ -141,16 +141,6 @@ void BindAccountView::Layout(bool landscape) {
   registerBtn_->SetFrame({255, hint, 50, 20});
 }
 
-bool BindAccountView::ShouldBeginEditing(TextField& field) {
-  BeginEditingTextField(field);
-  return true;
-}
-
-bool BindAccountView::ShouldReturn(TextField& field) {
-  field.ResignFirstResponder();
-  return true;
-}
-
 void BindAccountView::ShowPwdClick() {
   showPwd_->SetBackgroundImage(
       BundleImage(isShowPwd_ ? "ic_password_disable" : "ic_password_enable"), kControlStateNormal);
@@ -283,16 +273,6 @@ void BindAccount2View::Layout() {
   protocolBtn_->SetFrame({125, 200, 100, 30});
   privacyBtn_->SetFrame({230, 200, 100, 30});
   bindBtn_->SetFrame({93, 250, 163, 40});
-}
-
-bool BindAccount2View::ShouldBeginEditing(TextField& field) {
-  BeginEditingTextField(field);
-  return true;
-}
-
-bool BindAccount2View::ShouldReturn(TextField& field) {
-  field.ResignFirstResponder();
-  return true;
 }
 
 void BindAccount2View::CodeBtnClick() {

@@ -17,13 +17,13 @@
 #include <string>
 
 #include "accountsdk/ui/keyboard_tool_bar.h"
-#include "accountsdk/ui/qv_base_view.h"
+#include "accountsdk/ui/qv_form_view.h"
 #include "platform/phone/secret.h"
 #include "platform/phone/text_field.h"
 
 namespace accountsdk {
 
-class BindAccountView : public QVBaseView, public platform::phone::TextFieldDelegate {
+class BindAccountView : public QVFormView {
  public:
   static constexpr const char* kTitle = "绑定Quorvel通行证账号";
   static constexpr const char* kNoAccount = "请输入账号";
@@ -48,9 +48,6 @@ class BindAccountView : public QVBaseView, public platform::phone::TextFieldDele
   QVTextField* UserPwdText() const { return userPwdText_.get(); }
   bool IsShowPwd() const { return isShowPwd_; }
 
-  bool ShouldBeginEditing(platform::phone::TextField& field) override;
-  bool ShouldReturn(platform::phone::TextField& field) override;
-
  protected:
   void CreateViews() override;
   void InterfacePortraitUpsideDown() override { Layout(false); }
@@ -72,7 +69,7 @@ class BindAccountView : public QVBaseView, public platform::phone::TextFieldDele
   bool isShowPwd_ = false;
 };
 
-class BindAccount2View : public QVBaseView, public platform::phone::TextFieldDelegate {
+class BindAccount2View : public QVFormView {
  public:
   static constexpr int kCountdownSeconds = 120;
   static constexpr const char* kFirstCodeTitle = "发送验证码";
@@ -102,9 +99,6 @@ class BindAccount2View : public QVBaseView, public platform::phone::TextFieldDel
   platform::phone::Button* CodeBtn() const { return codeBtn_.get(); }
   platform::phone::Button* CheckBtn() const { return checkBtn_.get(); }
   int KeyCount() const { return keyCount_; }
-
-  bool ShouldBeginEditing(platform::phone::TextField& field) override;
-  bool ShouldReturn(platform::phone::TextField& field) override;
 
  protected:
   void CreateViews() override;

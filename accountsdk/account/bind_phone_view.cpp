@@ -83,16 +83,6 @@ void BindPhoneView::Layout(bool landscape) {
   submitBtn_->GetLayer().cornerRadius = 22;
 }
 
-bool BindPhoneView::ShouldBeginEditing(TextField& field) {
-  BeginEditingTextField(field);
-  return true;
-}
-
-bool BindPhoneView::ShouldReturn(TextField& field) {
-  field.ResignFirstResponder();
-  return true;
-}
-
 std::string BindPhoneView::Number() const {
   return AccountPanels::Lower(StringUtil::StringTrim(areaPhoneView_->Text()));
 }

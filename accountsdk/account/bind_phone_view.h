@@ -18,15 +18,13 @@
 
 #include "accountsdk/ui/area_phone_view.h"
 #include "accountsdk/ui/keyboard_tool_bar.h"
-#include "accountsdk/ui/qv_base_view.h"
+#include "accountsdk/ui/qv_form_view.h"
 #include "platform/phone/button.h"
 #include "platform/phone/image_view.h"
 
 namespace accountsdk {
 
-class BindPhoneView : public QVBaseView,
-                      public AreaPhoneDelegate,
-                      public platform::phone::TextFieldDelegate {
+class BindPhoneView : public QVFormView, public AreaPhoneDelegate {
  public:
   static constexpr const char* kTitle = "绑定手机号";
   static constexpr int kCountdownSeconds = 120;
@@ -53,9 +51,6 @@ class BindPhoneView : public QVBaseView,
   AreaPhoneView* PhoneEntry() const { return areaPhoneView_.get(); }
   QVTextField* CodeText() const { return codeText_.get(); }
   platform::phone::Button* CodeBtn() const { return codeBtn_.get(); }
-
-  bool ShouldBeginEditing(platform::phone::TextField& field) override;
-  bool ShouldReturn(platform::phone::TextField& field) override;
 
  protected:
   // The look of the real-name phone step: its area list's rows, its landscape code field's

@@ -49,16 +49,6 @@ void EmailBindPhoneCode::Layout(bool landscape) {
   submitBtn_->SetFrame({(width - 163) / 2, rows_.Bottom() + (landscape ? 25 : 35), 163, 40});
 }
 
-bool EmailBindPhoneCode::ShouldBeginEditing(TextField& field) {
-  BeginEditingTextField(field);
-  return true;
-}
-
-bool EmailBindPhoneCode::ShouldReturn(TextField& field) {
-  field.ResignFirstResponder();
-  return true;
-}
-
 void EmailBindPhoneCode::SubmitBtnClick() {
   EndEditing(true);
   if (!rows_.Check()) return;
@@ -132,9 +122,7 @@ void EmailBindPhoneCode::RegisterAccount(const std::string& cipher) {
         QuorvelCallBackDelegate* delegate = self.delegateCallback_;
         ViewManage::ShareInstance().PopAllViews();
         if (!outcome.login.checkBool) return;
-        if (delegate && !delegate->LoginCallBack(outcome.login.CreateJson())) {
-          QuorvelCallBackDelegate::LogNotImplemented("loginCallBack");
-        }
+        QuorvelCallBackDelegate::HandLogin(delegate, outcome.login);
       });
 }
 

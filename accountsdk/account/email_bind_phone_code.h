@@ -25,13 +25,13 @@
 #include "accountsdk/account/new_password_rows.h"
 #include "accountsdk/foundation/config/quorvel_callback_delegate.h"
 #include "accountsdk/ui/keyboard_tool_bar.h"
-#include "accountsdk/ui/qv_base_view.h"
+#include "accountsdk/ui/qv_form_view.h"
 #include "platform/phone/button.h"
 #include "platform/phone/secret.h"
 
 namespace accountsdk {
 
-class EmailBindPhoneCode : public QVBaseView, public platform::phone::TextFieldDelegate {
+class EmailBindPhoneCode : public QVFormView {
  public:
   static constexpr const char* kTitle = "注册Quorvel通行证账号";
 
@@ -48,9 +48,6 @@ class EmailBindPhoneCode : public QVBaseView, public platform::phone::TextFieldD
 
   void SubmitBtnClick();
   NewPasswordRows& Rows() { return rows_; }
-
-  bool ShouldBeginEditing(platform::phone::TextField& field) override;
-  bool ShouldReturn(platform::phone::TextField& field) override;
 
  protected:
   void CreateViews() override;

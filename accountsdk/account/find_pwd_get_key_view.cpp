@@ -75,16 +75,6 @@ void FindPwdGetKeyView::Layout(bool landscape) {
   submitBtn_->GetLayer().cornerRadius = 22;
 }
 
-bool FindPwdGetKeyView::ShouldBeginEditing(TextField& field) {
-  BeginEditingTextField(field);
-  return true;
-}
-
-bool FindPwdGetKeyView::ShouldReturn(TextField& field) {
-  field.ResignFirstResponder();
-  return true;
-}
-
 void FindPwdGetKeyView::HideAreaTable() {
   if (areaPhoneView_) areaPhoneView_->HideAreaTable();
   EndEditing(true);

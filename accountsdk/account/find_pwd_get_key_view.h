@@ -17,15 +17,13 @@
 
 #include "accountsdk/ui/area_phone_view.h"
 #include "accountsdk/ui/keyboard_tool_bar.h"
-#include "accountsdk/ui/qv_base_view.h"
+#include "accountsdk/ui/qv_form_view.h"
 #include "platform/phone/button.h"
 #include "platform/phone/image_view.h"
 
 namespace accountsdk {
 
-class FindPwdGetKeyView : public QVBaseView,
-                          public AreaPhoneDelegate,
-                          public platform::phone::TextFieldDelegate {
+class FindPwdGetKeyView : public QVFormView, public AreaPhoneDelegate {
  public:
   static constexpr const char* kTitle = "找回密码";
   static constexpr int kCountdownSeconds = 120;
@@ -52,9 +50,6 @@ class FindPwdGetKeyView : public QVBaseView,
   AreaPhoneView* PhoneEntry() const { return areaPhoneView_.get(); }
   QVTextField* CodeText() const { return codeText_.get(); }
   platform::phone::Button* CodeBtn() const { return codeBtn_.get(); }
-
-  bool ShouldBeginEditing(platform::phone::TextField& field) override;
-  bool ShouldReturn(platform::phone::TextField& field) override;
 
  protected:
   // The change-password code step (ChangePwdGetKeyView): the signed-in account's own name, the

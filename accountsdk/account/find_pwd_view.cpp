@@ -104,16 +104,6 @@ void FindPwdView::Layout(bool landscape) {
   forgetBtn_->SetFrame({(width - 80) / 2, y, 80, 30});
 }
 
-bool FindPwdView::ShouldBeginEditing(TextField& field) {
-  BeginEditingTextField(field);
-  return true;
-}
-
-bool FindPwdView::ShouldReturn(TextField& field) {
-  field.ResignFirstResponder();
-  return true;
-}
-
 void FindPwdView::HideTable() {
   if (areaNameView_) areaNameView_->HideAreaTable();
   EndEditing(true);

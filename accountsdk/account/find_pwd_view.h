@@ -16,16 +16,14 @@
 
 #include "accountsdk/ui/area_name_view.h"
 #include "accountsdk/ui/keyboard_tool_bar.h"
-#include "accountsdk/ui/qv_base_view.h"
+#include "accountsdk/ui/qv_form_view.h"
 #include "platform/phone/button.h"
 #include "platform/phone/image_view.h"
 #include "platform/phone/label.h"
 
 namespace accountsdk {
 
-class FindPwdView : public QVBaseView,
-                    public AreaNameDelegate,
-                    public platform::phone::TextFieldDelegate {
+class FindPwdView : public QVFormView, public AreaNameDelegate {
  public:
   static constexpr const char* kTitle = "找回登录密码";
   static constexpr const char* kEmptyAccount = "请输入账号";
@@ -46,8 +44,6 @@ class FindPwdView : public QVBaseView,
   // The account as sent: trimmed, lower case, "(area digits)" before it outside "+86".
   std::string Account() const;
 
-  bool ShouldBeginEditing(platform::phone::TextField& field) override;
-  bool ShouldReturn(platform::phone::TextField& field) override;
   void DidSelectAreaCallBack(const std::string&, const std::string&) override {}
   void HideAccountView() override {}
 

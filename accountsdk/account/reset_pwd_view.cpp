@@ -68,16 +68,6 @@ void ResetPwdView::Layout(bool landscape) {
   submitBtn_->GetLayer().cornerRadius = rowHeight / 2;
 }
 
-bool ResetPwdView::ShouldBeginEditing(TextField& field) {
-  BeginEditingTextField(field);
-  return true;
-}
-
-bool ResetPwdView::ShouldReturn(TextField& field) {
-  field.ResignFirstResponder();
-  return true;
-}
-
 void ResetPwdView::ShowPwdClick() { rows_.ToggleShown(false); }
 
 void ResetPwdView::ShowSurePwdClick() { rows_.ToggleShown(true); }

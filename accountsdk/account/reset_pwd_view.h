@@ -19,14 +19,14 @@
 
 #include "accountsdk/account/new_password_rows.h"
 #include "accountsdk/ui/keyboard_tool_bar.h"
-#include "accountsdk/ui/qv_base_view.h"
+#include "accountsdk/ui/qv_form_view.h"
 #include "platform/phone/button.h"
 #include "platform/phone/label.h"
 #include "platform/phone/secret.h"
 
 namespace accountsdk {
 
-class ResetPwdView : public QVBaseView, public platform::phone::TextFieldDelegate {
+class ResetPwdView : public QVFormView {
  public:
   static constexpr const char* kTitle = "设置新密码";
   static constexpr const char* kRule = "请设置6-16位新密码，至少包含数字、字母或标点符号中的2种";
@@ -54,9 +54,6 @@ class ResetPwdView : public QVBaseView, public platform::phone::TextFieldDelegat
 
   QVTextField* NPwdText() const { return rows_.Field(); }
   QVTextField* NPwdSureText() const { return rows_.Confirmation(); }
-
-  bool ShouldBeginEditing(platform::phone::TextField& field) override;
-  bool ShouldReturn(platform::phone::TextField& field) override;
 
  protected:
   // The change-password step (ChangePwdView): the signed-in account's own name, no one-tap page.

@@ -102,16 +102,6 @@ void SetPwdView::Layout(bool landscape) {
   submitBtn_->GetLayer().cornerRadius = rowHeight / 2;
 }
 
-bool SetPwdView::ShouldBeginEditing(TextField& field) {
-  BeginEditingTextField(field);
-  return true;
-}
-
-bool SetPwdView::ShouldReturn(TextField& field) {
-  field.ResignFirstResponder();
-  return true;
-}
-
 void SetPwdView::CheckBtnClick() {
   const bool tick = checkBtn_->Tag() == 1;
   checkBtn_->SetTag(tick ? 2 : 1);
@@ -176,10 +166,7 @@ void SetPwdView::Report(const LoginCallBackBean& result) {
   QuorvelCallBackDelegate* delegate = delegateCallback_;
   auto report = [delegate, result] {
     if (result.status == "1") LoginPanels::ShowBanner(result);
-    if (!delegate) return;
-    if (!delegate->LoginCallBack(result.CreateJson())) {
-      QuorvelCallBackDelegate::LogNotImplemented("loginCallBack");
-    }
+    QuorvelCallBackDelegate::HandLogin(delegate, result);
   };
   if (result.status == "1") {
     LoginPanels::AfterOneTapPage(report);

@@ -20,13 +20,13 @@
 #include "accountsdk/account/new_password_rows.h"
 #include "accountsdk/foundation/config/quorvel_callback_delegate.h"
 #include "accountsdk/foundation/stores/login_call_back_bean.h"
-#include "accountsdk/ui/qv_base_view.h"
+#include "accountsdk/ui/qv_form_view.h"
 #include "platform/phone/button.h"
 #include "platform/phone/label.h"
 
 namespace accountsdk {
 
-class SetPwdView : public QVBaseView, public platform::phone::TextFieldDelegate {
+class SetPwdView : public QVFormView {
  public:
   static constexpr const char* kTitle = "设置密码";
   static constexpr const char* kRule = "请设置6-16位新密码，至少包含数字、字母或标点符号中的2种";
@@ -48,9 +48,6 @@ class SetPwdView : public QVBaseView, public platform::phone::TextFieldDelegate 
 
   QVTextField* NPwdText() const { return rows_.Field(); }
   QVTextField* NPwdSureText() const { return rows_.Confirmation(); }
-
-  bool ShouldBeginEditing(platform::phone::TextField& field) override;
-  bool ShouldReturn(platform::phone::TextField& field) override;
 
  protected:
   void CreateViews() override;

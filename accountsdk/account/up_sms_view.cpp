@@ -284,7 +284,7 @@ void UpSMSView::LoggedIn(LoginCallBackBean result) {
   if (!result.checkBool) return;
   ViewManage::ShareInstance().PopAllViews();
   if (result.status != "1") {
-    Report(std::move(result));
+    Report(std::move(result), delegateCallback_);
     return;
   }
   JYManage& oneTap = JYManage::ShareInstance();
@@ -294,23 +294,18 @@ void UpSMSView::LoggedIn(LoginCallBackBean result) {
     oneTap.Close([result, delegate]() mutable {
       DispatchQueue::Main().Async([result, delegate]() mutable {
         LoginPanels::ShowBanner(result);
-        result.isCodeLogin = "1";
-        if (delegate && !delegate->LoginCallBack(result.CreateJson())) {
-          QuorvelCallBackDelegate::LogNotImplemented("loginCallBack");
-        }
+        Report(std::move(result), delegate);
       });
     });
     return;
   }
   LoginPanels::ShowBanner(result);
-  Report(std::move(result));
+  Report(std::move(result), delegateCallback_);
 }
 
-void UpSMSView::Report(LoginCallBackBean result) {
+void UpSMSView::Report(LoginCallBackBean result, QuorvelCallBackDelegate* delegate) {
   result.isCodeLogin = "1";
-  if (delegateCallback_ && !delegateCallback_->LoginCallBack(result.CreateJson())) {
-    QuorvelCallBackDelegate::LogNotImplemented("loginCallBack");
-  }
+  QuorvelCallBackDelegate::HandLogin(delegate, result);
 }
 
 }  // namespace accountsdk

@@ -88,7 +88,8 @@ class UpSMSView : public QVBaseView {
   void Finished(platform::phone::MessageComposeResult result);
   void Refreshed(const platform::phone::Value& reply);
   void LoggedIn(LoginCallBackBean result);
-  void Report(LoginCallBackBean result);
+  // Hands the login over as a code login.
+  static void Report(LoginCallBackBean result, QuorvelCallBackDelegate* delegate);
 
   std::string smsContent_;
   std::string fromPhone_;

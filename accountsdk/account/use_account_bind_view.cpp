@@ -105,16 +105,6 @@ void UseAccountBindView::Layout(bool landscape) {
       {(width - 100) / 2, (landscape ? 260.0 : 265.0) + (showsArea_ ? 17 : 0), 100, 35});
 }
 
-bool UseAccountBindView::ShouldBeginEditing(TextField& field) {
-  BeginEditingTextField(field);
-  return true;
-}
-
-bool UseAccountBindView::ShouldReturn(TextField& field) {
-  field.ResignFirstResponder();
-  return true;
-}
-
 std::string UseAccountBindView::Account() const {
   const std::string account = AccountPanels::Lower(StringUtil::StringTrim(accountText_->Text()));
   const std::string area = areaNameView_->CurrentArea();
@@ -159,14 +149,9 @@ void UseAccountBindView::NextBtnClick() {
   LoginActionQueue::Run<LoginCallBackBean>(
       shared_from_this(), [bean] { return BindAccountService().BindAccount(bean); },
       [](View& view, LoginCallBackBean result) {
-        static_cast<UseAccountBindView&>(view).Bound(result);
+        AccountPanels::FinishAccountLogin(
+            result, static_cast<UseAccountBindView&>(view).delegateCallback_, kLogInAgain);
       });
-}
-
-void UseAccountBindView::Bound(const LoginCallBackBean& result) {
-  // A failure was shown by the service.
-  if (!result.checkBool) return;
-  AccountPanels::FinishAccountLogin(result, delegateCallback_, kLogInAgain);
 }
 
 void UseAccountBindView::ForgetBtnClick() {

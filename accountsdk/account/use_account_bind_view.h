@@ -22,15 +22,13 @@
 #include "accountsdk/foundation/stores/login_call_back_bean.h"
 #include "accountsdk/ui/area_name_view.h"
 #include "accountsdk/ui/keyboard_tool_bar.h"
-#include "accountsdk/ui/qv_base_view.h"
+#include "accountsdk/ui/qv_form_view.h"
 #include "platform/phone/button.h"
 #include "platform/phone/image_view.h"
 
 namespace accountsdk {
 
-class UseAccountBindView : public QVBaseView,
-                           public AreaNameDelegate,
-                           public platform::phone::TextFieldDelegate {
+class UseAccountBindView : public QVFormView, public AreaNameDelegate {
  public:
   static constexpr const char* kTitle = "绑定已有Quorvel账号";
   static constexpr int kCountdownSeconds = 120;
@@ -58,8 +56,6 @@ class UseAccountBindView : public QVBaseView,
   platform::phone::Button* CodeBtn() const { return codeBtn_.get(); }
   bool ShowsArea() const { return showsArea_; }
 
-  bool ShouldBeginEditing(platform::phone::TextField& field) override;
-  bool ShouldReturn(platform::phone::TextField& field) override;
   void DidSelectAreaCallBack(const std::string&, const std::string&) override {}
   void HideAccountView() override {}
 
@@ -70,7 +66,6 @@ class UseAccountBindView : public QVBaseView,
 
  private:
   void Layout(bool landscape);
-  void Bound(const LoginCallBackBean& result);
 
   QuorvelCallBackDelegate* delegateCallback_ = nullptr;
   std::shared_ptr<AreaNameView> areaNameView_;

@@ -64,9 +64,7 @@ void BindPhoneView2::BindBtnClick() {
         if (!result.checkBool) return;
         auto& self = static_cast<BindPhoneView2&>(view);
         QVThinkingDataManage::ShareInstance().RealNameCertificationResult(true, "");
-        ViewManage& stack = self.ViewManageController() != nullptr ? *self.ViewManageController()
-                                                                   : ViewManage::ShareInstance();
-        stack.PopAllViews();
+        self.Stack().PopAllViews();
         SdkNotice::Toast(RealNameRules::kBound, 1.5);
         QuorvelSDK::GetInstance().Login();
       });

@@ -15,15 +15,11 @@ void CaptchaGate::Open(QVBaseView& panel, std::function<void(QVBaseView&)> solve
     auto alive = weak.lock();
     if (!alive) return;
     auto& asking = static_cast<QVBaseView&>(*alive);
-    ViewManage& stack = asking.ViewManageController() != nullptr ? *asking.ViewManageController()
-                                                                 : ViewManage::ShareInstance();
-    stack.PopView();
+    asking.Stack().PopView();
     answer_ = closed ? Value() : answer;
     if (!closed) solved(asking);
   });
-  ViewManage& stack = panel.ViewManageController() != nullptr ? *panel.ViewManageController()
-                                                              : ViewManage::ShareInstance();
-  stack.AddView(page_);
+  panel.Stack().AddView(page_);
 }
 
 void CaptchaGate::Apply(PhoneBean& bean) const {

@@ -19,10 +19,8 @@
 #include "accountsdk/ui/view_manage.h"
 #include "base/logging.h"
 #include "platform/phone/application.h"
-#include "platform/phone/bundle.h"
 #include "platform/phone/device.h"
 #include "platform/phone/dispatch_queue.h"
-#include "platform/phone/file_util.h"
 #include "platform/phone/font.h"
 #include "platform/phone/json_reader.h"
 #include "platform/phone/tracking_authorization.h"
@@ -76,15 +74,9 @@ void ProtocolPrivacyPopView::CreateViews() {
   textView_->SetDelegate(this);
   AddSubview(textView_);
 
-  const auto path =
-      Bundle::Main().PathForResource("quorvelbundle.bundle/Contents/Resources/permissions", "json");
   std::optional<Value> file;
-  if (path) {
-    if (auto bytes = ReadFile(*path, ProtocolTexts::kMaxTextBytes)) {
-      file = ParseJsonBounded(
-          std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
-          ProtocolTexts::kMaxTextBytes);
-    }
+  if (auto text = ProtocolTexts::BundleText("permissions", "json", ProtocolTexts::kMaxTextBytes)) {
+    file = ParseJsonBounded(*text, ProtocolTexts::kMaxTextBytes);
   }
   if (file && file->is_object()) {
     const std::string game = QuorvelSDK::GetQuorvelGame().value_or("");

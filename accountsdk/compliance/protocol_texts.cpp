@@ -29,8 +29,9 @@ bool KnownName(const std::string& name) {
 
 std::filesystem::path Folder() { return Sandbox::Documents() / "protocols"; }
 
-std::optional<std::string> ReadText(const std::filesystem::path& path) {
-  auto bytes = ReadFile(path, ProtocolTexts::kMaxTextBytes);
+std::optional<std::string> ReadText(const std::filesystem::path& path,
+                                    std::size_t maxBytes = ProtocolTexts::kMaxTextBytes) {
+  auto bytes = ReadFile(path, maxBytes);
   if (!bytes) return std::nullopt;
   return std::string(bytes->begin(), bytes->end());
 }
@@ -53,10 +54,15 @@ bool Save(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
 
 std::optional<std::string> ProtocolTexts::Delivered(const std::string& name) {
   if (!KnownName(name)) return std::nullopt;
+  return BundleText(name, "txt", kMaxTextBytes);
+}
+
+std::optional<std::string> ProtocolTexts::BundleText(const std::string& name, const char* type,
+                                                     std::size_t maxBytes) {
   const auto path =
-      Bundle::Main().PathForResource("quorvelbundle.bundle/Contents/Resources/" + name, "txt");
+      Bundle::Main().PathForResource("quorvelbundle.bundle/Contents/Resources/" + name, type);
   if (!path) return std::nullopt;
-  return ReadText(*path);
+  return ReadText(*path, maxBytes);
 }
 
 std::optional<std::string> ProtocolTexts::Cached(const std::string& name) {

@@ -36,6 +36,9 @@ class ProtocolTexts {
 
   // The delivered copy "quorvelbundle.bundle/Contents/Resources/<name>.txt".
   static std::optional<std::string> Delivered(const std::string& name);
+  // The SDK bundle's file "<name>.<type>" under the same folder, when within `maxBytes`.
+  static std::optional<std::string> BundleText(const std::string& name, const char* type,
+                                               std::size_t maxBytes);
   // Documents/protocols/<name>.txt, and whether it exists.
   static std::optional<std::string> Cached(const std::string& name);
   static bool IsCached(const std::string& name);

@@ -1,8 +1,7 @@
 #include "accountsdk/compliance/protocol_view.h"
 
+#include "accountsdk/compliance/protocol_texts.h"
 #include "accountsdk/foundation/config/language_manage.h"
-#include "platform/phone/bundle.h"
-#include "platform/phone/file_util.h"
 
 namespace accountsdk {
 
@@ -11,14 +10,6 @@ using namespace platform::phone;
 namespace {
 
 constexpr std::size_t kMaxTermsBytes = 1 << 20;
-
-std::string BuiltInTerms() {
-  const auto path = Bundle::Main().PathForResource(
-      "quorvelbundle.bundle/Contents/Resources/protocol_terms", "html");
-  if (!path) return {};
-  auto bytes = ReadFile(*path, kMaxTermsBytes);
-  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
-}
 
 }  // namespace
 
@@ -33,7 +24,7 @@ void ProtocolView::CreateViews() {
   web_ = std::make_shared<WebView>();
   web_->SetIdentifier(ElementId("web"));
   web_->SetNavigationDelegate(this);
-  web_->LoadHtml(BuiltInTerms());
+  web_->LoadHtml(ProtocolTexts::BundleText("protocol_terms", "html", kMaxTermsBytes).value_or(""));
   AddSubview(web_);
 }
 

@@ -220,9 +220,7 @@ std::optional<IdentityBean> RealNamePanel::CheckCodeForm(const CodeForm& form,
 }
 
 void RealNamePanel::CloseAllBound() {
-  ViewManage& stack =
-      ViewManageController() != nullptr ? *ViewManageController() : ViewManage::ShareInstance();
-  stack.PopAllViews();
+  Stack().PopAllViews();
   SdkNotice::Toast(RealNameRules::kBound, 1.5);
 }
 

@@ -78,16 +78,6 @@ void UpgradeView::Layout(bool landscape) {
   nextBtn_->GetLayer().cornerRadius = 22;
 }
 
-bool UpgradeView::ShouldBeginEditing(TextField& field) {
-  BeginEditingTextField(field);
-  return true;
-}
-
-bool UpgradeView::ShouldReturn(TextField& field) {
-  field.ResignFirstResponder();
-  return true;
-}
-
 std::string UpgradeView::Number() const {
   return AccountPanels::Lower(StringUtil::StringTrim(areaPhoneView_->Text()));
 }
@@ -151,14 +141,9 @@ void UpgradeView::NextBtnClick() {
   LoginActionQueue::Run<LoginCallBackBean>(
       shared_from_this(), [bean] { return BindAccountService().QuickUpgrade(bean); },
       [](View& view, LoginCallBackBean result) {
-        static_cast<UpgradeView&>(view).Upgraded(result);
+        AccountPanels::FinishAccountLogin(result, static_cast<UpgradeView&>(view).delegateCallback_,
+                                          kLogInAgain);
       });
-}
-
-void UpgradeView::Upgraded(const LoginCallBackBean& result) {
-  // A failure was shown by the service.
-  if (!result.checkBool) return;
-  AccountPanels::FinishAccountLogin(result, delegateCallback_, kLogInAgain);
 }
 
 }  // namespace accountsdk

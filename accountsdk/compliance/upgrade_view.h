@@ -30,15 +30,13 @@
 #include "accountsdk/foundation/stores/login_call_back_bean.h"
 #include "accountsdk/ui/area_phone_view.h"
 #include "accountsdk/ui/keyboard_tool_bar.h"
-#include "accountsdk/ui/qv_base_view.h"
+#include "accountsdk/ui/qv_form_view.h"
 #include "platform/phone/button.h"
 #include "platform/phone/image_view.h"
 
 namespace accountsdk {
 
-class UpgradeView : public QVBaseView,
-                    public AreaPhoneDelegate,
-                    public platform::phone::TextFieldDelegate {
+class UpgradeView : public QVFormView, public AreaPhoneDelegate {
  public:
   static constexpr const char* kTitle = "注册并认证";
   static constexpr int kCountdownSeconds = 30;
@@ -72,9 +70,6 @@ class UpgradeView : public QVBaseView,
   AgreementRow& Agreement() { return agreement_; }
   const CaptchaGate& Captcha() const { return captcha_; }
 
-  bool ShouldBeginEditing(platform::phone::TextField& field) override;
-  bool ShouldReturn(platform::phone::TextField& field) override;
-
  protected:
   void CreateViews() override;
   void InterfacePortraitUpsideDown() override { Layout(false); }
@@ -83,7 +78,6 @@ class UpgradeView : public QVBaseView,
  private:
   void Layout(bool landscape);
   std::string Number() const;
-  void Upgraded(const LoginCallBackBean& result);
 
   std::optional<std::string> name_;
   std::optional<std::string> idCard_;

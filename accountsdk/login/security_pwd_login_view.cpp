@@ -112,16 +112,6 @@ void SecurityPwdLoginView::InterfaceChange() {
   BringSubviewToFront(QvBaseBackBtn());
 }
 
-bool SecurityPwdLoginView::ShouldBeginEditing(TextField& field) {
-  BeginEditingTextField(field);
-  return true;
-}
-
-bool SecurityPwdLoginView::ShouldReturn(TextField& field) {
-  field.ResignFirstResponder();
-  return true;
-}
-
 void SecurityPwdLoginView::ShowPwdClick() {
   showPwd_->SetBackgroundImage(
       BundleImage(isShowPwd_ ? "ic_password_disable" : "ic_password_enable"), kControlStateNormal);

@@ -18,14 +18,14 @@
 
 #include "accountsdk/foundation/stores/login_call_back_bean.h"
 #include "accountsdk/ui/keyboard_tool_bar.h"
-#include "accountsdk/ui/qv_base_view.h"
+#include "accountsdk/ui/qv_form_view.h"
 #include "platform/phone/button.h"
 #include "platform/phone/image_view.h"
 #include "platform/phone/label.h"
 
 namespace accountsdk {
 
-class SecurityPwdLoginView : public QVBaseView, public platform::phone::TextFieldDelegate {
+class SecurityPwdLoginView : public QVFormView {
  public:
   static constexpr const char* kTips = "为确保您的账户安全，请输入您的密码进行安全登录。";
   static constexpr const char* kShortPasswordToast = "密码长度至少6位,请重新输入";
@@ -46,10 +46,6 @@ class SecurityPwdLoginView : public QVBaseView, public platform::phone::TextFiel
 
   QVTextField* PwdText() const { return pwdText_.get(); }
   bool IsShowPwd() const { return isShowPwd_; }
-
-  // TextFieldDelegate.
-  bool ShouldBeginEditing(platform::phone::TextField& field) override;
-  bool ShouldReturn(platform::phone::TextField& field) override;
 
  protected:
   void CreateViews() override;

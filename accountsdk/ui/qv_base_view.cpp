@@ -38,6 +38,10 @@ QVBaseView::QVBaseView() = default;
 
 QVBaseView::~QVBaseView() = default;
 
+ViewManage& QVBaseView::Stack() const {
+  return viewManageController_ != nullptr ? *viewManageController_ : ViewManage::ShareInstance();
+}
+
 bool QVBaseView::IsAreaTag(int64_t tag) { return tag == 1001 || (tag >= 2001 && tag <= 2006); }
 
 std::shared_ptr<const Image> QVBaseView::BundleImage(const std::string& name) {

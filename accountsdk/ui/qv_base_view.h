@@ -116,6 +116,8 @@ class QVBaseView : public platform::phone::View {
   // The stack that shows this panel; it sets and clears it.
   ViewManage* ViewManageController() const { return viewManageController_; }
   void SetViewManageController(ViewManage* stack) { viewManageController_ = stack; }
+  // That stack, or the shared one when none shows the panel.
+  ViewManage& Stack() const;
 
  protected:
   // The panel's own content; empty in the base.

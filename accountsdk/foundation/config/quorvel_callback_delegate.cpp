@@ -10,4 +10,9 @@ void QuorvelCallBackDelegate::LogNotImplemented(const char* name) {
   base::GetLogger("QuorvelSDK")->info("未实现{}回调", name);
 }
 
+void QuorvelCallBackDelegate::HandLogin(QuorvelCallBackDelegate* delegate,
+                                        const LoginCallBackBean& result) {
+  if (delegate && !delegate->LoginCallBack(result.CreateJson())) LogNotImplemented("loginCallBack");
+}
+
 }  // namespace accountsdk

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "accountsdk/foundation/stores/login_call_back_bean.h"
+
 namespace accountsdk {
 
 class QuorvelCallBackDelegate {
@@ -35,6 +37,8 @@ class QuorvelCallBackDelegate {
 
   // The log line of a call the object did not answer: "未实现" + name + "回调".
   static void LogNotImplemented(const char* name);
+  // Hands a login to `delegate` (none: nothing), logging when it does not answer.
+  static void HandLogin(QuorvelCallBackDelegate* delegate, const LoginCallBackBean& result);
 };
 
 }  // namespace accountsdk
