@@ -1,13 +1,15 @@
 // The online challenge screens: one frame of the challenge panel with its countdown running (a
-// clock a second further on every frame, so the text changes each frame), and filling a ranking
-// page of ten rows (LevelInfoPanel rows made from the menu's row prefab, the old ones cleared).
-// Budgets: 0.05 ms a frame, 1 ms a page.
+// clock a second further on every frame, within the last hour, so the text changes each frame), and
+// filling a ranking page of ten rows (LevelInfoPanel rows made from the menu's row prefab, the old
+// ones cleared). Budgets: 0.05 ms a frame, 1 ms a page.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <vector>
 
 #include "frontend/app/online_challenge_records.h"
+#include "frontend/core/localization.h"
+#include "frontend/core/localization_language.h"
 #include "frontend/ui/menus/challenge_screen.h"
 #include "frontend/ui/menus/online_challenge_panel.h"
 #include "frontend/ui/menus/ranking_panel.h"
@@ -30,6 +32,8 @@ struct BenchEngine {
     SceneManager::RegisterScene("Bench", [](Scene&) {});
     engine.Boot("Bench");
     engine.Step(1.0 / 60);
+    frontend::Localization::SetLanguage(
+        Resources::Load<frontend::LocalizationLanguage>("localization/en"));
   }
   ~BenchEngine() {
     std::error_code ec;
@@ -52,15 +56,21 @@ void BM_OnlineChallengePanelFrame(benchmark::State& state) {
   const Ref<GameObject> screen = frontend::BuildChallengeScreen(root, rankings);
   const Ref<frontend::OnlineChallengePanel> panel =
       screen->GetComponentInChildren<frontend::OnlineChallengePanel>(true);
-  int64_t seconds = 1'800'000'000;
-  panel->clock = [&seconds] { return base::DateTime::FromUnixSeconds(seconds++); };
+  const int64_t start = 1'800'000'000;
+  int64_t tick = 0;
+  // Within the last hour, so minutes and seconds show and the text changes every frame.
+  panel->clock = [&tick, start] { return base::DateTime::FromUnixSeconds(start + tick++ % 3000); };
   screen->SetActive(true);
   bench.engine.Step(1.0 / 60);
-  // A loaded challenge that ends in three days: the countdown runs.
+  // A loaded challenge that ends within the hour: the countdown runs.
   panel->challengeId = 5;
-  panel->endTime = base::DateTime::FromUnixSeconds(seconds + 3 * 86400);
+  panel->endTime = base::DateTime::FromUnixSeconds(start + 3500);
   bench.engine.Step(1.0 / 60);
   for (auto _ : state) bench.engine.Step(1.0 / 60);
+  if (!panel->countdownText->gameObject()->activeInHierarchy() ||
+      panel->countdownText->text().empty()) {
+    state.SkipWithError("the countdown did not run");
+  }
 }
 BENCHMARK(BM_OnlineChallengePanelFrame)->Unit(benchmark::kMicrosecond);
 
