@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/app/save_manager.h"
 #include "frontend/core/display_options.h"
 #include "frontend/core/level_progress.h"
 #include "frontend/core/replay_record.h"
@@ -48,10 +49,10 @@ class GameSession {
   static constexpr const char* kDefinitionsFolder = "campaigns";
   static constexpr const char* kConfigPrefix = "levels/";
   // The campaign families: a definition whose name holds text A (or B) is of family A (or B);
-  // one whose name holds text C carries the variant mark. A and B are the first two campaign
-  // names the platform service knows.
-  static constexpr std::string_view kFamilyA = "CampaignA";
-  static constexpr std::string_view kFamilyB = "CampaignB";
+  // one whose name holds text C carries the variant mark. A and B are the two campaigns' save
+  // names, which the shipped definitions carry as their names.
+  static constexpr std::string_view kFamilyA = SaveManager::kSaveNameA;
+  static constexpr std::string_view kFamilyB = SaveManager::kSaveNameB;
   static constexpr std::string_view kVariantMark = "Variant";
   // The on/off preferences of option A (the scripted tutorial, default on) and of the tips-off
   // option C (default on).

@@ -368,12 +368,13 @@ TEST_F(HudPanelsTest, InCampaignModeTheTimeExtensionPanelShowsForFamilyBStagesWi
   LevelScript& level = StartLevel();
   struct Case {
     const char* name;
-    const char* campaignName;
+    std::string campaignName;
     double goal;
   };
-  for (const Case& c : {Case{"another family", "Short campaign", 5.0},
-                        Case{"family B, goal 0", "CampaignB short", 0.0},
-                        Case{"family B with a goal", "CampaignB short", 5.0}}) {
+  const std::string familyBName = std::string(GameSession::kFamilyB) + " short";
+  for (const Case& c :
+       {Case{"another family", "Short campaign", 5.0}, Case{"family B, goal 0", familyBName, 0.0},
+        Case{"family B with a goal", familyBName, 5.0}}) {
     SCOPED_TRACE(c.name);
     auto definition = std::make_shared<simulation::CampaignDefinition>(
         simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json")));
@@ -390,7 +391,7 @@ TEST_F(HudPanelsTest, InCampaignModeTheTimeExtensionPanelShowsForFamilyBStagesWi
     panel->target = shown->transform();
     panel->ApplyVisibility();
     const bool noStage = GameSession::Campaign()->GetCurrentStageIndex() == -1;
-    const bool familyB = std::string(c.campaignName).find("CampaignB") != std::string::npos;
+    const bool familyB = c.campaignName.find(GameSession::kFamilyB) != std::string::npos;
     EXPECT_EQ(shown->activeSelf(), familyB && (noStage || c.goal > 0.0));
     SceneLoader::State().IsCampaignMode = false;
   }

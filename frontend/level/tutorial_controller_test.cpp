@@ -12,9 +12,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/app/game_session.h"
+#include "frontend/app/save_manager.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/main_thread_dispatcher.h"
@@ -38,6 +40,7 @@
 #include "platform/engine/core/time.h"
 #include "platform/engine/render/camera.h"
 #include "simulation/campaign/campaign_definition.h"
+#include "simulation/campaign/campaign_definition_json.h"
 #include "simulation/model/command_type.h"
 #include "simulation/model/level_node.h"
 #include "simulation/model/market.h"
@@ -226,6 +229,31 @@ TEST_F(TutorialTest, SkipTutorialTurnsTipsOffAndReloadsUnscripted) {
   EXPECT_FALSE(LevelScript::Current()->TutorialMode);
   EXPECT_FALSE(TutorialController::ClockFrozen);
   EXPECT_FALSE(Object::FindObjectOfType<TutorialController>()->lowMoneyTipPending);
+}
+
+// A new game of a shipped campaign, as the menu's new-game set-up starts it: only the
+// definition of family B opens with the scripted first level.
+TEST_F(TutorialTest, OnlyTheShippedCampaignOfFamilyBStartsWithTheScriptedLevel) {
+  struct Case {
+    std::string_view name;
+    bool scripted;
+  };
+  for (const Case& c :
+       {Case{SaveManager::kSaveNameA, false}, Case{SaveManager::kSaveNameB, true}}) {
+    SCOPED_TRACE(std::string(c.name));
+    const auto definition = std::make_shared<const simulation::CampaignDefinition>(
+        simulation::ReadCampaignDefinitionJson(
+            SourceData("campaigns/" + std::string(c.name) + ".json")));
+    ASSERT_EQ(definition->Name, c.name);
+    GameSession::StartNewGame(definition, 11, std::string());
+    EXPECT_EQ(GameSession::IsCampaignNamedA(), !c.scripted);
+    EXPECT_EQ(GameSession::IsCampaignNamedB(), c.scripted);
+    EXPECT_EQ(GameSession::OptionA(), c.scripted);
+    StartLevel();
+    EXPECT_EQ(level->TutorialMode, c.scripted);
+    EXPECT_EQ(TutorialController::ClockFrozen, c.scripted);
+    LeaveLevel();
+  }
 }
 
 // ---- Campaign B's scripted first level, played by injected input ----
