@@ -427,10 +427,7 @@ void BuildLoadingScene(platform::engine::Scene&) {
   const popup_parts::LabelledButton prompt =
       popup_parts::MakeButton(root, "Continue", {0.0f, -420.0f}, {480.0f, 110.0f});
   screen->continuePrompt = prompt.button->gameObject();
-  const Ref<KeyedText> promptLabel = prompt.label->gameObject()->AddComponent<KeyedText>();
-  promptLabel->text = prompt.label;
-  promptLabel->key = std::string(LoadingScreen::kContinueKey);
-  promptLabel->followLanguageChanges = true;
+  KeyedText::Attach(prompt.label, LoadingScreen::kContinueKey);
   prompt.button->onClick.AddListener(Ref<LoadingScreen>(screen), &LoadingScreen::Continue);
   screen->continuePrompt->SetActive(false);
 }
