@@ -11,10 +11,10 @@
 #include "frontend/campaign/auction_tile.h"
 #include "frontend/campaign/bidder_row.h"
 #include "frontend/campaign/campaign_ui.h"
-#include "frontend/campaign/short_campaign_fixture.h"
 #include "frontend/campaign/timed_auction_panel.h"
 #include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/object.h"
+#include "testing/campaign_fixture/short_campaign_fixture.h"
 
 namespace frontend {
 namespace {

@@ -15,10 +15,10 @@
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/card_game_panel.h"
 #include "frontend/campaign/card_game_tile.h"
-#include "frontend/campaign/short_campaign_fixture.h"
 #include "frontend/core/save_game.h"
 #include "platform/engine/core/object.h"
 #include "simulation/campaign/participant.h"
+#include "testing/campaign_fixture/short_campaign_fixture.h"
 
 namespace frontend {
 namespace {

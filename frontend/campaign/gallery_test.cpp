@@ -12,10 +12,10 @@
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/gallery_scene.h"
 #include "frontend/campaign/gallery_view.h"
-#include "frontend/campaign/short_campaign_fixture.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/ui/button.h"
+#include "testing/campaign_fixture/short_campaign_fixture.h"
 
 namespace frontend {
 namespace {

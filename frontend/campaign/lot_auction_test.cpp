@@ -11,9 +11,9 @@
 #include "frontend/campaign/auction_tile.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/lot_auction_view.h"
-#include "frontend/campaign/short_campaign_fixture.h"
 #include "frontend/core/platform_helpers.h"
 #include "platform/engine/core/object.h"
+#include "testing/campaign_fixture/short_campaign_fixture.h"
 
 namespace frontend {
 namespace {

@@ -11,11 +11,11 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/panel_entry.h"
-#include "frontend/campaign/short_campaign_fixture.h"
 #include "frontend/campaign/slide_panel.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/ui/button.h"
+#include "testing/campaign_fixture/short_campaign_fixture.h"
 
 namespace frontend {
 namespace {
