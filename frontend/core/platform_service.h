@@ -18,8 +18,10 @@
 
 namespace frontend {
 
-// The codes of SetActivity.
-enum PlatformActivity : int32_t {
+// The codes of SetActivity, in a namespace of their own: as plain enumerators of frontend, the
+// code CampaignPanel would hide the class of that name wherever this header is seen first.
+namespace PlatformActivity {
+enum : int32_t {
   LevelStarted = 1,     // a level simulation was created; a non-challenge level set-up
   AuctionSetup = 2,     // the auction set-up screen was prepared
   CampaignPanel = 3,    // a campaign panel is shown; the auction view starts its auction
@@ -29,6 +31,7 @@ enum PlatformActivity : int32_t {
   RoundEvaluated = 7,   // the campaign manager evaluated a round
   RecordChallenge = 8,  // a challenge from a challenge record; a challenge level set-up
 };
+}  // namespace PlatformActivity
 
 // The nineteen operations, in slot order.
 class IPlatformService {

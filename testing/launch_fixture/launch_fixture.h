@@ -91,7 +91,7 @@ class LaunchFixture : public platform::engine::EngineFixture {
     WriteData(relativePath, SourceData(relativePath));
   }
   static std::string SourceData(const std::string& relativePath) {
-    std::ifstream in(testing_support::SourcePath(std::filesystem::path("data") / relativePath),
+    std::ifstream in(::testing_support::SourcePath(std::filesystem::path("data") / relativePath),
                      std::ios::binary);
     EXPECT_TRUE(in) << relativePath;
     std::ostringstream out;
