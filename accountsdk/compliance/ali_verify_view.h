@@ -4,8 +4,8 @@
 // has flagged today: a full-screen dimmed overlay with the hosted captcha page in a web view.
 // The page answers through two script messages: "successCallback" (its result dictionary,
 // handed to the callback with closed = false, each time) and "closeCallback" (closed = true,
-// only before a success). The caller shows it with ViewManage::AddView and pops it in its
-// callback.
+// only before a success). The caller shows it with ViewManage::AddView and takes it away with
+// ViewManage::PopAddedView in its callback.
 //
 //   auto page = QVBaseView::Create<AliVerifyView>(Rect{0, 0, W, H});
 //   page->SetCallback([](bool closed, const Value& params) { ... });

@@ -239,12 +239,16 @@ TEST_F(CaptchaCodePanelsTest, AFlaggedNumberAsksForTheCaptchaFirstOnBothPanels) 
     UserDefaults::Standard().Set(c.table, Value{{"(852)91234567", "1," + today}});
     const std::size_t before = world_.server.AttemptCount("member", c.codePath);
 
-    // Closed unsolved: the page goes, nothing is sent.
+    // Closed unsolved: the page goes, nothing is sent, and only the page: the asking panel is
+    // still listed, so the game still sees the SDK's panels up.
     tap();
     world_.stage.Pump();
+    EXPECT_EQ(Stack(), 1u);
     Answer(page(), "closeCallback", Value::object());
     Settle();
     EXPECT_EQ(ViewManage::ShareInstance().GetTopView(), panel.get());
+    EXPECT_EQ(Stack(), 1u);
+    EXPECT_TRUE(ViewManage::ShareInstance().HasView());
     EXPECT_EQ(world_.server.AttemptCount("member", c.codePath), before);
 
     // Solved: the page goes and the request carries the proof.
@@ -261,6 +265,7 @@ TEST_F(CaptchaCodePanelsTest, AFlaggedNumberAsksForTheCaptchaFirstOnBothPanels) 
                  {"_qvcaptcha_captchaCode", "cc"}});
     Settle();
     EXPECT_EQ(ViewManage::ShareInstance().GetTopView(), panel.get());
+    EXPECT_TRUE(ViewManage::ShareInstance().HasView());
     const auto sent = world_.server.Requests("member", c.codePath);
     ASSERT_EQ(sent.size(), before + 1);
     EXPECT_EQ(sent.back().query,

@@ -15,7 +15,8 @@ void CaptchaGate::Open(QVBaseView& panel, std::function<void(QVBaseView&)> solve
     auto alive = weak.lock();
     if (!alive) return;
     auto& asking = static_cast<QVBaseView&>(*alive);
-    asking.Stack().PopView();
+    // Only the page leaves: the asking panel stays listed, so HasView stays true beneath it.
+    asking.Stack().PopAddedView();
     answer_ = closed ? Value() : answer;
     if (!closed) solved(asking);
   });

@@ -78,6 +78,16 @@ void ViewManage::PopView() {
   RequireMainThread("ViewManage::PopView");
   QuorvelSDK::GetInstance().SetIsNoCanCallLogin(false);
   if (!arrayViews_.empty()) arrayViews_.pop_back();
+  PopShown();
+}
+
+void ViewManage::PopAddedView() {
+  RequireMainThread("ViewManage::PopAddedView");
+  QuorvelSDK::GetInstance().SetIsNoCanCallLogin(false);
+  PopShown();
+}
+
+void ViewManage::PopShown() {
   OnMain(alive_, [this] {
     if (!arrayManage_.empty()) {
       std::shared_ptr<View> top = arrayManage_.back();

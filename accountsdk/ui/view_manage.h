@@ -40,6 +40,9 @@ class ViewManage {
   void PushView(std::shared_ptr<platform::phone::View> panel);
   void AddView(std::shared_ptr<platform::phone::View> panel);
   void PopView();
+  // Takes away the top panel laid over with AddView: the displayed stack loses it, the logical
+  // stack (which never listed it) stays, so the panel beneath keeps HasView true.
+  void PopAddedView();
   void PopAllViews();
   std::vector<std::shared_ptr<platform::phone::View>> GetViews() const { return arrayManage_; }
   void SetViews(std::vector<std::shared_ptr<platform::phone::View>> panels);
@@ -66,6 +69,8 @@ class ViewManage {
   // Unhides a panel and tells it that it shows (QVBaseView::PanelShown).
   static void Show(platform::phone::View& panel);
   void DropBackdrop();
+  // Queued: removes the top displayed panel and shows the one beneath.
+  void PopShown();
 
   std::vector<std::shared_ptr<platform::phone::View>> arrayManage_;
   std::shared_ptr<platform::phone::View> alphaView_;

@@ -130,6 +130,23 @@ TEST(ViewManageTest, AddViewLaysOverWithoutChangingHasView) {
   EXPECT_FALSE(stack.HasView());
 }
 
+TEST(ViewManageTest, TakingAnAddedPanelAwayKeepsThePanelBeneathListed) {
+  PanelStage stage;
+  auto& stack = ViewManage::ShareInstance();
+  auto below = NewCard();
+  stack.PushView(below);
+  auto over = NewCard();
+  stack.AddView(over);
+  stage.Pump();
+  stack.PopAddedView();
+  stage.Pump();
+  EXPECT_EQ(over->Superview(), nullptr);
+  EXPECT_EQ(stack.GetTopView(), below.get());
+  EXPECT_FALSE(below->Hidden());
+  EXPECT_TRUE(stack.HasView());
+  EXPECT_EQ(stack.LogicalViews().size(), 1u);
+}
+
 TEST(ViewManageTest, EveryPopClearsTheLoginBlockEvenOnEmptyStacks) {
   PanelStage stage;
   auto& stack = ViewManage::ShareInstance();
