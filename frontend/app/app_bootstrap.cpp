@@ -18,6 +18,7 @@
 #include "frontend/app/cloud_upload.h"
 #include "frontend/app/game_session.h"
 #include "frontend/app/http_response.h"
+#include "frontend/app/online_data_cache.h"
 #include "frontend/app/online_level_session.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/quorvel_sdk_login.h"
@@ -149,6 +150,13 @@ BootState& Boot() { return platform::engine::EngineLocal<BootState>::Get(); }
 Promise<> AppBootstrap::SdkReadyPromise() { return Boot().sdkReady; }
 
 void AppBootstrap::Run() {
+  // The profile items' catalogue comes first: every picture shown beside a name is looked up in
+  // it. A missing catalogue leaves the pictures as they are drawn; the start goes on.
+  try {
+    OnlineDataCache::LoadCatalog();
+  } catch (const std::exception& e) {
+    Log()->error("the profile item catalogue did not load: {}", e.what());
+  }
   try {
     Promise<> ready;
     Boot().sdkReady = ready;

@@ -13,6 +13,7 @@
 #include "base/logging.h"
 #include "frontend/app/ad_service.h"
 #include "frontend/app/app_bootstrap.h"
+#include "frontend/app/online_data_cache.h"
 #include "frontend/app/save_manager.h"
 #include "frontend/core/display_options.h"
 #include "frontend/core/platform_helpers.h"
@@ -149,6 +150,34 @@ TEST_F(AppBootstrapRunTest, TheStartedServicesApplyTheStoredOptionsAndRouteTheLo
     EXPECT_EQ(std::count(engineLog.begin(), engineLog.end(), "BootProbe: kept"), 1);
     for (const std::string& line : engineLog) EXPECT_EQ(line.find("dropped"), std::string::npos);
   }
+}
+
+// The profile items' catalogue is loaded before the SDK starts (so even when the SDK's start
+// fails), with each kind's first entry as its default; without a catalogue the start goes on.
+TEST_F(AppBootstrapRunTest, RunLoadsTheProfileItemCatalogueFirstAndStartsWithoutOne) {
+  RestartEngine();
+  QuorvelSdkReceiver::SetLocated(true);
+  AppBootstrap::Run();
+  EXPECT_FALSE(OnlineDataCache::Data().catalog);
+  EXPECT_EQ(AppBootstrap::SdkReadyPromise().Status(), PromiseStatus::Resolved);
+  EXPECT_TRUE(SaveProfile::Current().FlagD);
+  EXPECT_TRUE(platform::engine::Object::FindObjectsOfType<GlobalPopup>().empty());
+
+  RestartEngine();
+  WriteData(std::string(OnlineDataCache::kCatalogResource) + ".asset.json", R"({"entries":[
+      {"id":0,"kind":2,"nameKey":"f","assetPath":"Assets/Resources/Items/f0.asset"},
+      {"id":1,"kind":1,"nameKey":"p","assetPath":"Assets/Resources/Items/p1.asset"},
+      {"id":2,"kind":1,"nameKey":"q","assetPath":"Assets/Resources/Items/p2.asset"}]})");
+  QuorvelSdkBase::SetVariantFactory([] { return std::make_unique<BrokenSdk>(); });
+  RegisterPopupPrefabs();
+  QuorvelSdkReceiver::SetLocated(true);
+  AppBootstrap::Run();
+  ASSERT_TRUE(OnlineDataCache::Data().catalog);
+  EXPECT_EQ(OnlineDataCache::Data().catalog->entries.size(), 3u);
+  const auto& defaults = OnlineDataCache::Data().defaultEntryByKind;
+  ASSERT_EQ(defaults.size(), 2u);
+  EXPECT_EQ(defaults.at(1).id, 1);
+  EXPECT_EQ(defaults.at(2).id, 0);
 }
 
 TEST_F(AppBootstrapRunTest, OverseasTheEngineAnalyticsAreSwitchedOff) {

@@ -19,6 +19,7 @@
 #include "testing/engine_fixture/engine_fixture.h"
 #include "testing/online_service_server/online_service_server.h"
 #include "testing/promise_support/promise_test_support.h"
+#include "testing/source_tree/source_tree.h"
 
 namespace frontend {
 namespace {
@@ -182,6 +183,38 @@ TEST_F(OnlineDataCacheTest, TheCatalogueReportsEveryPairOfEqualIds) {
   logs().Clear();
   catalog->OnValidate();
   EXPECT_EQ(logs().Count(LogType::Error), 3u);
+}
+
+// The catalogue the game ships: ids are places, every item asset loads, each picture has its
+// sprite, and both kinds have a default.
+class ShippedCatalogueTest : public EngineFixture {
+ protected:
+  ShippedCatalogueTest() {
+    config.dataRoot = ::testing_support::SourcePath("data");
+    RestartEngine();
+  }
+};
+
+TEST_F(ShippedCatalogueTest, EveryItemLoadsAndBothKindsHaveADefault) {
+  OnlineDataCache::LoadCatalog();
+  const auto& entries = OnlineDataCache::Data().catalog->entries;
+  ASSERT_FALSE(entries.empty());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const ProfileItemEntry& e = entries[i];
+    SCOPED_TRACE(e.assetPath);
+    EXPECT_EQ(e.id, static_cast<int32_t>(i));
+    const std::string path = ResourcePath::GetNameAfterMarker(e.assetPath);
+    if (e.kind == static_cast<int32_t>(ProfileItemKind::Picture)) {
+      const Ref<ProfilePictureAsset> picture = Resources::Load<ProfilePictureAsset>(path);
+      ASSERT_TRUE(picture);
+      EXPECT_TRUE(picture->sprite);
+    } else {
+      EXPECT_EQ(e.kind, static_cast<int32_t>(ProfileItemKind::Frame));
+      EXPECT_TRUE(Resources::Load<ProfileFrameAsset>(path));
+    }
+  }
+  EXPECT_EQ(OnlineDataCache::Data().defaultEntryByKind.count(1), 1u);
+  EXPECT_EQ(OnlineDataCache::Data().defaultEntryByKind.count(2), 1u);
 }
 
 }  // namespace

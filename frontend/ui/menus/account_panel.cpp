@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "base/date_time.h"
 #include "frontend/app/campaign_session.h"
@@ -15,6 +16,7 @@
 #include "frontend/core/analytics.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/save_profile.h"
+#include "frontend/ui/menus/leaderboard_panel.h"
 #include "frontend/ui/popups/global_popup.h"
 
 namespace frontend {
@@ -143,6 +145,22 @@ void AccountPanel::ShowSection(int32_t userId, const std::string& name, bool clo
   UserPage->SetUser(userId, name);
   UserPage->Load();
   if (refresh) UserPage->Refresh().ThenOrReport();
+}
+
+void AccountPanel::ShowLevelSection(int32_t levelId,
+                                    std::shared_ptr<const simulation::LevelDefinition> definition,
+                                    const std::string& heading, bool summaryOnly) {
+  ResetEntries();
+  if (!LevelSection) return;
+  LevelSection->gameObject()->SetActive(true);
+  LevelSection->SetHeading(heading);
+  LevelSection->LoadSummary(levelId).ThenOrReport();
+  LevelSection->LoadEntries(levelId, std::move(definition)).ThenOrReport();
+  if (summaryOnly) {
+    LevelSection->UseSingleTab();
+  } else {
+    LevelSection->ShowFirstTab();
+  }
 }
 
 void AccountPanel::OpenMain() {

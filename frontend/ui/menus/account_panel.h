@@ -7,6 +7,10 @@
 //
 //   accountPanel->ShowSection(userId, name, /*closeOthers=*/true, /*refresh=*/false);
 //
+// or at a level's online results (the level section, a LeaderboardPanel):
+//
+//   accountPanel->ShowLevelSection(levelId, definition, heading, /*summaryOnly=*/false);
+//
 // Sections are child objects the panel switches on and off; what each shows is its own component
 // (an AccountSection hook set) so that the panel does not depend on the section panels.
 // Show and Hide follow the panel's visibility (OnEnable / OnDisable); the name handler on the
@@ -15,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -27,8 +32,11 @@
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/ui/text.h"
+#include "simulation/model/level_definition.h"
 
 namespace frontend {
+
+class LeaderboardPanel;
 
 // What the panel asks of a section's content; every hook may be empty.
 class AccountSection final : public platform::engine::MonoBehaviour {
@@ -106,6 +114,8 @@ class AccountPanel final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<AccountUserPage> UserPage;
   platform::engine::Ref<AccountSection> SectionThree;
   platform::engine::Ref<AccountSection> SectionFour;
+  // A level's online results, shown by ShowLevelSection.
+  platform::engine::Ref<LeaderboardPanel> LevelSection;
   platform::engine::Ref<platform::engine::GameObject> LoadingIndicator;
   platform::engine::Ref<platform::engine::GameObject> EntryContainer;
   platform::engine::Ref<platform::engine::GameObject> ShowOnOpen;
@@ -129,6 +139,11 @@ class AccountPanel final : public platform::engine::MonoBehaviour {
 
   // ---- Sections ----
   void ShowSection(int32_t userId, const std::string& name, bool closeOthers, bool refresh);
+  // The level section: the heading, the summary and the results of a level; the summary page
+  // alone when summaryOnly.
+  void ShowLevelSection(int32_t levelId,
+                        std::shared_ptr<const simulation::LevelDefinition> definition,
+                        const std::string& heading, bool summaryOnly);
   void ResetEntries();
   void OpenMain();
   void OpenList();

@@ -6,6 +6,8 @@
 #include "frontend/app/online_service.h"
 #include "frontend/ui/menus/account_lists_panel.h"
 #include "frontend/ui/menus/account_panel.h"
+#include "frontend/ui/menus/challenge_screen.h"
+#include "frontend/ui/menus/leaderboard_panel.h"
 #include "frontend/ui/menus/online_campaign_setup.h"
 #include "frontend/ui/menus/online_users_panel.h"
 #include "frontend/ui/menus/profile_editor_panel.h"
@@ -302,6 +304,7 @@ Ref<GameObject> BuildAccountScreen(const Ref<GameObject>& parent) {
   BuildCampaignSetup(panel);
   panel->SectionFour = Section(panel->EntryContainer, "Four");
   BuildGuide(panel);
+  panel->LevelSection = BuildLeaderboardSection(panel->EntryContainer);
 
   const Ref<GameObject> back =
       Button(screen, "Back", {0, -480}, [screen] { screen->SetActive(false); });

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "frontend/ui/menus/challenge_menu.h"
+#include "frontend/ui/menus/leaderboard_panel.h"
 #include "frontend/ui/menus/level_info_panel.h"
 #include "frontend/ui/menus/online_challenge_panel.h"
 #include "frontend/ui/menus/ranking_panel.h"
@@ -77,6 +78,11 @@ Ref<Text> LeftText(const Ref<GameObject>& parent, const char* name, Vector2 posi
   text->SetAlignment(platform::engine::TextAnchor::MiddleLeft);
   text->raycastTarget = false;
   return text;
+}
+
+Ref<platform::engine::Sprite> Picture(std::string_view folder, std::string_view name) {
+  return platform::engine::Resources::Load<platform::engine::Sprite>(std::string(folder) +
+                                                                     std::string(name));
 }
 
 // The rows of the local challenges: a title and a description; a badge on the available ones.
@@ -202,8 +208,43 @@ Ref<GameObject> BuildRankingRow() {
   info->ExtraGraphic = watch.label;
   info->MessageText = parts::CentredText(row, "Message", {0, 0}, {1100, 60}, 32);
   info->MessageText->gameObject()->SetActive(false);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::string rank = std::to_string(i + 1);
+    info->MedalSprites[i] = Picture(challenge_screen::kRankPictureFolder, "medal_" + rank);
+    info->BadgeSprites[i] = Picture(challenge_screen::kRankPictureFolder, "badge_" + rank);
+    info->ButtonSprites[i] = Picture(challenge_screen::kRankPictureFolder, "button_" + rank);
+  }
   return row;
 }
+
+namespace {
+
+// One row of a level's results: icon, position, value, dates, money and its Watch button.
+Ref<GameObject> BuildLeaderboardRow() {
+  const Ref<GameObject> row = parts::Child(nullptr, "LeaderboardRow");
+  row->AddComponent<Image>()->SetColor(kRowColour);
+  row->AddComponent<platform::engine::LayoutElement>()->SetPreferredHeight(kRowHeight);
+  const Ref<LeaderboardRow> info = row->AddComponent<LeaderboardRow>();
+  for (const std::string_view key : challenge_screen::kResultIconKeys) {
+    info->iconTable[std::string(key)] = Picture(challenge_screen::kResultIconFolder, key);
+  }
+  info->defaultIcon = Picture(challenge_screen::kResultIconFolder, "default");
+  info->iconImage = parts::Child(row, "Icon")->AddComponent<Image>();
+  parts::PlaceCentred(info->iconImage->gameObject(), {-560, 0}, {48, 48});
+  info->positionLabel = parts::CentredText(row, "Position", {-480, 0}, {90, 60}, 32);
+  info->valueLabel = parts::CentredText(row, "Value", {-360, 0}, {140, 60}, 32);
+  info->timeLabel = LeftText(row, "Time", {-110, 0}, {340, 60}, 28);
+  info->moneyLabel = parts::CentredText(row, "Money", {220, 0}, {260, 60}, 32);
+  auto watch = parts::MakeButton(row, "WatchResult", {480, 0}, {200, 56});
+  LabelButton(watch);
+  const Ref<LeaderboardRow> self = info;
+  watch.button->onClick.AddListener([self] {
+    if (self) self->PlayReplay().ThenOrReport();
+  });
+  return row;
+}
+
+}  // namespace
 
 Ref<GameObject> BuildRankingScreen(const Ref<GameObject>& parent) {
   if (!platform::engine::PrefabRegistry::Contains(challenge_screen::kRankingRowPrefab)) {
@@ -236,6 +277,19 @@ Ref<GameObject> BuildRankingScreen(const Ref<GameObject>& parent) {
     panel->tabGraphics[static_cast<std::size_t>(i)] = image;
   }
   panel->dateLabel = parts::CentredText(screen, "Date", {0, 300}, {900, 60}, 34);
+  // A one-day challenge shows its picture on both sides of the date, a longer one on the left.
+  const Ref<GameObject> pictures = parts::Child(screen, "Pictures");
+  const Vector2 places[] = {{-520, 300}, {520, 300}};
+  for (std::size_t i = 0; i < panel->singleDayImages.size(); ++i) {
+    panel->singleDayImages[i] =
+        parts::Child(pictures, "Single" + std::to_string(i))->AddComponent<Image>();
+    parts::PlaceCentred(panel->singleDayImages[i]->gameObject(), places[i], {80, 80});
+  }
+  panel->multiDayImage = parts::Child(pictures, "Multi")->AddComponent<Image>();
+  parts::PlaceCentred(panel->multiDayImage->gameObject(), places[0], {80, 80});
+  for (const std::string_view key : challenge_screen::kChallengeImageKeys) {
+    panel->imageSprites[std::string(key)] = Picture(challenge_screen::kChallengePictureFolder, key);
+  }
   auto previousChallenge = parts::MakeButton(screen, "PreviousChallenge", {-700, 300}, {260, 70});
   LabelButton(previousChallenge);
   previousChallenge.button->onClick.AddListener([self] { self->PreviousChallenge(); });
@@ -255,12 +309,61 @@ Ref<GameObject> BuildRankingScreen(const Ref<GameObject>& parent) {
   LabelButton(nextPage);
   nextPage.button->onClick.AddListener([self] { self->NextPage(); });
   panel->nextPageButton = nextPage.button->gameObject();
-  panel->busyOverlay = parts::CentredText(screen, "Busy", {0, -400}, {400, 60}, 32)->gameObject();
+  auto results = parts::MakeButton(screen, "Results", {0, -400}, {300, 70});
+  LabelButton(results);
+  results.button->onClick.AddListener([self] { self->OpenResults(); });
+  panel->busyOverlay = parts::CentredText(screen, "Busy", {0, -330}, {400, 60}, 32)->gameObject();
   Label(panel->busyOverlay->GetComponent<Text>(), OnlineChallengePanel::kLoadingKey);
   auto back = parts::MakeButton(screen, "Back", {0, -480.0f}, kButtonSize);
   back.button->onClick.AddListener([screen] { screen->SetActive(false); });
   screen->AddComponent<BackKeyPanel>()->closeButton = back.button;
   return screen;
+}
+
+Ref<LeaderboardPanel> BuildLeaderboardSection(const Ref<GameObject>& entries) {
+  if (!platform::engine::PrefabRegistry::Contains(challenge_screen::kLeaderboardRowPrefab)) {
+    platform::engine::PrefabRegistry::Register(challenge_screen::kLeaderboardRowPrefab,
+                                               BuildLeaderboardRow);
+  }
+  const Ref<GameObject> section = parts::Child(entries, "Level");
+  parts::PlaceCentred(section, {0, 0}, {1400, 760});
+  // Wired while inactive: the account panel shows it for a level.
+  section->SetActive(false);
+  const Ref<LeaderboardPanel> panel = section->AddComponent<LeaderboardPanel>();
+  const Ref<LeaderboardPanel> self = panel;
+  panel->headingLabel = parts::CentredText(section, "Heading", {0, 340}, {900, 60}, 38);
+  const Ref<GameObject> tabs = parts::Child(section, "Tabs");
+  parts::PlaceCentred(tabs, {0, 270}, {800, 70});
+  auto resultsTab = parts::MakeButton(tabs, "ResultsTab", {-160, 0}, {300, 64});
+  LabelButton(resultsTab);
+  resultsTab.button->onClick.AddListener([self] { self->ShowFirstTab(); });
+  panel->firstTabButton = resultsTab.button;
+  auto summaryTab = parts::MakeButton(tabs, "SummaryTab", {160, 0}, {300, 64});
+  LabelButton(summaryTab);
+  summaryTab.button->onClick.AddListener([self] { self->ShowSecondTab(); });
+  panel->secondTabButton = summaryTab.button;
+
+  panel->firstPage = parts::Child(section, "Results");
+  parts::PlaceCentred(panel->firstPage, {0, -60}, {1300, 620});
+  panel->rowContainer = RowList(panel->firstPage, "Rows", {0, 0}, {1300, 600});
+  panel->rowPrefab = platform::engine::Resources::Load<platform::engine::Prefab>(
+      challenge_screen::kLeaderboardRowPrefab);
+  panel->secondPage = parts::Child(section, "Summary");
+  parts::PlaceCentred(panel->secondPage, {0, -60}, {1300, 620});
+  for (std::size_t i = 0; i < panel->countLabels.size(); ++i) {
+    panel->countLabels[i] =
+        parts::CentredText(panel->secondPage, "Count" + std::to_string(i),
+                           {-400.0f + 400.0f * static_cast<float>(i), 160}, {360, 70}, 40);
+  }
+  panel->detailLabel = parts::CentredText(panel->secondPage, "Detail", {0, 20}, {900, 60}, 34);
+  panel->totalLabel = parts::CentredText(panel->secondPage, "Total", {0, -100}, {900, 60}, 34);
+  panel->secondPage->SetActive(false);
+  resultsTab.button->SetInteractable(false);
+  panel->loadingIndicator =
+      parts::CentredText(section, "Busy", {0, -360}, {400, 50}, 30)->gameObject();
+  Label(panel->loadingIndicator->GetComponent<Text>(), OnlineChallengePanel::kLoadingKey);
+  panel->loadingIndicator->SetActive(false);
+  return panel;
 }
 
 Ref<GameObject> BuildChallengeScreen(const Ref<GameObject>& parent,

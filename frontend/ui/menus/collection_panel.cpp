@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "frontend/app/save_manager.h"
+#include "frontend/ui/menus/account_lists_panel.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/random.h"
 #include "platform/engine/render/camera.h"
@@ -40,7 +41,7 @@ void CollectionPanel::Start() {
 }
 
 void CollectionPanel::Setup(ChallengeResults challengeResults, int32_t id, std::string text,
-                            Ref<GameObject> returnTo) {
+                            Ref<AccountListsPanel> returnTo) {
   challengeId = id;
   challengeText = std::move(text);
   returnPanel = std::move(returnTo);
@@ -65,8 +66,9 @@ platform::engine::IEnumerator CollectionPanel::Reveal() {
 
 void CollectionPanel::Close() {
   Object::Destroy(gameObject());
-  if (returnPanel) returnPanel->SetActive(true);
-  if (reloadReturnPanel) reloadReturnPanel();
+  if (!returnPanel) return;
+  returnPanel->gameObject()->SetActive(true);
+  returnPanel->RefreshAndForget();
 }
 
 }  // namespace frontend

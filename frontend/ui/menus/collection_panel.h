@@ -1,28 +1,30 @@
 #pragma once
 
-// CollectionPanel: the panel that lists the results of one challenge, one row per result entry.
-// Its set-up keeps, the first time a challenge's results are shown, the ranking they had then
-// (per entry: its id and its place by score, highest first, equal scores in list order) in the
-// save profile, so that every later showing is revealed against the first one. Closing it shows
-// and reloads the screen it was opened from.
+// CollectionPanel (EventResultView is the same panel): the panel that lists the results of one
+// challenge, one row per result entry. Its set-up keeps, the first time a challenge's results
+// are shown, the ranking they had then (per entry: its id and its place by score, highest first,
+// equal scores in list order) in the save profile, so that every later showing is revealed
+// against the first one. It is opened from the account lists (an event's list entry), and
+// closing it shows and reloads those lists. The reveal and the rows it builds belong to this
+// class too.
 //
 //   panel->Setup(results, challengeId, challengeText, accountLists);
 //
 // Main thread only.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "frontend/core/save_profile.h"
-#include "frontend/util/promise.h"
 #include "platform/engine/core/coroutine.h"
 #include "platform/engine/core/mono_behaviour.h"
 #include "simulation/core/lcg_random.h"
 
 namespace frontend {
+
+class AccountListsPanel;
 
 struct ChallengeResultEntry {
   int32_t entryId = 0;
@@ -40,15 +42,14 @@ class CollectionPanel final : public platform::engine::MonoBehaviour {
   // The rows' objects (one per entry; empty slots until the reveal fills them).
   std::vector<platform::engine::Ref<platform::engine::GameObject>> rows;
   std::optional<simulation::LcgRandom> random;
-  // The screen shown and reloaded again on Close.
-  platform::engine::Ref<platform::engine::GameObject> returnPanel;
-  std::function<Promise<>()> reloadReturnPanel;
+  // The lists shown and reloaded again on Close.
+  platform::engine::Ref<AccountListsPanel> returnPanel;
   ChallengeResults results;
   int32_t challengeId = 0;
   std::string challengeText;
 
   void Setup(ChallengeResults challengeResults, int32_t id, std::string text,
-             platform::engine::Ref<platform::engine::GameObject> returnTo);
+             platform::engine::Ref<AccountListsPanel> returnTo);
   void Close();
   // Each entry's id and its place by score (highest first; ties keep their order), in list order.
   static std::vector<ValuePair> RankingOf(const std::vector<ChallengeResultEntry>& entries);
@@ -63,5 +64,8 @@ class CollectionPanel final : public platform::engine::MonoBehaviour {
 
   int32_t revealCount_ = 0;
 };
+
+// The same panel under the name its opener, an event's list entry, knows it by.
+using EventResultView = CollectionPanel;
 
 }  // namespace frontend

@@ -4,6 +4,7 @@
 
 #include "frontend/app/save_manager.h"
 #include "frontend/core/save_profile.h"
+#include "frontend/ui/menus/account_lists_panel.h"
 #include "testing/launch_fixture/launch_fixture.h"
 
 namespace frontend {
@@ -43,6 +44,23 @@ TEST_F(CollectionPanelTest, EmptyResultsStoreAnEmptyList) {
   MakePanel()->Setup({}, 9, "", nullptr);
   ASSERT_TRUE(SaveManager::LoadProfile().CollectionLayouts.contains(9));
   EXPECT_TRUE(SaveManager::LoadProfile().CollectionLayouts.at(9).empty());
+}
+
+// Closing goes back to the account lists it was opened from: shown again and reloading.
+TEST_F(CollectionPanelTest, CloseShowsAndReloadsTheListsItWasOpenedFrom) {
+  const Ref<GameObject> listsObject = GameObject::Create("Lists");
+  const Ref<AccountListsPanel> lists = listsObject->AddComponent<AccountListsPanel>();
+  lists->BusyMark = GameObject::Create("Busy");
+  lists->BusyMark->SetActive(false);
+  listsObject->SetActive(false);
+  const Ref<CollectionPanel> panel = MakePanel();
+  panel->Setup({{{1, 10}}}, 3, "", lists);
+  panel->Close();
+  StepFrames(1);
+  EXPECT_FALSE(panel);
+  EXPECT_TRUE(listsObject->activeSelf());
+  // A reload is running: its three requests have been asked for.
+  EXPECT_TRUE(lists->BusyMark->activeSelf());
 }
 
 }  // namespace

@@ -110,7 +110,8 @@ void LeaderboardPanel::ShowSecondTab() {
 
 void LeaderboardPanel::UseSingleTab() {
   ShowSecondTab();
-  if (!firstTabButton || !secondTabButton) return;
+  // Once is enough: the second button already covers both places.
+  if (!firstTabButton || !secondTabButton || !firstTabButton->gameObject()->activeSelf()) return;
   const auto first = firstTabButton->gameObject()->GetComponent<platform::engine::RectTransform>();
   const auto second =
       secondTabButton->gameObject()->GetComponent<platform::engine::RectTransform>();

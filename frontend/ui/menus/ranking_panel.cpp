@@ -17,9 +17,12 @@
 #include "frontend/core/analytics.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/platform_helpers.h"
+#include "frontend/ui/menus/account_panel.h"
 #include "frontend/ui/menus/challenge_replay.h"
+#include "frontend/ui/menus/leaderboard_panel.h"
 #include "frontend/ui/menus/level_info_panel.h"
 #include "frontend/ui/popups/global_popup.h"
+#include "frontend/util/scene_utility.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/ui/button.h"
 
@@ -84,10 +87,14 @@ void RankingPanel::Start() {
   hasMoreChallenges = true;
   selectedIndex = -1;
   challenges.clear();
-  // Back from a watched replay: the launch request holds (mode, page, challenge index).
+  // Back from a watched replay: the launch request holds (mode, page, challenge index). One
+  // made by a level's results (mode 2, back to the rankings) also brings those results up.
   std::optional<LaunchRequest> restore;
   LaunchState& launch = SceneLoader::State();
-  if (launch.PendingRequest && launch.PendingRequest->mode == 1) {
+  if (launch.PendingRequest &&
+      (launch.PendingRequest->mode == 1 ||
+       (launch.PendingRequest->mode == 2 &&
+        launch.PendingRequest->returnSelector == LeaderboardRow::kBackToRankings))) {
     restore = launch.PendingRequest;
     launch.PendingRequest.reset();
   }
@@ -123,6 +130,7 @@ void RankingPanel::Start() {
           self->SelectChallenge(index);
           self->page = restore->b;
           self->SetMode(restore->a, false, restore->b);
+          if (restore->mode == 2) self->ShowResultPanel(restore->levelId, restore->levelDefinition);
         } else {
           self->SelectChallenge(0);
           self->SetMode(1, true, -1);
@@ -132,6 +140,27 @@ void RankingPanel::Start() {
       .Finally([self] {
         if (self) self->loadingFirstPage_ = false;
       });
+}
+
+void RankingPanel::OpenResults() {
+  if (selectedChallenge) ShowResultPanel(selectedChallenge->id, nullptr);
+}
+
+void RankingPanel::ShowResultPanel(int32_t levelId,
+                                   std::shared_ptr<const simulation::LevelDefinition> definition) {
+  Ref<AccountPanel> panel = SceneUtility::FindInActiveScene<AccountPanel>(*this);
+  if (!panel) {
+    if (!resultPanelPrefab) return;
+    panel = Object::Instantiate(resultPanelPrefab->As<AccountPanel>());
+    if (!panel) return;
+  }
+  panel->gameObject()->SetActive(true);
+  panel->transform()->SetAsLastSibling();
+  std::string heading;
+  for (const OnlineChallenge& challenge : challenges) {
+    if (challenge.id == levelId) heading = DateText(challenge);
+  }
+  panel->ShowLevelSection(levelId, std::move(definition), heading, false);
 }
 
 void RankingPanel::ApplyFirstPage(const std::vector<OnlineChallenge>& firstPage, int32_t wanted) {

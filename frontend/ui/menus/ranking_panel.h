@@ -8,7 +8,9 @@
 // requestDelay seconds first, so quick mode changes send one request; its answer is used only
 // while the page and the challenge are still the ones it was asked for. Watching a row's replay
 // stores where the panel was (challenge, mode, page), so the panel comes back there after the
-// replay.
+// replay. Results opens the result panel (the account panel, the scene's or one made from
+// resultPanelPrefab) at the shown challenge's level results, which are kept under the
+// challenge's id; a replay watched there comes back to the rankings with those results open.
 //
 //   panel->rowsRoot = list; panel->rowPrefab = Resources::Load<Prefab>(kRankingRowPrefab);
 //   panel->modeToggles = {all, challenge, second};
@@ -20,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +37,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/toggle.h"
+#include "simulation/model/level_definition.h"
 
 namespace frontend {
 
@@ -81,6 +85,8 @@ class RankingPanel final : public platform::engine::MonoBehaviour {
   // Shown exactly when the online user is flagged, and the other exactly when not.
   platform::engine::Ref<platform::engine::GameObject> flaggedObject;
   platform::engine::Ref<platform::engine::GameObject> unflaggedObject;
+  // The result panel (an AccountPanel) made when the scene has none.
+  platform::engine::Ref<platform::engine::Prefab> resultPanelPrefab;
   // Sent with ranking 1's page request (its third parameter).
   bool optionSwitch = false;
   // With the player signed in, ranking 1's rows get the flag of the online user.
@@ -111,6 +117,11 @@ class RankingPanel final : public platform::engine::MonoBehaviour {
   void NextChallenge() { SelectChallenge(selectedIndex + 1); }
   void PreviousChallenge() { SelectChallenge(selectedIndex - 1); }
   void OnTabToggled(bool on);
+  // The result panel at the shown challenge's level results.
+  void OpenResults();
+  // The result panel, in front of the rankings, at a level's results.
+  void ShowResultPanel(int32_t levelId,
+                       std::shared_ptr<const simulation::LevelDefinition> definition);
   // The confirmation popup of a row's replay; its first button starts WatchEntry.
   void ConfirmWatch(const RankingRow& row, int32_t rank);
   Promise<> WatchEntry(const RankingRow& row);

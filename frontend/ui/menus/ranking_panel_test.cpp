@@ -4,23 +4,30 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "frontend/app/http_client.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/ui/menus/account_screen.h"
 #include "frontend/ui/menus/challenge_screen.h"
+#include "frontend/ui/menus/leaderboard_panel.h"
 #include "frontend/ui/menus/level_info_panel.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/ui/button.h"
 #include "simulation/model/binary_record_io.h"
+#include "testing/engine_fixture/engine_fixture.h"
 #include "testing/launch_fixture/launch_fixture.h"
 #include "testing/online_service_server/challenge_fixture.h"
 #include "testing/online_service_server/online_service_server.h"
+#include "testing/source_tree/source_tree.h"
 
 namespace frontend {
 namespace {
@@ -265,6 +272,128 @@ TEST_F(RankingPanelTest, WatchingAReplayAndComingBackRestoresChallengeModeAndPag
   EXPECT_TRUE(back->modeToggles[2]->isOn());
   EXPECT_EQ(back->Rows().front()->RankText->text(), "11");
   EXPECT_FALSE(SceneLoader::State().PendingRequest.has_value());
+}
+
+std::vector<Ref<LeaderboardRow>> ResultRows(const Ref<LeaderboardPanel>& results) {
+  std::vector<Ref<LeaderboardRow>> rows;
+  const auto container = results->rowContainer->transform();
+  for (int32_t i = 0; i < container->childCount(); ++i) {
+    rows.push_back(container->GetChild(i)->gameObject()->GetComponent<LeaderboardRow>());
+  }
+  return rows;
+}
+
+// The player's way to a challenge's level results: the rankings' Results opens the account
+// panel at them; a result watched there is launched, and after the replay the rankings come back
+// at the challenge, mode and page, with the same results open in front of them.
+TEST_F(RankingPanelTest, ResultsOpenFromTheRankingsAndComeBackOpenAfterAWatchedResult) {
+  const auto showMenu = [this] {
+    const Ref<GameObject> root = popup_parts::OverlayCanvas("Menu", 0);
+    const Ref<GameObject> account = BuildAccountScreen(root);
+    const Ref<GameObject> screen = BuildRankingScreen(root);
+    screen->SetActive(true);
+    const Ref<RankingPanel> panel = screen->GetComponent<RankingPanel>();
+    Settle(panel);
+    return std::pair{panel, account};
+  };
+  const auto shownResults = [this](const Ref<GameObject>& account) {
+    const Ref<LeaderboardPanel> results = account->GetComponentInChildren<LeaderboardPanel>(true);
+    EXPECT_TRUE(results);
+    if (!results) return results;
+    StepUntil([&] {
+      return ResultRows(results).size() == 5 && !results->loadingIndicator->activeSelf();
+    });
+    StepFrames(1);
+    return results;
+  };
+  const int32_t id = ChallengeFixture::IdAt(3);
+  const std::string summary = "/levels/" + std::to_string(id) + "/summary";
+
+  auto [panel, account] = showMenu();
+  panel->SelectChallenge(3);
+  Settle(panel);
+  panel->SetMode(2, false, -1);
+  Settle(panel);
+  const Ref<platform::engine::Button> open =
+      panel->transform()->Find("Results")->gameObject()->GetComponent<platform::engine::Button>();
+  ASSERT_TRUE(open);
+  open->onClick.Invoke();
+  const Ref<LeaderboardPanel> results = shownResults(account);
+  ASSERT_TRUE(results);
+  EXPECT_TRUE(account->activeSelf());
+  EXPECT_TRUE(results->gameObject()->activeInHierarchy());
+  EXPECT_TRUE(results->firstPage->activeSelf());
+  // In front of the rankings.
+  EXPECT_GT(account->transform()->GetSiblingIndex(), panel->transform()->GetSiblingIndex());
+  EXPECT_EQ(results->headingLabel->text(), RankingPanel::DateText(panel->challenges[3]));
+  EXPECT_EQ(server.RequestsTo(summary).size(), 1u);
+  const auto rows = ResultRows(results);
+  EXPECT_EQ(rows[0]->positionLabel->text(), "1");
+  EXPECT_EQ(rows[0]->levelId, id);
+
+  const int32_t watched = rows[1]->resultId;
+  rows[1]
+      ->transform()
+      ->Find("WatchResult")
+      ->gameObject()
+      ->GetComponent<platform::engine::Button>()
+      ->onClick.Invoke();
+  StepUntil([] { return SceneLoader::State().RecordedCommands.has_value(); });
+  EXPECT_EQ(server.RequestsTo("/pair/" + std::to_string(watched) + "/" + std::to_string(id)).size(),
+            1u);
+  ASSERT_TRUE(SceneLoader::State().PendingRequest.has_value());
+  const LaunchRequest request = *SceneLoader::State().PendingRequest;
+  EXPECT_EQ(request.mode, 2);
+  EXPECT_EQ(request.returnSelector, LeaderboardRow::kBackToRankings);
+  EXPECT_EQ(request.levelId, id);
+  EXPECT_EQ(std::tuple(request.a, request.b, request.c), std::tuple(2, 0, 3));
+
+  StepUntil([&] { return ActiveScene() == SceneLoader::kGameScene; });
+  auto [back, accountBack] = showMenu();
+  EXPECT_EQ(back->selectedIndex, 3);
+  EXPECT_EQ(back->mode, 2);
+  EXPECT_EQ(back->page, 0);
+  EXPECT_FALSE(SceneLoader::State().PendingRequest.has_value());
+  const Ref<LeaderboardPanel> again = shownResults(accountBack);
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(accountBack->activeSelf());
+  EXPECT_TRUE(again->gameObject()->activeInHierarchy());
+  EXPECT_EQ(ResultRows(again).front()->levelId, id);
+  EXPECT_EQ(again->headingLabel->text(), RankingPanel::DateText(back->challenges[3]));
+}
+
+// The pictures the rankings and a level's results show come with the game: one for each rank
+// of 1 to 3 (medal, badge, button face), each challenge image key and each result key.
+class ShippedPicturesTest : public platform::engine::EngineFixture {
+ protected:
+  ShippedPicturesTest() {
+    config.dataRoot = ::testing_support::SourcePath("data");
+    RestartEngine();
+  }
+};
+
+TEST_F(ShippedPicturesTest, EveryRankImageKeyAndResultKeyHasItsShippedPicture) {
+  const Ref<GameObject> root = popup_parts::OverlayCanvas("Menu", 0);
+  const Ref<RankingPanel> rankings = BuildRankingScreen(root)->GetComponent<RankingPanel>();
+  for (const std::string_view key : challenge_screen::kChallengeImageKeys) {
+    EXPECT_TRUE(rankings->imageSprites.at(std::string(key))) << key;
+  }
+  const Ref<LevelInfoPanel> row = BuildRankingRow()->GetComponent<LevelInfoPanel>();
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_TRUE(row->MedalSprites[i]);
+    EXPECT_TRUE(row->BadgeSprites[i]);
+    EXPECT_TRUE(row->ButtonSprites[i]);
+  }
+  EXPECT_NE(row->MedalSprites[0], row->MedalSprites[1]);
+  const Ref<LeaderboardPanel> results = BuildLeaderboardSection(root);
+  ASSERT_TRUE(results->rowPrefab);
+  const Ref<LeaderboardRow> result = Object::Instantiate(results->rowPrefab->As<LeaderboardRow>());
+  for (const std::string_view key : challenge_screen::kResultIconKeys) {
+    EXPECT_TRUE(result->iconTable.at(std::string(key))) << key;
+  }
+  EXPECT_TRUE(result->defaultIcon);
+  EXPECT_EQ(result->IconFor("a key of no icon"), result->defaultIcon);
 }
 
 }  // namespace

@@ -1,0 +1,227 @@
+// Writes the menus' small generated pictures into the data folder: the ranking rows' medals,
+// badges and button faces for ranks 1 to 3, the online challenges' pictures by image key, the
+// leaderboard's result icons by result key, and the profile pictures of the item catalogue.
+// They are plain shapes, drawn here so that they can be remade at any size or colour:
+//
+//   build/rel/tools/generate_menu_images data
+//
+// writes data/UI/Ranking/*.png, data/UI/Challenges/*.png, data/UI/Leaderboard/*.png and
+// data/Items/*.png (data/UI/README.md lists them and who loads them). The output depends on
+// nothing but this file.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/engine/render/png_codec.h"
+
+namespace {
+
+struct Rgba {
+  float r, g, b, a;
+};
+
+// A square RGBA canvas; shapes are drawn with a one-pixel soft edge.
+class Canvas {
+ public:
+  explicit Canvas(int side)
+      : side_(side), pixels_(static_cast<std::size_t>(side * side), Rgba{0, 0, 0, 0}) {}
+
+  int side() const { return side_; }
+
+  // Covers each pixel by how far its centre lies inside the shape (distance < 0 inside).
+  template <typename Distance>
+  void Fill(Rgba colour, Distance distance) {
+    for (int y = 0; y < side_; ++y) {
+      for (int x = 0; x < side_; ++x) {
+        const float d = distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+        const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+        if (cover > 0.0f) Blend(x, y, colour, cover);
+      }
+    }
+  }
+
+  bool Write(const std::filesystem::path& path) const {
+    std::vector<uint8_t> rgba;
+    rgba.reserve(pixels_.size() * 4);
+    for (const Rgba& p : pixels_) {
+      for (const float c : {p.r, p.g, p.b, p.a}) {
+        rgba.push_back(static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)));
+      }
+    }
+    const std::vector<uint8_t> file = platform::engine::EncodePng(side_, side_, rgba);
+    if (file.empty()) return false;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.data()),
+              static_cast<std::streamsize>(file.size()));
+    return static_cast<bool>(out);
+  }
+
+ private:
+  // "Over" compositing with straight alpha.
+  void Blend(int x, int y, Rgba colour, float cover) {
+    Rgba& p = pixels_[static_cast<std::size_t>(y * side_ + x)];
+    const float a = colour.a * cover;
+    const float out = a + p.a * (1.0f - a);
+    if (out <= 0.0f) return;
+    p.r = (colour.r * a + p.r * p.a * (1.0f - a)) / out;
+    p.g = (colour.g * a + p.g * p.a * (1.0f - a)) / out;
+    p.b = (colour.b * a + p.b * p.a * (1.0f - a)) / out;
+    p.a = out;
+  }
+
+  int side_;
+  std::vector<Rgba> pixels_;
+};
+
+constexpr float kPi = 3.14159265f;
+
+auto Circle(float cx, float cy, float radius) {
+  return [=](float x, float y) { return std::hypot(x - cx, y - cy) - radius; };
+}
+
+auto Ring(float cx, float cy, float radius, float width) {
+  return
+      [=](float x, float y) { return std::abs(std::hypot(x - cx, y - cy) - radius) - width / 2; };
+}
+
+auto RoundedBox(float cx, float cy, float halfW, float halfH, float corner) {
+  return [=](float x, float y) {
+    const float qx = std::abs(x - cx) - (halfW - corner);
+    const float qy = std::abs(y - cy) - (halfH - corner);
+    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
+           corner;
+  };
+}
+
+// A star of `points` points; the distance is approximate (good enough for a soft edge).
+auto Star(float cx, float cy, float outer, float inner, int points) {
+  return [=](float x, float y) {
+    const float dx = x - cx;
+    const float dy = y - cy;
+    const float r = std::hypot(dx, dy);
+    const float sector = 2 * kPi / static_cast<float>(points);
+    float angle = std::atan2(dx, dy);  // points up
+    angle = std::fmod(std::fmod(angle, sector) + sector, sector);
+    const float t = std::abs(angle - sector / 2) / (sector / 2);  // 0 between points, 1 at one
+    return r - (inner + (outer - inner) * t);
+  };
+}
+
+constexpr std::array<Rgba, 3> kRankColours = {
+    {{0.96f, 0.78f, 0.22f, 1.0f}, {0.78f, 0.80f, 0.84f, 1.0f}, {0.80f, 0.50f, 0.26f, 1.0f}}};
+constexpr Rgba kDark{0.10f, 0.11f, 0.14f, 1.0f};
+constexpr Rgba kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+Rgba Shade(Rgba c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+bool WriteRanking(const std::filesystem::path& data) {
+  bool ok = true;
+  for (int rank = 1; rank <= 3; ++rank) {
+    const Rgba colour = kRankColours[static_cast<std::size_t>(rank - 1)];
+    const std::string n = std::to_string(rank);
+    // The medal: a disc with a darker ring, one to three pips for its rank.
+    Canvas medal(64);
+    medal.Fill(Shade(colour, 0.7f), Circle(32, 32, 29));
+    medal.Fill(colour, Circle(32, 32, 24));
+    medal.Fill(Shade(colour, 0.8f), Ring(32, 32, 17, 2));
+    for (int pip = 0; pip < rank; ++pip) {
+      const float x = 32.0f + (static_cast<float>(pip) - static_cast<float>(rank - 1) / 2) * 10.0f;
+      medal.Fill(kWhite, Circle(x, 32, 3.5f));
+    }
+    ok &= medal.Write(data / "UI/Ranking" / ("medal_" + n + ".png"));
+    // The badge: a star of the rank's colour.
+    Canvas badge(64);
+    badge.Fill(Shade(colour, 0.65f), Star(32, 32, 30, 15, 5));
+    badge.Fill(colour, Star(32, 32, 25, 12, 5));
+    ok &= badge.Write(data / "UI/Ranking" / ("badge_" + n + ".png"));
+    // The button face: a rounded box of the rank's colour with a light top edge.
+    Canvas button(64);
+    button.Fill(Shade(colour, 0.75f), RoundedBox(32, 32, 30, 30, 10));
+    button.Fill(colour, RoundedBox(32, 34, 27, 27, 8));
+    ok &= button.Write(data / "UI/Ranking" / ("button_" + n + ".png"));
+  }
+  return ok;
+}
+
+bool WriteChallenges(const std::filesystem::path& data) {
+  bool ok = true;
+  // A one-day challenge: a sun over the field.
+  Canvas single(128);
+  single.Fill({0.18f, 0.42f, 0.70f, 1.0f}, RoundedBox(64, 64, 62, 62, 12));
+  single.Fill({0.98f, 0.82f, 0.30f, 1.0f}, Star(64, 72, 36, 26, 12));
+  single.Fill({1.0f, 0.90f, 0.45f, 1.0f}, Circle(64, 72, 22));
+  single.Fill({0.24f, 0.55f, 0.28f, 1.0f}, RoundedBox(64, 16, 60, 14, 6));
+  ok &= single.Write(data / "UI/Challenges/single.png");
+  // A longer challenge: a calendar of seven days.
+  Canvas multi(128);
+  multi.Fill({0.70f, 0.22f, 0.24f, 1.0f}, RoundedBox(64, 64, 62, 62, 12));
+  multi.Fill(kWhite, RoundedBox(64, 56, 50, 44, 6));
+  multi.Fill(kDark, RoundedBox(64, 104, 50, 8, 4));
+  for (int day = 0; day < 7; ++day) {
+    const float x = 26.0f + static_cast<float>(day % 4) * 25.0f;
+    const float y = 74.0f - static_cast<float>(day / 4) * 30.0f;
+    multi.Fill({0.70f, 0.22f, 0.24f, 1.0f}, RoundedBox(x, y, 9, 9, 3));
+  }
+  ok &= multi.Write(data / "UI/Challenges/multi.png");
+  return ok;
+}
+
+bool WriteLeaderboard(const std::filesystem::path& data) {
+  bool ok = true;
+  const char* names[] = {"gold", "silver", "bronze"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    Canvas icon(48);
+    icon.Fill(Shade(kRankColours[i], 0.7f), Circle(24, 24, 22));
+    icon.Fill(kRankColours[i], Star(24, 24, 18, 9, 5));
+    ok &= icon.Write(data / "UI/Leaderboard" / (std::string(names[i]) + ".png"));
+  }
+  // Any other result key: a plain grey disc.
+  Canvas other(48);
+  other.Fill({0.45f, 0.47f, 0.52f, 1.0f}, Circle(24, 24, 22));
+  other.Fill({0.62f, 0.64f, 0.68f, 1.0f}, Circle(24, 24, 10));
+  ok &= other.Write(data / "UI/Leaderboard/default.png");
+  return ok;
+}
+
+bool WriteProfilePictures(const std::filesystem::path& data) {
+  constexpr std::array<Rgba, 4> kColours = {{{0.30f, 0.55f, 0.85f, 1.0f},
+                                             {0.85f, 0.40f, 0.35f, 1.0f},
+                                             {0.40f, 0.70f, 0.40f, 1.0f},
+                                             {0.70f, 0.50f, 0.85f, 1.0f}}};
+  bool ok = true;
+  for (std::size_t i = 0; i < kColours.size(); ++i) {
+    // A head and shoulders on the item's colour.
+    Canvas picture(96);
+    picture.Fill(kColours[i], RoundedBox(48, 48, 46, 46, 14));
+    picture.Fill(Shade(kColours[i], 0.55f), Circle(48, 58, 18));
+    picture.Fill(Shade(kColours[i], 0.55f), RoundedBox(48, 14, 30, 18, 14));
+    ok &= picture.Write(data / "Items" / ("p" + std::to_string(i) + ".png"));
+  }
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: generate_menu_images <data folder>\n";
+    return 2;
+  }
+  const std::filesystem::path data(argv[1]);
+  const bool ok = WriteRanking(data) && WriteChallenges(data) && WriteLeaderboard(data) &&
+                  WriteProfilePictures(data);
+  if (!ok) {
+    std::cerr << "generate_menu_images: a picture could not be written under " << data << '\n';
+    return 1;
+  }
+  return 0;
+}
