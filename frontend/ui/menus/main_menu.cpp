@@ -10,6 +10,7 @@
 #include "base/logging.h"
 #include "frontend/app/build_config.h"
 #include "frontend/app/online_service.h"
+#include "frontend/app/play_time_limit.h"
 #include "frontend/app/quorvel_sdk_login.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/analytics.h"
@@ -113,6 +114,8 @@ void MainMenu::Start() {
   } else if (page == SceneLoader::kMenuPagePanel) {
     SetActive(PageThreePanel, true);
   }
+  // A limit reached while away from the menu shows at once.
+  if (const Ref<PlayTimeLimit> timer = PlayTimeLimit::Instance()) timer->CheckLimits();
   PlatformService::Instance().OnMainMenuEntered();
   PlatformService::Instance().OnMainMenuReady();
 }

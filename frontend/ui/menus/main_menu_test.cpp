@@ -15,6 +15,7 @@
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
 #include "frontend/app/platform_hooks.h"
+#include "frontend/app/play_time_limit.h"
 #include "frontend/app/reply_reader.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/quorvel_sdk_base.h"
@@ -279,6 +280,30 @@ TEST_F(MainMenuTest, AGateResolvesAtOnceWithoutAPopupWhenSignedIn) {
 
 namespace frontend {
 namespace {
+
+// The menu's start runs the play-time check itself: a limit reached meanwhile shows as the
+// menu opens, even with the countdown's own frame check not running.
+TEST_F(MainMenuTest, TheMenusStartRunsThePlayTimeCheck) {
+  const auto midnight =
+      std::chrono::sys_days{std::chrono::year{2026} / 3 / 10} - std::chrono::hours(8);
+  auto now = midnight + std::chrono::hours(12);
+  PlayTimeLimit::SetClock([&now] { return now; });
+  LoginResult login;
+  login.userId = "u1";
+  login.adult = "0";
+  login.isGuest = "0";
+  QuorvelSdkBase::Instance().SetLoginResult(login);
+  const Ref<PlayTimeLimit> timer = GameObject::Create("play time")->AddComponent<PlayTimeLimit>();
+  StepFrames(1);
+  ASSERT_TRUE(timer->HasDailyLimit());
+  timer->SetEnabled(false);
+  now = midnight + std::chrono::hours(23);  // night in UTC+8
+  StepFrames(1);
+  ASSERT_FALSE(PlayTimeLimit::Notice());
+  MakeMenu();
+  EXPECT_TRUE(PlayTimeLimit::Notice());
+  PlayTimeLimit::SetClock(nullptr);
+}
 
 class MenuSceneTest : public MainMenuTest {};
 
