@@ -51,6 +51,8 @@ class Achievements {
   // The thresholds: money of at least this, a share of at least this percentage.
   static constexpr int32_t kMillionMoney = 1'000'000;
   static constexpr int32_t kNearTotalSharePercent = 99;
+  // The campaign screen's walker was tapped.
+  static constexpr std::string_view kWalkerGreeted = "campaign.walker_greeted";
 
   // Attaches the platform (not empty) and brings both sides to the union: the platform's ids are
   // unlocked here (each new one announced and saved), then every id here that the platform lacks

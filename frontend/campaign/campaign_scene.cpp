@@ -7,11 +7,14 @@
 #include "frontend/campaign/auction_tile.h"
 #include "frontend/campaign/bank_panel.h"
 #include "frontend/campaign/campaign_end_ceremony.h"
+#include "frontend/campaign/campaign_hints_controller.h"
 #include "frontend/campaign/campaign_panel_frame.h"
 #include "frontend/campaign/campaign_panel_records.h"
+#include "frontend/campaign/campaign_screen_guides.h"
 #include "frontend/campaign/campaign_sub_screens.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/campaign_walker.h"
 #include "frontend/campaign/card_game_tile.h"
 #include "frontend/campaign/gallery_scene.h"
 #include "frontend/campaign/panel_entry.h"
@@ -35,6 +38,7 @@
 #include "platform/engine/core/prefab.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/core/scriptable_object.h"
+#include "platform/engine/render/animator.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/event_trigger.h"
 #include "platform/engine/ui/image.h"
@@ -68,6 +72,7 @@ constexpr Color kBadgeColour{1.0f, 0.78f, 0.25f, 1.0f};
 constexpr Color kLockColour{0.05f, 0.05f, 0.06f, 0.8f};
 constexpr Color kHighlightColour{1.0f, 0.85f, 0.4f, 0.35f};
 constexpr Color kCurrentColour{1.0f, 0.8f, 0.3f, 1.0f};
+constexpr Color kWalkerColour{0.55f, 0.42f, 0.30f, 1.0f};
 constexpr Vector2 kRowSize{640.0f, 120.0f};
 constexpr Vector2 kIconSize{420.0f, 150.0f};
 
@@ -386,6 +391,35 @@ Ref<HintStyleSet> HintStyles() {
   return styles;
 }
 
+// The walker along the bottom of the screen; tapped, it speaks in its bubble (tapped again, or
+// the bubble tapped, the bubble goes).
+void AddWalker(const Ref<GameObject>& root) {
+  const Ref<GameObject> go = parts::Child(root, "Walker");
+  parts::PlaceCentred(go, {0.0f, -400.0f}, {70.0f, 110.0f});
+  go->AddComponent<Image>()->SetColor(kWalkerColour);
+  const Ref<CampaignWalker> walker = go->AddComponent<CampaignWalker>();
+  walker->animator = go->AddComponent<platform::engine::Animator>();
+  const Ref<GameObject> target = parts::Child(go, "BubbleTarget");
+  parts::PlaceCentred(target, {0.0f, 130.0f}, {4.0f, 4.0f});
+  walker->bubbleTarget = target->transform();
+  const auto bubble = parts::MakeButton(root, "WalkerBubble", {0.0f, -270.0f}, {520.0f, 90.0f});
+  walker->bubble = bubble.button->gameObject();
+  walker->bubbleText = bubble.label;
+  const Ref<CampaignWalker> ref = walker;
+  bubble.button->onClick.AddListener([ref] {
+    if (ref) ref->HideBubble();
+  });
+  const Ref<platform::engine::Button> tap = go->AddComponent<platform::engine::Button>();
+  tap->onClick.AddListener([ref] {
+    if (!ref) return;
+    if (ref->bubble && ref->bubble->activeSelf()) {
+      ref->HideBubble();
+    } else {
+      ref->OnTapped();
+    }
+  });
+}
+
 }  // namespace
 
 void RegisterCampaignPrefabs() {
@@ -418,6 +452,7 @@ void BuildCampaignScene(platform::engine::Scene&) {
   const Ref<CampaignUI> screen = root->AddComponent<CampaignUI>();
   screen->audioSource = root->AddComponent<platform::engine::AudioSource>();
   screen->audioSource->playOnAwake = false;
+  root->AddComponent<CampaignHintsController>();
 
   const Ref<GameObject> rows = parts::Child(root, "Rows");
   parts::PlaceCentred(rows, {-520.0f, 60.0f}, {kRowSize.x, 560.0f});
@@ -466,6 +501,18 @@ void BuildCampaignScene(platform::engine::Scene&) {
     GameSession::SaveCampaignProgress(false);
     SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
   });
+
+  // The end of a campaign without a winner: back to the menu.
+  const auto end = parts::MakeButton(root, "CampaignEnd", {-760.0f, 360.0f}, {300.0f, 80.0f});
+  end.label->SetText(CampaignText(names::kEndKey));
+  end.button->onClick.AddListener([] {
+    if (!SceneLoader::IsCampaignGame()) GameSession::SaveCampaignProgress(false);
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+  });
+  end.button->gameObject()->SetActive(false);
+  root->AddComponent<CampaignEndWatcher>()->endObject = end.button->gameObject();
+  root->AddComponent<CampaignIdleReminder>();
+  AddWalker(root);
 
   screen->hintDisplay = parts::CentredText(root, "HintLine", {0.0f, -470.0f}, {1600.0f, 60.0f}, 30);
   screen->roundSummaryPrefab = Resources::Load<Prefab>(names::kRoundSummaryPrefab);

@@ -40,6 +40,7 @@ inline constexpr const char* kSummaryItemPrefab = "Campaign/SummaryItem";
 inline constexpr const char* kEntryRowPrefab = "Campaign/EntryRow";
 // Labels (localisation keys).
 inline constexpr const char* kMenuKey = "campaign.button.menu";
+inline constexpr const char* kEndKey = "campaign.button.end";
 inline constexpr const char* kPlayKey = "campaign.button.play";
 inline constexpr const char* kBackKey = "campaign.button.back";
 inline constexpr const char* kConfirmKey = "campaign.button.confirm";
