@@ -309,10 +309,11 @@ Ref<GameObject> BuildRankingScreen(const Ref<GameObject>& parent) {
   LabelButton(nextPage);
   nextPage.button->onClick.AddListener([self] { self->NextPage(); });
   panel->nextPageButton = nextPage.button->gameObject();
-  auto results = parts::MakeButton(screen, "Results", {0, -400}, {300, 70});
+  // Beside Back, below the rows.
+  auto results = parts::MakeButton(screen, "Results", {560, -480.0f}, {300, 70});
   LabelButton(results);
   results.button->onClick.AddListener([self] { self->OpenResults(); });
-  panel->busyOverlay = parts::CentredText(screen, "Busy", {0, -330}, {400, 60}, 32)->gameObject();
+  panel->busyOverlay = parts::CentredText(screen, "Busy", {0, -400}, {400, 60}, 32)->gameObject();
   Label(panel->busyOverlay->GetComponent<Text>(), OnlineChallengePanel::kLoadingKey);
   auto back = parts::MakeButton(screen, "Back", {0, -480.0f}, kButtonSize);
   back.button->onClick.AddListener([screen] { screen->SetActive(false); });

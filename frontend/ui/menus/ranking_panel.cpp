@@ -442,6 +442,19 @@ void RankingPanel::OnTabToggled(bool on) {
   }
 }
 
+Promise<> RankingPanel::LoadEntry(int32_t value,
+                                  std::function<void(const nlohmann::json&)> onEntry) {
+  if (!selectedChallenge) return Promise<>::Resolved();
+  SetActive(busyOverlay, true);
+  const Ref<RankingPanel> self(this);
+  return OnlineService::Instance()
+      ->GetByTwoIds(selectedChallenge->id, value)
+      .Then([onEntry = std::move(onEntry)](const Json& reply) { onEntry(reply); })
+      .Finally([self] {
+        if (self) SetActive(self->busyOverlay, false);
+      });
+}
+
 void RankingPanel::ConfirmWatch(const RankingRow& row, int32_t rank) {
   GlobalPopupArgs args;
   args.Title = Localization::Get(kWatchTitleKey);
@@ -464,15 +477,14 @@ Promise<> RankingPanel::WatchEntry(const RankingRow& row) {
   const LevelLaunchInfo info =
       LevelLaunchInfo::CreateFree(row.name, challenge.start, challenge.end);
   const int32_t entryId = row.entryId;
-  return OnlineService::Instance()
-      ->GetByTwoIds(challenge.id, entryId)
-      .Then([challenge, entryId, info, back](const Json& reply) {
-        Analytics::Instance().LogEvent(
-            std::string(kWatchEvent),
-            {{std::string(kWatchEventChallenge), std::to_string(challenge.id)},
-             {std::string(kWatchEventEntry), std::to_string(entryId)}});
-        ChallengeReplay::Launch(reply, info, back);
-      })
+  return LoadEntry(entryId,
+                   [challenge, entryId, info, back](const Json& reply) {
+                     Analytics::Instance().LogEvent(
+                         std::string(kWatchEvent),
+                         {{std::string(kWatchEventChallenge), std::to_string(challenge.id)},
+                          {std::string(kWatchEventEntry), std::to_string(entryId)}});
+                     ChallengeReplay::Launch(reply, info, back);
+                   })
       .Catch([](const std::exception_ptr& error) {
         if (ErrorPopups::ShowForException(error)) return;
         GlobalPopup::ShowMessage(Localization::Get(kWatchFailedKey));

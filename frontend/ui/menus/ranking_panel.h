@@ -21,8 +21,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -125,6 +127,9 @@ class RankingPanel final : public platform::engine::MonoBehaviour {
   // The confirmation popup of a row's replay; its first button starts WatchEntry.
   void ConfirmWatch(const RankingRow& row, int32_t rank);
   Promise<> WatchEntry(const RankingRow& row);
+  // With a challenge shown: the busy overlay while the entry of that value (an entry id) of the
+  // challenge downloads, the reply handed to onEntry.
+  Promise<> LoadEntry(int32_t value, std::function<void(const nlohmann::json&)> onEntry);
   // Whether a row played with this build number may be watched with the running build.
   static bool IsWatchable(int32_t buildNumber);
   // The date line of a challenge.

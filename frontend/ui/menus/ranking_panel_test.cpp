@@ -250,6 +250,8 @@ TEST_F(RankingPanelTest, WatchingAReplayAndComingBackRestoresChallengeModeAndPag
   const auto popups = Object::FindObjectsOfType<GlobalPopup>();
   ASSERT_EQ(popups.size(), 1u);
   popups[0]->FirstButton->onClick.Invoke();
+  // Busy while the entry downloads.
+  EXPECT_TRUE(panel->busyOverlay->activeSelf());
   // The launch state is filled at once; the game scene follows through the loading scene.
   StepUntil([] { return SceneLoader::State().RecordedCommands.has_value(); });
   const int32_t id = ChallengeFixture::IdAt(3);
