@@ -176,7 +176,10 @@ level: a free level, or with --replay a recorded level in replay mode.
                   LineChartDemo the line chart, RoundReportTest the round report with
                   made-up data
   --sdk KIND      the account SDK: editor (none, fixed answers; the default) or native (the
-                  SDK through the native bridge)
+                  SDK through the native bridge, at the services the phone settings name:
+                  $PHONE_SETTINGS); headless at the start screen, the native SDK's run taps
+                  for a new player (the privacy prompt, Start, the guest login, the agreement)
+                  and prints the SDK's login line ("sdk login: status 1 user ID")
   --help          this text
 
 Output: one line per period of the level (tick, period, money, income, spending so far),

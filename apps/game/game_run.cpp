@@ -206,6 +206,9 @@ void GameRun::Start() {
 }
 
 void GameRun::StartAtStartScreen() {
+  if (options != nullptr && options->headless && options->sdk == GameOptions::kNativeSdk) {
+    sdkPlayer_ = std::make_unique<HeadlessSdkPlayer>(*out);
+  }
   frontend::AppBootstrap::Run();
   frontend::AppBootstrap::SetCursor();
 }
@@ -285,6 +288,7 @@ void GameRun::Update() {
   if (done_ || options == nullptr) return;
   ++frames_;
   if (!options->launchesLevel) {
+    if (sdkPlayer_) sdkPlayer_->Frame();
     StopAtBounds(LevelScript::Current());
     return;
   }

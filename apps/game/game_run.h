@@ -7,8 +7,10 @@
 // component that launches such a level, watches it and reports: one line per period, then the
 // outcome (and, in replay mode, the comparison of the end statistics with the recording's); at
 // the start scene it runs the start-up sequence (AppBootstrap::Run; with the editor SDK it also
-// gives the SDK's located answer) and then only keeps the bounds. A run without a window taps
-// through loading screens by itself. main() only parses the options and chooses the window.
+// gives the SDK's located answer) and then only keeps the bounds; headless with the native SDK it
+// also taps for the player (HeadlessSdkPlayer) and prints the SDK's login line. A run without a
+// window taps through loading screens by itself. main() only parses the options and chooses the
+// window.
 //
 //   platform::engine::EngineConfig config;
 //   config.userRoot = userFolder;
@@ -23,6 +25,7 @@
 #include <string_view>
 
 #include "apps/game/game_options.h"
+#include "apps/game/headless_sdk_player.h"
 #include "base/event.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/mono_behaviour.h"
@@ -95,6 +98,8 @@ class GameRun final : public platform::engine::MonoBehaviour {
   // The last campaign round reported, and the round whose level was asked for.
   int32_t reportedRound_ = 0;
   int32_t launchedRound_ = 0;
+  // A headless run at the start screen with the native SDK: taps for the player.
+  std::unique_ptr<HeadlessSdkPlayer> sdkPlayer_;
 };
 
 }  // namespace game

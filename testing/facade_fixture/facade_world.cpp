@@ -36,6 +36,7 @@ FacadeWorld::FacadeWorld(FacadeWorldOptions options) : world(Login(options)) {
   world.server.SetConfigRecord(record);
   manager.SetSdkOnlineConfig(*QVSDKConfigModel::FromJson(record));
   if (!options.settings.empty()) platform::phone::Settings::Get().MergeForTesting(options.settings);
+  if (!options.facade) return;
   sdk = std::make_unique<QuorvelSDKImpl>();
   FacadePanels::Install(&panels);
   sdk->SetDelegate(&game);

@@ -80,6 +80,9 @@ struct FacadeWorldOptions {
   platform::phone::Value config = platform::phone::Value::object();
   // Settings merged in before the facade starts ("device.system_version" and the like).
   platform::phone::Value settings = platform::phone::Value::object();
+  // False: the code under test makes the facade and its panels (the game's own run); the world
+  // only serves and configures.
+  bool facade = true;
 };
 
 class FacadeWorld {
