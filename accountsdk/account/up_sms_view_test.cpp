@@ -7,12 +7,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "accountsdk/account/agreement_row.h"
 #include "accountsdk/foundation/config/game_view_util.h"
 #include "accountsdk/foundation/stores/sql_util.h"
+#include "accountsdk/ui/jy_manage.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/alert_controller.h"
 #include "platform/phone/main_run_loop.h"
@@ -41,9 +43,11 @@ constexpr const char* kPhone = "13800005555";
 struct Game : QuorvelCallBackDelegate {
   bool LoginCallBack(const std::string& t) override {
     logins.push_back(Value::parse(t));
+    if (onLogin) onLogin();
     return true;
   }
   std::vector<Value> logins;
+  std::function<void()> onLogin;
 };
 
 class UpSMSViewTest : public ::testing::Test {
@@ -191,6 +195,32 @@ TEST_F(UpSMSViewTest, TheLoginWithTheSentTextNeedsTheAgreementAndReachesTheGameO
   EXPECT_EQ(game_.logins[0]["status"], "1");
   EXPECT_EQ(game_.logins[0]["isCodeLogin"], "1");
   EXPECT_EQ(SqlUtil::GetChnDataFromDb().username, kPhone);
+  world_.server.ExpectNoProblems();
+}
+
+// Opened from a login panel over the carrier's one-tap page: the login closes that page first,
+// and only then the banner shows and the game hears the result, once.
+TEST_F(UpSMSViewTest, WithTheOneTapPageUpTheLoginClosesItBeforeTheGameHears) {
+  testing_support::OneTapPageUp page;
+  ASSERT_TRUE(page.Up());
+  auto panel = Open(true);
+  world_.server.ReceiveUpstreamSms(kPhone, "QV8812");
+  bool pageGoneFirst = false;
+  game_.onLogin = [&] {
+    pageGoneFirst = page.stand_in.Page() == nullptr && !JYManage::ShareInstance().AuthIsPullup();
+  };
+  panel->LoginBtnClick();
+  ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return !game_.logins.empty(); }));
+  Settle();
+  EXPECT_TRUE(pageGoneFirst);
+  EXPECT_EQ(page.stand_in.Page(), nullptr);
+  ASSERT_EQ(game_.logins.size(), 1u);
+  EXPECT_EQ(game_.logins[0]["status"], "1");
+  EXPECT_EQ(game_.logins[0]["isCodeLogin"], "1");
+  EXPECT_TRUE(ViewManage::ShareInstance().LogicalViews().empty());
+  EXPECT_NE(
+      platform::phone::testing_support::Find(world_.stage.Game().GetView(), "QVWelcomeView.banner"),
+      nullptr);
   world_.server.ExpectNoProblems();
 }
 
