@@ -28,19 +28,20 @@ struct Rgba {
   float r, g, b, a;
 };
 
-// A square RGBA canvas; shapes are drawn with a one-pixel soft edge.
+// An RGBA canvas; shapes are drawn with a one-pixel soft edge.
 class Canvas {
  public:
-  explicit Canvas(int side)
-      : side_(side), pixels_(static_cast<std::size_t>(side * side), Rgba{0, 0, 0, 0}) {}
-
-  int side() const { return side_; }
+  explicit Canvas(int side) : Canvas(side, side) {}
+  Canvas(int width, int height)
+      : width_(width),
+        height_(height),
+        pixels_(static_cast<std::size_t>(width * height), Rgba{0, 0, 0, 0}) {}
 
   // Covers each pixel by how far its centre lies inside the shape (distance < 0 inside).
   template <typename Distance>
   void Fill(Rgba colour, Distance distance) {
-    for (int y = 0; y < side_; ++y) {
-      for (int x = 0; x < side_; ++x) {
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x) {
         const float d = distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
         const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
         if (cover > 0.0f) Blend(x, y, colour, cover);
@@ -56,7 +57,7 @@ class Canvas {
         rgba.push_back(static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)));
       }
     }
-    const std::vector<uint8_t> file = platform::engine::EncodePng(side_, side_, rgba);
+    const std::vector<uint8_t> file = platform::engine::EncodePng(width_, height_, rgba);
     if (file.empty()) return false;
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
@@ -68,7 +69,7 @@ class Canvas {
  private:
   // "Over" compositing with straight alpha.
   void Blend(int x, int y, Rgba colour, float cover) {
-    Rgba& p = pixels_[static_cast<std::size_t>(y * side_ + x)];
+    Rgba& p = pixels_[static_cast<std::size_t>(y * width_ + x)];
     const float a = colour.a * cover;
     const float out = a + p.a * (1.0f - a);
     if (out <= 0.0f) return;
@@ -78,7 +79,8 @@ class Canvas {
     p.a = out;
   }
 
-  int side_;
+  int width_;
+  int height_;
   std::vector<Rgba> pixels_;
 };
 
@@ -143,10 +145,10 @@ bool WriteRanking(const std::filesystem::path& data) {
     badge.Fill(Shade(colour, 0.65f), Star(32, 32, 30, 15, 5));
     badge.Fill(colour, Star(32, 32, 25, 12, 5));
     ok &= badge.Write(data / "UI/Ranking" / ("badge_" + n + ".png"));
-    // The button face: a rounded box of the rank's colour with a light top edge.
-    Canvas button(64);
-    button.Fill(Shade(colour, 0.75f), RoundedBox(32, 32, 30, 30, 10));
-    button.Fill(colour, RoundedBox(32, 34, 27, 27, 8));
+    // The row button's face: a tall rounded tab of the rank's colour with a lighter core.
+    Canvas button(24, 64);
+    button.Fill(Shade(colour, 0.75f), RoundedBox(12, 32, 11, 31, 6));
+    button.Fill(colour, RoundedBox(12, 33, 8, 27, 4));
     ok &= button.Write(data / "UI/Ranking" / ("button_" + n + ".png"));
   }
   return ok;

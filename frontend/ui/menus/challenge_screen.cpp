@@ -180,11 +180,13 @@ void BuildOnline(const Ref<GameObject>& screen, const Ref<GameObject>& rankingSc
 Ref<GameObject> BuildRankingRow() {
   const Ref<GameObject> row = parts::Child(nullptr, "RankingRow");
   const Ref<LevelInfoPanel> info = row->AddComponent<LevelInfoPanel>();
-  const Ref<Image> back = row->AddComponent<Image>();
-  back->SetColor(kRowColour);
-  info->RowButton = row->AddComponent<platform::engine::Button>();
-  info->RowButton->targetGraphic = back;
+  row->AddComponent<Image>()->SetColor(kRowColour);
   row->AddComponent<platform::engine::LayoutElement>()->SetPreferredHeight(kRowHeight);
+  // The row button: a tab at the row's left edge in the row's colour, or the rank's face.
+  const Ref<Image> tab = parts::Child(row, "Tab")->AddComponent<Image>();
+  parts::PlaceCentred(tab->gameObject(), {-588, 0}, {20, kRowHeight - 8});
+  info->RowButton = tab->gameObject()->AddComponent<platform::engine::Button>();
+  info->RowButton->targetGraphic = tab;
   // The own row's outline, enabled by Setup.
   const Ref<GameObject> outline = parts::Child(row, "Self");
   const Ref<Image> mark = outline->AddComponent<Image>();
@@ -233,9 +235,9 @@ Ref<GameObject> BuildLeaderboardRow() {
   parts::PlaceCentred(info->iconImage->gameObject(), {-560, 0}, {48, 48});
   info->positionLabel = parts::CentredText(row, "Position", {-480, 0}, {90, 60}, 32);
   info->valueLabel = parts::CentredText(row, "Value", {-360, 0}, {140, 60}, 32);
-  info->timeLabel = LeftText(row, "Time", {-110, 0}, {340, 60}, 28);
-  info->moneyLabel = parts::CentredText(row, "Money", {220, 0}, {260, 60}, 32);
-  auto watch = parts::MakeButton(row, "WatchResult", {480, 0}, {200, 56});
+  info->timeLabel = LeftText(row, "Time", {-60, 0}, {440, 60}, 28);
+  info->moneyLabel = parts::CentredText(row, "Money", {290, 0}, {240, 60}, 32);
+  auto watch = parts::MakeButton(row, "WatchResult", {510, 0}, {200, 56});
   LabelButton(watch);
   const Ref<LeaderboardRow> self = info;
   watch.button->onClick.AddListener([self] {
@@ -276,36 +278,36 @@ Ref<GameObject> BuildRankingScreen(const Ref<GameObject>& parent) {
     panel->modeToggles[static_cast<std::size_t>(i)] = toggle;
     panel->tabGraphics[static_cast<std::size_t>(i)] = image;
   }
-  panel->dateLabel = parts::CentredText(screen, "Date", {0, 300}, {900, 60}, 34);
+  panel->dateLabel = parts::CentredText(screen, "Date", {0, 310}, {900, 60}, 34);
   // A one-day challenge shows its picture on both sides of the date, a longer one on the left.
   const Ref<GameObject> pictures = parts::Child(screen, "Pictures");
-  const Vector2 places[] = {{-520, 300}, {520, 300}};
+  const Vector2 places[] = {{-520, 310}, {520, 310}};
   for (std::size_t i = 0; i < panel->singleDayImages.size(); ++i) {
     panel->singleDayImages[i] =
         parts::Child(pictures, "Single" + std::to_string(i))->AddComponent<Image>();
-    parts::PlaceCentred(panel->singleDayImages[i]->gameObject(), places[i], {80, 80});
+    parts::PlaceCentred(panel->singleDayImages[i]->gameObject(), places[i], {64, 64});
   }
   panel->multiDayImage = parts::Child(pictures, "Multi")->AddComponent<Image>();
-  parts::PlaceCentred(panel->multiDayImage->gameObject(), places[0], {80, 80});
+  parts::PlaceCentred(panel->multiDayImage->gameObject(), places[0], {64, 64});
   for (const std::string_view key : challenge_screen::kChallengeImageKeys) {
     panel->imageSprites[std::string(key)] = Picture(challenge_screen::kChallengePictureFolder, key);
   }
-  auto previousChallenge = parts::MakeButton(screen, "PreviousChallenge", {-700, 300}, {260, 70});
+  auto previousChallenge = parts::MakeButton(screen, "PreviousChallenge", {-760, 310}, {260, 70});
   LabelButton(previousChallenge);
   previousChallenge.button->onClick.AddListener([self] { self->PreviousChallenge(); });
   panel->previousChallengeObject = previousChallenge.button->gameObject();
-  auto nextChallenge = parts::MakeButton(screen, "NextChallenge", {700, 300}, {260, 70});
+  auto nextChallenge = parts::MakeButton(screen, "NextChallenge", {760, 310}, {260, 70});
   LabelButton(nextChallenge);
   nextChallenge.button->onClick.AddListener([self] { self->NextChallenge(); });
   panel->moreChallengesObject = nextChallenge.button->gameObject();
-  panel->rowsRoot = RowList(screen, "Rows", {0, -60}, {1200, 10 * kRowHeight + 9 * 8.0f});
+  panel->rowsRoot = RowList(screen, "Rows", {0, -80}, {1200, 10 * kRowHeight + 9 * 8.0f});
   panel->rowPrefab = platform::engine::Resources::Load<platform::engine::Prefab>(
       challenge_screen::kRankingRowPrefab);
-  auto previousPage = parts::MakeButton(screen, "PreviousPage", {-700, -400}, {260, 70});
+  auto previousPage = parts::MakeButton(screen, "PreviousPage", {-760, -400}, {260, 70});
   LabelButton(previousPage);
   previousPage.button->onClick.AddListener([self] { self->PreviousPage(); });
   panel->previousPageButton = previousPage.button->gameObject();
-  auto nextPage = parts::MakeButton(screen, "NextPage", {700, -400}, {260, 70});
+  auto nextPage = parts::MakeButton(screen, "NextPage", {760, -400}, {260, 70});
   LabelButton(nextPage);
   nextPage.button->onClick.AddListener([self] { self->NextPage(); });
   panel->nextPageButton = nextPage.button->gameObject();

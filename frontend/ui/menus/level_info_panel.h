@@ -48,8 +48,9 @@ class LevelInfoPanel final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::Button> RowButton;
   platform::engine::Ref<platform::engine::GameObject> OtherPart;
   platform::engine::Ref<platform::engine::Behaviour> SelfMarker;
-  platform::engine::Color EvenColour{0.16f, 0.19f, 0.24f, 1.0f};
-  platform::engine::Color OddColour{0.20f, 0.23f, 0.29f, 1.0f};
+  // The columns' colours (texts and the row button's image) on the row's own background.
+  platform::engine::Color EvenColour{0.93f, 0.94f, 0.96f, 1.0f};
+  platform::engine::Color OddColour{0.76f, 0.82f, 0.90f, 1.0f};
   platform::engine::Color SelfColour{0.98f, 0.80f, 0.30f, 1.0f};
   // Ranks 1, 2 and 3.
   std::array<platform::engine::Ref<platform::engine::Sprite>, 3> BadgeSprites;

@@ -17,6 +17,7 @@
 #include "frontend/core/analytics.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/platform_helpers.h"
+#include "frontend/ui/menus/account_gate.h"
 #include "frontend/ui/menus/account_panel.h"
 #include "frontend/ui/menus/challenge_replay.h"
 #include "frontend/ui/menus/leaderboard_panel.h"
@@ -143,7 +144,15 @@ void RankingPanel::Start() {
 }
 
 void RankingPanel::OpenResults() {
-  if (selectedChallenge) ShowResultPanel(selectedChallenge->id, nullptr);
+  if (!selectedChallenge) return;
+  // The result panel is the signed-in player's account panel: the sign-in comes first.
+  const int32_t levelId = selectedChallenge->id;
+  const Ref<RankingPanel> self(this);
+  AccountGate::RequireSdkLogin()
+      .Then([self, levelId](bool signedIn) {
+        if (self && signedIn) self->ShowResultPanel(levelId, nullptr);
+      })
+      .ThenOrReport();
 }
 
 void RankingPanel::ShowResultPanel(int32_t levelId,

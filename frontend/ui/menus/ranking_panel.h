@@ -119,7 +119,8 @@ class RankingPanel final : public platform::engine::MonoBehaviour {
   void NextChallenge() { SelectChallenge(selectedIndex + 1); }
   void PreviousChallenge() { SelectChallenge(selectedIndex - 1); }
   void OnTabToggled(bool on);
-  // The result panel at the shown challenge's level results.
+  // After the sign-in (AccountGate::RequireSdkLogin), the result panel at the shown challenge's
+  // level results.
   void OpenResults();
   // The result panel, in front of the rankings, at a level's results.
   void ShowResultPanel(int32_t levelId,

@@ -228,7 +228,7 @@ TEST_F(RankingPanelTest, AnEmptyFirstPageShowsTheMessageRow) {
   Settle(panel);
   const auto rows = panel->Rows();
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_TRUE(rows[0]->MessageText->gameObject()->activeSelf());
+  EXPECT_TRUE(rows[0]->MessageText->gameObject()->activeInHierarchy());
   EXPECT_EQ(rows[0]->MessageText->text(), "Nobody yet");
 }
 
@@ -311,6 +311,10 @@ TEST_F(RankingPanelTest, ResultsOpenFromTheRankingsAndComeBackOpenAfterAWatchedR
   const int32_t id = ChallengeFixture::IdAt(3);
   const std::string summary = "/levels/" + std::to_string(id) + "/summary";
 
+  // The account panel is the signed-in player's: Results asks for the sign-in first.
+  OnlineService::Instance()->SetUser(
+      "tester", kUser, "", testing_support::OnlineServiceServer::MakeToken(4102444800, "tester"),
+      false, 0);
   auto [panel, account] = showMenu();
   panel->SelectChallenge(3);
   Settle(panel);
