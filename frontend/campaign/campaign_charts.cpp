@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "simulation/model/level_statistics.h"
-
 namespace frontend::charts {
 
 int32_t RatePercent(float tableValue) {
@@ -55,60 +53,6 @@ std::vector<int32_t> StandingsBlocks(const std::vector<float>& values) {
 }
 
 float BlockDelay(int32_t blocks) { return blocks > 0 ? 1.5f / static_cast<float>(blocks) : 0.0f; }
-
-std::vector<SpendingEntry> SpendingEntries(const simulation::LevelStatistics& statistics,
-                                           float total) {
-  std::vector<SpendingEntry> entries;
-  if (total == 0.0f) return entries;
-  const auto add = [&](const std::string& key, simulation::FixedQ32 value, int32_t pair) {
-    if (value.raw == 0) return;
-    entries.push_back({key, value.ToFloat() / total * 100.0f, pair});
-  };
-  const auto byLevel = [&](const char* prefix, const std::vector<simulation::FixedQ32>& values,
-                           int32_t pair) {
-    for (std::size_t k = 0; k < values.size(); ++k) {
-      add(prefix + std::to_string(k + 2), values[k], pair);
-    }
-  };
-  add(kSpendingTimedKey, statistics.TimedObjectSpending, 7);
-  byLevel(kSpendingTierPrefix, statistics.TierSpendingByLevel, 7);
-  add(kSpendingRevealKey, statistics.RevealTimerSpending, 5);
-  add(kSpendingWalkerKey, statistics.WalkerSpending, 1);
-  add(kSpendingMovingKey, statistics.MovingObjectSpending, 2);
-  add(kSpendingDepotKey, statistics.DepotSpending, 6);
-  byLevel(kSpendingDepotUpgradePrefix, statistics.DepotUpgradeSpendingByLevel, 6);
-  add(kSpendingDepotJoinKey, statistics.DepotJoinSpending, 6);
-  add(kSpendingUnlockKey, statistics.UnlockSpending, 4);
-  byLevel(kSpendingAttachmentUpgradePrefix, statistics.AttachmentUpgradeSpendingByLevel, 4);
-  add(kSpendingAttachmentKey, statistics.StorageAttachmentSpending, 4);
-  add(kSpendingNodeOptionKey, statistics.NodeOptionSpending, 4);
-  const auto& links = statistics.LinkSpendingByLevel;
-  for (std::size_t i = links.size(); i > 1; --i) {
-    add(kSpendingLinkPrefix + std::to_string(i), links[i - 1], 3);
-  }
-  if (!links.empty()) add(kSpendingNewLinkKey, links[0], 3);
-  return entries;
-}
-
-std::vector<float> SliceFills(const std::vector<SpendingEntry>& entries) {
-  float units = 0.0f;
-  for (const SpendingEntry& entry : entries) units += entry.Percent + 2.0f;
-  std::vector<float> fills;
-  if (!(units > 0.0f)) return fills;
-  for (const SpendingEntry& entry : entries) {
-    fills.push_back(std::clamp(entry.Percent / units, 0.0f, 1.0f));
-    fills.push_back(std::clamp(2.0f / units, 0.0f, 1.0f));
-  }
-  return fills;
-}
-
-LabelSize NameLabelSize(float preferredWidth, float preferredHeight) {
-  LabelSize size;
-  size.Wrapped = preferredWidth > 400.0f;
-  size.Width = std::min(preferredWidth, 400.0f) + 2.0f;
-  size.Height = preferredHeight + 2.0f;
-  return size;
-}
 
 int32_t CategoryPercent(float revealed, float total) {
   // An empty category has nothing to complete: 0 %.

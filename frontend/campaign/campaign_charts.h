@@ -1,9 +1,9 @@
 #pragma once
 
 // The rules of the campaign screen's smaller charts and panels, as pure functions: the funds
-// panel's rate, confirmation and pending units, the standings bar chart's blocks, the spending
-// ring's entries, slices and labels, and the participant panel's category percentages, money
-// count and reveal turns. Their views lay out what these return.
+// panel's rate, confirmation and pending units, the standings bar chart's blocks, and the
+// participant panel's category percentages, money count and reveal turns. Their views lay out
+// what these return. (The spending ring is a widget of its own: frontend/ui/widgets.)
 //
 //   std::vector<int32_t> blocks = charts::StandingsBlocks({1300.0f, 130.0f, -5.0f});  // 13, 1, 0
 //   int32_t rate = charts::RatePercent(0.125f);                                       // 12
@@ -15,10 +15,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace simulation {
-class LevelStatistics;
-}
 
 namespace frontend::charts {
 
@@ -60,41 +56,6 @@ inline constexpr float kBlockStep = 18.0f;
 std::vector<int32_t> StandingsBlocks(const std::vector<float>& values);
 // The wait between two blocks of a column: the column fills in 1.5 s whatever its size.
 float BlockDelay(int32_t blocks);
-
-// ---- Spending chart ----
-struct SpendingEntry {
-  std::string LabelKey;
-  float Percent = 0.0f;
-  // 1-based colour pair of the chart's colours.
-  int32_t ColourPair = 0;
-};
-inline constexpr const char* kSpendingTimedKey = "spending.timed";
-inline constexpr const char* kSpendingTierPrefix = "spending.tier.";
-inline constexpr const char* kSpendingRevealKey = "spending.reveal";
-inline constexpr const char* kSpendingWalkerKey = "spending.walker";
-inline constexpr const char* kSpendingMovingKey = "spending.moving";
-inline constexpr const char* kSpendingDepotKey = "spending.depot";
-inline constexpr const char* kSpendingDepotUpgradePrefix = "spending.depot_upgrade.";
-inline constexpr const char* kSpendingDepotJoinKey = "spending.depot_join";
-inline constexpr const char* kSpendingUnlockKey = "spending.unlock";
-inline constexpr const char* kSpendingAttachmentUpgradePrefix = "spending.attachment_upgrade.";
-inline constexpr const char* kSpendingAttachmentKey = "spending.attachment";
-inline constexpr const char* kSpendingNodeOptionKey = "spending.node_option";
-inline constexpr const char* kSpendingLinkPrefix = "spending.link.";
-inline constexpr const char* kSpendingNewLinkKey = "spending.link_new";
-inline constexpr const char* kSpendingEmptyKey = "spending.empty";
-// The categories of the statistics that are not 0, in the chart's order; none for a total of 0.
-std::vector<SpendingEntry> SpendingEntries(const simulation::LevelStatistics& statistics,
-                                           float total);
-// Fill amounts of the slices: data slices at even places, a gap of 2 units after each.
-std::vector<float> SliceFills(const std::vector<SpendingEntry>& entries);
-// A name label's size: wider than 400 wraps at 400; 2 added each way.
-struct LabelSize {
-  float Width = 0.0f;
-  float Height = 0.0f;
-  bool Wrapped = false;
-};
-LabelSize NameLabelSize(float preferredWidth, float preferredHeight);
 
 // ---- Participant panel ----
 // Revealed of total as a whole percentage (halves to even); 0 for an empty category.

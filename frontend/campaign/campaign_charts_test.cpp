@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "simulation/model/level_statistics.h"
-
 namespace frontend::charts {
 namespace {
 
@@ -49,30 +47,6 @@ TEST(StandingsChartRulesTest, BlocksScaleToTheBestAndNeverDivideByNothing) {
   EXPECT_EQ(StandingsBlocks({0.0f, -5.0f}), (std::vector<int32_t>{0, 0}));
   // Every column fills in 1.5 s after its 1 s wait, whatever its size.
   for (int32_t b : {1, 4, 13}) EXPECT_FLOAT_EQ(BlockDelay(b) * static_cast<float>(b), 1.5f);
-}
-
-TEST(SpendingChartRulesTest, OneCategoryIsOneSliceAndOneGap) {
-  simulation::LevelStatistics statistics;
-  EXPECT_TRUE(SpendingEntries(statistics, 0.0f).empty());
-  statistics.UnlockSpending = simulation::FixedQ32::FromInt(500);
-  const std::vector<SpendingEntry> one = SpendingEntries(statistics, 500.0f);
-  ASSERT_EQ(one.size(), 1u);
-  EXPECT_EQ(one[0].ColourPair, 4);
-  const std::vector<float> fills = SliceFills(one);
-  ASSERT_EQ(fills.size(), 2u);
-  EXPECT_FLOAT_EQ(fills[0], 100.0f / 102.0f);
-  EXPECT_FLOAT_EQ(fills[1], 2.0f / 102.0f);
-  // Pipes: the upgrades from the highest level down, then the new pipes.
-  statistics.LinkSpendingByLevel = {simulation::FixedQ32::FromInt(1), simulation::FixedQ32(),
-                                    simulation::FixedQ32::FromInt(3)};
-  const std::vector<SpendingEntry> links = SpendingEntries(statistics, 504.0f);
-  ASSERT_EQ(links.size(), 3u);
-  EXPECT_EQ(links[1].LabelKey, std::string(kSpendingLinkPrefix) + "3");
-  EXPECT_EQ(links[2].LabelKey, kSpendingNewLinkKey);
-  const LabelSize wide = NameLabelSize(550.0f, 40.0f);
-  EXPECT_TRUE(wide.Wrapped);
-  EXPECT_FLOAT_EQ(wide.Width, 402.0f);
-  EXPECT_FALSE(NameLabelSize(120.0f, 40.0f).Wrapped);
 }
 
 TEST(ParticipantPanelRulesTest, PercentagesHalveToEvenAndTheMoneyCountFollowsItsCurve) {

@@ -7,6 +7,8 @@
 #include "frontend/level/statistics_chart_panel.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/prefab_parts.h"
+#include "frontend/ui/widgets/spending_chart.h"
+#include "frontend/ui/widgets/widget_prefabs.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/prefab.h"
@@ -113,16 +115,34 @@ void BuildLevelEndScene(platform::engine::Scene&) {
   const Ref<StatisticsChartPanel> chart =
       BuildStatisticsChart(chartPage, {0.0f, 0.0f}, {1680.0f, 640.0f});
   chartPage->SetActive(false);
+  // The spending tab's page: the spending ring, filled when the tab is first chosen.
+  const Ref<GameObject> spendingPage = popup_parts::Child(window, "SpendingPage");
+  popup_parts::PlaceCentred(spendingPage, {0.0f, -20.0f}, {1700.0f, 660.0f});
+  popup_parts::Panel(spendingPage);
+  const Ref<SpendingChart> spending = platform::engine::Object::Instantiate(
+      platform::engine::Resources::Load<platform::engine::Prefab>(widget_prefabs::kSpendingChart)
+          ->As<SpendingChart>(),
+      spendingPage->transform());
+  spendingPage->SetActive(false);
   for (std::size_t i = 0; i < panel->tabLabels.size(); ++i) {
     const Ref<platform::engine::Button> tab =
         panel->tabLabels[i]->transform()->parent()->GetComponent<platform::engine::Button>();
     const bool isChart = LevelResultsPanel::kTabKeys[i] == "level.results.tab.chart";
+    const bool isSpending = LevelResultsPanel::kTabKeys[i] == "level.results.tab.spending";
     tab->onClick.AddListener([panel, chart, chartPage, isChart, built = false]() mutable {
       if (!chartPage) return;
       chartPage->SetActive(isChart);
       if (isChart && !built && chart && panel && panel->Statistics()) {
         chart->Show(*panel->Statistics());
         built = true;
+      }
+    });
+    tab->onClick.AddListener([panel, spending, spendingPage, isSpending, filled = false]() mutable {
+      if (!spendingPage) return;
+      spendingPage->SetActive(isSpending);
+      if (isSpending && !filled && spending && panel) {
+        spending->Show(panel->Statistics().get(), panel->TotalSpending());
+        filled = true;
       }
     });
   }

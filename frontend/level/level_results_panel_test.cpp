@@ -16,11 +16,13 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/save_profile.h"
 #include "frontend/level/level_end_scene.h"
+#include "frontend/ui/widgets/spending_chart.h"
 #include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/render/texture.h"
+#include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
 #include "simulation/model/recorded_command.h"
 #include "testing/launch_fixture/launch_fixture.h"
@@ -252,6 +254,29 @@ TEST_F(LevelResultsPanelTest, OnlyANewTabPlaysTheClickAndTheOldOneLosesItsHighli
   EXPECT_EQ(panel.CurrentTab(), second);
   EXPECT_EQ(first->transform()->localScale(), Vector3::one());
   EXPECT_EQ(second->transform()->localScale(), panel.highlightScale);
+}
+
+TEST_F(LevelResultsPanelTest, TheSpendingTabShowsTheSpendingRingOfTheLevel) {
+  std::shared_ptr<LevelStatistics> statistics = Sold(100);
+  statistics->WalkerSpending = Money(300);
+  statistics->UnlockSpending = Money(100);
+  statistics->TotalSpending = Money(400);
+  LevelResultsPanel& panel = Show(statistics);
+  const auto tab = [&panel](std::size_t i) {
+    panel.tabLabels[i]->transform()->parent()->GetComponent<Button>()->onClick.Invoke();
+  };
+  const Ref<SpendingChart> chart =
+      panel.transform()->root()->GetComponentInChildren<SpendingChart>(true);
+  ASSERT_TRUE(chart);
+  EXPECT_FALSE(chart->gameObject()->activeInHierarchy());
+  tab(2);
+  EXPECT_TRUE(chart->gameObject()->activeInHierarchy());
+  ASSERT_EQ(chart->slices.size(), 4u);  // walkers and unlocks, each with its gap
+  EXPECT_FLOAT_EQ(chart->totalAmount, 400.0f);
+  tab(0);
+  EXPECT_FALSE(chart->gameObject()->activeInHierarchy());
+  tab(2);
+  EXPECT_EQ(chart->slices.size(), 4u);  // filled once
 }
 
 TEST_F(LevelResultsPanelTest, TheScreenshotShowsWhenTheStatisticsCarryOne) {

@@ -6,6 +6,7 @@
 #include "frontend/ui/widgets/form_keyboard_navigation.h"
 #include "frontend/ui/widgets/safe_area_fitter.h"
 #include "frontend/ui/widgets/small_views.h"
+#include "frontend/ui/widgets/spending_chart.h"
 #include "frontend/ui/widgets/toggle_option.h"
 #include "frontend/ui/widgets/touch_scroller.h"
 #include "frontend/ui/widgets/ui_vertex_effect.h"

@@ -37,7 +37,11 @@ namespace frontend {
   P(FormKeyboardNavigation, "UI/Widgets/FormKeyboardNavigation", BuildFormKeyboardNavigationPrefab) \
   P(AnimatedPanel,          "UI/Widgets/AnimatedPanel",          BuildAnimatedPanelPrefab)          \
   P(VolumeSlider,           "UI/Widgets/VolumeSlider",           BuildVolumeSliderPrefab)           \
-  P(AccessibilityPanel,     "UI/Widgets/AccessibilityPanel",     BuildAccessibilityPanelPrefab)
+  P(AccessibilityPanel,     "UI/Widgets/AccessibilityPanel",     BuildAccessibilityPanelPrefab)     \
+  P(SpendingChart,          "UI/Widgets/SpendingChart",          BuildSpendingChartPrefab)          \
+  P(SpendingChartSlice,     "UI/Widgets/SpendingChartSlice",     BuildSpendingChartSlicePrefab)     \
+  P(SpendingChartValue,     "UI/Widgets/SpendingChartValue",     BuildSpendingChartValuePrefab)     \
+  P(SpendingChartName,      "UI/Widgets/SpendingChartName",      BuildSpendingChartNamePrefab)
 // clang-format on
 
 namespace widget_prefabs {

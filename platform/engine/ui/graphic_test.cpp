@@ -80,6 +80,68 @@ TEST_F(GraphicTest, MeshesAreRebuiltOnlyWhenDirty) {
   EXPECT_FLOAT_EQ(img->fillAmount(), 0.0f);
 }
 
+TEST_F(GraphicTest, ARadialFillCoversItsSectorOfTheRectFromItsOriginInItsDirection) {
+  // A 100 × 100 box, in coordinates from its centre: a sweep's covered area and its side.
+  struct Case {
+    const char* name;
+    float amount;
+    int32_t origin;  // 0 bottom, 1 right, 2 top, 3 left
+    bool clockwise;
+    float area;
+    Vector2 inside;  // a point the fill covers (the box's own coordinates)
+    Vector2 outside;
+  };
+  const Case cases[] = {
+      {"an eighth from the top, clockwise", 0.125f, 2, true, 1250, {10, 40}, {-10, 40}},
+      {"a quarter from the top, clockwise", 0.25f, 2, true, 2500, {40, 10}, {-10, 40}},
+      {"a quarter from the top, counter-clockwise", 0.25f, 2, false, 2500, {-40, 10}, {10, 40}},
+      {"a quarter from the right, clockwise", 0.25f, 1, true, 2500, {10, -40}, {10, 40}},
+      {"three quarters from the top", 0.75f, 2, true, 7500, {-10, -40}, {-40, 10}},
+      {"nothing", 0.0f, 2, true, 0, {1000, 1000}, {10, 10}},
+      {"all of it", 1.0f, 2, true, 10000, {-40, 40}, {1000, 1000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto img = CanvasFixture::AddBox(canvas_, c.name, {0, 0, 100, 100});
+    img->SetType(Image::Type::Filled);
+    img->SetFillMethod(Image::FillMethod::Radial360);
+    img->fillOrigin = c.origin;
+    img->fillClockwise = c.clockwise;
+    img->SetFillAmount(c.amount);
+    img->Rebuild();
+    const auto& v = img->canvasRenderer()->vertices();
+    const auto& idx = img->canvasRenderer()->indices();
+    ASSERT_EQ(idx.size() % 3, 0u);
+    float area = 0.0f;
+    bool covered = false, coveredOutside = false;
+    const auto contains = [](Vector2 a, Vector2 b, Vector2 d, Vector2 p) {
+      const auto cross = [](Vector2 o, Vector2 x, Vector2 y) {
+        return (x.x - o.x) * (y.y - o.y) - (x.y - o.y) * (y.x - o.x);
+      };
+      const float c1 = cross(a, b, p), c2 = cross(b, d, p), c3 = cross(d, a, p);
+      return (c1 <= 0 && c2 <= 0 && c3 <= 0) || (c1 >= 0 && c2 >= 0 && c3 >= 0);
+    };
+    const Vector2 centre = img->rectTransform()->rect().center();
+    for (std::size_t i = 0; i < idx.size(); i += 3) {
+      const auto at = [&](std::size_t k) {
+        const Vector3 p = v.at(static_cast<std::size_t>(idx[k])).position;
+        return Vector2(p.x - centre.x, p.y - centre.y);
+      };
+      const Vector2 a = at(i), b = at(i + 1), d = at(i + 2);
+      const float signedArea = ((b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x)) * 0.5f;
+      EXPECT_LE(signedArea, 0.0f) << "every triangle wound as the plain quad's";
+      area += -signedArea;
+      covered = covered || contains(a, b, d, c.inside);
+      coveredOutside = coveredOutside || contains(a, b, d, c.outside);
+    }
+    EXPECT_NEAR(area, c.area, 0.5f);
+    if (c.area > 0) {
+      EXPECT_TRUE(covered);
+    }
+    EXPECT_FALSE(coveredOutside);
+  }
+}
+
 TEST_F(GraphicTest, TextSizesComeFromTheHeadlessMetrics) {
   auto go = GameObject::Create("Label");
   go->transform()->SetParent(canvas_->transform(), false);

@@ -1,5 +1,9 @@
 #include "platform/engine/ui/image.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "platform/engine/core/mathf.h"
 
 namespace platform::engine {
@@ -17,6 +21,66 @@ void AddQuad(VertexHelper& vh, Vector2 lo, Vector2 hi, Vector2 uvLo, Vector2 uvH
   q[3].uv0 = {uvHi.x, uvLo.y};
   for (UIVertex& v : q) v.color = c;
   vh.AddUIVertexQuad(q);
+}
+
+// Where a ray from the rect's centre at `degrees` leaves the rect.
+Vector2 RadialEdgePoint(const Rect& r, float degrees) {
+  const float rad = degrees * Mathf::Deg2Rad;
+  const float dx = std::cos(rad), dy = std::sin(rad);
+  const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+  float t = 0.0f;
+  const bool useX = std::fabs(dx) > 1e-6f, useY = std::fabs(dy) > 1e-6f;
+  if (useX && useY) {
+    t = std::min(hw / std::fabs(dx), hh / std::fabs(dy));
+  } else if (useX) {
+    t = hw / std::fabs(dx);
+  } else {
+    t = hh / std::fabs(dy);
+  }
+  return {r.center().x + dx * t, r.center().y + dy * t};
+}
+
+// A 360-degree radial fill: a fan from the centre over the filled sector, cut at the rect's edge.
+// The sweep starts at the origin's side (0 bottom, 1 right, 2 top, 3 left) and runs clockwise or
+// counter-clockwise; UVs follow the position over the whole sprite.
+void AddRadial360(VertexHelper& vh, const Rect& r, float amount, int32_t origin, bool clockwise,
+                  Color32 c) {
+  static constexpr float kOriginDegrees[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
+  const float start = kOriginDegrees[static_cast<uint32_t>(origin) & 3u];
+  const float sweep = 360.0f * amount;
+  const float sign = clockwise ? -1.0f : 1.0f;
+  // The corners the sweep passes, by their angular distance from the start.
+  std::vector<float> offsets;
+  const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+  for (const Vector2 corner :
+       {Vector2(hw, hh), Vector2(-hw, hh), Vector2(-hw, -hh), Vector2(hw, -hh)}) {
+    const float angle = std::atan2(corner.y, corner.x) * Mathf::Rad2Deg;
+    float offset = std::fmod(sign * (angle - start), 360.0f);
+    if (offset < 0.0f) offset += 360.0f;
+    if (offset > 0.0f && offset < sweep) offsets.push_back(offset);
+  }
+  std::sort(offsets.begin(), offsets.end());
+  offsets.insert(offsets.begin(), 0.0f);
+  offsets.push_back(sweep);
+  const auto uvOf = [&r](Vector2 p) {
+    const float u = r.width > 0.0f ? (p.x - r.xMin()) / r.width : 0.0f;
+    const float v = r.height > 0.0f ? (p.y - r.yMin()) / r.height : 0.0f;
+    return Vector4(u, v, 0, 0);
+  };
+  const Vector2 centre = r.center();
+  vh.AddVert({centre.x, centre.y, 0}, c, uvOf(centre));
+  for (const float offset : offsets) {
+    const Vector2 p = RadialEdgePoint(r, start + sign * offset);
+    vh.AddVert({p.x, p.y, 0}, c, uvOf(p));
+  }
+  for (int32_t i = 1; i + 1 < vh.currentVertCount(); ++i) {
+    // Keep every triangle wound the same way whichever way the sweep runs.
+    if (clockwise) {
+      vh.AddTriangle(0, i, i + 1);
+    } else {
+      vh.AddTriangle(0, i + 1, i);
+    }
+  }
 }
 
 }  // namespace
@@ -127,7 +191,11 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
         uvLo.y = 1 - fillAmount_;
       }
     }
-    // Radial fills draw the whole quad headless; the amount is kept as state.
+    if (fillMethod_ == FillMethod::Radial360 && fillAmount_ < 1.0f) {
+      AddRadial360(vh, r, fillAmount_, fillOrigin, fillClockwise, c);
+      return;
+    }
+    // The quarter and half radial fills draw the whole quad; the amount is kept as state.
     AddQuad(vh, lo, hi, uvLo, uvHi, c);
     return;
   }

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/engine/core/ref.h"
+#include "platform/engine/core/vector4.h"
 #include "platform/engine/render/material.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/tmp_font_asset.h"
@@ -66,6 +67,9 @@ class TMP_Text : public Graphic, public ILayoutElement {
   bool enableAutoSizing = false;
   float fontSizeMax = 72.0f;
   TextOverflowModes overflowMode = TextOverflowModes::Overflow;
+  // Left, top, right and bottom margins inside the rect, as state: the headless layout keeps the
+  // whole rect.
+  Vector4 margin;
 
   float preferredWidth() const override;
   float preferredHeight() const override;

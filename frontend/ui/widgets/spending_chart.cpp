@@ -1,0 +1,272 @@
+#include "frontend/ui/widgets/spending_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "frontend/core/localization.h"
+#include "frontend/core/platform_helpers.h"
+#include "frontend/ui/widgets/prefab_parts.h"
+#include "frontend/ui/widgets/widget_prefabs.h"
+#include "platform/engine/core/mathf.h"
+#include "platform/engine/core/object.h"
+#include "platform/engine/core/quaternion.h"
+#include "platform/engine/core/resources.h"
+#include "platform/engine/ui/base_mesh_effect.h"
+#include "simulation/model/level_statistics.h"
+
+namespace frontend {
+
+using platform::engine::Color;
+using platform::engine::GameObject;
+using platform::engine::Image;
+using platform::engine::Prefab;
+using platform::engine::Quaternion;
+using platform::engine::Ref;
+using platform::engine::Resources;
+using platform::engine::Text;
+using platform::engine::TMP_Text;
+using platform::engine::Vector2;
+using platform::engine::Vector3;
+
+namespace spending {
+
+std::vector<Entry> Entries(const simulation::LevelStatistics& statistics, float total) {
+  std::vector<Entry> entries;
+  if (total == 0.0f) return entries;
+  const auto add = [&](const std::string& key, simulation::FixedQ32 value, int32_t pair) {
+    if (value.raw == 0) return;
+    entries.push_back({key, value.ToFloat() / total * 100.0f, pair});
+  };
+  const auto byLevel = [&](const char* prefix, const std::vector<simulation::FixedQ32>& values,
+                           int32_t pair) {
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      add(prefix + std::to_string(k + 2), values[k], pair);
+    }
+  };
+  add(kTimedKey, statistics.TimedObjectSpending, 7);
+  byLevel(kTierPrefix, statistics.TierSpendingByLevel, 7);
+  add(kRevealKey, statistics.RevealTimerSpending, 5);
+  add(kWalkerKey, statistics.WalkerSpending, 1);
+  add(kMovingKey, statistics.MovingObjectSpending, 2);
+  add(kDepotKey, statistics.DepotSpending, 6);
+  byLevel(kDepotUpgradePrefix, statistics.DepotUpgradeSpendingByLevel, 6);
+  add(kDepotJoinKey, statistics.DepotJoinSpending, 6);
+  add(kUnlockKey, statistics.UnlockSpending, 4);
+  byLevel(kAttachmentUpgradePrefix, statistics.AttachmentUpgradeSpendingByLevel, 4);
+  add(kAttachmentKey, statistics.StorageAttachmentSpending, 4);
+  add(kNodeOptionKey, statistics.NodeOptionSpending, 4);
+  // Link upgrades from the highest level down, then the new links (level 0).
+  const auto& links = statistics.LinkSpendingByLevel;
+  for (std::size_t i = links.size(); i > 1; --i) {
+    add(kLinkPrefix + std::to_string(i), links[i - 1], 3);
+  }
+  if (!links.empty()) add(kNewLinkKey, links[0], 3);
+  return entries;
+}
+
+std::vector<float> SliceFills(const std::vector<Entry>& entries) {
+  float units = 0.0f;
+  for (const Entry& entry : entries) units += entry.Percent + kGapUnits;
+  std::vector<float> fills;
+  if (!(units > 0.0f)) return fills;
+  for (const Entry& entry : entries) {
+    fills.push_back(std::clamp(entry.Percent / units, 0.0f, 1.0f));
+    fills.push_back(std::clamp(kGapUnits / units, 0.0f, 1.0f));
+  }
+  return fills;
+}
+
+LabelSize NameLabelSize(float preferredWidth, float preferredHeight) {
+  LabelSize size;
+  size.Wrapped = preferredWidth > kMaxLabelWidth;
+  size.Width = std::min(preferredWidth, kMaxLabelWidth) + kLabelPadding;
+  size.Height = preferredHeight + kLabelPadding;
+  return size;
+}
+
+LabelSide NameLabelSide(float degrees) {
+  if (degrees > 90.0f && degrees < 270.0f) return LabelSide::Left;
+  if ((degrees > 270.0f && degrees < 450.0f) || (degrees > 0.0f && degrees < 90.0f)) {
+    return LabelSide::Right;
+  }
+  return LabelSide::Unchanged;
+}
+
+}  // namespace spending
+
+void SpendingChart::BuildEntries(const simulation::LevelStatistics* statistics, float total) {
+  entries.clear();
+  if (statistics == nullptr) return;
+  for (const spending::Entry& entry : spending::Entries(*statistics, total)) {
+    const std::size_t pair = static_cast<std::size_t>(std::clamp(entry.ColourPair, 1, 7) - 1);
+    entries.push_back({Localization::Get(entry.LabelKey), entry.Percent, chartColors[pair],
+                       chartColors[pair + 7]});
+  }
+}
+
+void SpendingChart::Show(const simulation::LevelStatistics* statistics, float total) {
+  if (total == 0.0f) {
+    if (emptyText) {
+      emptyText->SetText(Localization::Get(spending::kEmptyKey));
+      emptyText->SetEnabled(true);
+    }
+    if (totalText) totalText->SetText("");
+    return;
+  }
+  if (emptyText) emptyText->SetEnabled(false);
+  totalAmount = total;
+  if (totalText) totalText->SetText(PlatformHelpers::FormatMoneyRounded(total));
+  BuildEntries(statistics, total);
+  sliceCount = 2 * static_cast<int32_t>(entries.size());
+  totalUnits = 0.0f;
+  for (const SpendingChartEntry& entry : entries) totalUnits += entry.percent + spending::kGapUnits;
+  if (entries.empty() || !slicePrefab) return;
+  float angle = 0.0f;
+  for (int32_t i = 0; i < sliceCount; ++i) {
+    Ref<Image> slice = platform::engine::Object::Instantiate(slicePrefab, transform());
+    slice->transform()->SetParent(transform(), false);
+    slices.push_back(slice);
+    const bool gap = (i % 2) == 1;
+    const SpendingChartEntry& entry = entries[static_cast<std::size_t>(i / 2)];
+    if (gap) {
+      slice->SetColor(gapColor);
+      slice->SetFillAmount(spending::kGapUnits / totalUnits);
+    } else {
+      slice->SetColor(entry.sliceColor);
+      slice->SetFillAmount(entry.percent / totalUnits);
+      if (Ref<platform::engine::Shadow> shadow =
+              slice->gameObject()->GetComponent<platform::engine::Shadow>()) {
+        shadow->effectColor = entry.labelColor;
+        slice->SetVerticesDirty();
+      }
+    }
+    slice->transform()->SetLocalRotation(Quaternion::Euler(0.0f, 0.0f, angle));
+    // Clockwise: each slice starts where the one before ends (the amount as the image holds it).
+    angle -= 360.0f * slice->fillAmount();
+  }
+  for (int32_t i = 0; i < sliceCount; i += 2) PlaceLabels(i);
+}
+
+void SpendingChart::PlaceLabels(int32_t sliceIndex) {
+  if (sliceIndex < 0 || static_cast<std::size_t>(sliceIndex) + 1 >= slices.size()) return;
+  const Ref<Image>& slice = slices[static_cast<std::size_t>(sliceIndex)];
+  const SpendingChartEntry& entry = entries[static_cast<std::size_t>(sliceIndex / 2)];
+  // Half the slice's own sweep: the angle between two rotations is never above 180 degrees, so a
+  // slice of more than half the ring would put its labels on the wrong side.
+  const float half = 180.0f * slice->fillAmount();
+  const float h = 90.0f - half + slice->transform()->localEulerAngles().z;
+  const float rad = h * platform::engine::Mathf::Deg2Rad;
+  const Vector3 centre = chartArea ? chartArea->position() : transform()->position();
+  const float width = chartArea ? chartArea->rect().width : 0.0f;
+  const Vector3 scale = chartArea ? chartArea->lossyScale() : Vector3(1, 1, 1);
+
+  if (valueLabelPrefab) {
+    Ref<Text> value = platform::engine::Object::Instantiate(
+        valueLabelPrefab, valueLabelParent ? valueLabelParent : transform());
+    const float r1 = width / 3.0f * scale.x;
+    value->transform()->SetPosition(
+        {centre.x + r1 * std::cos(rad), centre.y + r1 * std::sin(rad), centre.z});
+    const double amount = std::nearbyint(static_cast<double>(entry.percent) / 100.0 *
+                                         static_cast<double>(totalAmount));
+    value->SetText(PlatformHelpers::PickByRegion() +
+                   Localization::Culture().FormatNumber(amount, 0));
+    value->SetColor(entry.labelColor);
+    valueLabels_.push_back(value);
+  }
+  if (nameLabelPrefab) {
+    Ref<TMP_Text> name = platform::engine::Object::Instantiate(
+        nameLabelPrefab, nameLabelParent ? nameLabelParent : transform());
+    const Ref<platform::engine::RectTransform> rt = name->rectTransform();
+    switch (spending::NameLabelSide(h)) {
+      case spending::LabelSide::Left:
+        name->SetAlignment(platform::engine::TextAlignmentOptions::Left);
+        rt->SetPivot({1.0f, rt->pivot().y});
+        name->margin.z = spending::kLabelMargin;
+        break;
+      case spending::LabelSide::Right:
+        name->SetAlignment(platform::engine::TextAlignmentOptions::Right);
+        rt->SetPivot({0.0f, rt->pivot().y});
+        name->margin.x = spending::kLabelMargin;
+        break;
+      case spending::LabelSide::Unchanged:
+        break;
+    }
+    const float r2 = width * 0.5f * scale.y;
+    name->transform()->SetPosition(
+        {centre.x + r2 * std::cos(rad), centre.y + r2 * std::sin(rad), centre.z});
+    name->SetColor(entry.labelColor);
+    name->SetText(entry.label);
+    const Vector2 preferred = name->GetPreferredValues(entry.label);
+    const spending::LabelSize size = spending::NameLabelSize(preferred.x, preferred.y);
+    if (size.Wrapped) name->SetEnableWordWrapping(true);
+    rt->SetSizeDelta({size.Width, size.Height});
+    name->ForceMeshUpdate();
+    nameLabels_.push_back(name);
+  }
+}
+
+// ---- Prefabs ----
+
+namespace {
+constexpr float kSpendingRingSize = 300.0f;
+}  // namespace
+
+Ref<GameObject> BuildSpendingChartPrefab() {
+  Ref<GameObject> root = prefab_parts::UiObject("SpendingChart");
+  const Ref<platform::engine::RectTransform> area =
+      root->transform().As<platform::engine::RectTransform>();
+  area->SetSizeDelta({kSpendingRingSize, kSpendingRingSize});
+  Ref<SpendingChart> chart = root->AddComponent<SpendingChart>();
+  chart->chartArea = area;
+  chart->valueLabelParent = prefab_parts::UiObject("Values", root)->transform();
+  chart->nameLabelParent = prefab_parts::UiObject("Names", root)->transform();
+  chart->totalText = prefab_parts::Add<Text>(root, "Total");
+  chart->totalText->SetAlignment(platform::engine::TextAnchor::MiddleCenter);
+  chart->totalText->SetFontSize(24);
+  chart->emptyText = prefab_parts::Add<Text>(root, "Empty");
+  chart->emptyText->SetAlignment(platform::engine::TextAnchor::MiddleCenter);
+  chart->emptyText->SetEnabled(false);
+  chart->slicePrefab = Resources::Load<Prefab>(widget_prefabs::kSpendingChartSlice)->As<Image>();
+  chart->valueLabelPrefab =
+      Resources::Load<Prefab>(widget_prefabs::kSpendingChartValue)->As<Text>();
+  chart->nameLabelPrefab =
+      Resources::Load<Prefab>(widget_prefabs::kSpendingChartName)->As<TMP_Text>();
+  return root;
+}
+
+Ref<GameObject> BuildSpendingChartSlicePrefab() {
+  Ref<GameObject> root = prefab_parts::UiObject("Slice");
+  Ref<Image> image = root->AddComponent<Image>();
+  image->SetType(Image::Type::Filled);
+  image->SetFillMethod(Image::FillMethod::Radial360);
+  // From the top, clockwise: the chart turns each slice to where the one before ends.
+  image->fillOrigin = 2;
+  image->fillClockwise = true;
+  image->raycastTarget = false;
+  root->AddComponent<platform::engine::Shadow>()->effectDistance = {2.0f, -2.0f};
+  return root;
+}
+
+Ref<GameObject> BuildSpendingChartValuePrefab() {
+  Ref<GameObject> root = prefab_parts::UiObject("Value");
+  root->transform().As<platform::engine::RectTransform>()->SetSizeDelta({120.0f, 30.0f});
+  Ref<Text> text = root->AddComponent<Text>();
+  text->SetAlignment(platform::engine::TextAnchor::MiddleCenter);
+  text->SetFontSize(18);
+  text->raycastTarget = false;
+  return root;
+}
+
+Ref<GameObject> BuildSpendingChartNamePrefab() {
+  Ref<GameObject> root = prefab_parts::UiObject("Name");
+  root->transform().As<platform::engine::RectTransform>()->SetSizeDelta({200.0f, 40.0f});
+  Ref<TMP_Text> text = root->AddComponent<platform::engine::TextMeshProUGUI>();
+  text->SetAlignment(platform::engine::TextAlignmentOptions::Center);
+  text->SetFontSize(18);
+  text->SetEnableWordWrapping(false);
+  text->raycastTarget = false;
+  return root;
+}
+
+}  // namespace frontend
