@@ -5,8 +5,8 @@
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/auction_tile.h"
-#include "frontend/campaign/bank_panel.h"
 #include "frontend/campaign/campaign_end_ceremony.h"
+#include "frontend/campaign/campaign_funds_panel.h"
 #include "frontend/campaign/campaign_hints_controller.h"
 #include "frontend/campaign/campaign_panel_frame.h"
 #include "frontend/campaign/campaign_panel_records.h"
@@ -478,7 +478,8 @@ void BuildCampaignScene(platform::engine::Scene&) {
                                                      CampaignPanel::Kind::Hub, {560.0f, 200.0f});
   hub->yearText =
       parts::CentredText(hub->gameObject(), "Year", {0.0f, 110.0f}, {400.0f, 60.0f}, 40);
-  AddPanel<BankPanel>(panels, frames, *screen, "Bank", CampaignPanel::Kind::Bank, {560.0f, 10.0f});
+  AddPanel<CampaignFundsPanel>(panels, frames, *screen, "Bank", CampaignPanel::Kind::Bank,
+                               {560.0f, 10.0f});
   const Ref<ShopPanel> shop = AddPanel<ShopPanel>(panels, frames, *screen, "Shop",
                                                   CampaignPanel::Kind::Shop, {560.0f, -180.0f});
   WireShopPanel(*shop, Resources::Load<Prefab>(names::kEntryPrefab));

@@ -12,7 +12,8 @@
 #include "frontend/app/campaign_manager.h"
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
-#include "frontend/campaign/bank_panel.h"
+#include "frontend/campaign/campaign_charts.h"
+#include "frontend/campaign/campaign_funds_panel.h"
 #include "frontend/campaign/campaign_item_panel.h"
 #include "frontend/campaign/campaign_panel_frame.h"
 #include "frontend/campaign/campaign_scene.h"
@@ -27,6 +28,7 @@
 #include "frontend/campaign/prefab_panel.h"
 #include "frontend/campaign/round_summary.h"
 #include "frontend/core/pause_state.h"
+#include "frontend/core/platform_helpers.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/pause_menu.h"
 #include "frontend/ui/popups/hint_queue.h"
@@ -435,26 +437,81 @@ namespace {
 
 TEST_F(CampaignScreenTest, TheBankLendsAndTakesBackThroughTheScreensRequests) {
   CampaignUI& screen = OpenScreen([](simulation::Campaign& campaign) { campaign.Round = 2; });
-  auto* bank = dynamic_cast<BankPanel*>(screen.Panel(Kind::Bank));
+  auto* bank = dynamic_cast<CampaignFundsPanel*>(screen.Panel(Kind::Bank));
   ASSERT_NE(bank, nullptr);
   ASSERT_TRUE(bank->unlocked);
   bank->BuildHeader();
   bank->RefreshContent(false);
+  ASSERT_EQ(bank->entries.size(), 1u);
   simulation::Participant& player = Campaign().Player();
   const int32_t money = player.Money();
-  bank->OnEntryClicked(BankPanel::kTakeEntry, "");
+  const int32_t unit = Campaign().Def().LoanUnitAmount;
+  ASSERT_LE(unit, charts::kConfirmationAmount);
+  bank->OnEntryClicked(CampaignFundsPanel::kAdjusterEntry, "");
+  EXPECT_TRUE(bank->adjusterView->activeSelf());
+  EXPECT_EQ(bank->currentModeGraphic, bank->noUnitsGraphic);
+  bank->Increase();
+  EXPECT_EQ(bank->Amount(), unit);
+  EXPECT_TRUE(bank->noUnitsGraphic->highlighted());
+  // A pending change keeps the panel open until it is discarded.
+  EXPECT_FALSE(bank->CanClose());
+  EXPECT_TRUE(bank->discardPrompt->activeSelf());
+  bank->discardPrompt->SetActive(false);
   bank->Confirm();
   EXPECT_EQ(player.LoanUnits, 1);
-  EXPECT_EQ(player.Money(), money + Campaign().Def().LoanUnitAmount);
-  bank->OnEntryClicked(BankPanel::kRepayEntry, "");
+  EXPECT_EQ(player.Money(), money + unit);
+  EXPECT_EQ(bank->pending, 0);
+  EXPECT_TRUE(bank->CanClose());
+  bank->ShowAdjuster();
+  EXPECT_EQ(bank->currentModeGraphic, bank->hasUnitsGraphic);
+  bank->Decrease();
+  bank->Decrease();  // undone: the total never goes below 0
+  EXPECT_EQ(bank->TotalUnits(), 0);
   bank->Confirm();
   EXPECT_EQ(player.LoanUnits, 0);
   EXPECT_EQ(player.Money(), money);
-  // Repaying without a loan is refused, and the panel says so.
-  bank->OnEntryClicked(BankPanel::kRepayEntry, "");
+  // Committing nothing asks to repay 0 units: the money does not move.
+  bank->ShowAdjuster();
+  bank->Decrease();
   bank->Confirm();
+  EXPECT_EQ(player.LoanUnits, 0);
   EXPECT_EQ(player.Money(), money);
-  EXPECT_EQ(bank->captionText->text(), BankPanel::kRefusedKey);
+}
+
+TEST_F(CampaignScreenTest, TheBankAsksASecondTimeAboveTheConfirmationAmount) {
+  CampaignUI& screen = OpenScreen([](simulation::Campaign& campaign) { campaign.Round = 2; });
+  auto* bank = dynamic_cast<CampaignFundsPanel*>(screen.Panel(Kind::Bank));
+  ASSERT_NE(bank, nullptr);
+  UseTestLanguage({{CampaignFundsPanel::kConfirmKey, "{amount} | {cost}"}});
+  bank->BuildHeader();
+  struct Case {
+    int32_t unit;
+    bool asks;
+  };
+  for (const Case c : {Case{2500, false}, Case{2501, true}}) {
+    SCOPED_TRACE(c.unit);
+    auto definition = std::make_shared<simulation::CampaignDefinition>(Campaign().Def());
+    definition->LoanUnitAmount = c.unit;
+    Campaign().Definition = definition;
+    simulation::Participant& player = Campaign().Player();
+    player.LoanUnits = 0;
+    bank->OpenFresh();
+    bank->Increase();
+    bank->Confirm();
+    EXPECT_EQ(bank->confirmationSection->activeSelf(), c.asks);
+    EXPECT_EQ(player.LoanUnits, c.asks ? 0 : 1);
+    if (!c.asks) continue;
+    // The confirmation names the amount and its interest; the confirm button then commits.
+    const int32_t cost = charts::ConfirmationCost(bank->GetRatePercent(1), 2501);
+    EXPECT_EQ(bank->confirmationText->text(),
+              PlatformHelpers::FormatMoney(false, 2501.0f) + " | " +
+                  PlatformHelpers::FormatMoney(false, static_cast<float>(cost)));
+    const Ref<platform::engine::GameObject> actions = bank->ActiveActionObject();
+    ASSERT_TRUE(actions && actions->activeInHierarchy());
+    actions->GetComponentInChildren<platform::engine::Button>()->onClick.Invoke();
+    EXPECT_EQ(player.LoanUnits, 1);
+    EXPECT_FALSE(bank->confirmationSection->activeSelf());
+  }
 }
 
 TEST_F(CampaignScreenTest, AHintIconShowsItsHintWhileThePointerIsOverIt) {

@@ -124,8 +124,8 @@ void CampaignUI::Start() {
   }
   roundNews = launch.CampaignLevelEnded;
   if (roundNews && RoundNewsShown.HasSubscribers()) RoundNewsShown.Raise(0);
-  if (!managed) RecordFinishedRound();
-  if (roundNews && !managed && campaign->Round > 1 && !campaign->LevelInProgress &&
+  RecordFinishedRound();
+  if (roundNews && campaign->Round > 1 && !campaign->LevelInProgress &&
       (roundReport || roundReportPrefab)) {
     if (roundReport) {
       roundReport->SetActive(true);
@@ -135,8 +135,8 @@ void CampaignUI::Start() {
     if (const auto report = roundReport ? roundReport->GetComponent<RoundReportPanel>() : nullptr) {
       report->ShowReport(RunningReportSource());
     }
-    // The campaign has ended: its ceremony first, the report after it.
-    if (campaign->IsPastLastRound() || campaign->IsOver()) StartEndCeremony(nullptr);
+    // A local campaign that has ended: its ceremony first, the report after it.
+    if (!managed && (campaign->IsPastLastRound() || campaign->IsOver())) StartEndCeremony(nullptr);
   } else if (hintQueue) {
     hintQueue->Resume();
   }

@@ -109,6 +109,17 @@ RoundEntry FromSection(const simulation::SaveSection& section) {
   return entry;
 }
 
+void ApplyMembers(ReportSource& source, const std::vector<ReportMember>& members) {
+  for (std::size_t i = 0; i < source.Participants.size() && i < members.size(); ++i) {
+    ReportParticipant& shown = source.Participants[i];
+    const ReportMember& member = members[i];
+    shown.Id = member.UserId < 0 ? -1 : member.UserId;
+    shown.IsComputer = member.UserId < 0;
+    // A user's name while unknown is empty: its row shows the fallback until it arrives.
+    if (!shown.IsComputer) shown.Name = member.Name;
+  }
+}
+
 ReportSource SourceFromCampaign(const simulation::Campaign& campaign,
                                 const std::vector<RoundEntry>& rounds) {
   ReportSource source;

@@ -102,6 +102,17 @@ struct ReportSource {
 ReportSource SourceFromCampaign(const simulation::Campaign& campaign,
                                 const std::vector<RoundEntry>& rounds);
 
+// What an online campaign knows of the participant at the same place: its user id (negative for
+// a computer) and its display name once fetched (empty while unknown).
+struct ReportMember {
+  int32_t UserId = -1;
+  std::string Name;
+};
+// Gives the source's participants their members, place by place: a user's id (the report asks
+// its picture by it), whether a computer plays, and a user's name (empty while unknown, so the
+// row shows its fallback). Participants past the members' count keep what they have.
+void ApplyMembers(ReportSource& source, const std::vector<ReportMember>& members);
+
 // The record of the round the campaign just finished: every participant's money, result and
 // share, the shop items bought since the earlier records, and one level part per participant
 // keyed round * kLinkStride + place (a local campaign has no level records of its own); the prize

@@ -62,6 +62,33 @@ TEST_F(RoundReportRowsTest, RowsFollowIndexHideTheRestAndFallBackToTheKeysText) 
   EXPECT_EQ(PlanRows(known, 5, "name.", text)[0].Label, "Ann");
 }
 
+TEST_F(RoundReportRowsTest, AnOnlineCampaignsMembersGiveTheirPlacesIdsAndNames) {
+  ReportSource source;
+  source.Participants = {{-1, 0, false, "p", "Player"},
+                         {-1, 1, true, "c", "Cleo"},
+                         {-1, 2, true, "d", "Dora"},
+                         {-1, 3, true, "e", "Ed"}};
+  // A user whose name is known, a computer, a user not yet known; the fourth has no member.
+  ApplyMembers(source, {{12, "Ann"}, {-1, "ignored"}, {30, ""}});
+  struct Case {
+    int32_t id;
+    bool computer;
+    const char* name;
+  };
+  const Case expected[] = {
+      {12, false, "Ann"}, {-1, true, "Cleo"}, {30, false, ""}, {-1, true, "Ed"}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(source.Participants[i].Id, expected[i].id);
+    EXPECT_EQ(source.Participants[i].IsComputer, expected[i].computer);
+    EXPECT_EQ(source.Participants[i].Name, expected[i].name);
+  }
+  const auto text = [](const std::string& key) { return "T(" + key + ")"; };
+  const std::vector<RowPlan> rows = PlanRows(source, 4, "name.", text);
+  EXPECT_EQ(rows[0].OnlineId, 12);
+  EXPECT_EQ(rows[2].Label, "T(name.d)");  // its name is still being fetched
+}
+
 TEST_F(RoundReportRowsTest, TheSelectedTabAndItsRendererLieAboveTheOthers) {
   const auto orders = PlanTab(1, 3, 1, 2);
   ASSERT_TRUE(orders);

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "frontend/app/campaign_manager.h"
 #include "frontend/app/game_session.h"
+#include "frontend/app/online_campaign_records.h"
 #include "frontend/app/online_data_cache.h"
+#include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/participant_row.h"
@@ -142,7 +145,20 @@ report::ReportSource RunningReportSource() {
       rounds.push_back(report::FromSection(section));
     }
   }
-  return report::SourceFromCampaign(*campaign, rounds);
+  report::ReportSource source = report::SourceFromCampaign(*campaign, rounds);
+  // An online campaign's places belong to its members: users are shown by their ids and names.
+  if (SceneLoader::IsCampaignGame() && !CampaignManager::IsQuitting()) {
+    const auto manager = CampaignManager::Instance();
+    if (manager && manager->CampaignState()) {
+      std::vector<report::ReportMember> members;
+      for (const OnlineCampaignMember& member : manager->CampaignState()->Members) {
+        members.push_back(
+            {member.UserId, member.IsComputer() ? std::string() : manager->GetNameOf(member)});
+      }
+      report::ApplyMembers(source, members);
+    }
+  }
+  return source;
 }
 
 report::Suffixes ReportSuffixes() {
