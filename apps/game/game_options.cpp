@@ -71,6 +71,9 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
     } else if (arg == "--report") {
       flag();
       options.report = true;
+    } else if (arg == "--auction") {
+      flag();
+      options.auction = true;
     } else if (arg == "--level") {
       options.level = value();
       options.levelGiven = true;
@@ -115,6 +118,7 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
   }
   if (options.rounds && !options.campaign) throw GameUsageError("--rounds needs --campaign");
   if (options.report && !options.campaign) throw GameUsageError("--report needs --campaign");
+  if (options.auction && !options.campaign) throw GameUsageError("--auction needs --campaign");
   if (options.replay && (options.levelGiven || options.setup)) {
     throw GameUsageError("--replay plays the recording's own level: no --level or --setup");
   }
@@ -144,7 +148,7 @@ std::filesystem::path FindDataRoot(const std::filesystem::path& workingFolder,
 
 std::string GameOptions::Help() {
   return R"(Usage: game [--headless] [--level FILE] [--setup FILE] [--seed N] [--fast]
-            [--replay FILE] [--scene NAME] [--campaign FILE [--rounds N] [--report]]
+            [--replay FILE] [--scene NAME] [--campaign FILE [--rounds N] [--report] [--auction]]
             [--frames N] [--seconds S]
             [--sdk editor|native]
 
@@ -169,6 +173,9 @@ level: a free level, or with --replay a recorded level in replay mode.
                   when the campaign is past its last round)
   --report        with --campaign: after every round, what the round report shows (its
                   rows, history columns, money labels, share columns and purchases)
+  --auction       with --campaign: each round's stage auction first, on its screen; the
+                  player claims the first free site it can pay ("auction: claimed site N for
+                  PRICE, money M" once the auction is over)
   --frames N      stop after N frames
   --seconds S     stop after S seconds of real time
   --scene NAME    starts in that scene instead of the start screen: LineDemo and

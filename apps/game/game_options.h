@@ -40,6 +40,9 @@ struct GameOptions {
   bool fast = false;
   // With a campaign: the round report's contents after every round.
   bool report = false;
+  // With a campaign: each round's stage auction is played on its screen first; the player takes
+  // the first free site it can pay, and the run prints the claim and the player's money.
+  bool auction = false;
   // A recorded level played in replay mode.
   std::optional<std::string> replay;
   // A registered scene to start in (the developer demo scenes), in place of the start scene.

@@ -19,6 +19,7 @@
 #include "frontend/app/language_manager.h"
 #include "frontend/app/loading_screen.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/campaign/auction_tile.h"
 #include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/level_exit_scene.h"
@@ -278,10 +279,62 @@ void GameRun::DriveCampaign() {
     Finish(kExitOk);
     return;
   }
+  if (options->auction && DriveStageAuction(*screen, *campaign)) return;
   if (launchedRound_ != campaign->Round) {
     launchedRound_ = campaign->Round;
     screen->LevelLaunchRequested.Raise(0);
   }
+}
+
+bool GameRun::DriveStageAuction(frontend::CampaignUI& screen,
+                                const simulation::Campaign& campaign) {
+  auto* tile =
+      dynamic_cast<frontend::AuctionTile*>(screen.Panel(frontend::CampaignPanel::Kind::Auction));
+  if (tile == nullptr) return false;
+  if (auctionRound_ != campaign.Round) {
+    if (!frontend::AuctionTile::IsStageAuctionDue()) return false;
+    auctionRound_ = campaign.Round;
+    auctionClaimed_ = false;
+    tile->OpenStageAuction();
+    return static_cast<bool>(tile->stage);
+  }
+  frontend::StageAuctionScreen* stage = tile->stage.get();
+  if (stage == nullptr) return false;
+  // The buttons a player would press, one per frame.
+  if (stage->introPopup && stage->introPopup->activeSelf()) {
+    stage->introPopup->SetActive(false);
+    return true;
+  }
+  simulation::StageAuction* auction = stage->Auction();
+  if (auction == nullptr || !stage->introDone || !auction->HasStarted() || auction->IsFinished) {
+    if (!stage->introRunning) stage->OnContinue();
+    if (auction != nullptr && auction->IsFinished && !auctionClaimed_) {
+      auctionClaimed_ = true;
+      const simulation::CampaignLevel* held = campaign.GetLevel(campaign.Player());
+      *out << "auction: placed on site " << (held != nullptr ? held->Number + 1 : 0) << ", money "
+           << campaign.Player().Money() << '\n';
+    }
+    return true;
+  }
+  if (auction->IsComputerTurn() || stage->focusRunning || stage->runningFocusCount != 0)
+    return true;
+  const simulation::Participant& player = campaign.Player();
+  for (simulation::CampaignLevel* level : auction->OpenLevels) {
+    const int32_t price = auction->NextBidFor(level);
+    if (auction->HolderOf(level) != nullptr || price > player.Money()) continue;
+    stage->OnEntryClicked(level);
+    if (frontend::StageAuctionScreen::ConfirmClaimsEnabled()) stage->OnConfirmClaim();
+    if (!auctionClaimed_) {
+      auctionClaimed_ = true;
+      *out << "auction: claimed site " << level->Number + 1 << " for " << price << ", money "
+           << player.Money() << '\n';
+    }
+    return true;
+  }
+  // Nothing the player can pay: the auction cannot go on without it.
+  *out << "auction: no site the player can pay\n";
+  stage->Close();
+  return false;
 }
 
 void GameRun::Update() {

@@ -32,8 +32,13 @@
 #include "simulation/level/recorded_level.h"
 
 namespace frontend {
+class CampaignUI;
 class LevelScript;
-}
+}  // namespace frontend
+
+namespace simulation {
+class Campaign;
+}  // namespace simulation
 
 namespace game {
 
@@ -86,6 +91,8 @@ class GameRun final : public platform::engine::MonoBehaviour {
   // answered, the round reported, the next level asked for) and the level-end scene back.
   void LaunchCampaign();
   void DriveCampaign();
+  // With --auction: plays the round's stage auction on its screen; true while it runs.
+  bool DriveStageAuction(frontend::CampaignUI& screen, const simulation::Campaign& campaign);
   // Stops the run once --frames or --seconds is reached.
   void StopAtBounds(const frontend::LevelScript* level);
 
@@ -100,6 +107,9 @@ class GameRun final : public platform::engine::MonoBehaviour {
   int32_t launchedRound_ = 0;
   // A headless run at the start screen with the native SDK: taps for the player.
   std::unique_ptr<HeadlessSdkPlayer> sdkPlayer_;
+  // The round whose stage auction was played, and whether the player's claim was printed.
+  int32_t auctionRound_ = 0;
+  bool auctionClaimed_ = false;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cinttypes>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -88,6 +90,7 @@ TEST(GameOptionsTest, ReadsEveryOptionAndRefusesWhatItCannotRun) {
        "--campaign plays the campaign's own levels: no --level, --setup or --replay"},
       {{"--rounds", "2"}, "--rounds needs --campaign"},
       {{"--report"}, "--report needs --campaign"},
+      {{"--auction"}, "--auction needs --campaign"},
       {{"--campaign", "c.json", "--rounds", "0"}, "--rounds: not a number of rounds"},
   };
   for (const Case& c : refused) {
@@ -179,6 +182,38 @@ TEST_F(GameRunTest, ACampaignIsPlayedFromItsScreenRoundByRound) {
   EXPECT_NE(history, std::string::npos) << out;
   EXPECT_NE(out.find("report rows: Player "), std::string::npos) << out;
   EXPECT_NE(out.find("report purchases 1901:"), std::string::npos) << out;
+}
+
+TEST_F(GameRunTest, WithAuctionTheRoundsSiteIsClaimedAndPaidBeforeItsLevel) {
+  EXPECT_EQ(Run({"--headless", "--campaign", Source("data/campaigns/short.json"), "--seed", "3",
+                 "--rounds", "2", "--fast", "--auction"}),
+            kExitOk)
+      << out_.str() << err_.str();
+  const std::string out = out_.str();
+  const auto first = out.find("round 1 money ");
+  const auto claim = out.find("auction: claimed site ");
+  const auto finished = out.find("finished: tick ");
+  const auto second = out.find("round 2 money ");
+  ASSERT_NE(claim, std::string::npos) << out;
+  ASSERT_NE(second, std::string::npos) << out;
+  EXPECT_LT(first, claim);
+  EXPECT_LT(claim, finished);
+  int site = 0;
+  int price = 0;
+  int money = 0;
+  ASSERT_EQ(std::sscanf(out.c_str() + claim, "auction: claimed site %d for %d, money %d", &site,
+                        &price, &money),
+            3)
+      << out;
+  EXPECT_GE(site, 1);
+  EXPECT_GT(price, 0);
+  int64_t profit = 0;
+  ASSERT_EQ(std::sscanf(out.c_str() + out.find(" profit ", finished), " profit %" SCNd64, &profit),
+            1);
+  int nextMoney = 0;
+  ASSERT_EQ(std::sscanf(out.c_str() + second, "round 2 money %d", &nextMoney), 1);
+  // The site's price was paid when the auction settled, then the level's profit came in.
+  EXPECT_EQ(nextMoney, money - price + profit) << out;
 }
 
 TEST_F(GameRunTest, AFreeLevelRunsLiveUntilItsFrameBound) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/prefab_panel.h"
@@ -242,10 +243,31 @@ bool AuctionTile::IsParcelForSale() {
   return campaign->GetCurrentRoundValue() > 0;
 }
 
-void AuctionTile::RefreshBadge() { UpdateForParticipant(IsParcelForSale()); }
+bool AuctionTile::IsStageAuctionDue() {
+  const auto campaign = CampaignUI::GetCampaign();
+  if (!campaign || campaign->Participants.empty() || SceneLoader::IsCampaignGame() ||
+      CampaignUI::IsCampaignOver() || campaign->IsPastLastRound() ||
+      campaign->GetCurrentStageIndex() < 0) {
+    return false;
+  }
+  return !campaign->Player().HasLevel();
+}
+
+void AuctionTile::RefreshBadge() { UpdateForParticipant(IsParcelForSale() || IsStageAuctionDue()); }
 
 void AuctionTile::RefreshContent(bool) {
   Clear();
+  const Ref<AuctionTile> self(this);
+  if (IsStageAuctionDue()) {
+    PanelEntryDetails stageDetails;
+    stageDetails.PrefabKey = PrefabPanel::kEntryKey;
+    stageDetails.Id = kStageEntry;
+    stageDetails.Label = CampaignText(kStageKey);
+    stageDetails.Click = [self] {
+      if (self) self->OpenStageAuction();
+    };
+    AddEntry(std::move(stageDetails));
+  }
   if (!IsParcelForSale()) return;
   const auto campaign = CampaignUI::GetCampaign();
   PanelEntryDetails details;
@@ -253,7 +275,6 @@ void AuctionTile::RefreshContent(bool) {
   details.Id = kTimedEntry;
   details.Label =
       CampaignText(kTimedKey, {"share", std::to_string(campaign->GetCurrentRoundValue())});
-  const Ref<AuctionTile> self(this);
   details.Click = [self] {
     if (self) self->OpenTimedAuction();
   };
@@ -281,7 +302,16 @@ void AuctionTile::OpenTimedAuction() {
   if (timed) timed->transform()->SetAsLastSibling();
 }
 
+void AuctionTile::OpenStageAuction() {
+  if (stage || timed || lot || !stagePrefab || !IsStageAuctionDue()) return;
+  stage = Object::Instantiate(stagePrefab->As<StageAuctionScreen>(), screenParent);
+  if (!stage) return;
+  stage->transform()->SetAsLastSibling();
+  if (screen != nullptr) screen->modalOpen = true;
+}
+
 void RegisterAuctionPrefabs() {
+  RegisterStageAuctionPrefabs();
   PrefabRegistry::Register(kCoinPrefab, BuildCoin);
   PrefabRegistry::Register(kRowPrefab, BuildBidderRow);
   PrefabRegistry::Register(TimedAuctionPanel::kPrefabPath, BuildTimedAuction);
@@ -295,6 +325,7 @@ void WireAuctionTile(AuctionTile& tile, const Ref<Prefab>& entry,
   tile.entryPrefabs[PrefabPanel::kEntryKey] = entry;
   tile.timedPrefab = Resources::Load<Prefab>(TimedAuctionPanel::kPrefabPath);
   tile.lotPrefab = Resources::Load<Prefab>(AuctionView::kPrefabPath);
+  tile.stagePrefab = Resources::Load<Prefab>(StageAuctionScreen::kPrefabPath);
   tile.screenParent = screenParent;
 }
 

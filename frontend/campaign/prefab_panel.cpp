@@ -10,6 +10,7 @@
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/panel_entry.h"
+#include "frontend/campaign/stage_auction_screen.h"
 #include "frontend/core/localization.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/resources.h"
@@ -60,8 +61,11 @@ bool PrefabPanel::CanPlayNext() {
     return !campaign->IsOver();
   }
   const simulation::Participant& player = campaign->Player();
-  if (!GameSession::OptionA() && !player.HasLevel() && !campaign->IsPastLastRound() &&
-      !campaign->IsOver()) {
+  // The slot the player won in the stage auction is the round's level to play, not a block.
+  const bool holdsOwnSlot =
+      player.HasLevel() && StageAuctionScreen::ConfirmedLinkId(*campaign) == player.LevelIndex;
+  if (!GameSession::OptionA() && (!player.HasLevel() || holdsOwnSlot) &&
+      !campaign->IsPastLastRound() && !campaign->IsOver()) {
     return true;
   }
   return PlaysOnAfterWinning(*campaign);

@@ -107,9 +107,10 @@ void LevelScript::OnLevelFinished() {
             kCampaignLevelEvent,
             EventParameters{{kCampaignLevelRoundKey, std::to_string(campaign->Round)},
                             {kCampaignLevelCampaignKey, campaign->Def().Name}});
-        // A level of the running seed (no slot held) was started with the round's advance held
-        // back: the round ends here, after its result, as it does after a slot's level.
-        const bool seedLevel = !campaign->Player().HasLevel();
+        // A level of the running seed was started with the round's advance held back (also when
+        // the player holds the slot it won in the stage auction): the round ends here, after its
+        // result, as it does after a slot's level.
+        const bool seedLevel = campaign->SkipNextAdvance;
         campaign->ApplyLevelResult(*simulation_);
         if (seedLevel) campaign->AdvancePeriod();
         GameSession::SaveCampaignProgress(true);

@@ -1,0 +1,312 @@
+// The stage auction screen: its map maths, the continue button's steps through the
+// introduction, the help pages and the auction, the claims and their flags, and the online
+// money notice.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frontend/app/game_session.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/campaign/auction_tile.h"
+#include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/stage_auction_layout.h"
+#include "frontend/campaign/stage_auction_screen.h"
+#include "frontend/core/platform_helpers.h"
+#include "frontend/ui/popups/confirm_dialog.h"
+#include "frontend/ui/widgets/test_language.h"
+#include "platform/engine/core/object.h"
+#include "platform/engine/core/prefab.h"
+#include "platform/engine/core/resources.h"
+#include "testing/campaign_fixture/short_campaign_fixture.h"
+#include "testing/engine_fixture/canvas_fixture.h"
+
+namespace frontend {
+namespace {
+
+using platform::engine::Ref;
+using platform::engine::Vector2;
+
+TEST(StageMap, FanAnglesTooltipRadiusAndDepthOrder) {
+  struct Fan {
+    int32_t count;
+    std::vector<float> degrees;
+  };
+  for (const Fan& f :
+       {Fan{3, {60.0f, 0.0f, -60.0f}}, Fan{4, {67.5f, 22.5f, -22.5f, -67.5f}},
+        Fan{7,
+            {90.0f - 90.0f / 7.0f, 90.0f - 90.0f / 7.0f - 25.0f, 90.0f - 90.0f / 7.0f - 150.0f}}}) {
+    for (std::size_t k = 0; k < f.degrees.size(); ++k) {
+      const int32_t index = f.count == 7 && k == 2 ? 6 : static_cast<int32_t>(k);
+      EXPECT_FLOAT_EQ(stage_map::FanAngle(f.count, index), f.degrees[k]) << f.count << " " << k;
+    }
+  }
+  EXPECT_EQ(stage_map::FanAngle(0, 0), 0.0f);
+
+  // 44 units: 1936 < 2000 shows; 45: 2025 does not; scale and zoom widen the radius.
+  EXPECT_TRUE(stage_map::ShowsEntryInfo(44.0f * 44.0f, 1.0f, 1.0f));
+  EXPECT_FALSE(stage_map::ShowsEntryInfo(45.0f * 45.0f, 1.0f, 1.0f));
+  EXPECT_FALSE(stage_map::ShowsEntryInfo(2000.0f, 1.0f, 1.0f));
+  EXPECT_TRUE(stage_map::ShowsEntryInfo(45.0f * 45.0f, 1.0f, 1.25f));
+  const std::vector<Vector2> markers{{0.0f, 0.0f}, {44.0f, 0.0f}, {10.0f, 0.0f}};
+  const stage_map::Nearest nearest = stage_map::NearestMarker(markers, {40.0f, 0.0f});
+  EXPECT_EQ(nearest.Index, 1);
+  EXPECT_FLOAT_EQ(nearest.SquaredDistance, 16.0f);
+  EXPECT_EQ(stage_map::NearestMarker({}, {0.0f, 0.0f}).Index, -1);
+
+  // Higher tokens are drawn first; equal heights keep their list order.
+  const std::vector<float> heights{10.0f, 30.0f, 10.0f, 20.0f};
+  EXPECT_EQ(stage_map::DepthRanks(heights), (std::vector<int32_t>{2, 0, 3, 1}));
+}
+
+TEST(StageMap, TheClaimDialogAvoidsTheMarkerAndFallsBackUntested) {
+  const Vector2 dialog{1920.0f, 1080.0f};
+  const Vector2 panel{900.0f, 420.0f};
+  std::vector<Vector2> tried;
+  const auto coversAll = [&](Vector2 p) {
+    tried.push_back(p);
+    return true;
+  };
+  const Vector2 fallback =
+      stage_map::ClaimDialogPosition({10.0f, 20.0f}, 5.0f, dialog, panel, coversAll);
+  EXPECT_EQ(fallback, Vector2(510.0f, 210.0f - 540.0f));
+  ASSERT_EQ(tried.size(), 3u);
+  EXPECT_EQ(tried[0], Vector2(10.0f, 20.0f));
+  EXPECT_EQ(tried[1], Vector2(510.0f, 5.0f));
+  EXPECT_EQ(tried[2], Vector2(510.0f, 540.0f - 210.0f));
+  // The first free candidate is kept.
+  const Vector2 second = stage_map::ClaimDialogPosition({10.0f, 20.0f}, 5.0f, dialog, panel,
+                                                        [](Vector2 p) { return p.x == 10.0f; });
+  EXPECT_EQ(second, Vector2(510.0f, 5.0f));
+  // Strictly inside: a point on the box's edge is not covered.
+  EXPECT_TRUE(stage_map::StrictlyInside({1.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f}));
+  EXPECT_FALSE(stage_map::StrictlyInside({2.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f}));
+}
+
+class StageAuctionScreenTest : public ShortCampaignFixture {
+ protected:
+  void SetUp() override {
+    ShortCampaignFixture::SetUp();
+    StageAuctionScreen::ForgetConfirmedLinks();
+    StageAuctionScreen::SetConfirmClaimsEnabled(true);
+  }
+
+  // The screen opened from the Auctions tile, started.
+  StageAuctionScreen& Open(int32_t seed = 3) {
+    OpenScreen();
+    auto& tile = PanelOf<AuctionTile>(CampaignPanel::Kind::Auction);
+    EXPECT_TRUE(AuctionTile::IsStageAuctionDue());
+    tile.OpenStageAuction();
+    if (!tile.stage) throw std::logic_error("no stage auction screen");
+    tile.stage->seed = seed;
+    StepFrames(2);
+    return *tile.stage;
+  }
+
+  static std::string Message(const StageAuctionScreen& s) {
+    return s.messageText ? s.messageText->text() : std::string();
+  }
+  static bool Shown(const Ref<platform::engine::Button>& b) {
+    return b && b->gameObject()->activeSelf();
+  }
+  // Closes the introduction pop-up each time it shows, until the introduction is over.
+  void RunIntroduction(StageAuctionScreen& s) {
+    for (int32_t i = 0; i < 40 && !s.introDone; ++i) {
+      if (s.introPopup && s.introPopup->activeSelf()) s.introPopup->SetActive(false);
+      StepFrames(1);
+    }
+  }
+  // Frames until the auction waits for the player, or is over.
+  void UntilPlayersTurn(StageAuctionScreen& s) {
+    for (int32_t i = 0; i < 600; ++i) {
+      const simulation::StageAuction* a = s.Auction();
+      if (a == nullptr || a->IsFinished || (a->HasStarted() && !a->IsComputerTurn())) return;
+      StepFrames(1);
+    }
+  }
+  // An open slot of the stage the player can pay and nobody holds.
+  static simulation::CampaignLevel* FreeSlot(StageAuctionScreen& s) {
+    for (simulation::CampaignLevel* level : s.Auction()->OpenLevels) {
+      if (s.Auction()->HolderOf(level) == nullptr) return level;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(StageAuctionScreenTest, TheFirstVisitIntroducesThenPlacesEveryoneAroundTheStart) {
+  UseTestLanguage({{StageAuctionScreen::kFirstRoundKey, "first"},
+                   {StageAuctionScreen::kChooseStartKey, "choose"},
+                   {StageAuctionScreen::kPlacedKey, "placed"}});
+  // Two bidders over three slots: enough free slots to place everyone.
+  StartGame([](simulation::Campaign& c) { c.Participants[2]->IsOut = true; });
+  StageAuctionScreen& s = Open();
+  // No rows until the introduction; the first-round message waits for the continue button.
+  EXPECT_TRUE(s.rows.empty());
+  EXPECT_FALSE(s.introDone);
+  EXPECT_EQ(Message(s), "first");
+  EXPECT_TRUE(Shown(s.continueButton));
+  EXPECT_EQ(s.tokens.size(), 2u);
+
+  s.OnContinue();
+  EXPECT_TRUE(s.introRunning);
+  RunIntroduction(s);
+  ASSERT_TRUE(s.introDone);
+  EXPECT_FALSE(s.introRunning);
+  EXPECT_EQ(s.rows.size(), 2u);
+  EXPECT_EQ(Message(s), "choose");
+  EXPECT_TRUE(Shown(s.startButton));
+
+  s.OnContinue();
+  ASSERT_TRUE(s.Auction()->IsFinished);
+  EXPECT_EQ(Message(s), "placed");
+  EXPECT_TRUE(Shown(s.acknowledgeButton));
+  const simulation::Participant& player = Campaign().Player();
+  ASSERT_NE(player.LevelIndex, -1);
+  // Placed for free, the poorest nearest to the start point.
+  EXPECT_EQ(Campaign().Levels[static_cast<std::size_t>(player.LevelIndex)].OwnerName, player.Name);
+  s.OnContinue();
+  StepFrames(2);
+  EXPECT_EQ(StageAuctionScreen::ConfirmedLinkId(Campaign()), player.LevelIndex);
+}
+
+TEST_F(StageAuctionScreenTest, RoundTwoShowsHelpFirstAndStartsOnThePagedContinue) {
+  UseTestLanguage({{"campaign.stage.help1", "help one"}, {"campaign.stage.help2", "help two"}});
+  StartGame([](simulation::Campaign& c) { c.Round = 2; });
+  GameSession::SetOptionC(false);
+  ASSERT_FALSE(GameSession::IsOptionCEnabled());
+  StageAuctionScreen& s = Open();
+  ASSERT_TRUE(s.introDone);
+  ASSERT_NE(s.Auction(), nullptr);
+  struct Step {
+    const char* press;
+    int32_t pendingStep;
+    const char* message;
+    bool started;
+  };
+  const Step steps[] = {
+      {"continue", 1, "help one", false}, {"next", 2, "help two", false},
+      {"previous", 1, "help one", false}, {"next", 2, "help two", false},
+      {"continue", 0, "help two", true},
+  };
+  for (const Step& step : steps) {
+    const std::string press = step.press;
+    if (press == "continue") s.OnContinue();
+    if (press == "next") s.NextHelpPage();
+    if (press == "previous") s.PreviousHelpPage();
+    EXPECT_EQ(s.pendingStep, step.pendingStep) << press;
+    EXPECT_EQ(Message(s), step.message) << press;
+    EXPECT_EQ(s.Auction()->HasStarted(), step.started) << press;
+  }
+  // Past the last page only the page count rises and the previous button shows.
+  s.helpPage = 2;
+  s.NextHelpPage();
+  EXPECT_EQ(s.helpPage, 3);
+  EXPECT_TRUE(Shown(s.previousPageButton));
+  EXPECT_FALSE(Shown(s.nextPageButton));
+}
+
+TEST_F(StageAuctionScreenTest, ThePlayerClaimsThroughTheDialogAndEveryoneEndsWithASlot) {
+  UseTestLanguage({{StageAuctionScreen::kClaimableKey, "claimable"},
+                   {StageAuctionScreen::kTooExpensiveKey, "too dear"}});
+  StartGame([](simulation::Campaign& c) {
+    c.Round = 2;
+    for (const auto& p : c.Participants) p->SetMoney(50000);
+  });
+  GameSession::SetOptionC(true);
+  StageAuctionScreen& s = Open();
+  s.OnContinue();
+  ASSERT_TRUE(s.Auction()->HasStarted());
+  UntilPlayersTurn(s);
+  ASSERT_FALSE(s.Auction()->IsFinished);
+  simulation::CampaignLevel* slot = FreeSlot(s);
+  ASSERT_NE(slot, nullptr);
+
+  // A price equal to the money is claimable; one unit less money is too dear.
+  simulation::Participant& player = Campaign().Player();
+  player.SetMoney(slot->Price);
+  s.ShowEntryInfo(*slot);
+  EXPECT_EQ(s.tooltipLabel->text(), "claimable");
+  player.SetMoney(slot->Price - 1);
+  s.ClearEntryInfo();
+  s.ShowEntryInfo(*slot);
+  EXPECT_EQ(s.tooltipLabel->text(), "too dear");
+  player.SetMoney(50000);
+
+  // The click opens the dialog (not while the map moves); confirming claims.
+  s.focusRunning = true;
+  s.OnEntryClicked(slot);
+  EXPECT_FALSE(s.claimDialog->gameObject()->activeSelf());
+  s.focusRunning = false;
+  s.runningFocusCount = 0;
+  s.OnEntryClicked(slot);
+  ASSERT_TRUE(s.claimDialog->gameObject()->activeSelf());
+  const int32_t price = s.Auction()->NextBidFor(slot);
+  s.OnConfirmClaim();
+  EXPECT_FALSE(s.claimDialog->gameObject()->activeSelf());
+  EXPECT_EQ(s.Auction()->HolderOf(slot), &player);
+  EXPECT_EQ(slot->Price, price);
+
+  for (int32_t round = 0; round < 20 && !s.Auction()->IsFinished; ++round) {
+    UntilPlayersTurn(s);
+    if (s.Auction()->IsFinished) break;
+    simulation::CampaignLevel* free = FreeSlot(s);
+    ASSERT_NE(free, nullptr);
+    s.OnEntryClicked(free);
+    s.OnConfirmClaim();
+  }
+  ASSERT_TRUE(s.Auction()->IsFinished);
+  for (const auto& p : Campaign().Participants) EXPECT_NE(p->LevelIndex, -1) << p->Name;
+  // The leave press closes the screen and keeps the player's slot.
+  const int32_t held = player.LevelIndex;
+  s.OnContinue();
+  StepFrames(2);
+  EXPECT_EQ(StageAuctionScreen::ConfirmedLinkId(Campaign()), held);
+  EXPECT_FALSE(CampaignUI::Instance()->modalOpen);
+}
+
+TEST_F(StageAuctionScreenTest, OnlyTheOutbidAndABidAbove9999SetTheirFlags) {
+  StartGame([](simulation::Campaign& c) { c.Round = 2; });
+  StageAuctionScreen& s = Open();
+  ASSERT_NE(s.Auction(), nullptr);
+  simulation::Participant& player = Campaign().Player();
+  simulation::Participant& other = *Campaign().Participants[1];
+  simulation::CampaignLevel* level = s.Auction()->OpenLevels.front();
+  s.Auction()->BidPlaced.Raise(s.Auction(), {nullptr, &player, level, 9999});
+  EXPECT_FALSE(s.bigBidAchievement);
+  EXPECT_FALSE(s.outbidAchievement);
+  s.Auction()->BidPlaced.Raise(s.Auction(), {nullptr, &other, level, 20000});
+  EXPECT_FALSE(s.bigBidAchievement);
+  s.Auction()->BidPlaced.Raise(s.Auction(), {&other, &player, level, 10000});
+  EXPECT_TRUE(s.bigBidAchievement);
+  EXPECT_TRUE(s.outbidAchievement);
+}
+
+TEST_F(StageAuctionScreenTest, OnlineWithoutTheBasePriceTheMoneyNoticeThenClose) {
+  UseTestLanguage({{StageAuctionScreen::kMoneyKey, "need {money}"}});
+  StartGame([](simulation::Campaign& c) { c.Player().SetMoney(1999); });
+  SceneLoader::State().IsCampaignGame = true;
+  platform::engine::Ref<platform::engine::Canvas> canvas =
+      platform::engine::CanvasFixture::MakeCanvas("Stage");
+  RegisterStageAuctionPrefabs();
+  const auto prefab =
+      platform::engine::Resources::Load<platform::engine::Prefab>(StageAuctionScreen::kPrefabPath);
+  ASSERT_TRUE(prefab);
+  const Ref<StageAuctionScreen> s =
+      platform::engine::Object::Instantiate(prefab->As<StageAuctionScreen>(), canvas->transform());
+  StepFrames(2);
+  ASSERT_TRUE(s);
+  // Online: no auction and no rows, the map and the tokens only.
+  EXPECT_EQ(s->Auction(), nullptr);
+  EXPECT_TRUE(s->rows.empty());
+  EXPECT_EQ(s->tokens.size(), 3u);
+  s->OnContinue();
+  EXPECT_EQ(Message(*s), "need " + PlatformHelpers::FormatMoneyRounded(2000.0f));
+  EXPECT_TRUE(s->moneyWarningShown);
+  s->OnContinue();
+  StepFrames(2);
+  EXPECT_FALSE(s);
+  SceneLoader::State().IsCampaignGame = false;
+}
+
+}  // namespace
+}  // namespace frontend
