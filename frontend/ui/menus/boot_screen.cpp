@@ -22,6 +22,7 @@
 #include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/core/quorvel_sdk_receiver.h"
 #include "frontend/core/quorvel_sdk_region.h"
+#include "frontend/ui/menus/quit_flow.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/mathf.h"
@@ -73,6 +74,8 @@ std::string Trimmed(std::string_view text, std::string_view characters) {
 }  // namespace
 
 void BootScreen::Start() {
+  // The SDK's quit request asks first on the games that want it; set before the SDK can send one.
+  QuitFlow::RegisterQuitHandler();
   SceneManager::LoadSceneAsync(SceneLoader::kLoadingScene, LoadSceneMode::Additive);
   if (statusText) statusText->SetText("");
   for (const Ref<Graphic>& logo : {logoImage, secondLogo, overseasLogo}) {

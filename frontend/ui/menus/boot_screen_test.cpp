@@ -18,6 +18,7 @@
 #include "frontend/core/quorvel_sdk_editor.h"
 #include "frontend/core/quorvel_sdk_receiver.h"
 #include "frontend/ui/menus/boot_scene.h"
+#include "frontend/ui/menus/quit_flow.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/ui/popups/popup_prefabs.h"
 #include "frontend/ui/widgets/test_language.h"
@@ -52,6 +53,15 @@ class OverseasSdk final : public QuorvelSdkEditor {
  public:
   std::string GetDeviceValue(SdkDeviceKey key) override {
     if (key == SdkDeviceKey::channelType) return "2001";
+    return QuorvelSdkEditor::GetDeviceValue(key);
+  }
+};
+
+// A game flavour whose quit request is confirmed first.
+class QuitConfirmingSdk final : public QuorvelSdkEditor {
+ public:
+  std::string GetDeviceValue(SdkDeviceKey key) override {
+    if (key == SdkDeviceKey::QUORVEL_GAME) return std::string(QuitFlow::kConfirmingGame);
     return QuorvelSdkEditor::GetDeviceValue(key);
   }
 };
@@ -246,6 +256,20 @@ TEST_F(BootScreenTest, OnlyTheAgreementsTwoLinksStartTheirSdkActionAndOnlyWhileI
 }
 
 // The first start creates the play-time countdown, which outlives the start scene.
+// The start screen hands the SDK the game's quit handling: two quit requests show one
+// confirmation.
+TEST_F(BootScreenTest, TheStartScreenSetsTheQuitConfirmation) {
+  QuorvelSdkBase::SetVariantFactory([] { return std::make_unique<QuitConfirmingSdk>(); });
+  Boot(false, Reply::Ok);
+  const std::size_t before = Object::FindObjectsOfType<GlobalPopup>().size();
+  ASSERT_TRUE(QuorvelSdkBase::Instance().QuitCallback());
+  QuorvelSdkBase::Instance().QuitCallback()("");
+  QuorvelSdkBase::Instance().QuitCallback()("");
+  StepFrames(1);
+  EXPECT_EQ(Object::FindObjectsOfType<GlobalPopup>().size(), before + 1);
+  EXPECT_TRUE(QuitFlow::PopupOpen());
+}
+
 TEST_F(BootScreenTest, TheFirstStartStartsThePlayTimeCountdown) {
   Boot(false, Reply::Ok);
   EXPECT_EQ(Object::FindObjectsOfType<PlayTimeLimit>().size(), 1u);
