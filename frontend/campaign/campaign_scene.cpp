@@ -5,6 +5,7 @@
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/auction_tile.h"
+#include "frontend/campaign/campaign_artifact_panel.h"
 #include "frontend/campaign/campaign_end_ceremony.h"
 #include "frontend/campaign/campaign_funds_panel.h"
 #include "frontend/campaign/campaign_hints_controller.h"
@@ -490,6 +491,7 @@ void BuildCampaignScene(platform::engine::Scene&) {
       panels, frames, *screen, "Auction", CampaignPanel::Kind::Auction, {560.0f, 390.0f});
   WireAuctionTile(*auction, Resources::Load<Prefab>(names::kEntryPrefab), root->transform());
   AddGalleryButton(root);
+  AddArtifactButton(root);
 
   const auto menu = parts::MakeButton(root, "Menu", {-760.0f, 460.0f}, {300.0f, 80.0f});
   menu.label->SetText(CampaignText(names::kMenuKey));

@@ -89,6 +89,74 @@ void CampaignScreenController::Subscribe() {
     base::GetLogger("CampaignScreenController")->warn("timed offers are not offered here");
     answer(r.Done, false);
   });
+  subscriptions_[9] =
+      screen_.ArtifactOffersRequested.Subscribe([this](const OfferListRequestArgs& r) {
+        if (r.Callback) r.Callback(ArtifactOffers());
+      });
+  subscriptions_[10] = screen_.ArtifactBuyRequested.Subscribe([this](const ArtifactTradeArgs& r) {
+    BuyArtifact(r.Key, r.Price);
+    if (r.Callback) r.Callback();
+  });
+  subscriptions_[11] = screen_.ArtifactSellRequested.Subscribe([this](const ArtifactTradeArgs& r) {
+    SellArtifact(r.Key, r.Price);
+    if (r.Callback) r.Callback();
+  });
+}
+
+namespace {
+
+// The round's first open deal of that artifact, kind and price.
+simulation::ArtifactDeal* FindOpenDeal(simulation::Campaign& campaign, const std::string& key,
+                                       uint8_t kind, int32_t price) {
+  for (simulation::ArtifactDeal& deal : campaign.ArtifactDeals) {
+    if (!deal.Taken && deal.Kind == kind && deal.Price == price && deal.ArtifactKey == key) {
+      return &deal;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<ArtifactOffer> CampaignScreenController::ArtifactOffers() const {
+  std::vector<ArtifactOffer> offers;
+  if (!campaign_) return offers;
+  for (const simulation::ArtifactDeal& deal : campaign_->ArtifactDeals) {
+    // A trader who buys is the player's sale.
+    const uint8_t kind = deal.Kind == simulation::ArtifactDeal::TraderBuys ? ArtifactOffer::kSell
+                                                                           : ArtifactOffer::kBuy;
+    offers.push_back({deal.ArtifactKey, deal.Price, kind, deal.Taken, kArtifactOfferTitleKey});
+  }
+  return offers;
+}
+
+bool CampaignScreenController::BuyArtifact(const std::string& key, int32_t price) {
+  if (!campaign_ || campaign_->Participants.empty() || price < 0) return false;
+  simulation::Participant& player = campaign_->Player();
+  simulation::ArtifactDeal* deal =
+      FindOpenDeal(*campaign_, key, simulation::ArtifactDeal::TraderSells, price);
+  if (deal == nullptr || player.Money() < price) return false;
+  deal->Taken = true;
+  int32_t& count = player.ArtifactCounts[key];
+  if (count < INT32_MAX) ++count;
+  player.SetMoney(player.Money() - price);
+  GameSession::SaveCampaignProgress(false);
+  return true;
+}
+
+bool CampaignScreenController::SellArtifact(const std::string& key, int32_t price) {
+  if (!campaign_ || campaign_->Participants.empty() || price < 0) return false;
+  simulation::Participant& player = campaign_->Player();
+  const auto held = player.ArtifactCounts.find(key);
+  simulation::ArtifactDeal* deal =
+      FindOpenDeal(*campaign_, key, simulation::ArtifactDeal::TraderBuys, price);
+  if (deal == nullptr || held == player.ArtifactCounts.end() || held->second <= 0) return false;
+  deal->Taken = true;
+  --held->second;
+  const int64_t money = static_cast<int64_t>(player.Money()) + price;
+  player.SetMoney(static_cast<int32_t>(std::min<int64_t>(money, INT32_MAX)));
+  GameSession::SaveCampaignProgress(false);
+  return true;
 }
 
 void CampaignScreenController::OnScreenStateChanged() {

@@ -16,8 +16,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/event.h"
+#include "frontend/campaign/artifact_offer.h"
 #include "simulation/campaign/campaign.h"
 
 namespace frontend {
@@ -44,6 +46,8 @@ class CampaignScreenController {
   static constexpr const char* kNameValue = "name";
   static constexpr const char* kValueValue = "value";
   static constexpr const char* kShareValue = "share";
+  // The title of an artifact offer: the trader's.
+  static constexpr const char* kArtifactOfferTitleKey = "campaign.artifacts.offer.title";
 
   CampaignScreenController(std::shared_ptr<simulation::Campaign> campaign, CampaignUI& screen);
   ~CampaignScreenController();
@@ -65,6 +69,11 @@ class CampaignScreenController {
   static bool CanRepayLoan(const simulation::Campaign& campaign, int32_t units);
   static bool RepayLoan(simulation::Campaign& campaign, int32_t units);
   void PlayLevel();
+  // The round's artifact deals as offers (taken ones too: the panel hides them), and one
+  // taken: a buy needs the money, a sale a held artifact; each marks its deal taken.
+  std::vector<ArtifactOffer> ArtifactOffers() const;
+  bool BuyArtifact(const std::string& key, int32_t price);
+  bool SellArtifact(const std::string& key, int32_t price);
   // One pending campaign event as a hint, and the round's debt warning.
   void ProcessNextEvent();
   void ReportToPlatform();
@@ -77,7 +86,7 @@ class CampaignScreenController {
   std::shared_ptr<simulation::Campaign> campaign_;
   CampaignUI& screen_;
   int32_t lastWarnedRound_ = -1;
-  base::Subscription subscriptions_[9];
+  base::Subscription subscriptions_[12];
 };
 
 }  // namespace frontend

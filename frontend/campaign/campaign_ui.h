@@ -26,6 +26,7 @@
 
 #include "base/event.h"
 #include "frontend/app/campaign_screen.h"
+#include "frontend/campaign/artifact_offer.h"
 #include "frontend/campaign/campaign_panel.h"
 #include "frontend/util/promise.h"
 #include "platform/engine/audio/audio_source.h"
@@ -133,6 +134,9 @@ class CampaignUI final : public platform::engine::MonoBehaviour, public Campaign
   base::Event<int32_t> RowsBuilt;
   base::Event<UnitsRequest> LoanTakeRequested;
   base::Event<UnitsRequest> LoanRepayRequested;
+  base::Event<OfferListRequestArgs> ArtifactOffersRequested;
+  base::Event<ArtifactTradeArgs> ArtifactBuyRequested;
+  base::Event<ArtifactTradeArgs> ArtifactSellRequested;
   base::Event<ItemRequest> PurchaseRequested;
   base::Event<ItemRequest> ItemSaleRequested;
   base::Event<int32_t> LevelLaunchRequested;

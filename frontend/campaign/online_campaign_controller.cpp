@@ -81,6 +81,16 @@ void OnlineCampaignController::Subscribe() {
       screen_.UpgradePurchaseRequested.Subscribe([this](const ItemRequest& r) { BuyUpgrade(r); }));
   s.push_back(screen_.TimedOfferRequested.Subscribe(refuse("timed offers")));
   s.push_back(screen_.ItemSaleRequested.Subscribe(refuse("item sales")));
+  // The service trades no artifacts: the panel gets no offers, so it shows none to take.
+  s.push_back(screen_.ArtifactOffersRequested.Subscribe([](const OfferListRequestArgs& r) {
+    Logger()->warn("artifact offers are not offered in an online campaign");
+    if (r.Callback) r.Callback({});
+  }));
+  const auto refuseTrade = [](const ArtifactTradeArgs&) {
+    Logger()->warn("artifact trades are not offered in an online campaign");
+  };
+  s.push_back(screen_.ArtifactBuyRequested.Subscribe(refuseTrade));
+  s.push_back(screen_.ArtifactSellRequested.Subscribe(refuseTrade));
   s.push_back(screen_.LoanTakeRequested.Subscribe([this](const UnitsRequest& r) { TakeLoan(r); }));
   s.push_back(
       screen_.LoanRepayRequested.Subscribe([this](const UnitsRequest& r) { RepayLoan(r); }));

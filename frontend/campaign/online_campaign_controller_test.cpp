@@ -244,6 +244,12 @@ TEST_F(OnlineCampaignControllerTest, RequestsChangeTheCampaignOnlyOnceTheService
       {"a timed offer is not offered",
        [&](const RequestDone& d) { screen.TimedOfferRequested.Raise({d}); }, nullptr, false, 800, 0,
        C::kRoundItemPath, 0},
+      {"the artifact panel gets no offers to take",
+       [&](const RequestDone& d) {
+         screen.ArtifactOffersRequested.Raise(
+             {[d](std::vector<ArtifactOffer> offers) { d(offers.empty()); }});
+       },
+       nullptr, true, 800, 0, C::kRoundItemPath, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,0 +1,168 @@
+// The artifact panel over a campaign of the short definition (artifacts "lamp" and "compass"):
+// its status line by stage and collection, the trades it passes to the local controller, and
+// the trades it refuses before asking.
+#include "frontend/campaign/campaign_artifact_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/app/game_session.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/campaign/campaign_scene.h"
+#include "frontend/campaign/campaign_ui.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/object.h"
+#include "platform/engine/core/scene_manager.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/text.h"
+#include "simulation/campaign/campaign_definition_json.h"
+#include "testing/engine_fixture/canvas_fixture.h"
+#include "testing/level_fixture/level_fixture.h"
+
+namespace frontend {
+namespace {
+
+using Panel = CampaignArtifactPanel;
+using platform::engine::GameObject;
+using platform::engine::Ref;
+
+class CampaignArtifactPanelTest : public LevelFixture {
+ protected:
+  void SetUp() override {
+    LevelFixture::SetUp();
+    CopyData("levels/small.json");
+    platform::engine::SceneManager::RegisterScene(SceneLoader::kCampaignScene, BuildCampaignScene);
+    platform::engine::Object::DontDestroyOnLoad(Ref<platform::engine::Object>(
+        platform::engine::CanvasFixture::MakeEventSystem()->gameObject()));
+    GameSession::StartNewGame(
+        std::make_shared<const simulation::CampaignDefinition>(
+            simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json"))),
+        7, std::string());
+    SceneLoader::LaunchDefaultCampaign();
+    StepUntilScene(SceneLoader::kCampaignScene);
+    StepFrames(2);
+  }
+
+  simulation::Campaign& Campaign() { return *GameSession::Campaign(); }
+  simulation::Participant& Player() { return Campaign().Player(); }
+
+  // The screen's own window, opened by its button, with these offers.
+  Panel& OpenWindow(std::vector<simulation::ArtifactDeal> deals = {}) {
+    Campaign().ArtifactDeals = std::move(deals);
+    const Ref<GameObject> button = GameObject::Find("Artifacts");
+    if (!button) throw std::logic_error("no artifact button");
+    button->GetComponent<platform::engine::Button>()->onClick.Invoke();
+    const Ref<Panel> panel = platform::engine::Object::FindObjectOfType<Panel>();
+    if (!panel) throw std::logic_error("no artifact panel");
+    return *panel;
+  }
+
+  // A bare panel of `entries` artifacts with a status line.
+  Panel& BarePanel(int32_t count) {
+    const Ref<GameObject> go = GameObject::Create("Bare");
+    const Ref<Panel> panel = go->AddComponent<Panel>();
+    panel->statusText = go->AddComponent<platform::engine::Text>();
+    std::vector<std::string> keys;
+    for (int32_t i = 0; i < count; ++i) keys.push_back(i == 0 ? "lamp" : "k" + std::to_string(i));
+    panel->entries.resize(keys.size());
+    panel->SetEntries(keys);
+    return *panel;
+  }
+
+  int32_t RoundOfStage(int32_t stage) {
+    for (int32_t round = 1; round < 100; ++round) {
+      Campaign().Round = round;
+      if (Campaign().GetCurrentStageIndex() == stage) return round;
+    }
+    throw std::logic_error("no such stage");
+  }
+
+  static simulation::ArtifactDeal Deal(const char* key, int32_t price, uint8_t kind) {
+    simulation::ArtifactDeal deal;
+    deal.ArtifactKey = key;
+    deal.Price = price;
+    deal.Kind = kind;
+    return deal;
+  }
+};
+
+TEST_F(CampaignArtifactPanelTest, TheStatusFollowsTheStageAndTheArtifactsHeld) {
+  struct Case {
+    int32_t stage;
+    int32_t held;
+    const char* key;
+  };
+  for (const Case c :
+       {Case{0, 2, Panel::kStageZeroShortKey}, Case{0, 3, Panel::kStageZeroReachedKey},
+        Case{1, 5, Panel::kStageOneShortKey}, Case{1, 6, Panel::kStageOneReachedKey}}) {
+    SCOPED_TRACE(testing::Message() << "stage " << c.stage << " held " << c.held);
+    Panel& panel = BarePanel(8);
+    // A collection of eight, so that none of these is complete.
+    auto definition = std::make_shared<simulation::CampaignDefinition>(Campaign().Def());
+    definition->Artifacts->resize(8, definition->Artifacts->front());
+    Campaign().Definition = definition;
+    Player().ArtifactCounts.clear();
+    for (int32_t i = 0; i < c.held; ++i) Player().ArtifactCounts[panel.entries[i].Key] = 1;
+    Campaign().Round = RoundOfStage(c.stage);
+    panel.Open();
+    EXPECT_EQ(panel.CountHeldArtifacts(), c.held);
+    EXPECT_EQ(panel.statusText->text(), c.key);
+  }
+}
+
+TEST_F(CampaignArtifactPanelTest, MixedCaseKeysOfThePlayersCountsFindTheirEntry) {
+  Player().ArtifactCounts = {{"LaMP", 2}};
+  Panel& panel = OpenWindow();
+  ASSERT_EQ(panel.entries[0].Key, "lamp");
+  EXPECT_EQ(panel.entries[0].Count, 2);
+  EXPECT_EQ(panel.entries[0].CountText->text(), "2");
+  EXPECT_TRUE(panel.entries[0].HeldMark->activeSelf());
+  EXPECT_FALSE(panel.entries[1].HeldMark->activeSelf());
+}
+
+TEST_F(CampaignArtifactPanelTest, ABuyAndASaleGoThroughTheControllerAndTheirSlotsGo) {
+  Player().SetMoney(1000);
+  Player().ArtifactCounts = {{"compass", 2}};
+  using D = simulation::ArtifactDeal;
+  Panel& panel =
+      OpenWindow({Deal("lamp", 300, D::TraderSells), Deal("compass", 200, D::TraderBuys)});
+  ASSERT_TRUE(panel.offers);
+  ASSERT_EQ(panel.offers->size(), 2u);
+  EXPECT_TRUE(panel.offerSlots[0].Root->activeSelf());
+  EXPECT_FALSE(panel.offerSlots[2].Root->activeSelf());
+  panel.OnOfferClicked(0);
+  EXPECT_EQ(Player().Money(), 700);
+  EXPECT_EQ(Player().ArtifactCounts.at("lamp"), 1);
+  EXPECT_FALSE(panel.offerSlots[0].Root->activeSelf());
+  EXPECT_TRUE(Campaign().ArtifactDeals[0].Taken);
+  panel.OnOfferClicked(1);
+  EXPECT_EQ(Player().Money(), 900);
+  EXPECT_EQ(Player().ArtifactCounts.at("compass"), 1);
+  EXPECT_EQ(panel.entries[1].Count, 1);
+}
+
+TEST_F(CampaignArtifactPanelTest,
+       ABuyAboveTheMoneyAndTheLastOfAFullCollectionAreRefusedOnThePanel) {
+  using D = simulation::ArtifactDeal;
+  Player().SetMoney(100);
+  Player().ArtifactCounts = {{"lamp", 1}, {"compass", 1}};
+  Player().LevelIndex = -1;
+  Panel& panel = OpenWindow({Deal("crown", 200, D::TraderSells), Deal("lamp", 500, D::TraderBuys)});
+  panel.OnOfferClicked(0);
+  EXPECT_EQ(Player().Money(), 100);
+  EXPECT_FALSE((*panel.offers)[0].Taken);
+  EXPECT_TRUE(panel.offerSlots[0].Root->activeSelf());
+  // Both artifacts held once: selling the lamp would break the collection.
+  panel.OnOfferClicked(1);
+  EXPECT_EQ(panel.statusText->text(), Panel::kKeepLastKey);
+  EXPECT_EQ(Player().ArtifactCounts.at("lamp"), 1);
+  EXPECT_FALSE((*panel.offers)[1].Taken);
+  EXPECT_TRUE(panel.claimButton->activeSelf());
+}
+
+}  // namespace
+}  // namespace frontend
