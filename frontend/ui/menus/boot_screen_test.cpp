@@ -255,7 +255,6 @@ TEST_F(BootScreenTest, OnlyTheAgreementsTwoLinksStartTheirSdkActionAndOnlyWhileI
   EXPECT_EQ(started.size(), 2u);
 }
 
-// The first start creates the play-time countdown, which outlives the start scene.
 // The start screen hands the SDK the game's quit handling: two quit requests show one
 // confirmation.
 TEST_F(BootScreenTest, TheStartScreenSetsTheQuitConfirmation) {
@@ -270,6 +269,7 @@ TEST_F(BootScreenTest, TheStartScreenSetsTheQuitConfirmation) {
   EXPECT_TRUE(QuitFlow::PopupOpen());
 }
 
+// The first start creates the play-time countdown, which outlives the start scene.
 TEST_F(BootScreenTest, TheFirstStartStartsThePlayTimeCountdown) {
   Boot(false, Reply::Ok);
   EXPECT_EQ(Object::FindObjectsOfType<PlayTimeLimit>().size(), 1u);
