@@ -31,9 +31,8 @@ class WebPanelsTest : public ::testing::Test {
  protected:
   explicit WebPanelsTest(const char* orientation = "1")
       : stage_({.orientation = orientation, .width = 375, .height = 812}) {
+    // The server's own form pages ("web/form" titled "Form") and community page.
     server_.ApplySettings();
-    server_.On("misc", "web/form", {.body = "<html><title>Form</title><p>form</p></html>"});
-    server_.On("misc", "web/next", {.body = "<html><title>Next</title></html>"});
     LoginBean record = LoginBean::Init();
     record.userid = "61";
     record.username = "member9";
@@ -71,6 +70,9 @@ TEST_F(WebPanelsTest, APageOfTheOriginGetsEightStatementsWithValuesWhole) {
                 "$('input[name=\"notifyUrl\"]').val(\"\");");
   EXPECT_EQ(page->HeaderLabel()->Text(), "Form");
   EXPECT_FALSE(page->Indicator()->IsAnimating());
+  // The page came from the configured origin.
+  ASSERT_EQ(server_.Requests("misc", "web/form").size(), 1u);
+  EXPECT_EQ(server_.Requests("misc", "web/form")[0].origin + "/", server_.BaseUrl("misc"));
   // The title follows the page.
   page->Web()->SetPageTitle("Step 2");
   EXPECT_EQ(page->HeaderLabel()->Text(), "Step 2");
@@ -140,7 +142,6 @@ TEST_F(WebPanelsLandscapeTest, ALandscapeGameHidesTheHeaderAndLeavesTheStrip) {
 }
 
 TEST_F(WebPanelsTest, TheCommunityPageTalksThroughItsMessages) {
-  server_.On("misc", "community/home", {.body = "<html><title>C</title></html>"});
   auto page = std::make_shared<QVMicroCommunityView>();
   page->SetMicroCommunityUrl(Url("community/home"));
   stage_.Game().Present(page, false, {});

@@ -179,6 +179,7 @@ ServiceServer::ServiceServer() {
       r.tls = tls;
       r.method = req.method;
       std::string host = req.get_header_value("Host");
+      r.origin = (tls ? "https://" : "http://") + host;
       host = host.substr(0, host.find(':'));
       const std::string suffix = ".svc.test";
       r.service = host.size() > suffix.size() && host.ends_with(suffix)
@@ -622,6 +623,7 @@ void ServiceServer::InstallDefaults() {
   // After the login host's catch-all, so that they win.
   InstallOverseasEndpoints();
   InstallBindingEndpoints();
+  InstallWebPages();
 }
 
 Reply ServiceServer::AccountJson(RecordedRequest& r) {

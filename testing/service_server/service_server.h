@@ -55,6 +55,15 @@
 //                      the query is refused (4001, a problem), none at all gets 4002
 //   member        POST common/sensitive/detection/*  {"status":0,"data":{"code":1,"yd":"1"}};
 //                      JSON body, sign = MD5(game sid "%" sdk.wordfilter_salt)
+//   misc          GET  protocols/quorvel/switch/switch.txt  {kSwitchGame: {"hasLicense": "1",
+//                      "hasTips": "0", "iGameVersion": ""}}
+//   misc          GET  protocols/quorvel/{license,privacy,protocol}/<file>.txt, tips/iOS/<file>.txt
+//                      OnlineText(name, file); common.txt of the three texts ends with
+//                      kTextImages lines <img src="<misc>protocols/quorvel/images/<n>.jpg">
+//   misc          GET  protocols/quorvel/images/<n>.jpg  TextImagePng(n) (PNG data)
+//   misc          GET  web/<name>            an HTML form page titled <Name> ("web/form" → "Form")
+//   misc          GET  community/home        the community page, titled "Community"
+//                      (web_pages.cpp; every page wants a TLS GET)
 // Paths are matched without their leading "/", as fnmatch patterns.
 
 #include <chrono>
@@ -146,6 +155,8 @@ struct RecordedRequest {
   std::string path;
   std::string query;
   bool tls = false;
+  // "https://misc.svc.test:<port>": the scheme and the Host header, as a page's origin reads.
+  std::string origin;
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
   // The decrypted JSON object, or the form, multipart or query fields as an object of texts.
@@ -264,6 +275,15 @@ class ServiceServer {
   static constexpr double kCaptchaWidth = 100;
   static constexpr double kCaptchaHeight = 40;
   static Bytes CaptchaPng(const std::string& id);
+  // The static host's built-in pages: the game the switch file names, the online legal text of
+  // a name and file ("<p>license kestrom.txt (online)</p>"), and the images of the common texts
+  // (image n is kTextImageWidth × n by kTextImageHeight points).
+  static constexpr const char* kSwitchGame = "kestrom";
+  static constexpr int kTextImages = 2;
+  static constexpr double kTextImageWidth = 20;
+  static constexpr double kTextImageHeight = 10;
+  static std::string OnlineText(std::string_view name, std::string_view file);
+  static Bytes TextImagePng(int n);
   // The overseas login service (overseas_login.cpp), signed forms on the login host at the
   // built-in endpoint names:
   //   login/mobile!mobileLoginPubV2.action, login/mobileLogin.do   quick-account login: name and
@@ -363,6 +383,7 @@ class ServiceServer {
   Value OverseasAnswer(RecordedRequest& request, OverseasKind kind);
   Value OverseasAccountMessage(OverseasAccount& account);
   void InstallBindingEndpoints();
+  void InstallWebPages();
   // Nothing for a request the binding services do not answer.
   std::optional<Value> BindingAnswer(const RecordedRequest& request);
   Value BindingFormAnswer(const RecordedRequest& request);
