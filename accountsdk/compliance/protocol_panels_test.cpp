@@ -31,18 +31,18 @@
 #include "platform/phone/sandbox.h"
 #include "platform/phone/tracking_authorization.h"
 #include "testing/login_fixture/login_world.h"
+#include "testing/panel_fixture/panel_stage.h"
 #include "testing/phone_ui/phone_ui.h"
 
 namespace accountsdk {
 namespace {
 
 using platform::phone::Application;
-using platform::phone::Color;
-using platform::phone::Image;
 using platform::phone::MainRunLoop;
 using platform::phone::NetworkConditions;
 using platform::phone::Value;
 using platform::phone::testing_support::Reply;
+using platform::phone::testing_support::ServiceServer;
 using platform::phone::testing_support::Tap;
 using testing_support::LoginWorld;
 
@@ -97,14 +97,6 @@ class ProtocolPanelsTest : public ::testing::Test {
     Settle();
     return panel;
   }
-  static std::string Png(double w) {
-    const auto bytes = Image::Filled({w, 2}, 1, Color::Black())->EncodePng();
-    return std::string(bytes.begin(), bytes.end());
-  }
-  std::string ServeImage(const std::string& path, double w) {
-    world_.server.On("misc", path, {.body = Png(w)});
-    return world_.server.BaseUrl("misc") + path;
-  }
 
   LoginWorld world_;
   Game game_;
@@ -138,26 +130,24 @@ TEST_F(ProtocolPanelsTest, TheOnlineFileIsTheGamesOwnOrCommon) {
     // A first opening: nothing cached.
     (void)platform::phone::RemoveTree(platform::phone::Sandbox::Documents() / "protocols");
     Switch({{"hasLicense", c.hasLicense}});
-    world_.server.On("misc", c.path, {.body = "<p>online text</p>"});
     auto panel = Open(1, 3, c.name);
-    EXPECT_EQ(Paths().back(), c.path);
-    EXPECT_EQ(panel->TextView()->AttributedText().String(), "online text");
+    const std::string file = std::string(c.path).substr(std::string(c.path).rfind('/') + 1);
+    // The server's text of that name and file (the common one also brings its images).
+    EXPECT_THAT(Paths(), ::testing::Contains(c.path));
+    EXPECT_THAT(panel->TextView()->AttributedText().String(),
+                ::testing::StartsWith(std::string(c.name) + " " + file + " (online)"));
     ViewManage::ShareInstance().ResetForTesting();
   }
 }
 
 TEST_F(ProtocolPanelsTest, ImagesFollowTheTextAreCachedByNumberAndShowFromTheCache) {
+  // The server's common text ends with two images, 20 and 40 points wide.
   Switch({{"hasLicense", "0"}, {"iGameVersion", ",9.9.9,"}});
-  const std::string a = ServeImage("img/a.jpg", 3);
-  const std::string b = ServeImage("img/b.jpg", 5);
-  world_.server.On(
-      "misc", "protocols/quorvel/license/common.txt",
-      {.body = "<p>terms, not jpg-free</p>\n<img src=\"" + a + "\">\n<img src=\"" + b + "\">"});
   auto panel = Open(1, 3, "license");
   auto attachments = panel->TextView()->AttributedText().Attachments();
   ASSERT_EQ(attachments.size(), 2u);
-  EXPECT_EQ(attachments[0]->image->PointSize().width, 3);
-  EXPECT_EQ(attachments[1]->image->PointSize().width, 5);
+  EXPECT_EQ(attachments[0]->image->PointSize().width, ServiceServer::kTextImageWidth);
+  EXPECT_EQ(attachments[1]->image->PointSize().width, 2 * ServiceServer::kTextImageWidth);
   // "jpg" is taken out of the shown text.
   EXPECT_EQ(panel->TextView()->AttributedText().String().find("jpg"), std::string::npos);
   EXPECT_TRUE(platform::phone::Exists(ProtocolTexts::ImagePath(1)));
@@ -171,7 +161,7 @@ TEST_F(ProtocolPanelsTest, ImagesFollowTheTextAreCachedByNumberAndShowFromTheCac
   EXPECT_EQ(Paths().back(), kSwitch);
   attachments = panel->TextView()->AttributedText().Attachments();
   ASSERT_EQ(attachments.size(), 2u);
-  EXPECT_EQ(attachments[1]->image->PointSize().width, 5);
+  EXPECT_EQ(attachments[1]->image->PointSize().width, 2 * ServiceServer::kTextImageWidth);
 }
 
 TEST_F(ProtocolPanelsTest, ImagesOnlyComeOverHttps) {
@@ -303,12 +293,14 @@ TEST_F(ProtocolPanelsTest, ThePromptShowsTheOnlineNoticeOnceTheNetworkReturns) {
   const std::string delivered = prompt->TextView()->AttributedText().String();
   EXPECT_FALSE(delivered.empty());
   Switch({{"hasTips", "0"}});
-  world_.server.On("misc", "protocols/quorvel/tips/iOS/common.txt", {.body = "<p>online</p>"});
   NetworkConditions::SetFlags(0x2, 0x20002);
   platform::phone::NotificationCenter::Default().Post(QVReachability::kChangedNotification);
   Settle();
-  EXPECT_EQ(prompt->TextView()->AttributedText().String(), "online");
-  EXPECT_EQ(ProtocolTexts::Cached(ProtocolTexts::kTipsName), "<p>online</p>");
+  // The server's notice.
+  const std::string online = ServiceServer::OnlineText("tips", "common.txt");
+  EXPECT_EQ(prompt->TextView()->AttributedText().String(),
+            platform::phone::AttributedString::FromHtml(online).String());
+  EXPECT_EQ(ProtocolTexts::Cached(ProtocolTexts::kTipsName), online);
 }
 
 TEST_F(ProtocolPanelsTest, ThePromptsRefusalOnlyAsks) {
@@ -333,6 +325,32 @@ TEST_F(ProtocolPanelsTest, ThePromptsRefusalOnlyAsks) {
   dynamic_cast<TipsView*>(ViewManage::ShareInstance().GetTopView())->CancelBtnClick();
   Settle();
   EXPECT_EQ(exits_, std::vector<int>{0});
+}
+
+// A landscape game: the permission list is a table 60 wide and w - 90 long turned a quarter back
+// into a strip under the notice, and each of its rows is turned the other way, 280 long.
+TEST(ProtocolPromptLandscapeTest, ThePermissionListIsATurnedStripOfUprightRows) {
+  testing_support::PanelStage stage({.orientation = "0", .width = 812, .height = 375});
+  NetworkConditions::SetOffline();
+  Application::Shared().SetStatusBarOrientation(3);
+  auto prompt = QVBaseView::Create<ProtocolPrivacyPopView>();
+  ViewManage::ShareInstance().PushView(prompt);
+  ASSERT_TRUE(MainRunLoop::Shared().Quiesce(5));
+  auto* table = prompt->Table();
+  ASSERT_NE(table, nullptr);
+  const double w = 812;
+  const double h = 375;
+  EXPECT_EQ(table->Rotation(), -90);
+  EXPECT_EQ(table->Frame(), (platform::phone::Rect{30, h / 2 + 30, w - 90, 60}));
+  EXPECT_EQ(table->Bounds().size, (platform::phone::Size{60, w - 90}));
+  const auto cells = table->VisibleCells();
+  ASSERT_FALSE(cells.empty());
+  for (const auto* cell : cells) {
+    EXPECT_EQ(cell->Rotation(), 90);
+    EXPECT_EQ(cell->Frame().size, (platform::phone::Size{60, 280}));
+    EXPECT_EQ(cell->Bounds().size, (platform::phone::Size{280, 60}));
+  }
+  Application::Shared().SetStatusBarOrientation(1);
 }
 
 }  // namespace

@@ -142,14 +142,21 @@ void ProtocolPrivacyPopView::InterfaceChange() {
   GetLayer().cornerRadius = 0;
   if (portrait) {
     textView_->SetFrame({30, t, w - 60, 2 * h / 3});
-    if (tableView_) tableView_->SetFrame({30, 2 * h / 3 + t + 20, w - 60, h / 3});
+    if (tableView_) {
+      tableView_->SetRotation(0);
+      tableView_->SetFrame({30, 2 * h / 3 + t + 20, w - 60, h / 3});
+    }
     agreeBtn_->SetFrame({(w - 180) / 2, h - 110, 180, 40});
     rejectBtn_->SetFrame({(w - 180) / 2, h - 60, 180, 40});
     indicator_->SetFrame({w / 2 - 50, h / 3 + t - 50, 100, 100});
   } else {
     textView_->SetFrame({30, 20, w - 60, h / 2 + 50});
-    // The list lies as a horizontal strip (its rows turned) under the notice.
-    if (tableView_) tableView_->SetFrame({30, h / 2 + 30, w - 90, 60});
+    // The list, 60 wide and w - 90 long, turned a quarter back into a horizontal strip under the
+    // notice; its rows turn the other way, so they read upright side by side.
+    if (tableView_) {
+      tableView_->SetRotation(-90);
+      tableView_->SetFrame({30, h / 2 + 30, w - 90, 60});
+    }
     agreeBtn_->SetFrame({(w - 410) / 2, bottom, 180, 40});
     rejectBtn_->SetFrame({(w - 410) / 2 + 230, bottom, 180, 40});
     indicator_->SetFrame({w / 2 - 50, (h / 2 + 50) / 2 - 50, 100, 100});
@@ -238,6 +245,7 @@ int32_t ProtocolPrivacyPopView::NumberOfRows(TableView&, int32_t) {
 std::shared_ptr<TableViewCell> ProtocolPrivacyPopView::CellForRow(TableView& table,
                                                                   IndexPath path) {
   auto cell = InfoCell::CellWithTableView(table);
+  cell->SetRotation(StatusBarLandscape() ? 90 : 0);
   if (path.row < 0 || static_cast<std::size_t>(path.row) >= keys_.size()) return cell;
   const Value& entry = permissions_[keys_[static_cast<std::size_t>(path.row)]];
   std::string icon = ProtocolTexts::Member(entry, "icon");

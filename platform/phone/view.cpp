@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/logging.h"
 #include "platform/phone/dispatch_queue.h"
@@ -48,9 +49,9 @@ View::~View() {
 
 void View::SetFrame(Rect frame) {
   RequireMainThread("View::SetFrame");
-  Size old = frame_.size;
+  Size old = Bounds().size;
   frame_ = frame;
-  if (old != frame.size) {
+  if (old != Bounds().size) {
     if (autoresizesSubviews_) ResizeSubviews(old);
     needsLayout_ = false;
     LayoutSubviews();
@@ -62,6 +63,17 @@ void View::SetCenter(Point center) {
   // with rules of their own.
   RequireMainThread("View::SetCenter");
   frame_.origin = {center.x - frame_.size.width / 2, center.y - frame_.size.height / 2};
+}
+
+bool View::QuarterTurned() const { return std::fmod(std::fabs(rotation_), 180.0) == 90.0; }
+
+void View::SetRotation(double degrees) {
+  RequireMainThread("View::SetRotation");
+  const Size bounds = Bounds().size;
+  const Point centre = Center();
+  rotation_ = degrees;
+  const Size covered = QuarterTurned() ? Size{bounds.height, bounds.width} : bounds;
+  frame_ = {{centre.x - covered.width / 2, centre.y - covered.height / 2}, covered};
 }
 
 Size View::SizeThatFits(Size) const { return frame_.size; }
@@ -167,9 +179,10 @@ void View::ResizeSubviews(Size oldSize) {
     uint32_t m = child->autoresizingMask_;
     if (m == kAutoresizingNone) continue;
     Rect f = child->frame_;
-    ResizeAxis(oldSize.width, frame_.size.width, m & kFlexibleLeftMargin, m & kFlexibleWidth,
+    const Size size = Bounds().size;
+    ResizeAxis(oldSize.width, size.width, m & kFlexibleLeftMargin, m & kFlexibleWidth,
                m & kFlexibleRightMargin, f.origin.x, f.size.width);
-    ResizeAxis(oldSize.height, frame_.size.height, m & kFlexibleTopMargin, m & kFlexibleHeight,
+    ResizeAxis(oldSize.height, size.height, m & kFlexibleTopMargin, m & kFlexibleHeight,
                m & kFlexibleBottomMargin, f.origin.y, f.size.height);
     child->SetFrame(f);
   }

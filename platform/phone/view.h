@@ -85,7 +85,18 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // Geometry
   Rect Frame() const { return frame_; }
   virtual void SetFrame(Rect frame);
-  Rect Bounds() const { return {boundsOrigin_, frame_.size}; }
+  // The frame is the box the view covers in its superview; the bounds are what its subviews lay
+  // out in: the frame's size, its sides swapped while the view is turned a quarter.
+  Rect Bounds() const {
+    return {boundsOrigin_,
+            QuarterTurned() ? Size{frame_.size.height, frame_.size.width} : frame_.size};
+  }
+  // A turn about the view's centre, in degrees (positive: clockwise on the screen). Turning keeps
+  // the centre and the bounds; a quarter turn (±90, ±270) makes the frame their sides swapped.
+  // Hit tests and point conversions take no turn into account.
+  double Rotation() const { return rotation_; }
+  void SetRotation(double degrees);
+  bool QuarterTurned() const;
   void SetBoundsOrigin(Point origin) { boundsOrigin_ = origin; }
   Point Center() const { return {frame_.MidX(), frame_.MidY()}; }
   // Moves the frame's origin (never calls SetFrame).
@@ -192,6 +203,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   Point FromRoot(Point p) const;
 
   Rect frame_;
+  double rotation_ = 0;
   Point boundsOrigin_;
   bool hidden_ = false;
   double alpha_ = 1;
