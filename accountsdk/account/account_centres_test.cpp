@@ -19,6 +19,8 @@
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/login/login_reply.h"
 #include "accountsdk/ui/view_manage.h"
+#include "platform/phone/application.h"
+#include "platform/phone/control.h"
 #include "platform/phone/main_run_loop.h"
 #include "platform/phone/user_defaults.h"
 #include "testing/login_fixture/login_world.h"
@@ -28,6 +30,7 @@
 namespace accountsdk {
 namespace {
 
+using platform::phone::Application;
 using platform::phone::Color;
 using platform::phone::MainRunLoop;
 using platform::phone::Secret;
@@ -227,6 +230,61 @@ TEST_F(AccountCentresTest, TheTemporaryCentresSwitchLeavesOneLoginPanelAndItsToa
   std::vector<std::string> ops = world_.stage.Facade().log.Operations();
   std::erase(ops, "ChangeScreen");
   EXPECT_THAT(ops, ElementsAre("setIsNoCanCallLogin", "logoutNoTip"));
+}
+
+// Each centre in each orientation, with and without the deletion notice: every shown control
+// lies inside the panel, and no two controls share a point (a tile or link under another is one
+// the player cannot tap).
+TEST_F(AccountCentresTest, EveryCentreKeepsItsControlsInsideAndApartInBothOrientations) {
+  struct Case {
+    const char* centre;
+    int32_t statusBar;
+    bool notice;
+    platform::phone::Size size;
+  };
+  const Case cases[] = {{"AccountCenterView", 1, false, {350, 400}},
+                        {"AccountCenterView", 1, true, {350, 420}},
+                        {"AccountCenterView", 3, false, {480, 260}},
+                        {"AccountCenterView", 4, true, {480, 260}},
+                        {"GuestAccountCenterView", 1, false, {350, 300}},
+                        {"GuestAccountCenterView", 3, false, {350, 290}},
+                        {"TemporaryAccountCenterView", 1, false, {350, 470}},
+                        {"TemporaryAccountCenterView", 3, false, {480, 245}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.centre) + " " + std::to_string(c.statusBar) +
+                 (c.notice ? " notice" : ""));
+    Flag(LoginFlags::kDestroyTip,
+         c.notice ? std::optional(Value("账号将于7天后删除，剩余7天")) : std::nullopt);
+    Application::Shared().SetStatusBarOrientation(c.statusBar);
+    std::shared_ptr<QVBaseView> centre;
+    if (std::string_view(c.centre) == "AccountCenterView") {
+      centre = QVBaseView::Create<AccountCenterView>();
+    } else if (std::string_view(c.centre) == "GuestAccountCenterView") {
+      centre = QVBaseView::Create<GuestAccountCenterView>();
+    } else {
+      centre = QVBaseView::Create<TemporaryAccountCenterView>();
+    }
+    EXPECT_EQ(centre->Frame().size, c.size);
+    const platform::phone::Rect panel{{0, 0}, c.size};
+    std::vector<const platform::phone::View*> controls;
+    for (const auto& child : centre->Subviews()) {
+      if (child->Hidden() || child->Frame().IsEmpty()) continue;
+      const platform::phone::Rect f = child->Frame();
+      EXPECT_TRUE(f.MinX() >= 0 && f.MinY() >= 0 && f.MaxX() <= panel.MaxX() &&
+                  f.MaxY() <= panel.MaxY())
+          << child->Identifier() << " " << f.MinX() << "," << f.MinY() << " " << f.Width() << "x"
+          << f.Height();
+      if (dynamic_cast<const platform::phone::Control*>(child.get()) != nullptr) {
+        for (const auto* other : controls) {
+          EXPECT_FALSE(other->Frame().Intersects(f))
+              << other->Identifier() << " and " << child->Identifier();
+        }
+        controls.push_back(child.get());
+      }
+    }
+    EXPECT_GE(controls.size(), 4u);
+  }
+  Application::Shared().SetStatusBarOrientation(1);
 }
 
 TEST(BindAccountCheckTest, TheChecksTestWhatIsSent) {
