@@ -8,6 +8,7 @@
 #include "accountsdk/foundation/stores/sdk_settings.h"
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/login/login_action_queue.h"
+#include "accountsdk/login/login_panels.h"
 #include "accountsdk/login/login_service.h"
 #include "accountsdk/login/login_view.h"
 #include "accountsdk/login/register_service.h"
@@ -122,6 +123,8 @@ void EmailBindPhoneCode::RegisterAccount(const std::string& cipher) {
         QuorvelCallBackDelegate* delegate = self.delegateCallback_;
         ViewManage::ShareInstance().PopAllViews();
         if (!outcome.login.checkBool) return;
+        // Signed in as on every other road: the welcome banner, then the game.
+        if (outcome.login.status == "1") LoginPanels::ShowBanner(outcome.login);
         QuorvelCallBackDelegate::HandLogin(delegate, outcome.login);
       });
 }
