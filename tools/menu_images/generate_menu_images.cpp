@@ -1,13 +1,14 @@
 // Writes the menus' small generated pictures into the data folder: the ranking rows' medals,
 // badges and button faces for ranks 1 to 3, the online challenges' pictures by image key, the
-// leaderboard's result icons by result key, and the profile pictures of the item catalogue.
+// leaderboard's result icons by result key, the hints' finger pointer, and the profile pictures
+// of the item catalogue.
 // They are plain shapes, drawn here so that they can be remade at any size or colour:
 //
 //   build/rel/tools/generate_menu_images data
 //
-// writes data/UI/Ranking/*.png, data/UI/Challenges/*.png, data/UI/Leaderboard/*.png and
-// data/Items/*.png (data/UI/README.md lists them and who loads them). The output depends on
-// nothing but this file.
+// writes data/UI/Ranking/*.png, data/UI/Challenges/*.png, data/UI/Leaderboard/*.png,
+// data/UI/Hints/finger.png and data/Items/*.png (data/UI/README.md lists them and who loads
+// them). The output depends on nothing but this file.
 
 #include <algorithm>
 #include <array>
@@ -118,6 +119,16 @@ auto Star(float cx, float cy, float outer, float inner, int points) {
   };
 }
 
+// A stroke of `radius` around the segment from (ax, ay) to (bx, by).
+auto Capsule(float ax, float ay, float bx, float by, float radius) {
+  return [=](float x, float y) {
+    const float dx = bx - ax;
+    const float dy = by - ay;
+    const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return std::hypot(x - (ax + t * dx), y - (ay + t * dy)) - radius;
+  };
+}
+
 constexpr std::array<Rgba, 3> kRankColours = {
     {{0.96f, 0.78f, 0.22f, 1.0f}, {0.78f, 0.80f, 0.84f, 1.0f}, {0.80f, 0.50f, 0.26f, 1.0f}}};
 constexpr Rgba kDark{0.10f, 0.11f, 0.14f, 1.0f};
@@ -211,6 +222,26 @@ bool WriteProfilePictures(const std::filesystem::path& data) {
   return ok;
 }
 
+// The hints' finger pointer: a hand from the lower left whose fingertip is the picture's centre
+// (the point the pointer shows), facing right (the pointer mirrors it to go left), with a touch
+// ring around the tip.
+bool WriteHintPointer(const std::filesystem::path& data) {
+  constexpr Rgba kSkin{0.99f, 0.86f, 0.70f, 1.0f};
+  constexpr Rgba kOutline{0.36f, 0.22f, 0.14f, 1.0f};
+  Canvas finger(128);
+  finger.Fill({1.0f, 1.0f, 1.0f, 0.55f}, Ring(64, 64, 16, 4));
+  finger.Fill(kOutline, Capsule(44, 30, 62, 62, 10));
+  finger.Fill(kOutline, RoundedBox(38, 22, 24, 20, 11));
+  finger.Fill(kSkin, Capsule(44, 30, 62, 62, 7));
+  finger.Fill(kSkin, RoundedBox(38, 22, 21, 17, 9));
+  // The bent fingers' creases.
+  for (int i = 0; i < 3; ++i) {
+    const float y = 12.0f + static_cast<float>(i) * 8.0f;
+    finger.Fill(Shade(kSkin, 0.75f), RoundedBox(26, y, 7, 1.2f, 1.0f));
+  }
+  return finger.Write(data / "UI/Hints/finger.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -220,7 +251,7 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path data(argv[1]);
   const bool ok = WriteRanking(data) && WriteChallenges(data) && WriteLeaderboard(data) &&
-                  WriteProfilePictures(data);
+                  WriteProfilePictures(data) && WriteHintPointer(data);
   if (!ok) {
     std::cerr << "generate_menu_images: a picture could not be written under " << data << '\n';
     return 1;

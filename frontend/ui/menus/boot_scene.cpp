@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frontend/ui/menus/boot_screen.h"
+#include "frontend/ui/menus/debug_build_root.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/keyed_text.h"
 #include "platform/engine/core/game_object.h"
@@ -33,6 +34,7 @@ void BuildBootScene(platform::engine::Scene&) {
   screen->loginButton->SetActive(false);
   KeyedText::Attach(start.label, BootScreen::kStartKey);
   start.button->onClick.AddListener(screen, &BootScreen::OnStartClicked);
+  BuildDebugBuildRoot();
 }
 
 }  // namespace frontend

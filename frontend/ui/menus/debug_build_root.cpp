@@ -2,15 +2,19 @@
 
 #include "base/date_time.h"
 #include "frontend/core/debug_tools.h"
+#include "frontend/ui/popups/popup_parts.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/input.h"
 #include "platform/engine/core/object.h"
+#include "platform/engine/ui/image.h"
 
 namespace frontend {
 
 using platform::engine::Debug;
+using platform::engine::GameObject;
 using platform::engine::Input;
 using platform::engine::KeyCode;
+using platform::engine::Ref;
 
 void DebugBuildRoot::HideDeveloperConsole() { Debug::SetDeveloperConsoleVisible(false); }
 
@@ -69,6 +73,23 @@ void DebugInfoOverlay::Update() {
   const platform::engine::Ref<OnlineService> service = OnlineService::Instance();
   builder_ = service ? Describe(*service) : std::string("Server: (none)");
   if (text) text->SetText(builder_);
+}
+
+Ref<GameObject> BuildDebugBuildRoot() {
+  const Ref<GameObject> root =
+      popup_parts::OverlayCanvas(std::string(kDebugRootName), kDebugRootSortingOrder);
+  root->SetActive(false);
+  root->AddComponent<DebugBuildRoot>();
+  const Ref<GameObject> info = popup_parts::Child(root, "DebugInfo");
+  const Ref<DebugInfoOverlay> overlay = info->AddComponent<DebugInfoOverlay>();
+  const Ref<GameObject> panel = popup_parts::Child(info, "Panel");
+  popup_parts::PlaceCentred(panel, {-560.0f, 160.0f}, {760.0f, 620.0f});
+  popup_parts::Panel(panel)->raycastTarget = false;
+  overlay->panel = panel;
+  overlay->text = popup_parts::CentredText(panel, "Text", {0.0f, 0.0f}, {720.0f, 580.0f}, 22);
+  overlay->text->SetAlignment(platform::engine::TextAnchor::UpperLeft);
+  root->SetActive(true);
+  return root;
 }
 
 }  // namespace frontend

@@ -9,7 +9,9 @@
 // the signed-in user with every credential masked. Nothing closes it here; while it is open the
 // main menu does not count as idle (DebugTools). It does nothing outside a debug build.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "frontend/app/online_service.h"
 #include "platform/engine/core/game_object.h"
@@ -49,5 +51,11 @@ class DebugInfoOverlay final : public platform::engine::MonoBehaviour {
  private:
   std::string builder_;
 };
+
+// The debug-only root the start scene places: in a debug build it stays across scenes, once,
+// with the info overlay under it; in any other build it is gone after its first frame.
+inline constexpr std::string_view kDebugRootName = "DebugRoot";
+inline constexpr int32_t kDebugRootSortingOrder = 900;
+platform::engine::Ref<platform::engine::GameObject> BuildDebugBuildRoot();
 
 }  // namespace frontend

@@ -25,15 +25,8 @@ class DebugToolsTest : public platform::engine::EngineFixture {
  protected:
   ~DebugToolsTest() override { Debug::ResetDebugBuildForTesting(); }
 
-  static Ref<GameObject> MakeRoot() {
-    const Ref<GameObject> root = GameObject::Create("DebugRoot");
-    root->SetActive(false);
-    root->AddComponent<DebugBuildRoot>();
-    const Ref<GameObject> child = GameObject::Create("Tool");
-    child->transform()->SetParent(root->transform(), false);
-    root->SetActive(true);
-    return root;
-  }
+  // The root as the start scene places it.
+  static Ref<GameObject> MakeRoot() { return BuildDebugBuildRoot(); }
 
   static void HoldChord(bool down) {
     auto& input = platform::engine::Engine::current().input();
@@ -66,6 +59,16 @@ TEST_F(DebugToolsTest, TheDebugRootLivesOnlyOnceAndOnlyInADebugBuild) {
   Debug::SetDeveloperConsoleVisible(true);  // kept hidden
   StepFrames(1);
   EXPECT_FALSE(Debug::developerConsoleVisible());
+  // Its overlay waits, hidden, for the chord.
+  const Ref<DebugInfoOverlay> overlay = kept->GetComponentInChildren<DebugInfoOverlay>(true);
+  ASSERT_TRUE(overlay);
+  ASSERT_TRUE(overlay->panel);
+  EXPECT_FALSE(overlay->panel->activeSelf());
+  HoldChord(true);
+  StepFrames(1);
+  HoldChord(false);
+  EXPECT_TRUE(overlay->panel->activeInHierarchy());
+  EXPECT_NE(overlay->text->text().find("Server: "), std::string::npos);
 }
 
 TEST_F(DebugToolsTest, TheChordOpensTheOverlayWithEveryCredentialMasked) {

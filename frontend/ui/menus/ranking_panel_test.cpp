@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -14,14 +16,21 @@
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/core/localization.h"
 #include "frontend/ui/menus/account_screen.h"
 #include "frontend/ui/menus/challenge_screen.h"
 #include "frontend/ui/menus/leaderboard_panel.h"
 #include "frontend/ui/menus/level_info_panel.h"
+#include "frontend/ui/popups/finger_pointer.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/ui/popups/popup_parts.h"
+#include "frontend/ui/popups/popup_prefabs.h"
 #include "frontend/ui/widgets/test_language.h"
+#include "platform/engine/core/prefab.h"
+#include "platform/engine/core/resources.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
+#include "simulation/core/base64.h"
 #include "simulation/model/binary_record_io.h"
 #include "testing/engine_fixture/engine_fixture.h"
 #include "testing/launch_fixture/launch_fixture.h"
@@ -276,6 +285,58 @@ TEST_F(RankingPanelTest, WatchingAReplayAndComingBackRestoresChallengeModeAndPag
   EXPECT_FALSE(SceneLoader::State().PendingRequest.has_value());
 }
 
+// A replay the service sends that does not read (its command log, or its configuration) shows the
+// launch error: nothing is launched, the rankings stay as they were and can watch again.
+TEST_F(RankingPanelTest, AReplayThatDoesNotReadShowsTheLaunchErrorAndLaunchesNothing) {
+  using simulation::Base64;
+  using simulation::BinaryRecordIO;
+  // A list of no commands, then one byte more; and one that unpacks past the decoder's cap.
+  const std::vector<uint8_t> trailing = {0, 0, 0, 0, 1};
+  std::vector<uint8_t> bomb(BinaryRecordIO::MaxCommandLogBytes + 1, 0);
+  struct Case {
+    const char* name;
+    std::string config;
+    std::string log;
+  };
+  const std::string config = SourceData("levels/standard.json");
+  const Case cases[] = {
+      {"a log that is not Base64", config, "not a command log!"},
+      {"bytes after the command list", config, Base64::Encode(BinaryRecordIO::Compress(trailing))},
+      {"a log past the cap", config, Base64::Encode(BinaryRecordIO::Compress(bomb))},
+      {"a configuration that does not read", "{\"StartMoney\":", CommandLog()},
+  };
+  const Ref<RankingPanel> panel = Open();
+  const std::string scene = ActiveScene();
+  // Each case's service, kept until the shipped one answers again (the server holds handlers).
+  std::vector<std::unique_ptr<ChallengeFixture>> services;
+  struct Restore {
+    ChallengeFixture& shipped;
+    ~Restore() { shipped.Install(); }
+  } restore{challenges};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    services.push_back(std::make_unique<ChallengeFixture>(
+        server, ChallengeFixture::Options{kUser, 1, c.config, c.log}));
+    services.back()->Install();
+    panel->Rows()[0]->OtherPart->GetComponent<platform::engine::Button>()->onClick.Invoke();
+    StepFrames(1);
+    auto popups = Object::FindObjectsOfType<GlobalPopup>();
+    ASSERT_EQ(popups.size(), 1u);
+    popups[0]->FirstButton->onClick.Invoke();
+    StepUntil([&] { return !panel->busyOverlay->activeSelf(); });
+    StepFrames(2);
+    popups = Object::FindObjectsOfType<GlobalPopup>();
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_TRUE(popups[0]->gameObject()->activeInHierarchy());
+    EXPECT_EQ(popups[0]->PlainBodyText->text(), Localization::Get(SceneLoader::kLaunchErrorKey));
+    EXPECT_FALSE(SceneLoader::State().RecordedCommands.has_value());
+    EXPECT_FALSE(SceneLoader::State().PendingRequest.has_value());
+    EXPECT_EQ(ActiveScene(), scene);
+    Object::Destroy(popups[0]->gameObject());
+    StepFrames(1);
+  }
+}
+
 std::vector<Ref<LeaderboardRow>> ResultRows(const Ref<LeaderboardPanel>& results) {
   std::vector<Ref<LeaderboardRow>> rows;
   const auto container = results->rowContainer->transform();
@@ -378,7 +439,7 @@ class ShippedPicturesTest : public platform::engine::EngineFixture {
   }
 };
 
-TEST_F(ShippedPicturesTest, EveryRankImageKeyAndResultKeyHasItsShippedPicture) {
+TEST_F(ShippedPicturesTest, EveryRankImageResultKeyAndTheHintPointerHasItsShippedPicture) {
   const Ref<GameObject> root = popup_parts::OverlayCanvas("Menu", 0);
   const Ref<RankingPanel> rankings = BuildRankingScreen(root)->GetComponent<RankingPanel>();
   for (const std::string_view key : challenge_screen::kChallengeImageKeys) {
@@ -400,6 +461,15 @@ TEST_F(ShippedPicturesTest, EveryRankImageKeyAndResultKeyHasItsShippedPicture) {
   }
   EXPECT_TRUE(result->defaultIcon);
   EXPECT_EQ(result->IconFor("a key of no icon"), result->defaultIcon);
+  // The hints' finger pointer shows its hand (without it, a blank square).
+  RegisterPopupPrefabs();
+  const Ref<FingerPointer> pointer = Object::Instantiate(
+      platform::engine::Resources::Load<platform::engine::Prefab>(popup_prefabs::kFingerPointer)
+          ->As<FingerPointer>());
+  ASSERT_TRUE(pointer);
+  const auto hand = pointer->transform()->Find("Finger");
+  ASSERT_TRUE(hand);
+  EXPECT_TRUE(hand->gameObject()->GetComponent<platform::engine::Image>()->sprite());
 }
 
 }  // namespace

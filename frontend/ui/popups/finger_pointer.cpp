@@ -8,8 +8,10 @@
 #include "frontend/ui/popups/popup_parts.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/random.h"
+#include "platform/engine/core/resources.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/render/animator.h"
+#include "platform/engine/render/sprite.h"
 #include "platform/engine/ui/image.h"
 
 namespace frontend {
@@ -114,7 +116,9 @@ Ref<GameObject> BuildFingerPointerPrefab() {
   pointer->IdleMax = 4.0f;
   Ref<GameObject> finger = Child(root, "Finger");
   StretchOver(finger);
-  finger->AddComponent<Image>()->raycastTarget = false;
+  const Ref<Image> hand = finger->AddComponent<Image>();
+  hand->raycastTarget = false;
+  hand->SetSprite(Resources::Load<Sprite>(std::string(FingerPointer::kPicturePath)));
   Ref<GameObject> tip = Child(root, "TailTarget");
   PlaceCentred(tip, {0, 50}, {10, 10});
   pointer->TailTarget = tip->transform();

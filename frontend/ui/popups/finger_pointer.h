@@ -33,6 +33,8 @@ class FingerPointer final : public platform::engine::MonoBehaviour {
 
   static constexpr std::string_view kStateParameter = "State";
   static constexpr std::string_view kMovingState = "Move";
+  // The hand's picture (data/UI/README.md): its fingertip at the centre, facing right.
+  static constexpr std::string_view kPicturePath = "UI/Hints/finger";
 
   // The style key of the hint it serves (the queue sets it).
   std::string Key;
