@@ -1,5 +1,7 @@
 #include "frontend/level/level_scene.h"
 
+#include "frontend/level/campaign_definition_refresher.h"
+#include "frontend/level/hud_shortcut.h"
 #include "frontend/level/input_bindings.h"
 #include "frontend/level/level_camera_controller.h"
 #include "frontend/level/level_camera_setup.h"
@@ -74,6 +76,9 @@ void BuildLevelScene(platform::engine::Scene&) {
   level->AddComponent<AudioSource>();
   level->AddComponent<TutorialController>();
   Ref<LevelScript> script = level->AddComponent<LevelScript>();
+  level->AddComponent<HudShortcut>();
+  // An online campaign's level takes a changed definition when the game regains focus.
+  level->AddComponent<CampaignDefinitionRefresher>();
   AddLevelTerrain(script, nullptr);
   // The level camera, made after the level so that it starts once the level is set up; the
   // node views take the pointer through its raycaster.

@@ -7,6 +7,7 @@
 #include "frontend/ui/menus/challenge_screen.h"
 #include "frontend/ui/menus/main_menu.h"
 #include "frontend/ui/menus/online_campaign_link.h"
+#include "frontend/ui/menus/seed_entry_screen.h"
 #include "frontend/ui/menus/settings_screen.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/keyed_text.h"
@@ -110,6 +111,11 @@ void BuildMenuScene(platform::engine::Scene&) {
   auto featured = parts::MakeButton(menu->LevelListScreen, "Featured", {0, -180}, kButtonSize);
   featured.button->onClick.AddListener([self] { self->WatchFeaturedReplay(); });
   AddBackButton(menu->LevelListScreen, {0, -300});
+  // A level of a code typed, drawn or shared, over the level list.
+  const Ref<GameObject> seedScreen = BuildSeedEntryScreen(menu->LevelListScreen);
+  auto seed = parts::MakeButton(menu->LevelListScreen, "Seed", {0, 180}, kButtonSize);
+  seed.button->onClick.AddListener([seedScreen] { seedScreen->SetActive(true); });
+  seedScreen->transform()->SetAsLastSibling();
   // The standard entry launches the level script's own level (no set-up, no configuration): it
   // has no preset, and its number is the last digit of that level's seed.
   menu->LevelCatalogue =

@@ -43,6 +43,7 @@ inline constexpr std::pair<std::string_view, std::string_view> kLabels[] = {
     {"Back", "common.back"},
     {"Tutorial", "menu.level.tutorial"},
     {"Featured", "menu.level.featured"},
+    {"Seed", "menu.level.seed"},
     {"Resume", "menu.resume.continue"},
     {"Discard", "menu.resume.discard"},
     {"First", "menu.campaign.first"},

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "frontend/app/profile_picture_view.h"
+#include "frontend/ui/menus/artifact_mapping.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/render/sprite.h"
@@ -44,22 +45,6 @@ class AccountPanel;
 class OnlineCampaignSetup;
 class OnlineUsersPanel;
 class ToggleOption;
-
-// A level preset of seed codes: its key text, id, four parameter ranges (a maximum of 0 hides
-// the slider), the code digit, and whether the sliders are fixed at their maxima or the fourth
-// code digit drives the fourth slider instead of the third.
-struct ArtifactMapping {
-  struct Range {
-    int32_t minimum = 0;
-    int32_t maximum = 0;
-  };
-  std::string artifactText;
-  int32_t keyId = 0;
-  Range ranges[4];
-  int32_t codeDigit = 0;
-  bool fixed = false;
-  bool alternate = false;
-};
 
 // The standard creation record (CreateCampaign).
 struct OnlineCampaignSettings {

@@ -1,4 +1,4 @@
-#include "frontend/ui/menus/campaign_definition_refresher.h"
+#include "frontend/level/campaign_definition_refresher.h"
 
 #include "frontend/app/campaign_session.h"
 #include "frontend/app/online_service.h"

@@ -1,6 +1,6 @@
 // The campaign definition refresher: a focus regained in an online campaign's level takes a
 // changed definition of the current slot, and only that.
-#include "frontend/ui/menus/campaign_definition_refresher.h"
+#include "frontend/level/campaign_definition_refresher.h"
 
 #include <thread>
 
