@@ -134,9 +134,7 @@ void UiSystem::ForgetGraphic(Graphic* g) {
 }
 
 void UiSystem::MarkLayoutDirty(RectTransform* rect) {
-  for (const Ref<RectTransform>& d : dirtyLayouts_) {
-    if (d.get() == rect) return;
-  }
+  if (rect == nullptr || !dirtyLayoutIds_.insert(rect->GetInstanceID()).second) return;
   dirtyLayouts_.emplace_back(rect);
 }
 
@@ -190,6 +188,7 @@ void UiSystem::RunLayout() {
   for (int round = 0; round < 8 && !dirtyLayouts_.empty(); ++round) {
     std::vector<Ref<RectTransform>> batch;
     batch.swap(dirtyLayouts_);
+    dirtyLayoutIds_.clear();
     for (const Ref<RectTransform>& r : batch) {
       if (RectTransform* live = r.get();
           live != nullptr && live->gameObject()->activeInHierarchy()) {

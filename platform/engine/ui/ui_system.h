@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "base/event.h"
@@ -81,6 +82,9 @@ class UiSystem final : public IDrawSource {
   std::vector<Selectable*> selectables_;
   std::vector<Ref<Graphic>> dirtyGraphics_;
   std::vector<Ref<RectTransform>> dirtyLayouts_;
+  // The instance ids of dirtyLayouts_, so that marking stays constant time however many rects a
+  // frame marks (a list of hundreds of rows marks one per graphic).
+  std::unordered_set<int32_t> dirtyLayoutIds_;
   std::vector<Tween> tweens_;
   bool rebuildingLayout_ = false;
   int64_t layoutRebuilds_ = 0;
