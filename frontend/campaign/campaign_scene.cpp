@@ -19,6 +19,7 @@
 #include "frontend/campaign/card_game_tile.h"
 #include "frontend/campaign/gallery_scene.h"
 #include "frontend/campaign/panel_entry.h"
+#include "frontend/campaign/participant_panel.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
 #include "frontend/campaign/round_report_panel.h"
@@ -436,6 +437,7 @@ void RegisterCampaignPrefabs() {
   PrefabRegistry::Register(PrefabPanel::kResultPath, BuildResult);
   PrefabRegistry::Register(PrefabPanel::kStageInfoPath, BuildStageInfo);
   RegisterRoundReportPrefabs();
+  RegisterParticipantPanelPrefabs();
   RegisterEndCeremonyPrefab();
   RegisterShopPrefabs();
   RegisterCardGamePrefabs();
@@ -463,6 +465,14 @@ void BuildCampaignScene(platform::engine::Scene&) {
   screen->rowParent = rows->transform();
   screen->playerRowPrefab = Resources::Load<Prefab>(names::kPlayerRowPrefab);
   screen->otherRowPrefab = Resources::Load<Prefab>(names::kOtherRowPrefab);
+
+  // The participants' cards, beside their rows; each slides its items out to the right.
+  const Ref<GameObject> cardColumn = parts::Child(root, "Cards");
+  parts::PlaceCentred(cardColumn, {40.0f, 60.0f}, {420.0f, 640.0f});
+  auto cardList = cardColumn->AddComponent<platform::engine::VerticalLayoutGroup>();
+  cardList->spacing = 10.0f;
+  cardList->childForceExpandHeight = false;
+  screen->cardParent = cardColumn->transform();
 
   const Ref<GameObject> panels = parts::Child(root, "Panels");
   // The panels' one pointer effect, under the frames (the open frame covers its base), shown while

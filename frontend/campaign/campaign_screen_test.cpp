@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "frontend/campaign/level_exit_dialog.h"
 #include "frontend/campaign/level_exit_scene.h"
 #include "frontend/campaign/panel_entry.h"
+#include "frontend/campaign/participant_panel.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
 #include "frontend/campaign/round_summary.h"
@@ -721,6 +723,115 @@ TEST_F(CampaignScreenTest, AnOpenPanelsPointerRunsDownFromItsFrameToItsTileAndGo
   screen.TogglePanel(Kind::None, false);
   StepFrames(1);
   EXPECT_FALSE(pointer->gameObject()->activeSelf());
+}
+
+// ---- The participants' cards ----
+
+TEST_F(CampaignScreenTest, TheCardsShowEachParticipantWithTheRowsOfTheItemsItOwnsRevealed) {
+  CampaignUI& screen = OpenScreen([](simulation::Campaign& campaign) {
+    campaign.Player().OwnedItems = {campaign.Def().ShopItems.at(0).Id};
+    campaign.Participants.at(2)->IsOut = true;
+  });
+  UseTestLanguage({{ParticipantPanel::kPercentKey, "done"}});
+  StepFrames(1);
+  ASSERT_EQ(screen.participantPanels.size(), Campaign().Participants.size());
+  const Ref<ParticipantPanel> player = screen.participantPanels[0];
+  EXPECT_FALSE(screen.participantPanels[2]->gameObject()->activeSelf());  // out of the campaign
+  const std::size_t items = Campaign().Def().ShopItems.size();
+  ASSERT_EQ(player->rows.size(), items);
+  for (std::size_t i = 0; i < items; ++i) {
+    EXPECT_EQ(player->rows[i]->image->enabled(), i == 0) << i;
+  }
+  player->RefreshCategoryPercentages();
+  const int32_t percent = charts::CategoryPercent(1.0f, static_cast<float>(items));
+  EXPECT_EQ(player->percentageLabels.at(0).first->text(),
+            std::to_string(percent) + ParticipantPanel::kPercentSuffix + "done");
+  EXPECT_EQ(player->shareText->text(),
+            std::to_string(Campaign().Player().Share) + ParticipantPanel::kShareSuffix);
+}
+
+TEST_F(CampaignScreenTest, ACardsMoneyCountsTowardsItsNewValueInOneAndAHalfSeconds) {
+  CampaignUI& screen =
+      OpenScreen([](simulation::Campaign& campaign) { campaign.Player().SetMoney(1000); });
+  const Ref<ParticipantPanel> card = screen.participantPanels.at(0);
+  StepFrames(1);
+  EXPECT_FLOAT_EQ(card->displayedMoney, 1000.0f);
+  Campaign().Player().SetMoney(400);
+  StepFrames(1);
+  StepSeconds(0.75);
+  const float expected = 1000.0f - 600.0f * std::pow(0.5f, 0.3f);
+  EXPECT_NEAR(card->displayedMoney, expected, 10.0f);
+  StepSeconds(1.0);
+  EXPECT_FLOAT_EQ(card->displayedMoney, 400.0f);
+  EXPECT_EQ(card->moneyText->color(), card->positiveColour);
+  Campaign().Player().SetMoney(-5);
+  card->ShowMoneyNow();
+  EXPECT_EQ(card->moneyText->color(), card->negativeColour);
+}
+
+class ParticipantCardRevealTest : public CampaignScreenTest {
+ protected:
+  // The screen with its hints answered, and the player having just bought the first item.
+  CampaignUI& Bought() {
+    CampaignUI& screen = OpenScreen();
+    AnswerHints(screen);
+    screen.ShowPanel(Kind::None);
+    StepFrames(2);
+    item_ = Campaign().Def().ShopItems.at(0);
+    Campaign().Player().OwnedItems.push_back(item_.Id);
+    return screen;
+  }
+  simulation::ShopItem item_;
+};
+
+TEST_F(ParticipantCardRevealTest, ARevealWaitsForItsTurnThenOpensRevealsClosesAndHandsOn) {
+  CampaignUI& screen = Bought();
+  const Ref<ParticipantPanel> card = screen.participantPanels.at(0);
+  const std::string name = Campaign().Player().Name;
+  StepFrames(1);
+  // The bought item is not shown yet: the money shows as before the purchase.
+  EXPECT_FLOAT_EQ(card->pendingValue, static_cast<float>(item_.Price));
+  screen.revealQueue.Enqueue("someone else");
+  screen.revealQueue.Enqueue(name);
+  card->StartCoroutine(card->PlayPurchaseReveal(GameSession::Campaign(), item_.Id));
+  StepSeconds(1.0);
+  EXPECT_FALSE(card->SlideRunning());
+  EXPECT_FALSE(card->stateFlag);
+  EXPECT_FALSE(card->rows.at(0)->image->enabled());
+  screen.revealQueue.PopHead();
+  StepFrames(3);
+  EXPECT_TRUE(card->SlideRunning());  // opening
+  StepUntil([&] { return !card->SlideRunning(); });
+  // Open, the items stand beside the card; at rest they are back behind its header.
+  EXPECT_GT(card->slideTransform->anchoredPosition().x, 0.0f);
+  EXPECT_TRUE(card->stateFlag);
+  StepSeconds(2.0);
+  EXPECT_FLOAT_EQ(card->slideTransform->anchoredPosition().x, 0.0f);
+  EXPECT_TRUE(card->rows.at(0)->image->enabled());
+  EXPECT_FALSE(card->SlideRunning());
+  EXPECT_FALSE(card->stateFlag);  // opened and closed again
+  EXPECT_TRUE(screen.revealQueue.Empty());
+  EXPECT_FLOAT_EQ(card->pendingValue, 0.0f);
+}
+
+TEST_F(ParticipantCardRevealTest, AClickSkipsARevealThatHasItsTurn) {
+  CampaignUI& screen = Bought();
+  const Ref<ParticipantPanel> card = screen.participantPanels.at(0);
+  screen.revealQueue.Enqueue(Campaign().Player().Name);
+  card->StartCoroutine(card->PlayPurchaseReveal(GameSession::Campaign(), item_.Id));
+  // While it opens a click does nothing; once open, the reveal is waiting on its items.
+  StepFrames(3);
+  ASSERT_TRUE(card->SlideRunning());
+  card->OnClicked();
+  EXPECT_TRUE(card->RevealPending());
+  StepUntil([&] { return !card->SlideRunning(); });
+  ASSERT_TRUE(card->RevealPending());
+  card->OnClicked();
+  EXPECT_FALSE(card->RevealPending());
+  EXPECT_TRUE(screen.revealQueue.Empty());
+  EXPECT_TRUE(card->SlideRunning());  // closing
+  StepFrames(1);
+  EXPECT_TRUE(card->rows.at(0)->image->enabled());
 }
 
 }  // namespace

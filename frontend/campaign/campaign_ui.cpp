@@ -19,6 +19,7 @@
 #include "frontend/campaign/challenge_conditions.h"
 #include "frontend/campaign/online_campaign_controller.h"
 #include "frontend/campaign/online_participant_row.h"
+#include "frontend/campaign/participant_panel.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
 #include "frontend/campaign/round_report_panel.h"
@@ -142,6 +143,7 @@ void CampaignUI::Start() {
   }
   // (In an online campaign the rows are dressed from the manager's members as they are built.)
   BuildParticipantRows();
+  BuildParticipantPanels(*this, cardParent);
   if (campaign->Round == 1) roundNews = true;
   const simulation::Participant& player = campaign->Player();
   if (!managed && player.Share <= kWinningShare &&

@@ -27,6 +27,7 @@
 #include "base/event.h"
 #include "frontend/app/campaign_screen.h"
 #include "frontend/campaign/artifact_offer.h"
+#include "frontend/campaign/campaign_charts.h"
 #include "frontend/campaign/campaign_panel.h"
 #include "frontend/util/promise.h"
 #include "platform/engine/audio/audio_source.h"
@@ -50,6 +51,7 @@ class ICardGame;
 class OnlineCampaignController;
 class HintQueue;
 class ConfirmDialog;
+class ParticipantPanel;
 class ParticipantRow;
 class PrefabPanel;
 class RoundSummary;
@@ -181,6 +183,10 @@ class CampaignUI final : public platform::engine::MonoBehaviour, public Campaign
   Kind currentPanel = Kind::None;
   std::map<const simulation::Participant*, platform::engine::Ref<ParticipantRow>> rows;
   bool roundNews = false;
+  // The participants' cards and the order in which they reveal a round's purchases.
+  platform::engine::Ref<platform::engine::Transform> cardParent;
+  std::vector<platform::engine::Ref<ParticipantPanel>> participantPanels;
+  charts::RevealQueue revealQueue;
   // Every guard must hold before ShowPanelWithAnimation opens a panel.
   std::vector<std::function<bool()>> openGuards;
   bool panelsEnabled = true;
