@@ -1,0 +1,81 @@
+#pragma once
+
+// The list view that holds the menus' online entries (OnlineCampaignEntry, OnlineEventEntry):
+// what the entries ask of it. It makes one entry per record and calls the entry's Setup with
+// itself; the entries show its busy overlay while they wait on the online service, ask its
+// confirm dialog before leaving a campaign, take their background colour from it by kind, and
+// show its tooltips. Every hook may be empty.
+//
+//   list->busyOverlay = overlay;  list->confirmDialog = dialog;
+//   Ref<OnlineCampaignEntry> entry = list->AddCampaignEntry(record, /*active=*/true);
+//
+// Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "frontend/util/promise.h"
+#include "platform/engine/core/color.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/mono_behaviour.h"
+
+namespace frontend {
+
+class AccountListsPanel;
+class ConfirmDialog;
+class OnlineCampaignEntry;
+class OnlineEventEntry;
+struct OnlineCampaignRecord;
+struct OnlineEventRecord;
+
+class OnlineEntryList final : public platform::engine::MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(OnlineEntryList);
+
+  static constexpr int32_t kSecondColourKind = 3;
+
+  platform::engine::Ref<platform::engine::GameObject> busyOverlay;
+  platform::engine::Ref<ConfirmDialog> confirmDialog;
+  // Entries clicked in removal mode offer to leave their campaign.
+  bool removalMode = false;
+  platform::engine::Color firstColour{1, 1, 1, 1};
+  platform::engine::Color secondColour{1.0f, 0.85f, 0.5f, 1};
+  // Where new entries go (this object when empty) and the prefabs they are made from (a plain
+  // entry when empty).
+  platform::engine::Ref<platform::engine::GameObject> entryParent;
+  std::string campaignEntryPrefab;
+  std::string eventEntryPrefab;
+  // The event result panel's prefab (a CollectionPanel on its root; a plain panel when empty),
+  // made under this object, and the account lists its closing reloads.
+  std::string resultPanelPrefab;
+  platform::engine::Ref<AccountListsPanel> returnLists;
+
+  // Tooltips, by the entry's tooltip key.
+  std::function<void(const platform::engine::Ref<platform::engine::GameObject>&,
+                     const std::string&)>
+      showItemTooltip;
+  std::function<void()> hideSimpleTooltip;
+  std::function<void(const platform::engine::Ref<platform::engine::GameObject>&,
+                     const std::string&)>
+      showAltTooltip;
+  std::function<void()> hideDetailedTooltip;
+  // Shows the list again with its animation.
+  std::function<Promise<>()> showAnimated;
+  // Opens an event's save slot (starts or continues its game): by default the campaign
+  // manager's StartGame with the event's id, base and kind.
+  std::function<Promise<>(const OnlineEventRecord&)> openEventSlot;
+
+  platform::engine::Color KindColour(int32_t kind) const {
+    return kind == kSecondColourKind ? secondColour : firstColour;
+  }
+  void ShowBusy(bool on);
+  Promise<> ShowAnimated();
+  Promise<> OpenEventSlot(const OnlineEventRecord& record);
+
+  platform::engine::Ref<OnlineCampaignEntry> AddCampaignEntry(const OnlineCampaignRecord& record,
+                                                              bool active);
+  platform::engine::Ref<OnlineEventEntry> AddEventEntry(const OnlineEventRecord& record);
+};
+
+}  // namespace frontend
