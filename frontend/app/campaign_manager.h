@@ -107,6 +107,8 @@ class CampaignManager final : public BehaviourSingleton<CampaignManager> {
   // Whether StartGame has opened a slot.
   bool IsSlotOpen() const { return slotOpen_; }
   void SetCurrentSlot(int32_t slot) { slot_ = slot; }
+  // For what stands in for StartGame (a test's campaign held without its saved game).
+  void SetSlotOpen(bool open) { slotOpen_ = open; }
   const std::string& BasePath() const { return basePath_; }
   void SetBasePath(std::string basePath) { basePath_ = std::move(basePath); }
   const std::string& RequestPrefix() const { return basePath_; }

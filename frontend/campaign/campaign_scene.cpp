@@ -30,6 +30,7 @@
 #include "frontend/ui/popups/confirm_dialog.h"
 #include "frontend/ui/popups/hint_queue.h"
 #include "frontend/ui/popups/hint_style.h"
+#include "frontend/ui/popups/panel_view.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/popups/popup_prefabs.h"
 #include "frontend/ui/widgets/prefab_parts.h"
@@ -75,6 +76,7 @@ constexpr Color kLockColour{0.05f, 0.05f, 0.06f, 0.8f};
 constexpr Color kHighlightColour{1.0f, 0.85f, 0.4f, 0.35f};
 constexpr Color kCurrentColour{1.0f, 0.8f, 0.3f, 1.0f};
 constexpr Color kWalkerColour{0.55f, 0.42f, 0.30f, 1.0f};
+constexpr Color kSideViewColour{0.13f, 0.16f, 0.20f, 0.95f};
 constexpr Vector2 kRowSize{640.0f, 120.0f};
 constexpr Vector2 kIconSize{420.0f, 150.0f};
 
@@ -538,6 +540,12 @@ void BuildCampaignScene(platform::engine::Scene&) {
       Resources::Load<Prefab>(popup_prefabs::kConfirmDialog)->As<ConfirmDialog>(),
       root->transform());
   if (screen->leaveDialog) screen->leaveDialog->gameObject()->SetActive(false);
+  // The side panel at the right edge, closed until something opens it.
+  const Ref<GameObject> side = parts::Child(root, "SideView");
+  parts::PlaceCentred(side, {760.0f, 0.0f}, {360.0f, 640.0f});
+  side->AddComponent<Image>()->SetColor(kSideViewColour);
+  screen->sideView = side->AddComponent<PanelView>();
+  side->SetActive(false);
 
   const Ref<HintQueue> queue =
       Object::Instantiate(Resources::Load<Prefab>(popup_prefabs::kHintQueue)->As<HintQueue>());

@@ -28,12 +28,14 @@
 #include "frontend/campaign/participant_panel.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
+#include "frontend/campaign/round_report_panel.h"
 #include "frontend/campaign/round_summary.h"
 #include "frontend/core/pause_state.h"
 #include "frontend/core/platform_helpers.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/pause_menu.h"
 #include "frontend/ui/popups/hint_queue.h"
+#include "frontend/ui/popups/panel_view.h"
 #include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/prefab.h"
@@ -191,6 +193,41 @@ TEST_F(CampaignScreenTest, PanelSwitching) {
   screen.openGuards.push_back([] { return false; });
   EXPECT_FALSE(screen.ShowPanelWithAnimation(Kind::Hub, false));
   EXPECT_EQ(screen.currentPanel, Kind::None);
+  screen.openGuards.clear();
+
+  // The side view: pinned, closing does nothing; unpinned, closing takes it and the open panel.
+  ASSERT_TRUE(screen.sideView);
+  screen.TogglePanel(Kind::Hub, false);
+  screen.sideView->Open();
+  screen.sideView->pinned = true;
+  EXPECT_FALSE(screen.ShowPanel(Kind::None));
+  EXPECT_EQ(screen.currentPanel, Kind::Hub);
+  EXPECT_TRUE(screen.sideView->IsOpen());
+  EXPECT_TRUE(screen.IsBusy());
+  screen.sideView->pinned = false;
+  EXPECT_TRUE(screen.ShowPanelWithAnimation(Kind::None, false));
+  EXPECT_EQ(screen.currentPanel, Kind::None);
+  EXPECT_FALSE(screen.sideView->IsOpen());
+  // Opening a panel closes it too.
+  screen.sideView->Open();
+  screen.TogglePanel(Kind::Hub, false);
+  EXPECT_FALSE(screen.sideView->IsOpen());
+}
+
+// The level info (an online campaign's hub entry): the round report of the rounds played, only
+// once the level progress holds a round's record.
+TEST_F(CampaignScreenTest, TheLevelInfoOpensTheRoundReportOnlyWithARoundsRecord) {
+  CampaignUI& screen = OpenScreen();
+  auto& progress = GameSession::GetLevelProgress();
+  ASSERT_TRUE(progress);
+  progress->LevelSections.clear();
+  screen.ShowLevelInfo();
+  EXPECT_FALSE(screen.roundReport && screen.roundReport->activeSelf());
+  progress->LevelSections.emplace_back();
+  screen.ShowLevelInfo();
+  ASSERT_TRUE(screen.roundReport);
+  EXPECT_TRUE(screen.roundReport->activeSelf());
+  EXPECT_TRUE(screen.roundReport->GetComponent<RoundReportPanel>());
 }
 
 TEST_F(CampaignScreenTest, PanelsUnlockByRound) {

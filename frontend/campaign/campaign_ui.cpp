@@ -3,7 +3,9 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <exception>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "base/logging.h"
@@ -17,6 +19,7 @@
 #include "frontend/campaign/campaign_screen_controller.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/challenge_conditions.h"
+#include "frontend/campaign/level_exit_dialog.h"
 #include "frontend/campaign/online_campaign_controller.h"
 #include "frontend/campaign/online_participant_row.h"
 #include "frontend/campaign/participant_panel.h"
@@ -29,6 +32,7 @@
 #include "frontend/core/platform_helpers.h"
 #include "frontend/ui/popups/confirm_dialog.h"
 #include "frontend/ui/popups/hint_queue.h"
+#include "frontend/ui/popups/panel_view.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/input.h"
@@ -128,14 +132,7 @@ void CampaignUI::Start() {
   RecordFinishedRound();
   if (roundNews && campaign->Round > 1 && !campaign->LevelInProgress &&
       (roundReport || roundReportPrefab)) {
-    if (roundReport) {
-      roundReport->SetActive(true);
-    } else {
-      roundReport = Object::Instantiate(roundReportPrefab->As<GameObject>(), reportParent);
-    }
-    if (const auto report = roundReport ? roundReport->GetComponent<RoundReportPanel>() : nullptr) {
-      report->ShowReport(RunningReportSource());
-    }
+    OpenRoundReport();
     // A local campaign that has ended: its ceremony first, the report after it.
     if (!managed && (campaign->IsPastLastRound() || campaign->IsOver())) StartEndCeremony(nullptr);
   } else if (hintQueue) {
@@ -159,6 +156,32 @@ void CampaignUI::Start() {
   if (!managed && (LevelProgressShownRound() < campaign->Round || currentRound < 0)) {
     RefreshPanels(campaign->Round, false);
   }
+}
+
+void CampaignUI::OpenRoundReport() {
+  if (roundReport) {
+    roundReport->SetActive(true);
+  } else if (roundReportPrefab) {
+    roundReport = Object::Instantiate(roundReportPrefab->As<GameObject>(), reportParent);
+  }
+  if (const auto report = roundReport ? roundReport->GetComponent<RoundReportPanel>() : nullptr) {
+    report->ShowReport(RunningReportSource());
+  }
+}
+
+void CampaignUI::ShowLevelInfo() {
+  const auto& progress = GameSession::GetLevelProgress();
+  if (!progress || progress->LevelSections.empty() || (!roundReport && !roundReportPrefab)) return;
+  std::string campaignId;
+  if (SceneLoader::IsCampaignGame() && !CampaignManager::IsQuitting()) {
+    const auto manager = CampaignManager::Instance();
+    if (manager && manager->CampaignState()) {
+      campaignId = std::to_string(manager->CampaignState()->Id);
+    }
+  }
+  Analytics::Instance().LogEvent(kLevelInfoEvent,
+                                 EventParameters{{kLevelInfoEventKey, campaignId}});
+  OpenRoundReport();
 }
 
 int32_t CampaignUI::LevelProgressShownRound() {
@@ -358,6 +381,9 @@ void CampaignUI::RaiseStateChanged() {
 }
 
 bool CampaignUI::ShowPanelWithAnimation(Kind kind, bool animate) {
+  // A pinned side view holds the screen as it is, the open panel too.
+  if (sideView && sideView->IsPinned()) return false;
+  if (sideView) sideView->Close();
   if (animate && roundNews && hintQueue && (hintQueue->HasItems() || hintQueue->IsShown())) {
     return false;
   }
@@ -396,6 +422,7 @@ bool CampaignUI::TogglePanel(Kind kind, bool animate) {
     ShowHint(*panel, panel->GetTitle(), {});
     return false;
   }
+  if (sideView) sideView->Close();
   panel->Show(animate);
   return true;
 }
@@ -404,7 +431,8 @@ bool CampaignUI::ShowHint(CampaignPanel& panel, const std::string& text, HintCal
   if (!hintQueue) return false;
   const std::shared_ptr<HintItem> item = panel.MakeHintItem();
   item->Message = text;
-  item->OnShown = [onShown = std::move(callbacks.OnShown)] {
+  item->OnShown = [this, onShown = std::move(callbacks.OnShown)] {
+    if (sideView) sideView->Close();
     if (onShown) onShown();
   };
   item->OnPointerReturned = [highlightOff = std::move(item->OnPointerReturned),
@@ -508,7 +536,7 @@ bool CampaignUI::IsCampaignOver() {
 }
 
 bool CampaignUI::IsBusy() const {
-  return currentPanel != Kind::None ||
+  return (sideView && (sideView->IsPinned() || sideView->IsOpen())) || currentPanel != Kind::None ||
          (hintQueue && (hintQueue->HasItems() || hintQueue->HasTarget()));
 }
 
@@ -525,11 +553,32 @@ void CampaignUI::BeginRound() {
 
 void CampaignUI::ShowLeaveDialog() {
   if (!leaveDialog) return;
-  leaveDialog->SetConfirmAction([] { SceneLoader::ReturnToMenu(SceneLoader::kMenuPageOnline); });
+  leaveDialog->SetConfirmAction([] {
+    LevelExitDialog::PostSlot();
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageOnline);
+  });
   leaveDialog->SetTitle(CampaignText(kLeaveTitleKey));
   leaveDialog->SetConfirmText(CampaignText(kLeaveConfirmKey));
   leaveDialog->SetMessage(CampaignText(kLeaveMessageKey));
   leaveDialog->gameObject()->SetActive(true);
+}
+
+void CampaignUI::SkipLevel() {
+  if (!SceneLoader::IsCampaignGame() || !BuildConfig::IsDeveloperBuild()) return;
+  if (CampaignManager::IsQuitting()) return;
+  const auto manager = CampaignManager::Instance();
+  if (!manager) return;
+  const auto goOn = [](const HttpResponse&) {
+    try {
+      SceneLoader::ContinueCampaign();
+    } catch (const std::exception& e) {
+      Logger()->warn("the campaign cannot go on after the skipped level: {}", e.what());
+    }
+  };
+  const auto refused = [](const std::exception_ptr& error) {
+    Logger()->warn("the skipped level's result was not taken: {}", FailureText(error));
+  };
+  manager->CreateLevelResult(kSkippedLevelValue, {}, 0, std::string()).ThenOrReport(goOn, refused);
 }
 
 void CampaignUI::BuildParticipantRows() {

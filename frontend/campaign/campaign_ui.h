@@ -50,6 +50,7 @@ class CardGamePanel;
 class ICardGame;
 class OnlineCampaignController;
 class HintQueue;
+class PanelView;
 class ConfirmDialog;
 class ParticipantPanel;
 class ParticipantRow;
@@ -102,6 +103,9 @@ class CampaignUI final : public platform::engine::MonoBehaviour, public Campaign
   static constexpr int32_t kWinningShare = 50;
   // Local campaigns settle shares up to this room per participant.
   static constexpr int32_t kSettledShareCap = 49;
+  static constexpr int32_t kSkippedLevelValue = 2000;
+  static constexpr const char* kLevelInfoEvent = "campaign_level_info";
+  static constexpr const char* kLevelInfoEventKey = "campaign";
   // Debug grants.
   static constexpr int32_t kDebugMoney = 25000;
 
@@ -164,6 +168,9 @@ class CampaignUI final : public platform::engine::MonoBehaviour, public Campaign
   // Between two rounds of an online campaign game (inactive until a round is shown).
   platform::engine::Ref<RoundTransitionPanel> roundTransition;
   platform::engine::Ref<ConfirmDialog> leaveDialog;
+  // The screen's side panel: closed when a panel opens or a hint shows; pinned, it keeps the
+  // panels as they are.
+  platform::engine::Ref<PanelView> sideView;
   platform::engine::Ref<platform::engine::Transform> rowParent;
   platform::engine::Ref<platform::engine::RectTransform> pointerGraphic;
   platform::engine::Ref<platform::engine::AudioSource> audioSource;
@@ -232,6 +239,12 @@ class CampaignUI final : public platform::engine::MonoBehaviour, public Campaign
   // (Campaign::BeginLocalRound); the screen's state changes.
   void BeginRound();
   void ShowLeaveDialog();
+  // The rounds played so far, in the round report, when the level progress holds a round's
+  // record (logged as kLevelInfoEvent with the online campaign's id, empty for a local one).
+  void ShowLevelInfo();
+  // Developer builds only, in a managed campaign: the round's level counts as played, with the
+  // result kSkippedLevelValue and no commands, and the campaign goes on once the service has it.
+  static void SkipLevel();
   // Closes a local campaign whose slots all have their results (Campaign::SettleRemainingRounds).
   void SettleRemainingRounds();
   void BuildParticipantRows();
@@ -266,6 +279,7 @@ class CampaignUI final : public platform::engine::MonoBehaviour, public Campaign
   platform::engine::IEnumerator RoundIntro(int32_t round, bool skipHints,
                                            std::shared_ptr<int32_t> counter);
   void ShowRoundSummary(int32_t round);
+  void OpenRoundReport();
   void QueueDebtWarning(const simulation::Campaign& campaign);
   static int32_t LevelProgressShownRound();
 

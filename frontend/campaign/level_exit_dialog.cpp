@@ -1,5 +1,10 @@
 #include "frontend/campaign/level_exit_dialog.h"
 
+#include <spdlog/spdlog.h>
+
+#include <exception>
+
+#include "base/logging.h"
 #include "frontend/app/campaign_manager.h"
 #include "frontend/app/game_session.h"
 #include "frontend/app/online_service.h"
@@ -67,8 +72,14 @@ void LevelExitDialog::PostSlot() {
   const auto manager = CampaignManager::Instance();
   const auto service = OnlineService::Instance();
   // A local campaign holds no slot: there is nothing to tell the service.
-  if (manager && service && manager->IsSlotOpen())
-    service->PostIdWithReply(manager->CurrentSlot()).ThenOrReport();
+  if (!manager || !service || !manager->IsSlotOpen()) return;
+  const int32_t slot = manager->CurrentSlot();
+  // The player is on the way to the menu: a failed post is only logged.
+  const auto refused = [slot](const std::exception_ptr& error) {
+    base::GetLogger("LevelExitDialog")
+        ->warn("leaving slot {} was not posted: {}", slot, FailureText(error));
+  };
+  service->PostIdWithReply(slot).ThenOrReport([](const nlohmann::json&) {}, refused);
 }
 
 void LevelExitDialog::SaveAndLeave() {

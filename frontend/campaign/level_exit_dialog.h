@@ -49,8 +49,8 @@ class LevelExitDialog final : public platform::engine::MonoBehaviour {
   void Close();
   static void StopTime();
   static void StartTime();
-
- private:
+  // Tells the online service that the player leaves the campaign's slot; a failure is logged.
+  // A local campaign holds no slot, and nothing is posted.
   static void PostSlot();
 };
 

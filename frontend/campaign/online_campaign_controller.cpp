@@ -437,10 +437,7 @@ void OnlineCampaignController::HookLevelInfoPrompt() {
     details.Label = CampaignText(kLevelInfoTitleKey);
     details.SelectedTitle = CampaignText(kLevelInfoTextKey);
     details.Icon = panel->icons[std::size(panel->icons) - 1];
-    details.ConfirmAction = [screen] {
-      screen->ShowPanel(CampaignUI::Kind::None);
-      if (PrefabPanel* hubPanel = screen->Hub()) hubPanel->Show().ThenOrReport();
-    };
+    details.ConfirmAction = [screen] { screen->ShowLevelInfo(); };
     panel->AddEntry(std::move(details));
   });
 }

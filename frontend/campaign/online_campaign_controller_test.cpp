@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/app/build_config.h"
 #include "frontend/app/campaign_manager.h"
 #include "frontend/app/game_session.h"
 #include "frontend/app/http_client.h"
@@ -27,14 +28,17 @@
 #include "frontend/core/save_profile.h"
 #include "frontend/core/wait_timer_updater.h"
 #include "frontend/ui/menus/account_panel.h"
+#include "frontend/ui/popups/confirm_dialog.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/ui/popups/hint_queue.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/core/scene_manager.h"
 #include "simulation/campaign/campaign_definition_json.h"
+#include "simulation/model/binary_record_io.h"
 #include "testing/engine_fixture/canvas_fixture.h"
 #include "testing/level_fixture/level_fixture.h"
+#include "testing/log_capture/log_capture.h"
 #include "testing/online_service_server/online_campaign_script.h"
 #include "testing/online_service_server/online_service_server.h"
 
@@ -422,6 +426,59 @@ TEST_F(OnlineCampaignControllerTest, AStageNoticeOnlyAfterALevelAtAStageBoundary
     controller.ShowStageNotices();
     EXPECT_EQ(QueuedTexts(screen).size(), queued);
   }
+}
+
+// The screen's Menu button in an online campaign: the leave dialog's confirm tells the service
+// that the player leaves the slot and goes to the menu's online page; a refused post is only
+// logged on the way.
+TEST_F(OnlineCampaignControllerTest, LeavingTheCampaignPostsTheSlotAndGoesToTheOnlinePage) {
+  HoldTwo();
+  manager->SetSlotOpen(true);
+  const std::string path =
+      "/b" + OnlineServiceProtocol::FormatPath(OnlineServiceProtocol::kPostIdWithReplyPath, kSlot);
+  for (const int status : {200, 500}) {
+    SCOPED_TRACE(status);
+    server.SetReply("POST", path, ScriptedReply::Status(status, "{}"));
+    const std::size_t before = server.RequestsTo(path).size();
+    testing_support::LogCapture log("LevelExitDialog");
+    CampaignUI& screen = OpenScreen();
+    screen.ShowLeaveDialog();
+    ASSERT_TRUE(screen.leaveDialog->gameObject()->activeSelf());
+    screen.leaveDialog->confirmButton->onClick.Invoke();
+    StepUntilScene(SceneLoader::kMenuScene);
+    EXPECT_EQ(SceneLoader::State().MenuPage, SceneLoader::kMenuPageOnline);
+    StepUntil([&] { return server.RequestsTo(path).size() > before; });
+    EXPECT_EQ(server.RequestsTo(path).size(), before + 1);
+    if (status != 200) {
+      StepUntil([&] { return !log.Lines().empty(); });
+      ASSERT_EQ(log.Lines().size(), 1u);
+      EXPECT_EQ(log.Lines()[0].Level, "warning");
+    }
+  }
+}
+
+// A developer build's skip: the level counts as played, with the fixed result and no commands;
+// any other build posts nothing.
+TEST_F(OnlineCampaignControllerTest, ASkippedLevelPostsItsFixedResultWithoutCommands) {
+  HoldTwo();
+  OpenScreen();
+  const auto developerBuild = [](bool on) {
+    platform::engine::Resources::Load<BuildConfigAsset>(BuildConfig::kAssetPath)->DeveloperBuild =
+        on;
+    BuildConfig::Load();
+  };
+  developerBuild(false);
+  CampaignUI::SkipLevel();
+  StepFrames(30);
+  EXPECT_TRUE(script.Posts(C::kLevelResultPath).empty());
+  developerBuild(true);
+  CampaignUI::SkipLevel();
+  StepUntil([&] { return !script.Posts(C::kLevelResultPath).empty(); });
+  const auto posts = script.Posts(C::kLevelResultPath);
+  ASSERT_EQ(posts.size(), 1u);
+  const nlohmann::json body = nlohmann::json::parse(posts[0].body);
+  EXPECT_EQ(body[J::kLevelNumber], CampaignUI::kSkippedLevelValue);
+  EXPECT_EQ(body[J::kCommands], simulation::BinaryRecordIO::EncodeCommandLog({}));
 }
 
 TEST_F(OnlineCampaignControllerTest, RepliesAfterTheScreenWentAreDropped) {
