@@ -182,6 +182,7 @@ void LevelScript::Start() {
       replayer_->FinishAtTick();
       IsRestoring = false;
     }
+    timeAtStart_ = simulation_->Time();
     ReportLevelStart();
   } catch (const std::exception& e) {
     IsRestoring = false;

@@ -272,6 +272,9 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   // The day within the current period (from 1) and a day's length in seconds; 0 without a level.
   int32_t PeriodDay() const;
   simulation::FixedQ16 DayLength() const;
+  // The level's time when its start handed it to the player: 0 for a new level, the time
+  // reached for a level resumed from its log.
+  simulation::FixedQ16 TimeAtStart() const { return timeAtStart_; }
 
   // Destroys (deferred, at the end of the frame) the game object of every active component of
   // type T on the transform's object and below it; the own form uses the level's transform. The
@@ -370,6 +373,7 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   float speed_ = 1.0f;
   bool priceAchieved_[3] = {false, false, false};
   std::string failureReason_;
+  simulation::FixedQ16 timeAtStart_;
   int32_t finishOnlineAttempt_ = 0;
   base::LoggerPtr logger_;
 };

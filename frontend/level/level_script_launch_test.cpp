@@ -209,6 +209,9 @@ TEST_F(LevelLaunchTest, AResumedLevelRunsToItsRecordedEndAtOnceThenPlaysLive) {
   ASSERT_FALSE(level.HasFailed) << level.FailureReason();
   EXPECT_EQ(soundsDuringWagons, (std::vector<bool>{false, false}));
   EXPECT_EQ(startTick, LevelQuery(uninterrupted.get()).Tick());
+  // The level began with its time running (the round set-ups of the tutorial stay away).
+  EXPECT_EQ(level.TimeAtStart(), LevelQuery(uninterrupted.get()).Time());
+  EXPECT_GT(level.TimeAtStart(), simulation::FixedQ16::Zero);
   EXPECT_EQ(startDigest, Hex(simulation::LevelDigest(*uninterrupted)));
   EXPECT_FALSE(launch.IsReplay);
   EXPECT_TRUE(level.Query().IsRecording());

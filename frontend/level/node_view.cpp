@@ -343,7 +343,8 @@ void NodeView::OnMouseDrag() {
 
 void NodeView::OnMouseUp() {
   if (node_ == nullptr || !levelScript || levelScript->ViewerMode) return;
-  if (PointerUtil::IsPointerOverUi()) return;
+  // A guided drag ends over the focus mask too, as it may run over it.
+  if (!IgnoreUiDuringDrag() && PointerUtil::IsPointerOverUi()) return;
   if (linkDragActive_) {
     linkDragActive_ = false;
     PlacementButton::SetIsPlacing(false);

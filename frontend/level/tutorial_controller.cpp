@@ -7,6 +7,7 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/platform_helpers.h"
+#include "frontend/level/hud_components.h"
 #include "frontend/level/input_bindings.h"
 #include "frontend/level/level_camera_controller.h"
 #include "frontend/level/level_script.h"
@@ -103,6 +104,12 @@ void TutorialController::Begin() {
       const std::string_view roundTexts[] = {texts::kRoundA1, texts::kRoundA2, texts::kRoundA3};
       const std::string_view roundTemplates[] = {texts::kTemplateD, texts::kTemplateE,
                                                  texts::kTemplateF};
+      // Its first round hides what the scene marks as for later rounds.
+      if (round == 1) {
+        for (const Ref<LookupMarker>& marked : Object::FindObjectsOfType<LookupMarker>()) {
+          marked->gameObject()->SetActive(false);
+        }
+      }
       if (round >= 1 && round <= 3) {
         auto hint = MakeHint(roundTemplates[round - 1], roundTexts[round - 1]);
         hint->PauseGame = true;

@@ -266,6 +266,8 @@ class TutorialController final : public platform::engine::MonoBehaviour {
   bool IsWaiting(std::string_view step) const;
   // Whether round 1's price watch runs.
   bool IsWatchingPrice() const { return watchPrice_.isRunning(); }
+  // Whether round 1's watch for the date hint runs.
+  bool IsWatchingDate() const { return watchDate_.isRunning(); }
   // Whether the tutorial's start ran (it waits for the level to be set up).
   bool HasStarted() const { return started_; }
 

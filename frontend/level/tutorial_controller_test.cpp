@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +24,11 @@
 #include "frontend/core/pause_state.h"
 #include "frontend/core/platform_helpers.h"
 #include "frontend/core/pointer_util.h"
+#include "frontend/level/cell_frame.h"
 #include "frontend/level/grid_math.h"
+#include "frontend/level/hud_components.h"
 #include "frontend/level/input_bindings.h"
+#include "frontend/level/level_camera_controller.h"
 #include "frontend/level/level_command_entry.h"
 #include "frontend/level/level_scene.h"
 #include "frontend/level/level_script.h"
@@ -72,11 +76,16 @@ class TutorialTest : public LevelFixture {
     LevelFixture::TearDown();
   }
 
-  // A new saved game of a campaign of family B (the short campaign renamed).
-  static void StartCampaignB(bool scripted = false) {
-    auto definition = std::make_shared<simulation::CampaignDefinition>(
-        *GameSession::FindDefinition("Short campaign"));
+  // A new saved game of a campaign of family B (the short campaign renamed, or another sample
+  // campaign), its definition changed by `edit` first.
+  static void StartCampaignB(bool scripted = false,
+                             const std::function<void(simulation::CampaignDefinition&)>& edit = {},
+                             std::string_view sample = "short") {
+    auto definition =
+        std::make_shared<simulation::CampaignDefinition>(simulation::ReadCampaignDefinitionJson(
+            SourceData("campaigns/" + std::string(sample) + ".json")));
     definition->Name = std::string(GameSession::kFamilyB) + " tutorial";
+    if (edit) edit(*definition);
     GameSession::StartNewGame(definition, 11, "Lena");
     GameSession::Options().OptionA = scripted;
     GameSession::Options().OptionB = true;
@@ -91,6 +100,26 @@ class TutorialTest : public LevelFixture {
     tutorial = Object::FindObjectOfType<TutorialController>();
     EXPECT_TRUE(tutorial && tutorial->HasStarted());
     return *tutorial;
+  }
+
+  // The level scene as a touch (finger) or a desktop (highlight frames) build makes it.
+  static void UseLevelSceneOf(bool mobile) {
+    SceneManager::RegisterScene(SceneLoader::kGameScene, [mobile](Scene& scene) {
+      BuildLevelScene(scene);
+      Object::FindObjectOfType<TutorialController>()->mobile = mobile;
+    });
+  }
+  // The text of the hint shown, or empty.
+  std::string CurrentText() const {
+    const auto& current = tutorial->hintQueue->Current;
+    return tutorial->hintQueue->IsShown() && current && current->Message ? *current->Message : "";
+  }
+  bool Showing(std::string_view key) const { return CurrentText() == Localization::Get(key); }
+  // The player reads the shown hint on.
+  void Continue() {
+    ASSERT_TRUE(tutorial->hintQueue->Panel && tutorial->hintQueue->Panel->FirstButton);
+    Click(CanvasFixture::ScreenCenter(tutorial->hintQueue->Panel->FirstButton));
+    StepFrames(2);
   }
 
   static bool Shown(std::string_view key) {
@@ -256,6 +285,40 @@ TEST_F(TutorialTest, OnlyTheShippedCampaignOfFamilyBStartsWithTheScriptedLevel) 
   }
 }
 
+// Campaign A's first three rounds each open with their hint; the first also hides the scene's
+// marked objects.
+TEST_F(TutorialTest, CampaignAOpensRoundsOneToThreeWithAHintAndRoundOneHidesTheMarked) {
+  auto marked = std::make_shared<Ref<GameObject>>();
+  SceneManager::RegisterScene(SceneLoader::kGameScene, [marked](Scene& scene) {
+    BuildLevelScene(scene);
+    *marked = GameObject::Create("Marked");
+    (*marked)->AddComponent<LookupMarker>();
+  });
+  struct Case {
+    int32_t round;
+    std::string_view hint;  // empty: none
+    bool markedHidden;
+  };
+  for (const Case& c : {Case{1, texts::kRoundA1, true}, Case{2, texts::kRoundA2, false},
+                        Case{3, texts::kRoundA3, false}, Case{4, {}, false}}) {
+    SCOPED_TRACE(c.round);
+    StartCampaignB(false, [](simulation::CampaignDefinition& d) {
+      d.Name = std::string(GameSession::kFamilyA) + " test";
+    });
+    ASSERT_TRUE(GameSession::IsCampaignNamedA());
+    GameSession::Campaign()->Round = c.round;
+    StartLevel();
+    ASSERT_TRUE(*marked);
+    EXPECT_EQ((*marked)->activeSelf(), !c.markedHidden);
+    if (c.hint.empty()) {
+      EXPECT_FALSE(tutorial->hintQueue->IsShown()) << CurrentText();
+    } else {
+      EXPECT_TRUE(Showing(c.hint)) << CurrentText();
+    }
+    LeaveLevel();
+  }
+}
+
 // ---- Campaign B's scripted first level, played by injected input ----
 
 class ScriptedLevelTest : public TutorialTest {
@@ -268,16 +331,6 @@ class ScriptedLevelTest : public TutorialTest {
     CanvasFixture::MakeEventSystem();
     camera = GameObject::Find(kLevelCameraName)->GetComponent<Camera>();
     market = &*level->Query().State().Markets.front();
-  }
-  std::string CurrentText() const {
-    const auto& current = tutorial->hintQueue->Current;
-    return tutorial->hintQueue->IsShown() && current && current->Message ? *current->Message : "";
-  }
-  bool Showing(std::string_view key) const { return CurrentText() == Localization::Get(key); }
-  void Continue() {
-    ASSERT_TRUE(tutorial->hintQueue->Panel && tutorial->hintQueue->Panel->FirstButton);
-    Click(CanvasFixture::ScreenCenter(tutorial->hintQueue->Panel->FirstButton));
-    StepFrames(2);
   }
   // Frames until the hint of the key shows; tips that come meanwhile are read on (continued).
   void AdvanceTo(std::string_view key) {
@@ -307,20 +360,22 @@ class ScriptedLevelTest : public TutorialTest {
     const Vector3 s = camera->WorldToScreenPoint(world);
     return {s.x, s.y};
   }
-  // A screen point just under the surface where the test holds for its level x, scanning out
-  // from the middle of the screen.
-  // (The hint's bubble covers the middle: a spot under an interface element is skipped.)
+  // A screen point just under (or, where the focus mask's hole ends at the surface, just over)
+  // the surface where the test holds for its level x, scanning out from the middle of the
+  // screen. (The hint's bubble covers the middle: a spot under an interface element is skipped.)
   std::optional<Vector2> SurfaceSpot(const std::function<bool(simulation::FixedQ16)>& fits) {
-    for (float step = 0.0f; step < 900.0f; step += 8.0f) {
-      for (float px : {960.0f + step, 960.0f - step}) {
-        const Vector3 top = camera->ScreenToWorldPoint(Vector3(px, 0.0f, 0.0f));
-        const Vector3 screen = camera->WorldToScreenPoint(Vector3(top.x, -0.5f, 0.0f));
-        const Vector3 world = camera->ScreenToWorldPoint(Vector3(px, screen.y, 0.0f));
-        const auto at =
-            simulation::FixedVector2::FromPacked(GridMath::WorldToGrid(world.x, world.y));
-        if (screen.y <= 200.0f || !fits(at.X)) continue;
-        MoveMouse(Vector2(px, screen.y));
-        if (!PointerUtil::IsPointerOverUi()) return Vector2(px, screen.y);
+    for (float height : {-0.5f, 0.5f}) {
+      for (float step = 0.0f; step < 900.0f; step += 8.0f) {
+        for (float px : {960.0f + step, 960.0f - step}) {
+          const Vector3 top = camera->ScreenToWorldPoint(Vector3(px, 0.0f, 0.0f));
+          const Vector3 screen = camera->WorldToScreenPoint(Vector3(top.x, height, 0.0f));
+          const Vector3 world = camera->ScreenToWorldPoint(Vector3(px, screen.y, 0.0f));
+          const auto at =
+              simulation::FixedVector2::FromPacked(GridMath::WorldToGrid(world.x, world.y));
+          if (screen.y <= 200.0f || !fits(at.X)) continue;
+          MoveMouse(Vector2(px, screen.y));
+          if (!PointerUtil::IsPointerOverUi()) return Vector2(px, screen.y);
+        }
       }
     }
     return std::nullopt;
@@ -380,6 +435,14 @@ TEST_F(ScriptedLevelTest, TheFirstLevelIsPlayedStepByStepToItsMoneyGoal) {
   ASSERT_EQ(level->Query().State().StorageAttachments.size(), 1u);
   ASSERT_TRUE(Showing(texts::kScripted[6])) << CurrentText();
   ASSERT_TRUE(tutorial->IsWaiting("link_to_store"));
+  // The HUD's focus mask holds its hole on the root node.
+  const Ref<CellFrame> mask = Object::FindObjectOfType<CellFrame>();
+  ASSERT_TRUE(mask);
+  EXPECT_TRUE(mask->IsShown() && mask->FollowsCell());
+  EXPECT_EQ(
+      mask->TargetPoint(),
+      GridMath::GridToWorld(
+          level->Query().State().StorageAttachments.front()->RootNode()->Position.ToPacked()));
 
   // A link to open ground keeps the step waiting; one into the deposit completes it.
   StepSeconds(1.2);  // the camera's zoom
@@ -453,25 +516,12 @@ class RoundOneTest : public TutorialTest {
  protected:
   void SetUp() override {
     TutorialTest::SetUp();
-    // The level scene as a desktop build makes it: highlight frames instead of the finger.
-    SceneManager::RegisterScene(SceneLoader::kGameScene, [](Scene& scene) {
-      BuildLevelScene(scene);
-      Object::FindObjectOfType<TutorialController>()->mobile = false;
-    });
+    UseLevelSceneOf(/*mobile=*/false);
     StartCampaignB(/*scripted=*/false);
     ASSERT_EQ(GameSession::Campaign()->Round, 1);
     StartLevel();
     CanvasFixture::MakeEventSystem();
     market = level->Query().State().Markets.front().get();
-  }
-  std::string CurrentText() const {
-    const auto& current = tutorial->hintQueue->Current;
-    return tutorial->hintQueue->IsShown() && current && current->Message ? *current->Message : "";
-  }
-  bool Showing(std::string_view key) const { return CurrentText() == Localization::Get(key); }
-  void Continue() {
-    Click(CanvasFixture::ScreenCenter(tutorial->hintQueue->Panel->FirstButton));
-    StepFrames(2);
   }
   void FlatPrice(double price) {
     level->SetMarketWavesOutsideLog(
@@ -623,6 +673,210 @@ TEST_F(RoundOneTest, TheNoRoomFallbackCompletesLaterAndNeverCallsAControllerThat
   ASSERT_TRUE(MainThreadDispatcher::Queue().TryDequeue(action));
   LeaveLevel();
   action();  // the controller went with its level: nothing is called
+}
+
+// ---- Round 1's date hint, on a calendar whose first period reaches day 14 ----
+
+class DateHintTest : public TutorialTest {
+ protected:
+  void SetUp() override {
+    TutorialTest::SetUp();
+    // The short campaign's periods last three days: here two of fifteen, in the same time.
+    StartCampaignB(false, [](simulation::CampaignDefinition& d) {
+      nlohmann::json config = nlohmann::json::parse(d.LevelConfigJson);
+      config["PeriodDays"] = {15, 15};
+      d.LevelConfigJson = config.dump();
+    });
+    StartLevel();
+  }
+  // The simulation stepped by itself (frames tick nothing while paused) up to that day.
+  void TickTo(int32_t period, int32_t day) {
+    simulation::LevelSimulation& sim = *level->Simulation();
+    auto before = [&] {
+      const int32_t p = level->Query().PeriodNumber();
+      return p < period || (p == period && level->PeriodDay() < day);
+    };
+    while (before()) sim.Tick();
+  }
+  // As the first wagon hint leaves it, the clock runs; the frames hold the level still.
+  void RunClockWithoutFrameTicks() {
+    TutorialController::ClockFrozen = false;
+    PauseState::SetPaused(true, false, false);
+  }
+};
+
+TEST_F(DateHintTest, TheDateHintComesOnDay14OfPeriod1AndNeverOnceThatDayHasPassed) {
+  ASSERT_TRUE(tutorial->IsWatchingDate());
+  RunClockWithoutFrameTicks();
+  TickTo(1, 13);
+  StepFrames(2);
+  EXPECT_FALSE(HasHint(texts::kDateHint));
+  EXPECT_TRUE(tutorial->IsWatchingDate());
+  TickTo(1, 14);
+  ASSERT_EQ(level->PeriodDay(), 14);
+  StepFrames(1);
+  EXPECT_TRUE(HasHint(texts::kDateHint));
+  EXPECT_FALSE(tutorial->IsWatchingDate());
+  PauseState::SetPaused(false, false, false);
+
+  // The round's level again, first looked at past the day (as a level resumed later is).
+  LeaveLevel();
+  StartLevel();
+  ASSERT_TRUE(tutorial->IsWatchingDate());
+  RunClockWithoutFrameTicks();
+  TickTo(1, 15);
+  StepFrames(1);
+  EXPECT_FALSE(tutorial->IsWatchingDate());
+  StepFrames(1);
+  EXPECT_FALSE(HasHint(texts::kDateHint));
+  PauseState::SetPaused(false, false, false);
+}
+
+// ---- Round 1 on a touch platform: the zoom lessons ----
+
+class TouchRoundOneTest : public TutorialTest {
+ protected:
+  void SetUp() override {
+    TutorialTest::SetUp();
+    UseLevelSceneOf(/*mobile=*/true);
+    StartCampaignB(/*scripted=*/false);
+    StartLevel();
+    CanvasFixture::MakeEventSystem();
+    camera = Object::FindObjectOfType<LevelCameraController>();
+  }
+  Ref<LevelCameraController> camera;
+};
+
+TEST_F(TouchRoundOneTest, TheZoomLessonsWaitForTheZoomInAndTheZoomBack) {
+  ASSERT_TRUE(camera);
+  ASSERT_TRUE(Showing(texts::kRoundOne[0])) << CurrentText();
+  Continue();
+
+  // Zoom in: the finger points at the middle of the surface until the zoom starts.
+  ASSERT_TRUE(Showing(texts::kRoundOne[1])) << CurrentText();
+  EXPECT_TRUE(camera->ZoomEnabled);
+  EXPECT_TRUE(tutorial->fingerPointer->activeSelf());
+  const Vector3 middle = GridMath::GridToWorld(simulation::FixedVector2().ToPacked());
+  EXPECT_EQ(tutorial->fingerPointer->transform()->position(), middle);
+  camera->ZoomTo({middle.x, middle.y});
+  EXPECT_FALSE(tutorial->fingerPointer->activeSelf()) << "hidden as the zoom starts";
+  EXPECT_TRUE(Showing(texts::kRoundOne[1])) << "the lesson waits for the zoom's end";
+  StepSeconds(camera->zoomDuration + 0.2);
+  StepFrames(2);
+  EXPECT_TRUE(camera->IsZoomedIn());
+  EXPECT_FALSE(camera->ZoomEnabled) << "the player zooms no more meanwhile";
+  ASSERT_TRUE(Showing(texts::kRoundOne[2])) << CurrentText();
+  EXPECT_TRUE(tutorial->fingerPointer->activeSelf());
+  Continue();
+  ASSERT_TRUE(Showing(texts::kRoundOne[3])) << CurrentText();
+  Continue();
+
+  // Zoom back: the finger at the camera until the zoom-out starts.
+  ASSERT_TRUE(Showing(texts::kRoundOne[4])) << CurrentText();
+  EXPECT_TRUE(camera->ZoomEnabled);
+  EXPECT_TRUE(tutorial->fingerPointer->activeSelf());
+  camera->ZoomBack();
+  EXPECT_FALSE(tutorial->fingerPointer->activeSelf());
+  StepSeconds(camera->zoomDuration + 0.2);
+  StepFrames(2);
+  EXPECT_FALSE(camera->IsZoomedIn());
+  ASSERT_TRUE(Showing(texts::kRoundOne[5])) << CurrentText();
+  EXPECT_FALSE(tutorial->IsWaiting("zoom"));
+  Continue();
+  EXPECT_TRUE(Showing(texts::kRoundOne[6])) << "then the hint every platform gets";
+}
+
+// ---- Campaign B's later set-ups: rounds 2 and 5, the first round of stage 2 ----
+
+class RoundSetUpTest : public TutorialTest {
+ protected:
+  void SetUp() override {
+    TutorialTest::SetUp();
+    UseLevelSceneOf(/*mobile=*/false);
+  }
+  // A level of campaign B (the full sample renamed, for its twelve rounds) in that round.
+  void StartRound(int32_t round) {
+    StartCampaignB(false, {}, "full");
+    GameSession::Campaign()->Round = round;
+    StartLevel();
+    CanvasFixture::MakeEventSystem();
+  }
+  bool Active(const Ref<GameObject>& go) const { return go && go->activeSelf(); }
+};
+
+TEST_F(RoundSetUpTest, EachRoundOpensWithItsOwnHintsAndTheEarlyRoundsHideTwoElements) {
+  auto definition = simulation::ReadCampaignDefinitionJson(SourceData("campaigns/full.json"));
+  const int32_t firstOfStageTwo = definition.GetFirstRoundOfStage(2);
+  ASSERT_GT(firstOfStageTwo, 5);
+  struct Case {
+    int32_t round;
+    std::string_view firstHint;
+    bool elementsHidden;
+  };
+  for (const Case& c : {Case{2, texts::kRoundTwo[0], true}, Case{5, texts::kRoundFive[0], true},
+                        Case{firstOfStageTwo, texts::kStageTwo, false}}) {
+    SCOPED_TRACE(c.round);
+    StartRound(c.round);
+    // (The tutorial begins a frame into the level: its clock has run a tick by then.)
+    EXPECT_TRUE(Showing(c.firstHint)) << CurrentText();
+    EXPECT_EQ(Active(tutorial->hudElementA), !c.elementsHidden);
+    EXPECT_EQ(Active(tutorial->hudElementC), !c.elementsHidden);
+    LeaveLevel();
+  }
+}
+
+TEST_F(RoundSetUpTest, RoundFiveShowsTheTwoHiddenElementsOneHintAfterTheOther) {
+  StartRound(5);
+  ASSERT_TRUE(Showing(texts::kRoundFive[0])) << CurrentText();
+  EXPECT_FALSE(tutorial->activeHighlights.empty()) << "it points at the tier button";
+  Continue();
+  ASSERT_TRUE(Showing(texts::kRoundFive[1])) << CurrentText();
+  EXPECT_TRUE(Active(tutorial->hudElementC));
+  EXPECT_FALSE(Active(tutorial->hudElementA));
+  Continue();
+  ASSERT_TRUE(Showing(texts::kRoundFive[2])) << CurrentText();
+  EXPECT_TRUE(Active(tutorial->hudElementA));
+}
+
+TEST_F(RoundSetUpTest, RoundTwoExplainsEachNewStorageAndRefundsTheRootNodesOption) {
+  StartRound(2);
+  ASSERT_TRUE(Showing(texts::kRoundTwo[0])) << CurrentText();
+  Continue();
+  ASSERT_TRUE(Showing(texts::kRoundTwo[1])) << CurrentText();
+  Continue();
+
+  level->AddMoney(5000.0f);
+  std::optional<simulation::FixedQ16> spot;
+  for (int32_t x = -150; x < 150 && !spot; x += 5) {
+    if (level->Query().IsValidAttachmentPosition(simulation::FixedQ16::FromInt(x))) {
+      spot = simulation::FixedQ16::FromInt(x);
+    }
+  }
+  ASSERT_TRUE(spot.has_value());
+  ASSERT_TRUE(level->Commands().Issue(simulation::CommandType::PlaceStorageAttachment,
+                                      LevelCommandEntry::kNoTarget, {spot->raw}));
+  StepFrames(2);
+  ASSERT_TRUE(Showing(texts::kStorageHints[0])) << CurrentText();
+  EXPECT_TRUE(TutorialController::NodeInputLocked);
+  const Ref<CellFrame> mask = Object::FindObjectOfType<CellFrame>();
+  ASSERT_TRUE(mask);
+  ASSERT_FALSE(mask->Panels.empty());
+  EXPECT_TRUE(mask->Panels[0]->gameObject()->activeInHierarchy()) << "the mask covers the screen";
+  EXPECT_EQ(mask->Panels[0]->sizeDelta(),
+            Vector2(mask->Root()->rect().width, mask->Root()->rect().height));
+  Continue();
+
+  // The second hint frames the root node and waits for its option.
+  ASSERT_TRUE(Showing(texts::kStorageHints[1])) << CurrentText();
+  const simulation::LevelNode* root = level->Query().State().StorageAttachments.front()->RootNode();
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(mask->FollowsCell());
+  EXPECT_TRUE(tutorial->IsWaiting("root_node"));
+  const float money = level->Query().Money().ToFloat();
+  ASSERT_TRUE(level->Commands().Issue(simulation::CommandType::ToggleNodeOption, root->Id, {}));
+  StepFrames(2);
+  EXPECT_NEAR(level->Query().Money().ToFloat(), money, 0.01f) << "the option's price comes back";
+  EXPECT_TRUE(Showing(texts::kStorageHints[2])) << CurrentText();
 }
 
 // ---- The guidance overlay ----

@@ -1,11 +1,14 @@
 #include "frontend/level/tutorial_scene.h"
 
 #include <algorithm>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "frontend/core/localization.h"
+#include "frontend/level/cell_frame.h"
 #include "frontend/level/level_camera_controller.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/tutorial_controller.h"
@@ -41,6 +44,27 @@ constexpr platform::engine::Vector3 kAnchorEnd{0.0f, 2.0f, 0.0f};
 constexpr platform::engine::Vector2 kPanelPosition{-560.0f, 370.0f};
 constexpr platform::engine::Vector2 kGuidePosition{0.0f, 500.0f};
 constexpr platform::engine::Vector2 kGuideSize{340.0f, 60.0f};
+
+// The tutorial's frame calls on the HUD's focus mask.
+class MaskCellFrame final : public TutorialCellFrame {
+ public:
+  explicit MaskCellFrame(Ref<CellFrame> mask) : mask_(std::move(mask)) {}
+  void MoveTo(int64_t position, float, float size) override {
+    if (mask_) mask_->MoveTo(position, size);
+  }
+  void FrameScreenPoint(float x, float y, float size) override {
+    if (mask_) mask_->ShowAt(x, y, size);
+  }
+  void Hide() override {
+    if (mask_) mask_->Hide();
+  }
+  void CoverPanel() override {
+    if (mask_) mask_->ShowFull();
+  }
+
+ private:
+  Ref<CellFrame> mask_;
+};
 
 }  // namespace
 
@@ -84,6 +108,9 @@ Ref<HintStyleSet> LoadTutorialTemplates() {
 void BuildTutorialScene(const Ref<GameObject>& level, const Ref<LevelCameraController>& camera) {
   const Ref<TutorialController> tutorial = level->GetComponent<TutorialController>();
   if (!tutorial) return;
+  if (const Ref<CellFrame> mask = level->GetComponentInChildren<CellFrame>(true)) {
+    tutorial->cellFrame = std::make_shared<MaskCellFrame>(mask);
+  }
   const Ref<platform::engine::Prefab> queuePrefab =
       platform::engine::Resources::Load<platform::engine::Prefab>(popup_prefabs::kHintQueue);
   if (queuePrefab) {

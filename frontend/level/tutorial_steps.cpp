@@ -214,8 +214,10 @@ void TutorialController::StartRoundOne() {
   watchDate_ = StartCoroutine(WatchDate(), "TutorialWatchDate");
 }
 
+// Rounds 2 and 5 teach only at a level's start: a level resumed from its log has begun already
+// (the tutorial begins a frame into the level, so its clock is not what tells).
 void TutorialController::StartRoundTwo() {
-  if (levelScript->Query().Time() > FixedQ16::Zero) return;
+  if (levelScript->TimeAtStart() > FixedQ16::Zero) return;
   levelScript->TutorialMode = true;
   auto first = MakeHint(texts::kTemplateC, texts::kRoundTwo[0]);
   first->OnShown = [this] {
@@ -240,7 +242,7 @@ void TutorialController::StartRoundTwo() {
 }
 
 void TutorialController::StartRoundFive() {
-  if (levelScript->Query().Time() > FixedQ16::Zero) return;
+  if (levelScript->TimeAtStart() > FixedQ16::Zero) return;
   auto hint = [&](std::string_view templateKey, std::string_view key,
                   std::function<void()> onShown) {
     auto h = MakeHint(templateKey, key);
