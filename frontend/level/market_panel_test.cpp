@@ -3,16 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "frontend/app/achievements.h"
+#include "frontend/level/hud_drag_relay.h"
 #include "frontend/level/level_views.h"
 #include "frontend/level/tutorial_controller.h"
+#include "frontend/ui/widgets/snapping_scroll_list.h"
+#include "platform/engine/core/screen.h"
 #include "platform/engine/core/transform.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/event_system.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/pointer_event_data.h"
 #include "simulation/model/level_state.h"
 #include "simulation/model/market.h"
+#include "testing/engine_fixture/canvas_fixture.h"
 #include "testing/level_fixture/world_view_fixture.h"
 
 namespace frontend {
@@ -145,6 +154,112 @@ TEST_F(MarketPanelTest, ACheapSaleUnlocksItsFeatOutsideReplaysOnly) {
   market.Sold.Raise(nullptr, sale);
   EXPECT_TRUE(Achievements::IsUnlocked(MarketPanel::kCheapSaleAchievement));
   EXPECT_TRUE(panel->saleParticles->isPlaying());
+}
+
+// The wagon picker under the panel: four items on a canvas, every item carrying the relay. The
+// pointer's events reach an item's relay as the event system sends them (each to the item
+// pressed, that object being also the drag's handler); p is a screen point high in the sky (no
+// node near), w an item's width in the pointer's units.
+class MarketPickerTest : public MarketPanelTest {
+ protected:
+  void SetUp() override {
+    MarketPanelTest::SetUp();
+    events = CanvasFixture::MakeEventSystem();
+    const Ref<Canvas> canvas = CanvasFixture::MakeCanvas("PickerCanvas");
+    canvas->transform()->SetParent(panel->transform(), true);
+    const Ref<Image> frame = CanvasFixture::AddBox(canvas, "Picker", Rect(0, 0, 200, 50));
+    picker = frame->gameObject()->AddComponent<SnappingScrollList>();
+    picker->itemWidth = 50.0f;
+    picker->content = CanvasFixture::AddBox(frame, "Content", Rect(0, 0, 200, 50))->rectTransform();
+    for (int i = 0; i < 4; ++i) {
+      const Ref<Image> item = CanvasFixture::AddBox(frame, "Item", Rect(0, 0, 50, 50));
+      relays.push_back(item->gameObject()->AddComponent<HudDragRelay>());
+      picker->Append(item->gameObject());
+    }
+    picker->SnapTo(1);
+    picker->onItemSelected.AddListener([this](int32_t i) { selected.push_back(i); });
+    p = Vector2(static_cast<float>(Screen::width()) * 0.5f,
+                static_cast<float>(Screen::height()) * 0.9f);
+    w = CanvasFixture::ScreenCenter(picker->content->GetChild(1)).x -
+        CanvasFixture::ScreenCenter(picker->content->GetChild(0)).x;
+  }
+  PointerEventData At(float dx) {
+    PointerEventData e(events);
+    e.position = p + Vector2(dx, 0.0f);
+    return e;
+  }
+  // A finger pressed on the item, dragged through the moves (the drag begins at the first) and
+  // released at the last, as the event system reports it.
+  void Drag(HudDragRelay& item, std::initializer_list<float> moves) {
+    PointerEventData e = At(0.0f);
+    item.OnPointerDown(e);
+    bool begun = false;
+    for (float dx : moves) {
+      e = At(dx);
+      if (!begun) item.OnBeginDrag(e);
+      begun = true;
+      item.OnDrag(e);
+    }
+    item.OnPointerUp(e);
+    if (begun) item.OnEndDrag(e);
+  }
+
+  EventSystem* events = nullptr;
+  Ref<SnappingScrollList> picker;
+  std::vector<Ref<HudDragRelay>> relays;
+  std::vector<int32_t> selected;
+  Vector2 p;
+  float w = 0.0f;
+};
+
+TEST_F(MarketPickerTest, ADragOnAnItemMovesThePickerOpensThePanelAndItsReleaseClosesIt) {
+  ASSERT_GT(w, 0.0f);
+  ASSERT_EQ(relays[1]->Element(), panel);
+  ASSERT_EQ(relays[1]->List(), picker);
+  // Pressed: the panel opens and the picker follows the finger.
+  PointerEventData e = At(0.0f);
+  relays[1]->OnPointerDown(e);
+  EXPECT_TRUE(panel->IsOpen());
+  EXPECT_TRUE(picker->IsDragging());
+  e = At(-0.2f * w);
+  relays[1]->OnBeginDrag(e);
+  e = At(-2.3f * w);
+  relays[1]->OnDrag(e);
+  EXPECT_EQ(picker->NearestIndex(), 3) << "two items and a tenth to the left";
+  EXPECT_TRUE(panel->IsOpen());
+  relays[1]->OnPointerUp(e);
+  EXPECT_FALSE(picker->IsDragging());
+  EXPECT_EQ(selected, std::vector<int32_t>{3});
+  EXPECT_EQ(picker->SelectedIndex(), 3);
+  EXPECT_FALSE(panel->IsOpen()) << "released: the next touch collapses it";
+  relays[1]->OnEndDrag(e);
+  EXPECT_EQ(selected, std::vector<int32_t>{3}) << "the drag had ended";
+
+  // A tap presses and releases at once: the picker stays on its item.
+  selected.clear();
+  Drag(*relays[3], {});
+  EXPECT_EQ(selected, std::vector<int32_t>{3});
+  EXPECT_FALSE(panel->IsOpen());
+
+  // While the tutorial holds the markets the panel stays shut, but the picker still moves.
+  TutorialController::MarketInputLocked = true;
+  e = At(0.0f);
+  relays[3]->OnPointerDown(e);
+  EXPECT_FALSE(panel->IsOpen());
+  relays[3]->OnPointerUp(e);
+  Drag(*relays[3], {0.2f * w, 1.3f * w});
+  TutorialController::MarketInputLocked = false;
+  EXPECT_EQ(picker->SelectedIndex(), 2);
+}
+
+// An item outside any panel (or a panel without a picker) relays to nothing and fails nothing.
+TEST_F(MarketPickerTest, ARelayWithoutItsPanelOrListDoesNothing) {
+  const Ref<GameObject> loose = GameObject::Create("Loose");
+  const Ref<HudDragRelay> relay = loose->AddComponent<HudDragRelay>();
+  Drag(*relay, {10.0f, 60.0f});
+  EXPECT_FALSE(relay->Element());
+  EXPECT_FALSE(relay->List());
+  EXPECT_TRUE(selected.empty());
 }
 
 }  // namespace
