@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "base/logging.h"
 #include "simulation/campaign/campaign.h"
 #include "simulation/core/lcg_random.h"
@@ -46,7 +48,12 @@ std::vector<std::pair<Participant*, int32_t>> AuctionBidders::PlanBids(
       if (participant != bidders[i]) others += participant->Money();
     }
     const float cap = (p.CapFactor + rng.NextFloat(p.CapSpread)) * static_cast<float>(others);
-    if (cap <= static_cast<float>(bidders[i]->Money())) bids[i] = std::min(cap, bids[i]);
+    // Against others who together hold nothing (or owe), a cap of 0 or less would be a plan
+    // that never buys: the bidder with the money would leave the parcel unsold or to a player
+    // without money at price 0. It plans 1 instead, and buys once the price reaches 0.
+    if (cap <= static_cast<float>(bidders[i]->Money())) {
+      bids[i] = std::min(std::max(cap, 1.0f), bids[i]);
+    }
   }
   if (!campaign.IsPastLastRound()) {
     for (std::size_t i = 0; i < bidders.size(); ++i) {

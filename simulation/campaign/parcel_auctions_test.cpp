@@ -426,6 +426,26 @@ TEST(LotAuctionTest, ComputerBuyersInPlanOrderAndThePlayer) {
   EXPECT_EQ(third->Player().Money(), 10000 - player.CurrentBid);
 }
 
+TEST(LotAuctionTest, ALoneComputerOverAPlayerWithNothingBuysOnceThePriceReachesZero) {
+  // Capped at what the others hold, a plan of 0 (or less, against a player in debt) would never
+  // buy: the parcel would stay unsold, or go to the penniless player for nothing.
+  for (const int32_t playerMoney : {0, -2000}) {
+    SCOPED_TRACE(playerMoney);
+    auto campaign = MakeCampaign({playerMoney, 9000, 9000}, 3);
+    campaign->Participants[2]->IsOut = true;
+    Participant& marta = *campaign->Participants[1];
+    LotAuction auction = MakeLot(*campaign);
+    ASSERT_EQ(auction.Plan.size(), 1u);
+    EXPECT_EQ(auction.Plan[0].second, 1);
+    auction.Start();
+    while (!auction.IsClosed && auction.Ticks < 2000) auction.Tick();
+    EXPECT_EQ(auction.Winner, &marta);
+    EXPECT_EQ(auction.Ticks, auction.Definition.DurationTicks);
+    EXPECT_EQ(marta.Money(), 9000);
+    EXPECT_EQ(marta.Share, 3);
+  }
+}
+
 TEST(LotAuctionTest, APlannedBuyerAndSaturatedStartPrices) {
   // The planner's prices: somebody buys before the price reaches 0.
   auto campaign = MakeCampaign({10000, 9000, 9000}, 3);
