@@ -12,6 +12,7 @@
 #include "frontend/campaign/campaign_panel_frame.h"
 #include "frontend/campaign/campaign_panel_records.h"
 #include "frontend/campaign/campaign_screen_guides.h"
+#include "frontend/campaign/campaign_shop_panel.h"
 #include "frontend/campaign/campaign_sub_screens.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
@@ -496,6 +497,9 @@ void BuildCampaignScene(platform::engine::Scene&) {
   const Ref<ShopPanel> shop = AddPanel<ShopPanel>(panels, frames, *screen, "Shop",
                                                   CampaignPanel::Kind::Shop, {560.0f, -180.0f});
   WireShopPanel(*shop, Resources::Load<Prefab>(names::kEntryPrefab));
+  const Ref<CampaignShopPanel> offers = AddPanel<CampaignShopPanel>(
+      panels, frames, *screen, "Offers", CampaignPanel::Kind::Offers, {300.0f, -180.0f});
+  WireCampaignShopPanel(*offers);
   const Ref<CardGameTile> cards = AddPanel<CardGameTile>(
       panels, frames, *screen, "Cards", CampaignPanel::Kind::Cards, {560.0f, -370.0f});
   WireCardGameTile(*cards, Resources::Load<Prefab>(names::kEntryPrefab), root->transform());

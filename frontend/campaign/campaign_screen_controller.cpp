@@ -101,6 +101,22 @@ void CampaignScreenController::Subscribe() {
     SellArtifact(r.Key, r.Price);
     if (r.Callback) r.Callback();
   });
+  subscriptions_[12] =
+      screen_.OfferPurchaseRequested.Subscribe([this, answer](const OfferRequest& r) {
+        answer(r.Done, r.Offer != nullptr && BuyOffer(*r.Offer));
+      });
+}
+
+bool CampaignScreenController::BuyOffer(const simulation::PricedOffer& offer) {
+  simulation::Participant& player = campaign_->Player();
+  // An offer is paid for once: the campaign would take its price again.
+  if (std::find(player.AcceptedOffers.begin(), player.AcceptedOffers.end(), offer.Number) !=
+      player.AcceptedOffers.end()) {
+    return false;
+  }
+  const std::size_t before = player.AcceptedOffers.size();
+  campaign_->TryAcceptOffer(player, offer);
+  return player.AcceptedOffers.size() > before;
 }
 
 namespace {

@@ -59,6 +59,8 @@ class CampaignScreenController {
   // Request answers (each also reachable through the screen's events).
   bool SellItem(const simulation::ShopItem& item);
   bool BuyItem(const simulation::ShopItem& item);
+  // Pays a round offer once; false without the money or when it is paid for already.
+  bool BuyOffer(const simulation::PricedOffer& offer);
   bool CashIn();
   bool TakeLoan(int32_t units);
   bool RepayLoan(int32_t units);
@@ -86,7 +88,7 @@ class CampaignScreenController {
   std::shared_ptr<simulation::Campaign> campaign_;
   CampaignUI& screen_;
   int32_t lastWarnedRound_ = -1;
-  base::Subscription subscriptions_[12];
+  base::Subscription subscriptions_[13];
 };
 
 }  // namespace frontend

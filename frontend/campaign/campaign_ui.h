@@ -73,6 +73,10 @@ struct ItemRequest {
   RequestDone Done;
   const simulation::ShopItem* Item = nullptr;
 };
+struct OfferRequest {
+  RequestDone Done;
+  const simulation::PricedOffer* Offer = nullptr;
+};
 struct ScreenEventArgs {
   class CampaignUI* Screen = nullptr;
 };
@@ -144,6 +148,8 @@ class CampaignUI final : public platform::engine::MonoBehaviour, public Campaign
   base::Event<ArtifactTradeArgs> ArtifactBuyRequested;
   base::Event<ArtifactTradeArgs> ArtifactSellRequested;
   base::Event<ItemRequest> PurchaseRequested;
+  // A round offer bought from the offers panel.
+  base::Event<OfferRequest> OfferPurchaseRequested;
   base::Event<ItemRequest> ItemSaleRequested;
   base::Event<int32_t> LevelLaunchRequested;
   base::Event<ScreenRequest> UnitSaleRequested;

@@ -80,6 +80,8 @@ void OnlineCampaignController::Subscribe() {
   s.push_back(
       screen_.UpgradePurchaseRequested.Subscribe([this](const ItemRequest& r) { BuyUpgrade(r); }));
   s.push_back(screen_.TimedOfferRequested.Subscribe(refuse("timed offers")));
+  // The service takes no offer purchases: the round's offers are shown, not sold.
+  s.push_back(screen_.OfferPurchaseRequested.Subscribe(refuse("round offers")));
   s.push_back(screen_.ItemSaleRequested.Subscribe(refuse("item sales")));
   // The service trades no artifacts: the panel gets no offers, so it shows none to take.
   s.push_back(screen_.ArtifactOffersRequested.Subscribe([](const OfferListRequestArgs& r) {

@@ -9,10 +9,12 @@ namespace frontend {
 using platform::engine::Ref;
 
 namespace {
-PanelEntry* selected = nullptr;
+// Held as a reference that knows when its entry is gone: an entry destroyed without its
+// OnDestroy (the engine shutting down with the scene) must not be dereferenced later.
+Ref<PanelEntry> selected;
 }  // namespace
 
-PanelEntry* PanelEntry::Selected() { return selected; }
+PanelEntry* PanelEntry::Selected() { return selected.get(); }
 
 void PanelEntry::Setup(CampaignPanel* owner, int32_t entryId, const std::string& labelText,
                        const Ref<platform::engine::Sprite>& iconSprite, const std::string& argument,
@@ -32,11 +34,11 @@ void PanelEntry::Setup(CampaignPanel* owner, int32_t entryId, const std::string&
     // After the listeners above: the selection follows what the click did.
     button->onClick.AddListener([self] {
       if (!self) return;
-      if (selected != nullptr && selected != self.get() && selected->button) {
+      if (selected && selected.get() != self.get() && selected->button) {
         selected->button->colors = selected->normalColours;
       }
       if (self->button) self->button->colors = self->selectedColours;
-      selected = self.get();
+      selected = self;
     });
   }
   if (label) label->SetText(labelText);
@@ -53,7 +55,7 @@ void PanelEntry::ClearListeners() {
 }
 
 void PanelEntry::OnDestroy() {
-  if (selected == this) selected = nullptr;
+  if (selected.get() == this) selected = Ref<PanelEntry>();
 }
 
 }  // namespace frontend
