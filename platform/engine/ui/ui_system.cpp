@@ -127,7 +127,9 @@ EventSystem* UiSystem::currentEventSystem() const {
 void UiSystem::MarkGraphicDirty(Graphic* g) { dirtyGraphics_.emplace_back(g); }
 
 void UiSystem::ForgetGraphic(Graphic* g) {
-  std::erase_if(dirtyGraphics_, [g](const Ref<Graphic>& d) { return d.get() == g || !d; });
+  // The dirty list keeps its entry: RunMeshes skips a graphic that is gone or no longer queued
+  // (its caller cleared the flag), and scanning the list here made destroying a list of
+  // hundreds of rows, while as many new ones wait to be built, quadratic.
   std::erase_if(tweens_, [g](const Tween& t) {
     return !t.renderer || t.renderer->gameObject().get() == g->gameObject().get();
   });
