@@ -25,6 +25,7 @@
 #include "frontend/app/save_manager.h"
 #include "frontend/core/display_options.h"
 #include "frontend/core/level_progress.h"
+#include "frontend/core/platform_service.h"
 #include "frontend/core/replay_record.h"
 #include "frontend/core/save_game.h"
 #include "frontend/core/session_options.h"
@@ -53,7 +54,7 @@ class GameSession {
   // names, which the shipped definitions carry as their names.
   static constexpr std::string_view kFamilyA = SaveManager::kSaveNameA;
   static constexpr std::string_view kFamilyB = SaveManager::kSaveNameB;
-  static constexpr std::string_view kVariantMark = "Variant";
+  static constexpr std::string_view kVariantMark = PlatformService::kVariantSuffix;
   // The on/off preferences of option A (the scripted tutorial, default on) and of the tips-off
   // option C (default on).
   static constexpr const char* kOptionAPreference = DisplayOptions::kTutorialOption.data();

@@ -55,6 +55,7 @@
 #include "frontend/app/cloud_upload.h"
 #include "frontend/core/counter_record.h"
 #include "frontend/core/online_login_record.h"
+#include "frontend/core/platform_service.h"
 #include "frontend/core/profile_bundle.h"
 #include "frontend/core/save_game.h"
 #include "frontend/core/save_profile.h"
@@ -94,8 +95,8 @@ class SaveManager {
   // The folder name of the slot saves when no server address is set.
   static constexpr std::string_view kNoServerName = "no-server";
   // The three fixed save names: the two campaigns' and the campaign challenge's.
-  static constexpr std::string_view kSaveNameA = "campaign_a";
-  static constexpr std::string_view kSaveNameB = "campaign_b";
+  static constexpr std::string_view kSaveNameA = PlatformService::kCampaignNames[0];
+  static constexpr std::string_view kSaveNameB = PlatformService::kCampaignNames[1];
   static constexpr std::string_view kSaveNameC = "challenge";
   // The folders under kLegacyFolder where earlier versions kept their files; the start-up
   // migration moves what they hold to the same relative paths under the data path.

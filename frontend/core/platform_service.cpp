@@ -27,6 +27,18 @@ void PlatformService::SetInstanceForTesting(std::unique_ptr<IPlatformService> in
   platform::engine::EngineLocal<PlatformStatics>::Get().instance = std::move(instance);
 }
 
+namespace {
+constexpr bool IsVariantOf(std::string_view variant, std::string_view campaign) {
+  return variant.size() == campaign.size() + PlatformService::kVariantSuffix.size() &&
+         variant.substr(0, campaign.size()) == campaign &&
+         variant.substr(campaign.size()) == PlatformService::kVariantSuffix;
+}
+}  // namespace
+static_assert(IsVariantOf(PlatformService::kCampaignNames[2], PlatformService::kCampaignNames[0]) &&
+                  IsVariantOf(PlatformService::kCampaignNames[3],
+                              PlatformService::kCampaignNames[1]),
+              "a variant's name is its campaign's name and the variant suffix");
+
 int32_t PlatformService::GetCampaignCode(std::string_view name) {
   for (std::size_t i = 0; i < kCampaignNames.size(); ++i) {
     if (kCampaignNames[i] == name) return static_cast<int32_t>(i);

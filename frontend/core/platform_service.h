@@ -83,9 +83,12 @@ class NullPlatformService : public IPlatformService {
 
 class PlatformService {
  public:
-  // The campaign definitions' names, codes 0 to 3.
-  static constexpr std::array<std::string_view, 4> kCampaignNames = {"CampaignA", "CampaignB",
-                                                                     "CampaignC", "CampaignD"};
+  // The mark a variant definition's name carries after its campaign's name.
+  static constexpr std::string_view kVariantSuffix = "_variant";
+  // The campaign definitions' names, codes 0 to 3: the two campaigns (also their saves' names
+  // and their families' texts) and their variants (the campaign's name + kVariantSuffix).
+  static constexpr std::array<std::string_view, 4> kCampaignNames = {
+      "campaign_a", "campaign_b", "campaign_a_variant", "campaign_b_variant"};
   // The level set-ups' background names and their codes: two names share code 4.
   struct Background {
     std::string_view name;

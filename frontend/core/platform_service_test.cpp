@@ -32,10 +32,17 @@ TEST_F(PlatformServiceTest, TheInstanceIsTheNullOneAndNamesMapToCodesByTable) {
     bool campaignKnown, backgroundKnown;
   };
   const Case cases[] = {
-      {"CampaignA", 0, 0, true, false}, {"CampaignD", 3, 0, true, false},
-      {"standard", 0, 0, false, true},  {"large", 0, 2, false, true},
-      {"snow", 0, 4, false, true},      {"glacier", 0, 4, false, true},
-      {"coast", 0, 5, false, true},     {"", 0, 0, false, false},
+      {"campaign_a", 0, 0, true, false},
+      {"campaign_b", 1, 0, true, false},
+      {"campaign_a_variant", 2, 0, true, false},
+      {"campaign_b_variant", 3, 0, true, false},
+      {"CampaignA", 0, 0, false, false},  // the names hold no other spelling
+      {"standard", 0, 0, false, true},
+      {"large", 0, 2, false, true},
+      {"snow", 0, 4, false, true},
+      {"glacier", 0, 4, false, true},
+      {"coast", 0, 5, false, true},
+      {"", 0, 0, false, false},
       {"Snow", 0, 0, false, false},  // exact text
   };
   for (const Case& c : cases) {

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "base/event.h"
+#include "frontend/app/game_session.h"
 #include "frontend/app/save_manager.h"
 #include "frontend/core/display_options.h"
 #include "frontend/ui/menus/level_catalogue.h"
@@ -55,9 +56,12 @@ class MainMenu final : public platform::engine::MonoBehaviour {
 
   // ---- Fixed values ----
   // The two campaigns: each name is its save's name, its definition's name and a notice id.
-  static constexpr std::string_view kFirstCampaignName = SaveManager::kSaveNameA;
-  static constexpr std::string_view kSecondCampaignName = SaveManager::kSaveNameB;
-  static constexpr std::string_view kVariantSuffix = "_variant";
+  // The first is campaign B, the short one the scripted first level teaches on (a new game of
+  // it alone keeps option A, and its win sets the flag its completed panel reads); the second
+  // is campaign A.
+  static constexpr std::string_view kFirstCampaignName = SaveManager::kSaveNameB;
+  static constexpr std::string_view kSecondCampaignName = SaveManager::kSaveNameA;
+  static constexpr std::string_view kVariantSuffix = GameSession::kVariantMark;
   static constexpr std::string_view kOnlineNoticeId = "notice.online";
   static constexpr std::string_view kOnlineNoticeTitleKey = "menu.notice.online.title";
   static constexpr std::string_view kOnlineNoticeBodyKey = "menu.notice.online.body";

@@ -18,6 +18,7 @@
 #include "frontend/app/play_time_limit.h"
 #include "frontend/app/reply_reader.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/core/platform_service.h"
 #include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/core/save_profile.h"
 #include "frontend/level/level_query.h"
@@ -717,10 +718,13 @@ TEST_F(ShippedCampaignsMenuTest, TheCampaignButtonsStartTheirCampaigns) {
     std::string_view campaign;
     // The second campaign tells the player about itself once, first.
     bool notice;
+    // The first button's campaign is family B, whose new game opens with the scripted first
+    // level (option A); the second's is family A, without it.
+    bool familyB;
   };
   const Case cases[] = {
-      {"Menu/Campaigns/First", MainMenu::kFirstCampaignName, false},
-      {"Menu/Campaigns/Second", MainMenu::kSecondCampaignName, true},
+      {"Menu/Campaigns/First", MainMenu::kFirstCampaignName, false, true},
+      {"Menu/Campaigns/Second", MainMenu::kSecondCampaignName, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
@@ -741,8 +745,15 @@ TEST_F(ShippedCampaignsMenuTest, TheCampaignButtonsStartTheirCampaigns) {
     EXPECT_EQ(campaign->Name, c.campaign);
     EXPECT_EQ(campaign->Round, 1);
     EXPECT_TRUE(SceneLoader::State().IsCampaignMode);
+    EXPECT_EQ(GameSession::IsCampaignNamedB(), c.familyB);
+    EXPECT_EQ(GameSession::IsCampaignNamedA(), !c.familyB);
+    EXPECT_EQ(GameSession::OptionA(), c.familyB);
   }
   EXPECT_FALSE(logs().Contains(LogType::Exception, ""));
+  // A continued save reports its campaign's code: both campaigns have one.
+  logs().Clear();
+  for (const Case& c : cases) PlatformService::GetCampaignCode(c.campaign);
+  EXPECT_FALSE(logs().Contains(LogType::Error, "PlatformService"));
 }
 
 }  // namespace
