@@ -27,6 +27,7 @@
 #include "frontend/campaign/prefab_panel.h"
 #include "frontend/campaign/round_report_panel.h"
 #include "frontend/campaign/round_summary.h"
+#include "frontend/campaign/round_summary_card.h"
 #include "frontend/campaign/round_transition_panel.h"
 #include "frontend/core/analytics.h"
 #include "frontend/core/platform_helpers.h"
@@ -313,7 +314,9 @@ int32_t CampaignUI::QueueRecordHints(int32_t round, const std::function<void()>&
     const std::string text =
         member.UserId == CampaignManager::PlayerUserId()
             ? CampaignText(kOwnRecordKey)
-            : CampaignText(kOtherRecordKey, {kRecordNameValue, manager->GetNameOf(member)});
+            : CampaignText(
+                  kOtherRecordKey,
+                  {kRecordNameValue, RoundSummaryCard::EscapeMarkup(manager->GetNameOf(member))});
     HintCallbacks callbacks;
     callbacks.OnHidden = done;
     if (ShowHint(*hub, text, std::move(callbacks))) ++count;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "frontend/campaign/participant_row.h"
+#include "frontend/campaign/round_summary_card.h"
 #include "frontend/core/platform_helpers.h"
 #include "platform/engine/core/mathf.h"
 #include "simulation/campaign/campaign.h"
@@ -115,8 +116,9 @@ void ApplyMembers(ReportSource& source, const std::vector<ReportMember>& members
     const ReportMember& member = members[i];
     shown.Id = member.UserId < 0 ? -1 : member.UserId;
     shown.IsComputer = member.UserId < 0;
-    // A user's name while unknown is empty: its row shows the fallback until it arrives.
-    if (!shown.IsComputer) shown.Name = member.Name;
+    // A user's name while unknown is empty: its row shows the fallback until it arrives. The
+    // name is another user's own text, shown in a rich-text row: its tags are made inert.
+    if (!shown.IsComputer) shown.Name = RoundSummaryCard::EscapeMarkup(member.Name);
   }
 }
 

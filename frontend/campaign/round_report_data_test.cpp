@@ -89,6 +89,16 @@ TEST_F(RoundReportRowsTest, AnOnlineCampaignsMembersGiveTheirPlacesIdsAndNames) 
   EXPECT_EQ(rows[2].Label, "T(name.d)");  // its name is still being fetched
 }
 
+TEST_F(RoundReportRowsTest, AMembersNameCannotMarkUpItsRow) {
+  ReportSource source;
+  source.Participants = {{-1, 0, false, "p", "Player"}};
+  ApplyMembers(source, {{12, "<color=red>Ann</color>"}});
+  EXPECT_EQ(source.Participants[0].Name,
+            "\xE2\x80\xB9"
+            "color=red\xE2\x80\xBA"
+            "Ann\xE2\x80\xB9/color\xE2\x80\xBA");
+}
+
 TEST_F(RoundReportRowsTest, TheSelectedTabAndItsRendererLieAboveTheOthers) {
   const auto orders = PlanTab(1, 3, 1, 2);
   ASSERT_TRUE(orders);
