@@ -211,6 +211,9 @@ Promise<nlohmann::json> CampaignManager::FetchSlotList() {
 Promise<nlohmann::json> CampaignManager::FetchGlobalList() {
   return FetchListWithArgument<Json>(std::string(C::kGlobalListPath), Json(""), nullptr, kAttempts);
 }
+Promise<nlohmann::json> CampaignManager::FetchCardGame() {
+  return FetchList<Json>(P::FormatPath(C::kCardGamePath, slot_), nullptr, kAttempts);
+}
 Promise<nlohmann::json> CampaignManager::PostSlotRecord(const std::vector<StartEntry>& entries) {
   Json list = Json::array();
   for (const StartEntry& e : entries) {

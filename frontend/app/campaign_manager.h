@@ -213,6 +213,8 @@ class CampaignManager final : public BehaviourSingleton<CampaignManager> {
   Promise<Json> FetchSlotDataWithArg(int32_t n);
   Promise<Json> FetchSlotList();
   static Promise<Json> FetchGlobalList();
+  // The round's card game as the service holds it (CardGameJson's state record).
+  Promise<Json> FetchCardGame();
   // A start entry of the round: (entry id, value, seat).
   struct StartEntry {
     int32_t EntryId = 0;

@@ -156,8 +156,12 @@ struct OnlineServiceProtocol {
     static constexpr std::string_view kRoundItemPath = "/campaigns/{}/round-items/{}";
     static constexpr std::string_view kSlotDataPath = "/campaigns/{}/slot-data";
     static constexpr std::string_view kSlotDataWithArgPath = "/campaigns/{}/slot-data/arg";
+    // The round's card game: a guess of higher is posted to the slot list, of lower to the
+    // global list; both answer CardGameJson's guess reply. The game's state is a GET of
+    // kCardGamePath.
     static constexpr std::string_view kSlotListPath = "/campaigns/{}/slot-list";
     static constexpr std::string_view kGlobalListPath = "/campaigns/list";
+    static constexpr std::string_view kCardGamePath = "/campaigns/{}/card-game";
     static constexpr std::string_view kSlotRecordPath = "/campaigns/{}/start-entries";
     static constexpr std::string_view kLevelEntryPath = "/campaigns/{}/level-entry";
     static constexpr std::string_view kLevelRecordPath = "/campaigns/{}/levels/{}";
@@ -442,6 +446,18 @@ struct OnlineServiceProtocol {
     static constexpr std::string_view kMemberIds = "memberIds";
     // The map key of the slot's campaign scene.
     static constexpr std::string_view kMapKey = "map";
+  };
+
+  // ---- The round's card game of an online campaign (card_game.h) ----
+  struct CardGameJson {
+    // A guess reply: the game's cards as suit, rank byte pairs (the new card last) and whether
+    // the game is lost or won.
+    static constexpr std::string_view kCards = "Cards";
+    static constexpr std::string_view kLost = "Lost";
+    static constexpr std::string_view kWon = "Won";
+    // The game's state (kCardGamePath): kCards, kLost, kWon and these.
+    static constexpr std::string_view kStarted = "Started";
+    static constexpr std::string_view kCurrentIndex = "CurrentIndex";
   };
 
   // The path with each "{}" replaced by the next argument, in order; "{}" without an argument

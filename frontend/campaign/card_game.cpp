@@ -2,14 +2,37 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
+
+#include "frontend/app/online_service_protocol.h"
 
 namespace frontend {
 
 using simulation::Card;
+using CardJson = OnlineServiceProtocol::CardGameJson;
 
 namespace {
+
+// The card bytes of a record's list, or none when one is no card.
+std::optional<std::vector<uint8_t>> CardBytesOf(const nlohmann::json& list) {
+  if (!list.is_array()) return std::nullopt;
+  std::vector<uint8_t> bytes;
+  for (const auto& value : list) {
+    if (!value.is_number_integer()) return std::nullopt;
+    const int64_t byte = value.get<int64_t>();
+    if (byte < 0 || byte > 255) return std::nullopt;
+    bytes.push_back(static_cast<uint8_t>(byte));
+  }
+  return bytes;
+}
+
+bool FlagOf(const nlohmann::json& json, std::string_view key) {
+  const auto found = json.find(key);
+  return found != json.end() && found->is_boolean() && found->get<bool>();
+}
 
 constexpr int32_t kSuits = 4;
 constexpr int32_t kRanks = 13;
@@ -23,23 +46,16 @@ int32_t Saturated(int64_t value) {
 
 std::optional<CardGuessReply> CardGuessReply::FromJson(const nlohmann::json& json) {
   if (!json.is_object()) return std::nullopt;
-  const auto cards = json.find("Cards");
-  if (cards == json.end() || !cards->is_array() || cards->size() < 2) return std::nullopt;
+  const auto cards = json.find(CardJson::kCards);
+  if (cards == json.end()) return std::nullopt;
+  std::optional<std::vector<uint8_t>> bytes = CardBytesOf(*cards);
+  if (!bytes || bytes->size() < 2) return std::nullopt;
   CardGuessReply reply;
-  for (const auto& value : *cards) {
-    if (!value.is_number_integer()) return std::nullopt;
-    const int64_t byte = value.get<int64_t>();
-    if (byte < 0 || byte > 255) return std::nullopt;
-    reply.Cards.push_back(static_cast<uint8_t>(byte));
-  }
+  reply.Cards = std::move(*bytes);
   const std::size_t n = reply.Cards.size();
   if (reply.Cards[n - 2] >= kSuits || reply.Cards[n - 1] >= kRanks) return std::nullopt;
-  const auto flag = [&](const char* key) {
-    const auto found = json.find(key);
-    return found != json.end() && found->is_boolean() && found->get<bool>();
-  };
-  reply.Lost = flag("Lost");
-  reply.Won = flag("Won");
+  reply.Lost = FlagOf(json, CardJson::kLost);
+  reply.Won = FlagOf(json, CardJson::kWon);
   return reply;
 }
 
@@ -112,6 +128,34 @@ OnlineCardGame::OnlineCardGame(simulation::Participant* participant, bool starte
   for (std::size_t i = 0; i + 1 < cardBytes.size(); i += 2) {
     cards_.push_back(Card{cardBytes[i], cardBytes[i + 1]});
   }
+}
+
+std::shared_ptr<OnlineCardGame> OnlineCardGame::FromState(simulation::Participant* participant,
+                                                          const nlohmann::json& state, int32_t size,
+                                                          int32_t prize, int32_t stake,
+                                                          Request request) {
+  if (!state.is_object()) return nullptr;
+  std::vector<uint8_t> bytes;
+  if (const auto cards = state.find(CardJson::kCards); cards != state.end() && !cards->is_null()) {
+    std::optional<std::vector<uint8_t>> read = CardBytesOf(*cards);
+    if (!read) return nullptr;
+    bytes = std::move(*read);
+  }
+  bytes.resize(bytes.size() / 2 * 2);
+  for (std::size_t i = 0; i < bytes.size(); i += 2) {
+    if (bytes[i] >= kSuits || bytes[i + 1] >= kRanks) return nullptr;
+  }
+  int64_t index = 0;
+  if (const auto found = state.find(CardJson::kCurrentIndex);
+      found != state.end() && found->is_number_integer()) {
+    index = found->get<int64_t>();
+  }
+  const int64_t last = static_cast<int64_t>(bytes.size() / 2) - 1;
+  index = std::clamp<int64_t>(index, 0, std::max<int64_t>(last, 0));
+  return std::make_shared<OnlineCardGame>(
+      participant, FlagOf(state, CardJson::kStarted), FlagOf(state, CardJson::kWon),
+      FlagOf(state, CardJson::kLost), static_cast<int32_t>(index), bytes, size, prize, stake,
+      std::move(request));
 }
 
 void OnlineCardGame::AddCard(uint8_t suit, uint8_t rank) {

@@ -109,6 +109,14 @@ class OnlineCardGame final : public ICardGame {
                  int32_t currentIndex, const std::vector<uint8_t>& cardBytes, int32_t size,
                  int32_t prize, int32_t stake, Request request);
 
+  // The game the service's state record describes (OnlineServiceProtocol::CardGameJson): its
+  // flags, its cards and the card turned last. Null for a record that is no object or holds a
+  // card that is none (a byte outside 0..255, a suit outside 0..3, a rank outside 0..12); the
+  // index is kept within the cards known.
+  static std::shared_ptr<OnlineCardGame> FromState(simulation::Participant* participant,
+                                                   const nlohmann::json& state, int32_t size,
+                                                   int32_t prize, int32_t stake, Request request);
+
   std::optional<simulation::Card> CurrentCard() const override;
   int32_t CurrentIndex() const override { return currentIndex_; }
   bool IsStarted() const override { return started_; }

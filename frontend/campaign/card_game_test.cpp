@@ -121,6 +121,54 @@ TEST(OnlineCardGame, OneGuessInFlightAndAWonReplyPaysOnceBeforeTheGuessIsReporte
   EXPECT_EQ(online.player.Money(), 1400);
 }
 
+TEST(OnlineCardGame, TheServicesStateRecordGivesTheGameOrNoneWhenACardIsNone) {
+  struct Case {
+    const char* what;
+    json state;
+    bool made;
+    bool started;
+    int32_t index;
+    std::size_t cards;
+  };
+  const Case cases[] = {
+      {"a started game",
+       {{"Started", true}, {"CurrentIndex", 1}, {"Cards", {0, 5, 3, 12}}},
+       true,
+       true,
+       1,
+       2},
+      {"an index past the cards is the last",
+       {{"CurrentIndex", 9}, {"Cards", {0, 5, 1, 2}}},
+       true,
+       false,
+       1,
+       2},
+      {"a negative index is the first",
+       {{"CurrentIndex", -4}, {"Cards", {0, 5}}},
+       true,
+       false,
+       0,
+       1},
+      {"an odd last byte is left out", {{"Cards", {0, 5, 1}}}, true, false, 0, 1},
+      {"no cards: nothing to start", json::object(), true, false, 0, 0},
+      {"a suit that is none", {{"Cards", {4, 5}}}, false, false, 0, 0},
+      {"a rank that is none", {{"Cards", {0, 5, 1, 13}}}, false, false, 0, 0},
+      {"a byte that is none", {{"Cards", {0, 300}}}, false, false, 0, 0},
+      {"cards that are no list", {{"Cards", "0,5"}}, false, false, 0, 0},
+      {"no object", json::array({0, 5}), false, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto game = OnlineCardGame::FromState(nullptr, c.state, 5, 600, 200, nullptr);
+    ASSERT_EQ(game != nullptr, c.made);
+    if (!game) continue;
+    EXPECT_EQ(game->IsStarted(), c.started);
+    EXPECT_EQ(game->CurrentIndex(), c.index);
+    EXPECT_EQ(game->Cards().size(), c.cards);
+    EXPECT_EQ(game->Start(), !c.started && c.cards > 0);
+  }
+}
+
 TEST(OnlineCardGame, EqualCardsLoseBothWaysAndABadOrFailedReplyKeepsTheGame) {
   for (const int32_t guess : {CardGuess::Higher, CardGuess::Lower}) {
     SCOPED_TRACE(guess);

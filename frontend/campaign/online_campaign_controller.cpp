@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 #include "base/logging.h"
@@ -18,6 +19,8 @@
 #include "frontend/campaign/campaign_screen_controller.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/card_game.h"
+#include "frontend/campaign/card_game_panel.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
 #include "frontend/campaign/round_summary_card.h"
@@ -66,6 +69,52 @@ OnlineCampaignController::~OnlineCampaignController() { Unsubscribe(); }
 void OnlineCampaignController::Unsubscribe() {
   subscriptions_.clear();
   alive_.reset();
+  screen_.cardGameProvider = nullptr;
+}
+
+void OnlineCampaignController::ProvideCardGame(
+    CardGamePanel& panel, std::function<void(std::shared_ptr<ICardGame>)> bind) {
+  const auto manager = Manager();
+  if (!manager) return;
+  const std::weak_ptr<OnlineCampaignController*> weak = alive_;
+  const platform::engine::Ref<CardGamePanel> target(&panel);
+  simulation::Participant* player = panel.Player != nullptr ? panel.Player : &campaign_->Player();
+  const int32_t size = panel.CardCount;
+  const int32_t prize = panel.Prize;
+  const int32_t stake = panel.Stake;
+  // Higher and lower each have their own request; the reply brings the next card.
+  const OnlineCardGame::Request guess = [](int32_t g) -> Promise<nlohmann::json> {
+    if (g != CardGuess::Higher) return CampaignManager::FetchGlobalList();
+    const auto current = Manager();
+    if (!current) {
+      return Promise<nlohmann::json>::Rejected(
+          std::make_exception_ptr(std::runtime_error("no online campaign")));
+    }
+    return current->FetchSlotList();
+  };
+  manager->FetchCardGame().Then(
+      [weak, target, player, size, prize, stake, guess,
+       bind = std::move(bind)](const nlohmann::json& state) {
+        // The panel or the screen went meanwhile: the next opening asks again.
+        if (weak.expired() || !target) return;
+        std::shared_ptr<OnlineCardGame> game =
+            OnlineCardGame::FromState(player, state, size, prize, stake, guess);
+        if (!game) {
+          Logger()->warn("the service's card game is no game");
+          return;
+        }
+        bind(std::move(game));
+      },
+      [weak](std::exception_ptr error) {
+        if (weak.expired() || ErrorPopups::ShowForException(error)) return;
+        try {
+          std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+          Logger()->warn("the card game could not be fetched: {}", e.what());
+        } catch (...) {
+          Logger()->warn("the card game could not be fetched");
+        }
+      });
 }
 
 void OnlineCampaignController::Subscribe() {
@@ -75,6 +124,10 @@ void OnlineCampaignController::Subscribe() {
       Logger()->warn("{} are not offered in an online campaign", what);
       Complete(request.Done, false);
     };
+  };
+  screen_.cardGameProvider = [weak](CardGamePanel& panel,
+                                    std::function<void(std::shared_ptr<ICardGame>)> bind) {
+    if (const auto self = weak.lock()) (*self)->ProvideCardGame(panel, std::move(bind));
   };
   auto& s = subscriptions_;
   s.push_back(

@@ -6,7 +6,9 @@
 // the running campaign is applied only once the service accepted it, so the campaign never
 // shows money or loans the service does not have. A refused request answers false through its
 // completion; a network failure also shows the shared connection-error popup. Requests an
-// online campaign does not support (timed offers, item sales) answer false at once.
+// online campaign does not support (timed offers, item sales, round offers) answer false at
+// once. The round's card game is the service's: the controller is the screen's card-game
+// provider while it lives.
 //
 //   controller = std::make_unique<OnlineCampaignController>(campaign, screen);  // in Start
 //   controller.reset();   // in OnDestroy: every subscription goes, late replies are dropped
@@ -15,6 +17,7 @@
 // thread only; it lives as long as the screen that made it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +30,8 @@ namespace frontend {
 
 class CampaignUI;
 class CampaignManager;
+class CardGamePanel;
+class ICardGame;
 struct OnlineCampaignMember;
 struct ItemRequest;
 struct ScreenEventArgs;
@@ -76,6 +81,9 @@ class OnlineCampaignController {
   void BuyUpgrade(const ItemRequest& request);
   // Fetches the slot's level entry and starts it.
   void StartLevel();
+  // The screen's card-game provider: the round's game as the service holds it, bound to the
+  // panel once it arrives; its guesses go to the service.
+  void ProvideCardGame(CardGamePanel& panel, std::function<void(std::shared_ptr<ICardGame>)> bind);
 
   // ---- Polls ----
   void OnRefreshTick();

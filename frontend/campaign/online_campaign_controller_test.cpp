@@ -20,6 +20,9 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/card_game.h"
+#include "frontend/campaign/card_game_panel.h"
+#include "frontend/campaign/card_game_tile.h"
 #include "frontend/campaign/online_participant_row.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/round_transition_panel.h"
@@ -709,6 +712,67 @@ TEST_F(OnlineCampaignControllerTest,
   panel.Continue();
   EXPECT_FALSE(panel.gameObject()->activeSelf());
   EXPECT_TRUE(screen.modalOpen);
+}
+
+TEST_F(OnlineCampaignControllerTest, TheCardGameIsTheServicesOneGuessAtATimeAndReopensAsItStands) {
+  using G = OnlineServiceProtocol::CardGameJson;
+  HoldTwo();
+  OnlineCampaignScript::ActionRules rules;
+  rules.cardStake = 200;
+  rules.cardPrize = 600;
+  script.SetActionRules(rules);
+  script.SetCardGame({{G::kStarted, false},
+                      {G::kWon, false},
+                      {G::kLost, false},
+                      {G::kCurrentIndex, 0},
+                      {G::kCards, {0, 5}}});
+  // Higher (9 above 5) is right, then lower (3 below 9).
+  script.SetCardDeck({1, 9, 2, 3});
+  CampaignUI& screen = OpenScreen();
+  auto* tile = dynamic_cast<CardGameTile*>(screen.Panel(CampaignPanel::Kind::Cards));
+  ASSERT_NE(tile, nullptr);
+  tile->OpenGame();
+  ASSERT_TRUE(tile->game);
+  CardGamePanel& panel = *tile->game;
+  StepUntil([&] { return panel.Game != nullptr; });
+  auto online = std::dynamic_pointer_cast<OnlineCardGame>(panel.Game);
+  ASSERT_TRUE(online);
+  EXPECT_FALSE(online->IsStarted());
+  ASSERT_EQ(online->Cards().size(), 1u);
+  EXPECT_EQ(online->Cards()[0].Rank, 5);
+
+  panel.OnStartClicked();
+  EXPECT_EQ(Campaign().Player().Money(), 1000 - panel.Stake);
+  panel.OnHigherClicked();
+  // Still unanswered: a second guess is not sent.
+  panel.OnHigherClicked();
+  StepUntil([&] { return online->CurrentIndex() == 1; });
+  EXPECT_EQ(script.Posts(C::kSlotListPath).size(), 1u);
+  EXPECT_EQ(online->Cards()[1].Rank, 9);
+  panel.OnLowerClicked();
+  StepUntil([&] { return online->CurrentIndex() == 2; });
+  EXPECT_EQ(script.Posts(C::kGlobalListPath).size(), 1u);
+  EXPECT_FALSE(online->IsOver());
+  EXPECT_EQ(CardGamePanel::ShownIndex(), 2);
+  EXPECT_EQ(script.CardGame()[G::kCurrentIndex], 2);
+  panel.OnCloseClicked();
+
+  // Reopened: the service's game as it stands, its turned cards shown at once.
+  tile->OpenGame();
+  StepUntil([&] { return panel.Game != online; });
+  ASSERT_EQ(panel.Game->CurrentIndex(), 2);
+  EXPECT_TRUE(panel.Game->IsStarted());
+  EXPECT_FALSE(panel.StartButton->activeSelf());
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_FALSE(panel.CardViews[i]->IsFlipping()) << i;
+    EXPECT_NE(panel.CardViews[i]->ShownFace(), 0) << i;
+  }
+  // An unreadable game binds nothing: the last one stays.
+  script.SetCardGame({{G::kCards, {7, 5}}});
+  const std::shared_ptr<ICardGame> shown = panel.Game;
+  tile->OpenGame();
+  StepFrames(30);
+  EXPECT_EQ(panel.Game, shown);
 }
 
 }  // namespace

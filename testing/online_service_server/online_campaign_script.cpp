@@ -113,6 +113,18 @@ void OnlineCampaignScript::SetActionRules(ActionRules rules) {
   std::lock_guard lock(shared_->mutex);
   shared_->rules = std::move(rules);
 }
+void OnlineCampaignScript::SetCardGame(nlohmann::json state) {
+  std::lock_guard lock(shared_->mutex);
+  shared_->cardGame = std::move(state);
+}
+nlohmann::json OnlineCampaignScript::CardGame() const {
+  std::lock_guard lock(shared_->mutex);
+  return shared_->cardGame;
+}
+void OnlineCampaignScript::SetCardDeck(std::vector<int32_t> cardBytes) {
+  std::lock_guard lock(shared_->mutex);
+  shared_->cardDeck = std::move(cardBytes);
+}
 void OnlineCampaignScript::RefuseNext(std::string_view pathFormat) {
   FailNext(pathFormat, ScriptedReply::Status(400, nlohmann::json{{"error", kRefusedError}}.dump()));
 }
@@ -168,9 +180,10 @@ std::optional<ScriptedReply> OnlineCampaignScript::Shared::Act(const std::string
     const auto segments = Segments(rel);
     return std::atoi(std::string(segments.back()).c_str());
   };
-  const char* formats[] = {C::kLoanTakePath.data(), C::kLoanRepayPath.data(),
-                           C::kUnitSalePath.data(), C::kUpgradePath.data(),
-                           C::kRoundItemPath.data()};
+  const char* formats[] = {C::kLoanTakePath.data(),  C::kLoanRepayPath.data(),
+                           C::kUnitSalePath.data(),  C::kUpgradePath.data(),
+                           C::kRoundItemPath.data(), C::kSlotListPath.data(),
+                           C::kGlobalListPath.data()};
   const char* format = nullptr;
   for (const char* f : formats) {
     if (Matches(f, rel, slot)) format = f;
@@ -182,6 +195,9 @@ std::optional<ScriptedReply> OnlineCampaignScript::Shared::Act(const std::string
     ScriptedReply reply = std::move(failure->second);
     failures.erase(failure);
     return reply;
+  }
+  if (format == C::kSlotListPath || format == C::kGlobalListPath) {
+    return GuessLocked(format == C::kSlotListPath);
   }
   int32_t money = state.value(std::string(J::kPlayerMoney), 0);
   int32_t loans = state.value(std::string(J::kPlayerLoanUnits), 0);
@@ -218,6 +234,37 @@ std::optional<ScriptedReply> OnlineCampaignScript::Shared::Act(const std::string
   state[J::kPlayerLoanUnits] = loans;
   state[J::kPlayerOwnedIds] = owned;
   return Json(state);
+}
+
+ScriptedReply OnlineCampaignScript::Shared::GuessLocked(bool higher) {
+  using G = P::CardGameJson;
+  const auto refused = [] {
+    return ScriptedReply::Status(400, nlohmann::json{{"error", kRefusedError}}.dump());
+  };
+  if (!cardGame.is_object() || cardGame.value(std::string(G::kWon), false) ||
+      cardGame.value(std::string(G::kLost), false) || cardDeck.size() < 2) {
+    return refused();
+  }
+  nlohmann::json cards = cardGame.value(std::string(G::kCards), nlohmann::json::array());
+  if (!cards.is_array() || cards.size() < 2 || !cards.back().is_number_integer()) return refused();
+  const int32_t previous = cards.back().get<int32_t>();
+  const int32_t next = cardDeck[1];
+  cards.push_back(cardDeck[0]);
+  cards.push_back(cardDeck[1]);
+  cardDeck.erase(cardDeck.begin(), cardDeck.begin() + 2);
+  const bool right = higher ? next > previous : next < previous;
+  const int32_t index = cardGame.value(std::string(G::kCurrentIndex), 0) + 1;
+  const bool won = right && index + 1 >= rules.cardCount;
+  int32_t money = state.value(std::string(P::CampaignJson::kPlayerMoney), 0);
+  if (!cardGame.value(std::string(G::kStarted), false)) money -= rules.cardStake;
+  if (won) money += rules.cardPrize;
+  state[P::CampaignJson::kPlayerMoney] = money;
+  cardGame[G::kCards] = cards;
+  cardGame[G::kCurrentIndex] = index;
+  cardGame[G::kStarted] = true;
+  cardGame[G::kLost] = !right;
+  cardGame[G::kWon] = won;
+  return Json({{G::kCards, cards}, {G::kLost, !right}, {G::kWon, won}});
 }
 
 void OnlineCampaignScript::Install() {
@@ -276,6 +323,9 @@ ScriptedReply OnlineCampaignScript::Shared::Answer(const RecordedRequest& reques
       advance.reset();
     }
     return postReply;
+  }
+  if (Matches(C::kCardGamePath, rel, slot)) {
+    return cardGame.is_null() ? NotFound() : Json(cardGame);
   }
   if (Matches(C::kLevelStatePath, rel, slot)) return Json(levelState).Delay(stateDelay);
   if (Matches(C::kStatePath, rel, slot)) return Json(state).Delay(stateDelay);

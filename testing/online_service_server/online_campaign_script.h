@@ -70,13 +70,26 @@ class OnlineCampaignScript {
   // price), an upgrade (once, for its price) and a round item (by its shop index, for its
   // price). Prices are 0 unless set.
   static constexpr std::string_view kRefusedError = "error.refused";
+  // The round's card game takes cardStake with its first guess and pays cardPrize when its
+  // cardCount-th card is turned by a right guess.
   struct ActionRules {
     int32_t loanValue = 0;
     int32_t unitPrice = 0;
     std::map<std::string, int32_t> upgradePrices;
     std::map<int32_t, int32_t> itemPrices;
+    int32_t cardStake = 0;
+    int32_t cardPrize = 0;
+    int32_t cardCount = 5;
   };
   void SetActionRules(ActionRules rules);
+  // The round's card game (OnlineServiceProtocol::CardGameJson's state record; none: 404) and
+  // the cards its guesses turn, in order, as suit, rank byte pairs. A guess (higher: the slot
+  // list, lower: the global list) turns the next card of the deck, is lost when wrong (equal is
+  // wrong) and answers the guess reply; a guess of a game that is over, or with the deck
+  // empty, is refused.
+  void SetCardGame(nlohmann::json state);
+  nlohmann::json CardGame() const;
+  void SetCardDeck(std::vector<int32_t> cardBytes);
   // The next post on the path format is refused whatever the rules say; FailNext answers the
   // next `times` posts with the reply given (a dropped reply is a network error, which the
   // client may retry).
@@ -116,6 +129,8 @@ class OnlineCampaignScript {
     std::map<std::pair<std::string, int32_t>, std::string> campaignFiles;
     ScriptedReply postReply = ScriptedReply::Status(200, "{}");
     ActionRules rules;
+    nlohmann::json cardGame;
+    std::vector<int32_t> cardDeck;
     std::vector<std::pair<std::string, ScriptedReply>> failures;
     struct Advance {
       int32_t userId = -1;
@@ -126,6 +141,7 @@ class OnlineCampaignScript {
     double stateDelay = 0.0;
 
     std::optional<ScriptedReply> Act(const std::string& rel, const std::string& body);
+    ScriptedReply GuessLocked(bool higher);
     void SetLevelMemberLocked(int32_t userId, int32_t round, int32_t mark, int32_t finished);
 
     std::string BasePathLocked() const;
