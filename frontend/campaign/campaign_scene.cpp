@@ -471,7 +471,8 @@ void BuildCampaignScene(platform::engine::Scene&) {
 
   // The participants' cards, beside their rows; each slides its items out to the right.
   const Ref<GameObject> cardColumn = parts::Child(root, "Cards");
-  parts::PlaceCentred(cardColumn, {40.0f, 60.0f}, {420.0f, 640.0f});
+  // Its top level with the rows' top, clear of the buttons above.
+  parts::PlaceCentred(cardColumn, {40.0f, 20.0f}, {420.0f, 640.0f});
   auto cardList = cardColumn->AddComponent<platform::engine::VerticalLayoutGroup>();
   cardList->spacing = 10.0f;
   cardList->childForceExpandHeight = false;

@@ -774,6 +774,16 @@ TEST_F(CampaignScreenTest, TheCardsShowEachParticipantWithTheRowsOfTheItemsItOwn
   ASSERT_EQ(screen.participantPanels.size(), Campaign().Participants.size());
   const Ref<ParticipantPanel> player = screen.participantPanels[0];
   EXPECT_FALSE(screen.participantPanels[2]->gameObject()->activeSelf());  // out of the campaign
+  // The column lays the cards out one under the other.
+  const auto y = [&](std::size_t i) {
+    return screen.participantPanels[i]
+        ->transform()
+        .As<platform::engine::RectTransform>()
+        ->anchoredPosition()
+        .y;
+  };
+  EXPECT_LE(y(1), y(0) - 150.0f);
+  EXPECT_EQ(player->nameText->text(), Campaign().Player().Name);  // no text in the language
   const std::size_t items = Campaign().Def().ShopItems.size();
   ASSERT_EQ(player->rows.size(), items);
   for (std::size_t i = 0; i < items; ++i) {

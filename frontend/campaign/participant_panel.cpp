@@ -20,6 +20,7 @@
 #include "platform/engine/core/resources.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/layout_element.h"
 #include "platform/engine/ui/layout_group.h"
 #include "simulation/campaign/campaign.h"
 
@@ -394,6 +395,10 @@ void RegisterParticipantPanelPrefabs() {
   platform::engine::PrefabRegistry::Register(kItemRowPrefab, [] {
     const Ref<GameObject> root = parts::Child(nullptr, "ItemRow");
     parts::PlaceCentred(root, {0.0f, 0.0f}, {40.0f, 40.0f});
+    // Its size in the category's row (a layout would otherwise fold it to nothing).
+    const auto size = root->AddComponent<platform::engine::LayoutElement>();
+    size->SetPreferredWidth(40.0f);
+    size->SetPreferredHeight(40.0f);
     const Ref<ItemRow> row = root->AddComponent<ItemRow>();
     row->image = root->AddComponent<platform::engine::Image>();
     row->image->SetColor(parts::kButtonColour);
@@ -403,6 +408,10 @@ void RegisterParticipantPanelPrefabs() {
   platform::engine::PrefabRegistry::Register(kParticipantPanelPrefab, [] {
     const Ref<GameObject> root = parts::Child(nullptr, "ParticipantCard");
     parts::PlaceCentred(root, {0.0f, 0.0f}, kCardSize);
+    // Its size in the screen's column of cards, one under the other.
+    const auto size = root->AddComponent<platform::engine::LayoutElement>();
+    size->SetPreferredWidth(kCardSize.x);
+    size->SetPreferredHeight(kCardSize.y);
     const Ref<ParticipantPanel> card = root->AddComponent<ParticipantPanel>();
     // The sliding part: the header stays, the items slide out to the right. A card at rest (its
     // state flag clear) stands at position B, its items behind the header; a slide from there
@@ -483,6 +492,8 @@ void BuildParticipantPanels(CampaignUI& screen, const Ref<platform::engine::Tran
         platform::engine::Object::Instantiate(prefab->As<ParticipantPanel>(), parent);
     if (!card) continue;
     card->screen = &screen;
+    // The name as it stands, unless the language has a text for it.
+    if (card->nameText) card->nameText->SetText(participant.Name);
     card->Setup(campaign, looks, participant, i == 0);
     screen.participantPanels.push_back(card);
     const std::vector<std::string>* bought =
