@@ -68,6 +68,8 @@ std::vector<std::string> LevelColours::Read(std::string_view json) {
       {"ThemeColor2", ThemeColor2, 2, true},
       {"FixedColor", &FixedColor, 1, false},
       {"AccentColor", &AccentColor, 1, false},
+      {"MarketPanelColor", MarketPanelColor, 2, true},
+      {"MarketButtonColor", MarketButtonColor, 2, true},
       {"UnaffordableText", &UnaffordableText, 1, false},
       {"CursorValid", &CursorValid, 1, false},
       {"CursorInvalid", &CursorInvalid, 1, false},

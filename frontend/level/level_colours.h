@@ -36,6 +36,9 @@ struct LevelColours final : platform::engine::ScriptableObject {
   // panel, and the accent of a panel whose accent stands apart.
   Color FixedColor = {1, 1, 1, 1};
   Color AccentColor = {1, 1, 1, 1};
+  // The market panels' expanded background and their + and - buttons, normal and alternative.
+  Color MarketPanelColor[2] = {{0.11f, 0.14f, 0.18f, 0.85f}, {0.2f, 0.26f, 0.34f, 0.85f}};
+  Color MarketButtonColor[2] = {{0.16f, 0.4f, 0.64f, 1.0f}, {0.3f, 0.55f, 0.75f, 1.0f}};
   // The world pointer's price when the money is short, and its cursor on a spot where the armed
   // tool may act and on one where it may not.
   Color UnaffordableText = {0.8f, 0.04f, 0.0f, 1.0f};

@@ -36,6 +36,10 @@ platform::engine::Ref<platform::engine::GameObject> BuildStoreViewPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildEnclosedAreaPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildMarketLeftPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildMarketRightPrefab();
+// The markets' picker variant and its item.
+platform::engine::Ref<platform::engine::GameObject> BuildMarketPickerLeftPrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildMarketPickerRightPrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildMarketPickerItemPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildTimedObjectViewPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildRangeRingPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildAreaViewPrefab();
@@ -69,6 +73,9 @@ platform::engine::Ref<platform::engine::GameObject> BuildFloatingTextPrefab();
   P(EnclosedArea,  "Level/Views/EnclosedArea",  BuildEnclosedAreaPrefab)        \
   P(MarketViewLeft,  "Level/Views/MarketLeft",  BuildMarketLeftPrefab)          \
   P(MarketViewRight, "Level/Views/MarketRight", BuildMarketRightPrefab)         \
+  P(MarketPickerLeft, "Level/Views/MarketPickerLeft", BuildMarketPickerLeftPrefab) \
+  P(MarketPickerRight, "Level/Views/MarketPickerRight", BuildMarketPickerRightPrefab) \
+  P(MarketPickerItem, "Level/Views/MarketPickerItem", BuildMarketPickerItemPrefab) \
   P(TimedObjectView, "Level/Views/TimedObject", BuildTimedObjectViewPrefab)     \
   P(RangeRing,     "Level/Views/RangeRing",     BuildRangeRingPrefab)           \
   P(AreaView,      "Level/Views/Area",          BuildAreaViewPrefab)            \

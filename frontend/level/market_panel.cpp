@@ -120,14 +120,118 @@ void MarketPanel::Bind(Ref<LevelScript> level, int32_t marketIndex) {
   SetActiveOf(minusButton, false);
   SetActiveOf(panelBackground, false);
   SetActive(openObject, false);
+  const bool alt = levelScript_->UsesAltPalette();
+  const int variant = alt ? 1 : 0;
+  if (hasPicker) {
+    for (const Ref<platform::engine::TMP_Text>& label : labels) {
+      if (!label) continue;
+      label->SetText("");
+      label->gameObject()->SetActive(false);
+    }
+    if (panelIcon) {
+      const Ref<platform::engine::Sprite>& icon = alt ? iconAltSprite : iconSprite;
+      if (icon) panelIcon->SetSprite(icon);
+    }
+    if (panelBackground && levelScript_->Palette) {
+      panelBackground->SetColor(levelScript_->Palette->MarketPanelColor[variant]);
+    }
+  } else if (hintObject && platform::engine::PlayerPrefs::GetInt(kHintSeenPreference, 0) != 0) {
+    hintObject->SetActive(false);
+  }
+  if (levelScript_->Palette) {
+    for (const Ref<platform::engine::Button>& button : {plusButton, minusButton}) {
+      if (button && button->targetGraphic) {
+        button->targetGraphic->SetColor(levelScript_->Palette->MarketButtonColor[variant]);
+      }
+    }
+  }
+  if (buildingRenderer) {
+    if (const Ref<platform::engine::Sprite> sprite =
+            BuildingSprite(alt, PlatformHelpers::IsOverseas())) {
+      buildingRenderer->SetSprite(sprite);
+    }
+  }
   for (const Ref<platform::engine::TMP_Text>& label : labels) {
     if (label) label->SetColor(GetColor());
   }
   if (countLabel) countLabel->SetColor(GetColor());
+  if (hasPicker) EnablePicker();
   if (labels.size() % 2 == 0 && !labels.empty()) {
     platform::engine::Debug::LogWarning("MarketPanel: an even number of labels has no middle");
   }
+  if (Muted()) {
+    if (changeSound) changeSound->SetEnabled(false);
+    if (sellingSound) sellingSound->SetEnabled(false);
+  }
   ShowCount();
+}
+
+Ref<platform::engine::Sprite> MarketPanel::BuildingSprite(bool altPalette, bool overseas) const {
+  if (!altPalette) return overseas && hasPicker ? overseasSprite : nullptr;
+  if (overseas) return altOverseasSprite;
+  return hasPicker ? altSpriteB : altSpriteA;
+}
+
+void MarketPanel::EnablePicker() {
+  if (!picker) return;
+  const Ref<MarketPanel> self(this);
+  picker->onItemSelected.AddListener(self, &MarketPanel::SetCount);
+  picker->onReleased.AddListener(self, &MarketPanel::Close);
+  picker->onSelectionMoved.AddListener([self](int32_t) {
+    if (self) self->UpdateLabels();
+  });
+  RebuildPicker();
+  if (levelScript_) {
+    wagonAdded_ = levelScript_->Relay().TimedObjectBought.Subscribe(
+        [this](simulation::EventSender, const simulation::TimedObjectEventArgs&) {
+          RebuildIfMobile();
+        });
+  }
+  picker->SnapTo(0);
+}
+
+void MarketPanel::RebuildPicker() {
+  if (!picker || !picker->content || !levelScript_ || !levelScript_->Query().HasLevel()) return;
+  countAtMarket_ = WagonCount();
+  const int32_t wagons = static_cast<int32_t>(levelScript_->Query().State().TimedObjects.size());
+  // One item per count, 0 to the wagons (more than one at once for a level restored with them).
+  bool added = false;
+  while (pickerItemPrefab && picker->ItemCount() < wagons + 1) {
+    const Ref<platform::engine::GameObject> item =
+        platform::engine::Object::Instantiate(pickerItemPrefab->As<platform::engine::GameObject>());
+    if (!item) break;
+    picker->Append(item);
+    added = true;
+  }
+  if (added) {
+    NumberPickerItems();
+    picker->SnapTo(0);
+  }
+  for (int32_t i = picker->ItemCount() - 1; i > wagons; --i) {
+    const Ref<platform::engine::Transform> item = picker->content->GetChild(i);
+    item->SetParent(Ref<platform::engine::Transform>(), false);
+    item->gameObject()->SetActive(false);
+    platform::engine::Object::Destroy(Ref<platform::engine::Object>(item->gameObject()),
+                                      kPickerItemLinger);
+  }
+  picker->SnapTo(countAtMarket_);
+}
+
+void MarketPanel::NumberPickerItems() {
+  if (!picker || !picker->content) return;
+  for (int32_t i = 0; i < picker->content->childCount(); ++i) {
+    const Ref<platform::engine::GameObject> item = picker->content->GetChild(i)->gameObject();
+    item->SetName(std::to_string(i));
+    if (const Ref<platform::engine::TMP_Text> text =
+            item->GetComponentInChildren<platform::engine::TMP_Text>(true)) {
+      text->SetText(item->name());
+      text->SetColor(GetColor());
+    }
+  }
+}
+
+void MarketPanel::RebuildIfMobile() {
+  if (PlatformHelpers::IsMobile()) RebuildPicker();
 }
 
 bool MarketPanel::Muted() const { return !levelScript_ || !levelScript_->CanPlaySounds(); }
@@ -187,6 +291,7 @@ void MarketPanel::OpenAtPointer(Vector3 screenPoint) {
     if (levelScript_->Query().FindNodeNear(at) != nullptr) return;
   }
   openCount_ = WagonCount();
+  if (picker) picker->SnapTo(openCount_);
   SetActiveOf(plusButton, true);
   SetActiveOf(minusButton, true);
   SetActiveOf(panelIcon, false);
@@ -268,6 +373,7 @@ void MarketPanel::Start() {
   if (priceLabel) priceColour_ = priceLabel->color();
   SetShowNeighbourNumbers(platform::engine::PlayerPrefs::GetInt(kNeighbourNumbersPreference, 1) !=
                           0);
+  if (PlatformHelpers::IsMobile()) NumberPickerItems();
 }
 
 void MarketPanel::Update() {
@@ -322,6 +428,7 @@ void MarketPanel::OnMouseUpAsButton() {
 
 void MarketPanel::OnDestroy() {
   subscriptions_.clear();
+  wagonAdded_.Reset();
   market_ = nullptr;
 }
 

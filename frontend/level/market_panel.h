@@ -14,18 +14,27 @@
 // the player's neighbour-number preference is on, the counts one and two steps away that the
 // level's wagons allow. Holding + or - repeats: a press acts once, and a hold of T seconds acts
 // floor((T + 1)^4) - 1 times more; a frame's repeats stop at the first action the queue
-// refuses. Main thread only.
+// refuses.
+//
+// A panel with a picker (hasPicker) shows a sideways list of the counts 0 to the level's wagons
+// instead of the + and - buttons: dragging it moves the number labels, and letting go on a count
+// sends or calls back wagons until the market has that many. The picker grows with every wagon
+// bought. The building's sprite follows the level's palette and the region (the sprites the
+// prefab gives; a missing one keeps the renderer's own), and a panel without a picker hides its
+// hint once the player has seen it (kHintSeenPreference). Main thread only.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "base/event.h"
+#include "frontend/ui/widgets/snapping_scroll_list.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/color.h"
 #include "platform/engine/core/coroutine.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/mono_behaviour.h"
+#include "platform/engine/core/prefab.h"
 #include "platform/engine/core/ref.h"
 #include "platform/engine/core/vector3.h"
 #include "platform/engine/render/particle_system.h"
@@ -56,6 +65,10 @@ class MarketPanel final : public platform::engine::MonoBehaviour {
   // The price's prefix at home and overseas.
   static constexpr const char* kDomesticPricePrefix = "¥";
   static constexpr const char* kOverseasPricePrefix = "$";
+  // Set once the player has seen the market's hint: panels without a picker hide it from then on.
+  static constexpr const char* kHintSeenPreference = "market.hint_seen";
+  // Seconds a picker item left over (fewer wagons) stays before it goes.
+  static constexpr float kPickerItemLinger = 0.2f;
 
   // ---- Settings (the prefab's) ----
   platform::engine::Ref<platform::engine::TMP_Text> countLabel;
@@ -75,6 +88,18 @@ class MarketPanel final : public platform::engine::MonoBehaviour {
   float dragFactorMin = 1.0f;
   float dragFactorMax = 15.0f;
   float dragFactorScale = 0.1f;
+  platform::engine::Ref<platform::engine::GameObject> hintObject;
+  // The building's sprites for the alternative palette and for overseas builds.
+  platform::engine::Ref<platform::engine::Sprite> altSpriteA;
+  platform::engine::Ref<platform::engine::Sprite> overseasSprite;
+  platform::engine::Ref<platform::engine::Sprite> altSpriteB;
+  platform::engine::Ref<platform::engine::Sprite> altOverseasSprite;
+  // The collapsed icon's sprite for the normal and the alternative palette (picker panels).
+  platform::engine::Ref<platform::engine::Sprite> iconSprite;
+  platform::engine::Ref<platform::engine::Sprite> iconAltSprite;
+  bool hasPicker = false;
+  platform::engine::Ref<SnappingScrollList> picker;
+  platform::engine::Ref<platform::engine::Prefab> pickerItemPrefab;
 
   // Whether the labels show the neighbouring counts (from the preference at start).
   static bool ShowNeighbourNumbers();
@@ -101,12 +126,23 @@ class MarketPanel final : public platform::engine::MonoBehaviour {
   float GetDragFactor(platform::engine::Vector3 pointer) const;
   platform::engine::Color GetColor() const;
   void UpdateLabels();
+  // The picker: its events bound, its items made, its growth with the level's wagons followed.
+  void EnablePicker();
+  // One item per count from 0 to the level's wagons, then centred on the market's count.
+  void RebuildPicker();
+  // Each item named and labelled with its count, in the panel's colour.
+  void NumberPickerItems();
+  void RebuildIfMobile();
+  // The building sprite for the palette and region (null: the renderer's own).
+  platform::engine::Ref<platform::engine::Sprite> BuildingSprite(bool altPalette,
+                                                                 bool overseas) const;
 
   // ---- State ----
   const simulation::Market* BoundMarket() const { return market_; }
   int32_t MarketIndex() const { return marketIndex_; }
   int32_t WagonCount() const;
   bool IsBlinking() const { return blinking_; }
+  int32_t CountAtMarket() const { return countAtMarket_; }
 
  protected:
   void Start() override;
@@ -137,6 +173,8 @@ class MarketPanel final : public platform::engine::MonoBehaviour {
   platform::engine::Vector3 dragStart_;
   platform::engine::Color priceColour_ = platform::engine::Color::white();
   bool blinking_ = false;
+  int32_t countAtMarket_ = 0;
+  base::Subscription wagonAdded_;
 };
 
 }  // namespace frontend

@@ -10,9 +10,12 @@
 
 #include "frontend/app/achievements.h"
 #include "frontend/level/hud_drag_relay.h"
+#include "frontend/level/level_view_prefabs.h"
 #include "frontend/level/level_views.h"
 #include "frontend/level/tutorial_controller.h"
 #include "frontend/ui/widgets/snapping_scroll_list.h"
+#include "platform/engine/core/prefab.h"
+#include "platform/engine/core/resources.h"
 #include "platform/engine/core/screen.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/ui/canvas.h"
@@ -260,6 +263,71 @@ TEST_F(MarketPickerTest, ARelayWithoutItsPanelOrListDoesNothing) {
   EXPECT_FALSE(relay->Element());
   EXPECT_FALSE(relay->List());
   EXPECT_TRUE(selected.empty());
+}
+
+TEST_F(MarketPanelTest, TheBuildingSpriteFollowsThePaletteTheRegionAndTheVariant) {
+  const Ref<Sprite> own = panel->buildingRenderer->sprite();
+  panel->altSpriteA = LevelSprites::Disc();
+  panel->altSpriteB = LevelSprites::Square();
+  panel->overseasSprite = LevelSprites::Disc();
+  panel->altOverseasSprite = LevelSprites::Square();
+  struct Case {
+    bool alt, overseas, picker;
+    Ref<Sprite> expected;
+  };
+  const Case cases[] = {{false, true, true, panel->overseasSprite},
+                        {false, true, false, nullptr},
+                        {false, false, true, nullptr},
+                        {true, true, false, panel->altOverseasSprite},
+                        {true, false, true, panel->altSpriteB},
+                        {true, false, false, panel->altSpriteA}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.alt << c.overseas << c.picker);
+    panel->hasPicker = c.picker;
+    EXPECT_EQ(panel->BuildingSprite(c.alt, c.overseas), c.expected);
+  }
+  panel->hasPicker = false;
+  EXPECT_EQ(panel->buildingRenderer->sprite(), own) << "the normal palette keeps its own";
+}
+
+TEST_F(MarketPanelTest, ThePickerHoldsACountPerWagonAndALetGoSetsTheCount) {
+  const Ref<MarketPanel> picker = Object::Instantiate(
+      Resources::Load<Prefab>(level_view_prefabs::kMarketPickerLeft)->As<MarketPanel>(),
+      level->transform());
+  picker->Bind(Ref<LevelScript>(level), 0);
+  StepFrames(1);
+  ASSERT_TRUE(picker->picker);
+  const auto names = [&picker] {
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < picker->picker->ItemCount(); ++i) {
+      out.push_back(picker->picker->content->GetChild(i)->gameObject()->name());
+    }
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"0", "1", "2", "3"}));
+  EXPECT_FALSE(picker->plusButton->gameObject()->activeSelf());
+  // Collapsed, a let-go changes nothing; open, it sends wagons until the market has that many.
+  picker->picker->onItemSelected.Invoke(2);
+  EXPECT_EQ(picker->WagonCount(), 0);
+  picker->OpenAtPointer(OpenSpot());
+  ASSERT_TRUE(picker->IsOpen());
+  picker->picker->onItemSelected.Invoke(2);
+  picker->picker->onReleased.Invoke();
+  EXPECT_FALSE(picker->IsOpen());
+  StepTick();
+  StepTick();
+  EXPECT_EQ(picker->WagonCount(), 2);
+  // A wagon bought: one item more, and the list rests on the market's count.
+  for (float x = -100.0f; x <= 100.0f && level->Query().State().TimedObjects.size() < 4;
+       x += 7.0f) {
+    const FixedQ16 at = FixedQ16::FromFloat(x);
+    if (level->Query().IsValidWagonPosition(at)) {
+      Issue(CommandType::PlaceTimedObject, LevelCommandEntry::kNoTarget, {at.raw});
+    }
+  }
+  ASSERT_EQ(level->Query().State().TimedObjects.size(), 4u);
+  EXPECT_EQ(names(), (std::vector<std::string>{"0", "1", "2", "3", "4"}));
+  EXPECT_EQ(picker->picker->SelectedIndex(), picker->CountAtMarket());
 }
 
 }  // namespace

@@ -438,7 +438,54 @@ Ref<GameObject> BuildCloudPrefab() {
   return root;
 }
 
+// The picker variant: the same market with a sideways list of the counts under its price in
+// place of the + and - buttons, its number labels in a row under the list.
+Ref<GameObject> BuildMarketPickerPrefab(const char* name, float side) {
+  using namespace platform::engine;
+  Ref<GameObject> root = BuildMarketPrefab(name, side);
+  Ref<MarketPanel> panel = root->GetComponent<MarketPanel>();
+  panel->hasPicker = true;
+  const Ref<GameObject> canvas = panel->priceLabel->transform()->parent()->gameObject();
+  const auto at = [](float x, float y) { return Vector3(x * kCanvasUnits, y * kCanvasUnits, 0); };
+  Ref<GameObject> list = UiChild(canvas, "Picker", at(0, 0.4f));
+  list->AddComponent<RectTransform>();
+  if (auto rect = list->transform().As<RectTransform>()) {
+    rect->SetSizeDelta({3.0f * kCanvasUnits, 0.8f * kCanvasUnits});
+  }
+  // The list takes the drags over its rectangle.
+  Ref<Image> area = list->AddComponent<Image>();
+  area->SetColor(Color(0, 0, 0, 0.2f));
+  panel->picker = list->AddComponent<SnappingScrollList>();
+  panel->picker->itemWidth = kCanvasUnits;
+  panel->picker->content = UiChild(list, "Content", Vector3::zero())->AddComponent<RectTransform>();
+  if (PrefabRegistry::Contains(level_view_prefabs::kMarketPickerItem)) {
+    panel->pickerItemPrefab = Resources::Load<Prefab>(level_view_prefabs::kMarketPickerItem);
+  }
+  for (int i = 0; i < static_cast<int>(panel->labels.size()); ++i) {
+    panel->labels[static_cast<std::size_t>(i)]->transform()->SetLocalPosition(
+        at(-1.2f + 0.6f * static_cast<float>(i), -0.6f));
+  }
+  return root;
+}
+
+Ref<GameObject> BuildMarketPickerItemPrefab() {
+  using namespace platform::engine;
+  Ref<GameObject> root = Root("MarketPickerItem");
+  root->AddComponent<RectTransform>()->SetSizeDelta({kCanvasUnits, 0.8f * kCanvasUnits});
+  Ref<TMP_Text> text = root->AddComponent<TextMeshProUGUI>();
+  text->SetFontSize(kMarketFontSize);
+  text->SetAlignment(TextAlignmentOptions::Center);
+  text->raycastTarget = false;
+  return root;
+}
+
 Ref<GameObject> BuildMarketLeftPrefab() { return BuildMarketPrefab("MarketViewLeft", -1.0f); }
+Ref<GameObject> BuildMarketPickerLeftPrefab() {
+  return BuildMarketPickerPrefab("MarketPickerLeft", -1.0f);
+}
+Ref<GameObject> BuildMarketPickerRightPrefab() {
+  return BuildMarketPickerPrefab("MarketPickerRight", 1.0f);
+}
 Ref<GameObject> BuildMarketRightPrefab() { return BuildMarketPrefab("MarketViewRight", 1.0f); }
 
 }  // namespace frontend
