@@ -87,6 +87,13 @@ void TimedObjectView::Start() {
   SetFill(0.0f);
   if (!levelScript || !levelScript->Query().HasLevel()) return;
   LevelRelay& relay = levelScript->Relay();
+  if (levelScript->UsesAltPalette() && animator) {
+    overrideController =
+        platform::engine::AnimatorOverrideController::Create(animator->runtimeAnimatorController);
+    animator->runtimeAnimatorController = overrideController;
+    overrideController->Set(kDriveClip, altClipA);
+    overrideController->Set(kIdleClip, altClipB);
+  }
   subscriptions_.push_back(relay.TimedObjectRouted.Subscribe(
       [this](simulation::EventSender, const simulation::TimedObjectEventArgs& e) {
         OnWagonChanged(e.Wagon);

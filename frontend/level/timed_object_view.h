@@ -43,12 +43,19 @@ class TimedObjectView final : public platform::engine::MonoBehaviour {
   static constexpr const char* kCapacityParameter = "Capacity";
   static constexpr const char* kUpgradedParameter = "Upgraded";
   static constexpr int32_t kFrontSteps = 4;
+  // The two clips the alternative (snow) palette replaces, by their names in the controller.
+  static constexpr const char* kDriveClip = "WagonDrive";
+  static constexpr const char* kIdleClip = "WagonIdle";
 
   // ---- Settings ----
   platform::engine::Ref<LevelScript> levelScript;
   const simulation::TimedObject* timedObject = nullptr;
   platform::engine::Ref<platform::engine::Transform> fillBar;
   platform::engine::Ref<platform::engine::Animator> animator;
+  // The snow palette's clips for kDriveClip and kIdleClip, and the controller made for them.
+  platform::engine::Ref<platform::engine::AnimationClip> altClipA;
+  platform::engine::Ref<platform::engine::AnimationClip> altClipB;
+  platform::engine::Ref<platform::engine::AnimatorOverrideController> overrideController;
   platform::engine::Ref<platform::engine::SpriteRenderer> bodyRenderer;
   platform::engine::Ref<platform::engine::SpriteRenderer> signRenderer;
   std::array<platform::engine::Ref<platform::engine::Sprite>, 12> sprites;

@@ -7,6 +7,7 @@
 #include "frontend/core/pause_state.h"
 #include "frontend/level/grid_math.h"
 #include "platform/engine/core/transform.h"
+#include "platform/engine/render/animator.h"
 #include "simulation/model/level_state.h"
 #include "simulation/model/timed_object.h"
 #include "testing/level_fixture/world_view_fixture.h"
@@ -97,6 +98,24 @@ TEST_F(TimedObjectViewTest, AWagonAssignedBeforeItsViewStartsShowsItsMarketAtOnc
   ASSERT_TRUE(Issue(CommandType::SendToMarket1));
   StepFrames(1);
   EXPECT_EQ(ViewOf(wagon)->Mode(), 1);
+}
+
+TEST_F(TimedObjectViewTest, OnASnowLevelTheWagonPlaysItsSnowClips) {
+  for (const bool snow : {false, true}) {
+    SCOPED_TRACE(snow ? "snow" : "normal");
+    level->AltPaletteCache = snow;
+    simulation::TimedObject* wagon = BuyWagon();
+    ASSERT_NE(wagon, nullptr);
+    StepFrames(1);
+    const Ref<TimedObjectView> view = ViewOf(wagon);
+    ASSERT_TRUE(view);
+    const Ref<RuntimeAnimatorController> controller = view->animator->runtimeAnimatorController;
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(static_cast<bool>(view->overrideController), snow);
+    EXPECT_EQ(controller->ClipNamed(TimedObjectView::kDriveClip) == view->altClipA, snow);
+    EXPECT_EQ(controller->ClipNamed(TimedObjectView::kIdleClip) == view->altClipB, snow);
+    EXPECT_EQ(controller->animationClips().size(), 2u);
+  }
 }
 
 TEST_F(TimedObjectViewTest, TheVehicleFacesItsWayFillsItsTankAndHoldsStillWhilePaused) {

@@ -354,6 +354,11 @@ Ref<GameObject> BuildTimedObjectViewPrefab() {
   Ref<GameObject> root = Root("TimedObjectView");
   Ref<TimedObjectView> view = root->AddComponent<TimedObjectView>();
   view->animator = root->AddComponent<Animator>();
+  view->animator->runtimeAnimatorController = RuntimeAnimatorController::Create(
+      "Wagon", {AnimationClip::Create(TimedObjectView::kDriveClip),
+                AnimationClip::Create(TimedObjectView::kIdleClip)});
+  view->altClipA = AnimationClip::Create(std::string(TimedObjectView::kDriveClip) + "Snow");
+  view->altClipB = AnimationClip::Create(std::string(TimedObjectView::kIdleClip) + "Snow");
   const auto part = [&root](const char* name, Ref<Sprite> sprite, Color colour, Vector3 at,
                             Vector3 scale, int32_t order) {
     Ref<GameObject> child = UiChild(root, name, at);
