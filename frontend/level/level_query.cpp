@@ -82,6 +82,19 @@ int32_t LevelQuery::GetTierLimit() const { return Level().GetTierLimit(); }
 bool LevelQuery::IsTierLimitReached() const { return Level().IsTierLimitReached(); }
 simulation::FixedQ16 LevelQuery::GetNextTierCost() const { return Level().GetNextTierCost(); }
 bool LevelQuery::CanAffordNextTier() const { return Level().CanAffordNextTier(); }
+std::vector<simulation::RecordedCommand> LevelQuery::RecordedCommandsOf(
+    simulation::CommandType code) const {
+  std::vector<simulation::RecordedCommand> commands;
+  const simulation::LevelSimulation& level = Level();
+  if (level.Recorder() == nullptr) return commands;
+  for (const simulation::RecordedCommand& c : level.Recorder()->Commands) {
+    if (c.Code == static_cast<int32_t>(code)) commands.push_back(c);
+  }
+  return commands;
+}
+simulation::FixedQ16 LevelQuery::GetRevealRadius(simulation::FixedQ16 amount) const {
+  return Level().GetRevealRadius(amount);
+}
 simulation::FixedQ32 LevelQuery::ComputeHelperPrice(simulation::FixedQ16 amount) const {
   return Level().ComputeHelperPrice(amount);
 }

@@ -11,14 +11,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "simulation/core/fixed_point.h"
 #include "simulation/level/command_result.h"
 #include "simulation/level/recorded_level.h"
+#include "simulation/model/command_type.h"
 #include "simulation/model/fixed_vector2.h"
 #include "simulation/model/level_config.h"
 #include "simulation/model/level_state.h"
 #include "simulation/model/level_statistics.h"
+#include "simulation/model/recorded_command.h"
 
 namespace simulation {
 class LevelLink;
@@ -58,6 +61,11 @@ class LevelQuery {
   // The level as a recording up to now: its inputs, the commands recorded so far, the tick as
   // its end and, when the level keeps statistics, its results; null when it records nothing.
   std::shared_ptr<const simulation::RecordedLevel> Recording() const;
+  // The recorded commands of one code, in recorded order (a replay's recorder holds the whole
+  // log from its start); empty when the level records nothing.
+  std::vector<simulation::RecordedCommand> RecordedCommandsOf(simulation::CommandType code) const;
+  // The reveal radius of a reveal timer placed with the amount (its tool's ring).
+  simulation::FixedQ16 GetRevealRadius(simulation::FixedQ16 amount) const;
 
   // ---- The placement tools' tests (each the one its command applies; placement_tools.h maps
   // the tools' names to these) ----

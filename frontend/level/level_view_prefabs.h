@@ -42,6 +42,7 @@ platform::engine::Ref<platform::engine::GameObject> BuildMarketPickerRightPrefab
 platform::engine::Ref<platform::engine::GameObject> BuildMarketPickerItemPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildTimedObjectViewPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildRangeRingPrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildRevealEffectPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildAreaViewPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildCloudPrefab();
 // The buildings' (building_view_prefabs.cpp).
@@ -78,6 +79,7 @@ platform::engine::Ref<platform::engine::GameObject> BuildFloatingTextPrefab();
   P(MarketPickerItem, "Level/Views/MarketPickerItem", BuildMarketPickerItemPrefab) \
   P(TimedObjectView, "Level/Views/TimedObject", BuildTimedObjectViewPrefab)     \
   P(RangeRing,     "Level/Views/RangeRing",     BuildRangeRingPrefab)           \
+  P(RevealEffect,  "Level/Views/RevealEffect",  BuildRevealEffectPrefab)        \
   P(AreaView,      "Level/Views/Area",          BuildAreaViewPrefab)            \
   P(Cloud,         "Level/Views/Cloud",         BuildCloudPrefab)                \
   P(StorageMarker, "Level/Views/StorageMarker", BuildStorageMarkerPrefab)       \

@@ -13,7 +13,8 @@
 // lava_area_view.h, earth_cover_view.h, artifact_view.h,
 // buried_item_marker.h), node, walker,
 // pipe, deposit and enclosed-area views (node_view.h, walker_view.h,
-// pipe_view.h, store_view.h, connection_mesh_view.h, reveal_timer_effects.h), the sky's
+// pipe_view.h, store_view.h, connection_mesh_view.h, reveal_timer_effects.h,
+// reveal_timer_replay_preview.h), the sky's
 // clouds (drifting_sprite.h), and the views of the
 // level's other objects (stores, markets, attachments, depots, joins, areas, wagons, links,
 // loops), made by LevelViews (level_views.h) from the prefabs that register under their paths.
@@ -23,19 +24,20 @@ namespace frontend {
 class LevelScript;
 
 // X(Name, Build, Clear): Build and Clear are functions void(LevelScript&).
-#define LEVEL_VIEW_KINDS(X)                                         \
-  X(RockViews, BuildRockViews, ClearRockViews)                      \
-  X(LavaViews, BuildLavaViews, ClearLavaViews)                      \
-  X(EarthViews, BuildEarthViews, ClearEarthViews)                   \
-  X(NodeViews, BuildNodeViews, ClearNodeViews)                      \
-  X(WalkerViews, BuildWalkerViews, ClearWalkerViews)                \
-  X(ObjectViews, BuildObjectViews, ClearObjectViews)                \
-  X(PipeViews, BuildPipeViews, ClearPipeViews)                      \
-  X(StoreViews, BuildStoreViews, ClearStoreViews)                   \
-  X(AreaViews, BuildAreaViews, ClearAreaViews)                      \
-  X(RevealTimerViews, BuildRevealTimerViews, ClearRevealTimerViews) \
-  X(SceneryViews, BuildSceneryViews, ClearSceneryViews)             \
-  X(ArtifactViews, BuildArtifactViews, ClearArtifactViews)          \
+#define LEVEL_VIEW_KINDS(X)                                                              \
+  X(RockViews, BuildRockViews, ClearRockViews)                                           \
+  X(LavaViews, BuildLavaViews, ClearLavaViews)                                           \
+  X(EarthViews, BuildEarthViews, ClearEarthViews)                                        \
+  X(NodeViews, BuildNodeViews, ClearNodeViews)                                           \
+  X(WalkerViews, BuildWalkerViews, ClearWalkerViews)                                     \
+  X(ObjectViews, BuildObjectViews, ClearObjectViews)                                     \
+  X(PipeViews, BuildPipeViews, ClearPipeViews)                                           \
+  X(StoreViews, BuildStoreViews, ClearStoreViews)                                        \
+  X(AreaViews, BuildAreaViews, ClearAreaViews)                                           \
+  X(RevealTimerViews, BuildRevealTimerViews, ClearRevealTimerViews)                      \
+  X(RevealTimerPreviewViews, BuildRevealTimerPreviewViews, ClearRevealTimerPreviewViews) \
+  X(SceneryViews, BuildSceneryViews, ClearSceneryViews)                                  \
+  X(ArtifactViews, BuildArtifactViews, ClearArtifactViews)                               \
   X(BuriedItemViews, BuildBuriedItemViews, ClearBuriedItemViews)
 
 class LevelViewTable {

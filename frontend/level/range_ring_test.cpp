@@ -9,9 +9,13 @@
 #include "frontend/core/platform_helpers.h"
 #include "frontend/level/grid_math.h"
 #include "frontend/level/level_view_prefabs.h"
+#include "frontend/level/object_pool.h"
 #include "frontend/level/reveal_timer_effects.h"
+#include "frontend/level/reveal_timer_replay_preview.h"
 #include "platform/engine/core/prefab.h"
 #include "platform/engine/core/resources.h"
+#include "platform/engine/render/particle_system.h"
+#include "simulation/model/command_type.h"
 #include "simulation/model/reveal_timer.h"
 #include "testing/level_fixture/world_view_fixture.h"
 
@@ -104,6 +108,104 @@ TEST_F(RangeRingTest, APlacedTimerShowsItsCostAndAFadingRingThatGoes) {
   quick->Setup(Ref<LevelScript>(level), true, 3.0f);
   StepFrames(2);
   EXPECT_FALSE(quick);
+}
+
+TEST_F(RangeRingTest, ATimerGoingOffBurstsForTenSecondsThenGoesBackToThePool) {
+  LaunchSmall();
+  simulation::RevealTimer timer(
+      simulation::FixedVector2(simulation::FixedQ16::FromInt(5), simulation::FixedQ16::FromInt(20)),
+      simulation::FixedQ16::FromInt(8));
+  const Ref<Prefab> prefab = Resources::Load<Prefab>(level_view_prefabs::kRevealEffect);
+  ASSERT_TRUE(prefab);
+  level->Relay().RevealTimerRemoved.Raise(nullptr, simulation::RevealTimerEventArgs(&timer));
+  ASSERT_EQ(level->LevelPool->InUseCount(prefab), 1);
+  const std::vector<Ref<ParticleSystem>> bursts =
+      level->transform()->GetComponentsInChildren<ParticleSystem>(false);
+  Ref<ParticleSystem> burst;
+  for (const Ref<ParticleSystem>& b : bursts) {
+    if (b->gameObject()->name().find("RevealEffect") != std::string::npos) burst = b;
+  }
+  ASSERT_TRUE(burst);
+  EXPECT_TRUE(burst->isPlaying());
+  EXPECT_NEAR(burst->transform()->localPosition().x,
+              GridMath::GridToWorld(timer.Position.ToPacked()).x, 1e-4f);
+  StepSeconds(RevealTimerEffects::kEffectSeconds + 0.2);
+  EXPECT_EQ(level->LevelPool->InUseCount(prefab), 0) << "returned, not destroyed";
+  EXPECT_EQ(level->LevelPool->TotalCount(prefab), 1);
+  // A level being restored shows no burst.
+  level->IsRestoring = true;
+  EXPECT_FALSE(RevealTimerEffects::For(*level).ShowEffect(timer));
+  level->IsRestoring = false;
+}
+
+class RevealTimerPreviewTest : public RangeRingTest {
+ protected:
+  // Two timers bought in the small level, held 10 and 20 ticks; the recording to tick 100.
+  simulation::RecordedLevel RecordTwoTimers() {
+    LaunchSmall();
+    const auto place = [this](int32_t tick, int32_t held) {
+      StepToTick(*level, tick);
+      const simulation::FixedQ16 x = simulation::FixedQ16::FromInt(5);
+      const simulation::FixedQ16 y = simulation::FixedQ16::FromInt(20);
+      EXPECT_TRUE(static_cast<bool>(
+          Issue(simulation::CommandType::PlaceRevealTimer, LevelCommandEntry::kNoTarget,
+                {x.raw, y.raw, simulation::FixedQ16::FromInt(held).raw})));
+    };
+    place(30, 10);
+    place(80, 20);
+    StepToTick(*level, 100);
+    return *level->Query().Recording();
+  }
+  static int32_t RecordedTick(const simulation::RecordedLevel& recording, std::size_t index) {
+    std::vector<int32_t> ticks;
+    for (const auto& c : recording.Commands) {
+      if (c.Code == static_cast<int32_t>(simulation::CommandType::PlaceRevealTimer)) {
+        ticks.push_back(c.Tick);
+      }
+    }
+    return ticks.at(index);
+  }
+};
+
+TEST_F(RevealTimerPreviewTest, AReplayShowsEachPlacementForItsHoldAndNoneOutsideReplays) {
+  const simulation::RecordedLevel recording = RecordTwoTimers();
+  // The live level previews nothing: it is not a replay.
+  RevealTimerReplayPreview& live = RevealTimerReplayPreview::For(*level);
+  EXPECT_EQ(live.PendingCount(), 0u);
+  ASSERT_TRUE(live.RingInstance());
+  EXPECT_FALSE(live.RingInstance()->activeSelf());
+
+  const int32_t first = RecordedTick(recording, 0);
+  LeaveLevel();
+  LaunchRecording(recording);
+  level = &WaitForLevel();
+  RevealTimerReplayPreview* preview = &RevealTimerReplayPreview::For(*level);
+  ASSERT_TRUE(preview->RingInstance());
+  // Shown from its tick less its hold, growing, until its tick.
+  std::vector<float> radii;
+  for (int32_t tick = first - 12; tick <= first + 1; ++tick) {
+    StepToTick(*level, tick);
+    const bool shown = preview->RingInstance()->activeSelf();
+    SCOPED_TRACE(tick);
+    EXPECT_EQ(shown, tick >= first - 10 && tick <= first);
+    if (shown) radii.push_back(preview->Ring()->radius);
+  }
+  ASSERT_GE(radii.size(), 2u);
+  EXPECT_LT(radii.front(), radii.back());
+  EXPECT_EQ(preview->PendingCount(), 1u);
+
+  // A preview made later: a placement within its hold starts at once, a past one never shows.
+  const int32_t second = RecordedTick(recording, 1);
+  StepToTick(*level, second - 5);
+  const Ref<GameObject> late = GameObject::Create("LatePreview");
+  late->transform()->SetParent(level->transform(), false);
+  const Ref<RevealTimerReplayPreview> fresh = late->AddComponent<RevealTimerReplayPreview>();
+  fresh->levelScript = Ref<LevelScript>(level);
+  fresh->ringPrefab = Resources::Load<Prefab>(level_view_prefabs::kRangeRing);
+  StepFrames(1);
+  EXPECT_EQ(fresh->PendingCount(), 0u) << "the past one is consumed unseen";
+  EXPECT_EQ(fresh->PreviewTick(), second);
+  EXPECT_TRUE(fresh->RingInstance()->activeSelf());
 }
 
 }  // namespace

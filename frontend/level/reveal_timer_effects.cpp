@@ -5,10 +5,13 @@
 #include "frontend/level/level_script.h"
 #include "frontend/level/level_view_prefabs.h"
 #include "frontend/level/level_views.h"
+#include "frontend/level/object_pool.h"
 #include "frontend/level/range_ring.h"
 #include "platform/engine/core/prefab.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/core/transform.h"
+#include "platform/engine/core/yield_instructions.h"
+#include "platform/engine/render/particle_system.h"
 #include "simulation/model/reveal_timer.h"
 
 namespace frontend {
@@ -32,6 +35,10 @@ void RevealTimerEffects::Subscribe() {
       [this](simulation::EventSender, const simulation::RevealTimerEventArgs& e) {
         if (e.Timer != nullptr) OnTimerPlaced(*e.Timer, e.Cost.ToFloat());
       }));
+  subscriptions_.push_back(levelScript->Relay().RevealTimerRemoved.Subscribe(
+      [this](simulation::EventSender, const simulation::RevealTimerEventArgs& e) {
+        if (e.Timer != nullptr) ShowEffect(*e.Timer);
+      }));
 }
 
 void RevealTimerEffects::OnTimerPlaced(const simulation::RevealTimer& timer, float cost) {
@@ -47,6 +54,40 @@ void RevealTimerEffects::OnTimerPlaced(const simulation::RevealTimer& timer, flo
   if (!ring) return;
   ring->transform()->SetLocalPosition(GridMath::GridToWorld(timer.Position.ToPacked()));
   ring->Setup(levelScript, /*fadeOut=*/true, timer.Radius.ToFloat());
+}
+
+Ref<platform::engine::GameObject> RevealTimerEffects::ShowEffect(
+    const simulation::RevealTimer& timer) {
+  if (!levelScript || levelScript->IsRestoring || !levelScript->LevelPool) return nullptr;
+  if (!platform::engine::PrefabRegistry::Contains(level_view_prefabs::kRevealEffect))
+    return nullptr;
+  const Ref<platform::engine::Prefab> prefab =
+      platform::engine::Resources::Load<platform::engine::Prefab>(
+          level_view_prefabs::kRevealEffect);
+  const Ref<platform::engine::GameObject> effect = levelScript->LevelPool->Spawn(prefab);
+  if (!effect) return nullptr;
+  effect->transform()->SetParent(levelScript->transform(), false);
+  effect->transform()->SetLocalPosition(GridMath::GridToWorld(timer.Position.ToPacked()));
+  effect->SetActive(true);
+  if (const Ref<platform::engine::ParticleSystem> burst =
+          effect->GetComponent<platform::engine::ParticleSystem>()) {
+    burst->Play();
+  }
+  StartCoroutine(ReturnEffectLater(effect), "ReturnEffectLater");
+  return effect;
+}
+
+// Back to the pool, not destroyed: the pool would otherwise make a new one for every timer.
+platform::engine::IEnumerator RevealTimerEffects::ReturnEffectLater(
+    Ref<platform::engine::GameObject> effect) {
+  co_await platform::engine::WaitForSeconds{kEffectSeconds};
+  if (!effect) co_return;
+  effect->transform()->SetParent(Ref<platform::engine::Transform>(), true);
+  if (levelScript && levelScript->LevelPool) {
+    levelScript->LevelPool->Despawn(effect);
+  } else {
+    platform::engine::Object::Destroy(Ref<platform::engine::Object>(effect));
+  }
 }
 
 void RevealTimerEffects::OnDestroy() { subscriptions_.clear(); }

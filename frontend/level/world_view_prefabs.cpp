@@ -413,6 +413,23 @@ Ref<GameObject> BuildRangeRingPrefab() {
   return root;
 }
 
+// The burst where a reveal timer goes off: one short puff of light green particles, played by
+// the effects when it is taken from the pool.
+Ref<GameObject> BuildRevealEffectPrefab() {
+  Ref<GameObject> root = Root("RevealEffect");
+  Ref<platform::engine::ParticleSystem> burst =
+      root->AddComponent<platform::engine::ParticleSystem>();
+  burst->main.playOnAwake = false;
+  burst->main.loop = false;
+  burst->main.duration = 1.0f;
+  burst->main.startLifetime = 1.5f;
+  burst->main.startSize = 0.6f;
+  burst->main.startColor = Color(0.6f, 1.0f, 0.65f, 0.8f);
+  burst->main.maxParticles = 60;
+  burst->emission.rateOverTime = 40.0f;
+  return root;
+}
+
 // The moving object: a disc that follows it and its cell-edge marker.
 Ref<GameObject> BuildAreaViewPrefab() {
   using namespace platform::engine;
