@@ -124,6 +124,9 @@ Ref<GameObject> BuildNodeViewPrefab() {
   if (PrefabRegistry::Contains(level_view_prefabs::kNodeBadge)) {
     view->badgePrefab = Resources::Load<Prefab>(level_view_prefabs::kNodeBadge);
   }
+  if (PrefabRegistry::Contains(level_view_prefabs::kStoreLink)) {
+    view->storeLinkPrefab = Resources::Load<Prefab>(level_view_prefabs::kStoreLink);
+  }
   // The hold ring: a world canvas above the node with the fill and its needle, in canvas units
   // at kRingCanvasUnits to the world unit (at a scale of 1 the fill's default 100 x 100 covered
   // half the level). Neither takes the pointer: the finger on the node must reach the node.

@@ -33,6 +33,7 @@ platform::engine::Ref<platform::engine::GameObject> BuildDrillHeadPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildOilSegmentPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildFlowDotPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildStoreViewPrefab();
+platform::engine::Ref<platform::engine::GameObject> BuildStoreLinkPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildEnclosedAreaPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildMarketLeftPrefab();
 platform::engine::Ref<platform::engine::GameObject> BuildMarketRightPrefab();
@@ -71,6 +72,7 @@ platform::engine::Ref<platform::engine::GameObject> BuildFloatingTextPrefab();
   P(FlowDot,       "Level/Views/FlowDot",       BuildFlowDotPrefab)             \
   P(PipeView,      "Level/Views/Pipe",          BuildPipeViewPrefab)            \
   P(StoreView,     "Level/Views/Store",         BuildStoreViewPrefab)           \
+  P(StoreLink,     "Level/Views/StoreLink",     BuildStoreLinkPrefab)           \
   P(EnclosedArea,  "Level/Views/EnclosedArea",  BuildEnclosedAreaPrefab)        \
   P(MarketViewLeft,  "Level/Views/MarketLeft",  BuildMarketLeftPrefab)          \
   P(MarketViewRight, "Level/Views/MarketRight", BuildMarketRightPrefab)         \

@@ -16,6 +16,7 @@
 #include "frontend/level/level_view_table.h"
 #include "frontend/level/market_panel.h"
 #include "frontend/level/node_view.h"
+#include "frontend/level/store_link_view.h"
 #include "frontend/level/timed_object_view.h"
 #include "frontend/level/upgradable_object_view.h"
 #include "frontend/level/walker_view.h"
@@ -287,7 +288,13 @@ void LevelViews::BuildNodeViews() {
 
 void LevelViews::ClearNodeViews() {
   for (const Ref<NodeView>& view : NodeViews) {
-    if (view) platform::engine::Object::Destroy(Ref<platform::engine::Object>(view->gameObject()));
+    if (!view) continue;
+    // The deposit fan with its node, now: the level rebuilt in place frees its deposit at once,
+    // and the fan would read it until the node view's own clean-up ran.
+    if (const Ref<StoreLinkView>& link = view->StoreLink()) {
+      platform::engine::Object::Destroy(Ref<platform::engine::Object>(link->gameObject()));
+    }
+    platform::engine::Object::Destroy(Ref<platform::engine::Object>(view->gameObject()));
   }
   NodeViews.clear();
   objectSubscriptions_.clear();

@@ -15,6 +15,7 @@
 #include "frontend/level/level_script.h"
 #include "frontend/level/level_views.h"
 #include "frontend/level/placement_button.h"
+#include "frontend/level/store_link_view.h"
 #include "frontend/level/tutorial_controller.h"
 #include "frontend/level/value_event_args.h"
 #include "platform/engine/core/engine_local.h"
@@ -152,12 +153,24 @@ void NodeView::Start() {
     if (ringFill) ringFill->SetColor(levelScript->GetPaletteColor());
     if (ringNeedle) ringNeedle->SetColor(levelScript->GetPaletteColor());
   }
+  // At start, not at bind: the deposit's own view, which the fan drives, is made with the
+  // level's other views.
+  if (storeLinkPrefab && levelScript && node_ != nullptr) {
+    if (simulation::ObservableStore* store = node_->Store()) {
+      const Ref<GameObject> link = platform::engine::Object::Instantiate(
+          storeLinkPrefab->As<GameObject>(), levelScript->transform());
+      storeLink_ = link ? link->GetComponent<StoreLinkView>() : nullptr;
+      if (storeLink_) storeLink_->Setup(levelScript, *store, *node_);
+    }
+  }
 }
 
 void NodeView::OnDestroy() {
   if (linkDragActive_) EndLinkDrag();
   if (badge_)
     platform::engine::Object::Destroy(Ref<platform::engine::Object>(badge_->gameObject()));
+  if (storeLink_)
+    platform::engine::Object::Destroy(Ref<platform::engine::Object>(storeLink_->gameObject()));
   activated_.Reset();
   marked_.Reset();
   optionChanged_.Reset();

@@ -20,7 +20,9 @@
 // drawing = IsDrawing(), excluded = IsInLava, flow level = Meter, busy = DrawnAmounts above 0,
 // option price = the configuration's NodeOptionPrice. The node's events: Activated (built),
 // Marked (dismantled: the view goes), OptionChanged (the badge follows the connection). The
-// option widget is not part of this view.
+// option widget is not part of this view. A node over a deposit also makes the deposit's link
+// fan (StoreLinkView, from storeLinkPrefab) once the level's views stand, and removes it with
+// itself.
 //
 // Colours come from LevelColours::NodeColors, by index: price shown 8 / 9, drawing 6 / 7 (the
 // body colour 6 only when its deposit holds what the level converts or grows), connected 0 / 1,
@@ -52,6 +54,7 @@ namespace frontend {
 
 class LevelScript;
 class LevelViews;
+class StoreLinkView;
 
 class NodeView final : public platform::engine::MonoBehaviour {
  public:
@@ -82,6 +85,7 @@ class NodeView final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::SpriteRenderer> storageMark;
   platform::engine::Ref<platform::engine::SpriteRenderer> marketMark;
   platform::engine::Ref<platform::engine::Prefab> badgePrefab;
+  platform::engine::Ref<platform::engine::Prefab> storeLinkPrefab;
   platform::engine::Ref<platform::engine::ParticleSystem> particles;
   // Nodes without a ring switch their option on a simple click.
   bool hasHoldRing = true;
@@ -114,6 +118,7 @@ class NodeView final : public platform::engine::MonoBehaviour {
   float HoldTime() const { return holdTime_; }
   simulation::FixedVector2 LinkTarget() const { return linkTarget_; }
   const platform::engine::Ref<platform::engine::SpriteRenderer>& Badge() const { return badge_; }
+  const platform::engine::Ref<StoreLinkView>& StoreLink() const { return storeLink_; }
 
   // Called once by the level after the view is made.
   void Bind(const simulation::LevelNode& node);
@@ -152,6 +157,7 @@ class NodeView final : public platform::engine::MonoBehaviour {
 
   const simulation::LevelNode* node_ = nullptr;
   platform::engine::Ref<platform::engine::SpriteRenderer> badge_;
+  platform::engine::Ref<StoreLinkView> storeLink_;
   base::Subscription activated_;
   base::Subscription marked_;
   base::Subscription optionChanged_;

@@ -8,8 +8,10 @@
 #include "frontend/level/buried_item_marker.h"
 #include "frontend/level/found_effect.h"
 #include "frontend/level/horizontal_mover.h"
+#include "frontend/level/node_view.h"
 #include "frontend/level/regional_prefab_spawner.h"
 #include "frontend/level/store_link_view.h"
+#include "frontend/level/store_view.h"
 #include "platform/engine/audio/audio_backend.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/render/mesh_filter.h"
@@ -123,6 +125,38 @@ TEST_F(SmallWorldViewsTest, AStoreLinkFansFromItsNodeAndClosesAnEvenOutline) {
     EXPECT_TRUE(link->LinkedStoreView());
   }
   store.Outline = outline;
+}
+
+TEST_F(SmallWorldViewsTest, EachNodeOverADepositMakesItsLinkFanWhichGoesWithIt) {
+  // A played level left half-way, its pipes on deposits.
+  simulation::RecordedLevel recording = StandardRecording();
+  recording.EndTick /= 2;
+  const int32_t end = recording.EndTick;
+  std::erase_if(recording.Commands,
+                [end](const simulation::RecordedCommand& c) { return c.Tick > end; });
+  LaunchResume(recording);
+  level = &WaitForLevel();
+  ASSERT_FALSE(level->HasFailed) << level->FailureReason();
+  StepFrames(2);
+  std::size_t withStore = 0;
+  Ref<NodeView> linked;
+  for (const Ref<NodeView>& view : platform::engine::Object::FindObjectsOfType<NodeView>()) {
+    ASSERT_NE(view->Node(), nullptr);
+    const simulation::ObservableStore* store = view->Node()->Store();
+    EXPECT_EQ(static_cast<bool>(view->StoreLink()), store != nullptr);
+    if (store == nullptr || !view->StoreLink()) continue;
+    ++withStore;
+    linked = view;
+    // The fan drives its own deposit's view.
+    ASSERT_TRUE(view->StoreLink()->LinkedStoreView());
+    EXPECT_EQ(view->StoreLink()->LinkedStoreView()->Store(), store);
+  }
+  ASSERT_GT(withStore, 0u) << "the small level has nodes over deposits";
+  EXPECT_EQ(platform::engine::Object::FindObjectsOfType<StoreLinkView>().size(), withStore);
+  const Ref<StoreLinkView> link = linked->StoreLink();
+  platform::engine::Object::Destroy(Ref<platform::engine::Object>(linked->gameObject()));
+  StepFrames(1);
+  EXPECT_FALSE(link);
 }
 
 // A scene object with two settable references of one type, and one of another.

@@ -15,6 +15,7 @@
 #include "frontend/level/market_panel.h"
 #include "frontend/level/pipe_view.h"
 #include "frontend/level/range_ring.h"
+#include "frontend/level/store_link_view.h"
 #include "frontend/level/store_view.h"
 #include "frontend/level/timed_object_view.h"
 #include "platform/engine/audio/audio_clip.h"
@@ -233,6 +234,16 @@ Ref<GameObject> BuildStoreViewPrefab() {
   view->emptyMaterialA = Plain(Color(0.4f, 0.38f, 0.36f, 1));
   view->emptyMaterialB = Plain(Color(0.3f, 0.29f, 0.28f, 1));
   view->emptyMaterialC = Plain(Color(0.22f, 0.21f, 0.2f, 1));
+  return root;
+}
+
+// The fan from a node to its deposit's outline: translucent, over the deposit's fill and under
+// the pipes and the nodes.
+Ref<GameObject> BuildStoreLinkPrefab() {
+  Ref<GameObject> root = Root("StoreLink");
+  Ref<platform::engine::MeshFilter> filter;
+  AddMesh(root, Color(0.55f, 0.75f, 0.95f, 0.35f), -12, filter);
+  root->AddComponent<StoreLinkView>();
   return root;
 }
 
