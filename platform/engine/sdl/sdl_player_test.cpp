@@ -20,7 +20,9 @@
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/screen.h"
 #include "platform/engine/render/camera.h"
+#include "platform/engine/render/graphics.h"
 #include "platform/engine/render/line_renderer.h"
+#include "platform/engine/render/material.h"
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/render/sprite_renderer.h"
 #include "platform/engine/ui/button.h"
@@ -437,6 +439,38 @@ TEST_F(WindowTest, ACameraRendersIntoATextureThatReadPixelsReads) {
   EXPECT_EQ(Color32(copy->GetPixel(32, 32)), Color32(0, 255, 0, 255));
   EXPECT_EQ(Color32(copy->GetPixel(4, 4)), Color32(0, 0, 255, 255));
   EXPECT_EQ(Color32(copy->GetPixel(60, 50)), Color32(0, 0, 255, 255));
+}
+
+TEST_F(WindowTest, ABlitCopiesATextureOverARenderTextureThroughTheMaterialsTint) {
+  Ref<Texture2D> white = Texture2D::Create(4, 4);
+  for (int32_t y = 0; y < 4; ++y) {
+    for (int32_t x = 0; x < 4; ++x) white->SetPixel(x, y, Color::white());
+  }
+  white->Apply();
+  Ref<RenderTexture> first = RenderTexture::Create(16, 16);
+  Ref<RenderTexture> second = RenderTexture::Create(32, 32);
+  Ref<Material> green = Material::Create(Shader::Find("Sprites/Default"));
+  green->SetColor(Color(0, 1, 0, 1));
+  Frames(1);
+  const auto pixelOf = [](const Ref<RenderTexture>& texture, int32_t x, int32_t y) {
+    RenderTexture::SetActive(texture);
+    Ref<Texture2D> copy = Texture2D::Create(texture->width(), texture->height());
+    copy->ReadPixels(
+        Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())), 0,
+        0);
+    RenderTexture::SetActive(nullptr);
+    return Color32(copy->GetPixel(x, y));
+  };
+  // Stretched over the whole target, tinted; then a render texture into another, as a bake's
+  // capture goes to its display.
+  Graphics::Blit(white, first, green);
+  EXPECT_EQ(pixelOf(first, 0, 0), Color32(0, 255, 0, 255));
+  EXPECT_EQ(pixelOf(first, 15, 15), Color32(0, 255, 0, 255));
+  Graphics::Blit(first, second, nullptr);
+  EXPECT_EQ(pixelOf(second, 31, 0), Color32(0, 255, 0, 255));
+  // Onto itself nothing happens (SDL cannot), and the source keeps its pixels.
+  Graphics::Blit(first, first, nullptr);
+  EXPECT_EQ(pixelOf(first, 8, 8), Color32(0, 255, 0, 255));
 }
 
 // Counts its frames and quits the game at the third.

@@ -243,6 +243,28 @@ void SdlRenderer::RenderCamera(const CameraView& view, RenderTexture* target) {
   SDL_SetRenderTarget(renderer_, previous);
 }
 
+void SdlRenderer::Blit(Texture* source, RenderTexture* target, Material* material) {
+  if (source == nullptr) return;
+  SDL_Texture* from = TextureFor(Ref<Texture>(source));
+  if (from == nullptr) return;
+  SDL_Texture* to = target != nullptr ? TargetFor(*target) : nullptr;
+  // SDL cannot draw a texture into itself.
+  if ((target != nullptr && to == nullptr) || from == to) return;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, to);
+  const Color32 tint =
+      material != nullptr ? Color32(material->color()) : Color32(255, 255, 255, 255);
+  SDL_SetTextureColorMod(from, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(from, tint.a);
+  SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, from, nullptr, nullptr);
+  SDL_SetTextureBlendMode(from, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(from, 255, 255, 255);
+  SDL_SetTextureAlphaMod(from, 255);
+  SDL_SetRenderTarget(renderer_, previous);
+}
+
 void SdlRenderer::DrawView(const CameraView& view, float tw, float th, float sw, float sh) {
   const float kx = tw / sw;
   const float ky = th / sh;

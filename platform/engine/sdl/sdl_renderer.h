@@ -58,6 +58,9 @@ class SdlRenderer final : public IRenderer {
   void RenderCamera(const CameraView& view, RenderTexture* target) override;
   bool ReadPixels(RenderTexture* source, Rect area, Texture2D& destination, int32_t destX,
                   int32_t destY) override;
+  // The source stretched over the target (a plain copy that replaces its pixels), tinted by
+  // the material's colour: the backend runs no shaders.
+  void Blit(Texture* source, RenderTexture* target, Material* material) override;
 
   // Shows the frame drawn last.
   void Present();
