@@ -13,8 +13,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "frontend/app/online_service_protocol.h"
 
@@ -357,6 +360,7 @@ void OnlineServiceServer::SetPrefixHandler(std::string prefix, Handler handler) 
 
 ScriptedReply OnlineServiceServer::BuiltIn(const RecordedRequest& request) {
   if (ScriptedReply reply; NameBuiltIn(request, reply)) return reply;
+  if (ScriptedReply reply; StoredBuiltIn(request, reply)) return reply;
   const bool isLogin =
       request.method == "POST" && (request.path == OnlineServiceProtocol::kSdkTokenPath ||
                                    request.path == OnlineServiceProtocol::kSdkCallbackPath ||
@@ -469,6 +473,84 @@ bool OnlineServiceServer::NameBuiltIn(const RecordedRequest& request, ScriptedRe
     reply = ScriptedReply::Status(200, answer.dump());
   }
   return true;
+}
+
+namespace {
+
+// The id a path of the pattern (one "{}") names; nothing for another path or an id that is not a
+// whole number.
+std::optional<int32_t> StoredIdIn(std::string_view path, std::string_view pattern) {
+  const std::size_t hole = pattern.find("{}");
+  if (hole == std::string_view::npos) return std::nullopt;
+  const std::string_view head = pattern.substr(0, hole);
+  const std::string_view tail = pattern.substr(hole + 2);
+  if (path.size() <= head.size() + tail.size() || !path.starts_with(head) ||
+      !path.ends_with(tail)) {
+    return std::nullopt;
+  }
+  const std::string_view digits = path.substr(head.size(), path.size() - head.size() - tail.size());
+  int32_t id = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return id;
+}
+
+std::optional<int32_t> StoredParam(const RecordedRequest& request, std::string_view name) {
+  const std::string text = request.Param(name);
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+void OnlineServiceServer::StoreReplay(int32_t id, std::string reply) {
+  std::lock_guard lock(mutex_);
+  storedReplays_[id] = std::move(reply);
+}
+
+void OnlineServiceServer::StoreDefinition(int32_t number, std::string definitionText) {
+  std::lock_guard lock(mutex_);
+  storedDefinitions_[number] = std::move(definitionText);
+}
+
+void OnlineServiceServer::StoreLevelRecord(int32_t definition, int32_t a, int32_t b,
+                                           std::string record) {
+  std::lock_guard lock(mutex_);
+  storedRecords_[{definition, a, b}] = std::move(record);
+}
+
+bool OnlineServiceServer::StoredBuiltIn(const RecordedRequest& request, ScriptedReply& reply) {
+  if (request.method != "GET") return false;
+  using P = OnlineServiceProtocol;
+  const auto answer = [&reply](const std::string* body) {
+    reply = body ? ScriptedReply::Status(200, *body)
+                 : ScriptedReply::Status(404, R"({"error":"not_found"})");
+    return true;
+  };
+  const auto find = [](const auto& stored, const auto& key) -> const std::string* {
+    const auto it = stored.find(key);
+    return it == stored.end() ? nullptr : &it->second;
+  };
+  std::lock_guard lock(mutex_);
+  if (const std::optional<int32_t> id = StoredIdIn(request.path, P::kByIdAltPath)) {
+    return answer(find(storedReplays_, *id));
+  }
+  if (const std::optional<int32_t> number = StoredIdIn(request.path, P::kCPath)) {
+    const std::string* text = find(storedDefinitions_, *number);
+    if (text == nullptr) return answer(nullptr);
+    const std::string body = nlohmann::json(*text).dump();
+    return answer(&body);
+  }
+  if (const std::optional<int32_t> definition =
+          StoredIdIn(request.path, P::Campaign::kWithParamsPath)) {
+    const std::optional<int32_t> a = StoredParam(request, P::Campaign::kWithParamsSecondParam);
+    const std::optional<int32_t> b = StoredParam(request, P::Campaign::kWithParamsFirstParam);
+    if (!a || !b) return answer(nullptr);
+    return answer(find(storedRecords_, std::make_tuple(*definition, *a, *b)));
+  }
+  return false;
 }
 
 void OnlineServiceServer::SetTakenNames(std::vector<std::string> names) {

@@ -27,7 +27,11 @@
 // reply (SetVersion: the lowest application major version the service accepts and its data
 // version). POST kProfilePath keeps the body as the cloud copy of the profile, and GET
 // kProfilePath answers it as {"data": Base64} ({} before the first upload). POST kReportPath
-// (an event report) answers 200 with {}. Scripts take precedence over them.
+// (an event report) answers 200 with {}. GET kByIdAltPath answers the replay stored under its id
+// (StoreReplay), GET kCPath the campaign definition stored under its number as a JSON text
+// (StoreDefinition), and GET Campaign::kWithParamsPath the level record stored for its definition
+// and its two parameters (StoreLevelRecord); one not stored answers 404. Scripts take precedence
+// over them.
 //
 // Thread-safe: the server answers on its own threads; every method may be called from the test's
 // thread at any time. The destructor stops the server (delayed replies are cut short).
@@ -43,6 +47,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -162,6 +167,13 @@ class OnlineServiceServer {
   std::string StoredProfile() const;
   void SetStoredProfile(std::string bytes);
 
+  // The service's stored replays (the reply body of GetByIdAlt), campaign definitions (the
+  // definition's text) and level records (the reply body of the campaign's record request for
+  // the definition and the parameters a and b); storing again replaces.
+  void StoreReplay(int32_t id, std::string reply);
+  void StoreDefinition(int32_t number, std::string definitionText);
+  void StoreLevelRecord(int32_t definition, int32_t a, int32_t b, std::string record);
+
   // The built-in name check (GET kWithSdkLoginPath) and renames (POST kWithSdkLoginPath and
   // kRenamePath) refuse names outside 3 to 12 UTF-16 units ("error.name_length") and the taken
   // ones ("error.name_taken"); an accepted rename answers {"name": ...} and is kept.
@@ -185,6 +197,7 @@ class OnlineServiceServer {
   ScriptedReply Answer(const RecordedRequest& request);
   ScriptedReply BuiltIn(const RecordedRequest& request);
   bool NameBuiltIn(const RecordedRequest& request, ScriptedReply& reply);
+  bool StoredBuiltIn(const RecordedRequest& request, ScriptedReply& reply);
   void Wait(double seconds);
 
   Scheme scheme_;
@@ -208,6 +221,9 @@ class OnlineServiceServer {
   int32_t lowestMajorVersion_ = 0;
   int32_t dataVersion_ = 0;
   std::string storedProfile_;
+  std::map<int32_t, std::string> storedReplays_;
+  std::map<int32_t, std::string> storedDefinitions_;
+  std::map<std::tuple<int32_t, int32_t, int32_t>, std::string> storedRecords_;
 };
 
 }  // namespace testing_support

@@ -88,7 +88,7 @@ TEST_F(ReplayDownloadToolsTest, DumpsOverwriteAndAnEmptyLogWritesAnEmptyFile) {
       {{}, ""},
   };
   for (const Case& c : cases) {
-    server.SetReply("GET", AltPath(31), Reply(200, ReplyWith(c.commands)));
+    server.StoreReplay(31, ReplyWith(c.commands));
     Fetch("31");
     EXPECT_FALSE(busy->activeSelf());
     EXPECT_EQ(ReadFile(ReplayDumpTool::DumpPath(31)), c.text);
@@ -101,7 +101,7 @@ TEST_F(ReplayDownloadToolsTest, ABadIdSendsNothingAndABadReplyLeavesNoBusyObject
     EXPECT_FALSE(busy->activeSelf()) << text;
   }
   EXPECT_TRUE(server.Requests().empty());
-  server.SetReply("GET", AltPath(8), Reply(200, R"({"CommandLog": "not base64!", "Entry": {}})"));
+  server.StoreReplay(8, R"({"CommandLog": "not base64!", "Entry": {}})");
   Fetch("8");
   EXPECT_FALSE(busy->activeSelf());
   EXPECT_FALSE(std::filesystem::exists(ReplayDumpTool::DumpPath(8)));

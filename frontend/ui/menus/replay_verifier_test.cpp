@@ -31,13 +31,6 @@ std::string ReadFile(const std::filesystem::path& path) {
   return s.str();
 }
 
-testing_support::ScriptedReply Reply(int status, std::string body) {
-  testing_support::ScriptedReply reply;
-  reply.status = status;
-  reply.body = std::move(body);
-  return reply;
-}
-
 // The stored records of a campaign definition against a loopback service: one record of a level
 // played without commands, its profit as the replay computes it.
 class ReplayVerifierTest : public EngineFixture {
@@ -91,29 +84,24 @@ class ReplayVerifierTest : public EngineFixture {
 };
 
 TEST_F(ReplayVerifierTest, EqualRecordsAndAThrowingOneAreAllInTheReport) {
-  server.SetReply("GET", P::FormatPath(P::kCPath, 1),
-                  Reply(200, nlohmann::json(definitionText).dump()));
-  // Every level number replays to its own profit; record (3, 2) holds a log that does not decode.
-  std::map<int32_t, std::string> byLevel;
-  for (const int32_t b : ReplayVerifier::kSecondList)
-    byLevel[b] = Record(11, b, std::nullopt).dump();
-  bool brokenOne = false;
-  server.SetPrefixHandler("/campaign-data/", [&](const testing_support::RecordedRequest& request) {
-    const int32_t b = std::stoi(request.Param(P::Campaign::kWithParamsFirstParam));
-    const int32_t a = std::stoi(request.Param(P::Campaign::kWithParamsSecondParam));
-    if (brokenOne && a == 2 && b == 3) {
-      nlohmann::json bad = nlohmann::json::parse(byLevel[b]);
-      bad[std::string(P::Json::kCommands)] = "not a log";
-      return Reply(200, bad.dump());
+  // The service's own store: the definition and its 48 records. Every level number replays to
+  // its own profit.
+  server.StoreDefinition(ReplayVerifier::kDefinitionNumber, definitionText);
+  for (const int32_t a : ReplayVerifier::kFirstList) {
+    for (const int32_t b : ReplayVerifier::kSecondList) {
+      server.StoreLevelRecord(ReplayVerifier::kDefinitionNumber, a, b,
+                              Record(11, b, std::nullopt).dump());
     }
-    return Reply(200, byLevel[b]);
-  });
+  }
   Promise<> run = RunToReport();
   ASSERT_EQ(run.Status(), PromiseStatus::Resolved);
   std::string report = ReadFile(ReplayVerifier::ReportPath());
   EXPECT_TRUE(report.starts_with("0.0% failures: 0 of 48\n")) << report.substr(0, 200);
 
-  brokenOne = true;
+  // Record (3, 2) now holds a log that does not decode.
+  nlohmann::json bad = Record(11, 3, std::nullopt);
+  bad[std::string(P::Json::kCommands)] = "not a log";
+  server.StoreLevelRecord(ReplayVerifier::kDefinitionNumber, 2, 3, bad.dump());
   run = RunToReport();
   ASSERT_EQ(run.Status(), PromiseStatus::Resolved);
   report = ReadFile(ReplayVerifier::ReportPath());
@@ -123,7 +111,7 @@ TEST_F(ReplayVerifierTest, EqualRecordsAndAThrowingOneAreAllInTheReport) {
 }
 
 TEST_F(ReplayVerifierTest, NoDefinitionNoReport) {
-  server.SetReply("GET", P::FormatPath(P::kCPath, 1), Reply(404, "{}"));
+  // Nothing stored: the service answers 404.
   Promise<> run = RunToReport();
   EXPECT_EQ(run.Status(), PromiseStatus::Rejected);
   EXPECT_FALSE(std::filesystem::exists(ReplayVerifier::ReportPath()));
