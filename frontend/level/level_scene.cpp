@@ -5,6 +5,7 @@
 #include "frontend/level/input_bindings.h"
 #include "frontend/level/level_camera_controller.h"
 #include "frontend/level/level_camera_setup.h"
+#include "frontend/level/level_developer_scene.h"
 #include "frontend/level/level_hud_scene.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/level_tools_scene.h"
@@ -96,6 +97,7 @@ void BuildLevelScene(platform::engine::Scene&) {
   BuildLevelTools(level, camera);
   BuildLevelHud(level);
   BuildTutorialScene(level, controller);
+  BuildLevelDeveloperTools(level, camera);
 }
 
 }  // namespace frontend

@@ -3,7 +3,8 @@
 // The game scene's builder: the level object with its script, its sound source and the
 // tutorial's lock controller, the terrain mesh and its margin, the level camera (its set-up and
 // controller), the HUD with the pause menu (pause_menu_scene.h), and the tool bar with the world
-// pointer (level_tools_scene.h). It registers the level's view prefabs. The game registers it
+// pointer (level_tools_scene.h), and in a developer build the developer tools
+// (level_developer_scene.h). It registers the level's view prefabs. The game registers it
 // under SceneLoader::kGameScene; the level script reads the launch state when the scene starts.
 //
 //   SceneManager::RegisterScene(SceneLoader::kGameScene, BuildLevelScene);

@@ -5,11 +5,11 @@
 #include <system_error>
 
 #include "base/atomic_file.h"
+#include "frontend/core/localization.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/input.h"
-#include "platform/engine/core/screen.h"
 #include "platform/engine/core/transform.h"
 
 namespace frontend {
@@ -46,13 +46,17 @@ void ReplayFrameEditor::Awake() {
   }
 }
 
+std::string ReplayFrameEditor::Caption(const char* key) {
+  return Localization::IsLoaded() ? Localization::Get(key) : std::string(key);
+}
+
 void ReplayFrameEditor::ToggleActive() { gameObject()->SetActive(!gameObject()->activeSelf()); }
 
 void ReplayFrameEditor::TogglePanel() {
   if (!editorPanel) return;
   const bool show = !editorPanel->activeSelf();
   editorPanel->SetActive(show);
-  if (toggleLabel) toggleLabel->SetText(show ? kHideCaption : kShowCaption);
+  if (toggleLabel) toggleLabel->SetText(Caption(show ? kHideCaption : kShowCaption));
   for (const Ref<LineRenderer>& line : {frameLine, crossLineH, crossLineV}) {
     if (line) line->SetEnabled(show);
   }
@@ -62,7 +66,7 @@ bool ReplayFrameEditor::ReadUi() {
   if (!data) return false;
   for (const Ref<InputField>& input : {rangeStartInput, rangeEndInput}) {
     if (input && !ParseTicks(input->text())) {
-      ShowMessage(false, kBadTickText + input->text(), nullptr);
+      ShowMessage(false, Caption(kBadTickText) + input->text(), nullptr);
       return false;
     }
   }
@@ -125,7 +129,7 @@ std::filesystem::path ReplayFrameEditor::Folder() {
 std::optional<std::filesystem::path> ReplayFrameEditor::FileOfTypedName() {
   const std::string name = fileNameInput ? fileNameInput->text() : std::string();
   if (!IsSafeName(name)) {
-    ShowMessage(false, kBadNameText + name, nullptr);
+    ShowMessage(false, Caption(kBadNameText) + name, nullptr);
     return std::nullopt;
   }
   return Folder() / (name + kExtension);
@@ -149,7 +153,7 @@ void ReplayFrameEditor::Save() {
   if (std::filesystem::exists(*path, error)) {
     // The file asked about is the file written, whatever the name field holds by then.
     const std::filesystem::path asked = *path;
-    ShowMessage(true, kOverwriteQuestion + asked.filename().string() + "?",
+    ShowMessage(true, Caption(kOverwriteQuestion) + asked.filename().string() + "?",
                 [this, asked, json] { Write(asked, json); });
     return;
   }
@@ -161,7 +165,8 @@ void ReplayFrameEditor::Load() {
   if (!path) return;
   std::error_code error;
   if (!std::filesystem::exists(*path, error)) {
-    ShowMessage(false, kMissingText + path->filename().string() + kMissingTextEnd, nullptr);
+    ShowMessage(false, Caption(kMissingText) + path->filename().string() + Caption(kMissingTextEnd),
+                nullptr);
     return;
   }
   std::string message;
@@ -212,7 +217,7 @@ void ReplayFrameEditor::UpdateSpeedCaption() {
   if (!speedCaption || !speedSlider) return;
   char number[32];
   std::snprintf(number, sizeof number, "%.2f", static_cast<double>(speedSlider->value()));
-  speedCaption->SetText(std::string(kSpeedPrefix) + number);
+  speedCaption->SetText(Caption(kSpeedPrefix) + number);
 }
 
 Vector3 ReplayFrameEditor::PointerWorld(Vector3 screen) const {
@@ -254,11 +259,9 @@ void ReplayFrameEditor::Update() {
     crossLineV->SetPosition(0, {cx, cy - kCrossHalf, kLineZ});
     crossLineV->SetPosition(1, {cx, cy + kCrossHalf, kLineZ});
   }
-  if (dragCollider && levelCamera) {
-    const Vector3 screen = levelCamera->WorldToScreenPoint({cx, cy, 0.0f});
-    dragCollider->offset = {screen.x - static_cast<float>(Screen::width() / 2),
-                            screen.y - static_cast<float>(Screen::height() / 2)};
-  }
+  // The handle is a world collider on this object (at the origin): it follows the centre in
+  // world units, where the pointer's mouse messages look for it.
+  if (dragCollider) dragCollider->offset = {cx, cy};
 }
 
 }  // namespace frontend

@@ -54,15 +54,15 @@ class ReplayFrameEditor final : public platform::engine::MonoBehaviour {
   static constexpr const char* kFolder = "replay_previews";
   static constexpr const char* kExtension = ".preview.json";
   static constexpr std::size_t kMaxNameLength = 64;
-  static constexpr const char* kShowCaption = "Show frame editor";
-  static constexpr const char* kHideCaption = "Hide frame editor";
-  static constexpr const char* kOverwriteQuestion = "Replace the preview file ";
-  static constexpr const char* kMissingText = "No preview file ";
-  static constexpr const char* kMissingTextEnd = " in the preview folder.";
-  static constexpr const char* kBadNameText =
-      "File names are letters, digits, '-' and '_' (at most 64): ";
-  static constexpr const char* kBadTickText = "Not a whole number of ticks: ";
-  static constexpr const char* kSpeedPrefix = "Speed: ";
+  // Captions and messages (localisation keys).
+  static constexpr const char* kShowCaption = "debug.frame.show";
+  static constexpr const char* kHideCaption = "debug.frame.hide";
+  static constexpr const char* kOverwriteQuestion = "debug.frame.overwrite_question";
+  static constexpr const char* kMissingText = "debug.frame.missing";
+  static constexpr const char* kMissingTextEnd = "debug.frame.missing_end";
+  static constexpr const char* kBadNameText = "debug.frame.bad_name";
+  static constexpr const char* kBadTickText = "debug.frame.bad_tick";
+  static constexpr const char* kSpeedPrefix = "debug.frame.speed";
 
   platform::engine::Ref<LevelScript> levelScript;
   platform::engine::Ref<platform::engine::Camera> levelCamera;
@@ -108,6 +108,8 @@ class ReplayFrameEditor final : public platform::engine::MonoBehaviour {
   // Whether a typed file name may name a preview file.
   static bool IsSafeName(std::string_view name);
   static std::filesystem::path Folder();
+  // A caption or message in the current language (the key itself before one is loaded).
+  static std::string Caption(const char* key);
 
  protected:
   void Awake() override;
