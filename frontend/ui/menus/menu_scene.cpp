@@ -5,6 +5,7 @@
 #include "frontend/ui/menus/account_gate.h"
 #include "frontend/ui/menus/account_screen.h"
 #include "frontend/ui/menus/challenge_screen.h"
+#include "frontend/ui/menus/developer_menu.h"
 #include "frontend/ui/menus/main_menu.h"
 #include "frontend/ui/menus/online_campaign_link.h"
 #include "frontend/ui/menus/seed_entry_screen.h"
@@ -177,6 +178,10 @@ void BuildMenuScene(platform::engine::Scene&) {
   menu->RecordPanel->Title = parts::CentredText(record, "Title", {0, 300}, {900, 80}, 48);
   AddBackButton(record, {0, -400});
   menu->PanelContainer = Panel(root, "Panels", true)->transform();
+  // The developer tools' screen, in developer builds only.
+  if (const Ref<GameObject> developer = BuildDeveloperMenu(root, content)) {
+    developer->transform()->SetAsLastSibling();
+  }
   // The screens above everything else of the menu, the notice on top.
   for (const auto& screen : {menu->LevelListScreen, menu->ResumePrompt, menu->NewGameSetupPanel,
                              menu->CompletedCampaignPanel, record, settings, account, challenge,
