@@ -1,6 +1,7 @@
 // The campaign link against the local online service: a signed-in player's slot record starts
-// the campaign (a base path off the service's host is refused), and a player who is not signed
-// in goes to the menu's online page from elsewhere and stays in the menu there.
+// the campaign (a base path off the service's host is refused), a player who is not signed in
+// goes to the menu's online page from elsewhere and stays in the menu there, and a level left
+// for the link keeps its replay.
 #include "frontend/ui/menus/online_campaign_link.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +13,11 @@
 #include "frontend/app/http_client.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
+#include "frontend/app/save_manager.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/level/level_script.h"
 #include "platform/engine/core/game_object.h"
-#include "testing/launch_fixture/launch_fixture.h"
+#include "testing/level_fixture/level_fixture.h"
 #include "testing/online_service_server/online_service_server.h"
 
 namespace frontend {
@@ -23,11 +26,13 @@ namespace {
 using platform::engine::Ref;
 using testing_support::ScriptedReply;
 using P = OnlineServiceProtocol;
+using simulation::testing_support::LoadConfig;
+using simulation::testing_support::LoadSetup;
 
-class OnlineCampaignLinkTest : public LaunchFixture {
+class OnlineCampaignLinkTest : public LevelFixture {
  protected:
   void SetUp() override {
-    LaunchFixture::SetUp();
+    LevelFixture::SetUp();
     HttpClient::SetPlainHttpAllowed(true);
     service = OnlineService::Instance();
     service->BaseUrl = server.BaseUrl();
@@ -37,7 +42,7 @@ class OnlineCampaignLinkTest : public LaunchFixture {
   }
   void TearDown() override {
     HttpClient::SetPlainHttpAllowed(false);
-    LaunchFixture::TearDown();
+    LevelFixture::TearDown();
   }
 
   testing_support::OnlineServiceServer server;
@@ -73,6 +78,27 @@ TEST_F(OnlineCampaignLinkTest, SignedOutOutsideTheMenuGoesToTheOnlinePageAndInTh
   StepFrames(5);
   EXPECT_EQ(ActiveScene(), SceneLoader::kMenuScene);
   EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(OnlineCampaignLinkTest, ALevelLeftForTheLinkKeepsItsReplayBeforeTheSignInIsAsked) {
+  service->User().Token.clear();
+  SceneLoader::LaunchWithSetup(LoadSetup("standard", 7), LoadConfig("standard"));
+  LevelScript& level = WaitForLevel();
+  StepToTick(level, 20);
+  const auto replays = [] {
+    int32_t n = 0;
+    for (int32_t kind = 0; kind < 3; ++kind) {
+      const auto info = SaveManager::LoadSlotInfo(kind);
+      if (info && info->Replay) ++n;
+    }
+    return n;
+  };
+  ASSERT_EQ(replays(), 0);
+  link->OpenCampaign(5);
+  // Saved at once, while the level still runs; then the menu's online page.
+  EXPECT_EQ(replays(), 1);
+  StepUntilScene(SceneLoader::kMenuScene);
+  EXPECT_EQ(SceneLoader::State().MenuPage, SceneLoader::kMenuPageOnline);
 }
 
 TEST_F(OnlineCampaignLinkTest, ASignedInPlayersSlotRecordStartsTheCampaignFromTheServicesHost) {
