@@ -332,6 +332,7 @@ void CampaignPanel::Close() {
   SetContentVisible(false);
   SetDetailsVisible(false);
   RefreshState();
+  if (Closed.HasSubscribers()) Closed.Raise();
 }
 
 void CampaignPanel::HideContent() {

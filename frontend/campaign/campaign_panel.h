@@ -98,6 +98,8 @@ class CampaignPanel : public platform::engine::MonoBehaviour {
 
   Kind kind = Kind::None;
   base::Event<> Opened;
+  // Raised by Close (the panel's confirm).
+  base::Event<> Closed;
   base::Event<> EntrySelected;
 
   // Scene wiring (texts and buttons from the frame once it is built).

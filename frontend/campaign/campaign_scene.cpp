@@ -9,6 +9,7 @@
 #include "frontend/campaign/campaign_end_ceremony.h"
 #include "frontend/campaign/campaign_funds_panel.h"
 #include "frontend/campaign/campaign_hints_controller.h"
+#include "frontend/campaign/campaign_intro_controller.h"
 #include "frontend/campaign/campaign_panel_frame.h"
 #include "frontend/campaign/campaign_panel_records.h"
 #include "frontend/campaign/campaign_screen_guides.h"
@@ -18,11 +19,13 @@
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/campaign_walker.h"
 #include "frontend/campaign/card_game_tile.h"
+#include "frontend/campaign/fade_panel.h"
 #include "frontend/campaign/gallery_scene.h"
 #include "frontend/campaign/panel_entry.h"
 #include "frontend/campaign/participant_panel.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
+#include "frontend/campaign/round_payment_panel.h"
 #include "frontend/campaign/round_report_panel.h"
 #include "frontend/campaign/round_summary.h"
 #include "frontend/campaign/round_summary_card.h"
@@ -78,6 +81,9 @@ constexpr Color kHighlightColour{1.0f, 0.85f, 0.4f, 0.35f};
 constexpr Color kCurrentColour{1.0f, 0.8f, 0.3f, 1.0f};
 constexpr Color kWalkerColour{0.55f, 0.42f, 0.30f, 1.0f};
 constexpr Color kSideViewColour{0.13f, 0.16f, 0.20f, 0.95f};
+constexpr Color kIntroBoxColour{0.10f, 0.12f, 0.16f, 0.97f};
+constexpr const char* kIntroFadeKey = "campaign.intro.fade.continue";
+constexpr const char* kIntroBoxKey = "campaign.intro.box.continue";
 constexpr Vector2 kRowSize{640.0f, 120.0f};
 constexpr Vector2 kIconSize{420.0f, 150.0f};
 
@@ -398,6 +404,31 @@ Ref<HintStyleSet> HintStyles() {
 
 // The walker along the bottom of the screen; tapped, it speaks in its bubble (tapped again, or
 // the bubble tapped, the bubble goes).
+// An online campaign's introduction: the first round's shade with its button, and the intro
+// box over the screen.
+void AddIntroduction(const Ref<GameObject>& root) {
+  const Ref<CampaignIntroController> intro = root->AddComponent<CampaignIntroController>();
+  const Ref<GameObject> fade = parts::Child(root, "IntroFade");
+  parts::StretchOver(fade);
+  const Ref<FadePanel> panel = fade->AddComponent<FadePanel>();
+  panel->shade = fade->AddComponent<Image>();
+  const auto go = parts::MakeButton(fade, "Continue", {0.0f, -380.0f}, {420.0f, 90.0f});
+  go.label->SetText(CampaignText(kIntroFadeKey));
+  panel->button = go.button;
+  fade->SetActive(false);
+  intro->fadeOverlay = panel;
+
+  const Ref<GameObject> box = parts::Child(root, "IntroBox");
+  parts::PlaceCentred(box, {0.0f, -60.0f}, {1000.0f, 360.0f});
+  box->AddComponent<Image>()->SetColor(kIntroBoxColour);
+  intro->introBoxText = parts::CentredText(box, "Text", {0.0f, 50.0f}, {920.0f, 220.0f}, 34);
+  const auto next = parts::MakeButton(box, "Next", {0.0f, -120.0f}, {320.0f, 80.0f});
+  next.label->SetText(CampaignText(kIntroBoxKey));
+  intro->introBoxButton = next.button;
+  box->SetActive(false);
+  intro->introBox = box;
+}
+
 void AddWalker(const Ref<GameObject>& root) {
   const Ref<GameObject> go = parts::Child(root, "Walker");
   parts::PlaceCentred(go, {0.0f, -400.0f}, {70.0f, 110.0f});
@@ -493,6 +524,12 @@ void BuildCampaignScene(platform::engine::Scene&) {
                                                      CampaignPanel::Kind::Hub, {560.0f, 200.0f});
   hub->yearText =
       parts::CentredText(hub->gameObject(), "Year", {0.0f, 110.0f}, {400.0f, 60.0f}, 40);
+  // The round message's rare wording brings a garland over the hub.
+  const Ref<GameObject> garland = parts::Child(hub->gameObject(), "Garland");
+  parts::PlaceCentred(garland, {0.0f, 160.0f}, {420.0f, 24.0f});
+  garland->AddComponent<Image>()->SetColor(Color(0.95f, 0.77f, 0.30f, 1.0f));
+  garland->SetActive(false);
+  hub->rareDecoration = garland;
   AddPanel<CampaignFundsPanel>(panels, frames, *screen, "Bank", CampaignPanel::Kind::Bank,
                                {560.0f, 10.0f});
   const Ref<ShopPanel> shop = AddPanel<ShopPanel>(panels, frames, *screen, "Shop",
@@ -509,6 +546,7 @@ void BuildCampaignScene(platform::engine::Scene&) {
   WireAuctionTile(*auction, Resources::Load<Prefab>(names::kEntryPrefab), root->transform());
   AddGalleryButton(root);
   AddArtifactButton(root);
+  AddRoundPaymentButton(root);
 
   const auto menu = parts::MakeButton(root, "Menu", {-760.0f, 460.0f}, {300.0f, 80.0f});
   menu.label->SetText(CampaignText(names::kMenuKey));
@@ -533,6 +571,8 @@ void BuildCampaignScene(platform::engine::Scene&) {
   root->AddComponent<CampaignEndWatcher>()->endObject = end.button->gameObject();
   root->AddComponent<CampaignIdleReminder>();
   AddWalker(root);
+
+  AddIntroduction(root);
 
   screen->hintDisplay = parts::CentredText(root, "HintLine", {0.0f, -470.0f}, {1600.0f, 60.0f}, 30);
   screen->roundSummaryPrefab = Resources::Load<Prefab>(names::kRoundSummaryPrefab);

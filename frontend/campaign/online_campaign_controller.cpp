@@ -27,8 +27,10 @@
 #include "frontend/core/analytics.h"
 #include "frontend/core/level_progress.h"
 #include "frontend/core/localization.h"
+#include "frontend/core/localization_language.h"
 #include "frontend/core/platform_service.h"
 #include "frontend/core/save_profile.h"
+#include "platform/engine/core/random.h"
 
 namespace frontend {
 
@@ -433,6 +435,22 @@ void OnlineCampaignController::ReportToPlatform() {
   platform.SetRecordCount(unseated);
 }
 
+std::function<float()>& OnlineCampaignController::RareRoundRoll() {
+  static std::function<float()> roll = [] {
+    // The engine's value is in [0, 1]; the draw is below 1.
+    return std::min(platform::engine::Random::value(), 0.9999999f);
+  };
+  return roll;
+}
+
+bool OnlineCampaignController::IsRareRound(const std::string& languageName, float roll) {
+  if (!(roll < kRareRoundChance)) return false;
+  for (const char* text : kRareRoundLanguages) {
+    if (languageName.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
 void OnlineCampaignController::HookRoundMessage() {
   auto* hub = dynamic_cast<PrefabPanel*>(screen_.Panel(CampaignUI::Kind::Hub));
   if (hub == nullptr) return;
@@ -443,6 +461,8 @@ void OnlineCampaignController::HookRoundMessage() {
     const auto manager = Manager();
     const auto campaign = CampaignUI::GetCampaign();
     if (weak.expired() || !manager || !panel || !campaign || !manager->CampaignState()) return;
+    // The rare message's decoration goes with the entries it stood by.
+    if (panel->rareDecoration) panel->rareDecoration->SetActive(false);
     const int32_t reached = manager->IsLastLevel()
                                 ? manager->CountPlayedRounds()
                                 : CampaignManager::GetOnlineRound(manager->LevelMembers());
@@ -464,13 +484,26 @@ void OnlineCampaignController::HookRoundMessage() {
         screen->RefreshPanels(reached, true);
       };
     }
+    std::string textKey = kRoundTextKey;
+    const auto language = Localization::CurrentLanguage();
+    if (language && IsRareRound(language->name(), RareRoundRoll()())) {
+      textKey += kRareRoundSuffix;
+    }
     PanelEntryDetails details;
     details.PrefabKey = PrefabPanel::kEntryKey;
     details.ConditionKey = kRoundEntryCondition;
     details.Id = kRoundEntryId;
     details.Label = CampaignText(kRoundTitleKey);
-    details.SelectedTitle = CampaignText(kRoundTextKey);
+    details.SelectedTitle = CampaignText(textKey);
     details.Icon = panel->icons[std::size(panel->icons) - 1];
+    const bool rare = textKey != kRoundTextKey;
+    if (rare) {
+      if (panel->rareDecoration) panel->rareDecoration->SetActive(true);
+      next = [panel, next = std::move(next)] {
+        if (panel && panel->rareDecoration) panel->rareDecoration->SetActive(false);
+        next();
+      };
+    }
     details.ConfirmAction = std::move(next);
     panel->AddEntry(std::move(details));
   });

@@ -52,6 +52,11 @@ class OnlineCampaignController {
   static constexpr const char* kStageNoticeKeyPrefix = "campaign.online.stage_notice.";
   static constexpr const char* kRoundTitleKey = "campaign.online.round.title";
   static constexpr const char* kRoundTextKey = "campaign.online.round.text";
+  // Now and then, in some languages, the round message has its other wording and the hub
+  // shows its decoration: the text key gets this suffix.
+  static constexpr const char* kRareRoundSuffix = ".rare";
+  static constexpr float kRareRoundChance = 0.001f;
+  static constexpr const char* kRareRoundLanguages[4] = {"en", "de", "nl", "pl"};
   static constexpr const char* kLevelInfoTitleKey = "campaign.online.level_info.title";
   static constexpr const char* kLevelInfoTextKey = "campaign.online.level_info.text";
   static constexpr const char* kRoundEntryCondition = "online.round";
@@ -101,6 +106,11 @@ class OnlineCampaignController {
   void ShowStageNotices();
   void ReportToPlatform();
   int32_t LastWarnedRound() const { return lastWarnedRound_; }
+
+  // The draw in [0, 1) against kRareRoundChance (the engine's random generator unless set).
+  static std::function<float()>& RareRoundRoll();
+  // Whether the round message takes its rare wording in this language and for this draw.
+  static bool IsRareRound(const std::string& languageName, float roll);
 
   // The name of a member as the screen shows it, escaped for rich text.
   static std::string DisplayName(CampaignManager& manager, const OnlineCampaignMember& member);

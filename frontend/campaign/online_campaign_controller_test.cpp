@@ -18,13 +18,18 @@
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/campaign/campaign_intro_controller.h"
 #include "frontend/campaign/campaign_scene.h"
+#include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/card_game.h"
 #include "frontend/campaign/card_game_panel.h"
 #include "frontend/campaign/card_game_tile.h"
 #include "frontend/campaign/online_participant_row.h"
+#include "frontend/campaign/participant_marker.h"
 #include "frontend/campaign/participant_row.h"
+#include "frontend/campaign/prefab_panel.h"
+#include "frontend/campaign/round_payment_panel.h"
 #include "frontend/campaign/round_transition_panel.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/localization_language.h"
@@ -81,6 +86,7 @@ class OnlineCampaignControllerTest : public LevelFixture {
  protected:
   void SetUp() override {
     LevelFixture::SetUp();
+    CampaignIntroController::ResetWalkthroughDone();
     CopyData("levels/small.json");
     CopyData("localization/en.asset.json");
     Localization::SetLanguage(
@@ -123,7 +129,8 @@ class OnlineCampaignControllerTest : public LevelFixture {
 
   // The campaign screen of an online game over a new campaign of the short definition; the
   // manager's own polls are stopped so that only the test ticks.
-  CampaignUI& OpenScreen(const std::function<void(simulation::Campaign&)>& prepare = nullptr) {
+  CampaignUI& OpenScreen(const std::function<void(simulation::Campaign&)>& prepare = nullptr,
+                         bool afterLevel = false) {
     GameSession::StartNewGame(
         std::make_shared<const simulation::CampaignDefinition>(
             simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json"))),
@@ -135,6 +142,7 @@ class OnlineCampaignControllerTest : public LevelFixture {
     SceneLoader::State().IsCampaignMode = false;
     SceneLoader::State().IsCampaignGame = true;
     StepUntilScene(SceneLoader::kCampaignScene);
+    if (afterLevel) SceneLoader::State().CampaignLevelEnded = true;
     StepFrames(2);
     manager->StopCampaignPolling();
     manager->StopLevelStatePolling();
@@ -773,6 +781,355 @@ TEST_F(OnlineCampaignControllerTest, TheCardGameIsTheServicesOneGuessAtATimeAndR
   tile->OpenGame();
   StepFrames(30);
   EXPECT_EQ(panel.Game, shown);
+}
+
+}  // namespace
+}  // namespace frontend
+
+namespace frontend {
+namespace {
+
+// A round payment goes to the service; the money the player then holds is the service's, and a
+// refused payment changes nothing. The panel closes either way.
+TEST_F(OnlineCampaignControllerTest, ARoundPaymentTakesTheMoneyTheServiceHoldsAfterIt) {
+  Hold({{J::kRound, 1},
+        {J::kPlayerMoney, 1000},
+        {J::kPlayerLoanUnits, 2},
+        {J::kMembers, {Member(kPlayer, 0, 0, "me"), Member(kRival, 1, 0, "Ann")}}},
+       {{J::kMembers, {LevelMember(kPlayer, 0, 1), LevelMember(kRival, 1, 1)}}});
+  CampaignUI& screen = OpenScreen([](simulation::Campaign& c) {
+    auto definition = std::make_shared<simulation::CampaignDefinition>(c.Def());
+    definition->LoanUnitAmount = 100;
+    c.Definition = definition;
+    c.Player().LoanUnits = 2;
+  });
+  OnlineCampaignScript::ActionRules rules;
+  rules.loanValue = 100;
+  script.SetActionRules(rules);
+  // The service took 300 for the level meanwhile: the state after the payment says so.
+  nlohmann::json state = script.State();
+  state[J::kPlayerMoney] = 700;
+  script.SetState(state);
+  struct Case {
+    const char* what;
+    const char* amount;
+    bool refused;
+    int32_t money;
+  };
+  for (const Case c : {Case{"a payment", "500", false, 200}, Case{"refused", "100", true, 200}}) {
+    SCOPED_TRACE(c.what);
+    if (c.refused) {
+      // The player still has 800 by the screen's reckoning; the service refuses.
+      Campaign().Player().SetMoney(1000);
+      script.RefuseNext(C::kSlotDataWithArgPath);
+    }
+    const Ref<RoundPaymentPanel> panel = OpenRoundPayment(screen.gameObject());
+    ASSERT_TRUE(panel);
+    panel->amountInput->SetText(c.amount);
+    ASSERT_TRUE(panel->confirmButton->interactable());
+    panel->Submit();
+    EXPECT_TRUE(panel->IsBusy());
+    StepUntil([&] { return !panel; });
+    EXPECT_EQ(Campaign().Player().Money(), c.refused ? 1000 : c.money);
+    EXPECT_EQ(script.State()[J::kPlayerMoney], c.money);
+  }
+  const auto posts = script.Posts(C::kSlotDataWithArgPath);
+  ASSERT_EQ(posts.size(), 2u);
+  EXPECT_EQ(posts[0].body, "500");
+}
+
+}  // namespace
+}  // namespace frontend
+
+namespace frontend {
+namespace {
+
+TEST_F(OnlineCampaignControllerTest, TheRoundMessageNowAndThenHasItsRareWordingInSomeLanguages) {
+  struct Draw {
+    const char* language;
+    float roll;
+    bool rare;
+  };
+  for (const Draw d : {Draw{"en", 0.0f, true}, Draw{"localization/de", 0.0009f, true},
+                       Draw{"en", OnlineCampaignController::kRareRoundChance, false},
+                       Draw{"ja", 0.0f, false}, Draw{"", 0.0f, false}}) {
+    SCOPED_TRACE(testing::Message() << d.language << " " << d.roll);
+    EXPECT_EQ(OnlineCampaignController::IsRareRound(d.language, d.roll), d.rare);
+  }
+
+  // Everyone has played round 2 of 3: the hub offers the next round.
+  Hold({{J::kRound, 3}, {J::kMembers, {Member(kPlayer, 0, 0, "me"), Member(kRival, 1, 0, "Ann")}}},
+       {{J::kMembers, {LevelMember(kPlayer, 0, 2, 3), LevelMember(kRival, 1, 2, 3)}}});
+  CampaignUI& screen = OpenScreen();
+  PrefabPanel& hub = *screen.Hub();
+  ASSERT_TRUE(hub.rareDecoration);
+  const std::function<float()> roll = OnlineCampaignController::RareRoundRoll();
+  const std::string key = OnlineCampaignController::kRoundTextKey;
+  struct Case {
+    float roll;
+    std::string text;
+    bool decorated;
+  };
+  for (const Case& c : {Case{0.5f, Localization::Get(key), false},
+                        Case{0.0f, Localization::Get(key + ".rare"), true}}) {
+    SCOPED_TRACE(c.roll);
+    OnlineCampaignController::RareRoundRoll() = [r = c.roll] { return r; };
+    hub.Clear();
+    ASSERT_TRUE(hub.entryTitles.contains(OnlineCampaignController::kRoundEntryId));
+    EXPECT_EQ(hub.entryTitles[OnlineCampaignController::kRoundEntryId], c.text);
+    EXPECT_EQ(hub.rareDecoration->activeSelf(), c.decorated);
+  }
+  OnlineCampaignController::RareRoundRoll() = roll;
+  // Going on takes the decoration away.
+  hub.entryActions[OnlineCampaignController::kRoundEntryId]();
+  EXPECT_FALSE(hub.rareDecoration->activeSelf());
+}
+
+}  // namespace
+}  // namespace frontend
+
+namespace frontend {
+namespace {
+
+using Intro = CampaignIntroController;
+
+// The short definition with its second stage three rounds long.
+void ThreeRoundSecondStage(simulation::Campaign& campaign) {
+  auto definition = std::make_shared<simulation::CampaignDefinition>(campaign.Def());
+  simulation::Stage& stage = definition->Stages.at(1);
+  stage.LevelPositions.resize(3 * definition->ParticipantTemplates.size(),
+                              stage.LevelPositions.front());
+  campaign.Definition = definition;
+}
+
+TEST_F(OnlineCampaignControllerTest, TheFirstRoundWelcomesAPlayerWithoutALevelAndHoldsThePanels) {
+  HoldTwo();
+  CampaignUI& screen = OpenScreen();
+  Intro& intro = *screen.gameObject()->GetComponent<Intro>();
+  ASSERT_FALSE(Campaign().Player().HasLevel());
+  for (const auto& [participant, row] : screen.rows) EXPECT_FALSE(row->gameObject()->activeSelf());
+  EXPECT_FALSE(screen.Panel(CampaignPanel::Kind::Cards)->gameObject()->activeSelf());
+  EXPECT_FALSE(intro.fadeOverlay->gameObject()->activeSelf());
+  EXPECT_EQ(CountQueued(screen, Localization::Get(Intro::kWelcomeKey)), 1);
+  EXPECT_FALSE(screen.panelsEnabled);
+  // Once the welcome is read, the intro box says how a round goes; it holds the panels.
+  ClearHints(screen);
+  ASSERT_TRUE(intro.introBox->activeSelf());
+  EXPECT_EQ(intro.introBoxText->text(), Localization::Get(Intro::kBoxKeyA));
+  EXPECT_FALSE(intro.BoxCondition());
+  EXPECT_FALSE(screen.ShowPanel(CampaignPanel::Kind::Bank));
+  intro.introBoxButton->onClick.Invoke();
+  EXPECT_TRUE(intro.BoxCondition());
+  EXPECT_TRUE(screen.panelsEnabled);
+}
+
+TEST_F(OnlineCampaignControllerTest, TheFirstRoundOfAPlayerWithALevelFadesBesideTheScreen) {
+  HoldTwo();
+  CampaignUI& screen = OpenScreen([](simulation::Campaign& c) { c.Player().LevelIndex = 0; });
+  Intro& intro = *screen.gameObject()->GetComponent<Intro>();
+  const CampaignPanel::Kind faded[] = {CampaignPanel::Kind::Offers, CampaignPanel::Kind::Shop,
+                                       CampaignPanel::Kind::Records, CampaignPanel::Kind::Bank};
+  EXPECT_TRUE(intro.fadeOverlay->IsAside());
+  EXPECT_TRUE(intro.FadeCondition());
+  for (const auto& [participant, row] : screen.rows) EXPECT_TRUE(row->gameObject()->activeSelf());
+  for (const auto kind : faded) {
+    if (CampaignPanel* panel = screen.Panel(kind); panel != nullptr && panel->icon) {
+      EXPECT_FALSE(panel->icon->activeSelf());
+    }
+  }
+  intro.fadeOverlay->button->onClick.Invoke();
+  EXPECT_FALSE(intro.fadeOverlay->IsShown());
+  EXPECT_TRUE(screen.panelsEnabled);
+  for (const auto kind : faded) {
+    if (CampaignPanel* panel = screen.Panel(kind); panel != nullptr && panel->icon) {
+      EXPECT_TRUE(panel->icon->activeSelf());
+    }
+  }
+}
+
+TEST_F(OnlineCampaignControllerTest, AfterALevelTheRoundsHintsAreQueuedOnce) {
+  HoldTwo();
+  struct Case {
+    const char* what;
+    // The round, from the campaign (set on the screen's campaign before it opens).
+    std::function<int32_t(const simulation::Campaign&)> round;
+    std::vector<const char*> keys;
+    std::vector<const char*> absent;
+  };
+  const Case cases[] = {
+      {"round 5", [](const simulation::Campaign&) { return 5; }, {Intro::kAuctionKey}, {}},
+      // A 3-round stage: its middle is the round after the stage began, with the auction's.
+      {"the second stage's second round",
+       [](const simulation::Campaign& c) { return c.GetRoundsUntil(1) + 1; },
+       {Intro::kAuctionAgainKey, Intro::kMidStageKey},
+       {Intro::kFirstStageKey}},
+      {"the second stage begins",
+       [](const simulation::Campaign& c) { return c.GetRoundsUntil(1); },
+       {Intro::kFirstStageKey},
+       {Intro::kMidStageKey}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CampaignUI& screen = OpenScreen(
+        [&c](simulation::Campaign& campaign) {
+          ThreeRoundSecondStage(campaign);
+          campaign.Round = c.round(campaign);
+        },
+        true);
+    EXPECT_FALSE(SceneLoader::State().CampaignLevelEnded);
+    for (const char* key : c.keys) EXPECT_EQ(CountQueued(screen, Localization::Get(key)), 1) << key;
+    for (const char* key : c.absent)
+      EXPECT_EQ(CountQueued(screen, Localization::Get(key)), 0) << key;
+    // The flag was used up: preparing the screen again queues none of them again.
+    screen.hintQueue->Items.clear();
+    screen.gameObject()->GetComponent<Intro>()->PrepareScreen();
+    for (const char* key : c.keys) EXPECT_EQ(CountQueued(screen, Localization::Get(key)), 0) << key;
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+    StepUntilScene(SceneLoader::kMenuScene);
+  }
+}
+
+TEST_F(OnlineCampaignControllerTest, ANewPanelIsPointedOutAndAScheduledEventOncePerVisit) {
+  HoldTwo();
+  // Round 2 of the short campaign: the bank is new, the shop's sale falls due.
+  CampaignUI& screen = OpenScreen(
+      [](simulation::Campaign& c) {
+        c.Round = 2;
+        c.Player().LevelIndex = 0;
+      },
+      true);
+  CampaignPanel& bank = *screen.Panel(CampaignPanel::Kind::Bank);
+  ASSERT_TRUE(bank.IsNewThisRound());
+  ASSERT_TRUE(bank.hintRecord);
+  const std::string bankText = CampaignText(bank.hintRecord->GetTextKey());
+  const std::string sale = Localization::Get(Intro::kScheduledKeys[0]);
+  // The round report holds the hints until it is closed.
+  screen.hintQueue->Resume();
+  StepUntil([&] { return !screen.gameObject()->GetComponent<Intro>()->IsWalking(); });
+  EXPECT_EQ(CountQueued(screen, bankText), 1);
+  EXPECT_EQ(CountQueued(screen, sale), 1);
+  EXPECT_EQ(CountQueued(screen, Localization::Get(Intro::kScheduledKeys[2])), 0);
+  // The bank's icon comes back when its hint shows.
+  StepUntil([&] {
+    if (screen.hintQueue->IsShown() && screen.hintQueue->Current &&
+        screen.hintQueue->Current->Message == bankText) {
+      return true;
+    }
+    if (screen.hintQueue->IsShown()) screen.hintQueue->Dismiss();
+    return false;
+  });
+  ASSERT_TRUE(bank.icon);
+  EXPECT_TRUE(bank.icon->activeSelf());
+  // Once per visit: the scheduled hint is not queued again.
+  ClearHints(screen);
+  screen.gameObject()->GetComponent<Intro>()->PrepareScreen();
+  EXPECT_EQ(CountQueued(screen, sale), 0);
+  EXPECT_FALSE(CampaignDefinitionHelpers::IsScheduledRound(Campaign(), "no.such.record"));
+}
+
+}  // namespace
+}  // namespace frontend
+
+namespace frontend {
+namespace {
+
+TEST(ParticipantMarkerTest, TheStateFollowsTheMembersMarksAtTheLevelNumber) {
+  using States = ParticipantMarker::States;
+  struct Case {
+    const char* what;
+    int32_t markA, markB, markC, finished, user, n;
+    bool decided;
+    States expected;
+  };
+  const Case cases[] = {
+      {"the first level, a computer member", 0, 0, 0, 0, -1, 1, false, {}},
+      {"the first level, a user", 0, 0, 0, 0, 5, 1, false, {false, false, false, true}},
+      {"behind on B", 3, 2, 3, 0, 5, 3, false, {true, false, false, false}},
+      {"behind on A", 2, 3, 3, 0, 5, 3, false, {false, true, false, false}},
+      {"behind on C", 3, 3, 1, 0, 5, 3, false, {false, false, true, false}},
+      // At its level the member counts as behind on C too; finished wins on the marker.
+      {"done with the level", 3, 3, 3, 1, 5, 3, false, {false, false, true, true}},
+      {"the campaign decided", 3, 2, 3, 0, 5, 3, true, {true, false, false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OnlineLevelMember record;
+    record.MarkA = c.markA;
+    record.MarkB = c.markB;
+    record.MarkC = c.markC;
+    record.FinishedCount = c.finished;
+    const States s = ParticipantMarker::Choose(record, c.user, c.n, 3, c.decided);
+    EXPECT_EQ(s.first, c.expected.first);
+    EXPECT_EQ(s.second, c.expected.second);
+    EXPECT_EQ(s.third, c.expected.third);
+    EXPECT_EQ(s.finished, c.expected.finished);
+  }
+}
+
+TEST_F(OnlineCampaignControllerTest, AMarkerIsClosedForAMemberWhoLeftAndFinishedOnAMajority) {
+  const auto makeMarker = [](int32_t user, int32_t slot) {
+    const Ref<platform::engine::GameObject> holder = platform::engine::GameObject::Create("Holder");
+    const Ref<platform::engine::GameObject> go = platform::engine::GameObject::Create("Marker");
+    go->transform()->SetParent(holder->transform(), false);
+    const Ref<ParticipantMarker> marker = go->AddComponent<ParticipantMarker>();
+    marker->userId = user;
+    marker->slotPosition = slot;
+    Ref<platform::engine::GameObject>* states[] = {&marker->waitingState,  &marker->firstState,
+                                                   &marker->secondState,   &marker->thirdState,
+                                                   &marker->finishedState, &marker->closedState};
+    for (Ref<platform::engine::GameObject>* state : states) {
+      *state = platform::engine::GameObject::Create("State");
+      (*state)->transform()->SetParent(go->transform(), false);
+    }
+    return marker;
+  };
+  const auto shown = [](const ParticipantMarker& m) {
+    std::vector<std::string> names;
+    const std::pair<const char*, const Ref<platform::engine::GameObject>*> states[] = {
+        {"waiting", &m.waitingState}, {"first", &m.firstState},       {"second", &m.secondState},
+        {"third", &m.thirdState},     {"finished", &m.finishedState}, {"closed", &m.closedState}};
+    for (const auto& [name, state] : states) {
+      if ((*state)->activeSelf()) names.emplace_back(name);
+    }
+    return names;
+  };
+  struct Case {
+    const char* what;
+    int32_t annShare;
+    std::optional<int32_t> annExit;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"half is no majority", 50, std::nullopt, {}},
+      {"more than half is", 51, std::nullopt, {"finished"}},
+      {"a member who left", 10, 1, {"closed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Hold({{J::kRound, 1},
+          {J::kMembers,
+           {Member(kPlayer, 0, 0, "me"), Member(kRival, 1, c.annShare, "Ann", c.annExit),
+            Member(kThird, 2, 0, "Bo")}}},
+         {{J::kMembers,
+           {LevelMember(kPlayer, 0, 1), LevelMember(kRival, 1, 1), LevelMember(-1, 2, 1)}}});
+    GameSession::StartNewGame(
+        std::make_shared<const simulation::CampaignDefinition>(
+            simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json"))),
+        7, std::string());
+    Campaign().Participants.at(1)->Share = c.annShare;
+    // The computer member's marker at level 1, nobody done.
+    const Ref<ParticipantMarker> marker = makeMarker(-1, c.annExit ? 1 : 2);
+    // (The engine clears a marker as it is enabled.)
+    marker->Clear();
+    marker->Refresh();
+    EXPECT_EQ(shown(*marker), c.expected);
+  }
+  // The player's own marker takes its holder away.
+  const Ref<ParticipantMarker> own = makeMarker(kPlayer, 0);
+  const Ref<platform::engine::GameObject> holder = own->transform()->parent()->gameObject();
+  own->Clear();
+  StepFrames(1);
+  EXPECT_FALSE(holder);
 }
 
 }  // namespace

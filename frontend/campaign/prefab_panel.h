@@ -65,6 +65,8 @@ class PrefabPanel final : public CampaignPanel {
   platform::engine::Ref<platform::engine::GameObject> levelInstance;
   platform::engine::Ref<platform::engine::GameObject> resultInstance;
   platform::engine::Ref<platform::engine::GameObject> stageInfoInstance;
+  // Shown by the round message's rare wording.
+  platform::engine::Ref<platform::engine::GameObject> rareDecoration;
   // The introduction clears it and sets it again in round 6.
   bool stageInfoEnabled = true;
   // The frame was hidden once.

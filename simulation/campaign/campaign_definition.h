@@ -186,6 +186,12 @@ struct ArtifactDefinition {
   float PriceStep = 0.0f;
 };
 
+// A named event of the campaign and the round (1-based) at which it falls due.
+struct ScheduledRecord {
+  std::string Id;
+  int32_t Round = 0;
+};
+
 struct RoundValueSettings {
   static constexpr std::string_view RandomKind = "random";
   static constexpr std::string_view FixedKind = "fixed";
@@ -300,6 +306,9 @@ class CampaignDefinition {
   std::optional<simulation::GeneratorSettings> GeneratorSettings;
   // Read only by the front end: the level backgrounds its service entries name by index.
   std::vector<std::string> BackgroundNames;
+  // Read only by the front end: rounds at which named events of the campaign fall due (the
+  // campaign screen introduces them then).
+  std::vector<ScheduledRecord> ScheduledRecords;
 
   // --- rounds and stages ---
   // (intro positions + every stage's positions) / participant templates, truncated; 0 without

@@ -237,6 +237,14 @@ ParticipantTemplate ReadParticipantTemplate(const Json& value, std::string_view 
   return participant;
 }
 
+ScheduledRecord ReadScheduledRecord(const Json& value, std::string_view where) {
+  RequireObject(value, where);
+  ScheduledRecord record;
+  record.Id = ReadString(Require(value, where, "Id"), Member(where, "Id"));
+  record.Round = ReadInt(Require(value, where, "Round"), Member(where, "Round"));
+  return record;
+}
+
 ShopItem ReadShopItem(const Json& value, std::string_view where) {
   RequireObject(value, where);
   ShopItem item;
@@ -545,6 +553,8 @@ CampaignDefinition ReadCampaignDefinitionJson(std::string_view text) {
   d.DealDedupChance = FloatOr(o, where, "DealDedupChance", 0.0f);
   d.TraderNames = ArrayOrEmpty<std::string>(o, where, "TraderNames", ReadString);
   d.BackgroundNames = ArrayOrEmpty<std::string>(o, where, "BackgroundNames", ReadString);
+  d.ScheduledRecords =
+      ArrayOrEmpty<ScheduledRecord>(o, where, "ScheduledRecords", ReadScheduledRecord);
   d.GeneratorSettings = ReadGeneratorSettings(Require(o, where, "GeneratorSettings"),
                                               Member(where, "GeneratorSettings"));
 

@@ -180,10 +180,10 @@ std::optional<ScriptedReply> OnlineCampaignScript::Shared::Act(const std::string
     const auto segments = Segments(rel);
     return std::atoi(std::string(segments.back()).c_str());
   };
-  const char* formats[] = {C::kLoanTakePath.data(),  C::kLoanRepayPath.data(),
-                           C::kUnitSalePath.data(),  C::kUpgradePath.data(),
-                           C::kRoundItemPath.data(), C::kSlotListPath.data(),
-                           C::kGlobalListPath.data()};
+  const char* formats[] = {C::kLoanTakePath.data(),   C::kLoanRepayPath.data(),
+                           C::kUnitSalePath.data(),   C::kUpgradePath.data(),
+                           C::kRoundItemPath.data(),  C::kSlotListPath.data(),
+                           C::kGlobalListPath.data(), C::kSlotDataWithArgPath.data()};
   const char* format = nullptr;
   for (const char* f : formats) {
     if (Matches(f, rel, slot)) format = f;
@@ -224,6 +224,15 @@ std::optional<ScriptedReply> OnlineCampaignScript::Shared::Act(const std::string
     }
     owned.push_back(key);
     money -= cost;
+  } else if (format == C::kSlotDataWithArgPath) {
+    // A round payment: a positive amount, not more than the money the loans leave.
+    const nlohmann::json amount = nlohmann::json::parse(body, nullptr, false);
+    if (!amount.is_number_integer()) return refused();
+    const int64_t paid = amount.get<int64_t>();
+    const int64_t spare = static_cast<int64_t>(money) -
+                          static_cast<int64_t>(loans) * static_cast<int64_t>(rules.loanValue);
+    if (paid <= 0 || paid > spare) return refused();
+    money -= static_cast<int32_t>(paid);
   } else {
     const auto price = rules.itemPrices.find(last());
     const int32_t cost = price == rules.itemPrices.end() ? 0 : price->second;

@@ -67,8 +67,9 @@ class OnlineCampaignScript {
   // The member actions change the state as the service would and answer 200 with the new
   // state, or 400 with kRefusedError when they cannot be done: a loan (loanUnits and money by
   // the loan value), a repayment (not more than the loans held), a unit sale (money by the unit
-  // price), an upgrade (once, for its price) and a round item (by its shop index, for its
-  // price). Prices are 0 unless set.
+  // price), an upgrade (once, for its price), a round item (by its shop index, for its price)
+  // and a round payment (a positive amount up to the money less the loans held at the loan
+  // value). Prices are 0 unless set.
   static constexpr std::string_view kRefusedError = "error.refused";
   // The round's card game takes cardStake with its first guess and pays cardPrize when its
   // cardCount-th card is turned by a right guess.

@@ -1,0 +1,206 @@
+#include "frontend/campaign/campaign_walkthrough.h"
+
+#include <utility>
+
+#include "frontend/campaign/campaign_text.h"
+#include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/panel_entry.h"
+#include "frontend/ui/popups/hint_queue.h"
+#include "platform/engine/core/mathf.h"
+#include "platform/engine/core/quaternion.h"
+#include "platform/engine/core/time.h"
+#include "platform/engine/core/yield_instructions.h"
+
+namespace frontend {
+
+using platform::engine::Mathf;
+using platform::engine::Ref;
+using platform::engine::Transform;
+using platform::engine::Vector3;
+
+TutorialPointerMotion::Pose TutorialPointerMotion::At(float t, float shown,
+                                                      const std::array<Vector3, 4>& corners) const {
+  Pose pose;
+  if (appearTime > 0.0f) pose.scale = Mathf::Lerp(0.0f, 1.0f, shown / appearTime);
+  const float bottom = corners[0].y;
+  const float top = corners[1].y;
+  const float left = corners[0].x;
+  pose.x = left + Mathf::SmoothStep(offsetFrom, offsetTo,
+                                    Mathf::PingPong(t / horizontalCycle * 2.0f, 1.0f));
+  const float margin = (top - bottom) * (1.0f - verticalCoverage) / 2.0f;
+  pose.y = Mathf::SmoothStep(bottom + margin, top - margin,
+                             Mathf::PingPong(t / verticalCycle * 2.0f, 1.0f));
+  pose.angle =
+      Mathf::SmoothStep(rotationFrom, rotationTo, Mathf::PingPong(t / rotationCycle * 2.0f, 1.0f));
+  return pose;
+}
+
+void CampaignWalkthrough::Begin() {
+  if (walk_.isRunning()) return;
+  state_ = std::make_shared<State>();
+  walk_ = StartCoroutine(Walk());
+}
+
+void CampaignWalkthrough::OnDestroy() {
+  opened_.Reset();
+  closed_.Reset();
+}
+
+platform::engine::IEnumerator CampaignWalkthrough::Motion(std::shared_ptr<State> state) {
+  const float start = platform::engine::Time::time();
+  float appeared = start;
+  bool wasVisible = false;
+  while (state->step <= 4) {
+    if (pointer) {
+      const float now = platform::engine::Time::time();
+      pointer->SetActive(state->pointerVisible);
+      if (state->pointerVisible && !wasVisible) appeared = now;
+      wasVisible = state->pointerVisible;
+      if (target_) {
+        std::array<Vector3, 4> corners;
+        target_->GetWorldCorners(corners);
+        const TutorialPointerMotion::Pose pose = motion.At(now - start, now - appeared, corners);
+        const Ref<Transform> t = pointer->transform();
+        t->SetPosition(Vector3(pose.x, pose.y, t->position().z));
+        t->SetEulerAngles(Vector3(0.0f, 0.0f, pose.angle));
+        if (motion.appearTime > 0.0f) t->SetLocalScale(Vector3(pose.scale, pose.scale, 1.0f));
+      }
+    }
+    co_yield nullptr;
+  }
+  if (pointer) pointer->SetActive(false);
+}
+
+platform::engine::IEnumerator CampaignWalkthrough::Walk() {
+  CampaignUI* screen = CampaignUI::Instance();
+  CampaignPanel* panel = screen != nullptr ? screen->Panel(panelKind) : nullptr;
+  if (panel == nullptr || !guide || !guide->frame || !guide->button || !guide->footer) co_return;
+  if (!pointer && screen->pointerGraphic) pointer = screen->pointerGraphic->gameObject();
+  const std::shared_ptr<State> state = state_;
+  const Ref<CampaignPanel> panelRef(panel);
+  const auto alive = [screen, panelRef] { return CampaignUI::Instance() == screen && panelRef; };
+
+  // 1. The panel shows once with its header, its guide hidden, until the hints are through.
+  panel->gameObject()->SetActive(true);
+  panel->BuildHeader();
+  guide->gameObject()->SetActive(false);
+  const platform::engine::WaitUntil hintsWait(
+      [screen, alive] { return !alive() || !screen->hintQueue || !screen->hintQueue->HasItems(); });
+  co_await hintsWait;
+  if (!alive()) co_return;
+
+  // 2. Closed again: the player opens it.
+  screen->TogglePanel(CampaignPanel::Kind::None, false);
+  state->opened = false;
+  opened_ = panel->Opened.Subscribe([state] { state->opened = true; });
+  const platform::engine::WaitUntil openedWait(
+      [state, alive] { return !alive() || state->opened; });
+  co_await openedWait;
+  opened_.Reset();
+  if (!alive()) co_return;
+
+  // 3. The frame over the screen, the guide's button in it.
+  guide->gameObject()->SetActive(true);
+  const Ref<Transform> frameParent = guide->frame->transform()->parent();
+  guide->frame->transform()->SetParent(screen->transform(), true);
+  guide->frame->SetActive(true);
+  Ref<Transform> pointerParent;
+  if (pointer) {
+    pointer->SetActive(false);
+    pointerParent = pointer->transform()->parent();
+  }
+  if (guide->text) guide->text->SetText(CampaignText(kGuideKeys[0]));
+  guide->button->onClick.RemoveAllListeners();
+  guide->button->gameObject()->SetActive(true);
+  const Ref<Transform> buttonParent = guide->button->transform()->parent();
+  guide->button->transform()->SetParent(guide->frame->transform(), true);
+  guide->button->onClick.AddListener([state] {
+    if (state->step == 1) state->step = 2;
+  });
+  if (!target_) target_ = guide->pointerTarget;
+  const platform::engine::WaitUntil pressedWait(
+      [state, alive] { return !alive() || state->step >= 2; });
+  co_await pressedWait;
+  if (!alive()) co_return;
+
+  // 4. The button goes back; the pointer and the highlights show.
+  guide->button->gameObject()->SetActive(false);
+  guide->button->onClick.RemoveAllListeners();
+  guide->button->transform()->SetParent(buttonParent, true);
+  if (guide->text) guide->text->SetText(CampaignText(kGuideKeys[1]));
+  state->pointerVisible = true;
+  for (const auto& highlight : guide->highlights) {
+    if (highlight) highlight->SetActive(true);
+  }
+  co_yield nullptr;
+  co_yield nullptr;
+
+  // 5. The first entry lifted into the frame: the player chooses it and the panel closes.
+  StartCoroutine(Motion(state));
+  Ref<platform::engine::GameObject> entry;
+  Ref<Transform> entryParent;
+  if (!panel->entries.empty() && panel->entries.front()) {
+    entry = panel->entries.front()->gameObject();
+    entryParent = entry->transform()->parent();
+  }
+  if (guide->switchable) guide->switchable->SetEnabled(false);
+  if (entry) {
+    entry->transform()->SetParent(guide->frame->transform(), true);
+    if (auto rect = entry->transform().As<platform::engine::RectTransform>()) target_ = rect;
+  }
+  if (pointer) pointer->transform()->SetParent(guide->frame->transform(), true);
+  closed_ = panel->Closed.Subscribe([state] {
+    if (state->step == 2) state->step = 3;
+  });
+  const platform::engine::WaitUntil chosenWait(
+      [state, alive] { return !alive() || state->step >= 3; });
+  co_await chosenWait;
+  closed_.Reset();
+  if (!alive()) co_return;
+
+  // 6. The entry goes back (second in its list); a pause before the footer.
+  if (guide->switchable) guide->switchable->SetEnabled(true);
+  if (entry) {
+    entry->transform()->SetParent(entryParent, true);
+    entry->transform()->SetSiblingIndex(1);
+  }
+  state->step = 4;
+  state->pointerVisible = false;
+  co_await platform::engine::WaitForSeconds{kFooterWait};
+  if (!alive()) co_return;
+
+  // 7. The footer control in the frame: the player clicks it.
+  const Ref<Transform> footerParent = guide->footer->transform()->parent();
+  if (pointer) pointer->transform()->SetParent(footerParent, true);
+  guide->footer->transform()->SetParent(guide->frame->transform(), true);
+  if (auto rect = guide->footer->transform().As<platform::engine::RectTransform>()) target_ = rect;
+  std::size_t triggerAt = 0;
+  if (guide->footerTrigger) {
+    triggerAt = guide->footerTrigger->triggers.size();
+    guide->footerTrigger->AddEntry(platform::engine::EventTriggerType::PointerClick,
+                                   [state](platform::engine::BaseEventData&) {
+                                     if (state->step == 4) state->step = 5;
+                                   });
+  }
+  state->pointerVisible = true;
+  guide->footer->SetActive(true);
+  const platform::engine::WaitUntil clickedWait(
+      [state, alive] { return !alive() || state->step >= 5; });
+  co_await clickedWait;
+  if (!alive()) co_return;
+
+  // 8. Everything back where it was; the panel closes with its last guide text.
+  guide->footer->SetActive(false);
+  if (guide->footerTrigger && triggerAt < guide->footerTrigger->triggers.size()) {
+    guide->footerTrigger->triggers.erase(guide->footerTrigger->triggers.begin() +
+                                         static_cast<std::ptrdiff_t>(triggerAt));
+  }
+  guide->footer->transform()->SetParent(footerParent, true);
+  guide->frame->SetActive(false);
+  guide->frame->transform()->SetParent(frameParent, true);
+  panel->Close();
+  if (guide->text) guide->text->SetText(CampaignText(kGuideKeys[2]));
+  if (pointer) pointer->transform()->SetParent(pointerParent, true);
+}
+
+}  // namespace frontend

@@ -1,0 +1,174 @@
+// The walkthrough of a campaign panel: the pointer's motion, the steps that wait for the player,
+// and the controls back where they were at the end.
+#include "frontend/campaign/campaign_walkthrough.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "frontend/app/game_session.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/campaign/campaign_scene.h"
+#include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/panel_entry.h"
+#include "frontend/campaign/prefab_panel.h"
+#include "frontend/ui/popups/hint_queue.h"
+#include "frontend/ui/popups/popup_parts.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/scene_manager.h"
+#include "platform/engine/ui/pointer_event_data.h"
+#include "simulation/campaign/campaign_definition_json.h"
+#include "testing/engine_fixture/canvas_fixture.h"
+#include "testing/level_fixture/level_fixture.h"
+
+namespace frontend {
+namespace {
+
+using platform::engine::GameObject;
+using platform::engine::Ref;
+using platform::engine::Vector3;
+namespace parts = popup_parts;
+
+TEST(TutorialPointerMotionTest, ThePointerGrowsInHalfASecondBobsAndSweepsInItsCycles) {
+  const TutorialPointerMotion motion;
+  // A target from (10, 20) to (14, 60).
+  const std::array<Vector3, 4> corners = {Vector3(10, 20, 0), Vector3(10, 60, 0),
+                                          Vector3(14, 60, 0), Vector3(14, 20, 0)};
+  const float margin = 40.0f * (1.0f - 0.95f) / 2.0f;
+  struct Case {
+    float t;
+    float shown;
+    float x, y, angle, scale;
+  };
+  for (const Case c : {Case{0.0f, 0.0f, 9.0f, 20.0f + margin, -75.0f, 0.0f},
+                       Case{0.625f, 0.25f, 9.9f, 40.0f, -90.0f, 0.5f},
+                       Case{1.25f, 0.5f, 9.0f, 60.0f - margin, -105.0f, 1.0f},
+                       Case{2.5f, 2.0f, 9.0f, 20.0f + margin, -75.0f, 1.0f}}) {
+    SCOPED_TRACE(c.t);
+    const TutorialPointerMotion::Pose pose = motion.At(c.t, c.shown, corners);
+    EXPECT_NEAR(pose.x, c.x, 1e-3f);
+    EXPECT_NEAR(pose.y, c.y, 1e-3f);
+    EXPECT_NEAR(pose.angle, c.angle, 1e-3f);
+    EXPECT_NEAR(pose.scale, c.scale, 1e-4f);
+  }
+  // The bob repeats every 1.25 s, the sweep and the turn every 2.5 s.
+  for (const float t : {0.1f, 0.7f, 1.9f}) {
+    EXPECT_NEAR(motion.At(t, 1, corners).x, motion.At(t + 1.25f, 1, corners).x, 1e-3f);
+    EXPECT_NEAR(motion.At(t, 1, corners).y, motion.At(t + 2.5f, 1, corners).y, 1e-3f);
+    EXPECT_NEAR(motion.At(t, 1, corners).angle, motion.At(t + 2.5f, 1, corners).angle, 1e-3f);
+  }
+}
+
+class CampaignWalkthroughTest : public LevelFixture {
+ protected:
+  void SetUp() override {
+    LevelFixture::SetUp();
+    CopyData("levels/small.json");
+    platform::engine::SceneManager::RegisterScene(SceneLoader::kCampaignScene, BuildCampaignScene);
+    platform::engine::Object::DontDestroyOnLoad(Ref<platform::engine::Object>(
+        platform::engine::CanvasFixture::MakeEventSystem()->gameObject()));
+    GameSession::StartNewGame(
+        std::make_shared<const simulation::CampaignDefinition>(
+            simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json"))),
+        7, std::string());
+    SceneLoader::LaunchDefaultCampaign();
+    StepUntilScene(SceneLoader::kCampaignScene);
+    StepFrames(2);
+    screen = CampaignUI::Instance();
+    ASSERT_NE(screen, nullptr);
+    screen->hintQueue->Items.clear();
+    screen->hintQueue->HideCurrent();
+  }
+
+  // The hub with two entries and a guide layer, and the walkthrough over it.
+  CampaignWalkthrough& Prepare() {
+    PrefabPanel& hub = *screen->Hub();
+    hub.BuildHeader();
+    hub.Clear();
+    hub.clearCallbacks.clear();
+    for (const int32_t id : {10, 11}) {
+      PanelEntryDetails details;
+      details.PrefabKey = PrefabPanel::kEntryKey;
+      details.Id = id;
+      details.Label = "entry " + std::to_string(id);
+      hub.AddEntry(std::move(details));
+    }
+    const Ref<GameObject> layer = parts::Child(hub.gameObject(), "Guide");
+    const Ref<WalkthroughGuide> g = layer->AddComponent<WalkthroughGuide>();
+    g->frame = parts::Child(layer, "Frame");
+    g->button = parts::MakeButton(layer, "Button", {0, 0}, {100, 40}).button;
+    g->text = parts::CentredText(layer, "Text", {0, 60}, {300, 40}, 20);
+    g->footer = parts::Child(layer, "Footer");
+    parts::PlaceCentred(g->footer, {0, -100}, {200, 40});
+    g->footerTrigger = g->footer->AddComponent<platform::engine::EventTrigger>();
+    g->footer->SetActive(false);
+    const Ref<GameObject> target = parts::Child(layer, "Target");
+    parts::PlaceCentred(target, {0, 0}, {50, 50});
+    g->pointerTarget = target->transform().As<platform::engine::RectTransform>();
+    walk = screen->gameObject()->AddComponent<CampaignWalkthrough>();
+    walk->panelKind = CampaignPanel::Kind::Hub;
+    walk->guide = g;
+    pointerHome = parts::Child(screen->gameObject(), "PointerHome");
+    walk->pointer = parts::Child(pointerHome, "Pointer");
+    return *walk;
+  }
+
+  CampaignUI* screen = nullptr;
+  Ref<CampaignWalkthrough> walk;
+  Ref<GameObject> pointerHome;
+};
+
+TEST_F(CampaignWalkthroughTest, EachStepWaitsForThePlayerAndEverythingGoesBackAtTheEnd) {
+  CampaignWalkthrough& w = Prepare();
+  PrefabPanel& hub = *screen->Hub();
+  ASSERT_TRUE(hub.entryContainer);
+  w.Begin();
+  StepFrames(3);
+  ASSERT_TRUE(w.IsRunning());
+  // Another panel opening, or the guide's button, does not move the walkthrough on.
+  screen->Panel(CampaignPanel::Kind::Bank)->Opened.Raise();
+  w.guide->button->onClick.Invoke();
+  StepFrames(3);
+  EXPECT_EQ(w.Step(), 1);
+  EXPECT_FALSE(w.guide->frame->activeInHierarchy());
+  // The player opens the panel: the frame shows with the guide's button in it.
+  hub.Opened.Raise();
+  StepFrames(2);
+  EXPECT_TRUE(w.guide->frame->activeInHierarchy());
+  EXPECT_EQ(w.guide->button->transform()->parent(), w.guide->frame->transform());
+  EXPECT_EQ(w.PointerTarget(), w.guide->pointerTarget);
+  w.guide->button->onClick.Invoke();
+  StepFrames(4);
+  EXPECT_EQ(w.Step(), 2);
+  // The first entry is lifted into the frame; the pointer points at it and grows in.
+  const Ref<GameObject> first = hub.entries.at(0)->gameObject();
+  const Ref<platform::engine::Transform> list = hub.entryContainer;
+  EXPECT_EQ(first->transform()->parent(), w.guide->frame->transform());
+  EXPECT_TRUE(w.PointerVisible());
+  EXPECT_TRUE(w.pointer->activeSelf());
+  StepSeconds(0.6f);
+  EXPECT_NEAR(w.pointer->transform()->localScale().x, 1.0f, 1e-4f);
+  hub.Close();
+  StepUntil([&] { return w.Step() == 4; });
+  EXPECT_EQ(first->transform()->parent(), list);
+  EXPECT_EQ(first->transform()->GetSiblingIndex(), 1);
+  // The footer comes after a pause; its click ends the walkthrough.
+  StepSeconds(1.6f);
+  ASSERT_TRUE(w.guide->footer->activeSelf());
+  ASSERT_EQ(w.guide->footerTrigger->triggers.size(), 1u);
+  platform::engine::BaseEventData click;
+  w.guide->footerTrigger->triggers[0].callback.Invoke(click);
+  StepFrames(3);
+  EXPECT_FALSE(w.IsRunning());
+  EXPECT_EQ(w.Step(), 5);
+  EXPECT_TRUE(w.guide->footerTrigger->triggers.empty());
+  EXPECT_FALSE(w.guide->frame->activeSelf());
+  EXPECT_EQ(w.pointer->transform()->parent(), pointerHome->transform());
+  EXPECT_FALSE(w.pointer->activeSelf());
+  EXPECT_EQ(w.guide->text->text(), CampaignWalkthrough::kGuideKeys[2]);
+}
+
+}  // namespace
+}  // namespace frontend
