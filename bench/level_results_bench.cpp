@@ -10,6 +10,7 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/level/level_end_scene.h"
 #include "frontend/level/level_results_panel.h"
+#include "frontend/ui/popups/popup_prefabs.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/scene_manager.h"
@@ -54,6 +55,8 @@ void BM_LevelResultsPanelFill(benchmark::State& state) {
   EngineConfig config;
   config.userRoot = std::filesystem::temp_directory_path() / "deposits-results-bench";
   Engine engine(config);
+  // The results window places the spending ring from its prefab.
+  frontend::RegisterPopupPrefabs();
   const auto statistics = FortyPeriodsTwelveMarkets();
   frontend::SceneLoader::State().LevelStatistics = statistics;
   Scene scene = SceneManager::GetActiveScene();

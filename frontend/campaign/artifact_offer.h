@@ -26,7 +26,8 @@ struct OfferListRequestArgs {
   std::function<void(std::vector<ArtifactOffer>)> Callback;
 };
 
-// A buy or a sale; the controller has applied it when the event returns.
+// A buy or a sale; the controller has applied it when the event returns, and calls Callback
+// then only if it made the trade.
 struct ArtifactTradeArgs {
   std::function<void()> Callback;
   std::string Key;

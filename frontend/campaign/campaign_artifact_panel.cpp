@@ -251,11 +251,16 @@ void CampaignArtifactPanel::OnOfferClicked(int32_t index) {
   if (offer.Taken) return;
   CampaignUI* screen = CampaignUI::Instance();
   const bool known = campaign && !campaign->Participants.empty();
+  // The controller answers during the event, and only for a trade it made: an offer nobody
+  // traded stays on offer.
+  bool traded = false;
   if (offer.Kind == ArtifactOffer::kBuy && known) {
     if (campaign->Player().Money() < offer.Price) return;
-    if (screen != nullptr && screen->ArtifactBuyRequested.HasSubscribers()) {
-      screen->ArtifactBuyRequested.Raise(ArtifactTradeArgs{[] {}, offer.Key, offer.Price});
+    if (screen != nullptr) {
+      screen->ArtifactBuyRequested.Raise(
+          ArtifactTradeArgs{[&traded] { traded = true; }, offer.Key, offer.Price});
     }
+    if (!traded) return;
     PlayOnce(purchaseSound);
   } else if (offer.Kind == ArtifactOffer::kSell && known) {
     // The last of a full collection is kept.
@@ -263,10 +268,13 @@ void CampaignArtifactPanel::OnOfferClicked(int32_t index) {
       if (statusText) statusText->SetText(CampaignText(kKeepLastKey));
       return;
     }
-    if (PlayerCount(offer.Key) > 0 && screen != nullptr &&
-        screen->ArtifactSellRequested.HasSubscribers()) {
-      screen->ArtifactSellRequested.Raise(ArtifactTradeArgs{[] {}, offer.Key, offer.Price});
+    if (PlayerCount(offer.Key) > 0 && screen != nullptr) {
+      screen->ArtifactSellRequested.Raise(
+          ArtifactTradeArgs{[&traded] { traded = true; }, offer.Key, offer.Price});
     }
+    if (!traded) return;
+  } else {
+    return;
   }
   offer.Taken = true;
   const std::size_t slot = static_cast<std::size_t>(index);

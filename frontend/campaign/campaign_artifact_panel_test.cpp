@@ -164,5 +164,24 @@ TEST_F(CampaignArtifactPanelTest,
   EXPECT_TRUE(panel.claimButton->activeSelf());
 }
 
+// An offer the controller did not trade stays on offer: a sale of an artifact not held, and a
+// buy the controller refuses (its deal is no longer open in the saved game).
+TEST_F(CampaignArtifactPanelTest, AnOfferThatWasNotTradedStaysOnOffer) {
+  using D = simulation::ArtifactDeal;
+  Player().SetMoney(1000);
+  Player().ArtifactCounts = {{"lamp", 1}};
+  Panel& panel =
+      OpenWindow({Deal("compass", 200, D::TraderBuys), Deal("lamp", 100, D::TraderSells)});
+  Campaign().ArtifactDeals[1].Taken = true;
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    panel.OnOfferClicked(static_cast<int32_t>(i));
+    EXPECT_FALSE((*panel.offers)[i].Taken);
+    EXPECT_TRUE(panel.offerSlots[i].Root->activeSelf());
+  }
+  EXPECT_EQ(Player().Money(), 1000);
+  EXPECT_EQ(Player().ArtifactCounts.at("lamp"), 1);
+}
+
 }  // namespace
 }  // namespace frontend

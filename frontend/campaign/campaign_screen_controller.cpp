@@ -94,12 +94,10 @@ void CampaignScreenController::Subscribe() {
         if (r.Callback) r.Callback(ArtifactOffers());
       });
   subscriptions_[10] = screen_.ArtifactBuyRequested.Subscribe([this](const ArtifactTradeArgs& r) {
-    BuyArtifact(r.Key, r.Price);
-    if (r.Callback) r.Callback();
+    if (BuyArtifact(r.Key, r.Price) && r.Callback) r.Callback();
   });
   subscriptions_[11] = screen_.ArtifactSellRequested.Subscribe([this](const ArtifactTradeArgs& r) {
-    SellArtifact(r.Key, r.Price);
-    if (r.Callback) r.Callback();
+    if (SellArtifact(r.Key, r.Price) && r.Callback) r.Callback();
   });
   subscriptions_[12] =
       screen_.OfferPurchaseRequested.Subscribe([this, answer](const OfferRequest& r) {
