@@ -370,7 +370,8 @@ void BuildLevelDeveloperTools(const Ref<GameObject>& level,
   const Ref<LevelDebugPanel> panel = canvas->AddComponent<LevelDebugPanel>();
   panel->Level = script;
   const Ref<LevelDebugPanel> self = panel;
-  DevButton(canvas, "Open", names::kOpenKey, {-900.0f, 500.0f}, {100.0f, 54.0f})
+  // Bottom left: the top left holds the pause button.
+  DevButton(canvas, "Open", names::kOpenKey, {-900.0f, -500.0f}, {100.0f, 54.0f})
       ->onClick.AddListener([self] { self->TogglePanel(); });
 
   const Ref<GameObject> body = parts::Child(canvas, "Panel");
