@@ -1,6 +1,8 @@
 // The account lists filling and ordering 300 rows: 100 requests, 100 notices and 100 online
-// campaigns of mixed kinds and times, made into rows, sorted and counted (the panel's reply
-// handling without the requests). The budget is 2 ms for the whole.
+// campaigns of mixed kinds and times, made into rows (with their online entries), sorted and
+// counted (the panel's reply handling without the requests). The budget is 2 ms for the whole.
+// BM_AccountListsFillAndOrder300 is a refresh: the last fill's rows leave through the panel and
+// are reused; BM_AccountListsFirstFill300 the first fill, every row made anew.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -17,7 +19,7 @@ namespace {
 using namespace platform::engine;
 using namespace frontend;
 
-void BM_AccountListsFillAndOrder300(benchmark::State& state) {
+void AccountListsFill300(benchmark::State& state, bool reuseRows) {
   const auto user = std::filesystem::temp_directory_path() / "deposits-account-lists-bench";
   EngineConfig config;
   config.dataRoot = testing_support::SourcePath("data");
@@ -41,8 +43,13 @@ void BM_AccountListsFillAndOrder300(benchmark::State& state) {
   for (int32_t i = 0; i < 100; ++i) {
     AccountRequest r{i, {{0, "me", i % 3 == 0, false}, {i + 1000, "other", false, i % 7 == 0}}, {}};
     (i % 2 == 0 ? requests.first : requests.second).push_back(r);
-    notices.push_back({1000 + i, i % 2 == 0, i % 3 == 0,
-                       now - (i % 10) * base::DateTime::TicksPerDay, "", i % 4});
+    notices.push_back({1000 + i,
+                       i % 2 == 0,
+                       i % 3 == 0,
+                       now - (i % 10) * base::DateTime::TicksPerDay,
+                       "",
+                       i % 4,
+                       {}});
     AccountCampaign c;
     c.id = 2000 + i;
     c.time = now - (i % 9) * base::DateTime::TicksPerDay;
@@ -58,17 +65,25 @@ void BM_AccountListsFillAndOrder300(benchmark::State& state) {
     panel->ReorderAndCount();
     benchmark::DoNotOptimize(panel->Rows.data());
     state.PauseTiming();
-    // The rows go as the next refresh removes them; the frame destroys them.
-    for (const auto& ref : panel->Rows) {
-      if (ref.row) GameObject::Destroy(ref.row->gameObject());
+    if (reuseRows) {
+      // The rows leave as the next refresh removes them, kept for its fill.
+      panel->ClearRows();
+    } else {
+      for (const auto& ref : panel->Rows) {
+        if (ref.row) GameObject::Destroy(ref.row->gameObject());
+      }
+      panel->Rows.clear();
     }
-    panel->Rows.clear();
     engine.Step(1.0 / 60);
     state.ResumeTiming();
   }
   std::error_code ec;
   std::filesystem::remove_all(user, ec);
 }
+void BM_AccountListsFillAndOrder300(benchmark::State& state) { AccountListsFill300(state, true); }
 BENCHMARK(BM_AccountListsFillAndOrder300)->Unit(benchmark::kMicrosecond);
+
+void BM_AccountListsFirstFill300(benchmark::State& state) { AccountListsFill300(state, false); }
+BENCHMARK(BM_AccountListsFirstFill300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "frontend/ui/menus/account_lists.h"
 
 #include <limits>
+#include <stdexcept>
 
 #include "base/date_time.h"
 #include "frontend/app/online_service_protocol.h"
@@ -86,6 +87,20 @@ std::set<int32_t> ToSet(const nlohmann::json& list) {
   return ids;
 }
 
+// The entry's record of a list record; out-of-range entry members leave the entry at its
+// defaults, so that the row still shows what the list reads.
+template <class Record>
+Record ListEntryRecord(const nlohmann::json& item, int32_t id) {
+  Record record;
+  try {
+    record = Record::FromJson(item);
+  } catch (const std::invalid_argument&) {
+    record = Record();
+  }
+  record.id = id;
+  return record;
+}
+
 }  // namespace
 
 AccountCampaignSettings AccountCampaignSettings::FromJson(const nlohmann::json& record) {
@@ -102,7 +117,8 @@ std::vector<AccountNotice> AccountNotice::FromJson(const std::vector<nlohmann::j
     const std::optional<int32_t> id = Int32(item, L::kId);
     if (!id) continue;
     notices.push_back({*id, Bool(item, L::kF1), Bool(item, L::kF2), Ticks(item, L::kTime),
-                       Text(item, L::kPicture), Int32(item, L::kCategory).value_or(0)});
+                       Text(item, L::kPicture), Int32(item, L::kCategory).value_or(0),
+                       ListEntryRecord<OnlineEventRecord>(item, *id)});
   }
   return notices;
 }
@@ -127,6 +143,7 @@ std::vector<AccountCampaign> AccountCampaign::FromJson(const std::vector<nlohman
       c.members.push_back({Int32(m, L::kUserId).value_or(0), Int32(m, L::kFirst).value_or(0),
                            Int32(m, L::kSecond).value_or(0), Int32(m, L::kThird).value_or(0)});
     }
+    c.entry = ListEntryRecord<OnlineCampaignRecord>(item, *id);
     campaigns.push_back(std::move(c));
   }
   return campaigns;

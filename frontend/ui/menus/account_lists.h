@@ -11,7 +11,10 @@
 //   if (d.shown) ... row of kind d.kind ...
 //
 // Record members are OnlineServiceProtocol::Json::Lists's names; a missing member keeps its
-// default, and ids outside the 32-bit range are dropped.
+// default, and ids outside the 32-bit range are dropped. A notice is also a timed online event
+// and a campaign an online campaign of the menus' entries: the same record carries the entry's
+// members too (OnlineEntryJson), read into `entry` (which keeps its defaults, with the list's
+// id, when they are out of range).
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -19,6 +22,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "frontend/ui/menus/online_entry_records.h"
 
 namespace frontend {
 
@@ -58,6 +63,8 @@ struct AccountNotice {
   int64_t time = 0;  // ticks
   std::string picture;
   int32_t category = 0;
+  // The event's entry (OnlineEventEntry).
+  OnlineEventRecord entry;
   static std::vector<AccountNotice> FromJson(const std::vector<nlohmann::json>& list);
 };
 
@@ -81,6 +88,8 @@ struct AccountCampaign {
   bool waiting = false;
   int32_t category = 0;
   std::vector<AccountCampaignMember> members;
+  // The campaign's entry (OnlineCampaignEntry).
+  OnlineCampaignRecord entry;
   static std::vector<AccountCampaign> FromJson(const std::vector<nlohmann::json>& list);
 };
 

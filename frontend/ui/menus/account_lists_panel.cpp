@@ -16,6 +16,9 @@
 #include "frontend/core/localization.h"
 #include "frontend/core/platform_helpers.h"
 #include "frontend/ui/menus/account_panel.h"
+#include "frontend/ui/menus/online_campaign_entry.h"
+#include "frontend/ui/menus/online_entry_list.h"
+#include "frontend/ui/menus/online_event_entry.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/toggle_option.h"
 #include "simulation/campaign/campaign_definition.h"
@@ -136,10 +139,7 @@ int64_t AccountListsPanel::NowTicks() const {
 
 Promise<> AccountListsPanel::Refresh() {
   if (PendingRequests != 0) return Promise<>::Resolved();
-  for (const RowRef& ref : Rows) {
-    if (ref.row) GameObject::Destroy(ref.row->gameObject());
-  }
-  Rows.clear();
+  ClearRows();
   Counts = {};
   if (BusyMark) BusyMark->SetActive(true);
   PendingRequests = 3;
@@ -200,16 +200,97 @@ void AccountListsPanel::SelectOptionAndRefresh() {
   RefreshAndForget();
 }
 
+AccountListsPanel::RowFamily AccountListsPanel::FamilyOf(int32_t kind) {
+  switch (kind) {
+    case 2:
+    case 4:
+    case 8:
+      return kNoticeRows;
+    case 1:
+    case 3:
+    case 7:
+      return kCampaignRows;
+    default:
+      return kRequestRows;
+  }
+}
+
+void AccountListsPanel::ReleaseRow(const RowRef& ref) {
+  // A row whose entry left its campaign is gone already.
+  if (!ref.row) return;
+  ref.row->gameObject()->SetActive(false);
+  pools_[FamilyOf(ref.kind)].push_back(ref.row);
+}
+
+void AccountListsPanel::ClearRows() {
+  for (const RowRef& ref : Rows) ReleaseRow(ref);
+  Rows.clear();
+}
+
 void AccountListsPanel::RemoveRows(std::initializer_list<int32_t> kinds) {
-  std::erase_if(Rows, [&kinds](const RowRef& ref) {
+  std::erase_if(Rows, [this, &kinds](const RowRef& ref) {
     if (std::find(kinds.begin(), kinds.end(), ref.kind) == kinds.end()) return false;
-    if (ref.row) GameObject::Destroy(ref.row->gameObject());
+    ReleaseRow(ref);
     return true;
   });
 }
 
-Ref<AccountListRow> AccountListsPanel::NewRow() {
+Ref<AccountListRow> AccountListsPanel::NewRow(RowFamily family) {
+  std::vector<Ref<AccountListRow>>& pool = pools_[family];
+  while (!pool.empty()) {
+    const Ref<AccountListRow> row = pool.back();
+    pool.pop_back();
+    if (!row) continue;
+    // What the last fill left on it.
+    row->Kind = 0;
+    row->Time = 0;
+    row->Attention = false;
+    row->ItemId = 0;
+    row->ItemName.clear();
+    row->Category = 0;
+    row->Rounds = 0;
+    row->Settings.reset();
+    row->Open = nullptr;
+    if (row->Label) row->Label->SetText(std::string());
+    if (row->StageLabel) row->StageLabel->SetText(std::string());
+    if (family == kRequestRows) {
+      if (row->FirstButton) row->FirstButton->onClick.RemoveAllListeners();
+      if (row->SecondButton) row->SecondButton->onClick.RemoveAllListeners();
+    }
+    row->gameObject()->SetActive(true);
+    return row;
+  }
   return MakeRow(RowContainer ? RowContainer : gameObject());
+}
+
+Ref<OnlineEntryList> AccountListsPanel::EntryList() {
+  if (!Entries) Entries = gameObject()->GetComponent<OnlineEntryList>();
+  if (!Entries) Entries = gameObject()->AddComponent<OnlineEntryList>();
+  if (!entriesWired_) {
+    entriesWired_ = true;
+    const Ref<AccountListsPanel> self(this);
+    const auto rowOf = [](const Ref<GameObject>& go) {
+      return go ? go->GetComponent<AccountListRow>() : Ref<AccountListRow>();
+    };
+    Entries->showItemTooltip = [self, rowOf](const Ref<GameObject>& go, const std::string&) {
+      if (self) self->ShowForItem(rowOf(go), go).ThenOrReport();
+    };
+    Entries->hideSimpleTooltip = [self] {
+      if (self) self->HideSimple();
+    };
+    Entries->showAltTooltip = [self, rowOf](const Ref<GameObject>& go, const std::string&) {
+      // ShowAlt reports its own failures.
+      if (self) static_cast<void>(self->ShowAlt(rowOf(go), go));
+    };
+    Entries->hideDetailedTooltip = [self] {
+      if (self) self->HideAlt();
+    };
+    Entries->showAnimated = [self] { return self ? self->Refresh() : Promise<>::Resolved(); };
+    Entries->returnLists = self;
+  }
+  Entries->busyOverlay = BusyMark;
+  Entries->entryParent = RowContainer;
+  return Entries;
 }
 
 void AccountListsPanel::OnRequests(const AccountRequestLists& lists) {
@@ -221,7 +302,7 @@ void AccountListsPanel::OnRequests(const AccountRequestLists& lists) {
       if (answered.contains(request.id)) continue;
       const AccountRowDecision d = ClassifyRequest(request, userId, Filters, Counts);
       if (!d.shown) continue;
-      const Ref<AccountListRow> row = NewRow();
+      const Ref<AccountListRow> row = NewRow(kRequestRows);
       row->Kind = d.kind;
       row->ItemId = request.id;
       row->Settings = request.settings;
@@ -279,10 +360,11 @@ void AccountListsPanel::OnNotices(const std::vector<AccountNotice>& notices) {
   for (const AccountNotice& n : notices) present.insert(n.id);
   AccountListMarks::Prune(Marks.seenNotices, present);
   const int64_t now = NowTicks();
+  const Ref<OnlineEntryList> entries = EntryList();
   for (const AccountNotice& notice : notices) {
     const AccountRowDecision d = ClassifyNotice(notice, Marks, now, Filters, Counts);
     if (!d.shown) continue;
-    const Ref<AccountListRow> row = NewRow();
+    const Ref<AccountListRow> row = NewRow(kNoticeRows);
     row->Kind = d.kind;
     row->Time = notice.time;
     row->ItemId = notice.id;
@@ -296,6 +378,14 @@ void AccountListsPanel::OnNotices(const std::vector<AccountNotice>& notices) {
       self->Marks.seenNotices.insert(id);
       self->Marks.Save();
     };
+    Ref<OnlineEventEntry> entry = row->GetComponent<OnlineEventEntry>();
+    if (!entry) {
+      entry = row->gameObject()->AddComponent<OnlineEventEntry>();
+      entry->mainButton = row->FirstButton;
+      entry->statusText = row->StageLabel;
+      entry->picture = row->Icon;
+    }
+    entry->Setup(entries, notice.entry);
     Rows.push_back({row, d.kind, notice.time});
   }
   ReorderAndCount();
@@ -352,7 +442,7 @@ void AccountListsPanel::AddCampaignRow(const AccountCampaign& campaign, int32_t 
   const AccountRowDecision d =
       ClassifyCampaign(campaign, rounds, userId, Marks, NowTicks(), Filters, Counts);
   if (!d.shown) return;
-  const Ref<AccountListRow> row = NewRow();
+  const Ref<AccountListRow> row = NewRow(kCampaignRows);
   // A campaign past its last round shows its end state.
   const int32_t kind =
       campaign.round >= 2 && rounds < campaign.round ? (d.attention ? 1 : 7) : d.kind;
@@ -365,6 +455,13 @@ void AccountListsPanel::AddCampaignRow(const AccountCampaign& campaign, int32_t 
   row->Rounds = rounds;
   if (row->Label) row->Label->SetText(campaign.name);
   if (row->StageLabel) row->StageLabel->SetText(std::move(stageLabel));
+  Ref<OnlineCampaignEntry> entry = row->GetComponent<OnlineCampaignEntry>();
+  if (!entry) {
+    entry = row->gameObject()->AddComponent<OnlineCampaignEntry>();
+    entry->mainButton = row->FirstButton;
+    entry->picture = row->Icon;
+  }
+  entry->Setup(EntryList(), campaign.entry, d.attention);
   Rows.push_back({row, kind, campaign.time});
 }
 

@@ -8,7 +8,12 @@
 //   lists->SetOlderItemsView(true);             // campaigns older than a week, no requests
 //   lists->ShowForItem(row, anchor);            // a campaign row's settings tooltip
 //
-// Rows are AccountListRow objects under RowContainer, made by MakeRow (a plain row by default).
+// Rows are AccountListRow objects under RowContainer, made by MakeRow (a plain row by default)
+// and kept for the next fill when they leave the list (hidden, one pool per list), so that a
+// refresh reuses them. A notice row is also a timed online event's entry (OnlineEventEntry) and
+// a campaign row an online campaign's entry (OnlineCampaignEntry), set up with the record's
+// entry members; their list view (Entries) shows the panel's busy mark and tooltips, and its
+// show animation is Refresh.
 // Requests and notices come from the online service (GetPathW, GetListB2), campaigns from
 // GetListC with their definitions (DefinitionSource: the shared versioned-file cache by
 // default). A campaign reply that a newer campaign request has overtaken is dropped. The marks
@@ -41,6 +46,7 @@ class CampaignDefinition;
 namespace frontend {
 
 class AccountPanel;
+class OnlineEntryList;
 class ToggleOption;
 
 // One row of the account lists.
@@ -122,6 +128,9 @@ class AccountListsPanel final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::Text> CountAText;
   platform::engine::Ref<platform::engine::Text> CountBText;
   platform::engine::Ref<platform::engine::Text> CountCText;
+  // The list view of the rows' online entries, on this object (made when first needed; its
+  // tooltips, show animation, busy overlay and entry parent are the panel's).
+  platform::engine::Ref<OnlineEntryList> Entries;
   // Makes a row under the container; by default a label and two buttons.
   std::function<platform::engine::Ref<AccountListRow>(
       const platform::engine::Ref<platform::engine::GameObject>& container)>
@@ -176,6 +185,12 @@ class AccountListsPanel final : public platform::engine::MonoBehaviour {
 
   // ---- Lists ----
   Promise<> Refresh();
+  // Every row leaves the list (Refresh's first step); their objects wait hidden for the next
+  // fill.
+  void ClearRows();
+  // The entries' list view, made on this object when missing and following the busy mark and
+  // the row container.
+  platform::engine::Ref<OnlineEntryList> EntryList();
   void RefreshAndForget();
   void SetOlderItemsView(bool on);
   void SetSecondView(bool on) { SecondView = on; }
@@ -210,8 +225,12 @@ class AccountListsPanel final : public platform::engine::MonoBehaviour {
   void Start() override;
 
  private:
+  // The row pools: requests, notices, campaigns.
+  enum RowFamily : std::size_t { kRequestRows, kNoticeRows, kCampaignRows, kRowFamilies };
+  static RowFamily FamilyOf(int32_t kind);
   void RemoveRows(std::initializer_list<int32_t> kinds);
-  platform::engine::Ref<AccountListRow> NewRow();
+  void ReleaseRow(const RowRef& ref);
+  platform::engine::Ref<AccountListRow> NewRow(RowFamily family);
   void AnswerRequest(int32_t list, int32_t answer, int32_t requestId);
   void FinishRequest();
   void Place(const platform::engine::Ref<platform::engine::GameObject>& root,
@@ -219,6 +238,9 @@ class AccountListsPanel final : public platform::engine::MonoBehaviour {
   void FillRatings(const AccountDefinitionEntry& entry, const int32_t (&statistics)[4]);
   const AccountDefinitionEntry* FindDefinition(const std::string& name) const;
   int64_t NowTicks() const;
+
+  std::vector<platform::engine::Ref<AccountListRow>> pools_[kRowFamilies];
+  bool entriesWired_ = false;
 };
 
 }  // namespace frontend

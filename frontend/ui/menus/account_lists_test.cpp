@@ -1,5 +1,6 @@
 // The account lists: the counting and filter rules as tables, and the panel over the loopback
-// service (refresh, answers, stale replies, order, tooltips).
+// service (refresh, answers, stale replies, order, tooltips, the rows' online entries, empty
+// and refused lists, rows reused by the next refresh).
 #include "frontend/ui/menus/account_lists.h"
 
 #include <fstream>
@@ -11,6 +12,10 @@
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
 #include "frontend/ui/menus/account_lists_panel.h"
+#include "frontend/ui/menus/collection_panel.h"
+#include "frontend/ui/menus/online_campaign_entry.h"
+#include "frontend/ui/menus/online_entry_list.h"
+#include "frontend/ui/menus/online_event_entry.h"
 #include "frontend/ui/widgets/test_language.h"
 #include "simulation/campaign/campaign_definition.h"
 #include "simulation/campaign/campaign_definition_json.h"
@@ -104,7 +109,7 @@ TEST(AccountListRules, NoticesByFlagsAgeAndToggles) {
     AccountListMarks marks;
     if (k.seen) marks.seenNotices.insert(5);
     AccountListCounts counts;
-    const AccountNotice notice{5, k.f1, k.f2, kNow - k.age, "", 0};
+    const AccountNotice notice{5, k.f1, k.f2, kNow - k.age, "", 0, {}};
     const AccountRowDecision d = ClassifyNotice(notice, marks, kNow, k.filters, counts);
     EXPECT_EQ(d.shown, k.shown);
     EXPECT_EQ(d.kind, k.kind);
@@ -288,7 +293,8 @@ class AccountListsPanelTest : public CanvasTest {
     for (int32_t i = 0; i < rows->childCount(); ++i) {
       const Ref<AccountListRow> row =
           rows->GetChild(i)->gameObject()->GetComponent<AccountListRow>();
-      if (row) ids.push_back(row->ItemId);
+      // Rows that left the list wait hidden for the next fill.
+      if (row && row->gameObject()->activeSelf()) ids.push_back(row->ItemId);
     }
     return ids;
   }
@@ -330,6 +336,123 @@ TEST_F(AccountListsPanelTest, AnAnswerPostsToItsListsPathAndReloads) {
   Settle();
   EXPECT_EQ(social.Answers(), (std::vector<std::pair<std::string, int32_t>>{{"b4", 40}}));
   EXPECT_EQ(ShownIds(), (std::vector<int32_t>{30}));
+}
+
+TEST_F(AccountListsPanelTest, CampaignAndNoticeRowsAreTheOnlineEntriesOfTheirRecords) {
+  nlohmann::json campaign = Campaign(10, kNow - kDay, false);
+  campaign[std::string(OnlineEntryJson::kDefinition)] = "def";
+  campaign[std::string(OnlineEntryJson::kKind)] = 3;
+  campaign[std::string(OnlineEntryJson::kParticipants)] = {
+      {{OnlineEntryJson::kUserId, 2}, {OnlineEntryJson::kName, "Bea"}}};
+  social.AddCampaign(campaign);
+  social.AddNotice({{L::kId, 20},
+                    {L::kF1, false},
+                    {L::kF2, true},
+                    {L::kTime, kNow - kDay},
+                    {OnlineEntryJson::kFinished, true},
+                    {OnlineEntryJson::kBase, "/events"}});
+  social.Install();
+  server.SetReply("GET", "/events/levels/20",
+                  testing_support::ScriptedReply::Status(
+                      200, R"({"items":[{"userId":1,"index":0,"key":300}]})"));
+  panel->Refresh().ThenOrReport();
+  Settle();
+  ASSERT_EQ(ShownIds(), (std::vector<int32_t>{10, 20}));
+  const Ref<Transform> rows = panel->RowContainer->transform();
+  const Ref<OnlineCampaignEntry> campaignEntry =
+      rows->GetChild(0)->gameObject()->GetComponent<OnlineCampaignEntry>();
+  ASSERT_TRUE(campaignEntry);
+  EXPECT_EQ(campaignEntry->list, panel->Entries);
+  EXPECT_EQ(campaignEntry->record.id, 10);
+  EXPECT_EQ(campaignEntry->record.definition, "def");
+  ASSERT_EQ(campaignEntry->record.participants.size(), 1u);
+  EXPECT_EQ(campaignEntry->record.participants[0].name, "Bea");
+  EXPECT_TRUE(campaignEntry->FollowsRenames());
+  const Ref<OnlineEventEntry> eventEntry =
+      rows->GetChild(1)->gameObject()->GetComponent<OnlineEventEntry>();
+  ASSERT_TRUE(eventEntry);
+  EXPECT_EQ(eventEntry->record.id, 20);
+  EXPECT_TRUE(eventEntry->record.finished);
+  // The finished event's row opens its results over the lists, behind the busy mark.
+  rows->GetChild(1)->gameObject()->GetComponent<AccountListRow>()->FirstButton->onClick.Invoke();
+  EXPECT_TRUE(panel->BusyMark->activeSelf());
+  for (int i = 0; i < 600 && !eventEntry->ResultView(); ++i) {
+    StepFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const Ref<CollectionPanel> results = eventEntry->ResultView();
+  ASSERT_TRUE(results);
+  EXPECT_EQ(results->transform()->parent(), panel->transform());
+  Settle();
+  EXPECT_FALSE(panel->BusyMark->activeSelf());
+}
+
+TEST_F(AccountListsPanelTest, EmptyAndRefusedListsLeaveNoRowsAndNoBusyMark) {
+  struct Case {
+    const char* name;
+    bool refused;
+  };
+  for (const Case& k : {Case{"empty", false}, Case{"refused", true}}) {
+    SCOPED_TRACE(k.name);
+    social.Install();
+    if (k.refused) {
+      const auto refusal = testing_support::ScriptedReply::Status(403, R"({"error":"refused"})");
+      for (std::string_view path :
+           {OnlineServiceProtocol::kPathW, OnlineServiceProtocol::kListCPath,
+            OnlineServiceProtocol::kListB2Path}) {
+        server.QueueReply("GET", "/b" + std::string(path), refusal);
+      }
+    }
+    bool failed = false;
+    panel->Refresh()
+        .Then([] {}, [&failed](const std::exception_ptr&) { failed = true; })
+        .ThenOrReport();
+    Settle();
+    EXPECT_TRUE(panel->Rows.empty());
+    EXPECT_EQ(ShownIds(), std::vector<int32_t>{});
+    EXPECT_FALSE(panel->BusyMark->activeSelf());
+    EXPECT_EQ(panel->PendingRequests, 0);
+    // A refused campaign list fails the refresh; the request and notice lists are only logged.
+    EXPECT_EQ(failed, k.refused);
+  }
+}
+
+TEST_F(AccountListsPanelTest, TheNextRefreshReusesTheRowsWithNothingOfTheirLastFill) {
+  social.SetCampaignRequests({Request(30)}, nlohmann::json::array());
+  social.AddCampaign(Campaign(10, kNow - kDay, false));
+  social.Install();
+  panel->Refresh().ThenOrReport();
+  Settle();
+  ASSERT_EQ(ShownIds(), (std::vector<int32_t>{30, 10}));
+  const Ref<GameObject> requestRow = panel->Rows[0].row->gameObject();
+  const Ref<GameObject> campaignRow = panel->Rows[1].row->gameObject();
+  // The settings tooltip cached the campaign's settings on its row.
+  panel->Rows[1].row->Settings = AccountCampaignSettings{};
+
+  social.SetCampaignRequests({Request(31)}, nlohmann::json::array());
+  nlohmann::json campaign = Campaign(11, kNow - kDay, false);
+  campaign[std::string(OnlineEntryJson::kDefinition)] = "second";
+  social.AddCampaign(campaign);
+  panel->Refresh().ThenOrReport();
+  Settle();
+  // Campaign 10 is still on the service: its row and the new one's, one of them reused.
+  ASSERT_EQ(ShownIds().size(), 3u);
+  EXPECT_EQ(panel->Rows[0].row->gameObject(), requestRow);
+  EXPECT_EQ(panel->Rows[0].row->ItemId, 31);
+  bool reused = false;
+  for (const auto& ref : panel->Rows) {
+    if (ref.row->gameObject() != campaignRow) continue;
+    reused = true;
+    EXPECT_FALSE(ref.row->Settings);
+    const Ref<OnlineCampaignEntry> entry = ref.row->GetComponent<OnlineCampaignEntry>();
+    EXPECT_EQ(entry->record.id, ref.row->ItemId);
+  }
+  EXPECT_TRUE(reused);
+  EXPECT_EQ(panel->RowContainer->transform()->childCount(), 3);
+  // The reused row answers its new request only.
+  panel->Rows[0].row->FirstButton->onClick.Invoke();
+  Settle();
+  EXPECT_EQ(social.Answers(), (std::vector<std::pair<std::string, int32_t>>{{"b1", 31}}));
 }
 
 TEST_F(AccountListsPanelTest, AStaleCampaignReplyIsDropped) {

@@ -8,10 +8,13 @@
 #include "frontend/ui/menus/account_panel.h"
 #include "frontend/ui/menus/challenge_screen.h"
 #include "frontend/ui/menus/leaderboard_panel.h"
+#include "frontend/ui/menus/online_campaign_entry.h"
 #include "frontend/ui/menus/online_campaign_setup.h"
+#include "frontend/ui/menus/online_entry_list.h"
 #include "frontend/ui/menus/online_users_panel.h"
 #include "frontend/ui/menus/profile_editor_panel.h"
 #include "frontend/ui/menus/video_guide_panel.h"
+#include "frontend/ui/popups/confirm_dialog.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/back_key_panel.h"
 #include "frontend/ui/widgets/keyed_text.h"
@@ -81,6 +84,18 @@ void BuildAccountLists(const Ref<AccountPanel>& panel) {
   lists->CountAText = parts::CentredText(section, "CountA", {-520, 360}, {120, 40}, 26);
   lists->CountBText = parts::CentredText(section, "CountB", {-400, 360}, {120, 40}, 26);
   lists->CountCText = parts::CentredText(section, "CountC", {-280, 360}, {120, 40}, 26);
+  // The rows' online entries: in the removal mode a campaign's row asks to leave it.
+  const Ref<OnlineEntryList> entries = section->AddComponent<OnlineEntryList>();
+  lists->Entries = entries;
+  const Ref<GameObject> dialog = BuildConfirmDialogPrefab();
+  dialog->transform()->SetParent(section->transform(), false);
+  parts::StretchOver(dialog);
+  dialog->SetActive(false);
+  entries->confirmDialog = dialog->GetComponent<ConfirmDialog>();
+  const Ref<GameObject> leave = Button(section, "Leave", {560, 360}, [entries] {
+    if (entries) entries->removalMode = !entries->removalMode;
+  });
+  Label(leave, OnlineCampaignEntry::kLeaveConfirmKey);
   const Ref<AccountListsPanel> weak = lists;
   panel->MainSection->Refresh = [weak] { return weak ? weak->Refresh() : Promise<>::Resolved(); };
   panel->MainSection->EntryCount = [weak] { return weak ? weak->RowCount() : 0; };

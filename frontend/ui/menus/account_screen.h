@@ -7,6 +7,7 @@
 //   Account/Name                       the signed-in user's name
 //   Account/Buttons/Lists, Friends, NewCampaign, Profile, Logout
 //   Account/Entries/Main, Friends, Page, Three, Four   the sections (one shows at a time)
+//   Account/Entries/Main/Leave         the online campaigns' removal mode, on and off
 //   Account/Back
 //
 //   Ref<GameObject> screen = BuildAccountScreen(menuRoot);   // hidden until shown
