@@ -14,7 +14,7 @@
 namespace simulation {
 namespace {
 
-ArtifactDefinition Artifact(std::string key, float held, float unheld, float step = 0.0f) {
+ArtifactDefinition PricedArtifact(std::string key, float held, float unheld, float step = 0.0f) {
   ArtifactDefinition artifact;
   artifact.Key = std::move(key);
   artifact.HeldPriceMin = held;
@@ -50,7 +50,7 @@ TEST(ArtifactDealsTest, RedrawsEndWhenEveryDealIsRejected) {
       {"held twice: one distinct deal", {{"lamp", 2}}, 1.0f, 1},
       {"a chance of 0 rejects nothing", {{"lamp", 1}}, 0.0f, 3},
   };
-  const std::vector<ArtifactDefinition> artifacts = {Artifact("lamp", 800, 1200)};
+  const std::vector<ArtifactDefinition> artifacts = {PricedArtifact("lamp", 800, 1200)};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     const std::vector<ArtifactDeal> deals =
@@ -68,8 +68,9 @@ TEST(ArtifactDealsTest, RedrawsEndWhenEveryDealIsRejected) {
 }
 
 TEST(ArtifactDealsTest, RepeatsAreRejectedOnlyAtTheirChance) {
-  const std::vector<ArtifactDefinition> artifacts = {
-      Artifact("lamp", 800, 1200), Artifact("relic", 300, 500), Artifact("coin", 50, 90)};
+  const std::vector<ArtifactDefinition> artifacts = {PricedArtifact("lamp", 800, 1200),
+                                                     PricedArtifact("relic", 300, 500),
+                                                     PricedArtifact("coin", 50, 90)};
   // With the chance 1.0 every kind-and-key pair appears once.
   const std::vector<ArtifactDeal> distinct =
       Campaign::GenerateArtifactDeals(3, Pointers(artifacts), {}, kTraders, 5, 1.0f);
@@ -107,7 +108,7 @@ TEST(ArtifactDealsTest, PricesAreTruncatedThenRoundedToTheStep) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Price);
-    const std::vector<ArtifactDefinition> artifacts = {Artifact("lamp", 0, c.Price, c.Step)};
+    const std::vector<ArtifactDefinition> artifacts = {PricedArtifact("lamp", 0, c.Price, c.Step)};
     const std::vector<ArtifactDeal> deals =
         Campaign::GenerateArtifactDeals(1, Pointers(artifacts), {}, kTraders, 3, 0.0f);
     ASSERT_EQ(deals.size(), 1u);
@@ -116,7 +117,7 @@ TEST(ArtifactDealsTest, PricesAreTruncatedThenRoundedToTheStep) {
 }
 
 TEST(ArtifactDealsTest, EdgesOfTheInputs) {
-  const std::vector<ArtifactDefinition> artifacts = {Artifact("lamp", 800, 1200)};
+  const std::vector<ArtifactDefinition> artifacts = {PricedArtifact("lamp", 800, 1200)};
   EXPECT_THROW(Campaign::GenerateArtifactDeals(2, {}, {}, kTraders, 1, 0.5f),
                std::invalid_argument);
   EXPECT_TRUE(

@@ -48,7 +48,7 @@ CampaignDefinition::Caches& CampaignDefinition::CacheSlot::Get() {
 
 namespace {
 
-constexpr std::string_view kLoggerName = "CampaignDefinition";
+constexpr std::string_view kDefinitionLoggerName = "CampaignDefinition";
 
 int64_t PositionCount(const Stage& stage) {
   return static_cast<int64_t>(stage.LevelPositions.size());
@@ -308,7 +308,7 @@ LoanInterest CampaignDefinition::GetLoanInterest(std::span<const PricedOffer* co
     if (offer == nullptr || offer->TemplateId.find(LoanOfferMarker) == std::string::npos) continue;
     const OfferTemplate* offerTemplate = FindOfferTemplate(offer->TemplateId);
     if (offerTemplate == nullptr) {
-      base::GetLogger(kLoggerName)
+      base::GetLogger(kDefinitionLoggerName)
           ->warn("loan offer {} has no template {}", offer->Number, offer->TemplateId);
       continue;
     }

@@ -27,7 +27,7 @@ namespace simulation {
 
 namespace {
 
-base::LoggerPtr Logger() { return base::GetLogger("Campaign"); }
+base::LoggerPtr CampaignLogger() { return base::GetLogger("Campaign"); }
 
 void ApplyDefinitions(LevelConfig& config, const std::vector<ModifierDefinition>& definitions) {
   for (const ModifierDefinition& definition : definitions)
@@ -39,7 +39,7 @@ void ApplyDefinitions(LevelConfig& config, const std::vector<ModifierDefinition>
 void ApplyItems(LevelConfig& config, std::span<const ShopItem* const> items) {
   for (const ShopItem* item : items) {
     if (item == nullptr) {
-      Logger()->warn("an owned item names no shop item of the definition; it is skipped");
+      CampaignLogger()->warn("an owned item names no shop item of the definition; it is skipped");
       continue;
     }
     ApplyDefinitions(config, item->Modifiers);
@@ -103,12 +103,14 @@ std::vector<std::unique_ptr<PropertyModifier>> Campaign::GetOfferModifiers(
   for (const int32_t number : participant.AcceptedOffers) {
     const PricedOffer* offer = FindOffer(number);
     if (offer == nullptr) {
-      Logger()->warn("accepted offer {} is not among the round's offers; it is skipped", number);
+      CampaignLogger()->warn("accepted offer {} is not among the round's offers; it is skipped",
+                             number);
       continue;
     }
     const OfferTemplate* offerTemplate = Def().FindOfferTemplate(offer->TemplateId);
     if (offerTemplate == nullptr) {
-      Logger()->warn("offer template {} is missing; its offer changes nothing", offer->TemplateId);
+      CampaignLogger()->warn("offer template {} is missing; its offer changes nothing",
+                             offer->TemplateId);
       continue;
     }
     for (auto& modifier : offer->CreateModifiers(*offerTemplate)) {
@@ -158,7 +160,7 @@ LevelSetup Campaign::BuildLevelSetup(const Participant& participant) {
   LevelSetup setup = CreateLevelSetup(*level, definition);
   setup.StartMoney = GetLevelStartMoney();
   if (GetCurrentStageIndex() == 0) {
-    Logger()->info("the first stage's level of {} gets a start store", participant.Name);
+    CampaignLogger()->info("the first stage's level of {} gets a start store", participant.Name);
     setup.HasStartStore = true;
   }
   if (definition.Artifacts.has_value() && !definition.Artifacts->empty()) {
@@ -185,7 +187,7 @@ LevelSetup Campaign::BuildLevelSetup(const Participant& participant) {
 std::unique_ptr<LevelSimulation> Campaign::StartLevel(Participant& participant, bool isRecording,
                                                       bool withStatistics) {
   if (LevelInProgress) {
-    Logger()->warn("a level is started while another is in progress");
+    CampaignLogger()->warn("a level is started while another is in progress");
   }
   const CampaignDefinition& definition = Def();
   // The definition is shared: its set-up template is copied, not written.
@@ -223,7 +225,8 @@ std::unique_ptr<LevelSimulation> Campaign::StartLevelFromSetup(
   for (const PricedOffer& offer : offers) {
     const OfferTemplate* offerTemplate = definition.FindOfferTemplate(offer.TemplateId);
     if (offerTemplate == nullptr) {
-      Logger()->warn("offer template {} is missing; its offer changes nothing", offer.TemplateId);
+      CampaignLogger()->warn("offer template {} is missing; its offer changes nothing",
+                             offer.TemplateId);
       continue;
     }
     ApplyModifiers(config, offer.CreateModifiers(*offerTemplate));

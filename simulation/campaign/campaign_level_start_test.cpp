@@ -98,7 +98,7 @@ CampaignLevel Slot(int32_t number, int32_t stage, const std::string& key, uint64
   return level;
 }
 
-std::unique_ptr<Campaign> MakeCampaign(std::shared_ptr<const CampaignDefinition> definition) {
+std::unique_ptr<Campaign> TwoPlayerCampaign(std::shared_ptr<const CampaignDefinition> definition) {
   auto campaign = std::make_unique<Campaign>(std::move(definition));
   campaign->Round = 1;
   campaign->Seed = 4242;
@@ -119,7 +119,7 @@ void ExpectRuns(LevelSimulation& level) {
 }
 
 TEST(CampaignLevelStartTest, ConfigurationTakesItemsThenOffersThenThePlayersTemplate) {
-  std::unique_ptr<Campaign> campaign = MakeCampaign(Definition());
+  std::unique_ptr<Campaign> campaign = TwoPlayerCampaign(Definition());
   Participant& lena = campaign->Player();
   lena.OwnedItems = {"boots", "unknown", "boots2"};
   lena.AcceptedOffers = {0, 7};
@@ -151,7 +151,7 @@ TEST(CampaignLevelStartTest, ConfigurationTakesItemsThenOffersThenThePlayersTemp
 }
 
 TEST(CampaignLevelStartTest, SetUpComesFromTheSlotAndTheCampaign) {
-  std::unique_ptr<Campaign> campaign = MakeCampaign(Definition());
+  std::unique_ptr<Campaign> campaign = TwoPlayerCampaign(Definition());
   Participant& lena = campaign->Player();
   const LevelSetup setup = campaign->BuildLevelSetup(lena);
   EXPECT_EQ(setup.Seed, 111u);
@@ -192,7 +192,7 @@ TEST(CampaignLevelStartTest, ArtifactsNotHeldAreThreeTimesAsLikely) {
   relic.Key = "relic";
   relic.StageKey = "nowhere";
   definition->Artifacts = std::vector<ArtifactDefinition>{lamp, crown, relic};
-  std::unique_ptr<Campaign> campaign = MakeCampaign(definition);
+  std::unique_ptr<Campaign> campaign = TwoPlayerCampaign(definition);
   Participant& lena = campaign->Player();
   lena.ArtifactCounts = {{"lamp", 1}, {"relic", 0}};
   int32_t lamps = 0;
@@ -209,7 +209,7 @@ TEST(CampaignLevelStartTest, ArtifactsNotHeldAreThreeTimesAsLikely) {
 
 TEST(CampaignLevelStartTest, StartLevelUsesTheRunningSeedAndSwallowsTheNextAdvance) {
   const auto definition = Definition();
-  std::unique_ptr<Campaign> campaign = MakeCampaign(definition);
+  std::unique_ptr<Campaign> campaign = TwoPlayerCampaign(definition);
   const LevelSetup templateBefore = definition->LevelSetupTemplate;
   Participant& lena = campaign->Player();
   ::testing_support::LogCapture log("Campaign");
@@ -246,7 +246,7 @@ TEST(CampaignLevelStartTest, ARefusedConfigurationLeavesTheCampaignAsItWas) {
   auto definition = Definition();
   definition->ParticipantTemplates[0].Modifiers->push_back(
       Modifier(PropertySetModifier::TypeName, "InitialPeriodCount", 9));
-  std::unique_ptr<Campaign> campaign = MakeCampaign(definition);
+  std::unique_ptr<Campaign> campaign = TwoPlayerCampaign(definition);
   EXPECT_THROW(campaign->StartLevel(campaign->Player(), false, false), LevelConfigException);
   EXPECT_FALSE(campaign->LevelInProgress);
   EXPECT_FALSE(campaign->SkipNextAdvance);
@@ -254,7 +254,7 @@ TEST(CampaignLevelStartTest, ARefusedConfigurationLeavesTheCampaignAsItWas) {
 }
 
 TEST(CampaignLevelStartTest, LinkedLevelIsTheSlotsLevel) {
-  std::unique_ptr<Campaign> campaign = MakeCampaign(Definition());
+  std::unique_ptr<Campaign> campaign = TwoPlayerCampaign(Definition());
   Participant& marta = *campaign->Participants[1];
   std::unique_ptr<LevelSimulation> level = campaign->StartLinkedLevel(marta, false, true);
   EXPECT_EQ(*level->LevelState().Setup, campaign->BuildLevelSetup(marta));
@@ -286,7 +286,7 @@ TEST(CampaignLevelStartTest, LinkedLevelIsTheSlotsLevel) {
 // A stored set-up with the given items and offers; neither the extensions, the round's periods
 // nor the player's template apply.
 TEST(CampaignLevelStartTest, LevelFromSetupTakesOnlyTheGivenItemsAndOffers) {
-  std::unique_ptr<Campaign> campaign = MakeCampaign(Definition());
+  std::unique_ptr<Campaign> campaign = TwoPlayerCampaign(Definition());
   campaign->Round = 3;
   campaign->Player().ExtensionsLeft = 4;
   const CampaignDefinition& definition = campaign->Def();

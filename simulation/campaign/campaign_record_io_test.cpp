@@ -17,7 +17,7 @@ using ::testing::HasSubstr;
 using Bytes = std::vector<uint8_t>;
 
 Bytes Fixture(const std::string& name) {
-  return testing_support::ReadHexFixture("simulation/campaign/testdata/" + name);
+  return ::testing_support::ReadHexFixture("simulation/campaign/testdata/" + name);
 }
 
 template <typename Write>
@@ -337,7 +337,7 @@ TEST(CampaignRecordLayoutTest, EveryTableMatchesTheGoldenLayout) {
       "# with DEPOSITS_UPDATE_GOLDEN=1 build/test/simulation/campaign/simulation_campaign_test\n"
       "# --gtest_filter='CampaignRecordLayoutTest.*' and review the diff.\n"
       "\n";
-  const std::string mismatch = testing_support::GoldenFileMismatch(
+  const std::string mismatch = ::testing_support::GoldenFileMismatch(
       "simulation/campaign/testdata/record_layouts.txt", header + CampaignRecordIO::Layout());
   EXPECT_TRUE(mismatch.empty()) << mismatch;
 }

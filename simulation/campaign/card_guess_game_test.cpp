@@ -167,7 +167,7 @@ TEST_F(CardGameFixture, RefusesRowsOneDeckCannotHoldAndLogsALateCreation) {
   EXPECT_THROW(CardGuessGame(campaign, campaign.Player(), 0, 0, 53, 7, -1), std::invalid_argument);
   EXPECT_THROW(CardGuessGame(campaign, campaign.Player(), 0, 0, -1, 7, -1), std::invalid_argument);
 
-  testing_support::LogCapture log("CardGuessGame");
+  ::testing_support::LogCapture log("CardGuessGame");
   campaign.SideEventDone = true;
   auto game = CardGuessGame::Create(campaign, campaign.Player(), 0, 0, 5, 7, -1);
   ASSERT_EQ(log.Lines().size(), 1u);

@@ -145,7 +145,7 @@ TEST(TimedAuctionTest, BidsRefusedAndTheHighestBidder) {
   EXPECT_FALSE(auction.OpeningPhase);
   // Nobody outbids itself; a bid at or below the price, or above the bidder's money, is
   // ignored; a name no bidder has is an error.
-  testing_support::LogCapture log("TimedAuction");
+  ::testing_support::LogCapture log("TimedAuction");
   auction.BidForPlayer(9000);
   EXPECT_EQ(auction.PlayerBidder->Bid, 3200);
   auction.PlaceBid("Marta", 3200);
@@ -462,7 +462,7 @@ TEST(LotAuctionTest, APlannedBuyerAndSaturatedStartPrices) {
   auto rich = MakeCampaign({std::numeric_limits<int32_t>::max(), 0, 0}, 3);
   EXPECT_EQ(MakeLot(*rich).BasePrice, std::numeric_limits<int32_t>::max());
   auto poor = MakeCampaign({std::numeric_limits<int32_t>::min(), -5, -5}, 0);
-  testing_support::LogCapture log("LotAuction");
+  ::testing_support::LogCapture log("LotAuction");
   EXPECT_EQ(MakeLot(*poor).BasePrice, 0);
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(log.Lines()[0].Level, "warning");

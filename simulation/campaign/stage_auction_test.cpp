@@ -15,7 +15,9 @@ namespace {
 
 using ::testing::ElementsAre;
 
-FixedVector2 At(int x, int y) { return FixedVector2(FixedQ16::FromInt(x), FixedQ16::FromInt(y)); }
+FixedVector2 PointAt(int x, int y) {
+  return FixedVector2(FixedQ16::FromInt(x), FixedQ16::FromInt(y));
+}
 
 // Three participants over two stages: "hills" with nine slots on a 3 x 3 grid 10 units apart
 // (map extent 20 x 20, so the computer bidders' influence radius is 20 x 0.2 = 4 units), then
@@ -29,7 +31,7 @@ std::shared_ptr<CampaignDefinition> MakeDefinition(std::string firstKey = "hills
   hills.Key = std::move(firstKey);
   hills.Points.push_back(ControlPoint{});
   for (int y = 0; y <= 20; y += 10) {
-    for (int x = 0; x <= 20; x += 10) hills.LevelPositions.push_back(At(x, y));
+    for (int x = 0; x <= 20; x += 10) hills.LevelPositions.push_back(PointAt(x, y));
   }
   Stage coast = hills;
   coast.Key = "coast";
@@ -56,11 +58,13 @@ CampaignLevel Level(int number, const char* stage, FixedVector2 position,
 // Levels 0 to 4 in "hills": 0 played with a first value far above the stage mean (0), 1 open
 // beside it (2 units away, inside the influence radius), 2 to 4 open and far from it; level 5
 // open in "coast".
-std::unique_ptr<Campaign> MakeCampaign(std::vector<int32_t> money, std::string firstKey = "hills") {
+std::unique_ptr<Campaign> StageAuctionCampaign(std::vector<int32_t> money,
+                                               std::string firstKey = "hills") {
   auto campaign = Campaign::Create(MakeDefinition(firstKey), 7);
-  campaign->Levels = {Level(0, "hills", At(0, 0), 1, 500000), Level(1, "hills", At(2, 0)),
-                      Level(2, "hills", At(10, 0)),           Level(3, "hills", At(20, 0)),
-                      Level(4, "hills", At(10, 10)),          Level(5, "coast", At(5, 5))};
+  campaign->Levels = {
+      Level(0, "hills", PointAt(0, 0), 1, 500000), Level(1, "hills", PointAt(2, 0)),
+      Level(2, "hills", PointAt(10, 0)),           Level(3, "hills", PointAt(20, 0)),
+      Level(4, "hills", PointAt(10, 10)),          Level(5, "coast", PointAt(5, 5))};
   for (std::size_t i = 0; i < money.size(); ++i) campaign->Participants[i]->SetMoney(money[i]);
   return campaign;
 }
@@ -119,7 +123,7 @@ TEST(StageAuctionLadderTest, RungsAndValidity) {
 }
 
 TEST(StageAuctionTest, TakesTheStageAndSortsTheBiddersPoorestFirst) {
-  auto campaign = MakeCampaign({5000, 3000, 5000});
+  auto campaign = StageAuctionCampaign({5000, 3000, 5000});
   campaign->Participants.push_back(std::make_unique<Participant>("Pia"));
   campaign->Participants.back()->SetMoney(3000);
   campaign->Participants.push_back(std::make_unique<Participant>("Out"));
@@ -141,7 +145,7 @@ TEST(StageAuctionTest, TakesTheStageAndSortsTheBiddersPoorestFirst) {
   EXPECT_EQ(auction.SlotOf(*campaign->Participants[4]), -1);
 
   // A stage that no level carries is an error.
-  auto empty = MakeCampaign({5000, 5000, 5000});
+  auto empty = StageAuctionCampaign({5000, 5000, 5000});
   empty->Levels.clear();
   EXPECT_THROW(
       StageAuction(StageAuctionSettings::CreateDefault(),
@@ -151,7 +155,7 @@ TEST(StageAuctionTest, TakesTheStageAndSortsTheBiddersPoorestFirst) {
 
 TEST(StageAuctionTest, AScriptedGameWithComputerTurnsRefusalsAndTheSettlement) {
   // Bidders by money: Ole (2900), Lena the player (3000), Marta (8000).
-  auto campaign = MakeCampaign({3000, 8000, 2900});
+  auto campaign = StageAuctionCampaign({3000, 8000, 2900});
   Participant& lena = campaign->Player();
   Participant& marta = *campaign->Participants[1];
   Participant& ole = *campaign->Participants[2];
@@ -256,7 +260,7 @@ TEST(StageAuctionTest, ComputerTurnsRunToTheEndAndRepeatFromTheSeed) {
     bool operator==(const Outcome&) const = default;
   };
   auto play = [](int32_t seed, std::vector<int32_t> money) {
-    auto campaign = MakeCampaign(money);
+    auto campaign = StageAuctionCampaign(money);
     campaign->Player().IsOut = true;
     campaign->Participants.push_back(std::make_unique<Participant>("Pia"));
     campaign->Participants.back()->SetMoney(9000);
@@ -292,7 +296,7 @@ TEST(StageAuctionTest, ComputerTurnsRunToTheEndAndRepeatFromTheSeed) {
   EXPECT_EQ(spent, first.prices[1] + first.prices[2] + first.prices[3] + first.prices[4]);
 
   // With one bidder the auction ends with its first bid.
-  auto alone = MakeCampaign({5000, 6000, 4000});
+  auto alone = StageAuctionCampaign({5000, 6000, 4000});
   alone->Player().IsOut = true;
   alone->Participants[2]->IsOut = true;
   StageAuction single(StageAuctionSettings::CreateDefault(),
@@ -305,7 +309,7 @@ TEST(StageAuctionTest, ComputerTurnsRunToTheEndAndRepeatFromTheSeed) {
 }
 
 TEST(StageAuctionTest, StartNeedsThePlayersMoneyUnlessIgnored) {
-  auto campaign = MakeCampaign({1999, 5000, 5000});
+  auto campaign = StageAuctionCampaign({1999, 5000, 5000});
   StageAuction poor(StageAuctionSettings::CreateDefault(),
                     StageAuctionBidderSettings::CreateDefault(), *campaign, campaign->Player(), 1);
   int cannotAfford = 0;
@@ -330,7 +334,7 @@ TEST(StageAuctionTest, StartNeedsThePlayersMoneyUnlessIgnored) {
   EXPECT_TRUE(ignoring.PlaceBidForPlayer(&campaign->Levels[1]));
 
   // Without a stage key the auction stays empty; it starts only when the money is ignored.
-  auto keyless = MakeCampaign({5000, 5000, 5000}, "");
+  auto keyless = StageAuctionCampaign({5000, 5000, 5000}, "");
   StageAuction empty(StageAuctionSettings::CreateDefault(),
                      StageAuctionBidderSettings::CreateDefault(), *keyless, keyless->Player(), 1);
   EXPECT_EQ(empty.Stage, nullptr);
@@ -346,7 +350,7 @@ TEST(StageAuctionTest, StartNeedsThePlayersMoneyUnlessIgnored) {
 TEST(StageAuctionTest, AssignNearestLevelsHandsOutFreeLevelsPoorestFirst) {
   // Bidders: Ole (3000), Lena (4000), Marta (8000). Open levels by distance from (10, 0):
   // 2 (0), 1 (8), then 3 and 4 (10 each, 3 first in campaign order).
-  auto campaign = MakeCampaign({4000, 8000, 3000});
+  auto campaign = StageAuctionCampaign({4000, 8000, 3000});
   StageAuction auction(StageAuctionSettings::CreateDefault(),
                        StageAuctionBidderSettings::CreateDefault(), *campaign, campaign->Player(),
                        1);
@@ -356,7 +360,7 @@ TEST(StageAuctionTest, AssignNearestLevelsHandsOutFreeLevelsPoorestFirst) {
     EXPECT_EQ(a.Price, 0);
     assigned.push_back(a.Participant->Name + " L" + std::to_string(a.Level->Number));
   });
-  auction.AssignNearestLevels(At(10, 0));
+  auction.AssignNearestLevels(PointAt(10, 0));
   EXPECT_EQ(assigned, (std::vector<std::string>{"Ole L2", "Lena L1", "Marta L3"}));
   EXPECT_TRUE(auction.IsFinished);
   EXPECT_EQ(campaign->Participants[2]->LevelIndex, 2);
@@ -367,11 +371,11 @@ TEST(StageAuctionTest, AssignNearestLevelsHandsOutFreeLevelsPoorestFirst) {
   EXPECT_EQ(campaign->Levels[2].Price, 0);
 
   // With as many open levels as bidders nothing happens.
-  auto exact = MakeCampaign({4000, 8000, 3000});
+  auto exact = StageAuctionCampaign({4000, 8000, 3000});
   exact->Levels[4].CompletedRound = 1;
   StageAuction none(StageAuctionSettings::CreateDefault(),
                     StageAuctionBidderSettings::CreateDefault(), *exact, exact->Player(), 1);
-  none.AssignNearestLevels(At(10, 0));
+  none.AssignNearestLevels(PointAt(10, 0));
   EXPECT_FALSE(none.IsFinished);
   EXPECT_EQ(exact->Player().LevelIndex, -1);
 }

@@ -11,7 +11,7 @@ namespace simulation {
 
 namespace {
 
-const std::vector<Stage>& CheckedStages(const std::vector<Stage>* stages) {
+const std::vector<Stage>& CheckedStagePoints(const std::vector<Stage>* stages) {
   if (stages == nullptr) throw std::invalid_argument("stages: the stage list is null");
   return *stages;
 }
@@ -20,7 +20,7 @@ const std::vector<Stage>& CheckedStages(const std::vector<Stage>* stages) {
 
 StagePointsLevelGenerator::StagePointsLevelGenerator(const CampaignDefinition& definition,
                                                      const std::vector<Stage>* stages)
-    : definition_(definition), stages_(CheckedStages(stages)) {}
+    : definition_(definition), stages_(CheckedStagePoints(stages)) {}
 
 std::vector<CampaignLevel> StagePointsLevelGenerator::Generate(uint64_t seed) const {
   using namespace level_map_steps;

@@ -16,7 +16,7 @@ namespace {
 
 int32_t SaturateToInt32(int64_t v) { return campaign_conversions::SaturateToInt(v); }
 
-base::LoggerPtr Log() { return base::GetLogger("TimedAuction"); }
+base::LoggerPtr TimedAuctionLog() { return base::GetLogger("TimedAuction"); }
 
 }  // namespace
 
@@ -111,7 +111,8 @@ TimedAuction::TimedAuction(Campaign& campaign, AuctionSettings settings,
     }
   }
 
-  Log()->info("timed auction of {} share points with {} bidders", amount, Bidders.size());
+  TimedAuctionLog()->info("timed auction of {} share points with {} bidders", amount,
+                          Bidders.size());
 
   const int64_t opening = campaign_.IsPastLastRound()
                               ? int64_t{Settings.BasePrice}
@@ -198,8 +199,8 @@ void TimedAuction::ScheduleNextBid() {
     break;
   }
   if (PendingBidder != nullptr) {
-    Log()->info("{} bids {} at {} (now {})", PendingBidder->Participant->Name,
-                PendingBidder->PlannedBid, NextBidTime, Clock);
+    TimedAuctionLog()->info("{} bids {} at {} (now {})", PendingBidder->Participant->Name,
+                            PendingBidder->PlannedBid, NextBidTime, Clock);
   }
 }
 
@@ -207,7 +208,7 @@ void TimedAuction::PlaceBid(std::string_view bidderName, int32_t amount) {
   if (!IsStarted || IsFinished) return;
   const AuctionBidderState* highest = HighestBid();
   if (highest != nullptr && highest->Participant->Name == bidderName) {
-    Log()->info("{} holds the highest bid already", bidderName);
+    TimedAuctionLog()->info("{} holds the highest bid already", bidderName);
     return;
   }
   if (CurrentPrice() >= amount) return;
@@ -232,7 +233,7 @@ void TimedAuction::PlaceBid(std::string_view bidderName, int32_t amount) {
 }
 
 void TimedAuction::BidForPlayer(int32_t amount) {
-  Log()->info("the player {} bids {}", PlayerBidder->Participant->Name, amount);
+  TimedAuctionLog()->info("the player {} bids {}", PlayerBidder->Participant->Name, amount);
   PlaceBid(PlayerBidder->Participant->Name, amount);
 }
 

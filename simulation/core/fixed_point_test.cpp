@@ -17,14 +17,14 @@ using testing_support::Q16;
 using testing_support::R16;
 using testing_support::R32;
 
-struct Q16Case {
+struct Q16ArithmeticCase {
   const char* name;
   FixedQ16 actual;
   int32_t expectedRaw;
 };
 
 TEST(FixedQ16Test, ConversionsAndArithmeticEdgeCases) {
-  const Q16Case cases[] = {
+  const Q16ArithmeticCase cases[] = {
       {"FromInt(40000) wraps", FixedQ16::FromInt(40000), static_cast<int32_t>(2621440000u)},
       {"FromInt(-32768)", FixedQ16::FromInt(-32768), INT32_MIN},
       {"FromDouble(1.5)", Q16(1.5), 98304},
@@ -69,7 +69,7 @@ TEST(FixedQ16Test, ConversionsAndArithmeticEdgeCases) {
       {"ToQ16 wraps", FixedQ32::FromInt(40000).ToQ16(), static_cast<int32_t>(2621440000u)},
       {"TwoPi is twice Pi", FixedQ16::TwoPi, 2 * FixedQ16::Pi.raw},
   };
-  for (const Q16Case& c : cases) EXPECT_EQ(c.actual.raw, c.expectedRaw) << c.name;
+  for (const Q16ArithmeticCase& c : cases) EXPECT_EQ(c.actual.raw, c.expectedRaw) << c.name;
 }
 
 TEST(FixedQ16Test, IntConversionsAndHelpers) {
@@ -119,7 +119,7 @@ TEST(FixedQ16Test, ComparisonsConvertOperands) {
   EXPECT_TRUE(FixedQ32::FromRaw(1) != 0);
 }
 
-struct Q32Case {
+struct Q32ArithmeticCase {
   const char* name;
   FixedQ32 actual;
   int64_t expectedRaw;
@@ -127,7 +127,7 @@ struct Q32Case {
 
 TEST(FixedQ32Test, ArithmeticEdgeCases) {
   const FixedQ32 max = FixedQ32::MaxValue;
-  const Q32Case cases[] = {
+  const Q32ArithmeticCase cases[] = {
       {"FromInt(-3)", FixedQ32::FromInt(-3), -3 * (int64_t{1} << 32)},
       {"from FixedQ16 exactly", FixedQ32(R16(-1)), -65536},
       {"FromFloat(NaN)", FixedQ32::FromFloat(std::numeric_limits<float>::quiet_NaN()), 0},
@@ -155,7 +155,7 @@ TEST(FixedQ32Test, ArithmeticEdgeCases) {
       {"Min", FixedQ32::Min(R32(-1), R32(1)), -1},
       {"Max", FixedQ32::Max(R32(-1), R32(1)), 1},
   };
-  for (const Q32Case& c : cases) EXPECT_EQ(c.actual.raw, c.expectedRaw) << c.name;
+  for (const Q32ArithmeticCase& c : cases) EXPECT_EQ(c.actual.raw, c.expectedRaw) << c.name;
 }
 
 // Reference arithmetic in 128 bits: the floor product and the truncated quotient with the

@@ -14,9 +14,11 @@
 namespace simulation {
 namespace {
 
-constexpr int64_t kDefaultModulus = int64_t{1} << 24;
+constexpr int64_t kDefaultGeneratorModulus = int64_t{1} << 24;
 
-LcgRandom AtState(int64_t state) { return LcgRandom(16598013, 12820163, kDefaultModulus, state); }
+LcgRandom DefaultGeneratorAt(int64_t state) {
+  return LcgRandom(16598013, 12820163, kDefaultGeneratorModulus, state);
+}
 
 int64_t StateAfterSteps(const LcgRandom& g, int steps) {
   LcgRandom c = g.Clone();
@@ -74,37 +76,37 @@ TEST(RandomTest, IndicesFollowTheirDraws) {
   // The list form draws NextInt(0, count - 1) with float bounds, the sequence form
   // RangeInt(0, count - 1) in fixed point; the second step is a plain Step.
   const size_t counts[] = {1, 2, 3, 5, 7, 10, 100, 1000, 32767};
-  for (int64_t s = 0; s < kDefaultModulus; s += 104729) {
+  for (int64_t s = 0; s < kDefaultGeneratorModulus; s += 104729) {
     for (const size_t count : counts) {
       SCOPED_TRACE("state " + std::to_string(s) + " count " + std::to_string(count));
       const int32_t n = static_cast<int32_t>(count);
-      const int32_t listIndex = AtState(s).NextInt(0.0f, static_cast<float>(n - 1));
+      const int32_t listIndex = DefaultGeneratorAt(s).NextInt(0.0f, static_cast<float>(n - 1));
       const int32_t sequenceIndex =
-          AtState(s).RangeInt(FixedQ16::Zero, FixedQ16::FromInt(n) - FixedQ16::One);
-      LcgRandom forList = AtState(s);
+          DefaultGeneratorAt(s).RangeInt(FixedQ16::Zero, FixedQ16::FromInt(n) - FixedQ16::One);
+      LcgRandom forList = DefaultGeneratorAt(s);
       EXPECT_EQ(Random::PickIndexFromList(forList, count), listIndex);
-      LcgRandom forSequence = AtState(s);
+      LcgRandom forSequence = DefaultGeneratorAt(s);
       EXPECT_EQ(Random::PickIndexFromSequence(forSequence, count), sequenceIndex);
 
       std::vector<int32_t> values(count);
       for (int32_t i = 0; i < n; ++i) values[static_cast<size_t>(i)] = 1000 + i;
-      LcgRandom g = AtState(s);
+      LcgRandom g = DefaultGeneratorAt(s);
       EXPECT_EQ(Random::PickFromIntList(g, values), 1000 + listIndex);
-      LcgRandom h = AtState(s);
+      LcgRandom h = DefaultGeneratorAt(s);
       EXPECT_EQ(Random::PickFromSequence(h, values), 1000 + sequenceIndex);
     }
   }
   // The largest supported sequence reaches its last element.
-  LcgRandom last = AtState(kDefaultModulus - 1);
+  LcgRandom last = DefaultGeneratorAt(kDefaultGeneratorModulus - 1);
   EXPECT_EQ(Random::PickFromSequence(last, Count(32767)), 32766);
 }
 
 TEST(RandomTest, ListAndSequenceFormsPickDifferently) {
   // At state 5592406 the float form gives index 1 of three, the fixed form index 0.
   const std::vector<std::string> names = {"first", "second", "third"};
-  LcgRandom g = AtState(5592406);
+  LcgRandom g = DefaultGeneratorAt(5592406);
   EXPECT_EQ(Random::PickFromList(g, names), "second");
-  LcgRandom h = AtState(5592406);
+  LcgRandom h = DefaultGeneratorAt(5592406);
   EXPECT_EQ(Random::PickFromSequence(h, names), "first");
   EXPECT_EQ(g.State(), h.State());
 }
@@ -114,12 +116,12 @@ TEST(RandomTest, SequencePicksInEnumerationOrder) {
   const std::set<int32_t> set = {30, 10, 20, 50, 40};
   std::forward_list<int32_t> odd;
   for (int32_t v = 39; v > 0; v -= 2) odd.push_front(v);
-  for (int64_t s = 0; s < kDefaultModulus; s += 611953) {
-    const int32_t index5 = AtState(s).RangeInt(FixedQ16::Zero, FixedQ16::FromInt(4));
-    const int32_t index20 = AtState(s).RangeInt(FixedQ16::Zero, FixedQ16::FromInt(19));
-    LcgRandom g = AtState(s);
+  for (int64_t s = 0; s < kDefaultGeneratorModulus; s += 611953) {
+    const int32_t index5 = DefaultGeneratorAt(s).RangeInt(FixedQ16::Zero, FixedQ16::FromInt(4));
+    const int32_t index20 = DefaultGeneratorAt(s).RangeInt(FixedQ16::Zero, FixedQ16::FromInt(19));
+    LcgRandom g = DefaultGeneratorAt(s);
     EXPECT_EQ(Random::PickFromSequence(g, set), 10 * (index5 + 1)) << s;
-    LcgRandom h = AtState(s);
+    LcgRandom h = DefaultGeneratorAt(s);
     EXPECT_EQ(Random::PickFromSequence(h, odd), 2 * index20 + 1) << s;
   }
 }
@@ -127,21 +129,22 @@ TEST(RandomTest, SequencePicksInEnumerationOrder) {
 TEST(RandomTest, OwnedElementsArePickedAsPointers) {
   std::vector<std::unique_ptr<Thing>> owned;
   for (int i = 0; i < 4; ++i) owned.push_back(std::make_unique<Thing>(Thing{i}));
-  for (int64_t s = 0; s < kDefaultModulus; s += 1398101) {
-    const int32_t listIndex = AtState(s).NextInt(0.0f, 3.0f);
-    const int32_t sequenceIndex = AtState(s).RangeInt(FixedQ16::Zero, FixedQ16::FromInt(3));
-    LcgRandom g = AtState(s);
+  for (int64_t s = 0; s < kDefaultGeneratorModulus; s += 1398101) {
+    const int32_t listIndex = DefaultGeneratorAt(s).NextInt(0.0f, 3.0f);
+    const int32_t sequenceIndex =
+        DefaultGeneratorAt(s).RangeInt(FixedQ16::Zero, FixedQ16::FromInt(3));
+    LcgRandom g = DefaultGeneratorAt(s);
     Thing* picked = Random::PickFromList(g, owned);
     EXPECT_EQ(picked, owned[static_cast<size_t>(listIndex)].get());
     picked->id += 100;  // the pick refers to the stored element
-    LcgRandom h = AtState(s);
+    LcgRandom h = DefaultGeneratorAt(s);
     EXPECT_EQ(Random::PickFromSequence(h, owned), owned[static_cast<size_t>(sequenceIndex)].get());
   }
 }
 
 TEST(RandomTest, DrawsOutsideTheInputAreRefused) {
   // Above 32767 elements FromInt(count) wraps and the sequence form draws a negative index.
-  LcgRandom big = AtState(12345 << 8);
+  LcgRandom big = DefaultGeneratorAt(12345 << 8);
   const int64_t afterTwo = StateAfterSteps(big, 2);
   EXPECT_THROW(Random::PickFromSequence(big, Count(32768)), std::out_of_range);
   EXPECT_EQ(big.State(), afterTwo);

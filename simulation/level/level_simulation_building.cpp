@@ -31,8 +31,6 @@ namespace simulation {
 
 namespace {
 
-FixedQ32 Widen(FixedQ16 value) { return FixedQ32::FromQ16(value); }
-
 // The unlock price that marks unlocking as not offered.
 constexpr FixedQ16 kUnlockNotOffered = FixedQ16::FromInt(-1);
 
@@ -57,9 +55,6 @@ LevelNode& RootOf(const StorageAttachment& attachment) {
   }
   return *root;
 }
-
-// The spacing rule's distance: FixedQ16::Abs of the difference, at least `least`.
-bool FarEnough(FixedQ16 a, FixedQ16 b, FixedQ16 least) { return FixedQ16::Abs(a - b) >= least; }
 
 }  // namespace
 

@@ -25,8 +25,6 @@ namespace {
 
 using namespace testing_support;  // NOLINT(google-build-using-namespace): the fixture's helpers
 
-FixedQ32 Widen(FixedQ16 v) { return FixedQ32::FromQ16(v); }
-
 TEST(PlaceStorageAttachmentTest, PaysBooksRecordsAndRaisesInOrder) {
   NetworkLevel level;
   auto s = level.Build(M(1000));
@@ -103,9 +101,10 @@ TEST(BuildingCommandsTest, UnlockAndUpgradeCarryToTheNetworkAndBookTheirKinds) {
     const FixedQ16 price = s->GetAttachmentUpgradePrice(attachment);
     EXPECT_EQ(price, s->Config().AttachmentUpgradePrices[static_cast<std::size_t>(level_)]);
     s->LevelState().Money = M(5000);
-    EXPECT_EQ(s->UpgradeStorageAttachment(attachment), CommandResult::Accept(Widen(price)));
+    EXPECT_EQ(s->UpgradeStorageAttachment(attachment),
+              CommandResult::Accept(FixedQ32::FromQ16(price)));
     EXPECT_EQ(s->Statistics()->AttachmentUpgradeSpendingByLevel[static_cast<std::size_t>(level_)],
-              Widen(price));
+              FixedQ32::FromQ16(price));
     EXPECT_EQ(end.Level, level_ + 1);
   }
   EXPECT_TRUE(s->IsAttachmentAtMaxLevel(attachment));
@@ -133,9 +132,9 @@ TEST(BuildingCommandsTest, ALinkToANodeWithinTheSnapRadiusJoinsItWithoutANodePri
   LevelLink* joined = BuildLink(*s, *a->To, P(40, 35));
   ASSERT_NE(joined, nullptr);
   EXPECT_EQ(joined->To, c->To);
-  EXPECT_EQ(s->LevelState().Money, before - Widen(cost));
+  EXPECT_EQ(s->LevelState().Money, before - FixedQ32::FromQ16(cost));
   EXPECT_EQ(spent.X, FixedVector2(I(0), I(30)).ToPacked());  // the middle of the two ends
-  EXPECT_EQ(spent.Cost, Widen(cost));
+  EXPECT_EQ(spent.Cost, FixedQ32::FromQ16(cost));
   // Booked as link building, and into the day's spending so that the days add up.
   LevelStatistics& statistics = *s->Statistics();
   EXPECT_EQ(statistics.SpendingByPeriod[0], statistics.ComputeTotalSpending());
@@ -149,7 +148,7 @@ TEST(BuildingCommandsTest, TheNodeOptionRefundsBeforeActivationAndCostsBothWaysA
   LevelNode& root = RootOf(*s, *PlaceAttachment(*s, I(0)));
   LevelLink* link = BuildLink(*s, root, P(0, 30));
   LevelNode& end = *link->To;
-  const FixedQ32 price = Widen(s->Config().NodeOptionPrice);
+  const FixedQ32 price = FixedQ32::FromQ16(s->Config().NodeOptionPrice);
   const FixedQ32 before = s->LevelState().Money;
   const FixedQ32 dayBefore = s->Statistics()->SpendingByPeriod[0];
   std::vector<std::string> order;
@@ -191,8 +190,8 @@ TEST(BuildingCommandsTest, ALinkUpgradeIsBookedByTheLevelItReaches) {
   TickUntil(*s, [&] { return link->IsActive; });
   const FixedQ16 cost = s->GetLinkUpgradeCost(*link);
   EXPECT_EQ(cost, FixedQ16::Mul(link->Length, I(3)));
-  EXPECT_EQ(s->UpgradeLink(*link), CommandResult::Accept(Widen(cost)));
-  EXPECT_EQ(s->Statistics()->LinkSpendingByLevel[1], Widen(cost));
+  EXPECT_EQ(s->UpgradeLink(*link), CommandResult::Accept(FixedQ32::FromQ16(cost)));
+  EXPECT_EQ(s->Statistics()->LinkSpendingByLevel[1], FixedQ32::FromQ16(cost));
   EXPECT_EQ(link->Level, 0);  // until the tick completes it
   TickUntil(*s, [&] { return !link->IsUpgrading; });
   ASSERT_TRUE(s->UpgradeLink(*link));

@@ -26,13 +26,6 @@
 
 namespace simulation {
 
-namespace {
-
-// Adding a configured price or amount to money: the raw Q16 value widened to Q32.
-FixedQ32 Widen(FixedQ16 value) { return FixedQ32::FromQ16(value); }
-
-}  // namespace
-
 // --- the framework ---
 
 std::string LevelSimulationInternals::RefusalMessage(CommandType command, CommandRefusal reason) {

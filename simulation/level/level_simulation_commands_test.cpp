@@ -38,16 +38,16 @@ using testing_support::R16;
 using testing_support::StatisticsBytes;
 using testing_support::Untouched;
 
-constexpr uint64_t kSeed = 20240611;
-constexpr int32_t kContractPrice = 1000;
+constexpr uint64_t kCommandsSeed = 20240611;
+constexpr int32_t kCommandsContractPrice = 1000;
 
-const LevelConfig& SmallConfig() {
+const LevelConfig& CommandsConfig() {
   static const LevelConfig config = testing_support::LoadConfig("small");
   return config;
 }
 
-const LevelSetup& SmallSetup() {
-  static const LevelSetup setup = testing_support::LoadSetup("small", kSeed);
+const LevelSetup& CommandsSetup() {
+  static const LevelSetup setup = testing_support::LoadSetup("small", kCommandsSeed);
   return setup;
 }
 
@@ -58,11 +58,11 @@ struct Options {
 };
 
 std::unique_ptr<LevelSimulation> Make(Options options = {},
-                                      const LevelConfig& config = SmallConfig()) {
+                                      const LevelConfig& config = CommandsConfig()) {
   auto sim = LevelSimulation::Create(std::make_shared<const LevelConfig>(config),
-                                     LevelDefinition::CreateDefault(), SmallSetup(),
+                                     LevelDefinition::CreateDefault(), CommandsSetup(),
                                      options.recording, options.statistics, false);
-  sim->LevelState().ContractPrice = kContractPrice;
+  sim->LevelState().ContractPrice = kCommandsContractPrice;
   sim->SetIsStrict(options.strict);
   return sim;
 }
@@ -229,7 +229,7 @@ TEST(EndContractTest, NeverContractsBeyondTheConfiguredPeriods) {
   // A level duration that is no whole number of days: the truncated day length puts the last
   // fraction of a day past the configured days. A contract of a period beyond the calendar would
   // make every later end check fail.
-  LevelConfig config = SmallConfig();
+  LevelConfig config = CommandsConfig();
   const int32_t lastTickTime = 3841 * config.SecondsPerTick.raw;
   config.LevelDuration = FixedQ16::FromRaw(lastTickTime + 1);
   auto sim = Make({}, config);
@@ -255,7 +255,7 @@ TEST(BeginEndingTest, SetsUpTheShortEndingOnceAndRecordsOnce) {
   EXPECT_TRUE(sim->IsEndingRequested());
   EXPECT_TRUE(sim->IsEndingSetUp());
   const FixedQ16 length =
-      FixedQ16::Mul(SmallConfig().EndingWindow, SmallConfig().RequestedEndingFactor);
+      FixedQ16::Mul(CommandsConfig().EndingWindow, CommandsConfig().RequestedEndingFactor);
   EXPECT_EQ(sim->EndingLength(), length);
   EXPECT_EQ(sim->EndTime(), sim->Time() + length);
   EXPECT_EQ(started, 1);
@@ -268,7 +268,7 @@ TEST(BeginEndingTest, SetsUpTheShortEndingOnceAndRecordsOnce) {
 // --- command 2 ---
 
 TEST(TakeLoanTest, LimitIsOneHundredLoans) {
-  const FixedQ32 loan = FixedQ32::FromQ16(SmallConfig().LoanAmount);
+  const FixedQ32 loan = FixedQ32::FromQ16(CommandsConfig().LoanAmount);
   struct Case {
     const char* name;
     int32_t loansHeld;
@@ -362,7 +362,7 @@ TEST(MoneyRangeTest, ASumThatWouldLeaveTheRangeThrowsInsteadOfWrapping) {
 
 TEST(TakeLoanTest, CanTakeLoansCountsTheLoansStillAllowed) {
   auto sim = Make();
-  sim->LevelState().Debt = FixedQ32::FromQ16(SmallConfig().LoanAmount) * 97;
+  sim->LevelState().Debt = FixedQ32::FromQ16(CommandsConfig().LoanAmount) * 97;
   EXPECT_TRUE(sim->CanTakeLoans(0));
   EXPECT_TRUE(sim->CanTakeLoans(3));
   EXPECT_FALSE(sim->CanTakeLoans(4));
@@ -398,7 +398,7 @@ TEST(BuyNextTierTest, PaysBooksTwiceRecordsAndRaises) {
 }
 
 TEST(BuyNextTierTest, Refusals) {
-  LevelConfig noTiers = SmallConfig();
+  LevelConfig noTiers = CommandsConfig();
   noTiers.TierPrices.clear();
   struct Case {
     const char* name;
@@ -408,9 +408,9 @@ TEST(BuyNextTierTest, Refusals) {
     bool throwsWhenStrict;
   };
   const Case cases[] = {
-      {"at the tier limit", &SmallConfig(), 1, 5000, false},
+      {"at the tier limit", &CommandsConfig(), 1, 5000, false},
       {"no tiers configured, no money", &noTiers, 0, 0, false},
-      {"not enough money", &SmallConfig(), 0, 299, true},
+      {"not enough money", &CommandsConfig(), 0, 299, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -451,7 +451,7 @@ TEST(ExtendLevelTimeTest, WorksOncePerLevel) {
   EXPECT_EQ(sim->ExtendLevelTime(), CommandResult::Accept());
   EXPECT_TRUE(state.ExtensionInUse);
   EXPECT_EQ(state.ExtensionsLeft, 0);
-  EXPECT_EQ(state.TimeExtension, FixedQ16::Mul(SmallConfig().ExtensionDays, sim->DayLength()));
+  EXPECT_EQ(state.TimeExtension, FixedQ16::Mul(CommandsConfig().ExtensionDays, sim->DayLength()));
   EXPECT_EQ(state.TimeExtension, Q16(40));
   EXPECT_EQ(used, 1);
 
@@ -522,7 +522,7 @@ TEST(AcceptMarketOfferTest, PaysTheOfferOnceAtTheChosenMarket) {
 }
 
 TEST(AcceptMarketOfferTest, NoOfferDoesNothing) {
-  LevelConfig config = SmallConfig();
+  LevelConfig config = CommandsConfig();
   config.OfferStartAmount = 0;
   auto sim = Make({.strict = true}, config);
   ASSERT_EQ(sim->OfferAmount(), 0);
@@ -613,15 +613,15 @@ TEST(DebugCommandsTest, ToggleFullDepthTwice) {
   auto sim = Make();
   auto& state = sim->LevelState();
   const FixedQ16 start = state.DepthLimit;
-  ASSERT_LT(start, SmallConfig().Depth);
+  ASSERT_LT(start, CommandsConfig().Depth);
   sim->ToggleFullDepth();
   EXPECT_TRUE(sim->IsFullDepthOverride());
-  EXPECT_EQ(state.DepthLimit, SmallConfig().Depth);
+  EXPECT_EQ(state.DepthLimit, CommandsConfig().Depth);
   sim->ToggleFullDepth();
   EXPECT_FALSE(sim->IsFullDepthOverride());
-  EXPECT_EQ(state.DepthLimit, SmallConfig().Depth);  // left to the next tick
+  EXPECT_EQ(state.DepthLimit, CommandsConfig().Depth);  // left to the next tick
   sim->Tick();
-  EXPECT_LT(state.DepthLimit, SmallConfig().Depth);
+  EXPECT_LT(state.DepthLimit, CommandsConfig().Depth);
   EXPECT_EQ(Recorded(*sim),
             (std::vector<RecordedCommand>{NoArgs(0, CommandType::ToggleFullDepth),
                                           NoArgs(0, CommandType::ToggleFullDepth)}));
@@ -920,7 +920,7 @@ TEST(CommandRefusalTest, EveryCommandOfTheManifestRefusesWithItsReasonAndChanges
     SCOPED_TRACE(c.name);
     for (const bool strict : {false, true}) {
       SCOPED_TRACE(strict ? "strict" : "lenient");
-      LevelConfig config = SmallConfig();
+      LevelConfig config = CommandsConfig();
       if (c.configure) c.configure(config);
       auto sim = Make({.strict = strict}, config);
       for (int i = 0; i < 30; ++i) sim->Tick();  // a level under way, with statistics taken

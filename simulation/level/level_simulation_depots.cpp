@@ -23,15 +23,6 @@
 
 namespace simulation {
 
-namespace {
-
-FixedQ32 Widen(FixedQ16 value) { return FixedQ32::FromQ16(value); }
-
-// The spacing rule's distance: FixedQ16::Abs of the difference, at least `least`.
-bool FarEnough(FixedQ16 a, FixedQ16 b, FixedQ16 least) { return FixedQ16::Abs(a - b) >= least; }
-
-}  // namespace
-
 int32_t LevelSimulationInternals::DepotIndexOf(const S& s, const Depot& depot) {
   const auto& depots = s.levelState_->Depots;
   if (depot.Id >= 0 && static_cast<std::size_t>(depot.Id) < depots.size() &&

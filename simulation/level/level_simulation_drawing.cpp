@@ -21,8 +21,6 @@ namespace simulation {
 
 namespace {
 
-FixedQ32 Widen(FixedQ16 value) { return FixedQ32::FromQ16(value); }
-
 // The spent meter a drawing node keeps, and below which nothing is spent: 0.001 (raw 65).
 constexpr FixedQ16 kMeterFloor = FixedQ16::FromFloat(0.001f);
 

@@ -75,6 +75,14 @@ struct TickMemo {
   std::vector<FixedVector2> GrownOutline;
 };
 
+// A configured price or amount added to money: the raw Q16 value widened to Q32.
+inline FixedQ32 Widen(FixedQ16 value) { return FixedQ32::FromQ16(value); }
+
+// The spacing rule's distance: FixedQ16::Abs of the difference, at least `least`.
+inline bool FarEnough(FixedQ16 a, FixedQ16 b, FixedQ16 least) {
+  return FixedQ16::Abs(a - b) >= least;
+}
+
 // The wagon step's running plan (level_simulation_wagons.cpp).
 class WagonPlanner;
 

@@ -28,8 +28,6 @@ namespace simulation {
 
 namespace {
 
-FixedQ32 Widen(FixedQ16 value) { return FixedQ32::FromQ16(value); }
-
 FixedVector2 HeadPoint(const LevelLink& link, FixedQ16 progress) {
   return MathUtil::LerpVector(link.From->Position, link.To->Position, progress);
 }

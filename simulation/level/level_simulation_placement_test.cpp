@@ -25,8 +25,6 @@ namespace {
 
 using namespace testing_support;  // NOLINT(google-build-using-namespace): the fixture's helpers
 
-FixedQ32 Widen(FixedQ16 v) { return FixedQ32::FromQ16(v); }
-
 // The standard configuration's two markets (at x -320 and 320, an inset of 40) and two deposits
 // for walkers to head for.
 NetworkLevel SurfaceLevel() {
@@ -162,7 +160,7 @@ TEST(PlaceRevealTimerTest, PaysThePriceOfItsAmountAndBooksIt) {
   EventLog log(*s);
   const FixedQ16 amount = I(12);
   const FixedQ32 price = s->ComputeHelperPrice(amount);
-  ASSERT_GT(price, Widen(s->Config().RevealPriceBase));  // the amount raises the price
+  ASSERT_GT(price, FixedQ32::FromQ16(s->Config().RevealPriceBase));  // the amount raises the price
   const CommandResult result = s->PlaceRevealTimer(P(40, 70), amount);
   ASSERT_TRUE(result);
   EXPECT_EQ(result.Cost(), price);

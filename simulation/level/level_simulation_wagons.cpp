@@ -24,8 +24,6 @@ namespace simulation {
 
 namespace {
 
-FixedQ32 Widen(FixedQ16 value) { return FixedQ32::FromQ16(value); }
-
 // The codes of the market actions: 151 send to market 0, 152 call back from market 0, 153
 // send to market 1, 154 call back from market 1.
 int32_t MarketActionCode(int32_t marketIndex, int32_t mode) {

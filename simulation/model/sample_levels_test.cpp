@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -21,9 +22,6 @@
 namespace simulation {
 namespace {
 
-using Json = LevelJson;
-
-constexpr double kPi = 3.14159265358979323846;
 // The start store's fixed ranges (x within +-250, y 70..115, radius 20..45).
 constexpr double kStartStoreReachX = 250.0 + 45.0;
 constexpr double kStartStoreReachY = 115.0 + 45.0;
@@ -50,7 +48,7 @@ struct SampleLevel {
 };
 
 LevelSetup ReadSetup(const std::string& text) {
-  const Json j = Json::parse(text);
+  const LevelJson j = LevelJson::parse(text);
   const std::set<std::string> known = {"StartMoney",       "FirstStoreAmount", "SecondStoreAmount",
                                        "RockClusterCount", "LavaWellCount",    "HasBuriedItem",
                                        "HasStartStore",    "BackgroundName"};
@@ -193,7 +191,7 @@ TEST_P(SampleLevelTest, FirstNetworkIsAffordableAndPaysForItselfEarly) {
   const double largest =
       D(def.FirstStoreRadiusFactor) * std::sqrt(s().FirstStoreAmount / D(c().StoreFirstDensity));
   const double radius = (D(def.FirstStoreMinRadius) + largest) / 2.0;
-  const double units = D(c().StoreFirstDensity) * kPi * radius * radius;
+  const double units = D(c().StoreFirstDensity) * std::numbers::pi * radius * radius;
   EXPECT_GT(units * kTypicalPrice, network);
   // One level-0 link drains it in minutes, within the level.
   const double drain = units / D(c().LinkRateByLevel[0]);
@@ -214,7 +212,7 @@ TEST_P(SampleLevelTest, GeneratedDepositsFitTheLevel) {
   EXPECT_GE(first, D(def.FirstStoreMinRadius));
   EXPECT_GE(second, D(def.SecondStoreMinRadius));
   // The conversion reads a deposit's content as FixedQ16.
-  EXPECT_LT(D(c().StoreFirstDensity) * kPi * first * first, 32767.0);
+  EXPECT_LT(D(c().StoreFirstDensity) * std::numbers::pi * first * first, 32767.0);
   if (s().HasStartStore) {
     EXPECT_GE(D(c().HalfWidth), kStartStoreReachX);
     EXPECT_GE(D(c().Depth), kStartStoreReachY);

@@ -13,6 +13,15 @@
 #include "platform/engine/render/texture.h"
 
 namespace platform::engine::sdl {
+
+// What a vertex draws with: its texture (null: colour only), and whether it draws at all (a
+// text's characters without a glyph do not). Outside the unnamed namespace, as the renderer's
+// scratch lists hold it.
+struct SdlVertexSlot {
+  SDL_Texture* texture = nullptr;
+  bool draws = true;
+};
+
 namespace {
 
 // Positions beyond this many pixels are clipped away anyway; SDL converts them to integers.
@@ -40,13 +49,6 @@ bool IndicesValid(const std::vector<int32_t>& indices, std::size_t vertices) {
                      [&](int32_t i) { return i >= 0 && static_cast<std::size_t>(i) < vertices; });
 }
 
-// What a vertex draws with: its texture (null: colour only), and whether it draws at all (a
-// text's characters without a glyph do not).
-struct Slot {
-  SDL_Texture* texture = nullptr;
-  bool draws = true;
-};
-
 // An axis-aligned rectangle of one colour with its texture laid straight: a copy, which every
 // renderer does fast (the software renderer's triangles are ten times slower).
 struct RectCopy {
@@ -61,7 +63,7 @@ struct RectCopy {
 
 struct SdlRenderer::Scratch {
   std::vector<SDL_Vertex> vertices;
-  std::vector<Slot> slots;
+  std::vector<SdlVertexSlot> slots;
   std::vector<int> pending;
   std::vector<int32_t> pages;
 };
@@ -70,8 +72,8 @@ namespace {
 
 // Two triangles that share a diagonal and make an axis-aligned rectangle of one colour, with
 // the texture laid straight on it.
-bool RectOf(const std::vector<SDL_Vertex>& vertices, const std::vector<Slot>& slots, const int* a,
-            const int* b, bool text, RectCopy& out) {
+bool RectOf(const std::vector<SDL_Vertex>& vertices, const std::vector<SdlVertexSlot>& slots,
+            const int* a, const int* b, bool text, RectCopy& out) {
   int corners[4];
   int count = 0;
   for (const int* tri : {a, b}) {
@@ -83,14 +85,14 @@ bool RectOf(const std::vector<SDL_Vertex>& vertices, const std::vector<Slot>& sl
     }
   }
   if (count != 4) return false;
-  const Slot slot = slots[static_cast<std::size_t>(corners[0])];
+  const SdlVertexSlot slot = slots[static_cast<std::size_t>(corners[0])];
   float minX = kFarPixels;
   float maxX = -kFarPixels;
   float minY = kFarPixels;
   float maxY = -kFarPixels;
   for (int v : corners) {
     const SDL_Vertex& p = vertices[static_cast<std::size_t>(v)];
-    const Slot other = slots[static_cast<std::size_t>(v)];
+    const SdlVertexSlot other = slots[static_cast<std::size_t>(v)];
     if (other.texture != slot.texture || !other.draws) return false;
     const SDL_Color& c = vertices[static_cast<std::size_t>(corners[0])].color;
     if (p.color.r != c.r || p.color.g != c.g || p.color.b != c.b || p.color.a != c.a) return false;
@@ -350,7 +352,7 @@ void SdlRenderer::DrawOne(const DrawItem& item, const Mapping& map, const SDL_Re
   SDL_Texture* sdlTexture = TextureFor(texture);
   const std::size_t n = item.vertices.size();
   scratch_->vertices.resize(n);
-  scratch_->slots.assign(n, Slot{sdlTexture, true});
+  scratch_->slots.assign(n, SdlVertexSlot{sdlTexture, true});
   for (std::size_t i = 0; i < n; ++i) {
     const DrawVertex& v = item.vertices[i];
     SDL_Vertex& out = scratch_->vertices[i];
@@ -408,7 +410,7 @@ void SdlRenderer::DrawText(const DrawItem& item, const Mapping& map) {
   scratch_->slots.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
     SDL_Texture* page = pages[i] >= 0 ? fonts_->PageTexture(pages[i], renderer_) : nullptr;
-    scratch_->slots[i] = Slot{page, page != nullptr};
+    scratch_->slots[i] = SdlVertexSlot{page, page != nullptr};
   }
   Emit(item.indices, true);
 }
@@ -439,9 +441,9 @@ void SdlRenderer::Emit(const std::vector<int32_t>& indices, bool text) {
       ++t;
       continue;
     }
-    const Slot s0 = scratch_->slots[static_cast<std::size_t>(a[0])];
-    const Slot s1 = scratch_->slots[static_cast<std::size_t>(a[1])];
-    const Slot s2 = scratch_->slots[static_cast<std::size_t>(a[2])];
+    const SdlVertexSlot s0 = scratch_->slots[static_cast<std::size_t>(a[0])];
+    const SdlVertexSlot s1 = scratch_->slots[static_cast<std::size_t>(a[1])];
+    const SdlVertexSlot s2 = scratch_->slots[static_cast<std::size_t>(a[2])];
     if (!s0.draws || !s1.draws || !s2.draws || s1.texture != s0.texture ||
         s2.texture != s0.texture) {
       continue;  // a character that draws nothing

@@ -241,7 +241,6 @@ TEST_F(GraphicTest, TextItemsNameTheGlyphOfEachVertex) {
   EXPECT_FLOAT_EQ(a.y - c.y, 40.0f);
 }
 
-}  // namespace
 TEST_F(GraphicTest, AMeshWithoutAGraphicSortsWithItsNearestCanvas) {
   auto recorder = std::make_shared<FrameRecorder>();
   Rendering::SetRenderer(recorder);
@@ -265,4 +264,5 @@ TEST_F(GraphicTest, AMeshWithoutAGraphicSortsWithItsNearestCanvas) {
   EXPECT_EQ(drawn->vertices[1].color, Color32(255, 0, 0, 255));  // the mesh's own colours
 }
 
+}  // namespace
 }  // namespace platform::engine

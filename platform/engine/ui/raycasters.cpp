@@ -32,15 +32,16 @@ Camera* GraphicRaycaster::eventCamera() const {
   return canvas ? canvas->eventCamera() : nullptr;
 }
 
-namespace {
-
 // What the walk down a canvas carries from a parent to its children: the masks above (their
-// world rects met) and whether the groups above let raycasts through.
-struct WalkState {
+// world rects met) and whether the groups above let raycasts through. Outside the unnamed
+// namespace, as the walk kept by GraphicRaycaster holds it.
+struct RaycastWalkState {
   bool clipped = false;
   Rect clip;
   bool raycastsAllowed = true;
 };
+
+namespace {
 
 // What a component is to the walk: its roles as bits, and where the graphic, canvas renderer and
 // rect transform lie inside it (from the component's address, fixed for one concrete type).
@@ -129,8 +130,8 @@ Vector3 Divide(Vector3 a, Vector3 b) {
           b.z != 0.0f ? a.z / b.z : 0.0f};
 }
 
-WalkState Below(const WalkState& above, const GameObject& go) {
-  WalkState s = above;
+RaycastWalkState Below(const RaycastWalkState& above, const GameObject& go) {
+  RaycastWalkState s = above;
   for (const auto& c : go.components()) {
     const auto* m = ComponentCast<const Mask>(c.get());
     if (m == nullptr || !m->MaskEnabled()) continue;
@@ -177,7 +178,7 @@ struct GraphicRaycaster::Walk {
   uint64_t version = 0;
   bool built = false;
   std::vector<Element> elements;
-  std::vector<WalkState> below;  // per element, the state its children start from
+  std::vector<RaycastWalkState> below;  // per element, the state its children start from
   struct Hit {
     int32_t element;
     float distance;
@@ -260,26 +261,27 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
   GameObject* self = gameObjectPointer();
   // The masks and groups above an element are carried down the walk, not looked up per element;
   // those above the canvas are looked up here.
-  WalkState top;
+  RaycastWalkState top;
   if (GameObject* parent = self->parentObject()) {
     top.clipped = Mask::ClipRectFor(*self, false, top.clip);
     top.raycastsAllowed = CanvasGroup::AllowsRaycasts(*parent);
   }
   if (!walk_->built || walk_->version != Engine::current().structureVersion()) BuildWalk();
   const std::vector<Walk::Element>& elements = walk_->elements;
-  std::vector<WalkState>& below = walk_->below;
+  std::vector<RaycastWalkState>& below = walk_->below;
   std::vector<Walk::Hit>& hits = walk_->hits;
   hits.clear();
   for (std::size_t i = 0; i < elements.size(); ++i) {
     const Walk::Element& e = elements[i];
-    const WalkState* inherited = e.parent < 0 ? &top : &below[static_cast<std::size_t>(e.parent)];
-    WalkState grouped;
+    const RaycastWalkState* inherited =
+        e.parent < 0 ? &top : &below[static_cast<std::size_t>(e.parent)];
+    RaycastWalkState grouped;
     if ((e.roles & kRoleCanvasGroup) != 0) {
       grouped = *inherited;
       grouped.raycastsAllowed = GroupsAllowRaycasts(*e.go, grouped.raycastsAllowed);
       inherited = &grouped;
     }
-    const WalkState& state = *inherited;
+    const RaycastWalkState& state = *inherited;
     if (e.hasChildren) below[i] = (e.roles & kRoleMask) != 0 ? Below(state, *e.go) : state;
     if (e.depth < 0) continue;
     Graphic* g = e.graphic;
