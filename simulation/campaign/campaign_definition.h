@@ -264,6 +264,10 @@ class CampaignDefinition {
   std::string Name;
   int32_t StartMoney = 0;
   int32_t LevelStartMoney = 0;
+  // The money the player must still hold after paying a level's start money
+  // (Campaign::GetLevelStartMoney) for the campaign screen to offer the level as affordable;
+  // 0: none.
+  int32_t LevelPrice = 0;
   // An online member whose level score reaches it is announced to the others; 0: nobody is.
   int32_t AnnouncementThreshold = 0;
   // Periods of the level of each round, index round - 1.

@@ -525,6 +525,7 @@ CampaignDefinition ReadCampaignDefinitionJson(std::string_view text) {
   d.Name = StringOr(o, where, "Name");
   d.StartMoney = IntOr(o, where, "StartMoney", 0);
   d.LevelStartMoney = IntOr(o, where, "LevelStartMoney", 0);
+  d.LevelPrice = IntOr(o, where, "LevelPrice", 0);
   d.AnnouncementThreshold = IntOr(o, where, "AnnouncementThreshold", 0);
   d.RoundPeriodCounts = OptionalArray<int32_t>(o, where, "RoundPeriodCounts", ReadInt);
   d.OpponentPreferences = OptionalArray<std::string>(o, where, "OpponentPreferences", ReadString);

@@ -209,6 +209,7 @@ nlohmann::ordered_json ValidJson() {
     "Name": "Test",
     "StartMoney": 5000,
     "LevelStartMoney": 2000,
+    "LevelPrice": 250,
     "IncomeModel": {"IncomeFactor": 1.0, "RoundMultipliers": [{"StartRound": 1, "Multiplier": 1.5}]},
     "Stages": [{"Key": "hills",
                 "Points": [{"Position": [0, 0]}, {"Position": [10, 0]}, {"Position": [0, 10]}],
@@ -240,6 +241,7 @@ TEST(CampaignDefinitionJson, ReadsEveryRecord) {
   const CampaignDefinition d = ReadCampaignDefinitionJson(ValidJson().dump());
   EXPECT_EQ(d.Name, "Test");
   EXPECT_EQ(d.StartMoney, 5000);
+  EXPECT_EQ(d.LevelPrice, 250);
   EXPECT_EQ(d.RoundCount(), 2);
   EXPECT_EQ(LevelConfig::FromJson(d.LevelConfigJson), testing_support::LoadConfig("small"));
   EXPECT_EQ(d.LevelDefinition, LevelDefinition::CreateDefault());
@@ -261,6 +263,13 @@ TEST(CampaignDefinitionJson, ReadsEveryRecord) {
   EXPECT_FLOAT_EQ(d.Artifacts->at(0).HeldPriceMax, 200.0f);
   EXPECT_EQ(d.DebtPeriodLimit, -1);
   EXPECT_EQ(d.GeneratorSettings->Kind, "stage-points");
+}
+
+// Definitions written before the level price read as before: nothing to keep.
+TEST(CampaignDefinitionJson, ALevelPriceLeftOutIsZero) {
+  nlohmann::ordered_json o = ValidJson();
+  o.erase("LevelPrice");
+  EXPECT_EQ(ReadCampaignDefinitionJson(o.dump()).LevelPrice, 0);
 }
 
 struct RefusedCase {
