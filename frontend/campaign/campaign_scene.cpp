@@ -34,7 +34,7 @@
 #include "frontend/ui/popups/confirm_dialog.h"
 #include "frontend/ui/popups/hint_queue.h"
 #include "frontend/ui/popups/hint_style.h"
-#include "frontend/ui/popups/panel_view.h"
+#include "frontend/campaign/panel_view.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/popups/popup_prefabs.h"
 #include "frontend/ui/widgets/prefab_parts.h"

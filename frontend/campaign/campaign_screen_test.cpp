@@ -35,7 +35,7 @@
 #include "frontend/level/level_script.h"
 #include "frontend/level/pause_menu.h"
 #include "frontend/ui/popups/hint_queue.h"
-#include "frontend/ui/popups/panel_view.h"
+#include "frontend/campaign/panel_view.h"
 #include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/prefab.h"

@@ -33,7 +33,7 @@
 #include "frontend/core/platform_helpers.h"
 #include "frontend/ui/popups/confirm_dialog.h"
 #include "frontend/ui/popups/hint_queue.h"
-#include "frontend/ui/popups/panel_view.h"
+#include "frontend/campaign/panel_view.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/input.h"
