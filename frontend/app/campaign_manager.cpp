@@ -222,6 +222,38 @@ Promise<nlohmann::json> CampaignManager::PostSlotRecord(const std::vector<StartE
   return FetchListWithArgument<Json>(P::FormatPath(C::kSlotRecordPath, slot_), std::move(list),
                                      nullptr, kAttempts);
 }
+Promise<OnlineStageBidRound> CampaignManager::FetchStageBids(int32_t round) {
+  if (const OnlineStageBidRound* kept = StageBids(round)) {
+    return Promise<OnlineStageBidRound>::Resolved(*kept);
+  }
+  const Ref<CampaignManager> self(this);
+  Promise<OnlineStageBidRound> fetched = FetchList<OnlineStageBidRound>(
+      P::FormatPath(C::kStageBidsPath, slot_, round), nullptr, kAttempts);
+  const int32_t slot = slot_;
+  return fetched.Then([self, slot, round](const OnlineStageBidRound& record) {
+    // A record of another round (or one that came after the slot changed) is not kept.
+    if (self && record.Round == round && self->slot_ == slot) self->KeepStageBids(record);
+    return Promise<OnlineStageBidRound>::Resolved(record);
+  });
+}
+const OnlineStageBidRound* CampaignManager::StageBids(int32_t round) const {
+  const auto kept = stageBids_.find({slot_, round});
+  return kept == stageBids_.end() ? nullptr : &kept->second;
+}
+void CampaignManager::KeepStageBids(OnlineStageBidRound record) {
+  const std::pair<int32_t, int32_t> key{slot_, record.Round};
+  stageBids_.insert_or_assign(key, std::move(record));
+}
+void CampaignManager::SetCurrentLevelRound(int32_t round) {
+  if (!levelState_) return;
+  const int32_t me = PlayerUserId();
+  for (OnlineLevelMember& m : levelState_->Members) {
+    if (m.UserId == me) {
+      m.Round = round;
+      return;
+    }
+  }
+}
 Promise<nlohmann::json> CampaignManager::FetchLevelEntry() {
   return FetchList<Json>(P::FormatPath(C::kLevelEntryPath, slot_), nullptr, kAttempts);
 }

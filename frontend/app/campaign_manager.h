@@ -36,6 +36,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/event.h"
@@ -222,6 +223,16 @@ class CampaignManager final : public BehaviourSingleton<CampaignManager> {
     int32_t Seat = 0;
   };
   Promise<Json> PostSlotRecord(const std::vector<StartEntry>& entries);
+  // A resolved round's stage auction (kStageBidsPath). The record is the service's and does not
+  // change once resolved: the manager keeps what arrived for the rest of the session (the saved
+  // game does not carry it), so a second review of the round asks nothing.
+  Promise<OnlineStageBidRound> FetchStageBids(int32_t round);
+  // The kept record of the open slot's round, or null.
+  const OnlineStageBidRound* StageBids(int32_t round) const;
+  void KeepStageBids(OnlineStageBidRound record);
+  // The player's level record stands at that round (after an accepted bid list); nothing
+  // without the record.
+  void SetCurrentLevelRound(int32_t round);
   Promise<Json> FetchLevelEntry();
   static Promise<OnlineLevelRecord> FetchLevelEntryAt(int32_t slot, int32_t levelNumber);
   Promise<Json> FetchSlotEntries();
@@ -287,6 +298,8 @@ class CampaignManager final : public BehaviourSingleton<CampaignManager> {
   std::optional<OnlineLevelState> levelState_;
   std::vector<OnlineLevelRecord> levelRecords_;
   std::vector<int32_t> lastChangedEntries_;
+  // By slot and round.
+  std::map<std::pair<int32_t, int32_t>, OnlineStageBidRound> stageBids_;
   base::Event<> campaignRefreshDue_;
   base::Event<> levelStateRefreshDue_;
   int32_t slot_ = 0;

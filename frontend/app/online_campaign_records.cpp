@@ -138,6 +138,25 @@ OnlineLevelMember ReadLevelMember(const ReplyReader& r) {
   return m;
 }
 
+OnlineStageBid ReadStageBid(const ReplyReader& r) {
+  OnlineStageBid b;
+  b.EntryId = r.Int<int32_t>(J::kEntryId, -1);
+  if (b.EntryId < 0) throw std::invalid_argument("negative entry id");
+  b.Value = r.Int<int32_t>(J::kValue);
+  if (b.Value < 1) throw std::invalid_argument("bid below 1");
+  b.Rank = r.Int<int32_t>(J::kSeat);
+  return b;
+}
+
+OnlineStageBidMember ReadStageBidMember(const ReplyReader& r) {
+  OnlineStageBidMember m;
+  m.SlotPosition = r.Int<int32_t>(J::kSlotPosition);
+  m.Money = r.Int<int32_t>(J::kPlayerMoney);
+  m.Bids = Items<OnlineStageBid>(r, J::kBids, ReadStageBid);
+  std::ranges::stable_sort(m.Bids, {}, &OnlineStageBid::Rank);
+  return m;
+}
+
 template <typename T, typename F>
 json Array(const std::vector<T>& items, F write) {
   json out = json::array();
@@ -255,6 +274,44 @@ OnlineLevelRecord OnlineLevelRecord::FromJson(const json& value) {
     rec.Result.ItemId = Text(o, J::kItemId);
   }
   return rec;
+}
+
+OnlineStageBidRound OnlineStageBidRound::FromJson(const json& value) {
+  const ReplyReader r(value, "stage bids");
+  OnlineStageBidRound round;
+  round.Round = r.Int<int32_t>(J::kRound);
+  for (const int32_t claim : IntList(r, J::kClaims)) {
+    if (claim >= 0) round.Claims.push_back(claim);
+  }
+  round.Members = Items<OnlineStageBidMember>(r, J::kMembers, ReadStageBidMember);
+  return round;
+}
+
+json OnlineStageBidRound::ToJson() const {
+  json j;
+  j[J::kRound] = Round;
+  j[J::kClaims] = Claims;
+  j[J::kMembers] = Array(Members, [](const OnlineStageBidMember& m) {
+    json o;
+    o[J::kSlotPosition] = m.SlotPosition;
+    o[J::kPlayerMoney] = m.Money;
+    o[J::kBids] = Array(m.Bids, [](const OnlineStageBid& b) {
+      return json{{J::kEntryId, b.EntryId}, {J::kValue, b.Value}, {J::kSeat, b.Rank}};
+    });
+    return o;
+  });
+  return j;
+}
+
+const OnlineStageBidMember* OnlineStageBidRound::MemberAt(int32_t slotPosition) const {
+  for (const OnlineStageBidMember& m : Members) {
+    if (m.SlotPosition == slotPosition) return &m;
+  }
+  return nullptr;
+}
+
+void from_json(const json& j, OnlineStageBidRound& round) {
+  round = OnlineStageBidRound::FromJson(j);
 }
 
 void from_json(const json& j, OnlineCampaignState& state) {

@@ -120,6 +120,40 @@ struct OnlineLevelRecord {
   friend bool operator==(const OnlineLevelRecord&, const OnlineLevelRecord&) = default;
 };
 
+// One bid of a member's ranked list for a round's stage auction.
+struct OnlineStageBid {
+  // The entry's index in the campaign's entry list (its Levels).
+  int32_t EntryId = 0;
+  int32_t Value = 0;
+  // 1-based; the list is in rank order.
+  int32_t Rank = 0;
+  friend bool operator==(const OnlineStageBid&, const OnlineStageBid&) = default;
+};
+
+struct OnlineStageBidMember {
+  int32_t SlotPosition = 0;
+  // The member's money when the round's stage auction was resolved.
+  int32_t Money = 0;
+  std::vector<OnlineStageBid> Bids;
+  friend bool operator==(const OnlineStageBidMember&, const OnlineStageBidMember&) = default;
+};
+
+// A resolved round's stage auction as the service keeps it (kStageBidsPath): the entries it
+// gave out, and every member's money and ranked bids, from which every client replays it. A bid
+// with a negative entry or a value below 1 is skipped, a member's list in rank order.
+struct OnlineStageBidRound {
+  int32_t Round = 0;
+  // Indexes of the entries the auction gave out.
+  std::vector<int32_t> Claims;
+  std::vector<OnlineStageBidMember> Members;
+
+  static OnlineStageBidRound FromJson(const nlohmann::json& value);
+  nlohmann::json ToJson() const;
+  // The member at the slot position, or null.
+  const OnlineStageBidMember* MemberAt(int32_t slotPosition) const;
+  friend bool operator==(const OnlineStageBidRound&, const OnlineStageBidRound&) = default;
+};
+
 // The index of the member at a slot position, or -1.
 int32_t MemberIndexAt(const std::vector<OnlineCampaignMember>& members, int32_t slotPosition);
 // A whole number that fits an int32; none otherwise.
@@ -129,5 +163,6 @@ std::optional<int32_t> Int32Of(const nlohmann::json& value);
 void from_json(const nlohmann::json& j, OnlineCampaignState& state);
 void from_json(const nlohmann::json& j, OnlineLevelState& state);
 void from_json(const nlohmann::json& j, OnlineLevelRecord& record);
+void from_json(const nlohmann::json& j, OnlineStageBidRound& round);
 
 }  // namespace frontend

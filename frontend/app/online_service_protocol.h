@@ -163,6 +163,8 @@ struct OnlineServiceProtocol {
     static constexpr std::string_view kGlobalListPath = "/campaigns/list";
     static constexpr std::string_view kCardGamePath = "/campaigns/{}/card-game";
     static constexpr std::string_view kSlotRecordPath = "/campaigns/{}/start-entries";
+    // A resolved round's stage auction (slot, round): OnlineStageBidRound.
+    static constexpr std::string_view kStageBidsPath = "/campaigns/{}/stage-bids/{}";
     static constexpr std::string_view kLevelEntryPath = "/campaigns/{}/level-entry";
     static constexpr std::string_view kLevelRecordPath = "/campaigns/{}/levels/{}";
     static constexpr std::string_view kSlotEntriesPath = "/campaigns/{}/entries";
@@ -437,6 +439,10 @@ struct OnlineServiceProtocol {
     // A start entry of the round (kSlotRecordPath's list).
     static constexpr std::string_view kEntryId = "entryId";
     static constexpr std::string_view kSeat = "seat";
+    // A round's stage bids (kStageBidsPath): kRound, the claimed entries and kMembers, each
+    // with kSlotPosition, its money (kPlayerMoney) and its bids (kEntryId, kValue, kSeat).
+    static constexpr std::string_view kClaims = "claims";
+    static constexpr std::string_view kBids = "bids";
     // The slot entry of the user's online campaigns (OnlineService::CachedList): kId, the two
     // versioned files and the members' user ids.
     static constexpr std::string_view kConfigFile = "configFile";

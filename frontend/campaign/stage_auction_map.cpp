@@ -399,6 +399,10 @@ void StageAuctionScreen::PlaceClaimDialog(const EntryMarker& marker) {
   panel->SetAnchoredPosition(placed);
 }
 
+void StageAuctionScreen::ShowClaim(const StageAuctionEventArgs& args) {
+  StartCoroutine(ClaimAnimation(args, false));
+}
+
 void StageAuctionScreen::OnConfirmClaim() {
   if (claimDialog) claimDialog->gameObject()->SetActive(false);
   if (!auction_ || selectedEntry == nullptr) return;

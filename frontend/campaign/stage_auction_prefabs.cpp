@@ -3,15 +3,19 @@
 #include <string>
 
 #include "frontend/campaign/campaign_text.h"
+#include "frontend/campaign/online_stage_bid_panel.h"
 #include "frontend/campaign/participant_info.h"
 #include "frontend/campaign/stage_auction_screen.h"
 #include "frontend/ui/popups/confirm_dialog.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/animated_panel.h"
+#include "frontend/ui/widgets/digit_counter.h"
 #include "frontend/ui/widgets/prefab_parts.h"
+#include "frontend/ui/widgets/timed_label.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/ui/layout_group.h"
+#include "platform/engine/ui/tmp_text.h"
 
 namespace frontend {
 
@@ -30,6 +34,11 @@ namespace {
 constexpr const char* kStageMarkerPrefab = "Campaign/StageMarker";
 constexpr const char* kStageTokenPrefab = "Campaign/StageToken";
 constexpr const char* kStageRowPrefab = "Campaign/StageRow";
+constexpr const char* kStageBidRowPrefab = "Campaign/StageBidRow";
+constexpr const char* kBidSendKey = "campaign.stage.online.send";
+constexpr const char* kBidSkipKey = "campaign.stage.online.skip";
+constexpr const char* kBidNextRoundKey = "campaign.stage.online.next_round";
+constexpr const char* kBidBackKey = "campaign.stage.online.back";
 constexpr const char* kStageContinueKey = "campaign.stage.continue";
 constexpr const char* kStageOkKey = "campaign.stage.ok";
 constexpr const char* kStageStartButtonKey = "campaign.stage.start_button";
@@ -107,6 +116,115 @@ Ref<GameObject> BuildStageRow() {
   info->secondImage->SetColor(Color(1.0f, 0.8f, 0.25f, 1.0f));
   turn->SetActive(false);
   return root;
+}
+
+Ref<GameObject> BuildStageBidRow() {
+  const Ref<GameObject> root = prefab_parts::UiObject("StageBidRow");
+  root->AddComponent<platform::engine::LayoutElement>()->SetPreferredHeight(72.0f);
+  root->AddComponent<Image>()->SetColor(Color(0.16f, 0.19f, 0.23f, 1.0f));
+  const Ref<StageBidRow> row = root->AddComponent<StageBidRow>();
+  const Ref<StageBidRow> self = row;
+  const Ref<GameObject> rank = parts::Child(root, "Rank");
+  parts::PlaceCentred(rank, {-180.0f, 0.0f}, {40.0f, 40.0f});
+  row->rankImage = rank->AddComponent<Image>();
+  const Ref<GameObject> counter = BuildDigitCounterPrefab();
+  counter->transform()->SetParent(root->transform(), false);
+  parts::PlaceCentred(counter, {-90.0f, 0.0f}, {200.0f, 40.0f});
+  row->bidCounter = counter->GetComponent<DigitCounter>();
+  const auto lower = parts::MakeButton(root, "Lower", {90.0f, 0.0f}, {56.0f, 56.0f});
+  lower.label->SetText("-");
+  lower.button->onClick.AddListener(self, &StageBidRow::OnLower);
+  row->lowerButton = lower.button;
+  const auto raise = parts::MakeButton(root, "Raise", {150.0f, 0.0f}, {56.0f, 56.0f});
+  raise.label->SetText("+");
+  raise.button->onClick.AddListener(self, &StageBidRow::OnRaise);
+  row->raiseButton = raise.button;
+  const auto remove = parts::MakeButton(root, "Remove", {205.0f, 0.0f}, {40.0f, 40.0f});
+  remove.label->SetText("x");
+  remove.button->onClick.AddListener(self, &StageBidRow::OnRemove);
+  row->removeButton = remove.button->gameObject();
+  for (std::size_t i = 0; i < row->outbidMarks.size(); ++i) {
+    const Ref<GameObject> mark = parts::Child(root, "Outbid" + std::to_string(i + 1));
+    parts::PlaceCentred(mark, {-200.0f + 400.0f * static_cast<float>(i), 30.0f}, {16.0f, 16.0f});
+    mark->AddComponent<Image>()->SetColor(Color(0.9f, 0.3f, 0.25f, 1.0f));
+    mark->SetActive(false);
+    row->outbidMarks[i] = mark;
+  }
+  const Ref<GameObject> empty = parts::Child(root, "Empty");
+  parts::PlaceCentred(empty, {0.0f, 0.0f}, {420.0f, 64.0f});
+  parts::Panel(empty)->raycastTarget = false;
+  row->emptySlot = empty;
+  return root;
+}
+
+// The online bid panel on the screen: the bid rows where the offline screen has its
+// participant rows, the send button, the review's year, notice and end buttons.
+void AddOnlineBidPanel(const Ref<GameObject>& root, const Ref<StageAuctionScreen>& screen) {
+  const Ref<GameObject> holder = parts::Child(root, "OnlineBids");
+  parts::StretchOver(holder);
+  const Ref<OnlineStageBidPanel> panel = holder->AddComponent<OnlineStageBidPanel>();
+  panel->screen = screen;
+  panel->titleLabel = parts::CentredText(holder, "Title", {660.0f, 400.0f}, {420.0f, 40.0f}, 26);
+  const Ref<GameObject> rows = parts::Child(holder, "BidRows");
+  parts::PlaceCentred(rows, {660.0f, 80.0f}, {420.0f, 560.0f});
+  auto list = rows->AddComponent<platform::engine::VerticalLayoutGroup>();
+  list->spacing = 8.0f;
+  list->childForceExpandHeight = false;
+  panel->rowParent = rows->transform();
+  panel->rowPrefab = Resources::Load<Prefab>(kStageBidRowPrefab);
+  const auto send = parts::MakeButton(holder, "Send", {660.0f, -260.0f}, {240.0f, 70.0f});
+  send.label->SetText(CampaignText(kBidSendKey));
+  send.button->onClick.AddListener(panel, &OnlineStageBidPanel::Submit);
+  panel->submitButton = send.button;
+  const Ref<GameObject> wait = parts::Child(holder, "Wait");
+  parts::PlaceCentred(wait, {660.0f, -320.0f}, {48.0f, 48.0f});
+  wait->AddComponent<Image>()->SetColor(Color(1.0f, 0.8f, 0.25f, 1.0f));
+  wait->SetActive(false);
+  panel->waitIndicator = wait;
+  panel->moneyLabel = parts::CentredText(holder, "Money", {660.0f, 360.0f}, {420.0f, 32.0f}, 22);
+  panel->nameLabel = parts::CentredText(holder, "Name", {660.0f, 320.0f}, {420.0f, 32.0f}, 22);
+  const Ref<GameObject> marker = parts::Child(holder, "StageMarker");
+  parts::PlaceCentred(marker, {-300.0f, 420.0f}, {30.0f, 30.0f});
+  marker->AddComponent<Image>()->SetColor(Color(1.0f, 0.8f, 0.25f, 1.0f));
+  panel->stageMarker = marker->GetComponent<RectTransform>();
+  panel->stagePositions = {-600.0f, -300.0f, 0.0f};
+  const Ref<GameObject> year = parts::Child(holder, "Year");
+  parts::PlaceCentred(year, {-300.0f, 420.0f}, {240.0f, 60.0f});
+  parts::Panel(year);
+  panel->yearLabel = parts::CentredText(year, "Text", {0.0f, 0.0f}, {230.0f, 56.0f}, 32);
+  year->SetActive(false);
+  panel->yearPanel = year;
+  const Ref<GameObject> notice = parts::Child(holder, "RoundNotice");
+  parts::StretchOver(notice);
+  const Ref<TimedLabel> label = notice->AddComponent<TimedLabel>();
+  const Ref<GameObject> moving = parts::Child(notice, "Moving");
+  parts::PlaceCentred(moving, {0.0f, 0.0f}, {800.0f, 60.0f});
+  label->Target = moving->GetComponent<RectTransform>();
+  label->StartPosition = {0.0f, -40.0f, 0.0f};
+  label->EndPosition = {0.0f, 40.0f, 0.0f};
+  label->Duration = 1.5f;
+  label->Label = moving->AddComponent<platform::engine::TextMeshProUGUI>();
+  label->Label->SetAlignment(platform::engine::TextAlignmentOptions::Center);
+  moving->SetActive(false);
+  panel->roundNotice = label;
+  const Ref<GameObject> replaying = parts::Child(holder, "Replaying");
+  parts::PlaceCentred(replaying, {660.0f, -320.0f}, {48.0f, 48.0f});
+  replaying->AddComponent<Image>()->SetColor(Color(0.3f, 0.8f, 0.35f, 1.0f));
+  replaying->SetActive(false);
+  panel->replayIndicator = replaying;
+  const auto skip = parts::MakeButton(replaying, "Skip", {-140.0f, 0.0f}, {200.0f, 60.0f});
+  skip.label->SetText(CampaignText(kBidSkipKey));
+  skip.button->onClick.AddListener(panel, &OnlineStageBidPanel::SkipReplay);
+  const auto next = parts::MakeButton(holder, "NextRound", {780.0f, -380.0f}, {240.0f, 70.0f});
+  next.label->SetText(CampaignText(kBidNextRoundKey));
+  next.button->onClick.AddListener(panel, &OnlineStageBidPanel::ShowNextRound);
+  next.button->gameObject()->SetActive(false);
+  panel->nextRoundButton = next.button->gameObject();
+  const auto back = parts::MakeButton(holder, "Back", {540.0f, -380.0f}, {240.0f, 70.0f});
+  back.label->SetText(CampaignText(kBidBackKey));
+  back.button->onClick.AddListener(panel, &OnlineStageBidPanel::BackToCampaign);
+  back.button->gameObject()->SetActive(false);
+  panel->backButton = back.button->gameObject();
 }
 
 Ref<platform::engine::Button> StageButton(const Ref<GameObject>& parent, const char* name,
@@ -220,6 +338,7 @@ Ref<GameObject> BuildStageAuction() {
     screen->claimDialogPanel = window->gameObject()->GetComponent<RectTransform>();
   }
   dialog->SetActive(false);
+  AddOnlineBidPanel(root, screen);
   return root;
 }
 
@@ -229,6 +348,7 @@ void RegisterStageAuctionPrefabs() {
   PrefabRegistry::Register(kStageMarkerPrefab, BuildStageMarker);
   PrefabRegistry::Register(kStageTokenPrefab, BuildStageToken);
   PrefabRegistry::Register(kStageRowPrefab, BuildStageRow);
+  PrefabRegistry::Register(kStageBidRowPrefab, BuildStageBidRow);
   PrefabRegistry::Register(StageAuctionScreen::kPrefabPath, BuildStageAuction);
 }
 

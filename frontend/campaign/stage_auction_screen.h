@@ -244,6 +244,9 @@ class StageAuctionScreen final : public platform::engine::MonoBehaviour,
   void PointAt(platform::engine::Vector2 screenPosition);
   void ClickAt(platform::engine::Vector2 screenPosition);
   void OnEntryClicked(simulation::CampaignLevel* level);
+  // A claim made elsewhere (the online replay), shown as the screen's own but without its
+  // feedback (no status, no flags).
+  void ShowClaim(const simulation::StageAuctionEventArgs& args);
   void OnConfirmClaim();
   void OnCancelClaim();
   void ClearParticipants();

@@ -125,6 +125,15 @@ void OnlineCampaignScript::SetCardDeck(std::vector<int32_t> cardBytes) {
   std::lock_guard lock(shared_->mutex);
   shared_->cardDeck = std::move(cardBytes);
 }
+void OnlineCampaignScript::SetStageBids(int32_t round, nlohmann::json record) {
+  std::lock_guard lock(shared_->mutex);
+  shared_->stageBids[round] = std::move(record);
+}
+nlohmann::json OnlineCampaignScript::StageBids(int32_t round) const {
+  std::lock_guard lock(shared_->mutex);
+  const auto it = shared_->stageBids.find(round);
+  return it == shared_->stageBids.end() ? nlohmann::json() : it->second;
+}
 void OnlineCampaignScript::RefuseNext(std::string_view pathFormat) {
   FailNext(pathFormat, ScriptedReply::Status(400, nlohmann::json{{"error", kRefusedError}}.dump()));
 }
@@ -180,10 +189,10 @@ std::optional<ScriptedReply> OnlineCampaignScript::Shared::Act(const std::string
     const auto segments = Segments(rel);
     return std::atoi(std::string(segments.back()).c_str());
   };
-  const char* formats[] = {C::kLoanTakePath.data(),   C::kLoanRepayPath.data(),
-                           C::kUnitSalePath.data(),   C::kUpgradePath.data(),
-                           C::kRoundItemPath.data(),  C::kSlotListPath.data(),
-                           C::kGlobalListPath.data(), C::kSlotDataWithArgPath.data()};
+  const char* formats[] = {
+      C::kLoanTakePath.data(),   C::kLoanRepayPath.data(),       C::kUnitSalePath.data(),
+      C::kUpgradePath.data(),    C::kRoundItemPath.data(),       C::kSlotListPath.data(),
+      C::kGlobalListPath.data(), C::kSlotDataWithArgPath.data(), C::kSlotRecordPath.data()};
   const char* format = nullptr;
   for (const char* f : formats) {
     if (Matches(f, rel, slot)) format = f;
@@ -199,6 +208,7 @@ std::optional<ScriptedReply> OnlineCampaignScript::Shared::Act(const std::string
   if (format == C::kSlotListPath || format == C::kGlobalListPath) {
     return GuessLocked(format == C::kSlotListPath);
   }
+  if (format == C::kSlotRecordPath) return StageBidsLocked(body);
   int32_t money = state.value(std::string(J::kPlayerMoney), 0);
   int32_t loans = state.value(std::string(J::kPlayerLoanUnits), 0);
   nlohmann::json owned = state.value(std::string(J::kPlayerOwnedIds), nlohmann::json::array());
@@ -276,6 +286,51 @@ ScriptedReply OnlineCampaignScript::Shared::GuessLocked(bool higher) {
   return Json({{G::kCards, cards}, {G::kLost, !right}, {G::kWon, won}});
 }
 
+ScriptedReply OnlineCampaignScript::Shared::StageBidsLocked(const std::string& body) {
+  using J = P::CampaignJson;
+  const auto refused = [] {
+    return ScriptedReply::Status(400, nlohmann::json{{"error", kRefusedError}}.dump());
+  };
+  const nlohmann::json list = nlohmann::json::parse(body, nullptr, false);
+  if (!list.is_array()) return refused();
+  const int32_t money = state.value(std::string(J::kPlayerMoney), 0);
+  const int64_t spare =
+      static_cast<int64_t>(money) -
+      static_cast<int64_t>(state.value(std::string(J::kPlayerLoanUnits), 0)) * rules.loanValue;
+  std::vector<int32_t> entries;
+  int32_t highest = 0;
+  for (const nlohmann::json& bid : list) {
+    if (!bid.is_object()) return refused();
+    const int32_t entry = bid.value(std::string(J::kEntryId), -1);
+    const int32_t value = bid.value(std::string(J::kValue), 0);
+    if (entry < 0 || value < 1 || value > spare ||
+        std::find(entries.begin(), entries.end(), entry) != entries.end()) {
+      return refused();
+    }
+    entries.push_back(entry);
+    highest = std::max(highest, value);
+  }
+  const int32_t round = state.value(std::string(J::kRound), 1);
+  nlohmann::json& record = stageBids[round];
+  if (!record.is_object()) {
+    record = {{J::kRound, round},
+              {J::kClaims, nlohmann::json::array()},
+              {J::kMembers, nlohmann::json::array()}};
+  }
+  nlohmann::json& members = record[J::kMembers];
+  nlohmann::json* own = nullptr;
+  for (nlohmann::json& m : members) {
+    if (m.value(std::string(J::kSlotPosition), -1) == rules.stageBidSlot) own = &m;
+  }
+  if (own == nullptr) {
+    members.push_back({{J::kSlotPosition, rules.stageBidSlot}, {J::kPlayerMoney, money}});
+    own = &members.back();
+  }
+  (*own)[J::kBids] = list;
+  state[J::kPlayerMoney] = money - highest;
+  return Json(state);
+}
+
 void OnlineCampaignScript::Install() {
   std::shared_ptr<Shared> shared = shared_;
   server_.SetPrefixHandler(std::string(kPrefix), [shared](const RecordedRequest& request) {
@@ -332,6 +387,11 @@ ScriptedReply OnlineCampaignScript::Shared::Answer(const RecordedRequest& reques
       advance.reset();
     }
     return postReply;
+  }
+  if (Matches(C::kStageBidsPath, rel, slot)) {
+    const auto segments = Segments(rel);
+    const auto it = stageBids.find(std::atoi(std::string(segments.back()).c_str()));
+    return it == stageBids.end() ? NotFound() : Json(it->second);
   }
   if (Matches(C::kCardGamePath, rel, slot)) {
     return cardGame.is_null() ? NotFound() : Json(cardGame);

@@ -81,6 +81,7 @@ class OnlineCampaignScript {
     int32_t cardStake = 0;
     int32_t cardPrize = 0;
     int32_t cardCount = 5;
+    int32_t stageBidSlot = 0;
   };
   void SetActionRules(ActionRules rules);
   // The round's card game (OnlineServiceProtocol::CardGameJson's state record; none: 404) and
@@ -91,6 +92,13 @@ class OnlineCampaignScript {
   void SetCardGame(nlohmann::json state);
   nlohmann::json CardGame() const;
   void SetCardDeck(std::vector<int32_t> cardBytes);
+  // The resolved rounds' stage auctions (kStageBidsPath; none: 404), as
+  // OnlineStageBidRound::ToJson writes them. A posted bid list (kSlotRecordPath) is filed as
+  // the member at stageBidSlot's list in the record of the state's round, and takes its
+  // highest bid from the money; a list naming an entry twice, or with a bid below 1 or above
+  // the money less the loans at loanValue, is refused.
+  void SetStageBids(int32_t round, nlohmann::json record);
+  nlohmann::json StageBids(int32_t round) const;
   // The next post on the path format is refused whatever the rules say; FailNext answers the
   // next `times` posts with the reply given (a dropped reply is a network error, which the
   // client may retry).
@@ -132,6 +140,7 @@ class OnlineCampaignScript {
     ActionRules rules;
     nlohmann::json cardGame;
     std::vector<int32_t> cardDeck;
+    std::map<int32_t, nlohmann::json> stageBids;
     std::vector<std::pair<std::string, ScriptedReply>> failures;
     struct Advance {
       int32_t userId = -1;
@@ -143,6 +152,7 @@ class OnlineCampaignScript {
 
     std::optional<ScriptedReply> Act(const std::string& rel, const std::string& body);
     ScriptedReply GuessLocked(bool higher);
+    ScriptedReply StageBidsLocked(const std::string& body);
     void SetLevelMemberLocked(int32_t userId, int32_t round, int32_t mark, int32_t finished);
 
     std::string BasePathLocked() const;

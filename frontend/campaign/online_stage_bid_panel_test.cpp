@@ -1,0 +1,333 @@
+// The online stage bid panel over the scripted online campaign: bidding (the rows, the price
+// ladder within what the player may spend, the list sent and its refusal) and the review's
+// replay of a resolved round from the service's record, which leaves the running campaign as
+// it was.
+#include "frontend/campaign/online_stage_bid_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/app/campaign_manager.h"
+#include "frontend/app/game_session.h"
+#include "frontend/app/http_client.h"
+#include "frontend/app/online_service.h"
+#include "frontend/app/online_service_protocol.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/campaign/campaign_intro_controller.h"
+#include "frontend/campaign/campaign_scene.h"
+#include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/stage_auction_screen.h"
+#include "frontend/core/wait_timer_updater.h"
+#include "frontend/ui/widgets/timed_label.h"
+#include "platform/engine/core/object.h"
+#include "platform/engine/core/prefab.h"
+#include "platform/engine/core/resources.h"
+#include "platform/engine/core/scene_manager.h"
+#include "platform/engine/core/time.h"
+#include "simulation/campaign/campaign_definition_json.h"
+#include "simulation/campaign/campaign_record_io.h"
+#include "simulation/core/binary_writer.h"
+#include "testing/engine_fixture/canvas_fixture.h"
+#include "testing/level_fixture/level_fixture.h"
+#include "testing/online_service_server/online_campaign_script.h"
+#include "testing/online_service_server/online_service_server.h"
+
+namespace frontend {
+namespace {
+
+using platform::engine::Object;
+using platform::engine::Ref;
+using testing_support::OnlineCampaignScript;
+using C = OnlineServiceProtocol::Campaign;
+using J = OnlineServiceProtocol::CampaignJson;
+
+constexpr int32_t kBidSlot = 23;
+constexpr int32_t kBidPlayer = 7;
+constexpr int32_t kBidRival = 3;
+constexpr int32_t kBidThird = 4;
+
+nlohmann::json BidMember(int32_t user, int32_t slot, const std::string& name) {
+  return {{J::kUserId, user}, {J::kSlotPosition, slot}, {J::kShare, 10}, {J::kName, name}};
+}
+
+std::vector<uint8_t> CampaignBytes(const simulation::Campaign& campaign) {
+  simulation::BinaryWriter writer;
+  simulation::CampaignRecordIO::WriteCampaign(writer, campaign);
+  return writer.Bytes();
+}
+
+TEST(StageBidAffordability, MoneyLessTheLoansMustCoverTheBid) {
+  struct Case {
+    int32_t money, loans, unit, bid;
+    bool affordable;
+  };
+  for (const Case& c :
+       {Case{2500, 0, 1000, 2500, true}, Case{2500, 0, 1000, 2501, false},
+        Case{5000, 2, 1000, 3000, true}, Case{5000, 2, 1000, 3500, false},
+        Case{INT32_MIN, 1, INT32_MAX, 1, false}, Case{INT32_MAX, -1, INT32_MAX, INT32_MAX, true}}) {
+    EXPECT_EQ(CanAffordStageBid(c.money, c.loans, c.unit, c.bid), c.affordable)
+        << c.money << " " << c.loans << " " << c.unit << " " << c.bid;
+  }
+}
+
+class OnlineStageBidPanelTest : public LevelFixture {
+ protected:
+  void SetUp() override {
+    LevelFixture::SetUp();
+    CampaignIntroController::ResetWalkthroughDone();
+    CopyData("levels/small.json");
+    platform::engine::SceneManager::RegisterScene(SceneLoader::kCampaignScene, BuildCampaignScene);
+    Object::DontDestroyOnLoad(
+        Ref<Object>(platform::engine::CanvasFixture::MakeEventSystem()->gameObject()));
+    WaitTimerUpdater::Install();
+    HttpClient::SetPlainHttpAllowed(true);
+    const Ref<OnlineService> service = OnlineService::Instance();
+    service->BaseUrl = server.BaseUrl();
+    service->SecondBaseUrl = server.BaseUrl() + "/b";
+    service->User().UserId = kBidPlayer;
+    script.Install();
+    manager = CampaignManager::Instance();
+    manager->SetCurrentSlot(kBidSlot);
+    manager->SetBasePath(script.BasePath());
+  }
+  void TearDown() override {
+    WaitTimer::SetDefaultScheduler(nullptr);
+    LevelFixture::TearDown();
+  }
+
+  // Three members in `round`; the service's copy too.
+  void HoldThree(int32_t round, int32_t money) {
+    nlohmann::json state = {{J::kId, kBidSlot},
+                            {J::kRound, round},
+                            {J::kPlayerMoney, money},
+                            {J::kMembers,
+                             {BidMember(kBidPlayer, 0, "me"), BidMember(kBidRival, 1, "Ann"),
+                              BidMember(kBidThird, 2, "Bo")}}};
+    nlohmann::json level = {{J::kMembers, nlohmann::json::array()}};
+    for (const int32_t user : {kBidPlayer, kBidRival, kBidThird}) {
+      level[J::kMembers].push_back(
+          {{J::kUserId, user},
+           {J::kSlotPosition, static_cast<int32_t>(level[J::kMembers].size())},
+           {J::kRound, round}});
+    }
+    script.SetState(state);
+    script.SetLevelState(level);
+    manager->StoreCampaignState(OnlineCampaignState::FromJson(state));
+    manager->StoreLevelState(OnlineLevelState::FromJson(level));
+  }
+
+  CampaignUI& OpenCampaign(int32_t round, int32_t money) {
+    GameSession::StartNewGame(
+        std::make_shared<const simulation::CampaignDefinition>(
+            simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json"))),
+        7, std::string());
+    simulation::Campaign& campaign = *GameSession::Campaign();
+    campaign.Round = round;
+    campaign.Player().SetMoney(money);
+    SceneLoader::LaunchDefaultCampaign();
+    SceneLoader::State().IsCampaignMode = false;
+    SceneLoader::State().IsCampaignGame = true;
+    StepUntilScene(SceneLoader::kCampaignScene);
+    StepFrames(2);
+    manager->StopCampaignPolling();
+    manager->StopLevelStatePolling();
+    CampaignUI* ui = CampaignUI::Instance();
+    if (ui == nullptr) throw std::logic_error("no campaign screen");
+    return *ui;
+  }
+
+  Ref<StageAuctionScreen> OpenStage(CampaignUI& ui, bool fast = false) {
+    const auto prefab = platform::engine::Resources::Load<platform::engine::Prefab>(
+        StageAuctionScreen::kPrefabPath);
+    if (!prefab) throw std::logic_error("no stage auction prefab");
+    Ref<StageAuctionScreen> s =
+        Object::Instantiate(prefab->As<StageAuctionScreen>(), ui.transform());
+    Panel(*s).fastMode = fast;
+    StepFrames(2);
+    return s;
+  }
+
+  static OnlineStageBidPanel& Panel(StageAuctionScreen& s) {
+    OnlineStageBidPanel* panel = s.GetComponentInChildren<OnlineStageBidPanel>().get();
+    if (panel == nullptr) throw std::logic_error("no bid panel");
+    return *panel;
+  }
+
+  // The slots of the stage that holds the round, in campaign order.
+  std::vector<simulation::CampaignLevel*> StageSlots(int32_t round) {
+    simulation::Campaign& campaign = *GameSession::Campaign();
+    const std::optional<std::string> key = campaign.Def().GetStageOfRound(round);
+    std::vector<simulation::CampaignLevel*> out;
+    for (simulation::CampaignLevel& level : campaign.Levels) {
+      if (key && level.StageKey == *key) out.push_back(&level);
+    }
+    return out;
+  }
+
+  testing_support::OnlineServiceServer server;
+  OnlineCampaignScript script{server, kBidSlot};
+  Ref<CampaignManager> manager;
+};
+
+TEST_F(OnlineStageBidPanelTest, BidsClimbTheLadderWithinTheMoneyAndTheListGoesOnceFull) {
+  HoldThree(3, 2500);
+  CampaignUI& ui = OpenCampaign(3, 2500);
+  Ref<StageAuctionScreen> s = OpenStage(ui);
+  ASSERT_TRUE(s);
+  OnlineStageBidPanel& panel = Panel(*s);
+  ASSERT_FALSE(panel.reviewMode);
+  // One row per member still in.
+  ASSERT_EQ(panel.rows.size(), 3u);
+  const std::vector<simulation::CampaignLevel*> slots = StageSlots(3);
+  ASSERT_GE(slots.size(), 3u);
+  // The first click only shows the stage.
+  panel.OnEntryClicked(slots[0]);
+  EXPECT_TRUE(s->stageShown);
+  EXPECT_EQ(panel.rows[0]->entry, nullptr);
+  for (int i = 0; i < 3; ++i) panel.OnEntryClicked(slots[static_cast<std::size_t>(i)]);
+  panel.OnEntryClicked(slots[0]);  // already in a row
+  ASSERT_TRUE(panel.submitButton->interactable());
+  StageBidRow& first = *panel.rows[0];
+  EXPECT_EQ(first.bid, 2000);
+
+  // 2500 is all the player may spend: the raise to 2500 goes, the one to 3000 leaves it.
+  first.OnRaise();
+  EXPECT_EQ(first.bid, 2500);
+  EXPECT_FALSE(first.raiseButton->interactable());
+  first.OnRaise();
+  EXPECT_EQ(first.bid, 2500);
+  EXPECT_EQ(panel.rows[0].get(), &first);
+  // Lowering from the base price leaves it there.
+  StageBidRow& second = *panel.rows[1];
+  EXPECT_FALSE(second.lowerButton->interactable());
+  second.OnLower();
+  EXPECT_EQ(second.bid, 2000);
+  first.OnLower();
+  EXPECT_EQ(first.bid, 2000);
+
+  // A removed row bids 0 and sorts last; the list cannot go until it is full again.
+  simulation::CampaignLevel* removed = first.entry;
+  first.OnRemove();
+  EXPECT_EQ(first.bid, 0);
+  EXPECT_EQ(panel.rows.back().get(), &first);
+  EXPECT_EQ(first.rank, 3);
+  EXPECT_FALSE(panel.submitButton->interactable());
+  panel.OnEntryClicked(removed);
+  EXPECT_EQ(first.entry, removed);
+  first.OnRaise();
+  ASSERT_TRUE(panel.submitButton->interactable());
+
+  // Refused: the rows stay and can go again; accepted: the highest bid is paid, the screen goes.
+  script.RefuseNext(C::kSlotRecordPath);
+  panel.Submit();
+  StepUntil([&] { return !panel.waitIndicator->activeSelf(); });
+  EXPECT_EQ(GameSession::Campaign()->Player().Money(), 2500);
+  EXPECT_TRUE(s);
+  EXPECT_TRUE(panel.submitButton->interactable());
+  panel.Submit();
+  StepUntil([&] { return !s; });
+  EXPECT_EQ(GameSession::Campaign()->Player().Money(), 0);
+  EXPECT_EQ(manager->GetCurrentLevelRecord()->Round, 3);
+  const std::vector<testing_support::RecordedRequest> posts = script.Posts(C::kSlotRecordPath);
+  ASSERT_EQ(posts.size(), 2u);
+  const nlohmann::json sent = nlohmann::json::parse(posts.back().body);
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[0][J::kValue], 2500);
+  EXPECT_EQ(sent[0][J::kEntryId], removed->Number);
+  EXPECT_EQ(sent[0][J::kSeat], 1);
+  EXPECT_EQ(script.State()[J::kPlayerMoney], 0);
+  EXPECT_EQ(script.StageBids(3)[J::kMembers][0][J::kBids], sent);
+}
+
+TEST_F(OnlineStageBidPanelTest, TheReviewReplaysTheRoundFromEveryonesBidsOnACopyOfTheCampaign) {
+  HoldThree(2, 1000);
+  CampaignUI& ui = OpenCampaign(2, 1000);
+  const std::vector<simulation::CampaignLevel*> slots = StageSlots(2);
+  ASSERT_GE(slots.size(), 3u);
+  const int32_t a = slots[0]->Number, b = slots[1]->Number, c = slots[2]->Number;
+  // The slots the round gave out were played since.
+  for (simulation::CampaignLevel* slot : slots) slot->CompletedRound = 2;
+  ASSERT_GT(slots.size(), 3u);
+  auto bids = [](std::vector<std::pair<int32_t, int32_t>> list) {
+    nlohmann::json out = nlohmann::json::array();
+    int32_t rank = 1;
+    for (const auto& [entry, value] : list) {
+      out.push_back({{J::kEntryId, entry}, {J::kValue, value}, {J::kSeat, rank++}});
+    }
+    return out;
+  };
+  // The poorest bids first. The rival's bid on a (2000) is skipped: a is at 2000 already.
+  script.SetStageBids(
+      1,
+      {{J::kRound, 1},
+       {J::kClaims, {a, b, c}},
+       {J::kMembers,
+        {{{J::kSlotPosition, 0}, {J::kPlayerMoney, 3000}, {J::kBids, bids({{a, 2000}, {c, 2000}})}},
+         {{J::kSlotPosition, 1}, {J::kPlayerMoney, 5000}, {J::kBids, bids({{a, 2000}, {b, 3000}})}},
+         {{J::kSlotPosition, 2}, {J::kPlayerMoney, 8000}, {J::kBids, bids({{a, 9000}})}}}}});
+  const std::vector<uint8_t> before = CampaignBytes(*GameSession::Campaign());
+  ui.modalOpen = true;
+  ui.SetCurrentRound(1);
+  Ref<StageAuctionScreen> s = OpenStage(ui, true);
+  OnlineStageBidPanel& panel = Panel(*s);
+  StepUntil([&] { return panel.reviewMode; });
+  EXPECT_EQ(panel.yearLabel->text(), "1902");
+  EXPECT_FALSE(panel.submitButton->gameObject()->activeSelf());
+  // The player's own list, its bids fixed.
+  ASSERT_EQ(panel.rows.size(), 2u);
+  EXPECT_EQ(panel.rows[0]->entryId, a);
+  EXPECT_FALSE(panel.rows[0]->raiseButton->interactable());
+  EXPECT_FALSE(panel.rows[0]->removeButton->activeSelf());
+  // The slots the round gave out look free again; the others played since stay taken.
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    EXPECT_EQ(s->markersByEntry.at(slots[i])->takenPart->activeSelf(), i >= 3) << i;
+  }
+
+  // Fast: 0.1 s before the first claim, 0.05 s between claims.
+  std::optional<float> noticeGone;
+  std::vector<float> claimedAt;
+  for (int i = 0; i < 2000 && !panel.replayFinished; ++i) {
+    const int32_t claimsBefore = panel.replayClaims;
+    StepFrames(1);
+    const float now = platform::engine::Time::time();
+    if (!noticeGone && !panel.roundNotice->IsShowing()) noticeGone = now;
+    if (panel.replayClaims != claimsBefore) claimedAt.push_back(now);
+  }
+  ASSERT_TRUE(panel.replayFinished);
+  ASSERT_EQ(claimedAt.size(), 4u);
+  ASSERT_TRUE(noticeGone);
+  constexpr float kSlack = 3.0f / 64.0f;
+  EXPECT_GE(claimedAt[0] - *noticeGone, 0.1f - 1e-4f);
+  EXPECT_LE(claimedAt[0] - *noticeGone, 0.1f + kSlack);
+  for (std::size_t i = 1; i < claimedAt.size(); ++i) {
+    EXPECT_GE(claimedAt[i] - claimedAt[i - 1], 0.05f - 1e-4f) << i;
+    EXPECT_LE(claimedAt[i] - claimedAt[i - 1], 0.05f + kSlack) << i;
+  }
+  // The third took a from the player at 2500: the player's row on a shows it, the one on c not.
+  const auto rowOn = [&](int32_t entry) -> StageBidRow& {
+    for (const auto& row : panel.rows) {
+      if (row->entryId == entry) return *row;
+    }
+    throw std::logic_error("no row");
+  };
+  EXPECT_TRUE(rowOn(a).outbidMarks[0]->activeSelf());
+  EXPECT_FALSE(rowOn(c).outbidMarks[0]->activeSelf());
+  EXPECT_TRUE(panel.nextRoundButton->activeSelf());
+  EXPECT_TRUE(panel.backButton->activeSelf());
+  // Nothing of the running campaign changed: money, slots, flags, plans.
+  EXPECT_EQ(CampaignBytes(*GameSession::Campaign()), before);
+  // The record is kept: a second review asks the service nothing.
+  EXPECT_NE(manager->StageBids(1), nullptr);
+
+  panel.BackToCampaign();
+  StepFrames(2);
+  EXPECT_FALSE(s);
+  EXPECT_FALSE(ui.modalOpen);
+}
+
+}  // namespace
+}  // namespace frontend
