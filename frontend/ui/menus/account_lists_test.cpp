@@ -4,6 +4,7 @@
 #include "frontend/ui/menus/account_lists.h"
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -12,10 +13,12 @@
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
 #include "frontend/ui/menus/account_lists_panel.h"
+#include "frontend/ui/menus/account_screen.h"
 #include "frontend/ui/menus/collection_panel.h"
 #include "frontend/ui/menus/online_campaign_entry.h"
 #include "frontend/ui/menus/online_entry_list.h"
 #include "frontend/ui/menus/online_event_entry.h"
+#include "frontend/ui/menus/toggle_group_state.h"
 #include "frontend/ui/widgets/test_language.h"
 #include "simulation/campaign/campaign_definition.h"
 #include "simulation/campaign/campaign_definition_json.h"
@@ -385,6 +388,53 @@ TEST_F(AccountListsPanelTest, CampaignAndNoticeRowsAreTheOnlineEntriesOfTheirRec
   EXPECT_EQ(results->transform()->parent(), panel->transform());
   Settle();
   EXPECT_FALSE(panel->BusyMark->activeSelf());
+}
+
+// The player's way to a finished event's results: the account screen's lists, the event's row,
+// its result cards; Close goes back to the lists, reloaded.
+TEST_F(AccountListsPanelTest, OnTheAccountScreenAFinishedEventsRowOpensItsResultCards) {
+  social.AddNotice({{L::kId, 20},
+                    {L::kF1, false},
+                    {L::kF2, true},
+                    {L::kTime, kNow - kDay},
+                    {OnlineEntryJson::kFinished, true},
+                    {OnlineEntryJson::kBase, "/events"}});
+  social.Install();
+  server.SetReply(
+      "GET", "/events/levels/20",
+      testing_support::ScriptedReply::Status(200, R"({"items":[{"userId":1,"index":0,"key":300},)"
+                                                  R"({"userId":2,"index":1,"key":500}]})"));
+  const Ref<GameObject> screen = BuildAccountScreen(canvas->gameObject());
+  screen->SetActive(true);
+  // The first visit shows the guide: the player opens the lists.
+  screen->transform()
+      ->Find("Buttons/Lists")
+      ->gameObject()
+      ->GetComponent<Button>()
+      ->onClick.Invoke();
+  const Ref<AccountListsPanel> lists = screen->GetComponentInChildren<AccountListsPanel>(true);
+  ASSERT_TRUE(lists);
+  const auto stepUntil = [this](const std::function<bool()>& done) {
+    for (int i = 0; i < 800 && !done(); ++i) {
+      StepFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  };
+  stepUntil([&] { return lists->Rows.size() == 1 && lists->PendingRequests == 0; });
+  ASSERT_EQ(lists->Rows.size(), 1u);
+  StepFrames(1);
+  const std::size_t listLoads = server.RequestsTo("/b/games/list-b").size();
+  lists->Rows[0].row->FirstButton->onClick.Invoke();
+  stepUntil([&] { return static_cast<bool>(lists->GetComponentInChildren<CollectionPanel>()); });
+  const Ref<CollectionPanel> results = lists->GetComponentInChildren<CollectionPanel>();
+  ASSERT_TRUE(results);
+  ASSERT_EQ(results->views.size(), 2u);
+  EXPECT_EQ(results->views[0]->countText->text(), "300");
+  EXPECT_TRUE(results->views[1]->gameObject()->activeInHierarchy());
+  results->transform()->Find("Close")->gameObject()->GetComponent<Button>()->onClick.Invoke();
+  stepUntil([&] { return server.RequestsTo("/b/games/list-b").size() > listLoads; });
+  EXPECT_FALSE(lists->GetComponentInChildren<CollectionPanel>(true));
+  EXPECT_GT(server.RequestsTo("/b/games/list-b").size(), listLoads);
 }
 
 TEST_F(AccountListsPanelTest, EmptyAndRefusedListsLeaveNoRowsAndNoBusyMark) {

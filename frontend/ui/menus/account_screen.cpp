@@ -7,17 +7,20 @@
 #include "frontend/ui/menus/account_lists_panel.h"
 #include "frontend/ui/menus/account_panel.h"
 #include "frontend/ui/menus/challenge_screen.h"
+#include "frontend/ui/menus/collection_panel.h"
 #include "frontend/ui/menus/leaderboard_panel.h"
 #include "frontend/ui/menus/online_campaign_entry.h"
 #include "frontend/ui/menus/online_campaign_setup.h"
 #include "frontend/ui/menus/online_entry_list.h"
 #include "frontend/ui/menus/online_users_panel.h"
 #include "frontend/ui/menus/profile_editor_panel.h"
+#include "frontend/ui/menus/toggle_group_state.h"
 #include "frontend/ui/menus/video_guide_panel.h"
 #include "frontend/ui/popups/confirm_dialog.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/back_key_panel.h"
 #include "frontend/ui/widgets/keyed_text.h"
+#include "platform/engine/core/prefab.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/input_field.h"
 #include "platform/engine/ui/layout_group.h"
@@ -68,6 +71,53 @@ Ref<AccountSection> Section(const Ref<GameObject>& entries, const char* name) {
   return section->AddComponent<AccountSection>();
 }
 
+// A timed event's results over the lists: a row of result cards (the participant's name, score,
+// text and rank; a tap replays the result), Skip for the reveal and Close back to the lists.
+Ref<GameObject> BuildEventResultView() {
+  const Ref<GameObject> root = parts::Child(nullptr, "Result");
+  parts::PlaceCentred(root, {0, 0}, {220, 300});
+  const Ref<platform::engine::Image> frame = root->AddComponent<platform::engine::Image>();
+  frame->SetColor(parts::kFieldColour);
+  const Ref<ToggleGroupState> view = root->AddComponent<ToggleGroupState>();
+  view->button = root->AddComponent<platform::engine::Button>();
+  view->button->targetGraphic = frame;
+  view->nameText = parts::CentredText(root, "Name", {0, 100}, {200, 40}, 24);
+  view->countText = parts::CentredText(root, "Score", {0, 40}, {200, 40}, 28);
+  view->itemText = parts::CentredText(root, "Text", {0, -30}, {200, 60}, 20);
+  view->rankText = parts::CentredText(root, "Rank", {0, -100}, {200, 50}, 36);
+  return root;
+}
+
+Ref<GameObject> BuildEventResults() {
+  const Ref<GameObject> root = parts::Child(nullptr, "EventResults");
+  parts::StretchOver(root);
+  root->AddComponent<platform::engine::Image>()->SetColor(kScreenColour);
+  const Ref<CollectionPanel> panel = root->AddComponent<CollectionPanel>();
+  panel->viewPrefab = std::string(account_screen::kEventResultViewPrefab);
+  panel->viewParent = parts::Child(root, "Row");
+  parts::PlaceCentred(panel->viewParent, {0, 40}, {1300, 320});
+  const auto row = panel->viewParent->AddComponent<platform::engine::HorizontalLayoutGroup>();
+  row->spacing = 20.0f;
+  row->childForceExpandWidth = false;
+  panel->layoutGroup = row;
+  const Ref<CollectionPanel> weak = panel;
+  auto skip = parts::MakeButton(root, "Skip", {400, -300}, {240, 70});
+  skip.label->SetText(">>");
+  skip.button->onClick.AddListener([weak] {
+    if (weak) weak->ShowFinal();
+  });
+  panel->skipObject = skip.button->gameObject();
+  auto close = parts::MakeButton(root, "Close", {-400, -300}, {240, 70});
+  close.label->SetText("X");
+  close.button->onClick.AddListener([weak] {
+    if (weak) weak->Close();
+  });
+  panel->busyObject = parts::CentredText(root, "Busy", {0, 300}, {400, 40}, 26)->gameObject();
+  panel->busyObject->GetComponent<platform::engine::Text>()->SetText("...");
+  panel->busyObject->SetActive(false);
+  return root;
+}
+
 // The main section: the requests, notices and online campaigns, loaded each time it shows.
 void BuildAccountLists(const Ref<AccountPanel>& panel) {
   const Ref<GameObject> section = panel->MainSection->gameObject();
@@ -92,6 +142,13 @@ void BuildAccountLists(const Ref<AccountPanel>& panel) {
   parts::StretchOver(dialog);
   dialog->SetActive(false);
   entries->confirmDialog = dialog->GetComponent<ConfirmDialog>();
+  using platform::engine::PrefabRegistry;
+  if (!PrefabRegistry::Contains(std::string(account_screen::kEventResultsPrefab))) {
+    PrefabRegistry::Register(std::string(account_screen::kEventResultsPrefab), BuildEventResults);
+    PrefabRegistry::Register(std::string(account_screen::kEventResultViewPrefab),
+                             BuildEventResultView);
+  }
+  entries->resultPanelPrefab = std::string(account_screen::kEventResultsPrefab);
   const Ref<GameObject> leave = Button(section, "Leave", {560, 360}, [entries] {
     if (entries) entries->removalMode = !entries->removalMode;
   });

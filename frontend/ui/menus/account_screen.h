@@ -21,6 +21,9 @@ namespace frontend {
 
 namespace account_screen {
 inline constexpr std::string_view kTitleKey = "account.title";
+// The prefabs of a timed event's results (a CollectionPanel) and of one result card.
+inline constexpr std::string_view kEventResultsPrefab = "Account/EventResults";
+inline constexpr std::string_view kEventResultViewPrefab = "Account/EventResultView";
 // The label key of each button, by its object name (Back is labelled by the menu's own table).
 inline constexpr std::pair<std::string_view, std::string_view> kLabels[] = {
     {"Lists", "account.lists"},
