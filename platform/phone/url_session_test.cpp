@@ -115,17 +115,6 @@ TEST_F(UrlSessionTest, TransportFailuresGiveThePlatformCodes) {
          return r;
        },
        kUrlErrorCannotConnectToHost},
-      {"stall past a scaled time-out",
-       [&] {
-         env_.SetSettings(testing_support::SdkTestSettings());
-         server_.ApplySettings();
-         Settings::Get().MergeForTesting({{"http", {{"timeout_scale", 0.01}}}});
-         server_.On("misc", "probe", {.stallMs = 1500});
-         UrlRequest r = Get("probe");
-         r.timeout = 10;
-         return r;
-       },
-       kUrlErrorTimedOut},
       {"dropped connection",
        [&] {
          server_.On("misc", "probe", {.drop = true});
@@ -145,6 +134,19 @@ TEST_F(UrlSessionTest, TransportFailuresGiveThePlatformCodes) {
          return r;
        },
        kUrlErrorBadUrl},
+      // Last: a loaded machine can time the request out before the server reads it, and the server
+      // may then read it later and take the next case's scripted reply.
+      {"stall past a scaled time-out",
+       [&] {
+         env_.SetSettings(testing_support::SdkTestSettings());
+         server_.ApplySettings();
+         Settings::Get().MergeForTesting({{"http", {{"timeout_scale", 0.01}}}});
+         server_.On("misc", "probe", {.stallMs = 1500});
+         UrlRequest r = Get("probe");
+         r.timeout = 10;
+         return r;
+       },
+       kUrlErrorTimedOut},
   };
   for (const auto& c : cases) {
     NetworkConditions::ResetForTesting();

@@ -80,6 +80,12 @@ std::string ReplayPreviewData::ToJson() const {
   return j.dump(2) + "\n";
 }
 
+// GCC 12, inlining the copy and the moves of `next` (ThreadSanitizer build, combined batch), takes
+// the engaged optional's payload for uninitialised; it is not.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 void ReplayPreviewData::FillFromJson(std::string_view text) {
   if (text.size() > kMaxJsonBytes) Fail("(text)", "is too long");
   const Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
@@ -117,5 +123,8 @@ void ReplayPreviewData::FillFromJson(std::string_view text) {
   if (const auto it = j.find("speed"); it != j.end()) next.speed = ReadFloat(*it, "speed");
   *this = std::move(next);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace frontend
