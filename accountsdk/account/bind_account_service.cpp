@@ -37,7 +37,7 @@ using platform::phone::Secret;
 using platform::phone::UserDefaults;
 using platform::phone::Value;
 
-auto Log() { return base::GetLogger("BindAccountService"); }
+auto BindAccountServiceLog() { return base::GetLogger("BindAccountService"); }
 
 bool Mainland(const PhoneBean& bean) { return !bean.area || *bean.area == "+86"; }
 
@@ -68,7 +68,8 @@ BindQuorvelAccountBean BindAccountService::CanBindAccount(const BindQuorvelAccou
   BindQuorvelAccountBean result;
   const auto form = bean.CreateCanBindParams(FactsFor(bean.username), DateUtil::GetNowTimestamp());
   if (!form) {
-    Log()->warn("the can-bind check cannot be signed: the settings lack the signing salt");
+    BindAccountServiceLog()->warn(
+        "the can-bind check cannot be signed: the settings lack the signing salt");
     return result;
   }
   const auto reply = AccountExchange::Form(AccountExchange::MemberBase() + kCanBindPath, *form,
@@ -99,7 +100,8 @@ bool BindAccountService::RegisterUpgrade(const UpgradePhoneBean& bean) {
   const auto form =
       bean.CreateRegisterUpgradeParams(FactsFor(bean.username), DateUtil::GetNowTimestamp());
   if (!form) {
-    Log()->warn("the register-and-upgrade cannot be signed: the settings lack the signing salt");
+    BindAccountServiceLog()->warn(
+        "the register-and-upgrade cannot be signed: the settings lack the signing salt");
     return false;
   }
   const auto reply = AccountExchange::Form(AccountExchange::MemberBase() + kRegisterUpgradePath,
@@ -300,7 +302,7 @@ LoginCallBackBean BindAccountService::Finish(Kind kind, const std::string& url, 
   } else {
     Visitor(7, "");
   }
-  Log()->info("{}: signed in", upgrade ? "quick upgrade" : "account binding");
+  BindAccountServiceLog()->info("{}: signed in", upgrade ? "quick upgrade" : "account binding");
   return result;
 }
 

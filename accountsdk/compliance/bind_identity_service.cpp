@@ -21,7 +21,7 @@ namespace {
 using platform::phone::UserDefaults;
 using platform::phone::Value;
 
-auto Log() { return base::GetLogger("BindIdentityService"); }
+auto BindIdentityServiceLog() { return base::GetLogger("BindIdentityService"); }
 
 void Put(Value& body, const char* key, const std::optional<std::string>& value) {
   if (value) body[key] = *value;
@@ -66,7 +66,7 @@ std::optional<LoginReply> Exchange(const std::string& path, Value body, const ch
   http.url = BindIdentityService::MemberBase() + path + query;
   http.paramsDic = std::move(body);
   // The path only: the query carries the captcha's proof.
-  Log()->info("{} {}", logName, BindIdentityService::MemberBase() + path);
+  BindIdentityServiceLog()->info("{} {}", logName, BindIdentityService::MemberBase() + path);
   HttpUtil::DealHttpAlertNew(http);
   if (!http.status) return std::nullopt;
   return LoginReply::Read(http.result);
@@ -83,7 +83,7 @@ BindIdCardCallBackBean Bind(const std::string& path, Value body, const char* log
     ShowRefusal(*reply);
     QVThinkingDataManage::ShareInstance().RealNameCertificationResult(false, reply->message);
   }
-  Log()->info("binding: status {}", reply->status);
+  BindIdentityServiceLog()->info("binding: status {}", reply->status);
   return result;
 }
 
@@ -190,7 +190,7 @@ bool BindIdentityService::GetBindIdentityCodeDynamic(const PhoneBean& bean) {
                                         QuorvelSDK::GetQuorvelGame()),
                "QUORVEL_URL_SEND_CODE", query);
   if (!reply) return false;
-  Log()->info("getBindIdentityCodeDynamic: status {}", reply->status);
+  BindIdentityServiceLog()->info("getBindIdentityCodeDynamic: status {}", reply->status);
   if (reply->json.is_object() && reply->json.contains("data")) {
     // An empty record is a readable one; only data that does not open is a failure.
     if (!AccountExchange::DataReadable(*reply)) {

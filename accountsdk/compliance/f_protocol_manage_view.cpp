@@ -21,11 +21,9 @@ using namespace platform::phone;
 
 namespace {
 
-std::string L(const char* key) {
-  return LanguageManage::ShareInstance().LocalizedStringByKey(key, "Localizable").value_or(key);
+std::shared_ptr<spdlog::logger> FProtocolManageViewLog() {
+  return base::GetLogger("FProtocolManageView");
 }
-
-std::shared_ptr<spdlog::logger> Log() { return base::GetLogger("FProtocolManageView"); }
 
 bool IsPad() { return Device::Idiom() == "pad"; }
 
@@ -59,7 +57,7 @@ void FProtocolManageView::CreateViews() {
   tipsLabel_ = std::make_shared<Label>();
   tipsLabel_->SetIdentifier(ElementId("tips"));
   tipsLabel_->SetBackgroundColor(Color::Clear());
-  tipsLabel_->SetText(L("QVProtocolReadQVGame"));
+  tipsLabel_->SetText(LocalizedText("QVProtocolReadQVGame"));
   tipsLabel_->SetTextColor(Color::FromRgb255(94, 95, 96));
   tipsLabel_->SetFont(Font::System(15));
   tipsLabel_->SetLineBreakMode(LineBreak::WordWrap);
@@ -67,13 +65,15 @@ void FProtocolManageView::CreateViews() {
   tipsLabel_->SetTextAlignment(LanguageManage::ShareInstance().GetLanguage() == 3
                                    ? TextAlignment::Left
                                    : TextAlignment::Center);
-  btnUserPro_ = FButton::GetUnderLineButton(L("QVProtocolUserTitle"), Font::System(16), kLinkBlue);
+  btnUserPro_ = FButton::GetUnderLineButton(LocalizedText("QVProtocolUserTitle"), Font::System(16),
+                                            kLinkBlue);
   btnUserPro_->SetIdentifier(ElementId("userProtocol"));
-  btnPrivatePro_ = FButton::GetUnderLineButton(L("QVProtocolPrivate"), Font::System(16), kLinkBlue);
+  btnPrivatePro_ =
+      FButton::GetUnderLineButton(LocalizedText("QVProtocolPrivate"), Font::System(16), kLinkBlue);
   btnPrivatePro_->SetIdentifier(ElementId("privacy"));
-  btnRejcet_ = FButton::GetBlueBackButton(L("QVRejctAndExit"));
+  btnRejcet_ = FButton::GetBlueBackButton(LocalizedText("QVRejctAndExit"));
   btnRejcet_->SetIdentifier(ElementId("left"));
-  btnBack_ = FButton::GetBlueBackButton(L("QVProtocolBack"));
+  btnBack_ = FButton::GetBlueBackButton(LocalizedText("QVProtocolBack"));
   btnBack_->SetIdentifier(ElementId("right"));
   for (const std::shared_ptr<View>& v : std::vector<std::shared_ptr<View>>{
            tipsLabel_, btnUserPro_, btnPrivatePro_, btnRejcet_, btnBack_}) {
@@ -90,37 +90,37 @@ void FProtocolManageView::SetPType(uint64_t type) {
   if (!tipsLabel_) return;
   if (type == 0) {
     QvBackButton()->SetHidden(true);
-    tipsLabel_->SetText(L("QVProtocolReadQVGame"));
-    btnRejcet_->SetTitle(L("QVRejctAndExit"), kControlStateNormal);
+    tipsLabel_->SetText(LocalizedText("QVProtocolReadQVGame"));
+    btnRejcet_->SetTitle(LocalizedText("QVRejctAndExit"), kControlStateNormal);
     Bind(*btnRejcet_, &FProtocolManageView::ClickReject);
-    btnBack_->SetTitle(L("QVSDKAgree"), kControlStateNormal);
+    btnBack_->SetTitle(LocalizedText("QVSDKAgree"), kControlStateNormal);
     Unbind(*btnBack_, &FProtocolManageView::ClickBack);
     Bind(*btnBack_, &FProtocolManageView::ClickAccept);
   }
   if (type == 1) {
-    tipsLabel_->SetText(L("QVProtocolReadQVGame"));
-    btnRejcet_->SetTitle(L("QVSDKUnagree"), kControlStateNormal);
+    tipsLabel_->SetText(LocalizedText("QVProtocolReadQVGame"));
+    btnRejcet_->SetTitle(LocalizedText("QVSDKUnagree"), kControlStateNormal);
     Bind(*btnRejcet_, &FProtocolManageView::ClickCancelAgree);
-    btnBack_->SetTitle(L("QVProtocolBack"), kControlStateNormal);
+    btnBack_->SetTitle(LocalizedText("QVProtocolBack"), kControlStateNormal);
     Bind(*btnBack_, &FProtocolManageView::ClickBack);
   }
   if (type == 2) {
-    tipsLabel_->SetText(L("QVProtocolSureCancelQVGame"));
-    btnRejcet_->SetTitle(L("QVOK"), kControlStateNormal);
+    tipsLabel_->SetText(LocalizedText("QVProtocolSureCancelQVGame"));
+    btnRejcet_->SetTitle(LocalizedText("QVOK"), kControlStateNormal);
     Unbind(*btnRejcet_, &FProtocolManageView::ClickCancelAgree);
     Bind(*btnRejcet_, &FProtocolManageView::ClickReject);
-    btnBack_->SetTitle(L("QVProtocolBack"), kControlStateNormal);
+    btnBack_->SetTitle(LocalizedText("QVProtocolBack"), kControlStateNormal);
     Bind(*btnBack_, &FProtocolManageView::ClickBack);
   }
 }
 
 void FProtocolManageView::OpenText(const char* log, const char* htmlKey, const char* titleKey) {
-  Log()->info("{}", log);
+  FProtocolManageViewLog()->info("{}", log);
   auto text = QVBaseView::Create<FPrivacyProtocolView>();
   text->HasBackBtn(true);
   text->SetNode("1");
-  text->LoadHtml(L(htmlKey));
-  text->ReloadTitle(L(titleKey));
+  text->LoadHtml(LocalizedText(htmlKey));
+  text->ReloadTitle(LocalizedText(titleKey));
   text->FromAccountCenter(true);
   ViewManage* stack = ViewManageController();
   (stack != nullptr ? *stack : ViewManage::ShareInstance()).PushView(text);
@@ -140,7 +140,7 @@ void FProtocolManageView::ClosePanel() {
 }
 
 void FProtocolManageView::ClickAccept() {
-  Log()->info("clickAccept");
+  FProtocolManageViewLog()->info("clickAccept");
   GDPRManage::AddCurrentGDPR(node_.value_or(""));
   ClosePanel();
 }
@@ -156,7 +156,7 @@ void FProtocolManageView::ClickReject() {
 void FProtocolManageView::ClickCancelAgree() { SetPType(2); }
 
 void FProtocolManageView::ClickBack() {
-  Log()->info("clickReturn");
+  FProtocolManageViewLog()->info("clickReturn");
   ClosePanel();
 }
 

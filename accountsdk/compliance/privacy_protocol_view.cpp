@@ -18,10 +18,6 @@ using namespace platform::phone;
 
 namespace {
 
-std::string L(const char* key) {
-  return LanguageManage::ShareInstance().LocalizedStringByKey(key, "Localizable").value_or(key);
-}
-
 // Between the answers and beside them.
 constexpr double kAnswerGap = 15;
 constexpr double kAnswerHeight = 40;
@@ -33,12 +29,12 @@ PrivacyProtocolView::~PrivacyProtocolView() {
 }
 
 void PrivacyProtocolView::CreateViews() {
-  TitleLable()->SetText(L("QVPrivacyPolicyViewTitle"));
+  TitleLable()->SetText(LocalizedText("QVPrivacyPolicyViewTitle"));
   webView_ = std::make_shared<WebView>();
   webView_->SetIdentifier(ElementId("web"));
   webView_->SetBackgroundColor(Color::Clear());
   webView_->SetNavigationDelegate(this);
-  webView_->LoadHtml(L("QVPrivacyPolicyHtml"));
+  webView_->LoadHtml(LocalizedText("QVPrivacyPolicyHtml"));
   BaseLayout()->AddSubview(webView_);
 
   std::weak_ptr<PrivacyProtocolView> self =
@@ -47,7 +43,7 @@ void PrivacyProtocolView::CreateViews() {
   buttonRefuse_->SetIdentifier(ElementId("refuse"));
   buttonRefuse_->SetFrame({50, 125, 300, kAnswerHeight});
   buttonRefuse_->SetTitleColor(Color::WhiteColor(), kControlStateNormal);
-  buttonRefuse_->SetTitle(L("QVRejctAndExit"), kControlStateNormal);
+  buttonRefuse_->SetTitle(LocalizedText("QVRejctAndExit"), kControlStateNormal);
   buttonRefuse_->SetBackgroundColor(Color::White(2.0 / 3));
   buttonRefuse_->AddTarget(kControlEventTouchUpInside, [self](Control&) {
     if (auto panel = self.lock()) panel->RefuseClick();
@@ -58,7 +54,7 @@ void PrivacyProtocolView::CreateViews() {
   buttonAgree_->SetIdentifier(ElementId("agree"));
   buttonAgree_->SetFrame({50, 125, 300, kAnswerHeight});
   buttonAgree_->SetTitleColor(Color::WhiteColor(), kControlStateNormal);
-  buttonAgree_->SetTitle(L("QVAgreeGrant"), kControlStateNormal);
+  buttonAgree_->SetTitle(LocalizedText("QVAgreeGrant"), kControlStateNormal);
   buttonAgree_->SetBackgroundImage(BundleImage("max_bar1.jpg"), kControlStateNormal);
   buttonAgree_->AddTarget(kControlEventTouchUpInside, [self](Control&) {
     if (auto panel = self.lock()) panel->AgreeClick();
@@ -80,7 +76,7 @@ void PrivacyProtocolView::ReloadTitle(const std::string& title) { TitleLable()->
 void PrivacyProtocolView::FromAccountCenter(bool fromCentre) {
   if (!fromCentre || !buttonRefuse_) return;
   fromAccountCenter_ = true;
-  buttonRefuse_->SetTitle(L("QVRevoke"), kControlStateNormal);
+  buttonRefuse_->SetTitle(LocalizedText("QVRevoke"), kControlStateNormal);
   // Read from the account centre the text is only read: its answers live on the management
   // panel underneath, which the back button returns to.
   buttonRefuse_->SetHidden(true);

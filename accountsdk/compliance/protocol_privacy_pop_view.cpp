@@ -32,7 +32,9 @@ using namespace platform::phone;
 
 namespace {
 
-std::shared_ptr<spdlog::logger> Log() { return base::GetLogger("ProtocolPrivacyPopView"); }
+std::shared_ptr<spdlog::logger> ProtocolPrivacyPopViewLog() {
+  return base::GetLogger("ProtocolPrivacyPopView");
+}
 
 constexpr Color kPurple = Color::FromRgb255(102, 69, 234);
 
@@ -166,7 +168,7 @@ void ProtocolPrivacyPopView::InterfaceChange() {
 }
 
 void ProtocolPrivacyPopView::NetworkStateChange() {
-  Log()->info("networkStateChange");
+  ProtocolPrivacyPopViewLog()->info("networkStateChange");
   LoadTips();
 }
 
@@ -263,12 +265,12 @@ double ProtocolPrivacyPopView::HeightForRow(TableView&, IndexPath) {
 bool ProtocolPrivacyPopView::ShouldInteractWithUrl(platform::phone::TextView&,
                                                    const std::string& url, Utf16Range) {
   if (url.find("switchToLicense") != std::string::npos) {
-    Log()->info("switchToLicense");
+    ProtocolPrivacyPopViewLog()->info("switchToLicense");
     LicenseBtnClick();
     return false;
   }
   if (url.find("switchToPrivacy") != std::string::npos) {
-    Log()->info("switchToPrivacy");
+    ProtocolPrivacyPopViewLog()->info("switchToPrivacy");
     PrivacyBtnClick();
     return false;
   }
@@ -308,9 +310,9 @@ void ProtocolPrivacyPopView::AgreeBtnClick() {
     TrackingAuthorization::Request([](int status) {
       DispatchQueue::Main().Async([status] {
         if (status == TrackingAuthorization::kAuthorized) {
-          Log()->info("tracking authorised");
+          ProtocolPrivacyPopViewLog()->info("tracking authorised");
         } else {
-          Log()->info("请在设置-隐私-跟踪中允许App请求跟踪");
+          ProtocolPrivacyPopViewLog()->info("请在设置-隐私-跟踪中允许App请求跟踪");
         }
         UserDefaultManage::ShareInstance().FirstInstall();
         CallBackToGame();

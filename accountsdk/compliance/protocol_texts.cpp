@@ -18,7 +18,7 @@ using namespace platform::phone;
 
 namespace {
 
-std::shared_ptr<spdlog::logger> Log() { return base::GetLogger("ProtocolTexts"); }
+std::shared_ptr<spdlog::logger> ProtocolTextsLog() { return base::GetLogger("ProtocolTexts"); }
 
 constexpr std::string_view kImageOpening = "<img src=\"";
 
@@ -38,15 +38,15 @@ std::optional<std::string> ReadText(const std::filesystem::path& path,
 
 bool Save(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
   if (!CreateDirectories(Folder())) {
-    Log()->warn("创建文件夹失败！");
+    ProtocolTextsLog()->warn("创建文件夹失败！");
     return false;
   }
   const auto written = WriteAtomically(path, bytes, 0600);
   if (!written) {
-    Log()->warn("保存失败 {}", path.filename().string());
+    ProtocolTextsLog()->warn("保存失败 {}", path.filename().string());
     return false;
   }
-  Log()->info("保存成功 {}", path.filename().string());
+  ProtocolTextsLog()->info("保存成功 {}", path.filename().string());
   return true;
 }
 
@@ -93,7 +93,7 @@ void ProtocolTexts::Fetch(const std::string& url, std::size_t maxBytes,
                           std::function<void(std::optional<Bytes>)> done) {
   const auto parsed = Url::Parse(url);
   if (!parsed || parsed->Scheme() != "https") {
-    Log()->warn("not fetched: only https addresses are");
+    ProtocolTextsLog()->warn("not fetched: only https addresses are");
     done(std::nullopt);
     return;
   }
@@ -106,14 +106,15 @@ void ProtocolTexts::Fetch(const std::string& url, std::size_t maxBytes,
                                                              std::optional<UrlResponse> response,
                                                              std::optional<UrlError> error) {
         if (error || !response || response->status != 200 || !data) {
-          Log()->warn("{}---{}", "fetch",
-                      error ? error->description
-                            : "status " + std::to_string(response ? response->status : 0));
+          ProtocolTextsLog()->warn(
+              "{}---{}", "fetch",
+              error ? error->description
+                    : "status " + std::to_string(response ? response->status : 0));
           done(std::nullopt);
           return;
         }
         if (data->size() > maxBytes) {
-          Log()->warn("fetch: {} bytes is more than {}", data->size(), maxBytes);
+          ProtocolTextsLog()->warn("fetch: {} bytes is more than {}", data->size(), maxBytes);
           done(std::nullopt);
           return;
         }
@@ -155,8 +156,8 @@ std::optional<bool> ProtocolTexts::ListsThisVersion(const Value& entry) {
   if (!entry.is_object() || !entry.contains("iGameVersion")) return std::nullopt;
   const std::string versions = Member(entry, "iGameVersion");
   const std::string version = Bundle::Main().InfoString("CFBundleShortVersionString").value_or("");
-  Log()->info("gameVersion {}", versions);
-  Log()->info("versionCode ,{},", version);
+  ProtocolTextsLog()->info("gameVersion {}", versions);
+  ProtocolTextsLog()->info("versionCode ,{},", version);
   return !version.empty() && versions.find("," + version + ",") != std::string::npos;
 }
 

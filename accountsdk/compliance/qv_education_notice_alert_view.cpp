@@ -10,20 +10,12 @@ namespace accountsdk {
 
 using namespace platform::phone;
 
-namespace {
-
-std::string L(const char* key) {
-  return LanguageManage::ShareInstance().LocalizedStringByKey(key, "Localizable").value_or(key);
-}
-
-}  // namespace
-
 std::shared_ptr<Button> QVEducationNoticeAlertView::MakeAnswer(const char* element, const char* key,
                                                                Color background, bool agreed) {
   auto b = Button::Make();
   b->SetIdentifier(ElementId(element));
   b->SetBackgroundColor(background);
-  b->SetTitle(L(key), kControlStateNormal);
+  b->SetTitle(LocalizedText(key), kControlStateNormal);
   b->SetTitleColor(Color::WhiteColor(), kControlStateNormal);
   b->TitleLabel()->SetFont(Font::System(15));
   b->TitleLabel()->SetTextAlignment(TextAlignment::Center);
@@ -43,7 +35,7 @@ void QVEducationNoticeAlertView::CreateViews() {
   Closebutton()->SetHidden(true);
   tipsLabel_ = std::make_shared<Label>();
   tipsLabel_->SetIdentifier(ElementId("tips"));
-  tipsLabel_->SetText(L("QVNoticeForios14IDFA_INFO"));
+  tipsLabel_->SetText(LocalizedText("QVNoticeForios14IDFA_INFO"));
   tipsLabel_->SetTextAlignment(TextAlignment::Left);
   tipsLabel_->SetTextColor(Color::White(0.5));
   tipsLabel_->SetFont(Font::System(14));

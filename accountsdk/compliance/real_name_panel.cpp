@@ -20,8 +20,8 @@ using namespace platform::phone;
 
 namespace {
 const Color kRuleColour = Color::FromRgb255(218, 218, 218);
-const Color kSystemGrey = Color::White(0.5);
-const Color kLightGrey = Color::White(2.0 / 3.0);
+const Color kPanelSystemGrey = Color::White(0.5);
+const Color kPanelLightGrey = Color::White(2.0 / 3.0);
 }  // namespace
 
 RealNamePanel::~RealNamePanel() {
@@ -123,7 +123,7 @@ std::shared_ptr<Button> RealNamePanel::MakeOutlined(const std::string& element,
   button->SetIdentifier(ElementId(element));
   button->SetTitle(title, kControlStateNormal);
   button->TitleLabel()->SetFont(Font::System(11));
-  const Color c = ImageExtension::GreyMode() ? kSystemGrey : colour;
+  const Color c = ImageExtension::GreyMode() ? kPanelSystemGrey : colour;
   button->SetTitleColor(c, kControlStateNormal);
   button->GetLayer().borderWidth = 1;
   button->GetLayer().borderColor = c;
@@ -140,8 +140,8 @@ void RealNamePanel::StartCountdown(Button& button, std::string ready, Color colo
   countdownReady_ = std::move(ready);
   countdownColour_ = colour;
   button.SetEnabled(false);
-  button.SetTitleColor(kLightGrey, kControlStateNormal);
-  button.GetLayer().borderColor = kLightGrey;
+  button.SetTitleColor(kPanelLightGrey, kControlStateNormal);
+  button.GetLayer().borderColor = kPanelLightGrey;
   CountdownStep(kCodeSeconds);
 }
 
@@ -149,7 +149,7 @@ void RealNamePanel::CountdownStep(int32_t n) {
   keyCount_ = n;
   if (countdown_) countdown_->Invalidate();
   if (n <= 0) {
-    const Color c = ImageExtension::GreyMode() ? kSystemGrey : countdownColour_;
+    const Color c = ImageExtension::GreyMode() ? kPanelSystemGrey : countdownColour_;
     countdownButton_->SetEnabled(true);
     countdownButton_->SetTitleColor(c, kControlStateNormal);
     countdownButton_->GetLayer().borderColor = c;

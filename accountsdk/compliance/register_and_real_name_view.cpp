@@ -16,26 +16,26 @@ namespace accountsdk {
 using namespace platform::phone;
 
 namespace {
-const Color kBackground = Color::FromRgb255(248, 248, 248);
-const Color kHelp = Color::FromRgb255(123, 112, 255);
-const Color kAccountLink = Color::FromRgb255(128, 130, 153);
-const Color kBorder = Color::FromRgb255(154, 148, 202);
-const Color kEditing = Color::FromRgb255(102, 69, 234);
-const Color kFailure = Color::FromRgb255(255, 42, 207);
-const Color kSystemGrey = Color::White(0.5);
+const Color kRegisterBackground = Color::FromRgb255(248, 248, 248);
+const Color kRegisterHelp = Color::FromRgb255(123, 112, 255);
+const Color kRegisterAccountLink = Color::FromRgb255(128, 130, 153);
+const Color kRegisterBorder = Color::FromRgb255(154, 148, 202);
+const Color kRegisterEditing = Color::FromRgb255(102, 69, 234);
+const Color kRegisterFailure = Color::FromRgb255(255, 42, 207);
+const Color kRegisterSystemGrey = Color::White(0.5);
 
-Color Grey(Color c) { return ImageExtension::GreyMode() ? kSystemGrey : c; }
+Color Grey(Color c) { return ImageExtension::GreyMode() ? kRegisterSystemGrey : c; }
 }  // namespace
 
 void RegisterAndRealNameView::CreateViews() {
   if (TitleImg() != nullptr) TitleImg()->SetHidden(true);
   TitleLable()->SetText("注册并认证");
-  SetBackgroundColor(kBackground);
-  helpBtn_ = MakeLink("help", kHelpTitle, Grey(kHelp), 14, [this] { HelpBtnClick(); });
-  haveAccountBtn_ = MakeLink("haveAccount", "使用已有Quorvel账号绑定", kAccountLink, 14,
+  SetBackgroundColor(kRegisterBackground);
+  helpBtn_ = MakeLink("help", kHelpTitle, Grey(kRegisterHelp), 14, [this] { HelpBtnClick(); });
+  haveAccountBtn_ = MakeLink("haveAccount", "使用已有Quorvel账号绑定", kRegisterAccountLink, 14,
                              [this] { HaveAccountBtnClick(); });
-  nameBackView_ = MakeBox(Grey(kBorder));
-  idcardBackView_ = MakeBox(Grey(kBorder));
+  nameBackView_ = MakeBox(Grey(kRegisterBorder));
+  idcardBackView_ = MakeBox(Grey(kRegisterBorder));
   nameImageView_ = MakeIcon("light_name");
   idcardImageView_ = MakeIcon("light_id");
   realNameText_ = MakeField("name", kNoName, KeyboardType::Default);
@@ -80,8 +80,8 @@ void RegisterAndRealNameView::Layout(bool landscape) {
 }
 
 void RegisterAndRealNameView::FieldBeganEditing() {
-  SetBorder(nameBackView_.get(), kEditing);
-  SetBorder(idcardBackView_.get(), kEditing);
+  SetBorder(nameBackView_.get(), kRegisterEditing);
+  SetBorder(idcardBackView_.get(), kRegisterEditing);
 }
 
 void RegisterAndRealNameView::NextBtnClick() {
@@ -89,7 +89,7 @@ void RegisterAndRealNameView::NextBtnClick() {
   const std::string idCard = StringUtil::StringTrim(idCardText_->Text());
   auto refuse = [](const char* text, View* box) {
     SdkNotice::Toast(text, 1.5);
-    SetBorder(box, Grey(kFailure));
+    SetBorder(box, Grey(kRegisterFailure));
   };
   if (name.empty()) return refuse(kNoName, nameBackView_.get());
   if (RealNameRules::TooLong(name)) return refuse(RealNameRules::kTooLong, nameBackView_.get());

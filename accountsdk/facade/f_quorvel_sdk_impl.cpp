@@ -23,10 +23,6 @@ using platform::phone::DispatchQueue;
 
 auto Log() { return base::GetLogger("FQuorvelSDK"); }
 
-std::string Localized(const char* key) {
-  return LanguageManage::ShareInstance().LocalizedStringByKey(key, "Localizable").value_or(key);
-}
-
 std::shared_ptr<QVBaseView> Ordered(const char* name, int32_t type = 0, bool flag = false) {
   PanelOrder order;
   order.name = name;
@@ -64,7 +60,7 @@ void FQuorvelSDKImpl::ShowBindAccountPage() {
 void FQuorvelSDKImpl::AccountCenter() {
   auto pending = UserDefaultManage::ShareInstance().GetValueForKey("USER_INFO_FOR_CUSTOMER");
   if (pending && pending->is_string() && !pending->get<std::string>().empty()) {
-    QVAlertView::ShowAlter(Localized("QVUnLoginTips"), 1.5F);
+    QVAlertView::ShowAlter(LocalizedText("QVUnLoginTips"), 1.5F);
     return;
   }
   if (auto panel = Ordered(PanelOrder::kFAccountCenterView)) {
@@ -80,19 +76,20 @@ void FQuorvelSDKImpl::ChangeAccount(std::function<void(const std::string&)> comp
     // A guest bound to nothing loses the account: ask first.
     std::vector<QVAlerActionContent> actions;
     actions.push_back(
-        {Localized("QVSDKCancel"), [done](const std::string&) { done(kSwitchCancelled); }});
-    actions.push_back({Localized("QVOK"), [done](const std::string&) {
+        {LocalizedText("QVSDKCancel"), [done](const std::string&) { done(kSwitchCancelled); }});
+    actions.push_back({LocalizedText("QVOK"), [done](const std::string&) {
                          SqlUtil::ClearForeignLoginData();
                          done(kSwitched);
-                         DispatchQueue::Main().After(
-                             0.2, [] { QVAlertView::ShowAlter(Localized("QVExitAccount"), 1); });
+                         DispatchQueue::Main().After(0.2, [] {
+                           QVAlertView::ShowAlter(LocalizedText("QVExitAccount"), 1);
+                         });
                        }});
     QVAlertView::ShareInstance().ShowAlertTitle(
-        Localized("QVSDKTips"), Localized("QVSDKChangeAccount"), std::move(actions), true);
+        LocalizedText("QVSDKTips"), LocalizedText("QVSDKChangeAccount"), std::move(actions), true);
     return;
   }
   SqlUtil::ClearForeignLoginData();
-  QVAlertView::ShowAlter(Localized("QVExitAccount"), 1.5F);
+  QVAlertView::ShowAlter(LocalizedText("QVExitAccount"), 1.5F);
   done(kSwitched);
 }
 

@@ -39,10 +39,6 @@ bool ChineseServiceIsChat() {
   return QVSDKConfigManager::ShareInstance().SdkOnlineConfig()->chineseService.value_or("") == "2";
 }
 
-std::string Localized(const char* key) {
-  return LanguageManage::ShareInstance().LocalizedStringByKey(key, "Localizable").value_or(key);
-}
-
 void PushPanel(std::shared_ptr<QVBaseView> panel) {
   if (panel) ViewManage::ShareInstance().PushView(std::move(panel));
 }
@@ -285,7 +281,7 @@ void QuorvelSDKImpl::Logout() {
     Log()->info("overseas logout is running");
     const LoginCallBackBean result = SignOutResult(LoginService::kLogoutMemo);
     if (!SqlUtil::ClearForeignLoginData()) return;
-    QVAlertView::ShowAlter(Localized("QVExitAccount"), 1);
+    QVAlertView::ShowAlter(LocalizedText("QVExitAccount"), 1);
     if (QuorvelCallBackDelegate* game = Delegate()) game->LogoutCallBack(result.CreateJson());
     return;
   }
@@ -316,7 +312,7 @@ void QuorvelSDKImpl::LogoutNoTip() {
 }
 
 void QuorvelSDKImpl::SwitchAccount() {
-  QVAlertView::ShowAlter(Localized("QVExitAccount"), 1);
+  QVAlertView::ShowAlter(LocalizedText("QVExitAccount"), 1);
   LoginView();
   LogoutNoTip();
 }

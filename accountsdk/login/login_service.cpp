@@ -32,7 +32,7 @@ using platform::phone::Secret;
 using platform::phone::UserDefaults;
 using platform::phone::Value;
 
-auto Log() { return base::GetLogger("LoginService"); }
+auto LoginServiceLog() { return base::GetLogger("LoginService"); }
 
 std::string MemberBase() {
   const auto config = QVSDKConfigManager::ShareInstance().SdkOnlineConfig();
@@ -107,13 +107,13 @@ LoginCallBackBean LoginService::Login(Kind kind, LoginBean& bean, const Value& p
   switch (kind) {
     case Kind::kPassword:
     case Kind::kGuest:
-      Log()->info("QUORVEL_SDK_LOGIN_URL {}", *http.url);
+      LoginServiceLog()->info("QUORVEL_SDK_LOGIN_URL {}", *http.url);
       break;
     case Kind::kCode:
-      Log()->info("QUORVEL_SDK_CODELOGIN_URL {}", *http.url);
+      LoginServiceLog()->info("QUORVEL_SDK_CODELOGIN_URL {}", *http.url);
       break;
     case Kind::kOneTap:
-      Log()->info("QUORVEL_URL_SDK_ONEKEYLOGIN {}", *http.url);
+      LoginServiceLog()->info("QUORVEL_URL_SDK_ONEKEYLOGIN {}", *http.url);
       break;
   }
   HttpUtil::DealHttpAlertNew(http);
@@ -135,7 +135,7 @@ LoginCallBackBean LoginService::Login(Kind kind, LoginBean& bean, const Value& p
   const bool unreadable = reply.status == "0" && !reply.Opened();
   if (reply.status != "0" || unreadable) {
     const std::string message = unreadable ? std::string(kUnreadableReply) : reply.message;
-    if (unreadable) Log()->warn("the accepted login reply's data does not open");
+    if (unreadable) LoginServiceLog()->warn("the accepted login reply's data does not open");
     switch (kind) {
       case Kind::kPassword:
       case Kind::kGuest:
@@ -248,9 +248,9 @@ std::optional<Value> LoginService::GetSMSLoginCode(PhoneBean& bean) {
   http.paramsDic = bean.CreateGetCodeParams(mainland ? "LOGIN_MT" : "LOGIN_OVERSEA",
                                             QuorvelSDK::GetQuorvelGame());
   if (mainland) {
-    Log()->info("QUORVEL_URL_SEND_CODE {}", *http.url);
+    LoginServiceLog()->info("QUORVEL_URL_SEND_CODE {}", *http.url);
   } else {
-    Log()->info("QUORVEL_URL_SEND_CODE_OVERSEAS {}", *http.url);
+    LoginServiceLog()->info("QUORVEL_URL_SEND_CODE_OVERSEAS {}", *http.url);
   }
   HttpUtil::DealHttpAlertNew(http);
   if (!http.status) return std::nullopt;
@@ -311,7 +311,7 @@ NoticeBean& LoginService::GetNotice(NoticeBean& bean) {
   HttpBean http;
   http.url = DataUtil::GetLoginDomainByType(0) + kNoticePath;
   http.paramsDic = bean.CreatePostParamsNew();
-  Log()->info("QUORVEL_URL_GET_NOTICE {}", *http.url);
+  LoginServiceLog()->info("QUORVEL_URL_GET_NOTICE {}", *http.url);
   HttpUtil::DealHttpAlertNew(http);
   if (!http.status) return bean;
   const LoginReply reply = LoginReply::Read(http.result);

@@ -30,7 +30,7 @@ namespace {
 
 using platform::phone::Value;
 
-auto Log() { return base::GetLogger("QuicklyLoginService"); }
+auto QuicklyLoginServiceLog() { return base::GetLogger("QuicklyLoginService"); }
 
 bool Present(const std::optional<std::string>& text) { return text && !text->empty(); }
 
@@ -99,14 +99,15 @@ void QuicklyLoginService::PostForm(const std::string& url, const std::optional<s
         [onMain, reply = std::move(reply)] { onMain(reply); });
   };
   if (!form) {
-    Log()->error("no signing salt in the settings: the request is not sent");
+    QuicklyLoginServiceLog()->error("no signing salt in the settings: the request is not sent");
     deliver(std::nullopt);
     return;
   }
   QVHTTPRequest::PostWithStringParameter(
       url, *form, [deliver](const Value& reply, const ResponseOpt&) { deliver(reply); },
       [deliver](const ErrorOpt& error, const ResponseOpt&) {
-        Log()->info("loginInAuto : {}", error ? error->description : std::string("no reply"));
+        QuicklyLoginServiceLog()->info("loginInAuto : {}",
+                                       error ? error->description : std::string("no reply"));
         deliver(std::nullopt);
       });
 }
@@ -216,13 +217,13 @@ QVUserInfoModel QuicklyLoginService::GetBeanByDict(const std::optional<Value>& r
   }
 
   if (Present(m.warnEndDate)) {
-    Log()->info("warnEndDate  != nil");
+    QuicklyLoginServiceLog()->info("warnEndDate  != nil");
     CheckAlertSecret::ShareInstance().LoadOnlineDate(
         platform::phone::ParseDate(*m.warnEndDate, "yyyy-MM-dd",
                                    platform::phone::Device::TimeZoneOffsetSeconds()),
         GameViewUtil::ActivityViewController(), m.sid.value_or(""));
   } else {
-    Log()->info("callBackBean.warnEndDate  == nil");
+    QuicklyLoginServiceLog()->info("callBackBean.warnEndDate  == nil");
     m.warnEndDate = "";
   }
   SaveDefaults(record.username, m.bind.value_or("0"));

@@ -32,7 +32,7 @@ using platform::phone::DispatchQueue;
 using platform::phone::Value;
 using Text = std::function<void(const std::string&)>;
 
-auto Log() { return base::GetLogger("QVConnectAccount"); }
+auto QVConnectAccountLog() { return base::GetLogger("QVConnectAccount"); }
 
 bool Present(const std::optional<std::string>& text) { return text && !text->empty(); }
 
@@ -169,7 +169,7 @@ void QVConnectAccount::Connect(uint32_t loginType, uint32_t bindType, std::funct
   SetBindType(bindType);
   const uint32_t channel = ChannelOf(loginType);
   if (channel == 0) {
-    Log()->info("未有这种类型登录方式:{}", loginType);
+    QVConnectAccountLog()->info("未有这种类型登录方式:{}", loginType);
     return;
   }
   BindWith(channel);
@@ -496,7 +496,7 @@ void QVConnectAccount::SwitchQVAccount(const QVThirdAccount& account, uint32_t c
     if (code == 10012) {
       BindNewAccount(account, channel);
     } else if (code == 1) {
-      Log()->info("登录账号不一致!!!");
+      QVConnectAccountLog()->info("登录账号不一致!!!");
       std::vector<QVAlerActionContent> actions;
       actions.push_back(
           {L("QVSDKLoginChangeNewAccount"),

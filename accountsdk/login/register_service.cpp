@@ -34,7 +34,7 @@ using platform::phone::Value;
 
 using Elements = std::vector<std::pair<std::string, std::string>>;
 
-auto Log() { return base::GetLogger("RegisterService"); }
+auto RegisterServiceLog() { return base::GetLogger("RegisterService"); }
 
 void Put(Value& set, const char* name, const std::optional<std::string>& value) {
   if (value) set[name] = *value;
@@ -221,10 +221,11 @@ LoginCallBackBean RegisterService::RegisterAccount(RegisterBean& bean) {
   http.url = DataUtil::GetLoginDomainByType(0) + "login/" + path;
   http.params = bean.CreatePostParams(FactsFor(bean));
   if (!http.params) {
-    Log()->warn("the phone registration cannot be signed: the settings lack the signing salt");
+    RegisterServiceLog()->warn(
+        "the phone registration cannot be signed: the settings lack the signing salt");
     return result;
   }
-  Log()->info("QUORVEL_URL_PHONE_REGISTER {}", *http.url);
+  RegisterServiceLog()->info("QUORVEL_URL_PHONE_REGISTER {}", *http.url);
   HttpUtil::DealHttp(http);
   if (!http.status) return result;
   const LoginReply reply = LoginReply::Read(http.result);
@@ -272,10 +273,11 @@ LoginCallBackBean RegisterService::RegisterAccountMember(RegisterBean& bean) {
   http.url = MemberBase() + kMemberRegisterPath;
   http.params = bean.CreateRegisterParams(FactsFor(bean), DateUtil::GetNowTimestamp());
   if (!http.params) {
-    Log()->warn("the registration cannot be signed: the settings lack the signing salt");
+    RegisterServiceLog()->warn(
+        "the registration cannot be signed: the settings lack the signing salt");
     return result;
   }
-  Log()->info("QUORVEL_URL_MEMBER_REGISTER {}", *http.url);
+  RegisterServiceLog()->info("QUORVEL_URL_MEMBER_REGISTER {}", *http.url);
   HttpUtil::DealHttp(http);
   if (!http.status) return result;
   const LoginReply reply = LoginReply::Read(http.result);
@@ -302,7 +304,7 @@ LoginCallBackBean RegisterService::GuestRegister(RegisterBean& bean) {
   HttpBean http;
   http.url = DataUtil::GetLoginDomainByType(0) + kGuestRegPath;
   http.paramsDic = bean.CreateGuestRegisterPostParamsNew();
-  Log()->info("QUORVEL_SDK_GUEST_REG_URL {}", *http.url);
+  RegisterServiceLog()->info("QUORVEL_SDK_GUEST_REG_URL {}", *http.url);
   HttpUtil::DealHttpAlertNew(http);
   if (!http.status) return result;
   const LoginReply reply = LoginReply::Read(http.result);

@@ -29,7 +29,7 @@ using platform::phone::Secret;
 using platform::phone::Value;
 using platform::vendors::Registry;
 
-auto Log() { return base::GetLogger("ThirdAccountLoginSDK"); }
+auto ThirdAccountLoginSDKLog() { return base::GetLogger("ThirdAccountLoginSDK"); }
 
 std::string ShareText(const char* status, const std::string& message) {
   return Value{{"status", status}, {"message", message}}.dump();
@@ -342,15 +342,15 @@ void QVAppleLoginUtil::MonitorSignInWithAppleState(std::function<void(bool)> don
       [answer](platform::vendors::AppleIdCredentialState state, std::optional<int64_t> error) {
         using State = platform::vendors::AppleIdCredentialState;
         if (error) {
-          Log()->info("state is failure");
+          ThirdAccountLoginSDKLog()->info("state is failure");
           answer(false);
         } else if (state == State::Authorized) {
-          Log()->info("Authorized");
+          ThirdAccountLoginSDKLog()->info("Authorized");
           answer(true);
         } else {
-          Log()->info(state == State::Revoked    ? "Revoked"
-                      : state == State::NotFound ? "NotFound"
-                                                 : "CredentialTransferred");
+          ThirdAccountLoginSDKLog()->info(state == State::Revoked    ? "Revoked"
+                                          : state == State::NotFound ? "NotFound"
+                                                                     : "CredentialTransferred");
           SetAppleIDUserIdentifier(std::nullopt);
           answer(false);
         }
@@ -367,7 +367,7 @@ void QVAppleLoginUtil::Perform(bool withPassword) {
     std::lock_guard lock(mutex_);
     if (running_) {
       // The waiting authorization keeps its answer; this one is refused.
-      Log()->info("an Apple authorization is running already");
+      ThirdAccountLoginSDKLog()->info("an Apple authorization is running already");
       return;
     }
     running_ = true;
@@ -389,7 +389,7 @@ void QVAppleLoginUtil::Perform(bool withPassword) {
             0);
   };
   callbacks.password = [this](const platform::vendors::ApplePasswordCredential&) {
-    Log()->info("a password credential came back");
+    ThirdAccountLoginSDKLog()->info("a password credential came back");
     AuthorizationBlock block;
     {
       std::lock_guard lock(mutex_);

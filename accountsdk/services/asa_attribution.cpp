@@ -31,7 +31,7 @@ namespace {
 
 using platform::phone::Value;
 
-auto Log() { return base::GetLogger("ASAAttribution"); }
+auto ASAAttributionLog() { return base::GetLogger("ASAAttribution"); }
 
 struct FieldName {
   const char* from;
@@ -96,7 +96,7 @@ constexpr std::array<OverseasField, 16> kOverseasFields = {{
     {"lineItemName", "iad-lineitem-name", false},
 }};
 
-std::string Text(const Value& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+std::string ValueText(const Value& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
 
 std::string Pretty(const Value& v) {
   return v.dump(2, ' ', false, Value::error_handler_t::replace);
@@ -105,7 +105,8 @@ std::string Pretty(const Value& v) {
 template <std::size_t N>
 std::string AttributionText(const Value& source, const std::array<FieldName, N>& fields) {
   Value campaign = Value::object();
-  for (const auto& f : fields) campaign[f.to] = Text(ASAAttribution::GetNilValue(source, f.from));
+  for (const auto& f : fields)
+    campaign[f.to] = ValueText(ASAAttribution::GetNilValue(source, f.from));
   return Pretty(Value{{"extend", Pretty(campaign)}});
 }
 
@@ -116,11 +117,7 @@ std::optional<Value> FirstEntry(const Value& details) {
   return first.is_object() ? first : Value::object();
 }
 
-bool IsSuccess(const log_exchange::Reply& reply) {
-  if (!reply) return false;
-  const auto it = reply->find("status");
-  return it != reply->end() && it->is_string() && it->get_ref<const std::string&>() == "success";
-}
+using log_exchange::IsSuccess;
 
 }  // namespace
 
@@ -157,13 +154,13 @@ void ASAAttribution::AsaAttribution() {
     for (int i = 0; i < kMoreTokenAttempts && !attempt.token; ++i) {
       char line[16];
       std::snprintf(line, sizeof line, "time %.1f", 0.2 * i);
-      Log()->info("{}", line);
+      ASAAttributionLog()->info("{}", line);
       attempt = platform::phone::AdServices::AttributionToken();
       if (!attempt.token && attempt.error) error = attempt.error;
     }
     if (error) ADLogManage::ShareInstance().PostADErrorLog(*error);
-    Log()->info("asaAttribution token: {} characters",
-                attempt.token ? attempt.token->size() : std::size_t{0});
+    ASAAttributionLog()->info("asaAttribution token: {} characters",
+                              attempt.token ? attempt.token->size() : std::size_t{0});
     if (!attempt.token) {
       GetCaidAndPostActivate("");
       return;
@@ -202,16 +199,17 @@ void ASAAttribution::RequestServerWithToken(const std::string& token) {
   auto task = platform::phone::UrlSession::Shared()->DataTask(
       std::move(request), [self = shared_from_this()](auto data, auto response, auto error) {
         if (error || !response || response->status != 200 || !data) {
-          Log()->warn("asaAttribution: the token exchange failed");
+          ASAAttributionLog()->warn("asaAttribution: the token exchange failed");
           self->GetCaidAndPostActivate("");
           return;
         }
         const auto reply = platform::phone::ParseJsonBounded(
             std::string_view(reinterpret_cast<const char*>(data->data()), data->size()),
             log_exchange::kMaxReplyBytes);
-        Log()->info("asaAttribution {}",
-                    reply ? reply->dump(-1, ' ', false, Value::error_handler_t::replace)
-                          : std::string("(no JSON)"));
+        ASAAttributionLog()->info("asaAttribution {}",
+                                  reply
+                                      ? reply->dump(-1, ' ', false, Value::error_handler_t::replace)
+                                      : std::string("(no JSON)"));
         if (!reply || !reply->is_object()) {
           self->GetCaidAndPostActivate("");
           return;
@@ -222,7 +220,7 @@ void ASAAttribution::RequestServerWithToken(const std::string& token) {
           return;
         }
         const std::string extend = TokenAttributionText(GetNilValue(*reply, "data"));
-        Log()->info("extendStr {}", extend);
+        ASAAttributionLog()->info("extendStr {}", extend);
         self->GetCaidAndPostActivate(extend);
       });
   task->Resume();
@@ -231,7 +229,7 @@ void ASAAttribution::RequestServerWithToken(const std::string& token) {
 void ASAAttribution::GetCaidAndPostActivate(const std::string& attribution) {
   LogmonitorManager::ShareInstance().GetCAID(
       [self = shared_from_this(), attribution](const std::string&) {
-        Log()->info("jsonStr {}", attribution);
+        ASAAttributionLog()->info("jsonStr {}", attribution);
         QuorvelSDK::GetInstance().EventReport(kReportChannel, kActivateKey, attribution,
                                               [](const std::string&) {});
       });
@@ -267,12 +265,13 @@ std::string ADClientManage::ConvertDate(std::string date) {
 std::optional<std::string> ADClientManage::GetParams(const Value& details) {
   const auto salt = SdkSettings::Key(SdkSettings::kAdClientSaltSetting);
   if (!salt) {
-    Log()->error("postADClientLogWithParams: no signing salt is set, nothing is sent");
+    ASAAttributionLog()->error(
+        "postADClientLogWithParams: no signing salt is set, nothing is sent");
     return std::nullopt;
   }
   Value params = Value::object();
   for (const auto& f : kOverseasFields) {
-    const std::string v = Text(ASAAttribution::GetNilValue(details, f.from));
+    const std::string v = ValueText(ASAAttribution::GetNilValue(details, f.from));
     params[f.to] = f.date ? ConvertDate(v) : v;
   }
   const std::string game = QuorvelSDK::GetQuorvelGame().value_or("");
@@ -303,12 +302,12 @@ void ADClientManage::PostADClientLogWithParams(const std::string& params) {
       url.empty() ? std::nullopt : std::optional(url), Value{{"params", params}},
       [params](log_exchange::Reply reply) {
         if (!reply) {
-          Log()->warn("postADClientLogWithParams error : the post failed");
+          ASAAttributionLog()->warn("postADClientLogWithParams error : the post failed");
           ADClientManage::ShareInstance().PostFailADLogThreeTimes(params);
           return;
         }
-        Log()->info("postADClientLogWithParams result : {}",
-                    reply->dump(-1, ' ', false, Value::error_handler_t::replace));
+        ASAAttributionLog()->info("postADClientLogWithParams result : {}",
+                                  reply->dump(-1, ' ', false, Value::error_handler_t::replace));
         if (IsSuccess(reply)) DealSuccessResponse();
       },
       "postADClientLogWithParams");
@@ -321,7 +320,7 @@ void ADClientManage::PostFailADLogThreeTimes(const std::string& params) {
       const bool ok = IsSuccess(log_exchange::ExchangeAndWait(
           url.empty() ? std::nullopt : std::optional(url), Value{{"params", params}},
           kAttemptWaitSeconds, "postADClientLogWithParams"));
-      Log()->debug("请求完毕");
+      ASAAttributionLog()->debug("请求完毕");
       if (ok) return;
     }
     DealFailResponse(params);

@@ -21,7 +21,7 @@ namespace {
 
 using platform::phone::Value;
 
-auto Log() { return base::GetLogger("CHNGDPRManage"); }
+auto CHNGDPRManageLog() { return base::GetLogger("CHNGDPRManage"); }
 
 constexpr std::size_t kMaxSwitchBytes = 1 << 20;
 
@@ -71,7 +71,7 @@ void UpdateVersion(const char* versionKey, const std::string& version, bool appl
     return;
   }
   if (applies && CHNGDPRManage::CompareVersions(version, *stored) > 0) {
-    Log()->info("{}", logLine);
+    CHNGDPRManageLog()->info("{}", logLine);
     showAgain();
     SetInDefaults(versionKey, version);
   }
@@ -138,12 +138,12 @@ void CHNGDPRManage::ApplySwitchFile(std::string_view json, const std::string& ga
                                     const std::string& appVersion) {
   const auto file = platform::phone::ParseJsonBounded(json, kMaxSwitchBytes);
   if (!file || !file->is_object()) {
-    Log()->warn("the switch file is no JSON object");
+    CHNGDPRManageLog()->warn("the switch file is no JSON object");
     return;
   }
   const auto it = file->find(game);
   if (it == file->end() || !it->is_object()) {
-    Log()->info("the switch file has no entry for game {}", game);
+    CHNGDPRManageLog()->info("the switch file has no entry for game {}", game);
     return;
   }
   const auto privacy = FieldText(*it, "privacy");
@@ -167,9 +167,10 @@ void CHNGDPRManage::UpdateProtocolVersion() {
   auto task = platform::phone::UrlSession::Shared()->DataTask(
       std::move(request), [game, appVersion](auto data, auto response, auto error) {
         if (error || !response || response->status != 200 || !data) {
-          Log()->warn("{}---{}", "updateProtocolVersion",
-                      error ? error->description
-                            : "status " + std::to_string(response ? response->status : 0));
+          CHNGDPRManageLog()->warn(
+              "{}---{}", "updateProtocolVersion",
+              error ? error->description
+                    : "status " + std::to_string(response ? response->status : 0));
           return;
         }
         ApplySwitchFile(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()),

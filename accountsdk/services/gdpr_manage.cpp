@@ -15,7 +15,7 @@ namespace {
 
 using platform::phone::Value;
 
-auto Log() { return base::GetLogger("GDPRManage"); }
+auto GDPRManageLog() { return base::GetLogger("GDPRManage"); }
 
 std::mutex g_senderMutex;
 GDPRManage::ConsentLogSender g_sender;
@@ -57,7 +57,7 @@ void SendConsentLog(int32_t kind, const std::string& node) {
   if (sender) {
     sender(kind, node);
   } else {
-    Log()->warn("no consent-log sender is wired: the overseas consent log is not sent");
+    GDPRManageLog()->warn("no consent-log sender is wired: the overseas consent log is not sent");
   }
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 using platform::phone::Value;
 
-auto Log() { return base::GetLogger("KochavaManage"); }
+auto KochavaManageLog() { return base::GetLogger("KochavaManage"); }
 
 platform::vendors::AttributionClient& Client() {
   return platform::vendors::Registry::Get().Attribution();
@@ -83,7 +83,8 @@ void KochavaManage::CustomEventNameInfoDict(const std::string& name, const Value
 }
 
 void KochavaManage::PurchEvent(const Value& info) {
-  Log()->info("purchEvent info : {}", info.dump(-1, ' ', false, Value::error_handler_t::replace));
+  KochavaManageLog()->info("purchEvent info : {}",
+                           info.dump(-1, ' ', false, Value::error_handler_t::replace));
   auto event = Client().MakePurchaseEvent();
   if (!event) return;
   event->name = "Purchase";

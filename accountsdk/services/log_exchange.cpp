@@ -147,4 +147,10 @@ std::string FieldJson(const Value& v) {
   return text;
 }
 
+bool IsSuccess(const Reply& reply) {
+  if (!reply) return false;
+  const auto it = reply->find("status");
+  return it != reply->end() && it->is_string() && it->get_ref<const std::string&>() == "success";
+}
+
 }  // namespace accountsdk::log_exchange

@@ -35,6 +35,9 @@ void Exchange(const std::optional<std::string>& url, const platform::phone::Valu
 Reply ExchangeAndWait(const std::optional<std::string>& url, const platform::phone::Value& fields,
                       double waitSeconds, const char* what = "postMGLog");
 
+// Whether a reply reports success: a "status" member "success".
+bool IsSuccess(const Reply& reply);
+
 // The values every log builder gathers.
 struct Common {
   std::string game;

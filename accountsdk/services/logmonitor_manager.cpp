@@ -38,7 +38,7 @@ namespace {
 
 using platform::phone::Value;
 
-auto Log() { return base::GetLogger("LogmonitorManager"); }
+auto LogmonitorManagerLog() { return base::GetLogger("LogmonitorManager"); }
 
 constexpr const char* kCaidKeys[] = {"new_version", "new_caid", "last_version", "last_caid"};
 
@@ -48,15 +48,10 @@ using log_exchange::Exchange;
 using log_exchange::FieldJson;
 using log_exchange::Gather;
 using log_exchange::HasSalt;
+using log_exchange::IsSuccess;
 using log_exchange::kMaxReplyBytes;
 using log_exchange::Reply;
 using log_exchange::Salt;
-
-bool IsSuccess(const Reply& reply) {
-  if (!reply) return false;
-  const auto it = reply->find("status");
-  return it != reply->end() && it->is_string() && it->get_ref<const std::string&>() == "success";
-}
 
 // A CAID reply's "status" read as an integer is 0.
 bool IsCaidSuccess(const Reply& reply) {
@@ -317,7 +312,8 @@ void LogmonitorManager::PostMGLog(const std::string& channel, const std::string&
   const int32_t type = TypeOf(key);
   const auto url = GetUrlString(type);
   const std::string params = GetAllParams(channel, type, value);
-  Log()->info("MG log of type {}: {} characters of parameters", type, params.size());
+  LogmonitorManagerLog()->info("MG log of type {}: {} characters of parameters", type,
+                               params.size());
   const Value fields = FormFields(type, params);
   Exchange(url, fields, [this, type, fields, done](Reply reply) {
     if (!reply) {
@@ -328,7 +324,8 @@ void LogmonitorManager::PostMGLog(const std::string& channel, const std::string&
       Callback(done, "1");
       DealSuccessResponse(type);
     } else {
-      Log()->warn("postMGLog result : the service refused the log of type {}", type);
+      LogmonitorManagerLog()->warn("postMGLog result : the service refused the log of type {}",
+                                   type);
       Callback(done, "0");
     }
   });
@@ -340,7 +337,7 @@ void LogmonitorManager::PostFailADLogThreeTimes(int32_t type, const Value& field
     bool ok = false;
     for (int attempt = 0; attempt < kRetries && !ok; ++attempt) {
       ok = IsSuccess(log_exchange::ExchangeAndWait(url, fields, kAttemptWaitSeconds));
-      Log()->debug("请求完毕");
+      LogmonitorManagerLog()->debug("请求完毕");
     }
     if (ok) {
       Callback(done, "1");
@@ -401,7 +398,7 @@ void LogmonitorManager::GetCAID(Callable done) {
       const Reply reply = log_exchange::ExchangeAndWait(
           base.empty() ? std::nullopt : std::optional(base + "sdk_api!getCaid.action"), fields,
           kAttemptWaitSeconds);
-      Log()->debug("请求CAID完毕");
+      LogmonitorManagerLog()->debug("请求CAID完毕");
       if (reply && KeepCaidReply(*reply)) {
         // The flag goes before the caller hears of it, as on failure.
         DealSuccessResponse(kConsentType);
@@ -497,7 +494,7 @@ void LogmonitorManager::PostTracerouteLog(Callable done) {
   DeviceHelper::GetOutNetInfo([facts, done](std::optional<std::vector<std::string>> outer) {
     const bool wifi = DeviceHelper::GetNetworkType() == "WIFI";
     const std::string text = ReportText(facts, outer, wifi, KeychainUtil::Load(kCheckNetKey));
-    Log()->info("paramDict: a report of {} characters", text.size());
+    LogmonitorManagerLog()->info("paramDict: a report of {} characters", text.size());
     std::string base = Base();
     RemoveAll(base, "api/");
     const auto config = QVSDKConfigManager::ShareInstance().SdkOnlineConfig();

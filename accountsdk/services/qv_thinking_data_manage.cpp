@@ -25,9 +25,9 @@ namespace {
 
 using platform::phone::Value;
 
-auto Log() { return base::GetLogger("QVThinkingDataManage"); }
+auto QVThinkingDataManageLog() { return base::GetLogger("QVThinkingDataManage"); }
 
-platform::vendors::AnalyticsClient& Client() {
+platform::vendors::AnalyticsClient& AnalyticsSdk() {
   return platform::vendors::Registry::Get().Analytics();
 }
 
@@ -98,13 +98,14 @@ bool QVThinkingDataManage::ReportingOn() {
 }
 
 void QVThinkingDataManage::InitSDK() {
-  Log()->info("getSDKVersion {}", Client().Version());
+  QVThinkingDataManageLog()->info("getSDKVersion {}", AnalyticsSdk().Version());
   const auto appId = SdkSettings::Key(SdkSettings::kAnalyticsAppIdSetting);
   if (!appId) {
-    Log()->error("no analytics app id is set: the analytics client is not started");
+    QVThinkingDataManageLog()->error(
+        "no analytics app id is set: the analytics client is not started");
     return;
   }
-  Client().Start(appId->Reveal(), SdkEndpoints::Get(SdkEndpoints::kAnalyticsUrl));
+  AnalyticsSdk().Start(appId->Reveal(), SdkEndpoints::Get(SdkEndpoints::kAnalyticsUrl));
 }
 
 void QVThinkingDataManage::SetUserWithAccountID(const std::string& accountId,
@@ -124,15 +125,17 @@ void QVThinkingDataManage::SetUserWithAccountID(const std::string& accountId,
 }
 
 void QVThinkingDataManage::Logout() {
-  if (ReportingOn()) Client().Logout();
+  if (ReportingOn()) AnalyticsSdk().Logout();
 }
 
-void QVThinkingDataManage::SetAccountID(const std::string& accountId) { Client().Login(accountId); }
+void QVThinkingDataManage::SetAccountID(const std::string& accountId) {
+  AnalyticsSdk().Login(accountId);
+}
 
-void QVThinkingDataManage::SetUser(const Value& properties) { Client().UserSet(properties); }
+void QVThinkingDataManage::SetUser(const Value& properties) { AnalyticsSdk().UserSet(properties); }
 
 void QVThinkingDataManage::Track(const std::string& event, const Value& properties) {
-  if (ReportingOn()) Client().Track(event, properties);
+  if (ReportingOn()) AnalyticsSdk().Track(event, properties);
 }
 
 void QVThinkingDataManage::LoginWithEventType(int64_t action, const std::string& reason) {
@@ -187,7 +190,8 @@ void QVThinkingDataManage::CustomTAWithEventName(const std::string& event,
   const auto parsed =
       platform::phone::ParseJsonBounded(propertiesJson, log_exchange::kMaxReplyBytes);
   if (!parsed) {
-    Log()->warn("CustomTAWithEventName,the properties of {} are no JSON", event);
+    QVThinkingDataManageLog()->warn("CustomTAWithEventName,the properties of {} are no JSON",
+                                    event);
     return;
   }
   Track(event, *parsed);
@@ -210,7 +214,7 @@ void QVThinkingDataManage::PostTDLog(Value event) {
   if (event.is_null()) return;
   const auto appId = SdkSettings::Key(SdkSettings::kAnalyticsAppIdSetting);
   if (!appId) {
-    Log()->error("上报数数失败 no analytics app id is set");
+    QVThinkingDataManageLog()->error("上报数数失败 no analytics app id is set");
     return;
   }
   event["#distinct_id"] = QuorvelSDK::GetInstance().GetMAC();
@@ -223,18 +227,20 @@ void QVThinkingDataManage::PostTDLog(Value event) {
       Value{{"appid", appId->Reveal()}, {"data", std::move(data)}},
       [](log_exchange::Reply reply) {
         if (!reply) {
-          Log()->warn("上报数数失败 the exchange failed");
+          QVThinkingDataManageLog()->warn("上报数数失败 the exchange failed");
           return;
         }
-        Log()->info("postTDLog {}", reply->dump(-1, ' ', false, Value::error_handler_t::replace));
+        QVThinkingDataManageLog()->info(
+            "postTDLog {}", reply->dump(-1, ' ', false, Value::error_handler_t::replace));
         const auto code = reply->find("code");
         const bool failed =
             code != reply->end() && platform::phone::UserDefaults::AsInteger(*code) != 0;
         if (failed) {
           const auto msg = reply->find("msg");
-          Log()->warn("上报数数失败 {}", msg != reply->end() ? msg->dump() : std::string());
+          QVThinkingDataManageLog()->warn("上报数数失败 {}",
+                                          msg != reply->end() ? msg->dump() : std::string());
         } else {
-          Log()->info("上报数数成功");
+          QVThinkingDataManageLog()->info("上报数数成功");
         }
       },
       "postTDLog");

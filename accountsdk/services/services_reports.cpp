@@ -12,7 +12,7 @@
 namespace accountsdk {
 namespace {
 
-auto Log() { return base::GetLogger("ServicesReports"); }
+auto ServicesReportsLog() { return base::GetLogger("ServicesReports"); }
 
 }  // namespace
 
@@ -52,7 +52,7 @@ void ServicesReports::SendDeviceReport(const platform::phone::Value& facts) {
     ADLogManage::ShareInstance().PostBatteryLog(battery->get<std::string>());
     return;
   }
-  Log()->warn("a device report without facts this build sends");
+  ServicesReportsLog()->warn("a device report without facts this build sends");
 }
 
 void ServicesReports::SendErrorReport(const std::string& what, const platform::phone::Value&) {
@@ -60,7 +60,7 @@ void ServicesReports::SendErrorReport(const std::string& what, const platform::p
     ADLogManage::ShareInstance().PostMacErrorLog();
     return;
   }
-  Log()->warn("error report {}: not one this build sends", what);
+  ServicesReportsLog()->warn("error report {}: not one this build sends", what);
 }
 
 }  // namespace accountsdk

@@ -18,7 +18,7 @@ namespace {
 
 using platform::phone::Value;
 
-auto Log() { return base::GetLogger("SKAdNetworkUtil"); }
+auto SKAdNetworkUtilLog() { return base::GetLogger("SKAdNetworkUtil"); }
 
 // A leading optionally signed decimal integer of a text, saturating; 0 without one.
 int64_t LeadingInteger(std::string_view text) {
@@ -156,7 +156,8 @@ void SKAdNetworkUtil::Choose(const std::string& event) {
     }
   }
   if (position >= matches.size()) {
-    Log()->warn("the SKAdNetwork events do not carry one charge condition each: nothing chosen");
+    SKAdNetworkUtilLog()->warn(
+        "the SKAdNetwork events do not carry one charge condition each: nothing chosen");
     return;
   }
   const SKAdNetworkEvent& chosen = *matches[position];
@@ -170,7 +171,8 @@ void SKAdNetworkUtil::Choose(const std::string& event) {
   if (platform::phone::Device::SystemVersionAtLeast(14) && config->converValuesSwitch == 1) {
     platform::phone::AdServices::UpdateConversionValue(chosen.decimal_str);
     defaults.SetValue(std::to_string(chosen.decimal_str), kValueKey);
-    Log()->info("SKAdNetwork updateConversionValue is running value = {}", chosen.decimal_str);
+    SKAdNetworkUtilLog()->info("SKAdNetwork updateConversionValue is running value = {}",
+                               chosen.decimal_str);
   }
 }
 

@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 using platform::phone::Bytes;
 using platform::phone::Value;
 
-auto Log() { return base::GetLogger("WordFilterHelper"); }
+auto WordFilterHelperLog() { return base::GetLogger("WordFilterHelper"); }
 
 double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -75,11 +75,11 @@ WordFilterHelper::~WordFilterHelper() = default;
 
 std::shared_ptr<WordFilterHelper> WordFilterHelper::Shared() {
   static const std::shared_ptr<WordFilterHelper> shared = [] {
-    Log()->info("开始初始化");
+    WordFilterHelperLog()->info("开始初始化");
     std::shared_ptr<WordFilterHelper> h(
         new WordFilterHelper(&GetNameWordFilter(), &GetChatWordFilter(),
                              platform::phone::Bundle::Main().Root() / kDeliveredFolder));
-    Log()->info("初始化结束");
+    WordFilterHelperLog()->info("初始化结束");
     return h;
   }();
   return shared;
@@ -135,7 +135,7 @@ std::string WordFilterHelper::Filter(const std::string& text, const std::string&
       return {};
     }
   }
-  Log()->info("查找完成，耗时{:.5f}秒", Seconds(start));
+  WordFilterHelperLog()->info("查找完成，耗时{:.5f}秒", Seconds(start));
   try {
     return chars.WideToUtf8(wide);
   } catch (const CharConversionError&) {
@@ -154,9 +154,9 @@ void WordFilterHelper::Get(const std::string& address,
   auto task = platform::phone::UrlSession::Shared()->DataTask(
       std::move(request), [done = std::move(done)](auto data, auto response, auto error) {
         if (error || !response || response->status != 200 || !data) {
-          Log()->warn("error {}",
-                      error ? error->description
-                            : "status " + std::to_string(response ? response->status : 0));
+          WordFilterHelperLog()->warn(
+              "error {}", error ? error->description
+                                : "status " + std::to_string(response ? response->status : 0));
           done(std::nullopt);
           return;
         }
@@ -166,21 +166,21 @@ void WordFilterHelper::Get(const std::string& address,
 }
 
 void WordFilterHelper::LoadConfig() {
-  Log()->info("读取线上配置");
+  WordFilterHelperLog()->info("读取线上配置");
   Get(SdkEndpoints::Get(SdkEndpoints::kWordListConfigUrl),
       [self = shared_from_this()](std::optional<Bytes> body) { self->OnConfig(body); });
 }
 
 void WordFilterHelper::OnConfig(const std::optional<Bytes>& body) {
   if (!body) {
-    Log()->info("读取线上配置失败，直接构建词库");
+    WordFilterHelperLog()->info("读取线上配置失败，直接构建词库");
     LoadFiles();
     return;
   }
   const auto config = platform::phone::ParseJsonBounded(
       std::string_view(reinterpret_cast<const char*>(body->data()), body->size()), kMaxConfigBytes);
   if (!config || !config->is_object()) {
-    Log()->info("解析失败，直接构建词库");
+    WordFilterHelperLog()->info("解析失败，直接构建词库");
     LoadFiles();
     return;
   }
@@ -193,11 +193,11 @@ void WordFilterHelper::OnConfig(const std::optional<Bytes>& body) {
                             platform::phone::UserDefaults::AsInteger(*ver);
   if (hasVer) defaults.SetValue(*ver, kVersionKey);  // written to disk at once
   if (!download) {
-    Log()->info("不需要更新，直接构建词库");
+    WordFilterHelperLog()->info("不需要更新，直接构建词库");
     LoadFiles();
     return;
   }
-  Log()->info("需要下载线上词库文件");
+  WordFilterHelperLog()->info("需要下载线上词库文件");
   const auto files = EligibleFiles(*config);
   if (files.empty()) {
     // Nothing to wait for: the build runs now, from what the device has.
@@ -218,7 +218,7 @@ std::vector<std::pair<std::string, std::string>> WordFilterHelper::EligibleFiles
     if (member.find("channel") != std::string::npos || !address.is_string()) continue;
     std::string name = FileNameOf(address.get_ref<const std::string&>());
     if (!IsSafeFileName(name)) {
-      Log()->warn("a list file name that is not a plain file name is ignored");
+      WordFilterHelperLog()->warn("a list file name that is not a plain file name is ignored");
       continue;
     }
     files.emplace_back(address.get<std::string>(), std::move(name));
@@ -246,13 +246,13 @@ void WordFilterHelper::ShouldLoadAll(const std::shared_ptr<Update>& update) {
     failed = update->downloadFail;
   }
   if (!last) return;
-  Log()->info("下载线上词库结束");
+  WordFilterHelperLog()->info("下载线上词库结束");
   if (failed) {
-    Log()->info("存在下载失败的文件，构建本地词库");
+    WordFilterHelperLog()->info("存在下载失败的文件，构建本地词库");
     LoadLocalFiles();
     ++builds_;
   } else {
-    Log()->info("所有文件下载成功，开始构建词库");
+    WordFilterHelperLog()->info("所有文件下载成功，开始构建词库");
     LoadFiles();
   }
 }
@@ -263,7 +263,7 @@ bool WordFilterHelper::SaveData(const Bytes& data, const std::string& fileName) 
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) {
-    Log()->warn("创建文件夹失败！{}", ec.message());
+    WordFilterHelperLog()->warn("创建文件夹失败！{}", ec.message());
     return false;
   }
   const fs::path path = folder / fileName;
@@ -273,7 +273,7 @@ bool WordFilterHelper::SaveData(const Bytes& data, const std::string& fileName) 
     out.write(reinterpret_cast<const char*>(data.data()),
               static_cast<std::streamsize>(data.size()));
     if (!out) {
-      Log()->warn("保存失败 {}", fileName);
+      WordFilterHelperLog()->warn("保存失败 {}", fileName);
       fs::remove(temporary, ec);
       return false;
     }
@@ -282,22 +282,22 @@ bool WordFilterHelper::SaveData(const Bytes& data, const std::string& fileName) 
   if (fs::exists(fs::symlink_status(path, ec)) &&
       !fs::is_regular_file(fs::symlink_status(path, ec))) {
     fs::remove(temporary, ec);
-    Log()->warn("保存失败 {}", fileName);
+    WordFilterHelperLog()->warn("保存失败 {}", fileName);
     return false;
   }
   fs::rename(temporary, path, ec);
   if (ec) {
     fs::remove(temporary, ec);
-    Log()->warn("保存失败 {}", fileName);
+    WordFilterHelperLog()->warn("保存失败 {}", fileName);
     return false;
   }
-  Log()->info("保存成功 {}", fileName);
+  WordFilterHelperLog()->info("保存成功 {}", fileName);
   return true;
 }
 
 std::optional<std::map<std::string, std::string>> WordFilterHelper::DecryptFolder(
     const fs::path& folder) const {
-  Log()->info("生成明文词库，密文词库路径 {}", folder.string());
+  WordFilterHelperLog()->info("生成明文词库，密文词库路径 {}", folder.string());
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
   if (ec || it == fs::directory_iterator()) return std::nullopt;
@@ -310,12 +310,12 @@ std::optional<std::map<std::string, std::string>> WordFilterHelper::DecryptFolde
     if (!it->is_regular_file(typeError) || name.ends_with(".part")) continue;
     const auto text = ReadText(it->path());
     if (!text) {
-      Log()->warn("{} cannot be read as text and is skipped", name);
+      WordFilterHelperLog()->warn("{} cannot be read as text and is skipped", name);
       continue;
     }
     const auto plain = key ? AesHelper::AesDecrypt(*text, key->Reveal()) : std::nullopt;
     if (!plain) {
-      Log()->warn("{} cannot be decrypted and is skipped", name);
+      WordFilterHelperLog()->warn("{} cannot be decrypted and is skipped", name);
       continue;
     }
     lists.emplace(name, std::move(*plain));
@@ -330,12 +330,12 @@ bool WordFilterHelper::LoadLists(const std::map<std::string, std::string>& lists
 }
 
 void WordFilterHelper::LoadFiles() {
-  Log()->info("开始构建加载词库");
+  WordFilterHelperLog()->info("开始构建加载词库");
   const auto start = std::chrono::steady_clock::now();
   const auto downloads = DecryptFolder(platform::phone::Sandbox::Documents() / kDownloadFolder);
   bool built = false;
   if (downloads) {
-    Log()->info("使用线上词库加载");
+    WordFilterHelperLog()->info("使用线上词库加载");
     built = LoadLists(*downloads);
   }
   if (built) {
@@ -344,13 +344,13 @@ void WordFilterHelper::LoadFiles() {
     LoadLocalFiles();
   }
   ++builds_;
-  Log()->info("构建加载词库完成，耗时{:.5f}秒", Seconds(start));
+  WordFilterHelperLog()->info("构建加载词库完成，耗时{:.5f}秒", Seconds(start));
 }
 
 bool WordFilterHelper::LoadLocalFiles() {
   const auto delivered = DecryptFolder(delivered_);
   if (!delivered) return false;
-  Log()->info("使用本地词库加载");
+  WordFilterHelperLog()->info("使用本地词库加载");
   const bool built = LoadLists(*delivered);
   if (built) loadFilesSuccess_ = true;
   return built;

@@ -21,9 +21,9 @@ namespace {
 
 using platform::phone::Value;
 
-auto Log() { return base::GetLogger("WordFilterManager"); }
+auto WordFilterManagerLog() { return base::GetLogger("WordFilterManager"); }
 
-constexpr std::size_t kMaxReplyBytes = 1 << 20;
+constexpr std::size_t kMaxWordListReplyBytes = 1 << 20;
 
 // A member as text: a text as it is, anything else as its JSON; `dflt` when absent.
 std::string Member(const Value& object, const char* name, const std::string& dflt) {
@@ -55,7 +55,7 @@ std::string WordFilterManager::Result(const std::string& code, const std::string
 }
 
 std::string WordFilterManager::FilterLocal(const std::string& text, const std::string& type) {
-  Log()->info("请求失败，使用本地敏感词功能");
+  WordFilterManagerLog()->info("请求失败，使用本地敏感词功能");
   if (!wfHelper_->LoadFilesSuccess()) return Result("5", "", "3");
   const std::string filtered = wfHelper_->Filter(text, type);
   if (filtered.empty()) return Result("5", "", "3");
@@ -112,7 +112,7 @@ void WordFilterManager::Filter(const std::optional<std::string>& request, Callab
     answer(Result("5", "内容不能为空", ""));
     return;
   }
-  const auto parsed = platform::phone::ParseJsonBounded(*request, kMaxReplyBytes);
+  const auto parsed = platform::phone::ParseJsonBounded(*request, kMaxWordListReplyBytes);
   const Value members = parsed && parsed->is_object() ? *parsed : Value::object();
   const std::string type = Member(members, "type", "");
   const std::string source = Member(members, "source", "");
@@ -140,7 +140,7 @@ void WordFilterManager::Filter(const std::optional<std::string>& request, Callab
                            {"content", source},
                            {"isYd", isYd},
                            {"sign", MD5::EncryptUseMDfive(game + *userid + "%" + salt->Reveal())}};
-  Log()->info("params : a detection request of {} characters", source.size());
+  WordFilterManagerLog()->info("params : a detection request of {} characters", source.size());
 
   platform::phone::UrlRequest post;
   post.url = SdkEndpoints::HttpsOnly(url);
@@ -161,13 +161,14 @@ void WordFilterManager::Filter(const std::optional<std::string>& request, Callab
         }
         const auto reply = platform::phone::ParseJsonBounded(
             std::string_view(reinterpret_cast<const char*>(data->data()), data->size()),
-            kMaxReplyBytes);
+            kMaxWordListReplyBytes);
         if (!reply) {
           answer(local.FilterLocal(source, type));
           return;
         }
-        Log()->info("safe url {}", url);
-        Log()->info("safe result {}", reply->dump(-1, ' ', false, Value::error_handler_t::replace));
+        WordFilterManagerLog()->info("safe url {}", url);
+        WordFilterManagerLog()->info("safe result {}",
+                                     reply->dump(-1, ' ', false, Value::error_handler_t::replace));
         const auto judged = JudgeReply(*reply, source);
         answer(judged ? *judged : local.FilterLocal(source, type));
       });

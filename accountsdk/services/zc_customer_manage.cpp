@@ -27,7 +27,9 @@ using platform::vendors::CustomerChatParameters;
 using platform::vendors::CustomerChatSettings;
 using platform::vendors::CustomerChatTransferAction;
 
-std::shared_ptr<spdlog::logger> Log() { return base::GetLogger("ZCCustomerManage"); }
+std::shared_ptr<spdlog::logger> ZCCustomerManageLog() {
+  return base::GetLogger("ZCCustomerManage");
+}
 
 platform::vendors::CustomerChatClient& Chat() {
   return platform::vendors::Registry::Get().CustomerChat();
@@ -135,7 +137,7 @@ std::string ZCCustomerManage::GetZCKey() const {
 
 void ZCCustomerManage::InitZCSDK() {
   auto& chat = Chat();
-  Log()->info("customer-service chat client {}", chat.Version());
+  ZCCustomerManageLog()->info("customer-service chat client {}", chat.Version());
   chat.Configure(true, false, true);
   chat.Initialize(GetZCKey(), nullptr);
   const auto languages = platform::phone::UserDefaults::Standard().Get("AppleLanguages");
@@ -204,7 +206,8 @@ void ZCCustomerManage::OpenPages(const CustomerChatParameters& parameters) {
 void ZCCustomerManage::StartZhiChiPageWith(const CustomerChatSettings& settings) {
   DispatchQueue::Main().Async([this, settings] {
     auto* top = GameViewUtil::ActivityViewController();
-    if (!top) Log()->warn("no top view controller: the customer-service pages stay closed");
+    if (!top)
+      ZCCustomerManageLog()->warn("no top view controller: the customer-service pages stay closed");
     // The chat opens later, from the same controller while it still lives.
     std::weak_ptr<platform::phone::ViewController> weak =
         top ? top->weak_from_this() : std::weak_ptr<platform::phone::ViewController>();

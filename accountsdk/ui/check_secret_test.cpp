@@ -18,11 +18,11 @@ namespace {
 using platform::phone::UserDefaults;
 namespace phone_support = platform::phone::testing_support;
 
-std::optional<platform::phone::WallTime> Day(const char* text) {
+std::optional<platform::phone::WallTime> ParsedDay(const char* text) {
   return DateUtil::DateByString(text, "yyyy-MM-dd");
 }
 
-int64_t StoredTimes(const std::string& sid) {
+int64_t StoredSecretTimes(const std::string& sid) {
   const auto v = UserDefaults::Standard().Get(std::string(CheckSecret::kTimesKeyPrefix) + sid);
   return v && v->is_number_integer() ? v->get<int64_t>() : -1;
 }
@@ -61,13 +61,13 @@ TEST(CheckSecretTest, TheReminderTable) {
   CheckSecret check;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.sid) + ": " + c.name);
-    const auto date = c.warnEnd ? Day(c.warnEnd) : std::nullopt;
+    const auto date = c.warnEnd ? ParsedDay(c.warnEnd) : std::nullopt;
     switch (c.step) {
       case kLoad:
         EXPECT_EQ(check.LoadDateFromOnline(date, c.sid), c.reminder);
         break;
       case kConfirm:
-        check.LoadDateFromOnline(Day("2099-01-01"), c.sid);
+        check.LoadDateFromOnline(ParsedDay("2099-01-01"), c.sid);
         check.AddClickTimes();
         break;
       case kSilence:
@@ -75,12 +75,12 @@ TEST(CheckSecretTest, TheReminderTable) {
         check.UpdateLocalTime(date);
         break;
     }
-    EXPECT_EQ(StoredTimes(c.sid), c.storedTimes);
+    EXPECT_EQ(StoredSecretTimes(c.sid), c.storedTimes);
   }
   // The stored date is read back from the file after a restart.
   UserDefaults::Standard().Synchronize();
   env.Restart();
-  EXPECT_EQ(CheckSecret().LoadDateFromOnline(Day("2024-06-01"), "a"), 0);
+  EXPECT_EQ(CheckSecret().LoadDateFromOnline(ParsedDay("2024-06-01"), "a"), 0);
 }
 
 TEST(CheckSecretTest, ChinaMidnightDecidesNotUtcMidnight) {
@@ -89,13 +89,13 @@ TEST(CheckSecretTest, ChinaMidnightDecidesNotUtcMidnight) {
   // 23:30 on 1 March in China (15:30 UTC): 2 March is still ahead.
   env.Clock().SetWall(std::chrono::sys_days{std::chrono::year{2024} / 3 / 1} +
                       std::chrono::minutes{15 * 60 + 30});
-  EXPECT_EQ(check.LoadDateFromOnline(Day("2024-03-02"), "m"), 1);
+  EXPECT_EQ(check.LoadDateFromOnline(ParsedDay("2024-03-02"), "m"), 1);
   // 00:30 on 2 March in China (16:30 UTC, still 1 March in UTC): it has begun.
   env.Clock().SetWall(std::chrono::sys_days{std::chrono::year{2024} / 3 / 1} +
                       std::chrono::minutes{16 * 60 + 30});
-  EXPECT_EQ(check.LoadDateFromOnline(Day("2024-03-02"), "m"), 0);
-  EXPECT_EQ(check.LoadDateFromOnline(Day("2024-03-03"), "m"), 1);
-  EXPECT_FALSE(Day("2024-02-30"));
+  EXPECT_EQ(check.LoadDateFromOnline(ParsedDay("2024-03-02"), "m"), 0);
+  EXPECT_EQ(check.LoadDateFromOnline(ParsedDay("2024-03-03"), "m"), 1);
+  EXPECT_FALSE(ParsedDay("2024-02-30"));
 }
 
 }  // namespace

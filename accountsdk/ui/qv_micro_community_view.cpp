@@ -20,7 +20,9 @@ using namespace platform::phone;
 
 namespace {
 
-std::shared_ptr<spdlog::logger> Log() { return base::GetLogger("QVMicroCommunityView"); }
+std::shared_ptr<spdlog::logger> QVMicroCommunityViewLog() {
+  return base::GetLogger("QVMicroCommunityView");
+}
 
 const char* const kMessages[] = {"closeThisWebView", "openWechat", "switchWVOrientation"};
 
@@ -75,7 +77,7 @@ void QVMicroCommunityView::ViewDidLoad() {
         }
         char text[64];
         std::snprintf(text, sizeof text, "%f", height);
-        Log()->info("键盘高度:{}", text);
+        QVMicroCommunityViewLog()->info("键盘高度:{}", text);
         page->Evaluate("getKeyboardHeight('" + std::string(text) + "')");
       });
   if (url_.empty()) return;
@@ -115,7 +117,7 @@ void QVMicroCommunityView::Message(const WebView::ScriptMessage& m) {
 
 void QVMicroCommunityView::Evaluate(const std::string& script) {
   web_->EvaluateScript(script, [](const Value&, const std::optional<std::string>& error) {
-    if (error) Log()->warn("evaluateJavaScript error {}", *error);
+    if (error) QVMicroCommunityViewLog()->warn("evaluateJavaScript error {}", *error);
   });
 }
 
@@ -138,7 +140,7 @@ NavigationPolicy QVMicroCommunityView::DecidePolicy(WebView&, const NavigationAc
     return NavigationPolicy::kCancel;
   }
   if (QVWebView::OnWebOrigin(action.request.url)) return NavigationPolicy::kAllow;
-  Log()->warn("navigation outside the web origin cancelled");
+  QVMicroCommunityViewLog()->warn("navigation outside the web origin cancelled");
   return NavigationPolicy::kCancel;
 }
 

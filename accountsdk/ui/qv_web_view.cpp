@@ -22,7 +22,7 @@ using namespace platform::phone;
 
 namespace {
 
-std::shared_ptr<spdlog::logger> Log() { return base::GetLogger("QVWebView"); }
+std::shared_ptr<spdlog::logger> QVWebViewLog() { return base::GetLogger("QVWebView"); }
 
 constexpr std::size_t kMaxParameters = 64 << 10;
 constexpr Color kBar = Color::FromRgb255(70, 70, 70);
@@ -148,7 +148,7 @@ void QVWebView::ViewDidLoad() {
   wkWebView_->AddScriptMessageHandler("closeWebView", [self](const WebView::ScriptMessage& m) {
     // Only the configured origin may close the panel.
     if (m.origin != WebView::OriginOf(SdkEndpoints::Get(SdkEndpoints::kWebOrigin))) return;
-    Log()->info("closeWebView");
+    QVWebViewLog()->info("closeWebView");
     if (auto page = std::static_pointer_cast<QVWebView>(self.lock())) page->ClickBackBtn();
   });
   title_ = wkWebView_->TitleChanged.Subscribe([self](const std::string& title) {
@@ -228,7 +228,7 @@ NavigationPolicy QVWebView::DecidePolicy(WebView&, const NavigationAction& actio
       parsed->Scheme() == "https") {
     Application::Shared().OpenUrl(action.request.url);
   }
-  Log()->warn("navigation outside the web origin cancelled");
+  QVWebViewLog()->warn("navigation outside the web origin cancelled");
   return NavigationPolicy::kCancel;
 }
 
@@ -240,7 +240,7 @@ void QVWebView::DidFinishNavigation(WebView& web) {
       FormScript(record.userid.value_or(""), QuorvelSDK::GetQuorvelGame().value_or(""),
                  QuorvelSDK::GetChannelNo().value_or(""), paramDict_);
   web.EvaluateScript(script, [](const Value& result, const std::optional<std::string>& error) {
-    Log()->info("evaluateJavaScript {}----{}", result.dump(), error.value_or("(null)"));
+    QVWebViewLog()->info("evaluateJavaScript {}----{}", result.dump(), error.value_or("(null)"));
   });
 }
 

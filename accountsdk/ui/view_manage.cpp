@@ -20,7 +20,7 @@ using namespace platform::phone;
 
 namespace {
 
-base::LoggerPtr Log() { return base::GetLogger("ViewManage"); }
+base::LoggerPtr ViewManageLog() { return base::GetLogger("ViewManage"); }
 
 // Runs `fn` on the main queue unless the stack has gone meanwhile.
 void OnMain(const std::shared_ptr<bool>& alive, std::function<void()> fn) {
@@ -57,7 +57,7 @@ void ViewManage::ShowOnTop(const std::shared_ptr<View>& panel, bool hideBeneath)
   arrayManage_.push_back(panel);
   Show(*panel);
   SetController(*panel, this);
-  Log()->info("sdklog pushView");
+  ViewManageLog()->info("sdklog pushView");
   CreateViewTop(*panel);
 }
 
@@ -186,7 +186,7 @@ void ViewManage::DeleteViewCache() {
 }
 
 void ViewManage::CreateViewTop(View& panel) {
-  Log()->info("sdklog createViewTop");
+  ViewManageLog()->info("sdklog createViewTop");
   Screen::Size s = Screen::Bounds();
   Point centre = QVBaseView::IsLandscapeGame()
                      ? Point{std::max(s.width, s.height) / 2, std::min(s.width, s.height) / 2}
@@ -202,7 +202,7 @@ void ViewManage::CreateViewTop(View& panel) {
 
 View* ViewManage::GetAlphaView() {
   if (alphaView_) return alphaView_.get();
-  Log()->info("sdklog getAlphaView");
+  ViewManageLog()->info("sdklog getAlphaView");
   Screen::Size s = Screen::Bounds();
   double side = std::max(s.width, s.height);
   ViewController* top = GameViewUtil::ActivityViewController();
@@ -221,7 +221,7 @@ View* ViewManage::GetAlphaView() {
     top->GetView()->SetAutoresizesSubviews(true);
     top->GetView()->AddSubview(alphaView_);
   } else {
-    Log()->warn("no view controller to show the panels on");
+    ViewManageLog()->warn("no view controller to show the panels on");
   }
   return alphaView_.get();
 }

@@ -30,10 +30,12 @@ struct LocalizationStatics {
   std::string placeholder;
 };
 
-LocalizationStatics& Statics() { return platform::engine::EngineLocal<LocalizationStatics>::Get(); }
+LocalizationStatics& TheLocalizationStatics() {
+  return platform::engine::EngineLocal<LocalizationStatics>::Get();
+}
 
 const std::unordered_map<std::string, std::string>& RequireTable(const char* caller) {
-  const LocalizationStatics& s = Statics();
+  const LocalizationStatics& s = TheLocalizationStatics();
   if (!s.table) throw std::logic_error(std::string(caller) + ": no language is loaded");
   return *s.table;
 }
@@ -85,7 +87,7 @@ void Substitute(LocalizationStatics& s, const std::string& name, const std::stri
 }  // namespace
 
 std::string Localization::Get(std::string_view key) {
-  const LocalizationStatics& s = Statics();
+  const LocalizationStatics& s = TheLocalizationStatics();
   if (!s.table) {
     Debug::LogError("Localization: no language is loaded");
     return std::string();
@@ -105,7 +107,7 @@ std::string Localization::GetWithParams(std::string_view key,
         "Localization::GetWithParams: the list must hold (name, value) pairs (argument 'pairs')");
   }
   const std::string text = Get(key);
-  LocalizationStatics& s = Statics();
+  LocalizationStatics& s = TheLocalizationStatics();
   s.result.clear();
   s.result.append(text);
   for (std::size_t i = 0; i < pairs.size(); i += 2)
@@ -121,7 +123,7 @@ std::string Localization::ReplaceTokens(std::string_view templateText,
         "Localization::ReplaceTokens: each token needs one replacement (argument "
         "'replacements')");
   }
-  LocalizationStatics& s = Statics();
+  LocalizationStatics& s = TheLocalizationStatics();
   s.result.clear();
   s.result.append(templateText);
   for (std::size_t i = 0; i < tokens.size(); ++i)
@@ -148,7 +150,7 @@ void Localization::SetLanguage(const Ref<LocalizationLanguage>& language) {
   culture.NumberDecimalSeparator = std::string(kDecimalSeparator);
   culture.NumberGroupSeparator = std::string(kGroupSeparator);
 
-  LocalizationStatics& s = Statics();
+  LocalizationStatics& s = TheLocalizationStatics();
   s.table = std::move(table);
   s.current = language;
   s.languageId = language->LanguageId;
@@ -158,13 +160,13 @@ void Localization::SetLanguage(const Ref<LocalizationLanguage>& language) {
 }
 
 void Localization::FillFromLanguage(const Ref<LocalizationLanguage>& language) {
-  LocalizationStatics& s = Statics();
+  LocalizationStatics& s = TheLocalizationStatics();
   if (!s.table) throw std::logic_error("Localization::FillFromLanguage: no language is loaded");
   if (!language) throw std::invalid_argument("Localization::FillFromLanguage: no language given");
   Fill(*s.table, language);
 }
 
-bool Localization::IsLoaded() { return Statics().table.has_value(); }
+bool Localization::IsLoaded() { return TheLocalizationStatics().table.has_value(); }
 
 bool Localization::HasKey(std::string_view key) {
   return RequireTable("Localization::HasKey").count(std::string(key)) != 0;
@@ -184,17 +186,19 @@ std::vector<std::string> Localization::GetNumberedKeys(std::string_view prefix) 
 }
 
 base::Subscription Localization::AddLanguageChangedListener(std::function<void()> action) {
-  return Statics().changed.Subscribe([action = std::move(action)] { action(); });
+  return TheLocalizationStatics().changed.Subscribe([action = std::move(action)] { action(); });
 }
 
 void Localization::RemoveLanguageChangedListener(base::Subscription& listener) {
   listener.Unsubscribe();
 }
 
-base::Event<>& Localization::LanguageChanged() { return Statics().changed; }
-const NumberCulture& Localization::Culture() { return Statics().culture; }
-int32_t Localization::LanguageId() { return Statics().languageId; }
-Ref<LocalizationLanguage> Localization::CurrentLanguage() { return Statics().current; }
-const std::string& Localization::LanguageCode() { return Statics().code; }
+base::Event<>& Localization::LanguageChanged() { return TheLocalizationStatics().changed; }
+const NumberCulture& Localization::Culture() { return TheLocalizationStatics().culture; }
+int32_t Localization::LanguageId() { return TheLocalizationStatics().languageId; }
+Ref<LocalizationLanguage> Localization::CurrentLanguage() {
+  return TheLocalizationStatics().current;
+}
+const std::string& Localization::LanguageCode() { return TheLocalizationStatics().code; }
 
 }  // namespace frontend

@@ -12,7 +12,9 @@ namespace {
 struct DispatcherStatics {
   Ref<MainThreadDispatcher> instance;
 };
-DispatcherStatics& Statics() { return platform::engine::EngineLocal<DispatcherStatics>::Get(); }
+DispatcherStatics& TheDispatcherStatics() {
+  return platform::engine::EngineLocal<DispatcherStatics>::Get();
+}
 }  // namespace
 
 void MainThreadDispatcher::ActionQueue::Enqueue(Action action) {
@@ -52,10 +54,12 @@ MainThreadDispatcher::ActionQueue& MainThreadDispatcher::Queue() {
   return queue;
 }
 
-Ref<MainThreadDispatcher> MainThreadDispatcher::Instance() { return Statics().instance; }
+Ref<MainThreadDispatcher> MainThreadDispatcher::Instance() {
+  return TheDispatcherStatics().instance;
+}
 
 void MainThreadDispatcher::Awake() {
-  DispatcherStatics& statics = Statics();
+  DispatcherStatics& statics = TheDispatcherStatics();
   if (!statics.instance) {
     statics.instance = Ref<MainThreadDispatcher>(this);
     Object::DontDestroyOnLoad(gameObject());
@@ -66,7 +70,7 @@ void MainThreadDispatcher::Awake() {
 
 void MainThreadDispatcher::Update() {
   // Only the registered dispatcher drains (a duplicate is gone by its first frame anyway).
-  if (Statics().instance.get() != this) return;
+  if (TheDispatcherStatics().instance.get() != this) return;
   Action action;
   while (Queue().TryDequeue(action)) {
     Action run = std::move(action);
@@ -76,7 +80,7 @@ void MainThreadDispatcher::Update() {
 }
 
 void MainThreadDispatcher::OnDestroy() {
-  DispatcherStatics& statics = Statics();
+  DispatcherStatics& statics = TheDispatcherStatics();
   if (statics.instance.get() == this) statics.instance = nullptr;
 }
 

@@ -10,13 +10,13 @@ struct PauseStatics {
   bool paused = false;
   base::Event<bool, bool> changed;
 };
-PauseStatics& Statics() { return platform::engine::EngineLocal<PauseStatics>::Get(); }
+PauseStatics& ThePauseStatics() { return platform::engine::EngineLocal<PauseStatics>::Get(); }
 }  // namespace
 
-bool PauseState::IsPaused() { return Statics().paused; }
+bool PauseState::IsPaused() { return ThePauseStatics().paused; }
 
 void PauseState::SetPaused(bool paused, bool byUser, bool pauseAudio) {
-  PauseStatics& statics = Statics();
+  PauseStatics& statics = ThePauseStatics();
   if (paused == statics.paused) return;
   statics.paused = paused;
   if (pauseAudio || !paused) platform::engine::AudioListener::SetPause(paused);
@@ -27,7 +27,7 @@ void PauseState::SetPaused(bool paused, bool byUser, bool pauseAudio) {
 
 void PauseState::Pause(bool pauseAudio) { SetPaused(true, false, pauseAudio); }
 void PauseState::Resume() { SetPaused(false, true, true); }
-base::Event<bool, bool>& PauseState::PauseChanged() { return Statics().changed; }
+base::Event<bool, bool>& PauseState::PauseChanged() { return ThePauseStatics().changed; }
 
 void PauseState::Toggle() { SetPaused(!IsPaused(), true, true); }
 void PauseState::Unpause() { SetPaused(false, true, true); }

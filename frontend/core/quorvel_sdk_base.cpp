@@ -17,7 +17,7 @@ struct SdkStatics {
   base::Event<> loggedOut;
 };
 
-SdkStatics& Statics() { return platform::engine::EngineLocal<SdkStatics>::Get(); }
+SdkStatics& TheSdkStatics() { return platform::engine::EngineLocal<SdkStatics>::Get(); }
 
 QuorvelSdkBase::VariantFactory& Factory() {
   static QuorvelSdkBase::VariantFactory factory;
@@ -49,7 +49,7 @@ const char* SdkDeviceKeyName(SdkDeviceKey key) {
 }
 
 QuorvelSdkBase& QuorvelSdkBase::Instance() {
-  SdkStatics& statics = Statics();
+  SdkStatics& statics = TheSdkStatics();
   if (statics.instance) return *statics.instance;
   QuorvelSdkReceiver::EnsureCreated();
   const VariantFactory& factory = Factory();
@@ -62,8 +62,8 @@ QuorvelSdkBase& QuorvelSdkBase::Instance() {
 
 void QuorvelSdkBase::SetVariantFactory(VariantFactory factory) { Factory() = std::move(factory); }
 
-base::Event<bool>& QuorvelSdkBase::LoginFailed() { return Statics().loginFailed; }
-base::Event<>& QuorvelSdkBase::LoggedOut() { return Statics().loggedOut; }
+base::Event<bool>& QuorvelSdkBase::LoginFailed() { return TheSdkStatics().loginFailed; }
+base::Event<>& QuorvelSdkBase::LoggedOut() { return TheSdkStatics().loggedOut; }
 
 void QuorvelSdkBase::Login(TextCallback) {}
 void QuorvelSdkBase::Logout(TextCallback) {}

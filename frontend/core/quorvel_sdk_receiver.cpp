@@ -22,7 +22,9 @@ struct ReceiverStatics {
   Promise<> startup = nullptr;
 };
 
-ReceiverStatics& Statics() { return platform::engine::EngineLocal<ReceiverStatics>::Get(); }
+ReceiverStatics& TheReceiverStatics() {
+  return platform::engine::EngineLocal<ReceiverStatics>::Get();
+}
 
 std::recursive_mutex& CreationLock() {
   static std::recursive_mutex lock;
@@ -62,12 +64,12 @@ Ref<QuorvelSdkReceiver> QuorvelSdkReceiver::EnsureCreated() {
   return receiver;
 }
 
-bool QuorvelSdkReceiver::IsLocated() { return Statics().located; }
-void QuorvelSdkReceiver::SetLocated(bool located) { Statics().located = located; }
+bool QuorvelSdkReceiver::IsLocated() { return TheReceiverStatics().located; }
+void QuorvelSdkReceiver::SetLocated(bool located) { TheReceiverStatics().located = located; }
 void QuorvelSdkReceiver::SetStartupPromise(Promise<> promise) {
-  Statics().startup = std::move(promise);
+  TheReceiverStatics().startup = std::move(promise);
 }
-Promise<> QuorvelSdkReceiver::StartupPromise() { return Statics().startup; }
+Promise<> QuorvelSdkReceiver::StartupPromise() { return TheReceiverStatics().startup; }
 
 void QuorvelSdkReceiver::Awake() {
   const auto on = [this](std::string_view message,
@@ -111,7 +113,7 @@ void QuorvelSdkReceiver::DidLocateUserCallBack(const std::string& text) {
   try {
     sdk.SetRegionCode(sdk.GetDeviceValue(SdkDeviceKey::channelType));
     SetLocated(true);
-    if (Promise<> startup = Statics().startup) startup.Resolve();
+    if (Promise<> startup = TheReceiverStatics().startup) startup.Resolve();
   } catch (const std::exception& e) {
     // A second located message finds the start-up promise settled; the callback still runs.
     Debug::LogError(std::string("QuorvelSdkReceiver: handling the located user failed: ") +

@@ -17,14 +17,14 @@ namespace {
 using platform::engine::WaitForSeconds;
 
 // The durations by their bits, most recently asked first.
-struct Cache {
+struct WaitsByDuration {
   using Entry = std::pair<uint32_t, std::shared_ptr<const WaitForSeconds>>;
   std::list<Entry> byUse;
   std::unordered_map<uint32_t, std::list<Entry>::iterator> byKey;
 };
 
-Cache& TheCache() {
-  static Cache cache;
+WaitsByDuration& TheWaits() {
+  static WaitsByDuration cache;
   return cache;
 }
 
@@ -38,7 +38,7 @@ uint32_t KeyOf(float seconds) {
 }  // namespace
 
 std::shared_ptr<const WaitForSeconds> WaitCache::ForSeconds(float seconds) {
-  Cache& cache = TheCache();
+  WaitsByDuration& cache = TheWaits();
   const uint32_t key = KeyOf(seconds);
   const auto found = cache.byKey.find(key);
   if (found != cache.byKey.end()) {
@@ -64,6 +64,6 @@ const platform::engine::WaitForFixedUpdate& WaitCache::FrameWaitB() {
   return wait;
 }
 
-std::size_t WaitCache::CachedCount() { return TheCache().byUse.size(); }
+std::size_t WaitCache::CachedCount() { return TheWaits().byUse.size(); }
 
 }  // namespace frontend

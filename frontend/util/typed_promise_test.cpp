@@ -24,7 +24,7 @@ using testing_support::RejectionOf;
 using testing_support::UnhandledErrors;
 using testing_support::ValueOf;
 
-enum class Outcome { Resolve, Reject };
+enum class TypedOutcome { Resolve, Reject };
 using Log = std::vector<std::string>;
 
 // What a continuation's result settled with, for both result kinds.
@@ -65,7 +65,7 @@ TEST(TypedPromiseContinuationTest, EachContinuationGivesOneResultAttachedBeforeO
   struct Case {
     const char* name;
     std::function<std::function<Result()>(const Promise<int>&, Log&)> attach;
-    Outcome source;
+    TypedOutcome source;
     Result result;
     Log log;
   };
@@ -78,36 +78,36 @@ TEST(TypedPromiseContinuationTest, EachContinuationGivesOneResultAttachedBeforeO
        [](auto& p, Log& l) {
          return Later(p.Then([&l](int v) { l.push_back("value " + std::to_string(v)); }));
        },
-       Outcome::Resolve,
+       TypedOutcome::Resolve,
        {PromiseStatus::Resolved},
        {"value 5"}},
       {"the action form does not recover",
        [&](auto& p, Log& l) { return Later(p.Then([](int) {}, onError(l))); },
-       Outcome::Reject,
+       TypedOutcome::Reject,
        {PromiseStatus::Rejected, "", "boom"},
        {"rejected:boom"}},
       {"ThenAction is the action form",
        [](auto& p, Log&) {
          return Later(p.ThenAction([](int) { throw std::runtime_error("a"); }));
        },
-       Outcome::Resolve,
+       TypedOutcome::Resolve,
        {PromiseStatus::Rejected, "", "a"},
        {}},
       {"Then with a promise function",
        [&](auto& p, Log&) { return Later(p.Then(twice)); },
-       Outcome::Resolve,
+       TypedOutcome::Resolve,
        {PromiseStatus::Resolved, "10"},
        {}},
       {"Then<TNext> passes a rejection on",
        [&](auto& p, Log&) { return Later(p.Then(twice)); },
-       Outcome::Reject,
+       TypedOutcome::Reject,
        {PromiseStatus::Rejected, "", "boom"},
        {}},
       {"Then<TNext> recovers through onRejected",
        [&](auto& p, Log&) {
          return Later(p.Then(twice, [](auto) { return Promise<int>::Resolved(-1); }));
        },
-       Outcome::Reject,
+       TypedOutcome::Reject,
        {PromiseStatus::Resolved, "-1"},
        {}},
       {"Then<TNext> whose onRejected throws",
@@ -115,7 +115,7 @@ TEST(TypedPromiseContinuationTest, EachContinuationGivesOneResultAttachedBeforeO
          return Later(
              p.Then(twice, [](auto) -> Promise<int> { throw std::runtime_error("recovery"); }));
        },
-       Outcome::Reject,
+       TypedOutcome::Reject,
        {PromiseStatus::Rejected, "", "recovery"},
        {}},
       {"Then<TNext> whose function throws skips onRejected",
@@ -126,88 +126,88 @@ TEST(TypedPromiseContinuationTest, EachContinuationGivesOneResultAttachedBeforeO
                                return Promise<int>::Resolved(0);
                              }));
        },
-       Outcome::Resolve,
+       TypedOutcome::Resolve,
        {PromiseStatus::Rejected, "", "f"},
        {}},
       {"Then<TNext> whose function gives no promise",
        [](auto& p, Log&) { return Later(p.Then([](int) { return Promise<int>(nullptr); })); },
-       Outcome::Resolve,
+       TypedOutcome::Resolve,
        {PromiseStatus::Rejected, "", "gave no promise"},
        {}},
       {"ThenChain follows the untyped promise",
        [](auto& p, Log&) { return Later(p.ThenChain([](int) { return Promise<>::Resolved(); })); },
-       Outcome::Resolve,
+       TypedOutcome::Resolve,
        {PromiseStatus::Resolved},
        {}},
       {"ThenChain without a function",
        [](auto& p, Log&) { return Later(p.ThenChain(nullptr)); },
-       Outcome::Resolve,
+       TypedOutcome::Resolve,
        {PromiseStatus::Resolved},
        {}},
       {"ThenChain runs onRejected and passes it on",
        [&](auto& p, Log& l) { return Later(p.ThenChain(nullptr, onError(l))); },
-       Outcome::Reject,
+       TypedOutcome::Reject,
        {PromiseStatus::Rejected, "", "boom"},
        {"rejected:boom"}},
       {"ThenConvert",
        [](auto& p, Log&) {
          return Later(p.ThenConvert([](int v) { return "#" + std::to_string(v); }));
        },
-       Outcome::Resolve,
+       TypedOutcome::Resolve,
        {PromiseStatus::Resolved, "#5"},
        {}},
       {"ThenConvert whose function throws",
        [](auto& p, Log&) {
          return Later(p.ThenConvert([](int) -> int { throw std::runtime_error("convert"); }));
        },
-       Outcome::Resolve,
+       TypedOutcome::Resolve,
        {PromiseStatus::Rejected, "", "convert"},
        {}},
       {"Catch drops the value",
        [&](auto& p, Log& l) { return Later(p.Catch(onError(l))); },
-       Outcome::Resolve,
+       TypedOutcome::Resolve,
        {PromiseStatus::Resolved},
        {}},
       {"Catch handles a rejection",
        [&](auto& p, Log& l) { return Later(p.Catch(onError(l))); },
-       Outcome::Reject,
+       TypedOutcome::Reject,
        {PromiseStatus::Resolved},
        {"rejected:boom"}},
       {"CatchWithValue keeps the value",
        [](auto& p, Log&) { return Later(p.CatchWithValue([](auto) { return 0; })); },
-       Outcome::Resolve,
+       TypedOutcome::Resolve,
        {PromiseStatus::Resolved, "5"},
        {}},
       {"CatchWithValue replaces a rejection",
        [](auto& p, Log&) { return Later(p.CatchWithValue([](auto) { return 7; })); },
-       Outcome::Reject,
+       TypedOutcome::Reject,
        {PromiseStatus::Resolved, "7"},
        {}},
       {"CatchWithValue whose function throws",
        [](auto& p, Log&) {
          return Later(p.CatchWithValue([](auto) -> int { throw std::runtime_error("value"); }));
        },
-       Outcome::Reject,
+       TypedOutcome::Reject,
        {PromiseStatus::Rejected, "", "value"},
        {}},
       {"Finally after a resolution keeps the value",
        [](auto& p, Log& l) { return Later(p.Finally([&l] { l.push_back("final"); })); },
-       Outcome::Resolve,
+       TypedOutcome::Resolve,
        {PromiseStatus::Resolved, "5"},
        {"final"}},
       {"Finally after a rejection keeps the exception",
        [](auto& p, Log& l) { return Later(p.Finally([&l] { l.push_back("final"); })); },
-       Outcome::Reject,
+       TypedOutcome::Reject,
        {PromiseStatus::Rejected, "", "boom"},
        {"final"}},
       {"Finally whose action throws, resolved",
        [](auto& p, Log&) { return Later(p.Finally([] { throw std::runtime_error("final"); })); },
-       Outcome::Resolve,
+       TypedOutcome::Resolve,
        {PromiseStatus::Rejected, "", "final"},
        {}},
       {"Finally whose action throws, rejected",
        [](auto& p, Log&) { return Later(p.Finally([] { throw std::runtime_error("final"); })); },
-       Outcome::Reject,
+       TypedOutcome::Reject,
        {PromiseStatus::Rejected, "", "final"},
        {}},
       {"ContinueWith after a rejection",
@@ -217,14 +217,14 @@ TEST(TypedPromiseContinuationTest, EachContinuationGivesOneResultAttachedBeforeO
            return Promise<>::Resolved();
          }));
        },
-       Outcome::Reject,
+       TypedOutcome::Reject,
        {PromiseStatus::Resolved},
        {"continued"}},
       {"ContinueWith<TNext> after a resolution",
        [](auto& p, Log&) {
          return Later(p.ContinueWith([] { return Promise<int>::Resolved(9); }));
        },
-       Outcome::Resolve,
+       TypedOutcome::Resolve,
        {PromiseStatus::Resolved, "9"},
        {}},
   };
@@ -234,7 +234,7 @@ TEST(TypedPromiseContinuationTest, EachContinuationGivesOneResultAttachedBeforeO
       const Promise<int> source;
       Log log;
       const auto settle = [&source, &c] {
-        if (c.source == Outcome::Resolve) {
+        if (c.source == TypedOutcome::Resolve) {
           source.Resolve(5);
         } else {
           source.Reject(Error("boom"));
@@ -314,25 +314,25 @@ TEST(TypedPromiseReportTest, DoneSendsFailuresAndRejectionsToTheEvent) {
   struct Case {
     const char* name;
     std::function<void(const Promise<int>&, Log&)> end;
-    Outcome source;
+    TypedOutcome source;
     Log log;
     std::vector<std::string> raised;
   };
   const Case cases[] = {
       {"two actions, rejected: onRejected runs, then the event",
        [](auto& p, Log& l) { p.Done([](int) {}, [&l](auto e) { l.push_back(Message(e)); }); },
-       Outcome::Reject,
+       TypedOutcome::Reject,
        {"boom"},
        {"boom"}},
       {"onResolved throws",
        [](auto& p, Log&) { p.Done([](int) { throw std::runtime_error("late"); }); },
-       Outcome::Resolve,
+       TypedOutcome::Resolve,
        {},
        {"late"}},
-      {"no arguments, resolved", [](auto& p, Log&) { p.Done(); }, Outcome::Resolve, {}, {}},
+      {"no arguments, resolved", [](auto& p, Log&) { p.Done(); }, TypedOutcome::Resolve, {}, {}},
       {"ThenOrReport is the same",
        [](auto& p, Log&) { p.ThenOrReport(); },
-       Outcome::Reject,
+       TypedOutcome::Reject,
        {},
        {"boom"}},
   };
@@ -342,7 +342,7 @@ TEST(TypedPromiseReportTest, DoneSendsFailuresAndRejectionsToTheEvent) {
     Log log;
     const Promise<int> source;
     c.end(source, log);
-    if (c.source == Outcome::Resolve) {
+    if (c.source == TypedOutcome::Resolve) {
       source.Resolve(1);
     } else {
       source.Reject(Error("boom"));
@@ -440,7 +440,7 @@ TEST(UntypedToTypedContinuationTest, EachGivesOneTypedResultAttachedBeforeOrAfte
   struct Case {
     const char* name;
     std::function<std::function<Result()>(const Promise<>&, Log&)> attach;
-    Outcome source;
+    TypedOutcome source;
     Result result;
     Log log;
   };
@@ -459,31 +459,31 @@ TEST(UntypedToTypedContinuationTest, EachGivesOneTypedResultAttachedBeforeOrAfte
   const Case cases[] = {
       {"Then<TNext>",
        [&](auto& p, Log& l) { return Later(p.Then(seven(l))); },
-       Outcome::Resolve,
+       TypedOutcome::Resolve,
        {PromiseStatus::Resolved, "7"},
        {"F"}},
       {"Then<TNext>, rejected without R",
        [&](auto& p, Log& l) { return Later(p.Then(seven(l))); },
-       Outcome::Reject,
+       TypedOutcome::Reject,
        {PromiseStatus::Rejected, "", "boom"},
        {}},
       {"Then<TNext>, rejected with R",
        [&](auto& p, Log& l) { return Later(p.Then(seven(l), recover(l))); },
-       Outcome::Reject,
+       TypedOutcome::Reject,
        {PromiseStatus::Resolved, "-1"},
        {"R boom"}},
       {"F throws and R does not run",
        [&](auto& p, Log& l) {
          return Later(p.Then([]() -> Promise<int> { throw std::runtime_error("F"); }, recover(l)));
        },
-       Outcome::Resolve,
+       TypedOutcome::Resolve,
        {PromiseStatus::Rejected, "", "F"},
        {}},
       {"F's promise rejects and R does not run",
        [&](auto& p, Log& l) {
          return Later(p.Then([] { return Promise<int>::Rejected(Error("inner")); }, recover(l)));
        },
-       Outcome::Resolve,
+       TypedOutcome::Resolve,
        {PromiseStatus::Rejected, "", "inner"},
        {}},
       {"R throws",
@@ -491,7 +491,7 @@ TEST(UntypedToTypedContinuationTest, EachGivesOneTypedResultAttachedBeforeOrAfte
          return Later(p.Then([] { return Promise<int>::Resolved(0); },
                              [](auto) -> Promise<int> { throw std::runtime_error("R"); }));
        },
-       Outcome::Reject,
+       TypedOutcome::Reject,
        {PromiseStatus::Rejected, "", "R"},
        {}},
       {"ThenAll<TNext>",
@@ -501,7 +501,7 @@ TEST(UntypedToTypedContinuationTest, EachGivesOneTypedResultAttachedBeforeOrAfte
                                                           Promise<int>::Resolved(2)};
                        }).ThenConvert([](const std::vector<int>& v) { return v[0] * 10 + v[1]; }));
        },
-       Outcome::Resolve,
+       TypedOutcome::Resolve,
        {PromiseStatus::Resolved, "12"},
        {}},
       {"ThenAll<TNext> of nothing",
@@ -510,12 +510,12 @@ TEST(UntypedToTypedContinuationTest, EachGivesOneTypedResultAttachedBeforeOrAfte
                          return std::vector<Promise<int>>{};
                        }).ThenConvert([](const std::vector<int>& v) { return v.size(); }));
        },
-       Outcome::Resolve,
+       TypedOutcome::Resolve,
        {PromiseStatus::Resolved, "0"},
        {}},
       {"ThenRace<TNext> of nothing",
        [](auto& p, Log&) { return Later(p.ThenRace([] { return std::vector<Promise<int>>{}; })); },
-       Outcome::Resolve,
+       TypedOutcome::Resolve,
        {PromiseStatus::Rejected, "", "at least one promise"},
        {}},
       {"a throwing batch function",
@@ -523,12 +523,12 @@ TEST(UntypedToTypedContinuationTest, EachGivesOneTypedResultAttachedBeforeOrAfte
          return Later(
              p.ThenAll([]() -> std::vector<Promise<int>> { throw std::runtime_error("batch"); }));
        },
-       Outcome::Resolve,
+       TypedOutcome::Resolve,
        {PromiseStatus::Rejected, "", "batch"},
        {}},
       {"ContinueWith<TNext> after a rejection",
        [&](auto& p, Log& l) { return Later(p.ContinueWith(seven(l))); },
-       Outcome::Reject,
+       TypedOutcome::Reject,
        {PromiseStatus::Resolved, "7"},
        {"F"}},
   };
@@ -537,7 +537,7 @@ TEST(UntypedToTypedContinuationTest, EachGivesOneTypedResultAttachedBeforeOrAfte
       SCOPED_TRACE(std::string(c.name) + (attachFirst ? ", attached first" : ", settled first"));
       const Promise<> source;
       const auto settle = [&source, &c] {
-        if (c.source == Outcome::Resolve) {
+        if (c.source == TypedOutcome::Resolve) {
           source.Resolve();
         } else {
           source.Reject(Error("boom"));

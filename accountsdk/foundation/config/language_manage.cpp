@@ -153,4 +153,10 @@ void LanguageManage::SetDefaultLanguage(std::string code) {
   defaultLanguage_ = std::move(code);
 }
 
+std::string LocalizedText(std::string_view key) {
+  return LanguageManage::ShareInstance()
+      .LocalizedStringByKey(key, "Localizable")
+      .value_or(std::string(key));
+}
+
 }  // namespace accountsdk

@@ -69,4 +69,8 @@ class LanguageManage {
   std::string defaultLanguage_;
 };
 
+// The key's text in the current language's "Localizable" table; the key itself when the table
+// lacks it or there is none (what the SDK's panels show).
+std::string LocalizedText(std::string_view key);
+
 }  // namespace accountsdk

@@ -17,7 +17,7 @@ namespace {
 
 using platform::phone::Value;
 
-auto Log() { return base::GetLogger("UserLocationManger"); }
+auto UserLocationMangerLog() { return base::GetLogger("UserLocationManger"); }
 
 std::optional<Value> StoredFlag() {
   return UserDefaultManage::ShareInstance().GetValueForKey(UserLocationManger::kIsChnKey);
@@ -56,7 +56,7 @@ UserLocationManger& UserLocationManger::ShareInstance() {
 
 void UserLocationManger::StartLocation() {
   if (StoredFlag()) {
-    Log()->info("已经存在定位信息");
+    UserLocationMangerLog()->info("已经存在定位信息");
     if (QuorvelCallBackDelegate* delegate = delegate_.load()) delegate->DidLocateUserCallBack();
     return;
   }
@@ -66,11 +66,11 @@ void UserLocationManger::StartLocation() {
 bool UserLocationManger::IsCHN() {
   const auto stored = StoredFlag();
   if (!stored) {
-    Log()->info("QV_ISCHN : nil");
+    UserLocationMangerLog()->info("QV_ISCHN : nil");
     return JudgeCHNOrForeignWithSimCard();
   }
   const bool chn = platform::phone::UserDefaults::AsBool(stored);
-  Log()->debug("QV_ISCHN : {}", chn ? "YES" : "NO");
+  UserLocationMangerLog()->debug("QV_ISCHN : {}", chn ? "YES" : "NO");
   return chn;
 }
 
@@ -108,7 +108,7 @@ void UserLocationManger::FinishLocateUser(bool chn) {
 }
 
 void UserLocationManger::SetUserCHN(bool chn) {
-  Log()->info("setUserCHN : {}", chn ? "YES" : "NO");
+  UserLocationMangerLog()->info("setUserCHN : {}", chn ? "YES" : "NO");
   UserDefaultManage::ShareInstance().SetValue(chn, kIsChnKey);
 }
 
@@ -135,10 +135,10 @@ std::optional<bool> UserLocationManger::DecideFromCityJson(std::string_view body
 
 void UserLocationManger::GetLocationFromIP() {
   if (!NetworkReachable()) {
-    Log()->info("当前设备无网络");
+    UserLocationMangerLog()->info("当前设备无网络");
     return;
   }
-  Log()->info("根据ip定位用户");
+  UserLocationMangerLog()->info("根据ip定位用户");
   platform::phone::UrlRequest request;
   request.url = SdkEndpoints::Get(SdkEndpoints::kIpLocatorHost) + "/cityjson?ie=utf-8";
   request.timeout = kIpLocatorTimeoutSeconds;
@@ -161,9 +161,9 @@ void UserLocationManger::GetLocationFromIP() {
 }
 
 bool UserLocationManger::GetLocationFromLanguage() {
-  Log()->info("根据本地语言定位用户");
+  UserLocationMangerLog()->info("根据本地语言定位用户");
   const std::string language = LanguageManage::ShareInstance().GetPreferredLanguage();
-  Log()->info("当前语言:{}", language);
+  UserLocationMangerLog()->info("当前语言:{}", language);
   const bool chn = language.starts_with("zh-Hans");
   FinishLocateUser(chn);
   return chn;

@@ -207,7 +207,7 @@ TEST_F(HttpExchangeTest, TheGetSucceedsOnlyOnA2xxAndSendsNoUserHeader) {
 }
 
 // What a handler saw, waited for on the main loop.
-struct Outcome {
+struct ExchangeOutcome {
   std::atomic<bool> done{false};
   std::atomic<bool> onMain{false};
   std::mutex mutex;
@@ -265,7 +265,7 @@ TEST_F(HttpExchangeTest, TheAsynchronousFormsHandOnParsedJsonOrTheFailureOffMain
   platform::phone::Settings::Get().MergeForTesting({{"http", {{"timeout_scale", 0.01}}}});
   for (const auto& c : cases) {
     server_.On("login", "login/page", c.reply);
-    Outcome o;
+    ExchangeOutcome o;
     const std::string url = server_.BaseUrl("login") + "login/page";
     auto ok = [&o](const Value& v, const ResponseOpt& r) { o.Success(v, r); };
     auto fail = [&o](const ErrorOpt& e, const ResponseOpt& r) { o.Fail(e, r); };
@@ -309,7 +309,7 @@ TEST_F(HttpExchangeTest, APlainHttpAddressIsRefusedBeforeAnythingIsSent) {
   });
   EXPECT_FALSE(post.status || encrypted.status || noAlert.status || get.status);
   for (const bool viaRequest : {true, false}) {
-    Outcome o;
+    ExchangeOutcome o;
     auto ok = [&o](const Value& v, const ResponseOpt& r) { o.Success(v, r); };
     auto fail = [&o](const ErrorOpt& e, const ResponseOpt& r) { o.Fail(e, r); };
     if (viaRequest) {
@@ -336,7 +336,7 @@ TEST_F(HttpExchangeTest, TheLoadingIndicatorGoesWhateverTheOutcome) {
                      platform::phone::testing_support::Reply{.status = 500}}) {
     server_.On("login", "login/form", reply);
     sdk_.notice.log.Clear();
-    Outcome o;
+    ExchangeOutcome o;
     QVHTTPRequest::PostWithDictParameter(
         server_.BaseUrl("login") + "login/form", {{"a", "b&c"}},
         [&](const Value& v, const ResponseOpt& r) {
@@ -354,7 +354,7 @@ TEST_F(HttpExchangeTest, TheLoadingIndicatorGoesWhateverTheOutcome) {
 }
 
 TEST_F(HttpExchangeTest, TheGetFormsBuildTheirUrlsAndTimeOuts) {
-  Outcome withParams, ignored;
+  ExchangeOutcome withParams, ignored;
   QVHTTPRequest::Get(
       server_.BaseUrl("misc") + "probe", {{"x", "1 2"}},
       [&](const Value& v, const ResponseOpt& r) { withParams.Success(v, r); },

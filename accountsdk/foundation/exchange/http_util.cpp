@@ -31,7 +31,7 @@ using platform::phone::Value;
 
 constexpr double kToastSeconds = 2.0;
 
-base::LoggerPtr Log() { return base::GetLogger("HttpUtil"); }
+base::LoggerPtr HttpUtilLog() { return base::GetLogger("HttpUtil"); }
 
 // The stored mainland record's user id, when it has a non-empty one.
 std::optional<std::string> StoredUserId() {
@@ -126,7 +126,7 @@ HttpBean& HttpUtil::DealHttpAlertNew(HttpBean& bean) {
   // a request with no fields.
   const std::string body = AESUtil::AesEncryptDic(bean.paramsDic);
   if (body.empty()) {
-    Log()->error("the request could not be encrypted; nothing was sent");
+    HttpUtilLog()->error("the request could not be encrypted; nothing was sent");
     bean.status = false;
     return bean;
   }
@@ -143,7 +143,7 @@ HttpBean& HttpUtil::DealHttpAlertNew(HttpBean& bean) {
     bean.status = false;
     return bean;
   }
-  Log()->info("statusCode {}", reply.response->status);
+  HttpUtilLog()->info("statusCode {}", reply.response->status);
   if (reply.response->status != 200) {
     SdkNotice::Toast("网络问题，请重新尝试！" + std::to_string(reply.response->status),
                      kToastSeconds);

@@ -80,7 +80,7 @@ TEST_F(InterceptionTest, ARequestWaitsForItsCountryAndIsBlockedOrSentByIt) {
       {"US", {.json = Value{{"status", "success"}, {"data", "US"}}}, false},
   };
   ASSERT_TRUE(CustomURLProtocol::RegisterIfConfigured("1"));
-  testing_support::LogCapture log("CustomURLProtocol");
+  ::testing_support::LogCapture log("CustomURLProtocol");
   for (const auto& c : cases) {
     server_.On("login", "ip/getIpContry.do", c.country);
     const std::size_t before = server_.AttemptCount("misc", "page");

@@ -10,7 +10,7 @@ using platform::phone::Value;
 
 constexpr std::size_t kMaxReplyBytes = 1 << 20;
 
-std::optional<std::string> Text(const Value& json, const char* name) {
+std::optional<std::string> MemberText(const Value& json, const char* name) {
   const auto it = json.find(name);
   if (it == json.end()) return std::nullopt;
   if (it->is_string()) return it->get<std::string>();
@@ -35,31 +35,31 @@ bool Flag(const Value& json, const char* name) {
 QVUserInfoModel QVUserInfoModel::MjObjectWithKeyValues(const Value& json) {
   QVUserInfoModel m;
   if (!json.is_object()) return m;
-  m.status = Text(json, "status");
+  m.status = MemberText(json, "status");
   m.checkBool = Flag(json, "checkBool");
-  m.bind = Text(json, "bind");
-  m.sid = Text(json, "sid");
-  m.username = Text(json, "username");
-  m.userpwd = Text(json, "userpwd");
-  m.token = Text(json, "token");
-  m.cookie = Text(json, "cookie");
-  m.timestamp = Text(json, "timestamp");
-  m.openKey = Text(json, "openKey");
-  m.payToken = Text(json, "payToken");
-  m.userKey = Text(json, "userKey");
-  m.pf = Text(json, "pf");
-  m.pfKey = Text(json, "pfKey");
-  m.type = Text(json, "type");
-  m.memo = Text(json, "memo");
-  m.sessionId = Text(json, "sessionId");
-  m.sessionType = Text(json, "sessionType");
-  m.statusCode = Text(json, "statusCode");
-  m.nickName = Text(json, "nickName");
-  m.game = Text(json, "game");
-  m.channelNo = Text(json, "channelNo");
-  m.serverId = Text(json, "serverId");
-  m.warnEndDate = Text(json, "warnEndDate");
-  m.priority = Text(json, "priority");
+  m.bind = MemberText(json, "bind");
+  m.sid = MemberText(json, "sid");
+  m.username = MemberText(json, "username");
+  m.userpwd = MemberText(json, "userpwd");
+  m.token = MemberText(json, "token");
+  m.cookie = MemberText(json, "cookie");
+  m.timestamp = MemberText(json, "timestamp");
+  m.openKey = MemberText(json, "openKey");
+  m.payToken = MemberText(json, "payToken");
+  m.userKey = MemberText(json, "userKey");
+  m.pf = MemberText(json, "pf");
+  m.pfKey = MemberText(json, "pfKey");
+  m.type = MemberText(json, "type");
+  m.memo = MemberText(json, "memo");
+  m.sessionId = MemberText(json, "sessionId");
+  m.sessionType = MemberText(json, "sessionType");
+  m.statusCode = MemberText(json, "statusCode");
+  m.nickName = MemberText(json, "nickName");
+  m.game = MemberText(json, "game");
+  m.channelNo = MemberText(json, "channelNo");
+  m.serverId = MemberText(json, "serverId");
+  m.warnEndDate = MemberText(json, "warnEndDate");
+  m.priority = MemberText(json, "priority");
   return m;
 }
 

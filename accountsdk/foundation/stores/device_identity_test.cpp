@@ -67,7 +67,7 @@ void StoreUuid(const std::string& text) {
 
 TEST(DeviceIdentifierTest, IsMadeOnceKeptInTheKeychainAndSurvivesAReinstall) {
   phone_support::PhoneTestEnvironment env;
-  testing_support::RecordingSdkReports reports;
+  accountsdk::testing_support::RecordingSdkReports reports;
   const std::string id = MobileUtil::GetMac();
   EXPECT_EQ(id.size(), 36u);
   EXPECT_EQ(KeychainUuid(), id);
@@ -80,7 +80,7 @@ TEST(DeviceIdentifierTest, IsMadeOnceKeptInTheKeychainAndSurvivesAReinstall) {
 
 TEST(DeviceIdentifierTest, ThreeRefusedKeychainWritesKeepItInTheUserDefaultsAndReportIt) {
   phone_support::PhoneTestEnvironment env;
-  testing_support::RecordingSdkReports reports;
+  accountsdk::testing_support::RecordingSdkReports reports;
   int writes = 0;
   Keychain::Shared().SetFaultInjectorForTesting(
       [&](KeychainOperation op) -> std::optional<int32_t> {
@@ -296,7 +296,7 @@ TEST(DeviceFactsTest, FactsThatTellDevicesApartNeedConsent) {
 
 struct BatteryTest : ::testing::Test {
   phone_support::PhoneTestEnvironment env;
-  testing_support::RecordingSdkReports reports;
+  accountsdk::testing_support::RecordingSdkReports reports;
   Hooks hooks;
   void SetUp() override { MobileUtil::ShareInstance().ResetForTesting(); }
   void TearDown() override { MobileUtil::ShareInstance().ResetForTesting(); }

@@ -42,7 +42,7 @@ namespace {
 using platform::phone::Device;
 using platform::phone::Value;
 
-auto Log() { return base::GetLogger("MobileUtil"); }
+auto MobileUtilLog() { return base::GetLogger("MobileUtil"); }
 
 constexpr std::size_t kIdLength = 36;
 constexpr int kKeychainAttempts = 3;
@@ -119,7 +119,7 @@ std::string Lowered(std::string text) {
   return text;
 }
 
-platform::phone::UrlRequest Get(std::string url) {
+platform::phone::UrlRequest OuterAddressRequest(std::string url) {
   platform::phone::UrlRequest request;
   request.url = std::move(url);
   request.timeout = kOuterAddressTimeoutSeconds;
@@ -169,12 +169,13 @@ std::string MobileUtil::GetMac() {
   const std::string id = GetUUID();
   for (int attempt = 0; attempt < kKeychainAttempts; ++attempt) {
     if (WriteUuid(id)) {
-      Log()->info("save success");
+      MobileUtilLog()->info("save success");
       return GetMacFromXML(id);
     }
   }
-  Log()->warn("the keychain refused the device identifier {} times: kept in the user defaults",
-              kKeychainAttempts);
+  MobileUtilLog()->warn(
+      "the keychain refused the device identifier {} times: kept in the user defaults",
+      kKeychainAttempts);
   defaults.SetValue(id, kUuidKey);
   SdkReports::ReportError(SdkReports::kMacError, Value::object());
   return GetMacFromXML(id);
@@ -333,14 +334,15 @@ bool MobileUtil::IsCurrentLanguageEn() {
 std::string MobileUtil::GetExternalIPAddress() {
   auto session = platform::phone::UrlSession::Shared();
   const auto city = session->SendSynchronous(
-      Get(SdkEndpoints::Get(SdkEndpoints::kIpLocatorHost) + "/cityjson?ie=utf-8"));
+      OuterAddressRequest(SdkEndpoints::Get(SdkEndpoints::kIpLocatorHost) + "/cityjson?ie=utf-8"));
   std::string address;
   if (const auto answer = DeviceHelper::ParseCityAnswer(BodyText(city, 64 * 1024))) {
     address = answer->cip;
   }
   if (address.empty()) {
-    address = BodyText(session->SendSynchronous(Get(SdkEndpoints::Get(SdkEndpoints::kIpEchoUrl))),
-                       kMaxEchoBytes);
+    address = BodyText(
+        session->SendSynchronous(OuterAddressRequest(SdkEndpoints::Get(SdkEndpoints::kIpEchoUrl))),
+        kMaxEchoBytes);
     while (!address.empty() && (address.back() == '\n' || address.back() == '\r')) {
       address.pop_back();
     }
@@ -385,8 +387,9 @@ std::string MobileUtil::GetDeviceInfo(std::string_view mode) {
     osVer = Device::SystemName() + " " + osVer;
   }
   const auto caid = CaidValues();
-  Log()->info("CAID values: new version {} characters, new caid {}, last version {}, last caid {}",
-              caid[0].size(), caid[1].size(), caid[2].size(), caid[3].size());
+  MobileUtilLog()->info(
+      "CAID values: new version {} characters, new caid {}, last version {}, last caid {}",
+      caid[0].size(), caid[1].size(), caid[2].size(), caid[3].size());
   static constexpr const char* kCaidKeys[] = {"new_version", "new_caid", "last_version",
                                               "last_caid"};
 

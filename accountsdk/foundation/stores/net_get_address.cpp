@@ -19,7 +19,7 @@ namespace {
 using platform::phone::kFamilyIPv4;
 using platform::phone::kFamilyIPv6;
 
-auto Log() { return base::GetLogger("NetGetAddress"); }
+auto NetGetAddressLog() { return base::GetLogger("NetGetAddress"); }
 
 bool IsLinkLocal(const std::string& text) {
   if (text.size() < 4) return false;
@@ -55,7 +55,8 @@ std::optional<std::string> Gateway(int family) {
   const auto dump = platform::phone::RouteTable::Dump(family);
   if (!dump) return NetGetAddress::kGatewayFallback;
   auto gateway = NetGetAddress::GatewayFromRouteDump(*dump, family);
-  if (gateway) Log()->debug("{} gateway found", family == kFamilyIPv4 ? "IPV4" : "IPV6");
+  if (gateway)
+    NetGetAddressLog()->debug("{} gateway found", family == kFamilyIPv4 ? "IPV4" : "IPV6");
   return gateway;
 }
 
@@ -84,7 +85,7 @@ std::string NetGetAddress::DeviceIPAdress() {
   if (!interfaces) return kNoLocalAddress;
   std::optional<std::string> candidate;
   for (const auto& a : *interfaces) {
-    Log()->debug("ifa_name==={}", a.name);
+    NetGetAddressLog()->debug("ifa_name==={}", a.name);
     if (a.name != "en0" && a.name != "pdp_ip0") continue;
     if (a.family == kFamilyIPv6) {
       candidate = FormatAddress(a.family, a.address);
@@ -129,12 +130,12 @@ std::vector<std::string> NetGetAddress::OutPutDNSServers() {
   if (!servers) return out;
   for (const auto& s : *servers) {
     if (s.family != kFamilyIPv4 && s.family != kFamilyIPv6) {
-      Log()->debug("Undefined family.");
+      NetGetAddressLog()->debug("Undefined family.");
       continue;
     }
     if (auto text = FormatAddress(s.family, s.address)) out.push_back(*text);
   }
-  Log()->debug("{} DNS servers", out.size());
+  NetGetAddressLog()->debug("{} DNS servers", out.size());
   return out;
 }
 

@@ -23,7 +23,7 @@ using platform::phone::HopNetwork;
 using platform::phone::kFamilyIPv4;
 using platform::phone::kFamilyIPv6;
 
-auto Log() { return base::GetLogger("NetTraceRoute"); }
+auto NetTraceRouteLog() { return base::GetLogger("NetTraceRoute"); }
 
 // The probe's payload: the first 8 bytes of an HTTP request line.
 constexpr std::string_view kProbe = std::string_view("GET / HTTP/1.1\r\n\r\n").substr(0, 8);
@@ -166,12 +166,12 @@ bool NetTraceRoute::DoTraceRoute(const std::string& host) {
       const int64_t start = NetTimer::GetMicroSeconds();
       const int64_t sent = net.SendTo(sender.fd(), probe, *destination);
       if (sent != static_cast<int64_t>(probe.size())) {
-        Log()->warn("Error sending to server: {} {}", net.LastError(), sent);
+        NetTraceRouteLog()->warn("Error sending to server: {} {}", net.LastError(), sent);
         line += "*\t";
         failed = true;
       }
       if (net.SetNonBlocking(receiver.fd()) != 0) {
-        Log()->error("fcntl socket error!");
+        NetTraceRouteLog()->error("fcntl socket error!");
         {
           std::lock_guard lock(running_);
           isrunning_ = false;

@@ -11,8 +11,8 @@ namespace {
 constexpr double kToastSeconds = 1.5;
 constexpr std::string_view kPunctuation = "~!?@#$%^&*_,.;'/";
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsPunctuation(char c) { return kPunctuation.find(c) != std::string_view::npos; }
 
 bool Refuse(const char* message) {
@@ -30,9 +30,9 @@ bool PwdUtil::CheckPwd(std::string_view password) {
   bool digits = false;
   bool punctuation = false;
   for (const char c : password) {
-    if (IsLetter(c)) {
+    if (IsAsciiLetter(c)) {
       letters = true;
-    } else if (IsDigit(c)) {
+    } else if (IsAsciiDigit(c)) {
       digits = true;
     } else if (IsPunctuation(c) && c != '\0') {
       punctuation = true;

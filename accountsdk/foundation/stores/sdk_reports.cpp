@@ -11,7 +11,7 @@ namespace {
 
 std::atomic<SdkReports*> g_reports{nullptr};
 
-auto Log() { return base::GetLogger("SdkReports"); }
+auto SdkReportsLog() { return base::GetLogger("SdkReports"); }
 
 }  // namespace
 
@@ -33,17 +33,17 @@ const char* SdkReports::Name(InstallReport report) {
 
 void SdkReports::ReportInstall(InstallReport report) {
   if (SdkReports* reports = g_reports.load()) return reports->SendInstallReport(report);
-  Log()->info("{}: no reports wired", Name(report));
+  SdkReportsLog()->info("{}: no reports wired", Name(report));
 }
 
 void SdkReports::ReportDevice(const platform::phone::Value& facts) {
   if (SdkReports* reports = g_reports.load()) return reports->SendDeviceReport(facts);
-  Log()->info("device report, no reports wired");
+  SdkReportsLog()->info("device report, no reports wired");
 }
 
 void SdkReports::ReportError(const std::string& what, const platform::phone::Value& details) {
   if (SdkReports* reports = g_reports.load()) return reports->SendErrorReport(what, details);
-  Log()->info("error report ({}), no reports wired", what);
+  SdkReportsLog()->info("error report ({}), no reports wired", what);
 }
 
 }  // namespace accountsdk
