@@ -15,6 +15,7 @@
 #include "frontend/app/campaign_manager.h"
 #include "frontend/app/game_session.h"
 #include "frontend/app/http_client.h"
+#include "frontend/app/online_data_cache.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
 #include "frontend/app/scene_loader.h"
@@ -30,6 +31,7 @@
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
 #include "frontend/campaign/round_payment_panel.h"
+#include "frontend/campaign/round_report_panel.h"
 #include "frontend/campaign/round_transition_panel.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/localization_language.h"
@@ -593,8 +595,9 @@ TEST_F(OnlineCampaignControllerTest, ARowShowsAPlaceholderUntilTheNameArrivesEsc
 namespace frontend {
 namespace {
 
-// Two members over loopback: Ann finishes the round first, the player starts the level from the
-// screen, the service takes the player's result, and the next poll takes the screen to round 2.
+// Two members over loopback: Ann finishes the round first, the player plays the level from the
+// screen to its end, the service takes the player's result with its command log, and the next
+// poll takes the screen to round 2.
 TEST_F(OnlineCampaignControllerTest, TwoMembersPlayARoundAndTheScreenGoesOnToTheNextRound) {
   Hold({{J::kRound, 1},
         {J::kPlayerMoney, 1000},
@@ -623,11 +626,30 @@ TEST_F(OnlineCampaignControllerTest, TwoMembersPlayARoundAndTheScreenGoesOnToThe
   EXPECT_EQ(annRow()->moneyText->text(), SignedValueLabel::MoneyText(900));
   EXPECT_EQ(GameSession::GetLevelProgress()->ShownRound, 1);
 
-  // The player plays: the level comes from the slot's level entry.
-  screen->LevelLaunchRequested.Raise(0);
-  WaitForLevel();
-  EXPECT_EQ(SceneLoader::State().LevelSetup->Seed, 77u);
-  // The service has the player's result: both stand at round 2 now.
+  // The player plays the level to its end: the level comes from the slot's level entry, and the
+  // result the manager posts carries the level's command log. The service then has the player's
+  // result: both stand at round 2.
+  CampaignManager::InstallSession();
+  manager->SetSlotOpen(true);
+  // The way back reopens the slot as the service lists it, from its files.
+  nlohmann::json record = nlohmann::json::parse(SourceData("campaigns/short.json"));
+  const nlohmann::json config = record["LevelConfig"];
+  record.erase("LevelConfig");
+  script.SetCampaignFile("short_config", 2, config.dump());
+  script.SetServiceFile("short_definition", 5, record.dump());
+  script.SetSlotEntry({{J::kMapKey, "Short campaign"},
+                       {J::kConfigFile, "short_config"},
+                       {J::kConfigVersion, 2},
+                       {J::kDefinitionFile, "short_definition"},
+                       {J::kDefinitionVersion, 5},
+                       {J::kMemberIds, {kPlayer, kRival}}});
+  bool listed = false;
+  OnlineService::Instance()->GetListC().Then(
+      [&](const std::vector<nlohmann::json>&) { listed = true; });
+  StepUntil([&] { return listed; });
+  WriteData("Online/ProfileItems.asset.json", R"({"entries":[]})");
+  OnlineDataCache::LoadCatalog();
+  script.AdvanceOnResult(kPlayer, 2, 3);
   script.AddLevelRecord({{J::kLevelNumber, 2},
                          {J::kResult,
                           {{J::kRound, 1},
@@ -635,14 +657,43 @@ TEST_F(OnlineCampaignControllerTest, TwoMembersPlayARoundAndTheScreenGoesOnToThe
                            {J::kOwner, 0},
                            {J::kPlayerMoney, 1500},
                            {J::kItemId, ""}}}});
-  script.SetLevelMember(kPlayer, 2, 3);
-  screen = &OpenScreen();
+  screen->LevelLaunchRequested.Raise(0);
+  LevelScript& level = WaitForLevel();
+  EXPECT_EQ(SceneLoader::State().LevelSetup->Seed, 77u);
+  const std::shared_ptr<simulation::CommandRecorder> recorder = level.Simulation()->Recorder();
+  ASSERT_TRUE(recorder);
+  ASSERT_TRUE(level.Commands().Issue(simulation::CommandType::EndContract).Accepted());
+  PlayToEnd(level);
+  StepUntil([&] { return !script.Posts(C::kLevelResultPath).empty(); });
+  const auto posts = script.Posts(C::kLevelResultPath);
+  ASSERT_EQ(posts.size(), 1u);
+  ASSERT_FALSE(recorder->Commands.empty());
+  const nlohmann::json body = nlohmann::json::parse(posts[0].body);
+  EXPECT_EQ(body[J::kCommands], simulation::BinaryRecordIO::EncodeCommandLog(recorder->Commands));
+  // The posted result leads on to the level's end, whose continue reopens the slot and returns
+  // to the screen.
+  StepUntilScene(SceneLoader::kLevelEndScene);
+  SceneLoader::LeaveLevel();
+  StepUntil([&] { return ActiveScene() == SceneLoader::kCampaignScene; });
+  StepFrames(2);
+  manager->StopCampaignPolling();
+  manager->StopLevelStatePolling();
+  screen = CampaignUI::Instance();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NE(screen->OnlineController(), nullptr);
   GameSession::GetLevelProgress()->ShownRound = 1;
   screen->OnlineController()->OnRefreshTick();
   StepUntil([&] { return !screen->OnlineController()->IsRefreshPending(); });
   EXPECT_EQ(GameSession::GetLevelProgress()->ShownRound, 2);
-  ClearHints(*screen);
-  StepUntil([&] { return screen->CurrentRound() == 2; });
+  // After a level the screen may open on the round's report; its hints wait until it is closed.
+  if (screen->roundReport && screen->roundReport->activeSelf()) {
+    screen->roundReport->GetComponent<RoundReportPanel>()->Close();
+  }
+  // The round's hints answered as they come, the screen goes on to round 2.
+  StepUntil([&] {
+    if (screen->hintQueue->IsShown()) screen->hintQueue->Dismiss();
+    return screen->CurrentRound() == 2;
+  });
   EXPECT_EQ(screen->CurrentRound(), 2);
   // The rows were filled again from the new state.
   EXPECT_EQ(annRow()->nameText->text(), "Ann");
