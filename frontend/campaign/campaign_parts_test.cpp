@@ -218,5 +218,49 @@ TEST_F(ParticipantCardTest, ShowsTheStyleOfItsKeyAndAZeroStyleForAnUnknownOne) {
   EXPECT_NEAR(v, 0.9f, 1e-3f);
 }
 
+// A motion: counted on its screen from the start, held back while the screen is held, eased to
+// its targets in half a second, exactly there one frame later, and counted half a second more.
+TEST_F(ParticipantCardTest, AMotionWaitsForTheHoldEasesToItsTargetsAndStaysCountedToSettle) {
+  const Ref<ParticipantCardScreen> owner =
+      GameObject::Create("Screen")->AddComponent<ParticipantCardScreen>();
+  const Ref<platform::engine::Transform> t = card->transform();
+  const Vector3 start = t->position();
+  const Vector3 target = start + Vector3(200.0f, -100.0f, 0.0f);
+  const platform::engine::Quaternion turned = platform::engine::Quaternion::Euler(0, 0, 30.0f);
+  owner->isHeld = true;
+  ParticipantCard::AnimateTo(card, owner, target, turned, Vector3(2.0f, 2.0f, 1.0f));
+  EXPECT_EQ(owner->movingCount, 1);
+  StepFrames(10);
+  EXPECT_EQ(t->position(), start);
+  EXPECT_FALSE(owner->isMoving);
+  owner->isHeld = false;
+  // Halfway in time the sine ease is past halfway in space.
+  StepFrames(16);
+  EXPECT_TRUE(owner->isMoving);
+  const float covered = (t->position().x - start.x) / 200.0f;
+  EXPECT_GT(covered, 0.6f);
+  EXPECT_LT(covered, 1.0f);
+  StepFrames(18);
+  EXPECT_EQ(t->position(), target);
+  EXPECT_EQ(t->localScale(), Vector3(2.0f, 2.0f, 1.0f));
+  EXPECT_EQ(t->rotation(), turned);
+  EXPECT_EQ(owner->movingCount, 1);
+  StepFrames(28);
+  EXPECT_EQ(owner->movingCount, 1);
+  StepFrames(6);
+  EXPECT_EQ(owner->movingCount, 0);
+  EXPECT_FALSE(owner->isMoving);
+
+  // Two motions count twice; a card that goes with its motion gives its count back.
+  ParticipantCard::AnimateTo(card, owner, start, turned, Vector3::one());
+  ParticipantCard::AnimateTo(card, owner, start, turned, Vector3::one());
+  EXPECT_EQ(owner->movingCount, 2);
+  StepFrames(5);
+  platform::engine::Object::Destroy(Ref<platform::engine::Object>(card->gameObject()));
+  StepFrames(2);
+  EXPECT_EQ(owner->movingCount, 0);
+  EXPECT_FALSE(owner->isMoving);
+}
+
 }  // namespace
 }  // namespace frontend

@@ -1,18 +1,25 @@
 #include "frontend/campaign/participant_card.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
 
 #include "frontend/campaign/participant_row.h"
 #include "frontend/core/platform_helpers.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/rect_transform.h"
+#include "platform/engine/core/time.h"
+#include "platform/engine/core/yield_instructions.h"
 
 namespace frontend {
 
 using platform::engine::Color;
 using platform::engine::GameObject;
 using platform::engine::Object;
+using platform::engine::Quaternion;
 using platform::engine::Ref;
+using platform::engine::Vector3;
 
 ParticipantStyle ParticipantCard::FindStyle(const ParticipantStyleSet& styles,
                                             const std::string& key) {
@@ -89,6 +96,66 @@ void ParticipantCard::SetChipCount(int32_t count) {
     if (chips.back()) Object::Destroy(Ref<Object>(chips.back()));
     chips.pop_back();
   }
+}
+
+namespace {
+
+// One motion counted on its owner for as long as it lives.
+class ParticipantCardMotionCount {
+ public:
+  explicit ParticipantCardMotionCount(Ref<ParticipantCardScreen> owner) : owner_(std::move(owner)) {
+    ++owner_->movingCount;
+  }
+  ParticipantCardMotionCount(const ParticipantCardMotionCount&) = delete;
+  ParticipantCardMotionCount& operator=(const ParticipantCardMotionCount&) = delete;
+  ~ParticipantCardMotionCount() {
+    if (!owner_) return;
+    owner_->isMoving = false;
+    --owner_->movingCount;
+  }
+
+ private:
+  Ref<ParticipantCardScreen> owner_;
+};
+
+}  // namespace
+
+platform::engine::Coroutine ParticipantCard::AnimateTo(Ref<ParticipantCard> card,
+                                                       Ref<ParticipantCardScreen> owner,
+                                                       Vector3 position, Quaternion rotation,
+                                                       Vector3 scale) {
+  if (!card) return platform::engine::Coroutine();
+  return card->StartCoroutine(MoveRoutine(card, owner, position, rotation, scale));
+}
+
+platform::engine::IEnumerator ParticipantCard::MoveRoutine(Ref<ParticipantCard> card,
+                                                           Ref<ParticipantCardScreen> owner,
+                                                           Vector3 position, Quaternion rotation,
+                                                           Vector3 scale) {
+  if (!owner) co_return;
+  // Counted from the start; the count is given back however the motion ends, also when the
+  // engine stops it with its card.
+  const ParticipantCardMotionCount counted(owner);
+  while (owner && owner->isHeld && card) co_yield nullptr;
+  if (!owner || !card) co_return;
+  owner->isMoving = true;
+  const Ref<platform::engine::Transform> t = card->transform();
+  const Vector3 startPosition = t->position();
+  const Vector3 startScale = t->localScale();
+  const Quaternion startRotation = t->rotation();
+  for (float elapsed = 0.0f; elapsed <= kMoveSeconds;
+       elapsed += platform::engine::Time::deltaTime()) {
+    const float eased = std::sin(elapsed / kMoveSeconds * std::numbers::pi_v<float> / 2.0f);
+    t->SetPosition(Vector3::Lerp(startPosition, position, eased));
+    t->SetLocalScale(Vector3::Lerp(startScale, scale, eased));
+    t->SetRotation(Quaternion::Slerp(startRotation, rotation, eased));
+    co_yield nullptr;
+    if (!card || !owner) co_return;
+  }
+  t->SetPosition(position);
+  t->SetLocalScale(scale);
+  t->SetRotation(rotation);
+  co_await platform::engine::WaitForSeconds{kSettleSeconds};
 }
 
 }  // namespace frontend

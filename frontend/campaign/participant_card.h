@@ -2,12 +2,16 @@
 
 // ParticipantCard: the card of one campaign participant: portrait and colour from a style set,
 // frame and badge, number and name (or a title), a price badge in the participant's colour and
-// a lighter shade of it, and a stack of chips whose count the screen sets.
+// a lighter shade of it, and a stack of chips whose count the screen sets. The screen lays its
+// cards out and moves them with the card's motion, which eases a card to a target position,
+// rotation and scale in kMoveSeconds while the screen's ParticipantCardScreen counts the motions
+// running (and holds them back while it is held).
 //
 //   card->Show(styles, {userId, participantId, 3, "Ada"});
 //   card->ApplyColors(styles, "Ada", /*setSprite=*/true);
 //   card->ShowPrice(1500.0f);
 //   card->SetChipCount(4);                         // stacked upwards, kChipStep apart
+//   ParticipantCard::AnimateTo(card, owner, position, rotation, Vector3::one());
 //
 // Main thread only.
 
@@ -16,11 +20,14 @@
 #include <vector>
 
 #include "platform/engine/core/color.h"
+#include "platform/engine/core/coroutine.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/core/prefab.h"
+#include "platform/engine/core/quaternion.h"
 #include "platform/engine/core/ref.h"
 #include "platform/engine/core/transform.h"
+#include "platform/engine/core/vector3.h"
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/image.h"
@@ -42,6 +49,17 @@ struct ParticipantEntry {
   int32_t ParticipantId = 0;
   int32_t Number = 0;
   std::string Key;
+};
+
+// The screen that owns participant cards, as their motions see it: a motion waits while the
+// screen is held, and the screen counts the motions that are running (or waiting).
+class ParticipantCardScreen final : public platform::engine::MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(ParticipantCardScreen);
+
+  bool isHeld = false;
+  bool isMoving = false;
+  int32_t movingCount = 0;
 };
 
 class ParticipantCard final : public platform::engine::MonoBehaviour {
@@ -79,6 +97,24 @@ class ParticipantCard final : public platform::engine::MonoBehaviour {
   void ShowPrice(float amount);
   // Negative counts as none.
   void SetChipCount(int32_t count);
+  // Starts the card's motion as a coroutine of the card itself.
+  static platform::engine::Coroutine AnimateTo(platform::engine::Ref<ParticipantCard> card,
+                                               platform::engine::Ref<ParticipantCardScreen> owner,
+                                               platform::engine::Vector3 position,
+                                               platform::engine::Quaternion rotation,
+                                               platform::engine::Vector3 scale);
+  // The motion, not started (the screen starts it on itself). It counts itself on the owner at
+  // once, waits while the owner is held, eases the card's position, local scale and rotation to
+  // the targets over kMoveSeconds (sine ease-out), sets them exactly, and stays counted for
+  // kSettleSeconds more. A card or owner that goes ends it (the count given back when the owner
+  // is still there).
+  static platform::engine::IEnumerator MoveRoutine(
+      platform::engine::Ref<ParticipantCard> card,
+      platform::engine::Ref<ParticipantCardScreen> owner, platform::engine::Vector3 position,
+      platform::engine::Quaternion rotation, platform::engine::Vector3 scale);
+  static constexpr float kMoveSeconds = 0.5f;
+  static constexpr float kSettleSeconds = 0.5f;
+
   // The price badge's shade of a colour: the saturation 0.1 lower, opaque.
   static platform::engine::Color Shade(platform::engine::Color colour);
 };
