@@ -68,11 +68,11 @@ void HintPanel::SetTailTarget(Ref<Transform> target) {
   UpdateTail();
 }
 
-void HintPanel::SetBase(const TailAnchor& anchor) {
+void HintPanel::SetBase(const TailAnchor& anchor, float raise) {
   const Vector3 left = anchor.GetLeftAnchoredPoint();
   const Vector3 right = anchor.GetRightAnchoredPoint();
-  Tail->SetVertex(1, left.x, left.y, 0.0f);
-  Tail->SetVertex(2, right.x, right.y, 0.0f);
+  Tail->SetVertex(1, left.x, left.y + raise, 0.0f);
+  Tail->SetVertex(2, right.x, right.y + raise, 0.0f);
 }
 
 void HintPanel::UpdateTail() {
@@ -85,12 +85,17 @@ void HintPanel::UpdateTail() {
   const float dA = distance(TailAnchors[0]);
   const float dB = distance(TailAnchors[1]);
   const float dC = distance(TailAnchors[2]);
+  // The anchors sit on the bubble's bottom edge; a target above the bubble takes the tail from
+  // its top edge instead, so that the tail does not cross the bubble.
+  const Ref<platform::engine::RectTransform> area =
+      Tail->transform().As<platform::engine::RectTransform>();
+  const float raise = area && tip.y > area->rect().yMax() ? area->rect().height : 0.0f;
   if (dA < dB) {
-    SetBase(*TailAnchors[0]);
+    SetBase(*TailAnchors[0], raise);
   } else if (dB > dC) {
-    SetBase(*TailAnchors[2]);
+    SetBase(*TailAnchors[2], raise);
   } else {
-    SetBase(*TailAnchors[1]);
+    SetBase(*TailAnchors[1], raise);
   }
 }
 

@@ -70,7 +70,8 @@ class HintPanel : public platform::engine::MonoBehaviour {
   void SetPointer(const platform::engine::Ref<FingerPointer>& pointer);
   void SetTailTarget(platform::engine::Ref<platform::engine::Transform> target);
   // The tip at the target; the base on the first anchor when it is nearer in x than the second,
-  // else on the third when the second is farther than it, else on the second.
+  // else on the third when the second is farther than it, else on the second. The base lies on
+  // the bubble's bottom edge, or on its top edge when the target is above the bubble.
   void UpdateTail();
   // Runs the first button's click as if pressed.
   void ClickFirstButton();
@@ -81,7 +82,8 @@ class HintPanel : public platform::engine::MonoBehaviour {
   void LateUpdate() override;
 
  private:
-  void SetBase(const TailAnchor& anchor);
+  // The anchor's two base points, raised by `raise` (0: on the bottom edge).
+  void SetBase(const TailAnchor& anchor, float raise = 0.0f);
   void RunFirstButtonEvent();
   void RunSecondButtonEvent();
 };

@@ -128,20 +128,32 @@ TEST_F(HintPanelTest, TheTailPointsAtItsTargetFromTheNearestAnchor) {
   ASSERT_EQ(panel->Tail->vertices.size(), 3u) << "Start put the base on the default anchor";
   EXPECT_EQ(std::pair(corner(1), corner(2)), base(1));
 
-  // The anchors sit at x -220, 0 and 220 of the tail's space.
+  // The anchors sit at x -220, 0 and 220 of the tail's space, on the bubble's bottom edge (y 0);
+  // a target above the bubble takes the base to its top edge.
+  const float top = panel->Tail->transform().As<platform::engine::RectTransform>()->rect().height;
+  ASSERT_GT(top, 0.0f);
   Ref<GameObject> target = GameObject::Create("Target");
   panel->SetTailTarget(target->transform());
   struct Case {
     float x;
+    float y;
     int anchor;
+    bool fromTop;
   };
-  for (const Case& c : {Case{-200, 0}, Case{-110, 1} /* halfway between the first two */,
-                        Case{50, 1}, Case{150, 2}}) {
-    SCOPED_TRACE(c.x);
-    target->transform()->SetPosition(panel->Tail->transform()->TransformPoint({c.x, -100, 0}));
+  for (const Case& c :
+       {Case{-200, -100, 0, false}, Case{-110, -100, 1, false} /* halfway between the first two */,
+        Case{50, -100, 1, false}, Case{150, -100, 2, false}, Case{150, top / 2, 2, false},
+        Case{-200, top + 100, 0, true}, Case{150, top + 100, 2, true}}) {
+    SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
+    target->transform()->SetPosition(panel->Tail->transform()->TransformPoint({c.x, c.y, 0}));
     StepFrames(1);  // the tail follows its target every frame
-    EXPECT_EQ(corner(0), (Vector3{c.x, -100, 0}));
-    EXPECT_EQ(std::pair(corner(1), corner(2)), base(c.anchor));
+    EXPECT_EQ(corner(0), (Vector3{c.x, c.y, 0}));
+    auto [left, right] = base(c.anchor);
+    if (c.fromTop) {
+      left.y += top;
+      right.y += top;
+    }
+    EXPECT_EQ(std::pair(corner(1), corner(2)), std::pair(left, right));
   }
 
   // No pointer: the tail keeps its shape.
