@@ -1,4 +1,6 @@
-// SceneLoader: the launch operations.
+// SceneLoader: the launch operations. Upgrade ids are applied before the launch state is reset:
+// when that throws (no challenge definition, a modifier that does not apply) the running launch
+// state stays as it was, and the launches that answer false show the launch error instead.
 
 #include <memory>
 #include <set>
@@ -108,15 +110,17 @@ void SceneLoader::LaunchSeedChallenge(int32_t levelId, const LevelSetup& setup,
                                       const LevelConfig& config,
                                       std::vector<RecordedCommand> commands, std::string_view ids,
                                       const LevelLaunchInfo& launchInfo) {
+  // Built before the launch state changes: a failure leaves the running state as it was.
+  auto overridden = std::make_shared<LevelConfig>(config);
+  ApplyOverrideRecord(*overridden, ids);
   ResetLaunchState();
   LaunchState& state = State();
   state.LevelId = levelId;
   state.RecordedCommands = std::move(commands);
   SetSetup(setup);
-  state.LevelConfig = std::make_shared<LevelConfig>(config);
+  state.LevelConfig = std::move(overridden);
   state.IsChallengeLaunch = true;
   state.LaunchInfo = launchInfo;
-  ApplyOverrideRecord(*state.LevelConfig, ids);
   Analytics::Instance().LogEvent(
       kChallengeEvent, kChallengeEventKey,
       base::FormatDateTime(launchInfo.start, LevelLaunchInfo::kDatePattern));
@@ -128,12 +132,18 @@ void SceneLoader::LaunchSeedChallenge(int32_t levelId, const LevelSetup& setup,
 }
 
 bool SceneLoader::LaunchSavedChallenge(const SavedChallengeRecord& record) {
+  if (record.LaunchInfo.mode != LevelLaunchInfo::kTimedMode) {
+    throw LaunchInputException("SceneLoader: a saved challenge of launch mode " +
+                               std::to_string(record.LaunchInfo.mode) + " cannot be launched");
+  }
+  // Everything is read and built before the launch state changes.
   std::vector<RecordedCommand> commands;
   LevelConfig config;
   try {
     commands = LaunchInputs::ReadCommandLog(record.CommandLog);
     config = LaunchInputs::ReadConfig(record.ConfigJson);
-  } catch (const LaunchInputException& e) {
+    ApplyOverrideRecord(config, record.UpgradeIds);
+  } catch (const std::exception& e) {
     ShowLaunchError(e);
     return false;
   }
@@ -145,11 +155,6 @@ bool SceneLoader::LaunchSavedChallenge(const SavedChallengeRecord& record) {
   state.LevelConfig = std::make_shared<LevelConfig>(std::move(config));
   state.HasLevelSetup = true;
   state.LaunchInfo = record.LaunchInfo;
-  if (record.LaunchInfo.mode != LevelLaunchInfo::kTimedMode) {
-    throw LaunchInputException("SceneLoader: a saved challenge of launch mode " +
-                               std::to_string(record.LaunchInfo.mode) + " cannot be launched");
-  }
-  ApplyOverrideRecord(*state.LevelConfig, record.UpgradeIds);
   state.IsChallengeLaunch = true;
   LoadGameScene();
   return true;
@@ -173,10 +178,12 @@ void SceneLoader::LaunchFromSeedRecord(const LevelSetup& setup, const LevelConfi
 bool SceneLoader::LaunchFromChallenge(const LevelSetup& setup, std::string_view configJson,
                                       std::string_view ids, std::vector<RecordedCommand> commands,
                                       const LevelLaunchInfo& launchInfo, int32_t slot) {
+  // Everything is read and built before the launch state changes.
   LevelConfig config;
   try {
     config = LaunchInputs::ReadConfig(configJson);
-  } catch (const LaunchInputException& e) {
+    ApplyOverrideRecord(config, ids);
+  } catch (const std::exception& e) {
     ShowLaunchError(e);
     return false;
   }
@@ -189,7 +196,6 @@ bool SceneLoader::LaunchFromChallenge(const LevelSetup& setup, std::string_view 
   state.LaunchInfo = launchInfo;
   state.LaunchSlot = slot;
   state.LevelConfig = std::make_shared<LevelConfig>(std::move(config));
-  ApplyOverrideRecord(*state.LevelConfig, ids);
   LoadGameScene();
   return true;
 }
@@ -205,13 +211,14 @@ void SceneLoader::SetLaunchData(const LevelSetup& setup, const LevelConfig& conf
 
 void SceneLoader::LaunchWithOverrides(const LevelSetup& setup, const LevelConfig& config,
                                       std::string_view ids, int32_t challengeId) {
+  auto overridden = std::make_shared<LevelConfig>(config);
+  ApplyOverrideRecord(*overridden, ids);
   ResetLaunchState();
   LaunchState& state = State();
   SetSetup(setup);
   state.IsChallengeLaunch = true;
-  state.LevelConfig = std::make_shared<LevelConfig>(config);
+  state.LevelConfig = std::move(overridden);
   state.ChallengeId = challengeId;
-  ApplyOverrideRecord(*state.LevelConfig, ids);
   LoadGameScene();
 }
 
@@ -232,8 +239,8 @@ std::shared_ptr<simulation::CommandReplayer> SceneLoader::BuildReplayer(const Re
 void SceneLoader::LaunchReplayRecord(const ReplayRecord& replay, const LevelSetup& setup,
                                      const LevelConfig& config, std::string_view ids,
                                      int32_t challengeId) {
-  ResetLaunchState();
   std::shared_ptr<simulation::CommandReplayer> replayer = BuildReplayer(replay, setup, config, ids);
+  ResetLaunchState();
   LaunchState& state = State();
   state.IsReplay = true;
   state.Replayer = std::move(replayer);
@@ -245,13 +252,14 @@ void SceneLoader::LaunchReplayRecord(const ReplayRecord& replay, const LevelSetu
 
 void SceneLoader::LaunchCampaignStep(const LevelSetup& setup, const LevelConfig& config,
                                      std::string_view ids, int32_t kind) {
+  auto overridden = std::make_shared<LevelConfig>(config);
+  ApplyOverrideRecord(*overridden, ids);
   ResetLaunchState();
   LaunchState& state = State();
   SetSetup(setup);
-  state.LevelConfig = std::make_shared<LevelConfig>(config);
+  state.LevelConfig = std::move(overridden);
   state.IsCampaignGame = true;
   state.CampaignLevelKind = kind;
-  ApplyOverrideRecord(*state.LevelConfig, ids);
   PlatformService::Instance().OnCampaignLevelLaunch();
   LoadGameScene();
 }
@@ -259,8 +267,8 @@ void SceneLoader::LaunchCampaignStep(const LevelSetup& setup, const LevelConfig&
 void SceneLoader::LaunchCampaignReplay(const ReplayRecord& replay, const LevelSetup& setup,
                                        const LevelConfig& config, std::string_view ids,
                                        int32_t kind) {
-  ResetLaunchState();
   std::shared_ptr<simulation::CommandReplayer> replayer = BuildReplayer(replay, setup, config, ids);
+  ResetLaunchState();
   LaunchState& state = State();
   state.IsReplay = true;
   state.Replayer = std::move(replayer);

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "frontend/app/game_session.h"
 #include "frontend/app/record_replay_launch.h"
 #include "frontend/core/platform_helpers.h"
+#include "frontend/core/replay_record.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/object.h"
@@ -218,6 +222,98 @@ TEST_F(SceneLoaderTest, AnEmptyIdTextMatchesOnlyItemsWithAnEmptyId) {
   EXPECT_EQ(config, before);
   SceneLoader::ApplyOverrideRecord(config, "cheap-scanners");
   EXPECT_NE(config.ScannerPrice, before.ScannerPrice);
+}
+
+// Upgrade ids need the challenge definition. Without it no launch with ids touches the running
+// launch state (here a campaign game's): those that answer false show the launch error, the
+// others throw.
+TEST_F(SceneLoaderTest, ALaunchWhoseUpgradeIdsCannotApplyLeavesTheLaunchStateAsItWas) {
+  nlohmann::json renamed = nlohmann::json::parse(SourceData("campaigns/challenge.json"));
+  renamed["Name"] = "Another campaign";
+  WriteData("campaigns/challenge.json", renamed.dump());
+  ASSERT_EQ(SceneLoader::FindChallengeDefinition(), nullptr);
+  UseTestLanguage({{SceneLoader::kLaunchErrorKey, "This level cannot be opened."},
+                   {std::string(GlobalPopup::kAcknowledgeKey), "OK"}});
+  const LevelSetup setup(uint64_t{77}, 1500, 6000, 2400, 2, 0, "small", false, "");
+  const LevelConfig config = SmallConfig();
+  const LevelLaunchInfo info = LevelLaunchInfo::CreateCampaign("Ada", 3);
+  SavedChallengeRecord saved;
+  saved.CommandLog = simulation::BinaryRecordIO::EncodeCommandLog(OneCommand());
+  saved.ConfigJson = SourceData("levels/small.json");
+  saved.UpgradeIds = "cheap-scanners";
+  saved.Setup = setup;
+  ReplayRecord replay;
+  replay.Commands = OneCommand();
+  // launch answers what the launch answered (true for those that answer nothing).
+  struct Case {
+    const char* name;
+    std::function<bool()> launch;
+    bool refuses;
+  };
+  const Case cases[] = {
+      {"a seed challenge",
+       [&] {
+         SceneLoader::LaunchSeedChallenge(4, setup, config, OneCommand(), "cheap-scanners", info);
+         return true;
+       },
+       false},
+      {"a saved challenge", [&] { return SceneLoader::LaunchSavedChallenge(saved); }, true},
+      {"a challenge",
+       [&] {
+         return SceneLoader::LaunchFromChallenge(setup, saved.ConfigJson, "cheap-scanners",
+                                                 OneCommand(), info, 2);
+       },
+       true},
+      {"overrides",
+       [&] {
+         SceneLoader::LaunchWithOverrides(setup, config, "cheap-scanners", 5);
+         return true;
+       },
+       false},
+      {"a replay record",
+       [&] {
+         SceneLoader::LaunchReplayRecord(replay, setup, config, "cheap-scanners", 5);
+         return true;
+       },
+       false},
+      {"a campaign step",
+       [&] {
+         SceneLoader::LaunchCampaignStep(setup, config, "cheap-scanners", 1);
+         return true;
+       },
+       false},
+      {"a campaign replay",
+       [&] {
+         SceneLoader::LaunchCampaignReplay(replay, setup, config, "cheap-scanners", 1);
+         return true;
+       },
+       false},
+  };
+  int32_t popups = PopupCount();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LaunchState& state = SceneLoader::State();
+    state.IsCampaignMode = true;
+    state.IsCampaignGame = true;
+    state.LaunchSlot = 99;
+    bool answered = true;
+    bool threw = false;
+    try {
+      answered = c.launch();
+    } catch (const std::runtime_error&) {
+      threw = true;
+    }
+    EXPECT_EQ(!answered, c.refuses);
+    EXPECT_EQ(threw, !c.refuses);
+    if (!answered) {
+      EXPECT_EQ(PopupCount(), ++popups);
+    }
+    EXPECT_TRUE(state.IsCampaignMode);
+    EXPECT_TRUE(state.IsCampaignGame);
+    EXPECT_FALSE(state.IsChallengeLaunch);
+    EXPECT_EQ(state.LaunchSlot, 99);
+    EXPECT_EQ(state.TargetScene, "");
+  }
 }
 
 TEST_F(SceneLoaderTest, AReplayTakesItsUpgradeIdsFromItsTextBelowTheSeedLimitElseFromThePreset) {
