@@ -196,6 +196,16 @@ void OnlineStageBidPanel::Start() {
   subscriptions_.push_back(
       screen->EntryClicked.Subscribe([this](CampaignLevel* level) { OnEntryClicked(level); }));
   bool firstHelpPage = false;
+  // Online the screen's page buttons turn the bid panel's two pages.
+  const Ref<OnlineStageBidPanel> self(this);
+  if (screen->nextPageButton) {
+    screen->nextPageButton->onClick.RemoveAllListeners();
+    screen->nextPageButton->onClick.AddListener(self, &OnlineStageBidPanel::NextHelpPage);
+  }
+  if (screen->previousPageButton) {
+    screen->previousPageButton->onClick.RemoveAllListeners();
+    screen->previousPageButton->onClick.AddListener(self, &OnlineStageBidPanel::PreviousHelpPage);
+  }
   if (!modal) {
     if (campaign_->Round == 2) {
       screen->ShowMessage(CampaignText(kHelpAKey));

@@ -19,6 +19,7 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_intro_controller.h"
 #include "frontend/campaign/campaign_scene.h"
+#include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/stage_auction_screen.h"
 #include "frontend/core/wait_timer_updater.h"
@@ -241,6 +242,29 @@ TEST_F(OnlineStageBidPanelTest, BidsClimbTheLadderWithinTheMoneyAndTheListGoesOn
   EXPECT_EQ(sent[0][J::kSeat], 1);
   EXPECT_EQ(script.State()[J::kPlayerMoney], 0);
   EXPECT_EQ(script.StageBids(3)[J::kMembers][0][J::kBids], sent);
+}
+
+TEST_F(OnlineStageBidPanelTest, RoundTwoOpensOnTheFirstOfTwoHelpPagesTurnedByThePageButtons) {
+  HoldThree(2, 5000);
+  CampaignUI& ui = OpenCampaign(2, 5000);
+  Ref<StageAuctionScreen> s = OpenStage(ui);
+  const auto shown = [](const Ref<platform::engine::Button>& b) {
+    return b && b->gameObject()->activeSelf();
+  };
+  EXPECT_EQ(s->messageText->text(), CampaignText(OnlineStageBidPanel::kHelpAKey));
+  EXPECT_FALSE(shown(s->continueButton));
+  ASSERT_TRUE(shown(s->nextPageButton));
+  s->nextPageButton->onClick.Invoke();
+  EXPECT_EQ(s->messageText->text(), CampaignText(OnlineStageBidPanel::kHelpBKey));
+  EXPECT_TRUE(shown(s->startButton));
+  ASSERT_TRUE(shown(s->previousPageButton));
+  s->previousPageButton->onClick.Invoke();
+  EXPECT_EQ(s->messageText->text(), CampaignText(OnlineStageBidPanel::kHelpAKey));
+  EXPECT_TRUE(shown(s->nextPageButton));
+  // The start button shows the stage.
+  s->nextPageButton->onClick.Invoke();
+  s->startButton->onClick.Invoke();
+  EXPECT_TRUE(s->stageShown);
 }
 
 TEST_F(OnlineStageBidPanelTest, TheReviewReplaysTheRoundFromEveryonesBidsOnACopyOfTheCampaign) {
