@@ -12,16 +12,12 @@
 
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
-#include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/object.h"
-#include "platform/engine/core/scene_manager.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
-#include "simulation/campaign/campaign_definition_json.h"
-#include "testing/engine_fixture/canvas_fixture.h"
-#include "testing/level_fixture/level_fixture.h"
+#include "testing/campaign_fixture/short_campaign_fixture.h"
 
 namespace frontend {
 namespace {
@@ -30,24 +26,13 @@ using Panel = CampaignArtifactPanel;
 using platform::engine::GameObject;
 using platform::engine::Ref;
 
-class CampaignArtifactPanelTest : public LevelFixture {
+class CampaignArtifactPanelTest : public ShortCampaignFixture {
  protected:
   void SetUp() override {
-    LevelFixture::SetUp();
-    CopyData("levels/small.json");
-    platform::engine::SceneManager::RegisterScene(SceneLoader::kCampaignScene, BuildCampaignScene);
-    platform::engine::Object::DontDestroyOnLoad(Ref<platform::engine::Object>(
-        platform::engine::CanvasFixture::MakeEventSystem()->gameObject()));
-    GameSession::StartNewGame(
-        std::make_shared<const simulation::CampaignDefinition>(
-            simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json"))),
-        7, std::string());
-    SceneLoader::LaunchDefaultCampaign();
-    StepUntilScene(SceneLoader::kCampaignScene);
-    StepFrames(2);
+    ShortCampaignFixture::SetUp();
+    OpenShortCampaignScreen();
   }
 
-  simulation::Campaign& Campaign() { return *GameSession::Campaign(); }
   simulation::Participant& Player() { return Campaign().Player(); }
 
   // The screen's own window, opened by its button, with these offers.

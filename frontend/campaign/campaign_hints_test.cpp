@@ -11,17 +11,13 @@
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_hints_controller.h"
-#include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_screen_guides.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/ui/popups/hint_queue.h"
 #include "platform/engine/core/game_object.h"
-#include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/time.h"
 #include "simulation/campaign/campaign.h"
-#include "simulation/campaign/campaign_definition_json.h"
-#include "testing/engine_fixture/canvas_fixture.h"
-#include "testing/level_fixture/level_fixture.h"
+#include "testing/campaign_fixture/short_campaign_fixture.h"
 
 namespace frontend {
 namespace {
@@ -30,14 +26,10 @@ using Kind = CampaignPanel::Kind;
 using Hints = CampaignHintsController;
 using platform::engine::Ref;
 
-class CampaignHintsTest : public LevelFixture {
+class CampaignHintsTest : public ShortCampaignFixture {
  protected:
   void SetUp() override {
-    LevelFixture::SetUp();
-    CopyData("levels/small.json");
-    platform::engine::SceneManager::RegisterScene(SceneLoader::kCampaignScene, BuildCampaignScene);
-    platform::engine::Object::DontDestroyOnLoad(Ref<platform::engine::Object>(
-        platform::engine::CanvasFixture::MakeEventSystem()->gameObject()));
+    ShortCampaignFixture::SetUp();
     Hints::ResetFinalTour();
   }
 
@@ -45,8 +37,7 @@ class CampaignHintsTest : public LevelFixture {
   // `lastRounds` rounds long.
   static std::shared_ptr<const simulation::CampaignDefinition> Definition(int32_t stages = 0,
                                                                           int32_t lastRounds = 0) {
-    auto definition = std::make_shared<simulation::CampaignDefinition>(
-        simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json")));
+    auto definition = std::make_shared<simulation::CampaignDefinition>(*ShortDefinition());
     const std::size_t seats = definition->ParticipantTemplates.size();
     while (stages > 0 && definition->Stages.size() < static_cast<std::size_t>(stages)) {
       simulation::Stage stage = definition->Stages.back();
@@ -60,17 +51,12 @@ class CampaignHintsTest : public LevelFixture {
   // A campaign in `round` back from a level, its screen open; `prepare` changes it first.
   CampaignUI& OpenAfterLevel(int32_t round,
                              const std::function<void(simulation::Campaign&)>& prepare = nullptr) {
-    GameSession::StartNewGame(Definition(), 7, std::string());
-    simulation::Campaign& campaign = *GameSession::Campaign();
-    campaign.Round = round;
-    if (prepare) prepare(campaign);
-    SceneLoader::LaunchDefaultCampaign();
-    StepUntilScene(SceneLoader::kCampaignScene);
-    SceneLoader::State().CampaignLevelEnded = true;
-    StepFrames(2);
-    CampaignUI* screen = CampaignUI::Instance();
-    if (screen == nullptr) throw std::logic_error("no campaign screen");
-    return *screen;
+    return OpenShortCampaignScreen(
+        [&](simulation::Campaign& campaign) {
+          campaign.Round = round;
+          if (prepare) prepare(campaign);
+        },
+        {.AfterLevel = true});
   }
 
   static std::vector<std::string> QueuedTexts(const CampaignUI& screen) {

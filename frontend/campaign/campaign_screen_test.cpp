@@ -17,7 +17,6 @@
 #include "frontend/campaign/campaign_funds_panel.h"
 #include "frontend/campaign/campaign_item_panel.h"
 #include "frontend/campaign/campaign_panel_frame.h"
-#include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_screen_controller.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/challenge_conditions.h"
@@ -42,9 +41,7 @@
 #include "platform/engine/core/resources.h"
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/text_asset.h"
-#include "simulation/campaign/campaign_definition_json.h"
-#include "testing/engine_fixture/canvas_fixture.h"
-#include "testing/level_fixture/level_fixture.h"
+#include "testing/campaign_fixture/short_campaign_fixture.h"
 
 namespace frontend {
 namespace {
@@ -52,37 +49,8 @@ namespace {
 using Kind = CampaignPanel::Kind;
 using platform::engine::Ref;
 
-class CampaignScreenTest : public LevelFixture {
+class CampaignScreenTest : public ShortCampaignFixture {
  protected:
-  void SetUp() override {
-    LevelFixture::SetUp();
-    CopyData("levels/small.json");
-    platform::engine::SceneManager::RegisterScene(SceneLoader::kCampaignScene, BuildCampaignScene);
-    // The game's one event system, kept across scenes as the game keeps it.
-    platform::engine::Object::DontDestroyOnLoad(Ref<platform::engine::Object>(
-        platform::engine::CanvasFixture::MakeEventSystem()->gameObject()));
-  }
-
-  static std::shared_ptr<const simulation::CampaignDefinition> ShortDefinition() {
-    return std::make_shared<const simulation::CampaignDefinition>(
-        simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json")));
-  }
-
-  // A new campaign of the short definition, its screen open; `prepare` changes the campaign
-  // before the screen starts.
-  CampaignUI& OpenScreen(const std::function<void(simulation::Campaign&)>& prepare = nullptr) {
-    GameSession::StartNewGame(ShortDefinition(), 7, std::string());
-    if (prepare) prepare(*GameSession::Campaign());
-    SceneLoader::LaunchDefaultCampaign();
-    StepUntilScene(SceneLoader::kCampaignScene);
-    StepFrames(2);
-    CampaignUI* screen = CampaignUI::Instance();
-    if (screen == nullptr) throw std::logic_error("no campaign screen");
-    return *screen;
-  }
-
-  simulation::Campaign& Campaign() { return *GameSession::Campaign(); }
-
   // Answers the shown hints (their bubble's button) until none is left, or the frames run out.
   void AnswerHints(CampaignUI& screen, int frames = 2000) {
     for (int i = 0; i < frames; ++i) {
@@ -105,7 +73,7 @@ class CampaignScreenTest : public LevelFixture {
 };
 
 TEST_F(CampaignScreenTest, OpensWithARowPerParticipantAndTheFirstRoundsTwoHintsBeforeItsSummary) {
-  CampaignUI& screen = OpenScreen();
+  CampaignUI& screen = OpenShortCampaignScreen();
   EXPECT_EQ(screen.rows.size(), Campaign().Participants.size());
   EXPECT_TRUE(screen.rows.at(&Campaign().Player())->isPlayer);
   EXPECT_EQ(screen.PendingIntroHints(), 2);
@@ -121,7 +89,7 @@ TEST_F(CampaignScreenTest, OpensWithARowPerParticipantAndTheFirstRoundsTwoHintsB
 TEST_F(CampaignScreenTest, TwoIntroHintsOfOneTextAreOneHintAndTheIntroDoesNotWaitForTheOther) {
   UseTestLanguage(
       {{CampaignUI::kFirstRoundHintKeyA, "Welcome"}, {CampaignUI::kFirstRoundHintKeyB, "Welcome"}});
-  CampaignUI& screen = OpenScreen();
+  CampaignUI& screen = OpenShortCampaignScreen();
   EXPECT_EQ(screen.PendingIntroHints(), 1);
   AnswerHints(screen);
   StepFrames(2);
@@ -135,8 +103,8 @@ TEST_F(CampaignScreenTest, TheDebtWarningIsForMoneyBelowMinus25000) {
   };
   for (const Case c : {Case{-25001, true}, Case{-25000, false}, Case{0, false}}) {
     SCOPED_TRACE(c.money);
-    CampaignUI& screen =
-        OpenScreen([&](simulation::Campaign& campaign) { campaign.Player().SetMoney(c.money); });
+    CampaignUI& screen = OpenShortCampaignScreen(
+        [&](simulation::Campaign& campaign) { campaign.Player().SetMoney(c.money); });
     bool found = false;
     for (const std::string& text : QueuedTexts(screen)) {
       found = found || text.find(CampaignUI::kDebtLocalKey) != std::string::npos;
@@ -148,7 +116,7 @@ TEST_F(CampaignScreenTest, TheDebtWarningIsForMoneyBelowMinus25000) {
 }
 
 TEST_F(CampaignScreenTest, PanelSwitching) {
-  CampaignUI& screen = OpenScreen();
+  CampaignUI& screen = OpenShortCampaignScreen();
   // Round news with hints queued: an animated open waits for them.
   ASSERT_TRUE(screen.roundNews);
   EXPECT_FALSE(screen.ShowPanel(Kind::Hub));
@@ -217,7 +185,7 @@ TEST_F(CampaignScreenTest, PanelSwitching) {
 // The level info (an online campaign's hub entry): the round report of the rounds played, only
 // once the level progress holds a round's record.
 TEST_F(CampaignScreenTest, TheLevelInfoOpensTheRoundReportOnlyWithARoundsRecord) {
-  CampaignUI& screen = OpenScreen();
+  CampaignUI& screen = OpenShortCampaignScreen();
   auto& progress = GameSession::GetLevelProgress();
   ASSERT_TRUE(progress);
   progress->LevelSections.clear();
@@ -233,7 +201,7 @@ TEST_F(CampaignScreenTest, TheLevelInfoOpensTheRoundReportOnlyWithARoundsRecord)
 TEST_F(CampaignScreenTest, PanelsUnlockByRound) {
   // The bank opens in round 2 and the shop in round 3: in round 1 the bank shows its lock and the
   // shop is not there at all.
-  CampaignUI& screen = OpenScreen();
+  CampaignUI& screen = OpenShortCampaignScreen();
   auto& bank = *screen.Panel(Kind::Bank);
   auto& shop = *screen.Panel(Kind::Shop);
   auto& hub = *screen.Panel(Kind::Hub);
@@ -263,7 +231,7 @@ TEST_F(CampaignScreenTest, TheBadgeGoesWithAWinningShareOnlyPastTheLastRound) {
     int32_t share;
     bool shown;
   };
-  CampaignUI& screen = OpenScreen();
+  CampaignUI& screen = OpenShortCampaignScreen();
   auto& hub = *screen.Panel(Kind::Hub);
   Campaign().Round = Campaign().Def().RoundCount() + 1;
   ASSERT_TRUE(Campaign().IsPastLastRound());
@@ -287,7 +255,7 @@ TEST_F(CampaignScreenTest, TheBadgeGoesWithAWinningShareOnlyPastTheLastRound) {
 }
 
 TEST_F(CampaignScreenTest, TheHubsEntriesFollowTheRound) {
-  CampaignUI& screen = OpenScreen();
+  CampaignUI& screen = OpenShortCampaignScreen();
   PrefabPanel& hub = *screen.Hub();
   AnswerHints(screen);
   hub.BuildHeader();
@@ -316,7 +284,7 @@ TEST_F(CampaignScreenTest, TheHubsEntriesFollowTheRound) {
 }
 
 TEST_F(CampaignScreenTest, TwoShowsOfTheHubWhileItLoadsMakeOneLoadAndBothSettle) {
-  CampaignUI& screen = OpenScreen();
+  CampaignUI& screen = OpenShortCampaignScreen();
   PrefabPanel& hub = *screen.Hub();
   Promise<> first = hub.Show();
   Promise<> second = hub.Show();
@@ -331,7 +299,7 @@ TEST_F(CampaignScreenTest, TwoShowsOfTheHubWhileItLoadsMakeOneLoadAndBothSettle)
 }
 
 TEST_F(CampaignScreenTest, ARoundsParcelGoesToTheOnlyEligibleParticipant) {
-  CampaignUI& screen = OpenScreen();
+  CampaignUI& screen = OpenShortCampaignScreen();
   simulation::Campaign& campaign = Campaign();
   const int32_t value = campaign.GetCurrentRoundValue();
   ASSERT_GT(value, 0);
@@ -344,7 +312,7 @@ TEST_F(CampaignScreenTest, ARoundsParcelGoesToTheOnlyEligibleParticipant) {
 }
 
 TEST_F(CampaignScreenTest, SettlingTheLastRoundsSharesThePoolAndEndsTheCampaign) {
-  CampaignUI& screen = OpenScreen();
+  CampaignUI& screen = OpenShortCampaignScreen();
   simulation::Campaign& campaign = Campaign();
   ASSERT_EQ(campaign.Participants.size(), 3u);
   for (auto& level : campaign.Levels) level.CompletedRound = 1;
@@ -364,7 +332,7 @@ TEST_F(CampaignScreenTest, SettlingTheLastRoundsSharesThePoolAndEndsTheCampaign)
 }
 
 TEST_F(CampaignScreenTest, TheControllerAnswersRequestsAndRefusesWhatTheCampaignDoesNotAllow) {
-  CampaignUI& screen = OpenScreen();
+  CampaignUI& screen = OpenShortCampaignScreen();
   CampaignScreenController& controller = *screen.Controller();
   simulation::Participant& player = Campaign().Player();
   const auto answer = [](std::optional<bool>& out) { return [&out](bool done) { out = done; }; };
@@ -425,7 +393,8 @@ TEST_F(CampaignScreenTest, TheControllerAnswersRequestsAndRefusesWhatTheCampaign
 }
 
 TEST_F(CampaignScreenTest, TheRoundsDebtWarningShowsOncePerRound) {
-  CampaignUI& screen = OpenScreen([](simulation::Campaign& campaign) { campaign.DebtPeriods = 1; });
+  CampaignUI& screen =
+      OpenShortCampaignScreen([](simulation::Campaign& campaign) { campaign.DebtPeriods = 1; });
   CampaignScreenController& controller = *screen.Controller();
   EXPECT_EQ(controller.LastWarnedRound(), Campaign().Round);
   const auto count = [&] {
@@ -442,7 +411,7 @@ TEST_F(CampaignScreenTest, TheRoundsDebtWarningShowsOncePerRound) {
 }
 
 TEST_F(CampaignScreenTest, ARoundIsPlayedFromTheScreenAndBookedWhenTheScreenComesBack) {
-  CampaignUI& screen = OpenScreen();
+  CampaignUI& screen = OpenShortCampaignScreen();
   const int32_t round = Campaign().Round;
   AnswerHints(screen);
   StepFrames(2);
@@ -475,7 +444,8 @@ namespace frontend {
 namespace {
 
 TEST_F(CampaignScreenTest, TheBankLendsAndTakesBackThroughTheScreensRequests) {
-  CampaignUI& screen = OpenScreen([](simulation::Campaign& campaign) { campaign.Round = 2; });
+  CampaignUI& screen =
+      OpenShortCampaignScreen([](simulation::Campaign& campaign) { campaign.Round = 2; });
   auto* bank = dynamic_cast<CampaignFundsPanel*>(screen.Panel(Kind::Bank));
   ASSERT_NE(bank, nullptr);
   ASSERT_TRUE(bank->unlocked);
@@ -518,7 +488,8 @@ TEST_F(CampaignScreenTest, TheBankLendsAndTakesBackThroughTheScreensRequests) {
 }
 
 TEST_F(CampaignScreenTest, TheBankAsksASecondTimeAboveTheConfirmationAmount) {
-  CampaignUI& screen = OpenScreen([](simulation::Campaign& campaign) { campaign.Round = 2; });
+  CampaignUI& screen =
+      OpenShortCampaignScreen([](simulation::Campaign& campaign) { campaign.Round = 2; });
   auto* bank = dynamic_cast<CampaignFundsPanel*>(screen.Panel(Kind::Bank));
   ASSERT_NE(bank, nullptr);
   UseTestLanguage({{CampaignFundsPanel::kConfirmKey, "{amount} | {cost}"}});
@@ -554,7 +525,7 @@ TEST_F(CampaignScreenTest, TheBankAsksASecondTimeAboveTheConfirmationAmount) {
 }
 
 TEST_F(CampaignScreenTest, AHintIconShowsItsHintWhileThePointerIsOverIt) {
-  CampaignUI& screen = OpenScreen();
+  CampaignUI& screen = OpenShortCampaignScreen();
   const Ref<HintIcon> icon = screen.gameObject()->AddComponent<HintIcon>();
   icon->IconImage = screen.gameObject()->AddComponent<platform::engine::Image>();
   icon->Setup("loan", nullptr);
@@ -568,7 +539,7 @@ TEST_F(CampaignScreenTest, AHintIconShowsItsHintWhileThePointerIsOverIt) {
 }
 
 TEST_F(CampaignScreenTest, AChallengeHoldsTheBankBackAndKeepsItemsToTheirRounds) {
-  CampaignUI& screen = OpenScreen();
+  CampaignUI& screen = OpenShortCampaignScreen();
   Campaign().Definition = [] {
     auto definition = std::make_shared<simulation::CampaignDefinition>(*ShortDefinition());
     simulation::ShopItem item;
@@ -599,7 +570,7 @@ TEST_F(CampaignScreenTest, AChallengeHoldsTheBankBackAndKeepsItemsToTheirRounds)
 }
 
 TEST_F(CampaignScreenTest, LeavingALevelSaysWhatTheScreenOffersNext) {
-  OpenScreen();
+  OpenShortCampaignScreen();
   bool post = false;
   // Round 1: the first-round text, and the slot is posted.
   EXPECT_EQ(LevelExitDialog::Message(post), LevelExitDialog::kFirstRoundKey);
@@ -633,7 +604,7 @@ TEST_F(CampaignScreenTest, AnItemPanelShowsItsPrefabOnceLoadedAndItsBadgeForAnIt
   platform::engine::PrefabRegistry::Register(CampaignItemPanel::kPrefabPath, [] {
     return platform::engine::GameObject::Create("ItemScreen");
   });
-  CampaignUI& screen = OpenScreen([](simulation::Campaign& campaign) {
+  CampaignUI& screen = OpenShortCampaignScreen([](simulation::Campaign& campaign) {
     auto definition = std::make_shared<simulation::CampaignDefinition>(campaign.Def());
     simulation::ShopItem cards;
     cards.Id = "cards";
@@ -680,7 +651,7 @@ Ref<Button> QuitButton(LevelScript& level) {
 
 TEST_F(CampaignScreenTest, QuittingACampaignLevelAsksThroughTheExitDialogThenSavesAndLeaves) {
   platform::engine::SceneManager::RegisterScene(SceneLoader::kGameScene, BuildCampaignLevelScene);
-  CampaignUI& screen = OpenScreen();
+  CampaignUI& screen = OpenShortCampaignScreen();
   AnswerHints(screen);
   StepFrames(2);
   ASSERT_TRUE(screen.roundSummary);
@@ -726,7 +697,7 @@ namespace frontend {
 namespace {
 
 TEST_F(CampaignScreenTest, AnOpenPanelsPointerRunsDownFromItsFrameToItsTileAndGoesWithTheFrame) {
-  CampaignUI& screen = OpenScreen();
+  CampaignUI& screen = OpenShortCampaignScreen();
   AnswerHints(screen);
   StepFrames(2);
   ASSERT_TRUE(screen.roundSummary);
@@ -765,7 +736,7 @@ TEST_F(CampaignScreenTest, AnOpenPanelsPointerRunsDownFromItsFrameToItsTileAndGo
 // ---- The participants' cards ----
 
 TEST_F(CampaignScreenTest, TheCardsShowEachParticipantWithTheRowsOfTheItemsItOwnsRevealed) {
-  CampaignUI& screen = OpenScreen([](simulation::Campaign& campaign) {
+  CampaignUI& screen = OpenShortCampaignScreen([](simulation::Campaign& campaign) {
     campaign.Player().OwnedItems = {campaign.Def().ShopItems.at(0).Id};
     campaign.Participants.at(2)->IsOut = true;
   });
@@ -798,8 +769,8 @@ TEST_F(CampaignScreenTest, TheCardsShowEachParticipantWithTheRowsOfTheItemsItOwn
 }
 
 TEST_F(CampaignScreenTest, ACardsMoneyCountsTowardsItsNewValueInOneAndAHalfSeconds) {
-  CampaignUI& screen =
-      OpenScreen([](simulation::Campaign& campaign) { campaign.Player().SetMoney(1000); });
+  CampaignUI& screen = OpenShortCampaignScreen(
+      [](simulation::Campaign& campaign) { campaign.Player().SetMoney(1000); });
   const Ref<ParticipantPanel> card = screen.participantPanels.at(0);
   StepFrames(1);
   EXPECT_FLOAT_EQ(card->displayedMoney, 1000.0f);
@@ -820,7 +791,7 @@ class ParticipantCardRevealTest : public CampaignScreenTest {
  protected:
   // The screen with its hints answered, and the player having just bought the first item.
   CampaignUI& Bought() {
-    CampaignUI& screen = OpenScreen();
+    CampaignUI& screen = OpenShortCampaignScreen();
     AnswerHints(screen);
     screen.ShowPanel(Kind::None);
     StepFrames(2);

@@ -10,18 +10,14 @@
 
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
-#include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/panel_entry.h"
 #include "frontend/campaign/prefab_panel.h"
 #include "frontend/ui/popups/hint_queue.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "platform/engine/core/game_object.h"
-#include "platform/engine/core/scene_manager.h"
 #include "platform/engine/ui/pointer_event_data.h"
-#include "simulation/campaign/campaign_definition_json.h"
-#include "testing/engine_fixture/canvas_fixture.h"
-#include "testing/level_fixture/level_fixture.h"
+#include "testing/campaign_fixture/short_campaign_fixture.h"
 
 namespace frontend {
 namespace {
@@ -61,23 +57,11 @@ TEST(TutorialPointerMotionTest, ThePointerGrowsInHalfASecondBobsAndSweepsInItsCy
   }
 }
 
-class CampaignWalkthroughTest : public LevelFixture {
+class CampaignWalkthroughTest : public ShortCampaignFixture {
  protected:
   void SetUp() override {
-    LevelFixture::SetUp();
-    CopyData("levels/small.json");
-    platform::engine::SceneManager::RegisterScene(SceneLoader::kCampaignScene, BuildCampaignScene);
-    platform::engine::Object::DontDestroyOnLoad(Ref<platform::engine::Object>(
-        platform::engine::CanvasFixture::MakeEventSystem()->gameObject()));
-    GameSession::StartNewGame(
-        std::make_shared<const simulation::CampaignDefinition>(
-            simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json"))),
-        7, std::string());
-    SceneLoader::LaunchDefaultCampaign();
-    StepUntilScene(SceneLoader::kCampaignScene);
-    StepFrames(2);
-    screen = CampaignUI::Instance();
-    ASSERT_NE(screen, nullptr);
+    ShortCampaignFixture::SetUp();
+    screen = &OpenShortCampaignScreen();
     screen->hintQueue->Items.clear();
     screen->hintQueue->HideCurrent();
   }

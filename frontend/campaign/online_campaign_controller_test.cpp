@@ -20,7 +20,6 @@
 #include "frontend/app/online_service_protocol.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_intro_controller.h"
-#include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/card_game.h"
@@ -43,11 +42,8 @@
 #include "frontend/ui/popups/hint_queue.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/resources.h"
-#include "platform/engine/core/scene_manager.h"
-#include "simulation/campaign/campaign_definition_json.h"
 #include "simulation/model/binary_record_io.h"
-#include "testing/engine_fixture/canvas_fixture.h"
-#include "testing/level_fixture/level_fixture.h"
+#include "testing/campaign_fixture/short_campaign_fixture.h"
 #include "testing/log_capture/log_capture.h"
 #include "testing/online_service_server/online_campaign_script.h"
 #include "testing/online_service_server/online_service_server.h"
@@ -84,18 +80,14 @@ nlohmann::json LevelMember(int32_t user, int32_t slot, int32_t round, int32_t ma
           {J::kMarkB, marks}, {J::kMarkC, marks},       {J::kFinished, finished}};
 }
 
-class OnlineCampaignControllerTest : public LevelFixture {
+class OnlineCampaignControllerTest : public ShortCampaignFixture {
  protected:
   void SetUp() override {
-    LevelFixture::SetUp();
+    ShortCampaignFixture::SetUp();
     CampaignIntroController::ResetWalkthroughDone();
-    CopyData("levels/small.json");
     CopyData("localization/en.asset.json");
     Localization::SetLanguage(
         platform::engine::Resources::Load<LocalizationLanguage>("localization/en"));
-    platform::engine::SceneManager::RegisterScene(SceneLoader::kCampaignScene, BuildCampaignScene);
-    Object::DontDestroyOnLoad(
-        Ref<Object>(platform::engine::CanvasFixture::MakeEventSystem()->gameObject()));
     WaitTimerUpdater::Install();
     HttpClient::SetPlainHttpAllowed(true);
     const Ref<OnlineService> service = OnlineService::Instance();
@@ -109,7 +101,7 @@ class OnlineCampaignControllerTest : public LevelFixture {
   }
   void TearDown() override {
     WaitTimer::SetDefaultScheduler(nullptr);
-    LevelFixture::TearDown();
+    ShortCampaignFixture::TearDown();
   }
 
   // The states as the manager would have fetched them, and the service's copy of them.
@@ -133,29 +125,17 @@ class OnlineCampaignControllerTest : public LevelFixture {
   // manager's own polls are stopped so that only the test ticks.
   CampaignUI& OpenScreen(const std::function<void(simulation::Campaign&)>& prepare = nullptr,
                          bool afterLevel = false) {
-    GameSession::StartNewGame(
-        std::make_shared<const simulation::CampaignDefinition>(
-            simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json"))),
-        7, std::string());
-    simulation::Campaign& campaign = *GameSession::Campaign();
-    campaign.Player().SetMoney(1000);
-    if (prepare) prepare(campaign);
-    SceneLoader::LaunchDefaultCampaign();
-    SceneLoader::State().IsCampaignMode = false;
-    SceneLoader::State().IsCampaignGame = true;
-    StepUntilScene(SceneLoader::kCampaignScene);
-    if (afterLevel) SceneLoader::State().CampaignLevelEnded = true;
-    StepFrames(2);
+    CampaignUI& screen = OpenShortCampaignScreen(
+        [&](simulation::Campaign& campaign) {
+          campaign.Player().SetMoney(1000);
+          if (prepare) prepare(campaign);
+        },
+        {.Online = true, .AfterLevel = afterLevel});
     manager->StopCampaignPolling();
     manager->StopLevelStatePolling();
-    CampaignUI* screen = CampaignUI::Instance();
-    if (screen == nullptr || screen->OnlineController() == nullptr) {
-      throw std::logic_error("no online campaign screen");
-    }
-    return *screen;
+    if (screen.OnlineController() == nullptr) throw std::logic_error("no online campaign screen");
+    return screen;
   }
-
-  simulation::Campaign& Campaign() { return *GameSession::Campaign(); }
 
   std::vector<std::string> QueuedTexts(const CampaignUI& screen) const {
     std::vector<std::string> texts;
@@ -1163,10 +1143,7 @@ TEST_F(OnlineCampaignControllerTest, AMarkerIsClosedForAMemberWhoLeftAndFinished
             Member(kThird, 2, 0, "Bo")}}},
          {{J::kMembers,
            {LevelMember(kPlayer, 0, 1), LevelMember(kRival, 1, 1), LevelMember(-1, 2, 1)}}});
-    GameSession::StartNewGame(
-        std::make_shared<const simulation::CampaignDefinition>(
-            simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json"))),
-        7, std::string());
+    StartGame();
     Campaign().Participants.at(1)->Share = c.annShare;
     // The computer member's marker at level 1, nobody done.
     const Ref<ParticipantMarker> marker = makeMarker(-1, c.annExit ? 1 : 2);

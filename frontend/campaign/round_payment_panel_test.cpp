@@ -11,15 +11,10 @@
 
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
-#include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "platform/engine/core/game_object.h"
-#include "platform/engine/core/object.h"
-#include "platform/engine/core/scene_manager.h"
 #include "platform/engine/ui/button.h"
-#include "simulation/campaign/campaign_definition_json.h"
-#include "testing/engine_fixture/canvas_fixture.h"
-#include "testing/level_fixture/level_fixture.h"
+#include "testing/campaign_fixture/short_campaign_fixture.h"
 
 namespace frontend {
 namespace {
@@ -28,24 +23,12 @@ using Payment = RoundPaymentPanel;
 using platform::engine::GameObject;
 using platform::engine::Ref;
 
-class RoundPaymentPanelTest : public LevelFixture {
+class RoundPaymentPanelTest : public ShortCampaignFixture {
  protected:
   void SetUp() override {
-    LevelFixture::SetUp();
-    CopyData("levels/small.json");
-    platform::engine::SceneManager::RegisterScene(SceneLoader::kCampaignScene, BuildCampaignScene);
-    platform::engine::Object::DontDestroyOnLoad(Ref<platform::engine::Object>(
-        platform::engine::CanvasFixture::MakeEventSystem()->gameObject()));
-    GameSession::StartNewGame(
-        std::make_shared<const simulation::CampaignDefinition>(
-            simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json"))),
-        7, std::string());
-    SceneLoader::LaunchDefaultCampaign();
-    StepUntilScene(SceneLoader::kCampaignScene);
-    StepFrames(2);
+    ShortCampaignFixture::SetUp();
+    OpenShortCampaignScreen();
   }
-
-  simulation::Campaign& Campaign() { return *GameSession::Campaign(); }
 
   // Money and loans of the player, the loan unit's amount.
   void Hold(int32_t money, int32_t units, int32_t unitAmount) {

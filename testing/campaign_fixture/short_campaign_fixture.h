@@ -4,7 +4,9 @@
 // reaches it from the menu.
 //
 //   class ShopTest : public ShortCampaignFixture {};
-//   TEST_F(ShopTest, ...) { StartGame(); OpenScreen(); ... }
+//   TEST_F(ShopTest, ...) { CampaignUI& screen = OpenShortCampaignScreen(); ... }
+//
+// StartGame and OpenScreen are its two halves, for a test that does something in between.
 
 #include <functional>
 #include <memory>
@@ -22,6 +24,12 @@
 #include "testing/level_fixture/level_fixture.h"
 
 namespace frontend {
+
+// How a test reaches the campaign screen.
+struct ScreenLaunch {
+  bool Online = false;      // as an online campaign game's screen (its controller online)
+  bool AfterLevel = false;  // back from a level of the round, with the round's news
+};
 
 class ShortCampaignFixture : public LevelFixture {
  protected:
@@ -45,13 +53,27 @@ class ShortCampaignFixture : public LevelFixture {
     if (prepare) prepare(*GameSession::Campaign());
   }
 
-  CampaignUI& OpenScreen() {
+  // The running game's campaign screen, opened as from the menu, its first two frames run.
+  CampaignUI& OpenScreen(ScreenLaunch launch = {}) {
     SceneLoader::LaunchDefaultCampaign();
+    if (launch.Online) {
+      SceneLoader::State().IsCampaignMode = false;
+      SceneLoader::State().IsCampaignGame = true;
+    }
     StepUntilScene(SceneLoader::kCampaignScene);
+    if (launch.AfterLevel) SceneLoader::State().CampaignLevelEnded = true;
     StepFrames(2);
     CampaignUI* screen = CampaignUI::Instance();
     if (screen == nullptr) throw std::logic_error("no campaign screen");
     return *screen;
+  }
+
+  // A new game of the short campaign on its screen; `prepare` changes the campaign first.
+  CampaignUI& OpenShortCampaignScreen(
+      const std::function<void(simulation::Campaign&)>& prepare = nullptr,
+      ScreenLaunch launch = {}) {
+    StartGame(prepare);
+    return OpenScreen(launch);
   }
 
   // The screen's panel of that kind as its class.
