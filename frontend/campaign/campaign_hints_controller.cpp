@@ -62,16 +62,8 @@ void CampaignHintsController::OnCampaignEnded() {
   if (campaign && campaign->IsOver() && extraObject) extraObject->SetActive(true);
 }
 
-bool CampaignHintsController::Hint(Kind kind, const std::string& text, HintCallbacks callbacks) {
-  if (screen_ == nullptr) return false;
-  CampaignPanel* panel = screen_->Panel(kind);
-  // The screen shows the panels it has; a hint at one it lacks is not shown.
-  if (panel == nullptr) return false;
-  return screen_->ShowHint(*panel, text, std::move(callbacks));
-}
-
 bool CampaignHintsController::HintKey(Kind kind, const char* key, HintCallbacks callbacks) {
-  return Hint(kind, CampaignText(key), std::move(callbacks));
+  return screen_ != nullptr && screen_->ShowHint(kind, CampaignText(key), std::move(callbacks));
 }
 
 HintCallbacks CampaignHintsController::OpenAfter(Kind kind, bool onCompleted) {
@@ -146,7 +138,7 @@ void CampaignHintsController::ShowRoundHints() {
     } else {
       if (bank != nullptr) bank->SetUnlocked(true);
       if (records != nullptr) records->gameObject()->SetActive(true);
-      if (bank != nullptr) Hint(Kind::Bank, bank->GetTitle(), OpenAfter(Kind::Bank));
+      if (bank != nullptr) screen_->ShowHint(*bank, bank->GetTitle(), OpenAfter(Kind::Bank));
     }
   }
   // 3. After a level (the flag is consumed: a second call in the same visit queues none).
@@ -220,7 +212,8 @@ void CampaignHintsController::QueueNewPanelHints() {
       callbacks.OnHidden = [panel] { panel->ShowIcon(); };
     }
     callbacks.WaitForOthers = true;
-    if (!Hint(kind, key.empty() ? panel->GetTitle() : CampaignText(key), std::move(callbacks))) {
+    const std::string text = key.empty() ? panel->GetTitle() : CampaignText(key);
+    if (!screen_->ShowHint(*panel, text, std::move(callbacks))) {
       panel->ShowIcon();
     }
   }

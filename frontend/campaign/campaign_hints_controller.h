@@ -87,7 +87,6 @@ class CampaignHintsController final : public platform::engine::MonoBehaviour {
   void OnDestroy() override;
 
  private:
-  bool Hint(CampaignPanel::Kind kind, const std::string& text, HintCallbacks callbacks = {});
   bool HintKey(CampaignPanel::Kind kind, const char* key, HintCallbacks callbacks = {});
   // The hint's continuation: the panel it pointed at opens.
   HintCallbacks OpenAfter(CampaignPanel::Kind kind, bool onCompleted = false);

@@ -86,15 +86,8 @@ bool CampaignIntroController::FadeCondition() const {
 
 bool CampaignIntroController::BoxCondition() const { return !introBox || !introBox->activeSelf(); }
 
-bool CampaignIntroController::Hint(Kind kind, const std::string& text, HintCallbacks callbacks) {
-  if (screen_ == nullptr) return false;
-  CampaignPanel* panel = screen_->Panel(kind);
-  if (panel == nullptr) return false;
-  return screen_->ShowHint(*panel, text, std::move(callbacks));
-}
-
 bool CampaignIntroController::HintKey(Kind kind, const char* key, HintCallbacks callbacks) {
-  return Hint(kind, CampaignText(key), std::move(callbacks));
+  return screen_ != nullptr && screen_->ShowHint(kind, CampaignText(key), std::move(callbacks));
 }
 
 void CampaignIntroController::SetPanelIcons(bool shown) {
@@ -221,7 +214,7 @@ platform::engine::IEnumerator CampaignIntroController::WalkNewPanelsRoutine() {
     panel->HideIcon();
     HintCallbacks callbacks;
     callbacks.OnShown = [panel] { panel->ShowIcon(); };
-    if (!Hint(kind, text, std::move(callbacks))) panel->ShowIcon();
+    if (!screen_->ShowHint(*panel, text, std::move(callbacks))) panel->ShowIcon();
   }
   screen_->panelsEnabled = true;
 }

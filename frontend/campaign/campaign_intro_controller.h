@@ -109,7 +109,6 @@ class CampaignIntroController final : public platform::engine::MonoBehaviour {
   void OnDestroy() override;
 
  private:
-  bool Hint(CampaignPanel::Kind kind, const std::string& text, HintCallbacks callbacks = {});
   bool HintKey(CampaignPanel::Kind kind, const char* key, HintCallbacks callbacks = {});
   void ShowIntroBox(const char* key);
   void OnIntroBoxClosed();

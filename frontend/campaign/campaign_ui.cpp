@@ -342,10 +342,14 @@ void CampaignUI::RefreshRowList(const simulation::Participant& participant) {
 }
 
 bool CampaignUI::ShowHint(int32_t panelId, const std::string& text, std::function<void()> action) {
-  CampaignPanel* panel = Panel(static_cast<Kind>(panelId));
-  if (panel == nullptr) return false;
   HintCallbacks callbacks;
   callbacks.ButtonAction = std::move(action);
+  return ShowHint(static_cast<Kind>(panelId), text, std::move(callbacks));
+}
+
+bool CampaignUI::ShowHint(Kind kind, const std::string& text, HintCallbacks callbacks) {
+  CampaignPanel* panel = Panel(kind);
+  if (panel == nullptr) return false;
   return ShowHint(*panel, text, std::move(callbacks));
 }
 

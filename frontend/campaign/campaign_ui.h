@@ -230,6 +230,9 @@ class CampaignUI final : public platform::engine::MonoBehaviour, public Campaign
   // Queues a pointer hint at the panel; false when the queue already holds one of that text (it
   // is dropped and its callbacks never run).
   bool ShowHint(CampaignPanel& panel, const std::string& text, HintCallbacks callbacks);
+  // The same at the screen's panel of that kind; a hint at a panel the screen lacks is not shown
+  // (false).
+  bool ShowHint(Kind kind, const std::string& text, HintCallbacks callbacks = {});
   // The hints of the online members' records of the round; the number queued.
   int32_t QueueRecordHints(int32_t round, const std::function<void()>& done);
   void ApplyPendingChanges() override;
