@@ -112,7 +112,8 @@ platform::engine::IEnumerator CampaignHintsController::FirstRoundRoutine() {
 
 void CampaignHintsController::ShowRoundHints() {
   const auto campaign = CampaignUI::GetCampaign();
-  if (!campaign || screen_ == nullptr) return;
+  // (A malformed save can hold a campaign without participants: it has no player to guide.)
+  if (!campaign || campaign->Participants.empty() || screen_ == nullptr) return;
   const simulation::Participant& player = campaign->Player();
   const bool managed = SceneLoader::IsCampaignGame();
   const bool linked = player.HasLevel();

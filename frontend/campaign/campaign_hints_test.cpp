@@ -85,6 +85,19 @@ TEST_F(CampaignHintsTest, TheReturnedFromLevelFlagIsConsumedByTheFirstRoundNews)
   EXPECT_FALSE(Queued(screen, Hints::kRoundSixKey));
 }
 
+TEST_F(CampaignHintsTest, ACampaignWithoutParticipantsGetsNoRoundHintsAndNoError) {
+  // (Only a malformed save holds one: there is no player to guide.)
+  CampaignUI& screen = OpenAfterLevel(Hints::kRoundSix);
+  screen.hintQueue->Items.clear();
+  screen.hintQueue->HideCurrent();
+  auto participants = std::move(Campaign().Participants);
+  Campaign().Participants.clear();
+  SceneLoader::State().CampaignLevelEnded = true;
+  EXPECT_NO_THROW(Controller(screen).ShowRoundHints());
+  EXPECT_TRUE(QueuedTexts(screen).empty());
+  Campaign().Participants = std::move(participants);
+}
+
 TEST_F(CampaignHintsTest, TheMidStageHintNeedsFourStagesAndNoMajority) {
   struct Case {
     int32_t stages;
