@@ -2,6 +2,7 @@
 // animation, the per-frame turns and tooltip, clicks and the claim dialog.
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/participant_info.h"
@@ -244,27 +245,34 @@ void StageAuctionScreen::Update() {
 
 void StageAuctionScreen::MarkerScreenPoints(std::vector<Vector2>& out) const {
   out.clear();
+  // A destroyed marker is nowhere: its point's distance compares false, so it is never nearest.
+  constexpr float kNowhere = std::numeric_limits<float>::quiet_NaN();
   for (const auto& marker : markerList) {
-    const Vector3 p = marker ? marker->transform()->position() : Vector3();
+    const Vector3 p = marker ? marker->transform()->position() : Vector3(kNowhere, kNowhere, 0.0f);
     out.push_back({p.x, p.y});
   }
 }
 
-void StageAuctionScreen::PointAt(Vector2 screenPosition) {
+CampaignLevel* StageAuctionScreen::EntryNear(Vector2 screenPosition) {
   MarkerScreenPoints(pointScratch_);
   const stage_map::Nearest nearest = stage_map::NearestMarker(pointScratch_, screenPosition);
   if (tooltipLabel) {
     tooltipLabel->transform()->SetPosition(Vector3(screenPosition.x, screenPosition.y, 0.0f) +
                                            tooltipOffset);
   }
-  if (nearest.Index >= 0 && stage_map::ShowsEntryInfo(nearest.SquaredDistance, uiScale, zoom)) {
-    const auto& marker = markerList[static_cast<std::size_t>(nearest.Index)];
-    if (marker && marker->Entry() != nullptr) {
-      ShowEntryInfo(*marker->Entry());
-      return;
-    }
+  if (nearest.Index < 0 || !stage_map::ShowsEntryInfo(nearest.SquaredDistance, uiScale, zoom)) {
+    return nullptr;
   }
-  if (tooltipLabel) tooltipLabel->SetText(std::string());
+  const auto& marker = markerList[static_cast<std::size_t>(nearest.Index)];
+  return marker ? marker->Entry() : nullptr;
+}
+
+void StageAuctionScreen::PointAt(Vector2 screenPosition) {
+  if (CampaignLevel* level = EntryNear(screenPosition)) {
+    ShowEntryInfo(*level);
+  } else if (tooltipLabel) {
+    tooltipLabel->SetText(std::string());
+  }
 }
 
 void StageAuctionScreen::ShowEntryInfo(const CampaignLevel& level) {
@@ -313,18 +321,11 @@ void StageAuctionScreen::ClickAt(Vector2 screenPosition) {
       continueButton) {
     continueButton->onClick.Invoke();
   }
-  MarkerScreenPoints(pointScratch_);
-  const stage_map::Nearest nearest = stage_map::NearestMarker(pointScratch_, screenPosition);
-  if (tooltipLabel) {
-    tooltipLabel->transform()->SetPosition(Vector3(screenPosition.x, screenPosition.y, 0.0f) +
-                                           tooltipOffset);
-  }
-  if (nearest.Index < 0 || !stage_map::ShowsEntryInfo(nearest.SquaredDistance, uiScale, zoom)) {
+  CampaignLevel* level = EntryNear(screenPosition);
+  if (level == nullptr) {
     ClearEntryInfo();
     return;
   }
-  CampaignLevel* level = markerList[static_cast<std::size_t>(nearest.Index)]->Entry();
-  if (level == nullptr) return;
   ShowEntryInfo(*level);
   if (!focusRunning && runningFocusCount == 0 && EntryClicked.HasSubscribers()) {
     EntryClicked.Raise(level);

@@ -277,6 +277,9 @@ class StageAuctionScreen final : public platform::engine::MonoBehaviour,
   int32_t ParticipantIndex(const simulation::Participant& participant) const;
   // Markers by their place on the screen, for the pointer.
   void MarkerScreenPoints(std::vector<platform::engine::Vector2>& out) const;
+  // The slot of the live marker in reach of that screen position (none: null); the tooltip
+  // moves there.
+  simulation::CampaignLevel* EntryNear(platform::engine::Vector2 screenPosition);
   platform::engine::IEnumerator IntroSequence();
   platform::engine::IEnumerator FocusAnimation(platform::engine::Vector3 target,
                                                platform::engine::Vector3 scale);

@@ -109,6 +109,17 @@ class StageAuctionScreenTest : public ShortCampaignFixture {
   static bool Shown(const Ref<platform::engine::Button>& b) {
     return b && b->gameObject()->activeSelf();
   }
+  // Round 2's auction, everyone rich, started from its continue button.
+  StageAuctionScreen& OpenStarted() {
+    StartGame([](simulation::Campaign& c) {
+      c.Round = 2;
+      for (const auto& p : c.Participants) p->SetMoney(50000);
+    });
+    GameSession::SetOptionC(true);
+    StageAuctionScreen& s = Open();
+    s.OnContinue();
+    return s;
+  }
   // Closes the introduction pop-up each time it shows, until the introduction is over.
   void RunIntroduction(StageAuctionScreen& s) {
     for (int32_t i = 0; i < 40 && !s.introDone; ++i) {
@@ -208,13 +219,7 @@ TEST_F(StageAuctionScreenTest, RoundTwoShowsHelpFirstAndStartsOnThePagedContinue
 TEST_F(StageAuctionScreenTest, ThePlayerClaimsThroughTheDialogAndEveryoneEndsWithASlot) {
   UseTestLanguage({{StageAuctionScreen::kClaimableKey, "claimable"},
                    {StageAuctionScreen::kTooExpensiveKey, "too dear"}});
-  StartGame([](simulation::Campaign& c) {
-    c.Round = 2;
-    for (const auto& p : c.Participants) p->SetMoney(50000);
-  });
-  GameSession::SetOptionC(true);
-  StageAuctionScreen& s = Open();
-  s.OnContinue();
+  StageAuctionScreen& s = OpenStarted();
   ASSERT_TRUE(s.Auction()->HasStarted());
   UntilPlayersTurn(s);
   ASSERT_FALSE(s.Auction()->IsFinished);
@@ -262,6 +267,25 @@ TEST_F(StageAuctionScreenTest, ThePlayerClaimsThroughTheDialogAndEveryoneEndsWit
   StepFrames(2);
   EXPECT_EQ(StageAuctionScreen::ConfirmedLinkId(Campaign()), held);
   EXPECT_FALSE(CampaignUI::Instance()->modalOpen);
+}
+
+TEST_F(StageAuctionScreenTest, APointerWhereOnlyDestroyedMarkersStoodFindsNoSlot) {
+  StageAuctionScreen& s = OpenStarted();
+  UntilPlayersTurn(s);
+  ASSERT_FALSE(s.Auction()->IsFinished);
+  ASSERT_FALSE(s.markerList.empty());
+  for (const auto& marker : s.markerList) {
+    platform::engine::Object::Destroy(Ref<platform::engine::Object>(marker->gameObject()));
+  }
+  StepFrames(1);
+  // The map over the screen's origin, where a destroyed marker's point used to be.
+  s.mapRect->SetPosition(platform::engine::Vector3());
+  s.pointerOverMap = true;
+  s.PointAt({0.0f, 0.0f});
+  EXPECT_EQ(s.tooltipLabel->text(), "");
+  s.ClickAt({0.0f, 0.0f});
+  EXPECT_EQ(s.tooltipLabel->text(), "");
+  EXPECT_FALSE(s.claimDialog->gameObject()->activeSelf());
 }
 
 TEST_F(StageAuctionScreenTest, OnlyTheOutbidAndABidAbove9999SetTheirFlags) {
