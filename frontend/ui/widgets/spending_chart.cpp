@@ -105,7 +105,30 @@ void SpendingChart::BuildEntries(const simulation::LevelStatistics* statistics, 
   }
 }
 
+void SpendingChart::Clear() {
+  for (const Ref<Image>& slice : slices) {
+    if (slice)
+      platform::engine::Object::Destroy(Ref<platform::engine::Object>(slice->gameObject()));
+  }
+  for (const Ref<Text>& label : valueLabels_) {
+    if (label)
+      platform::engine::Object::Destroy(Ref<platform::engine::Object>(label->gameObject()));
+  }
+  for (const Ref<TMP_Text>& label : nameLabels_) {
+    if (label)
+      platform::engine::Object::Destroy(Ref<platform::engine::Object>(label->gameObject()));
+  }
+  slices.clear();
+  valueLabels_.clear();
+  nameLabels_.clear();
+  entries.clear();
+  sliceCount = 0;
+  totalUnits = 0.0f;
+}
+
 void SpendingChart::Show(const simulation::LevelStatistics* statistics, float total) {
+  // A chart shown again starts from an empty ring.
+  Clear();
   if (total == 0.0f) {
     if (emptyText) {
       emptyText->SetText(Localization::Get(spending::kEmptyKey));

@@ -130,6 +130,8 @@ class SpendingChart final : public platform::engine::MonoBehaviour {
   void BuildEntries(const simulation::LevelStatistics* statistics, float total);
   // The amount and name labels of the data slice at the even index.
   void PlaceLabels(int32_t sliceIndex);
+  // Removes the slices and labels of the last Show.
+  void Clear();
 
   // The labels made so far, by slice (the amount, then the name).
   const std::vector<platform::engine::Ref<platform::engine::Text>>& ValueLabels() const {

@@ -132,6 +132,34 @@ TEST_F(SpendingChartTest, SlicesFollowEachOtherClockwiseWithTheirLabelsAtTheirMi
             distance(chart->ValueLabels()[0]->transform()->position()));
 }
 
+TEST_F(SpendingChartTest, ShownAgainTheChartHoldsOnlyTheNewSpendingsSlicesAndLabels) {
+  Ref<SpendingChart> chart = Chart();
+  simulation::LevelStatistics two;
+  two.WalkerSpending = FixedQ32::FromInt(250);
+  two.UnlockSpending = FixedQ32::FromInt(250);
+  chart->Show(&two, 500.0f);
+  ASSERT_EQ(chart->slices.size(), 4u);
+  const Ref<platform::engine::Image> oldSlice = chart->slices[0];
+  const Ref<platform::engine::Text> oldValue = chart->ValueLabels()[0];
+
+  simulation::LevelStatistics one;
+  one.UnlockSpending = FixedQ32::FromInt(500);
+  chart->Show(&one, 500.0f);
+  ASSERT_EQ(chart->slices.size(), 2u);
+  EXPECT_EQ(chart->ValueLabels().size(), 1u);
+  EXPECT_EQ(chart->NameLabels().size(), 1u);
+  EXPECT_FLOAT_EQ(chart->totalUnits, 102.0f);
+  EXPECT_EQ(chart->ValueLabels()[0]->text(), PlatformHelpers::PickByRegion() + "500");
+  StepFrames(1);
+  EXPECT_FALSE(oldSlice);
+  EXPECT_FALSE(oldValue);
+
+  // Nothing spent after that: only the empty text is left.
+  chart->Show(&one, 0.0f);
+  EXPECT_TRUE(chart->slices.empty());
+  EXPECT_TRUE(chart->ValueLabels().empty());
+}
+
 TEST_F(SpendingChartTest, ASliceOfMoreThanHalfTheRingHasItsLabelsAtItsOwnMiddle) {
   Ref<SpendingChart> chart = Chart();
   simulation::LevelStatistics statistics;
