@@ -63,19 +63,19 @@ void CampaignArtifactPanel::PlayOnce(
 }
 
 void CampaignArtifactPanel::Open() {
-  RefreshHeader();
-  if (!offers) {
-    campaign = GameSession::Campaign();
-    CampaignUI* screen = CampaignUI::Instance();
-    if (screen != nullptr && screen->ArtifactOffersRequested.HasSubscribers()) {
-      const platform::engine::Ref<CampaignArtifactPanel> self(this);
-      screen->ArtifactOffersRequested.Raise(
-          OfferListRequestArgs{[self](std::vector<ArtifactOffer> list) {
-            if (self) self->SetOffers(std::move(list));
-          }});
-    }
-    RefreshAll();
+  // The offers and the campaign are read at each opening: the round's deals (and which of them
+  // were taken) are the saved game's, and can have changed since the last.
+  campaign = GameSession::Campaign();
+  offers.reset();
+  CampaignUI* screen = CampaignUI::Instance();
+  if (screen != nullptr && screen->ArtifactOffersRequested.HasSubscribers()) {
+    const platform::engine::Ref<CampaignArtifactPanel> self(this);
+    screen->ArtifactOffersRequested.Raise(
+        OfferListRequestArgs{[self](std::vector<ArtifactOffer> list) {
+          if (self) self->SetOffers(std::move(list));
+        }});
   }
+  RefreshAll();
   if (stageText) {
     stageText->SetText(CampaignText(kStageKey, {kStageValue, std::to_string(StageTarget() + 1)}));
   }

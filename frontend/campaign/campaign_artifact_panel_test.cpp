@@ -149,6 +149,29 @@ TEST_F(CampaignArtifactPanelTest,
   EXPECT_TRUE(panel.claimButton->activeSelf());
 }
 
+TEST_F(CampaignArtifactPanelTest, EachOpeningShowsTheSavedGamesOffersAsTheyAreThen) {
+  using D = simulation::ArtifactDeal;
+  Player().SetMoney(1000);
+  Panel& panel = OpenWindow({Deal("lamp", 300, D::TraderSells)});
+  panel.OnOfferClicked(0);
+  ASSERT_TRUE(Campaign().ArtifactDeals[0].Taken);
+  panel.Close();
+  // The same deals again: the one taken stays taken.
+  Panel& again = OpenWindow(Campaign().ArtifactDeals);
+  ASSERT_TRUE(again.offers);
+  ASSERT_EQ(again.offers->size(), 1u);
+  EXPECT_TRUE((*again.offers)[0].Taken);
+  EXPECT_FALSE(again.offerSlots[0].Root->activeSelf());
+  again.Close();
+  // New deals (a later round's): they are what the window offers.
+  Panel& later = OpenWindow({Deal("compass", 100, D::TraderSells)});
+  ASSERT_TRUE(later.offers);
+  ASSERT_EQ(later.offers->size(), 1u);
+  EXPECT_EQ((*later.offers)[0].Key, "compass");
+  EXPECT_FALSE((*later.offers)[0].Taken);
+  EXPECT_TRUE(later.offerSlots[0].Root->activeSelf());
+}
+
 // An offer the controller did not trade stays on offer: a sale of an artifact not held, and a
 // buy the controller refuses (its deal is no longer open in the saved game).
 TEST_F(CampaignArtifactPanelTest, AnOfferThatWasNotTradedStaysOnOffer) {
