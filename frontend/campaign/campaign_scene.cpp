@@ -21,6 +21,7 @@
 #include "frontend/campaign/card_game_tile.h"
 #include "frontend/campaign/fade_panel.h"
 #include "frontend/campaign/gallery_scene.h"
+#include "frontend/campaign/level_bubble.h"
 #include "frontend/campaign/panel_entry.h"
 #include "frontend/campaign/panel_view.h"
 #include "frontend/campaign/participant_panel.h"
@@ -32,7 +33,9 @@
 #include "frontend/campaign/round_summary_card.h"
 #include "frontend/campaign/round_transition_panel.h"
 #include "frontend/campaign/shop_scene_parts.h"
+#include "frontend/level/hud_components.h"
 #include "frontend/ui/popups/confirm_dialog.h"
+#include "frontend/ui/popups/finger_pointer.h"
 #include "frontend/ui/popups/hint_queue.h"
 #include "frontend/ui/popups/hint_style.h"
 #include "frontend/ui/popups/popup_parts.h"
@@ -81,6 +84,8 @@ constexpr Color kHighlightColour{1.0f, 0.85f, 0.4f, 0.35f};
 constexpr Color kCurrentColour{1.0f, 0.8f, 0.3f, 1.0f};
 constexpr Color kWalkerColour{0.55f, 0.42f, 0.30f, 1.0f};
 constexpr Color kSideViewColour{0.13f, 0.16f, 0.20f, 0.95f};
+constexpr const char* kLevelCoinPrefab = "Campaign/LevelCoin";
+constexpr const char* kLevelButtonKey = "campaign.level.button";
 constexpr Color kIntroBoxColour{0.10f, 0.12f, 0.16f, 0.97f};
 constexpr const char* kIntroFadeKey = "campaign.intro.fade.continue";
 constexpr const char* kIntroBoxKey = "campaign.intro.box.continue";
@@ -399,7 +404,24 @@ Ref<HintStyleSet> HintStyles() {
     style.PointerPrefab = finger;
     styles->Styles.push_back(style);
   }
+  // The level panel's bubble.
+  HintStyle level;
+  level.Key = PanelView::kStyleKey;
+  level.Colour = platform::engine::Color32{242, 196, 77, 255};
+  level.PointerPrefab = finger;
+  styles->Styles.push_back(level);
   return styles;
+}
+
+// A coin of the level's start: it flies from the player's row to the level panel.
+Ref<GameObject> BuildLevelCoin() {
+  const Ref<GameObject> root = prefab_parts::UiObject("LevelCoin");
+  parts::PlaceCentred(root, {0.0f, 0.0f}, {36.0f, 36.0f});
+  const Ref<Image> image = root->AddComponent<Image>();
+  image->SetColor(Color(0.95f, 0.77f, 0.30f, 1.0f));
+  image->raycastTarget = false;
+  root->AddComponent<FlyToTarget>();
+  return root;
 }
 
 // The walker along the bottom of the screen; tapped, it speaks in its bubble (tapped again, or
@@ -470,6 +492,8 @@ void RegisterCampaignPrefabs() {
   PrefabRegistry::Register(PrefabPanel::kLevelMenuPath, BuildLevelMenu);
   PrefabRegistry::Register(PrefabPanel::kResultPath, BuildResult);
   PrefabRegistry::Register(PrefabPanel::kStageInfoPath, BuildStageInfo);
+  PrefabRegistry::Register(kLevelCoinPrefab, BuildLevelCoin);
+  RegisterLevelBubblePrefab();
   RegisterRoundReportPrefabs();
   RegisterParticipantPanelPrefabs();
   RegisterEndCeremonyPrefab();
@@ -530,8 +554,8 @@ void BuildCampaignScene(platform::engine::Scene&) {
   garland->AddComponent<Image>()->SetColor(Color(0.95f, 0.77f, 0.30f, 1.0f));
   garland->SetActive(false);
   hub->rareDecoration = garland;
-  AddPanel<CampaignFundsPanel>(panels, frames, *screen, "Bank", CampaignPanel::Kind::Bank,
-                               {560.0f, 10.0f});
+  const Ref<CampaignFundsPanel> bank = AddPanel<CampaignFundsPanel>(
+      panels, frames, *screen, "Bank", CampaignPanel::Kind::Bank, {560.0f, 10.0f});
   const Ref<ShopPanel> shop = AddPanel<ShopPanel>(panels, frames, *screen, "Shop",
                                                   CampaignPanel::Kind::Shop, {560.0f, -180.0f});
   WireShopPanel(*shop, Resources::Load<Prefab>(names::kEntryPrefab));
@@ -585,12 +609,42 @@ void BuildCampaignScene(platform::engine::Scene&) {
       Resources::Load<Prefab>(popup_prefabs::kConfirmDialog)->As<ConfirmDialog>(),
       root->transform());
   if (screen->leaveDialog) screen->leaveDialog->gameObject()->SetActive(false);
-  // The side panel at the right edge, closed until something opens it.
+  // The level panel at the top right: its button opens the level's bubble below it, and the
+  // finger travels back to the button when the level starts.
   const Ref<GameObject> side = parts::Child(root, "SideView");
-  parts::PlaceCentred(side, {760.0f, 0.0f}, {360.0f, 640.0f});
+  parts::PlaceCentred(side, {780.0f, 460.0f}, {300.0f, 80.0f});
   side->AddComponent<Image>()->SetColor(kSideViewColour);
-  screen->sideView = side->AddComponent<PanelView>();
-  side->SetActive(false);
+  const Ref<PanelView> level = side->AddComponent<PanelView>();
+  screen->sideView = level;
+  const auto levelButton = parts::MakeButton(side, "Level", {0.0f, 0.0f}, {300.0f, 80.0f});
+  levelButton.label->SetText(CampaignText(kLevelButtonKey));
+  // Anchored at the bottom-left corner, as the pointer is: the pointer's destination.
+  platform::engine::RectTransform& levelRect =
+      *levelButton.button->transform().As<platform::engine::RectTransform>();
+  levelRect.SetAnchorMin({0.0f, 0.0f});
+  levelRect.SetAnchorMax({0.0f, 0.0f});
+  levelRect.SetAnchoredPosition({150.0f, 40.0f});
+  level->LevelButton = levelButton.button->transform().As<platform::engine::RectTransform>();
+  levelButton.button->onClick.AddListener([level] {
+    if (!level) return;
+    if (level->IsOpen()) {
+      level->Close();
+    } else {
+      level->Open();
+    }
+  });
+  level->Pointer = Object::Instantiate(
+      Resources::Load<Prefab>(popup_prefabs::kFingerPointer)->As<FingerPointer>(),
+      side->transform());
+  if (level->Pointer) {
+    if (const auto icon = level->Pointer->Icon) icon->SetAnchoredPosition({60.0f, -160.0f});
+    level->Pointer->gameObject()->SetActive(false);
+  }
+  level->ItemPrefab = Resources::Load<Prefab>(kLevelBubblePrefab);
+  level->ItemParent = side->transform();
+  level->CoinPrefab = Resources::Load<Prefab>(kLevelCoinPrefab);
+  level->FollowUpPanel = bank;
+  level->Styles = HintStyles();
 
   const Ref<HintQueue> queue =
       Object::Instantiate(Resources::Load<Prefab>(popup_prefabs::kHintQueue)->As<HintQueue>());

@@ -163,13 +163,16 @@ TEST_F(CampaignScreenTest, PanelSwitching) {
   EXPECT_EQ(screen.currentPanel, Kind::None);
   screen.openGuards.clear();
 
-  // The side view: pinned, closing does nothing; unpinned, closing takes it and the open panel.
+  // The side view: opening it closes the open panel; pinned, the screen's panels stay as they
+  // are; unpinned, closing takes it.
   ASSERT_TRUE(screen.sideView);
   screen.TogglePanel(Kind::Hub, false);
   screen.sideView->Open();
+  EXPECT_EQ(screen.currentPanel, Kind::None);
+  EXPECT_TRUE(screen.sideView->IsOpen());
   screen.sideView->pinned = true;
-  EXPECT_FALSE(screen.ShowPanel(Kind::None));
-  EXPECT_EQ(screen.currentPanel, Kind::Hub);
+  EXPECT_FALSE(screen.ShowPanel(Kind::Hub));
+  EXPECT_EQ(screen.currentPanel, Kind::None);
   EXPECT_TRUE(screen.sideView->IsOpen());
   EXPECT_TRUE(screen.IsBusy());
   screen.sideView->pinned = false;

@@ -114,8 +114,12 @@ using namespace platform::engine;
 Ref<GameObject> BuildHintPanelPrefab() {
   Ref<GameObject> root = Child(nullptr, "HintPanel");
   PlaceCentred(root, {0, 0}, {700, 320});
-  Ref<HintPanel> panel = root->AddComponent<HintPanel>();
+  BuildHintBubbleParts(root, *root->AddComponent<HintPanel>());
+  return root;
+}
 
+void BuildHintBubbleParts(const Ref<GameObject>& root, HintPanel& built) {
+  const Ref<HintPanel> panel(&built);
   Ref<GameObject> bubble = Child(root, "Bubble");
   PlaceCentred(bubble, {0, 0}, {700, 320});
   Panel(bubble);
@@ -186,7 +190,6 @@ Ref<GameObject> BuildHintPanelPrefab() {
     panel->TailAnchors[i] = anchor->GetComponent<TailAnchor>();
     panel->TailAnchors[i]->halfWidth = 24.0f;
   }
-  return root;
 }
 
 }  // namespace frontend

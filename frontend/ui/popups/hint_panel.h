@@ -90,5 +90,9 @@ class HintPanel : public platform::engine::MonoBehaviour {
 
 // The factory of popup_prefabs::kHintPanel.
 platform::engine::Ref<platform::engine::GameObject> BuildHintPanelPrefab();
+// The bubble's parts under `root` (700 x 320), wired into `panel` (a HintPanel or a bubble
+// derived from it, already on `root`).
+void BuildHintBubbleParts(const platform::engine::Ref<platform::engine::GameObject>& root,
+                          HintPanel& panel);
 
 }  // namespace frontend
