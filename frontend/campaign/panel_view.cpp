@@ -33,13 +33,14 @@ using platform::engine::Ref;
 namespace {
 
 // The running campaign's player row on the screen, or null.
-ParticipantRow* PlayerRowOf(const CampaignUI& screen, const simulation::Campaign& campaign) {
+ParticipantRow* LevelPanelPlayerRow(const CampaignUI& screen,
+                                    const simulation::Campaign& campaign) {
   if (campaign.Participants.empty()) return nullptr;
   const auto found = screen.rows.find(&campaign.Player());
   return found != screen.rows.end() && found->second ? found->second.get() : nullptr;
 }
 
-void SetActiveIfAny(const Ref<GameObject>& go, bool active) {
+void SetLevelPanelPartActive(const Ref<GameObject>& go, bool active) {
   if (go) go->SetActive(active);
 }
 
@@ -88,14 +89,14 @@ void PanelView::Start() {
   }
 
   ItemView->gameObject()->SetActive(false);
-  SetActiveIfAny(ItemView->ExtraObject, false);
+  SetLevelPanelPartActive(ItemView->ExtraObject, false);
 
   const auto campaign = CampaignUI::GetCampaign();
   CampaignUI* screen = CampaignUI::Instance();
   if (!SceneLoader::IsCampaignGame() && campaign && campaign->Round == 1 &&
       GameSession::OptionA()) {
     // The first visit's tutorial: the play control waits for the hints.
-    SetActiveIfAny(PlayObject, false);
+    SetLevelPanelPartActive(PlayObject, false);
     if (RefreshStatus()) StartCoroutine(WaitForHints());
   } else {
     SetPlayable(RefreshStatus());
@@ -161,7 +162,7 @@ void PanelView::SetPlayable(bool playable) {
       }
     }
   }
-  SetActiveIfAny(PlayObject, playable);
+  SetLevelPanelPartActive(PlayObject, playable);
 }
 
 void PanelView::StartConditionWait() {
@@ -184,7 +185,7 @@ IEnumerator PanelView::WaitForConditions() {
     }
   }
   conditionWait_ = {};
-  SetActiveIfAny(PlayObject, true);
+  SetLevelPanelPartActive(PlayObject, true);
 }
 
 IEnumerator PanelView::WaitForHints() {
@@ -196,7 +197,7 @@ IEnumerator PanelView::WaitForHints() {
     if (queue == nullptr || (!queue->IsShown() && !queue->HasItems() && !queue->HasTarget())) break;
     co_yield nullptr;
   }
-  SetActiveIfAny(PlayObject, true);
+  SetLevelPanelPartActive(PlayObject, true);
 }
 
 bool PanelView::CanAffordNext() const {
@@ -218,8 +219,8 @@ void PanelView::Open() {
   ItemView->gameObject()->SetActive(true);
   CanStart = RefreshStatus();
   const bool affordable = CanStart && CanAffordNext();
-  SetActiveIfAny(ItemView->FirstObject, !affordable);
-  SetActiveIfAny(ItemView->LockObject, !affordable && CanStart);
+  SetLevelPanelPartActive(ItemView->FirstObject, !affordable);
+  SetLevelPanelPartActive(ItemView->LockObject, !affordable && CanStart);
   for (std::size_t i = 0; i < 2; ++i) {
     if (ItemView->FurtherButtons[i])
       ItemView->FurtherButtons[i]->gameObject()->SetActive(affordable);
@@ -246,7 +247,7 @@ void PanelView::OnPlayClicked() {
     if (CampaignUI* screen = CampaignUI::Instance()) {
       const auto campaign = CampaignUI::GetCampaign();
       if (campaign) {
-        if (ParticipantRow* row = PlayerRowOf(*screen, *campaign)) row->busy = true;
+        if (ParticipantRow* row = LevelPanelPlayerRow(*screen, *campaign)) row->busy = true;
       }
     }
     if (!GameSession::OptionA() && gameObject()->activeInHierarchy()) StartCoroutine(SpawnCoins());
@@ -296,7 +297,8 @@ IEnumerator PanelView::SpawnCoins() {
   for (int32_t i = 0; i < kCoinCount; ++i) {
     screen = CampaignUI::Instance();
     const auto campaign = CampaignUI::GetCampaign();
-    ParticipantRow* row = screen != nullptr && campaign ? PlayerRowOf(*screen, *campaign) : nullptr;
+    ParticipantRow* row =
+        screen != nullptr && campaign ? LevelPanelPlayerRow(*screen, *campaign) : nullptr;
     if (CoinPrefab && row != nullptr) {
       const Ref<GameObject> coin =
           Object::Instantiate(CoinPrefab->As<GameObject>(), transform()->root());
