@@ -98,17 +98,15 @@ void ParticipantCard::SetChipCount(int32_t count) {
   }
 }
 
-namespace {
-
 // One motion counted on its owner for as long as it lives.
-class ParticipantCardMotionCount {
+class ParticipantCard::MotionCount {
  public:
-  explicit ParticipantCardMotionCount(Ref<ParticipantCardScreen> owner) : owner_(std::move(owner)) {
+  explicit MotionCount(Ref<ParticipantCardScreen> owner) : owner_(std::move(owner)) {
     ++owner_->movingCount;
   }
-  ParticipantCardMotionCount(const ParticipantCardMotionCount&) = delete;
-  ParticipantCardMotionCount& operator=(const ParticipantCardMotionCount&) = delete;
-  ~ParticipantCardMotionCount() {
+  MotionCount(const MotionCount&) = delete;
+  MotionCount& operator=(const MotionCount&) = delete;
+  ~MotionCount() {
     if (!owner_) return;
     owner_->isMoving = false;
     --owner_->movingCount;
@@ -117,8 +115,6 @@ class ParticipantCardMotionCount {
  private:
   Ref<ParticipantCardScreen> owner_;
 };
-
-}  // namespace
 
 platform::engine::Coroutine ParticipantCard::AnimateTo(Ref<ParticipantCard> card,
                                                        Ref<ParticipantCardScreen> owner,
@@ -135,7 +131,7 @@ platform::engine::IEnumerator ParticipantCard::MoveRoutine(Ref<ParticipantCard> 
   if (!owner) co_return;
   // Counted from the start; the count is given back however the motion ends, also when the
   // engine stops it with its card.
-  const ParticipantCardMotionCount counted(owner);
+  const MotionCount counted(owner);
   while (owner && owner->isHeld && card) co_yield nullptr;
   if (!owner || !card) co_return;
   owner->isMoving = true;

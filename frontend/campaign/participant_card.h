@@ -117,6 +117,9 @@ class ParticipantCard final : public platform::engine::MonoBehaviour {
 
   // The price badge's shade of a colour: the saturation 0.1 lower, opaque.
   static platform::engine::Color Shade(platform::engine::Color colour);
+
+ private:
+  class MotionCount;
 };
 
 }  // namespace frontend
