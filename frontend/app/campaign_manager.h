@@ -127,6 +127,9 @@ class CampaignManager final : public BehaviourSingleton<CampaignManager> {
   // Copies the held campaign state into the campaign.
   void OnLevelFinished(simulation::Campaign& campaign);
   void UpdateOtherParticipants(simulation::Campaign& campaign);
+  // The held state's final value as the campaign's value of its round (its final value on the
+  // last level).
+  void StoreRoundValue(simulation::Campaign& campaign) const;
   static Promise<> FetchMemberProfiles(const std::vector<int32_t>& userIds);
 
   // ---- Held states ----
@@ -174,6 +177,9 @@ class CampaignManager final : public BehaviourSingleton<CampaignManager> {
   // The cached name; else starts fetching it and answers "".
   std::string GetName(int32_t userId);
   std::string GetNameOf(const OnlineCampaignMember& member) { return GetName(member.UserId); }
+  // The name to show: a computer member's localised name; else the cached name, or the member's
+  // own until the cache has one (its fetch starts here).
+  std::string DisplayName(const OnlineCampaignMember& member);
   bool HasName(int32_t userId) const { return names_.count(userId) != 0; }
   // Keeps a name the caller already has (a benchmark, or a list that came with names).
   void CacheName(int32_t userId, std::string name) { names_[userId] = std::move(name); }
@@ -285,7 +291,6 @@ class CampaignManager final : public BehaviourSingleton<CampaignManager> {
   void StopPolling(platform::engine::Coroutine& handle);
   void ShowOutcome(OnlineRoundOutcome kind, int32_t b, std::optional<OnlineCampaignMember> chosen,
                    std::optional<OnlineCampaignMember> second);
-  std::string DisplayName(const OnlineCampaignMember& member);
   // The rounds the members have played so far: CountPlayedRounds on the last level, else
   // GetOnlineRound of the level members.
   int32_t RoundsSoFar() const;

@@ -369,7 +369,13 @@ void CampaignManager::OnLevelFinished(simulation::Campaign& campaign) {
     }
   }
   campaign.Round = state.Round;
+  StoreRoundValue(campaign);
+  UpdateOtherParticipants(campaign);
+}
 
+void CampaignManager::StoreRoundValue(simulation::Campaign& campaign) const {
+  if (!campaignState_) return;
+  const OnlineCampaignState& state = *campaignState_;
   // One value per round so far: padded, not appended again on every poll.
   while (static_cast<int64_t>(campaign.RoundValues.size()) < state.Round) {
     campaign.RoundValues.push_back(0);
@@ -384,7 +390,6 @@ void CampaignManager::OnLevelFinished(simulation::Campaign& campaign) {
       campaign.RoundValues.push_back(state.FinalValue);
     }
   }
-  UpdateOtherParticipants(campaign);
 }
 
 void CampaignManager::UpdateOtherParticipants(simulation::Campaign& campaign) {

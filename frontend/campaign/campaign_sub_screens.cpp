@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "frontend/app/campaign_manager.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
+#include "frontend/campaign/round_summary_card.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/platform_helpers.h"
 #include "platform/engine/core/object.h"
@@ -70,6 +72,39 @@ void CampaignResultView::Refresh() {
     lines += CampaignText(
         kLineKey, {"name", ParticipantRow::DisplayName(p, i == 0), "money",
                    SignedValueLabel::MoneyText(p.Money()), "share", std::to_string(p.Share)});
+  }
+  standingsText->SetText(lines);
+}
+
+void OnlineResultView::Close() {
+  CloseSubScreen(*gameObject());
+  Object::Destroy(Ref<Object>(gameObject()));
+}
+
+void OnlineResultView::Refresh() {
+  if (CampaignManager::IsQuitting()) return;
+  const Ref<CampaignManager> manager = CampaignManager::Instance();
+  if (!manager || !manager->CampaignState()) return;
+  const OnlineCampaignState& state = *manager->CampaignState();
+  if (titleText)
+    titleText->SetText(CampaignText(kTitleKey, {"round", std::to_string(state.Round)}));
+  if (!standingsText) return;
+  std::string lines;
+  for (const OnlineCampaignMember& member : state.Members) {
+    // The member's latest result: the record of the highest level number it owns.
+    const OnlineLevelRecord* latest = nullptr;
+    for (const OnlineLevelRecord& record : manager->LevelRecords()) {
+      if (record.Result.OwnerSlotPosition != member.SlotPosition) continue;
+      if (latest == nullptr || record.LevelNumber > latest->LevelNumber) latest = &record;
+    }
+    const std::string name = RoundSummaryCard::EscapeMarkup(manager->DisplayName(member));
+    const std::string share = std::to_string(member.Share);
+    if (!lines.empty()) lines += "\n";
+    lines += latest == nullptr
+                 ? CampaignText(kNoResultKey, {"name", name, "share", share})
+                 : CampaignText(kLineKey, {"name", name, "money",
+                                           SignedValueLabel::MoneyText(latest->Result.Money),
+                                           "share", share});
   }
   standingsText->SetText(lines);
 }

@@ -2,7 +2,8 @@
 
 // The hub's sub-screens, each the root component of a prefab the hub loads on demand: the level
 // menu (what the next level is, and the button that plays it), the round's result (the
-// standings) and the stage overview (the stage of the round and its level slots).
+// standings; in an online campaign the members' latest level results as the service holds them)
+// and the stage overview (the stage of the round and its level slots).
 //
 //   Ref<CampaignLevelMenu> menu = Object::Instantiate(prefab->As<CampaignLevelMenu>(), screen);
 //   menu->Play();   // the screen's controller starts the level
@@ -47,6 +48,26 @@ class CampaignResultView final : public platform::engine::MonoBehaviour {
 
   static constexpr const char* kTitleKey = "campaign.result.title";
   static constexpr const char* kLineKey = "campaign.result.line";
+
+  platform::engine::Ref<platform::engine::Text> titleText;
+  platform::engine::Ref<platform::engine::Text> standingsText;
+
+  void Close();
+  void Refresh();
+
+ protected:
+  void OnEnable() override { Refresh(); }
+};
+
+// The result of an online campaign: per member of the held campaign state (the player first), the
+// money of the member's latest level result and its share.
+class OnlineResultView final : public platform::engine::MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(OnlineResultView);
+
+  static constexpr const char* kTitleKey = "campaign.result.online.title";
+  static constexpr const char* kLineKey = "campaign.result.online.line";
+  static constexpr const char* kNoResultKey = "campaign.result.online.none";
 
   platform::engine::Ref<platform::engine::Text> titleText;
   platform::engine::Ref<platform::engine::Text> standingsText;

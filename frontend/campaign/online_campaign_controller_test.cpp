@@ -20,6 +20,7 @@
 #include "frontend/app/online_service_protocol.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_intro_controller.h"
+#include "frontend/campaign/campaign_sub_screens.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/card_game.h"
@@ -1158,6 +1159,66 @@ TEST_F(OnlineCampaignControllerTest, AMarkerIsClosedForAMemberWhoLeftAndFinished
   own->Clear();
   StepFrames(1);
   EXPECT_FALSE(holder);
+}
+
+}  // namespace
+}  // namespace frontend
+
+namespace frontend {
+namespace {
+
+// The hub of an online game: its level menu asks the service for the slot's state first and
+// takes the state's final value as the round's (a failed request still opens the menu); its
+// result is the online one, each member's latest level result.
+TEST_F(OnlineCampaignControllerTest, TheHubAsksForTheSlotsStateBeforeItsLevelMenuAndShowsResults) {
+  HoldTwo();
+  manager->CacheName(kPlayer, "me");
+  manager->CacheName(kRival, "Ann");
+  CampaignUI& screen = OpenScreen();
+  PrefabPanel& hub = *screen.Hub();
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "a failed request" : "the state");
+    nlohmann::json state = script.State();
+    state[J::kFinalValue] = 1234;
+    script.SetState(fails ? nlohmann::json("damaged") : state);
+    Campaign().RoundValues.assign(1, 0);
+    // The menu's prefab is loaded anew.
+    if (hub.levelInstance) Object::Destroy(Ref<Object>(hub.levelInstance));
+    hub.levelInstance = nullptr;
+    hub.levelPrefab = nullptr;
+    const std::size_t asked = script.Requests(C::kStatePath).size();
+    bool opened = false;
+    hub.Show().Then([&opened] { opened = true; });
+    StepUntil([&] { return opened; });
+    EXPECT_TRUE(hub.levelInstance);
+    EXPECT_EQ(script.Requests(C::kStatePath).size(), asked + 1);
+    ASSERT_EQ(Campaign().RoundValues.size(), 1u);
+    EXPECT_EQ(Campaign().RoundValues[0], fails ? 0 : 1234);
+  }
+
+  // Ann's latest level is her second; the player has none yet.
+  for (const auto& [level, money] : {std::pair{1, 900}, std::pair{2, 950}}) {
+    OnlineLevelRecord record;
+    record.LevelNumber = level;
+    record.Result = {1, kRival, 1, money, ""};
+    manager->MutableLevelRecords().push_back(record);
+  }
+  hub.ShowResult();
+  ASSERT_TRUE(hub.campaignResultInstance);
+  const auto view = hub.campaignResultInstance->GetComponent<OnlineResultView>();
+  ASSERT_TRUE(view);
+  EXPECT_EQ(
+      view->standingsText->text(),
+      CampaignText(OnlineResultView::kNoResultKey, {"name", "me", "share", "10"}) + "\n" +
+          CampaignText(OnlineResultView::kLineKey,
+                       {"name", "Ann", "money", SignedValueLabel::MoneyText(950), "share", "20"}));
+  EXPECT_FALSE(hub.resultInstance);
+  // A second call replaces the view still open.
+  const Ref<platform::engine::GameObject> first = hub.campaignResultInstance;
+  hub.ShowResult();
+  StepFrames(1);
+  EXPECT_FALSE(first);
+  EXPECT_TRUE(hub.campaignResultInstance);
 }
 
 }  // namespace

@@ -315,6 +315,18 @@ Promise<> PrefabPanel::ShowStageInfo() {
 void PrefabPanel::OpenStageInfo() { OpenSubScreen(SubScreen::StageInfo); }
 
 void PrefabPanel::ShowResult() {
+  if (SceneLoader::IsCampaignGame()) {
+    // One at a time: a second call replaces the view still open.
+    if (campaignResultInstance) Object::Destroy(Ref<Object>(campaignResultInstance));
+    campaignResultInstance = nullptr;
+    if (campaignResultPrefab) {
+      const Ref<platform::engine::Transform> parent =
+          screen != nullptr ? screen->transform() : Ref<platform::engine::Transform>();
+      campaignResultInstance = Object::Instantiate(campaignResultPrefab->As<GameObject>(), parent);
+    }
+    if (screen != nullptr) screen->ShowPanel(Kind::None);
+    return;
+  }
   if (resultPrefab) {
     OpenResult();
   } else {
@@ -330,6 +342,35 @@ void PrefabPanel::OpenSubScreen(SubScreen which) {
     screen->ShowPanel(Kind::None);
     screen->MutePanels(false);
   }
+}
+
+void PrefabPanel::OpenLevelMenu(Promise<> done) {
+  const Ref<CampaignManager> manager =
+      SceneLoader::IsCampaignGame() && !CampaignManager::IsQuitting() ? CampaignManager::Instance()
+                                                                      : nullptr;
+  if (!manager) {
+    Open();
+    done.Resolve();
+    return;
+  }
+  // An online game asks for the slot's state first; the menu opens whether or not it arrives.
+  const Ref<PrefabPanel> self(this);
+  const auto open = [self, done] {
+    if (self) self->Open();
+    done.Resolve();
+  };
+  manager->RequestById(manager->CurrentSlot())
+      .Done(
+          [open](const OnlineCampaignState&) {
+            const auto campaign = CampaignUI::GetCampaign();
+            if (!CampaignManager::IsQuitting() && campaign) {
+              if (const Ref<CampaignManager> m = CampaignManager::Instance()) {
+                m->StoreRoundValue(*campaign);
+              }
+            }
+            open();
+          },
+          [open](std::exception_ptr) { open(); });
 }
 
 platform::engine::IEnumerator PrefabPanel::Load(SubScreen which, Promise<> done) {
@@ -361,8 +402,9 @@ platform::engine::IEnumerator PrefabPanel::Load(SubScreen which, Promise<> done)
       break;
     case SubScreen::Level:
       levelLoad_.reset();
-      Open();
-      break;
+      // It settles the promise itself (an online game after its request).
+      OpenLevelMenu(done);
+      co_return;
     case SubScreen::Result:
       OpenResult();
       break;

@@ -36,6 +36,7 @@ class PrefabPanel final : public CampaignPanel {
   static constexpr const char* kStageInfoPath = "Campaign/StageInfo";
   static constexpr const char* kLevelMenuPath = "Campaign/LevelMenu";
   static constexpr const char* kResultPath = "Campaign/Result";
+  static constexpr const char* kOnlineResultPath = "Campaign/OnlineResult";
   // The round from which the stage overview is offered, and the round it is pointed out in.
   static constexpr int32_t kStageInfoAfterRound = 5;
   static constexpr int32_t kStageInfoNewRound = 6;
@@ -57,6 +58,9 @@ class PrefabPanel final : public CampaignPanel {
   static constexpr const char* kEmptyTitleKey = "campaign.hub.title.empty";
   static constexpr const char* kFirstRoundTitleKey = "campaign.hub.title.first";
 
+  // The result of an online campaign game, shown in place of the result sub-screen.
+  platform::engine::Ref<platform::engine::Prefab> campaignResultPrefab;
+  platform::engine::Ref<platform::engine::GameObject> campaignResultInstance;
   platform::engine::Ref<platform::engine::Sprite> icons[4];
   platform::engine::Ref<platform::engine::Text> yearText;
   platform::engine::Ref<platform::engine::Prefab> levelPrefab;
@@ -88,11 +92,14 @@ class PrefabPanel final : public CampaignPanel {
   void HideContent() override;
   std::string GetTitle() const override;
 
-  // Opens the level menu; a call while it loads gets the running load's promise.
+  // Opens the level menu; a call while it loads gets the running load's promise. In an online
+  // campaign game the slot's state is asked for first (its value becomes the round's); the menu
+  // opens whether or not it arrives.
   Promise<> Show();
   void Open();
   Promise<> ShowStageInfo();
   void OpenStageInfo();
+  // The result sub-screen, or in an online campaign game the campaign result.
   void ShowResult();
   void OpenResult();
   static bool CanPlayNext();
@@ -110,6 +117,9 @@ class PrefabPanel final : public CampaignPanel {
   platform::engine::Ref<platform::engine::GameObject>& InstanceOf(SubScreen which);
   const std::string& PathOf(SubScreen which) const;
   platform::engine::Ref<platform::engine::GameObject> InstantiateSubScreen(SubScreen which);
+  // The loaded level menu opens and `done` resolves; in an online game after the slot's state
+  // was asked for (its value stored when it arrives).
+  void OpenLevelMenu(Promise<> done);
   // Stage info or result: its instance, then the screen shows no panel and unmutes them.
   void OpenSubScreen(SubScreen which);
 
