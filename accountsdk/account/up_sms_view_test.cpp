@@ -40,7 +40,7 @@ using testing_support::LoginWorld;
 
 constexpr const char* kPhone = "13800005555";
 
-struct Game : QuorvelCallBackDelegate {
+struct UpSmsGame : QuorvelCallBackDelegate {
   bool LoginCallBack(const std::string& t) override {
     logins.push_back(Value::parse(t));
     if (onLogin) onLogin();
@@ -72,7 +72,7 @@ class UpSMSViewTest : public ::testing::Test {
     return dynamic_cast<MessageComposeViewController*>(GameViewUtil::ActivityViewController());
   }
   LoginWorld world_;
-  Game game_;
+  UpSmsGame game_;
 };
 
 TEST(UpSMSViewRulesTest, TheCountdownEndsWhateverTheTimeoutAndShortNumbersAreMaskedSafely) {

@@ -48,7 +48,7 @@ using testing_support::LoginWorld;
 
 constexpr const char* kSwitch = "protocols/quorvel/switch/switch.txt";
 
-class Game : public QuorvelCallBackDelegate {
+class ProtocolGame : public QuorvelCallBackDelegate {
  public:
   bool LoginCallBack(const std::string& text) override {
     logins.push_back(text);
@@ -99,7 +99,7 @@ class ProtocolPanelsTest : public ::testing::Test {
   }
 
   LoginWorld world_;
-  Game game_;
+  ProtocolGame game_;
   std::vector<int> exits_;
 };
 

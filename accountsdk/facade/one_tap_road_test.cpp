@@ -35,7 +35,7 @@ using platform::vendors::RecordingOneTapLogin;
 using platform::vendors::Registry;
 using testing_support::FacadeWorld;
 
-std::string TopPanel() {
+std::string TopPanelName() {
   auto views = ViewManage::ShareInstance().LogicalViews();
   if (views.empty()) return "";
   auto* panel = dynamic_cast<QVBaseView*>(views.back().get());
@@ -105,7 +105,7 @@ TEST(OneTapRoadTest, EveryAnswerOnThePageEndsAsThePlayerExpects) {
     if (!c.status.empty()) {
       ASSERT_TRUE(w.Until([&] { return w.game.Count("login") > 0; }));
     } else {
-      ASSERT_TRUE(w.Until([&] { return TopPanel() == c.topPanel; }));
+      ASSERT_TRUE(w.Until([&] { return TopPanelName() == c.topPanel; }));
     }
     w.Settle();
 
@@ -129,7 +129,7 @@ TEST(OneTapRoadTest, EveryAnswerOnThePageEndsAsThePlayerExpects) {
     }
     EXPECT_EQ(carrier.stand_in.Page() != nullptr, c.pageStays);
     EXPECT_EQ(JYManage::ShareInstance().AuthIsPullup(), c.pageStays);
-    EXPECT_EQ(TopPanel(), c.topPanel);
+    EXPECT_EQ(TopPanelName(), c.topPanel);
     if (c.toast) {
       ASSERT_NE(TopAlert(), nullptr);
       EXPECT_EQ(TopAlert()->Title(), *c.toast);
