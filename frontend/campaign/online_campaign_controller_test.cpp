@@ -14,7 +14,6 @@
 #include "frontend/app/build_config.h"
 #include "frontend/app/campaign_manager.h"
 #include "frontend/app/game_session.h"
-#include "frontend/app/http_client.h"
 #include "frontend/app/online_data_cache.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
@@ -36,7 +35,6 @@
 #include "frontend/core/localization.h"
 #include "frontend/core/localization_language.h"
 #include "frontend/core/save_profile.h"
-#include "frontend/core/wait_timer_updater.h"
 #include "frontend/ui/menus/account_panel.h"
 #include "frontend/ui/popups/confirm_dialog.h"
 #include "frontend/ui/popups/global_popup.h"
@@ -44,7 +42,7 @@
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/resources.h"
 #include "simulation/model/binary_record_io.h"
-#include "testing/campaign_fixture/short_campaign_fixture.h"
+#include "testing/campaign_fixture/online_campaign_fixture.h"
 #include "testing/log_capture/log_capture.h"
 #include "testing/online_service_server/online_campaign_script.h"
 #include "testing/online_service_server/online_service_server.h"
@@ -81,38 +79,17 @@ nlohmann::json LevelMember(int32_t user, int32_t slot, int32_t round, int32_t ma
           {J::kMarkB, marks}, {J::kMarkC, marks},       {J::kFinished, finished}};
 }
 
-class OnlineCampaignControllerTest : public ShortCampaignFixture {
+class OnlineCampaignControllerTest : public OnlineCampaignFixture {
  protected:
+  OnlineCampaignControllerTest() : OnlineCampaignFixture(kSlot, kPlayer) {}
+
   void SetUp() override {
-    ShortCampaignFixture::SetUp();
-    CampaignIntroController::ResetWalkthroughDone();
+    OnlineCampaignFixture::SetUp();
     CopyData("localization/en.asset.json");
     Localization::SetLanguage(
         platform::engine::Resources::Load<LocalizationLanguage>("localization/en"));
-    WaitTimerUpdater::Install();
-    HttpClient::SetPlainHttpAllowed(true);
-    const Ref<OnlineService> service = OnlineService::Instance();
-    service->BaseUrl = server.BaseUrl();
-    service->SecondBaseUrl = server.BaseUrl() + "/b";
-    service->User().UserId = kPlayer;
-    script.Install();
-    manager = CampaignManager::Instance();
-    manager->SetCurrentSlot(kSlot);
-    manager->SetBasePath(script.BasePath());
-  }
-  void TearDown() override {
-    WaitTimer::SetDefaultScheduler(nullptr);
-    ShortCampaignFixture::TearDown();
   }
 
-  // The states as the manager would have fetched them, and the service's copy of them.
-  void Hold(nlohmann::json state, const nlohmann::json& level) {
-    state[J::kId] = kSlot;
-    script.SetState(state);
-    script.SetLevelState(level);
-    manager->StoreCampaignState(OnlineCampaignState::FromJson(state));
-    manager->StoreLevelState(OnlineLevelState::FromJson(level));
-  }
   // Two members in round 1, neither has played: the player and Ann.
   void HoldTwo(int32_t ownShare = 10, int32_t rivalShare = 20) {
     Hold(
@@ -122,20 +99,15 @@ class OnlineCampaignControllerTest : public ShortCampaignFixture {
         {{J::kMembers, {LevelMember(kPlayer, 0, 1), LevelMember(kRival, 1, 1)}}});
   }
 
-  // The campaign screen of an online game over a new campaign of the short definition; the
-  // manager's own polls are stopped so that only the test ticks.
+  // The online screen, the player with 1000 of money.
   CampaignUI& OpenScreen(const std::function<void(simulation::Campaign&)>& prepare = nullptr,
                          bool afterLevel = false) {
-    CampaignUI& screen = OpenShortCampaignScreen(
+    return OpenOnlineScreen(
         [&](simulation::Campaign& campaign) {
           campaign.Player().SetMoney(1000);
           if (prepare) prepare(campaign);
         },
-        {.Online = true, .AfterLevel = afterLevel});
-    manager->StopCampaignPolling();
-    manager->StopLevelStatePolling();
-    if (screen.OnlineController() == nullptr) throw std::logic_error("no online campaign screen");
-    return screen;
+        afterLevel);
   }
 
   std::vector<std::string> QueuedTexts(const CampaignUI& screen) const {
@@ -168,10 +140,6 @@ class OnlineCampaignControllerTest : public ShortCampaignFixture {
                   << screen.hintQueue->IsShown() << " items " << screen.hintQueue->Items.size()
                   << " target " << screen.hintQueue->HasTarget();
   }
-
-  testing_support::OnlineServiceServer server;
-  OnlineCampaignScript script{server, kSlot};
-  Ref<CampaignManager> manager;
 };
 
 TEST_F(OnlineCampaignControllerTest, RequestsChangeTheCampaignOnlyOnceTheServiceAcceptedThem) {

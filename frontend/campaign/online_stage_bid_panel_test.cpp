@@ -13,36 +13,26 @@
 
 #include "frontend/app/campaign_manager.h"
 #include "frontend/app/game_session.h"
-#include "frontend/app/http_client.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
 #include "frontend/app/scene_loader.h"
-#include "frontend/campaign/campaign_intro_controller.h"
-#include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/stage_auction_screen.h"
-#include "frontend/core/wait_timer_updater.h"
 #include "frontend/ui/widgets/timed_label.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/prefab.h"
 #include "platform/engine/core/resources.h"
-#include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/time.h"
-#include "simulation/campaign/campaign_definition_json.h"
 #include "simulation/campaign/campaign_record_io.h"
 #include "simulation/core/binary_writer.h"
-#include "testing/engine_fixture/canvas_fixture.h"
-#include "testing/level_fixture/level_fixture.h"
-#include "testing/online_service_server/online_campaign_script.h"
-#include "testing/online_service_server/online_service_server.h"
+#include "testing/campaign_fixture/online_campaign_fixture.h"
 
 namespace frontend {
 namespace {
 
 using platform::engine::Object;
 using platform::engine::Ref;
-using testing_support::OnlineCampaignScript;
 using C = OnlineServiceProtocol::Campaign;
 using J = OnlineServiceProtocol::CampaignJson;
 
@@ -75,30 +65,9 @@ TEST(StageBidAffordability, MoneyLessTheLoansMustCoverTheBid) {
   }
 }
 
-class OnlineStageBidPanelTest : public LevelFixture {
+class OnlineStageBidPanelTest : public OnlineCampaignFixture {
  protected:
-  void SetUp() override {
-    LevelFixture::SetUp();
-    CampaignIntroController::ResetWalkthroughDone();
-    CopyData("levels/small.json");
-    platform::engine::SceneManager::RegisterScene(SceneLoader::kCampaignScene, BuildCampaignScene);
-    Object::DontDestroyOnLoad(
-        Ref<Object>(platform::engine::CanvasFixture::MakeEventSystem()->gameObject()));
-    WaitTimerUpdater::Install();
-    HttpClient::SetPlainHttpAllowed(true);
-    const Ref<OnlineService> service = OnlineService::Instance();
-    service->BaseUrl = server.BaseUrl();
-    service->SecondBaseUrl = server.BaseUrl() + "/b";
-    service->User().UserId = kBidPlayer;
-    script.Install();
-    manager = CampaignManager::Instance();
-    manager->SetCurrentSlot(kBidSlot);
-    manager->SetBasePath(script.BasePath());
-  }
-  void TearDown() override {
-    WaitTimer::SetDefaultScheduler(nullptr);
-    LevelFixture::TearDown();
-  }
+  OnlineStageBidPanelTest() : OnlineCampaignFixture(kBidSlot, kBidPlayer) {}
 
   // Three members in `round`; the service's copy too.
   void HoldThree(int32_t round, int32_t money) {
@@ -115,30 +84,14 @@ class OnlineStageBidPanelTest : public LevelFixture {
            {J::kSlotPosition, static_cast<int32_t>(level[J::kMembers].size())},
            {J::kRound, round}});
     }
-    script.SetState(state);
-    script.SetLevelState(level);
-    manager->StoreCampaignState(OnlineCampaignState::FromJson(state));
-    manager->StoreLevelState(OnlineLevelState::FromJson(level));
+    Hold(state, level);
   }
 
   CampaignUI& OpenCampaign(int32_t round, int32_t money) {
-    GameSession::StartNewGame(
-        std::make_shared<const simulation::CampaignDefinition>(
-            simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json"))),
-        7, std::string());
-    simulation::Campaign& campaign = *GameSession::Campaign();
-    campaign.Round = round;
-    campaign.Player().SetMoney(money);
-    SceneLoader::LaunchDefaultCampaign();
-    SceneLoader::State().IsCampaignMode = false;
-    SceneLoader::State().IsCampaignGame = true;
-    StepUntilScene(SceneLoader::kCampaignScene);
-    StepFrames(2);
-    manager->StopCampaignPolling();
-    manager->StopLevelStatePolling();
-    CampaignUI* ui = CampaignUI::Instance();
-    if (ui == nullptr) throw std::logic_error("no campaign screen");
-    return *ui;
+    return OpenOnlineScreen([&](simulation::Campaign& campaign) {
+      campaign.Round = round;
+      campaign.Player().SetMoney(money);
+    });
   }
 
   Ref<StageAuctionScreen> OpenStage(CampaignUI& ui, bool fast = false) {
@@ -168,10 +121,6 @@ class OnlineStageBidPanelTest : public LevelFixture {
     }
     return out;
   }
-
-  testing_support::OnlineServiceServer server;
-  OnlineCampaignScript script{server, kBidSlot};
-  Ref<CampaignManager> manager;
 };
 
 TEST_F(OnlineStageBidPanelTest, BidsClimbTheLadderWithinTheMoneyAndTheListGoesOnceFull) {
