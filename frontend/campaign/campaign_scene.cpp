@@ -1,6 +1,8 @@
 #include "frontend/campaign/campaign_scene.h"
 
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
@@ -12,18 +14,22 @@
 #include "frontend/campaign/campaign_intro_controller.h"
 #include "frontend/campaign/campaign_panel_frame.h"
 #include "frontend/campaign/campaign_panel_records.h"
+#include "frontend/campaign/campaign_records_panel.h"
+#include "frontend/campaign/campaign_screen_flow.h"
 #include "frontend/campaign/campaign_screen_guides.h"
 #include "frontend/campaign/campaign_shop_panel.h"
 #include "frontend/campaign/campaign_sub_screens.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/campaign_walker.h"
+#include "frontend/campaign/campaign_walkthrough.h"
 #include "frontend/campaign/card_game_tile.h"
 #include "frontend/campaign/fade_panel.h"
 #include "frontend/campaign/gallery_scene.h"
 #include "frontend/campaign/level_bubble.h"
 #include "frontend/campaign/panel_entry.h"
 #include "frontend/campaign/panel_view.h"
+#include "frontend/campaign/participant_marker.h"
 #include "frontend/campaign/participant_panel.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
@@ -34,6 +40,7 @@
 #include "frontend/campaign/round_transition_panel.h"
 #include "frontend/campaign/shop_scene_parts.h"
 #include "frontend/level/hud_components.h"
+#include "frontend/ui/menus/account_screen.h"
 #include "frontend/ui/popups/confirm_dialog.h"
 #include "frontend/ui/popups/finger_pointer.h"
 #include "frontend/ui/popups/hint_queue.h"
@@ -82,21 +89,62 @@ constexpr Color kBadgeColour{1.0f, 0.78f, 0.25f, 1.0f};
 constexpr Color kLockColour{0.05f, 0.05f, 0.06f, 0.8f};
 constexpr Color kHighlightColour{1.0f, 0.85f, 0.4f, 0.35f};
 constexpr Color kCurrentColour{1.0f, 0.8f, 0.3f, 1.0f};
+constexpr Color kGuideColour{1.0f, 0.85f, 0.4f, 0.25f};
 constexpr Color kWalkerColour{0.55f, 0.42f, 0.30f, 1.0f};
 constexpr Color kSideViewColour{0.13f, 0.16f, 0.20f, 0.95f};
 constexpr const char* kLevelCoinPrefab = "Campaign/LevelCoin";
 constexpr const char* kLevelButtonKey = "campaign.level.button";
 constexpr Color kIntroBoxColour{0.10f, 0.12f, 0.16f, 0.97f};
+constexpr Color kMarkerWaitingColour{0.55f, 0.55f, 0.58f, 1.0f};
+constexpr Color kMarkerFirstColour{0.95f, 0.80f, 0.30f, 1.0f};
+constexpr Color kMarkerSecondColour{0.95f, 0.62f, 0.25f, 1.0f};
+constexpr Color kMarkerThirdColour{0.90f, 0.45f, 0.20f, 1.0f};
+constexpr Color kMarkerDoneColour{0.40f, 0.80f, 0.45f, 1.0f};
+constexpr Color kMarkerClosedColour{0.80f, 0.30f, 0.30f, 1.0f};
 constexpr const char* kIntroFadeKey = "campaign.intro.fade.continue";
 constexpr const char* kIntroBoxKey = "campaign.intro.box.continue";
 constexpr Vector2 kRowSize{640.0f, 120.0f};
+// Where the guided entry's finger points, from the screen's centre: left of the hub's icon.
+constexpr Vector2 kFlowFingerTarget{320.0f, 200.0f};
 constexpr Vector2 kIconSize{420.0f, 150.0f};
+// The records' icon below the rows, and where its walkthrough's frame and footer show: above and
+// below the panels' frame (at (-100, 0), 900 by 700).
+constexpr Vector2 kRecordsPosition{-520.0f, -320.0f};
+constexpr Vector2 kGuideFramePosition{-100.0f, 410.0f};
+constexpr Vector2 kGuideFooterPosition{-100.0f, -400.0f};
 
 Ref<Text> LeftText(const Ref<GameObject>& parent, const char* name, Vector2 position, Vector2 size,
                    int32_t fontSize) {
   const Ref<Text> text = parts::CentredText(parent, name, position, size, fontSize);
   text->SetAlignment(TextAnchor::MiddleLeft);
   return text;
+}
+
+// An online member's level progress at the row's right edge: one dot per state (waiting; short
+// of the level in three ways; finished; left the campaign). Its holder shows for online members.
+void AddLevelMarker(const Ref<GameObject>& row, ParticipantRow& target) {
+  const Ref<GameObject> holder = parts::Child(row, "LevelMarker");
+  parts::PlaceCentred(holder, {300.0f, 0.0f}, {24.0f, 24.0f});
+  const Ref<GameObject> go = parts::Child(holder, "Marker");
+  parts::PlaceCentred(go, {0.0f, 0.0f}, {24.0f, 24.0f});
+  const Ref<ParticipantMarker> marker = go->AddComponent<ParticipantMarker>();
+  const std::pair<Ref<GameObject>*, Color> states[] = {
+      {&marker->waitingState, kMarkerWaitingColour}, {&marker->firstState, kMarkerFirstColour},
+      {&marker->secondState, kMarkerSecondColour},   {&marker->thirdState, kMarkerThirdColour},
+      {&marker->finishedState, kMarkerDoneColour},   {&marker->closedState, kMarkerClosedColour}};
+  static constexpr const char* kStateNames[] = {"Waiting", "First",    "Second",
+                                                "Third",   "Finished", "Closed"};
+  for (std::size_t i = 0; i < std::size(states); ++i) {
+    const Ref<GameObject> state = parts::Child(go, kStateNames[i]);
+    parts::PlaceCentred(state, {0.0f, 0.0f}, {20.0f, 20.0f});
+    const Ref<Image> dot = state->AddComponent<Image>();
+    dot->SetColor(states[i].second);
+    dot->raycastTarget = false;
+    state->SetActive(false);
+    *states[i].first = state;
+  }
+  holder->SetActive(false);
+  target.levelMarker = marker;
 }
 
 Ref<GameObject> BuildRow(bool player) {
@@ -117,6 +165,7 @@ Ref<GameObject> BuildRow(bool player) {
   marker->AddComponent<Image>()->SetColor(kBadgeColour);
   row->playerMarker = marker;
   row->audioSource = root->AddComponent<platform::engine::AudioSource>();
+  AddLevelMarker(root, *row);
   return root;
 }
 
@@ -435,6 +484,54 @@ Ref<GameObject> BuildLevelCoin() {
   return root;
 }
 
+// The records' guide layer, which the walkthrough of a new player lifts out of the panel: a frame
+// over the panel's frame with the guide's text and button, a footer control below it and the
+// walkthrough's own pointer; the walkthrough starts the first time the records are new.
+void AddRecordsWalkthrough(const Ref<GameObject>& root, CampaignRecordsPanel& records) {
+  const Ref<GameObject> layer = parts::Child(records.gameObject(), "Guide");
+  parts::PlaceCentred(layer, {0.0f, 0.0f}, {0.0f, 0.0f});
+  const Ref<WalkthroughGuide> guide = layer->AddComponent<WalkthroughGuide>();
+  const Ref<GameObject> frame = parts::Child(layer, "Frame");
+  // Just above the panel's frame; the layer sits at the panel's icon.
+  parts::PlaceCentred(frame, kGuideFramePosition - kRecordsPosition, {900.0f, 110.0f});
+  const Ref<Image> glow = frame->AddComponent<Image>();
+  glow->SetColor(kGuideColour);
+  glow->raycastTarget = false;
+  guide->text = parts::CentredText(frame, "Text", {-130.0f, 0.0f}, {640.0f, 110.0f}, 28);
+  const auto next = parts::MakeButton(frame, "Next", {330.0f, 0.0f}, {240.0f, 80.0f});
+  next.label->SetText(CampaignText(names::kContinueKey));
+  guide->button = next.button;
+  guide->button->gameObject()->SetActive(false);
+  guide->pointerTarget = next.button->transform().As<platform::engine::RectTransform>();
+  frame->SetActive(false);
+  guide->frame = frame;
+  const Ref<GameObject> highlight = parts::Child(records.gameObject(), "GuideHighlight");
+  highlight->AddComponent<Image>()->SetColor(kHighlightColour);
+  highlight->GetComponent<Image>()->raycastTarget = false;
+  highlight->SetActive(false);
+  guide->highlights.push_back(highlight);
+  const auto footer =
+      parts::MakeButton(layer, "Footer", kGuideFooterPosition - kRecordsPosition, {320.0f, 80.0f});
+  footer.label->SetText(CampaignText(names::kBackKey));
+  guide->footer = footer.button->gameObject();
+  guide->footerTrigger = guide->footer->AddComponent<platform::engine::EventTrigger>();
+  guide->footer->SetActive(false);
+  records.guide = guide;
+
+  const Ref<CampaignWalkthrough> walk = root->AddComponent<CampaignWalkthrough>();
+  walk->panelKind = CampaignPanel::Kind::Records;
+  walk->guide = guide;
+  const Ref<GameObject> pointer = parts::Child(root, "WalkthroughPointer");
+  parts::PlaceCentred(pointer, {0.0f, 0.0f}, {90.0f, 90.0f});
+  const Ref<Image> hand = pointer->AddComponent<Image>();
+  hand->SetSprite(
+      Resources::Load<platform::engine::Sprite>(std::string(FingerPointer::kPicturePath)));
+  hand->raycastTarget = false;
+  pointer->SetActive(false);
+  walk->pointer = pointer;
+  records.walkthrough = walk;
+}
+
 // The walker along the bottom of the screen; tapped, it speaks in its bubble (tapped again, or
 // the bubble tapped, the bubble goes).
 // An online campaign's introduction: the first round's shade with its button, and the intro
@@ -460,6 +557,34 @@ void AddIntroduction(const Ref<GameObject>& root) {
   intro->introBoxButton = next.button;
   box->SetActive(false);
   intro->introBox = box;
+}
+
+// An online campaign's flow: the shade of its guided entry, the finger that points at the hub
+// meanwhile (both over the panels), and the account panel it opens at a member's page.
+void AddScreenFlow(const Ref<GameObject>& root) {
+  const Ref<CampaignScreenFlow> flow = root->AddComponent<CampaignScreenFlow>();
+  const Ref<GameObject> fade = parts::Child(root, "FlowFade");
+  parts::StretchOver(fade);
+  const Ref<FadePanel> panel = fade->AddComponent<FadePanel>();
+  panel->shade = fade->AddComponent<Image>();
+  fade->SetActive(false);
+  flow->fadePanel = panel;
+  // The finger and its target share a parent at the screen's centre, so that their anchored
+  // positions are alike; the target is just left of the hub's icon.
+  const Ref<GameObject> pointer = parts::Child(root, "FlowPointer");
+  parts::PlaceCentred(pointer, {0.0f, 0.0f}, {0.0f, 0.0f});
+  const Ref<GameObject> target = parts::Child(pointer, "Target");
+  const auto rect = target->transform().As<platform::engine::RectTransform>();
+  rect->SetAnchorMin({0.0f, 0.0f});
+  rect->SetAnchorMax({0.0f, 0.0f});
+  rect->SetSizeDelta({10.0f, 10.0f});
+  rect->SetAnchoredPosition(kFlowFingerTarget);
+  flow->fingerTarget = rect;
+  flow->finger = Object::Instantiate(
+      Resources::Load<Prefab>(popup_prefabs::kFingerPointer)->As<FingerPointer>(),
+      pointer->transform());
+  if (flow->finger) flow->finger->gameObject()->SetActive(false);
+  flow->accountPanelPrefab = Resources::Load<Prefab>(names::kAccountPanelPrefab);
 }
 
 void AddWalker(const Ref<GameObject>& root) {
@@ -500,6 +625,7 @@ void RegisterCampaignPrefabs() {
   PrefabRegistry::Register(names::kRoundSummaryCardPrefab, BuildSummaryCard);
   PrefabRegistry::Register(names::kRoundSummaryPrefab, BuildRoundSummary);
   PrefabRegistry::Register(names::kEntryRowPrefab, BuildEntryRow);
+  PrefabRegistry::Register(names::kAccountPanelPrefab, [] { return BuildAccountScreen(nullptr); });
   PrefabRegistry::Register(PrefabPanel::kLevelMenuPath, BuildLevelMenu);
   PrefabRegistry::Register(PrefabPanel::kResultPath, BuildResult);
   PrefabRegistry::Register(PrefabPanel::kOnlineResultPath, BuildOnlineResult);
@@ -581,6 +707,9 @@ void BuildCampaignScene(platform::engine::Scene&) {
   const Ref<AuctionTile> auction = AddPanel<AuctionTile>(
       panels, frames, *screen, "Auction", CampaignPanel::Kind::Auction, {560.0f, 390.0f});
   WireAuctionTile(*auction, Resources::Load<Prefab>(names::kEntryPrefab), root->transform());
+  // Below the rows, clear of the column of tiles.
+  const Ref<CampaignRecordsPanel> records = AddPanel<CampaignRecordsPanel>(
+      panels, frames, *screen, "Records", CampaignPanel::Kind::Records, kRecordsPosition);
   AddGalleryButton(root);
   AddArtifactButton(root);
   AddRoundPaymentButton(root);
@@ -610,6 +739,8 @@ void BuildCampaignScene(platform::engine::Scene&) {
   AddWalker(root);
 
   AddIntroduction(root);
+  AddScreenFlow(root);
+  AddRecordsWalkthrough(root, *records);
 
   screen->hintDisplay = parts::CentredText(root, "HintLine", {0.0f, -470.0f}, {1600.0f, 60.0f}, 30);
   screen->roundSummaryPrefab = Resources::Load<Prefab>(names::kRoundSummaryPrefab);

@@ -38,6 +38,8 @@ inline constexpr const char* kRoundSummaryPrefab = "Campaign/RoundSummary";
 inline constexpr const char* kRoundSummaryCardPrefab = "Campaign/RoundSummaryCard";
 inline constexpr const char* kSummaryItemPrefab = "Campaign/SummaryItem";
 inline constexpr const char* kEntryRowPrefab = "Campaign/EntryRow";
+// The account panel the screen opens at a member's page.
+inline constexpr const char* kAccountPanelPrefab = "Campaign/AccountPanel";
 // Labels (localisation keys).
 inline constexpr const char* kMenuKey = "campaign.button.menu";
 inline constexpr const char* kEndKey = "campaign.button.end";

@@ -10,6 +10,7 @@
 
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/campaign/campaign_records_panel.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/panel_entry.h"
 #include "frontend/campaign/prefab_panel.h"
@@ -152,6 +153,59 @@ TEST_F(CampaignWalkthroughTest, EachStepWaitsForThePlayerAndEverythingGoesBackAt
   EXPECT_EQ(w.pointer->transform()->parent(), pointerHome->transform());
   EXPECT_FALSE(w.pointer->activeSelf());
   EXPECT_EQ(w.guide->text->text(), CampaignWalkthrough::kGuideKeys[2]);
+}
+
+class RecordsWalkthroughTest : public ShortCampaignFixture {
+ protected:
+  // Answers the shown hints until the queue holds none.
+  void AnswerHints(CampaignUI& screen) {
+    for (int i = 0; i < 2000 && (screen.hintQueue->HasItems() || screen.hintQueue->IsShown());
+         ++i) {
+      if (screen.hintQueue->IsShown()) screen.hintQueue->Dismiss();
+      StepFrames(1);
+    }
+  }
+};
+
+TEST_F(RecordsWalkthroughTest, TheRoundTheRecordsOpenTheyWalkThePlayerThroughThem) {
+  StartGame([](simulation::Campaign& campaign) { campaign.Round = 2; });
+  CampaignUI& screen = OpenScreen();
+  CampaignRecordsPanel& records = PanelOf<CampaignRecordsPanel>(CampaignPanel::Kind::Records);
+  const Ref<CampaignWalkthrough> walk = records.walkthrough;
+  ASSERT_TRUE(walk);
+  EXPECT_TRUE(walk->IsRunning());
+  const Ref<platform::engine::Transform> pointerHome = walk->pointer->transform()->parent();
+  AnswerHints(screen);
+  StepFrames(2);
+  EXPECT_EQ(walk->Step(), 1);
+  // The player opens the records: the guide shows over them.
+  screen.ShowPanel(CampaignPanel::Kind::Records);
+  StepUntil([&] { return records.guide->frame->activeInHierarchy(); });
+  records.guide->button->onClick.Invoke();
+  StepUntil([&] { return walk->Step() == 2 && walk->PointerVisible(); });
+  StepFrames(3);
+  // The standings are lifted out; chosen and confirmed, they open and the panel closes.
+  ASSERT_GE(records.entries.size(), 2u);
+  const Ref<PanelEntry> standings = records.entries.at(0);
+  const Ref<platform::engine::Transform> list = records.entryContainer;
+  EXPECT_EQ(standings->transform()->parent(), records.guide->frame->transform());
+  standings->button->onClick.Invoke();
+  ASSERT_TRUE(records.confirmControl);
+  records.confirmControl->onClick.Invoke();
+  StepUntil([&] { return walk->Step() == 4; });
+  EXPECT_EQ(standings->transform()->parent(), list);
+  EXPECT_EQ(standings->transform()->GetSiblingIndex(), 1);
+  EXPECT_EQ(screen.currentPanel, CampaignPanel::Kind::None);
+  // The footer ends it; everything is back where it was.
+  StepUntil([&] { return records.guide->footer->activeSelf(); });
+  ASSERT_FALSE(records.guide->footerTrigger->triggers.empty());
+  platform::engine::BaseEventData click;
+  records.guide->footerTrigger->triggers.back().callback.Invoke(click);
+  StepFrames(3);
+  EXPECT_FALSE(walk->IsRunning());
+  EXPECT_FALSE(records.guide->frame->activeSelf());
+  EXPECT_EQ(walk->pointer->transform()->parent(), pointerHome);
+  EXPECT_EQ(records.guide->footer->transform()->parent(), records.guide->transform());
 }
 
 }  // namespace

@@ -14,11 +14,14 @@
 #include "frontend/app/build_config.h"
 #include "frontend/app/campaign_manager.h"
 #include "frontend/app/game_session.h"
+#include "frontend/app/level_launch_info.h"
 #include "frontend/app/online_data_cache.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/campaign/campaign_end_ceremony.h"
 #include "frontend/campaign/campaign_intro_controller.h"
+#include "frontend/campaign/campaign_screen_flow.h"
 #include "frontend/campaign/campaign_sub_screens.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
@@ -523,10 +526,9 @@ TEST_F(OnlineCampaignControllerTest, ARowShowsAPlaceholderUntilTheNameArrivesEsc
   screen.RaiseStateChanged();
   EXPECT_EQ(rival.nameText->text(), "Ann\u2039b\u203a");
 
-  // Tapping opens the account panel at another user's page only.
-  const Ref<platform::engine::GameObject> host = platform::engine::GameObject::Create("Account");
-  host->SetActive(false);
-  host->AddComponent<AccountPanel>();
+  // Tapping opens the screen's account panel at another user's page only.
+  const Ref<CampaignScreenFlow> flow = screen.gameObject()->GetComponent<CampaignScreenFlow>();
+  ASSERT_TRUE(flow);
   struct Tap {
     std::size_t row;
     bool opens;
@@ -534,7 +536,7 @@ TEST_F(OnlineCampaignControllerTest, ARowShowsAPlaceholderUntilTheNameArrivesEsc
   for (const Tap t : {Tap{0, false}, Tap{2, false}, Tap{1, true}}) {
     SCOPED_TRACE(t.row);
     OnlineParticipantRow::Of(rowOf(t.row)).OnClicked();
-    EXPECT_EQ(host->activeSelf(), t.opens);
+    EXPECT_EQ(flow->accountPanel && flow->accountPanel->gameObject()->activeSelf(), t.opens);
   }
 }
 
@@ -1127,6 +1129,132 @@ TEST_F(OnlineCampaignControllerTest, AMarkerIsClosedForAMemberWhoLeftAndFinished
   own->Clear();
   StepFrames(1);
   EXPECT_FALSE(holder);
+}
+
+TEST_F(OnlineCampaignControllerTest, AtTheLastLevelAPlayerWhoIsOutIsToldNobodyWon) {
+  const int32_t last =
+      simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json")).RoundCount() + 1;
+  struct Case {
+    const char* what;
+    std::optional<int32_t> exitRound;
+    int32_t round;
+    int32_t rivalShare;
+    bool told;
+  };
+  const Case cases[] = {
+      {"out at the last level, half is no majority", 2, last, 50, true},
+      {"another member holds more than half", 2, last, 51, false},
+      {"the player still plays", std::nullopt, last, 20, false},
+      {"out before the last level", 2, last - 1, 20, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Hold({{J::kRound, c.round},
+          {J::kMembers,
+           {Member(kPlayer, 0, 10, "me", c.exitRound), Member(kRival, 1, c.rivalShare, "Ann")}}},
+         {{J::kMembers, {LevelMember(kPlayer, 0, c.round), LevelMember(kRival, 1, c.round)}}});
+    CampaignUI& screen = OpenScreen();
+    StepSeconds(1.5f);
+    EXPECT_EQ(CountQueued(screen, Localization::Get(CampaignScreenFlow::kLastLevelKey)),
+              c.told ? 1 : 0);
+    LeaveLevel();
+  }
+}
+
+// The slot's final record: the player second, Ann first.
+nlohmann::json FinalRecord() {
+  return {{"id", kSlot},
+          {"participants",
+           {{{"userId", kPlayer}, {"rankKey", 11}, {"progress", {3, 5, 1, 2, 0}}},
+            {{"userId", kRival}, {"rankKey", 12}, {"progress", {3, 5, 3, 1, 0}}}}}};
+}
+
+TEST_F(OnlineCampaignControllerTest, ADecidedCampaignDimsTheScreenThenShowsItsEndAfterTheDelay) {
+  HoldTwo();
+  script.SetSlotRecord(FinalRecord());
+  CampaignUI& screen = OpenScreen();
+  ClearHints(screen);
+  const Ref<CampaignScreenFlow> flow = screen.gameObject()->GetComponent<CampaignScreenFlow>();
+  ASSERT_TRUE(flow);
+  // The members' rows carry their level markers, the player's own row none.
+  const auto rowOf = [&](int32_t index) {
+    return screen.rows.at(Campaign().Participants.at(index).get());
+  };
+  ASSERT_TRUE(rowOf(1)->levelMarker);
+  EXPECT_TRUE(rowOf(1)->levelMarker->transform()->parent()->gameObject()->activeSelf());
+  EXPECT_FALSE(rowOf(0)->levelMarker);
+
+  // Ann won: the lost tour first, then the dimmed screen.
+  screen.FlagOff();
+  StepFrames(2);
+  EXPECT_FALSE(flow->fadePanel->IsShown()) << "the hints of the decision come first";
+  ClearHints(screen);
+  StepFrames(2);
+  EXPECT_TRUE(flow->fadePanel->IsShown());
+  EXPECT_FALSE(rowOf(1)->levelMarker) << "the markers go with the decision";
+  ASSERT_TRUE(flow->slotRecord) << "the record arrives over the loopback at once";
+  StepSeconds(flow->entryDelay - 0.3f);
+  EXPECT_FALSE(flow->Overlay()) << "not before the delay, record or no record";
+  StepSeconds(0.5f);
+  StepFrames(2);
+  ASSERT_TRUE(flow->Overlay());
+  EXPECT_FALSE(flow->fadePanel->IsShown());
+  const Ref<CampaignEndCeremony> ceremony = flow->Overlay()->GetComponent<CampaignEndCeremony>();
+  ASSERT_TRUE(ceremony);
+  ASSERT_EQ(ceremony->results.Entries.size(), Campaign().Participants.size());
+  EXPECT_EQ(ceremony->results.Entries[0].UserId, kPlayer);
+  EXPECT_EQ(ceremony->results.Entries[0].Place, 2);
+  EXPECT_EQ(ceremony->results.Entries[1].UserId, kRival);
+  EXPECT_EQ(ceremony->results.Entries[1].Place, 1);
+  // The menu's entry of this campaign finds the places under the slot; the saved game knows the
+  // end was shown, so it is not shown twice.
+  const std::vector<ValuePair> places = {{11, 2}, {12, 1}};
+  EXPECT_EQ(SaveProfile::Current().CollectionStates.at(kSlot), places);
+  ASSERT_TRUE(GameSession::GetLevelProgress());
+  EXPECT_TRUE(GameSession::GetLevelProgress()->FlagB);
+  const Ref<platform::engine::GameObject> shown = flow->Overlay();
+  screen.FlagOn();
+  StepSeconds(flow->entryDelay + 0.5f);
+  EXPECT_EQ(flow->Overlay(), shown);
+}
+
+TEST_F(OnlineCampaignControllerTest, WithoutTheSlotsRecordTheScreenIsNotLeftDimmed) {
+  HoldTwo();
+  CampaignUI& screen = OpenScreen();
+  ClearHints(screen);
+  const Ref<CampaignScreenFlow> flow = screen.gameObject()->GetComponent<CampaignScreenFlow>();
+  ASSERT_TRUE(flow);
+  screen.FlagOn();
+  ClearHints(screen);
+  StepSeconds(flow->entryDelay + 0.5f);
+  StepFrames(2);
+  EXPECT_FALSE(flow->slotRecord);
+  EXPECT_FALSE(flow->Overlay());
+  EXPECT_FALSE(flow->fadePanel->IsShown());
+}
+
+TEST_F(OnlineCampaignControllerTest, AMembersRowAndAPendingRequestOpenTheirPageOfTheAccountPanel) {
+  HoldTwo();
+  CampaignUI& screen = OpenScreen();
+  const Ref<CampaignScreenFlow> flow = screen.gameObject()->GetComponent<CampaignScreenFlow>();
+  ASSERT_TRUE(flow);
+  OnlineParticipantRow::Of(*screen.rows.at(Campaign().Participants.at(1).get())).OnClicked();
+  ASSERT_TRUE(flow->accountPanel);
+  EXPECT_TRUE(flow->accountPanel->gameObject()->activeInHierarchy());
+  ASSERT_TRUE(flow->accountPanel->UserPage);
+  EXPECT_EQ(flow->accountPanel->UserPage->UserId, kRival);
+  // A request left by the launch opens its member's page as the screen opens.
+  LaunchRequest request;
+  request.mode = AccountPanel::kUserPageRequestMode;
+  request.returnSelector = AccountPanel::kUserPageRequestTarget;
+  request.value = kThird;
+  LeaveLevel();
+  SceneLoader::State().PendingRequest = request;
+  CampaignUI& again = OpenScreen();
+  const Ref<CampaignScreenFlow> second = again.gameObject()->GetComponent<CampaignScreenFlow>();
+  ASSERT_TRUE(second && second->accountPanel);
+  EXPECT_EQ(second->accountPanel->UserPage->UserId, kThird);
+  EXPECT_FALSE(SceneLoader::State().PendingRequest);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "frontend/app/campaign_manager.h"
 #include "frontend/app/game_session.h"
 #include "frontend/app/online_campaign_records.h"
+#include "frontend/campaign/campaign_screen_flow.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/participant_row.h"
@@ -67,6 +68,12 @@ void OnlineParticipantRow::Fill(const simulation::Campaign& campaign,
   slotPosition = member.SlotPosition;
   row_->userId = member.UserId;
   row_->nameFromMember = true;
+  if (const Ref<ParticipantMarker> marker = row_->levelMarker) {
+    marker->userId = member.UserId;
+    marker->slotPosition = member.SlotPosition;
+    // Shown, the player's own marker takes its holder away.
+    if (const auto holder = marker->transform()->parent()) holder->gameObject()->SetActive(true);
+  }
   FillName(*manager, participant, member);
   const bool anyShare = std::any_of(campaign.Participants.begin(), campaign.Participants.end(),
                                     [](const auto& p) { return p && p->Share > 0; });
@@ -126,9 +133,13 @@ void OnlineParticipantRow::OnClicked() {
   Analytics::Instance().LogEvent(kOpenEvent,
                                  EventParameters{{kOpenSourceKey, kOpenSourceValue},
                                                  {kOpenCampaignKey, std::to_string(campaignId)}});
+  const std::string name = row_ && row_->nameText ? row_->nameText->text() : std::string();
+  if (const auto flow = platform::engine::Object::FindObjectOfType<CampaignScreenFlow>()) {
+    flow->ShowAccountPanel(userId, name);
+    return;
+  }
   const auto panel = platform::engine::Object::FindObjectOfType<AccountPanel>(true);
   if (!panel) return;
-  const std::string name = row_ && row_->nameText ? row_->nameText->text() : std::string();
   panel->gameObject()->SetActive(true);
   panel->ShowSection(userId, name, true, false);
 }

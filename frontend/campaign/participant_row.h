@@ -23,6 +23,7 @@
 
 #include "base/event.h"
 #include "frontend/app/profile_picture_view.h"
+#include "frontend/campaign/participant_marker.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/color.h"
 #include "platform/engine/core/coroutine.h"
@@ -64,6 +65,9 @@ class ParticipantRow final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::GameObject> decorationA;
   platform::engine::Ref<platform::engine::GameObject> decorationB;
   platform::engine::Ref<ProfilePictureView> onlineView;
+  // An online member's level progress, on a holder of its own (inactive until the row shows an
+  // online member; the player's own row has none).
+  platform::engine::Ref<ParticipantMarker> levelMarker;
   platform::engine::Color positiveColour{0.55f, 0.9f, 0.55f, 1.0f};
   platform::engine::Color negativeColour{0.95f, 0.45f, 0.4f, 1.0f};
 

@@ -15,6 +15,7 @@ namespace frontend {
 struct LevelProgress {
   bool FlagA = false;
   int32_t ValueA = 0;
+  // An online campaign's closing show has been shown (the campaign screen shows it once).
   bool FlagB = false;
   // The round the campaign screen last showed; the screen moves forward only to a larger one.
   int32_t ShownRound = 0;

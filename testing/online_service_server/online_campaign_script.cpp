@@ -84,6 +84,10 @@ void OnlineCampaignScript::SetLevelEntry(nlohmann::json entry) {
   std::lock_guard lock(shared_->mutex);
   shared_->levelEntry = std::move(entry);
 }
+void OnlineCampaignScript::SetSlotRecord(nlohmann::json record) {
+  std::lock_guard lock(shared_->mutex);
+  shared_->slotRecord = std::move(record);
+}
 void OnlineCampaignScript::SetSlotEntry(nlohmann::json entry) {
   std::lock_guard lock(shared_->mutex);
   shared_->slotEntry = std::move(entry);
@@ -395,6 +399,9 @@ ScriptedReply OnlineCampaignScript::Shared::Answer(const RecordedRequest& reques
   }
   if (Matches(C::kCardGamePath, rel, slot)) {
     return cardGame.is_null() ? NotFound() : Json(cardGame);
+  }
+  if (Matches(C::kSlotRecordsPath, rel, slot)) {
+    return slotRecord.is_null() ? NotFound() : Json(slotRecord);
   }
   if (Matches(C::kLevelStatePath, rel, slot)) return Json(levelState).Delay(stateDelay);
   if (Matches(C::kStatePath, rel, slot)) return Json(state).Delay(stateDelay);

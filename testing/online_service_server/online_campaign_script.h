@@ -51,6 +51,8 @@ class OnlineCampaignScript {
   void AddLevelRecord(nlohmann::json record);
   // The level entry to play (the reply of the level-entry request).
   void SetLevelEntry(nlohmann::json entry);
+  // The slot's final record (kSlotRecordsPath; the menus' online campaign record), 404 unset.
+  void SetSlotRecord(nlohmann::json record);
   // The slot entry listed among the user's online campaigns (OnlineService::GetListC), with the
   // slot id added.
   void SetSlotEntry(nlohmann::json entry);
@@ -135,6 +137,7 @@ class OnlineCampaignScript {
     std::map<int32_t, nlohmann::json> levelRecords;
     nlohmann::json levelEntry;
     nlohmann::json slotEntry;
+    nlohmann::json slotRecord;
     std::map<std::pair<std::string, int32_t>, std::string> campaignFiles;
     ScriptedReply postReply = ScriptedReply::Status(200, "{}");
     ActionRules rules;
