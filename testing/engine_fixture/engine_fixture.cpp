@@ -132,8 +132,9 @@ void EngineFixture::Scroll(Vector2 screenPoint, Vector2 delta) {
   StepFrames(1);
 }
 
-void EngineFixture::StepUntil(const std::function<bool()>& condition) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+void EngineFixture::StepUntil(const std::function<bool()>& condition,
+                              std::chrono::seconds limitAfter) {
+  const auto limit = std::chrono::steady_clock::now() + limitAfter;
   while (!condition()) {
     ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the condition never held";
     StepFrames(1);

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -54,8 +55,10 @@ class EngineFixture : public ::testing::Test {
   void StepFrames(int32_t frames = 1) { engine_->StepFrames(frames, kFrame); }
   void StepSeconds(double seconds) { engine_->StepSeconds(seconds, kFrame); }
   // Steps frames until the condition holds, sleeping a millisecond between them so that real
-  // time passes for sockets and threads; fails the test after ten seconds of real time.
-  void StepUntil(const std::function<bool()>& condition);
+  // time passes for sockets and threads; fails the test after `limit` of real time (ten seconds
+  // unless a test waits on heavy work, which a sanitized build on a busy machine slows).
+  void StepUntil(const std::function<bool()>& condition,
+                 std::chrono::seconds limit = std::chrono::seconds(10));
   // A finger down at the screen point, a frame, the finger up, a frame.
   void Tap(Vector2 screenPoint, int32_t fingerId = 0);
   // The same with the mouse's left button (the mouse moves there first).

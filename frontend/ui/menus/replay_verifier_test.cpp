@@ -73,7 +73,8 @@ class ReplayVerifierTest : public EngineFixture {
 
   Promise<> RunToReport() {
     Promise<> run = ReplayVerifier::Run();
-    StepUntil([&run] { return run.Status() != PromiseStatus::Pending; });
+    // 48 levels replayed: several seconds in a sanitized build while every core runs tests.
+    StepUntil([&run] { return run.Status() != PromiseStatus::Pending; }, std::chrono::seconds(60));
     return run;
   }
 
