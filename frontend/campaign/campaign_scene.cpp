@@ -753,21 +753,22 @@ void BuildCampaignScene(platform::engine::Scene&) {
       Resources::Load<Prefab>(popup_prefabs::kConfirmDialog)->As<ConfirmDialog>(),
       root->transform());
   if (screen->leaveDialog) screen->leaveDialog->gameObject()->SetActive(false);
-  // The level panel at the top right: its button opens the level's bubble below it, and the
+  // The level panel ends the top bar, clear of the tiles' column on the right (whose first tile
+  // reaches up into the bar's height): its button opens the level's bubble below it, and the
   // finger travels back to the button when the level starts.
   const Ref<GameObject> side = parts::Child(root, "SideView");
-  parts::PlaceCentred(side, {780.0f, 460.0f}, {300.0f, 80.0f});
+  parts::PlaceCentred(side, {190.0f, 460.0f}, {280.0f, 80.0f});
   side->AddComponent<Image>()->SetColor(kSideViewColour);
   const Ref<PanelView> level = side->AddComponent<PanelView>();
   screen->sideView = level;
-  const auto levelButton = parts::MakeButton(side, "Level", {0.0f, 0.0f}, {300.0f, 80.0f});
+  const auto levelButton = parts::MakeButton(side, "Level", {0.0f, 0.0f}, {280.0f, 80.0f});
   levelButton.label->SetText(CampaignText(kLevelButtonKey));
   // Anchored at the bottom-left corner, as the pointer is: the pointer's destination.
   platform::engine::RectTransform& levelRect =
       *levelButton.button->transform().As<platform::engine::RectTransform>();
   levelRect.SetAnchorMin({0.0f, 0.0f});
   levelRect.SetAnchorMax({0.0f, 0.0f});
-  levelRect.SetAnchoredPosition({150.0f, 40.0f});
+  levelRect.SetAnchoredPosition({140.0f, 40.0f});
   level->LevelButton = levelButton.button->transform().As<platform::engine::RectTransform>();
   levelButton.button->onClick.AddListener([level] {
     if (!level) return;
