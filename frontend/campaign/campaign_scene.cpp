@@ -56,10 +56,13 @@
 #include "platform/engine/core/resources.h"
 #include "platform/engine/core/scriptable_object.h"
 #include "platform/engine/render/animator.h"
+#include "platform/engine/render/particle_system.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/event_trigger.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout_group.h"
+#include "platform/engine/ui/raycasters.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/tmp_text.h"
 
@@ -89,6 +92,7 @@ constexpr Color kBadgeColour{1.0f, 0.78f, 0.25f, 1.0f};
 constexpr Color kLockColour{0.05f, 0.05f, 0.06f, 0.8f};
 constexpr Color kHighlightColour{1.0f, 0.85f, 0.4f, 0.35f};
 constexpr Color kCurrentColour{1.0f, 0.8f, 0.3f, 1.0f};
+constexpr Color kStampColour{0.75f, 0.16f, 0.14f, 1.0f};
 constexpr Color kGuideColour{1.0f, 0.85f, 0.4f, 0.25f};
 constexpr Color kWalkerColour{0.55f, 0.42f, 0.30f, 1.0f};
 constexpr Color kSideViewColour{0.13f, 0.16f, 0.20f, 0.95f};
@@ -243,43 +247,108 @@ Ref<GameObject> BuildSummaryItem() {
   return root;
 }
 
+Ref<GameObject> SummaryImage(const Ref<GameObject>& parent, const char* name, Vector2 at,
+                             Vector2 size, Color colour) {
+  const Ref<GameObject> go = parts::Child(parent, name);
+  parts::PlaceCentred(go, at, size);
+  const Ref<Image> image = go->AddComponent<Image>();
+  image->SetColor(colour);
+  image->raycastTarget = false;
+  return go;
+}
+
+Ref<platform::engine::AudioSource> SummarySound(const Ref<GameObject>& go) {
+  const auto sound = go->AddComponent<platform::engine::AudioSource>();
+  sound->playOnAwake = false;
+  return sound;
+}
+
+// A summary card: its own canvas (the reveal sorts it behind the screen while the cards are laid
+// out), and a body over the whole card that slides in while the card keeps its layout slot.
 Ref<GameObject> BuildSummaryCard() {
   const Ref<GameObject> root = prefab_parts::UiObject("Card");
   root->AddComponent<platform::engine::LayoutElement>()->SetPreferredWidth(300.0f);
   const Ref<RoundSummaryCard> card = root->AddComponent<RoundSummaryCard>();
-  card->frameImage = root->AddComponent<Image>();
+  card->canvas = root->AddComponent<platform::engine::Canvas>();
+  card->canvas->overrideSorting = true;
+  root->AddComponent<platform::engine::GraphicRaycaster>();
+  const Ref<GameObject> body = parts::Child(root, "Body");
+  parts::StretchOver(body);
+  card->body = body->GetComponent<platform::engine::RectTransform>();
+  card->slideSound = SummarySound(body);
+  card->particles = body->AddComponent<platform::engine::ParticleSystem>();
+  card->particles->main.loop = false;
+  card->particles->main.playOnAwake = false;
+  card->particles->main.duration = 0.5f;
+  card->particles->main.startLifetime = 0.6f;
+  card->frameImage = body->AddComponent<Image>();
   card->frameImage->SetColor(kRowColour);
   card->colourGraphic = card->frameImage;
-  const Ref<GameObject> current = parts::Child(root, "Best");
+  const Ref<GameObject> current = parts::Child(body, "Best");
   parts::PlaceCentred(current, {0.0f, 200.0f}, {300.0f, 12.0f});
   current->AddComponent<Image>()->SetColor(kCurrentColour);
   current->SetActive(false);
   card->currentMarker = current;
-  const Ref<GameObject> selection = parts::Child(root, "Selected");
+  const Ref<GameObject> selection = parts::Child(body, "Selected");
   parts::PlaceCentred(selection, {0.0f, -200.0f}, {300.0f, 8.0f});
   selection->AddComponent<Image>()->SetColor(kBadgeColour);
   selection->SetActive(false);
   card->selectionObject = selection;
-  card->nameText = parts::CentredText(root, "Name", {0.0f, 160.0f}, {280.0f, 50.0f}, 30);
-  card->countText = parts::CentredText(root, "Count", {0.0f, 110.0f}, {280.0f, 50.0f}, 28);
-  const Ref<GameObject> items = parts::Child(root, "Items");
+  card->nameText = parts::CentredText(body, "Name", {0.0f, 160.0f}, {280.0f, 50.0f}, 30);
+  card->countText = parts::CentredText(body, "Count", {0.0f, 110.0f}, {280.0f, 50.0f}, 28);
+  const Ref<GameObject> items = parts::Child(body, "Items");
   parts::PlaceCentred(items, {0.0f, -30.0f}, {260.0f, 220.0f});
   auto list = items->AddComponent<platform::engine::VerticalLayoutGroup>();
   list->spacing = 4.0f;
   list->childForceExpandHeight = false;
   card->itemParent = items->transform();
   card->itemPrefab = Resources::Load<Prefab>(names::kSummaryItemPrefab);
-  const Ref<GameObject> tooltip = parts::Child(root, "Tooltip");
+  const Ref<GameObject> tooltip = parts::Child(body, "Tooltip");
   parts::PlaceCentred(tooltip, {0.0f, -160.0f}, {300.0f, 60.0f});
   parts::Panel(tooltip);
   card->itemTooltipText = parts::CentredText(tooltip, "Text", {0.0f, 0.0f}, {290.0f, 56.0f}, 22);
   tooltip->SetActive(false);
   card->itemTooltip = tooltip;
-  const Ref<GameObject> message = parts::Child(root, "Message");
+  const Ref<GameObject> message = parts::Child(body, "Message");
   parts::PlaceCentred(message, {0.0f, -175.0f}, {280.0f, 40.0f});
+  // The message line's backing flashes in with the stamp.
+  const Ref<Image> messageBacking = message->AddComponent<Image>();
+  messageBacking->SetColor(kStampColour);
+  messageBacking->raycastTarget = false;
+  card->tintGraphic = messageBacking;
   card->messageText = parts::CentredText(message, "Text", {0.0f, 0.0f}, {280.0f, 40.0f}, 22);
   message->SetActive(false);
   card->messageRoot = message;
+  // The stamp lands over the lines; its mark shows once it has landed.
+  const Ref<GameObject> stampObject =
+      SummaryImage(body, "Stamp", {60.0f, -60.0f}, {170.0f, 70.0f}, kStampColour);
+  card->stamp = stampObject;
+  card->stampImage = stampObject->GetComponent<Image>();
+  const Ref<GameObject> mark =
+      SummaryImage(stampObject, "Mark", {0.0f, 0.0f}, {56.0f, 56.0f}, Color::white());
+  mark->SetActive(false);
+  card->stampSpriteImage = mark->GetComponent<Image>();
+  card->stampSound = SummarySound(stampObject);
+  stampObject->SetActive(false);
+  // The best card's badge and ribbons, with two shine bars that sweep over the ribbons.
+  card->badge = SummaryImage(body, "Badge", {118.0f, 182.0f}, {48.0f, 48.0f}, kBadgeColour);
+  card->badge->SetActive(false);
+  const Ref<GameObject> ribbons = parts::Child(body, "Ribbons");
+  parts::PlaceCentred(ribbons, {0.0f, 222.0f}, {300.0f, 40.0f});
+  card->ribbonGroup = ribbons;
+  const Vector2 ribbonSize{150.0f, 36.0f};
+  for (int i = 0; i < 2; ++i) {
+    const float side = i == 0 ? -1.0f : 1.0f;
+    const Ref<GameObject> ribbon = SummaryImage(ribbons, i == 0 ? "RibbonLeft" : "RibbonRight",
+                                                {side * 72.0f, 0.0f}, ribbonSize, kCurrentColour);
+    card->ribbons[i] = ribbon->GetComponent<platform::engine::RectTransform>();
+    const Ref<GameObject> shine =
+        SummaryImage(ribbons, i == 0 ? "ShineLeft" : "ShineRight", {side * 72.0f, 0.0f},
+                     {20.0f, 30.0f}, Color(1.0f, 1.0f, 1.0f, 0.5f));
+    card->slidingRects[i] = shine->GetComponent<platform::engine::RectTransform>();
+  }
+  card->winnerSound = SummarySound(ribbons);
+  ribbons->SetActive(false);
   return root;
 }
 

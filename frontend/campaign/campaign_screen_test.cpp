@@ -84,6 +84,8 @@ TEST_F(CampaignScreenTest, OpensWithARowPerParticipantAndTheFirstRoundsTwoHintsB
   EXPECT_EQ(screen.CurrentRound(), 1);
   ASSERT_TRUE(screen.roundSummary);
   EXPECT_EQ(screen.roundSummary->cards.size(), Campaign().Participants.size());
+  // Nothing was played yet: the participants as they stand, no reveal, and on at once.
+  EXPECT_TRUE(screen.roundSummary->continueObject->activeSelf());
 }
 
 TEST_F(CampaignScreenTest, TwoIntroHintsOfOneTextAreOneHintAndTheIntroDoesNotWaitForTheOther) {

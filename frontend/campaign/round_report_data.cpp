@@ -81,6 +81,7 @@ simulation::SaveSection ToSection(const RoundEntry& entry) {
     stored.ValueD = item.GraphValue;
     stored.ValueE = item.Share;
     stored.Texts = item.BoughtIds;
+    stored.Text = item.Message;
     for (const ItemPart& part : item.Parts) {
       stored.Items.push_back({part.ParticipantIndex, part.LinkKey, 0, 0});
     }
@@ -102,6 +103,7 @@ RoundEntry FromSection(const simulation::SaveSection& section) {
     item.GraphValue = stored.ValueD;
     item.Share = stored.ValueE;
     item.BoughtIds = stored.Texts;
+    item.Message = stored.Text;
     for (const simulation::IntFieldsRecord& part : stored.Items) {
       item.Parts.push_back({part.ValueA, part.ValueB});
     }
@@ -182,6 +184,7 @@ RoundEntry RecordRound(const simulation::Campaign& campaign, int32_t round,
       item.BoughtIds.push_back(participant.OwnedItems[k]);
     }
     item.Parts.push_back({slot, item.PartLink});
+    if (participant.IsOut) item.Message = kOutMessageKey;
     entry.Prize += std::max(0, participant.Share - shareBefore);
     entry.Items.push_back(std::move(item));
   }

@@ -30,6 +30,8 @@ class CampaignDefinition;
 
 namespace frontend::report {
 
+inline constexpr const char* kOutMessageKey = "campaign.summary.out";
+
 // One level of a round that a participant took part in.
 struct ItemPart {
   int32_t ParticipantIndex = 0;
@@ -53,6 +55,9 @@ struct RoundItem {
   // Shop items bought in the round.
   std::vector<std::string> BoughtIds;
   std::vector<ItemPart> Parts;
+  // The localisation key of what the round summary stamps on the participant's card; empty for
+  // none (kOutMessageKey for a participant who is out).
+  std::string Message;
   friend bool operator==(const RoundItem&, const RoundItem&) = default;
 };
 
@@ -115,8 +120,9 @@ void ApplyMembers(ReportSource& source, const std::vector<ReportMember>& members
 
 // The record of the round the campaign just finished: every participant's money, result and
 // share, the shop items bought since the earlier records, and one level part per participant
-// keyed round * kLinkStride + place (a local campaign has no level records of its own); the prize
-// is the share gained in the round by all together.
+// keyed round * kLinkStride + place (a local campaign has no level records of its own), and the
+// out message for a participant who is out; the prize is the share gained in the round by all
+// together.
 inline constexpr int32_t kLinkStride = 100;
 RoundEntry RecordRound(const simulation::Campaign& campaign, int32_t round,
                        const std::vector<RoundEntry>& earlier);

@@ -335,8 +335,12 @@ TEST_F(RoundRecordTest, ARecordSurvivesItsStoredFormAndCountsOnlyTheRoundsPurcha
   const RoundEntry first = RecordRound(campaign, 1, {});
   ada.OwnedItems.push_back("y");
   ada.Share = 35;
+  ada.IsOut = true;
   const RoundEntry second = RecordRound(campaign, 2, {first});
   EXPECT_EQ(second.Items[1].BoughtIds, (std::vector<std::string>{"y"}));
+  // The summary stamps the round in which a participant is out.
+  EXPECT_EQ(first.Items[1].Message, "");
+  EXPECT_EQ(second.Items[1].Message, kOutMessageKey);
   EXPECT_EQ(second.Prize, 15);
   EXPECT_EQ(first.Items[1].Score, 812);
   EXPECT_EQ(FromSection(ToSection(second)), second);

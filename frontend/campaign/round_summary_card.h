@@ -23,10 +23,13 @@
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/core/prefab.h"
+#include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/ref.h"
 #include "platform/engine/core/transform.h"
+#include "platform/engine/render/particle_system.h"
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/event_trigger.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/image.h"
@@ -73,6 +76,22 @@ class RoundSummaryCard final : public platform::engine::MonoBehaviour {
   // One item line: an image with an event trigger, its first child the marker.
   platform::engine::Ref<platform::engine::Prefab> itemPrefab;
   std::map<std::string, platform::engine::Ref<platform::engine::Sprite>> icons;
+  // What the round summary's reveal moves and shows (any may be missing). `body` is the part
+  // that slides: the card's own rectangle stays where its parent's layout puts it.
+  platform::engine::Ref<platform::engine::Canvas> canvas;
+  platform::engine::Ref<platform::engine::RectTransform> body;
+  platform::engine::Ref<platform::engine::AudioSource> slideSound;
+  platform::engine::Ref<platform::engine::ParticleSystem> particles;
+  platform::engine::Ref<platform::engine::GameObject> stamp;
+  platform::engine::Ref<platform::engine::Image> stampImage;
+  platform::engine::Ref<platform::engine::Image> stampSpriteImage;
+  platform::engine::Ref<platform::engine::Graphic> tintGraphic;
+  platform::engine::Ref<platform::engine::AudioSource> stampSound;
+  platform::engine::Ref<platform::engine::GameObject> ribbonGroup;
+  platform::engine::Ref<platform::engine::RectTransform> ribbons[2];
+  platform::engine::Ref<platform::engine::RectTransform> slidingRects[2];
+  platform::engine::Ref<platform::engine::GameObject> badge;
+  platform::engine::Ref<platform::engine::AudioSource> winnerSound;
 
   // State.
   int32_t itemCount = 0;
