@@ -203,8 +203,16 @@ Promise<> CampaignManager::LoadSlotData() {
       })
       .ThenChain([] {
         const Ref<CampaignManager> manager = Instance();
-        return manager ? manager->ApplyLoadedState()
-                       : Promise<>::Rejected(Failure(kNoCampaignMessage));
+        if (!manager) return Promise<>::Rejected(Failure(kNoCampaignMessage));
+        // The state and the level state are asked for together and come back in either order;
+        // the player's own level record gives the round, whichever came last (a state stored
+        // after it would otherwise put the round back).
+        if (manager->campaignState_) {
+          if (const OnlineLevelMember* me = manager->GetCurrentLevelRecord()) {
+            manager->campaignState_->Round = me->Round;
+          }
+        }
+        return manager->ApplyLoadedState();
       });
 }
 

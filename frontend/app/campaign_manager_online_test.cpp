@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "frontend/app/campaign_manager.h"
@@ -118,6 +119,40 @@ class CampaignManagerOnlineTest : public LaunchFixture {
     CampaignScreen::Clear(&screen);
     WaitTimer::SetDefaultScheduler(nullptr);
     LaunchFixture::TearDown();
+  }
+  // The short campaign's slot as the service lists it, with its two files.
+  void ListShortSlot() {
+    nlohmann::json record = nlohmann::json::parse(SourceData("campaigns/short.json"));
+    const nlohmann::json config = record["LevelConfig"];
+    record.erase("LevelConfig");
+    campaign.SetCampaignFile("short_config", 2, config.dump());
+    campaign.SetServiceFile("short_definition", 5, record.dump());
+    campaign.SetSlotEntry({{J::kMapKey, "Short campaign"},
+                           {J::kConfigFile, "short_config"},
+                           {J::kConfigVersion, 2},
+                           {J::kDefinitionFile, "short_definition"},
+                           {J::kDefinitionVersion, 5},
+                           {J::kMemberIds, {kPlayer, 3}}});
+    bool listed = false;
+    service->GetListC().Then([&](const std::vector<nlohmann::json>&) { listed = true; });
+    StepUntil([&] { return listed; });
+    WriteData("Online/ProfileItems.asset.json", R"({"entries":[]})");
+    OnlineDataCache::LoadCatalog();
+  }
+  // LoadSlotData to its end; a refusal fails the test with the requests the server saw.
+  void LoadSlot() {
+    Promise<> load = manager->LoadSlotData();
+    StepUntil([&] { return load.Status() != PromiseStatus::Pending; });
+    if (load.Status() == PromiseStatus::Rejected) {
+      try {
+        std::rethrow_exception(load.RejectionError());
+      } catch (const std::exception& e) {
+        std::string paths;
+        for (const auto& r : server.Requests()) paths += r.method + " " + r.path + "\n";
+        ADD_FAILURE() << e.what() << "\n" << paths;
+      }
+    }
+    ASSERT_EQ(load.Status(), PromiseStatus::Resolved);
   }
   // A saved slot whose replay record holds a finished level; the slot listed by the service.
   std::shared_ptr<ReplayRecord> SaveFinishedLevel() {
@@ -265,17 +300,7 @@ TEST_F(CampaignManagerOnlineTest, AFinishedReplayIsPostedBeforeTheCampaignContin
 
 TEST_F(CampaignManagerOnlineTest,
        AnOnlineCampaignLoadsFromItsFilesAndStateAndARefreshMovesTheRound) {
-  nlohmann::json record = nlohmann::json::parse(SourceData("campaigns/short.json"));
-  const nlohmann::json config = record["LevelConfig"];
-  record.erase("LevelConfig");
-  campaign.SetCampaignFile("short_config", 2, config.dump());
-  campaign.SetServiceFile("short_definition", 5, record.dump());
-  campaign.SetSlotEntry({{J::kMapKey, "Short campaign"},
-                         {J::kConfigFile, "short_config"},
-                         {J::kConfigVersion, 2},
-                         {J::kDefinitionFile, "short_definition"},
-                         {J::kDefinitionVersion, 5},
-                         {J::kMemberIds, {kPlayer, 3}}});
+  ListShortSlot();
   campaign.SetState(
       {{J::kId, kSlot},
        {J::kRound, 1},
@@ -293,24 +318,7 @@ TEST_F(CampaignManagerOnlineTest,
                              {J::kOwner, 1},
                              {J::kPlayerMoney, 777},
                              {J::kItemId, "drill"}}}});
-  bool listed = false;
-  service->GetListC().Then([&](const std::vector<nlohmann::json>&) { listed = true; });
-  StepUntil([&] { return listed; });
-  WriteData("Online/ProfileItems.asset.json", R"({"entries":[]})");
-  OnlineDataCache::LoadCatalog();
-
-  Promise<> load = manager->LoadSlotData();
-  StepUntil([&] { return load.Status() != PromiseStatus::Pending; });
-  if (load.Status() == PromiseStatus::Rejected) {
-    try {
-      std::rethrow_exception(load.RejectionError());
-    } catch (const std::exception& e) {
-      std::string paths;
-      for (const auto& r : server.Requests()) paths += r.method + " " + r.path + "\n";
-      ADD_FAILURE() << e.what() << "\n" << paths;
-    }
-  }
-  ASSERT_EQ(load.Status(), PromiseStatus::Resolved);
+  LoadSlot();
   const simulation::Campaign& c = *GameSession::Campaign();
   ASSERT_EQ(c.Participants.size(), 3u);
   EXPECT_EQ(c.Participants[0]->Name, "me");
@@ -339,6 +347,38 @@ TEST_F(CampaignManagerOnlineTest,
   EXPECT_EQ(refresh.Status(), PromiseStatus::Resolved);
   EXPECT_EQ(screen.round, 2);
   EXPECT_NE(std::find(screen.calls.begin(), screen.calls.end(), "panels 2"), screen.calls.end());
+}
+
+// The state still says round 1 while the player's level record has moved on to round 2 (the
+// player's result is in): the loaded campaign is in round 2 whichever reply comes back last.
+TEST_F(CampaignManagerOnlineTest, ALoadTakesThePlayersLevelRoundWhicheverReplyArrivesLast) {
+  ListShortSlot();
+  campaign.SetState(
+      {{J::kId, kSlot},
+       {J::kRound, 1},
+       {J::kMembers, {MemberJson(kPlayer, 0, 10, "me"), MemberJson(3, 1, 20, "Ann")}}});
+  campaign.SetLevelState(
+      {{J::kMembers, {LevelJson(kPlayer, 0, 2, 0, 3), LevelJson(3, 1, 2, 0, 3)}}});
+  for (const auto& [level, user, owner] : {std::tuple{1, 3, 1}, std::tuple{2, kPlayer, 0}}) {
+    campaign.AddLevelRecord({{J::kLevelNumber, level},
+                             {J::kResult,
+                              {{J::kRound, 1},
+                               {J::kUserId, user},
+                               {J::kOwner, owner},
+                               {J::kPlayerMoney, 900},
+                               {J::kItemId, ""}}}});
+  }
+  struct Case {
+    const char* last;
+    double stateDelay;
+    double levelStateDelay;
+  };
+  for (const Case c : {Case{"the state", 0.3, 0.0}, Case{"the level state", 0.0, 0.3}}) {
+    SCOPED_TRACE(c.last);
+    campaign.SetStateDelays(c.stateDelay, c.levelStateDelay);
+    LoadSlot();
+    EXPECT_EQ(GameSession::Campaign()->Round, 2);
+  }
 }
 
 TEST_F(CampaignManagerOnlineTest, AResultTheServiceHasTakenContinuesOtherRefusalsReturnToTheMenu) {

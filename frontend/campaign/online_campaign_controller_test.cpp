@@ -636,10 +636,10 @@ TEST_F(OnlineCampaignControllerTest, TwoMembersPlayARoundAndTheScreenGoesOnToThe
   screen->OnlineController()->OnRefreshTick();
   StepUntil([&] { return !screen->OnlineController()->IsRefreshPending(); });
   EXPECT_EQ(GameSession::GetLevelProgress()->ShownRound, 2);
-  // After a level the screen may open on the round's report; its hints wait until it is closed.
-  if (screen->roundReport && screen->roundReport->activeSelf()) {
-    screen->roundReport->GetComponent<RoundReportPanel>()->Close();
-  }
+  // Back from the round's level the screen opens on the round's report (the reload put the
+  // campaign in round 2, the player's own level round); its hints wait until it is closed.
+  ASSERT_TRUE(screen->roundReport && screen->roundReport->activeSelf());
+  screen->roundReport->GetComponent<RoundReportPanel>()->Close();
   // The round's hints answered as they come, the screen goes on to round 2.
   StepUntil([&] {
     if (screen->hintQueue->IsShown()) screen->hintQueue->Dismiss();

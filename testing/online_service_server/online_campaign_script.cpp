@@ -158,9 +158,11 @@ void OnlineCampaignScript::AdvanceOnResult(int32_t userId, int32_t round, int32_
 void OnlineCampaignScript::SetUserName(int32_t userId, const std::string& name) {
   server_.SetReply("GET", P::FormatPath(P::kByIdPath, userId), Json({{P::Json::kName, name}}));
 }
-void OnlineCampaignScript::SetStateDelay(double seconds) {
+void OnlineCampaignScript::SetStateDelay(double seconds) { SetStateDelays(seconds, seconds); }
+void OnlineCampaignScript::SetStateDelays(double stateSeconds, double levelStateSeconds) {
   std::lock_guard lock(shared_->mutex);
-  shared_->stateDelay = seconds;
+  shared_->stateDelay = stateSeconds;
+  shared_->levelStateDelay = levelStateSeconds;
 }
 
 void OnlineCampaignScript::Shared::SetLevelMemberLocked(int32_t userId, int32_t round, int32_t mark,
@@ -403,7 +405,7 @@ ScriptedReply OnlineCampaignScript::Shared::Answer(const RecordedRequest& reques
   if (Matches(C::kSlotRecordsPath, rel, slot)) {
     return slotRecord.is_null() ? NotFound() : Json(slotRecord);
   }
-  if (Matches(C::kLevelStatePath, rel, slot)) return Json(levelState).Delay(stateDelay);
+  if (Matches(C::kLevelStatePath, rel, slot)) return Json(levelState).Delay(levelStateDelay);
   if (Matches(C::kStatePath, rel, slot)) return Json(state).Delay(stateDelay);
   if (Matches(C::kLevelEntryPath, rel, slot)) {
     return levelEntry.is_null() ? NotFound() : Json(levelEntry);

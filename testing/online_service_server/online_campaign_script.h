@@ -115,6 +115,8 @@ class OnlineCampaignScript {
   void SetUserName(int32_t userId, const std::string& name);
   // Real time the state and level-state replies wait (so that two polls overlap).
   void SetStateDelay(double seconds);
+  // The same for each of the two apart (so that one comes back after the other).
+  void SetStateDelays(double stateSeconds, double levelStateSeconds);
 
   // Registers the handlers with the server.
   void Install();
@@ -152,6 +154,7 @@ class OnlineCampaignScript {
     };
     std::optional<Advance> advance;
     double stateDelay = 0.0;
+    double levelStateDelay = 0.0;
 
     std::optional<ScriptedReply> Act(const std::string& rel, const std::string& body);
     ScriptedReply GuessLocked(bool higher);
