@@ -1,8 +1,12 @@
 #include "frontend/campaign/campaign_records_panel.h"
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "frontend/app/game_session.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/prefab_panel.h"
@@ -55,9 +59,21 @@ void CampaignRecordsPanel::Close() {
 
 void CampaignRecordsPanel::Start() {
   CampaignPanel::Start();
-  if (walkthrough && !walkthrough->IsRunning() && CampaignUI::GetCampaign() && IsNewThisRound()) {
+  if (walkthrough && !walkthrough->IsRunning() && CampaignUI::GetCampaign() && IsNewThisRound() &&
+      !WalkthroughSeen()) {
+    walkthrough->finished = [] {
+      if (GameSession::RunningSaveGame() && !WalkthroughSeen()) {
+        GameSession::StringListA().emplace_back(kWalkthroughSeenKey);
+      }
+    };
     walkthrough->Begin();
   }
+}
+
+bool CampaignRecordsPanel::WalkthroughSeen() {
+  if (!GameSession::RunningSaveGame()) return false;
+  const std::vector<std::string>& seen = GameSession::StringListA();
+  return std::find(seen.begin(), seen.end(), kWalkthroughSeenKey) != seen.end();
 }
 
 void CampaignRecordsPanel::OnFrameBuilt() {

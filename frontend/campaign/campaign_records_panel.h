@@ -2,8 +2,8 @@
 
 // CampaignRecordsPanel: the campaign screen's records (panel kind 5): the standings so far and
 // the rounds played, each opened once its entry is chosen and confirmed. Its guide layer is what
-// the walkthrough of a new player lifts out of it (WalkthroughGuide); the walkthrough starts the
-// first time the panel is new in a campaign.
+// the walkthrough of a new player lifts out of it (WalkthroughGuide); the walkthrough starts when
+// the panel is new this round, until the player has once been walked through to its end.
 //
 //   screen->ShowPanel(CampaignPanel::Kind::Records);
 //
@@ -26,6 +26,9 @@ class CampaignRecordsPanel final : public CampaignPanel {
   static constexpr int32_t kRoundsEntry = 1;
   static constexpr const char* kStandingsKey = "campaign.records.standings";
   static constexpr const char* kRoundsKey = "campaign.records.rounds";
+  // Kept in the saved game's once-only keys when the player has been walked through the
+  // records: the walkthrough plays once per campaign.
+  static constexpr const char* kWalkthroughSeenKey = "records.walkthrough";
 
   CampaignRecordsPanel() { kind = Kind::Records; }
 
@@ -39,9 +42,11 @@ class CampaignRecordsPanel final : public CampaignPanel {
   void Close() override;
   void HideContent() override;
   void OnFrameBuilt() override;
+  // The player has been walked through the records in this saved game.
+  static bool WalkthroughSeen();
 
  protected:
-  // Starts the walkthrough when the records are new this round.
+  // Starts the walkthrough when the records are new this round and it was not seen through.
   void Start() override;
 };
 

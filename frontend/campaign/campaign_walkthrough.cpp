@@ -201,6 +201,7 @@ platform::engine::IEnumerator CampaignWalkthrough::Walk() {
   panel->Close();
   if (guide->text) guide->text->SetText(CampaignText(kGuideKeys[2]));
   if (pointer) pointer->transform()->SetParent(pointerParent, true);
+  if (finished) finished();
 }
 
 }  // namespace frontend

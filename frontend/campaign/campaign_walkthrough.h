@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -96,6 +97,8 @@ class CampaignWalkthrough final : public platform::engine::MonoBehaviour {
   // The animated pointer (the screen's pointer graphic when none is set).
   platform::engine::Ref<platform::engine::GameObject> pointer;
   TutorialPointerMotion motion;
+  // Run once the player has been walked through to the end (not when the screen goes first).
+  std::function<void()> finished;
 
   // Starts the walkthrough (once at a time).
   void Begin();

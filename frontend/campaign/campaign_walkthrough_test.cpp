@@ -206,6 +206,24 @@ TEST_F(RecordsWalkthroughTest, TheRoundTheRecordsOpenTheyWalkThePlayerThroughThe
   EXPECT_FALSE(records.guide->frame->activeSelf());
   EXPECT_EQ(walk->pointer->transform()->parent(), pointerHome);
   EXPECT_EQ(records.guide->footer->transform()->parent(), records.guide->transform());
+  // Seen through once, it does not play again in this campaign, not even in the same round.
+  EXPECT_TRUE(CampaignRecordsPanel::WalkthroughSeen());
+  SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+  StepUntilScene(SceneLoader::kMenuScene);
+  OpenScreen();
+  EXPECT_FALSE(
+      PanelOf<CampaignRecordsPanel>(CampaignPanel::Kind::Records).walkthrough->IsRunning());
+}
+
+TEST_F(RecordsWalkthroughTest, AWalkthroughLeftBeforeItsEndPlaysAgainOnTheNextVisit) {
+  StartGame([](simulation::Campaign& campaign) { campaign.Round = 2; });
+  OpenScreen();
+  EXPECT_TRUE(PanelOf<CampaignRecordsPanel>(CampaignPanel::Kind::Records).walkthrough->IsRunning());
+  SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+  StepUntilScene(SceneLoader::kMenuScene);
+  EXPECT_FALSE(CampaignRecordsPanel::WalkthroughSeen());
+  OpenScreen();
+  EXPECT_TRUE(PanelOf<CampaignRecordsPanel>(CampaignPanel::Kind::Records).walkthrough->IsRunning());
 }
 
 }  // namespace
