@@ -13,6 +13,9 @@
 #include "frontend/campaign/campaign_hints_controller.h"
 #include "frontend/campaign/campaign_screen_guides.h"
 #include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/panel_view.h"
+#include "frontend/campaign/round_report_panel.h"
+#include "frontend/campaign/round_summary.h"
 #include "frontend/ui/popups/hint_queue.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/time.h"
@@ -165,8 +168,15 @@ TEST_F(CampaignHintsTest, TheIdleReminderWaitsTenSecondsAndThenForAnIdleScreen) 
               ? *screen.hintQueue->Current->Message
               : std::string())
       << " panel " << static_cast<int>(screen.currentPanel);
+  // The round report and the round's summary, open since the screen came back, are closed too.
+  const bool report = screen.roundReport && screen.roundReport->activeSelf();
+  const bool summary = static_cast<bool>(screen.roundSummary);
+  if (report) screen.roundReport->GetComponent<RoundReportPanel>()->Close();
+  if (screen.roundSummary) screen.roundSummary->ContinueCampaign();
   screen.TogglePanel(Kind::None, false);
   StepSeconds(1.1);
+  SCOPED_TRACE(testing::Message() << "report " << report << " summary " << summary << " idle "
+                                  << CampaignIdleReminder::IsIdle(screen));
   EXPECT_TRUE(reminder.Reminded());
   EXPECT_TRUE(Queued(screen, CampaignIdleReminder::kReminderKey));
   EXPECT_GE(platform::engine::Time::time() - opened, CampaignIdleReminder::kFirstWait);
@@ -175,10 +185,69 @@ TEST_F(CampaignHintsTest, TheIdleReminderWaitsTenSecondsAndThenForAnIdleScreen) 
 TEST_F(CampaignHintsTest, TheIdleReminderIsNotShownBeforeTenSeconds) {
   CampaignUI& screen = OpenAfterLevel(2);
   screen.hintQueue->HideCurrent();
+  if (screen.roundReport && screen.roundReport->activeSelf()) {
+    screen.roundReport->GetComponent<RoundReportPanel>()->Close();
+  }
+  StepUntil([&] { return static_cast<bool>(screen.roundSummary); });
+  screen.roundSummary->ContinueCampaign();
+  StepFrames(1);
+  screen.hintQueue->HideCurrent();
   screen.TogglePanel(Kind::None, false);
   ASSERT_TRUE(CampaignIdleReminder::IsIdle(screen));
   StepSeconds(9.5);
   EXPECT_FALSE(screen.gameObject()->GetComponent<CampaignIdleReminder>()->Reminded());
+}
+
+TEST_F(CampaignHintsTest, TheIdleReminderWaitsWhileAViewOrTheLevelPanelHoldsTheScreen) {
+  struct Case {
+    const char* name;
+    // Puts the screen in the case's state, and takes it out again (nothing for an idle screen).
+    std::function<void(CampaignUI&)> hold;
+    std::function<void(CampaignUI&)> release;
+  };
+  const Case cases[] = {
+      {"nothing open", nullptr, nullptr},
+      // The round's summary is open as the screen enters the round (the 1901 panel).
+      {"round summary", [](CampaignUI&) {},
+       [](CampaignUI& s) { s.roundSummary->ContinueCampaign(); }},
+      {"level panel open", [](CampaignUI& s) { s.sideView->Open(); },
+       [](CampaignUI& s) { s.sideView->Close(); }},
+      {"level panel pinned", [](CampaignUI& s) { s.sideView->SetPinned(true); },
+       [](CampaignUI& s) { s.sideView->SetPinned(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CampaignUI& screen = OpenShortCampaignScreen([](simulation::Campaign& campaign) {
+      campaign.Round = 3;
+    });
+    const float opened = platform::engine::Time::time();
+    StepUntil([&] { return static_cast<bool>(screen.roundSummary); });
+    const bool summary = c.name == std::string("round summary");
+    if (!summary) screen.roundSummary->ContinueCampaign();
+    StepFrames(1);
+    screen.hintQueue->Items.clear();
+    screen.hintQueue->HideCurrent();
+    screen.TogglePanel(Kind::None, false);
+    if (c.hold) c.hold(screen);
+    ASSERT_EQ(CampaignIdleReminder::IsIdle(screen), !c.hold);
+    auto& reminder = *screen.gameObject()->GetComponent<CampaignIdleReminder>();
+    StepSeconds(CampaignIdleReminder::kFirstWait - 0.5 - (platform::engine::Time::time() - opened));
+    EXPECT_FALSE(reminder.Reminded());
+    StepSeconds(2.0);
+    EXPECT_EQ(reminder.Reminded(), !c.hold);
+    EXPECT_EQ(Queued(screen, CampaignIdleReminder::kReminderKey), !c.hold);
+    if (c.release) {
+      // Let go, the next check (a second at most) reminds.
+      StepSeconds(3.0);
+      EXPECT_FALSE(reminder.Reminded());
+      c.release(screen);
+      StepSeconds(CampaignIdleReminder::kRecheckWait + 0.1);
+      EXPECT_TRUE(reminder.Reminded());
+      EXPECT_TRUE(Queued(screen, CampaignIdleReminder::kReminderKey));
+    }
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+    StepUntilScene(SceneLoader::kMenuScene);
+  }
 }
 
 TEST_F(CampaignHintsTest, TheRoundControlGivesWayOnlyWhenTheCampaignIsOverForGood) {
@@ -202,6 +271,24 @@ TEST_F(CampaignHintsTest, TheRoundControlGivesWayOnlyWhenTheCampaignIsOverForGoo
     campaign->Round = c.pastLast ? definition->RoundCount() + 1 : 1;
     if (c.pending) campaign->PendingEvents.emplace_back();
     EXPECT_EQ(CampaignEndWatcher::IsFinished(*campaign), c.finished);
+  }
+}
+
+TEST_F(CampaignHintsTest, OnTheScreenTheEndControlTakesTheLevelPanelsPlaceOnceTheCampaignIsOver) {
+  // Past the last round: a majority ends it, a share of 50 keeps the level panel.
+  for (const int32_t share : {51, 50}) {
+    SCOPED_TRACE(share);
+    CampaignUI& screen = OpenShortCampaignScreen([share](simulation::Campaign& campaign) {
+      campaign.Round = campaign.Def().RoundCount() + 1;
+      campaign.Player().Share = share;
+    });
+    const auto& watcher = *screen.gameObject()->GetComponent<CampaignEndWatcher>();
+    ASSERT_TRUE(watcher.roundButton && watcher.endObject);
+    EXPECT_EQ(watcher.roundButton, screen.sideView->gameObject());
+    EXPECT_EQ(watcher.roundButton->activeSelf(), share <= 50);
+    EXPECT_EQ(watcher.endObject->activeSelf(), share > 50);
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+    StepUntilScene(SceneLoader::kMenuScene);
   }
 }
 

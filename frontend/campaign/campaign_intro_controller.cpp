@@ -271,7 +271,15 @@ void CampaignIntroController::ShowRoundSixHint() {
 void CampaignIntroController::ShowTour(bool won) {
   const char* const* keys = won ? kWonTourKeys : kLostTourKeys;
   HintKey(Kind::Hub, keys[0]);
-  HintKey(Kind::Records, keys[1]);
+  // The campaign is decided: after the tour the player can leave it.
+  HintCallbacks callbacks;
+  const std::weak_ptr<bool> alive = alive_;
+  callbacks.OnHidden = [alive, self = this] {
+    if (!alive.expired() && self->extraObject) self->extraObject->SetActive(true);
+  };
+  if (!HintKey(Kind::Records, keys[1], std::move(callbacks)) && extraObject) {
+    extraObject->SetActive(true);
+  }
 }
 
 }  // namespace frontend

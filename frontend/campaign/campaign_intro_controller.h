@@ -86,6 +86,8 @@ class CampaignIntroController final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::Button> introBoxButton;
   // Parts of the intro box that its texts do without.
   std::vector<platform::engine::Ref<platform::engine::GameObject>> introBoxParts;
+  // The screen's end-of-campaign control: shown once the tour of a decided campaign is read.
+  platform::engine::Ref<platform::engine::GameObject> extraObject;
 
   void PrepareScreen();
   void ShowRoundHints();

@@ -605,8 +605,9 @@ void AddRecordsWalkthrough(const Ref<GameObject>& root, CampaignRecordsPanel& re
 // the bubble tapped, the bubble goes).
 // An online campaign's introduction: the first round's shade with its button, and the intro
 // box over the screen.
-void AddIntroduction(const Ref<GameObject>& root) {
+void AddIntroduction(const Ref<GameObject>& root, const Ref<GameObject>& endControl) {
   const Ref<CampaignIntroController> intro = root->AddComponent<CampaignIntroController>();
+  intro->extraObject = endControl;
   const Ref<GameObject> fade = parts::Child(root, "IntroFade");
   parts::StretchOver(fade);
   const Ref<FadePanel> panel = fade->AddComponent<FadePanel>();
@@ -803,11 +804,14 @@ void BuildCampaignScene(platform::engine::Scene&) {
     SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
   });
   end.button->gameObject()->SetActive(false);
-  root->AddComponent<CampaignEndWatcher>()->endObject = end.button->gameObject();
+  const Ref<CampaignEndWatcher> endWatcher = root->AddComponent<CampaignEndWatcher>();
+  endWatcher->endObject = end.button->gameObject();
+  // A local campaign that is lost or over shows it as well.
+  root->GetComponent<CampaignHintsController>()->extraObject = end.button->gameObject();
   root->AddComponent<CampaignIdleReminder>();
   AddWalker(root);
 
-  AddIntroduction(root);
+  AddIntroduction(root, end.button->gameObject());
   AddScreenFlow(root);
   AddRecordsWalkthrough(root, *records);
 
@@ -830,6 +834,8 @@ void BuildCampaignScene(platform::engine::Scene&) {
   side->AddComponent<Image>()->SetColor(kSideViewColour);
   const Ref<PanelView> level = side->AddComponent<PanelView>();
   screen->sideView = level;
+  // Once the campaign is over for good there is no next level: the end control takes its place.
+  endWatcher->roundButton = side;
   const auto levelButton = parts::MakeButton(side, "Level", {0.0f, 0.0f}, {280.0f, 80.0f});
   levelButton.label->SetText(CampaignText(kLevelButtonKey));
   // Anchored at the bottom-left corner, as the pointer is: the pointer's destination.

@@ -3,15 +3,24 @@
 #include "frontend/app/game_session.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/round_summary.h"
+#include "frontend/campaign/round_transition_panel.h"
 #include "frontend/ui/popups/hint_queue.h"
 #include "platform/engine/core/yield_instructions.h"
 
 namespace frontend {
 
 bool CampaignIdleReminder::IsIdle(const CampaignUI& screen) {
-  if (screen.currentPanel != CampaignPanel::Kind::None) return false;
-  const HintQueue* queue = screen.hintQueue ? screen.hintQueue.get() : nullptr;
-  return queue == nullptr || (!queue->HasItems() && !queue->HasTarget() && !queue->IsShown());
+  // An open panel, the level panel open or pinned, a hint shown or waiting.
+  if (screen.IsBusy()) return false;
+  if (screen.hintQueue && screen.hintQueue->IsShown()) return false;
+  // The views that take the whole screen between rounds hold it as a panel does.
+  const auto shows = [](const platform::engine::GameObject* view) {
+    return view != nullptr && view->activeInHierarchy();
+  };
+  return !shows(screen.roundSummary ? screen.roundSummary->gameObject().get() : nullptr) &&
+         !shows(screen.roundTransition ? screen.roundTransition->gameObject().get() : nullptr) &&
+         !shows(screen.roundReport ? screen.roundReport.get() : nullptr);
 }
 
 void CampaignIdleReminder::Start() { StartCoroutine(Remind()); }

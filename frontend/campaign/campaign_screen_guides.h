@@ -1,15 +1,18 @@
 #pragma once
 
 // Two small guides of the campaign screen.
-// CampaignIdleReminder: a player who has left the screen alone for 10 seconds (no panel open, no
-// hint showing or queued) is pointed at the hub once; until then it looks again every second.
+// CampaignIdleReminder: a player who has left the screen alone for 10 seconds (no panel open, the
+// level panel neither open nor pinned, no round summary, transition or report over the screen,
+// no hint showing or queued) is pointed at the hub once; until then it looks again every second.
 // CampaignEndWatcher: once a campaign is over for good (past its last round, nothing pending,
-// the player still in with no majority) the round control gives way to the end-of-campaign
-// control; a player who has lost sees the end control at once.
+// the player out or holding a majority) the round control (the level panel) gives way to the
+// end-of-campaign control; a player who has lost sees the end control at once. It looks again
+// whenever the screen's state changes.
 //
 //   root->AddComponent<CampaignIdleReminder>();
 //   auto watcher = root->AddComponent<CampaignEndWatcher>();
 //   watcher->endObject = endControl;
+//   watcher->roundButton = levelPanel;
 //
 // Main thread only.
 
@@ -39,7 +42,8 @@ class CampaignIdleReminder final : public platform::engine::MonoBehaviour {
 
   // True once the reminder was queued (it is shown once per screen).
   bool Reminded() const { return reminded_; }
-  // The screen is idle: no open panel, no hint shown, queued or travelling.
+  // The screen is idle: no open panel (the views between rounds count as panels), the level
+  // panel neither open nor pinned, no hint shown, queued or travelling.
   static bool IsIdle(const CampaignUI& screen);
 
  protected:
@@ -60,7 +64,7 @@ class CampaignEndWatcher final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::GameObject> endObject;
 
   // Whether the campaign is over for good for the player: past the last round with nothing
-  // pending, the player still in and without a majority (a share of exactly 50 is none).
+  // pending, the player out or with a majority (a share of exactly 50 is none).
   static bool IsFinished(const simulation::Campaign& campaign);
   void Evaluate();
 

@@ -1224,8 +1224,14 @@ TEST_F(OnlineCampaignControllerTest, WithoutTheSlotsRecordTheScreenIsNotLeftDimm
   ClearHints(screen);
   const Ref<CampaignScreenFlow> flow = screen.gameObject()->GetComponent<CampaignScreenFlow>();
   ASSERT_TRUE(flow);
+  const Ref<platform::engine::GameObject> endControl =
+      screen.gameObject()->GetComponent<CampaignIntroController>()->extraObject;
+  ASSERT_TRUE(endControl);
+  EXPECT_FALSE(endControl->activeSelf());
   screen.FlagOn();
   ClearHints(screen);
+  // The decision's tour read, the player can leave the campaign.
+  EXPECT_TRUE(endControl->activeSelf());
   StepSeconds(flow->entryDelay + 0.5f);
   StepFrames(2);
   EXPECT_FALSE(flow->slotRecord);
