@@ -51,15 +51,6 @@ using platform::engine::Ref;
 
 class CampaignScreenTest : public ShortCampaignFixture {
  protected:
-  // Answers the shown hints (their bubble's button) until none is left, or the frames run out.
-  void AnswerHints(CampaignUI& screen, int frames = 2000) {
-    for (int i = 0; i < frames; ++i) {
-      if (screen.hintQueue->IsShown()) screen.hintQueue->Dismiss();
-      StepFrames(1);
-      if (!screen.hintQueue->HasItems() && !screen.hintQueue->HasTarget()) return;
-    }
-  }
-
   std::vector<std::string> QueuedTexts(const CampaignUI& screen) const {
     std::vector<std::string> texts;
     if (screen.hintQueue->Current && screen.hintQueue->Current->Message) {

@@ -7,27 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
-#include <string>
 
-#include "frontend/app/game_session.h"
-#include "frontend/app/scene_loader.h"
-#include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/level_bubble.h"
 #include "frontend/campaign/participant_row.h"
-#include "frontend/ui/popups/hint_queue.h"
 #include "platform/engine/core/game_object.h"
-#include "platform/engine/core/object.h"
 #include "platform/engine/core/prefab.h"
 #include "platform/engine/core/resources.h"
-#include "platform/engine/core/scene_manager.h"
-#include "simulation/campaign/campaign_definition_json.h"
-#include "testing/engine_fixture/canvas_fixture.h"
-#include "testing/level_fixture/level_fixture.h"
+#include "simulation/campaign/campaign_definition.h"
+#include "testing/campaign_fixture/short_campaign_fixture.h"
 
 namespace frontend {
 namespace {
@@ -35,45 +26,24 @@ namespace {
 using Kind = CampaignPanel::Kind;
 using platform::engine::Ref;
 
-class PanelViewTest : public LevelFixture {
+class PanelViewTest : public ShortCampaignFixture {
  protected:
-  void SetUp() override {
-    LevelFixture::SetUp();
-    CopyData("levels/small.json");
-    platform::engine::SceneManager::RegisterScene(SceneLoader::kCampaignScene, BuildCampaignScene);
-    platform::engine::Object::DontDestroyOnLoad(Ref<platform::engine::Object>(
-        platform::engine::CanvasFixture::MakeEventSystem()->gameObject()));
-  }
-
-  // The screen over a new short campaign whose definition asks `levelPrice`; `prepare` changes
-  // the campaign before the screen starts. The screen's round intro is answered.
-  CampaignUI& OpenScreen(int32_t levelPrice,
-                         const std::function<void(simulation::Campaign&)>& prepare = nullptr) {
-    auto definition = std::make_shared<simulation::CampaignDefinition>(
-        simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json")));
+  // The screen over a new short campaign whose definition asks `levelPrice`, its round intro
+  // answered.
+  CampaignUI& OpenScreen(int32_t levelPrice) {
+    auto definition = std::make_shared<simulation::CampaignDefinition>(*ShortDefinition());
     definition->LevelPrice = levelPrice;
-    GameSession::StartNewGame(definition, 7, std::string());
-    if (prepare) prepare(*GameSession::Campaign());
-    SceneLoader::LaunchDefaultCampaign();
-    StepUntilScene(SceneLoader::kCampaignScene);
+    StartGame(nullptr, definition);
+    CampaignUI& screen = ShortCampaignFixture::OpenScreen();
+    AnswerHints(screen);
     StepFrames(2);
-    CampaignUI* screen = CampaignUI::Instance();
-    if (screen == nullptr) throw std::logic_error("no campaign screen");
-    for (int i = 0; i < 2000; ++i) {
-      if (screen->hintQueue->IsShown()) screen->hintQueue->Dismiss();
-      StepFrames(1);
-      if (!screen->hintQueue->HasItems() && !screen->hintQueue->HasTarget()) break;
-    }
-    StepFrames(2);
-    return *screen;
+    return screen;
   }
 
   static PanelView& Panel(CampaignUI& screen) {
     if (!screen.sideView || !screen.sideView->ItemView) throw std::logic_error("no level panel");
     return *screen.sideView;
   }
-
-  static simulation::Campaign& Campaign() { return *GameSession::Campaign(); }
 };
 
 TEST_F(PanelViewTest, ThePlayControlWaitsForEveryStartConditionInListOrder) {

@@ -12,11 +12,13 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_ui.h"
+#include "frontend/ui/popups/hint_queue.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/scene_manager.h"
 #include "simulation/campaign/campaign_definition_json.h"
@@ -47,9 +49,12 @@ class ShortCampaignFixture : public LevelFixture {
         simulation::ReadCampaignDefinitionJson(SourceData("campaigns/short.json")));
   }
 
-  // A new game; `prepare` changes its campaign before the screen opens.
-  void StartGame(const std::function<void(simulation::Campaign&)>& prepare = nullptr) {
-    GameSession::StartNewGame(ShortDefinition(), 7, std::string());
+  // A new game (of the short campaign, or of `definition`); `prepare` changes its campaign before
+  // the screen opens.
+  void StartGame(const std::function<void(simulation::Campaign&)>& prepare = nullptr,
+                 std::shared_ptr<const simulation::CampaignDefinition> definition = nullptr) {
+    GameSession::StartNewGame(definition ? std::move(definition) : ShortDefinition(), 7,
+                              std::string());
     if (prepare) prepare(*GameSession::Campaign());
   }
 
@@ -74,6 +79,15 @@ class ShortCampaignFixture : public LevelFixture {
       ScreenLaunch launch = {}) {
     StartGame(prepare);
     return OpenScreen(launch);
+  }
+
+  // Answers the shown hints (their bubble's button) until none is left, or the frames run out.
+  void AnswerHints(CampaignUI& screen, int frames = 2000) {
+    for (int i = 0; i < frames; ++i) {
+      if (screen.hintQueue->IsShown()) screen.hintQueue->Dismiss();
+      StepFrames(1);
+      if (!screen.hintQueue->HasItems() && !screen.hintQueue->HasTarget()) return;
+    }
   }
 
   // The screen's panel of that kind as its class.
