@@ -430,17 +430,6 @@ Ref<GameObject> BuildResult() {
   return RootOf(root);
 }
 
-Ref<GameObject> BuildOnlineResult() {
-  const Ref<GameObject> root = Window("OnlineResult", {1000.0f, 640.0f});
-  const Ref<OnlineResultView> view = RootOf(root)->AddComponent<OnlineResultView>();
-  view->titleText = parts::CentredText(root, "Title", {0.0f, 250.0f}, {940.0f, 80.0f}, 48);
-  view->standingsText = parts::CentredText(root, "Standings", {0.0f, 0.0f}, {940.0f, 360.0f}, 32);
-  const auto back = parts::MakeButton(root, "Back", {0.0f, -250.0f}, {360.0f, 90.0f});
-  back.label->SetText(CampaignText(names::kBackKey));
-  back.button->onClick.AddListener(Ref<OnlineResultView>(view), &OnlineResultView::Close);
-  return RootOf(root);
-}
-
 Ref<GameObject> BuildEntryRow() {
   const Ref<GameObject> root = prefab_parts::UiObject("EntryRow");
   root->AddComponent<platform::engine::LayoutElement>()->SetPreferredHeight(40.0f);
@@ -698,7 +687,6 @@ void RegisterCampaignPrefabs() {
   PrefabRegistry::Register(names::kAccountPanelPrefab, [] { return BuildAccountScreen(nullptr); });
   PrefabRegistry::Register(PrefabPanel::kLevelMenuPath, BuildLevelMenu);
   PrefabRegistry::Register(PrefabPanel::kResultPath, BuildResult);
-  PrefabRegistry::Register(PrefabPanel::kOnlineResultPath, BuildOnlineResult);
   PrefabRegistry::Register(PrefabPanel::kStageInfoPath, BuildStageInfo);
   PrefabRegistry::Register(kLevelCoinPrefab, BuildLevelCoin);
   RegisterLevelBubblePrefab();
@@ -756,7 +744,7 @@ void BuildCampaignScene(platform::engine::Scene&) {
                                                      CampaignPanel::Kind::Hub, {560.0f, 200.0f});
   hub->yearText =
       parts::CentredText(hub->gameObject(), "Year", {0.0f, 110.0f}, {400.0f, 60.0f}, 40);
-  hub->campaignResultPrefab = Resources::Load<Prefab>(PrefabPanel::kOnlineResultPath);
+  hub->campaignResultPrefab = Resources::Load<Prefab>(PrefabPanel::kResultPath);
   // The round message's rare wording brings a garland over the hub.
   const Ref<GameObject> garland = parts::Child(hub->gameObject(), "Garland");
   parts::PlaceCentred(garland, {0.0f, 160.0f}, {420.0f, 24.0f});

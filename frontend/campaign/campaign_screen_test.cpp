@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "frontend/campaign/campaign_item_panel.h"
 #include "frontend/campaign/campaign_panel_frame.h"
 #include "frontend/campaign/campaign_screen_controller.h"
+#include "frontend/campaign/campaign_sub_screens.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/challenge_conditions.h"
 #include "frontend/campaign/hint_icon.h"
@@ -277,6 +279,40 @@ TEST_F(CampaignScreenTest, TheHubsEntriesFollowTheRound) {
   hub.RefreshContent(false);
   hub.EntryOf(2)->button->onClick.Invoke();
   EXPECT_TRUE(static_cast<bool>(hub.selectedAction));
+}
+
+TEST_F(CampaignScreenTest, TheResultListsEachParticipantsMoneyAndShareAndClosesBackToTheScreen) {
+  UseTestLanguage({{CampaignResultView::kTitleKey, "Round {round}"},
+                   {CampaignResultView::kLineKey, "{name}|{money}|{share}"},
+                   {CampaignResultView::kOnlineTitleKey, "online"}});
+  CampaignUI& screen = OpenShortCampaignScreen();
+  PrefabPanel& hub = *screen.Hub();
+  AnswerHints(screen);
+  Campaign().Participants.at(1)->SetMoney(-1250);
+  Campaign().Participants.at(1)->Share = 30;
+
+  hub.ShowResult();
+  StepUntil([&hub] { return static_cast<bool>(hub.resultInstance); });
+  const Ref<CampaignResultView> view = hub.resultInstance->GetComponent<CampaignResultView>();
+  ASSERT_TRUE(view);
+  // Offline the local standings show, not the online view.
+  EXPECT_FALSE(hub.campaignResultInstance);
+  EXPECT_EQ(view->titleText->text(), "Round " + std::to_string(Campaign().Round));
+  std::string expected;
+  for (std::size_t i = 0; i < Campaign().Participants.size(); ++i) {
+    const simulation::Participant& p = *Campaign().Participants[i];
+    if (i > 0) expected += "\n";
+    expected += ParticipantRow::DisplayName(p, i == 0) + "|" +
+                SignedValueLabel::MoneyText(i == 1 ? -1250 : p.Money()) + "|" +
+                std::to_string(i == 1 ? 30 : p.Share);
+  }
+  EXPECT_EQ(view->standingsText->text(), expected);
+
+  screen.modalOpen = true;
+  view->Close();
+  StepFrames(1);
+  EXPECT_FALSE(view);
+  EXPECT_FALSE(screen.modalOpen);
 }
 
 TEST_F(CampaignScreenTest, TwoShowsOfTheHubWhileItLoadsMakeOneLoadAndBothSettle) {

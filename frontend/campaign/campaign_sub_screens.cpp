@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frontend/app/campaign_manager.h"
+#include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/participant_row.h"
@@ -60,6 +61,14 @@ void CampaignResultView::Close() {
 }
 
 void CampaignResultView::Refresh() {
+  if (SceneLoader::IsCampaignGame()) {
+    RefreshOnline();
+  } else {
+    RefreshLocal();
+  }
+}
+
+void CampaignResultView::RefreshLocal() {
   const auto campaign = CampaignUI::GetCampaign();
   if (!campaign) return;
   if (titleText)
@@ -76,18 +85,13 @@ void CampaignResultView::Refresh() {
   standingsText->SetText(lines);
 }
 
-void OnlineResultView::Close() {
-  CloseSubScreen(*gameObject());
-  Object::Destroy(Ref<Object>(gameObject()));
-}
-
-void OnlineResultView::Refresh() {
+void CampaignResultView::RefreshOnline() {
   if (CampaignManager::IsQuitting()) return;
   const Ref<CampaignManager> manager = CampaignManager::Instance();
   if (!manager || !manager->CampaignState()) return;
   const OnlineCampaignState& state = *manager->CampaignState();
   if (titleText)
-    titleText->SetText(CampaignText(kTitleKey, {"round", std::to_string(state.Round)}));
+    titleText->SetText(CampaignText(kOnlineTitleKey, {"round", std::to_string(state.Round)}));
   if (!standingsText) return;
   std::string lines;
   for (const OnlineCampaignMember& member : state.Members) {
@@ -102,9 +106,9 @@ void OnlineResultView::Refresh() {
     if (!lines.empty()) lines += "\n";
     lines += latest == nullptr
                  ? CampaignText(kNoResultKey, {"name", name, "share", share})
-                 : CampaignText(kLineKey, {"name", name, "money",
-                                           SignedValueLabel::MoneyText(latest->Result.Money),
-                                           "share", share});
+                 : CampaignText(kOnlineLineKey, {"name", name, "money",
+                                                 SignedValueLabel::MoneyText(latest->Result.Money),
+                                                 "share", share});
   }
   standingsText->SetText(lines);
 }

@@ -42,41 +42,32 @@ class CampaignLevelMenu final : public platform::engine::MonoBehaviour {
   void OnEnable() override { Refresh(); }
 };
 
+// The round's result: the participants' money and shares; in an online campaign game, per member
+// of the held campaign state (the player first), the money of the member's latest level result
+// and its share.
 class CampaignResultView final : public platform::engine::MonoBehaviour {
  public:
   ENGINE_COMPONENT(CampaignResultView);
 
   static constexpr const char* kTitleKey = "campaign.result.title";
   static constexpr const char* kLineKey = "campaign.result.line";
-
-  platform::engine::Ref<platform::engine::Text> titleText;
-  platform::engine::Ref<platform::engine::Text> standingsText;
-
-  void Close();
-  void Refresh();
-
- protected:
-  void OnEnable() override { Refresh(); }
-};
-
-// The result of an online campaign: per member of the held campaign state (the player first), the
-// money of the member's latest level result and its share.
-class OnlineResultView final : public platform::engine::MonoBehaviour {
- public:
-  ENGINE_COMPONENT(OnlineResultView);
-
-  static constexpr const char* kTitleKey = "campaign.result.online.title";
-  static constexpr const char* kLineKey = "campaign.result.online.line";
+  static constexpr const char* kOnlineTitleKey = "campaign.result.online.title";
+  static constexpr const char* kOnlineLineKey = "campaign.result.online.line";
   static constexpr const char* kNoResultKey = "campaign.result.online.none";
 
   platform::engine::Ref<platform::engine::Text> titleText;
   platform::engine::Ref<platform::engine::Text> standingsText;
 
   void Close();
+  // The online standings in an online campaign game, the local ones otherwise.
   void Refresh();
 
  protected:
   void OnEnable() override { Refresh(); }
+
+ private:
+  void RefreshLocal();
+  void RefreshOnline();
 };
 
 class StageInfoView final : public platform::engine::MonoBehaviour {

@@ -1307,12 +1307,12 @@ TEST_F(OnlineCampaignControllerTest, TheHubAsksForTheSlotsStateBeforeItsLevelMen
   }
   hub.ShowResult();
   ASSERT_TRUE(hub.campaignResultInstance);
-  const auto view = hub.campaignResultInstance->GetComponent<OnlineResultView>();
+  const auto view = hub.campaignResultInstance->GetComponent<CampaignResultView>();
   ASSERT_TRUE(view);
   EXPECT_EQ(
       view->standingsText->text(),
-      CampaignText(OnlineResultView::kNoResultKey, {"name", "me", "share", "10"}) + "\n" +
-          CampaignText(OnlineResultView::kLineKey,
+      CampaignText(CampaignResultView::kNoResultKey, {"name", "me", "share", "10"}) + "\n" +
+          CampaignText(CampaignResultView::kOnlineLineKey,
                        {"name", "Ann", "money", SignedValueLabel::MoneyText(950), "share", "20"}));
   EXPECT_FALSE(hub.resultInstance);
   // A second call replaces the view still open.

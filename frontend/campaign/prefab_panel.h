@@ -36,7 +36,6 @@ class PrefabPanel final : public CampaignPanel {
   static constexpr const char* kStageInfoPath = "Campaign/StageInfo";
   static constexpr const char* kLevelMenuPath = "Campaign/LevelMenu";
   static constexpr const char* kResultPath = "Campaign/Result";
-  static constexpr const char* kOnlineResultPath = "Campaign/OnlineResult";
   // The round from which the stage overview is offered, and the round it is pointed out in.
   static constexpr int32_t kStageInfoAfterRound = 5;
   static constexpr int32_t kStageInfoNewRound = 6;
@@ -58,7 +57,8 @@ class PrefabPanel final : public CampaignPanel {
   static constexpr const char* kEmptyTitleKey = "campaign.hub.title.empty";
   static constexpr const char* kFirstRoundTitleKey = "campaign.hub.title.first";
 
-  // The result of an online campaign game, shown in place of the result sub-screen.
+  // In an online campaign game the result view (the result sub-screen's prefab) opens over the
+  // screen in place of the sub-screen.
   platform::engine::Ref<platform::engine::Prefab> campaignResultPrefab;
   platform::engine::Ref<platform::engine::GameObject> campaignResultInstance;
   platform::engine::Ref<platform::engine::Sprite> icons[4];
