@@ -1,8 +1,9 @@
-// A refresh tick's apply on the campaign screen of an online campaign game: the campaign state
+// The campaign screen of an online campaign game. A refresh tick's apply: the campaign state
 // (a reply of about 100 kB: 8 members, 200 entry owners; 60 level records held) stored, the
 // other participants updated from it with the screen's 8 member rows filled again, and the
 // online controller's majority check. The request is not measured; the reply's read (JSON text
-// to record) is measured apart, with the apply, in BM_OnlineCampaignReadAndApply.
+// to record) is measured apart, with the apply, in BM_OnlineCampaignReadAndApply. And one frame
+// of that screen with a level state held, so that the 7 other members' level markers read it.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -20,6 +21,9 @@
 #include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/online_campaign_controller.h"
+#include "frontend/campaign/participant_marker.h"
+#include "frontend/campaign/participant_row.h"
+#include "frontend/ui/popups/hint_queue.h"
 #include "frontend/ui/popups/popup_prefabs.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/scene_manager.h"
@@ -59,7 +63,9 @@ std::string StateText() {
   return state.dump();
 }
 
-void Run(benchmark::State& state, bool read) {
+enum class Measured { Apply, ReadAndApply, Frame };
+
+void Run(benchmark::State& state, Measured measured) {
   const auto user = std::filesystem::temp_directory_path() / "deposits-online-screen-bench";
   platform::engine::EngineConfig config;
   config.dataRoot = testing_support::SourcePath("data");
@@ -79,6 +85,8 @@ void Run(benchmark::State& state, bool read) {
     campaign.Participants.push_back(
         std::make_unique<simulation::Participant>("Rival" + std::to_string(i)));
   }
+  // The frame is of a later round: in the first round the rows wait for the player's level.
+  if (measured == Measured::Frame) campaign.Round = 2;
   frontend::OnlineService::Instance()->User().UserId = kPlayer;
   const platform::engine::Ref<frontend::CampaignManager> manager =
       frontend::CampaignManager::Instance();
@@ -103,22 +111,57 @@ void Run(benchmark::State& state, bool read) {
   }
   manager->StopCampaignPolling();
   manager->StopLevelStatePolling();
-  const frontend::OnlineCampaignState parsed =
-      frontend::OnlineCampaignState::FromJson(nlohmann::json::parse(text));
-  for (auto _ : state) {
-    manager->StoreCampaignState(
-        read ? frontend::OnlineCampaignState::FromJson(nlohmann::json::parse(text)) : parsed);
+  if (measured == Measured::Frame) {
+    frontend::OnlineLevelState level;
+    for (int32_t i = 0; i < 8; ++i) {
+      level.Members.push_back({kPlayer + i, i, 2, 2, 2 - i % 2, 2, i % 3 == 0 ? 1 : 0, 10 * i});
+    }
+    manager->StoreLevelState(level);
+    // The refresh tick fills the member rows, which shows their markers.
     manager->UpdateOtherParticipants(campaign);
-    screen->OnlineController()->CheckMajorityWarning();
+    const auto shownMarkers = [screen] {
+      int32_t shown = 0;
+      for (const auto& [participant, row] : screen->rows) {
+        shown += row && row->levelMarker && row->levelMarker->isActiveAndEnabled() ? 1 : 0;
+      }
+      return shown;
+    };
+    // The round's hints answered, the rows show.
+    for (int i = 0; i < 600 && shownMarkers() < 7; ++i) {
+      if (screen->hintQueue->IsShown()) screen->hintQueue->Dismiss();
+      engine.Step(1.0 / 60);
+    }
+    if (shownMarkers() != 7) {
+      const std::string why = "shown markers: " + std::to_string(shownMarkers());
+      state.SkipWithError(why.c_str());
+      return;
+    }
+    for (auto _ : state) engine.Step(1.0 / 60);
+  } else {
+    const frontend::OnlineCampaignState parsed =
+        frontend::OnlineCampaignState::FromJson(nlohmann::json::parse(text));
+    for (auto _ : state) {
+      manager->StoreCampaignState(measured == Measured::ReadAndApply
+                                      ? frontend::OnlineCampaignState::FromJson(
+                                            nlohmann::json::parse(text))
+                                      : parsed);
+      manager->UpdateOtherParticipants(campaign);
+      screen->OnlineController()->CheckMajorityWarning();
+    }
   }
-  state.counters["bytes"] = static_cast<double>(text.size());
+  if (measured != Measured::Frame) state.counters["bytes"] = static_cast<double>(text.size());
   std::error_code ec;
   std::filesystem::remove_all(user, ec);
 }
-void BM_OnlineCampaignRefreshApply(benchmark::State& state) { Run(state, false); }
+void BM_OnlineCampaignRefreshApply(benchmark::State& state) { Run(state, Measured::Apply); }
 BENCHMARK(BM_OnlineCampaignRefreshApply)->Unit(benchmark::kMicrosecond);
 
-void BM_OnlineCampaignReadAndApply(benchmark::State& state) { Run(state, true); }
+void BM_OnlineCampaignReadAndApply(benchmark::State& state) {
+  Run(state, Measured::ReadAndApply);
+}
 BENCHMARK(BM_OnlineCampaignReadAndApply)->Unit(benchmark::kMicrosecond);
+
+void BM_OnlineCampaignScreenFrame(benchmark::State& state) { Run(state, Measured::Frame); }
+BENCHMARK(BM_OnlineCampaignScreenFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -376,6 +376,11 @@ std::vector<OnlineLevelMember> CampaignManager::FindLevelRecord() const {
   return out;
 }
 
+std::size_t CampaignManager::PlayingMemberCount() const {
+  const std::vector<OnlineLevelMember>& members = LevelMembers();
+  return static_cast<std::size_t>(std::count_if(members.begin(), members.end(), Playing));
+}
+
 int32_t CampaignManager::GetCurrentLevelNumber() const {
   const OnlineLevelMember* me = GetCurrentLevelRecord();
   if (me == nullptr) return 0;

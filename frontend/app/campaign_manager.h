@@ -27,6 +27,7 @@
 //
 // Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -160,6 +161,8 @@ class CampaignManager final : public BehaviourSingleton<CampaignManager> {
   bool IsCampaignAvailable() const;
   // The level members still playing.
   std::vector<OnlineLevelMember> FindLevelRecord() const;
+  // How many of them there are, without copying them (asked every frame).
+  std::size_t PlayingMemberCount() const;
   // The player's round; when the player has finished, the highest round of those still playing
   // plus 1, or the player's round + 1 when nobody plays any more. 0 without the player's record.
   int32_t GetCurrentLevelNumber() const;

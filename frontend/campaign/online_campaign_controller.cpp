@@ -398,7 +398,7 @@ void OnlineCampaignController::ShowStageNotices() {
       })) {
     return;
   }
-  if (manager->FindLevelRecord().size() < 2) return;
+  if (manager->PlayingMemberCount() < 2) return;
   const OnlineLevelMember* own = manager->GetCurrentLevelRecord();
   if (own == nullptr || own->FinishedCount != 0 || own->MarkB >= own->Round) return;
   if (campaign_->Player().HasLevel()) return;

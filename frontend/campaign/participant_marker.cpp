@@ -19,9 +19,10 @@ using platform::engine::Ref;
 
 int32_t ParticipantMarker::CurrentUserId() { return CampaignManager::PlayerUserId(); }
 
-std::vector<OnlineLevelMember> ParticipantMarker::CurrentEntries() {
+const std::vector<OnlineLevelMember>& ParticipantMarker::CurrentEntries() {
+  static const std::vector<OnlineLevelMember> kNone;
   const auto manager = CampaignManager::Instance();
-  if (!manager || !manager->LevelState()) return {};
+  if (!manager || !manager->LevelState()) return kNone;
   return manager->LevelMembers();
 }
 
@@ -57,7 +58,8 @@ void ParticipantMarker::Clear() {
 void ParticipantMarker::Refresh() {
   const int32_t me = CurrentUserId();
   if (userId != -1 && userId == me) return;
-  const std::vector<OnlineLevelMember> entries = CurrentEntries();
+  // Every frame for every row: the entries are read in place, never copied.
+  const std::vector<OnlineLevelMember>& entries = CurrentEntries();
   if (entries.empty()) {
     ShowOnly(waitingState);
     return;
@@ -82,7 +84,7 @@ void ParticipantMarker::Refresh() {
   const bool majority =
       std::any_of(campaign->Participants.begin(), campaign->Participants.end(),
                   [](const auto& p) { return p->Share > CampaignManager::kWinningShare; });
-  const bool decided = manager->FindLevelRecord().size() == 1 || majority;
+  const bool decided = manager->PlayingMemberCount() == 1 || majority;
   // A member who left the campaign is closed.
   bool closed = false;
   if (const auto& state = manager->CampaignState()) {

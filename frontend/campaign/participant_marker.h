@@ -52,8 +52,9 @@ class ParticipantMarker final : public platform::engine::MonoBehaviour {
                        bool decided);
 
   static int32_t CurrentUserId();
-  // The level state's members (empty without a level state).
-  static std::vector<OnlineLevelMember> CurrentEntries();
+  // The level state's members (empty without a level state); valid until the manager's level
+  // state changes.
+  static const std::vector<OnlineLevelMember>& CurrentEntries();
 
   void Clear();
   void Refresh();
