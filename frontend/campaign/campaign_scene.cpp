@@ -325,7 +325,7 @@ Ref<GameObject> BuildSummaryCard() {
   card->stamp = stampObject;
   card->stampImage = stampObject->GetComponent<Image>();
   const Ref<GameObject> mark =
-      SummaryImage(stampObject, "Mark", {0.0f, 0.0f}, {56.0f, 56.0f}, Color::white());
+      SummaryImage(stampObject, "Mark", {0.0f, 0.0f}, {48.0f, 48.0f}, kBadgeColour);
   mark->SetActive(false);
   card->stampSpriteImage = mark->GetComponent<Image>();
   card->stampSound = SummarySound(stampObject);

@@ -396,6 +396,8 @@ platform::engine::IEnumerator RoundSummary::Stamp(Ref<RoundSummaryCard> card) {
     }
   }
   const Color tint = card->tintGraphic ? card->tintGraphic->color() : Color::white();
+  // The stamp keeps its own colour (white for a stamp whose sprite holds its look) and fades in.
+  const Color ink = image ? image->color() : Color::white();
   SummaryShow(card->stamp, true);
   if (card->stampSound) card->stampSound->Play();
   const float t0 = Time::time();
@@ -407,7 +409,7 @@ platform::engine::IEnumerator RoundSummary::Stamp(Ref<RoundSummaryCard> card) {
     const float scale = stamp.startScale + (targetScale - stamp.startScale) *
                                                SummaryClamp01(stamp.scaleCurve.Evaluate(fraction));
     if (card->stamp) card->stamp->transform()->SetLocalScale(Vector3(scale, scale, scale));
-    if (image) image->SetColor(Color(1.0f, 1.0f, 1.0f, alpha));
+    if (image) image->SetColor(Color(ink.r, ink.g, ink.b, alpha));
     if (card->tintGraphic) {
       card->tintGraphic->SetColor(Color(tint.r, tint.g, tint.b, SummaryClamp01(alpha)));
     }
