@@ -34,6 +34,7 @@
 #include "frontend/campaign/prefab_panel.h"
 #include "frontend/campaign/round_payment_panel.h"
 #include "frontend/campaign/round_report_panel.h"
+#include "frontend/campaign/round_summary.h"
 #include "frontend/campaign/round_transition_panel.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/localization_language.h"
@@ -1321,6 +1322,20 @@ TEST_F(OnlineCampaignControllerTest, TheHubAsksForTheSlotsStateBeforeItsLevelMen
   StepFrames(1);
   EXPECT_FALSE(first);
   EXPECT_TRUE(hub.campaignResultInstance);
+}
+
+// Leaving the round summary of an online game, the player stands as the service holds them.
+TEST_F(OnlineCampaignControllerTest, LeavingTheRoundSummaryTakesTheServicesStateOfThePlayer) {
+  Hold({{J::kRound, 1},
+        {J::kPlayerMoney, 1234},
+        {J::kMembers, {Member(kPlayer, 0, 0, "me"), Member(kRival, 1, 0, "Ann")}}},
+       {{J::kMembers, {LevelMember(kPlayer, 0, 1, 2), LevelMember(kRival, 1, 1, 2)}}});
+  CampaignUI& screen = OpenOnlineScreen();
+  Campaign().Player().SetMoney(5);
+  const Ref<RoundSummary> summary =
+      Object::Instantiate(screen.roundSummaryPrefab->As<RoundSummary>(), screen.transform());
+  summary->ContinueCampaign();
+  EXPECT_EQ(Campaign().Player().Money(), 1234);
 }
 
 }  // namespace

@@ -464,6 +464,12 @@ platform::engine::IEnumerator RoundSummary::Winner(Ref<RoundSummaryCard> card) {
 }
 
 void RoundSummary::ContinueCampaign() {
+  // An online campaign takes what the service holds for the player now that the round is seen.
+  if (SceneLoader::IsCampaignGame() && !CampaignManager::IsQuitting()) {
+    const auto manager = CampaignManager::Instance();
+    const auto campaign = CampaignUI::GetCampaign();
+    if (manager && campaign) manager->OnLevelFinished(*campaign);
+  }
   CampaignUI* screen = CampaignUI::Instance();
   Object::Destroy(Ref<Object>(gameObject()));
   if (screen != nullptr) {
