@@ -62,6 +62,17 @@ void SummaryShow(const Ref<GameObject>& go, bool active) {
   if (go) go->SetActive(active);
 }
 
+// Who the card is of: the participant's name, a dark shade of its colour and a frame by place.
+void SummaryDress(RoundSummaryCard& card, const simulation::Participant& participant,
+                  std::size_t slot) {
+  card.SetName(ParticipantRow::DisplayName(participant, slot == 0));
+  if (card.colourGraphic) {
+    const Color c = ParticipantRow::ColourOf(slot);
+    card.colourGraphic->SetColor({c.r * 0.35f, c.g * 0.35f, c.b * 0.35f, 1.0f});
+  }
+  card.SelectFrame(static_cast<int32_t>(slot % RoundSummaryCard::kFrameCount) + 1);
+}
+
 }  // namespace
 
 int32_t RoundSummary::BestOf(const std::vector<double>& scores) {
@@ -181,12 +192,7 @@ void RoundSummary::BuildFromEntry(const report::RoundEntry& entry) {
     card->AddMoneyItem(static_cast<float>(item.Score));
     card->AddShopItems(campaign->Def(), item.BoughtIds);
     card->SetCount(item.Amount);
-    card->SetName(ParticipantRow::DisplayName(*campaign->Participants[slot], slot == 0));
-    if (card->colourGraphic) {
-      const Color c = ParticipantRow::ColourOf(slot);
-      card->colourGraphic->SetColor({c.r * 0.35f, c.g * 0.35f, c.b * 0.35f, 1.0f});
-    }
-    card->SelectFrame(static_cast<int32_t>(slot % RoundSummaryCard::kFrameCount) + 1);
+    SummaryDress(*card, *campaign->Participants[slot], slot);
     card->ShowMessage(item.Message);
     if (static_cast<int32_t>(k) == best) card->MarkCurrent();
     if (slot == 0) card->Select();
@@ -209,12 +215,7 @@ void RoundSummary::BuildFromCampaign() {
     card->AddMoneyItem(p.LastResult);
     card->AddShopItems(campaign->Def(), p.OwnedItems);
     card->SetCount(p.Money());
-    card->SetName(ParticipantRow::DisplayName(p, i == 0));
-    if (card->colourGraphic) {
-      const Color c = ParticipantRow::ColourOf(i);
-      card->colourGraphic->SetColor({c.r * 0.35f, c.g * 0.35f, c.b * 0.35f, 1.0f});
-    }
-    card->SelectFrame(static_cast<int32_t>(i % RoundSummaryCard::kFrameCount) + 1);
+    SummaryDress(*card, p, i);
     card->ShowMessage(p.IsOut ? report::kOutMessageKey : "");
     cards.push_back(card);
     slots.push_back(static_cast<int32_t>(i));
