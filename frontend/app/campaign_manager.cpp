@@ -244,6 +244,10 @@ void CampaignManager::KeepStageBids(OnlineStageBidRound record) {
   const std::pair<int32_t, int32_t> key{slot_, record.Round};
   stageBids_.insert_or_assign(key, std::move(record));
 }
+void CampaignManager::NoteStageBidsSent(int32_t round) { sentStageBids_.insert({slot_, round}); }
+bool CampaignManager::StageBidsSent(int32_t round) const {
+  return sentStageBids_.count({slot_, round}) != 0;
+}
 void CampaignManager::SetCurrentLevelRound(int32_t round) {
   if (!levelState_) return;
   const int32_t me = PlayerUserId();

@@ -35,6 +35,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -242,6 +243,11 @@ class CampaignManager final : public BehaviourSingleton<CampaignManager> {
   // The player's level record stands at that round (after an accepted bid list); nothing
   // without the record.
   void SetCurrentLevelRound(int32_t round);
+  // The service took the player's bid list of the open slot's round. The service's states do not
+  // say so, so the manager remembers it for the session (a new session may send the list again;
+  // the service keeps the last one).
+  void NoteStageBidsSent(int32_t round);
+  bool StageBidsSent(int32_t round) const;
   Promise<Json> FetchLevelEntry();
   static Promise<OnlineLevelRecord> FetchLevelEntryAt(int32_t slot, int32_t levelNumber);
   Promise<Json> FetchSlotEntries();
@@ -308,6 +314,8 @@ class CampaignManager final : public BehaviourSingleton<CampaignManager> {
   std::vector<int32_t> lastChangedEntries_;
   // By slot and round.
   std::map<std::pair<int32_t, int32_t>, OnlineStageBidRound> stageBids_;
+  // By slot and round.
+  std::set<std::pair<int32_t, int32_t>> sentStageBids_;
   base::Event<> campaignRefreshDue_;
   base::Event<> levelStateRefreshDue_;
   int32_t slot_ = 0;

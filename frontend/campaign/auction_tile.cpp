@@ -1,14 +1,19 @@
 #include "frontend/campaign/auction_tile.h"
 
+#include <algorithm>
+#include <exception>
 #include <string>
 #include <utility>
 
+#include "frontend/app/campaign_manager.h"
+#include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/prefab_panel.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/prefab_parts.h"
+#include "platform/engine/core/debug.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/ui/event_trigger.h"
@@ -243,13 +248,38 @@ bool AuctionTile::IsParcelForSale() {
   return campaign->GetCurrentRoundValue() > 0;
 }
 
+// Online, the stage's slots are not auctioned live. Each member sends the service one ranked bid
+// list in a round; when the round is over the service resolves the lists and the slots it gives
+// out are those of the next round (every client replays that auction in the round's review).
+// So a round takes lists when the next round lies in a stage of the campaign definition, and the
+// last round takes none. The service's states carry no flag for it, and need none: the round
+// (the state's), the definition, the player's own standing and the campaign's decision are all
+// the states already send. What they do not send is whether the player's list of the round has
+// gone; the campaign manager notes the lists the service took (StageBidsSent).
+bool AuctionTile::IsOnlineAuctionRound(const simulation::Campaign& campaign, int32_t round) {
+  if (!campaign.Definition || round < 1) return false;
+  const simulation::CampaignDefinition& definition = campaign.Def();
+  return round < definition.RoundCount() && definition.GetStageIndexOfRound(round + 1) >= 0;
+}
+
 bool AuctionTile::IsStageAuctionDue() {
   const auto campaign = CampaignUI::GetCampaign();
-  if (!campaign || campaign->Participants.empty() || SceneLoader::IsCampaignGame() ||
-      CampaignUI::IsCampaignOver() || campaign->IsPastLastRound() ||
-      campaign->GetCurrentStageIndex() < 0) {
+  if (!campaign || campaign->Participants.empty() || CampaignUI::IsCampaignOver() ||
+      campaign->IsPastLastRound()) {
     return false;
   }
+  if (SceneLoader::IsCampaignGame()) {
+    if (CampaignManager::IsQuitting()) return false;
+    const auto manager = CampaignManager::Instance();
+    if (!manager || !manager->CampaignState() || manager->GetCurrentCampaignRecord() == nullptr ||
+        manager->IsLastLevel() || manager->AnyCampaignMatches() ||
+        campaign->Player().Share > CampaignManager::kWinningShare) {
+      return false;
+    }
+    return IsOnlineAuctionRound(*campaign, campaign->Round) &&
+           !manager->StageBidsSent(campaign->Round);
+  }
+  if (campaign->GetCurrentStageIndex() < 0) return false;
   return !campaign->Player().HasLevel();
 }
 
@@ -307,7 +337,60 @@ void AuctionTile::OpenStageAuction() {
   stage = Object::Instantiate(stagePrefab->As<StageAuctionScreen>(), screenParent);
   if (!stage) return;
   stage->transform()->SetAsLastSibling();
-  if (screen != nullptr) screen->modalOpen = true;
+  // Online the screen takes the player's bid list: the campaign screen stays not modal, which is
+  // how the screen's bid panel tells bidding from the review.
+  if (screen != nullptr && !SceneLoader::IsCampaignGame()) screen->modalOpen = true;
+}
+
+bool AuctionTile::OpenStageBidReview(int32_t enteredRound) {
+  // The round just over is reviewed: its lists gave out the slots of the round entered.
+  const int32_t round = enteredRound - 1;
+  const auto campaign = CampaignUI::GetCampaign();
+  if (!SceneLoader::IsCampaignGame() || !campaign || !stagePrefab || stage || timed || lot ||
+      !IsOnlineAuctionRound(*campaign, round) || CampaignManager::IsQuitting()) {
+    return false;
+  }
+  const auto manager = CampaignManager::Instance();
+  if (!manager) return false;
+  // The round counts as shown from now on: a poll while the review is open enters it no more.
+  if (auto& progress = GameSession::GetLevelProgress()) {
+    progress->ShownRound = std::max(progress->ShownRound, enteredRound);
+  }
+  const Ref<AuctionTile> self(this);
+  const auto enter = [enteredRound] {
+    if (CampaignUI* ui = CampaignUI::Instance()) ui->RefreshPanels(enteredRound, false);
+  };
+  manager->FetchStageBids(round).Then(
+      [self, round, enter](const OnlineStageBidRound&) {
+        if (!self || !self->screen || self->stage || self->timed || self->lot) return enter();
+        CampaignUI& ui = *self->screen;
+        ui.TogglePanel(Kind::None, false);
+        // The screen shows the finished round while the review is open (its bid panel reads it).
+        ui.SetCurrentRound(round);
+        ui.modalOpen = true;
+        self->stage =
+            Object::Instantiate(self->stagePrefab->As<StageAuctionScreen>(), self->screenParent);
+        if (!self->stage) {
+          ui.modalOpen = false;
+          return enter();
+        }
+        self->stage->transform()->SetAsLastSibling();
+      },
+      [round, enter](std::exception_ptr error) {
+        // No record of the round (nobody's list went, or the service cannot be reached): the
+        // next round is entered without the review.
+        try {
+          std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+          platform::engine::Debug::LogWarning("AuctionTile: no review of round " +
+                                              std::to_string(round) + ": " + e.what());
+        } catch (...) {
+          platform::engine::Debug::LogWarning("AuctionTile: no review of round " +
+                                              std::to_string(round));
+        }
+        enter();
+      });
+  return true;
 }
 
 void RegisterAuctionPrefabs() {

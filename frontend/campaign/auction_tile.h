@@ -3,10 +3,13 @@
 // AuctionTile: the campaign screen's panel of the auctions (panel kind 8). While the round's
 // parcel is for sale its entries open the timed auction or the falling-price auction over the
 // campaign screen; while the round's stage slots are not shared out, one more opens the stage
-// auction.
+// auction. In an online campaign game that entry opens the stage auction screen for the
+// player's bid list (the screen not modal), and once an auction round is over the tile opens
+// it modal, in review of the round (OpenStageBidReview).
 //
 //   screen->ShowPanel(CampaignPanel::Kind::Auction);
 //   tile->OpenTimedAuction();
+//   if (!tile->OpenStageBidReview(reached)) screen->RefreshPanels(reached, false);
 //
 // Main thread only.
 
@@ -44,11 +47,23 @@ class AuctionTile final : public CampaignPanel {
   // The round's parcel is for sale.
   static bool IsParcelForSale();
   // A local campaign's round whose stage slots are not yet shared out: the player holds none.
+  // An online campaign's round that takes bid lists (IsOnlineAuctionRound) while the player's
+  // list has not gone, the player still in and the campaign not decided.
   static bool IsStageAuctionDue();
+  // Whether the members send bid lists in that round of an online campaign (see the .cpp).
+  static bool IsOnlineAuctionRound(const simulation::Campaign& campaign, int32_t round);
   void OpenTimedAuction();
   void OpenLotAuction();
-  // The stage auction screen, modal over the campaign screen.
+  // The stage auction screen over the campaign screen: modal in a local campaign, for the bid
+  // list in an online one.
   void OpenStageAuction();
+  // Online, as the screen enters the round the members' progress reached: when the round just
+  // over took bid lists, asks the service for its record and opens the stage auction screen
+  // modal, in review of that round (the screen's current round while it shows), and answers
+  // true; the review's buttons then enter the reached round. Without a record (or when the
+  // service cannot be reached) the reached round is entered at once. False when there is no
+  // review: the caller enters the round.
+  bool OpenStageBidReview(int32_t enteredRound);
 };
 
 // The auction screens' prefabs and the tile's wiring to them.

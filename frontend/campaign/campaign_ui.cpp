@@ -15,6 +15,7 @@
 #include "frontend/app/grandpump_challenge.h"
 #include "frontend/app/online_campaign_records.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/campaign/auction_tile.h"
 #include "frontend/campaign/campaign_end_ceremony.h"
 #include "frontend/campaign/campaign_screen_controller.h"
 #include "frontend/campaign/campaign_text.h"
@@ -258,6 +259,11 @@ void CampaignUI::RefreshPanels(int32_t round, bool skipHints) {
   }
   introCounter_ = std::make_shared<int32_t>(0);
   StartCoroutine(RoundIntro(round, skipHints, introCounter_));
+}
+
+void CampaignUI::EnterReachedRound(int32_t round) {
+  auto* tile = dynamic_cast<AuctionTile*>(Panel(Kind::Auction));
+  if (tile == nullptr || !tile->OpenStageBidReview(round)) RefreshPanels(round, false);
 }
 
 platform::engine::IEnumerator CampaignUI::RoundIntro(int32_t round, bool skipHints,

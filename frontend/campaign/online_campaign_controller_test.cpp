@@ -636,6 +636,8 @@ TEST_F(OnlineCampaignControllerTest, TwoMembersPlayARoundAndTheScreenGoesOnToThe
   GameSession::GetLevelProgress()->ShownRound = 1;
   screen->OnlineController()->OnRefreshTick();
   StepUntil([&] { return !screen->OnlineController()->IsRefreshPending(); });
+  // Round 1 took bid lists: the screen asks the service for its review first (it has none).
+  StepUntil([&] { return GameSession::GetLevelProgress()->ShownRound == 2; });
   EXPECT_EQ(GameSession::GetLevelProgress()->ShownRound, 2);
   // Back from the round's level the screen opens on the round's report (the reload put the
   // campaign in round 2, the player's own level round); its hints wait until it is closed.

@@ -387,6 +387,8 @@ void OnlineStageBidPanel::Submit() {
         if (!CampaignManager::IsQuitting()) {
           if (const auto current = CampaignManager::Instance()) {
             current->SetCurrentLevelRound(campaign_->Round);
+            // The auctions tile offers the round's list no more.
+            current->NoteStageBidsSent(campaign_->Round);
           }
         }
         if (screen) screen->Close();
@@ -626,13 +628,17 @@ void OnlineStageBidPanel::LeaveScreen() {
   if (s) Object::Destroy(Ref<Object>(s->gameObject()));
 }
 
+// The reviewed round is over: the way on is the round its lists gave the slots of (the campaign
+// screen counts the round entered).
 void OnlineStageBidPanel::ShowNextRound() {
-  if (CampaignUI* ui = CampaignUI::Instance()) ui->ShowRound(reviewedRound, false, false, false);
+  if (CampaignUI* ui = CampaignUI::Instance()) {
+    ui->ShowRound(reviewedRound + 1, false, false, false);
+  }
   LeaveScreen();
 }
 
 void OnlineStageBidPanel::BackToCampaign() {
-  if (CampaignUI* ui = CampaignUI::Instance()) ui->RefreshPanels(reviewedRound, false);
+  if (CampaignUI* ui = CampaignUI::Instance()) ui->RefreshPanels(reviewedRound + 1, false);
   LeaveScreen();
 }
 

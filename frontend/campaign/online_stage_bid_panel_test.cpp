@@ -1,7 +1,8 @@
 // The online stage bid panel over the scripted online campaign: bidding (the rows, the price
 // ladder within what the player may spend, the list sent and its refusal) and the review's
 // replay of a resolved round from the service's record, which leaves the running campaign as
-// it was.
+// it was; and how the game opens it: the Auctions tile while the round takes lists, the review
+// as such a round ends.
 #include "frontend/campaign/online_stage_bid_panel.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,12 @@
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/campaign/auction_tile.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/online_campaign_controller.h"
+#include "frontend/campaign/panel_entry.h"
+#include "frontend/campaign/round_transition_panel.h"
 #include "frontend/campaign/stage_auction_screen.h"
 #include "frontend/ui/widgets/timed_label.h"
 #include "platform/engine/core/object.h"
@@ -69,8 +74,8 @@ class OnlineStageBidPanelTest : public OnlineCampaignFixture {
  protected:
   OnlineStageBidPanelTest() : OnlineCampaignFixture(kBidSlot, kBidPlayer) {}
 
-  // Three members in `round`; the service's copy too.
-  void HoldThree(int32_t round, int32_t money) {
+  // Three members in `round`, each with its progress marks at `marks`; the service's copy too.
+  void HoldThree(int32_t round, int32_t money, int32_t marks = 0) {
     nlohmann::json state = {{J::kId, kBidSlot},
                             {J::kRound, round},
                             {J::kPlayerMoney, money},
@@ -82,7 +87,10 @@ class OnlineStageBidPanelTest : public OnlineCampaignFixture {
       level[J::kMembers].push_back(
           {{J::kUserId, user},
            {J::kSlotPosition, static_cast<int32_t>(level[J::kMembers].size())},
-           {J::kRound, round}});
+           {J::kRound, round},
+           {J::kMarkA, marks},
+           {J::kMarkB, marks},
+           {J::kMarkC, marks}});
     }
     Hold(state, level);
   }
@@ -109,6 +117,21 @@ class OnlineStageBidPanelTest : public OnlineCampaignFixture {
     OnlineStageBidPanel* panel = s.GetComponentInChildren<OnlineStageBidPanel>().get();
     if (panel == nullptr) throw std::logic_error("no bid panel");
     return *panel;
+  }
+
+  static AuctionTile& Tile(CampaignUI& ui) {
+    auto* tile = dynamic_cast<AuctionTile*>(ui.Panel(CampaignPanel::Kind::Auction));
+    if (tile == nullptr) throw std::logic_error("no auctions tile");
+    return *tile;
+  }
+
+  // The tile's entry of that id after a refresh, or null.
+  static PanelEntry* TileEntry(AuctionTile& tile, int32_t id) {
+    tile.RefreshContent(false);
+    for (const auto& entry : tile.entries) {
+      if (entry && entry->id == id) return entry.get();
+    }
+    return nullptr;
   }
 
   // The slots of the stage that holds the round, in campaign order.
@@ -300,6 +323,141 @@ TEST_F(OnlineStageBidPanelTest, TheReviewReplaysTheRoundFromEveryonesBidsOnACopy
   StepFrames(2);
   EXPECT_FALSE(s);
   EXPECT_FALSE(ui.modalOpen);
+}
+
+TEST_F(OnlineStageBidPanelTest, TheAuctionsTileOpensTheBidListInARoundThatTakesListsUntilItWent) {
+  // The short campaign: round 1 in the meadow, rounds 2 and 3 on the ridge. A round's lists give
+  // out the next round's slots, so rounds 1 and 2 take lists and the last round none.
+  HoldThree(2, 5000);
+  CampaignUI& ui = OpenCampaign(2, 5000);
+  simulation::Campaign& campaign = *GameSession::Campaign();
+  for (const auto& [round, takes] :
+       std::vector<std::pair<int32_t, bool>>{{0, false}, {1, true}, {2, true}, {3, false}}) {
+    EXPECT_EQ(AuctionTile::IsOnlineAuctionRound(campaign, round), takes) << round;
+  }
+  // No list is due in the last round, nor once a rival holds more than half, nor for a player
+  // who is out.
+  const OnlineCampaignState held = *manager->CampaignState();
+  struct Case {
+    const char* what;
+    int32_t round;
+    int32_t rivalShare;
+    std::optional<int32_t> playerExit;
+  };
+  for (const Case& c : {Case{"last round", 3, 10, std::nullopt}, Case{"rival", 2, 51, std::nullopt},
+                        Case{"out", 2, 10, 2}}) {
+    SCOPED_TRACE(c.what);
+    OnlineCampaignState state = held;
+    state.Round = c.round;
+    state.Members[1].Share = c.rivalShare;
+    state.Members[0].ExitRound = c.playerExit;
+    manager->StoreCampaignState(state);
+    campaign.Round = c.round;
+    EXPECT_FALSE(AuctionTile::IsStageAuctionDue());
+  }
+  manager->StoreCampaignState(held);
+  campaign.Round = 2;
+
+  // Due: the tile's entry opens the screen for the player's list, the campaign screen not modal.
+  AuctionTile& tile = Tile(ui);
+  ASSERT_TRUE(AuctionTile::IsStageAuctionDue());
+  PanelEntry* entry = TileEntry(tile, AuctionTile::kStageEntry);
+  ASSERT_NE(entry, nullptr);
+  entry->button->onClick.Invoke();
+  ASSERT_TRUE(tile.stage);
+  const Ref<StageAuctionScreen> s = tile.stage;
+  StepFrames(2);
+  EXPECT_FALSE(ui.modalOpen);
+  OnlineStageBidPanel& panel = Panel(*s);
+  EXPECT_FALSE(panel.reviewMode);
+  EXPECT_TRUE(panel.submitButton->gameObject()->activeSelf());
+  ASSERT_EQ(panel.rows.size(), 3u);
+  const std::vector<simulation::CampaignLevel*> slots = StageSlots(2);
+  ASSERT_GE(slots.size(), 3u);
+  panel.OnEntryClicked(slots[0]);  // shows the stage
+  for (int i = 0; i < 3; ++i) panel.OnEntryClicked(slots[static_cast<std::size_t>(i)]);
+  panel.Submit();
+  StepUntil([&] { return !s; });
+  EXPECT_EQ(script.Posts(C::kSlotRecordPath).size(), 1u);
+  // The list went: the tile offers it no more.
+  EXPECT_FALSE(AuctionTile::IsStageAuctionDue());
+  EXPECT_EQ(TileEntry(tile, AuctionTile::kStageEntry), nullptr);
+  tile.OpenStageAuction();
+  EXPECT_FALSE(tile.stage);
+}
+
+TEST_F(OnlineStageBidPanelTest, AnAuctionRoundsEndShowsItsReviewBeforeTheNextRoundIsEntered) {
+  // Every member has played round 1 and stands at round 2 (marks at 3): the screen enters round 2.
+  HoldThree(2, 5000, 3);
+  CampaignUI& ui = OpenCampaign(2, 5000);
+  const std::vector<simulation::CampaignLevel*> slots = StageSlots(2);
+  ASSERT_GE(slots.size(), 3u);
+  // Round 1's lists: each member bid on one slot of round 2's stage.
+  nlohmann::json members = nlohmann::json::array();
+  for (int32_t seat = 0; seat < 3; ++seat) {
+    members.push_back({{J::kSlotPosition, seat},
+                       {J::kPlayerMoney, 5000},
+                       {J::kBids,
+                        {{{J::kEntryId, slots[static_cast<std::size_t>(seat)]->Number},
+                          {J::kValue, 2000},
+                          {J::kSeat, 1}}}}});
+  }
+  script.SetStageBids(1, {{J::kRound, 1},
+                          {J::kClaims, {slots[0]->Number, slots[1]->Number, slots[2]->Number}},
+                          {J::kMembers, members}});
+  for (int32_t level = 1; level <= 3; ++level) {
+    OnlineLevelRecord record;
+    record.LevelNumber = level;
+    record.Result = {level, kBidPlayer, 0, 1000, ""};
+    manager->MutableLevelRecords().push_back(record);
+  }
+  AuctionTile& tile = Tile(ui);
+  const auto poll = [&](int32_t shown) {
+    GameSession::GetLevelProgress()->ShownRound = shown;
+    ui.OnlineController()->OnRefreshTick();
+    StepUntil([&] { return !ui.OnlineController()->IsRefreshPending(); });
+  };
+
+  // Round 1 took lists: its review opens modal over the screen before round 2 is entered.
+  poll(1);
+  StepUntil([&] { return static_cast<bool>(tile.stage); });
+  const Ref<StageAuctionScreen> s = tile.stage;
+  EXPECT_TRUE(ui.modalOpen);
+  EXPECT_EQ(ui.CurrentRound(), 1);
+  OnlineStageBidPanel& panel = Panel(*s);
+  StepUntil([&] { return panel.reviewMode; });
+  // A poll while the review is open does not enter the round behind it.
+  ui.OnlineController()->OnRefreshTick();
+  StepUntil([&] { return !ui.OnlineController()->IsRefreshPending(); });
+  StepFrames(2);
+  EXPECT_TRUE(ui.modalOpen);
+  EXPECT_EQ(ui.CurrentRound(), 1);
+  EXPECT_EQ(panel.yearLabel->text(), "1902");
+  ASSERT_EQ(panel.rows.size(), 1u);
+  EXPECT_EQ(panel.rows[0]->entryId, slots[0]->Number);
+  panel.SkipReplay();
+  StepUntil([&] { return panel.replayFinished; });
+  EXPECT_EQ(panel.replayClaims, 3);
+  // The next-round button goes on to round 2's transition.
+  ASSERT_TRUE(ui.roundTransition);
+  panel.ShowNextRound();
+  StepFrames(2);
+  EXPECT_FALSE(s);
+  EXPECT_FALSE(ui.modalOpen);
+  EXPECT_EQ(ui.CurrentRound(), 2);
+  EXPECT_EQ(GameSession::GetLevelProgress()->ShownRound, 2);
+  EXPECT_TRUE(ui.roundTransition->gameObject()->activeSelf());
+  EXPECT_EQ(ui.roundTransition->yearText->text(), "1902");
+
+  // Round 2 took lists too, but the service has no record of it: round 3 is entered at once.
+  ui.roundTransition->gameObject()->SetActive(false);
+  HoldThree(3, 5000, 4);
+  poll(2);
+  StepUntil([&] { return ui.CurrentRound() == 3; });
+  StepFrames(2);
+  EXPECT_FALSE(tile.stage);
+  EXPECT_FALSE(ui.modalOpen);
+  EXPECT_EQ(script.Requests(C::kStageBidsPath).size(), 2u);
 }
 
 }  // namespace
