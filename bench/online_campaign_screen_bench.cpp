@@ -141,10 +141,10 @@ void Run(benchmark::State& state, Measured measured) {
     const frontend::OnlineCampaignState parsed =
         frontend::OnlineCampaignState::FromJson(nlohmann::json::parse(text));
     for (auto _ : state) {
-      manager->StoreCampaignState(measured == Measured::ReadAndApply
-                                      ? frontend::OnlineCampaignState::FromJson(
-                                            nlohmann::json::parse(text))
-                                      : parsed);
+      manager->StoreCampaignState(
+          measured == Measured::ReadAndApply
+              ? frontend::OnlineCampaignState::FromJson(nlohmann::json::parse(text))
+              : parsed);
       manager->UpdateOtherParticipants(campaign);
       screen->OnlineController()->CheckMajorityWarning();
     }
@@ -156,9 +156,7 @@ void Run(benchmark::State& state, Measured measured) {
 void BM_OnlineCampaignRefreshApply(benchmark::State& state) { Run(state, Measured::Apply); }
 BENCHMARK(BM_OnlineCampaignRefreshApply)->Unit(benchmark::kMicrosecond);
 
-void BM_OnlineCampaignReadAndApply(benchmark::State& state) {
-  Run(state, Measured::ReadAndApply);
-}
+void BM_OnlineCampaignReadAndApply(benchmark::State& state) { Run(state, Measured::ReadAndApply); }
 BENCHMARK(BM_OnlineCampaignReadAndApply)->Unit(benchmark::kMicrosecond);
 
 void BM_OnlineCampaignScreenFrame(benchmark::State& state) { Run(state, Measured::Frame); }

@@ -217,9 +217,8 @@ TEST_F(CampaignHintsTest, TheIdleReminderWaitsWhileAViewOrTheLevelPanelHoldsTheS
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CampaignUI& screen = OpenShortCampaignScreen([](simulation::Campaign& campaign) {
-      campaign.Round = 3;
-    });
+    CampaignUI& screen =
+        OpenShortCampaignScreen([](simulation::Campaign& campaign) { campaign.Round = 3; });
     const float opened = platform::engine::Time::time();
     StepUntil([&] { return static_cast<bool>(screen.roundSummary); });
     const bool summary = c.name == std::string("round summary");
