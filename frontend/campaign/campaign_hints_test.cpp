@@ -12,8 +12,10 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_hints_controller.h"
 #include "frontend/campaign/campaign_screen_guides.h"
+#include "frontend/campaign/campaign_sub_screens.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/panel_view.h"
+#include "frontend/campaign/prefab_panel.h"
 #include "frontend/campaign/round_report_panel.h"
 #include "frontend/campaign/round_summary.h"
 #include "frontend/ui/popups/hint_queue.h"
@@ -214,6 +216,9 @@ TEST_F(CampaignHintsTest, TheIdleReminderWaitsWhileAViewOrTheLevelPanelHoldsTheS
        [](CampaignUI& s) { s.sideView->Close(); }},
       {"level panel pinned", [](CampaignUI& s) { s.sideView->SetPinned(true); },
        [](CampaignUI& s) { s.sideView->SetPinned(false); }},
+      // The summary's Continue opens the hub's level menu over the screen.
+      {"hub's level menu", [](CampaignUI& s) { s.OpenPrefabPanel().Done(); },
+       [](CampaignUI& s) { s.Hub()->levelInstance->GetComponent<CampaignLevelMenu>()->Close(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -228,6 +233,8 @@ TEST_F(CampaignHintsTest, TheIdleReminderWaitsWhileAViewOrTheLevelPanelHoldsTheS
     screen.hintQueue->HideCurrent();
     screen.TogglePanel(Kind::None, false);
     if (c.hold) c.hold(screen);
+    // (The hub loads its level menu over a few frames.)
+    StepFrames(5);
     ASSERT_EQ(CampaignIdleReminder::IsIdle(screen), !c.hold);
     auto& reminder = *screen.gameObject()->GetComponent<CampaignIdleReminder>();
     StepSeconds(CampaignIdleReminder::kFirstWait - 0.5 - (platform::engine::Time::time() - opened));

@@ -3,6 +3,7 @@
 #include "frontend/app/game_session.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/prefab_panel.h"
 #include "frontend/campaign/round_summary.h"
 #include "frontend/campaign/round_transition_panel.h"
 #include "frontend/ui/popups/hint_queue.h"
@@ -18,6 +19,8 @@ bool CampaignIdleReminder::IsIdle(const CampaignUI& screen) {
   const auto shows = [](const platform::engine::GameObject* view) {
     return view != nullptr && view->activeInHierarchy();
   };
+  const PrefabPanel* hub = screen.Hub();
+  if (hub != nullptr && hub->IsSubScreenOpen()) return false;
   return !shows(screen.roundSummary ? screen.roundSummary->gameObject().get() : nullptr) &&
          !shows(screen.roundTransition ? screen.roundTransition->gameObject().get() : nullptr) &&
          !shows(screen.roundReport ? screen.roundReport.get() : nullptr);

@@ -2,8 +2,9 @@
 
 // Two small guides of the campaign screen.
 // CampaignIdleReminder: a player who has left the screen alone for 10 seconds (no panel open, the
-// level panel neither open nor pinned, no round summary, transition or report over the screen,
-// no hint showing or queued) is pointed at the hub once; until then it looks again every second.
+// level panel neither open nor pinned, no round summary, transition or report and none of the
+// hub's sub-screens over the screen, no hint showing or queued) is pointed at the hub once;
+// until then it looks again every second.
 // CampaignEndWatcher: once a campaign is over for good (past its last round, nothing pending,
 // the player out or holding a majority) the round control (the level panel) gives way to the
 // end-of-campaign control; a player who has lost sees the end control at once. It looks again

@@ -301,6 +301,14 @@ void PrefabPanel::Open() {
   if (screen != nullptr) screen->ShowPanel(Kind::None);
 }
 
+bool PrefabPanel::IsSubScreenOpen() const {
+  for (const auto* view :
+       {&levelInstance, &resultInstance, &stageInfoInstance, &campaignResultInstance}) {
+    if (*view && (*view)->activeInHierarchy()) return true;
+  }
+  return false;
+}
+
 Promise<> PrefabPanel::ShowStageInfo() {
   Promise<> done;
   if (stageInfoPrefab) {

@@ -97,6 +97,8 @@ class PrefabPanel final : public CampaignPanel {
   // opens whether or not it arrives.
   Promise<> Show();
   void Open();
+  // One of the hub's sub-screens (the level menu, the stage info, a result) is over the screen.
+  bool IsSubScreenOpen() const;
   Promise<> ShowStageInfo();
   void OpenStageInfo();
   // The result sub-screen, or in an online campaign game the campaign result.
