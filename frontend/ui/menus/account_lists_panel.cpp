@@ -15,11 +15,11 @@
 #include "frontend/app/versioned_file_cache.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/platform_helpers.h"
+#include "frontend/ui/menus/account_list_rows.h"
 #include "frontend/ui/menus/account_panel.h"
 #include "frontend/ui/menus/online_campaign_entry.h"
 #include "frontend/ui/menus/online_entry_list.h"
 #include "frontend/ui/menus/online_event_entry.h"
-#include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/toggle_option.h"
 #include "simulation/campaign/campaign_definition.h"
 #include "simulation/campaign/campaign_definition_json.h"
@@ -28,7 +28,6 @@ namespace frontend {
 
 using platform::engine::GameObject;
 using platform::engine::Ref;
-namespace parts = popup_parts;
 using L = OnlineServiceProtocol::Json::Lists;
 
 namespace {
@@ -92,21 +91,13 @@ struct NoticeStatistics {
   }
 };
 
-Ref<AccountListRow> PlainRow(const Ref<GameObject>& container) {
-  const Ref<GameObject> row = parts::Child(container, "Row");
-  parts::PlaceCentred(row, {0, 0}, {1200, 90});
-  const Ref<AccountListRow> component = row->AddComponent<AccountListRow>();
-  component->Label = parts::CentredText(row, "Label", {-250, 0}, {650, 80}, 30);
-  component->StageLabel = parts::CentredText(row, "Stage", {200, 0}, {260, 80}, 26);
-  component->FirstButton = parts::MakeButton(row, "First", {400, 0}, {140, 70}).button;
-  component->SecondButton = parts::MakeButton(row, "Second", {540, 0}, {140, 70}).button;
-  return component;
-}
-
 }  // namespace
 
 void AccountListsPanel::Awake() {
-  if (!MakeRow) MakeRow = &PlainRow;
+  if (!MakeRow) {
+    MakeRow = &account_rows::PlainRow;
+    plainRows_ = true;
+  }
   if (!DefinitionSource) {
     DefinitionSource = [](const std::string& name, int32_t version) {
       return VersionedFileCache::Shared()
@@ -200,18 +191,18 @@ void AccountListsPanel::SelectOptionAndRefresh() {
   RefreshAndForget();
 }
 
-AccountListsPanel::RowFamily AccountListsPanel::FamilyOf(int32_t kind) {
+AccountListRow::Family AccountListsPanel::FamilyOf(int32_t kind) {
   switch (kind) {
     case 2:
     case 4:
     case 8:
-      return kNoticeRows;
+      return AccountListRow::Family::kNotice;
     case 1:
     case 3:
     case 7:
-      return kCampaignRows;
+      return AccountListRow::Family::kCampaign;
     default:
-      return kRequestRows;
+      return AccountListRow::Family::kRequest;
   }
 }
 
@@ -219,7 +210,7 @@ void AccountListsPanel::ReleaseRow(const RowRef& ref) {
   // A row whose entry left its campaign is gone already.
   if (!ref.row) return;
   ref.row->gameObject()->SetActive(false);
-  pools_[FamilyOf(ref.kind)].push_back(ref.row);
+  pools_[static_cast<std::size_t>(FamilyOf(ref.kind))].push_back(ref.row);
 }
 
 void AccountListsPanel::ClearRows() {
@@ -235,8 +226,8 @@ void AccountListsPanel::RemoveRows(std::initializer_list<int32_t> kinds) {
   });
 }
 
-Ref<AccountListRow> AccountListsPanel::NewRow(RowFamily family) {
-  std::vector<Ref<AccountListRow>>& pool = pools_[family];
+Ref<AccountListRow> AccountListsPanel::NewRow(AccountListRow::Family family) {
+  std::vector<Ref<AccountListRow>>& pool = pools_[static_cast<std::size_t>(family)];
   while (!pool.empty()) {
     const Ref<AccountListRow> row = pool.back();
     pool.pop_back();
@@ -253,14 +244,14 @@ Ref<AccountListRow> AccountListsPanel::NewRow(RowFamily family) {
     row->Open = nullptr;
     if (row->Label) row->Label->SetText(std::string());
     if (row->StageLabel) row->StageLabel->SetText(std::string());
-    if (family == kRequestRows) {
+    if (family == AccountListRow::Family::kRequest) {
       if (row->FirstButton) row->FirstButton->onClick.RemoveAllListeners();
       if (row->SecondButton) row->SecondButton->onClick.RemoveAllListeners();
     }
     row->gameObject()->SetActive(true);
     return row;
   }
-  return MakeRow(RowContainer ? RowContainer : gameObject());
+  return MakeRow(RowContainer ? RowContainer : gameObject(), family);
 }
 
 Ref<OnlineEntryList> AccountListsPanel::EntryList() {
@@ -287,6 +278,12 @@ Ref<OnlineEntryList> AccountListsPanel::EntryList() {
     };
     Entries->showAnimated = [self] { return self ? self->Refresh() : Promise<>::Resolved(); };
     Entries->returnLists = self;
+    if (plainRows_) {
+      Entries->makePart = &account_rows::PlainEntryPart;
+      Entries->rankSprites = account_rows::MakePlainRankSprites();
+      Entries->firstColour = account_rows::kEntryColour;
+      Entries->secondColour = account_rows::kSecondKindColour;
+    }
   }
   Entries->busyOverlay = BusyMark;
   Entries->entryParent = RowContainer;
@@ -302,7 +299,7 @@ void AccountListsPanel::OnRequests(const AccountRequestLists& lists) {
       if (answered.contains(request.id)) continue;
       const AccountRowDecision d = ClassifyRequest(request, userId, Filters, Counts);
       if (!d.shown) continue;
-      const Ref<AccountListRow> row = NewRow(kRequestRows);
+      const Ref<AccountListRow> row = NewRow(AccountListRow::Family::kRequest);
       row->Kind = d.kind;
       row->ItemId = request.id;
       row->Settings = request.settings;
@@ -364,7 +361,7 @@ void AccountListsPanel::OnNotices(const std::vector<AccountNotice>& notices) {
   for (const AccountNotice& notice : notices) {
     const AccountRowDecision d = ClassifyNotice(notice, Marks, now, Filters, Counts);
     if (!d.shown) continue;
-    const Ref<AccountListRow> row = NewRow(kNoticeRows);
+    const Ref<AccountListRow> row = NewRow(AccountListRow::Family::kNotice);
     row->Kind = d.kind;
     row->Time = notice.time;
     row->ItemId = notice.id;
@@ -384,6 +381,7 @@ void AccountListsPanel::OnNotices(const std::vector<AccountNotice>& notices) {
       entry->mainButton = row->FirstButton;
       entry->statusText = row->StageLabel;
       entry->picture = row->Icon;
+      entry->background = row->Background;
     }
     entry->Setup(entries, notice.entry);
     Rows.push_back({row, d.kind, notice.time});
@@ -442,7 +440,7 @@ void AccountListsPanel::AddCampaignRow(const AccountCampaign& campaign, int32_t 
   const AccountRowDecision d =
       ClassifyCampaign(campaign, rounds, userId, Marks, NowTicks(), Filters, Counts);
   if (!d.shown) return;
-  const Ref<AccountListRow> row = NewRow(kCampaignRows);
+  const Ref<AccountListRow> row = NewRow(AccountListRow::Family::kCampaign);
   // A campaign past its last round shows its end state.
   const int32_t kind =
       campaign.round >= 2 && rounds < campaign.round ? (d.attention ? 1 : 7) : d.kind;
@@ -460,6 +458,7 @@ void AccountListsPanel::AddCampaignRow(const AccountCampaign& campaign, int32_t 
     entry = row->gameObject()->AddComponent<OnlineCampaignEntry>();
     entry->mainButton = row->FirstButton;
     entry->picture = row->Icon;
+    entry->background = row->Background;
   }
   entry->Setup(EntryList(), campaign.entry, d.attention);
   Rows.push_back({row, kind, campaign.time});

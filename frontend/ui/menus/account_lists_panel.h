@@ -54,11 +54,18 @@ class AccountListRow final : public platform::engine::MonoBehaviour {
  public:
   ENGINE_COMPONENT(AccountListRow);
 
+  // Requests, notices (timed online events) and online campaigns: rows of one family are reused
+  // for each other only.
+  enum class Family : std::size_t { kRequest, kNotice, kCampaign };
+  static constexpr std::size_t kFamilies = 3;
+
   platform::engine::Ref<platform::engine::Text> Label;
   platform::engine::Ref<platform::engine::Text> StageLabel;
   platform::engine::Ref<platform::engine::Button> FirstButton;
   platform::engine::Ref<platform::engine::Button> SecondButton;
   platform::engine::Ref<platform::engine::Image> Icon;
+  // A notice's or campaign's background, coloured by its entry's kind.
+  platform::engine::Ref<platform::engine::Image> Background;
 
   int32_t Kind = 0;
   int64_t Time = 0;
@@ -131,9 +138,11 @@ class AccountListsPanel final : public platform::engine::MonoBehaviour {
   // The list view of the rows' online entries, on this object (made when first needed; its
   // tooltips, show animation, busy overlay and entry parent are the panel's).
   platform::engine::Ref<OnlineEntryList> Entries;
-  // Makes a row under the container; by default a label and two buttons.
+  // Makes a row of a family under the container; by default a plain row (account_rows), whose
+  // online entries make their finer parts when they first show them.
   std::function<platform::engine::Ref<AccountListRow>(
-      const platform::engine::Ref<platform::engine::GameObject>& container)>
+      const platform::engine::Ref<platform::engine::GameObject>& container,
+      AccountListRow::Family family)>
       MakeRow;
   // The campaign definition of a list record by its file name and version.
   std::function<Promise<std::shared_ptr<const simulation::CampaignDefinition>>(const std::string&,
@@ -225,12 +234,10 @@ class AccountListsPanel final : public platform::engine::MonoBehaviour {
   void Start() override;
 
  private:
-  // The row pools: requests, notices, campaigns.
-  enum RowFamily : std::size_t { kRequestRows, kNoticeRows, kCampaignRows, kRowFamilies };
-  static RowFamily FamilyOf(int32_t kind);
+  static AccountListRow::Family FamilyOf(int32_t kind);
   void RemoveRows(std::initializer_list<int32_t> kinds);
   void ReleaseRow(const RowRef& ref);
-  platform::engine::Ref<AccountListRow> NewRow(RowFamily family);
+  platform::engine::Ref<AccountListRow> NewRow(AccountListRow::Family family);
   void AnswerRequest(int32_t list, int32_t answer, int32_t requestId);
   void FinishRequest();
   void Place(const platform::engine::Ref<platform::engine::GameObject>& root,
@@ -239,8 +246,10 @@ class AccountListsPanel final : public platform::engine::MonoBehaviour {
   const AccountDefinitionEntry* FindDefinition(const std::string& name) const;
   int64_t NowTicks() const;
 
-  std::vector<platform::engine::Ref<AccountListRow>> pools_[kRowFamilies];
+  // The row pools, by family.
+  std::vector<platform::engine::Ref<AccountListRow>> pools_[AccountListRow::kFamilies];
   bool entriesWired_ = false;
+  bool plainRows_ = false;
 };
 
 }  // namespace frontend

@@ -3,6 +3,7 @@
 // and refused lists, rows reused by the next refresh).
 #include "frontend/ui/menus/account_lists.h"
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -12,10 +13,13 @@
 #include "frontend/app/http_client.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
+#include "frontend/core/save_profile.h"
+#include "frontend/ui/menus/account_list_rows.h"
 #include "frontend/ui/menus/account_lists_panel.h"
 #include "frontend/ui/menus/account_screen.h"
 #include "frontend/ui/menus/collection_panel.h"
 #include "frontend/ui/menus/online_campaign_entry.h"
+#include "frontend/ui/menus/online_entry_countdown.h"
 #include "frontend/ui/menus/online_entry_list.h"
 #include "frontend/ui/menus/online_event_entry.h"
 #include "frontend/ui/menus/toggle_group_state.h"
@@ -390,6 +394,134 @@ TEST_F(AccountListsPanelTest, CampaignAndNoticeRowsAreTheOnlineEntriesOfTheirRec
   EXPECT_FALSE(panel->BusyMark->activeSelf());
 }
 
+// The plain rows show their online entries' parts, each made when its entry first shows it. The
+// cases run in order on the same two rows (one per family), so that a part an earlier record
+// showed is hidden again for a record without it.
+TEST_F(AccountListsPanelTest, PlainRowsShowWhatTheirEntriesRecordsHold) {
+  UseTestLanguage({{std::string(OnlineCampaignEntry::kActiveTitleKey), "Round {count}"},
+                   {std::string(OnlineCampaignEntry::kWaitingTitleKey), "Waiting {count}"},
+                   {std::string(OnlineCampaignEntry::kStoredTitleKey), "Over"},
+                   {std::string(OnlineEventEntry::kOpenKey), "Open"},
+                   {std::string(OnlineEventEntry::kFinishedKey), "Results"},
+                   {std::string(OnlineEventEntry::kWaitingKey), "waiting"},
+                   {std::string(account_rows::kEndedKey), "Ended"},
+                   {"online.rank.2", "2nd"}});
+  // The player's stored results: first in campaign 12 and Bea second; in event 22 the player
+  // first (ranks from 0) and Cyd second.
+  SaveProfile::Current().CollectionStates[12] = {{51, 1}, {52, 2}};
+  SaveProfile::Current().CollectionLayouts[22] = {{61, 0}, {62, 1}};
+  // Countdowns and the events' own clock run on the real time.
+  const auto realNow = [] {
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    return base::DateTime::UnixEpochTicks +
+           std::chrono::duration_cast<std::chrono::microseconds>(since).count() * 10;
+  };
+  const int64_t hour = 3600 * base::DateTime::TicksPerSecond;
+  const int64_t now = realNow();
+
+  OnlineCampaignParticipant me;
+  me.userId = 1;
+  me.rankKey = 51;
+  OnlineCampaignParticipant bea;
+  bea.userId = 2;
+  bea.rankKey = 52;
+  bea.name = "Bea";
+  const auto campaign = [&](int32_t id, bool attention, int64_t end, bool stored, int32_t kind) {
+    AccountCampaign c;
+    c.id = id;
+    c.time = kNow;
+    c.round = 2;
+    // Behind in its round: the campaign asks for the player's attention (its entry is active).
+    if (!attention) c.members = {{1, 5, 5, 5}};
+    c.entry.id = id;
+    c.entry.count = 4;
+    c.entry.endTicks = end;
+    c.entry.storedResult = stored;
+    c.entry.kind = kind;
+    c.entry.participants = {me, bea};
+    return [this, c] { panel->AddCampaignRow(c, 10, "stage"); };
+  };
+  const auto event = [&](int32_t id, int64_t end, bool finished, bool placeholder) {
+    AccountNotice n;
+    n.id = id;
+    n.time = kNow;
+    n.entry.id = id;
+    n.entry.endTicks = end;
+    n.entry.finished = finished;
+    n.entry.closed = finished;
+    OnlineEventParticipant other{3, 62, 900, placeholder, "Cyd", "900"};
+    n.entry.participants = {{1, 61, 1200, false, "", ""}, other};
+    return [this, n] { panel->OnNotices({n}); };
+  };
+
+  struct Case {
+    const char* name;
+    std::function<void()> fill;
+    // The campaign's title or the event's status; the countdown's text (nullptr: none shown).
+    const char* title;
+    const char* countdown;
+    bool badge;
+    bool playerRank;
+    const char* participant;
+    // The participant's rank text (nullptr: no rank shown).
+    const char* rank;
+    bool secondColour;
+  };
+  const Case cases[] = {
+      {"a campaign with the player's result, kind 3",
+       campaign(12, true, base::DateTime::MaxTicks, true, 3), "Over", nullptr, false, true, "Bea",
+       "2nd", true},
+      {"a campaign that ran out", campaign(13, true, now - hour, false, 1), "Round 4", "Ended",
+       true, false, "Bea", nullptr, false},
+      {"a waiting campaign with 25 hours to go", campaign(14, false, now + 25 * hour, false, 1),
+       "Waiting 4", "25:00:00", false, false, "Bea", nullptr, false},
+      {"a finished event with the player's result", event(22, now + hour, true, false), "Results",
+       nullptr, false, true, "Cyd", "2nd", false},
+      {"an open event with a seat to fill", event(23, now + 25 * hour, false, true), "Open",
+       "25:00:00", true, false, "waiting", nullptr, false},
+  };
+  const auto shown = [](const Ref<AccountListRow>& row, std::string_view name) {
+    const Ref<Transform> part = row->transform()->Find(name);
+    return part && part->gameObject()->activeSelf();
+  };
+  const auto text = [](const Ref<AccountListRow>& row, std::string_view name) {
+    const Ref<Transform> part = row->transform()->Find(name);
+    return part ? part->gameObject()->GetComponent<Text>()->text() : std::string("(none)");
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    panel->ClearRows();
+    c.fill();
+    ASSERT_EQ(panel->Rows.size(), 1u);
+    const Ref<AccountListRow> row = panel->Rows[0].row;
+    const bool isEvent = static_cast<bool>(row->GetComponent<OnlineEventEntry>());
+    EXPECT_EQ(isEvent ? row->StageLabel->text() : text(row, "Title"), c.title);
+    if (const Ref<OnlineEntryCountdown> countdown =
+            row->GetComponentInChildren<OnlineEntryCountdown>(true)) {
+      countdown->Apply(now);
+    }
+    const bool counting = c.countdown != nullptr && std::string_view(c.countdown) != "Ended";
+    EXPECT_EQ(shown(row, "Countdown"), counting);
+    if (counting) {
+      EXPECT_EQ(text(row, "Countdown"), c.countdown);
+    }
+    EXPECT_EQ(shown(row, "Ended"), c.countdown != nullptr && !counting);
+    EXPECT_EQ(shown(row, "Badge"), c.badge);
+    const Ref<Transform> playerRank = row->transform()->Find("PlayerRank");
+    EXPECT_EQ(playerRank && playerRank->gameObject()->GetComponent<Image>()->enabled(),
+              c.playerRank);
+    EXPECT_EQ(text(row, "Participant"), c.participant);
+    EXPECT_EQ(shown(row, "Rank"), c.rank != nullptr);
+    if (c.rank != nullptr) {
+      EXPECT_EQ(text(row, "Rank/RankText"), c.rank);
+    }
+    EXPECT_EQ(row->Background->color(),
+              c.secondColour ? account_rows::kSecondKindColour : account_rows::kEntryColour);
+  }
+  SaveProfile::Current().CollectionStates.erase(12);
+  SaveProfile::Current().CollectionLayouts.erase(22);
+}
+
 // The player's way to a finished event's results: the account screen's lists, the event's row,
 // its result cards; Close goes back to the lists, reloaded.
 TEST_F(AccountListsPanelTest, OnTheAccountScreenAFinishedEventsRowOpensItsResultCards) {
@@ -540,7 +672,8 @@ TEST_F(AccountListsPanelTest, SettingsTooltipDefaultsAndALateReplyIsCachedOnItsR
                     testing_support::ScriptedReply::Status(200, R"({"time":600})").Delay(0.2));
   panel->SimpleText = GameObject::Create("Tip")->AddComponent<Text>();
   const auto row = [this](int32_t id, const char* name) {
-    const Ref<AccountListRow> r = panel->MakeRow(panel->RowContainer);
+    const Ref<AccountListRow> r =
+        panel->MakeRow(panel->RowContainer, AccountListRow::Family::kCampaign);
     r->ItemId = id;
     r->ItemName = name;
     return r;

@@ -69,43 +69,62 @@ void OnlineCampaignEntry::Setup(const Ref<OnlineEntryList>& owner, OnlineCampaig
   if (background && list) background->SetColor(list->KindColour(record.kind));
   ShowCampaignPart(activeObject, true);
   ShowCampaignPart(inactiveObject, false);
-  if (countdown) {
-    countdown->EndTicks = record.endTicks;
-    ShowCampaignPart(countdown->countdownObject, true);
-  }
 
+  const Ref<platform::engine::Text> title = Part(titleText, OnlineEntryPart::kTitle);
+  bool badge = active;
   if (record.storedResult) {
     ShowCampaignPart(inactiveObject, true);
     ShowCampaignPart(activeObject, false);
-    if (titleText) titleText->SetText(Localization::Get(kStoredTitleKey));
-    ShowCampaignPart(badgeObject, StoredResult() == nullptr);
-  } else {
-    if (titleText) {
-      if (record.plainTitle) {
-        titleText->SetText(Localization::Get(kPlainTitleKey));
-      } else {
-        const int64_t shown =
-            !record.counted && record.count < rowLimit ? int64_t{record.count} - 1 : record.count;
-        titleText->SetText(
-            Localization::GetWithParams(active ? kActiveTitleKey : kWaitingTitleKey,
-                                        {std::string(kTitleParam), std::to_string(shown)}));
-      }
+    if (title) title->SetText(Localization::Get(kStoredTitleKey));
+    badge = StoredResult() == nullptr;
+  } else if (title) {
+    if (record.plainTitle) {
+      title->SetText(Localization::Get(kPlainTitleKey));
+    } else {
+      const int64_t shown =
+          !record.counted && record.count < rowLimit ? int64_t{record.count} - 1 : record.count;
+      title->SetText(
+          Localization::GetWithParams(active ? kActiveTitleKey : kWaitingTitleKey,
+                                      {std::string(kTitleParam), std::to_string(shown)}));
     }
-    ShowCampaignPart(badgeObject, active);
   }
-  if (valueText) {
-    valueText->SetText(Localization::GetWithParams(
+  ShowPart(badgeObject, OnlineEntryPart::kBadge, badge);
+  if (const Ref<platform::engine::Text> value = Part(valueText, OnlineEntryPart::kValue)) {
+    value->SetText(Localization::GetWithParams(
         kSecondKey, {std::string(kSecondParam), std::to_string(record.secondValue)}));
   }
-  if (amountText) {
-    amountText->SetText(PlatformHelpers::FormatMoney(false, static_cast<float>(record.amount)));
-    amountText->SetColor(record.amount > 0 ? positiveColour : otherColour);
+  if (const Ref<platform::engine::Text> amount = Part(amountText, OnlineEntryPart::kAmount)) {
+    amount->SetText(PlatformHelpers::FormatMoney(false, static_cast<float>(record.amount)));
+    amount->SetColor(record.amount > 0 ? positiveColour : otherColour);
   }
-  if (countdown && OnlineEntryCountdown::HasNoEnd(record.endTicks)) {
-    ShowCampaignPart(countdown->countdownObject, false);
-  }
+  // A record without an end shows no countdown.
+  const bool ends = !OnlineEntryCountdown::HasNoEnd(record.endTicks);
+  if (ends) Part(countdown, OnlineEntryPart::kCountdown);
+  if (countdown) countdown->Restart(record.endTicks, ends);
   tierCount = CampaignTierCount(record);
   RefreshRows();
+}
+
+template <class T>
+Ref<T> OnlineCampaignEntry::Part(Ref<T>& slot, OnlineEntryPart part, std::size_t index) {
+  return list ? list->EnsurePart(slot, gameObject(), part, index) : slot;
+}
+
+void OnlineCampaignEntry::ShowPart(Ref<GameObject>& slot, OnlineEntryPart part, bool on) {
+  if (on) Part(slot, part);
+  ShowCampaignPart(slot, on);
+}
+
+OnlineEntryRow* OnlineCampaignEntry::RowAt(std::size_t index) {
+  if (index < rows.size()) return &rows[index];
+  // Rows are made in order, so the next one is the one asked for.
+  if (index > rows.size() || !list) return nullptr;
+  Ref<GameObject> root;
+  if (!Part(root, OnlineEntryPart::kRow, index)) return nullptr;
+  OnlineEntryRow& row = rows.emplace_back();
+  row.root = root;
+  row.text = root->GetComponent<platform::engine::Text>();
+  return &row;
 }
 
 void OnlineCampaignEntry::SetImage(const std::string& key) {
@@ -117,19 +136,29 @@ void OnlineCampaignEntry::RefreshRows() {
   const Ref<OnlineService> service = OnlineService::Instance();
   const int32_t userId = service ? service->UserId() : -1;
   const std::vector<ValuePair>* stored = StoredResult();
-  const auto rankSprite = [this](int32_t index) -> Ref<platform::engine::Sprite> {
-    if (index < 0 || static_cast<std::size_t>(index) >= rankSprites.size()) return nullptr;
-    return rankSprites[static_cast<std::size_t>(index)];
+  const std::vector<Ref<platform::engine::Sprite>>& sprites =
+      rankSprites.empty() && list ? list->rankSprites : rankSprites;
+  const auto rankSprite = [&sprites](int32_t index) -> Ref<platform::engine::Sprite> {
+    if (index < 0 || static_cast<std::size_t>(index) >= sprites.size()) return nullptr;
+    return sprites[static_cast<std::size_t>(index)];
   };
   std::size_t next = 0;
   for (const OnlineCampaignParticipant& p : record.participants) {
     const std::optional<int32_t> rank = stored ? StoredRank(*stored, p.rankKey) : std::nullopt;
     if (p.userId == userId && userId >= 0) {
-      if (playerRankImage) playerRankImage->SetSprite(rank ? rankSprite(*rank - 1) : nullptr);
+      const Ref<platform::engine::Sprite> sprite = rank ? rankSprite(*rank - 1) : nullptr;
+      if (sprite) Part(playerRankImage, OnlineEntryPart::kPlayerRank);
+      if (playerRankImage) {
+        playerRankImage->SetSprite(sprite);
+        // No empty frame where the player has no rank.
+        playerRankImage->SetEnabled(sprite != nullptr);
+      }
       continue;
     }
-    if (next >= rows.size()) break;
-    OnlineEntryRow& row = rows[next++];
+    OnlineEntryRow* const slot = RowAt(next);
+    if (slot == nullptr) break;
+    ++next;
+    OnlineEntryRow& row = *slot;
     ShowCampaignPart(row.root, true);
     std::string text = (p.name.empty() && !p.finished ? Localization::Get(kEmptySeatKey) : p.name) +
                        std::string(kRowSuffix);
@@ -141,8 +170,11 @@ void OnlineCampaignEntry::RefreshRows() {
     const bool marks[5] = {s.settledMark, s.behindMark, s.aheadMark, s.finishedMark,
                            s.computerMark};
     for (int i = 0; i < 5; ++i) ShowCampaignPart(row.states[i], marks[i]);
+    const bool shown = rank && playerRankImage && playerRankImage->sprite();
+    if (shown && !row.rankImage && Part(row.rankImage, OnlineEntryPart::kRowRank, next - 1)) {
+      row.rankText = row.rankImage->GetComponentInChildren<platform::engine::Text>(true);
+    }
     if (row.rankImage) {
-      const bool shown = rank && playerRankImage && playerRankImage->sprite();
       row.rankImage->gameObject()->SetActive(shown);
       if (shown) {
         row.rankImage->SetSprite(rankSprite(*rank - 1));

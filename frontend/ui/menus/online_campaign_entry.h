@@ -21,6 +21,7 @@
 
 #include "base/event.h"
 #include "frontend/core/save_profile.h"
+#include "frontend/ui/menus/online_entry_list.h"
 #include "frontend/ui/menus/online_entry_records.h"
 #include "frontend/util/promise.h"
 #include "platform/engine/core/game_object.h"
@@ -34,7 +35,6 @@
 namespace frontend {
 
 class OnlineEntryCountdown;
-class OnlineEntryList;
 
 // A participant row of an online entry; every part may be missing.
 struct OnlineEntryRow {
@@ -131,6 +131,14 @@ class OnlineCampaignEntry final : public platform::engine::MonoBehaviour,
  private:
   void OnUserRenamed(const std::string& oldName, const std::string& newName);
   const std::vector<ValuePair>* StoredResult() const;
+  // A part, made by the list when missing (see OnlineEntryList).
+  template <class T>
+  platform::engine::Ref<T> Part(platform::engine::Ref<T>& slot, OnlineEntryPart part,
+                                std::size_t index = 0);
+  void ShowPart(platform::engine::Ref<platform::engine::GameObject>& slot, OnlineEntryPart part,
+                bool on);
+  // The participant row at index, made by the list after the last one; null beyond.
+  OnlineEntryRow* RowAt(std::size_t index);
 
   base::Subscription nameUpdates_;
   bool badgeWasShown_ = false;

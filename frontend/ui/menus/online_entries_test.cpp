@@ -3,6 +3,7 @@
 // loopback, and the reveal.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 
 #include "base/date_time.h"
@@ -419,6 +420,58 @@ TEST_F(OnlineEntriesTest, AReturnFromAnEventsReplayOpensItsResultsRevealedOnce) 
   int32_t fetched = 0;
   for (const auto& r : server.Requests()) fetched += r.path == "/events/levels/20" ? 1 : 0;
   EXPECT_EQ(fetched, 1);
+}
+
+// The event's level data over the loopback service: the reply is the event's level, which the
+// entry keeps and resolves with; a refusal, a reply that is no level or a lost connection
+// rejects and keeps nothing (the lost connection with the shared popup). The busy overlay goes
+// in every case.
+TEST_F(OnlineEntriesTest, TheLevelDataActionKeepsTheEventsLevel) {
+  struct Case {
+    const char* name;
+    ScriptedReply reply;
+    bool kept;
+    bool popup;
+  };
+  const Case cases[] = {
+      {"a level",
+       ScriptedReply::Status(200,
+                             R"({"id": 20, "seed": 77, "basePath": "/events/20", "config": "{}"})"),
+       true, false},
+      {"a refusal", ScriptedReply::Status(500, R"({"error": "later"})"), false, false},
+      {"no level", ScriptedReply::Status(200, R"({"seed": -5})"), false, false},
+      {"a lost connection", ScriptedReply::Dropped(), false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.SetReply("GET", "/games/20/b", c.reply);
+    const std::size_t popups = Object::FindObjectsOfType<GlobalPopup>().size();
+    const Ref<OnlineEventEntry> entry = EventEntry();
+    OnlineEventRecord record;
+    record.id = 20;
+    entry->Setup(list, record);
+    std::optional<OnlineLevelMenuEntry> level;
+    bool failed = false;
+    entry->RequestLevelData()
+        .Then([&level](const OnlineLevelMenuEntry& l) { level = l; },
+              [&failed](const std::exception_ptr&) { failed = true; })
+        .ThenOrReport([] {}, [](const std::exception_ptr&) {});
+    EXPECT_TRUE(list->busyOverlay->activeSelf());
+    for (int i = 0; i < 3000 && !level && !failed; ++i) {
+      StepFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(list->busyOverlay->activeSelf());
+    EXPECT_EQ(failed, !c.kept);
+    EXPECT_EQ(entry->LevelData().has_value(), c.kept);
+    if (c.kept) {
+      ASSERT_TRUE(level);
+      EXPECT_EQ(level->Level.Seed, 77u);
+      EXPECT_EQ(level->BasePath, "/events/20");
+      EXPECT_EQ(entry->LevelData()->Level.Seed, 77u);
+    }
+    EXPECT_EQ(Object::FindObjectsOfType<GlobalPopup>().size() > popups, c.popup);
+  }
 }
 
 // ---- The event result view ----

@@ -22,6 +22,12 @@ std::optional<std::string> OnlineEntryCountdown::TimeLeftText(int64_t endTicks, 
   return std::string(text);
 }
 
+void OnlineEntryCountdown::Restart(int64_t endTicks, bool shown) {
+  EndTicks = endTicks;
+  if (countdownObject) countdownObject->SetActive(shown);
+  if (expiredObject) expiredObject->SetActive(false);
+}
+
 void OnlineEntryCountdown::Apply(int64_t nowTicks) {
   if (!countdownObject || !countdownObject->activeSelf()) return;
   if (HasNoEnd(EndTicks) || !base::DateTime::IsValidTicks(EndTicks)) {
@@ -31,6 +37,7 @@ void OnlineEntryCountdown::Apply(int64_t nowTicks) {
   const std::optional<std::string> text = TimeLeftText(EndTicks, nowTicks);
   if (!text) {
     countdownObject->SetActive(false);
+    if (!expiredObject && makeExpired) expiredObject = makeExpired();
     if (expiredObject) expiredObject->SetActive(true);
     return;
   }

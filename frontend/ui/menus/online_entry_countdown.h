@@ -5,9 +5,13 @@
 // once it has run out, and nothing for a record without an end (an end within 1,000 ticks of the
 // largest date). Checked every frame while the countdown shows.
 //
-//   countdown->EndTicks = record.endTicks;   // the countdown object shows from now on
+//   countdown->Restart(record.endTicks, /*shown=*/true);   // counting down from now on
+//
+// The expired object may be made when it is first needed (makeExpired, for a row that shows
+// one only once its record ran out).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,8 +30,11 @@ class OnlineEntryCountdown final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::Text> timeText;
   platform::engine::Ref<platform::engine::GameObject> countdownObject;
   platform::engine::Ref<platform::engine::GameObject> expiredObject;
+  std::function<platform::engine::Ref<platform::engine::GameObject>()> makeExpired;
   int64_t EndTicks = 0;
 
+  // A new end: the countdown object shown or not, the expired object hidden.
+  void Restart(int64_t endTicks, bool shown);
   // An end this close to the largest date means the record does not end.
   static bool HasNoEnd(int64_t endTicks);
   // "HH:MM:SS" of the time left, or nothing once it is no longer positive.

@@ -9,16 +9,24 @@
 //   list->busyOverlay = overlay;  list->confirmDialog = dialog;
 //   Ref<OnlineCampaignEntry> entry = list->AddCampaignEntry(record, /*active=*/true);
 //
+// An entry lacking a part (a plain row, not a prefab) asks the list's makePart for it the first
+// time it shows or writes that part, so that a row holds only what its record needs; a part the
+// list does not make stays missing, and the entry goes without it.
+//
 // Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "frontend/util/promise.h"
 #include "platform/engine/core/color.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/mono_behaviour.h"
+#include "platform/engine/render/sprite.h"
 
 namespace frontend {
 
@@ -28,6 +36,22 @@ class OnlineCampaignEntry;
 class OnlineEventEntry;
 struct OnlineCampaignRecord;
 struct OnlineEventRecord;
+
+// The parts an entry may ask its list to make. kRow is a participant row (its object carries
+// the row's text) and kRowRank its rank image (with the rank text on a child), both by row
+// index; kCountdown is an object with an OnlineEntryCountdown and its time text.
+enum class OnlineEntryPart {
+  kTitle,
+  kValue,
+  kAmount,
+  kStatus,
+  kCountdown,
+  kBadge,
+  kPlayerRank,
+  kPlayerScore,
+  kRow,
+  kRowRank,
+};
 
 class OnlineEntryList final : public platform::engine::MonoBehaviour {
  public:
@@ -65,6 +89,32 @@ class OnlineEntryList final : public platform::engine::MonoBehaviour {
   // Opens an event's save slot (starts or continues its game): by default the campaign
   // manager's StartGame with the event's id, base and kind.
   std::function<Promise<>(const OnlineEventRecord&)> openEventSlot;
+
+  // Makes a part that an entry lacks, under the entry's object; null when this list has none.
+  std::function<platform::engine::Ref<platform::engine::GameObject>(
+      const platform::engine::Ref<platform::engine::GameObject>& entry, OnlineEntryPart part,
+      std::size_t index)>
+      makePart;
+  // The rank pictures of entries that have none of their own.
+  std::vector<platform::engine::Ref<platform::engine::Sprite>> rankSprites;
+
+  // The entry's part in `slot`, made first when missing and this list makes it.
+  template <class T>
+  platform::engine::Ref<T> EnsurePart(
+      platform::engine::Ref<T>& slot,
+      const platform::engine::Ref<platform::engine::GameObject>& entry, OnlineEntryPart part,
+      std::size_t index = 0) const {
+    if (slot || !makePart) return slot;
+    if (const platform::engine::Ref<platform::engine::GameObject> made =
+            makePart(entry, part, index)) {
+      if constexpr (std::is_same_v<T, platform::engine::GameObject>) {
+        slot = made;
+      } else {
+        slot = made->template GetComponent<T>();
+      }
+    }
+    return slot;
+  }
 
   platform::engine::Color KindColour(int32_t kind) const {
     return kind == kSecondColourKind ? secondColour : firstColour;

@@ -1,9 +1,11 @@
 #include "frontend/ui/menus/online_event_entry.h"
 
 #include <chrono>
+#include <stdexcept>
 #include <utility>
 
 #include "base/date_time.h"
+#include "frontend/app/error_popups.h"
 #include "frontend/app/online_level_session.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/scene_loader.h"
@@ -63,6 +65,7 @@ bool OnlineEventEntry::IsOver() const { return record.endTicks <= NowTicks() || 
 void OnlineEventEntry::Setup(const Ref<OnlineEntryList>& owner, OnlineEventRecord value) {
   list = owner;
   record = std::move(value);
+  levelData_.reset();
   const std::vector<ValuePair>* stored = StoredResult();
   if (const auto it = spriteMap.find(record.image); picture && it != spriteMap.end()) {
     picture->SetSprite(it->second);
@@ -70,15 +73,13 @@ void OnlineEventEntry::Setup(const Ref<OnlineEntryList>& owner, OnlineEventRecor
   if (background && list) background->SetColor(list->KindColour(record.kind));
   RefreshRows();
   ShowEventPart(finishedObject, record.finished);
-  if (countdown) {
-    countdown->EndTicks = record.endTicks;
-    ShowEventPart(countdown->countdownObject,
-                  !record.finished && !OnlineEntryCountdown::HasNoEnd(record.endTicks));
-  }
+  const bool counting = !record.finished && !OnlineEntryCountdown::HasNoEnd(record.endTicks);
+  if (counting) Part(countdown, OnlineEntryPart::kCountdown);
+  if (countdown) countdown->Restart(record.endTicks, counting);
   ShowEventPart(resultObject, false);
-  if (statusText) {
+  if (const Ref<platform::engine::Text> status = Part(statusText, OnlineEntryPart::kStatus)) {
     if (record.finished) {
-      statusText->SetText(Localization::Get(kFinishedKey));
+      status->SetText(Localization::Get(kFinishedKey));
       ShowEventPart(resultObject, stored != nullptr);
     } else if (record.closed) {
       const Ref<OnlineService> service = OnlineService::Instance();
@@ -86,13 +87,14 @@ void OnlineEventEntry::Setup(const Ref<OnlineEntryList>& owner, OnlineEventRecor
       for (const OnlineEventParticipant& p : record.participants) {
         if (service && p.userId == service->UserId()) own = p.score;
       }
-      statusText->SetText(Localization::Get(kClosedKey) + std::string(kSeparator) +
-                          PlatformHelpers::FormatMoney(false, static_cast<float>(own)));
+      status->SetText(Localization::Get(kClosedKey) + std::string(kSeparator) +
+                      PlatformHelpers::FormatMoney(false, static_cast<float>(own)));
     } else {
-      statusText->SetText(Localization::Get(kOpenKey));
+      status->SetText(Localization::Get(kOpenKey));
     }
   }
-  ShowEventPart(badgeObject, !record.closed || (record.finished && stored == nullptr));
+  ShowPart(badgeObject, OnlineEntryPart::kBadge,
+           !record.closed || (record.finished && stored == nullptr));
 
   // Back from one of this event's replays: its results again, revealed, once.
   std::optional<LaunchRequest>& pending = SceneLoader::State().PendingRequest;
@@ -100,6 +102,28 @@ void OnlineEventEntry::Setup(const Ref<OnlineEntryList>& owner, OnlineEventRecor
     pending.reset();
     OpenResultView(true).ThenOrReport();
   }
+}
+
+template <class T>
+Ref<T> OnlineEventEntry::Part(Ref<T>& slot, OnlineEntryPart part, std::size_t index) {
+  return list ? list->EnsurePart(slot, gameObject(), part, index) : slot;
+}
+
+void OnlineEventEntry::ShowPart(Ref<GameObject>& slot, OnlineEntryPart part, bool on) {
+  if (on) Part(slot, part);
+  ShowEventPart(slot, on);
+}
+
+OnlineEntryRow* OnlineEventEntry::RowAt(std::size_t index) {
+  if (index < rows.size()) return &rows[index];
+  // Rows are made in order, so the next one is the one asked for.
+  if (index > rows.size() || !list) return nullptr;
+  Ref<GameObject> root;
+  if (!Part(root, OnlineEntryPart::kRow, index)) return nullptr;
+  OnlineEntryRow& row = rows.emplace_back();
+  row.root = root;
+  row.text = root->GetComponent<platform::engine::Text>();
+  return &row;
 }
 
 void OnlineEventEntry::RefreshRows() {
@@ -113,22 +137,33 @@ void OnlineEventEntry::RefreshRows() {
     if (!r || *r < 0) return std::nullopt;
     return r;
   };
-  const auto rankSprite = [this](int32_t index) -> Ref<platform::engine::Sprite> {
-    if (index < 0 || static_cast<std::size_t>(index) >= rankSprites.size()) return nullptr;
-    return rankSprites[static_cast<std::size_t>(index)];
+  const std::vector<Ref<platform::engine::Sprite>>& sprites =
+      rankSprites.empty() && list ? list->rankSprites : rankSprites;
+  const auto rankSprite = [&sprites](int32_t index) -> Ref<platform::engine::Sprite> {
+    if (index < 0 || static_cast<std::size_t>(index) >= sprites.size()) return nullptr;
+    return sprites[static_cast<std::size_t>(index)];
   };
   std::size_t next = 0;
   for (const OnlineEventParticipant& p : record.participants) {
     if (p.userId == userId && userId >= 0) {
       const std::optional<int32_t> rank = rankOf(p.rankKey);
-      if (playerRankImage) playerRankImage->SetSprite(rank ? rankSprite(*rank) : nullptr);
-      if (playerScoreText) {
-        playerScoreText->SetText(PlatformHelpers::FormatMoney(false, static_cast<float>(p.score)));
+      const Ref<platform::engine::Sprite> sprite = rank ? rankSprite(*rank) : nullptr;
+      if (sprite) Part(playerRankImage, OnlineEntryPart::kPlayerRank);
+      if (playerRankImage) {
+        playerRankImage->SetSprite(sprite);
+        // No empty frame where the player has no rank.
+        playerRankImage->SetEnabled(sprite != nullptr);
+      }
+      if (const Ref<platform::engine::Text> score =
+              Part(playerScoreText, OnlineEntryPart::kPlayerScore)) {
+        score->SetText(PlatformHelpers::FormatMoney(false, static_cast<float>(p.score)));
       }
       continue;
     }
-    if (next >= rows.size()) break;
-    OnlineEntryRow& row = rows[next++];
+    OnlineEntryRow* const slot = RowAt(next);
+    if (slot == nullptr) break;
+    ++next;
+    OnlineEntryRow& row = *slot;
     ShowEventPart(row.root, true);
     const auto texts = [&row](const std::string& first, const std::string& second) {
       if (row.text) row.text->SetText(first);
@@ -155,6 +190,9 @@ void OnlineEventEntry::RefreshRows() {
     }
     const std::optional<int32_t> rank = rankOf(p.rankKey);
     const bool shown = rank && playerRankImage && playerRankImage->sprite();
+    if (shown && !row.rankImage && Part(row.rankImage, OnlineEntryPart::kRowRank, next - 1)) {
+      row.rankText = row.rankImage->GetComponentInChildren<platform::engine::Text>(true);
+    }
     if (row.rankImage) {
       row.rankImage->gameObject()->SetActive(shown);
       if (shown) {
@@ -210,13 +248,30 @@ Promise<> OnlineEventEntry::OpenResultView(bool reveal) {
       });
 }
 
-Promise<> OnlineEventEntry::RequestLevelData() {
-  if (!list) return Promise<>::Resolved();
+Promise<OnlineLevelMenuEntry> OnlineEventEntry::RequestLevelData() {
+  if (!list)
+    return Promise<OnlineLevelMenuEntry>::Rejected(std::make_exception_ptr(
+        std::logic_error("OnlineEventEntry: the level data of an entry without its list")));
   list->ShowBusy(true);
+  levelData_.reset();
+  const Ref<OnlineEventEntry> self(this);
   const Ref<OnlineEntryList> owner = list;
+  const int32_t id = record.id;
+  // GetLevelData.
   return OnlineService::Instance()
-      ->GetB(record.id)
-      .Then([](const nlohmann::json&) {})
+      ->GetB(id)
+      .Then(
+          [self, id](const nlohmann::json& reply) {
+            // A reply that is no level rejects here.
+            OnlineLevelMenuEntry level = OnlineLevelMenuEntry::FromJson(reply);
+            // A row reused for another event meanwhile keeps nothing of this one.
+            if (self && self->record.id == id) self->levelData_ = level;
+            return Promise<OnlineLevelMenuEntry>::Resolved(std::move(level));
+          },
+          [](const std::exception_ptr& error) {
+            ErrorPopups::ShowForException(error);
+            return Promise<OnlineLevelMenuEntry>::Rejected(error);
+          })
       .Finally([owner] {
         if (owner) owner->ShowBusy(false);
       });

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/app/online_level_records.h"
 #include "frontend/ui/menus/online_campaign_entry.h"
 #include "frontend/ui/menus/online_entry_records.h"
 #include "frontend/util/promise.h"
@@ -33,7 +34,6 @@ namespace frontend {
 
 class CollectionPanel;
 class OnlineEntryCountdown;
-class OnlineEntryList;
 
 class OnlineEventEntry final : public platform::engine::MonoBehaviour,
                                public platform::engine::IPointerEnterHandler,
@@ -80,8 +80,12 @@ class OnlineEventEntry final : public platform::engine::MonoBehaviour,
   void OnMainButton();
   // Fetches the event's results and opens them over the list, revealed or at once.
   Promise<> OpenResultView(bool reveal);
-  // The event's level data, behind the busy overlay.
-  Promise<> RequestLevelData();
+  // The event's level data (its online level: set-up, configuration, result path), behind the
+  // busy overlay, which goes when the request settles. The entry keeps the level (LevelData,
+  // until its next Setup) and resolves with it; a reply that is no level, or a failed request,
+  // rejects and keeps nothing (a network failure shows the shared connection popup).
+  Promise<OnlineLevelMenuEntry> RequestLevelData();
+  const std::optional<OnlineLevelMenuEntry>& LevelData() const { return levelData_; }
   void OnBadgeEnter();
   void OnBadgeExit();
   // The result view opened last (while it lives).
@@ -96,8 +100,17 @@ class OnlineEventEntry final : public platform::engine::MonoBehaviour,
  private:
   const std::vector<ValuePair>* StoredResult() const;
   int64_t NowTicks() const;
+  // A part, made by the list when missing (see OnlineEntryList).
+  template <class T>
+  platform::engine::Ref<T> Part(platform::engine::Ref<T>& slot, OnlineEntryPart part,
+                                std::size_t index = 0);
+  void ShowPart(platform::engine::Ref<platform::engine::GameObject>& slot, OnlineEntryPart part,
+                bool on);
+  // The participant row at index, made by the list after the last one; null beyond.
+  OnlineEntryRow* RowAt(std::size_t index);
 
   platform::engine::Ref<CollectionPanel> resultView_;
+  std::optional<OnlineLevelMenuEntry> levelData_;
   bool badgeWasShown_ = false;
 };
 
