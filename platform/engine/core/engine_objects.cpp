@@ -187,6 +187,7 @@ void Engine::ApplyActivation(GameObject& root) {
       parent != nullptr ? parent->activeInHierarchy_
                         : (scene != nullptr && scene->kind != SceneRecord::Kind::Prototypes);
   // New flags first, pre-order; a subtree whose root keeps its flag keeps its own.
+  if ((root.activeSelf_ && parentActive) == root.activeInHierarchy_) return;
   std::vector<GameObject*> changed;
   std::vector<std::pair<GameObject*, bool>> stack{{&root, parentActive}};
   while (!stack.empty()) {

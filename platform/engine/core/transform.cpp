@@ -18,6 +18,10 @@ Vector3 Divide(Vector3 a, Vector3 b) {
 
 void Transform::Dirty() {
   if (dirty_) return;  // a dirty node's subtree is dirty already
+  if (children_.empty()) {
+    dirty_ = true;
+    return;
+  }
   std::vector<Transform*> stack{this};
   while (!stack.empty()) {
     Transform* t = stack.back();
@@ -90,9 +94,15 @@ void Transform::SetParent(Ref<Transform> parent, bool worldPositionStays) {
       return;
     }
   }
-  const Vector3 worldPos = position();
-  const Quaternion worldRot = rotation();
-  const Vector3 worldScale = lossyScale();
+  // The world placement is needed only to keep it (UI objects are parented without).
+  Vector3 worldPos;
+  Quaternion worldRot;
+  Vector3 worldScale;
+  if (worldPositionStays) {
+    worldPos = position();
+    worldRot = rotation();
+    worldScale = lossyScale();
+  }
   Transform* const oldParent = parent_;
   Engine::current().Reparent(*this, p);
   dirty_ = true;
@@ -111,6 +121,13 @@ void Transform::SetParent(Ref<Transform> parent, bool worldPositionStays) {
     }
   }
   OnParentChanged(worldPositionStays);
+  if (children_.empty()) {
+    // Most objects parented are leaves, just made.
+    for (const auto& c : gameObject_->components()) c->OnTransformParentChanged();
+    if (oldParent != nullptr) oldParent->NotifyChildrenChanged();
+    if (p != nullptr) p->NotifyChildrenChanged();
+    return;
+  }
   std::vector<Transform*> stack{this};
   while (!stack.empty()) {
     Transform* t = stack.back();

@@ -66,7 +66,9 @@ void Graphic::SetVerticesDirty() {
 
 void Graphic::SetLayoutDirty() {
   if (!isActiveAndEnabled()) return;
-  LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
+  if (const GameObject* go = gameObjectPointer()) {
+    LayoutRebuilder::MarkLayoutForRebuild(ComponentCast<RectTransform>(go->transformPointer()));
+  }
 }
 
 void Graphic::OnPopulateMesh(VertexHelper& vh) {

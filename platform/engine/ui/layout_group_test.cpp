@@ -269,5 +269,29 @@ TEST_F(LayoutTest, LayoutElementsByPriorityAndTextAsAnElement) {
   EXPECT_FLOAT_EQ(LayoutUtility::GetMinWidth(rt), 0);
 }
 
+// A graphic's change marks a layout only where there is one: a text under no group that
+// controls nothing costs no rebuild, and one with a fitter still follows its text.
+TEST_F(LayoutTest, AGraphicMarksALayoutOnlyWhereThereIsOne) {
+  auto box = Container({500, 40});
+  auto go = GameObject::Create("Label");
+  go->transform()->SetParent(box, false);
+  auto text = go->AddComponent<Text>();
+  text->SetFontSize(20);
+  StepFrames(1);
+  UiSystem& ui = UiSystem::Get();
+  const int64_t rebuilds = ui.layoutRebuilds();
+  text->SetText("abcd");
+  StepFrames(1);
+  EXPECT_EQ(ui.layoutRebuilds(), rebuilds);
+
+  auto fit = go->AddComponent<ContentSizeFitter>();
+  fit->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+  StepFrames(1);
+  EXPECT_FLOAT_EQ(text->rectTransform()->rect().width, 40);
+  text->SetText("abcdef");
+  StepFrames(1);
+  EXPECT_FLOAT_EQ(text->rectTransform()->rect().width, 60);
+}
+
 }  // namespace
 }  // namespace platform::engine

@@ -9,28 +9,41 @@ namespace {
 
 bool HasActiveGroup(const GameObject& go) {
   for (const auto& c : go.components()) {
-    const auto* g = ComponentCast<const ILayoutGroup>(c.get());
+    if (ComponentCast<const ILayoutGroup>(c.get()) == nullptr) continue;
     const auto* b = ComponentCast<const Behaviour>(c.get());
-    if (g != nullptr && b != nullptr && b->isActiveAndEnabled()) return true;
+    if (b != nullptr && b->isActiveAndEnabled()) return true;
+  }
+  return false;
+}
+
+bool HasActiveController(const GameObject& go) {
+  for (const auto& c : go.components()) {
+    if (ComponentCast<const ILayoutController>(c.get()) == nullptr) continue;
+    const auto* b = ComponentCast<const Behaviour>(c.get());
+    if (b != nullptr && b->isActiveAndEnabled()) return true;
   }
   return false;
 }
 
 }  // namespace
 
-void LayoutRebuilder::MarkLayoutForRebuild(const Ref<RectTransform>& rect) {
-  RectTransform* root = rect.get();
-  if (root == nullptr) return;
-  if (GameObject* go = root->gameObject().get(); go == nullptr || !go->activeInHierarchy()) return;
-  UiSystem& ui = UiSystem::Get();
-  if (ui.rebuildingLayout()) return;
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* const start) {
+  if (start == nullptr) return;
+  if (GameObject* go = start->gameObjectPointer(); go == nullptr || !go->activeInHierarchy()) {
+    return;
+  }
+  RectTransform* root = start;
   for (Transform* p = root->parentTransform(); p != nullptr; p = p->parentTransform()) {
     // A parent already destroyed (its tree is going down, children last) ends the chain.
     auto* parent = ComponentCast<RectTransform>(p);
-    GameObject* go = parent != nullptr ? parent->gameObject().get() : nullptr;
+    GameObject* go = parent != nullptr ? parent->gameObjectPointer() : nullptr;
     if (go == nullptr || !HasActiveGroup(*go)) break;
     root = parent;
   }
+  // A rect under no layout group that controls nothing itself has nothing to lay out.
+  if (root == start && !HasActiveController(*start->gameObjectPointer())) return;
+  UiSystem& ui = UiSystem::Get();
+  if (ui.rebuildingLayout()) return;
   ui.MarkLayoutDirty(root);
 }
 

@@ -15,7 +15,11 @@ namespace platform::engine {
 
 class LayoutRebuilder {
  public:
-  static void MarkLayoutForRebuild(const Ref<RectTransform>& rect);
+  static void MarkLayoutForRebuild(const Ref<RectTransform>& rect) {
+    MarkLayoutForRebuild(rect.get());
+  }
+  // The same without a handle (a graphic's every change comes here).
+  static void MarkLayoutForRebuild(RectTransform* rect);
   static void ForceRebuildLayoutImmediate(const Ref<RectTransform>& rect);
 };
 

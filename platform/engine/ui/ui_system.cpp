@@ -96,10 +96,17 @@ char32_t GlyphOf(const UIVertex& v) {
   return static_cast<char32_t>(c);
 }
 
+// The running engine's UI state, found without the engine's table of states (every change of
+// a graphic asks for it). One engine runs at a time, and its state goes with it.
+UiSystem* g_currentUi = nullptr;
+const Engine* g_currentUiEngine = nullptr;
+
 }  // namespace
 
 UiSystem::UiSystem() {
   Engine& engine = Engine::current();
+  g_currentUi = this;
+  g_currentUiEngine = &engine;
   uiHook_ = engine.frameHook(FrameHook::UiLayout).Subscribe([this] {
     RunTweens();
     UpdateCanvases();
@@ -110,9 +117,18 @@ UiSystem::UiSystem() {
   RenderSystem::Get().AddDrawSource(this);
 }
 
-UiSystem::~UiSystem() = default;
+UiSystem::~UiSystem() {
+  if (g_currentUi == this) {
+    g_currentUi = nullptr;
+    g_currentUiEngine = nullptr;
+  }
+}
 
-UiSystem& UiSystem::Get() { return EngineLocal<UiSystem>::Get(); }
+UiSystem& UiSystem::Get() {
+  const Engine& engine = Engine::current();  // also refuses other threads
+  if (g_currentUi != nullptr && g_currentUiEngine == &engine) return *g_currentUi;
+  return EngineLocal<UiSystem>::Get();
+}
 
 void UiSystem::AddCanvas(Canvas* c) { InsertByInstanceId(canvases_, c); }
 void UiSystem::RemoveCanvas(Canvas* c) { EraseFromList(canvases_, c); }
