@@ -742,8 +742,8 @@ void BuildCampaignScene(platform::engine::Scene&) {
   const Ref<GameObject> frames = parts::Child(root, "Frames");
   const Ref<PrefabPanel> hub = AddPanel<PrefabPanel>(panels, frames, *screen, "Hub",
                                                      CampaignPanel::Kind::Hub, {560.0f, 200.0f});
-  hub->yearText =
-      parts::CentredText(hub->gameObject(), "Year", {0.0f, 110.0f}, {400.0f, 60.0f}, 40);
+  // The round's year in the tile's upper part, above its name: the Auctions tile sits just above.
+  hub->yearText = parts::CentredText(hub->gameObject(), "Year", {0.0f, 58.0f}, {400.0f, 48.0f}, 30);
   hub->campaignResultPrefab = Resources::Load<Prefab>(PrefabPanel::kResultPath);
   // The round message's rare wording brings a garland over the hub.
   const Ref<GameObject> garland = parts::Child(hub->gameObject(), "Garland");
