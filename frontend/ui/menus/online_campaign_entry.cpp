@@ -115,12 +115,14 @@ void OnlineCampaignEntry::ShowPart(Ref<GameObject>& slot, OnlineEntryPart part, 
   ShowCampaignPart(slot, on);
 }
 
-OnlineEntryRow* OnlineCampaignEntry::RowAt(std::size_t index) {
+OnlineEntryRow* OnlineEntryRowAt(std::vector<OnlineEntryRow>& rows,
+                                 const Ref<OnlineEntryList>& list, const Ref<GameObject>& entry,
+                                 std::size_t index) {
   if (index < rows.size()) return &rows[index];
   // Rows are made in order, so the next one is the one asked for.
   if (index > rows.size() || !list) return nullptr;
   Ref<GameObject> root;
-  if (!Part(root, OnlineEntryPart::kRow, index)) return nullptr;
+  if (!list->EnsurePart(root, entry, OnlineEntryPart::kRow, index)) return nullptr;
   OnlineEntryRow& row = rows.emplace_back();
   row.root = root;
   row.text = root->GetComponent<platform::engine::Text>();
@@ -155,7 +157,7 @@ void OnlineCampaignEntry::RefreshRows() {
       }
       continue;
     }
-    OnlineEntryRow* const slot = RowAt(next);
+    OnlineEntryRow* const slot = OnlineEntryRowAt(rows, list, gameObject(), next);
     if (slot == nullptr) break;
     ++next;
     OnlineEntryRow& row = *slot;

@@ -12,6 +12,7 @@
 // game). Continuations hold weak handles: an entry destroyed meanwhile is left alone. Main
 // thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -50,6 +51,13 @@ struct OnlineEntryRow {
 // The rank a stored result gives a rank key: the second value of its first entry whose first
 // value is the key. Nothing without one.
 std::optional<int32_t> StoredRank(const std::vector<ValuePair>& stored, int32_t rankKey);
+
+// An entry's participant row at `index`: one of `rows`, or the next one after the last, made by
+// the list under `entry` (rows are made in order); null beyond, or when the list makes none.
+OnlineEntryRow* OnlineEntryRowAt(std::vector<OnlineEntryRow>& rows,
+                                 const platform::engine::Ref<OnlineEntryList>& list,
+                                 const platform::engine::Ref<platform::engine::GameObject>& entry,
+                                 std::size_t index);
 
 class OnlineCampaignEntry final : public platform::engine::MonoBehaviour,
                                   public platform::engine::IPointerEnterHandler,
@@ -137,8 +145,6 @@ class OnlineCampaignEntry final : public platform::engine::MonoBehaviour,
                                 std::size_t index = 0);
   void ShowPart(platform::engine::Ref<platform::engine::GameObject>& slot, OnlineEntryPart part,
                 bool on);
-  // The participant row at index, made by the list after the last one; null beyond.
-  OnlineEntryRow* RowAt(std::size_t index);
 
   base::Subscription nameUpdates_;
   bool badgeWasShown_ = false;

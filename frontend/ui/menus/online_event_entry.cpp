@@ -114,18 +114,6 @@ void OnlineEventEntry::ShowPart(Ref<GameObject>& slot, OnlineEntryPart part, boo
   ShowEventPart(slot, on);
 }
 
-OnlineEntryRow* OnlineEventEntry::RowAt(std::size_t index) {
-  if (index < rows.size()) return &rows[index];
-  // Rows are made in order, so the next one is the one asked for.
-  if (index > rows.size() || !list) return nullptr;
-  Ref<GameObject> root;
-  if (!Part(root, OnlineEntryPart::kRow, index)) return nullptr;
-  OnlineEntryRow& row = rows.emplace_back();
-  row.root = root;
-  row.text = root->GetComponent<platform::engine::Text>();
-  return &row;
-}
-
 void OnlineEventEntry::RefreshRows() {
   const Ref<OnlineService> service = OnlineService::Instance();
   const int32_t userId = service ? service->UserId() : -1;
@@ -160,7 +148,7 @@ void OnlineEventEntry::RefreshRows() {
       }
       continue;
     }
-    OnlineEntryRow* const slot = RowAt(next);
+    OnlineEntryRow* const slot = OnlineEntryRowAt(rows, list, gameObject(), next);
     if (slot == nullptr) break;
     ++next;
     OnlineEntryRow& row = *slot;

@@ -106,8 +106,6 @@ class OnlineEventEntry final : public platform::engine::MonoBehaviour,
                                 std::size_t index = 0);
   void ShowPart(platform::engine::Ref<platform::engine::GameObject>& slot, OnlineEntryPart part,
                 bool on);
-  // The participant row at index, made by the list after the last one; null beyond.
-  OnlineEntryRow* RowAt(std::size_t index);
 
   platform::engine::Ref<CollectionPanel> resultView_;
   std::optional<OnlineLevelMenuEntry> levelData_;
