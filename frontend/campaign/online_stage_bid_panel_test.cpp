@@ -453,8 +453,10 @@ TEST_F(OnlineStageBidPanelTest, AnAuctionRoundsEndShowsItsReviewBeforeTheNextRou
   ui.roundTransition->gameObject()->SetActive(false);
   HoldThree(3, 5000, 4);
   poll(2);
-  StepUntil([&] { return ui.CurrentRound() == 3; });
+  // The screen takes round 3 before the review's request goes out: wait for the request itself.
+  StepUntil([&] { return script.Requests(C::kStageBidsPath).size() == 2u; });
   StepFrames(2);
+  EXPECT_EQ(ui.CurrentRound(), 3);
   EXPECT_FALSE(tile.stage);
   EXPECT_FALSE(ui.modalOpen);
   EXPECT_EQ(script.Requests(C::kStageBidsPath).size(), 2u);
