@@ -20,7 +20,9 @@ struct AchievementsState {
   platform::engine::EngineEvent<std::string> unlocked;
 };
 
-AchievementsState& State() { return platform::engine::EngineLocal<AchievementsState>::Get(); }
+AchievementsState& AchievementsLocals() {
+  return platform::engine::EngineLocal<AchievementsState>::Get();
+}
 
 }  // namespace
 
@@ -38,7 +40,7 @@ void Achievements::Unlock(std::string_view id) {
   SaveProfile& profile = SaveProfile::Current();
   profile.UnlockedAchievements.emplace_back(id);
   const std::string text(id);
-  AchievementsState& state = State();
+  AchievementsState& state = AchievementsLocals();
   if (state.platform) state.platform->Unlock(text);
   state.unlocked.Invoke(text);
   SaveManager::SaveProfileRecord(profile);
@@ -47,7 +49,7 @@ void Achievements::Unlock(std::string_view id) {
 
 void Achievements::SetPlatform(std::shared_ptr<IAchievementPlatform> platform) {
   if (!platform) throw std::invalid_argument("Achievements::SetPlatform needs a platform");
-  State().platform = platform;
+  AchievementsLocals().platform = platform;
   for (const std::string& id : platform->GetUnlockedIds()) Unlock(id);
   // By index: the list is the profile's own.
   const std::vector<std::string>& ids = GetUnlockedIds();
@@ -59,11 +61,11 @@ void Achievements::SetPlatform(std::shared_ptr<IAchievementPlatform> platform) {
 
 platform::engine::ListenerId Achievements::AddUnlockedListener(
     std::function<void(std::string)> handler) {
-  return State().unlocked.AddListener(std::move(handler));
+  return AchievementsLocals().unlocked.AddListener(std::move(handler));
 }
 
 void Achievements::RemoveUnlockedListener(platform::engine::ListenerId id) {
-  State().unlocked.RemoveListener(id);
+  AchievementsLocals().unlocked.RemoveListener(id);
 }
 
 void Achievements::EvaluateLevel(const simulation::Campaign& campaign) {

@@ -41,7 +41,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-base::LoggerPtr Log() { return base::GetLogger("AppBootstrap"); }
+base::LoggerPtr AppBootstrapLog() { return base::GetLogger("AppBootstrap"); }
 
 struct Candidate {
   fs::path file;
@@ -65,7 +65,7 @@ void Keep(const fs::path& file, const fs::path& target) {
   const std::optional<fs::path> kept =
       base::SetAsideAs(file, SaveManager::GetBackupPath(target), &why);
   if (!kept) throw std::runtime_error(why);
-  Log()->info("kept {} as {}", file.string(), kept->string());
+  AppBootstrapLog()->info("kept {} as {}", file.string(), kept->string());
 }
 
 }  // namespace
@@ -96,7 +96,8 @@ void AppBootstrap::MigrateLegacyFiles() {
       }
     }
     if (byPath.empty()) return;
-    Log()->info("moving the files of {} earlier paths into {}", byPath.size(), data.string());
+    AppBootstrapLog()->info("moving the files of {} earlier paths into {}", byPath.size(),
+                            data.string());
     for (auto& [relative, legacy] : byPath) {
       const fs::path target = data / relative;
       std::vector<Candidate> all;
@@ -121,8 +122,8 @@ void AppBootstrap::MigrateLegacyFiles() {
       if (fs::exists(folder)) fs::remove_all(folder);
     }
   } catch (const std::exception& e) {
-    Log()->error("the files of earlier versions could not all be moved");
-    Log()->error("{}", e.what());
+    AppBootstrapLog()->error("the files of earlier versions could not all be moved");
+    AppBootstrapLog()->error("{}", e.what());
   }
 }
 
@@ -155,7 +156,7 @@ void AppBootstrap::Run() {
   try {
     OnlineDataCache::LoadCatalog();
   } catch (const std::exception& e) {
-    Log()->error("the profile item catalogue did not load: {}", e.what());
+    AppBootstrapLog()->error("the profile item catalogue did not load: {}", e.what());
   }
   try {
     Promise<> ready;
@@ -206,7 +207,7 @@ void AppBootstrap::StartServices() {
   CounterRecord::SetCurrent(SaveManager::LoadCounterRecord());
   online->RestoreSession();
   DisplayOptions::ApplyAntiAliasing(DisplayOptions::AntiAliasingOn());
-  Log()->info("services started");
+  AppBootstrapLog()->info("services started");
 }
 
 void AppBootstrap::ApplyAnalyticsSettings() {
@@ -236,7 +237,7 @@ void AppBootstrap::ReportStartupError(const std::exception_ptr& error) {
     message = e.what();
   } catch (...) {
   }
-  Log()->error("start-up failed: {}", message);
+  AppBootstrapLog()->error("start-up failed: {}", message);
   platform::engine::Debug::LogException(error);
   GlobalPopupArgs args;
   args.Message = std::string(kStartupErrorText) + message;
@@ -245,7 +246,7 @@ void AppBootstrap::ReportStartupError(const std::exception_ptr& error) {
   try {
     GlobalPopup::Show(args);
   } catch (const std::exception& e) {
-    Log()->error("the start-up error cannot be shown: {}", e.what());
+    AppBootstrapLog()->error("the start-up error cannot be shown: {}", e.what());
   }
 }
 
@@ -255,7 +256,7 @@ void AppBootstrap::LogUnhandledError(const std::exception_ptr& error) {
   } catch (const HttpRequestException& e) {
     if (e.IsNetworkError) return;
     // The response text may hold what a log must not: the status and the message only.
-    Log()->error("an unhandled request failure: status {}, {}", e.StatusCode, e.what());
+    AppBootstrapLog()->error("an unhandled request failure: status {}, {}", e.StatusCode, e.what());
   } catch (...) {
     platform::engine::Debug::LogException(error);
   }

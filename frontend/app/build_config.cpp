@@ -25,10 +25,10 @@ struct BuildConfigState {
   int32_t storedDataVersion = -1;
 };
 
-BuildConfigState& State() { return EngineLocal<BuildConfigState>::Get(); }
+BuildConfigState& BuildConfigLocals() { return EngineLocal<BuildConfigState>::Get(); }
 
 const BuildConfigState& Loaded() {
-  BuildConfigState& state = State();
+  BuildConfigState& state = BuildConfigLocals();
   if (!state.buildTag) BuildConfig::Load();
   return state;
 }
@@ -41,7 +41,7 @@ void BuildConfig::Load() {
     throw BuildConfigException("the build configuration asset " + std::string(kAssetPath) +
                                " is missing");
   }
-  BuildConfigState& state = State();
+  BuildConfigState& state = BuildConfigLocals();
   state.buildNumber = asset->BuildNumber;
   state.secondNumber = asset->SecondNumber;
   state.dataVersion = asset->DataVersion;
@@ -54,8 +54,10 @@ int32_t BuildConfig::SecondNumber() { return Loaded().secondNumber; }
 int32_t BuildConfig::DataVersion() { return Loaded().dataVersion; }
 bool BuildConfig::IsDeveloperBuild() { return Loaded().developerBuild; }
 const std::string& BuildConfig::BuildTag() { return *Loaded().buildTag; }
-int32_t BuildConfig::StoredDataVersion() { return State().storedDataVersion; }
-void BuildConfig::SetStoredDataVersion(int32_t version) { State().storedDataVersion = version; }
+int32_t BuildConfig::StoredDataVersion() { return BuildConfigLocals().storedDataVersion; }
+void BuildConfig::SetStoredDataVersion(int32_t version) {
+  BuildConfigLocals().storedDataVersion = version;
+}
 
 bool BuildConfig::CheckDataVersion() {
   const int32_t data = DataVersion();

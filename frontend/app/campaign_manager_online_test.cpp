@@ -32,7 +32,7 @@ namespace frontend {
 namespace {
 
 using platform::engine::Ref;
-using testing_support::ScriptedReply;
+using ::testing_support::ScriptedReply;
 using J = OnlineServiceProtocol::CampaignJson;
 using C = OnlineServiceProtocol::Campaign;
 using P = OnlineServiceProtocol;
@@ -189,8 +189,8 @@ class CampaignManagerOnlineTest : public LaunchFixture {
     StepFrames(2);
   }
 
-  testing_support::OnlineServiceServer server;
-  testing_support::OnlineCampaignScript campaign{server, kSlot};
+  ::testing_support::OnlineServiceServer server;
+  ::testing_support::OnlineCampaignScript campaign{server, kSlot};
   Ref<OnlineService> service;
   Ref<CampaignManager> manager;
   std::shared_ptr<const simulation::CampaignDefinition> definition;

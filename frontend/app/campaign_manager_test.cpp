@@ -16,7 +16,7 @@ namespace {
 
 using platform::engine::Ref;
 
-constexpr int32_t kPlayer = 7;
+constexpr int32_t kManagerPlayer = 7;
 
 OnlineLevelMember Level(int32_t user, int32_t slot, int32_t round, int32_t a, int32_t b, int32_t c,
                         int32_t finished) {
@@ -47,7 +47,7 @@ class CampaignManagerTest : public platform::engine::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    OnlineService::Instance()->User().UserId = kPlayer;
+    OnlineService::Instance()->User().UserId = kManagerPlayer;
     manager = CampaignManager::Instance();
   }
   Ref<CampaignManager> manager;
@@ -80,7 +80,8 @@ TEST(OnlineCampaignRecordsTest, BadItemsAreSkippedAndTheRestKept) {
 
 TEST_F(CampaignManagerTest, MembersArriveOrderedPlayerFirstThenBySlotPosition) {
   OnlineCampaignState state;
-  state.Members = {Member(3, 2, 0), Member(-1, 0, 0), Member(kPlayer, 3, 0), Member(5, 1, 0)};
+  state.Members = {Member(3, 2, 0), Member(-1, 0, 0), Member(kManagerPlayer, 3, 0),
+                   Member(5, 1, 0)};
   manager->StoreCampaignState(state);
   std::vector<int32_t> slots;
   for (const OnlineCampaignMember& m : manager->CampaignState()->Members) {
@@ -102,21 +103,21 @@ TEST_F(CampaignManagerTest, LevelQueriesIncludingTheEmptyCases) {
   const Case cases[] = {
       {"no members", {}, 0, 0, 0, false, false},
       {"player playing",
-       {Level(kPlayer, 0, 2, 3, 4, 5, 0), Level(9, 1, 2, 2, 6, 1, 0)},
+       {Level(kManagerPlayer, 0, 2, 3, 4, 5, 0), Level(9, 1, 2, 2, 6, 1, 0)},
        1,
        1,
        2,
        false,
        true},
       {"player finished, another plays",
-       {Level(kPlayer, 0, 2, 3, 4, 5, 1), Level(9, 1, 4, 5, 6, 7, 0)},
+       {Level(kManagerPlayer, 0, 2, 3, 4, 5, 1), Level(9, 1, 4, 5, 6, 7, 0)},
        4,
        4,
        5,
        true,
        true},
       {"everybody finished: no minimum to take",
-       {Level(kPlayer, 0, 2, 3, 4, 5, 1), Level(9, 1, 4, 5, 6, 7, 2)},
+       {Level(kManagerPlayer, 0, 2, 3, 4, 5, 1), Level(9, 1, 4, 5, 6, 7, 2)},
        0,
        0,
        3,
@@ -148,17 +149,27 @@ TEST_F(CampaignManagerTest, CampaignQueriesIncludingTheEmptyCases) {
   };
   const Case cases[] = {
       {"no members", {}, false, 0, false, false},
-      {"player holds 51", {Member(kPlayer, 0, 51), Member(3, 1, 20)}, false, 2, false, true},
-      {"player holds 50", {Member(kPlayer, 0, 50), Member(3, 1, 20)}, false, 2, false, false},
-      {"another holds 51", {Member(kPlayer, 0, 10), Member(3, 1, 51)}, false, 2, true, false},
+      {"player holds 51", {Member(kManagerPlayer, 0, 51), Member(3, 1, 20)}, false, 2, false, true},
+      {"player holds 50",
+       {Member(kManagerPlayer, 0, 50), Member(3, 1, 20)},
+       false,
+       2,
+       false,
+       false},
+      {"another holds 51",
+       {Member(kManagerPlayer, 0, 10), Member(3, 1, 51)},
+       false,
+       2,
+       true,
+       false},
       {"last one in, still playing",
-       {Member(kPlayer, 0, 10), Member(3, 1, 20, 2)},
+       {Member(kManagerPlayer, 0, 10), Member(3, 1, 20, 2)},
        false,
        1,
        false,
        true},
       {"last one in, finished",
-       {Member(kPlayer, 0, 10), Member(3, 1, 20, 2)},
+       {Member(kManagerPlayer, 0, 10), Member(3, 1, 20, 2)},
        true,
        1,
        false,
@@ -170,7 +181,7 @@ TEST_F(CampaignManagerTest, CampaignQueriesIncludingTheEmptyCases) {
     state.Members = c.members;
     manager->StoreCampaignState(state);
     OnlineLevelState level;
-    level.Members = {Level(kPlayer, 0, 1, 1, 1, 1, c.playerFinished ? 1 : 0)};
+    level.Members = {Level(kManagerPlayer, 0, 1, 1, 1, 1, c.playerFinished ? 1 : 0)};
     manager->StoreLevelState(level);
     EXPECT_EQ(manager->GetCampaignState(), c.stillIn);
     EXPECT_EQ(manager->AnyCampaignMatches(), c.otherMajority);

@@ -24,11 +24,11 @@ namespace {
 
 using platform::engine::Ref;
 using platform::engine::Time;
-using testing_support::ScriptedReply;
+using ::testing_support::ScriptedReply;
 using P = OnlineServiceProtocol;
 using C = OnlineServiceProtocol::Campaign;
 
-constexpr int32_t kSlot = 5;
+constexpr int32_t kRequestsSlot = 5;
 
 class CampaignRequestsTest : public LaunchFixture {
  protected:
@@ -40,7 +40,7 @@ class CampaignRequestsTest : public LaunchFixture {
     service->BaseUrl = server.BaseUrl();
     service->SecondBaseUrl = server.BaseUrl() + "/b";
     manager = CampaignManager::Instance();
-    manager->SetCurrentSlot(kSlot);
+    manager->SetCurrentSlot(kRequestsSlot);
     manager->SetBasePath(server.BaseUrl());
     InstallSlotHandler();
     StepFrames(1);
@@ -48,8 +48,9 @@ class CampaignRequestsTest : public LaunchFixture {
   }
   // Each base-path query moves the slot once more: /m1, /m2, ...
   void InstallSlotHandler() {
-    server.SetHandler("GET", "/b" + std::string(P::kByIdQuietPrefix) + std::to_string(kSlot),
-                      [this](const testing_support::RecordedRequest&) {
+    server.SetHandler("GET",
+                      "/b" + std::string(P::kByIdQuietPrefix) + std::to_string(kRequestsSlot),
+                      [this](const ::testing_support::RecordedRequest&) {
                         const int32_t moved = ++moves;
                         return ScriptedReply::Status(
                             200, nlohmann::json{{P::Json::kSlotDefinition,
@@ -64,7 +65,7 @@ class CampaignRequestsTest : public LaunchFixture {
   // The result path under the base path of the k-th move (k = 0: not moved).
   static std::string ResultPath(int32_t k) {
     return (k == 0 ? std::string() : "/m" + std::to_string(k)) +
-           P::FormatPath(C::kLevelResultPath, kSlot);
+           P::FormatPath(C::kLevelResultPath, kRequestsSlot);
   }
   void Script(const std::vector<ScriptedReply>& replies) {
     for (std::size_t k = 0; k < replies.size(); ++k) {
@@ -79,7 +80,7 @@ class CampaignRequestsTest : public LaunchFixture {
     return n;
   }
 
-  testing_support::OnlineServiceServer server;
+  ::testing_support::OnlineServiceServer server;
   Ref<OnlineService> service;
   Ref<CampaignManager> manager;
   // Counted on the server's thread.
@@ -202,8 +203,8 @@ TEST_F(CampaignRequestsTest, ANewBasePathMustBeOnTheServicesOwnHost) {
   HttpClient::SetPlainHttpAllowed(true);
 
   // A 491 whose refresh names another host rejects and keeps the base path.
-  server.SetHandler("GET", "/b" + std::string(P::kByIdQuietPrefix) + std::to_string(kSlot),
-                    [](const testing_support::RecordedRequest&) {
+  server.SetHandler("GET", "/b" + std::string(P::kByIdQuietPrefix) + std::to_string(kRequestsSlot),
+                    [](const ::testing_support::RecordedRequest&) {
                       return ScriptedReply::Status(200,
                                                    R"({"definition":"https://evil.example/x"})");
                     });
@@ -216,7 +217,7 @@ TEST_F(CampaignRequestsTest, ANewBasePathMustBeOnTheServicesOwnHost) {
 }
 
 TEST_F(CampaignRequestsTest, OptionsKeepTheirRelativeAddressAcrossRetries) {
-  const std::string path = P::FormatPath(C::kStatePath, kSlot);
+  const std::string path = P::FormatPath(C::kStatePath, kRequestsSlot);
   server.QueueReply("GET", path, ScriptedReply::Status(491, "{}"));
   server.SetReply("GET", "/m1" + path,
                   ScriptedReply::Status(200, R"({"round": 4, "members": []})"));

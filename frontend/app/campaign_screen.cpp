@@ -9,16 +9,16 @@ struct Registered {
   CampaignScreen* screen = nullptr;
 };
 
-Registered& State() { return platform::engine::EngineLocal<Registered>::Get(); }
+Registered& CampaignScreenLocals() { return platform::engine::EngineLocal<Registered>::Get(); }
 
 }  // namespace
 
-CampaignScreen* CampaignScreen::Current() { return State().screen; }
+CampaignScreen* CampaignScreen::Current() { return CampaignScreenLocals().screen; }
 
-void CampaignScreen::Register(CampaignScreen* screen) { State().screen = screen; }
+void CampaignScreen::Register(CampaignScreen* screen) { CampaignScreenLocals().screen = screen; }
 
 void CampaignScreen::Clear(CampaignScreen* screen) {
-  if (State().screen == screen) State().screen = nullptr;
+  if (CampaignScreenLocals().screen == screen) CampaignScreenLocals().screen = nullptr;
 }
 
 }  // namespace frontend

@@ -44,20 +44,20 @@ struct Installed {
   NoCampaignSession fallback;
 };
 
-Installed& State() { return platform::engine::EngineLocal<Installed>::Get(); }
+Installed& CampaignSessionLocals() { return platform::engine::EngineLocal<Installed>::Get(); }
 
 }  // namespace
 
 CampaignSession& CampaignSession::Current() {
-  Installed& state = State();
+  Installed& state = CampaignSessionLocals();
   if (state.session) return *state.session;
   return state.fallback;
 }
 
 void CampaignSession::Install(std::shared_ptr<CampaignSession> session) {
-  State().session = std::move(session);
+  CampaignSessionLocals().session = std::move(session);
 }
 
-bool CampaignSession::IsInstalled() { return State().session != nullptr; }
+bool CampaignSession::IsInstalled() { return CampaignSessionLocals().session != nullptr; }
 
 }  // namespace frontend

@@ -17,7 +17,7 @@ namespace frontend {
 namespace {
 
 using platform::engine::Ref;
-using testing_support::ScriptedReply;
+using ::testing_support::ScriptedReply;
 
 class ChallengeEndpointsTest : public platform::engine::EngineFixture {
  protected:
@@ -27,7 +27,7 @@ class ChallengeEndpointsTest : public platform::engine::EngineFixture {
   }
   ~ChallengeEndpointsTest() override { HttpClient::SetPlainHttpAllowed(false); }
 
-  testing_support::OnlineServiceServer server;
+  ::testing_support::OnlineServiceServer server;
 };
 
 TEST_F(ChallengeEndpointsTest, APageOfChallengesIsAPostOfItsOffsetAndCount) {

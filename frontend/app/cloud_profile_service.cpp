@@ -20,7 +20,7 @@
 namespace frontend {
 namespace {
 
-base::LoggerPtr Log() { return base::GetLogger("CloudProfileService"); }
+base::LoggerPtr CloudProfileServiceLog() { return base::GetLogger("CloudProfileService"); }
 
 base::DateTime UtcNow() {
   const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -60,13 +60,13 @@ class SaveManagerStore final : public ProfileApplyStore {
 };
 
 void LogFailure(const std::exception_ptr& error) {
-  Log()->error("the cloud profile could not be compared");
+  CloudProfileServiceLog()->error("the cloud profile could not be compared");
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
     platform::engine::Debug::LogException(e);
   } catch (...) {
-    Log()->error("unknown exception");
+    CloudProfileServiceLog()->error("unknown exception");
   }
 }
 
@@ -104,7 +104,7 @@ void CloudProfileService::RestoreSaveTime() {
 
 Promise<ProfileApplyResult> CloudProfileService::Compare(bool force) {
   try {
-    Log()->info("comparing the cloud profile");
+    CloudProfileServiceLog()->info("comparing the cloud profile");
     Promise<ProfileApplyResult> result;
     OnlineService::Instance()->GetQ().Then(
         [this, force, result](const nlohmann::json& reply) {

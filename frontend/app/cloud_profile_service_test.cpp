@@ -19,7 +19,7 @@ namespace {
 
 using base::DateTime;
 using P = OnlineServiceProtocol;
-using testing_support::ScriptedReply;
+using ::testing_support::ScriptedReply;
 
 class CloudProfileServiceTest : public platform::engine::EngineFixture {
  protected:
@@ -45,7 +45,7 @@ class CloudProfileServiceTest : public platform::engine::EngineFixture {
     return value;
   }
 
-  testing_support::OnlineServiceServer server;
+  ::testing_support::OnlineServiceServer server;
   platform::engine::Ref<OnlineService> service = OnlineService::Instance();
   CloudProfileService& cloud = CloudProfileService::Instance();
 };
@@ -116,7 +116,7 @@ TEST_F(CloudProfileServiceTest, BadBase64GivesTheFailedRecordAndAnEmptyReplyChan
     SaveProfile::Current().FlagC = true;
     SaveProfile::Current().Stamp = DateTime::FromCivil(2024, 1, 1);
     server.SetReply("GET", std::string(P::kProfilePath), ScriptedReply::Status(200, c.body));
-    testing_support::LogCapture log("CloudProfileService");
+    ::testing_support::LogCapture log("CloudProfileService");
     const ProfileApplyResult result = Await(cloud.Compare(false));
     EXPECT_EQ(result.SecondFlag, c.failed);
     EXPECT_FALSE(result.Conflict);

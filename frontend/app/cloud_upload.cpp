@@ -12,16 +12,18 @@ struct Slot {
   CloudUpload::Uploader uploader;
 };
 
-Slot& State() { return platform::engine::EngineLocal<Slot>::Get(); }
+Slot& CloudUploadLocals() { return platform::engine::EngineLocal<Slot>::Get(); }
 
 }  // namespace
 
-void CloudUpload::SetUploader(Uploader uploader) { State().uploader = std::move(uploader); }
+void CloudUpload::SetUploader(Uploader uploader) {
+  CloudUploadLocals().uploader = std::move(uploader);
+}
 
-bool CloudUpload::HasUploader() { return static_cast<bool>(State().uploader); }
+bool CloudUpload::HasUploader() { return static_cast<bool>(CloudUploadLocals().uploader); }
 
 Promise<CloudUploadResult> CloudUpload::Start() {
-  const Uploader uploader = State().uploader;
+  const Uploader uploader = CloudUploadLocals().uploader;
   if (!uploader) return Promise<CloudUploadResult>::Resolved(CloudUploadResult::NotSignedIn);
   try {
     Promise<CloudUploadResult> started = uploader();

@@ -220,23 +220,23 @@ WWWForm ErrorReporter::BuildForm(const std::string& reportText) const {
   return form;
 }
 
-namespace {
+namespace {}  // namespace
 
 // Ends a report's in-flight mark however its coroutine ends (stopped with the component too).
-struct InFlightMark {
+// Outside the unnamed namespace: it lives in the coroutine's frame, and GCC refuses a frame
+// member of a type without external linkage once the source is compiled in a combined batch.
+struct ErrorReportInFlightMark {
   std::set<std::string>* inFlight;
   std::string report;
   std::shared_ptr<WebRequest> request;
-  ~InFlightMark() {
+  ~ErrorReportInFlightMark() {
     inFlight->erase(report);
     if (request && !request->isDone()) request->Abort();
   }
 };
 
-}  // namespace
-
 IEnumerator ErrorReporter::PostReport(std::string reportText) {
-  InFlightMark mark{&inFlight_, reportText, nullptr};
+  ErrorReportInFlightMark mark{&inFlight_, reportText, nullptr};
   std::string address = serviceAddress;
   if (queryValue) address += std::string(kQuerySeparator) + WebRequest::EscapeURL(*queryValue);
   const WWWForm form = BuildForm(reportText);

@@ -22,7 +22,7 @@ class FlaggedUserOnlyTest : public EngineFixture {
     StepFrames(1);
   }
   static std::string Token(std::string_view role) {
-    return testing_support::OnlineServiceServer::MakeToken(4102444800, role);  // 2100
+    return ::testing_support::OnlineServiceServer::MakeToken(4102444800, role);  // 2100
   }
   Ref<OnlineService> service = OnlineService::Instance();
 };

@@ -55,7 +55,7 @@ struct SessionState {
   std::vector<base::Subscription> campaignSubscriptions;
 };
 
-SessionState& State() { return platform::engine::EngineLocal<SessionState>::Get(); }
+SessionState& GameSessionLocals() { return platform::engine::EngineLocal<SessionState>::Get(); }
 
 [[noreturn]] void NoRunningGame(const char* what) {
   throw std::logic_error(std::string("GameSession: ") + what + " needs a running saved game");
@@ -66,7 +66,7 @@ SessionState& State() { return platform::engine::EngineLocal<SessionState>::Get(
 // ---- Definitions ----
 
 const std::vector<std::shared_ptr<const Definition>>& GameSession::Definitions() {
-  SessionState& state = State();
+  SessionState& state = GameSessionLocals();
   if (!state.definitionsLoaded) {
     state.definitionsLoaded = true;
     state.definitions = LoadAllDefinitions();
@@ -107,7 +107,7 @@ std::shared_ptr<const Definition> GameSession::FindDefinition(std::string_view n
 // ---- The running game ----
 
 SaveGame& GameSession::RequireSave() {
-  SessionState& state = State();
+  SessionState& state = GameSessionLocals();
   if (!state.saveGame) NoRunningGame("this");
   return *state.saveGame;
 }
@@ -118,14 +118,16 @@ const simulation::CampaignDefinition& GameSession::RequireDefinition() {
   return *definition;
 }
 
-const std::shared_ptr<SaveGame>& GameSession::RunningSaveGame() { return State().saveGame; }
+const std::shared_ptr<SaveGame>& GameSession::RunningSaveGame() {
+  return GameSessionLocals().saveGame;
+}
 
 void GameSession::SetRunningSaveGame(std::shared_ptr<SaveGame> save) {
-  State().saveGame = std::move(save);
+  GameSessionLocals().saveGame = std::move(save);
 }
 
 std::shared_ptr<simulation::Campaign> GameSession::Campaign() {
-  const auto& save = State().saveGame;
+  const auto& save = GameSessionLocals().saveGame;
   return save ? save->campaign : nullptr;
 }
 
@@ -172,23 +174,29 @@ void GameSession::SetStringListB(std::vector<std::string> list) {
   RequireSave().stringListB = std::move(list);
 }
 std::shared_ptr<ReplayRecord> GameSession::GetReplayRecord() {
-  const auto& save = State().saveGame;
+  const auto& save = GameSessionLocals().saveGame;
   return save ? save->replayRecord : nullptr;
 }
 void GameSession::SetReplayRecord(std::shared_ptr<ReplayRecord> replay) {
   RequireSave().replayRecord = std::move(replay);
 }
-int64_t GameSession::SessionValue() { return State().sessionValue; }
-void GameSession::SetSessionValue(int64_t value) { State().sessionValue = value; }
-bool GameSession::Flag() { return State().flag; }
-void GameSession::SetFlag(bool value) { State().flag = value; }
-const std::string& GameSession::SaveFileName() { return State().saveFileName; }
-void GameSession::SetSaveFileName(std::string name) { State().saveFileName = std::move(name); }
-float GameSession::LastUploadTime() { return State().lastUploadTime; }
-void GameSession::SetLastUploadTime(float time) { State().lastUploadTime = time; }
-int32_t GameSession::CampaignEntryIncome() { return State().campaignEntryIncome; }
-void GameSession::SetCampaignEntryIncome(int32_t income) { State().campaignEntryIncome = income; }
-std::vector<CampaignChange>& GameSession::CampaignChanges() { return State().campaignChanges; }
+int64_t GameSession::SessionValue() { return GameSessionLocals().sessionValue; }
+void GameSession::SetSessionValue(int64_t value) { GameSessionLocals().sessionValue = value; }
+bool GameSession::Flag() { return GameSessionLocals().flag; }
+void GameSession::SetFlag(bool value) { GameSessionLocals().flag = value; }
+const std::string& GameSession::SaveFileName() { return GameSessionLocals().saveFileName; }
+void GameSession::SetSaveFileName(std::string name) {
+  GameSessionLocals().saveFileName = std::move(name);
+}
+float GameSession::LastUploadTime() { return GameSessionLocals().lastUploadTime; }
+void GameSession::SetLastUploadTime(float time) { GameSessionLocals().lastUploadTime = time; }
+int32_t GameSession::CampaignEntryIncome() { return GameSessionLocals().campaignEntryIncome; }
+void GameSession::SetCampaignEntryIncome(int32_t income) {
+  GameSessionLocals().campaignEntryIncome = income;
+}
+std::vector<CampaignChange>& GameSession::CampaignChanges() {
+  return GameSessionLocals().campaignChanges;
+}
 
 // ---- Operations ----
 
@@ -197,7 +205,7 @@ void GameSession::StartNewGame(std::shared_ptr<const Definition> definition, uin
   if (!definition) throw std::invalid_argument("GameSession: a new game needs a definition");
   // The definition carries its level configuration and definition itself; every campaign level
   // reads them afresh.
-  State().saveGame = std::make_shared<SaveGame>();
+  GameSessionLocals().saveGame = std::make_shared<SaveGame>();
   CreateCampaign(definition, seed, playerName);
   Debug::Log("GameSession: a new game of '" + definition->Name + "' started");
   SetOptions(SessionOptions());
@@ -205,7 +213,7 @@ void GameSession::StartNewGame(std::shared_ptr<const Definition> definition, uin
                        !IsCampaignNamedC() && !SceneLoader::IsCampaignGame();
   SetOptionA(optionA);
   Options().OptionB = optionA;
-  State().flag = false;
+  GameSessionLocals().flag = false;
 }
 
 void GameSession::CreateCampaign(std::shared_ptr<const Definition> definition, uint64_t seed,
@@ -229,7 +237,7 @@ void GameSession::StartCampaignFromRecord(std::shared_ptr<const Definition> defi
 }
 
 void GameSession::BindCampaign(const std::shared_ptr<simulation::Campaign>& campaign) {
-  SessionState& state = State();
+  SessionState& state = GameSessionLocals();
   state.campaignSubscriptions.clear();
   state.campaignChanges.clear();
   if (!campaign) return;
@@ -241,7 +249,7 @@ void GameSession::BindCampaign(const std::shared_ptr<simulation::Campaign>& camp
     state.campaignSubscriptions.push_back(participant->Changed.Subscribe([weak, p] {
       const auto bound = weak.lock();
       if (!bound) return;
-      State().campaignChanges.push_back(CampaignChange{p, p->Money(), bound->Round});
+      GameSessionLocals().campaignChanges.push_back(CampaignChange{p, p->Money(), bound->Round});
     }));
   }
 }
@@ -263,11 +271,11 @@ void GameSession::LoadSaveGameIntoSession(const std::string& fileName) {
   platform.SetYear(campaign->Round + 1900);
   platform.SetPlayerShare(campaign->Player().Share);
   StartNewGame(definition, campaign->InitialSeed, std::string());
-  State().saveGame = save;
+  GameSessionLocals().saveGame = save;
   SetCampaign(campaign);
   SceneLoader::State().LevelStatistics = save->levelStatistics;
   BindCampaign(campaign);
-  State().saveFileName = fileName;
+  GameSessionLocals().saveFileName = fileName;
 
   const std::shared_ptr<ReplayRecord> replay = save->replayRecord;
   if (replay && !replay->Commands.empty()) {
@@ -305,7 +313,7 @@ void GameSession::LoadSaveGameIntoSession(const std::string& fileName) {
 }
 
 void GameSession::SaveCampaignProgress(bool upload) {
-  SessionState& state = State();
+  SessionState& state = GameSessionLocals();
   const float now = platform::engine::Time::time();
   const bool due = upload && (state.lastUploadTime <= 0.0f ||
                               state.lastUploadTime + kUploadIntervalSeconds <= now);

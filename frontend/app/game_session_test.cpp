@@ -19,15 +19,15 @@ namespace frontend {
 namespace {
 
 using platform::engine::Time;
-using Definition = simulation::CampaignDefinition;
+using SessionDefinition = simulation::CampaignDefinition;
 
 class GameSessionTest : public LaunchFixture {
  protected:
-  static std::shared_ptr<const Definition> Short() {
+  static std::shared_ptr<const SessionDefinition> Short() {
     return GameSession::FindDefinition("Short campaign");
   }
-  static std::shared_ptr<const Definition> Renamed(const std::string& name) {
-    auto copy = std::make_shared<Definition>(*Short());
+  static std::shared_ptr<const SessionDefinition> Renamed(const std::string& name) {
+    auto copy = std::make_shared<SessionDefinition>(*Short());
     copy->Name = name;
     return copy;
   }
@@ -120,7 +120,7 @@ class GameSessionUploadTest : public GameSessionTest {
     while (Time::time() < seconds) StepFrames(1);
   }
 
-  testing_support::OnlineServiceServer server;
+  ::testing_support::OnlineServiceServer server;
   platform::engine::Ref<OnlineService> service;
   int uploads = 0;
 };

@@ -35,24 +35,26 @@ struct ChallengeState {
   std::function<void()> hideMenu;
 };
 
-ChallengeState& State() { return platform::engine::EngineLocal<ChallengeState>::Get(); }
+ChallengeState& GrandpumpChallengeLocals() {
+  return platform::engine::EngineLocal<ChallengeState>::Get();
+}
 
 }  // namespace
 
 // ---- GrandpumpChallenge ----
 
-Ref<GrandpumpChallenge> GrandpumpChallenge::Current() { return State().current; }
+Ref<GrandpumpChallenge> GrandpumpChallenge::Current() { return GrandpumpChallengeLocals().current; }
 
 void GrandpumpChallenge::SetCurrent(Ref<GrandpumpChallenge> challenge) {
-  State().current = std::move(challenge);
+  GrandpumpChallengeLocals().current = std::move(challenge);
 }
 
 void GrandpumpChallenge::SetMenuHider(std::function<void()> hide) {
-  State().hideMenu = std::move(hide);
+  GrandpumpChallengeLocals().hideMenu = std::move(hide);
 }
 
 void GrandpumpChallenge::HideMenu() {
-  const std::function<void()> hide = State().hideMenu;
+  const std::function<void()> hide = GrandpumpChallengeLocals().hideMenu;
   if (hide) hide();
 }
 

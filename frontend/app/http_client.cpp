@@ -27,7 +27,7 @@ struct HttpClientState {
   Ref<HttpCoroutineRunner> runner;
 };
 
-HttpClientState& State() { return EngineLocal<HttpClientState>::Get(); }
+HttpClientState& HttpClientLocals() { return EngineLocal<HttpClientState>::Get(); }
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -103,7 +103,7 @@ void HttpClient::HeadUrl(std::string url, Callback callback) {
 // ---- Promise forms ----
 
 std::function<void()> HttpClient::ReportStarted(const HttpRequestOptions& options) {
-  const std::shared_ptr<HttpRequestObserver> observer = State().observer.lock();
+  const std::shared_ptr<HttpRequestObserver> observer = HttpClientLocals().observer.lock();
   if (!observer) return [] {};
   observer->OnRequestStarted(options);
   const HttpRequestOptions* reported = &options;
@@ -208,17 +208,19 @@ HttpClient::Options HttpClient::NewTextOptions(std::string url, std::string body
 
 // ---- Defaults ----
 
-TextDictionary& HttpClient::DefaultHeaders() { return State().defaultHeaders; }
+TextDictionary& HttpClient::DefaultHeaders() { return HttpClientLocals().defaultHeaders; }
 void HttpClient::SetDefaultHeaders(TextDictionary headers) {
-  State().defaultHeaders = std::move(headers);
+  HttpClientLocals().defaultHeaders = std::move(headers);
 }
-void HttpClient::ClearDefaultHeaders() { State().defaultHeaders.Clear(); }
-TextDictionary& HttpClient::DefaultQuery() { return State().defaultQuery; }
-void HttpClient::SetDefaultQuery(TextDictionary query) { State().defaultQuery = std::move(query); }
-void HttpClient::ClearDefaultQuery() { State().defaultQuery.Clear(); }
+void HttpClient::ClearDefaultHeaders() { HttpClientLocals().defaultHeaders.Clear(); }
+TextDictionary& HttpClient::DefaultQuery() { return HttpClientLocals().defaultQuery; }
+void HttpClient::SetDefaultQuery(TextDictionary query) {
+  HttpClientLocals().defaultQuery = std::move(query);
+}
+void HttpClient::ClearDefaultQuery() { HttpClientLocals().defaultQuery.Clear(); }
 
 void HttpClient::SetOriginHeader(std::string_view origin, std::string name, std::string value) {
-  HttpClientState& state = State();
+  HttpClientState& state = HttpClientLocals();
   const std::string normal = OriginOf(origin).value_or(std::string());
   if (normal != state.originOfHeaders) {
     state.originHeaders.Clear();
@@ -228,7 +230,9 @@ void HttpClient::SetOriginHeader(std::string_view origin, std::string name, std:
   state.originHeaders.Set(std::move(name), std::move(value));
 }
 
-void HttpClient::RemoveOriginHeader(std::string_view name) { State().originHeaders.Remove(name); }
+void HttpClient::RemoveOriginHeader(std::string_view name) {
+  HttpClientLocals().originHeaders.Remove(name);
+}
 
 std::optional<std::string> HttpClient::OriginOf(std::string_view url) {
   const auto schemeEnd = url.find("://");
@@ -261,19 +265,21 @@ std::optional<std::string> HttpClient::OriginOf(std::string_view url) {
   return scheme + "://" + host + ":" + port;
 }
 
-bool HttpClient::PlainHttpAllowed() { return State().plainHttpAllowed; }
-void HttpClient::SetPlainHttpAllowed(bool allowed) { State().plainHttpAllowed = allowed; }
+bool HttpClient::PlainHttpAllowed() { return HttpClientLocals().plainHttpAllowed; }
+void HttpClient::SetPlainHttpAllowed(bool allowed) {
+  HttpClientLocals().plainHttpAllowed = allowed;
+}
 void HttpClient::SetRequestObserver(const std::shared_ptr<HttpRequestObserver>& observer) {
-  State().observer = observer;
+  HttpClientLocals().observer = observer;
 }
 std::shared_ptr<HttpRequestObserver> HttpClient::RequestObserver() {
-  return State().observer.lock();
+  return HttpClientLocals().observer.lock();
 }
 
 // ---- Building blocks ----
 
 Ref<HttpCoroutineRunner> HttpClient::CoroutineRunner() {
-  HttpClientState& state = State();
+  HttpClientState& state = HttpClientLocals();
   if (!state.runner) {
     Ref<GameObject> go = GameObject::Create(std::string(kRunnerObjectName));
     state.runner = go->AddComponent<HttpCoroutineRunner>();
@@ -289,7 +295,7 @@ Coroutine HttpClient::StartRoutine(IEnumerator routine) {
 std::string HttpClient::EscapeParam(std::string_view text) { return WebRequest::EscapeURL(text); }
 
 std::string HttpClient::BuildUrl(const std::string& uri, const TextDictionary* params) {
-  const TextDictionary& defaults = State().defaultQuery;
+  const TextDictionary& defaults = HttpClientLocals().defaultQuery;
   const bool hasParams = params != nullptr && !params->empty();
   if (!hasParams && defaults.empty()) return uri;
   std::string query;
@@ -344,7 +350,7 @@ void HttpClient::ApplyOptions(WebRequest& request,
   }
   if (!contentType.empty()) request.SetRequestHeader(std::string(kContentTypeHeader), contentType);
 
-  HttpClientState& state = State();
+  HttpClientState& state = HttpClientLocals();
   for (const auto& [name, value] : state.defaultHeaders) request.SetRequestHeader(name, value);
   if (!state.originHeaders.empty()) {
     const std::optional<std::string> origin = OriginOf(request.url());

@@ -16,6 +16,7 @@
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/keyed_text.h"
+#include "frontend/util/game_object_extensions.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/engine_local.h"
 #include "platform/engine/core/random.h"
@@ -41,11 +42,7 @@ struct ScreenState {
   std::vector<LoadingScreen::Callback> loadedCallbacks;
 };
 
-ScreenState& State() { return platform::engine::EngineLocal<ScreenState>::Get(); }
-
-void SetActive(const Ref<GameObject>& go, bool active) {
-  if (go) go->SetActive(active);
-}
+ScreenState& LoadingScreenLocals() { return platform::engine::EngineLocal<ScreenState>::Get(); }
 
 // The screen's object: always on; the rest of the screen hangs from it.
 const char* const kRootName = "LoadingScreen";
@@ -54,16 +51,16 @@ const char* const kRootName = "LoadingScreen";
 
 // ---- Statics ----
 
-Ref<LoadingScreen> LoadingScreen::Instance() { return State().instance; }
+Ref<LoadingScreen> LoadingScreen::Instance() { return LoadingScreenLocals().instance; }
 
 void LoadingScreen::Register(Task task) {
-  if (task) State().tasks.push_back(std::move(task));
+  if (task) LoadingScreenLocals().tasks.push_back(std::move(task));
 }
 
-std::vector<LoadingScreen::Task>& LoadingScreen::LoadTasks() { return State().tasks; }
+std::vector<LoadingScreen::Task>& LoadingScreen::LoadTasks() { return LoadingScreenLocals().tasks; }
 
 std::vector<LoadingScreen::Callback>& LoadingScreen::LoadedCallbacks() {
-  return State().loadedCallbacks;
+  return LoadingScreenLocals().loadedCallbacks;
 }
 
 bool LoadingScreen::AutoContinue() {
@@ -75,7 +72,7 @@ bool LoadingScreen::AutoContinue() {
 
 void LoadingScreen::Awake() {
   if (!root) root = gameObject();
-  ScreenState& state = State();
+  ScreenState& state = LoadingScreenLocals();
   if (state.instance && state.instance.get() != this) {
     Object::Destroy(root);
     return;
@@ -90,12 +87,12 @@ void LoadingScreen::Awake() {
 
 void LoadingScreen::OnDestroy() {
   sceneLoaded_.Reset();
-  ScreenState& state = State();
+  ScreenState& state = LoadingScreenLocals();
   if (state.instance.get() == this) state.instance = nullptr;
 }
 
 void LoadingScreen::OnEnable() {
-  if (State().instance.get() != this) return;
+  if (LoadingScreenLocals().instance.get() != this) return;
   // Nothing to load: Update hides the root (it cannot be hidden while it is being activated).
   if (SceneLoader::State().TargetScene.empty()) return;
   StartScreen();
@@ -120,13 +117,13 @@ void LoadingScreen::StartScreen() {
   routine_ = platform::engine::Coroutine();
   (void)Resources::UnloadUnusedAssets();
   const LaunchState& launch = SceneLoader::State();
-  if (launch.TargetScene.empty() || State().instance.get() != this) {
+  if (launch.TargetScene.empty() || LoadingScreenLocals().instance.get() != this) {
     root->SetActive(false);
     return;
   }
   failed_ = false;
   ready_ = false;
-  std::vector<Task> tasks = State().tasks;
+  std::vector<Task> tasks = LoadingScreenLocals().tasks;
   if (tasks.empty()) {
     waitingForTasks_ = false;
   } else {
@@ -162,11 +159,11 @@ void LoadingScreen::StartScreen() {
 void LoadingScreen::OnTasksDone() {
   waitingForTasks_ = false;
   UpdateContinueState();
-  State().tasks.clear();
+  LoadingScreenLocals().tasks.clear();
 }
 
 void LoadingScreen::OnTasksFailed(const std::exception_ptr& error) {
-  State().tasks.clear();
+  LoadingScreenLocals().tasks.clear();
   waitingForTasks_ = false;
   failed_ = true;
   bool network = false;
@@ -229,7 +226,7 @@ void LoadingScreen::Update() {
 
 void LoadingScreen::Finish() {
   std::vector<Callback> callbacks;
-  callbacks.swap(State().loadedCallbacks);
+  callbacks.swap(LoadingScreenLocals().loadedCallbacks);
   for (const Callback& callback : callbacks) {
     if (callback) callback();
   }
@@ -322,7 +319,7 @@ Ref<RegionalContent> LoadingScreen::ChooseTip() const {
 // ---- The load routine ----
 
 IEnumerator LoadingScreen::LoadRoutine() {
-  // State 0: the progress display and the tip.
+  // LoadingScreenLocals 0: the progress display and the tip.
   ready_ = false;
   SetActive(progressGroup, true);
   SetActive(continuePrompt, false);
@@ -372,7 +369,7 @@ IEnumerator LoadingScreen::LoadRoutine() {
     if (!preloaded.contains(path)) preloaded.emplace(path, request->asset());
   }
 
-  // State 3: the target, held at 0.9.
+  // LoadingScreenLocals 3: the target, held at 0.9.
   const std::string target = SceneLoader::State().TargetScene;
   sceneOperation_ = SceneManager::LoadSceneAsync(target);
   if (!sceneOperation_) {
@@ -387,7 +384,7 @@ IEnumerator LoadingScreen::LoadRoutine() {
   const platform::engine::WaitUntil tasksDone([this] { return !waitingForTasks_; });
   co_await tasksDone;
 
-  // State 4.
+  // LoadingScreenLocals 4.
   if (!failed_) {
     ready_ = true;
     if (AutoContinue()) {

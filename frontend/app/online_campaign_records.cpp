@@ -27,7 +27,7 @@ void Skip(std::string_view record, std::string_view why) {
 }
 
 // ReplyReader's text and list, within the caps.
-std::string Text(const ReplyReader& r, std::string_view name) {
+std::string CampaignRecordText(const ReplyReader& r, std::string_view name) {
   std::string text = r.Text(name);
   if (text.size() > kMaxText) throw std::invalid_argument(std::string(name) + " is too long");
   return text;
@@ -97,7 +97,7 @@ OnlineCampaignMember ReadMember(const ReplyReader& r) {
   m.Share = r.Int<int32_t>(J::kShare);
   if (m.Share < 0 || m.Share > 100) throw std::invalid_argument("share out of 0..100");
   m.ExitRound = r.OptionalInt<int32_t>(J::kExitRound);
-  m.Name = Text(r, J::kName);
+  m.Name = CampaignRecordText(r, J::kName);
   m.EventPartner = r.Int<int32_t>(J::kEventPartner, -1);
   m.EventKind = r.Int<int32_t>(J::kEventKind);
   m.Rounds = IntList(r, J::kRounds);
@@ -121,7 +121,7 @@ OnlineCampaignOffer ReadOffer(const ReplyReader& r) {
   o.RawValue = r.Int<int32_t>(J::kValue);
   o.Count = r.Int<int32_t>(J::kCount);
   o.RawValues = IntList(r, J::kValues);
-  o.TemplateKey = Text(r, J::kTemplate);
+  o.TemplateKey = CampaignRecordText(r, J::kTemplate);
   return o;
 }
 
@@ -271,7 +271,7 @@ OnlineLevelRecord OnlineLevelRecord::FromJson(const json& value) {
     rec.Result.UserId = o.Int<int32_t>(J::kUserId, -1);
     rec.Result.OwnerSlotPosition = o.Int<int32_t>(J::kOwner);
     rec.Result.Money = o.Int<int32_t>(J::kPlayerMoney);
-    rec.Result.ItemId = Text(o, J::kItemId);
+    rec.Result.ItemId = CampaignRecordText(o, J::kItemId);
   }
   return rec;
 }

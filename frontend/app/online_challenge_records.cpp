@@ -9,7 +9,7 @@
 namespace frontend {
 namespace {
 
-using C = OnlineServiceProtocol::Json::Challenge;
+using ChallengeJson = OnlineServiceProtocol::Json::Challenge;
 using L = ChallengeRecordLimits;
 
 std::string CappedText(const ReplyReader& reader, std::string_view name, std::string_view record) {
@@ -45,20 +45,21 @@ OnlineChallenge OnlineChallenge::FromJson(const nlohmann::json& value) {
   constexpr std::string_view kRecord = "Challenge";
   const ReplyReader reader(value, kRecord);
   OnlineChallenge challenge;
-  challenge.id = reader.Int<int32_t>(C::kId);
-  challenge.start = TimeOf(reader, C::kStart);
-  challenge.end = TimeOf(reader, C::kEnd);
-  challenge.imageKey = CappedText(reader, C::kImage, kRecord);
-  if (const nlohmann::json* entries = CappedArray(reader, C::kEntries, kRecord)) {
+  challenge.id = reader.Int<int32_t>(ChallengeJson::kId);
+  challenge.start = TimeOf(reader, ChallengeJson::kStart);
+  challenge.end = TimeOf(reader, ChallengeJson::kEnd);
+  challenge.imageKey = CappedText(reader, ChallengeJson::kImage, kRecord);
+  if (const nlohmann::json* entries = CappedArray(reader, ChallengeJson::kEntries, kRecord)) {
     for (const nlohmann::json& item : *entries) {
       const ReplyReader entry(item, "Challenge.entries");
       ChallengeEntry e;
-      const nlohmann::json* name = item.contains(C::kName) ? &item.at(C::kName) : nullptr;
+      const nlohmann::json* name =
+          item.contains(ChallengeJson::kName) ? &item.at(ChallengeJson::kName) : nullptr;
       e.hasName = name != nullptr && !name->is_null();
-      e.name = CappedText(entry, C::kName, "Challenge.entries");
-      e.profit = entry.Int<int32_t>(C::kProfit);
-      e.entryId = entry.Int<int32_t>(C::kEntryId);
-      e.buildNumber = entry.Int<int32_t>(C::kBuild);
+      e.name = CappedText(entry, ChallengeJson::kName, "Challenge.entries");
+      e.profit = entry.Int<int32_t>(ChallengeJson::kProfit);
+      e.entryId = entry.Int<int32_t>(ChallengeJson::kEntryId);
+      e.buildNumber = entry.Int<int32_t>(ChallengeJson::kBuild);
       challenge.entries.push_back(std::move(e));
     }
   }
@@ -76,18 +77,18 @@ std::vector<OnlineChallenge> OnlineChallenge::ListFromJson(
 
 OwnChallengeResult OwnChallengeResult::FromJson(const nlohmann::json& value) {
   const ReplyReader reader(value, "OwnResult");
-  return {reader.Int<int32_t>(C::kProfit), reader.Int<int32_t>(C::kRank)};
+  return {reader.Int<int32_t>(ChallengeJson::kProfit), reader.Int<int32_t>(ChallengeJson::kRank)};
 }
 
 RankingRow RankingRow::FromJson(const nlohmann::json& value) {
   constexpr std::string_view kRecord = "RankingRow";
   const ReplyReader reader(value, kRecord);
   RankingRow row;
-  row.name = CappedText(reader, C::kName, kRecord);
-  row.profit = reader.Int<int32_t>(C::kProfit);
-  row.userId = reader.Int<int32_t>(C::kUserId);
-  row.buildNumber = reader.Int<int32_t>(C::kBuild);
-  row.entryId = reader.Int<int32_t>(C::kEntryId);
+  row.name = CappedText(reader, ChallengeJson::kName, kRecord);
+  row.profit = reader.Int<int32_t>(ChallengeJson::kProfit);
+  row.userId = reader.Int<int32_t>(ChallengeJson::kUserId);
+  row.buildNumber = reader.Int<int32_t>(ChallengeJson::kBuild);
+  row.entryId = reader.Int<int32_t>(ChallengeJson::kEntryId);
   return row;
 }
 
@@ -103,15 +104,15 @@ RankingPage RankingPage::FromJson(const nlohmann::json& value) {
   constexpr std::string_view kRecord = "RankingPage";
   const ReplyReader reader(value, kRecord);
   RankingPage page;
-  page.page = reader.Int<int32_t>(C::kPage);
-  if (const nlohmann::json* entries = CappedArray(reader, C::kEntries, kRecord)) {
+  page.page = reader.Int<int32_t>(ChallengeJson::kPage);
+  if (const nlohmann::json* entries = CappedArray(reader, ChallengeJson::kEntries, kRecord)) {
     for (const nlohmann::json& item : *entries) page.rows.push_back(RankingRow::FromJson(item));
   }
   return page;
 }
 
 int32_t RankingCountFromJson(const nlohmann::json& value) {
-  const int32_t count = ReplyReader(value, "RankingCount").Int<int32_t>(C::kCount);
+  const int32_t count = ReplyReader(value, "RankingCount").Int<int32_t>(ChallengeJson::kCount);
   if (count < 0) throw std::invalid_argument("RankingCount.count is negative");
   return count;
 }
@@ -120,16 +121,16 @@ std::vector<LevelResult> LevelResult::ListFromJson(const nlohmann::json& value) 
   constexpr std::string_view kRecord = "LevelResults";
   const ReplyReader reader(value, kRecord);
   std::vector<LevelResult> results;
-  if (const nlohmann::json* list = CappedArray(reader, C::kResults, kRecord)) {
+  if (const nlohmann::json* list = CappedArray(reader, ChallengeJson::kResults, kRecord)) {
     for (const nlohmann::json& item : *list) {
       const ReplyReader entry(item, "LevelResults.results");
       LevelResult r;
-      r.id = entry.Int<int32_t>(C::kId);
-      r.key = CappedText(entry, C::kKey, "LevelResults.results");
-      r.start = TimeOf(entry, C::kStart);
-      r.end = TimeOf(entry, C::kEnd);
-      r.money = entry.Int<int32_t>(C::kMoney);
-      r.value = entry.Int<int32_t>(C::kValue);
+      r.id = entry.Int<int32_t>(ChallengeJson::kId);
+      r.key = CappedText(entry, ChallengeJson::kKey, "LevelResults.results");
+      r.start = TimeOf(entry, ChallengeJson::kStart);
+      r.end = TimeOf(entry, ChallengeJson::kEnd);
+      r.money = entry.Int<int32_t>(ChallengeJson::kMoney);
+      r.value = entry.Int<int32_t>(ChallengeJson::kValue);
       results.push_back(std::move(r));
     }
   }

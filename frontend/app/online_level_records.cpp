@@ -10,7 +10,7 @@ namespace frontend {
 namespace {
 
 using Json = nlohmann::json;
-using L = OnlineServiceProtocol::Json::Level;
+using LevelJson = OnlineServiceProtocol::Json::Level;
 using R = OnlineServiceProtocol::Json::Record;
 
 [[noreturn]] void Refuse(std::string_view member, std::string_view why) {
@@ -57,7 +57,7 @@ bool Flag(const Json& object, std::string_view key) {
   return value->get<bool>();
 }
 
-std::string Text(const Json& object, std::string_view key, std::size_t maxBytes) {
+std::string LevelRecordText(const Json& object, std::string_view key, std::size_t maxBytes) {
   const Json* value = Find(object, key);
   if (value == nullptr) return {};
   if (!value->is_string()) Refuse(key, "is not a text");
@@ -84,21 +84,22 @@ void RequireObject(const Json& value, std::string_view what) {
 OnlineLevelMenuEntry OnlineLevelMenuEntry::FromJson(const Json& value) {
   RequireObject(value, "entry");
   OnlineLevelMenuEntry entry;
-  entry.Id = Int32(value, L::kId);
-  entry.ReturnToMenu = Flag(value, L::kReturnToMenu);
-  entry.NothingToOpen = Flag(value, L::kNothingToOpen);
-  entry.BasePath = Text(value, L::kBasePath, OnlineLevelLimits::kMaxTextBytes);
-  entry.LaunchValue = Int32(value, L::kLaunchValue);
-  entry.Overrides = Text(value, L::kOverrides, OnlineLevelLimits::kMaxTextBytes);
+  entry.Id = Int32(value, LevelJson::kId);
+  entry.ReturnToMenu = Flag(value, LevelJson::kReturnToMenu);
+  entry.NothingToOpen = Flag(value, LevelJson::kNothingToOpen);
+  entry.BasePath = LevelRecordText(value, LevelJson::kBasePath, OnlineLevelLimits::kMaxTextBytes);
+  entry.LaunchValue = Int32(value, LevelJson::kLaunchValue);
+  entry.Overrides = LevelRecordText(value, LevelJson::kOverrides, OnlineLevelLimits::kMaxTextBytes);
   simulation::OnlineLevelEntry& level = entry.Level;
-  level.Seed = Seed(value, L::kSeed);
-  level.BackgroundName = Text(value, L::kBackground, OnlineLevelLimits::kMaxTextBytes);
-  level.FirstStoreAmount = Int32(value, L::kFirstStore);
-  level.SecondStoreAmount = Int32(value, L::kSecondStore);
-  level.RockClusterCount = Int32(value, L::kRocks);
-  level.LavaWellCount = Int32(value, L::kLava);
-  level.StartMoney = Int32(value, L::kStartMoney);
-  level.ConfigText = Text(value, L::kConfig, LaunchInputs::kMaxConfigTextBytes);
+  level.Seed = Seed(value, LevelJson::kSeed);
+  level.BackgroundName =
+      LevelRecordText(value, LevelJson::kBackground, OnlineLevelLimits::kMaxTextBytes);
+  level.FirstStoreAmount = Int32(value, LevelJson::kFirstStore);
+  level.SecondStoreAmount = Int32(value, LevelJson::kSecondStore);
+  level.RockClusterCount = Int32(value, LevelJson::kRocks);
+  level.LavaWellCount = Int32(value, LevelJson::kLava);
+  level.StartMoney = Int32(value, LevelJson::kStartMoney);
+  level.ConfigText = LevelRecordText(value, LevelJson::kConfig, LaunchInputs::kMaxConfigTextBytes);
   return entry;
 }
 
@@ -125,19 +126,20 @@ DownloadedLevelRecord DownloadedLevelRecord::FromJson(const Json& value) {
   if (entryValue == nullptr) Refuse(R::kEntry, "is missing");
   RequireObject(*entryValue, R::kEntry);
   simulation::CampaignLevelEntry& entry = record.Entry;
-  entry.Seed = Seed(*entryValue, L::kSeed);
-  entry.FirstStoreAmount = Int32(*entryValue, L::kFirstStore);
-  entry.SecondStoreAmount = Int32(*entryValue, L::kSecondStore);
-  entry.RockClusterCount = Int32(*entryValue, L::kRocks);
-  entry.LavaWellCount = Int32(*entryValue, L::kLava);
-  entry.ArtifactKey = Text(*entryValue, R::kArtifact, OnlineLevelLimits::kMaxTextBytes);
+  entry.Seed = Seed(*entryValue, LevelJson::kSeed);
+  entry.FirstStoreAmount = Int32(*entryValue, LevelJson::kFirstStore);
+  entry.SecondStoreAmount = Int32(*entryValue, LevelJson::kSecondStore);
+  entry.RockClusterCount = Int32(*entryValue, LevelJson::kRocks);
+  entry.LavaWellCount = Int32(*entryValue, LevelJson::kLava);
+  entry.ArtifactKey = LevelRecordText(*entryValue, R::kArtifact, OnlineLevelLimits::kMaxTextBytes);
   entry.HasBuriedItem = Flag(*entryValue, R::kBuriedItem);
-  entry.StartMoney = Int32(*entryValue, L::kStartMoney);
-  entry.BackgroundName = Text(*entryValue, L::kBackground, OnlineLevelLimits::kMaxTextBytes);
+  entry.StartMoney = Int32(*entryValue, LevelJson::kStartMoney);
+  entry.BackgroundName =
+      LevelRecordText(*entryValue, LevelJson::kBackground, OnlineLevelLimits::kMaxTextBytes);
   entry.BackgroundIndex = static_cast<int32_t>(
       Integer(*entryValue, R::kBackgroundIndex, 0, std::numeric_limits<int32_t>::max(), 0));
-  record.CommandLog =
-      Text(value, OnlineServiceProtocol::Json::kCommands, LaunchInputs::MaxCommandLogTextLength());
+  record.CommandLog = LevelRecordText(value, OnlineServiceProtocol::Json::kCommands,
+                                      LaunchInputs::MaxCommandLogTextLength());
   for (const Json& id : List(value, R::kItems, OnlineLevelLimits::kMaxListLength)) {
     if (!id.is_string() ||
         id.get_ref<const std::string&>().size() > OnlineLevelLimits::kMaxTextBytes) {
@@ -148,7 +150,8 @@ DownloadedLevelRecord DownloadedLevelRecord::FromJson(const Json& value) {
   for (const Json& offerValue : List(value, R::kOffers, OnlineLevelLimits::kMaxListLength)) {
     RequireObject(offerValue, R::kOffers);
     Offer offer;
-    offer.TemplateId = Text(offerValue, R::kOfferTemplate, OnlineLevelLimits::kMaxTextBytes);
+    offer.TemplateId =
+        LevelRecordText(offerValue, R::kOfferTemplate, OnlineLevelLimits::kMaxTextBytes);
     offer.Index = static_cast<int32_t>(
         Integer(offerValue, R::kOfferIndex, 0, std::numeric_limits<int32_t>::max(), 0));
     offer.Value = Int32(offerValue, R::kOfferValue);

@@ -27,7 +27,7 @@ using P = OnlineServiceProtocol;
 
 namespace {
 
-std::exception_ptr Failure(const std::string& message) {
+std::exception_ptr LevelSessionFailure(const std::string& message) {
   return std::make_exception_ptr(std::runtime_error("OnlineLevelSession: " + message));
 }
 
@@ -73,7 +73,8 @@ Promise<> OnlineLevelSession::Open(const OnlineLevelMenuEntry& entry) {
   if (entry.NothingToOpen) return Promise<>::Resolved();
   const Ref<OnlineLevelSession> session = Instance();
   const Ref<OnlineService> online = OnlineService::Instance();
-  if (!session || !online) return Promise<>::Rejected(Failure("the application is quitting"));
+  if (!session || !online)
+    return Promise<>::Rejected(LevelSessionFailure("the application is quitting"));
   session->SetLevel(entry.BasePath, entry.Id);
   const std::optional<SlotInfo> attempt = SaveManager::LoadSlotInfo(kAttemptSlotKind);
   const std::shared_ptr<ReplayRecord> replay = attempt ? attempt->Replay : nullptr;
@@ -143,7 +144,8 @@ Promise<HttpResponse> OnlineLevelSession::SubmitResult(
       ResolveBase(resultPath_, P::FormatPath(P::kLevelResultPath, levelId_));
   if (!url) {
     Debug::LogError("OnlineLevelSession: the result path is not on the online service");
-    return Promise<HttpResponse>::Rejected(Failure("the result path is not on the online service"));
+    return Promise<HttpResponse>::Rejected(
+        LevelSessionFailure("the result path is not on the online service"));
   }
   nlohmann::json body = nlohmann::json::object();
   try {
@@ -161,14 +163,16 @@ Promise<nlohmann::json> OnlineLevelSession::GetByTwoIdsAndText(int32_t a, int32_
   const std::optional<std::string> url =
       ResolveBase(base, P::FormatPath(P::kLevelByTwoIdsPath, a, b));
   if (!url)
-    return Promise<nlohmann::json>::Rejected(Failure("the base is not on the online service"));
+    return Promise<nlohmann::json>::Rejected(
+        LevelSessionFailure("the base is not on the online service"));
   return HttpClient::GetUrl<nlohmann::json>(*url);
 }
 
 Promise<nlohmann::json> OnlineLevelSession::GetByIdAndBase(int32_t id, const std::string& base) {
   const std::optional<std::string> url = ResolveBase(base, P::FormatPath(P::kLevelByIdPath, id));
   if (!url)
-    return Promise<nlohmann::json>::Rejected(Failure("the base is not on the online service"));
+    return Promise<nlohmann::json>::Rejected(
+        LevelSessionFailure("the base is not on the online service"));
   return HttpClient::GetUrl<nlohmann::json>(*url);
 }
 

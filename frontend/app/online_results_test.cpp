@@ -22,12 +22,12 @@
 namespace frontend {
 namespace {
 
-namespace replies = testing_support::online_replies;
+namespace replies = ::testing_support::online_replies;
 using platform::engine::GameObject;
 using platform::engine::Object;
 using platform::engine::Ref;
 using platform::engine::Time;
-using testing_support::ScriptedReply;
+using ::testing_support::ScriptedReply;
 using P = OnlineServiceProtocol;
 
 // A played command: logs with developer commands (900 to 905) are not submitted.
@@ -57,7 +57,7 @@ class OnlineResultsTest : public LaunchFixture {
   }
   std::size_t Posts() const { return server.RequestsTo(replies::ReplaysPath()).size(); }
 
-  testing_support::OnlineServiceServer server;
+  ::testing_support::OnlineServiceServer server;
   Ref<OnlineService> service;
 };
 

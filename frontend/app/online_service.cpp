@@ -16,19 +16,19 @@
 namespace frontend {
 
 using namespace platform::engine;
-using J = OnlineServiceProtocol::Json;
+using ServiceJson = OnlineServiceProtocol::Json;
 
 void from_json(const nlohmann::json& j, ServerInfo& info) {
-  info.dataVersion = j.value(std::string(J::kDataVersion), 0);
-  info.number = j.value(std::string(J::kInfoNumber), 0);
-  info.text = j.value(std::string(J::kInfoText), std::string());
+  info.dataVersion = j.value(std::string(ServiceJson::kDataVersion), 0);
+  info.number = j.value(std::string(ServiceJson::kInfoNumber), 0);
+  info.text = j.value(std::string(ServiceJson::kInfoText), std::string());
 }
 
 void from_json(const nlohmann::json& j, SessionReply& reply) {
-  reply.token = j.value(std::string(J::kToken), std::string());
-  reply.name = j.value(std::string(J::kName), std::string());
-  reply.id = j.value(std::string(J::kId), 0);
-  reply.flag = j.value(std::string(J::kFlag), false);
+  reply.token = j.value(std::string(ServiceJson::kToken), std::string());
+  reply.name = j.value(std::string(ServiceJson::kName), std::string());
+  reply.id = j.value(std::string(ServiceJson::kId), 0);
+  reply.flag = j.value(std::string(ServiceJson::kFlag), false);
 }
 
 // ---- Creation ----
@@ -95,20 +95,20 @@ std::exception_ptr OnlineService::Failure(std::string_view message) {
 
 OnlineService::Json OnlineService::LoginBody(const LoginResult& login) {
   Json body = Json::object();
-  body[std::string(J::kSdkUserId)] = login.userId;
-  body[std::string(J::kSdkAdult)] = login.adult;
-  body[std::string(J::kSdkUserName)] = login.userName;
-  body[std::string(J::kSdkAccountType)] = login.type;
+  body[std::string(ServiceJson::kSdkUserId)] = login.userId;
+  body[std::string(ServiceJson::kSdkAdult)] = login.adult;
+  body[std::string(ServiceJson::kSdkUserName)] = login.userName;
+  body[std::string(ServiceJson::kSdkAccountType)] = login.type;
   return body;
 }
 
 OnlineService::Json OnlineService::AccountTypeBody(const std::string& text) const {
   Json body = Json::object();
-  body[std::string(J::kAccountText)] = text;
-  body[std::string(J::kAccountCode)] = 2;
+  body[std::string(ServiceJson::kAccountText)] = text;
+  body[std::string(ServiceJson::kAccountCode)] = 2;
   const auto& login = QuorvelSdkBase::Instance().LoginResult();
   if (!login) throw std::logic_error("OnlineService: an SDK-login request without an SDK login");
-  body[std::string(J::kAccountType)] = login->type;
+  body[std::string(ServiceJson::kAccountType)] = login->type;
   return body;
 }
 

@@ -16,7 +16,7 @@
 namespace frontend {
 
 using P = OnlineServiceProtocol;
-using J = OnlineServiceProtocol::Json;
+using ServiceJson = OnlineServiceProtocol::Json;
 using Json = nlohmann::json;
 
 namespace {
@@ -91,7 +91,7 @@ Promise<Json> OnlineService::GetPasswordSalt(const std::string& name) {
 
 Promise<HttpResponse> OnlineService::PostToUserPath(const std::string& text) {
   Json body = Json::object();
-  body[std::string(J::kText)] = text;
+  body[std::string(ServiceJson::kText)] = text;
   return HttpClient::PostBody(UrlA(P::FormatPath(P::kPostToUserPath, user_.UserId)),
                               std::move(body));
 }
@@ -313,14 +313,15 @@ Promise<HttpResponse> OnlineService::SubmitReplay(
         Failure("the replay holds developer commands and is not submitted"));
   }
   Json body = Json::object();
-  body[std::string(J::kScore)] = score;
-  body[std::string(J::kCommands)] = simulation::BinaryRecordIO::EncodeCommandLog(commands);
+  body[std::string(ServiceJson::kScore)] = score;
+  body[std::string(ServiceJson::kCommands)] =
+      simulation::BinaryRecordIO::EncodeCommandLog(commands);
   try {
-    body[std::string(J::kBuildNumber)] = BuildConfig::BuildNumber();
+    body[std::string(ServiceJson::kBuildNumber)] = BuildConfig::BuildNumber();
   } catch (const BuildConfigException&) {
     return Promise<HttpResponse>::Rejected(std::current_exception());
   }
-  body[std::string(J::kChallengeId)] = challengeId;
+  body[std::string(ServiceJson::kChallengeId)] = challengeId;
   return HttpClient::PostBody(UrlA(P::kReplaysPath), std::move(body));
 }
 Promise<Json> OnlineService::PostB() {
@@ -329,10 +330,10 @@ Promise<Json> OnlineService::PostB() {
 }
 Promise<Json> OnlineService::PostC(int64_t a, int64_t b, int64_t c, int64_t d) {
   Json body = Json::object();
-  body[std::string(J::kValueA)] = a;
-  body[std::string(J::kValueB)] = b;
-  body[std::string(J::kValueC)] = c;
-  body[std::string(J::kValueD)] = d;
+  body[std::string(ServiceJson::kValueA)] = a;
+  body[std::string(ServiceJson::kValueB)] = b;
+  body[std::string(ServiceJson::kValueC)] = c;
+  body[std::string(ServiceJson::kValueD)] = d;
   return HttpClient::PostBody<Json>(UrlA(P::kPostCPath), std::move(body));
 }
 Promise<Json> OnlineService::PostRecord(const Json& value) {

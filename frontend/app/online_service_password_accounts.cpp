@@ -12,7 +12,7 @@
 namespace frontend {
 
 using P = OnlineServiceProtocol;
-using J = OnlineServiceProtocol::Json;
+using ServiceJson = OnlineServiceProtocol::Json;
 
 Promise<HttpResponse> OnlineService::Register(const std::string& name, const std::string& password,
                                               const std::string& furtherText) {
@@ -22,23 +22,23 @@ Promise<HttpResponse> OnlineService::Register(const std::string& name, const std
   }
   const std::string salt = UpperHex(random);
   Json body;
-  body[std::string(J::kName)] = name;
-  body[std::string(J::kPasswordDigest)] = ComputeDigest(password + salt);
-  body[std::string(J::kSalt)] = salt;
-  body[std::string(J::kFurtherText)] = furtherText;
+  body[std::string(ServiceJson::kName)] = name;
+  body[std::string(ServiceJson::kPasswordDigest)] = ComputeDigest(password + salt);
+  body[std::string(ServiceJson::kSalt)] = salt;
+  body[std::string(ServiceJson::kFurtherText)] = furtherText;
   return HttpClient::PostBody(UrlA(P::kRegisterPath), std::move(body));
 }
 
 Promise<SessionReply> OnlineService::LoginWithPassword(const std::string& name,
                                                        const std::string& password) {
   return GetPasswordSalt(name).Then([this, name, password](const Json& saltReply) {
-    const std::string salt = saltReply.value(std::string(J::kSalt), std::string());
+    const std::string salt = saltReply.value(std::string(ServiceJson::kSalt), std::string());
     const std::string digest = ComputeDigest(password + salt);
     Json body;
-    body[std::string(J::kName)] = name;
-    body[std::string(J::kPasswordDigest)] = digest;
-    body[std::string(J::kSalt)] = "";
-    body[std::string(J::kFurtherText)] = "";
+    body[std::string(ServiceJson::kName)] = name;
+    body[std::string(ServiceJson::kPasswordDigest)] = digest;
+    body[std::string(ServiceJson::kSalt)] = "";
+    body[std::string(ServiceJson::kFurtherText)] = "";
     return HttpClient::PostBody<SessionReply>(UrlA(P::kPasswordLoginPath), std::move(body))
         .ThenConvert([this, digest](const SessionReply& reply) {
           SetUser(reply.name, reply.id, digest, reply.token, reply.flag, 0);

@@ -31,7 +31,7 @@ struct Shared {
   Ref<GameObject> notice;
 };
 
-Shared& State() { return platform::engine::EngineLocal<Shared>::Get(); }
+Shared& PlayTimeLimitLocals() { return platform::engine::EngineLocal<Shared>::Get(); }
 
 // The two region codes the rules never apply to.
 bool IsExcludedRegion(const std::string& code) {
@@ -46,20 +46,20 @@ int32_t DayOf(PlayTimeLimit::TimePoint utc) {
 
 }  // namespace
 
-void PlayTimeLimit::SetClock(Clock clock) { State().clock = std::move(clock); }
+void PlayTimeLimit::SetClock(Clock clock) { PlayTimeLimitLocals().clock = std::move(clock); }
 
 PlayTimeLimit::TimePoint PlayTimeLimit::Now() {
-  const Clock& clock = State().clock;
+  const Clock& clock = PlayTimeLimitLocals().clock;
   return clock ? clock() : std::chrono::system_clock::now();
 }
 
-Ref<PlayTimeLimit> PlayTimeLimit::Instance() { return State().instance; }
+Ref<PlayTimeLimit> PlayTimeLimit::Instance() { return PlayTimeLimitLocals().instance; }
 
 void PlayTimeLimit::RefreshPeriodOfInstance() {
   if (const Ref<PlayTimeLimit> instance = Instance()) instance->RefreshPeriod();
 }
 
-Ref<GameObject> PlayTimeLimit::Notice() { return State().notice; }
+Ref<GameObject> PlayTimeLimit::Notice() { return PlayTimeLimitLocals().notice; }
 
 int32_t PlayTimeLimit::Today() { return DayOf(Now()); }
 
@@ -117,12 +117,12 @@ std::string PlayTimeLimit::DateKey() { return std::string(kDateKeyPrefix) + Acco
 void PlayTimeLimit::Awake() {
   if (!PlatformHelpers::IsOverseas()) return;
   Debug::Log("PlayTimeLimit: awake on " + gameObject()->name());
-  if (State().instance && State().instance.get() != this) {
+  if (PlayTimeLimitLocals().instance && PlayTimeLimitLocals().instance.get() != this) {
     Object::Destroy(gameObject());
     return;
   }
   Object::DontDestroyOnLoad(gameObject());
-  State().instance = Ref<PlayTimeLimit>(this);
+  PlayTimeLimitLocals().instance = Ref<PlayTimeLimit>(this);
   sessionStart_ = Now();
   if (QuorvelSdkBase::Instance().LoginResult()) {
     storedPlayTime_ = Minutes(PlayerPrefs::GetFloat(TimeKey(), 0.0f));
@@ -179,7 +179,7 @@ void PlayTimeLimit::CheckLimits() {
 }
 
 void PlayTimeLimit::ShowLimitNotice(std::string_view text) {
-  Shared& state = State();
+  Shared& state = PlayTimeLimitLocals();
   if (state.notice) return;
   platform::engine::Time::SetTimeScale(0.0f);
   GlobalPopupArgs args;
@@ -213,7 +213,7 @@ void PlayTimeLimit::SavePlayTime() {
 }
 
 void PlayTimeLimit::Update() {
-  if (State().instance.get() != this) return;
+  if (PlayTimeLimitLocals().instance.get() != this) return;
   CheckLimits();
   sinceSave_ += platform::engine::Time::unscaledDeltaTime();
   if (sinceSave_ >= kSaveIntervalSeconds) {
@@ -223,9 +223,9 @@ void PlayTimeLimit::Update() {
 }
 
 void PlayTimeLimit::OnDestroy() {
-  if (State().instance.get() != this) return;
+  if (PlayTimeLimitLocals().instance.get() != this) return;
   SavePlayTime();
-  State().instance = nullptr;
+  PlayTimeLimitLocals().instance = nullptr;
 }
 
 }  // namespace frontend

@@ -25,12 +25,12 @@ using namespace platform::engine;
 
 namespace {
 
-const std::shared_ptr<spdlog::logger>& Log() {
+const std::shared_ptr<spdlog::logger>& QuorvelSdkLoginLog() {
   static const std::shared_ptr<spdlog::logger> logger = base::GetLogger("QuorvelSdkLogin");
   return logger;
 }
 
-base::DateTime UtcNow() {
+base::DateTime SdkLoginUtcNow() {
   return base::DateTime::FromUnixSeconds(std::chrono::duration_cast<std::chrono::seconds>(
                                              std::chrono::system_clock::now().time_since_epoch())
                                              .count());
@@ -73,13 +73,13 @@ void QuorvelSdkLogin::OnLoginResult(const std::string& text) {
   try {
     login = LoginResult::FromJson(text);
   } catch (const std::exception&) {
-    Log()->warn("the SDK login result is not JSON");
+    QuorvelSdkLoginLog()->warn("the SDK login result is not JSON");
     QuorvelSdkBase::LoginFailed().Raise(false);
     return;
   }
-  Log()->info("SDK login result: status {}", login.status);
+  QuorvelSdkLoginLog()->info("SDK login result: status {}", login.status);
   if (login.status != LoginResult::kSuccessStatus) {
-    Log()->info("SDK login failed with status {}", login.status);
+    QuorvelSdkLoginLog()->info("SDK login failed with status {}", login.status);
     QuorvelSdkBase::LoginFailed().Raise(false);
     return;
   }
@@ -90,7 +90,7 @@ void QuorvelSdkLogin::OnLoginResult(const std::string& text) {
   Ref<OnlineService> service = OnlineService::Instance();
   if (!service) return;
   service->User().SdkLogin = login;
-  service->User().SdkLoginDeadline = UtcNow().AddSeconds(kSdkLoginLifetimeSeconds);
+  service->User().SdkLoginDeadline = SdkLoginUtcNow().AddSeconds(kSdkLoginLifetimeSeconds);
 
   auto attempt = std::make_shared<Attempt>();
   attempt->login = login;
@@ -98,16 +98,16 @@ void QuorvelSdkLogin::OnLoginResult(const std::string& text) {
   QuorvelSdkReports::ReportLogin(attempt->reportKey);
   QuorvelSdkReports::ReportProfileA();
   QuorvelSdkReports::ReportProfileB();
-  Log()->info("SDK login reported");
+  QuorvelSdkLoginLog()->info("SDK login reported");
 
   service->User().Clear();
   attempt->overlay = TimedOverlay::SpawnDefault();
   try {
     service->PostFromSdkCallback(login)
         .ThenChain([attempt](const SessionReply& reply) {
-          Log()->info("SDK callback accepted for {} (id {})", reply.name, reply.id);
+          QuorvelSdkLoginLog()->info("SDK callback accepted for {} (id {})", reply.name, reply.id);
           if (reply.flag) {
-            Log()->info("first sign-in of this account");
+            QuorvelSdkLoginLog()->info("first sign-in of this account");
             QuorvelSdkReports::ReportProfileC();
             QuorvelSdkReports::ReportRole(attempt->login, attempt->reportKey);
             QuorvelSdkReports::ReportDevice(attempt->reportKey);
@@ -116,17 +116,17 @@ void QuorvelSdkLogin::OnLoginResult(const std::string& text) {
           if (!online) return Promise<>::Resolved();
           return online->PostSdkToken(attempt->login)
               .ThenChain([attempt](const SessionReply&) {
-                Log()->info("signed in to the online service");
+                QuorvelSdkLoginLog()->info("signed in to the online service");
                 attempt->signedIn = true;
                 const auto settled = [attempt] {
-                  Log()->info("the profile's cloud copy is settled");
+                  QuorvelSdkLoginLog()->info("the profile's cloud copy is settled");
                   attempt->HideOverlay();
                   QuorvelSdkBase::LoginFailed().Raise(true);
                 };
                 return CloudProfileService::Instance()
                     .Compare(false)
                     .Then([](const ProfileApplyResult&) {
-                      Log()->info("the profile's cloud copy is compared");
+                      QuorvelSdkLoginLog()->info("the profile's cloud copy is compared");
                     })
                     .Then(settled, [settled](const std::exception_ptr&) { settled(); });
               })
@@ -134,7 +134,7 @@ void QuorvelSdkLogin::OnLoginResult(const std::string& text) {
                 try {
                   std::rethrow_exception(error);
                 } catch (const std::exception& e) {
-                  Log()->error("the SDK token post failed: {}", e.what());
+                  QuorvelSdkLoginLog()->error("the SDK token post failed: {}", e.what());
                 } catch (...) {
                 }
                 if (Ref<OnlineService> s = OnlineService::Instance()) s->User().Clear();
@@ -145,14 +145,14 @@ void QuorvelSdkLogin::OnLoginResult(const std::string& text) {
           try {
             std::rethrow_exception(error);
           } catch (const std::exception& e) {
-            Log()->error("the SDK callback post failed: {}", e.what());
+            QuorvelSdkLoginLog()->error("the SDK callback post failed: {}", e.what());
           } catch (...) {
           }
           attempt->HideOverlay();
           attempt->ReturnToStart();
         })
         .Finally([attempt] {
-          Log()->info("SDK login attempt ended");
+          QuorvelSdkLoginLog()->info("SDK login attempt ended");
           attempt->HideOverlay();
           QuorvelSdkBase::LoginFailed().Raise(false);
           // Only a player left without a sign-in goes back to the start screen: after a complete
@@ -162,23 +162,23 @@ void QuorvelSdkLogin::OnLoginResult(const std::string& text) {
         })
         .Done();
   } catch (const std::exception& e) {
-    Log()->error("the SDK login chain could not start: {}", e.what());
+    QuorvelSdkLoginLog()->error("the SDK login chain could not start: {}", e.what());
     attempt->HideOverlay();
   }
 }
 
 void QuorvelSdkLogin::OnLogoutMessage(const std::string& text) {
-  Log()->info("SDK logout: {} bytes", text.size());
+  QuorvelSdkLoginLog()->info("SDK logout: {} bytes", text.size());
   MainThreadDispatcher::Enqueue(&OnLogoutResult);
 }
 
 void QuorvelSdkLogin::OnQuitMessage(const std::string& text) {
-  Log()->info("SDK quit: {} bytes", text.size());
+  QuorvelSdkLoginLog()->info("SDK quit: {} bytes", text.size());
   MainThreadDispatcher::Enqueue(&OnExitConfirmed);
 }
 
 void QuorvelSdkLogin::OnLogoutResult() {
-  Log()->info("signing out after the SDK logout");
+  QuorvelSdkLoginLog()->info("signing out after the SDK logout");
   Ref<OnlineService> service = OnlineService::Instance();
   if (service) service->User().Clear();
   QuorvelSdkBase::Instance().SetLoginResult(std::nullopt);
@@ -188,7 +188,7 @@ void QuorvelSdkLogin::OnLogoutResult() {
 }
 
 void QuorvelSdkLogin::OnExitConfirmed() {
-  Log()->info("quitting after the SDK's exit");
+  QuorvelSdkLoginLog()->info("quitting after the SDK's exit");
   Application::Quit();
 }
 

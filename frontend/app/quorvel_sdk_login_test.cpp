@@ -90,9 +90,9 @@ class QuorvelSdkLoginTest : public EngineFixture {
     }
   }
 
-  testing_support::LogCapture loginLog{"QuorvelSdkLogin"};
-  testing_support::LogCapture serviceLog{"OnlineService"};
-  testing_support::LogCapture clientLog{"HttpClient"};
+  ::testing_support::LogCapture loginLog{"QuorvelSdkLogin"};
+  ::testing_support::LogCapture serviceLog{"OnlineService"};
+  ::testing_support::LogCapture clientLog{"HttpClient"};
   Ref<OnlineService> service = OnlineService::Instance();
   OnlineServiceServer server;
   std::vector<bool> outcomes;

@@ -19,7 +19,7 @@ using nlohmann::ordered_json;
 
 namespace {
 
-const std::shared_ptr<spdlog::logger>& Log() {
+const std::shared_ptr<spdlog::logger>& QuorvelSdkReportsLog() {
   static const std::shared_ptr<spdlog::logger> logger = base::GetLogger("QuorvelSdkReports");
   return logger;
 }
@@ -129,28 +129,28 @@ void QuorvelSdkReports::ReportDevice(const std::string& accountKey) {
 // The profile reports: the payload carries identity values, so only the report's name is logged.
 void QuorvelSdkReports::ReportProfileA() {
   try {
-    Log()->info("profile report A");
+    QuorvelSdkReportsLog()->info("profile report A");
     QuorvelSdkBase::Instance().SubmitProfileA(ProfileReportJson(false));
   } catch (const std::exception& e) {
-    Log()->error("profile report A failed: {}", e.what());
+    QuorvelSdkReportsLog()->error("profile report A failed: {}", e.what());
   }
 }
 
 void QuorvelSdkReports::ReportProfileB() {
   try {
-    Log()->info("profile report B");
+    QuorvelSdkReportsLog()->info("profile report B");
     QuorvelSdkBase::Instance().SubmitProfileB(ProfileReportJson(true));
   } catch (const std::exception& e) {
-    Log()->error("profile report B failed: {}", e.what());
+    QuorvelSdkReportsLog()->error("profile report B failed: {}", e.what());
   }
 }
 
 void QuorvelSdkReports::ReportProfileC() {
   try {
-    Log()->info("profile report C");
+    QuorvelSdkReportsLog()->info("profile report C");
     QuorvelSdkBase::Instance().SubmitProfileC(ProfileReportJson(false));
   } catch (const std::exception& e) {
-    Log()->error("profile report C failed: {}", e.what());
+    QuorvelSdkReportsLog()->error("profile report C failed: {}", e.what());
   }
 }
 

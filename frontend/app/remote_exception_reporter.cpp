@@ -24,14 +24,14 @@ struct LiveReporter {
   Ref<RemoteExceptionReporter> instance;
 };
 
-std::string Lower(std::string_view text) {
+std::string ReporterLower(std::string_view text) {
   std::string out(text);
   std::transform(out.begin(), out.end(), out.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
 }
 
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+std::string ReporterReplaceAll(std::string text, std::string_view from, std::string_view to) {
   for (std::size_t at = text.find(from); at != std::string::npos;
        at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
@@ -63,7 +63,7 @@ bool RemoteExceptionReporter::IsAllowedTarget(std::string_view url) const {
   const std::string hostAndPort = origin->substr(8);
   const std::string host = hostAndPort.substr(0, hostAndPort.rfind(':'));
   return std::any_of(allowedHosts.begin(), allowedHosts.end(),
-                     [&](const std::string& allowed) { return Lower(allowed) == host; });
+                     [&](const std::string& allowed) { return ReporterLower(allowed) == host; });
 }
 
 IEnumerator RemoteExceptionReporter::LoadConfig(std::string url) {
@@ -112,14 +112,14 @@ Promise<HttpResponse> RemoteExceptionReporter::HandleLog(const std::string& cond
                                                          const std::string& stackTrace,
                                                          LogType type) {
   if (type != LogType::Exception) return nullptr;
-  if (Lower(condition).find(Lower(kMarker)) != std::string::npos) return nullptr;
+  if (ReporterLower(condition).find(ReporterLower(kMarker)) != std::string::npos) return nullptr;
   if (!config_ || !config_->enabled || !TakeRateSlot()) return nullptr;
   Debug::Log(std::string(kMarker) + " forwarding an exception");
   auto options = std::make_shared<HttpRequestOptions>();
   options->Uri = config_->url;
   options->BodyText = ErrorReporter::ScrubSecrets(
       condition + std::string(kBodySeparator) +
-      ReplaceAll(stackTrace, kStackLineSeparator, kStackLineReplacement));
+      ReporterReplaceAll(stackTrace, kStackLineSeparator, kStackLineReplacement));
   // A report in the background: no busy indicator for it.
   options->BlocksInput = false;
   return HttpClient::PostOptions(options);

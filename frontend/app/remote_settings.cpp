@@ -15,7 +15,7 @@ std::shared_ptr<RemoteConfigClient>& InstalledClient() {
   return client;
 }
 
-base::LoggerPtr Log() {
+base::LoggerPtr RemoteSettingsLog() {
   static const base::LoggerPtr logger = base::GetLogger("RemoteSettings");
   return logger;
 }
@@ -51,16 +51,16 @@ void RemoteSettings::OnDestroy() {
 void RemoteSettings::OnFetched(const RemoteConfigResponse& response) {
   switch (response.origin) {
     case RemoteConfigResponse::Origin::Default:
-      Log()->info("no remote settings: the defaults apply");
+      RemoteSettingsLog()->info("no remote settings: the defaults apply");
       break;
     case RemoteConfigResponse::Origin::Cached:
-      Log()->info("the remote settings come from the cache");
+      RemoteSettingsLog()->info("the remote settings come from the cache");
       break;
     case RemoteConfigResponse::Origin::Remote:
-      Log()->info("remote settings fetched");
+      RemoteSettingsLog()->info("remote settings fetched");
       ConfiguredText = response.GetString(std::string(kTextKey), std::string(kDefaultText));
       ConfigurationId = response.configId;
-      Log()->info("remote settings text: {}", ConfiguredText);
+      RemoteSettingsLog()->info("remote settings text: {}", ConfiguredText);
       break;
   }
 }

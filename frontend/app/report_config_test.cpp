@@ -18,13 +18,13 @@ class ReportConfigTest : public platform::engine::EngineFixture {};
 
 TEST_F(ReportConfigTest, TheShippedConfigurationReadsAtStartWithAnHttpsAddressPerAccountType) {
   const std::string relative = std::string(OnlineService::kReportConfigResource) + ".json";
-  std::ifstream in(testing_support::SourcePath("data/" + relative), std::ios::binary);
+  std::ifstream in(::testing_support::SourcePath("data/" + relative), std::ios::binary);
   ASSERT_TRUE(in) << relative;
   std::ostringstream text;
   text << in.rdbuf();
   WriteData(relative, text.str());
 
-  testing_support::LogCapture log("OnlineService");
+  ::testing_support::LogCapture log("OnlineService");
   platform::engine::Ref<OnlineService> service = OnlineService::Instance();
   StepFrames(1);  // Start reads the configuration
   ASSERT_TRUE(service->ReportConfig.has_value());

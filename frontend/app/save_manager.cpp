@@ -31,7 +31,7 @@ using LoadOutcome = SaveFiles::LoadOutcome;
 using simulation::BinaryReader;
 using simulation::BinaryWriter;
 
-base::LoggerPtr Log() { return base::GetLogger("SaveManager"); }
+base::LoggerPtr SaveManagerLog() { return base::GetLogger("SaveManager"); }
 
 struct Seams {
   SaveManager::DefinitionFinder definitions;
@@ -49,7 +49,7 @@ struct StoreState {
   std::set<fs::path> unread;
 };
 
-StoreState& State() { return platform::engine::EngineLocal<StoreState>::Get(); }
+StoreState& SaveManagerLocals() { return platform::engine::EngineLocal<StoreState>::Get(); }
 
 // The online service may be gone while the application quits: signed out, no server.
 int32_t UserId() {
@@ -60,7 +60,7 @@ std::string ServerAddress() {
   const auto service = OnlineService::Instance();
   return service ? service->GetBaseUrl() : std::string();
 }
-base::DateTime UtcNow() {
+base::DateTime SaveUtcNow() {
   const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(
                                 std::chrono::system_clock::now().time_since_epoch())
                                 .count();
@@ -80,8 +80,8 @@ fs::path Named(const fs::path& folder, std::string_view name, std::string_view e
 
 // The failure of one operation: its fixed text, then the exception.
 void LogFailure(std::string_view what, const std::exception& e) {
-  Log()->error("{}", what);
-  Log()->error("{}", e.what());
+  SaveManagerLog()->error("{}", what);
+  SaveManagerLog()->error("{}", e.what());
 }
 
 void MakeFolder(const fs::path& folder) {
@@ -93,7 +93,7 @@ void MakeFolder(const fs::path& folder) {
 template <typename Reader>
 void Write(const fs::path& file, std::span<const uint8_t> bytes, Reader check,
            const base::AtomicWriteOptions& options = {}) {
-  if (State().unread.contains(file)) {
+  if (SaveManagerLocals().unread.contains(file)) {
     throw std::runtime_error(file.string() +
                              " could not be read when it was loaded; it is kept as it is, and "
                              "this save is not written");
@@ -108,9 +108,9 @@ auto Read(const fs::path& file, Reader reader) {
   LoadOutcome outcome = LoadOutcome::NoRecord;
   auto record = SaveFiles::Load(file, reader, &outcome);
   if (outcome == LoadOutcome::CouldNotRead) {
-    State().unread.insert(file);
+    SaveManagerLocals().unread.insert(file);
   } else {
-    State().unread.erase(file);
+    SaveManagerLocals().unread.erase(file);
   }
   return record;
 }
@@ -119,14 +119,14 @@ auto Read(const fs::path& file, Reader reader) {
 void DeleteRecordFile(const fs::path& file) {
   fs::remove(file);
   fs::remove(SaveFiles::GetBackupPath(file));
-  State().unread.erase(file);
+  SaveManagerLocals().unread.erase(file);
 }
 
 void DeleteFolder(const fs::path& folder) {
   if (!fs::exists(folder)) return;
   fs::remove_all(folder);
   // Whatever was unreadable there is gone with it.
-  std::erase_if(State().unread, [&](const fs::path& file) {
+  std::erase_if(SaveManagerLocals().unread, [&](const fs::path& file) {
     const auto [end, _] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
     return end == folder.end();
   });
@@ -298,7 +298,7 @@ void SaveManager::SaveSaveGame(SaveGame& game, std::string_view name) {
   try {
     const StatisticsSource& statistics = Installed().statistics;
     game.levelStatistics = statistics ? statistics() : nullptr;
-    game.savedAt = UtcNow();
+    game.savedAt = SaveUtcNow();
   } catch (const std::exception& e) {
     LogFailure("the save " + std::string(name) + " could not be written", e);
     return;
@@ -413,7 +413,7 @@ std::optional<SaveGame> SaveManager::LoadSaveGame(std::string_view name) {
       throw std::runtime_error("no campaign definition named \"" + campaign + "\" is loaded");
     }
     game->campaign->Definition = std::move(definition);
-    Log()->info("the save {} plays the campaign {}", name, campaign);
+    SaveManagerLog()->info("the save {} plays the campaign {}", name, campaign);
     return game;
   } catch (const std::exception& e) {
     LogFailure("the save " + std::string(name) + " could not be loaded", e);
@@ -425,7 +425,7 @@ SaveGame SaveManager::LoadSlot(int32_t slot) {
   std::optional<SaveGame> game;
   try {
     const fs::path file = GetSlotPath(slot);
-    if (!fs::exists(file)) Log()->info("there is no slot save {}", slot);
+    if (!fs::exists(file)) SaveManagerLog()->info("there is no slot save {}", slot);
     game = Read(file, &SaveRecordSerializer::ReadSaveGame);
   } catch (const std::exception& e) {
     LogFailure("the slot save " + std::to_string(slot) + " could not be loaded", e);
@@ -478,11 +478,11 @@ std::optional<SuspendedLevelRecord> SaveManager::LoadSuspendedLevel() {
 std::optional<SlotInfo> SaveManager::LoadSlotInfo(int32_t kind) {
   const fs::path file = GetSlotInfoPath(kind);
   try {
-    if (!fs::exists(file)) Log()->info("there is no slot information of kind {}", kind);
+    if (!fs::exists(file)) SaveManagerLog()->info("there is no slot information of kind {}", kind);
     std::optional<SlotInfo> info = Read(file, &SaveRecordSerializer::ReadSlotInfo);
     if (info && info->Replay && info->Replay->BuildNumber != BuildConfig::BuildNumber()) {
-      Log()->info("the slot information of kind {} is of build {}, this is build {}", kind,
-                  info->Replay->BuildNumber, BuildConfig::BuildNumber());
+      SaveManagerLog()->info("the slot information of kind {} is of build {}, this is build {}",
+                             kind, info->Replay->BuildNumber, BuildConfig::BuildNumber());
       return std::nullopt;
     }
     return info;
@@ -528,8 +528,9 @@ ProfileBundle SaveManager::CollectProfileBundle(base::DateTime time) {
       for (const fs::path& file : RecordFilesIn(folder, kSlotPrefix, kSaveExtension)) {
         const std::optional<int32_t> number = SlotNumberOf(file);
         if (!number) {
-          Log()->error("the slot save {} is left out of the profile bundle", file.string());
-          Log()->error("its name does not end in a slot number");
+          SaveManagerLog()->error("the slot save {} is left out of the profile bundle",
+                                  file.string());
+          SaveManagerLog()->error("its name does not end in a slot number");
           continue;
         }
         try {

@@ -33,7 +33,7 @@ using ::testing_support::LogCapture;
 constexpr int32_t kBuild = 12;
 const Bytes kGarbage = {'n', 'o', 't', ' ', 'a', ' ', 'r', 'e', 'c', 'o', 'r', 'd'};
 
-Bytes Get(const fs::path& path) {
+Bytes SaveGet(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -204,13 +204,13 @@ TEST_F(SaveManagerTest, EveryFileRoleFallsBackToItsBackupAndSetsDamageAside) {
       role.save(1);
       role.save(2);
       ASSERT_TRUE(fs::exists(backup)) << "every save keeps the previous file as its backup";
-      const Bytes older = Get(backup);
+      const Bytes older = SaveGet(backup);
       Put(file, kGarbage);
       if (start == Start::PrimaryDamaged) {
         EXPECT_EQ(role.load(), 1) << "the backup's record";
-        EXPECT_EQ(Get(file), older) << "the backup became the file";
+        EXPECT_EQ(SaveGet(file), older) << "the backup became the file";
         EXPECT_FALSE(fs::exists(backup));
-        EXPECT_EQ(Get(damaged), kGarbage);
+        EXPECT_EQ(SaveGet(damaged), kGarbage);
         // The next save works on top of the restored file.
         role.save(3);
         EXPECT_EQ(role.load(), 3);
@@ -219,8 +219,8 @@ TEST_F(SaveManagerTest, EveryFileRoleFallsBackToItsBackupAndSetsDamageAside) {
         EXPECT_EQ(role.load(), role.none);
         EXPECT_FALSE(fs::exists(file));
         EXPECT_FALSE(fs::exists(backup));
-        EXPECT_EQ(Get(damaged), kGarbage);
-        EXPECT_EQ(Get(damagedBackup), kGarbage);
+        EXPECT_EQ(SaveGet(damaged), kGarbage);
+        EXPECT_EQ(SaveGet(damagedBackup), kGarbage);
       }
     }
   }
@@ -228,11 +228,11 @@ TEST_F(SaveManagerTest, EveryFileRoleFallsBackToItsBackupAndSetsDamageAside) {
 
 TEST_F(SaveManagerTest, SlotInformationOfAnotherBuildIsNullLoggedAndLeftAlone) {
   SaveManager::SaveSlotInfo(Info(1, 5, kBuild + 1));
-  const Bytes stored = Get(SaveManager::GetSlotInfoPath(1));
+  const Bytes stored = SaveGet(SaveManager::GetSlotInfoPath(1));
   LogCapture log("SaveManager");
   EXPECT_FALSE(SaveManager::LoadSlotInfo(1).has_value());
   EXPECT_THAT(log.Text(), HasSubstr("of build 13, this is build 12"));
-  EXPECT_EQ(Get(SaveManager::GetSlotInfoPath(1)), stored);
+  EXPECT_EQ(SaveGet(SaveManager::GetSlotInfoPath(1)), stored);
   EXPECT_FALSE(fs::exists(SaveFiles::GetDamagedPath(SaveManager::GetSlotInfoPath(1))));
 }
 
@@ -241,7 +241,7 @@ TEST_F(SaveManagerTest, ANamedSaveOfAnUnloadedDefinitionIsNullAndItsFileUnchange
   game.campaign = std::make_shared<simulation::Campaign>();
   game.campaign->Name = "Coast";
   SaveManager::SaveSaveGame(game, "game");
-  const Bytes stored = Get(SaveManager::GetSavePath("game"));
+  const Bytes stored = SaveGet(SaveManager::GetSavePath("game"));
 
   {
     LogCapture log("SaveManager");
@@ -260,7 +260,7 @@ TEST_F(SaveManagerTest, ANamedSaveOfAnUnloadedDefinitionIsNullAndItsFileUnchange
         return nullptr;
       });
   EXPECT_FALSE(SaveManager::LoadSaveGame("game").has_value());
-  EXPECT_EQ(Get(SaveManager::GetSavePath("game")), stored);
+  EXPECT_EQ(SaveGet(SaveManager::GetSavePath("game")), stored);
   EXPECT_FALSE(fs::exists(SaveFiles::GetDamagedPath(SaveManager::GetSavePath("game"))));
 }
 
@@ -356,7 +356,7 @@ TEST_F(SaveManagerTest, AFileThatCouldNotBeReadIsNeverReplacedByAFreshRecord) {
       LogCapture warm("SaveFiles");
       role.load();
     }
-    const Bytes good = Get(role.path());
+    const Bytes good = SaveGet(role.path());
     std::optional<int32_t> loaded;
     {
       LogCapture log("SaveFiles");
@@ -369,13 +369,13 @@ TEST_F(SaveManagerTest, AFileThatCouldNotBeReadIsNeverReplacedByAFreshRecord) {
       role.save(2);
       EXPECT_THAT(log.Text(), HasSubstr("could not be read when it was loaded"));
     }
-    EXPECT_EQ(Get(role.path()), good);
+    EXPECT_EQ(SaveGet(role.path()), good);
     EXPECT_FALSE(fs::exists(SaveManager::GetBackupPath(role.path())));
     // Once it reads again, saves go on as before.
     EXPECT_EQ(role.load(), 1);
     role.save(3);
     EXPECT_EQ(role.load(), 3);
-    EXPECT_EQ(Get(SaveManager::GetBackupPath(role.path())), good);
+    EXPECT_EQ(SaveGet(SaveManager::GetBackupPath(role.path())), good);
   }
 }
 

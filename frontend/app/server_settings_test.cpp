@@ -21,9 +21,9 @@ namespace frontend {
 namespace {
 
 using P = OnlineServiceProtocol;
-using testing_support::OnlineServiceServer;
+using ::testing_support::OnlineServiceServer;
 
-int64_t UnixNow() {
+int64_t SettingsUnixNow() {
   return std::chrono::duration_cast<std::chrono::seconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
@@ -33,7 +33,7 @@ class ServerSettingsTest : public platform::engine::EngineFixture {
  protected:
   ServerSettingsTest() {
     const std::string relative = std::string(OnlineService::kServerSettingsResource) + ".json";
-    std::ifstream in(testing_support::SourcePath("data/" + relative), std::ios::binary);
+    std::ifstream in(::testing_support::SourcePath("data/" + relative), std::ios::binary);
     EXPECT_TRUE(in) << relative;
     std::ostringstream text;
     text << in.rdbuf();
@@ -60,11 +60,11 @@ TEST_F(ServerSettingsTest, TheShippedSettingsGiveEachRegionAnHttpsServerOnTheTok
 TEST_F(ServerSettingsTest, TheSessionTokenGoesOnlyToAHostOnTheList) {
   OnlineServiceServer secure(OnlineServiceServer::Scheme::Https);
   platform::engine::WebRequest::SetTrustedCertificates(secure.CertificatePem());
-  secure.SetReply("GET", std::string(P::kRawPath), testing_support::ScriptedReply::Status(200));
+  secure.SetReply("GET", std::string(P::kRawPath), ::testing_support::ScriptedReply::Status(200));
   platform::engine::Ref<OnlineService> service = OnlineService::Instance();
   service->BaseUrl = secure.BaseUrl();
   StepFrames(1);
-  const std::string token = OnlineServiceServer::MakeToken(UnixNow() + 3600);
+  const std::string token = OnlineServiceServer::MakeToken(SettingsUnixNow() + 3600);
 
   const auto sentAuthorization = [&] {
     secure.ClearRequests();

@@ -20,11 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::engine::Ref;
-using testing_support::ScriptedReply;
+using ::testing_support::ScriptedReply;
 using P = OnlineServiceProtocol;
 using C = OnlineServiceProtocol::Campaign;
 
-constexpr int32_t kSlot = 9;
+constexpr int32_t kCacheSlot = 9;
 
 class VersionedFileCacheTest : public LaunchFixture {
  protected:
@@ -36,7 +36,7 @@ class VersionedFileCacheTest : public LaunchFixture {
     service->SecondBaseUrl = server.BaseUrl() + "/b";
     campaign.Install();
     manager = CampaignManager::Instance();
-    manager->SetCurrentSlot(kSlot);
+    manager->SetCurrentSlot(kCacheSlot);
     manager->SetBasePath(campaign.BasePath());
     base = fs::path(platform::engine::Application::persistentDataPath()) / "cache_test";
     StepFrames(1);
@@ -54,8 +54,8 @@ class VersionedFileCacheTest : public LaunchFixture {
     std::ofstream(file) << text;
   }
 
-  testing_support::OnlineServiceServer server;
-  testing_support::OnlineCampaignScript campaign{server, kSlot};
+  ::testing_support::OnlineServiceServer server;
+  ::testing_support::OnlineCampaignScript campaign{server, kCacheSlot};
   Ref<OnlineService> service;
   Ref<CampaignManager> manager;
   fs::path base;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/round_summary_card.h"
@@ -171,8 +172,14 @@ platform::engine::IEnumerator BidderRow::CountCoins(int32_t n) {
 
 platform::engine::IEnumerator BidderRow::FlyCoin(Ref<Transform> coin, Vector3 target,
                                                  Ref<Transform> column) {
-  const auto start = [this] { return coinStart ? coinStart->position() : Vector3(); };
-  const auto control = [this] { return coinControl ? coinControl->position() : Vector3(); };
+  // std::functions, not bare lambdas: the coroutine's frame keeps them, and GCC refuses a frame
+  // member of a type without linkage once the source is compiled inside a combined batch.
+  const std::function<Vector3()> start = [this] {
+    return coinStart ? coinStart->position() : Vector3();
+  };
+  const std::function<Vector3()> control = [this] {
+    return coinControl ? coinControl->position() : Vector3();
+  };
   float elapsed = 0.0f;
   if (coin) coin->SetPosition(bidder_coins::CurvePoint(start(), control(), target, 0.0f));
   while (true) {

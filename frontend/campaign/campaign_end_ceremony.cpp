@@ -16,6 +16,7 @@
 #include "frontend/core/wait_cache.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/prefab_parts.h"
+#include "frontend/util/game_object_extensions.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/input.h"
 #include "platform/engine/core/object.h"
@@ -172,10 +173,6 @@ float ScrollStep(float y, float speed, float deltaTime, bool held, float heldFac
 }  // namespace end_ceremony
 
 namespace {
-
-void SetActive(const Ref<GameObject>& go, bool on) {
-  if (go) go->SetActive(on);
-}
 
 std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r\n");
@@ -392,7 +389,7 @@ using platform::engine::Vector2;
 
 constexpr int32_t kCeremonySortingOrder = 60;
 constexpr const char* kRankingTextPrefab = "Campaign/EndRankingText";
-constexpr const char* kRowPrefab = "Campaign/Report/Row";
+constexpr const char* kCeremonyRowPrefab = "Campaign/Report/Row";
 constexpr Color kPodium{0.20f, 0.22f, 0.27f, 1.0f};
 constexpr Color kMarkerOn{1.0f, 0.8f, 0.3f, 1.0f};
 constexpr Color kMarkerOff{0.3f, 0.3f, 0.35f, 1.0f};
@@ -458,7 +455,7 @@ Ref<GameObject> BuildCeremony() {
   ceremony->revealedObjects.push_back(rows);
   for (int32_t i = 0; i < 4; ++i) {
     ceremony->participantRows[static_cast<std::size_t>(i)] = Object::Instantiate(
-        platform::engine::Resources::Load<Prefab>(kRowPrefab)->As<ParticipantRow>(),
+        platform::engine::Resources::Load<Prefab>(kCeremonyRowPrefab)->As<ParticipantRow>(),
         rows->transform());
   }
   const Ref<GameObject> final = parts::Child(root, "Final");

@@ -112,7 +112,7 @@ TEST_F(CampaignShopPanelTest, TheShopAndAChargeComeFirstAndTheOffersFollowFromIn
 
 TEST_F(CampaignShopPanelTest,
        BeforeTheShopsRoundOnlyTheOffersAreListedAndAMissingTemplateIsLeftOut) {
-  testing_support::LogCapture log("CampaignShopPanel");
+  ::testing_support::LogCapture log("CampaignShopPanel");
   CampaignShopPanel& panel = OpenOffers(1, [](simulation::Campaign& campaign) {
     simulation::PricedOffer stray = campaign.Offers.front();
     stray.Number = 9;

@@ -1,5 +1,6 @@
 #include "frontend/campaign/campaign_walkthrough.h"
 
+#include <functional>
 #include <utility>
 
 #include "frontend/campaign/campaign_text.h"
@@ -78,7 +79,11 @@ platform::engine::IEnumerator CampaignWalkthrough::Walk() {
   if (!pointer && screen->pointerGraphic) pointer = screen->pointerGraphic->gameObject();
   const std::shared_ptr<State> state = state_;
   const Ref<CampaignPanel> panelRef(panel);
-  const auto alive = [screen, panelRef] { return CampaignUI::Instance() == screen && panelRef; };
+  // A std::function, not a bare lambda: the coroutine's frame keeps it, and GCC refuses a frame
+  // member of a type without linkage once the source is compiled inside a combined batch.
+  const std::function<bool()> alive = [screen, panelRef] {
+    return CampaignUI::Instance() == screen && panelRef;
+  };
 
   // 1. The panel shows once with its header, its guide hidden, until the hints are through.
   panel->gameObject()->SetActive(true);

@@ -28,8 +28,8 @@ namespace parts = popup_parts;
 namespace {
 
 constexpr const char* kCardPrefab = "Campaign/Card";
-constexpr const char* kStartKey = "campaign.cards.start";
-constexpr const char* kCloseKey = "campaign.button.back";
+constexpr const char* kCardGameStartKey = "campaign.cards.start";
+constexpr const char* kCardGameCloseKey = "campaign.button.back";
 
 std::string Money(float value) { return PlatformHelpers::FormatMoneyRounded(value); }
 
@@ -75,11 +75,11 @@ Ref<GameObject> BuildGame() {
   panel->CardRow = row->transform();
   panel->CardPrefab = Resources::Load<Prefab>(kCardPrefab);
   const auto start = parts::MakeButton(window, "Start", {200.0f, -330.0f}, {320.0f, 80.0f});
-  start.label->SetText(CampaignText(kStartKey));
+  start.label->SetText(CampaignText(kCardGameStartKey));
   start.button->onClick.AddListener(Ref<CardGamePanel>(panel), &CardGamePanel::OnStartClicked);
   panel->StartButton = start.button->gameObject();
   const auto close = parts::MakeButton(window, "Close", {-200.0f, -330.0f}, {320.0f, 80.0f});
-  close.label->SetText(CampaignText(kCloseKey));
+  close.label->SetText(CampaignText(kCardGameCloseKey));
   close.button->onClick.AddListener(Ref<CardGamePanel>(panel), &CardGamePanel::OnCloseClicked);
   panel->AudioOut = root->AddComponent<platform::engine::AudioSource>();
   panel->AudioOut->playOnAwake = false;

@@ -8,7 +8,7 @@ namespace frontend {
 
 namespace {
 
-std::string Lower(std::string text) {
+std::string ChallengeLower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }
@@ -21,11 +21,11 @@ int32_t RunningRound() {
 }  // namespace
 
 std::string ChallengeItemKey(const std::string& kindId, const std::string& itemId) {
-  return Lower(kindId) + kChallengeItemSeparator + Lower(itemId);
+  return ChallengeLower(kindId) + kChallengeItemSeparator + ChallengeLower(itemId);
 }
 
 std::string ItemKindOf(const simulation::ShopItem& item) {
-  return Lower(item.Id.substr(0, item.Id.find('.')));
+  return ChallengeLower(item.Id.substr(0, item.Id.find('.')));
 }
 
 void RegisterChallengeConditions(const ChallengeOptions& options, CampaignUI& screen) {

@@ -49,7 +49,7 @@ void AuctionMarker::Pop() {
 
 namespace {
 
-std::string Money(float value) { return PlatformHelpers::FormatMoneyRounded(value); }
+std::string LotMoney(float value) { return PlatformHelpers::FormatMoneyRounded(value); }
 
 std::string MarkLabel(int32_t basePrice, int32_t k) {
   return PlatformHelpers::PickByRegion() +
@@ -113,7 +113,7 @@ void AuctionView::Build() {
                             : Ref<platform::engine::Text>();
       if (text) {
         text->SetText(NameOf(participant) + kSeparator +
-                      Money(static_cast<float>(participant.Money())));
+                      LotMoney(static_cast<float>(participant.Money())));
       }
       rows.emplace_back(&participant, text);
     }
@@ -140,7 +140,7 @@ void AuctionView::Build() {
   if (amountText) amountText->SetText(amountLine);
   ShowMessage(CampaignText(kIntroKey) + kSeparator + amountLine);
   const int32_t base = auction_ ? auction_->BasePrice : 0;
-  if (priceCounter) priceCounter->SetText(Money(static_cast<float>(base)));
+  if (priceCounter) priceCounter->SetText(LotMoney(static_cast<float>(base)));
   if (markLabel3) markLabel3->SetText(MarkLabel(base, 3));
   if (markLabel2) markLabel2->SetText(MarkLabel(base, 2));
   if (markLabel1) markLabel1->SetText(MarkLabel(base, 1));
@@ -155,7 +155,7 @@ void AuctionView::Tick() {
   const float price = static_cast<float>(auction_->CurrentBid);
   if (needle) needle->SetRotation(Quaternion::Euler(0.0f, 0.0f, lot_dial::Angle(price, base)));
   if (priceRing) priceRing->SetFillAmount(base > 0.0f ? 1.0f - price / base : 1.0f);
-  if (priceCounter) priceCounter->SetText(Money(price));
+  if (priceCounter) priceCounter->SetText(LotMoney(price));
   for (auto& [money, marker] : markers) {
     // Strictly above the price: a participant with exactly the price has not been passed.
     if (marker && money > price && !marker->popped) marker->Pop();

@@ -36,7 +36,9 @@ namespace frontend {
 
 namespace {
 
-std::shared_ptr<spdlog::logger> Logger() { return base::GetLogger("OnlineCampaignController"); }
+std::shared_ptr<spdlog::logger> ControllerLogger() {
+  return base::GetLogger("OnlineCampaignController");
+}
 
 platform::engine::Ref<CampaignManager> Manager() {
   if (CampaignManager::IsQuitting()) return nullptr;
@@ -102,7 +104,7 @@ void OnlineCampaignController::ProvideCardGame(
         std::shared_ptr<OnlineCardGame> game =
             OnlineCardGame::FromState(player, state, size, prize, stake, guess);
         if (!game) {
-          Logger()->warn("the service's card game is no game");
+          ControllerLogger()->warn("the service's card game is no game");
           return;
         }
         bind(std::move(game));
@@ -112,9 +114,9 @@ void OnlineCampaignController::ProvideCardGame(
         try {
           std::rethrow_exception(error);
         } catch (const std::exception& e) {
-          Logger()->warn("the card game could not be fetched: {}", e.what());
+          ControllerLogger()->warn("the card game could not be fetched: {}", e.what());
         } catch (...) {
-          Logger()->warn("the card game could not be fetched");
+          ControllerLogger()->warn("the card game could not be fetched");
         }
       });
 }
@@ -123,7 +125,7 @@ void OnlineCampaignController::Subscribe() {
   const std::weak_ptr<OnlineCampaignController*> weak = alive_;
   const auto refuse = [](const char* what) {
     return [what](const auto& request) {
-      Logger()->warn("{} are not offered in an online campaign", what);
+      ControllerLogger()->warn("{} are not offered in an online campaign", what);
       Complete(request.Done, false);
     };
   };
@@ -140,11 +142,11 @@ void OnlineCampaignController::Subscribe() {
   s.push_back(screen_.ItemSaleRequested.Subscribe(refuse("item sales")));
   // The service trades no artifacts: the panel gets no offers, so it shows none to take.
   s.push_back(screen_.ArtifactOffersRequested.Subscribe([](const OfferListRequestArgs& r) {
-    Logger()->warn("artifact offers are not offered in an online campaign");
+    ControllerLogger()->warn("artifact offers are not offered in an online campaign");
     if (r.Callback) r.Callback({});
   }));
   const auto refuseTrade = [](const ArtifactTradeArgs&) {
-    Logger()->warn("artifact trades are not offered in an online campaign");
+    ControllerLogger()->warn("artifact trades are not offered in an online campaign");
   };
   s.push_back(screen_.ArtifactBuyRequested.Subscribe(refuseTrade));
   s.push_back(screen_.ArtifactSellRequested.Subscribe(refuseTrade));
@@ -182,9 +184,9 @@ void OnlineCampaignController::Answer(Promise<> reply, std::function<bool()> app
         try {
           std::rethrow_exception(error);
         } catch (const std::exception& e) {
-          Logger()->warn("the service refused {}: {}", what, e.what());
+          ControllerLogger()->warn("the service refused {}: {}", what, e.what());
         } catch (...) {
-          Logger()->warn("the service refused {}", what);
+          ControllerLogger()->warn("the service refused {}", what);
         }
       });
 }

@@ -57,8 +57,8 @@ namespace {
 
 using platform::engine::Object;
 using platform::engine::Ref;
-using testing_support::OnlineCampaignScript;
-using testing_support::ScriptedReply;
+using ::testing_support::OnlineCampaignScript;
+using ::testing_support::ScriptedReply;
 using C = OnlineServiceProtocol::Campaign;
 using J = OnlineServiceProtocol::CampaignJson;
 
@@ -407,7 +407,7 @@ TEST_F(OnlineCampaignControllerTest, LeavingTheCampaignPostsTheSlotAndGoesToTheO
     SCOPED_TRACE(status);
     server.SetReply("POST", path, ScriptedReply::Status(status, "{}"));
     const std::size_t before = server.RequestsTo(path).size();
-    testing_support::LogCapture log("LevelExitDialog");
+    ::testing_support::LogCapture log("LevelExitDialog");
     CampaignUI& screen = OpenScreen();
     screen.ShowLeaveDialog();
     ASSERT_TRUE(screen.leaveDialog->gameObject()->activeSelf());

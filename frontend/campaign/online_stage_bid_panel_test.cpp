@@ -205,7 +205,7 @@ TEST_F(OnlineStageBidPanelTest, BidsClimbTheLadderWithinTheMoneyAndTheListGoesOn
   StepUntil([&] { return !s; });
   EXPECT_EQ(GameSession::Campaign()->Player().Money(), 0);
   EXPECT_EQ(manager->GetCurrentLevelRecord()->Round, 3);
-  const std::vector<testing_support::RecordedRequest> posts = script.Posts(C::kSlotRecordPath);
+  const std::vector<::testing_support::RecordedRequest> posts = script.Posts(C::kSlotRecordPath);
   ASSERT_EQ(posts.size(), 2u);
   const nlohmann::json sent = nlohmann::json::parse(posts.back().body);
   ASSERT_EQ(sent.size(), 3u);

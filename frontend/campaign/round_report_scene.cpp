@@ -47,7 +47,7 @@ constexpr Color kColumn{0.15f, 0.17f, 0.21f, 1.0f};
 constexpr Color kIcon{0.85f, 0.72f, 0.30f, 1.0f};
 constexpr Vector2 kPageSize{1480.0f, 800.0f};
 
-constexpr const char* kRowPrefab = "Campaign/Report/Row";
+constexpr const char* kReportRowPrefab = "Campaign/Report/Row";
 constexpr const char* kHeaderPrefab = "Campaign/Report/RoundHeader";
 constexpr const char* kHistoryItemPrefab = "Campaign/Report/HistoryItem";
 constexpr const char* kLabelPrefab = "Campaign/Report/Label";
@@ -55,7 +55,7 @@ constexpr const char* kMoneyLabelPrefab = "Campaign/Report/MoneyLabel";
 constexpr const char* kBadgePrefab = "Campaign/Report/Badge";
 constexpr const char* kIconPrefab = "Campaign/Report/Icon";
 constexpr const char* kColumnPrefab = "Campaign/Report/Column";
-constexpr const char* kCardPrefab = "Campaign/Report/Card";
+constexpr const char* kReportCardPrefab = "Campaign/Report/Card";
 constexpr const char* kItemEntryPrefab = "Campaign/Report/ItemEntry";
 
 Ref<Prefab> Load(const char* path) { return Resources::Load<Prefab>(path); }
@@ -175,7 +175,7 @@ Ref<GameObject> BuildBadge() {
   return root;
 }
 
-Ref<GameObject> BuildCard() {
+Ref<GameObject> BuildReportCard() {
   const Ref<GameObject> root = prefab_parts::UiObject("Card");
   root->EnsureRectTransform()->SetSizeDelta({170.0f, 150.0f});
   root->AddComponent<platform::engine::LayoutElement>()->SetPreferredWidth(170.0f);
@@ -266,7 +266,7 @@ Ref<GameObject> BuildReport() {
   Down(rows, 20.0f);
   for (int32_t i = 0; i < kRowCount; ++i) {
     const Ref<ParticipantRow> row = platform::engine::Object::Instantiate(
-        Load(kRowPrefab)->As<ParticipantRow>(), rows->transform());
+        Load(kReportRowPrefab)->As<ParticipantRow>(), rows->transform());
     panel->participantRows.push_back(row);
   }
 
@@ -339,7 +339,7 @@ Ref<GameObject> BuildReport() {
                                                {0.0f, 225.0f - 165.0f * static_cast<float>(i)},
                                                {1440.0f, 150.0f}, true, 10.0f));
   }
-  table->cardPrefab = Load(kCardPrefab);
+  table->cardPrefab = Load(kReportCardPrefab);
   table->yearHeaderPrefab = Load(kLabelPrefab);
   table->tooltip = parts::CentredText(purchases, "Tooltip", {0.0f, 0.0f}, {360.0f, 40.0f}, 24);
   const Ref<GameObject> items = parts::Child(purchases, "ItemsTooltip");
@@ -357,7 +357,7 @@ Ref<GameObject> BuildReport() {
 }  // namespace
 
 void RegisterRoundReportPrefabs() {
-  PrefabRegistry::Register(kRowPrefab, [] { return BuildRow({320.0f, 110.0f}, 30); });
+  PrefabRegistry::Register(kReportRowPrefab, [] { return BuildRow({320.0f, 110.0f}, 30); });
   PrefabRegistry::Register(kHeaderPrefab, BuildHeader);
   PrefabRegistry::Register(kHistoryItemPrefab, BuildHistoryItem);
   PrefabRegistry::Register(kMoneyLabelPrefab, BuildMoneyLabel);
@@ -365,7 +365,7 @@ void RegisterRoundReportPrefabs() {
   PrefabRegistry::Register(kBadgePrefab, BuildBadge);
   PrefabRegistry::Register(kIconPrefab, BuildIcon);
   PrefabRegistry::Register(kColumnPrefab, BuildColumn);
-  PrefabRegistry::Register(kCardPrefab, BuildCard);
+  PrefabRegistry::Register(kReportCardPrefab, BuildReportCard);
   PrefabRegistry::Register(kItemEntryPrefab, BuildItemEntry);
   PrefabRegistry::Register(kRoundReportPrefab, BuildReport);
 }

@@ -23,7 +23,7 @@ using platform::engine::Ref;
 
 namespace {
 
-std::string Lower(std::string text) {
+std::string ShopLower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
     return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   });
@@ -215,7 +215,7 @@ void ShopPanel::Populate(bool markNew) {
   const auto addRow = [&](const simulation::ShopItem& item, int32_t index, bool owned) {
     PanelEntryDetails details;
     details.PrefabKey = kRowKey;
-    details.ConditionKey = Lower(kindName) + kKeySeparator + Lower(item.Id);
+    details.ConditionKey = ShopLower(kindName) + kKeySeparator + ShopLower(item.Id);
     details.Id = index;
     details.Label = TitleFor(item);
     details.SelectedTitle = details.Label;

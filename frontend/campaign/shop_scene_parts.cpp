@@ -21,9 +21,9 @@ namespace parts = popup_parts;
 
 namespace {
 
-constexpr const char* kBuyKey = "campaign.shop.buy";
+constexpr const char* kShopBuyKey = "campaign.shop.buy";
 
-Ref<GameObject> BuildHeader() {
+Ref<GameObject> BuildShopHeader() {
   const Ref<GameObject> root = prefab_parts::UiObject("ShopHeader");
   root->AddComponent<platform::engine::LayoutElement>()->SetPreferredHeight(44.0f);
   parts::CentredText(root, "Text", {0.0f, 0.0f}, {720.0f, 44.0f}, 28)
@@ -55,7 +55,7 @@ Ref<GameObject> BuildDrawer() {
   region->SetActive(false);
   drawer->RegionImage = region;
   const auto buy = parts::MakeButton(root, "Buy", {200.0f, -100.0f}, {260.0f, 70.0f});
-  buy.label->SetText(CampaignText(kBuyKey));
+  buy.label->SetText(CampaignText(kShopBuyKey));
   drawer->BuyButton = buy.button;
   const Ref<GameObject> expensive = parts::Child(root, "TooExpensive");
   parts::PlaceCentred(expensive, {200.0f, -100.0f}, {260.0f, 70.0f});
@@ -69,7 +69,7 @@ Ref<GameObject> BuildDrawer() {
 }  // namespace
 
 void RegisterShopPrefabs() {
-  PrefabRegistry::Register(ShopPanel::kHeaderPrefab, BuildHeader);
+  PrefabRegistry::Register(ShopPanel::kHeaderPrefab, BuildShopHeader);
   PrefabRegistry::Register(ShopPanel::kDrawerPrefab, BuildDrawer);
 }
 

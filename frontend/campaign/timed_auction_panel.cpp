@@ -56,7 +56,7 @@ int32_t BidAfter(int32_t amount, int32_t playerBid, int32_t money,
 
 namespace {
 
-std::string Money(int32_t value) {
+std::string TimedMoney(int32_t value) {
   return PlatformHelpers::FormatMoneyRounded(static_cast<float>(value));
 }
 
@@ -77,7 +77,7 @@ void TimedAuctionPanel::SetPlayerBid(int32_t bid) {
 }
 
 void TimedAuctionPanel::ShowPlayerBid() {
-  if (bidCounter) bidCounter->SetText(Money(PlayerBid()));
+  if (bidCounter) bidCounter->SetText(TimedMoney(PlayerBid()));
 }
 
 void TimedAuctionPanel::Start() {
@@ -130,10 +130,10 @@ void TimedAuctionPanel::UpdateHeader() {
   if (callText) callText->SetText(CampaignText(kFirstCallKey));
   if (logText) logText->SetText(CampaignText(kStakeKey, {"share", share}));
   if (openingPriceText) {
-    openingPriceText->SetText(CampaignText(kOpeningKey, {"price", Money(openingPrice)}));
+    openingPriceText->SetText(CampaignText(kOpeningKey, {"price", TimedMoney(openingPrice)}));
   }
   if (stakeShareText) stakeShareText->SetText(share);
-  if (bidCounter) bidCounter->SetText(Money(openingPrice));
+  if (bidCounter) bidCounter->SetText(TimedMoney(openingPrice));
 }
 
 platform::engine::IEnumerator TimedAuctionPanel::IntroSequence() {
@@ -274,7 +274,7 @@ void TimedAuctionPanel::OnBidPlaced(const simulation::AuctionBidEventArgs& bid) 
     platform::engine::Debug::LogWarning("TimedAuctionPanel: no text " + key);
   }
   if (BidderRow* row = RowOf(&bidder)) {
-    row->ShowSpeech(CampaignText(key, {"price", Money(bid.Price)}));
+    row->ShowSpeech(CampaignText(key, {"price", TimedMoney(bid.Price)}));
     row->SetAmount(static_cast<float>(bid.Price));
   }
   for (const auto& state : auction_->Bidders) {
@@ -286,7 +286,7 @@ void TimedAuctionPanel::OnBidPlaced(const simulation::AuctionBidEventArgs& bid) 
   }
   StartCoroutine(BlockBidButton(false));
   const std::string name = NameOf(bidder);
-  const std::string price = Money(bid.Price);
+  const std::string price = TimedMoney(bid.Price);
   if (logText) {
     if (lastBidder_ == nullptr || lastBidder_->Participant == nullptr) {
       logText->SetText(CampaignText(kFirstBidKey, {"name", name, "price", price}));
@@ -328,9 +328,9 @@ void TimedAuctionPanel::Finish() {
     row->ShowSpeech(CampaignText(key));
   }
   if (logText) {
-    logText->SetText(CampaignText(
-        kResultKey, {"name", winner != nullptr ? NameOf(*winner) : "", "share",
-                     std::to_string(auction_->Amount), "price", Money(auction_->CurrentPrice())}));
+    logText->SetText(CampaignText(kResultKey, {"name", winner != nullptr ? NameOf(*winner) : "",
+                                               "share", std::to_string(auction_->Amount), "price",
+                                               TimedMoney(auction_->CurrentPrice())}));
   }
   if (infoText) infoText->SetText(CampaignText(kEndedInfoKey));
   if (biddingControls) biddingControls->SetActive(false);

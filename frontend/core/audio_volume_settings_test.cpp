@@ -46,7 +46,7 @@ TEST(VolumeToDecibelsTest, OneIsZeroDecibelsAndNothingIsTheFloor) {
 class AudioVolumeSettingsTest : public EngineFixture {
  protected:
   AudioVolumeSettingsTest() {
-    std::ifstream in(testing_support::SourcePath("data/Audio/VolumeChannels.asset.json"));
+    std::ifstream in(::testing_support::SourcePath("data/Audio/VolumeChannels.asset.json"));
     std::stringstream text;
     text << in.rdbuf();
     shipped_ = text.str();

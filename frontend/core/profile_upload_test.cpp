@@ -22,7 +22,7 @@ using Bytes = std::vector<uint8_t>;
 using base::DateTime;
 
 Bytes BundleBytes() {
-  return testing_support::ReadHexFixture("frontend/core/testdata/profile_bundle_v2.hex");
+  return ::testing_support::ReadHexFixture("frontend/core/testdata/profile_bundle_v2.hex");
 }
 
 Bytes Concat(Bytes a, const Bytes& b) {
@@ -76,7 +76,7 @@ TEST(ProfileUploadTest, ReadsCompressedOrPlainBundlesAndRefusesTheRest) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    testing_support::LogCapture log("ProfileUpload");
+    ::testing_support::LogCapture log("ProfileUpload");
     ProfileUpload upload;
     ProfileBundle earlier;
     earlier.BundleTime = DateTime::FromCivil(2020, 2, 2);
@@ -275,7 +275,7 @@ TEST_F(ProfileApplyTest, AnUnreadableLocalSlotIsReplacedAndANewerOneKept) {
   store.slots[3] = SavedAt(kEarlier);
   upload.Downloaded->SlotNumbers = {1, 2, 3, 4};
   upload.Downloaded->SlotSaves.assign(4, SavedAt(kMade));
-  testing_support::LogCapture log("ProfileUpload");
+  ::testing_support::LogCapture log("ProfileUpload");
   upload.ApplySlotSaves(store);
   EXPECT_EQ(store.written, (std::vector<std::string>{"slot 1", "slot 3", "slot 4"}));
   EXPECT_EQ(log.Lines().size(), 2u);

@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-base::LoggerPtr Log() { return base::GetLogger("SaveFiles"); }
+base::LoggerPtr SaveFilesLog() { return base::GetLogger("SaveFiles"); }
 
 // What reading a file gave: its bytes; or the reason it says nothing about the file (it could
 // not be read: no file is to be changed then); or damage (it is missing, or too large to be a
@@ -52,8 +52,8 @@ bool Reads(std::span<const uint8_t> bytes, const SaveFiles::ReadFn& read,
 }
 
 void LogReadFailure(const fs::path& file, const std::string& error) {
-  Log()->error("cannot read {} now; no file was changed", file.string());
-  Log()->error("{}", error);
+  SaveFilesLog()->error("cannot read {} now; no file was changed", file.string());
+  SaveFilesLog()->error("{}", error);
 }
 
 }  // namespace
@@ -104,9 +104,9 @@ SaveFiles::LoadOutcome SaveFiles::LoadWithBackup(const fs::path& file, const Rea
   }
   putFileAside();
   const fs::path keptAs = setAside(backup, damagedBackup);
-  Log()->error("the backup of {} cannot be read either; it is kept beside it as {}", file.string(),
-               keptAs.filename().string());
-  Log()->error("{}", error);
+  SaveFilesLog()->error("the backup of {} cannot be read either; it is kept beside it as {}",
+                        file.string(), keptAs.filename().string());
+  SaveFilesLog()->error("{}", error);
   return LoadOutcome::NoRecord;
 }
 
@@ -126,8 +126,8 @@ SaveFiles::LoadOutcome SaveFiles::Load(const fs::path& file, const ReadFn& read)
   }
   std::string error = readFile.error;
   if (readFile.bytes && Reads(*readFile.bytes, read, &error)) return LoadOutcome::Read;
-  Log()->error("cannot read {}; trying its backup", file.string());
-  Log()->error("{}", error);
+  SaveFilesLog()->error("cannot read {}; trying its backup", file.string());
+  SaveFilesLog()->error("{}", error);
   return LoadWithBackup(file, read);
 }
 
@@ -140,9 +140,9 @@ void SaveFiles::Save(const fs::path& file, std::span<const uint8_t> bytes, const
     std::string why;
     previous = base::ReadFileLimited(file, MaxFileBytes, &why);
     if (!previous) {
-      Log()->warn("{}; the backup is kept as it is", why);
+      SaveFilesLog()->warn("{}; the backup is kept as it is", why);
     } else if (!Reads(*previous, check)) {
-      Log()->warn("{} does not read; the backup is kept as it is", file.string());
+      SaveFilesLog()->warn("{} does not read; the backup is kept as it is", file.string());
       previous.reset();
     }
   }
@@ -154,8 +154,9 @@ void SaveFiles::Save(const fs::path& file, std::span<const uint8_t> bytes, const
   try {
     base::WriteFileAtomically(backup, *previous, options);
   } catch (const std::exception& e) {
-    Log()->error("the new save of {} stands, but its backup could not be kept", file.string());
-    Log()->error("{}", e.what());
+    SaveFilesLog()->error("the new save of {} stands, but its backup could not be kept",
+                          file.string());
+    SaveFilesLog()->error("{}", e.what());
   }
 }
 

@@ -35,7 +35,7 @@ Bytes Unlocks(int32_t profit) {
 }
 const Bytes kDamaged = {'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'};
 
-using testing_support::NoFreeDescriptors;
+using ::testing_support::NoFreeDescriptors;
 
 std::optional<int32_t> ProfitOf(const std::optional<UnlockRecord>& record) {
   if (!record || record->SeedBests.empty()) return std::nullopt;
@@ -179,7 +179,7 @@ TEST_F(SaveFilesTest, TheBackupFallbackLeavesTheFilesAsItsTableSays) {
     fs::remove_all(dir_);
     fs::create_directory(dir_);
     for (const auto& [name, bytes] : c.before) Put(dir_ / name, bytes);
-    testing_support::LogCapture log("SaveFiles");
+    ::testing_support::LogCapture log("SaveFiles");
     Outcome outcome{};
     const auto record =
         SaveFiles::LoadWithBackup(file_, &SaveRecordSerializer::ReadUnlockRecord, &outcome);
@@ -203,13 +203,13 @@ TEST_F(SaveFilesTest, LoadFallsBackOnlyWhenTheFileCannotGiveARecord) {
   Put(file_, Unlocks(1));
   Put(backup_, Unlocks(2));
   {
-    testing_support::LogCapture log("SaveFiles");
+    ::testing_support::LogCapture log("SaveFiles");
     EXPECT_EQ(ProfitOf(Load()), 1);
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(Get(backup_), Unlocks(2));
   }
   Put(file_, kDamaged);
-  testing_support::LogCapture log("SaveFiles");
+  ::testing_support::LogCapture log("SaveFiles");
   EXPECT_EQ(ProfitOf(Load()), 2);
   ASSERT_EQ(log.Lines().size(), 2u);
   EXPECT_EQ(log.Lines()[0].Level, "error");
@@ -224,7 +224,7 @@ TEST_F(SaveFilesTest, AReadThatFailsIsNoDamageAndChangesNoFile) {
     // The sanitizers' type checks need a pipe the first time they meet a type: the log lines'
     // types meet them here, while descriptors are free.
     Put(file_, kDamaged);
-    testing_support::LogCapture warm("SaveFiles");
+    ::testing_support::LogCapture warm("SaveFiles");
     EXPECT_FALSE(Load().has_value());
   }
   for (const bool fileDamaged : {false, true}) {
@@ -235,7 +235,7 @@ TEST_F(SaveFilesTest, AReadThatFailsIsNoDamageAndChangesNoFile) {
     const Bytes file = fileDamaged ? kDamaged : good;
     Put(file_, file);
     Put(backup_, older);
-    testing_support::LogCapture log("SaveFiles");
+    ::testing_support::LogCapture log("SaveFiles");
     std::optional<UnlockRecord> record;
     SaveFiles::LoadOutcome outcome{};
     if (fileDamaged) {
@@ -269,7 +269,7 @@ TEST_F(SaveFilesTest, SavingRotatesTheBackupAfterTheNewSaveIsWhole) {
 
   // A previous file that does not read is never copied over the good backup.
   Put(file_, kDamaged);
-  testing_support::LogCapture log("SaveFiles");
+  ::testing_support::LogCapture log("SaveFiles");
   Save(Unlocks(4));
   EXPECT_EQ(Get(file_), Unlocks(4));
   EXPECT_EQ(Get(backup_), Unlocks(2));
@@ -339,7 +339,7 @@ TEST_F(SaveFilesTest, AFailedWriteChangesNothingAndAFailedBackupKeepsTheNewSave)
     options.beforeStep = [&](base::AtomicWriteStep) {
       if (step++ == failAt) throw std::runtime_error("disk full");
     };
-    testing_support::LogCapture log("SaveFiles");
+    ::testing_support::LogCapture log("SaveFiles");
     if (failAt <= kFileRenamed + 1) {
       EXPECT_THROW(Save(Unlocks(3), options), std::runtime_error);
     } else {
@@ -377,7 +377,7 @@ TEST_F(SaveFilesTest, TheLoginRecordAndItsBackupAreTheOwnersOnly) {
   cut.pop_back();
   Put(file, cut);
   Put(SaveFiles::GetBackupPath(file), cut);
-  testing_support::LogCapture log("SaveFiles");
+  ::testing_support::LogCapture log("SaveFiles");
   EXPECT_FALSE(SaveFiles::Load(file, &SaveRecordSerializer::ReadOnlineUser).has_value());
   EXPECT_FALSE(log.Lines().empty());
   EXPECT_THAT(log.Text(), ::testing::Not(HasSubstr("secret")));

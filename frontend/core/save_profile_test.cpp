@@ -10,7 +10,7 @@
 namespace frontend {
 namespace {
 
-using Texts = std::vector<std::string>;
+using ProfileTexts = std::vector<std::string>;
 using Pairs = std::map<int32_t, std::vector<ValuePair>>;
 
 TEST(SaveProfileTest, MergeKeepsWhatEitherProfileReached) {
@@ -70,9 +70,9 @@ TEST(SaveProfileTest, MergeKeepsWhatEitherProfileReached) {
          r.IdsC = {"m"};
        },
        [](const SaveProfile& m) {
-         EXPECT_EQ(m.MarkedIds, (Texts{"b", "a", "c"}));
-         EXPECT_EQ(m.UnlockedAchievements, (Texts{"x", "y"}));
-         EXPECT_EQ(m.IdsC, (Texts{"k", "m"}));
+         EXPECT_EQ(m.MarkedIds, (ProfileTexts{"b", "a", "c"}));
+         EXPECT_EQ(m.UnlockedAchievements, (ProfileTexts{"x", "y"}));
+         EXPECT_EQ(m.IdsC, (ProfileTexts{"k", "m"}));
        }},
       {"IdsD: the remote items missing here are appended; the local list stays as it is",
        [](SaveProfile& l, SaveProfile& r) {
@@ -80,7 +80,7 @@ TEST(SaveProfileTest, MergeKeepsWhatEitherProfileReached) {
          r.IdsD = {"q", "p", "q"};
        },
        [](const SaveProfile& m) {
-         EXPECT_EQ(m.IdsD, (Texts{"p", "p", "q"}));
+         EXPECT_EQ(m.IdsD, (ProfileTexts{"p", "p", "q"}));
        }},
       {"id sets: the union",
        [](SaveProfile& l, SaveProfile& r) {
@@ -122,17 +122,17 @@ TEST(SaveProfileTest, MergeKeepsWhatEitherProfileReached) {
 }
 
 TEST(SaveProfileTest, AddUniqueFlagAppendsOnceAndSavesEveryTime) {
-  std::vector<Texts> saved;
+  std::vector<ProfileTexts> saved;
   SaveProfile::SetSaver([&](const SaveProfile& p) { saved.push_back(p.MarkedIds); });
   SaveProfile profile;
   profile.AddUniqueFlag("upgrade.drill");
   profile.AddUniqueFlag("upgrade.pump");
   profile.AddUniqueFlag("upgrade.drill");
   SaveProfile::SetSaver(nullptr);
-  EXPECT_EQ(profile.MarkedIds, (Texts{"upgrade.drill", "upgrade.pump"}));
-  EXPECT_EQ(saved, (std::vector<Texts>{{"upgrade.drill"},
-                                       {"upgrade.drill", "upgrade.pump"},
-                                       {"upgrade.drill", "upgrade.pump"}}));
+  EXPECT_EQ(profile.MarkedIds, (ProfileTexts{"upgrade.drill", "upgrade.pump"}));
+  EXPECT_EQ(saved, (std::vector<ProfileTexts>{{"upgrade.drill"},
+                                              {"upgrade.drill", "upgrade.pump"},
+                                              {"upgrade.drill", "upgrade.pump"}}));
   // Without a store the change stays in memory.
   profile.AddUniqueFlag("upgrade.lamp");
   EXPECT_EQ(profile.MarkedIds.back(), "upgrade.lamp");

@@ -21,7 +21,7 @@ using Bytes = std::vector<uint8_t>;
 using S = SaveRecordSerializer;
 
 Bytes Fixture(const std::string& name) {
-  return testing_support::ReadHexFixture("frontend/core/testdata/" + name);
+  return ::testing_support::ReadHexFixture("frontend/core/testdata/" + name);
 }
 
 template <typename Record>
@@ -655,7 +655,7 @@ TEST(SaveRecordLayoutTest, EveryTableMatchesTheGoldenLayout) {
       "# DEPOSITS_UPDATE_GOLDEN=1 build/test/frontend/core/frontend_core_test\n"
       "# --gtest_filter='SaveRecordLayoutTest.*' and review the diff.\n"
       "\n";
-  const std::string mismatch = testing_support::GoldenFileMismatch(
+  const std::string mismatch = ::testing_support::GoldenFileMismatch(
       "frontend/core/testdata/save_record_layouts.txt", header + S::Layout());
   EXPECT_TRUE(mismatch.empty()) << mismatch;
 }

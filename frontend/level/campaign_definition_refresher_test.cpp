@@ -16,8 +16,8 @@ namespace frontend {
 namespace {
 
 using namespace platform::engine;
-using testing_support::OnlineServiceServer;
-using testing_support::ScriptedReply;
+using ::testing_support::OnlineServiceServer;
+using ::testing_support::ScriptedReply;
 using P = OnlineServiceProtocol;
 
 class FakeSession final : public CampaignSession {

@@ -27,7 +27,7 @@ namespace {
 
 constexpr const char* kLevelConfig = "LevelConfig";
 
-std::string Text(const char* key) {
+std::string OverrideText(const char* key) {
   return Localization::IsLoaded() ? Localization::Get(key) : key;
 }
 
@@ -280,9 +280,9 @@ void ConfigOverrideEditor::AddOverride(const std::string& type, const std::strin
 
 void ConfigOverrideEditor::AskSave() {
   GlobalPopupArgs args;
-  args.Message = Text(kSaveQuestionKey) + ConfigOverrideStore::GetPath().string();
-  args.FirstButtonText = Text(kSaveKey);
-  args.SecondButtonText = Text(kCancelKey);
+  args.Message = OverrideText(kSaveQuestionKey) + ConfigOverrideStore::GetPath().string();
+  args.FirstButtonText = OverrideText(kSaveKey);
+  args.SecondButtonText = OverrideText(kCancelKey);
   args.ShowFirstButton = true;
   args.ShowSecondButton = true;
   args.OnFirst = [](const std::string&) {
@@ -297,9 +297,9 @@ void ConfigOverrideEditor::AskSave() {
 
 void ConfigOverrideEditor::AskLoad() {
   GlobalPopupArgs args;
-  args.Message = Text(kLoadQuestionKey);
-  args.FirstButtonText = Text(kLoadKey);
-  args.SecondButtonText = Text(kCancelKey);
+  args.Message = OverrideText(kLoadQuestionKey);
+  args.FirstButtonText = OverrideText(kLoadKey);
+  args.SecondButtonText = OverrideText(kCancelKey);
   args.ShowFirstButton = true;
   args.ShowSecondButton = true;
   args.OnFirst = [this](const std::string&) { LoadAndOpen(); };

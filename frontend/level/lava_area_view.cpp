@@ -28,7 +28,7 @@ using platform::engine::Ref;
 using platform::engine::Vector3;
 
 namespace {
-Ref<Material> OrDefault(const Ref<Material>& material) {
+Ref<Material> LavaOrDefault(const Ref<Material>& material) {
   return material ? material : Material::Create(platform::engine::Shader::Find("Sprites/Default"));
 }
 }  // namespace
@@ -93,9 +93,9 @@ void LavaAreaView::Build() {
   camera->backgroundColor = Color(0, 0, 0, 0);
   camera->cullingMask = 1 << BakedShape::kBakeLayer;
   Ref<MeshRenderer> bakeRenderer = cameraObject->AddComponent<MeshRenderer>();
-  bakeRenderer->SetSharedMaterial(OrDefault(bakeMaterial));
-  const Ref<Material> quadShared = OrDefault(quadMaterial);
-  const Ref<Material> sparks = OrDefault(sparkMaterial);
+  bakeRenderer->SetSharedMaterial(LavaOrDefault(bakeMaterial));
+  const Ref<Material> quadShared = LavaOrDefault(quadMaterial);
+  const Ref<Material> sparks = LavaOrDefault(sparkMaterial);
   blocks_.reserve(wells.size());
   quadRenderers_.reserve(wells.size());
   const float unit = GridMath::GetScale();

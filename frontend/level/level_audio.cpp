@@ -15,11 +15,11 @@ namespace frontend {
 
 namespace {
 
-constexpr int32_t kClipFrequency = 44100;
+constexpr int32_t kAudioClipFrequency = 44100;
 
 // The engine keeps no sound data: a clip is its resource path, as a name.
 platform::engine::Ref<platform::engine::AudioClip> LoadClip(const std::string& path) {
-  return platform::engine::AudioClip::Create(path, 0, 1, kClipFrequency);
+  return platform::engine::AudioClip::Create(path, 0, 1, kAudioClipFrequency);
 }
 
 void PlayLooping(platform::engine::AudioSource& source, const std::string& path) {

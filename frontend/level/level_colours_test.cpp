@@ -25,7 +25,7 @@ using platform::engine::Ref;
 using platform::engine::ScriptableObject;
 
 std::string SourceText(const std::string& path) {
-  std::ifstream in(testing_support::SourcePath(path), std::ios::binary);
+  std::ifstream in(::testing_support::SourcePath(path), std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();

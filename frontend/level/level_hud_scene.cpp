@@ -40,14 +40,14 @@ constexpr int32_t kFontSize = 30;
 constexpr Vector2 kSmallButton{200.0f, 70.0f};
 constexpr platform::engine::Color kMarkerColour{1.0f, 0.85f, 0.3f, 1.0f};
 
-std::string LabelText(const char* key) {
+std::string HudLabelText(const char* key) {
   return key != nullptr && Localization::IsLoaded() ? Localization::Get(key) : std::string();
 }
 
-Ref<platform::engine::Button> Button(const Ref<GameObject>& parent, const char* name,
-                                     Vector2 position, Vector2 size, const char* key) {
+Ref<platform::engine::Button> HudButton(const Ref<GameObject>& parent, const char* name,
+                                        Vector2 position, Vector2 size, const char* key) {
   const popup_parts::LabelledButton b = popup_parts::MakeButton(parent, name, position, size);
-  b.label->SetText(LabelText(key));
+  b.label->SetText(HudLabelText(key));
   b.label->SetFontSize(kFontSize);
   return b.button;
 }
@@ -118,7 +118,7 @@ void BuildTimeExtension(const Ref<GameObject>& hud, const Ref<LevelScript>& scri
   extend->levelScript = script;
   extend->SetInteractable(false);
   popup_parts::CentredText(button, "Label", {0.0f, 0.0f}, {300.0f, 60.0f}, kFontSize)
-      ->SetText(LabelText(names::kExtendKey));
+      ->SetText(HudLabelText(names::kExtendKey));
   panel->target = group->GetComponent<HudMarker>();
 }
 
@@ -132,11 +132,11 @@ Ref<MarketOfferPanel> BuildOffer(const Ref<GameObject>& hud, const Ref<LevelScri
       popup_parts::CentredText(go, "Amount", {0.0f, 45.0f}, {280.0f, 60.0f}, kFontSize + 6);
   panel->audioSource = script ? script->Audio : nullptr;
   panel->acceptClip = script ? script->ClickClip : nullptr;
-  Button(go, "Accept", {-60.0f, -40.0f}, {160.0f, 60.0f}, names::kAcceptKey)
+  HudButton(go, "Accept", {-60.0f, -40.0f}, {160.0f, 60.0f}, names::kAcceptKey)
       ->onClick.AddListener([panel] {
         if (panel) panel->Accept();
       });
-  Button(go, "Explain", {90.0f, -40.0f}, {80.0f, 60.0f}, names::kExplainKey)
+  HudButton(go, "Explain", {90.0f, -40.0f}, {80.0f, 60.0f}, names::kExplainKey)
       ->onClick.AddListener([panel] {
         if (panel) panel->ShowOfferHint();
       });
@@ -185,7 +185,7 @@ Ref<GameObject> BuildLoanPage(const Ref<GameObject>& level) {
   const Ref<Image> frame = page->AddComponent<Image>();
   frame->SetColor(popup_parts::kPanelColour);
   popup_parts::CentredText(page, "Title", {0.0f, 250.0f}, {800.0f, 70.0f}, 44)
-      ->SetText(LabelText(names::kLoanTitleKey));
+      ->SetText(HudLabelText(names::kLoanTitleKey));
   const Ref<LoanPanel> loans = page->AddComponent<LoanPanel>();
   loans->menu = menu;
   loans->confirmSound = menu->audioSource;
@@ -193,15 +193,15 @@ Ref<GameObject> BuildLoanPage(const Ref<GameObject>& level) {
   loans->debtText = popup_parts::CentredText(page, "Debt", {0.0f, 70.0f}, {800.0f, 50.0f}, 32);
   loans->interestText =
       popup_parts::CentredText(page, "Interest", {0.0f, 20.0f}, {800.0f, 50.0f}, 32);
-  loans->decreaseButton = Button(page, "Decrease", {-260.0f, -70.0f}, {120.0f, 90.0f}, nullptr);
+  loans->decreaseButton = HudButton(page, "Decrease", {-260.0f, -70.0f}, {120.0f, 90.0f}, nullptr);
   loans->decreaseButton->GetComponentInChildren<Text>()->SetText("-");
-  loans->increaseButton = Button(page, "Increase", {-110.0f, -70.0f}, {120.0f, 90.0f}, nullptr);
+  loans->increaseButton = HudButton(page, "Increase", {-110.0f, -70.0f}, {120.0f, 90.0f}, nullptr);
   loans->increaseButton->GetComponentInChildren<Text>()->SetText("+");
   loans->increaseLabel =
       popup_parts::CentredText(page, "IncreaseLabel", {150.0f, -70.0f}, {360.0f, 60.0f}, 28);
-  loans->takeButton = Button(page, "Take", {-150.0f, -210.0f}, {260.0f, 90.0f}, names::kTakeKey);
+  loans->takeButton = HudButton(page, "Take", {-150.0f, -210.0f}, {260.0f, 90.0f}, names::kTakeKey);
   const Ref<platform::engine::Button> back =
-      Button(page, "Back", {150.0f, -210.0f}, {260.0f, 90.0f}, names::kBackKey);
+      HudButton(page, "Back", {150.0f, -210.0f}, {260.0f, 90.0f}, names::kBackKey);
   loans->decreaseButton->onClick.AddListener([loans] { loans->Decrease(); });
   loans->increaseButton->onClick.AddListener([loans] { loans->Increase(); });
   loans->takeButton->onClick.AddListener([loans] { loans->Take(); });
@@ -210,11 +210,11 @@ Ref<GameObject> BuildLoanPage(const Ref<GameObject>& level) {
   const Ref<GameObject> confirmation = popup_parts::Child(page, "Confirmation");
   popup_parts::Panel(confirmation);
   popup_parts::CentredText(confirmation, "Question", {0.0f, 80.0f}, {800.0f, 80.0f}, 36)
-      ->SetText(LabelText(names::kLeaveQuestionKey));
+      ->SetText(HudLabelText(names::kLeaveQuestionKey));
   loans->confirmStayButton =
-      Button(confirmation, "Stay", {-180.0f, -80.0f}, {300.0f, 90.0f}, names::kStayKey);
+      HudButton(confirmation, "Stay", {-180.0f, -80.0f}, {300.0f, 90.0f}, names::kStayKey);
   loans->confirmLeaveButton =
-      Button(confirmation, "Leave", {180.0f, -80.0f}, {300.0f, 90.0f}, names::kLeaveKey);
+      HudButton(confirmation, "Leave", {180.0f, -80.0f}, {300.0f, 90.0f}, names::kLeaveKey);
   confirmation->SetActive(false);
   loans->confirmation = confirmation;
   menu->pages.push_back(loans);
@@ -224,7 +224,7 @@ Ref<GameObject> BuildLoanPage(const Ref<GameObject>& level) {
   if (pausePage) {
     Ref<GameObject> pauseObject = pausePage->gameObject();
     const Ref<platform::engine::Button> borrow =
-        Button(pauseObject, "Borrow", {0.0f, -260.0f}, {560.0f, 90.0f}, names::kBorrowKey);
+        HudButton(pauseObject, "Borrow", {0.0f, -260.0f}, {560.0f, 90.0f}, names::kBorrowKey);
     borrow->onClick.AddListener([menu, loans] {
       if (menu) menu->OpenPage(loans);
     });
@@ -274,7 +274,7 @@ void BuildBriefing(const Ref<GameObject>& hud, const Ref<LevelScript>& script) {
     const Ref<GameObject> icon = popup_parts::Child(root, kIcons[i]);
     popup_parts::PlaceCentred(icon, {60.0f, y - 60.0f}, {300.0f, 44.0f});
     popup_parts::CentredText(icon, "Label", {0.0f, 0.0f}, {300.0f, 44.0f}, 26)
-        ->SetText(LabelText(kIconKeys[i]));
+        ->SetText(HudLabelText(kIconKeys[i]));
     icon->SetActive(false);
     if (i < 4) {
       panel->featureIcons[static_cast<std::size_t>(i)] = icon;
@@ -287,7 +287,7 @@ void BuildBriefing(const Ref<GameObject>& hud, const Ref<LevelScript>& script) {
         details, "Rating" + std::to_string(r), {200.0f, 100.0f - 50.0f * static_cast<float>(r)},
         {200.0f, 44.0f}, 26);
   }
-  Button(root, "Close", {0.0f, -300.0f}, {360.0f, 90.0f}, names::kBriefingCloseKey)
+  HudButton(root, "Close", {0.0f, -300.0f}, {360.0f, 90.0f}, names::kBriefingCloseKey)
       ->onClick.AddListener([panel] {
         if (panel) panel->Close();
       });

@@ -36,7 +36,7 @@ namespace {
 using platform::engine::Ref;
 using simulation::testing_support::LoadConfig;
 using simulation::testing_support::LoadSetup;
-using testing_support::ScriptedReply;
+using ::testing_support::ScriptedReply;
 
 // The campaign manager of a campaign game: records the definitions it is given, the posted
 // results and the games it starts.
@@ -114,7 +114,7 @@ class LevelOutcomeTest : public LevelFixture {
   }
 
   // The online service on a local server.
-  void UseServer(testing_support::OnlineServiceServer& server) {
+  void UseServer(::testing_support::OnlineServiceServer& server) {
     HttpClient::SetPlainHttpAllowed(true);
     Ref<OnlineService> service = OnlineService::Instance();
     service->BaseUrl = server.BaseUrl();
@@ -223,7 +223,7 @@ TEST_F(LevelOutcomeTest, ACampaignGamePostsItsResultThenGoesOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing_support::OnlineServiceServer server;
+    ::testing_support::OnlineServiceServer server;
     UseServer(server);
     server.SetReply("GET", "/b/slots/4", c.slotReply);
     auto session = std::make_shared<CampaignGameSession>();
@@ -266,7 +266,7 @@ TEST_F(LevelOutcomeTest, ACampaignGamePostsItsResultThenGoesOn) {
 TEST_F(LevelOutcomeTest, AnOnlineLevelPostsItsResultAndKeepsItWhenThatFails) {
   for (const int status : {200, 503}) {
     SCOPED_TRACE(status);
-    testing_support::OnlineServiceServer server;
+    ::testing_support::OnlineServiceServer server;
     UseServer(server);
     server.SetReply("POST", "/online/levels/5/result", ScriptedReply::Status(status, "{}"));
     OnlineLevelSession::Instance()->SetLevel("/online", 5);
@@ -429,7 +429,7 @@ TEST_F(LevelOutcomeTest, AFailingReplayStepStopsTheLevelAndBooksNothing) {
 // after 1 s, 2 s, 4 s and 8 s, and after the fifth failure the player is back at the menu's
 // online page.
 TEST_F(LevelOutcomeTest, TheNextOnlineReplayIsAskedForWithABackOffThenGivenUp) {
-  testing_support::OnlineServiceServer server;
+  ::testing_support::OnlineServiceServer server;
   HttpClient::SetPlainHttpAllowed(true);
   Ref<OnlineService> service = OnlineService::Instance();
   service->BaseUrl = server.BaseUrl();

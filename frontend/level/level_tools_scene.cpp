@@ -60,7 +60,7 @@ constexpr float kPointerPriceWidth = 320.0f;
 // Where the tier tooltip stands: above the middle of the surface.
 constexpr Vector3 kTierTooltipAt{0.0f, 8.0f, 0.0f};
 
-std::string LabelText(const char* key) {
+std::string ToolsLabelText(const char* key) {
   return Localization::IsLoaded() ? Localization::Get(key) : std::string();
 }
 
@@ -100,7 +100,7 @@ Ref<T> MakeTool(const Ref<GameObject>& bar, const Ref<LevelControlRefs>& refs, c
   tool->targetGraphic = face;
   tool->Refs = refs;
   popup_parts::CentredText(go, "Name", {0.0f, 18.0f}, kButtonSize, kNameFontSize)
-      ->SetText(LabelText(nameKey));
+      ->SetText(ToolsLabelText(nameKey));
   tool->PriceLabel = PriceText(go, {0.0f, -30.0f});
   return tool;
 }

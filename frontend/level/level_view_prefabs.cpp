@@ -40,7 +40,7 @@ namespace {
 constexpr int32_t kSpritePixels = 64;
 constexpr float kSpritePixelsPerUnit = 32.0f;
 // The world layer the level's views draw on (the level picture's culling mask takes it).
-constexpr int32_t kViewLayer = 8;
+constexpr int32_t kPrefabViewLayer = 8;
 
 struct SpriteCache {
   Ref<platform::engine::Sprite> disc;
@@ -72,7 +72,7 @@ Ref<SpriteRenderer> AddLayer(const Ref<GameObject>& parent, const char* name,
                              Ref<platform::engine::Sprite> sprite, float scale, int32_t order,
                              bool enabled) {
   Ref<GameObject> child = GameObject::Create(name);
-  child->SetLayer(kViewLayer);
+  child->SetLayer(kPrefabViewLayer);
   child->transform()->SetParent(parent->transform(), false);
   child->transform()->SetLocalScale(Vector3(scale, scale, 1.0f));
   Ref<SpriteRenderer> r = child->AddComponent<SpriteRenderer>();
@@ -108,7 +108,7 @@ constexpr float kFloatingTextWidth = 320.0f;
 Ref<GameObject> BuildNodeViewPrefab() {
   using namespace platform::engine;
   Ref<GameObject> root = GameObject::Create("NodeView");
-  root->SetLayer(kViewLayer);
+  root->SetLayer(kPrefabViewLayer);
   Ref<NodeView> view = root->AddComponent<NodeView>();
   root->AddComponent<CircleCollider2D>()->radius = 1.2f;
   // The layers stay off until the node's kind enables its own (a node not built yet shows its
@@ -170,7 +170,7 @@ Ref<GameObject> BuildFloatingTextPrefab() {
 
 Ref<GameObject> BuildNodeBadgePrefab() {
   Ref<GameObject> root = GameObject::Create("NodeBadge");
-  root->SetLayer(kViewLayer);
+  root->SetLayer(kPrefabViewLayer);
   AddLayer(root, "Badge", LevelSprites::Disc(), 0.6f, 13, true);
   return root;
 }
@@ -178,7 +178,7 @@ Ref<GameObject> BuildNodeBadgePrefab() {
 Ref<GameObject> BuildWalkerViewPrefab() {
   using namespace platform::engine;
   Ref<GameObject> root = GameObject::Create("WalkerView");
-  root->SetLayer(kViewLayer);
+  root->SetLayer(kPrefabViewLayer);
   Ref<SpriteRenderer> sprite = root->AddComponent<SpriteRenderer>();
   sprite->SetSprite(LevelSprites::Square());
   sprite->color = Color(0.95f, 0.75f, 0.2f, 1.0f);
@@ -196,7 +196,7 @@ Ref<GameObject> BuildWalkerViewPrefab() {
 
 Ref<GameObject> BuildWalkerMarkerPrefab() {
   Ref<GameObject> root = GameObject::Create("WalkerMarker");
-  root->SetLayer(kViewLayer);
+  root->SetLayer(kPrefabViewLayer);
   AddLayer(root, "Mark", LevelSprites::Disc(), 0.4f, 16, true)->color =
       Color(0.95f, 0.75f, 0.2f, 1);
   return root;
@@ -204,7 +204,7 @@ Ref<GameObject> BuildWalkerMarkerPrefab() {
 
 Ref<GameObject> BuildLinkEndMarkerPrefab() {
   Ref<GameObject> root = GameObject::Create("LinkEndMarker");
-  root->SetLayer(kViewLayer);
+  root->SetLayer(kPrefabViewLayer);
   AddLayer(root, "Mark", LevelSprites::Disc(), 0.5f, 21, true);
   return root;
 }

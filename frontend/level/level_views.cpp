@@ -55,11 +55,11 @@ constexpr float kNodeWidgetLabelWidth = 480.0f;
 
 namespace {
 
-constexpr int32_t kClipFrequency = 44100;
+constexpr int32_t kViewsClipFrequency = 44100;
 
 Ref<platform::engine::AudioClip> Clip(const char* name) {
   return platform::engine::AudioClip::Create(std::string("Sounds/Level/") + name, 0, 1,
-                                             kClipFrequency);
+                                             kViewsClipFrequency);
 }
 
 Vector3 AtColumn(simulation::FixedQ16 x) {

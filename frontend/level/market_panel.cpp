@@ -12,6 +12,7 @@
 #include "frontend/level/level_script.h"
 #include "frontend/level/placement_button.h"
 #include "frontend/level/tutorial_controller.h"
+#include "frontend/util/game_object_extensions.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/engine_local.h"
 #include "platform/engine/core/input.h"
@@ -37,10 +38,6 @@ constexpr int32_t kCallBackMode = 1;
 struct NeighbourNumbers {
   bool show = true;
 };
-
-void SetActive(const Ref<platform::engine::GameObject>& object, bool on) {
-  if (object) object->SetActive(on);
-}
 
 template <class T>
 void SetActiveOf(const Ref<T>& component, bool on) {

@@ -73,13 +73,13 @@ const char* RefusalKey(CommandRefusal refusal) {
   }
 }
 
-void SetActive(const Ref<GameObject>& object, bool active) {
+void NodeSetActive(const Ref<GameObject>& object, bool active) {
   if (object && object->activeSelf() != active) object->SetActive(active);
 }
 
 template <class T>
-void SetActiveOf(const Ref<T>& component, bool active) {
-  if (component) SetActive(Ref<GameObject>(component->gameObject()), active);
+void NodeSetActiveOf(const Ref<T>& component, bool active) {
+  if (component) NodeSetActive(Ref<GameObject>(component->gameObject()), active);
 }
 
 // The parent object of a component (the ring's, the money fill's frame).
@@ -291,15 +291,15 @@ void NodeView::UpdatePriceLabel() {
   if (!label) return;
   const float cost = levelScript->Query().Config().NodeOptionPrice.ToFloat();
   const float money = levelScript->Query().Money().ToFloat();
-  SetActiveOf(label, true);
+  NodeSetActiveOf(label, true);
   label->SetColor(levelScript->UsesAltPalette() ? kBlack : kWhite);
   label->SetText(PlatformHelpers::FormatMoney(false, cost));
   if (cost > money) {
     label->SetColor(kRed);
-    SetActive(ParentOf(views->MoneyFill), true);
+    NodeSetActive(ParentOf(views->MoneyFill), true);
     if (views->MoneyFill) views->MoneyFill->SetFillAmount(cost > 0.0f ? money / cost : 0.0f);
   } else {
-    SetActive(ParentOf(views->MoneyFill), false);
+    NodeSetActive(ParentOf(views->MoneyFill), false);
   }
   label->transform()->SetPosition(transform()->position() + Vector3(0.0f, 2.0f, 0.0f));
 }
@@ -325,7 +325,7 @@ void NodeView::OnMouseDown() {
                                                                            : ringHeightZoomedOut;
     if (ring) {
       ring->transform()->SetLocalPosition(Vector3(0.0f, height, 0.0f));
-      SetActive(ring, true);
+      NodeSetActive(ring, true);
     }
     ringShown_ = true;
     holdTime_ = 0.0f;
@@ -362,8 +362,8 @@ void NodeView::OnMouseUp() {
     linkDragActive_ = false;
     PlacementButton::SetIsPlacing(false);
     if (views) {
-      SetActive(views->EndMarker, false);
-      SetActiveOf(views->LinkPreview, false);
+      NodeSetActive(views->EndMarker, false);
+      NodeSetActiveOf(views->LinkPreview, false);
     }
     HideLabel();
     bool built = false;
@@ -409,8 +409,8 @@ void NodeView::BeginLinkDrag() {
     views->EnsureNodeWidgets();
     HideLabel();
     if (views->SetupValueA) views->SetupValueA->SetEnabled(true);
-    SetActiveOf(views->LinkPreview, true);
-    SetActive(views->EndMarker, true);
+    NodeSetActiveOf(views->LinkPreview, true);
+    NodeSetActive(views->EndMarker, true);
   }
   UpdateLinkPreview();
   PlacementButton::SetIsPlacing(true);
@@ -445,7 +445,7 @@ void NodeView::UpdateLinkPreview() {
   const float money = query.Money().ToFloat();
   const Ref<platform::engine::TMP_Text>& label = views->PriceLabel;
   if (label) {
-    SetActiveOf(label, true);
+    NodeSetActiveOf(label, true);
     label->SetText(linkValid_ ? PlatformHelpers::FormatMoney(false, cost)
                               : Localization::Get(RefusalKey(refusal)));
     label->SetColor(levelScript->UsesAltPalette() ? kBlack : kWhite);
@@ -454,10 +454,10 @@ void NodeView::UpdateLinkPreview() {
   const Ref<GameObject> fillFrame = ParentOf(views->MoneyFill);
   if (linkValid_ && money < cost) {
     if (label) label->SetColor(kRed);
-    SetActive(fillFrame, true);
+    NodeSetActive(fillFrame, true);
     if (views->MoneyFill) views->MoneyFill->SetFillAmount(cost > 0.0f ? money / cost : 0.0f);
   } else {
-    SetActive(fillFrame, false);
+    NodeSetActive(fillFrame, false);
     if (!linkValid_ && label) label->SetColor(kRed);
   }
   if (views->SetupValueA && views->SetupValueA->enabled() && label) {
@@ -465,7 +465,7 @@ void NodeView::UpdateLinkPreview() {
     views->SetupValueA->SetText(label->text());
   }
   if (views->SetupValueB) {
-    SetActive(ParentOf(views->SetupValueB), cost > money);
+    NodeSetActive(ParentOf(views->SetupValueB), cost > money);
     if (views->MoneyFill) views->SetupValueB->SetFillAmount(views->MoneyFill->fillAmount());
   }
   if (views->EndMarker) {
@@ -497,8 +497,8 @@ void NodeView::EndLinkDrag() {
     HideLabel();
     if (views) {
       if (views->SetupValueA) views->SetupValueA->SetEnabled(false);
-      SetActive(views->EndMarker, false);
-      SetActiveOf(views->LinkPreview, false);
+      NodeSetActive(views->EndMarker, false);
+      NodeSetActiveOf(views->LinkPreview, false);
     }
     if (gameObject()->activeInHierarchy())
       StartCoroutine(ReleaseAfterDelay(), "ReleaseAfterDelay");
@@ -506,8 +506,8 @@ void NodeView::EndLinkDrag() {
       PlacementButton::SetIsPlacing(false);
   }
   if (views) {
-    SetActiveOf(views->LinkPreview, false);
-    SetActive(ParentOf(views->SetupValueB), false);
+    NodeSetActiveOf(views->LinkPreview, false);
+    NodeSetActive(ParentOf(views->SetupValueB), false);
   }
 }
 
@@ -562,11 +562,11 @@ void NodeView::OnRemoved() {
 
 void NodeView::HideRing() {
   ringShown_ = false;
-  SetActive(ParentOf(ringFill), false);
+  NodeSetActive(ParentOf(ringFill), false);
 }
 
 void NodeView::HideLabel() {
-  if (views) SetActiveOf(views->PriceLabel, false);
+  if (views) NodeSetActiveOf(views->PriceLabel, false);
 }
 
 }  // namespace frontend

@@ -45,7 +45,7 @@ using simulation::FixedVector2;
 using simulation::testing_support::LoadConfig;
 using simulation::testing_support::LoadSetup;
 
-constexpr int32_t Code(CommandType type) { return static_cast<int32_t>(type); }
+constexpr int32_t NodeCode(CommandType type) { return static_cast<int32_t>(type); }
 constexpr float kOptionPrice = 50.0f;
 
 // The small level (with the node option offered at 50) on the reference display, paused so that
@@ -113,7 +113,7 @@ class NodeViewTest : public LevelFixture {
   std::vector<int32_t> Codes() const { return RecordedCodes(*level); }
   int Count(CommandType type) const {
     const std::vector<int32_t> codes = Codes();
-    return static_cast<int>(std::count(codes.begin(), codes.end(), Code(type)));
+    return static_cast<int>(std::count(codes.begin(), codes.end(), NodeCode(type)));
   }
   static int Clicks() {
     int n = 0;
@@ -141,7 +141,7 @@ TEST_F(NodeViewTest, ADragFromTheNodeToAPointBuildsALinkThere) {
   StepFrames(1);
   ASSERT_EQ(Count(CommandType::BuildLink), 1);
   const auto& command = level->Simulation()->Recorder()->Commands.back();
-  EXPECT_EQ(command.Code, Code(CommandType::BuildLink));
+  EXPECT_EQ(command.Code, NodeCode(CommandType::BuildLink));
   EXPECT_EQ(command.TargetId, root->Node()->Id);
   ASSERT_EQ(command.Args.size(), 2u);
   // The link goes where the finger let go.

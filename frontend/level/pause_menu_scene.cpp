@@ -28,7 +28,7 @@ namespace {
 constexpr int32_t kHudSortingOrder = 50;
 constexpr int32_t kLabelFontSize = 36;
 
-std::string LabelText(const char* key) {
+std::string PauseLabelText(const char* key) {
   return Localization::IsLoaded() ? Localization::Get(key) : std::string();
 }
 
@@ -42,7 +42,7 @@ Ref<T> MakeButtonOf(const Ref<GameObject>& parent, const char* name, Vector2 pos
   go->AddComponent<Image>()->SetColor(popup_parts::kButtonColour);
   const Ref<T> button = go->AddComponent<T>();
   const Ref<Text> label = popup_parts::CentredText(go, "Label", {0.0f, 0.0f}, size, kLabelFontSize);
-  label->SetText(LabelText(labelKey));
+  label->SetText(PauseLabelText(labelKey));
   return button;
 }
 
@@ -78,7 +78,7 @@ void BuildPauseMenu(const Ref<GameObject>& level) {
   const Ref<Image> indirectFrame = indirectPage->AddComponent<Image>();
   indirectFrame->SetColor(popup_parts::kPanelColour);
   popup_parts::CentredText(indirectPage, "Title", {0.0f, 100.0f}, {700.0f, 80.0f}, 48)
-      ->SetText(LabelText(names::kPausedKey));
+      ->SetText(PauseLabelText(names::kPausedKey));
   MakeButtonOf<platform::engine::Button>(indirectPage, "Resume", {0.0f, -60.0f}, {560.0f, 110.0f},
                                          names::kResumeKey)
       ->onClick.AddListener([] { PauseMenu::ResumeGame(); });

@@ -48,7 +48,7 @@ using simulation::FixedVector2;
 using simulation::testing_support::LoadConfig;
 using simulation::testing_support::LoadSetup;
 
-constexpr int32_t Code(CommandType type) { return static_cast<int32_t>(type); }
+constexpr int32_t PlacementCode(CommandType type) { return static_cast<int32_t>(type); }
 
 // The small level on the reference display, with the HUD's pointer and the five pointer tools.
 // The level is paused, so that the depth limit and the money hold still between the steps.
@@ -172,7 +172,7 @@ TEST_F(PlacementToolsTest, EachToolIssuesItsCommandAndSpendsItsPrice) {
     PlaceWith(*c.tool, *spot);
     const std::vector<int32_t> codes = RecordedCodes(*level);
     ASSERT_EQ(codes.size(), commands + 1);
-    EXPECT_EQ(codes.back(), Code(c.command));
+    EXPECT_EQ(codes.back(), PlacementCode(c.command));
     EXPECT_FLOAT_EQ(Money(), money - price);
     EXPECT_EQ(Clicks(), clicks);
     // The pointer is hidden and the tool disarms shortly after.
@@ -219,7 +219,7 @@ TEST_F(PlacementToolsTest, AnUnaffordableOrInvalidSpotPlaysTheClickAndIssuesNoth
   EXPECT_EQ(Clicks(), clicks + 1);
   PlaceWith(*scanner, Vector2(screen.x, above->first));
   ASSERT_EQ(RecordedCodes(*level).size(), commands + 1);
-  EXPECT_EQ(RecordedCodes(*level).back(), Code(CommandType::PlaceMovingObject));
+  EXPECT_EQ(RecordedCodes(*level).back(), PlacementCode(CommandType::PlaceMovingObject));
 
   // No money left: the walker's spot is fine, the price is not.
   const std::optional<Vector2> good =
@@ -293,7 +293,7 @@ TEST_F(PlacementToolsTest, AReleaseOverTheUiPlacesNothing) {
   ASSERT_FALSE(walker->IsArmed);
   PlaceWith(*walker, *spot);
   ASSERT_EQ(RecordedCodes(*level).size(), commands + 1);
-  EXPECT_EQ(RecordedCodes(*level).back(), Code(CommandType::PlaceWalker));
+  EXPECT_EQ(RecordedCodes(*level).back(), PlacementCode(CommandType::PlaceWalker));
 }
 
 TEST_F(PlacementToolsTest, ASecondToolDisarmsTheFirstAndAToggleCanRemainPressed) {
@@ -484,7 +484,7 @@ TEST_F(PlacementToolsTest, TheTierButtonBuysUpToTheLastTierThenIsMaxed) {
   StepFrames(1);
   const std::vector<int32_t> codes = RecordedCodes(*level);
   ASSERT_EQ(codes.size(), commands + 2);
-  EXPECT_EQ(codes.back(), Code(CommandType::BuyNextTier));
+  EXPECT_EQ(codes.back(), PlacementCode(CommandType::BuyNextTier));
   EXPECT_EQ(Money(), 0.0f);
   // The last tier: maxed, no price, no more presses.
   EXPECT_TRUE(tier->IsMaxed());

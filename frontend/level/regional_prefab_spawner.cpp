@@ -24,7 +24,10 @@ Ref<platform::engine::Prefab> RegionalPrefabSpawner::GetPrefab() const {
 
 platform::engine::IEnumerator RegionalPrefabSpawner::SpawnRoutine() {
   if (!QuorvelSdkReceiver::IsLocated()) {
-    co_await platform::engine::WaitUntil([] { return QuorvelSdkReceiver::IsLocated(); });
+    // Made before the wait: a lambda kept across it would sit in the coroutine's frame, a member
+    // of a type without linkage that GCC refuses inside a combined batch.
+    const platform::engine::WaitUntil located([] { return QuorvelSdkReceiver::IsLocated(); });
+    co_await located;
   }
   const Ref<platform::engine::Prefab> prefab = GetPrefab();
   if (!prefab) co_return;

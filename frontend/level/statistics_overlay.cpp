@@ -19,14 +19,14 @@ using simulation::Q32Array;
 namespace {
 
 // One value of the overlay: a total, or a list shown element by element.
-struct Entry {
+struct StatisticsEntry {
   const char* caption;
   const FixedQ32 LevelStatistics::*total = nullptr;
   const Q32Array LevelStatistics::*list = nullptr;
 };
 
 // The overlay's order; the captions name what the player's money went to and came from.
-constexpr Entry kEntries[] = {
+constexpr StatisticsEntry kEntries[] = {
     {"Debt total", &LevelStatistics::DebtTotal},
     {"Interest total", &LevelStatistics::InterestTotal},
     {"Spill penalty", &LevelStatistics::SpillPenalty},
@@ -70,7 +70,7 @@ std::shared_ptr<LevelStatistics> CampaignStatistics() {
 
 std::vector<std::string> StatisticsOverlay::LinesOf(const LevelStatistics& statistics) {
   std::vector<std::string> lines;
-  for (const Entry& entry : kEntries) {
+  for (const StatisticsEntry& entry : kEntries) {
     if (entry.total != nullptr) {
       lines.push_back(std::string(entry.caption) + ": " +
                       NumberText((statistics.*entry.total).ToFloat()));
@@ -99,7 +99,7 @@ void StatisticsOverlay::Refresh() {
   const std::shared_ptr<LevelStatistics> statistics = CampaignStatistics();
   std::vector<int64_t> values;
   if (statistics) {
-    for (const Entry& entry : kEntries) {
+    for (const StatisticsEntry& entry : kEntries) {
       if (entry.total != nullptr) {
         values.push_back((*statistics.*entry.total).raw);
         continue;

@@ -49,8 +49,8 @@ namespace {
 
 constexpr int32_t kBarPixels = 16;
 // The world layer of the level's views.
-constexpr int32_t kViewLayer = 8;
-constexpr int32_t kClipFrequency = 44100;
+constexpr int32_t kWorldViewLayer = 8;
+constexpr int32_t kWorldClipFrequency = 44100;
 
 struct BarCache {
   Ref<platform::engine::Sprite> bar;
@@ -85,13 +85,13 @@ Ref<platform::engine::Sprite> Solid(Color colour) {
 
 Ref<GameObject> Root(const char* name) {
   Ref<GameObject> root = GameObject::Create(name);
-  root->SetLayer(kViewLayer);
+  root->SetLayer(kWorldViewLayer);
   return root;
 }
 
 Ref<SpriteRenderer> Layer(const Ref<GameObject>& parent, const char* name, bool active) {
   Ref<GameObject> child = GameObject::Create(name);
-  child->SetLayer(kViewLayer);
+  child->SetLayer(kWorldViewLayer);
   child->transform()->SetParent(parent->transform(), false);
   Ref<SpriteRenderer> r = child->AddComponent<SpriteRenderer>();
   r->SetSprite(Bar());
@@ -113,9 +113,9 @@ Ref<platform::engine::Prefab> Load(const char* path) {
 }
 
 // The views' own clips (their sources play them, not the level's), by their path.
-Ref<platform::engine::AudioClip> Clip(const char* name) {
+Ref<platform::engine::AudioClip> WorldClip(const char* name) {
   return platform::engine::AudioClip::Create(std::string("Sounds/Views/") + name, 0, 1,
-                                             kClipFrequency);
+                                             kWorldClipFrequency);
 }
 
 }  // namespace
@@ -132,10 +132,10 @@ Ref<GameObject> BuildPipeViewPrefab() {
   view->endBody1 = Layer(root, "EndBody1", false);
   view->endBody2 = Layer(root, "EndBody2", false);
   view->digSound = root->AddComponent<platform::engine::AudioSource>();
-  view->digClip = Clip("pipe_dig");
-  view->rockDigClip = Clip("pipe_dig_rock");
-  view->upgradeClip = Clip("pipe_upgrade");
-  view->constructionClip = Clip("pipe_construction");
+  view->digClip = WorldClip("pipe_dig");
+  view->rockDigClip = WorldClip("pipe_dig_rock");
+  view->upgradeClip = WorldClip("pipe_upgrade");
+  view->constructionClip = WorldClip("pipe_construction");
   view->dashedLinePrefab = Load(level_view_prefabs::kPipeRoute);
   view->drillHeadPrefab = Load(level_view_prefabs::kDrillHead);
   view->oilSegmentPrefab = Load(level_view_prefabs::kOilSegment);
@@ -197,7 +197,7 @@ Ref<platform::engine::MeshRenderer> MeshPart(const Ref<GameObject>& root, const 
                                              Color colour, int32_t order,
                                              Ref<platform::engine::MeshFilter>& filter) {
   Ref<GameObject> child = GameObject::Create(name);
-  child->SetLayer(kViewLayer);
+  child->SetLayer(kWorldViewLayer);
   child->transform()->SetParent(root->transform(), false);
   return AddMesh(child, colour, order, filter);
 }
@@ -260,25 +260,25 @@ namespace {
 Ref<GameObject> UiChild(const Ref<GameObject>& parent, const char* name,
                         platform::engine::Vector3 at) {
   Ref<GameObject> child = GameObject::Create(name);
-  child->SetLayer(kViewLayer);
+  child->SetLayer(kWorldViewLayer);
   child->transform()->SetParent(parent->transform(), false);
   child->transform()->SetLocalPosition(at);
   return child;
 }
 
 // Canvas units to the world unit on the market panel's world-space canvas, and its text size.
-constexpr float kCanvasUnits = 32.0f;
+constexpr float kWorldCanvasUnits = 32.0f;
 constexpr float kMarketFontSize = 20.0f;
 
 // A graphic on the market panel's canvas, given its size in world units.
 void SizeInCanvas(const Ref<platform::engine::Graphic>& graphic, float width, float height) {
   if (auto rect = graphic->gameObject()->transform().As<platform::engine::RectTransform>()) {
-    rect->SetSizeDelta({width * kCanvasUnits, height * kCanvasUnits});
+    rect->SetSizeDelta({width * kWorldCanvasUnits, height * kWorldCanvasUnits});
   }
 }
 
-Ref<platform::engine::TMP_Text> Text(const Ref<GameObject>& parent, const char* name,
-                                     platform::engine::Vector3 at) {
+Ref<platform::engine::TMP_Text> WorldText(const Ref<GameObject>& parent, const char* name,
+                                          platform::engine::Vector3 at) {
   Ref<platform::engine::TMP_Text> text =
       UiChild(parent, name, at)->AddComponent<platform::engine::TextMeshProUGUI>();
   return text;
@@ -317,22 +317,25 @@ Ref<GameObject> BuildMarketPrefab(const char* name, float side) {
   Ref<MarketPanel> panel = root->AddComponent<MarketPanel>();
   panel->buildingRenderer = building;
   panel->changeSound = root->AddComponent<AudioSource>();
-  panel->changeSound->clip = Clip("market_change");
+  panel->changeSound->clip = WorldClip("market_change");
   Ref<GameObject> selling = UiChild(root, "SellingSound", Vector3::zero());
   panel->sellingSound = selling->AddComponent<AudioSource>();
-  panel->sellingSound->clip = Clip("market_selling");
+  panel->sellingSound->clip = WorldClip("market_selling");
   panel->saleParticles = root->AddComponent<ParticleSystem>();
   panel->saleParticles->main.playOnAwake = false;
   panel->saleParticles->main.loop = false;
 
-  // The panel's canvas is in world space at kCanvasUnits to the world unit, so its texts and
+  // The panel's canvas is in world space at kWorldCanvasUnits to the world unit, so its texts and
   // images have UI sizes; at a scale of 1 a graphic's default 100 x 100 covers the whole level.
   Ref<GameObject> canvas = UiChild(root, "Canvas", Vector3(0, 2.0f, 0));
   canvas->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
-  canvas->transform()->SetLocalScale(Vector3(1.0f / kCanvasUnits, 1.0f / kCanvasUnits, 1.0f));
-  const auto at = [](float x, float y) { return Vector3(x * kCanvasUnits, y * kCanvasUnits, 0); };
+  canvas->transform()->SetLocalScale(
+      Vector3(1.0f / kWorldCanvasUnits, 1.0f / kWorldCanvasUnits, 1.0f));
+  const auto at = [](float x, float y) {
+    return Vector3(x * kWorldCanvasUnits, y * kWorldCanvasUnits, 0);
+  };
   const auto label = [&](const char* name, Vector3 position) {
-    Ref<TMP_Text> text = Text(canvas, name, position);
+    Ref<TMP_Text> text = WorldText(canvas, name, position);
     text->SetFontSize(kMarketFontSize);
     text->SetAlignment(TextAlignmentOptions::Center);
     SizeInCanvas(text, 4.0f, 0.8f);
@@ -479,17 +482,19 @@ Ref<GameObject> BuildMarketPickerPrefab(const char* name, float side) {
   Ref<MarketPanel> panel = root->GetComponent<MarketPanel>();
   panel->hasPicker = true;
   const Ref<GameObject> canvas = panel->priceLabel->transform()->parent()->gameObject();
-  const auto at = [](float x, float y) { return Vector3(x * kCanvasUnits, y * kCanvasUnits, 0); };
+  const auto at = [](float x, float y) {
+    return Vector3(x * kWorldCanvasUnits, y * kWorldCanvasUnits, 0);
+  };
   Ref<GameObject> list = UiChild(canvas, "Picker", at(0, 0.4f));
   list->AddComponent<RectTransform>();
   if (auto rect = list->transform().As<RectTransform>()) {
-    rect->SetSizeDelta({3.0f * kCanvasUnits, 0.8f * kCanvasUnits});
+    rect->SetSizeDelta({3.0f * kWorldCanvasUnits, 0.8f * kWorldCanvasUnits});
   }
   // The list takes the drags over its rectangle.
   Ref<Image> area = list->AddComponent<Image>();
   area->SetColor(Color(0, 0, 0, 0.2f));
   panel->picker = list->AddComponent<SnappingScrollList>();
-  panel->picker->itemWidth = kCanvasUnits;
+  panel->picker->itemWidth = kWorldCanvasUnits;
   panel->picker->content = UiChild(list, "Content", Vector3::zero())->AddComponent<RectTransform>();
   if (PrefabRegistry::Contains(level_view_prefabs::kMarketPickerItem)) {
     panel->pickerItemPrefab = Resources::Load<Prefab>(level_view_prefabs::kMarketPickerItem);
@@ -504,7 +509,7 @@ Ref<GameObject> BuildMarketPickerPrefab(const char* name, float side) {
 Ref<GameObject> BuildMarketPickerItemPrefab() {
   using namespace platform::engine;
   Ref<GameObject> root = Root("MarketPickerItem");
-  root->AddComponent<RectTransform>()->SetSizeDelta({kCanvasUnits, 0.8f * kCanvasUnits});
+  root->AddComponent<RectTransform>()->SetSizeDelta({kWorldCanvasUnits, 0.8f * kWorldCanvasUnits});
   Ref<TMP_Text> text = root->AddComponent<TextMeshProUGUI>();
   text->SetFontSize(kMarketFontSize);
   text->SetAlignment(TextAlignmentOptions::Center);

@@ -1,8 +1,10 @@
 #pragma once
 
-// A game object's component of type T, added first when it has none.
+// A game object's component of type T, added first when it has none; and an object shown or
+// hidden when it is there.
 //
 //   auto group = GameObjectExtensions::GetOrAddComponent<CanvasGroup>(panel);
+//   SetActive(badge, false);
 
 #include "platform/engine/core/game_object.h"
 
@@ -18,5 +20,11 @@ class GameObjectExtensions {
     return go->template AddComponent<T>();
   }
 };
+
+// Shows or hides an object; an empty reference (a part the prefab lacks) is left alone.
+inline void SetActive(const platform::engine::Ref<platform::engine::GameObject>& object,
+                      bool active) {
+  if (object) object->SetActive(active);
+}
 
 }  // namespace frontend

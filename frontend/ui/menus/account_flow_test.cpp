@@ -18,8 +18,8 @@ namespace frontend {
 namespace {
 
 using namespace platform::engine;
-using testing_support::OnlineServiceServer;
-using testing_support::SocialScript;
+using ::testing_support::OnlineServiceServer;
+using ::testing_support::SocialScript;
 using P = OnlineServiceProtocol;
 
 class AccountFlowTest : public CanvasTest {
@@ -96,7 +96,7 @@ TEST_F(AccountFlowTest, ARefusedRegistrationShowsTheServicesReasonNotTheRawError
 
 TEST_F(AccountFlowTest, AFailedSignInAfterRegisteringFillsTheSignInForm) {
   server.SetReply("POST", std::string(P::kPasswordLoginPath),
-                  testing_support::ScriptedReply::Status(401, "{}"));
+                  ::testing_support::ScriptedReply::Status(401, "{}"));
   Fill("Digger", "secret", "secret");
   form->Register();
   Settle();

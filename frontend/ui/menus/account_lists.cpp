@@ -45,7 +45,7 @@ bool Bool(const nlohmann::json& record, std::string_view name) {
   return it != record.end() && it->is_boolean() && it->get<bool>();
 }
 
-std::string Text(const nlohmann::json& record, std::string_view name) {
+std::string RecordText(const nlohmann::json& record, std::string_view name) {
   if (!record.is_object()) return {};
   const auto it = record.find(name);
   return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -66,7 +66,7 @@ std::vector<AccountRequest> Requests(const nlohmann::json& list) {
     AccountRequest request;
     request.id = *id;
     for (const nlohmann::json& p : Array(item, L::kParticipants)) {
-      request.participants.push_back({Int32(p, L::kUserId).value_or(0), Text(p, L::kName),
+      request.participants.push_back({Int32(p, L::kUserId).value_or(0), RecordText(p, L::kName),
                                       Bool(p, L::kMarkA), Bool(p, L::kMarkB)});
     }
     request.settings = AccountCampaignSettings::FromJson(item);
@@ -117,7 +117,7 @@ std::vector<AccountNotice> AccountNotice::FromJson(const std::vector<nlohmann::j
     const std::optional<int32_t> id = Int32(item, L::kId);
     if (!id) continue;
     notices.push_back({*id, Bool(item, L::kF1), Bool(item, L::kF2), Ticks(item, L::kTime),
-                       Text(item, L::kPicture), Int32(item, L::kCategory).value_or(0),
+                       RecordText(item, L::kPicture), Int32(item, L::kCategory).value_or(0),
                        ListEntryRecord<OnlineEventRecord>(item, *id)});
   }
   return notices;
@@ -130,9 +130,9 @@ std::vector<AccountCampaign> AccountCampaign::FromJson(const std::vector<nlohman
     if (!id) continue;
     AccountCampaign c;
     c.id = *id;
-    c.name = Text(item, L::kName);
+    c.name = RecordText(item, L::kName);
     c.time = Ticks(item, L::kTime);
-    c.definitionFile = Text(item, C::kDefinitionFile);
+    c.definitionFile = RecordText(item, C::kDefinitionFile);
     c.definitionVersion = Int32(item, C::kDefinitionVersion).value_or(0);
     c.round = Int32(item, L::kRound).value_or(0);
     c.advance = Bool(item, L::kAdvance);

@@ -35,8 +35,8 @@ namespace frontend {
 namespace {
 
 using namespace platform::engine;
-using testing_support::OnlineServiceServer;
-using testing_support::SocialScript;
+using ::testing_support::OnlineServiceServer;
+using ::testing_support::SocialScript;
 using L = OnlineServiceProtocol::Json::Lists;
 using C = OnlineServiceProtocol::CampaignJson;
 
@@ -227,7 +227,7 @@ TEST(AccountListRules, RecordsFromTheServiceSkipBadMembers) {
 // ---- The panel ----
 
 std::string ShortDefinitionText() {
-  std::ifstream in(testing_support::SourcePath("data/campaigns/short.json"));
+  std::ifstream in(::testing_support::SourcePath("data/campaigns/short.json"));
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
@@ -360,7 +360,7 @@ TEST_F(AccountListsPanelTest, CampaignAndNoticeRowsAreTheOnlineEntriesOfTheirRec
                     {OnlineEntryJson::kBase, "/events"}});
   social.Install();
   server.SetReply("GET", "/events/levels/20",
-                  testing_support::ScriptedReply::Status(
+                  ::testing_support::ScriptedReply::Status(
                       200, R"({"items":[{"userId":1,"index":0,"key":300}]})"));
   panel->Refresh().ThenOrReport();
   Settle();
@@ -534,8 +534,8 @@ TEST_F(AccountListsPanelTest, OnTheAccountScreenAFinishedEventsRowOpensItsResult
   social.Install();
   server.SetReply(
       "GET", "/events/levels/20",
-      testing_support::ScriptedReply::Status(200, R"({"items":[{"userId":1,"index":0,"key":300},)"
-                                                  R"({"userId":2,"index":1,"key":500}]})"));
+      ::testing_support::ScriptedReply::Status(200, R"({"items":[{"userId":1,"index":0,"key":300},)"
+                                                    R"({"userId":2,"index":1,"key":500}]})"));
   const Ref<GameObject> screen = BuildAccountScreen(canvas->gameObject());
   screen->SetActive(true);
   // The first visit shows the guide: the player opens the lists.
@@ -578,7 +578,7 @@ TEST_F(AccountListsPanelTest, EmptyAndRefusedListsLeaveNoRowsAndNoBusyMark) {
     SCOPED_TRACE(k.name);
     social.Install();
     if (k.refused) {
-      const auto refusal = testing_support::ScriptedReply::Status(403, R"({"error":"refused"})");
+      const auto refusal = ::testing_support::ScriptedReply::Status(403, R"({"error":"refused"})");
       for (std::string_view path :
            {OnlineServiceProtocol::kPathW, OnlineServiceProtocol::kListCPath,
             OnlineServiceProtocol::kListB2Path}) {
@@ -669,7 +669,7 @@ TEST_F(AccountListsPanelTest, SettingsTooltipDefaultsAndALateReplyIsCachedOnItsR
   social.SetCampaignSettings("y", 8, {{L::kTime, 1200}});
   social.Install();
   server.QueueReply("GET", "/items/x/7",
-                    testing_support::ScriptedReply::Status(200, R"({"time":600})").Delay(0.2));
+                    ::testing_support::ScriptedReply::Status(200, R"({"time":600})").Delay(0.2));
   panel->SimpleText = GameObject::Create("Tip")->AddComponent<Text>();
   const auto row = [this](int32_t id, const char* name) {
     const Ref<AccountListRow> r =

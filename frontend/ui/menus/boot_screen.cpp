@@ -24,6 +24,7 @@
 #include "frontend/core/quorvel_sdk_region.h"
 #include "frontend/ui/menus/quit_flow.h"
 #include "frontend/ui/popups/global_popup.h"
+#include "frontend/util/game_object_extensions.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/mathf.h"
 #include "platform/engine/core/player_prefs.h"
@@ -38,11 +39,7 @@ using namespace platform::engine;
 // The game object of the play-time countdown.
 constexpr std::string_view kSessionTimerName = "PlayTimeLimit";
 
-base::LoggerPtr Log() { return base::GetLogger("BootScreen"); }
-
-void SetActive(const Ref<GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
+base::LoggerPtr BootScreenLog() { return base::GetLogger("BootScreen"); }
 
 void Quit(const std::string&) { Application::Quit(); }
 
@@ -118,7 +115,7 @@ IEnumerator BootScreen::Run() {
 
   check_ = std::make_shared<VersionCheck>();
   const std::shared_ptr<VersionCheck> check = check_;
-  Log()->info("start-up checks begin");
+  BootScreenLog()->info("start-up checks begin");
   if (!overseas) SetActive(preIntroObject, false);
   OnlineService& online = *OnlineService::Instance();
   if (overseas) {
@@ -136,11 +133,11 @@ IEnumerator BootScreen::Run() {
   check->Clear();
   // The play-time countdown lives across scenes from the first start on.
   if (!PlayTimeLimit::Instance() && !Object::FindObjectOfType<PlayTimeLimit>()) {
-    Log()->info("starting the play-time countdown");
+    BootScreenLog()->info("starting the play-time countdown");
     GameObject::Create(std::string(kSessionTimerName))->AddComponent<PlayTimeLimit>();
   }
 
-  Log()->info("requesting the version information");
+  BootScreenLog()->info("requesting the version information");
   const Ref<BootScreen> self(this);
   online.GetJson()
       .Then(
@@ -151,7 +148,7 @@ IEnumerator BootScreen::Run() {
             if (self) self->OnVersionError(check, error);
           })
       .Finally([check] {
-        Log()->info("the version request has settled");
+        BootScreenLog()->info("the version request has settled");
         check->versionRequestFinished = true;
       })
       .Catch([](const std::exception_ptr&) {});
@@ -186,14 +183,14 @@ IEnumerator BootScreen::Run() {
   ShowOverseasParts();
   const bool stayOnScreen = overseas && (check->updateRequired || !check->versionInfoReceived);
   if (check->versionInfoReceived) {
-    Log()->info("the version information arrived");
+    BootScreenLog()->info("the version information arrived");
     if (overseas) {
       if (check->updateRequired || check->dataOutdated) {
-        Log()->info("update required: {}, data outdated: {}", check->updateRequired,
-                    check->dataOutdated);
+        BootScreenLog()->info("update required: {}, data outdated: {}", check->updateRequired,
+                              check->dataOutdated);
         GlobalPopup::Show(OkPopup("", Localization::Get(kUpdateKey), [](const std::string& text) {
           Quit(text);
-          Log()->info("quitting for the update");
+          BootScreenLog()->info("quitting for the update");
         }));
       } else if (!PlayerPrefs::HasKey(std::string(kNoticeShownKey))) {
         ShowNotice();
@@ -203,7 +200,7 @@ IEnumerator BootScreen::Run() {
     if (statusText) statusText->SetText(Localization::Get(kComparingKey));
     while (!check->done) co_yield nullptr;
   } else {
-    Log()->info("no version information");
+    BootScreenLog()->info("no version information");
     if (overseas) {
       GlobalPopup::Show(OkPopup("", Localization::Get(kBlockedKey), Quit));
     } else {
@@ -219,7 +216,7 @@ IEnumerator BootScreen::Run() {
 
   if (statusText) statusText->SetText("");
   if (!stayOnScreen) {
-    Log()->info("showing the start button");
+    BootScreenLog()->info("showing the start button");
     SetActive(loginButton, true);
   }
   sequenceEnded_ = true;
@@ -252,7 +249,7 @@ void BootScreen::OnVersionInfo(const std::shared_ptr<VersionCheck>& check, int32
   try {
     buildData = BuildConfig::DataVersion();
   } catch (const BuildConfigException& e) {
-    Log()->error("{}", e.what());
+    BootScreenLog()->error("{}", e.what());
   }
   check->Apply(serverMajor, serverData, buildData);
   check->versionInfoReceived = true;
@@ -272,13 +269,13 @@ void BootScreen::OnVersionInfo(const std::shared_ptr<VersionCheck>& check, int32
 
 void BootScreen::OnVersionError(const std::shared_ptr<VersionCheck>& check,
                                 const std::exception_ptr& error) {
-  Log()->info("the version request failed");
+  BootScreenLog()->info("the version request failed");
   try {
     std::rethrow_exception(error);
   } catch (const HttpRequestException& e) {
     if (e.IsNetworkError) {
       check->networkError = true;
-      Log()->info("the version request found no network");
+      BootScreenLog()->info("the version request found no network");
     }
   } catch (...) {
   }
@@ -298,11 +295,11 @@ void BootScreen::OnProfileCompared(const std::shared_ptr<VersionCheck>& check,
     return;
   }
   if (!result.Conflict) {
-    Log()->info("the cloud profile is in step");
+    BootScreenLog()->info("the cloud profile is in step");
     check->done = true;
     return;
   }
-  Log()->info("the cloud profile differs from the local one");
+  BootScreenLog()->info("the cloud profile differs from the local one");
   const std::string title = Localization::Get(kConflictTitleKey);
   const GlobalPopupArgs failure = OkPopup(title, Localization::Get(kConflictFailedKey), Quit);
   const bool localNewer = result.LocalTime > result.RemoteTime;
@@ -340,7 +337,7 @@ IEnumerator BootScreen::WaitForRegion() {
   for (int attempt = 0; attempt < 2; ++attempt) {
     QuorvelSdkBase& sdk = QuorvelSdkBase::Instance();
     sdk.SetRegionCode(sdk.GetDeviceValue(SdkDeviceKey::channelType));
-    Log()->info("region code: {}", sdk.RegionCode());
+    BootScreenLog()->info("region code: {}", sdk.RegionCode());
     // A server set before (by a developer's choice or a driver) is kept.
     OnlineService& online = *OnlineService::Instance();
     if (online.BaseUrl.empty()) online.SelectServerForRegion();
@@ -355,18 +352,18 @@ void BootScreen::OnStartClicked() {
     StartLogin();
     return;
   }
-  Log()->info("signed in: entering the menu");
+  BootScreenLog()->info("signed in: entering the menu");
   ActivateMenuLogged();
 }
 
 void BootScreen::StartLogin() {
-  Log()->info("starting the SDK login");
+  BootScreenLog()->info("starting the SDK login");
   loginOutcome_ = QuorvelSdkBase::LoginFailed().Subscribe([this](bool ok) { OnLoginResult(ok); });
   QuorvelSdkLogin::StartLogin();
 }
 
 void BootScreen::OnLoginResult(bool ok) {
-  Log()->info("SDK login outcome: {}", ok);
+  BootScreenLog()->info("SDK login outcome: {}", ok);
   loginOutcome_.Reset();
   const Ref<BootScreen> self(this);
   MainThreadDispatcher::Enqueue([self, ok] {
@@ -380,7 +377,7 @@ void BootScreen::OnLoginResult(bool ok) {
 }
 
 void BootScreen::ContinueAfterLogin() {
-  Log()->info("signed in after the login");
+  BootScreenLog()->info("signed in after the login");
   if (OnlineService::Instance()->User().ReplyFlag) {
     SetActive(loginButton, true);
     GlobalPopup::ShowMessage(Localization::Get(kBlockedKey));
@@ -411,7 +408,7 @@ void BootScreen::ActivateMenu() {
 }
 
 void BootScreen::ActivateMenuLogged() {
-  Log()->info("entering the menu");
+  BootScreenLog()->info("entering the menu");
   ActivateMenu();
 }
 
@@ -456,10 +453,10 @@ bool BootScreen::SelectServer(const std::string& address) {
   try {
     developer = BuildConfig::IsDeveloperBuild();
   } catch (const BuildConfigException& e) {
-    Log()->error("{}", e.what());
+    BootScreenLog()->error("{}", e.what());
   }
   if (!developer || !address.starts_with("https://") || !OnlineService::IsValidServerUrl(address)) {
-    Log()->warn("server choice refused");
+    BootScreenLog()->warn("server choice refused");
     return false;
   }
   if (!HasServerOption(address)) serverOptions.push_back(std::string(kAddedOptionName) + address);
@@ -469,7 +466,7 @@ bool BootScreen::SelectServer(const std::string& address) {
 
 void BootScreen::OnServerSelected(int index) {
   const std::string address = GetServerAddress(index);
-  Log()->info("server option {}: {}", index, address);
+  BootScreenLog()->info("server option {}: {}", index, address);
   if (GetServerName(index) != kCustomServerName) {
     SelectServer(address);
     return;

@@ -34,7 +34,7 @@ namespace {
 using platform::engine::Object;
 using platform::engine::Ref;
 using platform::engine::SceneManager;
-using testing_support::ScriptedReply;
+using ::testing_support::ScriptedReply;
 
 // A domestic SDK that records the actions it is asked to start.
 class RecordingSdk final : public QuorvelSdkEditor {
@@ -148,7 +148,7 @@ class BootScreenTest : public platform::engine::EngineFixture {
     return SceneManager::GetActiveScene().name() == SceneLoader::kMenuScene;
   }
 
-  testing_support::OnlineServiceServer server;
+  ::testing_support::OnlineServiceServer server;
   Ref<BootScreen> screen;
 };
 

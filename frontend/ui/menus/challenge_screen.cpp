@@ -31,10 +31,10 @@ namespace parts = popup_parts;
 
 namespace {
 
-constexpr Color kScreenColour{0.11f, 0.12f, 0.14f, 1.0f};
+constexpr Color kChallengeScreenColour{0.11f, 0.12f, 0.14f, 1.0f};
 constexpr Color kRowColour{0.16f, 0.19f, 0.24f, 1.0f};
 constexpr float kRowHeight = 64.0f;
-constexpr Vector2 kButtonSize{360, 90};
+constexpr Vector2 kChallengeButtonSize{360, 90};
 
 void Label(const Ref<Text>& text, std::string_view key) {
   const Ref<KeyedText> keyed = text->gameObject()->AddComponent<KeyedText>();
@@ -162,12 +162,12 @@ void BuildOnline(const Ref<GameObject>& screen, const Ref<GameObject>& rankingSc
       platform::engine::Resources::Load<platform::engine::Prefab>(challenge_screen::kRowPrefab);
   panel->ownResultText = parts::CentredText(online, "Own", {0, -170}, {1000, 60}, 34);
   panel->playArea = parts::Child(online, "PlayArea");
-  auto play = parts::MakeButton(panel->playArea, "ChallengePlay", {0, -270}, kButtonSize);
+  auto play = parts::MakeButton(panel->playArea, "ChallengePlay", {0, -270}, kChallengeButtonSize);
   LabelButton(play);
   const Ref<OnlineChallengePanel> self = panel;
   play.button->onClick.AddListener([self] { self->OnPlayClicked(); });
   panel->listFooter = parts::Child(online, "Footer");
-  auto rankings = parts::MakeButton(panel->listFooter, "Rankings", {0, -380}, kButtonSize);
+  auto rankings = parts::MakeButton(panel->listFooter, "Rankings", {0, -380}, kChallengeButtonSize);
   LabelButton(rankings);
   rankings.button->onClick.AddListener([rankingScreen] {
     if (rankingScreen) rankingScreen->SetActive(true);
@@ -255,7 +255,7 @@ Ref<GameObject> BuildRankingScreen(const Ref<GameObject>& parent) {
   }
   const Ref<GameObject> screen = parts::Child(parent, "Rankings");
   screen->SetActive(false);
-  screen->AddComponent<Image>()->SetColor(kScreenColour);
+  screen->AddComponent<Image>()->SetColor(kChallengeScreenColour);
   const Ref<Text> title = parts::CentredText(screen, "Title", {0, 470.0f}, {900, 80}, 52);
   Label(title, challenge_screen::kRankingTitleKey);
   const Ref<RankingPanel> panel = screen->AddComponent<RankingPanel>();
@@ -317,7 +317,7 @@ Ref<GameObject> BuildRankingScreen(const Ref<GameObject>& parent) {
   results.button->onClick.AddListener([self] { self->OpenResults(); });
   panel->busyOverlay = parts::CentredText(screen, "Busy", {0, -400}, {400, 60}, 32)->gameObject();
   Label(panel->busyOverlay->GetComponent<Text>(), OnlineChallengePanel::kLoadingKey);
-  auto back = parts::MakeButton(screen, "Back", {0, -480.0f}, kButtonSize);
+  auto back = parts::MakeButton(screen, "Back", {0, -480.0f}, kChallengeButtonSize);
   back.button->onClick.AddListener([screen] { screen->SetActive(false); });
   screen->AddComponent<BackKeyPanel>()->closeButton = back.button;
   return screen;
@@ -376,12 +376,12 @@ Ref<GameObject> BuildChallengeScreen(const Ref<GameObject>& parent,
   }
   const Ref<GameObject> screen = parts::Child(parent, "Challenge");
   screen->SetActive(false);
-  screen->AddComponent<Image>()->SetColor(kScreenColour);
+  screen->AddComponent<Image>()->SetColor(kChallengeScreenColour);
   const Ref<Text> title = parts::CentredText(screen, "Title", {0, 470.0f}, {900, 80}, 52);
   Label(title, challenge_screen::kTitleKey);
   BuildOnline(screen, rankings);
   BuildLocal(screen);
-  auto back = parts::MakeButton(screen, "Back", {0, -480.0f}, kButtonSize);
+  auto back = parts::MakeButton(screen, "Back", {0, -480.0f}, kChallengeButtonSize);
   back.button->onClick.AddListener([screen] { screen->SetActive(false); });
   screen->AddComponent<BackKeyPanel>()->closeButton = back.button;
   return screen;

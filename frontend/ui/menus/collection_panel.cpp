@@ -35,6 +35,23 @@ using platform::engine::Vector3;
 
 namespace {
 
+// The coroutines' helpers are functions rather than lambdas: a lambda kept in a coroutine's frame
+// gives the frame a member of a type without linkage, which GCC refuses once the source is
+// compiled inside a combined batch.
+
+// The drop's sound, once its delay has passed; `sounded` keeps it to one play.
+void DropSoundOnce(const Ref<ToggleGroupState>& view, float elapsed, float delay, bool& sounded) {
+  if (!sounded && elapsed >= delay && view->audioSource) {
+    view->audioSource->Play();
+    sounded = true;
+  }
+}
+
+// How far an opening step is at `e` seconds: past its end when it has no duration.
+float OpeningFraction(float e, float delay, float duration) {
+  return duration > 0 ? (e - delay) / duration : 1.0f;
+}
+
 int32_t ResultIntMember(const nlohmann::json& item, const char* name, int32_t fallback) {
   const auto it = item.find(name);
   if (it == item.end() || !it->is_number_integer()) return fallback;
@@ -258,16 +275,10 @@ IEnumerator CollectionPanel::DropIn(Ref<ToggleGroupState> view) {
   const float fromY = rect->anchoredPosition().y;
   bool sounded = false;
   bool particlesPlayed = false;
-  const auto soundCheck = [&](float elapsed) {
-    if (!sounded && elapsed >= soundDelay && view->audioSource) {
-      view->audioSource->Play();
-      sounded = true;
-    }
-  };
-  soundCheck(0.0f);
+  DropSoundOnce(view, 0.0f, soundDelay, sounded);
   while (view && Time::time() - start < dropDuration) {
     const float elapsed = Time::time() - start;
-    soundCheck(elapsed);
+    DropSoundOnce(view, elapsed, soundDelay, sounded);
     const float f = elapsed / dropDuration;
     const Vector2 at = rect->anchoredPosition();
     rect->SetAnchoredPosition({at.x, Mathf::LerpUnclamped(fromY, restY, dropCurve.Evaluate(f))});
@@ -336,27 +347,25 @@ IEnumerator CollectionPanel::Open(Ref<ToggleGroupState> view) {
   if (view->openSound) view->openSound->Play();
   const float wingHeight = view->wingA ? view->wingA->rect().height : 0.0f;
   const float slideHeight = view->slideA ? view->slideA->rect().height : 0.0f;
-  const auto fraction = [](float e, float delay, float duration) {
-    return duration > 0 ? (e - delay) / duration : 1.0f;
-  };
   const float start = Time::time();
   while (view) {
     const float e = Time::time() - start;
     if (e >= scaleDelay) {
-      const float s =
-          Mathf::Lerp(0.0f, 1.0f, scaleCurve.Evaluate(fraction(e, scaleDelay, scaleDuration)));
+      const float s = Mathf::Lerp(
+          0.0f, 1.0f, scaleCurve.Evaluate(OpeningFraction(e, scaleDelay, scaleDuration)));
       for (const auto& wing : {view->wingA, view->wingB}) {
         if (wing) wing->SetLocalScale(Vector3::one() * s);
       }
     }
     if (e >= wingDelay) {
-      const float a =
-          Mathf::Lerp(wingAngle, 0.0f, wingCurve.Evaluate(fraction(e, wingDelay, wingDuration)));
+      const float a = Mathf::Lerp(wingAngle, 0.0f,
+                                  wingCurve.Evaluate(OpeningFraction(e, wingDelay, wingDuration)));
       if (view->wingA) view->wingA->SetLocalEulerAngles({0, 0, a});
       if (view->wingB) view->wingB->SetLocalEulerAngles({0, 0, -a});
     }
     if (e > slideDelay) {
-      const float y = Mathf::Lerp(-wingHeight, slideHeight, fraction(e, slideDelay, slideDuration));
+      const float y =
+          Mathf::Lerp(-wingHeight, slideHeight, OpeningFraction(e, slideDelay, slideDuration));
       for (const auto& slide : {view->slideA, view->slideB}) {
         if (slide) slide->SetAnchoredPosition({slide->anchoredPosition().x, y});
       }

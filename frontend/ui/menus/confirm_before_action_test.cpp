@@ -16,7 +16,7 @@ namespace frontend {
 namespace {
 
 using namespace platform::engine;
-using testing_support::OnlineServiceServer;
+using ::testing_support::OnlineServiceServer;
 using P = OnlineServiceProtocol;
 
 class NamePromptTest : public CanvasTest {
@@ -158,7 +158,7 @@ TEST_F(NamePromptTest, ALoginShowsItsFollowUpOnceAndARefusalKeepsThePanelOpen) {
   panel->ShowAfterLogin->SetActive(false);
   const auto welcome = panel->ShowAfterLogin;
   server.SetReply("GET", std::string(P::kUserPath),
-                  testing_support::ScriptedReply::Status(200, R"({"salt":"s"})"));
+                  ::testing_support::ScriptedReply::Status(200, R"({"salt":"s"})"));
   int32_t logins = 0;
   panel->LoggedIn.AddListener([&] { ++logins; });
   // Every login is followed by the cloud comparison, refused or not.
@@ -177,7 +177,7 @@ TEST_F(NamePromptTest, ALoginShowsItsFollowUpOnceAndARefusalKeepsThePanelOpen) {
   EXPECT_FALSE(welcome->activeSelf());
 
   server.QueueReply("POST", std::string(P::kPasswordLoginPath),
-                    testing_support::ScriptedReply::Status(400, R"({"error":"error.login"})"));
+                    ::testing_support::ScriptedReply::Status(400, R"({"error":"error.login"})"));
   go->SetActive(true);
   panel->OnLoginClicked();
   StepUntil([&] { return compares() == 3; });

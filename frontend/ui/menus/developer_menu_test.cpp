@@ -67,7 +67,7 @@ class DeveloperMenuTest : public LaunchFixture {
     return go && go->activeInHierarchy();
   }
 
-  testing_support::OnlineServiceServer server;
+  ::testing_support::OnlineServiceServer server;
 };
 
 TEST_F(DeveloperMenuTest, TheScreensButtonsReachTheReplayToolsAndTheRecordCheck) {

@@ -15,6 +15,7 @@
 #include "frontend/core/platform_helpers.h"
 #include "frontend/ui/menus/challenge_replay.h"
 #include "frontend/ui/menus/ranking_panel.h"
+#include "frontend/util/game_object_extensions.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/scene_manager.h"
@@ -27,10 +28,6 @@ using platform::engine::Ref;
 using Json = OnlineService::Json;
 
 namespace {
-
-void SetActive(const Ref<GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
 
 // The shared popup; an error it does not show goes on to the caller's chain.
 void ShowOrRethrow(const std::exception_ptr& error) {

@@ -18,7 +18,7 @@ namespace {
 using platform::engine::GameObject;
 using platform::engine::Object;
 using platform::engine::Ref;
-using testing_support::ScriptedReply;
+using ::testing_support::ScriptedReply;
 
 class LeaderboardPanelTest : public LaunchFixture {
  protected:
@@ -88,10 +88,11 @@ class LeaderboardPanelTest : public LaunchFixture {
     return rows;
   }
 
-  testing_support::OnlineServiceServer server;
-  testing_support::ChallengeFixture challenges{server,
-                                               {42, 1, SourceData("levels/standard.json"),
-                                                simulation::BinaryRecordIO::EncodeCommandLog({})}};
+  ::testing_support::OnlineServiceServer server;
+  ::testing_support::ChallengeFixture challenges{
+      server,
+      {42, 1, SourceData("levels/standard.json"),
+       simulation::BinaryRecordIO::EncodeCommandLog({})}};
   Ref<platform::engine::Sprite> gold;
   Ref<platform::engine::Sprite> fallback;
 };

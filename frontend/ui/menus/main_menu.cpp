@@ -22,6 +22,7 @@
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/ui/widgets/small_views.h"
 #include "frontend/util/camera_events.h"
+#include "frontend/util/game_object_extensions.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/input.h"
 #include "platform/engine/core/resources.h"
@@ -40,10 +41,6 @@ using platform::engine::Ref;
 using platform::engine::Resources;
 
 namespace {
-
-void SetActive(const Ref<GameObject>& go, bool active) {
-  if (go) go->SetActive(active);
-}
 
 // Control held and the key pressed this frame, or Control pressed this frame and the key held.
 bool ControlChord(KeyCode key) {

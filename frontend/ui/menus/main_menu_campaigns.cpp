@@ -11,6 +11,7 @@
 #include "frontend/core/analytics.h"
 #include "frontend/core/localization.h"
 #include "frontend/ui/menus/main_menu.h"
+#include "frontend/util/game_object_extensions.h"
 #include "platform/engine/core/random.h"
 #include "simulation/campaign/campaign.h"
 
@@ -20,10 +21,6 @@ using platform::engine::Random;
 using platform::engine::Ref;
 
 namespace {
-
-void SetActive(const Ref<platform::engine::GameObject>& go, bool active) {
-  if (go) go->SetActive(active);
-}
 
 void ShowButton(const Ref<platform::engine::Button>& button, bool shown) {
   if (button) button->gameObject()->SetActive(shown);

@@ -97,7 +97,7 @@ class MainMenuTest : public LaunchFixture {
   void SignInFlagged() {
     auto service = OnlineService::Instance();
     service->SetUser("tester", 7, "",
-                     testing_support::OnlineServiceServer::MakeToken(4102444800, "tester"), false,
+                     ::testing_support::OnlineServiceServer::MakeToken(4102444800, "tester"), false,
                      0);
   }
 
@@ -360,8 +360,8 @@ namespace frontend {
 namespace {
 
 using namespace platform::engine;
-using testing_support::OnlineServiceServer;
-using testing_support::ScriptedReply;
+using ::testing_support::OnlineServiceServer;
+using ::testing_support::ScriptedReply;
 using P = OnlineServiceProtocol;
 
 // The menu with its level catalogue (the standard entry of the menu scene, and a preset entry)

@@ -6,17 +6,10 @@
 #include "base/logging.h"
 #include "frontend/app/build_config.h"
 #include "frontend/core/quorvel_sdk_base.h"
+#include "frontend/util/game_object_extensions.h"
 #include "platform/engine/core/application.h"
 
 namespace frontend {
-
-namespace {
-
-void SetActive(const platform::engine::Ref<platform::engine::GameObject>& go, bool active) {
-  if (go) go->SetActive(active);
-}
-
-}  // namespace
 
 void NoticePages::HideTarget() { SetActive(target, false); }
 

@@ -24,7 +24,7 @@ namespace frontend {
 namespace {
 
 using platform::engine::Ref;
-using testing_support::ScriptedReply;
+using ::testing_support::ScriptedReply;
 using P = OnlineServiceProtocol;
 using simulation::testing_support::LoadConfig;
 using simulation::testing_support::LoadSetup;
@@ -45,7 +45,7 @@ class OnlineCampaignLinkTest : public LevelFixture {
     LevelFixture::TearDown();
   }
 
-  testing_support::OnlineServiceServer server;
+  ::testing_support::OnlineServiceServer server;
   Ref<OnlineService> service;
   Ref<OnlineCampaignLink> link;
 };

@@ -28,7 +28,7 @@ namespace parts = popup_parts;
 
 namespace {
 
-base::LoggerPtr Log() {
+base::LoggerPtr OnlineCampaignSetupLog() {
   static const base::LoggerPtr logger = base::GetLogger("OnlineCampaignSetup");
   return logger;
 }
@@ -315,13 +315,13 @@ void OnlineCampaignSetup::SetTimeLimit(float x) {
 
 std::string OnlineCampaignSetup::KindKey(int32_t index) {
   if (index >= 0 && index < 3) return std::string(kKindKeys[index]);
-  Log()->error("no campaign kind of index {}", index);
+  OnlineCampaignSetupLog()->error("no campaign kind of index {}", index);
   return std::string();
 }
 
 int32_t OnlineCampaignSetup::FillLevelForIndex(int32_t index) {
   if (index >= 0 && index < 3) return index * 10 + 10;
-  Log()->error("no fill level of index {}", index);
+  OnlineCampaignSetupLog()->error("no fill level of index {}", index);
   return 10;
 }
 

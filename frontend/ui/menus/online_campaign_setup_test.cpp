@@ -16,9 +16,9 @@ namespace frontend {
 namespace {
 
 using namespace platform::engine;
-using testing_support::OnlineServiceServer;
-using testing_support::ScriptedReply;
-using testing_support::SocialScript;
+using ::testing_support::OnlineServiceServer;
+using ::testing_support::ScriptedReply;
+using ::testing_support::SocialScript;
 using P = OnlineServiceProtocol;
 using S = OnlineServiceProtocol::Json::Setup;
 constexpr int32_t N = OnlineCampaignSetup::kCodeLength;

@@ -32,6 +32,7 @@
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/ui/widgets/keyed_text.h"
 #include "frontend/ui/widgets/small_views.h"
+#include "frontend/util/game_object_extensions.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/ui/button.h"
 
@@ -44,7 +45,7 @@ using Json = OnlineService::Json;
 
 namespace {
 
-base::LoggerPtr Log() { return base::GetLogger("OnlineChallengePanel"); }
+base::LoggerPtr OnlineChallengePanelLog() { return base::GetLogger("OnlineChallengePanel"); }
 
 // The length of a UTF-8 sequence that starts with this byte (1 for a stray continuation byte).
 std::size_t SequenceLength(unsigned char lead) {
@@ -90,10 +91,6 @@ bool IsNetworkError(const std::exception_ptr& error) {
   } catch (...) {
     return false;
   }
-}
-
-void SetActive(const Ref<GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
 }
 
 }  // namespace
@@ -163,7 +160,7 @@ void OnlineChallengePanel::OnDestroy() {
 }
 
 void OnlineChallengePanel::OnLoginStateChanged() {
-  Log()->info("the sign-in changed: the challenge is read again");
+  OnlineChallengePanelLog()->info("the sign-in changed: the challenge is read again");
   if (const Ref<OnlineService> online = OnlineService::Instance()) {
     online->hasChallengeResult = false;
   }
@@ -178,7 +175,7 @@ void OnlineChallengePanel::Update() {
                           static_cast<double>(base::DateTime::TicksPerSecond);
     // One request at a time: a slow reply is not asked for again on top of itself.
     if (waited > kRetrySeconds && !IsRefreshing()) {
-      Log()->info("no challenge yet: asking again");
+      OnlineChallengePanelLog()->info("no challenge yet: asking again");
       Refresh();
     }
     return;
@@ -317,10 +314,10 @@ void OnlineChallengePanel::Refresh() {
             try {
               std::rethrow_exception(error);
             } catch (const HttpRequestException& e) {
-              Log()->error("the challenge could not be read: status {}{}", e.StatusCode,
-                           e.IsNetworkError ? " (network)" : "");
+              OnlineChallengePanelLog()->error("the challenge could not be read: status {}{}",
+                                               e.StatusCode, e.IsNetworkError ? " (network)" : "");
             } catch (const std::exception& e) {
-              Log()->error("the challenge could not be read: {}", e.what());
+              OnlineChallengePanelLog()->error("the challenge could not be read: {}", e.what());
             }
             if (self) self->ShowListMessage();
           })

@@ -27,8 +27,8 @@ namespace {
 using platform::engine::GameObject;
 using platform::engine::Object;
 using platform::engine::Ref;
-using testing_support::ChallengeFixture;
-using testing_support::ScriptedReply;
+using ::testing_support::ChallengeFixture;
+using ::testing_support::ScriptedReply;
 
 constexpr int32_t kUser = 42;
 
@@ -115,7 +115,7 @@ class OnlineChallengePanelTest : public LaunchFixture {
                                                             : popup->BodyText->text();
   }
 
-  testing_support::OnlineServiceServer server;
+  ::testing_support::OnlineServiceServer server;
   ChallengeFixture challenges{server, {kUser, 1, SourceData("levels/standard.json"), CommandLog()}};
   base::DateTime now_ = base::DateTime::FromUnixSeconds(1'800'000'000);
 };
@@ -233,7 +233,7 @@ TEST_F(OnlineChallengePanelTest, ASignInThatRevealsAResultShowsTheAlreadyPlayedM
   // Signed in elsewhere, with a result: the sign-in refreshes, and Play waits for it.
   challenges.SetOwnResult(ChallengeFixture::IdAt(0), nlohmann::json{{"profit", 900}, {"rank", 3}});
   OnlineService::Instance()->SetToken(
-      testing_support::OnlineServiceServer::MakeToken(4'000'000'000));
+      ::testing_support::OnlineServiceServer::MakeToken(4'000'000'000));
   ASSERT_TRUE(panel->IsRefreshing());
   panel->OnPlayClicked();
   Settle(panel);

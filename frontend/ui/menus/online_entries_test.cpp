@@ -29,8 +29,8 @@ namespace frontend {
 namespace {
 
 using namespace platform::engine;
-using testing_support::OnlineServiceServer;
-using testing_support::ScriptedReply;
+using ::testing_support::OnlineServiceServer;
+using ::testing_support::ScriptedReply;
 
 constexpr int64_t kEntryNow = 639'000'000'000'000'000;  // a day in 2025
 constexpr int64_t kEntryHour = 3600LL * 10'000'000;

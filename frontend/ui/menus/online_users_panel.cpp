@@ -31,7 +31,7 @@ namespace {
 
 constexpr std::string_view kClearErrorRoutine = "ClearError";
 
-Ref<FriendRow> PlainRow(const Ref<GameObject>& parent) {
+Ref<FriendRow> FriendPlainRow(const Ref<GameObject>& parent) {
   const Ref<GameObject> go = parts::Child(parent, "Row");
   parts::PlaceCentred(go, {0, 0}, {1000, 80});
   const Ref<FriendRow> row = go->AddComponent<FriendRow>();
@@ -49,13 +49,13 @@ Ref<FriendRow> PlainRow(const Ref<GameObject>& parent) {
   return row;
 }
 
-bool ShowConnectionError(const std::exception_ptr& error) {
+bool UsersShowConnectionError(const std::exception_ptr& error) {
   return static_cast<bool>(ErrorPopups::ShowForException(error));
 }
 
 // A network error shows the shared popup; the rest goes on.
-void ShowOrRethrow(const std::exception_ptr& error) {
-  if (!ShowConnectionError(error)) std::rethrow_exception(error);
+void UsersShowOrRethrow(const std::exception_ptr& error) {
+  if (!UsersShowConnectionError(error)) std::rethrow_exception(error);
 }
 
 platform::engine::IEnumerator ClearAfter(Ref<platform::engine::Text> text, float seconds) {
@@ -139,7 +139,7 @@ bool OnlineUsersPanel::IsSection1Visible() const {
 }
 
 void OnlineUsersPanel::Awake() {
-  if (!MakeRow) MakeRow = &PlainRow;
+  if (!MakeRow) MakeRow = &FriendPlainRow;
 }
 
 // ---- Opening and reloading ----
@@ -182,14 +182,14 @@ void OnlineUsersPanel::Refresh() {
         .Then([self](const std::vector<nlohmann::json>& list) {
           if (self) self->OnThirdList(OnlineUser::FromJson(list));
         })
-        .Catch(&ShowOrRethrow)
+        .Catch(&UsersShowOrRethrow)
         .ThenOrReport();
     service->GetListB()
         .Then([self](const std::vector<nlohmann::json>& list) {
           if (self) self->OnSecondList(OnlineUser::FromJson(list));
         })
         .Catch([](const std::exception_ptr& error) {
-          if (ShowConnectionError(error)) return;
+          if (UsersShowConnectionError(error)) return;
           // Nobody has asked yet: a quiet not-found.
           try {
             std::rethrow_exception(error);
@@ -204,7 +204,7 @@ void OnlineUsersPanel::Refresh() {
       .Then([self](const std::vector<nlohmann::json>& list) {
         if (self) self->OnFirstList(OnlineUser::FromJson(list));
       })
-      .Catch(&ShowOrRethrow)
+      .Catch(&UsersShowOrRethrow)
       .ThenOrReport();
 }
 
@@ -305,7 +305,7 @@ void OnlineUsersPanel::OnSecondList(const std::vector<OnlineUser>& users) {
           .Then([self](const HttpResponse&) {
             if (self) self->Refresh();
           })
-          .Catch(&ShowOrRethrow)
+          .Catch(&UsersShowOrRethrow)
           .ThenOrReport();
       if (!weak) return;
       const bool last = ChildCount(self->Section1.listParent) <= 1;
@@ -338,7 +338,7 @@ void OnlineUsersPanel::OnThirdList(const std::vector<OnlineUser>& users) {
     // Cancel the request (PostIdE).
     row->ActionButton->onClick.AddListener([self, weak, id] {
       if (!self) return;
-      OnlineService::Instance()->PostIdE(id).Catch(&ShowOrRethrow).ThenOrReport();
+      OnlineService::Instance()->PostIdE(id).Catch(&UsersShowOrRethrow).ThenOrReport();
       if (!weak) return;
       const bool last = ChildCount(self->Section2.listParent) <= 1;
       GameObject::Destroy(weak->gameObject());
@@ -365,7 +365,7 @@ void OnlineUsersPanel::RemoveFriend(const Ref<FriendRow>& row) {
         .Then([self](const HttpResponse&) {
           if (self) self->Refresh();
         })
-        .Catch(&ShowOrRethrow)
+        .Catch(&UsersShowOrRethrow)
         .ThenOrReport();
     // The row goes before the reply: a failed removal does not bring it back.
     if (weak) GameObject::Destroy(weak->gameObject());
@@ -441,7 +441,7 @@ void OnlineUsersPanel::Search() {
       .Then([self](const nlohmann::json& reply) {
         if (self) self->OnSearchResult(reply);
       })
-      .Catch(&ShowOrRethrow)
+      .Catch(&UsersShowOrRethrow)
       .ThenOrReport();
 }
 
@@ -501,7 +501,7 @@ void OnlineUsersPanel::OnSearchResult(const nlohmann::json& reply) {
           .Then([self](const HttpResponse&) {
             if (self) self->Refresh();
           })
-          .Catch(&ShowOrRethrow)
+          .Catch(&UsersShowOrRethrow)
           .ThenOrReport();
     });
   }
@@ -520,7 +520,7 @@ void OnlineUsersPanel::SendRequest(const std::string& text) {
         self->Refresh();
       })
       .Catch([self](const std::exception_ptr& error) {
-        if (ShowConnectionError(error)) return;
+        if (UsersShowConnectionError(error)) return;
         try {
           std::rethrow_exception(error);
         } catch (const HttpRequestException& e) {

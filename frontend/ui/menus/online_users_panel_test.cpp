@@ -18,9 +18,9 @@ namespace frontend {
 namespace {
 
 using namespace platform::engine;
-using testing_support::OnlineServiceServer;
-using testing_support::ScriptedReply;
-using testing_support::SocialScript;
+using ::testing_support::OnlineServiceServer;
+using ::testing_support::ScriptedReply;
+using ::testing_support::SocialScript;
 using P = OnlineServiceProtocol;
 
 TEST(OnlineUsersNames, ANameSearchIgnoresLetterCaseAndPosition) {

@@ -20,8 +20,8 @@ namespace frontend {
 namespace {
 
 using namespace platform::engine;
-using testing_support::OnlineServiceServer;
-using testing_support::ScriptedReply;
+using ::testing_support::OnlineServiceServer;
+using ::testing_support::ScriptedReply;
 using P = OnlineServiceProtocol;
 
 template <class T>

@@ -19,11 +19,11 @@ struct QuitState {
   bool popupOpen = false;
 };
 
-QuitState& State() { return platform::engine::EngineLocal<QuitState>::Get(); }
+QuitState& QuitFlowState() { return platform::engine::EngineLocal<QuitState>::Get(); }
 
 }  // namespace
 
-bool QuitFlow::PopupOpen() { return State().popupOpen; }
+bool QuitFlow::PopupOpen() { return QuitFlowState().popupOpen; }
 
 void QuitFlow::RegisterQuitHandler() {
   QuorvelSdkBase& sdk = QuorvelSdkBase::Instance();
@@ -35,7 +35,7 @@ void QuitFlow::RegisterQuitHandler() {
 }
 
 void QuitFlow::ShowQuitPopup() {
-  QuitState& state = State();
+  QuitState& state = QuitFlowState();
   if (state.popupOpen) return;
   state.popupOpen = true;
   GlobalPopupArgs args;
@@ -44,7 +44,7 @@ void QuitFlow::ShowQuitPopup() {
   args.SecondButtonText = Localization::Get(kNoKey);
   args.ShowFirstButton = args.ShowSecondButton = true;
   args.OnFirst = [](const std::string&) { Application::Quit(); };
-  args.OnAnyButton = [](const std::string&) { State().popupOpen = false; };
+  args.OnAnyButton = [](const std::string&) { QuitFlowState().popupOpen = false; };
   GlobalPopup::Show(std::move(args));
 }
 

@@ -23,6 +23,7 @@
 #include "frontend/ui/menus/leaderboard_panel.h"
 #include "frontend/ui/menus/level_info_panel.h"
 #include "frontend/ui/popups/global_popup.h"
+#include "frontend/util/game_object_extensions.h"
 #include "frontend/util/scene_utility.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/ui/button.h"
@@ -37,11 +38,7 @@ using Json = OnlineService::Json;
 
 namespace {
 
-base::LoggerPtr Log() { return base::GetLogger("RankingPanel"); }
-
-void SetActive(const Ref<GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
+base::LoggerPtr RankingPanelLog() { return base::GetLogger("RankingPanel"); }
 
 // The shared error popup for a failed request; an error it does not show is logged, never
 // thrown into the frame.
@@ -50,7 +47,7 @@ void ShowFailure(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
-    Log()->error("a ranking request failed: {}", e.what());
+    RankingPanelLog()->error("a ranking request failed: {}", e.what());
   }
 }
 
@@ -276,7 +273,10 @@ IEnumerator RankingPanel::RankingRequest(int32_t requestMode, int32_t requestPag
   // Quick mode or page changes stop this wait, so only the last one is sent.
   co_await platform::engine::WaitForSeconds{requestDelay};
   ModeRequest(requestMode, requestPage, challengeId).Finally([this] { requestDone = true; });
-  co_await platform::engine::WaitUntil([this] { return requestDone; });
+  // Made before the wait: a lambda kept across it would sit in the coroutine's frame, a member
+  // of a type without linkage that GCC refuses inside a combined batch.
+  platform::engine::WaitUntil done([this] { return requestDone; });
+  co_await done;
   requestDone = false;
   SetActive(busyOverlay, false);
 }

@@ -44,13 +44,13 @@ namespace {
 using platform::engine::GameObject;
 using platform::engine::Object;
 using platform::engine::Ref;
-using testing_support::ChallengeFixture;
-using testing_support::ScriptedReply;
+using ::testing_support::ChallengeFixture;
+using ::testing_support::ScriptedReply;
 using P = OnlineServiceProtocol;
 
-constexpr int32_t kUser = 42;
+constexpr int32_t kRankingUser = 42;
 
-std::string CommandLog() {
+std::string RankingCommandLog() {
   const std::vector<simulation::RecordedCommand> commands = {{10, 1, 0, {}}};
   return simulation::BinaryRecordIO::EncodeCommandLog(commands);
 }
@@ -65,7 +65,7 @@ class RankingPanelTest : public LaunchFixture {
     HttpClient::SetPlainHttpAllowed(true);
     const Ref<OnlineService> service = OnlineService::Instance();
     service->BaseUrl = server.BaseUrl();
-    service->User().UserId = kUser;
+    service->User().UserId = kRankingUser;
     challenges.Install();
   }
   void TearDown() override {
@@ -103,8 +103,9 @@ class RankingPanelTest : public LaunchFixture {
                       ScriptedReply::Status(200, page.dump()));
   }
 
-  testing_support::OnlineServiceServer server;
-  ChallengeFixture challenges{server, {kUser, 1, SourceData("levels/standard.json"), CommandLog()}};
+  ::testing_support::OnlineServiceServer server;
+  ChallengeFixture challenges{
+      server, {kRankingUser, 1, SourceData("levels/standard.json"), RankingCommandLog()}};
 };
 
 TEST_F(RankingPanelTest, AShortFirstPageMeansNoMoreChallenges) {
@@ -303,7 +304,7 @@ TEST_F(RankingPanelTest, AReplayThatDoesNotReadShowsTheLaunchErrorAndLaunchesNot
       {"a log that is not Base64", config, "not a command log!"},
       {"bytes after the command list", config, Base64::Encode(BinaryRecordIO::Compress(trailing))},
       {"a log past the cap", config, Base64::Encode(BinaryRecordIO::Compress(bomb))},
-      {"a configuration that does not read", "{\"StartMoney\":", CommandLog()},
+      {"a configuration that does not read", "{\"StartMoney\":", RankingCommandLog()},
   };
   const Ref<RankingPanel> panel = Open();
   const std::string scene = ActiveScene();
@@ -316,7 +317,7 @@ TEST_F(RankingPanelTest, AReplayThatDoesNotReadShowsTheLaunchErrorAndLaunchesNot
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     services.push_back(std::make_unique<ChallengeFixture>(
-        server, ChallengeFixture::Options{kUser, 1, c.config, c.log}));
+        server, ChallengeFixture::Options{kRankingUser, 1, c.config, c.log}));
     services.back()->Install();
     panel->Rows()[0]->OtherPart->GetComponent<platform::engine::Button>()->onClick.Invoke();
     StepFrames(1);
@@ -374,8 +375,8 @@ TEST_F(RankingPanelTest, ResultsOpenFromTheRankingsAndComeBackOpenAfterAWatchedR
 
   // The account panel is the signed-in player's: Results asks for the sign-in first.
   OnlineService::Instance()->SetUser(
-      "tester", kUser, "", testing_support::OnlineServiceServer::MakeToken(4102444800, "tester"),
-      false, 0);
+      "tester", kRankingUser, "",
+      ::testing_support::OnlineServiceServer::MakeToken(4102444800, "tester"), false, 0);
   auto [panel, account] = showMenu();
   panel->SelectChallenge(3);
   Settle(panel);

@@ -24,7 +24,7 @@ using namespace platform::engine;
 
 namespace {
 
-std::string Text(const char* key) {
+std::string DownloadText(const char* key) {
   return Localization::IsLoaded() ? Localization::Get(key) : key;
 }
 
@@ -73,10 +73,10 @@ std::optional<int32_t> ParseReplayId(std::string_view text) {
 void ReplayDownloadTool::Ask() {
   if (!DeveloperToolsEnabled()) return;
   GlobalPopupArgs args;
-  args.Title = Text(kTitleKey);
-  args.Message = Text(MessageKey());
-  args.FirstButtonText = Text(kButtonKey);
-  args.ThirdButtonText = Text(kInputLabelKey);
+  args.Title = DownloadText(kTitleKey);
+  args.Message = DownloadText(MessageKey());
+  args.FirstButtonText = DownloadText(kButtonKey);
+  args.ThirdButtonText = DownloadText(kInputLabelKey);
   args.ShowFirstButton = true;
   args.ShowThirdButton = true;
   args.ShowInput = true;
@@ -96,7 +96,7 @@ Promise<> ReplayDownloadTool::OnIdEntered(const std::string& text) {
   const std::optional<int32_t> id = ParseReplayId(text);
   if (!id) {
     SetBusy(false);
-    GlobalPopup::ShowMessage(Text(kBadIdKey) + " \"" + text + "\"");
+    GlobalPopup::ShowMessage(DownloadText(kBadIdKey) + " \"" + text + "\"");
     return Promise<>::Rejected(
         std::make_exception_ptr(std::invalid_argument("not a replay id: " + text)));
   }

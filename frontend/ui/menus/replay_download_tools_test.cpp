@@ -20,7 +20,7 @@ namespace frontend {
 namespace {
 
 using namespace platform::engine;
-using testing_support::OnlineServiceServer;
+using ::testing_support::OnlineServiceServer;
 using P = OnlineServiceProtocol;
 
 std::string ReplyWith(const std::vector<simulation::RecordedCommand>& commands) {
@@ -37,8 +37,8 @@ std::string ReplyWith(const std::vector<simulation::RecordedCommand>& commands) 
       .dump();
 }
 
-testing_support::ScriptedReply Reply(int status, std::string body) {
-  testing_support::ScriptedReply reply;
+::testing_support::ScriptedReply Reply(int status, std::string body) {
+  ::testing_support::ScriptedReply reply;
   reply.status = status;
   reply.body = std::move(body);
   return reply;

@@ -21,10 +21,10 @@ namespace frontend {
 namespace {
 
 using namespace platform::engine;
-using testing_support::OnlineServiceServer;
+using ::testing_support::OnlineServiceServer;
 using P = OnlineServiceProtocol;
 
-std::string ReadFile(const std::filesystem::path& path) {
+std::string VerifierReadFile(const std::filesystem::path& path) {
   std::ifstream in(path);
   std::stringstream s;
   s << in.rdbuf();
@@ -41,7 +41,8 @@ class ReplayVerifierTest : public EngineFixture {
     service->BaseUrl = server.BaseUrl();
     CampaignManager::Instance()->SetBasePath(server.BaseUrl());
     StepFrames(1);
-    definitionText = ReadFile(testing_support::SourcePath("data/campaigns/campaign_a.json"));
+    definitionText =
+        VerifierReadFile(::testing_support::SourcePath("data/campaigns/campaign_a.json"));
     definition = simulation::ReadCampaignDefinitionJson(definitionText);
   }
 
@@ -96,7 +97,7 @@ TEST_F(ReplayVerifierTest, EqualRecordsAndAThrowingOneAreAllInTheReport) {
   }
   Promise<> run = RunToReport();
   ASSERT_EQ(run.Status(), PromiseStatus::Resolved);
-  std::string report = ReadFile(ReplayVerifier::ReportPath());
+  std::string report = VerifierReadFile(ReplayVerifier::ReportPath());
   EXPECT_TRUE(report.starts_with("0.0% failures: 0 of 48\n")) << report.substr(0, 200);
 
   // Record (3, 2) now holds a log that does not decode.
@@ -105,7 +106,7 @@ TEST_F(ReplayVerifierTest, EqualRecordsAndAThrowingOneAreAllInTheReport) {
   server.StoreLevelRecord(ReplayVerifier::kDefinitionNumber, 2, 3, bad.dump());
   run = RunToReport();
   ASSERT_EQ(run.Status(), PromiseStatus::Resolved);
-  report = ReadFile(ReplayVerifier::ReportPath());
+  report = VerifierReadFile(ReplayVerifier::ReportPath());
   EXPECT_TRUE(report.starts_with("2.1% failures: 1 of 48\n")) << report.substr(0, 200);
   EXPECT_NE(report.find("3/2: failed"), std::string::npos);
   EXPECT_NE(report.find("4/2: profit"), std::string::npos);

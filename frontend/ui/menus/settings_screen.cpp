@@ -25,7 +25,7 @@ namespace parts = popup_parts;
 
 namespace {
 
-constexpr Color kScreenColour{0.11f, 0.12f, 0.14f, 1.0f};
+constexpr Color kSettingsScreenColour{0.11f, 0.12f, 0.14f, 1.0f};
 constexpr Color kCheckColour{0.98f, 0.80f, 0.30f, 1.0f};
 // The frame-rate labels: dimmed while their toggle is off.
 constexpr Color kLabelOff{0.62f, 0.64f, 0.68f, 1.0f};
@@ -33,7 +33,7 @@ constexpr Color kLabelOn{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kRowStep = 84.0f;
 constexpr Vector2 kBoxSize{56.0f, 56.0f};
 
-std::string_view KeyOf(std::string_view name) {
+std::string_view SettingsKeyOf(std::string_view name) {
   for (const auto& [object, key] : settings_screen::kLabels) {
     if (object == name) return key;
   }
@@ -64,7 +64,7 @@ Ref<Toggle> MakeRow(const Ref<GameObject>& column, const char* name, int row) {
   const Ref<Text> label =
       parts::CentredText(column, std::string(name) + "Label", {40.0f, y}, {560.0f, 70.0f}, 34);
   label->SetAlignment(platform::engine::TextAnchor::MiddleLeft);
-  KeyedText::Attach(label, KeyOf(name));
+  KeyedText::Attach(label, SettingsKeyOf(name));
   return toggle;
 }
 
@@ -80,7 +80,7 @@ RatePair MakeRatePair(const Ref<GameObject>& column, int row) {
   const Ref<Text> caption =
       parts::CentredText(column, "FrameRateLabel", {-150.0f, y}, {360.0f, 70.0f}, 34);
   caption->SetAlignment(platform::engine::TextAnchor::MiddleLeft);
-  KeyedText::Attach(caption, KeyOf("FrameRate"));
+  KeyedText::Attach(caption, SettingsKeyOf("FrameRate"));
   const Ref<ToggleGroup> group = column->AddComponent<ToggleGroup>();
   RatePair pair;
   pair.thirty = MakeBox(column, "FrameRate30", {90.0f, y});
@@ -136,7 +136,7 @@ void BuildDisplay(const Ref<GameObject>& screen) {
   const Ref<Text> caption =
       parts::CentredText(column, "SizesLabel", {-150.0f, 300.0f}, {360.0f, 70.0f}, 34);
   caption->SetAlignment(platform::engine::TextAnchor::MiddleLeft);
-  KeyedText::Attach(caption, KeyOf("Sizes"));
+  KeyedText::Attach(caption, SettingsKeyOf("Sizes"));
   const Ref<GameObject> list = parts::Child(column, "Sizes");
   parts::PlaceCentred(list, {170.0f, 300.0f}, {260.0f, 64.0f});
   const Ref<Image> listBack = list->AddComponent<Image>();
@@ -175,7 +175,7 @@ void BuildDisplay(const Ref<GameObject>& screen) {
 Ref<GameObject> BuildSettingsScreen(const Ref<GameObject>& parent) {
   const Ref<GameObject> screen = parts::Child(parent, "Settings");
   screen->SetActive(false);
-  screen->AddComponent<Image>()->SetColor(kScreenColour);
+  screen->AddComponent<Image>()->SetColor(kSettingsScreenColour);
   const Ref<Text> title = parts::CentredText(screen, "Title", {0, 470.0f}, {900, 80}, 52);
   KeyedText::Attach(title, settings_screen::kTitleKey);
   BuildOptions(screen);

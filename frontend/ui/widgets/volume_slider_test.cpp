@@ -50,7 +50,7 @@ TEST(VolumeSliderFormatTest, APercentageOfTheSliderRoundedHalfToEven) {
 class VolumeSliderTest : public CanvasTest {
  protected:
   VolumeSliderTest() {
-    std::ifstream in(testing_support::SourcePath("data/Audio/VolumeChannels.asset.json"));
+    std::ifstream in(::testing_support::SourcePath("data/Audio/VolumeChannels.asset.json"));
     std::stringstream text;
     text << in.rdbuf();
     shipped_ = text.str();
