@@ -11,11 +11,11 @@ namespace {
 using platform::phone::Secret;
 using platform::phone::Value;
 
-void Put(Value& body, const char* key, const std::optional<std::string>& value) {
+void FindPwdPut(Value& body, const char* key, const std::optional<std::string>& value) {
   if (value && !value->empty()) body[key] = *value;
 }
 
-void Put(Value& body, const char* key, const std::optional<Secret>& value) {
+void FindPwdPut(Value& body, const char* key, const std::optional<Secret>& value) {
   if (value && !value->empty()) body[key] = value->Reveal();
 }
 
@@ -31,24 +31,24 @@ std::optional<LoginReply> Exchange(const char* path, Value body, const char* log
 
 Value FindPwdBean::CreateCheckUserExistParamsNew() const {
   Value body = Value::object();
-  Put(body, "username", username);
+  FindPwdPut(body, "username", username);
   return body;
 }
 
 Value FindPwdBean::CreateResetPwdMemberParams() const {
   Value body = Value::object();
-  Put(body, "username", username);
-  Put(body, "password", nPwd);
-  Put(body, "phone", phoneNum);
-  Put(body, "code", phoneActiveKey);
+  FindPwdPut(body, "username", username);
+  FindPwdPut(body, "password", nPwd);
+  FindPwdPut(body, "phone", phoneNum);
+  FindPwdPut(body, "code", phoneActiveKey);
   return body;
 }
 
 Value FindPwdBean::CreateSetPwdParams() const {
   Value body = Value::object();
-  Put(body, "username", username);
-  Put(body, "password", nPwd);
-  Put(body, "code", phoneActiveKey);
+  FindPwdPut(body, "username", username);
+  FindPwdPut(body, "password", nPwd);
+  FindPwdPut(body, "code", phoneActiveKey);
   return body;
 }
 

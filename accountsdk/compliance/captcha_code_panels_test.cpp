@@ -42,7 +42,7 @@ using testing_support::LoginWorld;
 
 constexpr const char* kGuest = "guest77";
 constexpr const char* kGuestSid = "7701";
-constexpr const char* kValidId = "11010519491231002X";
+constexpr const char* kCaptchaValidId = "11010519491231002X";
 
 struct Game : QuorvelCallBackDelegate {
   bool LoginCallBack(const std::string& t) override {
@@ -88,7 +88,7 @@ class CaptchaCodePanelsTest : public ::testing::Test {
     auto panel = QVBaseView::Create<UpgradeView>();
     if (withRealName) {
       panel->SetName("张三");
-      panel->SetIdCard(kValidId);
+      panel->SetIdCard(kCaptchaValidId);
     }
     panel->SetDelegateCallback(&game_);
     return Push(panel);
@@ -141,7 +141,7 @@ TEST_F(CaptchaCodePanelsTest, AnUpgradeWithTheRealNameSignsInOnceAndClosesEveryP
   EXPECT_EQ(upgrades[0].fields.value("phone", ""), "13800003333");
   EXPECT_EQ(upgrades[0].fields.value("sid", ""), kGuestSid);
   EXPECT_EQ(upgrades[0].fields.value("realName", ""), "张三");
-  EXPECT_EQ(upgrades[0].fields.value("idCard", ""), kValidId);
+  EXPECT_EQ(upgrades[0].fields.value("idCard", ""), kCaptchaValidId);
   EXPECT_EQ(Stack(), 0u);
   ASSERT_EQ(game_.logins.size(), 1u);
   EXPECT_EQ(game_.logins[0]["status"], "1");
@@ -288,7 +288,7 @@ TEST_F(CaptchaCodePanelsTest, ThePhoneStepBindsTheIdentityWithItsCodeAndLogsInAg
   SignInMember();
   auto step = QVBaseView::Create<BindPhoneView2>();
   step->SetName("张三");
-  step->SetIdcard(kValidId);
+  step->SetIdcard(kCaptchaValidId);
   Push(step);
   EXPECT_EQ(step->TitleLable()->Text(), BindPhoneView::kTitle);
   Type(step->PhoneEntry()->PhoneText(), "13800007777");
@@ -318,7 +318,7 @@ TEST_F(CaptchaCodePanelsTest, ThePhoneStepBindsTheIdentityWithItsCodeAndLogsInAg
   const Value& f = binds.back().fields;
   EXPECT_EQ(f.value("username", ""), "player1");
   EXPECT_EQ(f.value("realName", ""), "张三");
-  EXPECT_EQ(f.value("idCard", ""), kValidId);
+  EXPECT_EQ(f.value("idCard", ""), kCaptchaValidId);
   EXPECT_EQ(f.value("phone", ""), "13800007777");
   EXPECT_EQ(Stack(), 0u);
   EXPECT_THAT(world_.notice->Toasts(), ElementsAre(Pair(RealNameRules::kBound, 1.5)));

@@ -30,7 +30,7 @@ using testing_support::LoginWorld;
 using testing_support::RecordingPanelFactory;
 
 // Valid numbers: the check character is the MOD 11-2 one of the first 17 digits.
-constexpr const char* kValidId = "11010519491231002X";
+constexpr const char* kChecksValidId = "11010519491231002X";
 constexpr const char* kLeapDayId = "110105200002291235";
 
 std::string Repeat(const std::string& unit, int n) {
@@ -105,25 +105,25 @@ TEST_F(RealNameChecksTest, EachFormRefusesWhatItsRulesRefuse) {
     Column toasts;
   };
   const std::vector<Case> cases = {
-      {"a name of spaces", "   ", kValidId, {noYourName, noName, noName, noYourName, noName}},
+      {"a name of spaces", "   ", kChecksValidId, {noYourName, noName, noName, noYourName, noName}},
       {"20 ideographs once trimmed",
        "  " + Repeat("张", 20) + "\t",
-       kValidId,
+       kChecksValidId,
        {ok, ok, ok, ok, ok}},
-      {"21 ideographs", Repeat("张", 21), kValidId, {ok, ok, tooLong, tooLong, tooLong}},
+      {"21 ideographs", Repeat("张", 21), kChecksValidId, {ok, ok, tooLong, tooLong, tooLong}},
       {"21 digits: too long before the pattern",
        Repeat("1", 21),
-       kValidId,
+       kChecksValidId,
        {ok, ok, tooLong, tooLong, tooLong}},
-      {"\"ss\": the pattern as written", "ss", kValidId, {ok, ok, ok, ok, ok}},
-      {"two Latin letters", "ab", kValidId, {ok, ok, noMatch, noMatch, noMatch}},
-      {"three Latin letters", "abc", kValidId, {ok, ok, ok, ok, ok}},
-      {"two Latin words", "ab  cd", kValidId, {ok, ok, ok, ok, ok}},
-      {"one-letter words", "a b", kValidId, {ok, ok, noMatch, noMatch, noMatch}},
-      {"a middle dot", "张三·李四", kValidId, {ok, ok, ok, ok, ok}},
-      {"a bullet", "张三•李四", kValidId, {ok, ok, ok, ok, ok}},
-      {"one ideograph", "张", kValidId, {ok, ok, noMatch, noMatch, noMatch}},
-      {"digits", "张三1", kValidId, {ok, ok, noMatch, noMatch, noMatch}},
+      {"\"ss\": the pattern as written", "ss", kChecksValidId, {ok, ok, ok, ok, ok}},
+      {"two Latin letters", "ab", kChecksValidId, {ok, ok, noMatch, noMatch, noMatch}},
+      {"three Latin letters", "abc", kChecksValidId, {ok, ok, ok, ok, ok}},
+      {"two Latin words", "ab  cd", kChecksValidId, {ok, ok, ok, ok, ok}},
+      {"one-letter words", "a b", kChecksValidId, {ok, ok, noMatch, noMatch, noMatch}},
+      {"a middle dot", "张三·李四", kChecksValidId, {ok, ok, ok, ok, ok}},
+      {"a bullet", "张三•李四", kChecksValidId, {ok, ok, ok, ok, ok}},
+      {"one ideograph", "张", kChecksValidId, {ok, ok, noMatch, noMatch, noMatch}},
+      {"digits", "张三1", kChecksValidId, {ok, ok, noMatch, noMatch, noMatch}},
       {"an identity number of spaces", "张三", "   ", {noYourId, badId, badId, noYourId, badId}},
       {"17 characters", "张三", "11010519491231002", {badId, badId, badId, badId, badId}},
       {"a wrong check character",

@@ -38,11 +38,11 @@ using ::testing::Pair;
 using testing_support::LoginWorld;
 using testing_support::RecordingPanelFactory;
 
-constexpr const char* kValidId = "11010519491231002X";
+constexpr const char* kRoutingValidId = "11010519491231002X";
 constexpr const char* kHeld = R"({"status":"1","userId":"501","realNameAuth":"0"})";
 
 // The game's side of the panels: each result recorded.
-struct Game : QuorvelCallBackDelegate {
+struct RoutingGame : QuorvelCallBackDelegate {
   bool LoginCallBack(const std::string& t) override {
     logins.push_back(t);
     return true;
@@ -81,7 +81,7 @@ class RealNameRoutingTest : public ::testing::Test {
     panel->SetCallBackStr(kHeld);
     panel->SetPhoneNum("13812345678");
     panel->RealNameText()->SetText(" 张三 ");
-    panel->IdCardText()->SetText(std::string(" ") + kValidId + " ");
+    panel->IdCardText()->SetText(std::string(" ") + kRoutingValidId + " ");
     return panel;
   }
   void Settle() {
@@ -93,7 +93,7 @@ class RealNameRoutingTest : public ::testing::Test {
 
   LoginWorld world_;
   RecordingPanelFactory factory_;
-  Game game_;
+  RoutingGame game_;
 };
 
 TEST_F(RealNameRoutingTest, ABoundPhoneWithoutAReverificationBindsAtOnceAndLogsInAgain) {
@@ -104,7 +104,7 @@ TEST_F(RealNameRoutingTest, ABoundPhoneWithoutAReverificationBindsAtOnceAndLogsI
   const Value& f = requests[0].fields;
   EXPECT_EQ(f.value("username", ""), "player1");
   EXPECT_EQ(f.value("realName", ""), "张三");
-  EXPECT_EQ(f.value("idCard", ""), kValidId);
+  EXPECT_EQ(f.value("idCard", ""), kRoutingValidId);
   EXPECT_EQ(f.value("sid", ""), "501");
   EXPECT_EQ(f.value("token", ""), SqlUtil::GetChnDataFromDb().Token().Reveal());
   EXPECT_EQ(Stack(), 0u);
@@ -131,7 +131,7 @@ TEST_F(RealNameRoutingTest, TheOtherCasesHandTheCheckedInputsToTheBindPhoneStep)
     panel->RegisterBtnClick();
     Settle();
     EXPECT_THAT(factory_.made, ElementsAre("MakeBindPhoneView2"));
-    EXPECT_EQ(factory_.arguments[0], (Value{"张三", kValidId}));
+    EXPECT_EQ(factory_.arguments[0], (Value{"张三", kRoutingValidId}));
     EXPECT_EQ(Stack(), 2u);  // the entry panel stays beneath
     ViewManage::ShareInstance().PopAllViews();
     world_.stage.Pump();
@@ -268,7 +268,7 @@ TEST_F(RealNameRoutingTest, TheIdentityBindingGivesTheGameTheResultMarkedVerifie
     EXPECT_EQ(panel->CodeBtn()->CurrentTitle(), "120");  // the countdown runs
     panel->CodeText()->SetText(*code);
     panel->RealNameText()->SetText("张三");
-    panel->IdCardText()->SetText(kValidId);
+    panel->IdCardText()->SetText(kRoutingValidId);
     panel->RegisterBtnClick();
     Settle();
     EXPECT_THAT(game_.bindings, ElementsAre(R"({"status":"0","message":"","adult":""})"));

@@ -18,7 +18,7 @@ namespace accountsdk {
 using namespace platform::phone;
 
 namespace {
-const Color kCode = Color::FromRgb255(255, 156, 0);
+const Color kRealNameCode = Color::FromRgb255(255, 156, 0);
 const Color kAccountLink = Color::FromRgb255(102, 69, 234);
 }  // namespace
 
@@ -39,7 +39,7 @@ void RealNameView::CreateViews() {
   haveAccountBtn_->SetHidden(!AccountUtil::IsGuestAccount(SqlUtil::GetChnDataFromDb().username));
   codeImageView_ = MakeIcon("ic_code_black");
   codeText_ = MakeField("code", "请输入验证码", KeyboardType::NumberPad);
-  codeBtn_ = MakeOutlined("codeBtn", "获取验证码", kCode, [this] { CodeBtnClick(); });
+  codeBtn_ = MakeOutlined("codeBtn", "获取验证码", kRealNameCode, [this] { CodeBtnClick(); });
   nameImageView_ = MakeIcon("ic_name_black");
   realNameText_ = MakeField("name", "请输入真实姓名", KeyboardType::Default);
   idcardImageView_ = MakeIcon("ic_id_black");
@@ -130,7 +130,7 @@ void RealNameView::Layout(bool landscape) {
 
 void RealNameView::CodeBtnClick() {
   SendBindCode(hintLable_->Hidden(), phoneTextField_->Text(), phoneNum_, sid_, *codeBtn_,
-               "获取验证码", kCode);
+               "获取验证码", kRealNameCode);
 }
 
 void RealNameView::RegisterBtnClick() {

@@ -30,7 +30,7 @@ using namespace platform::phone;
 
 namespace {
 
-std::shared_ptr<spdlog::logger> Log() { return base::GetLogger("ShowProtocolView"); }
+std::shared_ptr<spdlog::logger> ShowProtocolLog() { return base::GetLogger("ShowProtocolView"); }
 
 std::string Wrap(const std::string& text) {
   char width[64];
@@ -56,7 +56,7 @@ void FetchImages(std::vector<std::string> addresses, std::size_t index,
                  std::function<void(std::shared_ptr<const Image>)> shown) {
   if (index >= addresses.size()) return;
   const std::string address = addresses[index];
-  Log()->info("tempStr {}", Url::Parse(address) ? Url::Parse(address)->Host() : "");
+  ShowProtocolLog()->info("tempStr {}", Url::Parse(address) ? Url::Parse(address)->Host() : "");
   ProtocolTexts::Fetch(address, ProtocolTexts::kMaxImageBytes,
                        [addresses = std::move(addresses), index,
                         shown = std::move(shown)](std::optional<Bytes> data) mutable {
@@ -148,7 +148,7 @@ void ShowProtocolView::Render(const std::string& html) {
 void ShowProtocolView::LoadProtocol(const std::string& name) {
   const uint64_t load = ++load_;
   if (ConsentRefusal::Offline()) {
-    Log()->info("loadProtocol");
+    ShowProtocolLog()->info("loadProtocol");
     if (auto text = ProtocolTexts::Delivered(name)) Render(*text);
     StopIndicator();
     return;
@@ -212,7 +212,7 @@ void ShowProtocolView::ShowLocal(const std::string& name) {
   auto text = ProtocolTexts::Cached(name);
   if (!text) text = ProtocolTexts::Delivered(name);
   if (!text) return;
-  Log()->info("showLocalProtocl");
+  ShowProtocolLog()->info("showLocalProtocl");
   const std::string display = ProtocolTexts::RemoveJpg(*text);
   Render(display);
   const std::size_t images = ProtocolTexts::ImageAddresses(display).size();
@@ -238,12 +238,12 @@ void ShowProtocolView::SwitchTo(int32_t type, const std::string& name) {
 bool ShowProtocolView::ShouldInteractWithUrl(platform::phone::TextView&, const std::string& url,
                                              Utf16Range) {
   if (url.find("switchToLicense") != std::string::npos) {
-    Log()->info("switchToLicense");
+    ShowProtocolLog()->info("switchToLicense");
     SwitchTo(3, "license");
     return false;
   }
   if (url.find("switchToPrivacy") != std::string::npos) {
-    Log()->info("switchToPrivacy");
+    ShowProtocolLog()->info("switchToPrivacy");
     SwitchTo(4, "privacy");
     return false;
   }
@@ -282,7 +282,7 @@ void ShowProtocolView::AgreeBtnClick() {
   CHNGDPRManage::AddProtocol();
   if (CHNGDPRManage::NeedPostProtocolLog()) {
     LogmonitorManager::ShareInstance().PostGDPRLog("1", "1", [](const std::string& result) {
-      Log()->info("agree Protocol resultStr {}", result);
+      ShowProtocolLog()->info("agree Protocol resultStr {}", result);
       // Marked only once the service took it, so a failed log is sent again later.
       const auto answer = platform::phone::ParseJsonBounded(result, 1024);
       if (answer && answer->is_object() && answer->value("status", "") == "1") {
@@ -303,8 +303,9 @@ void ShowProtocolView::RejectBtnClick() {
 
 void ShowProtocolView::Refused() {
   // The log is best effort: the refusal goes on whatever becomes of it.
-  LogmonitorManager::ShareInstance().PostGDPRLog(
-      "2", "1", [](const std::string& result) { Log()->info("reject gdpr resultStr {}", result); });
+  LogmonitorManager::ShareInstance().PostGDPRLog("2", "1", [](const std::string& result) {
+    ShowProtocolLog()->info("reject gdpr resultStr {}", result);
+  });
   QuorvelSDK::GetInstance().Logout();
   ConsentRefusal::ExitUnlessDeclined(delegateCallback_);
 }

@@ -6,6 +6,7 @@
 
 #include "accountsdk/facade/f_quorvel_sdk_impl.h"
 #include "accountsdk/facade/facade_panels.h"
+#include "accountsdk/facade/quorvel_sdk_impl_shared.h"
 #include "accountsdk/foundation/config/config_install_hooks.h"
 #include "accountsdk/foundation/config/game_view_util.h"
 #include "accountsdk/foundation/config/language_manage.h"
@@ -47,8 +48,6 @@ namespace {
 
 using platform::phone::DispatchQueue;
 using platform::phone::Value;
-
-auto Log() { return base::GetLogger("QuorvelSDK"); }
 
 std::atomic<QuorvelSDKImpl*> g_current{nullptr};
 
@@ -130,7 +129,7 @@ void QuorvelSDKImpl::SetInitCallable(std::function<void(bool)> callable) {
 // ---- Start-up.
 
 void QuorvelSDKImpl::Init() {
-  Log()->info("开始初始化Quorvelsdk");
+  QuorvelSdkLog()->info("开始初始化Quorvelsdk");
   if (!initialised_) {
     // What the layers below report through, for the life of the SDK.
     initialised_ = true;
@@ -174,10 +173,10 @@ void QuorvelSDKImpl::AddNetOberver() {
 void QuorvelSDKImpl::NetworkStateChange() {
   if (!reachability_ ||
       reachability_->CurrentReachabilityStatus() == QVReachability::kNotReachable) {
-    Log()->info("当前设备无网络");
+    QuorvelSdkLog()->info("当前设备无网络");
     return;
   }
-  Log()->info("当前设备有网络");
+  QuorvelSdkLog()->info("当前设备有网络");
   auto& defaults = UserDefaultManage::ShareInstance();
   if (!defaults.GetValueForKey(UserLocationManger::kIsChnKey)) {
     UserLocationManger::ShareInstance().StartLocation();
@@ -204,7 +203,7 @@ bool QuorvelSDKImpl::DidLocateUserCallBack() {
   std::weak_ptr<int> alive = alive_;
   Worker().Async([this, alive] {
     const int32_t code = QVSDKConfigManager::ShareInstance().LoadALLSDKConfig();
-    Log()->info("configuration loaded: {}", code);
+    QuorvelSdkLog()->info("configuration loaded: {}", code);
     DispatchQueue::Main().Async([this, alive] {
       if (alive.lock()) ContinueLocated();
     });
@@ -285,10 +284,10 @@ void QuorvelSDKImpl::AskTracking() {
       DispatchQueue::Main().Async([this, alive, status] {
         if (!alive.lock()) return;
         if (status == platform::phone::TrackingAuthorization::kAuthorized) {
-          Log()->info("tracking authorised (identifier of {} characters)",
-                      MobileUtil::GetIMEI().size());
+          QuorvelSdkLog()->info("tracking authorised (identifier of {} characters)",
+                                MobileUtil::GetIMEI().size());
         } else {
-          Log()->info("请在设置-隐私-跟踪中允许App请求跟踪");
+          QuorvelSdkLog()->info("请在设置-隐私-跟踪中允许App请求跟踪");
         }
         UserDefaultManage::ShareInstance().FirstInstall();
         CallBackToGame();
@@ -383,7 +382,7 @@ bool QuorvelSDKImpl::CloseHomeViewCallBack() {
 }
 
 bool QuorvelSDKImpl::ShareCallBack(const std::string& text) {
-  Log()->info("shareCallBack: {} characters", text.size());
+  QuorvelSdkLog()->info("shareCallBack: {} characters", text.size());
   OnMain([this, text] {
     if (QuorvelCallBackDelegate* game = Delegate()) game->ShareCallBack(text);
   });
@@ -421,7 +420,7 @@ std::optional<bool> QuorvelSDKImpl::WillExitAppCallBack() {
   QuorvelCallBackDelegate* game = Delegate();
   std::optional<bool> answer = game ? game->WillExitAppCallBack() : std::nullopt;
   if (!answer) {
-    Log()->info("willExitAppCallBack");
+    QuorvelSdkLog()->info("willExitAppCallBack");
     return true;
   }
   return answer;

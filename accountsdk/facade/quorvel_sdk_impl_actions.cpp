@@ -11,6 +11,7 @@
 #include "accountsdk/account/bind_phone_service.h"
 #include "accountsdk/facade/facade_panels.h"
 #include "accountsdk/facade/quorvel_sdk_impl.h"
+#include "accountsdk/facade/quorvel_sdk_impl_shared.h"
 #include "accountsdk/foundation/config/game_view_util.h"
 #include "accountsdk/foundation/config/language_manage.h"
 #include "accountsdk/foundation/config/qv_sdk_config_manager.h"
@@ -56,10 +57,6 @@ namespace {
 using platform::phone::DispatchQueue;
 using platform::phone::Value;
 
-auto Log() { return base::GetLogger("QuorvelSDK"); }
-
-bool Mainland() { return UserLocationManger::ShareInstance().IsCHN(); }
-
 std::string ChineseService() {
   return QVSDKConfigManager::ShareInstance().SdkOnlineConfig()->chineseService.value_or("");
 }
@@ -92,7 +89,7 @@ class TraceSink final : public NetTraceRouteDelegate {
 
 void QuorvelSDKImpl::Start(const std::string& action, const std::string& parameters,
                            TextCallable callable) {
-  if (!Mainland()) return;
+  if (!QuorvelSdkMainland()) return;
   if (action == "CheckNet") {
     StartCheckNet(parameters, std::move(callable));
   } else if (action == "Tips") {
@@ -114,7 +111,7 @@ void QuorvelSDKImpl::Start(const std::string& action, const std::string& paramet
       if (!callable_) callable_ = callable;
     }
     EventReport("EncodeLogMonitor", "7", parameters, [callable](const std::string& result) {
-      Log()->info("game postAdlog: {} characters", result.size());
+      QuorvelSdkLog()->info("game postAdlog: {} characters", result.size());
       if (callable) callable(result);
     });
   } else if (action == "ScreenShot") {
@@ -263,7 +260,7 @@ void QuorvelSDKImpl::StartMicroCommunity(const std::string& parameters, TextCall
         }
         const Value data = reply->value("data", Value::object());
         const std::string enter = data.is_object() ? data.value("enterUrl", std::string()) : "";
-        Log()->info("微社区地址: {} characters", enter.size());
+        QuorvelSdkLog()->info("微社区地址: {} characters", enter.size());
         auto page = std::make_shared<QVMicroCommunityView>();
         page->SetMicroCommunityUrl(enter);
         if (auto* top = GameViewUtil::ActivityViewController()) top->Present(page, true, {});
@@ -317,7 +314,7 @@ void QuorvelSDKImpl::StartScreenShot(TextCallable callable) {
   const std::filesystem::path file = platform::phone::Sandbox::Documents() / kScreenShotFile;
   std::error_code error;
   if (std::filesystem::exists(file, error) && !std::filesystem::remove(file, error)) {
-    Log()->warn("Could not delete old recording:{}", error.message());
+    QuorvelSdkLog()->warn("Could not delete old recording:{}", error.message());
   }
   bool written = false;
   if (auto* window = platform::phone::Window::KeyWindow()) {
@@ -366,7 +363,7 @@ void QuorvelSDKImpl::Share(const std::string& kind, const std::string& parameter
 
 void QuorvelSDKImpl::Share(const std::string& kind, const std::string& parameters,
                            TextCallable callable) {
-  if (!Mainland()) {
+  if (!QuorvelSdkMainland()) {
     FQuorvelSDK::ShareInstance().Share(kind, parameters);
     return;
   }
@@ -408,7 +405,7 @@ void QuorvelSDKImpl::Share(const std::string& kind, const std::string& parameter
   sheet->SetExcludedActivityTypes({Sheet::kMessage, Sheet::kAirDrop, Sheet::kPostToFacebook,
                                    Sheet::kPostToTwitter, Sheet::kMail, Sheet::kAssignToContact});
   const std::string model = platform::phone::Device::Model();
-  Log()->info("model {}", model);
+  QuorvelSdkLog()->info("model {}", model);
   if (platform::phone::Device::Idiom() == "pad" || model == "iPad") {
     const auto screen = platform::phone::Screen::Bounds();
     sheet->SetPopover({.sourceView = top->GetView(),
@@ -471,7 +468,7 @@ std::optional<std::string> QuorvelSDKImpl::GetDeviceInfo(const std::string& mode
 std::string QuorvelSDKImpl::GetMAC() { return MobileUtil::GetMac(); }
 
 std::string QuorvelSDKImpl::GetPropertiesValue(const std::string& key) {
-  Log()->info("getPropertiesValue = {}", key);
+  QuorvelSdkLog()->info("getPropertiesValue = {}", key);
   // The game code is the mainland one in both regions; the channel follows the region.
   if (key == "game" || key == "QUORVEL_GAME") {
     return QVSDKConfigManager::ShareInstance().LocalConfig().quorvelGame.value_or("");
@@ -497,14 +494,14 @@ void QuorvelSDKImpl::ShowHelpPage() {
 
 void QuorvelSDKImpl::Helper(const std::string&) {
   auto config = QVSDKConfigManager::ShareInstance().SdkOnlineConfig();
-  const std::string service =
-      Mainland() ? config->chineseService.value_or("") : config->overseaService.value_or("");
+  const std::string service = QuorvelSdkMainland() ? config->chineseService.value_or("")
+                                                   : config->overseaService.value_or("");
   if (service == "1") {
-    Log()->info("使用AIHelp");
+    QuorvelSdkLog()->info("使用AIHelp");
   } else if (service == "2") {
-    Log()->info("使用智齿");
+    QuorvelSdkLog()->info("使用智齿");
     ZCCustomerManage::ShareInstance().CreateZCControllerWithCallback(nullptr);
-  } else if (service == "3" && !Mainland()) {
+  } else if (service == "3" && !QuorvelSdkMainland()) {
     ShowHelpPage();
   }
 }
@@ -569,7 +566,7 @@ bool QuorvelSDKImpl::DisMisLogViewCallBack() {
 void QuorvelSDKImpl::ChangeScreen() {
   auto& app = platform::phone::Application::Shared();
   const int32_t orientation = app.StatusBarOrientation();
-  Log()->info("statusBarOrientation ：{}", orientation);
+  QuorvelSdkLog()->info("statusBarOrientation ：{}", orientation);
   if (orientation >= 1 && orientation <= 4) app.SetStatusBarOrientation(orientation);
 }
 

@@ -4,6 +4,7 @@
 
 #include "accountsdk/facade/facade_panels.h"
 #include "accountsdk/facade/quorvel_sdk_impl.h"
+#include "accountsdk/facade/quorvel_sdk_impl_shared.h"
 #include "accountsdk/foundation/config/game_view_util.h"
 #include "accountsdk/foundation/config/language_manage.h"
 #include "accountsdk/foundation/config/qv_sdk_config_manager.h"
@@ -30,10 +31,6 @@ namespace {
 
 using platform::phone::DispatchQueue;
 using platform::phone::Value;
-
-auto Log() { return base::GetLogger("QuorvelSDK"); }
-
-bool Mainland() { return UserLocationManger::ShareInstance().IsCHN(); }
 
 bool ChineseServiceIsChat() {
   return QVSDKConfigManager::ShareInstance().SdkOnlineConfig()->chineseService.value_or("") == "2";
@@ -63,16 +60,16 @@ LoginCallBackBean SignOutResult(const char* memo) {
 }  // namespace
 
 void QuorvelSDKImpl::Login() {
-  Log()->info("login start");
-  if (!Mainland()) {
+  QuorvelSdkLog()->info("login start");
+  if (!QuorvelSdkMainland()) {
     FQuorvelSDK::ShareInstance().LoginInAuto();
     return;
   }
   if (isNoCanCallLogin_) {
-    Log()->info("login---login被阻止调用了...");
+    QuorvelSdkLog()->info("login---login被阻止调用了...");
     return;
   }
-  Log()->info("login---login");
+  QuorvelSdkLog()->info("login---login");
   const LoginBean record = SqlUtil::GetChnDataFromDb();
   const std::string token = record.Token().Reveal();
   if (token.empty() || token == LoginBean::kNullText) {
@@ -102,23 +99,23 @@ void QuorvelSDKImpl::Login() {
 }
 
 void QuorvelSDKImpl::HomeView() {
-  if (!Mainland()) {
+  if (!QuorvelSdkMainland()) {
     FQuorvelSDK::ShareInstance().AccountCenter();
     return;
   }
-  Log()->info("homeView is run 1");
+  QuorvelSdkLog()->info("homeView is run 1");
   if (QVSDKConfigManager::ShareInstance().SdkOnlineConfig()->isOpenOneLogin.value_or("") != "1" ||
       !oneTap_.getPhoneTokenFromCarrier) {
     MainLoginView(true);
     return;
   }
   if (isRepeatedClick_) {
-    Log()->info("homeView 防重复被拦截了...");
+    QuorvelSdkLog()->info("homeView 防重复被拦截了...");
     return;
   }
   if (ViewManage::ShareInstance().HasView()) ViewManage::ShareInstance().PopView();
   isRepeatedClick_ = true;
-  Log()->info("homeView is run 2");
+  QuorvelSdkLog()->info("homeView is run 2");
   std::weak_ptr<int> alive = alive_;
   oneTap_.getPhoneTokenFromCarrier([this, alive](bool success, const Value& result, bool shown) {
     if (!alive.lock()) return;
@@ -277,8 +274,8 @@ void QuorvelSDKImpl::HintViewWithType(const std::string& loginJson, int32_t hint
 }
 
 void QuorvelSDKImpl::Logout() {
-  if (!Mainland()) {
-    Log()->info("overseas logout is running");
+  if (!QuorvelSdkMainland()) {
+    QuorvelSdkLog()->info("overseas logout is running");
     const LoginCallBackBean result = SignOutResult(LoginService::kLogoutMemo);
     if (!SqlUtil::ClearForeignLoginData()) return;
     QVAlertView::ShowAlter(LocalizedText("QVExitAccount"), 1);
@@ -286,7 +283,7 @@ void QuorvelSDKImpl::Logout() {
     return;
   }
   if (ChineseServiceIsChat()) ZCCustomerManage::ShareInstance().Logout();
-  Log()->info("China logout is running");
+  QuorvelSdkLog()->info("China logout is running");
   QVThinkingDataManage::ShareInstance().Logout();
   std::weak_ptr<int> alive = alive_;
   Worker().Async([this, alive] {
@@ -329,7 +326,7 @@ void QuorvelSDKImpl::SwitchAccountWith(const std::string& text) {
 }
 
 void QuorvelSDKImpl::GcSwitchAccount() {
-  Log()->info("logout");
+  QuorvelSdkLog()->info("logout");
   LoginCallBackBean result = SignOutResult("GC切换账号");
   result.statusCode = "1";
   if (!SqlUtil::ClearForeignLoginData()) return;
@@ -337,24 +334,24 @@ void QuorvelSDKImpl::GcSwitchAccount() {
 }
 
 void QuorvelSDKImpl::Quit() {
-  Log()->info("quit");
+  QuorvelSdkLog()->info("quit");
   QuitCallBack(Value{{"status", "1"}}.dump(2));
 }
 
 void QuorvelSDKImpl::AccountCenter() {
-  Log()->info("accountCenter");
-  if (!Mainland()) {
+  QuorvelSdkLog()->info("accountCenter");
+  if (!QuorvelSdkMainland()) {
     FQuorvelSDK::ShareInstance().AccountCenter();
     return;
   }
-  Log()->info("sdklog accountCenter");
+  QuorvelSdkLog()->info("sdklog accountCenter");
   const LoginBean record = SqlUtil::GetChnDataFromDb();
   if (!record.userid || record.userid->empty()) {
     HomeView();
     return;
   }
   if (AccountUtil::IsGuestAccount(record.username)) {
-    Log()->info("sdklog accountCenter temporaryAccount");
+    QuorvelSdkLog()->info("sdklog accountCenter temporaryAccount");
     PushPanel(MakeOrdered(PanelOrder::kGuestAccountCenterView));
     return;
   }

@@ -10,6 +10,7 @@
 #include "accountsdk/compliance/real_name_rules.h"
 #include "accountsdk/facade/facade_panels.h"
 #include "accountsdk/facade/quorvel_sdk_impl.h"
+#include "accountsdk/facade/quorvel_sdk_impl_shared.h"
 #include "accountsdk/foundation/config/qv_sdk_config_manager.h"
 #include "accountsdk/foundation/config/user_location_manger.h"
 #include "accountsdk/foundation/faces/account_util.h"
@@ -43,8 +44,6 @@ using Views = std::vector<std::shared_ptr<platform::phone::View>>;
 
 // Longer login texts are no login result.
 constexpr std::size_t kMaxLoginText = 1 << 20;
-
-auto Log() { return base::GetLogger("QuorvelSDK"); }
 
 std::optional<std::string> Member(const Value& json, const char* key) {
   auto it = json.find(key);
@@ -94,7 +93,7 @@ bool QuorvelSDKImpl::LoginCallBack(const std::string& text) {
     MovePendingThirdAccount();
     KochavaManage::ShareInstance().LoginEvent(Member(json, "userId").value_or(""));
     OnMain([this, text, status = Member(json, "status").value_or("")] {
-      Log()->info("loginCallBack: status {}", status);
+      QuorvelSdkLog()->info("loginCallBack: status {}", status);
       QuorvelCallBackDelegate* game = Delegate();
       if (!game || !game->LoginCallBack(text)) LogNotImplemented("loginCallBack");
     });
@@ -117,14 +116,14 @@ void QuorvelSDKImpl::RunPipeline(const std::string& text, const Value& json) {
   }
   ZCCustomerManage::ShareInstance().SolveUnreadMessage();
   const std::string status = Member(json, "status").value_or("");
-  Log()->info("login result: status {}", status);
+  QuorvelSdkLog()->info("login result: status {}", status);
   if (status != "1") {
     Deliver(text);
     return;
   }
   if (CHNGDPRManage::NeedPostPrivacyLog()) {
     LogmonitorManager::ShareInstance().PostGDPRLog("1", "2", [](const std::string& result) {
-      Log()->info("agree gdpr resultStr {}", result);
+      QuorvelSdkLog()->info("agree gdpr resultStr {}", result);
       // Marked only once the service took it, so a failed log goes again after the next login.
       const auto answer = platform::phone::ParseJsonBounded(result, 1024);
       if (answer && answer->is_object() && answer->value("status", "") == "1") {
@@ -228,7 +227,7 @@ void QuorvelSDKImpl::FinishPipeline(const std::string& text, const Value& json, 
 
   const std::string setPwd = Flag("ISSETPWD");
   const int32_t count = AccountUtil::GetLoginCount();
-  Log()->info("loginCount {}", count);
+  QuorvelSdkLog()->info("loginCount {}", count);
   if ((setPwd == "2" || setPwd == "3") && count == 5) {
     if (auto ask = Order(PanelOrder::kAskSetPwdView, setPwd == "2" ? 0 : 1, "", game, text)) {
       views.push_back(ask);

@@ -31,7 +31,7 @@ using ::testing::Contains;
 using ::testing::Pair;
 using testing_support::LoginWorld;
 
-std::string L(const char* key) { return QVConnectAccount::Localized(key); }
+std::string BindL(const char* key) { return QVConnectAccount::Localized(key); }
 
 class FBindViewTest : public ::testing::Test {
  protected:
@@ -82,7 +82,7 @@ TEST_F(FBindViewTest, BindModeRefusesLinkedKindsAndMarksThemThenTheNewLink) {
   Store("12");
   auto panel = Open(1);
   EXPECT_EQ(FBindView::SharedType(), 1u);
-  EXPECT_EQ(panel->TitleLable()->Text(), L("QVAccountCenterBind"));
+  EXPECT_EQ(panel->TitleLable()->Text(), BindL("QVAccountCenterBind"));
   EXPECT_TRUE(MarkShown(panel->BtnGC(), FBindView::kGameCenterMarkTag));
   EXPECT_TRUE(MarkShown(panel->BtnFB(), FBindView::kFacebookMarkTag));
   EXPECT_FALSE(MarkShown(panel->BtnTW(), FBindView::kTwitterMarkTag));
@@ -90,10 +90,11 @@ TEST_F(FBindViewTest, BindModeRefusesLinkedKindsAndMarksThemThenTheNewLink) {
   ASSERT_TRUE(Tap(panel->BtnGC()));
   ASSERT_TRUE(Tap(panel->BtnFB()));
   Settle();
+  EXPECT_THAT(
+      world_.notice->Toasts(),
+      Contains(Pair(QVConnectAccount::Fill(BindL("QVBindHasBindThird"), "GameCenter"), 1.5)));
   EXPECT_THAT(world_.notice->Toasts(),
-              Contains(Pair(QVConnectAccount::Fill(L("QVBindHasBindThird"), "GameCenter"), 1.5)));
-  EXPECT_THAT(world_.notice->Toasts(),
-              Contains(Pair(QVConnectAccount::Fill(L("QVBindHasBindThird"), "Facebook"), 1.5)));
+              Contains(Pair(QVConnectAccount::Fill(BindL("QVBindHasBindThird"), "Facebook"), 1.5)));
   EXPECT_TRUE(facebook_.Calls("logIn").empty());
   EXPECT_TRUE(world_.server.Requests("login").empty());
 
@@ -115,12 +116,12 @@ TEST_F(FBindViewTest, AGuestIsWarnedTwiceBeforeASwitch) {
   ASSERT_TRUE(Tap(panel->BtnFB()));
   Settle();
   ASSERT_NE(TopPopUp(), nullptr);
-  EXPECT_EQ(TopPopUp()->TextMessage()->Text(), L("QVBindViewGuestTips"));
+  EXPECT_EQ(TopPopUp()->TextMessage()->Text(), BindL("QVBindViewGuestTips"));
   // "Bind" turns the panel into bind mode and starts nothing.
   ASSERT_TRUE(Tap(TopPopUp()->ArrayBtn()[0].get()));
   Settle();
   EXPECT_EQ(panel->BindType(), 1u);
-  EXPECT_EQ(panel->TitleLable()->Text(), L("QVAccountCenterBind"));
+  EXPECT_EQ(panel->TitleLable()->Text(), BindL("QVAccountCenterBind"));
   EXPECT_TRUE(facebook_.Calls("logIn").empty());
 
   panel->SetBindType(2);
@@ -129,7 +130,7 @@ TEST_F(FBindViewTest, AGuestIsWarnedTwiceBeforeASwitch) {
   ASSERT_TRUE(Tap(TopPopUp()->ArrayBtn()[1].get()));  // switch
   Settle();
   ASSERT_NE(TopPopUp(), nullptr);
-  EXPECT_EQ(TopPopUp()->TextMessage()->Text(), L("QVBindViewNoFindData"));
+  EXPECT_EQ(TopPopUp()->TextMessage()->Text(), BindL("QVBindViewNoFindData"));
   EXPECT_TRUE(facebook_.Calls("logIn").empty());
   ASSERT_TRUE(Tap(TopPopUp()->ArrayBtn()[1].get()));  // OK
   ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return !facebook_.Calls("logIn").empty(); }, 5));

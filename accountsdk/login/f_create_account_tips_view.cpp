@@ -27,9 +27,9 @@ using namespace platform::phone;
 
 namespace {
 
-std::string L(const char* key) { return QVConnectAccount::Localized(key); }
+std::string TipsL(const char* key) { return QVConnectAccount::Localized(key); }
 
-bool IsPad() { return Device::Idiom() == "pad"; }
+bool TipsIsPad() { return Device::Idiom() == "pad"; }
 
 std::string KeyText(const char* key) {
   const auto v = KeychainUtil::Load(key);
@@ -94,7 +94,7 @@ void FCreateAccountTipsView::CreateViews() {
     name = KeyText(QuicklyLoginService::kThirdNameTempKey);
     kind = KeyNumber(QuicklyLoginService::kThirdTypeTempKey);
   }
-  TitleLable()->SetText(L("QVSDKTips"));
+  TitleLable()->SetText(TipsL("QVSDKTips"));
   TitleLable()->SetFont(Font::BoldSystem(20));
 
   accountImageView_ = std::make_shared<ImageView>(BundleImage(IconOf(kind)));
@@ -110,15 +110,15 @@ void FCreateAccountTipsView::CreateViews() {
   underLineView_ = std::make_shared<View>();
   underLineView_->SetBackgroundColor(Color::White(0.83));
 
-  tipsLabel_ = GetLabel(L("QVCreateTipsViewMessage"));
+  tipsLabel_ = GetLabel(TipsL("QVCreateTipsViewMessage"));
   tipsLabel_->SetIdentifier(ElementId("tipsLabel"));
   // English chosen explicitly reads better left-aligned.
   if (LanguageManage::ShareInstance().GetLanguage() == 3) {
     tipsLabel_->SetTextAlignment(TextAlignment::Left);
   }
-  cancelBtn_ = GetButton(L("QVSDKCancel"), &FCreateAccountTipsView::CancelBtnClick);
+  cancelBtn_ = GetButton(TipsL("QVSDKCancel"), &FCreateAccountTipsView::CancelBtnClick);
   cancelBtn_->SetIdentifier(ElementId("cancelBtn"));
-  sureBtn_ = GetButton(L("QVOK"), &FCreateAccountTipsView::SureBtnClick);
+  sureBtn_ = GetButton(TipsL("QVOK"), &FCreateAccountTipsView::SureBtnClick);
   sureBtn_->SetIdentifier(ElementId("sureBtn"));
   for (const std::shared_ptr<View>& v :
        std::vector<std::shared_ptr<View>>{accountImageView_, accountNameLabel_, userIdLabel_,
@@ -184,7 +184,7 @@ void FCreateAccountTipsView::Place(double f, double s, double bw, double buttonH
 
 void FCreateAccountTipsView::InterfacePortraitUpsideDown() {
   const double W = ScreenWidth();
-  const double f = IsPad() ? std::trunc(W * 0.5) : std::trunc(W - 40);
+  const double f = TipsIsPad() ? std::trunc(W * 0.5) : std::trunc(W - 40);
   SetFrame({0, 0, f, 350});
   SetBackgroundColor(Color::WhiteColor());
   if (!tipsLabel_) return;
@@ -195,7 +195,7 @@ void FCreateAccountTipsView::InterfacePortraitUpsideDown() {
 
 void FCreateAccountTipsView::InterfacePortraitLandscape() {
   const double W = ScreenWidth();
-  const double f = std::trunc(IsPad() ? W * 0.5 : W * 0.75);
+  const double f = std::trunc(TipsIsPad() ? W * 0.5 : W * 0.75);
   SetFrame({0, 0, f, 260});
   SetBackgroundColor(Color::Clear());
   if (!tipsLabel_) return;
@@ -237,7 +237,7 @@ void FCreateAccountTipsView::SureBtnClick() {
 
 void FCreateAccountTipsView::RegisterInResult(const QVUserInfoModel& reply) {
   if (reply.status != "1") {
-    SdkNotice::Toast(L("QVLoginRegisterAccount") + ":" +
+    SdkNotice::Toast(TipsL("QVLoginRegisterAccount") + ":" +
                          QVConnectAccount::RefusedMessage(reply.status.value_or("0")),
                      1.5);
     return;

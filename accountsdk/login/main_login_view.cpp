@@ -38,19 +38,19 @@ using namespace platform::phone;
 
 namespace {
 
-const Color kAccent = Color::FromRgb255(102, 69, 234);
-const Color kGrey = Color::FromRgb255(128, 128, 128);
+const Color kMainLoginViewAccent = Color::FromRgb255(102, 69, 234);
+const Color kMainLoginViewGrey = Color::FromRgb255(128, 128, 128);
 
 std::shared_ptr<Button> AccentButton(const std::string& title, const std::string& image) {
   auto b = Button::Make();
   b->SetTitle(title, kControlStateNormal);
-  b->SetTitleColor(kAccent, kControlStateNormal);
+  b->SetTitleColor(kMainLoginViewAccent, kControlStateNormal);
   b->TitleLabel()->SetFont(Font::System(13));
   b->SetImage(QVBaseView::BundleImage(image), kControlStateNormal);
   b->SetImageEdgeInsets({0, -8, 0, 0});
   b->GetLayer().masksToBounds = true;
   b->GetLayer().borderWidth = 1;
-  b->GetLayer().borderColor = kAccent;
+  b->GetLayer().borderColor = kMainLoginViewAccent;
   return b;
 }
 
@@ -95,7 +95,7 @@ void MainLoginView::CreateViews() {
   helpBtn_->SetIdentifier(ElementId("help"));
   AttributedString help("遇到问题");
   TextAttributes underlined;
-  underlined.color = grey ? kGrey : Color::FromRgb255(123, 112, 255);
+  underlined.color = grey ? kMainLoginViewGrey : Color::FromRgb255(123, 112, 255);
   underlined.underline = true;
   help.AddAttributes({0, help.Length()}, underlined);
   helpBtn_->SetAttributedTitle(help, kControlStateNormal);
@@ -110,7 +110,8 @@ void MainLoginView::CreateViews() {
   phoneBackView_->SetIdentifier(ElementId("phoneBack"));
   phoneBackView_->SetBackgroundColor(Color::White(1, 1));
   phoneBackView_->GetLayer().borderWidth = 1;
-  phoneBackView_->GetLayer().borderColor = grey ? kGrey : Color::FromRgb255(154, 148, 202);
+  phoneBackView_->GetLayer().borderColor =
+      grey ? kMainLoginViewGrey : Color::FromRgb255(154, 148, 202);
   AddSubview(phoneBackView_);
 
   loginBtn_ = Button::Make();
@@ -144,13 +145,13 @@ void MainLoginView::CreateViews() {
   protocolBtn_ = Button::Make();
   protocolBtn_->SetIdentifier(ElementId("protocol"));
   protocolBtn_->SetTitle("《用户协议》", kControlStateNormal);
-  protocolBtn_->SetTitleColor(kAccent, kControlStateNormal);
+  protocolBtn_->SetTitleColor(kMainLoginViewAccent, kControlStateNormal);
   protocolBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { ProtocolBtnClick(); });
   AddSubview(protocolBtn_);
   privacyBtn_ = Button::Make();
   privacyBtn_->SetIdentifier(ElementId("privacy"));
   privacyBtn_->SetTitle("《隐私政策》", kControlStateNormal);
-  privacyBtn_->SetTitleColor(kAccent, kControlStateNormal);
+  privacyBtn_->SetTitleColor(kMainLoginViewAccent, kControlStateNormal);
   privacyBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { PrivacyBtnClick(); });
   AddSubview(privacyBtn_);
   AddKeyboardObserver();
@@ -173,7 +174,7 @@ void MainLoginView::CreateViews() {
   tipsBtn_ = Button::Make();
   tipsBtn_->SetIdentifier(ElementId("tips"));
   tipsBtn_->SetTitle("请选择手机号码", kControlStateNormal);
-  tipsBtn_->SetTitleColor(kGrey, kControlStateNormal);
+  tipsBtn_->SetTitleColor(kMainLoginViewGrey, kControlStateNormal);
   tipsBtn_->TitleLabel()->SetFont(Font::System(16));
   tipsBtn_->SetTitleEdgeInsets({0, 10, 0, 0});
   tipsBtn_->SetHidden(true);

@@ -30,10 +30,10 @@ using namespace platform::phone;
 
 namespace {
 
-const Color kAccent = Color::FromRgb255(102, 69, 234);
+const Color kPhoneCodeViewAccent = Color::FromRgb255(102, 69, 234);
 const Color kTips = Color::FromRgb255(128, 130, 153);
-const Color kGrey = Color::White(0.5);
-const Color kLightGrey = Color::White(2.0 / 3.0);
+const Color kPhoneCodeViewGrey = Color::White(0.5);
+const Color kPhoneCodeViewLightGrey = Color::White(2.0 / 3.0);
 
 // The panel behind a weak handle, if it is still there.
 std::shared_ptr<PhoneCodeView> Lock(const std::weak_ptr<View>& weak) {
@@ -59,10 +59,10 @@ void PhoneCodeView::CreateViews() {
   helpBtn_->SetIdentifier(ElementId("help"));
   helpBtn_->TitleLabel()->SetFont(Font::System(14));
   helpBtn_->TitleLabel()->SetTextAlignment(TextAlignment::Center);
-  helpBtn_->SetTitleColor(kGrey, kControlStateNormal);
+  helpBtn_->SetTitleColor(kPhoneCodeViewGrey, kControlStateNormal);
   AttributedString help("遇到问题");
   TextAttributes underlined;
-  underlined.color = kAccent;
+  underlined.color = kPhoneCodeViewAccent;
   underlined.underline = true;
   help.AddAttributes({0, help.Length()}, underlined);
   helpBtn_->SetAttributedTitle(help, kControlStateNormal);
@@ -90,10 +90,10 @@ void PhoneCodeView::CreateViews() {
   codeBtn_->SetIdentifier(ElementId("resend"));
   codeBtn_->SetTitle("获取验证码", kControlStateNormal);
   codeBtn_->TitleLabel()->SetFont(Font::System(12));
-  codeBtn_->SetTitleColor(kAccent, kControlStateNormal);
+  codeBtn_->SetTitleColor(kPhoneCodeViewAccent, kControlStateNormal);
   codeBtn_->SetClipsToBounds(true);
   codeBtn_->GetLayer().borderWidth = 1;
-  codeBtn_->GetLayer().borderColor = kAccent;
+  codeBtn_->GetLayer().borderColor = kPhoneCodeViewAccent;
   codeBtn_->GetLayer().cornerRadius = 13;
   codeBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { CodeBtnClick(); });
   AddSubview(codeBtn_);
@@ -118,7 +118,7 @@ void PhoneCodeView::CreateViews() {
     auto digit = std::make_shared<Label>();
     digit->SetIdentifier(ElementId("digit" + std::to_string(i)));
     digit->SetTextAlignment(TextAlignment::Center);
-    digit->SetTextColor(kAccent);
+    digit->SetTextColor(kPhoneCodeViewAccent);
     digit->SetFont(Font::Named("PingFangSC-Regular", 40));
     AddSubview(digit);
     labelArray_[Index(i)] = digit;
@@ -126,7 +126,7 @@ void PhoneCodeView::CreateViews() {
   for (int i = 0; i < kDigits; ++i) {
     auto bar = std::make_shared<Label>();
     bar->SetIdentifier(ElementId("bar" + std::to_string(i)));
-    bar->SetBackgroundColor(kAccent);
+    bar->SetBackgroundColor(kPhoneCodeViewAccent);
     bar->SetClipsToBounds(true);
     bar->GetLayer().cornerRadius = 3;
     AddSubview(bar);
@@ -205,8 +205,8 @@ void PhoneCodeView::StartTimer() {
   keyCount_ = area_ == "+86" ? kMainlandCountdown : kOverseasCountdown;
   codeBtn_->SetEnabled(false);
   codeBtn_->SetTitle(std::to_string(keyCount_) + "s" + kResendTitle, kControlStateNormal);
-  codeBtn_->GetLayer().borderColor = kLightGrey;
-  codeBtn_->SetTitleColor(kLightGrey, kControlStateNormal);
+  codeBtn_->GetLayer().borderColor = kPhoneCodeViewLightGrey;
+  codeBtn_->SetTitleColor(kPhoneCodeViewLightGrey, kControlStateNormal);
   ScheduleTick();
 }
 
@@ -227,8 +227,8 @@ void PhoneCodeView::ScheduleTick() {
 void PhoneCodeView::OnTimer(int secondsLeft) {
   if (secondsLeft <= 1) {
     codeBtn_->SetEnabled(true);
-    codeBtn_->GetLayer().borderColor = kAccent;
-    codeBtn_->SetTitleColor(kAccent, kControlStateNormal);
+    codeBtn_->GetLayer().borderColor = kPhoneCodeViewAccent;
+    codeBtn_->SetTitleColor(kPhoneCodeViewAccent, kControlStateNormal);
     codeBtn_->SetBackgroundColor(Color::WhiteColor());
     codeBtn_->SetTitle(kResendTitle, kControlStateNormal);
     return;

@@ -35,7 +35,7 @@ auto QuicklyLoginServiceLog() { return base::GetLogger("QuicklyLoginService"); }
 bool Present(const std::optional<std::string>& text) { return text && !text->empty(); }
 
 // A reply member as text: a text as it is, another value as its JSON, nothing when absent.
-std::optional<std::string> MemberText(const Value& reply, const char* name) {
+std::optional<std::string> QuickLoginMemberText(const Value& reply, const char* name) {
   const auto it = reply.find(name);
   if (it == reply.end() || it->is_null()) return std::nullopt;
   return it->is_string() ? it->get<std::string>() : it->dump();
@@ -58,10 +58,10 @@ void SaveDefaults(const std::optional<std::string>& userName, const std::string&
 QVUserInfoModel QuicklyLoginService::ReadReply(const std::optional<Value>& reply, bool* accepted) {
   *accepted = false;
   if (!reply || !reply->is_object()) return Failed("0");
-  const std::string status = MemberText(*reply, "status").value_or("");
+  const std::string status = QuickLoginMemberText(*reply, "status").value_or("");
   if (status != "1") return Failed(status.empty() ? "0" : status);
   QVUserInfoModel m = QVUserInfoModel::MjObjectWithKeyValues(
-      std::string_view(MemberText(*reply, "message").value_or("")));
+      std::string_view(QuickLoginMemberText(*reply, "message").value_or("")));
   m.bind = ChangeBindTool::ChangeBindType(m.bind);
   m.status = "1";
   m.checkBool = true;

@@ -15,9 +15,9 @@ namespace {
 using platform::phone::Secret;
 using platform::phone::Value;
 
-bool Present(const std::optional<std::string>& text) { return text && !text->empty(); }
+bool QuickRegisterPresent(const std::optional<std::string>& text) { return text && !text->empty(); }
 
-std::optional<std::string> MemberText(const Value& reply, const char* name) {
+std::optional<std::string> QuickRegisterMemberText(const Value& reply, const char* name) {
   const auto it = reply.find(name);
   if (it == reply.end() || it->is_null()) return std::nullopt;
   return it->is_string() ? it->get<std::string>() : it->dump();
@@ -54,13 +54,13 @@ QVUserInfoModel QuicklyRegisterService::GetBeanByDict(const std::optional<Value>
   QVUserInfoModel m;
   m.status = "0";
   if (!reply || !reply->is_object()) return m;
-  const std::string status = MemberText(*reply, "status").value_or("");
+  const std::string status = QuickRegisterMemberText(*reply, "status").value_or("");
   if (status != "1") {
     m.status = status.empty() ? "0" : status;
     return m;
   }
   m = QVUserInfoModel::MjObjectWithKeyValues(
-      std::string_view(MemberText(*reply, "message").value_or("")));
+      std::string_view(QuickRegisterMemberText(*reply, "message").value_or("")));
   m.bind = ChangeBindTool::ChangeBindType(m.bind);
   m.status = "1";
   m.game = request.game;
@@ -69,8 +69,8 @@ QVUserInfoModel QuicklyRegisterService::GetBeanByDict(const std::optional<Value>
 
   // Read before anything is written: no quick record yet means the device's first account.
   const LoginBean quick = SqlUtil::GetForeignFastUserDataFromDb();
-  if (!Present(m.username)) m.username = request.username;
-  if (!Present(m.userpwd) && request.userpwd) m.userpwd = request.userpwd->Reveal();
+  if (!QuickRegisterPresent(m.username)) m.username = request.username;
+  if (!QuickRegisterPresent(m.userpwd) && request.userpwd) m.userpwd = request.userpwd->Reveal();
 
   LoginBean record = LoginBean::Init();
   record.username = m.username;
@@ -87,7 +87,7 @@ QVUserInfoModel QuicklyRegisterService::GetBeanByDict(const std::optional<Value>
     QuicklyLoginService::ForgetThirdAccount();
   }
   SqlUtil::SaveForeignLoginData(record);
-  if (!Present(quick.username)) {
+  if (!QuickRegisterPresent(quick.username)) {
     KochavaManage::ShareInstance().RegisterEvent(record.userid.value_or(""));
     SqlUtil::SaveForeignFastUserData(record);
   }

@@ -34,11 +34,11 @@ namespace {
 using platform::phone::DispatchQueue;
 using platform::phone::Value;
 
-auto Log() { return base::GetLogger("QVConnectAccount"); }
+auto ConnectAccountLog() { return base::GetLogger("QVConnectAccount"); }
 
 std::atomic<uint32_t> bindViewType{0};
 
-bool Present(const std::optional<std::string>& text) { return text && !text->empty(); }
+bool ConnectPresent(const std::optional<std::string>& text) { return text && !text->empty(); }
 
 const std::set<std::string>& ReplyCodes() {
   static const std::set<std::string> codes = [] {
@@ -147,14 +147,14 @@ void QVConnectAccount::BindStatueCallBack(const std::string& text) {
   DispatchQueue::Main().Async([this, text] {
     QuorvelCallBackDelegate* delegate = DelegateCallback();
     if (!delegate || !delegate->BindStatueCallBack(text)) {
-      Log()->info("未实现bindStatueCallBack回调");
+      ConnectAccountLog()->info("未实现bindStatueCallBack回调");
     }
   });
 }
 
 bool QVConnectAccount::HasLocalAccount() const {
-  return Present(SqlUtil::GetForeignDataFromDb().userid) ||
-         Present(SqlUtil::GetForeignFastUserDataFromDb().userid);
+  return ConnectPresent(SqlUtil::GetForeignDataFromDb().userid) ||
+         ConnectPresent(SqlUtil::GetForeignFastUserDataFromDb().userid);
 }
 
 void QVConnectAccount::ViolationAlert() {
@@ -206,9 +206,9 @@ namespace {
 
 // The user id of the first record that has one.
 void HoldForService(const LoginBean& first, const LoginBean& second) {
-  if (Present(first.userid)) {
+  if (ConnectPresent(first.userid)) {
     SetUserInfoForCustomer(*first.userid);
-  } else if (Present(second.userid)) {
+  } else if (ConnectPresent(second.userid)) {
     SetUserInfoForCustomer(*second.userid);
   }
 }
@@ -226,7 +226,7 @@ void QVConnectAccount::WelcomBackView(const std::string& name) {
       type = KeychainUtil::Load(QuicklyLoginService::kThirdTypeKey);
     }
   }
-  Log()->info("currentType {}", type ? type->dump() : std::string("(null)"));
+  ConnectAccountLog()->info("currentType {}", type ? type->dump() : std::string("(null)"));
   // Game Center greets its player itself.
   if (type && type->is_number_integer() && type->get<int64_t>() == kGameCenter) return;
   auto* top = GameViewUtil::ActivityViewController();
@@ -330,7 +330,7 @@ void QVConnectAccount::RegisterInResultBean(const QVUserInfoModel& reply) {
   if (reply.status == "1") {
     const auto config = QVSDKConfigManager::ShareInstance().SdkOnlineConfig();
     const auto& checkSim = config->checkSim;
-    if (Present(checkSim) && *checkSim != "0") {
+    if (ConnectPresent(checkSim) && *checkSim != "0") {
       if (!QVCheckSIMUtil::IsHasSimCard()) {
         HandleNoSimCard(reply, std::nullopt);
         return;

@@ -30,15 +30,15 @@ namespace {
 
 using platform::phone::DispatchQueue;
 using platform::phone::Value;
-using Text = std::function<void(const std::string&)>;
+using FlowsText = std::function<void(const std::string&)>;
 
 auto QVConnectAccountLog() { return base::GetLogger("QVConnectAccount"); }
 
-bool Present(const std::optional<std::string>& text) { return text && !text->empty(); }
+bool FlowsPresent(const std::optional<std::string>& text) { return text && !text->empty(); }
 
-std::string L(const char* key) { return QVConnectAccount::Localized(key); }
+std::string FlowsL(const char* key) { return QVConnectAccount::Localized(key); }
 
-void SetUserInfoForCustomer(const std::string& id) {
+void FlowsSetUserInfoForCustomer(const std::string& id) {
   UserDefaultManage::ShareInstance().SetValue(id, QVConnectAccount::kUserInfoForCustomer);
 }
 
@@ -106,7 +106,7 @@ void QVConnectAccount::LoginInAutoWithComplete(std::function<void(const std::str
   const LoginBean login = SqlUtil::GetForeignDataFromDb();
   const LoginBean quick = SqlUtil::GetForeignFastUserDataFromDb();
   const auto firstFast = KeychainUtil::Load(QuicklyBindAccountService::kFirstFastNameKey);
-  if (Present(login.username)) {
+  if (FlowsPresent(login.username)) {
     if ((quick.username && quick.username != login.username) || !firstFast) SetFastLogin(false);
     QuicklyLoginService::MobileCheckLogin(login, [this, complete](const QVUserInfoModel& r) {
       MobileInResultBean(r);
@@ -115,7 +115,7 @@ void QVConnectAccount::LoginInAutoWithComplete(std::function<void(const std::str
     return;
   }
   const LoginBean quick2 = SqlUtil::GetForeignFastUserDataFromDb();
-  if (Present(quick2.username)) {
+  if (FlowsPresent(quick2.username)) {
     SetFastLogin(firstFast.has_value());
     QuicklyLoginService::LoginInAuto(quick2, [this, quick2, complete](const QVUserInfoModel& r) {
       if (r.status == "30004") {
@@ -187,9 +187,9 @@ void QVConnectAccount::BindWith(uint32_t channel) {
       return;
     }
     if (account.netCode == QVThirdAccount::kCancelled) {
-      SdkNotice::Toast(Fill(L("QVUserCancelRevoke"), ""), 1.5);
+      SdkNotice::Toast(Fill(FlowsL("QVUserCancelRevoke"), ""), 1.5);
     } else {
-      SdkNotice::Toast(L("ForeignLoginError") + " " + std::to_string(account.errorCode), 1.5);
+      SdkNotice::Toast(FlowsL("ForeignLoginError") + " " + std::to_string(account.errorCode), 1.5);
     }
   };
   StartAdapter(channel, answered);
@@ -197,11 +197,11 @@ void QVConnectAccount::BindWith(uint32_t channel) {
 
 void QVConnectAccount::ThirdAccountId(const QVThirdAccount& account, uint32_t channel) {
   // An empty id is no id: the service cannot look it up.
-  if (!Present(account.userID)) {
+  if (!FlowsPresent(account.userID)) {
     if (channel == kGameCenterChannel && !HasLocalAccount()) {
       LoginInAutoGameCenterFail();
     } else {
-      SdkNotice::Toast(L("QVSDKLoginError"), 1.5);
+      SdkNotice::Toast(FlowsL("QVSDKLoginError"), 1.5);
     }
     return;
   }
@@ -215,14 +215,14 @@ void QVConnectAccount::ThirdAccountId(const QVThirdAccount& account, uint32_t ch
           LoginInAutoGameCenterFail();
         } else {
           RunFail();
-          SdkNotice::Toast(Fill(L("QVHttpErrorCode"), "0"), 1.5);
+          SdkNotice::Toast(Fill(FlowsL("QVHttpErrorCode"), "0"), 1.5);
         }
       });
 }
 
 void QVConnectAccount::HasBindQVAccount(const QVThirdAccount& account, uint32_t channel) {
   if (BindViewType() == 1) {
-    SdkNotice::Toast(L("QVConnectHasBind"), 3);
+    SdkNotice::Toast(FlowsL("QVConnectHasBind"), 3);
     return;
   }
   CheckCurrentAccount(account, channel, [this, account, channel](int32_t code) {
@@ -230,12 +230,12 @@ void QVConnectAccount::HasBindQVAccount(const QVThirdAccount& account, uint32_t 
       BindNewAccount(account, channel);
     } else if (code == 1) {
       std::vector<QVAlerActionContent> actions;
-      actions.push_back({L("QVSDKCancel"), nullptr});
+      actions.push_back({FlowsL("QVSDKCancel"), nullptr});
       actions.push_back(
-          {L("QVSDKLoginChangeNewAccount"),
+          {FlowsL("QVSDKLoginChangeNewAccount"),
            [this, account, channel](const std::string&) { LoginByKind(account, channel); }});
-      QVAlertView::ShareInstance().ShowAlertTitle(L("QVSDKTips"), L("QVSDKBindCurrentAccount"),
-                                                  std::move(actions), true);
+      QVAlertView::ShareInstance().ShowAlertTitle(
+          FlowsL("QVSDKTips"), FlowsL("QVSDKBindCurrentAccount"), std::move(actions), true);
     }
   });
 }
@@ -247,7 +247,7 @@ void QVConnectAccount::LoginByKind(const QVThirdAccount& account, uint32_t chann
       LoginCallBack(text);
     });
   };
-  if (Present(account.userID)) {
+  if (FlowsPresent(account.userID)) {
     signIn(account);
     return;
   }
@@ -256,9 +256,9 @@ void QVConnectAccount::LoginByKind(const QVThirdAccount& account, uint32_t chann
       signIn(obtained);
     } else if (obtained.netCode == QVThirdAccount::kCancelled) {
       if (channel == kFacebookChannel) RunFail();
-      SdkNotice::Toast(Fill(L("QVUserCancelRevoke"), ""), 1.5);
+      SdkNotice::Toast(Fill(FlowsL("QVUserCancelRevoke"), ""), 1.5);
     } else {
-      SdkNotice::Toast(L("ForeignLoginError") + " " + std::to_string(obtained.errorCode), 1.5);
+      SdkNotice::Toast(FlowsL("ForeignLoginError") + " " + std::to_string(obtained.errorCode), 1.5);
     }
   };
   StartAdapter(channel, answered);
@@ -267,35 +267,35 @@ void QVConnectAccount::LoginByKind(const QVThirdAccount& account, uint32_t chann
 void QVConnectAccount::LoginbythirdAccount(const QVThirdAccount& account, const std::string& game,
                                            const std::string& channelNo, uint32_t channel,
                                            std::function<void(const std::string&)> result) {
-  QuicklyBindAccountService::Login(account, game, channelNo, channel, /*save=*/true,
-                                   [this, account, channel, result](const QVUserInfoModel& r) {
-                                     const std::string status = r.status.value_or("0");
-                                     if (status == "1") {
-                                       SetUserInfoForCustomer("");
-                                       // The account changed to is the one the next start
-                                       // signs in to and the account centre shows.
-                                       StoreForeignLogin(r);
-                                       const std::string name = r.username.value_or("");
-                                       DispatchQueue::Main().Async([this, name] {
-                                         WelcomBackView(name);
-                                         ViewManage::ShareInstance().PopAllViews();
-                                       });
-                                       if (result) result(r.MjJSONString());
-                                     } else if (status == "10012") {
-                                       BindNewAccount(account, channel);
-                                     } else if (status == "10003") {
-                                       if (result) result(kBlockedText);
-                                       ViolationAlert();
-                                     } else if (status == "70024") {
-                                       if (result) result(kBlockedText);
-                                       SetUserInfoForCustomer(r.sid.value_or(""));
-                                       RefusalAlert();
-                                     } else {
-                                       if (result) result(kFailedText);
-                                       SdkNotice::Toast(
-                                           RefusedMessage(status) + ": " + L("QVLoginLogin"), 1.5);
-                                     }
-                                   });
+  QuicklyBindAccountService::Login(
+      account, game, channelNo, channel, /*save=*/true,
+      [this, account, channel, result](const QVUserInfoModel& r) {
+        const std::string status = r.status.value_or("0");
+        if (status == "1") {
+          FlowsSetUserInfoForCustomer("");
+          // The account changed to is the one the next start
+          // signs in to and the account centre shows.
+          StoreForeignLogin(r);
+          const std::string name = r.username.value_or("");
+          DispatchQueue::Main().Async([this, name] {
+            WelcomBackView(name);
+            ViewManage::ShareInstance().PopAllViews();
+          });
+          if (result) result(r.MjJSONString());
+        } else if (status == "10012") {
+          BindNewAccount(account, channel);
+        } else if (status == "10003") {
+          if (result) result(kBlockedText);
+          ViolationAlert();
+        } else if (status == "70024") {
+          if (result) result(kBlockedText);
+          FlowsSetUserInfoForCustomer(r.sid.value_or(""));
+          RefusalAlert();
+        } else {
+          if (result) result(kFailedText);
+          SdkNotice::Toast(RefusedMessage(status) + ": " + FlowsL("QVLoginLogin"), 1.5);
+        }
+      });
 }
 
 // ---- Binding ----
@@ -303,7 +303,7 @@ void QVConnectAccount::LoginbythirdAccount(const QVThirdAccount& account, const 
 void QVConnectAccount::BindThirdAccountId(const QVThirdAccount& account, uint32_t channel) {
   const LoginBean login = SqlUtil::GetForeignDataFromDb();
   const LoginBean quick = SqlUtil::GetForeignFastUserDataFromDb();
-  if (Present(login.username)) {
+  if (FlowsPresent(login.username)) {
     if (BindType() == 2) {
       RegisterAndBindAccount(account, channel);
     } else if (BindType() == 1) {
@@ -313,7 +313,7 @@ void QVConnectAccount::BindThirdAccountId(const QVThirdAccount& account, uint32_
   }
   const bool quickHasGameCenter =
       (static_cast<uint32_t>(ChangeBindTool::IntegerValue(quick.Bind())) & kGameCenter) != 0;
-  if (Present(quick.username) && !quickHasGameCenter) {
+  if (FlowsPresent(quick.username) && !quickHasGameCenter) {
     BindByAccount(account, channel, quick);
     return;
   }
@@ -322,17 +322,17 @@ void QVConnectAccount::BindThirdAccountId(const QVThirdAccount& account, uint32_
 
 void QVConnectAccount::BindNewAccount(const QVThirdAccount& account, uint32_t channel) {
   std::vector<QVAlerActionContent> actions;
-  actions.push_back({L("QVSDKCancel"), [this](const std::string&) {
+  actions.push_back({FlowsL("QVSDKCancel"), [this](const std::string&) {
                        // The automatic sign-in still owes the game its one result.
                        if (BindType() == 0 && QvLoginType() == kGameCenter) {
                          RunFail();
                          LoginCallBack(kFailedText);
                        }
                      }});
-  actions.push_back({L("QVOK"), [this, account, channel](const std::string&) {
+  actions.push_back({FlowsL("QVOK"), [this, account, channel](const std::string&) {
                        RegisterAndBindAccount(account, channel);
                      }});
-  QVAlertView::ShareInstance().ShowAlertTitle(L("QVSDKTips"), L("QVSDKBindAccount"),
+  QVAlertView::ShareInstance().ShowAlertTitle(FlowsL("QVSDKTips"), FlowsL("QVSDKBindAccount"),
                                               std::move(actions), true);
 }
 
@@ -341,7 +341,7 @@ void QVConnectAccount::RegisterAndBindAccount(const QVThirdAccount& account, uin
       NewAccountBean(), [this, account, channel](const QVUserInfoModel& registered) {
         const bool automatic = BindType() == 0;
         if (registered.status == "70005") {
-          SdkNotice::Toast(RefusedMessage("70005") + ": " + L("QVLoginLogin"), 1.5);
+          SdkNotice::Toast(RefusedMessage("70005") + ": " + FlowsL("QVLoginLogin"), 1.5);
           if (automatic) {
             RunFail();
             LoginCallBack(kFailedText);
@@ -393,22 +393,22 @@ void QVConnectAccount::BindAccountRequest(const std::string& userName,
         if (complete) complete(reply);
         const std::string status = JsonMember(reply, "status").value_or("0");
         if (status == "1") {
-          SetUserInfoForCustomer("");
+          FlowsSetUserInfoForCustomer("");
           BindStatueCallBack(reply);
-          SdkNotice::Toast(L("QVSDKBindAccountSuccess"), 1.5);
+          SdkNotice::Toast(FlowsL("QVSDKBindAccountSuccess"), 1.5);
           RunSuccess();
           return;
         }
-        const std::string composed = L("QVUpgrade") + ":" + RefusedMessage(status);
+        const std::string composed = FlowsL("QVUpgrade") + ":" + RefusedMessage(status);
         if (status == "70024") {
           RunFail();
           LoginCallBack(kBlockedText);
           const LoginBean login = SqlUtil::GetForeignDataFromDb();
           const LoginBean quick = SqlUtil::GetForeignFastUserDataFromDb();
-          if (Present(login.userid)) {
-            SetUserInfoForCustomer(*login.userid);
-          } else if (Present(quick.userid)) {
-            SetUserInfoForCustomer(*quick.userid);
+          if (FlowsPresent(login.userid)) {
+            FlowsSetUserInfoForCustomer(*login.userid);
+          } else if (FlowsPresent(quick.userid)) {
+            FlowsSetUserInfoForCustomer(*quick.userid);
           }
           RefusalAlert();
         } else if (status == "10003") {
@@ -426,7 +426,7 @@ void QVConnectAccount::BindAccountRequest(const std::string& userName,
 void QVConnectAccount::StoreForeignLogin(const QVUserInfoModel& r) {
   LoginBean record = LoginBean::Init();
   record.userid = r.sid;
-  const std::optional<std::string>& token = Present(r.cookie) ? r.cookie : r.token;
+  const std::optional<std::string>& token = FlowsPresent(r.cookie) ? r.cookie : r.token;
   if (token) {
     record.token = platform::phone::Secret(*token);
     record.userpwd = platform::phone::Secret(*token);
@@ -456,8 +456,8 @@ void QVConnectAccount::CheckCurrentAccount(const QVThirdAccount& account, uint32
             KeychainUtil::Save(QuicklyLoginService::kThirdTypeTempKey, QvLoginType());
             SetFastLogin(false);
           }
-          SetUserInfoForCustomer("");
-          if (Present(login.username) && BindViewType() != 2) {
+          FlowsSetUserInfoForCustomer("");
+          if (FlowsPresent(login.username) && BindViewType() != 2) {
             if (login.username == r.username) {
               RunSuccess();
               LoginCallBack(r.MjJSONString());
@@ -466,7 +466,7 @@ void QVConnectAccount::CheckCurrentAccount(const QVThirdAccount& account, uint32
             }
             return;
           }
-          if (Present(r.cookie)) r.token = r.cookie;
+          if (FlowsPresent(r.cookie)) r.token = r.cookie;
           StoreForeignLogin(r);
           const std::string name = r.username.value_or("");
           DispatchQueue::Main().Async([this, name] { WelcomBackView(name); });
@@ -477,7 +477,7 @@ void QVConnectAccount::CheckCurrentAccount(const QVThirdAccount& account, uint32
         } else if (status == "70024") {
           RunFail();
           LoginCallBack(kBlockedText);
-          SetUserInfoForCustomer(JsonMember(r.MjJSONString(), "userId").value_or(""));
+          FlowsSetUserInfoForCustomer(JsonMember(r.MjJSONString(), "userId").value_or(""));
           RefusalAlert();
         } else if (status == "10003") {
           RunFail();
@@ -486,7 +486,7 @@ void QVConnectAccount::CheckCurrentAccount(const QVThirdAccount& account, uint32
         } else if (!HasLocalAccount() && channel == kGameCenterChannel) {
           LoginInAutoGameCenterFail();
         } else {
-          SdkNotice::Toast(RefusedMessage(status) + " :" + L("QVLoginLogin"), 1.5);
+          SdkNotice::Toast(RefusedMessage(status) + " :" + FlowsL("QVLoginLogin"), 1.5);
         }
       });
 }
@@ -499,10 +499,10 @@ void QVConnectAccount::SwitchQVAccount(const QVThirdAccount& account, uint32_t c
       QVConnectAccountLog()->info("登录账号不一致!!!");
       std::vector<QVAlerActionContent> actions;
       actions.push_back(
-          {L("QVSDKLoginChangeNewAccount"),
+          {FlowsL("QVSDKLoginChangeNewAccount"),
            [this, account, channel](const std::string&) { LoginByKind(account, channel); }});
-      actions.push_back({L("QVSDKCancel"), nullptr});
-      QVAlertView::ShareInstance().ShowAlertTitle(L("QVSDKTips"), L("QVSDKSwitchAccount"),
+      actions.push_back({FlowsL("QVSDKCancel"), nullptr});
+      QVAlertView::ShareInstance().ShowAlertTitle(FlowsL("QVSDKTips"), FlowsL("QVSDKSwitchAccount"),
                                                   std::move(actions), true);
     }
   });
@@ -517,7 +517,7 @@ void QVConnectAccount::BindByAccount(const QVThirdAccount& account, uint32_t cha
     SwitchQVAccount(account, channel);
     return;
   }
-  if (Present(stored.username)) {
+  if (FlowsPresent(stored.username)) {
     BindAccountRequest(*stored.username, account, channel, nullptr);
     return;
   }
@@ -525,7 +525,8 @@ void QVConnectAccount::BindByAccount(const QVThirdAccount& account, uint32_t cha
     // The reply handler has answered the game already: only the binding follows.
     RunSuccess();
     const LoginBean login = SqlUtil::GetForeignDataFromDb();
-    if (Present(login.username)) BindAccountRequest(*login.username, account, channel, nullptr);
+    if (FlowsPresent(login.username))
+      BindAccountRequest(*login.username, account, channel, nullptr);
   });
 }
 

@@ -36,28 +36,28 @@ using Elements = std::vector<std::pair<std::string, std::string>>;
 
 auto RegisterServiceLog() { return base::GetLogger("RegisterService"); }
 
-void Put(Value& set, const char* name, const std::optional<std::string>& value) {
+void RegisterPut(Value& set, const char* name, const std::optional<std::string>& value) {
   if (value) set[name] = *value;
 }
 
 // A form's text of a value: "(null)" when absent, as the service reads and signs it.
-std::string Text(const std::optional<std::string>& value) {
+std::string RegisterText(const std::optional<std::string>& value) {
   return value ? *value : LoginBean::kNullText;
 }
 
-std::string Text(const std::optional<Secret>& value) {
+std::string RegisterText(const std::optional<Secret>& value) {
   return value ? value->Reveal() : LoginBean::kNullText;
 }
 
 // The cookie's text: "(" username "|" userpwd "|" game "%" salt "%" date ")".
 std::optional<std::string> CookieOf(const RegisterBean& bean, const LoginRequestFacts& facts) {
   if (!facts.signSalt) return std::nullopt;
-  return MD5::EncryptUseMDfive("(" + Text(bean.username) + "|" + Text(bean.userpwd) + "|" +
-                               Text(bean.game) + "%" + facts.signSalt->Reveal() + "%" + facts.date +
-                               ")");
+  return MD5::EncryptUseMDfive("(" + RegisterText(bean.username) + "|" +
+                               RegisterText(bean.userpwd) + "|" + RegisterText(bean.game) + "%" +
+                               facts.signSalt->Reveal() + "%" + facts.date + ")");
 }
 
-LoginRequestFacts FactsFor(const RegisterBean& bean) {
+LoginRequestFacts RegisterFactsFor(const RegisterBean& bean) {
   LoginBean record = LoginBean::Init();
   record.username = bean.username;
   return LoginFacts::For(record);
@@ -105,7 +105,7 @@ void SignInChat() {
   }
 }
 
-std::string MemberBase() {
+std::string RegisterMemberBase() {
   const auto config = QVSDKConfigManager::ShareInstance().SdkOnlineConfig();
   if (config && config->memberUrl && !config->memberUrl->empty()) return *config->memberUrl;
   return SdkEndpoints::Get(SdkEndpoints::kMemberUrl);
@@ -135,9 +135,9 @@ Value RegisterBean::CreateGuestRegisterPostParamsNew() const {
   record.username = username;
   const LoginRequestFacts facts = LoginFacts::For(record);
   Value set = Value::object();
-  Put(set, "phoneModel", phoneModel);
-  Put(set, "game", game);
-  Put(set, "channelNo", channelNo);
+  RegisterPut(set, "phoneModel", phoneModel);
+  RegisterPut(set, "game", game);
+  RegisterPut(set, "channelNo", channelNo);
   set["serial"] = facts.serial;
   set["os"] = "2";
   std::string mmid;
@@ -148,7 +148,7 @@ Value RegisterBean::CreateGuestRegisterPostParamsNew() const {
   }
   set["mmid"] = mmid;
   set["versionCode"] = facts.configVersion;
-  Put(set, "versionName", facts.appShortVersion);
+  RegisterPut(set, "versionName", facts.appShortVersion);
   set["checkAuth"] = "1";
   return set;
 }
@@ -161,36 +161,36 @@ std::optional<std::string> RegisterBean::CreateCookie(const LoginRequestFacts& f
 std::optional<std::string> RegisterBean::CreatePostParams(const LoginRequestFacts& facts) {
   const auto signature = CreateCookie(facts);
   if (!signature) return std::nullopt;
-  return platform::phone::FormUrlEncode({{"mobile.username", Text(username)},
-                                         {"mobile.password", Text(userpwd)},
-                                         {"mobile.serial", Text(serial)},
-                                         {"mobile.game", Text(game)},
-                                         {"mobile.channelNo", Text(channelNo)},
+  return platform::phone::FormUrlEncode({{"mobile.username", RegisterText(username)},
+                                         {"mobile.password", RegisterText(userpwd)},
+                                         {"mobile.serial", RegisterText(serial)},
+                                         {"mobile.game", RegisterText(game)},
+                                         {"mobile.channelNo", RegisterText(channelNo)},
                                          {"mobile.cookie", *signature},
-                                         {"mobile.regMethod", Text(regMethod)},
+                                         {"mobile.regMethod", RegisterText(regMethod)},
                                          {"mobile.os", "2"},
-                                         {"mobile.phoneModel", Text(phoneModel)},
+                                         {"mobile.phoneModel", RegisterText(phoneModel)},
                                          {"mobile.media", ""},
-                                         {"phonenumber", Text(phoneNum)},
-                                         {"code", Text(phoneActiveKey)}});
+                                         {"phonenumber", RegisterText(phoneNum)},
+                                         {"code", RegisterText(phoneActiveKey)}});
 }
 
 std::optional<std::string> RegisterBean::CreateRegisterParams(const LoginRequestFacts& facts,
                                                               const std::string& timestamp) const {
   if (!facts.signSalt) return std::nullopt;
-  const std::string sign = MD5::EncryptUseMDfive(Text(username) + Text(userpwd) + timestamp + "%" +
-                                                 facts.signSalt->Reveal());
-  return platform::phone::FormUrlEncode({{"username", Text(username)},
-                                         {"password", Text(userpwd)},
-                                         {"phone", Text(phoneNum)},
-                                         {"code", Text(phoneActiveKey)},
+  const std::string sign = MD5::EncryptUseMDfive(RegisterText(username) + RegisterText(userpwd) +
+                                                 timestamp + "%" + facts.signSalt->Reveal());
+  return platform::phone::FormUrlEncode({{"username", RegisterText(username)},
+                                         {"password", RegisterText(userpwd)},
+                                         {"phone", RegisterText(phoneNum)},
+                                         {"code", RegisterText(phoneActiveKey)},
                                          {"timestamp", timestamp},
-                                         {"serial", Text(serial)},
-                                         {"game", Text(game)},
-                                         {"channelNo", Text(channelNo)},
-                                         {"regMethod", Text(regMethod)},
+                                         {"serial", RegisterText(serial)},
+                                         {"game", RegisterText(game)},
+                                         {"channelNo", RegisterText(channelNo)},
+                                         {"regMethod", RegisterText(regMethod)},
                                          {"os", "2"},
-                                         {"phoneModel", Text(phoneModel)},
+                                         {"phoneModel", RegisterText(phoneModel)},
                                          {"sign", sign}});
 }
 
@@ -201,14 +201,14 @@ std::optional<std::string> RegisterBean::CreateOverseaFastRegosterPostParams(
   Elements form;
   if (userpwd) form.emplace_back("userpwd", userpwd->Reveal());
   if (username) form.emplace_back("username", *username);
-  form.emplace_back("game", Text(game));
-  form.emplace_back("channelNo", Text(channelNo));
-  form.emplace_back("serial", Text(serial));
-  form.emplace_back("phoneNum", Text(phoneNum));
-  form.emplace_back("phoneModel", Text(phoneModel));
+  form.emplace_back("game", RegisterText(game));
+  form.emplace_back("channelNo", RegisterText(channelNo));
+  form.emplace_back("serial", RegisterText(serial));
+  form.emplace_back("phoneNum", RegisterText(phoneNum));
+  form.emplace_back("phoneModel", RegisterText(phoneModel));
   form.emplace_back("os", "2");
   form.emplace_back("key", *signature);
-  form.emplace_back("area", Text(area));
+  form.emplace_back("area", RegisterText(area));
   return platform::phone::FormUrlEncode(form);
 }
 
@@ -219,7 +219,7 @@ LoginCallBackBean RegisterService::RegisterAccount(RegisterBean& bean) {
   const std::string path = config && config->iPhoneReg ? *config->iPhoneReg : std::string();
   HttpBean http;
   http.url = DataUtil::GetLoginDomainByType(0) + "login/" + path;
-  http.params = bean.CreatePostParams(FactsFor(bean));
+  http.params = bean.CreatePostParams(RegisterFactsFor(bean));
   if (!http.params) {
     RegisterServiceLog()->warn(
         "the phone registration cannot be signed: the settings lack the signing salt");
@@ -270,8 +270,8 @@ LoginCallBackBean RegisterService::RegisterAccountMember(RegisterBean& bean) {
   LoginCallBackBean result;
   result.status = "0";
   HttpBean http;
-  http.url = MemberBase() + kMemberRegisterPath;
-  http.params = bean.CreateRegisterParams(FactsFor(bean), DateUtil::GetNowTimestamp());
+  http.url = RegisterMemberBase() + kMemberRegisterPath;
+  http.params = bean.CreateRegisterParams(RegisterFactsFor(bean), DateUtil::GetNowTimestamp());
   if (!http.params) {
     RegisterServiceLog()->warn(
         "the registration cannot be signed: the settings lack the signing salt");

@@ -24,8 +24,8 @@ using namespace platform::phone;
 
 namespace {
 
-const Color kAccent = Color::FromRgb255(102, 69, 234);
-const Color kLightGrey = Color::White(2.0 / 3.0);
+const Color kSecurityPwdLoginViewAccent = Color::FromRgb255(102, 69, 234);
+const Color kSecurityPwdLoginViewLightGrey = Color::White(2.0 / 3.0);
 
 }  // namespace
 
@@ -68,7 +68,7 @@ void SecurityPwdLoginView::CreateViews() {
   isShowPwd_ = false;
 
   line1_ = std::make_shared<Label>();
-  line1_->SetBackgroundColor(kLightGrey);
+  line1_->SetBackgroundColor(kSecurityPwdLoginViewLightGrey);
   AddSubview(line1_);
 
   forgetPwdBtn_ = Button::Make();
@@ -76,10 +76,10 @@ void SecurityPwdLoginView::CreateViews() {
   forgetPwdBtn_->SetTitle("忘记密码", kControlStateNormal);
   forgetPwdBtn_->TitleLabel()->SetFont(Font::System(14));
   forgetPwdBtn_->TitleLabel()->SetTextAlignment(TextAlignment::Center);
-  forgetPwdBtn_->SetTitleColor(kAccent, kControlStateNormal);
+  forgetPwdBtn_->SetTitleColor(kSecurityPwdLoginViewAccent, kControlStateNormal);
   AttributedString forget("忘记密码");
   TextAttributes underlined;
-  underlined.color = kAccent;
+  underlined.color = kSecurityPwdLoginViewAccent;
   underlined.underline = true;
   forget.AddAttributes({0, forget.Length()}, underlined);
   forgetPwdBtn_->SetAttributedTitle(forget, kControlStateNormal);

@@ -10,7 +10,7 @@ using namespace platform::phone;
 
 namespace {
 
-const Color kViolet = Color::FromRgb255(109, 63, 243);
+const Color kHintViolet = Color::FromRgb255(109, 63, 243);
 
 }  // namespace
 
@@ -37,10 +37,10 @@ void HintView::CreateViews() {
   unGoBtn_ = Button::Make(Button::Type::System);
   unGoBtn_->SetIdentifier(ElementId("guest"));
   unGoBtn_->SetTitle(kGuestTitle, kControlStateNormal);
-  unGoBtn_->SetTitleColor(kViolet, kControlStateNormal);
+  unGoBtn_->SetTitleColor(kHintViolet, kControlStateNormal);
   unGoBtn_->GetLayer().masksToBounds = true;
   unGoBtn_->GetLayer().borderWidth = 2;
-  unGoBtn_->GetLayer().borderColor = kViolet;
+  unGoBtn_->GetLayer().borderColor = kHintViolet;
   unGoBtn_->GetLayer().cornerRadius = 20;
   unGoBtn_->TitleLabel()->SetAdjustsFontSizeToFitWidth(true);
   unGoBtn_->TitleLabel()->SetFont(Font::System(14));
@@ -51,7 +51,7 @@ void HintView::CreateViews() {
   goBtn_->SetIdentifier(ElementId("upgrade"));
   goBtn_->SetTitle(kUpgradeTitle, kControlStateNormal);
   goBtn_->SetTitleColor(Color::WhiteColor(), kControlStateNormal);
-  goBtn_->SetBackgroundColor(kViolet);
+  goBtn_->SetBackgroundColor(kHintViolet);
   goBtn_->GetLayer().cornerRadius = 20;
   goBtn_->TitleLabel()->SetFont(Font::System(14));
   goBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { GoBtnClick(); });

@@ -44,9 +44,9 @@ using platform::vendors::Registry;
 constexpr const char* kBundle = "quorvelbundle.bundle/Contents/Resources/";
 const Color kSecondary = Color::FromRgb255(128, 130, 153);
 const Color kAccent = Color::FromRgb255(102, 69, 234);
-const Color kGrey = Color::FromRgb255(128, 128, 128);
+const Color kJyGrey = Color::FromRgb255(128, 128, 128);
 
-base::LoggerPtr Log() { return base::GetLogger("JYManage"); }
+base::LoggerPtr JyManageLog() { return base::GetLogger("JYManage"); }
 
 // A value as text in the platform's way ("(null)" for none), as the aggregator's answers are
 // read.
@@ -143,7 +143,8 @@ void JYManage::InitializeXWSDKWithAppInfo() {
   }
   oneTap.Initialize(id, key, secret, [](const Value& result) {
     const std::optional<int64_t> code = CodeOf(result);
-    Log()->info("SDK初始化结果, result:{} {}", code.value_or(-1), TextOf(result, "resultMsg"));
+    JyManageLog()->info("SDK初始化结果, result:{} {}", code.value_or(-1),
+                        TextOf(result, "resultMsg"));
     JYManage& self = ShareInstance();
     {
       std::lock_guard lock(self.mutex_);
@@ -151,7 +152,7 @@ void JYManage::InitializeXWSDKWithAppInfo() {
       self.initResult_ = code.value_or(-1);
     }
     if (code == 0) {
-      Log()->info("zzz---{}", DateUtil::GetyyyyMMddHHmmssDate());
+      JyManageLog()->info("zzz---{}", DateUtil::GetyyyyMMddHHmmssDate());
       self.PreLogin();
     }
   });
@@ -164,9 +165,9 @@ void JYManage::PreLogin() {
     if (resultDic_) return;
   }
   Registry::Get().OneTap().PreLogin(kPreLoginTimeout, [](const Value& result) {
-    Log()->info("zzz---{}", DateUtil::GetyyyyMMddHHmmssDate());
-    Log()->info("预取号结果，result:{} {}", CodeOf(result).value_or(-1),
-                TextOf(result, "resultMsg"));
+    JyManageLog()->info("zzz---{}", DateUtil::GetyyyyMMddHHmmssDate());
+    JyManageLog()->info("预取号结果，result:{} {}", CodeOf(result).value_or(-1),
+                        TextOf(result, "resultMsg"));
     JYManage& self = ShareInstance();
     {
       std::lock_guard lock(self.mutex_);
@@ -190,7 +191,7 @@ void JYManage::PreLogin() {
 }
 
 void JYManage::DeletePreLoginResult() {
-  Log()->info("预取号凭证失效...");
+  JyManageLog()->info("预取号凭证失效...");
   std::lock_guard lock(mutex_);
   resultDic_.reset();
 }
@@ -215,17 +216,17 @@ void JYManage::GetPhoneTokenFromCarrier(Completion completion) {
     held = resultDic_;
   }
   if (!init) {
-    Log()->info("一键登录还在初始化中...");
+    JyManageLog()->info("一键登录还在初始化中...");
     return Report(false, std::nullopt, false);
   }
   if (*init != 0) {
-    Log()->info("一键登录初始化失败，请检查网络");
+    JyManageLog()->info("一键登录初始化失败，请检查网络");
     return Report(false, std::nullopt, false);
   }
   if (!held) return Report(false, std::nullopt, false);
   const std::optional<int64_t> code = CodeOf(*held);
   if (code != 0) {
-    Log()->info("预取号失败,code:{},msg:{}", code.value_or(-1), TextOf(*held, "resultMsg"));
+    JyManageLog()->info("预取号失败,code:{},msg:{}", code.value_or(-1), TextOf(*held, "resultMsg"));
     DeletePreLoginResult();
     return Report(false, std::nullopt, false);
   }
@@ -241,7 +242,7 @@ void JYManage::GetPhoneTokenFromCarrier(Completion completion) {
     JYManage& self = ShareInstance();
     self.CustomUIWithType(QuorvelSDK::GetOrientation() == "1" ? 2 : 3);
     auto* top = GameViewUtil::ActivityViewController();
-    Log()->info("一键登录控制器：{}", top ? top->ClassName() : "(null)");
+    JyManageLog()->info("一键登录控制器：{}", top ? top->ClassName() : "(null)");
     Registry::Get().OneTap().RequestToken(top, [](const Value& result) {
       JYManage& self = ShareInstance();
       {
@@ -259,10 +260,10 @@ void JYManage::GetPhoneTokenFromCarrier(Completion completion) {
                           {"authCode", authCode == ReplyText::kMissing ? "" : authCode}},
                     true);
       } else if (code == kCancelledCode) {
-        Log()->info("用户取消登录...");
+        JyManageLog()->info("用户取消登录...");
         self.Report(true, std::nullopt, true);
       } else {
-        Log()->info("授权失败:{},msg:{}", code.value_or(-1), TextOf(result, "resultMsg"));
+        JyManageLog()->info("授权失败:{},msg:{}", code.value_or(-1), TextOf(result, "resultMsg"));
         self.Report(false, Value{{"code", code.value_or(-1)}}, true);
       }
     });
@@ -359,7 +360,7 @@ std::shared_ptr<View> JYManage::GetCustomeView() {
   other->TitleLabel()->SetFont(Font::System(15));
   AttributedString title(kOtherLoginTitle);
   TextAttributes underlined;
-  underlined.color = ImageExtension::GreyMode() ? kGrey : Color::FromRgb255(123, 112, 255);
+  underlined.color = ImageExtension::GreyMode() ? kJyGrey : Color::FromRgb255(123, 112, 255);
   underlined.underline = true;
   title.AddAttributes({0, title.Length()}, underlined);
   other->SetAttributedTitle(title, platform::phone::kControlStateNormal);

@@ -20,7 +20,7 @@ std::shared_ptr<KeyboardToolBar>& Shared() {
   return bar;
 }
 
-bool StatusBarLandscape() {
+bool ToolBarStatusBarLandscape() {
   int32_t bar = Application::Shared().StatusBarOrientation();
   return bar == 3 || bar == 4;
 }
@@ -32,7 +32,7 @@ double KeyboardToolBar::MirrorWidth() {
   double h = QVBaseView::ScreenHeight();
   double b = QVBaseView::IsLandscapeGame() ? std::max(w, h) : w;
   double m = b - 90;
-  if (MobileUtil::IPhoneX() && StatusBarLandscape()) m -= 100;
+  if (MobileUtil::IPhoneX() && ToolBarStatusBarLandscape()) m -= 100;
   return m;
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kBundleImagePrefix = "quorvelbundle.bundle/Contents/Resources/";
 
-base::LoggerPtr Log() { return base::GetLogger("QVBaseView"); }
+base::LoggerPtr BaseViewLog() { return base::GetLogger("QVBaseView"); }
 
 RelativeLayout::Rule Box(double w, double h) {
   RelativeLayout::Rule r;
@@ -240,7 +240,7 @@ void QVBaseView::ApplyMainlandFrameRule(double w) {
   float x = static_cast<float>((w - (tw + titleImg_->Frame().Width() + 5)) * 0.5);
   titleImg_->SetFrame({x, 45, 17, 26});
   titleLable_->SetFrame({titleImg_->Frame().MaxX() + 5, 40, tw + 20, 40});
-  Log()->debug("{{{}, {}}}", measured.width, measured.height);
+  BaseViewLog()->debug("{{{}, {}}}", measured.width, measured.height);
 }
 
 void QVBaseView::ApplyOverseasFrameRule(double w, double h) {
@@ -313,7 +313,7 @@ void QVBaseView::BeginEditingTextField(TextField& field) {
 
 void QVBaseView::KeyboardWillShow(const Notification& n) {
   if (isAreaTextField_) {
-    Log()->info("isAreaTextField");
+    BaseViewLog()->info("isAreaTextField");
     return;
   }
   const Value& end = n.userInfo.is_object() ? n.userInfo.value("frameEnd", Value()) : Value();
@@ -349,6 +349,6 @@ void QVBaseView::InterfaceOrientation() {
   originCenterPoint_ = centre;
 }
 
-void QVBaseView::ReloadLanguageText() { Log()->info("reloadLanguage"); }
+void QVBaseView::ReloadLanguageText() { BaseViewLog()->info("reloadLanguage"); }
 
 }  // namespace accountsdk

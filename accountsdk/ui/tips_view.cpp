@@ -25,7 +25,7 @@ using namespace platform::phone;
 namespace {
 
 const Color kRed = Color::FromRgb255(255, 59, 48);
-const Color kViolet = Color::FromRgb255(102, 69, 234);
+const Color kTipsViolet = Color::FromRgb255(102, 69, 234);
 
 AttributedString Coloured(const std::string& text, std::optional<Utf16Range> range, Color c) {
   AttributedString s(text);
@@ -83,7 +83,7 @@ Color TipsView::AccentColor() {
                                (*it)[2].get<double>());
     }
   }
-  return kViolet;
+  return kTipsViolet;
 }
 
 std::string TipsView::TitleText() const {
@@ -253,7 +253,7 @@ void TipsView::InterfaceChange(bool landscape) {
           tips_ + "在本游戏已有登录记录，无法完成绑定，可登录查看或用新号码绑定当前角色。";
       topTipsLabel_->SetTextAlignment(TextAlignment::Left);
       topTipsLabel_->SetAttributedText(
-          Coloured(sentence, Utf16Range{0, base::Utf16Length(tips_)}, kViolet));
+          Coloured(sentence, Utf16Range{0, base::Utf16Length(tips_)}, kTipsViolet));
       topTipsLabel_->SetFrame({25, 90, 300, 70});
       ShowSecondButton();
       cancelBtn_->SetTitle("绑定新号", kControlStateNormal);

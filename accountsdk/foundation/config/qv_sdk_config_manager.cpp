@@ -32,7 +32,7 @@ using platform::phone::Value;
 // The application's property list and the cached reply are small; anything larger is not ours.
 constexpr std::size_t kMaxPropertyListBytes = 1 << 20;
 
-auto Log() { return base::GetLogger("QVSDKConfigManager"); }
+auto ConfigManagerLog() { return base::GetLogger("QVSDKConfigManager"); }
 
 std::mutex g_instanceMutex;
 std::unique_ptr<QVSDKConfigManager>& Instance() {
@@ -44,12 +44,13 @@ Value ReadLocalPropertyList(const std::optional<std::filesystem::path>& override
   std::optional<std::filesystem::path> path = override;
   if (!path) path = platform::phone::Bundle::Main().PathForResource("quorvel_Config", "plist");
   if (!path || !platform::phone::Exists(*path)) {
-    Log()->warn("the application has no quorvel_Config.plist: no game code or channel");
+    ConfigManagerLog()->warn(
+        "the application has no quorvel_Config.plist: no game code or channel");
     return nullptr;
   }
   auto list = platform::phone::ReadPropertyList(*path, kMaxPropertyListBytes);
   if (!list || !list->is_object()) {
-    Log()->error("quorvel_Config.plist cannot be read as a dictionary");
+    ConfigManagerLog()->error("quorvel_Config.plist cannot be read as a dictionary");
     return nullptr;
   }
   return *list;
@@ -151,7 +152,8 @@ bool QVSDKConfigManager::DecryptionConfig(const Value& reply) {
   // leave the SDK without any configuration while reporting success.
   auto record = plain ? QVSDKConfigModel::FromJsonText(*plain) : std::nullopt;
   if (!record) {
-    Log()->error("the configuration file's token matches but its record does not decipher");
+    ConfigManagerLog()->error(
+        "the configuration file's token matches but its record does not decipher");
     return false;
   }
   SetSdkOnlineConfig(std::move(*record));
@@ -193,12 +195,12 @@ bool QVSDKConfigManager::SaveConfigFile(const Value& reply) {
   if (!platform::phone::IsDirectory(dir)) {
     if (platform::phone::Exists(dir)) platform::phone::RemoveFile(dir);
     if (!platform::phone::CreateDirectories(dir)) {
-      Log()->error("cannot make the configuration cache folder");
+      ConfigManagerLog()->error("cannot make the configuration cache folder");
       return false;
     }
   }
   if (auto written = platform::phone::WritePropertyList(ConfigFilePath(), reply); !written) {
-    Log()->error("cannot write the configuration cache: {}", written.error());
+    ConfigManagerLog()->error("cannot write the configuration cache: {}", written.error());
     return false;
   }
   return true;
@@ -207,7 +209,7 @@ bool QVSDKConfigManager::SaveConfigFile(const Value& reply) {
 void QVSDKConfigManager::RemoveLocalConfigFile() {
   if (!platform::phone::Exists(ConfigDirectory())) return;
   if (auto removed = platform::phone::RemoveTree(ConfigDirectory()); !removed) {
-    Log()->error("cannot remove the configuration cache: {}", removed.error());
+    ConfigManagerLog()->error("cannot remove the configuration cache: {}", removed.error());
   }
 }
 
@@ -218,7 +220,7 @@ void QVSDKConfigManager::LoadFromFile() {
       ConfigSetting();
       return;
     }
-    Log()->warn("the cached configuration does not verify; using the built-in table");
+    ConfigManagerLog()->warn("the cached configuration does not verify; using the built-in table");
   }
   ConfigFromCode();
 }
@@ -240,12 +242,13 @@ std::string QVSDKConfigManager::ConfigFileUrl() const {
 int32_t QVSDKConfigManager::LoadALLSDKConfig() {
   LoadCaptchaMode();
   const std::string url = ConfigFileUrl();
-  Log()->info("urlStr : {}", url);
+  ConfigManagerLog()->info("urlStr : {}", url);
   int32_t code = kVerificationFailed;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     // The file carries the keys of other services: it is fetched over TLS only.
     if (!url.starts_with("https://")) {
-      Log()->error("the configuration host is not an HTTPS address; nothing is fetched");
+      ConfigManagerLog()->error(
+          "the configuration host is not an HTTPS address; nothing is fetched");
       code = platform::phone::kUrlErrorBadUrl + kErrorOffset;
       continue;
     }
@@ -269,7 +272,7 @@ int32_t QVSDKConfigManager::LoadALLSDKConfig() {
       done->Signal();
     });
     done->Wait();
-    Log()->info("请求完毕");
+    ConfigManagerLog()->info("请求完毕");
     code = *result;
     if (code == kVerified) break;
   }
@@ -307,16 +310,16 @@ void QVSDKConfigManager::GetAdConfig() {
   SdkExchange::Send(std::move(request), [](const SdkExchange::Outcome& o) {
     if (!o.json || o.error) {
       const std::string why = o.error ? o.error->description : "HTTP " + std::to_string(o.status);
-      Log()->info("getAdConfig error : {}", why);
+      ConfigManagerLog()->info("getAdConfig error : {}", why);
       return;
     }
-    Log()->info("getAdConfig result : {}",
-                o.json->dump(-1, ' ', false, Value::error_handler_t::replace));
+    ConfigManagerLog()->info("getAdConfig result : {}",
+                             o.json->dump(-1, ' ', false, Value::error_handler_t::replace));
     const auto status = o.json->is_object() ? o.json->value("status", Value()) : Value();
     if (status != Value("success")) {
       const auto message = o.json->is_object() ? o.json->value("message", Value()) : Value();
-      Log()->info("getAdConfig error : {}",
-                  message.dump(-1, ' ', false, Value::error_handler_t::replace));
+      ConfigManagerLog()->info("getAdConfig error : {}",
+                               message.dump(-1, ' ', false, Value::error_handler_t::replace));
     }
   });
 }
@@ -352,11 +355,11 @@ void QVSDKConfigManager::GetSkanDetail() {
     auto& manager = ShareInstance();
     if (!o.json || o.error) {
       const std::string why = o.error ? o.error->description : "HTTP " + std::to_string(o.status);
-      Log()->info("urlStr:{}", why);
+      ConfigManagerLog()->info("urlStr:{}", why);
       return;
     }
-    Log()->info("SKAdNetwork模型:{}",
-                o.json->dump(-1, ' ', false, Value::error_handler_t::replace));
+    ConfigManagerLog()->info("SKAdNetwork模型:{}",
+                             o.json->dump(-1, ' ', false, Value::error_handler_t::replace));
     if (!o.json->is_object()) return;
     const auto data = o.json->find("data");
     if (IntegerValue(o.json->value("status", Value())) != 0 || data == o.json->end() ||

@@ -9,7 +9,7 @@ using platform::phone::Value;
 
 constexpr uint32_t kMax = std::numeric_limits<uint32_t>::max();
 
-std::optional<std::string> Text(const Value& json, const char* name) {
+std::optional<std::string> SkAdText(const Value& json, const char* name) {
   const auto it = json.find(name);
   if (it == json.end()) return std::nullopt;
   if (it->is_string()) return it->get<std::string>();
@@ -39,8 +39,8 @@ void Put(Value& json, const char* name, const std::optional<std::string>& text) 
 
 std::optional<SKAdNetworkEventType> EventTypeFromJson(const Value& json) {
   if (!json.is_object()) return std::nullopt;
-  return SKAdNetworkEventType{Text(json, "eventType"), Text(json, "eventValue"),
-                              Text(json, "eventName")};
+  return SKAdNetworkEventType{SkAdText(json, "eventType"), SkAdText(json, "eventValue"),
+                              SkAdText(json, "eventName")};
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ uint32_t MappedUInt32(const Value& value) {
 std::optional<SKAdNetworkEvent> SKAdNetworkEvent::FromJson(const Value& json) {
   if (!json.is_object()) return std::nullopt;
   SKAdNetworkEvent event;
-  event.binary_str = Text(json, "binary_str");
+  event.binary_str = SkAdText(json, "binary_str");
   event.decimal_str = Number(json, "decimal_str");
   if (const auto it = json.find("events"); it != json.end() && it->is_array()) {
     for (const auto& element : *it) {
@@ -113,8 +113,8 @@ std::optional<SKAdNetworkModel> SKAdNetworkModel::FromJson(const Value& json) {
   SKAdNetworkModel model;
   model.converValuesSwitch = Number(json, "converValuesSwitch");
   model.installVerSwitch = Number(json, "installVerSwitch");
-  model.gameName = Text(json, "gameName");
-  model.gameCode = Text(json, "gameCode");
+  model.gameName = SkAdText(json, "gameName");
+  model.gameCode = SkAdText(json, "gameCode");
   model.converValuesWindowPeriod = Number(json, "converValuesWindowPeriod");
   model.eventList = List<SKAdNetworkEvent>(json, "eventList");
   return model;

@@ -14,7 +14,7 @@
 namespace accountsdk {
 namespace {
 
-auto Log() { return base::GetLogger("MobileUtil"); }
+auto BatteryLog() { return base::GetLogger("MobileUtil"); }
 
 // The drop below which the samples are reported.
 constexpr double kReportedDrop = 5;
@@ -52,7 +52,7 @@ void MobileUtil::OnTimer() {
     std::lock_guard lock(mutex_);
     if (count_ > kLastTick || !batteryArray_) return;
     batteryArray_->push_back(sample);
-    Log()->info("count {} battery {}", count_, sample);
+    BatteryLog()->info("count {} battery {}", count_, sample);
     if (count_ < kLastTick) {
       ++count_;
       ScheduleLocked();
@@ -61,7 +61,7 @@ void MobileUtil::OnTimer() {
     const auto& s = *batteryArray_;
     const double drop = std::atof(s.front().c_str()) - std::atof(sample.c_str());
     if (drop < kReportedDrop && s.size() == 5) {
-      Log()->info("battery 低于阈值 {:.0f}", drop);
+      BatteryLog()->info("battery 低于阈值 {:.0f}", drop);
       report = s[0] + "," + s[1] + "," + s[2] + "," + s[3] + "," + s[4];
     }
     batteryArray_->clear();
@@ -72,7 +72,7 @@ void MobileUtil::OnTimer() {
     try {
       SdkReports::ReportDevice({{SdkReports::kBatteryFact, report}});
     } catch (const std::exception& e) {
-      Log()->warn("the battery log could not be sent: {}", e.what());
+      BatteryLog()->warn("the battery log could not be sent: {}", e.what());
     }
   }
 }

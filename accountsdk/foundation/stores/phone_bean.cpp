@@ -14,7 +14,7 @@ using platform::phone::Value;
 
 constexpr const char* kNullText = "(null)";
 
-void Put(Value& set, const char* name, const std::optional<std::string>& value) {
+void PhoneBeanPut(Value& set, const char* name, const std::optional<std::string>& value) {
   if (value) set[name] = *value;
 }
 
@@ -43,12 +43,12 @@ std::string PhoneBean::PhoneFor(const std::optional<std::string>& area, const st
 Value PhoneBean::CreateGetCodeParams(const std::string& kind,
                                      const std::optional<std::string>& facadeGame) const {
   Value set = Value::object();
-  Put(set, "phone", phone);
-  Put(set, "username", username);
+  PhoneBeanPut(set, "phone", phone);
+  PhoneBeanPut(set, "username", username);
   set["type"] = kind;
-  Put(set, "timestamp", timestamp);
+  PhoneBeanPut(set, "timestamp", timestamp);
   if (kind == "GUEST_UPGRADE" || kind == "UPGRADE_OVERSEA") {
-    Put(set, "game", facadeGame);
+    PhoneBeanPut(set, "game", facadeGame);
     set["phone"] = "";
   }
   return set;
@@ -56,14 +56,14 @@ Value PhoneBean::CreateGetCodeParams(const std::string& kind,
 
 Value PhoneBean::CreateGetPhoneBindParams() const {
   Value set = Value::object();
-  Put(set, "username", username);
+  PhoneBeanPut(set, "username", username);
   return set;
 }
 
 Value PhoneBean::CreateBindPhoneParams() const {
   Value set = Value::object();
-  Put(set, "username", username);
-  Put(set, "phone", phone);
+  PhoneBeanPut(set, "username", username);
+  PhoneBeanPut(set, "phone", phone);
   if (phoneActiveKey) set["code"] = phoneActiveKey->Reveal();
   return set;
 }

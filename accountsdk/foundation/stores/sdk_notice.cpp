@@ -11,7 +11,7 @@ namespace {
 
 std::atomic<SdkNotice*> g_notice{nullptr};
 
-auto Log() { return base::GetLogger("SdkNotice"); }
+auto SdkNoticeLog() { return base::GetLogger("SdkNotice"); }
 
 }  // namespace
 
@@ -19,17 +19,17 @@ void SdkNotice::Install(SdkNotice* notice) { g_notice = notice; }
 
 void SdkNotice::Toast(const std::string& text, double seconds) {
   if (SdkNotice* notice = g_notice.load()) return notice->ShowToast(text, seconds);
-  Log()->info("toast ({} s), no notice wired: {}", seconds, text);
+  SdkNoticeLog()->info("toast ({} s), no notice wired: {}", seconds, text);
 }
 
 void SdkNotice::ShowLoading(const std::string& text) {
   if (SdkNotice* notice = g_notice.load()) return notice->StartLoading(text);
-  Log()->info("loading, no notice wired: {}", text);
+  SdkNoticeLog()->info("loading, no notice wired: {}", text);
 }
 
 void SdkNotice::HideLoading() {
   if (SdkNotice* notice = g_notice.load()) return notice->StopLoading();
-  Log()->info("loading ends, no notice wired");
+  SdkNoticeLog()->info("loading ends, no notice wired");
 }
 
 }  // namespace accountsdk
