@@ -28,6 +28,8 @@
 #include "platform/phone/view_controller.h"
 #include "testing/login_fixture/login_world.h"
 
+namespace account_buttons_bench {
+
 namespace {
 
 using accountsdk::QVBaseView;
@@ -178,3 +180,5 @@ BENCHMARK(BM_BindAccountConfirm)->Apply(Delays);
 BENCHMARK(BM_ResetPasswordSubmit)->Apply(Delays);
 
 }  // namespace
+
+}  // namespace account_buttons_bench

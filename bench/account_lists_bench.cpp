@@ -15,6 +15,8 @@
 #include "platform/engine/core/scene_manager.h"
 #include "testing/source_tree/source_tree.h"
 
+namespace account_lists_bench {
+
 namespace {
 
 using namespace platform::engine;
@@ -23,7 +25,7 @@ using namespace frontend;
 void AccountListsFill300(benchmark::State& state, bool reuseRows) {
   const auto user = std::filesystem::temp_directory_path() / "deposits-account-lists-bench";
   EngineConfig config;
-  config.dataRoot = testing_support::SourcePath("data");
+  config.dataRoot = ::testing_support::SourcePath("data");
   config.userRoot = user;
   Engine engine(config);
   SceneManager::RegisterScene("Bench", [](Scene&) {});
@@ -101,3 +103,5 @@ void BM_AccountListsFirstFill300(benchmark::State& state) { AccountListsFill300(
 BENCHMARK(BM_AccountListsFirstFill300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace account_lists_bench

@@ -12,6 +12,8 @@
 #include "platform/phone/file_util.h"
 #include "testing/phone_fixture/phone_test_environment.h"
 
+namespace area_list_bench {
+
 namespace {
 
 using namespace platform::phone;
@@ -28,7 +30,7 @@ std::string ListOf(int n) {
 }
 
 void BM_AreaSearchKeystroke(benchmark::State& state) {
-  testing_support::PhoneTestEnvironment env;
+  platform::phone::testing_support::PhoneTestEnvironment env;
   const auto path = AreaList::DownloadedPath();
   (void)CreateDirectories(path.parent_path());
   (void)WriteAtomically(path, ListOf(250));
@@ -54,7 +56,7 @@ void BM_AreaListParse(benchmark::State& state) {
 BENCHMARK(BM_AreaListParse)->Unit(benchmark::kMicrosecond);
 
 void BM_AreaListCachedLookup(benchmark::State& state) {
-  testing_support::PhoneTestEnvironment env;
+  platform::phone::testing_support::PhoneTestEnvironment env;
   const auto path = AreaList::DownloadedPath();
   (void)CreateDirectories(path.parent_path());
   (void)WriteAtomically(path, ListOf(250));
@@ -65,3 +67,5 @@ void BM_AreaListCachedLookup(benchmark::State& state) {
 BENCHMARK(BM_AreaListCachedLookup)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace area_list_bench

@@ -14,6 +14,8 @@
 #include "simulation/campaign/campaign_record_io.h"
 #include "simulation/campaign/stage_auction.h"
 
+namespace campaign_auction_bench {
+
 namespace {
 
 using namespace simulation;
@@ -153,3 +155,5 @@ void BM_CampaignRecordWriteRead(benchmark::State& state) {
 BENCHMARK(BM_CampaignRecordWriteRead)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace campaign_auction_bench

@@ -11,7 +11,7 @@
 #include "simulation/campaign/campaign.h"
 #include "testing/simulation/sample_campaigns.h"
 
-namespace simulation {
+namespace simulation::campaign_bench {
 namespace {
 
 void BM_FullCampaignWithComputedResults(benchmark::State& state) {
@@ -37,4 +37,4 @@ void BM_FullCampaignWithComputedResults(benchmark::State& state) {
 BENCHMARK(BM_FullCampaignWithComputedResults)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-}  // namespace simulation
+}  // namespace simulation::campaign_bench

@@ -12,6 +12,8 @@
 #include "simulation/campaign/level_map_generator.h"
 #include "testing/simulation/sample_campaigns.h"
 
+namespace campaign_generators_bench {
+
 namespace {
 
 using namespace simulation;
@@ -34,3 +36,5 @@ BENCHMARK_CAPTURE(BM_GenerateLevelMap, short_stage_points, "short");
 BENCHMARK_CAPTURE(BM_GenerateLevelMap, full_shared_points, "full");
 
 }  // namespace
+
+}  // namespace campaign_generators_bench

@@ -17,6 +17,8 @@
 #include "simulation/campaign/campaign.h"
 #include "testing/source_tree/source_tree.h"
 
+namespace campaign_manager_bench {
+
 namespace {
 
 using J = frontend::OnlineServiceProtocol::CampaignJson;
@@ -54,7 +56,7 @@ std::string StateText(std::size_t entryCount, std::size_t roundsPerMember) {
 
 void BM_CampaignManagerApplyLoadedState(benchmark::State& state) {
   platform::engine::EngineConfig config;
-  config.dataRoot = testing_support::SourcePath("data");
+  config.dataRoot = ::testing_support::SourcePath("data");
   platform::engine::Engine engine(config);
   platform::engine::SceneManager::RegisterScene("Title", [](platform::engine::Scene&) {});
   engine.Boot("Title");
@@ -104,3 +106,5 @@ void BM_CampaignManagerParseState(benchmark::State& state) {
 }
 BENCHMARK(BM_CampaignManagerParseState)->Unit(benchmark::kMillisecond);
 }  // namespace
+
+}  // namespace campaign_manager_bench

@@ -18,6 +18,8 @@
 #include "testing/simulation/sample_campaigns.h"
 #include "testing/source_tree/source_tree.h"
 
+namespace campaign_screen_bench {
+
 namespace {
 
 using namespace platform::engine;
@@ -26,7 +28,7 @@ using frontend::SceneLoader;
 void BM_CampaignScreenFrame(benchmark::State& state) {
   const auto user = std::filesystem::temp_directory_path() / "deposits-campaign-screen-bench";
   EngineConfig config;
-  config.dataRoot = testing_support::SourcePath("data");
+  config.dataRoot = ::testing_support::SourcePath("data");
   config.userRoot = user;
   Engine engine(config);
   frontend::RegisterPopupPrefabs();
@@ -58,3 +60,5 @@ void BM_CampaignScreenFrame(benchmark::State& state) {
 BENCHMARK(BM_CampaignScreenFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace campaign_screen_bench

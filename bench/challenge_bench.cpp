@@ -21,6 +21,8 @@
 #include "platform/engine/core/scene_manager.h"
 #include "testing/source_tree/source_tree.h"
 
+namespace challenge_bench {
+
 namespace {
 
 using namespace platform::engine;
@@ -41,7 +43,7 @@ struct BenchEngine {
   }
   static EngineConfig Config(const std::filesystem::path& userRoot) {
     EngineConfig config;
-    config.dataRoot = testing_support::SourcePath("data");
+    config.dataRoot = ::testing_support::SourcePath("data");
     config.userRoot = userRoot;
     return config;
   }
@@ -98,3 +100,5 @@ void BM_RankingPageFill(benchmark::State& state) {
 BENCHMARK(BM_RankingPageFill)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace challenge_bench

@@ -7,6 +7,8 @@
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
 
+namespace engine_bench {
+
 namespace {
 
 using namespace platform::engine;
@@ -64,3 +66,5 @@ void BM_FrameCreateAndDestroyThousand(benchmark::State& state) {
 BENCHMARK(BM_FrameCreateAndDestroyThousand)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace engine_bench

@@ -13,6 +13,8 @@
 #include "platform/phone/main_run_loop.h"
 #include "testing/facade_fixture/facade_world.h"
 
+namespace facade_bench {
+
 namespace {
 
 using accountsdk::testing_support::FacadeWorld;
@@ -77,3 +79,5 @@ BENCHMARK(BM_FacadeGuestLoginToLoginCallBack)
     ->UseRealTime();
 
 }  // namespace
+
+}  // namespace facade_bench

@@ -8,7 +8,7 @@
 #include "simulation/core/fixed_point.h"
 #include "simulation/core/lcg_random.h"
 
-namespace simulation {
+namespace simulation::fixed_point_bench {
 namespace {
 
 template <typename T, typename Make>
@@ -110,4 +110,4 @@ BENCHMARK(BM_Double_Div);
 BENCHMARK(BM_Lcg_NextFixed)->Arg(LcgRandom::kDefaultModulus)->Arg(2147483647);
 
 }  // namespace
-}  // namespace simulation
+}  // namespace simulation::fixed_point_bench

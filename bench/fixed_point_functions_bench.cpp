@@ -11,7 +11,7 @@
 
 #include "simulation/core/fixed_point.h"
 
-namespace simulation {
+namespace simulation::fixed_point_functions_bench {
 namespace {
 
 constexpr std::size_t kCount = 1024;  // a power of two: the index wraps with a mask
@@ -303,4 +303,4 @@ BENCHMARK(BM_Fn_Double_Atan2);
 BENCHMARK(BM_Fn_Q16_DivQ30);
 
 }  // namespace
-}  // namespace simulation
+}  // namespace simulation::fixed_point_functions_bench

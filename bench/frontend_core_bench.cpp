@@ -14,6 +14,8 @@
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/scriptable_object.h"
 
+namespace frontend_core_bench {
+
 namespace {
 
 using namespace platform::engine;
@@ -78,3 +80,5 @@ void BM_DispatcherDrainTenThousand(benchmark::State& state) {
 BENCHMARK(BM_DispatcherDrainTenThousand)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace frontend_core_bench

@@ -7,6 +7,8 @@
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
 
+namespace glow_lines_bench {
+
 namespace {
 
 using namespace platform::engine;
@@ -47,3 +49,5 @@ void BM_GlowLinesApply100kSegments(benchmark::State& state) {
 BENCHMARK(BM_GlowLinesApply100kSegments)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace glow_lines_bench

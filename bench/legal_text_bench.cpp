@@ -10,6 +10,8 @@
 #include "accountsdk/compliance/protocol_texts.h"
 #include "platform/phone/attributed_string.h"
 
+namespace legal_text_bench {
+
 namespace {
 
 std::string LegalText() {
@@ -50,3 +52,5 @@ void BM_LegalTextImageSplit(benchmark::State& state) {
 BENCHMARK(BM_LegalTextImageSplit)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace legal_text_bench

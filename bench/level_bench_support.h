@@ -27,7 +27,7 @@ namespace bench_support {
 // (the level saves its replay there when the engine quits, not into the working directory).
 inline platform::engine::EngineConfig BenchConfig(const std::string& userFolder) {
   platform::engine::EngineConfig config;
-  config.dataRoot = testing_support::SourcePath("data");
+  config.dataRoot = ::testing_support::SourcePath("data");
   config.userRoot = std::filesystem::temp_directory_path() / userFolder;
   return config;
 }

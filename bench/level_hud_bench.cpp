@@ -35,6 +35,8 @@
 #include "testing/simulation/sample_levels.h"
 #include "testing/source_tree/source_tree.h"
 
+namespace level_hud_bench {
+
 namespace {
 
 using frontend::LevelScript;
@@ -47,7 +49,7 @@ constexpr double kFrame = 1.0 / 30.0;
 
 std::unique_ptr<Engine> StartEngine() {
   platform::engine::EngineConfig config;
-  config.dataRoot = testing_support::SourcePath("data");
+  config.dataRoot = ::testing_support::SourcePath("data");
   config.userRoot = std::filesystem::temp_directory_path() / "deposits-hud-bench";
   auto engine = std::make_unique<Engine>(config);
   platform::engine::SceneManager::RegisterScene(SceneLoader::kTitleScene,
@@ -168,3 +170,5 @@ void BM_StatisticsChartShow(benchmark::State& state) {
 BENCHMARK(BM_StatisticsChartShow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace level_hud_bench

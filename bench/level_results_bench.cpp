@@ -17,6 +17,8 @@
 #include "platform/engine/core/transform.h"
 #include "simulation/model/level_statistics.h"
 
+namespace level_results_bench {
+
 namespace {
 
 using namespace platform::engine;
@@ -79,3 +81,5 @@ void BM_LevelResultsPanelFill(benchmark::State& state) {
 BENCHMARK(BM_LevelResultsPanelFill)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace level_results_bench

@@ -32,6 +32,8 @@
 #include "simulation/level/recorded_level.h"
 #include "testing/simulation/sample_levels.h"
 
+namespace level_script_bench {
+
 namespace {
 
 using frontend::LevelScript;
@@ -152,3 +154,5 @@ void BM_EngineFrameWithoutLevel(benchmark::State& state) {
 BENCHMARK(BM_EngineFrameWithoutLevel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace level_script_bench

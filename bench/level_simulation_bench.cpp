@@ -15,6 +15,8 @@
 #include "simulation/level/recorded_level.h"
 #include "testing/simulation/sample_levels.h"
 
+namespace level_simulation_bench {
+
 namespace {
 
 using namespace simulation;
@@ -154,3 +156,5 @@ BENCHMARK_CAPTURE(BM_ReplayCreation, standard, "standard")->Unit(benchmark::kMic
 BENCHMARK_CAPTURE(BM_ReplayCreation, large, "large")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace level_simulation_bench

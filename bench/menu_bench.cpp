@@ -30,6 +30,8 @@
 #include "platform/engine/ui/text.h"
 #include "testing/source_tree/source_tree.h"
 
+namespace menu_bench {
+
 namespace {
 
 using namespace platform::engine;
@@ -122,7 +124,7 @@ void AddEveryComponent(const Ref<GameObject>& menu) {
 void BM_MenuFrame(benchmark::State& state) {
   const auto user = std::filesystem::temp_directory_path() / "deposits-menu-bench";
   EngineConfig config;
-  config.dataRoot = testing_support::SourcePath("data");
+  config.dataRoot = ::testing_support::SourcePath("data");
   config.userRoot = user;
   Engine engine(config);
   frontend::RegisterPopupPrefabs();
@@ -143,3 +145,5 @@ void BM_MenuFrame(benchmark::State& state) {
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace menu_bench

@@ -17,6 +17,8 @@
 #include "simulation/level/level_simulation.h"
 #include "testing/simulation/network_fixture.h"
 
+namespace network_bench {
+
 namespace {
 
 using namespace simulation;
@@ -226,3 +228,5 @@ BENCHMARK(BM_GrowthLoopUpdate)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace network_bench

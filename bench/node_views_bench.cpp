@@ -30,6 +30,8 @@
 #include "simulation/level/recorded_level.h"
 #include "testing/simulation/sample_levels.h"
 
+namespace node_views_bench {
+
 namespace {
 
 using frontend::LevelScript;
@@ -111,3 +113,5 @@ BENCHMARK_CAPTURE(BM_PausedLevelFrameWithoutNodeViews, pipes, std::string("pipes
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace node_views_bench

@@ -29,6 +29,8 @@
 #include "platform/engine/core/scene_manager.h"
 #include "testing/source_tree/source_tree.h"
 
+namespace online_campaign_screen_bench {
+
 namespace {
 
 using J = frontend::OnlineServiceProtocol::CampaignJson;
@@ -68,7 +70,7 @@ enum class Measured { Apply, ReadAndApply, Frame };
 void Run(benchmark::State& state, Measured measured) {
   const auto user = std::filesystem::temp_directory_path() / "deposits-online-screen-bench";
   platform::engine::EngineConfig config;
-  config.dataRoot = testing_support::SourcePath("data");
+  config.dataRoot = ::testing_support::SourcePath("data");
   config.userRoot = user;
   platform::engine::Engine engine(config);
   frontend::RegisterPopupPrefabs();
@@ -163,3 +165,5 @@ void BM_OnlineCampaignScreenFrame(benchmark::State& state) { Run(state, Measured
 BENCHMARK(BM_OnlineCampaignScreenFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace online_campaign_screen_bench

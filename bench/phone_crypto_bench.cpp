@@ -13,6 +13,8 @@
 #include "platform/phone/keychain.h"
 #include "testing/phone_fixture/phone_test_environment.h"
 
+namespace phone_crypto_bench {
+
 namespace {
 
 using platform::phone::Bytes;
@@ -97,3 +99,5 @@ void BM_KeychainWriteAndRead(benchmark::State& state) {
 BENCHMARK(BM_KeychainWriteAndRead)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace phone_crypto_bench

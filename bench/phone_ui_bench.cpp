@@ -13,6 +13,8 @@
 #include "platform/phone/window.h"
 #include "testing/phone_ui/phone_ui.h"
 
+namespace phone_ui_bench {
+
 namespace {
 
 using namespace platform::phone;
@@ -29,7 +31,7 @@ void BM_TapAtOverThousandViews(benchmark::State& state) {
     window->AddSubview(b);
   }
   for (auto _ : state) {
-    benchmark::DoNotOptimize(testing_support::TapAt(*window, {1, 1}));
+    benchmark::DoNotOptimize(platform::phone::testing_support::TapAt(*window, {1, 1}));
   }
   benchmark::DoNotOptimize(taps);
 }
@@ -66,3 +68,5 @@ void BM_GreyImage1024(benchmark::State& state) {
 BENCHMARK(BM_GreyImage1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace phone_ui_bench

@@ -13,6 +13,8 @@
 #include "frontend/util/promise.h"
 #include "frontend/util/wait_timer.h"
 
+namespace promise_bench {
+
 namespace {
 
 using frontend::InstancePool;
@@ -96,3 +98,5 @@ void BM_TimerTick(benchmark::State& state) {
 BENCHMARK(BM_TimerTick)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace promise_bench

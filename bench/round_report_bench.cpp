@@ -13,6 +13,8 @@
 #include "simulation/campaign/campaign_definition.h"
 #include "testing/source_tree/source_tree.h"
 
+namespace round_report_bench {
+
 namespace {
 
 using namespace frontend;
@@ -56,7 +58,7 @@ report::ReportSource MakeSource(simulation::CampaignDefinition& definition) {
 
 void BM_RoundReportBuild(benchmark::State& state) {
   platform::engine::EngineConfig config;
-  config.dataRoot = testing_support::SourcePath("data");
+  config.dataRoot = ::testing_support::SourcePath("data");
   config.userRoot = std::filesystem::temp_directory_path() / "deposits-round-report-bench";
   platform::engine::Engine engine(config);
   simulation::CampaignDefinition definition;
@@ -102,3 +104,5 @@ void BM_LineChartBuildMesh(benchmark::State& state) {
 BENCHMARK(BM_LineChartBuildMesh)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace round_report_bench

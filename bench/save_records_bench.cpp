@@ -13,6 +13,8 @@
 #include "frontend/core/save_record_serializer.h"
 #include "simulation/core/gzip.h"
 
+namespace save_records_bench {
+
 namespace {
 
 using frontend::ProfileBundle;
@@ -108,3 +110,5 @@ void BM_ProfileBundleReadGzip(benchmark::State& state) {
 BENCHMARK(BM_ProfileBundleReadGzip)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace save_records_bench

@@ -17,6 +17,8 @@
 #include "frontend/app/save_manager.h"
 #include "platform/engine/core/engine.h"
 
+namespace save_store_bench {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -117,3 +119,5 @@ void BM_CollectAndPackProfileBundle(benchmark::State& state) {
 BENCHMARK(BM_CollectAndPackProfileBundle)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace save_store_bench

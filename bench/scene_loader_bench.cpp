@@ -15,6 +15,8 @@
 #include "simulation/model/binary_record_io.h"
 #include "testing/source_tree/source_tree.h"
 
+namespace scene_loader_bench {
+
 namespace {
 
 using frontend::SceneLoader;
@@ -42,7 +44,7 @@ frontend::StoredReplay ReplayOf(int64_t commandCount) {
 
 void BM_SceneLoaderLaunchReplay(benchmark::State& state) {
   platform::engine::EngineConfig config;
-  config.dataRoot = testing_support::SourcePath("data");
+  config.dataRoot = ::testing_support::SourcePath("data");
   platform::engine::Engine engine(config);
   platform::engine::SceneManager::RegisterScene(SceneLoader::kTitleScene,
                                                 [](platform::engine::Scene&) {});
@@ -68,3 +70,5 @@ void BM_SceneLoaderLaunchReplay(benchmark::State& state) {
 BENCHMARK(BM_SceneLoaderLaunchReplay)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace scene_loader_bench

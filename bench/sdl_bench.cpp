@@ -23,6 +23,8 @@
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/text.h"
 
+namespace sdl_bench {
+
 namespace {
 
 using namespace platform::engine;
@@ -131,3 +133,5 @@ void BM_SdlEngineFrame(benchmark::State& state) {
 BENCHMARK(BM_SdlEngineFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace sdl_bench

@@ -18,6 +18,8 @@
 #include "testing/simulation/sample_campaigns.h"
 #include "testing/source_tree/source_tree.h"
 
+namespace stage_auction_map_bench {
+
 namespace {
 
 using namespace platform::engine;
@@ -38,7 +40,7 @@ void BuildStageBenchScene(Scene&) {
 void BM_StageAuctionMapFrame(benchmark::State& state) {
   const auto user = std::filesystem::temp_directory_path() / "deposits-stage-auction-bench";
   EngineConfig config;
-  config.dataRoot = testing_support::SourcePath("data");
+  config.dataRoot = ::testing_support::SourcePath("data");
   config.userRoot = user;
   Engine engine(config);
   frontend::GameSession::StartNewGame(simulation::testing_support::LoadCampaign("short"), 7,
@@ -85,3 +87,5 @@ void BM_StageAuctionMapFrame(benchmark::State& state) {
 BENCHMARK(BM_StageAuctionMapFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace stage_auction_map_bench

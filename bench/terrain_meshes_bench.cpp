@@ -36,6 +36,8 @@
 #include "testing/simulation/sample_levels.h"
 #include "testing/source_tree/source_tree.h"
 
+namespace terrain_meshes_bench {
+
 namespace {
 
 using frontend::LevelScript;
@@ -54,7 +56,7 @@ struct LargeLevel {
 // The large level running in a bare level scene, with the terrain view on its object.
 LargeLevel StartLargeLevel() {
   EngineConfig config;
-  config.dataRoot = testing_support::SourcePath("data");
+  config.dataRoot = ::testing_support::SourcePath("data");
   config.userRoot = std::filesystem::temp_directory_path() / "deposits-terrain-bench";
   LargeLevel level{std::make_unique<Engine>(config), nullptr};
   SceneManager::RegisterScene(SceneLoader::kTitleScene, [](Scene&) {});
@@ -158,3 +160,5 @@ void BM_TerrainMeshesDrawnFrame(benchmark::State& state) {
 BENCHMARK(BM_TerrainMeshesDrawnFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace terrain_meshes_bench

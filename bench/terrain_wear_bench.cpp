@@ -13,7 +13,7 @@
 #include "simulation/core/fixed_point.h"
 #include "simulation/model/terrain_wear.h"
 
-namespace simulation {
+namespace simulation::terrain_wear_bench {
 namespace {
 
 struct Run {
@@ -139,4 +139,4 @@ BENCHMARK(BM_TerrainWearColumnsPortable)->Arg(1)->Arg(4);
 BENCHMARK(BM_TerrainWearColumnsBest)->Arg(1)->Arg(4);
 
 }  // namespace
-}  // namespace simulation
+}  // namespace simulation::terrain_wear_bench

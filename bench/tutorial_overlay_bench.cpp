@@ -17,6 +17,8 @@
 #include "platform/engine/render/camera.h"
 #include "simulation/model/fixed_vector2.h"
 
+namespace tutorial_overlay_bench {
+
 namespace {
 
 using platform::engine::GameObject;
@@ -58,3 +60,5 @@ void BM_TutorialOverlayFrame(benchmark::State& state) {
 BENCHMARK(BM_TutorialOverlayFrame)->Arg(4)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace tutorial_overlay_bench

@@ -19,6 +19,8 @@
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/ui_system.h"
 
+namespace ui_bench {
+
 namespace {
 
 using namespace platform::engine;
@@ -117,3 +119,5 @@ void BM_FrameTenThousandComponentsWithIdleUi(benchmark::State& state) {
 BENCHMARK(BM_FrameTenThousandComponentsWithIdleUi)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace ui_bench

@@ -14,6 +14,8 @@
 #include "simulation/level/level_simulation_internals.h"
 #include "testing/simulation/network_fixture.h"
 
+namespace wagons_bench {
+
 namespace {
 
 using namespace simulation;
@@ -100,3 +102,5 @@ BENCHMARK_CAPTURE(BM_WagonStepAllDeciding, running_plan, false)
 BENCHMARK_CAPTURE(BM_WagonStepAllDeciding, plan_afresh, true)->Arg(10)->Arg(14)->Arg(100)->Arg(400);
 
 }  // namespace
+
+}  // namespace wagons_bench

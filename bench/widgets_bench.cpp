@@ -15,6 +15,8 @@
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/vertex_helper.h"
 
+namespace widgets_bench {
+
 namespace {
 
 using namespace platform::engine;
@@ -70,3 +72,5 @@ void BM_CurvedLineLayoutFiftyChildren(benchmark::State& state) {
 BENCHMARK(BM_CurvedLineLayoutFiftyChildren);
 
 }  // namespace
+
+}  // namespace widgets_bench

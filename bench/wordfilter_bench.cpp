@@ -15,6 +15,8 @@
 #include "accountsdk/services/wordfilter/char_util.h"
 #include "accountsdk/services/wordfilter/word_filter.h"
 
+namespace wordfilter_bench {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -117,3 +119,5 @@ BENCHMARK(BM_WordFilterFilter)
     ->ComputeStatistics("min", Min);
 
 }  // namespace
+
+}  // namespace wordfilter_bench

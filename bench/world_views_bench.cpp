@@ -32,6 +32,8 @@
 #include "simulation/level/recorded_level.h"
 #include "testing/simulation/sample_levels.h"
 
+namespace world_views_bench {
+
 namespace {
 
 using frontend::LevelScript;
@@ -92,3 +94,5 @@ void BM_RangeRingBuild(benchmark::State& state) {
 BENCHMARK(BM_RangeRingBuild)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace world_views_bench
