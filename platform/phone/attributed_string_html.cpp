@@ -14,7 +14,7 @@ namespace platform::phone {
 
 namespace {
 
-constexpr char16_t kObjectReplacement = u'\uFFFC';
+constexpr char16_t kHtmlObjectReplacement = u'\uFFFC';
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
@@ -170,7 +170,7 @@ class Builder {
   }
   void Image(std::shared_ptr<const platform::phone::Image> image) {
     attachments_.push_back({text_.size(), std::move(image)});
-    text_.push_back(kObjectReplacement);
+    text_.push_back(kHtmlObjectReplacement);
     lastSpace_ = false;
   }
   AttributedString Finish() {

@@ -43,14 +43,14 @@ class LegacyDes {
   EVP_CIPHER* cipher_ = nullptr;
 };
 
-struct CtxDeleter {
+struct DesCtxDeleter {
   void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
 };
 
 std::optional<Bytes> OpensslRun(DesKey key, std::span<const uint8_t> in, bool encrypt) {
   const EVP_CIPHER* cipher = LegacyDes::Get().Cipher();
   if (!cipher || in.size() > static_cast<std::size_t>(INT_MAX - 16)) return std::nullopt;
-  std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter> ctx(EVP_CIPHER_CTX_new());
+  std::unique_ptr<EVP_CIPHER_CTX, DesCtxDeleter> ctx(EVP_CIPHER_CTX_new());
   if (!ctx ||
       EVP_CipherInit_ex2(ctx.get(), cipher, key.data(), nullptr, encrypt ? 1 : 0, nullptr) != 1) {
     return std::nullopt;
@@ -105,7 +105,7 @@ bool PassesKnownAnswer(Runner run) {
   return p && *p == Bytes(block, block + 8);
 }
 
-std::mutex g_mutex;
+std::mutex g_desMutex;
 std::atomic<DesBackend> g_chosen{DesBackend::Automatic};
 
 DesBackend Choose(DesBackend wanted) {
@@ -128,7 +128,7 @@ DesBackend Choose(DesBackend wanted) {
 DesBackend Backend() {
   DesBackend b = g_chosen.load();
   if (b != DesBackend::Automatic) return b;
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_desMutex);
   b = g_chosen.load();
   if (b == DesBackend::Automatic) {
     b = Choose(DesBackend::Automatic);
@@ -171,7 +171,7 @@ const char* DesBackendName() {
 }
 
 void SetDesBackendForTesting(DesBackend backend) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_desMutex);
   g_chosen = backend == DesBackend::Automatic ? DesBackend::Automatic : Choose(backend);
 }
 

@@ -96,8 +96,12 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(b, e - b));
 }
 
-// One running transfer.
-struct Transfer {
+}  // namespace
+
+// One running transfer. Outside the unnamed namespace because HttpTransport::State holds it: a
+// member of a type without external linkage in a class with it is refused once the source is
+// compiled inside a combined batch.
+struct HttpTransportTransfer {
   uint64_t id = 0;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
@@ -110,15 +114,17 @@ struct Transfer {
   std::string url;
   std::string bodyText;
 
-  ~Transfer() {
+  ~HttpTransportTransfer() {
     if (easy) curl_easy_cleanup(easy);
     curl_slist_free_all(headers);
     curl_slist_free_all(resolve);
   }
 };
 
+namespace {
+
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-  auto* t = static_cast<Transfer*>(user);
+  auto* t = static_cast<HttpTransportTransfer*>(user);
   const size_t n = size * count;
   if (t->body.size() + n > HttpTransport::kMaxBodyBytes) {
     t->tooLarge = true;
@@ -129,7 +135,7 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 }
 
 size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
-  auto* t = static_cast<Transfer*>(user);
+  auto* t = static_cast<HttpTransportTransfer*>(user);
   const size_t n = size * count;
   std::string_view line(data, n);
   if (line.starts_with("HTTP/")) {
@@ -160,7 +166,7 @@ long TimeoutMillis(double seconds) {
   return std::max(1L, static_cast<long>(ms));
 }
 
-UrlResponse MakeResponse(Transfer& t) {
+UrlResponse MakeResponse(HttpTransportTransfer& t) {
   UrlResponse r;
   char* effective = nullptr;
   curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective);
@@ -201,9 +207,9 @@ struct HttpTransport::State {
   std::mutex mutex;
   CURLM* multi = nullptr;
   uint64_t nextId = 1;
-  std::deque<std::unique_ptr<Transfer>> pending;
+  std::deque<std::unique_ptr<HttpTransportTransfer>> pending;
   std::vector<uint64_t> cancels;
-  std::map<uint64_t, std::unique_ptr<Transfer>> running;
+  std::map<uint64_t, std::unique_ptr<HttpTransportTransfer>> running;
   bool stopping = false;
 };
 
@@ -239,7 +245,7 @@ void HttpTransport::Stop() {
 }
 
 uint64_t HttpTransport::Start(TransferRequest wanted, std::function<void(TransferOutcome)> done) {
-  auto t = std::make_unique<Transfer>();
+  auto t = std::make_unique<HttpTransportTransfer>();
   t->done = std::move(done);
   const UrlRequest& req = wanted.request;
   t->url = req.url;
@@ -350,8 +356,8 @@ void HttpTransport::Cancel(uint64_t id) {
 void HttpTransport::Run() {
   auto& s = *state_;
   while (true) {
-    std::vector<std::unique_ptr<Transfer>> finished;
-    std::vector<std::pair<std::unique_ptr<Transfer>, TransferOutcome>> outcomes;
+    std::vector<std::unique_ptr<HttpTransportTransfer>> finished;
+    std::vector<std::pair<std::unique_ptr<HttpTransportTransfer>, TransferOutcome>> outcomes;
     {
       std::lock_guard lock(s.mutex);
       if (s.stopping) break;
@@ -385,10 +391,10 @@ void HttpTransport::Run() {
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(s.multi, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
-      Transfer* raw = nullptr;
+      HttpTransportTransfer* raw = nullptr;
       curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
       const CURLcode result = msg->data.result;
-      std::unique_ptr<Transfer> t;
+      std::unique_ptr<HttpTransportTransfer> t;
       {
         std::lock_guard lock(s.mutex);
         curl_multi_remove_handle(s.multi, msg->easy_handle);
@@ -414,8 +420,8 @@ void HttpTransport::Run() {
   // Stopped: what is left is dropped unfinished (the process is ending), its connections and
   // TLS state freed here while the library is still whole. Start after this queues nothing that
   // runs.
-  std::map<uint64_t, std::unique_ptr<Transfer>> running;
-  std::deque<std::unique_ptr<Transfer>> pending;
+  std::map<uint64_t, std::unique_ptr<HttpTransportTransfer>> running;
+  std::deque<std::unique_ptr<HttpTransportTransfer>> pending;
   {
     std::lock_guard lock(s.mutex);
     running.swap(s.running);

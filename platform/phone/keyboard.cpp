@@ -8,15 +8,15 @@ namespace platform::phone {
 
 namespace {
 
-struct State {
+struct KeyboardState {
   bool autoShow = true;
   double height = Keyboard::kDefaultHeight;
   bool visible = false;
   Rect frame;
 };
 
-State& Get() {
-  static State state;
+KeyboardState& KeyboardGet() {
+  static KeyboardState state;
   return state;
 }
 
@@ -28,45 +28,45 @@ Value UserInfo(Rect f) {
 }  // namespace
 
 void Keyboard::SetAutoShow(bool on, double height) {
-  Get().autoShow = on;
-  Get().height = height;
+  KeyboardGet().autoShow = on;
+  KeyboardGet().height = height;
 }
 
-bool Keyboard::AutoShow() { return Get().autoShow; }
+bool Keyboard::AutoShow() { return KeyboardGet().autoShow; }
 
 void Keyboard::Show(Rect endFrame) {
   RequireMainThread("Keyboard::Show");
-  Get().visible = true;
-  Get().frame = endFrame;
+  KeyboardGet().visible = true;
+  KeyboardGet().frame = endFrame;
   NotificationCenter::Default().Post(kKeyboardWillShow, nullptr, UserInfo(endFrame));
   NotificationCenter::Default().Post(kKeyboardDidShow, nullptr, UserInfo(endFrame));
 }
 
 void Keyboard::Hide() {
   RequireMainThread("Keyboard::Hide");
-  if (!Get().visible) return;
-  Get().visible = false;
+  if (!KeyboardGet().visible) return;
+  KeyboardGet().visible = false;
   Screen::Size s = Screen::Bounds();
-  Rect gone{0, s.height, Get().frame.size.width, Get().frame.size.height};
+  Rect gone{0, s.height, KeyboardGet().frame.size.width, KeyboardGet().frame.size.height};
   NotificationCenter::Default().Post(kKeyboardWillHide, nullptr, UserInfo(gone));
   NotificationCenter::Default().Post(kKeyboardDidHide, nullptr, UserInfo(gone));
 }
 
-bool Keyboard::Visible() { return Get().visible; }
+bool Keyboard::Visible() { return KeyboardGet().visible; }
 
-Rect Keyboard::Frame() { return Get().frame; }
+Rect Keyboard::Frame() { return KeyboardGet().frame; }
 
 void Keyboard::ShowForEditing() {
-  if (!Get().autoShow || Get().visible) return;
+  if (!KeyboardGet().autoShow || KeyboardGet().visible) return;
   Screen::Size s = Screen::Bounds();
-  Show({0, s.height - Get().height, s.width, Get().height});
+  Show({0, s.height - KeyboardGet().height, s.width, KeyboardGet().height});
 }
 
 void Keyboard::HideAfterEditing() {
-  if (!Get().autoShow) return;
+  if (!KeyboardGet().autoShow) return;
   Hide();
 }
 
-void Keyboard::ResetForTesting() { Get() = State{}; }
+void Keyboard::ResetForTesting() { KeyboardGet() = KeyboardState{}; }
 
 }  // namespace platform::phone

@@ -9,7 +9,7 @@
 namespace platform::phone {
 namespace {
 
-struct State {
+struct NetworkConditionsState {
   std::mutex mutex;
   uint32_t internet = NetworkConditions::kDefaultInternetFlags;
   uint32_t wifi = NetworkConditions::kDefaultWifiFlags;
@@ -17,19 +17,19 @@ struct State {
   std::map<uint64_t, std::shared_ptr<NetworkConditions::Listener>> listeners;
 };
 
-State& Get() {
-  static State* s = new State();
+NetworkConditionsState& NetworkConditionsGet() {
+  static NetworkConditionsState* s = new NetworkConditionsState();
   return *s;
 }
 
 void Change(uint32_t internet, uint32_t wifi) {
   std::vector<std::shared_ptr<NetworkConditions::Listener>> listeners;
   {
-    std::lock_guard lock(Get().mutex);
-    if (Get().internet == internet && Get().wifi == wifi) return;
-    Get().internet = internet;
-    Get().wifi = wifi;
-    for (auto& [id, l] : Get().listeners) listeners.push_back(l);
+    std::lock_guard lock(NetworkConditionsGet().mutex);
+    if (NetworkConditionsGet().internet == internet && NetworkConditionsGet().wifi == wifi) return;
+    NetworkConditionsGet().internet = internet;
+    NetworkConditionsGet().wifi = wifi;
+    for (auto& [id, l] : NetworkConditionsGet().listeners) listeners.push_back(l);
   }
   for (auto& l : listeners) (*l)();
 }
@@ -40,33 +40,33 @@ void NetworkConditions::SetFlags(uint32_t internet, uint32_t wifi) { Change(inte
 void NetworkConditions::SetOffline() { Change(0, 0); }
 
 uint32_t NetworkConditions::InternetFlags() {
-  std::lock_guard lock(Get().mutex);
-  return Get().internet;
+  std::lock_guard lock(NetworkConditionsGet().mutex);
+  return NetworkConditionsGet().internet;
 }
 
 uint32_t NetworkConditions::WifiFlags() {
-  std::lock_guard lock(Get().mutex);
-  return Get().wifi;
+  std::lock_guard lock(NetworkConditionsGet().mutex);
+  return NetworkConditionsGet().wifi;
 }
 
 bool NetworkConditions::IsOffline() { return (InternetFlags() & kReachabilityReachable) == 0; }
 
 void NetworkConditions::ResetForTesting() {
-  std::lock_guard lock(Get().mutex);
-  Get().internet = kDefaultInternetFlags;
-  Get().wifi = kDefaultWifiFlags;
+  std::lock_guard lock(NetworkConditionsGet().mutex);
+  NetworkConditionsGet().internet = kDefaultInternetFlags;
+  NetworkConditionsGet().wifi = kDefaultWifiFlags;
 }
 
 uint64_t NetworkConditions::AddListener(Listener listener) {
-  std::lock_guard lock(Get().mutex);
-  const uint64_t id = Get().nextId++;
-  Get().listeners[id] = std::make_shared<Listener>(std::move(listener));
+  std::lock_guard lock(NetworkConditionsGet().mutex);
+  const uint64_t id = NetworkConditionsGet().nextId++;
+  NetworkConditionsGet().listeners[id] = std::make_shared<Listener>(std::move(listener));
   return id;
 }
 
 void NetworkConditions::RemoveListener(uint64_t id) {
-  std::lock_guard lock(Get().mutex);
-  Get().listeners.erase(id);
+  std::lock_guard lock(NetworkConditionsGet().mutex);
+  NetworkConditionsGet().listeners.erase(id);
 }
 
 }  // namespace platform::phone

@@ -18,7 +18,7 @@ Value DefaultRoutes() {
   });
 }
 
-std::string Text(const Value& v, const char* key) {
+std::string RouteText(const Value& v, const char* key) {
   const auto it = v.find(key);
   return it != v.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
@@ -58,13 +58,13 @@ std::optional<Bytes> RouteTable::Dump(int family) {
   Bytes out;
   for (const auto& route : routes) {
     if (!route.is_object() || route.value("family", Value(0)) != Value(family)) continue;
-    const auto destination = ParseAddress(family, Text(route, "destination"));
-    const auto gateway = ParseAddress(family, Text(route, "gateway"));
+    const auto destination = ParseAddress(family, RouteText(route, "destination"));
+    const auto gateway = ParseAddress(family, RouteText(route, "gateway"));
     if (!destination || !gateway) continue;
     Bytes message(kHeaderBytes, 0);
     const Bytes dst = SocketAddress(family, *destination);
     const Bytes gw = SocketAddress(family, *gateway);
-    const Bytes mask = NetmaskAddress(family, ParseAddress(family, Text(route, "netmask")));
+    const Bytes mask = NetmaskAddress(family, ParseAddress(family, RouteText(route, "netmask")));
     message.insert(message.end(), dst.begin(), dst.end());
     message.insert(message.end(), gw.begin(), gw.end());
     message.insert(message.end(), mask.begin(), mask.end());

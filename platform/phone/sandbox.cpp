@@ -15,14 +15,14 @@
 namespace platform::phone {
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_sandboxMutex;
 std::optional<std::filesystem::path> g_testRoot;
 
 }  // namespace
 
 std::filesystem::path Sandbox::DataRoot() {
   {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_sandboxMutex);
     if (g_testRoot) return *g_testRoot;
   }
   if (const char* root = std::getenv("PHONE_DATA_ROOT"); root && *root) return root;
@@ -70,7 +70,7 @@ bool Sandbox::Contains(const std::filesystem::path& path) {
 }
 
 void Sandbox::SetDataRootForTesting(std::optional<std::filesystem::path> root) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_sandboxMutex);
   g_testRoot = std::move(root);
 }
 

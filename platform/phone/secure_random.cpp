@@ -11,11 +11,11 @@
 namespace platform::phone {
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_randomMutex;
 std::optional<std::mt19937_64> g_seeded;
 
 uint64_t Next64() {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_randomMutex);
   if (g_seeded) return (*g_seeded)();
   uint64_t v = 0;
   if (RAND_bytes(reinterpret_cast<unsigned char*>(&v), sizeof v) != 1) {
@@ -56,7 +56,7 @@ int64_t UniformInt(int64_t lo, int64_t hi) {
 }
 
 void SeedRandomForTesting(std::optional<uint64_t> seed) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_randomMutex);
   if (seed) {
     g_seeded.emplace(*seed);
   } else {

@@ -11,7 +11,7 @@ Value DefaultProviders() {
       {"0000000100000000", {{"name", "中国移动"}, {"mcc", "460"}, {"mnc", "00"}, {"iso", "cn"}}}};
 }
 
-std::string Text(const Value& v, const char* key) {
+std::string TelephonyText(const Value& v, const char* key) {
   auto it = v.find(key);
   return it != v.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
@@ -23,9 +23,9 @@ Telephony::Providers ReadProviders() {
   for (auto it = providers.begin(); it != providers.end(); ++it) {
     if (!it->is_object()) continue;
     CarrierInfo info;
-    info.carrierName = Text(*it, "name");
-    info.mobileCountryCode = Text(*it, "mcc");
-    info.mobileNetworkCode = Text(*it, "mnc");
+    info.carrierName = TelephonyText(*it, "name");
+    info.mobileCountryCode = TelephonyText(*it, "mcc");
+    info.mobileNetworkCode = TelephonyText(*it, "mnc");
     if (auto iso = it->find("iso"); iso != it->end() && iso->is_string()) {
       info.isoCountryCode = iso->get<std::string>();
     }

@@ -14,7 +14,7 @@
 namespace platform::phone {
 namespace {
 
-Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes TextB(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 TEST(Base64Test, EncodesAndDecodesStrictly) {
   struct Case {
@@ -32,7 +32,7 @@ TEST(Base64Test, EncodesAndDecodesStrictly) {
   for (const auto& c : rfc4648) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(Base64Encode(c.plain), c.text);
-    EXPECT_EQ(Base64DecodeStrict(c.text), B(c.plain));
+    EXPECT_EQ(Base64DecodeStrict(c.text), TextB(c.plain));
   }
   for (const char* bad :
        {"Zg", "Zg=", "Z===", "Zg==Zg==", "Zm9v\n", "Zm 9v", "Zh==", "Zm9=", "Zm*v", "=Zm9"}) {
@@ -75,7 +75,7 @@ TEST(TextEncodingTest, Utf16MeasuresAndGb18030) {
   // "中国" and "€" in GB18030; 0x81 alone is a truncated character.
   EXPECT_EQ(DecodeGb18030(Bytes{0xD6, 0xD0, 0xB9, 0xFA}), "中国");
   EXPECT_EQ(DecodeGb18030(Bytes{0xA2, 0xE3}), "€");
-  EXPECT_EQ(DecodeGb18030(B("ip: 1.2.3.4")), "ip: 1.2.3.4");
+  EXPECT_EQ(DecodeGb18030(TextB("ip: 1.2.3.4")), "ip: 1.2.3.4");
   EXPECT_FALSE(DecodeGb18030(Bytes{0x41, 0x81}));
 }
 

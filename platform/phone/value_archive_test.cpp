@@ -8,7 +8,7 @@
 namespace platform::phone {
 namespace {
 
-Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes ArchiveB(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 TEST(ValueArchiveTest, RoundTripsValuesAndRefusesOtherBytes) {
   for (const Value& v : {Value{{"username", "u1"}, {"age", "0"}}, Value("text"), Value(12),
@@ -20,12 +20,12 @@ TEST(ValueArchiveTest, RoundTripsValuesAndRefusesOtherBytes) {
   }
   const std::vector<Bytes> bad = {
       {},
-      B("PKA"),
-      B("PKA2{}"),
-      B("{\"a\":1}"),
-      B("PKA1{\"a\":"),
-      B("PKA1" + std::string(100, '[') + std::string(100, ']')),
-      B("PKA1\"" + std::string(kMaxArchiveBytes, 'x') + "\""),
+      ArchiveB("PKA"),
+      ArchiveB("PKA2{}"),
+      ArchiveB("{\"a\":1}"),
+      ArchiveB("PKA1{\"a\":"),
+      ArchiveB("PKA1" + std::string(100, '[') + std::string(100, ']')),
+      ArchiveB("PKA1\"" + std::string(kMaxArchiveBytes, 'x') + "\""),
   };
   for (const auto& b : bad) EXPECT_FALSE(UnarchiveValue(b)) << b.size();
 }

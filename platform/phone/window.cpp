@@ -10,13 +10,13 @@ namespace platform::phone {
 
 namespace {
 
-struct Registry {
+struct WindowRegistry {
   std::vector<std::weak_ptr<Window>> windows;
   std::weak_ptr<Window> key;
 };
 
-Registry& TheRegistry() {
-  static Registry registry;
+WindowRegistry& TheRegistry() {
+  static WindowRegistry registry;
   return registry;
 }
 

@@ -38,12 +38,12 @@ std::size_t WearListPortable(FixedQ16* cover, const int32_t* distances, const ui
 
 namespace {
 
-#define DEPOSITS_AVX2 __attribute__((target("avx2")))
+#define DEPOSITS_CIRCLE_AVX2 __attribute__((target("avx2")))
 
 // Bits 16 to 47 of the 64-bit products a x b of eight 32-bit lanes (b the same in every lane):
 // Wrap32(Sar64(a x b, 16)) in each. The even lanes multiply in place, the odd ones shifted
 // down; the odd results shifted up land in their own lanes.
-DEPOSITS_AVX2 inline __m256i MulQ16(__m256i a, __m256i b) {
+DEPOSITS_CIRCLE_AVX2 inline __m256i MulQ16(__m256i a, __m256i b) {
   const __m256i even = _mm256_srli_epi64(_mm256_mul_epi32(a, b), 16);
   const __m256i odd = _mm256_slli_epi64(_mm256_mul_epi32(_mm256_srli_epi64(a, 32), b), 16);
   return _mm256_blend_epi32(even, odd, 0xAA);
@@ -51,10 +51,10 @@ DEPOSITS_AVX2 inline __m256i MulQ16(__m256i a, __m256i b) {
 
 // The covers, distances and offsets never overlap: without __restrict every store to a cover
 // would reload the offsets after it.
-DEPOSITS_AVX2 std::size_t WearListAvx2(FixedQ16* __restrict cover,
-                                       const int32_t* __restrict distances,
-                                       const uint32_t* __restrict offsets, std::size_t count,
-                                       FixedQ16 inv, FixedQ16 strength) {
+DEPOSITS_CIRCLE_AVX2 std::size_t WearListAvx2(FixedQ16* __restrict cover,
+                                              const int32_t* __restrict distances,
+                                              const uint32_t* __restrict offsets, std::size_t count,
+                                              FixedQ16 inv, FixedQ16 strength) {
   const __m256i invs = _mm256_set1_epi32(inv.raw);
   const __m256i strengths = _mm256_set1_epi32(strength.raw);
   const __m256i one = _mm256_set1_epi32(FixedQ16::One.raw);
@@ -100,6 +100,8 @@ WearListFunction WearListVector() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") ? &WearListAvx2 : nullptr;
 }
+
+#undef DEPOSITS_CIRCLE_AVX2
 
 #else
 

@@ -49,27 +49,27 @@ namespace simulation {
 
 namespace {
 
-[[noreturn]] void Refuse(std::string_view member, const std::string& reason) {
+[[noreturn]] void RefuseConfig(std::string_view member, const std::string& reason) {
   throw LevelConfigException("LevelConfig." + std::string(member) + ": " + reason);
 }
 
 void RequirePositive(FixedQ16 value, std::string_view member) {
-  if (value.raw <= 0) Refuse(member, "must be positive, not " + value.ToString());
+  if (value.raw <= 0) RefuseConfig(member, "must be positive, not " + value.ToString());
 }
 
 void RequireNotNegative(FixedQ16 value, std::string_view member) {
-  if (value.raw < 0) Refuse(member, "must not be negative, not " + value.ToString());
+  if (value.raw < 0) RefuseConfig(member, "must not be negative, not " + value.ToString());
 }
 
 template <typename Array>
 void RequireNotEmpty(const Array& array, std::string_view member) {
-  if (array.empty()) Refuse(member, "must not be empty");
+  if (array.empty()) RefuseConfig(member, "must not be empty");
 }
 
 void RequirePeriodCount(int32_t count, std::size_t periods, std::string_view member) {
   if (count < 1 || static_cast<std::size_t>(count) > periods) {
-    Refuse(member, std::to_string(count) + " periods is outside 1.." + std::to_string(periods) +
-                       " (the number of entries of PeriodDays)");
+    RefuseConfig(member, std::to_string(count) + " periods is outside 1.." +
+                             std::to_string(periods) + " (the number of entries of PeriodDays)");
   }
 }
 
@@ -80,19 +80,19 @@ void ValidateCalendar(const LevelConfig& c) {
   int64_t days = 0;
   for (std::size_t i = 0; i < c.PeriodDays.size(); ++i) {
     if (c.PeriodDays[i] < 1) {
-      Refuse("PeriodDays", "entry " + std::to_string(i) + " is " + std::to_string(c.PeriodDays[i]) +
-                               ", below 1 day");
+      RefuseConfig("PeriodDays", "entry " + std::to_string(i) + " is " +
+                                     std::to_string(c.PeriodDays[i]) + ", below 1 day");
     }
     days += c.PeriodDays[i];  // at most MaxArrayLength x INT32_MAX: no overflow in 64 bits
   }
   if (days > LevelConfigLimits::MaxDayCount) {
-    Refuse("PeriodDays", "the periods add up to " + std::to_string(days) +
-                             " days, more than the limit of " +
-                             std::to_string(LevelConfigLimits::MaxDayCount));
+    RefuseConfig("PeriodDays", "the periods add up to " + std::to_string(days) +
+                                   " days, more than the limit of " +
+                                   std::to_string(LevelConfigLimits::MaxDayCount));
   }
   RequirePeriodCount(c.InitialPeriodCount, c.PeriodDays.size(), "InitialPeriodCount");
   if (c.DepthRampPeriods < FixedQ16::One) {
-    Refuse("DepthRampPeriods", "must be at least 1.0, not " + c.DepthRampPeriods.ToString());
+    RefuseConfig("DepthRampPeriods", "must be at least 1.0, not " + c.DepthRampPeriods.ToString());
   }
   RequirePeriodCount(c.DepthRampPeriods.FloorToInt(), c.PeriodDays.size(), "DepthRampPeriods");
 }
@@ -111,21 +111,21 @@ void ValidateTables(const LevelConfig& c) {
   RequireNotEmpty(c.TierBrakeRates, "TierBrakeRates");
 
   if (c.PremiumLowValues.size() < c.PremiumLowThresholds.size()) {
-    Refuse("PremiumLowValues",
-           "has " + std::to_string(c.PremiumLowValues.size()) + " entries, fewer than the " +
-               std::to_string(c.PremiumLowThresholds.size()) + " of PremiumLowThresholds");
+    RefuseConfig("PremiumLowValues",
+                 "has " + std::to_string(c.PremiumLowValues.size()) + " entries, fewer than the " +
+                     std::to_string(c.PremiumLowThresholds.size()) + " of PremiumLowThresholds");
   }
   if (c.PremiumHighValues.size() < c.PremiumHighThresholds.size()) {
-    Refuse("PremiumHighValues",
-           "has " + std::to_string(c.PremiumHighValues.size()) + " entries, fewer than the " +
-               std::to_string(c.PremiumHighThresholds.size()) + " of PremiumHighThresholds");
+    RefuseConfig("PremiumHighValues",
+                 "has " + std::to_string(c.PremiumHighValues.size()) + " entries, fewer than the " +
+                     std::to_string(c.PremiumHighThresholds.size()) + " of PremiumHighThresholds");
   }
 }
 
 void ValidateMarkets(const LevelConfig& c, int32_t marketCount) {
   if (c.MinMarketPrices.size() < static_cast<std::size_t>(marketCount)) {
-    Refuse("MinMarketPrices", "has " + std::to_string(c.MinMarketPrices.size()) + " entries for " +
-                                  std::to_string(marketCount) + " markets");
+    RefuseConfig("MinMarketPrices", "has " + std::to_string(c.MinMarketPrices.size()) +
+                                        " entries for " + std::to_string(marketCount) + " markets");
   }
 }
 
@@ -141,8 +141,8 @@ void ValidateGrid(const LevelConfig& c) {
   RequirePositive(c.HalfWidth, "HalfWidth");
   RequirePositive(c.Depth, "Depth");
   if (c.HalfWidth.raw > INT32_MAX / 2) {
-    Refuse("HalfWidth",
-           c.HalfWidth.ToString() + " is too large: twice it leaves the FixedQ16 range");
+    RefuseConfig("HalfWidth",
+                 c.HalfWidth.ToString() + " is too large: twice it leaves the FixedQ16 range");
   }
   const int64_t cell = c.TerrainCellSize.raw;
   const int64_t width = GridSide(FixedQ16::FromRaw(c.HalfWidth.raw * 2), c.TerrainCellSize);
@@ -152,27 +152,27 @@ void ValidateGrid(const LevelConfig& c) {
   };
   const auto check = [&](int64_t side, std::string_view member, std::string_view what) {
     if (side < 1) {
-      Refuse(member, "a terrain grid of " + sides() + " has no " + std::string(what) +
-                         " (TerrainCellSize " + c.TerrainCellSize.ToString() + ")");
+      RefuseConfig(member, "a terrain grid of " + sides() + " has no " + std::string(what) +
+                               " (TerrainCellSize " + c.TerrainCellSize.ToString() + ")");
     }
     if (side > LevelConfigLimits::MaxTerrainSide) {
-      Refuse(member, "a terrain grid of " + sides() + " has more than " +
-                         std::to_string(LevelConfigLimits::MaxTerrainSide) + " " +
-                         std::string(what) + " (TerrainCellSize " + c.TerrainCellSize.ToString() +
-                         ")");
+      RefuseConfig(member, "a terrain grid of " + sides() + " has more than " +
+                               std::to_string(LevelConfigLimits::MaxTerrainSide) + " " +
+                               std::string(what) + " (TerrainCellSize " +
+                               c.TerrainCellSize.ToString() + ")");
     }
     if (side * cell > INT32_MAX) {
-      Refuse(member, "a terrain grid of " + sides() + " of size " + c.TerrainCellSize.ToString() +
-                         " reaches beyond the FixedQ16 range");
+      RefuseConfig(member, "a terrain grid of " + sides() + " of size " +
+                               c.TerrainCellSize.ToString() + " reaches beyond the FixedQ16 range");
     }
   };
   check(width, "HalfWidth", "columns");
   check(height, "Depth", "rows");
   if (width * height > LevelConfigLimits::MaxTerrainCells) {
-    Refuse("TerrainCellSize", "a terrain grid of " + sides() + " exceeds the limit of " +
-                                  std::to_string(LevelConfigLimits::MaxTerrainCells) +
-                                  " cells (HalfWidth " + c.HalfWidth.ToString() + ", Depth " +
-                                  c.Depth.ToString() + ")");
+    RefuseConfig("TerrainCellSize", "a terrain grid of " + sides() + " exceeds the limit of " +
+                                        std::to_string(LevelConfigLimits::MaxTerrainCells) +
+                                        " cells (HalfWidth " + c.HalfWidth.ToString() + ", Depth " +
+                                        c.Depth.ToString() + ")");
   }
 }
 
@@ -186,11 +186,12 @@ void ValidateSums(const LevelConfig& c) {
   for (const int64_t period : {int64_t{1}, periods}) {
     const int64_t amount = offer(period);
     if (amount > kMaxOffer || amount < INT32_MIN) {
-      Refuse(period == 1 ? "OfferStartAmount" : "OfferStep",
-             "the offer of period " + std::to_string(period) + " is " + std::to_string(amount) +
-                 ", outside " + std::to_string(INT32_MIN) + ".." + std::to_string(kMaxOffer) +
-                 " (OfferStartAmount " + std::to_string(c.OfferStartAmount) + ", OfferStep " +
-                 std::to_string(c.OfferStep) + ")");
+      RefuseConfig(period == 1 ? "OfferStartAmount" : "OfferStep",
+                   "the offer of period " + std::to_string(period) + " is " +
+                       std::to_string(amount) + ", outside " + std::to_string(INT32_MIN) + ".." +
+                       std::to_string(kMaxOffer) + " (OfferStartAmount " +
+                       std::to_string(c.OfferStartAmount) + ", OfferStep " +
+                       std::to_string(c.OfferStep) + ")");
     }
   }
 
@@ -206,11 +207,11 @@ void ValidateSums(const LevelConfig& c) {
     const auto seconds = [](int64_t raw) {
       return FixedQ16::FromRaw(static_cast<int32_t>(std::min<int64_t>(raw, INT32_MAX))).ToString();
     };
-    Refuse("LevelDuration",
-           "the level's time would leave the FixedQ16 range of 32767.99 s: " +
-               c.LevelDuration.ToString() + " s, " + seconds(extension) +
-               " s of extension (ExtensionDays), " + seconds(ending) +
-               " s of a requested ending (EndingWindow x RequestedEndingFactor) and a tick");
+    RefuseConfig("LevelDuration",
+                 "the level's time would leave the FixedQ16 range of 32767.99 s: " +
+                     c.LevelDuration.ToString() + " s, " + seconds(extension) +
+                     " s of extension (ExtensionDays), " + seconds(ending) +
+                     " s of a requested ending (EndingWindow x RequestedEndingFactor) and a tick");
   }
 }
 
@@ -220,10 +221,11 @@ void ValidateInterestRate(const LevelConfig& c) {
   const int64_t rate = int64_t{c.BaseInterestRate.raw} + loans;
   for (const int64_t raw : {loans, rate}) {
     if (raw > INT32_MAX || raw < INT32_MIN) {
-      Refuse("InterestRateFactor",
-             "the interest rate at the debt limit of 100 loans, BaseInterestRate " +
-                 c.BaseInterestRate.ToString() + " + 100 x " + c.InterestRateFactor.ToString() +
-                 ", leaves the FixedQ16 range of -32768 to 32767.99");
+      RefuseConfig("InterestRateFactor",
+                   "the interest rate at the debt limit of 100 loans, BaseInterestRate " +
+                       c.BaseInterestRate.ToString() + " + 100 x " +
+                       c.InterestRateFactor.ToString() +
+                       ", leaves the FixedQ16 range of -32768 to 32767.99");
     }
   }
 }

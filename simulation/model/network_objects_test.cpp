@@ -19,7 +19,7 @@ namespace {
 using testing_support::Q16;
 using testing_support::V;
 
-FixedTriangle T(double ax, double ay, double bx, double by, double cx, double cy) {
+FixedTriangle NetworkTriangle(double ax, double ay, double bx, double by, double cx, double cy) {
   return FixedTriangle(Q16(ax), Q16(ay), Q16(bx), Q16(by), Q16(cx), Q16(cy));
 }
 
@@ -474,13 +474,15 @@ TEST(ObservableStoreTest, FlagSettersRaiseOnlyOnAChange) {
 // --- Zones ---
 
 TEST(ZoneTest, BoundsSpanEveryCorner) {
-  const RockWell rock({T(2.0, 3.0, 6.0, 1.0, 4.0, 8.0), T(-1.0, 5.0, 3.0, 9.0, 0.0, 4.0)});
+  const RockWell rock({NetworkTriangle(2.0, 3.0, 6.0, 1.0, 4.0, 8.0),
+                       NetworkTriangle(-1.0, 5.0, 3.0, 9.0, 0.0, 4.0)});
   EXPECT_EQ(rock.MinX, Q16(-1.0));
   EXPECT_EQ(rock.MinY, Q16(1.0));
   EXPECT_EQ(rock.MaxX, Q16(6.0));
   EXPECT_EQ(rock.MaxY, Q16(9.0));
 
-  const LavaWell lava({T(2.0, 3.0, 6.0, 1.0, 4.0, 8.0), T(-1.0, 5.0, 3.0, 9.0, 0.0, 4.0)},
+  const LavaWell lava({NetworkTriangle(2.0, 3.0, 6.0, 1.0, 4.0, 8.0),
+                       NetworkTriangle(-1.0, 5.0, 3.0, 9.0, 0.0, 4.0)},
                       {FixedSegment(Q16(0.0), Q16(0.0), Q16(1.0), Q16(1.0))});
   EXPECT_EQ(lava.MinX, Q16(-1.0));
   EXPECT_EQ(lava.MinY, Q16(1.0));
@@ -497,8 +499,8 @@ TEST(ZoneTest, BoundsSpanEveryCorner) {
 TEST(ZoneTest, ContainsIsStrictOnTheBoxThenTestsTheTriangles) {
   // A right triangle and a degenerate one along its left side: every point on the degenerate
   // triangle's line counts as inside it, so only the strict box keeps the left edge out.
-  const std::vector<FixedTriangle> triangles = {T(0.0, 0.0, 8.0, 0.0, 0.0, 8.0),
-                                                T(0.0, 0.0, 0.0, 4.0, 0.0, 8.0)};
+  const std::vector<FixedTriangle> triangles = {NetworkTriangle(0.0, 0.0, 8.0, 0.0, 0.0, 8.0),
+                                                NetworkTriangle(0.0, 0.0, 0.0, 4.0, 0.0, 8.0)};
   const RockWell rock(triangles);
   const LavaWell lava(triangles, {});
   struct Case {

@@ -41,22 +41,23 @@ constexpr FixedQ32 kSmallVariantCapacity = FixedQ32::FromInt(150);
 // The directions an extension can take along a chain: left, right.
 constexpr int32_t kDirections[] = {-1, 1};
 
-[[noreturn]] void Refuse(const std::string& field, const std::string& reason) {
+[[noreturn]] void RefusePlacement(const std::string& field, const std::string& reason) {
   throw std::invalid_argument(field + ": " + reason);
 }
 
 void RequireNonNegative(const char* field, int32_t value) {
-  if (value < 0) Refuse(field, "must not be negative (found " + std::to_string(value) + ")");
+  if (value < 0)
+    RefusePlacement(field, "must not be negative (found " + std::to_string(value) + ")");
 }
 
 void CheckOutlineCounts(std::span<const int32_t> counts) {
-  if (counts.empty()) Refuse("LevelDefinition.OutlinePointCounts", "is empty");
+  if (counts.empty()) RefusePlacement("LevelDefinition.OutlinePointCounts", "is empty");
   for (std::size_t i = 0; i < counts.size(); ++i) {
     if (counts[i] < Generator::kMinOutlinePoints || counts[i] > Generator::kMaxOutlinePoints) {
-      Refuse("LevelDefinition.OutlinePointCounts",
-             "entry " + std::to_string(i) + " is " + std::to_string(counts[i]) + ", outside " +
-                 std::to_string(Generator::kMinOutlinePoints) + " to " +
-                 std::to_string(Generator::kMaxOutlinePoints));
+      RefusePlacement("LevelDefinition.OutlinePointCounts",
+                      "entry " + std::to_string(i) + " is " + std::to_string(counts[i]) +
+                          ", outside " + std::to_string(Generator::kMinOutlinePoints) + " to " +
+                          std::to_string(Generator::kMaxOutlinePoints));
     }
   }
 }
@@ -215,30 +216,32 @@ void ObjectPlacementGenerator::ValidateInputs(const LevelDefinition& definition,
   const int64_t rockPoints =
       int64_t{setup.RockClusterCount} * (1 + int64_t{definition.RockExtensionsPerCluster});
   if (rockPoints > kMaxClusterPoints) {
-    Refuse("LevelSetup.RockClusterCount",
-           std::to_string(setup.RockClusterCount) + " clusters of 1 + " +
-               std::to_string(definition.RockExtensionsPerCluster) +
-               " (LevelDefinition.RockExtensionsPerCluster) points exceed " +
-               std::to_string(kMaxClusterPoints) + " points");
+    RefusePlacement("LevelSetup.RockClusterCount",
+                    std::to_string(setup.RockClusterCount) + " clusters of 1 + " +
+                        std::to_string(definition.RockExtensionsPerCluster) +
+                        " (LevelDefinition.RockExtensionsPerCluster) points exceed " +
+                        std::to_string(kMaxClusterPoints) + " points");
   }
 
   if (setup.LavaWellCount > 0) {
     if (definition.LavaExtensions < 1) {
-      Refuse("LevelDefinition.LavaExtensions",
-             "must be at least 1 while LevelSetup.LavaWellCount is above 0 (found " +
-                 std::to_string(definition.LavaExtensions) + ")");
+      RefusePlacement("LevelDefinition.LavaExtensions",
+                      "must be at least 1 while LevelSetup.LavaWellCount is above 0 (found " +
+                          std::to_string(definition.LavaExtensions) + ")");
     }
     if (setup.LavaWellCount > kMaxLavaWellCount) {
-      Refuse("LevelSetup.LavaWellCount", std::to_string(setup.LavaWellCount) + " exceeds " +
-                                             std::to_string(kMaxLavaWellCount) + " wells");
+      RefusePlacement("LevelSetup.LavaWellCount", std::to_string(setup.LavaWellCount) +
+                                                      " exceeds " +
+                                                      std::to_string(kMaxLavaWellCount) + " wells");
     }
     const int64_t lavaPoints =
         int64_t{setup.LavaWellCount} * (1 + int64_t{definition.LavaExtensions});
     if (lavaPoints > kMaxClusterPoints) {
-      Refuse("LevelDefinition.LavaExtensions",
-             std::to_string(setup.LavaWellCount) + " wells (LevelSetup.LavaWellCount) of 1 + " +
-                 std::to_string(definition.LavaExtensions) + " points exceed " +
-                 std::to_string(kMaxClusterPoints) + " points");
+      RefusePlacement("LevelDefinition.LavaExtensions",
+                      std::to_string(setup.LavaWellCount) +
+                          " wells (LevelSetup.LavaWellCount) of 1 + " +
+                          std::to_string(definition.LavaExtensions) + " points exceed " +
+                          std::to_string(kMaxClusterPoints) + " points");
     }
   }
 
@@ -247,13 +250,14 @@ void ObjectPlacementGenerator::ValidateInputs(const LevelDefinition& definition,
   }
 
   if (definition.MarketCount > kMaxMarketCount) {
-    Refuse("LevelDefinition.MarketCount",
-           std::to_string(definition.MarketCount) + " exceeds " + std::to_string(kMaxMarketCount));
+    RefusePlacement(
+        "LevelDefinition.MarketCount",
+        std::to_string(definition.MarketCount) + " exceeds " + std::to_string(kMaxMarketCount));
   }
   if (definition.MarketCount >= 1 && definition.MarketWaveCount > kMaxMarketWaveCount) {
-    Refuse("LevelDefinition.MarketWaveCount", std::to_string(definition.MarketWaveCount) +
-                                                  " exceeds " +
-                                                  std::to_string(kMaxMarketWaveCount));
+    RefusePlacement("LevelDefinition.MarketWaveCount", std::to_string(definition.MarketWaveCount) +
+                                                           " exceeds " +
+                                                           std::to_string(kMaxMarketWaveCount));
   }
 }
 

@@ -241,7 +241,7 @@ const Transposed& TransposedCoefficients() {
   return table;
 }
 
-#define DEPOSITS_AVX2 __attribute__((target("avx2,fma,lzcnt")))
+#define DEPOSITS_TERRAIN_AVX2 __attribute__((target("avx2,fma,lzcnt")))
 
 // The constants of one column.
 struct Avx2Column {
@@ -253,7 +253,7 @@ struct Avx2Column {
 };
 
 // The count of leading zeros of x + square in bits 16k to 16k + 15.
-DEPOSITS_AVX2 inline uint64_t CountAt(int64_t x, int64_t square, int k) {
+DEPOSITS_TERRAIN_AVX2 inline uint64_t CountAt(int64_t x, int64_t square, int k) {
   return static_cast<uint64_t>(
              std::countl_zero(static_cast<uint64_t>(x) + static_cast<uint64_t>(square)))
          << (16 * k);
@@ -265,9 +265,9 @@ DEPOSITS_AVX2 inline uint64_t CountAt(int64_t x, int64_t square, int k) {
 // zeros taken by the scalar unit from `counted` (the rows' y squares). Writes the new covers;
 // used (Report): a byte mask per step of the lanes whose cover this wear used up.
 template <int N, bool Report>
-DEPOSITS_AVX2 inline void WearSteps(const Avx2Column& c, const int64_t* counted,
-                                    const __m256i (&rowSquare)[N], const __m256i (&cur)[N],
-                                    __m128i (&next)[N], uint32_t (&used)[N]) {
+DEPOSITS_TERRAIN_AVX2 inline void WearSteps(const Avx2Column& c, const int64_t* counted,
+                                            const __m256i (&rowSquare)[N], const __m256i (&cur)[N],
+                                            __m128i (&next)[N], uint32_t (&used)[N]) {
   const __m256i zero = _mm256_setzero_si256();
   __m256i square[N];
   __m256i n[N];
@@ -337,7 +337,7 @@ DEPOSITS_AVX2 inline void WearSteps(const Avx2Column& c, const int64_t* counted,
 // The root from the polynomial's value t and the shift count n + 1 of each lane: p x 2^32, plus
 // p x (sqrt(2) - 1) x 2^32 where the top bit is odd (n even, n + 1 odd), shifted by
 // 62 - floor((63 - n) / 2) = (n + 62) / 2 (for n = 64 the product's top bit is 0).
-DEPOSITS_AVX2 inline __m256i RootOf(__m256i t, __m256i n) {
+DEPOSITS_TERRAIN_AVX2 inline __m256i RootOf(__m256i t, __m256i n) {
   const __m256i one = _mm256_set1_epi64x(1);
   const __m256i odd = _mm256_cmpeq_epi64(_mm256_and_si256(n, one), one);
   const __m256i product = _mm256_add_epi64(
@@ -348,7 +348,7 @@ DEPOSITS_AVX2 inline __m256i RootOf(__m256i t, __m256i n) {
 }
 
 // The wear at the roots d of each lane.
-DEPOSITS_AVX2 inline __m256i WearOfRoot(const Avx2Column& c, __m256i d) {
+DEPOSITS_TERRAIN_AVX2 inline __m256i WearOfRoot(const Avx2Column& c, __m256i d) {
   const __m256i m = _mm256_srli_epi64(_mm256_mul_epi32(d, c.inv), 16);
   return _mm256_srli_epi64(
       _mm256_mul_epi32(_mm256_sub_epi32(_mm256_set1_epi32(FixedQ16::One.raw), m), c.strength), 16);
@@ -363,8 +363,9 @@ DEPOSITS_AVX2 inline __m256i WearOfRoot(const Avx2Column& c, __m256i d) {
 // WearSteps otherwise; the shift counts are the counts of leading zeros plus one, so that the
 // top bit is shifted out instead of masked.
 template <bool Report>
-DEPOSITS_AVX2 inline void WearEight(const Avx2Column& c, FixedQ16* cover, const int64_t* rowSquares,
-                                    std::size_t j, std::vector<int32_t>* usedUp) {
+DEPOSITS_TERRAIN_AVX2 inline void WearEight(const Avx2Column& c, FixedQ16* cover,
+                                            const int64_t* rowSquares, std::size_t j,
+                                            std::vector<int32_t>* usedUp) {
   const int64_t* const q = rowSquares + j;
   const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
   const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 4));
@@ -418,7 +419,8 @@ DEPOSITS_AVX2 inline void WearEight(const Avx2Column& c, FixedQ16* cover, const 
   }
 }
 
-DEPOSITS_AVX2 inline void ReportUsed(uint32_t used, std::size_t j, std::vector<int32_t>* usedUp) {
+DEPOSITS_TERRAIN_AVX2 inline void ReportUsed(uint32_t used, std::size_t j,
+                                             std::vector<int32_t>* usedUp) {
   for (std::size_t k = 0; k < 4; ++k) {
     if ((used >> (8 * k)) & 1u) usedUp->push_back(static_cast<int32_t>(j + k));
   }
@@ -426,8 +428,9 @@ DEPOSITS_AVX2 inline void ReportUsed(uint32_t used, std::size_t j, std::vector<i
 
 // N steps of four rows from j on, read and written in place.
 template <int N, bool Report>
-DEPOSITS_AVX2 inline void WearRows(const Avx2Column& c, FixedQ16* cover, const int64_t* rowSquares,
-                                   std::size_t j, std::vector<int32_t>* usedUp) {
+DEPOSITS_TERRAIN_AVX2 inline void WearRows(const Avx2Column& c, FixedQ16* cover,
+                                           const int64_t* rowSquares, std::size_t j,
+                                           std::vector<int32_t>* usedUp) {
   __m256i rowSquare[N];
   __m256i cur[N];
   for (int h = 0; h < N; ++h) {
@@ -448,7 +451,7 @@ DEPOSITS_AVX2 inline void WearRows(const Avx2Column& c, FixedQ16* cover, const i
   }
 }
 
-DEPOSITS_AVX2 inline Avx2Column MakeColumn(FixedQ16 inv, FixedQ16 strength) {
+DEPOSITS_TERRAIN_AVX2 inline Avx2Column MakeColumn(FixedQ16 inv, FixedQ16 strength) {
   const Transposed& table = TransposedCoefficients();
   Avx2Column c;
   c.c0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(table.Rows[0].data()));
@@ -461,9 +464,9 @@ DEPOSITS_AVX2 inline Avx2Column MakeColumn(FixedQ16 inv, FixedQ16 strength) {
 }
 
 template <bool Report>
-DEPOSITS_AVX2 inline void WearColumnWith(Avx2Column& c, FixedQ16* cover, const int64_t* rowSquares,
-                                         std::size_t rows, int64_t x,
-                                         std::vector<int32_t>* usedUp) {
+DEPOSITS_TERRAIN_AVX2 inline void WearColumnWith(Avx2Column& c, FixedQ16* cover,
+                                                 const int64_t* rowSquares, std::size_t rows,
+                                                 int64_t x, std::vector<int32_t>* usedUp) {
   c.x = _mm256_set1_epi64x(x);
   c.xSquare = x;
   std::size_t j = 0;
@@ -496,15 +499,15 @@ DEPOSITS_AVX2 inline void WearColumnWith(Avx2Column& c, FixedQ16* cover, const i
 }
 
 template <bool Report>
-DEPOSITS_AVX2 void WearColumnAvx2(FixedQ16* cover, const int64_t* rowSquares, std::size_t rows,
-                                  int64_t x, FixedQ16 inv, FixedQ16 strength,
-                                  std::vector<int32_t>* usedUp) {
+DEPOSITS_TERRAIN_AVX2 void WearColumnAvx2(FixedQ16* cover, const int64_t* rowSquares,
+                                          std::size_t rows, int64_t x, FixedQ16 inv,
+                                          FixedQ16 strength, std::vector<int32_t>* usedUp) {
   Avx2Column c = MakeColumn(inv, strength);
   WearColumnWith<Report>(c, cover, rowSquares, rows, x, usedUp);
 }
 
-DEPOSITS_AVX2 void WearColumnsAvx2(const ColumnRun* runs, std::size_t count, FixedQ16 inv,
-                                   FixedQ16 strength) {
+DEPOSITS_TERRAIN_AVX2 void WearColumnsAvx2(const ColumnRun* runs, std::size_t count, FixedQ16 inv,
+                                           FixedQ16 strength) {
   Avx2Column c = MakeColumn(inv, strength);
   for (std::size_t k = 0; k < count; ++k) {
     WearColumnWith<false>(c, runs[k].Cover, runs[k].RowSquares, runs[k].Rows, runs[k].X, nullptr);
@@ -512,7 +515,8 @@ DEPOSITS_AVX2 void WearColumnsAvx2(const ColumnRun* runs, std::size_t count, Fix
 }
 
 // Four rows' bits: beyond the reach (squares above `below`) or used up (covers up to 0).
-DEPOSITS_AVX2 inline uint64_t SkippedRows(const int64_t* squares, __m256i below, __m128i covers) {
+DEPOSITS_TERRAIN_AVX2 inline uint64_t SkippedRows(const int64_t* squares, __m256i below,
+                                                  __m128i covers) {
   const auto beyond = static_cast<uint32_t>(_mm256_movemask_pd(_mm256_castsi256_pd(
       _mm256_cmpgt_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(squares)), below))));
   const auto usedUp = static_cast<uint32_t>(
@@ -530,7 +534,7 @@ struct Avx2Rows {
   uint64_t inRows;
 };
 
-DEPOSITS_AVX2 inline Avx2Rows MakeRows(std::size_t rows) {
+DEPOSITS_TERRAIN_AVX2 inline Avx2Rows MakeRows(std::size_t rows) {
   const auto left = static_cast<int32_t>(rows % 4);
   return Avx2Rows{rows, rows / 4, _mm_cmpgt_epi32(_mm_set1_epi32(left), _mm_setr_epi32(0, 1, 2, 3)),
                   rows == 64 ? ~uint64_t{0} : (uint64_t{1} << rows) - 1};
@@ -538,8 +542,8 @@ DEPOSITS_AVX2 inline Avx2Rows MakeRows(std::size_t rows) {
 
 // A column's rows as a bit mask (a bit for each row beyond the reach or used up), four rows a
 // step; the run lies between the lowest and the highest clear bit: first | last << 16.
-DEPOSITS_AVX2 inline uint32_t RunOf(const Avx2Rows& shape, const int64_t* rowSquares, int64_t limit,
-                                    const FixedQ16* covers) {
+DEPOSITS_TERRAIN_AVX2 inline uint32_t RunOf(const Avx2Rows& shape, const int64_t* rowSquares,
+                                            int64_t limit, const FixedQ16* covers) {
   const int* const cover = reinterpret_cast<const int*>(covers);
   // Squares from limit on are beyond reach: above limit - 1.
   const __m256i below = _mm256_set1_epi64x(limit - 1);
@@ -560,9 +564,10 @@ DEPOSITS_AVX2 inline uint32_t RunOf(const Avx2Rows& shape, const int64_t* rowSqu
   return limit > 0 ? first | last << 16 : 0;
 }
 
-DEPOSITS_AVX2 void FindRunsAvx2(const int64_t* rowSquares, std::size_t rows,
-                                const int64_t* xSquares, std::size_t count, int64_t skipFrom,
-                                const FixedQ16* covers, std::size_t coverStride, uint32_t* runs) {
+DEPOSITS_TERRAIN_AVX2 void FindRunsAvx2(const int64_t* rowSquares, std::size_t rows,
+                                        const int64_t* xSquares, std::size_t count,
+                                        int64_t skipFrom, const FixedQ16* covers,
+                                        std::size_t coverStride, uint32_t* runs) {
   const Avx2Rows shape = MakeRows(rows);
   for (std::size_t i = 0; i < count; ++i) {
     runs[i] = RunOf(shape, rowSquares, skipFrom - xSquares[i], covers + i * coverStride);
@@ -589,8 +594,8 @@ struct FloatEstimate {
 // from -6 inv / 2^16 - 1 up to 2^16 (where it reaches 0: m is taken no higher), within 2^13, so
 // that 2^-9 covers a float's rounding of it and strength +- 2^-9 is exact. With a strength below
 // 2^13, neither the wear's steps nor its value wrap.
-DEPOSITS_AVX2 bool FloatEstimateHolds(FixedQ16 inv, FixedQ16 strength, int rootBits,
-                                      FloatEstimate& out) {
+DEPOSITS_TERRAIN_AVX2 bool FloatEstimateHolds(FixedQ16 inv, FixedQ16 strength, int rootBits,
+                                              FloatEstimate& out) {
   if (inv.raw < 0 || strength.raw <= 0 || strength.raw >= (1 << 13) || rootBits > 30) {
     return false;
   }
@@ -633,9 +638,10 @@ enum class Lanes { kAll, kWithin, kMasked };
 // and taken away moves it outward past that. Where both ends floor alike, or the larger floors
 // below one raw unit (nothing is worn), that is the wear.
 template <Lanes L>
-DEPOSITS_AVX2 inline void EightEstimated(const FloatEstimate& e, FixedQ16* cover,
-                                         const float* rowSquares, const int64_t* exactSquares,
-                                         int64_t x, __m256 xSquare, std::size_t j, __m256i lanes) {
+DEPOSITS_TERRAIN_AVX2 inline void EightEstimated(const FloatEstimate& e, FixedQ16* cover,
+                                                 const float* rowSquares,
+                                                 const int64_t* exactSquares, int64_t x,
+                                                 __m256 xSquare, std::size_t j, __m256i lanes) {
   int* const at = reinterpret_cast<int*>(cover + j);
   const __m256 squares = _mm256_loadu_ps(rowSquares + j);
   const __m256i read = L == Lanes::kMasked ? _mm256_maskload_epi32(at, lanes)
@@ -680,9 +686,10 @@ DEPOSITS_AVX2 inline void EightEstimated(const FloatEstimate& e, FixedQ16* cover
 
 // A column's rows through the estimate; `within`: the rows up to the next multiple of eight lie
 // within the layer. rowSquares can be read up to that multiple, exactSquares up to rows.
-DEPOSITS_AVX2 inline void WearColumnFloat(const FloatEstimate& e, FixedQ16* cover,
-                                          const float* rowSquares, const int64_t* exactSquares,
-                                          std::size_t rows, int64_t x, bool within) {
+DEPOSITS_TERRAIN_AVX2 inline void WearColumnFloat(const FloatEstimate& e, FixedQ16* cover,
+                                                  const float* rowSquares,
+                                                  const int64_t* exactSquares, std::size_t rows,
+                                                  int64_t x, bool within) {
   const __m256 xSquare = _mm256_set1_ps(static_cast<float>(x));
   std::size_t j = 0;
   for (; j + 8 <= rows; j += 8) {
@@ -702,8 +709,8 @@ DEPOSITS_AVX2 inline void WearColumnFloat(const FloatEstimate& e, FixedQ16* cove
 // Each column in turn and each quarter in turn, but for those whose x square alone reaches
 // SkipFrom: the whole column through the estimate, or its run through the exact kernel.
 template <bool Estimate>
-DEPOSITS_AVX2 inline void WearEachColumn(const RevealColumns& reveal, Avx2Column& c,
-                                         const FloatEstimate& e, const float* squares) {
+DEPOSITS_TERRAIN_AVX2 inline void WearEachColumn(const RevealColumns& reveal, Avx2Column& c,
+                                                 const FloatEstimate& e, const float* squares) {
   const Avx2Rows shape = MakeRows(reveal.Rows);
   const bool within = reveal.Readable >= (reveal.Rows + 7) / 8 * 8;
   for (std::size_t i = 0; i < reveal.Columns; ++i) {
@@ -726,7 +733,8 @@ DEPOSITS_AVX2 inline void WearEachColumn(const RevealColumns& reveal, Avx2Column
   }
 }
 
-DEPOSITS_AVX2 void WearRevealAvx2(const RevealColumns& reveal, FixedQ16 inv, FixedQ16 strength) {
+DEPOSITS_TERRAIN_AVX2 void WearRevealAvx2(const RevealColumns& reveal, FixedQ16 inv,
+                                          FixedQ16 strength) {
   Avx2Column c = MakeColumn(inv, strength);
   // Through the estimate the whole columns are worn, without finding their runs: a row costs
   // less than finding it did. Roots of squares below SkipFrom are below 2^ceil(b / 2) for its
@@ -750,8 +758,9 @@ DEPOSITS_AVX2 void WearRevealAvx2(const RevealColumns& reveal, FixedQ16 inv, Fix
 // Four offsets a step: their absolute values as unsigned 32-bit lanes (INT32_MIN's is 2^31),
 // widened and squared by vpmuludq, the largest kept as the largest absolute value. The last
 // step ends at the last sample (it may repeat some of the one before: the same values).
-DEPOSITS_AVX2 inline __m128i OffsetSquaresStep(const FixedQ16* samples, __m128i c, int64_t* squares,
-                                               int64_t* copy, std::size_t i, __m128i most) {
+DEPOSITS_TERRAIN_AVX2 inline __m128i OffsetSquaresStep(const FixedQ16* samples, __m128i c,
+                                                       int64_t* squares, int64_t* copy,
+                                                       std::size_t i, __m128i most) {
   const __m128i d = _mm_abs_epi32(
       _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + i)), c));
   const __m256i wide = _mm256_cvtepu32_epi64(d);
@@ -761,8 +770,8 @@ DEPOSITS_AVX2 inline __m128i OffsetSquaresStep(const FixedQ16* samples, __m128i 
   return _mm_max_epu32(most, d);
 }
 
-DEPOSITS_AVX2 int64_t OffsetSquaresAvx2(const FixedQ16* samples, std::size_t count, FixedQ16 centre,
-                                        int64_t* squares, int64_t* copy) {
+DEPOSITS_TERRAIN_AVX2 int64_t OffsetSquaresAvx2(const FixedQ16* samples, std::size_t count,
+                                                FixedQ16 centre, int64_t* squares, int64_t* copy) {
   if (count < 4) return OffsetSquaresPortable(samples, count, centre, squares, copy);
   const __m128i c = _mm_set1_epi32(centre.raw);
   __m128i most = _mm_setzero_si128();
@@ -776,9 +785,9 @@ DEPOSITS_AVX2 int64_t OffsetSquaresAvx2(const FixedQ16* samples, std::size_t cou
   return static_cast<int64_t>(uint64_t{largest} * largest);
 }
 
-DEPOSITS_AVX2 void WearColumnAvx2Any(FixedQ16* cover, const int64_t* rowSquares, std::size_t rows,
-                                     int64_t x, FixedQ16 inv, FixedQ16 strength,
-                                     std::vector<int32_t>* usedUp) {
+DEPOSITS_TERRAIN_AVX2 void WearColumnAvx2Any(FixedQ16* cover, const int64_t* rowSquares,
+                                             std::size_t rows, int64_t x, FixedQ16 inv,
+                                             FixedQ16 strength, std::vector<int32_t>* usedUp) {
   if (usedUp != nullptr) {
     WearColumnAvx2<true>(cover, rowSquares, rows, x, inv, strength, usedUp);
   } else {
@@ -801,6 +810,8 @@ WearColumnFunction WearColumnVector() {
              ? &WearColumnAvx2Any
              : nullptr;
 }
+
+#undef DEPOSITS_TERRAIN_AVX2
 
 #else
 

@@ -10,15 +10,17 @@ namespace testing_support {
 namespace {
 
 using P = frontend::OnlineServiceProtocol;
-using C = frontend::OnlineServiceProtocol::Campaign;
+using OC = frontend::OnlineServiceProtocol::Campaign;
 
 // The base paths of the slot: kPrefix + generation.
 constexpr std::string_view kPrefix = "/oc";
 // The online service's second base URL in tests: the server's + kSecondBase.
 constexpr std::string_view kSecondBase = "/b";
 
-ScriptedReply Json(const nlohmann::json& value) { return ScriptedReply::Status(200, value.dump()); }
-ScriptedReply NotFound() { return ScriptedReply::Status(404, R"({"error":"not_found"})"); }
+ScriptedReply CampaignJsonReply(const nlohmann::json& value) {
+  return ScriptedReply::Status(200, value.dump());
+}
+ScriptedReply CampaignNotFound() { return ScriptedReply::Status(404, R"({"error":"not_found"})"); }
 
 // The path's segments ("/a/b" -> {"a", "b"}).
 std::vector<std::string_view> Segments(std::string_view path) {
@@ -97,7 +99,7 @@ void OnlineCampaignScript::SetServiceFile(const std::string& name, int32_t versi
                                           std::string text) {
   server_.SetReply("GET",
                    std::string(kSecondBase) + P::FormatPath(P::kByTextAndIdPath, name, version),
-                   Json({{P::Json::kText, text}}));
+                   CampaignJsonReply({{P::Json::kText, text}}));
 }
 void OnlineCampaignScript::SetCampaignFile(const std::string& name, int32_t version,
                                            std::string text) {
@@ -156,7 +158,8 @@ void OnlineCampaignScript::AdvanceOnResult(int32_t userId, int32_t round, int32_
   shared_->advance = Shared::Advance{userId, round, mark};
 }
 void OnlineCampaignScript::SetUserName(int32_t userId, const std::string& name) {
-  server_.SetReply("GET", P::FormatPath(P::kByIdPath, userId), Json({{P::Json::kName, name}}));
+  server_.SetReply("GET", P::FormatPath(P::kByIdPath, userId),
+                   CampaignJsonReply({{P::Json::kName, name}}));
 }
 void OnlineCampaignScript::SetStateDelay(double seconds) { SetStateDelays(seconds, seconds); }
 void OnlineCampaignScript::SetStateDelays(double stateSeconds, double levelStateSeconds) {
@@ -196,9 +199,9 @@ std::optional<ScriptedReply> OnlineCampaignScript::Shared::Act(const std::string
     return std::atoi(std::string(segments.back()).c_str());
   };
   const char* formats[] = {
-      C::kLoanTakePath.data(),   C::kLoanRepayPath.data(),       C::kUnitSalePath.data(),
-      C::kUpgradePath.data(),    C::kRoundItemPath.data(),       C::kSlotListPath.data(),
-      C::kGlobalListPath.data(), C::kSlotDataWithArgPath.data(), C::kSlotRecordPath.data()};
+      OC::kLoanTakePath.data(),   OC::kLoanRepayPath.data(),       OC::kUnitSalePath.data(),
+      OC::kUpgradePath.data(),    OC::kRoundItemPath.data(),       OC::kSlotListPath.data(),
+      OC::kGlobalListPath.data(), OC::kSlotDataWithArgPath.data(), OC::kSlotRecordPath.data()};
   const char* format = nullptr;
   for (const char* f : formats) {
     if (Matches(f, rel, slot)) format = f;
@@ -211,26 +214,26 @@ std::optional<ScriptedReply> OnlineCampaignScript::Shared::Act(const std::string
     failures.erase(failure);
     return reply;
   }
-  if (format == C::kSlotListPath || format == C::kGlobalListPath) {
-    return GuessLocked(format == C::kSlotListPath);
+  if (format == OC::kSlotListPath || format == OC::kGlobalListPath) {
+    return GuessLocked(format == OC::kSlotListPath);
   }
-  if (format == C::kSlotRecordPath) return StageBidsLocked(body);
+  if (format == OC::kSlotRecordPath) return StageBidsLocked(body);
   int32_t money = state.value(std::string(J::kPlayerMoney), 0);
   int32_t loans = state.value(std::string(J::kPlayerLoanUnits), 0);
   nlohmann::json owned = state.value(std::string(J::kPlayerOwnedIds), nlohmann::json::array());
-  if (format == C::kLoanTakePath) {
+  if (format == OC::kLoanTakePath) {
     const int32_t units = last();
     if (units <= 0) return refused();
     loans += units;
     money += units * rules.loanValue;
-  } else if (format == C::kLoanRepayPath) {
+  } else if (format == OC::kLoanRepayPath) {
     const int32_t units = last();
     if (units <= 0 || units > loans || units * rules.loanValue > money) return refused();
     loans -= units;
     money -= units * rules.loanValue;
-  } else if (format == C::kUnitSalePath) {
+  } else if (format == OC::kUnitSalePath) {
     money += rules.unitPrice;
-  } else if (format == C::kUpgradePath) {
+  } else if (format == OC::kUpgradePath) {
     const nlohmann::json key = nlohmann::json::parse(body, nullptr, false);
     if (!key.is_string()) return refused();
     const auto price = rules.upgradePrices.find(key.get<std::string>());
@@ -240,7 +243,7 @@ std::optional<ScriptedReply> OnlineCampaignScript::Shared::Act(const std::string
     }
     owned.push_back(key);
     money -= cost;
-  } else if (format == C::kSlotDataWithArgPath) {
+  } else if (format == OC::kSlotDataWithArgPath) {
     // A round payment: a positive amount, not more than the money the loans leave.
     const nlohmann::json amount = nlohmann::json::parse(body, nullptr, false);
     if (!amount.is_number_integer()) return refused();
@@ -258,7 +261,7 @@ std::optional<ScriptedReply> OnlineCampaignScript::Shared::Act(const std::string
   state[J::kPlayerMoney] = money;
   state[J::kPlayerLoanUnits] = loans;
   state[J::kPlayerOwnedIds] = owned;
-  return Json(state);
+  return CampaignJsonReply(state);
 }
 
 ScriptedReply OnlineCampaignScript::Shared::GuessLocked(bool higher) {
@@ -289,7 +292,7 @@ ScriptedReply OnlineCampaignScript::Shared::GuessLocked(bool higher) {
   cardGame[G::kStarted] = true;
   cardGame[G::kLost] = !right;
   cardGame[G::kWon] = won;
-  return Json({{G::kCards, cards}, {G::kLost, !right}, {G::kWon, won}});
+  return CampaignJsonReply({{G::kCards, cards}, {G::kLost, !right}, {G::kWon, won}});
 }
 
 ScriptedReply OnlineCampaignScript::Shared::StageBidsLocked(const std::string& body) {
@@ -334,7 +337,7 @@ ScriptedReply OnlineCampaignScript::Shared::StageBidsLocked(const std::string& b
   }
   (*own)[J::kBids] = list;
   state[J::kPlayerMoney] = money - highest;
-  return Json(state);
+  return CampaignJsonReply(state);
 }
 
 void OnlineCampaignScript::Install() {
@@ -346,14 +349,15 @@ void OnlineCampaignScript::Install() {
       "GET", std::string(kSecondBase) + std::string(P::kByIdQuietPrefix) + std::to_string(slot_),
       [shared](const RecordedRequest&) {
         std::lock_guard lock(shared->mutex);
-        return Json({{P::Json::kSlotDefinition, shared->BasePathLocked()}});
+        return CampaignJsonReply({{P::Json::kSlotDefinition, shared->BasePathLocked()}});
       });
   // The members' profile items (OnlineDataCache::GetById): none chosen.
-  server_.SetReply("GET", std::string(P::kRequestWithIntParamPath), Json(nlohmann::json::array()));
+  server_.SetReply("GET", std::string(P::kRequestWithIntParamPath),
+                   CampaignJsonReply(nlohmann::json::array()));
   server_.SetHandler("GET", std::string(kSecondBase) + std::string(P::kListCPath),
                      [shared](const RecordedRequest&) {
                        std::lock_guard lock(shared->mutex);
-                       return Json(nlohmann::json::array({shared->slotEntry}));
+                       return CampaignJsonReply(nlohmann::json::array({shared->slotEntry}));
                      });
 }
 
@@ -368,7 +372,7 @@ std::string OnlineCampaignScript::Relative(const std::string& path) {
 bool OnlineCampaignScript::Matches(std::string_view format, std::string_view path, int32_t slot) {
   // The versioned files' path holds no slot.
   const std::string filled =
-      format == C::kByTextAndIdPath ? std::string(format) : P::FormatPath(format, slot);
+      format == OC::kByTextAndIdPath ? std::string(format) : P::FormatPath(format, slot);
   const auto want = Segments(filled);
   const auto got = Segments(path);
   if (want.size() != got.size()) return false;
@@ -388,42 +392,44 @@ ScriptedReply OnlineCampaignScript::Shared::Answer(const RecordedRequest& reques
   }
   if (request.method == "POST") {
     if (std::optional<ScriptedReply> acted = Act(rel, request.body)) return *acted;
-    if (advance && Matches(C::kLevelResultPath, rel, slot) && postReply.status == 200) {
+    if (advance && Matches(OC::kLevelResultPath, rel, slot) && postReply.status == 200) {
       SetLevelMemberLocked(advance->userId, advance->round, advance->mark, 0);
       advance.reset();
     }
     return postReply;
   }
-  if (Matches(C::kStageBidsPath, rel, slot)) {
+  if (Matches(OC::kStageBidsPath, rel, slot)) {
     const auto segments = Segments(rel);
     const auto it = stageBids.find(std::atoi(std::string(segments.back()).c_str()));
-    return it == stageBids.end() ? NotFound() : Json(it->second);
+    return it == stageBids.end() ? CampaignNotFound() : CampaignJsonReply(it->second);
   }
-  if (Matches(C::kCardGamePath, rel, slot)) {
-    return cardGame.is_null() ? NotFound() : Json(cardGame);
+  if (Matches(OC::kCardGamePath, rel, slot)) {
+    return cardGame.is_null() ? CampaignNotFound() : CampaignJsonReply(cardGame);
   }
-  if (Matches(C::kSlotRecordsPath, rel, slot)) {
-    return slotRecord.is_null() ? NotFound() : Json(slotRecord);
+  if (Matches(OC::kSlotRecordsPath, rel, slot)) {
+    return slotRecord.is_null() ? CampaignNotFound() : CampaignJsonReply(slotRecord);
   }
-  if (Matches(C::kLevelStatePath, rel, slot)) return Json(levelState).Delay(levelStateDelay);
-  if (Matches(C::kStatePath, rel, slot)) return Json(state).Delay(stateDelay);
-  if (Matches(C::kLevelEntryPath, rel, slot)) {
-    return levelEntry.is_null() ? NotFound() : Json(levelEntry);
+  if (Matches(OC::kLevelStatePath, rel, slot))
+    return CampaignJsonReply(levelState).Delay(levelStateDelay);
+  if (Matches(OC::kStatePath, rel, slot)) return CampaignJsonReply(state).Delay(stateDelay);
+  if (Matches(OC::kLevelEntryPath, rel, slot)) {
+    return levelEntry.is_null() ? CampaignNotFound() : CampaignJsonReply(levelEntry);
   }
-  if (Matches(C::kLevelRecordPath, rel, slot)) {
+  if (Matches(OC::kLevelRecordPath, rel, slot)) {
     const auto segments = Segments(rel);
     const std::string level(segments.back());
     const auto it = levelRecords.find(std::atoi(level.c_str()));
-    return it == levelRecords.end() ? NotFound() : Json(it->second);
+    return it == levelRecords.end() ? CampaignNotFound() : CampaignJsonReply(it->second);
   }
-  if (Matches(C::kByTextAndIdPath, rel, slot)) {
+  if (Matches(OC::kByTextAndIdPath, rel, slot)) {
     const auto segments = Segments(rel);
     const std::string name(segments[segments.size() - 2]);
     const int32_t version = std::atoi(std::string(segments.back()).c_str());
     const auto it = campaignFiles.find({name, version});
-    return it == campaignFiles.end() ? NotFound() : Json({{P::Json::kText, it->second}});
+    return it == campaignFiles.end() ? CampaignNotFound()
+                                     : CampaignJsonReply({{P::Json::kText, it->second}});
   }
-  return NotFound();
+  return CampaignNotFound();
 }
 
 std::vector<RecordedRequest> OnlineCampaignScript::Requests(std::string_view pathFormat) const {

@@ -25,7 +25,7 @@ namespace testing_support {
 namespace {
 
 using frontend::OnlineServiceProtocol;
-using Json = OnlineServiceProtocol::Json;
+using ProtocolJson = OnlineServiceProtocol::Json;
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -368,18 +368,18 @@ ScriptedReply OnlineServiceServer::BuiltIn(const RecordedRequest& request) {
   if (isLogin) {
     const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
     if (!body.is_object()) return ScriptedReply::Status(400, R"({"error":"error.bad_request"})");
-    std::string name = JsonText(body, Json::kSdkUserName);
-    if (name.empty()) name = JsonText(body, Json::kName);
+    std::string name = JsonText(body, ProtocolJson::kSdkUserName);
+    if (name.empty()) name = JsonText(body, ProtocolJson::kName);
     std::lock_guard lock(mutex_);
     const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
                             std::chrono::system_clock::now().time_since_epoch())
                             .count();
     lastToken_ = MakeToken(now + tokenLifetime_, tokenRole_);
     nlohmann::json reply;
-    reply[std::string(Json::kToken)] = lastToken_;
-    reply[std::string(Json::kName)] = name;
-    reply[std::string(Json::kId)] = nextUserId_;
-    reply[std::string(Json::kFlag)] = false;
+    reply[std::string(ProtocolJson::kToken)] = lastToken_;
+    reply[std::string(ProtocolJson::kName)] = name;
+    reply[std::string(ProtocolJson::kId)] = nextUserId_;
+    reply[std::string(ProtocolJson::kFlag)] = false;
     return ScriptedReply::Status(200, reply.dump());
   }
   if (request.method == "GET" && request.path == OnlineServiceProtocol::kSessionCheckPath) {
@@ -395,9 +395,9 @@ ScriptedReply OnlineServiceServer::BuiltIn(const RecordedRequest& request) {
   if (request.method == "GET" && request.path.starts_with(OnlineServiceProtocol::kServerInfoPath)) {
     std::lock_guard lock(mutex_);
     nlohmann::json reply;
-    reply[std::string(Json::kDataVersion)] = dataVersion_;
-    reply[std::string(Json::kInfoNumber)] = lowestMajorVersion_;
-    reply[std::string(Json::kInfoText)] = "";
+    reply[std::string(ProtocolJson::kDataVersion)] = dataVersion_;
+    reply[std::string(ProtocolJson::kInfoNumber)] = lowestMajorVersion_;
+    reply[std::string(ProtocolJson::kInfoText)] = "";
     return ScriptedReply::Status(200, reply.dump());
   }
   if (request.path == OnlineServiceProtocol::kProfilePath) {
@@ -409,7 +409,7 @@ ScriptedReply OnlineServiceServer::BuiltIn(const RecordedRequest& request) {
     if (request.method == "GET") {
       nlohmann::json reply = nlohmann::json::object();
       if (!storedProfile_.empty()) {
-        reply[std::string(Json::kProfileData)] = Base64Of(storedProfile_, false);
+        reply[std::string(ProtocolJson::kProfileData)] = Base64Of(storedProfile_, false);
       }
       return ScriptedReply::Status(200, reply.dump());
     }
@@ -455,7 +455,7 @@ bool OnlineServiceServer::NameBuiltIn(const RecordedRequest& request, ScriptedRe
       reply = ScriptedReply::Status(400, R"({"error":"error.bad_request"})");
       return true;
     }
-    name = JsonText(body, Json::kAccountText);
+    name = JsonText(body, ProtocolJson::kAccountText);
   }
   std::size_t units = 0;
   for (const unsigned char c : name) {
@@ -468,7 +468,7 @@ bool OnlineServiceServer::NameBuiltIn(const RecordedRequest& request, ScriptedRe
     reply = ScriptedReply::Status(400, R"({"error":"error.name_taken"})");
   } else {
     nlohmann::json answer = nlohmann::json::object();
-    answer[std::string(Json::kName)] = name;
+    answer[std::string(ProtocolJson::kName)] = name;
     if (rename) renamedTo_ = name;
     reply = ScriptedReply::Status(200, answer.dump());
   }

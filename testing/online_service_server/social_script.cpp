@@ -9,12 +9,14 @@
 namespace testing_support {
 
 using P = frontend::OnlineServiceProtocol;
-using L = P::Json::Lists;
+using SocialLists = P::Json::Lists;
 
 namespace {
 
-ScriptedReply Json(const nlohmann::json& value) { return ScriptedReply::Status(200, value.dump()); }
-ScriptedReply NotFound() { return ScriptedReply::Status(404, R"({"error":"not_found"})"); }
+ScriptedReply SocialJsonReply(const nlohmann::json& value) {
+  return ScriptedReply::Status(200, value.dump());
+}
+ScriptedReply SocialNotFound() { return ScriptedReply::Status(404, R"({"error":"not_found"})"); }
 ScriptedReply Refused(std::string_view key) {
   return ScriptedReply::Status(400, nlohmann::json{{P::Json::kErrorKey, key}}.dump());
 }
@@ -28,7 +30,7 @@ int32_t TrailingId(std::string_view path) {
   return id;
 }
 
-std::string Lower(std::string text) {
+std::string SocialLower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
@@ -45,7 +47,8 @@ nlohmann::json SocialScript::Shared::UserList(const std::set<int32_t>& ids) cons
   nlohmann::json list = nlohmann::json::array();
   for (const int32_t id : ids) {
     const auto it = users.find(id);
-    list.push_back({{L::kId, id}, {L::kName, it == users.end() ? std::string() : it->second}});
+    list.push_back({{SocialLists::kId, id},
+                    {SocialLists::kName, it == users.end() ? std::string() : it->second}});
   }
   return list;
 }
@@ -116,7 +119,7 @@ void SocialScript::SetStatistics(int32_t id, nlohmann::json statistics) {
 void SocialScript::SetServiceFile(const std::string& name, int32_t version, std::string text) {
   server_.SetReply("GET",
                    std::string(kSecondBase) + P::FormatPath(P::kByTextAndIdPath, name, version),
-                   Json({{P::Json::kText, std::move(text)}}));
+                   SocialJsonReply({{P::Json::kText, std::move(text)}}));
 }
 std::vector<std::pair<std::string, int32_t>> SocialScript::Answers() const {
   std::lock_guard lock(shared_->mutex);
@@ -146,15 +149,16 @@ void SocialScript::Install() {
   // ---- Account lists (base B) ----
   server_.SetHandler("GET", b + std::string(P::kPathW), [s](const RecordedRequest&) {
     std::lock_guard lock(s->mutex);
-    return Json({{L::kFirstList, s->firstRequests}, {L::kSecondList, s->secondRequests}});
+    return SocialJsonReply({{SocialLists::kFirstList, s->firstRequests},
+                            {SocialLists::kSecondList, s->secondRequests}});
   });
   server_.SetHandler("GET", b + std::string(P::kListB2Path), [s](const RecordedRequest&) {
     std::lock_guard lock(s->mutex);
-    return Json(s->notices);
+    return SocialJsonReply(s->notices);
   });
   server_.SetHandler("GET", b + std::string(P::kListCPath), [s](const RecordedRequest&) {
     std::lock_guard lock(s->mutex);
-    return Json(s->campaigns);
+    return SocialJsonReply(s->campaigns);
   });
   // Answers (/games/<id>/b1 ... b4) and statistics (/games/<id>/b).
   server_.SetPrefixHandler(b + "/games/", [s](const RecordedRequest& request) {
@@ -168,34 +172,34 @@ void SocialScript::Install() {
       for (nlohmann::json* list : {&s->firstRequests, &s->secondRequests}) {
         nlohmann::json kept = nlohmann::json::array();
         for (const nlohmann::json& r : *list) {
-          if (r.value(std::string(L::kId), -1) != id) kept.push_back(r);
+          if (r.value(std::string(SocialLists::kId), -1) != id) kept.push_back(r);
         }
         *list = std::move(kept);
       }
-      return Json(nlohmann::json::object());
+      return SocialJsonReply(nlohmann::json::object());
     }
     if (request.method == "GET" && action == "b") {
       const auto it = s->statistics.find(id);
-      return it == s->statistics.end() ? NotFound() : Json(it->second);
+      return it == s->statistics.end() ? SocialNotFound() : SocialJsonReply(it->second);
     }
-    return NotFound();
+    return SocialNotFound();
   });
   // Campaign settings (/items/<name>/<id>, base A).
   server_.SetPrefixHandler("/items/", [s](const RecordedRequest& request) {
     const std::string rest = request.path.substr(std::string("/items/").size());
     const std::size_t slash = rest.find('/');
-    if (slash == std::string::npos) return NotFound();
+    if (slash == std::string::npos) return SocialNotFound();
     const std::string name = rest.substr(0, slash);
     const int32_t id = TrailingId(rest);
     std::lock_guard lock(s->mutex);
     const auto it = s->settings.find({name, id});
-    return it == s->settings.end() ? NotFound() : Json(it->second);
+    return it == s->settings.end() ? SocialNotFound() : SocialJsonReply(it->second);
   });
 
   // ---- Friends (base A) ----
   server_.SetHandler("GET", std::string(P::kListAPath), [s](const RecordedRequest&) {
     std::lock_guard lock(s->mutex);
-    return Json(s->UserList(s->FriendsOf(s->me)));
+    return SocialJsonReply(s->UserList(s->FriendsOf(s->me)));
   });
   server_.SetHandler("GET", std::string(P::kListBPath), [s](const RecordedRequest&) {
     std::lock_guard lock(s->mutex);
@@ -203,7 +207,7 @@ void SocialScript::Install() {
     for (const auto& [a, to] : s->friendRequests) {
       if (to == s->me) from.insert(a);
     }
-    return Json(s->UserList(from));
+    return SocialJsonReply(s->UserList(from));
   });
   server_.SetHandler("GET", std::string(P::kStatusPath), [s](const RecordedRequest&) {
     std::lock_guard lock(s->mutex);
@@ -211,19 +215,19 @@ void SocialScript::Install() {
     for (const auto& [from, b2] : s->friendRequests) {
       if (from == s->me) to.insert(b2);
     }
-    return Json(s->UserList(to));
+    return SocialJsonReply(s->UserList(to));
   });
   // Search by name: every user whose name holds the text, in any letter case.
   server_.SetPrefixHandler(std::string(P::kByTextBPath), [s](const RecordedRequest& request) {
-    const std::string text = Lower(request.path.substr(P::kByTextBPath.size()));
+    const std::string text = SocialLower(request.path.substr(P::kByTextBPath.size()));
     std::lock_guard lock(s->mutex);
     std::set<int32_t> found;
     for (const auto& [id, name] : s->users) {
-      if (id != s->me && Lower(name).find(text) != std::string::npos) found.insert(id);
+      if (id != s->me && SocialLower(name).find(text) != std::string::npos) found.insert(id);
     }
     nlohmann::json entries = s->UserList(found);
     if (entries.size() > static_cast<std::size_t>(kSearchLimit)) entries.erase(kSearchLimit);
-    return Json({{"entries", entries}, {"limit", kSearchLimit}});
+    return SocialJsonReply({{"entries", entries}, {"limit", kSearchLimit}});
   });
   // The user of a name (GetUserQuery: the user found, taken as a friend request), and the
   // password salt of a registered name.
@@ -233,13 +237,13 @@ void SocialScript::Install() {
       const int32_t id = s->IdOf(request.Param(P::kUserQueryParam));
       if (id < 0 || id == s->me) return Refused("error.user_not_found");
       s->friendRequests.insert({s->me, id});
-      return Json({{L::kId, id}, {L::kName, s->users.at(id)}});
+      return SocialJsonReply({{SocialLists::kId, id}, {SocialLists::kName, s->users.at(id)}});
     }
-    return Json({{P::Json::kSalt, ""}});
+    return SocialJsonReply({{P::Json::kSalt, ""}});
   });
   // Friend actions: remove (a), ask (b), accept (c), decline (d), cancel (e).
   server_.SetPrefixHandler("/actions/", [s](const RecordedRequest& request) {
-    if (request.method != "POST") return NotFound();
+    if (request.method != "POST") return SocialNotFound();
     const int32_t id = TrailingId(request.path);
     const char action = request.path.size() > 9 ? request.path[9] : '?';
     std::lock_guard lock(s->mutex);
@@ -252,7 +256,7 @@ void SocialScript::Install() {
         s->friendRequests.insert({s->me, id});
         break;
       case 'c':
-        if (s->friendRequests.erase({id, s->me}) == 0) return NotFound();
+        if (s->friendRequests.erase({id, s->me}) == 0) return SocialNotFound();
         s->friends.insert(pair);
         break;
       case 'd':
@@ -262,21 +266,21 @@ void SocialScript::Install() {
         s->friendRequests.erase({s->me, id});
         break;
       default:
-        return NotFound();
+        return SocialNotFound();
     }
-    return Json(nlohmann::json::object());
+    return SocialJsonReply(nlohmann::json::object());
   });
   // Chosen profile items (OnlineDataCache::GetById): none unless set.
-  server_.SetHandler("GET", std::string(P::kRequestWithIntParamPath),
-                     [s](const RecordedRequest& request) {
-                       std::lock_guard lock(s->mutex);
-                       int32_t id = -1;
-                       const std::string n = request.Param(P::kIntParam);
-                       std::from_chars(n.data(), n.data() + n.size(), id);
-                       const auto it = s->chosenItems.find(id);
-                       return Json(it == s->chosenItems.end() ? nlohmann::json::array()
-                                                              : nlohmann::json(it->second));
-                     });
+  server_.SetHandler(
+      "GET", std::string(P::kRequestWithIntParamPath), [s](const RecordedRequest& request) {
+        std::lock_guard lock(s->mutex);
+        int32_t id = -1;
+        const std::string n = request.Param(P::kIntParam);
+        std::from_chars(n.data(), n.data() + n.size(), id);
+        const auto it = s->chosenItems.find(id);
+        return SocialJsonReply(it == s->chosenItems.end() ? nlohmann::json::array()
+                                                          : nlohmann::json(it->second));
+      });
 
   // ---- Registration (base A) and campaign creation (base B) ----
   server_.SetHandler("POST", std::string(P::kRegisterPath), [s](const RecordedRequest& request) {
@@ -291,17 +295,17 @@ void SocialScript::Install() {
     const int32_t id =
         !s->users.contains(s->me) ? s->me : (s->users.empty() ? 1 : s->users.rbegin()->first + 1);
     s->users[id] = name;
-    return Json(nlohmann::json::object());
+    return SocialJsonReply(nlohmann::json::object());
   });
   server_.SetHandler("POST", b + std::string(P::kPathW), [s](const RecordedRequest& request) {
     std::lock_guard lock(s->mutex);
     s->created.push_back(nlohmann::json::parse(request.body, nullptr, false));
-    return Json(nlohmann::json::object());
+    return SocialJsonReply(nlohmann::json::object());
   });
   server_.SetHandler("POST", b + std::string(P::kPathW2), [s](const RecordedRequest& request) {
     std::lock_guard lock(s->mutex);
     s->createdSeed.push_back(nlohmann::json::parse(request.body, nullptr, false));
-    return Json(nlohmann::json::object());
+    return SocialJsonReply(nlohmann::json::object());
   });
 }
 

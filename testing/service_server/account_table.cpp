@@ -50,12 +50,12 @@ std::string SealPassword(const std::string& plain) {
   return cipher ? HexLower(*cipher) : std::string();
 }
 
-std::string Text(const Value& fields, const char* name) {
+std::string TableText(const Value& fields, const char* name) {
   const auto it = fields.find(name);
   return it != fields.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-Value Refusal(const char* status, const char* message) {
+Value TableRefusal(const char* status, const char* message) {
   return Value{{"status", status}, {"message", message}};
 }
 
@@ -163,25 +163,25 @@ Value ServiceServer::AccountAnswer(const RecordedRequest& r) {
   const std::string& path = r.path;
   if (path == "sdk/login.do" || path == "sdk/guest_login.do") {
     const bool guestPath = path == "sdk/guest_login.do";
-    const auto it = accounts_.find(Text(f, "username"));
+    const auto it = accounts_.find(TableText(f, "username"));
     if (it == accounts_.end() || it->second.guest != guestPath) {
-      return Refusal("10002", "账号不存在");
+      return TableRefusal("10002", "账号不存在");
     }
-    const auto plain = OpenPassword(Text(f, "password"));
-    if (!plain || *plain != it->second.password) return Refusal("10001", "账号或密码错误");
+    const auto plain = OpenPassword(TableText(f, "password"));
+    if (!plain || *plain != it->second.password) return TableRefusal("10001", "账号或密码错误");
     return Value{{"status", "0"},
                  {"message", ""},
                  {"data", LoginData(it->second, issueToken(it->first), 0)}};
   }
   if (path == "sdk/code_login.do") {
-    const std::string phone = Text(f, "phone");
+    const std::string phone = TableText(f, "phone");
     const bool mainland = phone.empty() || phone.front() != '(';
-    const bool upstream = Text(f, "type") == "mo";
+    const bool upstream = TableText(f, "type") == "mo";
     const auto code = codes_.find({phone, upstream   ? "mo"
                                           : mainland ? "LOGIN_MT"
                                                      : "LOGIN_OVERSEA"});
-    if (code == codes_.end() || code->second != Text(f, "code")) {
-      return Refusal("10010", "验证码错误");
+    if (code == codes_.end() || code->second != TableText(f, "code")) {
+      return TableRefusal("10010", "验证码错误");
     }
     codes_.erase(code);
     return phoneLogin(phone);
@@ -192,22 +192,23 @@ Value ServiceServer::AccountAnswer(const RecordedRequest& r) {
   if (path == "sdk/onclick_login.do") {
     // The carrier vouches for the number behind a token once; the account is that number's,
     // registered on its first one-tap login.
-    const std::string token = Text(f, "phoneToken");
-    if (token.empty() || Text(f, "carrier").empty() || !usedOneTapTokens_.insert(token).second) {
-      return Refusal("10011", "一键登录验证失败");
+    const std::string token = TableText(f, "phoneToken");
+    if (token.empty() || TableText(f, "carrier").empty() ||
+        !usedOneTapTokens_.insert(token).second) {
+      return TableRefusal("10011", "一键登录验证失败");
     }
     const std::string phone = oneTapPhone_;
     return phoneLogin(phone);
   }
   if (path == "sdk/check_login.do" || path == "sdk/guest_check_login.do") {
     const bool guestPath = path == "sdk/guest_check_login.do";
-    const std::string name = Text(f, "username");
+    const std::string name = TableText(f, "username");
     const auto it = accounts_.find(name);
     const auto token = tokens_.find(name);
     if (it == accounts_.end() || it->second.guest != guestPath ||
-        it->second.sid != Text(f, "sid") || token == tokens_.end() ||
-        token->second != Text(f, "token")) {
-      return Refusal("10005", "登录已失效，请重新登录");
+        it->second.sid != TableText(f, "sid") || token == tokens_.end() ||
+        token->second != TableText(f, "token")) {
+      return TableRefusal("10005", "登录已失效，请重新登录");
     }
     return Value{
         {"status", "0"}, {"message", ""}, {"data", LoginData(it->second, issueToken(name), 0)}};
@@ -227,7 +228,7 @@ Value ServiceServer::AccountAnswer(const RecordedRequest& r) {
   if (path == "aes/message/send_phone_code" || path == "aes/message/send_oversea_code") {
     ++issued_;
     const std::string code = std::to_string(100000 + issued_ % 900000);
-    codes_[{Text(f, "phone"), Text(f, "type")}] = code;
+    codes_[{TableText(f, "phone"), TableText(f, "type")}] = code;
     return Value{{"status", "0"}, {"message", ""}, {"data", Value::object()}};
   }
   return Value{{"status", "0"}, {"message", ""}, {"data", Value::object()}};
@@ -236,20 +237,20 @@ Value ServiceServer::AccountAnswer(const RecordedRequest& r) {
 Value ServiceServer::RegistrationAnswer(const RecordedRequest& r) {
   const Value& f = r.fields;
   const bool member = r.path == "sdk/register/common";
-  const std::string name = Text(f, member ? "username" : "mobile.username");
-  const auto plain = OpenPassword(Text(f, member ? "password" : "mobile.password"));
+  const std::string name = TableText(f, member ? "username" : "mobile.username");
+  const auto plain = OpenPassword(TableText(f, member ? "password" : "mobile.password"));
   std::lock_guard lock(mutex_);
   auto refuse = [member](const char* status, const char* message) {
-    return member ? Refusal(status, message) : Value{{"IsSuccess", "0"}, {"Msg", message}};
+    return member ? TableRefusal(status, message) : Value{{"IsSuccess", "0"}, {"Msg", message}};
   };
   if (name.empty() || accounts_.contains(name)) return refuse("10006", "该账号已被注册");
   if (!plain) return refuse("10001", "密码格式有误");
   if (member) {
-    const std::string phone = Text(f, "phone");
+    const std::string phone = TableText(f, "phone");
     const bool mainland = phone.empty() || phone.front() != '(';
     const auto code = codes_.find({phone, mainland ? "REGISTER_DYNAMIC" : "REG_OVERSEA"});
-    if (code == codes_.end() || code->second != Text(f, "code")) {
-      return Refusal("10010", "验证码错误");
+    if (code == codes_.end() || code->second != TableText(f, "code")) {
+      return TableRefusal("10010", "验证码错误");
     }
     codes_.erase(code);
   }

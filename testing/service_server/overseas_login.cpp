@@ -16,19 +16,19 @@
 namespace platform::phone::testing_support {
 namespace {
 
-std::string Md5Text(std::string_view text) { return HexLower(Md5(text)); }
+std::string OverseasMd5Text(std::string_view text) { return HexLower(Md5(text)); }
 
 std::string Salt() {
   const auto salt = Settings::Get().FindSecret("sdk.sign_salt");
   return salt ? salt->Reveal() : std::string();
 }
 
-std::string Text(const Value& fields, const char* name) {
+std::string OverseasText(const Value& fields, const char* name) {
   const auto it = fields.find(name);
   return it != fields.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-Value Refusal(const std::string& status, Value message = "") {
+Value OverseasRefusal(const std::string& status, Value message = "") {
   return Value{{"status", status},
                {"message", message.is_string() ? message.get<std::string>() : message.dump()}};
 }
@@ -55,7 +55,7 @@ void ExpectOrder(RecordedRequest& r, const std::vector<std::string>& expected) {
 }
 
 void ExpectArea(RecordedRequest& r) {
-  const std::string area = Text(r.fields, "area");
+  const std::string area = OverseasText(r.fields, "area");
   if (area != "0" && area != "1") r.verdict.problems.push_back("area is \"" + area + "\"");
 }
 
@@ -164,28 +164,28 @@ Value ServiceServer::OverseasAnswer(RecordedRequest& r, OverseasKind kind) {
   std::lock_guard lock(mutex_);
   // The account's refusals, else its reply; extra members added to the message.
   auto answer = [this](OverseasAccount& account, Value extra = Value::object()) {
-    if (account.blocked) return Refusal("10003");
+    if (account.blocked) return OverseasRefusal("10003");
     if (account.heldForService) {
-      return Refusal("70024", Value{{"sid", account.sid}, {"username", account.username}});
+      return OverseasRefusal("70024", Value{{"sid", account.sid}, {"username", account.username}});
     }
     Value message = OverseasAccountMessage(account);
     message.update(extra);
-    return Refusal("1", message);
+    return OverseasRefusal("1", message);
   };
   switch (kind) {
     case OverseasKind::QuickLogin: {
-      auto it = overseas_.find(Text(f, "username"));
-      if (it == overseas_.end() || it->second.password != Text(f, "userpwd")) {
-        return Refusal("10001");
+      auto it = overseas_.find(OverseasText(f, "username"));
+      if (it == overseas_.end() || it->second.password != OverseasText(f, "userpwd")) {
+        return OverseasRefusal("10001");
       }
       return answer(it->second);
     }
     case OverseasKind::QuickRegister: {
       ExpectArea(r);
-      const std::string name = Text(f, "username");
+      const std::string name = OverseasText(f, "username");
       auto it = name.empty() ? overseas_.end() : overseas_.find(name);
       if (it != overseas_.end()) {
-        if (it->second.password != Text(f, "userpwd")) return Refusal("10001");
+        if (it->second.password != OverseasText(f, "userpwd")) return OverseasRefusal("10001");
         return answer(it->second);
       }
       const uint64_t n = ++issued_;
@@ -201,52 +201,56 @@ Value ServiceServer::OverseasAnswer(RecordedRequest& r, OverseasKind kind) {
       ExpectArea(r);
       [[fallthrough]];
     case OverseasKind::Check: {
-      const std::string sid = Text(f, "sid");
+      const std::string sid = OverseasText(f, "sid");
       for (auto& [name, account] : overseas_) {
         if (account.sid != sid) continue;
         const auto tokens = overseasTokens_.find(sid);
-        if (tokens == overseasTokens_.end() || !tokens->second.contains(Text(f, "token"))) {
-          return Refusal("10005");
+        if (tokens == overseasTokens_.end() || !tokens->second.contains(OverseasText(f, "token"))) {
+          return OverseasRefusal("10005");
         }
         return answer(account);
       }
-      return Refusal("10005");
+      return OverseasRefusal("10005");
     }
     case OverseasKind::BindStatus: {
       ExpectOrder(r, {"cid", "game", "channelType", "cookie"});
-      const std::string cid = Text(f, "cid");
-      if (Text(f, "cookie") != Md5Text("(" + cid + "%" + Salt() + "%" + today + ")")) {
+      const std::string cid = OverseasText(f, "cid");
+      if (OverseasText(f, "cookie") !=
+          OverseasMd5Text("(" + cid + "%" + Salt() + "%" + today + ")")) {
         v.problems.push_back("the cookie does not verify");
-        return Refusal("99999");
+        return OverseasRefusal("99999");
       }
       v.signatureOk = true;
-      const int channel = std::atoi(Text(f, "channelType").c_str());
+      const int channel = std::atoi(OverseasText(f, "channelType").c_str());
       const bool bound = externalBindings_.contains({channel, cid});
-      return Refusal("1", Value{{"bindStatus", bound ? "1" : "0"}});
+      return OverseasRefusal("1", Value{{"bindStatus", bound ? "1" : "0"}});
     }
     case OverseasKind::Bind: {
       ExpectOrder(r, {"username", "game", "cid", "channelType", "cookie", "area"});
       ExpectArea(r);
-      const std::string name = Text(f, "username");
-      const std::string cid = Text(f, "cid");
-      if (Text(f, "cookie") != Md5Text("(" + name + "%" + cid + "%" + Salt() + "%" + today + ")")) {
+      const std::string name = OverseasText(f, "username");
+      const std::string cid = OverseasText(f, "cid");
+      if (OverseasText(f, "cookie") !=
+          OverseasMd5Text("(" + name + "%" + cid + "%" + Salt() + "%" + today + ")")) {
         v.problems.push_back("the cookie does not verify");
-        return Refusal("99999");
+        return OverseasRefusal("99999");
       }
       v.signatureOk = true;
       auto it = overseas_.find(name);
-      if (it == overseas_.end()) return Refusal("10002");
-      if (it->second.blocked) return Refusal("10003");
-      if (it->second.heldForService) return Refusal("70024", Value{{"sid", it->second.sid}});
-      const int channel = std::atoi(Text(f, "channelType").c_str());
+      if (it == overseas_.end()) return OverseasRefusal("10002");
+      if (it->second.blocked) return OverseasRefusal("10003");
+      if (it->second.heldForService)
+        return OverseasRefusal("70024", Value{{"sid", it->second.sid}});
+      const int channel = std::atoi(OverseasText(f, "channelType").c_str());
       const auto bound = externalBindings_.find({channel, cid});
-      if (bound != externalBindings_.end() && bound->second != name) return Refusal("20001");
+      if (bound != externalBindings_.end() && bound->second != name)
+        return OverseasRefusal("20001");
       externalBindings_[{channel, cid}] = name;
       auto& channels = it->second.channels;
       if (std::find(channels.begin(), channels.end(), channel) == channels.end()) {
         channels.push_back(channel);
       }
-      return Refusal("1", Value{{"username", name}, {"bind", ChannelList(channels)}});
+      return OverseasRefusal("1", Value{{"username", name}, {"bind", ChannelList(channels)}});
     }
     case OverseasKind::Verify: {
       const int channel = VerifyChannel(r.path);
@@ -259,21 +263,21 @@ Value ServiceServer::OverseasAnswer(RecordedRequest& r, OverseasKind kind) {
                {"playerId", "packageName", "signature", "publicKeyUrl", "salt", "timestamp"}) {
             order.push_back(e);
           }
-          externalId = Text(f, "playerId");
+          externalId = OverseasText(f, "playerId");
           const auto key = Settings::Get().FindSecret("vendors.game_center.signing_key");
-          const auto signature = Base64DecodeStrict(Text(f, "signature"));
-          const auto salt = Base64DecodeStrict(Text(f, "salt"));
+          const auto signature = Base64DecodeStrict(OverseasText(f, "signature"));
+          const auto salt = Base64DecodeStrict(OverseasText(f, "salt"));
           if (key && signature && salt) {
-            const auto mac = HmacSha1(
-                key->RevealBytes(),
-                GameCenterPayload(externalId, Text(f, "packageName"), Text(f, "timestamp"), *salt));
+            const auto mac = HmacSha1(key->RevealBytes(),
+                                      GameCenterPayload(externalId, OverseasText(f, "packageName"),
+                                                        OverseasText(f, "timestamp"), *salt));
             verified = Bytes(mac.begin(), mac.end()) == *signature;
           }
           if (!verified) v.problems.push_back("the Game Center signature does not verify");
         }
       } else {
         if (channel == 4 && f.contains("secret")) order.push_back("secret");
-        const auto id = externalIds_.find({channel, Text(f, "token")});
+        const auto id = externalIds_.find({channel, OverseasText(f, "token")});
         verified = id != externalIds_.end();
         if (verified) externalId = id->second;
       }
@@ -281,15 +285,15 @@ Value ServiceServer::OverseasAnswer(RecordedRequest& r, OverseasKind kind) {
       ExpectOrder(r, order);
       ExpectArea(r);
       v.signatureOk = verified;
-      if (!verified) return Refusal("99999");
+      if (!verified) return OverseasRefusal("99999");
       const auto bound = externalBindings_.find({channel, externalId});
-      if (bound == externalBindings_.end()) return Refusal("10012");
+      if (bound == externalBindings_.end()) return OverseasRefusal("10012");
       auto it = overseas_.find(bound->second);
-      if (it == overseas_.end()) return Refusal("10012");
+      if (it == overseas_.end()) return OverseasRefusal("10012");
       return answer(it->second);
     }
   }
-  return Refusal("99999");
+  return OverseasRefusal("99999");
 }
 
 }  // namespace platform::phone::testing_support

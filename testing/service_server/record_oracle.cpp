@@ -290,7 +290,7 @@ std::optional<Pairs> ParsePairs(std::string_view body) {
   return pairs;
 }
 
-std::string Md5Text(std::string_view text) { return HexLower(Md5(text)); }
+std::string OracleMd5Text(std::string_view text) { return HexLower(Md5(text)); }
 
 void VerifyForm(std::string_view body, const std::string& salt, const std::string& date,
                 Verdict& v) {
@@ -343,7 +343,7 @@ void VerifyForm(std::string_view body, const std::string& salt, const std::strin
     text += value(sig.from[i]);
   }
   text += sig.dated ? "%" + salt + "%" + date + ")" : "%" + salt;
-  v.signatureOk = value(table->signature.field) == Md5Text(text);
+  v.signatureOk = value(table->signature.field) == OracleMd5Text(text);
   if (!v.signatureOk) {
     v.problems.push_back(std::string("the ") + table->signature.field + " does not verify");
   }

@@ -8,7 +8,7 @@
 namespace platform::engine {
 namespace {
 
-ScreenState& State() { return Engine::current().screen(); }
+ScreenState& ScreenLocals() { return Engine::current().screen(); }
 
 }  // namespace
 
@@ -25,23 +25,23 @@ void ScreenState::Resize(int32_t w, int32_t h) {
   if (!safeAreaSet) safeArea = Rect(0, 0, static_cast<float>(w), static_cast<float>(h));
 }
 
-int32_t Screen::width() { return State().width; }
-int32_t Screen::height() { return State().height; }
-float Screen::dpi() { return State().dpi; }
-Rect Screen::safeArea() { return State().safeArea; }
+int32_t Screen::width() { return ScreenLocals().width; }
+int32_t Screen::height() { return ScreenLocals().height; }
+float Screen::dpi() { return ScreenLocals().dpi; }
+Rect Screen::safeArea() { return ScreenLocals().safeArea; }
 
 std::vector<Resolution> Screen::resolutions() {
-  const ScreenState& s = State();
+  const ScreenState& s = ScreenLocals();
   if (!s.resolutions.empty()) return s.resolutions;
   return {Resolution{s.width, s.height, 60}};
 }
 
-Resolution Screen::currentResolution() { return {State().width, State().height, 60}; }
-FullScreenMode Screen::fullScreenMode() { return State().mode; }
-void Screen::SetFullScreenMode(FullScreenMode mode) { State().mode = mode; }
-bool Screen::fullScreen() { return State().mode != FullScreenMode::Windowed; }
+Resolution Screen::currentResolution() { return {ScreenLocals().width, ScreenLocals().height, 60}; }
+FullScreenMode Screen::fullScreenMode() { return ScreenLocals().mode; }
+void Screen::SetFullScreenMode(FullScreenMode mode) { ScreenLocals().mode = mode; }
+bool Screen::fullScreen() { return ScreenLocals().mode != FullScreenMode::Windowed; }
 void Screen::SetFullScreen(bool fullScreen) {
-  State().mode = fullScreen ? FullScreenMode::FullScreenWindow : FullScreenMode::Windowed;
+  ScreenLocals().mode = fullScreen ? FullScreenMode::FullScreenWindow : FullScreenMode::Windowed;
 }
 
 void Screen::SetResolution(int32_t width, int32_t height, FullScreenMode mode) {
@@ -50,7 +50,7 @@ void Screen::SetResolution(int32_t width, int32_t height, FullScreenMode mode) {
                     std::to_string(height) + " is not a size");
     return;
   }
-  ScreenState& s = State();
+  ScreenState& s = ScreenLocals();
   s.pending = true;
   s.pendingSize = {width, height, 60};
   s.pendingMode = mode;
@@ -61,7 +61,7 @@ void Screen::SetResolution(int32_t width, int32_t height, bool fullScreen) {
                 fullScreen ? FullScreenMode::FullScreenWindow : FullScreenMode::Windowed);
 }
 
-int32_t QualitySettings::antiAliasing() { return State().antiAliasing; }
+int32_t QualitySettings::antiAliasing() { return ScreenLocals().antiAliasing; }
 
 void QualitySettings::SetAntiAliasing(int32_t samples) {
   if (samples != 0 && samples != 1 && samples != 2 && samples != 4 && samples != 8) {
@@ -69,7 +69,7 @@ void QualitySettings::SetAntiAliasing(int32_t samples) {
                     " is not 0, 1, 2, 4 or 8");
     return;
   }
-  State().antiAliasing = samples;
+  ScreenLocals().antiAliasing = samples;
 }
 
 }  // namespace platform::engine

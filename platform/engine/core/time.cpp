@@ -10,7 +10,7 @@
 namespace platform::engine {
 namespace {
 
-TimeState& State() { return Engine::current().timeState(); }
+TimeState& TimeLocals() { return Engine::current().timeState(); }
 
 bool Accept(float value, const char* what, bool allowZero = true) {
   if (std::isnan(value) || value < 0.0f || (!allowZero && value == 0.0f)) {
@@ -40,39 +40,39 @@ int64_t TimeTicks(double seconds) {
 }
 
 float Time::time() {
-  const TimeState& s = State();
+  const TimeState& s = TimeLocals();
   return static_cast<float>(s.inFixedStep ? s.fixedTime : s.time);
 }
 double Time::timeAsDouble() {
-  const TimeState& s = State();
+  const TimeState& s = TimeLocals();
   return s.inFixedStep ? s.fixedTime : s.time;
 }
 float Time::deltaTime() {
-  const TimeState& s = State();
+  const TimeState& s = TimeLocals();
   return static_cast<float>(s.inFixedStep ? s.fixedDeltaTime : s.deltaTime);
 }
-float Time::unscaledTime() { return static_cast<float>(State().unscaledTime); }
-float Time::unscaledDeltaTime() { return static_cast<float>(State().unscaledDeltaTime); }
-float Time::fixedTime() { return static_cast<float>(State().fixedTime); }
-float Time::fixedDeltaTime() { return static_cast<float>(State().fixedDeltaTime); }
+float Time::unscaledTime() { return static_cast<float>(TimeLocals().unscaledTime); }
+float Time::unscaledDeltaTime() { return static_cast<float>(TimeLocals().unscaledDeltaTime); }
+float Time::fixedTime() { return static_cast<float>(TimeLocals().fixedTime); }
+float Time::fixedDeltaTime() { return static_cast<float>(TimeLocals().fixedDeltaTime); }
 void Time::SetFixedDeltaTime(float seconds) {
-  if (Accept(seconds, "fixedDeltaTime", false)) State().fixedDeltaTime = AsWritten(seconds);
+  if (Accept(seconds, "fixedDeltaTime", false)) TimeLocals().fixedDeltaTime = AsWritten(seconds);
 }
-float Time::timeScale() { return static_cast<float>(State().timeScale); }
+float Time::timeScale() { return static_cast<float>(TimeLocals().timeScale); }
 void Time::SetTimeScale(float scale) {
-  if (Accept(scale, "timeScale")) State().timeScale = scale;
+  if (Accept(scale, "timeScale")) TimeLocals().timeScale = scale;
 }
-float Time::maximumDeltaTime() { return static_cast<float>(State().maximumDeltaTime); }
+float Time::maximumDeltaTime() { return static_cast<float>(TimeLocals().maximumDeltaTime); }
 void Time::SetMaximumDeltaTime(float seconds) {
-  if (Accept(seconds, "maximumDeltaTime")) State().maximumDeltaTime = seconds;
+  if (Accept(seconds, "maximumDeltaTime")) TimeLocals().maximumDeltaTime = seconds;
 }
-int32_t Time::frameCount() { return static_cast<int32_t>(State().frameCount); }
-float Time::realtimeSinceStartup() { return static_cast<float>(State().realtimeSinceStartup); }
-double Time::realtimeSinceStartupAsDouble() { return State().realtimeSinceStartup; }
+int32_t Time::frameCount() { return static_cast<int32_t>(TimeLocals().frameCount); }
+float Time::realtimeSinceStartup() { return static_cast<float>(TimeLocals().realtimeSinceStartup); }
+double Time::realtimeSinceStartupAsDouble() { return TimeLocals().realtimeSinceStartup; }
 float Time::timeSinceLevelLoad() {
-  const TimeState& s = State();
+  const TimeState& s = TimeLocals();
   return static_cast<float>(s.time - s.levelLoadTime);
 }
-float Time::smoothDeltaTime() { return static_cast<float>(State().smoothDeltaTime); }
+float Time::smoothDeltaTime() { return static_cast<float>(TimeLocals().smoothDeltaTime); }
 
 }  // namespace platform::engine

@@ -13,7 +13,7 @@ struct SortingLayers {
   std::vector<int32_t> valueOfId{0};
 };
 
-SortingLayers& State() { return EngineLocal<SortingLayers>::Get(); }
+SortingLayers& SortingLocals() { return EngineLocal<SortingLayers>::Get(); }
 
 }  // namespace
 
@@ -22,7 +22,7 @@ void SortingLayer::Define(std::vector<std::string> names) {
     names.insert(names.begin(), "Default");
   }
   const auto defaultAt = std::find(names.begin(), names.end(), "Default") - names.begin();
-  SortingLayers& s = State();
+  SortingLayers& s = SortingLocals();
   s.byId = {"Default"};
   s.valueOfId = {0};
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -33,13 +33,13 @@ void SortingLayer::Define(std::vector<std::string> names) {
 }
 
 int32_t SortingLayer::NameToID(std::string_view name) {
-  const auto& ids = State().byId;
+  const auto& ids = SortingLocals().byId;
   const auto it = std::find(ids.begin(), ids.end(), name);
   return it == ids.end() ? 0 : static_cast<int32_t>(it - ids.begin());
 }
 
 std::string SortingLayer::IDToName(int32_t id) {
-  const auto& ids = State().byId;
+  const auto& ids = SortingLocals().byId;
   if (id < 0 || id >= static_cast<int32_t>(ids.size())) return {};
   return ids[static_cast<std::size_t>(id)];
 }
@@ -49,13 +49,13 @@ int32_t SortingLayer::GetLayerValueFromName(std::string_view name) {
 }
 
 int32_t SortingLayer::GetLayerValueFromID(int32_t id) {
-  const auto& values = State().valueOfId;
+  const auto& values = SortingLocals().valueOfId;
   if (id < 0 || id >= static_cast<int32_t>(values.size())) return 0;
   return values[static_cast<std::size_t>(id)];
 }
 
 std::vector<std::string> SortingLayer::layers() {
-  const SortingLayers& s = State();
+  const SortingLayers& s = SortingLocals();
   std::vector<std::pair<int32_t, std::string>> ordered;
   for (std::size_t i = 0; i < s.byId.size(); ++i) ordered.emplace_back(s.valueOfId[i], s.byId[i]);
   std::sort(ordered.begin(), ordered.end());
