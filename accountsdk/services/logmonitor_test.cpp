@@ -16,7 +16,6 @@
 #include "accountsdk/foundation/stores/user_default_manage.h"
 #include "accountsdk/services/logmonitor_manager.h"
 #include "platform/phone/main_run_loop.h"
-#include "platform/phone/semaphore.h"
 #include "platform/phone/user_defaults.h"
 #include "testing/phone_fixture/phone_test_environment.h"
 #include "testing/phone_fixture/sdk_test_settings.h"
@@ -37,16 +36,20 @@ class Results {
  public:
   LogmonitorManager::Callable Callback() {
     return [this](const std::string& r) {
-      {
-        std::lock_guard lock(mutex_);
-        results_.push_back(Value::parse(r).value("status", std::string("?")));
-      }
-      arrived_.Signal();
+      std::lock_guard lock(mutex_);
+      results_.push_back(Value::parse(r).value("status", std::string("?")));
     };
   }
-  // The statuses once one has arrived (or none after the wait).
+  // The statuses once one has arrived (or none after the wait). The main run loop turns while
+  // it waits: a callback may come through the main queue (the CAID query's do), and the test
+  // runs on the main thread.
   std::vector<std::string> Wait(double seconds = 10) {
-    arrived_.Wait(seconds);
+    MainRunLoop::Shared().RunUntil(
+        [this] {
+          std::lock_guard lock(mutex_);
+          return !results_.empty();
+        },
+        seconds);
     MainRunLoop::Shared().Quiesce(2);
     std::lock_guard lock(mutex_);
     return results_;
@@ -55,7 +58,6 @@ class Results {
  private:
   std::mutex mutex_;
   std::vector<std::string> results_;
-  platform::phone::Semaphore arrived_;
 };
 
 using Statuses = std::vector<std::string>;
