@@ -134,41 +134,43 @@ class LevelOutcomeTest : public LevelFixture {
   }
 };
 
-// What a finished level books, by launch kind, in the save store.
-TEST_F(LevelOutcomeTest, EachLaunchKindBooksItsOutcome) {
-  // A secondary launch keeps the best profit per seed: a new seed gets an entry, a worse
-  // profit leaves it, a better one raises it.
-  {
-    SCOPED_TRACE("secondary launch");
-    UnlockRecord::Instance().SeedBests = {{8, 1}, {7, 1'000'000}};
-    const int32_t profit =
-        Finish(StartLevel([](LaunchState& launch) { launch.IsSecondaryLaunch = true; }));
-    EXPECT_EQ(UnlockRecord::Instance().SeedBests,
-              (std::vector<SeedBestEntry>{{8, 1}, {7, 1'000'000}}));
-    UnlockRecord::Instance().SeedBests = {{7, profit - 1}};
-    Finish(StartLevel([](LaunchState& launch) { launch.IsSecondaryLaunch = true; }));
-    EXPECT_EQ(UnlockRecord::Instance().SeedBests, (std::vector<SeedBestEntry>{{7, profit}}));
-    UnlockRecord::Instance().SeedBests.clear();
-    Finish(StartLevel([](LaunchState& launch) { launch.IsSecondaryLaunch = true; }, 9));
-    EXPECT_EQ(UnlockRecord::Instance().SeedBests, (std::vector<SeedBestEntry>{{9, profit}}))
-        << "(seed 9 plays another level: its own profit)";
-    EXPECT_EQ(SaveManager::LoadUnlockRecord().SeedBests, UnlockRecord::Instance().SeedBests);
-  }
-  // A challenge launch keeps its result until the service has it (here it has no service).
-  {
-    SCOPED_TRACE("challenge launch");
-    const int32_t profit = Finish(StartLevel([](LaunchState& launch) {
-      launch.IsChallengeLaunch = true;
-      launch.ChallengeId = 31;
-    }));
-    StepFrames(5);
-    const std::optional<PendingChallengeResult> pending = PendingChallengeResult::Load();
-    ASSERT_TRUE(pending.has_value());
-    EXPECT_EQ(pending->challengeId, 31);
-    EXPECT_EQ(pending->profit, profit);
-    EXPECT_FALSE(pending->commands.empty());
-  }
-  // Every kind deletes the resume information of its own slot kind.
+// What a finished level books, by launch kind, in the save store. Three tests rather than one:
+// each plays several levels to their end, and apart they run side by side.
+
+// A secondary launch keeps the best profit per seed: a new seed gets an entry, a worse profit
+// leaves it, a better one raises it.
+TEST_F(LevelOutcomeTest, ASecondaryLaunchKeepsTheBestProfitOfEachSeed) {
+  UnlockRecord::Instance().SeedBests = {{8, 1}, {7, 1'000'000}};
+  const int32_t profit =
+      Finish(StartLevel([](LaunchState& launch) { launch.IsSecondaryLaunch = true; }));
+  EXPECT_EQ(UnlockRecord::Instance().SeedBests,
+            (std::vector<SeedBestEntry>{{8, 1}, {7, 1'000'000}}));
+  UnlockRecord::Instance().SeedBests = {{7, profit - 1}};
+  Finish(StartLevel([](LaunchState& launch) { launch.IsSecondaryLaunch = true; }));
+  EXPECT_EQ(UnlockRecord::Instance().SeedBests, (std::vector<SeedBestEntry>{{7, profit}}));
+  UnlockRecord::Instance().SeedBests.clear();
+  Finish(StartLevel([](LaunchState& launch) { launch.IsSecondaryLaunch = true; }, 9));
+  EXPECT_EQ(UnlockRecord::Instance().SeedBests, (std::vector<SeedBestEntry>{{9, profit}}))
+      << "(seed 9 plays another level: its own profit)";
+  EXPECT_EQ(SaveManager::LoadUnlockRecord().SeedBests, UnlockRecord::Instance().SeedBests);
+}
+
+// A challenge launch keeps its result until the service has it (here it has no service).
+TEST_F(LevelOutcomeTest, AChallengeLaunchKeepsItsResultUntilTheServiceHasIt) {
+  const int32_t profit = Finish(StartLevel([](LaunchState& launch) {
+    launch.IsChallengeLaunch = true;
+    launch.ChallengeId = 31;
+  }));
+  StepFrames(5);
+  const std::optional<PendingChallengeResult> pending = PendingChallengeResult::Load();
+  ASSERT_TRUE(pending.has_value());
+  EXPECT_EQ(pending->challengeId, 31);
+  EXPECT_EQ(pending->profit, profit);
+  EXPECT_FALSE(pending->commands.empty());
+}
+
+// Every kind deletes the resume information of its own slot kind.
+TEST_F(LevelOutcomeTest, EveryLaunchKindDeletesTheResumeInformationOfItsSlotKind) {
   const std::vector<std::pair<int32_t, std::function<void(LaunchState&)>>> kinds = {
       {0, nullptr},
       {1, [](LaunchState& launch) { launch.IsChallengeLaunch = true; }},
