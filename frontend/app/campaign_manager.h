@@ -303,6 +303,8 @@ class CampaignManager final : public BehaviourSingleton<CampaignManager> {
   // The rounds the members have played so far: CountPlayedRounds on the last level, else
   // GetOnlineRound of the level members.
   int32_t RoundsSoFar() const;
+  // The campaign state's round becomes the player's own level record's, when both are held.
+  void TakeOwnLevelRound();
   // True when the failure still ends the level well (the service had taken the result).
   bool ResultFailure(std::exception_ptr error);
 

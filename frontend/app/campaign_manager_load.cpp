@@ -207,13 +207,14 @@ Promise<> CampaignManager::LoadSlotData() {
         // The state and the level state are asked for together and come back in either order;
         // the player's own level record gives the round, whichever came last (a state stored
         // after it would otherwise put the round back).
-        if (manager->campaignState_) {
-          if (const OnlineLevelMember* me = manager->GetCurrentLevelRecord()) {
-            manager->campaignState_->Round = me->Round;
-          }
-        }
+        manager->TakeOwnLevelRound();
         return manager->ApplyLoadedState();
       });
+}
+
+void CampaignManager::TakeOwnLevelRound() {
+  if (!campaignState_) return;
+  if (const OnlineLevelMember* me = GetCurrentLevelRecord()) campaignState_->Round = me->Round;
 }
 
 Promise<> CampaignManager::SyncLevelEntries() {
@@ -221,11 +222,7 @@ Promise<> CampaignManager::SyncLevelEntries() {
     const Ref<CampaignManager> manager = Instance();
     if (!manager) return Promise<>::Resolved();
     const int32_t n = manager->RoundsSoFar();
-    if (manager->campaignState_) {
-      if (const OnlineLevelMember* me = manager->GetCurrentLevelRecord()) {
-        manager->campaignState_->Round = me->Round;
-      }
-    }
+    manager->TakeOwnLevelRound();
     std::vector<Promise<>> fetches;
     for (int32_t k = 1; k <= n; ++k) {
       const auto& records = manager->levelRecords_;

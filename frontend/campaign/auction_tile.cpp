@@ -379,15 +379,8 @@ bool AuctionTile::OpenStageBidReview(int32_t enteredRound) {
       [round, enter](std::exception_ptr error) {
         // No record of the round (nobody's list went, or the service cannot be reached): the
         // next round is entered without the review.
-        try {
-          std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-          platform::engine::Debug::LogWarning("AuctionTile: no review of round " +
-                                              std::to_string(round) + ": " + e.what());
-        } catch (...) {
-          platform::engine::Debug::LogWarning("AuctionTile: no review of round " +
-                                              std::to_string(round));
-        }
+        platform::engine::Debug::LogWarning("AuctionTile: no review of round " +
+                                            std::to_string(round) + ": " + FailureText(error));
         enter();
       });
   return true;

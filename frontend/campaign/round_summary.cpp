@@ -161,6 +161,7 @@ void RoundSummary::Build() {
 }
 
 void RoundSummary::BuildFromEntry(const report::RoundEntry& entry) {
+  entryScores_.clear();
   const auto campaign = CampaignUI::GetCampaign();
   if (!campaign || !cardPrefab) return;
   // One card per participant the record holds, in campaign order.
@@ -178,9 +179,8 @@ void RoundSummary::BuildFromEntry(const report::RoundEntry& entry) {
     slots.push_back(static_cast<int32_t>(i));
     items.push_back(&*found);
   }
-  std::vector<double> scores;
-  for (const report::RoundItem* item : items) scores.push_back(item->Score);
-  const int32_t best = BestOf(scores);
+  for (const report::RoundItem* item : items) entryScores_.push_back(item->Score);
+  const int32_t best = BestOf(entryScores_);
   for (std::size_t k = 0; k < items.size(); ++k) {
     const report::RoundItem& item = *items[k];
     const auto slot = static_cast<std::size_t>(slots[k]);
@@ -239,30 +239,16 @@ platform::engine::IEnumerator RoundSummary::RevealSequence() {
   }
   // The screen in round n closes round n - 1.
   entry_ = FindRoundEntry(round - 1);
+  const int32_t year = PrefabPanel::YearOfRound(entry_ ? entry_->Round : round);
+  if (yearText) yearText->SetText(std::to_string(year));
+  if (yearLabel) yearLabel->ShowFormatted(year, kYearKey);
+  Build();
   if (!entry_) {
     // Nothing was played yet: the participants as they stand, and on to the hub.
-    Build();
-    const int32_t year = PrefabPanel::YearOfRound(round);
-    if (yearText) yearText->SetText(std::to_string(year));
-    if (yearLabel) yearLabel->ShowFormatted(year, kYearKey);
     SummaryShow(continueObject, true);
     co_return;
   }
-  const int32_t year = PrefabPanel::YearOfRound(entry_->Round);
-  if (yearText) yearText->SetText(std::to_string(year));
-  if (yearLabel) yearLabel->ShowFormatted(year, kYearKey);
-
-  Build();
-  std::vector<double> scores;
-  for (const int32_t slot : slots) {
-    for (const report::RoundItem& item : entry_->Items) {
-      if (item.Slot == slot) {
-        scores.push_back(item.Score);
-        break;
-      }
-    }
-  }
-  const std::vector<int32_t> order = RevealOrder(scores);
+  const std::vector<int32_t> order = RevealOrder(entryScores_);
   const int32_t baseOrder = !cards.empty() && cards.front() && cards.front()->canvas
                                 ? cards.front()->canvas->sortingOrder()
                                 : 0;

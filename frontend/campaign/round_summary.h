@@ -167,6 +167,8 @@ class RoundSummary final : public platform::engine::MonoBehaviour {
   void BuildFromCampaign();
 
   std::optional<report::RoundEntry> entry_;
+  // The recorded scores of the cards built from `entry_`, in card order.
+  std::vector<double> entryScores_;
   std::optional<simulation::LcgRandom> random_;
 };
 
