@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "frontend/app/build_config.h"
@@ -13,6 +15,7 @@
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
 #include "frontend/app/retrying_post.h"
+#include "frontend/app/save_manager.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/wait_cache.h"
 #include "frontend/util/wait_timer.h"
@@ -244,9 +247,26 @@ void CampaignManager::KeepStageBids(OnlineStageBidRound record) {
   const std::pair<int32_t, int32_t> key{slot_, record.Round};
   stageBids_.insert_or_assign(key, std::move(record));
 }
-void CampaignManager::NoteStageBidsSent(int32_t round) { sentStageBids_.insert({slot_, round}); }
+std::string CampaignManager::StageBidsSentKey(int32_t round) {
+  return std::string(kStageBidsSentKey) + std::to_string(round);
+}
+void CampaignManager::NoteStageBidsSent(int32_t round) {
+  const std::shared_ptr<SaveGame>& save = GameSession::RunningSaveGame();
+  if (!save) return;
+  std::vector<std::string>& keys = save->stringListA;
+  const std::string key = StageBidsSentKey(round);
+  if (std::find(keys.begin(), keys.end(), key) != keys.end()) return;
+  // A list is due only in the current round: the keys of earlier rounds say nothing any more.
+  std::erase_if(keys, [](const std::string& k) { return k.starts_with(kStageBidsSentKey); });
+  keys.push_back(key);
+  // The next save would upload it; this one only has to outlive a restart.
+  SaveManager::SaveSlot(*save, slot_, false).Done();
+}
 bool CampaignManager::StageBidsSent(int32_t round) const {
-  return sentStageBids_.count({slot_, round}) != 0;
+  const std::shared_ptr<SaveGame>& save = GameSession::RunningSaveGame();
+  if (!save) return false;
+  const std::vector<std::string>& keys = save->stringListA;
+  return std::find(keys.begin(), keys.end(), StageBidsSentKey(round)) != keys.end();
 }
 void CampaignManager::SetCurrentLevelRound(int32_t round) {
   if (!levelState_) return;

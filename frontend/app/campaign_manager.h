@@ -35,7 +35,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -244,10 +243,14 @@ class CampaignManager final : public BehaviourSingleton<CampaignManager> {
   // without the record.
   void SetCurrentLevelRound(int32_t round);
   // The service took the player's bid list of the open slot's round. The service's states do not
-  // say so, so the manager remembers it for the session (a new session may send the list again;
-  // the service keeps the last one).
+  // say so (the level record already stands at the round, and a round's bids are served only
+  // once it is resolved), so the slot's saved game keeps it among its once-only keys
+  // (kStageBidsSentKey and the round) and is saved at once: a restart does not offer the list
+  // again. Only the latest round's key is kept. Without a running saved game nothing is noted.
   void NoteStageBidsSent(int32_t round);
   bool StageBidsSent(int32_t round) const;
+  static constexpr std::string_view kStageBidsSentKey = "stage.bids_sent.";
+  static std::string StageBidsSentKey(int32_t round);
   Promise<Json> FetchLevelEntry();
   static Promise<OnlineLevelRecord> FetchLevelEntryAt(int32_t slot, int32_t levelNumber);
   Promise<Json> FetchSlotEntries();
@@ -316,8 +319,6 @@ class CampaignManager final : public BehaviourSingleton<CampaignManager> {
   std::vector<int32_t> lastChangedEntries_;
   // By slot and round.
   std::map<std::pair<int32_t, int32_t>, OnlineStageBidRound> stageBids_;
-  // By slot and round.
-  std::set<std::pair<int32_t, int32_t>> sentStageBids_;
   base::Event<> campaignRefreshDue_;
   base::Event<> levelStateRefreshDue_;
   int32_t slot_ = 0;

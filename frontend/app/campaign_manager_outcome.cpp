@@ -99,7 +99,7 @@ Promise<> CampaignManager::RefreshCampaign(simulation::Campaign& campaign) {
     if (!progress || a <= progress->ShownRound || screen == nullptr) return;
     screen->SetCurrentRound(a);
     if (!decided) {
-      screen->EnterReachedRound(a);
+      screen->EnterReachedRound(a, false);
       screen->ApplyPendingChanges();
     } else if (a > RoundCount()) {
       screen->ShowRound(a, true, false, true);

@@ -44,10 +44,10 @@ class CampaignScreen {
   virtual void SetCurrentRound(int32_t round) = 0;
   // Enters a round.
   virtual void RefreshPanels(int32_t round, bool skipHints) = 0;
-  // Enters a round the members' progress has reached: a screen with something to show of the
-  // round just over first (an online auction round's review) shows it, and enters the round when
-  // it closes.
-  virtual void EnterReachedRound(int32_t round) { RefreshPanels(round, false); }
+  // Enters a round the members' progress has reached (as RefreshPanels): a screen with something
+  // to show of the round just over first (an online auction round's review) shows it, and enters
+  // the round when it closes.
+  virtual void EnterReachedRound(int32_t round, bool skipHints) { RefreshPanels(round, skipHints); }
   // Applies the session's pending participant changes to the rows.
   virtual void ApplyPendingChanges() = 0;
   // Stores the round and runs the stage board's round animation.

@@ -342,7 +342,7 @@ void AuctionTile::OpenStageAuction() {
   if (screen != nullptr && !SceneLoader::IsCampaignGame()) screen->modalOpen = true;
 }
 
-bool AuctionTile::OpenStageBidReview(int32_t enteredRound) {
+bool AuctionTile::OpenStageBidReview(int32_t enteredRound, bool skipHints) {
   // The round just over is reviewed: its lists gave out the slots of the round entered.
   const int32_t round = enteredRound - 1;
   const auto campaign = CampaignUI::GetCampaign();
@@ -357,8 +357,8 @@ bool AuctionTile::OpenStageBidReview(int32_t enteredRound) {
     progress->ShownRound = std::max(progress->ShownRound, enteredRound);
   }
   const Ref<AuctionTile> self(this);
-  const auto enter = [enteredRound] {
-    if (CampaignUI* ui = CampaignUI::Instance()) ui->RefreshPanels(enteredRound, false);
+  const auto enter = [enteredRound, skipHints] {
+    if (CampaignUI* ui = CampaignUI::Instance()) ui->RefreshPanels(enteredRound, skipHints);
   };
   manager->FetchStageBids(round).Then(
       [self, round, enter](const OnlineStageBidRound&) {

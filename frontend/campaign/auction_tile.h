@@ -9,7 +9,7 @@
 //
 //   screen->ShowPanel(CampaignPanel::Kind::Auction);
 //   tile->OpenTimedAuction();
-//   if (!tile->OpenStageBidReview(reached)) screen->RefreshPanels(reached, false);
+//   if (!tile->OpenStageBidReview(reached, false)) screen->RefreshPanels(reached, false);
 //
 // Main thread only.
 
@@ -61,9 +61,9 @@ class AuctionTile final : public CampaignPanel {
   // over took bid lists, asks the service for its record and opens the stage auction screen
   // modal, in review of that round (the screen's current round while it shows), and answers
   // true; the review's buttons then enter the reached round. Without a record (or when the
-  // service cannot be reached) the reached round is entered at once. False when there is no
-  // review: the caller enters the round.
-  bool OpenStageBidReview(int32_t enteredRound);
+  // service cannot be reached) the reached round is entered at once (RefreshPanels with
+  // skipHints). False when there is no review: the caller enters the round.
+  bool OpenStageBidReview(int32_t enteredRound, bool skipHints);
 };
 
 // The auction screens' prefabs and the tile's wiring to them.

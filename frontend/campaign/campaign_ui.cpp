@@ -261,9 +261,13 @@ void CampaignUI::RefreshPanels(int32_t round, bool skipHints) {
   StartCoroutine(RoundIntro(round, skipHints, introCounter_));
 }
 
-void CampaignUI::EnterReachedRound(int32_t round) {
+void CampaignUI::EnterReachedRound(int32_t round, bool skipHints) {
+  // The review goes with the round's first entry: a round shown already is entered again alone.
   auto* tile = dynamic_cast<AuctionTile*>(Panel(Kind::Auction));
-  if (tile == nullptr || !tile->OpenStageBidReview(round)) RefreshPanels(round, false);
+  if (LevelProgressShownRound() >= round || tile == nullptr ||
+      !tile->OpenStageBidReview(round, skipHints)) {
+    RefreshPanels(round, skipHints);
+  }
 }
 
 platform::engine::IEnumerator CampaignUI::RoundIntro(int32_t round, bool skipHints,

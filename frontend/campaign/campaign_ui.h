@@ -217,8 +217,9 @@ class CampaignUI final : public platform::engine::MonoBehaviour, public Campaign
   // Enters a round: closes what the last one left open and runs the round intro.
   void RefreshPanels(int32_t round, bool skipHints) override;
   // Online, the review of an auction round first (AuctionTile::OpenStageBidReview), which enters
-  // the round when the player leaves it; else RefreshPanels.
-  void EnterReachedRound(int32_t round) override;
+  // the round when the player leaves it; else, and for a round shown already, RefreshPanels.
+  // Both the polls and the hub's round message enter a reached round so.
+  void EnterReachedRound(int32_t round, bool skipHints) override;
   // Shows the round (the hub opens again after it, or the round is entered anew at the last).
   void ShowRound(int32_t round, bool a, bool b, bool c) override;
   void FlagOn() override;

@@ -483,7 +483,8 @@ void OnlineCampaignController::HookRoundMessage() {
         Analytics::Instance().LogEvent(
             kLastRoundEvent, EventParameters{{kLastRoundParameter, std::to_string(rounds)}});
         screen->ShowPanel(CampaignUI::Kind::None);
-        screen->RefreshPanels(reached, true);
+        // As a poll would: the round just over shows its auction review first, when it has one.
+        screen->EnterReachedRound(reached, true);
       };
     }
     std::string textKey = kRoundTextKey;

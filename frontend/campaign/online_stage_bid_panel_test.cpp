@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,12 +17,14 @@
 #include "frontend/app/game_session.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
+#include "frontend/app/save_manager.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/auction_tile.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/online_campaign_controller.h"
 #include "frontend/campaign/panel_entry.h"
+#include "frontend/campaign/prefab_panel.h"
 #include "frontend/campaign/round_transition_panel.h"
 #include "frontend/campaign/stage_auction_screen.h"
 #include "frontend/ui/widgets/timed_label.h"
@@ -132,6 +135,43 @@ class OnlineStageBidPanelTest : public OnlineCampaignFixture {
       if (entry && entry->id == id) return entry.get();
     }
     return nullptr;
+  }
+
+  // The player's list of the round, one slot per row, sent from the Auctions tile's screen.
+  void SendListFromTheTile(CampaignUI& ui, int32_t round) {
+    AuctionTile& tile = Tile(ui);
+    tile.OpenStageAuction();
+    if (!tile.stage) throw std::logic_error("the tile opened no stage auction");
+    const Ref<StageAuctionScreen> s = tile.stage;
+    StepFrames(2);
+    OnlineStageBidPanel& panel = Panel(*s);
+    const std::vector<simulation::CampaignLevel*> slots = StageSlots(round);
+    if (slots.size() < panel.rows.size()) throw std::logic_error("too few slots");
+    panel.OnEntryClicked(slots[0]);  // shows the stage
+    for (std::size_t i = 0; i < panel.rows.size(); ++i) panel.OnEntryClicked(slots[i]);
+    panel.Submit();
+    StepUntil([&] { return !s; });
+  }
+
+  // The game starts again on the slot: a new campaign manager, the slot's saved game read back
+  // (its campaign is rebuilt from the service's states, so the running one stands in for it) and
+  // the campaign screen opened anew.
+  CampaignUI& Restart() {
+    const std::shared_ptr<simulation::Campaign> campaign = GameSession::Campaign();
+    Object::Destroy(Ref<Object>(manager->gameObject()));
+    StepFrames(1);
+    auto reloaded = std::make_shared<SaveGame>(SaveManager::LoadSlot(kBidSlot));
+    reloaded->campaign = campaign;
+    GameSession::SetRunningSaveGame(reloaded);
+    manager = CampaignManager::Instance();
+    manager->SetCurrentSlot(kBidSlot);
+    manager->SetBasePath(script.BasePath());
+    manager->StoreCampaignState(OnlineCampaignState::FromJson(script.State()));
+    manager->StoreLevelState(OnlineLevelState::FromJson(script.LevelState()));
+    CampaignUI& ui = OpenScreen({.Online = true});
+    manager->StopCampaignPolling();
+    manager->StopLevelStatePolling();
+    return ui;
   }
 
   // The slots of the stage that holds the round, in campaign order.
@@ -386,6 +426,33 @@ TEST_F(OnlineStageBidPanelTest, TheAuctionsTileOpensTheBidListInARoundThatTakesL
   EXPECT_FALSE(tile.stage);
 }
 
+TEST_F(OnlineStageBidPanelTest, ASentListIsNotOfferedAgainAfterARestartButTheNextRoundsIs) {
+  HoldThree(1, 5000);
+  CampaignUI& first = OpenCampaign(1, 5000);
+  ASSERT_TRUE(AuctionTile::IsStageAuctionDue());
+  SendListFromTheTile(first, 1);
+  ASSERT_EQ(script.Posts(C::kSlotRecordPath).size(), 1u);
+  ASSERT_FALSE(AuctionTile::IsStageAuctionDue());
+
+  CampaignUI& ui = Restart();
+  EXPECT_FALSE(AuctionTile::IsStageAuctionDue());
+  EXPECT_EQ(TileEntry(Tile(ui), AuctionTile::kStageEntry), nullptr);
+
+  // Round 2 takes lists too: its own is due, sent, and again not offered after a restart.
+  HoldThree(2, 3000);
+  GameSession::Campaign()->Round = 2;
+  ASSERT_TRUE(AuctionTile::IsStageAuctionDue());
+  ASSERT_NE(TileEntry(Tile(ui), AuctionTile::kStageEntry), nullptr);
+  SendListFromTheTile(ui, 2);
+  EXPECT_EQ(script.Posts(C::kSlotRecordPath).size(), 2u);
+  Restart();
+  EXPECT_FALSE(AuctionTile::IsStageAuctionDue());
+  // The saved game keeps the latest round's note only.
+  const std::vector<std::string>& keys = GameSession::RunningSaveGame()->stringListA;
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), CampaignManager::StageBidsSentKey(2)), 1);
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), CampaignManager::StageBidsSentKey(1)), 0);
+}
+
 TEST_F(OnlineStageBidPanelTest, AnAuctionRoundsEndShowsItsReviewBeforeTheNextRoundIsEntered) {
   // Every member has played round 1 and stands at round 2 (marks at 3): the screen enters round 2.
   HoldThree(2, 5000, 3);
@@ -460,6 +527,55 @@ TEST_F(OnlineStageBidPanelTest, AnAuctionRoundsEndShowsItsReviewBeforeTheNextRou
   EXPECT_FALSE(tile.stage);
   EXPECT_FALSE(ui.modalOpen);
   EXPECT_EQ(script.Requests(C::kStageBidsPath).size(), 2u);
+}
+
+TEST_F(OnlineStageBidPanelTest, TheHubsRoundMessageOpensTheReviewOfAnAuctionRoundAsAPollWould) {
+  // Everyone stands at round 2 of the service's 3 (marks at 3): the hub offers to go on to round 2.
+  HoldThree(3, 5000, 3);
+  CampaignUI& ui = OpenCampaign(3, 5000);
+  const std::vector<simulation::CampaignLevel*> slots = StageSlots(2);
+  ASSERT_GE(slots.size(), 1u);
+  script.SetStageBids(
+      1, {{J::kRound, 1},
+          {J::kClaims, {slots[0]->Number}},
+          {J::kMembers,
+           {{{J::kSlotPosition, 0},
+             {J::kPlayerMoney, 5000},
+             {J::kBids, {{{J::kEntryId, slots[0]->Number}, {J::kValue, 2000}, {J::kSeat, 1}}}}}}}});
+  GameSession::GetLevelProgress()->ShownRound = 1;
+  PrefabPanel& hub = *ui.Hub();
+  const auto goOn = [&] {
+    hub.Clear();
+    ASSERT_TRUE(hub.entryActions.contains(OnlineCampaignController::kRoundEntryId));
+    hub.entryActions[OnlineCampaignController::kRoundEntryId]();
+  };
+  AuctionTile& tile = Tile(ui);
+
+  // Round 1 took lists: going on shows its review first, modal, the finished round current.
+  goOn();
+  StepUntil([&] { return static_cast<bool>(tile.stage); });
+  const Ref<StageAuctionScreen> s = tile.stage;
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(ui.modalOpen);
+  EXPECT_EQ(ui.CurrentRound(), 1);
+  OnlineStageBidPanel& panel = Panel(*s);
+  StepUntil([&] { return panel.reviewMode; });
+  EXPECT_EQ(panel.yearLabel->text(), "1902");
+  panel.SkipReplay();
+  StepUntil([&] { return panel.replayFinished; });
+  panel.BackToCampaign();
+  StepFrames(2);
+  EXPECT_FALSE(s);
+  EXPECT_FALSE(ui.modalOpen);
+  EXPECT_EQ(GameSession::GetLevelProgress()->ShownRound, 2);
+
+  // Round 2 is shown now: going on again enters it without a second review.
+  goOn();
+  StepFrames(4);
+  EXPECT_FALSE(tile.stage);
+  EXPECT_FALSE(ui.modalOpen);
+  EXPECT_EQ(ui.CurrentRound(), 2);
+  EXPECT_EQ(script.Requests(C::kStageBidsPath).size(), 1u);
 }
 
 }  // namespace
