@@ -116,6 +116,13 @@ TEST_F(AuctionScreenTest, ARowsCoinsRunOnOneRoutineAndAMirroredBubbleShowsTurned
   EXPECT_FALSE(row.IsCounting());
   EXPECT_EQ(row.SpawnedCoins(), 12);
   EXPECT_EQ(row.ColumnCounts(), (std::vector<int32_t>{7, 5, 0}));
+  // A row without columns keeps its amount and throws no coin.
+  BidderRow& bare = *tile.timed->rows[1];
+  bare.coinColumns.clear();
+  bare.SetAmount(10000.0f);
+  EXPECT_FALSE(bare.IsCounting());
+  StepFrames(60);
+  EXPECT_EQ(bare.SpawnedCoins(), 0);
 
   BidderRow& mirrored = *tile.timed->rows[2];
   ASSERT_TRUE(mirrored.IsMirrored());
@@ -133,7 +140,8 @@ TEST_F(AuctionScreenTest, AnAuctionLogsItsBidsSellsTheParcelAndCloses) {
   UseTestLanguage({{TimedAuctionPanel::kFirstBidKey, "first {name} {price}"},
                    {TimedAuctionPanel::kLaterBidKey, "later {name} {previous} {price}"},
                    {TimedAuctionPanel::kResultKey, "sold {name} {share} {price}"}});
-  StartGame();
+  // A name that looks like markup is shown as text in the rows and the log.
+  StartGame([](simulation::Campaign& campaign) { campaign.Player().Name = "<b>Me"; });
   OpenScreen();
   AuctionTile& tile = Tile();
   const int32_t share = Campaign().GetCurrentRoundValue();
@@ -156,6 +164,10 @@ TEST_F(AuctionScreenTest, AnAuctionLogsItsBidsSellsTheParcelAndCloses) {
   panel.PlaceBid();
   ASSERT_EQ(panel.Auction()->HighestBid(), panel.Auction()->PlayerBidder);
   EXPECT_EQ(panel.logText->text().rfind("first ", 0), 0u) << panel.logText->text();
+  EXPECT_EQ(panel.logText->text().find('<'), std::string::npos) << panel.logText->text();
+  for (const auto& row : panel.rows) {
+    EXPECT_EQ(row->nameText->text().find('<'), std::string::npos) << row->nameText->text();
+  }
   for (int i = 0; i < 3000 && panel.Auction()->HighestBid() == panel.Auction()->PlayerBidder &&
                   !panel.Auction()->IsFinished;
        ++i) {

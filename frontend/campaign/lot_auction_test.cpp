@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
@@ -61,12 +62,18 @@ TEST_F(LotAuctionTest, MarkersPopAsThePriceFallsPastTheMoneyAndAComputerBuys) {
     for (const auto& participant : campaign.Participants) participant->SetMoney(50000);
     // Below the start price: the player's first press buys nothing.
     campaign.Player().SetMoney(40000);
+    campaign.Player().Name = "<b>Me";
   });
   simulation::Campaign& campaign = *GameSession::Campaign();
   ASSERT_TRUE(view.Auction());
   const std::size_t in = campaign.Participants.size() - 1;
   EXPECT_EQ(view.markers.size(), in);
   EXPECT_EQ(view.rows.size(), in);
+  // A name that looks like markup is shown as text.
+  for (const auto& [participant, text] : view.rows) {
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text().find('<'), std::string::npos) << text->text();
+  }
   const int32_t base = view.Auction()->BasePrice;
   EXPECT_EQ(view.markLabel2->text(),
             PlatformHelpers::PickByRegion() + PlatformHelpers::FormatGrouped((base + 1) / 2));
@@ -87,6 +94,39 @@ TEST_F(LotAuctionTest, MarkersPopAsThePriceFallsPastTheMoneyAndAComputerBuys) {
   EXPECT_NE(view.Auction()->Winner, &campaign.Player());
   EXPECT_EQ(campaign.GetCurrentRoundValue(), 0);
   EXPECT_TRUE(view.messagePanel->activeSelf());
+}
+
+TEST_F(LotAuctionTest, AMarkerPopsOnlyOnceThePriceHasFallenBelowItsMoney) {
+  AuctionView& view = Open([](simulation::Campaign& campaign) {
+    for (const auto& participant : campaign.Participants) participant->SetMoney(50000);
+  });
+  simulation::LotAuction& auction = *view.Auction();
+  view.OnButton();
+  ASSERT_TRUE(auction.IsStarted);
+  // Nobody buys while the price is looked at.
+  auction.Plan.clear();
+  struct Case {
+    int32_t fromPrice;
+    bool pops;
+  };
+  const std::vector<Case> cases = {{-1, false}, {0, false}, {1, true}};
+  ASSERT_EQ(view.markers.size(), cases.size());
+  // One tick finds the price; the markers' money then sits around it and the tick is run again.
+  for (auto& [money, marker] : view.markers) money = 0.0f;
+  view.Tick();
+  const int32_t price = auction.CurrentBid;
+  ASSERT_GT(price, 1);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    view.markers[i].first = static_cast<float>(price + cases[i].fromPrice);
+    ASSERT_FALSE(view.markers[i].second->popped);
+  }
+  auction.Ticks -= 1;
+  view.Tick();
+  ASSERT_EQ(auction.CurrentBid, price);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(view.markers[i].second->popped, cases[i].pops)
+        << "money = price + " << cases[i].fromPrice;
+  }
 }
 
 }  // namespace

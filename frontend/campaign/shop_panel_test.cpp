@@ -9,12 +9,14 @@
 
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/panel_entry.h"
 #include "frontend/campaign/slide_panel.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/text.h"
 #include "testing/campaign_fixture/short_campaign_fixture.h"
 
 namespace frontend {
@@ -82,9 +84,14 @@ TEST_F(ShopPanelTest, ListShopListsTheKindsAvailableItemsAndTheOwnedOnesLatestFi
 }
 
 TEST_F(ShopPanelTest, RowsFollowTheListingAndNothingForSaleDropsTheFirstHeading) {
+  const auto heading = [](const Ref<GameObject>& header) {
+    const auto text = header ? header->GetComponentInChildren<platform::engine::Text>() : nullptr;
+    return text ? text->text() : std::string();
+  };
   ShopPanel& shop = OpenShop();
   EXPECT_EQ(shop.entries.size(), 3u);
-  EXPECT_EQ(shop.headers.size(), 1u);
+  ASSERT_EQ(shop.headers.size(), 1u);
+  EXPECT_EQ(heading(shop.headers.front()), CampaignText(ShopPanel::kAvailableHeadingKey));
   EXPECT_EQ(shop.newCount, 3);
   // Shown once the round intro's hints let it.
   EXPECT_TRUE(shop.IsBadgeShown() || shop.IsBadgeWaiting());
@@ -94,6 +101,7 @@ TEST_F(ShopPanelTest, RowsFollowTheListingAndNothingForSaleDropsTheFirstHeading)
   shop.Populate(false);
   ASSERT_EQ(shop.entries.size(), 4u);
   ASSERT_EQ(shop.headers.size(), 1u);
+  EXPECT_EQ(heading(shop.headers.front()), CampaignText(ShopPanel::kOwnedHeadingKey));
   EXPECT_EQ(shop.entries.front()->id, 0);
   EXPECT_EQ(shop.listing.Owned.front()->Id, "pump-licence");
   EXPECT_EQ(shop.newCount, 0);
