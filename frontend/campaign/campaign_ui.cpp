@@ -58,6 +58,22 @@ CampaignUI* instance = nullptr;
 
 std::shared_ptr<spdlog::logger> Logger() { return base::GetLogger("CampaignUI"); }
 
+// Online, as the screen opens: the round the members have reached, when it is not shown yet.
+void EnterRoundReachedOnline(CampaignUI& screen, int32_t roundCount) {
+  const auto manager = CampaignManager::Instance();
+  if (!manager || CampaignManager::IsQuitting()) return;
+  manager->AnnounceMemberEvents();
+  const bool lastLevel = manager->IsLastLevel();
+  const int32_t reached = lastLevel ? manager->CountPlayedRounds()
+                                    : CampaignManager::GetOnlineRound(manager->LevelMembers());
+  const auto& progress = GameSession::GetLevelProgress();
+  const int32_t shown = progress ? progress->ShownRound : 0;
+  // On the last level only the end of the last round is entered from here.
+  if (shown >= reached || (lastLevel && reached != roundCount)) return;
+  // As a poll would: the round just over shows its auction review first, when it has one.
+  screen.EnterReachedRound(reached, false);
+}
+
 }  // namespace
 
 CampaignUI::CampaignUI() = default;
@@ -117,6 +133,8 @@ void CampaignUI::Start() {
     if (launch.LaunchCounter >= 1) {
       RefreshPanels(launch.LaunchCounter, false);
       launch.LaunchCounter = -1;
+    } else {
+      EnterRoundReachedOnline(*this, campaign->Def().RoundCount());
     }
     if (const auto manager = CampaignManager::Instance()) {
       manager->StartCampaignPolling();

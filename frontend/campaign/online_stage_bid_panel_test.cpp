@@ -98,10 +98,13 @@ class OnlineStageBidPanelTest : public OnlineCampaignFixture {
     Hold(state, level);
   }
 
-  CampaignUI& OpenCampaign(int32_t round, int32_t money) {
+  // With `shown` the game has shown that round already (the screen opens on a round reached
+  // beyond it).
+  CampaignUI& OpenCampaign(int32_t round, int32_t money, int32_t shown = 0) {
     return OpenOnlineScreen([&](simulation::Campaign& campaign) {
       campaign.Round = round;
       campaign.Player().SetMoney(money);
+      GameSession::GetLevelProgress()->ShownRound = shown;
     });
   }
 
@@ -168,6 +171,34 @@ class OnlineStageBidPanelTest : public OnlineCampaignFixture {
     manager->SetBasePath(script.BasePath());
     manager->StoreCampaignState(OnlineCampaignState::FromJson(script.State()));
     manager->StoreLevelState(OnlineLevelState::FromJson(script.LevelState()));
+    CampaignUI& ui = OpenScreen({.Online = true});
+    manager->StopCampaignPolling();
+    manager->StopLevelStatePolling();
+    return ui;
+  }
+
+  // The game last showed round `shown`; meanwhile every member played round 1 and stands at
+  // round 2 (marks at 3). With `listsOfRoundOne` the service holds round 1's lists, the player
+  // claiming the first slot of round 2's stage. The screen then opens, no poll running.
+  CampaignUI& OpenOnRoundTwoReached(int32_t shown, bool listsOfRoundOne) {
+    HoldThree(2, 5000, 3);
+    StartGame([](simulation::Campaign& campaign) {
+      campaign.Round = 2;
+      campaign.Player().SetMoney(5000);
+    });
+    GameSession::GetLevelProgress()->ShownRound = shown;
+    const std::vector<simulation::CampaignLevel*> slots = StageSlots(2);
+    if (slots.empty()) throw std::logic_error("no slots in round 2");
+    if (listsOfRoundOne) {
+      script.SetStageBids(
+          1, {{J::kRound, 1},
+              {J::kClaims, {slots[0]->Number}},
+              {J::kMembers,
+               {{{J::kSlotPosition, 0},
+                 {J::kPlayerMoney, 5000},
+                 {J::kBids,
+                  {{{J::kEntryId, slots[0]->Number}, {J::kValue, 2000}, {J::kSeat, 1}}}}}}}});
+    }
     CampaignUI& ui = OpenScreen({.Online = true});
     manager->StopCampaignPolling();
     manager->StopLevelStatePolling();
@@ -454,9 +485,10 @@ TEST_F(OnlineStageBidPanelTest, ASentListIsNotOfferedAgainAfterARestartButTheNex
 }
 
 TEST_F(OnlineStageBidPanelTest, AnAuctionRoundsEndShowsItsReviewBeforeTheNextRoundIsEntered) {
-  // Every member has played round 1 and stands at round 2 (marks at 3): the screen enters round 2.
+  // Every member has played round 1 and stands at round 2 (marks at 3): a poll enters round 2.
+  // The screen opened on it shown already; each poll below sets the round shown before it.
   HoldThree(2, 5000, 3);
-  CampaignUI& ui = OpenCampaign(2, 5000);
+  CampaignUI& ui = OpenCampaign(2, 5000, 2);
   const std::vector<simulation::CampaignLevel*> slots = StageSlots(2);
   ASSERT_GE(slots.size(), 3u);
   // Round 1's lists: each member bid on one slot of round 2's stage.
@@ -531,8 +563,9 @@ TEST_F(OnlineStageBidPanelTest, AnAuctionRoundsEndShowsItsReviewBeforeTheNextRou
 
 TEST_F(OnlineStageBidPanelTest, TheHubsRoundMessageOpensTheReviewOfAnAuctionRoundAsAPollWould) {
   // Everyone stands at round 2 of the service's 3 (marks at 3): the hub offers to go on to round 2.
+  // The screen opened on it shown already, and the test sets round 1 shown below.
   HoldThree(3, 5000, 3);
-  CampaignUI& ui = OpenCampaign(3, 5000);
+  CampaignUI& ui = OpenCampaign(3, 5000, 2);
   const std::vector<simulation::CampaignLevel*> slots = StageSlots(2);
   ASSERT_GE(slots.size(), 1u);
   script.SetStageBids(
@@ -576,6 +609,47 @@ TEST_F(OnlineStageBidPanelTest, TheHubsRoundMessageOpensTheReviewOfAnAuctionRoun
   EXPECT_FALSE(ui.modalOpen);
   EXPECT_EQ(ui.CurrentRound(), 2);
   EXPECT_EQ(script.Requests(C::kStageBidsPath).size(), 1u);
+}
+
+TEST_F(OnlineStageBidPanelTest, TheScreenOpensOnAReachedRoundThroughTheFinishedRoundsReview) {
+  CampaignUI& ui = OpenOnRoundTwoReached(1, true);
+  AuctionTile& tile = Tile(ui);
+  // Round 1 took lists: its review opens as the screen does, modal, the finished round current.
+  StepUntil([&] { return static_cast<bool>(tile.stage); });
+  const Ref<StageAuctionScreen> s = tile.stage;
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(ui.modalOpen);
+  EXPECT_EQ(ui.CurrentRound(), 1);
+  OnlineStageBidPanel& panel = Panel(*s);
+  StepUntil([&] { return panel.reviewMode; });
+  EXPECT_EQ(panel.yearLabel->text(), "1902");
+  panel.SkipReplay();
+  StepUntil([&] { return panel.replayFinished; });
+  panel.BackToCampaign();
+  StepUntil([&] { return ui.CurrentRound() == 2; });
+  EXPECT_FALSE(s);
+  EXPECT_FALSE(ui.modalOpen);
+  EXPECT_EQ(GameSession::GetLevelProgress()->ShownRound, 2);
+  EXPECT_EQ(script.Requests(C::kStageBidsPath).size(), 1u);
+}
+
+TEST_F(OnlineStageBidPanelTest, WithoutRoundOnesListsTheScreenOpensOnTheReachedRoundAtOnce) {
+  CampaignUI& ui = OpenOnRoundTwoReached(1, false);
+  // The review's request finds no record: round 2 is entered without it.
+  StepUntil([&] { return ui.CurrentRound() == 2; });
+  EXPECT_FALSE(Tile(ui).stage);
+  EXPECT_FALSE(ui.modalOpen);
+  EXPECT_EQ(GameSession::GetLevelProgress()->ShownRound, 2);
+  EXPECT_EQ(script.Requests(C::kStageBidsPath).size(), 1u);
+}
+
+TEST_F(OnlineStageBidPanelTest, AReachedRoundShownAlreadyIsNotEnteredAgainAsTheScreenOpens) {
+  CampaignUI& ui = OpenOnRoundTwoReached(2, true);
+  StepFrames(10);
+  EXPECT_FALSE(Tile(ui).stage);
+  EXPECT_FALSE(ui.modalOpen);
+  EXPECT_EQ(ui.CurrentRound(), -1);
+  EXPECT_TRUE(script.Requests(C::kStageBidsPath).empty());
 }
 
 }  // namespace
