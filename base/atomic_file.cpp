@@ -275,7 +275,10 @@ std::optional<std::filesystem::path> SetAsideAs(const std::filesystem::path& pat
   };
   for (int n = 1; n <= kSetAsideNames; ++n) {
     std::filesystem::path target = name;
-    if (n > 1) target += "." + std::to_string(n);
+    if (n > 1) {
+      target += '.';
+      target += std::to_string(n);
+    }
     if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
       return target;
     }

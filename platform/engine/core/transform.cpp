@@ -123,7 +123,7 @@ void Transform::SetParent(Ref<Transform> parent, bool worldPositionStays) {
   OnParentChanged(worldPositionStays);
   if (children_.empty()) {
     // Most objects parented are leaves, just made.
-    for (const auto& c : gameObject_->components()) c->OnTransformParentChanged();
+    NotifyParentChanged();
     if (oldParent != nullptr) oldParent->NotifyChildrenChanged();
     if (p != nullptr) p->NotifyChildrenChanged();
     return;
@@ -132,11 +132,18 @@ void Transform::SetParent(Ref<Transform> parent, bool worldPositionStays) {
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
-    for (const auto& c : t->gameObject_->components()) c->OnTransformParentChanged();
+    t->NotifyParentChanged();
     for (Transform* child : t->children_) stack.push_back(child);
   }
   if (oldParent != nullptr) oldParent->NotifyChildrenChanged();
   if (p != nullptr) p->NotifyChildrenChanged();
+}
+
+void Transform::NotifyParentChanged() {
+  if (gameObject_ == nullptr) return;
+  // By index: a handler may add a component, which can move the list.
+  const auto& components = gameObject_->components();
+  for (std::size_t i = 0; i < components.size(); ++i) components[i]->OnTransformParentChanged();
 }
 
 void Transform::NotifyDimensionsChanged() {

@@ -95,6 +95,8 @@ class Transform : public Component {
 
  private:
   void Dirty();
+  // Tells the components of this object that its parent changed.
+  void NotifyParentChanged();
   // The world values from the parent's, when a change made them stale.
   void Refresh() const {
     if (dirty_) RefreshWorld();

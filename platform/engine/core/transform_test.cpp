@@ -4,6 +4,7 @@
 
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/mathf.h"
+#include "platform/engine/core/mono_behaviour.h"
 #include "testing/engine_fixture/engine_fixture.h"
 
 namespace platform::engine {
@@ -82,6 +83,38 @@ TEST_F(TransformTest, ParentActivationReachesTheChild) {
   EXPECT_FALSE(child->activeInHierarchy());
   child->transform()->SetParent(nullptr);
   EXPECT_TRUE(child->activeInHierarchy());
+}
+
+// Adds components to its own object when moved, which grows the list being told.
+class Filler : public MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(Filler);
+};
+
+class GrowsOnMove : public MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(GrowsOnMove);
+  int moves = 0;
+  void OnTransformParentChanged() override {
+    ++moves;
+    for (int i = 0; i < 16; ++i) gameObject()->AddComponent<Filler>();
+  }
+};
+
+TEST_F(TransformTest, AHandlerAddingComponentsWhileMovedIsSafe) {
+  auto parent = GameObject::Create("parent");
+  auto leaf = GameObject::Create("leaf");
+  auto grower = leaf->AddComponent<GrowsOnMove>();
+  leaf->transform()->SetParent(parent->transform());
+  EXPECT_EQ(grower->moves, 1);
+
+  // The same with a child below, which takes the walk down the tree.
+  auto inner = GameObject::Create("inner");
+  auto innerGrower = inner->AddComponent<GrowsOnMove>();
+  inner->transform()->SetParent(leaf->transform());
+  leaf->transform()->SetParent(nullptr);
+  EXPECT_EQ(grower->moves, 2);
+  EXPECT_EQ(innerGrower->moves, 2);
 }
 
 TEST(QuaternionTest, EulerOrderAndRange) {
