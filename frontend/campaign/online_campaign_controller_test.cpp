@@ -46,6 +46,7 @@
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/core/time.h"
+#include "platform/engine/ui/button.h"
 #include "simulation/model/binary_record_io.h"
 #include "testing/campaign_fixture/online_campaign_fixture.h"
 #include "testing/log_capture/log_capture.h"
@@ -1334,18 +1335,52 @@ TEST_F(OnlineCampaignControllerTest, TheHubAsksForTheSlotsStateBeforeItsLevelMen
   EXPECT_TRUE(hub.campaignResultInstance);
 }
 
-// Leaving the round summary of an online game, the player stands as the service holds them.
-TEST_F(OnlineCampaignControllerTest, LeavingTheRoundSummaryTakesTheServicesStateOfThePlayer) {
-  Hold({{J::kRound, 1},
-        {J::kPlayerMoney, 1234},
-        {J::kMembers, {Member(kPlayer, 0, 0, "me"), Member(kRival, 1, 0, "Ann")}}},
-       {{J::kMembers, {LevelMember(kPlayer, 0, 1, 2), LevelMember(kRival, 1, 1, 2)}}});
-  CampaignUI& screen = OpenOnlineScreen();
-  Campaign().Player().SetMoney(5);
-  const Ref<RoundSummary> summary =
-      Object::Instantiate(screen.roundSummaryPrefab->As<RoundSummary>(), screen.transform());
-  summary->ContinueCampaign();
-  EXPECT_EQ(Campaign().Player().Money(), 1234);
+// Leaving the round summary of an online game, by its Continue button (on to the hub's level
+// menu, or from the last round on to the hub) or by the screen moving on to another round, the
+// player stands as the service holds them; one summary takes that state once.
+TEST_F(OnlineCampaignControllerTest, LeavingTheRoundSummaryTakesTheServicesStateOfThePlayerOnce) {
+  struct Case {
+    const char* what;
+    bool lastRound;
+    bool button;
+  };
+  const Case cases[] = {
+      {"Continue, on to the level menu", false, true},
+      {"Continue in the last round, on to the hub", true, true},
+      {"the screen moving on", false, false},
+  };
+  const int32_t rounds = ShortDefinition()->RoundCount();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int32_t round = c.lastRound ? rounds : 1;
+    Hold({{J::kRound, round},
+          {J::kPlayerMoney, 1234},
+          {J::kMembers, {Member(kPlayer, 0, 0, "me"), Member(kRival, 1, 0, "Ann")}}},
+         {{J::kMembers, {LevelMember(kPlayer, 0, round, 2), LevelMember(kRival, 1, round, 2)}}});
+    CampaignUI& screen = OpenScreen();
+    // As a poll reaching the round does: the round's summary, without a record of the round
+    // before, with Continue at once.
+    screen.RefreshPanels(round, true);
+    StepUntil(
+        [&] { return screen.roundSummary && screen.roundSummary->continueObject->activeSelf(); });
+    const Ref<RoundSummary> summary = screen.roundSummary;
+    Campaign().Player().SetMoney(5);
+    if (c.button) {
+      summary->continueObject->GetComponent<platform::engine::Button>()->onClick.Invoke();
+    } else {
+      summary->ContinueCampaign();
+    }
+    EXPECT_EQ(Campaign().Player().Money(), 1234);
+    if (c.button && !c.lastRound) {
+      // Hidden, still there while the level menu loads: leaving it again takes nothing more.
+      ASSERT_TRUE(summary);
+      Campaign().Player().SetMoney(5);
+      summary->ContinueCampaign();
+      EXPECT_EQ(Campaign().Player().Money(), 5);
+    }
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+    StepUntilScene(SceneLoader::kMenuScene);
+  }
 }
 
 }  // namespace

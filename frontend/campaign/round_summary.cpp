@@ -126,6 +126,12 @@ void RoundSummary::OnEnable() {
   if (yearLabel) yearLabel->gameObject()->SetActive(false);
   SummaryShow(skipObject, false);
   SummaryShow(continueObject, true);
+  // A reveal cut short (the summary hidden before its end) stands finished now: its end's save
+  // is made here, so that Continue never shows over an unsaved round.
+  if (entry_ && !revealed) {
+    revealed = true;
+    GameSession::SaveCampaignProgress(false);
+  }
 }
 
 void RoundSummary::DestroyCards() {
@@ -143,6 +149,7 @@ void RoundSummary::ShowRound(int32_t shownRound) {
   StopAllCoroutines();
   round = shownRound;
   revealed = false;
+  serviceStateTaken_ = false;
   if (!canvas) canvas = GetComponentInParent<platform::engine::Canvas>();
   DestroyCards();
   slots.clear();
@@ -450,13 +457,20 @@ platform::engine::IEnumerator RoundSummary::Winner(Ref<RoundSummaryCard> card) {
   }
 }
 
-void RoundSummary::ContinueCampaign() {
+bool RoundSummary::TakeServiceState() {
+  if (serviceStateTaken_) return false;
+  serviceStateTaken_ = true;
   // An online campaign takes what the service holds for the player now that the round is seen.
-  if (SceneLoader::IsCampaignGame() && !CampaignManager::IsQuitting()) {
-    const auto manager = CampaignManager::Instance();
-    const auto campaign = CampaignUI::GetCampaign();
-    if (manager && campaign) manager->OnLevelFinished(*campaign);
-  }
+  if (!SceneLoader::IsCampaignGame() || CampaignManager::IsQuitting()) return false;
+  const auto manager = CampaignManager::Instance();
+  const auto campaign = CampaignUI::GetCampaign();
+  if (!manager || !campaign) return false;
+  manager->OnLevelFinished(*campaign);
+  return true;
+}
+
+void RoundSummary::ContinueCampaign() {
+  TakeServiceState();
   CampaignUI* screen = CampaignUI::Instance();
   Object::Destroy(Ref<Object>(gameObject()));
   if (screen != nullptr) {
@@ -466,6 +480,9 @@ void RoundSummary::ContinueCampaign() {
 }
 
 void RoundSummary::NextStep() {
+  // The player leaves the round seen, on either way out: the rows and the hub's level menu show
+  // them as the service holds them.
+  const bool taken = TakeServiceState();
   CampaignUI* screen = CampaignUI::Instance();
   const auto campaign = CampaignUI::GetCampaign();
   if (screen == nullptr || !campaign) {
@@ -473,6 +490,7 @@ void RoundSummary::NextStep() {
     return;
   }
   if (screen->roundSummary.get() == this) screen->roundSummary = nullptr;
+  if (taken) screen->RaiseStateChanged();
   // From the last round on there is no next level: the summary closes to the hub (entering the
   // round anew would bring this summary back, round after round).
   if (screen->CurrentRound() >= campaign->Def().RoundCount()) {

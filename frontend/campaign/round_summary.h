@@ -134,9 +134,11 @@ class RoundSummary final : public platform::engine::MonoBehaviour {
   bool revealed = false;
 
   void ShowRound(int32_t shownRound);
-  // Leaves the summary: it is destroyed and the screen refreshes.
+  // Leaves the summary (the screen moving on to another round): it is destroyed and the screen
+  // refreshes.
   void ContinueCampaign();
-  // The continue button: on to the hub (or the round anew at the last round).
+  // The continue button: on to the hub's level menu, or from the last round on to the hub.
+  // Both ways out bring an online campaign's player up to the service's state, once.
   void NextStep();
   // The index of the best score; of equal scores the first. -1 for none.
   static int32_t BestOf(const std::vector<double>& scores);
@@ -166,6 +168,11 @@ class RoundSummary final : public platform::engine::MonoBehaviour {
   void BuildFromEntry(const report::RoundEntry& entry);
   void BuildFromCampaign();
 
+  // Once per summary: an online campaign game's player takes the service's state (money, loans,
+  // items). True when it was taken now.
+  bool TakeServiceState();
+
+  bool serviceStateTaken_ = false;
   std::optional<report::RoundEntry> entry_;
   // The recorded scores of the cards built from `entry_`, in card order.
   std::vector<double> entryScores_;

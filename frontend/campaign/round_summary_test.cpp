@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "frontend/app/game_session.h"
+#include "frontend/app/save_manager.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/round_report_data.h"
@@ -165,6 +167,23 @@ TEST_F(RoundRevealTest, TheRevealEndsWithEveryLineShownTheStampsLandedAndTheRibb
   EXPECT_TRUE(summary.cards[0]->itemParent->GetChild(0)->gameObject()->activeSelf());
   StepSeconds(2.0);
   EXPECT_EQ(BodyY(summary.cards[0]), 0.0f);
+}
+
+// Hidden before its reveal ended and shown again, the summary stands finished, and the game is
+// saved as at the reveal's end: Continue never shows over a round the save does not hold.
+TEST_F(RoundRevealTest, ASummaryShownAgainBeforeItsRevealEndedSavesTheGame) {
+  RoundSummary& summary = OpenRoundTwo({300, 100, 200});
+  GameSession::SetSaveFileName("reveal");
+  StepFrames(8);
+  ASSERT_FALSE(summary.revealed);
+  EXPECT_FALSE(SaveManager::SaveExists("reveal"));
+  summary.gameObject()->SetActive(false);
+  summary.gameObject()->SetActive(true);
+  EXPECT_TRUE(summary.continueObject->activeSelf());
+  EXPECT_TRUE(summary.revealed);
+  const std::optional<SaveGame> saved = SaveManager::LoadSaveGame("reveal");
+  ASSERT_TRUE(saved && saved->levelProgress);
+  EXPECT_EQ(saved->levelProgress->ShownRound, 2);
 }
 
 TEST_F(RoundRevealTest, ASlideOvershootsItsPlaceButTheStampAndTheRibbonsStopAtTheirEnds) {
