@@ -311,7 +311,11 @@ class CampaignManager final : public BehaviourSingleton<CampaignManager> {
   // True when the failure still ends the level well (the service had taken the result).
   bool ResultFailure(std::exception_ptr error);
 
+  // Moved once the outcome of that mark has been shown: a failed re-request leaves it, so the
+  // next poll acts on the outcome again.
   int32_t lastEvaluatedMark_ = kNoMark;
+  // The mark whose outcome is being fetched for its display: it acts once meanwhile.
+  int32_t evaluatingMark_ = kNoMark;
   int32_t highestAnnouncedMark_ = kNoMark;
   std::optional<OnlineCampaignState> campaignState_;
   std::optional<OnlineLevelState> levelState_;

@@ -269,6 +269,7 @@ Promise<> CampaignManager::ApplyLoadedState() {
     c.Round = state.Round;
     c.RoundValues.clear();
     lastEvaluatedMark_ = kNoMark;
+    evaluatingMark_ = kNoMark;
     highestAnnouncedMark_ = kNoMark;
 
     c.Participants.clear();

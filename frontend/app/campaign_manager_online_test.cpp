@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -213,6 +215,28 @@ TEST_F(CampaignManagerOnlineTest, AnOutcomeActsOnceAndAnEarlyMajorityIsThePlayer
   EXPECT_NE(std::find(screen.calls.begin(), screen.calls.end(), "flag on"), screen.calls.end());
 }
 
+// The mark moves once the outcome is shown: while its state is fetched the outcome acts once,
+// and when the fetch fails the next poll acts on it again.
+TEST_F(CampaignManagerOnlineTest, AnOutcomeWhoseStateWasNotFetchedActsAgainAtTheNextPoll) {
+  Hold({{J::kRound, 1},
+        {J::kMembers, {MemberJson(kPlayer, 0, 51, "me"), MemberJson(3, 1, 20, "Ann")}}},
+       {{J::kMembers, {LevelJson(kPlayer, 0, 1, 0), LevelJson(3, 1, 1, 0)}}});
+  const OnlineCampaignState state = *manager->CampaignState();
+  server.QueueReply(
+      "GET",
+      campaign.BasePath().substr(server.BaseUrl().size()) + P::FormatPath(C::kStatePath, kSlot),
+      ScriptedReply::Status(500, "{}"));
+  EXPECT_TRUE(manager->EvaluateRound(&screen, manager->LevelMembers(), state));
+  EXPECT_FALSE(manager->EvaluateRound(&screen, manager->LevelMembers(), state));
+  // The polls after the failed fetch: the first of them acts again.
+  StepUntil([&] { return manager->EvaluateRound(&screen, manager->LevelMembers(), state); });
+  EXPECT_TRUE(screen.hints.empty());
+  Settle(1);
+  EXPECT_EQ(campaign.Requests(C::kStatePath).size(), 2u);
+  EXPECT_EQ(screen.hints.size(), 1u);
+  EXPECT_FALSE(manager->EvaluateRound(&screen, manager->LevelMembers(), state));
+}
+
 TEST_F(CampaignManagerOnlineTest, APlayerOutThreeRoundsPastTheEndShowsTheMessageForTwo) {
   // n = rounds + 3: the player stands at rounds + 2, has finished, and nobody plays any more.
   const int32_t n = rounds + 3;
@@ -296,6 +320,22 @@ TEST_F(CampaignManagerOnlineTest, AFinishedReplayIsPostedBeforeTheCampaignContin
   const nlohmann::json body = nlohmann::json::parse(posts[0].body);
   EXPECT_EQ(body[J::kCommands], simulation::BinaryRecordIO::EncodeCommandLog(replay->Commands));
   EXPECT_EQ(body[J::kLevelNumber], 1500);
+}
+
+// A start that fails (here: the service lists no such slot) is logged and rejected, and the
+// saves stay where they are.
+TEST_F(CampaignManagerOnlineTest, AFailedStartRejectsAndKeepsTheSaveFolders) {
+  const std::filesystem::path kept[] = {SaveManager::SlotFolder() / "kept.sav",
+                                        SaveManager::LegacyFolder() / "kept.sav"};
+  for (const auto& file : kept) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << "save";
+  }
+  CampaignManager::InstallSession();
+  Promise<> start = manager->StartGame(kSlot, campaign.BasePath(), 0, {});
+  EXPECT_EQ(start.Status(), PromiseStatus::Rejected);
+  EXPECT_TRUE(logs().Contains(platform::engine::LogType::Error, "could not be opened"));
+  for (const auto& file : kept) EXPECT_TRUE(std::filesystem::exists(file)) << file;
 }
 
 TEST_F(CampaignManagerOnlineTest,

@@ -155,7 +155,7 @@ bool CampaignManager::EvaluateRound(CampaignScreen* screen,
       if (screen != nullptr) screen->ShowHint(CampaignScreen::kAnnouncementPanel, text, {});
     }
   }
-  if (b <= lastEvaluatedMark_) return false;
+  if (b <= lastEvaluatedMark_ || b <= evaluatingMark_) return false;
 
   OnlineRoundOutcome kind;
   if (IsLevelAboveThreshold()) {
@@ -202,12 +202,21 @@ bool CampaignManager::EvaluateRound(CampaignScreen* screen,
       chosen = MemberAtSlot(state.Members, meL->SlotPosition);
     }
   }
-  lastEvaluatedMark_ = b;
+  evaluatingMark_ = b;
   RequestById(slot_)
       .Then([kind, b, chosen, second](const OnlineCampaignState&) {
-        if (const Ref<CampaignManager> manager = Instance()) {
-          manager->ShowOutcome(kind, b, chosen, second);
-        }
+        const Ref<CampaignManager> manager = Instance();
+        // A full load since forgot the marks: this outcome is not shown.
+        if (!manager || manager->evaluatingMark_ != b) return;
+        manager->evaluatingMark_ = kNoMark;
+        manager->ShowOutcome(kind, b, chosen, second);
+        manager->lastEvaluatedMark_ = std::max(manager->lastEvaluatedMark_, b);
+      })
+      .Catch([b](const std::exception_ptr& error) {
+        // Not shown: the next poll acts on this outcome again.
+        const Ref<CampaignManager> manager = Instance();
+        if (manager && manager->evaluatingMark_ == b) manager->evaluatingMark_ = kNoMark;
+        std::rethrow_exception(error);
       })
       .ThenOrReport();
   return true;

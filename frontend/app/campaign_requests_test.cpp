@@ -216,6 +216,20 @@ TEST_F(CampaignRequestsTest, ANewBasePathMustBeOnTheServicesOwnHost) {
   EXPECT_EQ(Attempts(), 1u);
 }
 
+// A reply that arrives but cannot be read ends the request too: rejected at once, not retried.
+TEST_F(CampaignRequestsTest, AnUnreadableReplyRejectsAtOnce) {
+  const std::string path = P::FormatPath(C::kStatePath, kRequestsSlot);
+  server.SetReply("GET", path, ScriptedReply::Status(200, "not a state"));
+  HttpClient::Options options = std::make_shared<HttpRequestOptions>();
+  options->Uri = path;
+  Promise<OnlineCampaignState> state =
+      CampaignManager::FetchWithOptions<OnlineCampaignState>(options, nullptr, 5);
+  StepUntil([&] { return state.Status() != PromiseStatus::Pending; });
+  EXPECT_EQ(state.Status(), PromiseStatus::Rejected);
+  EXPECT_EQ(server.RequestsTo(path).size(), 1u);
+  EXPECT_EQ(moves.load(), 0);
+}
+
 TEST_F(CampaignRequestsTest, OptionsKeepTheirRelativeAddressAcrossRetries) {
   const std::string path = P::FormatPath(C::kStatePath, kRequestsSlot);
   server.QueueReply("GET", path, ScriptedReply::Status(491, "{}"));
