@@ -23,7 +23,9 @@
 #include "frontend/app/campaign_session.h"
 #include "frontend/app/loading_screen.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/core/counter_record.h"
 #include "frontend/core/prefs_helper.h"
+#include "frontend/core/save_profile.h"
 #include "frontend/ui/popups/popup_prefabs.h"
 #include "platform/engine/core/scene_manager.h"
 #include "testing/engine_fixture/engine_fixture.h"
@@ -64,6 +66,10 @@ class LaunchFixture : public platform::engine::EngineFixture {
  protected:
   void SetUp() override {
     AppBootstrap::InstallSaveStore();
+    // The profile and counters the game loads as it starts are kept for the whole process: each
+    // test starts from a fresh install's (no achievement unlocked yet, no records).
+    SaveProfile::SetCurrent(SaveProfile());
+    CounterRecord::SetCurrent(CounterRecord());
     CopyData("campaigns/short.json");
     CopyData("campaigns/challenge.json");
     CopyData("Build/BuildConfig.asset.json");
