@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontend/app/achievements.h"
+#include "frontend/app/build_config.h"
 #include "frontend/app/campaign_manager.h"
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
@@ -363,6 +364,31 @@ TEST_F(CampaignScreenTest, SettlingTheLastRoundsSharesThePoolAndEndsTheCampaign)
   EXPECT_EQ(campaign.Round, 2);
 }
 
+// The developers' grants (money, the definition's items) do nothing outside a developer build.
+TEST_F(CampaignScreenTest, TheDebugGrantsWorkOnlyInADeveloperBuild) {
+  CampaignUI& screen = OpenShortCampaignScreen();
+  simulation::Campaign& campaign = Campaign();
+  ASSERT_FALSE(campaign.Def().ShopItems.empty());
+  for (const bool developer : {false, true}) {
+    SCOPED_TRACE(developer);
+    platform::engine::Resources::Load<BuildConfigAsset>(BuildConfig::kAssetPath)->DeveloperBuild =
+        developer;
+    BuildConfig::Load();
+    std::vector<int32_t> before;
+    for (const auto& p : campaign.Participants) before.push_back(p->Money());
+    const std::size_t items = campaign.Player().OwnedItems.size();
+    screen.GrantDebugMoney(true, false);
+    screen.GrantDebugMoney(false, true);
+    screen.GrantDefinitionItems();
+    const int32_t granted = developer ? CampaignUI::kDebugMoney : 0;
+    for (std::size_t i = 0; i < campaign.Participants.size(); ++i) {
+      EXPECT_EQ(campaign.Participants[i]->Money(), before[i] + granted) << i;
+    }
+    EXPECT_EQ(campaign.Player().OwnedItems.size(),
+              items + (developer ? campaign.Def().ShopItems.size() : 0u));
+  }
+}
+
 TEST_F(CampaignScreenTest, TheControllerAnswersRequestsAndRefusesWhatTheCampaignDoesNotAllow) {
   CampaignUI& screen = OpenShortCampaignScreen();
   CampaignScreenController& controller = *screen.Controller();
@@ -390,7 +416,14 @@ TEST_F(CampaignScreenTest, TheControllerAnswersRequestsAndRefusesWhatTheCampaign
   notOwned.Id = "never-bought";
   notOwned.Price = 100;
   const int32_t money = player.Money();
+  simulation::ShopItem dear;
+  dear.Id = "dear";
+  dear.Price = money + 1;
   const Refused refused[] = {
+      {"buy beyond the money",
+       [&](const RequestDone& d) {
+         screen.PurchaseRequested.Raise({d, &dear});
+       }},
       {"sell an item not owned",
        [&](const RequestDone& d) {
          screen.ItemSaleRequested.Raise({d, &notOwned});
