@@ -27,7 +27,8 @@ struct SdlSettings {
   std::string renderDriver;
   bool vsync = true;
   std::vector<std::string> fonts = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                    "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"};
+                                    "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+                                    "/usr/share/fonts/truetype/nanum/NanumGothic.ttf"};
   int32_t audioFrequency = 48000;
   int32_t audioBufferFrames = 1024;
 
