@@ -109,7 +109,16 @@ void BuildStartScene(platform::engine::Scene& scene) {
   frontend::BuildBootScene(scene);
 }
 
-void BuildDirectLaunchScene(platform::engine::Scene&) { EnsureRunObject(); }
+void BuildDirectLaunchScene(platform::engine::Scene&) {
+  EnsureRunObject();
+  // A direct launch starts no SDK, so nothing locates the player to choose the language by: the
+  // stored one, else the system's, applies at once.
+  using frontend::LanguageManager;
+  const auto languages = LanguageManager::EnsureCreated();
+  const std::string code = LanguageManager::StoredCode(
+      LanguageManager::CodeFor(platform::engine::Application::systemLanguage()));
+  if (languages && languages->HasLanguage(code)) languages->SetLanguage(code);
+}
 
 // Set by RunGame for the boot scene's GameRun.
 struct RunContext {
