@@ -3,10 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <chrono>
 #include <stdexcept>
 
-#include "base/date_time.h"
 #include "base/logging.h"
 #include "frontend/app/error_popups.h"
 #include "frontend/app/online_service.h"
@@ -18,6 +16,7 @@
 #include "frontend/ui/menus/account_list_rows.h"
 #include "frontend/ui/menus/account_panel.h"
 #include "frontend/ui/menus/online_campaign_entry.h"
+#include "frontend/ui/menus/online_entry_countdown.h"
 #include "frontend/ui/menus/online_entry_list.h"
 #include "frontend/ui/menus/online_event_entry.h"
 #include "frontend/ui/widgets/toggle_option.h"
@@ -120,10 +119,15 @@ void AccountListsPanel::Start() {
 }
 
 int64_t AccountListsPanel::NowTicks() const {
-  if (Now) return Now();
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  return base::DateTime::UnixEpochTicks +
-         std::chrono::duration_cast<std::chrono::microseconds>(now).count() * 10;
+  return Now ? Now() : OnlineEntryCountdown::UtcNowTicks();
+}
+
+std::string AccountListsPanel::StageName(const std::string& stageKey, int32_t index) {
+  const std::string key = std::string(kStageNamePrefix) + stageKey;
+  if (Localization::HasKey(key)) return Localization::Get(key);
+  // A stage that no text names, as in a definition the online service sent.
+  return Localization::GetWithParams(
+      kStageNumberKey, {std::string(kStageNumberName), std::to_string(int64_t{index} + 1)});
 }
 
 // ---- Lists ----
@@ -277,6 +281,7 @@ Ref<OnlineEntryList> AccountListsPanel::EntryList() {
       if (self) self->HideAlt();
     };
     Entries->showAnimated = [self] { return self ? self->Refresh() : Promise<>::Resolved(); };
+    Entries->now = [self] { return self ? self->NowTicks() : OnlineEntryCountdown::UtcNowTicks(); };
     Entries->returnLists = self;
     if (plainRows_) {
       Entries->makePart = &account_rows::PlainEntryPart;
@@ -417,7 +422,7 @@ Promise<> AccountListsPanel::OnCampaigns(const std::vector<AccountCampaign>& cam
               } else if (definition) {
                 const int32_t index = definition->GetStageIndexOfRound(campaign.round);
                 if (index >= 0 && static_cast<std::size_t>(index) < definition->Stages.size()) {
-                  stage = definition->Stages[static_cast<std::size_t>(index)].Key;
+                  stage = StageName(definition->Stages[static_cast<std::size_t>(index)].Key, index);
                 }
               }
               self->AddCampaignRow(campaign, rounds, std::move(stage));

@@ -108,6 +108,11 @@ class AccountListsPanel final : public platform::engine::MonoBehaviour {
       "AccountListsPanel: a newer campaign list was requested";
   static constexpr std::string_view kFirstRoundStageKey = "account.stage.start";
   static constexpr std::string_view kEndedStageKey = "account.stage.ended";
+  // A stage's name: this prefix and the definition's key of the stage; without one, the stage's
+  // number (counted from 1).
+  static constexpr std::string_view kStageNamePrefix = "campaign.stage_name.";
+  static constexpr std::string_view kStageNumberKey = "account.stage.number";
+  static constexpr std::string_view kStageNumberName = "stage";
   // Tooltips: the loading text, the three settings lines and their placeholders.
   static constexpr std::string_view kLoadingKey = "account.tooltip.loading";
   static constexpr std::string_view kTimeLineKey = "account.tooltip.time";
@@ -226,6 +231,8 @@ class AccountListsPanel final : public platform::engine::MonoBehaviour {
                     const platform::engine::Ref<platform::engine::GameObject>& anchor);
   void HideAlt();
   static std::string SettingsText(const AccountCampaignSettings& settings);
+  // The stage label of a round in the stage of this key and index.
+  static std::string StageName(const std::string& stageKey, int32_t index);
   // The rating level of a statistic in its range (4 for an empty range).
   static int32_t RatingLevel(int32_t statistic, const AccountDefinitionEntry::Range& range);
 

@@ -19,7 +19,6 @@
 #include "frontend/ui/menus/account_screen.h"
 #include "frontend/ui/menus/collection_panel.h"
 #include "frontend/ui/menus/online_campaign_entry.h"
-#include "frontend/ui/menus/online_entry_countdown.h"
 #include "frontend/ui/menus/online_entry_list.h"
 #include "frontend/ui/menus/online_event_entry.h"
 #include "frontend/ui/menus/toggle_group_state.h"
@@ -410,14 +409,9 @@ TEST_F(AccountListsPanelTest, PlainRowsShowWhatTheirEntriesRecordsHold) {
   // first (ranks from 0) and Cyd second.
   SaveProfile::Current().CollectionStates[12] = {{51, 1}, {52, 2}};
   SaveProfile::Current().CollectionLayouts[22] = {{61, 0}, {62, 1}};
-  // Countdowns and the events' own clock run on the real time.
-  const auto realNow = [] {
-    const auto since = std::chrono::system_clock::now().time_since_epoch();
-    return base::DateTime::UnixEpochTicks +
-           std::chrono::duration_cast<std::chrono::microseconds>(since).count() * 10;
-  };
+  // The entries and their countdowns read the panel's clock.
   const int64_t hour = 3600 * base::DateTime::TicksPerSecond;
-  const int64_t now = realNow();
+  const int64_t now = kNow;
 
   OnlineCampaignParticipant me;
   me.userId = 1;
@@ -496,10 +490,8 @@ TEST_F(AccountListsPanelTest, PlainRowsShowWhatTheirEntriesRecordsHold) {
     const Ref<AccountListRow> row = panel->Rows[0].row;
     const bool isEvent = static_cast<bool>(row->GetComponent<OnlineEventEntry>());
     EXPECT_EQ(isEvent ? row->StageLabel->text() : text(row, "Title"), c.title);
-    if (const Ref<OnlineEntryCountdown> countdown =
-            row->GetComponentInChildren<OnlineEntryCountdown>(true)) {
-      countdown->Apply(now);
-    }
+    // A frame of the countdown.
+    StepFrames(1);
     const bool counting = c.countdown != nullptr && std::string_view(c.countdown) != "Ended";
     EXPECT_EQ(shown(row, "Countdown"), counting);
     if (counting) {
@@ -656,6 +648,46 @@ TEST_F(AccountListsPanelTest, AStaleCampaignReplyIsDropped) {
   panel->OnCampaigns({campaign}, panel->CampaignGeneration).ThenOrReport();
   StepFrames(1);
   EXPECT_EQ(panel->Rows.size(), 1u);
+}
+
+// A campaign row's stage label: the first round's text, the ended text past the last round, and
+// otherwise the name of the stage that holds the round, in the player's language; a stage that
+// no text names shows its number.
+TEST_F(AccountListsPanelTest, TheStageLabelNamesTheRoundsStageInThePlayersLanguage) {
+  UseTestLanguage({{std::string(AccountListsPanel::kFirstRoundStageKey), "First round"},
+                   {std::string(AccountListsPanel::kEndedStageKey), "Over"},
+                   {std::string(AccountListsPanel::kStageNamePrefix) + "meadow", "Meadow"},
+                   {std::string(AccountListsPanel::kStageNamePrefix) + "ridge", "Ridge"},
+                   {std::string(AccountListsPanel::kStageNumberKey), "Stage {stage}"}});
+  // The short campaign: stage meadow holds round 1, ridge rounds 2 and 3.
+  const auto shipped = std::make_shared<const simulation::CampaignDefinition>(
+      simulation::ReadCampaignDefinitionJson(ShortDefinitionText()));
+  auto unnamed = std::make_shared<simulation::CampaignDefinition>(*shipped);
+  unnamed->Stages[1].Key = "canyon";
+  panel->DefinitionSource = [shipped, unnamed](const std::string& name, int32_t) {
+    return Promise<std::shared_ptr<const simulation::CampaignDefinition>>::Resolved(
+        name == "unnamed" ? unnamed : shipped);
+  };
+  struct Case {
+    const char* definition;
+    int32_t round;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"short", 1, "First round"}, {"short", 2, "Ridge"},     {"short", 3, "Ridge"},
+      {"short", 4, "Over"},        {"unnamed", 2, "Stage 2"},
+  };
+  for (const Case& c : cases) {
+    AccountCampaign campaign;
+    campaign.id = 10;
+    campaign.time = kNow;
+    campaign.definitionFile = c.definition;
+    campaign.round = c.round;
+    panel->OnCampaigns({campaign}, panel->CampaignGeneration).ThenOrReport();
+    StepFrames(1);
+    ASSERT_EQ(panel->Rows.size(), 1u) << c.definition << " " << c.round;
+    EXPECT_EQ(panel->Rows[0].row->StageLabel->text(), c.label) << c.definition << " " << c.round;
+  }
 }
 
 TEST_F(AccountListsPanelTest, SettingsTooltipDefaultsAndALateReplyIsCachedOnItsRow) {

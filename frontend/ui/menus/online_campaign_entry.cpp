@@ -1,6 +1,5 @@
 #include "frontend/ui/menus/online_campaign_entry.h"
 
-#include <chrono>
 #include <utility>
 
 #include "base/date_time.h"
@@ -22,12 +21,6 @@ using platform::engine::GameObject;
 using platform::engine::Ref;
 
 namespace {
-
-int64_t CampaignEntryNow() {
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  return base::DateTime::UnixEpochTicks +
-         std::chrono::duration_cast<std::chrono::microseconds>(now).count() * 10;
-}
 
 int64_t CampaignUserNumber(const nlohmann::json& user, std::string_view name, int64_t fallback) {
   const auto it = user.find(name);
@@ -100,7 +93,10 @@ void OnlineCampaignEntry::Setup(const Ref<OnlineEntryList>& owner, OnlineCampaig
   // A record without an end shows no countdown.
   const bool ends = !OnlineEntryCountdown::HasNoEnd(record.endTicks);
   if (ends) Part(countdown, OnlineEntryPart::kCountdown);
-  if (countdown) countdown->Restart(record.endTicks, ends);
+  if (countdown) {
+    countdown->Now = list ? list->now : nullptr;
+    countdown->Restart(record.endTicks, ends);
+  }
   tierCount = CampaignTierCount(record);
   RefreshRows();
 }
@@ -267,8 +263,8 @@ void OnlineCampaignEntry::Leave() {
       })
       .Then([owner, secondValue](const nlohmann::json& user) {
         if (owner) owner->ShowBusy(false);
-        const std::optional<std::string> message =
-            StatusMessage(user, secondValue, CampaignEntryNow());
+        const std::optional<std::string> message = StatusMessage(
+            user, secondValue, owner ? owner->NowTicks() : OnlineEntryCountdown::UtcNowTicks());
         if (!message) return;
         GlobalPopupArgs args;
         args.Title = Localization::Get(kStatusTitleKey);

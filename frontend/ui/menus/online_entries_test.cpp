@@ -8,6 +8,7 @@
 
 #include "base/date_time.h"
 #include "frontend/app/http_client.h"
+#include "frontend/app/online_level_session.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/platform_helpers.h"
@@ -23,6 +24,7 @@
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/render/texture.h"
 #include "testing/launch_fixture/launch_fixture.h"
+#include "testing/online_service_server/online_service_replies.h"
 #include "testing/online_service_server/online_service_server.h"
 
 namespace frontend {
@@ -167,6 +169,7 @@ class OnlineEntriesTest : public LaunchFixture {
     list->busyOverlay->SetActive(false);
     list->firstColour = Color{1, 1, 1, 1};
     list->secondColour = Color{0, 0, 1, 1};
+    list->now = [] { return kEntryNow; };
     SceneLoader::State().PendingRequest.reset();
   }
 
@@ -232,7 +235,6 @@ class OnlineEntriesTest : public LaunchFixture {
     entry->playerScoreText = Object("PlayerScore", go)->AddComponent<Text>();
     entry->rows = {Row(go, 3), Row(go, 3)};
     entry->rankSprites = {AnySprite(), AnySprite(), AnySprite()};
-    entry->Now = [] { return kEntryNow; };
     return entry;
   }
 
@@ -472,6 +474,55 @@ TEST_F(OnlineEntriesTest, TheLevelDataActionKeepsTheEventsLevel) {
     }
     EXPECT_EQ(Object::FindObjectsOfType<GlobalPopup>().size() > popups, c.popup);
   }
+}
+
+// An open event's main button opens its online level over loopback, behind the busy overlay: the
+// level is fetched (GetB) and started. A refused fetch starts nothing; a closed event's button
+// does nothing at all.
+TEST_F(OnlineEntriesTest, AnOpenEventsButtonFetchesAndStartsItsLevel) {
+  namespace replies = ::testing_support::online_replies;
+  const std::string path = replies::LevelEntryPath(20);
+  struct Case {
+    const char* name;
+    bool closed;
+    std::optional<ScriptedReply> reply;
+    std::size_t fetches;
+    const char* scene;
+  };
+  const Case cases[] = {
+      {"closed", true, std::nullopt, 0, SceneLoader::kTitleScene},
+      {"a refused fetch", false, replies::Refused(500), 1, SceneLoader::kTitleScene},
+      // Last: it leaves the title scene.
+      {"a level", false,
+       replies::LevelEntry(replies::LevelEntryJson(20, "/events", SourceData("levels/small.json"))),
+       2, SceneLoader::kGameScene},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.reply) server.SetReply("GET", path, *c.reply);
+    const Ref<OnlineEventEntry> entry = EventEntry();
+    OnlineEventRecord record;
+    record.id = 20;
+    record.closed = c.closed;
+    record.base = "/events";
+    record.endTicks = kEntryNow + kEntryHour;
+    entry->Setup(list, record);
+    entry->OnMainButton();
+    EXPECT_EQ(list->busyOverlay->activeSelf(), !c.closed);
+    Settle();
+    EXPECT_EQ(server.RequestsTo(path).size(), c.fetches);
+    if (std::string_view(c.scene) == SceneLoader::kTitleScene) {
+      StepFrames(5);
+      EXPECT_EQ(ActiveScene(), c.scene);
+      EXPECT_FALSE(list->busyOverlay->activeSelf());
+    } else {
+      // The list went with the title scene.
+      StepUntilScene(c.scene);
+    }
+  }
+  EXPECT_TRUE(SceneLoader::State().IsCampaignGame);
+  EXPECT_EQ(OnlineLevelSession::Instance()->LevelId(), 20);
+  EXPECT_EQ(OnlineLevelSession::Instance()->ResultPath(), "/events");
 }
 
 // ---- The event result view ----

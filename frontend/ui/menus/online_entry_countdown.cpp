@@ -44,10 +44,12 @@ void OnlineEntryCountdown::Apply(int64_t nowTicks) {
   if (timeText) timeText->SetText(*text);
 }
 
-void OnlineEntryCountdown::Update() {
+int64_t OnlineEntryCountdown::UtcNowTicks() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  Apply(base::DateTime::UnixEpochTicks +
-        std::chrono::duration_cast<std::chrono::microseconds>(now).count() * 10);
+  return base::DateTime::UnixEpochTicks +
+         std::chrono::duration_cast<std::chrono::microseconds>(now).count() * 10;
 }
+
+void OnlineEntryCountdown::Update() { Apply(Now ? Now() : UtcNowTicks()); }
 
 }  // namespace frontend

@@ -31,6 +31,8 @@ class OnlineEntryCountdown final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::GameObject> countdownObject;
   platform::engine::Ref<platform::engine::GameObject> expiredObject;
   std::function<platform::engine::Ref<platform::engine::GameObject>()> makeExpired;
+  // The clock its frames read, in ticks (the UTC clock when empty): the entry's list's.
+  std::function<int64_t()> Now;
   int64_t EndTicks = 0;
 
   // A new end: the countdown object shown or not, the expired object hidden.
@@ -40,6 +42,8 @@ class OnlineEntryCountdown final : public platform::engine::MonoBehaviour {
   // "HH:MM:SS" of the time left, or nothing once it is no longer positive.
   static std::optional<std::string> TimeLeftText(int64_t endTicks, int64_t nowTicks);
   void Apply(int64_t nowTicks);
+  // The UTC clock in ticks.
+  static int64_t UtcNowTicks();
 
  protected:
   void Update() override;

@@ -1,7 +1,9 @@
 #include "frontend/ui/menus/online_entry_list.h"
 
-#include "frontend/app/campaign_manager.h"
+#include "frontend/app/online_level_records.h"
+#include "frontend/app/online_level_session.h"
 #include "frontend/ui/menus/online_campaign_entry.h"
+#include "frontend/ui/menus/online_entry_countdown.h"
 #include "frontend/ui/menus/online_entry_records.h"
 #include "frontend/ui/menus/online_event_entry.h"
 #include "platform/engine/core/object.h"
@@ -38,6 +40,10 @@ void OnlineEntryList::ShowBusy(bool on) {
   if (busyOverlay) busyOverlay->SetActive(on);
 }
 
+int64_t OnlineEntryList::NowTicks() const {
+  return now ? now() : OnlineEntryCountdown::UtcNowTicks();
+}
+
 Promise<> OnlineEntryList::ShowAnimated() {
   if (showAnimated) return showAnimated();
   gameObject()->SetActive(true);
@@ -46,7 +52,12 @@ Promise<> OnlineEntryList::ShowAnimated() {
 
 Promise<> OnlineEntryList::OpenEventSlot(const OnlineEventRecord& record) {
   if (openEventSlot) return openEventSlot(record);
-  return CampaignManager::Instance()->StartGame(record.id, record.base, record.kind, {});
+  // The event is an online level: its session posts a finished attempt, resumes an unfinished
+  // one or fetches the level (GetB) and starts it.
+  OnlineLevelMenuEntry entry;
+  entry.Id = record.id;
+  entry.BasePath = record.base;
+  return OnlineLevelSession::Open(entry).Catch(&OnlineLevelSession::ShowOrRethrow);
 }
 
 Ref<OnlineCampaignEntry> OnlineEntryList::AddCampaignEntry(const OnlineCampaignRecord& record,

@@ -84,10 +84,12 @@ class OnlineEntryList final : public platform::engine::MonoBehaviour {
                      const std::string&)>
       showAltTooltip;
   std::function<void()> hideDetailedTooltip;
+  // The entries' clock in ticks (their countdowns' too): the UTC clock when empty.
+  std::function<int64_t()> now;
   // Shows the list again with its animation.
   std::function<Promise<>()> showAnimated;
-  // Opens an event's save slot (starts or continues its game): by default the campaign
-  // manager's StartGame with the event's id, base and kind.
+  // Opens an event's save slot (starts or continues its game): by default the online level
+  // session's Open with the event's id and base (a network failure shows the connection popup).
   std::function<Promise<>(const OnlineEventRecord&)> openEventSlot;
 
   // Makes a part that an entry lacks, under the entry's object; null when this list has none.
@@ -120,6 +122,7 @@ class OnlineEntryList final : public platform::engine::MonoBehaviour {
     return kind == kSecondColourKind ? secondColour : firstColour;
   }
   void ShowBusy(bool on);
+  int64_t NowTicks() const;
   Promise<> ShowAnimated();
   Promise<> OpenEventSlot(const OnlineEventRecord& record);
 

@@ -1,10 +1,8 @@
 #include "frontend/ui/menus/online_event_entry.h"
 
-#include <chrono>
 #include <stdexcept>
 #include <utility>
 
-#include "base/date_time.h"
 #include "frontend/app/error_popups.h"
 #include "frontend/app/online_level_session.h"
 #include "frontend/app/online_service.h"
@@ -48,10 +46,7 @@ Ref<CollectionPanel> MakeEventResultPanel(const std::string& prefabPath,
 }  // namespace
 
 int64_t OnlineEventEntry::NowTicks() const {
-  if (Now) return Now();
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  return base::DateTime::UnixEpochTicks +
-         std::chrono::duration_cast<std::chrono::microseconds>(now).count() * 10;
+  return list ? list->NowTicks() : OnlineEntryCountdown::UtcNowTicks();
 }
 
 const std::vector<ValuePair>* OnlineEventEntry::StoredResult() const {
@@ -75,7 +70,10 @@ void OnlineEventEntry::Setup(const Ref<OnlineEntryList>& owner, OnlineEventRecor
   ShowEventPart(finishedObject, record.finished);
   const bool counting = !record.finished && !OnlineEntryCountdown::HasNoEnd(record.endTicks);
   if (counting) Part(countdown, OnlineEntryPart::kCountdown);
-  if (countdown) countdown->Restart(record.endTicks, counting);
+  if (countdown) {
+    countdown->Now = list ? list->now : nullptr;
+    countdown->Restart(record.endTicks, counting);
+  }
   ShowEventPart(resultObject, false);
   if (const Ref<platform::engine::Text> status = Part(statusText, OnlineEntryPart::kStatus)) {
     if (record.finished) {

@@ -70,8 +70,6 @@ class OnlineEventEntry final : public platform::engine::MonoBehaviour,
   // ---- State ----
   platform::engine::Ref<OnlineEntryList> list;
   OnlineEventRecord record;
-  // The current time in ticks (tests set a fixed one).
-  std::function<int64_t()> Now;
 
   void Setup(const platform::engine::Ref<OnlineEntryList>& owner, OnlineEventRecord value);
   void RefreshRows();

@@ -2,6 +2,9 @@
 // as "#key" in the game.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +26,7 @@
 #include "frontend/level/placement_tools.h"
 #include "frontend/level/tier_button.h"
 #include "frontend/ui/menus/account_gate.h"
+#include "frontend/ui/menus/account_lists_panel.h"
 #include "frontend/ui/menus/boot_screen.h"
 #include "frontend/ui/menus/challenge_screen.h"
 #include "frontend/ui/menus/character_select_panel.h"
@@ -40,6 +44,8 @@
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/ui/widgets/countdown_label.h"
 #include "platform/engine/core/resources.h"
+#include "simulation/campaign/campaign_definition.h"
+#include "simulation/campaign/campaign_definition_json.h"
 #include "testing/engine_fixture/engine_fixture.h"
 #include "testing/source_tree/source_tree.h"
 
@@ -116,6 +122,9 @@ const std::vector<std::string_view>& KeysTheCodeUses() {
       MainMenu::kOpenFileMessageKey,
       MainMenu::kOpenFileButtonKey,
       AccountGate::kNotSignedInKey,
+      AccountListsPanel::kFirstRoundStageKey,
+      AccountListsPanel::kEndedStageKey,
+      AccountListsPanel::kStageNumberKey,
       LoginPanel::kSyncTitleKey,
       LoginPanel::kSyncMessageKey,
       LoginPanel::kSyncYesKey,
@@ -226,6 +235,30 @@ TEST_F(ShippedTextsTest, EveryLanguageHasATextForEveryKeyTheScreensUse) {
       EXPECT_TRUE(Localization::HasKey(key)) << key;
       EXPECT_FALSE(Localization::Get(key).empty()) << key;
     }
+  }
+}
+
+// The account lists name a campaign's stage by the key its definition gives the stage.
+TEST_F(ShippedTextsTest, EveryLanguageNamesEveryStageOfTheShippedCampaigns) {
+  std::vector<std::string> keys;
+  for (const auto& file :
+       std::filesystem::directory_iterator(::testing_support::SourcePath("data/campaigns"))) {
+    if (file.path().extension() != ".json") continue;
+    SCOPED_TRACE(file.path().filename().string());
+    std::ifstream in(file.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const simulation::Stage& stage :
+         simulation::ReadCampaignDefinitionJson(text.str()).Stages) {
+      keys.push_back(std::string(AccountListsPanel::kStageNamePrefix) + stage.Key);
+    }
+  }
+  ASSERT_FALSE(keys.empty());
+  for (const Ref<LocalizationLanguage>& language :
+       Resources::LoadAll<LocalizationLanguage>("localization")) {
+    SCOPED_TRACE(language->name());
+    Localization::SetLanguage(language);
+    for (const std::string& key : keys) EXPECT_TRUE(Localization::HasKey(key)) << key;
   }
 }
 
