@@ -35,15 +35,16 @@ constexpr Color kDeclineColour{0.58f, 0.20f, 0.18f, 1};
 constexpr Color kBadgeColour{1.0f, 0.55f, 0.1f, 1};
 
 // A UI object under the parent, centred at `position` from the parent's middle (set once: no
-// stretch first).
+// stretch first). Sized and placed before it is parented, where nothing is notified yet: the
+// parent places it once.
 Ref<GameObject> RowObject(std::string name, const Ref<GameObject>& parent, Vector2 position,
                           Vector2 size) {
-  const Ref<GameObject> go = GameObject::Create(std::move(name));
+  const Ref<GameObject> go = GameObject::CreateWithRectTransform(std::move(name));
   go->SetLayer(prefab_parts::kUiLayer);
   RectTransform* rt = go->EnsureRectTransform();
-  rt->SetParent(parent->transform(), false);
   rt->SetSizeDelta(size);
   rt->SetAnchoredPosition(position);
+  rt->SetParent(parent->transform(), false);
   return go;
 }
 

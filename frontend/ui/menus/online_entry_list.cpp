@@ -28,8 +28,7 @@ Ref<T> MakeOnlineEntry(const std::string& prefabPath, const Ref<GameObject>& par
       }
     }
   }
-  const Ref<GameObject> go = GameObject::Create(name);
-  go->EnsureRectTransform();
+  const Ref<GameObject> go = GameObject::CreateWithRectTransform(name);
   go->transform()->SetParent(parent->transform(), false);
   return go->AddComponent<T>();
 }

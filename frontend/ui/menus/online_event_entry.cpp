@@ -37,8 +37,7 @@ Ref<CollectionPanel> MakeEventResultPanel(const std::string& prefabPath,
       }
     }
   }
-  const Ref<GameObject> go = GameObject::Create("EventResults");
-  go->EnsureRectTransform();
+  const Ref<GameObject> go = GameObject::CreateWithRectTransform("EventResults");
   go->transform()->SetParent(parent->transform(), false);
   return go->AddComponent<CollectionPanel>();
 }

@@ -8,7 +8,7 @@ using platform::engine::Ref;
 using platform::engine::Vector2;
 
 Ref<GameObject> UiObject(std::string name, const Ref<GameObject>& parent) {
-  Ref<GameObject> go = GameObject::Create(std::move(name));
+  Ref<GameObject> go = GameObject::CreateWithRectTransform(std::move(name));
   go->SetLayer(kUiLayer);
   RectTransform* rt = go->EnsureRectTransform();
   if (parent) rt->SetParent(parent->transform(), false);

@@ -22,8 +22,16 @@
 
 namespace platform::engine {
 
+class Component;
 class GameObject;
+class RectTransform;
 class Transform;
+
+namespace detail {
+// The component as its object's RectTransform, or null (ComponentCast's way for that type: the
+// object knows which transform it has).
+RectTransform* AsRectTransform(const Component* c) noexcept;
+}  // namespace detail
 
 class Component : public Object {
  public:
@@ -63,6 +71,7 @@ class Component : public Object {
   friend class Engine;
   friend class GameObject;
   friend class Transform;
+  friend RectTransform* detail::AsRectTransform(const Component* c) noexcept;
   GameObject* gameObject_ = nullptr;
   bool behaviour_ = false;  // a MonoBehaviour: the engine's passes need no cast to know it
 };
@@ -95,6 +104,8 @@ T* ComponentCast(const Component* c) {
   auto* mutableC = const_cast<Component*>(c);
   if constexpr (std::is_base_of_v<std::remove_cv_t<T>, Component>) {
     return mutableC;
+  } else if constexpr (std::is_same_v<std::remove_cv_t<T>, RectTransform>) {
+    return detail::AsRectTransform(c);
   } else {
     // An open-addressed table per target type and thread (engines may run on threads of their
     // own, tests do). Entries are never evicted; were it ever full, casts would simply not be

@@ -24,6 +24,27 @@ std::atomic<Engine*> g_current{nullptr};
 std::atomic<std::thread::id> g_mainThread{};
 std::mutex g_registry;
 
+// The same, for the engine's own thread to read in a few instructions (objects ask for the
+// running engine thousands of times a frame): each engine gets a new number, the running one's
+// is published (0 while none runs), and the thread that made it keeps the pair. A thread
+// whose pair is not the published one takes the checked way.
+std::atomic<uint64_t> g_runningNumber{0};
+uint64_t g_lastNumber = 0;  // guarded by g_registry
+struct OwnEngine {
+  Engine* engine = nullptr;
+  uint64_t number = 0;
+};
+thread_local OwnEngine t_own;
+
+std::atomic<uint64_t> g_localsNumbers{0};
+
+Engine* OwnRunningEngine() noexcept {
+  const OwnEngine& own = t_own;
+  return own.number != 0 && own.number == g_runningNumber.load(std::memory_order_acquire)
+             ? own.engine
+             : nullptr;
+}
+
 }  // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)), coroutines_(*this) {
@@ -35,6 +56,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), coroutines_(*t
     mainThread_ = std::this_thread::get_id();
     g_mainThread.store(mainThread_);
     g_current.store(this);
+    t_own = {this, ++g_lastNumber};
+    g_runningNumber.store(t_own.number);
   }
   try {
     hooks_.resize(static_cast<std::size_t>(FrameHook::Count));
@@ -60,6 +83,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), coroutines_(*t
     activeScene_ = scenes_.back()->handle;
   } catch (...) {
     std::lock_guard<std::mutex> lock(g_registry);
+    g_runningNumber.store(0);
     g_current.store(nullptr);
     throw;
   }
@@ -82,12 +106,17 @@ Engine::~Engine() {
   objects_.clear();
   prefabs_.clear();
   assets_.clear();
+  localsNumber_ = NextLocalsNumber();
   locals_.clear();
   std::lock_guard<std::mutex> lock(g_registry);
+  g_runningNumber.store(0);
   g_current.store(nullptr);
 }
 
+uint64_t Engine::NextLocalsNumber() { return ++g_localsNumbers; }
+
 Engine& Engine::current() {
+  if (Engine* own = OwnRunningEngine()) return *own;
   Engine* engine = g_current.load(std::memory_order_acquire);
   if (engine == nullptr) throw std::logic_error("platform::engine: no engine is running");
   if (std::this_thread::get_id() != g_mainThread.load(std::memory_order_acquire)) {
@@ -101,6 +130,7 @@ Engine& Engine::current() {
 bool Engine::HasCurrent() { return CurrentOnThisThread() != nullptr; }
 
 Engine* Engine::CurrentOnThisThread() noexcept {
+  if (Engine* own = OwnRunningEngine()) return own;
   Engine* engine = g_current.load(std::memory_order_acquire);
   if (engine == nullptr) return nullptr;
   return std::this_thread::get_id() == g_mainThread.load(std::memory_order_acquire) ? engine

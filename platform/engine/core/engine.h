@@ -121,9 +121,18 @@ class Engine {
   // ---- The layer's own interface (the engine classes use it; game code uses the statics). ----
   template <class T>
   T& Local() {
+    // Remembered per thread by the number of this engine's locals: the map hashes the type's
+    // name, and the UI and the singletons ask thousands of times a frame.
+    struct Remembered {
+      uint64_t locals = 0;
+      T* value = nullptr;
+    };
+    thread_local Remembered remembered;
+    if (remembered.locals == localsNumber_) return *remembered.value;
     std::shared_ptr<void>& slot = locals_[std::type_index(typeid(T))];
     if (!slot) slot = std::make_shared<T>();
-    return *static_cast<T*>(slot.get());
+    remembered = {localsNumber_, static_cast<T*>(slot.get())};
+    return *remembered.value;
   }
   int32_t AllocateInstanceId() { return nextInstanceId_++; }
   // Counts changes to the shape of the object tree: parents and sibling order, activation,
@@ -142,7 +151,7 @@ class Engine {
   bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
   // Objects.
-  GameObject* CreateGameObject(std::string&& name);
+  GameObject* CreateGameObject(std::string&& name, bool rectTransform = false);
   void OnComponentAttached(GameObject& go, Component& component, uint32_t mask);
   void SetActive(GameObject& go, bool active);
   void RefreshEnabled(MonoBehaviour& behaviour);
@@ -334,6 +343,10 @@ class Engine {
   int32_t logDepth_ = 0;
 
   std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
+  // Unique in the process (never 0), and renewed before the locals go, so that no remembered
+  // slot outlives them.
+  uint64_t localsNumber_ = NextLocalsNumber();
+  static uint64_t NextLocalsNumber();
 };
 
 }  // namespace platform::engine

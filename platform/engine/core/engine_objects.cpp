@@ -68,8 +68,10 @@ SceneRecord* Engine::SceneOf(const GameObject& go) const {
   return root->scene_;
 }
 
-GameObject* Engine::CreateGameObject(std::string&& name) {
-  std::unique_ptr<GameObject> go(new GameObject(std::move(name)));
+GameObject* Engine::CreateGameObject(std::string&& name, bool rectTransform) {
+  std::unique_ptr<GameObject> go(new GameObject(std::move(name), rectTransform));
+  // As a RectTransform replacing the plain one would.
+  if (rectTransform) NoteStructureChange();
   GameObject* raw = go.get();
   SceneRecord* scene = CreationScene();
   raw->scene_ = scene;
@@ -243,6 +245,8 @@ void Engine::Reparent(Transform& child, Transform* parent) {
   }
   child.parent_ = parent;
   if (parent != nullptr) {
+    // A parent of one child mostly gets more (a row its parts): room for a few at once.
+    if (parent->children_.capacity() == 0) parent->children_.reserve(8);
     parent->children_.push_back(&child);
   } else if (scene != nullptr) {
     go.scene_ = scene;

@@ -5,8 +5,11 @@
 
 namespace platform::engine {
 
-GameObject::GameObject(std::string&& name) : Object(std::move(name)) {
-  std::unique_ptr<Transform> transform(new Transform());
+GameObject::GameObject(std::string&& name, bool rectTransform)
+    : Object(std::move(name)), rectTransform_(rectTransform) {
+  // A fresh RectTransform stands where a replaced fresh plain transform would: at the origin,
+  // anchored there, 100 by 100.
+  std::unique_ptr<Transform> transform(rectTransform ? new RectTransform() : new Transform());
   transform_ = transform.get();
   transform_->gameObject_ = this;
   components_.reserve(4);  // the transform and the few components most objects get
@@ -17,6 +20,10 @@ GameObject::~GameObject() = default;
 
 Ref<GameObject> GameObject::Create(std::string name) {
   return Ref<GameObject>(Engine::current().CreateGameObject(std::move(name)));
+}
+
+Ref<GameObject> GameObject::CreateWithRectTransform(std::string name) {
+  return Ref<GameObject>(Engine::current().CreateGameObject(std::move(name), true));
 }
 
 Scene GameObject::scene() const {
@@ -41,8 +48,18 @@ void GameObject::SetLayer(int32_t layer) {
   layer_ = layer;
 }
 
+namespace detail {
+
+RectTransform* AsRectTransform(const Component* c) noexcept {
+  // As dynamic_cast: also while the object is being destroyed.
+  const GameObject* go = c->gameObject_;
+  return go != nullptr && go->transformPointer() == c ? go->rectTransformPointer() : nullptr;
+}
+
+}  // namespace detail
+
 RectTransform* GameObject::EnsureRectTransform() {
-  if (auto* rt = dynamic_cast<RectTransform*>(transform_)) return rt;
+  if (rectTransform_) return static_cast<RectTransform*>(transform_);
   Engine::current().NoteStructureChange();
   std::unique_ptr<RectTransform> made(new RectTransform());
   RectTransform* rt = made.get();
@@ -62,6 +79,7 @@ RectTransform* GameObject::EnsureRectTransform() {
   old->parent_ = nullptr;
   old->children_.clear();
   transform_ = rt;
+  rectTransform_ = true;
   components_[0] = std::move(made);          // the old transform goes, and handles to it turn null
   rt->SetLocalPosition(rt->localPosition_);  // anchoredPosition from where it stands
   rt->Reapply();

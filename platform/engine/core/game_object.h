@@ -44,6 +44,9 @@ void VisitObjects(bool includeInactive, const std::function<bool(GameObject&)>& 
 class GameObject final : public Object {
  public:
   static Ref<GameObject> Create(std::string name = "New Game Object");
+  // A UI object: one whose transform is a RectTransform from the start (the same object as
+  // Create followed by EnsureRectTransform, without making the plain transform first).
+  static Ref<GameObject> CreateWithRectTransform(std::string name = "New Game Object");
   ~GameObject() override;
 
   std::string_view GetTypeName() const override { return "GameObject"; }
@@ -141,17 +144,22 @@ class GameObject final : public Object {
   // Internal: the parent's object, and the transform of a live object, without making handles.
   GameObject* parentObject() const;
   Transform* transformPointer() const { return transform_; }
+  // Internal: the transform when it is a RectTransform, else null.
+  RectTransform* rectTransformPointer() const {
+    return rectTransform_ ? static_cast<RectTransform*>(transform_) : nullptr;
+  }
 
  private:
   friend class Engine;
   friend class Transform;
-  explicit GameObject(std::string&& name);
+  GameObject(std::string&& name, bool rectTransform);
 
   void Attach(std::unique_ptr<Component> component, uint32_t mask, bool behaviour);
   void VisitSubtree(bool includeInactive,
                     const std::function<bool(const GameObject&)>& visitor) const;
 
   Transform* transform_ = nullptr;
+  bool rectTransform_ = false;  // transform_ is a RectTransform
   ComponentList components_;
   SceneRecord* scene_ = nullptr;  // for roots; children follow their root
   bool activeSelf_ = true;

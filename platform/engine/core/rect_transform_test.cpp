@@ -195,5 +195,34 @@ TEST_F(RectTransformTest, AddingARectTransformReplacesThePlainOneInPlace) {
   EXPECT_EQ(go->AddComponent<RectTransform>().get(), rt.get());  // only one
 }
 
+// A UI object made with its RectTransform is the object that replacing a fresh plain transform
+// gives, placed the same under a parent, and keeps that one transform.
+TEST_F(RectTransformTest, AnObjectMadeWithARectTransformIsTheReplacedOne) {
+  const Ref<RectTransform> parent = MakeParent();
+  auto replaced = GameObject::Create("Replaced");
+  replaced->EnsureRectTransform();
+  auto made = GameObject::CreateWithRectTransform("Made");
+  const Ref<RectTransform> rt = made->GetComponent<RectTransform>();
+  ASSERT_TRUE(rt);
+  EXPECT_EQ(made->transform().get(), rt.get());
+  EXPECT_EQ(made->components().size(), 1u);
+  EXPECT_EQ(made->EnsureRectTransform(), rt.get());
+  EXPECT_TRUE(rt);  // not replaced
+  for (const Ref<GameObject>& go : {replaced, made}) {
+    SCOPED_TRACE(go->name());
+    auto* r = go->EnsureRectTransform();
+    EXPECT_EQ(r->anchorMin(), Vector2(0.5f, 0.5f));
+    EXPECT_EQ(r->anchorMax(), Vector2(0.5f, 0.5f));
+    EXPECT_EQ(r->pivot(), Vector2(0.5f, 0.5f));
+    EXPECT_EQ(r->sizeDelta(), Vector2(100, 100));
+    EXPECT_EQ(r->anchoredPosition(), Vector2(0, 0));
+    EXPECT_EQ(r->localPosition(), Vector3(0, 0, 0));
+    r->SetParent(parent, false);
+    r->SetAnchoredPosition({10, -5});
+    EXPECT_EQ(r->position(), Vector3(10, -5, 0));
+    EXPECT_EQ(r->rect(), Rect(-50, -50, 100, 100));
+  }
+}
+
 }  // namespace
 }  // namespace platform::engine

@@ -7,19 +7,24 @@
 namespace platform::engine {
 namespace {
 
+// The first component is the object's transform, which lays nothing out.
 bool HasActiveGroup(const GameObject& go) {
-  for (const auto& c : go.components()) {
-    if (ComponentCast<const ILayoutGroup>(c.get()) == nullptr) continue;
-    const auto* b = ComponentCast<const Behaviour>(c.get());
+  const auto& components = go.components();
+  for (std::size_t i = 1; i < components.size(); ++i) {
+    const Component* c = components[i].get();
+    if (ComponentCast<const ILayoutGroup>(c) == nullptr) continue;
+    const auto* b = ComponentCast<const Behaviour>(c);
     if (b != nullptr && b->isActiveAndEnabled()) return true;
   }
   return false;
 }
 
 bool HasActiveController(const GameObject& go) {
-  for (const auto& c : go.components()) {
-    if (ComponentCast<const ILayoutController>(c.get()) == nullptr) continue;
-    const auto* b = ComponentCast<const Behaviour>(c.get());
+  const auto& components = go.components();
+  for (std::size_t i = 1; i < components.size(); ++i) {
+    const Component* c = components[i].get();
+    if (ComponentCast<const ILayoutController>(c) == nullptr) continue;
+    const auto* b = ComponentCast<const Behaviour>(c);
     if (b != nullptr && b->isActiveAndEnabled()) return true;
   }
   return false;

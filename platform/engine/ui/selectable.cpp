@@ -19,14 +19,18 @@ void Selectable::Awake() {
 }
 
 void Selectable::OnEnable() {
-  auto& all = UiSystem::Get().selectables();
-  if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
+  if (!listed_) {
+    // A flag, not a search: a screen of a few hundred buttons enables them one by one.
+    UiSystem::Get().selectables().push_back(this);
+    listed_ = true;
+  }
   EvaluateAndTransition(true);
 }
 
 void Selectable::OnDisable() {
   auto& all = UiSystem::Get().selectables();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
+  listed_ = false;
   pointerInside_ = pointerDown_ = hasSelection_ = false;
   DoStateTransition(SelectionState::Normal, true);
 }

@@ -110,6 +110,7 @@ class Selectable : public MonoBehaviour,
 
  private:
   bool interactable_ = true;
+  bool listed_ = false;  // in the UI system's list of selectables
   bool pointerInside_ = false;
   bool pointerDown_ = false;
   bool hasSelection_ = false;
