@@ -36,7 +36,10 @@ const char* LogTypeName(LogType type) {
 
 void Debug::Write(LogType type, std::string_view message, const Ref<Object>& context) {
   const std::string text(message);
-  const auto logger = base::GetLogger("engine");
+  // Found once, and kept past the end of the program's statics (a line may come that late):
+  // loggers stay registered and are rerouted in place, and finding one by name takes the
+  // registry's lock on every line.
+  static const base::LoggerPtr& logger = *new base::LoggerPtr(base::GetLogger("engine"));
   // The context's name is read only on the main thread, where handles live.
   (void)context;
   switch (type) {
