@@ -62,6 +62,14 @@ void SetButtonShown(const Ref<platform::engine::Button>& button, bool shown) {
   if (button) button->gameObject()->SetActive(shown);
 }
 
+// The current stage has a notice to show (the last help page); none outside the stages.
+bool HasStageNotice(const simulation::Campaign& campaign) {
+  const int32_t index = campaign.GetCurrentStageIndex();
+  const auto& stages = campaign.Def().Stages;
+  return index >= 0 && static_cast<std::size_t>(index) < stages.size() &&
+         stages[static_cast<std::size_t>(index)].NoticeValue > simulation::FixedQ16::Zero;
+}
+
 }  // namespace
 
 // --- marker and token ---
@@ -395,6 +403,11 @@ void StageAuctionScreen::OnContinue() {
         helpPage = 0;
         ShowHelpPage(1);
         ShowButton(nextPageButton);
+      } else if (campaign_->Round == campaign_->GetRoundsUntil(1) && HasStageNotice(*campaign_)) {
+        // The second stage opens with its notice; the start button goes on to the auction.
+        pendingStep = 4;
+        ShowHelpPage(3);
+        ShowButton(startButton);
       } else {
         auction_->Start();
       }
@@ -424,8 +437,15 @@ void StageAuctionScreen::NextHelpPage() {
   helpPage = p + 1;
   if (p == 0) {
     ShowHelpPage(2);
-    if (pendingStep != 0) pendingStep = 2;
-    ShowButton(startButton);
+    const bool pending = pendingStep != 0;
+    if (pending) pendingStep = 2;
+    const bool notice = campaign_ && HasStageNotice(*campaign_);
+    // Before an offline auction the stage's notice is read first, except in campaign A.
+    if (!(pending && notice && !SceneLoader::IsCampaignGame() &&
+          !GameSession::IsCampaignNamedA())) {
+      ShowButton(startButton);
+    }
+    if (helpPage == 1 && notice) ShowButton(nextPageButton);
     ShowButton(previousPageButton);
   } else if (p == 1) {
     ShowHelpPage(3);
@@ -444,7 +464,9 @@ void StageAuctionScreen::PreviousHelpPage() {
   helpPage = p - 1;
   ShowHelpPage(p == 2 ? 2 : 1);
   if (helpPage > 0) ShowButton(previousPageButton);
-  if (helpPage == 0) ShowButton(nextPageButton);
+  if (helpPage == 0 || (helpPage == 1 && campaign_ && HasStageNotice(*campaign_))) {
+    ShowButton(nextPageButton);
+  }
 }
 
 IEnumerator StageAuctionScreen::IntroSequence() {

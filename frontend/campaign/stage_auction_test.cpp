@@ -3,6 +3,7 @@
 // money notice.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,15 @@ class StageAuctionScreenTest : public ShortCampaignFixture {
     s.OnContinue();
     return s;
   }
+  // The short campaign with that notice value (raw) on its second stage, the ridge of rounds 2
+  // and 3; under another name when given.
+  static std::shared_ptr<const simulation::CampaignDefinition> WithRidgeNotice(
+      int32_t raw, const std::string& name = {}) {
+    auto d = std::make_shared<simulation::CampaignDefinition>(*ShortDefinition());
+    d->Stages.at(1).NoticeValue = simulation::FixedQ16::FromRaw(raw);
+    if (!name.empty()) d->Name = name;
+    return d;
+  }
   // Closes the introduction pop-up each time it shows, until the introduction is over.
   void RunIntroduction(StageAuctionScreen& s) {
     for (int32_t i = 0; i < 40 && !s.introDone; ++i) {
@@ -214,6 +224,119 @@ TEST_F(StageAuctionScreenTest, RoundTwoShowsHelpFirstAndStartsOnThePagedContinue
   EXPECT_EQ(s.helpPage, 3);
   EXPECT_TRUE(Shown(s.previousPageButton));
   EXPECT_FALSE(Shown(s.nextPageButton));
+}
+
+TEST_F(StageAuctionScreenTest, TheSecondStagesFirstRoundShowsItsNoticeBeforeTheAuctionStarts) {
+  UseTestLanguage({{"campaign.stage.help3", "notice"}});
+  StartGame([](simulation::Campaign& c) {
+    for (const auto& p : c.Participants) p->SetMoney(50000);
+  });
+  GameSession::SetOptionC(true);  // no round-2 help before the auction
+  OpenScreen();
+  auto& tile = PanelOf<AuctionTile>(CampaignPanel::Kind::Auction);
+  ASSERT_EQ(Campaign().GetRoundsUntil(1), 2);
+  struct Case {
+    int32_t raw;
+    int32_t round;
+    bool notice;
+  };
+  for (const Case& c : {Case{0, 2, false}, Case{-65536, 2, false}, Case{1, 2, true},
+                        Case{32768, 2, true}, Case{32768, 3, false}}) {
+    SCOPED_TRACE(std::to_string(c.raw) + " in round " + std::to_string(c.round));
+    Campaign().Definition = WithRidgeNotice(c.raw);
+    Campaign().Round = c.round;
+    ASSERT_TRUE(AuctionTile::IsStageAuctionDue());
+    tile.OpenStageAuction();
+    ASSERT_TRUE(tile.stage);
+    const Ref<StageAuctionScreen> screen = tile.stage;
+    StepFrames(2);
+    StageAuctionScreen& s = *screen;
+    ASSERT_NE(s.Auction(), nullptr);
+    s.OnContinue();
+    EXPECT_EQ(s.pendingStep, c.notice ? 4 : 0);
+    EXPECT_EQ(s.Auction()->HasStarted(), !c.notice);
+    if (c.notice) {
+      EXPECT_EQ(Message(s), "notice");
+      EXPECT_TRUE(Shown(s.startButton));
+      s.OnContinue();  // the start button
+      EXPECT_EQ(s.pendingStep, 0);
+      EXPECT_TRUE(s.Auction()->HasStarted());
+    }
+    s.Close();
+    StepFrames(2);
+  }
+}
+
+TEST_F(StageAuctionScreenTest, WithAStageNoticeTheRoundTwoHelpLeadsOnToItBeforeTheStart) {
+  UseTestLanguage({{"campaign.stage.help1", "help one"},
+                   {"campaign.stage.help2", "help two"},
+                   {"campaign.stage.help3", "notice"}});
+  StartGame([](simulation::Campaign& c) { c.Round = 2; }, WithRidgeNotice(32768));
+  GameSession::SetOptionC(false);
+  StageAuctionScreen& s = Open();
+  ASSERT_NE(s.Auction(), nullptr);
+  struct Step {
+    const char* press;
+    int32_t pendingStep;
+    const char* message;
+    bool start, next, previous;
+  };
+  // The start button waits for the notice's page, which the second page now leads on to.
+  const Step steps[] = {
+      {"continue", 1, "help one", false, true, false},
+      {"next", 2, "help two", false, true, true},
+      {"next", 2, "notice", true, false, true},
+      {"previous", 1, "help two", false, true, true},
+      {"previous", 1, "help one", false, true, false},
+      {"next", 2, "help two", false, true, true},
+      {"next", 2, "notice", true, false, true},
+  };
+  for (const Step& step : steps) {
+    const std::string press = step.press;
+    if (press == "continue") s.OnContinue();
+    if (press == "next") s.NextHelpPage();
+    if (press == "previous") s.PreviousHelpPage();
+    SCOPED_TRACE(press + " to " + step.message);
+    EXPECT_EQ(s.pendingStep, step.pendingStep);
+    EXPECT_EQ(Message(s), step.message);
+    EXPECT_EQ(Shown(s.startButton), step.start);
+    EXPECT_EQ(Shown(s.nextPageButton), step.next);
+    EXPECT_EQ(Shown(s.previousPageButton), step.previous);
+    EXPECT_FALSE(s.Auction()->HasStarted());
+  }
+
+  // The second page offers the start at once without a notice, in campaign A and online; the
+  // next page only with a notice.
+  struct Case {
+    const char* what;
+    int32_t raw;
+    std::string name;
+    bool online;
+    bool start, next;
+  };
+  for (const Case& c :
+       {Case{"notice", 32768, "", false, false, true}, Case{"no notice", 0, "", false, true, false},
+        Case{"campaign A", 32768, std::string(GameSession::kFamilyA), false, true, true},
+        Case{"online", 32768, "", true, true, true}}) {
+    SCOPED_TRACE(c.what);
+    Campaign().Definition = WithRidgeNotice(c.raw, c.name);
+    SceneLoader::State().IsCampaignGame = c.online;
+    s.helpPage = 0;
+    s.pendingStep = 1;
+    s.NextHelpPage();
+    SceneLoader::State().IsCampaignGame = false;
+    EXPECT_EQ(s.pendingStep, 2);
+    EXPECT_EQ(Shown(s.startButton), c.start);
+    EXPECT_EQ(Shown(s.nextPageButton), c.next);
+  }
+
+  // From the notice's page the start button's continue starts the auction.
+  Campaign().Definition = WithRidgeNotice(32768);
+  s.NextHelpPage();
+  EXPECT_EQ(Message(s), "notice");
+  s.OnContinue();
+  EXPECT_EQ(s.pendingStep, 0);
+  EXPECT_TRUE(s.Auction()->HasStarted());
 }
 
 TEST_F(StageAuctionScreenTest, ThePlayerClaimsThroughTheDialogAndEveryoneEndsWithASlot) {

@@ -84,6 +84,10 @@ struct Stage {
   FixedQ32 ValueAMax;
   // Above 0: the stage's ValueA are rescaled to add up to about this.
   FixedQ32 ValueATotal;
+  // The stage's notice value, optional in the data (0 = none). Above 0 the stage auction shows
+  // the stage's notice: before the auction of the second stage's first round, and as a help page
+  // after the others.
+  FixedQ16 NoticeValue;
 };
 
 // The intro levels before the first stage and the shared control points of the shared-point

@@ -193,6 +193,7 @@ Stage ReadStage(const Json& value, std::string_view where) {
   stage.ValueAMin = Q32Or(value, where, "ValueAMin");
   stage.ValueAMax = Q32Or(value, where, "ValueAMax");
   stage.ValueATotal = Q32Or(value, where, "ValueATotal");
+  stage.NoticeValue = Q16Or(value, where, "NoticeValue");
   return stage;
 }
 

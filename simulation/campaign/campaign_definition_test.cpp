@@ -215,7 +215,7 @@ nlohmann::ordered_json ValidJson() {
                 "Points": [{"Position": [0, 0]}, {"Position": [10, 0]}, {"Position": [0, 10]}],
                 "Triangles": [0, 1, 2],
                 "LevelPositions": [[1, 1], [2, 2], [3, 1], [1, 3]],
-                "BonusMultipliers": [1.5]}],
+                "BonusMultipliers": [1.5], "NoticeValue": 0.5}],
     "ParticipantTemplates": [{"Name": "Player", "Modifiers": [
         {"TypeName": "PropertyAddModifier", "PropertyName": "LevelStartMoney", "Value": 500}]},
       {"Name": "Rival"}],
@@ -252,6 +252,7 @@ TEST(CampaignDefinitionJson, ReadsEveryRecord) {
   EXPECT_EQ(d.Stages[0].Points[1].Position, At(10, 0));
   EXPECT_EQ(d.Stages[0].LevelPositions[3], At(1, 3));
   EXPECT_EQ(d.Stages[0].BonusMultipliers, std::vector<FixedQ16>{FixedQ16::FromDouble(1.5)});
+  EXPECT_EQ(d.Stages[0].NoticeValue, FixedQ16::Half);
   ASSERT_TRUE(d.ParticipantTemplates[0].Modifiers.has_value());
   EXPECT_EQ(d.ParticipantTemplates[0].Modifiers->at(0).Value, FixedQ16::FromInt(500).raw);
   EXPECT_FALSE(d.ParticipantTemplates[1].Modifiers.has_value());
@@ -265,11 +266,14 @@ TEST(CampaignDefinitionJson, ReadsEveryRecord) {
   EXPECT_EQ(d.GeneratorSettings->Kind, "stage-points");
 }
 
-// Definitions written before the level price read as before: nothing to keep.
-TEST(CampaignDefinitionJson, ALevelPriceLeftOutIsZero) {
+// Definitions written before the level price and the stage notice read as before.
+TEST(CampaignDefinitionJson, ALevelPriceOrStageNoticeLeftOutIsZero) {
   nlohmann::ordered_json o = ValidJson();
   o.erase("LevelPrice");
-  EXPECT_EQ(ReadCampaignDefinitionJson(o.dump()).LevelPrice, 0);
+  o["Stages"][0].erase("NoticeValue");
+  const CampaignDefinition d = ReadCampaignDefinitionJson(o.dump());
+  EXPECT_EQ(d.LevelPrice, 0);
+  EXPECT_EQ(d.Stages[0].NoticeValue, FixedQ16::Zero);
 }
 
 struct RefusedCase {
@@ -307,6 +311,8 @@ INSTANTIATE_TEST_SUITE_P(
             "VariantBeyondAnEffect",
             [](J& o) { o["OfferTemplates"][0]["Effects"][0]["Maximums"] = J::array({0.8}); },
             "CampaignDefinition.OfferTemplates[0].Effects[0].Maximums"},
+        RefusedCase{"StageNoticeNotANumber", [](J& o) { o["Stages"][0]["NoticeValue"] = "soon"; },
+                    "CampaignDefinition.Stages[0].NoticeValue"},
         RefusedCase{"TemplateWithoutMinPrices",
                     [](J& o) { o["OfferTemplates"][0]["MinPrices"] = J::array(); },
                     "CampaignDefinition.OfferTemplates[0].MinPrices"},
