@@ -142,6 +142,11 @@ void CampaignUI::Start() {
           std::any_of(campaign->Participants.begin(), campaign->Participants.end(),
                       [](const auto& p) { return p->Name.empty(); });
       if (emptySeat || manager->IsLastLevel()) manager->StartLevelStatePolling();
+      // A player whose progress has not reached a round yet is pointed at the hub.
+      const OnlineLevelMember* record = manager->GetCurrentLevelRecord();
+      if (record != nullptr && record->MarkC <= 0) {
+        if (CampaignPanel* hub = Panel(Kind::Hub)) ShowHint(*hub, CampaignText(kFirstLevelKey), {});
+      }
     }
   } else {
     controller_ = std::make_unique<CampaignScreenController>(campaign, *this);

@@ -117,6 +117,8 @@ class CampaignUI final : public platform::engine::MonoBehaviour, public Campaign
   static constexpr const char* kFirstRoundHintKeyA = "campaign.intro.first";
   static constexpr const char* kFirstRoundHintKeyB = "campaign.intro.second";
   static constexpr const char* kCampaignEndKey = "campaign.notice.end";
+  // Online, when the player's progress has not reached a round yet.
+  static constexpr const char* kFirstLevelKey = "campaign.notice.first_level";
   static constexpr const char* kLevelRecordKey = "campaign.notice.level_record";
   static constexpr const char* kDebtLocalKey = "campaign.debt.local";
   static constexpr const char* kDebtManagedKey = "campaign.debt.managed";

@@ -653,4 +653,20 @@ TEST_F(OnlineStageBidPanelTest, AReachedRoundShownAlreadyIsNotEnteredAgainAsTheS
 }
 
 }  // namespace
+// Mark C is how far the player's progress reaches: none yet, or some.
+class OpeningHintTest : public OnlineStageBidPanelTest,
+                        public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(OpeningHintTest, AnOpeningScreenPointsAPlayerWithoutProgressAtTheHub) {
+  const int32_t marks = GetParam();
+  HoldThree(2, 5000, marks);
+  CampaignUI& ui = OpenCampaign(2, 5000, 2);
+  const std::string text = CampaignText(CampaignUI::kFirstLevelKey);
+  bool queued = ui.hintQueue->Current && ui.hintQueue->Current->Message == text;
+  for (const auto& item : ui.hintQueue->Items) queued = queued || item->Message == text;
+  EXPECT_EQ(queued, marks <= 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, OpeningHintTest, ::testing::Values(0, 3));
+
 }  // namespace frontend
