@@ -652,7 +652,6 @@ TEST_F(OnlineStageBidPanelTest, AReachedRoundShownAlreadyIsNotEnteredAgainAsTheS
   EXPECT_TRUE(script.Requests(C::kStageBidsPath).empty());
 }
 
-}  // namespace
 // Mark C is how far the player's progress reaches: none yet, or some.
 class OpeningHintTest : public OnlineStageBidPanelTest,
                         public ::testing::WithParamInterface<int32_t> {};
@@ -669,4 +668,5 @@ TEST_P(OpeningHintTest, AnOpeningScreenPointsAPlayerWithoutProgressAtTheHub) {
 
 INSTANTIATE_TEST_SUITE_P(Marks, OpeningHintTest, ::testing::Values(0, 3));
 
+}  // namespace
 }  // namespace frontend
