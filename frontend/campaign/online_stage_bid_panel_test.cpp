@@ -131,6 +131,23 @@ class OnlineStageBidPanelTest : public OnlineCampaignFixture {
     return *tile;
   }
 
+  // Round 1's review, opening: modal, the finished round current, round 2's year; its replay
+  // skipped, then back to the campaign. `s` is the review's screen.
+  void LeaveRoundOnesReview(CampaignUI& ui, Ref<StageAuctionScreen>& s) {
+    AuctionTile& tile = Tile(ui);
+    StepUntil([&] { return static_cast<bool>(tile.stage); });
+    s = tile.stage;
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(ui.modalOpen);
+    EXPECT_EQ(ui.CurrentRound(), 1);
+    OnlineStageBidPanel& panel = Panel(*s);
+    StepUntil([&] { return panel.reviewMode; });
+    EXPECT_EQ(panel.yearLabel->text(), "1902");
+    panel.SkipReplay();
+    StepUntil([&] { return panel.replayFinished; });
+    panel.BackToCampaign();
+  }
+
   // The tile's entry of that id after a refresh, or null.
   static PanelEntry* TileEntry(AuctionTile& tile, int32_t id) {
     tile.RefreshContent(false);
@@ -586,17 +603,8 @@ TEST_F(OnlineStageBidPanelTest, TheHubsRoundMessageOpensTheReviewOfAnAuctionRoun
 
   // Round 1 took lists: going on shows its review first, modal, the finished round current.
   goOn();
-  StepUntil([&] { return static_cast<bool>(tile.stage); });
-  const Ref<StageAuctionScreen> s = tile.stage;
-  ASSERT_TRUE(s);
-  EXPECT_TRUE(ui.modalOpen);
-  EXPECT_EQ(ui.CurrentRound(), 1);
-  OnlineStageBidPanel& panel = Panel(*s);
-  StepUntil([&] { return panel.reviewMode; });
-  EXPECT_EQ(panel.yearLabel->text(), "1902");
-  panel.SkipReplay();
-  StepUntil([&] { return panel.replayFinished; });
-  panel.BackToCampaign();
+  Ref<StageAuctionScreen> s;
+  ASSERT_NO_FATAL_FAILURE(LeaveRoundOnesReview(ui, s));
   StepFrames(2);
   EXPECT_FALSE(s);
   EXPECT_FALSE(ui.modalOpen);
@@ -613,19 +621,9 @@ TEST_F(OnlineStageBidPanelTest, TheHubsRoundMessageOpensTheReviewOfAnAuctionRoun
 
 TEST_F(OnlineStageBidPanelTest, TheScreenOpensOnAReachedRoundThroughTheFinishedRoundsReview) {
   CampaignUI& ui = OpenOnRoundTwoReached(1, true);
-  AuctionTile& tile = Tile(ui);
   // Round 1 took lists: its review opens as the screen does, modal, the finished round current.
-  StepUntil([&] { return static_cast<bool>(tile.stage); });
-  const Ref<StageAuctionScreen> s = tile.stage;
-  ASSERT_TRUE(s);
-  EXPECT_TRUE(ui.modalOpen);
-  EXPECT_EQ(ui.CurrentRound(), 1);
-  OnlineStageBidPanel& panel = Panel(*s);
-  StepUntil([&] { return panel.reviewMode; });
-  EXPECT_EQ(panel.yearLabel->text(), "1902");
-  panel.SkipReplay();
-  StepUntil([&] { return panel.replayFinished; });
-  panel.BackToCampaign();
+  Ref<StageAuctionScreen> s;
+  ASSERT_NO_FATAL_FAILURE(LeaveRoundOnesReview(ui, s));
   StepUntil([&] { return ui.CurrentRound() == 2; });
   EXPECT_FALSE(s);
   EXPECT_FALSE(ui.modalOpen);
