@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "base/date_time.h"
-#include "frontend/ui/menus/account_lists_panel.h"
+#include "frontend/menus/account_lists_panel.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/scene_manager.h"

@@ -8,8 +8,8 @@
 #include "accountsdk/ui/qv_base_view.h"
 #include "accountsdk/ui/view_manage.h"
 #include "frontend/core/quorvel_sdk_base.h"
-#include "frontend/ui/menus/boot_scene.h"
-#include "frontend/ui/menus/boot_screen.h"
+#include "frontend/menus/boot_scene.h"
+#include "frontend/menus/boot_screen.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/object.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/ui/menus/character_select_panel.h"
+#include "frontend/menus/character_select_panel.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/coroutine.h"

@@ -40,7 +40,7 @@
 #include "frontend/campaign/round_transition_panel.h"
 #include "frontend/campaign/shop_scene_parts.h"
 #include "frontend/level/hud_components.h"
-#include "frontend/ui/menus/account_screen.h"
+#include "frontend/menus/account_screen.h"
 #include "frontend/ui/popups/confirm_dialog.h"
 #include "frontend/ui/popups/finger_pointer.h"
 #include "frontend/ui/popups/hint_queue.h"

@@ -21,7 +21,7 @@
 #include "frontend/core/localization.h"
 #include "frontend/core/save_game.h"
 #include "frontend/core/save_profile.h"
-#include "frontend/ui/menus/account_panel.h"
+#include "frontend/menus/account_panel.h"
 #include "frontend/ui/popups/hint_queue.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/yield_instructions.h"

@@ -23,7 +23,7 @@
 
 #include "base/event.h"
 #include "frontend/campaign/fade_panel.h"
-#include "frontend/ui/menus/online_entry_records.h"
+#include "frontend/menus/online_entry_records.h"
 #include "frontend/ui/popups/finger_pointer.h"
 #include "platform/engine/core/coroutine.h"
 #include "platform/engine/core/mono_behaviour.h"

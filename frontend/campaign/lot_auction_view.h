@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "base/event.h"
-#include "frontend/ui/menus/character_select_panel.h"
+#include "frontend/menus/character_select_panel.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/game_object.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "frontend/app/profile_picture_view.h"
-#include "frontend/ui/menus/character_select_panel.h"
+#include "frontend/menus/character_select_panel.h"
 #include "frontend/ui/widgets/timed_label.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/audio/audio_source.h"

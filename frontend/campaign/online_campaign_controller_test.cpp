@@ -39,7 +39,7 @@
 #include "frontend/core/localization.h"
 #include "frontend/core/localization_language.h"
 #include "frontend/core/save_profile.h"
-#include "frontend/ui/menus/account_panel.h"
+#include "frontend/menus/account_panel.h"
 #include "frontend/ui/popups/confirm_dialog.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/ui/popups/hint_queue.h"

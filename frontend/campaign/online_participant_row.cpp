@@ -12,7 +12,7 @@
 #include "frontend/campaign/round_summary_card.h"
 #include "frontend/core/analytics.h"
 #include "frontend/core/localization.h"
-#include "frontend/ui/menus/account_panel.h"
+#include "frontend/menus/account_panel.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/ui/button.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/ui/menus/character_select_panel.h"
+#include "frontend/menus/character_select_panel.h"
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/core/ref.h"
 #include "platform/engine/render/sprite.h"

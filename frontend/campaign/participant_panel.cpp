@@ -10,7 +10,7 @@
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/platform_helpers.h"
-#include "frontend/ui/menus/character_select_panel.h"
+#include "frontend/menus/character_select_panel.h"
 #include "frontend/ui/popups/hint_queue.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "platform/engine/core/debug.h"

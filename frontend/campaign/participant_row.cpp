@@ -9,7 +9,7 @@
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/platform_helpers.h"
-#include "frontend/ui/menus/character_select_panel.h"
+#include "frontend/menus/character_select_panel.h"
 #include "platform/engine/core/time.h"
 
 namespace frontend {

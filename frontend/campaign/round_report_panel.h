@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "frontend/campaign/round_report_data.h"
-#include "frontend/ui/menus/character_select_panel.h"
+#include "frontend/menus/character_select_panel.h"
 #include "frontend/ui/widgets/line_chart_renderer.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/mono_behaviour.h"

@@ -20,7 +20,7 @@
 
 #include "frontend/campaign/campaign_panel.h"
 #include "frontend/campaign/slide_panel.h"
-#include "frontend/ui/menus/language_dropdown.h"
+#include "frontend/menus/language_dropdown.h"
 #include "platform/engine/ui/image.h"
 #include "simulation/campaign/campaign.h"
 

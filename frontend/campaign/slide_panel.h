@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/ui/menus/language_dropdown.h"
+#include "frontend/menus/language_dropdown.h"
 #include "platform/engine/core/coroutine.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/mono_behaviour.h"

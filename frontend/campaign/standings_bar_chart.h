@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontend/ui/menus/character_select_panel.h"
+#include "frontend/menus/character_select_panel.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/coroutine.h"

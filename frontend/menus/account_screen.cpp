@@ -1,0 +1,388 @@
+#include "frontend/menus/account_screen.h"
+
+#include <functional>
+#include <string>
+
+#include "frontend/app/online_service.h"
+#include "frontend/menus/account_lists_panel.h"
+#include "frontend/menus/account_panel.h"
+#include "frontend/menus/challenge_screen.h"
+#include "frontend/menus/collection_panel.h"
+#include "frontend/menus/leaderboard_panel.h"
+#include "frontend/menus/online_campaign_entry.h"
+#include "frontend/menus/online_campaign_setup.h"
+#include "frontend/menus/online_entry_list.h"
+#include "frontend/menus/online_users_panel.h"
+#include "frontend/menus/profile_editor_panel.h"
+#include "frontend/menus/toggle_group_state.h"
+#include "frontend/menus/video_guide_panel.h"
+#include "frontend/ui/popups/confirm_dialog.h"
+#include "frontend/ui/popups/popup_parts.h"
+#include "frontend/ui/widgets/back_key_panel.h"
+#include "frontend/ui/widgets/keyed_text.h"
+#include "platform/engine/core/prefab.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/input_field.h"
+#include "platform/engine/ui/layout_group.h"
+
+namespace frontend {
+
+using platform::engine::Color;
+using platform::engine::GameObject;
+using platform::engine::Ref;
+using platform::engine::Vector2;
+namespace parts = popup_parts;
+
+namespace {
+
+constexpr Color kScreenColour{0.11f, 0.12f, 0.14f, 1.0f};
+constexpr Vector2 kButtonSize{300, 80};
+
+void Label(const Ref<GameObject>& button, std::string_view key) {
+  const Ref<platform::engine::Text> text =
+      button->GetComponentInChildren<platform::engine::Text>(true);
+  if (!text || key.empty()) return;
+  const Ref<KeyedText> keyed = text->gameObject()->AddComponent<KeyedText>();
+  keyed->text = text;
+  keyed->key = std::string(key);
+  keyed->followLanguageChanges = true;
+}
+
+std::string_view KeyOf(std::string_view name) {
+  for (const auto& [object, key] : account_screen::kLabels) {
+    if (object == name) return key;
+  }
+  return {};
+}
+
+Ref<GameObject> Button(const Ref<GameObject>& parent, const char* name, Vector2 position,
+                       std::function<void()> action) {
+  auto made = parts::MakeButton(parent, name, position, kButtonSize);
+  made.button->onClick.AddListener(std::move(action));
+  Label(made.button->gameObject(), KeyOf(name));
+  return made.button->gameObject();
+}
+
+// A section: a child of the entries, hidden until its button opens it.
+Ref<AccountSection> Section(const Ref<GameObject>& entries, const char* name) {
+  const Ref<GameObject> section = parts::Child(entries, name);
+  parts::PlaceCentred(section, {0, 0}, {1400, 760});
+  section->SetActive(false);
+  return section->AddComponent<AccountSection>();
+}
+
+// A timed event's results over the lists: a row of result cards (the participant's name, score,
+// text and rank; a tap replays the result), Skip for the reveal and Close back to the lists.
+Ref<GameObject> BuildEventResultView() {
+  const Ref<GameObject> root = parts::Child(nullptr, "Result");
+  parts::PlaceCentred(root, {0, 0}, {220, 300});
+  const Ref<platform::engine::Image> frame = root->AddComponent<platform::engine::Image>();
+  frame->SetColor(parts::kFieldColour);
+  const Ref<ToggleGroupState> view = root->AddComponent<ToggleGroupState>();
+  view->button = root->AddComponent<platform::engine::Button>();
+  view->button->targetGraphic = frame;
+  view->nameText = parts::CentredText(root, "Name", {0, 100}, {200, 40}, 24);
+  view->countText = parts::CentredText(root, "Score", {0, 40}, {200, 40}, 28);
+  view->itemText = parts::CentredText(root, "Text", {0, -30}, {200, 60}, 20);
+  view->rankText = parts::CentredText(root, "Rank", {0, -100}, {200, 50}, 36);
+  return root;
+}
+
+Ref<GameObject> BuildEventResults() {
+  const Ref<GameObject> root = parts::Child(nullptr, "EventResults");
+  parts::StretchOver(root);
+  root->AddComponent<platform::engine::Image>()->SetColor(kScreenColour);
+  const Ref<CollectionPanel> panel = root->AddComponent<CollectionPanel>();
+  panel->viewPrefab = std::string(account_screen::kEventResultViewPrefab);
+  panel->viewParent = parts::Child(root, "Row");
+  parts::PlaceCentred(panel->viewParent, {0, 40}, {1300, 320});
+  const auto row = panel->viewParent->AddComponent<platform::engine::HorizontalLayoutGroup>();
+  row->spacing = 20.0f;
+  row->childForceExpandWidth = false;
+  panel->layoutGroup = row;
+  const Ref<CollectionPanel> weak = panel;
+  auto skip = parts::MakeButton(root, "Skip", {400, -300}, {240, 70});
+  skip.label->SetText(">>");
+  skip.button->onClick.AddListener([weak] {
+    if (weak) weak->ShowFinal();
+  });
+  panel->skipObject = skip.button->gameObject();
+  auto close = parts::MakeButton(root, "Close", {-400, -300}, {240, 70});
+  close.label->SetText("X");
+  close.button->onClick.AddListener([weak] {
+    if (weak) weak->Close();
+  });
+  panel->busyObject = parts::CentredText(root, "Busy", {0, 300}, {400, 40}, 26)->gameObject();
+  panel->busyObject->GetComponent<platform::engine::Text>()->SetText("...");
+  panel->busyObject->SetActive(false);
+  return root;
+}
+
+// The main section: the requests, notices and online campaigns, loaded each time it shows.
+void BuildAccountLists(const Ref<AccountPanel>& panel) {
+  const Ref<GameObject> section = panel->MainSection->gameObject();
+  const Ref<AccountListsPanel> lists = section->AddComponent<AccountListsPanel>();
+  lists->Owner = panel;
+  lists->RowContainer = parts::Child(section, "Rows");
+  parts::PlaceCentred(lists->RowContainer, {0, 0}, {1200, 700});
+  auto column = lists->RowContainer->AddComponent<platform::engine::VerticalLayoutGroup>();
+  column->spacing = 8.0f;
+  column->childForceExpandHeight = false;
+  lists->BusyMark = parts::CentredText(section, "Busy", {0, 360}, {400, 40}, 26)->gameObject();
+  lists->BusyMark->GetComponent<platform::engine::Text>()->SetText("...");
+  lists->BusyMark->SetActive(false);
+  lists->CountAText = parts::CentredText(section, "CountA", {-520, 360}, {120, 40}, 26);
+  lists->CountBText = parts::CentredText(section, "CountB", {-400, 360}, {120, 40}, 26);
+  lists->CountCText = parts::CentredText(section, "CountC", {-280, 360}, {120, 40}, 26);
+  // The rows' online entries: in the removal mode a campaign's row asks to leave it.
+  const Ref<OnlineEntryList> entries = section->AddComponent<OnlineEntryList>();
+  lists->Entries = entries;
+  const Ref<GameObject> dialog = BuildConfirmDialogPrefab();
+  dialog->transform()->SetParent(section->transform(), false);
+  parts::StretchOver(dialog);
+  dialog->SetActive(false);
+  entries->confirmDialog = dialog->GetComponent<ConfirmDialog>();
+  using platform::engine::PrefabRegistry;
+  if (!PrefabRegistry::Contains(std::string(account_screen::kEventResultsPrefab))) {
+    PrefabRegistry::Register(std::string(account_screen::kEventResultsPrefab), BuildEventResults);
+    PrefabRegistry::Register(std::string(account_screen::kEventResultViewPrefab),
+                             BuildEventResultView);
+  }
+  entries->resultPanelPrefab = std::string(account_screen::kEventResultsPrefab);
+  const Ref<GameObject> leave = Button(section, "Leave", {560, 360}, [entries] {
+    if (entries) entries->removalMode = !entries->removalMode;
+  });
+  Label(leave, OnlineCampaignEntry::kLeaveConfirmKey);
+  const Ref<AccountListsPanel> weak = lists;
+  panel->MainSection->Refresh = [weak] { return weak ? weak->Refresh() : Promise<>::Resolved(); };
+  panel->MainSection->EntryCount = [weak] { return weak ? weak->RowCount() : 0; };
+  section->AddComponent<RefreshOnEnable>()->Section = panel->MainSection;
+}
+
+// A framed text input.
+Ref<platform::engine::InputField> InputBox(const Ref<GameObject>& parent, const char* name,
+                                           Vector2 position, Vector2 size) {
+  const Ref<GameObject> box = parts::Child(parent, name);
+  parts::PlaceCentred(box, position, size);
+  const Ref<platform::engine::Image> frame = box->AddComponent<platform::engine::Image>();
+  frame->SetColor(parts::kFieldColour);
+  const Ref<platform::engine::InputField> input = box->AddComponent<platform::engine::InputField>();
+  input->targetGraphic = frame;
+  const Ref<GameObject> textObject = parts::Child(box, "Text");
+  parts::StretchOver(textObject);
+  const Ref<platform::engine::Text> text = textObject->AddComponent<platform::engine::Text>();
+  text->SetFontSize(30);
+  text->raycastTarget = false;
+  input->textComponent = text;
+  return input;
+}
+
+// A column of rows under a section of the friends screen, with its header.
+OnlineUsersPanel::Section FriendsSection(const Ref<GameObject>& parent, const char* name,
+                                         Vector2 position, Vector2 size) {
+  OnlineUsersPanel::Section section;
+  section.container = parts::Child(parent, name);
+  parts::PlaceCentred(section.container, position, size);
+  section.header =
+      parts::CentredText(section.container, "Header", {0, size.y / 2 - 20}, {size.x, 40}, 26);
+  section.listParent = parts::Child(section.container, "List");
+  parts::PlaceCentred(section.listParent, {0, -20}, {size.x, size.y - 40});
+  auto column = section.listParent->AddComponent<platform::engine::VerticalLayoutGroup>();
+  column->spacing = 6.0f;
+  column->childForceExpandHeight = false;
+  return section;
+}
+
+// The list section: the friends screen, opened afresh each time.
+void BuildFriends(const Ref<AccountPanel>& panel) {
+  const Ref<GameObject> section = panel->ListSection->gameObject();
+  const Ref<OnlineUsersPanel> users = section->AddComponent<OnlineUsersPanel>();
+  users->Account = panel;
+  users->Section1 = FriendsSection(section, "Requests", {-360, 200}, {660, 300});
+  users->Section2 = FriendsSection(section, "Sent", {360, 200}, {660, 300});
+  users->Section3 = FriendsSection(section, "Friends", {-360, -200}, {660, 380});
+  const Ref<GameObject> search = parts::Child(section, "Search");
+  parts::PlaceCentred(search, {360, -200}, {660, 380});
+  users->Input = InputBox(search, "Input", {0, 160}, {640, 60});
+  const Ref<OnlineUsersPanel> weak = users;
+  users->Input->onValueChanged.AddListener([weak](const std::string&) {
+    if (weak) weak->OnInputChanged();
+  });
+  auto send = parts::MakeButton(search, "Send", {0, 90}, {300, 60});
+  send.label->SetText("+");
+  send.button->onClick.AddListener([weak] {
+    if (weak && weak->Input) weak->SendRequest(weak->Input->text());
+  });
+  users->ErrorText = parts::CentredText(search, "Error", {0, 40}, {640, 40}, 24);
+  users->ResultHeader = parts::CentredText(search, "ResultHeader", {0, 0}, {640, 40}, 24);
+  users->ResultList = parts::Child(search, "Results");
+  parts::PlaceCentred(users->ResultList, {0, -100}, {640, 200});
+  auto column = users->ResultList->AddComponent<platform::engine::VerticalLayoutGroup>();
+  column->childForceExpandHeight = false;
+  users->ProfileCallback = [panel, weak](int32_t id) {
+    if (!panel || !weak) return;
+    std::string name;
+    for (const auto* list : {&weak->FirstList, &weak->SecondList, &weak->ThirdList}) {
+      for (const OnlineUser& user : *list) {
+        if (user.id == id) name = user.name;
+      }
+    }
+    panel->ShowSection(id, name, true, false);
+  };
+  panel->ListSection->Reset = [weak] {
+    if (weak) weak->Open(false, nullptr, {});
+  };
+}
+
+// The third section: a new online campaign with friends, by seed code or by settings.
+void BuildCampaignSetup(const Ref<AccountPanel>& panel) {
+  const Ref<GameObject> section = panel->SectionThree->gameObject();
+  const Ref<OnlineCampaignSetup> setup = section->AddComponent<OnlineCampaignSetup>();
+  setup->autoInitialise = true;
+  setup->accountPanel = panel;
+  setup->rowsParent = parts::Child(section, "Rows");
+  parts::PlaceCentred(setup->rowsParent, {-350, 100}, {600, 400});
+  auto column = setup->rowsParent->AddComponent<platform::engine::VerticalLayoutGroup>();
+  column->spacing = 20.0f;
+  column->childForceExpandHeight = false;
+  setup->messageText = parts::CentredText(section, "Message", {-350, -150}, {600, 40}, 24);
+  setup->seedModeObjects = parts::Child(section, "Seed");
+  parts::PlaceCentred(setup->seedModeObjects, {350, 100}, {600, 400});
+  setup->codeField = InputBox(setup->seedModeObjects, "Code", {0, 150}, {500, 70});
+  const Ref<OnlineCampaignSetup> weak = setup;
+  setup->codeField->onValueChanged.AddListener([weak](const std::string&) {
+    if (weak) weak->OnCodeEdited();
+  });
+  for (std::size_t i = 0; i < setup->presets.size(); ++i) {
+    ArtifactMapping& preset = setup->presets[i];
+    preset.artifactText = "preset" + std::to_string(i);
+    preset.keyId = static_cast<int32_t>(i);
+    preset.codeDigit = static_cast<int32_t>(i);
+    preset.ranges[0] = {0, 4};
+    preset.ranges[1] = {0, 4};
+    preset.ranges[2] = {0, 4};
+  }
+  setup->standardModeObjects = parts::Child(section, "Standard");
+  setup->standardModeObjects->SetActive(false);
+  setup->busyOverlay = parts::CentredText(section, "Busy", {0, 300}, {400, 40}, 26)->gameObject();
+  setup->busyOverlay->SetActive(false);
+  auto create = parts::MakeButton(section, "Create", {350, -250}, {300, 80});
+  create.label->SetText("OK");
+  setup->createButton = create.button;
+  create.button->onClick.AddListener([weak] {
+    if (weak) weak->Create();
+  });
+  // The friend picker of the empty seats, over the set-up.
+  const Ref<GameObject> picker = parts::Child(section, "Picker");
+  parts::PlaceCentred(picker, {0, 0}, {1400, 760});
+  picker->AddComponent<platform::engine::Image>()->SetColor(kScreenColour);
+  const Ref<OnlineUsersPanel> users = picker->AddComponent<OnlineUsersPanel>();
+  users->Section3 = FriendsSection(picker, "Friends", {0, 0}, {700, 600});
+  picker->SetActive(false);
+  setup->friendPicker = users;
+}
+
+// The own page holds the profile editor: the name (checked while typing) and the save button.
+void BuildProfileEditor(const Ref<AccountPanel>& panel) {
+  const Ref<GameObject> page = panel->UserPage->gameObject();
+  const Ref<GameObject> root = parts::Child(page, "Editor");
+  parts::PlaceCentred(root, {0, 0}, {900, 500});
+  const Ref<ProfileEditorPanel> editor = root->AddComponent<ProfileEditorPanel>();
+  editor->nameLabel = panel->UserPage->NameLabel;
+  editor->nameInput = InputBox(root, "NameInput", {0, 150}, {600, 70});
+  const Ref<ProfileEditorPanel> weak = editor;
+  editor->nameInput->onValueChanged.AddListener([weak](const std::string& text) {
+    if (weak) weak->OnNameEdited(text);
+  });
+  editor->statusText = parts::CentredText(root, "Status", {0, 70}, {800, 40}, 24);
+  auto save = parts::MakeButton(root, "Save", {0, -40}, {300, 80});
+  save.label->SetText("OK");
+  editor->saveButton = save.button;
+  save.button->onClick.AddListener([weak] {
+    if (weak) weak->Save();
+  });
+  root->SetActive(false);
+  panel->UserPage->Loaded = [weak](int32_t userId, const std::string&) {
+    if (!weak) return;
+    const bool own = userId == OnlineService::Instance()->UserId();
+    weak->gameObject()->SetActive(own);
+    if (!own) return;
+    weak->Open().ThenOrReport();
+    weak->RefreshName();
+  };
+}
+
+// The fourth section: the guide shown on the first visit, one clip and caption per page.
+void BuildGuide(const Ref<AccountPanel>& panel) {
+  const Ref<GameObject> section = panel->SectionFour->gameObject();
+  const Ref<VideoGuidePanel> guide = section->AddComponent<VideoGuidePanel>();
+  guide->pages = {{"account.guide.lists", "Video/guide_lists"},
+                  {"account.guide.friends", "Video/guide_friends"},
+                  {"account.guide.campaign", "Video/guide_campaign"}};
+  guide->player = section->AddComponent<platform::engine::VideoPlayer>();
+  guide->caption = parts::CentredText(section, "Caption", {0, -250}, {1000, 60}, 30);
+  guide->finishTarget = panel;
+  const Ref<VideoGuidePanel> weak = guide;
+  auto previous = parts::MakeButton(section, "Previous", {-300, -340}, {200, 70});
+  previous.label->SetText("<");
+  previous.button->onClick.AddListener([weak] {
+    if (weak) weak->Previous();
+  });
+  guide->previousButton = previous.button;
+  auto next = parts::MakeButton(section, "Next", {300, -340}, {200, 70});
+  next.label->SetText(">");
+  next.button->onClick.AddListener([weak] {
+    if (weak) weak->Next();
+  });
+  guide->nextButton = next.button;
+  guide->Open();
+}
+
+}  // namespace
+
+Ref<GameObject> BuildAccountScreen(const Ref<GameObject>& parent) {
+  const Ref<GameObject> screen = parts::Child(parent, "Account");
+  parts::StretchOver(screen);
+  screen->SetActive(false);
+  screen->AddComponent<platform::engine::Image>()->SetColor(kScreenColour);
+  const Ref<AccountPanel> panel = screen->AddComponent<AccountPanel>();
+  panel->NameLabel = parts::CentredText(screen, "Name", {0, 480}, {900, 70}, 44);
+
+  const Ref<GameObject> buttons = parts::Child(screen, "Buttons");
+  parts::PlaceCentred(buttons, {0, 390}, {1400, 90});
+  const Ref<AccountPanel> self = panel;
+  Button(buttons, "Lists", {-560, 0}, [self] { self->OpenMain(); });
+  Button(buttons, "Friends", {-280, 0}, [self] { self->OpenList(); });
+  Button(buttons, "NewCampaign", {0, 0}, [self] { self->OpenSectionThree(); });
+  Button(buttons, "Profile", {280, 0}, [self] { self->OpenOwnPage(); });
+  Button(buttons, "Logout", {560, 0}, [self, screen] {
+    self->Logout();
+    screen->SetActive(false);
+  });
+
+  panel->EntryContainer = parts::Child(screen, "Entries");
+  parts::PlaceCentred(panel->EntryContainer, {0, -40}, {1400, 760});
+  panel->MainSection = Section(panel->EntryContainer, "Main");
+  BuildAccountLists(panel);
+  panel->ListSection = Section(panel->EntryContainer, "Friends");
+  BuildFriends(panel);
+  const Ref<GameObject> page = parts::Child(panel->EntryContainer, "Page");
+  parts::PlaceCentred(page, {0, 0}, {1400, 760});
+  page->SetActive(false);
+  panel->UserPage = page->AddComponent<AccountUserPage>();
+  panel->UserPage->NameLabel = parts::CentredText(page, "Name", {0, 300}, {900, 70}, 40);
+  BuildProfileEditor(panel);
+  panel->SectionThree = Section(panel->EntryContainer, "Three");
+  BuildCampaignSetup(panel);
+  panel->SectionFour = Section(panel->EntryContainer, "Four");
+  BuildGuide(panel);
+  panel->LevelSection = BuildLeaderboardSection(panel->EntryContainer);
+
+  const Ref<GameObject> back =
+      Button(screen, "Back", {0, -480}, [screen] { screen->SetActive(false); });
+  screen->AddComponent<BackKeyPanel>()->closeButton =
+      back->GetComponent<platform::engine::Button>();
+  return screen;
+}
+
+}  // namespace frontend

@@ -1,0 +1,390 @@
+#include "frontend/menus/challenge_screen.h"
+
+#include <string>
+#include <type_traits>
+
+#include "frontend/menus/challenge_menu.h"
+#include "frontend/menus/leaderboard_panel.h"
+#include "frontend/menus/level_info_panel.h"
+#include "frontend/menus/online_challenge_panel.h"
+#include "frontend/menus/ranking_panel.h"
+#include "frontend/ui/popups/popup_parts.h"
+#include "frontend/ui/widgets/back_key_panel.h"
+#include "frontend/ui/widgets/keyed_text.h"
+#include "platform/engine/core/prefab.h"
+#include "platform/engine/core/resources.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/layout_element.h"
+#include "platform/engine/ui/layout_group.h"
+#include "platform/engine/ui/toggle.h"
+
+namespace frontend {
+
+using platform::engine::Color;
+using platform::engine::GameObject;
+using platform::engine::Image;
+using platform::engine::Ref;
+using platform::engine::Text;
+using platform::engine::Vector2;
+namespace parts = popup_parts;
+
+namespace {
+
+constexpr Color kChallengeScreenColour{0.11f, 0.12f, 0.14f, 1.0f};
+constexpr Color kRowColour{0.16f, 0.19f, 0.24f, 1.0f};
+constexpr float kRowHeight = 64.0f;
+constexpr Vector2 kChallengeButtonSize{360, 90};
+
+void Label(const Ref<Text>& text, std::string_view key) {
+  const Ref<KeyedText> keyed = text->gameObject()->AddComponent<KeyedText>();
+  keyed->text = text;
+  keyed->key = std::string(key);
+  keyed->followLanguageChanges = true;
+}
+
+void LabelButton(const parts::LabelledButton& button) {
+  for (const auto& [name, key] : challenge_screen::kLabels) {
+    if (button.button->gameObject()->name() == name) Label(button.label, key);
+  }
+}
+
+Ref<GameObject> BuildRow() {
+  const Ref<GameObject> row = parts::Child(nullptr, "Row");
+  const Ref<Image> back = row->AddComponent<Image>();
+  back->SetColor(kRowColour);
+  row->AddComponent<platform::engine::Button>()->targetGraphic = back;
+  row->AddComponent<platform::engine::LayoutElement>()->SetPreferredHeight(kRowHeight);
+  const Ref<Text> label = parts::CentredText(row, "Label", {0, 0}, {0, 0}, 32);
+  parts::StretchOver(label->gameObject());
+  label->SetAlignment(platform::engine::TextAnchor::MiddleLeft);
+  return row;
+}
+
+// A column of rows from the top of its rectangle down.
+Ref<GameObject> RowList(const Ref<GameObject>& parent, const char* name, Vector2 position,
+                        Vector2 size) {
+  const Ref<GameObject> rows = parts::Child(parent, name);
+  parts::PlaceCentred(rows, position, size);
+  const auto list = rows->AddComponent<platform::engine::VerticalLayoutGroup>();
+  list->spacing = 8.0f;
+  list->childForceExpandHeight = false;
+  return rows;
+}
+
+Ref<Text> LeftText(const Ref<GameObject>& parent, const char* name, Vector2 position, Vector2 size,
+                   int32_t fontSize) {
+  const Ref<Text> text = parts::CentredText(parent, name, position, size, fontSize);
+  text->SetAlignment(platform::engine::TextAnchor::MiddleLeft);
+  text->raycastTarget = false;
+  return text;
+}
+
+Ref<platform::engine::Sprite> Picture(std::string_view folder, std::string_view name) {
+  return platform::engine::Resources::Load<platform::engine::Sprite>(std::string(folder) +
+                                                                     std::string(name));
+}
+
+// The rows of the local challenges: a title and a description; a badge on the available ones.
+template <class Row>
+Ref<GameObject> BuildLocalRow(const char* name) {
+  const Ref<GameObject> row = parts::Child(nullptr, name);
+  const Ref<Image> back = row->AddComponent<Image>();
+  back->SetColor(kRowColour);
+  const Ref<platform::engine::Button> button = row->AddComponent<platform::engine::Button>();
+  button->targetGraphic = back;
+  row->AddComponent<platform::engine::LayoutElement>()->SetPreferredHeight(2 * kRowHeight);
+  const Ref<Row> info = row->AddComponent<Row>();
+  info->titleText = LeftText(row, "Title", {-40, 24}, {520, 50}, 32);
+  info->descriptionText = LeftText(row, "Description", {-40, -26}, {520, 44}, 26);
+  if constexpr (std::is_same_v<Row, ChallengeRow>) {
+    info->badgeImage = parts::Child(row, "Badge")->AddComponent<Image>();
+    parts::PlaceCentred(info->badgeImage->gameObject(), {260, 0}, {80, 80});
+    info->badgeImage->gameObject()->SetActive(false);
+  }
+  const Ref<Row> self = info;
+  button->onClick.AddListener([self] { self->OnClick(); });
+  return row;
+}
+
+void BuildLocal(const Ref<GameObject>& screen) {
+  const Ref<GameObject> local = parts::Child(screen, "Local");
+  local->SetActive(false);
+  parts::PlaceCentred(local, {560, 0}, {640, 1080});
+  for (const char* prefab :
+       {challenge_screen::kContinueRowPrefab, challenge_screen::kLocalRowPrefab}) {
+    if (platform::engine::PrefabRegistry::Contains(prefab)) continue;
+    if (prefab == challenge_screen::kContinueRowPrefab) {
+      platform::engine::PrefabRegistry::Register(
+          prefab, [] { return BuildLocalRow<ChallengeContinueRow>("ContinueRow"); });
+    } else {
+      platform::engine::PrefabRegistry::Register(
+          prefab, [] { return BuildLocalRow<ChallengeRow>("ChallengeRow"); });
+    }
+  }
+  const Ref<ChallengeMenu> menu = local->AddComponent<ChallengeMenu>();
+  menu->hideOnPlay = screen;
+  for (const char* asset : challenge_screen::kLocalCampaignChallenges) {
+    if (const auto challenge =
+            platform::engine::Resources::Load<GrandpumpCampaignChallenge>(asset)) {
+      menu->challenges.push_back(challenge);
+    }
+  }
+  menu->continueRowPrefab = platform::engine::Resources::Load<platform::engine::Prefab>(
+      challenge_screen::kContinueRowPrefab);
+  menu->challengeRowPrefab = platform::engine::Resources::Load<platform::engine::Prefab>(
+      challenge_screen::kLocalRowPrefab);
+  Label(parts::CentredText(local, "ContinueTitle", {0, 360}, {600, 50}, 34),
+        challenge_screen::kContinueTitleKey);
+  menu->continueRowParent = RowList(local, "ContinueRows", {0, 250}, {600, 2 * kRowHeight + 8});
+  Label(parts::CentredText(local, "ChallengesTitle", {0, 120}, {600, 50}, 34),
+        challenge_screen::kLocalTitleKey);
+  menu->challengeRowParent = RowList(local, "ChallengeRows", {0, -40}, {600, 4 * kRowHeight + 8});
+  const Ref<ChallengeMenu> self = menu;
+  auto reset = parts::MakeButton(local, "ResetChallenges", {-150, -260}, {290, 80});
+  LabelButton(reset);
+  reset.button->onClick.AddListener([self] { self->ResetProgress(); });
+  auto restore = parts::MakeButton(local, "RestoreChallenges", {150, -260}, {290, 80});
+  LabelButton(restore);
+  restore.button->onClick.AddListener([self] { self->RestoreFromCloud(); });
+  local->SetActive(true);
+}
+
+void BuildOnline(const Ref<GameObject>& screen, const Ref<GameObject>& rankingScreen) {
+  const Ref<GameObject> online = parts::Child(screen, "Online");
+  parts::PlaceCentred(online, {-380, 0}, {1100, 1080});
+  // Wired while inactive: the panel starts with its references set, when the screen opens.
+  online->SetActive(false);
+  const Ref<OnlineChallengePanel> panel = online->AddComponent<OnlineChallengePanel>();
+  panel->countdownText = parts::CentredText(online, "Countdown", {0, 360}, {1000, 60}, 36);
+  panel->listRoot = RowList(online, "Rows", {0, 80}, {1000, 5 * kRowHeight + 4 * 8.0f});
+  panel->rowPrefab =
+      platform::engine::Resources::Load<platform::engine::Prefab>(challenge_screen::kRowPrefab);
+  panel->ownResultText = parts::CentredText(online, "Own", {0, -170}, {1000, 60}, 34);
+  panel->playArea = parts::Child(online, "PlayArea");
+  auto play = parts::MakeButton(panel->playArea, "ChallengePlay", {0, -270}, kChallengeButtonSize);
+  LabelButton(play);
+  const Ref<OnlineChallengePanel> self = panel;
+  play.button->onClick.AddListener([self] { self->OnPlayClicked(); });
+  panel->listFooter = parts::Child(online, "Footer");
+  auto rankings = parts::MakeButton(panel->listFooter, "Rankings", {0, -380}, kChallengeButtonSize);
+  LabelButton(rankings);
+  rankings.button->onClick.AddListener([rankingScreen] {
+    if (rankingScreen) rankingScreen->SetActive(true);
+  });
+  online->SetActive(true);
+}
+
+}  // namespace
+
+Ref<GameObject> BuildRankingRow() {
+  const Ref<GameObject> row = parts::Child(nullptr, "RankingRow");
+  const Ref<LevelInfoPanel> info = row->AddComponent<LevelInfoPanel>();
+  row->AddComponent<Image>()->SetColor(kRowColour);
+  row->AddComponent<platform::engine::LayoutElement>()->SetPreferredHeight(kRowHeight);
+  // The row button: a tab at the row's left edge in the row's colour, or the rank's face.
+  const Ref<Image> tab = parts::Child(row, "Tab")->AddComponent<Image>();
+  parts::PlaceCentred(tab->gameObject(), {-588, 0}, {20, kRowHeight - 8});
+  info->RowButton = tab->gameObject()->AddComponent<platform::engine::Button>();
+  info->RowButton->targetGraphic = tab;
+  // The own row's outline, enabled by Setup.
+  const Ref<GameObject> outline = parts::Child(row, "Self");
+  const Ref<Image> mark = outline->AddComponent<Image>();
+  mark->SetColor({1.0f, 1.0f, 1.0f, 0.15f});
+  mark->raycastTarget = false;
+  mark->SetEnabled(false);
+  info->SelfMarker = mark;
+  info->MedalImage = parts::Child(row, "Medal")->AddComponent<Image>();
+  parts::PlaceCentred(info->MedalImage->gameObject(), {-560, 0}, {48, 48});
+  info->MedalImage->gameObject()->SetActive(false);
+  info->RankText = parts::CentredText(row, "Rank", {-480, 0}, {100, 60}, 32);
+  info->NameText = parts::CentredText(row, "Name", {-140, 0}, {560, 60}, 32);
+  info->NameText->SetAlignment(platform::engine::TextAnchor::MiddleLeft);
+  info->ScoreText = parts::CentredText(row, "Score", {260, 0}, {240, 60}, 32);
+  info->BadgeImage = parts::Child(row, "Badge")->AddComponent<Image>();
+  parts::PlaceCentred(info->BadgeImage->gameObject(), {410, 0}, {48, 48});
+  info->BadgeImage->gameObject()->SetActive(false);
+  auto watch = parts::MakeButton(row, "Watch", {530, 0}, {160, 56});
+  LabelButton(watch);
+  info->OtherPart = watch.button->gameObject();
+  info->ExtraGraphic = watch.label;
+  info->MessageText = parts::CentredText(row, "Message", {0, 0}, {1100, 60}, 32);
+  info->MessageText->gameObject()->SetActive(false);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::string rank = std::to_string(i + 1);
+    info->MedalSprites[i] = Picture(challenge_screen::kRankPictureFolder, "medal_" + rank);
+    info->BadgeSprites[i] = Picture(challenge_screen::kRankPictureFolder, "badge_" + rank);
+    info->ButtonSprites[i] = Picture(challenge_screen::kRankPictureFolder, "button_" + rank);
+  }
+  return row;
+}
+
+namespace {
+
+// One row of a level's results: icon, position, value, dates, money and its Watch button.
+Ref<GameObject> BuildLeaderboardRow() {
+  const Ref<GameObject> row = parts::Child(nullptr, "LeaderboardRow");
+  row->AddComponent<Image>()->SetColor(kRowColour);
+  row->AddComponent<platform::engine::LayoutElement>()->SetPreferredHeight(kRowHeight);
+  const Ref<LeaderboardRow> info = row->AddComponent<LeaderboardRow>();
+  for (const std::string_view key : challenge_screen::kResultIconKeys) {
+    info->iconTable[std::string(key)] = Picture(challenge_screen::kResultIconFolder, key);
+  }
+  info->defaultIcon = Picture(challenge_screen::kResultIconFolder, "default");
+  info->iconImage = parts::Child(row, "Icon")->AddComponent<Image>();
+  parts::PlaceCentred(info->iconImage->gameObject(), {-560, 0}, {48, 48});
+  info->positionLabel = parts::CentredText(row, "Position", {-480, 0}, {90, 60}, 32);
+  info->valueLabel = parts::CentredText(row, "Value", {-360, 0}, {140, 60}, 32);
+  info->timeLabel = LeftText(row, "Time", {-60, 0}, {440, 60}, 28);
+  info->moneyLabel = parts::CentredText(row, "Money", {290, 0}, {240, 60}, 32);
+  auto watch = parts::MakeButton(row, "WatchResult", {510, 0}, {200, 56});
+  LabelButton(watch);
+  const Ref<LeaderboardRow> self = info;
+  watch.button->onClick.AddListener([self] {
+    if (self) self->PlayReplay().ThenOrReport();
+  });
+  return row;
+}
+
+}  // namespace
+
+Ref<GameObject> BuildRankingScreen(const Ref<GameObject>& parent) {
+  if (!platform::engine::PrefabRegistry::Contains(challenge_screen::kRankingRowPrefab)) {
+    platform::engine::PrefabRegistry::Register(challenge_screen::kRankingRowPrefab,
+                                               BuildRankingRow);
+  }
+  const Ref<GameObject> screen = parts::Child(parent, "Rankings");
+  screen->SetActive(false);
+  screen->AddComponent<Image>()->SetColor(kChallengeScreenColour);
+  const Ref<Text> title = parts::CentredText(screen, "Title", {0, 470.0f}, {900, 80}, 52);
+  Label(title, challenge_screen::kRankingTitleKey);
+  const Ref<RankingPanel> panel = screen->AddComponent<RankingPanel>();
+  const Ref<RankingPanel> self = panel;
+  const Ref<GameObject> tabs = parts::Child(screen, "Tabs");
+  const Ref<platform::engine::ToggleGroup> group =
+      tabs->AddComponent<platform::engine::ToggleGroup>();
+  for (int32_t i = 0; i < RankingPanel::kModeCount; ++i) {
+    auto tab = parts::MakeButton(tabs, "Mode" + std::to_string(i),
+                                 {-380.0f + 380.0f * static_cast<float>(i), 380}, {360, 70});
+    LabelButton(tab);
+    // A tab is a toggle of the group; its button image shows which one is on.
+    const Ref<GameObject> object = tab.button->gameObject();
+    const Ref<Image> image = object->GetComponent<Image>();
+    platform::engine::Object::Destroy(tab.button);
+    const Ref<platform::engine::Toggle> toggle = object->AddComponent<platform::engine::Toggle>();
+    toggle->targetGraphic = image;
+    toggle->SetGroup(group);
+    toggle->onValueChanged.AddListener([self](bool on) { self->OnTabToggled(on); });
+    panel->modeToggles[static_cast<std::size_t>(i)] = toggle;
+    panel->tabGraphics[static_cast<std::size_t>(i)] = image;
+  }
+  panel->dateLabel = parts::CentredText(screen, "Date", {0, 310}, {900, 60}, 34);
+  // A one-day challenge shows its picture on both sides of the date, a longer one on the left.
+  const Ref<GameObject> pictures = parts::Child(screen, "Pictures");
+  const Vector2 places[] = {{-520, 310}, {520, 310}};
+  for (std::size_t i = 0; i < panel->singleDayImages.size(); ++i) {
+    panel->singleDayImages[i] =
+        parts::Child(pictures, "Single" + std::to_string(i))->AddComponent<Image>();
+    parts::PlaceCentred(panel->singleDayImages[i]->gameObject(), places[i], {64, 64});
+  }
+  panel->multiDayImage = parts::Child(pictures, "Multi")->AddComponent<Image>();
+  parts::PlaceCentred(panel->multiDayImage->gameObject(), places[0], {64, 64});
+  for (const std::string_view key : challenge_screen::kChallengeImageKeys) {
+    panel->imageSprites[std::string(key)] = Picture(challenge_screen::kChallengePictureFolder, key);
+  }
+  auto previousChallenge = parts::MakeButton(screen, "PreviousChallenge", {-760, 310}, {260, 70});
+  LabelButton(previousChallenge);
+  previousChallenge.button->onClick.AddListener([self] { self->PreviousChallenge(); });
+  panel->previousChallengeObject = previousChallenge.button->gameObject();
+  auto nextChallenge = parts::MakeButton(screen, "NextChallenge", {760, 310}, {260, 70});
+  LabelButton(nextChallenge);
+  nextChallenge.button->onClick.AddListener([self] { self->NextChallenge(); });
+  panel->moreChallengesObject = nextChallenge.button->gameObject();
+  panel->rowsRoot = RowList(screen, "Rows", {0, -80}, {1200, 10 * kRowHeight + 9 * 8.0f});
+  panel->rowPrefab = platform::engine::Resources::Load<platform::engine::Prefab>(
+      challenge_screen::kRankingRowPrefab);
+  auto previousPage = parts::MakeButton(screen, "PreviousPage", {-760, -400}, {260, 70});
+  LabelButton(previousPage);
+  previousPage.button->onClick.AddListener([self] { self->PreviousPage(); });
+  panel->previousPageButton = previousPage.button->gameObject();
+  auto nextPage = parts::MakeButton(screen, "NextPage", {760, -400}, {260, 70});
+  LabelButton(nextPage);
+  nextPage.button->onClick.AddListener([self] { self->NextPage(); });
+  panel->nextPageButton = nextPage.button->gameObject();
+  // Beside Back, below the rows.
+  auto results = parts::MakeButton(screen, "Results", {560, -480.0f}, {300, 70});
+  LabelButton(results);
+  results.button->onClick.AddListener([self] { self->OpenResults(); });
+  panel->busyOverlay = parts::CentredText(screen, "Busy", {0, -400}, {400, 60}, 32)->gameObject();
+  Label(panel->busyOverlay->GetComponent<Text>(), OnlineChallengePanel::kLoadingKey);
+  auto back = parts::MakeButton(screen, "Back", {0, -480.0f}, kChallengeButtonSize);
+  back.button->onClick.AddListener([screen] { screen->SetActive(false); });
+  screen->AddComponent<BackKeyPanel>()->closeButton = back.button;
+  return screen;
+}
+
+Ref<LeaderboardPanel> BuildLeaderboardSection(const Ref<GameObject>& entries) {
+  if (!platform::engine::PrefabRegistry::Contains(challenge_screen::kLeaderboardRowPrefab)) {
+    platform::engine::PrefabRegistry::Register(challenge_screen::kLeaderboardRowPrefab,
+                                               BuildLeaderboardRow);
+  }
+  const Ref<GameObject> section = parts::Child(entries, "Level");
+  parts::PlaceCentred(section, {0, 0}, {1400, 760});
+  // Wired while inactive: the account panel shows it for a level.
+  section->SetActive(false);
+  const Ref<LeaderboardPanel> panel = section->AddComponent<LeaderboardPanel>();
+  const Ref<LeaderboardPanel> self = panel;
+  panel->headingLabel = parts::CentredText(section, "Heading", {0, 340}, {900, 60}, 38);
+  const Ref<GameObject> tabs = parts::Child(section, "Tabs");
+  parts::PlaceCentred(tabs, {0, 270}, {800, 70});
+  auto resultsTab = parts::MakeButton(tabs, "ResultsTab", {-160, 0}, {300, 64});
+  LabelButton(resultsTab);
+  resultsTab.button->onClick.AddListener([self] { self->ShowFirstTab(); });
+  panel->firstTabButton = resultsTab.button;
+  auto summaryTab = parts::MakeButton(tabs, "SummaryTab", {160, 0}, {300, 64});
+  LabelButton(summaryTab);
+  summaryTab.button->onClick.AddListener([self] { self->ShowSecondTab(); });
+  panel->secondTabButton = summaryTab.button;
+
+  panel->firstPage = parts::Child(section, "Results");
+  parts::PlaceCentred(panel->firstPage, {0, -60}, {1300, 620});
+  panel->rowContainer = RowList(panel->firstPage, "Rows", {0, 0}, {1300, 600});
+  panel->rowPrefab = platform::engine::Resources::Load<platform::engine::Prefab>(
+      challenge_screen::kLeaderboardRowPrefab);
+  panel->secondPage = parts::Child(section, "Summary");
+  parts::PlaceCentred(panel->secondPage, {0, -60}, {1300, 620});
+  for (std::size_t i = 0; i < panel->countLabels.size(); ++i) {
+    panel->countLabels[i] =
+        parts::CentredText(panel->secondPage, "Count" + std::to_string(i),
+                           {-400.0f + 400.0f * static_cast<float>(i), 160}, {360, 70}, 40);
+  }
+  panel->detailLabel = parts::CentredText(panel->secondPage, "Detail", {0, 20}, {900, 60}, 34);
+  panel->totalLabel = parts::CentredText(panel->secondPage, "Total", {0, -100}, {900, 60}, 34);
+  panel->secondPage->SetActive(false);
+  resultsTab.button->SetInteractable(false);
+  panel->loadingIndicator =
+      parts::CentredText(section, "Busy", {0, -360}, {400, 50}, 30)->gameObject();
+  Label(panel->loadingIndicator->GetComponent<Text>(), OnlineChallengePanel::kLoadingKey);
+  panel->loadingIndicator->SetActive(false);
+  return panel;
+}
+
+Ref<GameObject> BuildChallengeScreen(const Ref<GameObject>& parent,
+                                     const Ref<GameObject>& rankings) {
+  if (!platform::engine::PrefabRegistry::Contains(challenge_screen::kRowPrefab)) {
+    platform::engine::PrefabRegistry::Register(challenge_screen::kRowPrefab, BuildRow);
+  }
+  const Ref<GameObject> screen = parts::Child(parent, "Challenge");
+  screen->SetActive(false);
+  screen->AddComponent<Image>()->SetColor(kChallengeScreenColour);
+  const Ref<Text> title = parts::CentredText(screen, "Title", {0, 470.0f}, {900, 80}, 52);
+  Label(title, challenge_screen::kTitleKey);
+  BuildOnline(screen, rankings);
+  BuildLocal(screen);
+  auto back = parts::MakeButton(screen, "Back", {0, -480.0f}, kChallengeButtonSize);
+  back.button->onClick.AddListener([screen] { screen->SetActive(false); });
+  screen->AddComponent<BackKeyPanel>()->closeButton = back.button;
+  return screen;
+}
+
+}  // namespace frontend

@@ -1,0 +1,760 @@
+#include "frontend/menus/main_menu.h"
+
+#include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "frontend/app/build_config.h"
+#include "frontend/app/game_session.h"
+#include "frontend/app/http_client.h"
+#include "frontend/app/level_preset.h"
+#include "frontend/app/online_service.h"
+#include "frontend/app/online_service_protocol.h"
+#include "frontend/app/platform_hooks.h"
+#include "frontend/app/play_time_limit.h"
+#include "frontend/app/reply_reader.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/core/platform_service.h"
+#include "frontend/core/quorvel_sdk_base.h"
+#include "frontend/core/save_profile.h"
+#include "frontend/level/level_query.h"
+#include "frontend/menus/account_gate.h"
+#include "frontend/menus/menu_scene.h"
+#include "frontend/ui/popups/global_popup.h"
+#include "frontend/ui/widgets/test_language.h"
+#include "platform/engine/core/time.h"
+#include "platform/engine/ui/event_system.h"
+#include "platform/engine/ui/pointer_event_data.h"
+#include "simulation/campaign/campaign.h"
+#include "simulation/model/binary_record_io.h"
+#include "testing/engine_fixture/canvas_fixture.h"
+#include "testing/launch_fixture/launch_fixture.h"
+#include "testing/online_service_server/online_service_server.h"
+
+namespace frontend {
+namespace {
+
+using namespace platform::engine;
+
+class MainMenuTest : public LaunchFixture {
+ protected:
+  void SetUp() override {
+    LaunchFixture::SetUp();
+    // Both campaigns from the sample definitions: the first with three stages, four
+    // participants and forty round values (a late start at round 39 fits), the second short.
+    nlohmann::json first = nlohmann::json::parse(SourceData("campaigns/full.json"));
+    first["Name"] = MainMenu::kFirstCampaignName;
+    first["RoundValueSettings"] = {{"Kind", "fixed"}, {"Counts", {20, 20}}, {"Values", {2, 3}}};
+    WriteData("campaigns/first.json", first.dump());
+    nlohmann::json second = nlohmann::json::parse(SourceData("campaigns/short.json"));
+    second["Name"] = MainMenu::kSecondCampaignName;
+    WriteData("campaigns/second.json", second.dump());
+    InstallCampaignSession();
+    CanvasFixture::MakeEventSystem();
+  }
+
+  // A menu with the objects the tests look at, further wired by `wire`, started.
+  Ref<MainMenu> MakeMenu(const std::function<void(MainMenu&)>& wire = {}) {
+    auto root = GameObject::Create("Menu");
+    root->SetActive(false);
+    auto child = [&](const char* name) {
+      auto go = GameObject::Create(name);
+      go->transform()->SetParent(root->transform(), false);
+      return go;
+    };
+    auto menu = root->AddComponent<MainMenu>();
+    menu->ContinueButton = child("Continue");
+    menu->LevelListScreen = child("Levels");
+    menu->LevelListScreen->SetActive(false);
+    menu->ResumePrompt = child("Resume");
+    menu->ResumePrompt->SetActive(false);
+    menu->NoticePanel = child("Notice");
+    menu->NoticePanel->SetActive(false);
+    auto button = child("NoticeButton");
+    button->AddComponent<Image>();
+    menu->NoticeButton = button->AddComponent<Button>();
+    auto pulse = child("Pulse");
+    menu->PulsingGraphic = pulse->AddComponent<Image>();
+    if (wire) wire(*menu);
+    root->SetActive(true);
+    StepFrames(1);
+    return menu;
+  }
+
+  void DeveloperBuild(bool on) {
+    // The loaded asset stays loaded until unloaded: unload it to read the new text.
+    Resources::UnloadAsset(Resources::Load<BuildConfigAsset>(BuildConfig::kAssetPath));
+    WriteData("Build/BuildConfig.asset.json",
+              std::string(R"({"BuildNumber": 1, "DataVersion": 1, "DeveloperBuild": )") +
+                  (on ? "true" : "false") + "}");
+    BuildConfig::Load();
+  }
+
+  void SignInFlagged() {
+    auto service = OnlineService::Instance();
+    service->SetUser("tester", 7, "",
+                     ::testing_support::OnlineServiceServer::MakeToken(4102444800, "tester"), false,
+                     0);
+  }
+
+  static int32_t OpenPopups() {
+    return static_cast<int32_t>(Object::FindObjectsOfType<GlobalPopup>().size());
+  }
+};
+
+TEST_F(MainMenuTest, ThePulseStartsAtThreeTenthsAndNeverPassesSixTenths) {
+  EXPECT_FLOAT_EQ(MainMenu::PulseAlpha(0.0f), 0.3f);
+  float highest = 0.0f;
+  for (int32_t i = 0; i < 10000; ++i) highest = std::max(highest, MainMenu::PulseAlpha(i * 0.001f));
+  EXPECT_LE(highest, 0.6f);
+  EXPECT_GT(highest, 0.599f);
+  auto menu = MakeMenu();
+  StepFrames(3);
+  EXPECT_FLOAT_EQ(menu->PulsingGraphic->color().a, MainMenu::PulseAlpha(Time::time()));
+}
+
+TEST_F(MainMenuTest, TheContinueButtonShowsForASaveOrItsBackupAlone) {
+  struct Case {
+    const char* name;
+    bool save;
+    bool backup;
+    bool shown;
+  };
+  for (const Case& c : {Case{"neither", false, false, false},
+                        Case{"backup alone", false, true, true}, Case{"save", true, false, true}}) {
+    SCOPED_TRACE(c.name);
+    const auto save = SaveManager::GetSavePath(MainMenu::kSecondCampaignName);
+    std::filesystem::create_directories(save.parent_path());
+    std::filesystem::remove(save);
+    std::filesystem::remove(SaveManager::GetBackupPath(save));
+    if (c.save) std::ofstream(save) << "x";
+    if (c.backup) std::ofstream(SaveManager::GetBackupPath(save)) << "x";
+    auto menu = MakeMenu();
+    EXPECT_EQ(menu->ContinueButton->activeSelf(), c.shown);
+    Object::Destroy(menu->gameObject());
+    StepFrames(1);
+  }
+}
+
+TEST_F(MainMenuTest, AStartAtStageZeroBeginsAtRoundOneWithTheFirstOption) {
+  auto menu = MakeMenu();
+  SceneLoader::State().CampaignLevelEnded = false;
+  menu->StartFirstAtStage(0);
+  const auto campaign = GameSession::Campaign();
+  ASSERT_TRUE(campaign);
+  EXPECT_EQ(campaign->Name, MainMenu::kFirstCampaignName);
+  EXPECT_EQ(campaign->Round, 1);
+  EXPECT_TRUE(GameSession::OptionA());
+  EXPECT_FALSE(SceneLoader::State().CampaignLevelEnded);
+  StepUntilScene(SceneLoader::kCampaignScene);
+}
+
+TEST_F(MainMenuTest, ALateStartWithEqualSharesGivesEveryoneTwentyFive) {
+  auto menu = MakeMenu();
+  menu->StartFirstLateEqual();
+  const auto campaign = GameSession::Campaign();
+  ASSERT_TRUE(campaign);
+  EXPECT_EQ(campaign->Round, 40);
+  for (const auto& participant : campaign->Participants) EXPECT_EQ(participant->Share, 25);
+  for (const int32_t value : campaign->RoundValues) EXPECT_EQ(value, 0);
+  EXPECT_TRUE(SceneLoader::State().CampaignLevelEnded);
+  // Every slot of the three stages counts as played.
+  for (const auto& level : campaign->Levels) EXPECT_EQ(level.CompletedRound, std::optional(1));
+}
+
+TEST_F(MainMenuTest, AStartOutsideItsRangesLeavesTheRunningGameAlone) {
+  auto menu = MakeMenu();
+  menu->StartSecondAtStage(0);
+  const auto running = GameSession::Campaign();
+  ASSERT_TRUE(running);
+  const int32_t round = running->Round;
+  // The second campaign has two stages (so stage 3 and round 29 do not fit), and no variant.
+  EXPECT_THROW(menu->StartSecondLate(), std::out_of_range);
+  EXPECT_THROW(menu->StartSecondAtStage(3), std::out_of_range);
+  EXPECT_THROW(menu->StartSecondVariantAtStage(0), std::invalid_argument);
+  EXPECT_EQ(GameSession::Campaign(), running);
+  EXPECT_EQ(running->Round, round);
+}
+
+TEST_F(MainMenuTest, PlayShowsTheResumePromptOnlyForASuspendedLevelWithItsReplay) {
+  auto menu = MakeMenu();
+  SaveManager::SaveSlotInfo(SlotInfo{});
+  menu->Play();
+  EXPECT_TRUE(menu->LevelListScreen->activeSelf());
+  EXPECT_FALSE(menu->ResumePrompt->activeSelf());
+  menu->LevelListScreen->SetActive(false);
+  SlotInfo suspended;
+  suspended.Replay = std::make_shared<ReplayRecord>();
+  suspended.Replay->BuildNumber = BuildConfig::BuildNumber();
+  SaveManager::SaveSlotInfo(suspended);
+  menu->Play();
+  EXPECT_TRUE(menu->ResumePrompt->activeSelf());
+  EXPECT_FALSE(menu->LevelListScreen->activeSelf());
+}
+
+TEST_F(MainMenuTest, TesterShortcutsAnswerOnlyAFlaggedUserOfADeveloperBuild) {
+  auto menu = MakeMenu();
+  auto service = OnlineService::Instance();
+  SignInFlagged();
+  ASSERT_TRUE(service->User().IsFlagged);
+  for (const bool developer : {false, true}) {
+    SCOPED_TRACE(developer);
+    DeveloperBuild(developer);
+    const bool before = service->ServiceFlag;
+    PressKeyWith(KeyCode::LeftControl, KeyCode::A);
+    EXPECT_EQ(service->ServiceFlag, developer ? !before : before);
+    PressKeyWith(KeyCode::LeftControl, KeyCode::O);
+    EXPECT_EQ(OpenPopups(), developer ? 1 : 0);
+  }
+  // Control held over two presses of A: one switch each.
+  const bool before = service->ServiceFlag;
+  engine().input().KeyDown(KeyCode::LeftControl);
+  PressKey(KeyCode::A);
+  PressKey(KeyCode::A);
+  engine().input().KeyUp(KeyCode::LeftControl);
+  StepFrames(1);
+  EXPECT_EQ(service->ServiceFlag, before);
+}
+
+TEST_F(MainMenuTest, TheDataToolsWorkOnlyInADeveloperBuild) {
+  auto menu = MakeMenu();
+  SaveProfile& profile = SaveProfile::Current();
+  DeveloperBuild(false);
+  menu->UnlockAll();
+  EXPECT_FALSE(profile.FlagA);
+  const auto marker = std::filesystem::path(Application::persistentDataPath()) / "keep.txt";
+  std::filesystem::create_directories(marker.parent_path());
+  std::ofstream(marker) << "x";
+  menu->DeleteAllData();
+  EXPECT_TRUE(std::filesystem::exists(marker));
+
+  DeveloperBuild(true);
+  menu->UnlockAll();
+  EXPECT_TRUE(profile.FlagA && profile.FlagC);
+  EXPECT_EQ(profile.ProgressB, 999);
+  menu->ResetUnlocks();
+  EXPECT_FALSE(profile.FlagA || profile.FlagC);
+  EXPECT_EQ(profile.ProgressA + profile.ProgressB + profile.ProgressC, 0);
+  menu->DeleteAllData();
+  EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+TEST_F(MainMenuTest, TheOnlineNoticeIsShownOncePerProfile) {
+  auto menu = MakeMenu();
+  BuildConfig::SetStoredDataVersion(BuildConfig::DataVersion());
+  menu->OpenOnlineArea();
+  EXPECT_TRUE(menu->NoticePanel->activeSelf());
+  menu->HideNotice();
+  menu->OpenOnlineArea();
+  EXPECT_FALSE(menu->NoticePanel->activeSelf());
+}
+
+TEST_F(MainMenuTest, AGateResolvesAtOnceWithoutAPopupWhenSignedIn) {
+  SignInFlagged();
+  for (const auto& gate : {AccountGate::RequireLoginPopup, AccountGate::RequireLoginPrompt,
+                           AccountGate::RequireSdkLogin}) {
+    bool value = false;
+    bool settled = false;
+    gate().Then([&](const bool& v) {
+      value = v;
+      settled = true;
+    });
+    EXPECT_TRUE(settled);
+    EXPECT_TRUE(value);
+  }
+  EXPECT_EQ(OpenPopups(), 0);
+  // Signed out, the popup gate shows its popup and resolves false when it closes.
+  OnlineService::Instance()->ClearLogin();
+  bool value = true;
+  AccountGate::RequireLoginPopup().Then([&](const bool& v) { value = v; });
+  ASSERT_EQ(OpenPopups(), 1);
+  Object::FindObjectsOfType<GlobalPopup>().front()->FirstButton->onClick.Invoke();
+  EXPECT_FALSE(value);
+}
+
+}  // namespace
+}  // namespace frontend
+
+namespace frontend {
+namespace {
+
+// The menu's start runs the play-time check itself: a limit reached meanwhile shows as the
+// menu opens, even with the countdown's own frame check not running.
+TEST_F(MainMenuTest, TheMenusStartRunsThePlayTimeCheck) {
+  const auto midnight =
+      std::chrono::sys_days{std::chrono::year{2026} / 3 / 10} - std::chrono::hours(8);
+  auto now = midnight + std::chrono::hours(12);
+  PlayTimeLimit::SetClock([&now] { return now; });
+  LoginResult login;
+  login.userId = "u1";
+  login.adult = "0";
+  login.isGuest = "0";
+  QuorvelSdkBase::Instance().SetLoginResult(login);
+  const Ref<PlayTimeLimit> timer = GameObject::Create("play time")->AddComponent<PlayTimeLimit>();
+  StepFrames(1);
+  ASSERT_TRUE(timer->HasDailyLimit());
+  timer->SetEnabled(false);
+  now = midnight + std::chrono::hours(23);  // night in UTC+8
+  StepFrames(1);
+  ASSERT_FALSE(PlayTimeLimit::Notice());
+  MakeMenu();
+  EXPECT_TRUE(PlayTimeLimit::Notice());
+  PlayTimeLimit::SetClock(nullptr);
+}
+
+class MenuSceneTest : public MainMenuTest {};
+
+TEST_F(MenuSceneTest, PlayThenTheStandardLevelLaunchesAFreeGame) {
+  platform::engine::SceneManager::RegisterScene(SceneLoader::kMenuScene, BuildMenuScene);
+  SceneLoader::LoadScene(SceneLoader::kMenuScene);
+  StepUntilScene(SceneLoader::kMenuScene);
+  StepFrames(2);
+  EXPECT_FALSE(GameObject::Find("Menu/Levels"));  // hidden until Play
+  ClickPath("Menu/Content/Play");
+  ASSERT_TRUE(GameObject::Find("Menu/Levels"));
+  ClickPath("Menu/Levels/Standard");
+  StepUntilScene(SceneLoader::kGameScene);
+  EXPECT_FALSE(SceneLoader::State().IsCampaignMode);
+}
+
+TEST_F(MenuSceneTest, EachScreenCoversTheMenusButtonsAndItsBackButtonLeavesIt) {
+  platform::engine::SceneManager::RegisterScene(SceneLoader::kMenuScene, BuildMenuScene);
+  SceneLoader::LoadScene(SceneLoader::kMenuScene);
+  StepUntilScene(SceneLoader::kMenuScene);
+  StepFrames(2);
+  const auto play = PathCenter("Menu/Content/Play");
+  ASSERT_TRUE(play);
+  const Ref<MainMenu> menu = Object::FindObjectOfType<MainMenu>();
+  ASSERT_TRUE(menu);
+  const std::pair<const char*, Ref<GameObject>> screens[] = {
+      {"Levels", menu->LevelListScreen},
+      {"Resume", menu->ResumePrompt},
+      {"NewGameSetup", menu->NewGameSetupPanel},
+      {"Completed", menu->CompletedCampaignPanel},
+      {"Record", menu->RecordPanel->gameObject()}};
+  for (const auto& [name, screen] : screens) {
+    SCOPED_TRACE(name);
+    screen->SetActive(true);
+    StepFrames(1);
+    // Whatever lies on top at Play's place belongs to the screen: Play takes no click through it.
+    platform::engine::PointerEventData data(platform::engine::EventSystem::current());
+    data.position = *play;
+    std::vector<platform::engine::RaycastResult> hits;
+    platform::engine::EventSystem::current()->RaycastAll(data, hits);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_TRUE(hits.front().gameObject->transform()->IsChildOf(screen->transform()))
+        << hits.front().gameObject->name();
+    ClickPath(std::string("Menu/") + name + "/Back");
+    EXPECT_FALSE(screen->activeSelf());
+  }
+}
+
+}  // namespace
+}  // namespace frontend
+
+namespace frontend {
+namespace {
+
+using namespace platform::engine;
+using ::testing_support::OnlineServiceServer;
+using ::testing_support::ScriptedReply;
+using P = OnlineServiceProtocol;
+
+// The menu with its level catalogue (the standard entry of the menu scene, and a preset entry)
+// and the loopback service.
+class MenuLevelsTest : public MainMenuTest {
+ protected:
+  void SetUp() override {
+    MainMenuTest::SetUp();
+    CopyData("levels/standard.json");
+    CopyData("levels/small.json");
+    nlohmann::json definition = nlohmann::json::parse(SourceData("campaigns/short.json"));
+    definition[LevelPreset::kLevelConfigNameKey] = "small";
+    definition[LevelPreset::kOverridesKey] = nlohmann::json::parse(R"([
+        {"Name": "cheap", "Modifiers": [{"TypeName": "PropertySetModifier",
+                                         "PropertyName": "ScannerPrice", "Value": 7}]}])");
+    WriteData("Presets/small_definition.json", definition.dump());
+    WriteData("Presets/small.asset.json",
+              R"({"definitionText": "Presets/small_definition", "overrideNames": ["cheap"]})");
+    HttpClient::SetPlainHttpAllowed(true);
+    OnlineService::Instance()->BaseUrl = server.BaseUrl();
+    UseTestLanguage({{"menu.record.ada", "Ada"}, {"menu.record.bram", "Bram"}});
+  }
+
+  Ref<MainMenu> MakeCataloguedMenu() {
+    return MakeMenu([](MainMenu& menu) {
+      auto catalogue = GameObject::Create("Catalogue");
+      catalogue->transform()->SetParent(menu.LevelListScreen->transform(), false);
+      menu.LevelCatalogue = catalogue->AddComponent<LevelCatalogue>();
+      menu.LevelCatalogue->Entries = {
+          {2, nullptr, ReplayPreset{"standard", {"survey-team"}}},
+          {7, Resources::Load<LevelPreset>("Presets/small"), ReplayPreset{"small", {}}}};
+      auto record = GameObject::Create("Record");
+      record->transform()->SetParent(menu.transform(), false);
+      record->SetActive(false);
+      menu.RecordPanel = record->AddComponent<RecordPanel>();
+      menu.RecordPanel->Title = record->AddComponent<Text>();
+    });
+  }
+
+  // A suspended level of slot 0 played with the seed.
+  static void Suspend(std::optional<uint64_t> seed, int32_t endTick = 40) {
+    SlotInfo info;
+    info.Replay = std::make_shared<ReplayRecord>();
+    info.Replay->EndTick = endTick;
+    info.Replay->BuildNumber = BuildConfig::BuildNumber();
+    if (seed) {
+      info.Replay->LevelSetup =
+          simulation::LevelSetup(*seed, 3000, 16000, 5000, 5, 2, "standard", true, "");
+    }
+    SaveManager::SaveSlotInfo(info);
+  }
+
+  // Frames until the condition holds or the service's replies are all in (the server answers on
+  // its own threads).
+  void StepUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 600 && !done(); ++i) {
+      StepFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  void StepUntilAnswered() {
+    StepUntil([] { return OnlineService::Instance()->RequestCount() == 0; });
+    StepFrames(2);
+  }
+
+  static std::string CommandLog(int32_t count) {
+    std::vector<simulation::RecordedCommand> commands;
+    for (int32_t i = 0; i < count; ++i) commands.push_back({10 + i, 50, -1, {i}});
+    return simulation::BinaryRecordIO::EncodeCommandLog(commands);
+  }
+
+  OnlineServiceServer server;
+};
+
+TEST_F(MenuLevelsTest, StartPublishesTheCataloguesPresets) {
+  auto menu = MakeCataloguedMenu();
+  ASSERT_TRUE(SceneLoader::State().Presets.has_value());
+  ASSERT_EQ(SceneLoader::State().Presets->size(), 2u);
+  EXPECT_EQ(SceneLoader::State().Presets->at(0).Name, "standard");
+  EXPECT_EQ(SceneLoader::State().Presets->at(0).UpgradeIds,
+            std::vector<std::string>{"survey-team"});
+}
+
+TEST_F(MenuLevelsTest, TheSuspendedLevelResumesWithTheConfigurationOfItsCataloguesLevel) {
+  struct Case {
+    const char* name;
+    uint64_t seed;
+    // The configuration's scanner price: the standard level's, or the preset's override.
+    int32_t scannerPrice;
+  };
+  for (const Case& c :
+       {Case{"the level script's own level", 42424242, 180}, Case{"a preset's level", 1007, 7}}) {
+    SCOPED_TRACE(c.name);
+    auto menu = MakeCataloguedMenu();
+    Suspend(c.seed);
+    SceneLoader::State().IsReplay = false;
+    SceneLoader::State().Replayer.reset();
+    menu->StartResume();
+    StepUntilScene(SceneLoader::kGameScene);
+    const LaunchState& launch = SceneLoader::State();
+    EXPECT_TRUE(launch.IsReplay);
+    EXPECT_TRUE(launch.ShowSeed);
+    ASSERT_TRUE(launch.Replayer);
+    EXPECT_EQ(LevelQuery(launch.Replayer->Simulation().get()).Config().ScannerPrice,
+              simulation::FixedQ16::FromInt(c.scannerPrice));
+    ASSERT_TRUE(launch.LevelSetup.has_value());
+    EXPECT_EQ(launch.LevelSetup->Seed, c.seed);
+    EXPECT_EQ(launch.LaunchSlot, 0);
+    SceneLoader::LoadScene(SceneLoader::kMenuScene);
+    StepUntilScene(SceneLoader::kMenuScene);
+  }
+}
+
+TEST_F(MenuLevelsTest, AResumeWithoutItsRecordOrItsLevelChangesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void()> store;
+  };
+  const Case cases[] = {
+      {"no slot information", [] { SaveManager::DeleteSlotInfo(0); }},
+      {"a record without its set-up", [] { Suspend(std::nullopt); }},
+      {"no catalogue level of the seed's last digit", [] { Suspend(1005); }},
+  };
+  auto menu = MakeCataloguedMenu();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.store();
+    SceneLoader::State().IsReplay = false;
+    SceneLoader::State().Replayer.reset();
+    EXPECT_THROW(menu->ResumeSuspendedLevel(), std::runtime_error);
+    EXPECT_FALSE(SceneLoader::State().IsReplay);
+    EXPECT_FALSE(SceneLoader::State().Replayer);
+  }
+  // As a load task the failure keeps the player out of the level.
+  Suspend(1005);
+  menu->StartResume();
+  for (int i = 0; i < 120; ++i) StepFrames(1);
+  EXPECT_NE(ActiveScene(), SceneLoader::kGameScene);
+}
+
+TEST_F(MenuLevelsTest, TheTutorialReplayLaunchesTheServicesStoredReplay) {
+  auto menu = MakeCataloguedMenu();
+  nlohmann::json replay = {{"Caption", "How to dig"}, {"CommandLog", CommandLog(3)},
+                           {"Seed", 1000000002},      {"LevelName", "standard"},
+                           {"ValueA", 16000},         {"ValueB", 5}};
+  server.SetReply("GET", std::string(P::kFixedPath), ScriptedReply::Status(200, replay.dump()));
+  menu->WatchTutorialReplay();
+  StepUntilAnswered();
+  StepUntilScene(SceneLoader::kGameScene);
+  const LaunchState& launch = SceneLoader::State();
+  EXPECT_TRUE(launch.IsWatchingReplay);
+  EXPECT_EQ(launch.ReplayCaption, "How to dig");
+  ASSERT_TRUE(launch.RecordedCommands.has_value());
+  EXPECT_EQ(launch.RecordedCommands->size(), 3u);
+  ASSERT_TRUE(launch.LevelSetup.has_value());
+  EXPECT_EQ(launch.LevelSetup->Seed, 1000000002u);
+}
+
+TEST_F(MenuLevelsTest, AStoredReplayFieldOfTheWrongTypeOrRangeLaunchesNothing) {
+  struct Case {
+    const char* name;
+    nlohmann::json reply;
+  };
+  const Case cases[] = {
+      {"a seed as text", {{"CommandLog", CommandLog(1)}, {"Seed", "12"}}},
+      {"a negative seed", {{"CommandLog", CommandLog(1)}, {"Seed", -1}}},
+      {"a value beyond 32 bits", {{"CommandLog", CommandLog(1)}, {"ValueA", 4294967296LL}}},
+      {"a fractional value", {{"CommandLog", CommandLog(1)}, {"ValueA", 1e30}}},
+      {"a flag beyond a byte", {{"CommandLog", CommandLog(1)}, {"BuriedItems", 256}}},
+      {"not an object", nlohmann::json::array({1, 2})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THROW(ReadStoredReplay(c.reply), std::invalid_argument);
+  }
+  // Through the menu: the error ends in the promise's unhandled-error path, the scene stays.
+  auto menu = MakeCataloguedMenu();
+  server.SetReply("GET", std::string(P::kFixedPath),
+                  ScriptedReply::Status(200, cases[0].reply.dump()));
+  menu->WatchTutorialReplay();
+  StepUntilAnswered();
+  EXPECT_FALSE(SceneLoader::State().IsWatchingReplay);
+  EXPECT_NE(ActiveScene(), SceneLoader::kGameScene);
+}
+
+TEST_F(MenuLevelsTest, TheFeaturedReplayOfThisBuildLaunchesInCampaignModeWithItsOwnLevel) {
+  auto menu = MakeCataloguedMenu();
+  const nlohmann::json level = {{"Seed", 77},
+                                {"FirstStoreAmount", 900},
+                                {"ArtifactKey", "relic"},
+                                {"HasBuriedItem", true},
+                                {"StartMoney", 2500},
+                                {"BackgroundName", "hills"}};
+  nlohmann::json config = nlohmann::json::parse(SourceData("levels/small.json"));
+  config["ScannerPrice"] = 9;
+  const nlohmann::json reply = {{"Caption", "Best of the week"},
+                                {"Level", level},
+                                {"CommandLog", CommandLog(2)},
+                                {"Config", config.dump()},
+                                {"Slot", 120}};
+  const std::string path = P::FormatPath(P::kJPath, BuildConfig::BuildNumber());
+  server.SetReply("GET", path, ScriptedReply::Status(200, reply.dump()));
+  menu->WatchFeaturedReplay();
+  StepUntilAnswered();
+  StepUntilScene(SceneLoader::kGameScene);
+  EXPECT_EQ(server.RequestsTo(path).size(), 1u);
+  const LaunchState& launch = SceneLoader::State();
+  EXPECT_TRUE(launch.IsWatchingReplay);
+  EXPECT_EQ(launch.ReplayCaption, "Best of the week");
+  EXPECT_TRUE(launch.IsCampaignMode);
+  EXPECT_TRUE(launch.IsCampaignGame);
+  EXPECT_EQ(launch.LaunchSlot, 120);
+  ASSERT_TRUE(launch.LevelSetup.has_value());
+  EXPECT_EQ(launch.LevelSetup->Seed, 77u);
+  EXPECT_EQ(launch.LevelSetup->StartMoney, 2500);
+  EXPECT_EQ(launch.LevelSetup->BackgroundName, "hills");
+  EXPECT_TRUE(launch.LevelSetup->ArtifactKey.empty());
+  ASSERT_TRUE(launch.LevelConfig);
+  EXPECT_EQ(launch.LevelConfig->ScannerPrice, simulation::FixedQ16::FromInt(9));
+  ASSERT_TRUE(launch.RecordedCommands.has_value());
+  EXPECT_EQ(launch.RecordedCommands->size(), 2u);
+}
+
+TEST_F(MenuLevelsTest, AFeaturedReplayThatCannotBeUsedIsLoggedAndLaunchesNothing) {
+  const nlohmann::json level = {{"Seed", 77}, {"StartMoney", 2500}};
+  const std::string config = SourceData("levels/small.json");
+  struct Case {
+    const char* name;
+    ScriptedReply reply;
+  };
+  const auto body = [&](nlohmann::json fields) {
+    nlohmann::json reply = {{"Level", level}, {"CommandLog", CommandLog(2)}, {"Config", config}};
+    reply.update(fields);
+    return ScriptedReply::Status(200, reply.dump());
+  };
+  const Case cases[] = {
+      {"the service fails", ScriptedReply::Status(500, "{}")},
+      {"no level", body({{"Level", nullptr}})},
+      {"a configuration that does not read", body({{"Config", "{\"SecondsPerTick\": 1"}})},
+      {"a command log that does not decode", body({{"CommandLog", "not base64"}})},
+      {"no commands", body({{"CommandLog", CommandLog(0)}})},
+      {"a slot as text", body({{"Slot", "120"}})},
+  };
+  auto menu = MakeCataloguedMenu();
+  const std::string path = P::FormatPath(P::kJPath, BuildConfig::BuildNumber());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.SetReply("GET", path, c.reply);
+    logs().Clear();
+    menu->WatchFeaturedReplay();
+    StepUntilAnswered();
+    EXPECT_EQ(logs().Count(LogType::Exception), 1u);
+    EXPECT_FALSE(SceneLoader::State().IsWatchingReplay);
+    EXPECT_NE(ActiveScene(), SceneLoader::kGameScene);
+  }
+}
+
+TEST_F(MenuLevelsTest, AnOnlineRecordFillsThePanelWithItsTitleAndRows) {
+  auto menu = MakeCataloguedMenu();
+  const std::string path = std::string(P::kUserPath) + "5" + std::string(P::kUserSegmentD);
+  const auto show = [&](const std::string& body) {
+    server.SetReply("GET", path, ScriptedReply::Status(200, body));
+    menu->ShowOnlineRecord(5);
+    StepUntilAnswered();
+  };
+  const auto rowTexts = [&] {
+    StepFrames(1);  // destroyed rows go at the end of the frame
+    return menu->RecordPanel->RowTexts();
+  };
+  show(R"({"Title": "Week 12", "Rows": [{"Name": "ada", "Number": 1200},
+                                       {"Name": "bram", "Number": -30}]})");
+  EXPECT_TRUE(menu->RecordPanel->gameObject()->activeSelf());
+  EXPECT_EQ(menu->RecordPanel->Title->text(), "Week 12");
+  const std::vector<std::string> two = rowTexts();
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_EQ(two, (std::vector<std::string>{"Ada: 1200", "Bram: -30"}));
+
+  // Two rows of one name: the title changes, the rows stay, the error is reported.
+  show(
+      R"({"Title": "Week 13", "Rows": [{"Name": "ada", "Number": 1}, {"Name": "ada", "Number": 2}]})");
+  EXPECT_EQ(menu->RecordPanel->Title->text(), "Week 13");
+  EXPECT_EQ(rowTexts(), two);
+
+  // No reply: nothing changes. No rows: the rows are cleared.
+  show("null");
+  EXPECT_EQ(menu->RecordPanel->Title->text(), "Week 13");
+  EXPECT_EQ(rowTexts(), two);
+  show(R"({"Title": "Week 14", "Rows": []})");
+  EXPECT_EQ(menu->RecordPanel->Title->text(), "Week 14");
+  EXPECT_TRUE(rowTexts().empty());
+}
+
+TEST_F(MenuLevelsTest, TheStatusCheckAsksForTheDataVersionOnceWhateverTheServiceAnswers) {
+  struct Case {
+    const char* name;
+    int32_t serviceDataVersion;
+    // The data-version message: the build's data version differs from the service's.
+    bool refused;
+  };
+  for (const Case& c : {Case{"no data version", 0, true},
+                        Case{"the build's data version", BuildConfig::DataVersion(), false}}) {
+    SCOPED_TRACE(c.name);
+    auto menu = MakeCataloguedMenu();
+    server.SetVersion(0, c.serviceDataVersion);
+    server.ClearRequests();
+    BuildConfig::SetStoredDataVersion(-1);
+    menu->RefreshRemoteStatus(menu->ContinueButton);
+    // A check that asks again never settles: the service is still busy when the wait ends.
+    StepUntilAnswered();
+    std::size_t versionRequests = 0;
+    for (const auto& request : server.Requests()) {
+      if (request.path.rfind(P::kServerInfoPath, 0) == 0) ++versionRequests;
+    }
+    EXPECT_EQ(versionRequests, 1u);
+    EXPECT_EQ(BuildConfig::StoredDataVersion(), c.serviceDataVersion);
+    EXPECT_EQ(OpenPopups(), c.refused ? 1 : 0);
+    for (const auto& popup : Object::FindObjectsOfType<GlobalPopup>()) {
+      Object::Destroy(popup->gameObject());
+    }
+    Object::Destroy(menu->gameObject());
+    StepFrames(1);
+  }
+}
+
+TEST_F(MenuLevelsTest, ThePlatformHooksLogTheirLinesAndAskTheSdk) {
+  auto menu = MakeMenu();
+  logs().Clear();
+  menu->RunPlatformHooks();
+  std::vector<std::string> lines;
+  for (const auto& line : logs().lines()) lines.push_back(line.message);
+  EXPECT_EQ(lines, (std::vector<std::string>{std::string(PlatformHooks::kEventALine),
+                                             std::string(PlatformHooks::kFlagQueryLine)}));
+  PlatformHooks hooks;
+  EXPECT_EQ(hooks.QueryPublisherFlag(1), QuorvelSdkBase::Instance().IsCHN());
+}
+
+// The menu over the shipped campaign definitions, as the player meets it.
+class ShippedCampaignsMenuTest : public LaunchFixture {
+ protected:
+  void SetUp() override {
+    LaunchFixture::SetUp();
+    CopyData("campaigns/campaign_a.json");
+    CopyData("campaigns/campaign_b.json");
+    UseTestLanguage({{std::string(menu_scene::kNewGameSetupTitleKey), "New game"}});
+    InstallCampaignSession();
+    CanvasFixture::MakeEventSystem();
+    platform::engine::SceneManager::RegisterScene(SceneLoader::kMenuScene, BuildMenuScene);
+  }
+};
+
+TEST_F(ShippedCampaignsMenuTest, TheCampaignButtonsStartTheirCampaigns) {
+  struct Case {
+    const char* button;
+    std::string_view campaign;
+    // The second campaign tells the player about itself once, first.
+    bool notice;
+    // The first button's campaign is family B, whose new game opens with the scripted first
+    // level (option A); the second's is family A, without it.
+    bool familyB;
+  };
+  const Case cases[] = {
+      {"Menu/Campaigns/First", MainMenu::kFirstCampaignName, false, true},
+      {"Menu/Campaigns/Second", MainMenu::kSecondCampaignName, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    SceneLoader::LoadScene(SceneLoader::kMenuScene);
+    StepUntilScene(SceneLoader::kMenuScene);
+    StepFrames(2);
+    ClickPath("Menu/Content/NewGame");
+    ClickPath(c.button);
+    if (c.notice) ClickPath("Menu/Notice/Button");
+    // The set-up screen says what its Start begins.
+    const auto title = platform::engine::GameObject::Find("Menu/NewGameSetup/Title");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->GetComponent<platform::engine::Text>()->text(), "New game");
+    ClickPath("Menu/NewGameSetup/Start");
+    StepUntilScene(SceneLoader::kCampaignScene);
+    const auto campaign = GameSession::Campaign();
+    ASSERT_TRUE(campaign);
+    EXPECT_EQ(campaign->Name, c.campaign);
+    EXPECT_EQ(campaign->Round, 1);
+    EXPECT_TRUE(SceneLoader::State().IsCampaignMode);
+    EXPECT_EQ(GameSession::IsCampaignNamedB(), c.familyB);
+    EXPECT_EQ(GameSession::IsCampaignNamedA(), !c.familyB);
+    EXPECT_EQ(GameSession::OptionA(), c.familyB);
+  }
+  EXPECT_FALSE(logs().Contains(LogType::Exception, ""));
+  // A continued save reports its campaign's code: both campaigns have one.
+  logs().Clear();
+  for (const Case& c : cases) PlatformService::GetCampaignCode(c.campaign);
+  EXPECT_FALSE(logs().Contains(LogType::Error, "PlatformService"));
+}
+
+}  // namespace
+}  // namespace frontend

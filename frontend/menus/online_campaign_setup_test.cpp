@@ -1,0 +1,198 @@
+// The online campaign set-up: participant slots, seed codes, presets and the creation requests
+// over the loopback service.
+#include "frontend/menus/online_campaign_setup.h"
+
+#include <thread>
+
+#include "frontend/app/http_client.h"
+#include "frontend/app/online_service.h"
+#include "frontend/app/online_service_protocol.h"
+#include "frontend/ui/widgets/test_language.h"
+#include "testing/engine_fixture/canvas_fixture.h"
+#include "testing/online_service_server/online_service_server.h"
+#include "testing/online_service_server/social_script.h"
+
+namespace frontend {
+namespace {
+
+using namespace platform::engine;
+using ::testing_support::OnlineServiceServer;
+using ::testing_support::ScriptedReply;
+using ::testing_support::SocialScript;
+using P = OnlineServiceProtocol;
+using S = OnlineServiceProtocol::Json::Setup;
+constexpr int32_t N = OnlineCampaignSetup::kCodeLength;
+
+TEST(OnlineCampaignSetupRules, FillLevelsAndKindsByIndex) {
+  const std::pair<int32_t, int32_t> cases[] = {{0, 10}, {1, 20}, {2, 30}, {3, 10}, {-1, 10}};
+  for (const auto& [index, level] : cases) {
+    EXPECT_EQ(OnlineCampaignSetup::FillLevelForIndex(index), level) << index;
+  }
+  EXPECT_EQ(OnlineCampaignSetup::KindKey(3), "");
+}
+
+TEST(OnlineCampaignSetupRules, CodesAreDigitsOnlyOfTheExactLength) {
+  EXPECT_TRUE(OnlineCampaignSetup::IsValidCode("0123456789"));
+  EXPECT_FALSE(OnlineCampaignSetup::IsValidCode("012345678"));
+  EXPECT_FALSE(OnlineCampaignSetup::IsValidCode("01234x6789"));
+  EXPECT_FALSE(OnlineCampaignSetup::IsValidCode("-123456789"));
+  EXPECT_EQ(OnlineCampaignSetup::DigitAt("12a", 2), -1);
+  EXPECT_EQ(OnlineCampaignSetup::DigitAt("12a", 3), -1);
+  EXPECT_EQ(OnlineCampaignSetup::DigitAt("12a", -1), -1);
+  EXPECT_EQ(OnlineCampaignSetup::DigitAt("12a", 1), 2);
+}
+
+class OnlineCampaignSetupTest : public CanvasTest {
+ protected:
+  void SetUp() override {
+    HttpClient::SetPlainHttpAllowed(true);
+    service = OnlineService::Instance();
+    service->BaseUrl = server.BaseUrl();
+    service->SecondBaseUrl = social.SecondBaseUrl();
+    StepFrames(1);
+    service->User().Token = "signed-in";
+    service->User().UserId = 1;
+    service->User().Name = "Digger";
+    for (int32_t id = 1; id <= 6; ++id) social.AddUser(id, "user" + std::to_string(id));
+    social.Install();
+
+    const Ref<GameObject> root = Child(canvas->gameObject(), "Setup");
+    root->SetActive(false);
+    setup = root->AddComponent<OnlineCampaignSetup>();
+    setup->rowsParent = Child(root, "Rows");
+    setup->codeField = Child(root, "Code")->AddComponent<InputField>();
+    setup->createButton = Child(root, "Create")->AddComponent<Button>();
+    for (int k = 0; k < 4; ++k) {
+      setup->sliders[k] = Child(root, "Slider")->AddComponent<Slider>();
+      setup->sliders[k]->SetMinValue(0);
+      setup->sliders[k]->SetMaxValue(4);
+    }
+    for (std::size_t i = 0; i < setup->presets.size(); ++i) {
+      ArtifactMapping& preset = setup->presets[i];
+      preset.artifactText = "preset" + std::to_string(i);
+      preset.keyId = static_cast<int32_t>(i);
+      preset.codeDigit = static_cast<int32_t>(i);
+      for (auto& range : preset.ranges) range = {0, 100};
+    }
+    root->SetActive(true);
+  }
+
+  Ref<GameObject> Child(const Ref<GameObject>& parent, const char* name) {
+    auto go = GameObject::Create(name);
+    go->EnsureRectTransform();
+    go->transform()->SetParent(parent->transform(), false);
+    return go;
+  }
+  void Settle() {
+    for (int i = 0; i < 600 && service->RequestCount() > 0; ++i) {
+      StepFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    StepFrames(2);
+  }
+
+  OnlineServiceServer server;
+  SocialScript social{server, 1};
+  Ref<OnlineService> service;
+  Ref<OnlineCampaignSetup> setup;
+};
+
+TEST_F(OnlineCampaignSetupTest, GeneratedCodesKeepTheirDigitRanges) {
+  setup->Init();
+  for (int i = 0; i < 300; ++i) {
+    const std::string code = setup->GenerateCode(i % 2 == 0);
+    ASSERT_TRUE(OnlineCampaignSetup::IsValidCode(code)) << code;
+    for (int32_t p = N - 4; p <= N - 2; ++p) EXPECT_LE(OnlineCampaignSetup::DigitAt(code, p), 4);
+    EXPECT_LT(OnlineCampaignSetup::DigitAt(code, N - 1), 5);
+  }
+  EXPECT_EQ(OnlineCampaignSetup::DigitAt(setup->GenerateCode(true), N - 1), 0);
+}
+
+TEST_F(OnlineCampaignSetupTest, AFixedPresetWritesTheSliderMaximaIntoTheCode) {
+  setup->presets[2].fixed = true;
+  setup->Init();
+  setup->codeField->SetTextWithoutNotify("1234511112");
+  setup->SelectPreset(2);
+  const std::string code = setup->Code();
+  EXPECT_EQ(code.substr(N - 4), "4442");
+  for (const auto& slider : setup->sliders) EXPECT_EQ(slider->value(), 4.0f);
+}
+
+TEST_F(OnlineCampaignSetupTest, CreateNeedsASecondParticipantAndInSeedModeACompleteCode) {
+  setup->Init();
+  EXPECT_EQ(setup->participantIds, std::vector<int32_t>{1});
+  EXPECT_FALSE(setup->createButton->interactable());
+  setup->rows[1]->SetUser(2, "user2");
+  EXPECT_TRUE(setup->createButton->interactable());
+  setup->codeField->SetTextWithoutNotify("123");
+  setup->OnCodeEdited();
+  EXPECT_FALSE(setup->createButton->interactable());
+  setup->ShowStandardMode();
+  EXPECT_TRUE(setup->createButton->interactable());
+  setup->rows[1]->Clear();
+  EXPECT_EQ(setup->participantIds, std::vector<int32_t>{1});
+  EXPECT_FALSE(setup->createButton->interactable());
+}
+
+TEST_F(OnlineCampaignSetupTest, SlotsRefuseADuplicateAndAFifthUserAndFillTheFirstEmptyOne) {
+  setup->Init();
+  setup->rows[2]->SetUser(2, "user2");
+  // A pick through a later slot went into the first empty one.
+  EXPECT_EQ(setup->rows[1]->userId, 2);
+  EXPECT_EQ(setup->rows[2]->userId, ParticipantSlot::kEmpty);
+  setup->rows[3]->SetUser(2, "again");
+  EXPECT_EQ(setup->participantIds, (std::vector<int32_t>{1, 2}));
+  setup->rows[1]->SetUser(3, "user3");
+  setup->rows[1]->SetUser(4, "user4");
+  setup->rows[1]->SetUser(5, "user5");
+  EXPECT_EQ(setup->participantIds, (std::vector<int32_t>{1, 2, 3, 4}));
+  // The own slot cannot be cleared.
+  setup->rows[0]->Clear();
+  EXPECT_EQ(setup->participantIds.front(), 1);
+}
+
+TEST_F(OnlineCampaignSetupTest, APickWithoutANameReservesTheIdAtOnceAndShowsTheRepliedName) {
+  server.SetReply("GET", P::FormatPath(P::kByIdPath, 5),
+                  ScriptedReply::Status(200, R"({"name":"Eve"})").Delay(0.2));
+  setup->Init();
+  setup->rows[1]->ChooseFromPicker(5);
+  setup->rows[2]->ChooseFromPicker(5);  // a quick second pick of the same user
+  EXPECT_EQ(setup->participantIds, (std::vector<int32_t>{1, 5}));
+  Settle();
+  EXPECT_EQ(setup->rows[1]->userName, "Eve");
+  EXPECT_EQ(setup->rows[1]->nameLabel->text(), "Eve");
+}
+
+TEST_F(OnlineCampaignSetupTest, ASearchShowsTheFoundUsersNameNotTheTypedText) {
+  setup->Init();
+  setup->rows[1]->Search("user3");
+  Settle();
+  EXPECT_EQ(setup->rows[1]->userId, 3);
+  EXPECT_EQ(setup->rows[1]->userName, "user3");
+  EXPECT_EQ(server.RequestsTo(std::string(P::kUserPath)).back().Param(P::kUserQueryParam), "user3");
+}
+
+TEST_F(OnlineCampaignSetupTest, ASeedCampaignPostsItsCodeAndParametersOnce) {
+  setup->Init();
+  setup->rows[1]->SetUser(2, "user2");
+  setup->codeField->SetText("1234543213");
+  setup->currentPreset = -1;
+  setup->SelectPreset(3);
+  setup->OnCodeEdited();
+  ASSERT_TRUE(setup->createButton->interactable());
+  setup->Create();
+  Settle();
+  const std::vector<nlohmann::json> created = social.CreatedSeedCampaigns();
+  ASSERT_EQ(created.size(), 1u);
+  EXPECT_EQ(created[0][S::kSeed], 1234543213);
+  EXPECT_EQ(created[0][S::kPreset], "preset3");
+  EXPECT_EQ(created[0][S::kParticipants], (std::vector<int32_t>{1, 2}));
+  // Slider 1 is the digit before the last (1 of 4: 25), slider 3 the fourth from the end.
+  EXPECT_EQ(created[0][S::kA], 25);
+  EXPECT_EQ(created[0][S::kB], 75);
+  EXPECT_EQ(created[0][S::kC], 50);
+  EXPECT_TRUE(social.CreatedCampaigns().empty());
+}
+
+}  // namespace
+}  // namespace frontend
