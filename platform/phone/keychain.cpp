@@ -181,12 +181,17 @@ int32_t Keychain::LoadLocked() {
   }
   auto parsed = ParseKeychainItems(bytes);
   if (!parsed) {
-    auto aside = path;
-    aside += ".corrupt";
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
+    // Each damaged copy is kept ("items.json.corrupt", ".corrupt.2", ...): an earlier one may
+    // hold logins a later one lost. One that cannot be set aside stays where it is, and the
+    // keychain answers I/O errors rather than write over it.
+    std::string why;
+    const auto aside = base::SetAside(path, ".corrupt", &why);
+    if (!aside) {
+      logger->error("{} is damaged and could not be set aside: {}", path.string(), why);
+      return kKeychainIoError;
+    }
     logger->error("{} is damaged; kept aside as {}, the keychain starts empty", path.string(),
-                  aside.string());
+                  aside->string());
     parsed.emplace();
   }
   items_ = std::move(*parsed);

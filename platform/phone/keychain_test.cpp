@@ -105,13 +105,26 @@ TEST(KeychainTest, RefusesAFileReachedThroughASymbolicLink) {
   EXPECT_EQ(Keychain::Shared().CopyMatching({.service = "a"}, &out), kKeychainIoError);
 }
 
-TEST(KeychainTest, ADamagedFileIsKeptAsideAndTheKeychainStartsEmpty) {
+TEST(KeychainTest, EachDamagedFileIsKeptAsideAndTheKeychainStartsEmpty) {
   testing_support::PhoneTestEnvironment env;
-  ASSERT_TRUE(WriteAtomically(ItemsFile(), R"({"version":1,"items":[{"data":"***"}]})"));
   auto& k = Keychain::Shared();
-  EXPECT_EQ(k.CopyMatching({.service = "a"}, nullptr), kKeychainItemNotFound);
-  EXPECT_TRUE(Exists(Sandbox::KeychainDir() / "items.json.corrupt"));
-  EXPECT_EQ(k.Add(Item("a", {1})), kKeychainSuccess);
+  const std::vector<std::string> damaged = {R"({"version":1,"items":[{"data":"***"}]})",
+                                            "{not json", R"({"version":7,"items":[]})"};
+  for (std::size_t i = 0; i < damaged.size(); ++i) {
+    SCOPED_TRACE(damaged[i]);
+    ASSERT_TRUE(WriteAtomically(ItemsFile(), damaged[i]));
+    env.Restart();
+    EXPECT_EQ(k.CopyMatching({.service = "a"}, nullptr), kKeychainItemNotFound);
+    EXPECT_EQ(k.Add(Item("a", {1})), kKeychainSuccess);
+  }
+  // A later damaged copy never replaces an earlier one.
+  for (std::size_t i = 0; i < damaged.size(); ++i) {
+    std::string name = "items.json.corrupt";
+    if (i > 0) name += "." + std::to_string(i + 1);
+    const auto kept = ReadFile(Sandbox::KeychainDir() / name, 1 << 10);
+    ASSERT_TRUE(kept) << name;
+    EXPECT_EQ(std::string(kept->begin(), kept->end()), damaged[i]);
+  }
 }
 
 TEST(KeychainTest, TheFaultInjectorAnswersInsteadOfTheStore) {

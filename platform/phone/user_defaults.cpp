@@ -33,27 +33,73 @@ std::filesystem::path UserDefaults::FilePath() const {
 }
 
 void UserDefaults::LoadLocked() const {
-  if (loaded_) return;
+  if (loaded_ && !unread_) return;
+  const bool retry = loaded_;
   loaded_ = true;
-  values_ = Value::object();
   const auto path = FilePath();
-  if (!Exists(path)) return;
   auto logger = base::GetLogger("UserDefaults");
-  auto bytes = ReadFile(path, kMaxDefaultsBytes);
   std::optional<Value> parsed;
+  std::string error;
+  base::ReadFailure failure = base::ReadFailure::Missing;
+  std::error_code cannotTell;
+  const bool exists = std::filesystem::exists(path, cannotTell);
+  std::optional<std::vector<uint8_t>> bytes;
+  if (exists) bytes = base::ReadFileLimited(path, kMaxDefaultsBytes, &error, &failure);
+  if (cannotTell) error = cannotTell.message();
+  // Only bytes that were read and do not parse (or too many to be defaults) are damage: a file
+  // that cannot be opened or read holds the install's bookkeeping all the same.
+  bool unreadable = cannotTell || (exists && !bytes && failure != base::ReadFailure::Missing &&
+                                   failure != base::ReadFailure::TooLarge);
   if (bytes) {
     parsed = ParseJsonBounded(
         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
         kMaxDefaultsBytes);
+    if (parsed && !parsed->is_object()) parsed.reset();
   }
-  if (parsed && parsed->is_object()) {
-    values_ = std::move(*parsed);
+  const bool damaged =
+      !unreadable && exists && !parsed && (bytes || failure == base::ReadFailure::TooLarge);
+  if (damaged) {
+    std::string why;
+    if (const auto aside = base::SetAside(path, ".corrupt", &why)) {
+      logger->error("user defaults file {} is damaged; kept aside as {}, starting empty",
+                    path.string(), aside->string());
+    } else {
+      // Kept in place, then: no write may replace the only copy.
+      unreadable = true;
+      error = "it is damaged and could not be set aside: " + why;
+    }
+  }
+  if (unreadable) {
+    if (!retry) {
+      unread_ = true;
+      values_ = Value::object();
+      logger->error(
+          "user defaults file {} could not be read ({}); it is left as it is, and no write "
+          "replaces it until it reads",
+          path.string(), error);
+    }
     return;
   }
-  std::string error;
-  const auto aside = base::SetAside(path, ".corrupt", &error);
-  logger->error("user defaults file {} is unreadable; {}, starting empty", path.string(),
-                aside ? "kept aside as " + aside->string() : error);
+  // The file's values (none when it is missing or was damaged), with the changes made while it
+  // could not be read on top.
+  Value values = parsed ? std::move(*parsed) : Value::object();
+  for (auto& [key, change] : pending_) {
+    if (change) {
+      values[key] = std::move(*change);
+    } else {
+      values.erase(key);
+    }
+  }
+  values_ = std::move(values);
+  pending_.clear();
+  if (unread_) logger->info("user defaults file {} could be read now", path.string());
+  unread_ = false;
+}
+
+bool UserDefaults::NotLoaded() const {
+  std::lock_guard lock(mutex_);
+  LoadLocked();
+  return unread_;
 }
 
 std::optional<Value> UserDefaults::Get(std::string_view key) const {
@@ -79,6 +125,7 @@ void UserDefaults::Set(std::string_view key, Value value) {
   }
   std::lock_guard lock(mutex_);
   LoadLocked();
+  if (unread_) pending_[std::string(key)] = value;
   values_[std::string(key)] = std::move(value);
   dirty_ = true;
   ScheduleFlushLocked();
@@ -87,7 +134,13 @@ void UserDefaults::Set(std::string_view key, Value value) {
 void UserDefaults::Remove(std::string_view key) {
   std::lock_guard lock(mutex_);
   LoadLocked();
-  if (values_.erase(std::string(key)) == 0) return;
+  // While the file is unread the key may be in it: the removal is kept for when it reads.
+  if (unread_) {
+    pending_[std::string(key)] = std::nullopt;
+  } else if (values_.find(std::string(key)) == values_.end()) {
+    return;
+  }
+  values_.erase(std::string(key));
   dirty_ = true;
   ScheduleFlushLocked();
 }
@@ -123,6 +176,13 @@ void UserDefaults::RunFlusher() {
 
 bool UserDefaults::WriteLocked() {
   const auto path = FilePath();
+  LoadLocked();
+  if (unread_) {
+    base::GetLogger("UserDefaults")
+        ->error("user defaults file {} could not be read, so it is not replaced; not written",
+                path.string());
+    return false;
+  }
   if (!CreateDirectories(path.parent_path())) {
     base::GetLogger("UserDefaults")->error("cannot create {}", path.parent_path().string());
     return false;
@@ -147,6 +207,8 @@ void UserDefaults::DiscardForReinstall() {
   ++generation_;
   loaded_ = false;
   values_ = Value::object();
+  unread_ = false;
+  pending_.clear();
   dirty_ = false;
   flushScheduled_ = false;
   flushWake_.notify_all();

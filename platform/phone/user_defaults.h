@@ -10,15 +10,21 @@
 // The file is written by `Synchronize()`, by a flush within a second of a change (several
 // changes, one write) and by the application's exit. The flush runs on a thread of its own, in
 // real time: the main thread may be blocked for seconds by a synchronous exchange, and a change
-// made meanwhile must reach the file all the same. A file that cannot be parsed is kept aside
-// as "<name>.corrupt" ("<name>.corrupt.2", ... when that is taken: each is kept) and the
-// defaults start empty. Thread-safe. Never store a password or key here: the file is plain
+// made meanwhile must reach the file all the same. A file whose bytes were read and do not
+// parse is kept aside as "<name>.corrupt" ("<name>.corrupt.2", ... when that is taken: each is
+// kept) and the defaults start empty. A file that is there but cannot be read (out of
+// descriptors, no permission, an I/O error) is not damage: it is left as it is, an error is
+// logged once, and the defaults are "not loaded": reads give only what was set since, and no
+// write replaces the file. Every later use (Get, Set, Remove, a flush, Synchronize) tries to
+// read it again; once it reads, its values come back with the changes made meanwhile on top,
+// and writing works again. Thread-safe. Never store a password or key here: the file is plain
 // text.
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -37,8 +43,11 @@ class UserDefaults {
   // (logged; the old value stays).
   void Set(std::string_view key, Value value);
   void Remove(std::string_view key);
-  // Writes the file now; whether it was written (or nothing had changed).
+  // Writes the file now; whether it was written (or nothing had changed). False, the file left
+  // as it is, while it is there but could not be read.
   bool Synchronize();
+  // The file is there but could not be read at the last try (see the top).
+  bool NotLoaded() const;
 
   // The platform's readings of a stored value as a boolean or an integer: numbers by value,
   // texts by their leading "Y"/"T" or integer, anything else false / 0.
@@ -62,6 +71,10 @@ class UserDefaults {
   mutable std::mutex mutex_;
   mutable bool loaded_ = false;
   mutable Value values_ = Value::object();
+  // The file could not be read: the changes made since (nothing for a removed key), to lay
+  // over its values once it reads.
+  mutable bool unread_ = false;
+  mutable std::map<std::string, std::optional<Value>> pending_;
   bool dirty_ = false;
   bool flushScheduled_ = false;
   uint64_t generation_ = 0;

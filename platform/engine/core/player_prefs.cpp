@@ -95,33 +95,98 @@ std::optional<PlayerPrefsStore::Values> PlayerPrefsStore::Parse(std::string_view
 }
 
 void PlayerPrefsStore::EnsureLoaded() {
-  if (!loaded_) Load();
+  if (!loaded_) {
+    Load();
+    return;
+  }
+  if (!unread_) return;
+  bool unreadable = false;
+  std::optional<Values> values = ReadFile(&unreadable, false);
+  if (unreadable) return;
+  // It reads after all: the file's values, with this run's changes on top.
+  Values merged = values ? std::move(*values) : Values();
+  for (auto& [key, change] : pending_) {
+    if (change) {
+      merged[key] = std::move(*change);
+    } else {
+      merged.erase(key);
+    }
+  }
+  values_ = std::move(merged);
+  pending_.clear();
+  unread_ = false;
+  Recount();
+  Debug::Log("PlayerPrefs: " + file_.filename().string() +
+             " could be read now; the preferences are back, with this run's changes on top");
 }
 
-void PlayerPrefsStore::Load() {
-  loaded_ = true;
-  values_.clear();
+void PlayerPrefsStore::Recount() {
   bytes_ = 0;
-  dirty_ = false;
-  if (file_.empty()) return;
+  for (const auto& [key, v] : values_) bytes_ += SizeOf(key, v);
+}
+
+std::optional<PlayerPrefsStore::Values> PlayerPrefsStore::ReadFile(bool* unreadable,
+                                                                   bool logUnreadable) {
   base::RemoveStaleTemporaries(file_);
   std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
-  std::string error;
-  std::optional<std::string> text = base::ReadTextFileLimited(file_, kMaxFileBytes, &error);
+  const bool exists = std::filesystem::exists(file_, ec);
+  std::string error = ec ? ec.message() : std::string();
+  base::ReadFailure failure = base::ReadFailure::Missing;
+  std::optional<std::string> text;
+  if (exists) text = base::ReadTextFileLimited(file_, kMaxFileBytes, &error, &failure);
+  // Only bytes that were read and do not parse are damage; a file that cannot be opened or read
+  // (or a folder in its place) may hold every setting the player made.
+  if (ec || (exists && !text && failure != base::ReadFailure::Missing &&
+             failure != base::ReadFailure::TooLarge)) {
+    *unreadable = true;
+    if (logUnreadable) {
+      Debug::LogError("PlayerPrefs: " + file_.filename().string() + " could not be read (" + error +
+                      "); it is left as it is, the preferences start from their defaults, and "
+                      "no save replaces it until it reads");
+    }
+    return std::nullopt;
+  }
+  if (!exists || (!text && failure == base::ReadFailure::Missing)) return std::nullopt;
   std::optional<Values> values;
   if (text) values = Parse(*text, &error);
   if (!values) {
     // Each damaged file is kept: an earlier one may hold what a later one lost.
     std::string why;
     const std::optional<std::filesystem::path> aside = base::SetAside(file_, ".damaged", &why);
-    Debug::LogError("PlayerPrefs: " + file_.filename().string() + " is damaged (" + error + "); " +
-                    (aside ? "it was set aside as " + aside->filename().string() : why) +
+    if (!aside) {
+      // Kept where it is, then: a save must not replace the only copy.
+      *unreadable = true;
+      if (logUnreadable) {
+        Debug::LogError("PlayerPrefs: " + file_.filename().string() + " is damaged (" + error +
+                        ") and could not be set aside (" + why +
+                        "); it is left as it is and no save replaces it");
+      }
+      return std::nullopt;
+    }
+    Debug::LogError("PlayerPrefs: " + file_.filename().string() + " is damaged (" + error +
+                    "); it was set aside as " + aside->filename().string() +
                     " and the preferences start empty");
+  }
+  return values;
+}
+
+void PlayerPrefsStore::Load() {
+  loaded_ = true;
+  values_.clear();
+  pending_.clear();
+  unread_ = false;
+  bytes_ = 0;
+  dirty_ = false;
+  if (file_.empty()) return;
+  bool unreadable = false;
+  std::optional<Values> values = ReadFile(&unreadable, true);
+  if (unreadable) {
+    unread_ = true;
     return;
   }
+  if (!values) return;
   values_ = std::move(*values);
-  for (const auto& [key, v] : values_) bytes_ += SizeOf(key, v);
+  Recount();
 }
 
 bool PlayerPrefsStore::Save() {
@@ -129,6 +194,12 @@ bool PlayerPrefsStore::Save() {
   if (file_.empty()) {
     dirty_ = false;
     return true;
+  }
+  if (unread_) {
+    saveFailed_ = true;  // the next change tries again; pause and quit always try
+    Debug::LogError("PlayerPrefs: " + file_.filename().string() +
+                    " could not be read, so it is not replaced; the preferences are not saved");
+    return false;
   }
   base::AtomicWriteOptions options;
   options.permissions = 0600;
@@ -161,6 +232,7 @@ void PlayerPrefsStore::Put(const std::string& key, Value value) {
     throw PlayerPrefsException("PlayerPrefs: setting '" + key +
                                "' would take the preferences over 1 MiB");
   }
+  if (unread_) pending_[key] = value;
   values_[key] = std::move(value);
   bytes_ = bytes;
   dirty_ = true;
@@ -210,6 +282,12 @@ std::string PlayerPrefsStore::GetString(const std::string& key,
 
 void PlayerPrefsStore::DeleteKey(const std::string& key) {
   EnsureLoaded();
+  // While the file is unread the key may be in it: the delete is kept for when it reads.
+  if (unread_) {
+    pending_[key] = std::nullopt;
+    dirty_ = true;
+    saveFailed_ = false;
+  }
   const auto it = values_.find(key);
   if (it == values_.end()) return;
   bytes_ -= SizeOf(key, it->second);
@@ -219,7 +297,10 @@ void PlayerPrefsStore::DeleteKey(const std::string& key) {
 }
 
 void PlayerPrefsStore::DeleteAll() {
+  // Whatever the file holds is to go: an unread one may be replaced now.
   loaded_ = true;
+  unread_ = false;
+  pending_.clear();
   values_.clear();
   bytes_ = 0;
   dirty_ = true;

@@ -9,8 +9,15 @@
 // Each key has one type: setting another type replaces the value, and a getter of another type
 // gives its default. The file is written atomically (temporary file, fsync, rename) on Save, when
 // the application pauses and at quit when a value changed, and after any frame that changed one; a
-// damaged file is set aside as prefs.json.damaged (prefs.json.damaged.2, .3, ... when that is
-// taken: each is kept) with an error and the preferences start empty.
+// damaged file (bytes read that do not parse, or too many of them) is set aside as
+// prefs.json.damaged (prefs.json.damaged.2, .3, ... when that is taken: each is kept) with an
+// error and the preferences start empty.
+// A file that is there but cannot be read (out of descriptors, no permission, an I/O error, a
+// folder in its place) says nothing about the player's settings: it is left as it is, an error
+// is logged once, and the store is "not loaded": getters give the defaults and the changes made
+// since, and no save writes the file. Every later use of the store (a getter, a setter, a save)
+// tries to read it again; once it reads, its values come back with this run's changes on top,
+// and saving works again. A failed try fails at the open, so retrying costs little.
 // Setters throw PlayerPrefsException when the store would pass 1 MiB (or when the test hook says
 // so); nothing changes then.
 
@@ -50,10 +57,14 @@ class PlayerPrefsStore {
   // An empty path keeps the values in memory only.
   explicit PlayerPrefsStore(std::filesystem::path file);
 
-  // Reads the file; the first use of the store does this by itself.
+  // Reads the file anew, dropping unsaved changes; the first use of the store does this by
+  // itself.
   void Load();
-  // Writes the file now; false (with an error in the log) when that fails. The old file stays.
+  // Writes the file now; false (with an error in the log) when that fails, or when the file is
+  // there but could not be read yet. The old file stays.
   bool Save();
+  // The file is there but could not be read at the last try (see the top).
+  bool notLoaded() const { return unread_; }
   // A value changed since the last save (and the last attempt did not fail).
   bool dirty() const { return dirty_ && !saveFailed_; }
   bool unsaved() const { return dirty_; }
@@ -84,11 +95,19 @@ class PlayerPrefsStore {
  private:
   void Put(const std::string& key, Value value);
   void EnsureLoaded();
+  // The file's values; nothing when there is none, when it is damaged (set aside) and when it
+  // could not be read (`unreadable` set; logged when `logUnreadable`).
+  std::optional<Values> ReadFile(bool* unreadable, bool logUnreadable);
+  void Recount();
 
   std::filesystem::path file_;
   Values values_;
   std::size_t bytes_ = 0;
   bool loaded_ = false;
+  // The file could not be read: `pending_` holds the changes made since (nothing for a deleted
+  // key), to lay over the file's values once it reads.
+  bool unread_ = false;
+  std::map<std::string, std::optional<Value>> pending_;
   bool dirty_ = false;
   bool saveFailed_ = false;
   bool failSetters_ = false;
