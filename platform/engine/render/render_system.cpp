@@ -58,7 +58,12 @@ void SortDrawItems(std::vector<DrawItem>& items) {
 RenderSystem::RenderSystem() : renderer_(std::make_shared<NullRenderer>()) {
   Engine& engine = Engine::current();
   renderHook_ = engine.frameHook(FrameHook::Render).Subscribe([this] {
-    if (renderer_->WantsFrames()) renderer_->RenderFrame(BuildFrame());
+    const bool draws = renderer_->WantsFrames();
+    if (draws || frameBuilt_.HasSubscribers()) {
+      const FrameView frame = BuildFrame();
+      if (draws) renderer_->RenderFrame(frame);
+      frameBuilt_.Raise(frame);
+    }
     queued_.clear();
   });
   mouseHook_ = engine.frameHook(FrameHook::EventSystem).Subscribe([this] { SendMouseMessages(); });
@@ -97,6 +102,7 @@ CameraView RenderSystem::BuildCameraView(const Camera& camera) {
     DrawItem item;
     if (!r->BuildDrawItem(item)) continue;
     item.instanceId = r->GetInstanceID();
+    item.source = r->gameObject();
     item.sortingLayer = SortingLayer::GetLayerValueFromID(r->sortingLayerID());
     item.sortingOrder = r->sortingOrder();
     item.distance = Vector3::Dot(r->transform()->position() - view.position, forward);

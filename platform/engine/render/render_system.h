@@ -59,6 +59,10 @@ class RenderSystem {
   void QueueForCamera(const Camera& camera, DrawItem item);
   std::size_t QueuedCount() const { return queued_.size(); }
   void ReadPixels(RenderTexture* source, Rect area, Texture2D& destination, int32_t x, int32_t y);
+  // Raised at the render step with the frame's draw lists, after the renderer drew them, in
+  // every frame while someone listens (the screen probe), whether or not the renderer wants
+  // frames.
+  base::Event<FrameView>& frameBuilt() { return frameBuilt_; }
   // Frame step 7: the colliders' pointer messages, after the main camera.
   void SendMouseMessages();
 
@@ -75,6 +79,7 @@ class RenderSystem {
   std::vector<Queued> queued_;
   Ref<GameObject> hovered_;
   Ref<GameObject> pressed_;
+  base::Event<FrameView> frameBuilt_;
   base::Subscription renderHook_;
   base::Subscription mouseHook_;
 };

@@ -28,6 +28,7 @@
 namespace platform::engine {
 
 class Camera;
+class GameObject;
 
 struct DrawVertex {
   Vector3 position;  // world space (screen pixels for overlay canvases)
@@ -54,6 +55,8 @@ struct DrawItem {
   // Text: the character whose glyph cell each vertex's uv addresses (0 to 1 across the cell, one
   // entry per vertex); empty for everything else, which draws its texture.
   std::u32string glyphs;
+  // The object that drew it (a renderer's or a graphic's); empty for a mesh drawn by a call.
+  Ref<GameObject> source;
 };
 
 struct CameraView {

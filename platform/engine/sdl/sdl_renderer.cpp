@@ -216,10 +216,7 @@ void SdlRenderer::RenderFrame(const FrameView& frame) {
   const float sw = frame.screenWidth > 0 ? static_cast<float>(frame.screenWidth) : w;
   const float sh = frame.screenHeight > 0 ? static_cast<float>(frame.screenHeight) : h;
   for (const CameraView& view : frame.cameras) DrawView(view, w, h, sw, sh);
-  Mapping overlay;
-  overlay.scaleX = w / sw;
-  overlay.scaleY = h / sh;
-  overlay.targetHeight = h;
+  const Mapping overlay = Mapping::ForOverlay(w, h, sw, sh);
   const SDL_Rect all{0, 0, ToInt(w), ToInt(h)};
   for (const DrawItem& item : frame.overlay) DrawOne(item, overlay, all);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -268,13 +265,10 @@ void SdlRenderer::Blit(Texture* source, RenderTexture* target, Material* materia
 }
 
 void SdlRenderer::DrawView(const CameraView& view, float tw, float th, float sw, float sh) {
-  const float kx = tw / sw;
-  const float ky = th / sh;
-  const Rect px(view.pixelRect.x * kx, view.pixelRect.y * ky, view.pixelRect.width * kx,
-                view.pixelRect.height * ky);
+  const Mapping map = Mapping::ForCamera(view, tw, th, sw, sh);
   const SDL_Rect all{0, 0, ToInt(tw), ToInt(th)};
-  const SDL_Rect wanted{ToInt(px.x), ToInt(th - px.y - px.height), ToInt(px.width),
-                        ToInt(px.height)};
+  const SDL_Rect wanted{ToInt(map.viewport.x), ToInt(map.viewport.y), ToInt(map.viewport.width),
+                        ToInt(map.viewport.height)};
   SDL_Rect viewport;
   if (!Intersect(all, wanted, viewport)) return;
   const Camera* camera = view.camera;
@@ -289,20 +283,7 @@ void SdlRenderer::DrawView(const CameraView& view, float tw, float th, float sw,
     SDL_RenderFillRect(renderer_, &viewport);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
-  const float size = view.orthographicSize;
-  const float aspect = view.aspect;
-  if (!(size > 0.0f) || !(aspect > 0.0f)) return;
-  Mapping map;
-  map.origin = view.position;
-  if (camera != nullptr) {
-    map.right = camera->transform()->right();
-    map.up = camera->transform()->up();
-  }
-  map.scaleX = px.width / (2.0f * size * aspect);
-  map.scaleY = px.height / (2.0f * size);
-  map.offsetX = px.x + px.width * 0.5f;
-  map.offsetY = px.y + px.height * 0.5f;
-  map.targetHeight = th;
+  if (!map.drawable) return;
   for (const DrawItem& item : view.items) DrawOne(item, map, viewport);
 }
 

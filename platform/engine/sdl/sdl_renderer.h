@@ -29,6 +29,7 @@
 #include "platform/engine/core/ref.h"
 #include "platform/engine/render/png_codec.h"
 #include "platform/engine/render/renderer_interface.h"
+#include "platform/engine/render/view_mapping.h"
 #include "platform/engine/sdl/sdl_text.h"
 
 struct SDL_Renderer;
@@ -74,21 +75,7 @@ class SdlRenderer final : public IRenderer {
   const std::shared_ptr<FontSet>& fonts() const { return fonts_; }
 
  private:
-  // World (or overlay) positions to target pixels, top-left origin.
-  struct Mapping {
-    Vector3 origin;
-    Vector3 right{1, 0, 0};
-    Vector3 up{0, 1, 0};
-    float scaleX = 1.0f;
-    float scaleY = 1.0f;
-    float offsetX = 0.0f;
-    float offsetY = 0.0f;
-    float targetHeight = 0.0f;
-    float ToX(const Vector3& p) const { return offsetX + Vector3::Dot(p - origin, right) * scaleX; }
-    float ToY(const Vector3& p) const {
-      return targetHeight - (offsetY + Vector3::Dot(p - origin, up) * scaleY);
-    }
-  };
+  using Mapping = ViewMapping;
   struct Cached {
     Ref<Texture> owner;
     SDL_Texture* texture = nullptr;

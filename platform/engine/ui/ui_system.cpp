@@ -289,6 +289,7 @@ void UiSystem::CollectDrawItems(const Camera* camera, std::vector<DrawItem>& out
       DrawItem item;
       item.kind = DrawKind::Canvas;
       item.instanceId = canvas->GetInstanceID();
+      item.source = Ref<GameObject>(go);
       // A mesh without a graphic (a chart's UI mesh) sorts with its nearest canvas too.
       Ref<Canvas> own = g ? g->canvas() : NearestCanvas(*go);
       if (!own) own = Ref<Canvas>(canvas);
