@@ -58,6 +58,9 @@ printf '{"StartMoney": 1073691824}\n' >"$work/richest.setup.json"
 for _ in $(seq 33000); do echo '0 AddMoney -1 32767q'; done >"$work/money.commands"
 printf '0 MarketActions -1 999q 1q\n' >"$work/bad-action.commands"
 printf '0 MarketActions -1 151q 0q\n' >"$work/no-actions.commands"
+printf '0 150 -1 0q\n0 150 -1 20q\n0 150 -1 -20q\n1 156 -1 151q 1q\n1 156 -1 153q 1q\n1 156 -1 152q 1q\n' \
+  >"$work/third-action.commands"
+printf '1 156 -1 151q 1q\n' >"$work/idle-action.commands"
 sed '/"WagonPrice"/d' "$small" >"$work/no-wagon-price.json"
 sed 's/"WagonPrice"/"WagonPrise"/' "$small" >"$work/misspelt.json"
 cp "$small" "$work/config.json"
@@ -101,7 +104,7 @@ check "start money without room for the earnings" 2 \
   "the start money 2147433647 is outside -1073741824..1073691824" \
   -- play "$small" --setup "$work/richer.setup.json" --seed 1
 check "money that would leave its range" 2 \
-  "the level cannot go on: the money would leave its range" \
+  "money.commands:32771: AddMoney: the level cannot go on: the money would leave its range" \
   -- play "$small" --setup "$work/richest.setup.json" --seed 1 --allow-debug \
   --commands "$work/money.commands"
 check "a missing member" 2 "no-wagon-price.json: LevelConfig.WagonPrice: is missing" \
@@ -109,11 +112,17 @@ check "a missing member" 2 "no-wagon-price.json: LevelConfig.WagonPrice: is miss
 check "a misspelt member" 2 "misspelt.json: LevelConfig.WagonPrise: names no member" \
   -- play "$work/misspelt.json" --seed 1
 check "an unknown market action" 2 \
-  "bad-action.commands:1: MarketActions refused: the market action's code is not one of 151 to 154" \
+  "bad-action.commands:1: MarketActions refused: the market action's code is 999; it must be one of 151 to 154" \
   -- play "$small" --seed 1 --commands "$work/bad-action.commands"
 check "a market action repeated 0 times" 2 \
-  "no-actions.commands:1: MarketActions refused: a market action is repeated once or more" \
+  "no-actions.commands:1: MarketActions refused: the count is 0; it must be 1 or more" \
   -- play "$small" --seed 1 --commands "$work/no-actions.commands"
+check "a third market action by records" 2 \
+  "third-action.commands:6: MarketActions refused: CallBackFromMarket0 x 1: two other market actions" \
+  -- play "$small" --seed 1 --commands "$work/third-action.commands"
+check "a market action record without a wagon" 2 \
+  "idle-action.commands:1: MarketActions refused: SendToMarket0 x 1: no wagon can take" \
+  -- play "$small" --seed 1 --commands "$work/idle-action.commands"
 check "contract price beyond a FixedQ16" 2 \
   "--contract-price takes a whole number from -32768 to 32767, not '40000'" \
   -- play "$small" --seed 1 --contract-price 40000

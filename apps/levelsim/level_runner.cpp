@@ -10,6 +10,7 @@
 #include "simulation/level/command_replayer.h"
 #include "simulation/level/command_result.h"
 #include "simulation/model/command_type.h"
+#include "simulation/model/model_exceptions.h"
 
 namespace levelsim {
 
@@ -34,10 +35,15 @@ void IssueCommand(LevelSimulation& s, const RecordedCommand& command, int32_t li
     } catch (const std::out_of_range& e) {
       // A target outside its list.
       throw CommandRefusedException(line, name + " refused: " + e.what());
+    } catch (const simulation::AmountOverflowException& e) {
+      // The line that would take the money (debug money, say) out of its range.
+      throw CommandRefusedException(line, name + ": the level cannot go on: " + e.what());
     }
   }();
   if (!result) {
-    throw CommandRefusedException(line, name + " refused: " + std::string(result.RefusalText()));
+    throw CommandRefusedException(
+        line, name + " refused: " +
+                  simulation::CommandReplayer::DescribeRefusal(command, result.Refusal()));
   }
 }
 
@@ -59,7 +65,13 @@ PlayResult Play(const PlayInput& input, const std::function<void(const LevelSimu
       IssueCommand(s, commands[next].Command, commands[next].Line);
       ++next;
     }
-    s.Tick();
+    try {
+      s.Tick();
+    } catch (const simulation::AmountOverflowException& e) {
+      // No line caused it: the tick names where the level stopped.
+      throw simulation::AmountOverflowException("in tick " + std::to_string(tick + 1) + ": " +
+                                                e.what());
+    }
     if (onTick) onTick(s);
   }
   result.UnissuedCommands = commands.size() - next;

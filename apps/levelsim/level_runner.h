@@ -49,14 +49,16 @@ struct PlayResult {
 // Runs the level: before each tick the script's commands of that tick counter are issued in
 // line order; the run stops when the level finishes or after MaxTicks ticks. onTick, when set,
 // is called with the simulation after every tick. Throws CommandRefusedException for the
-// first command the level refuses, and lets the simulation's own errors through (a
-// configuration it refuses, for example).
+// first command the level refuses or that would take an amount out of its range, naming its
+// line; AmountOverflowException naming the tick when a tick would; and lets the simulation's
+// own errors through (a configuration it refuses, for example).
 PlayResult Play(const PlayInput& input,
                 const std::function<void(const simulation::LevelSimulation&)>& onTick = nullptr);
 
 // Issues one command through its rule, as the front end would (lenient mode). Throws
 // CommandRefusedException naming `line` when the level refuses it, with the reason its result
-// gives, and when its target lies outside its list.
+// gives, when its target lies outside its list, and when it would take the money, debt or
+// statistics out of their range.
 void IssueCommand(simulation::LevelSimulation& simulation,
                   const simulation::RecordedCommand& command, int32_t line);
 

@@ -70,6 +70,26 @@ TEST(LevelRunnerTest, RefusedCommandStopsTheRunNamingItsLine) {
        "0 PlaceTimedObject -1 0q\n0 PlaceTimedObject -1 40q\n0 SendToMarket0 -1\n"
        "0 SendToMarket1 -1\n0 CallBackFromMarket0 -1\n",
        5, "CallBackFromMarket0 refused: two other market actions are already queued this tick"},
+      // A market-action record (156) is refused as its single action would be, naming it.
+      {"third market action in a tick, by records", "small",
+       "0 PlaceTimedObject -1 0q\n0 PlaceTimedObject -1 40q\n0 MarketActions -1 151q 1q\n"
+       "0 MarketActions -1 153q 1q\n0 MarketActions -1 152q 1q\n",
+       5,
+       "MarketActions refused: CallBackFromMarket0 x 1: two other market actions are already "
+       "queued this tick"},
+      {"a market action record without a wagon", "small", "2 MarketActions -1 151q 1q\n", 1,
+       "MarketActions refused: SendToMarket0 x 1: no wagon can take this market action"},
+      {"more repetitions than wagons", "small",
+       "0 PlaceTimedObject -1 0q\n1 MarketActions -1 153q 2q\n", 2,
+       "MarketActions refused: SendToMarket1 x 2: no wagon can take this market action"},
+      {"a market action record after the other market's offer", "small",
+       "0 PlaceTimedObject -1 0q\n0 AcceptOffer1 -1\n0 MarketActions -1 151q 1q\n", 3,
+       "MarketActions refused: SendToMarket0 x 1: an offer has been accepted at the other "
+       "market"},
+      {"a market action record repeated 0 times", "small", "0 MarketActions -1 151q 0q\n", 1,
+       "MarketActions refused: the count is 0; it must be 1 or more"},
+      {"a market action record of another code", "small", "0 MarketActions -1 999q 1q\n", 1,
+       "MarketActions refused: the market action's code is 999; it must be one of 151 to 154"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -96,6 +116,25 @@ TEST(LevelRunnerTest, LoanLimitRefusalExplainsItself) {
   } catch (const CommandRefusedException& e) {
     EXPECT_EQ(e.Line(), 101);
     EXPECT_EQ(e.Reason().rfind("TakeLoan refused: ", 0), 0u) << e.Reason();
+  }
+}
+
+// Money that would leave its range stops the run naming the line that would have taken it
+// there.
+TEST(LevelRunnerTest, AnOverflowNamesTheLineThatCausedIt) {
+  std::string script;
+  for (int i = 0; i < 32780; ++i) script += "0 AddMoney -1 32767q\n";
+  PlayInput input = SampleInput("small", script);
+  input.Setup.StartMoney = 1073691824;
+  input.MaxTicks = 1;
+  try {
+    Play(input);
+    ADD_FAILURE() << "accepted";
+  } catch (const CommandRefusedException& e) {
+    // 32770 additions fit below 2^31; the next does not.
+    EXPECT_EQ(e.Line(), 32771);
+    EXPECT_EQ(e.Reason().rfind("AddMoney: the level cannot go on: the money would leave", 0), 0u)
+        << e.Reason();
   }
 }
 

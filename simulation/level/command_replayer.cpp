@@ -124,7 +124,7 @@ void CommandReplayer::ValidateLog(const std::vector<RecordedCommand>& commands, 
           LevelSimulation::CheckMarketActions(FixedQ16::FromRaw(command.Args[0]).FloorToInt(),
                                               FixedQ16::FromRaw(command.Args[1]).FloorToInt());
       if (refusal != CommandRefusal::None) {
-        throw LevelModelException(where + ": " + std::string(CommandRefusalText(refusal)));
+        throw LevelModelException(where + ": " + DescribeRefusal(command, refusal));
       }
     }
   }
@@ -279,8 +279,30 @@ void CommandReplayer::ApplyCommandsFrom(std::size_t end) {
                                      : ApplyCommand(*simulation_, command);
     if (!result) {
       throw LevelModelException("replay: the level refused recorded command " + command.ToString() +
-                                ": " + std::string(result.RefusalText()));
+                                ": " + DescribeRefusal(command, result.Refusal()));
     }
+  }
+}
+
+std::string CommandReplayer::DescribeRefusal(const RecordedCommand& command,
+                                             CommandRefusal refusal) {
+  const std::string text(CommandRefusalText(refusal));
+  if (command.Code != static_cast<int32_t>(CommandType::MarketActions) || command.Args.size() < 2) {
+    return text;
+  }
+  // The rule floors both values; the message names what it went by.
+  const int32_t code = FixedQ16::FromRaw(command.Args[0]).FloorToInt();
+  const int32_t count = FixedQ16::FromRaw(command.Args[1]).FloorToInt();
+  switch (refusal) {
+    case CommandRefusal::UnknownMarketAction:
+      return "the market action's code is " + std::to_string(code) +
+             "; it must be one of 151 to 154";
+    case CommandRefusal::NoMarketActionCount:
+      return "the count is " + std::to_string(count) + "; it must be 1 or more";
+    case CommandRefusal::None:
+      return text;
+    default:
+      return CommandTypeName(code) + " x " + std::to_string(count) + ": " + text;
   }
 }
 

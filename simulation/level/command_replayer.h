@@ -76,6 +76,10 @@ class CommandReplayer {
   // refusals its rules mark so), std::out_of_range for missing arguments or a target outside
   // its list, and CommandNotImplementedException for a code this build cannot apply.
   static CommandResult ApplyCommand(LevelSimulation& simulation, const RecordedCommand& command);
+  // Why the level refused the command, as replay errors and tools show it: the reason's text,
+  // and for a market-action record (156) the values it gave: "the count is 0; it must be 1 or
+  // more", or the action and its count before the action's own reason.
+  static std::string DescribeRefusal(const RecordedCommand& command, CommandRefusal refusal);
   // Whether the command is a market action (151 to 154) that would be the third distinct one
   // of its tick. Its rule throws a general error for it in every mode (the log keeps two codes
   // a tick); a replay refuses it as a refused command, and a tool that issues commands live

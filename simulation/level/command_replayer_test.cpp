@@ -280,10 +280,14 @@ TEST(CommandReplayerTest, MarketActionRecordsOutsideTheirRangeAreRefusedWithTheR
     int32_t code;
     int32_t count;
     CommandRefusal reason;
+    const char* text;  // names the value given
   } cases[] = {
-      {155, 1, CommandRefusal::UnknownMarketAction},  {150, 1, CommandRefusal::UnknownMarketAction},
-      {-151, 1, CommandRefusal::UnknownMarketAction}, {151, 0, CommandRefusal::NoMarketActionCount},
-      {154, -3, CommandRefusal::NoMarketActionCount},
+      {155, 1, CommandRefusal::UnknownMarketAction,
+       "the market action's code is 155; it must be one of 151 to 154"},
+      {150, 1, CommandRefusal::UnknownMarketAction, "the market action's code is 150;"},
+      {-151, 1, CommandRefusal::UnknownMarketAction, "the market action's code is -151;"},
+      {151, 0, CommandRefusal::NoMarketActionCount, "the count is 0; it must be 1 or more"},
+      {154, -3, CommandRefusal::NoMarketActionCount, "the count is -3; it must be 1 or more"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.code) + " x " + std::to_string(c.count));
@@ -293,9 +297,9 @@ TEST(CommandReplayerTest, MarketActionRecordsOutsideTheirRangeAreRefusedWithTheR
       Replay({Cmd(0, CommandType::TakeLoan), command});
       ADD_FAILURE() << "no exception";
     } catch (const LevelModelException& e) {
-      EXPECT_NE(std::string(e.what()).find(CommandRefusalText(c.reason)), std::string::npos)
-          << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.text), std::string::npos) << e.what();
     }
+    EXPECT_EQ(CommandReplayer::DescribeRefusal(command, c.reason).rfind(c.text, 0), 0u);
     auto replayer = Replay({});
     const FixedQ32 money = Money(replayer);
     const CommandResult result = CommandReplayer::ApplyCommand(*replayer.Simulation(), command);

@@ -249,8 +249,11 @@ class LevelSimulation : public SimulationContext {
   CommandResult QueueMarketAction(Market& market, int32_t mode);
   // The queue takes the action's code: fewer than two codes queued, or the last is this one.
   bool CanQueueMarketAction(const Market& market, int32_t mode) const;
-  // 156 as the replayer applies it: the action performed `count` times, queued again. Refused
-  // (NoMarketActionCount, nothing changed) for a count below 1.
+  // 156 as the replayer applies it: the action performed `count` times, queued again. Refused,
+  // nothing changed, where the single action would be (the queue holds two other codes, an
+  // offer was accepted at the other market, fewer wagons can take the action than `count`),
+  // and for a count below 1 (NoMarketActionCount). std::invalid_argument for another mode or
+  // a market of another level.
   CommandResult QueueMarketActionRepeated(Market& market, int32_t mode, int32_t count);
   // The same for the action's code: 151 and 152 send to and call back from market 0, 153 and
   // 154 from market 1. Refused for another code (UnknownMarketAction) or a count below 1.
@@ -262,6 +265,8 @@ class LevelSimulation : public SimulationContext {
   // market, or for any other mode.
   TimedObject* PerformMarketAction(Market& market, int32_t mode, bool skipQueueing);
   void QueueMarketActionRecord(int32_t code);
+  // How many times in a row the action finds a wagon (INT32_MAX for one that never runs out).
+  int32_t CountMarketActionWagons(int32_t marketIndex, int32_t mode) const;
   TimedObject* FindWagonToSend(int32_t code) const;
   TimedObject* FindWagonToCallBack(int32_t code) const;
   static int32_t OtherMarketId(int32_t code);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -282,13 +283,49 @@ CommandResult LevelSimulation::QueueMarketActionRepeated(int32_t code, int32_t c
 
 CommandResult LevelSimulation::QueueMarketActionRepeated(Market& market, int32_t mode,
                                                          int32_t count) {
-  if (IndexInList(levelState_->Markets, &market) < 0) {
+  const int32_t index = IndexInList(levelState_->Markets, &market);
+  if (index < 0) {
     throw std::invalid_argument("QueueMarketActionRepeated: the market is not of this level");
   }
+  if (mode != MarketSendMode && mode != MarketCallBackMode) {
+    throw std::invalid_argument("QueueMarketActionRepeated: mode " + std::to_string(mode) +
+                                " is neither a send (2) nor a call-back (1)");
+  }
   if (count < 1) return CommandResult::Refuse(CommandRefusal::NoMarketActionCount);
+  // Refused where the single action would be, before anything changes: a record accepted
+  // having done less than it says would replay to another level than the one it came from.
+  if (!CanQueueMarketAction(market, mode)) {
+    return CommandResult::Refuse(CommandRefusal::MarketActionsFull);
+  }
+  for (const auto& m : levelState_->Markets) {
+    if (m.get() != &market && m->OfferAccepted) {
+      return CommandResult::Refuse(CommandRefusal::MarketActionsStopped);
+    }
+  }
+  if (CountMarketActionWagons(index, mode) < count) {
+    return CommandResult::Refuse(CommandRefusal::NoWagonToRoute);
+  }
   // Each time choosing anew, and queued again, so that a replay that records records the same.
   for (int32_t i = 0; i < count; ++i) PerformMarketAction(market, mode, false);
   return CommandResult::Accept();
+}
+
+int32_t LevelSimulation::CountMarketActionWagons(int32_t marketIndex, int32_t mode) const {
+  const int32_t id = MarketIdOfIndex(marketIndex);
+  const int32_t other = OtherMarketId(id);
+  int32_t own = 0;
+  int32_t free = 0;
+  int32_t others = 0;
+  for (const auto& wagon : levelState_->TimedObjects) {
+    if (wagon->MarketCode == id) ++own;
+    if (wagon->MarketCode == 0) ++free;
+    if (wagon->MarketCode == other) ++others;
+  }
+  if (mode == MarketCallBackMode) return own;
+  // A send takes a free wagon, or with none left one of the other market's; a market whose id
+  // is its own other (beyond the first two) keeps finding the wagon it has just sent.
+  if (other == id) return free + others == 0 ? 0 : std::numeric_limits<int32_t>::max();
+  return free + others;
 }
 
 // --- the tier's wagon values ---

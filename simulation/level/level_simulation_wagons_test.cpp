@@ -93,6 +93,87 @@ TEST(MarketActionRecordTest, OneTicksActionsAreRecordedAsOneRecordPerCodeAndRepl
   EXPECT_EQ(LevelDigest(*r), LevelDigest(*s));
 }
 
+// The queue's entries as (code, count).
+std::vector<std::pair<int32_t, int32_t>> Queued(const LevelSimulation& s) {
+  std::vector<std::pair<int32_t, int32_t>> entries;
+  for (const auto& entry : s.QueuedMarketActions()) entries.emplace_back(entry.Code, entry.Count);
+  return entries;
+}
+
+// A market-action record (156) given live is refused where its single action would be, with
+// that action's reason and nothing changed: never accepted having done nothing, never the
+// queue's general error. Repeated, it is refused unless every repetition finds a wagon.
+TEST(MarketActionRecordTest, ARecordIsRefusedWhereItsSingleActionWouldBe) {
+  enum class Before { Nothing, SendTwiceToOtherCodes, OfferAtMarket1, CallBackOnce };
+  const struct {
+    const char* name;
+    int32_t wagons;
+    Before before;
+    int32_t code;
+    int32_t count;
+    CommandRefusal reason;
+  } cases[] = {
+      {"no wagon to send", 0, Before::Nothing, 151, 1, CommandRefusal::NoWagonToRoute},
+      {"more sends than wagons", 3, Before::Nothing, 153, 4, CommandRefusal::NoWagonToRoute},
+      {"no wagon to call back", 3, Before::Nothing, 152, 1, CommandRefusal::NoWagonToRoute},
+      {"more call-backs than sent", 3, Before::CallBackOnce, 152, 2,
+       CommandRefusal::NoWagonToRoute},
+      {"after the other market's offer", 3, Before::OfferAtMarket1, 151, 1,
+       CommandRefusal::MarketActionsStopped},
+      {"a third code in the tick", 3, Before::SendTwiceToOtherCodes, 152, 1,
+       CommandRefusal::MarketActionsFull},
+      {"a third code in the tick, no wagon for it", 2, Before::SendTwiceToOtherCodes, 154, 1,
+       CommandRefusal::MarketActionsFull},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = TwoMarkets();
+    for (int32_t i = 0; i < c.wagons; ++i) ASSERT_TRUE(s->PlaceTimedObject(I(-60 + 40 * i)));
+    auto& markets = s->LevelState().Markets;
+    switch (c.before) {
+      case Before::Nothing:
+        break;
+      case Before::SendTwiceToOtherCodes:
+        ASSERT_TRUE(s->QueueMarketAction(*markets[0], LevelSimulation::MarketSendMode));
+        ASSERT_TRUE(s->QueueMarketAction(*markets[1], LevelSimulation::MarketSendMode));
+        break;
+      case Before::OfferAtMarket1:
+        markets[1]->OfferAccepted = true;
+        break;
+      case Before::CallBackOnce:
+        ASSERT_TRUE(s->QueueMarketAction(*markets[0], LevelSimulation::MarketSendMode));
+        ASSERT_TRUE(s->QueueMarketAction(*markets[0], LevelSimulation::MarketCallBackMode));
+        break;
+    }
+    const uint64_t digest = LevelDigest(*s);
+    const auto queued = Queued(*s);
+    const RecordedCommand command(0, CommandType::MarketActions, -1,
+                                  {I(c.code).raw, I(c.count).raw});
+    const CommandResult result = CommandReplayer::ApplyCommand(*s, command);
+    EXPECT_EQ(result.Refusal(), c.reason);
+    EXPECT_EQ(LevelDigest(*s), digest);
+    EXPECT_EQ(Queued(*s), queued);
+  }
+}
+
+// As many repetitions as there are wagons to take them are accepted, each choosing anew, and
+// they extend the queue's last entry of their code.
+TEST(MarketActionRecordTest, ARecordTakesAsManyActionsAsThereAreWagons) {
+  auto s = TwoMarkets();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(s->PlaceTimedObject(I(-60 + 40 * i)));
+  auto& markets = s->LevelState().Markets;
+  ASSERT_TRUE(s->QueueMarketAction(*markets[0], LevelSimulation::MarketSendMode));
+  const RecordedCommand command(0, CommandType::MarketActions, -1, {I(151).raw, I(2).raw});
+  ASSERT_TRUE(CommandReplayer::ApplyCommand(*s, command));
+  EXPECT_EQ(s->CountWagonsForMarket(*markets[0]), 3);
+  ASSERT_EQ(s->QueuedMarketActions().size(), 1u);
+  EXPECT_EQ(s->QueuedMarketActions()[0].Count, 3);
+  // Sends to market 1 take market 0's wagons once no wagon is free.
+  const RecordedCommand toOther(0, CommandType::MarketActions, -1, {I(153).raw, I(3).raw});
+  ASSERT_TRUE(CommandReplayer::ApplyCommand(*s, toOther));
+  EXPECT_EQ(s->CountWagonsForMarket(*markets[1]), 3);
+}
+
 TEST(WagonStepTest, ASentWagonFetchesFromTheAttachmentAndSellsAtItsMarket) {
   auto s = TwoMarkets();
   StorageAttachment& attachment = *PlaceAttachment(*s, I(0));
