@@ -19,58 +19,58 @@ Json RectJson(const ScreenRect& r) { return Json::array({r.x, r.y, r.width, r.he
 
 Json ColorJson(const ScreenColor& c) { return Json::array({c.r, c.g, c.b, c.a}); }
 
-[[noreturn]] void Bad(const std::string& what) {
+[[noreturn]] void BadRecord(const std::string& what) {
   throw std::invalid_argument("screen record: " + what);
 }
 
 const Json& Field(const Json& object, const char* name) {
   const auto it = object.find(name);
-  if (it == object.end()) Bad(std::string("no field '") + name + "'");
+  if (it == object.end()) BadRecord(std::string("no field '") + name + "'");
   return *it;
 }
 
 float ReadFloat(const Json& value, const char* what) {
-  if (!value.is_number()) Bad(std::string(what) + " is not a number");
+  if (!value.is_number()) BadRecord(std::string(what) + " is not a number");
   const double d = value.get<double>();
-  if (!std::isfinite(d) || std::abs(d) > 1e9) Bad(std::string(what) + " is out of range");
+  if (!std::isfinite(d) || std::abs(d) > 1e9) BadRecord(std::string(what) + " is out of range");
   return static_cast<float>(d);
 }
 
 template <class T>
 T ReadInt(const Json& value, const char* what) {
-  if (!value.is_number_integer()) Bad(std::string(what) + " is not an integer");
+  if (!value.is_number_integer()) BadRecord(std::string(what) + " is not an integer");
   if (value.is_number_unsigned()) {
     const auto u = value.get<uint64_t>();
     if (u > static_cast<uint64_t>(std::numeric_limits<T>::max()))
-      Bad(std::string(what) + " is too large");
+      BadRecord(std::string(what) + " is too large");
     return static_cast<T>(u);
   }
   const auto i = value.get<int64_t>();
   if (i < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
       i > static_cast<int64_t>(std::numeric_limits<T>::max())) {
-    Bad(std::string(what) + " is out of range");
+    BadRecord(std::string(what) + " is out of range");
   }
   return static_cast<T>(i);
 }
 
 std::string ReadString(const Json& value, const char* what) {
-  if (!value.is_string()) Bad(std::string(what) + " is not a text");
+  if (!value.is_string()) BadRecord(std::string(what) + " is not a text");
   return value.get<std::string>();
 }
 
 bool ReadBool(const Json& value, const char* what) {
-  if (!value.is_boolean()) Bad(std::string(what) + " is not true or false");
+  if (!value.is_boolean()) BadRecord(std::string(what) + " is not true or false");
   return value.get<bool>();
 }
 
 ScreenRect ReadRect(const Json& value, const char* what) {
-  if (!value.is_array() || value.size() != 4) Bad(std::string(what) + " is not [x, y, w, h]");
+  if (!value.is_array() || value.size() != 4) BadRecord(std::string(what) + " is not [x, y, w, h]");
   return {ReadFloat(value[0], what), ReadFloat(value[1], what), ReadFloat(value[2], what),
           ReadFloat(value[3], what)};
 }
 
 ScreenColor ReadColor(const Json& value) {
-  if (!value.is_array() || value.size() != 4) Bad("colour is not [r, g, b, a]");
+  if (!value.is_array() || value.size() != 4) BadRecord("colour is not [r, g, b, a]");
   return {ReadInt<uint8_t>(value[0], "colour"), ReadInt<uint8_t>(value[1], "colour"),
           ReadInt<uint8_t>(value[2], "colour"), ReadInt<uint8_t>(value[3], "colour")};
 }
@@ -168,26 +168,27 @@ nlohmann::json ScreenRecordToJson(const ScreenRecord& r) {
 }  // namespace detail
 
 ScreenRecord ScreenRecord::FromJson(std::string_view json) {
-  if (json.size() > kMaxJsonBytes) Bad("larger than " + std::to_string(kMaxJsonBytes) + " bytes");
+  if (json.size() > kMaxJsonBytes)
+    BadRecord("larger than " + std::to_string(kMaxJsonBytes) + " bytes");
   const Json root = Json::parse(json, nullptr, false);
-  if (root.is_discarded()) Bad("not JSON");
+  if (root.is_discarded()) BadRecord("not JSON");
   return detail::ScreenRecordFromJson(root);
 }
 
 namespace detail {
 
 ScreenRecord ScreenRecordFromJson(const nlohmann::json& root) {
-  if (!root.is_object()) Bad("not a JSON object");
+  if (!root.is_object()) BadRecord("not a JSON object");
   ScreenRecord record;
   record.frame = ReadInt<int64_t>(Field(root, "frame"), "frame");
   record.width = ReadInt<int32_t>(Field(root, "width"), "width");
   record.height = ReadInt<int32_t>(Field(root, "height"), "height");
   record.scene = ReadString(Field(root, "scene"), "scene");
   const Json& list = Field(root, "elements");
-  if (!list.is_array()) Bad("elements is not a list");
+  if (!list.is_array()) BadRecord("elements is not a list");
   record.elements.reserve(list.size());
   for (const Json& j : list) {
-    if (!j.is_object()) Bad("an element is not an object");
+    if (!j.is_object()) BadRecord("an element is not an object");
     ScreenElement e;
     e.layer = ReadString(Field(j, "layer"), "layer");
     e.id = ReadInt<int32_t>(Field(j, "id"), "id");
@@ -196,14 +197,14 @@ ScreenRecord ScreenRecordFromJson(const nlohmann::json& root) {
     e.kind = ReadString(Field(j, "kind"), "kind");
     e.parent = ReadInt<int32_t>(Field(j, "parent"), "parent");
     const auto index = static_cast<int64_t>(record.elements.size());
-    if (e.parent < -1 || e.parent >= index) Bad("parent is not an earlier element");
+    if (e.parent < -1 || e.parent >= index) BadRecord("parent is not an earlier element");
     e.world = ReadBool(Field(j, "world"), "world");
     e.rect = ReadRect(Field(j, "rect"), "rect");
     e.visible = ReadRect(Field(j, "visible"), "visible");
     e.color = ReadColor(Field(j, "color"));
     e.reachable = ReadBool(Field(j, "reachable"), "reachable");
     if (const auto t = j.find("text"); t != j.end()) {
-      if (!t->is_object()) Bad("text is not an object");
+      if (!t->is_object()) BadRecord("text is not an object");
       ScreenText text;
       text.value = ReadString(Field(*t, "value"), "text");
       text.fontPixels = ReadFloat(Field(*t, "fontPixels"), "fontPixels");
@@ -212,7 +213,7 @@ ScreenRecord ScreenRecordFromJson(const nlohmann::json& root) {
       e.text = std::move(text);
     }
     if (const auto c = j.find("control"); c != j.end()) {
-      if (!c->is_object()) Bad("control is not an object");
+      if (!c->is_object()) BadRecord("control is not an object");
       ScreenControl control;
       control.kind = ReadString(Field(*c, "kind"), "control kind");
       control.id = ReadInt<int32_t>(Field(*c, "id"), "control id");

@@ -103,6 +103,9 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
       options.frames = frames;
     } else if (arg == "--seconds") {
       options.seconds = ParseSeconds(arg, value());
+    } else if (arg == "--automation") {
+      options.automation = value();
+      if (options.automation->empty()) throw GameUsageError("--automation: no socket path");
     } else if (arg == "--sdk") {
       options.sdk = value();
       if (options.sdk != kEditorSdk && options.sdk != kNativeSdk) {
@@ -119,6 +122,9 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
   if (options.rounds && !options.campaign) throw GameUsageError("--rounds needs --campaign");
   if (options.report && !options.campaign) throw GameUsageError("--report needs --campaign");
   if (options.auction && !options.campaign) throw GameUsageError("--auction needs --campaign");
+  if (options.automation && options.headless) {
+    throw GameUsageError("--automation drives the game in its window: not with --headless");
+  }
   if (options.replay && (options.levelGiven || options.setup)) {
     throw GameUsageError("--replay plays the recording's own level: no --level or --setup");
   }
@@ -150,7 +156,7 @@ std::string GameOptions::Help() {
   return R"(Usage: game [--headless] [--level FILE] [--setup FILE] [--seed N] [--fast]
             [--replay FILE] [--scene NAME] [--campaign FILE [--rounds N] [--report] [--auction]]
             [--frames N] [--seconds S]
-            [--sdk editor|native]
+            [--sdk editor|native] [--automation SOCKET]
 
 Plays the game in real time. Without --level, --setup, --seed or --replay it starts at the
 start screen and goes on through the main menu; with any of them it starts straight into the
@@ -187,6 +193,12 @@ level: a free level, or with --replay a recorded level in replay mode.
                   $PHONE_SETTINGS); headless at the start screen, the native SDK's run taps
                   for a new player (the privacy prompt, Start, the guest login, the agreement)
                   and prints the SDK's login line ("sdk login: status 1 user ID")
+  --automation SOCKET
+                  a testing aid: a test process drives the game in its window through a
+                  Unix socket made at this path (owner only): it reads what is on screen
+                  (each drawn text and control with its place), moves and clicks the mouse,
+                  turns the wheel, presses keys, waits for frames or texts and saves
+                  screenshots (testing/screen_driver speaks it); not with --headless
   --help          this text
 
 Output: one line per period of the level (tick, period, money, income, spending so far),

@@ -54,6 +54,9 @@ struct GameOptions {
   // Bounds of the run: frames, seconds of real time.
   std::optional<int64_t> frames;
   std::optional<double> seconds;
+  // A testing aid: a test process drives the game in its window through a Unix socket at this
+  // path (platform/engine/sdl/automation_server.h).
+  std::optional<std::string> automation;
   // The account SDK's variant: "editor" (no SDK, fixed answers) or "native" (the SDK through
   // the native bridge).
   static constexpr const char* kEditorSdk = "editor";

@@ -61,6 +61,7 @@ TEST(GameOptionsTest, ReadsEveryOptionAndRefusesWhatItCannotRun) {
   const GameOptions all =
       GameOptions::Parse({"--headless", "--level", "l.json", "--setup=s.json", "--seed", "9",
                           "--fast", "--frames", "12", "--seconds", "1.5", "--sdk", "native"});
+  EXPECT_EQ(GameOptions::Parse({"--automation", "/tmp/g.sock"}).automation, "/tmp/g.sock");
   EXPECT_TRUE(all.headless);
   EXPECT_EQ(all.level, "l.json");
   EXPECT_EQ(all.setup, "s.json");
@@ -92,6 +93,9 @@ TEST(GameOptionsTest, ReadsEveryOptionAndRefusesWhatItCannotRun) {
       {{"--report"}, "--report needs --campaign"},
       {{"--auction"}, "--auction needs --campaign"},
       {{"--campaign", "c.json", "--rounds", "0"}, "--rounds: not a number of rounds"},
+      {{"--automation", ""}, "--automation: no socket path"},
+      {{"--automation", "g.sock", "--headless"},
+       "--automation drives the game in its window: not with --headless"},
   };
   for (const Case& c : refused) {
     SCOPED_TRACE(c.message);

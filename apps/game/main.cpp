@@ -70,6 +70,10 @@ int main(int argc, char** argv) {
   // A window where a display is present; headless with --headless or without one.
   const platform::engine::sdl::PlayMode mode =
       platform::engine::sdl::ChoosePlayMode(options.headless);
+  if (!mode.window && options.automation) {
+    std::cerr << "game: --automation needs a window (" << mode.reason << ")\n";
+    return game::kExitUsage;
+  }
   if (!mode.window && !options.headless) {
     std::cerr << "game: playing headless (" << mode.reason
               << "); on a desktop the game opens in a window\n";
@@ -96,9 +100,11 @@ int main(int argc, char** argv) {
   }
   try {
     if (options.headless) return game::RunGame(options, std::move(config), std::cout, std::cerr);
+    platform::engine::sdl::PlayOptions play;
+    if (options.automation) play.automation = *options.automation;
     return game::RunGame(options, std::move(config), std::cout, std::cerr,
-                         [](platform::engine::Engine& engine, std::string_view firstScene) {
-                           platform::engine::sdl::PlayInWindow(engine, firstScene);
+                         [&play](platform::engine::Engine& engine, std::string_view firstScene) {
+                           platform::engine::sdl::PlayInWindow(engine, firstScene, play);
                          });
   } catch (const std::exception& e) {
     std::cerr << "game: " << e.what() << '\n';

@@ -105,6 +105,17 @@ std::optional<KeyCode> KeyCodeFromSdl(int32_t sdlKey) {
   return std::nullopt;
 }
 
+std::optional<int32_t> SdlKeyForName(std::string_view name) {
+  const std::optional<KeyCode> key = KeyCodeFromName(name);
+  if (!key) return std::nullopt;
+  const auto code = static_cast<int32_t>(*key);
+  if (code > 0 && code < 128 && KeyCodeFromSdl(code) == key) return code;
+  for (const auto& [sdl, engineKey] : kNamedKeys) {
+    if (engineKey == *key) return static_cast<int32_t>(sdl);
+  }
+  return std::nullopt;
+}
+
 void SdlInput::Poll(Engine& engine) {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) Handle(event, engine);

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/engine/core/engine.h"
@@ -26,6 +27,9 @@ namespace platform::engine::sdl {
 // The engine's key for an SDL key symbol (SDL_Keycode); nothing for keys the engine has no
 // code for.
 std::optional<KeyCode> KeyCodeFromSdl(int32_t sdlKey);
+// The SDL key symbol for an engine key name ("Escape", "X", "F5"): what a test pushes as the
+// window's key event. Nothing for an unknown name or a key SDL has no symbol for.
+std::optional<int32_t> SdlKeyForName(std::string_view engineKeyName);
 
 class SdlInput {
  public:

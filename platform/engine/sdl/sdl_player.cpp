@@ -7,8 +7,10 @@
 #include "platform/engine/core/clock.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/render/render_system.h"
+#include "platform/engine/sdl/automation_server.h"
 #include "platform/engine/sdl/sdl_locale.h"
 #include "platform/engine/ui/font_metrics.h"
+#include "platform/engine/ui/screen_probe.h"
 
 namespace platform::engine::sdl {
 
@@ -84,11 +86,15 @@ void Player::FollowScreenRequests() {
 }
 
 bool Player::Frame(double realDelta) {
+  if (hook_ != nullptr) hook_->BeforeFrame();
   input_->Poll(engine_);
+  // What the screen probe records is placed in the drawable's pixels.
+  ScreenProbe::Get().SetTargetSize(window_->pixelWidth(), window_->pixelHeight());
   const bool going = engine_.Step(realDelta);
   if (!going) return false;
   FollowScreenRequests();
   if (audio_) audio_->Follow(Audio::Voices());
+  if (hook_ != nullptr) hook_->FrameDrawn();
   renderer_->Present();
   return true;
 }
@@ -106,10 +112,16 @@ void Player::Run() {
   }
 }
 
-void PlayInWindow(Engine& engine, std::string_view firstScene) {
+void PlayInWindow(Engine& engine, std::string_view firstScene, const PlayOptions& options) {
   Player player(engine, SdlSettings::Load(engine.config().dataRoot));
+  std::optional<AutomationServer> automation;
+  if (!options.automation.empty()) {
+    automation.emplace(player, options.automation);
+    player.SetHook(&*automation);
+  }
   engine.Boot(firstScene);
   player.Run();
+  player.SetHook(nullptr);
 }
 
 }  // namespace platform::engine::sdl

@@ -47,6 +47,15 @@ PlayMode ChoosePlayMode(bool headlessAsked);
 // The same with --headless looked for among the program's arguments.
 PlayMode ChoosePlayMode(int argc, const char* const argv[]);
 
+// Something that runs beside each frame in the window (the test-automation channel): before the
+// window's events are taken, and once the frame is drawn, before it is shown.
+class FrameHook {
+ public:
+  virtual ~FrameHook() = default;
+  virtual void BeforeFrame() = 0;
+  virtual void FrameDrawn() = 0;
+};
+
 class Player {
  public:
   // Throws std::runtime_error when the window does not open. Without a sound device the game
@@ -64,6 +73,9 @@ class Player {
   // quits or the window closes.
   void Run();
 
+  // Runs `hook` beside every frame from now on (null: none); the hook outlives its use.
+  void SetHook(FrameHook* hook) { hook_ = hook; }
+
   Window& window() { return *window_; }
   SdlRenderer& renderer() { return *renderer_; }
   SdlInput& input() { return *input_; }
@@ -79,12 +91,20 @@ class Player {
   std::shared_ptr<SdlAudio> audio_;
   Resolution requested_;
   FullScreenMode requestedMode_ = FullScreenMode::Windowed;
+  FrameHook* hook_ = nullptr;
+};
+
+// How a run in a window goes beyond the defaults.
+struct PlayOptions {
+  // A test process drives the game through this socket (sdl::AutomationServer); empty: none.
+  std::filesystem::path automation;
 };
 
 // The whole of a run in a window: a Player with the settings under the engine's data root, the
 // engine booted at `firstScene` (its first registered scene when empty) after it, so that texts
 // measure with its font, and frames until the game quits or the window closes. Throws
-// std::runtime_error when the window does not open.
-void PlayInWindow(Engine& engine, std::string_view firstScene = {});
+// std::runtime_error when the window (or the automation channel asked for) does not open.
+void PlayInWindow(Engine& engine, std::string_view firstScene = {},
+                  const PlayOptions& options = {});
 
 }  // namespace platform::engine::sdl

@@ -1,0 +1,215 @@
+// The automation channel in a real window (under Xvfb in scripts/test; skipped without a
+// display): a test process's click on a label reaches its button through SDL's events, a wait
+// answers with the frame that shows its text or says what it waited for, bad lines are answered
+// with their error, and the socket is made only where nothing else lies.
+#include "platform/engine/sdl/automation_server.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/engine/core/input.h"
+#include "platform/engine/sdl/sdl_input.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/text.h"
+#include "testing/engine_fixture/canvas_fixture.h"
+#include "testing/engine_fixture/engine_fixture.h"
+
+namespace platform::engine::sdl {
+namespace {
+
+class KeyWatcher : public MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(KeyWatcher);
+  int escapes = 0;
+
+ protected:
+  void Update() override {
+    if (Input::GetKeyDown(KeyCode::Escape)) ++escapes;
+  }
+};
+
+class AutomationServerTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!DisplayAvailable(&why)) {
+      if (std::getenv("DEPOSITS_REQUIRE_DISPLAY") != nullptr) FAIL() << why;
+      GTEST_SKIP() << why << " (scripts/test runs these under Xvfb)";
+    }
+    SdlSettings settings;
+    settings.renderDriver = "software";
+    settings.vsync = false;
+    WindowOptions options = WindowOptions::From(settings);
+    options.width = 640;
+    options.height = 480;
+    player_ = std::make_unique<Player>(engine(), settings, options);
+    socket_ = root() / "game.sock";
+    server_ = std::make_unique<AutomationServer>(*player_, socket_);
+    player_->SetHook(server_.get());
+    CanvasFixture::MakeEventSystem();
+    const Ref<Canvas> canvas = CanvasFixture::MakeCanvas();
+    const Ref<Image> box = CanvasFixture::AddBox(canvas, "Play", {100, 100, 200, 80});
+    button_ = box->gameObject()->AddComponent<Button>();
+    button_->onClick.AddListener([this] { ++clicks_; });
+    const Ref<GameObject> label = GameObject::CreateWithRectTransform("Label");
+    label->transform()->SetParent(box->transform(), false);
+    label->AddComponent<Text>()->SetText("Play");
+    label->transform().As<RectTransform>()->SetAnchorMin({0, 0});
+    label->transform().As<RectTransform>()->SetAnchorMax({1, 1});
+    label->transform().As<RectTransform>()->SetSizeDelta({0, 0});
+    Connect();
+  }
+  void TearDown() override {
+    if (client_ >= 0) ::close(client_);
+    if (player_) player_->SetHook(nullptr);
+    server_.reset();
+    player_.reset();
+  }
+
+  void Connect() {
+    client_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket_.c_str(), sizeof(address.sun_path) - 1);
+    ASSERT_EQ(::connect(client_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0)
+        << std::strerror(errno);
+  }
+  void SendLine(const std::string& line) {
+    const std::string text = line + "\n";
+    ASSERT_EQ(::send(client_, text.data(), text.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(text.size()));
+  }
+  // Frames until a reply line comes (at most 600).
+  base::ScreenReply Reply() {
+    for (int frame = 0; frame < 600; ++frame) {
+      if (const auto end = pending_.find('\n'); end != std::string::npos) {
+        const std::string line = pending_.substr(0, end);
+        pending_.erase(0, end + 1);
+        return base::ScreenReply::FromJson(line);
+      }
+      player_->Frame(kFrame);
+      pollfd p{client_, POLLIN, 0};
+      while (::poll(&p, 1, 0) > 0) {
+        char buffer[65536];
+        const ssize_t n = ::recv(client_, buffer, sizeof(buffer), 0);
+        if (n <= 0) break;
+        pending_.append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+    ADD_FAILURE() << "no reply within 600 frames";
+    return {};
+  }
+  base::ScreenReply Ask(const base::ScreenCommand& c) {
+    SendLine(c.ToJson());
+    return Reply();
+  }
+
+  std::unique_ptr<Player> player_;
+  std::unique_ptr<AutomationServer> server_;
+  std::filesystem::path socket_;
+  int client_ = -1;
+  std::string pending_;
+  Ref<Button> button_;
+  int clicks_ = 0;
+};
+
+TEST_F(AutomationServerTest, AClickOnALabelFoundOnScreenPressesItsButton) {
+  // Only its owner may drive the game.
+  struct stat info {};
+  ASSERT_EQ(::stat(socket_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+  base::ScreenCommand wait;
+  wait.op = base::ScreenCommand::Op::Wait;
+  wait.text = "Play";
+  wait.reachable = true;
+  const base::ScreenReply shown = Ask(wait);
+  ASSERT_TRUE(shown.ok) << shown.error;
+  ASSERT_TRUE(shown.record);
+  const base::ScreenElement* play = shown.record->FindText("Play");
+  ASSERT_NE(play, nullptr);
+  // Canvas y 100..180 from the bottom of 480 is window y 300..380.
+  EXPECT_TRUE(play->rect.Encloses(play->visible));
+  EXPECT_NEAR(play->rect.y, 300.0f, 0.5f);
+
+  const base::ScreenReply clicked =
+      Ask(base::ScreenCommand::Click(play->visible.CentreX(), play->visible.CentreY()));
+  EXPECT_TRUE(clicked.ok) << clicked.error;
+  EXPECT_EQ(clicks_, 1);
+  // A click beside it presses nothing.
+  EXPECT_TRUE(Ask(base::ScreenCommand::Click(20, 20)).ok);
+  EXPECT_EQ(clicks_, 1);
+}
+
+TEST_F(AutomationServerTest, AKeyGoesThroughTheWindowsEvents) {
+  const Ref<KeyWatcher> watcher = GameObject::Create("Keys")->AddComponent<KeyWatcher>();
+  base::ScreenCommand key;
+  key.op = base::ScreenCommand::Op::Key;
+  key.key = "Escape";
+  EXPECT_TRUE(Ask(key).ok);
+  EXPECT_EQ(watcher->escapes, 1);
+  key.key = "NoSuchKey";
+  const base::ScreenReply unknown = Ask(key);
+  EXPECT_FALSE(unknown.ok);
+  EXPECT_NE(unknown.error.find("NoSuchKey"), std::string::npos);
+  for (const char* name : {"X", "Space", "Return", "UpArrow", "F5", "Alpha1"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(SdlKeyForName(name));
+  }
+}
+
+TEST_F(AutomationServerTest, AWaitThatIsNotMetSaysWhatItWaitedFor) {
+  base::ScreenCommand wait;
+  wait.op = base::ScreenCommand::Op::Wait;
+  wait.text = "Quit";
+  wait.seconds = 0.2;
+  const base::ScreenReply reply = Ask(wait);
+  EXPECT_FALSE(reply.ok);
+  EXPECT_NE(reply.error.find("\"Quit\""), std::string::npos) << reply.error;
+  ASSERT_TRUE(reply.record);
+  EXPECT_NE(reply.record->FindText("Play"), nullptr);
+}
+
+TEST_F(AutomationServerTest, ABadLineIsAnsweredAndTheNextOneRuns) {
+  SendLine("{\"op\":\"jump\"}");
+  const base::ScreenReply bad = Reply();
+  EXPECT_FALSE(bad.ok);
+  EXPECT_NE(bad.error.find("unknown op"), std::string::npos);
+  base::ScreenCommand frames;
+  frames.op = base::ScreenCommand::Op::Frames;
+  frames.frames = 3;
+  EXPECT_TRUE(Ask(frames).ok);
+  // A screenshot is the window's pixels, scaled as asked.
+  base::ScreenCommand shot;
+  shot.op = base::ScreenCommand::Op::Shot;
+  shot.path = (root() / "shot.png").string();
+  shot.scale = 0.5f;
+  EXPECT_TRUE(Ask(shot).ok);
+  std::ifstream png(shot.path, std::ios::binary);
+  EXPECT_TRUE(png.good());
+}
+
+TEST_F(AutomationServerTest, ASocketIsMadeOnlyWhereNoOtherFileLies) {
+  const std::filesystem::path file = root() / "notes.txt";
+  std::ofstream(file) << "kept";
+  EXPECT_THROW(AutomationServer(*player_, file), std::runtime_error);
+  std::ifstream kept(file);
+  std::string text;
+  kept >> text;
+  EXPECT_EQ(text, "kept");
+  EXPECT_THROW(AutomationServer(*player_, root() / std::string(200, 'a')), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace platform::engine::sdl
