@@ -279,10 +279,8 @@ void BootScreen::OnVersionError(const std::shared_ptr<VersionCheck>& check,
     }
   } catch (...) {
   }
-  const Ref<BootScreen> self(this);
-  GlobalPopup::Show(OkPopup("", Localization::Get(kVersionErrorKey), [self](const std::string&) {
-    if (self) self->ActivateMenuIfDomestic();
-  }));
+  // No popup of its own: the sequence waits for this request and then says, once, how the
+  // player goes on (offline into the menu, or why the game cannot start).
   check->done = true;
 }
 
@@ -390,9 +388,19 @@ void BootScreen::ContinueAfterLogin() {
 void BootScreen::ActivateMenuOrShowLogin() {
   if (!PlatformHelpers::IsOverseas() && OnlineService::Instance()->IsLoggedIn()) {
     ActivateMenu();
-  } else {
-    SetActive(loginButton, true);
+    return;
   }
+  SetActive(loginButton, true);
+  // A failed sign-in never leaves the player at a start button that does nothing: at home the
+  // game goes on offline, abroad it says why and Start tries again.
+  if (PlatformHelpers::IsOverseas()) {
+    GlobalPopup::ShowMessage(Localization::Get(kLoginFailedKey));
+    return;
+  }
+  const Ref<BootScreen> self(this);
+  GlobalPopup::Show(OkPopup("", Localization::Get(kOfflineKey), [self](const std::string&) {
+    if (self) self->ActivateMenu();
+  }));
 }
 
 void BootScreen::ActivateMenuIfDomestic() {

@@ -15,8 +15,12 @@
 //
 // Outcomes of the checks: overseas, a failed check or a required update shows a popup whose only
 // action quits, and the start button stays hidden; outdated data shows that popup too but the
-// start button appears. Domestic, a failed check shows the error popups whose OK enters the menu;
-// the version numbers ask nothing of a domestic player.
+// start button appears. Domestic, a failed check shows one popup whose OK enters the menu
+// offline; the version numbers ask nothing of a domestic player. A failed version request shows
+// nothing by itself: the sequence's one popup tells the player how it goes on.
+//
+// A failed sign-in from the start button goes on offline at home (a popup whose OK enters the
+// menu) and, abroad, says that signing in did not work while Start stays to try again.
 //
 // Server choice (serverOptions, "name|address") is for developer builds only
 // (BuildConfig::IsDeveloperBuild): elsewhere SelectServer refuses every address.
@@ -58,9 +62,9 @@ class BootScreen final : public platform::engine::MonoBehaviour {
   static constexpr std::string_view kComparingKey = "boot.status.comparing";
   static constexpr std::string_view kUpdateKey = "boot.popup.update";
   static constexpr std::string_view kNoConnectionKey = "boot.popup.no_connection";
-  static constexpr std::string_view kVersionErrorKey = "boot.popup.version_error";
   static constexpr std::string_view kOfflineKey = "boot.popup.offline";
   static constexpr std::string_view kBlockedKey = "boot.popup.blocked";
+  static constexpr std::string_view kLoginFailedKey = "boot.popup.login_failed";
   static constexpr std::string_view kConflictTitleKey = "boot.popup.profile.title";
   static constexpr std::string_view kConflictMessageKey = "boot.popup.profile.message";
   static constexpr std::string_view kConflictFailedKey = "boot.popup.profile.failed";

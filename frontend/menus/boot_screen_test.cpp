@@ -14,6 +14,7 @@
 #include "frontend/app/online_service_protocol.h"
 #include "frontend/app/play_time_limit.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/core/main_thread_dispatcher.h"
 #include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/core/quorvel_sdk_editor.h"
 #include "frontend/core/quorvel_sdk_receiver.h"
@@ -117,6 +118,10 @@ class BootScreenTest : public platform::engine::EngineFixture {
     sdk.SetRegionCode(sdk.GetDeviceValue(SdkDeviceKey::channelType));
     QuorvelSdkReceiver::SetLocated(true);
     engine().Boot(SceneLoader::kTitleScene);
+    // As the game has it: the SDK's login outcome reaches the screen through the dispatcher.
+    if (!Object::FindObjectOfType<MainThreadDispatcher>()) {
+      platform::engine::GameObject::Create("Dispatcher")->AddComponent<MainThreadDispatcher>();
+    }
     StepFrames(1);
     screen = Object::FindObjectOfType<BootScreen>();
     ASSERT_TRUE(screen);
@@ -183,7 +188,6 @@ TEST_P(BootTable, PopupsStartButtonAndMenu) {
 
 const std::string kNotice = Missing(BootScreen::kNoticeKey);
 const std::string kUpdate = Missing(BootScreen::kUpdateKey);
-const std::string kError = Missing(BootScreen::kVersionErrorKey);
 const std::string kOffline = Missing(BootScreen::kOfflineKey);
 const std::string kBlocked = Missing(BootScreen::kBlockedKey);
 
@@ -191,11 +195,11 @@ INSTANTIATE_TEST_SUITE_P(
     StartUp, BootTable,
     ::testing::Values(
         Row{"domestic_ok", true, false, Reply::Ok, {}, true, false},
-        Row{"domestic_failed", true, false, Reply::Failed, {kError, kOffline}, true, true},
+        Row{"domestic_failed", true, false, Reply::Failed, {kOffline}, true, true},
         Row{"domestic_update_required", true, false, Reply::UpdateRequired, {}, true, false},
         Row{"domestic_data_outdated", true, false, Reply::DataOutdated, {}, true, false},
         Row{"overseas_ok", true, true, Reply::Ok, {kNotice}, true, false},
-        Row{"overseas_failed", true, true, Reply::Failed, {kError, kBlocked}, false, false},
+        Row{"overseas_failed", true, true, Reply::Failed, {kBlocked}, false, false},
         Row{"overseas_update_required", true, true, Reply::UpdateRequired, {kUpdate}, false, false},
         Row{"overseas_data_outdated", true, true, Reply::DataOutdated, {kUpdate}, true, false},
         Row{"domestic_later_boot", false, false, Reply::Ok, {}, true, false},
@@ -218,6 +222,26 @@ TEST_F(BootScreenTest, SignedInTheStartButtonEntersTheMenuAfterTheProfileCompare
   ASSERT_TRUE(StartButtonShown());
   screen->OnStartClicked();
   EXPECT_TRUE(InMenu());
+}
+
+// Back at the start screen without a game service (as after the account button offline), Start
+// never leaves the player with nothing: at home it goes on offline, abroad it says why and stays.
+TEST_F(BootScreenTest, AFailedSignInFromStartGoesOnOfflineAtHomeAndSaysWhyAbroad) {
+  for (const bool overseas : {false, true}) {
+    SCOPED_TRACE(overseas ? "overseas" : "domestic");
+    if (overseas) RestartEngine();
+    Boot(overseas, Reply::Ok, false);
+    server.SetReply("POST", std::string(OnlineServiceProtocol::kSdkCallbackPath),
+                    ScriptedReply::Dropped());
+    ASSERT_TRUE(StartButtonShown());
+    screen->OnStartClicked();
+    StepUntil([] { return !Object::FindObjectsOfType<GlobalPopup>().empty(); });
+    EXPECT_EQ(Popups(),
+              std::vector<std::string>{overseas ? Missing(BootScreen::kLoginFailedKey) : kOffline});
+    EXPECT_TRUE(StartButtonShown());
+    PressEveryOk();
+    EXPECT_EQ(InMenu(), !overseas);
+  }
 }
 
 TEST_F(BootScreenTest, TheServerChoiceIsForDeveloperBuildsAndHttpsOnly) {

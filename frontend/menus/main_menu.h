@@ -87,6 +87,12 @@ class MainMenu final : public platform::engine::MonoBehaviour {
   static constexpr std::string_view kDeletedText = "MainMenu: the local data is deleted";
   static constexpr std::string_view kNoDataText = "MainMenu: there is no local data folder";
   static constexpr std::string_view kWebPageAddress = "https://deposits.example/help";
+  // The replays that ship with the game, for a player without the online service: the tutorial
+  // shows a small network selling at a profit, the featured one a level that uses every command
+  // (both recorded by levelsim, see data/replays/README.md).
+  static constexpr std::string_view kShippedTutorialReplay = "replays/standard.level";
+  static constexpr std::string_view kShippedFeaturedReplay = "replays/complete.level";
+  static constexpr std::string_view kReplayUnavailableKey = "menu.replay.unavailable";
   // Preferences.
   static constexpr const char* kTabPreference = "Menu.Tab";
   static constexpr const char* kOptionBPreference = DisplayOptions::kHintsOption.data();
@@ -195,11 +201,16 @@ class MainMenu final : public platform::engine::MonoBehaviour {
   Promise<> ResumeSuspendedLevel();
   static Promise<> ResumeSuspendedLevelFrom(const std::vector<frontend::LevelCatalogue::Entry>&);
   void DiscardSuspendedLevel();
+  // The tutorial replay the online service names; offline (any failure) the one that ships
+  // with the game.
   void WatchTutorialReplay();
   // The featured replay of this build: read whole (configuration and command log checked)
-  // before the launch state changes; any failure is written to the exception log, and a
-  // replay without commands launches nothing.
+  // before the launch state changes; any failure is written to the exception log, and the
+  // replay that ships with the game plays instead.
   void WatchFeaturedReplay();
+  // Watches a recorded level of data/ (a levelsim recording, resource path without ".json").
+  // A recording that cannot be read or played says so in a popup; false then.
+  static bool WatchShippedReplay(std::string_view path);
   void ReplayLastLevel();
   // The record of the id in RecordPanel.
   void ShowOnlineRecord(int32_t id);

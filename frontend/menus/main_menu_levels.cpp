@@ -14,15 +14,19 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/analytics.h"
 #include "frontend/core/debug_tools.h"
+#include "frontend/core/localization.h"
 #include "frontend/core/prefs_helper.h"
 #include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/level_setup_args.h"
 #include "frontend/menus/main_menu.h"
 #include "frontend/menus/menu_replies.h"
+#include "frontend/ui/popups/global_popup.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/player_prefs.h"
+#include "platform/engine/core/resources.h"
+#include "simulation/level/recorded_level.h"
 #include "simulation/model/level_definition.h"
 
 namespace frontend {
@@ -119,8 +123,33 @@ void MainMenu::DiscardSuspendedLevel() {
 void MainMenu::WatchTutorialReplay() {
   OnlineService::Instance()
       ->GetFixed()
-      .Then([](const nlohmann::json& reply) { SceneLoader::LaunchReplay(ReadStoredReplay(reply)); })
+      .Then([](const nlohmann::json& reply) { SceneLoader::LaunchReplay(ReadStoredReplay(reply)); },
+            [](const std::exception_ptr&) { WatchShippedReplay(kShippedTutorialReplay); })
       .ThenOrReport();
+}
+
+bool MainMenu::WatchShippedReplay(std::string_view path) {
+  try {
+    const Ref<platform::engine::TextAsset> asset =
+        platform::engine::Resources::Load<platform::engine::TextAsset>(std::string(path));
+    if (!asset) throw std::runtime_error("no recording at " + std::string(path));
+    simulation::RecordedLevel recording = simulation::RecordedLevel::Read(asset->text());
+    if (!(recording.Definition == simulation::LevelDefinition::CreateDefault())) {
+      throw std::runtime_error(std::string(path) + " is not a level of the default definition");
+    }
+    SceneLoader::ResetLaunchState();
+    SceneLoader::SetLaunchData(recording.Setup, recording.Config, std::move(recording.Commands),
+                               recording.ContractPrice);
+    LaunchState& launch = SceneLoader::State();
+    launch.LevelId = recording.RulesVersion;
+    launch.IsWatchingReplay = true;
+    SceneLoader::LoadScene(SceneLoader::kGameScene);
+    return true;
+  } catch (const std::exception& e) {
+    Debug::LogException(e);
+    GlobalPopup::ShowMessage(Localization::Get(kReplayUnavailableKey));
+    return false;
+  }
 }
 
 void MainMenu::WatchFeaturedReplay() {
@@ -145,9 +174,14 @@ void MainMenu::WatchFeaturedReplay() {
                                                 LevelLaunchInfo::CreateCampaign(replay.Caption, 0));
             } catch (const std::exception& e) {
               Debug::LogException(e);
+              WatchShippedReplay(kShippedFeaturedReplay);
             }
           },
-          [](const std::exception_ptr& error) { Debug::LogException(error); })
+          [](const std::exception_ptr& error) {
+            Debug::LogException(error);
+            // Offline, or no replay of this build: the one that ships with the game.
+            WatchShippedReplay(kShippedFeaturedReplay);
+          })
       .Done();
 }
 

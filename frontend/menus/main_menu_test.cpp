@@ -30,6 +30,7 @@
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/pointer_event_data.h"
 #include "simulation/campaign/campaign.h"
+#include "simulation/level/recorded_level.h"
 #include "simulation/model/binary_record_io.h"
 #include "testing/engine_fixture/canvas_fixture.h"
 #include "testing/launch_fixture/launch_fixture.h"
@@ -585,7 +586,12 @@ TEST_F(MenuLevelsTest, TheFeaturedReplayOfThisBuildLaunchesInCampaignModeWithIts
   EXPECT_EQ(launch.RecordedCommands->size(), 2u);
 }
 
-TEST_F(MenuLevelsTest, AFeaturedReplayThatCannotBeUsedIsLoggedAndLaunchesNothing) {
+// Offline, or with a featured replay the game cannot use, the entry still plays: the replay
+// that ships with the game.
+TEST_F(MenuLevelsTest, AFeaturedReplayThatCannotBeUsedIsLoggedAndTheShippedOnePlays) {
+  CopyData(std::string(MainMenu::kShippedFeaturedReplay) + ".json");
+  const simulation::RecordedLevel shipped = simulation::RecordedLevel::Read(
+      SourceData(std::string(MainMenu::kShippedFeaturedReplay) + ".json"));
   const nlohmann::json level = {{"Seed", 77}, {"StartMoney", 2500}};
   const std::string config = SourceData("levels/small.json");
   struct Case {
@@ -598,6 +604,7 @@ TEST_F(MenuLevelsTest, AFeaturedReplayThatCannotBeUsedIsLoggedAndLaunchesNothing
     return ScriptedReply::Status(200, reply.dump());
   };
   const Case cases[] = {
+      {"no service", ScriptedReply::Dropped()},
       {"the service fails", ScriptedReply::Status(500, "{}")},
       {"no level", body({{"Level", nullptr}})},
       {"a configuration that does not read", body({{"Config", "{\"SecondsPerTick\": 1"}})},
@@ -605,18 +612,44 @@ TEST_F(MenuLevelsTest, AFeaturedReplayThatCannotBeUsedIsLoggedAndLaunchesNothing
       {"no commands", body({{"CommandLog", CommandLog(0)}})},
       {"a slot as text", body({{"Slot", "120"}})},
   };
-  auto menu = MakeCataloguedMenu();
   const std::string path = P::FormatPath(P::kJPath, BuildConfig::BuildNumber());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    SceneLoader::ResetLaunchState();
     server.SetReply("GET", path, c.reply);
     logs().Clear();
-    menu->WatchFeaturedReplay();
+    MakeCataloguedMenu()->WatchFeaturedReplay();
     StepUntilAnswered();
+    StepUntil([] { return SceneLoader::State().IsWatchingReplay; });
     EXPECT_EQ(logs().Count(LogType::Exception), 1u);
-    EXPECT_FALSE(SceneLoader::State().IsWatchingReplay);
-    EXPECT_NE(ActiveScene(), SceneLoader::kGameScene);
+    const LaunchState& launch = SceneLoader::State();
+    EXPECT_TRUE(launch.IsWatchingReplay);
+    EXPECT_FALSE(launch.IsCampaignMode);
+    ASSERT_TRUE(launch.LevelSetup.has_value());
+    EXPECT_EQ(launch.LevelSetup->Seed, shipped.Setup.Seed);
+    ASSERT_TRUE(launch.RecordedCommands.has_value());
+    EXPECT_EQ(launch.RecordedCommands->size(), shipped.Commands.size());
+    StepUntilScene(SceneLoader::kGameScene);
   }
+}
+
+TEST_F(MenuLevelsTest, OfflineTheTutorialPlaysTheShippedReplayOrSaysWhyNot) {
+  auto menu = MakeCataloguedMenu();
+  server.SetReply("GET", std::string(P::kFixedPath), ScriptedReply::Dropped());
+  // Without the shipped recording: a popup says so, nothing launches.
+  menu->WatchTutorialReplay();
+  StepUntil([] { return !Object::FindObjectsOfType<GlobalPopup>().empty(); });
+  ASSERT_EQ(Object::FindObjectsOfType<GlobalPopup>().size(), 1u);
+  EXPECT_FALSE(SceneLoader::State().IsWatchingReplay);
+  EXPECT_NE(ActiveScene(), SceneLoader::kGameScene);
+
+  CopyData(std::string(MainMenu::kShippedTutorialReplay) + ".json");
+  menu->WatchTutorialReplay();
+  StepUntilScene(SceneLoader::kGameScene);
+  const LaunchState& launch = SceneLoader::State();
+  EXPECT_TRUE(launch.IsWatchingReplay);
+  ASSERT_TRUE(launch.RecordedCommands.has_value());
+  EXPECT_FALSE(launch.RecordedCommands->empty());
 }
 
 TEST_F(MenuLevelsTest, AnOnlineRecordFillsThePanelWithItsTitleAndRows) {

@@ -215,9 +215,10 @@ Ref<GameObject> OnlineChallengePanel::AddRow(const std::string& text, bool butto
   return row;
 }
 
-void OnlineChallengePanel::ShowListMessage() {
+void OnlineChallengePanel::ShowListMessage(bool offline) {
   ClearRows();
-  AddRow(Localization::Get(kErrorKey), false);
+  // Offline the player learns why, not only that it failed.
+  AddRow(Localization::Get(offline ? kOfflineKey : kErrorKey), false);
   SetActive(listFooter, false);
 }
 
@@ -311,15 +312,17 @@ void OnlineChallengePanel::Refresh() {
                 });
           })
           .Catch([self](const std::exception_ptr& error) {
+            bool offline = false;
             try {
               std::rethrow_exception(error);
             } catch (const HttpRequestException& e) {
+              offline = e.IsNetworkError;
               OnlineChallengePanelLog()->error("the challenge could not be read: status {}{}",
                                                e.StatusCode, e.IsNetworkError ? " (network)" : "");
             } catch (const std::exception& e) {
               OnlineChallengePanelLog()->error("the challenge could not be read: {}", e.what());
             }
-            if (self) self->ShowListMessage();
+            if (self) self->ShowListMessage(offline);
           })
           .Finally([self] {
             if (self) self->refreshPromise_ = nullptr;

@@ -43,6 +43,8 @@ class OnlineChallengePanel final : public platform::engine::MonoBehaviour {
   static constexpr std::string_view kLoadingKey = "challenge.loading";
   static constexpr std::string_view kNoEntriesKey = "challenge.no_entries";
   static constexpr std::string_view kErrorKey = "challenge.error";
+  // The game service cannot be reached (a network error).
+  static constexpr std::string_view kOfflineKey = "challenge.offline";
   static constexpr std::string_view kOwnResultKey = "challenge.own_result";
   static constexpr std::string_view kCountdownKey = "challenge.countdown";
   static constexpr std::string_view kDayKey = "time.day";
@@ -115,7 +117,7 @@ class OnlineChallengePanel final : public platform::engine::MonoBehaviour {
   void ClearRows();
   platform::engine::Ref<platform::engine::GameObject> AddRow(const std::string& text, bool button);
   void FillList(const OnlineChallenge& challenge, bool hasOwnResult);
-  void ShowListMessage();
+  void ShowListMessage(bool offline);
   void AskReplay(int32_t entryId, const std::string& name);
   void CheckSessionAndPlay();
   void PlayChallenge();

@@ -50,7 +50,8 @@ class OnlineChallengePanelTest : public LaunchFixture {
                      {std::string(OnlineChallengePanel::kMinutesKey), "minutes"},
                      {std::string(OnlineChallengePanel::kSecondKey), "second"},
                      {std::string(OnlineChallengePanel::kSecondsKey), "seconds"},
-                     {std::string(OnlineChallengePanel::kErrorKey), "No connection"},
+                     {std::string(OnlineChallengePanel::kErrorKey), "Could not load"},
+                     {std::string(OnlineChallengePanel::kOfflineKey), "Needs the service"},
                      {std::string(OnlineChallengePanel::kNoEntriesKey), "No results yet"},
                      {std::string(OnlineChallengePanel::kLoadingKey), "Loading"},
                      {std::string(OnlineChallengePanel::kOwnResultKey), "You:"},
@@ -189,7 +190,7 @@ TEST_F(OnlineChallengePanelTest, WithoutAChallengeItAsksAgainEveryFifteenSeconds
   const auto panel = MakePanel();
   Settle(panel);
   ASSERT_EQ(Rows(panel).size(), 1u);
-  EXPECT_EQ(TextOf(Rows(panel)[0]), "No connection");
+  EXPECT_EQ(TextOf(Rows(panel)[0]), "Could not load");
   EXPECT_FALSE(panel->listFooter->activeSelf());
   EXPECT_EQ(panel->challengeId, -1);
   EXPECT_EQ(server.RequestsTo("/d").size(), 1u);
@@ -214,12 +215,22 @@ TEST_F(OnlineChallengePanelTest, WithoutAChallengeItAsksAgainEveryFifteenSeconds
   EXPECT_EQ(panel->countdownText->text(), "Ends in 1 hour, 59 minutes");
 }
 
+// Offline the row says why there is no challenge, and the panel keeps asking.
+TEST_F(OnlineChallengePanelTest, OfflineTheRowSaysTheServiceIsNeeded) {
+  server.SetReply("GET", "/d", ScriptedReply::Dropped());
+  const auto panel = MakePanel();
+  Settle(panel);
+  ASSERT_EQ(Rows(panel).size(), 1u);
+  EXPECT_EQ(TextOf(Rows(panel)[0]), "Needs the service");
+  EXPECT_EQ(panel->challengeId, -1);
+}
+
 TEST_F(OnlineChallengePanelTest, ABadReplyShowsTheErrorRowNotACrash) {
   server.SetReply("GET", "/d", ScriptedReply::Status(200, R"({"id":"nine","entries":7})"));
   const auto panel = MakePanel();
   Settle(panel);
   ASSERT_EQ(Rows(panel).size(), 1u);
-  EXPECT_EQ(TextOf(Rows(panel)[0]), "No connection");
+  EXPECT_EQ(TextOf(Rows(panel)[0]), "Could not load");
   EXPECT_EQ(panel->challengeId, -1);
 }
 

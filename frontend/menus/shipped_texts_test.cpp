@@ -65,7 +65,7 @@ const std::vector<std::string_view>& KeysTheCodeUses() {
       BootScreen::kComparingKey,
       BootScreen::kUpdateKey,
       BootScreen::kNoConnectionKey,
-      BootScreen::kVersionErrorKey,
+      BootScreen::kLoginFailedKey,
       BootScreen::kOfflineKey,
       BootScreen::kBlockedKey,
       BootScreen::kConflictTitleKey,
@@ -108,6 +108,7 @@ const std::vector<std::string_view>& KeysTheCodeUses() {
       GrandpumpChallenge::kReplaceButtonKey,
       CountdownLabel::kTextKey,
       // The main menu.
+      MainMenu::kReplayUnavailableKey,
       MainMenu::kOnlineNoticeTitleKey,
       MainMenu::kOnlineNoticeBodyKey,
       MainMenu::kSecondCampaignNoticeTitleKey,
@@ -214,11 +215,13 @@ std::vector<std::string_view> AllKeys() {
   }
   using P = OnlineChallengePanel;
   for (const std::string_view key :
-       {P::kLoadingKey,       P::kNoEntriesKey,    P::kErrorKey,       P::kOwnResultKey,
-        P::kCountdownKey,     P::kDayKey,          P::kDaysKey,        P::kHourKey,
-        P::kHoursKey,         P::kMinuteKey,       P::kMinutesKey,     P::kSecondKey,
-        P::kSecondsKey,       P::kNoticeKey,       P::kReplayTitleKey, P::kReplayMessageKey,
-        P::kAlreadyPlayedKey, P::kUpdateNeededKey, P::kYesKey,         P::kNoKey}) {
+       {P::kLoadingKey,      P::kNoEntriesKey,     P::kErrorKey,
+        P::kOfflineKey,      P::kOwnResultKey,     P::kCountdownKey,
+        P::kDayKey,          P::kDaysKey,          P::kHourKey,
+        P::kHoursKey,        P::kMinuteKey,        P::kMinutesKey,
+        P::kSecondKey,       P::kSecondsKey,       P::kNoticeKey,
+        P::kReplayTitleKey,  P::kReplayMessageKey, P::kAlreadyPlayedKey,
+        P::kUpdateNeededKey, P::kYesKey,           P::kNoKey}) {
     keys.push_back(key);
   }
   return keys;
