@@ -204,6 +204,10 @@ void GameRun::Start() {
     StartAtStartScreen();
     return;
   }
+  // A run straight into a level has no start screen to read the SDK's region: read here, the
+  // region (and so the money sign) is the one the menus show.
+  frontend::QuorvelSdkBase& sdk = frontend::QuorvelSdkBase::Instance();
+  sdk.SetRegionCode(sdk.GetDeviceValue(frontend::SdkDeviceKey::channelType));
   try {
     Launch();
   } catch (const GameUsageError& e) {

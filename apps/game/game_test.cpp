@@ -11,6 +11,7 @@
 
 #include "apps/game/game_options.h"
 #include "apps/game/game_run.h"
+#include "frontend/core/platform_helpers.h"
 #include "platform/engine/core/clock.h"
 #include "simulation/level/recorded_level.h"
 #include "testing/source_tree/source_tree.h"
@@ -186,6 +187,10 @@ TEST_F(GameRunTest, ACampaignIsPlayedFromItsScreenRoundByRound) {
   EXPECT_NE(history, std::string::npos) << out;
   EXPECT_NE(out.find("report rows: Player "), std::string::npos) << out;
   EXPECT_NE(out.find("report purchases 1901:"), std::string::npos) << out;
+  // The money reads with the sign the menus show: the region is the SDK's here too.
+  EXPECT_NE(out.find("report money: " + std::string(frontend::PlatformHelpers::kDomesticCurrency)),
+            std::string::npos)
+      << out;
 }
 
 TEST_F(GameRunTest, WithAuctionTheRoundsSiteIsClaimedAndPaidBeforeItsLevel) {

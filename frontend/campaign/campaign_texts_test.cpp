@@ -10,6 +10,8 @@
 #include "frontend/campaign/campaign_screen_controller.h"
 #include "frontend/campaign/campaign_sub_screens.h"
 #include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/participant_info.h"
+#include "frontend/campaign/participant_panel.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
 #include "frontend/campaign/round_summary.h"
@@ -87,6 +89,8 @@ std::vector<std::string> CampaignKeys() {
   }
   for (const simulation::TextKeyRecord& hint : CampaignHintRecords()) {
     keys.push_back(hint.GetTextKeyC());
+    // The hint of a panel that is new this round (the bank's debt warning has its own).
+    if (hint.Id != "hint.bank") keys.push_back(hint.GetTextKey());
     keys.push_back(std::string(HintStyle::kTitleKeyPrefix) + hint.Id);
   }
   for (int32_t id = 0; id < 4; ++id) {
@@ -96,6 +100,16 @@ std::vector<std::string> CampaignKeys() {
   }
   for (const char* kind : {"records", "offers", "shop", "cards"}) {
     keys.push_back(std::string(CampaignPanel::kCollapsedCaptionPrefix) + kind);
+  }
+  keys.push_back(std::string(ParticipantPanel::kCategoryKeyPrefix) +
+                 std::string(simulation::ShopItem::DefaultKind));
+  // Every participant of the shipped campaigns, the player too: its name and its two lines.
+  for (const char* name : {"Ada", "Bram", "Cleo", "Player"}) {
+    keys.push_back(std::string(ParticipantInfo::kNamePrefix) + name);
+    for (const char* pick : {"1", "2"}) {
+      keys.push_back(std::string(ParticipantInfo::kLinePrefix) + name +
+                     ParticipantInfo::kSeparator + pick);
+    }
   }
   return keys;
 }

@@ -75,7 +75,8 @@ void ParticipantPanel::Setup(const std::shared_ptr<simulation::Campaign>& campai
   categoryTotals.clear();
   revealedCounts.clear();
   for (const auto& [label, titleKey] : categoryTitles) {
-    if (label) label->SetText(CampaignText(titleKey));
+    // The category is an item kind ("upgrade"); its title is a text of its own.
+    if (label) label->SetText(CampaignText(kCategoryKeyPrefix + titleKey));
     categoryTotals[titleKey] = 0.0f;
     revealedCounts[titleKey] = 0.0f;
   }

@@ -72,6 +72,7 @@ class ParticipantPanel final : public platform::engine::MonoBehaviour {
 
   // Texts: the name key's prefix (with the participant's name), the share's and the percentage's
   // suffixes, and the key after a percentage.
+  static constexpr const char* kCategoryKeyPrefix = "campaign.category.";
   static constexpr const char* kNameKeyPrefix = "name.";
   static constexpr const char* kShareSuffix = " %";
   static constexpr const char* kPercentSuffix = "% ";
@@ -104,6 +105,7 @@ class ParticipantPanel final : public platform::engine::MonoBehaviour {
   std::vector<std::pair<platform::engine::Ref<platform::engine::Text>, std::string>>
       percentageLabels;
   // Each title label and its localisation key; the key is also the category it counts.
+  // Each label with its category, an item kind; the label shows kCategoryKeyPrefix + kind.
   std::vector<std::pair<platform::engine::Ref<platform::engine::Text>, std::string>> categoryTitles;
   platform::engine::Vector3 positionA;
   platform::engine::Vector3 positionB;

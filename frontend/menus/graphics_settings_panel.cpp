@@ -56,6 +56,16 @@ void GraphicsSettingsPanel::BuildResolutionList() {
     offered_.emplace_back(size.width, size.height);
     labels.emplace_back(size.label);
   }
+  // The window's own size, when it is none of the fixed ones, is offered in its place: the list
+  // then names the size the player sees, and both steps lead to the neighbouring sizes.
+  const std::pair<int32_t, int32_t> current(Screen::width(), Screen::height());
+  if (current.first > 0 && current.second > 0 &&
+      std::find(offered_.begin(), offered_.end(), current) == offered_.end()) {
+    const auto at = std::lower_bound(offered_.begin(), offered_.end(), current);
+    labels.insert(labels.begin() + (at - offered_.begin()),
+                  std::to_string(current.first) + " x " + std::to_string(current.second));
+    offered_.insert(at, current);
+  }
   if (resolutionList) {
     resolutionList->AddOptions(labels);
     const int32_t count = static_cast<int32_t>(resolutionList->options().size());
@@ -68,10 +78,8 @@ void GraphicsSettingsPanel::BuildResolutionList() {
       }
     }
   }
-  if (fullScreenToggle) {
-    fullScreenToggle->SetIsOnWithoutNotify(
-        PrefsHelper::GetBool(std::string(DisplayOptions::kFullScreen), 1));
-  }
+  // The screen's own mode, not only the stored wish: a game in a window shows the box empty.
+  if (fullScreenToggle) fullScreenToggle->SetIsOnWithoutNotify(Screen::fullScreen());
   const Ref<GraphicsSettingsPanel> self(this);
   if (resolutionList) {
     resolutionList->onValueChanged.AddListener(self, &GraphicsSettingsPanel::ApplyResolution);

@@ -5,10 +5,11 @@
 // under the keys the start-up, the level and SettingsPanel use (DisplayOptions).
 //
 // The size list offers the fixed sizes (kSizes) that fit the largest width and, apart, the
-// largest height among the display's resolutions, and selects the current screen size (the
-// largest offered one when the current size is not in the list). The list's and the full-screen
-// toggle's handlers are added only after they show the stored state, so opening the panel
-// changes nothing.
+// largest height among the display's resolutions, and selects the current screen size; a
+// current size that is none of them is offered too, in its place by width and height, so the
+// list never names a size the player does not see. The full-screen toggle shows the screen's
+// own mode (a window shows it off, whatever was stored). The list's and the full-screen toggle's
+// handlers are added only after they show the state, so opening the panel changes nothing.
 //
 //   auto panel = go->AddComponent<GraphicsSettingsPanel>();
 //   panel->resolutionList = dropdown; panel->fullScreenToggle = ...;   // the scene

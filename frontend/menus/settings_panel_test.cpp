@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/engine/core/screen.h"
 #include "platform/engine/render/cursor.h"
 #include "platform/engine/ui/dropdown.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/toggle.h"
 #include "testing/engine_fixture/engine_fixture.h"
 #include "testing/source_tree/source_tree.h"
@@ -274,8 +276,8 @@ TEST_F(SettingsTest, TheSizeListOffersTheFixedSizesThatFitTheDisplay) {
   const Case cases[] = {
       {{{1280, 720, 60}, {1920, 1080, 60}}, {1920, 1080}, 13, {1920, 1080}, {1920, 1080}},
       {{{2560, 1080, 60}}, {1280, 720}, 14, {2560, 1080}, {1280, 720}},
-      // A screen size that is not offered leaves the largest one selected.
-      {{{1920, 1080, 60}}, {1000, 700}, 13, {1920, 1080}, {1920, 1080}},
+      // A window of a size none of the fixed ones has is offered and selected in its place.
+      {{{1920, 1080, 60}}, {1152, 648}, 14, {1920, 1080}, {1152, 648}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.offered);
@@ -298,7 +300,11 @@ TEST_F(SettingsTest, TheSizeListOffersTheFixedSizesThatFitTheDisplay) {
   const auto panel = MakeGraphics();
   OpenGraphics();
   panel->fullScreenToggle->SetIsOn(false);
-  panel->resolutionList->SetValue(3);
+  // The window's size sits between 1024 x 768 and 1280 x 720: the next step up is 1280 x 720.
+  const Sizes& offered = panel->OfferedSizes();
+  EXPECT_EQ(offered[static_cast<std::size_t>(panel->resolutionList->value()) + 1],
+            std::make_pair(1280, 720));
+  panel->resolutionList->SetValue(panel->resolutionList->value() + 1);
   StepFrames(1);
   EXPECT_EQ(Screen::width(), 1280);
   EXPECT_EQ(Screen::height(), 720);
@@ -308,6 +314,15 @@ TEST_F(SettingsTest, TheSizeListOffersTheFixedSizesThatFitTheDisplay) {
 }
 
 TEST_F(SettingsTest, FullScreenOffIsAWindowAndShowsOffNextTime) {
+  {
+    // A game in a window shows the box empty, whatever was stored.
+    PlayerPrefs::SetInt(std::string(DisplayOptions::kFullScreen), 1);
+    Screen::SetFullScreenMode(platform::engine::FullScreenMode::Windowed);
+    const auto panel = MakeGraphics();
+    OpenGraphics();
+    EXPECT_FALSE(panel->fullScreenToggle->isOn());
+    Screen::SetFullScreenMode(platform::engine::FullScreenMode::FullScreenWindow);
+  }
   {
     const auto panel = MakeGraphics();
     OpenGraphics();
@@ -337,8 +352,28 @@ TEST_F(SettingsTest, TheSettingsScreenOpensWithTheStoredOptionsAndEscapeClosesIt
   const auto display = screen->GetComponentInChildren<GraphicsSettingsPanel>();
   ASSERT_TRUE(options);
   ASSERT_TRUE(display);
-  EXPECT_TRUE(options->frameRate60->isOn());
   EXPECT_TRUE(display->frameRate60->isOn());
+  // Each option is shown once: the frame rate and the smooth edges only in the display column.
+  EXPECT_FALSE(options->frameRate60);
+  EXPECT_FALSE(options->options[SettingsPanel::kAntiAliasingIndex]);
+  std::map<std::string, int> labels;
+  for (const Ref<platform::engine::Text>& text :
+       screen->GetComponentsInChildren<platform::engine::Text>(true)) {
+    ++labels[text->gameObject()->name()];
+  }
+  EXPECT_EQ(labels["FrameRateLabel"], 1);
+  EXPECT_EQ(labels["AntiAliasingLabel"], 1);
+  // On a phone the cursor rows go whole: no label stays without its box.
+  for (const Ref<Toggle>& cursor : {options->customCursor, options->systemCursor}) {
+    EXPECT_FALSE(cursor->gameObject()->activeInHierarchy());
+    for (const Ref<platform::engine::Text>& text :
+         cursor->transform()
+             ->parent()
+             ->gameObject()
+             ->GetComponentsInChildren<platform::engine::Text>(true)) {
+      EXPECT_FALSE(text->gameObject()->activeInHierarchy()) << text->text();
+    }
+  }
   EXPECT_FALSE(display->OfferedSizes().empty());
   EXPECT_EQ(Application::targetFrameRate(), 60);
   PressKey(platform::engine::KeyCode::Escape);

@@ -57,12 +57,15 @@ Ref<Toggle> MakeBox(const Ref<GameObject>& column, std::string name, Vector2 pos
   return toggle;
 }
 
-// A row: the box on the left, its label after it.
+// A row: the box on the left, its label after it, both in one row object that shows or hides
+// them together (the toggle's parent).
 Ref<Toggle> MakeRow(const Ref<GameObject>& column, const char* name, int row) {
   const float y = 300.0f - kRowStep * static_cast<float>(row);
-  const Ref<Toggle> toggle = MakeBox(column, name, {-300.0f, y});
+  const Ref<GameObject> line = parts::Child(column, std::string(name) + "Row");
+  parts::PlaceCentred(line, {0.0f, y}, {760.0f, 70.0f});
+  const Ref<Toggle> toggle = MakeBox(line, name, {-300.0f, 0.0f});
   const Ref<Text> label =
-      parts::CentredText(column, std::string(name) + "Label", {40.0f, y}, {560.0f, 70.0f}, 34);
+      parts::CentredText(line, std::string(name) + "Label", {40.0f, 0.0f}, {560.0f, 70.0f}, 34);
   label->SetAlignment(platform::engine::TextAnchor::MiddleLeft);
   KeyedText::Attach(label, SettingsKeyOf(name));
   return toggle;
@@ -105,25 +108,20 @@ void BuildOptions(const Ref<GameObject>& screen) {
   const Ref<GameObject> column = Column(screen, "Options", -440.0f);
   column->SetActive(false);  // wakes wired
   const Ref<SettingsPanel> panel = column->AddComponent<SettingsPanel>();
-  const RatePair rates = MakeRatePair(column, 0);
-  panel->frameRate30 = rates.thirty;
-  panel->frameRate60 = rates.sixty;
-  panel->frameRate30Label = rates.thirtyLabel;
-  panel->frameRate60Label = rates.sixtyLabel;
-  panel->offColour = kLabelOff;
-  panel->onColour = kLabelOn;
-  // Option 6 is not shown: nothing in the game reads it yet.
-  const char* const names[] = {"Tutorial",     "Tips",  "AntiAliasing",   "Hints",
+  // The frame rate and the smooth edges are the display column's: each option is shown once, so
+  // two boxes of one option can never disagree. Option 6 is not shown: nothing in the game reads
+  // it yet.
+  const char* const names[] = {"Tutorial",     "Tips",  nullptr,          "Hints",
                                "AutoContinue", nullptr, "AlternativeFont"};
-  int row = 1;
+  int row = 0;
   for (int i = 0; i < SettingsPanel::kOptionCount; ++i) {
     if (!names[i]) continue;
     panel->options[i] = MakeRow(column, names[i], row++);
   }
   panel->customCursor = MakeRow(column, "CustomCursor", row++);
   panel->systemCursor = MakeRow(column, "SystemCursor", row++);
-  panel->customCursorRow = panel->customCursor->gameObject();
-  panel->systemCursorRow = panel->systemCursor->gameObject();
+  panel->customCursorRow = panel->customCursor->transform()->parent()->gameObject();
+  panel->systemCursorRow = panel->systemCursor->transform()->parent()->gameObject();
   panel->Wire();
   column->SetActive(true);
 }
