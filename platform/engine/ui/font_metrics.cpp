@@ -18,9 +18,9 @@ struct MetricsSlot {
 };
 
 bool IsTagName(std::u32string_view name) {
-  static constexpr std::u32string_view kTags[] = {U"b",        U"i",    U"color", U"size",
-                                                  U"material", U"quad", U"u",     U"s",
-                                                  U"sup",      U"sub",  U"mark",  U"alpha"};
+  static constexpr std::u32string_view kTags[] = {U"b",    U"i",     U"color", U"size", U"material",
+                                                  U"quad", U"u",     U"s",     U"sup",  U"sub",
+                                                  U"mark", U"alpha", U"link"};
   std::u32string_view bare = name;
   if (!bare.empty() && bare.front() == U'/') bare.remove_prefix(1);
   const auto end = bare.find_first_of(U"= ");
@@ -39,17 +39,27 @@ void FontMetrics::Set(std::shared_ptr<IFontMetrics> metrics) {
   if (metrics) EngineLocal<MetricsSlot>::Get().metrics = std::move(metrics);
 }
 
-std::u32string StripRichText(std::u32string_view text) {
-  std::u32string out;
+std::u32string StripRichText(std::u32string_view text) { return StripRichTextWithLinks(text).text; }
+
+RichTextCharacters StripRichTextWithLinks(std::u32string_view text) {
+  RichTextCharacters out;
+  int32_t opened = 0;
+  int32_t current = -1;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == U'<') {
       const auto close = text.find(U'>', i + 1);
-      if (close != std::u32string_view::npos && IsTagName(text.substr(i + 1, close - i - 1))) {
-        i = close;
-        continue;
+      if (close != std::u32string_view::npos) {
+        const std::u32string_view tag = text.substr(i + 1, close - i - 1);
+        if (IsTagName(tag)) {
+          if (tag.starts_with(U"link")) current = opened++;
+          if (tag.starts_with(U"/link")) current = -1;
+          i = close;
+          continue;
+        }
       }
     }
-    out.push_back(text[i]);
+    out.text.push_back(text[i]);
+    out.links.push_back(current);
   }
   return out;
 }
@@ -58,7 +68,12 @@ TextLayout TextLayout::Build(std::string_view utf8, float fontSize, float lineSp
                              float wrapWidth, bool wrap, bool richText) {
   std::u32string text;
   for (std::size_t pos = 0; pos < utf8.size();) text.push_back(base::DecodeUtf8(utf8, pos));
-  if (richText) text = StripRichText(text);
+  std::vector<int32_t> links(text.size(), -1);
+  if (richText) {
+    RichTextCharacters stripped = StripRichTextWithLinks(text);
+    text = std::move(stripped.text);
+    links = std::move(stripped.links);
+  }
   const IFontMetrics& m = FontMetrics::Get();
   TextLayout layout;
   layout.lineHeight = m.LineHeight(fontSize) * lineSpacing;
@@ -72,8 +87,14 @@ TextLayout TextLayout::Build(std::string_view utf8, float fontSize, float lineSp
     const auto nl = text.find(U'\n', start);
     const std::u32string_view paragraph = std::u32string_view(text).substr(
         start, nl == std::u32string::npos ? std::u32string::npos : nl - start);
+    // The link of the paragraph's character i.
+    const auto linkAt = [&](std::size_t i) { return links[start + i]; };
     if (!wrap || wrapWidth <= 0.0f || widthOf(paragraph) <= wrapWidth) {
-      layout.lines.push_back({std::u32string(paragraph), widthOf(paragraph)});
+      layout.lines.push_back(
+          {std::u32string(paragraph), widthOf(paragraph),
+           std::vector<int32_t>(links.begin() + static_cast<std::ptrdiff_t>(start),
+                                links.begin() + static_cast<std::ptrdiff_t>(start) +
+                                    static_cast<std::ptrdiff_t>(paragraph.size()))});
     } else {
       TextLine line;
       std::size_t i = 0;
@@ -86,27 +107,31 @@ TextLayout TextLayout::Build(std::string_view utf8, float fontSize, float lineSp
           while (!line.characters.empty() && line.characters.back() == U' ') {
             line.width -= m.Advance(U' ', fontSize);
             line.characters.pop_back();
+            line.links.pop_back();
           }
           layout.lines.push_back(std::move(line));
           line = TextLine();
         }
         if (ww > wrapWidth) {  // a word wider than the line breaks between characters
-          for (char32_t c : word) {
-            const float a = m.Advance(c, fontSize);
+          for (std::size_t k = 0; k < word.size(); ++k) {
+            const float a = m.Advance(word[k], fontSize);
             if (!line.characters.empty() && line.width + a > wrapWidth) {
               layout.lines.push_back(std::move(line));
               line = TextLine();
             }
-            line.characters.push_back(c);
+            line.characters.push_back(word[k]);
+            line.links.push_back(linkAt(i + k));
             line.width += a;
           }
         } else {
           line.characters.append(word);
+          for (std::size_t k = 0; k < word.size(); ++k) line.links.push_back(linkAt(i + k));
           line.width += ww;
         }
         i = wordEnd;
         while (i < paragraph.size() && paragraph[i] == U' ') {
           line.characters.push_back(U' ');
+          line.links.push_back(linkAt(i));
           line.width += m.Advance(U' ', fontSize);
           ++i;
         }

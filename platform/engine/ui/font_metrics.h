@@ -33,6 +33,9 @@ class FontMetrics {
 struct TextLine {
   std::u32string characters;  // without the line break
   float width = 0.0f;
+  // Per character, the index of the rich-text link (<link=...>...</link>, numbered from 0 in
+  // the order they open) it belongs to, or -1.
+  std::vector<int32_t> links;
 };
 
 struct TextLayout {
@@ -52,5 +55,13 @@ struct TextLayout {
 
 // The text without rich-text tags.
 std::u32string StripRichText(std::u32string_view text);
+
+// The text without rich-text tags, with each remaining character's link index (-1 outside a
+// link): what a pointer over a character of a link finds.
+struct RichTextCharacters {
+  std::u32string text;
+  std::vector<int32_t> links;
+};
+RichTextCharacters StripRichTextWithLinks(std::u32string_view text);
 
 }  // namespace platform::engine

@@ -166,6 +166,43 @@ TEST_F(GraphicTest, TextSizesComeFromTheHeadlessMetrics) {
   EXPECT_EQ(static_cast<int>(TextAlignmentOptions::TopRight), 260);
 }
 
+// A link's characters, where they are laid out (wrapped lines included), name the link; a point
+// beside them, between them or below the text names none.
+TEST_F(GraphicTest, ALinkIsFoundUnderItsOwnCharactersOnly) {
+  auto go = GameObject::Create("Agreement");
+  go->transform()->SetParent(canvas_->transform(), false);
+  auto text = go->AddComponent<TextMeshProUGUI>();
+  text->rectTransform()->SetSizeDelta({200, 100});  // local x -100..100, y -50..50
+  text->SetFontSize(20);                            // 10 wide, 20 high per character
+  text->SetAlignment(TextAlignmentOptions::TopLeft);
+  // "Read terms or" on the first line, "privacy" wrapped to the second.
+  text->SetText(R"(Read <link="terms">terms</link> or <link="privacy">privacy</link>)");
+  EXPECT_FLOAT_EQ(text->preferredWidth(), 21 * 10.0f);  // the link tags take no room
+  struct Case {
+    const char* where;
+    Vector2 point;
+    int32_t link;
+  };
+  const Case cases[] = {
+      {"Read", {-75, 40}, -1},
+      {"terms", {-25, 40}, 0},
+      {"or", {20, 40}, -1},
+      {"privacy, second line", {-75, 20}, 1},
+      {"after privacy", {-25, 20}, -1},
+      {"below the text", {-75, -20}, -1},
+      {"left of the rect", {-150, 40}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    EXPECT_EQ(text->FindLinkAt(c.point), c.link);
+    // Through the screen: an overlay canvas's world is the screen.
+    const Vector3 screen = go->transform()->TransformPoint({c.point.x, c.point.y, 0});
+    EXPECT_EQ(TMP_TextUtilities::FindIntersectingLink(*text, screen, nullptr), c.link);
+  }
+  text->SetText("Read terms or privacy");
+  EXPECT_EQ(text->FindLinkAt({-25, 40}), -1);
+}
+
 TEST_F(GraphicTest, CrossFadesRunOnTheCanvasRenderer) {
   auto img = CanvasFixture::AddBox(canvas_, "Fader", {0, 0, 10, 10});
   img->CrossFadeAlpha(0.0f, 0.5f, true);

@@ -1,5 +1,7 @@
 #include "platform/engine/ui/tmp_text.h"
 
+#include "platform/engine/render/camera.h"
+
 namespace platform::engine {
 namespace {
 
@@ -79,6 +81,44 @@ void TMP_Text::OnPopulateMesh(VertexHelper& vh) {
   if (!rt) return;
   PopulateTextQuads(vh, Layout(text_, true), rt->rect(), AlignX(alignment_), AlignY(alignment_),
                     fontSize_, color());
+}
+
+int32_t TMP_Text::FindLinkAt(Vector2 p) const {
+  const Ref<RectTransform> rt = rectTransform();
+  if (!rt) return -1;
+  // The cells as OnPopulateMesh places the characters: each line a line height high, each
+  // character its advance wide.
+  const TextLayout layout = Layout(text_, true);
+  const Rect rect = rt->rect();
+  const IFontMetrics& m = FontMetrics::Get();
+  float top = rect.yMax() - (rect.height - layout.height) * AlignY(alignment_);
+  for (const TextLine& line : layout.lines) {
+    const float bottom = top - layout.lineHeight;
+    if (p.y <= top && p.y >= bottom) {
+      float x = rect.xMin() + (rect.width - line.width) * AlignX(alignment_);
+      for (std::size_t i = 0; i < line.characters.size(); ++i) {
+        const float a = m.Advance(line.characters[i], fontSize_);
+        if (p.x >= x && p.x <= x + a && i < line.links.size()) return line.links[i];
+        x += a;
+      }
+    }
+    top = bottom;
+  }
+  return -1;
+}
+
+int32_t TMP_TextUtilities::FindIntersectingLink(const TMP_Text& text, Vector3 position,
+                                                const Camera* camera) {
+  const Ref<Transform> t = text.transform();
+  if (!t) return -1;
+  Vector3 world(position.x, position.y, 0.0f);
+  if (camera != nullptr) {
+    const Ref<Transform> ct = camera->transform();
+    const float distance = Vector3::Dot(t->position() - ct->position(), ct->forward());
+    world = camera->ScreenToWorldPoint({position.x, position.y, distance});
+  }
+  const Vector3 local = t->InverseTransformPoint(world);
+  return text.FindLinkAt({local.x, local.y});
 }
 
 }  // namespace platform::engine

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/engine/core/ref.h"
+#include "platform/engine/core/vector3.h"
 #include "platform/engine/core/vector4.h"
 #include "platform/engine/render/material.h"
 #include "platform/engine/ui/text.h"
@@ -84,6 +85,9 @@ class TMP_Text : public Graphic, public ILayoutElement {
   void ForceMeshUpdate() { Rebuild(); }
   // The number of visible characters as laid out.
   int32_t characterCount() const;
+  // The index of the rich-text link (<link=...>, numbered from 0 in the order they open) whose
+  // laid-out character cell holds the point, in the rect transform's local space; -1 for none.
+  int32_t FindLinkAt(Vector2 localPoint) const;
 
  protected:
   TMP_Text() = default;
@@ -97,6 +101,17 @@ class TMP_Text : public Graphic, public ILayoutElement {
   bool wordWrap_ = true;
   Ref<TMP_FontAsset> font_;
   Ref<Material> fontSharedMaterial_;
+};
+
+class Camera;
+
+// Link hit tests on rich texts, as the text component's utilities offer them.
+class TMP_TextUtilities {
+ public:
+  // The link of `text` under a screen position, seen through `camera` (none for an overlay
+  // canvas, whose world is the screen); -1 when no link's characters lie under it.
+  //   int link = TMP_TextUtilities::FindIntersectingLink(*label, Input::mousePosition(), nullptr);
+  static int32_t FindIntersectingLink(const TMP_Text& text, Vector3 position, const Camera* camera);
 };
 
 class TextMeshProUGUI final : public TMP_Text {
