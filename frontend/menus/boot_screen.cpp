@@ -26,10 +26,14 @@
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/util/game_object_extensions.h"
 #include "platform/engine/core/application.h"
+#include "platform/engine/core/input.h"
 #include "platform/engine/core/mathf.h"
 #include "platform/engine/core/player_prefs.h"
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/time.h"
+#include "platform/engine/render/camera.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/image.h"
 
 namespace frontend {
 namespace {
@@ -85,8 +89,20 @@ void BootScreen::Start() {
 
 void BootScreen::OnDestroy() { loginOutcome_.Reset(); }
 
+void BootScreen::Update() {
+  if (!agreementText || !agreementText->activeInHierarchy() || !agreementLabel) return;
+  if (!Input::GetMouseButtonDown(0)) return;
+  // An overlay canvas sees the screen itself; a camera canvas through its camera.
+  const Ref<Canvas> canvas = agreementLabel->gameObject()->GetComponentInParent<Canvas>();
+  const Camera* camera = canvas ? canvas->rootCanvas()->eventCamera() : nullptr;
+  OnAgreementLink(
+      TMP_TextUtilities::FindIntersectingLink(*agreementLabel, Input::mousePosition(), camera));
+}
+
 void BootScreen::ShowOverseasParts() {
   const bool overseas = !QuorvelSdkRegion::IsDomestic(QuorvelSdkBase::Instance());
+  // The language is known by now: the text is set as it shows.
+  if (agreementLabel && overseas) agreementLabel->SetText(Localization::Get(kAgreementKey));
   SetActive(agreementText, overseas);
   SetActive(overseasPartA, overseas);
   SetActive(overseasPartB, overseas);
@@ -117,6 +133,10 @@ IEnumerator BootScreen::Run() {
   const std::shared_ptr<VersionCheck> check = check_;
   BootScreenLog()->info("start-up checks begin");
   if (!overseas) SetActive(preIntroObject, false);
+  if (const Ref<Image> logo =
+          logoImage ? logoImage->gameObject()->GetComponent<Image>() : nullptr) {
+    logo->SetSprite(overseas ? overseasLogoSprite : domesticLogoSprite);
+  }
   OnlineService& online = *OnlineService::Instance();
   if (overseas) {
     online.GetStartupData()

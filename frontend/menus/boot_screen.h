@@ -44,8 +44,10 @@
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/core/ref.h"
 #include "platform/engine/core/vector3.h"
+#include "platform/engine/render/sprite.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/text.h"
+#include "platform/engine/ui/tmp_text.h"
 
 namespace frontend {
 
@@ -80,6 +82,15 @@ class BootScreen final : public platform::engine::MonoBehaviour {
   // The SDK actions of the agreement text's two links.
   static constexpr std::string_view kAgreementActions[2] = {"showUserAgreement",
                                                             "showPrivacyPolicy"};
+  // The agreement text: it must keep its two <link> tags, link 0 the agreement and link 1 the
+  // privacy policy, in every language.
+  static constexpr std::string_view kAgreementKey = "boot.agreement";
+  static constexpr std::string_view kAccountCentreKey = "boot.account_centre";
+  static constexpr std::string_view kHelpKey = "boot.help";
+  // The region logos (data/UI/Boot, written by tools/menu_images).
+  static constexpr std::string_view kDomesticLogoPath = "UI/Boot/logo_domestic";
+  static constexpr std::string_view kOverseasLogoPath = "UI/Boot/logo_overseas";
+  static constexpr std::string_view kPartnerMarkPath = "UI/Boot/partner_mark";
 
   // ---- Settings ----
   float slideDuration = 0.5f;
@@ -109,6 +120,11 @@ class BootScreen final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::GameObject> overseasPartA;
   platform::engine::Ref<platform::engine::GameObject> overseasPartB;
   platform::engine::Ref<platform::engine::GameObject> agreementText;
+  // The agreement text's label, on agreementText's object: a tap on one of its links starts that
+  // link's SDK action.
+  platform::engine::Ref<platform::engine::TMP_Text> agreementLabel;
+  platform::engine::Ref<platform::engine::Sprite> overseasLogoSprite;
+  platform::engine::Ref<platform::engine::Sprite> domesticLogoSprite;
   platform::engine::Ref<platform::engine::GameObject> overseasObject;
   // The developer server list: one "name|address" text per option.
   std::vector<std::string> serverOptions;
@@ -150,6 +166,8 @@ class BootScreen final : public platform::engine::MonoBehaviour {
 
  protected:
   void Start() override;
+  // A tap in a frame while the agreement text shows: the link under the pointer, if any.
+  void Update() override;
   void OnDestroy() override;
 
  private:

@@ -26,6 +26,7 @@
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/player_prefs.h"
 #include "platform/engine/core/scene_manager.h"
+#include "platform/engine/ui/tmp_text.h"
 #include "testing/engine_fixture/engine_fixture.h"
 #include "testing/online_service_server/online_service_server.h"
 
@@ -99,7 +100,7 @@ class BootScreenTest : public platform::engine::EngineFixture {
         server.SetVersion(1, 2);
         break;
     }
-    UseTestLanguage({});
+    UseTestLanguage(texts);
     RegisterPopupPrefabs();
     SceneManager::RegisterScene(SceneLoader::kTitleScene, BuildBootScene);
     SceneManager::RegisterScene(SceneLoader::kLoadingScene, [](platform::engine::Scene&) {});
@@ -155,6 +156,8 @@ class BootScreenTest : public platform::engine::EngineFixture {
 
   ::testing_support::OnlineServiceServer server;
   Ref<BootScreen> screen;
+  // The language's texts (none: every text shows as its key).
+  std::vector<std::pair<std::string, std::string>> texts;
 };
 
 std::string Missing(std::string_view key) { return "#" + std::string(key); }
@@ -276,6 +279,64 @@ TEST_F(BootScreenTest, OnlyTheAgreementsTwoLinksStartTheirSdkActionAndOnlyWhileI
                                                std::string(BootScreen::kAgreementActions[1])}));
   screen->agreementText->SetActive(false);
   screen->OnAgreementLink(0);
+  EXPECT_EQ(started.size(), 2u);
+}
+
+// Abroad the agreement line shows with its two links: a click on a link's words starts that
+// link's SDK action, a click on the words beside them starts nothing.
+TEST_F(BootScreenTest, AClickOnAnAgreementLinkStartsItsSdkActionAndBesideItNothing) {
+  std::vector<std::string> started;
+  QuorvelSdkBase::SetVariantFactory([&started] {
+    class OverseasRecordingSdk final : public QuorvelSdkEditor {
+     public:
+      explicit OverseasRecordingSdk(std::vector<std::string>* s) : started_(s) {}
+      std::string GetDeviceValue(SdkDeviceKey key) override {
+        if (key == SdkDeviceKey::channelType) return "2001";
+        return QuorvelSdkEditor::GetDeviceValue(key);
+      }
+      void Start(const std::string& action, const std::string&, const std::string&) override {
+        started_->push_back(action);
+      }
+
+     private:
+      std::vector<std::string>* started_;
+    };
+    return std::make_unique<OverseasRecordingSdk>(&started);
+  });
+  texts = {{std::string(BootScreen::kAgreementKey),
+            R"(I accept <link="a">the terms</link> and <link="b">the policy</link>)"}};
+  // The first boot shows the parts once its checks have run (the SDK above is the overseas one).
+  Boot(false, Reply::Ok);
+  ASSERT_TRUE(screen->agreementText->activeInHierarchy());
+  const Ref<platform::engine::TMP_Text> label = screen->agreementLabel;
+  // A point on the text's line for each link, found along the line; and one on "I accept".
+  const auto pointOf = [&](int32_t link) {
+    const platform::engine::Rect rect = label->rectTransform()->rect();
+    for (float x = rect.xMin(); x < rect.xMax(); x += 2.0f) {
+      if (label->FindLinkAt({x, rect.center().y}) == link) {
+        const auto world = label->transform()->TransformPoint({x + 1.0f, rect.center().y, 0.0f});
+        return platform::engine::Vector2(world.x, world.y);
+      }
+    }
+    ADD_FAILURE() << "no point of link " << link;
+    return platform::engine::Vector2();
+  };
+  const platform::engine::Vector2 firstLink = pointOf(0);
+  const platform::engine::Vector2 secondLink = pointOf(1);
+  const platform::engine::Vector2 beside = pointOf(-1);
+  // The screen points name the links (the overlay canvas's world is the screen).
+  EXPECT_EQ(platform::engine::TMP_TextUtilities::FindIntersectingLink(
+                *label, {firstLink.x, firstLink.y, 0.0f}, nullptr),
+            0);
+  Click(beside);
+  EXPECT_TRUE(started.empty());
+  Click(firstLink);
+  Click(secondLink);
+  EXPECT_EQ(started, (std::vector<std::string>{std::string(BootScreen::kAgreementActions[0]),
+                                               std::string(BootScreen::kAgreementActions[1])}));
+  // Hidden, the line takes no clicks.
+  screen->agreementText->SetActive(false);
+  Click(firstLink);
   EXPECT_EQ(started.size(), 2u);
 }
 

@@ -66,6 +66,9 @@ const std::vector<std::string_view>& KeysTheCodeUses() {
       BootScreen::kUpdateKey,
       BootScreen::kNoConnectionKey,
       BootScreen::kLoginFailedKey,
+      BootScreen::kAgreementKey,
+      BootScreen::kAccountCentreKey,
+      BootScreen::kHelpKey,
       BootScreen::kOfflineKey,
       BootScreen::kBlockedKey,
       BootScreen::kConflictTitleKey,
@@ -242,6 +245,24 @@ TEST_F(ShippedTextsTest, EveryLanguageHasATextForEveryKeyTheScreensUse) {
 }
 
 // The account lists name a campaign's stage by the key its definition gives the stage.
+// The start screen's agreement line starts the SDK's two actions through its links 0 and 1:
+// every language keeps both, in that order, each closed.
+TEST_F(ShippedTextsTest, EveryLanguagesAgreementLineHasItsTwoLinks) {
+  for (const Ref<LocalizationLanguage>& language :
+       Resources::LoadAll<LocalizationLanguage>("localization")) {
+    SCOPED_TRACE(language->name());
+    Localization::SetLanguage(language);
+    const std::string text = Localization::Get(BootScreen::kAgreementKey);
+    const std::size_t agreement = text.find(R"(<link="agreement">)");
+    const std::size_t privacy = text.find(R"(<link="privacy">)");
+    ASSERT_NE(agreement, std::string::npos) << text;
+    ASSERT_NE(privacy, std::string::npos) << text;
+    EXPECT_LT(agreement, privacy) << text;
+    EXPECT_NE(text.find("</link>", agreement), std::string::npos) << text;
+    EXPECT_NE(text.find("</link>", privacy), std::string::npos) << text;
+  }
+}
+
 TEST_F(ShippedTextsTest, EveryLanguageNamesEveryStageOfTheShippedCampaigns) {
   std::vector<std::string> keys;
   for (const auto& file :

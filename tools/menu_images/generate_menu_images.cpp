@@ -1,14 +1,14 @@
 // Writes the menus' small generated pictures into the data folder: the ranking rows' medals,
 // badges and button faces for ranks 1 to 3, the online challenges' pictures by image key, the
-// leaderboard's result icons by result key, the hints' finger pointer, and the profile pictures
-// of the item catalogue.
+// leaderboard's result icons by result key, the hints' finger pointer, the start screen's logos
+// by region, the card game's cards, and the profile pictures of the item catalogue.
 // They are plain shapes, drawn here so that they can be remade at any size or colour:
 //
 //   build/rel/tools/generate_menu_images data
 //
 // writes data/UI/Ranking/*.png, data/UI/Challenges/*.png, data/UI/Leaderboard/*.png,
-// data/UI/Hints/finger.png and data/Items/*.png (data/UI/README.md lists them and who loads
-// them). The output depends on nothing but this file.
+// data/UI/Hints/finger.png, data/UI/Boot/*.png, data/UI/Cards/*.png and data/Items/*.png (data/UI/README.md lists them
+// and who loads them). The output depends on nothing but this file.
 
 #include <algorithm>
 #include <array>
@@ -129,6 +129,25 @@ auto Capsule(float ax, float ay, float bx, float by, float radius) {
   };
 }
 
+// The inside of a convex or concave polygon (corners in order); the distance is exact.
+auto Polygon(std::vector<std::array<float, 2>> corners) {
+  return [corners = std::move(corners)](float x, float y) {
+    float best = 1e9f;
+    bool inside = false;
+    for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+      const auto [ax, ay] = corners[j];
+      const auto [bx, by] = corners[i];
+      const float dx = bx - ax;
+      const float dy = by - ay;
+      const float t =
+          std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+      best = std::min(best, std::hypot(x - (ax + t * dx), y - (ay + t * dy)));
+      if ((ay > y) != (by > y) && x < ax + (y - ay) * dx / dy) inside = !inside;
+    }
+    return inside ? -best : best;
+  };
+}
+
 constexpr std::array<Rgba, 3> kRankColours = {
     {{0.96f, 0.78f, 0.22f, 1.0f}, {0.78f, 0.80f, 0.84f, 1.0f}, {0.80f, 0.50f, 0.26f, 1.0f}}};
 constexpr Rgba kDark{0.10f, 0.11f, 0.14f, 1.0f};
@@ -242,6 +261,73 @@ bool WriteHintPointer(const std::filesystem::path& data) {
   return finger.Write(data / "UI/Hints/finger.png");
 }
 
+// The card game's cards, 140 x 200 (y up): the back, and a face per suit with the suit's sign
+// in the middle (clubs, diamonds, hearts, spades: the order of the cards' suit numbers); the card
+// view writes the rank in the face's corner.
+bool WriteCards(const std::filesystem::path& data) {
+  constexpr Rgba kBlack{0.12f, 0.12f, 0.14f, 1.0f};
+  constexpr Rgba kRed{0.80f, 0.14f, 0.16f, 1.0f};
+  const auto blank = [](Rgba back) {
+    Canvas card(140, 200);
+    card.Fill({0.35f, 0.35f, 0.38f, 1.0f}, RoundedBox(70, 100, 69, 99, 12));
+    card.Fill(back, RoundedBox(70, 100, 66, 96, 10));
+    return card;
+  };
+  Canvas back = blank({0.18f, 0.32f, 0.62f, 1.0f});
+  back.Fill({0.85f, 0.88f, 0.95f, 1.0f}, Ring(70, 100, 40, 5));
+  back.Fill({0.85f, 0.88f, 0.95f, 1.0f}, Polygon({{70, 128}, {92, 100}, {70, 72}, {48, 100}}));
+  bool ok = back.Write(data / "UI/Cards/back.png");
+  constexpr Rgba kFace{0.98f, 0.97f, 0.93f, 1.0f};
+  Canvas clubs = blank(kFace);
+  clubs.Fill(kBlack, Circle(70, 118, 15));
+  clubs.Fill(kBlack, Circle(54, 94, 15));
+  clubs.Fill(kBlack, Circle(86, 94, 15));
+  clubs.Fill(kBlack, Polygon({{66, 104}, {74, 104}, {82, 64}, {58, 64}}));
+  ok &= clubs.Write(data / "UI/Cards/clubs.png");
+  Canvas diamonds = blank(kFace);
+  diamonds.Fill(kRed, Polygon({{70, 142}, {100, 100}, {70, 58}, {40, 100}}));
+  ok &= diamonds.Write(data / "UI/Cards/diamonds.png");
+  Canvas hearts = blank(kFace);
+  hearts.Fill(kRed, Circle(56, 114, 16));
+  hearts.Fill(kRed, Circle(84, 114, 16));
+  hearts.Fill(kRed, Polygon({{41, 108}, {99, 108}, {70, 64}}));
+  ok &= hearts.Write(data / "UI/Cards/hearts.png");
+  Canvas spades = blank(kFace);
+  spades.Fill(kBlack, Circle(56, 90, 15));
+  spades.Fill(kBlack, Circle(84, 90, 15));
+  spades.Fill(kBlack, Polygon({{42, 96}, {98, 96}, {70, 140}}));
+  spades.Fill(kBlack, Polygon({{66, 86}, {74, 86}, {82, 62}, {58, 62}}));
+  ok &= spades.Write(data / "UI/Cards/spades.png");
+  return ok;
+}
+
+// The start screen's logos by region: a derrick over a deposit on a round badge, in the domestic
+// red and gold or the overseas blue and white, and the overseas partner's small mark (a ring).
+bool WriteBootLogos(const std::filesystem::path& data) {
+  const auto logo = [](Rgba back, Rgba front) {
+    Canvas badge(256);
+    badge.Fill(Shade(back, 0.6f), Circle(128, 128, 124));
+    badge.Fill(back, Circle(128, 128, 112));
+    // The deposit: a drop below the ground line.
+    badge.Fill(front, Circle(128, 96, 30));
+    badge.Fill(front, RoundedBox(128, 150, 96, 5, 2));
+    // The derrick: two legs and a beam above the ground.
+    badge.Fill(front, Capsule(92, 160, 120, 224, 6));
+    badge.Fill(front, Capsule(164, 160, 136, 224, 6));
+    badge.Fill(front, Capsule(104, 190, 152, 190, 5));
+    return badge;
+  };
+  bool ok = logo({0.78f, 0.20f, 0.18f, 1.0f}, {0.98f, 0.80f, 0.30f, 1.0f})
+                .Write(data / "UI/Boot/logo_domestic.png");
+  ok &= logo({0.16f, 0.36f, 0.66f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f})
+            .Write(data / "UI/Boot/logo_overseas.png");
+  Canvas mark(96);
+  mark.Fill({1.0f, 1.0f, 1.0f, 1.0f}, Ring(48, 48, 38, 8));
+  mark.Fill({0.98f, 0.80f, 0.30f, 1.0f}, Circle(48, 48, 18));
+  ok &= mark.Write(data / "UI/Boot/partner_mark.png");
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -251,7 +337,8 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path data(argv[1]);
   const bool ok = WriteRanking(data) && WriteChallenges(data) && WriteLeaderboard(data) &&
-                  WriteProfilePictures(data) && WriteHintPointer(data);
+                  WriteProfilePictures(data) && WriteHintPointer(data) && WriteBootLogos(data) &&
+                  WriteCards(data);
   if (!ok) {
     std::cerr << "generate_menu_images: a picture could not be written under " << data << '\n';
     return 1;
