@@ -124,6 +124,11 @@ void CampaignArtifactPanel::RefreshHeader() {
                                      std::to_string(entries.size()));
 }
 
+int32_t CampaignArtifactPanel::StageGoal(int32_t goal) const {
+  const int32_t total = DefinitionArtifactCount();
+  return total > 0 ? std::min(goal, total) : goal;
+}
+
 int32_t CampaignArtifactPanel::CountHeldArtifacts() const {
   return static_cast<int32_t>(
       std::count_if(entries.begin(), entries.end(), [](const auto& e) { return e.Count > 0; }));
@@ -157,11 +162,14 @@ void CampaignArtifactPanel::RefreshStatus() {
   } else if (stage == 2) {
     key = campaign->LevelInProgress ? kStageTwoBusyKey : kStageTwoKey;
   } else if (stage == 1) {
-    key = held < kStageOneGoal ? kStageOneShortKey : kStageOneReachedKey;
+    key = held < StageGoal(kStageOneGoal) ? kStageOneShortKey : kStageOneReachedKey;
   } else if (stage == 0) {
-    key = held < kStageZeroGoal ? kStageZeroShortKey : kStageZeroReachedKey;
+    key = held < StageGoal(kStageZeroGoal) ? kStageZeroShortKey : kStageZeroReachedKey;
   }
-  statusText->SetText(CampaignText(key));
+  // The stage texts name their goal: a campaign of fewer artifacts never asks for more than it
+  // has.
+  const int32_t goal = StageGoal(stage == 1 ? kStageOneGoal : kStageZeroGoal);
+  statusText->SetText(CampaignText(key, {std::string(kGoalParameter), std::to_string(goal)}));
 }
 
 void CampaignArtifactPanel::BuildOfferSlots() {
@@ -188,6 +196,17 @@ void CampaignArtifactPanel::BuildOfferSlots() {
       break;
     }
   }
+  RefreshNoOffers();
+}
+
+void CampaignArtifactPanel::RefreshNoOffers() {
+  if (!noOffersText) return;
+  // Under the offers' title: a line that says there are none rather than an empty row.
+  const bool any =
+      std::any_of(offerSlots.begin(), offerSlots.end(),
+                  [](const ArtifactOfferSlot& s) { return s.Root && s.Root->activeSelf(); });
+  noOffersText->SetText(CampaignText(kNoOffersKey));
+  noOffersText->gameObject()->SetActive(!any);
 }
 
 void CampaignArtifactPanel::RefreshArtifactCounts() {
@@ -291,6 +310,7 @@ void CampaignArtifactPanel::OnOfferClicked(int32_t index) {
   RefreshHeader();
   RefreshClaimButton();
   RefreshStatus();
+  RefreshNoOffers();
 }
 
 void CampaignArtifactPanel::Close() {

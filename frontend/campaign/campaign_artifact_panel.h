@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/campaign/artifact_offer.h"
@@ -71,6 +72,8 @@ class CampaignArtifactPanel final : public platform::engine::MonoBehaviour {
   static constexpr const char* kBuySuffix = "buy";
   static constexpr const char* kTitleKeyA = "campaign.artifacts.title";
   static constexpr const char* kTitleKeyB = "campaign.artifacts.offers";
+  // Shown under that title while no offer is left.
+  static constexpr const char* kNoOffersKey = "campaign.artifacts.no_offers";
   static constexpr const char* kPlayerNameKey = "campaign.artifacts.player";
   static constexpr const char* kPlayerNameValue = "name";
   static constexpr const char* kCountSeparator = " / ";
@@ -96,8 +99,11 @@ class CampaignArtifactPanel final : public platform::engine::MonoBehaviour {
   static constexpr const char* kStageKey = "campaign.artifacts.stage";
   static constexpr const char* kStageValue = "stage";
   // Held artifacts a stage's status asks for.
+  // The artifacts a stage asks for, at most the campaign's own number of them (StageGoal); the
+  // stage texts show it as {goal}.
   static constexpr int32_t kStageZeroGoal = 3;
   static constexpr int32_t kStageOneGoal = 6;
+  static constexpr std::string_view kGoalParameter = "goal";
   static constexpr const char* kCollectionAchievement = "campaign.artifacts_complete";
 
   // Scene wiring.
@@ -109,6 +115,7 @@ class CampaignArtifactPanel final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::Text> valueText;
   platform::engine::Ref<platform::engine::Text> titleTextA;
   platform::engine::Ref<platform::engine::Text> titleTextB;
+  platform::engine::Ref<platform::engine::Text> noOffersText;
   platform::engine::Ref<platform::engine::Text> statusText;
   std::vector<ArtifactEntryView> entries;
   std::vector<ArtifactOfferSlot> offerSlots;
@@ -153,6 +160,8 @@ class CampaignArtifactPanel final : public platform::engine::MonoBehaviour {
   void SetArtifactCount(const std::string& key, int32_t count);
   int32_t PlayerCount(const std::string& key) const;
   int32_t DefinitionArtifactCount() const;
+  int32_t StageGoal(int32_t goal) const;
+  void RefreshNoOffers();
   void PlayOnce(const platform::engine::Ref<platform::engine::AudioClip>& clip);
 };
 

@@ -13,6 +13,7 @@
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_ui.h"
+#include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/ui/button.h"
@@ -99,6 +100,25 @@ TEST_F(CampaignArtifactPanelTest, TheStatusFollowsTheStageAndTheArtifactsHeld) {
   }
 }
 
+// A campaign of fewer artifacts than a stage's goal asks for all of them, and says so.
+TEST_F(CampaignArtifactPanelTest, AStageNeverAsksForMoreArtifactsThanTheCampaignHas) {
+  UseTestLanguage({{Panel::kStageZeroShortKey, "Find {goal}"},
+                   {Panel::kStageZeroReachedKey, "{goal} or more"}});
+  for (const int32_t held : {0, 2}) {
+    SCOPED_TRACE(held);
+    Panel& panel = BarePanel(2);
+    auto definition = std::make_shared<simulation::CampaignDefinition>(Campaign().Def());
+    definition->Artifacts->resize(2, definition->Artifacts->front());
+    Campaign().Definition = definition;
+    Player().ArtifactCounts.clear();
+    for (int32_t i = 0; i < held; ++i) Player().ArtifactCounts[panel.entries[i].Key] = 1;
+    Campaign().Round = RoundOfStage(0);
+    Campaign().LevelInProgress = true;  // not a complete collection to claim
+    panel.Open();
+    EXPECT_EQ(panel.statusText->text(), held == 0 ? "Find 2" : "2 or more");
+  }
+}
+
 TEST_F(CampaignArtifactPanelTest, MixedCaseKeysOfThePlayersCountsFindTheirEntry) {
   Player().ArtifactCounts = {{"LaMP", 2}};
   Panel& panel = OpenWindow();
@@ -124,10 +144,22 @@ TEST_F(CampaignArtifactPanelTest, ABuyAndASaleGoThroughTheControllerAndTheirSlot
   EXPECT_EQ(Player().ArtifactCounts.at("lamp"), 1);
   EXPECT_FALSE(panel.offerSlots[0].Root->activeSelf());
   EXPECT_TRUE(Campaign().ArtifactDeals[0].Taken);
+  // One offer left: the offers row is not empty.
+  EXPECT_FALSE(panel.noOffersText->gameObject()->activeSelf());
   panel.OnOfferClicked(1);
   EXPECT_EQ(Player().Money(), 900);
   EXPECT_EQ(Player().ArtifactCounts.at("compass"), 1);
   EXPECT_EQ(panel.entries[1].Count, 1);
+  // None left: a line says so under the offers' title.
+  EXPECT_TRUE(panel.noOffersText->gameObject()->activeSelf());
+  EXPECT_EQ(panel.noOffersText->text(), Panel::kNoOffersKey);
+}
+
+TEST_F(CampaignArtifactPanelTest, ARoundWithoutOffersSaysSoUnderTheOffersTitle) {
+  Panel& panel = OpenWindow({});
+  ASSERT_TRUE(panel.noOffersText);
+  EXPECT_TRUE(panel.noOffersText->gameObject()->activeSelf());
+  EXPECT_EQ(panel.noOffersText->text(), Panel::kNoOffersKey);
 }
 
 TEST_F(CampaignArtifactPanelTest,

@@ -31,7 +31,8 @@ constexpr const char* kArtifactButtonKey = "campaign.button.artifacts";
 constexpr const char* kArtifactCloseKey = "campaign.artifacts.close";
 constexpr const char* kArtifactClaimKey = "campaign.artifacts.claim";
 constexpr int32_t kArtifactOfferSlots = 3;
-constexpr Color kArtifactWindowColour{0.08f, 0.09f, 0.11f, 0.96f};
+// Opaque: the screen behind does not show through the window.
+constexpr Color kArtifactWindowColour{0.08f, 0.09f, 0.11f, 1.0f};
 constexpr Color kArtifactHeldColour{1.0f, 0.78f, 0.25f, 1.0f};
 
 Ref<CampaignArtifactPanel> BuildArtifactWindow(const Ref<GameObject>& screenRoot) {
@@ -80,6 +81,7 @@ Ref<CampaignArtifactPanel> BuildArtifactWindow(const Ref<GameObject>& screenRoot
   panel->detailValueArea = valueArea;
   // The offers along the bottom.
   panel->titleTextB = parts::CentredText(root, "Offers", {0.0f, -150.0f}, {1200.0f, 50.0f}, 34);
+  panel->noOffersText = parts::CentredText(root, "NoOffers", {0.0f, -260.0f}, {1200.0f, 50.0f}, 30);
   for (int32_t i = 0; i < kArtifactOfferSlots; ++i) {
     const float x = -440.0f + 440.0f * static_cast<float>(i);
     const auto button =

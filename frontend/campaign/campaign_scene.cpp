@@ -114,6 +114,12 @@ constexpr Vector2 kIconSize{420.0f, 150.0f};
 // The records' icon below the rows, and where its walkthrough's frame and footer show: above and
 // below the panels' frame (at (-100, 0), 900 by 700).
 constexpr Vector2 kRecordsPosition{-520.0f, -320.0f};
+// The round's offers below the participants' cards, between the records and the column of tiles
+// (clear of the third card, and of the shop once it opens).
+constexpr Vector2 kOffersPosition{60.0f, -372.0f};
+// The walker's lane along the bottom edge, under the tiles: it never covers one.
+constexpr Vector2 kWalkerLane{0.0f, -495.0f};
+constexpr Vector2 kWalkerSize{56.0f, 84.0f};
 constexpr Vector2 kGuideFramePosition{-100.0f, 410.0f};
 constexpr Vector2 kGuideFooterPosition{-100.0f, -400.0f};
 
@@ -648,7 +654,7 @@ void AddScreenFlow(const Ref<GameObject>& root) {
 
 void AddWalker(const Ref<GameObject>& root) {
   const Ref<GameObject> go = parts::Child(root, "Walker");
-  parts::PlaceCentred(go, {0.0f, -400.0f}, {70.0f, 110.0f});
+  parts::PlaceCentred(go, kWalkerLane, kWalkerSize);
   go->AddComponent<Image>()->SetColor(kWalkerColour);
   const Ref<CampaignWalker> walker = go->AddComponent<CampaignWalker>();
   walker->animator = go->AddComponent<platform::engine::Animator>();
@@ -757,7 +763,7 @@ void BuildCampaignScene(platform::engine::Scene&) {
                                                   CampaignPanel::Kind::Shop, {560.0f, -180.0f});
   WireShopPanel(*shop, Resources::Load<Prefab>(names::kEntryPrefab));
   const Ref<CampaignShopPanel> offers = AddPanel<CampaignShopPanel>(
-      panels, frames, *screen, "Offers", CampaignPanel::Kind::Offers, {300.0f, -180.0f});
+      panels, frames, *screen, "Offers", CampaignPanel::Kind::Offers, kOffersPosition);
   WireCampaignShopPanel(*offers);
   const Ref<CardGameTile> cards = AddPanel<CardGameTile>(
       panels, frames, *screen, "Cards", CampaignPanel::Kind::Cards, {560.0f, -370.0f});

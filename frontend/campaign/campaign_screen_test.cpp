@@ -3,6 +3,7 @@
 // controller's answers, and a round played from the screen and back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -90,6 +91,90 @@ TEST_F(CampaignScreenTest, TwoIntroHintsOfOneTextAreOneHintAndTheIntroDoesNotWai
   AnswerHints(screen);
   StepFrames(2);
   EXPECT_EQ(screen.CurrentRound(), 1);
+}
+
+// Continued from the menu in the same round, the screen does not welcome the player again.
+TEST_F(CampaignScreenTest, TheWelcomeOfTheFirstRoundShowsOnceNotAgainOnContinue) {
+  UseTestLanguage({{CampaignUI::kFirstRoundHintKeyA, "A new campaign!"},
+                   {CampaignUI::kFirstRoundHintKeyB, "Open the hub"}});
+  CampaignUI& first = OpenShortCampaignScreen();
+  EXPECT_EQ(first.PendingIntroHints(), 2);
+  AnswerHints(first);
+  CampaignUI& again = OpenScreen();
+  EXPECT_EQ(again.PendingIntroHints(), 0);
+  const std::vector<std::string> texts = QueuedTexts(again);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "A new campaign!"), 0);
+}
+
+// The tiles, the participants' cards and the walker each have their own place: none covers
+// another (the offers tile once sat over the third card, the walker over the card game).
+TEST_F(CampaignScreenTest, NoTileCoversACardAnotherTileOrTheWalker) {
+  CampaignUI& screen = OpenShortCampaignScreen();
+  struct Box {
+    std::string name;
+    float left, bottom, right, top;
+  };
+  const auto boxOf = [](const std::string& name, const Ref<platform::engine::GameObject>& go) {
+    std::array<platform::engine::Vector3, 4> c;
+    go->GetComponent<platform::engine::RectTransform>()->GetWorldCorners(c);
+    return Box{name, c[0].x, c[0].y, c[2].x, c[2].y};
+  };
+  std::vector<Box> tiles;
+  for (const Kind kind : {Kind::Hub, Kind::Bank, Kind::Shop, Kind::Offers, Kind::Cards,
+                          Kind::Auction, Kind::Records}) {
+    CampaignPanel* panel = screen.Panel(kind);
+    ASSERT_NE(panel, nullptr);
+    tiles.push_back(boxOf(CampaignPanel::KindId(kind), panel->gameObject()));
+  }
+  std::vector<Box> others;
+  for (std::size_t i = 0; i < screen.participantPanels.size(); ++i) {
+    others.push_back(boxOf("card " + std::to_string(i), screen.participantPanels[i]->gameObject()));
+  }
+  // The walker crosses the whole width along its lane.
+  const Ref<platform::engine::Transform> walker = screen.transform()->Find("Walker");
+  ASSERT_TRUE(walker);
+  Box lane = boxOf("walker's lane", walker->gameObject());
+  lane.left = -1e9f;
+  lane.right = 1e9f;
+  others.push_back(lane);
+  const auto overlap = [](const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+  };
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    for (std::size_t j = i + 1; j < tiles.size(); ++j) {
+      EXPECT_FALSE(overlap(tiles[i], tiles[j])) << tiles[i].name << " / " << tiles[j].name;
+    }
+    for (const Box& other : others) {
+      EXPECT_FALSE(overlap(tiles[i], other)) << tiles[i].name << " / " << other.name;
+    }
+  }
+}
+
+// A click on a tile while the round's last hint is on screen answers the hint and opens the
+// tile; with more hints to come it still waits for them.
+TEST_F(CampaignScreenTest, AClickOnATileAnswersTheLastHintOnScreenAndOpensTheTile) {
+  CampaignUI& screen = OpenShortCampaignScreen();
+  ASSERT_TRUE(screen.roundNews);
+  AnswerHints(screen);
+  StepFrames(2);
+  if (screen.roundSummary) screen.roundSummary->ContinueCampaign();
+  StepFrames(1);
+  screen.TogglePanel(Kind::None, false);
+  screen.hintQueue->HideCurrent();
+  for (int i = 0; i < 600 && screen.hintQueue->HasTarget(); ++i) StepFrames(1);
+  // Two hints: the click waits.
+  screen.ShowHint(Kind::Hub, "Not sure what to do next?");
+  screen.ShowHint(Kind::Hub, "Another hint");
+  for (int i = 0; i < 600 && !screen.hintQueue->IsShown(); ++i) StepFrames(1);
+  ASSERT_TRUE(screen.hintQueue->IsShown());
+  EXPECT_FALSE(screen.ShowPanel(Kind::Auction));
+  // The last one: the click answers it and the auctions open.
+  screen.hintQueue->Dismiss();
+  for (int i = 0; i < 600 && !screen.hintQueue->IsShown(); ++i) StepFrames(1);
+  ASSERT_TRUE(screen.hintQueue->IsShown());
+  ASSERT_FALSE(screen.hintQueue->HasItems());
+  EXPECT_TRUE(screen.ShowPanel(Kind::Auction));
+  EXPECT_EQ(screen.currentPanel, Kind::Auction);
 }
 
 TEST_F(CampaignScreenTest, TheDebtWarningIsForMoneyBelowMinus25000) {

@@ -251,6 +251,8 @@ void CampaignShopPanel::Build() {
     entry->SetHighlighted(!HasSeen(offer.TemplateId));
     ++n;
   }
+  // Nothing to list: the panel says so rather than open empty.
+  if (n == 0 && captionText) captionText->SetText(CampaignText(kEmptyKey));
   UpdateShown();
 }
 

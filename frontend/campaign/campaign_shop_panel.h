@@ -48,6 +48,8 @@ class CampaignShopPanel final : public CampaignPanel {
 
   static constexpr const char* kEntryKey = "offers.row";
   static constexpr const char* kShopEntryKey = "campaign.offers.shop";
+  // The caption of a panel with no entry this round.
+  static constexpr const char* kEmptyKey = "campaign.offers.empty";
   static constexpr const char* kShopDescriptionKey = "campaign.offers.shop.description";
   static constexpr const char* kChargeEntryKey = "campaign.offers.charge";
   static constexpr const char* kChargeDescriptionKey = "campaign.offers.charge.description";

@@ -127,6 +127,15 @@ TEST_F(CampaignShopPanelTest,
             Localization::Get(CampaignShopPanel::kMissingKey));
 }
 
+// A round with no offer, no charge and the shop still closed: the panel says there is nothing.
+TEST_F(CampaignShopPanelTest, AnEmptyOffersPanelSaysSo) {
+  CampaignShopPanel& panel =
+      OpenOffers(1, [](simulation::Campaign& campaign) { campaign.Offers.clear(); });
+  EXPECT_TRUE(panel.entries.empty());
+  ASSERT_TRUE(panel.captionText);
+  EXPECT_EQ(panel.captionText->text(), Localization::Get(CampaignShopPanel::kEmptyKey));
+}
+
 TEST_F(CampaignShopPanelTest, LookingAtEveryOfferClearsTheHighlightsAndTheirPullOnTheBadge) {
   CampaignShopPanel& panel = OpenOffers(1);
   const int32_t count = static_cast<int32_t>(panel.entries.size());

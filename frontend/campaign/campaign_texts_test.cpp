@@ -1,15 +1,22 @@
 // Every shipped language has a text for every key the campaign screen looks up.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "frontend/campaign/campaign_artifact_panel.h"
 #include "frontend/campaign/campaign_panel.h"
 #include "frontend/campaign/campaign_panel_records.h"
 #include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_screen_controller.h"
+#include "frontend/campaign/campaign_shop_panel.h"
 #include "frontend/campaign/campaign_sub_screens.h"
 #include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/card_game_panel.h"
 #include "frontend/campaign/participant_info.h"
 #include "frontend/campaign/participant_panel.h"
 #include "frontend/campaign/participant_row.h"
@@ -101,6 +108,16 @@ std::vector<std::string> CampaignKeys() {
   for (const char* kind : {"records", "offers", "shop", "cards"}) {
     keys.push_back(std::string(CampaignPanel::kCollapsedCaptionPrefix) + kind);
   }
+  keys.push_back(CampaignShopPanel::kEmptyKey);
+  keys.push_back(CardGamePanel::kRightKey);
+  using A = CampaignArtifactPanel;
+  for (const char* key :
+       {A::kTitleKeyB, A::kNoOffersKey, A::kPlayerNameKey, A::kValueLabelKey, A::kWonKey,
+        A::kLostKey, A::kCompleteLinkedKey, A::kCompleteKey, A::kStageTwoBusyKey, A::kStageTwoKey,
+        A::kStageOneShortKey, A::kStageOneReachedKey, A::kStageZeroShortKey,
+        A::kStageZeroReachedKey, A::kKeepLastKey, A::kStageKey}) {
+    keys.push_back(key);
+  }
   keys.push_back(std::string(ParticipantPanel::kCategoryKeyPrefix) +
                  std::string(simulation::ShopItem::DefaultKind));
   // Every participant of the shipped campaigns, the player too: its name and its two lines.
@@ -130,6 +147,44 @@ TEST_F(CampaignTextsTest, EveryLanguageHasATextForEveryKeyOfTheCampaignScreen) {
     Localization::SetLanguage(language);
     for (const std::string& key : CampaignKeys()) {
       EXPECT_TRUE(Localization::HasKey(key)) << key;
+    }
+  }
+}
+
+// The hub's tile and every hint that sends the player to the hub call it by one name, in every
+// language (the tile once said "Campaign" while the hints said "hub").
+TEST_F(CampaignTextsTest, TheHintsCallTheHubByItsTilesName) {
+  std::ifstream file(::testing_support::SourcePath("data/localization/en.asset.json"));
+  const nlohmann::json english = nlohmann::json::parse(file);
+  std::vector<std::string> hubHints;
+  for (const nlohmann::json& entry : english.at("Entries")) {
+    const std::string key = entry.at("Key").get<std::string>();
+    std::string lower = entry.at("Text").get<std::string>();
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("hub") != std::string::npos && key.rfind("campaign.hub", 0) != 0 &&
+        key.rfind("hint.title.", 0) != 0) {
+      hubHints.push_back(key);
+    }
+  }
+  ASSERT_FALSE(hubHints.empty());
+  const auto lowered = [](std::string text) {
+    // Case folding of the tile's name as it opens a sentence (ASCII and Cyrillic capitals).
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const auto& [upper, lower] : {std::pair{"\xD0\xA8", "\xD1\x88"}}) {
+      for (std::size_t at = text.find(upper); at != std::string::npos; at = text.find(upper)) {
+        text.replace(at, 2, lower);
+      }
+    }
+    return text;
+  };
+  for (const auto& language :
+       platform::engine::Resources::LoadAll<LocalizationLanguage>("localization")) {
+    SCOPED_TRACE(language->name());
+    Localization::SetLanguage(language);
+    const std::string name = lowered(Localization::Get(FindPanelRecord("hub")->Text.GetTextKeyA()));
+    for (const std::string& key : hubHints) {
+      EXPECT_NE(lowered(Localization::Get(key)).find(name), std::string::npos)
+          << key << ": " << Localization::Get(key) << " / " << name;
     }
   }
 }

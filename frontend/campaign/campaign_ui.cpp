@@ -295,10 +295,14 @@ void CampaignUI::EnterReachedRound(int32_t round, bool skipHints) {
 
 platform::engine::IEnumerator CampaignUI::RoundIntro(int32_t round, bool skipHints,
                                                      std::shared_ptr<int32_t> counter) {
+  // The campaign's welcome is for its first showing: a campaign continued from the menu in its
+  // first round has had it.
+  const bool firstShowing = LevelProgressShownRound() < round;
   if (auto& progress = GameSession::GetLevelProgress()) progress->ShownRound = round;
   if (!skipHints) {
     CampaignPanel* hub = Panel(Kind::Hub);
-    if (round == 1 && currentPanel != Kind::Hub && currentRound == -1 && hub != nullptr) {
+    if (round == 1 && firstShowing && currentPanel != Kind::Hub && currentRound == -1 &&
+        hub != nullptr) {
       co_yield nullptr;
       const std::weak_ptr<int32_t> weak = counter;
       HintCallbacks callbacks;
@@ -425,7 +429,11 @@ bool CampaignUI::ShowPanelWithAnimation(Kind kind, bool animate) {
   if (sideView && sideView->IsPinned()) return false;
   if (sideView) sideView->Close();
   if (animate && roundNews && hintQueue && (hintQueue->HasItems() || hintQueue->IsShown())) {
-    return false;
+    // The round's hints go first, but the last one on screen does not hold the player back: a
+    // click on a tile answers it and opens the tile (the first click used to show nothing).
+    if (hintQueue->HasItems() || !hintQueue->IsShown()) return false;
+    hintQueue->Dismiss();
+    if (hintQueue->HasItems() || hintQueue->IsShown()) return false;
   }
   if (!panelsEnabled) return false;
   for (const auto& guard : openGuards) {

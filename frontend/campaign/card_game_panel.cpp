@@ -77,7 +77,14 @@ void CardView::SetButtonsVisible(bool visible) {
 void CardView::SetFace(int32_t faceIndex, const Ref<Sprite>& sprite, const std::string& name) {
   shownFace_ = faceIndex;
   if (Face && sprite) Face->SetSprite(sprite);
-  if (FaceText) FaceText->SetText(name);
+  if (!FaceText) return;
+  // With a picture of the suit the corner shows the rank alone, red for diamonds and hearts.
+  const bool pictured = sprite && faceIndex > 0 && !name.empty();
+  FaceText->SetText(pictured ? name.substr(0, name.size() - 1) : name);
+  const int32_t suit = faceIndex > 0 ? (faceIndex - 1) % SuitCount : 0;
+  FaceText->SetColor(pictured && (suit == 1 || suit == 2)
+                         ? platform::engine::Color(0.80f, 0.14f, 0.16f, 1.0f)
+                         : platform::engine::Color(0.1f, 0.1f, 0.12f, 1.0f));
 }
 
 void CardView::Flip(int32_t faceIndex, const Ref<Sprite>& sprite, const std::string& name) {
@@ -272,6 +279,8 @@ void CardGamePanel::UpdateStatus() {
       StatusText->SetText(CampaignText(kOneLeftKey));
       break;
     case CardStatus::Unchanged:
+      // Past the first card the game's opening line no longer holds.
+      if (Game->CurrentIndex() > 0) StatusText->SetText(CampaignText(kRightKey));
       break;
   }
   if (Random::Range(0, 2) == 1) {

@@ -94,6 +94,8 @@ class CardGamePanel final : public platform::engine::MonoBehaviour {
   static constexpr const char* kStakeKey = "campaign.cards.stake";
   static constexpr const char* kCaptionKey = "campaign.cards.caption";
   static constexpr const char* kStartedKey = "campaign.cards.started";
+  // After a right guess, while more than two cards are left.
+  static constexpr const char* kRightKey = "campaign.cards.right";
   static constexpr const char* kWonKey = "campaign.cards.won";
   static constexpr const char* kLostPrefix = "campaign.cards.lost";
   static constexpr const char* kTwoLeftKey = "campaign.cards.two_left";

@@ -237,6 +237,9 @@ TEST_F(CardGamePanelTest, APaidGameTurnsItsCardsAndReopensInTheRoundWithoutAnima
     }
     EXPECT_EQ(CardGamePanel::ShownIndex(), i + 1);
     EXPECT_TRUE(panel.CardViews[static_cast<std::size_t>(i) + 1]->IsFlipping());
+    // The opening line is gone once the second card is up.
+    EXPECT_NE(panel.StatusText->text().rfind(CardGamePanel::kStartedKey, 0), 0u)
+        << panel.StatusText->text();
     StepFrames(60);
   }
   EXPECT_FALSE(panel.Game->IsOver());
@@ -254,6 +257,30 @@ TEST_F(CardGamePanelTest, APaidGameTurnsItsCardsAndReopensInTheRoundWithoutAnima
   }
   EXPECT_EQ(panel.CardViews[3]->ShownFace(), 0);
   EXPECT_FALSE(panel.StartButton->activeSelf());
+}
+
+// A turned card is drawn as a card: its suit's picture, and its rank alone in the corner, red
+// for diamonds and hearts.
+TEST_F(CardGamePanelTest, ATurnedCardShowsItsSuitsPictureAndItsRankInTheCorner) {
+  for (const char* picture : {"back", "clubs", "diamonds", "hearts", "spades"}) {
+    CopyData(std::string("UI/Cards/") + picture + ".png");
+  }
+  CardGameTile& tile = Tile();
+  tile.OpenGame();
+  CardGamePanel& panel = *tile.game;
+  ASSERT_EQ(panel.CardFaces.size(), 53u);
+  panel.OnStartClicked();
+  StepFrames(60);
+  const simulation::Card first = panel.Game->RevealedCards().at(0);
+  const CardView& view = *panel.CardViews[0];
+  EXPECT_EQ(view.Face->sprite(), panel.CardFaces[static_cast<std::size_t>(CardFaceIndex(first))]);
+  ASSERT_TRUE(view.Face->sprite());
+  const std::string rank = first.ToString().substr(0, first.ToString().size() - 1);
+  EXPECT_EQ(view.FaceText->text(), rank);
+  const bool red = first.Suit == 1 || first.Suit == 2;
+  EXPECT_EQ(view.FaceText->color().r > 0.5f, red);
+  // The cards not yet turned show the back.
+  EXPECT_EQ(panel.CardViews[1]->Face->sprite(), panel.CardFaces[0]);
 }
 
 TEST_F(CardGamePanelTest, TheLocalGamePaysTheStakeAndThePrizeOnce) {

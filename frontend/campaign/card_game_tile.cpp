@@ -1,5 +1,6 @@
 #include "frontend/campaign/card_game_tile.h"
 
+#include <string_view>
 #include <utility>
 
 #include "frontend/campaign/campaign_text.h"
@@ -28,6 +29,12 @@ namespace parts = popup_parts;
 namespace {
 
 constexpr const char* kCardPrefab = "Campaign/Card";
+// The cards' pictures (data/UI/Cards, written by tools/menu_images): the back and a face per
+// suit, in the suits' order (clubs, diamonds, hearts, spades).
+constexpr std::string_view kCardBack = "UI/Cards/back";
+constexpr std::string_view kCardSuitFaces[CardView::SuitCount] = {
+    "UI/Cards/clubs", "UI/Cards/diamonds", "UI/Cards/hearts", "UI/Cards/spades"};
+constexpr int32_t kCardRanks = 13;
 constexpr const char* kCardGameStartKey = "campaign.cards.start";
 constexpr const char* kCardGameCloseKey = "campaign.button.back";
 
@@ -40,8 +47,11 @@ Ref<GameObject> BuildCard() {
   const Ref<GameObject> face = parts::Child(root, "Face");
   parts::PlaceCentred(face, {0.0f, 40.0f}, {140.0f, 200.0f});
   view->Face = face->AddComponent<Image>();
-  view->Face->SetColor(Color(0.93f, 0.92f, 0.86f, 1.0f));
-  view->FaceText = parts::CentredText(face, "Name", {0.0f, 0.0f}, {140.0f, 80.0f}, 48);
+  // The card's picture gives its colour; until one is set the back's blue.
+  view->Face->SetColor(Color(1.0f, 1.0f, 1.0f, 1.0f));
+  view->Face->SetSprite(Resources::Load<platform::engine::Sprite>(std::string(kCardBack)));
+  // The rank in the upper left corner, as on a playing card.
+  view->FaceText = parts::CentredText(face, "Rank", {-38.0f, 68.0f}, {60.0f, 56.0f}, 40);
   view->FaceText->SetColor(Color(0.1f, 0.1f, 0.12f, 1.0f));
   const auto higher = parts::MakeButton(root, "Higher", {0.0f, -110.0f}, {140.0f, 60.0f});
   view->HigherButton = higher.button;
@@ -74,6 +84,13 @@ Ref<GameObject> BuildGame() {
   layout->childAlignment = platform::engine::TextAnchor::MiddleCenter;
   panel->CardRow = row->transform();
   panel->CardPrefab = Resources::Load<Prefab>(kCardPrefab);
+  // The faces in CardFaceIndex's order: the back, then each rank's four suits.
+  panel->CardFaces.push_back(Resources::Load<platform::engine::Sprite>(std::string(kCardBack)));
+  for (int32_t rank = 0; rank < kCardRanks; ++rank) {
+    for (const std::string_view suit : kCardSuitFaces) {
+      panel->CardFaces.push_back(Resources::Load<platform::engine::Sprite>(std::string(suit)));
+    }
+  }
   const auto start = parts::MakeButton(window, "Start", {200.0f, -330.0f}, {320.0f, 80.0f});
   start.label->SetText(CampaignText(kCardGameStartKey));
   start.button->onClick.AddListener(Ref<CardGamePanel>(panel), &CardGamePanel::OnStartClicked);

@@ -50,7 +50,8 @@ Ref<GameObject> BuildSlot() {
 Ref<GameObject> BuildGallery() {
   const Ref<GameObject> root = prefab_parts::UiObject("Gallery");
   parts::StretchOver(root);
-  root->AddComponent<Image>()->SetColor(Color(0.0f, 0.0f, 0.0f, 0.85f));
+  // Opaque over the whole screen: the campaign screen does not show through the gallery.
+  root->AddComponent<Image>()->SetColor(Color(0.05f, 0.06f, 0.08f, 1.0f));
   const Ref<GalleryView> view = root->AddComponent<GalleryView>();
   view->entries = CampaignGalleryEntries();
   view->headingText = parts::CentredText(root, "Heading", {0.0f, 440.0f}, {1200.0f, 80.0f}, 48);

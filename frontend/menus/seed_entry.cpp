@@ -45,6 +45,7 @@ int32_t SeedTruncate(float value) {
 void ArtifactKeyButton::Awake() {
   if (!button) button = GetComponent<platform::engine::Selectable>();
   if (button) storedColours = button->colors;
+  if (button && button->targetGraphic) faceColour = button->targetGraphic->color();
 }
 
 void SeedEntry::Start() {
@@ -188,8 +189,9 @@ void SeedEntry::SelectKey(Ref<ArtifactKeyButton> key) {
     SetShown(key->markers[2], true);
     if (key->button) {
       key->button->colors.normalColor = key->button->colors.pressedColor;
+      // The block's colours tint the face: a selected key is its own colour, pressed.
       if (key->button->targetGraphic) {
-        key->button->targetGraphic->SetColor(key->button->colors.normalColor);
+        key->button->targetGraphic->SetColor(key->faceColour * key->button->colors.normalColor);
       }
     }
   }
@@ -212,8 +214,9 @@ void SeedEntry::DeselectKey(const Ref<ArtifactKeyButton>& key) {
   SetShown(key->markers[2], false);
   if (key->button) {
     key->button->colors = key->storedColours;
-    if (key->button->targetGraphic)
-      key->button->targetGraphic->SetColor(key->storedColours.normalColor);
+    if (key->button->targetGraphic) {
+      key->button->targetGraphic->SetColor(key->faceColour * key->storedColours.normalColor);
+    }
   }
   ShowSliderRows(*key, false);
 }

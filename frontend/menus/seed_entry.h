@@ -57,6 +57,8 @@ class ArtifactKeyButton final : public platform::engine::MonoBehaviour {
   bool usesCodeDigits = true;
   bool isAvailable = true;
   platform::engine::ColorBlock storedColours;
+  // The face's own colour, which the block's colours tint (white leaves it as it is).
+  platform::engine::Color faceColour = platform::engine::Color::white();
 
  protected:
   void Awake() override;

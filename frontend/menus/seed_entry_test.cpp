@@ -259,6 +259,17 @@ TEST_F(SeedEntryTest, TheMenusScreenDrawsPicksAndPlaysACode) {
   ASSERT_TRUE(seed->IsComplete()) << seed->GetCode();
   press("small");
   ASSERT_EQ(seed->GetCode().back(), '0');
+  // The keys keep their faces: the chosen one pressed, the others as they were (not blanked
+  // white under their white labels).
+  for (const Ref<ArtifactKeyButton>& key : seed->keys) {
+    const platform::engine::Color face = key->button->targetGraphic->color();
+    if (key->levelConfigName == "small") {
+      EXPECT_NE(face, key->faceColour) << key->levelConfigName;
+    } else {
+      EXPECT_EQ(face, key->faceColour) << key->levelConfigName;
+    }
+    EXPECT_NE(face, platform::engine::Color::white()) << key->levelConfigName;
+  }
   const uint64_t code = std::stoull(seed->GetCode());
   ASSERT_TRUE(seed->playButton->gameObject()->activeSelf());
   press("SeedPlay");
