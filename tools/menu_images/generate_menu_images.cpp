@@ -7,8 +7,8 @@
 //   build/rel/tools/generate_menu_images data
 //
 // writes data/UI/Ranking/*.png, data/UI/Challenges/*.png, data/UI/Leaderboard/*.png,
-// data/UI/Hints/finger.png, data/UI/Boot/*.png, data/UI/Cards/*.png and data/Items/*.png (data/UI/README.md lists them
-// and who loads them). The output depends on nothing but this file.
+// data/UI/Hints/finger.png, data/UI/Boot/*.png, data/UI/Cards/*.png and data/Items/*.png
+// (data/UI/README.md lists them and who loads them). The output depends on nothing but this file.
 
 #include <algorithm>
 #include <array>
@@ -139,8 +139,7 @@ auto Polygon(std::vector<std::array<float, 2>> corners) {
       const auto [bx, by] = corners[i];
       const float dx = bx - ax;
       const float dy = by - ay;
-      const float t =
-          std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+      const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
       best = std::min(best, std::hypot(x - (ax + t * dx), y - (ay + t * dy)));
       if ((ay > y) != (by > y) && x < ax + (y - ay) * dx / dy) inside = !inside;
     }
