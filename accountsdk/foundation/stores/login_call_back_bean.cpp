@@ -95,17 +95,18 @@ std::string ReplyText::Format(const Value& reply, std::string_view member) {
   return it->dump();
 }
 
+// One pass from left to right, as a replace-all does: each "test_" found is dropped and the
+// scan goes on after it, so the letters left around a dropped one may spell a new "test_"
+// ("testest_t_x" keeps "test_x").
 void LoginCallBackBean::SetZunid(std::string_view memberNumber) {
   std::string text;
   text.reserve(memberNumber.size());
-  while (!memberNumber.empty()) {
-    if (memberNumber.starts_with(kTestPrefix)) {
-      memberNumber.remove_prefix(kTestPrefix.size());
-    } else {
-      text.push_back(memberNumber.front());
-      memberNumber.remove_prefix(1);
-    }
+  for (auto found = memberNumber.find(kTestPrefix); found != std::string_view::npos;
+       found = memberNumber.find(kTestPrefix)) {
+    text.append(memberNumber.substr(0, found));
+    memberNumber.remove_prefix(found + kTestPrefix.size());
   }
+  text.append(memberNumber);
   zunid = std::move(text);
 }
 

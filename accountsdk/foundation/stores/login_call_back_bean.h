@@ -81,8 +81,9 @@ struct LoginCallBackBean {
   std::optional<std::string> guestUpgrade;
   std::optional<platform::phone::Secret> cookie;
 
-  // The member number with every "test_" removed (the stored member-number table keeps the
-  // full text).
+  // The member number with every "test_" removed in one pass from left to right, as a
+  // replace-all does (the stored member-number table keeps the full text): "testest_t_x" gives
+  // "test_x".
   void SetZunid(std::string_view memberNumber);
 
   // A record filled from a service dictionary: `userId` from "sid", `userName` from

@@ -75,10 +75,17 @@ TEST(LoginCallBackBeanTest, AMissingReplyMemberReadsNullAsText) {
   EXPECT_EQ(result.CreateJsonValue()["usableTime"], "(null)");
 }
 
-TEST(LoginCallBackBeanTest, TheMemberNumberLosesEveryTestPrefix) {
+TEST(LoginCallBackBeanTest, TheMemberNumberLosesEveryTestPrefixInOnePass) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"test_12345", "12345"}, {"12345", "12345"}, {"test_test_1", "1"},
-      {"a_test_b", "a_b"},     {"test", "test"},   {"", ""}};
+      {"test_12345", "12345"},
+      {"12345", "12345"},
+      {"test_test_1", "1"},
+      {"a_test_b", "a_b"},
+      {"test", "test"},
+      {"", ""},
+      // One pass, as a replace-all: the letters left around a removed "test_" stay.
+      {"testest_t_x", "test_x"},
+      {"test_test_", ""}};
   for (const auto& [given, kept] : cases) {
     LoginCallBackBean result;
     result.SetZunid(given);
@@ -86,6 +93,9 @@ TEST(LoginCallBackBeanTest, TheMemberNumberLosesEveryTestPrefix) {
   }
   const auto mapped = LoginCallBackBean::MjObjectWithKeyValues(Value{{"zunid", "test_9"}});
   EXPECT_EQ(mapped.CreateJsonValue()["zunid"], "9");
+  const auto spelledAgain =
+      LoginCallBackBean::MjObjectWithKeyValues(std::string_view(R"({"zunid":"testest_t_x"})"));
+  EXPECT_EQ(spelledAgain.CreateJsonValue()["zunid"], "test_x");
 }
 
 TEST(LoginCallBackBeanTest, TheMapperTakesSidAndUsernameUnderTheirRecordNames) {
