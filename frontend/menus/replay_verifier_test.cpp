@@ -10,6 +10,7 @@
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/level/developer_tools.h"
 #include "simulation/campaign/campaign_definition_json.h"
 #include "simulation/campaign/campaign_level_entry.h"
 #include "simulation/model/binary_record_io.h"
@@ -45,6 +46,10 @@ class ReplayVerifierTest : public EngineFixture {
         VerifierReadFile(::testing_support::SourcePath("data/campaigns/campaign_a.json"));
     definition = simulation::ReadCampaignDefinitionJson(definitionText);
   }
+  void TearDown() override {
+    Debug::ResetDebugBuildForTesting();
+    EngineFixture::TearDown();
+  }
 
   nlohmann::json Record(uint64_t seed, int32_t levelNumber, std::optional<int32_t> profit) {
     simulation::CampaignLevelEntry entry;
@@ -72,6 +77,24 @@ class ReplayVerifierTest : public EngineFixture {
             {"profit", profit.value_or(replayed)}};
   }
 
+  // The verifier is a developer-build tool: elsewhere a run refuses at once and writes no
+  // report. Whether this build is one where it refuses (and the refusal held).
+  bool RefusedOutsideDeveloperBuilds() {
+    if (DeveloperToolsEnabled()) return false;
+    Promise<> run = ReplayVerifier::Run();
+    EXPECT_EQ(run.Status(), PromiseStatus::Rejected);
+    if (run.Status() == PromiseStatus::Rejected) {
+      try {
+        std::rethrow_exception(run.RejectionError());
+      } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "developer builds only");
+      }
+    }
+    StepFrames(1);
+    EXPECT_FALSE(std::filesystem::exists(ReplayVerifier::ReportPath()));
+    return true;
+  }
+
   Promise<> RunToReport() {
     Promise<> run = ReplayVerifier::Run();
     // 48 levels replayed: several seconds in a sanitized build while every core runs tests.
@@ -86,6 +109,7 @@ class ReplayVerifierTest : public EngineFixture {
 };
 
 TEST_F(ReplayVerifierTest, EqualRecordsAndAThrowingOneAreAllInTheReport) {
+  if (RefusedOutsideDeveloperBuilds()) return;
   // The service's own store: the definition and its 48 records. Every level number replays to
   // its own profit.
   server.StoreDefinition(ReplayVerifier::kDefinitionNumber, definitionText);
@@ -113,10 +137,16 @@ TEST_F(ReplayVerifierTest, EqualRecordsAndAThrowingOneAreAllInTheReport) {
 }
 
 TEST_F(ReplayVerifierTest, NoDefinitionNoReport) {
+  if (RefusedOutsideDeveloperBuilds()) return;
   // Nothing stored: the service answers 404.
   Promise<> run = RunToReport();
   EXPECT_EQ(run.Status(), PromiseStatus::Rejected);
   EXPECT_FALSE(std::filesystem::exists(ReplayVerifier::ReportPath()));
+}
+
+TEST_F(ReplayVerifierTest, OutsideDeveloperBuildsTheVerifierRefuses) {
+  Debug::SetDebugBuildForTesting(false);
+  EXPECT_TRUE(RefusedOutsideDeveloperBuilds());
 }
 
 }  // namespace
