@@ -3,6 +3,12 @@
 // object, again with them as the encrypted data of an accepted reply. No operation throws or
 // reads outside its bytes; a login result is either refused or a login with a status and a user
 // id that is not "(null)"; a phone answer marks a limit only together with "bound".
+//
+// The services' replies reach them from the exchange's transport seam, as the URL session would
+// hand them over, so an input costs the services' own work; one exchange per input (the quick
+// upgrade) goes the whole way through the URL session and its protocol registry.
+
+#include <spdlog/spdlog.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +21,10 @@
 #include "accountsdk/account/bind_phone_service.h"
 #include "accountsdk/account/find_pwd_service.h"
 #include "accountsdk/compliance/bind_identity_service.h"
+#include "accountsdk/foundation/exchange/http_util.h"
 #include "accountsdk/foundation/stores/aes_util.h"
 #include "platform/phone/json_reader.h"
+#include "platform/phone/main_run_loop.h"
 #include "platform/phone/url_protocol.h"
 #include "testing/phone_fixture/phone_test_environment.h"
 #include "testing/phone_fixture/sdk_test_settings.h"
@@ -30,9 +38,30 @@ using platform::phone::UrlProtocol;
 using platform::phone::UrlProtocolClient;
 using platform::phone::UrlRequest;
 using platform::phone::UrlResponse;
+using platform::phone::UrlResult;
 
 std::mutex g_mutex;
 std::string g_body;
+
+std::string CurrentBody() {
+  std::lock_guard lock(g_mutex);
+  return g_body;
+}
+
+UrlResponse Ok(const UrlRequest& request, std::size_t length) {
+  UrlResponse response;
+  response.url = request.url;
+  response.status = 200;
+  response.mimeType = "application/json";
+  response.expectedContentLength = static_cast<int64_t>(length);
+  return response;
+}
+
+// The exchange's seam: the current body, as the URL session hands over a reply.
+UrlResult AnswerInPlace(const UrlRequest& request) {
+  const std::string body = CurrentBody();
+  return UrlResult{Bytes(body.begin(), body.end()), Ok(request, body.size()), std::nullopt};
+}
 
 // Answers every request with the current body.
 class Answer : public UrlProtocol {
@@ -40,17 +69,8 @@ class Answer : public UrlProtocol {
   Answer(UrlRequest request, std::shared_ptr<UrlProtocolClient> client)
       : request_(std::move(request)), client_(std::move(client)) {}
   void StartLoading() override {
-    std::string body;
-    {
-      std::lock_guard lock(g_mutex);
-      body = g_body;
-    }
-    UrlResponse response;
-    response.url = request_.url;
-    response.status = 200;
-    response.mimeType = "application/json";
-    response.expectedContentLength = static_cast<int64_t>(body.size());
-    client_->DidReceiveResponse(response, false);
+    const std::string body = CurrentBody();
+    client_->DidReceiveResponse(Ok(request_, body.size()), false);
     client_->DidLoad(Bytes(body.begin(), body.end()));
     client_->DidFinish();
   }
@@ -67,6 +87,15 @@ void CheckLogin(const LoginCallBackBean& r) {
   if (r.status == "1" && r.userId == "(null)") __builtin_trap();
 }
 
+UpgradePhoneBean Upgrade() {
+  UpgradePhoneBean upgrade;
+  upgrade.username = "13800001111";
+  upgrade.sid = "7";
+  upgrade.code = Secret("123456");
+  upgrade.pwd = Secret("00ff");
+  return upgrade;
+}
+
 void RunAll() {
   PhoneBean phone;
   phone.phone = "13800001111";
@@ -79,11 +108,7 @@ void RunAll() {
   overseas.phone = "(852)91234567";
 
   BindAccountService binding;
-  UpgradePhoneBean upgrade;
-  upgrade.username = "13800001111";
-  upgrade.sid = "7";
-  upgrade.code = Secret("123456");
-  upgrade.pwd = Secret("00ff");
+  const UpgradePhoneBean upgrade = Upgrade();
   BindQuorvelAccountBean account;
   account.username = "member1";
   account.sid = "7";
@@ -132,6 +157,12 @@ void RunAll() {
 
 }  // namespace
 
+// Every exchange logs its address and status: lines for every input would slow the runs down.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  spdlog::set_level(spdlog::level::off);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   namespace phone_support = platform::phone::testing_support;
   static auto* env = [] {
@@ -152,6 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::lock_guard lock(g_mutex);
     g_body = text;
   }
+  accountsdk::HttpUtil::SetTransportForTesting(&AnswerInPlace);
   RunAll();
   if (const auto plain = platform::phone::ParseJsonBounded(text, 1 << 20);
       plain && plain->is_object()) {
@@ -161,5 +193,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     g_body = reply.dump();
   }
   RunAll();
+  // The one exchange through the URL session.
+  accountsdk::HttpUtil::SetTransportForTesting(nullptr);
+  CheckLogin(BindAccountService().QuickUpgrade(Upgrade()));
+  // The toasts and panels the replies asked for would pile up on the main queue, which no one
+  // pumps here: they go, so that a long run keeps the memory of a short one.
+  platform::phone::MainRunLoop::Shared().ResetForTesting();
   return 0;
 }

@@ -74,6 +74,16 @@ std::string LocalizedWithCode(const char* key, long code) {
   return format + " " + std::to_string(code);
 }
 
+HttpUtil::Transport& ExchangeTransportForTesting() {
+  static HttpUtil::Transport transport;
+  return transport;
+}
+
+UrlResult SendExchange(UrlRequest request) {
+  if (const auto& transport = ExchangeTransportForTesting()) return transport(request);
+  return UrlSession::Shared()->SendSynchronous(std::move(request));
+}
+
 std::string TextForm(const Value& v) {
   if (v.is_string()) return v.get<std::string>();
   if (v.is_boolean()) return v.get<bool>() ? "1" : "0";
@@ -82,6 +92,10 @@ std::string TextForm(const Value& v) {
 }
 
 }  // namespace
+
+void HttpUtil::SetTransportForTesting(Transport transport) {
+  ExchangeTransportForTesting() = std::move(transport);
+}
 
 double HttpUtil::LongTimeoutFor(std::string_view url) {
   return SdkEndpoints::OnLoginHost(url) ? 25 : 10;
@@ -106,7 +120,7 @@ HttpBean& HttpUtil::DealHttp(HttpBean& bean) {
   UrlRequest r = Post(url, LongTimeoutFor(url));
   r.SetBody(bean.params.value_or(""));
   AddUn(r);
-  const UrlResult reply = UrlSession::Shared()->SendSynchronous(std::move(r));
+  const UrlResult reply = SendExchange(std::move(r));
   if (reply.error) {
     SdkNotice::Toast(LocalizedWithCode("QVHttpErrorCode", reply.error->code), kToastSeconds);
     bean.status = false;
@@ -137,7 +151,7 @@ HttpBean& HttpUtil::DealHttpAlertNew(HttpBean& bean) {
   r.SetHeader("Qv_uid", "0");
   r.SetHeader("Qv_kid", kInterfaceVersion);
   AddUn(r);
-  const UrlResult reply = UrlSession::Shared()->SendSynchronous(std::move(r));
+  const UrlResult reply = SendExchange(std::move(r));
   if (reply.error) {
     SdkNotice::Toast("网络问题，请重新尝试！ " + std::to_string(reply.error->code), kToastSeconds);
     bean.status = false;
@@ -159,7 +173,7 @@ HttpBean& HttpUtil::DealHttpNoAlert(HttpBean& bean) {
   UrlRequest r = Post(bean.url.value_or(""), 5);
   r.SetBody(bean.params.value_or(""));
   AddUn(r);
-  const UrlResult reply = UrlSession::Shared()->SendSynchronous(std::move(r));
+  const UrlResult reply = SendExchange(std::move(r));
   if (reply.error) {
     bean.status = false;
     bean.error = reply.error->description;
@@ -179,7 +193,7 @@ HttpBean& HttpUtil::DealHttpGet(HttpBean& bean) {
       SdkEndpoints::HttpsOnly(bean.url.value_or("") + "?" + bean.params.value_or("")));
   r.method = "get";
   r.timeout = 3;
-  const UrlResult reply = UrlSession::Shared()->SendSynchronous(std::move(r));
+  const UrlResult reply = SendExchange(std::move(r));
   // Only a 2xx is a success: an error page is no answer to the request.
   if (reply.error || reply.response->status < 200 || reply.response->status > 299) {
     bean.status = false;

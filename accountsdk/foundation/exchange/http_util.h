@@ -74,6 +74,14 @@ class HttpUtil {
   static double LongTimeoutFor(std::string_view url);
   // The interface version the encrypted exchange sends as "Qv_kid".
   static constexpr const char* kInterfaceVersion = "v3.0.0";
+
+  // Tests and fuzz targets only: the four synchronous forms hand their request, built as for
+  // the network, to `transport` in place of the URL session, and read what it answers as a
+  // reply from the network (an empty function: the URL session again). Set it while no exchange
+  // runs.
+  using Transport =
+      std::function<platform::phone::UrlResult(const platform::phone::UrlRequest& request)>;
+  static void SetTransportForTesting(Transport transport);
 };
 
 }  // namespace accountsdk
