@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/level/developer_tools.h"
 #include "platform/engine/core/application.h"
+#include "platform/engine/core/debug.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/player_prefs.h"
 #include "testing/level_fixture/level_fixture.h"
@@ -23,9 +25,29 @@ class LevelDebugPanelTest : public LevelFixture {
     StepFrames(1);
     return panel;
   }
+
+  // The panel is a developer-build tool: elsewhere it removes itself at start and sets none of
+  // its flags. Whether this build is one where it does (and it did).
+  bool RemovedOutsideDeveloperBuilds() {
+    if (DeveloperToolsEnabled()) return false;
+    SceneLoader::LaunchWithSetup(simulation::testing_support::LoadSetup("standard", 7),
+                                 simulation::testing_support::LoadConfig("standard"));
+    LevelScript& level = WaitForLevel();
+    Ref<LevelDebugPanel> panel = MakePanel(level);
+    StepFrames(1);
+    EXPECT_FALSE(panel);
+    EXPECT_EQ(PlayerPrefs::GetInt(LevelDebugPanel::kStartFlagKeys[0], -1), -1);
+    return true;
+  }
+
+  void TearDown() override {
+    Debug::ResetDebugBuildForTesting();
+    LevelFixture::TearDown();
+  }
 };
 
 TEST_F(LevelDebugPanelTest, FrameRateMoneyAndLabels) {
+  if (RemovedOutsideDeveloperBuilds()) return;
   SceneLoader::LaunchWithSetup(simulation::testing_support::LoadSetup("standard", 7),
                                simulation::testing_support::LoadConfig("standard"));
   LevelScript& level = WaitForLevel();
@@ -66,6 +88,7 @@ TEST_F(LevelDebugPanelTest, FrameRateMoneyAndLabels) {
 }
 
 TEST_F(LevelDebugPanelTest, TheFullDepthSwitchIsARecordedCommandAndTheInfoNamesTheBuild) {
+  if (RemovedOutsideDeveloperBuilds()) return;
   SceneLoader::LaunchWithSetup(simulation::testing_support::LoadSetup("standard", 7),
                                simulation::testing_support::LoadConfig("standard"));
   LevelScript& level = WaitForLevel();
@@ -81,6 +104,11 @@ TEST_F(LevelDebugPanelTest, TheFullDepthSwitchIsARecordedCommandAndTheInfoNamesT
   EXPECT_NE(panel->InfoText->text().find("Engine: " + Application::engineVersion()),
             std::string::npos);
   EXPECT_NE(panel->InfoText->text().find("Heap used: "), std::string::npos);
+}
+
+TEST_F(LevelDebugPanelTest, OutsideDeveloperBuildsThePanelRemovesItself) {
+  Debug::SetDebugBuildForTesting(false);
+  EXPECT_TRUE(RemovedOutsideDeveloperBuilds());
 }
 
 }  // namespace
