@@ -68,6 +68,9 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
     } else if (arg == "--fast") {
       flag();
       options.fast = true;
+    } else if (arg == "--verbose") {
+      flag();
+      options.verbose = true;
     } else if (arg == "--report") {
       flag();
       options.report = true;
@@ -156,7 +159,7 @@ std::string GameOptions::Help() {
   return R"(Usage: game [--headless] [--level FILE] [--setup FILE] [--seed N] [--fast]
             [--replay FILE] [--scene NAME] [--campaign FILE [--rounds N] [--report] [--auction]]
             [--frames N] [--seconds S]
-            [--sdk editor|native] [--automation SOCKET]
+            [--sdk editor|native] [--automation SOCKET] [--verbose]
 
 Plays the game in real time. Without --level, --setup, --seed or --replay it starts at the
 start screen and goes on through the main menu; with any of them it starts straight into the
@@ -199,6 +202,9 @@ level: a free level, or with --replay a recorded level in replay mode.
                   (each drawn text and control with its place), moves and clicks the mouse,
                   turns the wheel, presses keys, waits for frames or texts and saves
                   screenshots (testing/screen_driver speaks it); not with --headless
+  --verbose       the engine's log on standard error as it is written; without it the log
+                  goes to $XDG_STATE_HOME/deposits/game.log (~/.local/state/deposits/game.log),
+                  which each run starts afresh, and an exit other than 0 names it
   --help          this text
 
 Output: one line per period of the level (tick, period, money, income, spending so far),

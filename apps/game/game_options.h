@@ -27,6 +27,8 @@ struct GameOptions {
 
   bool help = false;
   bool headless = false;
+  // The engine's log on standard error, as it is written (else it goes to the log file).
+  bool verbose = false;
   // --level, --setup, --seed or --replay: the game starts straight into that level; without
   // them it starts at the start scene and the player goes on through the menu.
   bool launchesLevel = false;

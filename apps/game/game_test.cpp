@@ -59,11 +59,13 @@ class GameRunTest : public ::testing::Test {
 };
 
 TEST(GameOptionsTest, ReadsEveryOptionAndRefusesWhatItCannotRun) {
-  const GameOptions all =
-      GameOptions::Parse({"--headless", "--level", "l.json", "--setup=s.json", "--seed", "9",
-                          "--fast", "--frames", "12", "--seconds", "1.5", "--sdk", "native"});
+  const GameOptions all = GameOptions::Parse({"--headless", "--level", "l.json", "--setup=s.json",
+                                              "--seed", "9", "--fast", "--frames", "12",
+                                              "--seconds", "1.5", "--sdk", "native", "--verbose"});
   EXPECT_EQ(GameOptions::Parse({"--automation", "/tmp/g.sock"}).automation, "/tmp/g.sock");
   EXPECT_TRUE(all.headless);
+  EXPECT_TRUE(all.verbose);
+  EXPECT_FALSE(GameOptions::Parse({}).verbose);
   EXPECT_EQ(all.level, "l.json");
   EXPECT_EQ(all.setup, "s.json");
   EXPECT_EQ(all.seed, 9u);

@@ -2,6 +2,9 @@
 // replay reproduced its recording), 1 when a replay did not or the level failed, 2 for bad
 // usage or unreadable input.
 
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/spdlog.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -13,6 +16,7 @@
 
 #include "apps/game/game_options.h"
 #include "apps/game/game_run.h"
+#include "base/logging.h"
 #include "platform/engine/sdl/sdl_player.h"
 
 namespace {
@@ -35,6 +39,36 @@ std::filesystem::path ExecutablePath(const char* argv0) {
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error && !self.empty()) return self;
   return argv0 != nullptr ? std::filesystem::path(argv0) : std::filesystem::path();
+}
+
+// Where the engine's log goes without --verbose: $XDG_STATE_HOME/deposits/game.log, else
+// ~/.local/state/deposits/game.log, else beside the temporary files.
+std::filesystem::path LogFile() {
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && *state != '\0') {
+    return std::filesystem::path(state) / "deposits" / "game.log";
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    return std::filesystem::path(home) / ".local" / "state" / "deposits" / "game.log";
+  }
+  return std::filesystem::temp_directory_path() / "deposits-game.log";
+}
+
+// The engine's log into the log file, begun afresh, so that the output is the game's own lines;
+// each line is written through at once, so the file holds everything up to a crash. Nothing when
+// the file cannot be opened: the log stays on standard error.
+std::optional<std::filesystem::path> LogToFile() {
+  const std::filesystem::path path = LogFile();
+  std::error_code error;
+  std::filesystem::create_directories(path.parent_path(), error);
+  try {
+    base::RouteLoggersTo(std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string(), true),
+                         "");
+    spdlog::flush_on(spdlog::level::trace);
+  } catch (const spdlog::spdlog_ex& e) {
+    std::cerr << "game: the log goes to standard error: " << e.what() << '\n';
+    return std::nullopt;
+  }
+  return path;
 }
 
 // A headless run keeps nothing: a fresh folder that goes when the run ends.
@@ -66,6 +100,13 @@ int main(int argc, char** argv) {
     std::cout << game::GameOptions::Help();
     return game::kExitOk;
   }
+  const std::optional<std::filesystem::path> logFile = options.verbose ? std::nullopt : LogToFile();
+  const auto ended = [&logFile](int status) {
+    if (status != game::kExitOk && logFile) {
+      std::cerr << "game: the engine's log is in " << logFile->string() << '\n';
+    }
+    return status;
+  };
 
   // A window where a display is present; headless with --headless or without one.
   const platform::engine::sdl::PlayMode mode =
@@ -99,15 +140,18 @@ int main(int argc, char** argv) {
     config.userRoot = UserFolder();
   }
   try {
-    if (options.headless) return game::RunGame(options, std::move(config), std::cout, std::cerr);
+    if (options.headless) {
+      return ended(game::RunGame(options, std::move(config), std::cout, std::cerr));
+    }
     platform::engine::sdl::PlayOptions play;
     if (options.automation) play.automation = *options.automation;
-    return game::RunGame(options, std::move(config), std::cout, std::cerr,
-                         [&play](platform::engine::Engine& engine, std::string_view firstScene) {
-                           platform::engine::sdl::PlayInWindow(engine, firstScene, play);
-                         });
+    return ended(
+        game::RunGame(options, std::move(config), std::cout, std::cerr,
+                      [&play](platform::engine::Engine& engine, std::string_view firstScene) {
+                        platform::engine::sdl::PlayInWindow(engine, firstScene, play);
+                      }));
   } catch (const std::exception& e) {
     std::cerr << "game: " << e.what() << '\n';
-    return game::kExitUsage;
+    return ended(game::kExitUsage);
   }
 }
