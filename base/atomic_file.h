@@ -8,9 +8,10 @@
 // whole or the new file whole, never a mix. On any failure the temporary file is removed and the
 // destination is left as it was.
 //
-//   base::AtomicWriteOptions options;
-//   options.permissions = 0600;
-//   base::WriteFileAtomically(dir / "prefs.json", text, options);
+//   base::WriteFileAtomically(dir / "prefs.json", text);      // owner-only (0600)
+//   base::AtomicWriteOptions shared;
+//   shared.permissions = 0644;                                  // a file meant to be handed on
+//   base::WriteFileAtomically(out / "mine.level.json", text, shared);
 //
 // The temporary file is "<file name>.tmp-<writer's pid>-<counter>", and its writer holds an
 // exclusive lock (flock) on it until it is complete. A writer killed mid-write leaves it behind;
@@ -49,8 +50,10 @@ enum class AtomicWriteStep { CreateTemporary, Write, Sync, Rename, SyncDirectory
 const char* AtomicWriteStepName(AtomicWriteStep step);
 
 struct AtomicWriteOptions {
-  // The new file's mode, set exactly (the umask does not apply): 0600 for owner-only files.
-  mode_t permissions = 0644;
+  // The new file's mode, set exactly (the umask does not apply). Owner-only by default: what the
+  // system writes is the player's (settings, saves, records, credentials); a file made to be
+  // handed on (a recording, a screenshot) asks for 0644.
+  mode_t permissions = 0600;
   // Tests only: called before each step. A hook that throws makes the write fail at that step
   // (the temporary file is removed, the destination untouched); a test that wants a real crash
   // kills a forked writer from here instead.

@@ -69,14 +69,21 @@ class AtomicFileTest : public testing::Test {
 
 TEST_F(AtomicFileTest, WritesReplacesAndSetsTheModeExactly) {
   const fs::path file = dir_ / "a.json";
+  const auto mode = [&] {
+    struct stat info {};
+    EXPECT_EQ(::stat(file.c_str(), &info), 0);
+    return info.st_mode & 0777;
+  };
+  // Owner-only unless asked otherwise, whatever the umask lets through.
+  const mode_t umask = ::umask(0);
   WriteFileAtomically(file, std::string_view("one"));
-  AtomicWriteOptions ownerOnly;
-  ownerOnly.permissions = 0600;
-  WriteFileAtomically(file, std::string_view("two"), ownerOnly);
+  ::umask(umask);
+  EXPECT_EQ(mode(), 0600u);
+  AtomicWriteOptions shared;
+  shared.permissions = 0644;
+  WriteFileAtomically(file, std::string_view("two"), shared);
   EXPECT_EQ(Read(file), "two");
-  struct stat info {};
-  ASSERT_EQ(::stat(file.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(mode(), 0644u);
   EXPECT_EQ(Others("a.json"), 0);
 }
 

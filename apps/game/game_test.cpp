@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cinttypes>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "apps/game/game_options.h"
 #include "apps/game/game_run.h"
+#include "apps/game/scratch_folder.h"
 #include "frontend/core/platform_helpers.h"
 #include "platform/engine/core/clock.h"
 #include "simulation/level/recorded_level.h"
@@ -57,6 +59,25 @@ class GameRunTest : public ::testing::Test {
   std::ostringstream out_;
   std::ostringstream err_;
 };
+
+TEST(ScratchFolderTest, IsTheOwnersOnlyWhateverTheUmaskAndGoesWithEverythingInIt) {
+  std::filesystem::path made;
+  {
+    const mode_t umask = ::umask(0);
+    ScratchFolder scratch;
+    ::umask(umask);
+    made = scratch.path();
+    struct stat info {};
+    ASSERT_EQ(::stat(made.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ScratchFolder other;
+    EXPECT_NE(other.path(), made) << "each run its own";
+    std::filesystem::create_directories(made / "user" / "persistent");
+    std::ofstream(made / "user" / "prefs.json") << "{}";
+  }
+  EXPECT_FALSE(std::filesystem::exists(made));
+}
 
 TEST(GameOptionsTest, ReadsEveryOptionAndRefusesWhatItCannotRun) {
   const GameOptions all = GameOptions::Parse({"--headless", "--level", "l.json", "--setup=s.json",

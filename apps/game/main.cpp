@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "apps/game/game_options.h"
 #include "apps/game/game_run.h"
+#include "apps/game/scratch_folder.h"
 #include "base/logging.h"
 #include "platform/engine/sdl/sdl_player.h"
 
@@ -71,21 +71,6 @@ std::optional<std::filesystem::path> LogToFile() {
   return path;
 }
 
-// A headless run keeps nothing: a fresh folder that goes when the run ends.
-struct ScratchFolder {
-  std::filesystem::path path;
-  ScratchFolder() {
-    std::random_device random;
-    path = std::filesystem::temp_directory_path() /
-           ("deposits-headless-" + std::to_string(random()) + std::to_string(random()));
-    std::filesystem::create_directories(path);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,10 +117,21 @@ int main(int argc, char** argv) {
   }
   platform::engine::EngineConfig config;
   config.dataRoot = dataRoot;
-  std::optional<ScratchFolder> scratch;
+  // A headless run keeps nothing: a fresh folder that goes when the run ends.
+  std::optional<game::ScratchFolder> scratch;
   if (options.headless) {
-    scratch.emplace();
-    config.userRoot = scratch->path;
+    try {
+      scratch.emplace();
+    } catch (const std::exception& e) {
+      std::cerr << "game: " << e.what() << '\n';
+      return game::kExitUsage;
+    }
+    config.userRoot = scratch->path() / "user";
+    // The account SDK's files (its keychain, user defaults) stay in the scratch folder too.
+    if (const char* phoneRoot = std::getenv("PHONE_DATA_ROOT");
+        phoneRoot == nullptr || *phoneRoot == '\0') {
+      setenv("PHONE_DATA_ROOT", (scratch->path() / "phone").c_str(), 1);
+    }
   } else {
     config.userRoot = UserFolder();
   }

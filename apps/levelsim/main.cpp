@@ -214,10 +214,13 @@ std::string ReadFile(const std::string& path, std::size_t limit) {
   return text;
 }
 
-// Whole or untouched, even after a crash: written beside the target, flushed and renamed.
+// Whole or untouched, even after a crash: written beside the target, flushed and renamed. A
+// recording is made to be handed on: readable by others, as a command-line tool's output is.
 void WriteFileAtomically(const std::string& path, const std::string& text) {
   try {
-    base::WriteFileAtomically(path, text);
+    base::AtomicWriteOptions shared;
+    shared.permissions = 0644;
+    base::WriteFileAtomically(path, text, shared);
   } catch (const base::AtomicWriteError& e) {
     BadInput(e.what());
   }

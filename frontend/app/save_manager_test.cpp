@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -224,6 +225,28 @@ TEST_F(SaveManagerTest, EveryFileRoleFallsBackToItsBackupAndSetsDamageAside) {
       }
     }
   }
+}
+
+TEST_F(SaveManagerTest, EveryRecordFileAndItsBackupAreTheOwnersOnly) {
+  const auto mode = [](const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 0777;
+  };
+  // Whatever the umask would let through.
+  const mode_t umask = ::umask(0);
+  for (const Role& role : Roles()) {
+    SCOPED_TRACE(role.name);
+    role.save(1);
+    role.save(2);
+    const fs::path file = role.path();
+    EXPECT_EQ(mode(file), 0600u);
+    EXPECT_EQ(mode(SaveManager::GetBackupPath(file)), 0600u);
+    for (fs::path folder = file.parent_path(); folder != Data(); folder = folder.parent_path()) {
+      EXPECT_EQ(mode(folder), 0700u) << folder;
+    }
+  }
+  ::umask(umask);
 }
 
 TEST_F(SaveManagerTest, SlotInformationOfAnotherBuildIsNullLoggedAndLeftAlone) {

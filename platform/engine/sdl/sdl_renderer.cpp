@@ -603,7 +603,10 @@ bool SdlRenderer::SaveScreenshot(const std::filesystem::path& file, std::string*
     if (why != nullptr) *why = "the frame cannot be encoded";
     return false;
   }
-  return base::TryWriteFileAtomically(file, png, {}, why);
+  // A screenshot is made to be looked at and handed on.
+  base::AtomicWriteOptions shared;
+  shared.permissions = 0644;
+  return base::TryWriteFileAtomically(file, png, shared, why);
 }
 
 }  // namespace platform::engine::sdl
