@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frontend/app/online_service.h"
+#include "frontend/app/save_manager.h"
 #include "frontend/ui/popups/popup_prefabs.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/object.h"
@@ -21,7 +22,7 @@ using platform::engine::Resources;
 void BusyOverlay::ShowWhile(const Promise<>& promise) {
   const Ref<CloudSaveNotice> notice = Spawn();
   promise.Then([notice] { Finish(notice, true); })
-      .Catch([notice](const std::exception_ptr&) { Finish(notice, false); })
+      .Catch([notice](const std::exception_ptr& error) { Failed(notice, error); })
       .Done();
 }
 
@@ -31,7 +32,7 @@ void BusyOverlay::ShowWhile(const Promise<CloudUploadResult>& upload) {
       .Then([notice](const CloudUploadResult& result) {
         Finish(notice, true, result != CloudUploadResult::NotSignedIn);
       })
-      .Catch([notice](const std::exception_ptr&) { Finish(notice, false); })
+      .Catch([notice](const std::exception_ptr& error) { Failed(notice, error); })
       .Done();
 }
 
@@ -44,6 +45,18 @@ Ref<CloudSaveNotice> BusyOverlay::Spawn() {
   Ref<CloudSaveNotice> notice = Object::Instantiate(prefab->As<CloudSaveNotice>());
   Object::DontDestroyOnLoad(notice->transform()->root()->gameObject());
   return notice;
+}
+
+void BusyOverlay::Failed(const Ref<CloudSaveNotice>& notice, const std::exception_ptr& error) {
+  if (!notice) return;
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const SaveWriteError&) {
+    notice->FinishNotSaved();
+    return;
+  } catch (...) {
+  }
+  Finish(notice, false);
 }
 
 void BusyOverlay::Finish(const Ref<CloudSaveNotice>& notice, bool success, bool sent) {

@@ -7,7 +7,9 @@
 // campaign screen and goes (CloudSaveNotice). It ends exactly once, resolved or rejected; a
 // rejection is reported only by the failure text. A promise that never settles leaves the notice
 // hidden. An upload that resolves as CloudUploadResult::NotSignedIn sent nothing: it shows the
-// sign-in text, never "saved".
+// sign-in text, never "saved". A rejection with SaveWriteError (the save before the upload was
+// not written, so nothing was sent) shows that the progress could not be saved on this device,
+// signed in or not.
 //
 //   BusyOverlay::ShowWhile(CloudUpload::Start());
 //
@@ -28,7 +30,7 @@ class BusyOverlay {
   static void ShowWhile(const Promise<T>& promise) {
     const platform::engine::Ref<CloudSaveNotice> notice = Spawn();
     promise.Then([notice](const T&) { Finish(notice, true); })
-        .Catch([notice](const std::exception_ptr&) { Finish(notice, false); })
+        .Catch([notice](const std::exception_ptr& error) { Failed(notice, error); })
         .Done();
   }
   static void ShowWhile(const Promise<>& promise);
@@ -39,6 +41,8 @@ class BusyOverlay {
   // Nothing when the notice is gone already. `sent` false: nothing reached the cloud.
   static void Finish(const platform::engine::Ref<CloudSaveNotice>& notice, bool success,
                      bool sent = true);
+  static void Failed(const platform::engine::Ref<CloudSaveNotice>& notice,
+                     const std::exception_ptr& error);
 };
 
 }  // namespace frontend

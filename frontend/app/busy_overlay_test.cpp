@@ -10,6 +10,7 @@
 
 #include "frontend/app/cloud_upload.h"
 #include "frontend/app/online_service.h"
+#include "frontend/app/save_manager.h"
 #include "frontend/ui/popups/popup_prefabs.h"
 #include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/object.h"
@@ -29,7 +30,8 @@ class BusyOverlayTest : public platform::engine::EngineFixture {
     RegisterPopupPrefabs();
     UseTestLanguage({{std::string(CloudSaveNotice::kSavedKey), "Saved"},
                      {std::string(CloudSaveNotice::kFailedKey), "Not saved"},
-                     {std::string(CloudSaveNotice::kSignedOutKey), "Sign in"}});
+                     {std::string(CloudSaveNotice::kSignedOutKey), "Sign in"},
+                     {std::string(CloudSaveNotice::kNotSavedKey), "Not kept here"}});
     SceneManager::RegisterScene("Menu", [](platform::engine::Scene&) {});
     SceneManager::RegisterScene(std::string(CloudSaveNotice::kShownInScene),
                                 [](platform::engine::Scene&) {});
@@ -77,6 +79,28 @@ TEST_F(BusyOverlayTest, TheTextFollowsTheEndOfTheUploadAndTheSignIn) {
       Object::Destroy(notice->transform()->root()->gameObject());
       StepFrames(1);
     }
+  }
+}
+
+TEST_F(BusyOverlayTest, ASaveThatWasNotWrittenSaysSoSignedInOrNot) {
+  for (const bool signedIn : {true, false}) {
+    SCOPED_TRACE(signedIn ? "signed in" : "signed out");
+    SignIn(signedIn);
+    const auto notWritten = [] {
+      return std::make_exception_ptr(SaveWriteError("the slot save 1 could not be written"));
+    };
+    BusyOverlay::ShowWhile(Promise<CloudUploadResult>::Rejected(notWritten()));
+    Ref<CloudSaveNotice> notice = TheNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->Label->text(), "Not kept here");
+    Object::Destroy(notice->transform()->root()->gameObject());
+    StepFrames(1);
+    BusyOverlay::ShowWhile(Promise<>::Rejected(notWritten()));
+    notice = TheNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->Label->text(), "Not kept here");
+    Object::Destroy(notice->transform()->root()->gameObject());
+    StepFrames(1);
   }
 }
 

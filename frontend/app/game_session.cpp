@@ -345,7 +345,13 @@ void GameSession::SaveCampaignProgress(bool upload) {
       }
       SaveManager::SaveUnlockRecord(record);
     }
-    SaveManager::SaveSaveGame(*state.saveGame, state.saveFileName);
+    if (!SaveManager::SaveSaveGame(*state.saveGame, state.saveFileName)) {
+      // Not kept on this device: an upload now would send the files as they were before, so
+      // nothing is sent, and the player is told (the notice's "not saved" text).
+      BusyOverlay::ShowWhile(Promise<>::Rejected(std::make_exception_ptr(SaveWriteError(
+          "GameSession: the campaign could not be saved as " + state.saveFileName))));
+      return;
+    }
     if (due) {
       const Ref<OnlineService> online = OnlineService::Instance();
       if (online && online->IsLoggedIn()) {

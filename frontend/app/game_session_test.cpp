@@ -10,8 +10,14 @@
 #include "frontend/app/http_client.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/save_manager.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/core/localization.h"
 #include "frontend/core/prefs_helper.h"
+#include "frontend/ui/popups/cloud_save_notice.h"
+#include "platform/engine/core/object.h"
 #include "platform/engine/core/time.h"
+#include "platform/engine/core/transform.h"
+#include "testing/byte_fixtures/no_room_on_disk.h"
 #include "testing/launch_fixture/launch_fixture.h"
 #include "testing/online_service_server/online_service_server.h"
 
@@ -153,6 +159,32 @@ TEST_F(GameSessionUploadTest, AnUploadDueWhileSignedOutIsTriedAtTheNextSave) {
   service->User().Token = "signed-in";
   GameSession::SaveCampaignProgress(true);
   EXPECT_EQ(uploads, 1);
+}
+
+TEST_F(GameSessionUploadTest, ASaveThatIsNotWrittenUploadsNothingAndThePlayerIsTold) {
+  struct Case {
+    const char* name;
+    bool campaignGame;  // the slot save of a campaign's level, else the campaign's named save
+  };
+  for (const Case& c : {Case{"the campaign's named save", false},
+                        Case{"the slot save of a campaign level", true}}) {
+    SCOPED_TRACE(c.name);
+    StepToTime(Time::time() + 1.0f);
+    SceneLoader::State().IsCampaignGame = c.campaignGame;
+    if (c.campaignGame) GameSession::SetRunningSaveGame(std::make_shared<SaveGame>());
+    {
+      ::testing_support::NoRoomOnDisk full;
+      GameSession::SaveCampaignProgress(true);
+    }
+    EXPECT_EQ(uploads, 0) << "nothing is uploaded after a save that was not written";
+    const auto notices = platform::engine::Object::FindObjectsOfType<CloudSaveNotice>(true);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices.front()->Label->text(), Localization::Get(CloudSaveNotice::kNotSavedKey));
+    platform::engine::Object::Destroy(notices.front()->transform()->root()->gameObject());
+    StepFrames(1);
+  }
+  SceneLoader::State().IsCampaignGame = false;
+  EXPECT_FALSE(SaveManager::SaveExists("named"));
 }
 
 TEST_F(GameSessionUploadTest, WithoutASaveNameNothingIsSavedOrUploaded) {

@@ -294,25 +294,27 @@ bool SaveManager::SlotFileExists(int32_t kind) { return fs::exists(GetSlotInfoPa
 
 // ---- Saves ----
 
-void SaveManager::SaveSaveGame(SaveGame& game, std::string_view name) {
+bool SaveManager::SaveSaveGame(SaveGame& game, std::string_view name) {
   try {
     const StatisticsSource& statistics = Installed().statistics;
     game.levelStatistics = statistics ? statistics() : nullptr;
     game.savedAt = SaveUtcNow();
   } catch (const std::exception& e) {
     LogFailure("the save " + std::string(name) + " could not be written", e);
-    return;
+    return false;
   }
-  StoreSaveGame(game, name);
+  return StoreSaveGame(game, name);
 }
 
-void SaveManager::StoreSaveGame(const SaveGame& game, std::string_view name) {
+bool SaveManager::StoreSaveGame(const SaveGame& game, std::string_view name) {
   try {
     BinaryWriter writer;
     SaveRecordSerializer::WriteSaveGame(writer, game);
     Write(GetSavePath(name), writer.Bytes(), &SaveRecordSerializer::ReadSaveGame);
+    return true;
   } catch (const std::exception& e) {
     LogFailure("the save " + std::string(name) + " could not be written", e);
+    return false;
   }
 }
 
@@ -325,74 +327,90 @@ Promise<CloudUploadResult> SaveManager::SaveSlot(const SaveGame& game, int32_t s
     SaveRecordSerializer::WriteSaveGame(writer, withoutCampaign);
     Write(GetSlotPath(slot), writer.Bytes(), &SaveRecordSerializer::ReadSaveGame);
   } catch (const std::exception& e) {
-    LogFailure("the slot save " + std::to_string(slot) + " could not be written", e);
+    const std::string what = "the slot save " + std::to_string(slot) + " could not be written";
+    LogFailure(what, e);
+    // The cloud would get the files as they were before this save: nothing is uploaded.
+    return Promise<CloudUploadResult>::Rejected(
+        std::make_exception_ptr(SaveWriteError(what + ": " + e.what())));
   }
   if (upload && IsLoggedIn()) return CloudUpload::Start();
   return Promise<CloudUploadResult>::Resolved(CloudUploadResult::NotSignedIn);
 }
 
-void SaveManager::SaveProfileRecord(const SaveProfile& profile) {
+bool SaveManager::SaveProfileRecord(const SaveProfile& profile) {
   try {
     BinaryWriter writer;
     SaveRecordSerializer::WriteProfile(writer, profile);
     Write(ProfilePath(), writer.Bytes(), &SaveRecordSerializer::ReadProfile);
+    return true;
   } catch (const std::exception& e) {
     LogFailure("the profile could not be written", e);
+    return false;
   }
 }
 
-void SaveManager::SaveUnlockRecord(const UnlockRecord& record) {
+bool SaveManager::SaveUnlockRecord(const UnlockRecord& record) {
   try {
     BinaryWriter writer;
     SaveRecordSerializer::WriteUnlockRecord(writer, record);
     Write(UnlockPath(), writer.Bytes(), &SaveRecordSerializer::ReadUnlockRecord);
+    return true;
   } catch (const std::exception& e) {
     LogFailure("the unlock record could not be written", e);
+    return false;
   }
 }
 
-void SaveManager::SaveOnlineUser(const OnlineLoginRecord& user) {
+bool SaveManager::SaveOnlineUser(const OnlineLoginRecord& user) {
   try {
     BinaryWriter writer;
     SaveRecordSerializer::WriteOnlineUser(writer, user);
     base::AtomicWriteOptions options;
     options.permissions = OnlineLoginRecord::FilePermissions;
     Write(OnlineUserPath(), writer.Bytes(), &SaveRecordSerializer::ReadOnlineUser, options);
+    return true;
   } catch (const std::exception& e) {
     LogFailure("the online user could not be saved", e);
+    return false;
   }
 }
 
-void SaveManager::SaveSuspendedLevel(const SuspendedLevelRecord& result) {
+bool SaveManager::SaveSuspendedLevel(const SuspendedLevelRecord& result) {
   try {
     BinaryWriter writer;
     SaveRecordSerializer::WriteSuspendedLevel(writer, result);
     Write(PendingChallengePath(), writer.Bytes(), &SaveRecordSerializer::ReadSuspendedLevel);
+    return true;
   } catch (const std::exception& e) {
     LogFailure("the challenge result could not be written", e);
+    return false;
   }
 }
 
-void SaveManager::SaveSlotInfo(const SlotInfo& info) {
+bool SaveManager::SaveSlotInfo(const SlotInfo& info) {
   const fs::path file = GetSlotInfoPath(info.SlotKind);
   try {
     BinaryWriter writer;
     SaveRecordSerializer::WriteSlotInfo(writer, info);
     Write(file, writer.Bytes(), &SaveRecordSerializer::ReadSlotInfo);
+    return true;
   } catch (const std::exception& e) {
     LogFailure(
         "the slot information of kind " + std::to_string(info.SlotKind) + " could not be written",
         e);
+    return false;
   }
 }
 
-void SaveManager::SaveJsonFile(const CounterRecord& record) {
+bool SaveManager::SaveJsonFile(const CounterRecord& record) {
   try {
     const std::string text = record.ToJson();
     Write(CounterFilePath(), std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
           &ReadCounterRecord);
+    return true;
   } catch (const std::exception& e) {
     LogFailure("the counter record could not be written", e);
+    return false;
   }
 }
 

@@ -47,6 +47,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,14 @@
 #include "simulation/model/level_statistics.h"
 
 namespace frontend {
+
+// A save whose file was not written (a full disk, a file that could not be read at its load):
+// what SaveSlot's promise rejects with, so that nothing is uploaded after it and the player is
+// told that the progress is not kept on this device.
+class SaveWriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class SaveManager {
  public:
@@ -144,23 +153,24 @@ class SaveManager {
   static Path GetSlotInfoPath(int32_t kind);
   static bool SlotFileExists(int32_t kind);
 
-  // ---- Saves: each logs and swallows its errors ----
+  // ---- Saves: each logs its errors and says whether the file was written ----
   // Stores the running level's statistics (the seam; none without one) and now (UTC) in the
   // game, then writes it.
-  static void SaveSaveGame(SaveGame& game, std::string_view name);
+  static bool SaveSaveGame(SaveGame& game, std::string_view name);
   // Writes the game as it is, its saved time and statistics kept: a copy brought back from the
   // cloud.
-  static void StoreSaveGame(const SaveGame& game, std::string_view name);
+  static bool StoreSaveGame(const SaveGame& game, std::string_view name);
   // Writes the game without its campaign (the game itself keeps it). Signed in and with
-  // `upload`: the cloud upload's promise; otherwise one resolved with NotSignedIn.
+  // `upload`: the cloud upload's promise; otherwise one resolved with NotSignedIn. When the file
+  // was not written, nothing is uploaded: the promise is rejected with SaveWriteError.
   static Promise<CloudUploadResult> SaveSlot(const SaveGame& game, int32_t slot, bool upload);
-  static void SaveProfileRecord(const SaveProfile& profile);
-  static void SaveUnlockRecord(const UnlockRecord& record);
-  static void SaveOnlineUser(const OnlineLoginRecord& user);
-  static void SaveSuspendedLevel(const SuspendedLevelRecord& result);
+  static bool SaveProfileRecord(const SaveProfile& profile);
+  static bool SaveUnlockRecord(const UnlockRecord& record);
+  static bool SaveOnlineUser(const OnlineLoginRecord& user);
+  static bool SaveSuspendedLevel(const SuspendedLevelRecord& result);
   // To the file of the record's own kind.
-  static void SaveSlotInfo(const SlotInfo& info);
-  static void SaveJsonFile(const CounterRecord& record);
+  static bool SaveSlotInfo(const SlotInfo& info);
+  static bool SaveJsonFile(const CounterRecord& record);
   // The bundle's bytes as they are uploaded (the bundle record, uncompressed).
   static std::vector<uint8_t> ProfileToBytes(const ProfileBundle& bundle);
 

@@ -19,6 +19,7 @@
 #include "frontend/app/online_service.h"
 #include "frontend/core/save_files.h"
 #include "testing/byte_fixtures/no_free_descriptors.h"
+#include "testing/byte_fixtures/no_room_on_disk.h"
 #include "testing/engine_fixture/engine_fixture.h"
 #include "testing/log_capture/log_capture.h"
 #include "testing/promise_support/promise_test_support.h"
@@ -442,6 +443,46 @@ TEST_F(SaveManagerTest, ASlotSaveLeavesTheCampaignOutAndUploadsOnlyWhenSignedIn)
   EXPECT_EQ(uploads, 1);
   ASSERT_NE(game.campaign, nullptr);
   EXPECT_EQ(SaveManager::LoadSlot(1).campaign, nullptr);
+  service->User().Token.clear();
+}
+
+TEST_F(SaveManagerTest, ASaveThatIsNotWrittenSaysSoAndASlotSaveThenUploadsNothing) {
+  int uploads = 0;
+  CloudUpload::SetUploader([&uploads] {
+    ++uploads;
+    return Promise<CloudUploadResult>::Resolved(CloudUploadResult::Uploaded);
+  });
+  service->User().Token = "t";
+  SaveGame game;
+  game.offerChoice = 1;
+  ASSERT_EQ(testing_support::ValueOf(SaveManager::SaveSlot(game, 1, true)),
+            CloudUploadResult::Uploaded);
+  ASSERT_TRUE(SaveManager::SaveSaveGame(game, "a"));
+  const Bytes slot = SaveGet(SaveManager::GetSlotPath(1));
+  const Bytes named = SaveGet(SaveManager::GetSavePath("a"));
+
+  game.offerChoice = 2;
+  game.campaign = std::make_shared<simulation::Campaign>();
+  Promise<CloudUploadResult> saved = nullptr;
+  {
+    ::testing_support::NoRoomOnDisk full;
+    saved = SaveManager::SaveSlot(game, 1, true);
+    EXPECT_FALSE(SaveManager::SaveSaveGame(game, "a"));
+    EXPECT_FALSE(SaveManager::SaveProfileRecord(SaveProfile()));
+  }
+  EXPECT_EQ(uploads, 1) << "nothing is uploaded after a save that was not written";
+  ASSERT_EQ(saved.Status(), PromiseStatus::Rejected);
+  EXPECT_THROW(std::rethrow_exception(saved.RejectionError()), SaveWriteError);
+  EXPECT_THAT(testing_support::RejectionOf(saved), HasSubstr("the slot save 1"));
+  EXPECT_NE(game.campaign, nullptr) << "the game keeps its campaign";
+  EXPECT_EQ(SaveGet(SaveManager::GetSlotPath(1)), slot) << "the last good save stays";
+  EXPECT_EQ(SaveGet(SaveManager::GetSavePath("a")), named);
+
+  // With room again, the next save is written and uploaded.
+  EXPECT_EQ(testing_support::ValueOf(SaveManager::SaveSlot(game, 1, true)),
+            CloudUploadResult::Uploaded);
+  EXPECT_EQ(uploads, 2);
+  EXPECT_EQ(SaveManager::LoadSlot(1).offerChoice, 2);
   service->User().Token.clear();
 }
 

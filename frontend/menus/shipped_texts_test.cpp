@@ -85,6 +85,7 @@ const std::vector<std::string_view>& KeysTheCodeUses() {
       CloudSaveNotice::kSavedKey,
       CloudSaveNotice::kFailedKey,
       CloudSaveNotice::kSignedOutKey,
+      CloudSaveNotice::kNotSavedKey,
       ErrorPopups::kConnectionErrorMessageKey,
       ErrorPopups::kConnectionErrorButtonKey,
       QuitFlow::kQuestionKey,

@@ -24,8 +24,12 @@ std::string_view CloudSaveNotice::ResultKey(bool success, bool signedIn) {
 
 void CloudSaveNotice::Start() { Label->SetFontSize(kFontSize); }
 
-void CloudSaveNotice::Finish(bool success, bool signedIn) {
-  Label->SetText(Localization::Get(ResultKey(success, signedIn)));
+void CloudSaveNotice::Finish(bool success, bool signedIn) { Show(ResultKey(success, signedIn)); }
+
+void CloudSaveNotice::FinishNotSaved() { Show(kNotSavedKey); }
+
+void CloudSaveNotice::Show(std::string_view key) {
+  Label->SetText(Localization::Get(key));
   if (finishing_) return;
   finishing_ = true;
   StartCoroutine(ShowAndDismiss());

@@ -33,6 +33,8 @@ class CloudSaveNotice final : public platform::engine::MonoBehaviour {
   static constexpr std::string_view kSavedKey = "popup.cloud_save.saved";
   static constexpr std::string_view kFailedKey = "popup.cloud_save.failed";
   static constexpr std::string_view kSignedOutKey = "popup.cloud_save.signed_out";
+  // The progress was not even saved on this device (so nothing was uploaded).
+  static constexpr std::string_view kNotSavedKey = "popup.cloud_save.not_saved";
   // The scene the notice waits for.
   static constexpr std::string_view kShownInScene = "Campaign";
   static constexpr float kSlideSeconds = 0.3f;
@@ -47,11 +49,14 @@ class CloudSaveNotice final : public platform::engine::MonoBehaviour {
   // Sets the result text and starts the show-and-dismiss routine (once; a second call only
   // changes the text).
   void Finish(bool success, bool signedIn);
+  // The same with the text that the progress could not be saved on this device.
+  void FinishNotSaved();
 
  protected:
   void Start() override;
 
  private:
+  void Show(std::string_view key);
   platform::engine::IEnumerator ShowAndDismiss();
   platform::engine::IEnumerator Slide(float from, float to);
 
