@@ -108,8 +108,10 @@ class LaunchFixture : public platform::engine::EngineFixture {
   std::string ActiveScene() const {
     return platform::engine::SceneManager::GetActiveScene().name();
   }
+  // Bounded by real time, as StepUntil is, not by a count of frames: a scene change that waits
+  // on a request to a local server (and its retries) takes more frames on a loaded machine.
   void StepUntilScene(const std::string& name) {
-    for (int i = 0; i < 600 && ActiveScene() != name; ++i) StepFrames(1);
+    EngineFixture::StepUntilScene(name);
     ASSERT_EQ(ActiveScene(), name);
   }
 
