@@ -56,7 +56,10 @@ constexpr int kStepFrames = 4000;
 // A free level of the standard configuration runs some 16,000 ticks: about 8,000 frames of
 // fast play.
 constexpr int kLevelFrames = 40000;
-constexpr auto kStepRealTime = std::chrono::seconds(30);
+// The real-time bound is generous: on a machine busy with other builds and tests a sanitized
+// level played fast to its end has taken over 30 s; the test's own time-out (300 s) still ends a
+// session that hangs.
+constexpr auto kStepRealTime = std::chrono::seconds(120);
 // The main menu's controls the player presses: Play opens the level list, whose first entry is
 // a new free level.
 constexpr std::string_view kPlayPath = "Menu/Content/Play";
