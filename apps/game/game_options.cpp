@@ -71,6 +71,9 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
     } else if (arg == "--verbose") {
       flag();
       options.verbose = true;
+    } else if (arg == "--show-fps") {
+      flag();
+      options.showFps = true;
     } else if (arg == "--report") {
       flag();
       options.report = true;
@@ -122,6 +125,11 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
     throw GameUsageError(
         "--campaign plays the campaign's own levels: no --level, --setup or --replay");
   }
+  if (options.scene && options.launchesLevel) {
+    throw GameUsageError(
+        "--scene starts in a scene of its own: no --level, --setup, --seed, --replay or "
+        "--campaign");
+  }
   if (options.rounds && !options.campaign) throw GameUsageError("--rounds needs --campaign");
   if (options.report && !options.campaign) throw GameUsageError("--report needs --campaign");
   if (options.auction && !options.campaign) throw GameUsageError("--auction needs --campaign");
@@ -158,7 +166,7 @@ std::filesystem::path FindDataRoot(const std::filesystem::path& workingFolder,
 std::string GameOptions::Help() {
   return R"(Usage: game [--headless] [--level FILE] [--setup FILE] [--seed N] [--fast]
             [--replay FILE] [--scene NAME] [--campaign FILE [--rounds N] [--report] [--auction]]
-            [--frames N] [--seconds S]
+            [--frames N] [--seconds S] [--show-fps]
             [--sdk editor|native] [--automation SOCKET] [--verbose]
 
 Plays the game in real time. Without --level, --setup, --seed or --replay it starts at the
@@ -187,6 +195,8 @@ level: a free level, or with --replay a recorded level in replay mode.
                   PRICE, money M" once the auction is over)
   --frames N      stop after N frames
   --seconds S     stop after S seconds of real time
+  --show-fps      show the frame rate in the window's top-right corner: the average over
+                  the last second's frames and the lowest of them
   --scene NAME    starts in that scene instead of the start screen: LineDemo and
                   LinePolylineDemo (developer builds) show the glow-line renderer,
                   LineChartDemo the line chart, RoundReportTest the round report with

@@ -56,6 +56,8 @@ struct GameOptions {
   // Bounds of the run: frames, seconds of real time.
   std::optional<int64_t> frames;
   std::optional<double> seconds;
+  // The frame rate shown in the window's corner.
+  bool showFps = false;
   // A testing aid: a test process drives the game in its window through a Unix socket at this
   // path (platform/engine/sdl/automation_server.h).
   std::optional<std::string> automation;

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <utility>
 #include <vector>
 
 #include "accountsdk/facade/quorvel_sdk_impl.h"
+#include "apps/game/frame_rate_readout.h"
 #include "apps/levelsim/level_report.h"
 #include "bridge/frontend/phone_run_loop_pump.h"
 #include "bridge/frontend/quorvel_sdk_ios.h"
@@ -109,15 +111,58 @@ void BuildStartScene(platform::engine::Scene& scene) {
   frontend::BuildBootScene(scene);
 }
 
-void BuildDirectLaunchScene(platform::engine::Scene&) {
-  EnsureRunObject();
-  // A direct launch starts no SDK, so nothing locates the player to choose the language by: the
-  // stored one, else the system's, applies at once.
+// A run that starts no SDK has nothing locate the player to choose the language by: the stored
+// one, else the system's, applies at once.
+void ApplyLanguageNow() {
   using frontend::LanguageManager;
   const auto languages = LanguageManager::EnsureCreated();
   const std::string code = LanguageManager::StoredCode(
       LanguageManager::CodeFor(platform::engine::Application::systemLanguage()));
   if (languages && languages->HasLanguage(code)) languages->SetLanguage(code);
+}
+
+void BuildDirectLaunchScene(platform::engine::Scene&) {
+  EnsureRunObject();
+  ApplyLanguageNow();
+}
+
+// The developer demo scenes that --scene starts in (in developer builds); the run's objects come
+// first, so that a bound (--frames, --seconds) ends them too and their texts are in the player's
+// language.
+struct DemoScene {
+  const char* name;
+  void (*build)(platform::engine::Scene&);
+};
+constexpr DemoScene kDemoScenes[] = {
+    {frontend::kLineDemoScene, frontend::BuildLineDemoScene},
+    {frontend::kLinePolylineDemoScene, frontend::BuildLinePolylineDemoScene},
+    {frontend::kLineChartDemoScene, frontend::BuildLineChartDemoScene},
+    {frontend::kRoundReportTestScene, frontend::BuildRoundReportTestScene},
+};
+
+// The scenes --scene may name in this build, for its message.
+std::string DemoSceneNames() {
+  std::string names;
+  for (const DemoScene& demo : kDemoScenes) {
+    if (platform::engine::Engine::current().BuildIndexOf(demo.name) < 0) continue;
+    names += names.empty() ? "" : ", ";
+    names += demo.name;
+  }
+  return names.empty() ? "none in this build" : names;
+}
+
+// The text of a file parsed by `parse`; a file that is missing, unreadable or not what it should
+// be throws GameUsageError naming the option and the file.
+template <class Parse>
+auto ParseFile(const std::string& option, const std::string& path, Parse&& parse) {
+  const std::string text = ReadFile(option, path);
+  try {
+    return parse(text);
+  } catch (const GameUsageError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw GameUsageError(option + " " + path + ": " + e.what());
+  }
 }
 
 // Set by RunGame for the boot scene's GameRun.
@@ -149,14 +194,15 @@ void RegisterGameScenes() {
   SceneManager::RegisterScene(frontend::ReplayPreviewRenderer::kSceneName,
                               frontend::BuildReplayPreviewScene);
   frontend::ReplayPreviewRenderer::InstallSource();
-  // The glow-line renderer's demo scenes (game --scene LineDemo), in developer builds.
+  // The demo scenes (game --scene LineDemo), in developer builds.
   if (frontend::DeveloperToolsEnabled()) {
-    SceneManager::RegisterScene(frontend::kLineDemoScene, frontend::BuildLineDemoScene);
-    SceneManager::RegisterScene(frontend::kLinePolylineDemoScene,
-                                frontend::BuildLinePolylineDemoScene);
-    SceneManager::RegisterScene(frontend::kLineChartDemoScene, frontend::BuildLineChartDemoScene);
-    SceneManager::RegisterScene(frontend::kRoundReportTestScene,
-                                frontend::BuildRoundReportTestScene);
+    for (const DemoScene& demo : kDemoScenes) {
+      SceneManager::RegisterScene(demo.name, [build = demo.build](platform::engine::Scene& scene) {
+        EnsureRunObject();
+        ApplyLanguageNow();
+        build(scene);
+      });
+    }
   }
 }
 
@@ -175,7 +221,19 @@ int RunGame(const GameOptions& options, platform::engine::EngineConfig config, s
   frontend::AppBootstrap::InstallSaveStore();
   RegisterGameScenes();
   const char* firstScene = options.launchesLevel ? kDirectLaunchScene : SceneLoader::kTitleScene;
-  if (options.scene) firstScene = options.scene->c_str();
+  if (options.scene) {
+    // Only the demo scenes start on their own; an unknown name would leave a run without a scene
+    // that no bound ends.
+    const bool demo = std::any_of(std::begin(kDemoScenes), std::end(kDemoScenes),
+                                  [&](const DemoScene& d) { return *options.scene == d.name; });
+    if (!demo || engine.BuildIndexOf(*options.scene) < 0) {
+      err << "game: --scene " << *options.scene
+          << ": no such scene (the scenes: " << DemoSceneNames() << ")\nTry 'game --help'.\n";
+      Context() = RunContext{};
+      return kExitUsage;
+    }
+    firstScene = options.scene->c_str();
+  }
   if (run) {
     run(engine, firstScene);
   } else {
@@ -200,6 +258,9 @@ void GameRun::Start() {
     // Nobody taps through the loading screen of a run without a window.
     frontend::PrefsHelper::TrySetInt(frontend::LoadingScreen::kAutoContinuePreference, 1);
   }
+  if (options != nullptr && options->showFps) FrameRateReadout::Create();
+  // A demo scene only keeps the bounds.
+  if (options != nullptr && options->scene) return;
   if (options == nullptr || !options->launchesLevel) {
     StartAtStartScreen();
     return;
@@ -233,7 +294,9 @@ void GameRun::Launch() {
     return;
   }
   if (options->replay) {
-    recording_ = simulation::RecordedLevel::Read(ReadFile("--replay", *options->replay));
+    recording_ = ParseFile("--replay", *options->replay, [](const std::string& text) {
+      return simulation::RecordedLevel::Read(text);
+    });
     if (!(recording_->Definition == simulation::LevelDefinition::CreateDefault())) {
       throw GameUsageError("--replay " + *options->replay +
                            ": the game plays levels of the default level definition only");
@@ -246,21 +309,24 @@ void GameRun::Launch() {
     return;
   }
   const simulation::LevelConfig config =
-      simulation::LevelConfig::FromJson(ReadFile("--level", options->level));
+      ParseFile("--level", options->level,
+                [](const std::string& text) { return simulation::LevelConfig::FromJson(text); });
   simulation::LevelSetup base;
   base.Seed = options->seed;
   simulation::LevelSetup setup = base;
   if (options->setup) {
-    setup = simulation::LevelSetupFromJson(
-        simulation::LevelJson::parse(ReadFile("--setup", *options->setup)), base);
+    setup = ParseFile("--setup", *options->setup, [&base](const std::string& text) {
+      return simulation::LevelSetupFromJson(simulation::LevelJson::parse(text), base);
+    });
     setup.Seed = options->seed;
   }
   SceneLoader::LaunchWithSetup(setup, config);
 }
 
 void GameRun::LaunchCampaign() {
-  const auto definition = std::make_shared<const simulation::CampaignDefinition>(
-      simulation::ReadCampaignDefinitionJson(ReadFile("--campaign", *options->campaign)));
+  const auto definition = std::make_shared<const simulation::CampaignDefinition>(ParseFile(
+      "--campaign", *options->campaign,
+      [](const std::string& text) { return simulation::ReadCampaignDefinitionJson(text); }));
   SceneLoader::ResetLaunchState();
   frontend::GameSession::StartNewGame(definition, options->seed, std::string());
   SceneLoader::LaunchDefaultCampaign();
@@ -355,6 +421,9 @@ void GameRun::Update() {
   ++frames_;
   if (!options->launchesLevel) {
     if (sdkPlayer_) sdkPlayer_->Frame();
+    // A level the player started from the menu reports as a launched one does (its periods and
+    // its end), and the run goes on.
+    Report(LevelScript::Current());
     StopAtBounds(LevelScript::Current());
     return;
   }
@@ -362,12 +431,19 @@ void GameRun::Update() {
   if (options->campaign) DriveCampaign();
   if (done_) return;
   LevelScript* level = LevelScript::Current();
-  if (level != nullptr && level != watched_) Watch(*level);
   if (level != nullptr && level->HasFailed) {
     *out << "failed: " << level->FailureReason() << '\n';
     Finish(kExitDiffers);
     return;
   }
+  Report(level);
+  StopAtBounds(level);
+}
+
+void GameRun::Report(LevelScript* level) {
+  // By instance id, which is never reused: the next level's script may take the last one's
+  // address.
+  if (level != nullptr && level->GetInstanceID() != watchedId_) Watch(*level);
   if (level != nullptr && level->Query().HasLevel()) {
     const frontend::LevelQuery& query = level->Query();
     const int32_t period = query.PeriodNumber();
@@ -383,10 +459,9 @@ void GameRun::Update() {
            << levelsim::FormatMoney(statistics
                                         ? SoFar(statistics->SpendingByPeriod, query.DayIndex())
                                         : simulation::FixedQ32())
-           << '\n';
+           << std::endl;
     }
   }
-  StopAtBounds(level);
 }
 
 void GameRun::StopAtBounds(const LevelScript* level) {
@@ -402,7 +477,7 @@ void GameRun::StopAtBounds(const LevelScript* level) {
 }
 
 void GameRun::Watch(LevelScript& level) {
-  watched_ = &level;
+  watchedId_ = level.GetInstanceID();
   lastPeriod_ = 0;
   finished_ = level.Relay().LevelFinished.Subscribe(
       [this, &level](simulation::EventSender, const simulation::PeriodClosedEventArgs&) {
@@ -414,9 +489,10 @@ void GameRun::OnFinished(LevelScript& level) {
   const simulation::LevelSimulation& simulation = *level.Simulation();
   const int32_t tick = simulation.State().Tick;
   const simulation::RecordedLevelResults results = simulation::RecordedLevelResults::Of(simulation);
-  *out << "finished: tick " << tick << " profit " << results.Profit << '\n';
-  // A campaign goes on at its screen.
-  if (options->campaign) return;
+  // Flushed: whoever watches the run (a test reading its log) sees each line as it happens.
+  *out << "finished: tick " << tick << " profit " << results.Profit << std::endl;
+  // A campaign goes on at its screen, and a player at the start screen's menus.
+  if (options->campaign || !options->launchesLevel) return;
   if (!recording_) {
     Finish(kExitOk);
     return;

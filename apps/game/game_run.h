@@ -93,11 +93,13 @@ class GameRun final : public platform::engine::MonoBehaviour {
   void DriveCampaign();
   // With --auction: plays the round's stage auction on its screen; true while it runs.
   bool DriveStageAuction(frontend::CampaignUI& screen, const simulation::Campaign& campaign);
+  // Watches the running level, printing a line as each period begins.
+  void Report(frontend::LevelScript* level);
   // Stops the run once --frames or --seconds is reached.
   void StopAtBounds(const frontend::LevelScript* level);
 
   std::optional<simulation::RecordedLevel> recording_;
-  frontend::LevelScript* watched_ = nullptr;
+  int32_t watchedId_ = 0;
   base::Subscription finished_;
   int32_t lastPeriod_ = 0;
   int64_t frames_ = 0;

@@ -13,8 +13,12 @@
 #include "apps/game/game_options.h"
 #include "apps/game/game_run.h"
 #include "apps/game/scratch_folder.h"
+#include "base/screen_record.h"
 #include "frontend/core/platform_helpers.h"
+#include "frontend/level/developer_tools.h"
+#include "platform/engine/core/application.h"
 #include "platform/engine/core/clock.h"
+#include "platform/engine/ui/screen_probe.h"
 #include "simulation/level/recorded_level.h"
 #include "testing/source_tree/source_tree.h"
 
@@ -285,10 +289,101 @@ TEST_F(GameRunTest, WithTheNativeSdkTheLevelRunsAsWell) {
   EXPECT_NE(out_.str().find("stopped: after 10 frames at tick "), std::string::npos) << out_.str();
 }
 
-TEST_F(GameRunTest, UnreadableInputExitsTwo) {
-  EXPECT_EQ(Run({"--headless", "--replay", Path("missing.level.json")}), kExitUsage);
-  EXPECT_NE(err_.str().find("--replay " + Path("missing.level.json") + ": "), std::string::npos)
+TEST_F(GameRunTest, UnreadableInputExitsTwoNamingTheOptionAndTheFile) {
+  std::ofstream(Path("broken.json")) << "{\"Format\": ";
+  std::ofstream(Path("empty.json")) << "{}";
+  const struct {
+    std::vector<std::string> args;
+    std::string named;
+  } cases[] = {
+      {{"--replay", Path("missing.level.json")}, "--replay " + Path("missing.level.json") + ": "},
+      {{"--replay", Path("broken.json")}, "--replay " + Path("broken.json") + ": "},
+      {{"--replay", Path("empty.json")}, "--replay " + Path("empty.json") + ": "},
+      {{"--level", Path("broken.json")}, "--level " + Path("broken.json") + ": "},
+      {{"--seed", "2", "--setup", Path("broken.json")}, "--setup " + Path("broken.json") + ": "},
+      {{"--campaign", Path("empty.json")}, "--campaign " + Path("empty.json") + ": "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "--headless");
+    EXPECT_EQ(Run(args), kExitUsage);
+    EXPECT_EQ(err_.str().rfind("game: " + c.named, 0), 0u) << err_.str();
+  }
+}
+
+// Only the demo scenes start on their own; any other name ends the run at once with a message
+// (it used to run without a scene, past any bound).
+TEST_F(GameRunTest, AnUnknownSceneExitsTwoAndADemoSceneEndsAtItsBound) {
+  for (const char* name : {"NoSuchScene", "Menu"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Run({"--headless", "--scene", name, "--frames", "30"}), kExitUsage);
+    EXPECT_NE(err_.str().find(std::string("--scene ") + name + ": no such scene"),
+              std::string::npos)
+        << err_.str();
+  }
+  if (!frontend::DeveloperToolsEnabled()) GTEST_SKIP() << "the demo scenes are for developers";
+  EXPECT_EQ(Run({"--headless", "--scene", "LineDemo", "--frames", "30"}), kExitOk) << err_.str();
+  EXPECT_NE(out_.str().find("stopped: after 30 frames"), std::string::npos) << out_.str();
+}
+
+// With --show-fps the frame rate is on screen, over every scene, and takes no press.
+TEST_F(GameRunTest, TheFrameRateIsShownWhenAsked) {
+  const GameOptions options = GameOptions::Parse({"--headless", "--show-fps", "--frames", "90"});
+  platform::engine::EngineConfig config;
+  config.clock = std::make_shared<platform::engine::ManualClock>();
+  config.dataRoot = testing_support::SourcePath("data");
+  config.userRoot = root_ / "user";
+  base::ScreenRecord record;
+  EXPECT_EQ(RunGame(options, config, out_, err_,
+                    [&](platform::engine::Engine& engine, std::string_view firstScene) {
+                      platform::engine::ScreenProbe::Get().StartRecording();
+                      engine.Boot(firstScene);
+                      engine.RunRealTime();
+                      record = platform::engine::ScreenProbe::Get().last();
+                    }),
+            kExitOk)
       << err_.str();
+  const base::ScreenElement* fps = record.FindTextContaining(" fps (lowest ");
+  ASSERT_NE(fps, nullptr) << record.ToJson().substr(0, 2000);
+  EXPECT_FALSE(fps->control);
+  EXPECT_TRUE(
+      base::ScreenRect(0, 0, static_cast<float>(record.width), static_cast<float>(record.height))
+          .Encloses(fps->visible));
+  EXPECT_GT(fps->visible.x, record.width / 2.0f) << "in the right half";
+  EXPECT_LT(fps->visible.y, record.height / 8.0f) << "at the top";
+  // Its rate is the clock's 60 frames a second (the counter truncates: 59 or 60).
+  const int rate = std::stoi(fps->text->value);
+  EXPECT_TRUE(rate == 59 || rate == 60) << fps->text->value;
+}
+
+// The round report's demo scene draws the report (it used to show a black window): its title and
+// its tabs are on screen.
+TEST_F(GameRunTest, TheRoundReportDemoSceneDrawsTheReport) {
+  if (!frontend::DeveloperToolsEnabled()) GTEST_SKIP() << "the demo scenes are for developers";
+  const GameOptions options =
+      GameOptions::Parse({"--headless", "--scene", "RoundReportTest", "--frames", "10"});
+  platform::engine::EngineConfig config;
+  config.clock = std::make_shared<platform::engine::ManualClock>();
+  config.dataRoot = testing_support::SourcePath("data");
+  config.userRoot = root_ / "user";
+  base::ScreenRecord record;
+  EXPECT_EQ(RunGame(options, config, out_, err_,
+                    [&](platform::engine::Engine& engine, std::string_view firstScene) {
+                      engine.application().systemLanguage =
+                          platform::engine::SystemLanguage::English;
+                      platform::engine::ScreenProbe::Get().StartRecording();
+                      engine.Boot(firstScene);
+                      engine.RunRealTime();
+                      record = platform::engine::ScreenProbe::Get().last();
+                    }),
+            kExitOk)
+      << err_.str();
+  EXPECT_EQ(record.scene, "RoundReportTest");
+  for (const char* text : {"Round report", "History", "Money", "Shares", "Purchases"}) {
+    SCOPED_TRACE(text);
+    EXPECT_NE(record.FindText(text), nullptr) << record.ToJson().substr(0, 2000);
+  }
 }
 
 }  // namespace

@@ -59,6 +59,11 @@ std::string LanguageManager::CodeFor(SystemLanguage language) {
       return std::string(kSpanish);
     case SystemLanguage::Turkish:
       return std::string(kTurkish);
+    case SystemLanguage::Unknown:
+      // A neutral desktop locale (C, POSIX, C.UTF-8) or one the engine cannot name says nothing
+      // of the player: English, wherever the player is (it gave the region's default, Chinese
+      // abroad and wherever the region was not known yet).
+      return std::string(kEnglish);
     default:
       return GetDefaultCode();
   }

@@ -95,6 +95,17 @@ TEST_F(LanguageManagerTest, TheStartUpLanguageFollowsTheRegionTheStoredCodeAndTh
   }
 }
 
+TEST_F(LanguageManagerTest, AnUnknownOrNeutralDeviceLanguageMeansEnglishWhereverThePlayerIs) {
+  for (const bool overseas : {false, true}) {
+    SCOPED_TRACE(overseas ? "overseas" : "at home");
+    SetOverseas(overseas);
+    EXPECT_EQ(LanguageManager::CodeFor(SystemLanguage::Unknown), "en");
+    EXPECT_EQ(LanguageManager::CodeFor(SystemLanguage::Japanese), "ja");
+  }
+  // A language the game does not ship keeps the region's default.
+  EXPECT_EQ(LanguageManager::CodeFor(SystemLanguage::Swedish), "zh");
+}
+
 TEST_F(LanguageManagerTest, NothingIsChosenBeforeTheSdkHasLocatedTheUser) {
   engine().application().systemLanguage = SystemLanguage::Japanese;
   const Ref<LanguageManager> manager = Manager();

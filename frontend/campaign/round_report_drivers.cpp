@@ -6,6 +6,7 @@
 #include "frontend/app/game_session.h"
 #include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/participant_row.h"
+#include "frontend/ui/popups/popup_parts.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/prefab.h"
 #include "platform/engine/core/random.h"
@@ -158,9 +159,13 @@ void ShareChartTestDriver::Start() {
 
 void BuildRoundReportTestScene(platform::engine::Scene&) {
   if (!platform::engine::PrefabRegistry::Contains(kRoundReportPrefab)) RegisterCampaignPrefabs();
+  // The report draws on a screen canvas as the campaign screen's is (without one it is not
+  // drawn at all).
+  const Ref<platform::engine::GameObject> canvas = popup_parts::OverlayCanvas("RoundReportTest", 0);
   const Ref<RoundReportPanel> report = platform::engine::Object::Instantiate(
       platform::engine::Resources::Load<platform::engine::Prefab>(kRoundReportPrefab)
-          ->As<RoundReportPanel>());
+          ->As<RoundReportPanel>(),
+      canvas->transform());
   if (!report) return;
   const Ref<GuyMapping> looks = TestLooks();
   report->guyMapping = looks;
