@@ -20,10 +20,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,20 +41,38 @@ namespace game {
 // Faults of the assembled game that a play-through meets and another change mends; a step that
 // one of them breaks waits for it.
 enum class Fault {
-  kOneOfflineNotice,  // offline, the start-up shows several notices before the menu
+  kPauseMenu,           // Escape does not close the pause menu; End level only closes it
+  kResultsPanel,        // the results' Spending pie covers the panel, its tabs and the window (the
+                        // tabs it covers cannot be pressed after it)
+  kLevelAtFourByThree,  // in a 4:3 window the level's offer panels lie past its sides
 };
+
+// What the fault is, for the list of waiting steps.
+inline const char* FaultName(Fault fault) {
+  switch (fault) {
+    case Fault::kPauseMenu:
+      return "the pause menu's Escape and End level";
+    case Fault::kResultsPanel:
+      return "the results panel's Spending pie";
+    case Fault::kLevelAtFourByThree:
+      return "the level's HUD in a 4:3 window";
+  }
+  return "?";
+}
 
 // The faults mended on main.
 inline bool IsMended(Fault fault) {
   switch (fault) {
-    case Fault::kOneOfflineNotice:
+    case Fault::kPauseMenu:
+    case Fault::kResultsPanel:
+    case Fault::kLevelAtFourByThree:
       return false;
   }
   return false;
 }
 
 class PlaythroughTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     std::string why;
     if (!testing_support::ScreenDriver::CanOpenWindows(&why)) {
@@ -78,16 +101,166 @@ class PlaythroughTest : public ::testing::Test {
     if (IsMended(fault)) return true;
     const std::string line =
         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ": " +
-        std::string(step) + " (waits for a known fault's mend)";
+        std::string(step) + " (waits for the mend of " + FaultName(fault) + ")";
     std::cout << "[ WAITING  ] " << line << '\n';
     std::filesystem::create_directories(testing_support::ShotsRoot());
     std::ofstream(testing_support::ShotsRoot() / "waiting.txt", std::ios::app) << line << '\n';
     return false;
   }
 
+  // The amount of money a text shows ("¥1,200", "- ¥0", "$-35.50": whole units), nothing for a
+  // text that shows no money.
+  static std::optional<int64_t> MoneyValue(std::string_view text) {
+    if (text.find("\u00a5") == std::string_view::npos && text.find('$') == std::string_view::npos) {
+      return std::nullopt;
+    }
+    bool negative = false;
+    bool digits = false;
+    int64_t value = 0;
+    for (const char c : text) {
+      if (c == '-' && !digits) negative = true;
+      if (c == '.' && digits) break;
+      if (c >= '0' && c <= '9') {
+        digits = true;
+        if (value > (int64_t{1} << 50)) return std::nullopt;
+        value = value * 10 + (c - '0');
+      }
+    }
+    if (!digits) return std::nullopt;
+    return negative ? -value : value;
+  }
+
+  // The money the level's HUD shows, read as a player reads it: the texts in the window's
+  // top-left corner, beside the pause button, left to right.
+  static std::optional<int64_t> HudMoney(const base::ScreenRecord& record) {
+    std::vector<const base::ScreenElement*> parts;
+    for (const base::ScreenElement& e : record.elements) {
+      if (!e.text || e.world || e.visible.Empty() || e.text->value == "Pause") continue;
+      if (e.visible.y > 0.12f * static_cast<float>(record.height) ||
+          e.visible.x > 0.4f * static_cast<float>(record.width)) {
+        continue;
+      }
+      parts.push_back(&e);
+    }
+    std::sort(parts.begin(), parts.end(),
+              [](const auto* a, const auto* b) { return a->visible.x < b->visible.x; });
+    std::string shown;
+    for (const base::ScreenElement* e : parts) shown += e->text->value;
+    return MoneyValue(shown);
+  }
+
+  // The price on a tool's button (its second text).
+  static std::optional<int64_t> PriceOfTool(const base::ScreenRecord& record,
+                                            std::string_view name) {
+    const base::ScreenElement* label = record.FindText(name);
+    if (label == nullptr || !label->control) return std::nullopt;
+    for (const base::ScreenElement& e : record.elements) {
+      if (e.text && e.control && e.control->id == label->control->id) {
+        if (const auto price = MoneyValue(e.text->value)) return price;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // The first shown element whose object path contains `part`.
+  static const base::ScreenElement* FindByPath(const base::ScreenRecord& record,
+                                               std::string_view part) {
+    for (const base::ScreenElement& e : record.elements) {
+      if (!e.visible.Empty() && e.path.find(part) != std::string::npos) return &e;
+    }
+    return nullptr;
+  }
+
+  // The top of the ground: where the markets stand.
+  static std::optional<float> SurfaceY(const base::ScreenRecord& record) {
+    for (const base::ScreenElement& e : record.elements) {
+      if (e.world && e.kind == "SpriteRenderer" && e.path.ends_with("MarketViewLeft(Clone)")) {
+        return e.visible.Bottom();
+      }
+    }
+    return std::nullopt;
+  }
+
+  // A price shown in the level's world (a drag's label), not a market's own.
+  static std::optional<int64_t> WorldPrice(const base::ScreenRecord& record) {
+    for (const base::ScreenElement& e : record.elements) {
+      if (!e.text || !e.world || e.visible.Empty() ||
+          e.path.find("MarketView") != std::string::npos) {
+        continue;
+      }
+      if (const auto price = MoneyValue(e.text->value)) return price;
+    }
+    return std::nullopt;
+  }
+
+  // The amount shown in the panel that holds a control (an offer's amount beside its Accept).
+  static std::optional<int64_t> AmountBeside(const base::ScreenRecord& record,
+                                             const base::ScreenElement& control) {
+    if (!control.control) return std::nullopt;
+    const std::string& path = control.control->path;
+    const std::string panel = path.substr(0, path.rfind('/') + 1);
+    for (const base::ScreenElement& e : record.elements) {
+      if (e.text && !e.visible.Empty() && e.path.starts_with(panel) && !e.control) {
+        if (const auto amount = MoneyValue(e.text->value)) return amount;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // The money on the row of a table whose first text is `label`: the nearest to its right.
+  static std::optional<int64_t> ValueOfRow(const base::ScreenRecord& record,
+                                           std::string_view label) {
+    const base::ScreenElement* name = record.FindText(label);
+    if (name == nullptr) return std::nullopt;
+    std::optional<int64_t> nearest;
+    float nearestX = 0.0f;
+    for (const base::ScreenElement& e : record.elements) {
+      if (!e.text || e.visible.Empty() || e.visible.x <= name->visible.Right()) continue;
+      if (std::abs(e.visible.CentreY() - name->visible.CentreY()) > name->visible.height * 0.5f) {
+        continue;
+      }
+      const auto value = MoneyValue(e.text->value);
+      if (value && (!nearest || e.visible.x < nearestX)) {
+        nearest = value;
+        nearestX = e.visible.x;
+      }
+    }
+    return nearest;
+  }
+
+  // Waits for a scene as a player does: a loading screen's "Tap to continue" is pressed.
+  static void ReachScene(testing_support::ScreenDriver& game, std::string_view scene,
+                         double seconds = 180) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+      const base::ScreenRecord record = game.Record();
+      if (record.scene == scene) return;
+      const base::ScreenElement* tap = record.FindText("Tap to continue");
+      if (tap != nullptr && tap->reachable) {
+        game.Click(*tap);
+      } else {
+        game.Frames(15);
+      }
+    }
+    game.WaitForScene(scene, 1);
+  }
+
+  // The screen elements (not the world's) laid out beyond the window, by path; "" for none.
+  static std::string DrawnOutsideTheWindow(const base::ScreenRecord& record) {
+    const base::ScreenRect window{0, 0, static_cast<float>(record.width),
+                                  static_cast<float>(record.height)};
+    std::string outside;
+    for (const base::ScreenElement& e : record.elements) {
+      if (e.world || e.visible.Empty() || window.Encloses(e.rect, 1.0f)) continue;
+      outside += (outside.empty() ? "" : ", ") + e.path;
+    }
+    return outside;
+  }
+
   // From the first frame to the main menu as a new player: each notice the start screen shows
-  // is answered with its OK, and Start is pressed once it can be.
-  static void ReachMainMenu(testing_support::ScreenDriver& game) {
+  // is answered with its OK, and Start is pressed once it can be. How many notices it answered.
+  static int ReachMainMenu(testing_support::ScreenDriver& game) {
+    int notices = 0;
     for (int round = 0; round < 40; ++round) {
       const base::ScreenRecord record = game.Record();
       if (record.scene == "Menu") break;
@@ -100,6 +273,7 @@ class PlaythroughTest : public ::testing::Test {
       }
       if (ok != nullptr) {
         game.Click(*ok);
+        ++notices;
       } else if (start != nullptr) {
         game.Click(*start);
       } else {
@@ -107,6 +281,7 @@ class PlaythroughTest : public ::testing::Test {
       }
     }
     game.WaitForScene("Menu", 60);
+    return notices;
   }
 };
 

@@ -12,10 +12,66 @@ namespace {
 
 using testing_support::ScreenDriver;
 
-TEST_F(PlaythroughTest, TheCloseButtonEndsTheGameAtTheMenu) {
-  ScreenDriver game(Game("close-at-menu"));
+// The window's size as it opened, its 4:3 shape of the same height, and back.
+void ResizeToFourByThreeAndBack(ScreenDriver& game, std::string_view screen,
+                                bool narrowMended = true) {
+  const base::ScreenRecord opened = game.Record();
+  const int32_t height = opened.height;
+  const int32_t width = opened.width;
+  game.Resize(height * 4 / 3, height);
+  const base::ScreenRecord narrow = game.Record();
+  EXPECT_EQ(narrow.width, height * 4 / 3);
+  if (narrowMended) {
+    EXPECT_EQ(PlaythroughTest::DrawnOutsideTheWindow(narrow), "") << screen << " at 4:3";
+  }
+  game.Shot(std::string(screen) + " at 4 to 3");
+  game.Resize(width, height);
+  const base::ScreenRecord wide = game.Record();
+  EXPECT_EQ(wide.width, width);
+  EXPECT_EQ(PlaythroughTest::DrawnOutsideTheWindow(wide), "") << screen << " back at 16:9";
+}
+
+TEST_F(PlaythroughTest, PauseEndLevelQuitToMenuEscapeAResizeAndTheCloseButton) {
+  ScreenDriver game(Game("window"));
   ReachMainMenu(game);
-  game.Shot("main menu");
+  ResizeToFourByThreeAndBack(game, "the main menu");
+  game.ClickText("Play");
+  game.ClickText("Standard level");
+  ReachScene(game, "Game");
+  game.WaitForText("Pause", 60);
+  ResizeToFourByThreeAndBack(
+      game, "the level", Mended(Fault::kLevelAtFourByThree, "the level's HUD inside a 4:3 window"));
+
+  // The pause menu opens with its button and closes with Escape.
+  game.ClickText("Pause");
+  game.WaitForText("Resume");
+  game.Key("Escape");
+  if (Mended(Fault::kPauseMenu, "Escape closes the pause menu")) {
+    game.WaitForTextGone("Resume", 10);
+  } else {
+    game.ClickText("Resume");
+  }
+  game.WaitForTextGone("Resume", 10);
+
+  // End level goes to the level's results.
+  game.ClickText("Pause");
+  game.ClickText("End level");
+  if (Mended(Fault::kPauseMenu, "End level ends the level")) {
+    game.WaitForScene("LevelEnd", 120);
+    game.ClickText("Continue");
+    ReachScene(game, "Menu");
+    game.ClickText("Play");
+    game.ClickText("Standard level");
+    ReachScene(game, "Game");
+  } else if (game.Shows("Resume")) {
+    game.ClickText("Resume");
+  }
+
+  // Quit to menu leaves the level for the menu.
+  game.ClickText("Pause");
+  game.ClickText("Quit to menu");
+  ReachScene(game, "Menu");
+
   game.CloseWindow();
   EXPECT_EQ(game.WaitForExit(), 0) << game.Output();
 }

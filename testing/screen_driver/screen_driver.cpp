@@ -143,6 +143,8 @@ ScreenDriver::ScreenDriver(GameStart start) : start_(std::move(start)) {
     if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
   }
   env["XDG_DATA_HOME"] = start_.dataHome.string();
+  // The engine's own log (the game keeps it under $XDG_STATE_HOME) beside the shots.
+  env["XDG_STATE_HOME"] = (folder_ / "state").string();
   if (start_.ownDisplay) {
     if (const std::string display = StartDisplay(); !display.empty()) env["DISPLAY"] = display;
   }
@@ -317,7 +319,7 @@ std::string ScreenDriver::Output() const {
 std::string ScreenDriver::Step(std::string_view what) {
   ++steps_;
   char number[8];
-  std::snprintf(number, sizeof(number), "%02d", static_cast<int>(steps_ % 100));
+  std::snprintf(number, sizeof(number), "%03d", static_cast<int>(steps_ % 1000));
   return std::string(number) + " " + std::string(what);
 }
 
@@ -542,6 +544,18 @@ void ScreenDriver::Move(float x, float y) {
   c.x = x;
   c.y = y;
   Input(c, "move to " + std::to_string(std::lround(x)) + "," + std::to_string(std::lround(y)));
+}
+
+void ScreenDriver::Press() {
+  base::ScreenCommand c;
+  c.op = Op::Press;
+  Input(c, "press");
+}
+
+void ScreenDriver::Release() {
+  base::ScreenCommand c;
+  c.op = Op::Release;
+  Input(c, "release");
 }
 
 void ScreenDriver::Drag(float fromX, float fromY, float toX, float toY, int32_t steps) {

@@ -7,7 +7,8 @@
 // events, and waits count real frames or wait for a text or scene to show. Every step keeps a
 // screenshot, numbered in the order of the steps, in the play-through's own folder
 // (<shots>/<name>/07-click-Standard.png, where <shots> is $DEPOSITS_SDL_SHOTS or the source
-// tree's build/shots), beside the game's own output (game.log). A step that fails throws
+// tree's build/shots), beside the game's own output (game.log) and its engine log
+// (state/deposits/game.log). A step that fails throws
 // ScreenDriverError naming the step, what was expected on screen, what the screen showed and
 // the screenshot.
 //
@@ -95,6 +96,9 @@ class ScreenDriver {
   void Drag(float fromX, float fromY, float toX, float toY, int32_t steps = 8);
   void Click(float x, float y);
   void Move(float x, float y);
+  // The left button held down where the pointer is, and let go: a drag made of moves between.
+  void Press();
+  void Release();
   // The wheel turned by `notches` (positive: away from the player, zooming in) at (x, y).
   void Wheel(float x, float y, float notches);
   // A key by the engine's name ("Escape", "X", "Space"): pressed and released, or held.

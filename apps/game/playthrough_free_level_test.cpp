@@ -1,0 +1,144 @@
+// A free level as a new player plays it, from the start screen: the menu, the Standard level, a
+// storage on the surface and a pipe from its node, an offer taken, a loan from the pause menu,
+// fast play to the end, every tab of the results, and back to the menu. Every price the screen
+// shows is what the money on screen loses, and the results' profit is the simulation's (the
+// game's own report of the level's end).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <regex>
+#include <string>
+
+#include "apps/game/playthrough_fixture.h"
+
+namespace game {
+namespace {
+
+using testing_support::ScreenDriver;
+
+TEST_F(PlaythroughTest, AFreeLevelFromTheStartScreenToItsResultsAndBack) {
+  ScreenDriver game(Game("free-level"));
+  ReachMainMenu(game);
+  game.ClickText("Play");
+  game.ClickText("Standard level");
+  ReachScene(game, "Game");
+  game.WaitForText("Storage", 60);
+  base::ScreenRecord screen = game.Record();
+  std::optional<int64_t> money = HudMoney(screen);
+  ASSERT_TRUE(money) << "the money is on screen: " << testing_support::DescribeScreen(screen);
+  game.Shot("the level begins");
+
+  // A storage on the surface: the tool's price is what it costs.
+  const std::optional<int64_t> storagePrice = PriceOfTool(screen, "Storage");
+  ASSERT_TRUE(storagePrice) << testing_support::DescribeScreen(screen);
+  game.ClickText("Storage");
+  const std::optional<float> surface = SurfaceY(game.Record());
+  ASSERT_TRUE(surface) << "the markets stand on the surface";
+  bool placed = false;
+  for (const float share : {0.25f, 0.35f, 0.45f, 0.55f, 0.65f}) {
+    game.Click(share * static_cast<float>(screen.width), *surface + 6.0f);
+    if (HudMoney(game.Record()) == *money - *storagePrice) {
+      placed = true;
+      break;
+    }
+  }
+  ASSERT_TRUE(placed) << "a storage placed on the surface costs " << *storagePrice
+                      << "; the money shows " << HudMoney(game.last()).value_or(-1);
+  *money -= *storagePrice;
+
+  // A pipe from the storage's node into the ground: the price shown while dragging is charged.
+  screen = game.Record();
+  const base::ScreenElement* node = FindByPath(screen, "NodeView(Clone)/StorageMark");
+  ASSERT_NE(node, nullptr) << "the storage's node shows";
+  const float x = node->visible.CentreX();
+  const float y = node->visible.CentreY();
+  game.Move(x, y);
+  game.Press();
+  for (int step = 1; step <= 8; ++step) game.Move(x, y + 15.0f * static_cast<float>(step));
+  const std::optional<int64_t> pipePrice = WorldPrice(game.Record());
+  game.Shot("the pipe's price while dragging");
+  game.Release();
+  game.Frames(10);
+  ASSERT_TRUE(pipePrice) << "the drag shows its price: "
+                         << testing_support::DescribeScreen(game.last());
+  EXPECT_EQ(HudMoney(game.Record()), *money - *pipePrice) << "the pipe costs what it showed";
+  EXPECT_NE(FindByPath(game.last(), "PipeView(Clone)"), nullptr) << "the pipe shows";
+  money = HudMoney(game.last());
+
+  // An offer: Accept pays its amount.
+  screen = game.Record();
+  const base::ScreenElement* accept = nullptr;
+  for (const base::ScreenElement& e : screen.elements) {
+    if (e.text && e.text->value == "Accept" && e.reachable) accept = &e;
+  }
+  ASSERT_NE(accept, nullptr);
+  const std::optional<int64_t> offer = AmountBeside(screen, *accept);
+  ASSERT_TRUE(offer) << "the offer shows its amount";
+  game.Click(*accept);
+  game.Frames(5);
+  EXPECT_EQ(HudMoney(game.Record()), *money + *offer) << "the offer pays what it showed";
+  money = HudMoney(game.last());
+
+  // A loan from the pause menu: the money grows by what was borrowed.
+  game.ClickText("Pause");
+  game.ClickText("Borrow");
+  game.ClickText("+");
+  game.ClickText("+");
+  const base::ScreenRecord loanPage = game.Record();
+  game.Shot("the loan page");
+  game.ClickText("Borrow");
+  game.Frames(5);
+  const std::optional<int64_t> afterLoan = HudMoney(game.Record());
+  ASSERT_TRUE(afterLoan);
+  EXPECT_GT(*afterLoan, *money) << "borrowing adds money: "
+                                << testing_support::DescribeScreen(loanPage);
+  game.Key("Escape");
+  if (Mended(Fault::kPauseMenu, "Escape closes the pause menu")) {
+    game.WaitForTextGone("Resume", 10);
+  } else if (game.Shows("Resume")) {
+    game.ClickText("Resume");
+  }
+
+  // Fast play, held, to the end of the level.
+  game.KeyDown("X");
+  game.WaitForScene("LevelEnd", 900);
+  game.KeyUp("X");
+  game.WaitForText("Continue", 60);
+
+  // The profit on screen is the simulation's.
+  game.ClickText("Summary");
+  const std::optional<int64_t> profit = ValueOfRow(game.Record(), "Profit");
+  ASSERT_TRUE(profit) << testing_support::DescribeScreen(game.last());
+  std::smatch finished;
+  const std::string output = game.Output();
+  ASSERT_TRUE(
+      std::regex_search(output, finished, std::regex(R"(finished: tick \d+ profit (-?\d+))")))
+      << output;
+  EXPECT_EQ(*profit, std::stoll(finished[1].str())) << "the results' profit is the level's";
+
+  // Every tab of the results shows inside the window and leaves the others pressable.
+  const bool resultsMended = Mended(Fault::kResultsPanel, "every results tab after Spending");
+  for (const char* tab : {"Summary", "Sales", "Statistics", "Chart", "Spending"}) {
+    SCOPED_TRACE(tab);
+    game.ClickText(tab);
+    game.Frames(5);
+    const base::ScreenRecord results = game.Record();
+    game.Shot(std::string("results ") + tab);
+    if (!resultsMended) continue;
+    EXPECT_EQ(DrawnOutsideTheWindow(results), "") << tab;
+    for (const char* other : {"Summary", "Sales", "Spending", "Chart", "Statistics"}) {
+      const base::ScreenElement* e = results.FindText(other);
+      EXPECT_TRUE(e != nullptr && e->reachable) << other << " can still be pressed";
+    }
+  }
+  if (resultsMended) game.ClickText("Summary");
+
+  game.ClickText("Continue");
+  ReachScene(game, "Menu");
+  game.CloseWindow();
+  EXPECT_EQ(game.WaitForExit(), 0) << game.Output();
+}
+
+}  // namespace
+}  // namespace game
