@@ -45,7 +45,10 @@ class GameRunTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(root_); }
 
   int Run(const std::vector<std::string>& args) {
-    const GameOptions options = GameOptions::Parse(args);
+    // The data root placed as the game's main places it, so a default level is found from any
+    // working folder.
+    GameOptions options = GameOptions::Parse(args);
+    options.UseDataRoot(testing_support::SourcePath("data"));
     platform::engine::EngineConfig config;
     config.clock = std::make_shared<platform::engine::ManualClock>();
     config.dataRoot = testing_support::SourcePath("data");
