@@ -39,8 +39,8 @@ void BM_ThenChainSettledOnce(benchmark::State& state) {
 BENCHMARK(BM_ThenChainSettledOnce)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // All over n parts; each part reports progress twice and then resolves, so the join sees 3n
-// updates. Each report sums the n parts anew (a running sum would keep a NaN or a swamped value
-// for good), so time per part grows with n; the game joins a handful of promises.
+// updates. The join keeps the parts' sum exactly, so a report costs the same for any n: time per
+// part stays flat from 10 parts to 10,000.
 void BM_AllWithProgress(benchmark::State& state) {
   const auto count = static_cast<std::size_t>(state.range(0));
   for (auto _ : state) {

@@ -1,6 +1,8 @@
 #include "frontend/util/promise.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <exception>
@@ -30,10 +32,94 @@ const std::shared_ptr<RejectTarget>& Discard() {
 
 void ThrowEmptyRace() { throw std::logic_error("Race needs at least one promise to wait for"); }
 
+void PartProgress::Set(std::size_t index, float value) {
+  Count(values_[index], -1);
+  values_[index] = value;
+  Count(value, +1);
+}
+
+void PartProgress::Count(float value, int sign) {
+  if (std::isnan(value)) {
+    nans_ += sign;
+    return;
+  }
+  if (std::isinf(value)) {
+    (value > 0.0f ? positiveInfinities_ : negativeInfinities_) += sign;
+    return;
+  }
+  // value = mantissa x 2^(shift - 149), with mantissa below 2^24 and shift in [0, 253].
+  const auto bits = std::bit_cast<uint32_t>(value);
+  const uint32_t exponent = (bits >> 23) & 0xffu;
+  const uint64_t mantissa = exponent == 0 ? (bits & 0x7fffffu) : ((bits & 0x7fffffu) | 0x800000u);
+  if (mantissa == 0) return;
+  const uint32_t shift = exponent == 0 ? 0 : exponent - 1;
+  // The magnitude as 320 bits, then added or subtracted with the carry running through.
+  std::array<uint64_t, 5> term{};
+  const uint32_t word = shift / 64;
+  const uint32_t offset = shift % 64;
+  term[word] = mantissa << offset;
+  if (offset > 40 && word + 1 < term.size()) term[word + 1] = mantissa >> (64 - offset);
+  const bool negative = (bits >> 31) != 0;
+  if (negative == (sign < 0)) {
+    uint64_t carry = 0;
+    for (std::size_t k = 0; k < sum_.size(); ++k) {
+      const uint64_t a = sum_[k] + carry;
+      carry = a < carry ? 1 : 0;
+      sum_[k] = a + term[k];
+      carry += sum_[k] < term[k] ? 1 : 0;
+    }
+  } else {
+    uint64_t borrow = 0;
+    for (std::size_t k = 0; k < sum_.size(); ++k) {
+      const uint64_t a = sum_[k];
+      const uint64_t b = term[k] + borrow;
+      borrow = (b < borrow || a < b) ? 1 : 0;
+      sum_[k] = a - b;
+    }
+  }
+}
+
 float PartProgress::Mean() const {
-  double sum = 0.0;
-  for (const float value : values_) sum += static_cast<double>(value);
-  return static_cast<float>(sum / static_cast<double>(values_.size()));
+  const double parts = static_cast<double>(values_.size());
+  if (nans_ > 0 || (positiveInfinities_ > 0 && negativeInfinities_ > 0)) {
+    return std::numeric_limits<float>::quiet_NaN();
+  }
+  if (positiveInfinities_ > 0) return std::numeric_limits<float>::infinity();
+  if (negativeInfinities_ > 0) return -std::numeric_limits<float>::infinity();
+  // The magnitude of the sum, then its top 64 bits with every bit below folded into the
+  // lowest one, so that converting them to double rounds as the whole sum would.
+  std::array<uint64_t, 5> magnitude = sum_;
+  const bool negative = (magnitude.back() >> 63) != 0;
+  if (negative) {
+    uint64_t carry = 1;
+    for (uint64_t& w : magnitude) {
+      w = ~w + carry;
+      carry = (carry != 0 && w == 0) ? 1 : 0;
+    }
+  }
+  int top = static_cast<int>(magnitude.size()) - 1;
+  while (top >= 0 && magnitude[static_cast<std::size_t>(top)] == 0) --top;
+  if (top < 0) return 0.0f;
+  const uint64_t high = magnitude[static_cast<std::size_t>(top)];
+  const int lead = 63 - std::countl_zero(high);  // the highest set bit of the top word
+  uint64_t head = high;
+  bool sticky = false;
+  if (top > 0) {
+    const uint64_t next = magnitude[static_cast<std::size_t>(top - 1)];
+    if (lead < 63) {
+      head = (high << (63 - lead)) | (next >> (lead + 1));
+      sticky = (next << (63 - lead)) != 0;
+    } else {
+      head = high;
+      sticky = next != 0;
+    }
+    for (int k = top - 2; k >= 0 && !sticky; --k)
+      sticky = magnitude[static_cast<std::size_t>(k)] != 0;
+  }
+  if (sticky) head |= 1;
+  const int headExponent = top > 0 ? 64 * top + lead - 63 : 0;
+  const double sum = std::ldexp(static_cast<double>(head), headExponent - 149);
+  return static_cast<float>((negative ? -sum : sum) / parts);
 }
 
 float PartProgress::Max() const {

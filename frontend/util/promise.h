@@ -26,6 +26,7 @@
 //
 // Callbacks that may be absent are passed as nullptr. Main thread only; nothing is locked.
 
+#include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -100,21 +101,34 @@ std::function<R(A...)> Required(std::function<R(A...)> callback, const char* wha
   return [what](A...) -> R { ThrowMissing(what); };
 }
 
-// The last progress value of each part of a combinator. The mean and the largest are taken
-// anew at each call: a running figure would keep every NaN or infinity a part ever reported,
-// and a huge value would wipe out the small ones.
+// The last progress value of each part of a combinator. The mean is kept as an exact sum of the
+// finite values (every float is a whole number of 2^-149, so the sum fits in a few machine
+// words) beside counts of the NaNs and infinities: a report costs the same however many parts
+// there are, and a part that reports again takes its earlier value out exactly, so no NaN,
+// infinity or huge value it once reported lingers, and none swamps the small ones. The largest
+// is taken anew at each call.
 class PartProgress {
  public:
   explicit PartProgress(std::size_t count) : values_(count, 0.0f) {}
-  void Set(std::size_t index, float value) { values_[index] = value; }
-  // The arithmetic mean of the values as they are now, summed in double precision.
+  void Set(std::size_t index, float value);
+  // The arithmetic mean of the values as they are now: their sum (exact, rounded once to
+  // double precision) divided by their number.
   float Mean() const;
   // The largest value as they are now. A part that has not reported, or whose last report was
   // NaN, counts as 0: a NaN is no amount of progress, and would otherwise hide every number.
   float Max() const;
 
  private:
+  // Adds (sign +1) or takes out (-1) one value.
+  void Count(float value, int sign);
+
   std::vector<float> values_;
+  // The finite values' sum in units of 2^-149, two's complement over 320 bits, low word first:
+  // a float is below 2^277 such units, so 2^32 parts still leave the sign bit free.
+  std::array<uint64_t, 5> sum_{};
+  int64_t nans_ = 0;
+  int64_t positiveInfinities_ = 0;
+  int64_t negativeInfinities_ = 0;
 };
 
 // The fixed names of the results of All and Race (both kinds), and the message of a Race

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -569,6 +570,34 @@ TEST(PromiseCombinatorTest, AllsMeanAndRacesLargestAreTakenAfreshAtEachReport) {
     EXPECT_FLOAT_EQ(untyped, c.progress);
     EXPECT_FLOAT_EQ(typed, c.progress);
   }
+}
+
+TEST(PromiseCombinatorTest, AllsMeanOverManyPartsForgetsEveryEarlierReport) {
+  // Many parts, each reporting a few times: a huge value, an infinity and a NaN, each reported
+  // over, leave the mean of the last reports exactly (sixteenths in [0, 1) sum without
+  // rounding).
+  constexpr std::size_t kParts = 1000;
+  std::vector<Promise<int>> parts(kParts);
+  float mean = -1.0f;
+  Promise<int>::All(parts).Progress([&mean](float p) { mean = p; });
+  parts[0].ReportProgress(3e38f);
+  parts[1].ReportProgress(std::numeric_limits<float>::infinity());
+  parts[2].ReportProgress(-std::numeric_limits<float>::infinity());
+  EXPECT_TRUE(std::isnan(mean));
+  parts[3].ReportProgress(std::numeric_limits<float>::quiet_NaN());
+  parts[4].ReportProgress(1e-40f);  // below the smallest normal float
+  double sum = 0.0;
+  for (std::size_t i = 0; i < kParts; ++i) {
+    const float value = static_cast<float>(i % 16) / 16.0f;
+    parts[i].ReportProgress(value);
+    sum += value;
+  }
+  EXPECT_EQ(mean, static_cast<float>(sum / kParts));
+  parts[7].Resolve(7);
+  parts[8].ReportProgress(-0.5f);
+  sum += 1.0 - 7.0 / 16.0;
+  sum += -0.5 - 8.0 / 16.0;
+  EXPECT_EQ(mean, static_cast<float>(sum / kParts));
 }
 
 TEST(PromiseCombinatorTest, SequenceRunsEachFunctionAfterTheOneBeforeWithItsProgress) {
