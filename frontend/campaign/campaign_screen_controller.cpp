@@ -9,7 +9,10 @@
 
 #include "base/logging.h"
 #include "frontend/app/achievements.h"
+#include "frontend/app/cloud_upload.h"
 #include "frontend/app/game_session.h"
+#include "frontend/app/online_service.h"
+#include "frontend/app/platform_hooks.h"
 #include "frontend/app/save_manager.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_text.h"
@@ -35,20 +38,47 @@ int32_t OwnedCount(const simulation::Participant& p, const std::string& id) {
   return static_cast<int32_t>(std::count(p.OwnedItems.begin(), p.OwnedItems.end(), id));
 }
 
-// The won flag of the profile by the campaign's family and variant mark.
+const std::shared_ptr<spdlog::logger>& ControllerLog() {
+  static const std::shared_ptr<spdlog::logger> logger = base::GetLogger("CampaignScreenController");
+  return logger;
+}
+
+// A cloud copy of the profile, not awaited. Signed out there is nowhere to upload to: the next
+// change of the profile tries again.
+void StartCloudUpload() {
+  const platform::engine::Ref<OnlineService> service = OnlineService::Instance();
+  if (!service || !service->IsLoggedIn()) return;
+  CloudUpload::Start().Catch([](const std::exception_ptr&) {
+    ControllerLog()->warn("the profile could not be uploaded");
+  });
+}
+
+// The campaign's family and variant mark (GameSession's name tests); none without a running
+// definition.
+struct Family {
+  bool a = false;
+  bool b = false;
+  bool marked = false;
+};
+
+Family RunningFamily() {
+  if (!GameSession::HasCampaignDefinition()) return {};
+  return {GameSession::IsCampaignNamedA(), GameSession::IsCampaignNamedB(),
+          GameSession::IsCampaignNamedC()};
+}
+
+// The won flag of the profile by the campaign's family and variant mark, saved and uploaded.
 void RecordWin() {
-  const auto definition = GameSession::CampaignDefinition();
-  if (!definition) return;
-  const std::string& name = definition->Name;
-  const bool familyA = name.find(GameSession::kFamilyA) != std::string::npos;
-  const bool marked = name.find(GameSession::kVariantMark) != std::string::npos;
+  if (!GameSession::HasCampaignDefinition()) return;
+  const Family family = RunningFamily();
   SaveProfile& profile = SaveProfile::Current();
-  if (familyA) {
-    (marked ? profile.FlagD : profile.FlagC) = true;
+  if (family.a) {
+    (family.marked ? profile.FlagD : profile.FlagC) = true;
   } else {
-    (marked ? profile.FlagB : profile.FlagA) = true;
+    (family.marked ? profile.FlagB : profile.FlagA) = true;
   }
   SaveManager::SaveProfileRecord(profile);
+  StartCloudUpload();
 }
 
 }  // namespace
@@ -75,7 +105,7 @@ void CampaignScreenController::Subscribe() {
   });
   subscriptions_[3] =
       screen_.UpgradePurchaseRequested.Subscribe([this, answer](const ItemRequest& r) {
-        answer(r.Done, r.Item != nullptr && BuyItem(*r.Item));
+        answer(r.Done, r.Item != nullptr && BuyUpgrade(*r.Item));
       });
   subscriptions_[4] = screen_.UnitSaleRequested.Subscribe(
       [this, answer](const ScreenRequest& r) { answer(r.Done, CashIn()); });
@@ -86,13 +116,11 @@ void CampaignScreenController::Subscribe() {
   subscriptions_[7] = screen_.LevelLaunchRequested.Subscribe([this](int32_t) { PlayLevel(); });
   // A timed offer needs a campaign rule the saved game's campaign does not have.
   subscriptions_[8] = screen_.TimedOfferRequested.Subscribe([answer](const ScreenRequest& r) {
-    base::GetLogger("CampaignScreenController")->warn("timed offers are not offered here");
+    ControllerLog()->warn("timed offers are not offered here");
     answer(r.Done, false);
   });
-  subscriptions_[9] =
-      screen_.ArtifactOffersRequested.Subscribe([this](const OfferListRequestArgs& r) {
-        if (r.Callback) r.Callback(ArtifactOffers());
-      });
+  subscriptions_[9] = screen_.ArtifactOffersRequested.Subscribe(
+      [this](const OfferListRequestArgs& r) { OnRequestRecords(r); });
   subscriptions_[10] = screen_.ArtifactBuyRequested.Subscribe([this](const ArtifactTradeArgs& r) {
     if (BuyArtifact(r.Key, r.Price) && r.Callback) r.Callback();
   });
@@ -103,6 +131,30 @@ void CampaignScreenController::Subscribe() {
       screen_.OfferPurchaseRequested.Subscribe([this, answer](const OfferRequest& r) {
         answer(r.Done, r.Offer != nullptr && BuyOffer(*r.Offer));
       });
+  subscriptions_[13] = screen_.ScreenReady.Subscribe([this](const ScreenEventArgs&) { Refresh(); });
+}
+
+void CampaignScreenController::OnRequestRecords(const OfferListRequestArgs& request) const {
+  if (request.Callback) request.Callback(ArtifactOffers());
+}
+
+void CampaignScreenController::Refresh() {
+  UpdateBestStage();
+  ReportToPlatform();
+}
+
+void CampaignScreenController::UpdateBestStage() {
+  if (!campaign_ || !campaign_->Definition) return;
+  const Family family = RunningFamily();
+  const int32_t stage = campaign_->GetCurrentStageIndex();
+  SaveProfile& profile = SaveProfile::Current();
+  // The letters are crossed, as the stored profile has them: ProgressB keeps family A's best
+  // stage, ProgressA family B's.
+  int32_t* best = family.a ? &profile.ProgressB : family.b ? &profile.ProgressA : nullptr;
+  if (best == nullptr || *best >= stage) return;
+  *best = stage;
+  SaveManager::SaveProfileRecord(profile);
+  StartCloudUpload();
 }
 
 bool CampaignScreenController::BuyOffer(const simulation::PricedOffer& offer) {
@@ -204,6 +256,33 @@ bool CampaignScreenController::BuyItem(const simulation::ShopItem& item) {
   return true;
 }
 
+bool CampaignScreenController::BuyUpgrade(const simulation::ShopItem& item) {
+  // Only a purchase that went through marks the upgrade as bought.
+  if (!BuyItem(item)) return false;
+  const Family family = RunningFamily();
+  const simulation::Participant& player = campaign_->Player();
+  const auto& items = campaign_->Def().ShopItems;
+  const auto completes = [&](std::string_view kind) {
+    bool any = false;
+    for (const simulation::ShopItem& s : items) {
+      if (s.Kind != kind) continue;
+      any = true;
+      if (OwnedCount(player, s.Id) == 0) return false;
+    }
+    // A kind the campaign has no upgrades of is not completed by buying something else.
+    return any;
+  };
+  const auto unlock = [&](std::size_t first, std::size_t last) {
+    for (std::size_t k = first; k <= last; ++k) {
+      if (completes(kUpgradeKinds[k].kind)) Achievements::Unlock(kUpgradeKinds[k].achievement);
+    }
+  };
+  if (family.b) unlock(0, 2);
+  if (family.a) unlock(3, 3);
+  SaveProfile::Current().AddUniqueFlag(item.GetTitleKey());
+  return true;
+}
+
 bool CampaignScreenController::CashIn() { return CashIn(*campaign_); }
 bool CampaignScreenController::TakeLoan(int32_t units) { return TakeLoan(*campaign_, units); }
 bool CampaignScreenController::RepayLoan(int32_t units) { return RepayLoan(*campaign_, units); }
@@ -270,8 +349,8 @@ void CampaignScreenController::ProcessNextEvent() {
   if (campaign_->PendingEvents.empty()) return;
   const simulation::CampaignEvent event = campaign_->PendingEvents.front();
   campaign_->PendingEvents.pop_front();
-  const auto logger = base::GetLogger("CampaignScreenController");
-  logger->info("campaign event {} value {}", static_cast<int32_t>(event.Kind), event.Value);
+  ControllerLog()->info("campaign event {} value {}", static_cast<int32_t>(event.Kind),
+                        event.Value);
 
   const simulation::Participant* who = event.Participant;
   const bool isPlayer = who != nullptr && who == &campaign_->Player();
@@ -286,6 +365,7 @@ void CampaignScreenController::ProcessNextEvent() {
   class CampaignPanel* panel = hub;
   std::function<void()> action;
   const std::string share = std::to_string(who != nullptr ? who->Share : 0);
+  const Family family = RunningFamily();
   switch (event.Kind) {
     case simulation::CampaignEventKind::PlayerEliminated:
       text = CampaignText(kEliminatedKey, {kValueValue, std::to_string(event.Value), kNameValue,
@@ -297,7 +377,14 @@ void CampaignScreenController::ProcessNextEvent() {
       };
       break;
     case simulation::CampaignEventKind::PlayerWon:
-      text = CampaignText(kPlayerWonKey);
+      if (family.a) {
+        text = CampaignText(family.marked ? kPlayerWonVariantAKey : kPlayerWonAKey);
+      } else if (campaign_->LevelInProgress) {
+        // Won while a level is under way: the platform hears of it, the screen shows nothing.
+        PlatformHooks().LogEventA();
+      } else {
+        text = CampaignText(kPlayerWonKey);
+      }
       action = [screen] {
         for (auto& [participant, row] : screen->rows) {
           if (row && !row->isPlayer) row->gameObject()->SetActive(false);
@@ -311,11 +398,14 @@ void CampaignScreenController::ProcessNextEvent() {
       action = hideRow;
       break;
     case simulation::CampaignEventKind::ParticipantWon:
-      text = CampaignText(kOtherWonKey, {kNameValue, NameOf(who, isPlayer), kShareValue, share});
+      text = family.a ? CampaignText(kOtherWonAKey)
+                      : CampaignText(kOtherWonKey,
+                                     {kNameValue, NameOf(who, isPlayer), kShareValue, share});
       break;
     case simulation::CampaignEventKind::MajorityReached:
       text = CampaignText(isPlayer ? kMajorityPlayerKey : kMajorityOtherKey);
-      RecordWin();
+      // A rival's majority is no win of the player's.
+      if (isPlayer) RecordWin();
       break;
     case simulation::CampaignEventKind::DebtLimitReached:
       text = CampaignText(kDebtLimitKey);
@@ -328,21 +418,36 @@ void CampaignScreenController::ProcessNextEvent() {
       throw std::invalid_argument("CampaignScreenController: unknown campaign event kind " +
                                   std::to_string(static_cast<int32_t>(event.Kind)));
   }
-  if (text.empty()) return;
-  int32_t atHalf = 0;
-  for (const auto& p : campaign_->Participants)
-    atHalf += (p && p->Share == CampaignUI::kWinningShare) ? 1 : 0;
-  if (atHalf == 2) {
-    screen_.ShowHint(*hub, CampaignText(kTieKey, {kNameValue, NameOf(who, isPlayer)}), {});
+  if (!text.empty()) {
+    int32_t atHalf = 0;
+    for (const auto& p : campaign_->Participants)
+      atHalf += (p && p->Share == CampaignUI::kWinningShare) ? 1 : 0;
+    if (atHalf == 2) {
+      screen_.ShowHint(*hub, CampaignText(kTieKey, {kNameValue, NameOf(who, isPlayer)}), {});
+    }
+    HintCallbacks callbacks;
+    callbacks.OnHidden = std::move(action);
+    screen_.ShowHint(*panel, text, std::move(callbacks));
+    if (event.Kind == simulation::CampaignEventKind::ParticipantEliminated) {
+      screen_.ShowHint(
+          *hub,
+          CampaignText(kParcelKey,
+                       {kValueValue, std::to_string(campaign_->GetCurrentRoundValue())}),
+          {});
+    }
   }
-  HintCallbacks callbacks;
-  callbacks.OnHidden = std::move(action);
-  screen_.ShowHint(*panel, text, std::move(callbacks));
-  if (event.Kind == simulation::CampaignEventKind::ParticipantEliminated) {
-    screen_.ShowHint(
-        *hub,
-        CampaignText(kParcelKey, {kValueValue, std::to_string(campaign_->GetCurrentRoundValue())}),
-        {});
+  // The screen's result events: the player won; the campaign is lost for the player.
+  const ScreenEventArgs args{&screen_};
+  switch (event.Kind) {
+    case simulation::CampaignEventKind::PlayerWon:
+      if (screen_.FlagOnEvent.HasSubscribers()) screen_.FlagOnEvent.Raise(args);
+      break;
+    case simulation::CampaignEventKind::PlayerEliminated:
+    case simulation::CampaignEventKind::ParticipantWon:
+      screen_.FlagOffEvent.Raise(args);
+      break;
+    default:
+      break;
   }
 }
 
