@@ -185,7 +185,9 @@ void AccountPanel::OpenOwnPage() {
 void AccountPanel::OpenSectionThree() {
   LogEvent(kSectionThreeEvent);
   ResetEntries();
-  if (SectionThree) SectionThree->gameObject()->SetActive(true);
+  if (!SectionThree) return;
+  SectionThree->gameObject()->SetActive(true);
+  if (SectionThree->Reset) SectionThree->Reset();
 }
 
 void AccountPanel::OpenSectionFour() {

@@ -45,7 +45,8 @@ class AccountSection final : public platform::engine::MonoBehaviour {
 
   // Reloads the section's content.
   std::function<Promise<>()> Refresh;
-  // Back to its first state (the list section's own reset).
+  // Back to its first state (the list section's and the third section's reset, each time
+  // they open).
   std::function<void()> Reset;
   // The number of entries the section shows (the main section's marker).
   std::function<int32_t()> EntryCount;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "frontend/app/online_data_cache.h"
 #include "frontend/app/online_service.h"
 #include "frontend/menus/account_lists_panel.h"
 #include "frontend/menus/account_panel.h"
@@ -11,6 +12,7 @@
 #include "frontend/menus/leaderboard_panel.h"
 #include "frontend/menus/online_campaign_entry.h"
 #include "frontend/menus/online_campaign_setup.h"
+#include "frontend/menus/online_campaign_setup_opener.h"
 #include "frontend/menus/online_entry_list.h"
 #include "frontend/menus/online_users_panel.h"
 #include "frontend/menus/profile_editor_panel.h"
@@ -21,6 +23,7 @@
 #include "frontend/ui/widgets/back_key_panel.h"
 #include "frontend/ui/widgets/keyed_text.h"
 #include "platform/engine/core/prefab.h"
+#include "platform/engine/core/resources.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/input_field.h"
 #include "platform/engine/ui/layout_group.h"
@@ -234,22 +237,85 @@ void BuildFriends(const Ref<AccountPanel>& panel) {
   };
 }
 
-// The third section: a new online campaign with friends, by seed code or by settings.
+Ref<platform::engine::Sprite> UiSprite(std::string_view path, std::string_view suffix = {}) {
+  return platform::engine::Resources::Load<platform::engine::Sprite>(std::string(path) +
+                                                                     std::string(suffix));
+}
+
+platform::engine::SpriteState SeatButtonStates(std::string_view prefix) {
+  platform::engine::SpriteState states;
+  states.highlightedSprite = UiSprite(prefix, "_highlighted");
+  states.pressedSprite = UiSprite(prefix, "_pressed");
+  states.selectedSprite = UiSprite(prefix, "_highlighted");
+  states.disabledSprite = UiSprite(prefix, "_disabled");
+  return states;
+}
+
+// A seat of the set-up with sprites: its picture at the left of its button, the name (or, while
+// empty, the hint) on the button.
+Ref<ParticipantSlot> SeatSlot(const Ref<GameObject>& parent) {
+  const Ref<GameObject> go = parts::Child(parent, "Seat");
+  parts::PlaceCentred(go, {0, 0}, {600, 70});
+  go->AddComponent<platform::engine::LayoutElement>()->SetPreferredHeight(70.0f);
+  const Ref<ParticipantSlot> slot = go->AddComponent<ParticipantSlot>();
+  slot->usesProfileView = false;
+  slot->emptySprite = UiSprite(account_screen::kSeatEmptySprite);
+  slot->filledSprite = UiSprite(account_screen::kSeatTakenSprite);
+  slot->emptyButtonSprite = UiSprite(account_screen::kSeatEmptyButton);
+  slot->emptyButtonStates = SeatButtonStates(account_screen::kSeatEmptyButton);
+  slot->filledButtonSprite = UiSprite(account_screen::kSeatTakenButton);
+  slot->filledButtonStates = SeatButtonStates(account_screen::kSeatTakenButton);
+  slot->lockedButtonSprite = UiSprite(account_screen::kSeatLockedButton);
+  const Ref<GameObject> face = parts::Child(go, "Button");
+  parts::PlaceCentred(face, {35, 0}, {530, 70});
+  const Ref<platform::engine::Image> image = face->AddComponent<platform::engine::Image>();
+  image->SetSprite(slot->emptyButtonSprite);
+  slot->slotButton = face->AddComponent<platform::engine::Button>();
+  slot->slotButton->targetGraphic = image;
+  slot->slotButton->transition = platform::engine::Selectable::Transition::SpriteSwap;
+  slot->slotButton->spriteState = slot->emptyButtonStates;
+  slot->nameLabel = parts::CentredText(face, "Name", {0, 0}, {500, 60}, 30);
+  slot->nameLabel->gameObject()->SetActive(false);
+  slot->hintLabel = parts::CentredText(face, "Hint", {0, 0}, {500, 60}, 26);
+  Label(slot->hintLabel->gameObject(), account_screen::kSeatHintKey);
+  const Ref<GameObject> picture = parts::Child(go, "Picture");
+  parts::PlaceCentred(picture, {-265, 0}, {60, 60});
+  slot->stateImage = picture->AddComponent<platform::engine::Image>();
+  slot->stateImage->SetSprite(slot->emptySprite);
+  slot->stateImage->raycastTarget = false;
+  slot->fillLabel = parts::CentredText(go, "Fill", {35, -45}, {530, 26}, 20);
+  return slot;
+}
+
+// The third section: a new online campaign with friends, by seed code or by settings. It starts
+// afresh each time it opens (the section's reset); the friend picker stands in its place while
+// the player picks.
 void BuildCampaignSetup(const Ref<AccountPanel>& panel) {
   const Ref<GameObject> section = panel->SectionThree->gameObject();
   const Ref<OnlineCampaignSetup> setup = section->AddComponent<OnlineCampaignSetup>();
-  setup->autoInitialise = true;
   setup->accountPanel = panel;
+  setup->MakeRow = &SeatSlot;
+  panel->SectionThree->Reset = [setup] {
+    if (setup) setup->Init();
+  };
   setup->rowsParent = parts::Child(section, "Rows");
   parts::PlaceCentred(setup->rowsParent, {-350, 100}, {600, 400});
   auto column = setup->rowsParent->AddComponent<platform::engine::VerticalLayoutGroup>();
   column->spacing = 20.0f;
   column->childForceExpandHeight = false;
   setup->messageText = parts::CentredText(section, "Message", {-350, -150}, {600, 40}, 24);
+  const Ref<OnlineCampaignSetup> weak = setup;
+  // A seat's search by name, below the seats.
+  setup->searchBox = parts::Child(section, "Search");
+  parts::PlaceCentred(setup->searchBox, {-350, -230}, {600, 70});
+  setup->searchInput = InputBox(setup->searchBox, "Input", {-95, 0}, {400, 70});
+  auto find = parts::MakeButton(setup->searchBox, "Find", {205, 0}, {180, 70});
+  Label(find.button->gameObject(), account_screen::kSearchKey);
+  setup->searchButton = find.button;
+  setup->searchBox->SetActive(false);
   setup->seedModeObjects = parts::Child(section, "Seed");
   parts::PlaceCentred(setup->seedModeObjects, {350, 100}, {600, 400});
   setup->codeField = InputBox(setup->seedModeObjects, "Code", {0, 150}, {500, 70});
-  const Ref<OnlineCampaignSetup> weak = setup;
   setup->codeField->onValueChanged.AddListener([weak](const std::string&) {
     if (weak) weak->OnCodeEdited();
   });
@@ -272,17 +338,69 @@ void BuildCampaignSetup(const Ref<AccountPanel>& panel) {
   create.button->onClick.AddListener([weak] {
     if (weak) weak->Create();
   });
-  // The friend picker of the empty seats, over the set-up.
-  const Ref<GameObject> picker = parts::Child(section, "Picker");
+  // The friend picker of the empty seats: beside the set-up, which it replaces while open. Its
+  // Search gives the seat's search box instead.
+  const Ref<GameObject> picker = parts::Child(panel->EntryContainer, "SetupPicker");
   parts::PlaceCentred(picker, {0, 0}, {1400, 760});
   picker->AddComponent<platform::engine::Image>()->SetColor(kScreenColour);
   const Ref<OnlineUsersPanel> users = picker->AddComponent<OnlineUsersPanel>();
   users->Section3 = FriendsSection(picker, "Friends", {0, 0}, {700, 600});
+  auto search = parts::MakeButton(picker, "Search", {0, -340}, {300, 70});
+  Label(search.button->gameObject(), account_screen::kOpenSearchKey);
+  search.button->onClick.AddListener([users] {
+    if (users) users->RunSecondaryAction();
+  });
   picker->SetActive(false);
   setup->friendPicker = users;
+  // The lists open it as well, beside their removal mode: the lists give way to it.
+  const Ref<GameObject> lists = panel->MainSection->gameObject();
+  const Ref<OnlineCampaignSetupOpener> opener = lists->AddComponent<OnlineCampaignSetupOpener>();
+  opener->setup = setup;
+  Button(lists, "NewCampaign", {240, 360}, [opener] {
+    if (opener) opener->Open();
+  });
 }
 
-// The own page holds the profile editor: the name (checked while typing) and the save button.
+// A row of item buttons under the editor.
+Ref<GameObject> ItemRow(const Ref<GameObject>& parent, const char* name, Vector2 position) {
+  const Ref<GameObject> row = parts::Child(parent, name);
+  parts::PlaceCentred(row, position, {820, 70});
+  auto layout = row->AddComponent<platform::engine::HorizontalLayoutGroup>();
+  layout->spacing = 12.0f;
+  layout->childForceExpandWidth = false;
+  return row;
+}
+
+// One button per catalogue item of the kind, made once (the catalogue is loaded at start-up).
+void FillItemRow(const Ref<GameObject>& row, const Ref<ProfileEditorPanel>& editor,
+                 ProfileItemKind kind) {
+  if (!row || row->transform()->childCount() > 0 || !OnlineDataCache::Data().catalog) return;
+  const auto normal = platform::engine::Resources::Load<platform::engine::Sprite>(
+      std::string(account_screen::kItemNormalSprite));
+  const auto selected = platform::engine::Resources::Load<platform::engine::Sprite>(
+      std::string(account_screen::kItemSelectedSprite));
+  for (const ProfileItemEntry& entry : OnlineDataCache::Data().catalog->entries) {
+    if (entry.kind != static_cast<int32_t>(kind)) continue;
+    const Ref<GameObject> go = parts::Child(row, ("Item" + std::to_string(entry.id)).c_str());
+    go->AddComponent<platform::engine::LayoutElement>()->SetPreferredWidth(190.0f);
+    const Ref<ProfileItemButton> item = go->AddComponent<ProfileItemButton>();
+    item->itemId = entry.id;
+    item->panel = editor;
+    item->normalSprite = normal;
+    item->selectedSprite = selected;
+    item->image = go->AddComponent<platform::engine::Image>();
+    item->image->SetSprite(normal);
+    const Ref<platform::engine::Button> button = go->AddComponent<platform::engine::Button>();
+    button->targetGraphic = item->image;
+    item->nameLabel = parts::CentredText(go, "Name", {0, 0}, {180, 60}, 22);
+    button->onClick.AddListener([item] {
+      if (item) item->OnClick();
+    });
+  }
+}
+
+// The own page holds the profile editor: the preview, the name (checked while typing), the
+// pickers of the picture and the frame, and the save button.
 void BuildProfileEditor(const Ref<AccountPanel>& panel) {
   const Ref<GameObject> page = panel->UserPage->gameObject();
   const Ref<GameObject> root = parts::Child(page, "Editor");
@@ -301,12 +419,28 @@ void BuildProfileEditor(const Ref<AccountPanel>& panel) {
   save.button->onClick.AddListener([weak] {
     if (weak) weak->Save();
   });
+  // The preview left of the name: the frame over the picture.
+  const Ref<GameObject> preview = parts::Child(root, "Preview");
+  parts::PlaceCentred(preview, {-390, 150}, {100, 100});
+  editor->preview = preview->AddComponent<ProfilePictureView>();
+  const Ref<GameObject> picture = parts::Child(preview, "Picture");
+  parts::StretchOver(picture);
+  editor->preview->pictureImage = picture->AddComponent<platform::engine::Image>();
+  const Ref<GameObject> frame = parts::Child(preview, "Frame");
+  parts::StretchOver(frame);
+  editor->preview->frameImage = frame->AddComponent<platform::engine::Image>();
+  editor->preview->frameImage->SetColor(Color(1, 1, 1, 0));
+  editor->preview->frameImage->raycastTarget = false;
+  const Ref<GameObject> pictures = ItemRow(root, "Pictures", {0, -130});
+  const Ref<GameObject> frames = ItemRow(root, "Frames", {0, -210});
   root->SetActive(false);
-  panel->UserPage->Loaded = [weak](int32_t userId, const std::string&) {
+  panel->UserPage->Loaded = [weak, pictures, frames](int32_t userId, const std::string&) {
     if (!weak) return;
     const bool own = userId == OnlineService::Instance()->UserId();
     weak->gameObject()->SetActive(own);
     if (!own) return;
+    FillItemRow(pictures, weak, ProfileItemKind::Picture);
+    FillItemRow(frames, weak, ProfileItemKind::Frame);
     weak->Open().ThenOrReport();
     weak->RefreshName();
   };

@@ -8,6 +8,12 @@
 //   Account/Buttons/Lists, Friends, NewCampaign, Profile, Logout
 //   Account/Entries/Main, Friends, Page, Three, Four   the sections (one shows at a time)
 //   Account/Entries/Main/Leave         the online campaigns' removal mode, on and off
+//   Account/Entries/Main/NewCampaign   the online campaign set-up (Three), through its opener
+//   Account/Entries/Three/Rows/Seat    the set-up's seats; Three/Search its search box (Input,
+//                                      Find); Account/Entries/SetupPicker the friend picker
+//                                      over it (its Search opens the search box)
+//   Account/Entries/Page/Editor        the own page's profile editor; under it Preview, and
+//                                      Pictures/ItemN, Frames/ItemN: a button per catalogue item
 //   Account/Back
 //
 //   Ref<GameObject> screen = BuildAccountScreen(menuRoot);   // hidden until shown
@@ -24,6 +30,20 @@ inline constexpr std::string_view kTitleKey = "account.title";
 // The prefabs of a timed event's results (a CollectionPanel) and of one result card.
 inline constexpr std::string_view kEventResultsPrefab = "Account/EventResults";
 inline constexpr std::string_view kEventResultViewPrefab = "Account/EventResultView";
+// The faces of the profile editor's item buttons (data/UI/Profile).
+inline constexpr std::string_view kItemNormalSprite = "UI/Profile/item_normal";
+inline constexpr std::string_view kItemSelectedSprite = "UI/Profile/item_selected";
+// The online campaign set-up's seats (data/UI/Setup): the seat's picture, empty and taken, and
+// the prefixes of its button's faces (+ "", "_highlighted", "_pressed", "_disabled").
+inline constexpr std::string_view kSeatEmptySprite = "UI/Setup/seat_empty";
+inline constexpr std::string_view kSeatTakenSprite = "UI/Setup/seat_taken";
+inline constexpr std::string_view kSeatEmptyButton = "UI/Setup/button_empty";
+inline constexpr std::string_view kSeatTakenButton = "UI/Setup/button_taken";
+inline constexpr std::string_view kSeatLockedButton = "UI/Setup/button_locked";
+// Texts of the seats: an empty seat's hint, the picker's search, the search box's button.
+inline constexpr std::string_view kSeatHintKey = "setup.seat.invite";
+inline constexpr std::string_view kOpenSearchKey = "setup.search.open";
+inline constexpr std::string_view kSearchKey = "setup.search.button";
 // The label key of each button, by its object name (Back is labelled by the menu's own table).
 inline constexpr std::pair<std::string_view, std::string_view> kLabels[] = {
     {"Lists", "account.lists"},

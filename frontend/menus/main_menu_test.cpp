@@ -12,6 +12,7 @@
 #include "frontend/app/game_session.h"
 #include "frontend/app/http_client.h"
 #include "frontend/app/level_preset.h"
+#include "frontend/app/online_data_cache.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
 #include "frontend/app/platform_hooks.h"
@@ -24,6 +25,8 @@
 #include "frontend/level/level_query.h"
 #include "frontend/menus/account_gate.h"
 #include "frontend/menus/menu_scene.h"
+#include "frontend/menus/online_campaign_setup_opener.h"
+#include "frontend/menus/profile_editor_panel.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/time.h"
@@ -352,6 +355,104 @@ TEST_F(MenuSceneTest, EachScreenCoversTheMenusButtonsAndItsBackButtonLeavesIt) {
     ClickPath(std::string("Menu/") + name + "/Back");
     EXPECT_FALSE(screen->activeSelf());
   }
+}
+
+// The own page's profile editor offers every catalogue item in its pickers, on the item faces.
+TEST_F(MenuSceneTest, TheOwnPagesEditorOffersEachCatalogueItemInThePickerOfItsKind) {
+  CopyData("Online/ProfileItems.asset.json");
+  CopyData("UI/Profile/item_normal.png");
+  CopyData("UI/Profile/item_selected.png");
+  OnlineDataCache::LoadCatalog();
+  platform::engine::SceneManager::RegisterScene(SceneLoader::kMenuScene, BuildMenuScene);
+  SceneLoader::LoadScene(SceneLoader::kMenuScene);
+  StepUntilScene(SceneLoader::kMenuScene);
+  StepFrames(2);
+  OnlineService::Instance()->User().UserId = 5;
+  SaveProfile::Current().FlagG = true;
+  const Ref<Transform> account = GameObject::Find("Menu")->transform()->Find("Account");
+  ASSERT_TRUE(account);
+  account->gameObject()->SetActive(true);
+  StepFrames(1);
+  ClickPath("Menu/Account/Buttons/Profile");
+  StepFrames(1);
+  const auto& entries = OnlineDataCache::Data().catalog->entries;
+  for (const char* row : {"Pictures", "Frames"}) {
+    SCOPED_TRACE(row);
+    const Ref<GameObject> picker =
+        GameObject::Find(std::string("Menu/Account/Entries/Page/Editor/") + row);
+    ASSERT_TRUE(picker);
+    const int32_t kind = std::string(row) == "Pictures" ? 1 : 2;
+    std::vector<int32_t> ids;
+    for (int32_t i = 0; i < picker->transform()->childCount(); ++i) {
+      const Ref<ProfileItemButton> item =
+          picker->transform()->GetChild(i)->gameObject()->GetComponent<ProfileItemButton>();
+      ASSERT_TRUE(item);
+      EXPECT_TRUE(item->normalSprite);
+      EXPECT_NE(item->normalSprite, item->selectedSprite);
+      ids.push_back(item->itemId);
+    }
+    std::vector<int32_t> expected;
+    for (const ProfileItemEntry& entry : entries) {
+      if (entry.kind == kind) expected.push_back(entry.id);
+    }
+    EXPECT_EQ(ids, expected);
+  }
+}
+
+// The account screen's lists open the online campaign set-up through their New campaign button:
+// the lists give way to the set-up, which seats the player first.
+TEST_F(MenuSceneTest, TheAccountListsNewCampaignOpensTheSetUpWithThePlayerSeated) {
+  for (const char* sprite :
+       {"seat_empty", "seat_taken", "button_empty", "button_taken", "button_locked"}) {
+    CopyData(std::string("UI/Setup/") + sprite + ".png");
+  }
+  platform::engine::SceneManager::RegisterScene(SceneLoader::kMenuScene, BuildMenuScene);
+  SceneLoader::LoadScene(SceneLoader::kMenuScene);
+  StepUntilScene(SceneLoader::kMenuScene);
+  StepFrames(2);
+  const Ref<OnlineService> service = OnlineService::Instance();
+  service->User().UserId = 5;
+  service->User().Name = "Digger";
+  // Not the first visit (that one opens on the guide).
+  SaveProfile::Current().FlagG = true;
+  const Ref<GameObject> menu = GameObject::Find("Menu");
+  ASSERT_TRUE(menu);
+  const Ref<Transform> account = menu->transform()->Find("Account");
+  ASSERT_TRUE(account);
+  account->gameObject()->SetActive(true);
+  StepFrames(1);
+  const Ref<GameObject> lists = GameObject::Find("Menu/Account/Entries/Main");
+  ASSERT_TRUE(lists);
+  const Ref<OnlineCampaignSetupOpener> opener = lists->GetComponent<OnlineCampaignSetupOpener>();
+  ASSERT_TRUE(opener);
+  ASSERT_TRUE(opener->setup);
+  EXPECT_FALSE(opener->setup->gameObject()->activeSelf());
+
+  ClickPath("Menu/Account/Entries/Main/NewCampaign");
+  EXPECT_FALSE(lists->activeSelf());
+  const Ref<OnlineCampaignSetup> setup = opener->setup;
+  EXPECT_EQ(GameObject::Find("Menu/Account/Entries/Three"), setup->gameObject());
+  EXPECT_EQ(setup->participantIds, std::vector<int32_t>{5});
+  EXPECT_TRUE(setup->seedMode);
+  EXPECT_TRUE(setup->IsCodeComplete());
+
+  // Its seats show sprites: the player's own locked, the others empty.
+  StepFrames(1);
+  for (std::size_t i = 0; i < setup->rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Ref<ParticipantSlot>& seat = setup->rows[i];
+    ASSERT_TRUE(seat);
+    EXPECT_FALSE(seat->usesProfileView);
+    EXPECT_EQ(seat->stateImage->sprite(), i == 0 ? seat->filledSprite : seat->emptySprite);
+    EXPECT_TRUE(seat->emptySprite && seat->filledSprite && seat->lockedButtonSprite);
+  }
+  // An empty seat gives its place to the friend picker, whose Search brings the search box.
+  setup->rows[1]->slotButton->onClick.Invoke();
+  EXPECT_FALSE(setup->gameObject()->activeSelf());
+  ASSERT_TRUE(GameObject::Find("Menu/Account/Entries/SetupPicker"));
+  ClickPath("Menu/Account/Entries/SetupPicker/Search");
+  EXPECT_FALSE(GameObject::Find("Menu/Account/Entries/SetupPicker"));
+  EXPECT_TRUE(GameObject::Find("Menu/Account/Entries/Three/Search/Find"));
 }
 
 }  // namespace

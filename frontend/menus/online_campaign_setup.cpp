@@ -78,6 +78,30 @@ void ParticipantSlot::Start() {
   });
 }
 
+void ParticipantSlot::SetButtonLook(const Ref<platform::engine::Sprite>& face,
+                                    const platform::engine::SpriteState& states, bool filled) {
+  if (!slotButton) return;
+  if (const Ref<platform::engine::Image> image =
+          slotButton->targetGraphic.As<platform::engine::Image>()) {
+    image->SetSprite(face);
+  }
+  slotButton->spriteState = states;
+  slotButton->onClick.RemoveAllListeners();
+  const Ref<ParticipantSlot> self(this);
+  slotButton->onClick.AddListener([self, filled] {
+    if (!self || self->locked) return;
+    if (filled) {
+      self->Clear();
+    } else {
+      self->OpenPicker();
+    }
+  });
+}
+
+void ParticipantSlot::ShowSetup(bool shown) {
+  if (setupPanel) setupPanel->gameObject()->SetActive(shown);
+}
+
 void ParticipantSlot::SetUser(int32_t id, std::optional<std::string> name) {
   const Ref<OnlineCampaignSetup> setup = setupPanel;
   if (!setup) return;
@@ -120,23 +144,45 @@ void ParticipantSlot::Fill(int32_t id, const std::string& name) {
     nameLabel->SetText(name);
     nameLabel->gameObject()->SetActive(true);
   }
-  if (emptyMarker) emptyMarker->SetActive(false);
-  if (filledMarker) filledMarker->SetActive(true);
-  if (profileView) OnlineDataCache::GetByIdThen(profileView, id).ThenOrReport();
+  if (usesProfileView) {
+    if (emptyMarker) emptyMarker->SetActive(false);
+    if (filledMarker) filledMarker->SetActive(true);
+    if (profileView) OnlineDataCache::GetByIdThen(profileView, id).ThenOrReport();
+  } else {
+    // The hint goes once a name shows.
+    if (hintLabel && !name.empty()) hintLabel->gameObject()->SetActive(false);
+    if (stateImage) stateImage->SetSprite(filledSprite);
+    if (!locked) SetButtonLook(filledButtonSprite, filledButtonStates, true);
+  }
   if (setupPanel && setupPanel->pickHint) setupPanel->pickHint->SetActive(false);
 }
 
 void ParticipantSlot::Lock() {
   locked = true;
-  if (lockHidden) lockHidden->SetActive(false);
+  if (usesProfileView) {
+    if (lockHidden) lockHidden->SetActive(false);
+  } else if (slotButton) {
+    if (const Ref<platform::engine::Image> image =
+            slotButton->targetGraphic.As<platform::engine::Image>()) {
+      image->SetSprite(lockedButtonSprite);
+    }
+    slotButton->SetEnabled(false);
+  }
   if (slotButton) slotButton->SetInteractable(false);
 }
 
 void ParticipantSlot::Clear() {
   if (locked || userId == kEmpty) return;
-  if (emptyMarker) emptyMarker->SetActive(true);
-  if (filledMarker) filledMarker->SetActive(false);
-  if (nameLabel) nameLabel->SetText(std::string());
+  if (usesProfileView) {
+    if (emptyMarker) emptyMarker->SetActive(true);
+    if (filledMarker) filledMarker->SetActive(false);
+    if (nameLabel) nameLabel->SetText(std::string());
+  } else {
+    if (stateImage) stateImage->SetSprite(emptySprite);
+    SetButtonLook(emptyButtonSprite, emptyButtonStates, false);
+    if (nameLabel) nameLabel->gameObject()->SetActive(false);
+    if (hintLabel) hintLabel->gameObject()->SetActive(true);
+  }
   const int32_t id = userId;
   userId = kEmpty;
   userName.clear();
@@ -153,6 +199,10 @@ void ParticipantSlot::OpenPicker() {
         if (self) self->ChooseFromPicker(id);
       },
       setup->participantIds);
+  setup->friendPicker->SecondaryAction = [self] {
+    if (self) self->OpenSearch();
+  };
+  if (!usesProfileView) ShowSetup(false);
 }
 
 void ParticipantSlot::ChooseFromPicker(int32_t id) {
@@ -160,6 +210,34 @@ void ParticipantSlot::ChooseFromPicker(int32_t id) {
   if (setupPanel && setupPanel->friendPicker) {
     setupPanel->friendPicker->gameObject()->SetActive(false);
   }
+  ShowSetup(true);
+}
+
+void ParticipantSlot::OpenSearch() {
+  const Ref<OnlineCampaignSetup> setup = setupPanel;
+  if (!setup) return;
+  if (setup->friendPicker) setup->friendPicker->gameObject()->SetActive(false);
+  ShowSetup(true);
+  if (setup->searchBox) setup->searchBox->SetActive(true);
+  if (setup->searchButton) {
+    const Ref<ParticipantSlot> self(this);
+    setup->searchButton->onClick.RemoveAllListeners();
+    setup->searchButton->onClick.AddListener([self] {
+      if (self) self->SearchFromInput();
+    });
+  }
+}
+
+void ParticipantSlot::SearchFromInput() {
+  if (setupPanel && setupPanel->searchInput) Search(setupPanel->searchInput->text());
+}
+
+void ParticipantSlot::SearchAndReturn(const std::string& text) {
+  Search(text);
+  if (setupPanel && setupPanel->friendPicker) {
+    setupPanel->friendPicker->gameObject()->SetActive(false);
+  }
+  ShowSetup(true);
 }
 
 void ParticipantSlot::Search(const std::string& text) {
@@ -178,6 +256,9 @@ void ParticipantSlot::Search(const std::string& text) {
                       name != reply.end() && name->is_string()
                           ? std::optional<std::string>(name->get<std::string>())
                           : std::nullopt);
+        if (self->setupPanel && self->setupPanel->searchBox) {
+          self->setupPanel->searchBox->SetActive(false);
+        }
       })
       .Catch([self](const std::exception_ptr& error) {
         if (ErrorPopups::ShowForException(error)) return;

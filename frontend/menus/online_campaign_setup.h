@@ -35,6 +35,7 @@
 #include "platform/engine/ui/dropdown.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/input_field.h"
+#include "platform/engine/ui/selectable.h"
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/toggle.h"
@@ -69,8 +70,12 @@ struct OnlineSeedCampaignSettings {
   nlohmann::json ToJson() const;
 };
 
-// One seat of the set-up: the chosen user (name and picture) or an empty seat that opens the
-// friend picker. Its id is reserved in the set-up at once, also while its name is loading.
+// One seat of the set-up: the chosen user or an empty seat that opens the friend picker. Its id
+// is reserved in the set-up at once, also while its name is loading. Two looks: with a profile
+// view (usesProfileView: the user's picture, an empty and a filled marker) or with sprites (the
+// state image and the button's face and sprite set swap between empty, filled and locked; the
+// set-up hides while the picker is open). A filled seat's click clears it, an empty one's opens
+// the picker; from the picker the player can search a user by name instead (OpenSearch).
 class ParticipantSlot final : public platform::engine::MonoBehaviour {
  public:
   ENGINE_COMPONENT(ParticipantSlot);
@@ -79,18 +84,28 @@ class ParticipantSlot final : public platform::engine::MonoBehaviour {
   static constexpr std::string_view kNotFoundKey = "setup.search.not_found";
   static constexpr int32_t kEmpty = -1;
 
+  bool usesProfileView = true;
+  platform::engine::Ref<platform::engine::Image> stateImage;
   platform::engine::Ref<platform::engine::Button> slotButton;
   platform::engine::Ref<platform::engine::Text> nameLabel;
   platform::engine::Ref<ProfilePictureView> profileView;
+  platform::engine::Ref<platform::engine::Text> hintLabel;
+  platform::engine::Ref<platform::engine::Sprite> filledSprite;
+  platform::engine::Ref<platform::engine::Sprite> emptySprite;
+  platform::engine::Ref<platform::engine::Sprite> lockedButtonSprite;
+  platform::engine::SpriteState filledButtonStates;
+  platform::engine::Ref<platform::engine::Sprite> filledButtonSprite;
+  platform::engine::SpriteState emptyButtonStates;
+  platform::engine::Ref<platform::engine::Sprite> emptyButtonSprite;
   platform::engine::Ref<platform::engine::GameObject> emptyMarker;
   platform::engine::Ref<platform::engine::GameObject> filledMarker;
+  int32_t userId = kEmpty;
+  std::string userName;
+  platform::engine::Ref<OnlineCampaignSetup> setupPanel;
   platform::engine::Ref<platform::engine::GameObject> lockHidden;
   platform::engine::Ref<platform::engine::Text> fillLabel;
   std::vector<platform::engine::Ref<platform::engine::GameObject>> extraObjects;
-  int32_t userId = kEmpty;
-  std::string userName;
   bool locked = false;
-  platform::engine::Ref<OnlineCampaignSetup> setupPanel;
 
   // Fills the first empty slot of the set-up (refused for a chosen id or a fifth user); without
   // a name the name is asked of the online service.
@@ -99,13 +114,25 @@ class ParticipantSlot final : public platform::engine::MonoBehaviour {
   void Clear();
   void OpenPicker();
   void ChooseFromPicker(int32_t id);
+  // The friend picker's secondary action: the set-up's search box instead of the picker.
+  void OpenSearch();
+  // Searches the text of the set-up's search input.
+  void SearchFromInput();
+  // The user of that name into the first empty seat (the reply's own name is shown); a name
+  // with no user shows the not-found text, a network failure the connection-error popup.
   void Search(const std::string& text);
+  // Search, and back from the picker to the set-up at once.
+  void SearchAndReturn(const std::string& text);
 
  protected:
   void Start() override;
 
  private:
   void Fill(int32_t id, const std::string& name);
+  // The sprite look of the button: its face, its sprite set and what its click does.
+  void SetButtonLook(const platform::engine::Ref<platform::engine::Sprite>& face,
+                     const platform::engine::SpriteState& states, bool filled);
+  void ShowSetup(bool shown);
 };
 
 class OnlineCampaignSetup final : public platform::engine::MonoBehaviour {
@@ -133,12 +160,17 @@ class OnlineCampaignSetup final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::GameObject> standardModeObjects;
   platform::engine::Ref<platform::engine::GameObject> rowsParent;
   platform::engine::Ref<platform::engine::GameObject> pickHint;
+  // Also where a seat's search writes that no user has the name.
   platform::engine::Ref<platform::engine::Text> messageText;
   std::function<platform::engine::Ref<ParticipantSlot>(
       const platform::engine::Ref<platform::engine::GameObject>& parent)>
       MakeRow;
   platform::engine::Ref<AccountPanel> accountPanel;
   platform::engine::Ref<OnlineUsersPanel> friendPicker;
+  // A seat's search by name: the box, its input and its button (ParticipantSlot::OpenSearch).
+  platform::engine::Ref<platform::engine::GameObject> searchBox;
+  platform::engine::Ref<platform::engine::InputField> searchInput;
+  platform::engine::Ref<platform::engine::Button> searchButton;
   platform::engine::Ref<platform::engine::Image> createImage;
   platform::engine::Ref<platform::engine::Button> createButton;
   platform::engine::Ref<platform::engine::Sprite> createSpriteOn;

@@ -7,6 +7,9 @@
 #include "frontend/app/http_client.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
+#include "frontend/menus/online_users_panel.h"
+#include "frontend/ui/popups/global_popup.h"
+#include "frontend/ui/popups/popup_prefabs.h"
 #include "frontend/ui/widgets/test_language.h"
 #include "testing/engine_fixture/canvas_fixture.h"
 #include "testing/online_service_server/online_service_server.h"
@@ -192,6 +195,181 @@ TEST_F(OnlineCampaignSetupTest, ASeedCampaignPostsItsCodeAndParametersOnce) {
   EXPECT_EQ(created[0][S::kB], 75);
   EXPECT_EQ(created[0][S::kC], 50);
   EXPECT_TRUE(social.CreatedCampaigns().empty());
+}
+
+// Seats of both looks, beside a friend picker, with the set-up's search box.
+class ParticipantSlotTest : public OnlineCampaignSetupTest {
+ protected:
+  void SetUp() override {
+    OnlineCampaignSetupTest::SetUp();
+    RegisterPopupPrefabs();
+    UseTestLanguage({{std::string(ParticipantSlot::kNotFoundKey), "nobody"}});
+    for (Ref<Sprite>* sprite : {&empty, &filled, &emptyFace, &filledFace, &lockedFace,
+                                &emptyHighlight, &filledHighlight}) {
+      *sprite = Sprite::Create(Texture2D::Create(4, 4), {0, 0, 4, 4});
+    }
+    const Ref<GameObject> root = setup->gameObject();
+    setup->messageText = Child(root, "Message")->AddComponent<Text>();
+    setup->searchBox = Child(root, "Search");
+    setup->searchInput = Child(setup->searchBox, "Input")->AddComponent<InputField>();
+    setup->searchButton = Child(setup->searchBox, "Find")->AddComponent<Button>();
+    setup->searchBox->SetActive(false);
+    const Ref<GameObject> picker = Child(canvas->gameObject(), "Picker");
+    setup->friendPicker = picker->AddComponent<OnlineUsersPanel>();
+    setup->friendPicker->Section3.listParent = Child(picker, "List");
+    picker->SetActive(false);
+  }
+  // The seat maker of the look.
+  void UseLook(bool profileView) {
+    setup->MakeRow = [this, profileView](const Ref<GameObject>& parent) {
+      const Ref<GameObject> go = Child(parent, "Seat");
+      const Ref<ParticipantSlot> slot = go->AddComponent<ParticipantSlot>();
+      slot->usesProfileView = profileView;
+      const Ref<GameObject> face = Child(go, "Button");
+      const Ref<Image> image = face->AddComponent<Image>();
+      slot->slotButton = face->AddComponent<Button>();
+      slot->slotButton->targetGraphic = image;
+      slot->nameLabel = Child(face, "Name")->AddComponent<Text>();
+      slot->hintLabel = Child(face, "Hint")->AddComponent<Text>();
+      slot->stateImage = Child(go, "State")->AddComponent<Image>();
+      slot->stateImage->SetSprite(empty);
+      slot->emptySprite = empty;
+      slot->filledSprite = filled;
+      slot->emptyButtonSprite = emptyFace;
+      slot->filledButtonSprite = filledFace;
+      slot->lockedButtonSprite = lockedFace;
+      slot->emptyButtonStates.highlightedSprite = emptyHighlight;
+      slot->filledButtonStates.highlightedSprite = filledHighlight;
+      slot->emptyMarker = Child(go, "EmptyMarker");
+      slot->filledMarker = Child(go, "FilledMarker");
+      slot->filledMarker->SetActive(false);
+      slot->lockHidden = Child(go, "Remove");
+      return slot;
+    };
+    setup->Init();
+    StepFrames(1);
+  }
+  static Ref<Sprite> Face(const ParticipantSlot& slot) {
+    return slot.slotButton->targetGraphic.As<Image>()->sprite();
+  }
+  bool PickerShown() const { return setup->friendPicker->gameObject()->activeSelf(); }
+  bool SetupShown() const { return setup->gameObject()->activeSelf(); }
+
+  Ref<Sprite> empty, filled, emptyFace, filledFace, lockedFace, emptyHighlight, filledHighlight;
+};
+
+TEST_F(ParticipantSlotTest, TheSpriteLookSwapsTheSeatsPictureFaceAndClickWithItsState) {
+  UseLook(false);
+  const ParticipantSlot& own = *setup->rows[0];
+  EXPECT_EQ(own.stateImage->sprite(), filled);
+  EXPECT_EQ(Face(own), lockedFace);
+  EXPECT_FALSE(own.slotButton->enabled());
+  EXPECT_FALSE(own.hintLabel->gameObject()->activeSelf());
+
+  ParticipantSlot& seat = *setup->rows[1];
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+    bool taken;
+  };
+  const Step steps[] = {
+      {"a user with a name", [&] { setup->rows[3]->SetUser(2, "Bea"); }, true},
+      // The filled seat's click clears it.
+      {"its click", [&] { seat.slotButton->onClick.Invoke(); }, false},
+      {"chosen again", [&] { seat.SetUser(2, "Bea"); }, true},
+      {"cleared", [&] { seat.Clear(); }, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.run();
+    EXPECT_EQ(seat.userId, step.taken ? 2 : ParticipantSlot::kEmpty);
+    EXPECT_EQ(seat.stateImage->sprite(), step.taken ? filled : empty);
+    EXPECT_EQ(Face(seat), step.taken ? filledFace : emptyFace);
+    EXPECT_EQ(seat.slotButton->spriteState.highlightedSprite,
+              step.taken ? filledHighlight : emptyHighlight);
+    EXPECT_EQ(seat.nameLabel->gameObject()->activeSelf(), step.taken);
+    EXPECT_EQ(seat.hintLabel->gameObject()->activeSelf(), !step.taken);
+    EXPECT_EQ(setup->participantIds.size(), step.taken ? 2u : 1u);
+  }
+  // The empty seat's click opens the picker, in the set-up's place.
+  seat.slotButton->onClick.Invoke();
+  EXPECT_TRUE(PickerShown());
+  EXPECT_FALSE(SetupShown());
+}
+
+TEST_F(ParticipantSlotTest, APickFromThePickerSeatsTheUserAndBringsTheSetUpBack) {
+  server.SetReply("GET", P::FormatPath(P::kByIdPath, 3),
+                  ScriptedReply::Status(200, R"({"name":"user3"})"));
+  for (const bool profileView : {true, false}) {
+    SCOPED_TRACE(profileView ? "profile view" : "sprites");
+    UseLook(profileView);
+    ParticipantSlot& seat = *setup->rows[2];
+    seat.OpenPicker();
+    EXPECT_TRUE(PickerShown());
+    // Only the sprite look gives the picker the set-up's place.
+    EXPECT_EQ(SetupShown(), profileView);
+    seat.ChooseFromPicker(3);
+    EXPECT_FALSE(PickerShown());
+    EXPECT_TRUE(SetupShown());
+    EXPECT_EQ(setup->rows[1]->userId, 3);
+    Settle();
+    EXPECT_EQ(setup->rows[1]->userName, "user3");
+    EXPECT_EQ(setup->rows[1]->filledMarker->activeSelf(), profileView);
+  }
+}
+
+TEST_F(ParticipantSlotTest, ThePickersSearchFindsAUserByNameOrSaysWhyNot) {
+  struct Case {
+    const char* typed;
+    bool offline;
+    int32_t seated;       // the seat's user afterwards
+    const char* message;  // the set-up's message text
+    bool popup;           // the connection-error popup
+    bool boxStays;
+  };
+  const Case cases[] = {
+      {"user4", false, 4, "", false, false},
+      {"nobody here", false, ParticipantSlot::kEmpty, "nobody", false, true},
+      {"user4", true, ParticipantSlot::kEmpty, "", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.offline ? " offline" : ""));
+    UseLook(false);
+    setup->messageText->SetText("");
+    ParticipantSlot& seat = *setup->rows[1];
+    seat.OpenPicker();
+    ASSERT_TRUE(setup->friendPicker->SecondaryAction);
+    setup->friendPicker->RunSecondaryAction();
+    EXPECT_FALSE(PickerShown());
+    EXPECT_TRUE(SetupShown());
+    EXPECT_TRUE(setup->searchBox->activeSelf());
+    if (c.offline) service->BaseUrl = "http://127.0.0.1:9";
+    setup->searchInput->SetText(c.typed);
+    setup->searchButton->onClick.Invoke();
+    Settle();
+    service->BaseUrl = server.BaseUrl();
+    EXPECT_EQ(seat.userId, c.seated);
+    EXPECT_EQ(setup->messageText->text(), c.message);
+    const auto popups = Object::FindObjectsOfType<GlobalPopup>();
+    EXPECT_EQ(!popups.empty(), c.popup);
+    for (const auto& popup : popups) Object::Destroy(popup->gameObject());
+    EXPECT_EQ(setup->searchBox->activeSelf(), c.boxStays);
+    setup->searchBox->SetActive(false);
+    StepFrames(1);
+  }
+}
+
+TEST_F(ParticipantSlotTest, SearchAndReturnLeavesThePickerAtOnceAndSeatsTheUserOnTheReply) {
+  UseLook(false);
+  ParticipantSlot& seat = *setup->rows[1];
+  seat.OpenPicker();
+  seat.SearchAndReturn("user5");
+  EXPECT_FALSE(PickerShown());
+  EXPECT_TRUE(SetupShown());
+  EXPECT_EQ(seat.userId, ParticipantSlot::kEmpty);
+  Settle();
+  EXPECT_EQ(seat.userId, 5);
+  EXPECT_EQ(setup->participantIds, (std::vector<int32_t>{1, 5}));
 }
 
 }  // namespace

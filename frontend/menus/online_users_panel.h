@@ -111,6 +111,8 @@ class OnlineUsersPanel final : public platform::engine::MonoBehaviour {
   // ---- State ----
   bool PickerMode = false;
   std::function<void(int32_t)> PickerCallback;
+  // What the picker's own secondary control runs (a seat of the campaign set-up sets it).
+  std::function<void()> SecondaryAction;
   std::vector<OnlineUser> FirstList;
   std::vector<OnlineUser> SecondList;
   std::vector<OnlineUser> ThirdList;
@@ -122,6 +124,10 @@ class OnlineUsersPanel final : public platform::engine::MonoBehaviour {
     Open(true, std::move(callback), std::move(excluded));
   }
   void Refresh();
+  // The secondary control's click: the caller's secondary action, when one is set.
+  void RunSecondaryAction() {
+    if (SecondaryAction) SecondaryAction();
+  }
   void OnInputChanged();
   void SearchNow();
   void SendRequest(const std::string& text);

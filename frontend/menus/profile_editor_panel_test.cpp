@@ -8,6 +8,7 @@
 #include "frontend/app/online_data_cache.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
+#include "frontend/app/profile_items.h"
 #include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/ui/popups/popup_prefabs.h"
@@ -191,6 +192,133 @@ TEST_F(ProfileEditorTest, CancellingTheRenamePostsNothingAndARefusedSaveKeepsThe
   EXPECT_EQ(editor->savedPicture, first);
   EXPECT_EQ(OnlineDataCache::Data().chosenItems[1], (std::vector<int32_t>{3, 7}));
   EXPECT_TRUE(editor->saveButton->interactable());
+}
+
+// The item buttons of the pickers: pictures 0 and 1, frames 2 and 3, each already loaded.
+class ProfileItemButtonTest : public ProfileEditorTest {
+ protected:
+  void SetUp() override {
+    ProfileEditorTest::SetUp();
+    auto catalog = ScriptableObject::CreateInstance<ProfileItemCatalog>();
+    catalog->entries = {
+        {0, 1, "item.a", ""}, {1, 1, "item.b", ""}, {2, 2, "item.c", ""}, {3, 2, "item.d", ""}};
+    OnlineDataCache::Data().catalog = catalog;
+    OnlineDataCache::Data().loadedAssets = {
+        Asset<ProfilePictureAsset>(0), Asset<ProfilePictureAsset>(1), Asset<ProfileFrameAsset>(2),
+        Asset<ProfileFrameAsset>(3)};
+    normal = Sprite::Create(Texture2D::Create(4, 4), {0, 0, 4, 4});
+    selected = Sprite::Create(Texture2D::Create(4, 4), {0, 0, 4, 4});
+    for (int32_t id = 0; id < 4; ++id) {
+      const Ref<GameObject> go = Child(canvas->gameObject(), "Item");
+      const Ref<ProfileItemButton> item = go->AddComponent<ProfileItemButton>();
+      item->itemId = id;
+      item->panel = editor;
+      item->normalSprite = normal;
+      item->selectedSprite = selected;
+      item->image = go->AddComponent<Image>();
+      item->image->SetSprite(normal);
+      go->AddComponent<Button>();
+      items.push_back(item);
+    }
+    StepFrames(1);
+  }
+  // Which of the four shows the selected face, and which can be clicked.
+  std::string Faces() const {
+    std::string faces;
+    for (const auto& item : items) faces += item->image->sprite() == selected ? 'S' : 'n';
+    return faces;
+  }
+  std::string Clickable() const {
+    std::string clickable;
+    for (const auto& item : items) {
+      clickable += item->GetComponent<Button>()->enabled() ? 'y' : '-';
+    }
+    return clickable;
+  }
+
+  Ref<Sprite> normal, selected;
+  std::vector<Ref<ProfileItemButton>> items;
+};
+
+TEST_F(ProfileItemButtonTest, AClickPreviewsTheItemAndSwapsTheHighlightWithinItsKind) {
+  items[0]->OnClick();
+  items[2]->OnClick();
+  EXPECT_EQ(Faces(), "SnSn");
+  EXPECT_EQ(Clickable(), "-y-y");
+  items[1]->OnClick();
+  Settle();
+  // The former picture takes the normal face and can be clicked again; the frame stays.
+  EXPECT_EQ(Faces(), "nSSn");
+  EXPECT_EQ(Clickable(), "y--y");
+  EXPECT_EQ(editor->currentPicture->entry.id, 1);
+  EXPECT_EQ(editor->currentFrame->entry.id, 2);
+  EXPECT_EQ(ProfileItemButton::Selection().previousPicture, items[0]->image);
+}
+
+TEST_F(ProfileItemButtonTest, RevertingReturnsEachKindToItsPreviousChoiceOnce) {
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+    const char* faces;
+    const char* clickable;
+  };
+  const Step steps[] = {
+      // Without a previous choice nothing changes.
+      {"a first picture, then a revert",
+       [this] {
+         items[0]->Select();
+         ProfileItemButton::RevertSelection();
+       },
+       "Snnn", "-yyy"},
+      {"the second picture and both frames",
+       [this] {
+         items[1]->Select();
+         items[2]->Select();
+         items[3]->Select();
+       },
+       "nSnS", "y-y-"},
+      {"a revert", [] { ProfileItemButton::RevertSelection(); }, "SnSn", "-y-y"},
+      {"a second revert", [] { ProfileItemButton::RevertSelection(); }, "SnSn", "-y-y"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.run();
+    EXPECT_EQ(Faces(), step.faces);
+    EXPECT_EQ(Clickable(), step.clickable);
+  }
+  const ProfileItemButton::Slots& slots = ProfileItemButton::Selection();
+  EXPECT_EQ(slots.currentPicture, items[0]->image);
+  EXPECT_EQ(slots.currentFrame, items[2]->image);
+}
+
+TEST_F(ProfileItemButtonTest, AClosedPickerForgetsEverySelectionAndReopensOnTheCurrentItem) {
+  items[0]->Select();
+  items[1]->Select();
+  items[2]->Select();
+  items[3]->gameObject()->SetActive(false);
+  const ProfileItemButton::Slots& slots = ProfileItemButton::Selection();
+  EXPECT_FALSE(slots.currentPicture || slots.previousPicture || slots.currentFrame ||
+               slots.previousFrame);
+  ProfileItemButton::RevertSelection();
+  EXPECT_EQ(Faces(), "nSSn");
+
+  // A new button of the editor's current item selects itself when it starts.
+  editor->currentFrame = OnlineDataCache::Data().loadedAssets[3].As<ProfileFrameAsset>();
+  const Ref<GameObject> go = Child(canvas->gameObject(), "Again");
+  const Ref<ProfileItemButton> again = go->AddComponent<ProfileItemButton>();
+  again->itemId = 3;
+  again->panel = editor;
+  again->selectedSprite = selected;
+  again->image = go->AddComponent<Image>();
+  go->AddComponent<Button>();
+  StepFrames(1);
+  EXPECT_EQ(slots.currentFrame, again->image);
+  EXPECT_EQ(again->image->sprite(), selected);
+  EXPECT_FALSE(slots.previousFrame);
+
+  // An item that is neither a picture nor a frame cannot be selected.
+  items[0]->itemId = 9;
+  EXPECT_THROW(items[0]->Select(), std::out_of_range);
 }
 
 }  // namespace

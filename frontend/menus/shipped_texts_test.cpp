@@ -27,6 +27,7 @@
 #include "frontend/level/tier_button.h"
 #include "frontend/menus/account_gate.h"
 #include "frontend/menus/account_lists_panel.h"
+#include "frontend/menus/account_screen.h"
 #include "frontend/menus/boot_screen.h"
 #include "frontend/menus/challenge_screen.h"
 #include "frontend/menus/character_select_panel.h"
@@ -35,6 +36,7 @@
 #include "frontend/menus/main_menu.h"
 #include "frontend/menus/menu_scene.h"
 #include "frontend/menus/name_editor.h"
+#include "frontend/menus/online_campaign_setup.h"
 #include "frontend/menus/online_challenge_panel.h"
 #include "frontend/menus/quit_flow.h"
 #include "frontend/menus/ranking_panel.h"
@@ -189,6 +191,10 @@ const std::vector<std::string_view>& KeysTheCodeUses() {
       LevelResultsPanel::kPriceKey,
       LevelResultsPanel::kNoSalesKey,
       LevelResultsPanel::kNoScreenshotKey,
+      account_screen::kSeatHintKey,
+      account_screen::kOpenSearchKey,
+      account_screen::kSearchKey,
+      ParticipantSlot::kNotFoundKey,
   };
   return keys;
 }

@@ -1,13 +1,15 @@
 // Writes the menus' small generated pictures into the data folder: the ranking rows' medals,
 // badges and button faces for ranks 1 to 3, the online challenges' pictures by image key, the
 // leaderboard's result icons by result key, the hints' finger pointer, the start screen's logos
-// by region, the card game's cards, and the profile pictures of the item catalogue.
+// by region, the card game's cards, the profile pictures of the item catalogue, the faces of the
+// profile editor's item buttons and the seats of the online campaign set-up.
 // They are plain shapes, drawn here so that they can be remade at any size or colour:
 //
 //   build/rel/tools/generate_menu_images data
 //
 // writes data/UI/Ranking/*.png, data/UI/Challenges/*.png, data/UI/Leaderboard/*.png,
-// data/UI/Hints/finger.png, data/UI/Boot/*.png, data/UI/Cards/*.png and data/Items/*.png
+// data/UI/Hints/finger.png, data/UI/Boot/*.png, data/UI/Cards/*.png, data/UI/Profile/*.png,
+// data/UI/Setup/*.png and data/Items/*.png
 // (data/UI/README.md lists them and who loads them). The output depends on nothing but this file.
 
 #include <algorithm>
@@ -240,6 +242,61 @@ bool WriteProfilePictures(const std::filesystem::path& data) {
   return ok;
 }
 
+// The face of a profile item button, behind the item's name: a dark tile; the selected one is
+// framed in gold.
+bool WriteProfileItemFaces(const std::filesystem::path& data) {
+  constexpr Rgba kTile{0.20f, 0.22f, 0.27f, 1.0f};
+  constexpr Rgba kGold{0.96f, 0.78f, 0.22f, 1.0f};
+  Canvas normal(64);
+  normal.Fill(Shade(kTile, 1.4f), RoundedBox(32, 32, 31, 31, 10));
+  normal.Fill(kTile, RoundedBox(32, 32, 28, 28, 8));
+  Canvas selected(64);
+  selected.Fill(kGold, RoundedBox(32, 32, 31, 31, 10));
+  selected.Fill(Shade(kTile, 1.2f), RoundedBox(32, 32, 26, 26, 7));
+  return normal.Write(data / "UI/Profile/item_normal.png") &&
+         selected.Write(data / "UI/Profile/item_selected.png");
+}
+
+// The online campaign set-up's seats: the seat's picture (a dashed ring with a plus while empty,
+// a head and shoulders once taken) and the faces of its button by state (empty, taken, the
+// player's own locked seat).
+bool WriteSetupSeats(const std::filesystem::path& data) {
+  constexpr Rgba kEmpty{0.62f, 0.66f, 0.72f, 1.0f};
+  constexpr Rgba kTaken{0.40f, 0.72f, 0.45f, 1.0f};
+  bool ok = true;
+  Canvas empty(64);
+  for (int i = 0; i < 12; ++i) {
+    const float a = static_cast<float>(i) * 2 * kPi / 12;
+    empty.Fill(kEmpty, Circle(32 + 26 * std::cos(a), 32 + 26 * std::sin(a), 3));
+  }
+  empty.Fill(kEmpty, RoundedBox(32, 32, 12, 2.5f, 1.5f));
+  empty.Fill(kEmpty, RoundedBox(32, 32, 2.5f, 12, 1.5f));
+  ok &= empty.Write(data / "UI/Setup/seat_empty.png");
+  Canvas taken(64);
+  taken.Fill(kTaken, Circle(32, 32, 30));
+  taken.Fill(Shade(kTaken, 0.5f), Circle(32, 38, 11));
+  taken.Fill(Shade(kTaken, 0.5f), RoundedBox(32, 12, 18, 10, 8));
+  ok &= taken.Write(data / "UI/Setup/seat_taken.png");
+  // The faces, by state: normal, highlighted, pressed, disabled.
+  const auto faces = [&](const char* name, Rgba colour) {
+    const std::pair<const char*, float> states[] = {
+        {"", 1.0f}, {"_highlighted", 1.25f}, {"_pressed", 0.75f}, {"_disabled", 0.5f}};
+    for (const auto& [suffix, shade] : states) {
+      Canvas face(128, 32);
+      face.Fill(Shade(colour, shade * 1.3f), RoundedBox(64, 16, 63, 15, 8));
+      face.Fill(Shade(colour, shade), RoundedBox(64, 16, 61, 13, 7));
+      ok &= face.Write(data / "UI/Setup" / (std::string(name) + suffix + ".png"));
+    }
+  };
+  faces("button_empty", {0.22f, 0.25f, 0.31f, 1.0f});
+  faces("button_taken", {0.18f, 0.32f, 0.22f, 1.0f});
+  Canvas locked(128, 32);
+  locked.Fill({0.60f, 0.48f, 0.16f, 1.0f}, RoundedBox(64, 16, 63, 15, 8));
+  locked.Fill({0.30f, 0.26f, 0.14f, 1.0f}, RoundedBox(64, 16, 61, 13, 7));
+  ok &= locked.Write(data / "UI/Setup/button_locked.png");
+  return ok;
+}
+
 // The hints' finger pointer: a hand from the lower left whose fingertip is the picture's centre
 // (the point the pointer shows), facing right (the pointer mirrors it to go left), with a touch
 // ring around the tip.
@@ -337,7 +394,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path data(argv[1]);
   const bool ok = WriteRanking(data) && WriteChallenges(data) && WriteLeaderboard(data) &&
                   WriteProfilePictures(data) && WriteHintPointer(data) && WriteBootLogos(data) &&
-                  WriteCards(data);
+                  WriteCards(data) && WriteProfileItemFaces(data) && WriteSetupSeats(data);
   if (!ok) {
     std::cerr << "generate_menu_images: a picture could not be written under " << data << '\n';
     return 1;
