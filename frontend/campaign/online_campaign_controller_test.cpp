@@ -33,6 +33,7 @@
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
 #include "frontend/campaign/round_payment_panel.h"
+#include "frontend/campaign/round_report_data.h"
 #include "frontend/campaign/round_report_panel.h"
 #include "frontend/campaign/round_summary.h"
 #include "frontend/campaign/round_transition_panel.h"
@@ -687,12 +688,24 @@ TEST_F(OnlineCampaignControllerTest,
   CampaignUI& screen = OpenScreen();
   ASSERT_TRUE(screen.roundTransition);
   RoundTransitionPanel& panel = *screen.roundTransition;
+  // The saved game's round entries mark Ann in round 1 and the player in round 3; round 2 has
+  // none.
+  auto& progress = GameSession::GetLevelProgress();
+  ASSERT_TRUE(progress);
+  progress->LevelSections.clear();
+  for (const auto& [round, marked] : {std::pair{1, 1}, std::pair{3, 0}}) {
+    report::RoundEntry entry;
+    entry.Round = round;
+    entry.Marked = marked;
+    progress->LevelSections.push_back(report::ToSection(entry));
+  }
   struct Case {
     int32_t index;
     const char* year;
     size_t bars;
+    int32_t highlighted;  // the bar, -1 for none
   };
-  for (const Case c : {Case{0, "1901", 3}, Case{1, "1902", 3}, Case{2, "1903", 2}}) {
+  for (const Case c : {Case{0, "1901", 3, 1}, Case{1, "1902", 3, -1}, Case{2, "1903", 2, 0}}) {
     SCOPED_TRACE(c.index);
     screen.StartCoroutine(panel.ShowRound(c.index, false, true, false));
     StepFrames(1);
@@ -700,12 +713,14 @@ TEST_F(OnlineCampaignControllerTest,
     ASSERT_EQ(panel.bars.size(), c.bars);
     EXPECT_TRUE(panel.gameObject()->activeSelf());
     EXPECT_FALSE(panel.continueButton->activeSelf());
-    // The best result fills its whole bar and is marked.
+    // The best result fills its whole bar; the marked participant's bar is highlighted.
     StepUntil([&] { return panel.finished; });
     EXPECT_TRUE(panel.continueButton->activeSelf());
     EXPECT_FLOAT_EQ(panel.bars.back()->shown, 1.0f);
-    EXPECT_TRUE(panel.bars.back()->highlight->activeSelf());
-    EXPECT_FALSE(panel.bars.front()->highlight->activeSelf());
+    for (std::size_t i = 0; i < panel.bars.size(); ++i) {
+      EXPECT_EQ(panel.bars[i]->highlight->activeSelf(), static_cast<int32_t>(i) == c.highlighted)
+          << i;
+    }
   }
   // Skipped, the bars fill ten times faster.
   const auto framesToFill = [&](bool skip) {

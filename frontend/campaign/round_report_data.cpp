@@ -71,6 +71,7 @@ simulation::SaveSection ToSection(const RoundEntry& entry) {
   simulation::SaveSection section;
   section.ValueA = entry.Round;
   section.ValueB = entry.Prize;
+  section.ValueC = entry.Marked < 0 ? 0 : entry.Marked + 1;
   for (const RoundItem& item : entry.Items) {
     simulation::SaveSectionEntry stored;
     stored.Value = item.Amount;
@@ -94,6 +95,7 @@ RoundEntry FromSection(const simulation::SaveSection& section) {
   RoundEntry entry;
   entry.Round = section.ValueA;
   entry.Prize = section.ValueB;
+  entry.Marked = section.ValueC > 0 ? section.ValueC - 1 : -1;
   for (const simulation::SaveSectionEntry& stored : section.Entries) {
     RoundItem item;
     item.Amount = stored.Value;
@@ -159,6 +161,7 @@ RoundEntry RecordRound(const simulation::Campaign& campaign, int32_t round,
                        const std::vector<RoundEntry>& earlier) {
   RoundEntry entry;
   entry.Round = round;
+  int32_t markedGain = 0;
   for (std::size_t i = 0; i < campaign.Participants.size(); ++i) {
     const simulation::Participant& participant = *campaign.Participants[i];
     const auto slot = static_cast<int32_t>(i);
@@ -185,7 +188,13 @@ RoundEntry RecordRound(const simulation::Campaign& campaign, int32_t round,
     }
     item.Parts.push_back({slot, item.PartLink});
     if (participant.IsOut) item.Message = kOutMessageKey;
-    entry.Prize += std::max(0, participant.Share - shareBefore);
+    const int32_t gained = std::max(0, participant.Share - shareBefore);
+    entry.Prize += gained;
+    // The first of those that gained most.
+    if (gained > markedGain) {
+      markedGain = gained;
+      entry.Marked = slot;
+    }
     entry.Items.push_back(std::move(item));
   }
   return entry;

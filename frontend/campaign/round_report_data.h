@@ -66,11 +66,15 @@ struct RoundEntry {
   int32_t Round = 0;
   // The share points handed out in the round.
   int32_t Prize = 0;
+  // The participant the round marks (its slot): the one that took most of the round's prize;
+  // -1 for none (no share changed hands). The round transition highlights its bar.
+  int32_t Marked = -1;
   std::vector<RoundItem> Items;
   friend bool operator==(const RoundEntry&, const RoundEntry&) = default;
 };
 
-// The stored form in the saved game's level progress.
+// The stored form in the saved game's level progress. The mark is stored one up, so that an
+// entry recorded before marks existed (0) reads as marking nobody.
 simulation::SaveSection ToSection(const RoundEntry& entry);
 RoundEntry FromSection(const simulation::SaveSection& section);
 

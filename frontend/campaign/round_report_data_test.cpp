@@ -344,6 +344,16 @@ TEST_F(RoundRecordTest, ARecordSurvivesItsStoredFormAndCountsOnlyTheRoundsPurcha
   EXPECT_EQ(second.Prize, 15);
   EXPECT_EQ(first.Items[1].Score, 812);
   EXPECT_EQ(FromSection(ToSection(second)), second);
+  // The round marks the participant that took most of its prize; a round without one no one,
+  // nor does an entry stored before marks were kept.
+  EXPECT_EQ(first.Marked, 1);
+  EXPECT_EQ(second.Marked, 1);
+  const RoundEntry third = RecordRound(campaign, 3, {first, second});
+  EXPECT_EQ(third.Marked, -1);
+  EXPECT_EQ(FromSection(ToSection(third)).Marked, -1);
+  simulation::SaveSection older = ToSection(second);
+  older.ValueC = 0;
+  EXPECT_EQ(FromSection(older).Marked, -1);
   // The local campaign's history shows each participant with its share.
   const ReportSource source = SourceFromCampaign(campaign, {first, second});
   const std::vector<RoundRow> rows = BuildRoundRows(source);

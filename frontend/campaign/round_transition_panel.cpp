@@ -11,6 +11,7 @@
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/online_campaign_controller.h"
 #include "frontend/campaign/participant_row.h"
+#include "frontend/campaign/round_report_data.h"
 #include "frontend/campaign/round_summary_card.h"
 #include "frontend/core/platform_helpers.h"
 #include "frontend/ui/widgets/timed_label.h"
@@ -111,12 +112,28 @@ void RoundTransitionPanel::FillBars() {
   for (const OnlineLevelRecord& record : manager->LevelRecords()) {
     if (record.Result.Round == roundIndex) results.push_back(&record.Result);
   }
+  // The participant the saved round entry marks (its place among the members), -1 for none:
+  // the entries count rounds from 1, the transition's index from 0.
+  int32_t marked = -1;
+  if (const auto& progress = GameSession::GetLevelProgress()) {
+    for (const simulation::SaveSection& section : progress->LevelSections) {
+      const report::RoundEntry entry = report::FromSection(section);
+      if (entry.Round == roundIndex + 1) {
+        marked = entry.Marked;
+        break;
+      }
+    }
+  }
   // The members still in, each with its result of the round (none: 0); the best of those shown
   // fills its bar.
   std::vector<std::pair<const OnlineCampaignMember*, const OnlineLevelResult*>> shown;
+  std::vector<bool> highlighted;
   const OnlineLevelResult* best = nullptr;
-  for (const OnlineCampaignMember& member : manager->CampaignState()->Members) {
+  const auto& members = manager->CampaignState()->Members;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    const OnlineCampaignMember& member = members[i];
     if (!ShownAt(member.ExitRound.value_or(0), roundIndex)) continue;
+    highlighted.push_back(static_cast<int32_t>(i) == marked);
     const auto found = std::find_if(results.begin(), results.end(), [&](const auto* r) {
       return r->OwnerSlotPosition == member.SlotPosition;
     });
@@ -125,13 +142,14 @@ void RoundTransitionPanel::FillBars() {
     shown.emplace_back(&member, result);
   }
   const float bestValue = best != nullptr ? static_cast<float>(std::max(best->Money, 0)) : 0.0f;
-  for (const auto& [member, result] : shown) {
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    const auto& [member, result] = shown[k];
     const Ref<ProgressBarPanel> bar =
         Object::Instantiate(barPrefab->As<ProgressBarPanel>(), barParent);
     if (!bar) continue;
     bar->owner = this;
     bar->SetUser(OnlineCampaignController::DisplayName(*manager, *member), member->UserId,
-                 result != nullptr && result == best);
+                 highlighted[k]);
     bar->FormatTime(result != nullptr ? static_cast<float>(result->Money) : 0.0f, bestValue);
     bar->SetCount(static_cast<int32_t>(results.size()));
     bars.push_back(bar);

@@ -11,7 +11,9 @@
 //   panel->Continue();    // the continue button: the hub, or the last round entered anew
 //
 // Round index i is the round entered minus one: its year is 1901 + i and its bars show the
-// results whose round is i (the round just played). Main thread only.
+// results whose round is i (the round just played). The bar of the participant that the saved
+// game's entry of that round marks (report::RoundEntry::Marked) is highlighted; without an
+// entry, none is. Main thread only.
 
 #include <cstdint>
 #include <functional>
