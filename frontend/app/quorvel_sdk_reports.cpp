@@ -8,6 +8,7 @@
 
 #include "base/logging.h"
 #include "frontend/app/online_service.h"
+#include "frontend/app/profile_report_record.h"
 #include "frontend/core/quorvel_event_channel.h"
 #include "frontend/core/quorvel_sdk_base.h"
 #include "platform/engine/core/application.h"
@@ -25,12 +26,7 @@ const std::shared_ptr<spdlog::logger>& QuorvelSdkReportsLog() {
 }
 
 std::string LocalTime() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32] = {};
-  std::strftime(text, sizeof(text), std::string(QuorvelSdkReports::kTimePattern).c_str(), &local);
-  return text;
+  return ProfileReportRecord::LocalTimeText(std::chrono::system_clock::now());
 }
 
 // The online service's identity values: (user name, user id as decimal text).
@@ -95,17 +91,25 @@ std::string QuorvelSdkReports::DeviceReportJson(const std::string& accountKey) {
   return j.dump();
 }
 
-std::string QuorvelSdkReports::ProfileReportJson(bool withTime) {
-  const auto [name, id] = Identity();
-  ordered_json j;
-  j["id"] = id;
-  j["name"] = name;
-  // The record's three fixed texts, after the two identity values, as the SDK expects them.
-  j["level"] = "1";
-  j["kind"] = "profile";
-  j["stage"] = "1";
-  if (withTime) j["time"] = LocalTime();
-  return j.dump();
+std::string QuorvelSdkReports::ProfileReportJson(ProfileReport report) {
+  // The online service's report values: those of its server-information reply.
+  const platform::engine::Ref<OnlineService> service = OnlineService::Instance();
+  std::string first = std::to_string(service ? service->ServerInfoNumber()
+                                             : OnlineService::kServerInfoDefaultNumber);
+  std::string second =
+      service ? service->ServerInfoText() : std::string(OnlineService::kServerInfoDefaultText);
+  switch (report) {
+    case ProfileReport::kFirst:
+      return ProfileReportRecord::CreateForFirstReport(std::move(first), std::move(second))
+          .ToJson();
+    case ProfileReport::kTimed:
+      return ProfileReportRecord::CreateWithTime(std::move(first), std::move(second),
+                                                 std::chrono::system_clock::now())
+          .ToJson();
+    case ProfileReport::kThird:
+      break;
+  }
+  return ProfileReportRecord::CreateForThirdReport(std::move(first), std::move(second)).ToJson();
 }
 
 void QuorvelSdkReports::ReportLogin(const std::string& accountKey) {
@@ -126,11 +130,11 @@ void QuorvelSdkReports::ReportDevice(const std::string& accountKey) {
   Send(kDeviceEvent, DeviceReportJson(accountKey));
 }
 
-// The profile reports: the payload carries identity values, so only the report's name is logged.
+// The profile reports: only the report's name is logged, not its payload.
 void QuorvelSdkReports::ReportProfileA() {
   try {
     QuorvelSdkReportsLog()->info("profile report A");
-    QuorvelSdkBase::Instance().SubmitProfileA(ProfileReportJson(false));
+    QuorvelSdkBase::Instance().SubmitProfileA(ProfileReportJson(ProfileReport::kFirst));
   } catch (const std::exception& e) {
     QuorvelSdkReportsLog()->error("profile report A failed: {}", e.what());
   }
@@ -139,7 +143,7 @@ void QuorvelSdkReports::ReportProfileA() {
 void QuorvelSdkReports::ReportProfileB() {
   try {
     QuorvelSdkReportsLog()->info("profile report B");
-    QuorvelSdkBase::Instance().SubmitProfileB(ProfileReportJson(true));
+    QuorvelSdkBase::Instance().SubmitProfileB(ProfileReportJson(ProfileReport::kTimed));
   } catch (const std::exception& e) {
     QuorvelSdkReportsLog()->error("profile report B failed: {}", e.what());
   }
@@ -148,7 +152,7 @@ void QuorvelSdkReports::ReportProfileB() {
 void QuorvelSdkReports::ReportProfileC() {
   try {
     QuorvelSdkReportsLog()->info("profile report C");
-    QuorvelSdkBase::Instance().SubmitProfileC(ProfileReportJson(false));
+    QuorvelSdkBase::Instance().SubmitProfileC(ProfileReportJson(ProfileReport::kThird));
   } catch (const std::exception& e) {
     QuorvelSdkReportsLog()->error("profile report C failed: {}", e.what());
   }

@@ -8,11 +8,14 @@
 //   LoginReportRepeater on a persistent object repeats the login report on resume.
 //
 // The identity values are the online service's: its user name (text) and user id (integer,
-// sent as decimal text). Reporting never throws to the caller. Main thread only.
+// sent as decimal text). The three profile reports send a ProfileReportRecord of the online
+// service's report values (its server-information reply's number and text). Reporting never
+// throws to the caller. Main thread only.
 
 #include <string>
 #include <string_view>
 
+#include "frontend/app/profile_report_record.h"
 #include "frontend/core/login_result.h"
 #include "platform/engine/core/mono_behaviour.h"
 
@@ -23,7 +26,7 @@ class QuorvelSdkReports {
   static constexpr std::string_view kLoginEvent = "sdk_login";
   static constexpr std::string_view kRoleEvent = "sdk_role";
   static constexpr std::string_view kDeviceEvent = "sdk_device";
-  static constexpr std::string_view kTimePattern = "%Y-%m-%d %H:%M:%S";
+  static constexpr std::string_view kTimePattern = ProfileReportRecord::kTimePattern;
   // The property NormalizeDeviceJson adds; its value is the SDK's success status.
   static constexpr std::string_view kNormalizedProperty = "normalized";
 
@@ -42,7 +45,9 @@ class QuorvelSdkReports {
   static std::string LoginReportJson(const std::string& accountKey, int32_t type);
   static std::string RoleReportJson(const LoginResult& login, const std::string& accountKey);
   static std::string DeviceReportJson(const std::string& accountKey);
-  static std::string ProfileReportJson(bool withTime);
+  // The three profile reports in order: A, B (the timed form) and C.
+  enum class ProfileReport { kFirst, kTimed, kThird };
+  static std::string ProfileReportJson(ProfileReport report);
 };
 
 // Repeats the login report when the application resumes or regains focus.

@@ -16,6 +16,7 @@
 
 #include "frontend/app/http_client.h"
 #include "frontend/app/online_service.h"
+#include "frontend/app/profile_report_record.h"
 #include "frontend/core/login_result.h"
 #include "frontend/core/quorvel_event_channel.h"
 #include "frontend/core/quorvel_sdk_base.h"
@@ -23,6 +24,7 @@
 #include "frontend/core/quorvel_sdk_region.h"
 #include "platform/engine/core/application.h"
 #include "testing/engine_fixture/engine_fixture.h"
+#include "testing/log_capture/log_capture.h"
 #include "testing/online_service_server/online_service_server.h"
 
 namespace frontend {
@@ -172,19 +174,72 @@ TEST_F(QuorvelSdkReportsTest, RoleDeviceAndProfileReportsCarryTheServiceIdentity
                 .dump());
   EXPECT_EQ(sent[1].event, QuorvelSdkReports::kDeviceEvent);
   EXPECT_EQ(nlohmann::json::parse(sent[1].json).at("device"), R"({"model":"x"})");
+  // Before the service's server information: its report values' defaults.
   for (size_t i = 2; i < 5; ++i) {
     const auto profile = nlohmann::ordered_json::parse(sent[i].json);
-    EXPECT_EQ(profile.at("id"), id);
-    EXPECT_EQ(profile.at("name"), service->UserName());
     std::vector<std::string> keys;
     for (const auto& item : profile.items()) keys.push_back(item.key());
-    std::vector<std::string> expected = {"id", "name", "level", "kind", "stage"};
-    if (sent[i].event == "B") expected.push_back("time");
+    std::vector<std::string> expected = {"firstValue", "secondValue", "constantA", "constantB",
+                                         "constantC"};
+    if (sent[i].event == "B") expected.push_back("reportTime");
     EXPECT_EQ(keys, expected) << sent[i].event;
-    EXPECT_EQ(profile.at("level"), "1");
-    EXPECT_EQ(profile.at("kind"), "profile");
-    EXPECT_EQ(profile.at("stage"), "1");
+    EXPECT_EQ(profile.at("firstValue"), "-2");
+    EXPECT_EQ(profile.at("secondValue"), "");
+    EXPECT_EQ(profile.at("constantA"), "1");
+    EXPECT_EQ(profile.at("constantB"), "profile");
+    EXPECT_EQ(profile.at("constantC"), "1");
   }
+}
+
+TEST_F(QuorvelSdkReportsTest, TheProfileReportsCarryTheServerInformationsNumberAndText) {
+  WriteData("Build/BuildConfig.asset.json", R"({"BuildNumber": 12})");
+  server.SetVersion(7, 3);
+  Promise<ServerInfo> info = service->GetJson();
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (info.Status() == PromiseStatus::Pending && std::chrono::steady_clock::now() < limit) {
+    StepFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(info.Status(), PromiseStatus::Resolved);
+  testing_support::LogCapture log("QuorvelSdkReports");
+  QuorvelSdkReports::ReportProfileB();
+  ASSERT_EQ(sent.size(), 1u);
+  const auto profile = nlohmann::json::parse(sent[0].json);
+  EXPECT_EQ(profile.at("firstValue"), "7");
+  EXPECT_EQ(profile.at("secondValue"), "");
+  EXPECT_EQ(profile.at("reportTime").get<std::string>().size(), 19u);
+  // The log names the report, never its payload.
+  EXPECT_EQ(log.Messages(), std::vector<std::string>{"profile report B"});
+}
+
+TEST(ProfileReportRecordTest, TheFactoriesFillTheValuesAndOnlyTheTimedFormTheTime) {
+  using Clock = std::chrono::system_clock;
+  const Clock::time_point moment = Clock::from_time_t(1'700'000'000);
+  struct Case {
+    const char* name;
+    ProfileReportRecord record;
+    bool timed;
+  };
+  const Case cases[] = {
+      {"first", ProfileReportRecord::CreateForFirstReport("3", "north"), false},
+      {"op 18", ProfileReportRecord::CreateForOp18("3", "north"), false},
+      {"third", ProfileReportRecord::CreateForThirdReport("3", "north"), false},
+      {"op 20", ProfileReportRecord::CreateForOp20("3", "north"), false},
+      {"timed", ProfileReportRecord::CreateWithTime("3", "north", moment), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.record.firstValue, "3");
+    EXPECT_EQ(c.record.secondValue, "north");
+    EXPECT_EQ(c.record.constantA, "1");
+    EXPECT_EQ(c.record.constantC, "1");
+    EXPECT_EQ(c.record.reportTime.has_value(), c.timed);
+    const auto json = nlohmann::json::parse(c.record.ToJson());
+    EXPECT_EQ(json.contains("reportTime"), c.timed);
+  }
+  EXPECT_EQ(*cases[4].record.reportTime, ProfileReportRecord::LocalTimeText(moment));
+  // A text the service sent that is no UTF-8 is replaced, not thrown.
+  EXPECT_NO_THROW(ProfileReportRecord::CreateForFirstReport("1", "\xff").ToJson());
 }
 
 }  // namespace
