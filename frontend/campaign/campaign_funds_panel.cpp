@@ -1,10 +1,14 @@
 #include "frontend/campaign/campaign_funds_panel.h"
 
+#include <spdlog/spdlog.h>
+
 #include <cstdlib>
 #include <string>
 #include <utility>
 
+#include "base/logging.h"
 #include "frontend/app/campaign_manager.h"
+#include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_charts.h"
 #include "frontend/campaign/campaign_panel_frame.h"
@@ -13,6 +17,7 @@
 #include "frontend/campaign/panel_entry.h"
 #include "frontend/campaign/prefab_panel.h"
 #include "frontend/core/platform_helpers.h"
+#include "frontend/level/level_end_scene.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/widget_prefabs.h"
 #include "platform/engine/core/object.h"
@@ -268,18 +273,104 @@ void CampaignFundsPanel::OnFrameBuilt() {
 }
 
 void CampaignFundsPanel::HideContent() {
-  CampaignPanel::HideContent();
+  HideAndForget();
   ShowFundsObject(adjusterView, false);
+}
+
+void CampaignFundsPanel::Close() {
+  if (keptCallback_) {
+    CloseAndRunCallback();
+    return;
+  }
+  CampaignPanel::Close();
+}
+
+void CampaignFundsPanel::OnClosed(int32_t code) {
+  ShowFundsObject(adjusterView, false);
+  const auto found = closeCallbacks_.find(code);
+  if (found == closeCallbacks_.end()) return;
+  keptCallback_ = found->second.action;
+  SetFundsLabel(captionText, found->second.text);
+}
+
+void CampaignFundsPanel::CloseAndRunCallback() {
+  CampaignPanel::Close();
+  // Forgotten first: the action may close or rebuild the panel.
+  const std::function<void()> callback = std::move(keptCallback_);
+  keptCallback_ = nullptr;
+  if (callback) callback();
+  RefreshTexts();
+}
+
+void CampaignFundsPanel::HideAndForget() {
+  CampaignPanel::HideContent();
+  RefreshTexts();
+  keptCallback_ = nullptr;
+}
+
+void CampaignFundsPanel::RequestExtra() {
+  const auto campaign = CampaignUI::GetCampaign();
+  if (!campaign || campaign->Participants.empty() || screen == nullptr) return;
+  if (campaign->Player().ExtraValue <= 0) {
+    base::GetLogger("CampaignFundsPanel")->warn("no extra allowance to cash in");
+    return;
+  }
+  if (!screen->UnitSaleRequested.HasSubscribers()) return;
+  const Ref<CampaignFundsPanel> self(this);
+  screen->UnitSaleRequested.Raise({[self](bool done) {
+    if (!self) return;
+    if (!done && self->captionText) self->captionText->SetText(CampaignText(kRefusedKey));
+    self->RefreshCampaignState();
+    if (self->screen != nullptr) self->screen->RaiseStateChanged();
+  }});
+}
+
+void CampaignFundsPanel::OpenResourceScreen(bool campaignFigures) {
+  SceneLoader::State().LevelEndSceneMode = campaignFigures;
+  if (screen != nullptr) screen->ShowPanel(Kind::None);
+  const char* path = level_end_scene::kResultsPrefab;
+  if (!platform::engine::PrefabRegistry::Contains(path)) RegisterLevelEndPrefabs();
+  const auto prefab = platform::engine::Resources::Load<platform::engine::Prefab>(path);
+  if (!prefab) {
+    base::GetLogger("CampaignFundsPanel")->error("no resource screen at {}", path);
+    return;
+  }
+  platform::engine::Object::Instantiate(prefab->As<GameObject>());
 }
 
 void CampaignFundsPanel::RefreshContent(bool) {
   Clear();
+  closeCallbacks_.clear();
+  keptCallback_ = nullptr;
   ShowFundsObject(adjusterView, false);
   UpdateModeGraphic();
   UpdateButtons();
   ShowFundsObject(ActiveActionObject(), false);
   const auto campaign = CampaignUI::GetCampaign();
   if (!campaign || campaign->Participants.empty()) return;
+  const Ref<CampaignFundsPanel> self(this);
+  const auto addEntry = [&](int32_t id, const char* title, std::string text,
+                            std::function<void()> action) {
+    closeCallbacks_[id] = {std::move(action), text};
+    PanelEntryDetails details;
+    details.PrefabKey = PrefabPanel::kEntryKey;
+    details.Id = id;
+    details.Label = CampaignText(title);
+    details.ClickArgument = std::move(text);
+    AddEntry(std::move(details));
+  };
+  // The campaign's figures once it is past its last round (campaign B keeps them for the end of
+  // a level under way).
+  if (campaign->IsPastLastRound() &&
+      !(GameSession::HasCampaignDefinition() && GameSession::IsCampaignNamedB() &&
+        !campaign->LevelInProgress)) {
+    addEntry(kCampaignFiguresEntry, kCampaignFiguresTitleKey,
+             CampaignText(kCampaignFiguresDescriptionKey) + "\n" +
+                 CampaignText(kCampaignFiguresExtraKey),
+             [self] {
+               if (self) self->OpenResourceScreen(true);
+             });
+  }
   if (SceneLoader::IsCampaignGame()) {
     const Ref<CampaignManager> manager = CampaignManager::Instance();
     if (manager && manager->IsLastLevel()) return;
@@ -297,11 +388,30 @@ void CampaignFundsPanel::RefreshContent(bool) {
   for (const Ref<PanelEntry>& entry : entries) {
     if (entry && entry->id == kAdjusterEntry) entry->SetHighlighted(IsShort());
   }
+  if (campaign->Player().ExtraValue > 0 && campaign->Definition) {
+    addEntry(kExtraEntry, kExtraTitleKey,
+             CampaignText(kExtraDescriptionKey,
+                          {"price", PlatformHelpers::PickByRegion() +
+                                        std::to_string(campaign->Def().LoanUnitAmount)}),
+             [self] {
+               if (self) self->RequestExtra();
+             });
+  }
+  if (campaign->Round >= 3 && SceneLoader::State().LevelStatistics) {
+    addEntry(kLevelFiguresEntry, kLevelFiguresTitleKey, CampaignText(kLevelFiguresDescriptionKey),
+             [self] {
+               if (self) self->OpenResourceScreen(false);
+             });
+  }
 }
 
 void CampaignFundsPanel::OnEntryClicked(int32_t id, const std::string& argument) {
   SelectEntry(id, argument);
-  if (id == kAdjusterEntry) OpenFresh();
+  if (id == kAdjusterEntry) {
+    OpenFresh();
+  } else {
+    OnClosed(id);
+  }
 }
 
 void CampaignFundsPanel::BuildAdjusterView(const Ref<GameObject>& parent) {

@@ -6,6 +6,13 @@
 // second time when the amount is above 2500, and the change goes to the screen as a loan take
 // (more units) or repay (fewer) request. Its entry list offers the adjuster, highlighted while the
 // player's money is short. While a change is pending, closing asks to discard it first.
+// Its other entries: past the last round the campaign's figures (kind 3, not in campaign B while
+// no level is under way); a unit of the player's extra allowance cashed in (kind 1, while the
+// player has one: RequestExtra); from round 3 the last level's figures (kind 2, when the launch
+// state holds them). Chosen, such an entry keeps its action (by its kind, the close code) and
+// shows its text; the panel's confirm runs it (CloseAndRunCallback), its cancel forgets it
+// (HideAndForget). Figures open on the resource screen (OpenResourceScreen: the level results
+// over the campaign screen, of the campaign or of the last level).
 //
 //   panel->ShowAdjuster();   // the auction screens open it directly
 //   panel->Increase();       // pending +1: the counter shows the new amount
@@ -15,6 +22,8 @@
 // under the frame when the frame is built (BuildAdjusterView). Main thread only.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "base/event.h"
@@ -33,6 +42,9 @@ class CampaignFundsPanel final : public CampaignPanel {
   ENGINE_COMPONENT(CampaignFundsPanel);
 
   static constexpr int32_t kAdjusterEntry = 0;
+  static constexpr int32_t kExtraEntry = 1;
+  static constexpr int32_t kLevelFiguresEntry = 2;
+  static constexpr int32_t kCampaignFiguresEntry = 3;
   // Localisation keys. The rate texts take {rate}; the confirmation {amount} and {cost}; the
   // current-units text {units}.
   static constexpr const char* kTitleKey = "campaign.funds.title";
@@ -52,6 +64,17 @@ class CampaignFundsPanel final : public CampaignPanel {
   static constexpr const char* kConfirmNoKey = "campaign.funds.confirm_no";
   // Shown in the caption when the screen refuses a request.
   static constexpr const char* kRefusedKey = "campaign.bank.refused";
+  // The other entries: titles and the texts their choice shows; kExtraDescriptionKey takes
+  // {price} (the region's currency and the amount).
+  static constexpr const char* kExtraTitleKey = "campaign.funds.extra.title";
+  static constexpr const char* kExtraDescriptionKey = "campaign.funds.extra.description";
+  static constexpr const char* kLevelFiguresTitleKey = "campaign.funds.level_figures.title";
+  static constexpr const char* kLevelFiguresDescriptionKey =
+      "campaign.funds.level_figures.description";
+  static constexpr const char* kCampaignFiguresTitleKey = "campaign.funds.campaign_figures.title";
+  static constexpr const char* kCampaignFiguresDescriptionKey =
+      "campaign.funds.campaign_figures.description";
+  static constexpr const char* kCampaignFiguresExtraKey = "campaign.funds.campaign_figures.extra";
 
   CampaignFundsPanel() { kind = Kind::Bank; }
 
@@ -118,12 +141,26 @@ class CampaignFundsPanel final : public CampaignPanel {
   void UpdateButtons();
   platform::engine::Ref<platform::engine::GameObject> ActiveActionObject() const;
 
+  // ---- The other entries ----
+  // A unit of the extra allowance to cash in: without one only a warning line; else the screen's
+  // unit-sale request, when the screen has a listener.
+  void RequestExtra();
+  // The level results over the campaign screen: of the campaign (flag set) or of the last level.
+  void OpenResourceScreen(bool campaignFigures);
+  // An entry of that kind (its close code) was chosen: the adjuster hides, its action is kept and
+  // its text shows.
+  void OnClosed(int32_t code);
+  void CloseAndRunCallback();
+  void HideAndForget();
+  bool HasKeptCallback() const { return static_cast<bool>(keptCallback_); }
+
   // ---- CampaignPanel ----
   void OnFrameBuilt() override;
   void RefreshContent(bool flag) override;
   void RefreshBadge() override;
   void OnEntryClicked(int32_t id, const std::string& argument) override;
   void HideContent() override;
+  void Close() override;
 
   // The view under `parent`: the counter, the status and hint texts, the mode graphics, the
   // buttons, the second confirmation and the discard prompt, wired to this panel.
@@ -135,7 +172,13 @@ class CampaignFundsPanel final : public CampaignPanel {
 
  private:
   void SetActionLabels(bool confirming);
+  struct CloseCallback {
+    std::function<void()> action;
+    std::string text;
+  };
   base::Subscription moneyHandler_;
+  std::map<int32_t, CloseCallback> closeCallbacks_;
+  std::function<void()> keptCallback_;
 };
 
 }  // namespace frontend

@@ -74,9 +74,12 @@ void RegisterLevelEndPrefabs() {
   PrefabRegistry::Register(names::kResultValuePrefab, [] {
     return RowText("ResultValue", kRowFontSize + 6, TextAnchor::MiddleRight);
   });
+  PrefabRegistry::Register(names::kResultsPrefab, BuildLevelResults);
 }
 
-void BuildLevelEndScene(platform::engine::Scene&) {
+void BuildLevelEndScene(platform::engine::Scene&) { BuildLevelResults(); }
+
+Ref<GameObject> BuildLevelResults() {
   namespace names = level_end_scene;
   if (!PrefabRegistry::Contains(names::kRowLabelPrefab)) RegisterLevelEndPrefabs();
   const Ref<GameObject> root = popup_parts::OverlayCanvas(names::kRootName, kSortingOrder);
@@ -196,7 +199,9 @@ void BuildLevelEndScene(platform::engine::Scene&) {
   again.label->SetText(LabelText(names::kPlayAgainKey));
   again.button->onClick.AddListener([] { LevelResultsPanel::PlayAgain(); });
   panel->argumentHiddenObjects.push_back(again.button->gameObject());
+  panel->overlayHiddenObjects.push_back(again.button->gameObject());
   root->SetActive(true);
+  return root;
 }
 
 }  // namespace frontend

@@ -8,7 +8,11 @@
 //   SceneManager::RegisterScene(SceneLoader::kLevelEndScene, BuildLevelEndScene);
 //
 // The objects a player presses, by path: kContinuePath, kPlayAgainPath, kTabPathPrefix + 1..5.
+// The same panel is the prefab kResultsPrefab: instantiated over the campaign screen it shows
+// the campaign's or the last level's figures, and Continue closes it (Play again is not offered).
 
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/ref.h"
 #include "platform/engine/core/scene.h"
 
 namespace frontend {
@@ -27,9 +31,13 @@ inline constexpr const char* kRowValuePrefab = "LevelEnd/RowValue";
 inline constexpr const char* kSpacerPrefab = "LevelEnd/Spacer";
 inline constexpr const char* kResultLabelPrefab = "LevelEnd/ResultLabel";
 inline constexpr const char* kResultValuePrefab = "LevelEnd/ResultValue";
+// The whole results panel on its canvas.
+inline constexpr const char* kResultsPrefab = "LevelEnd/Results";
 }  // namespace level_end_scene
 
 void RegisterLevelEndPrefabs();
 void BuildLevelEndScene(platform::engine::Scene& scene);
+// The results panel's root (the scene's only object; also kResultsPrefab's factory).
+platform::engine::Ref<platform::engine::GameObject> BuildLevelResults();
 
 }  // namespace frontend

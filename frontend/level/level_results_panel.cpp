@@ -88,6 +88,11 @@ void LevelResultsPanel::Start() {
       if (object) object->SetActive(false);
     }
   }
+  if (InOverlayScene()) {
+    for (const Ref<GameObject>& object : overlayHiddenObjects) {
+      if (object) object->SetActive(false);
+    }
+  }
   SetText(titleText, Localization::Get(InOverlayScene() ? kOverlayTitleKey : kTitleKey));
   if (!audioSource) audioSource = GetComponent<platform::engine::AudioSource>();
 

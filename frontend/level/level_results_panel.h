@@ -123,6 +123,8 @@ class LevelResultsPanel final : public platform::engine::MonoBehaviour {
   // Active only when the launch state holds recorded commands; inactive then.
   std::vector<platform::engine::Ref<platform::engine::GameObject>> argumentOnlyObjects;
   std::vector<platform::engine::Ref<platform::engine::GameObject>> argumentHiddenObjects;
+  // Hidden over the campaign screen (kOverlayScene), where only Continue (closing) is offered.
+  std::vector<platform::engine::Ref<platform::engine::GameObject>> overlayHiddenObjects;
   platform::engine::Vector3 highlightScale = {1.1f, 1.1f, 1.1f};
   // Found on the object at start when not set.
   platform::engine::Ref<platform::engine::AudioSource> audioSource;
