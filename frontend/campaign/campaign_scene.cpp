@@ -15,6 +15,8 @@
 #include "frontend/campaign/campaign_panel_frame.h"
 #include "frontend/campaign/campaign_panel_records.h"
 #include "frontend/campaign/campaign_records_panel.h"
+#include "frontend/campaign/campaign_result_notice.h"
+#include "frontend/campaign/campaign_round_hints.h"
 #include "frontend/campaign/campaign_screen_flow.h"
 #include "frontend/campaign/campaign_screen_guides.h"
 #include "frontend/campaign/campaign_shop_panel.h"
@@ -162,6 +164,16 @@ Ref<GameObject> BuildRow(bool player) {
   root->AddComponent<platform::engine::LayoutElement>()->SetPreferredHeight(kRowSize.y);
   root->AddComponent<Image>()->SetColor(player ? kPlayerRowColour : kRowColour);
   const Ref<ParticipantRow> row = root->AddComponent<ParticipantRow>();
+  // A row opens the hub, where the standings are.
+  const Ref<platform::engine::Button> opener = root->AddComponent<platform::engine::Button>();
+  opener->transition = platform::engine::Selectable::Transition::None;
+  opener->onClick.AddListener([] {
+    CampaignUI* screen = CampaignUI::Instance();
+    if (screen == nullptr) return;
+    if (const auto hints = screen->gameObject()->GetComponent<CampaignRoundHints>()) {
+      hints->OpenHub();
+    }
+  });
   const Ref<GameObject> portrait = parts::Child(root, "Portrait");
   parts::PlaceCentred(portrait, {-260.0f, 0.0f}, {90.0f, 90.0f});
   row->colourGraphic = portrait->AddComponent<Image>();
@@ -715,7 +727,10 @@ void BuildCampaignScene(platform::engine::Scene&) {
   const Ref<CampaignUI> screen = root->AddComponent<CampaignUI>();
   screen->audioSource = root->AddComponent<platform::engine::AudioSource>();
   screen->audioSource->playOnAwake = false;
+  screen->animator = root->AddComponent<platform::engine::Animator>();
   root->AddComponent<CampaignHintsController>();
+  // After the screen: its Start (the rows) comes first.
+  root->AddComponent<CampaignRoundHints>();
 
   const Ref<GameObject> rows = parts::Child(root, "Rows");
   parts::PlaceCentred(rows, {-520.0f, 60.0f}, {kRowSize.x, 560.0f});
@@ -802,6 +817,12 @@ void BuildCampaignScene(platform::engine::Scene&) {
   endWatcher->endObject = end.button->gameObject();
   // A local campaign that is lost or over shows it as well.
   root->GetComponent<CampaignHintsController>()->extraObject = end.button->gameObject();
+  // The decided campaign's result in the level panel's bubble; closed, the end control.
+  for (const bool won : {true, false}) {
+    const Ref<CampaignResultNotice> notice = root->AddComponent<CampaignResultNotice>();
+    notice->won = won;
+    notice->endObject = end.button->gameObject();
+  }
   root->AddComponent<CampaignIdleReminder>();
   AddWalker(root);
 

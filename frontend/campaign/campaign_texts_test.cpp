@@ -11,6 +11,8 @@
 #include "frontend/campaign/campaign_artifact_panel.h"
 #include "frontend/campaign/campaign_panel.h"
 #include "frontend/campaign/campaign_panel_records.h"
+#include "frontend/campaign/campaign_result_notice.h"
+#include "frontend/campaign/campaign_round_hints.h"
 #include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_screen_controller.h"
 #include "frontend/campaign/campaign_shop_panel.h"
@@ -130,6 +132,14 @@ std::vector<std::string> CampaignKeys() {
       keys.push_back(std::string(ParticipantInfo::kLinePrefix) + name +
                      ParticipantInfo::kSeparator + pick);
     }
+  }
+  for (const CampaignRoundHints::Entry& entry : CampaignRoundHints::kEntries) {
+    keys.push_back(entry.key);
+  }
+  for (const char* key : {CampaignRoundHints::kBankKeyC, CampaignRoundHints::kBankKey,
+                          CampaignRoundHints::kRevealedKey, CampaignResultNotice::kWonKey,
+                          CampaignResultNotice::kLostKey}) {
+    keys.push_back(key);
   }
   return keys;
 }

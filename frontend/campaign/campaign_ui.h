@@ -39,6 +39,7 @@
 #include "platform/engine/core/ref.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/core/vector3.h"
+#include "platform/engine/render/animator.h"
 #include "platform/engine/ui/canvas_scaler.h"
 #include "platform/engine/ui/text.h"
 #include "simulation/campaign/campaign.h"
@@ -182,6 +183,8 @@ class CampaignUI final : public platform::engine::MonoBehaviour, public Campaign
   platform::engine::Ref<platform::engine::Transform> rowParent;
   platform::engine::Ref<platform::engine::RectTransform> pointerGraphic;
   platform::engine::Ref<platform::engine::AudioSource> audioSource;
+  // The screen's animator (the rows' reveal in the first round fires its trigger).
+  platform::engine::Ref<platform::engine::Animator> animator;
   platform::engine::Ref<platform::engine::Prefab> playerRowPrefab;
   platform::engine::Ref<platform::engine::Prefab> otherRowPrefab;
   platform::engine::Ref<platform::engine::GameObject> startupCover;

@@ -1,0 +1,231 @@
+// The campaign screen's round hints and result notices on the campaign scene: the scheduled
+// entries' hints by round, the bank's own hint, the first round's reveal of the rows with the
+// bank's clean-up after it, the hub's opener on the rows, and the decided campaign's notice in
+// the level panel's bubble.
+#include "frontend/campaign/campaign_round_hints.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/app/game_session.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/campaign/campaign_result_notice.h"
+#include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/level_bubble.h"
+#include "frontend/campaign/panel_view.h"
+#include "frontend/campaign/participant_row.h"
+#include "frontend/campaign/prefab_panel.h"
+#include "frontend/ui/popups/hint_queue.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/time.h"
+#include "platform/engine/ui/button.h"
+#include "testing/campaign_fixture/short_campaign_fixture.h"
+
+namespace frontend {
+namespace {
+
+using Kind = CampaignPanel::Kind;
+using Hints = CampaignRoundHints;
+using platform::engine::Ref;
+
+class CampaignRoundHintsTest : public ShortCampaignFixture {
+ protected:
+  void SetUp() override {
+    ShortCampaignFixture::SetUp();
+    // A variant of the short campaign leads to its map as well.
+    WriteData("Scenes/platform_texts.asset.json", R"({"texts": {
+      "keys": ["Short campaign", "Short campaign_variant"],
+      "values": ["Campaigns/ShortMap", "Campaigns/ShortMap"]}})");
+  }
+
+  // The short definition, its name and scheduled records replaced.
+  static std::shared_ptr<const simulation::CampaignDefinition> Scheduled(
+      std::vector<simulation::ScheduledRecord> records, const std::string& name = "") {
+    auto definition = std::make_shared<simulation::CampaignDefinition>(*ShortDefinition());
+    definition->ScheduledRecords = std::move(records);
+    if (!name.empty()) definition->Name = name;
+    return definition;
+  }
+
+  static std::vector<std::string> Texts(const CampaignUI& screen) {
+    std::vector<std::string> texts;
+    if (screen.hintQueue->Current && screen.hintQueue->Current->Message) {
+      texts.push_back(*screen.hintQueue->Current->Message);
+    }
+    for (const auto& item : screen.hintQueue->Items) {
+      if (item->Message) texts.push_back(*item->Message);
+    }
+    return texts;
+  }
+  static std::vector<std::string> RoundHintTexts(const CampaignUI& screen) {
+    std::vector<std::string> found;
+    for (const std::string& text : Texts(screen)) {
+      for (const Hints::Entry& entry : Hints::kEntries) {
+        if (text == entry.key) found.push_back(text);
+      }
+    }
+    return found;
+  }
+  static Hints& RoundHints(CampaignUI& screen) {
+    return *screen.gameObject()->GetComponent<Hints>();
+  }
+};
+
+TEST_F(CampaignRoundHintsTest, TheEntriesOfTheCurrentRoundAreQueuedInEntryOrder) {
+  struct Case {
+    int32_t round;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {2,
+       {Hints::kEntries[0].key, Hints::kEntries[1].key, Hints::kEntries[3].key,
+        Hints::kEntries[5].key}},
+      {3, {Hints::kEntries[2].key}},
+      {1, {}},
+  };
+  // Listed out of order: the hints follow the entries' order, not the list's.
+  const auto definition = Scheduled({{"records.final", 2},
+                                     {"shop.last_items", 2},
+                                     {"records.standings", 3},
+                                     {"records.open", 2},
+                                     {"shop.new_items", 2},
+                                     {"other.record", 2}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.round);
+    StartGame([&c](simulation::Campaign& campaign) { campaign.Round = c.round; }, definition);
+    CampaignUI& screen = OpenScreen();
+    EXPECT_EQ(RoundHintTexts(screen), c.expected);
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+    StepUntilScene(SceneLoader::kMenuScene);
+  }
+}
+
+TEST_F(CampaignRoundHintsTest, TheBanksOwnHintDependsOnTheCampaignsNameAndLeadsOnWhenAnswered) {
+  struct Case {
+    const char* name;
+    const char* text;
+    Kind opened;
+  };
+  const Case cases[] = {{"Short campaign_variant", Hints::kBankKeyC, Kind::Records},
+                        {"Short campaign", Hints::kBankKey, Kind::None}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Past the first round, where the bank is open to the player, and short of money.
+    StartGame(
+        [](simulation::Campaign& campaign) {
+          campaign.Round = 2;
+          campaign.Player().SetMoney(-10);
+        },
+        Scheduled({}, c.name));
+    CampaignUI& screen = OpenScreen();
+    const std::vector<std::string> texts = Texts(screen);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), c.text), texts.end());
+    // Answered, it opens the records (through their own opening hint), or shows the bank's icon.
+    CampaignPanel& bank = *screen.Panel(Kind::Bank);
+    bank.HideIcon();
+    AnswerHints(screen);
+    EXPECT_EQ(screen.currentPanel, c.opened);
+    if (c.opened == Kind::None) {
+      EXPECT_TRUE(bank.icon->activeSelf());
+    }
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+    StepUntilScene(SceneLoader::kMenuScene);
+  }
+}
+
+TEST_F(CampaignRoundHintsTest, TheFirstRoundRevealsTheRowsOneBySecondThenPointsAtTheBank) {
+  // A new campaign's screen: the rows wait hidden until the first hints are answered.
+  CampaignUI& screen = OpenShortCampaignScreen();
+  ASSERT_EQ(Campaign().Round, 1);
+  Hints& hints = RoundHints(screen);
+  ASSERT_FALSE(screen.rows.empty());
+  const auto shownRows = [&] {
+    return std::count_if(screen.rows.begin(), screen.rows.end(),
+                         [](const auto& pair) { return pair.second->gameObject()->activeSelf(); });
+  };
+  EXPECT_EQ(shownRows(), 0);
+  EXPECT_TRUE(hints.Revealing());
+  AnswerHints(screen);
+  StepUntil([&] { return shownRows() > 0; });
+  const float start = platform::engine::Time::time();
+  StepUntil([&] { return shownRows() == static_cast<std::ptrdiff_t>(screen.rows.size()); });
+  // One row a second.
+  EXPECT_GE(platform::engine::Time::time() - start,
+            Hints::kRevealStep * static_cast<float>(screen.rows.size() - 1) - 0.1f);
+  StepUntil([&] { return !hints.Revealing(); });
+  const std::vector<std::string> texts = Texts(screen);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back(), Hints::kRevealedKey);
+
+  // Its button shows the bank's icon, then takes the bank's hints and closes the bank.
+  CampaignPanel& bank = *screen.Panel(Kind::Bank);
+  bank.HideIcon();
+  hints.ShowBankIcon();
+  EXPECT_TRUE(bank.icon->activeSelf());
+  StepFrames(2);
+  for (const auto& item : screen.hintQueue->Items) {
+    EXPECT_NE(item->Message.value_or(""), Hints::kRevealedKey);
+  }
+  EXPECT_FALSE(screen.hintQueue->IsShown() && screen.hintQueue->Current &&
+               screen.hintQueue->Current->Message == std::string(Hints::kRevealedKey));
+  EXPECT_NE(screen.currentPanel, Kind::Bank);
+}
+
+TEST_F(CampaignRoundHintsTest, ALaterVisitOfTheFirstRoundRevealsNothing) {
+  OpenShortCampaignScreen();
+  SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+  StepUntilScene(SceneLoader::kMenuScene);
+  CampaignUI& screen = OpenScreen();
+  ASSERT_EQ(Campaign().Round, 1);
+  EXPECT_FALSE(RoundHints(screen).Revealing());
+  for (const auto& [participant, row] : screen.rows) EXPECT_TRUE(row->gameObject()->activeSelf());
+}
+
+TEST_F(CampaignRoundHintsTest, ARowsClickOpensTheHub) {
+  CampaignUI& screen = OpenShortCampaignScreen();
+  PrefabPanel& hub = *screen.Hub();
+  ASSERT_FALSE(hub.levelInstance);
+  const auto& [participant, row] = *screen.rows.begin();
+  const auto button = row->gameObject()->GetComponent<platform::engine::Button>();
+  ASSERT_TRUE(button);
+  button->onClick.Invoke();
+  StepFrames(5);
+  EXPECT_TRUE(hub.levelInstance);
+}
+
+TEST_F(CampaignRoundHintsTest, ADecidedCampaignsResultShowsInTheLevelBubbleThenTheEndControl) {
+  for (const bool won : {true, false}) {
+    SCOPED_TRACE(won ? "won" : "lost");
+    CampaignUI& screen = OpenShortCampaignScreen();
+    const auto notices = screen.gameObject()->GetComponents<CampaignResultNotice>();
+    ASSERT_EQ(notices.size(), 2u);
+    ASSERT_TRUE(notices[0]->endObject);
+    const Ref<LevelBubble> bubble = screen.sideView->ItemView;
+    ASSERT_TRUE(bubble);
+    bubble->gameObject()->SetActive(false);
+    notices[0]->endObject->SetActive(false);
+    (won ? screen.FlagOnEvent : screen.FlagOffEvent).Raise(ScreenEventArgs{&screen});
+    EXPECT_TRUE(bubble->gameObject()->activeSelf());
+    EXPECT_EQ(bubble->MessageText->text(),
+              won ? CampaignResultNotice::kWonKey : CampaignResultNotice::kLostKey);
+    EXPECT_TRUE(bubble->ExtraObject->activeSelf());
+    EXPECT_FALSE(bubble->FirstObject->activeSelf());
+    EXPECT_FALSE(bubble->LockObject->activeSelf());
+    EXPECT_FALSE(bubble->PlayArea->activeSelf());
+    StepFrames(3);
+    EXPECT_FALSE(notices[0]->endObject->activeSelf());
+    // Closed, the end control takes over.
+    bubble->gameObject()->SetActive(false);
+    StepFrames(2);
+    EXPECT_TRUE(notices[0]->endObject->activeSelf());
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+    StepUntilScene(SceneLoader::kMenuScene);
+  }
+}
+
+}  // namespace
+}  // namespace frontend
