@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontend/campaign/campaign_artifact_panel.h"
+#include "frontend/campaign/campaign_funds_panel.h"
 #include "frontend/campaign/campaign_panel.h"
 #include "frontend/campaign/campaign_panel_records.h"
 #include "frontend/campaign/campaign_result_notice.h"
