@@ -201,7 +201,7 @@ TEST_F(QuorvelSdkReportsTest, TheProfileReportsCarryTheServerInformationsNumberA
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ASSERT_EQ(info.Status(), PromiseStatus::Resolved);
-  testing_support::LogCapture log("QuorvelSdkReports");
+  ::testing_support::LogCapture capture("QuorvelSdkReports");
   QuorvelSdkReports::ReportProfileB();
   ASSERT_EQ(sent.size(), 1u);
   const auto profile = nlohmann::json::parse(sent[0].json);
@@ -209,7 +209,7 @@ TEST_F(QuorvelSdkReportsTest, TheProfileReportsCarryTheServerInformationsNumberA
   EXPECT_EQ(profile.at("secondValue"), "");
   EXPECT_EQ(profile.at("reportTime").get<std::string>().size(), 19u);
   // The log names the report, never its payload.
-  EXPECT_EQ(log.Messages(), std::vector<std::string>{"profile report B"});
+  EXPECT_EQ(capture.Messages(), std::vector<std::string>{"profile report B"});
 }
 
 TEST(ProfileReportRecordTest, TheFactoriesFillTheValuesAndOnlyTheTimedFormTheTime) {
