@@ -29,7 +29,7 @@ namespace frontend {
 namespace {
 
 using Kind = CampaignPanel::Kind;
-using Hints = CampaignRoundHints;
+using RoundHintsOf = CampaignRoundHints;
 using platform::engine::Ref;
 
 class CampaignRoundHintsTest : public ShortCampaignFixture {
@@ -64,14 +64,14 @@ class CampaignRoundHintsTest : public ShortCampaignFixture {
   static std::vector<std::string> RoundHintTexts(const CampaignUI& screen) {
     std::vector<std::string> found;
     for (const std::string& text : Texts(screen)) {
-      for (const Hints::Entry& entry : Hints::kEntries) {
+      for (const RoundHintsOf::Entry& entry : RoundHintsOf::kEntries) {
         if (text == entry.key) found.push_back(text);
       }
     }
     return found;
   }
-  static Hints& RoundHints(CampaignUI& screen) {
-    return *screen.gameObject()->GetComponent<Hints>();
+  static RoundHintsOf& RoundHints(CampaignUI& screen) {
+    return *screen.gameObject()->GetComponent<RoundHintsOf>();
   }
 };
 
@@ -82,9 +82,9 @@ TEST_F(CampaignRoundHintsTest, TheEntriesOfTheCurrentRoundAreQueuedInEntryOrder)
   };
   const Case cases[] = {
       {2,
-       {Hints::kEntries[0].key, Hints::kEntries[1].key, Hints::kEntries[3].key,
-        Hints::kEntries[5].key}},
-      {3, {Hints::kEntries[2].key}},
+       {RoundHintsOf::kEntries[0].key, RoundHintsOf::kEntries[1].key, RoundHintsOf::kEntries[3].key,
+        RoundHintsOf::kEntries[5].key}},
+      {3, {RoundHintsOf::kEntries[2].key}},
       {1, {}},
   };
   // Listed out of order: the hints follow the entries' order, not the list's.
@@ -110,8 +110,8 @@ TEST_F(CampaignRoundHintsTest, TheBanksOwnHintDependsOnTheCampaignsNameAndLeadsO
     const char* text;
     Kind opened;
   };
-  const Case cases[] = {{"Short campaign_variant", Hints::kBankKeyC, Kind::Records},
-                        {"Short campaign", Hints::kBankKey, Kind::None}};
+  const Case cases[] = {{"Short campaign_variant", RoundHintsOf::kBankKeyC, Kind::Records},
+                        {"Short campaign", RoundHintsOf::kBankKey, Kind::None}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // Past the first round, where the bank is open to the player, and short of money.
@@ -141,7 +141,7 @@ TEST_F(CampaignRoundHintsTest, TheFirstRoundRevealsTheRowsOneBySecondThenPointsA
   // A new campaign's screen: the rows wait hidden until the first hints are answered.
   CampaignUI& screen = OpenShortCampaignScreen();
   ASSERT_EQ(Campaign().Round, 1);
-  Hints& hints = RoundHints(screen);
+  RoundHintsOf& hints = RoundHints(screen);
   ASSERT_FALSE(screen.rows.empty());
   const auto shownRows = [&] {
     return std::count_if(screen.rows.begin(), screen.rows.end(),
@@ -155,11 +155,11 @@ TEST_F(CampaignRoundHintsTest, TheFirstRoundRevealsTheRowsOneBySecondThenPointsA
   StepUntil([&] { return shownRows() == static_cast<std::ptrdiff_t>(screen.rows.size()); });
   // One row a second.
   EXPECT_GE(platform::engine::Time::time() - start,
-            Hints::kRevealStep * static_cast<float>(screen.rows.size() - 1) - 0.1f);
+            RoundHintsOf::kRevealStep * static_cast<float>(screen.rows.size() - 1) - 0.1f);
   StepUntil([&] { return !hints.Revealing(); });
   const std::vector<std::string> texts = Texts(screen);
   ASSERT_FALSE(texts.empty());
-  EXPECT_EQ(texts.back(), Hints::kRevealedKey);
+  EXPECT_EQ(texts.back(), RoundHintsOf::kRevealedKey);
 
   // Its button shows the bank's icon, then takes the bank's hints and closes the bank.
   CampaignPanel& bank = *screen.Panel(Kind::Bank);
@@ -168,10 +168,10 @@ TEST_F(CampaignRoundHintsTest, TheFirstRoundRevealsTheRowsOneBySecondThenPointsA
   EXPECT_TRUE(bank.icon->activeSelf());
   StepFrames(2);
   for (const auto& item : screen.hintQueue->Items) {
-    EXPECT_NE(item->Message.value_or(""), Hints::kRevealedKey);
+    EXPECT_NE(item->Message.value_or(""), RoundHintsOf::kRevealedKey);
   }
   EXPECT_FALSE(screen.hintQueue->IsShown() && screen.hintQueue->Current &&
-               screen.hintQueue->Current->Message == std::string(Hints::kRevealedKey));
+               screen.hintQueue->Current->Message == std::string(RoundHintsOf::kRevealedKey));
   EXPECT_NE(screen.currentPanel, Kind::Bank);
 }
 
