@@ -68,6 +68,9 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
     } else if (arg == "--fast") {
       flag();
       options.fast = true;
+    } else if (arg == "--unpaced") {
+      flag();
+      options.unpaced = true;
     } else if (arg == "--verbose") {
       flag();
       options.verbose = true;
@@ -136,6 +139,9 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
   if (options.automation && options.headless) {
     throw GameUsageError("--automation drives the game in its window: not with --headless");
   }
+  if (options.unpaced && !options.headless) {
+    throw GameUsageError("--unpaced plays without a window: add --headless");
+  }
   if (options.replay && (options.levelGiven || options.setup)) {
     throw GameUsageError("--replay plays the recording's own level: no --level or --setup");
   }
@@ -164,7 +170,7 @@ std::filesystem::path FindDataRoot(const std::filesystem::path& workingFolder,
 }
 
 std::string GameOptions::Help() {
-  return R"(Usage: game [--headless] [--level FILE] [--setup FILE] [--seed N] [--fast]
+  return R"(Usage: game [--headless [--unpaced]] [--level FILE] [--setup FILE] [--seed N] [--fast]
             [--replay FILE] [--scene NAME] [--campaign FILE [--rounds N] [--report] [--auction]]
             [--frames N] [--seconds S] [--show-fps]
             [--sdk editor|native] [--automation SOCKET] [--verbose]
@@ -175,6 +181,12 @@ level: a free level, or with --replay a recorded level in replay mode.
 
   --headless      no window: the level runs and reports on standard output (the start
                   screen, without a level option, runs until --frames or --seconds)
+  --unpaced       with --headless: no waiting for the clock between frames; each frame
+                  still counts one frame time of the game's frame rate (1/60 s unless the
+                  game sets another), so the level plays to the same results as a paced run,
+                  only as fast as the machine allows (a replay's minutes in seconds; a
+                  period's line names the tick of the frame that saw it begin, which can
+                  differ by a tick or two); --seconds then counts those frame times
   --level FILE    the free level's configuration (default data/levels/standard.json)
   --setup FILE    the free level's set-up: a JSON object of LevelSetup fields
                   (default: the configuration's defaults)

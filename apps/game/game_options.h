@@ -27,6 +27,10 @@ struct GameOptions {
 
   bool help = false;
   bool headless = false;
+  // Headless, frames follow one another without waiting for the clock: each counts the frame
+  // time of the target frame rate, so the run plays as a paced one does, only as fast as the
+  // machine allows.
+  bool unpaced = false;
   // The engine's log on standard error, as it is written (else it goes to the log file).
   bool verbose = false;
   // --level, --setup, --seed or --replay: the game starts straight into that level; without

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <utility>
@@ -41,6 +42,7 @@
 #include "frontend/ui/widgets/line_chart_renderer.h"
 #include "frontend/ui/widgets/line_demo_scenes.h"
 #include "platform/engine/core/application.h"
+#include "platform/engine/core/clock.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/scene_manager.h"
@@ -217,6 +219,8 @@ int RunGame(const GameOptions& options, platform::engine::EngineConfig config, s
     sdk = std::make_unique<accountsdk::QuorvelSDKImpl>();
     bridge::QuorvelSdkIos::Register();
   }
+  // Unpaced, the frames move a clock of their own by one frame time each and never sleep.
+  if (options.unpaced && !run) config.clock = std::make_shared<platform::engine::ManualClock>();
   platform::engine::Engine engine(std::move(config));
   frontend::AppBootstrap::InstallSaveStore();
   RegisterGameScenes();

@@ -44,13 +44,21 @@ class GameRunTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(root_); }
 
-  int Run(const std::vector<std::string>& args) {
+  // How the run's frames are timed: by a clock the test moves one frame at a time, by the
+  // game's own choice from its options (as main leaves it), or by the real clock.
+  enum class Pacing { TestClock, ByOption, RealClock };
+
+  int Run(const std::vector<std::string>& args, Pacing pacing = Pacing::TestClock) {
     // The data root placed as the game's main places it, so a default level is found from any
     // working folder.
     GameOptions options = GameOptions::Parse(args);
     options.UseDataRoot(testing_support::SourcePath("data"));
     platform::engine::EngineConfig config;
-    config.clock = std::make_shared<platform::engine::ManualClock>();
+    if (pacing == Pacing::TestClock) {
+      config.clock = std::make_shared<platform::engine::ManualClock>();
+    } else if (pacing == Pacing::RealClock) {
+      config.clock = std::make_shared<platform::engine::SteadyClock>();
+    }
     config.dataRoot = testing_support::SourcePath("data");
     config.userRoot = root_ / "user";
     out_.str("");
@@ -87,11 +95,13 @@ TEST(ScratchFolderTest, IsTheOwnersOnlyWhateverTheUmaskAndGoesWithEverythingInIt
 }
 
 TEST(GameOptionsTest, ReadsEveryOptionAndRefusesWhatItCannotRun) {
-  const GameOptions all = GameOptions::Parse({"--headless", "--level", "l.json", "--setup=s.json",
-                                              "--seed", "9", "--fast", "--frames", "12",
-                                              "--seconds", "1.5", "--sdk", "native", "--verbose"});
+  const GameOptions all = GameOptions::Parse(
+      {"--headless", "--level", "l.json", "--setup=s.json", "--seed", "9", "--fast", "--frames",
+       "12", "--seconds", "1.5", "--sdk", "native", "--verbose", "--unpaced"});
   EXPECT_EQ(GameOptions::Parse({"--automation", "/tmp/g.sock"}).automation, "/tmp/g.sock");
   EXPECT_TRUE(all.headless);
+  EXPECT_TRUE(all.unpaced);
+  EXPECT_FALSE(GameOptions::Parse({"--headless"}).unpaced);
   EXPECT_TRUE(all.verbose);
   EXPECT_FALSE(GameOptions::Parse({}).verbose);
   EXPECT_EQ(all.level, "l.json");
@@ -127,6 +137,8 @@ TEST(GameOptionsTest, ReadsEveryOptionAndRefusesWhatItCannotRun) {
       {{"--automation", ""}, "--automation: no socket path"},
       {{"--automation", "g.sock", "--headless"},
        "--automation drives the game in its window: not with --headless"},
+      {{"--unpaced"}, "--unpaced plays without a window: add --headless"},
+      {{"--headless", "--unpaced=1"}, "--unpaced takes no value"},
   };
   for (const Case& c : refused) {
     SCOPED_TRACE(c.message);
@@ -179,6 +191,42 @@ TEST_F(GameRunTest, FastReplayOfTheStandardRecordingReproducesItsStatistics) {
   EXPECT_NE(out_.str().find(" period 2 money "), std::string::npos) << out_.str();
   EXPECT_NE(out_.str().find("replay: the statistics equal the recording's"), std::string::npos)
       << out_.str();
+}
+
+// What a replay's run printed that must not depend on how its frames were timed: its end, its
+// profit and its verdict, and the periods it went through. A period line carries the tick of the
+// frame that saw the period begin, which moves with the frames' lengths from run to run.
+std::vector<std::string> TimingFreeLines(const std::string& printed) {
+  std::vector<std::string> lines;
+  std::istringstream in(printed);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("tick ", 0) == 0) {
+      const std::size_t period = line.find(" period ");
+      const std::size_t money = line.find(" money ");
+      if (period != std::string::npos && money != std::string::npos && money > period) {
+        line = line.substr(period + 1, money - period - 1);
+      }
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Unpaced, the frames follow one another without waiting for the clock, each one frame time of
+// the game: the replay plays as the paced run on the real clock does, only without sleeping.
+TEST_F(GameRunTest, AnUnpacedReplayEndsAsAPacedOneDoes) {
+  const std::vector<std::string> replay = {"--headless", "--replay",
+                                           Source("data/replays/small.level.json"), "--fast"};
+  std::vector<std::string> unpacedArgs = replay;
+  unpacedArgs.push_back("--unpaced");
+  ASSERT_EQ(Run(unpacedArgs, Pacing::ByOption), kExitOk) << out_.str() << err_.str();
+  const std::string unpaced = out_.str();
+  ASSERT_EQ(Run(replay, Pacing::RealClock), kExitOk) << out_.str() << err_.str();
+  const std::vector<std::string> expected = {"period 1", "period 2",
+                                             "finished: tick 2561 profit 226",
+                                             "replay: the statistics equal the recording's"};
+  EXPECT_EQ(TimingFreeLines(unpaced), expected) << unpaced;
+  EXPECT_EQ(TimingFreeLines(out_.str()), expected) << out_.str();
 }
 
 TEST_F(GameRunTest, AReplayWithOneAlteredCommandExitsOneNamingTheFirstDifference) {
