@@ -42,6 +42,7 @@ class ErrorPopupsTest : public EngineFixture {
     Localization::SetLanguage(en);
     server.SetReply("GET", "/down", ScriptedReply::Dropped());
     server.SetReply("GET", "/broken", ScriptedReply::Status(500, R"({"error":"oops"})"));
+    HttpClient::SetPlainHttpAllowed(true);  // the local server speaks plain http
   }
 
   // The failure of one real request (no retries), once it has settled.

@@ -32,6 +32,7 @@ class ErrorReportingTest : public EngineFixture {
   void SetUp() override {
     QuorvelSdkBase::Instance().SetRegionCode(std::string(QuorvelSdkRegion::kRegionCode1));
     server.SetReply("POST", "/errors/submit", ScriptedReply::Status(200));
+    WebRequest::SetPlainHttpAllowed(true);  // the local server speaks plain http
   }
   // Lets every post in flight arrive (a few frames with real time in between).
   void Settle() {
@@ -101,6 +102,14 @@ TEST_F(ErrorReportingTest, PostsTenLabelledLinesAndTheReportCutAt199800Character
     EXPECT_EQ(report.substr(0, head.size()), head);
     EXPECT_EQ(report.back(), c.conditionLength + 8 == c.sentLength ? '\n' : 'x');
   }
+}
+
+TEST_F(ErrorReportingTest, AReportGoesOverPlainHttpOnlyWhereTheEngineAllowsIt) {
+  WebRequest::SetPlainHttpAllowed(false);
+  Ref<ErrorReporter> reporter = MakeReporter();
+  Debug::LogError("disk full");
+  Settle();
+  EXPECT_TRUE(server.Requests().empty());
 }
 
 TEST_F(ErrorReportingTest, ReportsEachErrorOnceWithinTheRateAndNeverWarnings) {
@@ -234,6 +243,7 @@ TEST_F(ExceptionForwarderTest, StaysOffWhenTheTargetIsNotAllowedOrTheFetchFails)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RestartEngine();
+    WebRequest::SetPlainHttpAllowed(true);
     WebRequest::SetTrustedCertificates(target.CertificatePem());
     Config(c.target);
     Ref<RemoteExceptionReporter> forwarder = Load(c.configUrl);

@@ -45,6 +45,7 @@ class FileBackedFetchTest : public platform::engine::EngineFixture {
   FileBackedFetchTest() {
     server.SetReply("GET", "/definition",
                     ScriptedReply::Status(200, R"({"name":"north","rounds":4})"));
+    HttpClient::SetPlainHttpAllowed(true);  // the local server speaks plain http
   }
 
   Promise<Definition> Fetch(const std::string& key, int32_t id) {

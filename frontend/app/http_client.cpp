@@ -22,7 +22,6 @@ struct HttpClientState {
   TextDictionary defaultQuery;
   std::string originOfHeaders;
   TextDictionary originHeaders;
-  bool plainHttpAllowed = false;
   std::weak_ptr<HttpRequestObserver> observer;
   Ref<HttpCoroutineRunner> runner;
 };
@@ -265,10 +264,8 @@ std::optional<std::string> HttpClient::OriginOf(std::string_view url) {
   return scheme + "://" + host + ":" + port;
 }
 
-bool HttpClient::PlainHttpAllowed() { return HttpClientLocals().plainHttpAllowed; }
-void HttpClient::SetPlainHttpAllowed(bool allowed) {
-  HttpClientLocals().plainHttpAllowed = allowed;
-}
+bool HttpClient::PlainHttpAllowed() { return WebRequest::PlainHttpAllowed(); }
+void HttpClient::SetPlainHttpAllowed(bool allowed) { WebRequest::SetPlainHttpAllowed(allowed); }
 void HttpClient::SetRequestObserver(const std::shared_ptr<HttpRequestObserver>& observer) {
   HttpClientLocals().observer = observer;
 }
@@ -355,7 +352,7 @@ void HttpClient::ApplyOptions(WebRequest& request,
   if (!state.originHeaders.empty()) {
     const std::optional<std::string> origin = OriginOf(request.url());
     const bool secure = origin && origin->starts_with("https://");
-    if (origin && *origin == state.originOfHeaders && (secure || state.plainHttpAllowed)) {
+    if (origin && *origin == state.originOfHeaders && (secure || PlainHttpAllowed())) {
       for (const auto& [name, value] : state.originHeaders) request.SetRequestHeader(name, value);
     }
   }

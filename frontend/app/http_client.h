@@ -23,7 +23,9 @@
 //   is logged as its method, its URI without the query, its status and the engine's error text.
 // - Headers bound to an origin (SetOriginHeader: the online service's session token) go only to
 //   requests for that exact origin (scheme, host and port), and only over https unless plain
-//   http is allowed (SetPlainHttpAllowed, a test setting for the local plain-HTTP server).
+//   http is allowed (SetPlainHttpAllowed, a test setting for the local plain-HTTP server: it is the
+//   engine's own switch, WebRequest::SetPlainHttpAllowed, without which no plain http URL is
+//   fetched at all).
 // - A request whose options cannot be built into an engine request (a header with a line break,
 //   a bad method) is reported through the callback as a failure, so no promise stays pending.
 //
@@ -221,7 +223,9 @@ class HttpClient {
   // "scheme://host:port", lower-case, with the scheme's default port filled in; absent for a
   // URL that is not absolute http or https.
   static std::optional<std::string> OriginOf(std::string_view url);
-  // A test setting: lets origin headers travel over plain http (the local test server).
+  // A test setting: lets requests, origin headers included, go over plain http (the local test
+  // server). The engine's switch (WebRequest::SetPlainHttpAllowed), so one setting holds for
+  // every request of the running engine.
   static bool PlainHttpAllowed();
   static void SetPlainHttpAllowed(bool allowed);
   // The observer told of every promise form's request. The client keeps it only while its owner

@@ -49,6 +49,9 @@ const HttpRequestException* AsRequestError(const std::exception_ptr& e, HttpRequ
 
 class HttpClientTest : public EngineFixture {
  protected:
+  // The local server speaks plain http.
+  HttpClientTest() { HttpClient::SetPlainHttpAllowed(true); }
+
   template <typename T>
   void Settle(const Promise<T>& promise) {
     StepUntil([&] { return promise.Status() != PromiseStatus::Pending; });
@@ -395,8 +398,14 @@ TEST_F(HttpClientTest, OriginHeadersGoOnlyToTheirOriginAndOnlyOverHttps) {
   ASSERT_EQ(other.RequestsTo("/who").size(), 1u);
   EXPECT_EQ(other.RequestsTo("/who").at(0).Header("Authorization"), "");
 
+  // Plain http: without the test setting nothing goes at all, the header least of all.
   HttpClient::SetOriginHeader(server.BaseUrl(), "Authorization", "Bearer t");
-  EXPECT_EQ(authorization(server), "");  // plain http: not without the test setting
+  HttpClient::SetPlainHttpAllowed(false);
+  server.ClearRequests();
+  Promise<HttpResponse> refused = HttpClient::GetWithUrl(server.BaseUrl() + "/who");
+  Settle(refused);
+  EXPECT_EQ(refused.Status(), PromiseStatus::Rejected);
+  EXPECT_TRUE(server.Requests().empty());
   HttpClient::SetPlainHttpAllowed(true);
   EXPECT_EQ(authorization(server), "Bearer t");
   EXPECT_EQ(authorization(secure), "");  // the earlier origin's header is gone

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -11,6 +13,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "base/cross_origin_headers.h"
 #include "base/event.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/engine_local.h"
@@ -77,36 +80,74 @@ bool IsRedirect(long status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// The parts of a URL that make its origin, or nothing when it does not parse; `reference` is
-// resolved against `base` (a Location may be relative).
+// Failures that happen before any byte of a request is written: the request reached nobody.
+bool FailsBeforeSending(int code) {
+  switch (static_cast<CURLcode>(code)) {
+    case CURLE_FAILED_INIT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The parts of a URL that make its origin, or nothing when it does not parse.
 struct Origin {
   std::string scheme, host;
   long port = 0;
   bool operator==(const Origin&) const = default;
 };
 
-std::optional<Origin> OriginOf(const char* base, const std::string& reference) {
+// A URL and its origin, `reference` resolved against `base` (a Location may be relative), or
+// nothing when it does not parse.
+struct ResolvedUrl {
+  std::string url;
+  Origin origin;
+};
+
+// A base without a scheme is read as https, as libcurl is told to (CURLOPT_DEFAULT_PROTOCOL):
+// a URL that names no scheme never goes out as plain http.
+std::optional<ResolvedUrl> Resolve(const std::string& base, const std::string& reference) {
   CURLU* url = curl_url();
   if (url == nullptr) return std::nullopt;
-  std::optional<Origin> origin;
+  std::optional<ResolvedUrl> resolved;
+  char* full = nullptr;
   char* scheme = nullptr;
   char* host = nullptr;
   char* port = nullptr;
-  if (curl_url_set(url, CURLUPART_URL, base, 0) == CURLUE_OK &&
-      (reference.empty() || curl_url_set(url, CURLUPART_URL, reference.c_str(), 0) == CURLUE_OK) &&
+  if (curl_url_set(url, CURLUPART_URL, base.c_str(),
+                   CURLU_DEFAULT_SCHEME | CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+      (reference.empty() || curl_url_set(url, CURLUPART_URL, reference.c_str(),
+                                         CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) &&
+      curl_url_get(url, CURLUPART_URL, &full, 0) == CURLUE_OK &&
       curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
       curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
       curl_url_get(url, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
     std::string lowerHost = host;
     std::transform(lowerHost.begin(), lowerHost.end(), lowerHost.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    origin = Origin{scheme, lowerHost, std::strtol(port, nullptr, 10)};
+    resolved = ResolvedUrl{full, Origin{scheme, lowerHost, std::strtol(port, nullptr, 10)}};
   }
+  curl_free(full);
   curl_free(scheme);
   curl_free(host);
   curl_free(port);
   curl_url_cleanup(url);
-  return origin;
+  return resolved;
 }
 
 void InitCurlOnce() {
@@ -138,6 +179,7 @@ class WebRequestSystem {
   static WebRequestSystem& Get() { return EngineLocal<WebRequestSystem>::Get(); }
 
   std::string trustedPem;
+  bool plainHttpAllowed = false;
 
   void Start(const std::shared_ptr<WebRequest>& request);
   // Takes the transfer out of the multi handle and frees it.
@@ -159,6 +201,12 @@ class WebRequestSystem {
   }
 
  private:
+  // Sets the easy handle up for the request's current hop; false when it cannot be added.
+  bool Configure(WebRequest& r);
+  // The redirect of the hop that just ended is followed: the same handle, set up afresh for the
+  // next hop. Another code than CURLE_OK ends the request (its time is up).
+  int StartNextHop(WebRequest& r);
+
   void Poll() {
     if (inFlight_.empty()) return;
     int running = 0;
@@ -169,11 +217,27 @@ class WebRequestSystem {
       const auto it = inFlight_.find(message->easy_handle);
       if (it == inFlight_.end()) continue;
       const std::shared_ptr<WebRequest> request = it->second;
-      inFlight_.erase(it);
       const int code = message->data.result;
+      if (code == CURLE_OK && request->nextHop_) {
+        const int next = StartNextHop(*request);
+        if (next == CURLE_OK) continue;
+        inFlight_.erase(it);
+        Release(*request);
+        request->Finish(next, "");
+        continue;
+      }
+      inFlight_.erase(it);
       long status = 0;
       curl_easy_getinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &status);
       request->responseCode_ = status;
+      // Nothing of it was written: a connect-phase failure, or a time-out before the request
+      // went (a TLS handshake that never ends). Only the first hop counts: after a redirect the
+      // first server had the request.
+      long requestBytes = 0;
+      curl_easy_getinfo(message->easy_handle, CURLINFO_REQUEST_SIZE, &requestBytes);
+      request->notSent_ =
+          request->redirectsFollowed_ == 0 &&
+          (FailsBeforeSending(code) || (code == CURLE_OPERATION_TIMEDOUT && requestBytes == 0));
       const std::string detail = request->errorBuffer_;
       Release(*request);
       request->Finish(code, detail);
@@ -192,10 +256,11 @@ struct WebRequestCallbacks {
     const size_t bytes = size * count;
     const std::string_view line(data, bytes);
     if (line.starts_with("HTTP/")) {
-      // A new answer (after a redirect or a 100 Continue): only the last one's headers count.
+      // A new answer (after a 100 Continue): only the last one's headers count.
       request->statusLine_ = Trim(line);
       request->responseHeaders_.clear();
       request->location_.clear();
+      request->expectedDownload_ = -1;
     } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
       const std::string name = Trim(line.substr(0, colon));
       const std::string value = Trim(line.substr(colon + 1));
@@ -204,46 +269,92 @@ struct WebRequestCallbacks {
       }
       if (EqualsIgnoreCase(name, "Location")) request->location_ = value;
       request->responseHeaders_[name] = value;
-    } else if (Trim(line).empty() && !AllowsNextHop(*request)) {
-      return 0;  // fails the transfer before libcurl follows
+    } else if (Trim(line).empty() && !EndOfHead(*request)) {
+      return 0;  // fails the transfer
     }
     return bytes;
   }
 
-  // At the end of an answer's head: whether libcurl may follow its redirect, if it is one.
-  static bool AllowsNextHop(WebRequest& request) {
+  // At the end of an answer's head: whether the transfer goes on. A redirect to follow is
+  // planned here (its body is then not the answer); one that is refused fails the request.
+  static bool EndOfHead(WebRequest& request) {
     auto* easy = static_cast<CURL*>(request.transfer_);
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    if (!IsRedirect(status) || request.location_.empty()) return true;
-    // Past the limit libcurl fails the request itself.
-    if (request.redirectLimit_ >= 0 && request.redirectsFollowed_ >= request.redirectLimit_) {
-      return true;
+    if (status < 200) return true;  // an interim answer: the real one follows
+    if (IsRedirect(status) && !request.location_.empty()) return PlanNextHop(request, status);
+    const bool head = request.hop_.method == WebRequest::kHttpVerbHEAD;
+    if (!head && request.expectedDownload_ > 0 &&
+        static_cast<uint64_t>(request.expectedDownload_) > WebRequest::kMaxReplyBytes) {
+      request.replyTooLarge_ = true;
+      return false;
     }
-    char* current = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &current);
-    const std::optional<Origin> from = OriginOf(current != nullptr ? current : "", "");
-    const std::optional<Origin> to = OriginOf(current != nullptr ? current : "", request.location_);
-    if (!from || !to) return true;  // libcurl refuses what does not parse
-    if (from->scheme == "https" && to->scheme != "https") {
+    return true;
+  }
+
+  static bool PlanNextHop(WebRequest& request, long status) {
+    if (request.redirectLimit_ >= 0 && request.redirectsFollowed_ >= request.redirectLimit_) {
+      request.redirectRefusal_ = "Redirect limit exceeded";
+      return false;
+    }
+    const WebRequest::Hop& hop = request.hop_;
+    const std::optional<ResolvedUrl> from = Resolve(hop.url, "");
+    const std::optional<ResolvedUrl> to = Resolve(hop.url, request.location_);
+    if (!from || !to) {
+      request.redirectRefusal_ = "Malformed URL";
+      return false;
+    }
+    const std::string& scheme = to->origin.scheme;
+    if (scheme != "http" && scheme != "https") {
+      request.redirectRefusal_ = "Unsupported protocol";
+      return false;
+    }
+    if (from->origin.scheme == "https" && scheme != "https") {
       request.redirectRefusal_ = "Redirect refused: it leaves https";
       return false;
     }
-    // A 303, and a 301 or 302 after a POST, become a GET without the body; any other sends it
-    // again, which another origin must not get.
-    const bool becomesGet = status == 303 || ((status == 301 || status == 302) &&
-                                              request.method_ == WebRequest::kHttpVerbPOST);
-    const bool hasBody = request.upload_ && !request.upload_->data().empty();
-    if (!(*from == *to) && hasBody && !becomesGet) {
+    if (scheme == "http" && !WebRequestSystem::Get().plainHttpAllowed) {
+      request.redirectRefusal_ = "Plain http is not allowed";
+      return false;
+    }
+    // A 303 (but after a HEAD), and a 301 or 302 after a POST, become a GET without the body;
+    // any other sends the method and the body again, which another origin must not get.
+    const bool isHead = hop.method == WebRequest::kHttpVerbHEAD;
+    const bool becomesGet = (status == 303 && !isHead) || ((status == 301 || status == 302) &&
+                                                           hop.method == WebRequest::kHttpVerbPOST);
+    const bool keepsBody =
+        hop.withBody && !becomesGet && request.upload_ && !request.upload_->data().empty();
+    const bool sameOrigin = from->origin == to->origin;
+    if (!sameOrigin && keepsBody) {
       request.redirectRefusal_ = "Redirect refused: it would send the body to another origin";
       return false;
     }
+    WebRequest::Hop next;
+    next.url = to->url;
+    next.method = becomesGet ? std::string(WebRequest::kHttpVerbGET) : hop.method;
+    next.withBody = hop.withBody && !becomesGet;
+    for (const auto& header : hop.headers) {
+      const std::string& name = header.first;
+      if (!next.withBody &&
+          (EqualsIgnoreCase(name, "Content-Type") || EqualsIgnoreCase(name, "Content-Length"))) {
+        continue;
+      }
+      if (!sameOrigin && !base::CrossOriginHeaders::IsSafe(name)) continue;
+      next.headers.push_back(header);
+    }
+    request.nextHop_ = std::move(next);
     ++request.redirectsFollowed_;
     return true;
   }
+
   static size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* request = static_cast<WebRequest*>(user);
     const size_t bytes = size * count;
+    if (request->nextHop_) return bytes;  // a followed redirect's own body is not the answer
+    if (request->downloadedBytes_ + bytes > WebRequest::kMaxReplyBytes) {
+      request->replyTooLarge_ = true;
+      return 0;  // fails the transfer
+    }
     request->downloadedBytes_ += bytes;
     if (request->download_) {
       request->download_->ReceiveData(reinterpret_cast<const uint8_t*>(data), bytes);
@@ -254,27 +365,34 @@ struct WebRequestCallbacks {
     auto* request = static_cast<WebRequest*>(user);
     const std::vector<uint8_t>& body = request->upload_->data();
     const size_t offset = static_cast<size_t>(request->uploadedBytes_);
-    const size_t n = std::min(size * count, body.size() - offset);
+    const size_t n = offset < body.size() ? std::min(size * count, body.size() - offset) : 0;
     if (n > 0) std::memcpy(buffer, body.data() + offset, n);
     request->uploadedBytes_ += n;
     return n;
   }
+  // libcurl sends the body again (a connection it reused was gone, an authentication round):
+  // the body is in memory, so any position in it can be read again.
+  static int OnSeek(void* user, curl_off_t offset, int origin) {
+    auto* request = static_cast<WebRequest*>(user);
+    const std::vector<uint8_t>& body = request->upload_->data();
+    if (origin != SEEK_SET || offset < 0 || static_cast<uint64_t>(offset) > body.size()) {
+      return CURL_SEEKFUNC_CANTSEEK;
+    }
+    request->uploadedBytes_ = static_cast<uint64_t>(offset);
+    return CURL_SEEKFUNC_OK;
+  }
 };
 
-void WebRequestSystem::Start(const std::shared_ptr<WebRequest>& request) {
-  CURL* easy = curl_easy_init();
-  if (easy == nullptr) {
-    request->Finish(CURLE_FAILED_INIT, "");
-    return;
-  }
-  WebRequest& r = *request;
-  r.transfer_ = easy;
-  curl_easy_setopt(easy, CURLOPT_URL, r.url_.c_str());
+bool WebRequestSystem::Configure(WebRequest& r) {
+  auto* easy = static_cast<CURL*>(r.transfer_);
+  const WebRequest::Hop& hop = r.hop_;
+  r.errorBuffer_[0] = '\0';
+  curl_easy_setopt(easy, CURLOPT_URL, hop.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PRIVATE, &r);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, r.errorBuffer_);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_DEFAULT_PROTOCOL, "https");
   // Verification is never switched off; only the trusted authorities may be replaced.
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -287,26 +405,31 @@ void WebRequestSystem::Start(const std::shared_ptr<WebRequest>& request) {
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &r);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequestCallbacks::OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r);
-  if (r.timeout_ > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, 1000L * r.timeout_);
-  // With a limit of 0 a redirect fails the request rather than being handed back as the answer.
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(r.redirectLimit_));
+  if (r.deadlineMs_ > 0) {
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>(std::max<int64_t>(r.deadlineMs_ - NowMs(), 1)));
+  }
+  // Redirects are followed hop by hop here, so that each hop's headers and body are decided.
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
 
   curl_slist* headers = nullptr;
   bool hasContentType = false;
-  for (const auto& [name, value] : r.requestHeaders_) {
+  for (const auto& [name, value] : hop.headers) {
     hasContentType = hasContentType || EqualsIgnoreCase(name, "Content-Type");
     headers = curl_slist_append(headers, (name + ": " + value).c_str());
   }
-  const bool head = r.method_ == WebRequest::kHttpVerbHEAD;
-  if (head) {
+  const bool withUpload = hop.withBody && r.upload_ != nullptr;
+  if (hop.method == WebRequest::kHttpVerbHEAD) {
     curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-  } else if (r.upload_ || r.method_ == WebRequest::kHttpVerbPOST) {
-    const std::size_t size = r.upload_ ? r.upload_->data().size() : 0;
+  } else if (withUpload || hop.method == WebRequest::kHttpVerbPOST) {
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    if (r.upload_) {
+    if (withUpload) {
+      r.uploadedBytes_ = 0;
       curl_easy_setopt(easy, CURLOPT_READFUNCTION, &WebRequestCallbacks::OnRead);
       curl_easy_setopt(easy, CURLOPT_READDATA, &r);
+      curl_easy_setopt(easy, CURLOPT_SEEKFUNCTION, &WebRequestCallbacks::OnSeek);
+      curl_easy_setopt(easy, CURLOPT_SEEKDATA, &r);
+      const std::size_t size = r.upload_->data().size();
       curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                        r.chunkedTransfer_ ? curl_off_t{-1} : static_cast<curl_off_t>(size));
       if (!hasContentType) {
@@ -322,17 +445,57 @@ void WebRequestSystem::Start(const std::shared_ptr<WebRequest>& request) {
       if (!hasContentType) headers = curl_slist_append(headers, "Content-Type:");
     }
     if (!r.useHttpContinue_) headers = curl_slist_append(headers, "Expect:");
-    if (r.method_ != WebRequest::kHttpVerbPOST) {
-      curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method_.c_str());
+    if (hop.method != WebRequest::kHttpVerbPOST) {
+      curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, hop.method.c_str());
     }
-  } else if (r.method_ != WebRequest::kHttpVerbGET) {
-    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method_.c_str());
+  } else if (hop.method != WebRequest::kHttpVerbGET) {
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, hop.method.c_str());
   }
   r.headerList_ = headers;
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+  return curl_multi_add_handle(multi_, easy) == CURLM_OK;
+}
 
-  if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+int WebRequestSystem::StartNextHop(WebRequest& r) {
+  auto* easy = static_cast<CURL*>(r.transfer_);
+  curl_multi_remove_handle(multi_, easy);
+  curl_slist_free_all(static_cast<curl_slist*>(r.headerList_));
+  r.headerList_ = nullptr;
+  r.hop_ = std::move(*r.nextHop_);
+  r.nextHop_.reset();
+  r.responseHeaders_.clear();
+  r.statusLine_.clear();
+  r.location_.clear();
+  r.expectedDownload_ = -1;
+  if (r.deadlineMs_ > 0 && r.deadlineMs_ - NowMs() <= 0) return CURLE_OPERATION_TIMEDOUT;
+  // Keeps the handle's connections and name cache; every option is set again.
+  curl_easy_reset(easy);
+  return Configure(r) ? CURLE_OK : CURLE_FAILED_INIT;
+}
+
+void WebRequestSystem::Start(const std::shared_ptr<WebRequest>& request) {
+  WebRequest& r = *request;
+  const std::optional<ResolvedUrl> target = Resolve(r.url_, "");
+  if (!target) {
+    r.Refuse("Malformed URL");
+    return;
+  }
+  if (target->origin.scheme == "http" && !plainHttpAllowed) {
+    r.Refuse("Plain http is not allowed");
+    return;
+  }
+  CURL* easy = curl_easy_init();
+  if (easy == nullptr) {
+    r.notSent_ = true;
+    r.Finish(CURLE_FAILED_INIT, "");
+    return;
+  }
+  r.transfer_ = easy;
+  r.hop_ = WebRequest::Hop{target->url, r.method_, true, r.requestHeaders_};
+  r.deadlineMs_ = r.timeout_ > 0 ? NowMs() + int64_t{1000} * r.timeout_ : 0;
+  if (!Configure(r)) {
     Release(r);
+    r.notSent_ = true;
     r.Finish(CURLE_FAILED_INIT, "");
     return;
   }
@@ -531,6 +694,9 @@ void WebRequest::Finish(int curlCode, const std::string& detail) {
   } else if (!redirectRefusal_.empty()) {
     networkError_ = true;
     error_ = redirectRefusal_;
+  } else if (replyTooLarge_) {
+    networkError_ = true;
+    error_ = "Reply too large";
   } else if (curlCode != CURLE_OK) {
     networkError_ = true;
     error_ = NetworkErrorText(curlCode, detail);
@@ -540,11 +706,19 @@ void WebRequest::Finish(int curlCode, const std::string& detail) {
   Complete();
 }
 
+void WebRequest::Refuse(std::string why) {
+  networkError_ = true;
+  notSent_ = true;
+  error_ = std::move(why);
+  Complete();
+}
+
 void WebRequest::Complete() {
   done_ = true;
   if (aborted_ && error_.empty()) {
     networkError_ = true;
     error_ = "Request aborted";
+    notSent_ = true;  // only a request aborted before it was sent ends here
   }
   if (const auto operation = operation_.lock()) operation->Complete();
 }
@@ -566,5 +740,11 @@ float WebRequest::downloadProgress() const {
 void WebRequest::SetTrustedCertificates(std::string pem) {
   WebRequestSystem::Get().trustedPem = std::move(pem);
 }
+
+void WebRequest::SetPlainHttpAllowed(bool allowed) {
+  WebRequestSystem::Get().plainHttpAllowed = allowed;
+}
+
+bool WebRequest::PlainHttpAllowed() { return WebRequestSystem::Get().plainHttpAllowed; }
 
 }  // namespace platform::engine

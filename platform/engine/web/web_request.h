@@ -15,17 +15,35 @@
 //   else Use(request->downloadHandler()->text());
 //
 // Outcomes (our rules): a transfer that fails (connection refused, name not found, time-out,
-// abort, TLS failure, a reply cut off, too many redirects) is a network error, whatever status
-// line may have arrived; otherwise a status of 400 or more is an HTTP error. The two are never
-// both set. error() holds a text for either ("Request timeout", "HTTP/1.1 404 Not Found").
+// abort, TLS failure, a reply cut off, too many redirects, a refused redirect, plain http where
+// it is not allowed, a reply body over kMaxReplyBytes) is a network error, whatever status line
+// may have arrived; otherwise a status of 400 or more is an HTTP error. The two are never both
+// set. error() holds a text for either ("Request timeout", "HTTP/1.1 404 Not Found").
+// requestNotSent() tells the network errors after which no byte of the request reached a
+// server (the connection was never made), so that a caller may send even a POST again.
 //
 // TLS is always verified (peer and host name). SetTrustedCertificates replaces the system's
 // certificate authorities for this engine's requests (a test trusts its local server's own
 // certificate); nothing turns verification off. Only http and https URLs are fetched, also on
-// redirects. A redirect from https to plain http fails the request ("Redirect refused"), and so
-// does a redirect to another origin (scheme, host, port) that would send the body again (307
-// and 308, and any that keeps the method). To another origin the Authorization and Cookie
-// headers are never sent.
+// redirects, and plain http only where the engine's setting allows it (below).
+//
+// Redirects (301, 302, 303, 307, 308 with a Location) are followed by the request itself, each
+// hop a fresh exchange within the one time-out: a 303, and a 301 or 302 after a POST, go on as a
+// GET without the body; the others send the method and the body again. A redirect from https
+// to plain http fails the request ("Redirect refused: it leaves https"), and so does a redirect
+// to another origin (scheme, host, port) that would send the body again ("Redirect refused: it
+// would send the body to another origin"). To another origin only the headers that
+// base::CrossOriginHeaders lists go on (Accept, User-Agent ...): credentials of any name
+// (Authorization, Proxy-Authorization, Cookie, a session token) never do.
+//
+// The engine's settings for its web requests, per running engine (a new engine starts with the
+// defaults):
+// - SetPlainHttpAllowed (default false): whether plain http URLs are fetched at all; refused ones
+//   fail at once with "Plain http is not allowed". Tests against a local plain-HTTP server allow
+//   it; a shipped game never does.
+// - SetTrustedCertificates (default: the system's authorities), above.
+// - A request's time-out is kDefaultTimeoutSeconds unless it sets another; a reply body over
+//   kMaxReplyBytes fails the request ("Reply too large") instead of being kept.
 //
 // A request is sent once. Its handlers and settings are fixed once it is sent; setting them
 // later throws std::logic_error. The engine keeps a request in flight alive; when the engine
@@ -35,6 +53,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -162,6 +181,11 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   static constexpr std::string_view kHttpVerbCREATE = "CREATE";
   // Redirects followed before the request fails (our default).
   static constexpr int32_t kDefaultRedirectLimit = 32;
+  // The time-out of a request that sets none: a server that takes a request and never answers
+  // must not keep it in flight for the life of the engine.
+  static constexpr int32_t kDefaultTimeoutSeconds = 30;
+  // The largest reply body kept (16 MiB), as the phone layer's URL sessions.
+  static constexpr uint64_t kMaxReplyBytes = uint64_t{16} << 20;
 
   // Requests are shared (the engine holds the ones in flight): make them with Create or the
   // verb helpers.
@@ -200,7 +224,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   const std::shared_ptr<DownloadHandler>& downloadHandler() const { return download_; }
   void SetDownloadHandler(std::shared_ptr<DownloadHandler> handler);
 
-  // Seconds of real time for the whole exchange; 0 (the default) waits as long as it takes.
+  // Seconds of real time for the whole exchange, redirects included (kDefaultTimeoutSeconds
+  // unless set); 0 waits as long as it takes.
   int32_t timeout() const { return timeout_; }
   void SetTimeout(int32_t seconds);
   // Redirects followed; more make the request fail; 0 follows none; -1 follows any number.
@@ -224,6 +249,12 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   bool isDone() const { return done_; }
   bool isNetworkError() const { return networkError_; }
   bool isHttpError() const { return !networkError_ && responseCode_ >= 400; }
+  // A network error after which the request provably reached no server: it was refused before
+  // it went (plain http, a bad URL, aborted before it was sent), or its connection failed
+  // before any of it was written (no address, connection refused, the TLS handshake failed or
+  // timed out). False for every other outcome: after a time-out, a cut connection or a refused
+  // redirect the server may have taken it.
+  bool requestNotSent() const { return networkError_ && notSent_; }
   // The status of the last answer (0 when none came).
   int64_t responseCode() const { return responseCode_; }
   // Empty while all is well; see the top of the file.
@@ -257,14 +288,27 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   // The certificate authorities (PEM) that this engine's HTTPS requests trust instead of the
   // system's; empty restores the system's.
   static void SetTrustedCertificates(std::string pem);
+  // Whether this engine fetches plain http URLs (see the top of the file).
+  static void SetPlainHttpAllowed(bool allowed);
+  static bool PlainHttpAllowed();
 
  private:
   friend class WebRequestSystem;
   friend struct WebRequestCallbacks;
+  // One exchange of the request: the first, or one a redirect leads to.
+  struct Hop {
+    std::string url;
+    std::string method;
+    bool withBody = false;
+    std::vector<std::pair<std::string, std::string>> headers;
+  };
+
   WebRequest(std::string url, std::string method);
   void RequireUnsent(const char* what) const;
   // The engine's side: the transfer finished with libcurl's code.
   void Finish(int curlCode, const std::string& detail);
+  // Ends a request that was refused before anything was sent.
+  void Refuse(std::string why);
   void Complete();
 
   std::string url_;
@@ -272,7 +316,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   std::vector<std::pair<std::string, std::string>> requestHeaders_;
   std::shared_ptr<UploadHandler> upload_;
   std::shared_ptr<DownloadHandler> download_;
-  int32_t timeout_ = 0;
+  int32_t timeout_ = kDefaultTimeoutSeconds;
   int32_t redirectLimit_ = kDefaultRedirectLimit;
   bool chunkedTransfer_ = false;
   bool useHttpContinue_ = true;
@@ -281,6 +325,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   bool done_ = false;
   bool aborted_ = false;
   bool networkError_ = false;
+  bool notSent_ = false;
   int64_t responseCode_ = 0;
   std::string error_;
   std::string statusLine_;
@@ -289,6 +334,12 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   std::string location_;
   int32_t redirectsFollowed_ = 0;
   std::string redirectRefusal_;
+  // The exchange in flight, the one its redirect leads to (while that is to be followed), and
+  // the real-time end of the whole request (steady clock, milliseconds; 0: none).
+  Hop hop_;
+  std::optional<Hop> nextHop_;
+  int64_t deadlineMs_ = 0;
+  bool replyTooLarge_ = false;
   uint64_t uploadedBytes_ = 0;
   uint64_t downloadedBytes_ = 0;
   int64_t expectedDownload_ = -1;

@@ -1,11 +1,16 @@
 #include "platform/engine/web/web_request.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,8 +41,73 @@ class Awaiter : public MonoBehaviour {
   }
 };
 
+// A loopback listener for what the scripted server cannot do. With a reply it answers each
+// connection with those bytes as they stand (once the request's head has come) and closes it;
+// without one it never accepts, so a connection waits in its backlog and nothing sent on it is
+// ever read.
+class RawServer {
+ public:
+  explicit RawServer(std::optional<std::string> reply = std::nullopt) : reply_(std::move(reply)) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::listen(fd_, 16) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      ADD_FAILURE() << "no loopback listener";
+      return;
+    }
+    port_ = ntohs(address.sin_port);
+    if (reply_) thread_ = std::thread([this] { Serve(); });
+  }
+  ~RawServer() {
+    ::shutdown(fd_, SHUT_RDWR);  // ends the accept
+    if (thread_.joinable()) thread_.join();
+    ::close(fd_);
+  }
+  RawServer(const RawServer&) = delete;
+  RawServer& operator=(const RawServer&) = delete;
+
+  std::string Url(const std::string& scheme) const {
+    return scheme + "://127.0.0.1:" + std::to_string(port_) + "/raw";
+  }
+
+ private:
+  void Serve() {
+    for (;;) {
+      const int client = ::accept(fd_, nullptr, nullptr);
+      if (client < 0) return;
+      std::string head;
+      char buffer[4096];
+      while (head.find("\r\n\r\n") == std::string::npos) {
+        const ssize_t n = ::recv(client, buffer, sizeof(buffer), 0);
+        if (n <= 0) break;
+        head.append(buffer, static_cast<std::size_t>(n));
+      }
+      std::size_t sent = 0;
+      while (sent < reply_->size()) {
+        const ssize_t n =
+            ::send(client, reply_->data() + sent, reply_->size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) break;  // the client stopped reading
+        sent += static_cast<std::size_t>(n);
+      }
+      ::close(client);
+    }
+  }
+
+  std::optional<std::string> reply_;
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
+
 class WebRequestTest : public EngineFixture {
  protected:
+  // The local scripted server speaks plain http.
+  WebRequestTest() { WebRequest::SetPlainHttpAllowed(true); }
+
   void Run(const std::shared_ptr<WebRequest>& request) {
     request->SendWebRequest();
     StepUntil([&] { return request->isDone(); });
@@ -85,12 +155,49 @@ TEST_F(WebRequestTest, NetworkErrorsAndHttpErrorsAreKeptApart) {
   }
 }
 
+TEST_F(WebRequestTest, PlainHttpOnlyWhereTheEngineAllowsIt) {
+  server.SetReply("POST", "/ok", ScriptedReply::Status(200, "plain"));
+  OnlineServiceServer secure(OnlineServiceServer::Scheme::Https);
+  secure.SetReply("POST", "/ok", ScriptedReply::Status(200, "secure"));
+  struct Case {
+    const char* name;
+    bool allowed;
+    bool restart;  // a new engine starts with the default
+    std::string url;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"allowed", true, false, server.BaseUrl() + "/ok", ""},
+      {"not allowed", false, false, server.BaseUrl() + "/ok", "Plain http is not allowed"},
+      {"a new engine", true, true, server.BaseUrl() + "/ok", "Plain http is not allowed"},
+      {"https always", false, false, secure.BaseUrl() + "/ok", ""},
+      // Read as https, so it meets the plain server's socket with a TLS handshake it fails.
+      {"no scheme", false, false, server.BaseUrl().substr(7) + "/ok",
+       "Unable to complete SSL connection"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.ClearRequests();
+    WebRequest::SetPlainHttpAllowed(c.allowed);
+    if (c.restart) RestartEngine();
+    WebRequest::SetTrustedCertificates(secure.CertificatePem());
+    auto request = WebRequest::Post(c.url, "secret=body");
+    request->SetRequestHeader("Authorization", "Bearer credential");
+    Run(request);
+    EXPECT_EQ(request->error(), c.error);
+    EXPECT_EQ(request->requestNotSent(), !c.error.empty());
+    EXPECT_EQ(server.Requests().empty(), c.url.starts_with("https") || !c.error.empty());
+  }
+}
+
 TEST_F(WebRequestTest, TimeOutAbortAndRedirects) {
   server.SetReply("GET", "/slow", ScriptedReply::Status(200, "late").Delay(3.0));
   server.SetReply("GET", "/moved", ScriptedReply::Status(302).Header("Location", "/ok"));
   server.SetReply("GET", "/ok", ScriptedReply::Status(200, "here"));
 
   auto slow = WebRequest::Get(server.BaseUrl() + "/slow");
+  // A request that sets none still ends: the reporters that make their own requests rely on it.
+  EXPECT_EQ(slow->timeout(), WebRequest::kDefaultTimeoutSeconds);
   slow->SetTimeout(1);
   const auto started = std::chrono::steady_clock::now();
   Run(slow);
@@ -120,6 +227,35 @@ TEST_F(WebRequestTest, TimeOutAbortAndRedirects) {
   EXPECT_EQ(server.RequestsTo("/ok").size(), 1u);
 }
 
+TEST_F(WebRequestTest, RedirectsWithinTheOriginSendTheBodyAgainWhereTheStatusKeepsTheMethod) {
+  server.SetHandler("*", "/echo", [](const testing_support::RecordedRequest& r) {
+    return ScriptedReply::Status(200, r.method + ":" + r.body + ":" + r.Header("Content-Type"));
+  });
+  struct Case {
+    int status;
+    std::string method;
+    std::string arrived;  // at the target
+  };
+  const std::vector<Case> cases = {
+      {307, "POST", "POST:a=1:application/x-www-form-urlencoded"},
+      {308, "POST", "POST:a=1:application/x-www-form-urlencoded"},
+      {308, "PUT", "PUT:a=1:application/x-www-form-urlencoded"},
+      {301, "POST", "GET::"},
+      {302, "POST", "GET::"},
+      {303, "POST", "GET::"},
+      {303, "PUT", "GET::"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.status) + " " + c.method);
+    server.SetReply("*", "/moved", ScriptedReply::Status(c.status).Header("Location", "/echo"));
+    auto request = WebRequest::Post(server.BaseUrl() + "/moved", "a=1");
+    request->SetMethod(c.method);
+    Run(request);
+    EXPECT_FALSE(request->isNetworkError()) << request->error();
+    EXPECT_EQ(request->downloadHandler()->text(), c.arrived);
+  }
+}
+
 TEST_F(WebRequestTest, RedirectsNeverLeaveHttpsNorCarryABodyOrCredentialsToAnotherOrigin) {
   OnlineServiceServer other;  // another port: another origin
   other.SetReply("GET", "/target", ScriptedReply::Status(200, "there"));
@@ -127,8 +263,13 @@ TEST_F(WebRequestTest, RedirectsNeverLeaveHttpsNorCarryABodyOrCredentialsToAnoth
   const auto post = [&](const std::string& path) {
     auto request = WebRequest::Post(server.BaseUrl() + path, "secret=body");
     request->SetRequestHeader("Authorization", "Bearer credential");
+    request->SetRequestHeader("Proxy-Authorization", "Basic credential");
     request->SetRequestHeader("Cookie", "session=credential");
+    request->SetRequestHeader("token", "session-token");
+    request->SetRequestHeader("un", "user-id");
     request->SetRequestHeader("X-Game", "kestrom");
+    request->SetRequestHeader("Accept", "application/json");
+    request->SetRequestHeader("User-Agent", "deposits");
     Run(request);
     return request;
   };
@@ -139,10 +280,12 @@ TEST_F(WebRequestTest, RedirectsNeverLeaveHttpsNorCarryABodyOrCredentialsToAnoth
     const auto kept = post("/keep");
     EXPECT_TRUE(kept->isNetworkError());
     EXPECT_EQ(kept->error(), "Redirect refused: it would send the body to another origin");
+    EXPECT_FALSE(kept->requestNotSent());  // the first server had it
   }
   EXPECT_TRUE(other.Requests().empty());
 
-  // A 302 after a POST goes on as a GET without the body, and without the credentials.
+  // A 302 after a POST goes on as a GET without the body, with only the headers that are safe
+  // anywhere: credentials of every name stay behind.
   server.SetReply("POST", "/get",
                   ScriptedReply::Status(302).Header("Location", other.BaseUrl() + "/target"));
   const auto asGet = post("/get");
@@ -151,9 +294,21 @@ TEST_F(WebRequestTest, RedirectsNeverLeaveHttpsNorCarryABodyOrCredentialsToAnoth
   const auto arrived = other.RequestsTo("/target")[0];
   EXPECT_EQ(arrived.method, "GET");
   EXPECT_EQ(arrived.body, "");
-  EXPECT_EQ(arrived.Header("Authorization"), "");
-  EXPECT_EQ(arrived.Header("Cookie"), "");
-  EXPECT_EQ(arrived.Header("X-Game"), "kestrom");
+  for (const char* name :
+       {"Authorization", "Proxy-Authorization", "Cookie", "token", "un", "X-Game"}) {
+    EXPECT_EQ(arrived.Header(name), "") << name;
+  }
+  EXPECT_EQ(arrived.Header("Accept"), "application/json");
+  EXPECT_EQ(arrived.Header("User-Agent"), "deposits");
+  EXPECT_EQ(arrived.Header("Content-Type"), "");
+
+  // Within the origin every header goes on.
+  server.SetReply("GET", "/there", ScriptedReply::Status(200, "here"));
+  server.SetReply("POST", "/near", ScriptedReply::Status(303).Header("Location", "/there"));
+  post("/near");
+  ASSERT_EQ(server.RequestsTo("/there").size(), 1u);
+  EXPECT_EQ(server.RequestsTo("/there")[0].Header("token"), "session-token");
+  EXPECT_EQ(server.RequestsTo("/there")[0].Header("Proxy-Authorization"), "Basic credential");
 
   // From https to plain http: refused, nothing reaches the plain server.
   OnlineServiceServer secure(OnlineServiceServer::Scheme::Https);
@@ -165,6 +320,62 @@ TEST_F(WebRequestTest, RedirectsNeverLeaveHttpsNorCarryABodyOrCredentialsToAnoth
   EXPECT_TRUE(down->isNetworkError());
   EXPECT_EQ(down->error(), "Redirect refused: it leaves https");
   EXPECT_EQ(other.RequestsTo("/target").size(), 1u);
+}
+
+TEST_F(WebRequestTest, AReplyBodyOverSixteenMebibytesFailsTheRequest) {
+  const std::string atCap(WebRequest::kMaxReplyBytes, 'x');
+  const std::string overCap = atCap + "x";
+  server.SetReply("GET", "/cap", ScriptedReply::Status(200, atCap));
+  server.SetReply("GET", "/over", ScriptedReply::Status(200, overCap));
+  // Without a length the size shows only as the bytes come.
+  RawServer unannounced("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + overCap);
+  struct Case {
+    std::string url;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {server.BaseUrl() + "/cap", ""},
+      {server.BaseUrl() + "/over", "Reply too large"},
+      {unannounced.Url("http"), "Reply too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    auto request = WebRequest::Get(c.url);
+    Run(request);
+    EXPECT_EQ(request->error(), c.error);
+    EXPECT_EQ(request->isNetworkError(), !c.error.empty());
+    EXPECT_LE(request->downloadHandler()->data().size(), WebRequest::kMaxReplyBytes);
+  }
+}
+
+TEST_F(WebRequestTest, OnlyARequestThatNeverLeftCountsAsNotSent) {
+  server.SetReply("POST", "/slow", ScriptedReply::Status(200).Delay(3.0));
+  server.SetReply("POST", "/cut", ScriptedReply::Dropped());
+  RawServer silent;  // the connection is made, and nothing on it is ever read or answered
+  struct Case {
+    const char* name;
+    std::string url;
+    bool notSent;
+  };
+  const std::string plainAsHttps = "https" + server.BaseUrl().substr(4) + "/slow";
+  const std::vector<Case> cases = {
+      {"connection refused", OnlineServiceServer::UnusedUrl() + "/slow", true},
+      {"no such host", "http://no-such-host.invalid/slow", true},
+      {"a TLS handshake that fails", plainAsHttps, true},
+      {"a TLS handshake never answered", silent.Url("https"), true},
+      {"the request written, never read", silent.Url("http"), false},
+      {"taken, then the time-out", server.BaseUrl() + "/slow", false},
+      {"taken, then the connection cut", server.BaseUrl() + "/cut", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto request = WebRequest::Post(c.url, "result=1");
+    request->SetTimeout(1);
+    Run(request);
+    EXPECT_TRUE(request->isNetworkError());
+    EXPECT_EQ(request->requestNotSent(), c.notSent) << request->error();
+  }
+  EXPECT_EQ(server.RequestsTo("/slow").size(), 1u);
 }
 
 TEST_F(WebRequestTest, AwaitedAtTimeScaleZeroStillCompletes) {
