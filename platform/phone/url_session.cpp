@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/cross_origin_headers.h"
 #include "base/logging.h"
 #include "platform/phone/dispatch_queue.h"
 #include "platform/phone/http_transport.h"
@@ -65,10 +66,13 @@ void DropBody(UrlRequest& request) {
 }
 
 // The request a redirect leads to, as browsers and the platform make it: 303, and 301/302
-// after a POST, turn into a GET without a body. Nothing when it is not to be followed: no
-// usable Location, or a step down from https to plain http (the task then ends with the
-// redirect's own response). To another origin (scheme, host, port) the request goes without
-// its credentials, cookies and body: they were meant for the origin the caller chose.
+// after a POST, turn into a GET without a body. Nothing when it is not to be followed (the task
+// then ends with the redirect's own response): no usable Location, a step down from https to
+// plain http, or a redirect to another origin (scheme, host, port) that would send the body
+// again (307, 308, and any other that keeps the method). To another origin the request goes
+// with only the headers that base::CrossOriginHeaders lists: credentials of any name
+// (Authorization, Cookie, the SDK's "token" and "un") were meant for the origin the caller
+// chose.
 std::optional<UrlRequest> RedirectRequest(const UrlRequest& from, const UrlResponse& response) {
   const auto location = response.Header("Location");
   if (!location || location->empty()) return std::nullopt;
@@ -90,11 +94,13 @@ std::optional<UrlRequest> RedirectRequest(const UrlRequest& from, const UrlRespo
     DropBody(next);
   }
   if (!SameOrigin(*source, *target)) {
-    DropBody(next);
-    std::erase_if(next.headers, [](const auto& h) {
-      return HeaderIs(h, "Authorization") || HeaderIs(h, "Proxy-Authorization") ||
-             HeaderIs(h, "Cookie");
-    });
+    if (!next.body.empty()) {
+      Log()->warn("the redirect from {} to {} would send the body to another origin; not followed",
+                  StripQuery(from.url), StripQuery(target->Text()));
+      return std::nullopt;
+    }
+    std::erase_if(next.headers,
+                  [](const auto& h) { return !base::CrossOriginHeaders::IsSafe(h.first); });
   }
   return next;
 }

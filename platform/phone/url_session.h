@@ -18,9 +18,10 @@
 // - Redirects are followed (at most 10; then kUrlErrorTooManyRedirects); each hop passes the
 //   URL-protocol registry again. The delegate may decline one (url_session_data_task.h). A
 //   redirect from https to plain http is never followed (the task ends with the redirect's
-//   response). A redirect to another origin (scheme, host, port) goes without the request's
-//   Authorization, Proxy-Authorization and Cookie headers and without its body (307 and 308
-//   included).
+//   response), nor is one to another origin (scheme, host, port) that would send the body again
+//   (307, 308, and any that keeps the method). A redirect to another origin goes with only the
+//   headers base::CrossOriginHeaders lists (Accept, User-Agent ...): no credential, whatever its
+//   name (Authorization, Cookie, a session token).
 // - Plain http is refused (kUrlErrorSecureConnectionRequired) unless the setting
 //   "http.allow_plain_http" is true: a test against the local plain-HTTP server, or a
 //   deployment's settings file, says so explicitly.

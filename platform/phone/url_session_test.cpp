@@ -275,19 +275,25 @@ TEST_F(UrlSessionTest, PlainHttpOnlyWhereTheSettingsAllowIt) {
 TEST_F(UrlSessionTest, ARedirectNeverLeavesHttpsAndTakesNoCredentialsToAnotherOrigin) {
   // Plain http is allowed here, so that only the redirect rule can keep the request off it.
   Settings::Get().MergeForTesting({{"http", {{"allow_plain_http", true}}}});
+  enum class Outcome { KeepsAll, SafeHeadersOnly, Refused };
   struct Case {
     const char* name;
     int status;
     std::string location;
     std::string method;  // at the target
-    bool keepsBodyAndCredentials;
+    Outcome outcome;
   };
   const std::vector<Case> cases = {
-      {"307 within the origin", 307, "/target", "POST", true},
-      {"308 to another host", 308, server_.BaseUrl("login") + "target", "POST", false},
-      {"307 to another host", 307, server_.BaseUrl("login") + "target", "POST", false},
-      {"302 to another host", 302, server_.BaseUrl("login") + "target", "GET", false},
+      {"307 within the origin", 307, "/target", "POST", Outcome::KeepsAll},
+      {"308 to another host", 308, server_.BaseUrl("login") + "target", "", Outcome::Refused},
+      {"307 to another host", 307, server_.BaseUrl("login") + "target", "", Outcome::Refused},
+      {"302 to another host", 302, server_.BaseUrl("login") + "target", "GET",
+       Outcome::SafeHeadersOnly},
+      {"303 to another host", 303, server_.BaseUrl("login") + "target", "GET",
+       Outcome::SafeHeadersOnly},
   };
+  const std::vector<std::string> credentials = {"Authorization", "Proxy-Authorization", "Cookie",
+                                                "token", "un"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     server_.ClearScripts();
@@ -299,25 +305,35 @@ TEST_F(UrlSessionTest, ARedirectNeverLeavesHttpsAndTakesNoCredentialsToAnotherOr
     r.body = Bytes{'s', 'e', 'c', 'r', 'e', 't'};
     r.SetHeader("Content-Type", "text/plain");
     r.SetHeader("Authorization", "Bearer credential");
+    r.SetHeader("Proxy-Authorization", "Basic credential");
     r.SetHeader("Cookie", "session=credential");
+    r.SetHeader("token", "session-token");
+    r.SetHeader("un", "user-id");
     r.SetHeader("X-Game", "kestrom");
+    r.SetHeader("Accept", "application/json");
     r.handleCookies = false;  // only the Cookie header above, none from the shared jar
     const UrlResult result = SendOffMain(r);
     ASSERT_FALSE(result.error);
     std::vector<testing_support::RecordedRequest> arrived = server_.Requests("misc", "target");
     for (auto& other : server_.Requests("login", "target")) arrived.push_back(other);
+    if (c.outcome == Outcome::Refused) {
+      // As for a step down from https: the task ends with the redirect itself.
+      EXPECT_EQ(result.response->status, c.status);
+      EXPECT_EQ(arrived.size(), before);
+      continue;
+    }
     ASSERT_EQ(arrived.size(), before + 1);
     const testing_support::RecordedRequest& at = arrived.back();
     EXPECT_EQ(at.method, c.method);
-    EXPECT_EQ(at.Header("X-Game"), "kestrom") << "other headers go on";
-    if (c.keepsBodyAndCredentials) {
+    EXPECT_EQ(at.Header("Accept"), "application/json");
+    if (c.outcome == Outcome::KeepsAll) {
       EXPECT_EQ(at.body, "secret");
-      EXPECT_EQ(at.Header("Authorization"), "Bearer credential");
-      EXPECT_EQ(at.Header("Cookie"), "session=credential");
+      EXPECT_EQ(at.Header("X-Game"), "kestrom");
+      for (const std::string& name : credentials) EXPECT_TRUE(at.Header(name)) << name;
     } else {
       EXPECT_EQ(at.body, "");
-      EXPECT_FALSE(at.Header("Authorization"));
-      EXPECT_FALSE(at.Header("Cookie"));
+      EXPECT_FALSE(at.Header("X-Game"));
+      for (const std::string& name : credentials) EXPECT_FALSE(at.Header(name)) << name;
       EXPECT_NE(at.Header("Content-Type"), "text/plain");
     }
   }
