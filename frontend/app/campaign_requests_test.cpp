@@ -133,12 +133,13 @@ TEST_F(CampaignRequestsTest, TheRetryPolicyOverLoopback) {
        0,
        false,
        0.0f},
-      // The HTTP client retries a network error itself (three attempts) before it fails.
+      // A post whose reply was cut off may have been taken: the HTTP client does not send it
+      // again (it retries only what never left), and the policy fails it.
       {"network error in the menu",
        {ScriptedReply::Dropped()},
        SceneLoader::kMenuScene,
        false,
-       3,
+       1,
        0,
        true,
        0.0f},
@@ -146,7 +147,7 @@ TEST_F(CampaignRequestsTest, TheRetryPolicyOverLoopback) {
        {ScriptedReply::Dropped()},
        SceneLoader::kGameScene,
        false,
-       3,
+       1,
        0,
        false,
        0.0f},

@@ -395,6 +395,20 @@ IEnumerator HttpClient::SendWithProgress(std::shared_ptr<WebRequest> request, Op
   co_await sending;
 }
 
+bool HttpClient::IsIdempotent(std::string_view method) {
+  return method == WebRequest::kHttpVerbGET || method == WebRequest::kHttpVerbHEAD ||
+         method == WebRequest::kHttpVerbPUT || method == WebRequest::kHttpVerbDELETE ||
+         method == "OPTIONS";
+}
+
+bool HttpClient::MaySendAgain(const HttpRequestOptions& options, const WebRequest& request) {
+  if (!request.isNetworkError()) return false;
+  // A POST whose reply was lost may have been taken (a result booked, a payment made): sent
+  // again it would count twice. Only one that never reached the service goes again.
+  const std::string method = options.Method.value_or(std::string(WebRequest::kHttpVerbGET));
+  return IsIdempotent(method) || request.requestNotSent();
+}
+
 bool HttpClient::IsSuccess(const WebRequest& request, const HttpRequestOptions& options) {
   if (!request.isDone() || request.isNetworkError()) return false;
   if (!request.isHttpError()) return true;
@@ -468,7 +482,7 @@ IEnumerator HttpClient::RunWithRetries(Options options, Callback callback) {
       request->Dispose();
       co_return;
     }
-    if (!options->Aborted && attempt < options->Retries && request->isNetworkError()) {
+    if (!options->Aborted && attempt < options->Retries && MaySendAgain(*options, *request)) {
       co_await WaitForSeconds{options->RetryDelay};
       if (!options->Aborted) {
         ++attempt;

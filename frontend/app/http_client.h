@@ -4,7 +4,12 @@
 // the per-method operations, in a callback form or a promise form; the client builds the
 // engine's WebRequest, sends it from a coroutine on a hidden runner object kept across scene
 // loads, retries network failures (never HTTP error statuses) after a scaled-time delay, and
-// reports an HttpResponse or an HttpRequestException.
+// reports an HttpResponse or an HttpRequestException. A request whose method HTTP calls
+// idempotent (GET, HEAD, PUT, DELETE, OPTIONS) is retried after any network failure; any other
+// (a POST: a result, a purchase, a payment) only when the engine says it never left
+// (WebRequest::requestNotSent: the connection failed before any of it was sent). After a
+// time-out or a cut connection the service may have taken it, and it is not sent again: the
+// caller is told of the failure and learns the outcome from the service's state.
 //
 //   HttpClient::GetWithUrl(url).Then([](const HttpResponse& r) { Use(r.Text()); }).Done();
 //   HttpClient::Get<ServerInfo>(options)                 // the reply read as JSON into a record
@@ -251,6 +256,12 @@ class HttpClient {
   static std::string EscapeParam(std::string_view text);
   static bool IsSuccess(const platform::engine::WebRequest& request,
                         const HttpRequestOptions& options);
+  // Whether HTTP lets a request of this method be sent twice with the effect of once.
+  static bool IsIdempotent(std::string_view method);
+  // Whether a failed attempt may be sent again (the retry count aside): a network failure, and
+  // an idempotent method or a request that never left.
+  static bool MaySendAgain(const HttpRequestOptions& options,
+                           const platform::engine::WebRequest& request);
   static HttpResponse CreateResponse(std::shared_ptr<platform::engine::WebRequest> request);
   static Error MakeError(const HttpRequestOptions& options,
                          const platform::engine::WebRequest& request);

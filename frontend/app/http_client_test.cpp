@@ -138,6 +138,43 @@ TEST_F(HttpClientTest, HttpErrorsAreNeverRetriedAndCutOffRepliesAre) {
   EXPECT_EQ(retried, 0);
 }
 
+TEST_F(HttpClientTest, APostIsSentAgainOnlyWhenItNeverReachedTheService) {
+  // The service takes each request; its reply is then lost (cut off, or later than the time-out).
+  server.SetReply("*", "/result", ScriptedReply::Dropped());
+  server.SetReply("*", "/late", ScriptedReply::Status(200, "{}").Delay(2.0));
+  struct Case {
+    const char* name;
+    std::string method;
+    std::string url;
+    int32_t retries;
+    size_t taken;  // requests the service took
+  };
+  const std::vector<Case> cases = {
+      {"a POST whose reply was cut off", "POST", server.BaseUrl() + "/result", 0, 1},
+      {"a POST that outlived its time-out", "POST", server.BaseUrl() + "/late", 0, 1},
+      {"a POST that found no service", "POST", OnlineServiceServer::UnusedUrl() + "/result", 2, 0},
+      {"a PATCH whose reply was cut off", "PATCH", server.BaseUrl() + "/result", 0, 1},
+      {"a GET whose reply was cut off", "GET", server.BaseUrl() + "/result", 2, 3},
+      {"a PUT whose reply was cut off", "PUT", server.BaseUrl() + "/result", 2, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.ClearRequests();
+    auto options = std::make_shared<HttpRequestOptions>();
+    options->Uri = c.url;
+    options->Method = c.method;
+    options->Body = nlohmann::json{{"profit", 1200}};
+    options->Timeout = 1;
+    int32_t retried = 0;
+    options->OnRetry = [&](const HttpRequestException&, int32_t) { ++retried; };
+    Promise<HttpResponse> reply = HttpClient::Request(options);
+    Settle(reply);
+    EXPECT_EQ(reply.Status(), PromiseStatus::Rejected);
+    EXPECT_EQ(retried, c.retries);
+    EXPECT_EQ(server.Requests().size(), c.taken);
+  }
+}
+
 TEST_F(HttpClientTest, APendingRetryWaitsWhileTheTimeScaleIsZero) {
   auto options = std::make_shared<HttpRequestOptions>();
   options->Uri = OnlineServiceServer::UnusedUrl();

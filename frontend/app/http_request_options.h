@@ -69,7 +69,8 @@ class HttpRequestOptions {
   std::optional<int32_t> Timeout = 20;
   // When not empty, replaces the computed content type.
   std::optional<std::string> ContentType;
-  // Retries after network failures, and the scaled-time wait before each.
+  // Retries after network failures, and the scaled-time wait before each (a POST is retried
+  // only when it never left: HttpClient's header says why).
   int32_t Retries = 2;
   float RetryDelay = 0.5f;
   // Called before each retry with the failure and the attempt number (1, 2, ...).

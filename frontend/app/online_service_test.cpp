@@ -193,12 +193,12 @@ TEST_F(OnlineServiceTest, LoginFailuresRejectAndOnlyRefusalsSignOut) {
   service->User().SdkLogin = SdkLogin();
   service->User().SdkLoginDeadline = base::DateTime::FromUnixSeconds(UnixNow() + 3600);
   service->User().Name = "kept";
-  server.QueueReply("POST", std::string(P::kSdkTokenPath), ScriptedReply::Dropped());
-  server.QueueReply("POST", std::string(P::kSdkTokenPath), ScriptedReply::Dropped());
+  // The reply is cut off: the service may have taken the post, so it is not sent again.
   server.QueueReply("POST", std::string(P::kSdkTokenPath), ScriptedReply::Dropped());
   Promise<OnlineLoginRecord> unreachable = service->Login();
   Settle(unreachable);
   EXPECT_EQ(unreachable.Status(), PromiseStatus::Rejected);
+  EXPECT_EQ(server.RequestsTo(P::kSdkTokenPath).size(), 1u);
   EXPECT_EQ(service->User().Name, "kept");  // a network error keeps the record
   ExpectCountsBalanced();
 

@@ -161,11 +161,12 @@ TEST_F(QuorvelSdkLoginTest, EveryFailureReportsFalseOnceAndEndsTheAttempt) {
        {},
        {P::kSdkCallbackPath},
        true},
-      {"callback out of reach",
+      // The service may have taken the post whose reply was cut off: it is not sent again.
+      {"callback reply cut off",
        LoginText("1"),
-       {ScriptedReply::Dropped(), ScriptedReply::Dropped(), ScriptedReply::Dropped()},
+       {ScriptedReply::Dropped()},
        {},
-       {P::kSdkCallbackPath, P::kSdkCallbackPath, P::kSdkCallbackPath},  // two retries
+       {P::kSdkCallbackPath},
        true},
       {"token refused",
        LoginText("1"),

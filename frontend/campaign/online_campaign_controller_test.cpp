@@ -860,6 +860,30 @@ TEST_F(OnlineCampaignControllerTest, ARoundPaymentTakesTheMoneyTheServiceHoldsAf
   EXPECT_EQ(posts[0].body, "500");
 }
 
+// The service books a payment and its reply is lost on the way: the payment is not sent again
+// (it would be charged twice); the state is fetched again, so the player holds what the service
+// booked.
+TEST_F(OnlineCampaignControllerTest, ARoundPaymentWhoseReplyIsLostIsBookedOnce) {
+  Hold({{J::kRound, 1},
+        {J::kPlayerMoney, 1000},
+        {J::kMembers, {Member(kPlayer, 0, 0, "me"), Member(kRival, 1, 0, "Ann")}}},
+       {{J::kMembers, {LevelMember(kPlayer, 0, 1), LevelMember(kRival, 1, 1)}}});
+  CampaignUI& screen = OpenScreen();
+  Campaign().Player().SetMoney(1000);
+  script.LoseNextReply(C::kSlotDataWithArgPath, ScriptedReply::Dropped());
+  const std::size_t statesBefore = script.Requests(C::kStatePath).size();
+  const Ref<RoundPaymentPanel> panel = OpenRoundPayment(screen.gameObject());
+  ASSERT_TRUE(panel);
+  panel->amountInput->SetText("400");
+  panel->Submit();
+  StepUntil([&] { return !panel; });
+  StepFrames(60);  // a retry would have gone by now
+  EXPECT_EQ(script.Posts(C::kSlotDataWithArgPath).size(), 1u);
+  EXPECT_EQ(script.State()[J::kPlayerMoney], 600);
+  EXPECT_GT(script.Requests(C::kStatePath).size(), statesBefore);
+  EXPECT_EQ(Campaign().Player().Money(), 600);
+}
+
 }  // namespace
 }  // namespace frontend
 

@@ -297,29 +297,66 @@ void RoundPaymentPanel::Submit() {
   if (busyOverlay) busyOverlay->SetActive(true);
   const Ref<RoundPaymentPanel> self(this);
   // The service takes the money: the campaign state is fetched again and copied in, never
-  // changed here (a refused or failed payment leaves the money as it was).
+  // changed here (a refused payment leaves the money as it was). Then the panel closes; a state
+  // that did not come is told (the connection popup, or a line in the log).
+  Promise<> settled;
+  const auto takeServiceState = [manager, campaign, settled] {
+    if (!manager) {
+      settled.Resolve();
+      return;
+    }
+    manager->RequestById(manager->CurrentSlot())
+        .Then([manager, campaign](const OnlineCampaignState&) {
+          if (manager && GameSession::Campaign() == campaign) manager->OnLevelFinished(*campaign);
+        })
+        .Catch([](const std::exception_ptr& error) {
+          if (ErrorPopups::ShowForException(error)) return;
+          base::GetLogger("RoundPaymentPanel")->warn("the campaign state did not come");
+        })
+        .Finally([settled] { settled.Resolve(); })
+        .Done();
+  };
   manager->FetchSlotDataWithArg(*amount)
-      .Then(
-          [manager](const nlohmann::json&) { return manager->RequestById(manager->CurrentSlot()); })
-      .Then([manager, campaign](const OnlineCampaignState&) {
-        if (manager && GameSession::Campaign() == campaign) manager->OnLevelFinished(*campaign);
-      })
-      .Catch([](const std::exception_ptr& error) {
-        if (ErrorPopups::ShowForException(error)) return;
-        // A refusal: the money stays as the service has it.
-        try {
-          std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-          base::GetLogger("RoundPaymentPanel")
-              ->warn("the service refused the payment: {}", e.what());
-        } catch (...) {
-          base::GetLogger("RoundPaymentPanel")->warn("the service refused the payment");
-        }
-      })
+      .Then([takeServiceState](const nlohmann::json&) { takeServiceState(); },
+            [takeServiceState, settled](const std::exception_ptr& error) {
+              if (!PaymentMayHaveBeenTaken(error)) {
+                LogRefusal(error);
+                settled.Resolve();
+                return;
+              }
+              // The reply was lost on the way: the payment may have been booked, and paying again
+              // could charge twice. What the service holds tells the player the outcome.
+              base::GetLogger("RoundPaymentPanel")
+                  ->warn("the payment's reply was lost; the campaign state is fetched again");
+              takeServiceState();
+            })
+      .Done();
+  settled
       .Finally([self] {
         if (self) self->Close();
       })
       .Done();
+}
+
+bool RoundPaymentPanel::PaymentMayHaveBeenTaken(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const HttpRequestException& failure) {
+    return failure.IsNetworkError;
+  } catch (...) {
+  }
+  return false;
+}
+
+void RoundPaymentPanel::LogRefusal(const std::exception_ptr& error) {
+  // A refusal: the money stays as the service has it.
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    base::GetLogger("RoundPaymentPanel")->warn("the service refused the payment: {}", e.what());
+  } catch (...) {
+    base::GetLogger("RoundPaymentPanel")->warn("the service refused the payment");
+  }
 }
 
 void RoundPaymentPanel::Close() {

@@ -6,7 +6,10 @@
 // avatar, or portrait) and money, and takes an amount of money (grouped as the language groups
 // it) that it checks against the money available (the player's money less the loans held, never
 // below 0) and sends to the online service. The service is the campaign's keeper: after a
-// payment the campaign state is fetched again and copied in rather than changed here.
+// payment the campaign state is fetched again and copied in rather than changed here. A payment
+// is sent once: when its reply is lost (a network failure after it may have reached the
+// service) it is never sent again, and the state is fetched instead, so the player sees what the
+// service booked (the connection popup when that fails too).
 //
 //   panel->Show();
 //   panel->amountInput->SetText("1500");   // Validate: "1,500", the confirm button on
@@ -15,6 +18,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -108,6 +112,9 @@ class RoundPaymentPanel final : public platform::engine::MonoBehaviour {
   std::string CleanAmountText() const;
   void Submit();
   void Close();
+  // Whether a failed payment may still have been booked: a network failure (the HTTP client
+  // sends a payment again only when it never left, so this one may have been taken).
+  static bool PaymentMayHaveBeenTaken(const std::exception_ptr& error);
 
   // The rows built by Show, in order, and the one the marker stands on.
   const std::vector<platform::engine::Ref<RoundScheduleRow>>& Rows() const { return rows_; }
@@ -119,6 +126,7 @@ class RoundPaymentPanel final : public platform::engine::MonoBehaviour {
 
  private:
   void PlaceMarker();
+  static void LogRefusal(const std::exception_ptr& error);
   platform::engine::Ref<RoundScheduleRow> AddRow(const std::string& caption, bool reached,
                                                  const std::string& value, bool extra,
                                                  int32_t number);

@@ -148,6 +148,10 @@ void OnlineCampaignScript::FailNext(std::string_view pathFormat, ScriptedReply r
   std::lock_guard lock(shared_->mutex);
   for (int32_t i = 0; i < times; ++i) shared_->failures.emplace_back(pathFormat, reply);
 }
+void OnlineCampaignScript::LoseNextReply(std::string_view pathFormat, ScriptedReply lost) {
+  std::lock_guard lock(shared_->mutex);
+  shared_->lostReplies.emplace_back(pathFormat, std::move(lost));
+}
 void OnlineCampaignScript::SetLevelMember(int32_t userId, int32_t round, int32_t mark,
                                           int32_t finished) {
   std::lock_guard lock(shared_->mutex);
@@ -190,14 +194,6 @@ void OnlineCampaignScript::Shared::SetLevelMemberLocked(int32_t userId, int32_t 
 
 std::optional<ScriptedReply> OnlineCampaignScript::Shared::Act(const std::string& rel,
                                                                const std::string& body) {
-  using J = P::CampaignJson;
-  const auto refused = [] {
-    return ScriptedReply::Status(400, nlohmann::json{{"error", kRefusedError}}.dump());
-  };
-  const auto last = [&rel] {
-    const auto segments = Segments(rel);
-    return std::atoi(std::string(segments.back()).c_str());
-  };
   const char* formats[] = {
       OC::kLoanTakePath.data(),   OC::kLoanRepayPath.data(),       OC::kUnitSalePath.data(),
       OC::kUpgradePath.data(),    OC::kRoundItemPath.data(),       OC::kSlotListPath.data(),
@@ -214,6 +210,26 @@ std::optional<ScriptedReply> OnlineCampaignScript::Shared::Act(const std::string
     failures.erase(failure);
     return reply;
   }
+  ScriptedReply done = ActLocked(format, rel, body);
+  const auto lost = std::find_if(lostReplies.begin(), lostReplies.end(),
+                                 [format](const auto& l) { return l.first == format; });
+  if (lost != lostReplies.end()) {
+    done = std::move(lost->second);
+    lostReplies.erase(lost);
+  }
+  return done;
+}
+
+ScriptedReply OnlineCampaignScript::Shared::ActLocked(const char* format, const std::string& rel,
+                                                      const std::string& body) {
+  using J = P::CampaignJson;
+  const auto refused = [] {
+    return ScriptedReply::Status(400, nlohmann::json{{"error", kRefusedError}}.dump());
+  };
+  const auto last = [&rel] {
+    const auto segments = Segments(rel);
+    return std::atoi(std::string(segments.back()).c_str());
+  };
   if (format == OC::kSlotListPath || format == OC::kGlobalListPath) {
     return GuessLocked(format == OC::kSlotListPath);
   }

@@ -106,6 +106,10 @@ class OnlineCampaignScript {
   // client may retry).
   void RefuseNext(std::string_view pathFormat);
   void FailNext(std::string_view pathFormat, ScriptedReply reply, int32_t times = 1);
+  // The next post on the path format is done as the service does it (the state changes), and
+  // its reply is lost on the way: `lost` goes out instead (ScriptedReply::Dropped(): the
+  // connection is cut after the head).
+  void LoseNextReply(std::string_view pathFormat, ScriptedReply lost);
   // A member of the level state stands at `round` with all three marks at `mark` (a member who
   // finished the round moves its marks on); `finished` is its finished count.
   void SetLevelMember(int32_t userId, int32_t round, int32_t mark, int32_t finished = 0);
@@ -147,6 +151,7 @@ class OnlineCampaignScript {
     std::vector<int32_t> cardDeck;
     std::map<int32_t, nlohmann::json> stageBids;
     std::vector<std::pair<std::string, ScriptedReply>> failures;
+    std::vector<std::pair<std::string, ScriptedReply>> lostReplies;
     struct Advance {
       int32_t userId = -1;
       int32_t round = 0;
@@ -157,6 +162,7 @@ class OnlineCampaignScript {
     double levelStateDelay = 0.0;
 
     std::optional<ScriptedReply> Act(const std::string& rel, const std::string& body);
+    ScriptedReply ActLocked(const char* format, const std::string& rel, const std::string& body);
     ScriptedReply GuessLocked(bool higher);
     ScriptedReply StageBidsLocked(const std::string& body);
     void SetLevelMemberLocked(int32_t userId, int32_t round, int32_t mark, int32_t finished);
