@@ -1,0 +1,163 @@
+// The level as the player sees it: a frame of the game's level scene (every view, the HUD, the
+// tool bar) in a real 1152 x 648 window drawn by SDL's software renderer, vsync off, one frame
+// of 1/60 s: the engine's step (the level's ticks, its views, the UI, the draw lists and their
+// drawing) and the Present that shows it. The level is a sample recording resumed at 60 % of its
+// recorded length (the rest of its commands dropped), so that it goes on live from a network in
+// progress; fast play is held, as a player watching the level unfold does, and a level that
+// ends is launched again, untimed. The budget is 60 frames a second (16.7 ms) on one core.
+//
+// A window needs a display: run under xvfb-run. Without one the benchmarks skip. With
+// DEPOSITS_BENCH_SHOTS=<folder> each keeps its last frame as <folder>/window_<name>.png;
+// DEPOSITS_BENCH_DRIVER=<name> draws with another of SDL's renderer drivers (opengl, ...) to
+// compare them.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "bench/level_bench_support.h"
+#include "frontend/app/language_manager.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/level/level_scene.h"
+#include "frontend/level/level_script.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/scene_manager.h"
+#include "platform/engine/sdl/sdl_player.h"
+#include "platform/engine/sdl/sdl_settings.h"
+#include "platform/engine/sdl/sdl_window.h"
+#include "simulation/level/recorded_level.h"
+#include "testing/simulation/sample_levels.h"
+
+namespace level_window_bench {
+
+namespace {
+
+using frontend::LevelScript;
+using frontend::SceneLoader;
+using platform::engine::Engine;
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int32_t kWidth = 1152;
+constexpr int32_t kHeight = 648;
+constexpr const char* kUserFolder = "deposits-window-bench";
+
+// The recording cut at `share` of its length: the level resumes there and goes on live.
+simulation::RecordedLevel CutRecording(const std::string& name, double share) {
+  simulation::RecordedLevel recording = simulation::RecordedLevel::Read(
+      simulation::testing_support::ReadText("data/replays/" + name + ".level.json"));
+  const auto end = static_cast<int32_t>(recording.EndTick * share);
+  std::erase_if(recording.Commands,
+                [end](const simulation::RecordedCommand& c) { return c.Tick > end; });
+  recording.EndTick = end;
+  return recording;
+}
+
+// The engine with the window's player installed before it boots (texts measure with the
+// window's font), on an empty title scene.
+struct WindowGame {
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<platform::engine::sdl::Player> player;
+
+  explicit WindowGame(platform::engine::SceneManager::Builder title) {
+    engine = std::make_unique<Engine>(bench_support::BenchConfig(kUserFolder));
+    platform::engine::SceneManager::RegisterScene(SceneLoader::kTitleScene, std::move(title));
+    platform::engine::SceneManager::RegisterScene(SceneLoader::kGameScene,
+                                                  frontend::BuildLevelScene);
+    const platform::engine::sdl::SdlSettings settings =
+        platform::engine::sdl::SdlSettings::Load(engine->config().dataRoot);
+    platform::engine::sdl::WindowOptions window =
+        platform::engine::sdl::WindowOptions::From(settings);
+    window.width = kWidth;
+    window.height = kHeight;
+    window.displayShare = 1.0f;
+    window.renderDriver = "software";
+    if (const char* d = std::getenv("DEPOSITS_BENCH_DRIVER")) window.renderDriver = d;
+    window.vsync = false;
+    player = std::make_unique<platform::engine::sdl::Player>(*engine, settings, window);
+    engine->Boot(SceneLoader::kTitleScene);
+    // The texts in English, as the game shows them to a player whose language it is.
+    const auto languages = frontend::LanguageManager::EnsureCreated();
+    if (languages && languages->HasLanguage("en")) languages->SetLanguage("en");
+    player->Frame(kFrame);
+  }
+  ~WindowGame() {
+    player.reset();
+    engine.reset();
+  }
+
+  void Shot(const std::string& name) {
+    const char* folder = std::getenv("DEPOSITS_BENCH_SHOTS");
+    if (folder == nullptr || *folder == '\0') return;
+    std::string why;
+    const std::filesystem::path file = std::filesystem::path(folder) / ("window_" + name + ".png");
+    if (!player->renderer().SaveScreenshot(file, &why)) {
+      std::fprintf(stderr, "level_window_bench: %s: %s\n", file.c_str(), why.c_str());
+    }
+  }
+};
+
+bool WindowPossible(benchmark::State& state) {
+  std::string why;
+  if (platform::engine::sdl::DisplayAvailable(&why)) return true;
+  state.SkipWithError(("no window: " + why).c_str());
+  return false;
+}
+
+// Launches the cut recording and runs frames until the level has resumed and settled.
+bool StartLevel(WindowGame& game, const simulation::RecordedLevel& recording) {
+  bench_support::LaunchRecordedLevel(recording);
+  SceneLoader::LoadSceneDirect(SceneLoader::kGameScene, false);
+  for (int i = 0; i < 30; ++i) game.player->Frame(kFrame);
+  LevelScript* level = LevelScript::Current();
+  if (level == nullptr || level->HasFailed) return false;
+  LevelScript::SetFastForwardLatched(true);
+  return true;
+}
+
+void BM_LevelWindowFrame(benchmark::State& state, const std::string& name) {
+  if (!WindowPossible(state)) return;
+  const simulation::RecordedLevel recording = CutRecording(name, 0.6);
+  WindowGame game([](platform::engine::Scene&) {});
+  if (!StartLevel(game, recording)) {
+    state.SkipWithError("the level did not resume");
+    return;
+  }
+  const int64_t uploads = game.player->renderer().stats().textureUploads;
+  for (auto _ : state) {
+    game.player->Frame(kFrame);
+    LevelScript* level = LevelScript::Current();
+    if (level == nullptr || level->Query().IsFinished()) {
+      state.PauseTiming();
+      SceneLoader::LoadSceneDirect(SceneLoader::kTitleScene, false);
+      game.player->Frame(kFrame);
+      if (!StartLevel(game, recording)) {
+        state.SkipWithError("the level did not resume again");
+        break;
+      }
+      state.ResumeTiming();
+    }
+  }
+  game.Shot(name);
+  LevelScript::SetFastForwardLatched(false);
+  if (LevelScript* level = LevelScript::Current()) state.counters["tick"] = level->Tick();
+  state.counters["resumed at"] = recording.EndTick;
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["uploads/frame"] =
+      static_cast<double>(game.player->renderer().stats().textureUploads - uploads) / frames;
+}
+
+BENCHMARK_CAPTURE(BM_LevelWindowFrame, standard, std::string("standard"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelWindowFrame, large, std::string("large"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelWindowFrame, pipes, std::string("pipes"))->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+}  // namespace level_window_bench
