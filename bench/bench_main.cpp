@@ -1,14 +1,78 @@
 // The benchmarks' main: Google Benchmark's own, with logging off first. Every named logger
 // (base/logging.h) is off from here on, those already made and those made later, so that no
 // suite times the writing of log lines (the level and campaign rules log as they play).
+//
+// After the run, for every recording that both BM_ReplayRecording and BM_LevelScriptResume
+// measured in it, the resume's time over the bare replay's (medians over repetitions) is printed;
+// above kResumeBound the run fails (exit 1), so that a view that slows the resume shows at once.
+// Both are measured in one run on the same machine, so the ratio holds on a loaded one.
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kResumeBound = 1.5;
+constexpr const char* kReplay = "BM_ReplayRecording/";
+constexpr const char* kResume = "BM_LevelScriptResume/";
+
+// The console's report, keeping the seconds per iteration of every timed run by its name.
+class RatioReporter final : public benchmark::ConsoleReporter {
+ public:
+  // In colour on a terminal only, as Google Benchmark's own console report.
+  RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) != 0 ? OO_Defaults : OO_Tabular) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0) continue;
+      seconds_[run.run_name.function_name].push_back(run.real_accumulated_time /
+                                                     static_cast<double>(run.iterations));
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  // Prints each recording's ratio; false when one is above the bound.
+  bool CheckRatios() const {
+    bool within = true;
+    for (const auto& [name, replay] : seconds_) {
+      if (name.rfind(kReplay, 0) != 0) continue;
+      const std::string recording = name.substr(std::string(kReplay).size());
+      const auto resume = seconds_.find(kResume + recording);
+      if (resume == seconds_.end()) continue;
+      const double ratio = Median(resume->second) / Median(replay);
+      const bool ok = ratio <= kResumeBound;
+      std::printf("resume/replay %-10s %.2fx %s\n", recording.c_str(), ratio,
+                  ok ? "ok" : "ABOVE THE BOUND");
+      within = within && ok;
+    }
+    if (!within) std::printf("a resume takes over %.1fx its bare replay\n", kResumeBound);
+    return within;
+  }
+
+ private:
+  static double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+  }
+
+  std::map<std::string, std::vector<double>> seconds_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   spdlog::set_level(spdlog::level::off);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  return 0;
+  return reporter.CheckRatios() ? 0 : 1;
 }
