@@ -28,6 +28,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +37,7 @@
 #include <vector>
 
 #include "testing/screen_driver/screen_driver.h"
+#include "testing/source_tree/source_tree.h"
 
 namespace game {
 
@@ -45,6 +48,8 @@ enum class Fault {
   kResultsPanel,        // the results' Spending pie covers the panel, its tabs and the window (the
                         // tabs it covers cannot be pressed after it)
   kLevelAtFourByThree,  // in a 4:3 window the level's offer panels lie past its sides
+  kOfferAcceptWraps,    // the offer's Accept button breaks a long word ("Annehmen") in two
+  kTutorialByMouse,     // the campaign's first tutorial waits for a pinch that no mouse makes
 };
 
 // What the fault is, for the list of waiting steps.
@@ -56,6 +61,10 @@ inline const char* FaultName(Fault fault) {
       return "the results panel's Spending pie";
     case Fault::kLevelAtFourByThree:
       return "the level's HUD in a 4:3 window";
+    case Fault::kOfferAcceptWraps:
+      return "the offer's Accept button in a long-worded language";
+    case Fault::kTutorialByMouse:
+      return "the tutorial's steps for the mouse";
   }
   return "?";
 }
@@ -66,6 +75,8 @@ inline bool IsMended(Fault fault) {
     case Fault::kPauseMenu:
     case Fault::kResultsPanel:
     case Fault::kLevelAtFourByThree:
+    case Fault::kOfferAcceptWraps:
+    case Fault::kTutorialByMouse:
       return false;
   }
   return false;
@@ -230,12 +241,12 @@ class PlaythroughTest : public ::testing::Test {
 
   // Waits for a scene as a player does: a loading screen's "Tap to continue" is pressed.
   static void ReachScene(testing_support::ScreenDriver& game, std::string_view scene,
-                         double seconds = 180) {
+                         double seconds = 180, std::string_view tapText = "Tap to continue") {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < until) {
       const base::ScreenRecord record = game.Record();
       if (record.scene == scene) return;
-      const base::ScreenElement* tap = record.FindText("Tap to continue");
+      const base::ScreenElement* tap = record.FindText(tapText);
       if (tap != nullptr && tap->reachable) {
         game.Click(*tap);
       } else {
@@ -257,9 +268,86 @@ class PlaythroughTest : public ::testing::Test {
     return outside;
   }
 
+  // The text a key of the game's language files shows in `language` ("de"), as the player reads
+  // it; the test fails when the key is not there.
+  static std::string Say(std::string_view language, std::string_view key) {
+    static std::map<std::string, std::map<std::string, std::string>, std::less<>> files;
+    auto file = files.find(language);
+    if (file == files.end()) {
+      std::ifstream in(testing_support::SourcePath("data/localization/" + std::string(language) +
+                                                   ".asset.json"));
+      const nlohmann::json json = nlohmann::json::parse(in);
+      std::map<std::string, std::string> texts;
+      for (const auto& entry : json.at("Entries")) {
+        texts[entry.at("Key").get<std::string>()] = entry.at("Text").get<std::string>();
+      }
+      file = files.emplace(std::string(language), std::move(texts)).first;
+    }
+    const auto text = file->second.find(std::string(key));
+    if (text == file->second.end()) {
+      ADD_FAILURE() << "no text " << key << " in " << language;
+      return std::string(key);
+    }
+    return text->second;
+  }
+
+  // The texts on the screen (not the world's) that a player cannot read whole: cut by their box
+  // (the glyphs overflow it) or drawn over another text that is not hidden under a panel drawn
+  // between them; "" for none. Texts whose path contains one of `waived` are left out (a known
+  // fault's, waiting for its mend).
+  static std::string TextsCutOrOverlapping(const base::ScreenRecord& record,
+                                           const std::vector<std::string>& waived = {}) {
+    std::string problems;
+    const auto add = [&problems](const std::string& what) {
+      problems += (problems.empty() ? "" : "; ") + what;
+    };
+    const auto isWaived = [&waived](const base::ScreenElement& e) {
+      return std::any_of(waived.begin(), waived.end(), [&e](const std::string& part) {
+        return e.path.find(part) != std::string::npos;
+      });
+    };
+    const auto shown = [&isWaived](const base::ScreenElement& e) {
+      return e.text && !e.world && !isWaived(e) && !e.visible.Empty() && !e.text->value.empty() &&
+             e.text->value.find_first_not_of(" \n") != std::string::npos && e.color.a > 40;
+    };
+    const auto& elements = record.elements;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      const base::ScreenElement& a = elements[i];
+      if (!shown(a)) continue;
+      const base::ScreenRect glyphsA = a.text->extent.Intersection(a.visible);
+      // Whether something opaque drawn after element `from` and before `to` covers `part`.
+      const auto covered = [&elements](std::size_t from, std::size_t to,
+                                       const base::ScreenRect& part) {
+        for (std::size_t k = from + 1; k < to; ++k) {
+          const base::ScreenElement& panel = elements[k];
+          if (!panel.text && !panel.world && panel.color.a == 255 &&
+              panel.visible.Encloses(part, 0.5f)) {
+            return true;
+          }
+        }
+        return false;
+      };
+      if (!a.text->fits && !covered(i, elements.size(), glyphsA)) {
+        add("\"" + a.text->value + "\" is cut (" + a.path + ")");
+      }
+      for (std::size_t j = i + 1; j < elements.size(); ++j) {
+        const base::ScreenElement& b = elements[j];
+        if (!shown(b)) continue;
+        const base::ScreenRect both = glyphsA.Intersection(b.text->extent.Intersection(b.visible));
+        if (both.Empty() || both.width < 2.0f || both.height < 2.0f) continue;
+        if (!covered(i, j, both)) {
+          add("\"" + a.text->value + "\" and \"" + b.text->value + "\" overlap (" + a.path + ", " +
+              b.path + ")");
+        }
+      }
+    }
+    return problems;
+  }
+
   // From the first frame to the main menu as a new player: each notice the start screen shows
   // is answered with its OK, and Start is pressed once it can be. How many notices it answered.
-  static int ReachMainMenu(testing_support::ScreenDriver& game) {
+  static int ReachMainMenu(testing_support::ScreenDriver& game, std::string_view okText = "OK",
+                           std::string_view startText = "Start") {
     int notices = 0;
     for (int round = 0; round < 40; ++round) {
       const base::ScreenRecord record = game.Record();
@@ -268,8 +356,8 @@ class PlaythroughTest : public ::testing::Test {
       const base::ScreenElement* start = nullptr;
       for (const base::ScreenElement& e : record.elements) {
         if (!e.text || !e.reachable) continue;
-        if (e.text->value == "OK") ok = &e;
-        if (e.text->value == "Start") start = &e;
+        if (e.text->value == okText) ok = &e;
+        if (e.text->value == startText) start = &e;
       }
       if (ok != nullptr) {
         game.Click(*ok);
