@@ -160,6 +160,13 @@ class PlaythroughTest : public ::testing::Test {
     return MoneyValue(shown);
   }
 
+  // Whether the money shown is `expected`: amounts are shown in whole units and kept in cents,
+  // so a price and the money it leaves may each be rounded (¥217.40 shown as ¥217 leaves
+  // ¥1,600.00 at ¥1,382.60, shown as ¥1,382).
+  static bool WithinAUnit(std::optional<int64_t> shown, int64_t expected) {
+    return shown && *shown >= expected - 1 && *shown <= expected + 1;
+  }
+
   // The price on a tool's button (its second text).
   static std::optional<int64_t> PriceOfTool(const base::ScreenRecord& record,
                                             std::string_view name) {

@@ -38,7 +38,7 @@ TEST_F(PlaythroughTest, AFreeLevelFromTheStartScreenToItsResultsAndBack) {
   bool placed = false;
   for (const float share : {0.25f, 0.35f, 0.45f, 0.55f, 0.65f}) {
     game.Click(share * static_cast<float>(screen.width), *surface + 6.0f);
-    if (HudMoney(game.Record()) == *money - *storagePrice) {
+    if (WithinAUnit(HudMoney(game.Record()), *money - *storagePrice)) {
       placed = true;
       break;
     }
@@ -62,7 +62,9 @@ TEST_F(PlaythroughTest, AFreeLevelFromTheStartScreenToItsResultsAndBack) {
   game.Frames(10);
   ASSERT_TRUE(pipePrice) << "the drag shows its price: "
                          << testing_support::DescribeScreen(game.last());
-  EXPECT_EQ(HudMoney(game.Record()), *money - *pipePrice) << "the pipe costs what it showed";
+  EXPECT_TRUE(WithinAUnit(HudMoney(game.Record()), *money - *pipePrice))
+      << "the pipe costs what it showed: " << *pipePrice << "; the money went from " << *money
+      << " to " << HudMoney(game.last()).value_or(-1);
   EXPECT_NE(FindByPath(game.last(), "PipeView(Clone)"), nullptr) << "the pipe shows";
   money = HudMoney(game.last());
 
@@ -77,7 +79,9 @@ TEST_F(PlaythroughTest, AFreeLevelFromTheStartScreenToItsResultsAndBack) {
   ASSERT_TRUE(offer) << "the offer shows its amount";
   game.Click(*accept);
   game.Frames(5);
-  EXPECT_EQ(HudMoney(game.Record()), *money + *offer) << "the offer pays what it showed";
+  EXPECT_TRUE(WithinAUnit(HudMoney(game.Record()), *money + *offer))
+      << "the offer pays what it showed: " << *offer << "; the money went from " << *money << " to "
+      << HudMoney(game.last()).value_or(-1);
   money = HudMoney(game.last());
 
   // A loan from the pause menu: the money grows by what was borrowed.
