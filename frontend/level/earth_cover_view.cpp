@@ -160,6 +160,8 @@ void EarthCoverView::Rebuild() {
 }
 
 void EarthCoverView::BuildMesh() {
+  // Where another view draws the cover, nothing would draw these triangles.
+  if (!showsCover) return;
   if (!mesh_ || !levelScript || !levelScript->Query().HasLevel()) return;
   const simulation::TerrainGrid* grid = levelScript->Query().State().TerrainGrid.get();
   if (grid == nullptr) return;

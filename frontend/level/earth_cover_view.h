@@ -70,7 +70,8 @@ class EarthCoverView final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::ParticleSystem> particles;
   std::vector<platform::engine::Ref<platform::engine::AudioClip>> digClips;
   float loudnessStep = 0.03f;
-  // Draw the cover (its quad); off where another view draws it.
+  // Draw the cover (its quad); off where another view draws it (then no mesh is built either,
+  // only the spray and the sound remain).
   bool showsCover = true;
 
   float Loudness() const { return loudness_; }
@@ -78,7 +79,8 @@ class EarthCoverView final : public platform::engine::MonoBehaviour {
 
   static EarthCoverView& For(LevelScript& level);
   void Setup();
-  // The quarters' triangles for the grid's cover now (drawn into the texture when it exists).
+  // The quarters' triangles for the grid's cover now (drawn into the texture when it exists);
+  // nothing while another view draws the cover.
   void BuildMesh();
   void OnReveal(const Reveal& reveal);
 

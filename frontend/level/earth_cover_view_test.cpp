@@ -121,5 +121,22 @@ TEST_F(EarthCoverViewTest, TheGridsRevealsArriveOnceAndTheHiddenCameraIsReplaced
   EXPECT_EQ(cameras, 1);
 }
 
+TEST_F(EarthCoverViewTest, WhereAnotherViewDrawsTheCoverRevealsSoundAndBuildNoMesh) {
+  LaunchSmall();
+  PauseState::SetPaused(true, false, false);
+  EarthCoverView& earth = EarthCoverView::For(*level);
+  earth.showsCover = false;
+  const int builds = earth.MeshBuilds();
+  earth.Setup();
+  EXPECT_FALSE(earth.CaptureCamera());
+  EXPECT_FALSE(earth.Display());
+  EXPECT_FALSE(earth.Quad());
+  const int plays = DigPlays();
+  earth.OnReveal({3, 4, 1});
+  StepFrames(1);
+  EXPECT_EQ(DigPlays(), plays + 1);
+  EXPECT_EQ(earth.MeshBuilds(), builds);
+}
+
 }  // namespace
 }  // namespace frontend
