@@ -30,22 +30,30 @@ class RatioReporter final : public benchmark::ConsoleReporter {
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0) continue;
-      seconds_[run.run_name.function_name].push_back(run.real_accumulated_time /
-                                                     static_cast<double>(run.iterations));
+      if (run.error_occurred || run.iterations <= 0) continue;
+      const double seconds =
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      // With repetitions reported as aggregates only, their median stands for them.
+      if (run.run_type == Run::RT_Iteration) {
+        seconds_[run.run_name.function_name].push_back(seconds);
+      } else if (run.aggregate_name == "median") {
+        medians_[run.run_name.function_name] = seconds;
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
   // Prints each recording's ratio; false when one is above the bound.
   bool CheckRatios() const {
+    std::map<std::string, double> times = medians_;
+    for (const auto& [name, values] : seconds_) times.emplace(name, Median(values));
     bool within = true;
-    for (const auto& [name, replay] : seconds_) {
+    for (const auto& [name, replay] : times) {
       if (name.rfind(kReplay, 0) != 0) continue;
       const std::string recording = name.substr(std::string(kReplay).size());
-      const auto resume = seconds_.find(kResume + recording);
-      if (resume == seconds_.end()) continue;
-      const double ratio = Median(resume->second) / Median(replay);
+      const auto resume = times.find(kResume + recording);
+      if (resume == times.end() || !(replay > 0.0)) continue;
+      const double ratio = resume->second / replay;
       const bool ok = ratio <= kResumeBound;
       std::printf("resume/replay %-10s %.2fx %s\n", recording.c_str(), ratio,
                   ok ? "ok" : "ABOVE THE BOUND");
@@ -63,6 +71,7 @@ class RatioReporter final : public benchmark::ConsoleReporter {
   }
 
   std::map<std::string, std::vector<double>> seconds_;
+  std::map<std::string, double> medians_;
 };
 
 }  // namespace
