@@ -31,6 +31,7 @@
 #include "frontend/menus/boot_screen.h"
 #include "frontend/menus/challenge_screen.h"
 #include "frontend/menus/character_select_panel.h"
+#include "frontend/menus/claimable_entry.h"
 #include "frontend/menus/confirm_before_action.h"
 #include "frontend/menus/login_panel.h"
 #include "frontend/menus/main_menu.h"
@@ -195,6 +196,13 @@ const std::vector<std::string_view>& KeysTheCodeUses() {
       account_screen::kOpenSearchKey,
       account_screen::kSearchKey,
       ParticipantSlot::kNotFoundKey,
+      // The shared tasks' rows.
+      ClaimableEntry::kWaitingFromKey,
+      ClaimableEntry::kWaitingKey,
+      ClaimableEntry::kDoneKey,
+      ClaimableEntry::kConfirmTitleKey,
+      ClaimableEntry::kConfirmMessageKey,
+      ClaimableEntry::kConfirmLabelKey,
   };
   return keys;
 }
@@ -234,6 +242,12 @@ std::vector<std::string_view> AllKeys() {
         P::kUpdateNeededKey, P::kYesKey,           P::kNoKey}) {
     keys.push_back(key);
   }
+  // A finished task's line: the prefix and the list mode's key.
+  static const std::string finishedKeys[] = {
+      std::string(ClaimableEntry::kFinishedPrefix) + std::string(ClaimableEntry::kFinishedModeKey),
+      std::string(ClaimableEntry::kFinishedPrefix) +
+          std::string(ClaimableEntry::kFinishedPlainKey)};
+  for (const std::string& key : finishedKeys) keys.push_back(key);
   return keys;
 }
 
