@@ -189,7 +189,8 @@ level: a free level, or with --replay a recorded level in replay mode.
                   differ by a tick or two); --seconds then counts those frame times
   --level FILE    the free level's configuration (default data/levels/standard.json)
   --setup FILE    the free level's set-up: a JSON object of LevelSetup fields
-                  (default: the configuration's defaults)
+                  (default: the configuration's defaults; without a BackgroundName, the
+                  free game's background, "large")
   --seed N        the free level's seed, an unsigned 64-bit integer (default 1)
   --fast          hold fast play for the whole run: 3 times the speed, 5 in a replay,
                   with as many more ticks per frame step

@@ -317,6 +317,8 @@ void GameRun::Launch() {
                 [](const std::string& text) { return simulation::LevelConfig::FromJson(text); });
   simulation::LevelSetup base;
   base.Seed = options->seed;
+  // The background of a free level whose set-up names none, as the menu's free game has it.
+  base.BackgroundName = frontend::LevelScript::kDefaultSetupName;
   simulation::LevelSetup setup = base;
   if (options->setup) {
     setup = ParseFile("--setup", *options->setup, [&base](const std::string& text) {

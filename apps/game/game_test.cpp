@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
 #include <sys/stat.h>
 
 #include <cinttypes>
@@ -13,6 +15,7 @@
 #include "apps/game/game_options.h"
 #include "apps/game/game_run.h"
 #include "apps/game/scratch_folder.h"
+#include "base/logging.h"
 #include "base/screen_record.h"
 #include "frontend/core/platform_helpers.h"
 #include "frontend/level/developer_tools.h"
@@ -309,6 +312,36 @@ TEST_F(GameRunTest, AFreeLevelRunsLiveUntilItsFrameBound) {
             kExitOk)
       << err_.str();
   EXPECT_NE(out_.str().find("stopped: after 30 frames at tick "), std::string::npos) << out_.str();
+}
+
+// The engine's log of one run, whose level start reports the background it shows.
+TEST_F(GameRunTest, AFreeLevelReportsAKnownBackgroundWithOrWithoutOneInItsSetUp) {
+  const std::string unnamed = Path("unnamed.setup.json");
+  std::ofstream(unnamed) << R"({"StartMoney": 2500})";
+  struct Case {
+    std::vector<std::string> setup;
+    const char* background;
+  };
+  const Case cases[] = {
+      {{}, "large"},
+      {{"--setup", unnamed}, "large"},
+      {{"--setup", Source("data/levels/small.setup.json")}, "small"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream log;
+    const auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(log);
+    base::RouteLoggersTo(sink, "");
+    std::vector<std::string> args = {"--headless", "--level", Source("data/levels/standard.json"),
+                                     "--frames", "5"};
+    args.insert(args.end(), c.setup.begin(), c.setup.end());
+    const int status = Run(args);
+    base::StopRoutingLoggers(sink);
+    EXPECT_EQ(status, kExitOk) << err_.str();
+    EXPECT_NE(log.str().find(std::string("PlatformService: background ") + c.background + "\n"),
+              std::string::npos)
+        << log.str();
+    EXPECT_EQ(log.str().find("is not known"), std::string::npos) << log.str();
+  }
 }
 
 TEST_F(GameRunTest, WithoutALevelOptionTheGameStartsAtTheStartScreen) {
