@@ -1,8 +1,9 @@
 #pragma once
 
 // What the window backend is configured with: data/engine/sdl.json (its README lists the values
-// and why). A missing or damaged file leaves the defaults below, which are the file's, and says
-// so in the log; values out of range are brought into it.
+// and why). A missing or damaged file leaves the defaults below, which are the file's (a test
+// holds them equal: change both together), and says so in the log; values out of range are
+// brought into it.
 //
 //   SdlSettings settings = SdlSettings::Load(config.dataRoot);
 //   settings.renderDriver = "software";                 // tests and benchmarks
@@ -20,9 +21,9 @@ namespace platform::engine::sdl {
 struct SdlSettings {
   std::string title = "Deposits";
   int32_t width = 1280;
-  int32_t height = 960;
+  int32_t height = 720;
   int32_t minWidth = 640;
-  int32_t minHeight = 480;
+  int32_t minHeight = 360;
   float displayShare = 0.9f;
   std::string renderDriver;
   bool vsync = true;

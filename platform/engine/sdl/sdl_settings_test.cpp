@@ -7,8 +7,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/sdl/sdl_input.h"
 #include "platform/engine/sdl/sdl_player.h"
@@ -27,6 +31,24 @@ TEST_F(SettingsTest, TheShippedFileNamesFontsThatTheFontPackagesInstall) {
   EXPECT_EQ(s.width * 9, s.height * 16);  // the 16:9 of the 1920 x 1080 reference screen
   ASSERT_FALSE(s.fonts.empty());
   for (const std::string& font : s.fonts) EXPECT_TRUE(std::filesystem::exists(font)) << font;
+}
+
+// A window opened without the file must be the window the file describes.
+TEST_F(SettingsTest, TheBuiltInDefaultsAreTheShippedFile) {
+  const std::filesystem::path file = SdlSettings::FileIn(::testing_support::SourcePath("data"));
+  std::ifstream in(file);
+  ASSERT_TRUE(in) << file;
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const SdlSettings defaults;
+  const nlohmann::json fileObject = nlohmann::json::parse(text);
+  const nlohmann::json fieldObject = nlohmann::json::parse(JsonUtility::ToJson(defaults));
+  std::vector<std::string> fileKeys;
+  for (const auto& [key, value] : fileObject.items()) fileKeys.push_back(key);
+  std::vector<std::string> fieldKeys;
+  for (const auto& [key, value] : fieldObject.items()) fieldKeys.push_back(key);
+  EXPECT_EQ(fileKeys, fieldKeys);  // the file sets every field (both sorted by the parser)
+  EXPECT_EQ(JsonUtility::ToJson(JsonUtility::FromJson<SdlSettings>(text), true),
+            JsonUtility::ToJson(defaults, true));
 }
 
 TEST_F(SettingsTest, AMissingOrDamagedFileKeepsTheDefaultsAndValuesAreBounded) {
