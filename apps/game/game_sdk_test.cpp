@@ -59,6 +59,7 @@ TEST(GameSdkTest, AHeadlessNativeRunTapsThroughTheStartScreenAndPrintsTheLoginLi
     config.clock = std::make_shared<platform::engine::ManualClock>();
     config.dataRoot = testing_support::SourcePath("data");
     config.userRoot = root / "user";
+    config.keyFolder = root / "keys";
     // Frames of 1/64 s, the phone's clock moving with them, until the login line or 60 s of
     // real time (the server answers on its own threads).
     status =

@@ -64,6 +64,7 @@ class GameRunTest : public ::testing::Test {
     }
     config.dataRoot = testing_support::SourcePath("data");
     config.userRoot = root_ / "user";
+    config.keyFolder = root_ / "keys";
     out_.str("");
     err_.str("");
     return RunGame(options, config, out_, err_);

@@ -55,6 +55,7 @@ TEST_F(GameWindowTest, TheLevelsFirstFrameIsDrawnInTheWindow) {
   config.clock = std::make_shared<engine::ManualClock>();
   config.dataRoot = testing_support::SourcePath("data");
   config.userRoot = user_;
+  config.keyFolder = user_.parent_path() / (user_.filename().string() + "-keys");
   // The bound ends the run should the level never start.
   const GameOptions options = GameOptions::Parse(
       {"--level", testing_support::SourcePath("data/levels/standard.json").string(), "--frames",

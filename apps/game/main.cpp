@@ -17,6 +17,7 @@
 #include "apps/game/game_run.h"
 #include "apps/game/scratch_folder.h"
 #include "base/logging.h"
+#include "base/sealing/sealing_keys.h"
 #include "platform/engine/sdl/sdl_player.h"
 
 namespace {
@@ -127,14 +128,22 @@ int main(int argc, char** argv) {
       return game::kExitUsage;
     }
     config.userRoot = scratch->path() / "user";
-    // The account SDK's files (its keychain, user defaults) stay in the scratch folder too.
-    if (const char* phoneRoot = std::getenv("PHONE_DATA_ROOT");
-        phoneRoot == nullptr || *phoneRoot == '\0') {
-      setenv("PHONE_DATA_ROOT", (scratch->path() / "phone").c_str(), 1);
+    // The account SDK's files (its keychain, user defaults) and the keys that seal the login
+    // record and the keychain stay in the scratch folder too.
+    for (const auto& [name, folder] :
+         {std::pair{"PHONE_DATA_ROOT", "phone"}, std::pair{"DEPOSITS_KEY_FOLDER", "keys"}}) {
+      if (const char* set = std::getenv(name); set == nullptr || *set == '\0') {
+        setenv(name, (scratch->path() / folder).c_str(), 1);
+      }
     }
   } else {
     config.userRoot = UserFolder();
   }
+  // The key that seals the login record: the desktop's secret service where one runs, else a
+  // key file outside the user folder (DEPOSITS_KEY_FOLDER names another folder).
+  const base::SealingKeysOptions keys = base::SealingKeys::DefaultOptions("deposits");
+  config.keyFolder = keys.keyFolder;
+  config.secretService = !keys.secretServiceApplication.empty();
   try {
     if (options.headless) {
       return ended(game::RunGame(options, std::move(config), std::cout, std::cerr));

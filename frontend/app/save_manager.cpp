@@ -15,12 +15,15 @@
 
 #include "base/atomic_file.h"
 #include "base/logging.h"
+#include "base/sealing/sealed_box.h"
+#include "base/sealing/sealing_keys.h"
 #include "frontend/app/build_config.h"
 #include "frontend/app/online_service.h"
 #include "frontend/core/profile_upload.h"
 #include "frontend/core/save_files.h"
 #include "frontend/core/save_record_serializer.h"
 #include "platform/engine/core/application.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/core/engine_local.h"
 
 namespace frontend {
@@ -92,14 +95,15 @@ void MakeFolder(const fs::path& folder) {
 // Writes a record file with its backup, unless the store could not read it at its last load.
 template <typename Reader>
 void Write(const fs::path& file, std::span<const uint8_t> bytes, Reader check,
-           const base::AtomicWriteOptions& options = {}) {
+           const base::AtomicWriteOptions& options = {},
+           const SaveFiles::BackupFormFn& backupForm = nullptr) {
   if (SaveManagerLocals().unread.contains(file)) {
     throw std::runtime_error(file.string() +
                              " could not be read when it was loaded; it is kept as it is, and "
                              "this save is not written");
   }
   MakeFolder(file.parent_path());
-  SaveFiles::Save(file, bytes, check, options);
+  SaveFiles::Save(file, bytes, check, options, backupForm);
 }
 
 // Reads a record file with the backup fallback, noting whether the store knows its content.
@@ -136,6 +140,57 @@ void CheckKind(int32_t kind) {
   if (kind < 0 || kind > 3) {
     throw std::out_of_range("slot information kind " + std::to_string(kind) +
                             " is not one of 0, 1, 2 and 3");
+  }
+}
+
+// The login record is sealed at rest with this key (base::SealingKeys, through the engine) and
+// this purpose bound into the seal.
+constexpr std::string_view kLoginKeyName = "online-login";
+constexpr std::string_view kLoginSealPurpose = "online login record";
+
+// The login record's bytes sealed; throws when there is no key to seal them with (the record is
+// then not saved at all, never in the clear).
+std::vector<uint8_t> SealLoginRecord(std::span<const uint8_t> plain) {
+  std::string why;
+  const std::optional<base::SealingKey> key =
+      platform::engine::Engine::current().sealingKeys().ForSealing(kLoginKeyName, &why);
+  if (!key) {
+    throw std::runtime_error("there is no key to seal the online user with, so it is not saved: " +
+                             why);
+  }
+  return base::SealedBox::Seal(plain, *key, kLoginSealPurpose);
+}
+
+// The login record from its file's bytes: sealed, or in the clear as the versions before the
+// seal wrote it (`plain` is then set). A seal whose key is not here now is not damage.
+OnlineLoginRecord ReadLoginRecord(BinaryReader& reader, bool* plain) {
+  const std::span<const uint8_t> bytes = reader.ReadBytes(reader.Remaining());
+  if (!base::SealedBox::IsSealed(bytes)) {
+    BinaryReader clear(bytes);
+    OnlineLoginRecord record = SaveRecordSerializer::ReadOnlineUser(clear);
+    if (plain != nullptr) *plain = true;
+    return record;
+  }
+  const std::optional<base::SealingKey::Id> id = base::SealedBox::KeyIdOf(bytes);
+  if (!id) throw std::runtime_error("the sealed online user is cut short");
+  std::string why;
+  const std::optional<base::SealingKey> key =
+      platform::engine::Engine::current().sealingKeys().ForOpening(kLoginKeyName, *id, &why);
+  if (!key) {
+    throw SaveFiles::UnreadableNow("the online user is sealed with a key that is not here now: " +
+                                   why);
+  }
+  std::optional<std::vector<uint8_t>> opened =
+      base::SealedBox::Open(bytes, *key, kLoginSealPurpose, &why);
+  if (!opened) throw std::runtime_error("the sealed online user does not open: " + why);
+  try {
+    BinaryReader clear(*opened);
+    OnlineLoginRecord record = SaveRecordSerializer::ReadOnlineUser(clear);
+    base::SealedBox::Wipe(*opened);
+    return record;
+  } catch (...) {
+    base::SealedBox::Wipe(*opened);
+    throw;
   }
 }
 
@@ -365,9 +420,27 @@ bool SaveManager::SaveOnlineUser(const OnlineLoginRecord& user) {
   try {
     BinaryWriter writer;
     SaveRecordSerializer::WriteOnlineUser(writer, user);
+    std::vector<uint8_t> plain = writer.TakeBytes();
+    std::vector<uint8_t> sealed;
+    try {
+      sealed = SealLoginRecord(plain);
+    } catch (...) {
+      base::SealedBox::Wipe(plain);
+      throw;
+    }
+    base::SealedBox::Wipe(plain);
     base::AtomicWriteOptions options;
     options.permissions = OnlineLoginRecord::FilePermissions;
-    Write(OnlineUserPath(), writer.Bytes(), &SaveRecordSerializer::ReadOnlineUser, options);
+    Write(
+        OnlineUserPath(), sealed,
+        [](BinaryReader& reader) { return ReadLoginRecord(reader, nullptr); }, options,
+        [](std::vector<uint8_t> previous) {
+          // A record kept in the clear before is kept as the backup sealed.
+          if (base::SealedBox::IsSealed(previous)) return previous;
+          std::vector<uint8_t> resealed = SealLoginRecord(previous);
+          base::SealedBox::Wipe(previous);
+          return resealed;
+        });
     return true;
   } catch (const std::exception& e) {
     LogFailure("the online user could not be saved", e);
@@ -477,7 +550,15 @@ UnlockRecord SaveManager::LoadUnlockRecord() {
 
 std::optional<OnlineLoginRecord> SaveManager::LoadOnlineUser() {
   try {
-    return Read(OnlineUserPath(), &SaveRecordSerializer::ReadOnlineUser);
+    bool plain = false;
+    std::optional<OnlineLoginRecord> user = Read(OnlineUserPath(), [&plain](BinaryReader& reader) {
+      return ReadLoginRecord(reader, &plain);
+    });
+    // Kept in the clear by a version before the seal: sealed now, not only at the next save.
+    if (user && plain && SaveOnlineUser(*user)) {
+      SaveManagerLog()->info("the online user was kept in the clear; it is sealed now");
+    }
+    return user;
   } catch (const std::exception& e) {
     LogFailure("the online user could not be read", e);
     return std::nullopt;

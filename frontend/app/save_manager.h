@@ -15,7 +15,7 @@
 // Where the files are (P = Application::persistentDataPath(), U = "user_" + the online user id,
 // S = the server address made a file name by SanitizeFileName); every path is computed anew on
 // each call from the user and server current then:
-//   P/online/user.sav                     the signed-in online user (owner-only, 0600)
+//   P/online/user.sav                     the signed-in online user, sealed (below)
 //   P/U/profile.sav, P/U/unlocks.sav      the profile and the unlock record
 //   P/U/saves/<name>.sav                  named saves
 //   P/U/records/slot_free.rec, slot_challenge.rec, slot_secondary.rec
@@ -26,7 +26,15 @@
 //   P/server_<hash>/U/counters.json       the counter record, as JSON
 //   P/legacy/...                          files of earlier versions, moved out at start-up
 // Beside each record file its backup ("<stem>_backup<ext>") and any damaged copies set aside
-// ("<stem>.damaged", "<stem>.damaged.2", ...). Folders are made owner-only (0700).
+// ("<stem>.damaged", "<stem>.damaged.2", ...). Files are owner-only (0600), folders too (0700).
+//
+// The signed-in user's record holds credentials (the session token, the password digest): it is
+// sealed at rest, file and backup alike (base::SealedBox, AES-256-GCM), with the key
+// "online-login" that the engine's sealing keys keep outside the data path (the desktop's
+// secret service, else a key file: EngineConfig::keyFolder). A record kept in the clear by an
+// earlier version still reads, and is sealed at once. Without a key the record is not saved at
+// all (logged), never in the clear; a record sealed with a key that is not here now is a file
+// that could not be read (below), not damage.
 //
 // A file that exists but could not be read (an I/O error, out of descriptors) leaves the store
 // knowing nothing of it: its load gives nothing or a fresh record, and every save to it is then

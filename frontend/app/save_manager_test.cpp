@@ -8,16 +8,20 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/sealing/sealed_box.h"
 #include "frontend/app/online_service.h"
 #include "frontend/core/save_files.h"
+#include "frontend/core/save_record_serializer.h"
 #include "testing/byte_fixtures/no_free_descriptors.h"
 #include "testing/byte_fixtures/no_room_on_disk.h"
 #include "testing/engine_fixture/engine_fixture.h"
@@ -484,6 +488,111 @@ TEST_F(SaveManagerTest, ASaveThatIsNotWrittenSaysSoAndASlotSaveThenUploadsNothin
   EXPECT_EQ(uploads, 2);
   EXPECT_EQ(SaveManager::LoadSlot(1).offerChoice, 2);
   service->User().Token.clear();
+}
+
+// A signed-in user whose credentials a test looks for in the stored bytes.
+OnlineLoginRecord SignedInUser() {
+  OnlineLoginRecord user;
+  user.Token = "token-7f3a-the-players-session";
+  user.PasswordDigest = "digest-19c2-of-the-players-password";
+  user.Name = "Player";
+  user.UserId = 4;
+  user.Entries = {"a"};
+  return user;
+}
+
+bool StoredBytesHold(const Bytes& bytes, std::string_view text) {
+  return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
+}
+
+// The login record's files and every copy beside them hold neither credential.
+void ExpectNoCredentialIn(const fs::path& folder, const OnlineLoginRecord& user) {
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    const Bytes bytes = SaveGet(entry.path());
+    EXPECT_TRUE(base::SealedBox::IsSealed(bytes));
+    EXPECT_FALSE(StoredBytesHold(bytes, user.Token));
+    EXPECT_FALSE(StoredBytesHold(bytes, user.PasswordDigest));
+    EXPECT_FALSE(StoredBytesHold(bytes, "the-players"));
+  }
+}
+
+TEST_F(SaveManagerTest, TheOnlineUserIsSealedAtRestAndReadsBack) {
+  const OnlineLoginRecord user = SignedInUser();
+  OnlineLoginRecord before = user;
+  before.Token = "token-of-an-earlier-session";
+  ASSERT_TRUE(SaveManager::SaveOnlineUser(before));
+  ASSERT_TRUE(SaveManager::SaveOnlineUser(user));
+  ASSERT_TRUE(fs::exists(SaveManager::GetBackupPath(SaveManager::OnlineUserPath())));
+  ExpectNoCredentialIn(SaveManager::OnlineUserPath().parent_path(), user);
+  EXPECT_EQ(SaveManager::LoadOnlineUser(), user);
+  // The key is kept outside the data folder.
+  EXPECT_TRUE(fs::exists(root() / "keys" / "online-login.key"));
+  for (const auto& entry : fs::recursive_directory_iterator(Data())) {
+    EXPECT_NE(entry.path().extension(), ".key") << entry.path();
+  }
+}
+
+TEST_F(SaveManagerTest, AnOnlineUserKeptInTheClearStillReadsAndIsSealedAtOnce) {
+  const OnlineLoginRecord user = SignedInUser();
+  OnlineLoginRecord older = user;
+  older.Token = "token-of-an-earlier-session";
+  const auto plain = [](const OnlineLoginRecord& record) {
+    simulation::BinaryWriter writer;
+    SaveRecordSerializer::WriteOnlineUser(writer, record);
+    return writer.TakeBytes();
+  };
+  fs::create_directories(SaveManager::OnlineUserPath().parent_path());
+  Put(SaveManager::OnlineUserPath(), plain(user));
+  Put(SaveManager::GetBackupPath(SaveManager::OnlineUserPath()), plain(older));
+
+  EXPECT_EQ(SaveManager::LoadOnlineUser(), user);
+  ExpectNoCredentialIn(SaveManager::OnlineUserPath().parent_path(), user);
+  EXPECT_EQ(SaveManager::LoadOnlineUser(), user);
+
+  // A damaged sealed file falls back to the backup, which is the earlier record sealed.
+  Put(SaveManager::OnlineUserPath(), kGarbage);
+  EXPECT_EQ(SaveManager::LoadOnlineUser(), user);
+}
+
+TEST_F(SaveManagerTest, WithoutItsKeyTheSealedUserIsLeftAsItIsAndNothingIsWrittenInTheClear) {
+  const OnlineLoginRecord user = SignedInUser();
+  ASSERT_TRUE(SaveManager::SaveOnlineUser(user));
+  const fs::path file = SaveManager::OnlineUserPath();
+  const Bytes sealed = SaveGet(file);
+  const fs::path keys = config.keyFolder;
+
+  // Another key (the key file lost, another machine's folder): not damage, and nothing is
+  // written over it.
+  config.keyFolder = root() / "other-keys";
+  RestartEngine();
+  {
+    LogCapture log("SaveFiles");
+    EXPECT_FALSE(SaveManager::LoadOnlineUser().has_value());
+    EXPECT_THAT(log.Text(), HasSubstr("sealed with a key that is not here now"));
+  }
+  OnlineLoginRecord other = user;
+  other.Token = "token-of-another-sign-in";
+  EXPECT_FALSE(SaveManager::SaveOnlineUser(other));
+  EXPECT_EQ(SaveGet(file), sealed);
+  EXPECT_FALSE(fs::exists(SaveFiles::GetDamagedPath(file)));
+
+  // No key to be had at all: nothing is saved, never the record in the clear.
+  config.keyFolder.clear();
+  RestartEngine();
+  fs::rename(file, root() / "kept");
+  {
+    LogCapture log("SaveManager");
+    EXPECT_FALSE(SaveManager::SaveOnlineUser(other));
+    EXPECT_THAT(log.Text(), HasSubstr("no key to seal the online user with"));
+  }
+  EXPECT_FALSE(fs::exists(file));
+  fs::rename(root() / "kept", file);
+
+  // With its key back, the record is there as it was.
+  config.keyFolder = keys;
+  RestartEngine();
+  EXPECT_EQ(SaveManager::LoadOnlineUser(), user);
 }
 
 TEST_F(SaveManagerTest, TheProfileBundleHoldsEveryReadableRecordAndSkipsBadNames) {

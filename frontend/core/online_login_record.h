@@ -1,7 +1,7 @@
 #pragma once
 
 // OnlineLoginRecord: the signed-in user of the game's online service. Token and PasswordDigest
-// are credentials: the record is stored in a file only its owner can read
+// are credentials: the record is stored sealed (SaveManager) in a file only its owner can read
 // (OnlineLoginRecord::FilePermissions), and none of its fields is ever logged.
 
 #include <sys/types.h>

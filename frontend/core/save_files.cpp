@@ -39,16 +39,27 @@ void ReadBytes(std::span<const uint8_t> bytes, const SaveFiles::ReadFn& read) {
   read(reader);
 }
 
-// Whether the bytes give a record; the reader's message in `error` when they do not.
-bool Reads(std::span<const uint8_t> bytes, const SaveFiles::ReadFn& read,
-           std::string* error = nullptr) {
+// What the reader made of the bytes: a record, damage, or nothing it can tell now (sealed with
+// a key that is not here).
+enum class Judged { Record, Damaged, NotNow };
+
+// The reader's verdict; its message in `error` when the bytes give no record.
+Judged Judge(std::span<const uint8_t> bytes, const SaveFiles::ReadFn& read,
+             std::string* error = nullptr) {
   try {
     ReadBytes(bytes, read);
-    return true;
+    return Judged::Record;
+  } catch (const SaveFiles::UnreadableNow& e) {
+    if (error) *error = e.what();
+    return Judged::NotNow;
   } catch (const std::exception& e) {
     if (error) *error = e.what();
-    return false;
+    return Judged::Damaged;
   }
+}
+
+bool Reads(std::span<const uint8_t> bytes, const SaveFiles::ReadFn& read) {
+  return Judge(bytes, read) == Judged::Record;
 }
 
 void LogReadFailure(const fs::path& file, const std::string& error) {
@@ -97,7 +108,12 @@ SaveFiles::LoadOutcome SaveFiles::LoadWithBackup(const fs::path& file, const Rea
     return LoadOutcome::CouldNotRead;
   }
   std::string error = readBackup.error;
-  if (readBackup.bytes && Reads(*readBackup.bytes, read, &error)) {
+  const Judged judged = readBackup.bytes ? Judge(*readBackup.bytes, read, &error) : Judged::Damaged;
+  if (judged == Judged::NotNow) {
+    LogReadFailure(backup, error);
+    return LoadOutcome::CouldNotRead;
+  }
+  if (judged == Judged::Record) {
     putFileAside();
     fs::rename(backup, file);
     return LoadOutcome::Read;
@@ -125,14 +141,19 @@ SaveFiles::LoadOutcome SaveFiles::Load(const fs::path& file, const ReadFn& read)
     return LoadOutcome::CouldNotRead;
   }
   std::string error = readFile.error;
-  if (readFile.bytes && Reads(*readFile.bytes, read, &error)) return LoadOutcome::Read;
+  const Judged judged = readFile.bytes ? Judge(*readFile.bytes, read, &error) : Judged::Damaged;
+  if (judged == Judged::Record) return LoadOutcome::Read;
+  if (judged == Judged::NotNow) {
+    LogReadFailure(file, error);
+    return LoadOutcome::CouldNotRead;
+  }
   SaveFilesLog()->error("cannot read {}; trying its backup", file.string());
   SaveFilesLog()->error("{}", error);
   return LoadWithBackup(file, read);
 }
 
 void SaveFiles::Save(const fs::path& file, std::span<const uint8_t> bytes, const ReadFn& check,
-                     const base::AtomicWriteOptions& options) {
+                     const base::AtomicWriteOptions& options, const BackupFormFn& backupForm) {
   // The previous content, read before it is replaced, and kept only when it reads.
   std::optional<std::vector<uint8_t>> previous;
   std::error_code error;
@@ -152,6 +173,7 @@ void SaveFiles::Save(const fs::path& file, std::span<const uint8_t> bytes, const
   if (!previous) return;
   const fs::path backup = GetBackupPath(file);
   try {
+    if (backupForm) previous = backupForm(std::move(*previous));
     base::WriteFileAtomically(backup, *previous, options);
   } catch (const std::exception& e) {
     SaveFilesLog()->error("the new save of {} stands, but its backup could not be kept",

@@ -7,7 +7,8 @@
 //
 // Damage is a file whose bytes were read and do not give a record (or one too large to be a
 // record). A file that could not be read (out of descriptors, no permission, an I/O error, a
-// folder in its place) is not damage: the load fails with an error line and changes no file,
+// folder in its place, or sealed with a key that is not here now: its reader throws
+// SaveFiles::UnreadableNow) is not damage: the load fails with an error line and changes no file,
 // so the next load, once the cause has passed, finds everything as it was. The load says which
 // of the three it was (LoadOutcome): a caller that got CouldNotRead knows nothing of the file's
 // content and must not replace it with a fresh record.
@@ -35,8 +36,10 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/atomic_file.h"
 #include "simulation/core/binary_reader.h"
@@ -53,6 +56,15 @@ class SaveFiles {
 
   // Reads a record from a reader over a file's bytes, throwing when it cannot.
   using ReadFn = std::function<void(simulation::BinaryReader&)>;
+  // The form in which the previous content is kept as the backup (nothing: as it is).
+  using BackupFormFn = std::function<std::vector<uint8_t>(std::vector<uint8_t> previous)>;
+
+  // Thrown by a reader whose bytes cannot be judged now (they are sealed with a key that is not
+  // here): the file is treated as one that could not be read, never as damage.
+  class UnreadableNow : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+  };
 
   // What a load found.
   enum class LoadOutcome {
@@ -84,12 +96,14 @@ class SaveFiles {
   static LoadOutcome Load(const std::filesystem::path& file, const ReadFn& read);
 
   // Writes the bytes as the file's new content, then keeps the previous content as the backup
-  // when `check` reads it. Throws base::AtomicWriteError when the new content cannot be written
-  // (the file and its backup are then as they were); a backup that cannot be written is
-  // logged, the new save stands. `options` apply to both files (0600 for credentials; the fault
-  // hook of tests sees the file's steps, then the backup's).
+  // when `check` reads it, in the form `backupForm` gives (a record sealed at rest seals a
+  // previous one written in the clear). Throws base::AtomicWriteError when the new content
+  // cannot be written (the file and its backup are then as they were); a backup that cannot be
+  // written is logged, the new save stands. `options` apply to both files (owner-only by
+  // default; the fault hook of tests sees the file's steps, then the backup's).
   static void Save(const std::filesystem::path& file, std::span<const uint8_t> bytes,
-                   const ReadFn& check, const base::AtomicWriteOptions& options = {});
+                   const ReadFn& check, const base::AtomicWriteOptions& options = {},
+                   const BackupFormFn& backupForm = nullptr);
 
   // The typed forms, with a record reader such as SaveRecordSerializer::ReadSaveGame; the
   // outcome goes to `outcome` when given.
@@ -109,8 +123,10 @@ class SaveFiles {
   }
   template <typename Reader>
   static void Save(const std::filesystem::path& file, std::span<const uint8_t> bytes, Reader check,
-                   const base::AtomicWriteOptions& options = {}) {
-    Save(file, bytes, ReadFn([check](simulation::BinaryReader& r) { (void)check(r); }), options);
+                   const base::AtomicWriteOptions& options = {},
+                   const BackupFormFn& backupForm = nullptr) {
+    Save(file, bytes, ReadFn([check](simulation::BinaryReader& r) { (void)check(r); }), options,
+         backupForm);
   }
 
  private:

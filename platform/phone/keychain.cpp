@@ -11,16 +11,21 @@
 #include <tuple>
 
 #include "base/logging.h"
+#include "base/sealing/sealed_box.h"
 #include "platform/phone/codecs.h"
 #include "platform/phone/file_util.h"
 #include "platform/phone/json_reader.h"
 #include "platform/phone/sandbox.h"
+#include "platform/phone/settings.h"
 
 namespace platform::phone {
 namespace {
 
 constexpr std::size_t kMaxKeychainBytes = 16 << 20;
 constexpr std::size_t kMaxKeychainItems = 100'000;
+// The sealing key's name and the purpose bound into the seal.
+constexpr const char* kKeyName = "keychain";
+constexpr const char* kSealPurpose = "keychain items";
 
 bool Matches(const KeychainItem& item, const KeychainQuery& q) {
   return (!q.service || *q.service == item.service) && (!q.account || *q.account == item.account) &&
@@ -118,6 +123,19 @@ void Keychain::ReloadForTesting() {
   std::lock_guard lock(mutex_);
   loaded_ = false;
   items_.clear();
+  keys_.reset();
+}
+
+base::SealingKeys& Keychain::KeysLocked() {
+  if (!keys_) {
+    const Settings& settings = Settings::Get();
+    base::SealingKeysOptions options =
+        base::SealingKeys::DefaultOptions(settings.String("app.id", "deposits"));
+    options.keyFolder = settings.String("keychain.key_folder", options.keyFolder.string());
+    if (!settings.Bool("keychain.secret_service", true)) options.secretServiceApplication.clear();
+    keys_ = std::make_unique<base::SealingKeys>(std::move(options));
+  }
+  return *keys_;
 }
 
 std::optional<int32_t> Keychain::Injected(KeychainOperation op) {
@@ -179,7 +197,28 @@ int32_t Keychain::LoadLocked() {
                   readError != 0 ? std::strerror(readError) : "the file shrank while read");
     return kKeychainIoError;
   }
-  auto parsed = ParseKeychainItems(bytes);
+  std::optional<std::vector<KeychainItem>> parsed;
+  bool writtenPlain = false;
+  if (base::SealedBox::IsSealed(bytes)) {
+    std::string why;
+    if (const auto id = base::SealedBox::KeyIdOf(bytes)) {
+      const std::optional<base::SealingKey> key = KeysLocked().ForOpening(kKeyName, *id, &why);
+      if (!key) {
+        // Not damage: the key may come back (a secret service that runs again, a key folder
+        // set back). Until then the file is left as it is and nothing is written over it.
+        logger->error("{} is sealed with a key that is not here now: {}", path.string(), why);
+        return kKeychainIoError;
+      }
+      if (auto plain = base::SealedBox::Open(bytes, *key, kSealPurpose, &why)) {
+        parsed = ParseKeychainItems(*plain);
+        base::SealedBox::Wipe(*plain);
+      }
+    }
+  } else {
+    parsed = ParseKeychainItems(bytes);
+    writtenPlain = parsed.has_value();
+  }
+  base::SealedBox::Wipe(bytes);
   if (!parsed) {
     // Each damaged copy is kept ("items.json.corrupt", ".corrupt.2", ...): an earlier one may
     // hold logins a later one lost. One that cannot be set aside stays where it is, and the
@@ -196,17 +235,37 @@ int32_t Keychain::LoadLocked() {
   }
   items_ = std::move(*parsed);
   loaded_ = true;
+  // Written before the keychain was sealed: sealed now, not only at the next change.
+  if (writtenPlain && StoreLocked(items_) == kKeychainSuccess) {
+    logger->info("{} was kept in the clear; it is sealed now", path.string());
+  }
   return kKeychainSuccess;
 }
 
 int32_t Keychain::StoreLocked(const std::vector<KeychainItem>& items) {
   const auto path = Sandbox::KeychainDir() / "items.json";
-  const std::string text = SerializeKeychainItems(items);
+  std::string why;
+  const std::optional<base::SealingKey> key = KeysLocked().ForSealing(kKeyName, &why);
+  if (!key) {
+    base::GetLogger("Keychain")->error("cannot seal the keychain, so nothing is written: {}", why);
+    return kKeychainIoError;
+  }
+  std::string text = SerializeKeychainItems(items);
+  std::vector<uint8_t> sealed;
+  try {
+    sealed = base::SealedBox::Seal(
+        std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), *key, kSealPurpose);
+  } catch (const std::exception& e) {
+    base::SealedBox::Wipe(text);
+    base::GetLogger("Keychain")->error("cannot seal the keychain: {}", e.what());
+    return kKeychainIoError;
+  }
+  base::SealedBox::Wipe(text);
   base::AtomicWriteOptions options;
   options.permissions = 0600;
   options.beforeStep = writeHook_;
   try {
-    base::WriteFileAtomically(path, text, options);
+    base::WriteFileAtomically(path, sealed, options);
   } catch (const base::AtomicWriteError& e) {
     if (e.step() == base::AtomicWriteStep::SyncDirectory) {
       // The new file is already in place; only its durability is in doubt.

@@ -12,10 +12,19 @@
 //   item.data = bytes;
 //   int32_t status = Keychain::Shared().Add(item);   // kKeychainSuccess or an error status
 //
-// The file holds the items in plain text (the data as Base64): owner-only, not encrypted.
+// The file is sealed at rest (base::SealedBox, AES-256-GCM): it holds none of the items' data or
+// attributes in the clear. The key ("keychain") is kept outside the data root by base::SealingKeys:
+// in the desktop's secret service where one runs (setting "keychain.secret_service", true unless
+// set false), else in a key file in the folder the setting "keychain.key_folder" names (by
+// default $DEPOSITS_KEY_FOLDER, else ~/.config/<app id>/keys). Without a key nothing is
+// written (an I/O error), never the items in the clear. A file sealed with a key that is not
+// there now is left as it is (I/O errors until the key is back); a plain file written before
+// the keychain was sealed is read and sealed at once.
+// Inside the seal the items are JSON (ParseKeychainItems), the data as Base64.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -23,6 +32,7 @@
 #include <vector>
 
 #include "base/atomic_file.h"
+#include "base/sealing/sealing_keys.h"
 #include "platform/phone/types.h"
 
 namespace platform::phone {
@@ -94,12 +104,15 @@ class Keychain {
  private:
   Keychain() = default;
   std::optional<int32_t> Injected(KeychainOperation op);
+  base::SealingKeys& KeysLocked();
   int32_t LoadLocked();
   int32_t StoreLocked(const std::vector<KeychainItem>& items);
 
   std::mutex mutex_;
   bool loaded_ = false;
   std::vector<KeychainItem> items_;
+  // Made from the settings at the first use (and again after ReloadForTesting).
+  std::unique_ptr<base::SealingKeys> keys_;
   FaultInjector injector_;
   std::function<void(base::AtomicWriteStep)> writeHook_;
 };

@@ -1,16 +1,22 @@
 #include "platform/phone/keychain.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "base/sealing/sealed_box.h"
+#include "platform/phone/codecs.h"
 #include "platform/phone/file_util.h"
 #include "platform/phone/sandbox.h"
+#include "testing/log_capture/log_capture.h"
 #include "testing/phone_fixture/phone_test_environment.h"
 
 namespace platform::phone {
@@ -125,6 +131,94 @@ TEST(KeychainTest, EachDamagedFileIsKeptAsideAndTheKeychainStartsEmpty) {
     ASSERT_TRUE(kept) << name;
     EXPECT_EQ(std::string(kept->begin(), kept->end()), damaged[i]);
   }
+}
+
+// A remembered password, as the SDK's account store keeps one.
+KeychainItem RememberedPassword() {
+  KeychainItem item = Item("QVSDKPWD", {});
+  item.account = "player@example.com";
+  const std::string password = "hunter2-the-players-password";
+  item.data.assign(password.begin(), password.end());
+  return item;
+}
+
+bool KeychainBytesHold(const Bytes& bytes, std::string_view text) {
+  return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
+}
+
+// The file is sealed and holds neither the password, nor its Base64, nor the account.
+void ExpectSealedWithoutThePassword() {
+  const auto bytes = ReadFile(ItemsFile(), 1 << 20);
+  ASSERT_TRUE(bytes);
+  EXPECT_TRUE(base::SealedBox::IsSealed(*bytes));
+  EXPECT_FALSE(KeychainBytesHold(*bytes, "hunter2"));
+  EXPECT_FALSE(KeychainBytesHold(*bytes, Base64Encode(RememberedPassword().data)));
+  EXPECT_FALSE(KeychainBytesHold(*bytes, "player@example.com"));
+}
+
+TEST(KeychainTest, TheFileIsSealedAndHoldsNoneOfTheItems) {
+  testing_support::PhoneTestEnvironment env;
+  auto& k = Keychain::Shared();
+  ASSERT_EQ(k.Add(RememberedPassword()), kKeychainSuccess);
+  ExpectSealedWithoutThePassword();
+  EXPECT_TRUE(Exists(env.Root() / "keys" / "keychain.key")) << "the key is outside the sandbox";
+  env.Restart();
+  KeychainItem out;
+  ASSERT_EQ(k.CopyMatching({.service = "QVSDKPWD"}, &out), kKeychainSuccess);
+  EXPECT_EQ(out, RememberedPassword());
+}
+
+TEST(KeychainTest, AKeychainKeptInTheClearStillReadsAndIsSealedAtOnce) {
+  testing_support::PhoneTestEnvironment env;
+  ASSERT_TRUE(CreateDirectories(Sandbox::KeychainDir()));
+  ASSERT_TRUE(WriteAtomically(ItemsFile(), SerializeKeychainItems({RememberedPassword()})));
+  auto& k = Keychain::Shared();
+  KeychainItem out;
+  ASSERT_EQ(k.CopyMatching({.service = "QVSDKPWD"}, &out), kKeychainSuccess);
+  EXPECT_EQ(out, RememberedPassword());
+  ExpectSealedWithoutThePassword();
+  env.Restart();
+  ASSERT_EQ(k.CopyMatching({.service = "QVSDKPWD"}, &out), kKeychainSuccess);
+  EXPECT_EQ(out, RememberedPassword());
+}
+
+TEST(KeychainTest, WithoutItsKeyTheSealedKeychainIsLeftAsItIsAndNothingIsWrittenInTheClear) {
+  testing_support::PhoneTestEnvironment env;
+  auto& k = Keychain::Shared();
+  ASSERT_EQ(k.Add(RememberedPassword()), kKeychainSuccess);
+  const auto sealed = ReadFile(ItemsFile(), 1 << 20);
+  ASSERT_TRUE(sealed);
+
+  // Another key (its file lost, another machine's folder): not damage, and nothing is written.
+  env.SetSettings({{"keychain", {{"key_folder", (env.Root() / "other-keys").string()}}}});
+  env.Restart();
+  {
+    ::testing_support::LogCapture log("Keychain");
+    EXPECT_EQ(k.CopyMatching({.service = "QVSDKPWD"}, nullptr), kKeychainIoError);
+    EXPECT_THAT(log.Text(), ::testing::HasSubstr("sealed with a key that is not here now"));
+  }
+  EXPECT_EQ(k.Add(Item("other", {1})), kKeychainIoError);
+  const auto after = ReadFile(ItemsFile(), 1 << 20);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(*after, *sealed);
+  EXPECT_FALSE(Exists(Sandbox::KeychainDir() / "items.json.corrupt"));
+
+  // With its key back, everything is there.
+  env.SetSettings(Value::object());
+  env.Restart();
+  KeychainItem out;
+  ASSERT_EQ(k.CopyMatching({.service = "QVSDKPWD"}, &out), kKeychainSuccess);
+  EXPECT_EQ(out, RememberedPassword());
+}
+
+TEST(KeychainTest, WithoutAnyKeyNothingIsWritten) {
+  testing_support::PhoneTestEnvironment env(Value{{"keychain", {{"key_folder", ""}}}});
+  auto& k = Keychain::Shared();
+  ::testing_support::LogCapture log("Keychain");
+  EXPECT_EQ(k.Add(RememberedPassword()), kKeychainIoError);
+  EXPECT_THAT(log.Text(), ::testing::HasSubstr("cannot seal the keychain"));
+  EXPECT_FALSE(Exists(ItemsFile()));
+  EXPECT_EQ(k.CopyMatching({.service = "QVSDKPWD"}, nullptr), kKeychainItemNotFound);
 }
 
 TEST(KeychainTest, TheFaultInjectorAnswersInsteadOfTheStore) {

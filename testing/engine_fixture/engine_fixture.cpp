@@ -23,6 +23,8 @@ EngineFixture::EngineFixture() {
   std::filesystem::create_directories(userRoot_);
   config.userRoot = userRoot_;
   config.dataRoot = dataRoot_;
+  // The sealing key in a key file of this test's own, beside (not inside) the user root.
+  config.keyFolder = root_ / "keys";
   engine_ = std::make_unique<Engine>(config);
   logs_ = std::make_unique<LogCapture>();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // A test fixture with a fresh engine per test: a temporary root (user files under user/, the
-// resources folder data/), frames of 1/64 s, and a capture of the engine log.
+// sealing key's file under keys/, the resources folder data/), frames of 1/64 s, and a capture of
+// the engine log.
 //
 //   class MenuTest : public EngineFixture {};
 //   TEST_F(MenuTest, OpensOnStart) {

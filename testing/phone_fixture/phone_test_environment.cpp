@@ -92,7 +92,11 @@ PhoneTestEnvironment::~PhoneTestEnvironment() {
 }
 
 void PhoneTestEnvironment::SetSettings(const Value& settings) {
-  Value all = {{"phone", {{"strict_main_thread", true}}}};
+  // The keychain's sealing key in a key file of this test's own, never the desktop's secret
+  // service or the user's key folder.
+  Value all = {
+      {"phone", {{"strict_main_thread", true}}},
+      {"keychain", {{"key_folder", (root_ / "keys").string()}, {"secret_service", false}}}};
   MergeSettings(all, settings);
   Settings::Get().LoadForTesting(std::move(all));
 }

@@ -145,6 +145,9 @@ ScreenDriver::ScreenDriver(GameStart start) : start_(std::move(start)) {
   env["XDG_DATA_HOME"] = start_.dataHome.string();
   // The engine's own log (the game keeps it under $XDG_STATE_HOME) beside the shots.
   env["XDG_STATE_HOME"] = (folder_ / "state").string();
+  // The keys that seal the login record and the keychain in a folder of the run's own: never the
+  // desktop's secret service or the user's key folder.
+  env["DEPOSITS_KEY_FOLDER"] = (start_.dataHome / "keys").string();
   if (start_.ownDisplay) {
     if (const std::string display = StartDisplay(); !display.empty()) env["DISPLAY"] = display;
   }

@@ -18,6 +18,9 @@
 namespace platform::engine {
 namespace {
 
+// The application the desktop's secret service keeps the game's sealing keys under.
+constexpr const char* kSecretServiceApplication = "deposits";
+
 // The running engine and its thread. These two words and the mutex that guards posting are the
 // only process-wide state: everything else belongs to the engine instance.
 std::atomic<Engine*> g_current{nullptr};
@@ -74,6 +77,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), coroutines_(*t
       prefsPath = config_.userRoot / "prefs.json";
     }
     prefs_ = std::make_unique<PlayerPrefsStore>(prefsPath);
+    base::SealingKeysOptions keys;
+    keys.keyFolder = config_.keyFolder;
+    if (config_.secretService) keys.secretServiceApplication = kSecretServiceApplication;
+    sealingKeys_ = std::make_unique<base::SealingKeys>(std::move(keys));
     resources_ = std::make_unique<ResourceStore>(config_.dataRoot);
     keptScene_ = std::unique_ptr<SceneRecord>(
         NewSceneRecord("DontDestroyOnLoad", -1, SceneRecord::Kind::Kept));

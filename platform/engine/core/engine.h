@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "base/event.h"
+#include "base/sealing/sealing_keys.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/clock.h"
 #include "platform/engine/core/coroutine_scheduler.h"
@@ -74,6 +75,13 @@ struct EngineConfig {
   uint32_t seed = 1;
   // RunRealTime's clock; a steady clock when empty.
   std::shared_ptr<IClock> clock;
+  // Where the key that seals secrets at rest (the online login record) is kept when the desktop's
+  // secret service does not keep it: a folder outside userRoot, the game's documented setting
+  // (base::SealingKeys::DefaultKeyFolder). Empty: no key file.
+  std::filesystem::path keyFolder;
+  // The desktop's secret service keeps that key where one runs (the game's window run); off, only
+  // the key file does. Neither: secrets are not saved (sealingKeys() gives no key).
+  bool secretService = false;
   // The display (an iPad's by default).
   int32_t screenWidth = 2048;
   int32_t screenHeight = 1536;
@@ -146,6 +154,8 @@ class Engine {
   XorShift128& random() { return random_; }
   CoroutineScheduler& coroutines() { return coroutines_; }
   PlayerPrefsStore& prefs() { return *prefs_; }
+  // The keys that seal the stores' secrets at rest, as keyFolder and secretService say.
+  base::SealingKeys& sealingKeys() { return *sealingKeys_; }
   ResourceStore& resources() { return *resources_; }
   static bool IsMarked(const Object& object) { return object.marked_; }
   bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
@@ -291,6 +301,7 @@ class Engine {
   XorShift128 random_;
   CoroutineScheduler coroutines_;
   std::unique_ptr<PlayerPrefsStore> prefs_;
+  std::unique_ptr<base::SealingKeys> sealingKeys_;
   std::unique_ptr<ResourceStore> resources_;
   std::vector<base::Event<>> hooks_;
   std::vector<std::pair<AppMessage, bool>> appMessages_;
