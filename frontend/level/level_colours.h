@@ -74,13 +74,13 @@ struct LevelColours final : platform::engine::ScriptableObject {
   Color LavaEdge2 = {0.25f, 0.08f, 0.04f, 0.6f};
 
   // ---- The results panel ----
-  // Three summary-row colours, and the first market's, the second market's and the totals'
-  // colours of the sales table.
-  std::array<Color, 3> RowColors = {Color{0.1f, 0.1f, 0.1f, 1}, Color{0.1f, 0.4f, 0.1f, 1},
-                                    Color{0.7f, 0.1f, 0.1f, 1}};
-  Color FirstMarketColor = {0.15f, 0.35f, 0.7f, 1};
-  Color SecondMarketColor = {0.7f, 0.45f, 0.1f, 1};
-  Color TotalsColor = {0.1f, 0.1f, 0.1f, 1};
+  // Three summary-row colours (plain, income, cost) and the first market's, the second
+  // market's and the totals' colours of the sales table: light, on the panel's dark face.
+  std::array<Color, 3> RowColors = {Color{0.93f, 0.95f, 0.97f, 1}, Color{0.45f, 0.85f, 0.45f, 1},
+                                    Color{1.0f, 0.5f, 0.45f, 1}};
+  Color FirstMarketColor = {0.5f, 0.72f, 1.0f, 1};
+  Color SecondMarketColor = {1.0f, 0.74f, 0.35f, 1};
+  Color TotalsColor = {0.93f, 0.95f, 0.97f, 1};
 
   // The engine's one asset: read from kAssetPath at the first call (the defaults where there is
   // no such file), then the same asset.

@@ -1,5 +1,6 @@
 #include "frontend/level/level_end_scene.h"
 
+#include <array>
 #include <string>
 
 #include "frontend/core/localization.h"
@@ -111,47 +112,59 @@ Ref<GameObject> BuildLevelResults() {
     });
   }
 
-  // The chart tab's page: over the summary, built when the tab is first chosen.
-  const Ref<GameObject> chartPage = popup_parts::Child(window, "ChartPage");
-  popup_parts::PlaceCentred(chartPage, {0.0f, -20.0f}, {1700.0f, 660.0f});
-  popup_parts::Panel(chartPage);
-  const Ref<StatisticsChartPanel> chart =
-      BuildStatisticsChart(chartPage, {0.0f, 0.0f}, {1680.0f, 640.0f});
-  chartPage->SetActive(false);
-  // The spending tab's page: the spending ring, filled when the tab is first chosen.
-  const Ref<GameObject> spendingPage = popup_parts::Child(window, "SpendingPage");
-  popup_parts::PlaceCentred(spendingPage, {0.0f, -20.0f}, {1700.0f, 660.0f});
-  popup_parts::Panel(spendingPage);
+  // One page per tab, each in the area under the tabs: a tab shows its page and hides the others
+  // (summary, sales, spending, chart, statistics, in the tabs' order).
+  std::array<Ref<GameObject>, 5> pages;
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    pages[i] = popup_parts::Child(window, names::kPageNames[i]);
+    popup_parts::PlaceCentred(pages[i], names::kPageCentre, names::kPageSize);
+    pages[i]->SetActive(i == 0);
+  }
+  const Ref<GameObject>& summaryPage = pages[0];
+  const Ref<GameObject>& salesPage = pages[1];
+  const Ref<GameObject>& spendingPage = pages[2];
+  const Ref<GameObject>& chartPage = pages[3];
+  const Ref<GameObject>& statisticsPage = pages[4];
+
+  // The chart, built when its tab is first chosen.
+  const Ref<StatisticsChartPanel> chart = BuildStatisticsChart(
+      chartPage, {0.0f, 0.0f}, {names::kPageSize.x - 20.0f, names::kPageSize.y - 20.0f});
+  // The spending ring, a square inside its page, filled when its tab is first chosen.
   const Ref<SpendingChart> spending = platform::engine::Object::Instantiate(
       platform::engine::Resources::Load<platform::engine::Prefab>(widget_prefabs::kSpendingChart)
           ->As<SpendingChart>(),
       spendingPage->transform());
-  spendingPage->SetActive(false);
+  popup_parts::PlaceCentred(spending->gameObject(), {0.0f, 0.0f},
+                            {names::kSpendingRingSize, names::kSpendingRingSize});
   for (std::size_t i = 0; i < panel->tabLabels.size(); ++i) {
     const Ref<platform::engine::Button> tab =
         panel->tabLabels[i]->transform()->parent()->GetComponent<platform::engine::Button>();
-    const bool isChart = LevelResultsPanel::kTabKeys[i] == "level.results.tab.chart";
-    const bool isSpending = LevelResultsPanel::kTabKeys[i] == "level.results.tab.spending";
-    tab->onClick.AddListener([panel, chart, chartPage, isChart, built = false]() mutable {
-      if (!chartPage) return;
-      chartPage->SetActive(isChart);
-      if (isChart && !built && chart && panel && panel->Statistics()) {
-        chart->Show(*panel->Statistics());
-        built = true;
+    tab->onClick.AddListener([pages, i] {
+      for (std::size_t j = 0; j < pages.size(); ++j) {
+        if (pages[j]) pages[j]->SetActive(j == i);
       }
     });
-    tab->onClick.AddListener([panel, spending, spendingPage, isSpending, filled = false]() mutable {
-      if (!spendingPage) return;
-      spendingPage->SetActive(isSpending);
-      if (isSpending && !filled && spending && panel) {
-        spending->Show(panel->Statistics().get(), panel->TotalSpending());
-        filled = true;
-      }
-    });
+    if (i == 3) {
+      tab->onClick.AddListener([panel, chart, built = false]() mutable {
+        if (!built && chart && panel && panel->Statistics()) {
+          chart->Show(*panel->Statistics());
+          built = true;
+        }
+      });
+    }
+    if (i == 2) {
+      tab->onClick.AddListener([panel, spending, filled = false]() mutable {
+        if (!filled && spending && panel) {
+          spending->Show(panel->Statistics().get(), panel->TotalSpending());
+          filled = true;
+        }
+      });
+    }
   }
 
-  const Ref<GameObject> rows = popup_parts::Child(window, "Rows");
-  popup_parts::PlaceCentred(rows, {-420.0f, -20.0f}, {860.0f, 640.0f});
+  // The summary: its rows in two columns, label and amount.
+  const Ref<GameObject> rows = popup_parts::Child(summaryPage, "Rows");
+  popup_parts::PlaceCentred(rows, {0.0f, 0.0f}, {2.0f * kRowCell.x, names::kPageSize.y - 40.0f});
   const auto grid = rows->AddComponent<platform::engine::GridLayoutGroup>();
   grid->cellSize = kRowCell;
   grid->constraint = platform::engine::GridLayoutGroup::Constraint::FixedColumnCount;
@@ -163,31 +176,42 @@ Ref<GameObject> BuildLevelResults() {
   panel->resultLabelPrefab = LoadPrefab<Text>(names::kResultLabelPrefab);
   panel->resultValuePrefab = LoadPrefab<Text>(names::kResultValuePrefab);
 
-  const Ref<GameObject> markets = popup_parts::Child(window, "Markets");
-  popup_parts::PlaceCentred(markets, {440.0f, 120.0f}, {820.0f, 300.0f});
+  // The sales: a row per market and one for both, each named in its market's colour.
+  const Ref<GameObject> markets = popup_parts::Child(salesPage, "Markets");
+  popup_parts::PlaceCentred(markets, {0.0f, 0.0f}, {1400.0f, 360.0f});
   const char* const columns[3] = {"Quantity", "Revenue", "Price"};
-  const auto marketRow = [&](std::array<Ref<Text>, 3>& texts, const char* name, float y) {
+  const auto marketRow = [&](std::array<Ref<Text>, 3>& texts, const char* name, const char* key,
+                             float y) {
+    const Ref<Text> label = popup_parts::CentredText(markets, std::string(name) + "Name",
+                                                     {-520.0f, y}, {340.0f, 60.0f}, kRowFontSize);
+    label->SetText(LabelText(key));
+    label->SetAlignment(platform::engine::TextAnchor::MiddleLeft);
     for (std::size_t j = 0; j < 3; ++j) {
       texts[j] = popup_parts::CentredText(markets, std::string(name) + columns[j],
-                                          {-270.0f + 270.0f * static_cast<float>(j), y},
-                                          {260.0f, 60.0f}, kRowFontSize);
+                                          {-150.0f + 300.0f * static_cast<float>(j), y},
+                                          {290.0f, 60.0f}, kRowFontSize);
     }
+    return label;
   };
-  marketRow(panel->firstMarketTexts, "FirstMarket", 90.0f);
-  marketRow(panel->secondMarketTexts, "SecondMarket", 0.0f);
-  marketRow(panel->totalsTexts, "Totals", -90.0f);
+  panel->marketNameTexts = {
+      marketRow(panel->firstMarketTexts, "FirstMarket", names::kFirstMarketKey, 100.0f),
+      marketRow(panel->secondMarketTexts, "SecondMarket", names::kSecondMarketKey, 0.0f),
+      marketRow(panel->totalsTexts, "Totals", names::kTotalsKey, -100.0f)};
   panel->noSalesText =
-      popup_parts::CentredText(markets, "NoSales", {0.0f, 0.0f}, {800.0f, 80.0f}, 40);
+      popup_parts::CentredText(salesPage, "NoSales", {0.0f, 0.0f}, {1200.0f, 80.0f}, 40);
 
-  const Ref<GameObject> shot = popup_parts::Child(window, "Screenshot");
-  popup_parts::PlaceCentred(shot, {440.0f, -200.0f}, {480.0f, 270.0f});
+  // The statistics: the level's picture and the spending line under it.
+  const Ref<GameObject> shot = popup_parts::Child(statisticsPage, "Screenshot");
+  popup_parts::PlaceCentred(shot, {0.0f, 40.0f}, {880.0f, 495.0f});
   panel->screenshotImage = shot->AddComponent<Image>();
   panel->noScreenshotText =
-      popup_parts::CentredText(window, "NoScreenshot", {440.0f, -200.0f}, {480.0f, 80.0f}, 30);
+      popup_parts::CentredText(statisticsPage, "NoScreenshot", {0.0f, 40.0f}, {880.0f, 80.0f}, 32);
+  panel->statisticsLineText = popup_parts::CentredText(statisticsPage, "StatisticsLine",
+                                                       {0.0f, -270.0f}, {1200.0f, 60.0f}, 32);
   panel->colours = LevelColours::Load();
 
   const Ref<Text> replayNote =
-      popup_parts::CentredText(window, "ReplayNote", {0.0f, -380.0f}, {1200.0f, 50.0f}, 28);
+      popup_parts::CentredText(window, "ReplayNote", {0.0f, -375.0f}, {1200.0f, 50.0f}, 28);
   panel->argumentOnlyObjects.push_back(replayNote->gameObject());
 
   const popup_parts::LabelledButton goOn =

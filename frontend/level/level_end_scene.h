@@ -1,8 +1,9 @@
 #pragma once
 
 // The level-end scene's builder: the results panel (LevelResultsPanel) on its own canvas, with
-// the five tab buttons, the summary rows, the sales table, the screenshot and the buttons to go
-// on and to play the same level again. The game registers it under SceneLoader::kLevelEndScene;
+// the five tab buttons, one page per tab (the summary rows; the sales table; the spending ring;
+// the chart; the level's picture with the spending line), and the buttons to go on and to play
+// the same level again. The game registers it under SceneLoader::kLevelEndScene;
 // the panel fills itself from the launch state when the scene starts.
 //
 //   SceneManager::RegisterScene(SceneLoader::kLevelEndScene, BuildLevelEndScene);
@@ -11,9 +12,12 @@
 // The same panel is the prefab kResultsPrefab: instantiated over the campaign screen it shows
 // the campaign's or the last level's figures, and Continue closes it (Play again is not offered).
 
+#include <array>
+
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/ref.h"
 #include "platform/engine/core/scene.h"
+#include "platform/engine/core/vector2.h"
 
 namespace frontend {
 
@@ -33,6 +37,17 @@ inline constexpr const char* kResultLabelPrefab = "LevelEnd/ResultLabel";
 inline constexpr const char* kResultValuePrefab = "LevelEnd/ResultValue";
 // The whole results panel on its canvas.
 inline constexpr const char* kResultsPrefab = "LevelEnd/Results";
+// The tabs' pages, in the tabs' order, each in one area of the window (reference units).
+inline constexpr std::array<const char*, 5> kPageNames = {
+    "SummaryPage", "SalesPage", "SpendingPage", "ChartPage", "StatisticsPage"};
+inline constexpr const char* kPagePathPrefix = "LevelResults/Window/";
+inline constexpr platform::engine::Vector2 kPageCentre{0.0f, -20.0f};
+inline constexpr platform::engine::Vector2 kPageSize{1700.0f, 660.0f};
+inline constexpr float kSpendingRingSize = 420.0f;
+// The sales table's row names (localisation keys).
+inline constexpr const char* kFirstMarketKey = "level.results.market.first";
+inline constexpr const char* kSecondMarketKey = "level.results.market.second";
+inline constexpr const char* kTotalsKey = "level.results.market.totals";
 }  // namespace level_end_scene
 
 void RegisterLevelEndPrefabs();

@@ -125,6 +125,11 @@ void LevelResultsPanel::Fill(std::shared_ptr<const LevelStatistics> statistics, 
   result_ = static_cast<float>(statistics_->ComputeProfit()) - entryValue_;
   FillSummary();
   FillMarkets();
+  if (statisticsLineText) {
+    statisticsLineText->SetText(Localization::Get(kSpendingKey) + ": " +
+                                PlatformHelpers::FormatMoney(false, totalSpending_));
+    statisticsLineText->SetColor(RowColor(0));
+  }
   ShowScreenshot(!SceneLoader::State().LevelEndSceneMode);
 }
 
@@ -193,7 +198,8 @@ void LevelResultsPanel::FillSummary() {
   const Ref<Text> label = Object::Instantiate(resultLabelPrefab, rowsParent);
   const Ref<Text> value = Object::Instantiate(resultValuePrefab, rowsParent);
   const bool profit = result_ >= 0.0f;
-  const Color colour = profit ? Color::black() : third;
+  // A profit in the rows' plain colour (light on the dark panel), a loss in the cost colour.
+  const Color colour = profit ? first : third;
   if (label) {
     label->SetText(Localization::Get(profit ? kProfitKey : kLossKey));
     if (!profit) label->SetColor(colour);
@@ -218,6 +224,15 @@ void LevelResultsPanel::FillMarkets() {
   const LevelStatistics& s = *statistics_;
   const std::array<std::array<Ref<Text>, 3>*, 3> rows = {&firstMarketTexts, &secondMarketTexts,
                                                          &totalsTexts};
+  const std::array<Color, 3> marketColours =
+      colours ? std::array<Color, 3>{colours->FirstMarketColor, colours->SecondMarketColor,
+                                     colours->TotalsColor}
+              : std::array<Color, 3>{Color::black(), Color::black(), Color::black()};
+  for (std::size_t i = 0; i < marketNameTexts.size(); ++i) {
+    if (!marketNameTexts[i]) continue;
+    marketNameTexts[i]->SetColor(marketColours[i]);
+    marketNameTexts[i]->SetEnabled(totalRevenue_ != 0.0f);
+  }
   if (totalRevenue_ == 0.0f) {
     if (noSalesText) {
       noSalesText->SetText(Localization::Get(kNoSalesKey));
@@ -233,10 +248,6 @@ void LevelResultsPanel::FillMarkets() {
       std::pair{At(s.QuantityByMarket, 0), At(s.RevenueByMarket, 0)},
       std::pair{At(s.QuantityByMarket, 1), At(s.RevenueByMarket, 1)},
       std::pair{s.TotalQuantity().ToFloat(), totalRevenue_}};
-  const std::array<Color, 3> marketColours =
-      colours ? std::array<Color, 3>{colours->FirstMarketColor, colours->SecondMarketColor,
-                                     colours->TotalsColor}
-              : std::array<Color, 3>{Color::black(), Color::black(), Color::black()};
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::array<std::string, 3> texts = MarketTexts(figures[i].first, figures[i].second);
     for (std::size_t j = 0; j < 3; ++j) {

@@ -120,6 +120,11 @@ class LevelResultsPanel final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::AudioClip> clickClip;
   platform::engine::Ref<platform::engine::Text> noScreenshotText;
   platform::engine::Ref<platform::engine::Text> titleText;
+  // The sales table's row names (first market, second market, both), in the markets' colours;
+  // hidden with the table when nothing was sold.
+  std::array<platform::engine::Ref<platform::engine::Text>, 3> marketNameTexts;
+  // The statistics line: the level's spending, labelled.
+  platform::engine::Ref<platform::engine::Text> statisticsLineText;
   // Active only when the launch state holds recorded commands; inactive then.
   std::vector<platform::engine::Ref<platform::engine::GameObject>> argumentOnlyObjects;
   std::vector<platform::engine::Ref<platform::engine::GameObject>> argumentHiddenObjects;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +18,7 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/save_profile.h"
 #include "frontend/level/level_end_scene.h"
+#include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/spending_chart.h"
 #include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/audio/audio_clip.h"
@@ -23,8 +26,10 @@
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/render/texture.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/text.h"
 #include "simulation/model/recorded_command.h"
+#include "testing/engine_fixture/canvas_fixture.h"
 #include "testing/launch_fixture/launch_fixture.h"
 #include "testing/simulation/sample_levels.h"
 
@@ -277,6 +282,83 @@ TEST_F(LevelResultsPanelTest, TheSpendingTabShowsTheSpendingRingOfTheLevel) {
   EXPECT_FALSE(chart->gameObject()->activeInHierarchy());
   tab(2);
   EXPECT_EQ(chart->slices.size(), 4u);  // filled once
+}
+
+// A tab shows its own page and none other, everything it draws lies inside the window, and the
+// tabs still take presses (through the event system, as a player's click) whichever was chosen.
+TEST_F(LevelResultsPanelTest, EachTabShowsItsOwnPageInsideTheWindowAndTheTabsStayPressable) {
+  std::shared_ptr<LevelStatistics> statistics = Sold(500);
+  statistics->WalkerSpending = Money(300);
+  statistics->UnlockSpending = Money(100);
+  statistics->TotalSpending = Money(400);
+  LevelResultsPanel& panel = Show(statistics);
+  CanvasFixture::MakeEventSystem();
+  namespace names = level_end_scene;
+  const auto rectOf = [](const Ref<RectTransform>& rt) {
+    std::array<Vector3, 4> c{};
+    rt->GetWorldCorners(c);
+    return Rect(c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y);
+  };
+  const Ref<GameObject> window = GameObject::Find("LevelResults/Window");
+  ASSERT_TRUE(window);
+  const Rect frame = rectOf(window->transform().As<RectTransform>());
+  for (const std::size_t tab : {2u, 1u, 0u, 3u, 4u, 2u, 0u}) {
+    SCOPED_TRACE("tab " + std::to_string(tab + 1));
+    ClickPath(names::kTabPathPrefix + std::to_string(tab + 1));
+    StepFrames(2);
+    EXPECT_EQ(panel.CurrentTab(), panel.tabLabels[tab]);
+    for (std::size_t page = 0; page < names::kPageNames.size(); ++page) {
+      const Ref<Transform> found = window->transform()->Find(names::kPageNames[page]);
+      ASSERT_TRUE(found) << names::kPageNames[page];
+      const Ref<GameObject> go = found->gameObject();
+      EXPECT_EQ(go->activeInHierarchy(), page == tab) << names::kPageNames[page];
+      if (page != tab) continue;
+      for (const Ref<Graphic>& graphic : go->GetComponentsInChildren<Graphic>(false)) {
+        if (!graphic->enabled()) continue;
+        const Rect r = rectOf(graphic->rectTransform());
+        EXPECT_GE(r.x, frame.x - 0.5f) << graphic->gameObject()->name();
+        EXPECT_LE(r.xMax(), frame.xMax() + 0.5f) << graphic->gameObject()->name();
+        EXPECT_GE(r.y, frame.y - 0.5f) << graphic->gameObject()->name();
+        EXPECT_LE(r.yMax(), frame.yMax() + 0.5f) << graphic->gameObject()->name();
+      }
+    }
+  }
+  const Ref<SpendingChart> chart =
+      panel.transform()->root()->GetComponentInChildren<SpendingChart>(true);
+  ASSERT_TRUE(chart);
+  EXPECT_EQ(chart->slices.size(), 4u);
+  // The sales figures are on the sales page alone, not under the summary.
+  EXPECT_FALSE(panel.firstMarketTexts[0]->gameObject()->activeInHierarchy());
+  ClickPath(std::string(names::kTabPathPrefix) + "2");
+  StepFrames(1);
+  EXPECT_TRUE(panel.firstMarketTexts[0]->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(panel.rowsParent->gameObject()->activeInHierarchy());
+}
+
+// Every text of the summary and the sales table reads on the panel's dark face.
+TEST_F(LevelResultsPanelTest, TheSummaryAndSalesTextsStandOutFromThePanel) {
+  std::shared_ptr<LevelStatistics> statistics = Sold(500);
+  statistics->TotalSpending = Money(700);  // a loss, in the cost colour
+  statistics->SpillPenalty = Money(50);
+  LevelResultsPanel& panel = Show(statistics);
+  const auto luminance = [](Color c) {
+    const auto channel = [](float v) {
+      return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+  };
+  const float panelLuminance = luminance(popup_parts::kPanelColour);
+  std::vector<Ref<Text>> texts = panel.rowsParent->GetComponentsInChildren<Text>(true);
+  for (const auto* row : {&panel.firstMarketTexts, &panel.secondMarketTexts, &panel.totalsTexts}) {
+    texts.insert(texts.end(), row->begin(), row->end());
+  }
+  ASSERT_GE(texts.size(), 10u);
+  for (const Ref<Text>& text : texts) {
+    if (text->text().empty()) continue;
+    SCOPED_TRACE(text->text());
+    const float contrast = (luminance(text->color()) + 0.05f) / (panelLuminance + 0.05f);
+    EXPECT_GE(contrast, 4.5f);
+  }
 }
 
 TEST_F(LevelResultsPanelTest, TheScreenshotShowsWhenTheStatisticsCarryOne) {

@@ -233,22 +233,32 @@ void SpendingChart::PlaceLabels(int32_t sliceIndex) {
 
 namespace {
 constexpr float kSpendingRingSize = 300.0f;
+constexpr int32_t kTotalFontSize = 28;
+constexpr int32_t kLabelFontSize = 22;
 }  // namespace
 
 Ref<GameObject> BuildSpendingChartPrefab() {
   Ref<GameObject> root = prefab_parts::UiObject("SpendingChart");
   const Ref<platform::engine::RectTransform> area =
       root->transform().As<platform::engine::RectTransform>();
+  // A square of its own size about its parent's centre (stretched, the size would be added to
+  // the parent's and the ring would spill over whatever holds it).
+  area->SetAnchorMin({0.5f, 0.5f});
+  area->SetAnchorMax({0.5f, 0.5f});
   area->SetSizeDelta({kSpendingRingSize, kSpendingRingSize});
   Ref<SpendingChart> chart = root->AddComponent<SpendingChart>();
   chart->chartArea = area;
   chart->valueLabelParent = prefab_parts::UiObject("Values", root)->transform();
   chart->nameLabelParent = prefab_parts::UiObject("Names", root)->transform();
+  // The ring's texts are read, not pressed: they let presses through to what lies under them.
   chart->totalText = prefab_parts::Add<Text>(root, "Total");
   chart->totalText->SetAlignment(platform::engine::TextAnchor::MiddleCenter);
-  chart->totalText->SetFontSize(24);
+  chart->totalText->SetFontSize(kTotalFontSize);
+  chart->totalText->raycastTarget = false;
   chart->emptyText = prefab_parts::Add<Text>(root, "Empty");
   chart->emptyText->SetAlignment(platform::engine::TextAnchor::MiddleCenter);
+  chart->emptyText->SetFontSize(kTotalFontSize);
+  chart->emptyText->raycastTarget = false;
   chart->emptyText->SetEnabled(false);
   chart->slicePrefab = Resources::Load<Prefab>(widget_prefabs::kSpendingChartSlice)->As<Image>();
   chart->valueLabelPrefab =
@@ -276,7 +286,7 @@ Ref<GameObject> BuildSpendingChartValuePrefab() {
   root->transform().As<platform::engine::RectTransform>()->SetSizeDelta({120.0f, 30.0f});
   Ref<Text> text = root->AddComponent<Text>();
   text->SetAlignment(platform::engine::TextAnchor::MiddleCenter);
-  text->SetFontSize(18);
+  text->SetFontSize(kLabelFontSize);
   text->raycastTarget = false;
   return root;
 }
@@ -286,7 +296,7 @@ Ref<GameObject> BuildSpendingChartNamePrefab() {
   root->transform().As<platform::engine::RectTransform>()->SetSizeDelta({200.0f, 40.0f});
   Ref<TMP_Text> text = root->AddComponent<platform::engine::TextMeshProUGUI>();
   text->SetAlignment(platform::engine::TextAlignmentOptions::Center);
-  text->SetFontSize(18);
+  text->SetFontSize(kLabelFontSize);
   text->SetEnableWordWrapping(false);
   text->raycastTarget = false;
   return root;
