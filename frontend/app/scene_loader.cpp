@@ -83,6 +83,13 @@ void SceneLoader::ResetLaunchState() {
   state.LevelConfig.reset();
   state.LaunchSlot = 0;
   state.LevelId = -1;
+  state.SkipIntro = false;
+}
+
+bool SceneLoader::TakeSkipIntro() {
+  const bool skip = State().SkipIntro;
+  State().SkipIntro = false;
+  return skip;
 }
 
 void SceneLoader::LoadScene(std::string_view name,

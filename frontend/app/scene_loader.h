@@ -157,6 +157,10 @@ struct LaunchState {
   bool LevelEndSceneMode = false;
   // The online level id the menu opens with (set by the online level session).
   int32_t MenuLevelId = -1;
+  // The next level start skips its intro (the briefing): set when a level is ended early from
+  // its pause menu, so that its restart goes straight into play; the start that reads it clears
+  // it, and a new launch (ResetLaunchState) does too.
+  bool SkipIntro = false;
   // The process's configuration overrides (the developer tools replace them).
   ConfigOverrideApplier ConfigOverrides;
 };
@@ -244,6 +248,13 @@ class SceneLoader {
   static bool IsStandaloneCampaignLevel();
   static bool IsCampaignMode() { return State().IsCampaignMode; }
   static bool IsCampaignGame() { return State().IsCampaignGame; }
+  // The launch state holds the arguments of a level (its set-up), so a restart replays them.
+  static bool HasLevelArguments() {
+    return State().HasLevelSetup && State().LevelSetup.has_value();
+  }
+  static void SetSkipIntro(bool skip) { State().SkipIntro = skip; }
+  // The skip-intro flag, cleared: the level start that reads it is the one it was meant for.
+  static bool TakeSkipIntro();
 
   // ---- Scene changes (scene_loader.cpp) ----
   // Resumes a paused game, then clears the launch flags, the commands, the configuration, the

@@ -20,15 +20,20 @@ void EndLevelButton::RefreshLabel() {
 void EndLevelButton::OnClick() {
   HotkeyButton::OnClick();
   SetHideShortcuts(false);
+  // The menu's own end: the contract ends at this period and the ending begins, with the
+  // tutorial's locks gone (a frozen clock would hold the ending off for ever).
+  const Ref<PauseMenu> menu =
+      level ? level->GetComponentInChildren<PauseMenu>(true) : Ref<PauseMenu>();
+  if (menu) {
+    menu->EndLevelNow();
+    return;
+  }
   Ref<LevelScript> script = level ? level->GetComponentInChildren<LevelScript>(true)
                                   : Ref<LevelScript>(LevelScript::Current());
   if (script && script->Commands().CanIssue()) {
     script->Commands().Issue(simulation::CommandType::BeginEnding);
   }
   PauseState::Resume();
-  const Ref<PauseMenu> menu =
-      level ? level->GetComponentInChildren<PauseMenu>(true) : Ref<PauseMenu>();
-  if (menu) menu->Close();
 }
 
 }  // namespace frontend

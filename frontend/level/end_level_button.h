@@ -1,7 +1,8 @@
 #pragma once
 
-// EndLevelButton: the pause menu's button that ends the level at once: the ending begins
-// (command 1), the game resumes and the pause menu closes. It has no keyboard shortcut. The
+// EndLevelButton: the pause menu's button that ends the level at once: the pause menu's
+// EndLevelNow (the contract ends at this period, the ending begins, the game resumes, the menu
+// closes); without a menu only the ending begins. It has no keyboard shortcut. The
 // level is the one of `level`, the object that holds the level script and its pause menu (the
 // running level's when not set). Nothing is issued while the level replays a log.
 // Main thread only.

@@ -52,6 +52,7 @@ void LevelBriefingPanel::ShowForChallenge(const LevelQuery& level) {
 }
 
 void LevelBriefingPanel::Close() {
+  if (LevelScript* level = LevelScript::Current()) level->StartPopupShown = false;
   PauseState::Resume();
   gameObject()->SetActive(false);
 }
@@ -66,7 +67,10 @@ void LevelBriefingPanel::LeaveToOnlineLevels() {
 }
 
 void LevelBriefingPanel::ShowIfBriefed(const LevelScript& level) {
-  if (level.IsReplay() || SceneLoader::HasRecordedCommands() || !level.Query().HasLevel()) return;
+  if (level.IsReplay() || SceneLoader::HasRecordedCommands() || !level.Query().HasLevel() ||
+      level.SkipsIntro()) {
+    return;
+  }
   if (SceneLoader::IsStandaloneCampaignLevel()) {
     ShowForCampaignLevel(level.Query(), SceneLoader::State().CampaignLevelKind == 3);
   }

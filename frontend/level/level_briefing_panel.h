@@ -76,7 +76,8 @@ class LevelBriefingPanel final : public platform::engine::MonoBehaviour {
   void Close();
   static void LeaveToOnlineLevels();
   // At a level's start: a standalone campaign level (details for kind 3) and then a challenge
-  // launch each show the panel, unless the level replays or recorded commands are given.
+  // launch each show the panel, unless the level replays, recorded commands are given or the
+  // start skips its intro (a level ended early and started again).
   void ShowIfBriefed(const LevelScript& level);
 
  private:

@@ -14,6 +14,7 @@
 #include "frontend/level/market_offer_panel.h"
 #include "frontend/level/market_price_indicator.h"
 #include "frontend/level/pause_menu.h"
+#include "frontend/level/pause_menu_scene.h"
 #include "frontend/level/period_displays.h"
 #include "frontend/level/statistics_overlay.h"
 #include "frontend/ui/popups/popup_parts.h"
@@ -223,8 +224,10 @@ Ref<GameObject> BuildLoanPage(const Ref<GameObject>& level) {
   const Ref<platform::engine::Transform> pausePage = menuObject->transform()->Find("PausePage");
   if (pausePage) {
     Ref<GameObject> pauseObject = pausePage->gameObject();
+    // The pause page's last row, sized as its others.
     const Ref<platform::engine::Button> borrow =
-        HudButton(pauseObject, "Borrow", {0.0f, -260.0f}, {560.0f, 90.0f}, names::kBorrowKey);
+        HudButton(pauseObject, "Borrow", {}, pause_menu_scene::kPauseRowSize, names::kBorrowKey);
+    borrow->GetComponentInChildren<Text>()->SetFontSize(pause_menu_scene::kPauseLabelFontSize);
     borrow->onClick.AddListener([menu, loans] {
       if (menu) menu->OpenPage(loans);
     });
@@ -242,7 +245,9 @@ class BriefingStarter final : public platform::engine::MonoBehaviour {
 
  protected:
   void Start() override {
-    if (script && panel) panel->ShowIfBriefed(*script);
+    if (!script || !panel) return;
+    panel->ShowIfBriefed(*script);
+    script->StartPopupShown = panel->gameObject()->activeSelf();
   }
 };
 

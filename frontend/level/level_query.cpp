@@ -24,6 +24,7 @@ int32_t LevelQuery::PeriodIndex() const {
 }
 int32_t LevelQuery::DayIndex() const { return Level().DayIndex(); }
 bool LevelQuery::IsFinished() const { return Level().State().IsFinished; }
+bool LevelQuery::IsEndingRequested() const { return Level().IsEndingRequested(); }
 bool LevelQuery::IsStrict() const { return Level().IsStrict(); }
 bool LevelQuery::IsRecording() const { return Level().IsRecording(); }
 uint64_t LevelQuery::Digest() const { return simulation::LevelDigest(Level()); }

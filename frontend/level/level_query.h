@@ -53,6 +53,8 @@ class LevelQuery {
   // The 0-based index of the current day (the per-day statistics' index).
   int32_t DayIndex() const;
   bool IsFinished() const;
+  // The player asked the level to end (command 1): its ending runs or is about to.
+  bool IsEndingRequested() const;
   // Replayed from a log: commands come from the log, not from the player.
   bool IsStrict() const;
   bool IsRecording() const;

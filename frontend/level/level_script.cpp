@@ -169,6 +169,7 @@ void LevelScript::Start() {
       PauseState::Resume();
       TutorialController::ClearLocks();
       SetTargetFrameRate(DisplayOptions::StoredFrameRate());
+      skipsIntro_ = SceneLoader::TakeSkipIntro();
     }
     if (!Audio) Audio = GetComponent<platform::engine::AudioSource>();
     if (SurfaceMesh) SurfaceMesh->levelScript = platform::engine::Ref<LevelScript>(this);
@@ -301,8 +302,11 @@ void LevelScript::Update() {
     return;
   }
   const platform::engine::Ref<InputBindings> input = InputBindings::Instance();
+  // An ending the player asked for plays fast: the results come in seconds, not half a period.
   isFastForward_ = FastForwardLatched() ||
-                   (input && input->fastForwardAction && input->fastForwardAction->IsHeld());
+                   (input && input->fastForwardAction && input->fastForwardAction->IsHeld()) ||
+                   (simulation_ != nullptr && simulation_->IsEndingRequested() &&
+                    !simulation_->State().IsFinished);
   if (!isFastForward_) {
     SetTimeForSpeed(1.0f);
   } else {

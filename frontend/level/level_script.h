@@ -16,9 +16,10 @@
 //   base::Subscription s = level->Relay().ArtifactFound.Subscribe(...);
 //
 // Time: at normal speed the engine runs one fixed step (one tick) per 1.1 x T seconds, T being
-// the configured tick length; fast play (the fast-forward key or latch) runs time s = 3 times
-// as fast and the fixed steps s times as often (s = 5 in a replay, the replay element's speed in
-// viewer mode), so a level advances s x s / (1.1 x T) ticks per real second.
+// the configured tick length; fast play (the fast-forward key or latch, or an ending the player
+// asked for) runs time s = 3 times as fast and the fixed steps s times as often (s = 5 in a
+// replay, the replay element's speed in viewer mode), so a level advances s x s / (1.1 x T)
+// ticks per real second.
 //
 // The class is split by concern across files:
 //   level_script.cpp           data, start, set-up, tick and speed driving, sounds, palette
@@ -180,6 +181,11 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<TerrainMeshView> SurfaceMesh;
   // Raised at the end of EndLevel.
   base::Event<> LevelRebuilt;
+  // The start popup (the briefing) is open: the pause menu then leaves the level's own
+  // notices alone.
+  bool StartPopupShown = false;
+  // Raised by the pause menu when it opens a page while no start popup is open.
+  base::Event<> MenuOpened;
 
   LevelScript();
   ~LevelScript() override;
@@ -275,6 +281,8 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   // The level's time when its start handed it to the player: 0 for a new level, the time
   // reached for a level resumed from its log.
   simulation::FixedQ16 TimeAtStart() const { return timeAtStart_; }
+  // This start skips the level's intro (the launch state's skip-intro flag, taken at start).
+  bool SkipsIntro() const { return skipsIntro_; }
 
   // Destroys (deferred, at the end of the frame) the game object of every active component of
   // type T on the transform's object and below it; the own form uses the level's transform. The
@@ -374,6 +382,7 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   bool priceAchieved_[3] = {false, false, false};
   std::string failureReason_;
   simulation::FixedQ16 timeAtStart_;
+  bool skipsIntro_ = false;
   int32_t finishOnlineAttempt_ = 0;
   base::LoggerPtr logger_;
 };

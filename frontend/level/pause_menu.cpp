@@ -7,11 +7,14 @@
 #include "frontend/core/pause_state.h"
 #include "frontend/core/platform_helpers.h"
 #include "frontend/level/level_script.h"
+#include "frontend/level/loan_panel.h"
 #include "frontend/level/tutorial_controller.h"
 #include "frontend/ui/popups/hint_queue.h"
 #include "platform/engine/core/debug.h"
+#include "platform/engine/core/input.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/transform.h"
+#include "platform/engine/ui/canvas.h"
 #include "simulation/model/command_type.h"
 
 namespace frontend {
@@ -19,6 +22,7 @@ namespace frontend {
 using platform::engine::Component;
 using platform::engine::Debug;
 using platform::engine::GameObject;
+using platform::engine::Input;
 using platform::engine::Object;
 using platform::engine::Ref;
 
@@ -58,12 +62,16 @@ void PauseMenu::OpenPage(const Ref<Component>& page) {
     Debug::LogWarning(std::string(kUnknownPageWarning) + page->name(), Ref<Object>(this));
   }
   if (!PauseState::IsPaused()) PauseState::Pause(true);
+  const bool startPopup = levelScript && levelScript->StartPopupShown;
+  if (levelScript && !startPopup && levelScript->MenuOpened.HasSubscribers()) {
+    levelScript->MenuOpened.Raise();
+  }
   const bool replay = levelScript && levelScript->IsReplay();
   const bool recording =
       levelScript && levelScript->Query().HasLevel() && levelScript->Query().IsRecording();
-  SetShown(
-      recordDependentObject,
-      recording && !replay && !(SceneLoader::IsCampaignGame() && !SceneLoader::IsCampaignMode()));
+  SetShown(recordDependentObject,
+           recording && !startPopup && !replay &&
+               !(SceneLoader::IsCampaignGame() && !SceneLoader::IsCampaignMode()));
   ShowModeObjects();
   if (!openPages_.empty() && IsAlive(openPages_.back())) {
     if (openPages_.back() == page) return;
@@ -71,6 +79,14 @@ void PauseMenu::OpenPage(const Ref<Component>& page) {
   }
   page->gameObject()->SetActive(true);
   openPages_.push_back(page);
+  ShowHints(false);
+}
+
+void PauseMenu::ShowHints(bool shown) {
+  // A page is the player's: the level's hint bubble waits behind it, not over it.
+  if (const Ref<HintQueue> hints = Object::FindObjectOfType<HintQueue>()) {
+    if (hints->Canvas) hints->Canvas->SetEnabled(shown);
+  }
 }
 
 void PauseMenu::CloseTopPage() {
@@ -82,6 +98,7 @@ void PauseMenu::CloseTopPage() {
     openPages_.back()->gameObject()->SetActive(true);
     return;
   }
+  if (openPages_.empty()) ShowHints(true);
   if (openPages_.empty() && PauseState::IsPaused()) PauseState::SetPaused(false, false, true);
 }
 
@@ -91,6 +108,7 @@ void PauseMenu::Close() {
   }
   PauseState::Resume();
   openPages_.clear();
+  ShowHints(true);
 }
 
 bool PauseMenu::AnyPageActive() const {
@@ -117,7 +135,21 @@ void PauseMenu::OnApplicationFocus(bool hasFocus) {
   OpenPage(indirectPausePage);
 }
 
+void PauseMenu::Update() {
+  // Escape leaves the open page as its back button does (the loan page may ask first).
+  if (openPages_.empty() || !Input::GetKeyDown(platform::engine::KeyCode::Escape)) return;
+  const Ref<Component> top = openPages_.back();
+  if (!IsAlive(top)) return;
+  if (const Ref<LoanPanel> loans = top->GetComponent<LoanPanel>()) {
+    loans->RequestClose();
+    return;
+  }
+  CloseTopPage();
+}
+
 void PauseMenu::EndLevelNow() {
+  // Started again, the level goes straight into play.
+  if (SceneLoader::HasLevelArguments()) SceneLoader::SetSkipIntro(true);
   TutorialController::ClearLocks();
   PauseState::Resume();
   if (const Ref<HintQueue> hints = Object::FindObjectOfType<HintQueue>()) hints->HideCurrent();

@@ -7,7 +7,9 @@
 // the pause state's menu flag set (the player's own pause: PauseState::SetPaused(true, true, …)),
 // the menu opens its indirect-pause page by itself; a resume with the menu flag set (Resume,
 // ResumeGame) closes its top page only. Its buttons end the level at once, quit to the menu or
-// resume; three of its objects show or hide by the level's replay and recording state.
+// resume; three of its objects show or hide by the level's replay and recording state. Escape
+// leaves the open page as its back button does. Opening a page while no start popup is open
+// raises the level script's MenuOpened.
 //
 //   menu->OpenPage(settingsPage);   // pauses the level, shows the page
 //   menu->OpenPage(helpPage);       // hides settings, shows help; still paused
@@ -75,8 +77,8 @@ class PauseMenu final : public platform::engine::MonoBehaviour {
 
   // Buttons.
   // Ends the level at the current period: the contract ends, the ending begins, the menu closes.
-  // The tutorial's locks go and the shown hint is hidden. Nothing is issued while the level
-  // replays a log.
+  // The tutorial's locks go and the shown hint is hidden; a restart of the level skips its
+  // intro. Nothing is issued while the level replays a log.
   void EndLevelNow();
   void QuitToMenu();
   // PauseState::SetPaused(false, true, true): the menu closes its top page.
@@ -86,6 +88,7 @@ class PauseMenu final : public platform::engine::MonoBehaviour {
   void OnPauseChanged(bool paused, bool menuFlag);
 
   void Start() override;
+  void Update() override;
   void OnApplicationFocus(bool hasFocus) override;
   void OnDestroy() override;
 
@@ -94,6 +97,8 @@ class PauseMenu final : public platform::engine::MonoBehaviour {
   static void SetShown(const platform::engine::Ref<platform::engine::GameObject>& object,
                        bool shown);
   static bool IsAlive(const platform::engine::Ref<platform::engine::Component>& page);
+  // The level's hint bubble, hidden while a page is open.
+  static void ShowHints(bool shown);
 
   std::vector<platform::engine::Ref<platform::engine::Component>> openPages_;
   base::Subscription pauseChanged_;

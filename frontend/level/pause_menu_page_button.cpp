@@ -1,5 +1,6 @@
 #include "frontend/level/pause_menu_page_button.h"
 
+#include "frontend/core/platform_helpers.h"
 #include "frontend/level/input_bindings.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/pause_menu.h"
@@ -53,8 +54,14 @@ void PauseMenuPageButton::Update() {
 
 void PauseMenuPageButton::RefreshMoney() {
   const LevelScript* level = Level();
-  if (!moneyCounter || level == nullptr || !level->Query().HasLevel()) return;
-  moneyCounter->SetValue(level->Query().Money().ToFloat());
+  if (level == nullptr || !level->Query().HasLevel()) return;
+  const float money = level->Query().Money().ToFloat();
+  if (moneyCounter) moneyCounter->SetValue(money);
+  if (moneyText) moneyText->SetText(MoneyText(money));
+}
+
+std::string PauseMenuPageButton::MoneyText(float money) {
+  return PlatformHelpers::FormatMoney(false, money);
 }
 
 void PauseMenuPageButton::OnClick() {

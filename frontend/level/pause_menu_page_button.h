@@ -2,7 +2,8 @@
 
 // PauseMenuPageButton: the HUD button that opens the pause menu's page (the page of the menu
 // named kPageName), plays a click heard while the game's audio is paused, and shows the level's
-// money in the digit counter beside it, every frame (also while paused). Its shortcut is the
+// money beside it, every frame (also while paused): in its digit counter, and in its money text
+// as every other amount of the level reads ("¥2,000", a minus before a debt). Its shortcut is the
 // pause-menu action of InputBindings. While the level replays a log (strict), or while a page
 // of the menu is already open, a click opens nothing and plays nothing; every click raises
 // Clicked.
@@ -12,6 +13,7 @@
 //
 // The pause menu is the one under the root of the button's hierarchy. Main thread only.
 
+#include <string>
 #include <string_view>
 
 #include "base/event.h"
@@ -22,6 +24,7 @@
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/ref.h"
+#include "platform/engine/ui/text.h"
 
 namespace frontend {
 
@@ -40,6 +43,7 @@ class PauseMenuPageButton final : public HotkeyButton {
   static base::Event<Sender, ValueEventArgs>& Clicked();
 
   platform::engine::Ref<DigitCounter> moneyCounter;
+  platform::engine::Ref<platform::engine::Text> moneyText;
   // Found at start.
   platform::engine::Ref<PauseMenu> pauseMenu;
   // The pause menu's page named kPageName (found at start).
@@ -49,8 +53,10 @@ class PauseMenuPageButton final : public HotkeyButton {
 
   // The pause menu's level script, or null.
   LevelScript* Level() const;
-  // The level's money into the counter, when a level runs.
+  // The level's money into the counter and the text, when a level runs.
   void RefreshMoney();
+  // The money as the text shows it.
+  static std::string MoneyText(float money);
 
  protected:
   void Start() override;

@@ -7,12 +7,12 @@
 #include "frontend/level/pause_menu.h"
 #include "frontend/level/pause_menu_page_button.h"
 #include "frontend/ui/popups/popup_parts.h"
-#include "frontend/ui/widgets/digit_counter.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/layout_group.h"
 #include "platform/engine/ui/text.h"
 
 namespace frontend {
@@ -26,7 +26,7 @@ using platform::engine::Vector2;
 namespace {
 
 constexpr int32_t kHudSortingOrder = 50;
-constexpr int32_t kLabelFontSize = 36;
+constexpr int32_t kLabelFontSize = pause_menu_scene::kPauseLabelFontSize;
 
 std::string PauseLabelText(const char* key) {
   return Localization::IsLoaded() ? Localization::Get(key) : std::string();
@@ -59,17 +59,26 @@ void BuildPauseMenu(const Ref<GameObject>& level) {
   menu->audioSource = menuObject->GetComponent<platform::engine::AudioSource>();
 
   const Ref<GameObject> pausePage = popup_parts::Child(menuObject, "PausePage");
-  popup_parts::PlaceCentred(pausePage, {0.0f, 0.0f}, {800.0f, 600.0f});
+  popup_parts::PlaceCentred(pausePage, {0.0f, 0.0f}, names::kPausePageSize);
   const Ref<Image> pauseFrame = pausePage->AddComponent<Image>();
   pauseFrame->SetColor(popup_parts::kPanelColour);
-  MakeButtonOf<platform::engine::Button>(pausePage, "Resume", {0.0f, 160.0f}, {560.0f, 110.0f},
+  // A column: the buttons keep their size and stack from the top, so one more (the HUD's
+  // Borrow) or one hidden (End level in a replay) moves the others instead of overlapping them.
+  const Ref<platform::engine::VerticalLayoutGroup> column =
+      pausePage->AddComponent<platform::engine::VerticalLayoutGroup>();
+  column->spacing = names::kPauseRowSpacing;
+  column->padding = {0, 0, names::kPausePagePadding, names::kPausePagePadding};
+  column->childAlignment = platform::engine::TextAnchor::UpperCenter;
+  column->childControlWidth = column->childControlHeight = false;
+  column->childForceExpandWidth = column->childForceExpandHeight = false;
+  MakeButtonOf<platform::engine::Button>(pausePage, "Resume", {}, names::kPauseRowSize,
                                          names::kResumeKey)
       ->onClick.AddListener([] { PauseMenu::ResumeGame(); });
   const Ref<EndLevelButton> endLevel = MakeButtonOf<EndLevelButton>(
-      pausePage, "EndLevel", {0.0f, 0.0f}, {560.0f, 110.0f}, names::kEndLevelKey);
+      pausePage, "EndLevel", {}, names::kPauseRowSize, names::kEndLevelKey);
   endLevel->level = level;
   endLevel->labelKey = names::kEndLevelKey;
-  MakeButtonOf<platform::engine::Button>(pausePage, "Quit", {0.0f, -160.0f}, {560.0f, 110.0f},
+  MakeButtonOf<platform::engine::Button>(pausePage, "Quit", {}, names::kPauseRowSize,
                                          names::kQuitKey)
       ->onClick.AddListener(menu, &PauseMenu::QuitToMenu);
 
@@ -96,10 +105,12 @@ void BuildPauseMenu(const Ref<GameObject>& level) {
   pauseRect.SetAnchorMax({0.0f, 1.0f});
   pauseButton->labelKey = names::kPauseKey;
   pauseButton->clickSound = menu->audioSource;
-  const Ref<GameObject> counter = BuildDigitCounterPrefab();
-  counter->transform()->SetParent(pauseButton->transform(), false);
-  popup_parts::PlaceCentred(counter, {220.0f, 0.0f}, {240.0f, 60.0f});
-  pauseButton->moneyCounter = counter->GetComponent<DigitCounter>();
+  // The money beside it reads as every other amount of the level does ("¥2,000").
+  const Ref<Text> money = popup_parts::CentredText(pauseButton->gameObject(), "Money",
+                                                   {230.0f, 0.0f}, {260.0f, 60.0f}, kLabelFontSize);
+  money->SetAlignment(platform::engine::TextAnchor::MiddleLeft);
+  money->raycastTarget = false;
+  pauseButton->moneyText = money;
 }
 
 }  // namespace frontend

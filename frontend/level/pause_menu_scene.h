@@ -2,15 +2,18 @@
 
 // The level's pause menu as the level scene builds it: a HUD canvas under the level object
 // with the pause button (PauseMenuPageButton, with the money counter beside it) and the pause
-// menu with its two pages: the pause page (resume, end the level now, quit to the menu) and the
-// page of an indirect pause (resume).
+// menu with its two pages: the pause page (a column: resume, end the level now, quit to the
+// menu, and the HUD's borrow) and the page of an indirect pause (resume).
 //
 //   BuildPauseMenu(levelObject);   // in BuildLevelScene, after the level script
 //
 // The objects a player presses, by path (from the level object's root): the constants below.
 
+#include <cstdint>
+
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/ref.h"
+#include "platform/engine/core/vector2.h"
 
 namespace frontend {
 
@@ -27,6 +30,12 @@ inline constexpr const char* kResumeKey = "level.pause.resume";
 inline constexpr const char* kEndLevelKey = "level.pause.end_level";
 inline constexpr const char* kQuitKey = "level.pause.quit";
 inline constexpr const char* kPausedKey = "level.pause.paused";
+// The pause page: a column of rows of one size (the HUD adds its Borrow row below Quit).
+inline constexpr platform::engine::Vector2 kPausePageSize{800.0f, 680.0f};
+inline constexpr platform::engine::Vector2 kPauseRowSize{560.0f, 110.0f};
+inline constexpr float kPauseRowSpacing = 40.0f;
+inline constexpr int32_t kPausePagePadding = 60;
+inline constexpr int32_t kPauseLabelFontSize = 36;
 }  // namespace pause_menu_scene
 
 void BuildPauseMenu(const platform::engine::Ref<platform::engine::GameObject>& level);

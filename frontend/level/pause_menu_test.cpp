@@ -1,15 +1,17 @@
 // The pause menu in a running level: its page stack, the pauses it answers, its buttons, the
-// pause button with its money counter and the end-level button.
+// pause button with its money and the end-level button.
 
 #include "frontend/level/pause_menu.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/pause_state.h"
+#include "frontend/core/platform_helpers.h"
 #include "frontend/level/end_level_button.h"
 #include "frontend/level/input_bindings.h"
 #include "frontend/level/level_scene.h"
@@ -17,12 +19,14 @@
 #include "frontend/level/pause_menu_page_button.h"
 #include "frontend/level/pause_menu_scene.h"
 #include "frontend/level/tutorial_controller.h"
-#include "frontend/ui/widgets/digit_counter.h"
+#include "frontend/ui/popups/hint_queue.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/screen.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/text.h"
 #include "simulation/model/command_type.h"
 #include "testing/level_fixture/level_fixture.h"
@@ -58,12 +62,6 @@ class PauseMenuTest : public LevelFixture {
   static Ref<T> At(const char* path) {
     const Ref<GameObject> go = GameObject::Find(path);
     return go ? go->GetComponent<T>() : Ref<T>();
-  }
-
-  static std::string CounterText(const DigitCounter& counter) {
-    std::string text;
-    for (const Ref<Text>& slot : counter.slots) text += slot->text();
-    return text;
   }
 
   Ref<PauseMenu> menu;
@@ -181,20 +179,127 @@ TEST_F(PauseMenuTest, EndLevelNowEndsTheLevelResumedWithTheMenuClosed) {
   EXPECT_EQ(endings, 1);
 }
 
-TEST_F(PauseMenuTest, TheEndLevelButtonBeginsTheEndingAndClosesTheMenu) {
+TEST_F(PauseMenuTest, TheEndLevelButtonEndsTheLevelWithinSecondsEvenUnderAFrozenClock) {
   LevelScript& level = StartLevel();
   int endings = 0;
-  const base::Subscription s = level.Relay().EndingStarted.Subscribe(
+  int shortened = 0;
+  const base::Subscription s1 = level.Relay().EndingStarted.Subscribe(
       [&](simulation::EventSender, const simulation::EndingStartedEventArgs&) { ++endings; });
+  const base::Subscription s2 = level.Relay().ContractShortened.Subscribe(
+      [&](simulation::EventSender, const simulation::PeriodClosedEventArgs&) { ++shortened; });
   const Ref<EndLevelButton> button = pageA->GetComponentInChildren<EndLevelButton>(true);
   ASSERT_TRUE(button);
   EXPECT_EQ(button->shortcut, nullptr);
+  // A tutorial step holds the clock, as campaign round 1 does.
+  TutorialController::ClockFrozen = true;
   menu->OpenPage(pageA);
   button->onClick.Invoke();
   EXPECT_FALSE(PauseState::IsPaused());
   EXPECT_TRUE(Stack().empty());
+  EXPECT_FALSE(TutorialController::ClockFrozen);
   StepFrames(10);
   EXPECT_EQ(endings, 1);
+  EXPECT_EQ(shortened, 1);  // the contract ends at this period
+  // The ending the player asked for plays fast: the level is over within seconds of real time
+  // (and the game leaves it for its results).
+  EXPECT_TRUE(level.IsFastForward());
+  bool finished = false;
+  const base::Subscription s3 = level.Relay().LevelFinished.Subscribe(
+      [&](simulation::EventSender, const simulation::PeriodClosedEventArgs&) { finished = true; });
+  for (int i = 0; i < 8 * 64 && !finished; ++i) StepFrames(1);
+  EXPECT_TRUE(finished);
+}
+
+TEST_F(PauseMenuTest, EndingTheLevelMakesItsRestartSkipTheIntroOnce) {
+  StartLevel();
+  ASSERT_TRUE(SceneLoader::HasLevelArguments());
+  menu->EndLevelNow();
+  EXPECT_TRUE(SceneLoader::State().SkipIntro);
+  SceneLoader::ReloadCurrentLevel();
+  StepFrames(3);
+  LevelScript& again = WaitForLevel();
+  EXPECT_TRUE(again.SkipsIntro());
+  EXPECT_FALSE(SceneLoader::State().SkipIntro);  // taken by that start
+  // A launch of its own starts with its intro.
+  SceneLoader::SetSkipIntro(true);
+  SceneLoader::ResetLaunchState();
+  EXPECT_FALSE(SceneLoader::State().SkipIntro);
+}
+
+TEST_F(PauseMenuTest, OpeningAPageTellsTheLevelUnlessItsStartPopupIsOpen) {
+  LevelScript& level = StartLevel();
+  int opened = 0;
+  const base::Subscription s = level.MenuOpened.Subscribe([&] { ++opened; });
+  menu->recordDependentObject = GameObject::Create("RecordDependent");
+  menu->OpenPage(pageA);
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(menu->recordDependentObject->activeSelf());  // a live level that records
+  menu->Close();
+  level.StartPopupShown = true;
+  menu->OpenPage(pageA);
+  EXPECT_EQ(opened, 1);
+  EXPECT_FALSE(menu->recordDependentObject->activeSelf());
+}
+
+TEST_F(PauseMenuTest, TheLevelsHintBubbleWaitsBehindAnOpenPage) {
+  StartLevel();
+  const Ref<HintQueue> hints = Object::FindObjectOfType<HintQueue>();
+  ASSERT_TRUE(hints);
+  ASSERT_TRUE(hints->Canvas);
+  EXPECT_TRUE(hints->Canvas->enabled());
+  menu->OpenPage(pageA);
+  menu->OpenPage(pageB);
+  EXPECT_FALSE(hints->Canvas->enabled());
+  menu->CloseTopPage();
+  EXPECT_FALSE(hints->Canvas->enabled());  // a page is still open
+  menu->CloseTopPage();
+  EXPECT_TRUE(hints->Canvas->enabled());
+  menu->OpenPage(pageA);
+  menu->Close();
+  EXPECT_TRUE(hints->Canvas->enabled());
+}
+
+TEST_F(PauseMenuTest, EscapeLeavesTheOpenPageAsItsBackButtonDoes) {
+  StartLevel();
+  menu->OpenPage(pageA);
+  menu->OpenPage(pageB);
+  PressKey(KeyCode::Escape);
+  EXPECT_EQ(Stack(), std::vector<Ref<Component>>{pageA});
+  PressKey(KeyCode::Escape);
+  EXPECT_TRUE(Stack().empty());
+  EXPECT_FALSE(PauseState::IsPaused());
+  // With nothing open Escape opens nothing (it cancels tools).
+  PressKey(KeyCode::Escape);
+  EXPECT_TRUE(Stack().empty());
+}
+
+TEST_F(PauseMenuTest, ThePausePageRowsStackInsideItsFrameWithoutOverlapping) {
+  StartLevel();
+  menu->OpenPage(pageA);
+  StepFrames(2);
+  auto rectOf = [](const char* path) {
+    const Ref<GameObject> go = GameObject::Find(path);
+    std::array<Vector3, 4> corners{};
+    if (go) go->transform().As<RectTransform>()->GetWorldCorners(corners);
+    return Rect(corners[0].x, corners[0].y, corners[2].x - corners[0].x,
+                corners[2].y - corners[0].y);
+  };
+  const Rect frame = rectOf("Level/Hud/PauseMenu/PausePage");
+  const std::vector<const char*> rows = {
+      pause_menu_scene::kResumePath, pause_menu_scene::kEndLevelPath, pause_menu_scene::kQuitPath,
+      "Level/Hud/PauseMenu/PausePage/Borrow"};
+  float above = frame.yMax();
+  for (const char* path : rows) {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(GameObject::Find(path));
+    const Rect row = rectOf(path);
+    EXPECT_GT(row.height, 0.0f);
+    EXPECT_LE(row.yMax(), above);  // below the one above it
+    EXPECT_GE(row.y, frame.y);     // inside the frame
+    EXPECT_GE(row.x, frame.x);
+    EXPECT_LE(row.xMax(), frame.xMax());
+    above = row.y;
+  }
 }
 
 TEST_F(PauseMenuTest, ThePauseButtonOpensItsPageOnceAndItsMoneyFollowsWhilePaused) {
@@ -230,8 +335,13 @@ TEST_F(PauseMenuTest, ThePauseButtonOpensItsPageOnceAndItsMoneyFollowsWhilePause
 
   ASSERT_TRUE(level.Commands().Issue(simulation::CommandType::AddMoney, -1, {1000 << 16}));
   StepFrames(1);
-  EXPECT_EQ(CounterText(*button->moneyCounter),
-            DigitCounter::LeadText() + DigitCounter::FormatWhole(level.Query().Money().ToFloat()));
+  // Read as the offers beside it are: the sign before the grouped amount, no gap.
+  ASSERT_TRUE(button->moneyText);
+  EXPECT_EQ(button->moneyText->text(),
+            PlatformHelpers::FormatMoney(false, level.Query().Money().ToFloat()));
+  EXPECT_EQ(button->moneyText->text().find("  "), std::string::npos);
+  EXPECT_EQ(PauseMenuPageButton::MoneyText(1234.0f), PlatformHelpers::PickByRegion() + "1,234");
+  EXPECT_EQ(PauseMenuPageButton::MoneyText(-300.0f), "-" + PlatformHelpers::PickByRegion() + "300");
 }
 
 TEST_F(PauseMenuTest, WhileTheLevelReplaysALogThePauseButtonOpensNothing) {
