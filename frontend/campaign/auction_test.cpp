@@ -12,8 +12,10 @@
 #include "frontend/campaign/bidder_row.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/timed_auction_panel.h"
+#include "frontend/core/platform_helpers.h"
 #include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/object.h"
+#include "platform/engine/core/time.h"
 #include "testing/campaign_fixture/short_campaign_fixture.h"
 
 namespace frontend {
@@ -185,6 +187,17 @@ TEST_F(AuctionScreenTest, AnAuctionLogsItsBidsSellsTheParcelAndCloses) {
   }
   ASSERT_TRUE(panel.Auction()->IsFinished);
   EXPECT_EQ(panel.goingState, 3);
+  // Every row shows the money and shares the sale left; the player's own row takes no line.
+  StepFrames(60);
+  for (const auto& row : panel.rows) {
+    SCOPED_TRACE(row->Participant()->Name);
+    EXPECT_EQ(row->moneyText->text(),
+              PlatformHelpers::FormatMoneyRounded(static_cast<float>(row->Participant()->Money())));
+    EXPECT_EQ(row->shareText->text().rfind(std::to_string(row->Participant()->Share), 0), 0u);
+    if (row->Participant() == &Campaign().Player()) {
+      EXPECT_EQ(row->bubbleImage->transform()->localScale(), Vector3(0.0f, 0.0f, 0.0f));
+    }
+  }
   EXPECT_EQ(panel.logText->text().rfind("sold ", 0), 0u);
   EXPECT_NE(panel.logText->text().find(" " + std::to_string(share) + " "), std::string::npos);
   EXPECT_EQ(Campaign().Player().Share, share);
@@ -193,6 +206,34 @@ TEST_F(AuctionScreenTest, AnAuctionLogsItsBidsSellsTheParcelAndCloses) {
   panel.OnMainButton();
   StepFrames(2);
   EXPECT_FALSE(tile.timed);
+}
+
+// The auction and its screen run on real time: a campaign screen that paused the game leaves
+// them going (the intro shows, the computers bid), and the title names the stake's share.
+TEST_F(AuctionScreenTest, TheAuctionRunsOnRealTimeAndItsTitleNamesTheShare) {
+  StartGame();
+  OpenScreen();
+  AuctionTile& tile = Tile();
+  for (const auto& participant : Campaign().Participants) participant->SetMoney(1000000);
+  tile.OpenTimedAuction();
+  ASSERT_TRUE(tile.timed);
+  TimedAuctionPanel& panel = *tile.timed;
+  panel.seed = 5;
+  StepFrames(2);
+  const std::string share = std::to_string(Campaign().GetCurrentRoundValue());
+  EXPECT_EQ(panel.titleText->text().rfind(share + " ", 0), 0u) << panel.titleText->text();
+  platform::engine::Time::SetTimeScale(0.0f);
+  StepSeconds(2.0);
+  EXPECT_EQ(panel.introElementB->localScale(), Vector3(1.0f, 1.0f, 1.0f)) << "the intro ran";
+  panel.OnMainButton();
+  ASSERT_TRUE(panel.Auction()->IsStarted);
+  // The opening phase's first computer bid comes after the first delay, in real seconds.
+  StepSeconds(panel.Auction()->Settings.MinDelay - 0.5);
+  EXPECT_EQ(panel.Auction()->HighestBid(), nullptr);
+  StepSeconds(1.0);
+  EXPECT_NE(panel.Auction()->HighestBid(), nullptr);
+  EXPECT_FALSE(panel.Auction()->IsFinished);
+  platform::engine::Time::SetTimeScale(1.0f);
 }
 
 }  // namespace

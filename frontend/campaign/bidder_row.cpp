@@ -54,6 +54,18 @@ Vector3 CurvePoint(Vector3 start, Vector3 control, Vector3 target, float t) {
 
 }  // namespace bidder_coins
 
+void BidderRow::RefreshFigures() {
+  if (participant_ == nullptr) return;
+  if (moneyText) {
+    moneyText->SetText(
+        PlatformHelpers::FormatMoneyRounded(static_cast<float>(participant_->Money())));
+  }
+  if (shareText) {
+    shareText->SetText(std::to_string(participant_->Share) + kShareSeparator +
+                       CampaignText(kShareLabelKey));
+  }
+}
+
 void BidderRow::Setup(const GuyMapping* mapping, simulation::Participant& participant,
                       bool isPlayer, bool mirrored) {
   participant_ = &participant;
@@ -72,14 +84,7 @@ void BidderRow::Setup(const GuyMapping* mapping, simulation::Participant& partic
   if (portraitImage && entry.portraitSprite) portraitImage->SetSprite(entry.portraitSprite);
   if (tintGraphic) tintGraphic->SetColor(entry.itemColor);
   if (nameText) nameText->SetText(RoundSummaryCard::EscapeMarkup(participant.Name));
-  if (moneyText) {
-    moneyText->SetText(
-        PlatformHelpers::FormatMoneyRounded(static_cast<float>(participant.Money())));
-  }
-  if (shareText) {
-    shareText->SetText(std::to_string(participant.Share) + kShareSeparator +
-                       CampaignText(kShareLabelKey));
-  }
+  RefreshFigures();
   columnCounts_.assign(coinColumns.size(), 0);
   if (mirrored && speechText) speechText->transform()->SetLocalScale(Vector3(-1.0f, 1.0f, 1.0f));
   if (bubbleImage) bubbleImage->transform()->SetLocalScale(Vector3(0.0f, 0.0f, 0.0f));

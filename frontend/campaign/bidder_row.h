@@ -90,6 +90,8 @@ class BidderRow final : public platform::engine::MonoBehaviour {
   void Setup(const GuyMapping* mapping, simulation::Participant& participant, bool isPlayer,
              bool mirrored);
   // The text is shown as it is (markup in it is made inert).
+  // The participant's money and share again (after a sale changed them).
+  void RefreshFigures();
   void ShowSpeech(const std::string& text);
   void HideSpeech();
   float Amount() const { return amount_; }

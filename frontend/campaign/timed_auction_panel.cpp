@@ -10,7 +10,7 @@
 #include "frontend/campaign/round_summary_card.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/platform_helpers.h"
-#include "frontend/core/wait_cache.h"
+#include "platform/engine/core/coroutine.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/random.h"
@@ -125,7 +125,11 @@ void TimedAuctionPanel::CreateRows() {
 
 void TimedAuctionPanel::UpdateHeader() {
   const std::string share = std::to_string(auction_->Amount);
-  if (titleText) titleText->SetText(CampaignText(BidderRow::kShareLabelKey));
+  // The stake named in full: its share points and their label, as the rows write a share.
+  if (titleText) {
+    titleText->SetText(share + BidderRow::kShareSeparator +
+                       CampaignText(BidderRow::kShareLabelKey));
+  }
   if (infoText) infoText->SetText(CampaignText(kInfoKey));
   if (callText) callText->SetText(CampaignText(kFirstCallKey));
   if (logText) logText->SetText(CampaignText(kStakeKey, {"share", share}));
@@ -138,8 +142,9 @@ void TimedAuctionPanel::UpdateHeader() {
 
 platform::engine::IEnumerator TimedAuctionPanel::IntroSequence() {
   const Ref<Transform> steps[] = {callBanner, introElementB, introElementC};
+  // Real time: the screen stands over a campaign screen whose panels may have paused the game.
   for (const Ref<Transform>& step : steps) {
-    co_await *WaitCache::ForSeconds(scaleDuration);
+    co_await platform::engine::WaitForSecondsRealtime{scaleDuration};
     if (step == callBanner) {
       ScaleBanner(true);
     } else {
@@ -154,12 +159,12 @@ platform::engine::IEnumerator TimedAuctionPanel::ScaleTo(Ref<Transform> target, 
   const Vector3 start = target->localScale();
   const Vector3 end = up ? Vector3(1.0f, 1.0f, 1.0f) : Vector3(0.0f, 0.0f, 0.0f);
   const float duration = std::max(scaleDuration, 0.0001f);
-  float elapsed = Time::deltaTime();
+  float elapsed = Time::unscaledDeltaTime();
   while (elapsed <= duration) {
     if (!target) co_return;
     target->SetLocalScale(Vector3::Lerp(start, end, std::min(elapsed / duration, 1.0f)));
     co_yield nullptr;
-    elapsed += Time::deltaTime();
+    elapsed += Time::unscaledDeltaTime();
   }
   if (target) target->SetLocalScale(end);
 }
@@ -172,7 +177,7 @@ void TimedAuctionPanel::ScaleBanner(bool up) {
 
 platform::engine::IEnumerator TimedAuctionPanel::BlockBidButton(bool tracked) {
   if (bidButton) bidButton->SetActive(false);
-  co_await *WaitCache::ForSeconds(1.0f);
+  co_await platform::engine::WaitForSecondsRealtime{1.0f};
   if (bidButton) bidButton->SetActive(true);
   if (tracked) blockRunning_ = false;
 }
@@ -209,7 +214,8 @@ void TimedAuctionPanel::BeginAuction() {
 
 void TimedAuctionPanel::Update() {
   if (!auction_) return;
-  auction_->Update(Time::deltaTime());
+  // The auction runs in seconds of real time, whatever the game's time scale.
+  auction_->Update(Time::unscaledDeltaTime());
   if (auction_->IsFinished) return;
   const timed_auction_calls::Call call = timed_auction_calls::CallFor(
       auction_->TimeSinceLastBid(), auction_->Settings.MinDelay, auction_->Settings.ExtraDelay);
@@ -317,7 +323,15 @@ void TimedAuctionPanel::Finish() {
   const simulation::AuctionBidderState* highest = auction_->HighestBid();
   const simulation::Participant* winner = highest != nullptr ? highest->Participant : nullptr;
   for (const Ref<BidderRow>& row : rows) {
-    if (!row || !row->gameObject()->activeInHierarchy() || row->Participant() == nullptr) continue;
+    if (!row || row->Participant() == nullptr) continue;
+    // The sale changed the money and the shares: every row shows them now, not after Back.
+    row->RefreshFigures();
+    if (!row->gameObject()->activeInHierarchy()) continue;
+    // The computers speak; the player's own box does not take their lines.
+    if (row->Participant() == &campaign_->Player()) {
+      row->HideSpeech();
+      continue;
+    }
     const char* suffix =
         winner != nullptr && row->Name() == winner->Name ? kWinSuffix : kLoseSuffix;
     std::string key = SpeechKey(*row->Participant(), suffix);

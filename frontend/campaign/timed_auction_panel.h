@@ -2,10 +2,13 @@
 
 // TimedAuctionPanel: the screen over the campaign screen on which the round's parcel is auctioned
 // in real time (TimedAuction decides the bids, their timing and the buyer; this screen advances
-// it with the frame time). One BidderRow per participant shows every bid as a remark and a
-// growing coin pile; while no bid comes the auctioneer calls once, then twice (with dots that
-// fill up over the waits), and the result names the buyer. The player raises or lowers the bid
-// to place and places it; the bid button rests a second after every bid.
+// it with the frame's real time, and its waits and animations run on real time too: the screen
+// stands over a campaign screen whose panels may pause the game). One BidderRow per participant
+// shows every bid as a remark and a growing coin pile; while no bid comes the auctioneer calls
+// once, then twice (with dots that fill up over the waits), and the result names the buyer, with
+// every row's money and shares as the sale left them (the player's own row takes no computer's
+// line). The player raises or lowers the bid to place and places it; the bid button rests a
+// second after every bid.
 //
 //   Ref<TimedAuctionPanel> screen = Object::Instantiate(prefab->As<TimedAuctionPanel>(), parent);
 //   screen->OnMainButton();   // starts; once the auction has ended, closes
