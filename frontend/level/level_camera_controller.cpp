@@ -2,21 +2,26 @@
 
 #include <cmath>
 
+#include "frontend/core/accessibility_options.h"
 #include "frontend/core/pointer_util.h"
 #include "frontend/core/prefs_helper.h"
 #include "frontend/level/grid_math.h"
 #include "frontend/level/hud_marker.h"
 #include "frontend/level/level_script.h"
+#include "frontend/level/market_panel.h"
 #include "frontend/level/placement_button.h"
 #include "frontend/util/ui_raycast.h"
+#include "platform/engine/core/key_code.h"
 #include "platform/engine/core/screen.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/core/transform.h"
+#include "platform/engine/render/collider_2d.h"
 #include "simulation/model/fixed_vector2.h"
 
 namespace frontend {
 
 using platform::engine::Input;
+using platform::engine::KeyCode;
 using platform::engine::Rect;
 using platform::engine::Screen;
 using platform::engine::Time;
@@ -48,7 +53,12 @@ void LevelCameraController::Awake() {
   allowMSAA = PrefsHelper::GetBool(kAntiAliasingPreference, 0);
 }
 
-void LevelCameraController::Start() { RecalculateBaseSize(); }
+void LevelCameraController::Start() {
+  RecalculateBaseSize();
+  UpdateBottom();
+  // The opening view: the whole width, the bottom the level opens with at the safe area's bottom.
+  if (hasTop_) SetPosition(Vector3(GetCenterX(), GetRestY(), Position().z));
+}
 
 void LevelCameraController::RecalculateBaseSize() {
   baseSize_ = GetBaseSize();
@@ -105,7 +115,7 @@ float LevelCameraController::GetCenterX() const {
 }
 
 float LevelCameraController::GetRestY() const {
-  return bottom_ + baseSize_ - Screen::safeArea().y * GetUnitsPerPixel();
+  return startBottom_ + baseSize_ - Screen::safeArea().y * GetUnitsPerPixel();
 }
 
 float LevelCameraController::GetBaseSize() const {
@@ -133,8 +143,7 @@ Vector3 LevelCameraController::ClampPosition(float x, float y, float z, float zo
   const float size = baseSize_ * zoom;
   const float u = size / (pixelHeight * 0.5f);
   const float clampedY =
-      ClampTo(y, size + bottom_ - u * safe.y,
-              bottom_ + 2.0f * baseSize_ - size + u * (pixelHeight - safe.yMax()));
+      ClampTo(y, size + bottom_ - u * safe.y, top_ - size + u * (pixelHeight - safe.yMax()));
   return {clampedX, clampedY, z};
 }
 
@@ -143,11 +152,20 @@ void LevelCameraController::UpdateBottom() {
   const simulation::FixedVector2 limit(simulation::FixedQ16::Zero,
                                        levelScript->Query().State().DepthLimit);
   bottom_ = GridMath::GridToWorld(limit.ToPacked()).y;
+  // The top is where the level began: a growing depth limit adds ground below, it does not pull
+  // the surface out of view.
+  if (!hasTop_ && baseSize_ > 0.0f) {
+    hasTop_ = true;
+    startBottom_ = bottom_;
+    top_ = bottom_ + 2.0f * baseSize_;
+  }
 }
 
 void LevelCameraController::Update() {
   UpdateBottom();
   HandleTouches();
+  HandleWheel();
+  HandleKeys();
   const Vector3 at = Position();
   if (isAnimating_) {
     float t = (Time::unscaledTime() - animationStartTime_) / zoomDuration;
@@ -170,7 +188,13 @@ void LevelCameraController::Update() {
                           SmoothStep(animationStart_.y, GetRestY(), t), at.z));
     }
   }
-  if (!isZoomedIn_ && !isAnimating_) SetPosition(Vector3(GetCenterX(), GetRestY(), at.z));
+  // Zoomed out the whole width shows, centred; the height stays where the player put it, within
+  // the level (it follows no growing depth limit).
+  if (!isZoomedIn_ && !isAnimating_) {
+    const Vector3 now = Position();
+    const Vector3 kept = ClampPosition(now.x, now.y, now.z, GetZoomFactor());
+    SetPosition(Vector3(GetCenterX(), kept.y, now.z));
+  }
 }
 
 void LevelCameraController::HandleTouches() {
@@ -184,34 +208,39 @@ void LevelCameraController::HandleTouches() {
   }
   isPinching_ = false;
   if (count == 0) {
-    isDragging_ = false;
     dragPending_ = false;
-    EdgeScrollArmed = false;
+    HandleMouse();
     return;
   }
+  mouseDragPending_ = false;
+  mouseDragging_ = false;
   for (int32_t i = 0; i < count; ++i) HandleTouch(Input::GetTouch(i));
 }
 
 void LevelCameraController::HandleTouch(const Touch& touch) {
   const bool placing = PlacementButton::IsPlacing();
-  if (isZoomedIn_) {
-    if (!placing && panEnabled) {
-      if (touch.phase == TouchPhase::Began && !PointerUtil::IsPositionOverUi(touch)) {
-        touchStart_ = touch.position;
-        dragPending_ = true;
-      }
-      if (dragPending_ &&
-          Vector2::Distance(touchStart_, touch.position) * Screen::dpi() > dragThreshold) {
-        isDragging_ = true;
-        dragPending_ = false;
-      }
-      if (isDragging_ && touch.phase == TouchPhase::Moved) {
-        const float perPixel = GetUnitsPerPixel();
-        const Vector3 at = Position();
-        SetPosition(ClampPosition(at.x - touch.deltaPosition.x * perPixel,
-                                  at.y - touch.deltaPosition.y * perPixel, at.z, GetZoomFactor()));
-      }
+  // Zoomed out too: the level may have grown deeper than the full view.
+  if (!placing && panEnabled) {
+    // Open ground only: a press on a node, a pipe or a market is theirs. Each new touch decides
+    // afresh (a tap that follows another within a frame must not inherit its pending drag).
+    if (touch.phase == TouchPhase::Began) {
+      isDragging_ = false;
+      dragPending_ = !PointerUtil::IsPositionOverUi(touch) && !IsPressableAt(touch.position);
+      if (dragPending_) touchStart_ = touch.position;
     }
+    if (dragPending_ &&
+        Vector2::Distance(touchStart_, touch.position) * Screen::dpi() > dragThreshold) {
+      isDragging_ = true;
+      dragPending_ = false;
+    }
+    if (isDragging_ && touch.phase == TouchPhase::Moved) {
+      const float perPixel = GetUnitsPerPixel();
+      const Vector3 at = Position();
+      SetPosition(ClampPosition(at.x - touch.deltaPosition.x * perPixel,
+                                at.y - touch.deltaPosition.y * perPixel, at.z, GetZoomFactor()));
+    }
+  }
+  if (isZoomedIn_) {
     if (placing && edgeScrollEnabled) {
       if (touch.phase == TouchPhase::Began && !PointerUtil::IsPositionOverUi(touch)) {
         EdgeScrollArmed = true;
@@ -220,27 +249,7 @@ void LevelCameraController::HandleTouch(const Touch& touch) {
           touch.phase == TouchPhase::Ended || UiRaycast::IsPointerOver<HudMarker>(touch)) {
         return;
       }
-      const float px = touch.position.x;
-      const float py = touch.position.y;
-      float dx = 0.0f;
-      if (px < edgeLeft_) {
-        const float k = 1.0f - px / edgeLeft_;
-        dx = -k * k;
-      } else if (px > edgeRight_) {
-        const float k = (px - edgeRight_) / edgeLeft_;
-        dx = k * k;
-      }
-      float dy = 0.0f;
-      if (py < edgeBottom_) {
-        const float k = 1.0f - py / edgeBottom_;
-        dy = -k * k;
-      } else if (py > edgeTop_) {
-        const float k = (py - edgeTop_) / edgeBottom_;
-        dy = k * k;
-      }
-      const float speed = edgeScrollSpeed * Time::deltaTime() * GetZoomFactor();
-      const Vector3 at = Position();
-      SetPosition(ClampPosition(at.x + dx * speed, at.y + dy * speed, at.z, GetZoomFactor()));
+      EdgeScroll(touch.position);
     }
   }
   if (touch.phase == TouchPhase::Began && touch.tapCount == 2 && !isAnimating_ && !placing &&
@@ -253,6 +262,103 @@ void LevelCameraController::HandleTouch(const Touch& touch) {
       ZoomTo(Vector2(world.x, world.y));
     }
   }
+}
+
+void LevelCameraController::EdgeScroll(Vector2 screenPoint) {
+  const float px = screenPoint.x;
+  const float py = screenPoint.y;
+  float dx = 0.0f;
+  if (px < edgeLeft_) {
+    const float k = 1.0f - px / edgeLeft_;
+    dx = -k * k;
+  } else if (px > edgeRight_) {
+    const float k = (px - edgeRight_) / edgeLeft_;
+    dx = k * k;
+  }
+  float dy = 0.0f;
+  if (py < edgeBottom_) {
+    const float k = 1.0f - py / edgeBottom_;
+    dy = -k * k;
+  } else if (py > edgeTop_) {
+    const float k = (py - edgeTop_) / edgeBottom_;
+    dy = k * k;
+  }
+  const float speed = edgeScrollSpeed * Time::deltaTime() * GetZoomFactor();
+  const Vector3 at = Position();
+  SetPosition(ClampPosition(at.x + dx * speed, at.y + dy * speed, at.z, GetZoomFactor()));
+}
+
+bool LevelCameraController::IsPressableAt(Vector2 screenPoint) const {
+  const Vector3 world = camera->ScreenToWorldPoint(Vector3(screenPoint.x, screenPoint.y, 0.0f));
+  return static_cast<bool>(platform::engine::Physics2D::OverlapPoint(Vector2(world.x, world.y)));
+}
+
+void LevelCameraController::HandleMouse() {
+  const Vector3 mouse3 = Input::mousePosition();
+  const Vector2 mouse(mouse3.x, mouse3.y);
+  const bool placing = PlacementButton::IsPlacing();
+  if (Input::GetMouseButtonDown(0) && !PointerUtil::IsPointerOverUi()) {
+    // Open ground only: a press on a node, a pipe or a market is theirs.
+    if (!placing && panEnabled && !IsPressableAt(mouse)) {
+      mouseDragPending_ = true;
+      mouseStart_ = mouse;
+      lastMouse_ = mouse;
+    }
+    if (placing && edgeScrollEnabled) EdgeScrollArmed = true;
+  }
+  if (!Input::GetMouseButton(0)) {
+    mouseDragPending_ = false;
+    mouseDragging_ = false;
+    isDragging_ = false;
+    EdgeScrollArmed = false;
+    lastMouse_ = mouse;
+    return;
+  }
+  if (mouseDragPending_ && !placing && Vector2::Distance(mouseStart_, mouse) > mouseDragPixels) {
+    mouseDragPending_ = false;
+    mouseDragging_ = true;
+    isDragging_ = true;
+  }
+  if (mouseDragging_) {
+    // The ground under the pointer stays under it.
+    const float perPixel = GetUnitsPerPixel();
+    const Vector3 at = Position();
+    SetPosition(ClampPosition(at.x - (mouse.x - lastMouse_.x) * perPixel,
+                              at.y - (mouse.y - lastMouse_.y) * perPixel, at.z, GetZoomFactor()));
+  } else if (placing && EdgeScrollArmed && edgeScrollEnabled && isZoomedIn_ &&
+             !UiRaycast::IsPointerOver<HudMarker>(mouse)) {
+    EdgeScroll(mouse);
+  }
+  lastMouse_ = mouse;
+}
+
+void LevelCameraController::HandleWheel() {
+  const float wheel = Input::mouseScrollDelta().y;
+  if (wheel == 0.0f || !ZoomEnabled || Input::touchCount() > 0 || isAnimating_) return;
+  if (PointerUtil::IsPointerOverUi()) return;
+  const Vector3 mouse = Input::mousePosition();
+  // Over a market the wheel sends and calls back its wagons (the level script's market wheel).
+  if (!AccessibilityOptions::MarketScrollOff() &&
+      MarketPanel::AtScreenPoint(*camera, Vector2(mouse.x, mouse.y))) {
+    return;
+  }
+  const Vector3 pivot = camera->ScreenToWorldPoint(Vector3(mouse.x, mouse.y, 0.0f));
+  const bool wasZoomedIn = isZoomedIn_;
+  ZoomAbout(Vector2(pivot.x, pivot.y), std::pow(wheelZoomStep, wheel));
+  if (isZoomedIn_ != wasZoomedIn) ZoomStateChanged.Raise(isZoomedIn_);
+}
+
+void LevelCameraController::HandleKeys() {
+  if (!panEnabled) return;
+  const float dx = (Input::GetKey(KeyCode::RightArrow) ? 1.0f : 0.0f) -
+                   (Input::GetKey(KeyCode::LeftArrow) ? 1.0f : 0.0f);
+  const float dy = (Input::GetKey(KeyCode::UpArrow) ? 1.0f : 0.0f) -
+                   (Input::GetKey(KeyCode::DownArrow) ? 1.0f : 0.0f);
+  if (dx == 0.0f && dy == 0.0f) return;
+  // Unscaled: the view moves as fast at any game speed, and while paused.
+  const float step = keyPanSpeed * Time::unscaledDeltaTime() * GetZoomFactor();
+  const Vector3 at = Position();
+  SetPosition(ClampPosition(at.x + dx * step, at.y + dy * step, at.z, GetZoomFactor()));
 }
 
 void LevelCameraController::HandlePinch(const Touch& t0, const Touch& t1) {
@@ -272,6 +378,10 @@ void LevelCameraController::HandlePinch(const Touch& t0, const Touch& t1) {
   if (!(along > 0.0f) || !std::isfinite(ratio) || !(ratio > 0.0f)) return;
   const Vector2 middle = (previous0 + previous1) * 0.5f;
   const Vector3 pivot = camera->ScreenToWorldPoint(Vector3(middle.x, middle.y, 0.0f));
+  ZoomAbout(Vector2(pivot.x, pivot.y), ratio);
+}
+
+void LevelCameraController::ZoomAbout(Vector2 pivot, float ratio) {
   const float size = camera->orthographicSize();
   // A size at a limit is set to the limit itself, not to the ratio's product, which may miss it
   // in the last bit.

@@ -13,6 +13,7 @@
 #include "platform/engine/core/input.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/render/camera.h"
+#include "platform/engine/render/collider_2d.h"
 #include "testing/level_fixture/level_fixture.h"
 #include "testing/simulation/sample_levels.h"
 
@@ -84,11 +85,12 @@ TEST_P(LevelCameraFitTest, TheLevelFitsTheSafeArea) {
   EXPECT_NEAR(view->GetLeftLimit()[0], -60.0f - safe.x * perPixel, 1e-3f);
   EXPECT_NEAR(view->GetRightLimit()[0], 60.0f + (kWidth - safe.xMax()) * perPixel, 1e-3f);
   EXPECT_EQ(view->GetRightLimit()[2], kWidth - safe.xMax());
-  // The level's middle sits in the middle of the safe area, its bottom at the safe area's: a
-  // notch on the left moves the rest x left by half the inset difference.
+  // The level's middle sits in the middle of the safe area, the bottom it opened with at the
+  // safe area's (two base sizes under the level's top): a notch on the left moves the rest x
+  // left by half the inset difference.
   const float centre = perPixel * (kWidth - safe.xMax() - safe.x) * 0.5f;
   EXPECT_NEAR(At().x, centre, 1e-3f);
-  EXPECT_NEAR(At().y, view->Bottom() + base - safe.y * perPixel, 1e-3f);
+  EXPECT_NEAR(At().y, view->Top() - base - safe.y * perPixel, 1e-3f);
   const Vector3 left = view->camera->WorldToScreenPoint(Vector3(-60.0f, view->Bottom(), 0));
   const Vector3 right = view->camera->WorldToScreenPoint(Vector3(60.0f, view->Bottom(), 0));
   EXPECT_NEAR((left.x + right.x) * 0.5f, safe.x + safe.width * 0.5f, 0.5f);
@@ -104,15 +106,91 @@ INSTANTIATE_TEST_SUITE_P(Devices, LevelCameraFitTest,
                                            SafeAreaCase{"homeBar", Rect(0, 63, kWidth, 2097)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LevelCameraTest, TheZoomedOutViewFollowsTheDepthLimitDown) {
+TEST_F(LevelCameraTest, TheViewStaysWhereItIsAsTheDepthLimitGrowsAndPansDownToIt) {
   StartLevel();
+  // The opening view: its bottom shows the bottom the level opened with, its top the level's top.
+  const float rest = view->Top() - view->BaseSize();
+  EXPECT_NEAR(At().y, rest, 1e-3f);
+  EXPECT_NEAR(view->Top(), view->Bottom() + 2.0f * view->BaseSize(), 0.05f);
   const float bottom = view->Bottom();
-  EXPECT_NEAR(At().y, bottom + view->BaseSize(), 1e-3f);
   LevelScript::SetFastForwardLatched(true);
-  for (int i = 0; i < 20000 && view->Bottom() == bottom; ++i) StepFrames(1);
+  for (int i = 0; i < 20000 && view->Bottom() > bottom - 1.0f; ++i) StepFrames(1);
   LevelScript::SetFastForwardLatched(false);
-  ASSERT_LT(view->Bottom(), bottom);
+  ASSERT_LT(view->Bottom(), bottom - 1.0f);
+  // The surface does not drift up: the view is where the level opened.
+  EXPECT_NEAR(At().y, rest, 1e-3f);
+  // The deeper ground is there to pan down to, as far as the bottom and no further.
+  engine().input().KeyDown(KeyCode::DownArrow);
+  StepSeconds(2.0);
   EXPECT_NEAR(At().y, view->Bottom() + view->BaseSize(), 1e-3f);
+  engine().input().KeyUp(KeyCode::DownArrow);
+  StepFrames(2);
+  // Up again, to the top the level opened with.
+  engine().input().KeyDown(KeyCode::UpArrow);
+  StepSeconds(2.0);
+  engine().input().KeyUp(KeyCode::UpArrow);
+  StepFrames(2);
+  EXPECT_NEAR(At().y, rest, 1e-3f);
+}
+
+TEST_F(LevelCameraTest, TheWheelZoomsAboutThePointerWithinThePinchLimits) {
+  StartLevel();
+  const float base = view->BaseSize();
+  const Vector2 right = kMiddle + Vector2(960, 0);
+  const Vector3 under = view->camera->ScreenToWorldPoint(Vector3(right.x, right.y, 0));
+  Scroll(right, Vector2(0, 1));
+  StepFrames(1);
+  EXPECT_TRUE(view->IsZoomedIn());
+  EXPECT_NEAR(Size(), base * LevelCameraController::kWheelZoomStep, 1e-3f);
+  // The point under the pointer stays under it.
+  const Vector3 still = view->camera->ScreenToWorldPoint(Vector3(right.x, right.y, 0));
+  EXPECT_NEAR(still.x, under.x, 1e-2f);
+  EXPECT_EQ(events, std::vector<std::string>{"state:in"});
+  for (int i = 0; i < 30; ++i) Scroll(right, Vector2(0, 1));
+  EXPECT_FLOAT_EQ(Size(), base * 0.2f);
+  // Out again: it stops at the full view and leaves the zoomed-in state.
+  for (int i = 0; i < 40; ++i) Scroll(right, Vector2(0, -1));
+  StepFrames(1);
+  EXPECT_FALSE(view->IsZoomedIn());
+  EXPECT_FLOAT_EQ(Size(), base);
+  EXPECT_EQ(events, (std::vector<std::string>{"state:in", "state:out"}));
+  view->ZoomEnabled = false;
+  Scroll(right, Vector2(0, 1));
+  EXPECT_FLOAT_EQ(Size(), base);
+}
+
+TEST_F(LevelCameraTest, TheMouseDragsTheViewOnOpenGroundButNotFromSomethingPressable) {
+  StartLevel();
+  Pinch(kMiddle, 200, 800);
+  ASSERT_TRUE(view->IsZoomedIn());
+  const Vector3 before = At();
+  const float perPixel = view->GetUnitsPerPixel();
+  auto mouseDrag = [this](Vector2 from, Vector2 to) {
+    engine().input().MouseMove(from);
+    StepFrames(1);
+    engine().input().MouseDown(0);
+    StepFrames(1);
+    for (int i = 1; i <= 4; ++i) {
+      engine().input().MouseMove(from + (to - from) * (static_cast<float>(i) / 4.0f));
+      StepFrames(1);
+    }
+    engine().input().MouseUp(0);
+    StepFrames(1);
+  };
+  mouseDrag(kMiddle, kMiddle + Vector2(-400, 100));
+  // The ground under the pointer went with it.
+  EXPECT_NEAR(At().x, before.x + 400.0f * perPixel, 1e-3f);
+  EXPECT_NEAR(At().y, before.y - 100.0f * perPixel, 1e-3f);
+  EXPECT_FALSE(view->IsDragging());
+
+  // A press on a collider (a node, a pipe, a market) is that object's: the view stays.
+  const Vector3 world = view->camera->ScreenToWorldPoint(Vector3(kMiddle.x, kMiddle.y, 0));
+  const Ref<GameObject> node = GameObject::Create("Pressable");
+  node->transform()->SetPosition(Vector3(world.x, world.y, 0));
+  node->AddComponent<CircleCollider2D>()->radius = 3.0f;
+  const Vector3 held = At();
+  mouseDrag(kMiddle, kMiddle + Vector2(300, 0));
+  EXPECT_EQ(At(), held);
 }
 
 TEST_F(LevelCameraTest, ADoubleTapZoomsInOverASecondAndASecondOneZoomsBack) {

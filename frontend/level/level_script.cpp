@@ -14,6 +14,7 @@
 #include "frontend/level/grid_math.h"
 #include "frontend/level/input_bindings.h"
 #include "frontend/level/level_view_table.h"
+#include "frontend/level/market_panel.h"
 #include "frontend/level/tutorial_controller.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "platform/engine/core/application.h"
@@ -322,14 +323,17 @@ void LevelScript::UpdateMarketWheel(float wheel) {
     return;
   }
   const auto& markets = simulation_->State().Markets;
-  int32_t index = 0;
-  if (markets.size() > 1) {
-    // The market on the pointer's side of the level's middle.
-    const platform::engine::Ref<platform::engine::Camera> camera = platform::engine::Camera::main();
-    if (camera && camera->ScreenToWorldPoint(platform::engine::Input::mousePosition()).x > 0.0f) {
-      index = 1;
-    }
+  // The market under the pointer: elsewhere the wheel zooms the view (the level camera).
+  const platform::engine::Ref<platform::engine::Camera> camera = platform::engine::Camera::main();
+  if (!camera) return;
+  const platform::engine::Vector3 mouse = platform::engine::Input::mousePosition();
+  const platform::engine::Ref<MarketPanel> panel =
+      MarketPanel::AtScreenPoint(*camera, platform::engine::Vector2(mouse.x, mouse.y));
+  if (!panel || panel->MarketIndex() < 0 ||
+      panel->MarketIndex() >= static_cast<int32_t>(markets.size())) {
+    return;
   }
+  const int32_t index = panel->MarketIndex();
   const int32_t mode = wheel > 0.0f ? simulation::LevelSimulation::MarketSendMode
                                     : simulation::LevelSimulation::MarketCallBackMode;
   if (!simulation_->CanQueueMarketAction(*markets[static_cast<std::size_t>(index)], mode)) return;

@@ -14,8 +14,12 @@
 #include "frontend/core/pause_state.h"
 #include "frontend/core/platform_service.h"
 #include "frontend/core/save_profile.h"
+#include "frontend/level/level_scene.h"
+#include "frontend/level/market_panel.h"
 #include "frontend/level/tutorial_controller.h"
+#include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/time.h"
+#include "platform/engine/render/camera.h"
 #include "testing/level_fixture/level_fixture.h"
 #include "testing/simulation/sample_levels.h"
 
@@ -319,31 +323,45 @@ TEST_F(LevelScriptTest, RestartStartsTheLevelAgainAsItWasLaunched) {
   EXPECT_FALSE(fresh.Query().IsStrict());
 }
 
-// The mouse wheel sends a wagon to the market (one market action, recorded at the next tick),
-// unless the player turned the wheel's shortcut off or the tutorial locks the market.
-TEST_F(LevelScriptTest, TheWheelSendsAWagonUnlessItsShortcutIsOff) {
+// The mouse wheel over a market sends a wagon to it (one market action, recorded at the next
+// tick), unless the player turned the wheel's shortcut off or the tutorial locks the market;
+// away from the markets the wheel zooms the view instead (the camera's) and sends nothing.
+TEST_F(LevelScriptTest, TheWheelOverAMarketSendsAWagonUnlessItsShortcutIsOff) {
   struct Case {
     std::string name;
     bool scrollOff;
     bool locked;
+    bool overMarket;
     std::size_t marketActions;
   };
   const std::vector<Case> cases = {
-      {"shortcut on", false, false, 1},
-      {"shortcut off", true, false, 0},
-      {"market locked", false, true, 0},
+      {"shortcut on", false, false, true, 1},
+      {"shortcut off", true, false, true, 0},
+      {"market locked", false, true, true, 0},
+      {"away from the markets", false, false, false, 0},
   };
+  platform::engine::SceneManager::RegisterScene(SceneLoader::kGameScene, BuildLevelScene);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(AccessibilityOptions::SetMarketScrollOff(c.scrollOff));
     LevelScript& level = StartFreeLevel();
+    StepFrames(2);
     TutorialController::MarketInputLocked = c.locked;
     ASSERT_TRUE(level.Commands()
                     .Issue(simulation::CommandType::PlaceTimedObject, LevelCommandEntry::kNoTarget,
                            {simulation::FixedQ16::FromInt(-40).raw})
                     .Accepted());
-    engine().input().Scroll(platform::engine::Vector2(0.0f, 1.0f));
-    StepFrames(2);
+    const platform::engine::Ref<platform::engine::Camera> camera = platform::engine::Camera::main();
+    ASSERT_TRUE(camera);
+    platform::engine::Vector3 world(0.0f, -20.0f, 0.0f);  // deep in the ground
+    if (c.overMarket) {
+      for (const auto& panel : platform::engine::Object::FindObjectsOfType<MarketPanel>()) {
+        if (panel->MarketIndex() == 0) world = panel->transform()->position();
+      }
+    }
+    const platform::engine::Vector3 screen = camera->WorldToScreenPoint(world);
+    Scroll(platform::engine::Vector2(screen.x, screen.y), platform::engine::Vector2(0.0f, 1.0f));
+    StepFrames(1);
     StepToTick(level, level.Tick() + 1);
     const auto& commands = level.Simulation()->Recorder()->Commands;
     EXPECT_EQ(std::count_if(commands.begin(), commands.end(),

@@ -20,6 +20,7 @@
 #include "platform/engine/core/time.h"
 #include "platform/engine/core/yield_instructions.h"
 #include "platform/engine/render/camera.h"
+#include "platform/engine/render/collider_2d.h"
 #include "simulation/model/command_type.h"
 #include "simulation/model/level_state.h"
 #include "simulation/model/market.h"
@@ -427,6 +428,16 @@ void MarketPanel::OnDestroy() {
   subscriptions_.clear();
   wagonAdded_.Reset();
   market_ = nullptr;
+}
+
+Ref<MarketPanel> MarketPanel::AtScreenPoint(const platform::engine::Camera& camera,
+                                            platform::engine::Vector2 screenPoint) {
+  const Vector3 world = camera.ScreenToWorldPoint(Vector3(screenPoint.x, screenPoint.y, 0.0f));
+  for (const Ref<platform::engine::Collider2D>& hit :
+       platform::engine::Physics2D::OverlapPointAll(platform::engine::Vector2(world.x, world.y))) {
+    if (const Ref<MarketPanel> panel = hit->GetComponentInParent<MarketPanel>()) return panel;
+  }
+  return nullptr;
 }
 
 }  // namespace frontend

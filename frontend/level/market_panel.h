@@ -36,7 +36,9 @@
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/core/prefab.h"
 #include "platform/engine/core/ref.h"
+#include "platform/engine/core/vector2.h"
 #include "platform/engine/core/vector3.h"
+#include "platform/engine/render/camera.h"
 #include "platform/engine/render/particle_system.h"
 #include "platform/engine/render/sprite_renderer.h"
 #include "platform/engine/ui/button.h"
@@ -136,6 +138,10 @@ class MarketPanel final : public platform::engine::MonoBehaviour {
   // The building sprite for the palette and region (null: the renderer's own).
   platform::engine::Ref<platform::engine::Sprite> BuildingSprite(bool altPalette,
                                                                  bool overseas) const;
+
+  // The panel whose market the screen point shows through the camera (its building), or none.
+  static platform::engine::Ref<MarketPanel> AtScreenPoint(const platform::engine::Camera& camera,
+                                                          platform::engine::Vector2 screenPoint);
 
   // ---- State ----
   const simulation::Market* BoundMarket() const { return market_; }
