@@ -799,7 +799,8 @@ Ref<Button> QuitButton(LevelScript& level) {
   return quit ? quit->GetComponent<Button>() : Ref<Button>();
 }
 
-TEST_F(CampaignScreenTest, QuittingACampaignLevelAsksThroughTheExitDialogThenSavesAndLeaves) {
+TEST_F(CampaignScreenTest,
+       QuittingACampaignLevelAsksThroughTheExitDialogThenSavesAndGoesOnAtTheCampaignScreen) {
   platform::engine::SceneManager::RegisterScene(SceneLoader::kGameScene, BuildCampaignLevelScene);
   CampaignUI& screen = OpenShortCampaignScreen();
   AnswerHints(screen);
@@ -824,7 +825,8 @@ TEST_F(CampaignScreenTest, QuittingACampaignLevelAsksThroughTheExitDialogThenSav
   EXPECT_TRUE(dialog->dialogView->activeSelf());
   EXPECT_EQ(dialog->dialogText->text(), LevelExitDialog::kFirstRoundKey);
   dialog->dialogButton->onClick.Invoke();
-  StepUntilScene(SceneLoader::kMenuScene);
+  // As the dialog said: the campaign goes on at its screen, not at the main menu.
+  StepUntilScene(SceneLoader::kCampaignScene);
   EXPECT_TRUE(SceneLoader::State().LevelEnded);
   EXPECT_FALSE(PauseState::IsPaused());
 }

@@ -87,6 +87,13 @@ void LevelExitDialog::SaveAndLeave() {
   PauseState::Resume();
   SceneLoader::State().LevelEnded = true;
   GameSession::SaveCampaignProgress(true);
+  // The dialog has told the player that the campaign goes on at its screen: a campaign of this
+  // game's own (not a managed one, whose screen the menu's online page opens) goes there.
+  if (SceneLoader::IsCampaignMode() && !SceneLoader::IsCampaignGame() &&
+      GameSession::CampaignDefinition()) {
+    SceneLoader::ReturnToCampaign();
+    return;
+  }
   SceneLoader::ReturnToMenu(SceneLoader::IsCampaignGame() ? SceneLoader::kMenuPageOnline
                                                           : SceneLoader::kMenuPageNone);
 }

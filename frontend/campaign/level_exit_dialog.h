@@ -2,7 +2,8 @@
 
 // LevelExitDialog: closes a campaign level. It tells the player in one message what the campaign
 // screen will offer next (the next level, the round's results), and its confirm saves the
-// campaign and returns to the menu. Where the screen would offer nothing, the level is left at
+// campaign and returns to the campaign screen (a managed campaign game: to the menu's online
+// page). Where the screen would offer nothing, the level is left at
 // once, without the dialog; in round 1 the dialog always shows its first-round text.
 //
 //   exit->Show();                    // the level's leave button

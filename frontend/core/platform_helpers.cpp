@@ -14,7 +14,9 @@
 #include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/core/quorvel_sdk_region.h"
 #include "frontend/core/wait_cache.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/core/gui_utility.h"
+#include "platform/engine/core/input.h"
 #include "platform/engine/core/random.h"
 
 namespace frontend {
@@ -80,6 +82,11 @@ double RoundHalfToEven(double y) {
 }
 
 }  // namespace
+
+bool PlatformHelpers::UsesMouse() {
+  return platform::engine::Engine::CurrentOnThisThread() != nullptr &&
+         platform::engine::Input::mousePresent();
+}
 
 bool PlatformHelpers::IsOverseas() {
   return !QuorvelSdkRegion::IsDomestic(QuorvelSdkBase::Instance());

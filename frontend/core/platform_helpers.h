@@ -78,6 +78,9 @@ class PlatformHelpers {
 
   // Region and platform.
   static bool IsMobile() { return true; }
+  // The player points with a mouse (the game in a desktop window): texts then name the mouse's
+  // inputs (click, wheel, drag) instead of touches. False without a running engine.
+  static bool UsesMouse();
   // The SDK manager's region is not domestic (an empty region code counts as overseas).
   static bool IsOverseas();
   // The region's currency text.

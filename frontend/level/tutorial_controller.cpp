@@ -175,10 +175,29 @@ std::shared_ptr<HintItem> TutorialController::MakeHint(std::string_view template
   const platform::engine::Vector3 end =
       hintAnchorEnd ? hintAnchorEnd->position() : platform::engine::Vector3{};
   auto hint = std::make_shared<HintItem>(std::string(templateKey), start, end);
-  hint->Message = Localization::Get(textKey);
+  hint->Message = TextFor(textKey);
   // The tutorial points with its own overlay: the queue's pointer does not travel.
   hint->UsePointer = false;
   return hint;
+}
+
+std::string TutorialController::TextFor(std::string_view key) {
+  if (PlatformHelpers::UsesMouse()) {
+    const std::string desktop = std::string(key) + std::string(texts::kDesktopSuffix);
+    if (Localization::HasKey(desktop)) return Localization::Get(desktop);
+  }
+  return Localization::Get(key);
+}
+
+bool TutorialController::AnyToolCanCharge() const {
+  for (const Ref<Button>& tool :
+       {hudButtonA, hudButtonB, hudButtonC, hudButtonD, hudButtonE, hudButtonF}) {
+    if (tool && tool->gameObject()->activeInHierarchy() && tool->interactable() &&
+        !IsButtonLocked(tool.get())) {
+      return true;
+    }
+  }
+  return hudButtonG && hudButtonG->gameObject()->activeInHierarchy() && hudButtonG->interactable();
 }
 
 void TutorialController::Enqueue(const std::shared_ptr<HintItem>& hint) {
@@ -257,7 +276,17 @@ void TutorialController::Update() {
     }
   }
   spinAngle += spinSpeed * platform::engine::Time::deltaTime();
+  // Held only while the player cannot spend: once a tool is offered the clock runs for good (a
+  // level whose money goes while its periods stand still could never end).
+  if (ClockFrozen && AnyToolCanCharge()) ClockFrozen = false;
   if (ClockFrozen && levelScript) levelScript->ResetTickCounter();
+  // A zoom lesson ends however the player zoomed: a double tap, two fingers or the wheel.
+  if (zoomLessonTarget_) {
+    LevelCameraController* camera = CameraController();
+    if (camera != nullptr && camera->IsZoomedIn() == *zoomLessonTarget_ && !camera->IsAnimating()) {
+      FinishZoomLesson();
+    }
+  }
   if (lowMoneyTipPending && levelScript && levelScript->Query().HasLevel() &&
       levelScript->Query().Money() < simulation::FixedQ32::FromInt(kLowMoneyThreshold)) {
     lowMoneyTipPending = false;
@@ -273,8 +302,8 @@ void TutorialController::Update() {
   if (fingerPointer && fingerPointer->activeInHierarchy() && pointerMode != 0) RefreshPointer();
   LevelCameraController* cameraController = CameraController();
   if (hintQueue && hintQueue->IsShown() && hintQueue->Current && hintQueue->Current->Message &&
-      *hintQueue->Current->Message == Localization::Get(texts::kRoundOne[2]) &&
-      cameraController != nullptr && cameraController->IsDragging() && !delayedAction) {
+      *hintQueue->Current->Message == TextFor(texts::kRoundOne[2]) && cameraController != nullptr &&
+      cameraController->IsDragging() && !delayedAction) {
     delayedAction = StartCoroutine(
         [](TutorialController* self) -> platform::engine::IEnumerator {
           co_await platform::engine::WaitForSeconds{1.0f};

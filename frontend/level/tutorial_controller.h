@@ -16,7 +16,8 @@
 // MarketInputLocked: the market panel ignores the player and a tap on a pipe neither selects nor
 // offers it. NodeInputLocked: a touch on a node view starts nothing. ButtonsLocked: set with the
 // others by the scripted set-ups (nothing reads it). ClockFrozen: every frame the level's tick
-// counter goes back to 0, so level time does not advance.
+// counter goes back to 0, so level time does not advance, until a tool of the HUD can be pressed
+// (AnyToolCanCharge), which clears it: the clock never stops while the player can spend.
 //
 // The class is split by concern across files:
 //   tutorial_controller.cpp    fields, start, the per-frame update, skipping, hint building
@@ -129,6 +130,11 @@ class TutorialController final : public platform::engine::MonoBehaviour {
   // The round-1 price watch: the hints come at this price, the watch ends at the second.
   static constexpr float kPriceHintLevel = 0.55f;
   static constexpr float kPriceWatchEnd = 0.51f;
+  // Where the hint bubble stands (the hint queue's panel, reference units of its canvas): in
+  // the sky at the left or at the right, under the pause button and the money, the side away
+  // from what a hint points at.
+  static constexpr platform::engine::Vector2 kBubbleLeft{-560.0f, 270.0f};
+  static constexpr platform::engine::Vector2 kBubbleRight{560.0f, 270.0f};
   // The date hint: period 1, day 14.
   static constexpr int32_t kDateHintPeriod = 1;
   static constexpr int32_t kDateHintDay = 14;
@@ -204,6 +210,9 @@ class TutorialController final : public platform::engine::MonoBehaviour {
   void ClearAll();
   void RefreshPointer();
   void UpdateHighlights();
+  // The bubble to the side of the screen away from the screen point's x (or the world point's).
+  void KeepBubbleClearOfScreenX(float screenX);
+  void KeepBubbleClearOfWorld(platform::engine::Vector3 world);
 
   // ---- Inner operations ----
   void PlaceHintAnchor();
@@ -257,8 +266,15 @@ class TutorialController final : public platform::engine::MonoBehaviour {
   platform::engine::IEnumerator WatchDate();
   platform::engine::IEnumerator WatchPrice();
 
-  // A hint of the template with the localised text of the key, at the two anchors.
+  // A hint of the template with the localised text of the key (TextFor), at the two anchors.
   std::shared_ptr<HintItem> MakeHint(std::string_view templateKey, std::string_view textKey) const;
+  // The localised text of the key; with a mouse (PlatformHelpers::UsesMouse) its desktop
+  // variant (the key + kDesktopSuffix) where the languages have one: "click" for "tap", "the
+  // wheel" for "pinch".
+  static std::string TextFor(std::string_view key);
+  // A placement tool of the HUD can be pressed, so money can go: the update then clears
+  // ClockFrozen (a frozen clock with a working shop froze campaign round 1 for ever).
+  bool AnyToolCanCharge() const;
   void Enqueue(const std::shared_ptr<HintItem>& hint);
   // Whether the locks of the tools hold the button (a locked tool takes no press).
   bool IsButtonLocked(const platform::engine::Button* button) const;
@@ -291,6 +307,10 @@ class TutorialController final : public platform::engine::MonoBehaviour {
   void ZoomCameraTo(platform::engine::Vector2 world, bool clearSecondGesture);
 
   bool started_ = false;
+  // The zoom lesson that waits: the camera's zoomed-in state that completes it (a double tap, a
+  // pinch or the wheel), or none.
+  std::optional<bool> zoomLessonTarget_;
+  void FinishZoomLesson();
   // The waiting steps' subscriptions by step name; a step that completes drops its own.
   std::map<std::string, std::vector<base::Subscription>, std::less<>> waits_;
   std::vector<const platform::engine::Button*> lockedButtons_;

@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -33,6 +37,8 @@
 #include "frontend/level/level_scene.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/level_tools_scene.h"
+#include "frontend/level/pause_menu_page_button.h"
+#include "frontend/level/pause_menu_scene.h"
 #include "frontend/level/placement_button.h"
 #include "frontend/level/tutorial_focus_rules.h"
 #include "frontend/level/tutorial_market_hints.h"
@@ -52,6 +58,7 @@
 #include "simulation/model/storage_attachment.h"
 #include "testing/engine_fixture/canvas_fixture.h"
 #include "testing/level_fixture/level_fixture.h"
+#include "testing/source_tree/source_tree.h"
 
 namespace frontend {
 namespace {
@@ -392,10 +399,7 @@ class ScriptedLevelTest : public TutorialTest {
     for (int32_t c : RecordedCodes(*level)) codes += std::to_string(c) + " ";
     EXPECT_FALSE(button->IsArmed) << codes;
   }
-  void ExpectLocked() {
-    EXPECT_EQ(level->Tick(), 0) << "the clock stands still";
-    EXPECT_TRUE(TutorialController::MarketInputLocked);
-  }
+  void ExpectLocked() { EXPECT_TRUE(TutorialController::MarketInputLocked); }
 
   Ref<Camera> camera;
   const simulation::Market* market = nullptr;
@@ -409,6 +413,10 @@ TEST_F(ScriptedLevelTest, TheFirstLevelIsPlayedStepByStepToItsMoneyGoal) {
   EXPECT_FALSE(tutorial->hudButtonC->gameObject()->activeSelf());
   const double flatPrice = market->SellingPrice().ToDouble();
   ExpectLocked();
+  // No tool to spend with yet: the clock stands still.
+  StepFrames(5);
+  EXPECT_EQ(level->Tick(), 0);
+  EXPECT_TRUE(TutorialController::ClockFrozen);
   Continue();
   EXPECT_EQ(market->SellingPrice().ToDouble(), flatPrice) << "market 0's price is flat";
 
@@ -419,6 +427,9 @@ TEST_F(ScriptedLevelTest, TheFirstLevelIsPlayedStepByStepToItsMoneyGoal) {
       << (tutorial->hintQueue->Current ? tutorial->hintQueue->Current->Message.value_or("-")
                                        : "none");
   ASSERT_TRUE(tutorial->hudButtonC->gameObject()->activeSelf());
+  // A tool is offered, so money can go: the clock runs from now on.
+  StepFrames(1);
+  EXPECT_FALSE(TutorialController::ClockFrozen);
   const std::size_t walkers = level->Query().State().Walkers.size();
   PlaceWith(tools::kWalkerPath,
             [&](simulation::FixedQ16 x) { return level->Query().CanPlaceWalkerAt(x); });
@@ -501,7 +512,7 @@ TEST_F(ScriptedLevelTest, TheFirstLevelIsPlayedStepByStepToItsMoneyGoal) {
   StepUntil([&] { return CurrentText() == goal || Showing(texts::kGoalReached); });
   level->AddMoney(1400.0f - level->Query().Money().ToFloat());
   AdvanceTo(texts::kGoalReached);
-  EXPECT_EQ(level->Tick(), 0);
+  EXPECT_GT(level->Tick(), 0) << "the clock ran once a tool was offered";
   // The set-ups changed the level outside its command log: it saves no replay, even once the
   // tutorial flag is cleared (the refund steps clear it).
   GameSession::SetReplayRecord(nullptr);
@@ -538,10 +549,11 @@ class RoundOneTest : public TutorialTest {
                                         LevelCommandEntry::kNoTarget, {WagonX().raw}));
     StepFrames(2);
     ASSERT_TRUE(Showing(texts::kWagonHints[0])) << CurrentText();
-    EXPECT_TRUE(TutorialController::ClockFrozen);
+    // The round's tools are there from the start: its clock never stood still.
+    EXPECT_FALSE(TutorialController::ClockFrozen);
     FlatPrice(0.9);
     Continue();
-    EXPECT_FALSE(TutorialController::ClockFrozen) << "the clock resumes after the first";
+    EXPECT_FALSE(TutorialController::ClockFrozen);
     ASSERT_TRUE(Showing(texts::kWagonHints[1])) << CurrentText();
     Continue();
   }
@@ -784,6 +796,109 @@ TEST_F(TouchRoundOneTest, TheZoomLessonsWaitForTheZoomInAndTheZoomBack) {
   EXPECT_FALSE(tutorial->IsWaiting("zoom"));
   Continue();
   EXPECT_TRUE(Showing(texts::kRoundOne[6])) << "then the hint every platform gets";
+}
+
+// ---- Round 1 in a desktop window: the same lessons, told and done with the mouse ----
+
+class MouseRoundOneTest : public TutorialTest {
+ protected:
+  void SetUp() override {
+    TutorialTest::SetUp();
+    engine().input().mousePresent = true;
+    UseLevelSceneOf(/*mobile=*/true);
+    StartCampaignB(/*scripted=*/false);
+    StartLevel();
+    CanvasFixture::MakeEventSystem();
+    camera = Object::FindObjectOfType<LevelCameraController>();
+  }
+  bool ShowingDesktop(std::string_view key) const {
+    return CurrentText() == Localization::Get(std::string(key) + ".desktop");
+  }
+  Ref<LevelCameraController> camera;
+};
+
+TEST_F(MouseRoundOneTest, TheZoomLessonsNameTheWheelAndEndWithIt) {
+  ASSERT_TRUE(camera);
+  ASSERT_TRUE(Showing(texts::kRoundOne[0])) << CurrentText();
+  // The round's tools can spend from the start: its clock is not held.
+  EXPECT_FALSE(TutorialController::ClockFrozen);
+  Continue();
+  ASSERT_TRUE(ShowingDesktop(texts::kRoundOne[1])) << CurrentText();
+  EXPECT_NE(CurrentText().find("wheel"), std::string::npos) << CurrentText();
+  // The wheel over the ground (the middle of the screen, below the bubble) zooms in.
+  const Vector2 ground(960.0f, 300.0f);
+  Scroll(ground, Vector2(0.0f, 1.0f));
+  StepFrames(2);
+  EXPECT_TRUE(camera->IsZoomedIn());
+  ASSERT_TRUE(ShowingDesktop(texts::kRoundOne[2])) << CurrentText();
+  Continue();
+  ASSERT_TRUE(Showing(texts::kRoundOne[3])) << CurrentText();
+  Continue();
+  ASSERT_TRUE(ShowingDesktop(texts::kRoundOne[4])) << CurrentText();
+  for (int i = 0; i < 10 && camera->IsZoomedIn(); ++i) Scroll(ground, Vector2(0.0f, -1.0f));
+  StepFrames(2);
+  EXPECT_FALSE(camera->IsZoomedIn());
+  ASSERT_TRUE(Showing(texts::kRoundOne[5])) << CurrentText();
+  EXPECT_FALSE(tutorial->IsWaiting("zoom"));
+}
+
+// The bubble leaves the pause button and the money free, and stands on the side of the sky away
+// from what its hint points at.
+TEST_F(MouseRoundOneTest, TheBubbleLeavesPauseAndMoneyFreeAndStandsAwayFromItsTarget) {
+  ASSERT_TRUE(Showing(texts::kRoundOne[0])) << CurrentText();
+  const auto rectOf = [](const Ref<RectTransform>& rt) {
+    std::array<Vector3, 4> c{};
+    rt->GetWorldCorners(c);
+    return Rect(c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y);
+  };
+  const Ref<RectTransform> bubble = tutorial->hintQueue->Panel->transform().As<RectTransform>();
+  const Ref<PauseMenuPageButton> pause =
+      GameObject::Find(pause_menu_scene::kPauseButtonPath)->GetComponent<PauseMenuPageButton>();
+  ASSERT_TRUE(pause && pause->moneyText);
+  for (const Ref<RectTransform>& hud :
+       {pause->transform().As<RectTransform>(), pause->moneyText->rectTransform()}) {
+    EXPECT_FALSE(rectOf(bubble).Overlaps(rectOf(hud))) << hud->gameObject()->name();
+  }
+  const auto& markets = level->Query().State().Markets;
+  ASSERT_FALSE(markets.empty());
+  tutorial->ShowMarkerAtGrid(
+      simulation::FixedVector2(markets.front()->X, simulation::FixedQ16::Zero).ToPacked(), 10.0f);
+  StepFrames(1);
+  EXPECT_GT(rectOf(bubble).x, 960.0f) << "market 0 is on the left: the bubble goes right";
+  tutorial->ShowMarkerAtGrid(
+      simulation::FixedVector2(-markets.front()->X, simulation::FixedQ16::Zero).ToPacked(), 10.0f);
+  StepFrames(1);
+  EXPECT_LT(rectOf(bubble).xMax(), 960.0f);
+}
+
+// Every text of the tutorial that names a touch says what the mouse does instead, in every
+// language the game ships.
+TEST(TutorialTexts, EveryTouchTextHasItsMouseTextInEveryLanguage) {
+  const std::vector<std::string> keys = {
+      "item.intro.cheap-scanners", "item.intro.survey-team", "tutorial.first.2",
+      "tutorial.first.5",          "tutorial.link.1",        "tutorial.round1.2",
+      "tutorial.round1.3",         "tutorial.round1.5",      "tutorial.storage.2"};
+  const std::filesystem::path folder =
+      ::testing_support::SourcePath(std::filesystem::path("data") / "localization");
+  int languages = 0;
+  for (const auto& file : std::filesystem::directory_iterator(folder)) {
+    if (file.path().extension() != ".json") continue;
+    ++languages;
+    SCOPED_TRACE(file.path().filename().string());
+    std::ifstream in(file.path());
+    const nlohmann::json language = nlohmann::json::parse(in);
+    std::map<std::string, std::string> texts;
+    for (const auto& entry : language.at("Entries")) {
+      texts[entry.at("Key").get<std::string>()] = entry.at("Text").get<std::string>();
+    }
+    for (const std::string& key : keys) {
+      SCOPED_TRACE(key);
+      ASSERT_TRUE(texts.count(key));
+      ASSERT_TRUE(texts.count(key + std::string(texts::kDesktopSuffix)));
+      EXPECT_NE(texts[key], texts[key + std::string(texts::kDesktopSuffix)]);
+    }
+  }
+  EXPECT_EQ(languages, 13);
 }
 
 // ---- Campaign B's later set-ups: rounds 2 and 5, the first round of stage 2 ----

@@ -10,7 +10,9 @@
 #include "frontend/level/grid_math.h"
 #include "frontend/level/tutorial_controller.h"
 #include "frontend/level/tutorial_market_hints.h"
+#include "frontend/ui/popups/hint_panel.h"
 #include "frontend/ui/popups/hint_queue.h"
+#include "platform/engine/core/screen.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/ui/canvas.h"
@@ -101,8 +103,24 @@ void TutorialController::DrawHighlight(HighlightEntry& entry) {
   }
 }
 
+void TutorialController::KeepBubbleClearOfScreenX(float screenX) {
+  if (!hintQueue || !hintQueue->DefaultPanel) return;
+  const Ref<RectTransform> rect = hintQueue->DefaultPanel->transform().As<RectTransform>();
+  if (!rect) return;
+  // The bubble takes the side of the sky away from what the hint points at.
+  const bool targetLeft = screenX < static_cast<float>(platform::engine::Screen::width()) * 0.5f;
+  rect->SetAnchoredPosition(targetLeft ? kBubbleRight : kBubbleLeft);
+}
+
+void TutorialController::KeepBubbleClearOfWorld(Vector3 world) {
+  if (const Ref<Camera> camera = Camera::main()) {
+    KeepBubbleClearOfScreenX(camera->WorldToScreenPoint(world).x);
+  }
+}
+
 void TutorialController::ShowMarkerAtGrid(int64_t position, float size) {
   const Vector3 world = GridMath::GridToWorld(position);
+  KeepBubbleClearOfWorld(world);
   HighlightEntry entry;
   entry.position = {world.x, world.y};
   entry.size = size;
@@ -124,11 +142,13 @@ void TutorialController::ShowHighlightAt(float x, float y, float size) {
 
 void TutorialController::ShowHighlightAtRect(const RectTransform& rect) {
   const Vector3 screen = ScreenOfRect(rect);
+  KeepBubbleClearOfScreenX(screen.x);
   ShowHighlightAt(screen.x / canvasScale, screen.y / canvasScale, rect.rect().height * 0.5f);
 }
 
 void TutorialController::FrameRect(const RectTransform& rect) {
   Vector3 screen = ScreenOfRect(rect);
+  KeepBubbleClearOfScreenX(screen.x);
   if (const Ref<Camera> camera = Camera::main()) {
     screen.x -= camera->pixelRect().x;
     screen.y -= camera->pixelRect().y;
@@ -167,6 +187,7 @@ void TutorialController::UpdateHighlights() {
 
 void TutorialController::ShowPointerAt(int32_t trigger, float x, float y, float z, float scale) {
   if (!mobile || !fingerPointer) return;
+  KeepBubbleClearOfWorld({x, y, z});
   pointerMode = 2;
   pointerPosition = {x, y, z};
   if (fingerPointer->transform()->childCount() > 0) {
@@ -182,6 +203,7 @@ void TutorialController::ShowPointerAtRect(const RectTransform& rect, int32_t tr
                                            float scale) {
   if (!mobile || !fingerPointer) return;
   const Vector3 screen = ScreenOfRect(rect);
+  KeepBubbleClearOfScreenX(screen.x);
   const Vector2 size =
       overlayRect ? Vector2{overlayRect->rect().width, overlayRect->rect().height} : Vector2{};
   const Vector2 anchored{screen.x / canvasScale - size.x / 2, screen.y / canvasScale - size.y / 2};

@@ -41,7 +41,6 @@ constexpr platform::engine::Color kFingerColour{1.0f, 1.0f, 1.0f, 0.9f};
 // Where the hints' pointer travels between (world units): the anchors' starting places.
 constexpr platform::engine::Vector3 kAnchorStart{0.0f, 4.0f, 0.0f};
 constexpr platform::engine::Vector3 kAnchorEnd{0.0f, 2.0f, 0.0f};
-constexpr platform::engine::Vector2 kPanelPosition{-560.0f, 370.0f};
 constexpr platform::engine::Vector2 kGuidePosition{0.0f, 500.0f};
 constexpr platform::engine::Vector2 kGuideSize{340.0f, 60.0f};
 
@@ -118,11 +117,12 @@ void BuildTutorialScene(const Ref<GameObject>& level, const Ref<LevelCameraContr
         platform::engine::Object::Instantiate(queuePrefab->As<HintQueue>());
     queue->Styles = LoadTutorialTemplates();
     queue->CameraController = camera;
-    // In the sky at the top left: the surface and the ground, where hints send the player, stay
-    // free (the panel is 700 x 320 canvas units on a 1920 x 1080 reference).
+    // In the sky at the left, under the pause button and the money (which it covered, a little
+    // higher); a hint that points at the left sends it to the right (the panel is 700 x 320
+    // canvas units on a 1920 x 1080 reference).
     if (queue->DefaultPanel) {
       if (const auto rect = queue->DefaultPanel->transform().As<RectTransform>()) {
-        rect->SetAnchoredPosition(kPanelPosition);
+        rect->SetAnchoredPosition(TutorialController::kBubbleLeft);
       }
     }
     tutorial->hintQueue = queue;

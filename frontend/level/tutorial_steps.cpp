@@ -540,16 +540,15 @@ void TutorialController::CheckMoneyGoal() {
 
 // ---- Round 1 ----
 
+// The zoom lessons end on the camera's animation events (a double tap) or, in the per-frame
+// update, once the camera is in the lesson's state (a pinch or the wheel, which animate nothing).
 void TutorialController::ZoomToLesson() {
   LevelCameraController* camera = CameraController();
   if (camera == nullptr) return;
   camera->ZoomEnabled = true;
   Wait(kZoomWait, camera->ZoomInStarted.Subscribe([this] { HidePointer(); }));
-  Wait(kZoomWait, camera->ZoomedIn.Subscribe([this] {
-    if (LevelCameraController* c = CameraController()) c->ZoomEnabled = false;
-    StopWaiting(kZoomWait);
-    ClearAll();
-  }));
+  Wait(kZoomWait, camera->ZoomedIn.Subscribe([this] { FinishZoomLesson(); }));
+  zoomLessonTarget_ = true;
   const platform::engine::Vector3 at = GridMath::GridToWorld(Cell(0, 0));
   ShowPointerAt(1, at.x, at.y, at.z, 1.0f);
   pointerMode = 0;
@@ -560,13 +559,22 @@ void TutorialController::ZoomBackLesson() {
   if (camera == nullptr) return;
   camera->ZoomEnabled = true;
   Wait(kZoomWait, camera->ZoomOutStarted.Subscribe([this] { HidePointer(); }));
-  Wait(kZoomWait, camera->ZoomedOut.Subscribe([this] {
-    StopWaiting(kZoomWait);
-    ClearAll();
-  }));
+  Wait(kZoomWait, camera->ZoomedOut.Subscribe([this] { FinishZoomLesson(); }));
+  zoomLessonTarget_ = false;
   const platform::engine::Vector3 at = camera->transform()->position();
   ShowPointerAt(1, at.x, at.y, 0.0f, 1.0f);
   pointerMode = 0;
+}
+
+void TutorialController::FinishZoomLesson() {
+  if (!zoomLessonTarget_) return;
+  // Zoomed in, the view stays so until the lesson of zooming back.
+  if (*zoomLessonTarget_) {
+    if (LevelCameraController* c = CameraController()) c->ZoomEnabled = false;
+  }
+  zoomLessonTarget_.reset();
+  StopWaiting(kZoomWait);
+  ClearAll();
 }
 
 void TutorialController::WatchForWagonAfterRound1() {

@@ -24,6 +24,10 @@ inline constexpr std::string_view kTemplateH = "tutorial.h";
 // The data file of the templates (a resource path).
 inline constexpr const char* kTemplatesAsset = "levels/tutorial";
 
+// A text that names touches (tap, pinch, finger) has a variant for the mouse under its key and
+// this suffix; TutorialController::TextFor picks it when the player points with a mouse.
+inline constexpr std::string_view kDesktopSuffix = ".desktop";
+
 // The tips: each key is both the shown-list entry and the text of the tip's hint.
 inline constexpr std::string_view kTipSpill = "tip.spill";                 // T1
 inline constexpr std::string_view kTipSecondContent = "tip.second";        // T2

@@ -23,7 +23,7 @@ bool Input::GetMouseButtonDown(int32_t button) { return InputLocals().mouse(butt
 bool Input::GetMouseButtonUp(int32_t button) { return InputLocals().mouse(button, 2); }
 Vector3 Input::mousePosition() { return InputLocals().mousePosition(); }
 Vector2 Input::mouseScrollDelta() { return InputLocals().scrollDelta(); }
-bool Input::mousePresent() { return true; }
+bool Input::mousePresent() { return InputLocals().mousePresent; }
 int32_t Input::touchCount() { return static_cast<int32_t>(InputLocals().touches().size()); }
 
 const Touch& Input::GetTouch(int32_t index) {

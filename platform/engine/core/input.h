@@ -48,6 +48,7 @@ class Input {
   static bool GetMouseButtonUp(int32_t button);
   static Vector3 mousePosition();
   static Vector2 mouseScrollDelta();
+  // A mouse drives the pointer: the window backend says so; false on the default display.
   static bool mousePresent();
   static int32_t touchCount();
   // An out_of_range error for an index outside [0, touchCount()).

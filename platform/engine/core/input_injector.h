@@ -80,6 +80,8 @@ class InputInjector {
   bool mouseActive() const { return mouseActive_; }
   bool multiTouch = true;
   bool simulateMouse = true;
+  // A mouse drives the pointer (a desktop window); the default display, an iPad's, has none.
+  bool mousePresent = false;
 
  private:
   struct Buttons {

@@ -50,8 +50,9 @@ Player::Player(Engine& engine, const SdlSettings& settings, const WindowOptions&
   screen.mode = FullScreenMode::Windowed;
   screen.resolutions = window_->resolutions();
   requested_ = {screen.width, screen.height, 60};
-  // The desktop's language is the device's, as the display is.
+  // The desktop's language is the device's, as the display is; its pointer is a mouse.
   engine_.application().systemLanguage = DesktopLanguage();
+  engine_.input().mousePresent = true;
 }
 
 Player::~Player() {

@@ -178,11 +178,12 @@ MATCHER_P(Near, expected, "") {
   return d(arg.r, expected.r) <= 2 && d(arg.g, expected.g) <= 2 && d(arg.b, expected.b) <= 2;
 }
 
-TEST_F(WindowTest, TheWindowFeedsTheScreen) {
+TEST_F(WindowTest, TheWindowFeedsTheScreenAndItsPointerIsAMouse) {
   EXPECT_EQ(Screen::width(), kWidth);
   EXPECT_EQ(Screen::height(), kHeight);
   EXPECT_GT(Screen::dpi(), 0.0f);
   EXPECT_EQ(Screen::fullScreenMode(), FullScreenMode::Windowed);
+  EXPECT_TRUE(Input::mousePresent());
 }
 
 TEST_F(WindowTest, ASceneIsDrawnInItsSortingOrderWithMasksAndText) {
