@@ -251,6 +251,8 @@ void AreaMarkerButton::Reset() {
   isDragging_ = false;
   visible_ = false;
   IsArmed = false;
+  // Without a charge the button shows the reveal's base price again.
+  if (PriceLabel) PriceLabel->SetText(PlatformHelpers::FormatMoneyRounded(GetPrice()));
   RefreshLook();
 }
 
@@ -333,7 +335,19 @@ void AreaMarkerButton::RefreshDisplays() {
   }
   const float money = static_cast<float>(level->Query().Money().ToDouble());
   const bool affordable = currentPrice_ <= money;
+  // The price shown is the price the reveal will charge: the button's own price follows the
+  // charge, and the charge's label stands over the marker, where the player looks.
+  if (PriceLabel) PriceLabel->SetText(PlatformHelpers::FormatMoneyRounded(currentPrice_));
   if (Refs && Refs->areaMarkerPriceLabel) {
+    const platform::engine::Ref<platform::engine::Camera> camera =
+        Refs->pointer && Refs->pointer->LevelCamera ? Refs->pointer->LevelCamera
+                                                    : platform::engine::Camera::main();
+    if (Refs->areaMarker && camera) {
+      // Its canvas is an overlay: its world units are screen pixels.
+      const Vector3 screen = camera->WorldToScreenPoint(Refs->areaMarker->transform()->position() +
+                                                        Vector3(0.0f, kPriceAboveMarker, 0.0f));
+      Refs->areaMarkerPriceLabel->transform()->SetPosition(Vector3(screen.x, screen.y, 0.0f));
+    }
     Refs->areaMarkerPriceLabel->SetText(PlatformHelpers::FormatMoney(false, currentPrice_));
     // As the touch devices' price (this build is one): white over the level when affordable.
     const platform::engine::Color within = PlatformHelpers::IsMobile()

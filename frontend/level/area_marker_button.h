@@ -51,6 +51,8 @@ class AreaMarkerButton final : public PlacementButton {
   // ---- Settings ----
   // The marker object's z.
   float MarkerDepth = -7.0f;
+  // The charge's price stands this many world units over the marker.
+  static constexpr float kPriceAboveMarker = 2.5f;
   // The price's tint when it is above the money.
   platform::engine::Color SecondaryColor = platform::engine::Color::black();
   // Loops while the marker's radius grows.

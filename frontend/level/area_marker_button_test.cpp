@@ -244,6 +244,22 @@ TEST_F(AreaMarkerButtonTest, TheHudRingAndPriceFollowTheCharge) {
   EXPECT_FALSE(refs->areaMarkerSavings->gameObject()->activeSelf()) << "affordable: no meter";
   // White over the level, as on a touch device (black was lost on the dark ground).
   EXPECT_EQ(refs->areaMarkerPriceLabel->color(), Color::white());
+  // The price shown is the one the reveal charges: on the tool's button too, not its base.
+  EXPECT_EQ(tool->PriceLabel->text(), PlatformHelpers::FormatMoneyRounded(tool->CurrentPrice()));
+  EXPECT_GT(tool->CurrentPrice(), tool->GetPrice());
+  // The charge's label stands over the marker, where the player looks.
+  const Vector3 over =
+      camera->WorldToScreenPoint(refs->areaMarker->transform()->position() +
+                                 Vector3(0.0f, AreaMarkerButton::kPriceAboveMarker, 0.0f));
+  EXPECT_NEAR(refs->areaMarkerPriceLabel->transform()->position().x, over.x, 0.5f);
+  EXPECT_NEAR(refs->areaMarkerPriceLabel->transform()->position().y, over.y, 0.5f);
+  // Bought, the button's price is the base again.
+  const float charged = tool->CurrentPrice();
+  const float money = level->Query().Money().ToFloat();
+  Click(to);
+  StepFrames(2);
+  EXPECT_NEAR(money - level->Query().Money().ToFloat(), charged, 1.0f);
+  EXPECT_EQ(tool->PriceLabel->text(), PlatformHelpers::FormatMoneyRounded(tool->GetPrice()));
 }
 
 TEST_F(AreaMarkerButtonTest, AnUnaffordableChargeShowsTheMeterAndBuysNothing) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
@@ -23,6 +24,8 @@
 #include "frontend/level/market_price_indicator.h"
 #include "frontend/level/pause_menu.h"
 #include "frontend/level/period_displays.h"
+#include "frontend/level/speed_indicator.h"
+#include "frontend/ui/popups/hint_panel.h"
 #include "frontend/ui/popups/hint_queue.h"
 #include "frontend/ui/popups/popup_prefabs.h"
 #include "frontend/ui/widgets/test_language.h"
@@ -33,6 +36,7 @@
 #include "platform/engine/core/scriptable_object.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text.h"
 #include "simulation/campaign/campaign.h"
 #include "simulation/campaign/campaign_definition_json.h"
 #include "simulation/model/command_type.h"
@@ -61,6 +65,12 @@ class HudPanelsTest : public LaunchFixture {
                      {"level.offer.hint", "Take {amount} on the {side}"},
                      {"level.offer.side.left", "left"},
                      {"level.offer.side.right", "right"},
+                     {"level.offer.accept", "Accept"},
+                     {"level.speed.normal", "Normal speed"},
+                     {"level.speed.normal_key", "Normal speed: hold {key}"},
+                     {"level.speed.fast", "Fast play x{speed}"},
+                     {"common.ok", "OK"},
+                     {"common.close", "Close"},
                      {"level.briefing.rating.0", "r0"},
                      {"level.briefing.rating.2", "r2"},
                      {"level.briefing.rating.4", "r4"}});
@@ -293,8 +303,12 @@ TEST_F(HudPanelsTest, TheExplainButtonQueuesTheOfferHintOnTheScenesQueue) {
   ASSERT_TRUE(right->hintQueue);  // the level's own queue, with the offer's style
   EXPECT_NO_THROW(right->ShowOfferHint());
   const Ref<HintQueue>& queue = right->hintQueue;
-  const bool onScreen = queue->Current && queue->Current->Key == "offer";
-  EXPECT_TRUE(onScreen || queue->HasItem([](const HintItem& h) { return h.Key == "offer"; }));
+  StepUntil([&] { return queue->IsShown() && queue->Current && queue->Current->Key == "offer"; });
+  // Both buttons of the bubble say what they do.
+  ASSERT_TRUE(queue->Panel);
+  EXPECT_TRUE(queue->Panel->SecondButton->gameObject()->activeSelf());
+  EXPECT_EQ(queue->Panel->FirstButtonLabel->text(), "Accept");
+  EXPECT_EQ(queue->Panel->SecondButtonLabel->text(), "Close");
 }
 
 // ---- Periods ----
@@ -321,8 +335,31 @@ TEST_F(HudPanelsTest, PeriodIndicatorsShowOncePastTheirThreshold) {
     EXPECT_TRUE(shown0->activeSelf());
     EXPECT_EQ(shown2->activeSelf(), period >= 3);
     EXPECT_EQ(title->text->text(), "Period " + std::to_string(period));
+    // The panel says it once: no second text repeats the number.
+    std::vector<std::string> shown;
+    for (const Ref<Text>& text : title->GetComponentsInChildren<Text>(false)) {
+      if (text->enabled() && !text->text().empty()) shown.push_back(text->text());
+    }
+    EXPECT_EQ(shown, std::vector<std::string>{"Period " + std::to_string(period)});
   }
   level.SetFastForwardLatched(false);
+}
+
+// The speed line says how fast the level runs, and with a mouse the key that plays fast.
+TEST_F(HudPanelsTest, TheSpeedLineSaysNormalOrFastPlayAndTheFastKey) {
+  LevelScript& level = StartLevel();
+  StepFrames(2);
+  const Ref<SpeedIndicator> speed = At<SpeedIndicator>(level_hud_scene::kSpeedPath);
+  ASSERT_TRUE(speed);
+  EXPECT_EQ(speed->text->text(), "Normal speed");
+  level.SetFastForwardLatched(true);
+  StepFrames(2);
+  EXPECT_EQ(speed->text->text(), "Fast play x3");
+  level.SetFastForwardLatched(false);
+  engine().input().mousePresent = true;
+  StepFrames(2);
+  EXPECT_EQ(speed->text->text(), "Normal speed: hold X");
+  EXPECT_EQ(SpeedIndicator::TextFor(5.0f, "X"), "Fast play x5");
 }
 
 TEST_F(HudPanelsTest, TheTimeExtensionPanelFadesTheStoredPeriodsMarkers) {

@@ -16,6 +16,7 @@
 #include "frontend/level/pause_menu.h"
 #include "frontend/level/pause_menu_scene.h"
 #include "frontend/level/period_displays.h"
+#include "frontend/level/speed_indicator.h"
 #include "frontend/level/statistics_overlay.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/digit_counter.h"
@@ -72,12 +73,21 @@ Ref<DigitCounter> Counter(const Ref<GameObject>& parent, Vector2 position, Vecto
 
 void BuildPeriod(const Ref<GameObject>& hud, const Ref<LevelScript>& script) {
   const Ref<GameObject> period = HudPanel(hud, "Period", {0.0f, 480.0f}, {360.0f, 90.0f});
+  // One text, "Period 1": the title names the period with its number (a second label beside it
+  // showed the number twice).
   const Ref<PeriodTitle> title = period->AddComponent<PeriodTitle>();
   title->levelScript = script;
-  title->text = popup_parts::CentredText(period, "Title", {-40.0f, 0.0f}, {260.0f, 80.0f}, 36);
-  const Ref<PeriodLabel> label = period->AddComponent<PeriodLabel>();
-  label->levelScript = script;
-  label->text = popup_parts::CentredText(period, "Number", {140.0f, 0.0f}, {80.0f, 80.0f}, 44);
+  title->text = popup_parts::CentredText(period, "Title", {0.0f, 0.0f}, {340.0f, 80.0f}, 36);
+}
+
+// Under the period: how fast the level runs, and (with a keyboard) the key that plays fast.
+void BuildSpeed(const Ref<GameObject>& hud, const Ref<LevelScript>& script) {
+  namespace names = level_hud_scene;
+  const Ref<GameObject> panel = HudPanel(hud, "Speed", names::kSpeedCentre, names::kSpeedSize);
+  const Ref<SpeedIndicator> speed = panel->AddComponent<SpeedIndicator>();
+  speed->levelScript = script;
+  speed->text = popup_parts::CentredText(panel, "Label", {0.0f, 0.0f}, names::kSpeedSize, 22);
+  speed->text->raycastTarget = false;
 }
 
 void BuildTimeExtension(const Ref<GameObject>& hud, const Ref<LevelScript>& script) {
@@ -311,6 +321,7 @@ void BuildLevelHud(const Ref<GameObject>& level) {
       popup_parts::OverlayCanvas(names::kCanvasName, kHudPanelsSortingOrder);
   hud->transform()->SetParent(level->transform(), false);
   BuildPeriod(hud, script);
+  BuildSpeed(hud, script);
   BuildTimeExtension(hud, script);
   const Ref<OfferBinder> binder = hud->AddComponent<OfferBinder>();
   binder->script = script;

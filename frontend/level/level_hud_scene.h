@@ -1,7 +1,8 @@
 #pragma once
 
 // The level's HUD panels as the level scene builds them, on their own overlay canvas under the
-// level object: the period (label and title) at the top, the time-extension panel with its
+// level object: the period's title at the top and the speed line under it (normal or fast play,
+// and the key that plays fast), the time-extension panel with its
 // extend button, the contract's remaining value and one marker per period, the two offer panels
 // (one per market side, each with its accept and explain buttons), the two markets' price
 // indicators for a camera deep underground, the focus mask the tutorial frames a cell with, and
@@ -16,6 +17,7 @@
 
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/ref.h"
+#include "platform/engine/core/vector2.h"
 
 namespace frontend {
 
@@ -23,6 +25,10 @@ namespace level_hud_scene {
 inline constexpr const char* kCanvasName = "HudPanels";
 // The period's label and title.
 inline constexpr const char* kPeriodPath = "Level/HudPanels/Period";
+// The speed line under the period (reference units of the HUD's canvas).
+inline constexpr const char* kSpeedPath = "Level/HudPanels/Speed";
+inline constexpr platform::engine::Vector2 kSpeedCentre{0.0f, 410.0f};
+inline constexpr platform::engine::Vector2 kSpeedSize{400.0f, 36.0f};
 inline constexpr const char* kExtensionPath = "Level/HudPanels/TimeExtension";
 inline constexpr const char* kExtendButtonPath = "Level/HudPanels/TimeExtension/Extend";
 inline constexpr const char* kOfferLeftPath = "Level/HudPanels/OfferLeft";

@@ -144,6 +144,28 @@ TEST_F(LevelToolsSceneTest, AClickOnAToolArmsItAClickOnTheLevelPlacesAPressOnThe
   EXPECT_EQ(RecordedCodes(*level).size(), before + 1);
 }
 
+// Pressing an armed tool's button again puts it away, however long the press is held (a press
+// on the bar cancels at once, and a click slower than the disarm used to arm it once more).
+TEST_F(LevelToolsSceneTest, PressingAnArmedToolAgainPutsItAway) {
+  const Vector2 button(960.0f - 3.0f * 195.0f, 70.0f);
+  const Ref<PlaceWalkerButton> walker = At<PlaceWalkerButton>(level_tools_scene::kWalkerPath);
+  for (const double held : {0.0, 0.5}) {
+    SCOPED_TRACE("held " + std::to_string(held) + " s");
+    Click(button);
+    ASSERT_TRUE(walker->IsArmed);
+    StepSeconds(0.2);
+    MoveMouse(button);
+    engine().input().MouseDown(0);
+    StepFrames(1);
+    StepSeconds(held);
+    engine().input().MouseUp(0);
+    StepFrames(1);
+    StepSeconds(0.5);
+    EXPECT_FALSE(walker->IsArmed);
+    EXPECT_FALSE(walker->Refs->pointer->gameObject()->activeSelf());
+  }
+}
+
 TEST_F(LevelToolsSceneTest, ARecordedLevelReplaysWithoutTheToolBar) {
   ASSERT_TRUE(GameObject::Find(level_tools_scene::kToolBarPath)) << "shown in a live level";
   LeaveLevel();

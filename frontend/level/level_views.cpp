@@ -51,6 +51,7 @@ namespace {
 constexpr float kNodeWidgetCanvasUnits = 32.0f;
 constexpr float kNodeWidgetFontSize = 40.0f;
 constexpr float kNodeWidgetLabelWidth = 480.0f;
+constexpr float kNodeWidgetLabelTextWidth = 1200.0f;
 }  // namespace
 
 namespace {
@@ -495,8 +496,10 @@ void LevelViews::EnsureNodeWidgets() {
     PriceLabel->SetFontSize(kNodeWidgetFontSize);
     PriceLabel->SetAlignment(TextAlignmentOptions::Center);
     PriceLabel->raycastTarget = false;
+    // Wide enough for a refusal's reason on two lines.
+    PriceLabel->SetEnableWordWrapping(true);
     if (auto rect = label->transform().As<RectTransform>()) {
-      rect->SetSizeDelta({kNodeWidgetLabelWidth, kNodeWidgetFontSize * 1.5f});
+      rect->SetSizeDelta({kNodeWidgetLabelTextWidth, kNodeWidgetFontSize * 3.0f});
     }
     label->SetActive(false);
     Ref<GameObject> fillParent = GameObject::Create("MoneyFillFrame");

@@ -105,6 +105,11 @@ void MarketOfferPanel::ShowOfferHint() {
     if (panel) panel->Accept();
   };
   item->ShowSecondButton = true;
+  // The first takes the offer, the second closes the bubble: each says so.
+  if (Localization::IsLoaded()) {
+    item->FirstButtonText = Localization::Get(kAcceptKey);
+    item->SecondButtonText = Localization::Get(kCloseKey);
+  }
   item->PauseGame = false;
   item->ZoomOut = true;
   item->UseAlternatePanel = marketIndex == 0;

@@ -41,6 +41,9 @@ class MarketOfferPanel final : public platform::engine::MonoBehaviour {
 
   // The hint's side names (localisation keys) and the fixed parameters of its message.
   static constexpr std::string_view kRightSideKey = "level.offer.side.right";
+  // The offer bubble's buttons: take the offer, close the bubble.
+  static constexpr std::string_view kAcceptKey = "level.offer.accept";
+  static constexpr std::string_view kCloseKey = "common.close";
   static constexpr std::string_view kLeftSideKey = "level.offer.side.left";
   static constexpr std::string_view kAmountParameter = "amount";
   static constexpr std::string_view kSideParameter = "side";

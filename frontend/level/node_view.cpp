@@ -35,6 +35,7 @@ using platform::engine::GameObject;
 using platform::engine::Input;
 using platform::engine::Ref;
 using platform::engine::Time;
+using platform::engine::Transform;
 using platform::engine::Vector3;
 using simulation::CommandRefusal;
 using simulation::EventSender;
@@ -48,6 +49,10 @@ struct NodeViewStatics {
 };
 
 constexpr Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+// A refusal's reason: a light red that reads on the dark ground.
+constexpr Color kRefusalColour{1.0f, 0.55f, 0.5f, 1.0f};
+// The link label's height on the screen, in pixels.
+constexpr float kLinkLabelScreenPixels = 30.0f;
 constexpr Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -450,6 +455,14 @@ void NodeView::UpdateLinkPreview() {
                               : Localization::Get(RefusalKey(refusal)));
     label->SetColor(levelScript->UsesAltPalette() ? kBlack : kWhite);
     label->transform()->SetPosition((start + w) * 0.5f + Vector3(0.0f, 2.0f, 0.0f));
+    // Read at one size on the screen whatever the zoom: the drag's price, or why it is refused.
+    LevelCameraController* controller = views->Controller();
+    const Ref<Transform> canvas = label->transform()->parent();
+    if (controller != nullptr && canvas && label->fontSize() > 0.0f) {
+      const float scale =
+          kLinkLabelScreenPixels * controller->GetUnitsPerPixel() / label->fontSize();
+      canvas->SetLocalScale(Vector3(scale, scale, 1.0f));
+    }
   }
   const Ref<GameObject> fillFrame = ParentOf(views->MoneyFill);
   if (linkValid_ && money < cost) {
@@ -458,7 +471,7 @@ void NodeView::UpdateLinkPreview() {
     if (views->MoneyFill) views->MoneyFill->SetFillAmount(cost > 0.0f ? money / cost : 0.0f);
   } else {
     NodeSetActive(fillFrame, false);
-    if (!linkValid_ && label) label->SetColor(kRed);
+    if (!linkValid_ && label) label->SetColor(kRefusalColour);
   }
   if (views->SetupValueA && views->SetupValueA->enabled() && label) {
     views->SetupValueA->SetColor(label->color());

@@ -197,6 +197,42 @@ TEST_F(NodeViewTest, TheNodeWidgetsAreSizedForTheLevel) {
   EXPECT_FALSE(root->ringNeedle->raycastTarget);
 }
 
+// The drag's label (its price, or why the pipe is refused) reads at one size on the screen,
+// zoomed out or in, and a refusal in a colour that stands out from the dark ground.
+TEST_F(NodeViewTest, TheDragsLabelKeepsItsScreenSizeAndARefusalReads) {
+  const Ref<LevelCameraController> controller = camera->GetComponent<LevelCameraController>();
+  const Vector2 node = NodeOnScreen();
+  const Vector2 sky = ScreenOf(root->transform()->position() + Vector3(0.0f, 20.0f, 0.0f));
+  LevelViews& views = LevelViews::For(*level);
+  for (const bool zoomed : {false, true}) {
+    SCOPED_TRACE(zoomed ? "zoomed in" : "zoomed out");
+    if (zoomed) {
+      Scroll(node, Vector2(0.0f, 3.0f));
+      ASSERT_TRUE(controller->IsZoomedIn());
+    }
+    const Vector2 at = NodeOnScreen();
+    const Vector2 to = zoomed ? ScreenOf(root->transform()->position() + Vector3(0, 20, 0)) : sky;
+    engine().input().MouseMove(at);
+    StepFrames(1);
+    engine().input().MouseDown(0);
+    StepFrames(1);
+    for (int i = 1; i <= 4; ++i) {
+      engine().input().MouseMove(at + (to - at) * (static_cast<float>(i) / 4.0f));
+      StepFrames(1);
+    }
+    ASSERT_TRUE(views.PriceLabel && views.PriceLabel->gameObject()->activeInHierarchy());
+    const float pixels = views.PriceLabel->fontSize() *
+                         views.PriceLabel->transform()->lossyScale().y /
+                         controller->GetUnitsPerPixel();
+    EXPECT_NEAR(pixels, 30.0f, 1.0f);
+    // Into the sky: refused, and said in a light colour.
+    const Color c = views.PriceLabel->color();
+    EXPECT_GT(c.r + c.g + c.b, 1.5f) << views.PriceLabel->text();
+    engine().input().MouseUp(0);
+    StepFrames(2);
+  }
+}
+
 TEST_F(NodeViewTest, ADragBackOntoTheNodeBuildsNothingAndClicks) {
   const std::optional<Vector2> spot = LinkSpot();
   ASSERT_TRUE(spot);

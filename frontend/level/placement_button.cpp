@@ -106,8 +106,21 @@ void PlacementButton::OnDestroy() {
   HotkeyButton::OnDestroy();
 }
 
+void PlacementButton::OnPointerDown(platform::engine::PointerEventData& e) {
+  armedAtPress_ = IsArmed || IsToggledOn;
+  HotkeyButton::OnPointerDown(e);
+}
+
 void PlacementButton::OnClick() {
   HotkeyButton::OnClick();
+  // Pressing an armed tool again puts it away: the press may have cancelled it already (and a
+  // click slower than the disarm delay would find it disarmed and arm it once more).
+  const bool wasArmed = armedAtPress_;
+  armedAtPress_ = false;
+  if (wasArmed) {
+    if (IsArmed || IsToggledOn) Activate();  // an armed tool's activation disarms it
+    return;
+  }
   Activate();
 }
 

@@ -150,6 +150,9 @@ class PlacementButton : public HotkeyButton {
   void Update() override;
   void OnDestroy() override;
   void OnClick() override;
+  // Notes whether the tool was armed when its button went down: the press itself may cancel it
+  // (a press on the HUD puts an armed tool away) before the click, which must not arm it again.
+  void OnPointerDown(platform::engine::PointerEventData& e) override;
 
   // The tool's pointer set-up when it arms (threshold, mode, label).
   virtual void ConfigurePointer(WorldPointer&) {}
@@ -181,6 +184,8 @@ class PlacementButton : public HotkeyButton {
   Transition initialTransition_ = Transition::SpriteSwap;
   // The button was made non-interactable by a blocking hint (and is given back when it goes).
   bool blockedByHint_ = false;
+  // The tool was armed when the press that ends in the next click began.
+  bool armedAtPress_ = false;
   base::Subscription toolChanged_;
   base::Subscription buttonActivated_;
 };

@@ -47,7 +47,8 @@ Vector3 WorldPointer::WorldOfMouse(Vector2 offset) const {
 }
 
 void WorldPointer::MoveTo(bool snap) {
-  if (Input::touchCount() < 1) {
+  // A touch screen has no pointer between touches; a mouse always has one.
+  if (Input::touchCount() < 1 && !Input::mousePresent()) {
     transform()->SetPosition(IdlePosition);
     return;
   }

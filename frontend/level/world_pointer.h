@@ -13,8 +13,9 @@
 //   pointer->PlaceCallback = [this] { HandlePlaceInput(); };
 //   pointer->gameObject()->SetActive(true);
 //
-// With no finger down the object is parked at IdlePosition, though the band test still reads the
-// mouse position. A press on a HudMarker cancels the armed tool. Main thread only.
+// With no finger down on a touch screen the object is parked at IdlePosition, though the band
+// test still reads the mouse position; with a mouse (a desktop window) it follows the mouse. A
+// press on a HudMarker cancels the armed tool. Main thread only.
 
 #include <functional>
 #include <optional>

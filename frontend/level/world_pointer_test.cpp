@@ -9,6 +9,7 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/level/level_camera_controller.h"
 #include "frontend/level/level_script.h"
+#include "frontend/level/placement_button.h"
 #include "platform/engine/audio/audio_backend.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/core/game_object.h"
@@ -93,6 +94,8 @@ class WorldPointerTest : public LevelFixture {
 };
 
 TEST_F(WorldPointerTest, WithNoFingerDownItIsParkedButTheMouseStillDecidesTheBand) {
+  // The pointer runs while a tool holds it (the view does not pan under the finger then).
+  PlacementButton::SetIsPlacing(true);
   MoveMouse(Screen(5.0f, 3.0f));
   EXPECT_TRUE(pointer->IsActive());
   EXPECT_NEAR(pointer->LastWorldY(), 3.0f, 1e-3f);
@@ -117,6 +120,23 @@ TEST_F(WorldPointerTest, WithNoFingerDownItIsParkedButTheMouseStillDecidesTheBan
   EXPECT_EQ(places, 0);
   StepFrames(1);
   EXPECT_EQ(pointer->transform()->position(), Vector3(-2000.0f, -2000.0f, 0.0f));
+  PlacementButton::SetIsPlacing(false);
+}
+
+// With a mouse (a desktop window) the armed tool's cursor follows it, no finger needed: it was
+// parked off the screen, and an armed Scanner or Storage showed nothing where it would go.
+TEST_F(WorldPointerTest, WithAMouseTheCursorFollowsItWithoutAFinger) {
+  engine().input().mousePresent = true;
+  PlacementButton::SetIsPlacing(true);
+  MoveMouse(Screen(5.0f, 3.0f));
+  EXPECT_TRUE(pointer->IsActive());
+  EXPECT_NEAR(pointer->transform()->position().x, 5.0f, 1e-3f);
+  EXPECT_EQ(pointer->transform()->position().y, 0.0f);  // snapped to the surface line
+  MoveMouse(Screen(-8.0f, -20.0f));
+  EXPECT_FALSE(pointer->IsActive());
+  EXPECT_NEAR(pointer->transform()->position().x, -8.0f, 1e-3f);
+  EXPECT_NEAR(pointer->transform()->position().y, -20.0f, 1e-3f);
+  PlacementButton::SetIsPlacing(false);
 }
 
 TEST_F(WorldPointerTest, AReleaseInTheBandPlacesAndASuppressedOnePlaysTheClick) {

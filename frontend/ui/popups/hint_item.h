@@ -65,6 +65,9 @@ struct HintItem {
   bool PauseGame = false;
   bool ShowFirstButton = false;
   bool ShowSecondButton = false;
+  // The buttons' labels; none: the languages' OK for the first and Close for the second.
+  std::optional<std::string> FirstButtonText;
+  std::optional<std::string> SecondButtonText;
   // Zoom the level camera back when the bubble is shown.
   bool ZoomOut = false;
   // None: the queue's canvas.

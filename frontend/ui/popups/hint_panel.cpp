@@ -163,9 +163,12 @@ void BuildHintBubbleParts(const Ref<GameObject>& root, HintPanel& built) {
     rt.SetPivot({0.5f, 0});
     rt.SetAnchoredPosition({x, 20});
   }
-  first.label->SetText("OK");
+  first.label->SetText(Localization::IsLoaded() ? Localization::Get(HintPanel::kFirstButtonKey)
+                                                : "OK");
   panel->FirstButton = first.button;
   panel->SecondButton = second.button;
+  panel->FirstButtonLabel = first.label;
+  panel->SecondButtonLabel = second.label;
 
   // The tail, over the bubble with its origin at the middle of the bottom edge and drawn before
   // the bubble's other parts; its anchors sit on that edge.

@@ -45,6 +45,12 @@ class HintPanel : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::Graphic> TintedGraphic;
   platform::engine::Ref<platform::engine::Button> FirstButton;
   platform::engine::Ref<platform::engine::Button> SecondButton;
+  // The buttons' labels (the queue writes them for each hint).
+  platform::engine::Ref<platform::engine::Text> FirstButtonLabel;
+  platform::engine::Ref<platform::engine::Text> SecondButtonLabel;
+  // The labels' keys where a hint gives none.
+  static constexpr const char* kFirstButtonKey = "common.ok";
+  static constexpr const char* kSecondButtonKey = "common.close";
   bool FitToText = true;
   // The three-point tail: point 0 the tip, points 1 and 2 the base, in the tail's local space.
   platform::engine::Ref<UiVertexEffect> Tail;

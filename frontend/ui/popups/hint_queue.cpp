@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "frontend/core/localization.h"
 #include "frontend/core/pause_state.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "platform/engine/core/debug.h"
@@ -202,6 +203,17 @@ void HintQueue::ShowBubble(const ItemPtr& item, const Ref<FingerPointer>& pointe
   if (item->OnFirstButton) Panel->FirstButtonEvent.AddListener(item->OnFirstButton);
   Panel->FirstButtonEvent.AddListener(self, &HintQueue::Dismiss);
   Panel->SecondButton->gameObject()->SetActive(item->ShowSecondButton);
+  // Every button says what it does: the hint's own labels, else OK and Close.
+  const auto label = [](const std::optional<std::string>& text, const char* key) {
+    if (text) return *text;
+    return Localization::IsLoaded() ? Localization::Get(key) : std::string();
+  };
+  if (Panel->FirstButtonLabel) {
+    Panel->FirstButtonLabel->SetText(label(item->FirstButtonText, HintPanel::kFirstButtonKey));
+  }
+  if (Panel->SecondButtonLabel) {
+    Panel->SecondButtonLabel->SetText(label(item->SecondButtonText, HintPanel::kSecondButtonKey));
+  }
   if (item->OnSecondButton) Panel->SecondButtonEvent.AddListener(item->OnSecondButton);
   Panel->SecondButtonEvent.AddListener(self, &HintQueue::Dismiss);
   if (item->ZoomOut) CameraController->ZoomBack();
