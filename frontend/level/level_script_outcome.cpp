@@ -14,6 +14,7 @@
 #include "frontend/app/build_config.h"
 #include "frontend/app/campaign_session.h"
 #include "frontend/app/game_session.h"
+#include "frontend/app/http_response.h"
 #include "frontend/app/online_level_session.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
@@ -54,6 +55,17 @@ base::DateTime UtcNow() {
 std::vector<simulation::RecordedCommand> RecordedCommandsOf(
     const simulation::LevelSimulation& simulation) {
   return simulation.RecordedCommandsWithQueued();
+}
+
+// No usable answer came (refused, timed out, cut off): the service cannot be reached.
+bool IsNetworkError(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const HttpRequestException& e) {
+    return e.IsNetworkError;
+  } catch (...) {
+    return false;
+  }
 }
 
 int32_t SlotKindOfLaunch() {
@@ -200,8 +212,16 @@ void LevelScript::RequestNextReplay() {
   OnlineService::Instance()
       ->GetFixed()
       .Then([](const nlohmann::json& reply) { SceneLoader::LaunchReplay(ReadStoredReplay(reply)); })
-      .Catch([self](const std::exception_ptr&) {
-        if (self) self->RetryNextReplay();
+      .Catch([self](const std::exception_ptr& error) {
+        if (!self) return;
+        // Offline there is no next replay to wait for: back to the menu without a word (its
+        // online page would only say that the service could not be reached).
+        if (IsNetworkError(error)) {
+          self->logger_->info("no service for the next replay; back to the menu");
+          SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+          return;
+        }
+        self->RetryNextReplay();
       })
       .ThenOrReport();
 }

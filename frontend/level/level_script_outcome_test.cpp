@@ -456,6 +456,26 @@ TEST_F(LevelOutcomeTest, TheNextOnlineReplayIsAskedForWithABackOffThenGivenUp) {
   EXPECT_EQ(asked(), 5u);
 }
 
+// Offline (the service cannot be reached) a watched replay goes back to the menu at once, to
+// its main page, without asking again: there is nothing to wait for and nothing to tell.
+TEST_F(LevelOutcomeTest, OfflineAWatchedReplayGoesBackToTheMenuQuietly) {
+  ::testing_support::OnlineServiceServer server;
+  HttpClient::SetPlainHttpAllowed(true);
+  Ref<OnlineService> service = OnlineService::Instance();
+  service->BaseUrl = server.BaseUrl();
+  service->SecondBaseUrl = server.BaseUrl() + "/b";
+  server.SetReply("GET", "/fixed", ScriptedReply::Dropped());
+
+  LevelScript& level = StartLevel([](LaunchState& launch) { launch.IsWatchingReplay = true; });
+  Finish(level);
+  StepUntil([&] { return ActiveScene() == SceneLoader::kMenuScene; });
+  EXPECT_EQ(SceneLoader::State().MenuPage, SceneLoader::kMenuPageNone);
+  const std::size_t asked = server.RequestsTo("/fixed").size();
+  EXPECT_GE(asked, 1u);
+  StepSeconds(3.0);
+  EXPECT_EQ(server.RequestsTo("/fixed").size(), asked) << "not asked again";
+}
+
 TEST_F(LevelOutcomeTest, TheBackOffDoublesFromOneSecond) {
   EXPECT_FLOAT_EQ(LevelScript::FinishOnlineDelay(1), 1.0f);
   EXPECT_FLOAT_EQ(LevelScript::FinishOnlineDelay(2), 2.0f);
