@@ -73,6 +73,7 @@ inline const char* FaultName(Fault fault) {
 inline bool IsMended(Fault fault) {
   switch (fault) {
     case Fault::kPauseMenu:
+      return true;
     case Fault::kResultsPanel:
     case Fault::kLevelAtFourByThree:
     case Fault::kOfferAcceptWraps:
