@@ -25,10 +25,11 @@ namespace level_hud_scene {
 inline constexpr const char* kCanvasName = "HudPanels";
 // The period's label and title.
 inline constexpr const char* kPeriodPath = "Level/HudPanels/Period";
-// The speed line under the period (reference units of the HUD's canvas).
+// The speed line under the period (reference units of the HUD's canvas), wide enough for the
+// longer languages' line between the two offer panels.
 inline constexpr const char* kSpeedPath = "Level/HudPanels/Speed";
 inline constexpr platform::engine::Vector2 kSpeedCentre{0.0f, 410.0f};
-inline constexpr platform::engine::Vector2 kSpeedSize{400.0f, 36.0f};
+inline constexpr platform::engine::Vector2 kSpeedSize{640.0f, 36.0f};
 inline constexpr const char* kExtensionPath = "Level/HudPanels/TimeExtension";
 inline constexpr const char* kExtendButtonPath = "Level/HudPanels/TimeExtension/Extend";
 inline constexpr const char* kOfferLeftPath = "Level/HudPanels/OfferLeft";
