@@ -7,10 +7,10 @@
 #include "accountsdk/foundation/stores/des_util.h"
 #include "accountsdk/foundation/stores/mobile_util.h"
 #include "accountsdk/foundation/stores/sdk_notice.h"
-#include "accountsdk/foundation/stores/sdk_settings.h"
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/foundation/stores/string_util.h"
 #include "accountsdk/login/login_action_queue.h"
+#include "accountsdk/login/login_panels.h"
 #include "accountsdk/login/login_view.h"
 #include "accountsdk/ui/panel_factory.h"
 #include "accountsdk/ui/view_manage.h"
@@ -157,8 +157,8 @@ bool BindAccountView::CheckAccountAndPwd() {
 
 void BindAccountView::NextStepBtnClick() {
   if (!CheckAccountAndPwd()) return;
-  const auto key = SdkSettings::DesKey();
-  if (!key) return;  // no key in the settings: nothing can be sent
+  const auto key = LoginPanels::PasswordKeyOrSay();
+  if (!key) return;
   const auto cipher = DESUtil::EncryptUseDES(StringUtil::StringTrim(userPwdText_->Text()), *key);
   if (!cipher) return;
   BindQuorvelAccountBean bean;

@@ -5,7 +5,6 @@
 #include "accountsdk/foundation/faces/quorvel_sdk.h"
 #include "accountsdk/foundation/stores/des_util.h"
 #include "accountsdk/foundation/stores/mobile_util.h"
-#include "accountsdk/foundation/stores/sdk_settings.h"
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/login/login_action_queue.h"
 #include "accountsdk/login/login_panels.h"
@@ -54,8 +53,8 @@ void EmailBindPhoneCode::SubmitBtnClick() {
   EndEditing(true);
   if (!rows_.Check()) return;
   if (type_ != 1 && type_ != 2) return;
-  const auto key = SdkSettings::DesKey();
-  if (!key) return;  // no key in the settings: nothing can be sent
+  const auto key = LoginPanels::PasswordKeyOrSay();
+  if (!key) return;
   const auto cipher = DESUtil::EncryptUseDES(rows_.Password(), *key);
   if (!cipher) return;
   if (type_ == 1) {

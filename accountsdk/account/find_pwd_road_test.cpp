@@ -131,6 +131,9 @@ TEST_F(FindPwdRoadTest, AChangeOfTheSignedInAccountsPasswordEndsLoggedOutAtTheLo
   stored.userid = "31";
   stored.token = Secret("tk");
   SqlUtil::SaveChnLoginData(stored);
+  SqlUtil::SaveUserPwd(Secret("old-cipher"), "abc");
+  // Another remembered entry, under the empty name: the change forgets the account's alone.
+  SqlUtil::SaveUserPwd(Secret("other-cipher"), "");
   ViewManage::ShareInstance().PushView(QVBaseView::Create<ChangePwdGetKeyView>());
   world_.stage.Pump();
   auto* key = Top<ChangePwdGetKeyView>();
@@ -169,6 +172,9 @@ TEST_F(FindPwdRoadTest, AChangeOfTheSignedInAccountsPasswordEndsLoggedOutAtTheLo
   std::erase(operations, "ChangeScreen");
   EXPECT_THAT(operations, ElementsAre("setIsNoCanCallLogin", "logoutNoTip"));
   EXPECT_TRUE(world_.stage.Facade().IsNoCanCallLogin());
+  const auto remembered = SqlUtil::GetUserPwdFromDb().value_or(std::map<std::string, Secret>{});
+  EXPECT_FALSE(remembered.contains("abc"));
+  EXPECT_TRUE(remembered.contains(""));
   world_.server.ExpectNoProblems();
 }
 

@@ -8,7 +8,6 @@
 #include "accountsdk/foundation/stores/des_util.h"
 #include "accountsdk/foundation/stores/pwd_util.h"
 #include "accountsdk/foundation/stores/sdk_notice.h"
-#include "accountsdk/foundation/stores/sdk_settings.h"
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/foundation/stores/string_util.h"
 #include "accountsdk/login/login_action_queue.h"
@@ -76,12 +75,12 @@ bool ResetPwdView::CheckPwd() { return rows_.Check(); }
 
 void ResetPwdView::SubmitBtnClick() {
   if (!CheckPwd()) return;
-  const auto key = SdkSettings::DesKey();
-  if (!key) return;  // no key in the settings: nothing can be sent
+  const auto key = LoginPanels::PasswordKeyOrSay();
+  if (!key) return;
   const auto cipher = DESUtil::EncryptUseDES(rows_.Password(), *key);
   if (!cipher) return;
   FindPwdBean bean;
-  bean.username = change_ ? SqlUtil::GetChnDataFromDb().username.value_or("") : username_;
+  bean.username = AccountName();
   if (!change_) bean.mode = "phone";
   bean.nPwd = Secret(*cipher);
   bean.phoneActiveKey = code_;
@@ -94,9 +93,14 @@ void ResetPwdView::SubmitBtnClick() {
       });
 }
 
+std::string ResetPwdView::AccountName() const {
+  return change_ ? SqlUtil::GetChnDataFromDb().username.value_or("") : username_;
+}
+
 void ResetPwdView::Finish() {
   const bool pageUp = !change_ && JYManage::ShareInstance().AuthIsPullup();
-  const std::string name = username_;
+  // Before the logout clears the signed-in record the change road takes its name from.
+  const std::string name = AccountName();
   LoginPanels::AfterOneTapPage([pageUp, name] {
     if (pageUp) ViewManage::ShareInstance().PopAllViews();
     auto& facade = QuorvelSDK::GetInstance();

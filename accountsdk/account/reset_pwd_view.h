@@ -66,6 +66,9 @@ class ResetPwdView : public QVFormView {
  private:
   void Layout(bool landscape);
   void Finish();
+  // The account whose password is set: the opener's name, or on the change road the signed-in
+  // account's.
+  std::string AccountName() const;
 
   bool change_ = false;
   std::string username_;

@@ -5,7 +5,6 @@
 #include "accountsdk/foundation/faces/quorvel_sdk.h"
 #include "accountsdk/foundation/stores/des_util.h"
 #include "accountsdk/foundation/stores/sdk_notice.h"
-#include "accountsdk/foundation/stores/sdk_settings.h"
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/login/login_action_queue.h"
 #include "accountsdk/login/login_panels.h"
@@ -125,8 +124,8 @@ void SetPwdView::SubmitBtnClick() {
     SdkNotice::Toast(kAgree, 1.5);
     return;
   }
-  const auto key = SdkSettings::DesKey();
-  if (!key) return;  // no key in the settings: nothing can be sent
+  const auto key = LoginPanels::PasswordKeyOrSay();
+  if (!key) return;
   const auto cipher = DESUtil::EncryptUseDES(rows_.Password(), *key);
   if (!cipher) return;
   const LoginBean record = SqlUtil::GetChnDataFromDb();

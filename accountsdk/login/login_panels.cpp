@@ -3,6 +3,7 @@
 #include "accountsdk/foundation/faces/quorvel_sdk.h"
 #include "accountsdk/foundation/stores/aes_util.h"
 #include "accountsdk/foundation/stores/sdk_notice.h"
+#include "accountsdk/foundation/stores/sdk_settings.h"
 #include "accountsdk/login/qv_welcome_view.h"
 #include "accountsdk/ui/jy_manage.h"
 #include "accountsdk/ui/panel_factory.h"
@@ -37,6 +38,12 @@ void LoginPanels::AfterOneTapPage(std::function<void()> then) {
     return;
   }
   oneTap.Close([then = std::move(then)] { platform::phone::DispatchQueue::Main().Async(then); });
+}
+
+std::optional<platform::phone::Secret> LoginPanels::PasswordKeyOrSay() {
+  auto key = SdkSettings::DesKey();
+  if (!key) SdkNotice::Toast(kMissingKeyToast, 2);
+  return key;
 }
 
 void LoginPanels::ReportCancelledLogin() {

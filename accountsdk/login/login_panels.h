@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "accountsdk/foundation/stores/login_call_back_bean.h"
+#include "platform/phone/secret.h"
 #include "platform/phone/table_view.h"
 #include "platform/phone/types.h"
 
@@ -28,6 +29,12 @@ namespace accountsdk {
 class LoginPanels {
  public:
   static constexpr const char* kCancelMemo = "用户取消登录";
+  // Shown for 2 s when a panel cannot encrypt what it would send: the settings lack the key.
+  static constexpr const char* kMissingKeyToast = "缺少加密设置，无法提交，请联系客服";
+
+  // The DES key the panels encrypt passwords with; without one in the settings (their reader
+  // logs the error) the panel says so with kMissingKeyToast, and nothing is sent.
+  static std::optional<platform::phone::Secret> PasswordKeyOrSay();
 
   // Whether a UTF-16 unit lies strictly between U+4E00 and U+9FFF (the ideographs, which no
   // password may hold; U+4E00 itself passes).

@@ -482,8 +482,8 @@ void LoginView::LoginBtnClick() {
     SdkNotice::Toast(kBadPasswordToast, 1);
     return;
   }
-  const auto key = SdkSettings::DesKey();
-  if (!key) return;  // no key in the settings: nothing can be sent
+  const auto key = LoginPanels::PasswordKeyOrSay();
+  if (!key) return;
   LoginBean bean = LoginBean::Init();
   bean.username = PhoneBean::PhoneFor(currentArea_, account);
   bean.game = QuorvelSDK::GetQuorvelGame();

@@ -9,16 +9,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "accountsdk/foundation/config/qv_sdk_config_manager.h"
+#include "accountsdk/foundation/stores/sdk_settings.h"
 #include "accountsdk/foundation/stores/sql_util.h"
+#include "accountsdk/login/login_panels.h"
 #include "accountsdk/login/main_login_view.h"
 #include "accountsdk/ui/help_view.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/main_run_loop.h"
+#include "platform/phone/settings.h"
 #include "platform/phone/user_defaults.h"
+#include "testing/log_capture/log_capture.h"
 #include "testing/login_fixture/login_world.h"
 #include "testing/panel_fixture/panel_stage.h"
 #include "testing/panel_fixture/recording_panel_factory.h"
@@ -185,6 +190,25 @@ TEST_F(LoginViewTest, EntriesAreCheckedBeforeAnyRequest) {
   EXPECT_THAT(world_.LoginCallBacks(), IsEmpty());
   EXPECT_EQ(ViewManage::ShareInstance().LogicalViews().size(), 1u);
   EXPECT_FALSE(SqlUtil::GetChnDataFromDb().username);
+}
+
+// Without the DES key in the settings the password cannot be sent: the panel says so, the
+// settings' reader logs the error, and no request goes out.
+TEST_F(LoginViewTest, WithoutTheDesKeyThePanelSaysSoAndSendsNothing) {
+  auto& settings = platform::phone::Settings::Get();
+  const std::optional<Value> key = settings.Find(SdkSettings::kDesKeySetting);
+  ASSERT_TRUE(key.has_value());
+  settings.MergeForTesting({{"sdk", {{"des_key", ""}}}});
+  ::testing_support::LogCapture log("SdkSettings");
+  auto panel = Open();
+  Fill(*panel, "player1", "secret1");
+  world_.notice->log.Clear();
+  panel->LoginBtnClick();
+  Settle();
+  EXPECT_THAT(world_.notice->Toasts(), ElementsAre(Pair(LoginPanels::kMissingKeyToast, 2.0)));
+  EXPECT_THAT(Logins(), IsEmpty());
+  EXPECT_NE(log.Text().find(SdkSettings::kDesKeySetting), std::string::npos) << log.Text();
+  settings.MergeForTesting({{"sdk", {{"des_key", *key}}}});
 }
 
 TEST_F(LoginViewTest, TheMainlandListShowsFiveNamesInThreeRowsAndNeverAnAreaName) {

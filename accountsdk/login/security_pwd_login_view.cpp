@@ -4,7 +4,6 @@
 #include "accountsdk/foundation/stores/des_util.h"
 #include "accountsdk/foundation/stores/login_bean.h"
 #include "accountsdk/foundation/stores/sdk_notice.h"
-#include "accountsdk/foundation/stores/sdk_settings.h"
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/foundation/stores/string_util.h"
 #include "accountsdk/login/login_action_queue.h"
@@ -134,8 +133,8 @@ bool SecurityPwdLoginView::CheckPwd() {
 
 void SecurityPwdLoginView::LoginBtnClick() {
   if (!CheckPwd()) return;
-  const auto key = SdkSettings::DesKey();
-  if (!key) return;  // no key in the settings: nothing can be sent
+  const auto key = LoginPanels::PasswordKeyOrSay();
+  if (!key) return;
   const auto cipher = DESUtil::EncryptUseDES(StringUtil::StringTrim(pwdText_->Text()), *key);
   if (!cipher) return;
   LoginBean record = SqlUtil::GetChnDataFromDb();
