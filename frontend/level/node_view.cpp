@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frontend/core/localization.h"
-#include "frontend/core/pause_state.h"
+#include "frontend/core/ui_time.h"
 #include "frontend/core/platform_helpers.h"
 #include "frontend/core/pointer_util.h"
 #include "frontend/level/grid_math.h"
@@ -93,10 +93,6 @@ Ref<GameObject> ParentOf(const Ref<T>& component) {
   if (!component) return nullptr;
   const Ref<platform::engine::Transform> parent = component->transform()->parent();
   return parent ? Ref<GameObject>(parent->gameObject()) : nullptr;
-}
-
-float FrameDelta() {
-  return PauseState::IsPaused() ? Time::unscaledDeltaTime() : Time::deltaTime();
 }
 
 }  // namespace
@@ -268,7 +264,7 @@ void NodeView::UpdateHoldRing() {
   } else {
     if (ringFill) ringFill->SetColor(levelScript->GetPaletteColor());
     if (ringNeedle) ringNeedle->SetColor(levelScript->GetPaletteColor());
-    holdTime_ += FrameDelta();
+    holdTime_ += UiTime::DeltaTime();
   }
   float f = HoldDuration > 0.0f ? holdTime_ / HoldDuration : 1.0f;
   if (node_->NetworkAttachmentId != -1) f = 1.0f - f;

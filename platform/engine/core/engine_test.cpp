@@ -261,6 +261,9 @@ TEST_F(EngineTest, FixedStepsFollowScaledTime) {
     EXPECT_EQ(ticker->fixed, c.expected);
     EXPECT_DOUBLE_EQ(Time::timeAsDouble(), c.scale * 1.0);
     EXPECT_FLOAT_EQ(Time::unscaledTime(), 1.0f);
+    // A step's real length: at scale 0 no step runs, and one still lasts its own length.
+    EXPECT_FLOAT_EQ(Time::fixedUnscaledDeltaTime(),
+                    c.scale > 0.0f ? 1.0f / 32.0f / c.scale : 1.0f / 32.0f);
   }
 }
 

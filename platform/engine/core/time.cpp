@@ -55,6 +55,10 @@ float Time::unscaledTime() { return static_cast<float>(TimeLocals().unscaledTime
 float Time::unscaledDeltaTime() { return static_cast<float>(TimeLocals().unscaledDeltaTime); }
 float Time::fixedTime() { return static_cast<float>(TimeLocals().fixedTime); }
 float Time::fixedDeltaTime() { return static_cast<float>(TimeLocals().fixedDeltaTime); }
+float Time::fixedUnscaledDeltaTime() {
+  const TimeState& s = TimeLocals();
+  return static_cast<float>(s.timeScale > 0.0 ? s.fixedDeltaTime / s.timeScale : s.fixedDeltaTime);
+}
 void Time::SetFixedDeltaTime(float seconds) {
   if (Accept(seconds, "fixedDeltaTime", false)) TimeLocals().fixedDeltaTime = AsWritten(seconds);
 }

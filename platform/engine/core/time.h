@@ -51,6 +51,9 @@ class Time {
   static float unscaledDeltaTime();
   static float fixedTime();
   static float fixedDeltaTime();
+  // The real time one fixed step stands for: fixedDeltaTime / timeScale, and the step itself at
+  // scale 0 (when no steps run, a step still lasts its own length of real time).
+  static float fixedUnscaledDeltaTime();
   static void SetFixedDeltaTime(float seconds);
   static float timeScale();
   static void SetTimeScale(float scale);
