@@ -22,7 +22,11 @@ std::string_view CloudSaveNotice::ResultKey(bool success, bool signedIn) {
   return success ? kSavedKey : kFailedKey;
 }
 
-void CloudSaveNotice::Start() { Label->SetFontSize(kFontSize); }
+void CloudSaveNotice::Start() { SetLargeFont(); }
+
+void CloudSaveNotice::SetLargeFont() {
+  if (Label) Label->SetFontSize(kFontSize);
+}
 
 void CloudSaveNotice::Finish(bool success, bool signedIn) { Show(ResultKey(success, signedIn)); }
 

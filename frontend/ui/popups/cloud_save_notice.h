@@ -46,6 +46,8 @@ class CloudSaveNotice final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::RectTransform> Panel;
 
   static std::string_view ResultKey(bool success, bool signedIn);
+  // The notice's large text (kFontSize); the notice takes it at start.
+  void SetLargeFont();
   // Sets the result text and starts the show-and-dismiss routine (once; a second call only
   // changes the text).
   void Finish(bool success, bool signedIn);

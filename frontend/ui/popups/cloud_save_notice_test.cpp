@@ -55,7 +55,10 @@ TEST_F(CloudSaveNoticeTest, TheTextFollowsTheResultWhenSignedInAndTheSignInOther
     notice->Finish(c.success, c.signedIn);
     EXPECT_EQ(notice->Label->text(), c.text) << c.success << c.signedIn;
   }
-  EXPECT_EQ(notice->Label->fontSize(), CloudSaveNotice::kFontSize);
+  EXPECT_EQ(notice->Label->fontSize(), 72) << "the large font, taken at start";
+  notice->Label->SetFontSize(30);
+  notice->SetLargeFont();
+  EXPECT_EQ(notice->Label->fontSize(), 72);
 }
 
 TEST_F(CloudSaveNoticeTest, ItWaitsForTheCampaignSceneSlidesInHoldsSlidesOutAndGoes) {
