@@ -4,6 +4,7 @@
 
 #include "frontend/core/localization.h"
 #include "frontend/level/area_marker_button.h"
+#include "frontend/level/cost_popup_listener.h"
 #include "frontend/level/floating_text_spawner.h"
 #include "frontend/level/hud_marker.h"
 #include "frontend/level/level_scene_links.h"
@@ -237,6 +238,11 @@ void BuildLevelTools(const Ref<GameObject>& level, const Ref<platform::engine::C
       texts->levelScript = script;
       texts->textPrefab = platform::engine::Resources::Load<platform::engine::Prefab>(
           level_view_prefabs::kFloatingText);
+    }
+    // Every placement floats its price where it was placed.
+    if (!level->GetComponent<CostPopupListener>()) {
+      level->AddComponent<CostPopupListener>()->textSpawner =
+          level->GetComponent<FloatingTextSpawner>();
     }
   }
 

@@ -1,5 +1,6 @@
 #include "frontend/level/reveal_timer_effects.h"
 
+#include "frontend/level/cost_popup_listener.h"
 #include "frontend/level/floating_text_spawner.h"
 #include "frontend/level/grid_math.h"
 #include "frontend/level/level_script.h"
@@ -43,7 +44,9 @@ void RevealTimerEffects::Subscribe() {
 
 void RevealTimerEffects::OnTimerPlaced(const simulation::RevealTimer& timer, float cost) {
   if (!levelScript) return;
-  if (const Ref<FloatingTextSpawner> texts = LevelViews::For(*levelScript).FloatingTexts) {
+  // A level whose cost listener floats every placement shows the timer's price once, by it.
+  const Ref<FloatingTextSpawner> texts = LevelViews::For(*levelScript).FloatingTexts;
+  if (texts && !levelScript->GetComponent<CostPopupListener>()) {
     texts->ShowCostAtSim(timer.Position.ToPacked(), cost);
   }
   if (!platform::engine::PrefabRegistry::Contains(level_view_prefabs::kRangeRing)) return;
