@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "frontend/app/scene_loader.h"
+#include "frontend/app/seed_text.h"
 #include "frontend/core/localization.h"
 #include "frontend/level/cell_frame.h"
 #include "frontend/level/extend_time_button.h"
 #include "frontend/level/hud_components.h"
 #include "frontend/level/hud_marker.h"
+#include "frontend/level/launch_info_panel.h"
 #include "frontend/level/level_briefing_panel.h"
 #include "frontend/level/level_scene_links.h"
 #include "frontend/level/level_script.h"
@@ -312,6 +315,32 @@ void BuildBriefing(const Ref<GameObject>& hud, const Ref<LevelScript>& script) {
   starter->panel = panel;
 }
 
+// What is played, under the period: a title, a line by the kind of level and the debt. Only a
+// launch with launch information has one to show.
+void BuildLaunchInfo(const Ref<GameObject>& hud, const Ref<LevelScript>& script) {
+  const Ref<GameObject> go = HudPanel(hud, "LaunchInfo", {0.0f, 355.0f}, {600.0f, 140.0f});
+  const Ref<LaunchInfoPanel> panel = go->AddComponent<LaunchInfoPanel>();
+  panel->levelScript = script;
+  panel->titleText = popup_parts::CentredText(go, "Title", {0.0f, 40.0f}, {580.0f, 44.0f}, 30);
+  // A player's or a challenge's name is shown as it is, never as markup.
+  panel->titleText->supportRichText = false;
+  panel->firstLineText =
+      popup_parts::CentredText(go, "FirstLine", {0.0f, 0.0f}, {580.0f, 36.0f}, 24);
+  panel->debtText = popup_parts::CentredText(go, "Debt", {0.0f, -40.0f}, {580.0f, 36.0f}, 24);
+  go->SetActive(SceneLoader::State().LaunchInfo.has_value());
+}
+
+// The level's code of a seeded launch, small, right of the tool bar.
+void BuildSeedText(const Ref<GameObject>& hud) {
+  const Ref<Text> label =
+      popup_parts::CentredText(hud, "Seed", {820.0f, -500.0f}, {260.0f, 40.0f}, 22);
+  label->SetAlignment(platform::engine::TextAnchor::MiddleRight);
+  label->raycastTarget = false;
+  const Ref<SeedText> seed = label->gameObject()->AddComponent<SeedText>();
+  seed->TargetText = label;
+  seed->OnlyWhenShowSeed = true;
+}
+
 }  // namespace
 
 void BuildLevelHud(const Ref<GameObject>& level) {
@@ -342,6 +371,8 @@ void BuildLevelHud(const Ref<GameObject>& level) {
     image->raycastTarget = false;
     storage->marks.push_back(image);
   }
+  BuildLaunchInfo(hud, script);
+  BuildSeedText(hud);
   BuildBriefing(hud, script);
   BuildCellFrame(hud);
   // The campaign statistics' debug overlay, for a developer to switch on.

@@ -7,7 +7,9 @@
 // (one per market side, each with its accept and explain buttons), the two markets' price
 // indicators for a camera deep underground, the focus mask the tutorial frames a cell with, and
 // the campaign statistics' debug overlay (inactive); the briefing over a standalone campaign
-// level or a challenge at its start.
+// level or a challenge at its start; under the period, for a level launched with launch
+// information (a challenge, a campaign or a downloaded level), what is played and the running
+// debt; in the bottom right corner, for a seeded launch (the seed entry), the level's code.
 // The pause menu gets the loan page, opened from its pause page's borrow button.
 //
 //   BuildLevelHud(levelObject);   // in BuildLevelScene, after the pause menu and the tools
@@ -41,6 +43,9 @@ inline constexpr const char* kPriceRightPath = "Level/HudPanels/PriceRight";
 inline constexpr const char* kBriefingPath = "Level/HudPanels/Briefing";
 inline constexpr const char* kBriefingClosePath = "Level/HudPanels/Briefing/Close";
 inline constexpr const char* kFocusMaskPath = "Level/HudPanels/FocusMask";
+// What is played (LaunchInfoPanel), and the seed of a seeded launch (SeedText).
+inline constexpr const char* kLaunchInfoPath = "Level/HudPanels/LaunchInfo";
+inline constexpr const char* kSeedPath = "Level/HudPanels/Seed";
 inline constexpr const char* kBorrowPath = "Level/Hud/PauseMenu/PausePage/Borrow";
 inline constexpr const char* kLoanPagePath = "Level/Hud/PauseMenu/LoanPage";
 inline constexpr const char* kLoanIncreasePath = "Level/Hud/PauseMenu/LoanPage/Increase";

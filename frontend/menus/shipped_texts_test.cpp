@@ -18,6 +18,7 @@
 #include "frontend/app/loading_screen.h"
 #include "frontend/app/online_level_session.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/app/seed_text.h"
 #include "frontend/core/localization.h"
 #include "frontend/level/level_end_scene.h"
 #include "frontend/level/level_results_panel.h"
@@ -109,6 +110,7 @@ const std::vector<std::string_view>& KeysTheCodeUses() {
       LevelLaunchInfo::kTitleOnlyKey,
       LevelLaunchInfo::kTitleKey,
       LevelLaunchInfo::kDebtKey,
+      SeedText::kLabelKey,
       OnlineLevelSession::kBlockedKey,
       GrandpumpChallenge::kReplaceTitleKey,
       GrandpumpChallenge::kReplaceMessageKey,

@@ -1,0 +1,28 @@
+#include "frontend/level/launch_info_panel.h"
+
+#include "frontend/app/scene_loader.h"
+#include "frontend/level/level_query.h"
+
+namespace frontend {
+
+void LaunchInfoPanel::Start() {
+  if (!levelScript) levelScript = platform::engine::Ref<LevelScript>(LevelScript::Current());
+  launchInfo_ = SceneLoader::State().LaunchInfo;
+  if (!launchInfo_) return;
+  // The first line by mode (none for a mode outside the three); the title for every mode.
+  if (firstLineText) {
+    const int32_t mode = launchInfo_->mode;
+    if (mode == LevelLaunchInfo::kTimedMode || mode == LevelLaunchInfo::kCampaignMode ||
+        mode == LevelLaunchInfo::kTitleMode) {
+      firstLineText->SetText(launchInfo_->FirstLineText());
+    }
+  }
+  if (titleText) titleText->SetText(launchInfo_->TitleText());
+}
+
+void LaunchInfoPanel::Update() {
+  if (!debtText || !levelScript || !levelScript->Query().HasLevel()) return;
+  debtText->SetText(LevelLaunchInfo::DebtText(levelScript->Query().State().Debt.ToFloat()));
+}
+
+}  // namespace frontend
