@@ -9,6 +9,7 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/online_user_row.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/round_report_panel.h"
 #include "frontend/campaign/round_summary_card.h"
@@ -215,6 +216,11 @@ void CampaignEndCeremony::Show() {
   if (!plan.FourthPlace) {
     SetActive(placeGroup3, false);
   }
+  // The places' portraits; an offline campaign has no online users to ask for.
+  const bool offline = !SceneLoader::State().IsCampaignGame;
+  for (std::size_t r = 0; r < onlineRows.size() && r < sortedEntries.size(); ++r) {
+    if (onlineRows[r]) onlineRows[r]->Setup(sortedEntries[r].Key, offline);
+  }
   for (std::size_t i = 0; i < placeLabels.size(); ++i) {
     if (!placeLabels[i]) continue;
     if (plan.Labels[i] == nullptr) {
@@ -411,6 +417,25 @@ Ref<GameObject> Place(const Ref<GameObject>& parent, const char* name, Vector2 a
   go->AddComponent<Image>()->SetColor(kPodium);
   ceremony.placeLabels.push_back(
       parts::CentredText(go, "Name", {0.0f, height / 2.0f + 30.0f}, {300.0f, 50.0f}, 30));
+  // The participant's portrait on its place, framed in its colours: a band along the top of the
+  // block, the frame, and a ribbon under the portrait.
+  const Ref<GameObject> row = parts::Child(go, "Portrait");
+  parts::PlaceCentred(row, {0.0f, height / 2.0f + 150.0f}, {150.0f, 150.0f});
+  const Ref<OnlineUserRow> portrait = row->AddComponent<OnlineUserRow>();
+  const auto graphic = [&row](const char* part, Vector2 position, Vector2 size) {
+    const Ref<GameObject> child = parts::Child(row, part);
+    parts::PlaceCentred(child, position, size);
+    const Ref<Image> image = child->AddComponent<Image>();
+    image->raycastTarget = false;
+    return image;
+  };
+  portrait->thirdGraphic = graphic("Band", {0.0f, -150.0f}, {260.0f, 10.0f});
+  portrait->firstGraphic = graphic("Frame", {0.0f, 0.0f}, {130.0f, 130.0f});
+  portrait->portraitImage = graphic("Picture", {0.0f, 0.0f}, {116.0f, 116.0f});
+  portrait->portraitImage->SetEnabled(false);
+  portrait->secondGraphic = graphic("Ribbon", {0.0f, -72.0f}, {150.0f, 14.0f});
+  const std::size_t place = ceremony.placeLabels.size() - 1;
+  if (place < ceremony.onlineRows.size()) ceremony.onlineRows[place] = portrait;
   return go;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // CampaignEndCeremony: the closing show of a campaign. It fills a podium (four places: place
-// groups, place labels, participant rows), announces the winner, builds one ranking text per
+// groups, place labels, the participants' portraits in their colours, participant rows),
+// announces the winner, builds one ranking text per
 // statistic of the results and then plays: a fade through black, the places revealed one after
 // the other, the music, and the ranking texts scrolling up like credits (twice as fast while the
 // player holds the mouse button or touches the screen). At the end it hands back to the campaign
@@ -36,6 +37,7 @@ class Campaign;
 
 namespace frontend {
 
+class OnlineUserRow;
 class ParticipantRow;
 
 namespace end_ceremony {
@@ -140,6 +142,10 @@ class CampaignEndCeremony final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::GameObject> placeGroup2RowB;
   platform::engine::Ref<platform::engine::GameObject> placeGroup3;
   platform::engine::Ref<platform::engine::GameObject> finalGroup;
+  // The portraits of the places, in place order: row 0 in the first group, 1 and 2 in the
+  // second, 3 in the third.
+  std::vector<platform::engine::Ref<OnlineUserRow>> onlineRows =
+      std::vector<platform::engine::Ref<OnlineUserRow>>(4);
   // Marker pairs of the second, third and fourth places.
   platform::engine::Ref<platform::engine::GameObject> markerOn[3];
   platform::engine::Ref<platform::engine::GameObject> markerOff[3];

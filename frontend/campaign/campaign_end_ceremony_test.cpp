@@ -8,6 +8,7 @@
 
 #include "frontend/app/game_session.h"
 #include "frontend/campaign/campaign_scene.h"
+#include "frontend/campaign/online_user_row.h"
 #include "frontend/campaign/participant_row.h"
 #include "platform/engine/core/input_injector.h"
 #include "platform/engine/core/object.h"
@@ -142,6 +143,33 @@ TEST_F(EndCeremonyTest, TheShowRevealsThePlacesScrollsAndWaitsForTheMusic) {
   StepFrames(2);
   EXPECT_TRUE(ceremony->finished);
   EXPECT_FALSE(ceremony->gameObject()->activeSelf());
+}
+
+// Each place shows its participant's portrait in the participant's colours; an offline campaign
+// asks no one online, and a look without a portrait shows none.
+TEST_F(EndCeremonyTest, EachPlaceShowsItsParticipantInItsColours) {
+  const Ref<CampaignEndCeremony> ceremony = Open();
+  ASSERT_TRUE(ceremony);
+  const simulation::Campaign& campaign = *GameSession::Campaign();
+  for (std::size_t place = 0; place < 2; ++place) {
+    SCOPED_TRACE(place);
+    const Ref<OnlineUserRow>& row = ceremony->onlineRows[place];
+    ASSERT_TRUE(row);
+    const std::string& key = ceremony->sortedEntries[place].Key;
+    std::size_t index = 0;
+    while (index < campaign.Participants.size() && campaign.Participants[index]->Name != key) {
+      ++index;
+    }
+    ASSERT_LT(index, campaign.Participants.size());
+    EXPECT_EQ(row->firstGraphic->color(), ParticipantRow::ColourOf(index));
+    EXPECT_EQ(row->secondGraphic->color(), ParticipantRow::ColourOf(index));
+    EXPECT_EQ(row->thirdGraphic->color(), ParticipantRow::ColourOf(index));
+    EXPECT_FALSE(row->portraitImage->enabled()) << "no portrait among the looks";
+  }
+  // The winner's portrait stands on the first place, the runner-up's on the second.
+  EXPECT_EQ(ceremony->onlineRows[0]->transform()->parent(), ceremony->placeGroup1->transform());
+  EXPECT_EQ(ceremony->onlineRows[1]->transform()->parent(),
+            ceremony->placeGroup2RowA->transform());
 }
 
 }  // namespace

@@ -914,8 +914,10 @@ TEST_F(CampaignScreenTest, TheCardsShowEachParticipantWithTheRowsOfTheItemsItOwn
   }
   player->RefreshCategoryPercentages();
   const int32_t percent = charts::CategoryPercent(1.0f, static_cast<float>(items));
-  EXPECT_EQ(player->percentageLabels.at(0).first->text(),
-            std::to_string(percent) + ParticipantPanel::kPercentSuffix + "done");
+  const std::string done = std::to_string(percent) + ParticipantPanel::kPercentSuffix + "done";
+  EXPECT_NE(std::find_if(player->percentageLabels.begin(), player->percentageLabels.end(),
+                         [&done](const auto& entry) { return entry.first->text() == done; }),
+            player->percentageLabels.end());
   EXPECT_EQ(player->shareText->text(),
             std::to_string(Campaign().Player().Share) + ParticipantPanel::kShareSuffix);
 }

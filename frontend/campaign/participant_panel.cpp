@@ -435,10 +435,10 @@ void RegisterParticipantPanelPrefabs() {
     card->categoryContainers[category] = rowsParent;
     const Ref<platform::engine::Text> title =
         parts::CentredText(items, "Title", {-60.0f, 45.0f}, {220.0f, 30.0f}, 20);
-    card->categoryTitles.push_back({title, category});
+    card->categoryTitles[title] = category;
     const Ref<platform::engine::Text> percent =
         parts::CentredText(items, "Percent", {110.0f, 45.0f}, {130.0f, 30.0f}, 20);
-    card->percentageLabels.push_back({percent, category});
+    card->percentageLabels[percent] = category;
 
     const Ref<GameObject> header = parts::Child(root, "Header");
     parts::PlaceCentred(header, {0.0f, 0.0f}, kCardSize);

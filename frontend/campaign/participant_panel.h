@@ -27,6 +27,7 @@
 
 #include "base/event.h"
 #include "frontend/campaign/round_report_panel.h"
+#include "frontend/ui/widgets/text_string_dictionary.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/color.h"
@@ -102,11 +103,9 @@ class ParticipantPanel final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::Sprite> toggleSpriteA, toggleSpriteB;
   std::map<std::string, platform::engine::Ref<platform::engine::GameObject>> categoryContainers;
   // Each label and the category whose completion it shows.
-  std::vector<std::pair<platform::engine::Ref<platform::engine::Text>, std::string>>
-      percentageLabels;
-  // Each title label and its localisation key; the key is also the category it counts.
-  // Each label with its category, an item kind; the label shows kCategoryKeyPrefix + kind.
-  std::vector<std::pair<platform::engine::Ref<platform::engine::Text>, std::string>> categoryTitles;
+  TextStringDictionary percentageLabels;
+  // Each title label with its category, an item kind; the label shows kCategoryKeyPrefix + kind.
+  TextStringDictionary categoryTitles;
   platform::engine::Vector3 positionA;
   platform::engine::Vector3 positionB;
   platform::engine::PrefabRef<ItemRow> rowPrefab;

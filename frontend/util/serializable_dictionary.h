@@ -15,6 +15,7 @@
 // Loading lists of unequal length throws SerializableDictionaryException and leaves the
 // dictionary empty (the lists stay as they are). A key stored twice keeps its later value.
 
+#include <functional>
 #include <stdexcept>
 #include <tuple>
 #include <unordered_map>
@@ -29,10 +30,11 @@ class SerializableDictionaryException : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-template <class TKey, class TValue, class Hash = std::hash<TKey>>
-class SerializableDictionary : public std::unordered_map<TKey, TValue, Hash> {
+template <class TKey, class TValue, class Hash = std::hash<TKey>,
+          class KeyEqual = std::equal_to<TKey>>
+class SerializableDictionary : public std::unordered_map<TKey, TValue, Hash, KeyEqual> {
  public:
-  using Map = std::unordered_map<TKey, TValue, Hash>;
+  using Map = std::unordered_map<TKey, TValue, Hash, KeyEqual>;
 
   SerializableDictionary() = default;
 
