@@ -110,7 +110,7 @@ void MoneyStackPanel::DropItem(const Ref<platform::engine::Prefab>& prefab,
 }
 
 void MoneyStackPanel::Update() {
-  if (done_ || (ownerLabel && ownerLabel->IsShowing())) return;
+  if (done_ || (owner_ && owner_->IsLabelShowing())) return;
   const auto& panels = Panels();
   if (std::all_of(panels.begin(), panels.end(),
                   [](const MoneyStackPanel* p) { return p->IsFull(); })) {
@@ -125,6 +125,7 @@ void MoneyStackPanel::Update() {
   }
   const float now = Time::time();
   if (dropped_ < target_ && now >= nextDrop_) {
+    const float delayFactor = DelayFactor();
     nextDrop_ = now + (baseDelay + Random::Range(0.0f, extraDelay)) * delayFactor;
     const float remaining = target_ - dropped_;
     const bool othersFarOff =

@@ -9,16 +9,18 @@
 //   MoneyStackPanel::ClearAll();             // before the screen makes a new set
 //   panel->SetUser(name, &look, userId, true);
 //   panel->SetTarget(12500.0f);
+//   panel->SetOwner(resultsScreen);           // its pace (CampaignResultsScreen::DelayFactor)
 //
 // Main thread only.
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/app/profile_picture_view.h"
+#include "frontend/menus/campaign_results_screen.h"
 #include "frontend/menus/character_select_panel.h"
-#include "frontend/ui/widgets/timed_label.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/game_object.h"
@@ -89,9 +91,12 @@ class MoneyStackPanel final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::Prefab> note;
   std::vector<platform::engine::Ref<platform::engine::AudioClip>> bundleSounds;
   std::vector<platform::engine::Ref<platform::engine::AudioClip>> noteSounds;
-  // The results screen's pace (its fast factor) and the label the panels wait for.
-  float delayFactor = 1.0f;
-  platform::engine::Ref<TimedLabel> ownerLabel;
+  // The results screen: its delay factor paces the drops and the panel holds still while its
+  // timed label shows. Without one the pace is normal.
+  const platform::engine::Ref<CampaignResultsScreen>& Owner() const { return owner_; }
+  void SetOwner(platform::engine::Ref<CampaignResultsScreen> owner) { owner_ = std::move(owner); }
+  // The owner's delay factor, 1 without an owner.
+  float DelayFactor() const { return owner_ ? owner_->DelayFactor() : 1.0f; }
 
   static void ClearAll();
   static const std::vector<MoneyStackPanel*>& All();
@@ -129,6 +134,7 @@ class MoneyStackPanel final : public platform::engine::MonoBehaviour {
   float interpolationStart_ = -1.0f;
   bool done_ = false;
   bool listed_ = false;
+  platform::engine::Ref<CampaignResultsScreen> owner_;
 };
 
 }  // namespace frontend

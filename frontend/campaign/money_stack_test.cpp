@@ -1,20 +1,27 @@
 // The money stacks of a results screen: what drops for the amount still to go, the amount shown
-// while dropping and past the bundle limit, and the panels stopping together.
+// while dropping and past the bundle limit, the panels stopping together, and the pace the results
+// screen sets.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "frontend/campaign/money_stack_panel.h"
+#include "frontend/menus/campaign_results_screen.h"
 #include "frontend/ui/widgets/prefab_parts.h"
+#include "frontend/ui/widgets/test_language.h"
+#include "frontend/ui/widgets/timed_label.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/core/rect_transform.h"
+#include "platform/engine/core/time.h"
 #include "testing/engine_fixture/canvas_fixture.h"
 
 namespace frontend {
 namespace {
 
 using platform::engine::GameObject;
+using platform::engine::Object;
 using platform::engine::Ref;
 
 TEST(MoneyStack, DropsByWhatIsLeftAndShowsTheAmountUpToTheTarget) {
@@ -106,6 +113,63 @@ TEST_F(MoneyStackPanelTest, NothingToGoIsFullAtOnceAndThePanelsStopTogether) {
   EXPECT_TRUE(none->IsDone());
   EXPECT_TRUE(extra->activeSelf());
   EXPECT_FLOAT_EQ(some->DisplayedAmount(), 1200.0f);
+}
+
+// The results screen paces the drops: five notes of 100, 0.2 s apart at normal pace, a quarter
+// of that while the screen plays fast; no screen is the normal pace.
+TEST_F(MoneyStackPanelTest, TheResultsScreenPacesTheDropsWhileItPlaysFast) {
+  struct Case {
+    const char* name;
+    bool hasOwner;
+    bool fast;
+    float seconds;  // from the first drop to the last
+  };
+  const Case cases[] = {
+      {"no results screen", false, false, 0.8f},
+      {"a screen at normal pace", true, false, 0.8f},
+      {"a screen playing fast", true, true, 0.2f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MoneyStackPanel::ClearAll();
+    const Ref<MoneyStackPanel> panel = MakePanel(500.0f);
+    panel->extraDelay = 0.0f;
+    panel->pauseChance = 0.0f;
+    if (c.hasOwner) {
+      const Ref<CampaignResultsScreen> screen =
+          GameObject::Create("Results")->AddComponent<CampaignResultsScreen>();
+      screen->SetIsFast(c.fast);
+      panel->SetOwner(screen);
+      EXPECT_FLOAT_EQ(panel->DelayFactor(), c.fast ? 0.25f : 1.0f);
+    }
+    StepFrames(1);
+    ASSERT_FLOAT_EQ(panel->Dropped(), 100.0f) << "the first note drops at once";
+    const float first = platform::engine::Time::time();
+    while (panel->Dropped() < 500.0f && platform::engine::Time::time() - first < 5.0f) {
+      StepFrames(1);
+    }
+    EXPECT_NEAR(platform::engine::Time::time() - first, c.seconds, 1.5f / 64.0f);
+    Object::Destroy(Ref<Object>(panel->gameObject()));
+    StepFrames(1);
+  }
+}
+
+// While the screen's timed label shows, the panels hold still.
+TEST_F(MoneyStackPanelTest, NothingDropsWhileTheScreensLabelShows) {
+  const Ref<MoneyStackPanel> panel = MakePanel(500.0f);
+  const Ref<GameObject> results = GameObject::Create("Results");
+  const Ref<CampaignResultsScreen> screen = results->AddComponent<CampaignResultsScreen>();
+  const Ref<GameObject> notice = prefab_parts::UiObject("Notice");
+  screen->timedLabel = results->AddComponent<TimedLabel>();
+  screen->timedLabel->Target = notice->GetComponent<platform::engine::RectTransform>();
+  screen->timedLabel->Duration = 1.0f;
+  UseTestLanguage({{"test.year", "{value}"}});
+  screen->timedLabel->ShowFormatted(1901, "test.year");
+  panel->SetOwner(screen);
+  StepSeconds(0.5);
+  EXPECT_FLOAT_EQ(panel->Dropped(), 0.0f);
+  StepSeconds(1.0);
+  EXPECT_GT(panel->Dropped(), 0.0f) << "the label has gone";
 }
 
 }  // namespace
