@@ -168,8 +168,7 @@ TEST_F(EndCeremonyTest, EachPlaceShowsItsParticipantInItsColours) {
   }
   // The winner's portrait stands on the first place, the runner-up's on the second.
   EXPECT_EQ(ceremony->onlineRows[0]->transform()->parent(), ceremony->placeGroup1->transform());
-  EXPECT_EQ(ceremony->onlineRows[1]->transform()->parent(),
-            ceremony->placeGroup2RowA->transform());
+  EXPECT_EQ(ceremony->onlineRows[1]->transform()->parent(), ceremony->placeGroup2RowA->transform());
 }
 
 }  // namespace

@@ -34,14 +34,15 @@ OnlineCampaignMember SeatedMember(int32_t userId, std::string name) {
 
 TEST(OnlineUserRowMemberTest, ARowsTextNamesTheMemberByNameElseByUserId) {
   OnlineCampaignState state;
-  state.Members = {SeatedMember(12, "Ada"), SeatedMember(-1, "bot_1"), SeatedMember(7, "12"), SeatedMember(40, "Bo")};
+  state.Members = {SeatedMember(12, "Ada"), SeatedMember(-1, "bot_1"), SeatedMember(7, "12"),
+                   SeatedMember(40, "Bo")};
   struct Case {
     const char* text;
     int32_t userId;  // -2: none
   };
-  for (const Case& c : {Case{"Ada", 12}, Case{"bot_1", -1}, Case{"12", 7}, Case{"40", 40},
-                        Case{"41", -2}, Case{"", -2}, Case{"4x", -2}, Case{"-1", -2},
-                        Case{"99999999999", -2}}) {
+  for (const Case& c :
+       {Case{"Ada", 12}, Case{"bot_1", -1}, Case{"12", 7}, Case{"40", 40}, Case{"41", -2},
+        Case{"", -2}, Case{"4x", -2}, Case{"-1", -2}, Case{"99999999999", -2}}) {
     SCOPED_TRACE(c.text);
     const OnlineCampaignMember* member = OnlineUserRow::FindMember(state, c.text);
     if (c.userId == -2) {
@@ -67,8 +68,8 @@ TEST_F(OnlineUserRowTest, TheLookGivesThePortraitAndTheColours) {
   ada.key = "Ada";
   ada.itemColor = Color(1.0f, 0.0f, 0.0f, 1.0f);
   ada.detailColor = Color(0.0f, 0.0f, 1.0f, 1.0f);
-  ada.portraitSprite = platform::engine::Sprite::Create(platform::engine::Texture2D::Create(4, 4),
-                                                        Rect(0, 0, 4, 4));
+  ada.portraitSprite =
+      platform::engine::Sprite::Create(platform::engine::Texture2D::Create(4, 4), Rect(0, 0, 4, 4));
   row->looks->entries = {ada};
 
   row->Setup("Ada", true);

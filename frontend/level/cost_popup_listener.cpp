@@ -16,7 +16,8 @@ void CostPopupListener::Subscribe(simulation::Event<simulation::SpendingEventArg
       });
 }
 
-void CostPopupListener::OnPlaced(simulation::EventSender, const simulation::SpendingEventArgs& args) {
+void CostPopupListener::OnPlaced(simulation::EventSender,
+                                 const simulation::SpendingEventArgs& args) {
   if (!textSpawner) return;
   const platform::engine::Vector3 at = GridMath::GridToWorld(args.X);
   textSpawner->ShowCost(args.Cost.ToFloat(), at.x, at.y, at.z);

@@ -8,7 +8,8 @@ namespace {
 
 // The running level's script, else (before it has started) the scene's.
 platform::engine::Ref<LevelScript> SceneLevel() {
-  if (LevelScript* current = LevelScript::Current()) return platform::engine::Ref<LevelScript>(current);
+  if (LevelScript* current = LevelScript::Current())
+    return platform::engine::Ref<LevelScript>(current);
   return platform::engine::Object::FindObjectOfType<LevelScript>();
 }
 

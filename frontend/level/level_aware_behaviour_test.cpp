@@ -40,16 +40,15 @@ class LevelAwareBehaviourTest : public LevelFixture {};
 TEST_F(LevelAwareBehaviourTest, ALevelResumedFromItsLogIsReadyOnlyOnceItHasBeenRunForward) {
   const simulation::RecordedLevel recording = StandardRecording();
   Ref<LevelHookProbe> probe;
-  UseLevelScene([&probe](GameObject& level, LevelScript&) {
-    probe = level.AddComponent<LevelHookProbe>();
-  });
+  UseLevelScene(
+      [&probe](GameObject& level, LevelScript&) { probe = level.AddComponent<LevelHookProbe>(); });
   LaunchResume(recording);
   LevelScript& level = WaitForLevel();
   StepFrames(2);
   ASSERT_TRUE(probe);
   const std::string tick = std::to_string(level.Tick());
-  EXPECT_EQ(probe->seen, (std::vector<std::string>{"simulation at tick " + tick,
-                                                   "level at tick " + tick}));
+  EXPECT_EQ(probe->seen,
+            (std::vector<std::string>{"simulation at tick " + tick, "level at tick " + tick}));
   EXPECT_GT(level.Tick(), 0) << "the level was run forward before it was handed over";
 }
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "frontend/core/localization.h"
-#include "frontend/core/ui_time.h"
 #include "frontend/core/platform_helpers.h"
 #include "frontend/core/pointer_util.h"
+#include "frontend/core/ui_time.h"
 #include "frontend/level/grid_math.h"
 #include "frontend/level/input_action.h"
 #include "frontend/level/input_bindings.h"

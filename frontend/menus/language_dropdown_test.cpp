@@ -45,10 +45,8 @@ TEST_F(MaterialTimeAnimatorTest, TheValueFollowsScaledTimeAtItsSpeed) {
     float value;  // after one second of frames
   };
   const Case cases[] = {
-      {"the default speed", 1.0f, 1.0f, 1.0f},
-      {"twice as fast", 2.0f, 1.0f, 2.0f},
-      {"fast play", 1.0f, 3.0f, 3.0f},
-      {"backwards", -0.5f, 1.0f, -0.5f},
+      {"the default speed", 1.0f, 1.0f, 1.0f}, {"twice as fast", 2.0f, 1.0f, 2.0f},
+      {"fast play", 1.0f, 3.0f, 3.0f},         {"backwards", -0.5f, 1.0f, -0.5f},
       {"a paused game", 1.0f, 0.0f, 0.0f},
   };
   for (const Case& c : cases) {

@@ -72,7 +72,8 @@ void CurvedText::ModifyMesh(platform::engine::VertexHelper& vh) {
     float angle = std::acos(std::clamp(along.x, -1.0f, 1.0f)) * 57.29578f;
     // The cross product of (1, 0, 0) and the tangent has the tangent's y as its z.
     if (!(tangent.y > 0.0f)) angle = 360.0f - angle;
-    const platform::engine::Quaternion turn = platform::engine::Quaternion::Euler(0.0f, 0.0f, angle);
+    const platform::engine::Quaternion turn =
+        platform::engine::Quaternion::Euler(0.0f, 0.0f, angle);
     for (int i = 0; i < 4; ++i) {
       const Vector3 local = quad[i].position - mid;
       quad[i].position = turn * local + Vector3(0.0f, y0, 0.0f) + mid;

@@ -26,7 +26,8 @@ void PulseMarker::Update() {
   remaining -= Time::deltaTime() * Time::timeScale();
   // Also the end of a marker of no lifetime, before any division by it.
   if (remaining <= 0.0f) {
-    platform::engine::Object::Destroy(platform::engine::Ref<platform::engine::Object>(gameObject()));
+    platform::engine::Object::Destroy(
+        platform::engine::Ref<platform::engine::Object>(gameObject()));
     return;
   }
   const float s = ScaleAt(remaining, lifetime, maxScale);

@@ -2,8 +2,8 @@
 
 // PulseMarker: a marker that grows and shrinks once over its lifetime and then removes its
 // object. Its start gives it its full size; from its first frame on, its scale runs from almost 0
-// up to `maxScale` at half its lifetime and back to 0. Its clock is the frame time multiplied by the
-// time scale once more (the frame time is already scaled), so it runs time scale² times as fast
+// up to `maxScale` at half its lifetime and back to 0. Its clock is the frame time multiplied by
+// the time scale once more (the frame time is already scaled), so it runs time scale² times as fast
 // as real time: at scale 1 it lasts exactly its lifetime, at scale 3 a ninth of it.
 //
 //   marker->AddComponent<PulseMarker>()->lifetime = 1.5f;

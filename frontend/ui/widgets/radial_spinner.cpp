@@ -24,8 +24,8 @@ void RadialSpinner::Start() {
 void RadialSpinner::Update() {
   if (!image) return;
   image->SetFillMethod(Image::FillMethod::Radial360);
-  image->SetFillAmount(
-      Advance(image->fillAmount(), platform::engine::Time::deltaTime() * degreesPerSecond / 360.0f));
+  image->SetFillAmount(Advance(image->fillAmount(),
+                               platform::engine::Time::deltaTime() * degreesPerSecond / 360.0f));
 }
 
 }  // namespace frontend

@@ -39,7 +39,8 @@ class ResourcePrefab : public platform::engine::MonoBehaviour {
             : platform::engine::Ref<Prefab>();
     platform::engine::Ref<T> made;
     if (prefab) made = platform::engine::Object::Instantiate(prefab->As<T>(), std::move(parent));
-    if (!made) platform::engine::Debug::LogError("ResourcePrefab: no prefab of the type at " + path);
+    if (!made)
+      platform::engine::Debug::LogError("ResourcePrefab: no prefab of the type at " + path);
     return made;
   }
   static platform::engine::Ref<T> Spawn(

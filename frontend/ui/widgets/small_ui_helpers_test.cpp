@@ -39,8 +39,8 @@ TEST(RadialSpinnerStepTest, TheFillGrowsAndStartsAgainFromTheRemainder) {
   struct Case {
     float fill, delta, next;
   };
-  for (const Case& c : {Case{0.0f, 0.25f, 0.25f}, Case{0.9f, 0.15f, 0.05f},
-                        Case{0.5f, 0.5f, 0.0f}, Case{0.5f, 1.75f, 0.25f}}) {
+  for (const Case& c : {Case{0.0f, 0.25f, 0.25f}, Case{0.9f, 0.15f, 0.05f}, Case{0.5f, 0.5f, 0.0f},
+                        Case{0.5f, 1.75f, 0.25f}}) {
     SCOPED_TRACE(std::to_string(c.fill) + " + " + std::to_string(c.delta));
     EXPECT_NEAR(RadialSpinner::Advance(c.fill, c.delta), c.next, 1e-5f);
   }
@@ -62,7 +62,8 @@ TEST_F(SmallUiHelpersTest, TheSpinnerFillsItsImageRoundAtItsSpeed) {
 
 // A keyed part with an empty list is the plain lookup; with no list the lookup with parameters.
 TEST_F(SmallUiHelpersTest, TheCompositeTextJoinsPlainAndKeyedParts) {
-  UseTestLanguage({{"test.year", "Year {value}"}, {"test.players", "{count} players"},
+  UseTestLanguage({{"test.year", "Year {value}"},
+                   {"test.players", "{count} players"},
                    {"test.round", "Round"}});
   struct Case {
     const char* name;
@@ -81,7 +82,9 @@ TEST_F(SmallUiHelpersTest, TheCompositeTextJoinsPlainAndKeyedParts) {
         {"test.players", false, std::vector<std::string>{"count", "4"}}},
        " / ",
        "Year 1902 / 4 players"},
-      {"a key without a list goes through the parameter lookup", {{"test.round", false, std::nullopt}}, " ",
+      {"a key without a list goes through the parameter lookup",
+       {{"test.round", false, std::nullopt}},
+       " ",
        "Round"},
       {"a plain part is never looked up", {{"test.round", true, std::nullopt}}, " ", "test.round"},
   };

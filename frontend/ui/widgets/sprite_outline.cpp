@@ -38,8 +38,7 @@ void SpriteOutline::Resize() {
   if (targetRect && own) {
     const Vector2 target = targetRect->rect().size();
     const auto& sprite = image_->sprite();
-    const float scale =
-        sprite && target.x > 0.0f ? sprite->rect().width / target.x : 0.0f;
+    const float scale = sprite && target.x > 0.0f ? sprite->rect().width / target.x : 0.0f;
     own->SetSizeDelta(target + Vector2(borderWidth, borderWidth) * scale);
   }
   image_->material()->SetFloat(kBorderProperty, borderWidth);

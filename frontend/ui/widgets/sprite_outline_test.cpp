@@ -19,8 +19,8 @@ using platform::engine::Color;
 using platform::engine::Image;
 using platform::engine::Material;
 using platform::engine::Rect;
-using platform::engine::Ref;
 using platform::engine::RectTransform;
+using platform::engine::Ref;
 using platform::engine::Sprite;
 using platform::engine::Texture2D;
 using platform::engine::Vector2;
@@ -31,7 +31,8 @@ class SpriteOutlineTest : public CanvasTest {
   // An outlined image around a target of the given size, its sprite `spriteWidth` pixels wide
   // (none for 0).
   Ref<SpriteOutline> Outlined(Vector2 target, float spriteWidth) {
-    const Ref<Image> frame = CanvasFixture::AddBox(canvas, "Target", Rect(0, 0, target.x, target.y));
+    const Ref<Image> frame =
+        CanvasFixture::AddBox(canvas, "Target", Rect(0, 0, target.x, target.y));
     const Ref<Image> image = CanvasFixture::AddBox(canvas, "Outline", Rect(0, 0, 10, 10));
     if (spriteWidth > 0.0f) {
       image->SetSprite(Sprite::Create(Texture2D::Create(static_cast<int32_t>(spriteWidth), 8),
@@ -52,12 +53,15 @@ TEST_F(SpriteOutlineTest, TheImageGetsItsOwnMaterialWithTheOutlineSwitchedOn) {
   const Ref<Material> own = outline->GetComponent<Image>()->material();
   EXPECT_NE(own, shared);
   EXPECT_EQ(plain->material(), shared);
-  EXPECT_FALSE(shared->HasProperty(SpriteOutline::kEnabledProperty)) << "the shared one is untouched";
+  EXPECT_FALSE(shared->HasProperty(SpriteOutline::kEnabledProperty))
+      << "the shared one is untouched";
   EXPECT_FLOAT_EQ(own->GetFloat(SpriteOutline::kEnabledProperty), 1.0f);
   EXPECT_EQ(own->GetColor(SpriteOutline::kColorProperty), Color(1.0f, 1.0f, 0.0f, 1.0f));
   EXPECT_FLOAT_EQ(own->GetFloat(SpriteOutline::kWidthProperty), 2.0f);
   EXPECT_FLOAT_EQ(own->GetFloat(SpriteOutline::kBorderProperty), 2.0f);
-  EXPECT_EQ(own->GetVector(platform::engine::Shader::PropertyToID(SpriteOutline::kSpriteSizeProperty)), Vector4(200.0f, 8.0f, 0.0f, 0.0f));
+  EXPECT_EQ(
+      own->GetVector(platform::engine::Shader::PropertyToID(SpriteOutline::kSpriteSizeProperty)),
+      Vector4(200.0f, 8.0f, 0.0f, 0.0f));
 
   outline->outlineColor = Color(0.0f, 0.5f, 1.0f, 1.0f);
   outline->outlineWidth = 5.0f;

@@ -48,7 +48,8 @@ TEST_F(ViewComponentsTest, ALabelIsOneKeyOfTheDictionaryAliveOrGone) {
   labels[Ref<Text>(a.get())] = "licence";
   EXPECT_EQ(labels.size(), 2u) << "a second handle of a label is the same key";
   EXPECT_EQ(labels.at(a), "licence");
-  platform::engine::Object::Destroy(platform::engine::Ref<platform::engine::Object>(a->gameObject()));
+  platform::engine::Object::Destroy(
+      platform::engine::Ref<platform::engine::Object>(a->gameObject()));
   StepFrames(1);
   EXPECT_FALSE(a);
   EXPECT_EQ(labels.count(a), 1u) << "a label that has gone is still its own key";
@@ -159,7 +160,8 @@ TEST_F(CurvedTextTest, TheDefaultWaveLiftsAndTurnsEachCharacterByItsPlace) {
     EXPECT_NEAR((b[0].position.y + b[3].position.y) / 2.0f - f[0].position.y, lift, 1e-2f);
     // The bottom edge leans with the slope: up where the wave rises, down where it falls.
     const float lean = b[3].position.y - b[0].position.y;
-    const float slope = curve->vertexCurve.Evaluate(place + 0.01f) - curve->vertexCurve.Evaluate(place);
+    const float slope =
+        curve->vertexCurve.Evaluate(place + 0.01f) - curve->vertexCurve.Evaluate(place);
     if (slope > 1e-3f) {
       EXPECT_GT(lean, 0.0f);
     } else if (slope < -1e-3f) {

@@ -69,8 +69,8 @@ TEST_F(ViewEffectsTest, ThePulseMarkerGrowsToItsMaximumAtHalfItsLifeThenGoes) {
   struct Case {
     float remaining, scale;
   };
-  for (const Case& c : {Case{3.0f, 0.0f}, Case{2.25f, 10.0f}, Case{1.5f, 20.0f},
-                        Case{0.75f, 10.0f}, Case{0.0f, 0.0f}}) {
+  for (const Case& c : {Case{3.0f, 0.0f}, Case{2.25f, 10.0f}, Case{1.5f, 20.0f}, Case{0.75f, 10.0f},
+                        Case{0.0f, 0.0f}}) {
     SCOPED_TRACE(c.remaining);
     EXPECT_NEAR(PulseMarker::ScaleAt(c.remaining, 3.0f, 20.0f), c.scale, 1e-4f);
   }
