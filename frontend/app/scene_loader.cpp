@@ -97,9 +97,12 @@ void SceneLoader::LoadScene(std::string_view name,
   if (name == kMenuScene) {
     GrandpumpChallenge::SetCurrent(nullptr);
     ResetLaunchState();
-    // Back in the menu, a watched replay is over: the next level is played, not watched.
+    // Back in the menu, a watched replay is over: the next level is played, not watched. The
+    // played level's launch information is over too (its results have read it): a level the
+    // menu launches next brings its own or none.
     State().IsWatchingReplay = false;
     State().ReplayCaption.clear();
+    State().LaunchInfo.reset();
   }
   if (IsLoaded(name)) return;
   LaunchState& state = State();

@@ -188,16 +188,20 @@ TEST_F(SceneLoaderTest, LoadSceneOfALoadedMenuStillResetsAndAlwaysListsItsArgume
   EXPECT_EQ(ActiveScene(), SceneLoader::kMenuScene);
 }
 
+// So does the played level's launch information: a level launched from the menu next is not
+// told as the last challenge or campaign level.
 TEST_F(SceneLoaderTest, AWatchedReplayEndsWhenTheMenuLoadsAndNoOtherScene) {
   LaunchState& state = SceneLoader::State();
   for (const char* scene : {SceneLoader::kCampaignScene, SceneLoader::kMenuScene}) {
     SCOPED_TRACE(scene);
     state.IsWatchingReplay = true;
     state.ReplayCaption = "Best of the week";
+    state.LaunchInfo = LevelLaunchInfo::CreateCampaign("Ada", 3);
     SceneLoader::LoadScene(scene);
     const bool menu = std::string(scene) == SceneLoader::kMenuScene;
     EXPECT_EQ(state.IsWatchingReplay, !menu);
     EXPECT_EQ(state.ReplayCaption.empty(), menu);
+    EXPECT_EQ(state.LaunchInfo.has_value(), !menu);
     StepUntilScene(scene);
   }
 }
