@@ -65,6 +65,8 @@ TEST_F(SeedTextTest, TheSeedShowsForASeededLaunchOrWhenNotAskedToWait) {
     LaunchState& launch = SceneLoader::State();
     launch.ShowSeed = c.showSeed;
     launch.HasLevelSetup = c.hasLevelSetup;
+    // The reset keeps the last set-up (a restart plays it again): each case sets its own.
+    launch.LevelSetup.reset();
     if (c.seed) {
       simulation::LevelSetup setup;
       setup.Seed = *c.seed;

@@ -148,7 +148,10 @@ TEST_F(MoneyStackPanelTest, TheResultsScreenPacesTheDropsWhileItPlaysFast) {
     while (panel->Dropped() < 500.0f && platform::engine::Time::time() - first < 5.0f) {
       StepFrames(1);
     }
-    EXPECT_NEAR(platform::engine::Time::time() - first, c.seconds, 1.5f / 64.0f);
+    // Each drop waits for the first frame at or past its moment: up to a frame late, four times.
+    const float took = platform::engine::Time::time() - first;
+    EXPECT_GE(took, c.seconds - 0.5f / 64.0f);
+    EXPECT_LE(took, c.seconds + 4.5f / 64.0f);
     Object::Destroy(Ref<Object>(panel->gameObject()));
     StepFrames(1);
   }

@@ -51,7 +51,7 @@ void OnlineUserRow::Setup(const std::string& participantName, bool skipOnline) {
     if (member != nullptr && !member->IsComputer()) {
       const Ref<OnlineUserRow> self(this);
       OnlineDataCache::GetById(member->UserId, false)
-          .ThenChain([](const std::vector<int32_t>& ids) {
+          .Then([](const std::vector<int32_t>& ids) {
             return OnlineDataCache::Resolve<ProfilePictureAsset>(ids, ProfileItemKind::Picture);
           })
           .Then([self, setup](const Ref<ProfilePictureAsset>& picture) {
