@@ -315,10 +315,10 @@ void BuildBriefing(const Ref<GameObject>& hud, const Ref<LevelScript>& script) {
   starter->panel = panel;
 }
 
-// What is played, under the period: a title, a line by the kind of level and the debt. Only a
-// launch with launch information has one to show.
+// What is played, under the period and its speed line: a title, a line by the kind of level and the
+// debt. Only a launch with launch information has one to show.
 void BuildLaunchInfo(const Ref<GameObject>& hud, const Ref<LevelScript>& script) {
-  const Ref<GameObject> go = HudPanel(hud, "LaunchInfo", {0.0f, 355.0f}, {600.0f, 140.0f});
+  const Ref<GameObject> go = HudPanel(hud, "LaunchInfo", {0.0f, 318.0f}, {600.0f, 140.0f});
   const Ref<LaunchInfoPanel> panel = go->AddComponent<LaunchInfoPanel>();
   panel->levelScript = script;
   panel->titleText = popup_parts::CentredText(go, "Title", {0.0f, 40.0f}, {580.0f, 44.0f}, 30);
