@@ -115,10 +115,11 @@ bool InputInjector::ApplyOne(const Event& e, double realNow) {
       return true;
     }
     case Kind::MouseMove: {
-      // A press is seen where it was made: a move after it waits for the next frame.
-      const bool pressedNow =
-          std::any_of(mouse_.begin(), mouse_.end(), [](const Buttons& b) { return b.down; });
-      if (pressedNow) return false;
+      // A press or a release is seen where it was made: a move after it waits for the next
+      // frame (a quick click followed by a move in one frame is still a click at its place).
+      const bool pressedOrReleasedNow = std::any_of(
+          mouse_.begin(), mouse_.end(), [](const Buttons& b) { return b.down || b.up; });
+      if (pressedOrReleasedNow) return false;
       const bool held =
           std::any_of(mouse_.begin(), mouse_.end(), [](const Buttons& b) { return b.held; });
       if (held && e.position != mousePosition_)

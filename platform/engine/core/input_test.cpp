@@ -154,6 +154,19 @@ TEST_F(InputTest, AQuickDragQueuedAtOnceTakesOneFrameForEachStep) {
   EXPECT_EQ(Vector2(Input::mousePosition()), from);
   in().MouseUp(0);
   StepFrames(1);
+  // A click and a move after it, queued in one frame (the pointer moved on before the frame): the
+  // release is seen where it was made, the move a frame later.
+  in().MouseMove(from);
+  in().MouseDown(0);
+  StepFrames(1);
+  in().MouseUp(0);
+  in().MouseMove(to);
+  StepFrames(1);
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_EQ(Vector2(Input::mousePosition()), from);
+  StepFrames(1);
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+  EXPECT_EQ(Vector2(Input::mousePosition()), to);
 
   in().TouchBegin(2, from);
   in().TouchMove(2, to);
