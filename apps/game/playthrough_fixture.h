@@ -200,14 +200,15 @@ class PlaythroughTest : public ::testing::Test {
     return std::nullopt;
   }
 
-  // A price shown in the level's world (a drag's label), not a market's own.
+  // A price shown in the level's world (a drag's label), not a market's own, nor an amount just
+  // spent floating up from a placement (shown negative).
   static std::optional<int64_t> WorldPrice(const base::ScreenRecord& record) {
     for (const base::ScreenElement& e : record.elements) {
       if (!e.text || !e.world || e.visible.Empty() ||
           e.path.find("MarketView") != std::string::npos) {
         continue;
       }
-      if (const auto price = MoneyValue(e.text->value)) return price;
+      if (const auto price = MoneyValue(e.text->value); price && *price > 0) return price;
     }
     return std::nullopt;
   }
