@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "accountsdk/account/account_center_view.h"
+#include "accountsdk/account/ask_set_pwd_view.h"
 #include "accountsdk/account/f_account_center_view.h"
 #include "accountsdk/account/find_pwd_view.h"
 #include "accountsdk/account/guest_account_center_view.h"
@@ -238,6 +239,13 @@ std::shared_ptr<QVBaseView> FacadePanelFactory::Make(const PanelOrder& order) {
     auto panel = QVBaseView::Create<FBindView>();
     panel->SetBindType(static_cast<uint32_t>(type));
     panel->SetIsHideBackBtn(order.flag);
+    return panel;
+  }
+  if (order.name == PanelOrder::kAskSetPwdView) {
+    // Type 1 offers only "set now" (ISSETPWD "3"); the result goes on to the game when it closes.
+    auto panel = QVBaseView::Create<AskSetPwdView>(static_cast<uint32_t>(type));
+    panel->SetDelegateCallback(order.delegateCallback);
+    panel->SetCallBackStr(order.callBackStr);
     return panel;
   }
   if (order.name == PanelOrder::kFAccountCenterView) return MakeFAccountCenterView();

@@ -248,6 +248,29 @@ TEST(FacadePipelineTest, MaskingAShortBoundPhoneStaysInsideIt) {
   }
 }
 
+// Every panel the facade can order is one the real factory makes: a missing branch would leave
+// the order unanswered (the recording factory of the other tests makes a stub of any name).
+TEST(FacadePipelineTest, TheRealFactoryMakesEveryPanelTheFacadeOrders) {
+  FacadeWorld w;
+  FacadePanelFactory real;
+  StoreAccount(false);
+  for (const char* name : {PanelOrder::kProtocolPrivacyPopView, PanelOrder::kShowProtocolView,
+                           PanelOrder::kAskSetPwdView, PanelOrder::kRealNameGuideView,
+                           PanelOrder::kRegisterAndRealNameView, PanelOrder::kRealNameViewV24,
+                           PanelOrder::kBindIdentityView1, PanelOrder::kGuestAccountCenterView,
+                           PanelOrder::kAccountCenterView, PanelOrder::kTemporaryAccountCenterView,
+                           PanelOrder::kFBindView, PanelOrder::kFAccountCenterView,
+                           PanelOrder::kPrivacyProtocolView}) {
+    SCOPED_TRACE(name);
+    PanelOrder order;
+    order.name = name;
+    order.delegateCallback = &w.game;
+    const std::shared_ptr<QVBaseView> panel = FacadePanels::Current().Make(order);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_STREQ(panel->ClassName(), name);
+  }
+}
+
 }  // namespace
 }  // namespace accountsdk
 
