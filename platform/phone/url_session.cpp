@@ -4,12 +4,13 @@
 #include <strings.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <stdexcept>
 #include <utility>
 
-#include "base/cross_origin_headers.h"
+#include "base/http_redirect.h"
 #include "base/logging.h"
 #include "platform/phone/dispatch_queue.h"
 #include "platform/phone/http_transport.h"
@@ -37,20 +38,10 @@ Observation& Observed() {
 
 base::LoggerPtr Log() { return base::GetLogger("UrlSession"); }
 
-bool IsRedirectStatus(int status) {
-  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
-bool SameMethod(const std::string& a, const char* b) {
-  if (a.size() != std::char_traits<char>::length(b)) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) != b[i]) return false;
-  }
-  return true;
-}
-
-bool HeaderIs(const std::pair<std::string, std::string>& header, const char* name) {
-  return strcasecmp(header.first.c_str(), name) == 0;
+// Methods are compared without regard to case here: a request's method is the caller's text.
+std::string UpperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
 }
 
 bool SameOrigin(const Url& a, const Url& b) {
@@ -58,21 +49,10 @@ bool SameOrigin(const Url& a, const Url& b) {
          a.Port() == b.Port();
 }
 
-void DropBody(UrlRequest& request) {
-  request.body.clear();
-  std::erase_if(request.headers, [](const auto& h) {
-    return HeaderIs(h, "Content-Type") || HeaderIs(h, "Content-Length");
-  });
-}
-
-// The request a redirect leads to, as browsers and the platform make it: 303, and 301/302
-// after a POST, turn into a GET without a body. Nothing when it is not to be followed (the task
-// then ends with the redirect's own response): no usable Location, a step down from https to
-// plain http, or a redirect to another origin (scheme, host, port) that would send the body
-// again (307, 308, and any other that keeps the method). To another origin the request goes
-// with only the headers that base::CrossOriginHeaders lists: credentials of any name
-// (Authorization, Cookie, the SDK's "token" and "un") were meant for the origin the caller
-// chose.
+// The request a redirect leads to, by base::HttpRedirect's rule. Nothing when it is not to be
+// followed (the task then ends with the redirect's own response): no usable Location, a step
+// down from https to plain http, or a redirect to another origin (scheme, host, port) that
+// would send the body again (307, 308, and any other that keeps the method).
 std::optional<UrlRequest> RedirectRequest(const UrlRequest& from, const UrlResponse& response) {
   const auto location = response.Header("Location");
   if (!location || location->empty()) return std::nullopt;
@@ -86,22 +66,20 @@ std::optional<UrlRequest> RedirectRequest(const UrlRequest& from, const UrlRespo
   }
   UrlRequest next = from;
   next.url = target->Text();
-  const bool toGet = response.status == 303 ? !SameMethod(from.method, "HEAD")
-                                            : ((response.status == 301 || response.status == 302) &&
-                                               SameMethod(from.method, "POST"));
+  const bool toGet = base::HttpRedirect::BecomesGet(response.status, UpperCase(from.method));
   if (toGet) {
     next.method = "GET";
-    DropBody(next);
+    next.body.clear();
   }
-  if (!SameOrigin(*source, *target)) {
-    if (!next.body.empty()) {
-      Log()->warn("the redirect from {} to {} would send the body to another origin; not followed",
-                  StripQuery(from.url), StripQuery(target->Text()));
-      return std::nullopt;
-    }
-    std::erase_if(next.headers,
-                  [](const auto& h) { return !base::CrossOriginHeaders::IsSafe(h.first); });
+  const bool sameOrigin = SameOrigin(*source, *target);
+  if (!sameOrigin && !next.body.empty()) {
+    Log()->warn("the redirect from {} to {} would send the body to another origin; not followed",
+                StripQuery(from.url), StripQuery(target->Text()));
+    return std::nullopt;
   }
+  std::erase_if(next.headers, [&](const auto& h) {
+    return !base::HttpRedirect::KeepsHeader(h.first, toGet, sameOrigin);
+  });
   return next;
 }
 
@@ -222,7 +200,7 @@ void UrlSessionDataTask::LoadNative(const UrlRequest& request, uint64_t generati
           self->OnFinish(generation, outcome.error);
           return;
         }
-        if (outcome.response && IsRedirectStatus(outcome.response->status)) {
+        if (outcome.response && base::HttpRedirect::IsRedirect(outcome.response->status)) {
           if (auto next = RedirectRequest(request, *outcome.response)) {
             self->OnRedirect(generation, std::move(*next), *outcome.response,
                              std::move(outcome.body));

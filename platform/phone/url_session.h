@@ -20,7 +20,7 @@
 //   redirect from https to plain http is never followed (the task ends with the redirect's
 //   response), nor is one to another origin (scheme, host, port) that would send the body again
 //   (307, 308, and any that keeps the method). A redirect to another origin goes with only the
-//   headers base::CrossOriginHeaders lists (Accept, User-Agent ...): no credential, whatever its
+//   headers base::HttpRedirect lists (Accept, User-Agent ...): no credential, whatever its
 //   name (Authorization, Cookie, a session token).
 // - Plain http is refused (kUrlErrorSecureConnectionRequired) unless the setting
 //   "http.allow_plain_http" is true: a test against the local plain-HTTP server, or a

@@ -13,8 +13,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "base/cross_origin_headers.h"
 #include "base/event.h"
+#include "base/http_redirect.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/engine_local.h"
 #include "platform/engine/web/www_form.h"
@@ -74,10 +74,6 @@ std::string NetworkErrorText(int code, const std::string& detail) {
       return text;
     }
   }
-}
-
-bool IsRedirect(long status) {
-  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 // Failures that happen before any byte of a request is written: the request reached nobody.
@@ -282,7 +278,8 @@ struct WebRequestCallbacks {
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200) return true;  // an interim answer: the real one follows
-    if (IsRedirect(status) && !request.location_.empty()) return PlanNextHop(request, status);
+    if (base::HttpRedirect::IsRedirect(status) && !request.location_.empty())
+      return PlanNextHop(request, status);
     const bool head = request.hop_.method == WebRequest::kHttpVerbHEAD;
     if (!head && request.expectedDownload_ > 0 &&
         static_cast<uint64_t>(request.expectedDownload_) > WebRequest::kMaxReplyBytes) {
@@ -317,11 +314,8 @@ struct WebRequestCallbacks {
       request.redirectRefusal_ = "Plain http is not allowed";
       return false;
     }
-    // A 303 (but after a HEAD), and a 301 or 302 after a POST, become a GET without the body;
-    // any other sends the method and the body again, which another origin must not get.
-    const bool isHead = hop.method == WebRequest::kHttpVerbHEAD;
-    const bool becomesGet = (status == 303 && !isHead) || ((status == 301 || status == 302) &&
-                                                           hop.method == WebRequest::kHttpVerbPOST);
+    // A redirect that keeps the method sends the body again, which another origin must not get.
+    const bool becomesGet = base::HttpRedirect::BecomesGet(status, hop.method);
     const bool keepsBody =
         hop.withBody && !becomesGet && request.upload_ && !request.upload_->data().empty();
     const bool sameOrigin = from->origin == to->origin;
@@ -334,13 +328,9 @@ struct WebRequestCallbacks {
     next.method = becomesGet ? std::string(WebRequest::kHttpVerbGET) : hop.method;
     next.withBody = hop.withBody && !becomesGet;
     for (const auto& header : hop.headers) {
-      const std::string& name = header.first;
-      if (!next.withBody &&
-          (EqualsIgnoreCase(name, "Content-Type") || EqualsIgnoreCase(name, "Content-Length"))) {
-        continue;
+      if (base::HttpRedirect::KeepsHeader(header.first, !next.withBody, sameOrigin)) {
+        next.headers.push_back(header);
       }
-      if (!sameOrigin && !base::CrossOriginHeaders::IsSafe(name)) continue;
-      next.headers.push_back(header);
     }
     request.nextHop_ = std::move(next);
     ++request.redirectsFollowed_;

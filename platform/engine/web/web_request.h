@@ -33,7 +33,7 @@
 // to plain http fails the request ("Redirect refused: it leaves https"), and so does a redirect
 // to another origin (scheme, host, port) that would send the body again ("Redirect refused: it
 // would send the body to another origin"). To another origin only the headers that
-// base::CrossOriginHeaders lists go on (Accept, User-Agent ...): credentials of any name
+// base::HttpRedirect lists go on (Accept, User-Agent ...): credentials of any name
 // (Authorization, Proxy-Authorization, Cookie, a session token) never do.
 //
 // The engine's settings for its web requests, per running engine (a new engine starts with the
