@@ -48,6 +48,13 @@ fuzz_names() {
   done
 }
 
+# fuzz_names_slowest_first: the same names, those that scripts/fuzz-runs lists first in its order
+# (the slowest first), then the others.
+fuzz_names_slowest_first() {
+  { awk '!/^#/ && NF == 2 { print $1 }' scripts/fuzz-runs; fuzz_names; } | awk '!seen[$0]++' |
+    grep -Fxf <(fuzz_names)
+}
+
 # fuzz_options <name>: the options every run of the target takes, one a line: inputs may grow to
 # 4 KiB, or to its largest seed when a seed is larger (recorded levels); its dictionary, when a
 # target that reads a structured text has one (fuzz/<name>.dict).
