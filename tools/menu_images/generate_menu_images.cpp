@@ -384,6 +384,14 @@ bool WriteBootLogos(const std::filesystem::path& data) {
   return ok;
 }
 
+// The spending chart's slice: a white ring that the chart tints and fills radially, so a slice
+// is an arc of the ring and not a wedge of a square.
+bool WriteCharts(const std::filesystem::path& data) {
+  Canvas ring(256);
+  ring.Fill(kWhite, Ring(128, 128, 98, 56));
+  return ring.Write(data / "UI/Charts/ring.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -394,7 +402,8 @@ int main(int argc, char** argv) {
   const std::filesystem::path data(argv[1]);
   const bool ok = WriteRanking(data) && WriteChallenges(data) && WriteLeaderboard(data) &&
                   WriteProfilePictures(data) && WriteHintPointer(data) && WriteBootLogos(data) &&
-                  WriteCards(data) && WriteProfileItemFaces(data) && WriteSetupSeats(data);
+                  WriteCards(data) && WriteProfileItemFaces(data) && WriteSetupSeats(data) &&
+                  WriteCharts(data);
   if (!ok) {
     std::cerr << "generate_menu_images: a picture could not be written under " << data << '\n';
     return 1;

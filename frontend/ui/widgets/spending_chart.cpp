@@ -12,6 +12,7 @@
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/quaternion.h"
 #include "platform/engine/core/resources.h"
+#include "platform/engine/render/sprite.h"
 #include "platform/engine/ui/base_mesh_effect.h"
 #include "simulation/model/level_statistics.h"
 
@@ -271,6 +272,7 @@ Ref<GameObject> BuildSpendingChartPrefab() {
 Ref<GameObject> BuildSpendingChartSlicePrefab() {
   Ref<GameObject> root = prefab_parts::UiObject("Slice");
   Ref<Image> image = root->AddComponent<Image>();
+  image->SetSprite(Resources::Load<platform::engine::Sprite>(spending::kSliceSprite));
   image->SetType(Image::Type::Filled);
   image->SetFillMethod(Image::FillMethod::Radial360);
   // From the top, clockwise: the chart turns each slice to where the one before ends.

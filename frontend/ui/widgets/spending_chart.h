@@ -35,6 +35,8 @@ namespace frontend {
 
 namespace spending {
 // Localisation keys of the categories; a prefix is followed by the level number.
+// The slices' picture: a white ring (data/UI/Charts, drawn by tools/menu_images).
+inline constexpr const char* kSliceSprite = "UI/Charts/ring";
 inline constexpr const char* kTimedKey = "level.spending.timed";
 inline constexpr const char* kTierPrefix = "level.spending.tier.";
 inline constexpr const char* kRevealKey = "level.spending.reveal";
