@@ -73,10 +73,10 @@ inline const char* FaultName(Fault fault) {
 inline bool IsMended(Fault fault) {
   switch (fault) {
     case Fault::kPauseMenu:
+    case Fault::kOfferAcceptWraps:
       return true;
     case Fault::kResultsPanel:
     case Fault::kLevelAtFourByThree:
-    case Fault::kOfferAcceptWraps:
     case Fault::kTutorialByMouse:
       return false;
   }

@@ -146,11 +146,11 @@ Ref<MarketOfferPanel> BuildOffer(const Ref<GameObject>& hud, const Ref<LevelScri
       popup_parts::CentredText(go, "Amount", {0.0f, 45.0f}, {280.0f, 60.0f}, kFontSize + 6);
   panel->audioSource = script ? script->Audio : nullptr;
   panel->acceptClip = script ? script->ClickClip : nullptr;
-  HudButton(go, "Accept", {-60.0f, -40.0f}, {160.0f, 60.0f}, names::kAcceptKey)
+  HudButton(go, "Accept", {-52.0f, -40.0f}, {186.0f, 60.0f}, names::kAcceptKey)
       ->onClick.AddListener([panel] {
         if (panel) panel->Accept();
       });
-  HudButton(go, "Explain", {90.0f, -40.0f}, {80.0f, 60.0f}, names::kExplainKey)
+  HudButton(go, "Explain", {100.0f, -40.0f}, {70.0f, 60.0f}, names::kExplainKey)
       ->onClick.AddListener([panel] {
         if (panel) panel->ShowOfferHint();
       });
