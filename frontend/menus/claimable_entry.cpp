@@ -3,9 +3,9 @@
 #include <locale.h>
 
 #include <cwctype>
-#include <optional>
 #include <utility>
 
+#include "base/utf16.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/save_manager.h"
 #include "frontend/core/localization.h"
@@ -27,57 +27,6 @@ bool ClaimableTurkicCase() {
   return code == "tr" || code == "az";
 }
 
-// One code point of UTF-8 at `i` (advanced past it), or nothing for a malformed sequence (`i`
-// unchanged).
-std::optional<char32_t> ClaimableDecode(std::string_view text, std::size_t& i) {
-  const auto byte = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  std::size_t length = 0;
-  char32_t cp = 0;
-  if (lead < 0x80) return static_cast<char32_t>(text[i++]);
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    cp = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    cp = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    cp = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  if (i + length > text.size()) return std::nullopt;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (byte(i + k) & 0x3F);
-  }
-  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    return std::nullopt;
-  }
-  i += length;
-  return cp;
-}
-
-void ClaimableEncode(char32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // The C library's Unicode case table, whatever the process's own locale is.
 locale_t ClaimableCaseLocale() {
   static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
@@ -93,12 +42,13 @@ std::string ClaimableEntry::FoldName(std::string_view name) {
   out.reserve(name.size());
   std::size_t i = 0;
   while (i < name.size()) {
-    const std::optional<char32_t> decoded = ClaimableDecode(name, i);
-    if (!decoded) {
-      out += name[i++];
+    const std::size_t at = i;
+    char32_t cp = base::DecodeUtf8(name, i);
+    // A bad byte (a replacement that advanced one byte, not a real three-byte U+FFFD) stays.
+    if (cp == U'\uFFFD' && i - at == 1) {
+      out += name[at];
       continue;
     }
-    char32_t cp = *decoded;
     if (turkic && cp == U'I') {
       cp = U'\u0131';
     } else if (turkic && cp == U'\u0130') {
@@ -108,7 +58,7 @@ std::string ClaimableEntry::FoldName(std::string_view name) {
     } else if (cp >= U'A' && cp <= U'Z') {
       cp = cp - U'A' + U'a';
     }
-    ClaimableEncode(cp, out);
+    base::AppendUtf8(out, cp);
   }
   return out;
 }
