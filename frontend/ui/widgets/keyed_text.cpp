@@ -28,13 +28,14 @@ void KeyedText::OnDisable() {
 
 void KeyedText::Refresh() {
   if (!text) throw std::logic_error(std::string(kMissingTextError) + gameObject()->name());
-  if (!parameters) {
-    text->SetText(Localization::GetWithParams(key));
-  } else if (!parameters->empty()) {
-    text->SetText(Localization::GetWithParams(key, *parameters));
-  } else {
-    text->SetText(Localization::Get(key));
-  }
+  text->SetText(TextOf(key, parameters));
+}
+
+std::string KeyedText::TextOf(std::string_view key,
+                              const std::optional<std::vector<std::string>>& parameters) {
+  if (!parameters) return Localization::GetWithParams(key);
+  if (!parameters->empty()) return Localization::GetWithParams(key, *parameters);
+  return Localization::Get(key);
 }
 
 }  // namespace frontend

@@ -40,6 +40,9 @@ class KeyedText final : public platform::engine::MonoBehaviour {
       const platform::engine::Ref<platform::engine::Text>& text, std::string_view key);
 
   void Refresh();
+  // The localised text of a key with those parameters, by the rule above.
+  static std::string TextOf(std::string_view key,
+                            const std::optional<std::vector<std::string>>& parameters);
 
  protected:
   void OnEnable() override;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "frontend/core/localization.h"
+#include "frontend/ui/widgets/keyed_text.h"
 
 namespace frontend {
 
@@ -13,15 +14,7 @@ std::string LocalizedCompositeText::Compose(const std::vector<TextPart>& parts,
   for (const TextPart& part : parts) {
     if (!first) joined += separator;
     first = false;
-    if (part.isPlain) {
-      joined += part.text;
-    } else if (!part.parameters) {
-      joined += Localization::GetWithParams(part.text);
-    } else if (!part.parameters->empty()) {
-      joined += Localization::GetWithParams(part.text, *part.parameters);
-    } else {
-      joined += Localization::Get(part.text);
-    }
+    joined += part.isPlain ? part.text : KeyedText::TextOf(part.text, part.parameters);
   }
   return joined;
 }

@@ -8,8 +8,9 @@
 //   label->parts = {{"Round 3", true}, {"campaign.year", false, {{"value", "1902"}}}};
 //   label->followLanguage = true;     // refreshed on enable and on each language change
 //
-// A keyed part's parameters: none (nullopt) or a non-empty list go through GetWithParams; an
-// empty list is the plain Get. A missing target throws std::logic_error naming the object.
+// A keyed part is looked up as a KeyedText is (KeyedText::TextOf): no parameters (nullopt) or a
+// non-empty list go through GetWithParams; an empty list is the plain Get. A missing target throws
+// std::logic_error naming the object.
 
 #include <optional>
 #include <string>
