@@ -11,15 +11,7 @@
 
 namespace frontend {
 
-using platform::engine::AnimationCurve;
 using platform::engine::Vector3;
-
-AnimationCurve CurvedText::CopyCurve(const AnimationCurve& curve) {
-  AnimationCurve copy(curve.keys());
-  copy.preWrapMode = curve.preWrapMode;
-  copy.postWrapMode = curve.postWrapMode;
-  return copy;
-}
 
 void CurvedText::Awake() { text = GetComponent<platform::engine::TMP_Text>(); }
 
@@ -38,7 +30,8 @@ platform::engine::IEnumerator CurvedText::Warp() {
     }
     pending_ = false;
     appliedScale_ = curveScale;
-    appliedCurve_ = CopyCurve(vertexCurve);
+    // A copy (keys and wrap modes): a later change of the curve shows at the next refresh.
+    appliedCurve_ = vertexCurve;
     ++refreshes_;
     Refresh();
     co_await platform::engine::WaitForSeconds{kRefreshSeconds};

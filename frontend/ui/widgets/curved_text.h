@@ -37,8 +37,6 @@ class CurvedText final : public platform::engine::BaseMeshEffect {
   float speedMultiplier = 1.0f;
   float curveScale = 1.0f;
 
-  // A new curve with the keys (and wrap modes) of another.
-  static platform::engine::AnimationCurve CopyCurve(const platform::engine::AnimationCurve& curve);
   void ModifyMesh(platform::engine::VertexHelper& vh) override;
   // How often the bend was taken up (the text marked for a new mesh).
   int32_t refreshCount() const { return refreshes_; }

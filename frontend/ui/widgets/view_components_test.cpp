@@ -182,7 +182,7 @@ TEST_F(CurvedTextTest, AnEmptyTextOnlyWaitsAndAChangedCurveShowsWithinItsRefresh
   curve->curveScale = 4.0f;
   StepFrames(3);
   EXPECT_EQ(curve->refreshCount(), 2);
-  const AnimationCurve copy = CurvedText::CopyCurve(curve->vertexCurve);
+  const AnimationCurve copy = curve->vertexCurve;
   ASSERT_EQ(copy.length(), 5);
   EXPECT_EQ(copy.keys()[1].value, 2.0f);
   EXPECT_EQ(copy.postWrapMode, platform::engine::WrapMode::ClampForever);
