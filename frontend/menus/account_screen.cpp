@@ -375,10 +375,8 @@ Ref<GameObject> ItemRow(const Ref<GameObject>& parent, const char* name, Vector2
 void FillItemRow(const Ref<GameObject>& row, const Ref<ProfileEditorPanel>& editor,
                  ProfileItemKind kind) {
   if (!row || row->transform()->childCount() > 0 || !OnlineDataCache::Data().catalog) return;
-  const auto normal = platform::engine::Resources::Load<platform::engine::Sprite>(
-      std::string(account_screen::kItemNormalSprite));
-  const auto selected = platform::engine::Resources::Load<platform::engine::Sprite>(
-      std::string(account_screen::kItemSelectedSprite));
+  const auto normal = UiSprite(account_screen::kItemNormalSprite);
+  const auto selected = UiSprite(account_screen::kItemSelectedSprite);
   for (const ProfileItemEntry& entry : OnlineDataCache::Data().catalog->entries) {
     if (entry.kind != static_cast<int32_t>(kind)) continue;
     const Ref<GameObject> go = parts::Child(row, ("Item" + std::to_string(entry.id)).c_str());
