@@ -19,7 +19,6 @@ float PulseMarker::ScaleAt(float remaining, float lifetime, float maxScale) {
 void PulseMarker::Start() {
   transform()->SetLocalScale(Vector3(maxScale, maxScale, maxScale));
   remaining = lifetime;
-  startTime = Time::time();
 }
 
 void PulseMarker::Update() {

@@ -22,8 +22,6 @@ class PulseMarker final : public platform::engine::MonoBehaviour {
   // Seconds.
   float lifetime = 3.0f;
   float remaining = 0.0f;
-  // The engine time at start (kept only).
-  float startTime = 0.0f;
 
   // The scale at `remaining` seconds left of `lifetime`.
   static float ScaleAt(float remaining, float lifetime, float maxScale);
