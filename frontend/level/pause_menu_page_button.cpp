@@ -54,10 +54,8 @@ void PauseMenuPageButton::Update() {
 
 void PauseMenuPageButton::RefreshMoney() {
   const LevelScript* level = Level();
-  if (level == nullptr || !level->Query().HasLevel()) return;
-  const float money = level->Query().Money().ToFloat();
-  if (moneyCounter) moneyCounter->SetValue(money);
-  if (moneyText) moneyText->SetText(MoneyText(money));
+  if (!moneyText || level == nullptr || !level->Query().HasLevel()) return;
+  moneyText->SetText(MoneyText(level->Query().Money().ToFloat()));
 }
 
 std::string PauseMenuPageButton::MoneyText(float money) {

@@ -2,8 +2,8 @@
 
 // PauseMenuPageButton: the HUD button that opens the pause menu's page (the page of the menu
 // named kPageName), plays a click heard while the game's audio is paused, and shows the level's
-// money beside it, every frame (also while paused): in its digit counter, and in its money text
-// as every other amount of the level reads ("¥2,000", a minus before a debt). Its shortcut is the
+// money beside it, every frame (also while paused): in its money text as every other amount of
+// the level reads ("¥2,000", a minus before a debt). Its shortcut is the
 // pause-menu action of InputBindings. While the level replays a log (strict), or while a page
 // of the menu is already open, a click opens nothing and plays nothing; every click raises
 // Clicked.
@@ -19,7 +19,6 @@
 #include "base/event.h"
 #include "frontend/level/hotkey_button.h"
 #include "frontend/level/value_event_args.h"
-#include "frontend/ui/widgets/digit_counter.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/object.h"
@@ -42,7 +41,6 @@ class PauseMenuPageButton final : public HotkeyButton {
   // Raised with the button and an empty value by every click.
   static base::Event<Sender, ValueEventArgs>& Clicked();
 
-  platform::engine::Ref<DigitCounter> moneyCounter;
   platform::engine::Ref<platform::engine::Text> moneyText;
   // Found at start.
   platform::engine::Ref<PauseMenu> pauseMenu;
@@ -53,7 +51,7 @@ class PauseMenuPageButton final : public HotkeyButton {
 
   // The pause menu's level script, or null.
   LevelScript* Level() const;
-  // The level's money into the counter and the text, when a level runs.
+  // The level's money into the text, when a level runs.
   void RefreshMoney();
   // The money as the text shows it.
   static std::string MoneyText(float money);
