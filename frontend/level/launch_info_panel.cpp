@@ -22,7 +22,11 @@ void LaunchInfoPanel::Start() {
 
 void LaunchInfoPanel::Update() {
   if (!debtText || !levelScript || !levelScript->Query().HasLevel()) return;
-  debtText->SetText(LevelLaunchInfo::DebtText(levelScript->Query().State().Debt.ToFloat()));
+  // The debt changes at a loan, not every frame: its line is formatted only then.
+  const simulation::FixedQ32 debt = levelScript->Query().State().Debt;
+  if (shownDebt_ && *shownDebt_ == debt) return;
+  shownDebt_ = debt;
+  debtText->SetText(LevelLaunchInfo::DebtText(debt.ToFloat()));
 }
 
 }  // namespace frontend
