@@ -1,8 +1,5 @@
 #include "frontend/level/cost_popup_listener.h"
 
-#include "frontend/level/grid_math.h"
-#include "platform/engine/core/vector3.h"
-
 namespace frontend {
 
 void CostPopupListener::OnSimulationReady(LevelScript& level) {
@@ -18,9 +15,7 @@ void CostPopupListener::Subscribe(simulation::Event<simulation::SpendingEventArg
 
 void CostPopupListener::OnPlaced(simulation::EventSender,
                                  const simulation::SpendingEventArgs& args) {
-  if (!textSpawner) return;
-  const platform::engine::Vector3 at = GridMath::GridToWorld(args.X);
-  textSpawner->ShowCost(args.Cost.ToFloat(), at.x, at.y, at.z);
+  if (textSpawner) textSpawner->ShowCostAtSim(args.X, args.Cost.ToFloat());
 }
 
 }  // namespace frontend
