@@ -54,8 +54,20 @@ std::optional<pid_t> WriterOf(std::string_view rest) {
 bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 [[noreturn]] void Fail(AtomicWriteStep step, const std::filesystem::path& path, int error) {
-  throw AtomicWriteError(step, std::string("cannot write ") + path.string() + " (" +
-                                   AtomicWriteStepName(step) + "): " + ErrnoText(error));
+  throw AtomicWriteError(step,
+                         std::string("cannot write ") + path.string() + " (" +
+                             AtomicWriteStepName(step) + "): " + ErrnoText(error),
+                         error);
+}
+
+// Renames `from` to `to` unless `to` exists: 0, or the errno (EEXIST when `to` is taken).
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without the no-replace rename: a hard link refuses an existing name too.
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  ::unlink(from.c_str());
+  return 0;
 }
 
 // Closes the descriptor and removes the temporary file unless the write got past the rename.
@@ -143,7 +155,11 @@ void WriteFileAtomically(const std::filesystem::path& path, std::span<const uint
   temp.fd = -1;
 
   step(AtomicWriteStep::Rename);
-  if (::rename(temp.path.c_str(), path.c_str()) != 0) Fail(AtomicWriteStep::Rename, path, errno);
+  if (options.replace) {
+    if (::rename(temp.path.c_str(), path.c_str()) != 0) Fail(AtomicWriteStep::Rename, path, errno);
+  } else if (const int error = RenameNoReplace(temp.path, path); error != 0) {
+    Fail(AtomicWriteStep::Rename, path, error);
+  }
   temp.renamed = true;
 
   // The rename is durable only once the folder's entry is on the disk. The new file is already
@@ -279,17 +295,9 @@ std::optional<std::filesystem::path> SetAsideAs(const std::filesystem::path& pat
       target += '.';
       target += std::to_string(n);
     }
-    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-      return target;
-    }
-    if (errno == EEXIST) continue;
-    if (errno != EINVAL && errno != ENOSYS) return fail(errno);
-    // A file system without the no-replace rename: a hard link refuses an existing name too.
-    if (::link(path.c_str(), target.c_str()) == 0) {
-      ::unlink(path.c_str());
-      return target;
-    }
-    if (errno != EEXIST) return fail(errno);
+    const int code = RenameNoReplace(path, target);
+    if (code == 0) return target;
+    if (code != EEXIST) return fail(code);
   }
   return fail(EEXIST);
 }

@@ -54,6 +54,10 @@ struct AtomicWriteOptions {
   // system writes is the player's (settings, saves, records, credentials); a file made to be
   // handed on (a recording, a screenshot) asks for 0644.
   mode_t permissions = 0600;
+  // False: the file is made only while its name is free, so that a racing writer's file is
+  // never replaced; a write that finds the name taken fails at the Rename step with EEXIST
+  // (AtomicWriteError::code()) and leaves that file as it is.
+  bool replace = true;
   // Tests only: called before each step. A hook that throws makes the write fail at that step
   // (the temporary file is removed, the destination untouched); a test that wants a real crash
   // kills a forked writer from here instead.
@@ -63,12 +67,15 @@ struct AtomicWriteOptions {
 // A failed write: what() names the step and the path.
 class AtomicWriteError : public std::runtime_error {
  public:
-  AtomicWriteError(AtomicWriteStep step, const std::string& message)
-      : std::runtime_error(message), step_(step) {}
+  AtomicWriteError(AtomicWriteStep step, const std::string& message, int code = 0)
+      : std::runtime_error(message), step_(step), code_(code) {}
   AtomicWriteStep step() const { return step_; }
+  // The errno of the failure; 0 when a test's hook threw.
+  int code() const { return code_; }
 
  private:
   AtomicWriteStep step_;
+  int code_;
 };
 
 // Throws AtomicWriteError. The destination's folder must exist.

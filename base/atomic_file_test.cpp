@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -101,6 +102,25 @@ TEST_F(AtomicFileTest, AFailureAtAnyStepBeforeTheRenameLeavesTheOldFileWhole) {
     EXPECT_EQ(Read(file), "old");
     EXPECT_EQ(Others("save.bin"), 0);
   }
+}
+
+// A writer that must not replace (a key's first creator) makes the file only while the name is
+// free; a file already there, whatever it holds, stays.
+TEST_F(AtomicFileTest, AWriteThatMustNotReplaceKeepsTheFileThatIsThere) {
+  const fs::path file = dir_ / "made.key";
+  AtomicWriteOptions onlyNew;
+  onlyNew.replace = false;
+  WriteFileAtomically(file, std::string_view("first"), onlyNew);
+  EXPECT_EQ(Read(file), "first");
+  try {
+    WriteFileAtomically(file, std::string_view("second"), onlyNew);
+    ADD_FAILURE() << "the file was replaced";
+  } catch (const AtomicWriteError& e) {
+    EXPECT_EQ(e.step(), AtomicWriteStep::Rename);
+    EXPECT_EQ(e.code(), EEXIST);
+  }
+  EXPECT_EQ(Read(file), "first");
+  EXPECT_EQ(Others("made.key"), 0);
 }
 
 TEST_F(AtomicFileTest, AWriterKilledMidWriteLeavesTheOldFile) {

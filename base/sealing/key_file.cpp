@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -17,21 +16,11 @@
 namespace base {
 namespace {
 
-std::atomic<uint64_t> temporaryCounter{0};
-
 std::string ErrnoText(int code) { return std::strerror(code); }
 
 bool Fail(std::string* error, const std::string& why) {
   if (error != nullptr) *error = why;
   return false;
-}
-
-// Flushes the folder's entries, so that a new name survives a power loss.
-void SyncFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 }  // namespace
@@ -92,54 +81,27 @@ std::optional<SealingKey> KeyFile::Create(const std::filesystem::path& path, std
   bool missing = false;
   if (auto key = Read(path, error, &missing)) return key;
   if (!missing) return std::nullopt;  // there is a file, and it is not a key: never replaced
-  const std::filesystem::path folder = path.parent_path();
   std::string why;
-  if (!CreateOwnerOnlyDirectories(folder, &why)) {
+  if (!CreateOwnerOnlyDirectories(path.parent_path(), &why)) {
     Fail(error, "cannot make the key folder: " + why);
     return std::nullopt;
   }
   const SealingKey key = SealingKey::Random();
-  std::filesystem::path temporary = path;
-  temporary += ".tmp-" + std::to_string(::getpid()) + "-" +
-               std::to_string(temporaryCounter.fetch_add(1, std::memory_order_relaxed));
-  const int fd =
-      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    Fail(error, "cannot make the key file " + path.string() + ": " + ErrnoText(errno));
-    return std::nullopt;
-  }
-  bool written = ::fchmod(fd, 0600) == 0;
-  std::size_t done = 0;
-  while (written && done < SealingKey::kSize) {
-    const ssize_t n = ::write(fd, key.bytes().data() + done, SealingKey::kSize - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      written = false;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  written = written && ::fsync(fd) == 0;
-  const int writeError = errno;
-  written = ::close(fd) == 0 && written;
+  AtomicWriteOptions options;  // owner-only
   // The name is taken only when it is free: a racing creator's key is never replaced.
-  const bool linked = written && ::link(temporary.c_str(), path.c_str()) == 0;
-  const int linkError = errno;
-  ::unlink(temporary.c_str());
-  if (!written) {
-    Fail(error, "cannot write the key file " + path.string() + ": " + ErrnoText(writeError));
-    return std::nullopt;
+  options.replace = false;
+  try {
+    WriteFileAtomically(path, key.bytes(), options);
+  } catch (const AtomicWriteError& e) {
+    if (e.code() == EEXIST) return Read(path, error);  // another process was first: its key
+    // Past the rename the key file is in place; only its durability is in doubt.
+    if (e.step() != AtomicWriteStep::SyncDirectory) {
+      Fail(error, std::string("cannot make the key file: ") + e.what());
+      return std::nullopt;
+    }
   }
-  if (!linked && linkError != EEXIST) {
-    Fail(error, "cannot make the key file " + path.string() + ": " + ErrnoText(linkError));
-    return std::nullopt;
-  }
-  SyncFolder(folder);
-  if (linked) {
-    GetLogger("KeyFile")->info("made the key file {}", path.string());
-    return key;
-  }
-  return Read(path, error);
+  GetLogger("KeyFile")->info("made the key file {}", path.string());
+  return key;
 }
 
 }  // namespace base

@@ -9,9 +9,9 @@
 //   std::optional<base::SealingKey> key = base::KeyFile::Read(path, &error, &missing);
 //   if (!key && missing) key = base::KeyFile::Create(path, &error);
 //
-// Creating is safe against a racing creator in another process: the new key is written whole
-// to a temporary file, then linked to the file's name only if that name is free; when another
-// process was first, its key is read and used.
+// Creating is safe against a racing creator in another process: the new key is written as
+// base::WriteFileAtomically writes, under the file's name only if that name is free; when
+// another process was first, its key is read and used.
 
 #include <filesystem>
 #include <optional>
