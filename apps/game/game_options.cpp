@@ -1,8 +1,11 @@
 #include "apps/game/game_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
+#include <string_view>
 #include <system_error>
 
 namespace game {
@@ -34,6 +37,19 @@ double ParseSeconds(const std::string& option, const std::string& text) {
   return value;
 }
 
+// The options that take no value and only switch something on.
+struct Flag {
+  std::string_view name;
+  bool GameOptions::*field;
+};
+constexpr Flag kFlags[] = {
+    {"--help", &GameOptions::help},         {"-h", &GameOptions::help},
+    {"--headless", &GameOptions::headless}, {"--fast", &GameOptions::fast},
+    {"--unpaced", &GameOptions::unpaced},   {"--verbose", &GameOptions::verbose},
+    {"--show-fps", &GameOptions::showFps},  {"--report", &GameOptions::report},
+    {"--auction", &GameOptions::auction},
+};
+
 }  // namespace
 
 GameOptions GameOptions::Parse(int argc, char** argv) {
@@ -56,33 +72,11 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) throw GameUsageError(arg + ": missing value");
       return args[++i];
     };
-    const auto flag = [&] {
+    const auto named = std::find_if(std::begin(kFlags), std::end(kFlags),
+                                    [&arg](const Flag& f) { return arg == f.name; });
+    if (named != std::end(kFlags)) {
       if (inlineValue) throw GameUsageError(arg + " takes no value");
-    };
-    if (arg == "--help" || arg == "-h") {
-      flag();
-      options.help = true;
-    } else if (arg == "--headless") {
-      flag();
-      options.headless = true;
-    } else if (arg == "--fast") {
-      flag();
-      options.fast = true;
-    } else if (arg == "--unpaced") {
-      flag();
-      options.unpaced = true;
-    } else if (arg == "--verbose") {
-      flag();
-      options.verbose = true;
-    } else if (arg == "--show-fps") {
-      flag();
-      options.showFps = true;
-    } else if (arg == "--report") {
-      flag();
-      options.report = true;
-    } else if (arg == "--auction") {
-      flag();
-      options.auction = true;
+      options.*named->field = true;
     } else if (arg == "--level") {
       options.level = value();
       options.levelGiven = true;
