@@ -22,15 +22,21 @@
 
 namespace {
 
+// An XDG base folder: $variable, else ~/underHome; nothing without either.
+std::optional<std::filesystem::path> XdgFolder(const char* variable, const char* underHome) {
+  if (const char* set = std::getenv(variable); set != nullptr && *set != '\0') {
+    return std::filesystem::path(set);
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    return std::filesystem::path(home) / underHome;
+  }
+  return std::nullopt;
+}
+
 // Where the game keeps its preferences and saves: $XDG_DATA_HOME/deposits, else
 // ~/.local/share/deposits.
 std::filesystem::path UserFolder() {
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data != '\0') {
-    return std::filesystem::path(data) / "deposits";
-  }
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    return std::filesystem::path(home) / ".local" / "share" / "deposits";
-  }
+  if (const auto data = XdgFolder("XDG_DATA_HOME", ".local/share")) return *data / "deposits";
   return std::filesystem::temp_directory_path() / "deposits";
 }
 
@@ -45,11 +51,8 @@ std::filesystem::path ExecutablePath(const char* argv0) {
 // Where the engine's log goes without --verbose: $XDG_STATE_HOME/deposits/game.log, else
 // ~/.local/state/deposits/game.log, else beside the temporary files.
 std::filesystem::path LogFile() {
-  if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && *state != '\0') {
-    return std::filesystem::path(state) / "deposits" / "game.log";
-  }
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    return std::filesystem::path(home) / ".local" / "state" / "deposits" / "game.log";
+  if (const auto state = XdgFolder("XDG_STATE_HOME", ".local/state")) {
+    return *state / "deposits" / "game.log";
   }
   return std::filesystem::temp_directory_path() / "deposits-game.log";
 }
