@@ -51,11 +51,7 @@ class GameRunTest : public ::testing::Test {
   // game's own choice from its options (as main leaves it), or by the real clock.
   enum class Pacing { TestClock, ByOption, RealClock };
 
-  int Run(const std::vector<std::string>& args, Pacing pacing = Pacing::TestClock) {
-    // The data root placed as the game's main places it, so a default level is found from any
-    // working folder.
-    GameOptions options = GameOptions::Parse(args);
-    options.UseDataRoot(testing_support::SourcePath("data"));
+  platform::engine::EngineConfig Config(Pacing pacing = Pacing::TestClock) const {
     platform::engine::EngineConfig config;
     if (pacing == Pacing::TestClock) {
       config.clock = std::make_shared<platform::engine::ManualClock>();
@@ -65,9 +61,31 @@ class GameRunTest : public ::testing::Test {
     config.dataRoot = testing_support::SourcePath("data");
     config.userRoot = root_ / "user";
     config.keyFolder = root_ / "keys";
+    return config;
+  }
+
+  int Run(const std::vector<std::string>& args, Pacing pacing = Pacing::TestClock) {
+    // The data root placed as the game's main places it, so a default level is found from any
+    // working folder.
+    GameOptions options = GameOptions::Parse(args);
+    options.UseDataRoot(testing_support::SourcePath("data"));
     out_.str("");
     err_.str("");
-    return RunGame(options, config, out_, err_);
+    return RunGame(options, Config(pacing), out_, err_);
+  }
+
+  // A run on the test clock, in English, that records what the engine draws: `record` is its
+  // last frame's.
+  int RunRecording(const std::vector<std::string>& args, base::ScreenRecord& record) {
+    return RunGame(GameOptions::Parse(args), Config(), out_, err_,
+                   [&record](platform::engine::Engine& engine, std::string_view firstScene) {
+                     engine.application().systemLanguage =
+                         platform::engine::SystemLanguage::English;
+                     platform::engine::ScreenProbe::Get().StartRecording();
+                     engine.Boot(firstScene);
+                     engine.RunRealTime();
+                     record = platform::engine::ScreenProbe::Get().last();
+                   });
   }
   std::string Path(const std::string& name) const { return (root_ / name).string(); }
   std::string Source(const std::string& path) const {
@@ -414,20 +432,8 @@ TEST_F(GameRunTest, AnUnknownSceneExitsTwoAndADemoSceneEndsAtItsBound) {
 
 // With --show-fps the frame rate is on screen, over every scene, and takes no press.
 TEST_F(GameRunTest, TheFrameRateIsShownWhenAsked) {
-  const GameOptions options = GameOptions::Parse({"--headless", "--show-fps", "--frames", "90"});
-  platform::engine::EngineConfig config;
-  config.clock = std::make_shared<platform::engine::ManualClock>();
-  config.dataRoot = testing_support::SourcePath("data");
-  config.userRoot = root_ / "user";
   base::ScreenRecord record;
-  EXPECT_EQ(RunGame(options, config, out_, err_,
-                    [&](platform::engine::Engine& engine, std::string_view firstScene) {
-                      platform::engine::ScreenProbe::Get().StartRecording();
-                      engine.Boot(firstScene);
-                      engine.RunRealTime();
-                      record = platform::engine::ScreenProbe::Get().last();
-                    }),
-            kExitOk)
+  EXPECT_EQ(RunRecording({"--headless", "--show-fps", "--frames", "90"}, record), kExitOk)
       << err_.str();
   const base::ScreenElement* fps = record.FindTextContaining(" fps (lowest ");
   ASSERT_NE(fps, nullptr) << record.ToJson().substr(0, 2000);
@@ -446,22 +452,8 @@ TEST_F(GameRunTest, TheFrameRateIsShownWhenAsked) {
 // its tabs are on screen.
 TEST_F(GameRunTest, TheRoundReportDemoSceneDrawsTheReport) {
   if (!frontend::DeveloperToolsEnabled()) GTEST_SKIP() << "the demo scenes are for developers";
-  const GameOptions options =
-      GameOptions::Parse({"--headless", "--scene", "RoundReportTest", "--frames", "10"});
-  platform::engine::EngineConfig config;
-  config.clock = std::make_shared<platform::engine::ManualClock>();
-  config.dataRoot = testing_support::SourcePath("data");
-  config.userRoot = root_ / "user";
   base::ScreenRecord record;
-  EXPECT_EQ(RunGame(options, config, out_, err_,
-                    [&](platform::engine::Engine& engine, std::string_view firstScene) {
-                      engine.application().systemLanguage =
-                          platform::engine::SystemLanguage::English;
-                      platform::engine::ScreenProbe::Get().StartRecording();
-                      engine.Boot(firstScene);
-                      engine.RunRealTime();
-                      record = platform::engine::ScreenProbe::Get().last();
-                    }),
+  EXPECT_EQ(RunRecording({"--headless", "--scene", "RoundReportTest", "--frames", "10"}, record),
             kExitOk)
       << err_.str();
   EXPECT_EQ(record.scene, "RoundReportTest");
