@@ -14,7 +14,7 @@
 //
 // A step that waits for a mend is written as the player would take it, inside
 //
-//   if (Mended(Fault::kOneOfflineNotice, "one notice before the menu")) { ... }
+//   if (Mended(Fault::kResultsPanel, "every results tab after Spending")) { ... }
 //
 // which runs it once the mend is in (kMended below) and otherwise prints that it waits.
 
@@ -44,7 +44,6 @@ namespace game {
 // Faults of the assembled game that a play-through meets and another change mends; a step that
 // one of them breaks waits for it.
 enum class Fault {
-  kPauseMenu,           // Escape does not close the pause menu; End level only closes it
   kResultsPanel,        // the results' Spending pie covers the panel, its tabs and the window (the
                         // tabs it covers cannot be pressed after it)
   kLevelAtFourByThree,  // in a 4:3 window the level's offer panels lie past its sides
@@ -55,8 +54,6 @@ enum class Fault {
 // What the fault is, for the list of waiting steps.
 inline const char* FaultName(Fault fault) {
   switch (fault) {
-    case Fault::kPauseMenu:
-      return "the pause menu's Escape and End level";
     case Fault::kResultsPanel:
       return "the results panel's Spending pie";
     case Fault::kLevelAtFourByThree:
@@ -72,7 +69,6 @@ inline const char* FaultName(Fault fault) {
 // The faults mended on main.
 inline bool IsMended(Fault fault) {
   switch (fault) {
-    case Fault::kPauseMenu:
     case Fault::kOfferAcceptWraps:
       return true;
     case Fault::kResultsPanel:

@@ -98,11 +98,7 @@ TEST_F(PlaythroughTest, AFreeLevelFromTheStartScreenToItsResultsAndBack) {
   EXPECT_GT(*afterLoan, *money) << "borrowing adds money: "
                                 << testing_support::DescribeScreen(loanPage);
   game.Key("Escape");
-  if (Mended(Fault::kPauseMenu, "Escape closes the pause menu")) {
-    game.WaitForTextGone("Resume", 10);
-  } else if (game.Shows("Resume")) {
-    game.ClickText("Resume");
-  }
+  game.WaitForTextGone("Resume", 10);
 
   // Fast play, held, to the end of the level.
   game.KeyDown("X");

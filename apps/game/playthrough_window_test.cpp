@@ -46,26 +46,17 @@ TEST_F(PlaythroughTest, PauseEndLevelQuitToMenuEscapeAResizeAndTheCloseButton) {
   game.ClickText("Pause");
   game.WaitForText("Resume");
   game.Key("Escape");
-  if (Mended(Fault::kPauseMenu, "Escape closes the pause menu")) {
-    game.WaitForTextGone("Resume", 10);
-  } else {
-    game.ClickText("Resume");
-  }
   game.WaitForTextGone("Resume", 10);
 
   // End level goes to the level's results.
   game.ClickText("Pause");
   game.ClickText("End level");
-  if (Mended(Fault::kPauseMenu, "End level ends the level")) {
-    game.WaitForScene("LevelEnd", 120);
-    game.ClickText("Continue");
-    ReachScene(game, "Menu");
-    game.ClickText("Play");
-    game.ClickText("Standard level");
-    ReachScene(game, "Game");
-  } else if (game.Shows("Resume")) {
-    game.ClickText("Resume");
-  }
+  game.WaitForScene("LevelEnd", 120);
+  game.ClickText("Continue");
+  ReachScene(game, "Menu");
+  game.ClickText("Play");
+  game.ClickText("Standard level");
+  ReachScene(game, "Game");
 
   // Quit to menu leaves the level for the menu.
   game.ClickText("Pause");
