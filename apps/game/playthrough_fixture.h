@@ -177,6 +177,16 @@ class PlaythroughTest : public ::testing::Test {
     return std::nullopt;
   }
 
+  // The top-most text `text` that a press reaches; nothing when none does.
+  static const base::ScreenElement* Reachable(const base::ScreenRecord& record,
+                                              std::string_view text) {
+    const base::ScreenElement* found = nullptr;
+    for (const base::ScreenElement& e : record.elements) {
+      if (e.text && e.reachable && e.text->value == text) found = &e;
+    }
+    return found;
+  }
+
   // The first shown element whose object path contains `part`.
   static const base::ScreenElement* FindByPath(const base::ScreenRecord& record,
                                                std::string_view part) {
@@ -357,13 +367,8 @@ class PlaythroughTest : public ::testing::Test {
     for (int round = 0; round < 40; ++round) {
       const base::ScreenRecord record = game.Record();
       if (record.scene == "Menu") break;
-      const base::ScreenElement* ok = nullptr;
-      const base::ScreenElement* start = nullptr;
-      for (const base::ScreenElement& e : record.elements) {
-        if (!e.text || !e.reachable) continue;
-        if (e.text->value == okText) ok = &e;
-        if (e.text->value == startText) start = &e;
-      }
+      const base::ScreenElement* ok = Reachable(record, okText);
+      const base::ScreenElement* start = Reachable(record, startText);
       if (ok != nullptr) {
         game.Click(*ok);
         ++notices;

@@ -70,10 +70,7 @@ TEST_F(PlaythroughTest, AFreeLevelFromTheStartScreenToItsResultsAndBack) {
 
   // An offer: Accept pays its amount.
   screen = game.Record();
-  const base::ScreenElement* accept = nullptr;
-  for (const base::ScreenElement& e : screen.elements) {
-    if (e.text && e.text->value == "Accept" && e.reachable) accept = &e;
-  }
+  const base::ScreenElement* accept = Reachable(screen, "Accept");
   ASSERT_NE(accept, nullptr);
   const std::optional<int64_t> offer = AmountBeside(screen, *accept);
   ASSERT_TRUE(offer) << "the offer shows its amount";
