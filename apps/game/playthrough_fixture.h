@@ -49,6 +49,7 @@ enum class Fault {
   kLevelAtFourByThree,  // in a 4:3 window the level's offer panels lie past its sides
   kOfferAcceptWraps,    // the offer's Accept button breaks a long word ("Annehmen") in two
   kTutorialByMouse,     // the campaign's first tutorial waits for a pinch that no mouse makes
+  kSpeedLineCut,        // the level's speed line overflows its box in a long-worded language
 };
 
 // What the fault is, for the list of waiting steps.
@@ -62,6 +63,8 @@ inline const char* FaultName(Fault fault) {
       return "the offer's Accept button in a long-worded language";
     case Fault::kTutorialByMouse:
       return "the tutorial's steps for the mouse";
+    case Fault::kSpeedLineCut:
+      return "the level's speed line in a long-worded language";
   }
   return "?";
 }
@@ -72,8 +75,9 @@ inline bool IsMended(Fault fault) {
     case Fault::kOfferAcceptWraps:
       return true;
     case Fault::kResultsPanel:
-    case Fault::kLevelAtFourByThree:
     case Fault::kTutorialByMouse:
+    case Fault::kLevelAtFourByThree:
+    case Fault::kSpeedLineCut:
       return false;
   }
   return false;

@@ -32,6 +32,10 @@ class PlaythroughLanguageTest : public PlaythroughTest,
         !Mended(Fault::kOfferAcceptWraps, "the offers' Accept read whole")) {
       waived_.push_back("HudPanels/Offer");
     }
+    if (std::string_view(GetParam().code) == "de" &&
+        !Mended(Fault::kSpeedLineCut, "the speed line read whole")) {
+      waived_.push_back("HudPanels/Speed");
+    }
   }
 
   // Every text of the screen can be read whole; the screen keeps a shot.

@@ -33,7 +33,9 @@ void ResizeToFourByThreeAndBack(ScreenDriver& game, std::string_view screen,
 
 TEST_F(PlaythroughTest, PauseEndLevelQuitToMenuEscapeAResizeAndTheCloseButton) {
   ScreenDriver game(Game("window"));
-  ReachMainMenu(game);
+  // Offline from the first frame (no service answers here): one notice says so, and its OK
+  // leads on to the menu.
+  EXPECT_EQ(ReachMainMenu(game), 1) << "one notice before the menu offline";
   ResizeToFourByThreeAndBack(game, "the main menu");
   game.ClickText("Play");
   game.ClickText("Standard level");
