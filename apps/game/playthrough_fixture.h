@@ -73,11 +73,11 @@ inline const char* FaultName(Fault fault) {
 inline bool IsMended(Fault fault) {
   switch (fault) {
     case Fault::kOfferAcceptWraps:
-      return true;
     case Fault::kResultsPanel:
     case Fault::kTutorialByMouse:
-    case Fault::kLevelAtFourByThree:
     case Fault::kSpeedLineCut:
+      return true;
+    case Fault::kLevelAtFourByThree:
       return false;
   }
   return false;
