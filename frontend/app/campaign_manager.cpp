@@ -87,15 +87,19 @@ bool CampaignManager::IsAcceptableBasePath(std::string_view basePath) {
 void CampaignManager::HandleFetchError(std::exception_ptr error,
                                        std::function<void(std::exception_ptr)> reject,
                                        int32_t attemptsLeft, std::function<void()> retry) {
-  const HttpRequestException* request = nullptr;
+  // What the policy needs of a request failure, copied inside the handler: the object caught
+  // may be a copy that dies with the catch block.
+  bool isRequest = false;
+  bool moved = false;
   try {
     std::rethrow_exception(error);
   } catch (const HttpRequestException& e) {
-    request = &e;
+    isRequest = true;
+    moved = e.IsHttpError && e.StatusCode == kMovedStatus;
   } catch (...) {
   }
   // Used up, or no request failure: the caller's promise still ends, rejected with it.
-  if (attemptsLeft <= 0 || request == nullptr) {
+  if (attemptsLeft <= 0 || !isRequest) {
     reject(std::move(error));
     return;
   }
@@ -106,7 +110,7 @@ void CampaignManager::HandleFetchError(std::exception_ptr error,
       SceneLoader::ReturnToMenu(kMenuPage);
     }
   };
-  if (!(request->IsHttpError && request->StatusCode == kMovedStatus)) {
+  if (!moved) {
     failed(std::move(error));
     return;
   }

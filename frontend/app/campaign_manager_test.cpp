@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/app/campaign_manager_session.h"
+#include "frontend/app/http_response.h"
 #include "frontend/app/online_campaign_records.h"
 #include "frontend/app/online_service.h"
 #include "testing/engine_fixture/engine_fixture.h"
@@ -186,6 +190,36 @@ TEST_F(CampaignManagerTest, CampaignQueriesIncludingTheEmptyCases) {
     EXPECT_EQ(manager->GetCampaignState(), c.stillIn);
     EXPECT_EQ(manager->AnyCampaignMatches(), c.otherMajority);
     EXPECT_EQ(manager->IsLevelAboveThreshold(), c.aboveThreshold);
+  }
+}
+
+// The error policy settles the caller's promise with the very error it does not retry: not a
+// request failure, no attempt left, a network error or an HTTP status other than the move (491,
+// which waits and asks the service where to go: campaign_requests_test follows it).
+TEST_F(CampaignManagerTest, TheErrorPolicyRejectsWhatItDoesNotRetryWithTheSameError) {
+  const auto status = [](int64_t code) {
+    return std::make_exception_ptr(HttpRequestException("refused", true, false, code, "", ""));
+  };
+  const struct {
+    const char* name;
+    std::exception_ptr error;
+    int32_t attempts;
+  } cases[] = {
+      {"not a request failure", std::make_exception_ptr(std::runtime_error("state")), 2},
+      {"no attempt left", status(491), 0},
+      {"another status", status(500), 2},
+      {"a network error",
+       std::make_exception_ptr(HttpRequestException("down", false, true, 0, "", "")), 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::exception_ptr rejected;
+    int32_t retries = 0;
+    CampaignManager::HandleFetchError(
+        c.error, [&rejected](std::exception_ptr e) { rejected = std::move(e); }, c.attempts,
+        [&retries] { ++retries; });
+    EXPECT_TRUE(rejected == c.error);
+    EXPECT_EQ(retries, 0);
   }
 }
 
