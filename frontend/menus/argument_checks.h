@@ -35,8 +35,9 @@ class ArgumentNullError : public std::invalid_argument {
 
 namespace ArgumentChecks {
 
-// True for white space as the trimming of texts knows it (ASCII white space, no-break space and
-// the ideographic space).
+// True for an empty text or one of white space only, every kind Unicode counts (ASCII white
+// space, the next-line control, the no-break, ideographic and other spaces, line and paragraph
+// separators).
 bool IsBlankText(std::string_view text);
 
 namespace detail {

@@ -133,11 +133,17 @@ TEST_F(NamePromptTest, TheNameCheckSendsTheNameWhole) {
   EXPECT_EQ(requests[0].Param(P::kSdkTypeParam), "qv");
 }
 
+// Blank is empty or only white space, every kind Unicode has: the ideographic space of a CJK
+// keyboard, the no-break space, the em and thin spaces, line and paragraph separators.
 TEST_F(NamePromptTest, TheEditorSkipsBlankNamesAndLeavesLengthToTheService) {
   auto go = GameObject::Create("Editor");
   auto editor = go->AddComponent<NameEditor>();
-  NameEditor::Submit(editor, "   ");
-  NameEditor::Submit(editor, "");
+  for (const char* blank :
+       {"", "   ", "\t\n\r\v\f", "\u3000", "\u00a0", "\u0085", "\u1680", "\u2000\u2003\u2009\u200a",
+        "\u2028\u2029", "\u202f\u205f", " \u3000 \u00a0 "}) {
+    SCOPED_TRACE(blank);
+    NameEditor::Submit(editor, blank);
+  }
   StepFrames(2);
   EXPECT_TRUE(server.RequestsTo(P::kRenamePath).empty());
   NameEditor::Submit(editor, std::string(30, 'x'));

@@ -1,11 +1,9 @@
 #include "frontend/menus/name_editor.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "frontend/app/http_response.h"
 #include "frontend/app/online_service.h"
 #include "frontend/core/localization.h"
+#include "frontend/menus/argument_checks.h"
 #include "frontend/ui/popups/global_popup.h"
 
 namespace frontend {
@@ -19,9 +17,7 @@ void NameEditor::OnInputChanged() {
 }
 
 void NameEditor::Submit(const Ref<NameEditor>& editor, const std::string& name) {
-  if (std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isspace(c) != 0; })) {
-    return;
-  }
+  if (ArgumentChecks::IsBlankText(name)) return;
   const Ref<OnlineService> service = OnlineService::Instance();
   service->PostRename(name)
       .Then(
