@@ -19,22 +19,6 @@ int32_t ConfirmationCost(float ratePercent, int32_t amount) {
   return static_cast<int32_t>(std::clamp(cost, -2.0e9f, 2.0e9f));
 }
 
-void PendingUnits::Increase() {
-  if (Total() < INT32_MAX) ++pending_;
-}
-
-void PendingUnits::Decrease() {
-  if (Total() > 0) --pending_;
-}
-
-UnitsRequest PendingUnits::Commit() {
-  UnitsRequest request;
-  request.Increase = pending_ >= 1;
-  request.Units = pending_ < 0 ? -pending_ : pending_;
-  pending_ = 0;
-  return request;
-}
-
 std::vector<int32_t> StandingsBlocks(const std::vector<float>& values) {
   float best = 0.0f;
   for (float v : values) best = std::max(best, v);

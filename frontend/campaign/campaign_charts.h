@@ -1,7 +1,7 @@
 #pragma once
 
 // The rules of the campaign screen's smaller charts and panels, as pure functions: the funds
-// panel's rate, confirmation and pending units, the standings bar chart's blocks, and the
+// panel's rate and confirmation, the standings bar chart's blocks, and the
 // participant panel's category percentages, money count and reveal turns. Their views lay out
 // what these return. (The spending ring is a widget of its own: frontend/ui/widgets.)
 //
@@ -26,27 +26,6 @@ int32_t RatePercent(float tableValue);
 bool NeedsConfirmation(int32_t amount);
 // trunc(rate × amount ÷ 100): the cost the confirmation names.
 int32_t ConfirmationCost(float ratePercent, int32_t amount);
-
-struct UnitsRequest {
-  bool Increase = false;
-  int32_t Units = 0;
-};
-// The units a player changes before committing them; the total never goes below 0.
-class PendingUnits {
- public:
-  explicit PendingUnits(int32_t playerUnits) : playerUnits_(playerUnits) {}
-  void Increase();
-  // Undone when the total would fall below 0.
-  void Decrease();
-  int32_t Pending() const { return pending_; }
-  int32_t Total() const { return playerUnits_ + pending_; }
-  // Pending below 1 asks for a decrease (of 0 units when nothing is pending).
-  UnitsRequest Commit();
-
- private:
-  int32_t playerUnits_ = 0;
-  int32_t pending_ = 0;
-};
 
 // ---- Standings bar chart ----
 inline constexpr int32_t kMostBlocks = 13;

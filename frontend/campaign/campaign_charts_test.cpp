@@ -21,26 +21,6 @@ TEST(FundsPanelRulesTest, RatesHalveToEvenAndLargeAmountsAskTwice) {
   EXPECT_EQ(ConfirmationCost(12.0f, 2999), 359);  // 359.88 truncated
 }
 
-TEST(FundsPanelRulesTest, ADecreaseFromNothingCommitsNothing) {
-  PendingUnits none(0);
-  none.Decrease();
-  EXPECT_EQ(none.Total(), 0);
-  const UnitsRequest request = none.Commit();
-  EXPECT_FALSE(request.Increase);
-  EXPECT_EQ(request.Units, 0);
-  PendingUnits some(2);
-  some.Decrease();
-  some.Decrease();
-  some.Decrease();  // undone: the total stays at 0
-  EXPECT_EQ(some.Total(), 0);
-  EXPECT_EQ(some.Commit().Units, 2);
-  some.Increase();
-  const UnitsRequest more = some.Commit();
-  EXPECT_TRUE(more.Increase);
-  EXPECT_EQ(more.Units, 1);
-  EXPECT_EQ(some.Pending(), 0);
-}
-
 TEST(StandingsChartRulesTest, BlocksScaleToTheBestAndNeverDivideByNothing) {
   EXPECT_EQ(StandingsBlocks({1300.0f, 130.0f, 0.5f, 0.0f, -20.0f}),
             (std::vector<int32_t>{13, 1, 1, 0, 0}));

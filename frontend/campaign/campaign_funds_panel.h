@@ -18,7 +18,8 @@
 //   panel->Increase();       // pending +1: the counter shows the new amount
 //   panel->Confirm();        // commits, or shows the second confirmation above 2500
 //
-// The rules (rate, threshold, pending units) are charts:: functions. The adjuster view is built
+// The rate and the confirmation threshold are charts:: functions; the pending units are the
+// panel's own `pending`, against the player's units as they are now. The adjuster view is built
 // under the frame when the frame is built (BuildAdjusterView). Main thread only.
 
 #include <cstdint>
