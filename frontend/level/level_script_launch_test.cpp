@@ -181,11 +181,9 @@ TEST_F(LevelLaunchTest, AResumedLevelRunsToItsRecordedEndAtOnceThenPlaysLive) {
   recording.EndTick = 120;
   std::erase_if(recording.Commands,
                 [](const simulation::RecordedCommand& c) { return c.Tick > 120; });
-  // The hand-over runs the recorded end tick itself too (its commands applied first), so the
-  // level goes on live one tick on, where a run that never stopped stands after 121 ticks.
-  simulation::RecordedLevel through = recording;
-  through.EndTick = 121;
-  const std::shared_ptr<simulation::LevelSimulation> uninterrupted = through.Replay();
+  // The level goes on live where it was left: 120 ticks run and the commands given after the
+  // last of them applied, where a run that never stopped stands.
+  const std::shared_ptr<simulation::LevelSimulation> uninterrupted = recording.Replay();
 
   std::vector<bool> soundsDuringWagons;
   base::Subscription wagons;

@@ -312,7 +312,7 @@ TEST_F(LevelScriptTest, RestartStartsTheLevelAgainAsItWasLaunched) {
                 [](const simulation::RecordedCommand& c) { return c.Tick > 120; });
   LaunchResume(recording);
   LevelScript& resumed = WaitForLevel();
-  ASSERT_GT(resumed.Tick(), 120);
+  ASSERT_GE(resumed.Tick(), 120);
   LevelScript& fresh = restart(resumed);
   ASSERT_FALSE(fresh.HasFailed) << fresh.FailureReason();
   EXPECT_FALSE(SceneLoader::State().IsReplay);

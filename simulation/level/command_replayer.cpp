@@ -210,17 +210,45 @@ void CommandReplayer::RunToEnd() {
 }
 
 void CommandReplayer::FinishAtTick() {
-  RunUntil(recorder_->EndTick);
+  RequireSimulation();
+  const int32_t end = recorder_->EndTick;
+  // The ticks the recording ran (the end tick is not negative: the factories check it), then
+  // the commands given after the last of them, as the level stood when it was left.
+  RunUntil(end - 1);
+  if (tick_ == end) ApplyDueCommands();
   // Live play appends to the same list: commands left behind would never be applied and would
   // put the log out of tick order.
   CheckApplied(std::numeric_limits<int32_t>::max(), "FinishAtTick");
+  TakeBackQueuedMarketActions();
   simulation_->SetIsRecording(true);
   simulation_->SetIsStrict(false);
-  // The run went one tick past the recorded end (the end tick's commands apply before it runs),
-  // and live commands now carry the level's tick: the record must end there, or one given
-  // before the next tick would lie past its end and the saved level could not be resumed.
+  // Live commands carry the level's tick: the record must reach it, or one given before the next
+  // tick would lie past its end and the saved level could not be resumed.
   recorder_->EndTick = std::max(recorder_->EndTick, simulation_->LevelState().Tick);
   isHandedOver_ = true;
+}
+
+void CommandReplayer::TakeBackQueuedMarketActions() {
+  const auto& queued = simulation_->QueuedMarketActions();
+  if (queued.empty()) return;
+  // A level saved between two ticks keeps its queued market actions as the log's last records,
+  // stamped with that tick; replayed, they are queued again, and the next live tick records the
+  // queue. They leave the log, or they would be recorded twice.
+  auto& commands = recorder_->Commands;
+  const int32_t tick = simulation_->LevelState().Tick;
+  bool matches = commands.size() >= queued.size();
+  for (std::size_t i = 0; matches && i < queued.size(); ++i) {
+    const RecordedCommand expected(
+        tick, static_cast<int32_t>(CommandType::MarketActions), -1,
+        {FixedQ16::FromInt(queued[i].Code).raw, FixedQ16::FromInt(queued[i].Count).raw});
+    matches = commands[commands.size() - queued.size() + i] == expected;
+  }
+  if (!matches) {
+    throw LevelModelException(
+        "FinishAtTick: the market actions of tick " + std::to_string(tick) +
+        " are not the log's last records; played on, the level would record them twice");
+  }
+  commands.resize(commands.size() - queued.size());
 }
 
 void CommandReplayer::CheckApplied(int32_t lastTick, const char* run) const {

@@ -95,10 +95,13 @@ class CommandReplayer {
   void RunUntil(int32_t tick);
   // Steps until the level is finished. Throws LevelModelException when commands are left.
   void RunToEnd();
-  // RunUntil(EndTick), then hands over to live play: recording on, strict mode off, new
-  // commands appended to the replayed recorder, whose EndTick becomes the level's tick (one
-  // past the recorded end). Throws LevelModelException, before the
-  // hand-over, when commands are left that the replay did not apply. After the hand-over the
+  // Runs the level to where its recording was left: RunUntil(EndTick - 1), so that the tick
+  // counter stands at EndTick, then the commands of EndTick (given after the last tick), as
+  // RecordedLevel::Replay does. Then hands over to live play: recording on, strict mode off, new
+  // commands appended to the replayed recorder. The market actions queued by the last of those
+  // commands are the queue's again, not the log's (the next tick records them). Throws
+  // LevelModelException, before the hand-over, when commands are left that the replay did not
+  // apply, or when the queued actions are not the log's last records. After the hand-over the
   // replayer is no longer stepped: StepOnce, the runs and ApplyCommandsForTick throw
   // std::logic_error.
   void FinishAtTick();
@@ -143,6 +146,8 @@ class CommandReplayer {
   // itself is out of line.
   void ApplyDueCommands();
   void ApplyCommandsFrom(std::size_t end);
+  // At the hand-over: the log's trailing market-action records that the queue holds again.
+  void TakeBackQueuedMarketActions();
 
   std::shared_ptr<LevelSimulation> simulation_;
   int32_t tick_ = 0;

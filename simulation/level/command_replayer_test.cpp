@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "simulation/core/fixed_point.h"
+#include "simulation/level/level_digest.h"
 #include "simulation/level/level_simulation.h"
 #include "simulation/model/binary_record_io.h"
 #include "simulation/model/command_manifest.h"
@@ -444,7 +445,9 @@ TEST(CommandReplayerTest, FinishAtTickHandsOverToLivePlay) {
   auto replayer = CommandReplayer::FromReplayData(recorder, kContractPrice);
   replayer.FinishAtTick();
   auto& sim = *replayer.Simulation();
-  EXPECT_EQ(sim.LevelState().Tick, 11);
+  // Where the level was left: ten ticks run, and the commands given after the tenth applied.
+  EXPECT_EQ(sim.LevelState().Tick, 10);
+  EXPECT_EQ(recorder->EndTick, 10);
   EXPECT_EQ(sim.LevelState().Debt, Q32(500));
   EXPECT_EQ(sim.LevelState().Money, Q32(2001));
   EXPECT_TRUE(sim.IsRecording());
@@ -452,9 +455,9 @@ TEST(CommandReplayerTest, FinishAtTickHandsOverToLivePlay) {
 
   sim.ExtendLevelTime();
   ASSERT_EQ(recorder->Commands.size(), 3u);
-  EXPECT_EQ(recorder->Commands.back(), Cmd(11, CommandType::ExtendTime));
+  EXPECT_EQ(recorder->Commands.back(), Cmd(10, CommandType::ExtendTime));
   sim.Tick();
-  EXPECT_EQ(recorder->EndTick, 12);
+  EXPECT_EQ(recorder->EndTick, 11);
   // Refusals no longer throw.
   sim.LevelState().Debt = Q32(500) * 100;
   EXPECT_NO_THROW(sim.TakeLoan());
@@ -463,28 +466,59 @@ TEST(CommandReplayerTest, FinishAtTickHandsOverToLivePlay) {
   EXPECT_THROW(replayer.StepOnce(), std::logic_error);
   EXPECT_THROW(replayer.ApplyCommandsForTick(), std::logic_error);
   EXPECT_THROW(replayer.RunToEnd(), std::logic_error);
-  EXPECT_EQ(sim.LevelState().Tick, 12);
+  EXPECT_EQ(sim.LevelState().Tick, 11);
   EXPECT_EQ(replayer.Tick(), 11);
 }
 
-// The hand-over runs the end tick itself too, so the level goes on live one tick past the
-// recorded end; a command the player gives before the next tick carries that tick. Saved then,
-// the record must resume again with that command applied.
+// A level resumed, played on and left again resumes again where it was left the second time.
 TEST(CommandReplayerTest, ALevelSavedRightAfterItsHandOverResumesAgain) {
   auto recorder = MakeRecorder({Cmd(4, CommandType::TakeLoan)}, 10);
   auto replayer = CommandReplayer::FromReplayData(recorder, kContractPrice);
   replayer.FinishAtTick();
   auto& sim = *replayer.Simulation();
-  ASSERT_EQ(sim.LevelState().Tick, 11);
-  EXPECT_EQ(recorder->EndTick, 11);
+  ASSERT_EQ(sim.LevelState().Tick, 10);
+  EXPECT_EQ(recorder->EndTick, 10);
   sim.TakeLoan();
-  ASSERT_EQ(recorder->Commands.back(), Cmd(11, CommandType::TakeLoan));
+  ASSERT_EQ(recorder->Commands.back(), Cmd(10, CommandType::TakeLoan));
 
   auto saved = std::make_shared<CommandRecorder>(*recorder);
   auto resumed = CommandReplayer::FromReplayData(saved, kContractPrice);
   ASSERT_NO_THROW(resumed.FinishAtTick());
   EXPECT_EQ(resumed.Simulation()->LevelState().Debt, sim.LevelState().Debt);
-  EXPECT_EQ(resumed.Simulation()->LevelState().Tick, 12);
+  EXPECT_EQ(resumed.Simulation()->LevelState().Tick, 10);
+}
+
+// A level left between two ticks with a market action queued (saved with it, as the level's
+// records are) resumes in the same state: on its tick, the action queued again rather than
+// recorded twice, so that a second action of the tick joins it and both levels record the same.
+TEST(CommandReplayerTest, AResumeEndsOnTheTickItWasLeftAtWithItsMarketActionsQueued) {
+  std::shared_ptr<LevelSimulation> live =
+      LevelSimulation::Create(SmallConfig(), LevelDefinition::CreateDefault(), SmallSetup(),
+                              /*isRecording=*/true, /*withStatistics=*/true, false);
+  live->LevelState().ContractPrice = kContractPrice;
+  ASSERT_TRUE(live->PlaceTimedObject(Q16(0)));
+  ASSERT_TRUE(live->PlaceTimedObject(Q16(40)));
+  for (int i = 0; i < 20; ++i) live->Tick();
+  ASSERT_TRUE(
+      live->QueueMarketAction(*live->LevelState().Markets[0], LevelSimulation::MarketSendMode));
+  auto saved = std::make_shared<CommandRecorder>(*live->Recorder());
+  saved->Commands = live->RecordedCommandsWithQueued();
+
+  auto replayer = CommandReplayer::FromReplayData(saved, kContractPrice);
+  replayer.FinishAtTick();
+  const std::shared_ptr<LevelSimulation> resumed = replayer.Simulation();
+  EXPECT_EQ(resumed->LevelState().Tick, 20);
+  EXPECT_EQ(saved->EndTick, 20);
+  ASSERT_EQ(resumed->QueuedMarketActions().size(), 1u);
+  EXPECT_EQ(resumed->QueuedMarketActions()[0].Count, 1);
+  for (const auto& s : {live, resumed}) {
+    ASSERT_TRUE(s->QueueMarketAction(*s->LevelState().Markets[0], LevelSimulation::MarketSendMode));
+    s->Tick();
+  }
+  EXPECT_EQ(saved->Commands, live->Recorder()->Commands);
+  EXPECT_EQ(saved->EndTick, 21);
+  EXPECT_EQ(StatisticsBytes(*resumed->Statistics()), StatisticsBytes(*live->Statistics()));
+  EXPECT_EQ(LevelDigest(*resumed), LevelDigest(*live));
 }
 
 TEST(CommandReplayerTest, WithoutASimulationNothingSteps) {
