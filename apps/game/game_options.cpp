@@ -189,7 +189,9 @@ level: a free level, or with --replay a recorded level in replay mode.
   --fast          hold fast play for the whole run: 3 times the speed, 5 in a replay,
                   with as many more ticks per frame step
   --replay FILE   play a recorded level (a .level.json file, as levelsim writes) in replay
-                  mode, then compare its end statistics with the recording's
+                  mode to where its recording ends (the level's end, or the tick a
+                  recording cut short reached), then compare its statistics there with the
+                  recording's
   --campaign FILE play a campaign of this definition (data/campaigns/*.json) from its screen:
                   each round's level is started from the campaign screen and played to its
                   end, and the screen takes the result (--seed is the campaign's seed)
@@ -226,8 +228,8 @@ level: a free level, or with --replay a recorded level in replay mode.
 
 Output: one line per period of the level (tick, period, money, income, spending so far),
 with --campaign also one line per round the campaign screen reaches (round, the player's
-money and share), then the outcome: the level's end (or where the run was stopped), and in replay mode whether
-the statistics equal the recording's.
+money and share), then the outcome: the level's end, the recording's end in replay mode, or
+where the run was stopped; and in replay mode whether the statistics equal the recording's.
 
 Exit status: 0 when the level ran (and a replay reproduced its recording), 1 when a replay
 did not reproduce its recording (the first differing statistic is named) or the level failed,

@@ -309,6 +309,8 @@ void GameRun::Launch() {
     SceneLoader::SetLaunchData(recording_->Setup, recording_->Config, recording_->Commands,
                                recording_->ContractPrice);
     SceneLoader::State().LevelId = recording_->RulesVersion;
+    // The replay ends where the recording does, as levelsim's: a recording cut short too.
+    SceneLoader::State().RecordedEndTick = recording_->EndTick;
     SceneLoader::LoadScene(SceneLoader::kGameScene);
     return;
   }
@@ -437,6 +439,15 @@ void GameRun::Update() {
   if (options->campaign) DriveCampaign();
   if (done_) return;
   LevelScript* level = LevelScript::Current();
+  if (level != nullptr && recording_ && level->ReachedRecordedEnd()) {
+    const simulation::LevelSimulation& simulation = *level->Simulation();
+    const simulation::RecordedLevelResults results =
+        simulation::RecordedLevelResults::Of(simulation);
+    *out << "ended: at the recording's end, tick " << simulation.State().Tick << " profit "
+         << results.Profit << '\n';
+    CompareWithRecording(simulation.State().Tick, results);
+    return;
+  }
   if (level != nullptr && level->HasFailed) {
     *out << "failed: " << level->FailureReason() << '\n';
     Finish(kExitDiffers);
@@ -503,6 +514,10 @@ void GameRun::OnFinished(LevelScript& level) {
     Finish(kExitOk);
     return;
   }
+  CompareWithRecording(tick, results);
+}
+
+void GameRun::CompareWithRecording(int32_t tick, const simulation::RecordedLevelResults& results) {
   std::vector<std::string> differences;
   if (tick != recording_->EndTick) {
     differences.push_back("end tick: recorded " + std::to_string(recording_->EndTick) +

@@ -86,6 +86,8 @@ class GameRun final : public platform::engine::MonoBehaviour {
   void Launch();
   void Watch(frontend::LevelScript& level);
   void OnFinished(frontend::LevelScript& level);
+  // In replay mode: the level's end tick and results against the recording's; finishes the run.
+  void CompareWithRecording(int32_t tick, const simulation::RecordedLevelResults& results);
   void Finish(int status);
   // --campaign: starts the campaign at its screen; each frame leads the screen on (hints
   // answered, the round reported, the next level asked for) and the level-end scene back.

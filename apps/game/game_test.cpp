@@ -266,6 +266,25 @@ TEST_F(GameRunTest, AReplayWithOneAlteredCommandExitsOneNamingTheFirstDifference
       << out_.str();
 }
 
+// A recording cut short (levelsim play --ticks records one) replays to where it was cut, as
+// levelsim replays it, and is compared there.
+TEST_F(GameRunTest, ARecordingCutShortReplaysToItsEndTickAndIsComparedThere) {
+  simulation::RecordedLevel level =
+      simulation::RecordedLevel::Read(ReadSource("data/replays/standard.level.json"));
+  level.EndTick = 1201;
+  std::erase_if(level.Commands,
+                [&](const simulation::RecordedCommand& c) { return c.Tick >= level.EndTick; });
+  level.Results = simulation::RecordedLevelResults::Of(*level.Replay());
+  std::ofstream(Path("cut.level.json")) << level.Write();
+
+  EXPECT_EQ(Run({"--headless", "--replay", Path("cut.level.json"), "--fast"}), kExitOk)
+      << out_.str() << err_.str();
+  EXPECT_NE(out_.str().find("ended: at the recording's end, tick 1201 profit "), std::string::npos)
+      << out_.str();
+  EXPECT_NE(out_.str().find("replay: the statistics equal the recording's"), std::string::npos)
+      << out_.str();
+}
+
 TEST_F(GameRunTest, ACampaignIsPlayedFromItsScreenRoundByRound) {
   EXPECT_EQ(Run({"--headless", "--campaign", Source("data/campaigns/short.json"), "--seed", "3",
                  "--rounds", "2", "--fast", "--report"}),

@@ -84,6 +84,7 @@ void SceneLoader::ResetLaunchState() {
   state.LaunchSlot = 0;
   state.LevelId = -1;
   state.SkipIntro = false;
+  state.RecordedEndTick.reset();
 }
 
 bool SceneLoader::TakeSkipIntro() {

@@ -136,6 +136,9 @@ struct LaunchState {
   std::map<std::string, platform::engine::Ref<platform::engine::Object>> PreloadedAssets;
   // The rules version given to the level's recorder; -1 for the simulation's own.
   int32_t LevelId = -1;
+  // The tick the replay of RecordedCommands ends at: the end tick of the recording they come
+  // from, where a recording cut short stops. None: the replay runs to the level's end.
+  std::optional<int32_t> RecordedEndTick;
   std::shared_ptr<simulation::CommandReplayer> Replayer;
   bool IsReplay = false;
   // A stored replay is watched; the level shows ReplayCaption over it. Both are cleared when

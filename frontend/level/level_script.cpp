@@ -348,8 +348,15 @@ void LevelScript::FixedUpdate() {
   if (HasFailed || simulation_ == nullptr || IsPaused() || simulation_->State().IsFinished) {
     return;
   }
+  if (reachedRecordedEnd_) return;
   if (IsReplayMode && replayer_ != nullptr) {
     try {
+      if (!ViewerMode && recordedEndTick_ && simulation_->State().Tick >= *recordedEndTick_) {
+        // Where the recording ends: the commands given after its last tick, and no tick more.
+        replayer_->ApplyCommandsForTick();
+        reachedRecordedEnd_ = true;
+        return;
+      }
       replayer_->StepOnce();
       if (ViewerMode && replayer_->Tick() >= Director.EndTick) {
         EndLevel();

@@ -210,6 +210,10 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   // ---- State ----
   // Replay mode, or commands replayed on top of live play.
   bool IsReplay() const;
+  // The replay of the launch's recorded commands stopped at the end tick of their recording
+  // (LaunchState::RecordedEndTick): the ticks it ran and the commands given after the last
+  // applied, as levelsim replays a recording, and no tick more.
+  bool ReachedRecordedEnd() const { return reachedRecordedEnd_; }
   // False in viewer mode and while restoring.
   bool CanPlaySounds() const;
   int32_t TargetFrameRate() const { return targetFrameRate_; }
@@ -380,6 +384,8 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   bool isFastForward_ = false;
   float speed_ = 1.0f;
   bool priceAchieved_[3] = {false, false, false};
+  std::optional<int32_t> recordedEndTick_;
+  bool reachedRecordedEnd_ = false;
   std::string failureReason_;
   simulation::FixedQ16 timeAtStart_;
   bool skipsIntro_ = false;

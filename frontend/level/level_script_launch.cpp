@@ -37,6 +37,8 @@ std::shared_ptr<const simulation::LevelConfig> LevelScript::LaunchConfigOrDefaul
 
 void LevelScript::CreateSimulationByLaunch() {
   replayer_.reset();
+  recordedEndTick_.reset();
+  reachedRecordedEnd_ = false;
   if (ViewerMode) {
     CreateViewerSimulation();
   } else if (SceneLoader::HasRecordedCommands()) {
@@ -103,6 +105,8 @@ void LevelScript::CreateReplaySimulation() {
   replayer_ = std::make_shared<simulation::CommandReplayer>(simulation::CommandReplayer::Create(
       launch.LevelId, launch.LevelConfig, simulation::LevelDefinition::CreateDefault(), setup,
       *launch.RecordedCommands, launch.LaunchSlot, /*reducedMode=*/false));
+  recordedEndTick_ = launch.RecordedEndTick;
+  if (recordedEndTick_) replayer_->SetEndTick(*recordedEndTick_);
   AttachSimulation(replayer_->Simulation());
   SetBackground(SetupName());
 }
