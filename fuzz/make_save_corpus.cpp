@@ -39,6 +39,7 @@ const Seed kSeeds[] = {
     {"save_game", "frontend/core/testdata/save_game_new.hex"},
     {"level_progress", "frontend/core/testdata/level_progress_v3.hex"},
     {"level_progress", "frontend/core/testdata/level_progress_v1.hex"},
+    {"replay_record", "frontend/core/testdata/replay_record_v4.hex"},
     {"replay_record", "frontend/core/testdata/replay_record_v3.hex"},
     {"replay_record", "frontend/core/testdata/replay_record_v1.hex"},
     {"slot_info", "frontend/core/testdata/slot_info_v1.hex"},

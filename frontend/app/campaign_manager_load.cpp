@@ -321,10 +321,9 @@ Promise<> CampaignManager::ApplyLoadedState() {
     return FetchLevelEntry().Then([campaign, replay](const nlohmann::json& reply) {
       simulation::CampaignLevelEntry entry = DownloadedLevelRecord::FromJson(reply).Entry;
       const simulation::LevelSetup setup = entry.ToLevelSetup(campaign->Def());
-      auto recorder = std::make_shared<simulation::CommandRecorder>(
-          simulation::CommandRecorder::NoRulesVersion,
-          campaign->BuildLevelConfig(campaign->Player()), setup,
-          simulation::LevelDefinition::CreateDefault(), replay->Commands, replay->EndTick);
+      auto recorder =
+          SceneLoader::RecorderOf(*replay, campaign->BuildLevelConfig(campaign->Player()), setup,
+                                  simulation::LevelDefinition::CreateDefault());
       LaunchState& state = SceneLoader::State();
       state.IsReplay = true;
       state.Replayer = std::make_shared<simulation::CommandReplayer>(

@@ -11,6 +11,7 @@
 #include "frontend/app/grandpump_challenge.h"
 #include "frontend/app/online_level_session.h"
 #include "frontend/app/online_service.h"
+#include "frontend/app/replay_rules_error.h"
 #include "frontend/app/save_manager.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/localization.h"
@@ -293,9 +294,8 @@ void GameSession::LoadSaveGameIntoSession(const std::string& fileName) {
       } else {
         setup = campaign->BuildLevelSetup(campaign->Player());
       }
-      auto recorder = std::make_shared<simulation::CommandRecorder>(
-          simulation::CommandRecorder::NoRulesVersion, std::move(config), setup,
-          definition->LevelDefinition, replay->Commands, replay->EndTick);
+      auto recorder =
+          SceneLoader::RecorderOf(*replay, std::move(config), setup, definition->LevelDefinition);
       launch.Replayer = std::make_shared<simulation::CommandReplayer>(
           simulation::CommandReplayer::FromReplayData(std::move(recorder), replay->LaunchSlot));
       SceneLoader::LaunchCampaignMenuGame();
@@ -303,6 +303,10 @@ void GameSession::LoadSaveGameIntoSession(const std::string& fileName) {
       return;
     } catch (const std::exception& e) {
       Debug::LogException(e);
+      // The campaign goes on without the level in progress; the player learns why.
+      if (dynamic_cast<const ReplayRulesError*>(&e) != nullptr) {
+        GlobalPopup::ShowMessage(Localization::Get(ReplayRulesError::kMessageKey));
+      }
       if (replay->SpecialLevel) campaign->LevelInProgress = false;
       SetReplayRecord(nullptr);
       launch.IsReplay = false;

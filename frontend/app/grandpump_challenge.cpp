@@ -222,9 +222,8 @@ Promise<> GrandpumpSeedChallenge::RestoreSeedLevel() const {
     const std::vector<ModifierEntry> overrides = levelPreset->SelectOverrides(*definition);
     SceneLoader::ApplyConfigOverrides(config, overrides);
     const ReplayRecord& replay = *info->Replay;
-    auto recorder = std::make_shared<simulation::CommandRecorder>(
-        simulation::CommandRecorder::NoRulesVersion, std::move(config), *replay.LevelSetup,
-        simulation::LevelDefinition::CreateDefault(), replay.Commands, replay.EndTick);
+    auto recorder = SceneLoader::RecorderOf(replay, std::move(config), *replay.LevelSetup,
+                                            simulation::LevelDefinition::CreateDefault());
     LaunchState& launch = SceneLoader::State();
     launch.Replayer = std::make_shared<simulation::CommandReplayer>(
         simulation::CommandReplayer::FromReplayData(std::move(recorder), replay.LaunchSlot));

@@ -8,6 +8,7 @@
 #include "frontend/app/game_session.h"
 #include "frontend/app/http_response.h"
 #include "frontend/app/online_service.h"
+#include "frontend/app/replay_rules_error.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/platform_helpers.h"
@@ -166,15 +167,17 @@ void LoadingScreen::OnTasksFailed(const std::exception_ptr& error) {
   LoadingScreenLocals().tasks.clear();
   waitingForTasks_ = false;
   failed_ = true;
-  bool network = false;
+  const char* message = kGeneralErrorKey;
   try {
     std::rethrow_exception(error);
   } catch (const HttpRequestException& e) {
-    network = e.IsNetworkError;
+    if (e.IsNetworkError) message = kNetworkErrorKey;
+  } catch (const ReplayRulesError&) {
+    message = ReplayRulesError::kMessageKey;
   } catch (...) {
   }
   GlobalPopupArgs args;
-  args.Message = Localization::Get(network ? kNetworkErrorKey : kGeneralErrorKey);
+  args.Message = Localization::Get(message);
   args.FirstButtonText = Localization::Get(GlobalPopup::kAcknowledgeKey);
   args.ShowFirstButton = true;
   const Ref<LoadingScreen> self(this);

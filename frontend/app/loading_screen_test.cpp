@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frontend/app/http_response.h"
+#include "frontend/app/replay_rules_error.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/prefs_helper.h"
 #include "frontend/ui/popups/global_popup.h"
@@ -29,6 +30,7 @@ class LoadingScreenTest : public LaunchFixture {
     LaunchFixture::SetUp();
     UseTestLanguage({{LoadingScreen::kNetworkErrorKey, "No connection"},
                      {LoadingScreen::kGeneralErrorKey, "Something went wrong"},
+                     {ReplayRulesError::kMessageKey, "Recorded by another version"},
                      {std::string(GlobalPopup::kAcknowledgeKey), "OK"},
                      {"tip.drill", "Dig deeper"},
                      {std::string(LoadingScreen::kContinueKey), "Tap to continue"}});
@@ -91,6 +93,8 @@ TEST_F(LoadingScreenTest, AFailedTaskSaysWhyAndGoesBackToThePreviousScene) {
        "Something went wrong"},
       {"another error", std::make_exception_ptr(std::runtime_error("state")),
        "Something went wrong"},
+      {"a level of rules this build does not have", std::make_exception_ptr(ReplayRulesError(99)),
+       "Recorded by another version"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

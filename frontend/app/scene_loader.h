@@ -379,8 +379,17 @@ class SceneLoader {
                                   std::vector<simulation::RecordedCommand> commands,
                                   const LevelLaunchInfo& launchInfo, int32_t slot);
 
-  // The launch-error popup for an input that cannot be used; logs why.
+  // The launch-error popup for an input that cannot be used; logs why. A ReplayRulesError shows
+  // its own text.
   static void ShowLaunchError(const std::exception& why);
+
+  // The recorder that resumes or replays a stored level's record on the configuration, set-up
+  // and definition it was played with, under the rules version the record keeps (a record from
+  // before versions were kept replays under this build's own). Throws ReplayRulesError for a
+  // version this build does not have.
+  static std::shared_ptr<simulation::CommandRecorder> RecorderOf(
+      const ReplayRecord& record, simulation::LevelConfig config,
+      const simulation::LevelSetup& setup, const simulation::LevelDefinition& definition);
 
  private:
   static void LoadGameScene();

@@ -10,6 +10,7 @@
 
 #include "frontend/app/campaign_session.h"
 #include "frontend/app/game_session.h"
+#include "frontend/app/replay_rules_error.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/analytics.h"
 #include "frontend/core/platform_service.h"
@@ -228,18 +229,31 @@ std::shared_ptr<simulation::CommandReplayer> SceneLoader::BuildReplayer(const Re
                                                                         std::string_view ids) {
   LevelConfig withIds = config;
   ApplyOverrideRecord(withIds, ids);
-  // The stored record keeps no rules version: the simulation replays under its own.
-  auto recorder = std::make_shared<simulation::CommandRecorder>(
-      simulation::CommandRecorder::NoRulesVersion, std::move(withIds), setup,
-      simulation::LevelDefinition::CreateDefault(), replay.Commands, replay.EndTick);
-  return std::make_shared<simulation::CommandReplayer>(
-      simulation::CommandReplayer::FromReplayData(std::move(recorder), replay.LaunchSlot));
+  return std::make_shared<simulation::CommandReplayer>(simulation::CommandReplayer::FromReplayData(
+      RecorderOf(replay, std::move(withIds), setup, simulation::LevelDefinition::CreateDefault()),
+      replay.LaunchSlot));
+}
+
+std::shared_ptr<simulation::CommandRecorder> SceneLoader::RecorderOf(
+    const ReplayRecord& record, LevelConfig config, const LevelSetup& setup,
+    const simulation::LevelDefinition& definition) {
+  if (!simulation::CommandReplayer::IsKnownRulesVersion(record.RulesVersion)) {
+    throw ReplayRulesError(record.RulesVersion);
+  }
+  return std::make_shared<simulation::CommandRecorder>(
+      record.RulesVersion, std::move(config), setup, definition, record.Commands, record.EndTick);
 }
 
 void SceneLoader::LaunchReplayRecord(const ReplayRecord& replay, const LevelSetup& setup,
                                      const LevelConfig& config, std::string_view ids,
                                      int32_t challengeId) {
-  std::shared_ptr<simulation::CommandReplayer> replayer = BuildReplayer(replay, setup, config, ids);
+  std::shared_ptr<simulation::CommandReplayer> replayer;
+  try {
+    replayer = BuildReplayer(replay, setup, config, ids);
+  } catch (const ReplayRulesError& e) {
+    ShowLaunchError(e);
+    return;
+  }
   ResetLaunchState();
   LaunchState& state = State();
   state.IsReplay = true;
@@ -267,7 +281,13 @@ void SceneLoader::LaunchCampaignStep(const LevelSetup& setup, const LevelConfig&
 void SceneLoader::LaunchCampaignReplay(const ReplayRecord& replay, const LevelSetup& setup,
                                        const LevelConfig& config, std::string_view ids,
                                        int32_t kind) {
-  std::shared_ptr<simulation::CommandReplayer> replayer = BuildReplayer(replay, setup, config, ids);
+  std::shared_ptr<simulation::CommandReplayer> replayer;
+  try {
+    replayer = BuildReplayer(replay, setup, config, ids);
+  } catch (const ReplayRulesError& e) {
+    ShowLaunchError(e);
+    return;
+  }
   ResetLaunchState();
   LaunchState& state = State();
   state.IsReplay = true;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "frontend/app/game_session.h"
+#include "frontend/app/replay_rules_error.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/localization.h"
 #include "frontend/ui/popups/global_popup.h"
@@ -74,7 +75,9 @@ void SceneLoader::ApplyOverrideRecord(LevelConfig& config, std::string_view ids)
 
 void SceneLoader::ShowLaunchError(const std::exception& why) {
   Debug::LogError(std::string("SceneLoader: the level cannot be launched: ") + why.what());
-  GlobalPopup::ShowMessage(Localization::Get(kLaunchErrorKey));
+  const bool otherRules = dynamic_cast<const ReplayRulesError*>(&why) != nullptr;
+  GlobalPopup::ShowMessage(
+      Localization::Get(otherRules ? ReplayRulesError::kMessageKey : kLaunchErrorKey));
 }
 
 // ---- LaunchInputs ----

@@ -64,6 +64,7 @@ constexpr auto kReplayRecordTable = SaveTable<ReplayRecord>(
         Field<&ReplayRecord::CampaignRound, IntCodec>("CampaignRound", 2),
         Field<&ReplayRecord::SpecialLevel, BoolCodec>("SpecialLevel", 3),
         Field<&ReplayRecord::Seed, UInt64Codec>("Seed", 3),
+        Field<&ReplayRecord::RulesVersion, IntCodec>("RulesVersion", 4),
         Field<&ReplayRecord::LevelSetup, PresentCodec<LevelSetupCodec>>("LevelSetup"),
     });
 

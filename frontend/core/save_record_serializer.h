@@ -59,7 +59,7 @@ class SaveRecordSerializer {
  public:
   static constexpr int32_t SaveGameVersion = 2;
   static constexpr int32_t LevelProgressVersion = 3;
-  static constexpr int32_t ReplayRecordVersion = 3;
+  static constexpr int32_t ReplayRecordVersion = 4;
   static constexpr int32_t SlotInfoVersion = 1;
   static constexpr int32_t SuspendedLevelVersion = 1;
   static constexpr int32_t ProfileVersion = 9;

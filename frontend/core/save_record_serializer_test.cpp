@@ -84,7 +84,7 @@ const FixtureCase kCurrentFixtures[] = {
     {"save_game_v2.hex", &kSaveGame},
     {"save_game_new.hex", &kSaveGame},
     {"level_progress_v3.hex", &kLevelProgress},
-    {"replay_record_v3.hex", &kReplay},
+    {"replay_record_v4.hex", &kReplay},
     {"slot_info_v1.hex", &kSlotInfo},
     {"suspended_level_v1.hex", &kSuspended},
     {"profile_v9.hex", &kProfile},
@@ -97,6 +97,7 @@ const FixtureCase kOlderFixtures[] = {
     {"save_game_v1.hex", &kSaveGame},
     {"level_progress_v2.hex", &kLevelProgress},
     {"level_progress_v1.hex", &kLevelProgress},
+    {"replay_record_v3.hex", &kReplay},
     {"replay_record_v2.hex", &kReplay},
     {"replay_record_v1.hex", &kReplay},
     {"profile_v6.hex", &kProfile},
@@ -156,6 +157,7 @@ TEST(SaveRecordGoldenTest, TheFixturesReadFieldForField) {
   EXPECT_EQ(replay.CampaignRound, 4);
   EXPECT_TRUE(replay.SpecialLevel);
   EXPECT_EQ(replay.Seed, 0x100000007u);
+  EXPECT_EQ(replay.RulesVersion, 13);
   ASSERT_TRUE(replay.LevelSetup.has_value());
   EXPECT_EQ(replay.LevelSetup->BackgroundName, "dunes");
   EXPECT_EQ(replay.LevelSetup->StartMoney, 5000);
@@ -250,7 +252,15 @@ TEST(SaveRecordGoldenTest, OlderVersionsLackOnlyTheirMissingFields) {
                                       p.IdListA = {4, 5};
                                       p.AnnouncedIds = {11};
                                     });
-  ExpectOlderVersion<ReplayRecord>("replay_record_v2.hex", "replay_record_v3.hex",
+  // A record from before rules versions were kept reads as none stored.
+  ExpectOlderVersion<ReplayRecord>(
+      "replay_record_v3.hex", "replay_record_v4.hex", &S::ReadReplayRecord, &S::WriteReplayRecord,
+      [](ReplayRecord& r) {
+        EXPECT_EQ(r.RulesVersion, simulation::CommandRecorder::NoRulesVersion);
+        EXPECT_TRUE(r.LevelSetup.has_value());
+        r.RulesVersion = 13;
+      });
+  ExpectOlderVersion<ReplayRecord>("replay_record_v2.hex", "replay_record_v4.hex",
                                    &S::ReadReplayRecord, &S::WriteReplayRecord,
                                    [](ReplayRecord& r) {
                                      EXPECT_FALSE(r.SpecialLevel);
@@ -258,8 +268,9 @@ TEST(SaveRecordGoldenTest, OlderVersionsLackOnlyTheirMissingFields) {
                                      EXPECT_TRUE(r.LevelSetup.has_value());
                                      r.SpecialLevel = true;
                                      r.Seed = 0x100000007u;
+                                     r.RulesVersion = 13;
                                    });
-  ExpectOlderVersion<ReplayRecord>("replay_record_v1.hex", "replay_record_v3.hex",
+  ExpectOlderVersion<ReplayRecord>("replay_record_v1.hex", "replay_record_v4.hex",
                                    &S::ReadReplayRecord, &S::WriteReplayRecord,
                                    [](ReplayRecord& r) {
                                      EXPECT_EQ(r.CampaignRound, 0);
@@ -267,6 +278,7 @@ TEST(SaveRecordGoldenTest, OlderVersionsLackOnlyTheirMissingFields) {
                                      r.CampaignRound = 4;
                                      r.SpecialLevel = true;
                                      r.Seed = 0x100000007u;
+                                     r.RulesVersion = 13;
                                    });
   ExpectOlderVersion<OnlineLoginRecord>("online_user_v1.hex", "online_user_v2.hex",
                                         &S::ReadOnlineUser, &S::WriteOnlineUser,
@@ -479,7 +491,7 @@ TEST(SaveRecordVersionTest, UnsupportedVersionsAreRefusedWithTheRange) {
   const Case kCases[] = {
       {"save_game_v2.hex", &kSaveGame, 18, "1..2"},
       {"level_progress_v3.hex", &kLevelProgress, 0, "1..3"},
-      {"replay_record_v3.hex", &kReplay, 0, "1..3"},
+      {"replay_record_v4.hex", &kReplay, 0, "1..4"},
       {"slot_info_v1.hex", &kSlotInfo, 18, "1..1"},
       {"suspended_level_v1.hex", &kSuspended, 0, "1..1"},
       {"profile_v9.hex", &kProfile, 17, "1..9"},

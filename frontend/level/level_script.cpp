@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "frontend/app/achievements.h"
+#include "frontend/app/replay_rules_error.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/accessibility_options.h"
 #include "frontend/core/pause_state.h"
@@ -190,6 +191,7 @@ void LevelScript::Start() {
     IsRestoring = false;
     platform::engine::Debug::LogException(e, platform::engine::Ref<platform::engine::Object>(this));
     failureReason_ = e.what();
+    failedOnRules_ = dynamic_cast<const ReplayRulesError*>(&e) != nullptr;
     HasFailed = true;
     if (!DisableSaving && !ViewerMode) {
       SaveOutcome();
@@ -400,7 +402,9 @@ void LevelScript::ShowFailurePopup() {
   GlobalPopupArgs args;
   const bool replay = IsReplay();
   args.Title = replay ? kReplayFailedTitleKey : kLevelFailedTitleKey;
-  args.Message = replay ? kReplayFailedMessageKey : kLevelFailedMessageKey;
+  args.Message = failedOnRules_ ? ReplayRulesError::kMessageKey
+                 : replay       ? kReplayFailedMessageKey
+                                : kLevelFailedMessageKey;
   args.FirstButtonText = kFailedButtonKey;
   args.ShowFirstButton = true;
   args.OnAnyButton = [](const std::string&) {

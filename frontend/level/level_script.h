@@ -386,6 +386,8 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   bool priceAchieved_[3] = {false, false, false};
   std::optional<int32_t> recordedEndTick_;
   bool reachedRecordedEnd_ = false;
+  // The start failed on a record of rules this build does not have: the popup says so.
+  bool failedOnRules_ = false;
   std::string failureReason_;
   simulation::FixedQ16 timeAtStart_;
   bool skipsIntro_ = false;

@@ -58,9 +58,8 @@ bool LevelScript::CreateFromReplayElement() {
   }
   const std::shared_ptr<const simulation::LevelConfig> config =
       ReplayElementRecord.Config != nullptr ? ReplayElementRecord.Config : LaunchConfigOrDefault();
-  auto recorder = std::make_shared<simulation::CommandRecorder>(
-      simulation::CommandRecorder::NoRulesVersion, *config, *record.LevelSetup,
-      simulation::LevelDefinition::CreateDefault(), record.Commands, record.EndTick);
+  auto recorder = SceneLoader::RecorderOf(record, *config, *record.LevelSetup,
+                                          simulation::LevelDefinition::CreateDefault());
   replayer_ = std::make_shared<simulation::CommandReplayer>(
       simulation::CommandReplayer::FromReplayData(std::move(recorder), record.LaunchSlot));
   DefaultSeed = record.LevelSetup->Seed;

@@ -285,6 +285,8 @@ std::shared_ptr<ReplayRecord> LevelScript::BuildReplayRecord() const {
     // With the market actions of this tick, which the recorder only gets at the next one.
     record->Commands = simulation_->RecordedCommandsWithQueued();
     record->EndTick = recorder->EndTick;
+    // A resume replays under these rules, never another build's.
+    record->RulesVersion = simulation_->RulesVersion();
   }
   const LaunchState& launch = SceneLoader::State();
   record->LaunchSlot = launch.LaunchSlot;

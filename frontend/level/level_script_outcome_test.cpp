@@ -377,8 +377,9 @@ TEST_F(LevelOutcomeTest, TheReplaySavedOnLeavingReplaysToTheSameLevel) {
     ASSERT_TRUE(slot.has_value());
     ASSERT_TRUE(slot->Replay->LevelSetup.has_value());
     EXPECT_EQ(slot->Replay->Commands.size(), 3u);
+    EXPECT_EQ(slot->Replay->RulesVersion, simulation::LevelSimulation::CurrentRulesVersion);
     simulation::RecordedLevel saved;
-    saved.RulesVersion = simulation::CommandRecorder::NoRulesVersion;
+    saved.RulesVersion = slot->Replay->RulesVersion;
     saved.Config = LoadConfig("standard");
     saved.Definition = simulation::LevelDefinition::CreateDefault();
     saved.Setup = *slot->Replay->LevelSetup;

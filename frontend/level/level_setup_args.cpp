@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "frontend/app/scene_loader.h"
+
 namespace frontend {
 
 LevelSetupArgs::LevelSetupArgs(uint64_t seed, int32_t storeValueA, int32_t storeValueB,
@@ -63,9 +65,7 @@ std::shared_ptr<simulation::CommandRecorder> CreateRecorder(
 std::shared_ptr<simulation::CommandRecorder> CreateRecorderWithSetup(
     const ReplayRecord& record, const simulation::LevelConfig& config,
     const simulation::LevelDefinition& definition, const simulation::LevelSetup& setup) {
-  return std::make_shared<simulation::CommandRecorder>(simulation::CommandRecorder::NoRulesVersion,
-                                                       config, setup, definition, record.Commands,
-                                                       record.EndTick);
+  return SceneLoader::RecorderOf(record, config, setup, definition);
 }
 
 }  // namespace frontend

@@ -63,8 +63,8 @@ struct LevelSetupArgs {
 // A recorder over the record's commands (copied) and end tick, with the configuration,
 // definition and the record's stored set-up. A record without a stored set-up (a campaign
 // level's) throws std::invalid_argument: its set-up comes from the campaign
-// (CreateRecorderWithSetup). The record's build number is not a rules version: the recorder
-// keeps none (CommandRecorder::NoRulesVersion), so the replay uses this build's rules.
+// (CreateRecorderWithSetup). The recorder keeps the record's rules version (SceneLoader::
+// RecorderOf): ReplayRulesError for one this build does not have.
 std::shared_ptr<simulation::CommandRecorder> CreateRecorder(
     const ReplayRecord& record, const simulation::LevelConfig& config,
     const simulation::LevelDefinition& definition);

@@ -17,6 +17,7 @@
 #include "frontend/app/online_service_protocol.h"
 #include "frontend/app/platform_hooks.h"
 #include "frontend/app/play_time_limit.h"
+#include "frontend/app/replay_rules_error.h"
 #include "frontend/app/reply_reader.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/platform_service.h"
@@ -504,10 +505,12 @@ class MenuLevelsTest : public MainMenuTest {
   }
 
   // A suspended level of slot 0 played with the seed.
-  static void Suspend(std::optional<uint64_t> seed, int32_t endTick = 40) {
+  static void Suspend(std::optional<uint64_t> seed, int32_t endTick = 40,
+                      int32_t rulesVersion = simulation::CommandRecorder::NoRulesVersion) {
     SlotInfo info;
     info.Replay = std::make_shared<ReplayRecord>();
     info.Replay->EndTick = endTick;
+    info.Replay->RulesVersion = rulesVersion;
     info.Replay->BuildNumber = BuildConfig::BuildNumber();
     if (seed) {
       info.Replay->LevelSetup =
@@ -573,6 +576,54 @@ TEST_F(MenuLevelsTest, TheSuspendedLevelResumesWithTheConfigurationOfItsCatalogu
     EXPECT_EQ(launch.LevelSetup->Seed, c.seed);
     EXPECT_EQ(launch.LaunchSlot, 0);
     SceneLoader::LoadScene(SceneLoader::kMenuScene);
+    StepUntilScene(SceneLoader::kMenuScene);
+  }
+}
+
+// A suspended level resumes under the rules version it was played under: a record from before
+// versions were kept under this build's own. One of rules this build does not have (a later
+// build's) is not resumed, and the player is told why.
+TEST_F(MenuLevelsTest, TheSuspendedLevelResumesUnderItsOwnRulesOrNotAtAll) {
+  constexpr int32_t kNone = simulation::CommandRecorder::NoRulesVersion;
+  constexpr int32_t kCurrent = simulation::LevelSimulation::CurrentRulesVersion;
+  struct Case {
+    const char* name;
+    int32_t stored;
+    int32_t running;
+  };
+  for (const Case& c : {Case{"a record from before versions were kept", kNone, kCurrent},
+                        Case{"this build's rules", kCurrent, kCurrent},
+                        Case{"an earlier build's rules", kCurrent - 1, kCurrent - 1}}) {
+    SCOPED_TRACE(c.name);
+    auto menu = MakeCataloguedMenu();
+    Suspend(42424242, 40, c.stored);
+    SceneLoader::State().IsReplay = false;
+    SceneLoader::State().Replayer.reset();
+    menu->StartResume();
+    StepUntilScene(SceneLoader::kGameScene);
+    const LaunchState& launch = SceneLoader::State();
+    ASSERT_TRUE(launch.Replayer);
+    EXPECT_EQ(launch.Replayer->RulesVersion(), c.stored);
+    EXPECT_EQ(launch.Replayer->Simulation()->RulesVersion(), c.running);
+    SceneLoader::LoadScene(SceneLoader::kMenuScene);
+    StepUntilScene(SceneLoader::kMenuScene);
+  }
+  UseTestLanguage({{ReplayRulesError::kMessageKey, "Recorded by another version"}});
+  for (const int32_t version : {kCurrent + 1, 0}) {
+    SCOPED_TRACE(version);
+    auto menu = MakeCataloguedMenu();
+    Suspend(42424242, 40, version);
+    SceneLoader::State().IsReplay = false;
+    SceneLoader::State().Replayer.reset();
+    EXPECT_THROW(menu->ResumeSuspendedLevel(), ReplayRulesError);
+    EXPECT_FALSE(SceneLoader::State().Replayer);
+    menu->StartResume();
+    for (int i = 0; i < 120; ++i) StepFrames(1);
+    EXPECT_NE(ActiveScene(), SceneLoader::kGameScene);
+    const auto popups = Object::FindObjectsOfType<GlobalPopup>();
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups.front()->PlainBodyText->text(), "Recorded by another version");
+    popups.front()->FirstButton->onClick.Invoke();
     StepUntilScene(SceneLoader::kMenuScene);
   }
 }

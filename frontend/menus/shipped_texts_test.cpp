@@ -17,6 +17,7 @@
 #include "frontend/app/level_launch_info.h"
 #include "frontend/app/loading_screen.h"
 #include "frontend/app/online_level_session.h"
+#include "frontend/app/replay_rules_error.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/app/seed_text.h"
 #include "frontend/core/localization.h"
@@ -103,6 +104,7 @@ const std::vector<std::string_view>& KeysTheCodeUses() {
       LoadingScreen::kGeneralErrorKey,
       LoadingScreen::kContinueKey,
       SceneLoader::kLaunchErrorKey,
+      ReplayRulesError::kMessageKey,
       GameSession::kMissingSaveKey,
       LevelLaunchInfo::kYearKey,
       LevelLaunchInfo::kOneDateKey,

@@ -65,6 +65,15 @@ class CommandReplayer {
   // applying commands at its first step back, and the others would fail only when reached.
   static void ValidateLog(const std::vector<RecordedCommand>& commands, int32_t endTick);
 
+  // Whether a log recorded under this rules version replays under rules this build has:
+  // CommandRecorder::NoRulesVersion (it replays under the simulation's own) or 1 to
+  // LevelSimulation::CurrentRulesVersion. A log of another (a later build's) would play on
+  // differently from how it was played.
+  static bool IsKnownRulesVersion(int32_t version) {
+    return version == CommandRecorder::NoRulesVersion ||
+           (version >= 1 && version <= LevelSimulation::CurrentRulesVersion);
+  }
+
   // Whether the list holds any of the debug commands (900 to 905: money, market contents and
   // the full-depth override). They come from a debug menu; a tool that verifies uploaded logs
   // refuses them unless asked explicitly.

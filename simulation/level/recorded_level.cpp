@@ -96,8 +96,7 @@ const std::string& ReadString(const LevelJson& value, std::string_view name) {
 }
 
 void CheckRulesVersion(int32_t version) {
-  if (version != CommandRecorder::NoRulesVersion &&
-      (version < 1 || version > LevelSimulation::CurrentRulesVersion)) {
+  if (!CommandReplayer::IsKnownRulesVersion(version)) {
     throw std::invalid_argument("rules version " + std::to_string(version) + " not in 1.." +
                                 std::to_string(LevelSimulation::CurrentRulesVersion) +
                                 " (or -1 for none)");
