@@ -1,7 +1,5 @@
 #include "frontend/level/floating_text_spawner.h"
 
-#include <stdexcept>
-
 #include "frontend/core/platform_helpers.h"
 #include "frontend/level/grid_math.h"
 #include "frontend/level/level_script.h"
@@ -31,7 +29,16 @@ void FloatingTextSpawner::Start() {
 
 void FloatingTextSpawner::ShowText(std::string_view text, float x, float y, float, Color colour) {
   if (!levelScript || !levelScript->IsSetUp || levelScript->IsRestoring) return;
-  if (!textPrefab) throw std::logic_error("FloatingTextSpawner: the text prefab is missing");
+  if (!textPrefab) {
+    // Called from the views' handlers inside a tick: a missing asset shows nothing, said once.
+    if (!reportedMissingPrefab_) {
+      platform::engine::Debug::LogError(
+          "FloatingTextSpawner: the text prefab is missing; no "
+          "floating text is shown");
+      reportedMissingPrefab_ = true;
+    }
+    return;
+  }
   if (!levelScript->LevelPool) return;
   const Ref<GameObject> instance = levelScript->LevelPool->SpawnAt(
       textPrefab, Vector3(x, y, 0.0f), platform::engine::Quaternion::identity());

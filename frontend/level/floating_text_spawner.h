@@ -12,8 +12,9 @@
 // Texts are instances of textPrefab taken from the level's object pool, each under an empty
 // container made for it (a child of the spawner at the position); after five seconds the text
 // goes back to the pool and the container is destroyed. Nothing shows before the level is set up
-// or while a saved level is run forward to its tick, and nothing of that time shows later. The
-// prefab missing makes each call throw std::logic_error. Main thread only.
+// or while a saved level is run forward to its tick, and nothing of that time shows later. With
+// the prefab missing nothing shows, and the first call logs an error (the callers are handlers
+// inside the level's tick, which a missing asset must not stop). Main thread only.
 
 #include <cstdint>
 #include <string>
@@ -72,6 +73,7 @@ class FloatingTextSpawner final : public platform::engine::MonoBehaviour {
       platform::engine::Ref<platform::engine::GameObject> text);
 
   int32_t live_ = 0;
+  bool reportedMissingPrefab_ = false;
 };
 
 }  // namespace frontend

@@ -15,6 +15,7 @@
 #include "platform/engine/core/transform.h"
 #include "platform/engine/ui/tmp_text.h"
 #include "simulation/model/fixed_vector2.h"
+#include "testing/engine_fixture/log_capture.h"
 #include "testing/level_fixture/level_fixture.h"
 #include "testing/simulation/sample_levels.h"
 
@@ -111,6 +112,20 @@ TEST_F(FloatingTextTest, AColumnIsItsSurfacePointAndARestoreShowsNothingThenOrLa
   StepFrames(2);
   EXPECT_TRUE(Shown().empty());
   EXPECT_EQ(spawner->LiveCount(), 0);
+}
+
+// Without its prefab the spawner shows nothing and says so once: its callers are the views'
+// handlers inside a tick, which must not fail for a missing asset.
+TEST_F(FloatingTextTest, WithoutItsPrefabNothingShowsAndTheErrorIsLoggedOnce) {
+  spawner->textPrefab = Ref<Prefab>();
+  LogCapture logs;
+  EXPECT_NO_THROW(spawner->ShowCost(150.0f, 0.0f, 0.0f, 0.0f));
+  EXPECT_NO_THROW(spawner->ShowTextAtGrid("stopped", 0, spawner->CostColor));
+  StepFrames(1);
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(spawner->LiveCount(), 0);
+  EXPECT_EQ(logs.Count(LogType::Error), 1u);
+  EXPECT_TRUE(logs.Contains(LogType::Error, "text prefab"));
 }
 
 }  // namespace

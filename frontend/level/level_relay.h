@@ -5,7 +5,9 @@
 // arguments as the simulation gave them) on its own event of the same name; views and panels
 // subscribe here, never on the simulation, and keep their subscriptions when the level is built
 // again (Attach moves the relay to the new simulation). A view holds the base::Subscription that
-// Subscribe returns as a member: when the view dies its handler goes with it.
+// Subscribe returns as a member: when the view dies its handler goes with it. Each notice is a
+// LevelNotice: a view's handler that throws is logged and the tick or command that raised the
+// notice goes on, with the other handlers.
 //
 //   base::Subscription walkers_ = relay.WalkerBought.Subscribe(
 //       [this](simulation::EventSender, const simulation::WalkerEventArgs& e) { Place(e); });
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "base/event.h"
+#include "frontend/level/level_notice.h"
 #include "simulation/model/event.h"
 #include "simulation/model/event_args.h"
 
@@ -72,7 +75,7 @@ class LevelRelay {
   LevelRelay(const LevelRelay&) = delete;
   LevelRelay& operator=(const LevelRelay&) = delete;
 
-#define FRONTEND_LEVEL_NOTICE(Name, Args) simulation::Event<simulation::Args> Name;
+#define FRONTEND_LEVEL_NOTICE(Name, Args) LevelNotice<simulation::Args> Name{#Name};
   LEVEL_NOTICES(FRONTEND_LEVEL_NOTICE)
 #undef FRONTEND_LEVEL_NOTICE
 
