@@ -6,7 +6,7 @@ void CostPopupListener::OnSimulationReady(LevelScript& level) {
   Subscribe(level.Relay().MoneySpent);
 }
 
-void CostPopupListener::Subscribe(simulation::Event<simulation::SpendingEventArgs>& source) {
+void CostPopupListener::Subscribe(LevelNotice<simulation::SpendingEventArgs>& source) {
   subscription_ = source.Subscribe(
       [this](simulation::EventSender sender, const simulation::SpendingEventArgs& args) {
         OnPlaced(sender, args);

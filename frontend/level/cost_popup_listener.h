@@ -16,6 +16,7 @@
 #include "base/event.h"
 #include "frontend/level/floating_text_spawner.h"
 #include "frontend/level/level_aware_behaviour.h"
+#include "frontend/level/level_notice.h"
 #include "platform/engine/core/ref.h"
 #include "simulation/model/event.h"
 #include "simulation/model/event_args.h"
@@ -29,7 +30,7 @@ class CostPopupListener final : public LevelAwareBehaviour {
   platform::engine::Ref<FloatingTextSpawner> textSpawner;
 
   // Hears `source` from now on (in place of any source before).
-  void Subscribe(simulation::Event<simulation::SpendingEventArgs>& source);
+  void Subscribe(LevelNotice<simulation::SpendingEventArgs>& source);
   void OnPlaced(simulation::EventSender sender, const simulation::SpendingEventArgs& args);
 
  protected:
