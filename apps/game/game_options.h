@@ -70,6 +70,9 @@ struct GameOptions {
   static constexpr const char* kEditorSdk = "editor";
   static constexpr const char* kNativeSdk = "native";
   std::string sdk = kEditorSdk;
+  // The certificates (PEM) the game's web requests trust in place of the system's: the service
+  // deployment's (main reads it; no option sets it).
+  std::string trustedCertificates;
 
   // The default level is read from the data folder the game found (a level given on the
   // command line stays as given: relative to the working folder).

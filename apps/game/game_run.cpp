@@ -48,6 +48,7 @@
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/ui/event_system.h"
+#include "platform/engine/web/web_request.h"
 #include "simulation/campaign/campaign_definition_json.h"
 #include "simulation/level/level_simulation.h"
 #include "simulation/model/level_definition.h"
@@ -222,6 +223,9 @@ int RunGame(const GameOptions& options, platform::engine::EngineConfig config, s
   // Unpaced, the frames move a clock of their own by one frame time each and never sleep.
   if (options.unpaced && !run) config.clock = std::make_shared<platform::engine::ManualClock>();
   platform::engine::Engine engine(std::move(config));
+  if (!options.trustedCertificates.empty()) {
+    platform::engine::WebRequest::SetTrustedCertificates(options.trustedCertificates);
+  }
   frontend::AppBootstrap::InstallSaveStore();
   RegisterGameScenes();
   const char* firstScene = options.launchesLevel ? kDirectLaunchScene : SceneLoader::kTitleScene;

@@ -18,6 +18,8 @@
 #include "apps/game/scratch_folder.h"
 #include "base/logging.h"
 #include "base/sealing/sealing_keys.h"
+#include "frontend/app/online_service.h"
+#include "frontend/app/service_deployment.h"
 #include "platform/engine/sdl/sdl_player.h"
 
 namespace {
@@ -75,6 +77,28 @@ std::optional<std::filesystem::path> LogToFile() {
   return path;
 }
 
+// The services' addresses from the deployment's file ($DEPOSITS_SERVICES, else in a window the
+// file the local services wrote in their folder): the online service's address and the
+// certificates the game trusts for it, and the same file as the phone layer's deployment layer
+// (the SDK's addresses and keys) unless $PHONE_SETTINGS names another. A file that does not
+// serve is told, and the shipped addresses stay.
+void UseServiceDeployment(game::GameOptions& options) {
+  const std::optional<std::filesystem::path> file =
+      frontend::ServiceDeployment::Locate(!options.headless);
+  if (!file) return;
+  try {
+    const frontend::ServiceDeployment deployment = frontend::ServiceDeployment::Read(*file);
+    options.trustedCertificates = deployment.TrustedCertificates();
+    frontend::OnlineService::UseDeployment(deployment.ForOnlineService());
+  } catch (const frontend::ServiceDeploymentError& e) {
+    std::cerr << "game: " << e.what() << "; the shipped service addresses serve\n";
+    return;
+  }
+  if (const char* phone = std::getenv("PHONE_SETTINGS"); phone == nullptr || *phone == '\0') {
+    setenv("PHONE_SETTINGS", file->c_str(), 1);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,6 +143,7 @@ int main(int argc, char** argv) {
       phoneRoot == nullptr || *phoneRoot == '\0') {
     setenv("PHONE_RESOURCE_ROOT", (dataRoot / "phone").c_str(), 1);
   }
+  UseServiceDeployment(options);
   platform::engine::EngineConfig config;
   config.dataRoot = dataRoot;
   // A headless run keeps nothing: a fresh folder that goes when the run ends.

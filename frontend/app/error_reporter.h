@@ -64,7 +64,8 @@ class ErrorReporter final : public platform::engine::MonoBehaviour {
       "User: ",    "Device: ",  "Model: ",    "Time (UTC): ", "Device id: "};
 
   // Settings (the deployment's; defaults are ours).
-  std::string serviceAddress = "https://reports.deposits-online.com";
+  // The local services (apps/local_services); a deployment sets its own.
+  std::string serviceAddress = "https://localhost:47615";
   std::string addressPart = "/errors";
   std::string productText = "deposits";
   std::optional<std::string> queryValue;

@@ -147,6 +147,14 @@ class OnlineService final : public BehaviourSingleton<OnlineService> {
   std::optional<frontend::ReportConfig> ReportConfig;
   // Read when the service wakes; empty (no server, no token host) without the file.
   ServerSettings Servers;
+  // The deployment's addresses (frontend/app/service_deployment.h): while set, every instance
+  // takes its servers from here in place of the shipped file, and every account type of the
+  // shipped report configuration reports to `reportBase`. Nothing: the shipped files.
+  struct Deployed {
+    ServerSettings servers;
+    std::string reportBase;
+  };
+  static void UseDeployment(std::optional<Deployed> deployed);
   const std::string& ServerInfoText() const { return serverInfoText_; }
   int32_t ServerInfoNumber() const { return serverInfoNumber_; }
   const std::vector<Json>& CachedList() const { return cachedList_; }
@@ -363,6 +371,7 @@ class OnlineService final : public BehaviourSingleton<OnlineService> {
   // Reports (online_service_reports.cpp).
   void ReadReportConfig();
   void ReadServerSettings();
+  static std::optional<std::string> DeployedReportBase();
 
   OnlineLoginRecord user_;
   // The origin the session header is bound to (BaseUrl's), while signed in.

@@ -59,6 +59,9 @@ void OnlineService::ReadReportConfig() {
       config = {};
     }
   }
+  if (const std::optional<std::string> base = DeployedReportBase()) {
+    for (auto& [type, url] : config.urls) url = *base;
+  }
   ReportConfig = std::move(config);
 }
 

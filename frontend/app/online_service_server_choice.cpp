@@ -35,7 +35,21 @@ constexpr std::array<Flavour, 3> kFlavours = {{
     {"127.0.0.1", "local"},
 }};
 
+std::optional<OnlineService::Deployed>& Deployment() {
+  static std::optional<OnlineService::Deployed> deployed;
+  return deployed;
+}
+
 }  // namespace
+
+void OnlineService::UseDeployment(std::optional<Deployed> deployed) {
+  Deployment() = std::move(deployed);
+}
+
+std::optional<std::string> OnlineService::DeployedReportBase() {
+  if (!Deployment()) return std::nullopt;
+  return Deployment()->reportBase;
+}
 
 void from_json(const nlohmann::json& j, ServerSettings& s) {
   s = ServerSettings();
@@ -55,6 +69,11 @@ void from_json(const nlohmann::json& j, ServerSettings& s) {
 
 void OnlineService::ReadServerSettings() {
   Servers = ServerSettings();
+  if (Deployment()) {
+    Servers = Deployment()->servers;
+    Log().info("servers from the deployment setting");
+    return;
+  }
   const Ref<TextAsset> asset = Resources::Load<TextAsset>(std::string(kServerSettingsResource));
   if (!asset) {
     Log().error("the server settings are missing");

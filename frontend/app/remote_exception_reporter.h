@@ -6,7 +6,7 @@
 // ExceptionForwarder.
 //
 //   Ref<RemoteExceptionReporter> r = go->AddComponent<RemoteExceptionReporter>();
-//   r->allowedHosts = {"reports.deposits-online.com"};     // the deployment's setting
+//   r->allowedHosts = {"localhost"};                       // the deployment's setting
 //   r->StartCoroutine(r->LoadConfig(configUrl));          // {"enabled": true, "url":
 //   "https://..."}
 //
