@@ -9,7 +9,8 @@
 // A window needs a display: run under xvfb-run. Without one the benchmarks skip. With
 // DEPOSITS_BENCH_SHOTS=<folder> each keeps its last frame as <folder>/window_<name>.png;
 // DEPOSITS_BENCH_DRIVER=<name> draws with another of SDL's renderer drivers (opengl, ...) to
-// compare them.
+// compare them; DEPOSITS_BENCH_FULL_DRAW=1 draws every frame in full, item by item (the window
+// backend keeps nothing that did not change), to compare with what it keeps.
 
 #include <benchmark/benchmark.h>
 
@@ -80,6 +81,10 @@ struct WindowGame {
     if (const char* d = std::getenv("DEPOSITS_BENCH_DRIVER")) window.renderDriver = d;
     window.vsync = false;
     player = std::make_unique<platform::engine::sdl::Player>(*engine, settings, window);
+    if (const char* full = std::getenv("DEPOSITS_BENCH_FULL_DRAW");
+        full != nullptr && *full == '1') {
+      player->renderer().SetKeepsUnchanged(false);
+    }
     engine->Boot(SceneLoader::kTitleScene);
     // The texts in English, as the game shows them to a player whose language it is.
     const auto languages = frontend::LanguageManager::EnsureCreated();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,84 @@ TEST_F(DrawListTest, SpritesLinesAndMeshesBecomeWorldVertices) {
   DrawItem meshItem;
   ASSERT_TRUE(mr->BuildDrawItem(meshItem));
   EXPECT_EQ(meshItem.vertices[1].position, Vector3(11, 0, 0));
+}
+
+// A mesh's world vertices are kept between frames: every change of what they come from (the
+// object's place, its parent's, the mesh's data, another mesh) shows in the next item.
+TEST_F(DrawListTest, AMeshItemFollowsEveryChangeOfItsMeshAndPlace) {
+  auto parent = GameObject::Create("parent");
+  auto go = GameObject::Create("m");
+  go->transform()->SetParent(parent->transform(), false);
+  auto mesh = Mesh::Create("tri");
+  mesh->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  mesh->SetTriangles({0, 1, 2});
+  auto filter = go->AddComponent<MeshFilter>();
+  filter->SetSharedMesh(mesh);
+  auto renderer = go->AddComponent<MeshRenderer>();
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"unchanged", [] {}},
+      {"moved",
+       [&] {
+         go->transform()->SetLocalPosition({3, 0, 0});
+       }},
+      {"parent moved",
+       [&] {
+         parent->transform()->SetPosition({0, 5, 0});
+       }},
+      {"rotated",
+       [&] {
+         go->transform()->SetLocalEulerAngles({0, 0, 90});
+       }},
+      {"scaled",
+       [&] {
+         go->transform()->SetLocalScale({2, 2, 1});
+       }},
+      {"parent scaled",
+       [&] {
+         parent->transform()->SetLocalScale({1, 3, 1});
+       }},
+      {"vertices",
+       [&] {
+         mesh->SetVertices({{1, 1, 0}, {2, 1, 0}, {1, 2, 0}});
+       }},
+      {"colours",
+       [&] {
+         mesh->SetColors({Color::red(), Color::green(), Color::blue()});
+       }},
+      {"triangles",
+       [&] {
+         mesh->SetTriangles({2, 1, 0});
+       }},
+      {"another mesh",
+       [&] {
+         auto other = Mesh::Create("quad");
+         other->SetVertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+         other->SetTriangles({0, 1, 2, 0, 2, 3});
+         filter->SetSharedMesh(other);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawItem before;
+    ASSERT_TRUE(renderer->BuildDrawItem(before));
+    c.change();
+    DrawItem item;
+    ASSERT_TRUE(renderer->BuildDrawItem(item));
+    const Mesh& now = *filter->sharedMesh();
+    ASSERT_EQ(item.vertices.size(), now.vertices().size());
+    for (std::size_t i = 0; i < item.vertices.size(); ++i) {
+      EXPECT_EQ(item.vertices[i].position, go->transform()->TransformPoint(now.vertices()[i]));
+      const Color32 colour =
+          now.colors().empty() ? Color32(255, 255, 255, 255) : Color32(now.colors()[i]);
+      EXPECT_EQ(item.vertices[i].color.r, colour.r);
+      EXPECT_EQ(item.vertices[i].color.g, colour.g);
+    }
+    EXPECT_EQ(item.indices, now.triangles());
+  }
 }
 
 TEST_F(DrawListTest, MeshesRefuseBadData) {

@@ -12,6 +12,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -90,9 +91,11 @@ class AutomationServerTest : public EngineFixture {
     ASSERT_EQ(::send(client_, text.data(), text.size(), MSG_NOSIGNAL),
               static_cast<ssize_t>(text.size()));
   }
-  // Frames until a reply line comes (at most 600).
+  // Frames until a reply line comes (at most 20 s of them: the server's waits count real time,
+  // and a still frame takes next to none).
   base::ScreenReply Reply() {
-    for (int frame = 0; frame < 600; ++frame) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
       if (const auto end = pending_.find('\n'); end != std::string::npos) {
         const std::string line = pending_.substr(0, end);
         pending_.erase(0, end + 1);
@@ -107,7 +110,7 @@ class AutomationServerTest : public EngineFixture {
         pending_.append(buffer, static_cast<std::size_t>(n));
       }
     }
-    ADD_FAILURE() << "no reply within 600 frames";
+    ADD_FAILURE() << "no reply within 20 s";
     return {};
   }
   base::ScreenReply Ask(const base::ScreenCommand& c) {

@@ -147,6 +147,11 @@ void SdlInput::Handle(const SDL_Event& e, Engine& engine) {
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           engine.screen().Resize(window_.pixelWidth(), window_.pixelHeight());
           engine.screen().dpi = window_.dpi();
+          exposed_ = true;
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+          exposed_ = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           engine.SetApplicationFocus(true);
@@ -159,6 +164,7 @@ void SdlInput::Handle(const SDL_Event& e, Engine& engine) {
           break;
         case SDL_WINDOWEVENT_RESTORED:
           engine.SetApplicationPause(false);
+          exposed_ = true;
           break;
         case SDL_WINDOWEVENT_CLOSE:
           closed_ = true;

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/key_code.h"
@@ -40,6 +41,9 @@ class SdlInput {
   // One event.
   void Handle(const SDL_Event& event, Engine& engine);
   bool closed() const { return closed_; }
+  // Whether the window was shown or uncovered since the last call (its pixels must be drawn
+  // again).
+  bool TakeExposed() { return std::exchange(exposed_, false); }
 
  private:
   int32_t FingerIndex(int64_t sdlFinger, bool allocate);
@@ -47,6 +51,7 @@ class SdlInput {
   const Window& window_;
   std::unordered_map<int64_t, int32_t> fingers_;  // SDL's finger ids to the engine's 0, 1, ...
   bool closed_ = false;
+  bool exposed_ = false;
 };
 
 }  // namespace platform::engine::sdl

@@ -89,6 +89,7 @@ void Player::FollowScreenRequests() {
 bool Player::Frame(double realDelta) {
   if (hook_ != nullptr) hook_->BeforeFrame();
   input_->Poll(engine_);
+  if (input_->TakeExposed()) renderer_->RedrawAll();
   // What the screen probe records is placed in the drawable's pixels.
   ScreenProbe::Get().SetTargetSize(window_->pixelWidth(), window_->pixelHeight());
   const bool going = engine_.Step(realDelta);

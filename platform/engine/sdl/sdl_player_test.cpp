@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/input.h"
@@ -419,6 +420,100 @@ TEST_F(WindowTest, TexturesAndGlyphsAreMadeOnceWhileUnchanged) {
   Object::Destroy(sprite->gameObject());
   Frames(2);
   EXPECT_EQ(player().renderer().cachedTextures(), cached - 1);
+}
+
+// What did not change is not drawn again (the camera's steady items come from a kept texture, a
+// still frame is not drawn at all), and every frame still shows exactly what a full draw shows:
+// after each change, the frame kept so equals the same frame drawn item by item.
+TEST_F(WindowTest, FramesKeptFromBeforeShowWhatAFullDrawShows) {
+  const Color32 red(220, 30, 30, 255);
+  const Color32 green(30, 200, 60, 255);
+  const Color32 blue(40, 60, 220, 255);
+  Ref<Camera> camera = MakeCamera();
+  auto ground = MakeSprite("Ground", green, blue, {0, -3});
+  ground->transform()->SetLocalScale({12, 3, 1});
+  ground->SetSortingOrder(-5);
+  auto rock = MakeSprite("Rock", red, red, {-2, -2});
+  rock->SetSortingOrder(-4);
+  auto line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+  line->SetPositions({{-5, 1, 0}, {5, 2, 0}});
+  line->startWidth = line->endWidth = 0.2f;
+  line->SetSortingOrder(-3);
+  // Moved every frame, out of sight: the frames are never still, so the steady items ahead of it
+  // come from the camera's kept texture.
+  auto mover = MakeSprite("Mover", red, red, {40, 0});
+  Ref<Canvas> canvas = CanvasFixture::MakeCanvas("Hud");
+  Ref<Image> panel = CanvasFixture::AddBox(canvas, "Panel", {20, 380, 200, 60});
+  panel->SetColor(Color32(250, 250, 250, 255));
+
+  SdlRenderer& renderer = player().renderer();
+  float step = 0.0f;
+  const auto frames = [&](int n, bool moving) {
+    for (int i = 0; i < n; ++i) {
+      if (moving) mover->transform()->SetPosition({40 + (step += 0.1f), 0, 0});
+      Frames(1);
+    }
+  };
+  // The frame just drawn against the same scene drawn in full.
+  const auto expectAsFullDraw = [&] {
+    const DecodedImage kept = renderer.ReadScreen();
+    renderer.SetKeepsUnchanged(false);
+    Frames(1);
+    const DecodedImage full = renderer.ReadScreen();
+    renderer.SetKeepsUnchanged(true);
+    ASSERT_EQ(kept.width, full.width);
+    EXPECT_TRUE(kept.rgba == full.rgba);
+  };
+  frames(SdlRenderer::kSteadyFrames + 2, true);
+  EXPECT_GT(renderer.stats().layerCopies, 0);
+  expectAsFullDraw();
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}},
+      {"a steady item moved",
+       [&] {
+         rock->transform()->SetPosition({1, -1, 0});
+       }},
+      {"the first item recoloured", [&] { ground->color = Color(0.5f, 0.5f, 0.5f, 1.0f); }},
+      {"a texture applied",
+       [&] {
+         Texture2D& t = *rock->sprite()->texture();
+         t.SetPixels32(std::vector<Color32>(256, blue));
+         t.Apply();
+       }},
+      {"an item below the rest",
+       [&] {
+         auto under = MakeSprite("Under", blue, blue, {3, -1});
+         under->SetSortingOrder(-9);
+       }},
+      {"an item gone", [&] { Object::Destroy(line->gameObject()); }},
+      {"the camera moved",
+       [&] {
+         camera->transform()->SetPosition({1, 0.5f, -10});
+       }},
+      {"the background", [&] { camera->backgroundColor = Color(0.6f, 0.1f, 0.1f, 1.0f); }},
+      {"the overlay", [&] { panel->SetColor(Color32(10, 10, 10, 255)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    frames(1, true);
+    expectAsFullDraw();
+    frames(SdlRenderer::kSteadyFrames + 2, true);
+    expectAsFullDraw();
+  }
+
+  // A still scene is neither drawn nor presented again, and shows the same.
+  frames(2, false);
+  const SdlRenderer::Stats before = renderer.stats();
+  frames(10, false);
+  EXPECT_EQ(renderer.stats().framesUnchanged, before.framesUnchanged + 10);
+  EXPECT_EQ(renderer.stats().geometryCalls, before.geometryCalls);
+  expectAsFullDraw();
 }
 
 TEST_F(WindowTest, ACameraRendersIntoATextureThatReadPixelsReads) {

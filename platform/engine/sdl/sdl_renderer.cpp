@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 #include "base/atomic_file.h"
 #include "platform/engine/core/engine.h"
@@ -68,7 +71,162 @@ struct SdlRenderer::Scratch {
   std::vector<int32_t> pages;
 };
 
+// What an item of the last frame drew with: its own data, the texture it came to (with the
+// version uploaded) and its material's tint. Outside the unnamed namespace, as the kept lists
+// hold it.
+struct SdlItemRecord {
+  DrawKind kind = DrawKind::Sprite;
+  bool clipped = false;
+  Rect clipRect;
+  int32_t textureId = 0;
+  uint64_t textureVersion = 0;
+  // False for a render texture, whose pixels change unseen: such an item never counts as the
+  // same.
+  bool knownTexture = true;
+  Color32 tint;
+  int64_t fontGeneration = 0;  // text only: the atlas its cells came from
+  std::vector<DrawVertex> vertices;
+  std::vector<int32_t> indices;
+  std::u32string glyphs;
+  // Frames in a row it was the same as in the frame before.
+  int32_t sameFrames = 0;
+};
+
+// Where a camera's list lands: the mapping, the viewport, the background, the target's size.
+using SdlViewKey = std::array<float, 24>;
+
+struct SdlRenderer::Layer {
+  std::vector<SdlItemRecord> records;
+  SdlViewKey key{};
+  int32_t keySameFrames = -1;  // frames in a row the key stayed (-1: none yet)
+  SDL_Texture* texture = nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+  std::size_t kept = 0;  // leading items the texture holds
+  bool seen = false;     // in the frame being drawn
+};
+
+struct SdlRenderer::Kept {
+  std::unordered_map<int32_t, Layer> layers;  // by the camera's instance id
+  std::vector<SdlItemRecord> overlay;
+  std::array<float, 4> sizes{};  // target and engine screen
+};
+
 namespace {
+
+static_assert(sizeof(DrawVertex) == sizeof(Vector3) + sizeof(Color32) + sizeof(Vector2),
+              "draw vertices are compared as bytes: they must have no padding");
+
+template <class T>
+bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+bool SameRect(const Rect& a, const Rect& b) { return std::memcmp(&a, &b, sizeof(Rect)) == 0; }
+
+// The texture an item draws (its own, else its material's) and its material's tint.
+struct ResolvedLook {
+  Ref<Texture> texture;
+  Color32 tint{255, 255, 255, 255};
+};
+
+ResolvedLook LookOf(const DrawItem& item) {
+  ResolvedLook look{item.texture, Color32(255, 255, 255, 255)};
+  if (const Material* m = item.material.get()) {
+    if (!look.texture) look.texture = m->mainTexture();
+    look.tint = m->color();
+  }
+  return look;
+}
+
+// Whether the item draws what the record drew; if not, the record takes the item's data.
+bool Follow(SdlItemRecord& r, const DrawItem& item, int64_t fontGeneration) {
+  const ResolvedLook look = LookOf(item);
+  const Texture* texture = look.texture.get();
+  const int32_t id = texture != nullptr ? texture->GetInstanceID() : 0;
+  const auto* t2 = dynamic_cast<const Texture2D*>(texture);
+  const bool known = texture == nullptr || t2 != nullptr;
+  const uint64_t version = t2 != nullptr ? t2->version() : 0;
+  const int64_t generation = item.glyphs.empty() ? 0 : fontGeneration;
+  const bool same = r.knownTexture && known && r.kind == item.kind && r.clipped == item.clipped &&
+                    (!item.clipped || SameRect(r.clipRect, item.clipRect)) && r.textureId == id &&
+                    r.textureVersion == version && r.tint.r == look.tint.r &&
+                    r.tint.g == look.tint.g && r.tint.b == look.tint.b && r.tint.a == look.tint.a &&
+                    r.fontGeneration == generation && r.glyphs == item.glyphs &&
+                    SameBytes(r.vertices, item.vertices) && SameBytes(r.indices, item.indices);
+  if (same) {
+    if (r.sameFrames < SdlRenderer::kSteadyFrames) ++r.sameFrames;
+    return true;
+  }
+  r.kind = item.kind;
+  r.clipped = item.clipped;
+  r.clipRect = item.clipRect;
+  r.textureId = id;
+  r.textureVersion = version;
+  r.knownTexture = known;
+  r.tint = look.tint;
+  r.fontGeneration = generation;
+  r.vertices = item.vertices;
+  r.indices = item.indices;
+  r.glyphs = item.glyphs;
+  r.sameFrames = 0;
+  return false;
+}
+
+// Whether every item draws what the list before drew (the records then hold this list).
+bool FollowAll(std::vector<SdlItemRecord>& records, const std::vector<DrawItem>& items,
+               int64_t fontGeneration) {
+  bool same = records.size() == items.size();
+  records.resize(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    same = Follow(records[i], items[i], fontGeneration) && same;
+  }
+  return same;
+}
+
+SdlViewKey KeyOf(const ViewMapping& map, const CameraView& view, float tw, float th) {
+  const Color32 bg = view.backgroundColor;
+  const auto clear = static_cast<float>(
+      view.camera != nullptr ? static_cast<int32_t>(view.camera->clearFlags) : 0);
+  return {map.origin.x,
+          map.origin.y,
+          map.origin.z,
+          map.right.x,
+          map.right.y,
+          map.right.z,
+          map.up.x,
+          map.up.y,
+          map.up.z,
+          map.scaleX,
+          map.scaleY,
+          map.offsetX,
+          map.offsetY,
+          map.targetHeight,
+          map.viewport.x,
+          map.viewport.y,
+          map.viewport.width,
+          map.viewport.height,
+          map.drawable ? 1.0f : 0.0f,
+          tw,
+          th,
+          static_cast<float>((bg.r << 16) | (bg.g << 8) | bg.b),
+          static_cast<float>(bg.a),
+          clear};
+}
+
+bool SameKey(const SdlViewKey& a, const SdlViewKey& b) {
+  return std::memcmp(a.data(), b.data(), sizeof(SdlViewKey)) == 0;
+}
+
+int32_t CameraIdOf(const CameraView& view) {
+  return view.camera != nullptr ? view.camera->GetInstanceID() : 0;
+}
+
+bool Clears(const CameraView& view) {
+  return view.camera == nullptr || view.camera->clearFlags == CameraClearFlags::SolidColor ||
+         view.camera->clearFlags == CameraClearFlags::Skybox;
+}
 
 // Two triangles that share a diagonal and make an axis-aligned rectangle of one colour, with
 // the texture laid straight on it.
@@ -183,11 +341,23 @@ bool DrawRect(SDL_Renderer* renderer, const RectCopy& r) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts)
-    : renderer_(renderer), fonts_(std::move(fonts)), scratch_(std::make_unique<Scratch>()) {
+    : renderer_(renderer),
+      fonts_(std::move(fonts)),
+      scratch_(std::make_unique<Scratch>()),
+      kept_(std::make_unique<Kept>()) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // The software renderer draws into the window's own pixels, which stay as they are between
+  // presents; a driver that swaps buffers leaves the next one undefined.
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr) {
+    keepsShownFrame_ = std::string_view(info.name) == "software";
+  }
 }
 
 SdlRenderer::~SdlRenderer() {
+  for (auto& [id, layer] : kept_->layers) {
+    if (layer.texture != nullptr) SDL_DestroyTexture(layer.texture);
+  }
   for (auto& [id, entry] : textures_) Forget(entry);
   if (fonts_) fonts_->ReleaseTextures();
 }
@@ -206,16 +376,67 @@ void SdlRenderer::TargetSize(float& width, float& height) const {
 void SdlRenderer::RenderFrame(const FrameView& frame) {
   ++stats_.frames;
   SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   float w = 0.0f;
   float h = 0.0f;
   TargetSize(w, h);
   // The engine's screen and the window agree but while a resize is on its way.
   const float sw = frame.screenWidth > 0 ? static_cast<float>(frame.screenWidth) : w;
   const float sh = frame.screenHeight > 0 ? static_cast<float>(frame.screenHeight) : h;
-  for (const CameraView& view : frame.cameras) DrawView(view, w, h, sw, sh);
+
+  // What changed since the frame before, list by list.
+  const int64_t generation = fonts_ ? fonts_->generation() : 0;
+  const std::array<float, 4> sizes{w, h, sw, sh};
+  bool same = keepsUnchanged_ && !redrawAll_ &&
+              std::memcmp(sizes.data(), kept_->sizes.data(), sizeof(sizes)) == 0;
+  kept_->sizes = sizes;
+  redrawAll_ = false;
+  for (auto& [id, layer] : kept_->layers) layer.seen = false;
+  std::vector<Layer*> layers;
+  layers.reserve(frame.cameras.size());
+  for (const CameraView& view : frame.cameras) {
+    Layer& layer = kept_->layers[CameraIdOf(view)];
+    if (layer.seen) {  // one camera twice: drawn in full the second time
+      layers.push_back(nullptr);
+      same = false;
+      continue;
+    }
+    layer.seen = true;
+    layers.push_back(keepsUnchanged_ ? &layer : nullptr);
+    same = FollowAll(layer.records, view.items, generation) && same;
+    const SdlViewKey key = KeyOf(Mapping::ForCamera(view, w, h, sw, sh), view, w, h);
+    if (layer.keySameFrames >= 0 && SameKey(key, layer.key)) {
+      if (layer.keySameFrames < kSteadyFrames) ++layer.keySameFrames;
+    } else {
+      layer.key = key;
+      layer.keySameFrames = 0;
+      same = false;
+    }
+  }
+  for (auto it = kept_->layers.begin(); it != kept_->layers.end();) {
+    if (it->second.seen) {
+      ++it;
+      continue;
+    }
+    if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+    it = kept_->layers.erase(it);
+    same = false;  // a camera went
+  }
+  same = FollowAll(kept_->overlay, frame.overlay, generation) && same;
+  if (same && keepsShownFrame_) {
+    // The frame shown is this one.
+    ++stats_.framesUnchanged;
+    unchanged_ = true;
+    SweepTextures();
+    return;
+  }
+  unchanged_ = false;
+
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  for (std::size_t i = 0; i < frame.cameras.size(); ++i) {
+    DrawView(frame.cameras[i], w, h, sw, sh, layers[i]);
+  }
   const Mapping overlay = Mapping::ForOverlay(w, h, sw, sh);
   const SDL_Rect all{0, 0, ToInt(w), ToInt(h)};
   for (const DrawItem& item : frame.overlay) DrawOne(item, overlay, all);
@@ -240,6 +461,7 @@ void SdlRenderer::RenderCamera(const CameraView& view, RenderTexture* target) {
   DrawView(view, w, h, sw, sh);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderTarget(renderer_, previous);
+  if (texture == nullptr) redrawAll_ = true;  // drawn over the screen's frame
 }
 
 void SdlRenderer::Blit(Texture* source, RenderTexture* target, Material* material) {
@@ -262,29 +484,86 @@ void SdlRenderer::Blit(Texture* source, RenderTexture* target, Material* materia
   SDL_SetTextureColorMod(from, 255, 255, 255);
   SDL_SetTextureAlphaMod(from, 255);
   SDL_SetRenderTarget(renderer_, previous);
+  if (to == nullptr) redrawAll_ = true;  // drawn over the screen's frame
 }
 
-void SdlRenderer::DrawView(const CameraView& view, float tw, float th, float sw, float sh) {
+void SdlRenderer::ClearViewport(const CameraView& view, const SDL_Rect& viewport, bool opaque) {
+  const Color32 bg = view.backgroundColor;
+  SDL_RenderSetClipRect(renderer_, &viewport);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, opaque ? 255 : bg.a);
+  SDL_RenderFillRect(renderer_, &viewport);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::DrawView(const CameraView& view, float tw, float th, float sw, float sh,
+                           Layer* layer) {
   const Mapping map = Mapping::ForCamera(view, tw, th, sw, sh);
   const SDL_Rect all{0, 0, ToInt(tw), ToInt(th)};
   const SDL_Rect wanted{ToInt(map.viewport.x), ToInt(map.viewport.y), ToInt(map.viewport.width),
                         ToInt(map.viewport.height)};
   SDL_Rect viewport;
   if (!Intersect(all, wanted, viewport)) return;
-  const Camera* camera = view.camera;
-  if (camera == nullptr || camera->clearFlags == CameraClearFlags::SolidColor ||
-      camera->clearFlags == CameraClearFlags::Skybox) {
-    const Color32 bg = view.backgroundColor;
-    SDL_RenderSetClipRect(renderer_, &viewport);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    // The screen shows no alpha; a render texture keeps the colour's.
-    const bool screen = SDL_GetRenderTarget(renderer_) == nullptr;
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, screen ? 255 : bg.a);
-    SDL_RenderFillRect(renderer_, &viewport);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // The screen shows no alpha; a render texture keeps the colour's.
+  const bool screen = SDL_GetRenderTarget(renderer_) == nullptr;
+  std::size_t from = 0;
+  if (layer != nullptr && screen && map.drawable && Clears(view)) {
+    from = DrawLayer(view, map, viewport, *layer);
   }
+  if (from == 0 && Clears(view)) ClearViewport(view, viewport, screen);
   if (!map.drawable) return;
-  for (const DrawItem& item : view.items) DrawOne(item, map, viewport);
+  DrawItems(view, from, view.items.size(), map, viewport);
+}
+
+void SdlRenderer::DrawItems(const CameraView& view, std::size_t from, std::size_t to,
+                            const Mapping& map, const SDL_Rect& viewport) {
+  for (std::size_t i = from; i < to && i < view.items.size(); ++i) {
+    DrawOne(view.items[i], map, viewport);
+  }
+}
+
+std::size_t SdlRenderer::DrawLayer(const CameraView& view, const Mapping& map,
+                                   const SDL_Rect& viewport, Layer& layer) {
+  // The leading items that stayed the same for kSteadyFrames, under a camera that did not move
+  // since the frame before (while it moves, each frame would draw the texture anew).
+  std::size_t steady = 0;
+  if (layer.keySameFrames >= 1) {
+    while (steady < layer.records.size()) {
+      const SdlItemRecord& r = layer.records[steady];
+      if (r.sameFrames < kSteadyFrames || !r.knownTexture || !r.glyphs.empty()) break;
+      ++steady;
+    }
+  }
+  if (steady < layer.kept) layer.kept = 0;  // one of them changed, or the camera moved
+  if (steady == 0) return 0;
+  if (steady != layer.kept) {
+    // Drawn into the texture as onto the screen: the background, then the items in order.
+    const SDL_Rect& target = viewport;
+    int tw = 0;
+    int th = 0;
+    SDL_GetRendererOutputSize(renderer_, &tw, &th);
+    if (layer.texture == nullptr || layer.width != tw || layer.height != th) {
+      if (layer.texture != nullptr) SDL_DestroyTexture(layer.texture);
+      layer.texture =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+      layer.width = tw;
+      layer.height = th;
+      if (layer.texture == nullptr) return 0;
+    }
+    if (SDL_SetRenderTarget(renderer_, layer.texture) != 0) return 0;
+    ClearViewport(view, target, true);
+    DrawItems(view, 0, steady, map, target);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    layer.kept = steady;
+    ++stats_.layerDraws;
+  }
+  SDL_RenderSetClipRect(renderer_, &viewport);
+  SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(layer.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(layer.texture, 255);
+  SDL_RenderCopy(renderer_, layer.texture, &viewport, &viewport);
+  ++stats_.layerCopies;
+  return layer.kept;
 }
 
 void SdlRenderer::DrawOne(const DrawItem& item, const Mapping& map, const SDL_Rect& viewport) {
@@ -569,7 +848,10 @@ bool SdlRenderer::ReadPixels(RenderTexture* source, Rect area, Texture2D& destin
   return true;
 }
 
-void SdlRenderer::Present() { SDL_RenderPresent(renderer_); }
+void SdlRenderer::Present() {
+  if (unchanged_) return;  // the frame shown is the one drawn
+  SDL_RenderPresent(renderer_);
+}
 
 DecodedImage SdlRenderer::ReadScreen() const {
   DecodedImage image;

@@ -11,6 +11,15 @@
 // An engine texture is uploaded once, when first drawn, and again only after its Apply; a render
 // texture becomes a target texture. Both are kept while the engine's texture lives.
 //
+// What did not change is not drawn again. A camera that clears its viewport keeps the leading
+// items of its list that stayed the same for kSteadyFrames frames (the level's underground: one
+// mesh of some hundred thousand vertices) drawn into a texture of its own, and each frame copies
+// that and draws only the items after them; a change among them, a camera move or a new target
+// size draws them again. Where the driver keeps the frame shown (the software renderer), a frame
+// whose every list equals the one before (a still menu) is neither drawn nor presented again.
+// Both give the pixels a full draw gives; the engine's draw lists (and the screen probe's record
+// of them) stay as they are.
+//
 //   sdl::SdlRenderer renderer(window.renderer(), fonts);
 //   Rendering::SetRenderer(std::shared_ptr<IRenderer>(&renderer, [](IRenderer*) {}));
 //   engine.Step(dt);                    // frame step 14 draws
@@ -19,6 +28,7 @@
 //
 // The renderer must go before its SDL renderer (the window): it frees its textures.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -42,11 +52,17 @@ class SdlRenderer final : public IRenderer {
  public:
   struct Stats {
     int64_t frames = 0;
-    int64_t textureUploads = 0;  // engine textures uploaded (first draw or after Apply)
-    int64_t geometryCalls = 0;   // SDL_RenderGeometry calls
-    int64_t copyCalls = 0;       // rectangles drawn as copies (or fills)
-    int64_t itemsSkipped = 0;    // items with bad indices or clipped away entirely
+    int64_t textureUploads = 0;   // engine textures uploaded (first draw or after Apply)
+    int64_t geometryCalls = 0;    // SDL_RenderGeometry calls
+    int64_t copyCalls = 0;        // rectangles drawn as copies (or fills)
+    int64_t itemsSkipped = 0;     // items with bad indices or clipped away entirely
+    int64_t framesUnchanged = 0;  // frames equal to the one shown, neither drawn nor presented
+    int64_t layerDraws = 0;       // a camera's steady items drawn into its kept texture
+    int64_t layerCopies = 0;      // a camera's steady items shown from its kept texture
   };
+
+  // Frames an item stays the same before it joins its camera's kept texture.
+  static constexpr int32_t kSteadyFrames = 30;
 
   // `fonts` may be null: texts are then not drawn.
   SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts);
@@ -63,8 +79,12 @@ class SdlRenderer final : public IRenderer {
   // the material's colour: the backend runs no shaders.
   void Blit(Texture* source, RenderTexture* target, Material* material) override;
 
-  // Shows the frame drawn last.
+  // Shows the frame drawn last (nothing when the frame was unchanged and the one shown stays).
   void Present();
+  // The next frame is drawn and presented in full (the window was uncovered).
+  void RedrawAll() { redrawAll_ = true; }
+  // Off: every frame drawn in full, item by item, and presented (to compare; on by default).
+  void SetKeepsUnchanged(bool keeps) { keepsUnchanged_ = keeps; }
   // What the target holds now, rows bottom first as textures keep them.
   DecodedImage ReadScreen() const;
   // The same as a PNG file (written atomically); false with `why` on failure.
@@ -85,8 +105,18 @@ class SdlRenderer final : public IRenderer {
     bool target = false;
   };
 
+  struct Layer;
+  // Draws a camera's list; with a layer, its steady leading items through the layer's texture.
   void DrawView(const CameraView& view, float targetWidth, float targetHeight, float screenWidth,
-                float screenHeight);
+                float screenHeight, Layer* layer = nullptr);
+  void DrawItems(const CameraView& view, std::size_t from, std::size_t to, const Mapping& map,
+                 const SDL_Rect& viewport);
+  // The camera's background over its viewport (opaque: as on the screen, which shows no alpha).
+  void ClearViewport(const CameraView& view, const SDL_Rect& viewport, bool opaque);
+  // Shows the layer's steady leading items from its texture (drawing them there first when they
+  // changed); how many it showed (0: none, the viewport is not cleared).
+  std::size_t DrawLayer(const CameraView& view, const Mapping& map, const SDL_Rect& viewport,
+                        Layer& layer);
   void DrawOne(const DrawItem& item, const Mapping& map, const SDL_Rect& viewport);
   void DrawText(const DrawItem& item, const Mapping& map);
   // Draws the scratch vertices by the triangles of `indices`, in order.
@@ -104,6 +134,13 @@ class SdlRenderer final : public IRenderer {
   // Buffers kept between items (no allocation per item in a steady frame).
   struct Scratch;
   std::unique_ptr<Scratch> scratch_;
+  // What the last frame drew: each camera's layer (by the camera's instance id) and the overlay.
+  struct Kept;
+  std::unique_ptr<Kept> kept_;
+  bool keepsShownFrame_ = false;  // the driver leaves the frame shown untouched between presents
+  bool keepsUnchanged_ = true;
+  bool redrawAll_ = true;
+  bool unchanged_ = false;  // the last RenderFrame drew nothing (the frame shown stays)
 };
 
 }  // namespace platform::engine::sdl
