@@ -1,0 +1,253 @@
+// The local services over a real HTTPS socket, as the SDK and the game speak to them: the
+// account service's registration, password, code and guest sign-ins with their token checks,
+// the online service's sign-in, session and profile, the deployment file that names them and
+// the certificate to trust, a restart that keeps everything, and one process per folder.
+
+#include "services/local_services.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "services/account_service.h"
+#include "services/folder_lock.h"
+#include "services/password_hash.h"
+#include "testing/log_capture/log_capture.h"
+
+namespace services {
+namespace {
+
+using Json = nlohmann::json;
+
+class LocalServicesTest : public ::testing::Test {
+ protected:
+  LocalServicesTest()
+      : folder_(std::filesystem::temp_directory_path() /
+                ("local-services-" + std::to_string(::getpid()) + "-" + RandomHex(4))) {}
+  ~LocalServicesTest() override {
+    services_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+
+  LocalServices& Start() {
+    services_ = std::make_unique<LocalServices>(LocalServicesOptions{folder_, 0});
+    services_->Start();
+    deployment_ = Json::parse(std::ifstream(services_->DeploymentFile()));
+    const Json& sdk = deployment_["sdk"];
+    cipher_.emplace(AccountKeys{sdk["aes_key"], sdk["aes_iv"], sdk["des_key"]});
+    return *services_;
+  }
+
+  // One request to a host of the services, the certificate checked against the deployment's.
+  httplib::Result Send(const std::string& host, const std::string& method, const std::string& path,
+                       const std::string& body, const std::string& type,
+                       httplib::Headers headers = {}) {
+    httplib::SSLClient client("127.0.0.1", services_->Port());
+    client.set_ca_cert_path(deployment_["ca_file"].get<std::string>().c_str());
+    client.enable_server_certificate_verification(true);
+    headers.emplace("Host", host + ":" + std::to_string(services_->Port()));
+    if (method == "GET") return client.Get(path, headers);
+    return client.Post(path, headers, body, type);
+  }
+
+  // An encrypted account request; the decrypted reply {"status", "message", "data"}.
+  Json Account(const std::string& path, const Json& fields) {
+    const auto result = Send("login.svc.test", "POST", "/" + path, cipher_->Seal(fields.dump()),
+                             "application/json");
+    EXPECT_TRUE(result) << path;
+    if (!result) return Json::object();
+    EXPECT_EQ(result->status, 200) << path;
+    Json reply = Json::parse(result->body, nullptr, false);
+    if (!reply.is_object()) return Json::object();
+    reply["data"] = Json::parse(cipher_->Open(reply.value("data", std::string())), nullptr, false);
+    return reply;
+  }
+
+  Json Register(const std::string& name, const std::string& password) {
+    const httplib::Params form = {{"mobile.username", name},
+                                  {"mobile.password", cipher_->SealPassword(password)}};
+    const auto result =
+        Send("login.svc.test", "POST", "/login/mobile_two!mobileRegister.action",
+             httplib::detail::params_to_query_str(form), "application/x-www-form-urlencoded");
+    EXPECT_TRUE(result);
+    return result ? Json::parse(result->body, nullptr, false) : Json();
+  }
+
+  httplib::Result Online(const std::string& method, const std::string& path,
+                         const std::string& body = {}, const std::string& token = {}) {
+    httplib::Headers headers;
+    if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+    return Send("localhost", method, path, body, "application/json", headers);
+  }
+
+  std::filesystem::path folder_;
+  std::unique_ptr<LocalServices> services_;
+  Json deployment_;
+  std::optional<AccountCipher> cipher_;
+};
+
+TEST_F(LocalServicesTest, TheDeploymentFileNamesTheServicesTheirCertificateAndTheSharedKeys) {
+  LocalServices& local = Start();
+  EXPECT_EQ(deployment_["online"], local.OnlineUrl());
+  EXPECT_EQ(deployment_["tls"]["ca_file"], deployment_["ca_file"]);
+  EXPECT_EQ(deployment_["network"]["hosts"]["login.svc.test"], "127.0.0.1");
+  const std::string port = std::to_string(local.Port());
+  EXPECT_EQ(deployment_["sdk"]["login_host"], "https://login.svc.test:" + port + "/");
+  EXPECT_EQ(deployment_["sdk"]["web_origin"], "https://misc.svc.test:" + port);
+  for (const char* key : {"aes_key", "aes_iv", "des_key", "sign_salt"}) {
+    EXPECT_FALSE(deployment_["sdk"].value(key, std::string()).empty()) << key;
+  }
+  struct stat info {};
+  ASSERT_EQ(::stat(local.DeploymentFile().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat((folder_ / "server-key.pem").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  // A client that trusts only the system's store refuses the services' certificate.
+  httplib::SSLClient untrusting("127.0.0.1", local.Port());
+  untrusting.enable_server_certificate_verification(true);
+  untrusting.set_ca_cert_path("/nonexistent.pem");
+  EXPECT_FALSE(untrusting.Get("/info/1"));
+}
+
+TEST_F(LocalServicesTest, ARegisteredAccountSignsInByPasswordAndThenToTheOnlineService) {
+  Start();
+  const Json registered = Register("ada", "s3cret!");
+  EXPECT_EQ(registered["IsSuccess"], "1") << registered;
+  const std::string sid = registered.value("sid", std::string());
+  EXPECT_EQ(Register("ada", "other")["IsSuccess"], "0");
+
+  const Json refused =
+      Account("sdk/login.do", {{"username", "ada"}, {"password", cipher_->SealPassword("nope")}});
+  EXPECT_EQ(refused["status"], "10001");
+  const Json login = Account("sdk/login.do",
+                             {{"username", "ada"}, {"password", cipher_->SealPassword("s3cret!")}});
+  ASSERT_EQ(login["status"], "0") << login;
+  EXPECT_EQ(login["data"]["sid"], sid);
+  EXPECT_EQ(login["data"]["isSetPwd"], "1");
+  const std::string token = login["data"]["token"];
+  const Json checked = Account("sdk/check_login.do", {{"sid", sid}, {"token", token}});
+  EXPECT_EQ(checked["status"], "0");
+  // Each check hands out the next token; the one before no longer serves.
+  EXPECT_EQ(Account("sdk/check_login.do", {{"sid", sid}, {"token", token}})["status"], "10005");
+
+  const auto refusedOnline = Online("POST", "/login/sdk", R"({"userId": "99"})");
+  ASSERT_TRUE(refusedOnline);
+  EXPECT_EQ(refusedOnline->status, 401);
+  const auto session =
+      Online("POST", "/login/sdk", Json{{"userId", sid}, {"userName", "ada"}}.dump());
+  ASSERT_TRUE(session);
+  ASSERT_EQ(session->status, 200) << session->body;
+  const Json reply = Json::parse(session->body);
+  const std::string onlineToken = reply["token"];
+  EXPECT_EQ(reply["name"], "ada");
+  EXPECT_EQ(Online("GET", "/session", "", onlineToken)->status, 200);
+  EXPECT_EQ(Online("GET", "/session", "", onlineToken + "x")->status, 401);
+  EXPECT_EQ(Online("GET", "/profile")->status, 401);
+  EXPECT_EQ(Online("POST", "/profile", "profile bytes", onlineToken)->status, 200);
+  EXPECT_EQ(Json::parse(Online("GET", "/profile", "", onlineToken)->body)["data"],
+            "cHJvZmlsZSBieXRlcw==");
+  EXPECT_EQ(Online("GET", "/info/1")->status, 200);
+}
+
+TEST_F(LocalServicesTest, AnSmsCodeShownInTheLogSignsAPhoneInOnce) {
+  Start();
+  ::testing_support::LogCapture log("AccountService");
+  EXPECT_EQ(Account("aes/message/send_phone_code",
+                    {{"phone", "13800001111"}, {"type", "LOGIN_MT"}})["status"],
+            "0");
+  const std::string text = log.Text();
+  const std::size_t at = text.find("your code is ");
+  ASSERT_NE(at, std::string::npos) << text;
+  const std::string code = text.substr(at + 13, 6);
+  EXPECT_EQ(text.find("13800001111"), std::string::npos) << "the number is masked";
+  EXPECT_EQ(Account("sdk/code_login.do", {{"phone", "13800001111"}, {"code", "000000x"}})["status"],
+            "10010");
+  const Json first = Account("sdk/code_login.do", {{"phone", "13800001111"}, {"code", code}});
+  ASSERT_EQ(first["status"], "0") << first;
+  EXPECT_EQ(first["data"]["isRegister"], 1);
+  EXPECT_EQ(first["data"]["bind"], "1");
+  EXPECT_EQ(Account("sdk/code_login.do", {{"phone", "13800001111"}, {"code", code}})["status"],
+            "10010");
+  // No password or token reaches the log.
+  EXPECT_EQ(log.Text().find(first["data"]["token"].get<std::string>()), std::string::npos);
+}
+
+TEST_F(LocalServicesTest, AGuestSignsInAgainAndBecomesAPhoneAccountWithItsCode) {
+  Start();
+  const Json guest = Account("sdk/guest_reg.do", Json::object());
+  ASSERT_EQ(guest["status"], "0") << guest;
+  const std::string name = guest["data"]["username"];
+  const auto password = cipher_->OpenPassword(guest["data"]["userpwd"]);
+  ASSERT_TRUE(password);
+  const Json again =
+      Account("sdk/guest_login.do", {{"username", name}, {"password", guest["data"]["userpwd"]}});
+  EXPECT_EQ(again["status"], "0") << again;
+  EXPECT_EQ(Account("sdk/login.do",
+                    {{"username", name}, {"password", guest["data"]["userpwd"]}})["status"],
+            "10002");  // a guest signs in on the guest path only
+
+  ::testing_support::LogCapture log("AccountService");
+  Account("aes/message/send_phone_code", {{"phone", "13900002222"}, {"type", "GUEST_UPGRADE"}});
+  const std::string text = log.Text();
+  const std::string code = text.substr(text.find("your code is ") + 13, 6);
+  const Json upgraded =
+      Account("sdk/bind_account.do",
+              {{"sid", guest["data"]["sid"]}, {"phone", "13900002222"}, {"code", code}});
+  ASSERT_EQ(upgraded["status"], "0") << upgraded;
+  EXPECT_EQ(upgraded["data"]["username"], "13900002222");
+  EXPECT_EQ(upgraded["data"]["sid"], guest["data"]["sid"]);
+
+  // Real name: with the account's current token only.
+  const Json bound = Account("aes/id_card/bind", {{"sid", upgraded["data"]["sid"]},
+                                                  {"token", upgraded["data"]["token"]},
+                                                  {"realName", "Zhang San"},
+                                                  {"idCard", "110101199001011234"}});
+  EXPECT_EQ(bound["status"], "0") << bound;
+  EXPECT_EQ(Account("aes/id_card/get_bind_status", {{"username", "13900002222"}})["data"]["isBind"],
+            true);
+}
+
+TEST_F(LocalServicesTest, ARestartKeepsAccountsSessionsKeysAndCertificate) {
+  Start();
+  const Json registered = Register("ada", "pw1234");
+  const std::string sid = registered["sid"];
+  const std::string token =
+      Json::parse(Online("POST", "/login/sdk", Json{{"userId", sid}}.dump())->body)["token"];
+  const Json keys = deployment_["sdk"];
+  const std::string ca = services_->CaPem();
+  services_.reset();
+
+  Start();
+  EXPECT_EQ(services_->CaPem(), ca);
+  for (const char* key : {"aes_key", "aes_iv", "des_key"})
+    EXPECT_EQ(deployment_["sdk"][key], keys[key]);
+  EXPECT_EQ(Online("GET", "/session", "", token)->status, 200);
+  EXPECT_EQ(Account("sdk/login.do",
+                    {{"username", "ada"}, {"password", cipher_->SealPassword("pw1234")}})["status"],
+            "0");
+}
+
+TEST_F(LocalServicesTest, ASecondInstanceOnTheSameFolderIsRefusedWithAClearMessage) {
+  Start();
+  try {
+    LocalServices second(LocalServicesOptions{folder_, 0});
+    ADD_FAILURE() << "a second instance took the folder";
+  } catch (const FolderLockError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("in use by another local services process"), std::string::npos)
+        << message;
+    EXPECT_NE(message.find("pid " + std::to_string(::getpid())), std::string::npos) << message;
+  }
+  services_.reset();
+  EXPECT_NO_THROW(LocalServices(LocalServicesOptions{folder_, 0}));
+}
+
+}  // namespace
+}  // namespace services

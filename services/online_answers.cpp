@@ -1,0 +1,129 @@
+#include "services/online_answers.h"
+
+#include <spdlog/spdlog.h>
+
+#include <nlohmann/json.hpp>
+
+#include "base/logging.h"
+#include "base/utf16.h"
+#include "frontend/app/online_service_protocol.h"
+#include "platform/phone/codecs.h"
+#include "services/password_hash.h"
+
+namespace services {
+namespace {
+
+using Json = nlohmann::json;
+using P = frontend::OnlineServiceProtocol;
+using PJ = frontend::OnlineServiceProtocol::Json;
+
+spdlog::logger& OnlineLog() {
+  static const base::LoggerPtr logger = base::GetLogger("OnlineAnswers");
+  return *logger;
+}
+
+ServiceReply Error(int status, const char* key) {
+  return ServiceReply::Json(status, Json{{"error", key}}.dump());
+}
+
+std::string Base64Url(std::string_view bytes) {
+  std::string text = platform::phone::Base64Encode(bytes);
+  while (!text.empty() && text.back() == '=') text.pop_back();
+  for (char& c : text) {
+    if (c == '+') c = '-';
+    if (c == '/') c = '_';
+  }
+  return text;
+}
+
+std::string K(std::string_view key) { return std::string(key); }
+
+}  // namespace
+
+OnlineAnswers::OnlineAnswers(ServiceStore& store) : store_(store) {}
+
+std::optional<int64_t> OnlineAnswers::Session(const ServiceRequest& r) {
+  const std::string header = r.Header("authorization");
+  if (!header.starts_with(P::kAuthorizationPrefix)) return std::nullopt;
+  return store_.SessionAccount(header.substr(P::kAuthorizationPrefix.size()), ServiceStore::Now());
+}
+
+ServiceReply OnlineAnswers::Answer(const ServiceRequest& r) {
+  const std::string& path = r.path;
+  if (r.method == "GET" && path.starts_with(P::kServerInfoPath)) {
+    // Every build is accepted: the lowest major version 0, data version 0.
+    return ServiceReply::Json(
+        200,
+        Json{{K(PJ::kDataVersion), 0}, {K(PJ::kInfoNumber), 0}, {K(PJ::kInfoText), ""}}.dump());
+  }
+  if (r.method == "POST" && (path == P::kSdkTokenPath || path == P::kSdkCallbackPath)) {
+    return SignIn(r);
+  }
+  if (r.method == "GET" && path == P::kStartupDataPath) return ServiceReply::Json(200, "false");
+  if ((r.method == "POST" && path == P::kReportPath) || path.starts_with("/events")) {
+    return ServiceReply::Json(200, "{}");
+  }
+  const std::optional<int64_t> account = Session(r);
+  if (r.method == "GET" && path == P::kSessionCheckPath) {
+    return account ? ServiceReply::Json(200, "true") : Error(401, "error.session_expired");
+  }
+  if (!account) return Error(401, "error.unauthorized");
+  if (path == P::kProfilePath) {
+    if (r.method == "POST") {
+      store_.PutProfile(*account, r.body);
+      return ServiceReply::Json(200, "{}");
+    }
+    Json reply = Json::object();
+    if (const auto stored = store_.Profile(*account); stored && !stored->empty()) {
+      reply[K(PJ::kProfileData)] = platform::phone::Base64Encode(*stored);
+    }
+    return ServiceReply::Json(200, reply.dump());
+  }
+  if (path == P::kWithSdkLoginPath || path == P::kRenamePath) return Name(r, *account);
+  return Error(404, "not_found");
+}
+
+ServiceReply OnlineAnswers::SignIn(const ServiceRequest& r) {
+  const Json body = Json::parse(r.body, nullptr, false);
+  if (!body.is_object()) return Error(400, "error.bad_request");
+  const auto id = body.find(K(PJ::kSdkUserId));
+  const std::string sid = id == body.end()          ? std::string()
+                          : id->is_string()         ? id->get<std::string>()
+                          : id->is_number_integer() ? std::to_string(id->get<int64_t>())
+                                                    : std::string();
+  const std::optional<Account> account = store_.FindBySid(sid);
+  if (!account) return Error(401, "error.unknown_account");
+  const int64_t expires = ServiceStore::Now() + kSessionSeconds;
+  const Json claims = {{K(P::kExpiryClaim), expires}, {K(P::kRoleClaim), "player"}};
+  const std::string token = Base64Url(R"({"alg":"none","typ":"JWT"})") + "." +
+                            Base64Url(claims.dump()) + "." + Base64Url(RandomHex(24));
+  store_.StoreSession(account->id, token, expires);
+  OnlineLog().info("account {} signed in to the online service", account->sid);
+  const Json reply = {{K(PJ::kToken), token},
+                      {K(PJ::kName), store_.OnlineName(account->id).value_or(account->username)},
+                      {K(PJ::kId), account->id},
+                      {K(PJ::kFlag), false}};
+  return ServiceReply::Json(200, reply.dump());
+}
+
+ServiceReply OnlineAnswers::Name(const ServiceRequest& r, int64_t account) {
+  std::string name;
+  if (r.method == "GET") {
+    name = r.Param(P::kSdkTextParam);
+  } else {
+    const Json body = Json::parse(r.body, nullptr, false);
+    if (!body.is_object() || !body.contains(K(PJ::kAccountText)) ||
+        !body[K(PJ::kAccountText)].is_string()) {
+      return Error(400, "error.bad_request");
+    }
+    name = body[K(PJ::kAccountText)].get<std::string>();
+  }
+  const std::size_t units = base::Utf16Length(name);
+  if (units < kMinName || units > kMaxName) return Error(400, "error.name_length");
+  if (store_.OnlineNameTaken(name, account)) return Error(400, "error.name_taken");
+  if (r.method == "GET") return ServiceReply::Json(200, "{}");
+  store_.SetOnlineName(account, name);
+  return ServiceReply::Json(200, Json{{K(PJ::kName), name}}.dump());
+}
+
+}  // namespace services

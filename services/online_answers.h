@@ -1,0 +1,41 @@
+#pragma once
+
+// The game's online service on the local services: the version check, the sign-in of an
+// account the account service knows (the SDK's user id is its account number), the session
+// check, the cloud copy of the profile, the player's name and event reports, over the store and
+// the paths and member names of the game's own protocol (frontend/app/online_service_protocol.h).
+// A session token is header.payload.signature, each part unpadded base64url, the payload holding
+// the expiry and role claims the game reads, the signature random; the store keeps its digest.
+//
+//   OnlineAnswers online(store);
+//   ServiceReply reply = online.Answer(request);   // inside the request's transaction
+
+#include <cstdint>
+#include <string>
+
+#include "services/service_exchange.h"
+#include "services/service_store.h"
+
+namespace services {
+
+class OnlineAnswers {
+ public:
+  static constexpr int64_t kSessionSeconds = 24 * 3600;
+  // Names the game accepts: 3 to 12 UTF-16 units.
+  static constexpr std::size_t kMinName = 3;
+  static constexpr std::size_t kMaxName = 12;
+
+  explicit OnlineAnswers(ServiceStore& store);
+
+  ServiceReply Answer(const ServiceRequest& request);
+
+ private:
+  // The signed-in account of the request's bearer token.
+  std::optional<int64_t> Session(const ServiceRequest& request);
+  ServiceReply SignIn(const ServiceRequest& request);
+  ServiceReply Name(const ServiceRequest& request, int64_t account);
+
+  ServiceStore& store_;
+};
+
+}  // namespace services

@@ -1,0 +1,399 @@
+#include "services/service_store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string_view>
+#include <utility>
+
+#include "services/password_hash.h"
+
+namespace services {
+namespace {
+
+// A code sent to a phone serves for ten minutes.
+constexpr int64_t kCodeLifetimeSeconds = 600;
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS accounts (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  sid TEXT NOT NULL UNIQUE,
+  username TEXT NOT NULL UNIQUE,
+  kind INTEGER NOT NULL,
+  password TEXT NOT NULL DEFAULT '',
+  phone TEXT NOT NULL DEFAULT '',
+  real_name TEXT NOT NULL DEFAULT '',
+  id_card TEXT NOT NULL DEFAULT '',
+  online_name TEXT NOT NULL DEFAULT '',
+  created_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS codes (
+  phone TEXT NOT NULL, kind TEXT NOT NULL, code TEXT NOT NULL, issued_at INTEGER NOT NULL,
+  PRIMARY KEY (phone, kind));
+CREATE TABLE IF NOT EXISTS login_tokens (
+  sid TEXT PRIMARY KEY, digest TEXT NOT NULL, issued_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS sessions (
+  digest TEXT PRIMARY KEY, account INTEGER NOT NULL, expires_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS profiles (
+  account INTEGER PRIMARY KEY, data BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS results (
+  account INTEGER NOT NULL, challenge INTEGER NOT NULL, profit INTEGER NOT NULL,
+  posted_at INTEGER NOT NULL, PRIMARY KEY (account, challenge));
+)sql";
+
+// The first account number handed out; the numbers go up from here.
+constexpr int64_t kFirstSid = 100001;
+
+}  // namespace
+
+class ServiceStore::Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) : db_(db) {
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) Fail("prepare");
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& Bind(std::string_view text) {
+    if (sqlite3_bind_text(stmt_, ++bound_, text.data(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT) != SQLITE_OK) {
+      Fail("bind");
+    }
+    return *this;
+  }
+  Statement& BindBlob(std::string_view bytes) {
+    if (sqlite3_bind_blob(stmt_, ++bound_, bytes.data(), static_cast<int>(bytes.size()),
+                          SQLITE_TRANSIENT) != SQLITE_OK) {
+      Fail("bind");
+    }
+    return *this;
+  }
+  Statement& Bind(int64_t value) {
+    if (sqlite3_bind_int64(stmt_, ++bound_, value) != SQLITE_OK) Fail("bind");
+    return *this;
+  }
+  // True while a row is there.
+  bool Step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    if (rc == SQLITE_CONSTRAINT) throw StoreError(std::string("refused: ") + sqlite3_errmsg(db_));
+    Fail("step");
+    return false;
+  }
+  void Run() {
+    while (Step()) {
+    }
+  }
+  std::string Text(int column) const {
+    const unsigned char* text = sqlite3_column_text(stmt_, column);
+    const int size = sqlite3_column_bytes(stmt_, column);
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size))
+                : std::string();
+  }
+  std::string Blob(int column) const {
+    const void* data = sqlite3_column_blob(stmt_, column);
+    const int size = sqlite3_column_bytes(stmt_, column);
+    return data ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size))
+                : std::string();
+  }
+  int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+ private:
+  [[noreturn]] void Fail(const char* what) const {
+    throw StoreError(std::string("the services' database: ") + what + ": " + sqlite3_errmsg(db_));
+  }
+
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+  int bound_ = 0;
+};
+
+ServiceStore::ServiceStore(const std::filesystem::path& file) {
+  // Owner-only from the start (SQLite gives its journal files the database's mode).
+  if (const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
+  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK) {
+    const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    sqlite3_close(db_);
+    throw StoreError("the services' database " + file.string() + " does not open: " + why);
+  }
+  sqlite3_busy_timeout(db_, 5000);
+  try {
+    // The write-ahead log with full syncs: a committed transaction is on disk when the commit
+    // returns, whatever happens to the process next.
+    Execute("PRAGMA journal_mode=WAL");
+    Execute("PRAGMA synchronous=FULL");
+    Execute("PRAGMA foreign_keys=ON");
+    Execute(kSchema);
+  } catch (...) {
+    sqlite3_close(db_);
+    throw;
+  }
+}
+
+ServiceStore::~ServiceStore() { sqlite3_close(db_); }
+
+void ServiceStore::Execute(const char* sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    const std::string why = error ? error : "unknown error";
+    sqlite3_free(error);
+    throw StoreError("the services' database: " + why);
+  }
+}
+
+ServiceStore::Transaction::Transaction(ServiceStore& store) : store_(store) {
+  store_.Execute("BEGIN IMMEDIATE");
+}
+
+ServiceStore::Transaction::~Transaction() {
+  if (done_) return;
+  try {
+    store_.Execute("ROLLBACK");
+  } catch (const StoreError&) {
+    // Nothing to roll back once SQLite has done it itself.
+  }
+}
+
+void ServiceStore::Transaction::Commit() {
+  store_.Execute("COMMIT");
+  done_ = true;
+}
+
+int64_t ServiceStore::Now() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+namespace {
+constexpr const char* kAccountColumns =
+    "SELECT id, sid, username, kind, password != '', phone, real_name, id_card FROM accounts ";
+}
+
+Account ServiceStore::ReadAccount(Statement& s) {
+  Account a;
+  a.id = s.Int(0);
+  a.sid = s.Text(1);
+  a.username = s.Text(2);
+  const int64_t kind = s.Int(3);
+  a.kind = kind == 1 ? AccountKind::Phone : kind == 2 ? AccountKind::Guest : AccountKind::Named;
+  a.hasPassword = s.Int(4) != 0;
+  a.phone = s.Text(5);
+  a.realName = s.Text(6);
+  a.idCard = s.Text(7);
+  return a;
+}
+
+Account ServiceStore::CreateAccount(const std::string& username, const std::string& password,
+                                    AccountKind kind) {
+  if (FindByName(username)) throw StoreError("the name " + username + " is taken");
+  int64_t sid = kFirstSid;
+  {
+    Statement s(db_, "SELECT MAX(CAST(sid AS INTEGER)) FROM accounts");
+    if (s.Step() && s.Int(0) >= kFirstSid) sid = s.Int(0) + 1;
+  }
+  Statement insert(db_,
+                   "INSERT INTO accounts (sid, username, kind, password, created_at) "
+                   "VALUES (?, ?, ?, ?, ?)");
+  insert.Bind(std::to_string(sid))
+      .Bind(username)
+      .Bind(static_cast<int64_t>(kind))
+      .Bind(password.empty() ? std::string() : PasswordHash::Make(password))
+      .Bind(Now())
+      .Run();
+  return *FindBySid(std::to_string(sid));
+}
+
+std::optional<Account> ServiceStore::FindByName(const std::string& username) {
+  Statement s(db_, (std::string(kAccountColumns) + "WHERE username = ?").c_str());
+  s.Bind(username);
+  if (!s.Step()) return std::nullopt;
+  return ReadAccount(s);
+}
+
+std::optional<Account> ServiceStore::FindBySid(const std::string& sid) {
+  Statement s(db_, (std::string(kAccountColumns) + "WHERE sid = ?").c_str());
+  s.Bind(sid);
+  if (!s.Step()) return std::nullopt;
+  return ReadAccount(s);
+}
+
+std::optional<Account> ServiceStore::FindByPhone(const std::string& phone) {
+  if (phone.empty()) return std::nullopt;
+  Statement s(db_, (std::string(kAccountColumns) + "WHERE phone = ? ORDER BY id").c_str());
+  s.Bind(phone);
+  if (!s.Step()) return std::nullopt;
+  return ReadAccount(s);
+}
+
+bool ServiceStore::CheckPassword(const Account& account, const std::string& password) {
+  Statement s(db_, "SELECT password FROM accounts WHERE id = ?");
+  s.Bind(account.id);
+  if (!s.Step()) return false;
+  const std::string stored = s.Text(0);
+  return !stored.empty() && PasswordHash::Matches(stored, password);
+}
+
+void ServiceStore::SetPassword(const Account& account, const std::string& password) {
+  Statement s(db_, "UPDATE accounts SET password = ? WHERE id = ?");
+  s.Bind(PasswordHash::Make(password)).Bind(account.id).Run();
+}
+
+void ServiceStore::BindPhone(const Account& account, const std::string& phone) {
+  Statement s(db_, "UPDATE accounts SET phone = ? WHERE id = ?");
+  s.Bind(phone).Bind(account.id).Run();
+}
+
+void ServiceStore::BindIdentity(const Account& account, const std::string& realName,
+                                const std::string& idCard) {
+  Statement s(db_, "UPDATE accounts SET real_name = ?, id_card = ? WHERE id = ?");
+  s.Bind(realName).Bind(idCard).Bind(account.id).Run();
+}
+
+void ServiceStore::Rename(const Account& account, const std::string& username, AccountKind kind) {
+  Statement s(db_, "UPDATE accounts SET username = ?, kind = ? WHERE id = ?");
+  s.Bind(username).Bind(static_cast<int64_t>(kind)).Bind(account.id).Run();
+}
+
+std::string ServiceStore::IssueCode(const std::string& phone, const std::string& kind) {
+  // Six decimal digits from the random generator.
+  const uint64_t value = std::stoull(RandomHex(6), nullptr, 16) % 1000000;
+  std::string code = std::to_string(value);
+  code.insert(0, 6 - code.size(), '0');
+  Statement s(db_, "INSERT OR REPLACE INTO codes (phone, kind, code, issued_at) VALUES (?,?,?,?)");
+  s.Bind(phone).Bind(kind).Bind(code).Bind(Now()).Run();
+  return code;
+}
+
+bool ServiceStore::TakeCode(const std::string& phone, const std::string& kind,
+                            const std::string& code) {
+  Statement s(db_, "SELECT code, issued_at FROM codes WHERE phone = ? AND kind = ?");
+  s.Bind(phone).Bind(kind);
+  if (!s.Step() || code.empty() || s.Text(0) != code || Now() - s.Int(1) > kCodeLifetimeSeconds) {
+    return false;
+  }
+  Statement drop(db_, "DELETE FROM codes WHERE phone = ? AND kind = ?");
+  drop.Bind(phone).Bind(kind).Run();
+  return true;
+}
+
+std::string ServiceStore::IssueLoginToken(const std::string& sid) {
+  std::string token = RandomHex(24);
+  Statement s(db_, "INSERT OR REPLACE INTO login_tokens (sid, digest, issued_at) VALUES (?,?,?)");
+  s.Bind(sid).Bind(Sha256Hex(token)).Bind(Now()).Run();
+  return token;
+}
+
+bool ServiceStore::CheckLoginToken(const std::string& sid, const std::string& token) {
+  if (token.empty()) return false;
+  Statement s(db_, "SELECT digest FROM login_tokens WHERE sid = ?");
+  s.Bind(sid);
+  return s.Step() && s.Text(0) == Sha256Hex(token);
+}
+
+void ServiceStore::StoreSession(int64_t accountId, const std::string& token, int64_t expiresAt) {
+  Statement s(db_, "INSERT OR REPLACE INTO sessions (digest, account, expires_at) VALUES (?,?,?)");
+  s.Bind(Sha256Hex(token)).Bind(accountId).Bind(expiresAt).Run();
+}
+
+std::optional<int64_t> ServiceStore::SessionAccount(const std::string& token, int64_t now) {
+  if (token.empty()) return std::nullopt;
+  Statement s(db_, "SELECT account, expires_at FROM sessions WHERE digest = ?");
+  s.Bind(Sha256Hex(token));
+  if (!s.Step() || s.Int(1) <= now) return std::nullopt;
+  return s.Int(0);
+}
+
+void ServiceStore::PutProfile(int64_t accountId, const std::string& bytes) {
+  Statement s(db_, "INSERT OR REPLACE INTO profiles (account, data) VALUES (?, ?)");
+  s.Bind(accountId).BindBlob(bytes).Run();
+}
+
+std::optional<std::string> ServiceStore::Profile(int64_t accountId) {
+  Statement s(db_, "SELECT data FROM profiles WHERE account = ?");
+  s.Bind(accountId);
+  if (!s.Step()) return std::nullopt;
+  return s.Blob(0);
+}
+
+void ServiceStore::PostResult(const ChallengeResult& result) {
+  Statement s(db_,
+              "INSERT INTO results (account, challenge, profit, posted_at) VALUES (?,?,?,?) "
+              "ON CONFLICT (account, challenge) DO UPDATE SET profit = excluded.profit, "
+              "posted_at = excluded.posted_at WHERE excluded.profit > results.profit");
+  s.Bind(result.accountId)
+      .Bind(static_cast<int64_t>(result.challengeId))
+      .Bind(result.profit)
+      .Bind(result.postedAt)
+      .Run();
+}
+
+namespace {
+constexpr const char* kRankingOrder = " ORDER BY r.profit DESC, r.posted_at, r.account";
+}
+
+std::vector<ChallengeResult> ServiceStore::Ranking(int32_t challengeId, int32_t offset,
+                                                   int32_t count) {
+  Statement s(db_, (std::string("SELECT r.account, CASE a.online_name WHEN '' THEN a.username "
+                                "ELSE a.online_name END, r.profit, r.posted_at FROM results r "
+                                "JOIN accounts a ON a.id = r.account WHERE r.challenge = ?") +
+                    kRankingOrder + " LIMIT ? OFFSET ?")
+                       .c_str());
+  s.Bind(static_cast<int64_t>(challengeId))
+      .Bind(static_cast<int64_t>(count < 0 ? 0 : count))
+      .Bind(static_cast<int64_t>(offset < 0 ? 0 : offset));
+  std::vector<ChallengeResult> rows;
+  while (s.Step()) {
+    rows.push_back(ChallengeResult{s.Int(0), s.Text(1), challengeId, s.Int(2), s.Int(3)});
+  }
+  return rows;
+}
+
+std::optional<ChallengeResult> ServiceStore::OwnResult(int32_t challengeId, int64_t accountId,
+                                                       int32_t* rank) {
+  Statement s(db_, "SELECT profit, posted_at FROM results WHERE challenge = ? AND account = ?");
+  s.Bind(static_cast<int64_t>(challengeId)).Bind(accountId);
+  if (!s.Step()) return std::nullopt;
+  ChallengeResult own{accountId, OnlineName(accountId).value_or(""), challengeId, s.Int(0),
+                      s.Int(1)};
+  if (rank != nullptr) {
+    Statement better(db_,
+                     "SELECT COUNT(*) FROM results WHERE challenge = ? AND (profit > ? OR "
+                     "(profit = ? AND (posted_at < ? OR (posted_at = ? AND account < ?))))");
+    better.Bind(static_cast<int64_t>(challengeId))
+        .Bind(own.profit)
+        .Bind(own.profit)
+        .Bind(own.postedAt)
+        .Bind(own.postedAt)
+        .Bind(accountId);
+    better.Step();
+    *rank = static_cast<int32_t>(better.Int(0) + 1);
+  }
+  return own;
+}
+
+std::optional<std::string> ServiceStore::OnlineName(int64_t accountId) {
+  Statement s(db_, "SELECT online_name, username FROM accounts WHERE id = ?");
+  s.Bind(accountId);
+  if (!s.Step()) return std::nullopt;
+  const std::string name = s.Text(0);
+  return name.empty() ? s.Text(1) : name;
+}
+
+void ServiceStore::SetOnlineName(int64_t accountId, const std::string& name) {
+  Statement s(db_, "UPDATE accounts SET online_name = ? WHERE id = ?");
+  s.Bind(name).Bind(accountId).Run();
+}
+
+bool ServiceStore::OnlineNameTaken(const std::string& name, int64_t exceptAccount) {
+  Statement s(db_, "SELECT COUNT(*) FROM accounts WHERE id != ? AND online_name = ?");
+  s.Bind(exceptAccount).Bind(name);
+  s.Step();
+  return s.Int(0) > 0;
+}
+
+}  // namespace services

@@ -1,0 +1,134 @@
+#pragma once
+
+// What the local services keep: accounts, the codes sent to phones, the account service's login
+// tokens, the online service's sessions, profiles and challenge results, in one SQLite database
+// in the services' folder. Every change a request makes is one transaction, committed before the
+// request is answered (Transaction), so that a service killed mid-request loses nothing it has
+// confirmed. Passwords are kept as salted PBKDF2 hashes (PasswordHash), tokens as their SHA-256
+// digests: the database holds no secret a reader could replay. Every statement is prepared with
+// bound parameters.
+//
+//   ServiceStore store(folder / "services.db");
+//   ServiceStore::Transaction t(store);
+//   const Account a = store.CreateAccount("ada", "secret", AccountKind::Named);
+//   const std::string token = store.IssueLoginToken(a.sid);
+//   t.Commit();
+//
+// Not thread-safe: the services serve one request at a time on it (LocalServices holds a lock).
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace services {
+
+class StoreError : public std::runtime_error {
+ public:
+  explicit StoreError(const std::string& message) : std::runtime_error(message) {}
+};
+
+enum class AccountKind { Named, Phone, Guest };
+
+struct Account {
+  int64_t id = 0;
+  // The account service's account number (its "sid"), a decimal text.
+  std::string sid;
+  std::string username;
+  AccountKind kind = AccountKind::Named;
+  bool hasPassword = false;
+  // The phone bound to it; empty: none.
+  std::string phone;
+  // The identity card bound to it ("realName", "idCard"); empty: none.
+  std::string realName;
+  std::string idCard;
+};
+
+struct ChallengeResult {
+  int64_t accountId = 0;
+  std::string name;
+  int32_t challengeId = 0;
+  int64_t profit = 0;
+  int64_t postedAt = 0;
+};
+
+class ServiceStore {
+ public:
+  // Opens (creates) the database and its tables. Throws StoreError.
+  explicit ServiceStore(const std::filesystem::path& file);
+  ~ServiceStore();
+  ServiceStore(const ServiceStore&) = delete;
+  ServiceStore& operator=(const ServiceStore&) = delete;
+
+  // One request's changes: begun at construction, rolled back unless committed.
+  class Transaction {
+   public:
+    explicit Transaction(ServiceStore& store);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void Commit();
+
+   private:
+    ServiceStore& store_;
+    bool done_ = false;
+  };
+
+  // ---- Accounts ----
+  // A new account; a password may be empty (none set). Throws StoreError when the name is taken.
+  Account CreateAccount(const std::string& username, const std::string& password, AccountKind kind);
+  std::optional<Account> FindByName(const std::string& username);
+  std::optional<Account> FindBySid(const std::string& sid);
+  std::optional<Account> FindByPhone(const std::string& phone);
+  bool CheckPassword(const Account& account, const std::string& password);
+  void SetPassword(const Account& account, const std::string& password);
+  void BindPhone(const Account& account, const std::string& phone);
+  void BindIdentity(const Account& account, const std::string& realName, const std::string& idCard);
+  // A guest becomes a named account under a new name (and password, when one is given).
+  void Rename(const Account& account, const std::string& username, AccountKind kind);
+
+  // ---- Codes sent to phones ----
+  // A fresh six-digit code for (phone, kind), replacing an earlier one.
+  std::string IssueCode(const std::string& phone, const std::string& kind);
+  // The code matches the one issued for (phone, kind) within its lifetime; used up either way
+  // only when it matches.
+  bool TakeCode(const std::string& phone, const std::string& kind, const std::string& code);
+
+  // ---- Tokens ----
+  // The account service's login token of an account (one per account: a new one replaces it).
+  std::string IssueLoginToken(const std::string& sid);
+  bool CheckLoginToken(const std::string& sid, const std::string& token);
+  // The online service's session of an account, valid `lifetimeSeconds`; its token carries the
+  // expiry (see OnlineAnswers). Returns the account of a valid session token.
+  void StoreSession(int64_t accountId, const std::string& token, int64_t expiresAt);
+  std::optional<int64_t> SessionAccount(const std::string& token, int64_t now);
+
+  // ---- Online data ----
+  void PutProfile(int64_t accountId, const std::string& bytes);
+  std::optional<std::string> Profile(int64_t accountId);
+  // A result replaces the account's earlier one in the challenge when it is better.
+  void PostResult(const ChallengeResult& result);
+  // The challenge's ranking, best first.
+  std::vector<ChallengeResult> Ranking(int32_t challengeId, int32_t offset, int32_t count);
+  std::optional<ChallengeResult> OwnResult(int32_t challengeId, int64_t accountId,
+                                           int32_t* rank = nullptr);
+  std::optional<std::string> OnlineName(int64_t accountId);
+  void SetOnlineName(int64_t accountId, const std::string& name);
+  bool OnlineNameTaken(const std::string& name, int64_t exceptAccount);
+
+  // Current time in seconds since 1970 (tests move it).
+  static int64_t Now();
+
+ private:
+  class Statement;
+  void Execute(const char* sql);
+  Account ReadAccount(Statement& s);
+
+  sqlite3* db_ = nullptr;
+};
+
+}  // namespace services

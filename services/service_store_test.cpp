@@ -1,0 +1,170 @@
+// The services' store: accounts and their passwords, codes, tokens and sessions, profiles and
+// the challenge rankings, all still there when the database is opened again.
+
+#include "services/service_store.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "services/password_hash.h"
+
+namespace services {
+namespace {
+
+class ServiceStoreTest : public ::testing::Test {
+ protected:
+  ServiceStoreTest()
+      : folder_(std::filesystem::temp_directory_path() /
+                ("service-store-" + std::to_string(::getpid()) + "-" + RandomHex(4))) {
+    std::filesystem::create_directories(folder_);
+  }
+  ~ServiceStoreTest() override { std::filesystem::remove_all(folder_); }
+  std::filesystem::path File() const { return folder_ / "services.db"; }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(ServiceStoreTest, AccountsKeepTheirPasswordsAsHashesAndTheirNamesUnique) {
+  ServiceStore store(File());
+  const Account ada = store.CreateAccount("ada", "s3cret", AccountKind::Named);
+  const Account bob = store.CreateAccount("bob", "", AccountKind::Guest);
+  EXPECT_NE(ada.sid, bob.sid);
+  EXPECT_TRUE(ada.hasPassword);
+  EXPECT_FALSE(bob.hasPassword);
+  EXPECT_TRUE(store.CheckPassword(ada, "s3cret"));
+  EXPECT_FALSE(store.CheckPassword(ada, "S3cret"));
+  EXPECT_FALSE(store.CheckPassword(bob, ""));
+  EXPECT_THROW(store.CreateAccount("ada", "other", AccountKind::Named), StoreError);
+  // A name that would be SQL stays a name.
+  const Account odd = store.CreateAccount("x' OR '1'='1", "pw", AccountKind::Named);
+  EXPECT_EQ(store.FindByName("x' OR '1'='1")->sid, odd.sid);
+  EXPECT_FALSE(store.FindByName("' OR 1=1 --"));
+
+  store.BindPhone(ada, "13800001111");
+  store.BindIdentity(ada, "Ada L", "110101199001011234");
+  const auto found = store.FindByPhone("13800001111");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->username, "ada");
+  EXPECT_EQ(found->idCard, "110101199001011234");
+  store.Rename(bob, "13900002222", AccountKind::Phone);
+  EXPECT_EQ(store.FindBySid(bob.sid)->kind, AccountKind::Phone);
+  EXPECT_FALSE(store.FindByName("bob"));
+}
+
+TEST_F(ServiceStoreTest, CodesServeOnceForTheirPhoneAndKind) {
+  ServiceStore store(File());
+  const std::string code = store.IssueCode("13800001111", "LOGIN_MT");
+  EXPECT_EQ(code.size(), 6u);
+  EXPECT_FALSE(store.TakeCode("13800001111", "BIND", code));
+  EXPECT_FALSE(store.TakeCode("13800002222", "LOGIN_MT", code));
+  EXPECT_FALSE(store.TakeCode("13800001111", "LOGIN_MT", ""));
+  EXPECT_TRUE(store.TakeCode("13800001111", "LOGIN_MT", code));
+  EXPECT_FALSE(store.TakeCode("13800001111", "LOGIN_MT", code));
+  // A new code replaces the one before.
+  const std::string first = store.IssueCode("1", "K");
+  std::string second = store.IssueCode("1", "K");
+  while (second == first) second = store.IssueCode("1", "K");
+  EXPECT_FALSE(store.TakeCode("1", "K", first));
+  EXPECT_TRUE(store.TakeCode("1", "K", second));
+}
+
+TEST_F(ServiceStoreTest, TokensAreRandomReplacedByTheNextAndKeptOnlyAsDigests) {
+  ServiceStore store(File());
+  const Account ada = store.CreateAccount("ada", "pw", AccountKind::Named);
+  const std::string first = store.IssueLoginToken(ada.sid);
+  EXPECT_TRUE(store.CheckLoginToken(ada.sid, first));
+  const std::string second = store.IssueLoginToken(ada.sid);
+  EXPECT_NE(first, second);
+  EXPECT_FALSE(store.CheckLoginToken(ada.sid, first));
+  EXPECT_TRUE(store.CheckLoginToken(ada.sid, second));
+  EXPECT_FALSE(store.CheckLoginToken("999", second));
+
+  store.StoreSession(ada.id, "session-token", 1000);
+  EXPECT_EQ(store.SessionAccount("session-token", 999), ada.id);
+  EXPECT_EQ(store.SessionAccount("session-token", 1000), std::nullopt);
+  EXPECT_EQ(store.SessionAccount("other", 1), std::nullopt);
+
+  std::ifstream in(File(), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ifstream wal(File().string() + "-wal", std::ios::binary);
+  const std::string log((std::istreambuf_iterator<char>(wal)), std::istreambuf_iterator<char>());
+  for (const std::string& secret : {second, std::string("session-token")}) {
+    EXPECT_EQ(bytes.find(secret), std::string::npos);
+    EXPECT_EQ(log.find(secret), std::string::npos);
+  }
+}
+
+TEST_F(ServiceStoreTest, RankingsKeepEachPlayersBestResultBestFirst) {
+  ServiceStore store(File());
+  const Account a = store.CreateAccount("anna", "pw", AccountKind::Named);
+  const Account b = store.CreateAccount("bert", "pw", AccountKind::Named);
+  const Account c = store.CreateAccount("cleo", "pw", AccountKind::Named);
+  store.SetOnlineName(c.id, "Cleo!");
+  store.PostResult({a.id, "", 7, 500, 10});
+  store.PostResult({b.id, "", 7, 900, 11});
+  store.PostResult({c.id, "", 7, 500, 9});   // ties with anna, posted first
+  store.PostResult({a.id, "", 7, 100, 12});  // worse: the 500 stays
+  store.PostResult({b.id, "", 8, 50, 13});   // another challenge
+  const auto rows = store.Ranking(7, 0, 10);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].name, "bert");
+  EXPECT_EQ(rows[1].name, "Cleo!");
+  EXPECT_EQ(rows[2].name, "anna");
+  EXPECT_EQ(rows[2].profit, 500);
+  EXPECT_EQ(store.Ranking(7, 1, 1).at(0).name, "Cleo!");
+  EXPECT_TRUE(store.Ranking(7, 5, 10).empty());
+  int32_t rank = 0;
+  ASSERT_TRUE(store.OwnResult(7, a.id, &rank));
+  EXPECT_EQ(rank, 3);
+  EXPECT_FALSE(store.OwnResult(9, a.id));
+  store.PostResult({a.id, "", 7, 1000, 14});
+  store.OwnResult(7, a.id, &rank);
+  EXPECT_EQ(rank, 1);
+  EXPECT_TRUE(store.OnlineNameTaken("Cleo!", a.id));
+  EXPECT_FALSE(store.OnlineNameTaken("Cleo!", c.id));
+}
+
+TEST_F(ServiceStoreTest, WhatWasCommittedIsThereWhenOpenedAgainAndARollbackLeavesNothing) {
+  std::string sid;
+  std::string token;
+  {
+    ServiceStore store(File());
+    {
+      ServiceStore::Transaction t(store);
+      const Account ada = store.CreateAccount("ada", "pw", AccountKind::Named);
+      sid = ada.sid;
+      token = store.IssueLoginToken(sid);
+      store.PutProfile(ada.id, std::string("\0\x01profile", 9));
+      t.Commit();
+    }
+    {
+      ServiceStore::Transaction t(store);
+      store.CreateAccount("never", "pw", AccountKind::Named);
+    }  // not committed
+  }
+  ServiceStore store(File());
+  const auto ada = store.FindBySid(sid);
+  ASSERT_TRUE(ada);
+  EXPECT_TRUE(store.CheckPassword(*ada, "pw"));
+  EXPECT_TRUE(store.CheckLoginToken(sid, token));
+  EXPECT_EQ(store.Profile(ada->id), std::string("\0\x01profile", 9));
+  EXPECT_FALSE(store.FindByName("never"));
+  // The next account number follows the kept ones.
+  EXPECT_NE(store.CreateAccount("next", "", AccountKind::Guest).sid, sid);
+}
+
+TEST_F(ServiceStoreTest, AFileThatIsNoDatabaseIsRefusedWithItsName) {
+  std::ofstream(File()) << "this is not a database, and it is long enough to look like a header";
+  try {
+    ServiceStore store(File());
+    ADD_FAILURE() << "opened";
+  } catch (const StoreError& e) {
+    EXPECT_NE(std::string(e.what()).find("database"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace services
