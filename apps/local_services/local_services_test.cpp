@@ -1,0 +1,214 @@
+// The local services as a process: killed with SIGKILL while requests are on the way, they lose
+// nothing they confirmed, and the restarted process serves every confirmed account; a second
+// process on the same folder stops at once and says why.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "services/account_service.h"
+#include "services/password_hash.h"
+
+extern char** environ;
+
+namespace {
+
+using Json = nlohmann::json;
+using namespace std::chrono_literals;
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// One local_services process on a folder, its output in files beside it.
+class ServicesProcess {
+ public:
+  ServicesProcess(const std::filesystem::path& folder, const std::string& name)
+      : out_(folder.parent_path() / (name + ".out")), err_(folder.parent_path() / (name + ".err")) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string exe = DEPOSITS_LOCAL_SERVICES_EXECUTABLE;
+    const std::string folderText = folder.string();
+    std::vector<char*> argv = {const_cast<char*>(exe.c_str()),
+                               const_cast<char*>("--folder"),
+                               const_cast<char*>(folderText.c_str()),
+                               const_cast<char*>("--port"),
+                               const_cast<char*>("0"),
+                               nullptr};
+    EXPECT_EQ(posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~ServicesProcess() {
+    if (pid_ > 0 && !exited_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  // The port once it serves (real time: a loaded machine starts it slowly); nothing when it
+  // ended first.
+  std::optional<int> WaitUntilServing() {
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < until) {
+      const std::string out = ReadAll(out_);
+      const std::size_t at = out.find("https://localhost:");
+      if (at != std::string::npos && out.find(';', at) != std::string::npos) {
+        return std::stoi(out.substr(at + 18));
+      }
+      if (Exited()) return std::nullopt;
+      std::this_thread::sleep_for(10ms);
+    }
+    return std::nullopt;
+  }
+  bool Exited() {
+    if (exited_) return true;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      exited_ = true;
+      status_ = status;
+    }
+    return exited_;
+  }
+  // Its exit status, waiting (real time) for it to end.
+  std::optional<int> ExitStatus() {
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    while (!Exited() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(10ms);
+    if (!exited_ || !WIFEXITED(status_)) return std::nullopt;
+    return WEXITSTATUS(status_);
+  }
+  void Kill() {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, &status_, 0);
+    exited_ = true;
+  }
+  pid_t pid() const { return pid_; }
+  std::string Errors() const { return ReadAll(err_); }
+
+ private:
+  std::filesystem::path out_;
+  std::filesystem::path err_;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int status_ = 0;
+};
+
+class LocalServicesProcessTest : public ::testing::Test {
+ protected:
+  LocalServicesProcessTest()
+      : root_(std::filesystem::temp_directory_path() /
+              ("local-services-process-" + std::to_string(::getpid()) + "-" +
+               services::RandomHex(4))),
+        folder_(root_ / "services") {
+    std::filesystem::create_directories(root_);
+  }
+  ~LocalServicesProcessTest() override { std::filesystem::remove_all(root_); }
+
+  services::AccountCipher Cipher() const {
+    const Json sdk = Json::parse(ReadAll(folder_ / "services.json"))["sdk"];
+    return services::AccountCipher({sdk["aes_key"], sdk["aes_iv"], sdk["des_key"]});
+  }
+  httplib::Result Post(int port, const std::string& path, const std::string& body,
+                       const std::string& type) const {
+    httplib::SSLClient client("127.0.0.1", port);
+    client.set_ca_cert_path((folder_ / "ca.pem").c_str());
+    client.enable_server_certificate_verification(true);
+    client.set_connection_timeout(10, 0);
+    client.set_read_timeout(10, 0);
+    return client.Post(path, {{"Host", "login.svc.test:" + std::to_string(port)}}, body, type);
+  }
+
+  std::filesystem::path root_;
+  std::filesystem::path folder_;
+};
+
+TEST_F(LocalServicesProcessTest, AKillMidRequestLosesNoConfirmedAccount) {
+  std::vector<std::string> confirmed;
+  {
+    ServicesProcess first(folder_, "first");
+    const std::optional<int> port = first.WaitUntilServing();
+    ASSERT_TRUE(port) << first.Errors();
+    const services::AccountCipher cipher = Cipher();
+    std::mutex mutex;
+    std::atomic<bool> stop = false;
+    std::atomic<int> next = 0;
+    // Four players register at once, for as long as the process lives.
+    std::vector<std::thread> players;
+    for (int t = 0; t < 4; ++t) {
+      players.emplace_back([&] {
+        while (!stop) {
+          const std::string name = "player" + std::to_string(next++);
+          const httplib::Params form = {{"mobile.username", name},
+                                        {"mobile.password", cipher.SealPassword("pw-" + name)}};
+          const auto result =
+              Post(*port, "/login/mobile_two!mobileRegister.action",
+                   httplib::detail::params_to_query_str(form), "application/x-www-form-urlencoded");
+          if (!result) continue;  // cut off by the kill: not confirmed
+          const Json reply = Json::parse(result->body, nullptr, false);
+          if (reply.is_object() && reply.value("IsSuccess", std::string()) == "1") {
+            std::lock_guard lock(mutex);
+            confirmed.push_back(name);
+          }
+        }
+      });
+    }
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < until) {
+      {
+        std::lock_guard lock(mutex);
+        if (confirmed.size() >= 12) break;
+      }
+      std::this_thread::sleep_for(5ms);
+    }
+    first.Kill();  // while the players' next requests are on the way
+    stop = true;
+    for (std::thread& t : players) t.join();
+  }
+  ASSERT_GE(confirmed.size(), 12u);
+
+  ServicesProcess second(folder_, "second");
+  const std::optional<int> port = second.WaitUntilServing();
+  ASSERT_TRUE(port) << second.Errors();
+  const services::AccountCipher cipher = Cipher();
+  for (const std::string& name : confirmed) {
+    SCOPED_TRACE(name);
+    const Json fields = {{"username", name}, {"password", cipher.SealPassword("pw-" + name)}};
+    const auto result =
+        Post(*port, "/sdk/login.do", cipher.Seal(fields.dump()), "application/json");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(Json::parse(result->body)["status"], "0") << result->body;
+  }
+}
+
+TEST_F(LocalServicesProcessTest, ASecondProcessOnTheSameFolderStopsWithAClearMessage) {
+  ServicesProcess first(folder_, "first");
+  ASSERT_TRUE(first.WaitUntilServing()) << first.Errors();
+  ServicesProcess second(folder_, "second");
+  EXPECT_EQ(second.ExitStatus(), 1);
+  EXPECT_NE(second.Errors().find("is in use by another local services process (pid " +
+                                 std::to_string(first.pid()) + ")"),
+            std::string::npos)
+      << second.Errors();
+  EXPECT_FALSE(first.Exited());
+}
+
+}  // namespace
