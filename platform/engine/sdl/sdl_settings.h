@@ -25,7 +25,7 @@ struct SdlSettings {
   int32_t minWidth = 640;
   int32_t minHeight = 360;
   float displayShare = 0.9f;
-  std::string renderDriver;
+  std::string renderDriver = "software";
   bool vsync = true;
   std::vector<std::string> fonts = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                     "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
