@@ -209,6 +209,8 @@ void LocalServices::Start() {
                                                  state_->certificates.ServerKey());
   if (!server_->is_valid()) throw std::runtime_error("the HTTPS server cannot start");
   server_->set_payload_max_length(8 << 20);
+  // Replies leave at once (a reply written in parts would wait on the peer's delayed ack).
+  server_->set_tcp_nodelay(true);
   const auto answer = [this](const httplib::Request& req, httplib::Response& res) {
     ServiceRequest request;
     request.service = ServiceOfHost(req.get_header_value("Host"));
