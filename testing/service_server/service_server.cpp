@@ -21,7 +21,7 @@
 #include "platform/phone/image.h"
 #include "platform/phone/json_reader.h"
 #include "platform/phone/settings.h"
-#include "testing/service_server/test_certificates.h"
+#include "services/service_certificates.h"
 
 namespace platform::phone::testing_support {
 
@@ -154,7 +154,9 @@ Value ConfigFixture::MakeWithBadToken(const Value& record) {
 }
 
 struct ServiceServer::Servers {
-  TestCertificates certificates;
+  // Made for the run, in memory; only the authority's certificate is written (for tls.ca_file).
+  services::ServiceCertificates certificates =
+      services::ServiceCertificates::Make(std::chrono::hours(48));
   httplib::Server http;
   std::unique_ptr<httplib::SSLServer> https;
   std::thread httpThread;
