@@ -22,6 +22,7 @@
 #include "frontend/app/online_level_session.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/quorvel_sdk_login.h"
+#include "frontend/app/remote_settings.h"
 #include "frontend/app/save_manager.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/app/scripted_ad_client.h"
@@ -194,6 +195,9 @@ void AppBootstrap::StartServices() {
   if (PlatformHelpers::IsOverseas()) ApplyAnalyticsSettings();
   const platform::engine::Ref<OnlineService> online = OnlineService::Instance();
   online->EnsureStarted();
+  // The remote configuration for the player's region, now that the SDK has told the region: it
+  // lives for the process and fetches once.
+  RemoteSettings::Instance();
   CampaignManager::InstallSession();
   Boot().unhandled = Promise<>::UnhandledError().Subscribe(
       [](const PromiseSender&, const UnhandledErrorArgs& args) {

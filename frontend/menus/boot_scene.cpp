@@ -4,6 +4,7 @@
 
 #include "frontend/menus/boot_screen.h"
 #include "frontend/menus/debug_build_root.h"
+#include "frontend/menus/notice_pages.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/keyed_text.h"
 #include "platform/engine/core/game_object.h"
@@ -11,6 +12,7 @@
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/tmp_text.h"
 
 namespace frontend {
@@ -77,6 +79,10 @@ void BuildBootScene(platform::engine::Scene&) {
   screen->loginButton->SetActive(false);
   KeyedText::Attach(start.label, BootScreen::kStartKey);
   start.button->onClick.AddListener(screen, &BootScreen::OnStartClicked);
+  // The application's version, in the top-left corner, which nothing else of the screen uses.
+  const Ref<platform::engine::Text> version =
+      popup_parts::CentredText(root, "Version", {-800.0f, 505.0f}, {300.0f, 40.0f}, 24);
+  version->gameObject()->AddComponent<VersionLabel>()->label = version;
   BuildDebugBuildRoot();
 }
 

@@ -14,6 +14,8 @@ namespace frontend {
 inline constexpr std::string_view kBootRootName = "BootCanvas";
 // The start button's object path (for a test's click by path).
 inline constexpr std::string_view kStartButtonPath = "BootCanvas/StartButton";
+// The label with the application's version.
+inline constexpr std::string_view kVersionLabelPath = "BootCanvas/Version";
 
 void BuildBootScene(platform::engine::Scene& scene);
 

@@ -3,6 +3,9 @@
 #include <exception>
 #include <string>
 
+#include "frontend/app/campaign_quick_start.h"
+#include "frontend/app/game_session.h"
+#include "frontend/app/scene_loader.h"
 #include "frontend/core/localization.h"
 #include "frontend/level/developer_tools.h"
 #include "frontend/menus/replay_download_tools.h"
@@ -10,6 +13,9 @@
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/keyed_text.h"
+#include "platform/engine/core/resources.h"
+#include "platform/engine/core/text_asset.h"
+#include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 
 namespace frontend {
@@ -71,7 +77,18 @@ Ref<GameObject> BuildDeveloperMenu(const Ref<GameObject>& root, const Ref<GameOb
           GlobalPopup::ShowMessage(DeveloperText(names::kVerifyFailedKey));
         });
   });
-  parts::LabelledButton back = parts::MakeButton(screen, "Back", {0, -180}, kDeveloperButtonSize);
+  // The quick start acts once it is added and run; it does nothing while a campaign runs, and the
+  // campaign screen then shows that one.
+  const Ref<GameObject> quick =
+      DeveloperButton(screen, names::kQuickCampaignName, names::kQuickCampaignKey, {0, -180});
+  quick->GetComponent<platform::engine::Button>()->onClick.AddListener([quick] {
+    const Ref<CampaignQuickStart> starter = quick->AddComponent<CampaignQuickStart>();
+    starter->definitionText = platform::engine::Resources::Load<platform::engine::TextAsset>(
+        names::kQuickCampaignDefinition);
+    starter->Run();
+    if (GameSession::HasCampaignDefinition()) SceneLoader::LaunchDefaultCampaign();
+  });
+  parts::LabelledButton back = parts::MakeButton(screen, "Back", {0, -300}, kDeveloperButtonSize);
   KeyedText::Attach(back.label, "common.back");
   back.button->onClick.AddListener([screen] { screen->SetActive(false); });
 

@@ -2,9 +2,11 @@
 
 // The main menu's developer entry, built only in a developer build (DeveloperToolsEnabled): a
 // button beside the menu's own that opens a screen with the replay tools (ReplayLoaderTool,
-// ReplayDumpTool: each asks for a replay's id in the shared popup) and the record check
-// (ReplayVerifier: its report's path, or its failure, is shown when it ends). A busy mark shows
-// while a tool waits for the online service. In any other build nothing is built.
+// ReplayDumpTool: each asks for a replay's id in the shared popup), the record check
+// (ReplayVerifier: its report's path, or its failure, is shown when it ends) and the quick
+// campaign (CampaignQuickStart: the short campaign with its first round played, straight to the
+// campaign screen, without the new-game screens). A busy mark shows while a tool waits for the
+// online service. In any other build nothing is built.
 //
 //   BuildDeveloperMenu(menuRoot, menuContent);   // in BuildMenuScene
 //
@@ -21,12 +23,16 @@ inline constexpr const char* kScreenName = "DeveloperTools";
 inline constexpr const char* kLoadName = "LoadReplay";
 inline constexpr const char* kDumpName = "DumpReplay";
 inline constexpr const char* kVerifyName = "VerifyRecords";
+inline constexpr const char* kQuickCampaignName = "QuickCampaign";
 inline constexpr const char* kBusyName = "Busy";
+// The definition the quick campaign starts (a text asset).
+inline constexpr const char* kQuickCampaignDefinition = "campaigns/short";
 // Captions and messages (localisation keys).
 inline constexpr const char* kOpenKey = "debug.menu.open";
 inline constexpr const char* kLoadKey = "debug.menu.load_replay";
 inline constexpr const char* kDumpKey = "debug.menu.dump_replay";
 inline constexpr const char* kVerifyKey = "debug.menu.verify";
+inline constexpr const char* kQuickCampaignKey = "debug.menu.quick_campaign";
 inline constexpr const char* kBusyKey = "debug.menu.busy";
 inline constexpr const char* kVerifiedKey = "debug.verify.done";
 inline constexpr const char* kVerifyFailedKey = "debug.verify.failed";

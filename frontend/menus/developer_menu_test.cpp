@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/app/game_session.h"
 #include "frontend/app/http_client.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
@@ -116,6 +117,23 @@ TEST_F(DeveloperMenuTest, TheScreensButtonsReachTheReplayToolsAndTheRecordCheck)
   EXPECT_TRUE(LatestPopup());
   EXPECT_FALSE(
       server.RequestsTo(P::FormatPath(P::kCPath, ReplayVerifier::kDefinitionNumber)).empty());
+}
+
+// The quick campaign starts the short campaign with its first round played (the quick start's
+// default start round) and shows it on the campaign screen.
+TEST_F(DeveloperMenuTest, TheQuickCampaignStartsTheShortCampaignOnTheCampaignScreen) {
+  SceneManager::RegisterScene(SceneLoader::kCampaignScene, [](Scene&) {});
+  OpenMenu(true);
+  ASSERT_FALSE(GameSession::HasCampaignDefinition());
+  const std::string screen = std::string("Menu/") + names::kScreenName;
+  ClickPath(std::string("Menu/Content/") + names::kOpenName);
+  ClickPath(screen + "/" + names::kQuickCampaignName);
+  StepUntilScene(SceneLoader::kCampaignScene);
+  ASSERT_TRUE(GameSession::HasCampaignDefinition());
+  EXPECT_EQ(GameSession::CampaignDefinition()->Name, "Short campaign");
+  ASSERT_TRUE(GameSession::Campaign());
+  EXPECT_EQ(GameSession::Campaign()->Round, 2);
+  EXPECT_TRUE(SceneLoader::State().IsCampaignMode);
 }
 
 TEST_F(DeveloperMenuTest, ABuildWithoutTheDeveloperSwitchOffersNoTools) {

@@ -8,6 +8,7 @@
 #include "frontend/menus/developer_menu.h"
 #include "frontend/menus/main_menu.h"
 #include "frontend/menus/online_campaign_link.h"
+#include "frontend/menus/quit_flow.h"
 #include "frontend/menus/seed_entry_screen.h"
 #include "frontend/menus/settings_screen.h"
 #include "frontend/ui/popups/popup_parts.h"
@@ -178,6 +179,10 @@ void BuildMenuScene(platform::engine::Scene&) {
   menu->RecordPanel->Title = parts::CentredText(record, "Title", {0, 300}, {900, 80}, 48);
   AddBackButton(record, {0, -400});
   menu->PanelContainer = Panel(root, "Panels", true)->transform();
+  // The online server the game talks to, in the bottom-left corner, under every screen.
+  const Ref<platform::engine::Text> server =
+      parts::CentredText(root, "Server", {-800, -505}, {300, 40}, 24);
+  server->gameObject()->AddComponent<ServerLabel>()->label = server;
   // The developer tools' screen, in developer builds only.
   if (const Ref<GameObject> developer = BuildDeveloperMenu(root, content)) {
     developer->transform()->SetAsLastSibling();

@@ -1,0 +1,21 @@
+#pragma once
+
+// The views of the front end's core that a scene of the game does not hold once built, with their
+// openers (CORE_SCREENS) or the reason they wait (CORE_UNPLACED); the columns are those of
+// frontend/util/screen_lists.h. A view that the game's scenes or prefabs hold needs no line.
+
+#include "frontend/util/screen_lists.h"
+
+// clang-format off
+#define CORE_SCREENS(S)
+
+#define CORE_UNPLACED(U) \
+  U("AudioVolumeSettings", kWaiting) \
+  U("LocalizedFont", kUnreviewed) \
+  U("LoginKeyImage", kWaiting) \
+  U("LoginKeyPrefab", kWaiting) \
+  U("PauseState", kUnreviewed) \
+  U("RegionCodeLabel", kWaiting) \
+  U("RegionFilter", kWaiting) \
+  U("WaitTimerUpdater", kUnreviewed)
+// clang-format on

@@ -1,0 +1,44 @@
+#pragma once
+
+// The views of the running level that a scene of the game does not hold once built, with their
+// openers (LEVEL_SCREENS) or the reason they wait (LEVEL_UNPLACED); the columns are those of
+// frontend/util/screen_lists.h. A view that the game's scenes or prefabs hold needs no line.
+
+#include "frontend/util/screen_lists.h"
+
+// clang-format off
+#define LEVEL_SCREENS(S) \
+  S("BakedShape", "BakedShape::Capture", "") \
+  S("ChartLine", "StatisticsChartPanel::MakeLine", "") \
+  S("ConnectableObjectRegistry", "ConnectableObjectRegistry::For", "")
+
+#define LEVEL_UNPLACED(U) \
+  U("ActiveByFlag", kNoScreen) \
+  U("CalendarButton", kWaiting) \
+  U("CalendarPage", kWaiting) \
+  U("CanvasFrontOnClick", kUnreviewed) \
+  U("Deactivator", kUnreviewed) \
+  U("EndContractButton", kWaiting) \
+  U("FastForwardButton", kWaiting) \
+  U("HorizontalMover", kNoScreen) \
+  U("HotkeyButton", kWaiting) \
+  U("HudDragRelay", kWaiting) \
+  U("LevelAmbience", kWaiting) \
+  U("LevelAwareBehaviour", kBase) \
+  U("LevelMusic", kWaiting) \
+  U("LookupMarker", kUnreviewed) \
+  U("PaletteColoredGraphics", kWaiting) \
+  U("PauseButton", kUnreviewed) \
+  U("PeriodIndicator", kWaiting) \
+  U("PeriodLabel", kUnreviewed) \
+  U("PlacementButton", kBase) \
+  U("PlainHotkeyButton", kWaiting) \
+  U("PointerPreviewLens", kWaiting) \
+  U("RegionalPrefabSpawner", kWaiting) \
+  U("RendererHighlight", kNoScreen) \
+  U("RestartLevelButton", kNoScreen) \
+  U("ResumeHotkeyButton", kWaiting) \
+  U("Spawner", kUnreviewed) \
+  U("UpgradableLinkView", kBase) \
+  U("WorldButton", kBase)
+// clang-format on

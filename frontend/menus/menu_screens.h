@@ -1,0 +1,45 @@
+#pragma once
+
+// The views of the start screen and the menus that a scene of the game does not hold once built,
+// with their openers (MENU_SCREENS) or the reason they wait (MENU_UNPLACED); the columns are those
+// of frontend/util/screen_lists.h. A view that the game's scenes or prefabs hold needs no line.
+
+#include "frontend/util/screen_lists.h"
+
+// clang-format off
+#define MENU_SCREENS(S) \
+  S("ServerLabel", "Menu", "signed in") \
+  S("VersionLabel", "Title", "") \
+  S("AccountListRow", "PlainRow", "") \
+  S("FriendRow", "FriendPlainRow", "") \
+  S("LoginPrompt", "BuildLoginPromptPrefab", "") \
+  S("OnlineCampaignEntry", "AccountListsPanel::AddCampaignRow", "") \
+  S("OnlineEntryCountdown", "PlainEntryPart", "") \
+  S("OnlineEventEntry", "AccountListsPanel::OnNotices", "") \
+  S("ParticipantSlot", "SeatSlot", "") \
+  S("ProfileItemButton", "FillItemRow", "")
+
+#define MENU_UNPLACED(U) \
+  U("CampaignPicker", kNoScreen) \
+  U("CampaignResultsScreen", kUnreviewed) \
+  U("ChallengeBanner", kUnreviewed) \
+  U("CharacterSelectPanel", kWaiting) \
+  U("ClaimableEntry", kNoScreen) \
+  U("DebugLogRelay", kDeveloper) \
+  U("DrivingVehicle", kWaiting) \
+  U("LanguageDropdown", kWaiting) \
+  U("LockableLevelButton", kWaiting) \
+  U("LoginKeyDeviceImage", kWaiting) \
+  U("LoginPanel", kWaiting) \
+  U("MaterialTimeAnimator", kUnreviewed) \
+  U("NameEditor", kUnreviewed) \
+  U("NoticePages", kNoScreen) \
+  U("ObjectActivator", kUnreviewed) \
+  U("RegionImage", kWaiting) \
+  U("RegionVisibility", kWaiting) \
+  U("RegistrationForm", kWaiting) \
+  U("RollingWheel", kWaiting) \
+  U("TaskListPanel", kUnreviewed) \
+  U("UpperCaseCaption", kUnreviewed) \
+  U("VersionText", kNoScreen)
+// clang-format on

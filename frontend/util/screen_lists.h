@@ -1,0 +1,41 @@
+#pragma once
+
+// What the screen lists of the layers have in common. Each layer that has views keeps one list
+// of them (widget_screens.h, popup_screens.h, app_screens.h, core_screens.h, util_screens.h,
+// level_screens.h, menu_screens.h, campaign_screens.h, and the SDK's sdk_panels.h): X-macro
+// lines, as the prefab lists are, so that a test and a tool walk the same table.
+//
+//   #define MENU_SCREENS(S) S("LanguageDropdown", "Menu", "settings open")
+//   #define MENU_UNPLACED(U) U("NoticePages", screen_reasons::kNoScreen)
+//
+// <LAYER>_SCREENS(S) calls S(View, Opener, States) once per view that the running game creates:
+// - View: the component's type name (as ENGINE_COMPONENT names it), or a prefab path (it has a
+//   '/'), or for the SDK the panel's class;
+// - Opener: who creates it, one of three forms:
+//   - a registered scene ("Menu"): the scene holds the view as soon as it is built (inactive
+//     objects included), so a check finds it by opening the scene;
+//   - a registered prefab path ("Campaign/LotRow"): each instance of the prefab holds the view;
+//   - a method ("AccountLists::Fill"): the code of the running game that creates the view on its
+//     way (a row once data arrives, a panel a button pushes), in a source of the method's class;
+// - States: the states a screen crawler opens it in (free text; "" where the opener's is enough).
+// <LAYER>_UNPLACED(U) calls U(View, Reason) once per view that no scene, prefab or flow of the
+// game creates, with the reason (one of screen_reasons, or a sentence of its own).
+//
+// Views that a scene or prefab of the game creates need no line to pass the check
+// (apps/game/view_openers_test.cpp); every other view of the front end needs one of the two, so
+// that a view added without an opener fails it.
+
+namespace frontend::screen_reasons {
+
+// The reasons a view is not placed, for the *_UNPLACED lines.
+inline constexpr const char* kNoScreen =
+    "no screen or opener is named for it: registered, not placed on a guess";
+inline constexpr const char* kWaiting = "its screen is known: placing it there is pending";
+inline constexpr const char* kBase = "a base class: the game places its subclasses";
+inline constexpr const char* kHelper =
+    "a helper that a screen adds when it needs it; no screen of the game needs it yet";
+inline constexpr const char* kDeveloper = "a developer tool: reached from the developer menu only";
+inline constexpr const char* kUnreviewed =
+    "no scene of the game creates it; where it belongs is still to be read from its design";
+
+}  // namespace frontend::screen_reasons

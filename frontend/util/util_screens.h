@@ -1,0 +1,15 @@
+#pragma once
+
+// The views of the front end's generic helpers that a scene of the game does not hold once built,
+// with their openers (UTIL_SCREENS) or the reason they wait (UTIL_UNPLACED); the columns are those
+// of frontend/util/screen_lists.h. A view that the game's scenes or prefabs hold needs no line.
+
+#include "frontend/util/screen_lists.h"
+
+// clang-format off
+#define UTIL_SCREENS(S)
+
+#define UTIL_UNPLACED(U) \
+  U("CountSetting", kUnreviewed) \
+  U("PromiseTimerUpdater", kUnreviewed)
+// clang-format on
