@@ -8,6 +8,7 @@
 
 // clang-format off
 #define MENU_SCREENS(S) \
+  S("LockableLevelButton", "Menu", "level list, level code; first campaign finished or not") \
   S("ServerLabel", "Menu", "signed in") \
   S("VersionLabel", "Title", "") \
   S("AccountListRow", "PlainRow", "") \
@@ -28,7 +29,6 @@
   U("DebugLogRelay", kDeveloper) \
   U("DrivingVehicle", kWaiting) \
   U("LanguageDropdown", kWaiting) \
-  U("LockableLevelButton", kWaiting) \
   U("LoginKeyDeviceImage", kWaiting) \
   U("LoginPanel", kWaiting) \
   U("MaterialTimeAnimator", kUnreviewed) \

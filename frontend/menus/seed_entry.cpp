@@ -8,6 +8,7 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/analytics.h"
 #include "frontend/core/localization.h"
+#include "frontend/menus/lockable_level_button.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/ui/canvas.h"
@@ -131,8 +132,14 @@ Ref<ArtifactKeyButton> SeedEntry::FindKeyForCode() const {
   if (code.empty() || !IsDigitChar(code.back()) || keys.empty()) return selectedKey;
   const int32_t index = (code.back() - '0') % KeyCount();
   const Ref<ArtifactKeyButton>& atIndex = keys[static_cast<std::size_t>(index)];
-  if (!atIndex || !atIndex->isAvailable) return selectedKey;
+  if (!IsOffered(atIndex)) return selectedKey;
   return FindKeyById(index);
+}
+
+bool SeedEntry::IsOffered(const Ref<ArtifactKeyButton>& key) {
+  if (!key || !key->isAvailable) return false;
+  const Ref<LockableLevelButton> lock = key->GetComponent<LockableLevelButton>();
+  return !lock || lock->IsUnlocked();
 }
 
 std::string SeedEntry::RandomCode(bool randomKey) {
@@ -144,7 +151,7 @@ std::string SeedEntry::RandomCode(bool randomKey) {
     // Only ids that are one digit can end a code.
     std::vector<int32_t> ids;
     for (const Ref<ArtifactKeyButton>& key : keys) {
-      if (key && key->isAvailable && key->mapping.keyId >= 0 && key->mapping.keyId <= 9) {
+      if (IsOffered(key) && key->mapping.keyId >= 0 && key->mapping.keyId <= 9) {
         ids.push_back(key->mapping.keyId);
       }
     }

@@ -13,7 +13,8 @@
 //
 // Codes are decimal digits only: a code is complete when it holds exactly codeLength digits, and
 // a position outside the code or a character that is not a digit reads as -1 and changes
-// nothing. Codes are drawn from a generator of the screen's own. Main thread only.
+// nothing. Codes are drawn from a generator of the screen's own, among the keys that are
+// available and unlocked (IsOffered). Main thread only.
 
 #include <array>
 #include <cstdint>
@@ -123,6 +124,9 @@ class SeedEntry final : public platform::engine::MonoBehaviour {
   void SelectKey(platform::engine::Ref<ArtifactKeyButton> key);
   void DeselectKey(const platform::engine::Ref<ArtifactKeyButton>& key);
   platform::engine::Ref<ArtifactKeyButton> FindKeyForCode() const;
+  // A key that codes may end in: available, and unlocked when its object holds a lock
+  // (LockableLevelButton). Neither a drawn code nor a typed one picks another.
+  static bool IsOffered(const platform::engine::Ref<ArtifactKeyButton>& key);
   std::string RandomCode(bool randomKey);
   void Randomize(bool randomKey);
   void OnCodeEntered(const std::string& text);

@@ -3,9 +3,12 @@
 #include <string>
 
 #include "frontend/core/localization.h"
+#include "frontend/core/save_profile.h"
+#include "frontend/menus/lockable_level_button.h"
 #include "frontend/menus/seed_entry.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/keyed_text.h"
+#include "platform/engine/ui/event_trigger.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/input_field.h"
 #include "platform/engine/ui/slider.h"
@@ -22,21 +25,54 @@ namespace {
 constexpr Vector2 kSeedButtonSize{220, 80};
 constexpr platform::engine::Color kSeedScreenColour{0.11f, 0.12f, 0.14f, 1.0f};
 constexpr platform::engine::Color kSeedMarkerColour{1.0f, 0.78f, 0.25f, 1.0f};
+constexpr platform::engine::Color kLockColour{0.05f, 0.06f, 0.07f, 0.8f};
+constexpr platform::engine::Color kLockedHintColour{0.2f, 0.22f, 0.26f, 1.0f};
+
+// The key's lock: an overlay that says so while the key is locked, and the hint a press shows
+// over the key; the key's own button, the lock's companion, is off while locked.
+void AddLock(const Ref<GameObject>& keyObject, const parts::LabelledButton& keyButton,
+             bool alwaysUnlocked) {
+  const Ref<LockableLevelButton> lock = keyObject->AddComponent<LockableLevelButton>();
+  lock->companion = keyButton.button;
+  lock->alwaysUnlocked = alwaysUnlocked;
+  lock->unlockCondition = [](const SaveProfile& profile) { return profile.FlagA; };
+  lock->pointerEvents = keyObject->AddComponent<platform::engine::EventTrigger>();
+  lock->lockOverlay = parts::Child(keyObject, "Lock");
+  parts::StretchOver(lock->lockOverlay);
+  const Ref<platform::engine::Image> shade =
+      lock->lockOverlay->AddComponent<platform::engine::Image>();
+  shade->SetColor(kLockColour);
+  shade->raycastTarget = false;
+  KeyedText::Attach(parts::CentredText(lock->lockOverlay, "Text", {0, 0}, {300, 80}, 28),
+                    seed_entry_screen::kLockedKey);
+  lock->lockedHint = parts::Child(keyObject, "LockedHint");
+  parts::StretchOver(lock->lockedHint);
+  const Ref<platform::engine::Image> hintFace =
+      lock->lockedHint->AddComponent<platform::engine::Image>();
+  hintFace->SetColor(kLockedHintColour);
+  hintFace->raycastTarget = false;
+  KeyedText::Attach(parts::CentredText(lock->lockedHint, "Text", {0, 0}, {290, 76}, 22),
+                    seed_entry_screen::kLockedHintKey);
+  lock->lockedHint->SetActive(false);
+}
 
 // The keys: one per sample level (data/levels), its id the code's last digit. The ranges span
 // the level's own set-up (data/levels/<name>.setup.json) from about two thirds to four thirds,
 // so that every code digit makes a playable level: first store, rock clusters, second store, lava
 // wells. The level flag gives the level its buried item.
+// The large level waits until the player has finished the first campaign; the others are open
+// from the start.
 struct SeedKeyRow {
   const char* name;
   int32_t startMoney;
   ArtifactMapping::Range ranges[4];
   uint8_t levelFlag;
+  bool alwaysUnlocked;
 };
 constexpr SeedKeyRow kSeedKeys[] = {
-    {"small", 1500, {{4000, 8000}, {0, 4}, {1600, 3200}, {0, 2}}, 0},
-    {"standard", 3000, {{12000, 20000}, {3, 7}, {4000, 6000}, {1, 3}}, 1},
-    {"large", 5000, {{24000, 40000}, {7, 11}, {7000, 11000}, {3, 5}}, 1},
+    {"small", 1500, {{4000, 8000}, {0, 4}, {1600, 3200}, {0, 2}}, 0, true},
+    {"standard", 3000, {{12000, 20000}, {3, 7}, {4000, 6000}, {1, 3}}, 1, true},
+    {"large", 5000, {{24000, 40000}, {7, 11}, {7000, 11000}, {3, 5}}, 1, false},
 };
 
 Ref<platform::engine::Slider> SeedSlider(const Ref<GameObject>& parent, int index) {
@@ -136,6 +172,7 @@ Ref<GameObject> BuildSeedEntryScreen(const Ref<GameObject>& parent) {
     keyButton.button->onClick.AddListener([self, key] {
       if (self) self->SelectKey(key);
     });
+    AddLock(keyObject, keyButton, row.alwaysUnlocked);
     entry->keys.push_back(key);
     ++id;
   }

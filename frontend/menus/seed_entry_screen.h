@@ -6,7 +6,8 @@
 //
 //   Seed/Code                          the code's input field
 //   Seed/Digits/0 .. 9                 the digit buttons (1 to 9, then 0)
-//   Seed/Keys/small, standard, large   the keys (ids 0, 1, 2)
+//   Seed/Keys/small, standard, large   the keys (ids 0, 1, 2); large is locked until the first
+//                                      campaign is finished (Lock, and LockedHint while pressed)
 //   Seed/Sliders_<key>/0 .. 2          their parameter sliders
 //   Seed/SeedPlay, SeedRandom, SeedShare, SeedInfo, Back
 //
@@ -23,6 +24,8 @@ namespace seed_entry_screen {
 inline constexpr std::string_view kTitleKey = "seed.title";
 inline constexpr std::string_view kIncompleteKey = "seed.incomplete";
 inline constexpr std::string_view kFixedKey = "seed.fixed";
+inline constexpr std::string_view kLockedKey = "seed.locked";
+inline constexpr std::string_view kLockedHintKey = "seed.locked_hint";
 // The label key of each button, by its object name (Back is labelled by the menu's own table).
 inline constexpr std::pair<std::string_view, std::string_view> kLabels[] = {
     {"SeedPlay", "seed.play"},

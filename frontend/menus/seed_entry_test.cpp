@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "frontend/core/save_profile.h"
+#include "frontend/menus/lockable_level_button.h"
 #include "frontend/menus/seed_entry_screen.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/test_language.h"
@@ -109,6 +111,60 @@ TEST_F(SeedEntryTest, DrawnCodesHoldNoNineButTheKeyIdAndEndInAnAvailableKey) {
     EXPECT_EQ(entry->selectedKey->mapping.keyId, last);
     EXPECT_EQ(entry->enteredNumber, std::stoll(code));
   }
+}
+
+// A key whose lock is closed is neither drawn nor picked by a typed code; once its lock opens it
+// is offered again.
+TEST_F(SeedEntryTest, ALockedKeyIsNeitherDrawnNorPickedUntilItsLockOpens) {
+  MakeEntry(false);
+  const Ref<LockableLevelButton> lock =
+      entry->keys[1]->gameObject()->AddComponent<LockableLevelButton>();
+  lock->unlockCondition = [](const SaveProfile&) { return false; };
+  StepFrames(1);
+  ASSERT_FALSE(lock->IsUnlocked());
+  entry->Initialize();
+  for (int i = 0; i < 200; ++i) {
+    entry->RandomizeAll();
+    ASSERT_NE(entry->GetCode().back(), '1') << "a locked key is never drawn";
+  }
+  entry->SelectKey(entry->keys[0]);
+  entry->SetCode("1234567891");
+  EXPECT_EQ(entry->FindKeyForCode(), entry->keys[0]) << "a typed code does not pick it either";
+
+  lock->SetIsUnlocked(true);
+  bool drawn = false;
+  for (int i = 0; i < 200 && !drawn; ++i) {
+    entry->RandomizeAll();
+    drawn = entry->GetCode().back() == '1';
+  }
+  EXPECT_TRUE(drawn) << "an unlocked key is drawn again";
+}
+
+// On the menu's screen the large level waits for the first campaign: locked, its overlay shows
+// and its button is off; a finished first campaign opens it.
+TEST_F(SeedEntryTest, TheScreensLargeLevelOpensWithTheFirstCampaignFinished) {
+  for (const bool finished : {false, true}) {
+    SCOPED_TRACE(finished ? "first campaign finished" : "new player");
+    SaveProfile::Current().FlagA = finished;
+    const Ref<GameObject> screen = BuildSeedEntryScreen(popup_parts::OverlayCanvas("Menu", 0));
+    screen->SetActive(true);
+    StepFrames(1);
+    const Ref<SeedEntry> seed = screen->GetComponent<SeedEntry>();
+    ASSERT_TRUE(seed);
+    for (const Ref<ArtifactKeyButton>& key : seed->keys) {
+      SCOPED_TRACE(key->levelConfigName);
+      const Ref<LockableLevelButton> lock = key->GetComponent<LockableLevelButton>();
+      ASSERT_TRUE(lock);
+      const bool open = finished || key->levelConfigName != "large";
+      EXPECT_EQ(lock->IsUnlocked(), open);
+      EXPECT_EQ(lock->lockOverlay->activeSelf(), !open);
+      EXPECT_EQ(key->button->enabled(), open);
+      EXPECT_EQ(SeedEntry::IsOffered(key), open);
+    }
+    Object::Destroy(screen->transform()->parent()->gameObject());
+    StepFrames(1);
+  }
+  SaveProfile::Current().FlagA = false;
 }
 
 TEST_F(SeedEntryTest, TypingPastTheEndDropsTheOldestDigitAndKeepsTheEnteredNumber) {
