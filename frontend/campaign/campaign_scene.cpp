@@ -28,6 +28,7 @@
 #include "frontend/campaign/card_game_tile.h"
 #include "frontend/campaign/fade_panel.h"
 #include "frontend/campaign/gallery_scene.h"
+#include "frontend/campaign/hint_icon.h"
 #include "frontend/campaign/level_bubble.h"
 #include "frontend/campaign/panel_entry.h"
 #include "frontend/campaign/panel_view.h"
@@ -484,6 +485,27 @@ Ref<GameObject> BuildStageInfo() {
   return RootOf(root);
 }
 
+// A mark in a tile's lower-right corner: while the pointer rests on it, its hint
+// (HintIcon::kKeyPrefix + key) shows in the screen's hint line. The mark is what the pointer
+// finds; the icon's own image stays off (Setup switches it off).
+constexpr Color kHintMarkColour{0.93f, 0.80f, 0.36f, 1.0f};
+Ref<HintIcon> AddHintMark(const Ref<GameObject>& tile, const char* key) {
+  const Ref<GameObject> go = parts::Child(tile, names::kHintMarkName);
+  parts::PlaceCentred(go, {180.0f, -45.0f}, {44.0f, 44.0f});
+  go->AddComponent<Image>()->SetColor(kHintMarkColour);
+  const Ref<platform::engine::Text> mark =
+      parts::CentredText(go, "Mark", {0.0f, 0.0f}, {44.0f, 44.0f}, 30);
+  mark->SetText("?");
+  mark->SetColor(Color(0.10f, 0.10f, 0.12f, 1.0f));
+  const Ref<GameObject> image = parts::Child(go, "Image");
+  parts::StretchOver(image);
+  const Ref<HintIcon> icon = go->AddComponent<HintIcon>();
+  icon->IconImage = image->AddComponent<Image>();
+  icon->IconImage->raycastTarget = false;
+  icon->Setup(key, nullptr);
+  return icon;
+}
+
 // One panel's icon on the screen; the panel component sits on it.
 template <class P>
 Ref<P> AddPanel(const Ref<GameObject>& parent, const Ref<GameObject>& frames, CampaignUI& screen,
@@ -774,6 +796,8 @@ void BuildCampaignScene(platform::engine::Scene&) {
   hub->rareDecoration = garland;
   const Ref<CampaignFundsPanel> bank = AddPanel<CampaignFundsPanel>(
       panels, frames, *screen, "Bank", CampaignPanel::Kind::Bank, {560.0f, 10.0f});
+  // How loans work, told where they are taken.
+  AddHintMark(bank->gameObject(), names::kBankHintKey);
   const Ref<ShopPanel> shop = AddPanel<ShopPanel>(panels, frames, *screen, "Shop",
                                                   CampaignPanel::Kind::Shop, {560.0f, -180.0f});
   WireShopPanel(*shop, Resources::Load<Prefab>(names::kEntryPrefab));

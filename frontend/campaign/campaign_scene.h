@@ -22,6 +22,10 @@ namespace campaign_scene {
 inline constexpr const char* kRootName = "CampaignScreen";
 inline constexpr const char* kHubPath = "CampaignScreen/Panels/Hub";
 inline constexpr const char* kBankPath = "CampaignScreen/Panels/Bank";
+// The bank tile's hint mark (a HintIcon) and the key of its hint after HintIcon::kKeyPrefix.
+inline constexpr const char* kHintMarkName = "HintMark";
+inline constexpr const char* kBankHintMarkPath = "CampaignScreen/Panels/Bank/HintMark";
+inline constexpr const char* kBankHintKey = "loan";
 inline constexpr const char* kMenuPath = "CampaignScreen/Menu";
 inline constexpr const char* kFramePath = "CampaignScreen/Frames/PanelFrame(Clone)";
 inline constexpr const char* kEntryPathPrefix =

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,10 @@
 #include "frontend/campaign/campaign_funds_panel.h"
 #include "frontend/campaign/campaign_item_panel.h"
 #include "frontend/campaign/campaign_panel_frame.h"
+#include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_screen_controller.h"
 #include "frontend/campaign/campaign_sub_screens.h"
+#include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/challenge_conditions.h"
 #include "frontend/campaign/hint_icon.h"
@@ -175,6 +178,22 @@ TEST_F(CampaignScreenTest, AClickOnATileAnswersTheLastHintOnScreenAndOpensTheTil
   ASSERT_FALSE(screen.hintQueue->HasItems());
   EXPECT_TRUE(screen.ShowPanel(Kind::Auction));
   EXPECT_EQ(screen.currentPanel, Kind::Auction);
+}
+
+// The bank tile's mark tells how loans work, in the screen's hint line, while the pointer rests
+// on it; moving away clears the line.
+TEST_F(CampaignScreenTest, TheBankTilesMarkShowsItsHintWhileThePointerIsOverIt) {
+  CampaignUI& screen = OpenShortCampaignScreen();
+  const std::optional<platform::engine::Vector2> mark =
+      PathCenter(campaign_scene::kBankHintMarkPath);
+  ASSERT_TRUE(mark);
+  ASSERT_TRUE(screen.hintDisplay);
+  MoveMouse(*mark);
+  EXPECT_EQ(screen.hintDisplay->text(),
+            CampaignText(std::string(HintIcon::kKeyPrefix) + campaign_scene::kBankHintKey));
+  EXPECT_NE(screen.hintDisplay->text(), "");
+  MoveMouse(*mark + platform::engine::Vector2{0.0f, 200.0f});
+  EXPECT_EQ(screen.hintDisplay->text(), "");
 }
 
 TEST_F(CampaignScreenTest, TheDebtWarningIsForMoneyBelowMinus25000) {

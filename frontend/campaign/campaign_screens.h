@@ -8,6 +8,7 @@
 
 // clang-format off
 #define CAMPAIGN_SCREENS(S) \
+  S("HintIcon", "Campaign", "the bank tile, pointer over its mark") \
   S("CampaignArtifactPanel", "BuildArtifactWindow", "") \
   S("OnlineParticipantRow", "OnlineParticipantRow::Of", "") \
   S("RoundPaymentPanel", "BuildPaymentWindow", "") \
@@ -19,7 +20,6 @@
 #define CAMPAIGN_UNPLACED(U) \
   U("CampaignItemPanel", kWaiting) \
   U("CampaignPanel", kBase) \
-  U("HintIcon", kWaiting) \
   U("MoneyStackPanel", kWaiting) \
   U("ParticipantCard", kWaiting) \
   U("ParticipantCardScreen", kWaiting) \

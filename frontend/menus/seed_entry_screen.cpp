@@ -25,11 +25,12 @@ namespace {
 constexpr Vector2 kSeedButtonSize{220, 80};
 constexpr platform::engine::Color kSeedScreenColour{0.11f, 0.12f, 0.14f, 1.0f};
 constexpr platform::engine::Color kSeedMarkerColour{1.0f, 0.78f, 0.25f, 1.0f};
-constexpr platform::engine::Color kLockColour{0.05f, 0.06f, 0.07f, 0.8f};
+constexpr platform::engine::Color kLockColour{0.05f, 0.06f, 0.07f, 0.6f};
 constexpr platform::engine::Color kLockedHintColour{0.2f, 0.22f, 0.26f, 1.0f};
 
-// The key's lock: an overlay that says so while the key is locked, and the hint a press shows
-// over the key; the key's own button, the lock's companion, is off while locked.
+// The key's lock: a shade over the key, with "Locked" under it (where the sliders of a key that
+// cannot be chosen never show), and the hint a press shows over the key; the key's own button,
+// the lock's companion, is off while locked.
 void AddLock(const Ref<GameObject>& keyObject, const parts::LabelledButton& keyButton,
              bool alwaysUnlocked) {
   const Ref<LockableLevelButton> lock = keyObject->AddComponent<LockableLevelButton>();
@@ -43,7 +44,7 @@ void AddLock(const Ref<GameObject>& keyObject, const parts::LabelledButton& keyB
       lock->lockOverlay->AddComponent<platform::engine::Image>();
   shade->SetColor(kLockColour);
   shade->raycastTarget = false;
-  KeyedText::Attach(parts::CentredText(lock->lockOverlay, "Text", {0, 0}, {300, 80}, 28),
+  KeyedText::Attach(parts::CentredText(lock->lockOverlay, "Text", {0, -65}, {300, 40}, 26),
                     seed_entry_screen::kLockedKey);
   lock->lockedHint = parts::Child(keyObject, "LockedHint");
   parts::StretchOver(lock->lockedHint);
