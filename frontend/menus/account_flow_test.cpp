@@ -5,6 +5,7 @@
 #include "frontend/app/http_client.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/online_service_protocol.h"
+#include "frontend/menus/account_screen.h"
 #include "frontend/menus/login_panel.h"
 #include "frontend/menus/online_campaign_setup.h"
 #include "frontend/menus/online_users_panel.h"
@@ -105,6 +106,56 @@ TEST_F(AccountFlowTest, AFailedSignInAfterRegisteringFillsTheSignInForm) {
   ASSERT_TRUE(form->SignInForm->gameObject()->activeSelf());
   EXPECT_EQ(form->SignInForm->NameInput->text(), "Digger");
   EXPECT_EQ(form->SignInForm->PasswordInput->text(), "secret");
+}
+
+// The account screen's game account: its button opens the page, the register column registers
+// and signs in through its own button, and the sign-in column signs in through its button.
+TEST_F(AccountFlowTest, TheAccountScreensGameAccountRegistersAndSignsInThroughItsButtons) {
+  namespace names = account_screen;
+  const Ref<GameObject> screen = BuildAccountScreen(canvas->gameObject());
+  screen->SetActive(true);
+  StepFrames(1);
+  const auto at = [&screen](const std::string& path) {
+    const Ref<Transform> found = screen->transform()->Find(path);
+    return found ? found->gameObject() : Ref<GameObject>();
+  };
+  const auto press = [&at](const std::string& path) {
+    const Ref<GameObject> go = at(path);
+    ASSERT_TRUE(go && go->activeInHierarchy()) << path;
+    go->GetComponent<Button>()->onClick.Invoke();
+  };
+  const std::string page = names::kGameAccountName;
+  ASSERT_TRUE(at(page));
+  EXPECT_FALSE(at(page)->activeSelf());
+  press(names::kGameAccountButtonName);
+  ASSERT_TRUE(at(page)->activeInHierarchy());
+  StepFrames(1);
+
+  const std::string registration = page + "/" + names::kRegisterName;
+  const Ref<RegistrationForm> form = at(registration)->GetComponent<RegistrationForm>();
+  ASSERT_TRUE(form);
+  EXPECT_EQ(at(registration + "/Password")->GetComponent<InputField>()->contentType,
+            InputField::ContentType::Password);
+  form->NameInput->SetText("Digger");
+  form->PasswordInput->SetText("secret");
+  form->RepeatInput->SetText("secret");
+  press(registration + "/RegisterButton");
+  Settle();
+  Settle();
+  EXPECT_EQ(server.RequestsTo(P::kRegisterPath).size(), 1u);
+  EXPECT_TRUE(service->IsLoggedIn());
+  EXPECT_FALSE(form->gameObject()->activeSelf()) << "signed in, the form closes";
+
+  const std::string signIn = page + "/" + names::kSignInName;
+  const Ref<LoginPanel> login = at(signIn)->GetComponent<LoginPanel>();
+  ASSERT_TRUE(login);
+  const std::size_t logins = server.RequestsTo(P::kPasswordLoginPath).size();
+  login->NameInput->SetText("Digger");
+  login->PasswordInput->SetText("secret");
+  press(signIn + "/SignInButton");
+  Settle();
+  EXPECT_EQ(server.RequestsTo(P::kPasswordLoginPath).size(), logins + 1);
+  EXPECT_EQ(login->StatusText->text(), LoginPanel::kLoggedInText);
 }
 
 TEST_F(AccountFlowTest, RegisterSignInAddAFriendAndCreateASeedCampaignWithThem) {

@@ -10,12 +10,14 @@
 #include "frontend/menus/challenge_screen.h"
 #include "frontend/menus/collection_panel.h"
 #include "frontend/menus/leaderboard_panel.h"
+#include "frontend/menus/login_panel.h"
 #include "frontend/menus/online_campaign_entry.h"
 #include "frontend/menus/online_campaign_setup.h"
 #include "frontend/menus/online_campaign_setup_opener.h"
 #include "frontend/menus/online_entry_list.h"
 #include "frontend/menus/online_users_panel.h"
 #include "frontend/menus/profile_editor_panel.h"
+#include "frontend/menus/registration_form.h"
 #include "frontend/menus/toggle_group_state.h"
 #include "frontend/menus/video_guide_panel.h"
 #include "frontend/ui/popups/confirm_dialog.h"
@@ -40,6 +42,7 @@ namespace {
 
 constexpr Color kScreenColour{0.11f, 0.12f, 0.14f, 1.0f};
 constexpr Vector2 kButtonSize{300, 80};
+constexpr Color kPlaceholderColour{0.62f, 0.64f, 0.68f, 1.0f};
 
 void Label(const Ref<GameObject>& button, std::string_view key) {
   const Ref<platform::engine::Text> text =
@@ -178,6 +181,74 @@ Ref<platform::engine::InputField> InputBox(const Ref<GameObject>& parent, const 
   text->raycastTarget = false;
   input->textComponent = text;
   return input;
+}
+
+// A framed input with its placeholder (a key), masked for a password.
+Ref<platform::engine::InputField> LabelledInput(const Ref<GameObject>& parent, const char* name,
+                                                Vector2 position, std::string_view placeholderKey,
+                                                bool password) {
+  const Ref<platform::engine::InputField> input = InputBox(parent, name, position, {520, 70});
+  if (password) input->contentType = platform::engine::InputField::ContentType::Password;
+  const Ref<platform::engine::Text> hint =
+      parts::CentredText(input->gameObject(), "Placeholder", {0, 0}, {520, 70}, 28);
+  hint->SetColor(kPlaceholderColour);
+  KeyedText::Attach(hint, placeholderKey);
+  input->placeholder = hint;
+  return input;
+}
+
+// The game's own account, over the account screen: signing in by name and password (LoginPanel)
+// beside registering a new name (RegistrationForm, whose failed sign-in hands over to the
+// sign-in column with the fields filled).
+void BuildGameAccount(const Ref<GameObject>& screen) {
+  namespace names = account_screen;
+  const Ref<GameObject> overlay = parts::Child(screen, names::kGameAccountName);
+  parts::StretchOver(overlay);
+  overlay->AddComponent<platform::engine::Image>()->SetColor(kScreenColour);
+  overlay->SetActive(false);
+  KeyedText::Attach(parts::CentredText(overlay, "Title", {0, 440}, {900, 70}, 44),
+                    names::kGameAccountKey);
+
+  const Ref<GameObject> signIn = parts::Child(overlay, names::kSignInName);
+  parts::PlaceCentred(signIn, {-380, 0}, {640, 640});
+  const Ref<LoginPanel> login = signIn->AddComponent<LoginPanel>();
+  KeyedText::Attach(parts::CentredText(signIn, "Caption", {0, 250}, {600, 60}, 36),
+                    names::kSignInKey);
+  login->NameInput = LabelledInput(signIn, "Name", {0, 150}, names::kNameKey, false);
+  login->PasswordInput = LabelledInput(signIn, "Password", {0, 60}, names::kPasswordKey, true);
+  const Ref<GameObject> signInButton =
+      parts::MakeButton(signIn, "SignInButton", {0, -50}, kButtonSize).button->gameObject();
+  Label(signInButton, names::kSignInKey);
+  login->LoginButton = signInButton;
+  login->StatusText = parts::CentredText(signIn, "Status", {0, -150}, {600, 100}, 26);
+
+  const Ref<GameObject> registration = parts::Child(overlay, names::kRegisterName);
+  parts::PlaceCentred(registration, {380, 0}, {640, 640});
+  const Ref<RegistrationForm> form = registration->AddComponent<RegistrationForm>();
+  const Ref<platform::engine::Text> caption =
+      parts::CentredText(registration, "Caption", {0, 250}, {600, 60}, 36);
+  registration->AddComponent<UpperCaseCaption>()->text = caption;
+  form->NameInput = LabelledInput(registration, "Name", {0, 150}, names::kNameKey, false);
+  form->PasswordInput = LabelledInput(registration, "Password", {0, 60}, names::kPasswordKey, true);
+  form->RepeatInput = LabelledInput(registration, "Repeat", {0, -30}, names::kRepeatKey, true);
+  form->SignInForm = login;
+  const Ref<RegistrationForm> formRef = form;
+  const Ref<GameObject> registerButton =
+      Button(registration, "RegisterButton", {0, -140}, [formRef] {
+        if (formRef) formRef->Register();
+      });
+  Label(registerButton, names::kRegisterKey);
+  form->StatusText = parts::CentredText(registration, "Status", {0, -240}, {600, 100}, 26);
+
+  Button(overlay, "Back", {0, -480}, [overlay] { overlay->SetActive(false); });
+  const Ref<GameObject> open =
+      parts::MakeButton(screen, names::kGameAccountButtonName, {760, 480}, kButtonSize)
+          .button->gameObject();
+  Label(open, names::kGameAccountKey);
+  open->GetComponent<platform::engine::Button>()->onClick.AddListener([overlay] {
+    overlay->SetActive(true);
+    overlay->transform()->SetAsLastSibling();
+  });
 }
 
 // A column of rows under a section of the friends screen, with its header.
@@ -514,6 +585,7 @@ Ref<GameObject> BuildAccountScreen(const Ref<GameObject>& parent) {
       Button(screen, "Back", {0, -480}, [screen] { screen->SetActive(false); });
   screen->AddComponent<BackKeyPanel>()->closeButton =
       back->GetComponent<platform::engine::Button>();
+  BuildGameAccount(screen);
   return screen;
 }
 

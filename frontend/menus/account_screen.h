@@ -15,6 +15,10 @@
 //   Account/Entries/Page/Editor        the own page's profile editor; under it Preview, and
 //                                      Pictures/ItemN, Frames/ItemN: a button per catalogue item
 //   Account/Back
+//   Account/GameAccountButton          opens Account/GameAccount: the game's own account, with
+//                                      SignIn (LoginPanel: Name, Password, SignInButton, Status)
+//                                      and Register (RegistrationForm: Name, Password, Repeat,
+//                                      RegisterButton, Status), and Back
 //
 //   Ref<GameObject> screen = BuildAccountScreen(menuRoot);   // hidden until shown
 
@@ -45,6 +49,17 @@ inline constexpr std::string_view kSeatHintKey = "setup.seat.invite";
 inline constexpr std::string_view kOpenSearchKey = "setup.search.open";
 inline constexpr std::string_view kSearchKey = "setup.search.button";
 // The label key of each button, by its object name (Back is labelled by the menu's own table).
+// The game's own account (its button at the top right, the overlay with the two columns).
+inline constexpr const char* kGameAccountButtonName = "GameAccountButton";
+inline constexpr const char* kGameAccountName = "GameAccount";
+inline constexpr const char* kSignInName = "SignIn";
+inline constexpr const char* kRegisterName = "Register";
+inline constexpr std::string_view kGameAccountKey = "account.game.open";
+inline constexpr std::string_view kSignInKey = "account.game.sign_in";
+inline constexpr std::string_view kRegisterKey = "account.game.register";
+inline constexpr std::string_view kNameKey = "account.game.name";
+inline constexpr std::string_view kPasswordKey = "account.game.password";
+inline constexpr std::string_view kRepeatKey = "account.game.repeat";
 inline constexpr std::pair<std::string_view, std::string_view> kLabels[] = {
     {"Lists", "account.lists"},
     {"Friends", "account.friends"},

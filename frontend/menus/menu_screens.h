@@ -8,6 +8,9 @@
 
 // clang-format off
 #define MENU_SCREENS(S) \
+  S("UpperCaseCaption", "Menu", "account screen > game account") \
+  S("RegistrationForm", "Menu", "account screen > game account") \
+  S("LoginPanel", "Menu", "account screen > game account") \
   S("LockableLevelButton", "Menu", "level list, level code; first campaign finished or not") \
   S("ServerLabel", "Menu", "signed in") \
   S("VersionLabel", "Title", "") \
@@ -30,16 +33,13 @@
   U("DrivingVehicle", kWaiting) \
   U("LanguageDropdown", kWaiting) \
   U("LoginKeyDeviceImage", kWaiting) \
-  U("LoginPanel", kWaiting) \
   U("MaterialTimeAnimator", kUnreviewed) \
   U("NameEditor", kUnreviewed) \
   U("NoticePages", kNoScreen) \
   U("ObjectActivator", kUnreviewed) \
   U("RegionImage", kWaiting) \
   U("RegionVisibility", kWaiting) \
-  U("RegistrationForm", kWaiting) \
   U("RollingWheel", kWaiting) \
   U("TaskListPanel", kUnreviewed) \
-  U("UpperCaseCaption", kUnreviewed) \
   U("VersionText", kNoScreen)
 // clang-format on
