@@ -18,11 +18,11 @@
   S("ShopEntry", "void", "")
 
 #define CAMPAIGN_UNPLACED(U) \
-  U("CampaignItemPanel", kWaiting) \
+  U("CampaignItemPanel", "a campaign panel whose prefab and target panel are not named: pending") \
   U("CampaignPanel", kBase) \
-  U("MoneyStackPanel", kWaiting) \
-  U("ParticipantCard", kWaiting) \
-  U("ParticipantCardScreen", kWaiting) \
-  U("StandingsBarChart", kWaiting) \
-  U("StandingsBarRow", kWaiting)
+  U("MoneyStackPanel", "its screen, the campaign results screen (CampaignResultsScreen), is not built yet") \
+  U("ParticipantCard", "the cards of the participant-card screen, which waits") \
+  U("ParticipantCardScreen", "no campaign screen is named as its owner") \
+  U("StandingsBarChart", "a campaign panel that no flow names an opener for") \
+  U("StandingsBarRow", "the rows of the standings chart, which waits")
 // clang-format on

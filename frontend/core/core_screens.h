@@ -12,10 +12,10 @@
 #define CORE_UNPLACED(U) \
   U("AudioVolumeSettings", kWaiting) \
   U("LocalizedFont", kUnreviewed) \
-  U("LoginKeyImage", kWaiting) \
-  U("LoginKeyPrefab", kWaiting) \
+  U("LoginKeyImage", "no screen is named for it: the region and login-key views wait for the screens that use them") \
+  U("LoginKeyPrefab", "no screen is named for it: the region and login-key views wait for the screens that use them") \
   U("PauseState", kUnreviewed) \
-  U("RegionCodeLabel", kWaiting) \
-  U("RegionFilter", kWaiting) \
+  U("RegionCodeLabel", "no screen is named for it: the region and login-key views wait for the screens that use them") \
+  U("RegionFilter", "no screen is named for it: the region and login-key views wait for the screens that use them") \
   U("WaitTimerUpdater", kUnreviewed)
 // clang-format on

@@ -27,19 +27,19 @@
   U("CampaignPicker", kNoScreen) \
   U("CampaignResultsScreen", kUnreviewed) \
   U("ChallengeBanner", kUnreviewed) \
-  U("CharacterSelectPanel", kWaiting) \
+  U("CharacterSelectPanel", "the main menu opens it before a new campaign: placing it (with its characters' data and four definitions) is pending") \
   U("ClaimableEntry", kNoScreen) \
   U("DebugLogRelay", kDeveloper) \
-  U("DrivingVehicle", kWaiting) \
+  U("DrivingVehicle", "the campaign screen and a menu screen start its movements; which object drives is not named: pending") \
   U("LanguageDropdown", kWaiting) \
-  U("LoginKeyDeviceImage", kWaiting) \
+  U("LoginKeyDeviceImage", "a component of the menus, but no menu screen or object is named for it") \
   U("MaterialTimeAnimator", kUnreviewed) \
   U("NameEditor", kUnreviewed) \
   U("NoticePages", kNoScreen) \
   U("ObjectActivator", kUnreviewed) \
-  U("RegionImage", kWaiting) \
-  U("RegionVisibility", kWaiting) \
-  U("RollingWheel", kWaiting) \
+  U("RegionImage", "a component of the menus, but no menu screen or object is named for it") \
+  U("RegionVisibility", "a component of the menus, but no menu screen or object is named for it") \
+  U("RollingWheel", "the wheels of the driving vehicle, which waits") \
   U("TaskListPanel", kUnreviewed) \
   U("VersionText", kNoScreen)
 // clang-format on

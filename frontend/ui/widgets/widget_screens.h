@@ -82,11 +82,11 @@
   U("SelfDestroyingObject", kUnreviewed) \
   U("SnappingSlider", kNoScreen) \
   U("SoundTrigger", kNoScreen) \
-  U("SpinningTransform", kWaiting) \
+  U("SpinningTransform", kNoScreen) \
   U("SpriteOutline", kUnreviewed) \
   U("SpriteSwapButton", kNoScreen) \
   U("SpriteSwapElement", kNoScreen) \
-  U("StepRiseAnimator", kWaiting) \
+  U("StepRiseAnimator", "the campaign screen plays it by the campaign's progress, but the object it raises is not named: pending") \
   U("SwingingObject", kNoScreen) \
   U("TextCornersGradientEffect", kNoScreen) \
   U("TextGradientEffect", kNoScreen) \
