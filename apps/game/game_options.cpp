@@ -226,6 +226,13 @@ level: a free level, or with --replay a recorded level in replay mode.
                   which each run starts afresh, and an exit other than 0 names it
   --help          this text
 
+Services: the online service's address, the certificate to trust for it and the SDK's
+addresses come from the deployment file $DEPOSITS_SERVICES names (data/Online/README.md);
+unset, a game in a window uses the one the local services wrote
+(~/.local/share/deposits-services/services.json, apps/local_services) where there is one;
+else the shipped addresses (the local services at https://localhost:47615). Where no service
+answers, the game plays offline.
+
 Output: one line per period of the level (tick, period, money, income, spending so far),
 with --campaign also one line per round the campaign screen reaches (round, the player's
 money and share), then the outcome: the level's end, the recording's end in replay mode, or
