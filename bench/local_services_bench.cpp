@@ -27,7 +27,7 @@ void BM_LocalServicesSignIn(benchmark::State& state) {
       std::filesystem::temp_directory_path() /
       ("local-services-bench-" + std::to_string(::getpid()) + "-" + services::RandomHex(4));
   {
-    services::LocalServices local(services::LocalServicesOptions{folder, 0});
+    services::LocalServices local(services::LocalServicesOptions{folder, 0, {}});
     local.Start();
     std::ifstream in(local.DeploymentFile());
     const Json sdk = Json::parse(in)["sdk"];

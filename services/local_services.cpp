@@ -146,7 +146,15 @@ LocalServices::LocalServices(LocalServicesOptions options) : options_(std::move(
       state_->store, AccountKeys{state_->sdkKeys["aes_key"].get<std::string>(),
                                  state_->sdkKeys["aes_iv"].get<std::string>(),
                                  state_->sdkKeys["des_key"].get<std::string>()});
-  state_->online = std::make_unique<OnlineAnswers>(state_->store);
+  std::optional<ChallengeLevel> challengeLevel;
+  if (!options_.dataRoot.empty()) {
+    challengeLevel = ChallengeLevel::Read(options_.dataRoot);
+    if (!challengeLevel) {
+      ServicesLog().warn("no challenge level in {}: no online challenges",
+                         options_.dataRoot.string());
+    }
+  }
+  state_->online = std::make_unique<OnlineAnswers>(state_->store, std::move(challengeLevel));
 }
 
 LocalServices::~LocalServices() { Stop(); }

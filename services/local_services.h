@@ -36,6 +36,9 @@ struct LocalServicesOptions {
   std::filesystem::path folder;
   // The port on 127.0.0.1; 0 picks a free one.
   int port = 47615;
+  // The game's data folder, whose standard level the online challenges play; empty: no
+  // challenges.
+  std::filesystem::path dataRoot;
 };
 
 class LocalServices {

@@ -37,7 +37,7 @@ class LocalServicesTest : public ::testing::Test {
   }
 
   LocalServices& Start() {
-    services_ = std::make_unique<LocalServices>(LocalServicesOptions{folder_, 0});
+    services_ = std::make_unique<LocalServices>(LocalServicesOptions{folder_, 0, {}});
     services_->Start();
     deployment_ = Json::parse(std::ifstream(services_->DeploymentFile()));
     const Json& sdk = deployment_["sdk"];
@@ -237,7 +237,7 @@ TEST_F(LocalServicesTest, ARestartKeepsAccountsSessionsKeysAndCertificate) {
 TEST_F(LocalServicesTest, ASecondInstanceOnTheSameFolderIsRefusedWithAClearMessage) {
   Start();
   try {
-    LocalServices second(LocalServicesOptions{folder_, 0});
+    LocalServices second(LocalServicesOptions{folder_, 0, {}});
     ADD_FAILURE() << "a second instance took the folder";
   } catch (const FolderLockError& e) {
     const std::string message = e.what();
@@ -246,7 +246,7 @@ TEST_F(LocalServicesTest, ASecondInstanceOnTheSameFolderIsRefusedWithAClearMessa
     EXPECT_NE(message.find("pid " + std::to_string(::getpid())), std::string::npos) << message;
   }
   services_.reset();
-  EXPECT_NO_THROW(LocalServices(LocalServicesOptions{folder_, 0}));
+  EXPECT_NO_THROW(LocalServices(LocalServicesOptions{folder_, 0, {}}));
 }
 
 }  // namespace

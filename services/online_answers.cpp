@@ -40,7 +40,8 @@ std::string K(std::string_view key) { return std::string(key); }
 
 }  // namespace
 
-OnlineAnswers::OnlineAnswers(ServiceStore& store) : store_(store) {}
+OnlineAnswers::OnlineAnswers(ServiceStore& store, std::optional<ChallengeLevel> challengeLevel)
+    : store_(store), challenges_(store, std::move(challengeLevel)) {}
 
 std::optional<int64_t> OnlineAnswers::Session(const ServiceRequest& r) {
   const std::string header = r.Header("authorization");
@@ -80,6 +81,7 @@ ServiceReply OnlineAnswers::Answer(const ServiceRequest& r) {
     return ServiceReply::Json(200, reply.dump());
   }
   if (path == P::kWithSdkLoginPath || path == P::kRenamePath) return Name(r, *account);
+  if (std::optional<ServiceReply> reply = challenges_.Answer(r, *account)) return *reply;
   return Error(404, "not_found");
 }
 

@@ -2,17 +2,20 @@
 
 // The game's online service on the local services: the version check, the sign-in of an
 // account the account service knows (the SDK's user id is its account number), the session
-// check, the cloud copy of the profile, the player's name and event reports, over the store and
+// check, the cloud copy of the profile, the player's name, event reports and the online
+// challenges with their rankings (ChallengeAnswers), over the store and
 // the paths and member names of the game's own protocol (frontend/app/online_service_protocol.h).
 // A session token is header.payload.signature, each part unpadded base64url, the payload holding
 // the expiry and role claims the game reads, the signature random; the store keeps its digest.
 //
-//   OnlineAnswers online(store);
+//   OnlineAnswers online(store, ChallengeLevel::Read(dataRoot));
 //   ServiceReply reply = online.Answer(request);   // inside the request's transaction
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "services/challenge_answers.h"
 #include "services/service_exchange.h"
 #include "services/service_store.h"
 
@@ -25,7 +28,7 @@ class OnlineAnswers {
   static constexpr std::size_t kMinName = 3;
   static constexpr std::size_t kMaxName = 12;
 
-  explicit OnlineAnswers(ServiceStore& store);
+  OnlineAnswers(ServiceStore& store, std::optional<ChallengeLevel> challengeLevel);
 
   ServiceReply Answer(const ServiceRequest& request);
 
@@ -36,6 +39,7 @@ class OnlineAnswers {
   ServiceReply Name(const ServiceRequest& request, int64_t account);
 
   ServiceStore& store_;
+  ChallengeAnswers challenges_;
 };
 
 }  // namespace services

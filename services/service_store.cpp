@@ -39,7 +39,8 @@ CREATE TABLE IF NOT EXISTS profiles (
   account INTEGER PRIMARY KEY, data BLOB NOT NULL);
 CREATE TABLE IF NOT EXISTS results (
   account INTEGER NOT NULL, challenge INTEGER NOT NULL, profit INTEGER NOT NULL,
-  posted_at INTEGER NOT NULL, PRIMARY KEY (account, challenge));
+  posted_at INTEGER NOT NULL, commands TEXT NOT NULL DEFAULT '',
+  PRIMARY KEY (account, challenge));
 )sql";
 
 // The first account number handed out; the numbers go up from here.
@@ -322,13 +323,15 @@ std::optional<std::string> ServiceStore::Profile(int64_t accountId) {
 
 void ServiceStore::PostResult(const ChallengeResult& result) {
   Statement s(db_,
-              "INSERT INTO results (account, challenge, profit, posted_at) VALUES (?,?,?,?) "
-              "ON CONFLICT (account, challenge) DO UPDATE SET profit = excluded.profit, "
-              "posted_at = excluded.posted_at WHERE excluded.profit > results.profit");
+              "INSERT INTO results (account, challenge, profit, posted_at, commands) "
+              "VALUES (?,?,?,?,?) ON CONFLICT (account, challenge) DO UPDATE SET "
+              "profit = excluded.profit, posted_at = excluded.posted_at, "
+              "commands = excluded.commands WHERE excluded.profit > results.profit");
   s.Bind(result.accountId)
       .Bind(static_cast<int64_t>(result.challengeId))
       .Bind(result.profit)
       .Bind(result.postedAt)
+      .Bind(result.commands)
       .Run();
 }
 
@@ -338,28 +341,31 @@ constexpr const char* kRankingOrder = " ORDER BY r.profit DESC, r.posted_at, r.a
 
 std::vector<ChallengeResult> ServiceStore::Ranking(int32_t challengeId, int32_t offset,
                                                    int32_t count) {
-  Statement s(db_, (std::string("SELECT r.account, CASE a.online_name WHEN '' THEN a.username "
-                                "ELSE a.online_name END, r.profit, r.posted_at FROM results r "
-                                "JOIN accounts a ON a.id = r.account WHERE r.challenge = ?") +
-                    kRankingOrder + " LIMIT ? OFFSET ?")
-                       .c_str());
+  Statement s(db_,
+              (std::string("SELECT r.account, CASE a.online_name WHEN '' THEN a.username "
+                           "ELSE a.online_name END, r.profit, r.posted_at, r.rowid FROM results r "
+                           "JOIN accounts a ON a.id = r.account WHERE r.challenge = ?") +
+               kRankingOrder + " LIMIT ? OFFSET ?")
+                  .c_str());
   s.Bind(static_cast<int64_t>(challengeId))
       .Bind(static_cast<int64_t>(count < 0 ? 0 : count))
       .Bind(static_cast<int64_t>(offset < 0 ? 0 : offset));
   std::vector<ChallengeResult> rows;
   while (s.Step()) {
-    rows.push_back(ChallengeResult{s.Int(0), s.Text(1), challengeId, s.Int(2), s.Int(3)});
+    rows.push_back(
+        ChallengeResult{s.Int(0), s.Text(1), challengeId, s.Int(2), s.Int(3), {}, s.Int(4)});
   }
   return rows;
 }
 
 std::optional<ChallengeResult> ServiceStore::OwnResult(int32_t challengeId, int64_t accountId,
                                                        int32_t* rank) {
-  Statement s(db_, "SELECT profit, posted_at FROM results WHERE challenge = ? AND account = ?");
+  Statement s(db_,
+              "SELECT profit, posted_at, rowid FROM results WHERE challenge = ? AND account = ?");
   s.Bind(static_cast<int64_t>(challengeId)).Bind(accountId);
   if (!s.Step()) return std::nullopt;
-  ChallengeResult own{accountId, OnlineName(accountId).value_or(""), challengeId, s.Int(0),
-                      s.Int(1)};
+  ChallengeResult own{
+      accountId, OnlineName(accountId).value_or(""), challengeId, s.Int(0), s.Int(1), {}, s.Int(2)};
   if (rank != nullptr) {
     Statement better(db_,
                      "SELECT COUNT(*) FROM results WHERE challenge = ? AND (profit > ? OR "
@@ -374,6 +380,20 @@ std::optional<ChallengeResult> ServiceStore::OwnResult(int32_t challengeId, int6
     *rank = static_cast<int32_t>(better.Int(0) + 1);
   }
   return own;
+}
+
+int64_t ServiceStore::RankingSize(int32_t challengeId) {
+  Statement s(db_, "SELECT COUNT(*) FROM results WHERE challenge = ?");
+  s.Bind(static_cast<int64_t>(challengeId));
+  s.Step();
+  return s.Int(0);
+}
+
+std::optional<std::string> ServiceStore::ResultCommands(int32_t challengeId, int64_t entryId) {
+  Statement s(db_, "SELECT commands FROM results WHERE challenge = ? AND rowid = ?");
+  s.Bind(static_cast<int64_t>(challengeId)).Bind(entryId);
+  if (!s.Step()) return std::nullopt;
+  return s.Text(0);
 }
 
 std::optional<std::string> ServiceStore::OnlineName(int64_t accountId) {

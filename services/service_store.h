@@ -54,6 +54,10 @@ struct ChallengeResult {
   int32_t challengeId = 0;
   int64_t profit = 0;
   int64_t postedAt = 0;
+  // The played command log as posted (the game's encoded text).
+  std::string commands;
+  // The result's own number (its ranking entry), set when read.
+  int64_t entryId = 0;
 };
 
 class ServiceStore {
@@ -102,8 +106,8 @@ class ServiceStore {
   // The account service's login token of an account (one per account: a new one replaces it).
   std::string IssueLoginToken(const std::string& sid);
   bool CheckLoginToken(const std::string& sid, const std::string& token);
-  // The online service's session of an account, valid `lifetimeSeconds`; its token carries the
-  // expiry (see OnlineAnswers). Returns the account of a valid session token.
+  // The online service's session of an account, valid until `expiresAt`; SessionAccount answers
+  // the account of a token that is still valid.
   void StoreSession(int64_t accountId, const std::string& token, int64_t expiresAt);
   std::optional<int64_t> SessionAccount(const std::string& token, int64_t now);
 
@@ -116,6 +120,9 @@ class ServiceStore {
   std::vector<ChallengeResult> Ranking(int32_t challengeId, int32_t offset, int32_t count);
   std::optional<ChallengeResult> OwnResult(int32_t challengeId, int64_t accountId,
                                            int32_t* rank = nullptr);
+  int64_t RankingSize(int32_t challengeId);
+  // The command log of a ranking entry of the challenge.
+  std::optional<std::string> ResultCommands(int32_t challengeId, int64_t entryId);
   std::optional<std::string> OnlineName(int64_t accountId);
   void SetOnlineName(int64_t accountId, const std::string& name);
   bool OnlineNameTaken(const std::string& name, int64_t exceptAccount);

@@ -103,11 +103,11 @@ TEST_F(ServiceStoreTest, RankingsKeepEachPlayersBestResultBestFirst) {
   const Account b = store.CreateAccount("bert", "pw", AccountKind::Named);
   const Account c = store.CreateAccount("cleo", "pw", AccountKind::Named);
   store.SetOnlineName(c.id, "Cleo!");
-  store.PostResult({a.id, "", 7, 500, 10});
-  store.PostResult({b.id, "", 7, 900, 11});
-  store.PostResult({c.id, "", 7, 500, 9});   // ties with anna, posted first
-  store.PostResult({a.id, "", 7, 100, 12});  // worse: the 500 stays
-  store.PostResult({b.id, "", 8, 50, 13});   // another challenge
+  store.PostResult({a.id, "", 7, 500, 10, "", 0});
+  store.PostResult({b.id, "", 7, 900, 11, "", 0});
+  store.PostResult({c.id, "", 7, 500, 9, "", 0});   // ties with anna, posted first
+  store.PostResult({a.id, "", 7, 100, 12, "", 0});  // worse: the 500 stays
+  store.PostResult({b.id, "", 8, 50, 13, "", 0});   // another challenge
   const auto rows = store.Ranking(7, 0, 10);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].name, "bert");
@@ -120,7 +120,7 @@ TEST_F(ServiceStoreTest, RankingsKeepEachPlayersBestResultBestFirst) {
   ASSERT_TRUE(store.OwnResult(7, a.id, &rank));
   EXPECT_EQ(rank, 3);
   EXPECT_FALSE(store.OwnResult(9, a.id));
-  store.PostResult({a.id, "", 7, 1000, 14});
+  store.PostResult({a.id, "", 7, 1000, 14, "", 0});
   store.OwnResult(7, a.id, &rank);
   EXPECT_EQ(rank, 1);
   EXPECT_TRUE(store.OnlineNameTaken("Cleo!", a.id));

@@ -28,6 +28,9 @@ Runs the game's online service and the account services on this machine, over HT
                 certificates and the deployment file services.json (default:
                 $XDG_DATA_HOME/deposits-services, else ~/.local/share/deposits-services)
   --port N      the port (default 47615; 0: any free one)
+  --data DIR    the game's data folder, whose standard level the weekly online challenge
+                plays (default: the data folder of the working folder, else the one beside
+                or above this program; none: no online challenges)
   --help        this text
 
 At the first start the services make a certificate authority and a server certificate, and the
@@ -49,11 +52,33 @@ std::filesystem::path DefaultFolder() {
   return std::filesystem::temp_directory_path() / "deposits-services";
 }
 
+// The game's data folder: the working folder's, else the first beside or above the program.
+std::filesystem::path FindDataRoot(const char* argv0) {
+  const auto holds = [](const std::filesystem::path& folder) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(folder / "data" / "levels" / "standard.json", error);
+  };
+  std::error_code error;
+  if (const std::filesystem::path here = std::filesystem::current_path(error);
+      !error && holds(here)) {
+    return here / "data";
+  }
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || self.empty()) self = argv0 != nullptr ? argv0 : "";
+  for (std::filesystem::path folder = self.parent_path(); !folder.empty();
+       folder = folder.parent_path()) {
+    if (holds(folder)) return folder / "data";
+    if (folder == folder.parent_path()) break;
+  }
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   services::LocalServicesOptions options;
   options.folder = DefaultFolder();
+  options.dataRoot = FindDataRoot(argv[0]);
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
@@ -72,6 +97,13 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.folder = std::string(*folder);
+    } else if (arg == "--data") {
+      const auto data = value();
+      if (!data || data->empty()) {
+        std::cerr << "local_services: --data needs a folder\nTry 'local_services --help'.\n";
+        return 2;
+      }
+      options.dataRoot = std::string(*data);
     } else if (arg == "--port") {
       const auto text = value();
       int port = -1;
