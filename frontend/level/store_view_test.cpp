@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,9 +11,11 @@
 #include "frontend/app/achievements.h"
 #include "frontend/level/connection_mesh_view.h"
 #include "frontend/level/grid_math.h"
+#include "frontend/level/level_scene.h"
 #include "frontend/level/level_views.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/render/mesh_filter.h"
+#include "platform/engine/render/renderer.h"
 #include "simulation/model/level_state.h"
 #include "simulation/model/observable_store.h"
 #include "testing/level_fixture/world_view_fixture.h"
@@ -172,6 +175,22 @@ TEST_F(StoreViewTest, EveryDepositHasItsMeshesWhichFollowItsGrowthAndItsContents
   store.Contents = simulation::ContentPair(FixedQ32::FromInt(1), FixedQ32::Zero);
   StepFrames(1);
   EXPECT_EQ(view->bandRendererB->sharedMaterial(), view->emptyMaterialB);
+}
+
+// The second content's fill, drawn over the deposit's dark fill, must not read as a hole to the
+// sky the camera clears to (it was within a few per cent of it).
+TEST_F(StoreViewTest, TheSecondContentsFillDoesNotLookLikeTheSky) {
+  LaunchSmall();
+  const std::vector<Ref<StoreView>>& views = LevelStores::For(*level).Views();
+  ASSERT_FALSE(views.empty());
+  const Ref<StoreView>& view = views.front();
+  const Color over = view->fillRendererB->sharedMaterial()->color();
+  const Color under = view->fillFilterMapped->GetComponent<Renderer>()->sharedMaterial()->color();
+  auto drawn = [&](float top, float bottom) { return top * over.a + bottom * (1 - over.a); };
+  const float dr = drawn(over.r, under.r) - kLevelBackground.r;
+  const float dg = drawn(over.g, under.g) - kLevelBackground.g;
+  const float db = drawn(over.b, under.b) - kLevelBackground.b;
+  EXPECT_GT(std::sqrt(dr * dr + dg * dg + db * db), 0.25f);
 }
 
 TEST_F(StoreViewTest, TheGrowthFeatNeedsContentAtTheStartAndThreeTimesTheRoom) {

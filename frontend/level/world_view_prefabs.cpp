@@ -226,7 +226,7 @@ Ref<GameObject> BuildStoreViewPrefab() {
   view->fillRendererA =
       MeshPart(root, "FillFirst", Color(0.08f, 0.07f, 0.06f, 1), -14, view->fillFilterMapped);
   view->fillRendererB =
-      MeshPart(root, "FillSecond", Color(0.55f, 0.75f, 0.95f, 0.8f), -13, view->emitterFilter);
+      MeshPart(root, "FillSecond", Color(0.25f, 0.4f, 0.95f, 0.8f), -13, view->emitterFilter);
   Ref<platform::engine::ParticleSystem> particles =
       view->emitterFilter->gameObject()->AddComponent<platform::engine::ParticleSystem>();
   particles->main.playOnAwake = false;
