@@ -141,7 +141,8 @@ TEST_F(ProtocolPanelsTest, TheOnlineFileIsTheGamesOwnOrCommon) {
 }
 
 TEST_F(ProtocolPanelsTest, ImagesFollowTheTextAreCachedByNumberAndShowFromTheCache) {
-  // The server's common text ends with two images, 20 and 40 points wide.
+  // The server's common text ends with two images, 20 and 40 points wide: a PNG and a JPEG,
+  // both named ".jpg".
   Switch({{"hasLicense", "0"}, {"iGameVersion", ",9.9.9,"}});
   auto panel = Open(1, 3, "license");
   auto attachments = panel->TextView()->AttributedText().Attachments();
@@ -150,8 +151,13 @@ TEST_F(ProtocolPanelsTest, ImagesFollowTheTextAreCachedByNumberAndShowFromTheCac
   EXPECT_EQ(attachments[1]->image->PointSize().width, 2 * ServiceServer::kTextImageWidth);
   // "jpg" is taken out of the shown text.
   EXPECT_EQ(panel->TextView()->AttributedText().String().find("jpg"), std::string::npos);
+  EXPECT_EQ(attachments[1]->image->Pixels()[3], 255);  // the JPEG's opaque pixels
   EXPECT_TRUE(platform::phone::Exists(ProtocolTexts::ImagePath(1)));
-  EXPECT_TRUE(platform::phone::Exists(ProtocolTexts::ImagePath(2)));
+  const auto second = platform::phone::ReadFile(ProtocolTexts::ImagePath(2), 1 << 20);
+  ASSERT_TRUE(second.has_value());
+  ASSERT_GE(second->size(), 2u);
+  EXPECT_EQ((*second)[0], 0xFF);  // cached as it came: JPEG bytes
+  EXPECT_EQ((*second)[1], 0xD8);
   ViewManage::ShareInstance().ResetForTesting();
 
   // Cached, and the running version not listed: only the switch file is fetched.

@@ -62,7 +62,7 @@ void FetchImages(std::vector<std::string> addresses, std::size_t index,
                         shown = std::move(shown)](std::optional<Bytes> data) mutable {
                          if (data) {
                            ProtocolTexts::SaveImage(index + 1, *data);
-                           if (auto image = Image::FromPng(*data)) {
+                           if (auto image = Image::FromData(*data)) {
                              DispatchQueue::Main().Async([shown, image] { shown(image); });
                            }
                          }

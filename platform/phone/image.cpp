@@ -1,13 +1,23 @@
 #include "platform/phone/image.h"
 
+// clang-format off: jpeglib.h needs <cstdio> before it.
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include <cstdio>
+// clang-format on
 #include <png.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <csetjmp>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -57,6 +67,124 @@ std::shared_ptr<const Image> LoadNamed(const std::string& name) {
   return nullptr;
 }
 
+// libjpeg reports a fault by calling error_exit, which must not return: it jumps back to the
+// frame that set `jump`. Only plain data lives in those frames, so the jump skips no destructor.
+struct JpegError {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+
+[[noreturn]] void JpegErrorExit(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
+
+// Warnings stay quiet, except that data ending early fails the decode (libjpeg would fill the
+// rest with grey), as a truncated PNG does.
+void JpegEmitMessage(j_common_ptr info, int level) {
+  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) JpegErrorExit(info);
+}
+
+void JpegOutputMessage(j_common_ptr) {}
+
+// A progressive file may hold any number of scans, each a pass over the whole image: a few
+// bytes could keep the decoder busy for minutes. Real encoders write a dozen.
+constexpr int kMaxJpegScans = 500;
+
+void JpegProgress(j_common_ptr info) {
+  if (info->is_decompressor &&
+      reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxJpegScans) {
+    JpegErrorExit(info);
+  }
+}
+
+void UseJpegErrors(JpegError& error) {
+  jpeg_std_error(&error.manager);
+  error.manager.error_exit = JpegErrorExit;
+  error.manager.emit_message = JpegEmitMessage;
+  error.manager.output_message = JpegOutputMessage;
+}
+
+bool DecodeJpeg(const Bytes& jpeg, Bytes& pixels, uint32_t& width, uint32_t& height) {
+  jpeg_decompress_struct info{};
+  JpegError error{};
+  jpeg_progress_mgr progress{};
+  UseJpegErrors(error);
+  info.err = &error.manager;
+  if (setjmp(error.jump)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  progress.progress_monitor = JpegProgress;
+  info.progress = &progress;
+  jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || info.image_width == 0 ||
+      info.image_height == 0 || info.image_width > static_cast<JDIMENSION>(Image::kMaxSide) ||
+      info.image_height > static_cast<JDIMENSION>(Image::kMaxSide)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  info.out_color_space = JCS_EXT_RGBA;
+  jpeg_start_decompress(&info);
+  width = info.output_width;
+  height = info.output_height;
+  const std::size_t stride = static_cast<std::size_t>(width) * 4;
+  try {
+    pixels.assign(stride * height, 0);
+  } catch (const std::bad_alloc&) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = pixels.data() + static_cast<std::size_t>(info.output_scanline) * stride;
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return true;
+}
+
+// Rows of `components` bytes a pixel (4: RGBA, alpha ignored; 1: grey) into a file in
+// `*out` (malloc'ed by libjpeg, the caller frees it).
+bool EncodeJpegRows(const uint8_t* pixels, uint32_t width, uint32_t height, int components,
+                    int quality, unsigned char** out, unsigned long* size) {
+  jpeg_compress_struct info{};
+  JpegError error{};
+  UseJpegErrors(error);
+  info.err = &error.manager;
+  if (setjmp(error.jump)) {
+    jpeg_destroy_compress(&info);
+    return false;
+  }
+  jpeg_create_compress(&info);
+  jpeg_mem_dest(&info, out, size);
+  info.image_width = width;
+  info.image_height = height;
+  info.input_components = components;
+  info.in_color_space = components == 4 ? JCS_EXT_RGBA : JCS_GRAYSCALE;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, quality, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  const std::size_t stride = static_cast<std::size_t>(width) * static_cast<std::size_t>(components);
+  while (info.next_scanline < info.image_height) {
+    // libjpeg's row type is not const; it only reads the rows.
+    auto* row =
+        const_cast<JSAMPLE*>(pixels + static_cast<std::size_t>(info.next_scanline) * stride);
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  return true;
+}
+
+constexpr std::array<uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::array<uint8_t, 3> kJpegSignature = {0xFF, 0xD8, 0xFF};
+
+template <std::size_t N>
+bool StartsWith(const Bytes& data, const std::array<uint8_t, N>& signature) {
+  return data.size() >= N && std::equal(signature.begin(), signature.end(), data.begin());
+}
+
 }  // namespace
 
 Image::Image(std::string name, int32_t pixelWidth, int32_t pixelHeight, double scale, Format format,
@@ -91,16 +219,32 @@ std::shared_ptr<const Image> Image::Named(const std::string& name) {
 std::shared_ptr<const Image> Image::FromFile(const std::filesystem::path& path, double scale) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
-  // PNGs above the pixel cap are refused by the decoder; cap the read as well.
-  constexpr std::streamoff kMaxFile = 64LL * 1024 * 1024;
+  // Images above the pixel cap are refused by the decoders; cap the read as well.
   in.seekg(0, std::ios::end);
   std::streamoff size = in.tellg();
-  if (size < 0 || size > kMaxFile) return nullptr;
+  if (size < 0 || size > static_cast<std::streamoff>(kMaxFileBytes)) return nullptr;
   in.seekg(0);
   Bytes bytes(static_cast<std::size_t>(size));
   in.read(reinterpret_cast<char*>(bytes.data()), size);
   if (!in) return nullptr;
-  return FromPng(bytes, scale, path.filename().string());
+  return FromData(bytes, scale, path.filename().string());
+}
+
+std::shared_ptr<const Image> Image::FromData(const Bytes& data, double scale, std::string name) {
+  if (StartsWith(data, kPngSignature)) return FromPng(data, scale, std::move(name));
+  if (StartsWith(data, kJpegSignature)) return FromJpeg(data, scale, std::move(name));
+  return nullptr;
+}
+
+std::shared_ptr<const Image> Image::FromJpeg(const Bytes& jpeg, double scale, std::string name) {
+  if (!StartsWith(jpeg, kJpegSignature) || jpeg.size() > kMaxFileBytes) return nullptr;
+  Bytes pixels;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  if (!DecodeJpeg(jpeg, pixels, width, height)) return nullptr;
+  return std::make_shared<const Image>(std::move(name), static_cast<int32_t>(width),
+                                       static_cast<int32_t>(height), scale, Format::Rgba8,
+                                       std::move(pixels));
 }
 
 std::shared_ptr<const Image> Image::FromPng(const Bytes& png, double scale, std::string name) {
@@ -159,6 +303,34 @@ Bytes Image::EncodePng() const {
   }
   out.resize(size);
   return out;
+}
+
+Bytes Image::EncodeJpeg(double quality) const {
+  const std::size_t count = static_cast<std::size_t>(std::max(pixelWidth_, 0)) *
+                            static_cast<std::size_t>(std::max(pixelHeight_, 0));
+  if (count == 0 || pixelWidth_ > kMaxSide || pixelHeight_ > kMaxSide ||
+      pixels_.size() != count * static_cast<std::size_t>(Channels())) {
+    return {};
+  }
+  Bytes grey;
+  const uint8_t* rows = pixels_.data();
+  if (format_ == Format::GreyAlpha8) {
+    grey.resize(count);
+    for (std::size_t i = 0; i < count; ++i) grey[i] = pixels_[2 * i];
+    rows = grey.data();
+  }
+  const int q = static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100));
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  const bool ok =
+      EncodeJpegRows(rows, static_cast<uint32_t>(pixelWidth_), static_cast<uint32_t>(pixelHeight_),
+                     format_ == Format::Rgba8 ? 4 : 1, std::max(q, 1), &out, &size);
+  // After a failure `out` may name a buffer libjpeg already replaced: leave it (the checks above
+  // leave libjpeg nothing to fail on).
+  if (!ok || !out) return {};
+  Bytes file(out, out + size);
+  std::free(out);
+  return file;
 }
 
 void SetImageNamedHook(ImageNamedHook hook) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/phone/window.h"
@@ -57,6 +58,94 @@ TEST(ImageTest, PngRoundTripsAndJunkIsRefused) {
   EXPECT_EQ(Image::FromPng(Bytes{1, 2, 3}), nullptr);
   auto grey = GreyImage(*Image::Filled({4, 4}, 1, Color::WhiteColor()));
   EXPECT_NE(Image::FromPng(grey->EncodePng()), nullptr);
+}
+
+// A JPEG's frame header with its size replaced (the baseline SOF0 marker of EncodeJpeg).
+Bytes WithJpegSize(Bytes jpeg, uint16_t width, uint16_t height) {
+  for (std::size_t i = 0; i + 9 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+      jpeg[i + 5] = static_cast<uint8_t>(height >> 8);
+      jpeg[i + 6] = static_cast<uint8_t>(height);
+      jpeg[i + 7] = static_cast<uint8_t>(width >> 8);
+      jpeg[i + 8] = static_cast<uint8_t>(width);
+      return jpeg;
+    }
+  }
+  ADD_FAILURE() << "no frame header";
+  return jpeg;
+}
+
+TEST(ImageTest, JpegRoundTripsCloseToItsColoursAndOpaque) {
+  for (auto format : {Image::Format::Rgba8, Image::Format::GreyAlpha8}) {
+    SCOPED_TRACE(format == Image::Format::Rgba8 ? "rgba" : "grey");
+    auto image = Image::Filled({16, 8}, 1, Color::FromRgb255(10, 200, 30, 0.5));
+    if (format == Image::Format::GreyAlpha8) image = GreyImage(*image);
+    const uint8_t expected[3] = {image->Pixels()[0],
+                                 image->Pixels()[format == Image::Format::Rgba8],
+                                 image->Pixels()[format == Image::Format::Rgba8 ? 2 : 0]};
+    const Bytes jpeg = image->EncodeJpeg(0.9);
+    ASSERT_GE(jpeg.size(), 3u);
+    EXPECT_EQ(jpeg[0], 0xFF);
+    EXPECT_EQ(jpeg[1], 0xD8);
+    auto back = Image::FromData(jpeg, 2, "photo");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Name(), "photo");
+    EXPECT_EQ(back->PixelFormat(), Image::Format::Rgba8);
+    EXPECT_EQ(back->PointSize(), (Size{8, 4}));
+    ASSERT_EQ(back->Pixels().size(), 16u * 8 * 4);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(back->Pixels()[c], expected[c], 4) << c;
+    EXPECT_EQ(back->Pixels()[3], 255);  // JPEG has no alpha
+  }
+}
+
+TEST(ImageTest, FormatComesFromTheFirstBytesAndFaultsAreRefused) {
+  testing_support::PhoneTestEnvironment env;
+  auto image = Image::Filled({4, 3}, 1, Color::FromRgb255(200, 10, 10));
+  const Bytes png = image->EncodePng();
+  const Bytes jpeg = image->EncodeJpeg(0.9);
+  Bytes truncated(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2));
+  Bytes pngNamedJpeg = jpeg;
+  pngNamedJpeg[0] = 0x89;  // a JPEG body behind a broken signature
+  struct Case {
+    const char* file;
+    Bytes bytes;
+    int32_t width;  // 0: refused
+  };
+  const Case cases[] = {
+      {"1.jpg", png, 4},  // the agreement cache names a PNG ".jpg"
+      {"2.png", jpeg, 4},
+      {"3.jpg", jpeg, 4},
+      {"4.jpg", truncated, 0},
+      {"5.jpg", pngNamedJpeg, 0},
+      {"6.jpg", Bytes{0xFF, 0xD8, 0xFF}, 0},
+      {"7.jpg", WithJpegSize(jpeg, Image::kMaxSide + 1, 3), 0},
+      {"8.jpg", WithJpegSize(jpeg, 4, Image::kMaxSide + 1), 0},
+      {"9.jpg", WithJpegSize(jpeg, 0, 3), 0},
+      {"10.gif", Bytes{'G', 'I', 'F', '8', '9', 'a'}, 0},
+  };
+  const std::filesystem::path& folder = env.Root();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto path = folder / c.file;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(c.bytes.data()),
+               static_cast<std::streamsize>(c.bytes.size()));
+    auto fromFile = Image::FromFile(path);
+    auto fromData = Image::FromData(c.bytes);
+    if (c.width == 0) {
+      EXPECT_EQ(fromFile, nullptr);
+      EXPECT_EQ(fromData, nullptr);
+      continue;
+    }
+    ASSERT_NE(fromFile, nullptr);
+    ASSERT_NE(fromData, nullptr);
+    EXPECT_EQ(fromFile->PixelWidth(), c.width);
+    EXPECT_EQ(fromFile->Name(), c.file);
+    EXPECT_NEAR(fromFile->Pixels()[0], 200, 4);
+  }
+  // Each decoder refuses the other's bytes.
+  EXPECT_EQ(Image::FromPng(jpeg), nullptr);
+  EXPECT_EQ(Image::FromJpeg(png), nullptr);
 }
 
 TEST(ImageTest, NamedLooksInTheBundleAndTheHookSeesEveryAnswer) {

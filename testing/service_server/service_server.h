@@ -60,7 +60,7 @@
 //   misc          GET  protocols/quorvel/{license,privacy,protocol}/<file>.txt, tips/iOS/<file>.txt
 //                      OnlineText(name, file); common.txt of the three texts ends with
 //                      kTextImages lines <img src="<misc>protocols/quorvel/images/<n>.jpg">
-//   misc          GET  protocols/quorvel/images/<n>.jpg  TextImagePng(n) (PNG data)
+//   misc          GET  protocols/quorvel/images/<n>.jpg  TextImage(n) (PNG or JPEG)
 //   misc          GET  web/<name>            an HTML form page titled <Name> ("web/form" → "Form")
 //   misc          GET  community/home        the community page, titled "Community"
 //                      (web_pages.cpp; every page wants a TLS GET)
@@ -277,13 +277,13 @@ class ServiceServer {
   static Bytes CaptchaPng(const std::string& id);
   // The static host's built-in pages: the game the switch file names, the online legal text of
   // a name and file ("<p>license kestrom.txt (online)</p>"), and the images of the common texts
-  // (image n is kTextImageWidth × n by kTextImageHeight points).
+  // (image n is kTextImageWidth × n by kTextImageHeight points, PNG for odd n, JPEG for even).
   static constexpr const char* kSwitchGame = "kestrom";
   static constexpr int kTextImages = 2;
   static constexpr double kTextImageWidth = 20;
   static constexpr double kTextImageHeight = 10;
   static std::string OnlineText(std::string_view name, std::string_view file);
-  static Bytes TextImagePng(int n);
+  static Bytes TextImage(int n);
   // The overseas login service (overseas_login.cpp), signed forms on the login host at the
   // built-in endpoint names:
   //   login/mobile!mobileLoginPubV2.action, login/mobileLogin.do   quick-account login: name and

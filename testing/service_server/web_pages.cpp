@@ -48,10 +48,11 @@ std::string ServiceServer::OnlineText(std::string_view name, std::string_view fi
   return "<p>" + std::string(name) + " " + std::string(file) + " (online)</p>";
 }
 
-Bytes ServiceServer::TextImagePng(int n) {
+Bytes ServiceServer::TextImage(int n) {
   const auto picture =
       Image::Filled({kTextImageWidth * n, kTextImageHeight}, 1, Color::FromRgb255(40 * n, 90, 160));
-  return picture ? picture->EncodePng() : Bytes{};
+  if (!picture) return {};
+  return n % 2 == 1 ? picture->EncodePng() : picture->EncodeJpeg(0.9);
 }
 
 void ServiceServer::InstallWebPages() {
@@ -80,14 +81,14 @@ void ServiceServer::InstallWebPages() {
       return PageReply(std::move(body), "text/plain;charset=UTF-8");
     });
   }
-  // The images of the common text: PNG data (the phone layer decodes PNG) under ".jpg" names.
+  // The images of the common text under ".jpg" names: the odd ones PNG, the even ones JPEG.
   Handle("misc", "protocols/quorvel/images/*.jpg", [](RecordedRequest& r) {
     CheckPageRequest(r);
     const std::string file = PageTextOf(r.path).second;
     const int n = std::atoi(file.c_str());
     if (n < 1 || n > kTextImages) return Reply{.status = 404};
-    const Bytes png = TextImagePng(n);
-    return PageReply(std::string(png.begin(), png.end()), "image/jpeg");
+    const Bytes data = TextImage(n);
+    return PageReply(std::string(data.begin(), data.end()), "image/jpeg");
   });
   Handle("misc", "protocols/quorvel/tips/iOS/*.txt", [](RecordedRequest& r) {
     CheckPageRequest(r);
