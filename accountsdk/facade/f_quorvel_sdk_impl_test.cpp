@@ -2,16 +2,27 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "accountsdk/account/f_account_center_view.h"
 #include "accountsdk/facade/facade_panels.h"
+#include "accountsdk/foundation/config/language_manage.h"
 #include "accountsdk/foundation/stores/login_bean.h"
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/foundation/stores/user_default_manage.h"
 #include "accountsdk/login/f_bind_view.h"
 #include "accountsdk/ui/f_base_pop_up_view.h"
 #include "accountsdk/ui/view_manage.h"
+#include "platform/phone/application.h"
+#include "platform/phone/image.h"
 #include "platform/phone/main_run_loop.h"
+#include "platform/phone/pasteboard.h"
+#include "platform/phone/percent_encoding.h"
+#include "platform/phone/photo_library.h"
+#include "platform/phone/sandbox.h"
 #include "platform/phone/secret.h"
 #include "platform/vendors/facebook_client.h"
 #include "platform/vendors/registry.h"
@@ -196,6 +207,167 @@ TEST(FQuorvelSDKTest, DisconnectEndsOnlyAFacebookSignIn) {
     FQuorvelSDK::ShareInstance().DisConnect(c.type);
     EXPECT_EQ(facebook->Calls("logOut").size(), c.logOuts);
   }
+}
+
+}  // namespace
+}  // namespace accountsdk
+
+namespace accountsdk {
+namespace {
+
+using platform::phone::Application;
+using platform::phone::PhotoLibrary;
+
+// Overseas shares from the game's entry to its shareCallBack, one answer each: Facebook through
+// its adapter, LINE and Instagram through their URL schemes when installed (the photo through
+// the pasteboard or the photo library), the not-installed answers with their toast, and the
+// shares that cannot start answered as failures.
+TEST(FQuorvelSDKTest, EveryShareKindIsAnsweredOnceByWhatIsInstalled) {
+  struct Case {
+    const char* what;
+    const char* kind;
+    Value parameters;  // null: no parameter text at all
+    std::vector<const char*> installed;
+    const char* system;
+    Value facebook;  // the share dialog's outcome
+    std::string answer;
+    bool toast;
+    // The URL opened, up to its first "%" (nullptr: none).
+    const char* opened;
+    std::size_t photos;
+  };
+  // Outside the phone's data root, which each world makes anew.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("overseas-share-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string photo = (folder / "shot 1.png").string();
+  const std::string none = (folder / "none.png").string();
+  {
+    const auto png =
+        platform::phone::Image::Filled({3, 2}, 1, platform::phone::Color::Black())->EncodePng();
+    std::ofstream(photo, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+  const Value link = {{"type", "1"}, {"linkUrl", "https://x.test/a b"}};
+  const Value note = {{"type", "4"}, {"description", "你好"}};
+  const Value picture = {{"type", "2"}, {"photoUri", photo}};
+  const Value noPicture = {{"type", "2"}, {"photoUri", none}};
+  const Value instagram = {{"photoUri", photo}};
+  const std::vector<const char*> both = {"line", "instagram"};
+  const std::vector<const char*> nothing;
+  const char* shared = FQuorvelSDKImpl::kShareSucceeded;
+  const std::vector<Case> cases = {
+      {"facebook link", "2", link, nothing, "15.0", "complete", shared, false, nullptr, 0},
+      {"facebook cancelled", "2", link, nothing, "15.0", "cancel",
+       R"({"status":"-2","message":"取消分享"})", false, nullptr, 0},
+      {"line link", "3", link, both, "15.0", nullptr, shared, false, "line://msg/text/", 0},
+      {"line text", "3", note, both, "15.0", nullptr, shared, false, "line://msg/text/", 0},
+      {"line photo", "3", picture, both, "15.0", nullptr, shared, false, "line://msg/image/general",
+       0},
+      {"line photo missing", "3", noPicture, both, "15.0", nullptr,
+       FQuorvelSDKImpl::kSharePhotoMissing, false, nullptr, 0},
+      {"line not installed",
+       "3",
+       link,
+       {"instagram"},
+       "15.0",
+       nullptr,
+       FQuorvelSDKImpl::kLineMissing,
+       true,
+       nullptr,
+       0},
+      {"line unknown type",
+       "3",
+       {{"type", "9"}},
+       both,
+       "15.0",
+       nullptr,
+       FQuorvelSDKImpl::kLineMissing,
+       true,
+       nullptr,
+       0},
+      {"line no parameters", "3", nullptr, both, "15.0", nullptr,
+       FQuorvelSDKImpl::kShareWithoutParameters, false, nullptr, 0},
+      {"instagram", "4", instagram, both, "15.0", nullptr, shared, false,
+       "instagram://library?AssetPath=", 1},
+      {"instagram on system 8", "4", instagram, both, "8.4", nullptr, shared, false,
+       "instagram://library?AssetPath=", 1},
+      {"instagram photo missing", "4", Value{{"photoUri", none}}, both, "15.0", nullptr,
+       FQuorvelSDKImpl::kShareFailed, false, nullptr, 0},
+      {"instagram on system 7", "4", instagram, both, "7.1", nullptr, FQuorvelSDKImpl::kShareFailed,
+       false, nullptr, 0},
+      {"instagram not installed",
+       "4",
+       instagram,
+       {"line"},
+       "15.0",
+       nullptr,
+       FQuorvelSDKImpl::kInstagramMissing,
+       true,
+       nullptr,
+       0},
+      {"unknown kind", "7", link, both, "15.0", nullptr, FQuorvelSDKImpl::kShareKindUnknown, false,
+       nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Value schemes = Value::array();
+    for (const char* s : c.installed) schemes.push_back(s);
+    Value settings = {{"app", {{"openable_schemes", schemes}}},
+                      {"device", {{"system_version", c.system}}}};
+    if (!c.facebook.is_null()) settings["vendors"] = {{"facebook", {{"share", c.facebook}}}};
+    FacadeWorld w({.chn = false, .settings = settings});
+    w.sdk->Share(c.kind, c.parameters.is_null() ? "" : c.parameters.dump());
+    ASSERT_TRUE(w.Until([&] { return w.game.Count("share") > 0; }));
+    w.Settle();
+    EXPECT_EQ(w.game.Texts("share"), std::vector<std::string>{c.answer});
+    const auto* alert = platform::phone::testing_support::TopAlert();
+    EXPECT_EQ(alert != nullptr && alert->Title() == LocalizedText("QVUnInstallApp"), c.toast);
+    const auto& opened = Application::Shared().OpenedUrls();
+    if (c.opened == nullptr) {
+      EXPECT_TRUE(opened.empty());
+    } else {
+      ASSERT_EQ(opened.size(), 1u);
+      EXPECT_EQ(opened[0].substr(0, opened[0].find('%')), c.opened);
+    }
+    EXPECT_EQ(PhotoLibrary::Shared().Assets().size(), c.photos);
+  }
+  std::filesystem::remove_all(folder);
+}
+
+TEST(FQuorvelSDKTest, TheSharedThingsReachTheOtherApplicationWhole) {
+  FacadeWorld w(
+      {.chn = false, .settings = Value{{"app", {{"openable_schemes", {"line", "instagram"}}}}}});
+  const auto path = platform::phone::Sandbox::Tmp() / "my shot.png";
+  const auto png =
+      platform::phone::Image::Filled({5, 4}, 1, platform::phone::Color::WhiteColor())->EncodePng();
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  // LINE: every byte of the text escaped, "/" and "?" included.
+  w.sdk->Share("3", Value{{"type", "1"}, {"linkUrl", "a/b?c"}}.dump());
+  // LINE: the photo on the pasteboard.
+  w.sdk->Share("3", Value{{"type", "2"}, {"photoUri", path.string()}}.dump());
+  ASSERT_TRUE(w.Until([&] { return w.game.Count("share") == 2; }));
+  auto& opened = Application::Shared().OpenedUrls();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0], "line://msg/text/%61%2F%62%3F%63");
+  ASSERT_NE(platform::phone::Pasteboard::General().GetImage(), nullptr);
+  EXPECT_EQ(platform::phone::Pasteboard::General().GetImage()->PixelWidth(), 5);
+  // Instagram: the photo as a JPEG asset dated now, then its library view on the path.
+  w.sdk->Share("4", Value{{"photoUri", path.string()}}.dump());
+  ASSERT_TRUE(w.Until([&] { return w.game.Count("share") == 3; }));
+  ASSERT_EQ(opened.size(), 3u);
+  EXPECT_EQ(opened[2], "instagram://library?AssetPath=" +
+                           platform::phone::PercentEncode(
+                               path.string(), platform::phone::CharacterSet::UrlHostAllowed()) +
+                           "&InstagramCaption=Some%20Preloaded%20Caption");
+  const auto assets = PhotoLibrary::Shared().Assets();
+  ASSERT_EQ(assets.size(), 1u);
+  ASSERT_GE(assets[0].data.size(), 2u);
+  EXPECT_EQ(assets[0].data[0], 0xFF);  // JPEG
+  EXPECT_TRUE(assets[0].shouldMoveFile);
+  EXPECT_EQ(assets[0].image->PixelWidth(), 5);
+  EXPECT_TRUE(assets[0].creationDate.has_value());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "accountsdk/foundation/config/sdk_exchange.h"
 #include "accountsdk/foundation/stores/keychain_util.h"
 #include "accountsdk/login/qv_connect_account.h"
+#include "accountsdk/login/qv_fb_share_model.h"
 #include "accountsdk/ui/qv_alert_view.h"
 #include "base/logging.h"
 #include "platform/phone/codecs.h"
@@ -114,13 +115,8 @@ void LoginByFacebook::LoadSharePhoto(const std::string& photoUri,
 
 void LoginByFacebook::ShareFaceBook(const std::string& parametersJson,
                                     platform::phone::ViewController* vc, ShareResult callback) {
-  const auto params = platform::phone::ParseJsonBounded(parametersJson, 1 << 16);
-  const Value model = params && params->is_object() ? *params : Value::object();
-  auto text = [&model](const char* key) {
-    const auto it = model.find(key);
-    return it != model.end() && it->is_string() ? it->get<std::string>() : std::string();
-  };
-  const std::string type = text("type");
+  const QVFBShareModel model = QVFBShareModel::FromJson(parametersJson);
+  const std::string& type = model.type;
   auto show = [vc, callback](platform::vendors::FacebookShareContent content) {
     platform::vendors::FacebookShareDelegate delegate;
     delegate.complete = [callback] {
@@ -137,14 +133,14 @@ void LoginByFacebook::ShareFaceBook(const std::string& parametersJson,
   platform::vendors::FacebookShareContent content;
   if (type == "1") {
     content.kind = platform::vendors::FacebookShareContent::Kind::Link;
-    content.url = text("linkUrl");
+    content.url = model.linkUrl;
     show(content);
   } else if (type == "3") {
     content.kind = platform::vendors::FacebookShareContent::Kind::Video;
-    content.url = text("videoUrl");
+    content.url = model.videoUrl;
     show(content);
   } else if (type == "2") {
-    LoadSharePhoto(text("photoUri"), [show, callback](std::shared_ptr<const void> image) {
+    LoadSharePhoto(model.photoUri, [show, callback](std::shared_ptr<const void> image) {
       if (!image) {
         if (callback) callback(ShareText("-1", "分享失败 0"));
         return;

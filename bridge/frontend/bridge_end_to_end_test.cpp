@@ -2,7 +2,8 @@
 // login cross the C entry points, a stored guest logs in against the local account server over
 // HTTPS loopback, and the receiver hands the game exactly one "LoginCallBack" a frame after the
 // facade's answer; logout, a switch with "9" (a logout only) and a cancelled login each reach
-// the game once.
+// the game once. Overseas, a share from the game reaches LINE and its answer comes back as the
+// one "PayCallBack" message.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/core/quorvel_sdk_receiver.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/phone/application.h"
 #include "platform/phone/main_run_loop.h"
 #include "testing/engine_fixture/engine_fixture.h"
 #include "testing/facade_fixture/facade_world.h"
@@ -28,7 +30,8 @@ using platform::phone::Value;
 
 class BridgeEndToEndTest : public platform::engine::EngineFixture {
  protected:
-  BridgeEndToEndTest() {
+  explicit BridgeEndToEndTest(accountsdk::testing_support::FacadeWorldOptions options = {})
+      : world(std::move(options)) {
     QuorvelSdkIos::Register();
     platform::engine::GameObject::Create("PhoneRunLoop")->AddComponent<PhoneRunLoopPump>();
     accountsdk::testing_support::FacadeWorld::AcceptConsents();
@@ -92,6 +95,35 @@ TEST_F(BridgeEndToEndTest, AGuestLogsInThroughTheBridgeAndEachResultReachesTheGa
   MoreFrames();
   ASSERT_EQ(logins.size(), 2u);
   EXPECT_EQ(Value::parse(logins[1]).value("status", ""), "2");
+}
+
+// Overseas, with LINE installed.
+class BridgeOverseasTest : public BridgeEndToEndTest {
+ protected:
+  BridgeOverseasTest()
+      : BridgeEndToEndTest(
+            {.chn = false, .settings = Value{{"app", {{"openable_schemes", {"line"}}}}}}) {}
+};
+
+TEST_F(BridgeOverseasTest, AShareFromTheGameReachesLineAndItsAnswerComesBackOnce) {
+  bool located = false;
+  sdk().SetLocateCallback([&](const std::string&) { located = true; });
+  frontend::QuorvelSdkReceiver::EnsureCreated();
+  StepFrames(1);
+  sdk().Init();
+  ASSERT_TRUE(FramesUntil([&] { return located; }));
+  constexpr const char* kArrived = "a share result arrived";
+  ASSERT_FALSE(logs().Contains(platform::engine::LogType::Log, kArrived));
+  sdk().Share("3", R"({"type":"4","description":"hi"})");
+  ASSERT_TRUE(
+      FramesUntil([&] { return logs().Contains(platform::engine::LogType::Log, kArrived); }));
+  MoreFrames();
+  EXPECT_EQ(platform::phone::Application::Shared().OpenedUrls(),
+            std::vector<std::string>{"line://msg/text/%68%69"});
+  std::size_t answers = 0;
+  for (const auto& line : logs().lines())
+    answers += line.message.find(kArrived) != std::string::npos;
+  EXPECT_EQ(answers, 1u);
 }
 
 }  // namespace

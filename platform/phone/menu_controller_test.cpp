@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/phone/image.h"
 #include "platform/phone/pasteboard.h"
 #include "platform/phone/view.h"
 #include "testing/phone_fixture/phone_test_environment.h"
@@ -53,6 +54,20 @@ TEST(PasteboardTest, KeepsTheLastTextAndCountsWrites) {
   board.SetString("");
   EXPECT_EQ(board.String(), "");
   EXPECT_EQ(board.ChangeCount(), 2u);
+  EXPECT_EQ(board.Name(), Pasteboard::kGeneralName);
+}
+
+TEST(PasteboardTest, HoldsOneItemATextOrAnImage) {
+  testing_support::PhoneTestEnvironment env;
+  auto& board = Pasteboard::General();
+  const auto photo = Image::Filled({2, 2}, 1, Color::WhiteColor());
+  board.SetString("a");
+  board.SetImage(photo);
+  EXPECT_EQ(board.GetImage(), photo);
+  EXPECT_FALSE(board.String());
+  board.SetString("b");
+  EXPECT_EQ(board.GetImage(), nullptr);
+  EXPECT_EQ(board.ChangeCount(), 3u);
 }
 
 }  // namespace

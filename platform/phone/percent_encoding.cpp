@@ -13,6 +13,8 @@ CharacterSet AlphaNumericPlus(std::string_view extra) {
 
 CharacterSet CharacterSet::UrlQueryAllowed() { return AlphaNumericPlus("!$&'()*+,-./:;=?@_~"); }
 
+CharacterSet CharacterSet::UrlHostAllowed() { return AlphaNumericPlus("!$&'()*+,-.:;=[]_~"); }
+
 CharacterSet CharacterSet::Unreserved() { return AlphaNumericPlus("-._~"); }
 
 CharacterSet CharacterSet::Of(std::string_view chars) {

@@ -20,6 +20,8 @@ class CharacterSet {
  public:
   // Letters, digits and "!$&'()*+,-./:;=?@_~": what may stand in a URL's query.
   static CharacterSet UrlQueryAllowed();
+  // Letters, digits and "!$&'()*+,-.:;=[]_~": what may stand in a URL's host.
+  static CharacterSet UrlHostAllowed();
   // Letters, digits and "-._~".
   static CharacterSet Unreserved();
   // The characters of `chars` (ASCII).

@@ -51,6 +51,7 @@ TEST(PercentEncodingTest, EncodesOutsideTheSet) {
       {"a b&c=d", CharacterSet::UrlQueryAllowed(), "a%20b&c=d"},
       {"a b&c=d", CharacterSet::UrlQueryAllowed().AllowedExcept("&="), "a%20b%26c%3Dd"},
       {"昵称", CharacterSet::UrlQueryAllowed(), "%E6%98%B5%E7%A7%B0"},
+      {"/a b/c.jpg?x=[1]", CharacterSet::UrlHostAllowed(), "%2Fa%20b%2Fc.jpg%3Fx=[1]"},
       {"A-z_0.9~", CharacterSet::Unreserved(), "A-z_0.9~"},
       {"+/?", CharacterSet::Unreserved(), "%2B%2F%3F"},
       {"%", CharacterSet::UrlQueryAllowed(), "%25"},

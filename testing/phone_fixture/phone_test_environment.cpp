@@ -15,6 +15,7 @@
 #include "platform/phone/menu_controller.h"
 #include "platform/phone/network_conditions.h"
 #include "platform/phone/pasteboard.h"
+#include "platform/phone/photo_library.h"
 #include "platform/phone/sandbox.h"
 #include "platform/phone/settings.h"
 #include "platform/phone/tracking_authorization.h"
@@ -59,6 +60,7 @@ PhoneTestEnvironment::PhoneTestEnvironment(Value settings) {
   AdServices::ResetForTesting();
   MenuController::Shared().ResetForTesting();
   Pasteboard::General().ResetForTesting();
+  PhotoLibrary::Shared().ResetForTesting();
   Device::ResetForTesting();
   ResetUiForTesting();
   Sandbox::EnsureLayout();
@@ -82,6 +84,7 @@ PhoneTestEnvironment::~PhoneTestEnvironment() {
   AdServices::ResetForTesting();
   MenuController::Shared().ResetForTesting();
   Pasteboard::General().ResetForTesting();
+  PhotoLibrary::Shared().ResetForTesting();
   Device::ResetForTesting();
   ResetUiForTesting();
   SetClockForTesting(nullptr);
