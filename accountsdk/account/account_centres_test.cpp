@@ -336,6 +336,27 @@ TEST_F(AccountCentresTest, BindingStepsFromTheCheckToALoneLoginPanel) {
   EXPECT_EQ(second->PhoneLable()->Text(), "当前账号绑定手机号为:\n139****1111");
   EXPECT_EQ(second->Username(), "olduser");
   EXPECT_EQ(second->Phone(), "13900001111");
+  // Its links open the two consent texts and the pass account's terms, the last one under the
+  // bind button inside the panel.
+  const auto* terms = platform::phone::testing_support::Find(second, "BindAccount2View.terms");
+  const auto* bind = platform::phone::testing_support::Find(second, "BindAccount2View.bind");
+  ASSERT_NE(terms, nullptr);
+  ASSERT_NE(bind, nullptr);
+  EXPECT_FALSE(terms->Frame().Intersects(bind->Frame()));
+  EXPECT_LE(terms->Frame().MaxY(), second->Frame().Height());
+  panels_.made.clear();
+  for (const char* link : {"protocol", "privacy", "terms"}) {
+    ASSERT_TRUE(Tap(
+        platform::phone::testing_support::Find(second, std::string("BindAccount2View.") + link)));
+    Settle();
+    ViewManage::ShareInstance().PopView();
+    Settle();
+  }
+  EXPECT_EQ(panels_.made, (std::vector<std::string>{"MakeShowProtocolView", "MakeShowProtocolView",
+                                                    "MakeProtocolView"}));
+  EXPECT_EQ(panels_.arguments[0], (Value{1, 3, "license"}));
+  EXPECT_EQ(panels_.arguments[1], (Value{1, 2, "privacy"}));
+  EXPECT_STREQ(TopClass(), "BindAccount2View");
 
   second->CodeBtnClick();
   Settle();

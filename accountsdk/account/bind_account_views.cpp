@@ -257,11 +257,15 @@ void BindAccount2View::CreateViews() {
   privacyBtn_->SetIdentifier(ElementId("privacy"));
   privacyBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { PrivacyBtnClick(); });
   AddSubview(privacyBtn_);
+  termsBtn_ = AccountPanels::Link("《Quorvel通行证服务条款》", kPurple, 14);
+  termsBtn_->SetIdentifier(ElementId("terms"));
+  termsBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { ServiceTermsBtnClick(); });
+  AddSubview(termsBtn_);
   AddKeyboardObserver();
 }
 
 void BindAccount2View::Layout() {
-  if (!privacyBtn_) return;
+  if (!termsBtn_) return;
   SetFrame({0, 0, 350, 324});
   phoneLable_->SetFrame({0, 80, 350, 50});
   codeImageView_->SetFrame({50, 147, 25, 25});
@@ -273,6 +277,7 @@ void BindAccount2View::Layout() {
   protocolBtn_->SetFrame({125, 200, 100, 30});
   privacyBtn_->SetFrame({230, 200, 100, 30});
   bindBtn_->SetFrame({93, 250, 163, 40});
+  termsBtn_->SetFrame({75, 294, 200, 24});
 }
 
 void BindAccount2View::CodeBtnClick() {
@@ -326,6 +331,12 @@ void BindAccount2View::OpenText(int32_t type, const char* name) {
 void BindAccount2View::ProtocolBtnClick() { OpenText(3, "license"); }
 
 void BindAccount2View::PrivacyBtnClick() { OpenText(2, "privacy"); }
+
+void BindAccount2View::ServiceTermsBtnClick() {
+  if (auto panel = PanelFactory::Current().MakeProtocolView()) {
+    ViewManage::ShareInstance().PushView(panel);
+  }
+}
 
 void BindAccount2View::RegisterBtnClick() {
   const std::string code = StringUtil::StringTrim(codeText_->Text());

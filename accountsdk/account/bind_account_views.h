@@ -3,14 +3,16 @@
 // Binding the signed-in temporary account to an existing pass account, in two steps: the
 // account's name and password, checked here and then by the service (which answers the phone
 // bound to that account); then the code sent to that phone, consent to the agreement texts and
-// the binding, after which the password login panel stands alone on the stack.
+// the binding, after which the password login panel stands alone on the stack. Under the bind
+// button of the second step a link opens the pass account's terms of service (ProtocolView),
+// the account the binding joins.
 //
 //   ViewManage::ShareInstance().PushView(QVBaseView::Create<BindAccountView>());
 //
 // The checks test what is sent: the trimmed name and password. The services run off the main
 // thread behind the loading layer. Elements: BindAccountView.userName, .password, .showPwd,
 // .next, .register; BindAccount2View.phone, .code, .codeButton, .check, .protocol, .privacy,
-// .bind. Main thread only.
+// .bind, .terms. Main thread only.
 
 #include <memory>
 #include <optional>
@@ -93,6 +95,7 @@ class BindAccount2View : public QVFormView {
   void CheckBtnClick();
   void ProtocolBtnClick();
   void PrivacyBtnClick();
+  void ServiceTermsBtnClick();
 
   platform::phone::Label* PhoneLable() const { return phoneLable_.get(); }
   QVTextField* CodeText() const { return codeText_.get(); }
@@ -121,6 +124,7 @@ class BindAccount2View : public QVFormView {
   std::shared_ptr<platform::phone::Label> readLabel_;
   std::shared_ptr<platform::phone::Button> protocolBtn_;
   std::shared_ptr<platform::phone::Button> privacyBtn_;
+  std::shared_ptr<platform::phone::Button> termsBtn_;
   std::shared_ptr<platform::phone::Label> line1_;
   int keyCount_ = 0;
 };

@@ -20,6 +20,7 @@
 #include "accountsdk/compliance/f_protocol_manage_view.h"
 #include "accountsdk/compliance/privacy_protocol_view.h"
 #include "accountsdk/compliance/protocol_privacy_pop_view.h"
+#include "accountsdk/compliance/protocol_view.h"
 #include "accountsdk/compliance/real_name_guide_view.h"
 #include "accountsdk/compliance/real_name_view_v24.h"
 #include "accountsdk/compliance/register_and_real_name_view.h"
@@ -174,6 +175,10 @@ std::shared_ptr<QVBaseView> FacadePanelFactory::MakeOverseasConsentView(const st
 
 std::shared_ptr<QVBaseView> FacadePanelFactory::MakeFAccountCenterView() {
   return QVBaseView::Create<FAccountCenterView>();
+}
+
+std::shared_ptr<QVBaseView> FacadePanelFactory::MakeProtocolView() {
+  return QVBaseView::Create<ProtocolView>();
 }
 
 std::shared_ptr<QVBaseView> FacadePanelFactory::MakeBindPhoneView2(const std::string& name,

@@ -37,6 +37,7 @@
   S("PhoneCodeView", "MainLoginView::RequestCode", "code sent") \
   S("PrivacyProtocolView", "FacadePanelFactory::MakePrivacyProtocolView", "") \
   S("ProtocolPrivacyPopView", "FacadePanelFactory::Make", "first start") \
+  S("ProtocolView", "FacadePanelFactory::MakeProtocolView", "guest") \
   S("RealNameGuideView", "FacadePanelFactory::Make", "no identity") \
   S("RealNameViewV24", "RealNameGuideView::OpenVerification", "no identity") \
   S("RegisterAndRealNameView", "FacadePanelFactory::MakeRegisterAndVerifyView", "guest") \
@@ -52,7 +53,6 @@
 #define SDK_UNPLACED(U) \
   U("EmailBindPhoneCode", "no flow names its opener: a caller creates it and pushes it") \
   U("FCreateAccountTipsView", "its opener, the overseas account centre's create-account button, is not among that centre's buttons") \
-  U("ProtocolView", "no flow opens it") \
   U("QVEducationNoticeAlertView", "no flow opens it: offered to a caller that wants a pre-prompt before the tracking request") \
   U("QVFormView", "a base class: the form panels derive from it") \
   U("ReEenterRealNameView", "no flow opens it: the login pipeline re-verifies through the guide panel") \

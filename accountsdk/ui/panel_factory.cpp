@@ -96,4 +96,8 @@ std::shared_ptr<QVBaseView> PanelFactory::MakeFAccountCenterView() {
   return NotWiredHere("MakeFAccountCenterView");
 }
 
+std::shared_ptr<QVBaseView> PanelFactory::MakeProtocolView() {
+  return NotWiredHere("MakeProtocolView");
+}
+
 }  // namespace accountsdk

@@ -59,6 +59,8 @@ class PanelFactory {
                                        const std::string& hint, const std::string& phoneNum);
   // The overseas account centre. Unwired by default.
   virtual std::shared_ptr<QVBaseView> MakeFAccountCenterView();
+  // The small reading panel of the pass-account terms (the bundle's copy). Unwired by default.
+  virtual std::shared_ptr<QVBaseView> MakeProtocolView();
   // The real-name panels' hand-overs: the bind-phone step of a verification (the name and the
   // identity number checked), a guest's upgrade carrying them, a guest's binding to an existing
   // account. Each reports to the facade.

@@ -52,6 +52,9 @@ std::shared_ptr<QVBaseView> RecordingPanelFactory::MakeOverseasConsentView(const
 std::shared_ptr<QVBaseView> RecordingPanelFactory::MakeFAccountCenterView() {
   return Record("MakeFAccountCenterView");
 }
+std::shared_ptr<QVBaseView> RecordingPanelFactory::MakeProtocolView() {
+  return Record("MakeProtocolView");
+}
 void RecordingPanelFactory::OpenAccountRealNameView(const std::shared_ptr<QVBaseView>&,
                                                     bool phoneBound, const std::string& hint,
                                                     const std::string& phoneNum) {

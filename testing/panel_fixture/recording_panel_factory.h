@@ -56,6 +56,7 @@ class RecordingPanelFactory : public PanelFactory {
   std::shared_ptr<QVBaseView> MakeOverseasConsentView(const std::string& node,
                                                       int32_t pType) override;
   std::shared_ptr<QVBaseView> MakeFAccountCenterView() override;
+  std::shared_ptr<QVBaseView> MakeProtocolView() override;
   void OpenAccountRealNameView(const std::shared_ptr<QVBaseView>& from, bool phoneBound,
                                const std::string& hint, const std::string& phoneNum) override;
   std::shared_ptr<QVBaseView> MakeBindPhoneView2(const std::string& name,
