@@ -153,7 +153,9 @@ TEST_F(LocalServicesTest, ARegisteredAccountSignsInByPasswordAndThenToTheOnlineS
   EXPECT_EQ(Online("POST", "/profile", "profile bytes", onlineToken)->status, 200);
   EXPECT_EQ(Json::parse(Online("GET", "/profile", "", onlineToken)->body)["data"],
             "cHJvZmlsZSBieXRlcw==");
-  EXPECT_EQ(Online("GET", "/info/1")->status, 200);
+  // What the start screen asks before anyone signs in.
+  for (const char* path : {"/info/1", "/startup", "/raw"})
+    EXPECT_EQ(Online("GET", path)->status, 200);
 }
 
 TEST_F(LocalServicesTest, AnSmsCodeShownInTheLogSignsAPhoneInOnce) {

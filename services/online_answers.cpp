@@ -60,7 +60,9 @@ ServiceReply OnlineAnswers::Answer(const ServiceRequest& r) {
   if (r.method == "POST" && (path == P::kSdkTokenPath || path == P::kSdkCallbackPath)) {
     return SignIn(r);
   }
+  // The start screen's start-up flag, and the text it fetches when the flag is off: nothing.
   if (r.method == "GET" && path == P::kStartupDataPath) return ServiceReply::Json(200, "false");
+  if (r.method == "GET" && path == P::kRawPath) return ServiceReply{200, "", "text/plain"};
   if ((r.method == "POST" && path == P::kReportPath) || path.starts_with("/events")) {
     return ServiceReply::Json(200, "{}");
   }
