@@ -12,9 +12,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "apps/game/game_options.h"
 #include "apps/game/game_run.h"
+#include "apps/game/phone_window_layer.h"
 #include "apps/game/scratch_folder.h"
 #include "base/logging.h"
 #include "base/sealing/sealing_keys.h"
@@ -178,6 +180,11 @@ int main(int argc, char** argv) {
     }
     platform::engine::sdl::PlayOptions play;
     if (options.automation) play.automation = *options.automation;
+    // The SDK's panels are drawn over the game in its window, with the game's fonts.
+    const std::vector<std::string> fonts = platform::engine::sdl::SdlSettings::Load(dataRoot).fonts;
+    play.layer = [&fonts](platform::engine::sdl::Player& player) {
+      return std::make_unique<game::PhoneWindowLayer>(player, fonts);
+    };
     return ended(
         game::RunGame(options, std::move(config), std::cout, std::cerr,
                       [&play](platform::engine::Engine& engine, std::string_view firstScene) {

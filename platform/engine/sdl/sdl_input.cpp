@@ -116,9 +116,12 @@ std::optional<int32_t> SdlKeyForName(std::string_view name) {
   return std::nullopt;
 }
 
-void SdlInput::Poll(Engine& engine) {
+void SdlInput::Poll(Engine& engine, EventFilter* filter) {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) Handle(event, engine);
+  while (SDL_PollEvent(&event) != 0) {
+    if (filter != nullptr && filter->TakeEvent(event)) continue;
+    Handle(event, engine);
+  }
 }
 
 int32_t SdlInput::FingerIndex(int64_t sdlFinger, bool allocate) {

@@ -32,12 +32,21 @@ std::optional<KeyCode> KeyCodeFromSdl(int32_t sdlKey);
 // window's key event. Nothing for an unknown name or a key SDL has no symbol for.
 std::optional<int32_t> SdlKeyForName(std::string_view engineKeyName);
 
+// Something that sees the window's events before the engine and may keep them from it (the phone
+// layer's views drawn over the game).
+class EventFilter {
+ public:
+  virtual ~EventFilter() = default;
+  // True when the event was taken: the engine does not see it.
+  virtual bool TakeEvent(const SDL_Event& event) = 0;
+};
+
 class SdlInput {
  public:
   explicit SdlInput(const Window& window) : window_(window) {}
 
-  // Takes every pending event.
-  void Poll(Engine& engine);
+  // Takes every pending event, each first offered to `filter` (when set).
+  void Poll(Engine& engine, EventFilter* filter = nullptr);
   // One event.
   void Handle(const SDL_Event& event, Engine& engine);
   bool closed() const { return closed_; }

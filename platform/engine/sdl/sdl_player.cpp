@@ -88,14 +88,19 @@ void Player::FollowScreenRequests() {
 
 bool Player::Frame(double realDelta) {
   if (hook_ != nullptr) hook_->BeforeFrame();
-  input_->Poll(engine_);
-  if (input_->TakeExposed()) renderer_->RedrawAll();
+  input_->Poll(engine_, layer_);
+  // A frame equal to the one shown is not drawn again: not when the window was uncovered, nor
+  // while a layer draws over it (the layer's own drawing would pile up on the kept pixels).
+  if (input_->TakeExposed() || (layer_ != nullptr && layer_->WantsFullFrame())) {
+    renderer_->RedrawAll();
+  }
   // What the screen probe records is placed in the drawable's pixels.
   ScreenProbe::Get().SetTargetSize(window_->pixelWidth(), window_->pixelHeight());
   const bool going = engine_.Step(realDelta);
   if (!going) return false;
   FollowScreenRequests();
   if (audio_) audio_->Follow(Audio::Voices());
+  if (layer_ != nullptr) layer_->DrawOver();
   if (hook_ != nullptr) hook_->FrameDrawn();
   renderer_->Present();
   return true;
@@ -116,6 +121,8 @@ void Player::Run() {
 
 void PlayInWindow(Engine& engine, std::string_view firstScene, const PlayOptions& options) {
   Player player(engine, SdlSettings::Load(engine.config().dataRoot));
+  std::unique_ptr<WindowLayer> layer = options.layer ? options.layer(player) : nullptr;
+  player.SetLayer(layer.get());
   std::optional<AutomationServer> automation;
   if (!options.automation.empty()) {
     automation.emplace(player, options.automation);
@@ -124,6 +131,7 @@ void PlayInWindow(Engine& engine, std::string_view firstScene, const PlayOptions
   engine.Boot(firstScene);
   player.Run();
   player.SetHook(nullptr);
+  player.SetLayer(nullptr);
 }
 
 }  // namespace platform::engine::sdl

@@ -23,6 +23,7 @@
 // A Player is made after the engine and goes before it.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,17 @@ class FrameHook {
   virtual void FrameDrawn() = 0;
 };
 
+// A layer drawn over the engine's frame in the same window, which sees the window's input first
+// (apps/game puts the phone layer's views there): each frame it draws once the engine has drawn,
+// before the frame hook's FrameDrawn and before the frame is shown.
+class WindowLayer : public EventFilter {
+ public:
+  virtual void DrawOver() = 0;
+  // Asked before each frame: whether the layer shows something now or did in the frame shown
+  // (the engine then draws its frame in full, not keeping the pixels of the one shown).
+  virtual bool WantsFullFrame() const = 0;
+};
+
 class Player {
  public:
   // Throws std::runtime_error when the window does not open. Without a sound device the game
@@ -75,6 +87,9 @@ class Player {
 
   // Runs `hook` beside every frame from now on (null: none); the hook outlives its use.
   void SetHook(FrameHook* hook) { hook_ = hook; }
+  // Draws `layer` over every frame and offers it the window's events first (null: none); the
+  // layer outlives its use.
+  void SetLayer(WindowLayer* layer) { layer_ = layer; }
 
   Window& window() { return *window_; }
   SdlRenderer& renderer() { return *renderer_; }
@@ -92,12 +107,15 @@ class Player {
   Resolution requested_;
   FullScreenMode requestedMode_ = FullScreenMode::Windowed;
   FrameHook* hook_ = nullptr;
+  WindowLayer* layer_ = nullptr;
 };
 
 // How a run in a window goes beyond the defaults.
 struct PlayOptions {
   // A test process drives the game through this socket (sdl::AutomationServer); empty: none.
   std::filesystem::path automation;
+  // Makes the layer drawn over the game's frames, once the window is open (empty: none).
+  std::function<std::unique_ptr<WindowLayer>(Player&)> layer;
 };
 
 // The whole of a run in a window: a Player with the settings under the engine's data root, the

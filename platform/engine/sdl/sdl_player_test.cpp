@@ -299,6 +299,51 @@ TEST_F(WindowTest, AnSdlClickPressesAButtonAsTheInjectorsClickDoes) {
   EXPECT_EQ(clicks, 2);
 }
 
+// A layer over the frame: it keeps the presses it takes from the engine and draws after it.
+class LeftHalfLayer final : public WindowLayer {
+ public:
+  bool TakeEvent(const SDL_Event& e) override {
+    const bool mouse = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP;
+    if (mouse && e.button.x < 150) ++taken;
+    return mouse && e.button.x < 150;
+  }
+  void DrawOver() override { ++draws; }
+  bool WantsFullFrame() const override { return full; }
+  bool full = false;
+  int taken = 0;
+  int draws = 0;
+};
+
+TEST_F(WindowTest, ALayerOverTheFrameSeesTheEventsFirstAndKeepsWhatItTakes) {
+  CanvasFixture::MakeEventSystem();
+  Ref<Canvas> canvas = CanvasFixture::MakeCanvas("Menu");
+  Ref<Image> image = CanvasFixture::AddBox(canvas, "Play", {100, 100, 200, 80});
+  auto button = image->gameObject()->AddComponent<Button>();
+  int clicks = 0;
+  button->onClick.AddListener([&] { ++clicks; });
+  LeftHalfLayer layer;
+  player().SetLayer(&layer);
+  Frames(1);
+  EXPECT_EQ(layer.draws, 1);
+  for (float x : {120.0f, 250.0f}) {
+    PushMouse(SDL_MOUSEMOTION, x, 340);
+    PushMouse(SDL_MOUSEBUTTONDOWN, x, 340);
+    PushMouse(SDL_MOUSEBUTTONUP, x, 340);
+    Frames(3);
+  }
+  EXPECT_EQ(layer.taken, 2);
+  EXPECT_EQ(clicks, 1);  // only the press the layer left
+  // While the layer shows something, a still frame is drawn again, under the layer's drawing.
+  layer.full = true;
+  Frames(1);
+  const int64_t kept = player().renderer().stats().framesUnchanged;
+  Frames(3);
+  EXPECT_EQ(player().renderer().stats().framesUnchanged, kept);
+  player().SetLayer(nullptr);
+  Frames(1);
+  EXPECT_EQ(layer.draws, 11);
+}
+
 TEST_F(WindowTest, KeysTextWheelAndTouchesReachTheEngineInput) {
   SDL_Event key{};
   key.type = SDL_KEYDOWN;

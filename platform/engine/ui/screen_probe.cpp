@@ -272,6 +272,23 @@ void ScreenProbe::StartRecording() {
 
 void ScreenProbe::StopRecording() { frameBuilt_.Reset(); }
 
+void ScreenProbe::AddLayer(std::string_view layer, std::vector<base::ScreenElement> elements,
+                           const std::function<bool(float x, float y)>& takes) {
+  if (!recording()) return;
+  std::erase_if(last_.elements, [&](const base::ScreenElement& e) { return e.layer == layer; });
+  if (takes) {
+    for (base::ScreenElement& e : last_.elements) {
+      if (e.reachable && takes(e.visible.CentreX(), e.visible.CentreY())) e.reachable = false;
+    }
+  }
+  const auto base = static_cast<int32_t>(last_.elements.size());
+  for (base::ScreenElement& e : elements) {
+    e.layer = std::string(layer);
+    if (e.parent >= 0) e.parent += base;
+    last_.elements.push_back(std::move(e));
+  }
+}
+
 void ScreenProbe::SetTargetSize(int32_t width, int32_t height) {
   targetWidth_ = std::max(0, width);
   targetHeight_ = std::max(0, height);

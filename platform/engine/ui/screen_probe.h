@@ -21,6 +21,9 @@
 // the window. Main thread only.
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
 
 #include "base/event.h"
 #include "base/screen_record.h"
@@ -42,6 +45,13 @@ class ScreenProbe {
   // Raised with each record as it is made (at the frame's render step).
   base::Event<base::ScreenRecord> recorded;
 
+  // Adds the elements another layer drew over the engine's frame (`layer` names it) after the
+  // engine's in the last record, in place of that layer's earlier ones; their parents are indices
+  // among `elements`. Where `takes(x, y)` says that layer takes a press at a window pixel, the
+  // engine's elements are not reachable. Nothing while not recording. (`recorded` has been raised
+  // with the engine's elements alone.)
+  void AddLayer(std::string_view layer, std::vector<base::ScreenElement> elements,
+                const std::function<bool(float x, float y)>& takes = {});
   // The drawable's size in pixels; 0 x 0 means the engine's screen's.
   void SetTargetSize(int32_t width, int32_t height);
 

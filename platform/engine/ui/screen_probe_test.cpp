@@ -101,6 +101,34 @@ TEST_F(ScreenProbeTest, AButtonsLabelIsFoundWhereItIsDrawnAndAPressReachesItsBut
   EXPECT_EQ(record.FindText("<b>Play</b>"), nullptr);
 }
 
+TEST_F(ScreenProbeTest, ALayerDrawnOverTheEngineAddsItsElementsAndCoversWhatItTakes) {
+  AddButton("Play", "Play", {100, 400, 200, 60});
+  AddButton("Quit", "Quit", {100, 100, 200, 60});
+  Frame();
+  base::ScreenElement panel;
+  panel.kind = "View";
+  panel.rect = panel.visible = {50, 100, 400, 120};  // over Play (window y 140..200)
+  base::ScreenElement title = panel;
+  title.kind = "Label";
+  title.parent = 0;
+  title.text = base::ScreenText{"Sign in", 16, {60, 110, 100, 20}, true};
+  const auto takes = [](float x, float y) { return x >= 50 && x < 450 && y >= 100 && y < 220; };
+  for (int twice = 0; twice < 2; ++twice) {
+    ScreenProbe::Get().AddLayer("phone", {panel, title}, takes);
+  }
+  const base::ScreenRecord& record = ScreenProbe::Get().last();
+  const base::ScreenElement* shown = record.FindText("Sign in");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->layer, "phone");
+  ASSERT_GE(shown->parent, 0);
+  EXPECT_EQ(record.elements[static_cast<std::size_t>(shown->parent)].kind, "View");
+  EXPECT_EQ(record.FindAllText("Sign in").size(), 1u);  // the second call replaced the first
+  EXPECT_FALSE(record.FindText("Play")->reachable);
+  EXPECT_TRUE(record.FindText("Quit")->reachable);
+  // A new frame is the engine's again.
+  EXPECT_EQ(Frame().FindText("Sign in"), nullptr);
+}
+
 TEST_F(ScreenProbeTest, WhatAPlayerCannotSeeIsNotShown) {
   struct Case {
     const char* name;

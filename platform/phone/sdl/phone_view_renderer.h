@@ -1,0 +1,103 @@
+#pragma once
+
+// The phone layer's views drawn on an SDL renderer, over whatever the renderer holds already
+// (the game's frame), as the phone shows its native panels over the game's view: each visible
+// window in level order, each view before its subviews, in the order they were added. A view
+// draws its background (corner radii and the corners its layer rounds), then what it shows (an
+// image view's image by its content mode, a button's background image, a label's plain or
+// attributed text, a text field's text or placeholder with the caret and selection while it is
+// edited, a text view's text and a web view's page as text, both scrolled), then its border.
+// Views that clip (and tables, text and web views, which scroll) clip their subviews to their
+// rectangle. Alpha multiplies down the tree; hidden views draw nothing.
+//
+// Each frame it also records what it drew, in the screen record's terms (base/screen_record.h,
+// `layer` "phone"): every view that drew something or takes a tap, with its path (identifiers,
+// else class names), rectangle and visible part in window pixels, colour, text, the control a
+// press on it goes to and whether such a press, at the middle of what shows, reaches it (a hit
+// test as the window's input makes it).
+//
+//   PhoneViewRenderer renderer(sdlRenderer, fonts);
+//   renderer.Draw({{window.get(), {0, 0}}}, PointMapping::Fit(screen, 1280, 720), state, now);
+//   renderer.Elements();   // what was drawn
+//
+// Main thread only. It must go before its SDL renderer: it frees its textures.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/screen_record.h"
+#include "platform/phone/geometry.h"
+#include "platform/phone/sdl/interaction_state.h"
+#include "platform/phone/sdl/point_mapping.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform::phone {
+class Image;
+class View;
+}  // namespace platform::phone
+
+namespace platform::phone::sdl {
+
+class PhoneFonts;
+
+class PhoneViewRenderer {
+ public:
+  // A tree to draw: its root and where the root's frame origin lies, in points.
+  struct Root {
+    View* view = nullptr;
+    Point origin;
+  };
+  struct Stats {
+    int64_t frames = 0;
+    int64_t views = 0;         // views drawn in the last frame
+    int64_t imageUploads = 0;  // images made into textures
+  };
+
+  // `fonts` may be null: texts are then not drawn.
+  PhoneViewRenderer(SDL_Renderer* renderer, std::shared_ptr<PhoneFonts> fonts);
+  ~PhoneViewRenderer();
+  PhoneViewRenderer(const PhoneViewRenderer&) = delete;
+  PhoneViewRenderer& operator=(const PhoneViewRenderer&) = delete;
+
+  // Draws the roots in order (later ones on top); `now` in seconds (the caret's blink, and how
+  // long unused textures are kept).
+  void Draw(const std::vector<Root>& roots, const PointMapping& map, const InteractionState& state,
+            double now);
+  // The elements of the last Draw, in drawing order.
+  const std::vector<base::ScreenElement>& Elements() const { return elements_; }
+  const Stats& stats() const { return stats_; }
+  SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+  // The view a tap at a window pixel goes to among the roots (top-most first), or null when the
+  // point is over none of them but their roots themselves (see TakesTaps).
+  static View* HitAt(const std::vector<Root>& roots, const PointMapping& map, double px, double py);
+  // The view a tap on `hit` goes to: itself or the first above it that takes taps (a control, a
+  // table's cell, a view with a tap recognizer); null when none does.
+  static View* TapTarget(View* hit);
+
+ private:
+  struct Frame;
+  struct CachedImage {
+    std::weak_ptr<const Image> image;
+    SDL_Texture* texture = nullptr;
+    double lastUsed = 0;
+  };
+  void DrawTree(View& view, Point parentOffset, const Rect& clip, double alpha,
+                const std::string& parentPath, int32_t parentElement, Frame& frame);
+  SDL_Texture* TextureOf(const std::shared_ptr<const Image>& image);
+  void SweepImages(double now);
+
+  SDL_Renderer* renderer_;
+  std::shared_ptr<PhoneFonts> fonts_;
+  std::unordered_map<const Image*, CachedImage> images_;
+  std::vector<base::ScreenElement> elements_;
+  Stats stats_;
+  double now_ = 0;
+};
+
+}  // namespace platform::phone::sdl

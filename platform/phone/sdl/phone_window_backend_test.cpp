@@ -1,0 +1,450 @@
+#include "platform/phone/sdl/phone_window_backend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/phone/alert_controller.h"
+#include "platform/phone/button.h"
+#include "platform/phone/label.h"
+#include "platform/phone/main_run_loop.h"
+#include "platform/phone/table_view.h"
+#include "platform/phone/text_field.h"
+#include "platform/phone/toolbar.h"
+#include "platform/phone/view_controller.h"
+#include "platform/phone/web_view.h"
+#include "platform/phone/window.h"
+#include "testing/phone_fixture/phone_test_environment.h"
+#include "testing/source_tree/source_tree.h"
+
+namespace platform::phone::sdl {
+namespace {
+
+using testing_support::PhoneTestEnvironment;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+// The fonts the game's window uses.
+std::vector<std::string> GameFonts() {
+  std::ifstream in(::testing_support::SourcePath("data/engine/sdl.json"));
+  return nlohmann::json::parse(in).at("fonts").get<std::vector<std::string>>();
+}
+
+// A 1280 x 720 target in memory with a dark grey "game frame", and the backend over it; the
+// phone's screen (896 x 414 points) fits it at 1280 / 896 pixels a point, 64 pixels down.
+class Stage {
+ public:
+  Stage()
+      : surface_(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888)),
+        renderer_(SDL_CreateSoftwareRenderer(surface_)) {
+    Window::ResetForTesting();
+    backend_ = std::make_unique<PhoneWindowBackend>(nullptr, renderer_, GameFonts());
+  }
+  ~Stage() {
+    backend_.reset();
+    Window::ResetForTesting();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+  PhoneWindowBackend& backend() { return *backend_; }
+  View& game() { return *backend_->GameWindow()->RootViewController()->GetView(); }
+  void Frame() {
+    MainRunLoop::Shared().Pump();
+    SDL_SetRenderDrawColor(renderer_, 40, 40, 40, 255);
+    SDL_RenderClear(renderer_);
+    backend_->Draw();
+    SDL_RenderFlush(renderer_);
+  }
+  SDL_Color Pixel(double x, double y) const {
+    const auto* row = static_cast<const uint8_t*>(surface_->pixels) +
+                      static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+    uint32_t v;
+    std::memcpy(&v, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
+    SDL_Color c;
+    SDL_GetRGBA(v, surface_->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+  }
+  // Window pixels of a point of the phone's screen.
+  double X(double points) const { return backend_->Mapping().X(points); }
+  double Y(double points) const { return backend_->Mapping().Y(points); }
+  bool Send(SDL_Event e) { return backend_->TakeEvent(e); }
+  bool Mouse(uint32_t type, double x, double y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = static_cast<int>(x);
+      e.motion.y = static_cast<int>(y);
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = static_cast<int>(x);
+      e.button.y = static_cast<int>(y);
+    }
+    return Send(e);
+  }
+  bool Click(double x, double y) {
+    const bool down = Mouse(SDL_MOUSEBUTTONDOWN, x, y);
+    const bool up = Mouse(SDL_MOUSEBUTTONUP, x, y);
+    EXPECT_EQ(down, up);
+    return down;
+  }
+  bool Key(SDL_Keycode key, uint16_t mod = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    const bool down = Send(e);
+    e.type = SDL_KEYUP;
+    EXPECT_EQ(Send(e), down);
+    return down;
+  }
+  bool Type(const std::string& text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", text.c_str());
+    return Send(e);
+  }
+  const base::ScreenElement* Find(const std::string& text) const {
+    for (const base::ScreenElement& e : backend_->Elements()) {
+      if (e.text && e.text->value == text) return &e;
+    }
+    return nullptr;
+  }
+  const base::ScreenElement* FindPath(const std::string& end) const {
+    for (const base::ScreenElement& e : backend_->Elements()) {
+      if (e.path.size() >= end.size() &&
+          e.path.compare(e.path.size() - end.size(), end.size(), end) == 0) {
+        return &e;
+      }
+    }
+    return nullptr;
+  }
+
+ private:
+  SDL_Surface* surface_;
+  SDL_Renderer* renderer_;
+  std::unique_ptr<PhoneWindowBackend> backend_;
+};
+
+std::shared_ptr<Button> MakeButton(const std::string& title, Rect frame, int* taps) {
+  auto button = Button::Make();
+  button->SetFrame(frame);
+  button->SetTitle(title, kControlStateNormal);
+  button->SetTitleColor(Color::WhiteColor(), kControlStateNormal);
+  button->SetBackgroundColor(Color::FromRgb255(102, 69, 234));
+  button->AddTarget(kControlEventTouchUpInside, [taps](Control&) { ++*taps; });
+  return button;
+}
+
+bool Near(SDL_Color c, int r, int g, int b) {
+  return std::abs(c.r - r) < 12 && std::abs(c.g - g) < 12 && std::abs(c.b - b) < 12;
+}
+
+TEST(PhoneWindowBackendTest, DrawsAPanelOverTheGameScaledAndRecordsIt) {
+  PhoneTestEnvironment env;
+  Stage stage;
+  auto card = std::make_shared<View>(Rect{248, 57, 400, 300});
+  card->SetIdentifier("card");
+  card->SetBackgroundColor(Color::FromRgb255(250, 250, 250));
+  card->GetLayer().cornerRadius = 20;
+  card->GetLayer().borderWidth = 4;
+  card->GetLayer().borderColor = Color::FromRgb255(255, 0, 0);
+  auto title = std::make_shared<Label>(Rect{0, 20, 400, 30});
+  title->SetText("账号登录 Sign in");
+  title->SetFont(Font::BoldSystem(20));
+  title->SetTextAlignment(TextAlignment::Center);
+  card->AddSubview(title);
+  int taps = 0;
+  card->AddSubview(MakeButton("进入游戏", {100, 220, 200, 44}, &taps));
+  auto hidden = std::make_shared<Label>(Rect{0, 100, 400, 30});
+  hidden->SetText("never shown");
+  hidden->SetHidden(true);
+  card->AddSubview(hidden);
+  stage.game().AddSubview(card);
+  stage.Frame();
+
+  // Points to pixels: the screen fits the window's width, centred down.
+  EXPECT_NEAR(stage.backend().Mapping().scale, 1280.0 / 896, 1e-9);
+  EXPECT_NEAR(stage.Y(0), 64, 1);
+  // The game's frame around, the card's fill inside, its border, and a rounded corner that
+  // leaves the game's frame showing.
+  EXPECT_TRUE(Near(stage.Pixel(20, 20), 40, 40, 40));
+  EXPECT_TRUE(Near(stage.Pixel(stage.X(448), stage.Y(150)), 250, 250, 250));
+  EXPECT_TRUE(Near(stage.Pixel(stage.X(248) + 2, stage.Y(200)), 255, 0, 0));
+  EXPECT_TRUE(Near(stage.Pixel(stage.X(248) + 1, stage.Y(57) + 1), 40, 40, 40));
+  EXPECT_TRUE(Near(stage.Pixel(stage.X(248 + 104), stage.Y(57 + 223)), 102, 69, 234));
+
+  const base::ScreenElement* t = stage.Find("账号登录 Sign in");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->layer, "phone");
+  EXPECT_EQ(t->path, "GameWindow/GameView/card/Label");
+  EXPECT_NEAR(t->rect.x, stage.X(248), 1);
+  EXPECT_NEAR(t->rect.width, 400 * stage.backend().Mapping().scale, 1);
+  EXPECT_TRUE(t->text->fits);
+  EXPECT_NEAR(t->text->fontPixels, std::lround(20 * 1280.0 / 896), 0.5);
+  // The glyphs are drawn: dark pixels in the title's line.
+  int dark = 0;
+  for (double x = t->text->extent.x; x < t->text->extent.Right(); x += 1) {
+    if (stage.Pixel(x, t->text->extent.CentreY()).r < 128) ++dark;
+  }
+  EXPECT_GT(dark, 20);
+  EXPECT_EQ(stage.Find("never shown"), nullptr);
+
+  const base::ScreenElement* enter = stage.Find("进入游戏");
+  ASSERT_NE(enter, nullptr);
+  ASSERT_TRUE(enter->control);
+  EXPECT_EQ(enter->control->kind, "button");
+  EXPECT_TRUE(enter->reachable);
+  EXPECT_EQ(enter->color.r, 255);
+  // A press at the button's middle, as the record says, reaches it.
+  EXPECT_TRUE(stage.Click(enter->visible.CentreX(), enter->visible.CentreY()));
+  EXPECT_EQ(taps, 1);
+}
+
+TEST(PhoneWindowBackendTest, ACoveredOrDisabledButtonIsNotReachable) {
+  PhoneTestEnvironment env;
+  Stage stage;
+  int taps = 0;
+  auto under = MakeButton("Under", {100, 100, 200, 44}, &taps);
+  auto disabled = MakeButton("Off", {100, 200, 200, 44}, &taps);
+  disabled->SetEnabled(false);
+  auto cover = std::make_shared<View>(Rect{90, 90, 300, 70});
+  cover->SetBackgroundColor(Color::White(1, 0.5));
+  stage.game().AddSubview(under);
+  stage.game().AddSubview(disabled);
+  stage.game().AddSubview(cover);
+  stage.Frame();
+  const base::ScreenElement* u = stage.Find("Under");
+  const base::ScreenElement* d = stage.Find("Off");
+  ASSERT_NE(u, nullptr);
+  ASSERT_NE(d, nullptr);
+  EXPECT_FALSE(u->reachable);
+  EXPECT_FALSE(d->reachable);
+  EXPECT_TRUE(stage.Click(u->visible.CentreX(), u->visible.CentreY()));
+  EXPECT_TRUE(stage.Click(d->visible.CentreX(), d->visible.CentreY()));
+  EXPECT_EQ(taps, 0);
+}
+
+TEST(PhoneWindowBackendTest, InputGoesToTheGameOnlyWhereNoPhoneViewTakesIt) {
+  PhoneTestEnvironment env;
+  Stage stage;
+  int taps = 0;
+  stage.game().AddSubview(MakeButton("Toast", {20, 20, 100, 30}, &taps));
+  stage.Frame();
+  // Beside the button the game gets the press, its drag and its release, and the keys.
+  EXPECT_FALSE(stage.Mouse(SDL_MOUSEBUTTONDOWN, 640, 400));
+  EXPECT_FALSE(stage.Mouse(SDL_MOUSEMOTION, stage.X(40), stage.Y(30)));
+  EXPECT_FALSE(stage.Mouse(SDL_MOUSEBUTTONUP, stage.X(40), stage.Y(30)));
+  EXPECT_EQ(taps, 0);
+  EXPECT_FALSE(stage.Key(SDLK_ESCAPE));
+  EXPECT_FALSE(stage.Type("x"));
+  EXPECT_FALSE(stage.backend().Modal());
+  // A press that starts on the button is the phone's, even released elsewhere (no tap then).
+  EXPECT_TRUE(stage.Mouse(SDL_MOUSEBUTTONDOWN, stage.X(40), stage.Y(30)));
+  EXPECT_TRUE(stage.Mouse(SDL_MOUSEBUTTONUP, 640, 400));
+  EXPECT_EQ(taps, 0);
+
+  // A backdrop over the whole screen: a modal panel; nothing reaches the game.
+  auto backdrop = std::make_shared<View>(Rect{0, 0, 896, 896});
+  backdrop->SetBackgroundColor(Color::White(0.5, 0.4));
+  stage.game().AddSubview(backdrop);
+  stage.Frame();
+  EXPECT_TRUE(stage.backend().Modal());
+  EXPECT_TRUE(stage.Click(5, 5));  // outside the phone's screen too
+  EXPECT_TRUE(stage.Key(SDLK_ESCAPE));
+  EXPECT_TRUE(stage.Type("x"));
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.preciseY = 1;
+  EXPECT_TRUE(stage.Send(wheel));
+  SDL_Event resize{};
+  resize.type = SDL_WINDOWEVENT;
+  EXPECT_FALSE(stage.Send(resize));
+}
+
+// Refuses digits, as a name field's delegate might.
+class NoDigits : public TextFieldDelegate {
+ public:
+  bool ShouldChangeCharacters(TextField&, Utf16Range, const std::string& text) override {
+    return text.find_first_of("0123456789") == std::string::npos;
+  }
+  bool ShouldReturn(TextField&) override {
+    ++returns;
+    return true;
+  }
+  int returns = 0;
+};
+
+TEST(PhoneWindowBackendTest, ATextFieldIsEditedFromTheKeyboardThroughItsDelegate) {
+  PhoneTestEnvironment env;
+  Stage stage;
+  auto name = std::make_shared<TextField>(Rect{200, 100, 300, 40});
+  name->SetPlaceholder("请输入账号");
+  name->SetBackgroundColor(Color::WhiteColor());
+  NoDigits delegate;
+  name->SetDelegate(&delegate);
+  auto password = std::make_shared<TextField>(Rect{200, 160, 300, 40});
+  password->SetSecureTextEntry(true);
+  // The keyboard's accessory bar, shown along the bottom while the name is edited.
+  auto bar = std::make_shared<Toolbar>(Rect{0, 0, 896, 44});
+  bar->SetItems({BarButtonItem::FlexibleSpace(),
+                 BarButtonItem::Titled("完成", [&] { name->ResignFirstResponder(); })});
+  bar->SetBackgroundColor(Color::White(0.9));
+  name->SetInputAccessoryView(bar);
+  stage.game().AddSubview(name);
+  stage.game().AddSubview(password);
+  stage.Frame();
+  ASSERT_NE(stage.Find("请输入账号"), nullptr);  // the placeholder while empty
+  EXPECT_EQ(stage.Find("完成"), nullptr);
+
+  ASSERT_TRUE(stage.Click(stage.X(250), stage.Y(120)));
+  EXPECT_TRUE(name->IsFirstResponder());
+  stage.Frame();
+  EXPECT_TRUE(stage.Type("ab"));
+  EXPECT_TRUE(stage.Type("9"));  // refused by the delegate
+  EXPECT_TRUE(stage.Type("表情😀"));
+  EXPECT_EQ(name->Text(), "ab表情😀");
+  EXPECT_TRUE(stage.Key(SDLK_BACKSPACE));  // the emoji is two units, one character
+  EXPECT_EQ(name->Text(), "ab表情");
+  // Shift+Left twice selects "表情"; typing replaces the selection.
+  EXPECT_TRUE(stage.Key(SDLK_LEFT, KMOD_LSHIFT));
+  EXPECT_TRUE(stage.Key(SDLK_LEFT, KMOD_LSHIFT));
+  stage.Frame();
+  EXPECT_TRUE(stage.Type("c"));
+  EXPECT_EQ(name->Text(), "abc");
+  EXPECT_TRUE(stage.Key(SDLK_HOME));
+  EXPECT_TRUE(stage.Type("x"));
+  EXPECT_EQ(name->Text(), "xabc");
+  EXPECT_TRUE(stage.Key(SDLK_a, KMOD_LCTRL));
+  EXPECT_TRUE(stage.Key(SDLK_DELETE));
+  EXPECT_EQ(name->Text(), "");
+  EXPECT_TRUE(stage.Type("player"));
+  EXPECT_TRUE(stage.Key(SDLK_RETURN));
+  EXPECT_EQ(delegate.returns, 1);
+
+  // The caret is drawn after the text, and the accessory bar at the bottom of the screen.
+  stage.Frame();
+  const base::ScreenElement* typed = stage.Find("player");
+  ASSERT_NE(typed, nullptr);
+  bool caret = false;
+  for (double x = typed->text->extent.Right(); x < typed->text->extent.Right() + 6; x += 1) {
+    caret = caret || Near(stage.Pixel(x, typed->text->extent.CentreY()), 0, 122, 255);
+  }
+  EXPECT_TRUE(caret);
+  const base::ScreenElement* done = stage.Find("完成");
+  ASSERT_NE(done, nullptr);
+  EXPECT_GT(done->visible.y, stage.Y(414 - 44) - 1);
+  EXPECT_TRUE(done->reachable);
+
+  // Tab goes on to the password, shown as dots.
+  EXPECT_TRUE(stage.Key(SDLK_TAB));
+  EXPECT_TRUE(password->IsFirstResponder());
+  stage.Frame();
+  EXPECT_TRUE(stage.Type("s3cret"));
+  stage.Frame();
+  EXPECT_EQ(password->Text(), "s3cret");
+  EXPECT_EQ(stage.Find("s3cret"), nullptr);
+  EXPECT_NE(stage.Find("\u2022\u2022\u2022\u2022\u2022\u2022"), nullptr);
+}
+
+class Rows : public TableViewDataSource {
+ public:
+  int32_t NumberOfRows(TableView&, int32_t) override { return 30; }
+  std::shared_ptr<TableViewCell> CellForRow(TableView& table, IndexPath path) override {
+    auto cell = table.DequeueReusableCell("row");
+    if (!cell) cell = std::make_shared<TableViewCell>("row");
+    cell->TextLabel()->SetText("Row " + std::to_string(path.row));
+    return cell;
+  }
+};
+
+class Picks : public TableViewDelegate {
+ public:
+  void DidSelectRow(TableView&, IndexPath path) override { picked.push_back(path.row); }
+  std::vector<int32_t> picked;
+};
+
+TEST(PhoneWindowBackendTest, ATableScrollsByWheelAndDragAndClipsItsRows) {
+  PhoneTestEnvironment env;
+  Stage stage;
+  auto table = std::make_shared<TableView>(Rect{300, 50, 300, 240});
+  table->SetBackgroundColor(Color::WhiteColor());
+  Rows rows;
+  Picks picks;
+  table->SetDataSource(&rows);
+  table->SetDelegate(&picks);
+  stage.game().AddSubview(table);
+  table->ReloadData();
+  stage.Frame();
+  ASSERT_NE(stage.Find("Row 0"), nullptr);
+  // Row 5 lies partly below the table: cut at the table's edge.
+  const base::ScreenElement* five = stage.Find("Row 5");
+  ASSERT_NE(five, nullptr);
+  EXPECT_LE(five->visible.Bottom(), stage.Y(290) + 1);
+  EXPECT_LT(five->visible.height, five->rect.height);
+  EXPECT_EQ(stage.Find("Row 9"), nullptr);
+
+  // The wheel, over the table: three steps down.
+  EXPECT_FALSE(stage.Mouse(SDL_MOUSEMOTION, 20, 20));
+  EXPECT_TRUE(stage.Mouse(SDL_MOUSEMOTION, stage.X(400), stage.Y(150)));
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.preciseY = -3;
+  EXPECT_TRUE(stage.Send(wheel));
+  EXPECT_NEAR(table->ContentOffset().y, 3 * PhoneInput::kWheelPoints, 1e-6);
+  stage.Frame();
+  EXPECT_EQ(stage.Find("Row 0"), nullptr);
+  ASSERT_NE(stage.Find("Row 5"), nullptr);
+
+  // A drag up scrolls further and is no tap; a click picks the row under it.
+  EXPECT_TRUE(stage.Mouse(SDL_MOUSEBUTTONDOWN, stage.X(400), stage.Y(200)));
+  EXPECT_TRUE(stage.Mouse(SDL_MOUSEMOTION, stage.X(400), stage.Y(150)));
+  EXPECT_TRUE(stage.Mouse(SDL_MOUSEBUTTONUP, stage.X(400), stage.Y(150)));
+  EXPECT_NEAR(table->ContentOffset().y, 3 * PhoneInput::kWheelPoints + 50, 1);
+  EXPECT_TRUE(picks.picked.empty());
+  stage.Frame();
+  const base::ScreenElement* row = stage.Find("Row 6");
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(row->reachable);
+  EXPECT_TRUE(stage.Click(row->visible.CentreX(), row->visible.CentreY()));
+  EXPECT_EQ(picks.picked, std::vector<int32_t>{6});
+}
+
+TEST(PhoneWindowBackendTest, AWebPageShowsItsTextAndAnAlertItsTitleAndActions) {
+  PhoneTestEnvironment env;
+  Stage stage;
+  auto page = std::make_shared<WebView>();
+  page->SetFrame({100, 20, 500, 300});
+  page->SetBackgroundColor(Color::WhiteColor());
+  page->LoadHtml("<html><title>Terms</title><body><p>用户协议</p><p>Line two</p></body></html>");
+  stage.game().AddSubview(page);
+  stage.Frame();
+  const base::ScreenElement* text = stage.FindPath("WebView");
+  ASSERT_NE(text, nullptr);
+  ASSERT_TRUE(text->text);
+  EXPECT_NE(text->text->value.find("用户协议"), std::string::npos);
+  EXPECT_NE(text->text->value.find("Line two"), std::string::npos);
+
+  bool confirmed = false;
+  auto alert = AlertController::Make("提示", "确定退出游戏吗？", AlertController::Style::Alert);
+  alert->AddAction({"取消", AlertAction::Style::Cancel, nullptr});
+  alert->AddAction(
+      {"确定", AlertAction::Style::Default, [&](const AlertAction&) { confirmed = true; }});
+  stage.backend().GameWindow()->RootViewController()->Present(alert, false);
+  stage.Frame();
+  stage.Frame();
+  ASSERT_NE(stage.Find("提示"), nullptr);
+  ASSERT_NE(stage.Find("确定退出游戏吗？"), nullptr);
+  const base::ScreenElement* ok = stage.Find("确定");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_TRUE(ok->reachable);
+  EXPECT_TRUE(stage.backend().Modal());
+  EXPECT_TRUE(stage.Click(ok->visible.CentreX(), ok->visible.CentreY()));
+  stage.Frame();
+  EXPECT_TRUE(confirmed);
+}
+
+}  // namespace
+}  // namespace platform::phone::sdl
