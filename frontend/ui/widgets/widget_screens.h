@@ -64,7 +64,7 @@
   U("LinkOpener", kNoScreen) \
   U("LocalizedCompositeText", kUnreviewed) \
   U("LoopingMover", kUnreviewed) \
-  U("MaterialPulse", kUnreviewed) \
+  U("MaterialPulse", kNoScreen) \
   U("NoticeBadge", kUnreviewed) \
   U("ParentRectFinder", kNoScreen) \
   U("PlatformObjectSwitch", kNoScreen) \
@@ -73,7 +73,7 @@
   U("QuitHandler", kUnreviewed) \
   U("RadialSpinner", kUnreviewed) \
   U("RadioGroup", kUnreviewed) \
-  U("RandomAnchorPlacer", kUnreviewed) \
+  U("RandomAnchorPlacer", kNoScreen) \
   U("RandomAnimationPlayer", kNoScreen) \
   U("RandomClipPlayer", kNoScreen) \
   U("RandomSpawner", kUnreviewed) \
