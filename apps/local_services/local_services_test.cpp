@@ -18,6 +18,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -209,6 +210,58 @@ TEST_F(LocalServicesProcessTest, ASecondProcessOnTheSameFolderStopsWithAClearMes
             std::string::npos)
       << second.Errors();
   EXPECT_FALSE(first.Exited());
+}
+
+// The game started headless with the native SDK at these services (through their deployment
+// file alone): the SDK's guest login reaches the account service over TLS, trusting the
+// services' own certificate authority, and the start screen's version check passes.
+TEST_F(LocalServicesProcessTest, TheGamesSdkSignsAGuestInAtTheServicesOfTheDeploymentFile) {
+  ServicesProcess services(folder_, "services");
+  ASSERT_TRUE(services.WaitUntilServing()) << services.Errors();
+  const std::string deployment = "DEPOSITS_SERVICES=" + (folder_ / "services.json").string();
+  const std::string state = "XDG_STATE_HOME=" + (root_ / "state").string();
+  std::vector<std::string> env = {deployment, state};
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view entry(*e);
+    if (!entry.starts_with("DEPOSITS_SERVICES=") && !entry.starts_with("XDG_STATE_HOME=") &&
+        !entry.starts_with("PHONE_SETTINGS=")) {
+      env.emplace_back(entry);
+    }
+  }
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const std::string exe = DEPOSITS_GAME_EXECUTABLE;
+  std::vector<char*> argv = {const_cast<char*>(exe.c_str()),
+                             const_cast<char*>("--headless"),
+                             const_cast<char*>("--sdk"),
+                             const_cast<char*>("native"),
+                             const_cast<char*>("--seconds"),
+                             const_cast<char*>("120"),
+                             nullptr};
+  pid_t game = -1;
+  ASSERT_EQ(posix_spawn(&game, exe.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  // Real time: a loaded machine starts the game slowly. The game's log is written through at
+  // once (its standard output only at its end).
+  const std::filesystem::path gameLog = root_ / "state" / "deposits" / "game.log";
+  const auto until = std::chrono::steady_clock::now() + 120s;
+  bool signedIn = false;
+  while (std::chrono::steady_clock::now() < until) {
+    const std::string log = ReadAll(gameLog);
+    signedIn = log.find("the version information arrived") != std::string::npos &&
+               log.find("guest_check_login.do") != std::string::npos &&
+               log.find("login result: status 1") != std::string::npos;
+    if (signedIn || ::waitpid(game, nullptr, WNOHANG) == game) break;
+    std::this_thread::sleep_for(50ms);
+  }
+  ::kill(game, SIGKILL);
+  ::waitpid(game, nullptr, 0);
+  EXPECT_TRUE(signedIn) << ReadAll(gameLog);
 }
 
 }  // namespace
