@@ -7,10 +7,12 @@
 #include "frontend/campaign/gallery_view.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/prefab_parts.h"
+#include "frontend/ui/widgets/replay_preview_image.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout_group.h"
+#include "platform/engine/ui/raw_image.h"
 
 namespace frontend {
 
@@ -76,6 +78,12 @@ Ref<GameObject> BuildGallery() {
   const Ref<GameObject> preview = parts::Child(content, "Preview");
   parts::PlaceCentred(preview, {0.0f, 50.0f}, {420.0f, 240.0f});
   view->previewImage = preview->AddComponent<Image>();
+  // The entry's replay, live over its picture, while the entry has both.
+  const Ref<GameObject> replay = parts::Child(preview, "Replay");
+  parts::StretchOver(replay);
+  replay->AddComponent<platform::engine::RawImage>()->raycastTarget = false;
+  view->replayPreview = replay->AddComponent<ReplayPreviewImage>();
+  replay->SetActive(false);
   view->descriptionText =
       parts::CentredText(details, "Description", {0.0f, -150.0f}, {700.0f, 140.0f}, 26);
   const Ref<GameObject> offer = parts::Child(details, "Offer");

@@ -12,8 +12,13 @@
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/gallery_scene.h"
 #include "frontend/campaign/gallery_view.h"
+#include "frontend/ui/widgets/replay_preview_data.h"
+#include "frontend/ui/widgets/replay_preview_image.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/object.h"
+#include "platform/engine/core/rect.h"
+#include "platform/engine/render/sprite.h"
+#include "platform/engine/render/texture.h"
 #include "platform/engine/ui/button.h"
 #include "testing/campaign_fixture/short_campaign_fixture.h"
 
@@ -75,6 +80,26 @@ TEST_F(GalleryTest, AnEntryIsLockedByItsItemAloneElseByRoundElseByStage) {
   EXPECT_EQ(gallery::NeighbourUnlocked(locked, 2, -1), 1);
   EXPECT_EQ(gallery::NeighbourUnlocked(locked, 1, -1), -1);
   EXPECT_EQ(gallery::NeighbourUnlocked(locked, 4, -1), 2);
+}
+
+// The replay preview lies over the entry's picture and plays an entry's replay only while the
+// entry has both its picture and its replay; other entries hide it.
+TEST_F(GalleryTest, TheReplayPreviewPlaysAnEntrysReplayOnlyBesideItsPicture) {
+  GalleryView& view = Open();
+  ASSERT_TRUE(view.replayPreview) << "the gallery wires its replay preview";
+  ASSERT_TRUE(view.previewImage);
+  EXPECT_EQ(view.replayPreview->transform()->parent(), view.previewImage->transform());
+  const auto data = std::make_shared<ReplayPreviewData>();
+  const Ref<platform::engine::Sprite> picture = platform::engine::Sprite::Create(
+      platform::engine::Texture2D::Create(4, 4), platform::engine::Rect(0, 0, 4, 4));
+  view.entries[0].Preview = picture;
+  view.entries[0].PreviewData = data;
+  view.entries[1].PreviewData = data;  // a replay without its picture
+  view.ShowEntry(0);
+  EXPECT_TRUE(view.replayPreview->gameObject()->activeSelf());
+  EXPECT_EQ(view.replayPreview->Target(), data);
+  view.ShowEntry(1);
+  EXPECT_FALSE(view.replayPreview->gameObject()->activeSelf());
 }
 
 TEST_F(GalleryTest, ViewingTheLastUnviewedOfTwentyUnlocksTheAchievement) {
