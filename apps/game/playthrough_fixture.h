@@ -76,9 +76,8 @@ inline bool IsMended(Fault fault) {
     case Fault::kResultsPanel:
     case Fault::kTutorialByMouse:
     case Fault::kSpeedLineCut:
-      return true;
     case Fault::kLevelAtFourByThree:
-      return false;
+      return true;
   }
   return false;
 }

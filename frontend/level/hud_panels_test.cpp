@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,6 +37,7 @@
 #include "platform/engine/core/scriptable_object.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/screen_probe.h"
 #include "platform/engine/ui/text.h"
 #include "simulation/campaign/campaign.h"
 #include "simulation/campaign/campaign_definition_json.h"
@@ -452,6 +454,49 @@ TEST_F(HudPanelsTest, ThePriceIndicatorShowsOnlyForACameraDeepUnderground) {
   StepFrames(1);
   EXPECT_FALSE(third->enabled());
   EXPECT_FALSE(shown->activeSelf());
+}
+
+// ---- Window shapes ----
+
+// The canvas matches the window's height, so a window narrower than 16:9 is a narrower canvas:
+// the side panels keep to their sides, inside the window and clear of the middle's panels.
+TEST_F(HudPanelsTest, ThePanelsStayInsideTheWindowAndApartInEveryWindowShape) {
+  StartLevel();
+  // The price indicators show only for a camera deep underground: shown here by hand.
+  for (const char* path : {level_hud_scene::kPriceLeftPath, level_hud_scene::kPriceRightPath}) {
+    At<MarketPriceIndicator>((std::string(path) + "Driver").c_str())->SetEnabled(false);
+    At<Transform>(path)->gameObject()->SetActive(true);
+  }
+  const std::vector<std::string> panels = {
+      level_hud_scene::kOfferLeftPath, level_hud_scene::kOfferRightPath,
+      level_hud_scene::kPriceLeftPath, level_hud_scene::kPriceRightPath,
+      level_hud_scene::kPeriodPath,    level_hud_scene::kSpeedPath};
+  ScreenProbe::Get().StartRecording();
+  struct Shape {
+    int32_t width;
+    int32_t height;
+  };
+  for (const Shape shape : {Shape{1920, 1080}, Shape{1152, 864}, Shape{1440, 1080},
+                            Shape{1280, 1024}, Shape{2560, 1080}}) {
+    SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+    SetScreen(shape.width, shape.height, 96.0f);
+    StepFrames(1);
+    const base::ScreenRecord& record = ScreenProbe::Get().last();
+    const base::ScreenRect window{0, 0, static_cast<float>(shape.width),
+                                  static_cast<float>(shape.height)};
+    std::vector<base::ScreenRect> drawn;
+    for (const std::string& path : panels) {
+      const auto e = std::find_if(record.elements.begin(), record.elements.end(),
+                                  [&path](const base::ScreenElement& x) { return x.path == path; });
+      ASSERT_NE(e, record.elements.end()) << path << " is drawn";
+      EXPECT_TRUE(window.Encloses(e->rect, 1.0f)) << path << " inside the window";
+      for (std::size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_TRUE(drawn[i].Intersection(e->rect).Empty()) << path << " clear of " << panels[i];
+      }
+      drawn.push_back(e->rect);
+    }
+  }
+  ScreenProbe::Get().StopRecording();
 }
 
 // ---- Storage marks ----

@@ -67,6 +67,30 @@ Ref<GameObject> HudPanel(const Ref<GameObject>& parent, const char* name, Vector
   return go;
 }
 
+// The canvas's reference width: its scaler matches the window's height, so a window narrower
+// than 16:9 (4:3, 5:4) has a narrower canvas.
+constexpr float kReferenceWidth = 1920.0f;
+
+// Keeps an object placed off centre (at x of the 16:9 reference) at that distance from the side
+// it lies on, so a narrower window keeps it inside rather than past its edge.
+void AnchorToItsSide(const Ref<GameObject>& go) {
+  platform::engine::RectTransform& rt = *go->transform().As<platform::engine::RectTransform>();
+  const Vector2 position = rt.anchoredPosition();
+  if (position.x == 0.0f) return;
+  const float side = position.x < 0.0f ? 0.0f : 1.0f;
+  rt.SetAnchorMin({side, 0.5f});
+  rt.SetAnchorMax({side, 0.5f});
+  rt.SetAnchoredPosition({position.x - (side - 0.5f) * kReferenceWidth, position.y});
+}
+
+// A HUD panel kept at its distance from the side it lies on.
+Ref<GameObject> SideHudPanel(const Ref<GameObject>& parent, const char* name, Vector2 position,
+                             Vector2 size) {
+  const Ref<GameObject> go = HudPanel(parent, name, position, size);
+  AnchorToItsSide(go);
+  return go;
+}
+
 Ref<DigitCounter> Counter(const Ref<GameObject>& parent, Vector2 position, Vector2 size) {
   const Ref<GameObject> counter = BuildDigitCounterPrefab();
   counter->transform()->SetParent(parent->transform(), false);
@@ -97,7 +121,8 @@ void BuildTimeExtension(const Ref<GameObject>& hud, const Ref<LevelScript>& scri
   namespace names = level_hud_scene;
   // The panel's driver stays active; the framed group is what it shows or hides.
   const Ref<GameObject> driver = popup_parts::Child(hud, "TimeExtensionDriver");
-  const Ref<GameObject> group = HudPanel(hud, "TimeExtension", {760.0f, 400.0f}, {380.0f, 220.0f});
+  const Ref<GameObject> group =
+      SideHudPanel(hud, "TimeExtension", {760.0f, 400.0f}, {380.0f, 220.0f});
   const Ref<TimeExtensionPanel> panel = driver->AddComponent<TimeExtensionPanel>();
   panel->levelScript = script;
   const Ref<GameObject> running = popup_parts::Child(group, "Running");
@@ -139,7 +164,7 @@ void BuildTimeExtension(const Ref<GameObject>& hud, const Ref<LevelScript>& scri
 Ref<MarketOfferPanel> BuildOffer(const Ref<GameObject>& hud, const Ref<LevelScript>& script,
                                  int32_t market, const char* name, float x) {
   namespace names = level_hud_scene;
-  const Ref<GameObject> go = HudPanel(hud, name, {x, 300.0f}, {300.0f, 170.0f});
+  const Ref<GameObject> go = SideHudPanel(hud, name, {x, 300.0f}, {300.0f, 170.0f});
   const Ref<MarketOfferPanel> panel = go->AddComponent<MarketOfferPanel>();
   panel->marketIndex = market;
   panel->amountText =
@@ -179,7 +204,9 @@ class OfferBinder final : public platform::engine::MonoBehaviour {
 void BuildPrice(const Ref<GameObject>& hud, const Ref<LevelScript>& script, int32_t market,
                 const char* name, float x) {
   const Ref<GameObject> driver = popup_parts::Child(hud, std::string(name) + "Driver");
-  const Ref<GameObject> shown = HudPanel(hud, name, {x, 480.0f}, {260.0f, 70.0f});
+  // Under its side's offer panel: beside the period (at its height) it met the period's panel in
+  // a 5:4 window.
+  const Ref<GameObject> shown = SideHudPanel(hud, name, {x, 170.0f}, {260.0f, 70.0f});
   const Ref<MarketPriceIndicator> indicator = driver->AddComponent<MarketPriceIndicator>();
   indicator->levelScript = script;
   indicator->marketIndex = market;
@@ -336,6 +363,7 @@ void BuildSeedText(const Ref<GameObject>& hud) {
       popup_parts::CentredText(hud, "Seed", {820.0f, -500.0f}, {260.0f, 40.0f}, 22);
   label->SetAlignment(platform::engine::TextAnchor::MiddleRight);
   label->raycastTarget = false;
+  AnchorToItsSide(label->gameObject());
   const Ref<SeedText> seed = label->gameObject()->AddComponent<SeedText>();
   seed->TargetText = label;
   seed->OnlyWhenShowSeed = true;
@@ -357,8 +385,8 @@ void BuildLevelHud(const Ref<GameObject>& level) {
   const Ref<MarketOfferPanel> left = BuildOffer(hud, script, 0, "OfferLeft", -760.0f);
   const Ref<MarketOfferPanel> right = BuildOffer(hud, script, 1, "OfferRight", 760.0f);
   binder->panels = {left, right};
-  BuildPrice(hud, script, 0, "PriceLeft", -560.0f);
-  BuildPrice(hud, script, 1, "PriceRight", 560.0f);
+  BuildPrice(hud, script, 0, "PriceLeft", -760.0f);
+  BuildPrice(hud, script, 1, "PriceRight", 760.0f);
   // The storage marks over the tool bar's attachment tool: they pulse once an attachment is
   // upgraded and turn red at its top level.
   const Ref<StorageLevelIndicator> storage = hud->AddComponent<StorageLevelIndicator>();
