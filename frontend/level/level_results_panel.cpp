@@ -146,7 +146,11 @@ void LevelResultsPanel::AddRow(std::string label, std::string_view prefix, float
     labelText->SetColor(colour);
   }
   if (valueText) {
-    valueText->SetText(std::string(prefix) + PlatformHelpers::FormatMoney(false, value));
+    // A cost of nothing shows no sign.
+    const std::string amount = PlatformHelpers::FormatMoney(false, value);
+    valueText->SetText(amount == PlatformHelpers::FormatMoney(false, 0.0f)
+                           ? amount
+                           : std::string(prefix) + amount);
     valueText->SetColor(colour);
   }
 }
@@ -168,7 +172,9 @@ void LevelResultsPanel::FillSummary() {
     AddRow(Localization::Get(kPeriodCloseKey), "", s.PeriodCloseAmount.ToFloat(), first);
   }
   if (s.PeriodCloseFee.raw != 0) {
-    AddRow(Localization::Get(kPeriodFeeKey), "", s.PeriodCloseFee.ToFloat(), second);
+    // The fee for shortening the contract is a cost (negative): it reads as one, not as a bonus.
+    AddRow(Localization::Get(kPeriodFeeKey), "", s.PeriodCloseFee.ToFloat(),
+           s.PeriodCloseFee.raw < 0 ? third : second);
   }
   if (s.FirstDepletionBonus.raw != 0) {
     AddRow(Localization::Get(kFirstDepletionKey), "", s.FirstDepletionBonus.ToFloat(), second);

@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/core/platform_helpers.h"
 #include "frontend/level/level_colours.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/audio/audio_source.h"
@@ -84,8 +85,9 @@ class LevelResultsPanel final : public platform::engine::MonoBehaviour {
   static constexpr std::string_view kValueParam = "value";
   static constexpr std::string_view kNoSalesKey = "level.results.no_sales";
   static constexpr std::string_view kNoScreenshotKey = "level.results.no_screenshot";
-  // The prefix of a cost's value.
-  static constexpr std::string_view kCostPrefix = "- ";
+  // The prefix of a cost's value: the money format's own negative sign ("-¥400", as a negative
+  // amount reads everywhere else).
+  static constexpr std::string_view kCostPrefix = PlatformHelpers::kNegativeSign;
   // The sales table's number formats: decimals of a quantity, a revenue, an average price.
   static constexpr int32_t kQuantityDecimals = 0;
   static constexpr int32_t kRevenueDecimals = 0;

@@ -62,6 +62,8 @@ class LevelResultsPanelTest : public LaunchFixture {
                      {"level.results.spending", "Spending"},
                      {"level.results.interest", "Interest"},
                      {"level.results.spill_penalty", "Spill"},
+                     {"level.results.period_fee", "Closing fee"},
+                     {"level.results.first_depletion_bonus", "Bonus"},
                      {"level.results.campaign_entry", "Entry"},
                      {"level.results.no_sales", "Nothing sold"},
                      {"level.results.no_screenshot", "No picture"},
@@ -152,7 +154,7 @@ TEST_F(LevelResultsPanelTest, ALevelWithoutSalesShowsTheNoSalesTextAndBlankMarke
     for (const Ref<Text>& text : *row) EXPECT_EQ(text->text(), "");
   }
   EXPECT_EQ(Rows(panel),
-            (std::vector<std::string>{"Revenue", "$0", "Spending", "- $300", "", "Loss", "$300"}));
+            (std::vector<std::string>{"Revenue", "$0", "Spending", "-$300", "", "Loss", "$300"}));
   EXPECT_EQ(panel.Result(), -300.0f);
 }
 
@@ -173,8 +175,8 @@ TEST_F(LevelResultsPanelTest, TheSummaryShowsTheLinesThatAreNotZeroAndTheSalesTa
   statistics->SpillPenalty = Money(50);
   LevelResultsPanel& panel = Show(statistics);
   EXPECT_EQ(Rows(panel),
-            (std::vector<std::string>{"Revenue", "$15,000", "Spending", "- $2,000", "Interest",
-                                      "- $150", "Spill", "- $50", "", "Profit", "$12,800"}));
+            (std::vector<std::string>{"Revenue", "$15,000", "Spending", "-$2,000", "Interest",
+                                      "-$150", "Spill", "-$50", "", "Profit", "$12,800"}));
   EXPECT_FALSE(panel.noSalesText->enabled());
   EXPECT_EQ(panel.firstMarketTexts[0]->text(), "40 t");
   EXPECT_EQ(panel.firstMarketTexts[2]->text(), "$300.00/t");
@@ -184,6 +186,26 @@ TEST_F(LevelResultsPanelTest, TheSummaryShowsTheLinesThatAreNotZeroAndTheSalesTa
   EXPECT_EQ(panel.totalsTexts[0]->color(), panel.colours->TotalsColor);
   EXPECT_EQ(panel.EntryValue(), 0.0f);  // outside campaign mode
   EXPECT_TRUE(Achievements::IsUnlocked(LevelResultsPanel::kProfitAchievements[0]));
+}
+
+// A cost reads as a cost whichever row it is on: the closing fee (a negative amount) in the cost
+// colour with the money format's own sign, as the spending beside it, not in a bonus's colour.
+TEST_F(LevelResultsPanelTest, TheClosingFeeReadsAsACostAndABonusAsIncome) {
+  auto statistics = Sold(12'000);
+  statistics->TotalSpending = Money(400);
+  statistics->PeriodCloseFee = Money(-250);
+  statistics->FirstDepletionBonus = Money(100);
+  statistics->RevenueByMarket[0] = Money(12'550);
+  LevelResultsPanel& panel = Show(statistics);
+  EXPECT_EQ(Rows(panel),
+            (std::vector<std::string>{"Revenue", "$12,550", "Spending", "-$400", "Closing fee",
+                                      "-$250", "Bonus", "$100", "", "Profit", "$12,000"}));
+  const auto texts = panel.rowsParent->GetComponentsInChildren<Text>(true);
+  ASSERT_EQ(texts.size(), 11u);
+  const auto& colours = panel.colours->RowColors;
+  EXPECT_EQ(texts[5]->color(), colours[2]) << "the fee in the cost colour";
+  EXPECT_EQ(texts[4]->color(), colours[2]);
+  EXPECT_EQ(texts[7]->color(), colours[1]) << "the bonus in the income colour";
 }
 
 // In campaign mode the entry's income that the level's end booked is a cost of the result;
@@ -212,21 +234,21 @@ TEST_P(CampaignEntryIncomeTest, IsACostInCampaignModeOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, CampaignEntryIncomeTest,
     ::testing::Values(
-        EntryIncomeCase{"campaign",
-                        true,
-                        1'500,
-                        {"Revenue", "$12,000", "Spending", "- $0", "Entry", "- $1,500", "",
-                         "Profit", "$10,500"},
-                        10'500.0f},
+        EntryIncomeCase{
+            "campaign",
+            true,
+            1'500,
+            {"Revenue", "$12,000", "Spending", "$0", "Entry", "-$1,500", "", "Profit", "$10,500"},
+            10'500.0f},
         EntryIncomeCase{"campaign_without_income",
                         true,
                         0,
-                        {"Revenue", "$12,000", "Spending", "- $0", "", "Profit", "$12,000"},
+                        {"Revenue", "$12,000", "Spending", "$0", "", "Profit", "$12,000"},
                         12'000.0f},
         EntryIncomeCase{"outside_campaign_mode",
                         false,
                         1'500,
-                        {"Revenue", "$12,000", "Spending", "- $0", "", "Profit", "$12,000"},
+                        {"Revenue", "$12,000", "Spending", "$0", "", "Profit", "$12,000"},
                         12'000.0f}),
     [](const ::testing::TestParamInfo<EntryIncomeCase>& info) { return info.param.name; });
 
