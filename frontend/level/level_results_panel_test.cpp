@@ -27,6 +27,7 @@
 #include "platform/engine/render/texture.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/graphic.h"
+#include "platform/engine/ui/screen_probe.h"
 #include "platform/engine/ui/text.h"
 #include "simulation/model/recorded_command.h"
 #include "testing/engine_fixture/canvas_fixture.h"
@@ -357,19 +358,23 @@ TEST_F(LevelResultsPanelTest, EachTabShowsItsOwnPageInsideTheWindowAndTheTabsSta
   EXPECT_FALSE(panel.rowsParent->gameObject()->activeInHierarchy());
 }
 
+// A colour's contrast with the results panel's dark face (1 to 21; 4.5 reads as body text).
+float ContrastWithThePanel(Color c) {
+  const auto luminance = [](Color x) {
+    const auto channel = [](float v) {
+      return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * channel(x.r) + 0.7152f * channel(x.g) + 0.0722f * channel(x.b);
+  };
+  return (luminance(c) + 0.05f) / (luminance(popup_parts::kPanelColour) + 0.05f);
+}
+
 // Every text of the summary and the sales table reads on the panel's dark face.
 TEST_F(LevelResultsPanelTest, TheSummaryAndSalesTextsStandOutFromThePanel) {
   std::shared_ptr<LevelStatistics> statistics = Sold(500);
   statistics->TotalSpending = Money(700);  // a loss, in the cost colour
   statistics->SpillPenalty = Money(50);
   LevelResultsPanel& panel = Show(statistics);
-  const auto luminance = [](Color c) {
-    const auto channel = [](float v) {
-      return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
-    };
-    return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
-  };
-  const float panelLuminance = luminance(popup_parts::kPanelColour);
   std::vector<Ref<Text>> texts = panel.rowsParent->GetComponentsInChildren<Text>(true);
   for (const auto* row : {&panel.firstMarketTexts, &panel.secondMarketTexts, &panel.totalsTexts}) {
     texts.insert(texts.end(), row->begin(), row->end());
@@ -378,8 +383,46 @@ TEST_F(LevelResultsPanelTest, TheSummaryAndSalesTextsStandOutFromThePanel) {
   for (const Ref<Text>& text : texts) {
     if (text->text().empty()) continue;
     SCOPED_TRACE(text->text());
-    const float contrast = (luminance(text->color()) + 0.05f) / (panelLuminance + 0.05f);
-    EXPECT_GE(contrast, 4.5f);
+    EXPECT_GE(ContrastWithThePanel(text->color()), 4.5f);
+  }
+}
+
+// The spending ring's amounts and category names, as drawn in the game's opening window: large
+// enough to read and light on the dark panel.
+TEST_F(LevelResultsPanelTest, TheSpendingRingsLabelsReadOnThePanel) {
+  SetScreen(1152, 648, 96.0f);
+  std::shared_ptr<LevelStatistics> statistics = Sold(500);
+  statistics->WalkerSpending = Money(300);
+  statistics->UnlockSpending = Money(100);
+  statistics->TotalSpending = Money(400);
+  Show(statistics);
+  CanvasFixture::MakeEventSystem();
+  ScreenProbe::Get().StartRecording();
+  ClickPath(std::string(level_end_scene::kTabPathPrefix) + "3");
+  StepFrames(2);
+  const base::ScreenRecord record = ScreenProbe::Get().last();
+  ScreenProbe::Get().StopRecording();
+  int labels = 0;
+  for (const base::ScreenElement& e : record.elements) {
+    if (!e.text || e.visible.Empty() ||
+        (e.path.find("SpendingChart(Clone)/Names/") == std::string::npos &&
+         e.path.find("SpendingChart(Clone)/Values/") == std::string::npos)) {
+      continue;
+    }
+    SCOPED_TRACE(e.text->value);
+    ++labels;
+    EXPECT_GE(e.text->fontPixels, 13.0f);
+    EXPECT_GE(ContrastWithThePanel(
+                  Color(e.color.r / 255.0f, e.color.g / 255.0f, e.color.b / 255.0f, 1.0f)),
+              4.5f);
+  }
+  EXPECT_EQ(labels, 4) << "two categories, each with its amount and its name";
+  // Every category's label colour, not only the two shown.
+  const Ref<SpendingChart> chart =
+      GameObject::Find("LevelResults")->GetComponentInChildren<SpendingChart>(true);
+  ASSERT_TRUE(chart);
+  for (std::size_t i = 7; i < chart->chartColors.size(); ++i) {
+    EXPECT_GE(ContrastWithThePanel(chart->chartColors[i]), 4.5f) << "label colour " << i - 7;
   }
 }
 

@@ -235,7 +235,18 @@ void SpendingChart::PlaceLabels(int32_t sliceIndex) {
 namespace {
 constexpr float kSpendingRingSize = 300.0f;
 constexpr int32_t kTotalFontSize = 28;
-constexpr int32_t kLabelFontSize = 22;
+// As the results' summary rows: the results window is scaled down to fit, and smaller labels
+// were too small to read.
+constexpr int32_t kLabelFontSize = 30;
+
+// A label is placed at a point about the ring and sized to its text: its size is its rectangle's
+// (stretched over the ring, the rectangle was the ring's width plus the size, and the text sat
+// far from its slice, under the ring).
+void AtAPoint(platform::engine::RectTransform& rt, Vector2 size) {
+  rt.SetAnchorMin({0.5f, 0.5f});
+  rt.SetAnchorMax({0.5f, 0.5f});
+  rt.SetSizeDelta(size);
+}
 }  // namespace
 
 Ref<GameObject> BuildSpendingChartPrefab() {
@@ -285,7 +296,7 @@ Ref<GameObject> BuildSpendingChartSlicePrefab() {
 
 Ref<GameObject> BuildSpendingChartValuePrefab() {
   Ref<GameObject> root = prefab_parts::UiObject("Value");
-  root->transform().As<platform::engine::RectTransform>()->SetSizeDelta({120.0f, 30.0f});
+  AtAPoint(*root->transform().As<platform::engine::RectTransform>(), {160.0f, 44.0f});
   Ref<Text> text = root->AddComponent<Text>();
   text->SetAlignment(platform::engine::TextAnchor::MiddleCenter);
   text->SetFontSize(kLabelFontSize);
@@ -295,7 +306,7 @@ Ref<GameObject> BuildSpendingChartValuePrefab() {
 
 Ref<GameObject> BuildSpendingChartNamePrefab() {
   Ref<GameObject> root = prefab_parts::UiObject("Name");
-  root->transform().As<platform::engine::RectTransform>()->SetSizeDelta({200.0f, 40.0f});
+  AtAPoint(*root->transform().As<platform::engine::RectTransform>(), {200.0f, 40.0f});
   Ref<TMP_Text> text = root->AddComponent<platform::engine::TextMeshProUGUI>();
   text->SetAlignment(platform::engine::TextAlignmentOptions::Center);
   text->SetFontSize(kLabelFontSize);

@@ -93,7 +93,8 @@ class SpendingChart final : public platform::engine::MonoBehaviour {
  public:
   ENGINE_COMPONENT(SpendingChart);
 
-  // Seven slice colours, then the seven label colours of the same categories.
+  // Seven slice colours, then the seven label colours of the same categories: light tints, read
+  // on the results' dark panel.
   static constexpr std::array<platform::engine::Color, 14> kDefaultColours = {{
       {0.90f, 0.55f, 0.20f, 1.0f},
       {0.35f, 0.65f, 0.90f, 1.0f},
@@ -102,13 +103,13 @@ class SpendingChart final : public platform::engine::MonoBehaviour {
       {0.65f, 0.45f, 0.85f, 1.0f},
       {0.95f, 0.80f, 0.30f, 1.0f},
       {0.45f, 0.75f, 0.70f, 1.0f},
-      {0.60f, 0.33f, 0.10f, 1.0f},
-      {0.15f, 0.40f, 0.65f, 1.0f},
-      {0.30f, 0.52f, 0.15f, 1.0f},
-      {0.60f, 0.15f, 0.20f, 1.0f},
-      {0.40f, 0.22f, 0.60f, 1.0f},
-      {0.65f, 0.52f, 0.08f, 1.0f},
-      {0.20f, 0.48f, 0.44f, 1.0f},
+      {1.00f, 0.78f, 0.55f, 1.0f},
+      {0.68f, 0.85f, 1.00f, 1.0f},
+      {0.72f, 0.92f, 0.60f, 1.0f},
+      {1.00f, 0.68f, 0.70f, 1.0f},
+      {0.84f, 0.74f, 1.00f, 1.0f},
+      {1.00f, 0.90f, 0.60f, 1.0f},
+      {0.66f, 0.90f, 0.86f, 1.0f},
   }};
 
   platform::engine::Ref<platform::engine::RectTransform> chartArea;
