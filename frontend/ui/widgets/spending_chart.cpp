@@ -87,11 +87,13 @@ LabelSize NameLabelSize(float preferredWidth, float preferredHeight) {
 }
 
 LabelSide NameLabelSide(float degrees) {
-  if (degrees > 90.0f && degrees < 270.0f) return LabelSide::Left;
-  if ((degrees > 270.0f && degrees < 450.0f) || (degrees > 0.0f && degrees < 90.0f)) {
-    return LabelSide::Right;
-  }
-  return LabelSide::Unchanged;
+  if (!std::isfinite(degrees)) return LabelSide::Unchanged;
+  // The side by the direction, whatever turn it is given in: the first slice of more than half
+  // the ring has its middle below 0 degrees, and centred there its name lay over the ring.
+  float d = std::fmod(degrees, 360.0f);
+  if (d < 0.0f) d += 360.0f;
+  if (d == 90.0f || d == 270.0f) return LabelSide::Unchanged;
+  return d > 90.0f && d < 270.0f ? LabelSide::Left : LabelSide::Right;
 }
 
 }  // namespace spending

@@ -77,8 +77,8 @@ struct LabelSize {
 };
 LabelSize NameLabelSize(float preferredWidth, float preferredHeight);
 enum class LabelSide { Left, Right, Unchanged };
-// Which side of the ring a name label at `degrees` (counter-clockwise from +x) stands on; exactly
-// up or down (or outside (0, 450)) keeps the prefab's alignment.
+// Which side of the ring a name label at `degrees` (counter-clockwise from +x, any turn: -40 is
+// 320) stands on; exactly up or down keeps the prefab's alignment.
 LabelSide NameLabelSide(float degrees);
 }  // namespace spending
 

@@ -60,7 +60,11 @@ TEST(SpendingChartRulesTest, NameLabelsWrapAbove400AndStandOnTheirSideOfTheRing)
                        {420.0f, spending::LabelSide::Right},
                        {90.0f, spending::LabelSide::Unchanged},
                        {270.0f, spending::LabelSide::Unchanged},
-                       {-30.0f, spending::LabelSide::Unchanged}}) {
+                       {0.0f, spending::LabelSide::Right},
+                       // The first slice of more than half the ring: its middle below 0.
+                       {-30.0f, spending::LabelSide::Right},
+                       {-90.0f, spending::LabelSide::Unchanged},
+                       {-150.0f, spending::LabelSide::Left}}) {
     EXPECT_EQ(spending::NameLabelSide(c.degrees), c.side) << c.degrees;
   }
 }
