@@ -499,6 +499,29 @@ TEST_F(HudPanelsTest, ThePanelsStayInsideTheWindowAndApartInEveryWindowShape) {
   ScreenProbe::Get().StopRecording();
 }
 
+// The markets' price and wagon count are read from the whole level's view in the game's opening
+// window: as large as the HUD's own small texts.
+TEST_F(HudPanelsTest, TheMarketsPriceAndCountReadInTheOpeningWindow) {
+  SetScreen(1152, 648, 96.0f);
+  StartLevel();
+  ScreenProbe::Get().StartRecording();
+  StepFrames(1);
+  const base::ScreenRecord record = ScreenProbe::Get().last();
+  ScreenProbe::Get().StopRecording();
+  int readouts = 0;
+  for (const base::ScreenElement& e : record.elements) {
+    if (!e.text || !e.world || e.visible.Empty() ||
+        e.path.find("MarketView") == std::string::npos ||
+        (!e.path.ends_with("/Price") && !e.path.ends_with("/Count"))) {
+      continue;
+    }
+    ++readouts;
+    EXPECT_GE(e.text->fontPixels, 13.0f) << e.path << " \"" << e.text->value << "\"";
+    EXPECT_TRUE(e.text->fits) << e.path << " \"" << e.text->value << "\"";
+  }
+  EXPECT_EQ(readouts, 4) << "each market's price and count";
+}
+
 // ---- Storage marks ----
 
 TEST_F(HudPanelsTest, TheStorageMarksShowOnceAnAttachmentIsUpgradedAndTurnRedAtTheTop) {

@@ -269,6 +269,9 @@ Ref<GameObject> UiChild(const Ref<GameObject>& parent, const char* name,
 // Canvas units to the world unit on the market panel's world-space canvas, and its text size.
 constexpr float kWorldCanvasUnits = 32.0f;
 constexpr float kMarketFontSize = 20.0f;
+// The price and the wagon count are read while playing, from the whole level's view: larger than
+// the number labels, which stack at 0.6 units.
+constexpr float kMarketReadoutFontSize = 30.0f;
 
 // A graphic on the market panel's canvas, given its size in world units.
 void SizeInCanvas(const Ref<platform::engine::Graphic>& graphic, float width, float height) {
@@ -343,6 +346,10 @@ Ref<GameObject> BuildMarketPrefab(const char* name, float side) {
   };
   panel->priceLabel = label("Price", at(0, 1.2f));
   panel->countLabel = label("Count", at(side * 0.6f, 0));
+  for (const Ref<TMP_Text>& readout : {panel->priceLabel, panel->countLabel}) {
+    readout->SetFontSize(kMarketReadoutFontSize);
+    SizeInCanvas(readout, 4.0f, 1.0f);
+  }
   panel->panelIcon = UiChild(canvas, "Icon", at(-side * 0.6f, 0))->AddComponent<Image>();
   SizeInCanvas(panel->panelIcon, 0.8f, 0.8f);
   panel->panelBackground = UiChild(canvas, "Background", Vector3::zero())->AddComponent<Image>();
