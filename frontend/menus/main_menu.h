@@ -40,6 +40,7 @@
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/core/prefab.h"
+#include "platform/engine/core/rect_transform.h"
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
@@ -132,6 +133,9 @@ class MainMenu final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::GameObject> OverseasOnlyObject;
   platform::engine::Ref<platform::engine::GameObject> ReplayHiddenObject;
   platform::engine::Ref<platform::engine::GameObject> ContinueButton;
+  // The main column's buttons, top to bottom, at the rows they were built in: the shown ones
+  // take the rows from the top, so a hidden Continue leaves no gap.
+  std::vector<platform::engine::Ref<platform::engine::RectTransform>> ColumnButtons;
   platform::engine::Ref<platform::engine::Text> CampaignTitle;
   platform::engine::Ref<platform::engine::Button> FirstCampaignButton;
   platform::engine::Ref<platform::engine::Button> SecondCampaignButton;
@@ -252,6 +256,8 @@ class MainMenu final : public platform::engine::MonoBehaviour {
 
   base::Subscription loginFinished_;
   platform::engine::Ref<platform::engine::GameObject> infoPanel_;
+  // The rows (y) of ColumnButtons as built.
+  std::vector<float> columnRows_;
   int32_t setupCampaign_ = -1;
   bool setupFlag_ = false;
 };

@@ -42,6 +42,18 @@ bool MainMenu::CampaignSaveExists(std::string_view campaignName) {
 void MainMenu::RefreshContinueButton() {
   SetActive(ContinueButton,
             CampaignSaveExists(kFirstCampaignName) || CampaignSaveExists(kSecondCampaignName));
+  // The rows as built, the first shown button in the first.
+  if (columnRows_.size() != ColumnButtons.size()) {
+    columnRows_.clear();
+    for (const auto& button : ColumnButtons) {
+      columnRows_.push_back(button ? button->anchoredPosition().y : 0.0f);
+    }
+  }
+  std::size_t row = 0;
+  for (const auto& button : ColumnButtons) {
+    if (!button || !button->gameObject()->activeSelf()) continue;
+    button->SetAnchoredPosition({button->anchoredPosition().x, columnRows_[row++]});
+  }
 }
 
 void MainMenu::SelectMode(bool newGame) {

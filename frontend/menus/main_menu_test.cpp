@@ -3,6 +3,7 @@
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -325,6 +326,42 @@ TEST_F(MenuSceneTest, PlayThenTheStandardLevelLaunchesAFreeGame) {
   StepUntilScene(SceneLoader::kGameScene);
   EXPECT_FALSE(SceneLoader::State().IsCampaignMode);
 }
+
+// The main column has no empty row: without a campaign to continue, New game follows Play; with
+// one, Continue stands between them.
+class MenuColumnTest : public MainMenuTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MenuColumnTest, LeavesNoGapForAHiddenContinue) {
+  const bool saved = GetParam();
+  const auto save = SaveManager::GetSavePath(MainMenu::kFirstCampaignName);
+  std::filesystem::create_directories(save.parent_path());
+  if (saved) std::ofstream(save) << "x";
+  platform::engine::SceneManager::RegisterScene(SceneLoader::kMenuScene, BuildMenuScene);
+  SceneLoader::LoadScene(SceneLoader::kMenuScene);
+  StepUntilScene(SceneLoader::kMenuScene);
+  StepFrames(2);
+  std::vector<std::string> column = {"Play", "NewGame", "Quit", "Settings", "Challenges"};
+  if (saved) column.insert(column.begin() + 1, "Continue");
+  EXPECT_EQ(GameObject::Find("Menu/Content/Continue") != nullptr, saved);
+  std::vector<float> rows;
+  for (const std::string& name : column) {
+    const auto centre = PathCenter("Menu/Content/" + name);
+    ASSERT_TRUE(centre) << name;
+    rows.push_back(centre->y);
+  }
+  // The last two rows are a row apart whatever is shown above them.
+  const float row = rows[rows.size() - 2] - rows.back();
+  ASSERT_GT(row, 0.0f);
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    EXPECT_NEAR(rows[i - 1] - rows[i], row, 1.0f) << column[i] << " a row under " << column[i - 1];
+  }
+  std::filesystem::remove(save);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutACampaign, MenuColumnTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "saved" : "none";
+                         });
 
 TEST_F(MenuSceneTest, EachScreenCoversTheMenusButtonsAndItsBackButtonLeavesIt) {
   platform::engine::SceneManager::RegisterScene(SceneLoader::kMenuScene, BuildMenuScene);

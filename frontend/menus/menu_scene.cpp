@@ -104,6 +104,10 @@ void BuildMenuScene(platform::engine::Scene&) {
   menu->PageThreePanel = rankings;
   auto openChallenge = parts::MakeButton(content, "Challenges", {0, -450}, kMenuButtonSize);
   openChallenge.button->onClick.AddListener([challenge] { challenge->SetActive(true); });
+  for (const parts::LabelledButton* row :
+       {&play, &continueButton, &newGame, &quit, &openSettings, &openChallenge}) {
+    menu->ColumnButtons.push_back(row->button->transform().As<platform::engine::RectTransform>());
+  }
 
   menu->LevelListScreen = MenuScreen(root, "Levels");
   auto standard = parts::MakeButton(menu->LevelListScreen, "Standard", {0, 60}, kMenuButtonSize);
