@@ -172,6 +172,12 @@ void SpendingChart::Show(const simulation::LevelStatistics* statistics, float to
     angle -= 360.0f * slice->fillAmount();
   }
   for (int32_t i = 0; i < sliceCount; i += 2) PlaceLabels(i);
+  // The texts over the ring: the amounts lie on their slices, which are made after them.
+  for (const Ref<platform::engine::Transform>& texts :
+       {valueLabelParent, nameLabelParent,
+        totalText ? totalText->transform() : Ref<platform::engine::Transform>()}) {
+    if (texts && texts->parent() == transform()) texts->SetAsLastSibling();
+  }
 }
 
 void SpendingChart::PlaceLabels(int32_t sliceIndex) {

@@ -110,6 +110,13 @@ TEST_F(SpendingChartTest, SlicesFollowEachOtherClockwiseWithTheirLabelsAtTheirMi
   }
   EXPECT_EQ(chart->slices[1]->color(), chart->gapColor);
   EXPECT_EQ(chart->slices[0]->color(), SpendingChart::kDefaultColours[0]);
+  // The amounts, names and total are drawn over the slices (an amount lies on its slice).
+  for (const auto& slice : chart->slices) {
+    for (const auto& texts :
+         {chart->valueLabelParent, chart->nameLabelParent, chart->totalText->transform()}) {
+      EXPECT_GT(texts->GetSiblingIndex(), slice->transform()->GetSiblingIndex());
+    }
+  }
 
   ASSERT_EQ(chart->ValueLabels().size(), 2u);
   ASSERT_EQ(chart->NameLabels().size(), 2u);
