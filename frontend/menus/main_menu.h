@@ -136,6 +136,8 @@ class MainMenu final : public platform::engine::MonoBehaviour {
   // The main column's buttons, top to bottom, at the rows they were built in: the shown ones
   // take the rows from the top, so a hidden Continue leaves no gap.
   std::vector<platform::engine::Ref<platform::engine::RectTransform>> ColumnButtons;
+  // The campaign choice (its title and buttons), shown by SelectMode over the menu.
+  platform::engine::Ref<platform::engine::GameObject> CampaignPanel;
   platform::engine::Ref<platform::engine::Text> CampaignTitle;
   platform::engine::Ref<platform::engine::Button> FirstCampaignButton;
   platform::engine::Ref<platform::engine::Button> SecondCampaignButton;

@@ -58,6 +58,7 @@ void MainMenu::RefreshContinueButton() {
 
 void MainMenu::SelectMode(bool newGame) {
   IsNewGameMode = newGame;
+  SetActive(CampaignPanel, true);
   if (CampaignTitle) {
     CampaignTitle->SetText(Localization::Get(newGame ? kNewGameTitleKey : kContinueTitleKey));
   }

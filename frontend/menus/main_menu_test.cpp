@@ -373,11 +373,9 @@ TEST_F(MenuSceneTest, EachScreenCoversTheMenusButtonsAndItsBackButtonLeavesIt) {
   const Ref<MainMenu> menu = Object::FindObjectOfType<MainMenu>();
   ASSERT_TRUE(menu);
   const std::pair<const char*, Ref<GameObject>> screens[] = {
-      {"Levels", menu->LevelListScreen},
-      {"Resume", menu->ResumePrompt},
-      {"NewGameSetup", menu->NewGameSetupPanel},
-      {"Completed", menu->CompletedCampaignPanel},
-      {"Record", menu->RecordPanel->gameObject()}};
+      {"Levels", menu->LevelListScreen},           {"Resume", menu->ResumePrompt},
+      {"Campaigns", menu->CampaignPanel},          {"NewGameSetup", menu->NewGameSetupPanel},
+      {"Completed", menu->CompletedCampaignPanel}, {"Record", menu->RecordPanel->gameObject()}};
   for (const auto& [name, screen] : screens) {
     SCOPED_TRACE(name);
     screen->SetActive(true);

@@ -137,7 +137,10 @@ void BuildMenuScene(platform::engine::Scene&) {
   discard.button->onClick.AddListener([self] { self->DiscardSuspendedLevel(); });
   AddBackButton(menu->ResumePrompt, {0, -180});
 
-  const Ref<GameObject> campaigns = Panel(root, "Campaigns", true);
+  // The campaign choice on a screen of its own: over the menu's buttons it floated among them.
+  const Ref<GameObject> campaigns = MenuScreen(root, "Campaigns");
+  menu->CampaignPanel = campaigns;
+  AddBackButton(campaigns, {0, 160});
   menu->CampaignTitle = parts::CentredText(campaigns, "Title", {0, 400}, {800, 80}, 48);
   auto first = parts::MakeButton(campaigns, "First", {-300, 300}, kMenuButtonSize);
   first.button->onClick.AddListener([self] { self->OnFirstCampaignClicked(); });
@@ -192,9 +195,9 @@ void BuildMenuScene(platform::engine::Scene&) {
     developer->transform()->SetAsLastSibling();
   }
   // The screens above everything else of the menu, the notice on top.
-  for (const auto& screen : {menu->LevelListScreen, menu->ResumePrompt, menu->NewGameSetupPanel,
-                             menu->CompletedCampaignPanel, record, settings, account, challenge,
-                             rankings, menu->NoticePanel}) {
+  for (const auto& screen : {menu->LevelListScreen, menu->ResumePrompt, campaigns,
+                             menu->NewGameSetupPanel, menu->CompletedCampaignPanel, record,
+                             settings, account, challenge, rankings, menu->NoticePanel}) {
     screen->transform()->SetAsLastSibling();
   }
   LabelButtons(root);

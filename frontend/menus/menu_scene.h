@@ -11,7 +11,8 @@
 //   Menu/Levels/Standard           a new free level (SceneLoader::LaunchGame)
 //   Menu/Levels/Back               hides the level list
 //   Menu/Resume/Discard            MainMenu::DiscardSuspendedLevel
-//   Menu/Campaigns/First, Second   the campaign buttons
+//   Menu/Campaigns/First, Second   the campaign buttons, on the screen that Continue and New game
+//                                  open (Menu/Campaigns/Back leaves it)
 //   Menu/NewGameSetup/Start        starts the chosen campaign from its beginning
 //   Menu/Notice/Button             the notice's button
 //   Menu/Content/Settings          the settings screen (settings_screen.h), under Menu/Settings
