@@ -5,6 +5,7 @@
 // game's own report of the level's end).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <regex>
@@ -118,12 +119,21 @@ TEST_F(PlaythroughTest, AFreeLevelFromTheStartScreenToItsResultsAndBack) {
   const bool resultsMended = Mended(Fault::kResultsPanel, "every results tab after Spending");
   for (const char* tab : {"Summary", "Sales", "Statistics", "Chart", "Spending"}) {
     SCOPED_TRACE(tab);
-    game.ClickText(tab);
+    // The tab in the row of tabs: the chart's legend names a "Spending" line too.
+    const base::ScreenRecord before = game.Record();
+    const auto pressed = std::find_if(before.elements.begin(), before.elements.end(),
+                                      [tab](const base::ScreenElement& e) {
+                                        return e.text && e.text->value == tab && e.reachable &&
+                                               e.path.find("/Tabs/") != std::string::npos;
+                                      });
+    ASSERT_NE(pressed, before.elements.end()) << testing_support::DescribeScreen(before);
+    game.Click(*pressed);
     game.Frames(5);
     const base::ScreenRecord results = game.Record();
     game.Shot(std::string("results ") + tab);
     if (!resultsMended) continue;
     EXPECT_EQ(DrawnOutsideTheWindow(results), "") << tab;
+    EXPECT_EQ(TextsCutOrOverlapping(results), "") << tab;
     for (const char* other : {"Summary", "Sales", "Spending", "Chart", "Statistics"}) {
       const base::ScreenElement* e = results.FindText(other);
       EXPECT_TRUE(e != nullptr && e->reachable) << other << " can still be pressed";
