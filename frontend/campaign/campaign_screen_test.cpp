@@ -941,6 +941,35 @@ TEST_F(CampaignScreenTest, TheCardsShowEachParticipantWithTheRowsOfTheItemsItOwn
             std::to_string(Campaign().Player().Share) + ParticipantPanel::kShareSuffix);
 }
 
+// Each card's texts read on its participant's colour, and no card shows a blank portrait box.
+TEST_F(CampaignScreenTest, EachCardsTextsReadOnItsColourWithNoBlankPortrait) {
+  CampaignUI& screen = OpenShortCampaignScreen();
+  StepFrames(1);
+  const auto luminance = [](platform::engine::Color c) {
+    const auto channel = [](float v) {
+      return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+  };
+  const auto contrast = [&luminance](platform::engine::Color a, platform::engine::Color b) {
+    const float la = luminance(a);
+    const float lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+  };
+  ASSERT_FALSE(screen.participantPanels.empty());
+  for (const Ref<ParticipantPanel>& card : screen.participantPanels) {
+    SCOPED_TRACE(card->nameText->text());
+    const platform::engine::Color face = card->colourGraphic->color();
+    for (const auto& text : {card->nameText, card->shareText, card->extensionsText}) {
+      EXPECT_GE(contrast(text->color(), face), 4.5f) << text->gameObject()->name();
+    }
+    // The money keeps its own colours (dark, or red below zero), larger.
+    EXPECT_GE(contrast(card->moneyText->color(), face), 3.0f);
+    const bool badgeShown = card->badgeImage && card->badgeImage->gameObject()->activeInHierarchy();
+    EXPECT_FALSE(badgeShown && !card->badgeImage->sprite()) << "a blank portrait box";
+  }
+}
+
 TEST_F(CampaignScreenTest, ACardsMoneyCountsTowardsItsNewValueInOneAndAHalfSeconds) {
   CampaignUI& screen = OpenShortCampaignScreen(
       [](simulation::Campaign& campaign) { campaign.Player().SetMoney(1000); });

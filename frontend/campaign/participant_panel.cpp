@@ -97,7 +97,11 @@ void ParticipantPanel::Setup(const std::shared_ptr<simulation::Campaign>& campai
         break;
       }
     }
-    if (badgeImage) badgeImage->SetSprite(entry.portraitSprite);
+    if (badgeImage) {
+      badgeImage->SetSprite(entry.portraitSprite);
+      // Without a portrait the badge would be a blank white box.
+      badgeImage->gameObject()->SetActive(entry.portraitSprite != nullptr);
+    }
     colour = entry.itemColor;
   }
   if (colourGraphic) colourGraphic->SetColor(colour);
@@ -453,6 +457,10 @@ void RegisterParticipantPanelPrefabs() {
     card->extensionsText =
         parts::CentredText(header, "Extensions", {120.0f, -45.0f}, {140.0f, 36.0f}, 22);
     card->extensionsObject = card->extensionsText;
+    for (const Ref<platform::engine::Text>& text :
+         {card->nameText, card->shareText, card->extensionsText}) {
+      text->SetColor(ParticipantPanel::kHeaderTextColour);
+    }
     const Ref<GameObject> markerObject = parts::Child(header, "Marker");
     parts::PlaceCentred(markerObject, {-190.0f, -50.0f}, {20.0f, 20.0f});
     markerObject->AddComponent<platform::engine::Image>()->SetColor(parts::kFieldColour);

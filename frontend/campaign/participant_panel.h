@@ -127,6 +127,9 @@ class ParticipantPanel final : public platform::engine::MonoBehaviour {
   platform::engine::Vector2 popScale{1.3f, 1.3f};
   platform::engine::Color negativeColour{0.5f, 0.0f, 0.0f, 1.0f};
   platform::engine::Color positiveColour{72.0f / 255.0f, 35.0f / 255.0f, 17.0f / 255.0f, 1.0f};
+  // The header's other texts (name, share, extensions): dark, read on every participant's light
+  // colour.
+  static constexpr platform::engine::Color kHeaderTextColour{0.09f, 0.06f, 0.04f, 1.0f};
   // The campaign has no separate entry total here: the flag is kept and subtracts nothing.
   bool subtractCampaignTotal = false;
   int32_t spareIndex = -1;
