@@ -200,6 +200,28 @@ TEST_F(CampaignHintsTest, TheIdleReminderIsNotShownBeforeTenSeconds) {
   EXPECT_FALSE(screen.gameObject()->GetComponent<CampaignIdleReminder>()->Reminded());
 }
 
+// The hub's level menu is the player's while it is open: the screen's hint bubble waits behind
+// it (it covered Back and Play) and comes back as the menu closes.
+TEST_F(CampaignHintsTest, AHintWaitsBehindTheHubsLevelMenu) {
+  CampaignUI& screen =
+      OpenShortCampaignScreen([](simulation::Campaign& campaign) { campaign.Round = 3; });
+  StepUntil([&] { return static_cast<bool>(screen.roundSummary); });
+  screen.roundSummary->ContinueCampaign();
+  StepFrames(1);
+  screen.OpenPrefabPanel().Done();
+  // (The hub loads its level menu over a few frames.)
+  StepFrames(5);
+  ASSERT_TRUE(screen.hintQueue && screen.hintQueue->Canvas);
+  ASSERT_TRUE(screen.Hub() && screen.Hub()->levelInstance);
+  const Ref<CampaignLevelMenu> menu =
+      screen.Hub()->levelInstance->GetComponent<CampaignLevelMenu>();
+  ASSERT_TRUE(menu && menu->isActiveAndEnabled());
+  EXPECT_FALSE(screen.hintQueue->Canvas->enabled());
+  menu->Close();
+  StepFrames(1);
+  EXPECT_TRUE(screen.hintQueue->Canvas->enabled());
+}
+
 TEST_F(CampaignHintsTest, TheIdleReminderWaitsWhileAViewOrTheLevelPanelHoldsTheScreen) {
   struct Case {
     const char* name;

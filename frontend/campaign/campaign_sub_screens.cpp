@@ -12,7 +12,9 @@
 #include "frontend/campaign/round_summary_card.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/platform_helpers.h"
+#include "frontend/ui/popups/hint_queue.h"
 #include "platform/engine/core/object.h"
+#include "platform/engine/ui/canvas.h"
 
 namespace frontend {
 
@@ -39,6 +41,24 @@ void CampaignLevelMenu::Play() {
 }
 
 void CampaignLevelMenu::Close() { CloseSubScreen(*gameObject()); }
+
+namespace {
+
+void ShowScreenHints(bool shown) {
+  CampaignUI* screen = CampaignUI::Instance();
+  if (screen != nullptr && screen->hintQueue && screen->hintQueue->Canvas) {
+    screen->hintQueue->Canvas->SetEnabled(shown);
+  }
+}
+
+}  // namespace
+
+void CampaignLevelMenu::OnEnable() {
+  Refresh();
+  ShowScreenHints(false);
+}
+
+void CampaignLevelMenu::OnDisable() { ShowScreenHints(true); }
 
 void CampaignLevelMenu::Refresh() {
   const auto campaign = CampaignUI::GetCampaign();

@@ -39,7 +39,10 @@ class CampaignLevelMenu final : public platform::engine::MonoBehaviour {
   void Refresh();
 
  protected:
-  void OnEnable() override { Refresh(); }
+  // While the menu is open the screen's hint bubble waits behind it: drawn over it, a hint
+  // covered Back and Play.
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 // The round's result: the participants' money and shares; in an online campaign game, per member
