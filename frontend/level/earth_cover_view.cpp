@@ -14,6 +14,7 @@
 #include "platform/engine/core/transform.h"
 #include "platform/engine/render/graphics.h"
 #include "platform/engine/render/mesh_renderer.h"
+#include "platform/engine/render/render_system.h"
 #include "simulation/model/terrain_grid.h"
 
 namespace frontend {
@@ -156,7 +157,7 @@ void EarthCoverView::Rebuild() {
     }
     Rebuilt.Raise();
   }
-  BuildMesh();
+  meshStale_ = true;
 }
 
 void EarthCoverView::BuildMesh() {
@@ -166,6 +167,7 @@ void EarthCoverView::BuildMesh() {
   const simulation::TerrainGrid* grid = levelScript->Query().State().TerrainGrid.get();
   if (grid == nullptr) return;
   ++meshBuilds_;
+  meshStale_ = false;
   vertices_.clear();
   colours_.clear();
   indices_.clear();
@@ -203,7 +205,7 @@ void EarthCoverView::BuildMesh() {
   mesh_->SetVertices(vertices_);
   mesh_->SetColors(colours_);
   mesh_->SetTriangles(indices_);
-  if (camera_ && display_) {
+  if (camera_ && display_ && platform::engine::RenderSystem::Get().renderer().WantsFrames()) {
     platform::engine::Graphics::DrawMesh(mesh_, Vector3::zero(),
                                          platform::engine::Quaternion::identity(), triangleMaterial,
                                          kCaptureLayer, camera_);
@@ -219,8 +221,9 @@ void EarthCoverView::OnReveal(const Reveal& reveal) {
 }
 
 void EarthCoverView::Update() {
-  if (!pending_.empty() && levelScript && levelScript->Query().HasLevel()) {
-    BuildMesh();
+  const bool level = levelScript && levelScript->Query().HasLevel();
+  if (level && (meshStale_ || !pending_.empty())) BuildMesh();
+  if (level && !pending_.empty()) {
     Burst();
     if (levelScript->CanPlaySounds() && !digSources_.empty()) {
       loudness_ += loudnessStep;

@@ -79,8 +79,10 @@ class EarthCoverView final : public platform::engine::MonoBehaviour {
 
   static EarthCoverView& For(LevelScript& level);
   void Setup();
-  // The quarters' triangles for the grid's cover now (drawn into the texture when it exists);
-  // nothing while another view draws the cover.
+  // The quarters' triangles for the grid's cover now (drawn into the texture when it exists and
+  // a renderer draws frames: headless, nothing is drawn); nothing while another view draws the
+  // cover. A set-up leaves it to the frame's Update, so that a level resumed in its first frame
+  // builds the mesh once, after the resume, not before it and again for its reveals.
   void BuildMesh();
   void OnReveal(const Reveal& reveal);
 
@@ -121,6 +123,7 @@ class EarthCoverView final : public platform::engine::MonoBehaviour {
   std::vector<int32_t> indices_;
   float loudness_ = 0.0f;
   int32_t meshBuilds_ = 0;
+  bool meshStale_ = false;  // set up since the last build
   bool awake_ = false;
 };
 

@@ -99,6 +99,48 @@ TEST_F(EarthCoverViewTest, TwoRevealsInAFrameDrawOnceAndSoundOnceAndLoudnessFade
   EXPECT_EQ(earth.MeshBuilds(), builds + 2);
 }
 
+// A set-up builds the mesh in its frame's Update, once, with what the grid's cover is by then:
+// a level resumed in the frame it starts in (its whole recording run at once, every reveal
+// reported) builds it once, after the resume.
+TEST_F(EarthCoverViewTest, ASetUpBuildsTheMeshOnceInItsFrameWithTheRevealsThatFollowIt) {
+  LaunchSmall();
+  PauseState::SetPaused(true, false, false);
+  EarthCoverView& earth = EarthCoverView::For(*level);
+  StepFrames(1);
+  const int builds = earth.MeshBuilds();
+  earth.Setup();
+  EXPECT_EQ(earth.MeshBuilds(), builds);  // not yet
+  // A cell opened after the set-up, as a resume's ticks open them.
+  int32_t col = -1;
+  int32_t row = -1;
+  for (int32_t r = 0; r < Grid().Height() && col < 0; ++r) {
+    for (int32_t c = 0; c < Grid().Width(); ++c) {
+      if (Grid().TopLayer()(c, r) > FixedQ16::Zero) {
+        col = c;
+        row = r;
+        break;
+      }
+    }
+  }
+  ASSERT_GE(col, 0);
+  Grid().TopLayer()(col, row) = FixedQ16::Zero;
+  earth.OnReveal({col, row, 1});
+  StepFrames(1);
+  EXPECT_EQ(earth.MeshBuilds(), builds + 1);
+  std::size_t covered = 0;
+  for (int32_t c = 0; c < Grid().Width(); ++c) {
+    for (int32_t r = 0; r < Grid().Height(); ++r) {
+      for (const auto* layer :
+           {&Grid().TopLayer(), &Grid().LeftLayer(), &Grid().RightLayer(), &Grid().BottomLayer()}) {
+        covered += (*layer)(c, r) > FixedQ16::Zero ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_EQ(earth.CoverMesh()->triangles().size(), covered * 3);
+  StepFrames(2);
+  EXPECT_EQ(earth.MeshBuilds(), builds + 1);  // nothing changed since
+}
+
 TEST_F(EarthCoverViewTest, TheGridsRevealsArriveOnceAndTheHiddenCameraIsReplacedOnASetUp) {
   LaunchSmall();
   EarthCoverView& earth = EarthCoverView::For(*level);
