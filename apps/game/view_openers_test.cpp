@@ -338,7 +338,9 @@ TEST_F(ViewOpenersTest, EveryViewOfTheFrontEndHasAnOpenerOrAReason) {
   for (const auto& [component, folder] : components) {
     if (views.firstHolder.count(component) || declared.count(component)) continue;
     ADD_FAILURE() << component << " (" << folder
-                  << "): no scene, prefab or flow of the game creates it, and no list says why";
+                  << "): no scene, prefab or flow of the game creates it, and no list says why: "
+                     "give it a line in the *_screens.h of its folder (its opener, or why it "
+                     "waits)";
   }
   // The prefabs registered before any scene (the widgets' and popups' lists) are opened by the
   // scenes that use them; those a scene registers are that scene's own.
