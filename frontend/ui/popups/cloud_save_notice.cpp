@@ -73,11 +73,12 @@ Ref<GameObject> BuildCloudSaveNoticePrefab() {
   rt.SetAnchorMin({0.5f, 1.0f});
   rt.SetAnchorMax({0.5f, 1.0f});
   rt.SetPivot({0.5f, 1.0f});
-  rt.SetSizeDelta({1100, 140});
-  rt.SetAnchoredPosition({0, 140});
+  // Two lines of the large text: a line of it was too small a box for the longer notices.
+  rt.SetSizeDelta({1500, 220});
+  rt.SetAnchoredPosition({0, 220});
   popup_parts::Panel(panel)->raycastTarget = false;
   notice->Panel = panel->transform().As<RectTransform>();
-  notice->Label = popup_parts::CentredText(panel, "Label", {0, 0}, {1060, 120}, 48);
+  notice->Label = popup_parts::CentredText(panel, "Label", {0, 0}, {1460, 200}, 48);
   panel->SetActive(false);
   return root;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "frontend/ui/popups/popup_prefabs.h"
@@ -9,6 +10,7 @@
 #include "platform/engine/core/prefab.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/core/scene_manager.h"
+#include "platform/engine/ui/screen_probe.h"
 #include "testing/engine_fixture/engine_fixture.h"
 
 namespace frontend {
@@ -80,6 +82,36 @@ TEST_F(CloudSaveNoticeTest, ItWaitsForTheCampaignSceneSlidesInHoldsSlidesOutAndG
   StepSeconds(0.5);
   EXPECT_FALSE(notice) << "out, and the whole instance gone";
   EXPECT_FALSE(GameObject::Find("CloudSaveNotice(Clone)"));
+}
+
+// The notice's large text reads whole in its panel, in the longer languages too.
+TEST_F(CloudSaveNoticeTest, ItsLongestTextsFitItsPanel) {
+  SetScreen(1152, 648, 96.0f);
+  SceneManager::LoadScene(std::string(CloudSaveNotice::kShownInScene));
+  StepFrames(2);
+  ASSERT_TRUE(notice);
+  platform::engine::ScreenProbe::Get().StartRecording();
+  for (const char* text : {"Sign in to keep your progress in the cloud.",
+                           "Dein Fortschritt konnte nicht in der Cloud gespeichert werden.",
+                           "Connectez-vous pour conserver votre progression dans le cloud."}) {
+    SCOPED_TRACE(text);
+    UseTestLanguage({{std::string(CloudSaveNotice::kSignedOutKey), text}});
+    notice->Finish(true, false);
+    StepSeconds(0.4);  // slid in
+    const base::ScreenRecord& record = platform::engine::ScreenProbe::Get().last();
+    const auto label = std::find_if(
+        record.elements.begin(), record.elements.end(),
+        [](const auto& e) { return e.text && e.path.ends_with("Notice/Panel/Label"); });
+    ASSERT_NE(label, record.elements.end());
+    EXPECT_EQ(label->text->value, text);
+    EXPECT_TRUE(label->text->fits) << "its glyphs inside its box";
+    const auto panel =
+        std::find_if(record.elements.begin(), record.elements.end(),
+                     [](const auto& e) { return !e.text && e.path.ends_with("Notice/Panel"); });
+    ASSERT_NE(panel, record.elements.end());
+    EXPECT_TRUE(panel->rect.Encloses(label->text->extent, 0.5f)) << "inside the panel";
+  }
+  platform::engine::ScreenProbe::Get().StopRecording();
 }
 
 }  // namespace
