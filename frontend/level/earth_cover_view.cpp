@@ -73,19 +73,14 @@ void EarthCoverView::Setup() {
     }
   }
   revealed_.Unsubscribe();
+  listenAgain_ = false;
   pending_.clear();
   quarterColours_.clear();
   if (!levelScript || !levelScript->Query().HasLevel()) return;
   // The grid is the simulation's own: the view listens to it, one subscription at a time.
   simulation::TerrainGrid* grid = levelScript->Query().State().TerrainGrid.get();
   if (grid == nullptr) return;
-  revealed_ = grid->AreaChanged.Subscribe(
-      [this](simulation::EventSender, const simulation::GridAreaChangedEventArgs& e) {
-        if (!gameObject()->activeInHierarchy()) return;
-        for (const simulation::GridCellRef& cell : e.Cells) {
-          OnReveal({cell.Column, cell.Row, static_cast<int32_t>(cell.Quarter)});
-        }
-      });
+  Listen(*grid);
 
   const float s = GridMath::GetScale();
   const float c = grid->CellSize().ToFloat();
@@ -132,6 +127,24 @@ void EarthCoverView::Setup() {
   particleMesh_->SetTriangles({0, 1, 2});
   if (particles) particles->shape.mesh = particleMesh_;
   Rebuild();
+}
+
+void EarthCoverView::Listen(simulation::TerrainGrid& grid) {
+  revealed_ = grid.AreaChanged.Subscribe(
+      [this](simulation::EventSender, const simulation::GridAreaChangedEventArgs& e) {
+        if (!gameObject()->activeInHierarchy()) return;
+        if (levelScript && levelScript->IsRestoring) {
+          // A restore's reveals make no spray and no sound, and the mesh is built after it: the
+          // view stops listening until then, so that the grid wears without reporting each cell.
+          revealed_.Unsubscribe();
+          listenAgain_ = true;
+          meshStale_ = true;
+          return;
+        }
+        for (const simulation::GridCellRef& cell : e.Cells) {
+          OnReveal({cell.Column, cell.Row, static_cast<int32_t>(cell.Quarter)});
+        }
+      });
 }
 
 void EarthCoverView::Rebuild() {
@@ -222,6 +235,12 @@ void EarthCoverView::OnReveal(const Reveal& reveal) {
 
 void EarthCoverView::Update() {
   const bool level = levelScript && levelScript->Query().HasLevel();
+  if (level && listenAgain_ && !levelScript->IsRestoring) {
+    listenAgain_ = false;
+    if (simulation::TerrainGrid* grid = levelScript->Query().State().TerrainGrid.get()) {
+      Listen(*grid);
+    }
+  }
   if (level && (meshStale_ || !pending_.empty())) BuildMesh();
   if (level && !pending_.empty()) {
     Burst();

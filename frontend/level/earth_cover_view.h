@@ -13,7 +13,10 @@
 //   EarthCoverView& earth = EarthCoverView::For(level);   // the view table's EarthViews
 //   earth.showsCover = false;   // the level's terrain mesh draws the cover: only spray and sound
 //
-// One reveal subscription at a time (a new level's set-up replaces it). Main thread only.
+// One reveal subscription at a time (a new level's set-up replaces it). While the level restores
+// (a resume runs its recording at once) the view follows silently: at the restore's first
+// reveal it stops listening, and its next Update listens again and builds the mesh once.
+// Main thread only.
 
 #include <array>
 #include <cstdint>
@@ -32,6 +35,10 @@
 #include "platform/engine/render/mesh_filter.h"
 #include "platform/engine/render/particle_system.h"
 #include "platform/engine/render/texture.h"
+
+namespace simulation {
+class TerrainGrid;
+}
 
 namespace frontend {
 
@@ -102,6 +109,8 @@ class EarthCoverView final : public platform::engine::MonoBehaviour {
   void OnDestroy() override;
 
  private:
+  // Subscribes to the grid's reveals (one subscription at a time).
+  void Listen(simulation::TerrainGrid& grid);
   void Rebuild();
   void Burst();
   void DestroyMade();
@@ -123,7 +132,8 @@ class EarthCoverView final : public platform::engine::MonoBehaviour {
   std::vector<int32_t> indices_;
   float loudness_ = 0.0f;
   int32_t meshBuilds_ = 0;
-  bool meshStale_ = false;  // set up since the last build
+  bool meshStale_ = false;    // set up, or restored, since the last build
+  bool listenAgain_ = false;  // left the grid's reveals while the level restored
   bool awake_ = false;
 };
 

@@ -141,6 +141,32 @@ TEST_F(EarthCoverViewTest, ASetUpBuildsTheMeshOnceInItsFrameWithTheRevealsThatFo
   EXPECT_EQ(earth.MeshBuilds(), builds + 1);  // nothing changed since
 }
 
+// While the level restores, the view follows silently: the grid's first reveal makes it stop
+// listening (the grid then wears without reporting cells), and after the restore it listens again
+// and builds the mesh once.
+TEST_F(EarthCoverViewTest, ARestoresRevealsAreNotHeardAndTheViewListensAgainAfterIt) {
+  LaunchSmall();
+  PauseState::SetPaused(true, false, false);
+  EarthCoverView& earth = EarthCoverView::For(*level);
+  StepFrames(1);
+  ASSERT_TRUE(Grid().AreaChanged.HasSubscribers());
+  const int builds = earth.MeshBuilds();
+  const int plays = DigPlays();
+  simulation::GridAreaChangedEventArgs args;
+  args.Cells.push_back({2, 3, simulation::CellQuarter::Left});
+  level->IsRestoring = true;
+  Grid().AreaChanged.Raise(nullptr, args);
+  EXPECT_FALSE(Grid().AreaChanged.HasSubscribers());
+  EXPECT_EQ(earth.PendingReveals(), 0u);
+  level->IsRestoring = false;
+  StepFrames(1);
+  EXPECT_TRUE(Grid().AreaChanged.HasSubscribers());
+  EXPECT_EQ(earth.MeshBuilds(), builds + 1);
+  EXPECT_EQ(DigPlays(), plays);
+  Grid().AreaChanged.Raise(nullptr, args);
+  EXPECT_EQ(earth.PendingReveals(), 1u);
+}
+
 TEST_F(EarthCoverViewTest, TheGridsRevealsArriveOnceAndTheHiddenCameraIsReplacedOnASetUp) {
   LaunchSmall();
   EarthCoverView& earth = EarthCoverView::For(*level);
