@@ -33,6 +33,7 @@
 #include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/level/developer_tools.h"
 #include "frontend/level/level_end_scene.h"
+#include "frontend/level/level_results_test_scene.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/replay_preview_renderer.h"
 #include "frontend/menus/boot_scene.h"
@@ -141,6 +142,7 @@ constexpr DemoScene kDemoScenes[] = {
     {frontend::kLinePolylineDemoScene, frontend::BuildLinePolylineDemoScene},
     {frontend::kLineChartDemoScene, frontend::BuildLineChartDemoScene},
     {frontend::kRoundReportTestScene, frontend::BuildRoundReportTestScene},
+    {frontend::kLevelResultsTestScene, frontend::BuildLevelResultsTestScene},
 };
 
 // The scenes --scene may name in this build, for its message.

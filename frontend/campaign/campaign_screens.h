@@ -26,3 +26,10 @@
   U("StandingsBarChart", "a campaign panel that no flow names an opener for") \
   U("StandingsBarRow", "the rows of the standings chart, which waits")
 // clang-format on
+
+// The campaign's screens as the screen crawl opens them (<LAYER>_CRAWL of
+// frontend/util/screen_lists.h).
+// clang-format off
+#define CAMPAIGN_CRAWL(C) \
+  C("round report",     "Campaign", "round-report", "")
+// clang-format on

@@ -42,3 +42,17 @@
   U("UpgradableLinkView", kBase) \
   U("WorldButton", kBase)
 // clang-format on
+
+// The level's screens as the screen crawl opens them (<LAYER>_CRAWL of
+// frontend/util/screen_lists.h): the HUD and its pause menu in a free level in progress, and the
+// results panel's pages with made-up figures.
+// clang-format off
+#define LEVEL_CRAWL(C) \
+  C("level",            "Game",     "level",   "") \
+  C("pause menu",       "Game",     "level",   "PauseButton") \
+  C("results",          "LevelEnd", "results", "") \
+  C("results sales",    "LevelEnd", "results", "LevelResults/Window/Tabs/Tab2") \
+  C("results spending", "LevelEnd", "results", "LevelResults/Window/Tabs/Tab3") \
+  C("results chart",    "LevelEnd", "results", "LevelResults/Window/Tabs/Tab4") \
+  C("results picture",  "LevelEnd", "results", "LevelResults/Window/Tabs/Tab5")
+// clang-format on

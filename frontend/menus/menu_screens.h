@@ -43,3 +43,20 @@
   U("TaskListPanel", kUnreviewed) \
   U("VersionText", kNoScreen)
 // clang-format on
+
+// The screens a player meets between the start screen and a level, as the screen crawl
+// (apps/game/screen_crawl_test.cpp) opens them; the columns are those of
+// frontend/util/screen_lists.h (<LAYER>_CRAWL). The account screen is the game's own account page
+// as a guest meets it.
+// clang-format off
+#define MENU_CRAWL(C) \
+  C("start screen",     "Title", "start",   "") \
+  C("main menu",        "Menu",  "menu",    "") \
+  C("level list",       "Menu",  "menu",    "Menu/Content/Play") \
+  C("settings",         "Menu",  "menu",    "Menu/Content/Settings") \
+  C("account screen",   "Menu",  "menu",    "Menu/Content/Account") \
+  C("challenge screen", "Menu",  "menu",    "Menu/Content/Challenges") \
+  C("new game",         "Menu",  "menu",    "Menu/Content/NewGame") \
+  C("new campaign",     "Menu",  "menu",    "Menu/Content/NewGame;Menu/Campaigns/First") \
+  C("quit notice",      "Menu",  "leaving", "Menu/Content/Quit")
+// clang-format on

@@ -21,6 +21,20 @@
 // <LAYER>_UNPLACED(U) calls U(View, Reason) once per view that no scene, prefab or flow of the
 // game creates, with the reason (one of screen_reasons, or a sentence of its own).
 //
+// <LAYER>_CRAWL(C) calls C(Title, Scene, State, Opener) once per screen a player meets, in the
+// order the screen crawl (apps/game/screen_crawl_test.cpp) opens them, every one in every
+// language and two window shapes:
+// - Title: how a finding and its screenshot name it ("settings": shots/screens/de/settings.png);
+// - Scene: the registered scene it shows in;
+// - State: what the crawl starts from, with its data: "start" (a new player's first start),
+//   "menu" (the main menu reached from there), "level" (a free level in progress, started from
+//   the level list), "leaving" (the main menu again after the level: its quit notice's OK ends
+//   the game), "results" (a level's results with sales in both markets and every kind of
+//   spending: `game --scene LevelResultsTest`), "round-report" (a round's report with made-up
+//   participants: `game --scene RoundReportTest`);
+// - Opener: the controls a player presses from the state, in order, each by the end of its
+//   object path, split by ';' ("" for the state's own screen).
+//
 // Views that a scene or prefab of the game creates need no line to pass the check
 // (apps/game/view_openers_test.cpp); every other view of the front end needs one of the two, so
 // that a view added without an opener fails it.

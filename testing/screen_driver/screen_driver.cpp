@@ -489,6 +489,7 @@ void ScreenDriver::Input(const base::ScreenCommand& command, std::string_view wh
   const base::ScreenReply reply = Send(command, step, 10);
   if (!reply.ok) Fail(step, what.data() + std::string(": ") + reply.error);
   // Every step keeps what the player saw after it.
+  if (!start_.shotEveryStep) return;
   base::ScreenCommand shot;
   shot.op = Op::Shot;
   shot.path = (folder_ / (FileName(step) + ".png")).string();

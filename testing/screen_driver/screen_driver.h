@@ -62,6 +62,9 @@ struct GameStart {
   // A virtual display of its own (Xvfb, 1280 x 1024), so that play-throughs run side by side
   // without one window taking another's focus; without Xvfb installed, the test's display.
   bool ownDisplay = true;
+  // Every input step keeps a shot of what followed it; a caller that keeps its own shots (the
+  // screen crawl) turns that off.
+  bool shotEveryStep = true;
 };
 
 class ScreenDriver {

@@ -1,0 +1,415 @@
+// The screen crawl: every screen of the layers' crawl lists (MENU_CRAWL, LEVEL_CRAWL and
+// CAMPAIGN_CRAWL; frontend/util/screen_lists.h has their columns) opened in the game's window
+// as a player opens it, in every language the game ships, in a 16:9 and a 4:3 window, and checked
+// by testing/screen_check's rules from the engine's record of the frame and its pixels. Each
+// screen keeps its screenshots in <shots>/screens/<language>/<screen>.png (and <screen>-4x3.png),
+// beside the language's findings (findings.txt); <shots>/screens/index.html shows them all in a
+// grid. A finding fails the crawl unless testing/screen_check/accepted.txt (an accepted exception,
+// with its reason) or known.txt (found, not yet mended) takes it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "apps/game/playthrough_fixture.h"
+#include "frontend/campaign/campaign_screens.h"
+#include "frontend/level/level_screens.h"
+#include "frontend/menus/menu_screens.h"
+#include "platform/engine/render/png_codec.h"
+#include "testing/screen_check/finding_list.h"
+#include "testing/screen_check/screen_rules.h"
+
+namespace game {
+namespace {
+
+using testing_support::FindingList;
+using testing_support::ScreenDriver;
+using testing_support::ScreenFinding;
+using testing_support::ScreenPixels;
+using testing_support::ScreenRules;
+
+struct Screen {
+  const char* title;
+  const char* scene;
+  const char* state;
+  const char* opener;
+};
+
+#define CRAWL_SCREEN(title, scene, state, opener) Screen{title, scene, state, opener},
+constexpr Screen kScreens[] = {MENU_CRAWL(CRAWL_SCREEN) LEVEL_CRAWL(CRAWL_SCREEN)
+                                   CAMPAIGN_CRAWL(CRAWL_SCREEN)};
+#undef CRAWL_SCREEN
+
+// The states the crawl reaches: the lists' State column.
+constexpr const char* kStates[] = {"start", "menu", "level", "leaving", "results", "round-report"};
+
+struct Language {
+  const char* code;    // of the game's language files
+  const char* locale;  // the desktop's
+};
+constexpr Language kLanguages[] = {
+    {"en", "en_US.UTF-8"}, {"de", "de_DE.UTF-8"}, {"es", "es_ES.UTF-8"}, {"fr", "fr_FR.UTF-8"},
+    {"it", "it_IT.UTF-8"}, {"ja", "ja_JP.UTF-8"}, {"ko", "ko_KR.UTF-8"}, {"nl", "nl_NL.UTF-8"},
+    {"pl", "pl_PL.UTF-8"}, {"pt", "pt_PT.UTF-8"}, {"ru", "ru_RU.UTF-8"}, {"tr", "tr_TR.UTF-8"},
+    {"zh", "zh_CN.UTF-8"},
+};
+
+// The two window shapes, in pixels; the first is the one whose shot is <screen>.png.
+struct Shape {
+  int32_t width;
+  int32_t height;
+  const char* suffix;  // of the shot's file and the finding's screen
+};
+constexpr Shape kShapes[] = {{1280, 720, ""}, {960, 720, "-4x3"}};
+
+std::string FileName(std::string_view title) {
+  std::string name;
+  for (const char c : title) name += c == ' ' ? '-' : c;
+  return name;
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+FindingList ReadList(const char* name) {
+  const std::filesystem::path path =
+      testing_support::SourcePath(std::string("testing/screen_check/") + name);
+  return FindingList::Parse(ReadAll(path));
+}
+
+std::set<std::string, std::less<>> EnglishKeys() {
+  std::ifstream in(testing_support::SourcePath("data/localization/en.asset.json"));
+  const nlohmann::json json = nlohmann::json::parse(in);
+  std::set<std::string, std::less<>> keys;
+  for (const auto& entry : json.at("Entries")) keys.insert(entry.at("Key").get<std::string>());
+  return keys;
+}
+
+std::filesystem::path ScreensRoot() { return testing_support::ShotsRoot() / "screens"; }
+
+// The index page: every screen's shots by language, from the folders there now (each language's
+// crawl rewrites it, so the last one shows all).
+void WriteIndex() {
+  std::ostringstream page;
+  page << "<!doctype html><meta charset=\"utf-8\"><title>Every screen</title>\n"
+          "<style>body{font:14px sans-serif;background:#222;color:#eee}"
+          "td{vertical-align:top;padding:4px}img{width:240px;display:block}"
+          "th{position:sticky;top:0;background:#222}</style>\n<table><tr><th>screen</th>";
+  for (const Language& language : kLanguages) page << "<th>" << language.code << "</th>";
+  page << "</tr>\n";
+  for (const Screen& screen : kScreens) {
+    for (const Shape& shape : kShapes) {
+      page << "<tr><td>" << screen.title << (shape.suffix[0] ? " (4:3)" : "") << "</td>";
+      for (const Language& language : kLanguages) {
+        const std::string file =
+            std::string(language.code) + "/" + FileName(screen.title) + shape.suffix + ".png";
+        page << "<td>";
+        if (std::filesystem::exists(ScreensRoot() / file)) {
+          page << "<a href=\"" << file << "\"><img loading=\"lazy\" src=\"" << file << "\"></a>";
+        }
+        page << "</td>";
+      }
+      page << "</tr>\n";
+    }
+  }
+  page << "</table>\n";
+  std::filesystem::create_directories(ScreensRoot());
+  std::ofstream(ScreensRoot() / "index.html") << page.str();
+}
+
+class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInterface<Language> {
+ protected:
+  std::string Say(const char* key) const { return PlaythroughTest::Say(GetParam().code, key); }
+  const char* code() const { return GetParam().code; }
+
+  ScreenDriver Start(const std::string& state, std::vector<std::string> args = {}) {
+    testing_support::GameStart start = Game(std::string("screens-") + code() + "-" + state,
+                                            std::move(args), {{"LANG", GetParam().locale}});
+    start.shotEveryStep = false;
+    return ScreenDriver(std::move(start));
+  }
+
+  // The control whose object path ends with `path`, pressed where it shows; waits for it.
+  void Press(ScreenDriver& game, const std::string& path, double seconds = 20.0) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (true) {
+      const base::ScreenRecord record = game.Record();
+      for (const base::ScreenElement& e : record.elements) {
+        if (!e.control || !e.reachable) continue;
+        const std::string& at = e.control->path;
+        if (at == path || at.ends_with("/" + path)) {
+          game.Click(e);
+          return;
+        }
+      }
+      if (std::chrono::steady_clock::now() >= until) {
+        throw testing_support::ScreenDriverError("no control " + path + " to press on " +
+                                                 testing_support::DescribeScreen(record));
+      }
+      game.Frames(5);
+    }
+  }
+
+  void Open(ScreenDriver& game, const Screen& screen) {
+    std::string_view opener = screen.opener;
+    while (!opener.empty()) {
+      const std::size_t end = opener.find(';');
+      Press(game, std::string(opener.substr(0, end)));
+      opener = end == std::string_view::npos ? std::string_view() : opener.substr(end + 1);
+    }
+  }
+
+  // The screen in both window shapes: its shots and its findings.
+  void Capture(ScreenDriver& game, const Screen& screen) {
+    const std::filesystem::path folder = ScreensRoot() / code();
+    std::filesystem::create_directories(folder);
+    for (const Shape& shape : kShapes) {
+      game.Resize(shape.width, shape.height);
+      const base::ScreenRecord record = Settled(game);
+      const std::filesystem::path shot = game.Shot(FileName(screen.title) + shape.suffix);
+      const std::filesystem::path kept = folder / (FileName(screen.title) + shape.suffix + ".png");
+      std::filesystem::rename(shot, kept);
+      // What the engine drew, beside the shot, for a person looking into a finding.
+      std::ofstream(folder / (FileName(screen.title) + shape.suffix + ".json")) << record.ToJson();
+      const std::string bytes = ReadAll(kept);
+      std::string why;
+      const auto image = platform::engine::DecodePng(
+          std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), &why);
+      ASSERT_TRUE(image) << kept << ": " << why;
+      // The decoder gives the bottom row first, as textures keep them; the rules read from the top.
+      ScreenPixels pixels{image->width, image->height, {}};
+      const std::size_t row = static_cast<std::size_t>(image->width) * 4;
+      pixels.rgba.reserve(image->rgba.size());
+      for (int32_t y = image->height - 1; y >= 0; --y) {
+        const auto from =
+            image->rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y));
+        pixels.rgba.insert(pixels.rgba.end(), from, from + static_cast<std::ptrdiff_t>(row));
+      }
+      const std::string title = std::string(screen.title) + (shape.suffix[0] ? " (4:3)" : "");
+      for (ScreenFinding& f : ScreenRules::Check(record, &pixels, {title, code(), &keys_})) {
+        findings_.push_back(std::move(f));
+      }
+    }
+    game.Resize(kShapes[0].width, kShapes[0].height);
+    game.Frames(5);
+  }
+
+  // Back to the screen the state starts at, as a player goes back: its Back or close button,
+  // else Escape (an OK may confirm what the screen asks, as leaving the game); from the start
+  // screen, to the menu again.
+  void Return(ScreenDriver& game, const std::string& home) {
+    const std::string back[] = {Say("common.back"), "X"};
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      const base::ScreenRecord record = Settled(game);
+      const base::ScreenElement* there = record.FindText(home);
+      if (there != nullptr && there->reachable) return;
+      if (record.scene == "Title" && home == Say("menu.play")) {
+        ReachMainMenu(game, Say("common.ok"), Say("menu.start"));
+        continue;
+      }
+      const base::ScreenElement* press = nullptr;
+      for (const std::string& text : back) {
+        for (const base::ScreenElement* e : record.FindAllText(text)) {
+          if (e->reachable) press = e;
+        }
+        if (press != nullptr) break;
+      }
+      if (press != nullptr) {
+        game.Click(*press);
+      } else {
+        game.Key("Escape");
+      }
+    }
+    const base::ScreenRecord record = game.Record();
+    const base::ScreenElement* there = record.FindText(home);
+    if (there == nullptr || !there->reachable) {
+      throw testing_support::ScreenDriverError("cannot go back to \"" + home + "\" from " +
+                                               testing_support::DescribeScreen(record));
+    }
+  }
+
+  // The record once the screen holds still: the same texts in the same places over 10 frames
+  // (a panel opening, a request failing), at most `seconds` of real time.
+  static base::ScreenRecord Settled(ScreenDriver& game, double seconds = 5.0) {
+    const auto shown = [](const base::ScreenRecord& record) {
+      std::string texts;
+      for (const base::ScreenElement& e : record.elements) {
+        if (!e.text || e.visible.Empty()) continue;
+        texts += e.text->value + "@" + std::to_string(static_cast<int>(e.visible.x)) + "," +
+                 std::to_string(static_cast<int>(e.visible.y)) + (e.reachable ? "r" : "") + ";";
+      }
+      return texts;
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    base::ScreenRecord last = game.Record();
+    while (std::chrono::steady_clock::now() < until) {
+      game.Frames(10);
+      base::ScreenRecord next = game.Record();
+      const bool still = shown(next) == shown(last);
+      last = std::move(next);
+      if (still) break;
+    }
+    return last;
+  }
+
+  // Every screen of the state, from the state's own screen at `home` (a text it shows).
+  void CrawlState(ScreenDriver& game, std::string_view state, const std::string& home) {
+    for (const Screen& screen : kScreens) {
+      if (screen.state != state) continue;
+      SCOPED_TRACE(screen.title);
+      try {
+        Open(game, screen);
+        Capture(game, screen);
+        crawled_.insert(screen.title);
+        // Without a home (tabs of one panel, the last screen) the next screen opens from here.
+        if (screen.opener[0] != '\0' && !home.empty()) Return(game, home);
+      } catch (const testing_support::ScreenDriverError& e) {
+        ADD_FAILURE() << screen.title << " / " << code() << ": not crawled: " << e.what();
+        return;
+      }
+    }
+  }
+
+  void MissingKeys(const ScreenDriver& game) {
+    const std::string log = ReadAll(game.shotsFolder() / "state" / "deposits" / "game.log");
+    for (const std::string& key : ScreenRules::MissingKeys(log)) {
+      findings_.push_back({"every screen", code(), key, "missing-key",
+                           "the key " + key + " has no text in " + code()});
+    }
+  }
+
+  void Close(ScreenDriver& game) {
+    MissingKeys(game);
+    game.CloseWindow();
+    EXPECT_EQ(game.WaitForExit(), 0) << game.Output();
+  }
+
+  // A game's session; one that fails is reported and the crawl goes on with the next.
+  template <class Run>
+  void Session(Run&& run) {
+    try {
+      run();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << code() << ": " << e.what();
+    }
+  }
+
+  // The findings the lists do not take fail; every finding is kept in the language's file.
+  void Report() {
+    const FindingList accepted = ReadList("accepted.txt");
+    const FindingList known = ReadList("known.txt");
+    std::ostringstream all;
+    std::ostringstream entries;  // the new ones as entries of known.txt, for every language
+    std::string fresh;
+    for (const ScreenFinding& f : findings_) {
+      const char* mark = accepted.Find(f) ? "accepted" : known.Find(f) ? "known" : "NEW";
+      all << mark << ": " << f.Line() << '\n';
+      if (mark[0] == 'N') {
+        fresh += "  " + f.Line() + "\n";
+        ScreenFinding any = f;
+        any.language = "*";
+        entries << FindingList::EntryFor(any, "not yet mended") << '\n';
+      }
+    }
+    std::filesystem::create_directories(ScreensRoot() / code());
+    std::ofstream(ScreensRoot() / code() / "findings.txt") << all.str();
+    std::ofstream(ScreensRoot() / code() / "new.txt") << entries.str();
+    WriteIndex();
+    if (!fresh.empty()) {
+      ADD_FAILURE() << "findings that neither testing/screen_check/accepted.txt nor known.txt "
+                       "takes (all of them: "
+                    << (ScreensRoot() / code() / "findings.txt").string()
+                    << "; as entries of known.txt: new.txt beside it):\n"
+                    << fresh;
+    }
+  }
+
+  std::set<std::string, std::less<>> keys_ = EnglishKeys();
+  std::vector<ScreenFinding> findings_;
+  std::set<std::string, std::less<>> crawled_;
+};
+
+// One game per start: the menus, a level and the menu again in one session (its quit notice ends
+// it), then each developer scene with made-up data.
+TEST_P(ScreenCrawlTest, EveryListedScreenPassesEveryRule) {
+  Session([&] {
+    ScreenDriver game = Start("menus");
+    game.WaitForText(Say("menu.start"), 120);
+    CrawlState(game, "start", Say("menu.start"));
+    ReachMainMenu(game, Say("common.ok"), Say("menu.start"));
+    game.WaitForText(Say("menu.play"));
+    CrawlState(game, "menu", Say("menu.play"));
+
+    Press(game, "Menu/Content/Play");
+    Press(game, "Menu/Levels/Standard");
+    ReachScene(game, "Game", 180, Say("loading.continue"));
+    game.WaitForText(Say("level.pause.button"), 60);
+    CrawlState(game, "level", Say("level.pause.button"));
+
+    Press(game, "PauseButton");
+    game.ClickText(Say("level.pause.quit"));
+    ReachScene(game, "Menu", 180, Say("loading.continue"));
+    game.WaitForText(Say("menu.play"));
+    CrawlState(game, "leaving", "");
+    // The quit notice's OK ends the game, before the press is answered.
+    const base::ScreenElement ok = game.FindText(Say("common.ok"));
+    try {
+      game.Click(ok);
+    } catch (const testing_support::ScreenDriverError&) {
+    }
+    MissingKeys(game);
+    EXPECT_EQ(game.WaitForExit(), 0) << game.Output();
+  });
+  for (const auto& [state, scene] :
+       {std::pair{"round-report", "RoundReportTest"}, std::pair{"results", "LevelResultsTest"}}) {
+    Session([&] {
+      ScreenDriver game = Start(state, {"--scene", scene});
+      game.WaitForScene(scene, 120);
+      game.Frames(30);
+      CrawlState(game, state, "");
+      Close(game);
+    });
+  }
+  Report();
+  for (const Screen& screen : kScreens) {
+    EXPECT_TRUE(crawled_.contains(screen.title)) << screen.title << " was not crawled";
+  }
+}
+
+// The crawl covers every language the game ships and every state the lists name.
+TEST(ScreenCrawlListsTest, EveryLanguageAndStateIsCrawled) {
+  std::set<std::string> shipped;
+  for (const auto& file :
+       std::filesystem::directory_iterator(testing_support::SourcePath("data/localization"))) {
+    const std::string name = file.path().filename().string();
+    if (name.ends_with(".asset.json")) shipped.insert(name.substr(0, name.find('.')));
+  }
+  std::set<std::string> crawled;
+  for (const Language& language : kLanguages) crawled.insert(language.code);
+  EXPECT_EQ(crawled, shipped);
+  for (const Screen& screen : kScreens) {
+    EXPECT_TRUE(std::any_of(std::begin(kStates), std::end(kStates),
+                            [&](const char* s) { return std::string_view(s) == screen.state; }))
+        << screen.title << ": state " << screen.state;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenCrawlTest, ::testing::ValuesIn(kLanguages),
+                         [](const ::testing::TestParamInfo<Language>& info) {
+                           return std::string(info.param.code);
+                         });
+
+}  // namespace
+}  // namespace game
