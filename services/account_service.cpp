@@ -152,6 +152,9 @@ ServiceReply AccountService::Encrypted(const ServiceRequest& r) {
     return ServiceReply::Json(400, R"({"status":"10400","message":"bad request","data":""})");
   }
   const Json answer = Json::parse(AnswerJson(r.path, opened), nullptr, false);
+  if (const std::string status = answer.value("status", std::string("0")); status != "0") {
+    AccountLog().info("{} refused: {}", r.path, status);
+  }
   const Json reply = {{"status", answer.value("status", std::string("0"))},
                       {"message", answer.value("message", std::string())},
                       {"data", cipher_.Seal(answer.value("data", Json::object()).dump())}};

@@ -57,6 +57,11 @@ constexpr SdkAddress kSdkAddresses[] = {
     {"safe_url", "member", ""},
     {"wordlist_config_url", "misc", "sensitive/sensitive.json"},
     {"community_url", "misc", ""},
+    {"account_host", "account", ""},
+    {"help_host", "help", ""},
+    {"f_sdk_host", "fsdk", ""},
+    {"f_help_host", "fhelp", ""},
+    {"f_log_host", "flog", ""},
 };
 // The same without the trailing "/": origins.
 constexpr SdkAddress kSdkOrigins[] = {

@@ -1,0 +1,150 @@
+// The game with its services on this machine: local_services started on a folder of its own,
+// the game in its window named to them by their deployment file alone, the account SDK's
+// panels drawn over it. A new player signs in with a code sent to their phone, read from the
+// services' log as from the phone; after a restart the game is still signed in (the SDK's
+// token, kept in the keychain, checked by the account service), no code asked.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "apps/game/playthrough_fixture.h"
+
+extern char** environ;
+
+namespace game {
+namespace {
+
+using testing_support::ScreenDriver;
+using namespace std::chrono_literals;
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// local_services on a folder of its own, on a free port, until the test ends.
+class LocalServicesRun {
+ public:
+  explicit LocalServicesRun(const std::filesystem::path& root) : root_(root) {
+    std::filesystem::create_directories(root_);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string out = (root_ / "services.out").string();
+    const std::string err = (root_ / "services.log").string();
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string exe = DEPOSITS_LOCAL_SERVICES_EXECUTABLE;
+    const std::string folder = (root_ / "services").string();
+    std::vector<char*> argv = {const_cast<char*>(exe.c_str()),
+                               const_cast<char*>("--folder"),
+                               const_cast<char*>(folder.c_str()),
+                               const_cast<char*>("--port"),
+                               const_cast<char*>("0"),
+                               nullptr};
+    if (posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~LocalServicesRun() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  // Serving (real time: a loaded machine starts it slowly).
+  bool WaitUntilServing() const {
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    while (pid_ > 0 && std::chrono::steady_clock::now() < until) {
+      if (ReadAll(root_ / "services.out").find("deployment file") != std::string::npos) return true;
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
+  std::filesystem::path DeploymentFile() const { return root_ / "services" / "services.json"; }
+  std::string Log() const { return ReadAll(root_ / "services.log"); }
+
+ private:
+  std::filesystem::path root_;
+  pid_t pid_ = -1;
+};
+
+TEST_F(PlaythroughTest,
+       APlayerSignsInByAnSmsCodeAtTheLocalServicesAndIsStillSignedInAfterARestart) {
+  const std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                     ("playthrough-local-services-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  LocalServicesRun services(root);
+  ASSERT_TRUE(services.WaitUntilServing()) << services.Log();
+  const std::vector<std::pair<std::string, std::string>> env = {
+      {"DEPOSITS_SERVICES", services.DeploymentFile().string()},
+      {"DEPOSITS_KEY_FOLDER", (root / "keys").string()},
+      {"PHONE_DATA_ROOT", (root / "phone").string()}};
+  testing_support::GameStart start = Game("local-services", {"--sdk", "native"}, env);
+  start.dataHome = root / "user";
+  {
+    ScreenDriver game(start);
+    game.ClickText("同意进入", 60);  // the privacy prompt
+    game.ClickText("确定", 60);      // the start screen's welcome
+    game.ClickText("开始", 60);
+    // The SDK's login panel: a phone number, the terms ticked, the code asked for.
+    game.Click(game.FindText("请输入手机号码", 60));
+    game.Type("13800001111");
+    const base::ScreenElement terms = game.FindTextContaining("我已详细阅读并同意");
+    game.Click(terms.visible.x - 12.0f, terms.visible.CentreY());
+    game.Shot("phone and terms");
+    game.ClickText("短信登录");
+    // The code the service sent, read from its log as from the phone.
+    game.WaitForText("请输入短信验证码", 60);
+    std::string code;
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    while (code.empty() && std::chrono::steady_clock::now() < until) {
+      const std::string log = services.Log();
+      const std::size_t at = log.rfind("your code is ");
+      if (at != std::string::npos && log.size() >= at + 19) code = log.substr(at + 13, 6);
+      std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_EQ(code.size(), 6u) << services.Log();
+    game.Type(code);  // the sixth digit sends it
+    // Signed in: the game's terms once, agreed.
+    game.ClickText("同意", 60);
+    game.WaitForText("亲爱的138****1111，欢迎回来！", 60);
+    game.Shot("signed in");
+    // A new account is asked for its real name before it plays.
+    game.WaitForText("请输入您的身份证号", 60);
+    game.Shot("the real-name form");
+    game.CloseWindow();
+    EXPECT_EQ(game.WaitForExit(), 0);
+  }
+  EXPECT_NE(services.Log().find("account 100001 registered by its phone"), std::string::npos);
+  {
+    // Started again: the SDK's token from the keychain signs the player in, no code asked.
+    start.name = "local-services-again";
+    ScreenDriver game(start);
+    game.FindText("开始", 60);
+    if (game.Shows("确定")) game.ClickText("确定");
+    game.ClickText("开始", 60);
+    game.WaitForText("亲爱的138****1111，欢迎回来！", 60);
+    game.Shot("still signed in");
+    game.CloseWindow();
+    EXPECT_EQ(game.WaitForExit(), 0);
+  }
+  const std::string log = services.Log();
+  EXPECT_EQ(log.find("your code is "), log.rfind("your code is ")) << "one code only: " << log;
+  std::filesystem::remove_all(root);
+}
+
+}  // namespace
+}  // namespace game
