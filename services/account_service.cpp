@@ -288,6 +288,26 @@ std::string AccountService::AnswerJson(const std::string& path, const std::strin
     store_.BindIdentity(*a, Text(f, "realName"), Text(f, "idCard"));
     return Accepted().dump();
   }
+  if (path == "aes/id_card/code_bind" || path == "aes/id_card/modify_wallow") {
+    // The real name of an account, proved by a code sent to its phone; given again only on the
+    // second path.
+    const auto a = store_.FindByName(name);
+    if (!a) return Refusal("10002", "账号不存在").dump();
+    if (path == "aes/id_card/code_bind" && !a->idCard.empty()) {
+      return Refusal("10012", "此账号已绑定身份证").dump();
+    }
+    const std::string phone = Text(f, "phone");
+    bool proved = false;
+    for (const char* kind : {"BIND_ID_CARD_DYNAMIC", "BIND_ID_CARD", "BIND_ID_CARD_OVERSEA"}) {
+      proved = proved || store_.TakeCode(phone, kind, Text(f, "code"));
+    }
+    if (!proved) return Refusal("10010", "验证码错误").dump();
+    if (Text(f, "realName").empty() || Text(f, "idCard").empty()) {
+      return Refusal("10013", "请填写姓名和身份证号").dump();
+    }
+    store_.BindIdentity(*a, Text(f, "realName"), Text(f, "idCard"));
+    return Accepted().dump();
+  }
   if (path == "sdk/bind_account.do" || path == "sdk/quick_upgrade.do") {
     // A guest becomes the account of a phone proved by its code.
     const std::string phone = Text(f, "phone");

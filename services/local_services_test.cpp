@@ -214,6 +214,22 @@ TEST_F(LocalServicesTest, AGuestSignsInAgainAndBecomesAPhoneAccountWithItsCode) 
   EXPECT_EQ(bound["status"], "0") << bound;
   EXPECT_EQ(Account("aes/id_card/get_bind_status", {{"username", "13900002222"}})["data"]["isBind"],
             true);
+
+  // The real name of another account, proved by a code sent to its phone.
+  Account("aes/message/send_phone_code", {{"phone", "13700003333"}, {"type", "LOGIN_MT"}});
+  std::string logged = log.Text();
+  Account("sdk/code_login.do", {{"phone", "13700003333"},
+                                {"code", logged.substr(logged.rfind("your code is ") + 13, 6)}});
+  Account("aes/message/send_phone_code", {{"phone", "13700003333"}, {"type", "BIND_ID_CARD"}});
+  logged = log.Text();
+  const std::string idCode = logged.substr(logged.rfind("your code is ") + 13, 6);
+  const Json idFields = {{"username", "13700003333"},
+                         {"phone", "13700003333"},
+                         {"realName", "Li Si"},
+                         {"idCard", "110101199001011237"},
+                         {"code", idCode}};
+  EXPECT_EQ(Account("aes/id_card/code_bind", idFields)["status"], "0");
+  EXPECT_EQ(Account("aes/id_card/code_bind", idFields)["status"], "10012");  // bound already
 }
 
 TEST_F(LocalServicesTest, ARestartKeepsAccountsSessionsKeysAndCertificate) {
