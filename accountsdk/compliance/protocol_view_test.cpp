@@ -1,6 +1,7 @@
 // The small terms panel (opened from the mainland binding panel): the bundle's HTML copy of the
-// pass-account terms in its web view under the localised title, the text-size script once each page
-// has finished, its frames centred in both orientations, and Back closing it.
+// pass-account terms in its web view under the localised title, the text-size script once each
+// page has finished, its frames centred in both orientations, and Back closing it; below system 8
+// the plain copy in a read-only text view.
 
 #include "accountsdk/compliance/protocol_view.h"
 
@@ -11,6 +12,7 @@
 #include "accountsdk/compliance/protocol_texts.h"
 #include "accountsdk/foundation/config/language_manage.h"
 #include "accountsdk/ui/view_manage.h"
+#include "base/utf16.h"
 #include "platform/phone/main_run_loop.h"
 #include "testing/panel_fixture/panel_stage.h"
 #include "testing/phone_ui/phone_ui.h"
@@ -56,6 +58,41 @@ TEST(ProtocolViewTest, ShowsTheBundledTermsAndSizesEachFinishedPage) {
   ASSERT_TRUE(MainRunLoop::Shared().RunUntil([&] { return !panel->Web()->Loading(); }));
   stage.Pump();
   EXPECT_EQ(panel->Web()->EvaluatedScripts(), (std::vector<std::string>{kTextSize, kTextSize}));
+}
+
+TEST(ProtocolViewTest, BelowSystemEightThePlainTermsShowInAReadOnlyTextWithTheSignatureRight) {
+  testing_support::PanelStage stage({.settings = {{"device", {{"system_version", "7.1"}}}}});
+  auto panel = Push();
+  stage.Pump();
+  EXPECT_EQ(panel->Web(), nullptr);
+  ASSERT_NE(panel->Text(), nullptr);
+  EXPECT_FALSE(panel->Text()->Editable());
+  EXPECT_EQ(panel->Text()->Frame(), (Rect{6, 42, 338, 232}));
+  const auto copy = ProtocolTexts::BundleText("protocol_terms", "txt", 1 << 20);
+  ASSERT_TRUE(copy.has_value());
+  const platform::phone::AttributedString& text = panel->Text()->AttributedText();
+  std::string expected = *copy;
+  while (!expected.empty() && expected.back() == '\n') expected.pop_back();
+  EXPECT_EQ(text.String(), expected);
+  const auto terms = text.AttributesAt(0);
+  ASSERT_TRUE(terms.paragraph.has_value());
+  EXPECT_EQ(terms.font, platform::phone::Font::System(16));
+  EXPECT_EQ(*terms.paragraph,
+            (platform::phone::ParagraphStyle{
+                .lineSpacing = 3, .firstLineHeadIndent = 30, .paragraphSpacing = 10}));
+  // The signature, the last two lines, to the right.
+  const std::size_t month = text.Length() - 1;
+  const std::size_t company =
+      base::ToUtf16(expected.substr(0, expected.rfind('\n', expected.rfind('\n') - 1) + 1)).size();
+  for (std::size_t at : {company, month}) {
+    const auto signature = text.AttributesAt(at);
+    ASSERT_TRUE(signature.paragraph.has_value()) << at;
+    EXPECT_EQ(signature.paragraph->alignment, platform::phone::TextAlignment::Right);
+    EXPECT_EQ(signature.paragraph->paragraphSpacing, 10);
+    EXPECT_EQ(signature.paragraph->firstLineHeadIndent, 0);
+  }
+  EXPECT_EQ(text.AttributesAt(company - 2).paragraph->alignment,
+            platform::phone::TextAlignment::Natural);
 }
 
 TEST(ProtocolViewTest, IsCentredInEitherOrientationAndBackClosesIt) {

@@ -16,6 +16,7 @@ void TextAttributes::MergeFrom(const TextAttributes& over) {
   if (over.underline) underline = over.underline;
   if (over.link) link = over.link;
   if (over.attachment) attachment = over.attachment;
+  if (over.paragraph) paragraph = over.paragraph;
 }
 
 AttributedString::AttributedString(const std::string& text, const TextAttributes& attributes)

@@ -1,10 +1,10 @@
 #pragma once
 
-// A text with attributes over UTF-16 ranges: colour, font, underline, link and attachments
-// (an image standing in the text as one U+FFFC unit). Labels show them and tests read them.
-// Ranges count UTF-16 units, as the phone's text APIs do, so "表情😀" is 4 units long and
-// an emoji is two. A range that does not fit the text is refused (false), never clamped in
-// silence and never read past the end.
+// A text with attributes over UTF-16 ranges: colour, font, underline, link, paragraph style and
+// attachments (an image standing in the text as one U+FFFC unit). Labels show them and tests read
+// them. Ranges count UTF-16 units, as the phone's text APIs do, so "表情😀" is 4 units long and an
+// emoji is two. A range that does not fit the text is refused (false), never clamped in silence and
+// never read past the end.
 //
 //   AttributedString s("我已阅读并同意《用户协议》");
 //   auto r = s.RangeOf("《用户协议》");                     // {7, 6}
@@ -34,6 +34,17 @@ struct TextAttachment {
   Rect bounds;
 };
 
+enum class TextAlignment { Left, Center, Right, Justified, Natural };
+
+// How the paragraphs of a range are set, in points.
+struct ParagraphStyle {
+  double lineSpacing = 0;
+  double firstLineHeadIndent = 0;
+  double paragraphSpacing = 0;
+  TextAlignment alignment = TextAlignment::Natural;
+  friend bool operator==(const ParagraphStyle&, const ParagraphStyle&) = default;
+};
+
 // Unset members leave what is there.
 struct TextAttributes {
   std::optional<Color> color;
@@ -41,6 +52,7 @@ struct TextAttributes {
   std::optional<bool> underline;
   std::optional<std::string> link;
   std::shared_ptr<const TextAttachment> attachment;
+  std::optional<ParagraphStyle> paragraph;
 
   // `over` wins where it sets a member.
   void MergeFrom(const TextAttributes& over);

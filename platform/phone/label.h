@@ -18,8 +18,6 @@
 
 namespace platform::phone {
 
-enum class TextAlignment { Left, Center, Right, Justified, Natural };
-
 class Label : public View {
  public:
   Label();
