@@ -358,16 +358,21 @@ TEST_F(LevelResultsPanelTest, EachTabShowsItsOwnPageInsideTheWindowAndTheTabsSta
   EXPECT_FALSE(panel.rowsParent->gameObject()->activeInHierarchy());
 }
 
-// A colour's contrast with the results panel's dark face (1 to 21; 4.5 reads as body text).
-float ContrastWithThePanel(Color c) {
+// The contrast of two colours (1 to 21; 4.5 reads as body text).
+float Contrast(Color a, Color b) {
   const auto luminance = [](Color x) {
     const auto channel = [](float v) {
       return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
     };
     return 0.2126f * channel(x.r) + 0.7152f * channel(x.g) + 0.0722f * channel(x.b);
   };
-  return (luminance(c) + 0.05f) / (luminance(popup_parts::kPanelColour) + 0.05f);
+  const float la = luminance(a);
+  const float lb = luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
+
+// A colour's contrast with the results panel's dark face.
+float ContrastWithThePanel(Color c) { return Contrast(c, popup_parts::kPanelColour); }
 
 // Every text of the summary and the sales table reads on the panel's dark face.
 TEST_F(LevelResultsPanelTest, TheSummaryAndSalesTextsStandOutFromThePanel) {
@@ -388,7 +393,7 @@ TEST_F(LevelResultsPanelTest, TheSummaryAndSalesTextsStandOutFromThePanel) {
 }
 
 // The spending ring's amounts and category names, as drawn in the game's opening window: large
-// enough to read and light on the dark panel.
+// enough to read, the names light on the dark panel, the amounts on their slices.
 TEST_F(LevelResultsPanelTest, TheSpendingRingsLabelsReadOnThePanel) {
   SetScreen(1152, 648, 96.0f);
   std::shared_ptr<LevelStatistics> statistics = Sold(500);
@@ -412,8 +417,23 @@ TEST_F(LevelResultsPanelTest, TheSpendingRingsLabelsReadOnThePanel) {
     SCOPED_TRACE(e.text->value);
     ++labels;
     EXPECT_GE(e.text->fontPixels, 13.0f);
-    EXPECT_GE(ContrastWithThePanel(
-                  Color(e.color.r / 255.0f, e.color.g / 255.0f, e.color.b / 255.0f, 1.0f)),
+    const Color text(e.color.r / 255.0f, e.color.g / 255.0f, e.color.b / 255.0f, 1.0f);
+    if (e.path.find("/Values/") == std::string::npos) {
+      EXPECT_GE(ContrastWithThePanel(text), 4.5f);
+      continue;
+    }
+    // An amount lies on its slice: it reads on the slice drawn under its middle.
+    const base::ScreenElement* slice = nullptr;
+    for (const base::ScreenElement& under : record.elements) {
+      if (&under == &e) break;
+      if (under.kind == "Image" && under.path.find("SpendingChart(Clone)") != std::string::npos &&
+          under.visible.Contains(e.visible.CentreX(), e.visible.CentreY())) {
+        slice = &under;
+      }
+    }
+    ASSERT_NE(slice, nullptr);
+    EXPECT_GE(Contrast(text, Color(slice->color.r / 255.0f, slice->color.g / 255.0f,
+                                   slice->color.b / 255.0f, 1.0f)),
               4.5f);
   }
   EXPECT_EQ(labels, 4) << "two categories, each with its amount and its name";

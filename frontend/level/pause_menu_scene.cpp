@@ -46,6 +46,9 @@ Ref<T> MakeButtonOf(const Ref<GameObject>& parent, const char* name, Vector2 pos
   return button;
 }
 
+// The money's colour beside the pause button, over the level's light sky (about 7:1 on it).
+constexpr platform::engine::Color kMoneyInk{0.06f, 0.09f, 0.13f, 1.0f};
+
 }  // namespace
 
 void BuildPauseMenu(const Ref<GameObject>& level) {
@@ -109,6 +112,8 @@ void BuildPauseMenu(const Ref<GameObject>& level) {
   const Ref<Text> money = popup_parts::CentredText(pauseButton->gameObject(), "Money",
                                                    {230.0f, 0.0f}, {260.0f, 60.0f}, kLabelFontSize);
   money->SetAlignment(platform::engine::TextAnchor::MiddleLeft);
+  // It stands on the sky, not on a panel: dark ink reads there (white was 2.5:1 on the sky).
+  money->SetColor(kMoneyInk);
   money->raycastTarget = false;
   pauseButton->moneyText = money;
 }

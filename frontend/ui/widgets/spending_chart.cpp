@@ -96,6 +96,20 @@ LabelSide NameLabelSide(float degrees) {
   return d > 90.0f && d < 270.0f ? LabelSide::Left : LabelSide::Right;
 }
 
+platform::engine::Color ReadableOn(const platform::engine::Color& slice) {
+  const auto linear = [](float c) {
+    const double v = std::clamp(static_cast<double>(c), 0.0, 1.0);
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  const auto luminance = [&linear](const platform::engine::Color& c) {
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+  };
+  const double behind = luminance(slice);
+  const double withWhite = 1.05 / (behind + 0.05);
+  const double withDark = (behind + 0.05) / (luminance(kDarkAmount) + 0.05);
+  return withDark >= withWhite ? kDarkAmount : platform::engine::Color::white();
+}
+
 }  // namespace spending
 
 void SpendingChart::BuildEntries(const simulation::LevelStatistics* statistics, float total) {
@@ -203,7 +217,8 @@ void SpendingChart::PlaceLabels(int32_t sliceIndex) {
                                          static_cast<double>(totalAmount));
     value->SetText(PlatformHelpers::PickByRegion() +
                    Localization::Culture().FormatNumber(amount, 0));
-    value->SetColor(entry.labelColor);
+    // The amount lies on its slice: its colour is the slice's contrast, not the name's tint.
+    value->SetColor(spending::ReadableOn(entry.sliceColor));
     valueLabels_.push_back(value);
   }
   if (nameLabelPrefab) {

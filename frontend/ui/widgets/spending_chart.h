@@ -80,6 +80,10 @@ enum class LabelSide { Left, Right, Unchanged };
 // Which side of the ring a name label at `degrees` (counter-clockwise from +x, any turn: -40 is
 // 320) stands on; exactly up or down keeps the prefab's alignment.
 LabelSide NameLabelSide(float degrees);
+// The colour an amount drawn on a slice of `slice`'s colour reads in: a near-black or white,
+// whichever contrasts more with it (WCAG 2.1 luminance), so it reads on every slice colour.
+platform::engine::Color ReadableOn(const platform::engine::Color& slice);
+inline constexpr platform::engine::Color kDarkAmount{0.07f, 0.07f, 0.07f, 1.0f};
 }  // namespace spending
 
 struct SpendingChartEntry {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "frontend/ui/widgets/widget_prefabs.h"
 #include "simulation/model/level_statistics.h"
 #include "testing/engine_fixture/canvas_fixture.h"
+#include "testing/screen_check/screen_rules.h"
 
 namespace frontend {
 namespace {
@@ -184,6 +186,28 @@ TEST_F(SpendingChartTest, ASliceOfMoreThanHalfTheRingHasItsLabelsAtItsOwnMiddle)
   const float r1 = chart->chartArea->rect().width / 3.0f * chart->chartArea->lossyScale().x;
   EXPECT_LT(value.y, centre.y - 0.99f * r1);
   EXPECT_EQ(chart->ValueLabels()[0]->text(), PlatformHelpers::PickByRegion() + "500");
+}
+
+// An amount drawn on a slice reads on it, whatever the slice's colour: at least 4.5:1 on each of
+// the chart's own slice colours and on the lightest and darkest there are.
+TEST(SpendingChartColours, AnAmountReadsOnEverySliceColour) {
+  const auto bytes = [](const platform::engine::Color& c) {
+    const auto byte = [](float v) { return static_cast<uint8_t>(std::lround(v * 255.0f)); };
+    return base::ScreenColor{byte(c.r), byte(c.g), byte(c.b), 255};
+  };
+  std::vector<platform::engine::Color> slices(std::begin(SpendingChart::kDefaultColours),
+                                              std::begin(SpendingChart::kDefaultColours) + 7);
+  slices.push_back(platform::engine::Color::white());
+  slices.push_back(platform::engine::Color::black());
+  slices.push_back({0.45f, 0.75f, 0.70f, 1.0f});  // the turquoise an amount was lost on
+  for (const platform::engine::Color& slice : slices) {
+    const platform::engine::Color text = spending::ReadableOn(slice);
+    EXPECT_GE(testing_support::ScreenRules::Contrast(bytes(text), bytes(slice)), 4.5)
+        << slice.r << " " << slice.g << " " << slice.b;
+  }
+  EXPECT_EQ(spending::ReadableOn(platform::engine::Color::white()), spending::kDarkAmount);
+  EXPECT_EQ(spending::ReadableOn(platform::engine::Color::black()),
+            platform::engine::Color::white());
 }
 
 }  // namespace
