@@ -28,6 +28,7 @@
 #include "frontend/campaign/level_exit_scene.h"
 #include "frontend/campaign/round_report_drivers.h"
 #include "frontend/campaign/round_report_panel.h"
+#include "frontend/core/audio_volume_settings.h"
 #include "frontend/core/main_thread_dispatcher.h"
 #include "frontend/core/prefs_helper.h"
 #include "frontend/core/quorvel_sdk_base.h"
@@ -108,6 +109,8 @@ void EnsureRunObject() {
   // The player's language, applied once the SDK has located the player (before the start
   // screen shows a text).
   frontend::LanguageManager::EnsureCreated();
+  // The player's volumes, in the mixer before the first sound plays.
+  frontend::AudioVolumeSettings::EnsureCreated();
 }
 
 void BuildStartScene(platform::engine::Scene& scene) {

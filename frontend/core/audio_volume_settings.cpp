@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/engine/core/debug.h"
+#include "platform/engine/core/game_object.h"
 #include "platform/engine/core/mathf.h"
 #include "platform/engine/core/player_prefs.h"
 #include "platform/engine/core/resources.h"
@@ -62,6 +63,35 @@ void AudioVolumeSettings::Configure(const Ref<AudioMixer>& mixer) {
     parameterNames[static_cast<std::size_t>(i)] = channel.parameter;
     preferenceKeys[static_cast<std::size_t>(i)] = channel.key;
   }
+}
+
+Ref<AudioVolumeSettings> AudioVolumeSettings::EnsureCreated() {
+  if (Ref<AudioVolumeSettings> existing =
+          platform::engine::Object::FindObjectOfType<AudioVolumeSettings>()) {
+    return existing;
+  }
+  Ref<AudioMixer> mixer;
+  try {
+    mixer = CreateMixer();
+  } catch (const std::runtime_error& e) {
+    // Without its channels the game stays at full volume; its sliders say they found no settings.
+    Debug::LogError(e.what());
+    return nullptr;
+  }
+  const Ref<platform::engine::GameObject> go =
+      platform::engine::GameObject::Create(std::string(kObjectName));
+  const Ref<AudioVolumeSettings> settings = go->AddComponent<AudioVolumeSettings>();
+  settings->Configure(mixer);
+  // Now rather than at Start: a source that begins in this frame already plays at the stored
+  // volume.
+  settings->ApplyStored();
+  platform::engine::Object::DontDestroyOnLoad(Ref<platform::engine::Object>(go));
+  return settings;
+}
+
+Ref<AudioMixerGroup> AudioVolumeSettings::GroupOf(int32_t channel) const {
+  if (channel < 0 || channel >= kChannelCount) return nullptr;
+  return mixerGroups[static_cast<std::size_t>(channel)];
 }
 
 void AudioVolumeSettings::ApplyToMixer(const Ref<AudioMixerGroup>& group,

@@ -9,6 +9,10 @@
 //   settings->Configure(mixer);                                    // before its Start
 //   settings->SetVolume(0, 0.3f);                                  // -10.46 dB, stored
 //
+// The game's own settings come from EnsureCreated: one object kept across scenes, over the mixer
+// of CreateMixer, made by the first scene of a run (before any sound plays) and found by every
+// VolumeSlider and every source that plays through a channel (GroupOf).
+//
 // The channels' group names, parameter names and preference keys are named once, in the data
 // asset kChannelNamesPath (data/Audio/README.md). Setting a channel without a mixer group throws
 // std::invalid_argument; a preference the store refuses is logged and the mixer keeps the value.
@@ -65,6 +69,19 @@ class AudioVolumeSettings final : public platform::engine::MonoBehaviour {
   std::array<platform::engine::Ref<platform::engine::AudioMixerGroup>, kChannelCount> mixerGroups;
   std::array<std::string, kChannelCount> parameterNames;
   std::array<std::string, kChannelCount> preferenceKeys;
+
+  static constexpr std::string_view kObjectName = "AudioVolumes";
+  // The channels the game's sources play through.
+  static constexpr int32_t kMusicChannel = 0;
+  static constexpr int32_t kEffectsChannel = 1;
+  static constexpr int32_t kAmbienceChannel = 2;
+
+  // The game's settings: the one there is, else a new one kept across scenes, configured over a
+  // new CreateMixer mixer, with the stored volumes applied at once; none (the error logged) when
+  // the channels' data asset is missing or wrong.
+  static platform::engine::Ref<AudioVolumeSettings> EnsureCreated();
+  // The group of channel 0, 1 or 2; null for any other number or a group the mixer lacks.
+  platform::engine::Ref<platform::engine::AudioMixerGroup> GroupOf(int32_t channel) const;
 
   // The names of kChannelNamesPath; std::runtime_error when the asset is missing or does not
   // name three channels.

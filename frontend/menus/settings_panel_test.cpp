@@ -12,6 +12,7 @@
 #include "frontend/core/display_options.h"
 #include "frontend/menus/graphics_settings_panel.h"
 #include "frontend/menus/settings_screen.h"
+#include "frontend/ui/popups/popup_prefabs.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
@@ -48,6 +49,7 @@ class SettingsTest : public platform::engine::EngineFixture {
     // The custom cursor's image is the shipped one.
     config.dataRoot = ::testing_support::SourcePath("data");
     RestartEngine();
+    RegisterPopupPrefabs();
   }
 
   static Ref<Toggle> MakeToggle(const Ref<GameObject>& parent, std::string name) {

@@ -30,6 +30,12 @@ void AccessibilityPanel::Start() {
   Wire();
   if (firstOptionToggle) firstOptionToggle->SetIsOn(AccessibilityOptions::MarketScrollOff());
   if (largeTextToggle) largeTextToggle->SetIsOn(AccessibilityOptions::LargeText());
+  ShowAltFont();
+  // A language chosen while the panel is up may have an alternative font or none.
+  languageListener_ = Localization::AddLanguageChangedListener([this] { ShowAltFont(); });
+}
+
+void AccessibilityPanel::ShowAltFont() {
   if (!altFontToggle) return;
   const Ref<LocalizationLanguage> language = Localization::CurrentLanguage();
   if (language && language->AlternativeFontAsset()) {

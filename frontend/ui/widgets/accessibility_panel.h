@@ -8,10 +8,12 @@
 //       Resources::Load<Prefab>(widget_prefabs::kAccessibilityPanel)->As<AccessibilityPanel>(),
 //       settingsPage);
 //
-// A toggle change stores its flag at once. The alternative font also makes the current language
+// The alternative-font toggle follows a language change while the panel lives. A toggle change
+// stores its flag at once. The alternative font also makes the current language
 // current again, so every localized text re-picks its font now; large text reaches the texts that
 // start afterwards.
 
+#include "base/event.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/core/ref.h"
@@ -34,8 +36,11 @@ class AccessibilityPanel final : public platform::engine::MonoBehaviour {
 
  protected:
   void Start() override;
+  void OnDestroy() override { languageListener_.Unsubscribe(); }
 
  private:
+  void ShowAltFont();
+  base::Subscription languageListener_;
   // Adds the handlers to the toggles (the panel's wiring), before Start sets them.
   void Wire();
 };
