@@ -40,6 +40,8 @@ void CalendarButton::Start() {
   RefreshLabel();
   if (clickSound) clickSound->ignoreListenerPause = true;
   shortcut = nullptr;
+  // No key: the tooltip shows none.
+  RefreshTooltip();
   if (!levelScript || !levelScript->Query().HasLevel()) return;
   LevelRelay& relay = levelScript->Relay();
   periodChanged_ = relay.StoredPeriodChanged.Subscribe(

@@ -11,6 +11,8 @@ namespace frontend {
 void EndContractButton::Start() {
   RefreshLabel();
   shortcut = nullptr;
+  // No key: the tooltip shows none.
+  RefreshTooltip();
 }
 
 void EndContractButton::OnClick() {

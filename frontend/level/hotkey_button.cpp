@@ -4,10 +4,12 @@
 #include "frontend/core/platform_helpers.h"
 #include "frontend/core/pointer_util.h"
 #include "frontend/level/input_bindings.h"
+#include "frontend/ui/popups/popup_parts.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/engine_local.h"
 #include "platform/engine/core/key_code.h"
 #include "platform/engine/core/transform.h"
+#include "platform/engine/ui/image.h"
 #include "platform/engine/ui/tmp_text.h"
 
 namespace frontend {
@@ -88,14 +90,57 @@ std::string HotkeyButton::ShortcutKeyText(const InputAction& action) {
 
 void HotkeyButton::OnPointerEnter(platform::engine::PointerEventData& e) {
   Button::OnPointerEnter(e);
-  if (tooltip && !PlatformHelpers::IsMobile()) tooltip->Show();
+  if (tooltip && PlatformHelpers::UsesMouse()) tooltip->Show();
 }
 
 void HotkeyButton::OnPointerExit(platform::engine::PointerEventData& e) {
   Button::OnPointerExit(e);
-  if (tooltip && !PlatformHelpers::IsMobile()) tooltip->Hide();
+  if (tooltip && PlatformHelpers::UsesMouse()) tooltip->Hide();
 }
 
 void HotkeyButton::OnClick() { PointerUtil::SetPointerConsumed(false); }
+
+namespace {
+constexpr platform::engine::Vector2 kTooltipSize{360.0f, 64.0f};
+constexpr platform::engine::Vector2 kKeyFrameSize{72.0f, 48.0f};
+constexpr float kTooltipFontSize = 24.0f;
+}  // namespace
+
+Ref<PaletteColoredGraphics> AddHotkeyTooltip(const Ref<HotkeyButton>& button,
+                                             platform::engine::Vector2 offset,
+                                             std::string labelKey) {
+  namespace parts = popup_parts;
+  const Ref<GameObject> root = parts::Child(button->gameObject(), "Tooltip");
+  parts::PlaceCentred(root, offset, kTooltipSize);
+  parts::Panel(root)->raycastTarget = false;
+  const Ref<PaletteColoredGraphics> tooltip =
+      button->gameObject()->AddComponent<PaletteColoredGraphics>();
+  tooltip->root = root;
+  const Ref<GameObject> descriptionObject = parts::Child(root, "Description");
+  parts::PlaceCentred(descriptionObject, {-kKeyFrameSize.x / 2 - 8.0f, 0.0f},
+                      {kTooltipSize.x - kKeyFrameSize.x - 32.0f, kTooltipSize.y});
+  const Ref<TMP_Text> description =
+      descriptionObject->AddComponent<platform::engine::TextMeshProUGUI>();
+  description->SetFontSize(kTooltipFontSize);
+  description->SetAlignment(platform::engine::TextAlignmentOptions::Left);
+  description->raycastTarget = false;
+  tooltip->mobileGraphic = description;
+  const Ref<GameObject> frame = parts::Child(root, "KeyFrame");
+  parts::PlaceCentred(frame, {kTooltipSize.x / 2 - kKeyFrameSize.x / 2 - 8.0f, 0.0f},
+                      kKeyFrameSize);
+  const Ref<platform::engine::Image> frameImage = frame->AddComponent<platform::engine::Image>();
+  frameImage->SetColor(parts::kFieldColour);
+  frameImage->raycastTarget = false;
+  const Ref<GameObject> keyObject = parts::Child(frame, "Key");
+  const Ref<TMP_Text> key = keyObject->AddComponent<platform::engine::TextMeshProUGUI>();
+  key->SetFontSize(kTooltipFontSize);
+  key->SetAlignment(platform::engine::TextAlignmentOptions::Center);
+  key->raycastTarget = false;
+  tooltip->graphicC = key;
+  root->SetActive(false);
+  button->tooltip = tooltip;
+  button->labelKey = std::move(labelKey);
+  return tooltip;
+}
 
 }  // namespace frontend

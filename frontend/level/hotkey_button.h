@@ -14,9 +14,9 @@
 //
 // The shortcut presses the button once per release, and only while it is interactable; a
 // disabled button neither clicks nor answers its shortcut (its Update does not run). The tooltip
-// never shows on a mobile device. The shortcut's text is the first key binding's name cut to
-// three characters ("Alp" for Alpha1, "A" for A); mouse bindings show nothing, and then the
-// text's parent is hidden. Main thread only.
+// never shows where no mouse points (a touch has no hover: PlatformHelpers::UsesMouse). The
+// shortcut's text is the first key binding's name cut to three characters ("Alp" for Alpha1, "A"
+// for A); mouse bindings show nothing, and then the text's parent is hidden. Main thread only.
 
 #include <memory>
 #include <string>
@@ -25,6 +25,7 @@
 #include "frontend/level/palette_colored_graphics.h"
 #include "platform/engine/core/engine_event.h"
 #include "platform/engine/core/ref.h"
+#include "platform/engine/core/vector2.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/pointer_event_data.h"
 
@@ -66,5 +67,13 @@ class HotkeyButton : public platform::engine::Button {
  private:
   platform::engine::ListenerId clickListener_ = 0;
 };
+
+// The hover tooltip of a HUD or tool-bar button, made its tooltip: a dark panel centred `offset`
+// from the button's middle, the description on its left and, in a frame on its right, the
+// shortcut's key (the frame hidden when there is no key to show). Hidden until the pointer is
+// over the button; labelKey is the description's key.
+platform::engine::Ref<PaletteColoredGraphics> AddHotkeyTooltip(
+    const platform::engine::Ref<HotkeyButton>& button, platform::engine::Vector2 offset,
+    std::string labelKey);
 
 }  // namespace frontend

@@ -5,8 +5,12 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/app/seed_text.h"
 #include "frontend/core/localization.h"
+#include "frontend/level/calendar_button.h"
 #include "frontend/level/cell_frame.h"
+#include "frontend/level/end_contract_button.h"
 #include "frontend/level/extend_time_button.h"
+#include "frontend/level/fast_forward_button.h"
+#include "frontend/level/hotkey_button.h"
 #include "frontend/level/hud_components.h"
 #include "frontend/level/hud_marker.h"
 #include "frontend/level/launch_info_panel.h"
@@ -28,6 +32,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
+#include "platform/engine/ui/tmp_text.h"
 
 namespace frontend {
 
@@ -107,6 +112,92 @@ void BuildPeriod(const Ref<GameObject>& hud, const Ref<LevelScript>& script) {
   title->text = popup_parts::CentredText(period, "Title", {0.0f, 0.0f}, {340.0f, 80.0f}, 36);
 }
 
+// A square HUD button of type T beside the period, with a one-glyph label and its tooltip under
+// it.
+template <class T>
+Ref<T> PeriodRowButton(const Ref<GameObject>& hud, const char* name, Vector2 centre,
+                       const char* glyph, const char* tooltipKey) {
+  namespace names = level_hud_scene;
+  const Ref<GameObject> go = popup_parts::Child(hud, name);
+  popup_parts::PlaceCentred(go, centre, names::kPeriodRowButtonSize);
+  const Ref<Image> face = go->AddComponent<Image>();
+  face->SetColor(popup_parts::kButtonColour);
+  go->AddComponent<HudMarker>();
+  const Ref<T> button = go->AddComponent<T>();
+  button->targetGraphic = face;
+  popup_parts::CentredText(go, "Label", {0.0f, 0.0f}, names::kPeriodRowButtonSize, 40)
+      ->SetText(glyph);
+  AddHotkeyTooltip(button, {0.0f, -names::kPeriodRowButtonSize.y / 2 - 44.0f}, tooltipKey);
+  return button;
+}
+
+// The calendar button left of the period: its tooltip tells when the contract ends, a bar under
+// its face shows the overtime used, a dot in its corner shows a find, and a click opens the pause
+// menu's calendar page, which says the same date.
+void BuildCalendar(const Ref<GameObject>& level, const Ref<GameObject>& hud,
+                   const Ref<LevelScript>& script) {
+  namespace names = level_hud_scene;
+  const Ref<CalendarButton> button = PeriodRowButton<CalendarButton>(
+      hud, "Calendar", names::kCalendarCentre, "\u25A6", CalendarButton::kTooltipKey);
+  button->levelScript = script;
+  button->overtimeHiddenPart = button->transform()->Find("Label")->gameObject();
+  const Ref<GameObject> overtime = popup_parts::Child(button->gameObject(), "Overtime");
+  popup_parts::PlaceCentred(overtime, {0.0f, 0.0f}, names::kPeriodRowButtonSize);
+  const Ref<GameObject> barObject = popup_parts::Child(overtime, "Bar");
+  const float barWidth = names::kPeriodRowButtonSize.x - 16.0f;
+  popup_parts::PlaceCentred(barObject, {0.0f, -24.0f}, {barWidth, 12.0f});
+  // Grows from the left edge.
+  const auto bar = barObject->transform().As<platform::engine::RectTransform>();
+  bar->SetPivot({0.0f, 0.5f});
+  bar->SetAnchoredPosition({-barWidth / 2, -24.0f});
+  const Ref<Image> barImage = barObject->AddComponent<Image>();
+  barImage->SetColor(kMarkerColour);
+  barImage->raycastTarget = false;
+  const Ref<GameObject> labelObject = popup_parts::Child(overtime, "Label");
+  popup_parts::PlaceCentred(labelObject, {0.0f, 8.0f}, names::kPeriodRowButtonSize);
+  const Ref<platform::engine::TMP_Text> label =
+      labelObject->AddComponent<platform::engine::TextMeshProUGUI>();
+  label->SetFontSize(20.0f);
+  label->SetAlignment(platform::engine::TextAlignmentOptions::Center);
+  label->raycastTarget = false;
+  overtime->SetActive(false);
+  button->overtimeObject = overtime;
+  button->overtimeBar = barImage;
+  button->overtimeLabel = label;
+  const Ref<GameObject> icon = popup_parts::Child(button->gameObject(), "FindIcon");
+  popup_parts::PlaceCentred(icon, {40.0f, 26.0f}, {18.0f, 18.0f});
+  button->findIcon = icon->AddComponent<Image>();
+  button->findIcon->SetColor(kMarkerColour);
+  button->findIcon->raycastTarget = false;
+  icon->SetActive(false);
+
+  const Ref<PauseMenu> menu = level->GetComponentInChildren<PauseMenu>(true);
+  if (!menu) return;
+  button->pauseMenu = menu;
+  button->clickSound = menu->audioSource;
+  const Ref<GameObject> page = popup_parts::Child(menu->gameObject(), "CalendarPage");
+  popup_parts::PlaceCentred(page, {0.0f, 0.0f}, {900.0f, 480.0f});
+  const Ref<Image> frame = page->AddComponent<Image>();
+  frame->SetColor(popup_parts::kPanelColour);
+  page->AddComponent<CalendarPage>();
+  popup_parts::CentredText(page, "Title", {0.0f, 160.0f}, {800.0f, 70.0f}, 44)
+      ->SetText(HudLabelText(names::kCalendarTitleKey));
+  const Ref<Text> date = popup_parts::CentredText(page, "Date", {0.0f, 30.0f}, {800.0f, 80.0f}, 34);
+  HudButton(page, "Back", {0.0f, -150.0f}, {260.0f, 90.0f}, names::kBackKey)
+      ->onClick.AddListener([menu] {
+        if (menu) menu->CloseTopPage();
+      });
+  // The page says what the tooltip says: the date the button worked out before it was pressed.
+  button->onClick.AddListener([button, date] {
+    if (!button || !date) return;
+    button->UpdateDateLabel();
+    if (const auto text = button->tooltip->mobileGraphic.As<platform::engine::TMP_Text>()) {
+      date->SetText(text->text());
+    }
+  });
+  menu->pages.push_back(frame);
+}
+
 // Under the period: how fast the level runs, and (with a keyboard) the key that plays fast.
 void BuildSpeed(const Ref<GameObject>& hud, const Ref<LevelScript>& script) {
   namespace names = level_hud_scene;
@@ -138,14 +229,24 @@ void BuildTimeExtension(const Ref<GameObject>& hud, const Ref<LevelScript>& scri
   inUse->SetActive(false);
   panel->inUseObject = inUse;
   for (int i = 0; i < names::kPeriodMarkers; ++i) {
+    const float x = (static_cast<float>(i) - (names::kPeriodMarkers - 1) / 2.0f) * 40.0f;
     const Ref<GameObject> marker = popup_parts::Child(running, "Marker" + std::to_string(i));
-    popup_parts::PlaceCentred(
-        marker, {(static_cast<float>(i) - (names::kPeriodMarkers - 1) / 2.0f) * 40.0f, -20.0f},
-        {30.0f, 16.0f});
+    popup_parts::PlaceCentred(marker, {x, -20.0f}, {30.0f, 16.0f});
     const Ref<Image> image = marker->AddComponent<Image>();
     image->SetColor(kMarkerColour);
     image->raycastTarget = false;
     panel->markers.push_back(image);
+    // Over each marker, a dot lit once its period has begun.
+    const Ref<GameObject> reached = popup_parts::Child(running, "Reached" + std::to_string(i));
+    popup_parts::PlaceCentred(reached, {x, -38.0f}, {10.0f, 10.0f});
+    const Ref<Image> dot = reached->AddComponent<Image>();
+    dot->SetColor(kMarkerColour);
+    dot->raycastTarget = false;
+    reached->SetActive(false);
+    const Ref<PeriodIndicator> indicator = running->AddComponent<PeriodIndicator>();
+    indicator->target = dot;
+    indicator->threshold = i;
+    panel->indicators.push_back(indicator);
   }
   const Ref<GameObject> button = popup_parts::Child(group, "Extend");
   popup_parts::PlaceCentred(button, {0.0f, -70.0f}, {300.0f, 60.0f});
@@ -153,9 +254,10 @@ void BuildTimeExtension(const Ref<GameObject>& hud, const Ref<LevelScript>& scri
   face->SetColor(popup_parts::kButtonColour);
   const Ref<ExtendTimeButton> extend = button->AddComponent<ExtendTimeButton>();
   extend->targetGraphic = face;
-  extend->labelKey = names::kExtendKey;
   extend->levelScript = script;
   extend->SetInteractable(false);
+  // Left of the button, clear of the offer panel under it.
+  AddHotkeyTooltip(extend, {-345.0f, 0.0f}, names::kExtendTooltipKey);
   popup_parts::CentredText(button, "Label", {0.0f, 0.0f}, {300.0f, 60.0f}, kFontSize)
       ->SetText(HudLabelText(names::kExtendKey));
   panel->target = group->GetComponent<HudMarker>();
@@ -379,6 +481,13 @@ void BuildLevelHud(const Ref<GameObject>& level) {
   hud->transform()->SetParent(level->transform(), false);
   BuildPeriod(hud, script);
   BuildSpeed(hud, script);
+  // After the speed line: their tooltips draw over the line. Fast forward plays the level fast
+  // while it is held.
+  PeriodRowButton<FastForwardButton>(hud, "FastForward", names::kFastForwardCentre, ">>",
+                                     names::kFastForwardTooltipKey);
+  BuildCalendar(level, hud, script);
+  const Ref<EndContractButton> endContract = PeriodRowButton<EndContractButton>(
+      hud, "EndContract", names::kEndContractCentre, "\u25A0", names::kEndContractTooltipKey);
   BuildTimeExtension(hud, script);
   const Ref<OfferBinder> binder = hud->AddComponent<OfferBinder>();
   binder->script = script;
@@ -409,7 +518,7 @@ void BuildLevelHud(const Ref<GameObject>& level) {
 
   // A recorded level replays without the player's commands.
   const Ref<LevelSceneLinks> links = level->AddComponent<LevelSceneLinks>();
-  links->normalOnlyObjects = {left->gameObject(), right->gameObject()};
+  links->normalOnlyObjects = {left->gameObject(), right->gameObject(), endContract->gameObject()};
   if (borrow) links->normalOnlyObjects.push_back(borrow);
 }
 

@@ -1,16 +1,19 @@
 #pragma once
 
 // The level's HUD panels as the level scene builds them, on their own overlay canvas under the
-// level object: the period's title at the top and the speed line under it (normal or fast play,
-// and the key that plays fast), the time-extension panel with its
-// extend button, the contract's remaining value and one marker per period, the two offer panels
-// (one per market side, each with its accept and explain buttons), the two markets' price
-// indicators for a camera deep underground, the focus mask the tutorial frames a cell with, and
-// the campaign statistics' debug overlay (inactive); the briefing over a standalone campaign
-// level or a challenge at its start; under the period, for a level launched with launch
-// information (a challenge, a campaign or a downloaded level), what is played and the running
-// debt; in the bottom right corner, for a seeded launch (the seed entry), the level's code.
-// The pause menu gets the loan page, opened from its pause page's borrow button.
+// level object: the period's title at the top with the fast-forward button right of it (the level
+// runs fast while it is held) and the calendar (when the contract ends; a click opens the pause
+// menu's calendar page) and end-contract buttons left of it and the speed line under it (normal or
+// fast play, and the key that plays fast), the time-extension panel with its extend button, the
+// contract's remaining value and one marker per period (with a dot over it, lit once its period has
+// begun: the panel's period indicators), the two offer panels (one per market side, each with its
+// accept and explain buttons), the two markets' price indicators for a camera deep underground, the
+// focus mask the tutorial frames a cell with, and the campaign statistics' debug overlay
+// (inactive); the briefing over a standalone campaign level or a challenge at its start; under the
+// period, for a level launched with launch information (a challenge, a campaign or a downloaded
+// level), what is played and the running debt; in the bottom right corner, for a seeded launch (the
+// seed entry), the level's code. The pause menu gets the loan page, opened from its pause page's
+// borrow button.
 //
 //   BuildLevelHud(levelObject);   // in BuildLevelScene, after the pause menu and the tools
 //
@@ -32,6 +35,20 @@ inline constexpr const char* kPeriodPath = "Level/HudPanels/Period";
 inline constexpr const char* kSpeedPath = "Level/HudPanels/Speed";
 inline constexpr platform::engine::Vector2 kSpeedCentre{0.0f, 410.0f};
 inline constexpr platform::engine::Vector2 kSpeedSize{640.0f, 36.0f};
+// The fast-forward button beside the period.
+inline constexpr const char* kFastForwardPath = "Level/HudPanels/FastForward";
+inline constexpr platform::engine::Vector2 kFastForwardCentre{250.0f, 480.0f};
+inline constexpr platform::engine::Vector2 kFastForwardSize{110.0f, 80.0f};
+inline constexpr const char* kFastForwardTooltipKey = "level.fast_forward.tooltip";
+// The calendar and end-contract buttons left of the period, the size of the fast-forward one.
+inline constexpr platform::engine::Vector2 kPeriodRowButtonSize = kFastForwardSize;
+inline constexpr const char* kCalendarPath = "Level/HudPanels/Calendar";
+inline constexpr platform::engine::Vector2 kCalendarCentre{-250.0f, 480.0f};
+inline constexpr const char* kCalendarPagePath = "Level/Hud/PauseMenu/CalendarPage";
+inline constexpr const char* kCalendarTitleKey = "level.calendar.title";
+inline constexpr const char* kEndContractPath = "Level/HudPanels/EndContract";
+inline constexpr platform::engine::Vector2 kEndContractCentre{-370.0f, 480.0f};
+inline constexpr const char* kEndContractTooltipKey = "level.end_contract.tooltip";
 inline constexpr const char* kExtensionPath = "Level/HudPanels/TimeExtension";
 inline constexpr const char* kExtendButtonPath = "Level/HudPanels/TimeExtension/Extend";
 inline constexpr const char* kOfferLeftPath = "Level/HudPanels/OfferLeft";
@@ -61,6 +78,7 @@ inline constexpr const char* kLeaveQuestionKey = "level.loan.leave_question";
 inline constexpr const char* kStayKey = "level.loan.stay";
 inline constexpr const char* kLeaveKey = "level.loan.leave";
 inline constexpr const char* kExtendKey = "level.extension.extend";
+inline constexpr const char* kExtendTooltipKey = "level.extension.extend.tooltip";
 inline constexpr const char* kBriefingCloseKey = "level.briefing.close";
 inline constexpr const char* kAcceptKey = "level.offer.accept";
 inline constexpr const char* kExplainKey = "level.offer.explain";

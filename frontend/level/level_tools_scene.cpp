@@ -6,6 +6,7 @@
 #include "frontend/level/area_marker_button.h"
 #include "frontend/level/cost_popup_listener.h"
 #include "frontend/level/floating_text_spawner.h"
+#include "frontend/level/hotkey_button.h"
 #include "frontend/level/hud_marker.h"
 #include "frontend/level/level_scene_links.h"
 #include "frontend/level/level_script.h"
@@ -103,6 +104,8 @@ Ref<T> MakeTool(const Ref<GameObject>& bar, const Ref<LevelControlRefs>& refs, c
   popup_parts::CentredText(go, "Name", {0.0f, 18.0f}, kButtonSize, kNameFontSize)
       ->SetText(ToolsLabelText(nameKey));
   tool->PriceLabel = PriceText(go, {0.0f, -30.0f});
+  // Over the bar, clear of the marker's price label.
+  AddHotkeyTooltip(tool, {0.0f, 150.0f}, std::string(nameKey) + level_tools_scene::kTooltipSuffix);
   return tool;
 }
 

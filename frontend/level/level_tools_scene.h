@@ -2,11 +2,11 @@
 
 // The level's tools as the level scene builds them: the world pointer (a cursor disc with its
 // price) and the area marker's disc and ring in the level, and a tool bar along the bottom of
-// the HUD with the six placement tools and the tier button, each with its name and its price,
-// sharing one LevelControlRefs. The bar is a HudMarker, so a press on it never acts on the level.
-// While a recorded level replays the bar and the pointer are hidden (LevelSceneLinks). The level's
-// cost tooltip (a world-space TooltipPlacer) serves the tier button and the pipes' upgrade
-// tooltip (LinkUpgradeTooltip, which a tap on a pipe opens).
+// the HUD with the six placement tools and the tier button, each with its name, its price and a
+// hover tooltip (what it does and its key), sharing one LevelControlRefs. The bar is a HudMarker,
+// so a press on it never acts on the level. While a recorded level replays the bar and the pointer
+// are hidden (LevelSceneLinks). The level's cost tooltip (a world-space TooltipPlacer) serves the
+// tier button and the pipes' upgrade tooltip (LinkUpgradeTooltip, which a tap on a pipe opens).
 //
 //   BuildLevelTools(levelObject, levelCamera);   // in BuildLevelScene, after the pause menu
 //
@@ -38,6 +38,8 @@ inline constexpr const char* kDepotKey = "level.tool.depot";
 inline constexpr const char* kWagonKey = "level.tool.wagon";
 inline constexpr const char* kMarkerKey = "level.tool.marker";
 inline constexpr const char* kTierKey = "level.tool.tier";
+// Each tool's hover tooltip describes it under its name key with this suffix.
+inline constexpr const char* kTooltipSuffix = ".tooltip";
 }  // namespace level_tools_scene
 
 void BuildLevelTools(const platform::engine::Ref<platform::engine::GameObject>& level,

@@ -48,13 +48,13 @@ void PaletteColoredGraphics::Repaint() {
 }
 
 void PaletteColoredGraphics::HideOnMobile() {
-  if (!PlatformHelpers::IsMobile() || !mobileGraphic) return;
+  if (PlatformHelpers::UsesMouse() || !mobileGraphic) return;
   mobileGraphic->gameObject()->SetActive(false);
   mobileGraphic = nullptr;
 }
 
 void PaletteColoredGraphics::RepaintIfVisible() {
-  if (PlatformHelpers::IsMobile()) return;
+  if (!PlatformHelpers::UsesMouse()) return;
   if (gameObject()->activeInHierarchy()) Repaint();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 // Paints a fixed set of UI graphics of a level panel in a colour of the running level's palette,
-// so the panel matches the level, and drops one of them on mobile devices. It finds the level's
+// so the panel matches the level, and drops one of them on a touch device (where no mouse points,
+// PlatformHelpers::UsesMouse: the port runs on desktops and phones alike, and a desktop's mouse
+// hovers). It finds the level's
 // LevelScript by itself; without one (outside a level) everything is painted white. Hotkey
 // buttons use it as their hover tooltip: mobileGraphic is then the description text, graphicC
 // the shortcut key's text, and Show and Hide show and hide the tooltip's root.
@@ -32,18 +34,18 @@ class PaletteColoredGraphics : public platform::engine::MonoBehaviour {
   bool useFixedEntry = false;
   bool colorAll = true;
   platform::engine::Ref<platform::engine::GameObject> root;
-  // Hidden and forgotten on mobile devices.
+  // Hidden and forgotten where no mouse points.
   platform::engine::Ref<platform::engine::Graphic> mobileGraphic;
   platform::engine::Ref<platform::engine::Graphic> graphicA;
   platform::engine::Ref<platform::engine::Graphic> graphicB;
   platform::engine::Ref<platform::engine::Graphic> graphicC;
   platform::engine::Ref<platform::engine::Graphic> accentGraphic;
 
-  // Hides the mobile graphic on mobile, paints, shows root (nothing without a root).
+  // Hides the mobile graphic where no mouse points, paints, shows root (nothing without a root).
   void Show();
   void Hide();
   void Repaint();
-  // Repaint, on a device that is not mobile and while the object is active.
+  // Repaint, where a mouse points and while the object is active.
   void RepaintIfVisible();
   platform::engine::Color GetColor();
 
