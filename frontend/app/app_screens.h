@@ -16,12 +16,10 @@
   S("RemoteExceptionReporter", "ReporterReplaceAll", "")
 
 #define APP_UNPLACED(U) \
-  U("BusyIndicator", kWaiting) \
   U("CampaignPrefabSpawner", kNoScreen) \
   U("ErrorReporter", kUnreviewed) \
   U("FlaggedUserOnly", kNoScreen) \
   U("KeyValueListView", kNoScreen) \
-  U("LanguagePanel", kWaiting) \
   U("LoginReportRepeater", kUnreviewed) \
   U("PeriodicOnlineCheck", kUnreviewed) \
   U("PersistentObject", kNoScreen) \

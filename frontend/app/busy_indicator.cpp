@@ -7,6 +7,7 @@
 #include "frontend/app/http_request_options.h"
 #include "frontend/app/online_service.h"
 #include "frontend/core/localization.h"
+#include "frontend/ui/popups/popup_parts.h"
 #include "platform/engine/core/time.h"
 
 namespace frontend {
@@ -48,6 +49,25 @@ void BusyIndicator::Update() {
   }
   if (statusText) statusText->SetText(text);
   if (pending <= 0 && now > startTime_ + hideDelay) Hide();
+}
+
+namespace {
+// Over the scenes' own canvases and popups.
+constexpr int32_t kBusySortingOrder = 2000;
+}  // namespace
+
+platform::engine::Ref<BusyIndicator> BuildBusyIndicator() {
+  namespace parts = popup_parts;
+  const platform::engine::Ref<platform::engine::GameObject> root =
+      parts::OverlayCanvas("BusyIndicator", kBusySortingOrder);
+  const platform::engine::Ref<BusyIndicator> busy = root->AddComponent<BusyIndicator>();
+  const platform::engine::Ref<platform::engine::GameObject> overlay = parts::Child(root, "Overlay");
+  // Only the text: a short request shows nothing, a long one its waiting line; the screen under it
+  // still answers (a request that hangs never locks the player out).
+  busy->statusText = parts::CentredText(overlay, "Status", {0.0f, -330.0f}, {1000.0f, 80.0f}, 40);
+  overlay->SetActive(false);
+  busy->indicator = overlay;
+  return busy;
 }
 
 }  // namespace frontend

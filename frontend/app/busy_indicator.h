@@ -61,4 +61,9 @@ class BusyIndicator final : public platform::engine::MonoBehaviour {
   int32_t retries_ = 0;
 };
 
+// The scene's busy indicator, for every scene that makes requests of the online service (which
+// finds it when the scene becomes active): a root of its own over every other canvas with the
+// status text low in the middle, which presses go through. Hidden until a blocking request starts.
+platform::engine::Ref<BusyIndicator> BuildBusyIndicator();
+
 }  // namespace frontend

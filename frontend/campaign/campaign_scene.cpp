@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "frontend/app/busy_indicator.h"
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/auction_tile.h"
@@ -742,6 +743,7 @@ void RegisterCampaignPrefabs() {
 
 void BuildCampaignScene(platform::engine::Scene&) {
   if (!PrefabRegistry::Contains(names::kPlayerRowPrefab)) RegisterCampaignPrefabs();
+  BuildBusyIndicator();
   const Ref<GameObject> root = parts::OverlayCanvas(names::kRootName, kSortingOrder);
   // Wired while inactive: the screen wakes with every reference set.
   root->SetActive(false);

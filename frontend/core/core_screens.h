@@ -10,7 +10,6 @@
 #define CORE_SCREENS(S)
 
 #define CORE_UNPLACED(U) \
-  U("AudioVolumeSettings", kWaiting) \
   U("LocalizedFont", kUnreviewed) \
   U("LoginKeyImage", "no screen is named for it: the region and login-key views wait for the screens that use them") \
   U("LoginKeyPrefab", "no screen is named for it: the region and login-key views wait for the screens that use them") \

@@ -101,9 +101,9 @@ void HotkeyButton::OnPointerExit(platform::engine::PointerEventData& e) {
 void HotkeyButton::OnClick() { PointerUtil::SetPointerConsumed(false); }
 
 namespace {
-constexpr platform::engine::Vector2 kTooltipSize{360.0f, 64.0f};
-constexpr platform::engine::Vector2 kKeyFrameSize{72.0f, 48.0f};
-constexpr float kTooltipFontSize = 24.0f;
+constexpr platform::engine::Vector2 kHotkeyTooltipSize{360.0f, 64.0f};
+constexpr platform::engine::Vector2 kHotkeyKeyFrameSize{72.0f, 48.0f};
+constexpr float kHotkeyTooltipFontSize = 24.0f;
 }  // namespace
 
 Ref<PaletteColoredGraphics> AddHotkeyTooltip(const Ref<HotkeyButton>& button,
@@ -111,29 +111,29 @@ Ref<PaletteColoredGraphics> AddHotkeyTooltip(const Ref<HotkeyButton>& button,
                                              std::string labelKey) {
   namespace parts = popup_parts;
   const Ref<GameObject> root = parts::Child(button->gameObject(), "Tooltip");
-  parts::PlaceCentred(root, offset, kTooltipSize);
+  parts::PlaceCentred(root, offset, kHotkeyTooltipSize);
   parts::Panel(root)->raycastTarget = false;
   const Ref<PaletteColoredGraphics> tooltip =
       button->gameObject()->AddComponent<PaletteColoredGraphics>();
   tooltip->root = root;
   const Ref<GameObject> descriptionObject = parts::Child(root, "Description");
-  parts::PlaceCentred(descriptionObject, {-kKeyFrameSize.x / 2 - 8.0f, 0.0f},
-                      {kTooltipSize.x - kKeyFrameSize.x - 32.0f, kTooltipSize.y});
+  parts::PlaceCentred(descriptionObject, {-kHotkeyKeyFrameSize.x / 2 - 8.0f, 0.0f},
+                      {kHotkeyTooltipSize.x - kHotkeyKeyFrameSize.x - 32.0f, kHotkeyTooltipSize.y});
   const Ref<TMP_Text> description =
       descriptionObject->AddComponent<platform::engine::TextMeshProUGUI>();
-  description->SetFontSize(kTooltipFontSize);
+  description->SetFontSize(kHotkeyTooltipFontSize);
   description->SetAlignment(platform::engine::TextAlignmentOptions::Left);
   description->raycastTarget = false;
   tooltip->mobileGraphic = description;
   const Ref<GameObject> frame = parts::Child(root, "KeyFrame");
-  parts::PlaceCentred(frame, {kTooltipSize.x / 2 - kKeyFrameSize.x / 2 - 8.0f, 0.0f},
-                      kKeyFrameSize);
+  parts::PlaceCentred(frame, {kHotkeyTooltipSize.x / 2 - kHotkeyKeyFrameSize.x / 2 - 8.0f, 0.0f},
+                      kHotkeyKeyFrameSize);
   const Ref<platform::engine::Image> frameImage = frame->AddComponent<platform::engine::Image>();
   frameImage->SetColor(parts::kFieldColour);
   frameImage->raycastTarget = false;
   const Ref<GameObject> keyObject = parts::Child(frame, "Key");
   const Ref<TMP_Text> key = keyObject->AddComponent<platform::engine::TextMeshProUGUI>();
-  key->SetFontSize(kTooltipFontSize);
+  key->SetFontSize(kHotkeyTooltipFontSize);
   key->SetAlignment(platform::engine::TextAlignmentOptions::Center);
   key->raycastTarget = false;
   tooltip->graphicC = key;

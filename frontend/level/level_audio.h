@@ -13,12 +13,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/coroutine.h"
+#include "platform/engine/core/json_utility.h"
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/core/ref.h"
+#include "platform/engine/core/scriptable_object.h"
 
 namespace frontend {
 
@@ -30,6 +34,24 @@ struct LevelAudioClips {
   std::vector<std::string> SecondMusic;
   std::string FinalMusic;
   std::vector<std::string> Ambient;
+  static constexpr auto JsonFields() {
+    using platform::engine::JsonField;
+    return std::make_tuple(JsonField("FirstMusic", &LevelAudioClips::FirstMusic),
+                           JsonField("SecondMusic", &LevelAudioClips::SecondMusic),
+                           JsonField("FinalMusic", &LevelAudioClips::FinalMusic),
+                           JsonField("Ambient", &LevelAudioClips::Ambient));
+  }
+};
+
+// The game's clip names, the data asset kPath (data/Audio/README.md).
+class LevelAudioClipsAsset final : public platform::engine::ScriptableObject {
+ public:
+  static constexpr const char* kPath = "Audio/LevelAudioClips";
+  std::string_view GetTypeName() const override { return "LevelAudioClipsAsset"; }
+  LevelAudioClips clips;
+  static constexpr auto JsonFields() {
+    return std::make_tuple(platform::engine::JsonField("clips", &LevelAudioClipsAsset::clips));
+  }
 };
 
 class LevelAmbience final : public platform::engine::MonoBehaviour {

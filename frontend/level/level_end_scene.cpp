@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "frontend/app/busy_indicator.h"
 #include "frontend/core/localization.h"
 #include "frontend/level/level_results_panel.h"
 #include "frontend/level/statistics_chart_panel.h"
@@ -78,7 +79,10 @@ void RegisterLevelEndPrefabs() {
   PrefabRegistry::Register(names::kResultsPrefab, BuildLevelResults);
 }
 
-void BuildLevelEndScene(platform::engine::Scene&) { BuildLevelResults(); }
+void BuildLevelEndScene(platform::engine::Scene&) {
+  BuildLevelResults();
+  BuildBusyIndicator();
+}
 
 Ref<GameObject> BuildLevelResults() {
   namespace names = level_end_scene;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frontend/app/scene_loader.h"
+#include "frontend/core/audio_volume_settings.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/localization_language.h"
 #include "frontend/core/pause_state.h"
@@ -14,12 +15,14 @@
 #include "frontend/level/fast_forward_button.h"
 #include "frontend/level/hotkey_button.h"
 #include "frontend/level/input_bindings.h"
+#include "frontend/level/level_audio.h"
 #include "frontend/level/level_hud_scene.h"
 #include "frontend/level/level_scene.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/level_tools_scene.h"
 #include "frontend/level/palette_colored_graphics.h"
 #include "frontend/level/period_displays.h"
+#include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/core/scene_manager.h"
@@ -167,6 +170,28 @@ TEST_F(LevelHudPlacementsTest, TheEndContractButtonEndsTheContractAtThisPeriod) 
   ASSERT_GT(level.Query().State().StoredPeriod, level.Query().PeriodNumber());
   ClickPath(level_hud_scene::kEndContractPath);
   EXPECT_EQ(level.Query().State().StoredPeriod, level.Query().PeriodNumber());
+}
+
+// The level's music and ambience play through their volume channels of the game's mixer: the
+// player's volumes reach them.
+TEST_F(LevelHudPlacementsTest, TheMusicAndAmbiencePlayAtThePlayersVolumes) {
+  CopyData("Audio/VolumeChannels.asset.json");
+  const Ref<AudioVolumeSettings> volumes = AudioVolumeSettings::EnsureCreated();
+  ASSERT_TRUE(volumes);
+  volumes->SetVolume(AudioVolumeSettings::kMusicChannel, 0.5f);
+  volumes->SetVolume(AudioVolumeSettings::kAmbienceChannel, 0.25f);
+  StartLevel();
+  const struct {
+    const char* path;
+    float gain;
+  } cases[] = {{"Level/Music", 0.5f}, {"Level/Ambience", 0.25f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const Ref<GameObject> go = GameObject::Find(c.path);
+    ASSERT_TRUE(go);
+    EXPECT_TRUE(go->GetComponent<LevelMusic>() || go->GetComponent<LevelAmbience>());
+    EXPECT_NEAR(go->GetComponent<AudioSource>()->EffectiveGain(), c.gain, 1e-3f);
+  }
 }
 
 // The time-extension panel's period indicators light one dot per period begun.

@@ -1,8 +1,11 @@
 #include "frontend/level/level_scene.h"
 
+#include "frontend/app/busy_indicator.h"
+#include "frontend/core/audio_volume_settings.h"
 #include "frontend/level/campaign_definition_refresher.h"
 #include "frontend/level/hud_shortcut.h"
 #include "frontend/level/input_bindings.h"
+#include "frontend/level/level_audio.h"
 #include "frontend/level/level_camera_controller.h"
 #include "frontend/level/level_camera_setup.h"
 #include "frontend/level/level_developer_scene.h"
@@ -17,6 +20,7 @@
 #include "frontend/level/tutorial_scene.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/core/resources.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/line_renderer.h"
@@ -38,6 +42,32 @@ platform::engine::Ref<platform::engine::GameObject> MeshObject(
   renderer->SetSharedMaterial(Material::Create(Shader::Find(kTerrainShader)));
   renderer->SetSortingOrder(order);
   return object;
+}
+
+// The level's sound: the ambience and the music, each on a source of its own that plays through
+// its volume channel of the game's mixer (made when the run started; without it they play
+// unmixed), with the clip names of the shipped data asset.
+void AddLevelSound(const platform::engine::Ref<platform::engine::GameObject>& level,
+                   const platform::engine::Ref<LevelScript>& script) {
+  using namespace platform::engine;
+  const Ref<LevelAudioClipsAsset> asset =
+      Resources::Load<LevelAudioClipsAsset>(LevelAudioClipsAsset::kPath);
+  const LevelAudioClips clips = asset ? asset->clips : LevelAudioClips{};
+  const Ref<AudioVolumeSettings> volumes = Object::FindObjectOfType<AudioVolumeSettings>();
+  const auto source = [&](const char* name, int32_t channel) {
+    const Ref<GameObject> go = GameObject::Create(name);
+    go->transform()->SetParent(level->transform(), false);
+    const Ref<AudioSource> audio = go->AddComponent<AudioSource>();
+    audio->playOnAwake = false;
+    if (volumes) audio->outputAudioMixerGroup = volumes->GroupOf(channel);
+    return go;
+  };
+  source("Ambience", AudioVolumeSettings::kAmbienceChannel)->AddComponent<LevelAmbience>()->Clips =
+      clips;
+  const Ref<LevelMusic> music =
+      source("Music", AudioVolumeSettings::kMusicChannel)->AddComponent<LevelMusic>();
+  music->Level = script;
+  music->Clips = clips;
 }
 
 }  // namespace
@@ -98,6 +128,8 @@ void BuildLevelScene(platform::engine::Scene&) {
   BuildLevelHud(level);
   BuildTutorialScene(level, controller);
   BuildLevelDeveloperTools(level, camera);
+  AddLevelSound(level, script);
+  BuildBusyIndicator();
 }
 
 }  // namespace frontend

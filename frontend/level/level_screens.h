@@ -14,27 +14,19 @@
 
 #define LEVEL_UNPLACED(U) \
   U("ActiveByFlag", kNoScreen) \
-  U("CalendarButton", kWaiting) \
-  U("CalendarPage", kWaiting) \
   U("CanvasFrontOnClick", kUnreviewed) \
   U("Deactivator", kUnreviewed) \
-  U("EndContractButton", kWaiting) \
-  U("FastForwardButton", kWaiting) \
   U("HorizontalMover", kNoScreen) \
-  U("HotkeyButton", kWaiting) \
+  U("HotkeyButton", kBase) \
   U("HudDragRelay", kWaiting) \
-  U("LevelAmbience", kWaiting) \
   U("LevelAwareBehaviour", kBase) \
-  U("LevelMusic", kWaiting) \
   U("LookupMarker", kUnreviewed) \
-  U("PaletteColoredGraphics", kWaiting) \
   U("PauseButton", kUnreviewed) \
-  U("PeriodIndicator", kWaiting) \
   U("PeriodLabel", kUnreviewed) \
   U("PlacementButton", kBase) \
   U("PlainHotkeyButton", kWaiting) \
   U("PointerPreviewLens", kWaiting) \
-  U("RegionalPrefabSpawner", kWaiting) \
+  U("RegionalPrefabSpawner", "the level's regional piece is named nowhere (no prefab to spawn); a spawn again replaces the earlier piece") \
   U("RendererHighlight", kNoScreen) \
   U("RestartLevelButton", kNoScreen) \
   U("ResumeHotkeyButton", kWaiting) \

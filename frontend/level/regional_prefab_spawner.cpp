@@ -37,6 +37,12 @@ platform::engine::IEnumerator RegionalPrefabSpawner::SpawnRoutine() {
   } else {
     parent = transform()->parent();
   }
+  // A spawn again (the level's ending spawns every piece again) replaces the piece: the earlier
+  // instance would stay beside the new one, the piece twice in the scene.
+  for (const Ref<GameObject>& earlier : instances_) {
+    if (earlier) Object::Destroy(Ref<Object>(earlier));
+  }
+  instances_.clear();
   Ref<GameObject> instance = Object::Instantiate(prefab->As<GameObject>(), parent);
   if (!instance) co_return;
   instance->SetActive(active);

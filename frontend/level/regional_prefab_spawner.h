@@ -4,7 +4,7 @@
 // located the player it instantiates the overseas prefab (overseas, when one is set) or the
 // default prefab, under itself, its parent or the scene root, and can then hand objects of the
 // new instance to fields of other objects of the scene. Each Spawn (its start, and each rebuild
-// of the level it is under) makes another instance.
+// of the level it is under) makes a new instance in place of the one before, which goes.
 //
 // The fields it may set are the target's own table (SettableFields): each names a field and the
 // type of object it holds, so nothing is found by reflection. A binding names a path below the
@@ -74,7 +74,7 @@ class RegionalPrefabSpawner final : public LevelChildAnimation {
   void Spawn();
   void Restart() override { Spawn(); }
   platform::engine::Ref<platform::engine::Prefab> GetPrefab() const;
-  // The instances made so far, oldest first.
+  // The instance in place (none before the first spawn, and none once it is destroyed).
   const std::vector<platform::engine::Ref<platform::engine::GameObject>>& Instances() const {
     return instances_;
   }

@@ -224,10 +224,13 @@ TEST_F(SmallWorldViewsTest, ASpawnerWaitsForTheRegionTakesItsPrefabAndSetsTheNam
   spawner->parentToSelf = true;
   spawner->active = false;
   spawner->bindReferences = false;
+  // A second spawn replaces the first instance: the piece is in the scene once.
   spawner->Spawn();
-  ASSERT_EQ(spawner->Instances().size(), 2u);
-  EXPECT_EQ(spawner->Instances()[1]->transform()->parent().get(), object->transform().get());
-  EXPECT_FALSE(spawner->Instances()[1]->activeSelf());
+  ASSERT_EQ(spawner->Instances().size(), 1u);
+  EXPECT_EQ(spawner->Instances()[0]->transform()->parent().get(), object->transform().get());
+  EXPECT_FALSE(spawner->Instances()[0]->activeSelf());
+  StepFrames(1);
+  EXPECT_FALSE(made);
   EXPECT_TRUE(spawner->Instances()[0]);
   QuorvelSdkBase::Instance().SetRegionCode("1001");
 }

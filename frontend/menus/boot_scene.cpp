@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frontend/app/busy_indicator.h"
 #include "frontend/menus/boot_screen.h"
 #include "frontend/menus/debug_build_root.h"
 #include "frontend/menus/notice_pages.h"
@@ -84,6 +85,7 @@ void BuildBootScene(platform::engine::Scene&) {
       popup_parts::CentredText(root, "Version", {-800.0f, 505.0f}, {300.0f, 40.0f}, 24);
   version->gameObject()->AddComponent<VersionLabel>()->label = version;
   BuildDebugBuildRoot();
+  BuildBusyIndicator();
 }
 
 }  // namespace frontend

@@ -1,5 +1,6 @@
 #include "frontend/menus/menu_scene.h"
 
+#include "frontend/app/busy_indicator.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/level/level_script.h"
 #include "frontend/menus/account_gate.h"
@@ -67,6 +68,7 @@ void BuildMenuScene(platform::engine::Scene&) {
   GameObject::Create("EventSystem")->AddComponent<platform::engine::EventSystem>();
   // Kept across scenes from the first menu on; the copy of a later menu goes at once.
   GameObject::Create("OnlineCampaignLink")->AddComponent<OnlineCampaignLink>();
+  BuildBusyIndicator();
   const Ref<GameObject> root = parts::OverlayCanvas("Menu", 0);
   // Inactive while it is wired: MainMenu wakes with its references set.
   root->SetActive(false);

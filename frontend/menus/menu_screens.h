@@ -31,7 +31,7 @@
   U("ClaimableEntry", kNoScreen) \
   U("DebugLogRelay", kDeveloper) \
   U("DrivingVehicle", "the campaign screen and a menu screen start its movements; which object drives is not named: pending") \
-  U("LanguageDropdown", kWaiting) \
+  U("LanguageDropdown", "the settings screen's language row is a LanguagePanel, the same selector: one row for one setting") \
   U("LoginKeyDeviceImage", "a component of the menus, but no menu screen or object is named for it") \
   U("MaterialTimeAnimator", kUnreviewed) \
   U("NameEditor", kUnreviewed) \

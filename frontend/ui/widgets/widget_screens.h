@@ -9,6 +9,7 @@
 // clang-format off
 #define WIDGET_SCREENS(S) \
   S("UI/Widgets/TimedOverlay", "Menu", "waiting for the service") \
+  S("UI/Widgets/VolumeSlider", "Menu", "settings open") \
   S("UI/Widgets/DigitCounter", "Campaign", "") \
   S("UI/Widgets/SpendingChart", "LevelEnd", "with spendings") \
   S("UI/Widgets/SpendingChartSlice", "LevelEnd", "with spendings") \
@@ -23,8 +24,7 @@
   S("LinePolylineDemo", "BuildLinePolylineDemoScene", "")
 
 #define WIDGET_UNPLACED(U) \
-  U("UI/Widgets/VolumeSlider", kWaiting) \
-  U("UI/Widgets/AccessibilityPanel", kWaiting) \
+  U("UI/Widgets/AccessibilityPanel", "the settings screen builds its AccessibilityPanel with rows of its own look; the bare prefab has no labels") \
   U("UI/Widgets/StampLabel", kNoScreen) \
   U("UI/Widgets/FormKeyboardNavigation", kNoScreen) \
   U("UI/Widgets/LocalizedTextGraphic", kNoScreen) \
@@ -72,7 +72,6 @@
   U("PulseMarker", kUnreviewed) \
   U("QuitHandler", kUnreviewed) \
   U("RadialSpinner", kUnreviewed) \
-  U("RadioGroup", kUnreviewed) \
   U("RandomAnchorPlacer", kNoScreen) \
   U("RandomAnimationPlayer", kNoScreen) \
   U("RandomClipPlayer", kNoScreen) \
