@@ -24,6 +24,9 @@
 #include "platform/engine/render/graphics.h"
 #include "platform/engine/render/line_renderer.h"
 #include "platform/engine/render/material.h"
+#include "platform/engine/render/mesh.h"
+#include "platform/engine/render/mesh_filter.h"
+#include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/render/sprite_renderer.h"
 #include "platform/engine/ui/button.h"
@@ -265,6 +268,31 @@ TEST_F(WindowTest, ASceneIsDrawnInItsSortingOrderWithMasksAndText) {
   const DarkCount dark = CountDark(frame, Rect(40, 360, 400, 60), Rect(20, 340, 440, 100));
   EXPECT_GT(dark.inside, 200);
   EXPECT_EQ(dark.outside, 0);
+}
+
+// Texture coordinates a rounding step outside the texture (a radial fill's edge points give
+// them, as the results' spending ring showed): SDL refuses a whole geometry call for one such
+// vertex, so the item must still be drawn, as if they were on the edge.
+TEST_F(WindowTest, ATexturedMeshWhoseCoordinatesRoundPastTheTextureIsDrawn) {
+  MakeCamera();
+  Ref<Texture2D> texture = Texture2D::Create(16, 16);
+  texture->SetPixels32(std::vector<Color32>(256, Color32(255, 255, 255, 255)));
+  texture->Apply();
+  Ref<Mesh> mesh = Mesh::Create("Triangle");
+  mesh->SetVertices({{-2, -2, 0}, {2, -2, 0}, {0, 2, 0}});
+  mesh->SetUVs(0, std::vector<Vector2>{{-1e-7f, 0.0f}, {1.0000001f, 0.0f}, {0.5f, 1.0000001f}});
+  mesh->SetTriangles({0, 1, 2});
+  Ref<GameObject> go = GameObject::Create("Triangle");
+  go->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+  Ref<Material> material = Material::Create(Shader::Find("Sprites/Default"));
+  material->SetMainTexture(texture);
+  const Color32 red(220, 30, 30, 255);
+  material->SetColor(red);
+  go->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+  Frames(1);
+  const DecodedImage frame = player().renderer().ReadScreen();
+  EXPECT_THAT(PixelAt(frame, ToScreen({0, -1})), Near(red));
+  EXPECT_THAT(PixelAt(frame, ToScreen({-1.8f, 1.8f})), Near(Color32(51, 51, 51, 255)));
 }
 
 TEST_F(WindowTest, AnSdlClickPressesAButtonAsTheInjectorsClickDoes) {

@@ -619,7 +619,10 @@ void SdlRenderer::DrawOne(const DrawItem& item, const Mapping& map, const SDL_Re
     out.position = {Finite(map.ToX(v.position)), Finite(map.ToY(v.position))};
     out.color = {Mul(v.color.r, tint.r), Mul(v.color.g, tint.g), Mul(v.color.b, tint.b),
                  Mul(v.color.a, tint.a)};
-    out.tex_coord = {Finite(v.uv.x), Finite(1.0f - v.uv.y)};
+    // SDL refuses a whole call for one coordinate outside the texture, and a fill's edge points
+    // come out a rounding step past it; SDL repeats no texture, so the edge is what is meant.
+    out.tex_coord = {std::clamp(Finite(v.uv.x), 0.0f, 1.0f),
+                     std::clamp(Finite(1.0f - v.uv.y), 0.0f, 1.0f)};
   }
   Emit(item.indices, false);
 }
