@@ -18,6 +18,7 @@ LoginWorldOptions FacadeWorld::Login(const FacadeWorldOptions& o) {
   l.chn = o.chn;
   l.config = o.config;
   l.recordToasts = false;
+  l.landscape = o.landscape;
   return l;
 }
 

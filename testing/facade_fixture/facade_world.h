@@ -83,6 +83,8 @@ struct FacadeWorldOptions {
   // False: the code under test makes the facade and its panels (the game's own run); the world
   // only serves and configures.
   bool facade = true;
+  // A landscape game on a 896 x 414 screen (else portrait, 375 x 667).
+  bool landscape = false;
 };
 
 class FacadeWorld {

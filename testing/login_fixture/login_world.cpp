@@ -20,6 +20,11 @@ StageOptions Stage(const LoginWorldOptions& o) {
   StageOptions s;
   s.chn = o.chn;
   s.settings = platform::phone::testing_support::SdkTestSettings();
+  if (o.landscape) {
+    s.orientation = "0";
+    s.width = 896;
+    s.height = 414;
+  }
   return s;
 }
 

@@ -32,6 +32,8 @@ struct LoginWorldOptions {
   platform::phone::Value config = platform::phone::Value::object();
   // Toasts recorded (else the panel kit's alerts show them).
   bool recordToasts = true;
+  // A landscape game on a 896 x 414 screen (else portrait, 375 x 667).
+  bool landscape = false;
 };
 
 class LoginWorld {

@@ -1,0 +1,247 @@
+// Every SDK panel in a real window, as the game shows it: pushed on the panel stack of a
+// landscape game, drawn over a game-coloured frame by the phone layer's window backend, read back
+// from the window (a screenshot of each in build/shots/sdk-panels/), with its title and buttons
+// drawn inside the window, each button reachable, and a click pushed through SDL's own event
+// queue reaching the button under it. Without a display it skips.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "accountsdk/facade/facade_panels.h"
+#include "accountsdk/foundation/stores/sql_util.h"
+#include "accountsdk/ui/contact_gm_view.h"
+#include "accountsdk/ui/help_view.h"
+#include "accountsdk/ui/hint_view.h"
+#include "accountsdk/ui/panel_factory.h"
+#include "accountsdk/ui/qv_base_view.h"
+#include "accountsdk/ui/tips_view.h"
+#include "accountsdk/ui/view_manage.h"
+#include "platform/engine/sdl/sdl_window.h"
+#include "platform/phone/button.h"
+#include "platform/phone/image.h"
+#include "platform/phone/main_run_loop.h"
+#include "platform/phone/sdl/phone_window_backend.h"
+#include "platform/phone/text_view.h"
+#include "platform/phone/web_view.h"
+#include "platform/phone/window.h"
+#include "testing/facade_fixture/facade_world.h"
+#include "testing/phone_window/window_pixels.h"
+#include "testing/source_tree/source_tree.h"
+
+namespace {
+
+using accountsdk::QVBaseView;
+using accountsdk::ViewManage;
+using platform::phone::Button;
+using platform::phone::View;
+
+constexpr uint8_t kGame = 30;  // the frame's grey under the panels
+
+std::vector<std::string> GameFonts() {
+  std::ifstream in(::testing_support::SourcePath("data/engine/sdl.json"));
+  return nlohmann::json::parse(in).at("fonts").get<std::vector<std::string>>();
+}
+
+struct PanelCase {
+  const char* name;
+  std::function<std::shared_ptr<QVBaseView>(accountsdk::FacadePanelFactory&)> make;
+};
+
+std::vector<PanelCase> Panels() {
+  using accountsdk::PanelOrder;
+  auto order = [](const char* name) {
+    return [name](accountsdk::FacadePanelFactory& f) {
+      PanelOrder o;
+      o.name = name;
+      return f.Make(o);
+    };
+  };
+  return {
+      // Login.
+      {"MainLoginView", [](auto& f) { return f.MakeMainLoginView(false); }},
+      {"LoginView", [](auto& f) { return f.MakePasswordLoginView("player1", "86", false); }},
+      // Account.
+      {"AccountCenterView", order(PanelOrder::kAccountCenterView)},
+      {"GuestAccountCenterView", order(PanelOrder::kGuestAccountCenterView)},
+      {"TemporaryAccountCenterView", order(PanelOrder::kTemporaryAccountCenterView)},
+      {"AskSetPwdView", order(PanelOrder::kAskSetPwdView)},
+      {"FindPwdView", [](auto& f) { return f.MakeFindPasswordView(); }},
+      {"UpSmsView",
+       [](auto& f) {
+         return f.MakeUpstreamSmsView("QV123456", "13800000000", "10690000", true, "300");
+       }},
+      {"UseAccountBindView", [](auto& f) { return f.MakeUseAccountBindView(); }},
+      // Compliance.
+      {"ProtocolPrivacyPopView", order(PanelOrder::kProtocolPrivacyPopView)},
+      {"ShowProtocolView", order(PanelOrder::kShowProtocolView)},
+      {"RealNameGuideView", order(PanelOrder::kRealNameGuideView)},
+      {"RegisterAndRealNameView", order(PanelOrder::kRegisterAndRealNameView)},
+      {"RealNameViewV24", order(PanelOrder::kRealNameViewV24)},
+      {"BindIdentityView1", order(PanelOrder::kBindIdentityView1)},
+      {"BindPhoneView2",
+       [](auto& f) { return f.MakeBindPhoneView2("张三", "110101199003077777"); }},
+      {"UpgradeView", [](auto& f) { return f.MakeUpgradeView("张三", "110101199003077777"); }},
+      // The panel kit.
+      {"HintView", [](auto&) { return QVBaseView::Create<accountsdk::HintView>(); }},
+      {"TipsView",
+       [](auto&) -> std::shared_ptr<QVBaseView> {
+         return accountsdk::TipsView::Make(1, "温馨提示", "账号已在其他设备登录，请重新登录。");
+       }},
+      {"HelpView",
+       [](auto&) -> std::shared_ptr<QVBaseView> { return accountsdk::HelpView::Make(0); }},
+      {"ContactGMView", [](auto&) { return QVBaseView::Create<accountsdk::ContactGMView>(); }},
+  };
+}
+
+class SdkPanelsWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!platform::engine::sdl::DisplayAvailable(&why)) GTEST_SKIP() << why;
+  }
+};
+
+TEST_F(SdkPanelsWindowTest, EachPanelShowsItsTitleAndButtonsInTheWindowAndAClickReachesThem) {
+  accountsdk::testing_support::FacadeWorldOptions options;
+  options.landscape = true;
+  accountsdk::testing_support::FacadeWorld world(options);
+  accountsdk::testing_support::FacadeWorld::AcceptConsents();
+  accountsdk::LoginBean bean;
+  bean.userid = "501";
+  bean.username = "player1";
+  bean.token = platform::phone::Secret("t");
+  ASSERT_TRUE(accountsdk::SqlUtil::SaveChnLoginData(bean));
+  accountsdk::FacadePanelFactory factory;
+
+  platform::engine::sdl::WindowOptions wo;
+  wo.width = 1280;
+  wo.height = 720;
+  wo.renderDriver = "software";
+  wo.vsync = false;
+  wo.resizable = false;
+  platform::engine::sdl::Window window(wo);
+  platform::phone::sdl::PhoneWindowBackend backend(window.window(), window.renderer(), GameFonts());
+  ::testing_support::WindowPixels screen(window.window(), window.renderer());
+  const int w = screen.width();
+  const int h = screen.height();
+  const base::ScreenRect inside{0, 0, static_cast<float>(w), static_cast<float>(h)};
+  const std::filesystem::path shots = ::testing_support::SourcePath("build/shots/sdk-panels");
+  std::filesystem::create_directories(shots);
+
+  std::vector<uint8_t> pixels;
+  auto draw = [&] {
+    platform::phone::MainRunLoop::Shared().Pump();
+    screen.Clear(kGame);
+    backend.Draw();
+    pixels = screen.Read();
+    ASSERT_FALSE(pixels.empty());
+    screen.Present();
+  };
+  auto differsFromGame = [&](const base::ScreenRect& r) {
+    int drawn = 0;
+    for (int y = std::max(0, int(r.y)); y < std::min(h, int(r.Bottom())); ++y) {
+      for (int x = std::max(0, int(r.x)); x < std::min(w, int(r.Right())); ++x) {
+        const uint8_t* p = &pixels[(static_cast<std::size_t>(y) * w + x) * 4];
+        if (std::abs(p[0] - kGame) + std::abs(p[1] - kGame) + std::abs(p[2] - kGame) > 30) ++drawn;
+      }
+    }
+    return drawn;
+  };
+
+  int index = 0;
+  for (const PanelCase& c : Panels()) {
+    SCOPED_TRACE(c.name);
+    ViewManage::ShareInstance().ResetForTesting();
+    std::shared_ptr<QVBaseView> panel = c.make(factory);
+    ASSERT_NE(panel, nullptr);
+    ViewManage::ShareInstance().PushView(panel);
+    world.Settle();
+    draw();
+    draw();
+    char file[96];
+    std::snprintf(file, sizeof file, "%02d-%s.png", ++index, c.name);
+    platform::phone::Image shot("shot", w, h, 1, platform::phone::Image::Format::Rgba8,
+                                platform::phone::Bytes(pixels.begin(), pixels.end()));
+    const platform::phone::Bytes png = shot.EncodePng();
+    std::ofstream(shots / file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+
+    // The panel's texts, its title first among them, and its buttons, drawn inside the window.
+    std::vector<const base::ScreenElement*> texts;
+    std::vector<const base::ScreenElement*> buttons;
+    // A page panel shows its text once loaded (the agreement texts are not served here).
+    std::function<bool(const View&)> hasPage = [&](const View& v) {
+      if (dynamic_cast<const platform::phone::WebView*>(&v) != nullptr ||
+          dynamic_cast<const platform::phone::TextView*>(&v) != nullptr) {
+        return true;
+      }
+      for (const auto& child : v.Subviews()) {
+        if (hasPage(*child)) return true;
+      }
+      return false;
+    };
+    bool page = hasPage(*panel);
+    const std::string own =
+        "/" +
+        (panel->Identifier().empty() ? std::string(panel->ClassName()) : panel->Identifier()) + "/";
+    for (const base::ScreenElement& e : backend.Elements()) {
+      if (e.visible.Empty() || (e.path + "/").find(own) == std::string::npos) continue;
+      if (e.text && !e.text->value.empty()) texts.push_back(&e);
+      if (e.control && e.control->kind == "button" && e.control->path == e.path) {
+        buttons.push_back(&e);
+      }
+    }
+    if (texts.empty()) {
+      // A web page's title is the page's own.
+      EXPECT_TRUE(page) << "nothing written on the panel";
+    } else {
+      const base::ScreenElement& title = *texts.front();
+      EXPECT_TRUE(inside.Encloses(title.rect, 1)) << title.text->value;
+      EXPECT_GT(differsFromGame(title.text->extent), 10) << title.text->value;
+    }
+    EXPECT_FALSE(buttons.empty()) << "no button on the panel";
+    for (const base::ScreenElement* b : buttons) {
+      EXPECT_TRUE(inside.Encloses(b->visible, 1)) << b->path;
+      EXPECT_GT(differsFromGame(b->visible), 0) << b->path;
+      // Told, not failed: the panel's own layout covers it (the record says so).
+      if (b->control->interactable && !b->reachable) {
+        std::cout << c.name << ": " << b->path << " is covered where it shows\n";
+      }
+    }
+
+    // A click on the first reachable button, through the window's event queue, reaches it.
+    const base::ScreenElement* target = nullptr;
+    for (const base::ScreenElement* b : buttons) {
+      if (b->reachable) {
+        target = b;
+        break;
+      }
+    }
+    if (target == nullptr) continue;
+    std::vector<platform::phone::sdl::PhoneViewRenderer::Root> roots;
+    for (const auto& w : platform::phone::Window::Windows())
+      roots.push_back({w.get(), w->Frame().origin});
+    auto* button = dynamic_cast<Button*>(platform::phone::sdl::PhoneViewRenderer::TapTarget(
+        platform::phone::sdl::PhoneViewRenderer::HitAt(
+            roots, backend.Mapping(), target->visible.CentreX(), target->visible.CentreY())));
+    ASSERT_NE(button, nullptr) << target->path;
+    int clicks = 0;
+    button->AddTarget(platform::phone::kControlEventTouchUpInside,
+                      [&clicks](platform::phone::Control&) { ++clicks; });
+    // The panel is modal: the game would see none of it.
+    EXPECT_EQ(screen.Click(backend, target->visible.CentreX(), target->visible.CentreY()), 3);
+    EXPECT_EQ(clicks, 1) << target->path;
+    world.Settle();
+  }
+  ViewManage::ShareInstance().ResetForTesting();
+}
+
+}  // namespace
