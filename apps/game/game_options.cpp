@@ -111,6 +111,7 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
       if (options.automation->empty()) throw GameUsageError("--automation: no socket path");
     } else if (arg == "--sdk") {
       options.sdk = value();
+      options.sdkGiven = true;
       if (options.sdk != kEditorSdk && options.sdk != kNativeSdk) {
         throw GameUsageError("--sdk: not editor or native: '" + options.sdk + "'");
       }
@@ -140,6 +141,10 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
     throw GameUsageError("--replay plays the recording's own level: no --level or --setup");
   }
   return options;
+}
+
+void GameOptions::UseWindowDefaults() {
+  if (!sdkGiven) sdk = kNativeSdk;
 }
 
 void GameOptions::UseDataRoot(const std::filesystem::path& dataRoot) {
@@ -210,9 +215,10 @@ level: a free level, or with --replay a recorded level in replay mode.
                   LinePolylineDemo (developer builds) show the glow-line renderer,
                   LineChartDemo the line chart, RoundReportTest the round report and
                   LevelResultsTest a level's results, both with made-up data
-  --sdk KIND      the account SDK: editor (none, fixed answers; the default) or native (the
-                  SDK through the native bridge, at the services the phone settings name:
-                  $PHONE_SETTINGS); headless at the start screen, the native SDK's run taps
+  --sdk KIND      the account SDK: native (the SDK through the native bridge, at the
+                  services the phone settings name: $PHONE_SETTINGS; its panels are drawn
+                  over the game; the default in a window) or editor (none, fixed answers; the
+                  default headless); headless at the start screen, the native SDK's run taps
                   for a new player (the privacy prompt, Start, the guest login, the agreement)
                   and prints the SDK's login line ("sdk login: status 1 user ID")
   --automation SOCKET

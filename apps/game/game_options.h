@@ -66,10 +66,15 @@ struct GameOptions {
   // path (platform/engine/sdl/automation_server.h).
   std::optional<std::string> automation;
   // The account SDK's variant: "editor" (no SDK, fixed answers) or "native" (the SDK through
-  // the native bridge).
+  // the native bridge). A run in a window takes the native SDK unless --sdk says otherwise
+  // (UseWindowDefaults), as the game on the phone does; a headless run keeps the stand-in.
   static constexpr const char* kEditorSdk = "editor";
   static constexpr const char* kNativeSdk = "native";
   std::string sdk = kEditorSdk;
+  bool sdkGiven = false;  // --sdk was on the command line
+
+  // What a run in a window takes where the command line is silent: the native SDK.
+  void UseWindowDefaults();
   // The certificates (PEM) the game's web requests trust in place of the system's: the service
   // deployment's (main reads it; no option sets it).
   std::string trustedCertificates;

@@ -134,6 +134,15 @@ TEST(GameOptionsTest, ReadsEveryOptionAndRefusesWhatItCannotRun) {
   EXPECT_DOUBLE_EQ(*all.seconds, 1.5);
   EXPECT_EQ(all.sdk, GameOptions::kNativeSdk);
   EXPECT_EQ(GameOptions::Parse({}).sdk, GameOptions::kEditorSdk);
+  // In a window the native SDK, as on the phone, unless the command line names the stand-in.
+  for (const auto& [args, sdk] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{}, GameOptions::kNativeSdk},
+           {{"--sdk", "editor"}, GameOptions::kEditorSdk},
+           {{"--sdk", "native"}, GameOptions::kNativeSdk}}) {
+    GameOptions window = GameOptions::Parse(args);
+    window.UseWindowDefaults();
+    EXPECT_EQ(window.sdk, sdk) << args.size();
+  }
   EXPECT_TRUE(GameOptions::Parse({"--help"}).help);
 
   struct Case {

@@ -130,6 +130,7 @@ int main(int argc, char** argv) {
     std::cerr << "game: --automation needs a window (" << mode.reason << ")\n";
     return game::kExitUsage;
   }
+  if (mode.window) options.UseWindowDefaults();
   if (!mode.window && !options.headless) {
     std::cerr << "game: playing headless (" << mode.reason
               << "); on a desktop the game opens in a window\n";

@@ -100,7 +100,11 @@ class PlaythroughTest : public ::testing::Test {
     testing_support::GameStart start;
     start.name = std::move(name);
     start.executable = DEPOSITS_GAME_EXECUTABLE;
-    start.args = std::move(args);
+    // The game's own screens are played with the SDK's stand-in unless a play-through asks for
+    // the native SDK (the default of a game in its window).
+    const bool sdk = std::find(args.begin(), args.end(), "--sdk") != args.end();
+    start.args = sdk ? std::move(args) : std::vector<std::string>{"--sdk", "editor"};
+    if (!sdk) start.args.insert(start.args.end(), args.begin(), args.end());
     start.environment = {{"LANG", "en_US.UTF-8"}, {"LC_ALL", ""}, {"LANGUAGE", ""}};
     for (auto& e : env) start.environment.push_back(std::move(e));
     return start;
