@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frontend/app/scene_loader.h"
+#include "frontend/core/accessibility_options.h"
 #include "frontend/core/audio_volume_settings.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/localization_language.h"
@@ -191,6 +192,18 @@ TEST_F(LevelHudPlacementsTest, TheMusicAndAmbiencePlayAtThePlayersVolumes) {
     ASSERT_TRUE(go);
     EXPECT_TRUE(go->GetComponent<LevelMusic>() || go->GetComponent<LevelAmbience>());
     EXPECT_NEAR(go->GetComponent<AudioSource>()->EffectiveGain(), c.gain, 1e-3f);
+  }
+}
+
+// With the large-text option on, the tool bar's price labels start larger.
+TEST_F(LevelHudPlacementsTest, TheToolPricesGrowWithTheLargeTextOption) {
+  AccessibilityOptions::SetLargeText(true);
+  StartLevel();
+  for (const char* tool : {level_tools_scene::kWalkerPath, level_tools_scene::kTierPath}) {
+    SCOPED_TRACE(tool);
+    const Ref<GameObject> price = GameObject::Find(std::string(tool) + "/Price");
+    ASSERT_TRUE(price);
+    EXPECT_EQ(price->GetComponent<TMP_Text>()->fontSize(), level_tools_scene::kLargePriceFontSize);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "frontend/level/tooltip_placer.h"
 #include "frontend/level/world_pointer.h"
 #include "frontend/ui/popups/popup_parts.h"
+#include "frontend/ui/widgets/large_text_override.h"
 #include "platform/engine/core/prefab.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/core/transform.h"
@@ -47,7 +48,7 @@ constexpr Vector2 kBarPosition{0.0f, -470.0f};
 constexpr Vector2 kButtonSize{180.0f, 110.0f};
 constexpr float kButtonStep = 195.0f;
 constexpr int32_t kNameFontSize = 26;
-constexpr float kPriceFontSize = 24.0f;
+constexpr float kPriceFontSize = 24.0f;  // kLargePriceFontSize with large text
 // Drawn over the level's views.
 constexpr int32_t kCursorSortingOrder = 100;
 constexpr Color kRingColour{1.0f, 1.0f, 1.0f, 0.25f};
@@ -86,6 +87,8 @@ Ref<platform::engine::TMP_Text> PriceText(const Ref<GameObject>& parent, Vector2
   text->SetFontSize(kPriceFontSize);
   text->SetAlignment(platform::engine::TextAlignmentOptions::Center);
   text->raycastTarget = false;
+  // The level's small texts grow with the large-text option.
+  go->AddComponent<LargeTextOverride>()->largeFontSize = level_tools_scene::kLargePriceFontSize;
   return text;
 }
 

@@ -38,6 +38,8 @@ inline constexpr const char* kDepotKey = "level.tool.depot";
 inline constexpr const char* kWagonKey = "level.tool.wagon";
 inline constexpr const char* kMarkerKey = "level.tool.marker";
 inline constexpr const char* kTierKey = "level.tool.tier";
+// The tools' price labels with the large-text option on (24 otherwise).
+inline constexpr float kLargePriceFontSize = 30.0f;
 // Each tool's hover tooltip describes it under its name key with this suffix.
 inline constexpr const char* kTooltipSuffix = ".tooltip";
 }  // namespace level_tools_scene

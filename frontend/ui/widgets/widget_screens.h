@@ -58,7 +58,6 @@
   U("FollowTarget", kUnreviewed) \
   U("GradientEffect", kNoScreen) \
   U("GroupSwitch", kNoScreen) \
-  U("LargeTextOverride", kWaiting) \
   U("LayoutRefresher", kNoScreen) \
   U("LinkButtons", kNoScreen) \
   U("LinkOpener", kNoScreen) \
