@@ -105,32 +105,66 @@ std::vector<SDL_FPoint> Outline(const Rect& r, double radius, uint32_t corners) 
   return points;
 }
 
+void FillRect(SDL_Renderer* renderer, double x, double y, double w, double h) {
+  if (!(w > 0) || !(h > 0)) return;
+  const SDL_FRect f{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                    static_cast<float>(h)};
+  SDL_RenderFillRectF(renderer, &f);
+}
+
+// A rounded rectangle as rectangles (the software renderer fills those fast) and a fan over each
+// rounded corner's square; the parts do not overlap, so a translucent fill blends once.
 void FillShape(SDL_Renderer* renderer, const Rect& r, double radius, uint32_t corners,
                SDL_Color color) {
   if (color.a == 0 || r.IsEmpty()) return;
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+  radius = std::clamp(radius, 0.0, std::min(r.Width(), r.Height()) / 2);
   if (radius <= 0.5 || corners == 0) {
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
-    const SDL_FRect f{static_cast<float>(r.MinX()), static_cast<float>(r.MinY()),
-                      static_cast<float>(r.Width()), static_cast<float>(r.Height())};
-    SDL_RenderFillRectF(renderer, &f);
+    FillRect(renderer, r.MinX(), r.MinY(), r.Width(), r.Height());
     return;
   }
-  const std::vector<SDL_FPoint> outline = Outline(r, radius, corners);
+  // On whole pixels, so that the bands and the corners meet without a seam.
+  const double x = std::round(r.MinX()), y = std::round(r.MinY());
+  const double w = std::round(r.MaxX()) - x, h = std::round(r.MaxY()) - y;
+  const double k = std::min(std::round(radius), std::floor(std::min(w, h) / 2));
+  FillRect(renderer, x + k, y, w - 2 * k, h);          // the middle band, full height
+  FillRect(renderer, x, y + k, k, h - 2 * k);          // the left band between the corners
+  FillRect(renderer, x + w - k, y + k, k, h - 2 * k);  // the right band
+  struct Corner {
+    uint32_t bit;
+    double sx, sy;  // the corner square's top left
+    double cx, cy;  // the arc's centre
+    double start;
+  };
+  const std::array<Corner, 4> all{{
+      {1, x, y, x + k, y + k, kPi},
+      {2, x + w - k, y, x + w - k, y + k, 1.5 * kPi},
+      {8, x + w - k, y + h - k, x + w - k, y + h - k, 0},
+      {4, x, y + h - k, x + k, y + h - k, 0.5 * kPi},
+  }};
   std::vector<SDL_Vertex> vertices;
-  vertices.reserve(outline.size() + 1);
-  vertices.push_back({{static_cast<float>(r.MidX()), static_cast<float>(r.MidY())}, color, {0, 0}});
-  for (const SDL_FPoint& p : outline) vertices.push_back({p, color, {0, 0}});
   std::vector<int> indices;
-  indices.reserve(outline.size() * 3);
-  const int n = static_cast<int>(outline.size());
-  for (int i = 0; i < n; ++i) {
-    indices.push_back(0);
-    indices.push_back(1 + i);
-    indices.push_back(1 + (i + 1) % n);
+  for (const Corner& c : all) {
+    if ((corners & c.bit) == 0) {
+      FillRect(renderer, c.sx, c.sy, k, k);
+      continue;
+    }
+    const int centre = static_cast<int>(vertices.size());
+    vertices.push_back({{static_cast<float>(c.cx), static_cast<float>(c.cy)}, color, {0, 0}});
+    for (int s = 0; s <= kCornerSegments; ++s) {
+      const double a = c.start + 0.5 * kPi * s / kCornerSegments;
+      vertices.push_back(
+          {{static_cast<float>(c.cx + k * std::cos(a)), static_cast<float>(c.cy + k * std::sin(a))},
+           color,
+           {0, 0}});
+      if (s > 0) indices.insert(indices.end(), {centre, centre + s, centre + s + 1});
+    }
   }
-  SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
-                     indices.data(), static_cast<int>(indices.size()));
+  if (!indices.empty()) {
+    SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+  }
 }
 
 void StrokeShape(SDL_Renderer* renderer, const Rect& r, double radius, uint32_t corners,
@@ -219,9 +253,20 @@ PhoneViewRenderer::~PhoneViewRenderer() {
   if (fonts_) fonts_->ReleaseTextures();
 }
 
-SDL_Texture* PhoneViewRenderer::TextureOf(const std::shared_ptr<const Image>& image) {
+SDL_Texture* PhoneViewRenderer::TextureOf(const std::shared_ptr<const Image>& image, int32_t width,
+                                          int32_t height) {
   if (!image || image->PixelWidth() <= 0 || image->PixelHeight() <= 0) return nullptr;
-  auto it = images_.find(image.get());
+  const int32_t iw = image->PixelWidth();
+  const int32_t ih = image->PixelHeight();
+  // Scaled once to where it is drawn, within bounds; else drawn scaled from its own pixels.
+  constexpr int32_t kMaxScaled = 4096;
+  if (width <= 0 || height <= 0 || width > kMaxScaled || height > kMaxScaled ||
+      (width == iw && height == ih)) {
+    width = iw;
+    height = ih;
+  }
+  const auto key = std::make_tuple(image.get(), width, height);
+  auto it = images_.find(key);
   if (it != images_.end()) {
     if (it->second.image.lock() == image) {
       it->second.lastUsed = now_;
@@ -230,9 +275,7 @@ SDL_Texture* PhoneViewRenderer::TextureOf(const std::shared_ptr<const Image>& im
     if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
     images_.erase(it);
   }
-  const int32_t w = image->PixelWidth();
-  const int32_t h = image->PixelHeight();
-  const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  const std::size_t count = static_cast<std::size_t>(iw) * static_cast<std::size_t>(ih);
   const Bytes& pixels = image->Pixels();
   if (pixels.size() < count * static_cast<std::size_t>(image->Channels())) return nullptr;
   std::vector<uint8_t> rgba(count * 4);
@@ -245,14 +288,29 @@ SDL_Texture* PhoneViewRenderer::TextureOf(const std::shared_ptr<const Image>& im
       rgba[i * 4 + 3] = pixels[i * 2 + 1];
     }
   }
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  SDL_Texture* texture = nullptr;
+  SDL_Surface* source =
+      SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), iw, ih, 32, iw * 4, SDL_PIXELFORMAT_RGBA32);
+  if (source != nullptr) {
+    SDL_Surface* scaled = source;
+    if (width != iw || height != ih) {
+      scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+      if (scaled != nullptr && SDL_SoftStretchLinear(source, nullptr, scaled, nullptr) != 0) {
+        SDL_FreeSurface(scaled);
+        scaled = nullptr;
+      }
+    }
+    if (scaled != nullptr) {
+      texture = SDL_CreateTextureFromSurface(renderer_, scaled);
+      if (scaled != source) SDL_FreeSurface(scaled);
+    }
+    SDL_FreeSurface(source);
+  }
   if (texture != nullptr) {
-    SDL_UpdateTexture(texture, nullptr, rgba.data(), w * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     ++stats_.imageUploads;
   }
-  images_[image.get()] = {image, texture, now_};
+  images_[key] = {image, texture, now_};
   return texture;
 }
 
@@ -375,13 +433,18 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
   }
 
   auto drawImage = [&](const std::shared_ptr<const Image>& image, Rect dst, Rect within) {
-    SDL_Texture* texture = TextureOf(image);
+    // Whole pixels, one to one with a texture made at that size.
+    const int x0 = static_cast<int>(std::lround(Finite(dst.MinX())));
+    const int y0 = static_cast<int>(std::lround(Finite(dst.MinY())));
+    const int dw = static_cast<int>(std::lround(Finite(dst.MaxX()))) - x0;
+    const int dh = static_cast<int>(std::lround(Finite(dst.MaxY()))) - y0;
+    if (dw <= 0 || dh <= 0) return;
+    SDL_Texture* texture = TextureOf(image, dw, dh);
     if (texture == nullptr) return;
     SDL_SetTextureAlphaMod(texture, Byte(alpha));
     SetClip(renderer_, Intersect(within, clip));
-    const SDL_FRect d{static_cast<float>(dst.MinX()), static_cast<float>(dst.MinY()),
-                      static_cast<float>(dst.Width()), static_cast<float>(dst.Height())};
-    SDL_RenderCopyF(renderer_, texture, nullptr, &d);
+    const SDL_Rect d{x0, y0, dw, dh};
+    SDL_RenderCopy(renderer_, texture, nullptr, &d);
     SetClip(renderer_, clip);
     drew = true;
   };

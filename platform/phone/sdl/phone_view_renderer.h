@@ -23,8 +23,10 @@
 // Main thread only. It must go before its SDL renderer: it frees its textures.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -89,12 +91,15 @@ class PhoneViewRenderer {
   };
   void DrawTree(View& view, Point parentOffset, const Rect& clip, double alpha,
                 const std::string& parentPath, int32_t parentElement, Frame& frame);
-  SDL_Texture* TextureOf(const std::shared_ptr<const Image>& image);
+  // The image as a texture of `width` x `height` pixels (drawn one to one: the software renderer
+  // scales and blends slowly); its own size when 0.
+  SDL_Texture* TextureOf(const std::shared_ptr<const Image>& image, int32_t width = 0,
+                         int32_t height = 0);
   void SweepImages(double now);
 
   SDL_Renderer* renderer_;
   std::shared_ptr<PhoneFonts> fonts_;
-  std::unordered_map<const Image*, CachedImage> images_;
+  std::map<std::tuple<const Image*, int32_t, int32_t>, CachedImage> images_;
   std::vector<base::ScreenElement> elements_;
   Stats stats_;
   double now_ = 0;
