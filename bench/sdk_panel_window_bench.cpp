@@ -1,0 +1,151 @@
+// An account SDK panel over a running level, as the player sees it in the game's window: a frame
+// of the level scene in a real 1152 x 648 window drawn by SDL's software renderer (vsync off, one
+// frame of 1/60 s, the Present included), without and then with the SDK's main login panel open
+// over it, drawn by the phone layer's window backend. The difference is the panel's cost; the
+// budget is 2 ms a frame.
+//
+// A window needs a display: run under xvfb-run. Without one the benchmarks skip. With
+// DEPOSITS_BENCH_SHOTS=<folder> each keeps its last frame as <folder>/sdk_panel_<name>.png.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "accountsdk/facade/facade_panels.h"
+#include "accountsdk/ui/qv_base_view.h"
+#include "accountsdk/ui/view_manage.h"
+#include "bench/level_bench_support.h"
+#include "frontend/app/language_manager.h"
+#include "frontend/app/scene_loader.h"
+#include "frontend/level/level_scene.h"
+#include "frontend/level/level_script.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/scene_manager.h"
+#include "platform/engine/sdl/sdl_player.h"
+#include "platform/engine/sdl/sdl_settings.h"
+#include "platform/engine/sdl/sdl_window.h"
+#include "platform/phone/main_run_loop.h"
+#include "platform/phone/sdl/phone_window_backend.h"
+#include "simulation/level/recorded_level.h"
+#include "testing/facade_fixture/facade_world.h"
+#include "testing/simulation/sample_levels.h"
+
+namespace sdk_panel_window_bench {
+
+namespace {
+
+using frontend::LevelScript;
+using frontend::SceneLoader;
+using platform::engine::Engine;
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int32_t kWidth = 1152;
+constexpr int32_t kHeight = 648;
+constexpr const char* kUserFolder = "deposits-sdk-panel-bench";
+
+// The phone layer's backend as the game composes it over the engine's frame.
+class PhoneLayer final : public platform::engine::sdl::WindowLayer {
+ public:
+  PhoneLayer(platform::engine::sdl::Player& player, const std::vector<std::string>& fonts)
+      : backend(player.window().window(), player.window().renderer(), fonts) {}
+  bool TakeEvent(const SDL_Event& event) override { return backend.TakeEvent(event); }
+  void DrawOver() override {
+    platform::phone::MainRunLoop::Shared().Pump();
+    backend.Draw();
+  }
+  bool WantsFullFrame() const override { return backend.Showing(); }
+  platform::phone::sdl::PhoneWindowBackend backend;
+};
+
+void BM_LevelFrameUnderSdkPanel(benchmark::State& state, bool panel) {
+  std::string why;
+  if (!platform::engine::sdl::DisplayAvailable(&why)) {
+    state.SkipWithError(("no window: " + why).c_str());
+    return;
+  }
+  // The SDK's world: a landscape game with its panel stack, on the phone layer.
+  accountsdk::testing_support::FacadeWorldOptions options;
+  options.landscape = true;
+  accountsdk::testing_support::FacadeWorld world(options);
+  accountsdk::FacadePanelFactory factory;
+
+  simulation::RecordedLevel recording = simulation::RecordedLevel::Read(
+      simulation::testing_support::ReadText("data/replays/standard.level.json"));
+  auto engine = std::make_unique<Engine>(bench_support::BenchConfig(kUserFolder));
+  platform::engine::SceneManager::RegisterScene(SceneLoader::kTitleScene,
+                                                [](platform::engine::Scene&) {});
+  platform::engine::SceneManager::RegisterScene(SceneLoader::kGameScene, frontend::BuildLevelScene);
+  const platform::engine::sdl::SdlSettings settings =
+      platform::engine::sdl::SdlSettings::Load(engine->config().dataRoot);
+  platform::engine::sdl::WindowOptions window =
+      platform::engine::sdl::WindowOptions::From(settings);
+  window.width = kWidth;
+  window.height = kHeight;
+  window.displayShare = 1.0f;
+  window.renderDriver = "software";
+  window.vsync = false;
+  auto player = std::make_unique<platform::engine::sdl::Player>(*engine, settings, window);
+  auto layer = std::make_unique<PhoneLayer>(*player, settings.fonts);
+  player->SetLayer(layer.get());
+  engine->Boot(SceneLoader::kTitleScene);
+  const auto languages = frontend::LanguageManager::EnsureCreated();
+  if (languages && languages->HasLanguage("en")) languages->SetLanguage("en");
+  player->Frame(kFrame);
+
+  auto start = [&] {
+    bench_support::LaunchRecordedLevel(recording);
+    SceneLoader::LoadSceneDirect(SceneLoader::kGameScene, false);
+    for (int i = 0; i < 30; ++i) player->Frame(kFrame);
+    LevelScript* level = LevelScript::Current();
+    return level != nullptr && !level->HasFailed;
+  };
+  if (!start()) {
+    state.SkipWithError("the level did not start");
+    return;
+  }
+  if (panel) {
+    accountsdk::ViewManage::ShareInstance().PushView(factory.MakeMainLoginView(false));
+    for (int i = 0; i < 5; ++i) player->Frame(kFrame);
+    if (layer->backend.Elements().empty()) {
+      state.SkipWithError("the login panel did not show");
+      return;
+    }
+  }
+  for (auto _ : state) {
+    player->Frame(kFrame);
+    LevelScript* level = LevelScript::Current();
+    if (level == nullptr || level->Query().IsFinished()) {
+      state.PauseTiming();
+      SceneLoader::LoadSceneDirect(SceneLoader::kTitleScene, false);
+      player->Frame(kFrame);
+      if (!start()) {
+        state.SkipWithError("the level did not start again");
+        break;
+      }
+      state.ResumeTiming();
+    }
+  }
+  if (const char* folder = std::getenv("DEPOSITS_BENCH_SHOTS"); folder != nullptr && *folder) {
+    const std::filesystem::path file =
+        std::filesystem::path(folder) /
+        (std::string("sdk_panel_") + (panel ? "open" : "none") + ".png");
+    player->renderer().SaveScreenshot(file, &why);
+  }
+  state.counters["phone views"] = static_cast<double>(layer->backend.renderer().stats().views);
+  accountsdk::ViewManage::ShareInstance().ResetForTesting();
+  player->SetLayer(nullptr);
+  layer.reset();
+  player.reset();
+  engine.reset();
+}
+
+BENCHMARK_CAPTURE(BM_LevelFrameUnderSdkPanel, without_panel, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelFrameUnderSdkPanel, login_panel_open, true)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+}  // namespace sdk_panel_window_bench
