@@ -22,6 +22,7 @@
 #include "frontend/level/level_script.h"
 #include "frontend/level/level_tools_scene.h"
 #include "frontend/level/palette_colored_graphics.h"
+#include "frontend/level/pause_menu_scene.h"
 #include "frontend/level/period_displays.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/game_object.h"
@@ -80,6 +81,7 @@ TEST_F(LevelHudPlacementsTest, EachHotkeyButtonShowsItsTooltipOnHover) {
       {tools::kTierPath, std::string(tools::kTierKey) + tools::kTooltipSuffix},
       {level_hud_scene::kFastForwardPath, level_hud_scene::kFastForwardTooltipKey},
       {level_hud_scene::kEndContractPath, level_hud_scene::kEndContractTooltipKey},
+      {"Level/Hud/PauseButton", pause_menu_scene::kPauseTooltipKey},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

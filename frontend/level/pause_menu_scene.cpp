@@ -4,6 +4,7 @@
 
 #include "frontend/core/localization.h"
 #include "frontend/level/end_level_button.h"
+#include "frontend/level/hotkey_button.h"
 #include "frontend/level/pause_menu.h"
 #include "frontend/level/pause_menu_page_button.h"
 #include "frontend/ui/popups/popup_parts.h"
@@ -80,7 +81,9 @@ void BuildPauseMenu(const Ref<GameObject>& level) {
   const Ref<EndLevelButton> endLevel = MakeButtonOf<EndLevelButton>(
       pausePage, "EndLevel", {}, names::kPauseRowSize, names::kEndLevelKey);
   endLevel->level = level;
-  endLevel->labelKey = names::kEndLevelKey;
+  // Right of the button, so the rows under it stay readable.
+  AddHotkeyTooltip(endLevel, {names::kPauseRowSize.x / 2 + 190.0f, 0.0f},
+                   names::kEndLevelTooltipKey);
   MakeButtonOf<platform::engine::Button>(pausePage, "Quit", {}, names::kPauseRowSize,
                                          names::kQuitKey)
       ->onClick.AddListener(menu, &PauseMenu::QuitToMenu);
@@ -106,7 +109,8 @@ void BuildPauseMenu(const Ref<GameObject>& level) {
   auto& pauseRect = *pauseButton->transform().As<platform::engine::RectTransform>();
   pauseRect.SetAnchorMin({0.0f, 1.0f});
   pauseRect.SetAnchorMax({0.0f, 1.0f});
-  pauseButton->labelKey = names::kPauseKey;
+  // Under the button, clear of the money beside it.
+  AddHotkeyTooltip(pauseButton, {100.0f, -84.0f}, names::kPauseTooltipKey);
   pauseButton->clickSound = menu->audioSource;
   // The money beside it reads as every other amount of the level does ("¥2,000").
   const Ref<Text> money = popup_parts::CentredText(pauseButton->gameObject(), "Money",

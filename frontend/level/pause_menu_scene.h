@@ -30,6 +30,9 @@ inline constexpr const char* kResumeKey = "level.pause.resume";
 inline constexpr const char* kEndLevelKey = "level.pause.end_level";
 inline constexpr const char* kQuitKey = "level.pause.quit";
 inline constexpr const char* kPausedKey = "level.pause.paused";
+// The hover tooltips of the pause button and of End level.
+inline constexpr const char* kPauseTooltipKey = "level.pause.button.tooltip";
+inline constexpr const char* kEndLevelTooltipKey = "level.pause.end_level.tooltip";
 // The pause page: a column of rows of one size (the HUD adds its Borrow row below Quit).
 inline constexpr platform::engine::Vector2 kPausePageSize{800.0f, 680.0f};
 inline constexpr platform::engine::Vector2 kPauseRowSize{560.0f, 110.0f};
