@@ -41,7 +41,8 @@ namespace {
 constexpr int32_t kReportSortingOrder = 40;
 constexpr int32_t kRowCount = 4;
 constexpr int32_t kIconSlots = 3;
-constexpr Color kBackdrop{0.05f, 0.06f, 0.08f, 0.94f};
+// Opaque: the report covers the campaign screen, which showed through behind its texts.
+constexpr Color kBackdrop{0.05f, 0.06f, 0.08f, 1.0f};
 constexpr Color kPage{0.11f, 0.13f, 0.16f, 1.0f};
 constexpr Color kColumn{0.15f, 0.17f, 0.21f, 1.0f};
 constexpr Color kIcon{0.85f, 0.72f, 0.30f, 1.0f};
