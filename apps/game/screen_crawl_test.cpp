@@ -371,6 +371,10 @@ TEST_P(ScreenCrawlTest, EveryListedScreenPassesEveryRule) {
     Press(game, "Menu/Levels/Standard");
     ReachScene(game, "Game", 180, Say("loading.continue"));
     game.WaitForText(Say("level.pause.button"), 60);
+    // The pointer rests on the empty sky, not where the last press left it: over a tool it shows
+    // that tool's tooltip, which would come and go with each language's layout.
+    game.Move(0.5f * static_cast<float>(kShapes[0].width),
+              0.3f * static_cast<float>(kShapes[0].height));
     CrawlState(game, "level", Say("level.pause.button"));
 
     Press(game, "PauseButton");
