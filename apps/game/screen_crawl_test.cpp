@@ -170,6 +170,14 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
       Press(game, std::string(opener.substr(0, end)));
       opener = end == std::string_view::npos ? std::string_view() : opener.substr(end + 1);
     }
+    if (screen.opener[0] != '\0' && std::string_view(screen.state) == "level") RestOnTheSky(game);
+  }
+
+  // The pointer rests on the level's empty sky, not where the last press left it: over a button
+  // it shows that button's tooltip, which would come and go with each language's layout.
+  static void RestOnTheSky(ScreenDriver& game) {
+    game.Move(0.5f * static_cast<float>(kShapes[0].width),
+              0.3f * static_cast<float>(kShapes[0].height));
   }
 
   // The screen in both window shapes: its shots and its findings.
@@ -371,10 +379,7 @@ TEST_P(ScreenCrawlTest, EveryListedScreenPassesEveryRule) {
     Press(game, "Menu/Levels/Standard");
     ReachScene(game, "Game", 180, Say("loading.continue"));
     game.WaitForText(Say("level.pause.button"), 60);
-    // The pointer rests on the empty sky, not where the last press left it: over a tool it shows
-    // that tool's tooltip, which would come and go with each language's layout.
-    game.Move(0.5f * static_cast<float>(kShapes[0].width),
-              0.3f * static_cast<float>(kShapes[0].height));
+    RestOnTheSky(game);
     CrawlState(game, "level", Say("level.pause.button"));
 
     Press(game, "PauseButton");
