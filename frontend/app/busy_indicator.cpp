@@ -30,7 +30,8 @@ void BusyIndicator::Hide() {
 
 void BusyIndicator::Update() {
   std::string text(kIdleText);
-  const Ref<OnlineService> service = OnlineService::Instance();
+  // Only looks: the start-up makes the service once its settings are in.
+  const Ref<OnlineService> service = OnlineService::Existing();
   const int32_t pending = service ? service->BlockingRequestCount() : 0;
   const float now = Time::unscaledTime();
   const float elapsed = now - startTime_;

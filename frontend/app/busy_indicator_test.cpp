@@ -45,6 +45,18 @@ class BusyIndicatorTest : public EngineFixture {
   Ref<OnlineService> service;
 };
 
+// The start screen holds an indicator before the start-up makes the online service with its
+// settings: the indicator only looks for the service (one it made early had no server yet, and
+// the start screen's first requests failed).
+class BusyIndicatorAloneTest : public EngineFixture {};
+
+TEST_F(BusyIndicatorAloneTest, MakesNoOnlineServiceOfItsOwn) {
+  Ref<BusyIndicator> busy = GameObject::Create("busy")->AddComponent<BusyIndicator>();
+  busy->statusText = GameObject::Create("status")->AddComponent<Text>();
+  StepFrames(3);
+  EXPECT_FALSE(Object::FindObjectOfType<OnlineService>());
+}
+
 TEST_F(BusyIndicatorTest, ShowsWhileABlockingRequestRunsAndCountsItsRetries) {
   ASSERT_EQ(service->BusyIndicator(), busy);
   HttpRequestOptions options;  // time-out 20 s, 2 retries

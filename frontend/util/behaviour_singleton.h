@@ -60,6 +60,16 @@ class BehaviourSingleton : public platform::engine::MonoBehaviour {
     return state.instance;
   }
 
+  // The manager if one is there (stored or loaded), never a new one: for views that only show
+  // what a manager does and must not make it before its owner does.
+  static platform::engine::Ref<T> Existing() {
+    State& state = StateOfType();
+    if (state.quitting) return nullptr;
+    std::lock_guard<std::recursive_mutex> lock(state.lock);
+    if (state.instance) return state.instance;
+    return platform::engine::Object::FindObjectOfType<T>();
+  }
+
   // Keeps this manager's object across scene loads.
   void KeepAcrossScenes() {
     platform::engine::Object::DontDestroyOnLoad(
