@@ -201,7 +201,7 @@ IEnumerator BootScreen::Run() {
 
   SetActive(checkingObject, false);
   ShowOverseasParts();
-  const bool stayOnScreen = overseas && (check->updateRequired || !check->versionInfoReceived);
+  const bool stayOnScreen = overseas && check->updateRequired;
   if (check->versionInfoReceived) {
     BootScreenLog()->info("the version information arrived");
     if (overseas) {
@@ -221,17 +221,15 @@ IEnumerator BootScreen::Run() {
     while (!check->done) co_yield nullptr;
   } else {
     BootScreenLog()->info("no version information");
-    if (overseas) {
-      GlobalPopup::Show(OkPopup("", Localization::Get(kBlockedKey), Quit));
-    } else {
-      SetActive(loginButton, false);
-      const std::string_view key = online.IsLoggedIn() ? kNoConnectionKey : kOfflineKey;
-      const Ref<BootScreen> self(this);
-      GlobalPopup::Show(OkPopup("", Localization::Get(key), [self](const std::string&) {
-        if (self) self->ActivateMenu();
-      }));
-      check->done = true;
-    }
+    // Abroad too the game goes on offline: a window without its services reachable (the SDK's
+    // start abroad) quit at this notice and could not be played at all.
+    SetActive(loginButton, false);
+    const std::string_view key = online.IsLoggedIn() ? kNoConnectionKey : kOfflineKey;
+    const Ref<BootScreen> self(this);
+    GlobalPopup::Show(OkPopup("", Localization::Get(key), [self](const std::string&) {
+      if (self) self->ActivateMenu();
+    }));
+    check->done = true;
   }
 
   if (statusText) statusText->SetText("");

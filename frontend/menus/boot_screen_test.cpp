@@ -192,7 +192,6 @@ TEST_P(BootTable, PopupsStartButtonAndMenu) {
 const std::string kNotice = Missing(BootScreen::kNoticeKey);
 const std::string kUpdate = Missing(BootScreen::kUpdateKey);
 const std::string kOffline = Missing(BootScreen::kOfflineKey);
-const std::string kBlocked = Missing(BootScreen::kBlockedKey);
 
 INSTANTIATE_TEST_SUITE_P(
     StartUp, BootTable,
@@ -202,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"domestic_update_required", true, false, Reply::UpdateRequired, {}, true, false},
         Row{"domestic_data_outdated", true, false, Reply::DataOutdated, {}, true, false},
         Row{"overseas_ok", true, true, Reply::Ok, {kNotice}, true, false},
-        Row{"overseas_failed", true, true, Reply::Failed, {kBlocked}, false, false},
+        Row{"overseas_failed", true, true, Reply::Failed, {kOffline}, true, true},
         Row{"overseas_update_required", true, true, Reply::UpdateRequired, {kUpdate}, false, false},
         Row{"overseas_data_outdated", true, true, Reply::DataOutdated, {kUpdate}, true, false},
         Row{"domestic_later_boot", false, false, Reply::Ok, {}, true, false},
