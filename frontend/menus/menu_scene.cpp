@@ -69,7 +69,7 @@ void BuildMenuScene(platform::engine::Scene&) {
   // Kept across scenes from the first menu on; the copy of a later menu goes at once.
   GameObject::Create("OnlineCampaignLink")->AddComponent<OnlineCampaignLink>();
   BuildBusyIndicator();
-  const Ref<GameObject> root = parts::OverlayCanvas("Menu", 0);
+  const Ref<GameObject> root = parts::OverlayCanvas("Menu", 0, parts::CanvasFit::WholeReference);
   // Inactive while it is wired: MainMenu wakes with its references set.
   root->SetActive(false);
   const Ref<MainMenu> menu = root->AddComponent<MainMenu>();

@@ -62,7 +62,7 @@ LabelledButton MakeButton(const Ref<GameObject>& parent, std::string name, Vecto
   return {button, label};
 }
 
-Ref<GameObject> OverlayCanvas(std::string name, int32_t sortingOrder) {
+Ref<GameObject> OverlayCanvas(std::string name, int32_t sortingOrder, CanvasFit fit) {
   Ref<GameObject> root = prefab_parts::UiObject(std::move(name));
   Ref<Canvas> canvas = root->AddComponent<Canvas>();
   canvas->renderMode = RenderMode::ScreenSpaceOverlay;
@@ -70,7 +70,11 @@ Ref<GameObject> OverlayCanvas(std::string name, int32_t sortingOrder) {
   Ref<CanvasScaler> scaler = root->AddComponent<CanvasScaler>();
   scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
   scaler->referenceResolution = {1920.0f, 1080.0f};
-  scaler->matchWidthOrHeight = 1.0f;
+  if (fit == CanvasFit::WholeReference) {
+    scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
+  } else {
+    scaler->matchWidthOrHeight = 1.0f;
+  }
   root->AddComponent<GraphicRaycaster>();
   return root;
 }

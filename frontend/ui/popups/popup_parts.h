@@ -2,7 +2,7 @@
 
 // The pieces the popups' prefabs are built from, over the widgets' prefab parts: objects on the
 // UI layer placed from the middle of their parent, centred texts, buttons with a label, and the
-// own overlay canvas of a popup (for the reference screen height of 1080 pixels).
+// own overlay canvas of a popup (for the reference screen of 1920 x 1080 pixels).
 //
 //   Ref<GameObject> root = popup_parts::OverlayCanvas("Popup", 1000);
 //   Ref<GameObject> window = popup_parts::Child(root, "Window");
@@ -52,8 +52,18 @@ LabelledButton MakeButton(const platform::engine::Ref<platform::engine::GameObje
                           std::string name, platform::engine::Vector2 position,
                           platform::engine::Vector2 size);
 
-// A root with its own overlay canvas (scaled to the reference height) and raycaster.
-platform::engine::Ref<platform::engine::GameObject> OverlayCanvas(std::string name,
-                                                                  int32_t sortingOrder);
+// How an overlay canvas meets a window of another shape than the 1920 x 1080 reference.
+enum class CanvasFit : int32_t {
+  // The reference height fills the window: a narrower window has a narrower canvas, for
+  // screens whose parts are anchored to the sides they lie on (the level's HUD).
+  MatchHeight,
+  // The whole reference fits in the window: a narrower window adds room above and below, for
+  // screens laid out around the middle at the reference width (menus, reports).
+  WholeReference,
+};
+
+// A root with its own overlay canvas (scaled from the reference as `fit` says) and raycaster.
+platform::engine::Ref<platform::engine::GameObject> OverlayCanvas(
+    std::string name, int32_t sortingOrder, CanvasFit fit = CanvasFit::MatchHeight);
 
 }  // namespace frontend::popup_parts
