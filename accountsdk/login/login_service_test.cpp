@@ -82,7 +82,7 @@ TEST(LoginServiceTest, APasswordLoginStoresTheRecordWithoutThePasswordAndWritesT
   const Value json = Json(result);
   EXPECT_EQ(json["userName"], "");
   EXPECT_EQ(json["game"], "kestrom");
-  EXPECT_EQ(json["channelNo"], "1");
+  EXPECT_EQ(json["channelNo"], "1001");
   EXPECT_EQ(json["adult"], "1");
   EXPECT_EQ(json["realNameAuth"], "1");
   EXPECT_EQ(json["tip"], "");  // the password login carries no tip

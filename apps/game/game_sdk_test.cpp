@@ -17,6 +17,8 @@
 #include "apps/game/game_run.h"
 #include "frontend/app/build_config.h"
 #include "frontend/app/online_service.h"
+#include "frontend/core/quorvel_sdk_base.h"
+#include "frontend/core/quorvel_sdk_region.h"
 #include "platform/engine/core/clock.h"
 #include "platform/engine/web/web_request.h"
 #include "platform/phone/main_run_loop.h"
@@ -36,6 +38,7 @@ TEST(GameSdkTest, AHeadlessNativeRunTapsThroughTheStartScreenAndPrintsTheLoginLi
   std::ostringstream out;
   std::ostringstream err;
   int status = -1;
+  std::string region;
   {
     // The settings point the SDK at the local server; the game makes its own facade.
     accountsdk::testing_support::FacadeWorld world({.facade = false});
@@ -64,7 +67,7 @@ TEST(GameSdkTest, AHeadlessNativeRunTapsThroughTheStartScreenAndPrintsTheLoginLi
     // real time (the server answers on its own threads).
     status =
         RunGame(options, config, out, err,
-                [&out, &online](platform::engine::Engine& engine, std::string_view first) {
+                [&out, &online, &region](platform::engine::Engine& engine, std::string_view first) {
                   engine.Boot(first);
                   platform::engine::WebRequest::SetTrustedCertificates(online.CertificatePem());
                   frontend::OnlineService::Instance()->BaseUrl = online.BaseUrl();
@@ -76,6 +79,7 @@ TEST(GameSdkTest, AHeadlessNativeRunTapsThroughTheStartScreenAndPrintsTheLoginLi
                     MainRunLoop::Shared().AdvanceClock(1.0 / 64);
                     std::this_thread::sleep_for(std::chrono::microseconds(200));
                   }
+                  region = frontend::QuorvelSdkBase::Instance().RegionCode();
                   platform::engine::WebRequest::SetTrustedCertificates("");
                 });
     const std::string text = out.str();
@@ -89,6 +93,9 @@ TEST(GameSdkTest, AHeadlessNativeRunTapsThroughTheStartScreenAndPrintsTheLoginLi
     const std::string token = world.world.server.TokenOf("guest7");
     ASSERT_FALSE(token.empty());
     EXPECT_EQ(text.find(token), std::string::npos) << text;
+    // The SDK's channel number names the region it decided (the phone's SIM is China's): the
+    // game takes it for the mainland.
+    EXPECT_EQ(region, frontend::QuorvelSdkRegion::kRegionCode1);
   }
   EXPECT_EQ(status, kExitOk) << err.str();
   std::filesystem::remove_all(root);

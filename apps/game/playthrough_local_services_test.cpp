@@ -97,8 +97,8 @@ TEST_F(PlaythroughTest,
   {
     ScreenDriver game(start);
     game.ClickText("同意进入", 60);  // the privacy prompt
-    game.ClickText("确定", 60);      // the start screen's welcome
-    game.ClickText("开始", 60);
+    game.FindText(Say("en", "menu.start"), 60);
+    game.ClickText(Say("en", "menu.start"));
     // The SDK's login panel: a phone number, the terms ticked, the code asked for.
     game.Click(game.FindText("请输入手机号码", 60));
     game.Type("13800001111");
@@ -133,9 +133,9 @@ TEST_F(PlaythroughTest,
     // Started again: the SDK's token from the keychain signs the player in, no code asked.
     start.name = "local-services-again";
     ScreenDriver game(start);
-    game.FindText("开始", 60);
-    if (game.Shows("确定")) game.ClickText("确定");
-    game.ClickText("开始", 60);
+    game.FindText(Say("en", "menu.start"), 60);
+    if (game.Shows(Say("en", "common.ok"))) game.ClickText(Say("en", "common.ok"));
+    game.ClickText(Say("en", "menu.start"), 60);
     game.WaitForText("亲爱的138****1111，欢迎回来！", 60);
     game.Shot("still signed in");
     game.CloseWindow();

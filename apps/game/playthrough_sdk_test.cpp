@@ -24,11 +24,27 @@ TEST_F(PlaythroughTest, TheSdkAsksForConsentOverTheStartScreenAndThenLeavesItToT
   game.WaitForTextGone("同意进入", 30);
 
   // Once agreed, the game's own screen takes presses again: offline here, its notice that the
-  // game cannot start (whose OK ends the game) can be pressed.
-  const base::ScreenElement notice = game.FindText("确定", 60);
+  // service cannot be reached can be pressed, in the desktop's language.
+  const base::ScreenElement notice = game.FindText(Say("en", "common.ok"), 60);
   EXPECT_EQ(notice.layer, "engine");
   EXPECT_TRUE(notice.reachable);
   game.Shot("game-again");
+
+  game.CloseWindow();
+  EXPECT_EQ(game.WaitForExit(), 0) << game.Output();
+}
+
+// The native SDK places this machine (its phone's SIM from China) in the mainland, where the
+// game speaks the desktop's language: a German desktop gets German menus, not the Chinese the
+// game keeps for players abroad.
+TEST_F(PlaythroughTest, WithTheNativeSdkAGermanDesktopGetsGermanMenus) {
+  ScreenDriver game(Game("sdk-german", {"--sdk", "native"}, {{"LANG", "de_DE.UTF-8"}}));
+  game.ClickText("同意进入", 60);
+  game.WaitForTextGone("同意进入", 30);
+  ReachMainMenu(game, Say("de", "common.ok"), Say("de", "menu.start"));
+  game.WaitForText(Say("de", "menu.play"), 30);
+  game.Shot("german-menu");
+  EXPECT_FALSE(game.Shows(Say("zh", "menu.play")));
 
   game.CloseWindow();
   EXPECT_EQ(game.WaitForExit(), 0) << game.Output();

@@ -1,7 +1,9 @@
 #pragma once
 
 // The region codes the account SDK reports (its channel numbers) and the domestic test. Codes are
-// compared by exact text equality; the values are the game's data and live only here.
+// compared by exact text equality; the values are the game's data and live only here, but for
+// the account SDK's channel numbers (data/phone/bundle/quorvel_Config.plist), which are codes 1
+// and 3: the SDK reports the one of the region it decided.
 //
 //   if (QuorvelSdkRegion::IsDomestic(QuorvelSdkBase::Instance())) { ... }
 //

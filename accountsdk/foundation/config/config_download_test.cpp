@@ -205,9 +205,9 @@ TEST_F(ConfigDownloadTest, TheAdvertisingQueryIsSignedWithTheLogMonitorSalt) {
   const auto request = server.Requests("logmonitor", "logmonitor/api/advert!getConfig.action")[0];
   EXPECT_EQ(request.method, "POST");
   EXPECT_EQ(request.fields["gameCode"], "kestrom");
-  EXPECT_EQ(request.fields["channel"], "1");
+  EXPECT_EQ(request.fields["channel"], "1001");
   EXPECT_EQ(request.fields["sign"],
-            platform::phone::HexLower(platform::phone::Md5(std::string("kestrom1#quabrex#"))));
+            platform::phone::HexLower(platform::phone::Md5(std::string("kestrom1001#quabrex#"))));
 }
 
 TEST_F(ConfigDownloadTest, TheSkanDetailsAreStoredAndTheFirstAnswerRegisters) {

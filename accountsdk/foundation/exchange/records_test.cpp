@@ -71,7 +71,7 @@ TEST(SKAdNetworkModelTest, TheReplysDataBecomesTheModelAndBack) {
 
 TEST(QVUserInfoModelTest, TheLoginMessageHasItsTwentyOneMembers) {
   phone_support::PhoneTestEnvironment env;
-  QVSDKConfigManager::ResetForTesting();  // the shipped property list: "kestrom", channel "2"
+  QVSDKConfigManager::ResetForTesting();  // the shipped property list: "kestrom", channel "2001"
   platform::phone::UserDefaults::Standard().Set("QV_ISCHN", false);
   const auto user = QVUserInfoModel::MjObjectWithKeyValues(
       std::string_view(R"({"status":"1","sid":"88","username":"ann","token":"t","userpwd":"p",
@@ -86,7 +86,7 @@ TEST(QVUserInfoModelTest, TheLoginMessageHasItsTwentyOneMembers) {
   EXPECT_EQ((*message)["userName"], "ann");
   EXPECT_EQ((*message)["nickName"], "");
   EXPECT_EQ((*message)["game"], "kestrom");
-  EXPECT_EQ((*message)["channelNo"], "2");
+  EXPECT_EQ((*message)["channelNo"], "2001");
   for (const char* hidden : {"userpwd", "cookie", "priority", "checkBool", "sid", "username"}) {
     EXPECT_FALSE(message->contains(hidden)) << hidden;
   }
