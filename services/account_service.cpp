@@ -175,7 +175,7 @@ Json LoginData(const Account& a, const std::string& token, int isRegister,
                {"usableTime", "-1"},
                {"showProtocol", "0"},
                {"noticeId", ""},
-               {"reAuthTip", "0"},
+               {"reAuthTip", ""},  // a re-verification notice; none asked
                {"tip", ""},
                {"code", "0"},
                {"zunid", ""},
@@ -286,6 +286,7 @@ std::string AccountService::AnswerJson(const std::string& path, const std::strin
       return Refusal("10013", "请填写姓名和身份证号").dump();
     }
     store_.BindIdentity(*a, Text(f, "realName"), Text(f, "idCard"));
+    AccountLog().info("account {} gave its real name", a->sid);
     return Accepted().dump();
   }
   if (path == "aes/id_card/code_bind" || path == "aes/id_card/modify_wallow") {
@@ -306,6 +307,7 @@ std::string AccountService::AnswerJson(const std::string& path, const std::strin
       return Refusal("10013", "请填写姓名和身份证号").dump();
     }
     store_.BindIdentity(*a, Text(f, "realName"), Text(f, "idCard"));
+    AccountLog().info("account {} gave its real name", a->sid);
     return Accepted().dump();
   }
   if (path == "sdk/bind_account.do" || path == "sdk/quick_upgrade.do") {

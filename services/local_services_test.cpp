@@ -175,6 +175,10 @@ TEST_F(LocalServicesTest, AnSmsCodeShownInTheLogSignsAPhoneInOnce) {
   ASSERT_EQ(first["status"], "0") << first;
   EXPECT_EQ(first["data"]["isRegister"], 1);
   EXPECT_EQ(first["data"]["bind"], "1");
+  // A new account is asked for its real name, not to verify it again (a notice text here would
+  // send the SDK's real-name form to its phone-code step).
+  EXPECT_EQ(first["data"]["realNameAuth"], "0");
+  EXPECT_EQ(first["data"]["reAuthTip"], "");
   EXPECT_EQ(Account("sdk/code_login.do", {{"phone", "13800001111"}, {"code", code}})["status"],
             "10010");
   // No password or token reaches the log.

@@ -2,7 +2,8 @@
 // the game in its window named to them by their deployment file alone, the account SDK's
 // panels drawn over it. A new player signs in with a code sent to their phone, read from the
 // services' log as from the phone; after a restart the game is still signed in (the SDK's
-// token, kept in the keychain, checked by the account service), no code asked.
+// token, kept in the keychain, checked by the account service), no code asked. The real-name
+// form it is shown after the first sign-in takes a name and an identity number.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -125,6 +126,22 @@ TEST_F(PlaythroughTest,
     // A new account is asked for its real name before it plays.
     game.WaitForText("请输入您的身份证号", 60);
     game.Shot("the real-name form");
+    game.Click(game.FindText("请输入您的姓名"));
+    game.Type("张三");
+    game.Click(game.FindText("请输入您的身份证号"));
+    game.Type("11010519491231002X");
+    game.ClickText("确定");
+    // The service takes the real name, and the form goes: the player is signed in again.
+    const auto bound = std::chrono::steady_clock::now() + 60s;
+    while (services.Log().find("account 100001 gave its real name") == std::string::npos &&
+           std::chrono::steady_clock::now() < bound) {
+      std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_NE(services.Log().find("account 100001 gave its real name"), std::string::npos)
+        << services.Log();
+    game.WaitForText("恭喜您，绑定身份证成功！", 60);
+    game.WaitForTextGone("请输入您的身份证号", 60);
+    game.Shot("real name given");
     game.CloseWindow();
     EXPECT_EQ(game.WaitForExit(), 0);
   }
