@@ -10,6 +10,7 @@
 #include "frontend/campaign/round_report_panel.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/prefab_parts.h"
+#include "frontend/ui/widgets/reference_fit.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/prefab.h"
 #include "platform/engine/core/resources.h"
@@ -254,6 +255,8 @@ Ref<GameObject> BuildReport() {
   const Ref<GameObject> root = parts::OverlayCanvas("RoundReport", kReportSortingOrder);
   root->SetActive(false);
   root->AddComponent<Image>()->SetColor(kBackdrop);
+  // Laid out at the reference width, shown whole in a narrower window's campaign screen.
+  root->AddComponent<ReferenceFit>();
   const Ref<RoundReportPanel> panel = root->AddComponent<RoundReportPanel>();
   parts::CentredText(root, "Title", {0.0f, 490.0f}, {1000.0f, 70.0f}, 44)
       ->SetText(CampaignText(report_text::kTitleKey));
