@@ -124,17 +124,33 @@ Size Button::SizeThatFits(Size) const {
 }
 
 void Button::LayoutSubviews() {
-  Size t = titleLabel_->Hidden() ? Size{} : titleLabel_->SizeThatFits({0, 0});
+  // As the phone lays out a button: the image and the title side by side, centred. Each is
+  // centred in the bounds cut by its own edge insets, the title's area starting after the
+  // image's width and the image's area ending before the title's, so an inset moves its element
+  // by half of itself and a negative one widens the room it has (the usual "image above the
+  // title" insets stack the two, both centred). The image keeps its size where it fits and is
+  // scaled down into its area otherwise; the title is cut only to its area.
+  const Rect b = Bounds();
+  const EdgeInsets& ii = imageInsets_;
+  const EdgeInsets& ti = titleInsets_;
+  const double imageRoomW = std::max(0.0, b.Width() - ii.left - ii.right);
+  const double imageRoomH = std::max(0.0, b.Height() - ii.top - ii.bottom);
   Size i = imageView_->Hidden() ? Size{} : imageView_->SizeThatFits({0, 0});
-  Rect b = Bounds();
-  t.width = std::min(t.width, std::max(0.0, b.Width() - i.width));
-  double x = (b.Width() - t.width - i.width) / 2;
-  imageView_->SetFrame({x + imageInsets_.left - imageInsets_.right,
-                        (b.Height() - i.height) / 2 + imageInsets_.top - imageInsets_.bottom,
-                        i.width, i.height});
-  titleLabel_->SetFrame({x + i.width + titleInsets_.left - titleInsets_.right,
-                         (b.Height() - t.height) / 2 + titleInsets_.top - titleInsets_.bottom,
-                         t.width, t.height});
+  if (i.width > imageRoomW || i.height > imageRoomH) {
+    const double fit = std::min(i.width > 0 ? imageRoomW / i.width : 1.0,
+                                i.height > 0 ? imageRoomH / i.height : 1.0);
+    i = {i.width * fit, i.height * fit};
+  }
+  Size t = titleLabel_->Hidden() ? Size{} : titleLabel_->SizeThatFits({0, 0});
+  const double titleRoomW = std::max(0.0, b.Width() - ti.left - ti.right - i.width);
+  const double titleRoomH = std::max(0.0, b.Height() - ti.top - ti.bottom);
+  t.width = std::min(t.width, titleRoomW);
+  // The image gives way to no title: beside it, the title counts only with what is left.
+  const double titleBeside = std::min(t.width, std::max(0.0, imageRoomW - i.width));
+  imageView_->SetFrame({ii.left + (imageRoomW - i.width - titleBeside) / 2,
+                        ii.top + (imageRoomH - i.height) / 2, i.width, i.height});
+  titleLabel_->SetFrame({ti.left + i.width + (titleRoomW - t.width) / 2,
+                         ti.top + (titleRoomH - t.height) / 2, t.width, t.height});
 }
 
 }  // namespace platform::phone

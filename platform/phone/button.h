@@ -2,8 +2,8 @@
 
 // A button: a control with a title, a title colour, an image and a background image per state
 // (disabled, selected, highlighted, normal; a state without its own falls back to normal). Its
-// title label and image view are subviews laid out centred: image, then title, each moved by
-// its edge insets.
+// title label and image view are subviews laid out centred: image, then title, each centred in
+// the bounds cut by its edge insets (LayoutSubviews says how).
 //
 //   auto back = Button::Make(Button::Type::Custom);
 //   back->SetImage(Image::Named(".../qv_back"), kControlStateNormal);

@@ -56,9 +56,14 @@ IMAGES = {
     "ic_user_black": (20, 20, DARK, "disc"),
     "ic_user_white": (20, 20, WHITE, "disc"),
     "light_account_more": (20, 20, GREY, "ring"),
-    "light_change": (24, 24, ACCENT, "ring"),
+    # The account centre's and help panel's icon tiles: the 55 x 55 the tiles leave above their
+    # captions.
+    "light_change": (55, 55, ACCENT, "ring"),
+    "light_contact": (55, 55, ACCENT, "box"),
+    "light_license": (55, 55, ACCENT, "frame"),
+    "light_privac": (55, 55, ACCENT, "disc"),
     "light_del_nor": (18, 18, GREY, "disc"),
-    "light_edit": (24, 24, ACCENT, "frame"),
+    "light_edit": (55, 55, ACCENT, "frame"),
     "light_icon_phone": (20, 20, DARK, "frame"),
     "light_id": (20, 20, DARK, "box"),
     "light_location": (16, 16, ACCENT, "disc"),
