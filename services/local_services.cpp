@@ -152,14 +152,21 @@ LocalServices::LocalServices(LocalServicesOptions options) : options_(std::move(
                                  state_->sdkKeys["aes_iv"].get<std::string>(),
                                  state_->sdkKeys["des_key"].get<std::string>()});
   std::optional<ChallengeLevel> challengeLevel;
+  std::optional<CampaignDefinitionFiles> campaign;
   if (!options_.dataRoot.empty()) {
     challengeLevel = ChallengeLevel::Read(options_.dataRoot);
     if (!challengeLevel) {
       ServicesLog().warn("no challenge level in {}: no online challenges",
                          options_.dataRoot.string());
     }
+    campaign = CampaignDefinitionFiles::Read(options_.dataRoot);
+    if (!campaign) {
+      ServicesLog().warn("no campaign in {}: no online campaigns", options_.dataRoot.string());
+    }
   }
-  state_->online = std::make_unique<OnlineAnswers>(state_->store, std::move(challengeLevel));
+  state_->online = std::make_unique<OnlineAnswers>(state_->store, std::move(challengeLevel),
+                                                   std::move(campaign));
+  state_->online->SetBaseUrl(OnlineUrl());
 }
 
 LocalServices::~LocalServices() { Stop(); }
@@ -252,6 +259,7 @@ void LocalServices::Start() {
     throw std::runtime_error("the port " + std::to_string(options_.port) +
                              " on 127.0.0.1 is taken");
   }
+  state_->online->SetBaseUrl(OnlineUrl());
   WriteDeployment();
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   // Listening once the thread runs the loop (the socket is bound already: clients that come

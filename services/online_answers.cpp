@@ -40,8 +40,11 @@ std::string K(std::string_view key) { return std::string(key); }
 
 }  // namespace
 
-OnlineAnswers::OnlineAnswers(ServiceStore& store, std::optional<ChallengeLevel> challengeLevel)
-    : store_(store), challenges_(store, std::move(challengeLevel)) {}
+OnlineAnswers::OnlineAnswers(ServiceStore& store, std::optional<ChallengeLevel> challengeLevel,
+                             std::optional<CampaignDefinitionFiles> campaign)
+    : store_(store),
+      challenges_(store, std::move(challengeLevel)),
+      campaigns_(store, std::move(campaign)) {}
 
 std::optional<int64_t> OnlineAnswers::Session(const ServiceRequest& r) {
   const std::string header = r.Header("authorization");
@@ -84,6 +87,7 @@ ServiceReply OnlineAnswers::Answer(const ServiceRequest& r) {
   }
   if (path == P::kWithSdkLoginPath || path == P::kRenamePath) return Name(r, *account);
   if (std::optional<ServiceReply> reply = challenges_.Answer(r, *account)) return *reply;
+  if (std::optional<ServiceReply> reply = campaigns_.Answer(r, *account)) return *reply;
   return Error(404, "not_found");
 }
 

@@ -7,14 +7,19 @@
 // the paths and member names of the game's own protocol (frontend/app/online_service_protocol.h).
 // A session token is header.payload.signature, each part unpadded base64url, the payload holding
 // the expiry and role claims the game reads, the signature random; the store keeps its digest.
+// The online campaigns are CampaignAnswers', on the same host: the service's second endpoint
+// family and the campaigns' base path are its own address too.
 //
-//   OnlineAnswers online(store, ChallengeLevel::Read(dataRoot));
+//   OnlineAnswers online(store, ChallengeLevel::Read(dataRoot),
+//                        CampaignDefinitionFiles::Read(dataRoot));
+//   online.SetBaseUrl("https://localhost:47615");
 //   ServiceReply reply = online.Answer(request);   // inside the request's transaction
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "services/campaign_answers.h"
 #include "services/challenge_answers.h"
 #include "services/service_exchange.h"
 #include "services/service_store.h"
@@ -28,7 +33,11 @@ class OnlineAnswers {
   static constexpr std::size_t kMinName = 3;
   static constexpr std::size_t kMaxName = 12;
 
-  OnlineAnswers(ServiceStore& store, std::optional<ChallengeLevel> challengeLevel);
+  OnlineAnswers(ServiceStore& store, std::optional<ChallengeLevel> challengeLevel,
+                std::optional<CampaignDefinitionFiles> campaign = std::nullopt);
+
+  // The service's own address, which the campaigns' slot replies name as their base path.
+  void SetBaseUrl(std::string url) { campaigns_.SetBaseUrl(std::move(url)); }
 
   ServiceReply Answer(const ServiceRequest& request);
 
@@ -40,6 +49,7 @@ class OnlineAnswers {
 
   ServiceStore& store_;
   ChallengeAnswers challenges_;
+  CampaignAnswers campaigns_;
 };
 
 }  // namespace services

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string_view>
 #include <utility>
@@ -41,7 +42,22 @@ CREATE TABLE IF NOT EXISTS results (
   account INTEGER NOT NULL, challenge INTEGER NOT NULL, profit INTEGER NOT NULL,
   posted_at INTEGER NOT NULL, commands TEXT NOT NULL DEFAULT '',
   PRIMARY KEY (account, challenge));
+CREATE TABLE IF NOT EXISTS campaigns (
+  id INTEGER PRIMARY KEY, settings TEXT NOT NULL, created_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS campaign_members (
+  campaign INTEGER NOT NULL, slot INTEGER NOT NULL, account INTEGER NOT NULL,
+  round INTEGER NOT NULL, money INTEGER NOT NULL, finished INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (campaign, slot), UNIQUE (campaign, account));
+CREATE TABLE IF NOT EXISTS campaign_results (
+  campaign INTEGER NOT NULL, level INTEGER NOT NULL, account INTEGER NOT NULL,
+  slot INTEGER NOT NULL, round INTEGER NOT NULL, money INTEGER NOT NULL,
+  profit INTEGER NOT NULL, commands TEXT NOT NULL,
+  PRIMARY KEY (campaign, level));
 )sql";
+
+// Online campaign ids start here: they are also the game's save slot numbers of the campaign,
+// and stay clear of the slots of its offline games.
+constexpr int64_t kFirstCampaignId = 1001;
 
 // The first account number handed out; the numbers go up from here.
 constexpr int64_t kFirstSid = 100001;
@@ -414,6 +430,132 @@ bool ServiceStore::OnlineNameTaken(const std::string& name, int64_t exceptAccoun
   s.Bind(exceptAccount).Bind(name);
   s.Step();
   return s.Int(0) > 0;
+}
+
+std::optional<int64_t> ServiceStore::AccountByOnlineName(const std::string& name) {
+  Statement s(
+      db_,
+      "SELECT id FROM accounts WHERE online_name = ? OR (online_name = '' AND username = ?) "
+      "ORDER BY online_name = '' LIMIT 1");
+  s.Bind(name).Bind(name);
+  if (!s.Step()) return std::nullopt;
+  return s.Int(0);
+}
+
+// ---- Online campaigns ----
+
+int64_t ServiceStore::CreateCampaign(const std::string& settings, int64_t startMoney,
+                                     const std::vector<int64_t>& accounts) {
+  Statement next(db_, "SELECT COALESCE(MAX(id) + 1, ?) FROM campaigns");
+  next.Bind(kFirstCampaignId);
+  next.Step();
+  const int64_t id = std::max(next.Int(0), kFirstCampaignId);
+  Statement insert(db_, "INSERT INTO campaigns (id, settings, created_at) VALUES (?, ?, ?)");
+  insert.Bind(id).Bind(settings).Bind(Now()).Run();
+  for (std::size_t slot = 0; slot < accounts.size(); ++slot) {
+    Statement member(db_,
+                     "INSERT INTO campaign_members (campaign, slot, account, round, money) "
+                     "VALUES (?, ?, ?, 1, ?)");
+    member.Bind(id).Bind(static_cast<int64_t>(slot)).Bind(accounts[slot]).Bind(startMoney).Run();
+  }
+  return id;
+}
+
+std::optional<CampaignRecord> ServiceStore::Campaign(int64_t id) {
+  Statement s(db_, "SELECT settings, created_at FROM campaigns WHERE id = ?");
+  s.Bind(id);
+  if (!s.Step()) return std::nullopt;
+  CampaignRecord record{id, s.Text(0), s.Int(1), {}};
+  Statement m(db_,
+              "SELECT account, slot, round, money, finished FROM campaign_members "
+              "WHERE campaign = ? ORDER BY slot");
+  m.Bind(id);
+  while (m.Step()) {
+    record.members.push_back({m.Int(0), static_cast<int32_t>(m.Int(1)),
+                              static_cast<int32_t>(m.Int(2)), m.Int(3),
+                              static_cast<int32_t>(m.Int(4))});
+  }
+  return record;
+}
+
+std::vector<int64_t> ServiceStore::CampaignsOf(int64_t accountId) {
+  Statement s(db_, "SELECT campaign FROM campaign_members WHERE account = ? ORDER BY campaign");
+  s.Bind(accountId);
+  std::vector<int64_t> ids;
+  while (s.Step()) ids.push_back(s.Int(0));
+  return ids;
+}
+
+int32_t ServiceStore::AddCampaignResult(int64_t campaignId, const CampaignResult& result,
+                                        int32_t finished) {
+  Statement next(db_,
+                 "SELECT COALESCE(MAX(level), 0) + 1 FROM campaign_results WHERE campaign = ?");
+  next.Bind(campaignId);
+  next.Step();
+  const int64_t level = next.Int(0);
+  Statement insert(db_,
+                   "INSERT INTO campaign_results (campaign, level, account, slot, round, money, "
+                   "profit, commands) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+  insert.Bind(campaignId)
+      .Bind(level)
+      .Bind(result.accountId)
+      .Bind(static_cast<int64_t>(result.slot))
+      .Bind(static_cast<int64_t>(result.round))
+      .Bind(result.money)
+      .Bind(result.profit)
+      .Bind(result.commands)
+      .Run();
+  Statement member(db_,
+                   "UPDATE campaign_members SET round = round + 1, money = ?, finished = ? "
+                   "WHERE campaign = ? AND account = ?");
+  member.Bind(result.money)
+      .Bind(static_cast<int64_t>(finished))
+      .Bind(campaignId)
+      .Bind(result.accountId)
+      .Run();
+  return static_cast<int32_t>(level);
+}
+
+namespace {
+constexpr const char* kCampaignResultColumns =
+    "SELECT level, account, slot, round, money, profit, commands FROM campaign_results ";
+}
+
+std::optional<CampaignResult> ServiceStore::CampaignResultAt(int64_t campaignId, int32_t level) {
+  Statement s(db_,
+              (std::string(kCampaignResultColumns) + "WHERE campaign = ? AND level = ?").c_str());
+  s.Bind(campaignId).Bind(static_cast<int64_t>(level));
+  if (!s.Step()) return std::nullopt;
+  return CampaignResult{static_cast<int32_t>(s.Int(0)),
+                        s.Int(1),
+                        static_cast<int32_t>(s.Int(2)),
+                        static_cast<int32_t>(s.Int(3)),
+                        s.Int(4),
+                        s.Int(5),
+                        s.Text(6)};
+}
+
+std::optional<CampaignResult> ServiceStore::LastCampaignResultOf(int64_t campaignId,
+                                                                 int64_t accountId) {
+  Statement s(db_, (std::string(kCampaignResultColumns) +
+                    "WHERE campaign = ? AND account = ? ORDER BY level DESC LIMIT 1")
+                       .c_str());
+  s.Bind(campaignId).Bind(accountId);
+  if (!s.Step()) return std::nullopt;
+  return CampaignResult{static_cast<int32_t>(s.Int(0)),
+                        s.Int(1),
+                        static_cast<int32_t>(s.Int(2)),
+                        static_cast<int32_t>(s.Int(3)),
+                        s.Int(4),
+                        s.Int(5),
+                        s.Text(6)};
+}
+
+int32_t ServiceStore::CampaignResultCount(int64_t campaignId) {
+  Statement s(db_, "SELECT COUNT(*) FROM campaign_results WHERE campaign = ?");
+  s.Bind(campaignId);
+  s.Step();
+  return static_cast<int32_t>(s.Int(0));
 }
 
 }  // namespace services

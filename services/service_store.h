@@ -60,6 +60,37 @@ struct ChallengeResult {
   int64_t entryId = 0;
 };
 
+// An online campaign's member: its seat (slot position), the round it plays, its money, and
+// its place among those who finished the last round (0 while it plays).
+struct CampaignMember {
+  int64_t accountId = 0;
+  int32_t slot = 0;
+  int32_t round = 1;
+  int64_t money = 0;
+  int32_t finished = 0;
+};
+
+struct CampaignRecord {
+  int64_t id = 0;
+  // The creation record as the game posted it.
+  std::string settings;
+  int64_t createdAt = 0;
+  // By seat.
+  std::vector<CampaignMember> members;
+};
+
+// A member's booked level result: the campaign's level number (1, 2, ... in the order they were
+// booked), the round it was played in, the member's money after it, and the played command log.
+struct CampaignResult {
+  int32_t level = 0;
+  int64_t accountId = 0;
+  int32_t slot = 0;
+  int32_t round = 0;
+  int64_t money = 0;
+  int64_t profit = 0;
+  std::string commands;
+};
+
 class ServiceStore {
  public:
   // Opens (creates) the database and its tables. Throws StoreError.
@@ -126,6 +157,24 @@ class ServiceStore {
   std::optional<std::string> OnlineName(int64_t accountId);
   void SetOnlineName(int64_t accountId, const std::string& name);
   bool OnlineNameTaken(const std::string& name, int64_t exceptAccount);
+  // The account the game shows by this name (its online name, else its user name).
+  std::optional<int64_t> AccountByOnlineName(const std::string& name);
+
+  // ---- Online campaigns ----
+  // A new campaign of the accounts, seated in that order, each in round 1 with the start money;
+  // answers its id.
+  int64_t CreateCampaign(const std::string& settings, int64_t startMoney,
+                         const std::vector<int64_t>& accounts);
+  std::optional<CampaignRecord> Campaign(int64_t id);
+  // The campaigns the account is a member of, oldest first.
+  std::vector<int64_t> CampaignsOf(int64_t accountId);
+  // Books the result (its level number is the next one; `level` is ignored) and moves the member
+  // on to the next round with the result's money and the given finishing place; answers the
+  // level number.
+  int32_t AddCampaignResult(int64_t campaignId, const CampaignResult& result, int32_t finished);
+  std::optional<CampaignResult> CampaignResultAt(int64_t campaignId, int32_t level);
+  std::optional<CampaignResult> LastCampaignResultOf(int64_t campaignId, int64_t accountId);
+  int32_t CampaignResultCount(int64_t campaignId);
 
   // Current time in seconds since 1970 (tests move it).
   static int64_t Now();

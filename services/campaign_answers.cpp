@@ -1,0 +1,381 @@
+#include "services/campaign_answers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string_view>
+#include <vector>
+
+#include "base/atomic_file.h"
+#include "frontend/app/online_service_protocol.h"
+#include "simulation/campaign/campaign_definition_json.h"
+
+namespace services {
+namespace {
+
+using Json = nlohmann::json;
+using P = frontend::OnlineServiceProtocol;
+using J = frontend::OnlineServiceProtocol::CampaignJson;
+using L = frontend::OnlineServiceProtocol::Json::Lists;
+
+constexpr std::size_t kMaxCampaignFileBytes = 1 << 20;
+constexpr int64_t kCampaignTicksPerSecond = 10'000'000;
+constexpr int64_t kCampaignEpochTicks = 621'355'968'000'000'000;
+// The campaign row's own members (the menus' OnlineEntryJson): the base path, the participants
+// and their progress.
+constexpr const char* kEntryDefinition = "definition";
+constexpr const char* kEntryParticipants = "participants";
+constexpr const char* kEntryProgress = "progress";
+
+std::string JsonKey(std::string_view key) { return std::string(key); }
+
+ServiceReply CampaignReply(const Json& body) { return ServiceReply::Json(200, body.dump()); }
+ServiceReply CampaignNotFound() { return ServiceReply::Json(404, R"({"error":"not_found"})"); }
+ServiceReply CampaignMissing(const char* key) {
+  return ServiceReply::Json(404, Json{{"error", key}}.dump());
+}
+ServiceReply CampaignRefusal(const char* key) {
+  return ServiceReply::Json(400, Json{{"error", key}}.dump());
+}
+
+int32_t ToInt32(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+// The path's segments ("/a/b" -> {"a", "b"}).
+std::vector<std::string_view> PathSegments(std::string_view path) {
+  std::vector<std::string_view> out;
+  while (!path.empty()) {
+    if (path.front() == '/') {
+      path.remove_prefix(1);
+      continue;
+    }
+    const std::size_t end = path.find('/');
+    out.push_back(path.substr(0, end));
+    if (end == std::string_view::npos) break;
+    path.remove_prefix(end);
+  }
+  return out;
+}
+
+std::optional<int64_t> PathNumber(std::string_view text) {
+  int64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+// The member of the campaign the account is; null when it is none.
+const CampaignMember* SeatOf(const CampaignRecord& campaign, int64_t account) {
+  for (const CampaignMember& m : campaign.members) {
+    if (m.accountId == account) return &m;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<CampaignDefinitionFiles> CampaignDefinitionFiles::Read(
+    const std::filesystem::path& dataRoot) {
+  const auto text =
+      base::ReadTextFileLimited(dataRoot / "campaigns" / "short.json", kMaxCampaignFileBytes);
+  if (!text) return std::nullopt;
+  Json definition = Json::parse(*text, nullptr, false);
+  if (!definition.is_object() || !definition.contains("LevelConfig")) return std::nullopt;
+  CampaignDefinitionFiles files;
+  try {
+    // Read as the game reads it: its rounds and start money are the game's.
+    const simulation::CampaignDefinition read = simulation::ReadCampaignDefinitionJson(*text);
+    files.name = read.Name;
+    files.startMoney = read.StartMoney;
+    files.rounds = read.RoundCount();
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  files.configText = definition["LevelConfig"].dump();
+  definition.erase("LevelConfig");
+  files.definitionText = definition.dump();
+  return files;
+}
+
+CampaignAnswers::CampaignAnswers(ServiceStore& store, std::optional<CampaignDefinitionFiles> files)
+    : store_(store), files_(std::move(files)) {}
+
+std::optional<ServiceReply> CampaignAnswers::Answer(const ServiceRequest& r, int64_t account) {
+  const std::vector<std::string_view> s = PathSegments(r.path);
+  const bool get = r.method == "GET";
+  const bool post = r.method == "POST";
+  if (s.empty()) return std::nullopt;
+  // The members' names and profile items (none chosen here).
+  if (get && r.path == P::kRequestWithIntParamPath) return CampaignReply(Json::array());
+  if (get && s.size() == 3 && s[0] == "users" && s[2] == "record") {
+    const std::optional<int64_t> id = PathNumber(s[1]);
+    const std::optional<std::string> name = id ? store_.OnlineName(*id) : std::nullopt;
+    return name ? CampaignReply({{JsonKey(P::Json::kName), *name}}) : CampaignNotFound();
+  }
+  // The account screen's other parts: no limit notice, no friends (a player is found by name),
+  // nobody asking.
+  if (get && s.size() == 3 && s[0] == "users" && s[2] == "c") return CampaignReply(Json::object());
+  if (get && (r.path == P::kStatusPath || r.path == P::kListAPath || r.path == P::kListBPath)) {
+    return CampaignReply(Json::array());
+  }
+  if (get && r.path == P::kUserPath && !r.Param(P::kUserQueryParam).empty()) {
+    const std::string wanted = r.Param(P::kUserQueryParam);
+    const std::optional<int64_t> found = store_.AccountByOnlineName(wanted);
+    if (!found) return CampaignMissing("error.user_not_found");
+    return CampaignReply(
+        {{JsonKey(P::Json::kId), *found}, {JsonKey(P::Json::kName), MemberName(*found)}});
+  }
+  // The account screen's lists: no invitations (every member is seated at creation), no
+  // notices, and the player's campaigns.
+  if (r.path == P::kPathW || r.path == P::kPathW2) {
+    if (post) return Create(r, account);
+    if (get && r.path == P::kPathW) {
+      return CampaignReply(
+          {{JsonKey(L::kFirstList), Json::array()}, {JsonKey(L::kSecondList), Json::array()}});
+    }
+    return CampaignNotFound();
+  }
+  if (get && r.path == P::kListB2Path) return CampaignReply(Json::array());
+  if (get && r.path == P::kListCPath) return List(account);
+  if (get && r.path == P::kIntParamCPath) return StartRecord(account);
+  if (get && s.size() == 3 && s[0] == "files") {
+    const std::optional<int64_t> version = PathNumber(s[2]);
+    return version ? File(std::string(s[1]), *version) : CampaignNotFound();
+  }
+  if (get && s.size() == 3 && s[0] == "campaign-files") {
+    const std::optional<int64_t> version = PathNumber(s[2]);
+    return version ? File(std::string(s[1]), *version) : CampaignNotFound();
+  }
+  const bool slotPath = s.size() == 2 && s[0] == "slots";
+  const bool campaignPath = s.size() >= 2 && s[0] == "campaigns";
+  if (!slotPath && !campaignPath) return std::nullopt;
+  const std::optional<int64_t> id = PathNumber(s[1]);
+  // Only a member sees a campaign: any other id is as good as none.
+  const std::optional<CampaignRecord> campaign = id ? store_.Campaign(*id) : std::nullopt;
+  const CampaignMember* me = campaign ? SeatOf(*campaign, account) : nullptr;
+  if (me == nullptr) return CampaignNotFound();
+  if (slotPath)
+    return get ? CampaignReply({{JsonKey(P::Json::kSlotDefinition), baseUrl_}})
+               : CampaignNotFound();
+  if (get && s.size() == 2) return State(*campaign, *me);
+  const std::string_view what = s[2];
+  if (get && s.size() == 3 && what == "level-state") return LevelState(*campaign);
+  if (get && s.size() == 3 && what == "level-entry") return LevelEntry(*campaign, *me);
+  if (get && s.size() == 4 && what == "levels") {
+    const std::optional<int64_t> level = PathNumber(s[3]);
+    return level ? LevelRecord(*campaign, *level) : CampaignNotFound();
+  }
+  if (post && s.size() == 3 && what == "results") return PostResult(r, *campaign, *me);
+  return CampaignNotFound();
+}
+
+ServiceReply CampaignAnswers::Create(const ServiceRequest& r, int64_t account) {
+  if (!files_) return ServiceReply::Json(503, R"({"error":"error.no_campaigns"})");
+  const Json body = Json::parse(r.body, nullptr, false);
+  if (!body.is_object()) return CampaignRefusal("error.bad_request");
+  const auto list = body.find(JsonKey(P::Json::Setup::kParticipants));
+  if (list == body.end() || !list->is_array()) return CampaignRefusal("error.bad_request");
+  std::vector<int64_t> members;
+  for (const Json& id : *list) {
+    if (!id.is_number_integer()) return CampaignRefusal("error.bad_request");
+    const int64_t value = id.get<int64_t>();
+    if (std::find(members.begin(), members.end(), value) != members.end() ||
+        !store_.OnlineName(value)) {
+      return CampaignRefusal("error.unknown_participant");
+    }
+    members.push_back(value);
+  }
+  if (members.size() < kMinMembers || members.size() > kMaxMembers ||
+      std::find(members.begin(), members.end(), account) == members.end()) {
+    return CampaignRefusal("error.participants");
+  }
+  // A start money of the set-up's own replaces the campaign's, within what the game shows.
+  int64_t startMoney = files_->startMoney;
+  if (const auto money = body.find(JsonKey(P::Json::Setup::kStartMoney));
+      money != body.end() && money->is_number_integer() && money->get<int64_t>() > 0) {
+    startMoney = std::min<int64_t>(money->get<int64_t>(), std::numeric_limits<int32_t>::max());
+  }
+  const int64_t id = store_.CreateCampaign(body.dump(), startMoney, members);
+  return CampaignReply({{JsonKey(J::kId), id}});
+}
+
+ServiceReply CampaignAnswers::List(int64_t account) {
+  Json list = Json::array();
+  for (const int64_t id : store_.CampaignsOf(account)) {
+    const std::optional<CampaignRecord> campaign = store_.Campaign(id);
+    if (!campaign || !files_) continue;
+    const CampaignMember* me = SeatOf(*campaign, account);
+    Json memberIds = Json::array();
+    Json members = Json::array();
+    Json participants = Json::array();
+    for (const CampaignMember& m : campaign->members) {
+      memberIds.push_back(m.accountId);
+      const int32_t played = std::max(0, m.round - 1);
+      members.push_back({{JsonKey(L::kUserId), m.accountId},
+                         {JsonKey(L::kFirst), played},
+                         {JsonKey(L::kSecond), 0},
+                         {JsonKey(L::kThird), m.finished}});
+      participants.push_back({{JsonKey(L::kUserId), m.accountId},
+                              {JsonKey(L::kName), MemberName(m.accountId)},
+                              {JsonKey(L::kFinished), m.finished > 0},
+                              {kEntryProgress, Json::array({0, played, 0, m.finished, 0})}});
+    }
+    list.push_back(
+        {{JsonKey(J::kId), id},
+         {JsonKey(L::kName), files_->name},
+         {JsonKey(J::kMapKey), files_->name},
+         {JsonKey(L::kTime), kCampaignEpochTicks + campaign->createdAt * kCampaignTicksPerSecond},
+         {JsonKey(J::kDefinitionFile), CampaignDefinitionFiles::kDefinitionFile},
+         {JsonKey(J::kDefinitionVersion), CampaignDefinitionFiles::kVersion},
+         {JsonKey(J::kConfigFile), CampaignDefinitionFiles::kConfigFile},
+         {JsonKey(J::kConfigVersion), CampaignDefinitionFiles::kVersion},
+         {JsonKey(J::kMemberIds), memberIds},
+         {JsonKey(L::kRound), me ? me->round : 1},
+         {JsonKey(L::kFinished), me && me->finished > 0},
+         {JsonKey(L::kMembers), members},
+         {kEntryDefinition, baseUrl_},
+         {kEntryParticipants, participants}});
+  }
+  return CampaignReply(list);
+}
+
+ServiceReply CampaignAnswers::StartRecord(int64_t account) {
+  // The account's newest campaign that it still plays.
+  const std::vector<int64_t> ids = store_.CampaignsOf(account);
+  for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+    const std::optional<CampaignRecord> campaign = store_.Campaign(*it);
+    const CampaignMember* me = campaign ? SeatOf(*campaign, account) : nullptr;
+    if (me == nullptr || me->finished > 0) continue;
+    return CampaignReply({{JsonKey(P::Json::Account::kSlot), *it},
+                          {JsonKey(P::Json::Account::kDefinition), baseUrl_},
+                          {JsonKey(P::Json::Account::kValue), 0},
+                          {JsonKey(P::Json::Account::kEntryIds), Json::array()},
+                          {JsonKey(P::Json::Account::kEntryNames), Json::array()}});
+  }
+  return CampaignNotFound();
+}
+
+ServiceReply CampaignAnswers::State(const CampaignRecord& campaign, const CampaignMember& me) {
+  Json members = Json::array();
+  const int32_t share =
+      static_cast<int32_t>(100 / std::max<std::size_t>(1, campaign.members.size()));
+  for (const CampaignMember& m : campaign.members) {
+    members.push_back({{JsonKey(J::kUserId), m.accountId},
+                       {JsonKey(J::kSlotPosition), m.slot},
+                       {JsonKey(J::kSeated), true},
+                       {JsonKey(J::kShare), share},
+                       {JsonKey(J::kName), MemberName(m.accountId)},
+                       {JsonKey(J::kRounds), Json::array()}});
+  }
+  return CampaignReply({{JsonKey(J::kId), campaign.id},
+                        {JsonKey(J::kRound), me.round},
+                        {JsonKey(J::kMembers), members},
+                        {JsonKey(J::kFinalValue), 0},
+                        {JsonKey(J::kOffers), Json::array()},
+                        {JsonKey(J::kEntryStates), Json::array()},
+                        {JsonKey(J::kPlayerMoney), ToInt32(me.money)},
+                        {JsonKey(J::kPlayerLoanUnits), 0},
+                        {JsonKey(J::kPlayerOwnedIds), Json::array()},
+                        {JsonKey(J::kPlayerItemCounts), Json::array()}});
+}
+
+ServiceReply CampaignAnswers::LevelState(const CampaignRecord& campaign) {
+  // Each member's progress reaches its own round: the records of the rounds before the slowest
+  // member's are all booked, so that the game can fetch every one of them.
+  Json members = Json::array();
+  for (const CampaignMember& m : campaign.members) {
+    members.push_back({{JsonKey(J::kUserId), m.accountId},
+                       {JsonKey(J::kSlotPosition), m.slot},
+                       {JsonKey(J::kRound), m.round},
+                       {JsonKey(J::kMarkA), m.round},
+                       {JsonKey(J::kMarkB), m.round},
+                       {JsonKey(J::kMarkC), m.round},
+                       {JsonKey(J::kFinished), m.finished},
+                       {JsonKey(J::kScore), 0}});
+  }
+  return CampaignReply({{JsonKey(J::kMembers), members}});
+}
+
+ServiceReply CampaignAnswers::LevelEntry(const CampaignRecord& campaign, const CampaignMember& me) {
+  // The same level for every member of a round: the seed follows the campaign and the round.
+  const int64_t seed = campaign.id * 100 + me.round;
+  return CampaignReply(
+      {{JsonKey(P::Json::Record::kEntry), {{JsonKey(P::Json::Level::kSeed), seed}}},
+       {JsonKey(P::Json::Record::kRound), me.round}});
+}
+
+ServiceReply CampaignAnswers::LevelRecord(const CampaignRecord& campaign, int64_t level) {
+  if (level < 1 || level > std::numeric_limits<int32_t>::max()) return CampaignNotFound();
+  const std::optional<CampaignResult> result =
+      store_.CampaignResultAt(campaign.id, static_cast<int32_t>(level));
+  if (!result) return CampaignNotFound();
+  return CampaignReply({{JsonKey(J::kLevelNumber), result->level},
+                        {JsonKey(J::kResult),
+                         {{JsonKey(J::kRound), result->round},
+                          {JsonKey(J::kUserId), result->accountId},
+                          {JsonKey(J::kOwner), result->slot},
+                          {JsonKey(J::kPlayerMoney), ToInt32(result->money)},
+                          {JsonKey(J::kItemId), ""}}}});
+}
+
+ServiceReply CampaignAnswers::PostResult(const ServiceRequest& r, const CampaignRecord& campaign,
+                                         const CampaignMember& me) {
+  if (!files_ || me.finished > 0 || me.round > files_->rounds)
+    return CampaignRefusal("error.refused");
+  const Json body = Json::parse(r.body, nullptr, false);
+  if (!body.is_object()) return CampaignRefusal("error.bad_request");
+  // The level's profit travels in the upload's level member.
+  const auto profit = body.find(JsonKey(J::kLevelNumber));
+  const auto commands = body.find(JsonKey(J::kCommands));
+  if (profit == body.end() || !profit->is_number_integer() || commands == body.end() ||
+      !commands->is_string() ||
+      commands->get_ref<const std::string&>().size() > kMaxCommandsBytes) {
+    return CampaignRefusal("error.bad_request");
+  }
+  CampaignResult result;
+  result.accountId = me.accountId;
+  result.slot = me.slot;
+  result.round = me.round;
+  result.profit = std::clamp<int64_t>(profit->get<int64_t>(), std::numeric_limits<int32_t>::min(),
+                                      std::numeric_limits<int32_t>::max());
+  result.money = std::clamp<int64_t>(me.money + result.profit, std::numeric_limits<int32_t>::min(),
+                                     std::numeric_limits<int32_t>::max());
+  result.commands = commands->get<std::string>();
+  // A result whose reply was lost comes again after a restart: the same played log (and
+  // profit) as the member's last booked result is that one, and is not booked twice. An empty
+  // log (a skipped level) says nothing of which level it was, and is booked each time.
+  if (const std::optional<CampaignResult> last =
+          store_.LastCampaignResultOf(campaign.id, me.accountId);
+      last && !result.commands.empty() && last->commands == result.commands &&
+      last->profit == result.profit) {
+    return CampaignRefusal("error.result_taken");
+  }
+  int32_t finished = 0;
+  if (me.round >= files_->rounds) {
+    finished = 1 + static_cast<int32_t>(
+                       std::count_if(campaign.members.begin(), campaign.members.end(),
+                                     [](const CampaignMember& m) { return m.finished > 0; }));
+  }
+  const int32_t level = store_.AddCampaignResult(campaign.id, result, finished);
+  return CampaignReply({{JsonKey(J::kLevelNumber), level}});
+}
+
+ServiceReply CampaignAnswers::File(const std::string& name, int64_t version) {
+  if (!files_ || version != CampaignDefinitionFiles::kVersion) return CampaignNotFound();
+  if (name == CampaignDefinitionFiles::kDefinitionFile) {
+    return CampaignReply({{JsonKey(P::Json::kText), files_->definitionText}});
+  }
+  if (name == CampaignDefinitionFiles::kConfigFile) {
+    return CampaignReply({{JsonKey(P::Json::kText), files_->configText}});
+  }
+  return CampaignNotFound();
+}
+
+std::string CampaignAnswers::MemberName(int64_t account) {
+  return store_.OnlineName(account).value_or(std::string());
+}
+
+}  // namespace services

@@ -1,0 +1,81 @@
+#pragma once
+
+// The online campaigns on the local services: a player makes one with the players they chose
+// (the creation record of the account screen's set-up), every member plays the rounds of the
+// game's short campaign (<data>/campaigns/short.json) on the same map, one level a round, and
+// each level's result moves its member on. The campaign's records are those the game's campaign
+// manager reads (frontend/app/online_campaign_records.h): the list of the player's campaigns,
+// the slot's base path (this service's own address), the definition and level configuration as
+// versioned files, the state as the asking member sees it, the level state with every member's
+// round, the level entry of the member's round and the booked results as level records.
+//
+//   CampaignAnswers campaigns(store, CampaignDefinitionFiles::Read(dataRoot));
+//   campaigns.SetBaseUrl("https://localhost:47615");
+//   if (auto reply = campaigns.Answer(request, account)) return *reply;   // else not its path
+//
+// Not answered (404): the round's shop, loans, unit sales, round payments, the card game, the
+// stage auction's bids and the invitations: every member is seated at creation.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "services/service_exchange.h"
+#include "services/service_store.h"
+
+namespace services {
+
+// The campaign every online campaign plays, split as the game fetches it: the definition without
+// its level configuration, and the level configuration.
+struct CampaignDefinitionFiles {
+  static constexpr const char* kDefinitionFile = "short";
+  static constexpr const char* kConfigFile = "short_config";
+  // Raised when the shipped campaign changes, so that the game's cached copies are not used.
+  static constexpr int32_t kVersion = 1;
+
+  std::string name;
+  std::string definitionText;
+  std::string configText;
+  int64_t startMoney = 0;
+  int32_t rounds = 0;
+  // From <data>/campaigns/short.json; nothing when it is missing or does not read.
+  static std::optional<CampaignDefinitionFiles> Read(const std::filesystem::path& dataRoot);
+};
+
+class CampaignAnswers {
+ public:
+  // The creation record's seats: the player and up to three others.
+  static constexpr std::size_t kMinMembers = 2;
+  static constexpr std::size_t kMaxMembers = 4;
+  // A posted command log larger than this is refused.
+  static constexpr std::size_t kMaxCommandsBytes = 4 << 20;
+
+  CampaignAnswers(ServiceStore& store, std::optional<CampaignDefinitionFiles> files);
+
+  // The base path the slot replies name: the online service's own address.
+  void SetBaseUrl(std::string url) { baseUrl_ = std::move(url); }
+
+  // The reply to a request of the signed-in account, or nothing when the path is not a
+  // campaign's.
+  std::optional<ServiceReply> Answer(const ServiceRequest& request, int64_t account);
+
+ private:
+  ServiceReply Create(const ServiceRequest& request, int64_t account);
+  ServiceReply List(int64_t account);
+  ServiceReply StartRecord(int64_t account);
+  ServiceReply State(const CampaignRecord& campaign, const CampaignMember& me);
+  ServiceReply LevelState(const CampaignRecord& campaign);
+  ServiceReply LevelEntry(const CampaignRecord& campaign, const CampaignMember& me);
+  ServiceReply LevelRecord(const CampaignRecord& campaign, int64_t level);
+  ServiceReply PostResult(const ServiceRequest& request, const CampaignRecord& campaign,
+                          const CampaignMember& me);
+  ServiceReply File(const std::string& name, int64_t version);
+  std::string MemberName(int64_t account);
+
+  ServiceStore& store_;
+  std::optional<CampaignDefinitionFiles> files_;
+  std::string baseUrl_;
+};
+
+}  // namespace services

@@ -1,0 +1,282 @@
+// The online campaigns on the local services: a campaign made with chosen players is listed for
+// each of them, opens on the service's own base path with the game's short campaign, and every
+// level result moves its member on and stays booked after a restart; what is not a member's, or
+// not well formed, is refused, and a result sent again after a lost reply is booked once.
+
+#include "services/campaign_answers.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "services/password_hash.h"
+#include "simulation/campaign/campaign_definition_json.h"
+#include "testing/source_tree/source_tree.h"
+
+namespace services {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* kBase = "https://localhost:47615";
+
+class CampaignAnswersTest : public ::testing::Test {
+ protected:
+  CampaignAnswersTest()
+      : folder_(std::filesystem::temp_directory_path() /
+                ("campaign-answers-" + std::to_string(::getpid()) + "-" + RandomHex(4))),
+        files_(CampaignDefinitionFiles::Read(::testing_support::SourcePath("data"))) {
+    std::filesystem::create_directories(folder_);
+    Open();
+    ada_ = store_->CreateAccount("ada", "pw-ada", AccountKind::Named).id;
+    bram_ = store_->CreateAccount("bram", "pw-bram", AccountKind::Named).id;
+    cleo_ = store_->CreateAccount("cleo", "pw-cleo", AccountKind::Named).id;
+  }
+  ~CampaignAnswersTest() override {
+    answers_.reset();
+    store_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+
+  // (Re)opens the store and the answers over the same database, as a restart does.
+  void Open() {
+    answers_.reset();
+    store_.reset();
+    store_.emplace(folder_ / "services.db");
+    answers_.emplace(*store_, files_);
+    answers_->SetBaseUrl(kBase);
+  }
+
+  ServiceReply Ask(const std::string& method, const std::string& path, int64_t account,
+                   const std::string& body = {}, const std::string& query = {}) {
+    ServiceRequest r;
+    r.service = "online";
+    r.method = method;
+    r.path = path;
+    r.body = body;
+    if (!query.empty()) r.params.emplace("q", query);
+    ServiceStore::Transaction t(*store_);
+    const std::optional<ServiceReply> reply = answers_->Answer(r, account);
+    t.Commit();
+    EXPECT_TRUE(reply.has_value()) << method << " " << path;
+    return reply.value_or(ServiceReply{});
+  }
+  static Json Body(const ServiceReply& reply) { return Json::parse(reply.body); }
+
+  int64_t Create(std::vector<int64_t> members, int64_t by) {
+    const ServiceReply reply =
+        Ask("POST", "/campaign/w", by, Json{{"participants", members}, {"kind", 0}}.dump());
+    EXPECT_EQ(reply.status, 200) << reply.body;
+    return Body(reply).value("id", int64_t{0});
+  }
+  ServiceReply Result(int64_t campaign, int64_t by, int64_t profit, const std::string& log) {
+    return Ask(
+        "POST", "/campaigns/" + std::to_string(campaign) + "/results", by,
+        Json{{"level", profit}, {"commands", log}, {"flag", 0}, {"text", ""}, {"build", 1}}.dump());
+  }
+  Json Get(const std::string& path, int64_t by) {
+    const ServiceReply reply = Ask("GET", path, by);
+    EXPECT_EQ(reply.status, 200) << path << ": " << reply.body;
+    return reply.status == 200 ? Body(reply) : Json();
+  }
+  static Json MemberOf(const Json& members, int64_t account) {
+    for (const Json& m : members) {
+      if (m["userId"] == account) return m;
+    }
+    return Json();
+  }
+
+  std::filesystem::path folder_;
+  std::optional<CampaignDefinitionFiles> files_;
+  std::optional<ServiceStore> store_;
+  std::optional<CampaignAnswers> answers_;
+  int64_t ada_ = 0;
+  int64_t bram_ = 0;
+  int64_t cleo_ = 0;
+};
+
+TEST_F(CampaignAnswersTest, AMadeCampaignIsListedForEachMemberAndOpensOnTheGamesShortCampaign) {
+  ASSERT_TRUE(files_);
+  const int64_t id = Create({ada_, bram_}, ada_);
+  // Campaign ids are the game's save slots of the campaign: clear of its offline slots.
+  EXPECT_GE(id, 1001);
+
+  for (const int64_t member : {ada_, bram_}) {
+    const Json list = Get("/games/list", member);
+    ASSERT_EQ(list.size(), 1u);
+    const Json& entry = list[0];
+    EXPECT_EQ(entry["id"], id);
+    EXPECT_EQ(entry["definition"], kBase);
+    EXPECT_EQ(entry["memberIds"], Json::array({ada_, bram_}));
+    EXPECT_EQ(entry["participants"][1]["name"], "bram");
+    // The files the entry names are the game's short campaign, which the game's reader takes
+    // whole again.
+    const Json definition =
+        Json::parse(Get("/files/" + entry["definitionFile"].get<std::string>() + "/" +
+                            std::to_string(entry["definitionVersion"].get<int32_t>()),
+                        member)["text"]
+                        .get<std::string>());
+    const Json config =
+        Json::parse(Get("/campaign-files/" + entry["configFile"].get<std::string>() + "/" +
+                            std::to_string(entry["configVersion"].get<int32_t>()),
+                        member)["text"]
+                        .get<std::string>());
+    Json whole = definition;
+    whole["LevelConfig"] = config;
+    EXPECT_EQ(simulation::ReadCampaignDefinitionJson(whole.dump()).Name, "Short campaign");
+  }
+  EXPECT_TRUE(Get("/games/list", cleo_).empty());
+  EXPECT_EQ(Get("/slots/" + std::to_string(id), bram_)["definition"], kBase);
+  EXPECT_EQ(Get("/games", ada_)["slot"], id);
+
+  const Json state = Get("/campaigns/" + std::to_string(id), bram_);
+  EXPECT_EQ(state["round"], 1);
+  EXPECT_EQ(state["money"], files_->startMoney);
+  ASSERT_EQ(state["members"].size(), 2u);
+  EXPECT_EQ(state["members"][0]["name"], "ada");
+  EXPECT_EQ(state["members"][1]["slot"], 1);
+  const Json level = Get("/campaigns/" + std::to_string(id) + "/level-state", ada_);
+  EXPECT_EQ(MemberOf(level["members"], bram_)["round"], 1);
+  EXPECT_EQ(MemberOf(level["members"], bram_)["finished"], 0);
+  // Both members play the same level in a round.
+  EXPECT_EQ(Get("/campaigns/" + std::to_string(id) + "/level-entry", ada_),
+            Get("/campaigns/" + std::to_string(id) + "/level-entry", bram_));
+}
+
+TEST_F(CampaignAnswersTest, AResultMovesItsMemberOnAndStaysBookedAfterARestart) {
+  ASSERT_TRUE(files_);
+  const int64_t id = Create({ada_, bram_}, bram_);
+  const std::string campaign = "/campaigns/" + std::to_string(id);
+  const Json entryBefore = Get(campaign + "/level-entry", ada_);
+  ASSERT_EQ(Result(id, ada_, 1500, "log-1").status, 200);
+
+  Open();
+  const Json state = Get(campaign, ada_);
+  EXPECT_EQ(state["round"], 2);
+  EXPECT_EQ(state["money"], files_->startMoney + 1500);
+  // The other member still plays round 1 with its own money.
+  EXPECT_EQ(Get(campaign, bram_)["round"], 1);
+  EXPECT_EQ(Get(campaign, bram_)["money"], files_->startMoney);
+  const Json level = Get(campaign + "/level-state", bram_);
+  EXPECT_EQ(MemberOf(level["members"], ada_)["round"], 2);
+  EXPECT_EQ(MemberOf(level["members"], ada_)["markA"], 2);
+  const Json record = Get(campaign + "/levels/1", bram_);
+  EXPECT_EQ(record["level"], 1);
+  EXPECT_EQ(record["result"]["userId"], ada_);
+  EXPECT_EQ(record["result"]["owner"], 0);
+  EXPECT_EQ(record["result"]["round"], 1);
+  EXPECT_EQ(record["result"]["money"], files_->startMoney + 1500);
+  EXPECT_EQ(Ask("GET", campaign + "/levels/2", ada_).status, 404);
+  EXPECT_NE(Get(campaign + "/level-entry", ada_), entryBefore);
+}
+
+TEST_F(CampaignAnswersTest, AResultSentAgainAfterALostReplyIsBookedOnce) {
+  ASSERT_TRUE(files_);
+  const int64_t id = Create({ada_, bram_}, ada_);
+  ASSERT_EQ(Result(id, ada_, 700, "log-a").status, 200);
+  const ServiceReply again = Result(id, ada_, 700, "log-a");
+  EXPECT_EQ(again.status, 400);
+  EXPECT_EQ(Body(again)["error"], "error.result_taken");
+  EXPECT_EQ(store_->CampaignResultCount(id), 1);
+  EXPECT_EQ(Get("/campaigns/" + std::to_string(id), ada_)["round"], 2);
+  // A skipped level's empty log says nothing of which level it was: each one is booked.
+  ASSERT_EQ(Result(id, ada_, 2000, "").status, 200);
+  ASSERT_EQ(Result(id, ada_, 2000, "").status, 200);
+  EXPECT_EQ(store_->CampaignResultCount(id), 3);
+}
+
+TEST_F(CampaignAnswersTest, TheLastRoundsResultsGiveTheFinishingPlacesAndNoMoreAreTaken) {
+  ASSERT_TRUE(files_);
+  ASSERT_GT(files_->rounds, 0);
+  const int64_t id = Create({ada_, bram_}, ada_);
+  const std::string campaign = "/campaigns/" + std::to_string(id);
+  for (int32_t round = 1; round <= files_->rounds; ++round) {
+    ASSERT_EQ(Result(id, bram_, 10, "b" + std::to_string(round)).status, 200);
+  }
+  for (int32_t round = 1; round <= files_->rounds; ++round) {
+    ASSERT_EQ(Result(id, ada_, 10, "a" + std::to_string(round)).status, 200);
+  }
+  const Json level = Get(campaign + "/level-state", ada_);
+  EXPECT_EQ(MemberOf(level["members"], bram_)["finished"], 1);
+  EXPECT_EQ(MemberOf(level["members"], ada_)["finished"], 2);
+  EXPECT_EQ(Result(id, ada_, 10, "late").status, 400);
+  // A finished campaign is no longer the one the account screen starts.
+  EXPECT_EQ(Ask("GET", "/games", ada_).status, 404);
+}
+
+TEST_F(CampaignAnswersTest, RequestsThatAreNotAMembersOrNotWellFormedAreRefused) {
+  ASSERT_TRUE(files_);
+  const int64_t id = Create({ada_, bram_}, ada_);
+  const std::string campaign = "/campaigns/" + std::to_string(id);
+  struct Case {
+    const char* what;
+    std::string method;
+    std::string path;
+    int64_t by;
+    std::string body;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"an unknown participant", "POST", "/campaign/w", ada_,
+       Json{{"participants", {ada_, 999999}}}.dump(), 400},
+      {"a participant twice", "POST", "/campaign/w", ada_,
+       Json{{"participants", {ada_, bram_, bram_}}}.dump(), 400},
+      {"a campaign without its maker", "POST", "/campaign/w", ada_,
+       Json{{"participants", {bram_, cleo_}}}.dump(), 400},
+      {"a campaign of one", "POST", "/campaign/w", ada_, Json{{"participants", {ada_}}}.dump(),
+       400},
+      {"participants that are no ids", "POST", "/campaign/w", ada_,
+       Json{{"participants", {"ada", "bram"}}}.dump(), 400},
+      {"a body that is no record", "POST", "/campaign/w", ada_, "[1, 2]", 400},
+      {"another's state", "GET", campaign, cleo_, "", 404},
+      {"another's slot", "GET", "/slots/" + std::to_string(id), cleo_, "", 404},
+      {"another's level record", "GET", campaign + "/levels/1", cleo_, "", 404},
+      {"a result to another's campaign", "POST", campaign + "/results", cleo_,
+       Json{{"level", 5}, {"commands", "x"}}.dump(), 404},
+      {"a result without its log", "POST", campaign + "/results", ada_, Json{{"level", 5}}.dump(),
+       400},
+      {"a result whose profit is no number", "POST", campaign + "/results", ada_,
+       Json{{"level", "5"}, {"commands", "x"}}.dump(), 400},
+      {"a campaign that is not there", "GET", "/campaigns/4242", ada_, "", 404},
+      {"a slot id that is no number", "GET", "/slots/abc", ada_, "", 404},
+      {"a file of another version", "GET", "/files/short/99", ada_, "", 404},
+      {"a file that is not there", "GET", "/files/other/1", ada_, "", 404},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Ask(c.method, c.path, c.by, c.body).status, c.status) << c.what;
+  }
+  // Nothing of it was made or booked.
+  EXPECT_EQ(store_->CampaignsOf(cleo_).size(), 0u);
+  EXPECT_EQ(store_->CampaignsOf(ada_).size(), 1u);
+  EXPECT_EQ(store_->CampaignResultCount(id), 0);
+}
+
+TEST_F(CampaignAnswersTest, AFellowPlayerIsFoundByTheNameTheGameShows) {
+  store_->SetOnlineName(bram_, "Bramble");
+  const Json found = Body(Ask("GET", "/users/", ada_, {}, "Bramble"));
+  EXPECT_EQ(found["id"], bram_);
+  EXPECT_EQ(found["name"], "Bramble");
+  // Without an online name the account's own name is the one shown.
+  EXPECT_EQ(Body(Ask("GET", "/users/", ada_, {}, "cleo"))["id"], cleo_);
+  // The name under an online name of its own is no longer shown, and nobody is found by it.
+  const ServiceReply none = Ask("GET", "/users/", ada_, {}, "bram");
+  EXPECT_EQ(none.status, 404);
+  EXPECT_EQ(Body(none)["error"], "error.user_not_found");
+  EXPECT_EQ(Body(Ask("GET", "/users/" + std::to_string(bram_) + "/record", ada_))["name"],
+            "Bramble");
+}
+
+TEST_F(CampaignAnswersTest, WithoutTheGamesCampaignNoneIsMadeAndItsFilesAreNotThere) {
+  answers_.emplace(*store_, std::nullopt);
+  EXPECT_EQ(Ask("POST", "/campaign/w", ada_, Json{{"participants", {ada_, bram_}}}.dump()).status,
+            503);
+  EXPECT_EQ(Ask("GET", "/files/short/1", ada_).status, 404);
+  EXPECT_TRUE(Body(Ask("GET", "/games/list", ada_)).empty());
+}
+
+}  // namespace
+}  // namespace services
