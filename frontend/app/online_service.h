@@ -82,6 +82,8 @@ struct ServerSettings {
   std::string domestic;
   std::string overseas;
   std::string groupB;
+  // The base of the second endpoint family (SecondBaseUrl, when nothing presets it).
+  std::string second;
   std::vector<std::string> tokenHosts;
   friend void from_json(const nlohmann::json& j, ServerSettings& s);
 };
@@ -371,6 +373,7 @@ class OnlineService final : public BehaviourSingleton<OnlineService> {
   // Reports (online_service_reports.cpp).
   void ReadReportConfig();
   void ReadServerSettings();
+  void ReadServerSettingsFile();
   static std::optional<std::string> DeployedReportBase();
 
   OnlineLoginRecord user_;

@@ -60,6 +60,7 @@ void from_json(const nlohmann::json& j, ServerSettings& s) {
   s.domestic = text("domestic");
   s.overseas = text("overseas");
   s.groupB = text("groupB");
+  s.second = text("second");
   if (const auto it = j.find("tokenHosts"); it != j.end() && it->is_array()) {
     for (const auto& host : *it) {
       if (host.is_string()) s.tokenHosts.push_back(host.get<std::string>());
@@ -69,6 +70,21 @@ void from_json(const nlohmann::json& j, ServerSettings& s) {
 
 void OnlineService::ReadServerSettings() {
   Servers = ServerSettings();
+  ReadServerSettingsFile();
+  // The second family's base comes from the same settings; https only, as the first's.
+  if (SecondBaseUrl.empty() && !Servers.second.empty()) {
+    if (IsValidServerUrl(Servers.second) &&
+        (Servers.second.starts_with("https://") || HttpClient::PlainHttpAllowed())) {
+      SecondBaseUrl = Servers.second;
+      while (SecondBaseUrl.ends_with('/')) SecondBaseUrl.pop_back();
+    } else {
+      Log().error("refused second server URL: {}",
+                  Servers.second.substr(0, Servers.second.find('?')));
+    }
+  }
+}
+
+void OnlineService::ReadServerSettingsFile() {
   if (Deployment()) {
     Servers = Deployment()->servers;
     Log().info("servers from the deployment setting");

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -56,6 +57,39 @@ TEST_F(ServerSettingsTest, TheShippedSettingsGiveEachRegionAnHttpsServerOnTheTok
   // The local test server only under the tests' own plain-HTTP setting.
   EXPECT_FALSE(service->MayReceiveToken("https://127.0.0.1:4000"));
 }
+
+TEST_F(ServerSettingsTest, TheShippedSecondEndpointFamilyIsTheSameServiceTheTokenMayReach) {
+  platform::engine::Ref<OnlineService> service = OnlineService::Instance();
+  EXPECT_TRUE(service->SecondBaseUrl.starts_with("https://")) << service->SecondBaseUrl;
+  EXPECT_EQ(service->SecondBaseUrl, service->Servers.second);
+  EXPECT_TRUE(service->MayReceiveToken(service->SecondBaseUrl));
+}
+
+struct SecondBaseCase {
+  const char* second;
+  const char* expected;
+};
+
+class SecondBaseTest : public ServerSettingsTest,
+                       public ::testing::WithParamInterface<SecondBaseCase> {
+ protected:
+  SecondBaseTest() {
+    WriteData(
+        std::string(OnlineService::kServerSettingsResource) + ".json",
+        nlohmann::json{{"domestic", "https://play.example.org"}, {"second", GetParam().second}}
+            .dump());
+  }
+};
+
+TEST_P(SecondBaseTest, TheSecondEndpointFamilysBaseComesFromTheSettingsOverHttpsOnly) {
+  EXPECT_EQ(OnlineService::Instance()->SecondBaseUrl, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SecondBaseTest,
+                         ::testing::Values(SecondBaseCase{"https://play.example.org/b/",
+                                                          "https://play.example.org/b"},
+                                           SecondBaseCase{"http://play.example.org/b", ""},
+                                           SecondBaseCase{"not a url", ""}));
 
 TEST_F(ServerSettingsTest, TheSessionTokenGoesOnlyToAHostOnTheList) {
   OnlineServiceServer secure(OnlineServiceServer::Scheme::Https);

@@ -98,6 +98,8 @@ ServerSettings ServiceDeployment::Servers() const {
   s.domestic = online;
   s.overseas = online;
   s.groupB = online;
+  // Both endpoint families are the one service's.
+  s.second = online;
   if (const std::optional<std::string> origin = HttpClient::OriginOf(online)) {
     s.tokenHosts.push_back(HostOf(*origin));
   }

@@ -30,6 +30,7 @@ TEST(ServiceDeploymentTest, ReadsTheAddressAndResolvesTheCertificateBesideTheFil
   EXPECT_EQ(servers.domestic, "https://localhost:47615");
   EXPECT_EQ(servers.overseas, servers.domestic);
   EXPECT_EQ(servers.groupB, servers.domestic);
+  EXPECT_EQ(servers.second, servers.domestic);
   EXPECT_EQ(servers.tokenHosts, std::vector<std::string>{"localhost"});
 
   const ServiceDeployment absolute = ServiceDeployment::Parse(
