@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <typeindex>
 
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/accessibility_options.h"
@@ -14,6 +16,7 @@
 #include "frontend/core/pause_state.h"
 #include "frontend/level/calendar_button.h"
 #include "frontend/level/fast_forward_button.h"
+#include "frontend/level/grid_math.h"
 #include "frontend/level/hotkey_button.h"
 #include "frontend/level/input_bindings.h"
 #include "frontend/level/level_audio.h"
@@ -21,13 +24,21 @@
 #include "frontend/level/level_scene.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/level_tools_scene.h"
+#include "frontend/level/level_views.h"
+#include "frontend/level/node_view.h"
 #include "frontend/level/palette_colored_graphics.h"
 #include "frontend/level/pause_menu_scene.h"
 #include "frontend/level/period_displays.h"
+#include "frontend/level/placement_tools.h"
+#include "frontend/level/pointer_preview_lens.h"
+#include "frontend/level/world_pointer.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/core/input_injector.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/core/scene_manager.h"
+#include "platform/engine/core/screen.h"
+#include "platform/engine/render/camera.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/tmp_text.h"
 #include "testing/engine_fixture/canvas_fixture.h"
@@ -222,6 +233,102 @@ TEST_F(LevelHudPlacementsTest, ThePeriodIndicatorsLightTheDotsOfThePeriodsBegun)
     EXPECT_EQ(panel->indicators[static_cast<std::size_t>(i)]->target->gameObject()->activeSelf(),
               i < period);
   }
+}
+
+// A screen point in the middle of the window where the level camera sees the ground below the
+// surface, clear of the HUD; nullopt when there is none.
+std::optional<Vector2> BelowTheSurface() {
+  const Ref<Camera> camera = Camera::main();
+  if (!camera) return std::nullopt;
+  const float x = static_cast<float>(Screen::width()) * 0.5f;
+  for (float f = 0.6f; f > 0.2f; f -= 0.02f) {
+    const Vector2 spot(x, static_cast<float>(Screen::height()) * f);
+    const Vector3 w = camera->ScreenToWorldPoint(Vector3(spot.x, spot.y, 0.0f));
+    const auto grid = simulation::FixedVector2::FromPacked(GridMath::WorldToGrid(w.x, w.y));
+    if (grid.Y > simulation::FixedQ16::Zero) return spot;
+  }
+  return std::nullopt;
+}
+
+// With the scanner armed the lens stands over the pointer below the surface, its preview camera
+// on the ground under the pointer; over the HUD it parks out of sight.
+TEST_F(LevelHudPlacementsTest, ThePointerLensShowsTheGroundUnderTheScannerAndParksOverTheHud) {
+  StartLevel();
+  const Ref<GameObject> lensObject = GameObject::Find(level_tools_scene::kLensPath);
+  ASSERT_TRUE(lensObject);
+  const Ref<PointerPreviewLens> lens = lensObject->GetComponent<PointerPreviewLens>();
+  ASSERT_TRUE(lens);
+  // Inactive until it is needed (so not found by its path).
+  const Ref<GameObject> preview = lens->previewObject;
+  ASSERT_TRUE(preview);
+  EXPECT_EQ(preview->name(), "LensCamera");
+  EXPECT_FALSE(preview->activeSelf()) << "no tool armed";
+  EXPECT_EQ(lensObject->transform()->position().x, PointerPreviewLens::kParkedAt);
+
+  ClickPath(level_tools_scene::kScannerPath);
+  ASSERT_TRUE(lens->pointer->ActiveToolType);
+  EXPECT_EQ(*lens->pointer->ActiveToolType, std::type_index(typeid(PlaceMovingObjectButton)));
+  const std::optional<Vector2> spot = BelowTheSurface();
+  ASSERT_TRUE(spot);
+  MoveMouse(*spot);
+  StepFrames(1);
+  EXPECT_TRUE(preview->activeSelf());
+  const Ref<Camera> camera = Camera::main();
+  const float raise = lens->screenOffset.y * static_cast<float>(Screen::height()) / 1080.0f;
+  const Vector3 over = camera->ScreenToWorldPoint(Vector3(spot->x, spot->y + raise, 0.0f));
+  const Vector3 at = lensObject->transform()->position();
+  EXPECT_NEAR(at.x, over.x, 0.05f);
+  EXPECT_NEAR(at.y, over.y, 0.05f);
+  EXPECT_GT(raise, 0.0f) << "the lens stands above the pointer";
+  // A reference pixel of the lens is one on the screen, at the level camera's zoom.
+  EXPECT_NEAR(lensObject->transform()->localScale().x, 2.0f * camera->orthographicSize() / 1080.0f,
+              1e-5f);
+  const Vector3 under = camera->ScreenToWorldPoint(Vector3(spot->x, spot->y, 0.0f));
+  EXPECT_NEAR(preview->transform()->position().x, under.x, 0.05f);
+  EXPECT_NEAR(preview->transform()->position().y, under.y, 0.05f);
+  ASSERT_TRUE(preview->GetComponent<Camera>()->targetTexture());
+  EXPECT_EQ(preview->GetComponent<Camera>()->targetTexture().get(), lens->previewTexture.get());
+
+  const auto walker = PathCenter(level_tools_scene::kWalkerPath);
+  ASSERT_TRUE(walker);
+  MoveMouse(*walker);
+  StepFrames(1);
+  EXPECT_EQ(lensObject->transform()->position().x, PointerPreviewLens::kParkedAt);
+}
+
+// A link dragged from a node anchors the lens at that node and shows it with the drag's end
+// marker: the end standing straight over the node pushes the lens aside by its full shift.
+TEST_F(LevelHudPlacementsTest, ALinkDragAnchorsTheLensAtItsNode) {
+  LevelScript& level = StartLevel();
+  LevelViews& views = LevelViews::For(level);
+  ASSERT_FALSE(views.NodeViews.empty());
+  const Ref<NodeView> node = views.NodeViews.front();
+  const Ref<Camera> camera = Camera::main();
+  const Vector3 s = camera->WorldToScreenPoint(node->transform()->position());
+  const Vector2 from(s.x, s.y);
+  InputInjector& input = engine().input();
+  input.MouseMove(from);
+  StepFrames(1);
+  input.MouseDown(0);
+  StepFrames(1);
+  for (int i = 1; i <= 6; ++i) {
+    input.MouseMove(from + Vector2(0.0f, -20.0f * static_cast<float>(i)));
+    StepFrames(1);
+  }
+  ASSERT_TRUE(node->IsLinkDragActive());
+  const Ref<PointerPreviewLens> lens =
+      GameObject::Find(level_tools_scene::kLensPath)->GetComponent<PointerPreviewLens>();
+  ASSERT_TRUE(lens);
+  EXPECT_EQ(views.Lens, lens);
+  ASSERT_TRUE(lens->target);
+  EXPECT_EQ(lens->target, views.EndMarker);
+  EXPECT_TRUE(lens->ShouldShow()) << "shown while the end marker is out";
+  input.MouseUp(0);
+  StepFrames(2);
+  EXPECT_FALSE(lens->ShouldShow());
+  // The anchor is the node the drag began at.
+  lens->target->transform()->SetPosition(node->transform()->position() + Vector3(0.0f, 3.0f, 0.0f));
+  EXPECT_FLOAT_EQ(lens->SideShift(), lens->maxShift);
 }
 
 }  // namespace

@@ -18,14 +18,12 @@
   U("Deactivator", kUnreviewed) \
   U("HorizontalMover", kNoScreen) \
   U("HotkeyButton", kBase) \
-  U("HudDragRelay", kWaiting) \
   U("LevelAwareBehaviour", kBase) \
   U("LookupMarker", kUnreviewed) \
   U("PauseButton", kUnreviewed) \
   U("PeriodLabel", kUnreviewed) \
   U("PlacementButton", kBase) \
   U("PlainHotkeyButton", kWaiting) \
-  U("PointerPreviewLens", kWaiting) \
   U("RegionalPrefabSpawner", "the level's regional piece is named nowhere (no prefab to spawn); a spawn again replaces the earlier piece") \
   U("RendererHighlight", kNoScreen) \
   U("RestartLevelButton", kNoScreen) \

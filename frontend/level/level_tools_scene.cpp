@@ -8,12 +8,14 @@
 #include "frontend/level/floating_text_spawner.h"
 #include "frontend/level/hotkey_button.h"
 #include "frontend/level/hud_marker.h"
+#include "frontend/level/level_scene.h"
 #include "frontend/level/level_scene_links.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/level_view_prefabs.h"
 #include "frontend/level/link_upgrade_tooltip.h"
 #include "frontend/level/object_pool.h"
 #include "frontend/level/placement_tools.h"
+#include "frontend/level/pointer_preview_lens.h"
 #include "frontend/level/tier_button.h"
 #include "frontend/level/tooltip_placer.h"
 #include "frontend/level/world_pointer.h"
@@ -23,9 +25,11 @@
 #include "platform/engine/core/resources.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/render/sprite_renderer.h"
+#include "platform/engine/render/texture.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/raw_image.h"
 #include "platform/engine/ui/raycasters.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/tmp_text.h"
@@ -62,6 +66,17 @@ constexpr Color kTooltipTextColour{0.1f, 0.1f, 0.1f, 1.0f};
 constexpr float kPointerPriceWidth = 320.0f;
 // Where the tier tooltip stands: above the middle of the surface.
 constexpr Vector3 kTierTooltipAt{0.0f, 8.0f, 0.0f};
+// The pointer lens: its picture in reference pixels, its texture's pixels, the preview camera's
+// half height in world units (about twice as close as the level at its usual zoom), and how far
+// above the pointer it stands, in reference pixels, so that the cursor does not cover what it
+// shows.
+constexpr Vector2 kLensSize{320.0f, 160.0f};
+constexpr int32_t kLensTextureWidth = 320;
+constexpr int32_t kLensTextureHeight = 160;
+constexpr float kLensViewHalfHeight = 2.5f;
+constexpr float kLensRaise = 140.0f;
+constexpr float kLensFrameWidth = 5.0f;
+constexpr Color kLensFrameColour{0.93f, 0.9f, 0.8f, 1.0f};
 
 std::string ToolsLabelText(const char* key) {
   return Localization::IsLoaded() ? Localization::Get(key) : std::string();
@@ -164,6 +179,53 @@ Ref<TooltipPlacer> BuildCostTooltip(const Ref<GameObject>& level,
   return tooltip;
 }
 
+// The lens that follows the pointer below the surface with the scanner (and the marker while its
+// preference is on) and while a link is dragged: a world canvas with the picture of its own
+// preview camera, which renders the level under the pointer into the lens's texture.
+void BuildPointerLens(const Ref<GameObject>& level, const Ref<platform::engine::Camera>& camera,
+                      const Ref<WorldPointer>& pointer) {
+  using namespace platform::engine;
+  const Ref<GameObject> previewObject = GameObject::Create("LensCamera");
+  previewObject->transform()->SetParent(level->transform(), false);
+  previewObject->transform()->SetLocalPosition(Vector3(0.0f, 0.0f, kLevelCameraZ));
+  const Ref<Camera> preview = previewObject->AddComponent<Camera>();
+  preview->SetOrthographicSize(kLensViewHalfHeight);
+  preview->backgroundColor = kLevelBackground;
+  const Ref<RenderTexture> texture = RenderTexture::Create(kLensTextureWidth, kLensTextureHeight);
+  preview->SetTargetTexture(texture);
+  previewObject->SetActive(false);
+
+  const Ref<GameObject> lensObject = GameObject::Create(level_tools_scene::kLensName);
+  lensObject->transform()->SetParent(level->transform(), false);
+  const Ref<Canvas> canvas = lensObject->AddComponent<Canvas>();
+  canvas->renderMode = RenderMode::WorldSpace;
+  canvas->worldCamera = camera;
+  canvas->overrideSorting = true;
+  canvas->SetSortingOrder(PointerPreviewLens::kSortingOrder);
+  lensObject->transform().As<RectTransform>()->SetSizeDelta(kLensSize);
+  // A light frame around the picture, so that the lens reads as one over the ground.
+  const Ref<Image> frame = lensObject->AddComponent<Image>();
+  frame->SetColor(kLensFrameColour);
+  frame->raycastTarget = false;
+  const Ref<GameObject> pictureObject = popup_parts::Child(lensObject, "Picture");
+  popup_parts::PlaceCentred(
+      pictureObject, {0.0f, 0.0f},
+      {kLensSize.x - 2.0f * kLensFrameWidth, kLensSize.y - 2.0f * kLensFrameWidth});
+  const Ref<RawImage> picture = pictureObject->AddComponent<RawImage>();
+  picture->SetTexture(texture);
+  picture->raycastTarget = false;
+  const Ref<PointerPreviewLens> lens = lensObject->AddComponent<PointerPreviewLens>();
+  lens->levelScript = level->GetComponent<LevelScript>();
+  lens->levelCamera = camera;
+  lens->pointer = pointer;
+  lens->previewObject = previewObject;
+  lens->previewTexture = texture;
+  lens->screenOffset = Vector3(0.0f, kLensRaise, 0.0f);
+  // Parked until the first frame that needs it.
+  lensObject->transform()->SetPosition(Vector3(
+      PointerPreviewLens::kParkedAt, PointerPreviewLens::kParkedAt, PointerPreviewLens::kParkedAt));
+}
+
 }  // namespace
 
 void BuildLevelTools(const Ref<GameObject>& level, const Ref<platform::engine::Camera>& camera) {
@@ -194,6 +256,7 @@ void BuildLevelTools(const Ref<GameObject>& level, const Ref<platform::engine::C
   pointer->PriceLabel->SetAlignment(platform::engine::TextAlignmentOptions::Center);
   pointer->PriceLabel->raycastTarget = false;
   pointerObject->SetActive(false);
+  BuildPointerLens(level, camera, pointer);
   const Ref<GameObject> marker = Disc(level, "AreaMarker", 0.6f, Color::white())->gameObject();
   marker->SetActive(false);
   const Ref<GameObject> ring = Disc(level, "AreaMarkerRing", 1.0f, kRingColour)->gameObject();

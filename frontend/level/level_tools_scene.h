@@ -5,8 +5,10 @@
 // the HUD with the six placement tools and the tier button, each with its name, its price and a
 // hover tooltip (what it does and its key), sharing one LevelControlRefs. The bar is a HudMarker,
 // so a press on it never acts on the level. While a recorded level replays the bar and the pointer
-// are hidden (LevelSceneLinks). The level's cost tooltip (a world-space TooltipPlacer) serves the
-// tier button and the pipes' upgrade tooltip (LinkUpgradeTooltip, which a tap on a pipe opens).
+// are hidden (LevelSceneLinks). The pointer lens (PointerPreviewLens) shows the ground under the
+// pointer with the scanner and the marker and while a link is dragged from a node. The level's cost
+// tooltip (a world-space TooltipPlacer) serves the tier button and the pipes' upgrade tooltip
+// (LinkUpgradeTooltip, which a tap on a pipe opens).
 //
 //   BuildLevelTools(levelObject, levelCamera);   // in BuildLevelScene, after the pause menu
 //
@@ -30,6 +32,9 @@ inline constexpr const char* kMarkerPath = "Level/Tools/ToolBar/Marker";
 inline constexpr const char* kTierPath = "Level/Tools/ToolBar/Tier";
 inline constexpr const char* kCostTooltipPath = "Level/CostTooltip";
 inline constexpr const char* kPipeTooltipPath = "Level/PipeTooltip";
+// The pointer lens (a PointerPreviewLens); its preview camera is Level/LensCamera.
+inline constexpr const char* kLensName = "PointerLens";
+inline constexpr const char* kLensPath = "Level/PointerLens";
 // The tools' names (localisation keys), in the bar's order.
 inline constexpr const char* kWalkerKey = "level.tool.walker";
 inline constexpr const char* kScannerKey = "level.tool.scanner";

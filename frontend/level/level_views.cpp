@@ -16,6 +16,7 @@
 #include "frontend/level/level_view_table.h"
 #include "frontend/level/market_panel.h"
 #include "frontend/level/node_view.h"
+#include "frontend/level/pointer_preview_lens.h"
 #include "frontend/level/store_link_view.h"
 #include "frontend/level/timed_object_view.h"
 #include "frontend/level/upgradable_object_view.h"
@@ -360,7 +361,8 @@ Ref<GameObject> LevelViews::CreateObjectView(const char* path, simulation::Fixed
 }
 
 Ref<GameObject> LevelViews::CreateMarketView(simulation::FixedQ16 x) {
-  // The side follows the market's world x; x = 0 takes the right-hand view.
+  // The side follows the market's world x; x = 0 takes the right-hand view. The plain variant
+  // (buttons) in every build: the game is played with a mouse (see BuildMarketPickerPrefab).
   const float worldX = x.ToFloat() * GridMath::GetScale();
   Ref<GameObject> view = Instantiate(worldX >= 0.0f ? level_view_prefabs::kMarketViewRight
                                                     : level_view_prefabs::kMarketViewLeft);
@@ -479,6 +481,10 @@ void LevelViews::EnsureNodeWidgets() {
     }
     EndMarker->SetActive(false);
   }
+  if (!Lens) {
+    Lens = GetComponentInChildren<PointerPreviewLens>(true);
+    if (Lens && !Lens->target) Lens->target = EndMarker;
+  }
   if (!PriceLabel) {
     // A world canvas under the level: the label sits in world units beside the node.
     Ref<GameObject> canvasObject = GameObject::Create("NodeWidgets");
@@ -488,6 +494,8 @@ void LevelViews::EnsureNodeWidgets() {
     Ref<Canvas> canvas = canvasObject->AddComponent<Canvas>();
     canvas->renderMode = RenderMode::WorldSpace;
     canvas->worldCamera = Ref<platform::engine::Camera>(Camera());
+    // The drag's price reads over the pointer lens.
+    canvas->SetSortingOrder(PointerPreviewLens::kSortingOrder + 10);
     canvasObject->transform()->SetLocalScale(
         Vector3(1.0f / kNodeWidgetCanvasUnits, 1.0f / kNodeWidgetCanvasUnits, 1.0f));
     Ref<GameObject> label = GameObject::Create("PriceLabel");

@@ -53,6 +53,7 @@ class FloatingTextSpawner;
 class LevelCameraController;
 class LevelScript;
 class NodeView;
+class PointerPreviewLens;
 class WalkerView;
 
 // The level's sound clips. The engine keeps no sound data: each clip is its resource path, as
@@ -104,6 +105,9 @@ class LevelViews final : public platform::engine::MonoBehaviour {
   // Mirrors of the label and the money fill for the tutorial's panel; may be missing.
   platform::engine::Ref<platform::engine::TMP_Text> SetupValueA;
   platform::engine::Ref<platform::engine::Image> SetupValueB;
+  // The level's pointer lens (found under the level at first use; may be missing): a link drag
+  // anchors it at its node and shows it while the end marker is out.
+  platform::engine::Ref<PointerPreviewLens> Lens;
   // The object a link drag started from (the tutorial reads it).
   platform::engine::Ref<platform::engine::GameObject> DragSource;
 

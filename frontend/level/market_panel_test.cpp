@@ -306,6 +306,15 @@ TEST_F(MarketPanelTest, ThePickerHoldsACountPerWagonAndALetGoSetsTheCount) {
   };
   EXPECT_EQ(names(), (std::vector<std::string>{"0", "1", "2", "3"}));
   EXPECT_FALSE(picker->plusButton->gameObject()->activeSelf());
+  // Each item catches the press and relays it to this panel and its list.
+  for (int32_t i = 0; i < picker->picker->ItemCount(); ++i) {
+    const Ref<GameObject> item = picker->picker->content->GetChild(i)->gameObject();
+    const Ref<HudDragRelay> relay = item->GetComponent<HudDragRelay>();
+    ASSERT_TRUE(relay) << i;
+    EXPECT_EQ(relay->Element(), picker);
+    EXPECT_EQ(relay->List(), picker->picker);
+    EXPECT_TRUE(item->GetComponent<TMP_Text>()->raycastTarget);
+  }
   // Collapsed, a let-go changes nothing; open, it sends wagons until the market has that many.
   picker->picker->onItemSelected.Invoke(2);
   EXPECT_EQ(picker->WagonCount(), 0);

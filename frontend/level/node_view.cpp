@@ -15,6 +15,7 @@
 #include "frontend/level/level_script.h"
 #include "frontend/level/level_views.h"
 #include "frontend/level/placement_button.h"
+#include "frontend/level/pointer_preview_lens.h"
 #include "frontend/level/store_link_view.h"
 #include "frontend/level/tutorial_controller.h"
 #include "frontend/level/value_event_args.h"
@@ -412,6 +413,8 @@ void NodeView::BeginLinkDrag() {
     if (views->SetupValueA) views->SetupValueA->SetEnabled(true);
     NodeSetActiveOf(views->LinkPreview, true);
     NodeSetActive(views->EndMarker, true);
+    // The lens follows the dragged end; it steps aside when the end stands over this node.
+    if (views->Lens) views->Lens->SetAnchor(transform());
   }
   UpdateLinkPreview();
   PlacementButton::SetIsPlacing(true);

@@ -12,6 +12,7 @@
 #include "platform/engine/core/input.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/screen.h"
+#include "platform/engine/ui/canvas.h"
 #include "simulation/model/fixed_vector2.h"
 
 namespace frontend {
@@ -40,6 +41,9 @@ PointerPreviewLens::PointerPreviewLens()
 
 void PointerPreviewLens::Start() {
   lens_ = GetComponent<platform::engine::RectTransform>();
+  if (const Ref<platform::engine::Canvas> canvas = GetComponent<platform::engine::Canvas>()) {
+    worldCanvas_ = canvas->renderMode == platform::engine::RenderMode::WorldSpace;
+  }
   if (previewObject) preview_ = previewObject->GetComponent<platform::engine::Camera>();
   // A viewer-mode level plays no sounds and takes no player input: no lens.
   if (levelScript && levelScript->ViewerMode) {
@@ -95,6 +99,12 @@ void PointerPreviewLens::Update() {
     return;
   }
 
+  // A lens drawn on a world canvas of its own keeps its size on the screen at any zoom: one
+  // canvas unit is one reference pixel.
+  if (worldCanvas_ && referenceResolution.y > 0.0f) {
+    const float scale = 2.0f * camera->orthographicSize() / referenceResolution.y;
+    transform()->SetLocalScale(Vector3(scale, scale, 1.0f));
+  }
   const float screenWidth = static_cast<float>(Screen::width());
   const float screenHeight = static_cast<float>(Screen::height());
   const float factor = screenHeight / referenceResolution.y;
@@ -132,6 +142,8 @@ void PointerPreviewLens::Update() {
     y = current.y;
   }
   previewObject->transform()->SetPosition(Vector3(x, y, world.z));
+  // A camera with a target texture draws when asked: once a frame while the lens shows.
+  if (preview_->isActiveAndEnabled()) preview_->Render();
 }
 
 }  // namespace frontend

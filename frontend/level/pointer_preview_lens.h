@@ -14,7 +14,11 @@
 // Near the left and right edges it shifts its pivot to stay on screen; near the top it reports
 // IsFlipped for that frame. A dragged target standing nearly straight above its anchor pushes
 // the lens sideways by up to maxShift. The preview camera follows the pointer but keeps its x
-// where its view would pass the level's sides and its y where it would pass the bottom. A viewer
+// where its view would pass the level's sides and its y where it would pass the bottom; the lens
+// has it draw into its texture each frame it shows (a camera with a target texture draws only
+// when asked).
+// On a world-space canvas of its own the lens keeps its size on the screen whatever the zoom (a
+// canvas unit is a reference pixel). A viewer
 // mode level (no sounds, no player) has no lens. Main thread only.
 
 #include <cstdint>
@@ -43,6 +47,9 @@ class PointerPreviewLens final : public platform::engine::MonoBehaviour {
   // The preference of the area-marker tool's lens (on unless stored as 0).
   static constexpr const char* kAreaMarkerLensPreference = "level.lens.area_marker";
   static constexpr float kParkedAt = 2000.0f;
+  // The sorting order of the level's lens canvas: over the level's views; the link drag's price
+  // is drawn over it.
+  static constexpr int32_t kSortingOrder = 60;
 
   // ---- Settings ----
   platform::engine::Ref<LevelScript> levelScript;
@@ -88,6 +95,7 @@ class PointerPreviewLens final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::Camera> preview_;
   platform::engine::Ref<platform::engine::Transform> anchor_;
   bool isFlipped_ = false;
+  bool worldCanvas_ = false;
 };
 
 }  // namespace frontend

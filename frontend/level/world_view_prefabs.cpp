@@ -11,6 +11,7 @@
 #include "frontend/level/connection_mesh_view.h"
 #include "frontend/level/dashed_line.h"
 #include "frontend/level/drifting_sprite.h"
+#include "frontend/level/hud_drag_relay.h"
 #include "frontend/level/level_view_prefabs.h"
 #include "frontend/level/market_panel.h"
 #include "frontend/level/pipe_view.h"
@@ -482,7 +483,9 @@ Ref<GameObject> BuildCloudPrefab() {
 }
 
 // The picker variant: the same market with a sideways list of the counts under its price in
-// place of the + and - buttons, its number labels in a row under the list.
+// place of the + and - buttons, its number labels in a row under the list. The level builds the
+// plain variant (LevelViews::CreateMarketView): the game is played with a mouse, which has the
+// buttons (held, they repeat faster) and the wheel; the sideways list is a finger's control.
 Ref<GameObject> BuildMarketPickerPrefab(const char* name, float side) {
   using namespace platform::engine;
   Ref<GameObject> root = BuildMarketPrefab(name, side);
@@ -520,7 +523,9 @@ Ref<GameObject> BuildMarketPickerItemPrefab() {
   Ref<TMP_Text> text = root->AddComponent<TextMeshProUGUI>();
   text->SetFontSize(kMarketFontSize);
   text->SetAlignment(TextAlignmentOptions::Center);
-  text->raycastTarget = false;
+  // The item catches the press and its relay drags the list and opens the panel.
+  text->raycastTarget = true;
+  root->AddComponent<HudDragRelay>();
   return root;
 }
 
