@@ -251,10 +251,13 @@ class ViewOpenersTest : public ::testing::Test {
 GameViews* ViewOpenersTest::views_ = nullptr;
 
 // The front end's components (ENGINE_COMPONENT), by name, with the folder that declares them.
+// A declaration in a comment (a usage example) is none.
 std::map<std::string, std::string> FrontEndComponents() {
   const std::regex declared(R"(ENGINE_COMPONENT\((\w+)\))");
+  const std::regex comment(R"(//[^\n]*)");
   std::map<std::string, std::string> components;
-  for (const auto& [path, text] : Sources({"frontend"}, ".h")) {
+  for (const auto& [path, source] : Sources({"frontend"}, ".h")) {
+    const std::string text = std::regex_replace(source, comment, "");
     for (std::sregex_iterator it(text.begin(), text.end(), declared), end; it != end; ++it) {
       components.emplace((*it)[1], fs::path(path).parent_path().string());
     }

@@ -17,11 +17,11 @@
 
 #define APP_UNPLACED(U) \
   U("CampaignPrefabSpawner", kNoScreen) \
-  U("ErrorReporter", kUnreviewed) \
+  U("ErrorReporter", "its design names no scene, and no reporting service is configured for this game: placed, it would post the log to a built-in address") \
   U("FlaggedUserOnly", kNoScreen) \
   U("KeyValueListView", kNoScreen) \
-  U("LoginReportRepeater", kUnreviewed) \
-  U("PeriodicOnlineCheck", kUnreviewed) \
+  U("LoginReportRepeater", "kept across scenes once made, but no start-up step or scene of its design makes it") \
+  U("PeriodicOnlineCheck", "its design names no owner that asks for build information every five minutes") \
   U("PersistentObject", kNoScreen) \
   U("PulseScale", kNoScreen) \
   U("SoundCycler", kNoScreen) \

@@ -10,11 +10,11 @@
 #define CORE_SCREENS(S)
 
 #define CORE_UNPLACED(U) \
-  U("LocalizedFont", kUnreviewed) \
+  U("LocalizedFont", "placed beside a text by its screen; no screen names one (the language's font is applied to every text through Localization)") \
   U("LoginKeyImage", "no screen is named for it: the region and login-key views wait for the screens that use them") \
   U("LoginKeyPrefab", "no screen is named for it: the region and login-key views wait for the screens that use them") \
-  U("PauseState", kUnreviewed) \
+  U("PauseState", "its state is static and the game calls it so; an instance only serves scene buttons, and no screen's design holds one") \
   U("RegionCodeLabel", "no screen is named for it: the region and login-key views wait for the screens that use them") \
   U("RegionFilter", "no screen is named for it: the region and login-key views wait for the screens that use them") \
-  U("WaitTimerUpdater", kUnreviewed)
+  U("WaitTimerUpdater", "made by the first WaitTimer once installed; no code of the game waits on a WaitTimer (nothing installs it)")
 // clang-format on

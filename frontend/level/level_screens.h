@@ -14,21 +14,20 @@
 
 #define LEVEL_UNPLACED(U) \
   U("ActiveByFlag", kNoScreen) \
-  U("CanvasFrontOnClick", kUnreviewed) \
-  U("Deactivator", kUnreviewed) \
+  U("CanvasFrontOnClick", "its design names no object whose two child canvases come to the front") \
+  U("Deactivator", "a hook for a scene's animation and UI events; no scene's design calls it") \
   U("HorizontalMover", kNoScreen) \
   U("HotkeyButton", kBase) \
   U("LevelAwareBehaviour", kBase) \
-  U("LookupMarker", kUnreviewed) \
-  U("PauseButton", kUnreviewed) \
-  U("PeriodLabel", kUnreviewed) \
+  U("LookupMarker", "the tutorial hides the objects it marks in its first campaign's first round; which objects carry it is not named") \
+  U("PauseButton", "the HUD's pause control is the pause page button (with the money beside it); a second pause button would be two controls for one action") \
+  U("PeriodLabel", "the HUD shows the period once, as PeriodTitle (\"Period 1\"); a second label beside it showed the number twice") \
   U("PlacementButton", kBase) \
-  U("PlainHotkeyButton", kWaiting) \
+  U("PlainHotkeyButton", "a hotkey button without a shortcut; its design names no screen that has one") \
   U("RegionalPrefabSpawner", "the level's regional piece is named nowhere (no prefab to spawn); a spawn again replaces the earlier piece") \
   U("RendererHighlight", kNoScreen) \
   U("RestartLevelButton", kNoScreen) \
-  U("ResumeHotkeyButton", kWaiting) \
-  U("Spawner", kUnreviewed) \
+  U("ResumeHotkeyButton", "its design names no screen; the pause menu's Resume buttons are that menu's own") \
   U("UpgradableLinkView", kBase) \
   U("WorldButton", kBase)
 // clang-format on

@@ -26,17 +26,17 @@
 #define MENU_UNPLACED(U) \
   U("CampaignPicker", kNoScreen) \
   U("CampaignResultsScreen", kUnreviewed) \
-  U("ChallengeBanner", kUnreviewed) \
-  U("CharacterSelectPanel", "the main menu opens it before a new campaign: placing it (with its characters' data and four definitions) is pending") \
+  U("ChallengeBanner", "shows the current challenge wherever it is placed; its design names no place (the challenge's level is an example, and the level's HUD lies below the menus)") \
+  U("CharacterSelectPanel", "the main menu's new-game flow, as its own design gives it, is the set-up panel's start: no step of it opens this panel; nor are its four characters (keys, names, colours, portraits, descriptions) or two of its four definitions (the variants) given") \
   U("ClaimableEntry", kNoScreen) \
   U("DebugLogRelay", kDeveloper) \
   U("DrivingVehicle", "the campaign screen and a menu screen start its movements; which object drives is not named: pending") \
   U("LanguageDropdown", "the settings screen's language row is a LanguagePanel, the same selector: one row for one setting") \
   U("LoginKeyDeviceImage", "a component of the menus, but no menu screen or object is named for it") \
-  U("MaterialTimeAnimator", kUnreviewed) \
-  U("NameEditor", kUnreviewed) \
+  U("MaterialTimeAnimator", "its design names no material or screen it animates") \
+  U("NameEditor", "its design names no screen or popup that holds it; the name prompt's popup has its own name entry") \
   U("NoticePages", kNoScreen) \
-  U("ObjectActivator", kUnreviewed) \
+  U("ObjectActivator", "a hook for UI events; its design names no object it activates") \
   U("RegionImage", "a component of the menus, but no menu screen or object is named for it") \
   U("RegionVisibility", "a component of the menus, but no menu screen or object is named for it") \
   U("RollingWheel", "the wheels of the driving vehicle, which waits") \

@@ -10,6 +10,5 @@
 #define UTIL_SCREENS(S)
 
 #define UTIL_UNPLACED(U) \
-  U("CountSetting", kUnreviewed) \
-  U("PromiseTimerUpdater", kUnreviewed)
+  U("CountSetting", "which component reads its value is not settled in its design")
 // clang-format on

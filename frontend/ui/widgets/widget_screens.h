@@ -31,19 +31,19 @@
   U("UI/Widgets/ProgressDoneView", kNoScreen) \
   U("UI/Widgets/SafeAreaFitter", kNoScreen) \
   U("UI/Widgets/TouchScroller", kNoScreen) \
-  U("UI/Widgets/AnimatedPanel", kUnreviewed) \
-  U("UI/Widgets/CalloutTail", kUnreviewed) \
-  U("UI/Widgets/TailAnchor", kUnreviewed) \
-  U("UI/Widgets/MenuEntry", kUnreviewed) \
-  U("UI/Widgets/ToggleOption", kUnreviewed) \
+  U("UI/Widgets/AnimatedPanel", "the stage auction adds AnimatedPanel to its own panels; no screen takes the bare prefab") \
+  U("UI/Widgets/CalloutTail", "the hint panel and the campaign screen build their callout tails themselves; no screen takes the bare prefab") \
+  U("UI/Widgets/TailAnchor", "the hint panel and the campaign screen add their own tail anchors; no screen takes the bare prefab") \
+  U("UI/Widgets/MenuEntry", "its design names no screen with a hover label of this kind; no screen takes the prefab") \
+  U("UI/Widgets/ToggleOption", "the screens with toggle options build their own; no screen takes the bare prefab") \
   U("ArcLayoutGroup", kNoScreen) \
-  U("BobbingDecoration", kUnreviewed) \
-  U("ButtonClickRelay", kUnreviewed) \
+  U("BobbingDecoration", "a decoration whose design names no screen or object that bobs") \
+  U("ButtonClickRelay", "a hook for animation and UI events; no screen's design wires one") \
   U("CanvasSetup", kNoScreen) \
   U("ChildNumbering", kNoScreen) \
-  U("ComponentCache", kUnreviewed) \
+  U("ComponentCache", "a helper of the menus and panels; its design names no screen that holds one") \
   U("CornersGradientEffect", kNoScreen) \
-  U("CountdownLabel", kUnreviewed) \
+  U("CountdownLabel", "counts down to a target time of a screen that owns one; no screen of the game has such a time (no offer or event with an end is built)") \
   U("CurvedLineLayout", kNoScreen) \
   U("CurvedText", kNoScreen) \
   U("DelayedConfirmView", kNoScreen) \
@@ -55,42 +55,41 @@
   U("FitWidthToParent", kNoScreen) \
   U("FixedLayout", kNoScreen) \
   U("FlickerEffect", kNoScreen) \
-  U("FollowTarget", kUnreviewed) \
+  U("FollowTarget", "its design puts it on world views but names no view or target that follows") \
   U("GradientEffect", kNoScreen) \
   U("GroupSwitch", kNoScreen) \
   U("LayoutRefresher", kNoScreen) \
   U("LinkButtons", kNoScreen) \
   U("LinkOpener", kNoScreen) \
-  U("LocalizedCompositeText", kUnreviewed) \
-  U("LoopingMover", kUnreviewed) \
+  U("LocalizedCompositeText", "a helper of the menus and panels; its design names no screen that joins texts this way") \
+  U("LoopingMover", "background traffic, clouds and the like: its design names no screen or object that moves") \
   U("MaterialPulse", kNoScreen) \
-  U("NoticeBadge", kUnreviewed) \
   U("ParentRectFinder", kNoScreen) \
   U("PlatformObjectSwitch", kNoScreen) \
-  U("PointerStateTint", kUnreviewed) \
-  U("PulseMarker", kUnreviewed) \
-  U("QuitHandler", kUnreviewed) \
-  U("RadialSpinner", kUnreviewed) \
+  U("PointerStateTint", "its design names no screen whose graphic takes a selectable's colours") \
+  U("PulseMarker", "its design names no screen or object that pulses") \
+  U("QuitHandler", "its design names no control that quits with it; the game's quit goes through its quit notice") \
+  U("RadialSpinner", "a helper of the menus and panels; the busy indicator the game shows is a text, and no screen names a spinner") \
   U("RandomAnchorPlacer", kNoScreen) \
   U("RandomAnimationPlayer", kNoScreen) \
   U("RandomClipPlayer", kNoScreen) \
-  U("RandomSpawner", kUnreviewed) \
+  U("RandomSpawner", "its design names no screen or prefab it spawns") \
   U("RectOverride", kNoScreen) \
   U("SceneMarker", kNoScreen) \
-  U("SelfDestroyingObject", kUnreviewed) \
+  U("SelfDestroyingObject", "a helper of the menus and panels; its design names no object that removes itself") \
   U("SnappingSlider", kNoScreen) \
   U("SoundTrigger", kNoScreen) \
   U("SpinningTransform", kNoScreen) \
-  U("SpriteOutline", kUnreviewed) \
+  U("SpriteOutline", "an outline effect for images; its design names no image that has one") \
   U("SpriteSwapButton", kNoScreen) \
   U("SpriteSwapElement", kNoScreen) \
   U("StepRiseAnimator", "the campaign screen plays it by the campaign's progress, but the object it raises is not named: pending") \
   U("SwingingObject", kNoScreen) \
   U("TextCornersGradientEffect", kNoScreen) \
   U("TextGradientEffect", kNoScreen) \
-  U("TextOrPlaceholder", kUnreviewed) \
-  U("TextPairPanel", kUnreviewed) \
-  U("ToggleOptionGroup", kUnreviewed) \
-  U("UiSoundPlayer", kUnreviewed) \
+  U("TextOrPlaceholder", "its design names no screen; the popup's name entry writes its own text and placeholder") \
+  U("TextPairPanel", "configured in scenes, but its design names no scene or prefab that has one") \
+  U("ToggleOptionGroup", "no screen's design makes a radio group of toggle options (the language page uses RadioGroup)") \
+  U("UiSoundPlayer", "plays a hover and a press clip from a tagged source; no screen names one, and no UI clips ship") \
   U("VertexRefresher", kNoScreen)
 // clang-format on
