@@ -313,7 +313,7 @@ TEST_F(GameRunTest, ACampaignIsPlayedFromItsScreenRoundByRound) {
   const auto history = out.find("report history 1902: ");
   EXPECT_GT(history, second) << out;
   EXPECT_NE(history, std::string::npos) << out;
-  EXPECT_NE(out.find("report rows: Player "), std::string::npos) << out;
+  EXPECT_NE(out.find("report rows: You "), std::string::npos) << out;
   EXPECT_NE(out.find("report purchases 1901:"), std::string::npos) << out;
   // The money reads with the sign the menus show: the region is the SDK's here too.
   EXPECT_NE(out.find("report money: " + std::string(frontend::PlatformHelpers::kDomesticCurrency)),

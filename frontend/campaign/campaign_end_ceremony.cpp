@@ -201,7 +201,7 @@ std::string CampaignEndCeremony::GetParticipantName(const end_ceremony::ResultEn
   if (const auto campaign = GameSession::Campaign()) {
     const auto index = static_cast<std::size_t>(std::max(0, entry.Number));
     if (index < campaign->Participants.size()) {
-      return ParticipantRow::DisplayName(*campaign->Participants[index], index == 0);
+      return ParticipantRow::DisplayName(*campaign->Participants[index]);
     }
   }
   return entry.Key;

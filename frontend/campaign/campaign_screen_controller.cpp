@@ -30,8 +30,8 @@ namespace {
 
 using simulation::campaign_conversions::SaturateToInt;
 
-std::string NameOf(const simulation::Participant* participant, bool player) {
-  return participant != nullptr ? ParticipantRow::DisplayName(*participant, player) : std::string();
+std::string NameOf(const simulation::Participant* participant) {
+  return participant != nullptr ? ParticipantRow::DisplayName(*participant) : std::string();
 }
 
 int32_t OwnedCount(const simulation::Participant& p, const std::string& id) {
@@ -368,8 +368,8 @@ void CampaignScreenController::ProcessNextEvent() {
   const Family family = RunningFamily();
   switch (event.Kind) {
     case simulation::CampaignEventKind::PlayerEliminated:
-      text = CampaignText(kEliminatedKey, {kValueValue, std::to_string(event.Value), kNameValue,
-                                           NameOf(who, isPlayer)});
+      text = CampaignText(kEliminatedKey,
+                          {kValueValue, std::to_string(event.Value), kNameValue, NameOf(who)});
       action = [screen, hideRow] {
         hideRow();
         screen->RaiseStateChanged();
@@ -394,13 +394,12 @@ void CampaignScreenController::ProcessNextEvent() {
       break;
     case simulation::CampaignEventKind::ParticipantEliminated:
       text = CampaignText(kOtherOutKey, {kValueValue, std::to_string(event.Value), kNameValue,
-                                         NameOf(who, isPlayer), kShareValue, share});
+                                         NameOf(who), kShareValue, share});
       action = hideRow;
       break;
     case simulation::CampaignEventKind::ParticipantWon:
       text = family.a ? CampaignText(kOtherWonAKey)
-                      : CampaignText(kOtherWonKey,
-                                     {kNameValue, NameOf(who, isPlayer), kShareValue, share});
+                      : CampaignText(kOtherWonKey, {kNameValue, NameOf(who), kShareValue, share});
       break;
     case simulation::CampaignEventKind::MajorityReached:
       text = CampaignText(isPlayer ? kMajorityPlayerKey : kMajorityOtherKey);
@@ -423,7 +422,7 @@ void CampaignScreenController::ProcessNextEvent() {
     for (const auto& p : campaign_->Participants)
       atHalf += (p && p->Share == CampaignUI::kWinningShare) ? 1 : 0;
     if (atHalf == 2) {
-      screen_.ShowHint(*hub, CampaignText(kTieKey, {kNameValue, NameOf(who, isPlayer)}), {});
+      screen_.ShowHint(*hub, CampaignText(kTieKey, {kNameValue, NameOf(who)}), {});
     }
     HintCallbacks callbacks;
     callbacks.OnHidden = std::move(action);

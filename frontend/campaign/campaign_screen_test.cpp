@@ -407,7 +407,7 @@ TEST_F(CampaignScreenTest, TheResultListsEachParticipantsMoneyAndShareAndClosesB
   for (std::size_t i = 0; i < Campaign().Participants.size(); ++i) {
     const simulation::Participant& p = *Campaign().Participants[i];
     if (i > 0) expected += "\n";
-    expected += ParticipantRow::DisplayName(p, i == 0) + "|" +
+    expected += ParticipantRow::DisplayName(p) + "|" +
                 SignedValueLabel::MoneyText(i == 1 ? -1250 : p.Money()) + "|" +
                 std::to_string(i == 1 ? 30 : p.Share);
   }
@@ -939,6 +939,29 @@ TEST_F(CampaignScreenTest, TheCardsShowEachParticipantWithTheRowsOfTheItemsItOwn
             player->percentageLabels.end());
   EXPECT_EQ(player->shareText->text(),
             std::to_string(Campaign().Player().Share) + ParticipantPanel::kShareSuffix);
+}
+
+// A participant has one name on the screen: the language's, on its row and on its card alike (the
+// cards looked the names up under a prefix the language has no texts under: the player was
+// "Player" there, and on its row, beside the texts that call the player "You").
+TEST_F(CampaignScreenTest, EachParticipantHasTheLanguagesNameOnItsRowAndItsCard) {
+  UseTestLanguage({{"campaign.participant.Player", "You"}, {"campaign.participant.Ada", "Ada C."}});
+  CampaignUI& screen = OpenShortCampaignScreen();
+  StepFrames(1);
+  ASSERT_GE(Campaign().Participants.size(), 3u);
+  ASSERT_EQ(Campaign().Participants.at(1)->Name, "Ada");
+  for (const auto& [index, name] :
+       std::vector<std::pair<std::size_t, std::string>>{{0, "You"}, {1, "Ada C."}}) {
+    SCOPED_TRACE(name);
+    const simulation::Participant& p = *Campaign().Participants.at(index);
+    const auto row = screen.rows.find(&p);
+    ASSERT_NE(row, screen.rows.end());
+    EXPECT_EQ(row->second->nameText->text(), name);
+    EXPECT_EQ(screen.participantPanels.at(index)->nameText->text(), name);
+  }
+  // Without a text of its own a name stands as it is.
+  const std::string& third = Campaign().Participants.at(2)->Name;
+  EXPECT_EQ(screen.participantPanels.at(2)->nameText->text(), third);
 }
 
 // Each card's texts read on its participant's colour, and no card shows a blank portrait box.

@@ -99,7 +99,7 @@ void CampaignResultView::RefreshLocal() {
     const simulation::Participant& p = *campaign->Participants[i];
     if (!lines.empty()) lines += "\n";
     lines += CampaignText(
-        kLineKey, {"name", ParticipantRow::DisplayName(p, i == 0), "money",
+        kLineKey, {"name", ParticipantRow::DisplayName(p), "money",
                    SignedValueLabel::MoneyText(p.Money()), "share", std::to_string(p.Share)});
   }
   standingsText->SetText(lines);

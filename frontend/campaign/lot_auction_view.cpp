@@ -83,8 +83,7 @@ void AuctionView::Start() {
 void AuctionView::OnDestroy() { subscriptions_.clear(); }
 
 std::string AuctionView::NameOf(const simulation::Participant& participant) const {
-  const bool player = campaign_ && &participant == &campaign_->Player();
-  return RoundSummaryCard::EscapeMarkup(ParticipantRow::DisplayName(participant, player));
+  return RoundSummaryCard::EscapeMarkup(ParticipantRow::DisplayName(participant));
 }
 
 void AuctionView::PlaceMarker(AuctionMarker& marker, float money) const {

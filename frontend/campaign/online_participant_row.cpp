@@ -89,7 +89,7 @@ void OnlineParticipantRow::FillName(CampaignManager& manager,
                                     const simulation::Participant& participant,
                                     const OnlineCampaignMember& member) {
   if (member.IsComputer() && member.Seated) {
-    SetName(ParticipantRow::DisplayName(participant, false));
+    SetName(ParticipantRow::DisplayName(participant));
   } else if (member.IsComputer()) {
     SetName(CampaignText(CampaignUI::kEmptySeatKey));
   } else if (manager.HasName(member.UserId)) {

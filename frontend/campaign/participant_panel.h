@@ -74,7 +74,8 @@ class ParticipantPanel final : public platform::engine::MonoBehaviour {
   // Texts: the name key's prefix (with the participant's name), the share's and the percentage's
   // suffixes, and the key after a percentage.
   static constexpr const char* kCategoryKeyPrefix = "campaign.category.";
-  static constexpr const char* kNameKeyPrefix = "name.";
+  // The participants' names are the rows' (the language's "campaign.participant." texts).
+  static constexpr const char* kNameKeyPrefix = "campaign.participant.";
   static constexpr const char* kShareSuffix = " %";
   static constexpr const char* kPercentSuffix = "% ";
   static constexpr const char* kPercentKey = "campaign.card.complete";

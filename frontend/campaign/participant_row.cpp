@@ -41,7 +41,7 @@ void ParticipantRow::Setup(const simulation::Campaign& campaign,
       if (campaign.Participants[i].get() == &shown) colourGraphic->SetColor(ColourOf(i));
     }
   }
-  if (nameText) nameText->SetText(DisplayName(shown, player));
+  if (nameText) nameText->SetText(DisplayName(shown));
   CampaignList::Refresh(*this, campaign);
 }
 
@@ -58,8 +58,9 @@ void ParticipantRow::Show(const GuyMap& entry, const std::string& label, int32_t
     OnlineDataCache::GetByIdThen(onlineView, onlineId).ThenOrReport();
 }
 
-std::string ParticipantRow::DisplayName(const simulation::Participant& participant, bool player) {
-  return player ? participant.Name : LocalizedName(participant.Name);
+std::string ParticipantRow::DisplayName(const simulation::Participant& participant) {
+  // The player's participant is named by a fixed id as the computers are; its text is "You".
+  return LocalizedName(participant.Name);
 }
 
 std::string ParticipantRow::LocalizedName(const std::string& name) {
@@ -146,7 +147,7 @@ platform::engine::IEnumerator CampaignStandingsView::CreateRowData(Ref<Participa
 void CampaignList::Refresh(ParticipantRow& row, const simulation::Campaign& campaign) {
   if (!row.gameObject()->activeInHierarchy() || row.participant == nullptr) return;
   if (row.nameText && !row.nameFromMember)
-    row.nameText->SetText(ParticipantRow::DisplayName(*row.participant, row.isPlayer));
+    row.nameText->SetText(ParticipantRow::DisplayName(*row.participant));
   CampaignStandingsView::Refresh(row, campaign);
   row.HideWhenOut();
 }

@@ -45,7 +45,7 @@ class ParticipantRow final : public platform::engine::MonoBehaviour {
  public:
   ENGINE_COMPONENT(ParticipantRow);
 
-  // The name key of a computer participant: this prefix and its name.
+  // The name key of a participant: this prefix and its name (the player's reads "You").
   static constexpr const char* kNameKeyPrefix = "campaign.participant.";
   static constexpr const char* kShareFormatKey = "campaign.row.share";
   static constexpr const char* kShareValueName = "share";
@@ -91,8 +91,8 @@ class ParticipantRow final : public platform::engine::MonoBehaviour {
   void HideWhenOut();
   // The colour of the participant at this place of the campaign.
   static platform::engine::Color ColourOf(std::size_t index);
-  // The name shown for a participant: the player's own, a computer participant's localised.
-  static std::string DisplayName(const simulation::Participant& participant, bool player);
+  // The name shown for a participant, localised (the player's is "You").
+  static std::string DisplayName(const simulation::Participant& participant);
   // A computer participant's name in the loaded language, or the name itself without a text.
   static std::string LocalizedName(const std::string& name);
 

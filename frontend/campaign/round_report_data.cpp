@@ -135,7 +135,7 @@ ReportSource SourceFromCampaign(const simulation::Campaign& campaign,
     shown.Index = static_cast<int32_t>(i);
     shown.IsComputer = i != 0;
     shown.GuyKey = participant.Name;
-    shown.Name = ParticipantRow::DisplayName(participant, i == 0);
+    shown.Name = ParticipantRow::DisplayName(participant);
     source.Participants.push_back(std::move(shown));
   }
   for (const RoundEntry& entry : rounds) {

@@ -65,7 +65,7 @@ void SummaryShow(const Ref<GameObject>& go, bool active) {
 // Who the card is of: the participant's name, a dark shade of its colour and a frame by place.
 void SummaryDress(RoundSummaryCard& card, const simulation::Participant& participant,
                   std::size_t slot) {
-  card.SetName(ParticipantRow::DisplayName(participant, slot == 0));
+  card.SetName(ParticipantRow::DisplayName(participant));
   if (card.colourGraphic) {
     const Color c = ParticipantRow::ColourOf(slot);
     card.colourGraphic->SetColor({c.r * 0.35f, c.g * 0.35f, c.b * 0.35f, 1.0f});

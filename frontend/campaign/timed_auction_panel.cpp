@@ -260,8 +260,7 @@ BidderRow* TimedAuctionPanel::RowOf(const simulation::Participant* participant) 
 }
 
 std::string TimedAuctionPanel::NameOf(const simulation::Participant& participant) const {
-  const bool player = campaign_ && &participant == &campaign_->Player();
-  return RoundSummaryCard::EscapeMarkup(ParticipantRow::DisplayName(participant, player));
+  return RoundSummaryCard::EscapeMarkup(ParticipantRow::DisplayName(participant));
 }
 
 std::string TimedAuctionPanel::SpeechKey(const simulation::Participant& participant,
