@@ -1,10 +1,11 @@
 // The short campaign as a new player plays it, from the start screen: New game, Short campaign,
 // the campaign screen's welcome, the hub and its level, the level's tutorial answered with the
-// mouse and the wheel, the level played fast to its end, the round's report, and the next
-// round's level menu on the campaign screen.
+// mouse and the wheel, the level played fast to its end, the round's report, the next round's
+// level menu on the campaign screen, and the card game between the rounds played to its end.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,21 @@ namespace game {
 namespace {
 
 using testing_support::ScreenDriver;
+
+// The money on the player's row of the campaign screen: the amount under the first "You".
+std::optional<int64_t> PlayerMoney(const base::ScreenRecord& record) {
+  const base::ScreenElement* name = record.FindText("You");
+  if (name == nullptr) return std::nullopt;
+  for (const base::ScreenElement& e : record.elements) {
+    if (!e.text || e.visible.Empty() || e.visible.y < name->visible.Bottom() - 1.0f ||
+        e.visible.y > name->visible.Bottom() + 2.0f * name->visible.height ||
+        std::abs(e.visible.x - name->visible.x) > name->visible.height) {
+      continue;
+    }
+    if (const auto money = PlaythroughTest::MoneyValue(e.text->value)) return money;
+  }
+  return std::nullopt;
+}
 
 TEST_F(PlaythroughTest, TheShortCampaignFromTheMenuThroughItsFirstLevel) {
   ScreenDriver game(Game("campaign"));
@@ -104,6 +120,96 @@ TEST_F(PlaythroughTest, TheShortCampaignFromTheMenuThroughItsFirstLevel) {
   game.FindTextContaining("Round 2", 1);
   game.Shot("round 2 begins");
 
+  // The card game between rounds: the level menu's Back, the round's tour of the screen
+  // answered hint by hint, the tile, its entry with the stake and the prize, a paid game, one
+  // guess.
+  game.ClickText("Back");
+  const auto tourUntil = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < tourUntil) {
+    game.Frames(20);
+    const base::ScreenRecord screen = game.Record();
+    if (screen.FindTextContaining("Play for") != nullptr) break;
+    const base::ScreenElement* next = nullptr;
+    for (const char* text : {"OK", "Card game"}) {
+      const base::ScreenElement* e = screen.FindText(text);
+      if (next == nullptr && e != nullptr && e->reachable) next = e;
+    }
+    if (next == nullptr) continue;
+    const bool tile = next->text->value == "Card game";
+    game.Click(*next);
+    // The tile's panel opens over some frames: a second press would close it.
+    if (tile) game.Frames(60);
+  }
+  game.Shot("the card game's tile");
+  const base::ScreenElement play = game.FindTextContaining("Play for", 1);
+  EXPECT_TRUE(play.reachable) << testing_support::DescribeScreen(game.last());
+  EXPECT_EQ(TextsCutOrOverlapping(game.last()), "") << "the card game's tile";
+  game.Click(play);
+  game.FindText("Pay \u00a5300 to play.");
+  const std::optional<int64_t> moneyBefore = PlayerMoney(game.last());
+  ASSERT_TRUE(moneyBefore) << testing_support::DescribeScreen(game.last());
+  ClickWhenStill(game, "Pay and play");
+  game.WaitForText("The first card is up. Higher or lower?", 20);
+  // The stake is paid from the money the player's row shows (it counts down to it).
+  const auto paidUntil = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (PlayerMoney(game.Record()) != *moneyBefore - 300 &&
+         std::chrono::steady_clock::now() < paidUntil) {
+    game.Frames(10);
+  }
+  EXPECT_EQ(PlayerMoney(game.last()), *moneyBefore - 300)
+      << testing_support::DescribeScreen(game.last());
+
+  // Guess as a player does, by the card turned up last (the one with the two buttons under it):
+  // higher from a low card, lower from a high one, until the game is won or lost.
+  const auto gameUntil = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  std::string outcome;
+  int guesses = 0;
+  while (outcome.empty() && std::chrono::steady_clock::now() < gameUntil) {
+    const base::ScreenRecord screen = game.Record();
+    for (const char* end : {"You won", "Wrong guess.", "Not this time."}) {
+      if (const base::ScreenElement* e = screen.FindTextContaining(end)) outcome = e->text->value;
+    }
+    const base::ScreenElement* higher = Reachable(screen, "higher");
+    const base::ScreenElement* lower = Reachable(screen, "lower");
+    if (!outcome.empty() || higher == nullptr || lower == nullptr) {
+      game.Frames(10);
+      continue;
+    }
+    // The card's rank stands in its upper corner, above its buttons.
+    int rank = -1;
+    static constexpr const char* kRanks[] = {"2", "3",  "4", "5", "6", "7", "8",
+                                             "9", "10", "J", "Q", "K", "A"};
+    for (const base::ScreenElement& e : screen.elements) {
+      if (!e.text || e.rect.Bottom() > higher->rect.y || e.rect.Right() < higher->rect.x ||
+          e.rect.x > higher->rect.Right()) {
+        continue;
+      }
+      for (int r = 0; r < 13; ++r) {
+        if (e.text->value == kRanks[r]) rank = r;
+      }
+    }
+    ASSERT_GE(rank, 0) << "the card over the buttons shows its rank: "
+                       << testing_support::DescribeScreen(screen);
+    game.Click(rank <= 6 ? *higher : *lower);
+    ++guesses;
+    // The answer turns the next card over some frames.
+    game.Frames(60);
+  }
+  game.Shot("the card game decided");
+  EXPECT_FALSE(outcome.empty()) << "the card game ends: "
+                                << testing_support::DescribeScreen(game.last());
+  EXPECT_GE(guesses, 1);
+  // A won game pays its prize into the money the row shows.
+  const int64_t expected = *moneyBefore - 300 + (outcome.starts_with("You won") ? 900 : 0);
+  const auto settledUntil = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (PlayerMoney(game.Record()) != expected &&
+         std::chrono::steady_clock::now() < settledUntil) {
+    game.Frames(10);
+  }
+  EXPECT_EQ(PlayerMoney(game.last()), expected) << outcome;
+  // Back to the campaign screen.
+  game.ClickText("Back");
+  game.WaitForTextGone("Higher or lower?");
   game.CloseWindow();
   EXPECT_EQ(game.WaitForExit(), 0) << game.Output();
 }

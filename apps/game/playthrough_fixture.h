@@ -194,6 +194,29 @@ class PlaythroughTest : public ::testing::Test {
     return found;
   }
 
+  // Presses the text `text` once it stands still, as a player aims at a control that has come
+  // to rest: a panel that grows in moves its buttons from frame to frame, and a press aimed at
+  // one frame's place lands beside the button of the next.
+  static void ClickWhenStill(testing_support::ScreenDriver& game, std::string_view text,
+                             double seconds = 20.0) {
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000.0));
+    std::optional<base::ScreenRect> before;
+    while (std::chrono::steady_clock::now() < until) {
+      const base::ScreenRecord screen = game.Record();
+      const base::ScreenElement* shown = Reachable(screen, text);
+      if (shown != nullptr && before && std::abs(before->x - shown->rect.x) < 0.5f &&
+          std::abs(before->y - shown->rect.y) < 0.5f &&
+          std::abs(before->width - shown->rect.width) < 0.5f) {
+        game.Click(*shown);
+        return;
+      }
+      before = shown != nullptr ? std::optional<base::ScreenRect>(shown->rect) : std::nullopt;
+      game.Frames(5);
+    }
+    game.ClickText(text, 1.0);  // fails, saying what is on screen instead
+  }
+
   // The first shown element whose object path contains `part`.
   static const base::ScreenElement* FindByPath(const base::ScreenRecord& record,
                                                std::string_view part) {

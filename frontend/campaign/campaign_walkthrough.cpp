@@ -1,8 +1,10 @@
 #include "frontend/campaign/campaign_walkthrough.h"
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
+#include "frontend/campaign/campaign_panel_frame.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/panel_entry.h"
@@ -11,6 +13,7 @@
 #include "platform/engine/core/quaternion.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/core/yield_instructions.h"
+#include "platform/engine/ui/layout_rebuilder.h"
 
 namespace frontend {
 
@@ -54,9 +57,10 @@ platform::engine::IEnumerator CampaignWalkthrough::Motion(std::shared_ptr<State>
   while (state->step <= 4) {
     if (pointer) {
       const float now = platform::engine::Time::time();
-      pointer->SetActive(state->pointerVisible);
-      if (state->pointerVisible && !wasVisible) appeared = now;
-      wasVisible = state->pointerVisible;
+      const bool visible = state->pointerVisible && state->panelShown;
+      pointer->SetActive(visible);
+      if (visible && !wasVisible) appeared = now;
+      wasVisible = visible;
       if (target_) {
         std::array<Vector3, 4> corners;
         target_->GetWorldCorners(corners);
@@ -72,6 +76,18 @@ platform::engine::IEnumerator CampaignWalkthrough::Motion(std::shared_ptr<State>
   if (pointer) pointer->SetActive(false);
 }
 
+platform::engine::IEnumerator CampaignWalkthrough::FollowPanel(std::shared_ptr<State> state,
+                                                               Ref<CampaignPanel> panel) {
+  // Until the entry is chosen: then the panel closes by itself and the guide goes on alone.
+  while (state->step <= 2 && panel && guide && guide->frame) {
+    state->panelShown = panel->frame && panel->frame->gameObject()->activeInHierarchy();
+    if (guide->frame->activeSelf() != state->panelShown) guide->frame->SetActive(state->panelShown);
+    co_yield nullptr;
+  }
+  state->panelShown = true;
+  if (state->step > 2 && guide && guide->frame) guide->frame->SetActive(true);
+}
+
 platform::engine::IEnumerator CampaignWalkthrough::Walk() {
   CampaignUI* screen = CampaignUI::Instance();
   CampaignPanel* panel = screen != nullptr ? screen->Panel(panelKind) : nullptr;
@@ -85,9 +101,12 @@ platform::engine::IEnumerator CampaignWalkthrough::Walk() {
     return CampaignUI::Instance() == screen && panelRef;
   };
 
-  // 1. The panel shows once with its header, its guide hidden, until the hints are through.
+  // 1. The panel shows once with its header, its guide hidden, until the hints are through. The
+  // header is built closed: a frame shown by the walkthrough alone would stand empty over the
+  // screen while the round's hints tour it, and no control of the screen would close it.
   panel->gameObject()->SetActive(true);
-  panel->BuildHeader();
+  if (!panel->frame) panel->BuildHeader();
+  if (screen->currentPanel != panelKind) panel->HideFrame();
   guide->gameObject()->SetActive(false);
   const platform::engine::WaitUntil hintsWait(
       [screen, alive] { return !alive() || !screen->hintQueue || !screen->hintQueue->HasItems(); });
@@ -95,7 +114,8 @@ platform::engine::IEnumerator CampaignWalkthrough::Walk() {
   if (!alive()) co_return;
 
   // 2. Closed again: the player opens it.
-  screen->TogglePanel(CampaignPanel::Kind::None, false);
+  if (screen->currentPanel == panelKind) screen->TogglePanel(CampaignPanel::Kind::None, false);
+  panel->HideFrame();
   state->opened = false;
   opened_ = panel->Opened.Subscribe([state] { state->opened = true; });
   const platform::engine::WaitUntil openedWait(
@@ -104,11 +124,14 @@ platform::engine::IEnumerator CampaignWalkthrough::Walk() {
   opened_.Reset();
   if (!alive()) co_return;
 
-  // 3. The frame over the screen, the guide's button in it.
+  // 3. The frame over the screen, the guide's button in it. From here on the guide shows only
+  // while the panel does: a player who closes the panel or opens another one is not left with
+  // the guide (and what it lifted out of the panel) over the rest of the screen.
   guide->gameObject()->SetActive(true);
   const Ref<Transform> frameParent = guide->frame->transform()->parent();
   guide->frame->transform()->SetParent(screen->transform(), true);
   guide->frame->SetActive(true);
+  StartCoroutine(FollowPanel(state, panelRef));
   Ref<Transform> pointerParent;
   if (pointer) {
     pointer->SetActive(false);
@@ -142,30 +165,45 @@ platform::engine::IEnumerator CampaignWalkthrough::Walk() {
 
   // 5. The first entry lifted into the frame: the player chooses it and the panel closes.
   StartCoroutine(Motion(state));
+  Ref<PanelEntry> lifted;
   Ref<platform::engine::GameObject> entry;
   Ref<Transform> entryParent;
-  if (!panel->entries.empty() && panel->entries.front()) {
-    entry = panel->entries.front()->gameObject();
+  const std::function<void()> lift = [&] {
+    lifted = Ref<PanelEntry>();
+    entry = Ref<platform::engine::GameObject>();
+    if (panel->entries.empty() || !panel->entries.front()) return;
+    lifted = panel->entries.front();
+    entry = lifted->gameObject();
     entryParent = entry->transform()->parent();
-  }
-  if (guide->switchable) guide->switchable->SetEnabled(false);
-  if (entry) {
+    // Laid out in its list first: it keeps its place on screen as it moves into the frame.
+    if (guide->switchable) guide->switchable->SetEnabled(true);
+    if (auto list = entryParent.As<platform::engine::RectTransform>()) {
+      platform::engine::LayoutRebuilder::ForceRebuildLayoutImmediate(list);
+    }
+    if (guide->switchable) guide->switchable->SetEnabled(false);
     entry->transform()->SetParent(guide->frame->transform(), true);
     if (auto rect = entry->transform().As<platform::engine::RectTransform>()) target_ = rect;
-  }
+  };
+  if (guide->switchable) guide->switchable->SetEnabled(false);
+  lift();
   if (pointer) pointer->transform()->SetParent(guide->frame->transform(), true);
   closed_ = panel->Closed.Subscribe([state] {
     if (state->step == 2) state->step = 3;
   });
-  const platform::engine::WaitUntil chosenWait(
-      [state, alive] { return !alive() || state->step >= 3; });
-  co_await chosenWait;
+  while (alive() && state->step < 3) {
+    // Opened again, the panel builds its entries anew: the new first one is lifted.
+    const bool rebuilt =
+        !panel->entries.empty() && panel->entries.front() && !(panel->entries.front() == lifted);
+    if (rebuilt) lift();
+    co_yield nullptr;
+  }
   closed_.Reset();
   if (!alive()) co_return;
 
   // 6. The entry goes back (second in its list); a pause before the footer.
   if (guide->switchable) guide->switchable->SetEnabled(true);
-  if (entry) {
+  if (entry &&
+      std::find(panel->entries.begin(), panel->entries.end(), lifted) != panel->entries.end()) {
     entry->transform()->SetParent(entryParent, true);
     entry->transform()->SetSiblingIndex(1);
   }

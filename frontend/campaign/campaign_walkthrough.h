@@ -118,9 +118,13 @@ class CampaignWalkthrough final : public platform::engine::MonoBehaviour {
     int32_t step = 1;
     bool opened = false;
     bool pointerVisible = false;
+    // The walked panel's frame is on screen (the guide and the pointer show only then).
+    bool panelShown = true;
   };
   platform::engine::IEnumerator Walk();
   platform::engine::IEnumerator Motion(std::shared_ptr<State> state);
+  platform::engine::IEnumerator FollowPanel(std::shared_ptr<State> state,
+                                            platform::engine::Ref<CampaignPanel> panel);
 
   std::shared_ptr<State> state_;
   platform::engine::Ref<platform::engine::RectTransform> target_;

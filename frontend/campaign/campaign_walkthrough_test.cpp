@@ -10,6 +10,7 @@
 
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/campaign/campaign_panel_frame.h"
 #include "frontend/campaign/campaign_records_panel.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/panel_entry.h"
@@ -119,6 +120,7 @@ TEST_F(CampaignWalkthroughTest, EachStepWaitsForThePlayerAndEverythingGoesBackAt
   EXPECT_EQ(w.Step(), 1);
   EXPECT_FALSE(w.guide->frame->activeInHierarchy());
   // The player opens the panel: the frame shows with the guide's button in it.
+  hub.frame->gameObject()->SetActive(true);
   hub.Opened.Raise();
   StepFrames(2);
   EXPECT_TRUE(w.guide->frame->activeInHierarchy());
@@ -213,6 +215,61 @@ TEST_F(RecordsWalkthroughTest, TheRoundTheRecordsOpenTheyWalkThePlayerThroughThe
   OpenScreen();
   EXPECT_FALSE(
       PanelOf<CampaignRecordsPanel>(CampaignPanel::Kind::Records).walkthrough->IsRunning());
+}
+
+TEST_F(RecordsWalkthroughTest, TheGuideShowsOnlyWithTheRecordsAndComesBackWithThem) {
+  StartGame([](simulation::Campaign& campaign) { campaign.Round = 2; });
+  CampaignUI& screen = OpenScreen();
+  CampaignRecordsPanel& records = PanelOf<CampaignRecordsPanel>(CampaignPanel::Kind::Records);
+  const Ref<CampaignWalkthrough> walk = records.walkthrough;
+  ASSERT_TRUE(walk);
+  const auto shown = [](const Ref<GameObject>& object) {
+    return object && object->activeInHierarchy();
+  };
+  // Built for the walkthrough, the records' frame stays closed: it stood empty over the screen.
+  StepFrames(2);
+  ASSERT_TRUE(records.frame);
+  EXPECT_FALSE(shown(records.frame->gameObject()));
+  AnswerHints(screen);
+  StepFrames(2);
+  EXPECT_FALSE(shown(records.frame->gameObject()));
+  EXPECT_EQ(walk->Step(), 1);
+
+  screen.ShowPanel(CampaignPanel::Kind::Records);
+  StepUntil([&] { return shown(records.guide->frame); });
+  records.guide->button->onClick.Invoke();
+  StepUntil([&] { return walk->Step() == 2 && walk->PointerVisible(); });
+  StepFrames(3);
+  ASSERT_TRUE(shown(walk->pointer));
+  // Closed half way (its X), and another panel opened: the guide, the standings it lifted out and
+  // the pointer go with the records.
+  ASSERT_TRUE(records.frame->closeButton);
+  records.frame->closeButton->onClick.Invoke();
+  StepFrames(3);
+  EXPECT_FALSE(shown(records.frame->gameObject()));
+  EXPECT_FALSE(shown(records.guide->frame));
+  EXPECT_FALSE(shown(walk->pointer));
+  screen.ShowPanel(CampaignPanel::Kind::Cards);
+  AnswerHints(screen);
+  StepFrames(3);
+  EXPECT_FALSE(shown(records.guide->frame));
+  screen.ShowPanel(CampaignPanel::Kind::None);
+  StepFrames(2);
+
+  // Opened again, the records show their guide with their new first entry in it, and the walk
+  // goes on from there.
+  screen.ShowPanel(CampaignPanel::Kind::Records);
+  StepUntil([&] { return shown(records.guide->frame) && shown(walk->pointer); });
+  StepFrames(2);
+  ASSERT_GE(records.entries.size(), 2u);
+  const Ref<PanelEntry> standings = records.entries.at(0);
+  EXPECT_TRUE(shown(standings->gameObject()));
+  EXPECT_EQ(standings->transform()->parent(), records.guide->frame->transform());
+  EXPECT_EQ(walk->PointerTarget(), standings->transform().As<platform::engine::RectTransform>());
+  standings->button->onClick.Invoke();
+  records.confirmControl->onClick.Invoke();
+  StepUntil([&] { return walk->Step() == 4; });
+  EXPECT_EQ(standings->transform()->parent(), records.entryContainer);
 }
 
 TEST_F(RecordsWalkthroughTest, AWalkthroughLeftBeforeItsEndPlaysAgainOnTheNextVisit) {
