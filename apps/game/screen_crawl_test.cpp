@@ -387,8 +387,8 @@ TEST_P(ScreenCrawlTest, EveryListedScreenPassesEveryRule) {
     ReachScene(game, "Menu", 180, Say("loading.continue"));
     game.WaitForText(Say("menu.play"));
     CrawlState(game, "leaving", "");
-    // The quit notice's OK ends the game, before the press is answered.
-    const base::ScreenElement ok = game.FindText(Say("common.ok"));
+    // The quit notice's Yes ends the game, before the press is answered.
+    const base::ScreenElement ok = game.FindText(Say("common.yes"));
     try {
       game.Click(ok);
     } catch (const testing_support::ScreenDriverError&) {

@@ -20,6 +20,7 @@
 #include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/menus/confirm_before_action.h"
 #include "frontend/ui/popups/global_popup.h"
+#include "frontend/ui/widgets/keyed_text.h"
 #include "frontend/ui/widgets/small_views.h"
 #include "frontend/util/camera_events.h"
 #include "frontend/util/game_object_extensions.h"
@@ -246,8 +247,26 @@ void MainMenu::OpenOnlineArea() {
   });
 }
 
+namespace {
+
+// A notice button's label key and its place in the notice's row.
+void PlaceNoticeButton(const Ref<platform::engine::Button>& button, std::string_view key, float x) {
+  if (!button) return;
+  if (const auto label = button->gameObject()->GetComponentInChildren<KeyedText>(true)) {
+    label->key = std::string(key);
+    label->Refresh();
+  }
+  if (const auto rect = button->transform().As<platform::engine::RectTransform>()) {
+    rect->SetAnchoredPosition({x, rect->anchoredPosition().y});
+  }
+}
+
+}  // namespace
+
 void MainMenu::ShowNotice(std::string_view titleKey, std::string_view bodyKey,
                           std::function<void()> action) {
+  PlaceNoticeButton(NoticeButton, kNoticeOkKey, 0.0f);
+  if (NoticeCancelButton) NoticeCancelButton->gameObject()->SetActive(false);
   SetActive(NoticePanel, true);
   if (NoticeTitle) NoticeTitle->SetText(Localization::Get(titleKey));
   if (NoticeBody) NoticeBody->SetText(Localization::Get(bodyKey));
@@ -258,6 +277,20 @@ void MainMenu::ShowNotice(std::string_view titleKey, std::string_view bodyKey,
     if (self) self->HideNotice();
   });
   if (action) NoticeButton->onClick.AddListener(std::move(action));
+}
+
+void MainMenu::AskNotice(std::string_view titleKey, std::string_view bodyKey,
+                         std::function<void()> action) {
+  ShowNotice(titleKey, bodyKey, std::move(action));
+  if (!NoticeCancelButton) return;
+  PlaceNoticeButton(NoticeButton, kNoticeYesKey, kNoticeAnswerX);
+  PlaceNoticeButton(NoticeCancelButton, kNoticeNoKey, -kNoticeAnswerX);
+  NoticeCancelButton->onClick.RemoveAllListeners();
+  const Ref<MainMenu> self(this);
+  NoticeCancelButton->onClick.AddListener([self] {
+    if (self) self->HideNotice();
+  });
+  NoticeCancelButton->gameObject()->SetActive(true);
 }
 
 void MainMenu::HideNotice() { SetActive(NoticePanel, false); }

@@ -72,6 +72,11 @@ class MainMenu final : public platform::engine::MonoBehaviour {
   static constexpr std::string_view kOverwriteBodyKey = "menu.notice.overwrite.body";
   static constexpr std::string_view kQuitTitleKey = "menu.notice.quit.title";
   static constexpr std::string_view kQuitBodyKey = "menu.notice.quit.body";
+  // The notice's answers: OK alone, or Yes and No side by side (No on the left).
+  static constexpr std::string_view kNoticeOkKey = "common.ok";
+  static constexpr std::string_view kNoticeYesKey = "common.yes";
+  static constexpr std::string_view kNoticeNoKey = "common.no";
+  static constexpr float kNoticeAnswerX = 220.0f;
   static constexpr std::string_view kNewGameTitleKey = "menu.campaign.new";
   // Also the continue event's name.
   static constexpr std::string_view kContinueTitleKey = "menu.campaign.continue";
@@ -148,6 +153,8 @@ class MainMenu final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::Text> NoticeTitle;
   platform::engine::Ref<platform::engine::Text> NoticeBody;
   platform::engine::Ref<platform::engine::Button> NoticeButton;
+  // The notice's second answer, shown only when it asks (AskNotice); Escape presses it.
+  platform::engine::Ref<platform::engine::Button> NoticeCancelButton;
   platform::engine::Ref<platform::engine::GameObject> StartHiddenPanelB;
   platform::engine::Ref<platform::engine::GameObject> StartHiddenPanelC;
   platform::engine::Ref<platform::engine::Prefab> DomesticInfoPrefab;
@@ -163,6 +170,9 @@ class MainMenu final : public platform::engine::MonoBehaviour {
   void RefreshRemoteStatus(platform::engine::Ref<platform::engine::GameObject> content);
   void ShowNotice(std::string_view titleKey, std::string_view bodyKey,
                   std::function<void()> action);
+  // A notice that asks: its button reads Yes and runs the action, a second reads No and only
+  // closes it, as Escape does.
+  void AskNotice(std::string_view titleKey, std::string_view bodyKey, std::function<void()> action);
   void HideNotice();
   void OnSdkLoginFinished(bool ignored);
   // The pulse's alpha at a time (seconds).

@@ -254,7 +254,7 @@ void MainMenu::SelectTab2() { PlayerPrefs::SetInt(kTabPreference, 2); }
 
 void MainMenu::Quit() {
   const Ref<MainMenu> self(this);
-  ShowNotice(kQuitTitleKey, kQuitBodyKey, [self] {
+  AskNotice(kQuitTitleKey, kQuitBodyKey, [self] {
     if (self) self->QuitNow();
   });
 }

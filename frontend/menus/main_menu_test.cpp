@@ -21,6 +21,7 @@
 #include "frontend/app/replay_rules_error.h"
 #include "frontend/app/reply_reader.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/core/localization.h"
 #include "frontend/core/platform_service.h"
 #include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/core/save_profile.h"
@@ -31,6 +32,7 @@
 #include "frontend/menus/profile_editor_panel.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/ui/widgets/test_language.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/pointer_event_data.h"
@@ -391,6 +393,78 @@ TEST_F(MenuSceneTest, EachScreenCoversTheMenusButtonsAndItsBackButtonLeavesIt) {
     ClickPath(std::string("Menu/") + name + "/Back");
     EXPECT_FALSE(screen->activeSelf());
   }
+}
+
+// Quit asks, and the player can say no: with the button or with Escape the menu stays; Yes quits.
+// (The notice had one button, which quit, and Escape did nothing.)
+TEST_F(MenuSceneTest, QuitAsksAndNoOrEscapeKeepsTheMenu) {
+  UseTestLanguage({{"common.yes", "Yes"}, {"common.no", "No"}, {"common.ok", "OK"}});
+  platform::engine::SceneManager::RegisterScene(SceneLoader::kMenuScene, BuildMenuScene);
+  SceneLoader::LoadScene(SceneLoader::kMenuScene);
+  StepUntilScene(SceneLoader::kMenuScene);
+  StepFrames(2);
+  const Ref<MainMenu> menu = Object::FindObjectOfType<MainMenu>();
+  ASSERT_TRUE(menu);
+  const auto quitRequested = [] {
+    return platform::engine::Engine::current().application().quitRequested;
+  };
+  const auto label = [](const Ref<platform::engine::Button>& button) {
+    return button->gameObject()->GetComponentInChildren<platform::engine::Text>(true)->text();
+  };
+  enum class Answer { No, Escape, Yes };
+  for (const Answer answer : {Answer::No, Answer::Escape, Answer::Yes}) {
+    SCOPED_TRACE(static_cast<int>(answer));
+    ClickPath("Menu/Content/Quit");
+    ASSERT_TRUE(menu->NoticePanel->activeSelf());
+    ASSERT_TRUE(menu->NoticeCancelButton->gameObject()->activeInHierarchy());
+    EXPECT_EQ(label(menu->NoticeButton), Localization::Get(MainMenu::kNoticeYesKey));
+    EXPECT_EQ(label(menu->NoticeCancelButton), Localization::Get(MainMenu::kNoticeNoKey));
+    switch (answer) {
+      case Answer::No:
+        ClickPath("Menu/Notice/No");
+        break;
+      case Answer::Escape:
+        PressKey(platform::engine::KeyCode::Escape);
+        break;
+      case Answer::Yes:
+        menu->NoticeButton->onClick.Invoke();
+        EXPECT_TRUE(quitRequested());
+        return;
+    }
+    StepFrames(1);
+    EXPECT_FALSE(menu->NoticePanel->activeSelf());
+    EXPECT_FALSE(quitRequested());
+  }
+}
+
+// A notice that only tells keeps its one OK, centred, even after a question.
+TEST_F(MenuSceneTest, ANoticeThatTellsHasItsOneOk) {
+  UseTestLanguage({{"common.yes", "Yes"}, {"common.no", "No"}, {"common.ok", "OK"}});
+  platform::engine::SceneManager::RegisterScene(SceneLoader::kMenuScene, BuildMenuScene);
+  SceneLoader::LoadScene(SceneLoader::kMenuScene);
+  StepUntilScene(SceneLoader::kMenuScene);
+  StepFrames(2);
+  const Ref<MainMenu> menu = Object::FindObjectOfType<MainMenu>();
+  ASSERT_TRUE(menu);
+  ClickPath("Menu/Content/Quit");
+  ClickPath("Menu/Notice/No");
+  bool done = false;
+  menu->ShowNotice(MainMenu::kOnlineNoticeTitleKey, MainMenu::kOnlineNoticeBodyKey,
+                   [&done] { done = true; });
+  StepFrames(1);
+  EXPECT_FALSE(menu->NoticeCancelButton->gameObject()->activeInHierarchy());
+  EXPECT_EQ(menu->NoticeButton->gameObject()
+                ->GetComponentInChildren<platform::engine::Text>(true)
+                ->text(),
+            Localization::Get(MainMenu::kNoticeOkKey));
+  EXPECT_NEAR(
+      menu->NoticeButton->transform().As<platform::engine::RectTransform>()->anchoredPosition().x,
+      0.0f, 0.01f);
+  PressKey(platform::engine::KeyCode::Escape);
+  EXPECT_TRUE(menu->NoticePanel->activeSelf());
+  ClickPath("Menu/Notice/Button");
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(menu->NoticePanel->activeSelf());
 }
 
 // The own page's profile editor offers every catalogue item in its pickers, on the item faces.

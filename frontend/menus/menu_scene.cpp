@@ -13,6 +13,7 @@
 #include "frontend/menus/seed_entry_screen.h"
 #include "frontend/menus/settings_screen.h"
 #include "frontend/ui/popups/popup_parts.h"
+#include "frontend/ui/widgets/back_key_panel.h"
 #include "frontend/ui/widgets/keyed_text.h"
 #include "platform/engine/ui/event_system.h"
 
@@ -174,6 +175,11 @@ void BuildMenuScene(platform::engine::Scene&) {
   menu->NoticeBody = parts::CentredText(menu->NoticePanel, "Body", {0, 0}, {900, 200}, 36);
   menu->NoticeButton =
       parts::MakeButton(menu->NoticePanel, "Button", {0, -200}, kMenuButtonSize).button;
+  menu->NoticeCancelButton =
+      parts::MakeButton(menu->NoticePanel, "No", {0, -200}, kMenuButtonSize).button;
+  menu->NoticeCancelButton->gameObject()->SetActive(false);
+  // Escape answers a question No (a notice without that answer stays until its button).
+  menu->NoticePanel->AddComponent<BackKeyPanel>()->closeButton = menu->NoticeCancelButton;
 
   // A glow around Play for a player who has not played yet, drawn beneath the button: stretched
   // over the content it washed the whole menu out.

@@ -51,6 +51,7 @@ inline constexpr std::pair<std::string_view, std::string_view> kLabels[] = {
     {"Second", "menu.campaign.second"},
     {"Start", "menu.start"},
     {"Button", "common.ok"},
+    {"No", "common.no"},
     {"Settings", "menu.settings"},
     {"Account", "menu.account"},
     {"Challenges", "menu.challenge"},
