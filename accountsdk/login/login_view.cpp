@@ -265,7 +265,7 @@ void LoginView::Layout(bool landscape) {
   const bool listLandscape = ListLandscape();
   table_->SetFrame(listLandscape ? Rect{190, accountY + height, 260, 0}
                                  : Rect{31, accountY + height, 290, 0});
-  BringSubviewToFront(QvBaseBackBtn());
+  if (BackButton() != nullptr) BringSubviewToFront(BackButton());
 }
 
 // The remembered-account list.

@@ -142,7 +142,7 @@ TEST_F(LoginViewTest, TheMainPanelOpensItWithItsNumberAndBackReturnsThere) {
   EXPECT_EQ(panel->UsernameText()->Text(), "13800001234");
   EXPECT_EQ(panel->CurrentArea(), "+86");
   world_.stage.Facade().log.Clear();
-  panel->BackButtonClick();
+  ASSERT_TRUE(platform::phone::testing_support::TapWhereShown(panel->BackButton()));
   world_.stage.Pump();
   EXPECT_EQ(ViewManage::ShareInstance().LogicalViews().back(), main);
   EXPECT_THAT(world_.LoginCallBacks(), IsEmpty());
@@ -151,7 +151,7 @@ TEST_F(LoginViewTest, TheMainPanelOpensItWithItsNumberAndBackReturnsThere) {
   // Without the join flag back is a cancelled login.
   Close();
   auto lone = Open("", "", false);
-  lone->BackButtonClick();
+  ASSERT_TRUE(platform::phone::testing_support::TapWhereShown(lone->BackButton()));
   world_.stage.Pump();
   const auto results = world_.LoginCallBacks();
   ASSERT_EQ(results.size(), 1u);

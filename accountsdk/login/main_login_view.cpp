@@ -88,7 +88,9 @@ void MainLoginView::CreateViews() {
   SetBackgroundColor(Color::FromRgb255(248, 248, 248));
   TitleLable()->SetHidden(true);
   if (TitleImg()) TitleImg()->SetHidden(true);
-  QvBaseBackBtn()->SetImage(BundleImage("light_off_nor"), kControlStateNormal);
+  if (BackButton() != nullptr) {
+    BackButton()->SetImage(BundleImage("light_off_nor"), kControlStateNormal);
+  }
   const bool grey = ImageExtension::GreyMode();
 
   helpBtn_ = Button::Make();
@@ -205,7 +207,7 @@ void MainLoginView::Layout(bool landscape) {
     SetFrame({0, 0, 350, 390});
     logoImgView_->SetFrame({0, 0, 350, 160});
     logoImgView_->SetImage(BundleImage("custom_gamebg_portrait"));
-    QvBaseBackBtn()->SetFrame({0, 0, 50, 50});
+    if (BackButton() != nullptr) BackButton()->SetFrame({0, 0, 50, 50});
     helpBtn_->SetFrame({260, 10, 80, 30});
     areaPhoneView_->SetFrame({25, 178, 300, 45});
     phoneBackView_->SetFrame({25, 178, 300, 45});
@@ -228,7 +230,7 @@ void MainLoginView::Layout(bool landscape) {
     SetFrame({0, 0, 480, 262});
     logoImgView_->SetFrame({0, 0, 160, 262});
     logoImgView_->SetImage(BundleImage("custom_gamebg_landscape"));
-    QvBaseBackBtn()->SetFrame({0, 0, 40, 40});
+    if (BackButton() != nullptr) BackButton()->SetFrame({0, 0, 40, 40});
     helpBtn_->SetFrame({400, 5, 80, 30});
     areaPhoneView_->SetFrame({184.5, 50, 271, 45});
     phoneBackView_->SetFrame({184.5, 50, 271, 45});
@@ -253,7 +255,7 @@ void MainLoginView::Layout(bool landscape) {
   }
   phoneBackView_->GetLayer().cornerRadius = 22;
   loginBtn_->GetLayer().cornerRadius = 22;
-  BringSubviewToFront(QvBaseBackBtn());
+  if (BackButton() != nullptr) BringSubviewToFront(BackButton());
   if (!landscape) BringSubviewToFront(helpBtn_.get());
 }
 

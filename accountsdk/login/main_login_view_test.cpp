@@ -285,7 +285,7 @@ TEST_F(MainLoginViewTest, BackFollowsItsFlags) {
     world_.notice->log.Clear();
     auto panel = Open(c.noBack, c.previous);
     world_.stage.Facade().log.Clear();
-    panel->BackButtonClick();
+    ASSERT_TRUE(platform::phone::testing_support::TapWhereShown(panel->BackButton()));
     world_.stage.Pump();
     world_.stage.Pump();
     std::vector<std::string> calls;

@@ -35,7 +35,9 @@ SecurityPwdLoginView::~SecurityPwdLoginView() {
 void SecurityPwdLoginView::CreateViews() {
   TitleLable()->SetHidden(true);
   if (TitleImg()) TitleImg()->SetHidden(true);
-  QvBaseBackBtn()->SetImage(BundleImage("ic_back_black"), kControlStateNormal);
+  if (BackButton() != nullptr) {
+    BackButton()->SetImage(BundleImage("ic_back_black"), kControlStateNormal);
+  }
 
   tipsLabel_ = std::make_shared<Label>();
   tipsLabel_->SetIdentifier(ElementId("tips"));
@@ -108,7 +110,7 @@ void SecurityPwdLoginView::InterfaceChange() {
   line1_->SetFrame({40, 135, 270, 1});
   forgetPwdBtn_->SetFrame({135, 150, 80, 30});
   loginBtn_->SetFrame({98, 190, 160, 40});
-  BringSubviewToFront(QvBaseBackBtn());
+  if (BackButton() != nullptr) BringSubviewToFront(BackButton());
 }
 
 void SecurityPwdLoginView::ShowPwdClick() {

@@ -145,7 +145,7 @@ TEST_F(SecurityPwdLoginViewTest, TheEyeBackAndForgetDoWhatTheySay) {
   ViewManage::ShareInstance().PopView();
   world_.stage.Pump();
 
-  panel->BackButtonClick();
+  ASSERT_TRUE(platform::phone::testing_support::TapWhereShown(panel->BackButton()));
   world_.stage.Pump();
   const auto& stack = ViewManage::ShareInstance().LogicalViews();
   ASSERT_EQ(stack.size(), 1u);

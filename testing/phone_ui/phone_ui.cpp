@@ -114,6 +114,15 @@ bool TapAt(Window& window, Point point) {
   return View::DeliverTap(hit);
 }
 
+bool TapWhereShown(View* view) {
+  RequireMainThread("TapWhereShown");
+  if (view == nullptr || !IsOnScreen(view)) return false;
+  Window* window = view->GetWindow();
+  if (window == nullptr) return false;
+  const Rect b = view->Bounds();
+  return TapAt(*window, view->ConvertPointTo({b.MidX(), b.MidY()}, window));
+}
+
 bool Type(TextField* field, std::string_view text) {
   RequireMainThread("Type");
   if (field == nullptr) return false;

@@ -58,6 +58,9 @@ bool Tap(View* view);
 // Hit-tests the window at `point` (window coordinates) and taps what it finds; false when
 // nothing took the tap.
 bool TapAt(Window& window, Point point);
+// Taps the middle of a shown view as a finger would, through its window's hit test: whatever
+// lies over it there takes the tap. False when the view is not on screen or nothing took it.
+bool TapWhereShown(View* view);
 // Begins editing when the field is not first responder, then types the text one character
 // at a time, as the keyboard does; false as soon as the field refuses one (the rest is not
 // typed) or cannot begin.
