@@ -1,8 +1,8 @@
 // A free level as a new player plays it, from the start screen: the menu, the Standard level, a
-// storage on the surface and a pipe from its node, an offer taken, a loan from the pause menu,
-// fast play to the end, every tab of the results, and back to the menu. Every price the screen
-// shows is what the money on screen loses, and the results' profit is the simulation's (the
-// game's own report of the level's end).
+// storage on the surface and a pipe from its node (the lens over the pointer while it is
+// dragged), an offer taken, a loan from the pause menu, fast play to the end, every tab of the
+// results, and back to the menu. Every price the screen shows is what the money on screen
+// loses, and the results' profit is the simulation's (the game's own report of the level's end).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,8 +57,14 @@ TEST_F(PlaythroughTest, AFreeLevelFromTheStartScreenToItsResultsAndBack) {
   game.Move(x, y);
   game.Press();
   for (int step = 1; step <= 8; ++step) game.Move(x, y + 15.0f * static_cast<float>(step));
-  const std::optional<int64_t> pipePrice = WorldPrice(game.Record());
+  const base::ScreenRecord dragging = game.Record();
+  const std::optional<int64_t> pipePrice = WorldPrice(dragging);
   game.Shot("the pipe's price while dragging");
+  // The lens shows the ground under the pointer, above it.
+  const base::ScreenElement* lens = FindByPath(dragging, "PointerLens/Picture");
+  ASSERT_NE(lens, nullptr) << "the lens shows while a pipe is dragged: "
+                           << testing_support::DescribeScreen(dragging);
+  EXPECT_LT(lens->visible.Bottom(), y + 15.0f * 8.0f) << "above the pointer";
   game.Release();
   game.Frames(10);
   ASSERT_TRUE(pipePrice) << "the drag shows its price: "
