@@ -415,6 +415,18 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
                          view.Frame().origin.y + parentOffset.y, view.Frame().size.width,
                          view.Frame().size.height};
   const Rect px = map.ToPixels(framePoints);
+  // A view over the whole phone screen (the SDK's dimming backdrop under a panel) stands for
+  // all the player sees: its fill covers the window, the bands the phone's shape leaves
+  // included.
+  Rect fillPx = px;
+  const Rect screen = map.ScreenPixels();
+  if (!screen.IsEmpty() && px.MinX() <= screen.MinX() + 0.5 && px.MinY() <= screen.MinY() + 0.5 &&
+      px.MaxX() >= screen.MaxX() - 0.5 && px.MaxY() >= screen.MaxY() - 0.5) {
+    const double x0 = std::min(px.MinX(), frame.window.MinX());
+    const double y0 = std::min(px.MinY(), frame.window.MinY());
+    fillPx = Rect{x0, y0, std::max(px.MaxX(), frame.window.MaxX()) - x0,
+                  std::max(px.MaxY(), frame.window.MaxY()) - y0};
+  }
   const Rect shown = Intersect(px, clip);
   std::string path = parentPath.empty() ? "" : parentPath + "/";
   path += view.Identifier().empty() ? view.ClassName() : view.Identifier();
@@ -428,7 +440,7 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
   if (!shown.IsEmpty()) SetClip(renderer_, clip);
   const bool visible = !shown.IsEmpty();
   if (visible && view.BackgroundColor().alpha > 0) {
-    FillShape(renderer_, px, radius, layer.maskedCorners, ToSdl(view.BackgroundColor(), alpha));
+    FillShape(renderer_, fillPx, radius, layer.maskedCorners, ToSdl(view.BackgroundColor(), alpha));
     drew = true;
   }
 
@@ -685,7 +697,7 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
     e.kind = view.ClassName();
     e.parent = parentElement;
     e.rect = ToScreen(px);
-    e.visible = ToScreen(shown);
+    e.visible = ToScreen(drew ? Intersect(fillPx, clip) : shown);
     e.color = {Byte(drawnColor.red), Byte(drawnColor.green), Byte(drawnColor.blue),
                Byte(drawnColor.alpha * alpha)};
     e.text = std::move(text);

@@ -203,6 +203,22 @@ TEST(PhoneWindowBackendTest, DrawsAPanelOverTheGameScaledAndRecordsIt) {
   EXPECT_EQ(taps, 1);
 }
 
+TEST(PhoneWindowBackendTest, ABackdropOverThePhoneScreenDimsTheWholeWindow) {
+  PhoneTestEnvironment env;
+  Stage stage;
+  // As the SDK lays its backdrop under a panel: a square of the screen's long side from its
+  // origin, half-transparent black. In a 16:9 window the phone's 896 x 414 leaves bands above
+  // and below; the dim covers them too, and every press is the backdrop's.
+  auto backdrop = std::make_shared<View>(Rect{0, 0, 896, 896});
+  backdrop->SetBackgroundColor(Color::FromRgb255(0, 0, 0, 0.5));
+  stage.game().AddSubview(backdrop);
+  stage.Frame();
+  ASSERT_GT(stage.Y(0), 20);
+  for (const auto& [x, y] : {std::pair{20.0, 10.0}, {640.0, 360.0}, {1270.0, 715.0}}) {
+    EXPECT_TRUE(Near(stage.Pixel(x, y), 20, 20, 20)) << x << ", " << y;
+  }
+}
+
 TEST(PhoneWindowBackendTest, ACoveredOrDisabledButtonIsNotReachable) {
   PhoneTestEnvironment env;
   Stage stage;

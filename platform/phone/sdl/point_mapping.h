@@ -20,9 +20,11 @@ struct PointMapping {
   double scale = 1;  // pixels per point
   double offsetX = 0;
   double offsetY = 0;
+  Size screen;  // the phone's screen, in points
 
   static PointMapping Fit(Size screen, int32_t pixelWidth, int32_t pixelHeight) {
     PointMapping map;
+    map.screen = screen;
     if (!(screen.width > 0) || !(screen.height > 0) || pixelWidth <= 0 || pixelHeight <= 0) {
       return map;
     }
@@ -36,6 +38,8 @@ struct PointMapping {
   Rect ToPixels(const Rect& r) const {
     return {X(r.MinX()), Y(r.MinY()), r.Width() * scale, r.Height() * scale};
   }
+  // The phone's screen in the window's pixels.
+  Rect ScreenPixels() const { return ToPixels({0, 0, screen.width, screen.height}); }
   Point ToPoints(double px, double py) const {
     return {(px - offsetX) / scale, (py - offsetY) / scale};
   }
