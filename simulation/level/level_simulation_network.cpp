@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -74,6 +75,12 @@ bool CanDig(LevelSimulation& s, const LevelNode& node) {
   return false;
 }
 
+// The index of the first link from `i` on that is still being dug (or the list's size).
+std::size_t NextDiggingLink(const std::vector<std::unique_ptr<LevelLink>>& links, std::size_t i) {
+  while (i < links.size() && (links[i]->IsAbandoned() || links[i]->IsActive)) ++i;
+  return i;
+}
+
 }  // namespace
 
 void LevelSimulationInternals::StepDigLinks(S& s) {
@@ -82,10 +89,12 @@ void LevelSimulationInternals::StepDigLinks(S& s) {
   const FixedQ16 dt = c.SecondsPerTick;
   const bool lavaPasses = s.CanDigLava();
   TerrainGrid& grid = *state.TerrainGrid;
-  // Links appended during the step (stubs) are visited in it too.
-  for (std::size_t i = 0; i < state.Links.size(); ++i) {
+  // Links appended during the step (stubs) are visited in it too. Once a network is dug
+  // nearly every link is skipped: the skipping runs in a loop of its own, so that it does not
+  // carry the digging's registers.
+  for (std::size_t i = NextDiggingLink(state.Links, 0); i < state.Links.size();
+       i = NextDiggingLink(state.Links, i + 1)) {
     LevelLink& link = *state.Links[i];
-    if (link.IsAbandoned() || link.IsActive) continue;
     LevelNode& from = *link.From;
     LevelNode& to = *link.To;
     const bool fromDigs = CanDig(s, from);
@@ -401,6 +410,11 @@ void LevelSimulationInternals::StepLinkFlow(S& s) {
   const Q16Array& secondRates = c.LinkSecondRateByLevel;
   const FixedQ32 residualFirst = Widen(c.ResidualAmount);
   const FixedQ32 residualSecond = Widen(FixedQ16::Mul(c.ResidualAmount, c.StoreSecondDensity));
+  // The capacities of the last level looked up: the links of a network mostly share a level.
+  // A level with no table entry is still refused by the first link that moves content.
+  int64_t capsLevel = std::numeric_limits<int64_t>::min();
+  FixedQ16 firstCap;
+  FixedQ16 secondCap;
   // Each link sees the node amounts the links before it left.
   for (const auto& owned : s.levelState_->Links) {
     LevelLink& link = *owned;
@@ -434,12 +448,14 @@ void LevelSimulationInternals::StepLinkFlow(S& s) {
       } else {
         const FixedQ16 meanMeter = FixedQ16::Mul(from.Meter + to.Meter, FixedQ16::Half);
         const FixedQ16 j = MathUtil::Lerp(FixedQ16::One, meterFlowFactor, meanMeter);
-        // The link's two capacities per tick (GetLinkFlowCapacity, GetLinkFirstFlowCapacity).
-        const FixedQ16 secondCap =
-            FixedQ16::Mul(LevelTableAt(secondRates, link.Level, "LinkSecondRateByLevel"), dt);
+        if (link.Level != capsLevel) {
+          // The link's two capacities per tick (GetLinkFlowCapacity, GetLinkFirstFlowCapacity).
+          secondCap =
+              FixedQ16::Mul(LevelTableAt(secondRates, link.Level, "LinkSecondRateByLevel"), dt);
+          firstCap = FixedQ16::Mul(LevelTableAt(firstRates, link.Level, "LinkRateByLevel"), dt);
+          capsLevel = link.Level;
+        }
         const FixedQ16 tB = MathUtil::ClampFixed(dB, -secondCap, secondCap);
-        const FixedQ16 firstCap =
-            FixedQ16::Mul(LevelTableAt(firstRates, link.Level, "LinkRateByLevel"), dt);
         const FixedQ16 limA =
             FixedQ16::Mul(firstCap, j) + FixedQ16::Mul(carryFactor, FixedQ16::Abs(tB));
         const FixedQ16 tA = MathUtil::ClampFixed(dA, -limA, limA);
