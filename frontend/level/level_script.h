@@ -260,8 +260,8 @@ class LevelScript final : public platform::engine::MonoBehaviour {
   void SaveOutcome();
   void SaveReplay();
   // Renders the level as the main camera sees it into PNG bytes kept with its statistics
-  // (LevelResultsPanel::ScreenshotOf reads them); nothing without statistics or without a main
-  // camera (logged).
+  // (LevelResultsPanel::ScreenshotOf reads them); nothing without statistics, without a
+  // renderer that draws (headless), or without a main camera (logged).
   void CaptureSnapshot();
   void QuitToMenu();
   void StartClickGuard();

@@ -36,6 +36,7 @@
 #include "platform/engine/core/transform.h"
 #include "platform/engine/core/yield_instructions.h"
 #include "platform/engine/render/camera.h"
+#include "platform/engine/render/render_system.h"
 #include "platform/engine/render/texture.h"
 #include "simulation/campaign/campaign.h"
 #include "simulation/campaign/campaign_conversions.h"
@@ -357,6 +358,9 @@ void LevelScript::CaptureSnapshot() {
   using platform::engine::RenderTexture;
   using platform::engine::Texture2D;
   if (simulation_ == nullptr || !simulation_->HasStatistics()) return;
+  // Without a renderer that draws (headless) the picture would stay blank, and encoding a
+  // blank window-sized picture took longer than a frame: none is kept.
+  if (!platform::engine::RenderSystem::Get().renderer().WantsFrames()) return;
   const platform::engine::Ref<Camera> main = Camera::main();
   if (!main) {
     logger_->warn("no main camera: the finished level has no picture");

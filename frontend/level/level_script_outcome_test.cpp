@@ -21,6 +21,8 @@
 #include "frontend/level/level_script.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "platform/engine/render/camera.h"
+#include "platform/engine/render/render_system.h"
+#include "platform/engine/render/renderer_interface.h"
 #include "platform/engine/render/texture.h"
 #include "simulation/campaign/campaign.h"
 #include "simulation/level/level_digest.h"
@@ -97,6 +99,23 @@ class RestartProbe final : public LevelChildAnimation {
   ENGINE_COMPONENT(RestartProbe);
   int restarts = 0;
   void Restart() override { ++restarts; }
+};
+
+// A renderer that wants frames while `when` holds, and draws nothing.
+class DrawsWhen final : public platform::engine::IRenderer {
+ public:
+  explicit DrawsWhen(std::function<bool()> when) : when_(std::move(when)) {}
+  bool WantsFrames() const override { return when_(); }
+  void RenderFrame(const platform::engine::FrameView&) override {}
+  void RenderCamera(const platform::engine::CameraView&,
+                    platform::engine::RenderTexture*) override {}
+  bool ReadPixels(platform::engine::RenderTexture*, platform::engine::Rect,
+                  platform::engine::Texture2D&, int32_t, int32_t) override {
+    return false;
+  }
+
+ private:
+  std::function<bool()> when_;
 };
 
 class LevelOutcomeTest : public LevelFixture {
@@ -301,6 +320,11 @@ TEST_F(LevelOutcomeTest, AFinishedLevelKeepsItsPictureWithItsStatistics) {
     camera->AddComponent<platform::engine::Camera>();
   });
   LevelScript& level = StartLevel(nullptr);
+  // A renderer that draws once the level has finished: the frames played before cost nothing.
+  platform::engine::Rendering::SetRenderer(std::make_shared<DrawsWhen>([] {
+    const LevelScript* current = LevelScript::Current();
+    return current != nullptr && current->Query().HasLevel() && current->Query().IsFinished();
+  }));
   const platform::engine::Ref<platform::engine::Camera> camera = platform::engine::Camera::main();
   ASSERT_TRUE(camera);
   const int32_t width = camera->pixelWidth();
@@ -312,6 +336,19 @@ TEST_F(LevelOutcomeTest, AFinishedLevelKeepsItsPictureWithItsStatistics) {
   ASSERT_TRUE(picture->LoadImage(*png));
   EXPECT_EQ(picture->width(), width);
   EXPECT_EQ(picture->height(), height);
+}
+
+// Headless nothing draws the picture: none is kept, and the results say there is none.
+TEST_F(LevelOutcomeTest, AFinishedLevelWithoutADrawingRendererKeepsNoPicture) {
+  UseLevelScene([](platform::engine::GameObject&, LevelScript&) {
+    auto camera = platform::engine::GameObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<platform::engine::Camera>();
+  });
+  LevelScript& level = StartLevel(nullptr);
+  Finish(level);
+  ASSERT_NE(SceneLoader::State().LevelStatistics, nullptr);
+  EXPECT_EQ(LevelResultsPanel::ScreenshotOf(*SceneLoader::State().LevelStatistics), nullptr);
 }
 
 // A rebuilt level starts its child animations again a frame later; a replay does not.
