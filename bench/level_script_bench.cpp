@@ -59,11 +59,12 @@ class NoticeCounter final : public platform::engine::MonoBehaviour {
   std::vector<base::Subscription> subscriptions_;
 };
 
-void BuildLevelWithCounter(platform::engine::Scene&) {
-  auto level = platform::engine::GameObject::Create(frontend::kLevelObjectName);
-  level->AddComponent<platform::engine::AudioSource>();
-  auto script = level->AddComponent<LevelScript>();
-  level->AddComponent<NoticeCounter>()->Bind(*script);
+// The game's own level scene, every view the player's resume builds, with the counter beside
+// the level script.
+void BuildLevelWithCounter(platform::engine::Scene& scene) {
+  frontend::BuildLevelScene(scene);
+  auto script = platform::engine::Object::FindObjectOfType<LevelScript>();
+  script->gameObject()->AddComponent<NoticeCounter>()->Bind(*script);
 }
 
 constexpr const char* kUserFolder = "deposits-level-bench";
