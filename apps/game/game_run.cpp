@@ -23,6 +23,7 @@
 #include "frontend/app/loading_screen.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/auction_tile.h"
+#include "frontend/campaign/campaign_results_screen.h"
 #include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/level_exit_scene.h"
@@ -146,6 +147,7 @@ constexpr DemoScene kDemoScenes[] = {
     {frontend::kLineChartDemoScene, frontend::BuildLineChartDemoScene},
     {frontend::kRoundReportTestScene, frontend::BuildRoundReportTestScene},
     {frontend::kLevelResultsTestScene, frontend::BuildLevelResultsTestScene},
+    {frontend::campaign_results::kTestScene, frontend::BuildCampaignResultsTestScene},
 };
 
 // The scenes --scene may name in this build, for its message.

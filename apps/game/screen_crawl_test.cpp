@@ -52,7 +52,8 @@ constexpr Screen kScreens[] = {MENU_CRAWL(CRAWL_SCREEN) LEVEL_CRAWL(CRAWL_SCREEN
 #undef CRAWL_SCREEN
 
 // The states the crawl reaches: the lists' State column.
-constexpr const char* kStates[] = {"start", "menu", "level", "leaving", "results", "round-report"};
+constexpr const char* kStates[] = {"start",   "menu",         "level",           "leaving",
+                                   "results", "round-report", "campaign-results"};
 
 struct Language {
   const char* code;    // of the game's language files
@@ -397,7 +398,8 @@ TEST_P(ScreenCrawlTest, EveryListedScreenPassesEveryRule) {
     ExpectCleanExit(game);
   });
   for (const auto& [state, scene] :
-       {std::pair{"round-report", "RoundReportTest"}, std::pair{"results", "LevelResultsTest"}}) {
+       {std::pair{"round-report", "RoundReportTest"}, std::pair{"results", "LevelResultsTest"},
+        std::pair{"campaign-results", "CampaignResultsTest"}}) {
     Session([&] {
       ScreenDriver game = Start(state, {"--scene", scene});
       game.WaitForScene(scene, 120);

@@ -177,10 +177,20 @@ void CollectTree(GameObject& go, std::set<std::string>& types) {
 
 // The scenes the game can register, in the order a player meets them; the demo scenes exist in
 // developer builds only.
-constexpr const char* kKnownScenes[] = {
-    "Title",         "DirectLaunch",    "Loading",         "Menu",     "Campaign",
-    "Game",          "LevelEnd",        "ReplayPreview",   "LineDemo", "LinePolylineDemo",
-    "LineChartDemo", "RoundReportTest", "LevelResultsTest"};
+constexpr const char* kKnownScenes[] = {"Title",
+                                        "DirectLaunch",
+                                        "Loading",
+                                        "Menu",
+                                        "Campaign",
+                                        "Game",
+                                        "LevelEnd",
+                                        "ReplayPreview",
+                                        "LineDemo",
+                                        "LinePolylineDemo",
+                                        "LineChartDemo",
+                                        "RoundReportTest",
+                                        "LevelResultsTest",
+                                        "CampaignResultsTest"};
 
 GameViews BuildGameViews() {
   GameViews views;

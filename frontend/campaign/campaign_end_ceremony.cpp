@@ -7,6 +7,7 @@
 #include "frontend/app/campaign_manager.h"
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/campaign/campaign_results_screen.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/online_user_row.h"
@@ -194,7 +195,7 @@ bool CampaignEndCeremony::IsHeld() {
   return platform::engine::Input::GetMouseButton(0) || platform::engine::Input::touchCount() > 0;
 }
 
-std::string CampaignEndCeremony::GetParticipantName(const end_ceremony::ResultEntry& entry) const {
+std::string CampaignEndCeremony::GetParticipantName(const end_ceremony::ResultEntry& entry) {
   if (entry.UserId >= 0 && !CampaignManager::IsQuitting()) {
     if (const auto manager = CampaignManager::Instance()) return manager->GetName(entry.UserId);
   }
@@ -358,28 +359,38 @@ platform::engine::IEnumerator CampaignEndCeremony::Scroll() {
   Finish();
 }
 
-void CampaignEndCeremony::Finish() {
-  if (finished) return;
-  finished = true;
-  if (CampaignUI* screen = CampaignUI::Instance()) {
-    screen->gameObject()->SetActive(true);
-    // The campaign's last report, whose close button now leads back to the menu.
-    if (!screen->roundReport && screen->roundReportPrefab) {
-      screen->roundReport =
-          Object::Instantiate(screen->roundReportPrefab->As<GameObject>(), screen->reportParent);
-    }
-    if (screen->roundReport) {
-      if (const auto report = screen->roundReport->GetComponent<RoundReportPanel>()) {
-        report->ShowReport(RunningReportSource());
-        if (report->closeButton) {
-          report->closeButton->onClick.RemoveAllListeners();
-          report->closeButton->onClick.AddListener(
-              [] { SceneLoader::ReturnToMenu(SceneLoader::kMenuPageOnline); });
-        }
+namespace {
+
+// The campaign screen again, with the campaign's last report, whose close button now leads back
+// to the menu.
+void ShowTheLastReport() {
+  CampaignUI* screen = CampaignUI::Instance();
+  if (screen == nullptr) return;
+  screen->gameObject()->SetActive(true);
+  if (!screen->roundReport && screen->roundReportPrefab) {
+    screen->roundReport =
+        Object::Instantiate(screen->roundReportPrefab->As<GameObject>(), screen->reportParent);
+  }
+  if (screen->roundReport) {
+    if (const auto report = screen->roundReport->GetComponent<RoundReportPanel>()) {
+      report->ShowReport(RunningReportSource());
+      if (report->closeButton) {
+        report->closeButton->onClick.RemoveAllListeners();
+        report->closeButton->onClick.AddListener(
+            [] { SceneLoader::ReturnToMenu(SceneLoader::kMenuPageOnline); });
       }
     }
   }
+}
+
+}  // namespace
+
+void CampaignEndCeremony::Finish() {
+  if (finished) return;
+  finished = true;
   gameObject()->SetActive(false);
+  // The money each ends with, counted onto stacks; the report once the player goes on.
+  if (!OpenCampaignResults(results, ShowTheLastReport)) ShowTheLastReport();
 }
 
 }  // namespace frontend

@@ -6,7 +6,8 @@
 // statistic of the results and then plays: a fade through black, the places revealed one after
 // the other, the music, and the ranking texts scrolling up like credits (twice as fast while the
 // player holds the mouse button or touches the screen). At the end it hands back to the campaign
-// screen, whose continue button then returns to the menu.
+// campaign results (CampaignResultsScreen: the participants' money counted onto stacks), and after
+// them to the campaign screen, whose continue button then returns to the menu.
 //
 //   ceremony->results = end_ceremony::ResultsOf(*campaign);
 //   ceremony->gameObject()->SetActive(true);     // HideGroups, then Show
@@ -168,7 +169,8 @@ class CampaignEndCeremony final : public platform::engine::MonoBehaviour {
   void HideGroups();
   void Show();
   void Finish();
-  std::string GetParticipantName(const end_ceremony::ResultEntry& entry) const;
+  // The name an entry shows: its online user's, else its participant's.
+  static std::string GetParticipantName(const end_ceremony::ResultEntry& entry);
   // Whether the scroll goes at the held speed this frame.
   static bool IsHeld();
 

@@ -17,6 +17,7 @@
 #include "frontend/campaign/campaign_panel_records.h"
 #include "frontend/campaign/campaign_records_panel.h"
 #include "frontend/campaign/campaign_result_notice.h"
+#include "frontend/campaign/campaign_results_screen.h"
 #include "frontend/campaign/campaign_round_hints.h"
 #include "frontend/campaign/campaign_screen_flow.h"
 #include "frontend/campaign/campaign_screen_guides.h"
@@ -734,6 +735,7 @@ void RegisterCampaignPrefabs() {
   RegisterRoundReportPrefabs();
   RegisterParticipantPanelPrefabs();
   RegisterEndCeremonyPrefab();
+  RegisterCampaignResultsPrefabs();
   RegisterShopPrefabs();
   RegisterCardGamePrefabs();
   RegisterAuctionPrefabs();

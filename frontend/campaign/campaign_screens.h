@@ -20,7 +20,6 @@
 #define CAMPAIGN_UNPLACED(U) \
   U("CampaignItemPanel", "a campaign panel whose prefab and target panel are not named: pending") \
   U("CampaignPanel", kBase) \
-  U("MoneyStackPanel", "its screen, the campaign results screen (CampaignResultsScreen), is not built yet") \
   U("ParticipantCard", "the cards of the participant-card screen, which waits") \
   U("ParticipantCardScreen", "no campaign screen is named as its owner") \
   U("StandingsBarChart", "a campaign panel that no flow names an opener for") \
@@ -31,5 +30,6 @@
 // frontend/util/screen_lists.h).
 // clang-format off
 #define CAMPAIGN_CRAWL(C) \
-  C("round report",     "Campaign", "round-report", "")
+  C("round report",     "Campaign", "round-report", "") \
+  C("campaign results", "Campaign", "campaign-results", "")
 // clang-format on

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "frontend/app/profile_picture_view.h"
-#include "frontend/menus/campaign_results_screen.h"
+#include "frontend/campaign/campaign_results_screen.h"
 #include "frontend/menus/character_select_panel.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/audio/audio_source.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "frontend/campaign/campaign_results_screen.h"
 #include "frontend/campaign/money_stack_panel.h"
-#include "frontend/menus/campaign_results_screen.h"
 #include "frontend/ui/widgets/prefab_parts.h"
 #include "frontend/ui/widgets/test_language.h"
 #include "frontend/ui/widgets/timed_label.h"

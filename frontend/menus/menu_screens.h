@@ -25,7 +25,6 @@
 
 #define MENU_UNPLACED(U) \
   U("CampaignPicker", kNoScreen) \
-  U("CampaignResultsScreen", kUnreviewed) \
   U("ChallengeBanner", "shows the current challenge wherever it is placed; its design names no place (the challenge's level is an example, and the level's HUD lies below the menus)") \
   U("CharacterSelectPanel", "the main menu's new-game flow, as its own design gives it, is the set-up panel's start: no step of it opens this panel; nor are its four characters (keys, names, colours, portraits, descriptions) or two of its four definitions (the variants) given") \
   U("ClaimableEntry", kNoScreen) \

@@ -31,7 +31,8 @@
 //   the level list), "leaving" (the main menu again after the level: its quit notice's OK ends
 //   the game), "results" (a level's results with sales in both markets and every kind of
 //   spending: `game --scene LevelResultsTest`), "round-report" (a round's report with made-up
-//   participants: `game --scene RoundReportTest`);
+//   participants: `game --scene RoundReportTest`), "campaign-results" (the campaign's results
+//   after its closing ceremony, with made-up participants: `game --scene CampaignResultsTest`);
 // - Opener: the controls a player presses from the state, in order, each by the end of its
 //   object path, split by ';' ("" for the state's own screen).
 //

@@ -45,7 +45,6 @@
   U("CornersGradientEffect", kNoScreen) \
   U("CountdownLabel", "counts down to a target time of a screen that owns one; no screen of the game has such a time (no offer or event with an end is built)") \
   U("CurvedLineLayout", kNoScreen) \
-  U("CurvedText", kNoScreen) \
   U("DelayedConfirmView", kNoScreen) \
   U("DimToggle", kNoScreen) \
   U("DriftingProp", kNoScreen) \
@@ -61,19 +60,15 @@
   U("LayoutRefresher", kNoScreen) \
   U("LinkButtons", kNoScreen) \
   U("LinkOpener", kNoScreen) \
-  U("LocalizedCompositeText", "a helper of the menus and panels; its design names no screen that joins texts this way") \
-  U("LoopingMover", "background traffic, clouds and the like: its design names no screen or object that moves") \
   U("MaterialPulse", kNoScreen) \
   U("ParentRectFinder", kNoScreen) \
   U("PlatformObjectSwitch", kNoScreen) \
   U("PointerStateTint", "its design names no screen whose graphic takes a selectable's colours") \
-  U("PulseMarker", "its design names no screen or object that pulses") \
   U("QuitHandler", "its design names no control that quits with it; the game's quit goes through its quit notice") \
   U("RadialSpinner", "a helper of the menus and panels; the busy indicator the game shows is a text, and no screen names a spinner") \
   U("RandomAnchorPlacer", kNoScreen) \
   U("RandomAnimationPlayer", kNoScreen) \
   U("RandomClipPlayer", kNoScreen) \
-  U("RandomSpawner", "its design names no screen or prefab it spawns") \
   U("RectOverride", kNoScreen) \
   U("SceneMarker", kNoScreen) \
   U("SelfDestroyingObject", "a helper of the menus and panels; its design names no object that removes itself") \
