@@ -6,6 +6,7 @@
 
 #include "frontend/level/bake_materials.h"
 #include "frontend/level/grid_math.h"
+#include "frontend/util/layer_masks.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/quaternion.h"
 #include "platform/engine/core/transform.h"
@@ -104,7 +105,7 @@ Ref<BakedShape> BakedShape::Capture(const std::vector<Vector3>& corners, int32_t
     // Hidden: it renders on request only, never in a frame.
     camera->SetEnabled(false);
     camera->backgroundColor = Color(colour.r, colour.g, colour.b, 0.0f);
-    camera->cullingMask = 1 << kBakeLayer;
+    camera->cullingMask = LayerMasks::FromLayers({kBakeLayer});
     const Ref<RenderTexture> target = RenderTexture::GetTemporary(w, h, 0);
     camera->SetTargetTexture(target);
     camera->SetOrthographicSize(bounds.size().y * 0.5f);

@@ -8,6 +8,7 @@
 #include "frontend/level/grid_math.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/level_views.h"
+#include "frontend/util/layer_masks.h"
 #include "platform/engine/core/quaternion.h"
 #include "platform/engine/core/random.h"
 #include "platform/engine/core/time.h"
@@ -119,7 +120,7 @@ void EarthCoverView::Setup() {
     camera_->backgroundColor = Color(0, 0, 0, 0);
     camera_->SetTargetTexture(platform::engine::RenderTexture::Create(w, h, 0));
     camera_->SetOrthographicSize(H / 2.0f);
-    camera_->cullingMask = 1 << kCaptureLayer;
+    camera_->cullingMask = LayerMasks::FromLayers({kCaptureLayer});
   }
   particleMesh_ = platform::engine::Mesh::Create("EarthParticle");
   particleMesh_->SetVertices(

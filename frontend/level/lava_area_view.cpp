@@ -7,6 +7,7 @@
 #include "frontend/level/baked_shape.h"
 #include "frontend/level/grid_math.h"
 #include "frontend/level/level_script.h"
+#include "frontend/util/layer_masks.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/quaternion.h"
 #include "platform/engine/core/random.h"
@@ -91,7 +92,7 @@ void LavaAreaView::Build() {
   // Hidden: it renders on request only.
   camera->SetEnabled(false);
   camera->backgroundColor = Color(0, 0, 0, 0);
-  camera->cullingMask = 1 << BakedShape::kBakeLayer;
+  camera->cullingMask = LayerMasks::FromLayers({BakedShape::kBakeLayer});
   Ref<MeshRenderer> bakeRenderer = cameraObject->AddComponent<MeshRenderer>();
   bakeRenderer->SetSharedMaterial(LavaOrDefault(bakeMaterial));
   const Ref<Material> quadShared = LavaOrDefault(quadMaterial);

@@ -6,6 +6,7 @@
 
 #include "frontend/level/level_scene.h"
 #include "frontend/level/level_view_prefabs.h"
+#include "frontend/util/layer_masks.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/engine_local.h"
 #include "platform/engine/core/game_object.h"
@@ -150,12 +151,12 @@ void ReplayPreviewRenderer::Hide() {
 
 void ReplayPreviewRenderer::KeepOnPreviewLayer() {
   if (root) SetLayerRecursively(*root->transform(), kPreviewLayer);
-  const int32_t bit = 1 << kPreviewLayer;
+  const int32_t bit = LayerMasks::FromLayers({kPreviewLayer});
   for (const Ref<Camera>& c : Camera::allCameras()) {
     if (c.get() == camera.get()) {
       c->cullingMask = bit;
     } else if ((c->cullingMask & bit) != 0) {
-      c->cullingMask &= ~bit;
+      c->cullingMask &= LayerMasks::AllExcept({kPreviewLayer});
     }
   }
 }
@@ -187,7 +188,7 @@ void BuildReplayPreviewScene(Scene&) {
   cameraObject->transform()->SetLocalPosition(Vector3(0.0f, 0.0f, kLevelCameraZ));
   Ref<Camera> camera = cameraObject->AddComponent<Camera>();
   camera->backgroundColor = kLevelBackground;
-  camera->cullingMask = 1 << ReplayPreviewRenderer::kPreviewLayer;
+  camera->cullingMask = LayerMasks::FromLayers({ReplayPreviewRenderer::kPreviewLayer});
   Ref<LevelCameraSetup> setup = cameraObject->AddComponent<LevelCameraSetup>();
   setup->levelScript = script;
 

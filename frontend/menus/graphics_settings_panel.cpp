@@ -5,6 +5,7 @@
 
 #include "frontend/core/display_options.h"
 #include "frontend/core/prefs_helper.h"
+#include "frontend/util/log_helpers.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/player_prefs.h"
 #include "platform/engine/core/screen.h"
@@ -124,8 +125,7 @@ void GraphicsSettingsPanel::ApplyResolution(int32_t index) {
     return;
   }
   const auto [width, height] = offered_[static_cast<std::size_t>(at)];
-  Debug::Log("GraphicsSettingsPanel: size " + std::to_string(index) + " is " +
-             std::to_string(width) + " x " + std::to_string(height));
+  LogHelpers::LogChange("screen size", std::to_string(width) + " x " + std::to_string(height));
   const bool fullScreen = fullScreenToggle && fullScreenToggle->isOn();
   Screen::SetResolution(width, height, ModeFor(fullScreen));
   platform::engine::PlayerPrefs::SetInt(std::string(DisplayOptions::kScreenWidth), width);
@@ -133,7 +133,7 @@ void GraphicsSettingsPanel::ApplyResolution(int32_t index) {
 }
 
 void GraphicsSettingsPanel::SetFullScreen(bool on) {
-  Debug::Log(std::string("GraphicsSettingsPanel: full screen ") + (on ? "on" : "off"));
+  LogHelpers::LogChange("full screen", on ? "on" : "off");
   Screen::SetFullScreenMode(ModeFor(on));
   PrefsHelper::TrySetInt(std::string(DisplayOptions::kFullScreen), on ? 1 : 0);
 }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "frontend/ui/widgets/prefab_parts.h"
+#include "frontend/ui/widgets/radial_spinner.h"
 #include "frontend/ui/widgets/widget_prefabs.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/object.h"
@@ -33,6 +34,7 @@ namespace {
 // Above every screen's canvas, so the overlay takes the taps meant for what it covers.
 constexpr int32_t kOverlaySortingOrder = 1000;
 const Color kOverlayShade{0.0f, 0.0f, 0.0f, 0.4f};
+constexpr float kSpinnerSize = 72.0f;
 }  // namespace
 
 Ref<GameObject> TimedOverlay::Spawn(std::chrono::duration<double> duration) {
@@ -71,6 +73,18 @@ Ref<GameObject> BuildTimedOverlayPrefab() {
   canvas->SetSortingOrder(kOverlaySortingOrder);
   root->AddComponent<GraphicRaycaster>();
   prefab_parts::Add<Image>(root, "Shade")->SetColor(kOverlayShade);
+  // A mark that fills round and round in the middle: the game is waiting, not stuck.
+  const Ref<Image> mark = prefab_parts::Add<Image>(root, "Spinner");
+  mark->raycastTarget = false;
+  mark->SetColor(Color(1.0f, 1.0f, 1.0f, 0.85f));
+  const Ref<platform::engine::RectTransform> rect = mark->rectTransform();
+  rect->SetAnchorMin({0.5f, 0.5f});
+  rect->SetAnchorMax({0.5f, 0.5f});
+  rect->SetSizeDelta({kSpinnerSize, kSpinnerSize});
+  rect->SetAnchoredPosition({0.0f, 0.0f});
+  const Ref<RadialSpinner> spinner = mark->gameObject()->AddComponent<RadialSpinner>();
+  spinner->image = mark;
+  spinner->degreesPerSecond = 360.0f;
   return root;
 }
 

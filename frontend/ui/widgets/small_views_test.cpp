@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 
 #include "frontend/ui/widgets/prefab_parts.h"
+#include "frontend/ui/widgets/radial_spinner.h"
 #include "frontend/ui/widgets/widget_prefabs.h"
 #include "platform/engine/core/object.h"
 #include "testing/engine_fixture/canvas_fixture.h"
@@ -48,6 +50,14 @@ TEST_F(SmallViewsTest, TheOverlayCoversTheScreenUntilItsTimeOrTheCallerEndsIt) {
   EXPECT_TRUE(kept) << "a zero span never ends by itself";
   Tap({150, 140});
   EXPECT_EQ(clicks, 0);
+
+  // Its mark keeps filling round while the wait lasts.
+  const Ref<RadialSpinner> spinner = kept->GetComponentInChildren<RadialSpinner>();
+  ASSERT_TRUE(spinner);
+  const float before = spinner->image->fillAmount();
+  StepSeconds(0.25);
+  EXPECT_EQ(spinner->image->fillMethod(), platform::engine::Image::FillMethod::Radial360);
+  EXPECT_NEAR(spinner->image->fillAmount(), std::fmod(before + 0.25f, 1.0f), 0.05f);
 
   Object::Destroy(kept);
   StepFrames(1);

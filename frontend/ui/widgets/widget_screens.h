@@ -62,12 +62,11 @@
   U("LinkOpener", kNoScreen) \
   U("MaterialPulse", kNoScreen) \
   U("ParentRectFinder", kNoScreen) \
-  U("PlatformObjectSwitch", kNoScreen) \
+  U("PlatformObjectSwitch", "the game runs only in its phone form (PlatformHelpers::IsMobile is always true) and each screen is built in that form: a switch would always pick the same objects") \
   U("PointerStateTint", "its design names no screen whose graphic takes a selectable's colours") \
   U("QuitHandler", "its design names no control that quits with it; the game's quit goes through its quit notice") \
-  U("RadialSpinner", "a helper of the menus and panels; the busy indicator the game shows is a text, and no screen names a spinner") \
   U("RandomAnchorPlacer", kNoScreen) \
-  U("RandomAnimationPlayer", kNoScreen) \
+  U("RandomAnimationPlayer", "the engine animator keeps states only and plays no clips, and no character of the game has idle animations: it would change nothing on screen") \
   U("RandomClipPlayer", kNoScreen) \
   U("RectOverride", kNoScreen) \
   U("SceneMarker", kNoScreen) \
@@ -75,7 +74,7 @@
   U("SnappingSlider", kNoScreen) \
   U("SoundTrigger", kNoScreen) \
   U("SpinningTransform", kNoScreen) \
-  U("SpriteOutline", "an outline effect for images; its design names no image that has one") \
+  U("SpriteOutline", "an outline effect for images; its design names no image that has one, and the window renderer draws no outline material") \
   U("SpriteSwapButton", kNoScreen) \
   U("SpriteSwapElement", kNoScreen) \
   U("StepRiseAnimator", "the campaign screen plays it by the campaign's progress, but the object it raises is not named: pending") \
