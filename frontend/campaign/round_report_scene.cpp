@@ -11,6 +11,7 @@
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/prefab_parts.h"
 #include "frontend/ui/widgets/reference_fit.h"
+#include "frontend/ui/widgets/ui_theme.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/prefab.h"
 #include "platform/engine/core/resources.h"
@@ -43,7 +44,7 @@ constexpr int32_t kReportSortingOrder = 40;
 constexpr int32_t kRowCount = 4;
 constexpr int32_t kIconSlots = 3;
 // Opaque: the report covers the campaign screen, which showed through behind its texts.
-constexpr Color kBackdrop{0.05f, 0.06f, 0.08f, 1.0f};
+constexpr Color kBackdrop = UiTheme::kBackdrop;
 constexpr Color kPage{0.11f, 0.13f, 0.16f, 1.0f};
 constexpr Color kColumn{0.15f, 0.17f, 0.21f, 1.0f};
 constexpr Color kIcon{0.85f, 0.72f, 0.30f, 1.0f};

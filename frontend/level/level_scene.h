@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "frontend/ui/widgets/ui_theme.h"
 #include "platform/engine/core/color.h"
 #include "platform/engine/core/ref.h"
 #include "platform/engine/core/scene.h"
@@ -27,7 +28,7 @@ inline constexpr const char* kLevelObjectName = "Level";
 // terrain draws it).
 inline constexpr const char* kLevelCameraName = "LevelCamera";
 inline constexpr float kLevelCameraZ = -10.0f;
-inline constexpr platform::engine::Color kLevelBackground{0.47f, 0.66f, 0.82f, 1.0f};
+inline constexpr platform::engine::Color kLevelBackground = UiTheme::kSky;
 
 // The underground: the terrain mesh's object and the margin's, the shader of their materials
 // (vertex colours; it must not cull faces, the margin's cells wind both ways), and their sorting

@@ -8,6 +8,7 @@
 #include "frontend/level/pause_menu.h"
 #include "frontend/level/pause_menu_page_button.h"
 #include "frontend/ui/popups/popup_parts.h"
+#include "frontend/ui/widgets/ui_theme.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/transform.h"
@@ -48,7 +49,7 @@ Ref<T> MakeButtonOf(const Ref<GameObject>& parent, const char* name, Vector2 pos
 }
 
 // The money's colour beside the pause button, over the level's light sky (about 7:1 on it).
-constexpr platform::engine::Color kMoneyInk{0.06f, 0.09f, 0.13f, 1.0f};
+constexpr platform::engine::Color kMoneyInk = UiTheme::kInkOnLight;
 
 }  // namespace
 

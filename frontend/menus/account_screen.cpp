@@ -24,6 +24,7 @@
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/back_key_panel.h"
 #include "frontend/ui/widgets/keyed_text.h"
+#include "frontend/ui/widgets/ui_theme.h"
 #include "platform/engine/core/prefab.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/ui/image.h"
@@ -40,9 +41,9 @@ namespace parts = popup_parts;
 
 namespace {
 
-constexpr Color kScreenColour{0.11f, 0.12f, 0.14f, 1.0f};
+constexpr Color kScreenColour = UiTheme::kScreen;
 constexpr Vector2 kButtonSize{300, 80};
-constexpr Color kPlaceholderColour{0.62f, 0.64f, 0.68f, 1.0f};
+constexpr Color kPlaceholderColour = UiTheme::kTextMuted;
 
 void Label(const Ref<GameObject>& button, std::string_view key) {
   const Ref<platform::engine::Text> text =

@@ -11,6 +11,7 @@
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/back_key_panel.h"
 #include "frontend/ui/widgets/keyed_text.h"
+#include "frontend/ui/widgets/ui_theme.h"
 #include "platform/engine/core/prefab.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/ui/button.h"
@@ -31,8 +32,8 @@ namespace parts = popup_parts;
 
 namespace {
 
-constexpr Color kChallengeScreenColour{0.11f, 0.12f, 0.14f, 1.0f};
-constexpr Color kRowColour{0.16f, 0.19f, 0.24f, 1.0f};
+constexpr Color kChallengeScreenColour = UiTheme::kScreen;
+constexpr Color kRowColour = UiTheme::kRow;
 constexpr float kRowHeight = 64.0f;
 constexpr Vector2 kChallengeButtonSize{360, 90};
 

@@ -13,6 +13,7 @@
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/keyed_text.h"
+#include "frontend/ui/widgets/ui_theme.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/core/text_asset.h"
 #include "platform/engine/ui/button.h"
@@ -28,7 +29,7 @@ namespace names = developer_menu;
 namespace {
 
 constexpr platform::engine::Vector2 kDeveloperButtonSize{360, 100};
-constexpr platform::engine::Color kDeveloperScreenColour{0.11f, 0.12f, 0.14f, 1.0f};
+constexpr platform::engine::Color kDeveloperScreenColour = UiTheme::kScreen;
 
 std::string DeveloperText(const char* key) {
   return Localization::IsLoaded() ? Localization::Get(key) : std::string(key);

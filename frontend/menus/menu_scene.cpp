@@ -15,6 +15,7 @@
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/back_key_panel.h"
 #include "frontend/ui/widgets/keyed_text.h"
+#include "frontend/ui/widgets/ui_theme.h"
 #include "platform/engine/ui/event_system.h"
 
 namespace frontend {
@@ -27,7 +28,7 @@ namespace {
 
 constexpr platform::engine::Vector2 kMenuButtonSize{360, 100};
 constexpr platform::engine::Color kPulseColour{1.0f, 0.78f, 0.25f, 0.0f};
-constexpr platform::engine::Color kMenuScreenColour{0.11f, 0.12f, 0.14f, 1.0f};
+constexpr platform::engine::Color kMenuScreenColour = UiTheme::kScreen;
 
 Ref<GameObject> Panel(const Ref<GameObject>& parent, const char* name, bool active) {
   const Ref<GameObject> panel = parts::Child(parent, name);

@@ -8,6 +8,7 @@
 #include "frontend/menus/seed_entry.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/keyed_text.h"
+#include "frontend/ui/widgets/ui_theme.h"
 #include "platform/engine/ui/event_trigger.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/input_field.h"
@@ -23,7 +24,7 @@ namespace parts = popup_parts;
 namespace {
 
 constexpr Vector2 kSeedButtonSize{220, 80};
-constexpr platform::engine::Color kSeedScreenColour{0.11f, 0.12f, 0.14f, 1.0f};
+constexpr platform::engine::Color kSeedScreenColour = UiTheme::kScreen;
 constexpr platform::engine::Color kSeedMarkerColour{1.0f, 0.78f, 0.25f, 1.0f};
 constexpr platform::engine::Color kLockColour{0.05f, 0.06f, 0.07f, 0.6f};
 constexpr platform::engine::Color kLockedHintColour{0.2f, 0.22f, 0.26f, 1.0f};

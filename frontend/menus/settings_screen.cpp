@@ -12,6 +12,7 @@
 #include "frontend/ui/widgets/back_key_panel.h"
 #include "frontend/ui/widgets/keyed_text.h"
 #include "frontend/ui/widgets/radio_group.h"
+#include "frontend/ui/widgets/ui_theme.h"
 #include "frontend/ui/widgets/volume_slider.h"
 #include "frontend/ui/widgets/widget_prefabs.h"
 #include "platform/engine/core/object.h"
@@ -36,11 +37,11 @@ namespace parts = popup_parts;
 
 namespace {
 
-constexpr Color kSettingsScreenColour{0.11f, 0.12f, 0.14f, 1.0f};
-constexpr Color kCheckColour{0.98f, 0.80f, 0.30f, 1.0f};
+constexpr Color kSettingsScreenColour = UiTheme::kScreen;
+constexpr Color kCheckColour = UiTheme::kAccent;
 // The frame-rate labels: dimmed while their toggle is off.
-constexpr Color kLabelOff{0.62f, 0.64f, 0.68f, 1.0f};
-constexpr Color kLabelOn{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kLabelOff = UiTheme::kTextMuted;
+constexpr Color kLabelOn = UiTheme::kText;
 constexpr float kRowStep = 84.0f;
 constexpr Vector2 kBoxSize{56.0f, 56.0f};
 constexpr Vector2 kSliderSize{200.0f, 20.0f};
@@ -97,7 +98,7 @@ Ref<Toggle> MakeRow(const Ref<GameObject>& column, const char* name, int row) {
 Ref<Toggle> MakeToggleRow(const Ref<GameObject>& column, const std::string& name, int row) {
   const Ref<GameObject> line = parts::Child(column, name);
   parts::PlaceCentred(line, {0.0f, RowY(row)}, {760.0f, 70.0f});
-  line->AddComponent<Image>()->SetColor(Color{0.0f, 0.0f, 0.0f, 0.0f});  // the click area
+  line->AddComponent<Image>()->SetColor(UiTheme::kClear);  // the click area
   const Ref<GameObject> box = parts::Child(line, "Box");
   parts::PlaceCentred(box, {-300.0f, 0.0f}, kBoxSize);
   const Ref<Image> back = box->AddComponent<Image>();
@@ -295,7 +296,7 @@ Ref<GameObject> BuildLanguagePage(const Ref<GameObject>& screen) {
                      252.0f - kRowStep * static_cast<float>(index % kPerColumn)};
     const Ref<GameObject> line = parts::Child(list, std::string(code));
     parts::PlaceCentred(line, at, {500.0f, 70.0f});
-    line->AddComponent<Image>()->SetColor(Color{0.0f, 0.0f, 0.0f, 0.0f});  // the click area
+    line->AddComponent<Image>()->SetColor(UiTheme::kClear);  // the click area
     const Ref<GameObject> box = parts::Child(line, "Box");
     parts::PlaceCentred(box, {-210.0f, 0.0f}, kBoxSize);
     const Ref<Image> back = box->AddComponent<Image>();

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "frontend/ui/widgets/ui_theme.h"
 #include "platform/engine/core/color.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/vector2.h"
@@ -21,11 +22,11 @@
 
 namespace frontend::popup_parts {
 
-// The colours of windows, buttons and entry fields: dark, under the texts' default white, so
-// that every label reads over any scene.
-inline constexpr platform::engine::Color kPanelColour{0.11f, 0.14f, 0.18f, 1.0f};
-inline constexpr platform::engine::Color kButtonColour{0.16f, 0.40f, 0.64f, 1.0f};
-inline constexpr platform::engine::Color kFieldColour{0.24f, 0.27f, 0.32f, 1.0f};
+// The colours of windows, buttons and entry fields, from the theme: dark, under the texts'
+// default white, so that every label reads over any scene.
+inline constexpr platform::engine::Color kPanelColour = UiTheme::kPanel;
+inline constexpr platform::engine::Color kButtonColour = UiTheme::kButton;
+inline constexpr platform::engine::Color kFieldColour = UiTheme::kField;
 
 // A window's background: an image of kPanelColour on the object.
 platform::engine::Ref<platform::engine::Image> Panel(
