@@ -24,6 +24,7 @@
   S("LinePolylineDemo", "BuildLinePolylineDemoScene", "")
 
 #define WIDGET_UNPLACED(U) \
+  U("PageSlot", kHelper) \
   U("UI/Widgets/AccessibilityPanel", "the settings screen builds its AccessibilityPanel with rows of its own look; the bare prefab has no labels") \
   U("UI/Widgets/StampLabel", kNoScreen) \
   U("UI/Widgets/FormKeyboardNavigation", kNoScreen) \
