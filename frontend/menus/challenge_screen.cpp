@@ -11,6 +11,7 @@
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/back_key_panel.h"
 #include "frontend/ui/widgets/keyed_text.h"
+#include "frontend/ui/widgets/layout_spec.h"
 #include "frontend/ui/widgets/ui_theme.h"
 #include "platform/engine/core/prefab.h"
 #include "platform/engine/core/resources.h"
@@ -50,15 +51,19 @@ void LabelButton(const parts::LabelledButton& button) {
   }
 }
 
+// A row of the online list: its label wraps and the row grows with it (a notice in place of
+// the challenges can take two lines).
 Ref<GameObject> BuildRow() {
-  const Ref<GameObject> row = parts::Child(nullptr, "Row");
+  using platform::engine::TextAnchor;
+  const Ref<GameObject> row =
+      LayoutSpec::Column("Row",
+                         {LayoutSpec::Text("Label", "", 32).Wrap().Align(TextAnchor::MiddleLeft)})
+          .Align(TextAnchor::MiddleLeft)
+          .MinSize({-1.0f, kRowHeight})
+          .BuildChild(nullptr);
   const Ref<Image> back = row->AddComponent<Image>();
   back->SetColor(kRowColour);
   row->AddComponent<platform::engine::Button>()->targetGraphic = back;
-  row->AddComponent<platform::engine::LayoutElement>()->SetPreferredHeight(kRowHeight);
-  const Ref<Text> label = parts::CentredText(row, "Label", {0, 0}, {0, 0}, 32);
-  parts::StretchOver(label->gameObject());
-  label->SetAlignment(platform::engine::TextAnchor::MiddleLeft);
   return row;
 }
 
@@ -86,20 +91,40 @@ Ref<platform::engine::Sprite> Picture(std::string_view folder, std::string_view 
                                                                      std::string(name));
 }
 
-// The rows of the local challenges: a title and a description; a badge on the available ones.
+// The key of a button's label, by the button's name.
+std::string_view LabelKey(std::string_view name) {
+  for (const auto& [button, key] : challenge_screen::kLabels) {
+    if (button == name) return key;
+  }
+  return {};
+}
+
+// The rows of the local challenges: a title over a description that wraps, so a longer
+// translation makes a taller row instead of running past it; a badge on the available ones.
 template <class Row>
 Ref<GameObject> BuildLocalRow(const char* name) {
-  const Ref<GameObject> row = parts::Child(nullptr, name);
+  using platform::engine::TextAnchor;
+  const Ref<GameObject> row =
+      LayoutSpec::Column(
+          name, {LayoutSpec::Text("Title", "", 32).Align(TextAnchor::MiddleLeft),
+                 LayoutSpec::Text("Description", "", 26).Wrap().Align(TextAnchor::UpperLeft)})
+          .Padding({12, 110, 12, 12})
+          .Spacing(4)
+          .Align(TextAnchor::MiddleLeft)
+          .MinSize({-1.0f, 2 * kRowHeight})
+          .BuildChild(nullptr);
   const Ref<Image> back = row->AddComponent<Image>();
   back->SetColor(kRowColour);
   const Ref<platform::engine::Button> button = row->AddComponent<platform::engine::Button>();
   button->targetGraphic = back;
-  row->AddComponent<platform::engine::LayoutElement>()->SetPreferredHeight(2 * kRowHeight);
   const Ref<Row> info = row->AddComponent<Row>();
-  info->titleText = LeftText(row, "Title", {-40, 24}, {520, 50}, 32);
-  info->descriptionText = LeftText(row, "Description", {-40, -26}, {520, 44}, 26);
+  info->titleText = row->transform()->Find("Title")->GetComponent<Text>();
+  info->descriptionText = row->transform()->Find("Description")->GetComponent<Text>();
   if constexpr (std::is_same_v<Row, ChallengeRow>) {
-    info->badgeImage = parts::Child(row, "Badge")->AddComponent<Image>();
+    const Ref<GameObject> badge = parts::Child(row, "Badge");
+    // Placed by hand over the row's right end, outside its column of texts.
+    badge->AddComponent<platform::engine::LayoutElement>()->SetIgnoreLayout(true);
+    info->badgeImage = badge->AddComponent<Image>();
     parts::PlaceCentred(info->badgeImage->gameObject(), {260, 0}, {80, 80});
     info->badgeImage->gameObject()->SetActive(false);
   }
@@ -108,10 +133,15 @@ Ref<GameObject> BuildLocalRow(const char* name) {
   return row;
 }
 
+// A column of rows from its top down, each as wide as the column.
+void RowColumn(const Ref<GameObject>& go) {
+  const auto list = go->AddComponent<platform::engine::VerticalLayoutGroup>();
+  list->spacing = 8.0f;
+  list->childForceExpandHeight = false;
+}
+
 void BuildLocal(const Ref<GameObject>& screen) {
-  const Ref<GameObject> local = parts::Child(screen, "Local");
-  local->SetActive(false);
-  parts::PlaceCentred(local, {560, 0}, {640, 1080});
+  using platform::engine::TextAnchor;
   for (const char* prefab :
        {challenge_screen::kContinueRowPrefab, challenge_screen::kLocalRowPrefab}) {
     if (platform::engine::PrefabRegistry::Contains(prefab)) continue;
@@ -123,6 +153,31 @@ void BuildLocal(const Ref<GameObject>& screen) {
           prefab, [] { return BuildLocalRow<ChallengeRow>("ChallengeRow"); });
     }
   }
+  // The two buttons share the line and wrap their labels: a long translation makes them
+  // taller, and the column makes room.
+  const auto progressButton = [](const char* name) {
+    return LayoutSpec::Button(name, std::string(LabelKey(name)), 36)
+        .Wrap()
+        .Flexible({1.0f, -1.0f})
+        .MinSize({0.0f, 80.0f});
+  };
+  const Ref<GameObject> local =
+      LayoutSpec::Column(
+          "Local",
+          {LayoutSpec::Text("ContinueTitle", std::string(challenge_screen::kContinueTitleKey), 34),
+           LayoutSpec::Custom("ContinueRows", RowColumn).PreferredSize({600, 2 * kRowHeight + 8}),
+           LayoutSpec::Text("ChallengesTitle", std::string(challenge_screen::kLocalTitleKey), 34),
+           LayoutSpec::Custom("ChallengeRows", RowColumn).PreferredSize({600, 4 * kRowHeight + 8}),
+           LayoutSpec::Row("Progress",
+                           {progressButton("ResetChallenges"), progressButton("RestoreChallenges")})
+               .Spacing(10)
+               .Flexible({1.0f, -1.0f})})
+          .Padding({20, 20, 155, 20})
+          .Spacing(16)
+          .Align(TextAnchor::UpperCenter)
+          .Placed({560, 0}, {640, 1080})
+          .Build(screen);
+  local->SetActive(false);
   const Ref<ChallengeMenu> menu = local->AddComponent<ChallengeMenu>();
   menu->hideOnPlay = screen;
   for (const char* asset : challenge_screen::kLocalCampaignChallenges) {
@@ -135,19 +190,17 @@ void BuildLocal(const Ref<GameObject>& screen) {
       challenge_screen::kContinueRowPrefab);
   menu->challengeRowPrefab = platform::engine::Resources::Load<platform::engine::Prefab>(
       challenge_screen::kLocalRowPrefab);
-  Label(parts::CentredText(local, "ContinueTitle", {0, 360}, {600, 50}, 34),
-        challenge_screen::kContinueTitleKey);
-  menu->continueRowParent = RowList(local, "ContinueRows", {0, 250}, {600, 2 * kRowHeight + 8});
-  Label(parts::CentredText(local, "ChallengesTitle", {0, 120}, {600, 50}, 34),
-        challenge_screen::kLocalTitleKey);
-  menu->challengeRowParent = RowList(local, "ChallengeRows", {0, -40}, {600, 4 * kRowHeight + 8});
+  menu->continueRowParent = local->transform()->Find("ContinueRows")->gameObject();
+  menu->challengeRowParent = local->transform()->Find("ChallengeRows")->gameObject();
   const Ref<ChallengeMenu> self = menu;
-  auto reset = parts::MakeButton(local, "ResetChallenges", {-150, -260}, {290, 80});
-  LabelButton(reset);
-  reset.button->onClick.AddListener([self] { self->ResetProgress(); });
-  auto restore = parts::MakeButton(local, "RestoreChallenges", {150, -260}, {290, 80});
-  LabelButton(restore);
-  restore.button->onClick.AddListener([self] { self->RestoreFromCloud(); });
+  local->transform()
+      ->Find("Progress/ResetChallenges")
+      ->GetComponent<platform::engine::Button>()
+      ->onClick.AddListener([self] { self->ResetProgress(); });
+  local->transform()
+      ->Find("Progress/RestoreChallenges")
+      ->GetComponent<platform::engine::Button>()
+      ->onClick.AddListener([self] { self->RestoreFromCloud(); });
   local->SetActive(true);
 }
 
