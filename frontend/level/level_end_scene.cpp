@@ -36,7 +36,8 @@ namespace {
 
 constexpr int32_t kSortingOrder = 100;
 constexpr int32_t kRowFontSize = 30;
-constexpr Vector2 kRowCell = {420.0f, 44.0f};
+// Wide enough for the longest label (a bonus's name in Spanish) on one line.
+constexpr Vector2 kRowCell = {600.0f, 44.0f};
 constexpr float kWindowScale = 0.78f;
 
 Ref<GameObject> RowText(const char* name, int32_t fontSize, platform::engine::TextAnchor anchor) {
