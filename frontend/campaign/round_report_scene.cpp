@@ -114,7 +114,8 @@ Ref<GameObject> BuildLabel() {
   root->EnsureRectTransform()->SetSizeDelta({140.0f, 40.0f});
   root->AddComponent<platform::engine::LayoutElement>()->SetPreferredWidth(140.0f);
   const Ref<Text> text = prefab_parts::Add<Text>(root, "Text");
-  text->SetFontSize(24);
+  // A year or an amount of five digits on one line in the twelve columns of a long campaign.
+  text->SetFontSize(21);
   text->SetAlignment(TextAnchor::MiddleCenter);
   return root;
 }
