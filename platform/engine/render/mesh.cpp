@@ -1,5 +1,6 @@
 #include "platform/engine/render/mesh.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/engine/core/debug.h"
@@ -170,8 +171,16 @@ void Mesh::RecalculateBounds() {
     bounds_ = Bounds();
     return;
   }
-  Bounds b(vertices_.front(), {});
-  for (const Vector3& v : vertices_) b.Encapsulate(v);
+  // The smallest and largest of each axis, made into a box once: growing the box point by point
+  // turned it back into corners for every vertex (most of the terrain margin's build).
+  Vector3 lo = vertices_.front();
+  Vector3 hi = lo;
+  for (const Vector3& v : vertices_) {
+    lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+    hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+  }
+  Bounds b;
+  b.SetMinMax(lo, hi);
   bounds_ = b;
 }
 
