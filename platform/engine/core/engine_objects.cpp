@@ -139,21 +139,18 @@ void Engine::Wake(GameObject& root) {
 }
 
 void Engine::WakeLeftovers(std::vector<Ref<Component>>& deferred) {
-  // A tree woken once here is not walked again for a component that is awake already: nothing
-  // defers during the wake, so a second walk would find every callback sent. Without this, a
-  // prefab of n behaviours made under a level walked the level's whole tree n times.
-  std::vector<const GameObject*> woken;
+  // What the main wake (a scene's roots, a prefab's copy) woke needs nothing more: nothing
+  // defers during a wake, so a walk of its whole tree would find every callback sent. A tree is
+  // walked only for a component still asleep; walking it for the others made every prefab copy
+  // under a level walk the level's whole tree (a resume's views: quadratic in the network).
   for (const Ref<Component>& c : deferred) {
     Component* component = c.get();
     if (component == nullptr || component->gameObject_ == nullptr) continue;
+    const MonoBehaviour* behaviour = BehaviourOf(component);
+    if (behaviour != nullptr && behaviour->awakened_) continue;
     GameObject* root = component->gameObject_;
     while (GameObject* parent = root->parentObject()) root = parent;
-    if (root->dead_) continue;
-    const MonoBehaviour* behaviour = BehaviourOf(component);
-    const bool awake = behaviour != nullptr && behaviour->awakened_;
-    if (awake && std::find(woken.begin(), woken.end(), root) != woken.end()) continue;
-    woken.push_back(root);
-    Wake(*root);
+    if (!root->dead_) Wake(*root);
   }
 }
 
