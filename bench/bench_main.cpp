@@ -5,7 +5,11 @@
 // After the run, for every recording that both BM_ReplayRecording and BM_LevelScriptResume
 // measured in it, the resume's time over the bare replay's (medians over repetitions) is printed;
 // above kResumeBound the run fails (exit 1), so that a view that slows the resume shows at once.
-// Both are measured in one run on the same machine, so the ratio holds on a loaded one.
+// The resume runs in the game's level scene, so it pays the level's start as well (its set-up
+// and views, a cost of every start): where BM_LevelScriptStart measured that start with nothing
+// to restore, the resume is held against the bare replay and that start together (a sum, so
+// the noise of the two does not grow as a difference would). All are measured in one run on the
+// same machine, so the ratio holds on a loaded one.
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 #include <unistd.h>
@@ -21,6 +25,7 @@ namespace {
 constexpr double kResumeBound = 1.5;
 constexpr const char* kReplay = "BM_ReplayRecording/";
 constexpr const char* kResume = "BM_LevelScriptResume/";
+constexpr const char* kStart = "BM_LevelScriptStart/";
 
 // The console's report, keeping the seconds per iteration of every timed run by its name.
 class RatioReporter final : public benchmark::ConsoleReporter {
@@ -53,13 +58,19 @@ class RatioReporter final : public benchmark::ConsoleReporter {
       const std::string recording = name.substr(std::string(kReplay).size());
       const auto resume = times.find(kResume + recording);
       if (resume == times.end() || !(replay > 0.0)) continue;
-      const double ratio = resume->second / replay;
+      const auto start = times.find(kStart + recording);
+      const double ratio = resume->second / (replay + (start != times.end() ? start->second : 0.0));
       const bool ok = ratio <= kResumeBound;
-      std::printf("resume/replay %-10s %.2fx %s\n", recording.c_str(), ratio,
-                  ok ? "ok" : "ABOVE THE BOUND");
+      std::printf("resume/replay %-10s %.2fx %s (resume %.1f ms", recording.c_str(), ratio,
+                  ok ? "ok" : "ABOVE THE BOUND", resume->second * 1e3);
+      if (start != times.end()) std::printf(", its level start %.1f ms", start->second * 1e3);
+      std::printf(", bare replay %.1f ms)\n", replay * 1e3);
       within = within && ok;
     }
-    if (!within) std::printf("a resume takes over %.1fx its bare replay\n", kResumeBound);
+    if (!within) {
+      std::printf("a resume takes over %.1fx its bare replay and its level's start\n",
+                  kResumeBound);
+    }
     return within;
   }
 

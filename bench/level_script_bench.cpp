@@ -4,9 +4,14 @@
 // level script: the frame in which the level starts, builds its views' subscriptions and runs
 // the whole recorded level to its end tick at once (CommandReplayer::FinishAtTick), with a view
 // subscribed to every notice of the relay so that every event's record is built and handed on.
-// The replayer (the launch state's part, made before the level's scene) is made untimed. Budget:
-// one frame at 30 frames per second, 33 ms, for every sample recording, pipes.level.json (a
-// network of 96 links) among them.
+// The replayer (the launch state's part, made before the level's scene) is made untimed. The
+// scene is the game's own level scene, with every view a player's resume builds. Budget: one
+// frame at 30 frames per second, 33 ms, for every sample recording, pipes.level.json (a network
+// of 96 links) among them.
+//
+// BM_LevelScriptStart/<recording>: the same frame for the recording cut to tick 0: the level's
+// set-up and views with nothing to restore. bench_main holds the resume against this start and
+// the bare replay (BM_ReplayRecording) together.
 //
 // BM_LiveLevelFrame and BM_EngineFrameWithoutLevel: a frame of 1/30 s of the headless game with
 // a free standard level playing live at normal speed, and the same engine's frame with an empty
@@ -69,9 +74,15 @@ void BuildLevelWithCounter(platform::engine::Scene& scene) {
 
 constexpr const char* kUserFolder = "deposits-level-bench";
 
-void BM_LevelScriptResume(benchmark::State& state, const std::string& name) {
-  const simulation::RecordedLevel recording = simulation::RecordedLevel::Read(
+// The frame in which a recorded level starts in the game's scene, resumed to its end tick, or
+// (`toItsStart`) cut to tick 0: the same set-up and views with nothing to restore.
+void RunLevelStart(benchmark::State& state, const std::string& name, bool toItsStart) {
+  simulation::RecordedLevel recording = simulation::RecordedLevel::Read(
       simulation::testing_support::ReadText("data/replays/" + name + ".level.json"));
+  if (toItsStart) {
+    recording.Commands.clear();
+    recording.EndTick = 0;
+  }
   std::unique_ptr<Engine> engine = bench_support::StartEngine(BuildLevelWithCounter, kUserFolder);
   int64_t notices = 0;
   for (auto _ : state) {
@@ -97,17 +108,25 @@ void BM_LevelScriptResume(benchmark::State& state, const std::string& name) {
       benchmark::Counter(static_cast<double>(notices), benchmark::Counter::kAvgIterations);
 }
 
-BENCHMARK_CAPTURE(BM_LevelScriptResume, small, std::string("small"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LevelScriptResume, standard, std::string("standard"))
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LevelScriptResume, large, std::string("large"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LevelScriptResume, network, std::string("network"))
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LevelScriptResume, agents, std::string("agents"))
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LevelScriptResume, complete, std::string("complete"))
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LevelScriptResume, pipes, std::string("pipes"))->Unit(benchmark::kMillisecond);
+void BM_LevelScriptResume(benchmark::State& state, const std::string& name) {
+  RunLevelStart(state, name, false);
+}
+void BM_LevelScriptStart(benchmark::State& state, const std::string& name) {
+  RunLevelStart(state, name, true);
+}
+
+#define LEVEL_START_BENCHMARKS(Name)                                \
+  BENCHMARK_CAPTURE(BM_LevelScriptResume, Name, std::string(#Name)) \
+      ->Unit(benchmark::kMillisecond);                              \
+  BENCHMARK_CAPTURE(BM_LevelScriptStart, Name, std::string(#Name))->Unit(benchmark::kMillisecond);
+LEVEL_START_BENCHMARKS(small)
+LEVEL_START_BENCHMARKS(standard)
+LEVEL_START_BENCHMARKS(large)
+LEVEL_START_BENCHMARKS(network)
+LEVEL_START_BENCHMARKS(agents)
+LEVEL_START_BENCHMARKS(complete)
+LEVEL_START_BENCHMARKS(pipes)
+#undef LEVEL_START_BENCHMARKS
 
 void LaunchFreeLevel() {
   SceneLoader::ResetLaunchState();
