@@ -213,8 +213,9 @@ level: a free level, or with --replay a recorded level in replay mode.
                   the last second's frames and the lowest of them
   --scene NAME    starts in that scene instead of the start screen: LineDemo and
                   LinePolylineDemo (developer builds) show the glow-line renderer,
-                  LineChartDemo the line chart, RoundReportTest the round report and
-                  LevelResultsTest a level's results, both with made-up data
+                  LineChartDemo the line chart, RoundReportTest the round report,
+                  LevelResultsTest a level's results and CampaignResultsTest the
+                  campaign's results, all three with made-up data
   --sdk KIND      the account SDK: native (the SDK through the native bridge, at the
                   services the phone settings name: $PHONE_SETTINGS; its panels are drawn
                   over the game; the default in a window) or editor (none, fixed answers; the

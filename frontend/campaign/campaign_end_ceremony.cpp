@@ -197,7 +197,17 @@ bool CampaignEndCeremony::IsHeld() {
 
 std::string CampaignEndCeremony::GetParticipantName(const end_ceremony::ResultEntry& entry) {
   if (entry.UserId >= 0 && !CampaignManager::IsQuitting()) {
-    if (const auto manager = CampaignManager::Instance()) return manager->GetName(entry.UserId);
+    if (const auto manager = CampaignManager::Instance()) {
+      // The names the service gave; until its answer arrives, the member's own in the campaign.
+      std::string name = manager->GetName(entry.UserId);
+      if (!name.empty()) return name;
+      if (const auto& state = manager->CampaignState()) {
+        for (const OnlineCampaignMember& member : state->Members) {
+          if (member.UserId == entry.UserId) return member.Name;
+        }
+      }
+      return name;
+    }
   }
   if (const auto campaign = GameSession::Campaign()) {
     const auto index = static_cast<std::size_t>(std::max(0, entry.Number));

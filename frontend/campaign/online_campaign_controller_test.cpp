@@ -21,6 +21,7 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_end_ceremony.h"
 #include "frontend/campaign/campaign_intro_controller.h"
+#include "frontend/campaign/campaign_results_screen.h"
 #include "frontend/campaign/campaign_screen_flow.h"
 #include "frontend/campaign/campaign_sub_screens.h"
 #include "frontend/campaign/campaign_text.h"
@@ -28,6 +29,7 @@
 #include "frontend/campaign/card_game.h"
 #include "frontend/campaign/card_game_panel.h"
 #include "frontend/campaign/card_game_tile.h"
+#include "frontend/campaign/money_stack_panel.h"
 #include "frontend/campaign/online_participant_row.h"
 #include "frontend/campaign/participant_marker.h"
 #include "frontend/campaign/participant_row.h"
@@ -1255,6 +1257,8 @@ TEST_F(OnlineCampaignControllerTest, ADecidedCampaignDimsTheScreenThenShowsItsEn
   EXPECT_EQ(ceremony->results.Entries[0].Place, 2);
   EXPECT_EQ(ceremony->results.Entries[1].UserId, kRival);
   EXPECT_EQ(ceremony->results.Entries[1].Place, 1);
+  // The winner's place is named before the service has answered for the name.
+  EXPECT_EQ(ceremony->placeLabels[0]->text(), "Ann");
   // The menu's entry of this campaign finds the places under the slot; the saved game knows the
   // end was shown, so it is not shown twice.
   const std::vector<ValuePair> places = {{11, 2}, {12, 1}};
@@ -1265,6 +1269,23 @@ TEST_F(OnlineCampaignControllerTest, ADecidedCampaignDimsTheScreenThenShowsItsEn
   screen.FlagOn();
   StepSeconds(flow->entryDelay + 0.5f);
   EXPECT_EQ(flow->Overlay(), shown);
+
+  // The ceremony's end counts the members' money onto stacks, the winner's first and named as
+  // the service names it; their Continue brings the campaign's last report.
+  ceremony->Finish();
+  const Ref<CampaignResultsScreen> results = Object::FindObjectOfType<CampaignResultsScreen>();
+  ASSERT_TRUE(results);
+  ASSERT_EQ(results->Stacks().size(), Campaign().Participants.size());
+  const Ref<MoneyStackPanel> first = results->Stacks()[0]->GetComponent<MoneyStackPanel>();
+  EXPECT_EQ(first->nameText->text(), "Ann");
+  StepSeconds(30.0);
+  ASSERT_TRUE(results->AllFull());
+  EXPECT_FALSE(screen.roundReport && screen.roundReport->activeSelf());
+  results->GoOn();
+  StepFrames(1);
+  EXPECT_FALSE(Object::FindObjectOfType<CampaignResultsScreen>());
+  ASSERT_TRUE(screen.roundReport);
+  EXPECT_TRUE(screen.roundReport->activeSelf()) << "the last report after the results";
 }
 
 TEST_F(OnlineCampaignControllerTest, WithoutTheSlotsRecordTheScreenIsNotLeftDimmed) {
