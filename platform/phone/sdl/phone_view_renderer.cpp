@@ -117,7 +117,9 @@ void FillRect(SDL_Renderer* renderer, double x, double y, double w, double h) {
 void FillShape(SDL_Renderer* renderer, const Rect& r, double radius, uint32_t corners,
                SDL_Color color) {
   if (color.a == 0 || r.IsEmpty()) return;
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  // An opaque fill replaces what is under it: the software renderer copies it, where a blend
+  // would go through every pixel's arithmetic.
+  SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
   radius = std::clamp(radius, 0.0, std::min(r.Width(), r.Height()) / 2);
   if (radius <= 0.5 || corners == 0) {
@@ -187,6 +189,7 @@ void StrokeShape(SDL_Renderer* renderer, const Rect& r, double radius, uint32_t 
     const int a = 2 * i, b = 2 * i + 1, c = 2 * ((i + 1) % n), d = 2 * ((i + 1) % n) + 1;
     indices.insert(indices.end(), {a, b, c, b, d, c});
   }
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
                      indices.data(), static_cast<int>(indices.size()));
 }
@@ -377,6 +380,8 @@ void PhoneViewRenderer::Draw(const std::vector<Root>& roots, const PointMapping&
   SDL_Rect oldClip;
   SDL_RenderGetClipRect(renderer_, &oldClip);
   const bool hadClip = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+  SDL_BlendMode oldBlend = SDL_BLENDMODE_BLEND;
+  SDL_GetRenderDrawBlendMode(renderer_, &oldBlend);
   for (const Root& root : roots) {
     if (root.view == nullptr) continue;
     // The root's frame origin is placed at `origin`: its parent offset makes it so.
@@ -389,6 +394,7 @@ void PhoneViewRenderer::Draw(const std::vector<Root>& roots, const PointMapping&
   } else {
     SDL_RenderSetClipRect(renderer_, nullptr);
   }
+  SDL_SetRenderDrawBlendMode(renderer_, oldBlend);
   SDL_RenderSetScale(renderer_, oldScaleX, oldScaleY);
   SDL_RenderSetViewport(renderer_, &oldViewport);
   SDL_SetRenderTarget(renderer_, oldTarget);
@@ -490,6 +496,7 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
                           static_cast<float>(tex->width), static_cast<float>(tex->height)};
         SDL_RenderCopyF(renderer_, tex->texture, nullptr, &d);
         if (s.underline) {
+          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
           SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
           const double uy = sy + fonts_->Ascent(s.pixelSize) + 1;
           const SDL_FRect u{static_cast<float>(x + s.x), static_cast<float>(uy),
