@@ -15,6 +15,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -25,10 +27,13 @@
 #include "bench/level_bench_support.h"
 #include "frontend/app/language_manager.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/level/level_camera_controller.h"
 #include "frontend/level/level_scene.h"
 #include "frontend/level/level_script.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/scene_manager.h"
+#include "platform/engine/core/transform.h"
+#include "platform/engine/render/camera.h"
 #include "platform/engine/sdl/sdl_player.h"
 #include "platform/engine/sdl/sdl_settings.h"
 #include "platform/engine/sdl/sdl_window.h"
@@ -158,10 +163,81 @@ void BM_LevelWindowFrame(benchmark::State& state, const std::string& name) {
       static_cast<double>(game.player->renderer().stats().textureUploads - uploads) / frames;
 }
 
+// The same while the player, zoomed in, pans the camera left and back right, 16 pixels a frame
+// (about as fast as the arrow keys pan it) for 20 frames each way. "moved px/frame" is how far
+// the camera went on average, as the level's own camera control lets it.
+void BM_LevelWindowPan(benchmark::State& state, const std::string& name) {
+  if (!WindowPossible(state)) return;
+  const simulation::RecordedLevel recording = CutRecording(name, 0.6);
+  WindowGame game([](platform::engine::Scene&) {});
+  if (!StartLevel(game, recording)) {
+    state.SkipWithError("the level did not resume");
+    return;
+  }
+  // Zoomed in, as a player is to pan: zoomed out the whole width shows and the height is fixed.
+  {
+    const platform::engine::Ref<platform::engine::Camera> camera = platform::engine::Camera::main();
+    auto* control =
+        camera ? camera->gameObject()->GetComponent<frontend::LevelCameraController>().get()
+               : nullptr;
+    if (control == nullptr) {
+      state.SkipWithError("no level camera");
+      return;
+    }
+    control->zoomDuration = 0.05f;
+    const platform::engine::Vector3 at = camera->transform()->position();
+    control->ZoomTo(platform::engine::Vector2(at.x, at.y));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (control->IsAnimating() && std::chrono::steady_clock::now() < until) {
+      game.player->Frame(kFrame);
+    }
+    for (int i = 0; i < 40; ++i) game.player->Frame(kFrame);  // the layer steady again
+  }
+  constexpr float kPixelsAFrame = 16.0f;
+  constexpr int32_t kFramesEachWay = 20;
+  int32_t frame = 0;
+  double moved = 0.0;
+  for (auto _ : state) {
+    const platform::engine::Ref<platform::engine::Camera> camera = platform::engine::Camera::main();
+    if (camera == nullptr) {
+      state.SkipWithError("no camera");
+      break;
+    }
+    const float unitsAPixel = 2.0f * camera->orthographicSize() / static_cast<float>(kHeight);
+    const bool left = (frame++ / kFramesEachWay) % 2 == 0;
+    const platform::engine::Ref<platform::engine::Transform> at = camera->transform();
+    const platform::engine::Vector3 before = at->position();
+    at->SetPosition(before + platform::engine::Vector3(1.0f, 0.0f, 0.0f) *
+                                 ((left ? -kPixelsAFrame : kPixelsAFrame) * unitsAPixel));
+    game.player->Frame(kFrame);
+    moved += std::abs(at->position().x - before.x) / unitsAPixel;
+    LevelScript* level = LevelScript::Current();
+    if (level == nullptr || level->Query().IsFinished()) {
+      state.PauseTiming();
+      SceneLoader::LoadSceneDirect(SceneLoader::kTitleScene, false);
+      game.player->Frame(kFrame);
+      if (!StartLevel(game, recording)) {
+        state.SkipWithError("the level did not resume again");
+        break;
+      }
+      state.ResumeTiming();
+    }
+  }
+  game.Shot(name + "_pan");
+  LevelScript::SetFastForwardLatched(false);
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["moved px/frame"] = moved / std::max(1.0, frames);
+}
+
 BENCHMARK_CAPTURE(BM_LevelWindowFrame, standard, std::string("standard"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelWindowFrame, large, std::string("large"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelWindowFrame, pipes, std::string("pipes"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelWindowPan, standard, std::string("standard"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelWindowPan, large, std::string("large"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelWindowPan, pipes, std::string("pipes"))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

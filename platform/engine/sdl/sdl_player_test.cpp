@@ -589,6 +589,117 @@ TEST_F(WindowTest, FramesKeptFromBeforeShowWhatAFullDrawShows) {
   expectAsFullDraw();
 }
 
+// While the camera pans, its steady items come from a texture larger than the view, shifted by
+// whole pixels: a pan of whole pixels shows exactly what a full draw shows, also past the
+// texture's margin (where the band the view uncovers is drawn); a pan of fractions shows the
+// full draw at the place snapped to the pixel, and the frame the camera stops is exact again.
+// What a pan at another scale kept is never shown.
+TEST_F(WindowTest, APanShiftsTheKeptItemsByWholePixelsAndEndsExact) {
+  const Color32 red(220, 30, 30, 255);
+  const Color32 green(30, 200, 60, 255);
+  const Color32 blue(40, 60, 220, 255);
+  Ref<Camera> camera = MakeCamera();
+  camera->SetOrthographicSize(3.75f);  // 64 pixels a unit: every place below is exact in floats
+  auto ground = MakeSprite("Ground", green, blue, {0, -2});
+  ground->transform()->SetLocalScale({40, 3, 1});
+  ground->SetSortingOrder(-5);
+  auto rock = MakeSprite("Rock", red, red, {-2, -1});
+  rock->SetSortingOrder(-4);
+  auto line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+  line->SetPositions({{-20, -3, 0}, {20, 3, 0}});
+  line->startWidth = line->endWidth = 0.3f;
+  line->SetSortingOrder(-3);
+  auto mover = MakeSprite("Mover", red, red, {80, 0});  // out of sight: no frame is still
+  SdlRenderer& renderer = player().renderer();
+  float step = 0.0f;
+  const auto frame = [&] {
+    mover->transform()->SetPosition({80 + (step += 0.1f), 0, 0});
+    Frames(1);
+  };
+  const auto placeAt = [&](float px, float py) {
+    camera->transform()->SetPosition({px / 64.0f, py / 64.0f, -10});
+  };
+  for (int i = 0; i < SdlRenderer::kSteadyFrames + 2; ++i) frame();
+
+  struct Pan {
+    const char* name;
+    float dx;  // pixels a frame
+    float dy;
+    int frames;
+  };
+  const Pan pans[] = {
+      {"whole pixels, past the margin", 12, 6, 40},
+      {"whole pixels, left and down, past the margin", -20, -9, 30},
+      {"fractions of a pixel", 0.375f, -0.625f, 12},
+  };
+  for (const Pan& pan : pans) {
+    SCOPED_TRACE(pan.name);
+    // The place shown at each frame: the first moving frame is a full draw, the second draws
+    // the texture there, and the later ones shift it by the rounded distance from that.
+    std::vector<std::pair<float, float>> shown;
+    for (int k = 1; k <= pan.frames; ++k) {
+      if (k <= 2) {
+        shown.emplace_back(pan.dx * static_cast<float>(k), pan.dy * static_cast<float>(k));
+      } else {
+        const auto snapped = [&](float d) {
+          return 2.0f * d + static_cast<float>(std::lround(d * static_cast<float>(k - 2)));
+        };
+        shown.emplace_back(snapped(pan.dx), snapped(pan.dy));
+      }
+    }
+    renderer.SetKeepsUnchanged(false);
+    std::vector<DecodedImage> full;
+    for (const auto& [x, y] : shown) {
+      placeAt(x, y);
+      frame();
+      full.push_back(renderer.ReadScreen());
+    }
+    placeAt(0, 0);
+    frame();
+    frame();
+    renderer.SetKeepsUnchanged(true);
+    // A pan at another scale first: what it kept is not shown at this one.
+    camera->SetOrthographicSize(7.5f);
+    for (int k = 1; k <= 4; ++k) {
+      placeAt(pan.dx * static_cast<float>(k), pan.dy * static_cast<float>(k));
+      frame();
+    }
+    camera->SetOrthographicSize(3.75f);
+    placeAt(0, 0);
+    frame();
+    frame();
+    const SdlRenderer::Stats before = renderer.stats();
+    for (int k = 1; k <= pan.frames; ++k) {
+      SCOPED_TRACE(k);
+      placeAt(pan.dx * static_cast<float>(k), pan.dy * static_cast<float>(k));
+      frame();
+      const DecodedImage kept = renderer.ReadScreen();
+      ASSERT_EQ(kept.width, full[static_cast<std::size_t>(k - 1)].width);
+      EXPECT_TRUE(kept.rgba == full[static_cast<std::size_t>(k - 1)].rgba);
+    }
+    const SdlRenderer::Stats after = renderer.stats();
+    EXPECT_EQ(after.panCopies - before.panCopies, pan.frames - 1);
+    EXPECT_LT(after.layerDraws - before.layerDraws, 4);  // once, and once past each margin
+    // Stopped, the frame is what a full draw shows, exactly.
+    frame();
+    const DecodedImage stopped = renderer.ReadScreen();
+    renderer.SetKeepsUnchanged(false);
+    frame();
+    EXPECT_TRUE(stopped.rgba == renderer.ReadScreen().rgba);
+    renderer.SetKeepsUnchanged(true);
+    placeAt(0, 0);
+    frame();
+  }
+
+  // A zoom is drawn in full while it lasts.
+  const SdlRenderer::Stats before = renderer.stats();
+  for (int k = 1; k <= 5; ++k) {
+    camera->SetOrthographicSize(3.75f + 0.25f * static_cast<float>(k));
+    frame();
+  }
+  EXPECT_EQ(renderer.stats().panCopies, before.panCopies);
+}
+
 TEST_F(WindowTest, ACameraRendersIntoATextureThatReadPixelsReads) {
   auto go = GameObject::Create("Minimap");
   go->transform()->SetPosition({100, 0, -10});

@@ -66,6 +66,7 @@ struct RectCopy {
 
 struct SdlRenderer::Scratch {
   std::vector<SDL_Vertex> vertices;
+  std::vector<SDL_Vertex> geometry;  // the same, positions on whole pixels (for the geometry)
   std::vector<SdlVertexSlot> slots;
   std::vector<int> pending;
   std::vector<int32_t> pages;
@@ -102,8 +103,20 @@ struct SdlRenderer::Layer {
   SDL_Texture* texture = nullptr;
   int32_t width = 0;
   int32_t height = 0;
-  std::size_t kept = 0;  // leading items the texture holds
-  bool seen = false;     // in the frame being drawn
+  std::size_t kept = 0;   // leading items the texture holds
+  bool seen = false;      // in the frame being drawn
+  int32_t panFrames = 0;  // frames in a row the camera moved in its place alone
+  // While the camera pans: the steady items drawn once, with a margin all round, into a texture
+  // larger than the viewport, copied shifted by whole pixels each frame.
+  SDL_Texture* pan = nullptr;
+  int32_t panWidth = 0;
+  int32_t panHeight = 0;
+  std::size_t panKept = 0;          // leading items the pan texture holds (0: none)
+  SDL_Texture* panSpare = nullptr;  // where the pan texture moves when the view nears its edge
+  ViewMapping panMap;               // the mapping it was drawn by, less its place in the texture
+  SdlViewKey panKey{};              // the key of that mapping
+  int32_t panX = 0;                 // where the viewport's top left lay in it at that mapping
+  int32_t panY = 0;
 };
 
 struct SdlRenderer::Kept {
@@ -217,6 +230,11 @@ SdlViewKey KeyOf(const ViewMapping& map, const CameraView& view, float tw, float
 
 bool SameKey(const SdlViewKey& a, const SdlViewKey& b) {
   return std::memcmp(a.data(), b.data(), sizeof(SdlViewKey)) == 0;
+}
+
+// Whether two keys differ at most in the camera's place (the first three values).
+bool SameButPlace(const SdlViewKey& a, const SdlViewKey& b) {
+  return std::memcmp(a.data() + 3, b.data() + 3, sizeof(float) * (a.size() - 3)) == 0;
 }
 
 int32_t CameraIdOf(const CameraView& view) {
@@ -357,6 +375,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts)
 SdlRenderer::~SdlRenderer() {
   for (auto& [id, layer] : kept_->layers) {
     if (layer.texture != nullptr) SDL_DestroyTexture(layer.texture);
+    if (layer.pan != nullptr) SDL_DestroyTexture(layer.pan);
+    if (layer.panSpare != nullptr) SDL_DestroyTexture(layer.panSpare);
   }
   for (auto& [id, entry] : textures_) Forget(entry);
   if (fonts_) fonts_->ReleaseTextures();
@@ -402,11 +422,18 @@ void SdlRenderer::RenderFrame(const FrameView& frame) {
     }
     layer.seen = true;
     layers.push_back(keepsUnchanged_ ? &layer : nullptr);
+    if (!keepsUnchanged_) {  // what the textures hold is not followed while off
+      layer.kept = 0;
+      layer.panKept = 0;
+    }
     same = FollowAll(layer.records, view.items, generation) && same;
     const SdlViewKey key = KeyOf(Mapping::ForCamera(view, w, h, sw, sh), view, w, h);
     if (layer.keySameFrames >= 0 && SameKey(key, layer.key)) {
       if (layer.keySameFrames < kSteadyFrames) ++layer.keySameFrames;
+      layer.panFrames = 0;
     } else {
+      const bool panned = layer.keySameFrames >= 0 && SameButPlace(key, layer.key);
+      layer.panFrames = panned ? std::min(layer.panFrames + 1, kSteadyFrames) : 0;
       layer.key = key;
       layer.keySameFrames = 0;
       same = false;
@@ -418,6 +445,8 @@ void SdlRenderer::RenderFrame(const FrameView& frame) {
       continue;
     }
     if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+    if (it->second.pan != nullptr) SDL_DestroyTexture(it->second.pan);
+    if (it->second.panSpare != nullptr) SDL_DestroyTexture(it->second.panSpare);
     it = kept_->layers.erase(it);
     same = false;  // a camera went
   }
@@ -526,16 +555,16 @@ std::size_t SdlRenderer::DrawLayer(const CameraView& view, const Mapping& map,
                                    const SDL_Rect& viewport, Layer& layer) {
   // The leading items that stayed the same for kSteadyFrames, under a camera that did not move
   // since the frame before (while it moves, each frame would draw the texture anew).
-  std::size_t steady = 0;
-  if (layer.keySameFrames >= 1) {
-    while (steady < layer.records.size()) {
-      const SdlItemRecord& r = layer.records[steady];
-      if (r.sameFrames < kSteadyFrames || !r.knownTexture || !r.glyphs.empty()) break;
-      ++steady;
-    }
+  std::size_t steadyItems = 0;
+  while (steadyItems < layer.records.size()) {
+    const SdlItemRecord& r = layer.records[steadyItems];
+    if (r.sameFrames < kSteadyFrames || !r.knownTexture || !r.glyphs.empty()) break;
+    ++steadyItems;
   }
+  if (steadyItems != layer.panKept) layer.panKept = 0;
+  const std::size_t steady = layer.keySameFrames >= 1 ? steadyItems : 0;
   if (steady < layer.kept) layer.kept = 0;  // one of them changed, or the camera moved
-  if (steady == 0) return 0;
+  if (steady == 0) return steadyItems > 0 ? DrawPanned(view, map, viewport, layer, steadyItems) : 0;
   if (steady != layer.kept) {
     // Drawn into the texture as onto the screen: the background, then the items in order.
     const SDL_Rect& target = viewport;
@@ -564,6 +593,132 @@ std::size_t SdlRenderer::DrawLayer(const CameraView& view, const Mapping& map,
   SDL_RenderCopy(renderer_, layer.texture, &viewport, &viewport);
   ++stats_.layerCopies;
   return layer.kept;
+}
+
+namespace {
+
+SDL_Texture* TargetTexture(SDL_Renderer* renderer, SDL_Texture* texture, int32_t w, int32_t h) {
+  if (texture != nullptr) {
+    int tw = 0;
+    int th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    if (tw == w && th == h) return texture;
+    SDL_DestroyTexture(texture);
+  }
+  return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+}
+
+// The mapping that puts the viewport's top left at (x, y) of a texture.
+ViewMapping PlacedAt(const ViewMapping& map, const SDL_Rect& viewport, int32_t x, int32_t y) {
+  ViewMapping placed = map;
+  placed.offsetX += static_cast<float>(x - viewport.x);
+  placed.targetHeight += static_cast<float>(y - viewport.y);
+  return placed;
+}
+
+}  // namespace
+
+std::size_t SdlRenderer::DrawPanned(const CameraView& view, const Mapping& map,
+                                    const SDL_Rect& viewport, Layer& layer, std::size_t steady) {
+  // A camera that moves for a frame or two (a jump) is drawn in full; one that keeps moving
+  // pans over a texture drawn once. Only its place may change: a zoom or a new viewport draws
+  // in full until the camera stops.
+  if (layer.panFrames == 0) return 0;
+  const bool fits = layer.panKept == steady && SameButPlace(layer.panKey, layer.key);
+  if (!fits) layer.panKept = 0;  // drawn at another scale, viewport or background
+  if (!fits && layer.panFrames < 2) return 0;
+  const int32_t margin = kPanMargin;
+  const int32_t w = viewport.w + 2 * margin;
+  const int32_t h = viewport.h + 2 * margin;
+  // The content's shift since the texture's mapping, snapped to whole pixels.
+  int32_t sx = 0;
+  int32_t sy = 0;
+  if (fits) {
+    const Vector3 moved = map.origin - layer.panMap.origin;
+    const float px = Vector3::Dot(moved, map.right) * map.scaleX;
+    const float py = Vector3::Dot(moved, map.up) * map.scaleY;
+    if (!std::isfinite(px) || !std::isfinite(py) || std::abs(px) > kFarPixels ||
+        std::abs(py) > kFarPixels) {
+      layer.panKept = 0;
+    } else {
+      sx = static_cast<int32_t>(std::lround(px));
+      sy = static_cast<int32_t>(std::lround(py));
+    }
+  }
+  // Where the viewport lies in the texture now.
+  int32_t x = layer.panX + sx;
+  int32_t y = layer.panY - sy;
+  const auto inside = [&](int32_t ax, int32_t ay) {
+    return ax >= 0 && ay >= 0 && ax + viewport.w <= w && ay + viewport.h <= h;
+  };
+  if (layer.panKept == 0 || !inside(x, y) || layer.panWidth != w || layer.panHeight != h) {
+    SDL_Texture* target = TargetTexture(renderer_, layer.panSpare, w, h);
+    layer.panSpare = nullptr;
+    if (target == nullptr) return 0;
+    const SDL_Rect all{0, 0, w, h};
+    // What the texture already holds moves with the view back to the middle; the rest (all of
+    // it for a new texture) is drawn.
+    const bool keeps =
+        layer.panKept != 0 && layer.panWidth == w && layer.panHeight == h && layer.pan != nullptr;
+    const int32_t dx = margin - x;
+    const int32_t dy = margin - y;
+    if (SDL_SetRenderTarget(renderer_, target) != 0) {
+      SDL_DestroyTexture(target);
+      return 0;
+    }
+    ClearViewport(view, all, true);
+    const Mapping placed = keeps
+                               ? PlacedAt(layer.panMap, viewport, layer.panX + dx, layer.panY + dy)
+                               : PlacedAt(map, viewport, margin, margin);
+    SDL_Rect held{dx, dy, w, h};
+    SDL_Rect kept{};
+    if (keeps && Intersect(all, held, kept)) {
+      SDL_Rect from{kept.x - dx, kept.y - dy, kept.w, kept.h};
+      SDL_RenderSetClipRect(renderer_, &all);
+      SDL_SetTextureBlendMode(layer.pan, SDL_BLENDMODE_NONE);
+      SDL_SetTextureColorMod(layer.pan, 255, 255, 255);
+      SDL_SetTextureAlphaMod(layer.pan, 255);
+      SDL_RenderCopy(renderer_, layer.pan, &from, &kept);
+      // The bands it left: full-width above or below, the side strip beside what it kept.
+      const SDL_Rect bands[2] = {
+          kept.y > 0 ? SDL_Rect{0, 0, w, kept.y} : SDL_Rect{0, kept.y + kept.h, w, h - kept.h},
+          kept.x > 0 ? SDL_Rect{0, kept.y, kept.x, kept.h}
+                     : SDL_Rect{kept.x + kept.w, kept.y, w - kept.w, kept.h}};
+      for (const SDL_Rect& band : bands) {
+        if (band.w > 0 && band.h > 0) DrawItems(view, 0, steady, placed, band);
+      }
+    } else {
+      DrawItems(view, 0, steady, placed, all);
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (keeps) {
+      layer.panX += dx;
+      layer.panY += dy;
+    } else {
+      layer.panMap = map;
+      layer.panKey = layer.key;
+      layer.panX = margin;
+      layer.panY = margin;
+      sx = 0;
+      sy = 0;
+    }
+    layer.panSpare = layer.pan;
+    layer.pan = target;
+    layer.panWidth = w;
+    layer.panHeight = h;
+    layer.panKept = steady;
+    x = layer.panX + sx;
+    y = layer.panY - sy;
+    ++stats_.layerDraws;
+  }
+  SDL_RenderSetClipRect(renderer_, &viewport);
+  SDL_SetTextureBlendMode(layer.pan, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(layer.pan, 255, 255, 255);
+  SDL_SetTextureAlphaMod(layer.pan, 255);
+  const SDL_Rect from{x, y, viewport.w, viewport.h};
+  SDL_RenderCopy(renderer_, layer.pan, &from, &viewport);
+  ++stats_.panCopies;
+  return steady;
 }
 
 void SdlRenderer::DrawOne(const DrawItem& item, const Mapping& map, const SDL_Rect& viewport) {
@@ -682,14 +837,27 @@ void SdlRenderer::Emit(const std::vector<int32_t>& indices, bool text) {
   // Triangles go in order: runs that are not rectangles as geometry, rectangles as copies.
   scratch_->pending.clear();
   SDL_Texture* pendingTexture = nullptr;
+  bool floored = false;
   auto flush = [&] {
     if (scratch_->pending.empty()) return;
     if (pendingTexture != nullptr) {
       SDL_SetTextureColorMod(pendingTexture, 255, 255, 255);
       SDL_SetTextureAlphaMod(pendingTexture, 255);
     }
-    SDL_RenderGeometry(renderer_, pendingTexture, scratch_->vertices.data(),
-                       static_cast<int>(scratch_->vertices.size()), scratch_->pending.data(),
+    // SDL takes a triangle's corners to whole pixels toward zero, which bends an edge that
+    // crosses the target's left or top side; taken down instead, a shape drawn a whole number of
+    // pixels away is the same pixels moved (as a camera's pan copies them). Right of and below
+    // the origin nothing changes.
+    if (!floored) {
+      scratch_->geometry = scratch_->vertices;
+      for (SDL_Vertex& v : scratch_->geometry) {
+        v.position.x = std::floor(v.position.x);
+        v.position.y = std::floor(v.position.y);
+      }
+      floored = true;
+    }
+    SDL_RenderGeometry(renderer_, pendingTexture, scratch_->geometry.data(),
+                       static_cast<int>(scratch_->geometry.size()), scratch_->pending.data(),
                        static_cast<int>(scratch_->pending.size()));
     ++stats_.geometryCalls;
     scratch_->pending.clear();

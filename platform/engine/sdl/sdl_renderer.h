@@ -59,10 +59,14 @@ class SdlRenderer final : public IRenderer {
     int64_t framesUnchanged = 0;  // frames equal to the one shown, neither drawn nor presented
     int64_t layerDraws = 0;       // a camera's steady items drawn into its kept texture
     int64_t layerCopies = 0;      // a camera's steady items shown from its kept texture
+    int64_t panCopies = 0;        // the same, shifted, from the texture kept while it pans
   };
 
   // Frames an item stays the same before it joins its camera's kept texture.
   static constexpr int32_t kSteadyFrames = 30;
+  // Pixels beyond each side of the viewport that the texture kept while a camera pans holds: a
+  // pan of that far needs no more than the band it uncovers drawn.
+  static constexpr int32_t kPanMargin = 192;
 
   // `fonts` may be null: texts are then not drawn.
   SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts);
@@ -117,6 +121,11 @@ class SdlRenderer final : public IRenderer {
   // changed); how many it showed (0: none, the viewport is not cleared).
   std::size_t DrawLayer(const CameraView& view, const Mapping& map, const SDL_Rect& viewport,
                         Layer& layer);
+  // The same while the camera pans: the steady items from a texture larger than the viewport,
+  // shifted by whole pixels (the content lags the camera by under half a pixel; the frame the
+  // camera stops is drawn exactly again).
+  std::size_t DrawPanned(const CameraView& view, const Mapping& map, const SDL_Rect& viewport,
+                         Layer& layer, std::size_t steady);
   void DrawOne(const DrawItem& item, const Mapping& map, const SDL_Rect& viewport);
   void DrawText(const DrawItem& item, const Mapping& map);
   // Draws the scratch vertices by the triangles of `indices`, in order.
