@@ -52,9 +52,9 @@ inline constexpr const char* kContinueKey = "campaign.button.continue";
 inline constexpr const char* kWinnerKey = "campaign.results.winner";
 inline constexpr const char* kCountValue = "count";
 inline constexpr const char* kSeparator = " \xC2\xB7 ";  // " · "
-// The most stacks the screen has room for; further participants are left out (a campaign has
-// four).
-inline constexpr std::size_t kMostStacks = 6;
+// The most stacks the screen's row has room for, in a 4:3 window too: a campaign has at most four
+// participants (the podium's four places); any further entry is left out.
+inline constexpr std::size_t kMostStacks = 4;
 
 // The rounds the campaign has played: those before the current one, at most its rounds.
 int32_t RoundsPlayed(int32_t round, int32_t roundCount);

@@ -167,6 +167,28 @@ TEST_F(CampaignResultsTest, OnlyTheWinnersStackShowsItsExtrasWhenAllAreDone) {
   EXPECT_FALSE(spark) << "the spark is gone after its pulse";
 }
 
+// Shown again, the screen makes a new set: the stacks made before go, and no more stacks than
+// the row holds are made.
+TEST_F(CampaignResultsTest, ShownAgainItReplacesItsStacksAndKeepsToItsRow) {
+  const Ref<CampaignResultsScreen> screen = FinishTheCeremony();
+  ASSERT_TRUE(screen);
+  const Ref<GameObject> before = screen->Stacks().front();
+  end_ceremony::Results results;
+  for (int32_t i = 0; i < 6; ++i) {
+    end_ceremony::ResultEntry entry;
+    entry.Number = i;
+    entry.Place = i + 1;
+    entry.Key = "P" + std::to_string(i);
+    entry.Values = {{end_ceremony::kMoneyKey, 100.0f * static_cast<float>(i)}};
+    results.Entries.push_back(entry);
+  }
+  screen->Show(results, 2, "Again");
+  StepFrames(2);
+  EXPECT_FALSE(before);
+  EXPECT_EQ(screen->Stacks().size(), campaign_results::kMostStacks);
+  EXPECT_EQ(MoneyStackPanel::All().size(), campaign_results::kMostStacks);
+}
+
 // The screen's decorations move: the notes drift across and the title is bent.
 TEST_F(CampaignResultsTest, TheNotesDriftAndTheTitleIsBent) {
   const Ref<CampaignResultsScreen> screen = FinishTheCeremony();
