@@ -1,6 +1,7 @@
 #include "frontend/ui/widgets/spending_chart.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -96,6 +97,34 @@ LabelSide NameLabelSide(float degrees) {
   return d > 90.0f && d < 270.0f ? LabelSide::Left : LabelSide::Right;
 }
 
+std::vector<float> SpreadApart(const std::vector<float>& centres, const std::vector<float>& heights,
+                               float gap) {
+  const std::size_t n = std::min(centres.size(), heights.size());
+  std::vector<float> out(centres.begin(), centres.begin() + static_cast<std::ptrdiff_t>(n));
+  if (n < 2) return out;
+  std::vector<std::size_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return centres[a] > centres[b]; });
+  // Downwards from the top, each no nearer the one above than their half heights and the gap;
+  // then all back up by the mean move, so the column stays centred where the labels were.
+  double moved = 0.0;
+  for (std::size_t k = 1; k < n; ++k) {
+    const std::size_t above = order[k - 1];
+    const std::size_t self = order[k];
+    const float lowest = out[above] - (heights[above] + heights[self]) * 0.5f - gap;
+    if (out[self] > lowest) out[self] = lowest;
+  }
+  for (std::size_t i = 0; i < n; ++i) moved += static_cast<double>(out[i] - centres[i]);
+  const float back = static_cast<float>(moved / static_cast<double>(n));
+  for (float& y : out) y -= back;
+  return out;
+}
+
+bool AmountFitsSlice(float width, float fill, float radius) {
+  return width <= 2.0f * platform::engine::Mathf::PI * radius * fill;
+}
+
 platform::engine::Color ReadableOn(const platform::engine::Color& slice) {
   const auto linear = [](float c) {
     const double v = std::clamp(static_cast<double>(c), 0.0, 1.0);
@@ -186,6 +215,7 @@ void SpendingChart::Show(const simulation::LevelStatistics* statistics, float to
     angle -= 360.0f * slice->fillAmount();
   }
   for (int32_t i = 0; i < sliceCount; i += 2) PlaceLabels(i);
+  SpreadNameLabels();
   // The texts over the ring: the amounts lie on their slices, which are made after them.
   for (const Ref<platform::engine::Transform>& texts :
        {valueLabelParent, nameLabelParent,
@@ -206,6 +236,8 @@ void SpendingChart::PlaceLabels(int32_t sliceIndex) {
   const Vector3 centre = chartArea ? chartArea->position() : transform()->position();
   const float width = chartArea ? chartArea->rect().width : 0.0f;
   const Vector3 scale = chartArea ? chartArea->lossyScale() : Vector3(1, 1, 1);
+  std::string amountText;
+  std::string nameText = entry.label;
 
   if (valueLabelPrefab) {
     Ref<Text> value = platform::engine::Object::Instantiate(
@@ -215,10 +247,16 @@ void SpendingChart::PlaceLabels(int32_t sliceIndex) {
         {centre.x + r1 * std::cos(rad), centre.y + r1 * std::sin(rad), centre.z});
     const double amount = std::nearbyint(static_cast<double>(entry.percent) / 100.0 *
                                          static_cast<double>(totalAmount));
-    value->SetText(PlatformHelpers::PickByRegion() +
-                   Localization::Culture().FormatNumber(amount, 0));
+    amountText = PlatformHelpers::PickByRegion() + Localization::Culture().FormatNumber(amount, 0);
+    value->SetText(amountText);
     // The amount lies on its slice: its colour is the slice's contrast, not the name's tint.
     value->SetColor(spending::ReadableOn(entry.sliceColor));
+    // Too wide for a thin slice, it would lie over the next ones and the panel: it goes beside
+    // the name instead.
+    if (!spending::AmountFitsSlice(value->preferredWidth() * scale.x, slice->fillAmount(), r1)) {
+      value->gameObject()->SetActive(false);
+      nameText = entry.label + " " + amountText;
+    }
     valueLabels_.push_back(value);
   }
   if (nameLabelPrefab) {
@@ -243,13 +281,44 @@ void SpendingChart::PlaceLabels(int32_t sliceIndex) {
     name->transform()->SetPosition(
         {centre.x + r2 * std::cos(rad), centre.y + r2 * std::sin(rad), centre.z});
     name->SetColor(entry.labelColor);
-    name->SetText(entry.label);
-    const Vector2 preferred = name->GetPreferredValues(entry.label);
+    name->SetText(nameText);
+    const Vector2 preferred = name->GetPreferredValues(nameText);
     const spending::LabelSize size = spending::NameLabelSize(preferred.x, preferred.y);
-    if (size.Wrapped) name->SetEnableWordWrapping(true);
-    rt->SetSizeDelta({size.Width, size.Height});
+    if (size.Wrapped) {
+      name->SetEnableWordWrapping(true);
+      // As tall as its lines where it wraps, inside its margin.
+      rt->SetSizeDelta({size.Width - spending::kLabelMargin, size.Height});
+      rt->SetSizeDelta({size.Width, name->preferredHeight() + spending::kLabelPadding});
+    } else {
+      rt->SetSizeDelta({size.Width, size.Height});
+    }
     name->ForceMeshUpdate();
     nameLabels_.push_back(name);
+  }
+}
+
+void SpendingChart::SpreadNameLabels() {
+  const Vector3 centre = chartArea ? chartArea->position() : transform()->position();
+  for (const bool left : {true, false}) {
+    std::vector<Ref<TMP_Text>> side;
+    std::vector<float> centres;
+    std::vector<float> heights;
+    float unit = 1.0f;
+    for (const Ref<TMP_Text>& name : nameLabels_) {
+      const Ref<platform::engine::RectTransform> rt = name ? name->rectTransform() : nullptr;
+      if (!rt || (rt->position().x < centre.x) != left) continue;
+      std::array<Vector3, 4> corners;
+      rt->GetWorldCorners(corners);
+      side.push_back(name);
+      centres.push_back((corners[0].y + corners[1].y) * 0.5f);
+      heights.push_back(corners[1].y - corners[0].y);
+      unit = rt->lossyScale().y;
+    }
+    const std::vector<float> spread = spending::SpreadApart(centres, heights, 2.0f * unit);
+    for (std::size_t i = 0; i < side.size(); ++i) {
+      const Vector3 p = side[i]->transform()->position();
+      side[i]->transform()->SetPosition({p.x, p.y + spread[i] - centres[i], p.z});
+    }
   }
 }
 

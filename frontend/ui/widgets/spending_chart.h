@@ -80,6 +80,14 @@ enum class LabelSide { Left, Right, Unchanged };
 // Which side of the ring a name label at `degrees` (counter-clockwise from +x, any turn: -40 is
 // 320) stands on; exactly up or down keeps the prefab's alignment.
 LabelSide NameLabelSide(float degrees);
+// The centres of one side's name labels moved apart along y, so that no two of them (of the
+// given heights) come closer than `gap`, each as near its own place as the others allow: the
+// labels keep their order from the top and, together, their mean height.
+std::vector<float> SpreadApart(const std::vector<float>& centres, const std::vector<float>& heights,
+                               float gap);
+// Whether an amount `width` wide lies within its slice's arc (of `fill` of the ring at
+// `radius`); an amount that does not moves beside its name, off the slice and its neighbours.
+bool AmountFitsSlice(float width, float fill, float radius);
 // The colour an amount drawn on a slice of `slice`'s colour reads in: a near-black or white,
 // whichever contrasts more with it (WCAG 2.1 luminance), so it reads on every slice colour.
 platform::engine::Color ReadableOn(const platform::engine::Color& slice);
@@ -137,6 +145,8 @@ class SpendingChart final : public platform::engine::MonoBehaviour {
   void BuildEntries(const simulation::LevelStatistics* statistics, float total);
   // The amount and name labels of the data slice at the even index.
   void PlaceLabels(int32_t sliceIndex);
+  // Moves the name labels of each side of the ring apart, so that no name lies over another.
+  void SpreadNameLabels();
   // Removes the slices and labels of the last Show.
   void Clear();
 

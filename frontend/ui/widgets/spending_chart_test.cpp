@@ -71,6 +71,37 @@ TEST(SpendingChartRulesTest, NameLabelsWrapAbove400AndStandOnTheirSideOfTheRing)
   }
 }
 
+TEST(SpendingChartRulesTest, NamesOfOneSideMoveApartInTheirOrderAroundWhereTheyWere) {
+  struct Case {
+    std::vector<float> centres;
+    std::vector<float> heights;
+    std::vector<float> expected;
+  };
+  const Case cases[] = {
+      // Three names at one height: a column of them, centred where they were.
+      {{0.0f, 0.0f, 0.0f}, {20.0f, 20.0f, 20.0f}, {24.0f, 0.0f, -24.0f}},
+      // Apart already: nothing moves.
+      {{100.0f, 0.0f, -100.0f}, {20.0f, 20.0f, 20.0f}, {100.0f, 0.0f, -100.0f}},
+      // Two that touch, given bottom first: the upper stays above, each moves half.
+      {{0.0f, 10.0f}, {20.0f, 20.0f}, {-7.0f, 17.0f}},
+      // A taller wrapped name keeps room for its lines.
+      {{0.0f, -10.0f}, {60.0f, 20.0f}, {17.0f, -27.0f}},
+      {{5.0f}, {20.0f}, {5.0f}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<float> out = spending::SpreadApart(c.centres, c.heights, 4.0f);
+    ASSERT_EQ(out.size(), c.expected.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      EXPECT_NEAR(out[i], c.expected[i], 0.01f) << c.centres.size() << " names, " << i;
+    }
+  }
+}
+
+TEST(SpendingChartRulesTest, AnAmountStaysOnItsSliceOnlyWhereItsArcHoldsIt) {
+  EXPECT_TRUE(spending::AmountFitsSlice(60.0f, 0.25f, 100.0f));   // a quarter: 157 units of arc
+  EXPECT_FALSE(spending::AmountFitsSlice(60.0f, 0.05f, 100.0f));  // 31 units
+}
+
 class SpendingChartTest : public CanvasTest {
  protected:
   SpendingChartTest() {
