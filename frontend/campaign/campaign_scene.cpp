@@ -127,6 +127,10 @@ constexpr Vector2 kWalkerLane{0.0f, -495.0f};
 constexpr Vector2 kWalkerSize{56.0f, 84.0f};
 constexpr Vector2 kGuideFramePosition{-100.0f, 410.0f};
 constexpr Vector2 kGuideFooterPosition{-100.0f, -400.0f};
+// The hints' bubble at the window's left edge, over the rows' column: in the middle of the screen
+// it covered the participants' cards (the rows show nothing the cards do not, and none in round
+// 1). From the left edge it stays in a narrower window, where it reaches over the cards' left.
+constexpr Vector2 kHintBubblePosition{370.0f, 60.0f};
 
 Ref<Text> LeftText(const Ref<GameObject>& parent, const char* name, Vector2 position, Vector2 size,
                    int32_t fontSize) {
@@ -912,6 +916,13 @@ void BuildCampaignScene(platform::engine::Scene&) {
   const Ref<HintQueue> queue =
       Object::Instantiate(Resources::Load<Prefab>(popup_prefabs::kHintQueue)->As<HintQueue>());
   queue->Styles = HintStyles();
+  if (queue->DefaultPanel) {
+    if (const auto rect = queue->DefaultPanel->transform().As<platform::engine::RectTransform>()) {
+      rect->SetAnchorMin({0.0f, 0.5f});
+      rect->SetAnchorMax({0.0f, 0.5f});
+      rect->SetAnchoredPosition(kHintBubblePosition);
+    }
+  }
   screen->hintQueue = queue;
   root->SetActive(true);
 }

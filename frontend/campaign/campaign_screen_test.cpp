@@ -48,6 +48,7 @@
 #include "platform/engine/core/resources.h"
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/text_asset.h"
+#include "platform/engine/ui/canvas.h"
 #include "testing/campaign_fixture/short_campaign_fixture.h"
 
 namespace frontend {
@@ -150,6 +151,51 @@ TEST_F(CampaignScreenTest, NoTileCoversACardAnotherTileOrTheWalker) {
     for (const Box& other : others) {
       EXPECT_FALSE(overlap(tiles[i], other)) << tiles[i].name << " / " << other.name;
     }
+  }
+}
+
+// The round's hints leave the participants' cards in view: the bubble stood in the middle of the
+// screen, over the cards, through the whole welcome of round 1. In a 4:3 window, narrower than
+// the screen's layout, it still lies whole inside the window.
+TEST_F(CampaignScreenTest, TheHintBubbleLeavesTheCardsInView) {
+  const auto corners = [](const Ref<platform::engine::RectTransform>& rect) {
+    std::array<platform::engine::Vector3, 4> c;
+    rect->GetWorldCorners(c);
+    return c;
+  };
+  struct Shape {
+    int32_t width, height;
+    bool cardsInView;
+  };
+  for (const Shape shape :
+       {Shape{1920, 1080, true}, Shape{1152, 648, true}, Shape{2048, 1536, false}}) {
+    SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+    SetScreen(shape.width, shape.height, 96.0f);
+    CampaignUI& screen = OpenShortCampaignScreen();
+    int shown = 0;
+    for (int frame = 0;
+         frame < 3000 && (screen.hintQueue->HasItems() || screen.hintQueue->IsShown()); ++frame) {
+      StepFrames(1);
+      if (!screen.hintQueue->IsShown() || !screen.hintQueue->Panel) continue;
+      ++shown;
+      platform::engine::Canvas::ForceUpdateCanvases();
+      const auto bubble = corners(screen.hintQueue->Panel->Bubble);
+      for (std::size_t i = 0; shape.cardsInView && i < screen.participantPanels.size(); ++i) {
+        const auto card =
+            corners(screen.participantPanels[i]->transform().As<platform::engine::RectTransform>());
+        const bool overlap = bubble[0].x < card[2].x && card[0].x < bubble[2].x &&
+                             bubble[0].y < card[2].y && card[0].y < bubble[2].y;
+        EXPECT_FALSE(overlap) << "hint " << shown << " over card " << i;
+      }
+      EXPECT_GE(bubble[0].x, 0.0f);
+      EXPECT_GE(bubble[0].y, 0.0f);
+      EXPECT_LE(bubble[2].x, static_cast<float>(shape.width));
+      EXPECT_LE(bubble[2].y, static_cast<float>(shape.height));
+      screen.hintQueue->Dismiss();
+    }
+    EXPECT_GE(shown, 2) << "the round's welcome and the hub's hint";
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+    StepUntilScene(SceneLoader::kMenuScene);
   }
 }
 
