@@ -141,7 +141,11 @@ TEST_F(AuctionScreenTest, ARowsCoinsRunOnOneRoutineAndAMirroredBubbleShowsTurned
 TEST_F(AuctionScreenTest, AnAuctionLogsItsBidsSellsTheParcelAndCloses) {
   UseTestLanguage({{TimedAuctionPanel::kFirstBidKey, "first {name} {price}"},
                    {TimedAuctionPanel::kLaterBidKey, "later {name} {previous} {price}"},
-                   {TimedAuctionPanel::kResultKey, "sold {name} {share} {price}"}});
+                   {TimedAuctionPanel::kResultKey, "sold {name} {share} {price}"},
+                   {TimedAuctionPanel::kFirstBidYouKey, "you first {price}"},
+                   {TimedAuctionPanel::kLaterBidYouKey, "you later {previous} {price}"},
+                   {TimedAuctionPanel::kOutbidYouKey, "over you {name} {price}"},
+                   {TimedAuctionPanel::kResultYouKey, "you sold {share} {price}"}});
   // A name that looks like markup is shown as text in the rows and the log.
   StartGame([](simulation::Campaign& campaign) { campaign.Player().Name = "<b>Me"; });
   OpenScreen();
@@ -162,10 +166,11 @@ TEST_F(AuctionScreenTest, AnAuctionLogsItsBidsSellsTheParcelAndCloses) {
   EXPECT_EQ(panel.PlayerBid(), panel.openingPrice);
   panel.OnMainButton();
   EXPECT_FALSE(panel.Auction()->IsFinished);
-  // The player opens; a computer bidder's answer names the player as the one outbid.
+  // The player opens; a computer bidder's answer outbids the player. The lines about the player
+  // are its own ("you ..."), not a third person's with the player's name.
   panel.PlaceBid();
   ASSERT_EQ(panel.Auction()->HighestBid(), panel.Auction()->PlayerBidder);
-  EXPECT_EQ(panel.logText->text().rfind("first ", 0), 0u) << panel.logText->text();
+  EXPECT_EQ(panel.logText->text().rfind("you first ", 0), 0u) << panel.logText->text();
   EXPECT_EQ(panel.logText->text().find('<'), std::string::npos) << panel.logText->text();
   for (const auto& row : panel.rows) {
     EXPECT_EQ(row->nameText->text().find('<'), std::string::npos) << row->nameText->text();
@@ -176,15 +181,18 @@ TEST_F(AuctionScreenTest, AnAuctionLogsItsBidsSellsTheParcelAndCloses) {
     StepFrames(1);
   }
   ASSERT_FALSE(panel.Auction()->IsFinished);
-  EXPECT_EQ(panel.logText->text().rfind("later ", 0), 0u) << panel.logText->text();
+  EXPECT_EQ(panel.logText->text().rfind("over you ", 0), 0u) << panel.logText->text();
   // Outbid every time until it ends.
+  bool outbidLine = false;
   for (int i = 0; i < 60000 && !panel.Auction()->IsFinished; ++i) {
     if (panel.Auction()->HighestBid() != panel.Auction()->PlayerBidder) {
       panel.SetPlayerBid(panel.Auction()->CurrentPrice() + 1);
       panel.PlaceBid();
+      outbidLine = outbidLine || panel.logText->text().rfind("you later ", 0) == 0;
     }
     StepFrames(1);
   }
+  EXPECT_TRUE(outbidLine) << "the player outbidding a computer";
   ASSERT_TRUE(panel.Auction()->IsFinished);
   EXPECT_EQ(panel.goingState, 3);
   // Every row shows the money and shares the sale left; the player's own row takes no line.
@@ -198,7 +206,7 @@ TEST_F(AuctionScreenTest, AnAuctionLogsItsBidsSellsTheParcelAndCloses) {
       EXPECT_EQ(row->bubbleImage->transform()->localScale(), Vector3(0.0f, 0.0f, 0.0f));
     }
   }
-  EXPECT_EQ(panel.logText->text().rfind("sold ", 0), 0u);
+  EXPECT_EQ(panel.logText->text().rfind("you sold ", 0), 0u);
   EXPECT_NE(panel.logText->text().find(" " + std::to_string(share) + " "), std::string::npos);
   EXPECT_EQ(Campaign().Player().Share, share);
   EXPECT_EQ(Campaign().GetCurrentRoundValue(), 0);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "frontend/campaign/campaign_text.h"
+#include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/round_summary_card.h"
 #include "frontend/core/platform_helpers.h"
 #include "frontend/core/wait_cache.h"
@@ -83,7 +84,8 @@ void BidderRow::Setup(const GuyMapping* mapping, simulation::Participant& partic
   }
   if (portraitImage && entry.portraitSprite) portraitImage->SetSprite(entry.portraitSprite);
   if (tintGraphic) tintGraphic->SetColor(entry.itemColor);
-  if (nameText) nameText->SetText(RoundSummaryCard::EscapeMarkup(participant.Name));
+  if (nameText)
+    nameText->SetText(RoundSummaryCard::EscapeMarkup(ParticipantRow::DisplayName(participant)));
   RefreshFigures();
   columnCounts_.assign(coinColumns.size(), 0);
   if (mirrored && speechText) speechText->transform()->SetLocalScale(Vector3(-1.0f, 1.0f, 1.0f));

@@ -20,12 +20,14 @@
 #include "frontend/campaign/campaign_sub_screens.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/card_game_panel.h"
+#include "frontend/campaign/lot_auction_view.h"
 #include "frontend/campaign/participant_info.h"
 #include "frontend/campaign/participant_panel.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
 #include "frontend/campaign/round_summary.h"
 #include "frontend/campaign/round_summary_card.h"
+#include "frontend/campaign/timed_auction_panel.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/localization_language.h"
 #include "frontend/ui/popups/hint_style.h"
@@ -136,6 +138,13 @@ std::vector<std::string> CampaignKeys() {
   }
   for (const CampaignRoundHints::Entry& entry : CampaignRoundHints::kEntries) {
     keys.push_back(entry.key);
+  }
+  // The auctions' lines, and the same lines about the player.
+  using T = TimedAuctionPanel;
+  for (const char* key : {T::kFirstBidKey, T::kLaterBidKey, T::kResultKey, T::kFirstBidYouKey,
+                          T::kLaterBidYouKey, T::kOutbidYouKey, T::kResultYouKey,
+                          AuctionView::kSaleMessageKey, AuctionView::kSaleMessageYouKey}) {
+    keys.push_back(key);
   }
   for (const char* key : {CampaignRoundHints::kBankKeyC, CampaignRoundHints::kBankKey,
                           CampaignRoundHints::kRevealedKey, CampaignResultNotice::kWonKey,

@@ -182,7 +182,8 @@ void AuctionView::OnAuctionStarted() { ShowMessage(CampaignText(kStartMessageKey
 
 void AuctionView::OnAuctionSold(const simulation::Participant* winner) {
   const std::string name = winner != nullptr ? NameOf(*winner) : std::string();
-  ShowMessage(CampaignText(kSaleMessageKey, {"name", name}));
+  const bool mine = winner != nullptr && campaign_ && winner == &campaign_->Player();
+  ShowMessage(CampaignText(mine ? kSaleMessageYouKey : kSaleMessageKey, {"name", name}));
   if (statusText) statusText->SetText(CampaignText(kSoldKey));
   for (const auto& [participant, text] : rows) {
     if (!text || participant == nullptr) continue;

@@ -70,6 +70,8 @@ class AuctionView final : public platform::engine::MonoBehaviour {
   static constexpr const char* kIntroKey = "campaign.lot.intro";
   static constexpr const char* kStartMessageKey = "campaign.lot.started";
   static constexpr const char* kSaleMessageKey = "campaign.lot.sale";
+  // The sale to the player, who is "you".
+  static constexpr const char* kSaleMessageYouKey = "campaign.lot.sale.you";
   static constexpr const char* kWinnerKey = "campaign.lot.winner";
   static constexpr const char* kLoserKey = "campaign.lot.loser";
   static constexpr const char* kSeparator = " ";

@@ -293,12 +293,19 @@ void TimedAuctionPanel::OnBidPlaced(const simulation::AuctionBidEventArgs& bid) 
   const std::string name = NameOf(bidder);
   const std::string price = TimedMoney(bid.Price);
   if (logText) {
+    const auto isPlayer = [this](const simulation::Participant* p) {
+      return campaign_ && p == &campaign_->Player();
+    };
     if (lastBidder_ == nullptr || lastBidder_->Participant == nullptr) {
-      logText->SetText(CampaignText(kFirstBidKey, {"name", name, "price", price}));
+      logText->SetText(CampaignText(isPlayer(&bidder) ? kFirstBidYouKey : kFirstBidKey,
+                                    {"name", name, "price", price}));
     } else {
-      logText->SetText(CampaignText(
-          kLaterBidKey,
-          {"name", name, "previous", NameOf(*lastBidder_->Participant), "price", price}));
+      const simulation::Participant& previous = *lastBidder_->Participant;
+      const char* key = isPlayer(&bidder)     ? kLaterBidYouKey
+                        : isPlayer(&previous) ? kOutbidYouKey
+                                              : kLaterBidKey;
+      logText->SetText(
+          CampaignText(key, {"name", name, "previous", NameOf(previous), "price", price}));
     }
   }
   ScaleBanner(false);
@@ -341,9 +348,11 @@ void TimedAuctionPanel::Finish() {
     row->ShowSpeech(CampaignText(key));
   }
   if (logText) {
-    logText->SetText(CampaignText(kResultKey, {"name", winner != nullptr ? NameOf(*winner) : "",
-                                               "share", std::to_string(auction_->Amount), "price",
-                                               TimedMoney(auction_->CurrentPrice())}));
+    const bool mine = winner != nullptr && campaign_ && winner == &campaign_->Player();
+    logText->SetText(CampaignText(
+        mine ? kResultYouKey : kResultKey,
+        {"name", winner != nullptr ? NameOf(*winner) : "", "share",
+         std::to_string(auction_->Amount), "price", TimedMoney(auction_->CurrentPrice())}));
   }
   if (infoText) infoText->SetText(CampaignText(kEndedInfoKey));
   if (biddingControls) biddingControls->SetActive(false);

@@ -65,6 +65,12 @@ class TimedAuctionPanel final : public platform::engine::MonoBehaviour {
   static constexpr const char* kFirstBidKey = "campaign.auction.log.first";
   static constexpr const char* kLaterBidKey = "campaign.auction.log.later";
   static constexpr const char* kResultKey = "campaign.auction.result";
+  // The same lines with the player in them, who is "you" (a sentence of its own in every
+  // language: the player's name "You" does not take a third person's verb).
+  static constexpr const char* kFirstBidYouKey = "campaign.auction.log.first.you";
+  static constexpr const char* kLaterBidYouKey = "campaign.auction.log.later.you";
+  static constexpr const char* kOutbidYouKey = "campaign.auction.log.later.over_you";
+  static constexpr const char* kResultYouKey = "campaign.auction.result.you";
   static constexpr const char* kEndedInfoKey = "campaign.auction.ended";
   // "<speech prefix><name><suffix>"; a name without its texts takes a generic one at the end.
   static constexpr const char* kSpeechPrefix = "campaign.auction.speech.";

@@ -1,0 +1,113 @@
+// Round 1 of the short campaign between its levels, as a new player meets it: the welcome, the
+// round's summary, then the auction of the round's parcel (started, a bid placed, sold) with its
+// money and shares on the player's row, and the round's offers, before the hub's level.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "apps/game/playthrough_fixture.h"
+
+namespace game {
+namespace {
+
+using testing_support::ScreenDriver;
+
+// The money and the share on the player's row of the campaign screen: the texts under and
+// beside the first "You".
+std::optional<int64_t> RowMoney(const base::ScreenRecord& record) {
+  const base::ScreenElement* name = record.FindText("You");
+  if (name == nullptr) return std::nullopt;
+  for (const base::ScreenElement& e : record.elements) {
+    if (!e.text || e.visible.Empty() || e.visible.y < name->visible.Bottom() - 1.0f ||
+        e.visible.y > name->visible.Bottom() + 2.0f * name->visible.height ||
+        std::abs(e.visible.x - name->visible.x) > name->visible.height) {
+      continue;
+    }
+    if (const auto money = PlaythroughTest::MoneyValue(e.text->value)) return money;
+  }
+  return std::nullopt;
+}
+
+// The auction's own texts: the campaign screen lies dimmed under it.
+const std::vector<std::string> kUnderTheAuction = {
+    "CampaignScreen/Panels",   "CampaignScreen/Frames",  "CampaignScreen/Artifacts",
+    "CampaignScreen/SideView", "CampaignScreen/Gallery", "CampaignScreen/Menu"};
+
+TEST_F(PlaythroughTest, TheFirstRoundsAuctionAndOffersBeforeItsLevel) {
+  ScreenDriver game(Game("campaign-round"));
+  ReachMainMenu(game);
+  game.ClickText("New game");
+  game.ClickText("Short campaign");
+  game.WaitForText("New campaign");
+  game.ClickText("Start");
+  ReachScene(game, "Campaign", 60);
+  game.FindTextContaining("A new campaign!");
+  game.ClickText("OK");
+  game.ClickText("Hub");
+  game.WaitForText("1901");
+  game.ClickText("Continue");
+  // The level can wait: the level menu's Back, then the auctions.
+  game.FindTextContaining("You start the level with");
+  game.ClickText("Back");
+  game.WaitForTextGone("You start the level with");
+  const std::optional<int64_t> money = RowMoney(game.Record());
+  ASSERT_TRUE(money) << testing_support::DescribeScreen(game.last());
+
+  game.ClickText("Auctions");
+  const base::ScreenElement parcel = game.FindTextContaining("Bid for the parcel of");
+  EXPECT_TRUE(parcel.reachable) << testing_support::DescribeScreen(game.last());
+  game.Click(parcel);
+  ClickWhenStill(game, "Start the auction");
+  game.Shot("the auction starts");
+  ClickWhenStill(game, "Bid");
+  game.FindTextContaining("You open with");
+  EXPECT_EQ(TextsCutOrOverlapping(game.last(), kUnderTheAuction), "") << "the auction under way";
+  // The computers may answer: the player bids again whenever outbid, as long as the money lasts,
+  // until the parcel is sold.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  std::string result;
+  while (result.empty() && std::chrono::steady_clock::now() < until) {
+    const base::ScreenRecord screen = game.Record();
+    if (const base::ScreenElement* line = screen.FindTextContaining(" share points for ")) {
+      result = line->text->value;
+      break;
+    }
+    const base::ScreenElement* bid = Reachable(screen, "Bid");
+    if (bid != nullptr && screen.FindTextContaining("outbids you") != nullptr) game.Click(*bid);
+    game.Frames(20);
+  }
+  game.Shot("the parcel is sold");
+  ASSERT_FALSE(result.empty()) << "the parcel is sold: "
+                               << testing_support::DescribeScreen(game.last());
+  EXPECT_EQ(TextsCutOrOverlapping(game.last(), kUnderTheAuction), "") << "the auction's result";
+  const bool bought = result.starts_with("You buy");
+  const std::optional<int64_t> price = MoneyValue(result.substr(result.rfind(" for ")));
+  ASSERT_TRUE(price) << result;
+  game.ClickText("Back");
+  game.WaitForTextGone("The auction is over.");
+  // The row counts down to the money the sale left.
+  const int64_t expected = *money - (bought ? *price : 0);
+  const auto paidUntil = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (RowMoney(game.Record()) != expected && std::chrono::steady_clock::now() < paidUntil) {
+    game.Frames(10);
+  }
+  EXPECT_EQ(RowMoney(game.last()), expected) << result;
+  if (bought) game.FindTextContaining("20 %");
+
+  // The round's offers: the panel says what the traders offer, or that there is nothing.
+  game.ClickText("Offers");
+  game.Frames(60);
+  game.Shot("the round's offers");
+  EXPECT_EQ(TextsCutOrOverlapping(game.Record()), "") << "the round's offers";
+
+  game.CloseWindow();
+  EXPECT_EQ(game.WaitForExit(), 0) << game.Output();
+}
+
+}  // namespace
+}  // namespace game
