@@ -261,8 +261,10 @@ void CampaignEndCeremony::Show() {
   const auto winner = std::find_if(results.Entries.begin(), results.Entries.end(),
                                    [](const end_ceremony::ResultEntry& e) { return e.Place == 1; });
   if (winnerText && winner != results.Entries.end()) {
+    // The local player is the campaign's first participant; an online user is named.
+    const bool player = winner->UserId < 0 && winner->Number == 0;
     winnerText->SetText(CampaignText(
-        end_ceremony::kWinnerKey,
+        player ? end_ceremony::kPlayerWinnerKey : end_ceremony::kWinnerKey,
         {end_ceremony::kWinnerName, RoundSummaryCard::EscapeMarkup(GetParticipantName(*winner))}));
   }
   const std::string separator = PlatformHelpers::GetThousandsSeparator();

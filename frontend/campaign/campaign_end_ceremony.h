@@ -44,6 +44,8 @@ class ParticipantRow;
 namespace end_ceremony {
 
 inline constexpr const char* kWinnerKey = "campaign.end.winner";
+// The player's win, said to the player ("You win", not "You wins").
+inline constexpr const char* kPlayerWinnerKey = "campaign.end.winner.you";
 inline constexpr const char* kWinnerName = "name";
 inline constexpr const char* kCaptionPrefix = "campaign.end.caption.";
 inline constexpr const char* kFormatPrefix = "campaign.end.format.";

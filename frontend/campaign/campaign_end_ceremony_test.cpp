@@ -10,6 +10,7 @@
 #include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/online_user_row.h"
 #include "frontend/campaign/participant_row.h"
+#include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/input_injector.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/prefab.h"
@@ -143,6 +144,25 @@ TEST_F(EndCeremonyTest, TheShowRevealsThePlacesScrollsAndWaitsForTheMusic) {
   StepFrames(2);
   EXPECT_TRUE(ceremony->finished);
   EXPECT_FALSE(ceremony->gameObject()->activeSelf());
+}
+
+// The winner's line names a computer winner and speaks to the player who won ("You wins the
+// campaign!" was the player's name in the computer's sentence).
+TEST_F(EndCeremonyTest, TheWinnersLineNamesTheWinnerOrSpeaksToThePlayer) {
+  UseTestLanguage({{end_ceremony::kWinnerKey, "{name} wins"},
+                   {end_ceremony::kPlayerWinnerKey, "you win"},
+                   {"campaign.participant.Ada", "Ada"}});
+  for (const bool playerWins : {false, true}) {
+    SCOPED_TRACE(playerWins);
+    simulation::Campaign& campaign = *GameSession::Campaign();
+    campaign.Participants[0]->Share = playerWins ? 60 : 10;
+    campaign.Participants[1]->Share = playerWins ? 10 : 60;
+    const Ref<CampaignEndCeremony> ceremony = Open();
+    ASSERT_TRUE(ceremony);
+    EXPECT_EQ(ceremony->winnerText->text(), playerWins ? "you win" : "Ada wins");
+    platform::engine::Object::Destroy(ceremony->gameObject());
+    StepFrames(1);
+  }
 }
 
 // Each place shows its participant's portrait in the participant's colours; an offline campaign

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontend/campaign/campaign_artifact_panel.h"
+#include "frontend/campaign/campaign_end_ceremony.h"
 #include "frontend/campaign/campaign_funds_panel.h"
 #include "frontend/campaign/campaign_panel.h"
 #include "frontend/campaign/campaign_panel_records.h"
@@ -143,7 +144,8 @@ std::vector<std::string> CampaignKeys() {
   using T = TimedAuctionPanel;
   for (const char* key : {T::kFirstBidKey, T::kLaterBidKey, T::kResultKey, T::kFirstBidYouKey,
                           T::kLaterBidYouKey, T::kOutbidYouKey, T::kResultYouKey,
-                          AuctionView::kSaleMessageKey, AuctionView::kSaleMessageYouKey}) {
+                          AuctionView::kSaleMessageKey, AuctionView::kSaleMessageYouKey,
+                          end_ceremony::kWinnerKey, end_ceremony::kPlayerWinnerKey}) {
     keys.push_back(key);
   }
   for (const char* key : {CampaignRoundHints::kBankKeyC, CampaignRoundHints::kBankKey,
