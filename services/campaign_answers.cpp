@@ -94,8 +94,9 @@ std::optional<CampaignDefinitionFiles> CampaignDefinitionFiles::Read(
   } catch (const std::exception&) {
     return std::nullopt;
   }
+  // The definition goes whole (the account screen's lists read it alone); the campaign itself
+  // takes its level configuration from the campaign's own file.
   files.configText = definition["LevelConfig"].dump();
-  definition.erase("LevelConfig");
   files.definitionText = definition.dump();
   return files;
 }
@@ -149,6 +150,15 @@ std::optional<ServiceReply> CampaignAnswers::Answer(const ServiceRequest& r, int
     const std::optional<int64_t> version = PathNumber(s[2]);
     return version ? File(std::string(s[1]), *version) : CampaignNotFound();
   }
+  // A campaign row's settings (its tooltip): /items/{name}/{id}.
+  const bool settingsPath = get && s.size() == 3 && s[0] == "items";
+  if (settingsPath) {
+    const std::optional<int64_t> id = PathNumber(s[2]);
+    const std::optional<CampaignRecord> campaign = id ? store_.Campaign(*id) : std::nullopt;
+    const CampaignMember* me = campaign ? SeatOf(*campaign, account) : nullptr;
+    if (me == nullptr) return CampaignNotFound();
+    return CampaignReply({{JsonKey(L::kStartMoney), ToInt32(StartMoney(*campaign))}});
+  }
   const bool slotPath = s.size() == 2 && s[0] == "slots";
   const bool campaignPath = s.size() >= 2 && s[0] == "campaigns";
   if (!slotPath && !campaignPath) return std::nullopt;
@@ -192,14 +202,21 @@ ServiceReply CampaignAnswers::Create(const ServiceRequest& r, int64_t account) {
       std::find(members.begin(), members.end(), account) == members.end()) {
     return CampaignRefusal("error.participants");
   }
-  // A start money of the set-up's own replaces the campaign's, within what the game shows.
-  int64_t startMoney = files_->startMoney;
-  if (const auto money = body.find(JsonKey(P::Json::Setup::kStartMoney));
-      money != body.end() && money->is_number_integer() && money->get<int64_t>() > 0) {
-    startMoney = std::min<int64_t>(money->get<int64_t>(), std::numeric_limits<int32_t>::max());
-  }
-  const int64_t id = store_.CreateCampaign(body.dump(), startMoney, members);
+  // A start money of the set-up's own replaces the campaign's.
+  const int64_t id = store_.CreateCampaign(
+      body.dump(), StartMoney(CampaignRecord{0, body.dump(), 0, {}}), members);
   return CampaignReply({{JsonKey(J::kId), id}});
+}
+
+int64_t CampaignAnswers::StartMoney(const CampaignRecord& campaign) const {
+  const Json settings = Json::parse(campaign.settings, nullptr, false);
+  if (settings.is_object()) {
+    const auto money = settings.find(JsonKey(P::Json::Setup::kStartMoney));
+    if (money != settings.end() && money->is_number_integer() && money->get<int64_t>() > 0) {
+      return std::min<int64_t>(money->get<int64_t>(), std::numeric_limits<int32_t>::max());
+    }
+  }
+  return files_ ? files_->startMoney : 0;
 }
 
 ServiceReply CampaignAnswers::List(int64_t account) {

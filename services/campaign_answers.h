@@ -26,8 +26,9 @@
 
 namespace services {
 
-// The campaign every online campaign plays, split as the game fetches it: the definition without
-// its level configuration, and the level configuration.
+// The campaign every online campaign plays, as the game fetches it: the definition (whole: the
+// account screen's lists read it alone) and, as the campaign's own file, its level
+// configuration, which the campaign manager puts in the definition's place.
 struct CampaignDefinitionFiles {
   static constexpr const char* kDefinitionFile = "short";
   static constexpr const char* kConfigFile = "short_config";
@@ -72,6 +73,8 @@ class CampaignAnswers {
                           const CampaignMember& me);
   ServiceReply File(const std::string& name, int64_t version);
   std::string MemberName(int64_t account);
+  // The set-up's own start money, else the campaign's.
+  int64_t StartMoney(const CampaignRecord& campaign) const;
 
   ServiceStore& store_;
   std::optional<CampaignDefinitionFiles> files_;

@@ -125,6 +125,9 @@ TEST_F(CampaignAnswersTest, AMadeCampaignIsListedForEachMemberAndOpensOnTheGames
                             std::to_string(entry["configVersion"].get<int32_t>()),
                         member)["text"]
                         .get<std::string>());
+    // The account screen's lists read the definition alone, the campaign with the config in its
+    // place.
+    EXPECT_EQ(simulation::ReadCampaignDefinitionJson(definition.dump()).Name, "Short campaign");
     Json whole = definition;
     whole["LevelConfig"] = config;
     EXPECT_EQ(simulation::ReadCampaignDefinitionJson(whole.dump()).Name, "Short campaign");
@@ -132,6 +135,9 @@ TEST_F(CampaignAnswersTest, AMadeCampaignIsListedForEachMemberAndOpensOnTheGames
   EXPECT_TRUE(Get("/games/list", cleo_).empty());
   EXPECT_EQ(Get("/slots/" + std::to_string(id), bram_)["definition"], kBase);
   EXPECT_EQ(Get("/games", ada_)["slot"], id);
+  EXPECT_EQ(Get("/items/Short%20campaign/" + std::to_string(id), bram_)["startMoney"],
+            files_->startMoney);
+  EXPECT_EQ(Ask("GET", "/items/Short%20campaign/" + std::to_string(id), cleo_).status, 404);
 
   const Json state = Get("/campaigns/" + std::to_string(id), bram_);
   EXPECT_EQ(state["round"], 1);

@@ -10,6 +10,7 @@
 #include "platform/engine/render/texture.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/layout_element.h"
 #include "platform/engine/ui/text.h"
 
 namespace frontend::account_rows {
@@ -82,6 +83,9 @@ float ParticipantX(std::size_t index) { return 330.0f + 105.0f * static_cast<flo
 
 Ref<AccountListRow> PlainRow(const Ref<GameObject>& container, AccountListRow::Family family) {
   const Ref<GameObject> row = RowObject("Row", container, {0, 0}, kRowSize);
+  // The list lays its rows out one under another: each asks for its own height there (without
+  // it a row gets none, shows its texts over the next and takes no press).
+  row->AddComponent<platform::engine::LayoutElement>()->SetPreferredHeight(kRowSize.y);
   const Ref<AccountListRow> component = row->AddComponent<AccountListRow>();
   if (family == AccountListRow::Family::kRequest) {
     // The names over the row, the answers at its right end.

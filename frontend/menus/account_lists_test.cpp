@@ -547,6 +547,10 @@ TEST_F(AccountListsPanelTest, OnTheAccountScreenAFinishedEventsRowOpensItsResult
   stepUntil([&] { return lists->Rows.size() == 1 && lists->PendingRequests == 0; });
   ASSERT_EQ(lists->Rows.size(), 1u);
   StepFrames(1);
+  // The list's layout gives the row its height: a row of none shows its texts and takes no press.
+  const Ref<RectTransform> rowRect = lists->Rows[0].row->GetComponent<RectTransform>();
+  ASSERT_TRUE(rowRect);
+  EXPECT_GT(rowRect->rect().height, 0.0f);
   const std::size_t listLoads = server.RequestsTo("/b/games/list-b").size();
   lists->Rows[0].row->FirstButton->onClick.Invoke();
   stepUntil([&] { return static_cast<bool>(lists->GetComponentInChildren<CollectionPanel>()); });
