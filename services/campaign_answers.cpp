@@ -91,6 +91,7 @@ std::optional<CampaignDefinitionFiles> CampaignDefinitionFiles::Read(
     files.name = read.Name;
     files.startMoney = read.StartMoney;
     files.rounds = read.RoundCount();
+    files.seats = std::max<int32_t>(1, static_cast<int32_t>(read.ParticipantTemplates.size()));
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -287,12 +288,27 @@ ServiceReply CampaignAnswers::State(const CampaignRecord& campaign, const Campai
                        {JsonKey(J::kName), MemberName(m.accountId)},
                        {JsonKey(J::kRounds), Json::array()}});
   }
+  // Each member owns the entry of its seat in the round it plays, and has played those of its
+  // seat in the rounds before (released: played and given back). The entries follow the
+  // campaign's map, whose seats a round lays out one after another.
+  Json entries = Json::array();
+  const int32_t seats = files_ ? files_->seats : 1;
+  for (const CampaignMember& m : campaign.members) {
+    const int32_t last = std::min(m.round, files_ ? files_->rounds : 0);
+    for (int32_t round = 1; round <= last; ++round) {
+      entries.push_back({{JsonKey(J::kOwner), m.slot},
+                         {JsonKey(J::kEntryIndex), (round - 1) * seats + m.slot % seats},
+                         {JsonKey(J::kSequence), round},
+                         {JsonKey(J::kValue), 0},
+                         {JsonKey(J::kReleased), round < m.round}});
+    }
+  }
   return CampaignReply({{JsonKey(J::kId), campaign.id},
                         {JsonKey(J::kRound), me.round},
                         {JsonKey(J::kMembers), members},
                         {JsonKey(J::kFinalValue), 0},
                         {JsonKey(J::kOffers), Json::array()},
-                        {JsonKey(J::kEntryStates), Json::array()},
+                        {JsonKey(J::kEntryStates), entries},
                         {JsonKey(J::kPlayerMoney), ToInt32(me.money)},
                         {JsonKey(J::kPlayerLoanUnits), 0},
                         {JsonKey(J::kPlayerOwnedIds), Json::array()},
@@ -300,16 +316,18 @@ ServiceReply CampaignAnswers::State(const CampaignRecord& campaign, const Campai
 }
 
 ServiceReply CampaignAnswers::LevelState(const CampaignRecord& campaign) {
-  // Each member's progress reaches its own round: the records of the rounds before the slowest
-  // member's are all booked, so that the game can fetch every one of them.
+  // Each member's progress reaches the rounds it has played: its own round is still open to it
+  // (the game lets a member play while its marks stand below its round), and every record of
+  // the rounds the slowest member has played is booked, so that the game can fetch them all.
   Json members = Json::array();
   for (const CampaignMember& m : campaign.members) {
+    const int32_t played = m.round - 1;
     members.push_back({{JsonKey(J::kUserId), m.accountId},
                        {JsonKey(J::kSlotPosition), m.slot},
                        {JsonKey(J::kRound), m.round},
-                       {JsonKey(J::kMarkA), m.round},
-                       {JsonKey(J::kMarkB), m.round},
-                       {JsonKey(J::kMarkC), m.round},
+                       {JsonKey(J::kMarkA), played},
+                       {JsonKey(J::kMarkB), played},
+                       {JsonKey(J::kMarkC), played},
                        {JsonKey(J::kFinished), m.finished},
                        {JsonKey(J::kScore), 0}});
   }

@@ -40,6 +40,8 @@ struct CampaignDefinitionFiles {
   std::string configText;
   int64_t startMoney = 0;
   int32_t rounds = 0;
+  // The seats a round's entries are laid out for: round r's are (r - 1) * seats onwards.
+  int32_t seats = 1;
   // From <data>/campaigns/short.json; nothing when it is missing or does not read.
   static std::optional<CampaignDefinitionFiles> Read(const std::filesystem::path& dataRoot);
 };

@@ -145,6 +145,11 @@ TEST_F(CampaignAnswersTest, AMadeCampaignIsListedForEachMemberAndOpensOnTheGames
   ASSERT_EQ(state["members"].size(), 2u);
   EXPECT_EQ(state["members"][0]["name"], "ada");
   EXPECT_EQ(state["members"][1]["slot"], 1);
+  // Each member owns its seat's entry of the first round, and plays it.
+  ASSERT_EQ(state["entries"].size(), 2u);
+  EXPECT_EQ(state["entries"][1]["owner"], 1);
+  EXPECT_EQ(state["entries"][1]["index"], 1);
+  EXPECT_EQ(state["entries"][1]["released"], false);
   const Json level = Get("/campaigns/" + std::to_string(id) + "/level-state", ada_);
   EXPECT_EQ(MemberOf(level["members"], bram_)["round"], 1);
   EXPECT_EQ(MemberOf(level["members"], bram_)["finished"], 0);
@@ -164,12 +169,21 @@ TEST_F(CampaignAnswersTest, AResultMovesItsMemberOnAndStaysBookedAfterARestart) 
   const Json state = Get(campaign, ada_);
   EXPECT_EQ(state["round"], 2);
   EXPECT_EQ(state["money"], files_->startMoney + 1500);
+  // Her first round's entry is played and given back; the second round's is hers.
+  std::vector<std::pair<int32_t, bool>> adasEntries;
+  for (const Json& e : state["entries"]) {
+    if (e["owner"] == 0) adasEntries.emplace_back(e["index"].get<int32_t>(), e["released"]);
+  }
+  EXPECT_EQ(adasEntries,
+            (std::vector<std::pair<int32_t, bool>>{{0, true}, {files_->seats, false}}));
   // The other member still plays round 1 with its own money.
   EXPECT_EQ(Get(campaign, bram_)["round"], 1);
   EXPECT_EQ(Get(campaign, bram_)["money"], files_->startMoney);
   const Json level = Get(campaign + "/level-state", bram_);
   EXPECT_EQ(MemberOf(level["members"], ada_)["round"], 2);
-  EXPECT_EQ(MemberOf(level["members"], ada_)["markA"], 2);
+  // Her marks reach the round she played; her new round is open to her.
+  EXPECT_EQ(MemberOf(level["members"], ada_)["markB"], 1);
+  EXPECT_EQ(MemberOf(level["members"], bram_)["markB"], 0);
   const Json record = Get(campaign + "/levels/1", bram_);
   EXPECT_EQ(record["level"], 1);
   EXPECT_EQ(record["result"]["userId"], ada_);

@@ -3,7 +3,9 @@
 // panels drawn over it. A new player signs in with a code sent to their phone, read from the
 // services' log as from the phone; after a restart the game is still signed in (the SDK's
 // token, kept in the keychain, checked by the account service), no code asked. The real-name
-// form it is shown after the first sign-in takes a name and an identity number.
+// form it is shown after the first sign-in takes a name and an identity number. A player known
+// to the services makes an online campaign with another by his name, plays its first round's
+// level, and after a restart finds the campaign listed with the money that level left her.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "apps/game/playthrough_fixture.h"
+#include "services/service_store.h"
 
 extern char** environ;
 
@@ -160,6 +163,163 @@ TEST_F(PlaythroughTest,
   }
   const std::string log = services.Log();
   EXPECT_EQ(log.find("your code is "), log.rfind("your code is ")) << "one code only: " << log;
+  std::filesystem::remove_all(root);
+}
+
+// Money as the game's screens show it in English ("¥6,000").
+std::string Money(int64_t value) {
+  std::string digits = std::to_string(value < 0 ? -value : value);
+  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, ",");
+  return std::string(value < 0 ? "-" : "") + "\u00a5" + digits;
+}
+
+// The first money text after the text given, in the order the screen lists them: a campaign
+// row's money below its member's name. Empty when there is none.
+std::string MoneyBelow(const base::ScreenRecord& record, std::string_view name) {
+  bool seen = false;
+  for (const base::ScreenElement& e : record.elements) {
+    if (!e.text) continue;
+    if (e.text->value == name) seen = true;
+    if (seen && PlaythroughTest::MoneyValue(e.text->value)) return e.text->value;
+  }
+  return {};
+}
+
+// The n-th (from 0) control that a press reaches whose object's path ends so, in the order the
+// screen lists them (controls without a text of their own: a set-up's empty seats, an input).
+base::ScreenElement NthControl(ScreenDriver& game, std::string_view tail, std::size_t n) {
+  const auto until = std::chrono::steady_clock::now() + 60s;
+  while (true) {
+    std::size_t seen = 0;
+    for (const base::ScreenElement& e : game.Record().elements) {
+      if (!e.control || !e.reachable || !e.path.ends_with(tail)) continue;
+      if (seen++ == n) return e;
+    }
+    if (std::chrono::steady_clock::now() > until) {
+      throw testing_support::ScreenDriverError("no control number " + std::to_string(n) + " at " +
+                                               std::string(tail));
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+}
+
+// Accounts the services know before the game starts, as another device would have made them.
+std::vector<int64_t> SeedAccounts(
+    const std::filesystem::path& folder,
+    const std::vector<std::pair<std::string, std::string>>& namesAndPasswords) {
+  std::filesystem::create_directories(folder);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace);
+  services::ServiceStore store(folder / "services.db");
+  services::ServiceStore::Transaction t(store);
+  std::vector<int64_t> ids;
+  for (const auto& [name, password] : namesAndPasswords) {
+    const services::Account a = store.CreateAccount(name, password, services::AccountKind::Named);
+    ids.push_back(a.id);
+    // Known by name already: not asked for it again before playing.
+    store.BindIdentity(a, "Test " + name, "11010119900307" + std::to_string(1000 + a.id));
+  }
+  t.Commit();
+  return ids;
+}
+
+TEST_F(PlaythroughTest,
+       APlayerStartsAnOnlineCampaignAtTheLocalServicesPlaysARoundAndFindsItKeptAfterARestart) {
+  const std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                     ("playthrough-online-campaign-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  // Ada plays; Bram is the player she asks along.
+  const std::vector<int64_t> ids =
+      SeedAccounts(root / "services", {{"ada", "secret-ada"}, {"bram", "secret-bram"}});
+  LocalServicesRun services(root);
+  ASSERT_TRUE(services.WaitUntilServing()) << services.Log();
+  const std::vector<std::pair<std::string, std::string>> env = {
+      {"DEPOSITS_SERVICES", services.DeploymentFile().string()},
+      {"DEPOSITS_KEY_FOLDER", (root / "keys").string()},
+      {"PHONE_DATA_ROOT", (root / "phone").string()}};
+  testing_support::GameStart start = Game("online-campaign", {"--sdk", "native"}, env);
+  start.dataHome = root / "user";
+  // Her campaign money as the campaign screen shows it, once she has played.
+  std::string money;
+  {
+    ScreenDriver game(start);
+    game.ClickText("同意进入", 60);  // the privacy prompt
+    game.FindText(Say("en", "menu.start"), 60);
+    game.ClickText(Say("en", "menu.start"));
+    game.ClickText("账密登录", 60);
+    game.Click(game.FindText("请输入Quorvel账号", 60));
+    game.Type("ada");
+    game.Click(game.FindText("请输入登录密码", 60));
+    game.Type("secret-ada");
+    game.Shot("name and password");
+    game.ClickText("登录");
+    game.ClickText("同意", 60);  // the game's terms, once
+    game.WaitForScene("Menu", 60);
+    game.ClickText(Say("en", "menu.account"), 60);
+    // A new game with Bram: his seat found by his name.
+    game.ClickText(Say("en", "account.new_campaign"), 60);
+    game.Click(NthControl(game, "Rows/Seat/Button", 1));
+    game.ClickText(Say("en", "setup.search.open"), 60);
+    game.Click(NthControl(game, "Search/Input", 0));
+    game.Type("bram");
+    game.ClickText(Say("en", "setup.search.button"));
+    game.WaitForText("bram", 60);
+    game.ClickText("OK");
+    // Listed among her games: opened, it is the campaign's screen.
+    game.ClickText("Short campaign", 60);
+    ReachScene(game, "Campaign", 120);
+    game.ClickText("OK", 60);
+    game.ClickText("Play my level", 60);
+    game.FindText("Round 1: the year 1901", 60);
+    game.ClickText("Play");
+    ReachScene(game, "Game", 120);
+    // Fast play, held, to the level's end: its result is booked at the services and her money
+    // moves on from the start money.
+    game.KeyDown("X");
+    game.WaitForScene("LevelEnd", 600);
+    game.KeyUp("X");
+    game.ClickText("Continue", 60);
+    ReachScene(game, "Campaign", 120);
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    while (money.empty() || money == Money(6000)) {
+      money = MoneyBelow(game.Record(), "ada");
+      if (std::chrono::steady_clock::now() > until) break;
+      game.Frames(15);
+    }
+    ASSERT_NE(money, Money(6000)) << testing_support::DescribeScreen(game.last());
+    game.Shot("back on the campaign");
+    game.CloseWindow();
+    EXPECT_EQ(game.WaitForExit(), 0);
+  }
+  {
+    // Started again: still signed in, her game is listed, and it holds the round she played.
+    start.name = "online-campaign-again";
+    ScreenDriver game(start);
+    game.FindText(Say("en", "menu.start"), 60);
+    game.ClickText(Say("en", "menu.start"));
+    game.WaitForScene("Menu", 60);
+    game.ClickText(Say("en", "menu.account"), 60);
+    game.ClickText(Say("en", "account.lists"), 60);
+    game.ClickText("Short campaign", 60);
+    ReachScene(game, "Campaign", 120);
+    game.FindText("ada", 60);
+    EXPECT_EQ(MoneyBelow(game.Record(), "ada"), money);
+    game.Shot("kept after a restart");
+    game.CloseWindow();
+    EXPECT_EQ(game.WaitForExit(), 0);
+  }
+  {
+    // At the services: one campaign of the two, one result booked, Ada in her second round.
+    services::ServiceStore store(root / "services" / "services.db");
+    const std::vector<int64_t> campaigns = store.CampaignsOf(ids[0]);
+    ASSERT_EQ(campaigns.size(), 1u);
+    EXPECT_EQ(store.CampaignsOf(ids[1]), campaigns);
+    EXPECT_EQ(store.CampaignResultCount(campaigns[0]), 1);
+    const std::optional<services::CampaignRecord> campaign = store.Campaign(campaigns[0]);
+    ASSERT_TRUE(campaign);
+    EXPECT_EQ(campaign->members.at(0).round, 2);
+    EXPECT_EQ(campaign->members.at(1).round, 1);
+  }
   std::filesystem::remove_all(root);
 }
 
