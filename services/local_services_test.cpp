@@ -158,6 +158,62 @@ TEST_F(LocalServicesTest, ARegisteredAccountSignsInByPasswordAndThenToTheOnlineS
     EXPECT_EQ(Online("GET", path)->status, 200);
 }
 
+TEST_F(LocalServicesTest, TheGamesOwnAccountRegistersAndSignsInByItsDigestWhichIsNotKept) {
+  Start();
+  // As the game makes them: SHA-512 of password and salt, upper-case hexadecimal.
+  const std::string salt = std::string(64, 'A');
+  const std::string digest = std::string(64, '0') + std::string(64, 'F');
+  const auto registered = Online(
+      "POST", "/register", Json{{"name", "Digger"}, {"digest", digest}, {"salt", salt}}.dump());
+  ASSERT_TRUE(registered);
+  EXPECT_EQ(registered->status, 200) << registered->body;
+  struct Case {
+    const char* what;
+    Json body;
+    const char* error;
+  };
+  for (const Case& c : {
+           Case{"a name taken",
+                {{"name", "Digger"}, {"digest", digest}, {"salt", salt}},
+                "error.name_taken"},
+           Case{"a name too short",
+                {{"name", "Di"}, {"digest", digest}, {"salt", salt}},
+                "error.name_length"},
+           Case{"no digest",
+                {{"name", "Delver"}, {"digest", "secret"}, {"salt", salt}},
+                "error.bad_request"},
+       }) {
+    const auto refused = Online("POST", "/register", c.body.dump());
+    ASSERT_TRUE(refused) << c.what;
+    EXPECT_EQ(refused->status, 400) << c.what;
+    EXPECT_EQ(Json::parse(refused->body)["error"], c.error) << c.what;
+  }
+
+  const auto saltReply = Online("GET", "/users/?name=Digger");
+  ASSERT_TRUE(saltReply);
+  EXPECT_EQ(Json::parse(saltReply->body)["salt"], salt);
+  EXPECT_EQ(Online("GET", "/users/?name=Nobody")->status, 404);
+  EXPECT_EQ(Online("POST", "/login/password",
+                   Json{{"name", "Digger"}, {"digest", std::string(128, 'B')}}.dump())
+                ->status,
+            401);
+  const auto session =
+      Online("POST", "/login/password", Json{{"name", "Digger"}, {"digest", digest}}.dump());
+  ASSERT_TRUE(session);
+  ASSERT_EQ(session->status, 200) << session->body;
+  const Json reply = Json::parse(session->body);
+  EXPECT_EQ(reply["name"], "Digger");
+  EXPECT_EQ(Online("GET", "/session", "", reply["token"])->status, 200);
+  // The digest opens the account as a password does: the database keeps only its hash.
+  services_.reset();
+  std::string bytes;
+  for (const char* file : {"services.db", "services.db-wal"}) {
+    std::ifstream in(folder_ / file, std::ios::binary);
+    bytes += std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_EQ(bytes.find(digest), std::string::npos);
+}
+
 TEST_F(LocalServicesTest, AnSmsCodeShownInTheLogSignsAPhoneInOnce) {
   Start();
   ::testing_support::LogCapture log("AccountService");

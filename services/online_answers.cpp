@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "base/logging.h"
@@ -69,6 +70,13 @@ ServiceReply OnlineAnswers::Answer(const ServiceRequest& r) {
   if ((r.method == "POST" && path == P::kReportPath) || path.starts_with("/events")) {
     return ServiceReply::Json(200, "{}");
   }
+  if (r.method == "POST" && path == P::kRegisterPath) return RegisterGameAccount(r);
+  if (r.method == "GET" && path == P::kUserPath && !r.Param(P::kNameParam).empty()) {
+    const std::optional<std::string> salt = store_.GameAccountSalt(r.Param(P::kNameParam));
+    if (!salt) return Error(404, "error.unknown_account");
+    return ServiceReply::Json(200, Json{{K(PJ::kSalt), *salt}}.dump());
+  }
+  if (r.method == "POST" && path == P::kPasswordLoginPath) return GameAccountSignIn(r);
   const std::optional<int64_t> account = Session(r);
   if (r.method == "GET" && path == P::kSessionCheckPath) {
     return account ? ServiceReply::Json(200, "true") : Error(401, "error.session_expired");
@@ -91,6 +99,54 @@ ServiceReply OnlineAnswers::Answer(const ServiceRequest& r) {
   return Error(404, "not_found");
 }
 
+namespace {
+
+// A body member that is a text, else empty.
+std::string BodyText(const Json& body, std::string_view name) {
+  const auto it = body.find(K(name));
+  return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+bool UpperHexOf(const std::string& text, std::size_t digits) {
+  return text.size() == digits && std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+         });
+}
+
+}  // namespace
+
+ServiceReply OnlineAnswers::RegisterGameAccount(const ServiceRequest& r) {
+  const Json body = Json::parse(r.body, nullptr, false);
+  if (!body.is_object()) return Error(400, "error.bad_request");
+  const std::string name = BodyText(body, PJ::kName);
+  const std::string digest = BodyText(body, PJ::kPasswordDigest);
+  const std::string salt = BodyText(body, PJ::kSalt);
+  const std::size_t units = base::Utf16Length(name);
+  if (units < kMinName || units > kMaxName) return Error(400, "error.name_length");
+  // SHA-512 in upper-case hexadecimal, and the salt the game made (32 random bytes so written).
+  if (!UpperHexOf(digest, kDigestDigits) || salt.empty() || salt.size() > kDigestDigits) {
+    return Error(400, "error.bad_request");
+  }
+  if (store_.FindByName(name) || store_.OnlineNameTaken(name, 0)) {
+    return Error(400, "error.name_taken");
+  }
+  const Account account = store_.CreateGameAccount(name, digest, salt);
+  OnlineLog().info("game account {} registered", account.sid);
+  return ServiceReply::Json(200, "{}");
+}
+
+ServiceReply OnlineAnswers::GameAccountSignIn(const ServiceRequest& r) {
+  const Json body = Json::parse(r.body, nullptr, false);
+  if (!body.is_object()) return Error(400, "error.bad_request");
+  const std::string name = BodyText(body, PJ::kName);
+  const std::optional<Account> account =
+      store_.GameAccountSalt(name) ? store_.FindByName(name) : std::nullopt;
+  if (!account || !store_.CheckPassword(*account, BodyText(body, PJ::kPasswordDigest))) {
+    return Error(401, "error.wrong_password");
+  }
+  return OpenSession(*account);
+}
+
 ServiceReply OnlineAnswers::SignIn(const ServiceRequest& r) {
   const Json body = Json::parse(r.body, nullptr, false);
   if (!body.is_object()) return Error(400, "error.bad_request");
@@ -101,15 +157,19 @@ ServiceReply OnlineAnswers::SignIn(const ServiceRequest& r) {
                                                     : std::string();
   const std::optional<Account> account = store_.FindBySid(sid);
   if (!account) return Error(401, "error.unknown_account");
+  return OpenSession(*account);
+}
+
+ServiceReply OnlineAnswers::OpenSession(const Account& account) {
   const int64_t expires = ServiceStore::Now() + kSessionSeconds;
   const Json claims = {{K(P::kExpiryClaim), expires}, {K(P::kRoleClaim), "player"}};
   const std::string token = Base64Url(R"({"alg":"none","typ":"JWT"})") + "." +
                             Base64Url(claims.dump()) + "." + Base64Url(RandomHex(24));
-  store_.StoreSession(account->id, token, expires);
-  OnlineLog().info("account {} signed in to the online service", account->sid);
+  store_.StoreSession(account.id, token, expires);
+  OnlineLog().info("account {} signed in to the online service", account.sid);
   const Json reply = {{K(PJ::kToken), token},
-                      {K(PJ::kName), store_.OnlineName(account->id).value_or(account->username)},
-                      {K(PJ::kId), account->id},
+                      {K(PJ::kName), store_.OnlineName(account.id).value_or(account.username)},
+                      {K(PJ::kId), account.id},
                       {K(PJ::kFlag), false}};
   return ServiceReply::Json(200, reply.dump());
 }

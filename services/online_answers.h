@@ -1,7 +1,8 @@
 #pragma once
 
 // The game's online service on the local services: the version check, the sign-in of an
-// account the account service knows (the SDK's user id is its account number), the session
+// account the account service knows (the SDK's user id is its account number), the game's own
+// name-and-password accounts (registration, the salt, the sign-in by digest), the session
 // check, the cloud copy of the profile, the player's name, event reports and the online
 // challenges with their rankings (ChallengeAnswers), over the store and
 // the paths and member names of the game's own protocol (frontend/app/online_service_protocol.h).
@@ -32,6 +33,8 @@ class OnlineAnswers {
   // Names the game accepts: 3 to 12 UTF-16 units.
   static constexpr std::size_t kMinName = 3;
   static constexpr std::size_t kMaxName = 12;
+  // The game's own accounts send a SHA-512 digest in upper-case hexadecimal.
+  static constexpr std::size_t kDigestDigits = 128;
 
   OnlineAnswers(ServiceStore& store, std::optional<ChallengeLevel> challengeLevel,
                 std::optional<CampaignDefinitionFiles> campaign = std::nullopt);
@@ -45,6 +48,11 @@ class OnlineAnswers {
   // The signed-in account of the request's bearer token.
   std::optional<int64_t> Session(const ServiceRequest& request);
   ServiceReply SignIn(const ServiceRequest& request);
+  // The game's own name-and-password accounts: registration and the sign-in by digest.
+  ServiceReply RegisterGameAccount(const ServiceRequest& request);
+  ServiceReply GameAccountSignIn(const ServiceRequest& request);
+  // A new session of the account: its token and the name the game shows.
+  ServiceReply OpenSession(const Account& account);
   ServiceReply Name(const ServiceRequest& request, int64_t account);
 
   ServiceStore& store_;

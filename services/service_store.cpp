@@ -42,6 +42,8 @@ CREATE TABLE IF NOT EXISTS results (
   account INTEGER NOT NULL, challenge INTEGER NOT NULL, profit INTEGER NOT NULL,
   posted_at INTEGER NOT NULL, commands TEXT NOT NULL DEFAULT '',
   PRIMARY KEY (account, challenge));
+CREATE TABLE IF NOT EXISTS game_accounts (
+  account INTEGER PRIMARY KEY, salt TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS campaigns (
   id INTEGER PRIMARY KEY, settings TEXT NOT NULL, created_at INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS campaign_members (
@@ -430,6 +432,23 @@ bool ServiceStore::OnlineNameTaken(const std::string& name, int64_t exceptAccoun
   s.Bind(exceptAccount).Bind(name);
   s.Step();
   return s.Int(0) > 0;
+}
+
+Account ServiceStore::CreateGameAccount(const std::string& name, const std::string& digest,
+                                        const std::string& salt) {
+  const Account account = CreateAccount(name, digest, AccountKind::Named);
+  Statement s(db_, "INSERT INTO game_accounts (account, salt) VALUES (?, ?)");
+  s.Bind(account.id).Bind(salt).Run();
+  return account;
+}
+
+std::optional<std::string> ServiceStore::GameAccountSalt(const std::string& name) {
+  Statement s(db_,
+              "SELECT g.salt FROM game_accounts g JOIN accounts a ON a.id = g.account "
+              "WHERE a.username = ?");
+  s.Bind(name);
+  if (!s.Step()) return std::nullopt;
+  return s.Text(0);
 }
 
 std::optional<int64_t> ServiceStore::AccountByOnlineName(const std::string& name) {

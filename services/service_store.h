@@ -157,6 +157,12 @@ class ServiceStore {
   std::optional<std::string> OnlineName(int64_t accountId);
   void SetOnlineName(int64_t accountId, const std::string& name);
   bool OnlineNameTaken(const std::string& name, int64_t exceptAccount);
+  // The game's own name-and-password accounts: the game sends the SHA-512 digest of password and
+  // salt, which is kept as any password is (PasswordHash), and the salt it chose beside it.
+  // Throws StoreError when the name is taken.
+  Account CreateGameAccount(const std::string& name, const std::string& digest,
+                            const std::string& salt);
+  std::optional<std::string> GameAccountSalt(const std::string& name);
   // The account the game shows by this name (its online name, else its user name).
   std::optional<int64_t> AccountByOnlineName(const std::string& name);
 
