@@ -323,5 +323,57 @@ TEST_F(PlaythroughTest,
   std::filesystem::remove_all(root);
 }
 
+TEST_F(PlaythroughTest, APlayerRegistersTheGamesOwnAccountByNameAndPasswordAtTheLocalServices) {
+  const std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                     ("playthrough-game-account-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  SeedAccounts(root / "services", {{"ada", "secret-ada"}});
+  LocalServicesRun services(root);
+  ASSERT_TRUE(services.WaitUntilServing()) << services.Log();
+  const std::vector<std::pair<std::string, std::string>> env = {
+      {"DEPOSITS_SERVICES", services.DeploymentFile().string()},
+      {"DEPOSITS_KEY_FOLDER", (root / "keys").string()},
+      {"PHONE_DATA_ROOT", (root / "phone").string()}};
+  testing_support::GameStart start = Game("game-account", {"--sdk", "native"}, env);
+  start.dataHome = root / "user";
+  {
+    ScreenDriver game(start);
+    game.ClickText("同意进入", 60);
+    game.FindText(Say("en", "menu.start"), 60);
+    game.ClickText(Say("en", "menu.start"));
+    game.ClickText("账密登录", 60);
+    game.Click(game.FindText("请输入Quorvel账号", 60));
+    game.Type("ada");
+    game.Click(game.FindText("请输入登录密码", 60));
+    game.Type("secret-ada");
+    game.ClickText("登录");
+    game.ClickText("同意", 60);
+    game.WaitForScene("Menu", 60);
+    game.ClickText(Say("en", "menu.account"), 60);
+    // The game's own account beside the SDK's: a new name and its password, twice.
+    game.ClickText(Say("en", "account.game.open"), 60);
+    game.Click(NthControl(game, "Register/Name", 0));
+    game.Type("Digger");
+    game.Click(NthControl(game, "Register/Password", 0));
+    game.Type("spade-and-lamp");
+    game.Click(NthControl(game, "Register/Repeat", 0));
+    game.Type("spade-and-lamp");
+    game.ClickText(Say("en", "account.game.register"));
+    // Registered and signed in with it: the form gives way, and the account screen, opened
+    // again, names Digger.
+    game.WaitForTextGone(Say("en", "account.game.repeat"), 60);
+    game.ClickText("Back");
+    game.ClickText("Back");
+    game.ClickText(Say("en", "menu.account"), 60);
+    game.FindText("Digger", 60);
+    game.Shot("registered");
+    game.CloseWindow();
+    EXPECT_EQ(game.WaitForExit(), 0);
+  }
+  EXPECT_NE(services.Log().find("game account 100002 registered"), std::string::npos)
+      << services.Log();
+  std::filesystem::remove_all(root);
+}
+
 }  // namespace
 }  // namespace game
