@@ -38,7 +38,6 @@ constexpr int32_t kSortingOrder = 100;
 constexpr int32_t kRowFontSize = 30;
 // Wide enough for the longest label (a bonus's name in Spanish) on one line.
 constexpr Vector2 kRowCell = {600.0f, 44.0f};
-constexpr float kWindowScale = 0.78f;
 
 Ref<GameObject> RowText(const char* name, int32_t fontSize, platform::engine::TextAnchor anchor) {
   const Ref<GameObject> go = prefab_parts::UiObject(name);
@@ -88,16 +87,16 @@ void BuildLevelEndScene(platform::engine::Scene&) {
 Ref<GameObject> BuildLevelResults() {
   namespace names = level_end_scene;
   if (!PrefabRegistry::Contains(names::kRowLabelPrefab)) RegisterLevelEndPrefabs();
-  const Ref<GameObject> root = popup_parts::OverlayCanvas(names::kRootName, kSortingOrder);
+  // The whole reference fits in every window shape, so the window needs no shrinking for 4:3.
+  const Ref<GameObject> root = popup_parts::OverlayCanvas(names::kRootName, kSortingOrder,
+                                                          popup_parts::CanvasFit::WholeReference);
   root->AddComponent<platform::engine::AudioSource>();
   // Wired while inactive: the panel starts with every reference set.
   root->SetActive(false);
   const Ref<LevelResultsPanel> panel = root->AddComponent<LevelResultsPanel>();
   const Ref<GameObject> window = popup_parts::Child(root, "Window");
   popup_parts::PlaceCentred(window, {0.0f, 0.0f}, {1800.0f, 1000.0f});
-  // Scaled to fit the 4:3 screen, whose canvas is 1440 reference units wide; dark under the
-  // white texts.
-  window->transform()->SetLocalScale({kWindowScale, kWindowScale, 1.0f});
+  // Dark under the white texts.
   window->AddComponent<Image>()->SetColor(popup_parts::kPanelColour);
 
   panel->titleText =
