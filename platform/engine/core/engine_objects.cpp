@@ -148,6 +148,8 @@ void Engine::WakeLeftovers(std::vector<Ref<Component>>& deferred) {
     if (component == nullptr || component->gameObject_ == nullptr) continue;
     const MonoBehaviour* behaviour = BehaviourOf(component);
     if (behaviour != nullptr && behaviour->awakened_) continue;
+    // One inactive in its hierarchy wakes when it is activated: a walk would not wake it.
+    if (component->gameObject_->dead_ || !component->gameObject_->activeInHierarchy_) continue;
     GameObject* root = component->gameObject_;
     while (GameObject* parent = root->parentObject()) root = parent;
     if (!root->dead_) Wake(*root);
