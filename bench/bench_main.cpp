@@ -27,7 +27,7 @@ constexpr const char* kReplay = "BM_ReplayRecording/";
 constexpr const char* kResume = "BM_LevelScriptResume/";
 constexpr const char* kStart = "BM_LevelScriptStart/";
 
-// The console's report, keeping the seconds per iteration of every timed run by its name.
+// The console's report, keeping the CPU seconds per iteration of every timed run by its name.
 class RatioReporter final : public benchmark::ConsoleReporter {
  public:
   // In colour on a terminal only, as Google Benchmark's own console report.
@@ -36,8 +36,10 @@ class RatioReporter final : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred || run.iterations <= 0) continue;
+      // The process's CPU time: a run preempted on a loaded machine does not count the wait (on
+      // a quiet one the level benchmarks' CPU and real times are equal).
       const double seconds =
-          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+          run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
       // With repetitions reported as aggregates only, their median stands for them.
       if (run.run_type == Run::RT_Iteration) {
         seconds_[run.run_name.function_name].push_back(seconds);
