@@ -12,10 +12,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -52,8 +54,8 @@ constexpr Screen kScreens[] = {MENU_CRAWL(CRAWL_SCREEN) LEVEL_CRAWL(CRAWL_SCREEN
 #undef CRAWL_SCREEN
 
 // The states the crawl reaches: the lists' State column.
-constexpr const char* kStates[] = {"start",   "menu",         "level",           "leaving",
-                                   "results", "round-report", "campaign-results"};
+constexpr const char* kStates[] = {"start",        "menu",    "level",           "leaving", "results",
+                                   "round-report", "round-2", "campaign-results", "campaign"};
 
 struct Language {
   const char* code;    // of the game's language files
@@ -127,6 +129,31 @@ void WriteIndex() {
     }
   }
   page << "</table>\n";
+  // The account SDK's panels, which speak one language whatever the game's: game_test's window
+  // test keeps them in sdk/ (<panel>.png and <panel>-4x3.png).
+  std::set<std::string> panels;
+  if (std::error_code error; std::filesystem::is_directory(ScreensRoot() / "sdk", error)) {
+    for (const auto& file : std::filesystem::directory_iterator(ScreensRoot() / "sdk", error)) {
+      const std::string name = file.path().filename().string();
+      if (name.ends_with(".png") && !name.ends_with("-4x3.png")) {
+        panels.insert(name.substr(0, name.size() - 4));
+      }
+    }
+  }
+  if (!panels.empty()) {
+    page << "<h2>The account SDK's panels</h2>\n<table><tr><th>panel</th><th>16:9</th>"
+            "<th>4:3</th></tr>\n";
+    for (const std::string& panel : panels) {
+      page << "<tr><td>" << panel << "</td>";
+      for (const char* suffix : {"", "-4x3"}) {
+        const std::string file = "sdk/" + panel + suffix + ".png";
+        page << "<td><a href=\"" << file << "\"><img loading=\"lazy\" src=\"" << file
+             << "\"></a></td>";
+      }
+      page << "</tr>\n";
+    }
+    page << "</table>\n";
+  }
   std::filesystem::create_directories(ScreensRoot());
   std::ofstream(ScreensRoot() / "index.html") << page.str();
 }
@@ -216,21 +243,58 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
     game.Frames(5);
   }
 
-  // Back to the screen the state starts at, as a player goes back: its Back or close button,
-  // else Escape (an OK may confirm what the screen asks, as leaving the game); from the start
-  // screen, to the menu again.
-  void Return(ScreenDriver& game, const std::string& home) {
-    const std::string back[] = {Say("common.back"), "X"};
+  // Where a state's screens start and come back to: `reached` tells a record of it, `backs` are
+  // the texts of the controls that close a screen, the first shown pressed first.
+  struct Home {
+    std::string name;
+    std::function<bool(const base::ScreenRecord&)> reached;
+    std::vector<std::string> backs;
+  };
+
+  // The state's screen that shows `text` where it can be pressed; a screen is closed with its
+  // Back, else its X, else its Close or OK (a hint's).
+  Home HomeAt(const std::string& text) const {
+    return {text,
+            [text](const base::ScreenRecord& record) {
+              const base::ScreenElement* there = record.FindText(text);
+              return there != nullptr && there->reachable;
+            },
+            {Say("common.back"), "X", Say("common.close"), Say("common.ok")}};
+  }
+
+  // The state's screen as it is now, told by the controls that can be pressed there: back there
+  // once no other control can be pressed (a panel, a page or a hint opens beside the screen's own
+  // buttons and leaves them reachable, so no text of the screen tells it), with the texts of the
+  // controls that close its screens.
+  Home HomeAsNow(ScreenDriver& game, std::vector<std::string> backs) const {
+    const auto reachable = [](const base::ScreenRecord& record) {
+      std::set<std::string> paths;
+      for (const base::ScreenElement& e : record.elements) {
+        if (e.control && e.reachable && !e.visible.Empty()) paths.insert(e.control->path);
+      }
+      return paths;
+    };
+    const std::set<std::string> now = reachable(Settled(game));
+    return {"the screen as it opened",
+            [now, reachable](const base::ScreenRecord& record) {
+              return std::ranges::includes(now, reachable(record));
+            },
+            std::move(backs)};
+  }
+
+  // Back to the screen the state starts at, as a player goes back: a close button, else Escape
+  // (an OK may confirm what the screen asks, as leaving the game); from the start screen, to the
+  // menu again.
+  void Return(ScreenDriver& game, const Home& home) {
     for (int attempt = 0; attempt < 4; ++attempt) {
       const base::ScreenRecord record = Settled(game);
-      const base::ScreenElement* there = record.FindText(home);
-      if (there != nullptr && there->reachable) return;
-      if (record.scene == "Title" && home == Say("menu.play")) {
+      if (home.reached(record)) return;
+      if (record.scene == "Title" && home.name == Say("menu.play")) {
         ReachMainMenu(game, Say("common.ok"), Say("menu.start"));
         continue;
       }
       const base::ScreenElement* press = nullptr;
-      for (const std::string& text : back) {
+      for (const std::string& text : home.backs) {
         for (const base::ScreenElement* e : record.FindAllText(text)) {
           if (e->reachable) press = e;
         }
@@ -242,10 +306,9 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
         game.Key("Escape");
       }
     }
-    const base::ScreenRecord record = game.Record();
-    const base::ScreenElement* there = record.FindText(home);
-    if (there == nullptr || !there->reachable) {
-      throw testing_support::ScreenDriverError("cannot go back to \"" + home + "\" from " +
+    const base::ScreenRecord record = Settled(game);
+    if (!home.reached(record)) {
+      throw testing_support::ScreenDriverError("cannot go back to " + home.name + " from " +
                                                testing_support::DescribeScreen(record));
     }
   }
@@ -276,6 +339,11 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
 
   // Every screen of the state, from the state's own screen at `home` (a text it shows).
   void CrawlState(ScreenDriver& game, std::string_view state, const std::string& home) {
+    CrawlState(game, state, home.empty() ? std::optional<Home>() : HomeAt(home));
+  }
+  // Without a home (tabs of one panel, a screen that leads to the next, the last screen) the
+  // next screen opens from where the last one left.
+  void CrawlState(ScreenDriver& game, std::string_view state, const std::optional<Home>& home) {
     for (const Screen& screen : kScreens) {
       if (screen.state != state) continue;
       SCOPED_TRACE(screen.title);
@@ -283,8 +351,7 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
         Open(game, screen);
         Capture(game, screen);
         crawled_.insert(screen.title);
-        // Without a home (tabs of one panel, the last screen) the next screen opens from here.
-        if (screen.opener[0] != '\0' && !home.empty()) Return(game, home);
+        if (screen.opener[0] != '\0' && home) Return(game, *home);
       } catch (const testing_support::ScreenDriverError& e) {
         ADD_FAILURE() << screen.title << " / " << code() << ": not crawled: " << e.what();
         return;
@@ -381,7 +448,8 @@ TEST_P(ScreenCrawlTest, EveryListedScreenPassesEveryRule) {
     ReachScene(game, "Game", 180, Say("loading.continue"));
     game.WaitForText(Say("level.pause.button"), 60);
     RestOnTheSky(game);
-    CrawlState(game, "level", Say("level.pause.button"));
+    // No OK: in some languages it reads as the offer's Accept, which would take the offer.
+    CrawlState(game, "level", HomeAsNow(game, {Say("common.back"), "X"}));
 
     Press(game, "PauseButton");
     game.ClickText(Say("level.pause.quit"));
@@ -396,6 +464,22 @@ TEST_P(ScreenCrawlTest, EveryListedScreenPassesEveryRule) {
     }
     MissingKeys(game);
     ExpectCleanExit(game);
+  });
+  // A campaign in its second round, with the round's offers, auctions and parcel: the developer
+  // menu's quick campaign.
+  Session([&] {
+    ScreenDriver game = Start("campaign");
+    game.WaitForText(Say("menu.start"), 120);
+    ReachMainMenu(game, Say("common.ok"), Say("menu.start"));
+    game.WaitForText(Say("menu.play"));
+    Press(game, "Menu/Content/Developer");
+    Press(game, "DeveloperTools/QuickCampaign");
+    ReachScene(game, "Campaign", 180, Say("loading.continue"));
+    CrawlState(game, "round-2", std::optional<Home>());
+    // A panel's own Back, Close or OK (a hint's) before an X that may be another panel's.
+    CrawlState(game, "campaign",
+               HomeAsNow(game, {Say("common.back"), Say("common.close"), Say("common.ok"), "X"}));
+    Close(game);
   });
   for (const auto& [state, scene] :
        {std::pair{"round-report", "RoundReportTest"}, std::pair{"results", "LevelResultsTest"},

@@ -28,7 +28,10 @@ namespace names = developer_menu;
 
 namespace {
 
-constexpr platform::engine::Vector2 kDeveloperButtonSize{360, 100};
+// The menu's entry beside its column; the tools' screen's buttons wide enough for the longest
+// caption on one line (the German and Dutch ones wrapped to three lines and ran into each other).
+constexpr platform::engine::Vector2 kDeveloperOpenSize{360, 100};
+constexpr platform::engine::Vector2 kDeveloperButtonSize{760, 100};
 constexpr platform::engine::Color kDeveloperScreenColour = UiTheme::kScreen;
 
 std::string DeveloperText(const char* key) {
@@ -36,8 +39,9 @@ std::string DeveloperText(const char* key) {
 }
 
 Ref<GameObject> DeveloperButton(const Ref<GameObject>& parent, const char* name, const char* key,
-                                platform::engine::Vector2 position) {
-  parts::LabelledButton made = parts::MakeButton(parent, name, position, kDeveloperButtonSize);
+                                platform::engine::Vector2 position,
+                                platform::engine::Vector2 size = kDeveloperButtonSize) {
+  parts::LabelledButton made = parts::MakeButton(parent, name, position, size);
   KeyedText::Attach(made.label, key);
   return made.button->gameObject();
 }
@@ -94,7 +98,7 @@ Ref<GameObject> BuildDeveloperMenu(const Ref<GameObject>& root, const Ref<GameOb
   back.button->onClick.AddListener([screen] { screen->SetActive(false); });
 
   const Ref<GameObject> open =
-      DeveloperButton(content, names::kOpenName, names::kOpenKey, {420, 30});
+      DeveloperButton(content, names::kOpenName, names::kOpenKey, {420, 30}, kDeveloperOpenSize);
   open->GetComponent<platform::engine::Button>()->onClick.AddListener(
       [screen] { screen->SetActive(true); });
   return screen;

@@ -46,7 +46,7 @@
 // The screens a player meets between the start screen and a level, as the screen crawl
 // (apps/game/screen_crawl_test.cpp) opens them; the columns are those of
 // frontend/util/screen_lists.h (<LAYER>_CRAWL). The account screen is the game's own account page
-// as a guest meets it.
+// as a guest meets it; the developer menu is there in developer builds, as the crawl's build is.
 // clang-format off
 #define MENU_CRAWL(C) \
   C("start screen",     "Title", "start",   "") \
@@ -57,5 +57,7 @@
   C("challenge screen", "Menu",  "menu",    "Menu/Content/Challenges") \
   C("new game",         "Menu",  "menu",    "Menu/Content/NewGame") \
   C("new campaign",     "Menu",  "menu",    "Menu/Content/NewGame;Menu/Campaigns/First") \
+  C("level code",       "Menu",  "menu",    "Menu/Content/Play;Menu/Levels/Seed") \
+  C("developer menu",   "Menu",  "menu",    "Menu/Content/Developer") \
   C("quit notice",      "Menu",  "leaving", "Menu/Content/Quit")
 // clang-format on

@@ -32,7 +32,11 @@
 //   the game), "results" (a level's results with sales in both markets and every kind of
 //   spending: `game --scene LevelResultsTest`), "round-report" (a round's report with made-up
 //   participants: `game --scene RoundReportTest`), "campaign-results" (the campaign's results
-//   after its closing ceremony, with made-up participants: `game --scene CampaignResultsTest`);
+//   after its closing ceremony, with made-up participants: `game --scene CampaignResultsTest`),
+//   "round-2" (the short campaign with its first round played, as the developer menu's quick
+//   campaign starts it: the campaign screen as it opens, each screen opened from the one before)
+//   and "campaign" (that campaign screen once its opening screens are answered, each screen
+//   opened from it and closed again);
 // - Opener: the controls a player presses from the state, in order, each by the end of its
 //   object path, split by ';' ("" for the state's own screen).
 //
