@@ -2,7 +2,9 @@
 // landscape game, drawn over a game-coloured frame by the phone layer's window backend, read back
 // from the window (a screenshot of each in build/shots/sdk-panels/), with its title and buttons
 // drawn inside the window, each button reachable, and a click pushed through SDL's own event
-// queue reaching the button under it. Without a display it skips.
+// queue reaching the button under it. The same panels, signed in and as a guest, in a 16:9 and a
+// 4:3 window, pass the screen crawl's rules (testing/screen_check) as the game's screens do: their
+// shots, findings.txt and new.txt go to build/shots/screens/sdk/. Without a display it skips.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,8 @@
 #include "platform/phone/window.h"
 #include "testing/facade_fixture/facade_world.h"
 #include "testing/phone_window/window_pixels.h"
+#include "testing/screen_check/finding_list.h"
+#include "testing/screen_check/screen_rules.h"
 #include "testing/source_tree/source_tree.h"
 
 namespace {
@@ -242,6 +247,106 @@ TEST_F(SdkPanelsWindowTest, EachPanelShowsItsTitleAndButtonsInTheWindowAndAClick
     world.Settle();
   }
   ViewManage::ShareInstance().ResetForTesting();
+}
+
+// The panels as the crawl checks a screen: every rule over the phone layer's own record of the
+// frame (rects, texts, fonts, colours) and its pixels, in both window shapes, with the account
+// signed in (the centre of a registered account) and as a guest (the guest centres, the binding
+// and upgrade panels). The SDK's domestic panels speak one language, whatever the game's: one run.
+TEST_F(SdkPanelsWindowTest, EveryPanelPassesTheScreenRulesInBothWindowShapes) {
+  using testing_support::FindingList;
+  using testing_support::ScreenFinding;
+  using testing_support::ScreenRules;
+  const auto list = [](const char* name) {
+    std::ifstream in(::testing_support::SourcePath(std::string("testing/screen_check/") + name));
+    std::stringstream text;
+    text << in.rdbuf();
+    return FindingList::Parse(text.str());
+  };
+  const FindingList accepted = list("accepted.txt");
+  const FindingList known = list("known.txt");
+  const std::filesystem::path folder = ::testing_support::SourcePath("build/shots/screens/sdk");
+  std::filesystem::create_directories(folder);
+
+  accountsdk::testing_support::FacadeWorldOptions options;
+  options.landscape = true;
+  accountsdk::testing_support::FacadeWorld world(options);
+  accountsdk::testing_support::FacadeWorld::AcceptConsents();
+  accountsdk::LoginBean bean;
+  bean.userid = "501";
+  bean.username = "player1";
+  bean.token = platform::phone::Secret("t");
+  ASSERT_TRUE(accountsdk::SqlUtil::SaveChnLoginData(bean));
+  accountsdk::FacadePanelFactory factory;
+
+  std::vector<ScreenFinding> findings;
+  for (const auto& [width, suffix] : {std::pair{1280, ""}, std::pair{960, "-4x3"}}) {
+    platform::engine::sdl::WindowOptions wo;
+    wo.width = width;
+    wo.height = 720;
+    wo.renderDriver = "software";
+    wo.vsync = false;
+    wo.resizable = false;
+    platform::engine::sdl::Window window(wo);
+    platform::phone::sdl::PhoneWindowBackend backend(window.window(), window.renderer(),
+                                                     GameFonts());
+    ::testing_support::WindowPixels screen(window.window(), window.renderer());
+    for (const PanelCase& c : Panels()) {
+      SCOPED_TRACE(c.name);
+      ViewManage::ShareInstance().ResetForTesting();
+      std::shared_ptr<QVBaseView> panel = c.make(factory);
+      ASSERT_NE(panel, nullptr);
+      ViewManage::ShareInstance().PushView(panel);
+      world.Settle();
+      std::vector<uint8_t> pixels;
+      for (int frame = 0; frame < 2; ++frame) {
+        platform::phone::MainRunLoop::Shared().Pump();
+        screen.Clear(kGame);
+        backend.Draw();
+        pixels = screen.Read();
+        ASSERT_FALSE(pixels.empty());
+        screen.Present();
+      }
+      const std::string name = std::string(c.name) + suffix;
+      platform::phone::Image shot("shot", screen.width(), screen.height(), 1,
+                                  platform::phone::Image::Format::Rgba8,
+                                  platform::phone::Bytes(pixels.begin(), pixels.end()));
+      const platform::phone::Bytes png = shot.EncodePng();
+      std::ofstream(folder / (name + ".png"), std::ios::binary)
+          .write(reinterpret_cast<const char*>(png.data()),
+                 static_cast<std::streamsize>(png.size()));
+      base::ScreenRecord record;
+      record.width = screen.width();
+      record.height = screen.height();
+      record.scene = "phone";
+      record.elements = backend.Elements();
+      std::ofstream(folder / (name + ".json")) << record.ToJson();
+      const testing_support::ScreenPixels shown{screen.width(), screen.height(), pixels};
+      const std::string title = std::string("sdk ") + c.name + (suffix[0] ? " (4:3)" : "");
+      for (ScreenFinding& f : ScreenRules::Check(record, &shown, {title, "sdk", nullptr})) {
+        findings.push_back(std::move(f));
+      }
+    }
+    ViewManage::ShareInstance().ResetForTesting();
+  }
+
+  // As the game's crawl reports: every finding marked, the new ones failing, and as entries.
+  std::ostringstream all;
+  std::ostringstream entries;
+  std::string fresh;
+  for (const ScreenFinding& f : findings) {
+    const char* mark = accepted.Find(f) ? "accepted" : known.Find(f) ? "known" : "NEW";
+    all << mark << ": " << f.Line() << '\n';
+    if (mark[0] == 'N') {
+      fresh += "  " + f.Line() + "\n";
+      entries << FindingList::EntryFor(f, "not yet mended") << '\n';
+    }
+  }
+  std::ofstream(folder / "findings.txt") << all.str();
+  std::ofstream(folder / "new.txt") << entries.str();
+  EXPECT_EQ(fresh, "") << "findings that neither testing/screen_check/accepted.txt nor known.txt "
+                          "takes (as entries of known.txt: "
+                       << (folder / "new.txt").string() << ")";
 }
 
 }  // namespace

@@ -61,8 +61,10 @@ bool LooksLikeKey(std::string_view text) {
 
 float Area(const ScreenRect& r) { return r.Empty() ? 0.0f : r.width * r.height; }
 
+// The engine's images, and the phone layer's (its panels' icons).
 bool IsImage(const ScreenElement& e) {
-  return e.kind == "Image" || e.kind == "RawImage" || e.kind == "SpriteRenderer";
+  return e.kind == "Image" || e.kind == "RawImage" || e.kind == "SpriteRenderer" ||
+         e.kind == "ImageView";
 }
 
 // An element a player sees on the screen's overlay (not drawn into the world).

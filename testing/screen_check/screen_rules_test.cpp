@@ -216,6 +216,13 @@ TEST_F(ScreenRulesTest, AButtonNeedsATextOrAnImageOfItsOwn) {
   picture.path += "/Picture";
   picture.parent = icon;
   Push(picture);
+  // The phone layer's panels draw a button's icon as an image view of its own.
+  const int back = Button("Back", {700, 300, 80, 80}, "");
+  ScreenElement arrow = At(back);
+  arrow.path += "/ImageView";
+  arrow.kind = "ImageView";
+  arrow.parent = back;
+  Push(arrow);
   EXPECT_THAT(Rules(), ElementsAre("no-label Root/Blank", "no-label Root/Spaces"));
 }
 

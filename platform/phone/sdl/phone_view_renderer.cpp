@@ -32,7 +32,9 @@ constexpr double kPi = 3.14159265358979323846;
 // A web page's margin and text, in points.
 constexpr double kPagePadding = 8;
 constexpr double kPageFontPoints = 15;
-const Color kPlaceholder = Color::White(0.7);
+// A field's placeholder: lighter than what is typed, dark enough to read on a white field
+// (5.3:1; the grey of 0.7 was 2.1:1).
+const Color kPlaceholder = Color::White(0.42);
 const Color kSelection = Color::FromRgb255(0, 122, 255, 0.3);
 
 double Finite(double v) { return std::isfinite(v) ? std::clamp(v, -kFar, kFar) : 0.0; }
@@ -576,8 +578,17 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
       if (fonts_ && !label->Text().empty()) {
         const TextLayout layout = TextLayout::Lay(*fonts_, pieces, options);
         const Rect extent = drawText(layout, px, label->Alignment(), true, 0, frame.window);
-        record(layout.cut ? Joined(layout) : label->Text(), size, extent, layout.cut,
-               label->TextColor());
+        // A styled text is drawn in its runs' colours: the record gives the colour most of it
+        // shows in (a link's colour on a line of plain text is not what the line reads in).
+        Color shownColor = label->TextColor();
+        std::size_t longest = 0;
+        for (const TextLayout::Piece& piece : pieces) {
+          if (piece.text.size() > longest) {
+            longest = piece.text.size();
+            shownColor = piece.color;
+          }
+        }
+        record(layout.cut ? Joined(layout) : label->Text(), size, extent, layout.cut, shownColor);
       }
     } else if (auto* field = dynamic_cast<TextField*>(&view)) {
       const Font& font = field->GetFont();

@@ -3,10 +3,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/phone/alert_controller.h"
+#include "platform/phone/attributed_string.h"
 #include "platform/phone/button.h"
 #include "platform/phone/label.h"
 #include "platform/phone/main_run_loop.h"
@@ -219,6 +221,30 @@ TEST(PhoneWindowBackendTest, ABackdropOverThePhoneScreenDimsTheWholeWindow) {
   }
 }
 
+// A label of styled text records the colour most of it is drawn in, not the label's own (which
+// the runs override): a check of the text's contrast reads the record.
+TEST(PhoneWindowBackendTest, AStyledLabelRecordsTheColourItsTextIsDrawnIn) {
+  PhoneTestEnvironment env;
+  Stage stage;
+  auto label = std::make_shared<Label>(Rect{100, 100, 400, 30});
+  label->SetTextColor(Color::WhiteColor());
+  TextAttributes grey;
+  grey.color = Color::FromRgb255(90, 90, 90);
+  TextAttributes link;
+  link.color = Color::FromRgb255(80, 60, 220);
+  AttributedString text("I have read and agree to ", grey);
+  text.Append(AttributedString("the terms", link));
+  label->SetAttributedText(text);
+  stage.game().AddSubview(label);
+  stage.Frame();
+
+  const base::ScreenElement* shown = stage.Find("I have read and agree to the terms");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->color.r, 90);
+  EXPECT_EQ(shown->color.g, 90);
+  EXPECT_EQ(shown->color.b, 90);
+}
+
 TEST(PhoneWindowBackendTest, ACoveredOrDisabledButtonIsNotReachable) {
   PhoneTestEnvironment env;
   Stage stage;
@@ -312,7 +338,15 @@ TEST(PhoneWindowBackendTest, ATextFieldIsEditedFromTheKeyboardThroughItsDelegate
   stage.game().AddSubview(name);
   stage.game().AddSubview(password);
   stage.Frame();
-  ASSERT_NE(stage.Find("请输入账号"), nullptr);  // the placeholder while empty
+  const base::ScreenElement* placeholder = stage.Find("请输入账号");
+  ASSERT_NE(placeholder, nullptr);  // the placeholder while empty
+  // Lighter than typed text, yet it reads on the white field (WCAG 2.1: 4.5:1).
+  const auto luminance = [](uint8_t grey) {
+    const double c = grey / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  EXPECT_GT(placeholder->color.r, 0);
+  EXPECT_GE(1.05 / (luminance(placeholder->color.r) + 0.05), 4.5) << int(placeholder->color.r);
   EXPECT_EQ(stage.Find("完成"), nullptr);
 
   ASSERT_TRUE(stage.Click(stage.X(250), stage.Y(120)));
