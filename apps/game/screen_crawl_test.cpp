@@ -191,11 +191,27 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
     }
   }
 
+  // Each press of the opener, and what it opens: a press shows its answer in its own time (the
+  // campaign's walker first walks to the tile pressed, which lights up at once), so each waits
+  // until a text shows that did not before, at most 10 s of real time.
   void Open(ScreenDriver& game, const Screen& screen) {
+    const auto values = [](const base::ScreenRecord& record) {
+      std::set<std::string> shown;
+      for (const base::ScreenElement& e : record.elements) {
+        if (e.text && !e.visible.Empty()) shown.insert(e.text->value);
+      }
+      return shown;
+    };
     std::string_view opener = screen.opener;
     while (!opener.empty()) {
       const std::size_t end = opener.find(';');
+      const std::set<std::string> before = values(game.Record());
       Press(game, std::string(opener.substr(0, end)));
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (std::ranges::includes(before, values(game.Record())) &&
+             std::chrono::steady_clock::now() < until) {
+        game.Frames(5);
+      }
       opener = end == std::string_view::npos ? std::string_view() : opener.substr(end + 1);
     }
     if (screen.opener[0] != '\0' && std::string_view(screen.state) == "level") RestOnTheSky(game);
@@ -313,18 +329,21 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
     }
   }
 
+  // The texts a record shows, where, and whether they can be pressed.
+  static std::string ShownTexts(const base::ScreenRecord& record) {
+    std::string texts;
+    for (const base::ScreenElement& e : record.elements) {
+      if (!e.text || e.visible.Empty()) continue;
+      texts += e.text->value + "@" + std::to_string(static_cast<int>(e.visible.x)) + "," +
+               std::to_string(static_cast<int>(e.visible.y)) + (e.reachable ? "r" : "") + ";";
+    }
+    return texts;
+  }
+
   // The record once the screen holds still: the same texts in the same places over 10 frames
   // (a panel opening, a request failing), at most `seconds` of real time.
   static base::ScreenRecord Settled(ScreenDriver& game, double seconds = 5.0) {
-    const auto shown = [](const base::ScreenRecord& record) {
-      std::string texts;
-      for (const base::ScreenElement& e : record.elements) {
-        if (!e.text || e.visible.Empty()) continue;
-        texts += e.text->value + "@" + std::to_string(static_cast<int>(e.visible.x)) + "," +
-                 std::to_string(static_cast<int>(e.visible.y)) + (e.reachable ? "r" : "") + ";";
-      }
-      return texts;
-    };
+    const auto shown = ShownTexts;
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     base::ScreenRecord last = game.Record();
     while (std::chrono::steady_clock::now() < until) {

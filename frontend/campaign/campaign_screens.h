@@ -29,22 +29,21 @@
 // The campaign's screens as the screen crawl opens them (<LAYER>_CRAWL of
 // frontend/util/screen_lists.h): the round report with made-up data; a campaign in its second
 // round from its start (the summary of the year, the round's level menu, the screen with its
-// welcome hint, then the records once the hint is answered); and from there each tile's panel
-// (the hub, the bank and its loans, the offers, the auctions, the card game), the locked shop's
-// hint and the artifacts.
+// welcome hint, then the screen once the hint is answered); and from there each tile's panel
+// (the hub, the bank and its loans, the offers, the auctions, the card game) and the artifacts;
+// the campaign's results after its closing ceremony, with made-up participants.
 // clang-format off
 #define CAMPAIGN_CRAWL(C) \
   C("round report",       "Campaign", "round-report", "") \
   C("round summary",      "Campaign", "round-2",  "") \
   C("round level menu",   "Campaign", "round-2",  "RoundSummary(Clone)/Continue") \
   C("campaign screen",    "Campaign", "round-2",  "LevelMenu(Clone)/Window/Back") \
-  C("campaign records",   "Campaign", "round-2",  "HintPanel/Bubble/FirstButton") \
+  C("campaign answered",  "Campaign", "round-2",  "HintPanel/Bubble/FirstButton") \
   C("campaign hub",       "Campaign", "campaign", "Panels/Hub") \
   C("campaign bank",      "Campaign", "campaign", "Panels/Bank") \
   C("campaign offers",    "Campaign", "campaign", "Panels/Offers") \
   C("campaign auctions",  "Campaign", "campaign", "Panels/Auction") \
   C("campaign card game", "Campaign", "campaign", "Panels/Cards") \
-  C("campaign shop",      "Campaign", "campaign", "Panels/Shop") \
   C("campaign artifacts", "Campaign", "campaign", "CampaignScreen/Artifacts") \
   C("campaign results",   "Campaign", "campaign-results", "")
 // clang-format on

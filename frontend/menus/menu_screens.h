@@ -46,7 +46,9 @@
 // The screens a player meets between the start screen and a level, as the screen crawl
 // (apps/game/screen_crawl_test.cpp) opens them; the columns are those of
 // frontend/util/screen_lists.h (<LAYER>_CRAWL). The account screen is the game's own account page
-// as a guest meets it; the developer menu is there in developer builds, as the crawl's build is.
+// as a guest meets it; the developer menu is there in developer builds, as the crawl's build is,
+// and its replay tools ask for an id in the global popup (its titled layout with an input), whose
+// refusal of an empty id is the popup's plain message layout.
 // clang-format off
 #define MENU_CRAWL(C) \
   C("start screen",     "Title", "start",   "") \
@@ -59,5 +61,7 @@
   C("new campaign",     "Menu",  "menu",    "Menu/Content/NewGame;Menu/Campaigns/First") \
   C("level code",       "Menu",  "menu",    "Menu/Content/Play;Menu/Levels/Seed") \
   C("developer menu",   "Menu",  "menu",    "Menu/Content/Developer") \
+  C("replay id prompt", "Menu",  "menu",    "Menu/Content/Developer;Menu/DeveloperTools/LoadReplay") \
+  C("replay id refused", "Menu", "menu",    "Menu/Content/Developer;Menu/DeveloperTools/LoadReplay;Window/FirstButton") \
   C("quit notice",      "Menu",  "leaving", "Menu/Content/Quit")
 // clang-format on
