@@ -1,7 +1,8 @@
 // The short campaign as a new player plays it, from the start screen: New game, Short campaign,
 // the campaign screen's welcome, the hub and its level, the level's tutorial answered with the
 // mouse and the wheel, the level played fast to its end, the round's report, the next round's
-// level menu on the campaign screen, and the card game between the rounds played to its end.
+// level menu on the campaign screen, the card game between the rounds played to its end, and the
+// last two rounds fast to the end ceremony and the menu.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -32,7 +33,7 @@ std::optional<int64_t> PlayerMoney(const base::ScreenRecord& record) {
   return std::nullopt;
 }
 
-TEST_F(PlaythroughTest, TheShortCampaignFromTheMenuThroughItsFirstLevel) {
+TEST_F(PlaythroughTest, TheShortCampaignFromTheMenuToItsEnd) {
   ScreenDriver game(Game("campaign"));
   ReachMainMenu(game);
   game.ClickText("New game");
@@ -210,6 +211,83 @@ TEST_F(PlaythroughTest, TheShortCampaignFromTheMenuThroughItsFirstLevel) {
   // Back to the campaign screen.
   game.ClickText("Back");
   game.WaitForTextGone("Higher or lower?");
+
+  // Rounds 2 and 3, fast, to the campaign's end: each round's level from its level menu (the top
+  // bar's "Next level" when it is not open), played fast to its end, and the round's report read
+  // through, until the end ceremony names the winner.
+  bool ceremony = false;
+  for (int round = 2; round <= 3 && !ceremony && Reachable(game.last(), "Campaign over") == nullptr;
+       ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const auto menuUntil = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // The hub's frame: its "Next level" entry, then Go.
+    while (game.Record().FindTextContaining("You start the level with") == nullptr &&
+           std::chrono::steady_clock::now() < menuUntil) {
+      const base::ScreenElement* next = Reachable(game.last(), "OK");
+      if (next == nullptr) next = Reachable(game.last(), "Go");
+      for (const base::ScreenElement& e : game.last().elements) {
+        if (next == nullptr && e.reachable && e.text && e.text->value == "Next level" &&
+            e.path.find("Frames/") != std::string::npos) {
+          next = &e;
+        }
+      }
+      if (next == nullptr) next = Reachable(game.last(), "Hub");
+      if (next != nullptr) game.Click(*next);
+      game.Frames(40);
+    }
+    ClickWhenStill(game, "Play");
+    ReachScene(game, "Game");
+    game.KeyDown("X");
+    const auto levelUntil = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+    while (game.Record().scene != "LevelEnd" && std::chrono::steady_clock::now() < levelUntil) {
+      // A hint of the level waits for its OK; fast play goes on after it.
+      if (const base::ScreenElement* ok = Reachable(game.last(), "OK")) game.Click(*ok);
+      game.Frames(30);
+    }
+    game.KeyUp("X");
+    ASSERT_EQ(game.last().scene, "LevelEnd") << testing_support::DescribeScreen(game.last());
+    game.ClickText("Continue", 60);
+    ReachScene(game, "Campaign", 120);
+    const auto reportUntil = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    int idle = 0;
+    while (std::chrono::steady_clock::now() < reportUntil) {
+      const base::ScreenRecord screen = game.Record();
+      ceremony = screen.FindTextContaining("win the campaign!") != nullptr ||
+                 screen.FindTextContaining("wins the campaign!") != nullptr;
+      // A campaign that nobody won ends on the screen's end control alone.
+      if (ceremony || Reachable(screen, "Campaign over") != nullptr) break;
+      if (screen.FindTextContaining("You start the level with") != nullptr) break;
+      const base::ScreenElement* next = nullptr;
+      for (const char* text : {"Continue", "OK", "X"}) {
+        const base::ScreenElement* e = Reachable(screen, text);
+        if (next == nullptr && e != nullptr) next = e;
+      }
+      if (next != nullptr) game.Click(*next);
+      // The report read through, the screen waits for the player: on to the hub.
+      idle = next == nullptr && Reachable(screen, "Hub") != nullptr ? idle + 1 : 0;
+      if (idle >= 5) break;
+      game.Frames(20);
+    }
+    game.Shot("round " + std::to_string(round) + " reported");
+  }
+  // With a winner the ceremony names it; without one the campaign is over at once.
+  ASSERT_TRUE(ceremony || Reachable(game.last(), "Campaign over") != nullptr)
+      << "the campaign ends: " << testing_support::DescribeScreen(game.last());
+  if (ceremony) {
+    game.Shot("the end ceremony");
+    EXPECT_EQ(TextsCutOrOverlapping(game.last()), "") << "the end ceremony";
+  }
+  // The ceremony plays to its end, the results follow, then the campaign screen's end control
+  // takes the player to the menu.
+  const auto endUntil = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+  while (Reachable(game.Record(), "Campaign over") == nullptr &&
+         std::chrono::steady_clock::now() < endUntil) {
+    if (const base::ScreenElement* next = Reachable(game.last(), "Continue")) game.Click(*next);
+    game.Frames(30);
+  }
+  game.Shot("the campaign is over");
+  game.ClickText("Campaign over", 1);
+  ReachScene(game, "Menu", 120);
   game.CloseWindow();
   EXPECT_EQ(game.WaitForExit(), 0) << game.Output();
 }
