@@ -54,8 +54,9 @@ constexpr Screen kScreens[] = {MENU_CRAWL(CRAWL_SCREEN) LEVEL_CRAWL(CRAWL_SCREEN
 #undef CRAWL_SCREEN
 
 // The states the crawl reaches: the lists' State column.
-constexpr const char* kStates[] = {"start",        "menu",    "level",           "leaving", "results",
-                                   "round-report", "round-2", "campaign-results", "campaign"};
+constexpr const char* kStates[] = {"start",   "menu",         "level",   "leaving",
+                                   "results", "round-report", "round-2", "campaign-results",
+                                   "campaign"};
 
 struct Language {
   const char* code;    // of the game's language files
