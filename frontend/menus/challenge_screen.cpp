@@ -10,8 +10,8 @@
 #include "frontend/menus/ranking_panel.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/back_key_panel.h"
+#include "frontend/ui/widgets/declared_layout.h"
 #include "frontend/ui/widgets/keyed_text.h"
-#include "frontend/ui/widgets/layout_spec.h"
 #include "frontend/ui/widgets/ui_theme.h"
 #include "platform/engine/core/prefab.h"
 #include "platform/engine/core/resources.h"
@@ -56,8 +56,8 @@ void LabelButton(const parts::LabelledButton& button) {
 Ref<GameObject> BuildRow() {
   using platform::engine::TextAnchor;
   const Ref<GameObject> row =
-      LayoutSpec::Column("Row",
-                         {LayoutSpec::Text("Label", "", 32).Wrap().Align(TextAnchor::MiddleLeft)})
+      DeclaredLayout::Column(
+          "Row", {DeclaredLayout::Text("Label", "", 32).Wrap().Align(TextAnchor::MiddleLeft)})
           .Align(TextAnchor::MiddleLeft)
           .MinSize({-1.0f, kRowHeight})
           .BuildChild(nullptr);
@@ -105,9 +105,9 @@ template <class Row>
 Ref<GameObject> BuildLocalRow(const char* name) {
   using platform::engine::TextAnchor;
   const Ref<GameObject> row =
-      LayoutSpec::Column(
-          name, {LayoutSpec::Text("Title", "", 32).Align(TextAnchor::MiddleLeft),
-                 LayoutSpec::Text("Description", "", 26).Wrap().Align(TextAnchor::UpperLeft)})
+      DeclaredLayout::Column(
+          name, {DeclaredLayout::Text("Title", "", 32).Align(TextAnchor::MiddleLeft),
+                 DeclaredLayout::Text("Description", "", 26).Wrap().Align(TextAnchor::UpperLeft)})
           .Padding({12, 110, 12, 12})
           .Spacing(4)
           .Align(TextAnchor::MiddleLeft)
@@ -156,22 +156,25 @@ void BuildLocal(const Ref<GameObject>& screen) {
   // The two buttons share the line and wrap their labels: a long translation makes them
   // taller, and the column makes room.
   const auto progressButton = [](const char* name) {
-    return LayoutSpec::Button(name, std::string(LabelKey(name)), 36)
+    return DeclaredLayout::Button(name, std::string(LabelKey(name)), 36)
         .Wrap()
         .Flexible({1.0f, -1.0f})
         .MinSize({0.0f, 80.0f});
   };
   const Ref<GameObject> local =
-      LayoutSpec::Column(
-          "Local",
-          {LayoutSpec::Text("ContinueTitle", std::string(challenge_screen::kContinueTitleKey), 34),
-           LayoutSpec::Custom("ContinueRows", RowColumn).PreferredSize({600, 2 * kRowHeight + 8}),
-           LayoutSpec::Text("ChallengesTitle", std::string(challenge_screen::kLocalTitleKey), 34),
-           LayoutSpec::Custom("ChallengeRows", RowColumn).PreferredSize({600, 4 * kRowHeight + 8}),
-           LayoutSpec::Row("Progress",
-                           {progressButton("ResetChallenges"), progressButton("RestoreChallenges")})
-               .Spacing(10)
-               .Flexible({1.0f, -1.0f})})
+      DeclaredLayout::Column(
+          "Local", {DeclaredLayout::Text("ContinueTitle",
+                                         std::string(challenge_screen::kContinueTitleKey), 34),
+                    DeclaredLayout::Custom("ContinueRows", RowColumn)
+                        .PreferredSize({600, 2 * kRowHeight + 8}),
+                    DeclaredLayout::Text("ChallengesTitle",
+                                         std::string(challenge_screen::kLocalTitleKey), 34),
+                    DeclaredLayout::Custom("ChallengeRows", RowColumn)
+                        .PreferredSize({600, 4 * kRowHeight + 8}),
+                    DeclaredLayout::Row("Progress", {progressButton("ResetChallenges"),
+                                                     progressButton("RestoreChallenges")})
+                        .Spacing(10)
+                        .Flexible({1.0f, -1.0f})})
           .Padding({20, 20, 155, 20})
           .Spacing(16)
           .Align(TextAnchor::UpperCenter)

@@ -19,7 +19,7 @@ Ref<PageSlot> PageSlot::Find(std::string_view id) {
   return nullptr;
 }
 
-Ref<GameObject> PageSlot::Fill(std::string_view id, const LayoutSpec& row) {
+Ref<GameObject> PageSlot::Fill(std::string_view id, const DeclaredLayout& row) {
   const Ref<PageSlot> slot = Find(id);
   if (!slot) return nullptr;
   const Ref<GameObject> built = row.BuildChild(slot->gameObject());

@@ -1,18 +1,18 @@
 #pragma once
 
-// The optional rows of a declared page (LayoutSpec::Slot): the page's builder names the slot
+// The optional rows of a declared page (DeclaredLayout::Slot): the page's builder names the slot
 // once, and another builder adds its rows by that id, without knowing the page's objects or
 // numbers; the page lays itself out again around them.
 //
 //   inline constexpr std::string_view kPauseMenuRows = "PauseMenu.Rows";   // the page's header
-//   PageSlot::Fill(kPauseMenuRows, LayoutSpec::Button("Borrow", "hud.borrow", 32, borrow));
+//   PageSlot::Fill(kPauseMenuRows, DeclaredLayout::Button("Borrow", "hud.borrow", 32, borrow));
 //
 // A slot is found on any loaded page, shown or hidden. Main thread only.
 
 #include <string>
 #include <string_view>
 
-#include "frontend/ui/widgets/layout_spec.h"
+#include "frontend/ui/widgets/declared_layout.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/mono_behaviour.h"
 
@@ -29,7 +29,7 @@ class PageSlot final : public platform::engine::MonoBehaviour {
   // Builds `row` at the end of the slot and lays its page out again; null (nothing built) when
   // no loaded page declares the slot.
   static platform::engine::Ref<platform::engine::GameObject> Fill(std::string_view id,
-                                                                  const LayoutSpec& row);
+                                                                  const DeclaredLayout& row);
 };
 
 }  // namespace frontend

@@ -1,4 +1,4 @@
-#include "frontend/ui/widgets/layout_spec.h"
+#include "frontend/ui/widgets/declared_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ namespace {
 using namespace platform::engine;
 using Texts = std::vector<std::pair<std::string, std::string>>;
 
-class LayoutSpecTest : public EngineFixture {
+class DeclaredLayoutTest : public EngineFixture {
  protected:
   void SetUp() override {
     canvas_ = CanvasFixture::MakeCanvas();
@@ -90,20 +90,20 @@ class LayoutSpecTest : public EngineFixture {
   Ref<Canvas> canvas_;
 };
 
-LayoutSpec Page() {
-  return LayoutSpec::Column(
+DeclaredLayout Page() {
+  return DeclaredLayout::Column(
              "Page",
              {
-                 LayoutSpec::Text("Title", "page.title", 40),
-                 LayoutSpec::Row("Buttons", {LayoutSpec::Button("Ok", "page.ok", 30),
-                                             LayoutSpec::Button("Back", "page.back", 30)})
+                 DeclaredLayout::Text("Title", "page.title", 40),
+                 DeclaredLayout::Row("Buttons", {DeclaredLayout::Button("Ok", "page.ok", 30),
+                                             DeclaredLayout::Button("Back", "page.back", 30)})
                      .Spacing(20),
              })
       .Padding({30, 30, 20, 20})
       .Spacing(16);
 }
 
-TEST_F(LayoutSpecTest, ALongerTranslationMovesItsNeighboursAndGrowsThePage) {
+TEST_F(DeclaredLayoutTest, ALongerTranslationMovesItsNeighboursAndGrowsThePage) {
   const Ref<GameObject> page = Page().Build(Root());
   const std::vector<std::string> parts = {"Title", "Buttons/Ok", "Buttons/Back"};
   ExpectLaidOutApart(page, parts);
@@ -120,12 +120,12 @@ TEST_F(LayoutSpecTest, ALongerTranslationMovesItsNeighboursAndGrowsThePage) {
   EXPECT_GT(Bounds(page).width, width + 100.0f);
 }
 
-TEST_F(LayoutSpecTest, AWrappedTextGrowsDownAndPushesWhatFollows) {
+TEST_F(DeclaredLayoutTest, AWrappedTextGrowsDownAndPushesWhatFollows) {
   UseTexts({{"page.title", "Short"}, {"page.ok", "OK"}});
   const Ref<GameObject> page =
-      LayoutSpec::Column(
-          "Page", {LayoutSpec::Text("Body", "page.title", 24).Wrap().PreferredSize({300, -1}),
-                   LayoutSpec::Button("Ok", "page.ok", 30)})
+      DeclaredLayout::Column(
+          "Page", {DeclaredLayout::Text("Body", "page.title", 24).Wrap().PreferredSize({300, -1}),
+                   DeclaredLayout::Button("Ok", "page.ok", 30)})
           .Build(Root());
   const auto gap = [&] {  // from the text's top to the button's
     return Bounds(Find(page, "Body")).yMax() - Bounds(Find(page, "Ok")).yMax();
@@ -138,11 +138,11 @@ TEST_F(LayoutSpecTest, AWrappedTextGrowsDownAndPushesWhatFollows) {
   ExpectLaidOutApart(page, {"Body", "Ok"});
 }
 
-TEST_F(LayoutSpecTest, AnotherBuildersRowInASlotMovesThePageRowsInsteadOfLyingOnThem) {
+TEST_F(DeclaredLayoutTest, AnotherBuildersRowInASlotMovesThePageRowsInsteadOfLyingOnThem) {
   const Ref<GameObject> page =
-      LayoutSpec::Column(
-          "Pause", {LayoutSpec::Text("Title", "page.title", 40), LayoutSpec::Slot("Test.PauseRows"),
-                    LayoutSpec::Button("Back", "page.back", 30)})
+      DeclaredLayout::Column(
+          "Pause", {DeclaredLayout::Text("Title", "page.title", 40), DeclaredLayout::Slot("Test.PauseRows"),
+                    DeclaredLayout::Button("Back", "page.back", 30)})
           .Spacing(10)
           .Build(Root());
   const auto gap = [&] {  // from the title's bottom to the back button's top
@@ -153,7 +153,7 @@ TEST_F(LayoutSpecTest, AnotherBuildersRowInASlotMovesThePageRowsInsteadOfLyingOn
   bool clicked = false;
   const Ref<GameObject> borrow =
       PageSlot::Fill("Test.PauseRows",
-                     LayoutSpec::Button("Borrow", "page.ok", 30, [&clicked] { clicked = true; }));
+                     DeclaredLayout::Button("Borrow", "page.ok", 30, [&clicked] { clicked = true; }));
   ASSERT_TRUE(borrow);
   EXPECT_EQ(borrow->transform()->parent()->gameObject()->name(), "Test.PauseRows");
   ExpectLaidOutApart(page, {"Title", "Test.PauseRows/Borrow", "Back"});
@@ -163,16 +163,16 @@ TEST_F(LayoutSpecTest, AnotherBuildersRowInASlotMovesThePageRowsInsteadOfLyingOn
 
   // A page that is hidden still takes its rows; a slot nobody declares takes nothing.
   page->SetActive(false);
-  EXPECT_TRUE(PageSlot::Fill("Test.PauseRows", LayoutSpec::Button("Later", "page.ok", 30)));
-  EXPECT_FALSE(PageSlot::Fill("Test.Nowhere", LayoutSpec::Button("Lost", "page.ok", 30)));
+  EXPECT_TRUE(PageSlot::Fill("Test.PauseRows", DeclaredLayout::Button("Later", "page.ok", 30)));
+  EXPECT_FALSE(PageSlot::Fill("Test.Nowhere", DeclaredLayout::Button("Lost", "page.ok", 30)));
 }
 
-TEST_F(LayoutSpecTest, MinimumSizesAndFlexibleRoomHoldAgainstShortTexts) {
+TEST_F(DeclaredLayoutTest, MinimumSizesAndFlexibleRoomHoldAgainstShortTexts) {
   // A row across a fixed panel: the label keeps its text's width, the space takes what is
   // left, and the button is at least its minimum however short its label.
   const Ref<GameObject> panel =
-      LayoutSpec::Row("Line", {LayoutSpec::Text("Label", "page.title", 24), LayoutSpec::Space(),
-                               LayoutSpec::Button("Ok", "page.ok", 24).MinSize({200, 60})})
+      DeclaredLayout::Row("Line", {DeclaredLayout::Text("Label", "page.title", 24), DeclaredLayout::Space(),
+                               DeclaredLayout::Button("Ok", "page.ok", 24).MinSize({200, 60})})
           .Placed({0, 0}, {800, 80})
           .Build(Root());
   EXPECT_NEAR(Bounds(Find(panel, "Ok")).width, 200.0f, 0.5f);

@@ -1,4 +1,4 @@
-#include "frontend/ui/widgets/layout_spec.h"
+#include "frontend/ui/widgets/declared_layout.h"
 
 #include <utility>
 
@@ -69,105 +69,105 @@ Ref<platform::engine::Text> MakeText(const Ref<GameObject>& go, const std::strin
 
 }  // namespace
 
-LayoutSpec LayoutSpec::Column(std::string name, std::vector<LayoutSpec> children) {
-  LayoutSpec spec(Kind::Column, std::move(name));
-  spec.children_ = std::move(children);
-  spec.align_ = platform::engine::TextAnchor::UpperCenter;
-  return spec;
+DeclaredLayout DeclaredLayout::Column(std::string name, std::vector<DeclaredLayout> children) {
+  DeclaredLayout node(Kind::Column, std::move(name));
+  node.children_ = std::move(children);
+  node.align_ = platform::engine::TextAnchor::UpperCenter;
+  return node;
 }
 
-LayoutSpec LayoutSpec::Row(std::string name, std::vector<LayoutSpec> children) {
-  LayoutSpec spec(Kind::Row, std::move(name));
-  spec.children_ = std::move(children);
-  spec.align_ = platform::engine::TextAnchor::MiddleLeft;
-  return spec;
+DeclaredLayout DeclaredLayout::Row(std::string name, std::vector<DeclaredLayout> children) {
+  DeclaredLayout node(Kind::Row, std::move(name));
+  node.children_ = std::move(children);
+  node.align_ = platform::engine::TextAnchor::MiddleLeft;
+  return node;
 }
 
-LayoutSpec LayoutSpec::Text(std::string name, std::string key, int32_t fontSize) {
-  LayoutSpec spec(Kind::Text, std::move(name));
-  spec.key_ = std::move(key);
-  spec.fontSize_ = fontSize;
-  return spec;
+DeclaredLayout DeclaredLayout::Text(std::string name, std::string key, int32_t fontSize) {
+  DeclaredLayout node(Kind::Text, std::move(name));
+  node.key_ = std::move(key);
+  node.fontSize_ = fontSize;
+  return node;
 }
 
-LayoutSpec LayoutSpec::Button(std::string name, std::string key, int32_t fontSize,
-                              std::function<void()> onClick) {
-  LayoutSpec spec(Kind::Button, std::move(name));
-  spec.key_ = std::move(key);
-  spec.fontSize_ = fontSize;
-  spec.onClick_ = std::move(onClick);
-  spec.padding_ = kButtonPadding;
-  return spec;
+DeclaredLayout DeclaredLayout::Button(std::string name, std::string key, int32_t fontSize,
+                                      std::function<void()> onClick) {
+  DeclaredLayout node(Kind::Button, std::move(name));
+  node.key_ = std::move(key);
+  node.fontSize_ = fontSize;
+  node.onClick_ = std::move(onClick);
+  node.padding_ = kButtonPadding;
+  return node;
 }
 
-LayoutSpec LayoutSpec::Slot(std::string id) {
-  LayoutSpec spec(Kind::Slot, std::move(id));
-  spec.align_ = platform::engine::TextAnchor::UpperCenter;
-  return spec;
+DeclaredLayout DeclaredLayout::Slot(std::string id) {
+  DeclaredLayout node(Kind::Slot, std::move(id));
+  node.align_ = platform::engine::TextAnchor::UpperCenter;
+  return node;
 }
 
-LayoutSpec LayoutSpec::Space(float flexible) {
-  LayoutSpec spec(Kind::Space, "Space");
-  spec.flexible_ = {flexible, flexible};
-  return spec;
+DeclaredLayout DeclaredLayout::Space(float flexible) {
+  DeclaredLayout node(Kind::Space, "Space");
+  node.flexible_ = {flexible, flexible};
+  return node;
 }
 
-LayoutSpec LayoutSpec::Custom(std::string name, Builder build) {
-  LayoutSpec spec(Kind::Custom, std::move(name));
-  spec.build_ = std::move(build);
-  return spec;
+DeclaredLayout DeclaredLayout::Custom(std::string name, Builder build) {
+  DeclaredLayout node(Kind::Custom, std::move(name));
+  node.build_ = std::move(build);
+  return node;
 }
 
-LayoutSpec&& LayoutSpec::Padding(RectOffset padding) && {
+DeclaredLayout&& DeclaredLayout::Padding(RectOffset padding) && {
   padding_ = padding;
   return std::move(*this);
 }
-LayoutSpec&& LayoutSpec::Spacing(float spacing) && {
+DeclaredLayout&& DeclaredLayout::Spacing(float spacing) && {
   spacing_ = spacing;
   return std::move(*this);
 }
-LayoutSpec&& LayoutSpec::MinSize(Vector2 size) && {
+DeclaredLayout&& DeclaredLayout::MinSize(Vector2 size) && {
   minSize_ = size;
   return std::move(*this);
 }
-LayoutSpec&& LayoutSpec::PreferredSize(Vector2 size) && {
+DeclaredLayout&& DeclaredLayout::PreferredSize(Vector2 size) && {
   preferredSize_ = size;
   return std::move(*this);
 }
-LayoutSpec&& LayoutSpec::Flexible(Vector2 weights) && {
+DeclaredLayout&& DeclaredLayout::Flexible(Vector2 weights) && {
   flexible_ = weights;
   return std::move(*this);
 }
-LayoutSpec&& LayoutSpec::Align(platform::engine::TextAnchor anchor) && {
+DeclaredLayout&& DeclaredLayout::Align(platform::engine::TextAnchor anchor) && {
   align_ = anchor;
   return std::move(*this);
 }
-LayoutSpec&& LayoutSpec::Background(platform::engine::Color colour) && {
+DeclaredLayout&& DeclaredLayout::Background(platform::engine::Color colour) && {
   hasBackground_ = true;
   background_ = colour;
   return std::move(*this);
 }
-LayoutSpec&& LayoutSpec::TextColour(platform::engine::Color colour) && {
+DeclaredLayout&& DeclaredLayout::TextColour(platform::engine::Color colour) && {
   hasTextColour_ = true;
   textColour_ = colour;
   return std::move(*this);
 }
-LayoutSpec&& LayoutSpec::Wrap() && {
+DeclaredLayout&& DeclaredLayout::Wrap() && {
   wrap_ = true;
   return std::move(*this);
 }
-LayoutSpec&& LayoutSpec::Stretched() && {
+DeclaredLayout&& DeclaredLayout::Stretched() && {
   placement_ = Placement::Stretch;
   return std::move(*this);
 }
-LayoutSpec&& LayoutSpec::Placed(Vector2 position, Vector2 size) && {
+DeclaredLayout&& DeclaredLayout::Placed(Vector2 position, Vector2 size) && {
   placement_ = Placement::Fixed;
   position_ = position;
   size_ = size;
   return std::move(*this);
 }
 
-void LayoutSpec::AddLayoutElement(GameObject& go) const {
+void DeclaredLayout::AddLayoutElement(GameObject& go) const {
   const bool any = minSize_.x >= 0 || minSize_.y >= 0 || preferredSize_.x >= 0 ||
                    preferredSize_.y >= 0 || flexible_.x >= 0 || flexible_.y >= 0;
   if (!any) return;
@@ -180,7 +180,7 @@ void LayoutSpec::AddLayoutElement(GameObject& go) const {
   element->SetFlexibleHeight(flexible_.y);
 }
 
-Ref<GameObject> LayoutSpec::BuildNode(const Ref<GameObject>& parent) const {
+Ref<GameObject> DeclaredLayout::BuildNode(const Ref<GameObject>& parent) const {
   const Ref<GameObject> go = prefab_parts::UiObject(name_, parent);
   const platform::engine::Color ink = hasTextColour_ ? textColour_ : UiTheme::kText;
   switch (kind_) {
@@ -193,7 +193,7 @@ Ref<GameObject> LayoutSpec::BuildNode(const Ref<GameObject>& parent) const {
       } else {
         SetUpGroup(*go->AddComponent<HorizontalLayoutGroup>(), padding_, spacing_, align_);
       }
-      for (const LayoutSpec& child : children_) child.BuildNode(go);
+      for (const DeclaredLayout& child : children_) child.BuildNode(go);
       break;
     }
     case Kind::Text:
@@ -229,11 +229,11 @@ Ref<GameObject> LayoutSpec::BuildNode(const Ref<GameObject>& parent) const {
   return go;
 }
 
-Ref<GameObject> LayoutSpec::BuildChild(const Ref<GameObject>& container) const {
+Ref<GameObject> DeclaredLayout::BuildChild(const Ref<GameObject>& container) const {
   return BuildNode(container);
 }
 
-Ref<GameObject> LayoutSpec::Build(const Ref<GameObject>& parent) const {
+Ref<GameObject> DeclaredLayout::Build(const Ref<GameObject>& parent) const {
   const Ref<GameObject> root = BuildNode(parent);
   RectTransform& rt = *root->EnsureRectTransform();
   switch (placement_) {

@@ -6,10 +6,10 @@
 // that other builders fill (PageSlot) so that nobody places elements into another's page by
 // number.
 //
-//   LayoutSpec::Column("Pause", {
-//       LayoutSpec::Text("Title", "pause.title", 44),
-//       LayoutSpec::Button("Resume", "pause.resume", 32, [self] { self->Resume(); }),
-//       LayoutSpec::Slot(kPauseMenuRows),                 // rows the HUD's builder adds
+//   DeclaredLayout::Column("Pause", {
+//       DeclaredLayout::Text("Title", "pause.title", 44),
+//       DeclaredLayout::Button("Resume", "pause.resume", 32, [self] { self->Resume(); }),
+//       DeclaredLayout::Slot(kPauseMenuRows),                 // rows the HUD's builder adds
 //   }).Padding({40, 40, 30, 30}).Spacing(16).Background(UiTheme::kPanel)
 //     .Build(canvasRoot);
 //
@@ -33,53 +33,53 @@
 
 namespace frontend {
 
-class LayoutSpec {
+class DeclaredLayout {
  public:
   enum class Kind : int32_t { Column, Row, Text, Button, Slot, Space, Custom };
   using Builder = std::function<void(const platform::engine::Ref<platform::engine::GameObject>&)>;
 
   // Containers: children top to bottom, or left to right.
-  static LayoutSpec Column(std::string name, std::vector<LayoutSpec> children);
-  static LayoutSpec Row(std::string name, std::vector<LayoutSpec> children);
+  static DeclaredLayout Column(std::string name, std::vector<DeclaredLayout> children);
+  static DeclaredLayout Row(std::string name, std::vector<DeclaredLayout> children);
   // A label showing the localised text of `key` (empty: a text set later by code).
-  static LayoutSpec Text(std::string name, std::string key, int32_t fontSize);
+  static DeclaredLayout Text(std::string name, std::string key, int32_t fontSize);
   // A button with a keyed label; `onClick` may be empty (wired later).
-  static LayoutSpec Button(std::string name, std::string key, int32_t fontSize,
-                           std::function<void()> onClick = {});
+  static DeclaredLayout Button(std::string name, std::string key, int32_t fontSize,
+                               std::function<void()> onClick = {});
   // A column other builders fill through PageSlot::Fill(id, ...); empty, it takes no room.
-  static LayoutSpec Slot(std::string id);
+  static DeclaredLayout Slot(std::string id);
   // Room that takes what is left along its container (weight `flexible`).
-  static LayoutSpec Space(float flexible = 1.0f);
+  static DeclaredLayout Space(float flexible = 1.0f);
   // An element of the caller's making (a chart, a slider): `build` adds its components to the
   // new object; its size comes from MinSize / PreferredSize.
-  static LayoutSpec Custom(std::string name, Builder build);
+  static DeclaredLayout Custom(std::string name, Builder build);
 
-  LayoutSpec&& Padding(platform::engine::RectOffset padding) &&;
-  LayoutSpec&& Spacing(float spacing) &&;
-  LayoutSpec&& MinSize(platform::engine::Vector2 size) &&;
-  LayoutSpec&& PreferredSize(platform::engine::Vector2 size) &&;
+  DeclaredLayout&& Padding(platform::engine::RectOffset padding) &&;
+  DeclaredLayout&& Spacing(float spacing) &&;
+  DeclaredLayout&& MinSize(platform::engine::Vector2 size) &&;
+  DeclaredLayout&& PreferredSize(platform::engine::Vector2 size) &&;
   // Shares of the room left in the container (0 = none, the default).
-  LayoutSpec&& Flexible(platform::engine::Vector2 weights) &&;
+  DeclaredLayout&& Flexible(platform::engine::Vector2 weights) &&;
   // How children that do not fill a container lie in it; a text's alignment in its box.
-  LayoutSpec&& Align(platform::engine::TextAnchor anchor) &&;
+  DeclaredLayout&& Align(platform::engine::TextAnchor anchor) &&;
   // A container's or button's background image.
-  LayoutSpec&& Background(platform::engine::Color colour) &&;
+  DeclaredLayout&& Background(platform::engine::Color colour) &&;
   // A text's or button label's colour.
-  LayoutSpec&& TextColour(platform::engine::Color colour) &&;
+  DeclaredLayout&& TextColour(platform::engine::Color colour) &&;
   // A text wraps at its width (set by MinSize/PreferredSize or its container) instead of
   // growing along its line.
-  LayoutSpec&& Wrap() &&;
+  DeclaredLayout&& Wrap() &&;
   // The root covers its parent instead of fitting its content around the parent's middle.
-  LayoutSpec&& Stretched() &&;
+  DeclaredLayout&& Stretched() &&;
   // The root is a fixed rectangle of `size` centred at `position` from its parent's middle.
-  LayoutSpec&& Placed(platform::engine::Vector2 position, platform::engine::Vector2 size) &&;
+  DeclaredLayout&& Placed(platform::engine::Vector2 position, platform::engine::Vector2 size) &&;
 
   // Makes the objects under `parent` and lays them out at once (so they can be measured in
   // the same frame); returns the root.
   platform::engine::Ref<platform::engine::GameObject> Build(
       const platform::engine::Ref<platform::engine::GameObject>& parent) const;
 
-  // Makes the objects as one more element of a container built by a LayoutSpec (PageSlot::Fill
+  // Makes the objects as one more element of a container built by a DeclaredLayout (PageSlot::Fill
   // lays the page out afterwards).
   platform::engine::Ref<platform::engine::GameObject> BuildChild(
       const platform::engine::Ref<platform::engine::GameObject>& container) const;
@@ -88,7 +88,7 @@ class LayoutSpec {
   const std::string& name() const { return name_; }
 
  private:
-  LayoutSpec(Kind kind, std::string name) : kind_(kind), name_(std::move(name)) {}
+  DeclaredLayout(Kind kind, std::string name) : kind_(kind), name_(std::move(name)) {}
   platform::engine::Ref<platform::engine::GameObject> BuildNode(
       const platform::engine::Ref<platform::engine::GameObject>& parent) const;
   void AddLayoutElement(platform::engine::GameObject& go) const;
@@ -99,7 +99,7 @@ class LayoutSpec {
   int32_t fontSize_ = 0;
   std::function<void()> onClick_;
   Builder build_;
-  std::vector<LayoutSpec> children_;
+  std::vector<DeclaredLayout> children_;
   platform::engine::RectOffset padding_;
   float spacing_ = 0.0f;
   platform::engine::Vector2 minSize_{-1.0f, -1.0f};
