@@ -150,7 +150,7 @@ void PlaceMovingObjectButton::ConfigurePointer(WorldPointer& pointer) {
   pointer.Threshold = -1.0f;
   pointer.Mode = PointerMode::BelowSurface;
   if (pointer.PriceLabel) {
-    pointer.PriceLabel->SetText(PlatformHelpers::PickByRegion(kLabelMainland, kLabelOverseas) +
+    pointer.PriceLabel->SetText(Localization::Get(kLabelKey) + " " +
                                 PlatformHelpers::FormatMoneyRounded(GetPrice()));
   }
 }

@@ -60,9 +60,9 @@ class PlaceWalkerButton final : public PlacementButton {
 class PlaceMovingObjectButton final : public PlacementButton {
  public:
   ENGINE_COMPONENT(PlaceMovingObjectButton);
-  // The pointer label: the region's text, then the price.
-  static constexpr const char* kLabelMainland = "扫描 ";
-  static constexpr const char* kLabelOverseas = "Scan ";
+  // The pointer label: the tool's name in the player's language (the key the tool bar shows),
+  // then the price. A fixed Chinese or English word read wrong in the other languages.
+  static constexpr const char* kLabelKey = "level.tool.scanner";
   // The cursor's object name, its shader and its colour.
   static constexpr const char* kCursorName = "ScannerCursor";
   static constexpr const char* kCursorShader = "Sprites/Default";

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "frontend/app/scene_loader.h"
+#include "frontend/core/localization.h"
+#include "frontend/core/localization_language.h"
 #include "frontend/core/pause_state.h"
+#include "frontend/core/platform_helpers.h"
 #include "frontend/level/area_marker_button.h"
 #include "frontend/level/grid_math.h"
 #include "frontend/level/input_bindings.h"
@@ -25,6 +28,7 @@
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/prefab.h"
+#include "platform/engine/core/resources.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/mesh.h"
 #include "platform/engine/render/mesh_filter.h"
@@ -271,6 +275,24 @@ TEST_F(PlacementToolsTest, TheScannersCursorShowsTheQuarterItAimsAtDownToTheDept
   PressKey(KeyCode::Escape);
   StepSeconds(0.1);
   EXPECT_FALSE(scanner->Cursor()->activeSelf());
+}
+
+TEST_F(PlacementToolsTest, TheScannersPointerLabelNamesItInThePlayersLanguage) {
+  pointer->PriceLabel = GameObject::Create("PointerPrice")->AddComponent<TextMeshProUGUI>();
+  for (const char* language : {"de", "ja", "en"}) {
+    CopyData(std::string("localization/") + language + ".asset.json");
+    Localization::SetLanguage(
+        Resources::Load<LocalizationLanguage>(std::string("localization/") + language));
+    scanner->onClick.Invoke();
+    StepFrames(1);
+    EXPECT_EQ(pointer->PriceLabel->text(),
+              Localization::Get(PlaceMovingObjectButton::kLabelKey) + " " +
+                  PlatformHelpers::FormatMoneyRounded(scanner->GetPrice()))
+        << language;
+    EXPECT_EQ(pointer->PriceLabel->text().find("\u626b"), std::string::npos) << language;
+    PressKey(KeyCode::Escape);
+    StepSeconds(0.1);
+  }
 }
 
 TEST_F(PlacementToolsTest, AReleaseOverTheUiPlacesNothing) {
