@@ -1,35 +1,87 @@
 #include "base/logging.h"
 
+#include <spdlog/sinks/sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace base {
 namespace {
 
-struct Routing {
-  std::mutex mutex;
-  std::shared_ptr<spdlog::sinks::sink> sink;  // none: new loggers write to standard error
-  std::string except;
+// The one sink of every named logger. It hands each line to the newest route its logger is not
+// excepted from, else to standard error. Rerouting changes only this sink's list, under its own
+// lock: a logger's sink list is never changed while other threads write through it (a pool
+// thread's line during the game's start once walked a list that was being rewritten).
+class RoutedSink final : public spdlog::sinks::sink {
+ public:
+  void log(const spdlog::details::log_msg& message) override {
+    // Written to outside the lock: a target may itself log (the engine's log target writes
+    // through the engine's logger, which comes back here).
+    const std::shared_ptr<spdlog::sinks::sink> to = TargetOf(message.logger_name);
+    if (to->should_log(message.level)) to->log(message);
+  }
+
+  void flush() override {
+    for (const auto& to : Targets()) to->flush();
+  }
+
+  // Each target keeps its own layout: a logger hands its formatter to its sinks, and one target
+  // shared by every logger would otherwise take the layout of whichever logger was made last.
+  void set_pattern(const std::string&) override {}
+  void set_formatter(std::unique_ptr<spdlog::formatter>) override {}
+
+  void Route(std::shared_ptr<spdlog::sinks::sink> to, std::string_view except) {
+    const std::lock_guard lock(mutex_);
+    std::erase_if(routes_, [&](const Entry& entry) { return entry.to == to; });
+    routes_.push_back({std::move(to), std::string(except)});
+  }
+
+  void StopRouting(const std::shared_ptr<spdlog::sinks::sink>& to) {
+    const std::lock_guard lock(mutex_);
+    std::erase_if(routes_, [&](const Entry& entry) { return entry.to == to; });
+  }
+
+ private:
+  struct Entry {
+    std::shared_ptr<spdlog::sinks::sink> to;
+    std::string except;  // the one logger that keeps writing where it wrote before
+  };
+
+  std::shared_ptr<spdlog::sinks::sink> TargetOf(spdlog::string_view_t logger) const {
+    const std::string_view name(logger.data(), logger.size());
+    const std::lock_guard lock(mutex_);
+    for (auto at = routes_.rbegin(); at != routes_.rend(); ++at) {
+      if (at->except != name) return at->to;
+    }
+    return standardError_;
+  }
+
+  std::vector<std::shared_ptr<spdlog::sinks::sink>> Targets() const {
+    const std::lock_guard lock(mutex_);
+    std::vector<std::shared_ptr<spdlog::sinks::sink>> all{standardError_};
+    for (const Entry& entry : routes_) all.push_back(entry.to);
+    return all;
+  }
+
+  mutable std::mutex mutex_;
+  std::vector<Entry> routes_;  // oldest first
+  const std::shared_ptr<spdlog::sinks::sink> standardError_ =
+      std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
 };
 
-Routing& Route() {
-  static Routing routing;
-  return routing;
+// Never destroyed: a background thread may still write a line while the program's statics end.
+const std::shared_ptr<RoutedSink>& Routed() {
+  static const auto* routed = new std::shared_ptr<RoutedSink>(std::make_shared<RoutedSink>());
+  return *routed;
 }
 
-bool IsStandardError(const std::shared_ptr<spdlog::sinks::sink>& sink) {
-  return std::dynamic_pointer_cast<spdlog::sinks::stderr_color_sink_mt>(sink) != nullptr;
-}
-
-// Puts `sink` in place of the logger's standard-error sink; other sinks (a test's capture) stay.
-void Reroute(spdlog::logger& logger, const std::shared_ptr<spdlog::sinks::sink>& sink) {
-  auto& sinks = logger.sinks();
-  sinks.erase(std::remove_if(sinks.begin(), sinks.end(), IsStandardError), sinks.end());
-  if (std::find(sinks.begin(), sinks.end(), sink) == sinks.end()) sinks.push_back(sink);
+std::mutex& CreationMutex() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
 }
 
 }  // namespace
@@ -37,43 +89,23 @@ void Reroute(spdlog::logger& logger, const std::shared_ptr<spdlog::sinks::sink>&
 LoggerPtr GetLogger(std::string_view name) {
   const std::string key(name);
   if (auto existing = spdlog::get(key)) return existing;
-  Routing& route = Route();
-  const std::lock_guard lock(route.mutex);
+  const std::lock_guard lock(CreationMutex());
   if (auto existing = spdlog::get(key)) return existing;  // another thread made it meanwhile
   try {
-    if (route.sink && key != route.except) {
-      auto logger = std::make_shared<spdlog::logger>(key, route.sink);
-      spdlog::initialize_logger(logger);
-      return logger;
-    }
-    return spdlog::stderr_color_mt(key);
+    auto logger = std::make_shared<spdlog::logger>(key, Routed());
+    spdlog::initialize_logger(logger);
+    return logger;
   } catch (const spdlog::spdlog_ex&) {
     return spdlog::get(key);
   }
 }
 
 void RouteLoggersTo(std::shared_ptr<spdlog::sinks::sink> sink, std::string_view except) {
-  Routing& route = Route();
-  const std::lock_guard lock(route.mutex);
-  route.sink = sink;
-  route.except = std::string(except);
-  spdlog::apply_all([&](const LoggerPtr& logger) {
-    if (logger->name() != route.except) Reroute(*logger, sink);
-  });
+  if (sink) Routed()->Route(std::move(sink), except);
 }
 
 void StopRoutingLoggers(const std::shared_ptr<spdlog::sinks::sink>& sink) {
-  Routing& route = Route();
-  const std::lock_guard lock(route.mutex);
-  if (route.sink != sink) return;
-  route.sink = nullptr;
-  spdlog::apply_all([&](const LoggerPtr& logger) {
-    auto& sinks = logger->sinks();
-    const auto at = std::find(sinks.begin(), sinks.end(), sink);
-    if (at == sinks.end()) return;
-    sinks.erase(at);
-    sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
-  });
+  Routed()->StopRouting(sink);
 }
 
 }  // namespace base
