@@ -96,7 +96,7 @@ DeclaredLayout Page() {
              {
                  DeclaredLayout::Text("Title", "page.title", 40),
                  DeclaredLayout::Row("Buttons", {DeclaredLayout::Button("Ok", "page.ok", 30),
-                                             DeclaredLayout::Button("Back", "page.back", 30)})
+                                                 DeclaredLayout::Button("Back", "page.back", 30)})
                      .Spacing(20),
              })
       .Padding({30, 30, 20, 20})
@@ -140,9 +140,9 @@ TEST_F(DeclaredLayoutTest, AWrappedTextGrowsDownAndPushesWhatFollows) {
 
 TEST_F(DeclaredLayoutTest, AnotherBuildersRowInASlotMovesThePageRowsInsteadOfLyingOnThem) {
   const Ref<GameObject> page =
-      DeclaredLayout::Column(
-          "Pause", {DeclaredLayout::Text("Title", "page.title", 40), DeclaredLayout::Slot("Test.PauseRows"),
-                    DeclaredLayout::Button("Back", "page.back", 30)})
+      DeclaredLayout::Column("Pause", {DeclaredLayout::Text("Title", "page.title", 40),
+                                       DeclaredLayout::Slot("Test.PauseRows"),
+                                       DeclaredLayout::Button("Back", "page.back", 30)})
           .Spacing(10)
           .Build(Root());
   const auto gap = [&] {  // from the title's bottom to the back button's top
@@ -151,9 +151,9 @@ TEST_F(DeclaredLayoutTest, AnotherBuildersRowInASlotMovesThePageRowsInsteadOfLyi
   const float emptyGap = gap();
 
   bool clicked = false;
-  const Ref<GameObject> borrow =
-      PageSlot::Fill("Test.PauseRows",
-                     DeclaredLayout::Button("Borrow", "page.ok", 30, [&clicked] { clicked = true; }));
+  const Ref<GameObject> borrow = PageSlot::Fill(
+      "Test.PauseRows",
+      DeclaredLayout::Button("Borrow", "page.ok", 30, [&clicked] { clicked = true; }));
   ASSERT_TRUE(borrow);
   EXPECT_EQ(borrow->transform()->parent()->gameObject()->name(), "Test.PauseRows");
   ExpectLaidOutApart(page, {"Title", "Test.PauseRows/Borrow", "Back"});
@@ -171,8 +171,9 @@ TEST_F(DeclaredLayoutTest, MinimumSizesAndFlexibleRoomHoldAgainstShortTexts) {
   // A row across a fixed panel: the label keeps its text's width, the space takes what is
   // left, and the button is at least its minimum however short its label.
   const Ref<GameObject> panel =
-      DeclaredLayout::Row("Line", {DeclaredLayout::Text("Label", "page.title", 24), DeclaredLayout::Space(),
-                               DeclaredLayout::Button("Ok", "page.ok", 24).MinSize({200, 60})})
+      DeclaredLayout::Row("Line",
+                          {DeclaredLayout::Text("Label", "page.title", 24), DeclaredLayout::Space(),
+                           DeclaredLayout::Button("Ok", "page.ok", 24).MinSize({200, 60})})
           .Placed({0, 0}, {800, 80})
           .Build(Root());
   EXPECT_NEAR(Bounds(Find(panel, "Ok")).width, 200.0f, 0.5f);
