@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace base {
@@ -79,25 +80,38 @@ const std::shared_ptr<RoutedSink>& Routed() {
   return *routed;
 }
 
-std::mutex& CreationMutex() {
-  static auto* mutex = new std::mutex;
-  return *mutex;
+// The named loggers by name, never destroyed either: the phone layer's pool is not stopped when
+// the program ends, and a line written from it meanwhile found its logger in spdlog's registry
+// after the registry had been destroyed. The registry holds them too, for its global settings
+// (flush_on, set_level) and spdlog::apply_all.
+struct Named {
+  std::mutex mutex;
+  std::unordered_map<std::string, LoggerPtr> loggers;
+};
+
+Named& Loggers() {
+  static auto* named = new Named;
+  return *named;
 }
 
 }  // namespace
 
 LoggerPtr GetLogger(std::string_view name) {
-  const std::string key(name);
-  if (auto existing = spdlog::get(key)) return existing;
-  const std::lock_guard lock(CreationMutex());
-  if (auto existing = spdlog::get(key)) return existing;  // another thread made it meanwhile
-  try {
-    auto logger = std::make_shared<spdlog::logger>(key, Routed());
-    spdlog::initialize_logger(logger);
-    return logger;
-  } catch (const spdlog::spdlog_ex&) {
-    return spdlog::get(key);
+  Named& named = Loggers();
+  const std::lock_guard lock(named.mutex);
+  std::string key(name);
+  if (const auto found = named.loggers.find(key); found != named.loggers.end()) {
+    return found->second;
   }
+  LoggerPtr logger = std::make_shared<spdlog::logger>(key, Routed());
+  try {
+    spdlog::initialize_logger(logger);
+  } catch (const spdlog::spdlog_ex&) {
+    // One registered by other means under this name is kept as it is.
+    if (LoggerPtr registered = spdlog::get(key)) logger = std::move(registered);
+  }
+  named.loggers.emplace(std::move(key), logger);
+  return logger;
 }
 
 void RouteLoggersTo(std::shared_ptr<spdlog::sinks::sink> sink, std::string_view except) {

@@ -5,6 +5,8 @@
 #include <spdlog/spdlog.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -125,6 +127,30 @@ TEST(LoggingTest, LoggersWrittenFromManyThreadsWhileTheyAreRoutedAndCreated) {
   StopRoutingLoggers(background);
   spdlog::flush_on(spdlog::level::off);
   EXPECT_GE(last->Count("LoggingTest.writer1"), 1);
+}
+
+// The phone layer's pool is never stopped: its threads may still log while the program's statics
+// end after main returns.
+TEST(LoggingDeathTest, LoggersFoundAndWrittenFromThreadsWhileTheProgramEnds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        auto quiet = std::make_shared<CountingSink>();
+        RouteLoggersTo(quiet, "");
+        // Made before: a logger first made while the program ends still goes through spdlog's
+        // registry, which ends with the other statics.
+        for (int n = 0; n < 40; ++n) GetLogger("LoggingTest.late" + std::to_string(n));
+        for (int t = 0; t < 6; ++t) {
+          std::thread([t] {
+            for (int i = 0;; ++i) {
+              GetLogger("LoggingTest.late" + std::to_string((t + i) % 40))->info("line {}", i);
+            }
+          }).detach();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
