@@ -55,6 +55,16 @@ std::string_view SettingsKeyOf(std::string_view name) {
   return {};
 }
 
+// The check mark in a toggle's box: shown while the toggle is on.
+void AddCheckMark(const Ref<Toggle>& toggle, const Ref<GameObject>& box) {
+  const Ref<GameObject> check = parts::Child(box, "Check");
+  parts::PlaceCentred(check, {0, 0}, {32.0f, 32.0f});
+  const Ref<Image> mark = check->AddComponent<Image>();
+  mark->SetColor(kCheckColour);
+  mark->raycastTarget = false;
+  toggle->graphic = mark;
+}
+
 // A box that shows a check mark while on, at `position` from the column's middle.
 Ref<Toggle> MakeBox(const Ref<GameObject>& column, std::string name, Vector2 position) {
   const Ref<GameObject> box = parts::Child(column, std::move(name));
@@ -63,12 +73,22 @@ Ref<Toggle> MakeBox(const Ref<GameObject>& column, std::string name, Vector2 pos
   back->SetColor(parts::kFieldColour);
   const Ref<Toggle> toggle = box->AddComponent<Toggle>();
   toggle->targetGraphic = back;
-  const Ref<GameObject> check = parts::Child(box, "Check");
-  parts::PlaceCentred(check, {0, 0}, {32.0f, 32.0f});
-  const Ref<Image> mark = check->AddComponent<Image>();
-  mark->SetColor(kCheckColour);
-  mark->raycastTarget = false;
-  toggle->graphic = mark;
+  AddCheckMark(toggle, box);
+  return toggle;
+}
+
+// A line that is itself the toggle (a click anywhere on it answers), with its box at `boxAt`
+// from the line's middle; the caller adds the label.
+Ref<Toggle> MakeClickableLine(const Ref<GameObject>& line, Vector2 boxAt) {
+  line->AddComponent<Image>()->SetColor(UiTheme::kClear);  // the click area
+  const Ref<GameObject> box = parts::Child(line, "Box");
+  parts::PlaceCentred(box, boxAt, kBoxSize);
+  const Ref<Image> back = box->AddComponent<Image>();
+  back->SetColor(parts::kFieldColour);
+  back->raycastTarget = false;
+  const Ref<Toggle> toggle = line->AddComponent<Toggle>();
+  toggle->targetGraphic = back;
+  AddCheckMark(toggle, box);
   return toggle;
 }
 
@@ -98,20 +118,7 @@ Ref<Toggle> MakeRow(const Ref<GameObject>& column, const char* name, int row) {
 Ref<Toggle> MakeToggleRow(const Ref<GameObject>& column, const std::string& name, int row) {
   const Ref<GameObject> line = parts::Child(column, name);
   parts::PlaceCentred(line, {0.0f, RowY(row)}, {760.0f, 70.0f});
-  line->AddComponent<Image>()->SetColor(UiTheme::kClear);  // the click area
-  const Ref<GameObject> box = parts::Child(line, "Box");
-  parts::PlaceCentred(box, {-300.0f, 0.0f}, kBoxSize);
-  const Ref<Image> back = box->AddComponent<Image>();
-  back->SetColor(parts::kFieldColour);
-  back->raycastTarget = false;
-  const Ref<Toggle> toggle = line->AddComponent<Toggle>();
-  toggle->targetGraphic = back;
-  const Ref<GameObject> check = parts::Child(box, "Check");
-  parts::PlaceCentred(check, {0, 0}, {32.0f, 32.0f});
-  const Ref<Image> mark = check->AddComponent<Image>();
-  mark->SetColor(kCheckColour);
-  mark->raycastTarget = false;
-  toggle->graphic = mark;
+  const Ref<Toggle> toggle = MakeClickableLine(line, {-300.0f, 0.0f});
   RowLabel(line, name);
   return toggle;
 }
@@ -296,20 +303,7 @@ Ref<GameObject> BuildLanguagePage(const Ref<GameObject>& screen) {
                      252.0f - kRowStep * static_cast<float>(index % kPerColumn)};
     const Ref<GameObject> line = parts::Child(list, std::string(code));
     parts::PlaceCentred(line, at, {500.0f, 70.0f});
-    line->AddComponent<Image>()->SetColor(UiTheme::kClear);  // the click area
-    const Ref<GameObject> box = parts::Child(line, "Box");
-    parts::PlaceCentred(box, {-210.0f, 0.0f}, kBoxSize);
-    const Ref<Image> back = box->AddComponent<Image>();
-    back->SetColor(parts::kFieldColour);
-    back->raycastTarget = false;
-    const Ref<Toggle> toggle = line->AddComponent<Toggle>();
-    toggle->targetGraphic = back;
-    const Ref<GameObject> check = parts::Child(box, "Check");
-    parts::PlaceCentred(check, {0, 0}, {32.0f, 32.0f});
-    const Ref<Image> mark = check->AddComponent<Image>();
-    mark->SetColor(kCheckColour);
-    mark->raycastTarget = false;
-    toggle->graphic = mark;
+    const Ref<Toggle> toggle = MakeClickableLine(line, {-210.0f, 0.0f});
     const Ref<Text> label = parts::CentredText(line, "Name", {50.0f, 0.0f}, {380.0f, 70.0f}, 34);
     label->SetAlignment(platform::engine::TextAnchor::MiddleLeft);
     label->SetText(name ? *name : std::string(code));
