@@ -13,6 +13,7 @@
 #include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -106,33 +107,68 @@ std::vector<PanelCase> Panels() {
   };
 }
 
+// A landscape game's SDK world with its consents given and a saved sign-in (the centre of a
+// registered account), made once there is a display to draw it on.
 class SdkPanelsWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string why;
     if (!platform::engine::sdl::DisplayAvailable(&why)) GTEST_SKIP() << why;
+    accountsdk::testing_support::FacadeWorldOptions options;
+    options.landscape = true;
+    world_.emplace(options);
+    accountsdk::testing_support::FacadeWorld::AcceptConsents();
+    accountsdk::LoginBean bean;
+    bean.userid = "501";
+    bean.username = "player1";
+    bean.token = platform::phone::Secret("t");
+    ASSERT_TRUE(accountsdk::SqlUtil::SaveChnLoginData(bean));
   }
+
+  accountsdk::testing_support::FacadeWorld& world() { return *world_; }
+
+  // A software-drawn window of `width` by 720, fixed in size.
+  static platform::engine::sdl::WindowOptions PanelWindow(int width) {
+    platform::engine::sdl::WindowOptions wo;
+    wo.width = width;
+    wo.height = 720;
+    wo.renderDriver = "software";
+    wo.vsync = false;
+    wo.resizable = false;
+    return wo;
+  }
+
+  // Two frames over the game's grey (the second draws what the first laid out); `pixels` holds
+  // the last one as read back from the window.
+  static void DrawTwice(::testing_support::WindowPixels& screen,
+                        platform::phone::sdl::PhoneWindowBackend& backend,
+                        std::vector<uint8_t>& pixels) {
+    for (int frame = 0; frame < 2; ++frame) {
+      platform::phone::MainRunLoop::Shared().Pump();
+      screen.Clear(kGame);
+      backend.Draw();
+      pixels = screen.Read();
+      ASSERT_FALSE(pixels.empty());
+      screen.Present();
+    }
+  }
+
+  static void WriteShot(const std::filesystem::path& file, int width, int height,
+                        const std::vector<uint8_t>& pixels) {
+    platform::phone::Image shot("shot", width, height, 1, platform::phone::Image::Format::Rgba8,
+                                platform::phone::Bytes(pixels.begin(), pixels.end()));
+    const platform::phone::Bytes png = shot.EncodePng();
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+
+ private:
+  std::optional<accountsdk::testing_support::FacadeWorld> world_;
 };
 
 TEST_F(SdkPanelsWindowTest, EachPanelShowsItsTitleAndButtonsInTheWindowAndAClickReachesThem) {
-  accountsdk::testing_support::FacadeWorldOptions options;
-  options.landscape = true;
-  accountsdk::testing_support::FacadeWorld world(options);
-  accountsdk::testing_support::FacadeWorld::AcceptConsents();
-  accountsdk::LoginBean bean;
-  bean.userid = "501";
-  bean.username = "player1";
-  bean.token = platform::phone::Secret("t");
-  ASSERT_TRUE(accountsdk::SqlUtil::SaveChnLoginData(bean));
   accountsdk::FacadePanelFactory factory;
-
-  platform::engine::sdl::WindowOptions wo;
-  wo.width = 1280;
-  wo.height = 720;
-  wo.renderDriver = "software";
-  wo.vsync = false;
-  wo.resizable = false;
-  platform::engine::sdl::Window window(wo);
+  platform::engine::sdl::Window window(PanelWindow(1280));
   platform::phone::sdl::PhoneWindowBackend backend(window.window(), window.renderer(), GameFonts());
   ::testing_support::WindowPixels screen(window.window(), window.renderer());
   const int w = screen.width();
@@ -142,14 +178,6 @@ TEST_F(SdkPanelsWindowTest, EachPanelShowsItsTitleAndButtonsInTheWindowAndAClick
   std::filesystem::create_directories(shots);
 
   std::vector<uint8_t> pixels;
-  auto draw = [&] {
-    platform::phone::MainRunLoop::Shared().Pump();
-    screen.Clear(kGame);
-    backend.Draw();
-    pixels = screen.Read();
-    ASSERT_FALSE(pixels.empty());
-    screen.Present();
-  };
   auto differsFromGame = [&](const base::ScreenRect& r) {
     int drawn = 0;
     for (int y = std::max(0, int(r.y)); y < std::min(h, int(r.Bottom())); ++y) {
@@ -168,16 +196,11 @@ TEST_F(SdkPanelsWindowTest, EachPanelShowsItsTitleAndButtonsInTheWindowAndAClick
     std::shared_ptr<QVBaseView> panel = c.make(factory);
     ASSERT_NE(panel, nullptr);
     ViewManage::ShareInstance().PushView(panel);
-    world.Settle();
-    draw();
-    draw();
+    world().Settle();
+    ASSERT_NO_FATAL_FAILURE(DrawTwice(screen, backend, pixels));
     char file[96];
     std::snprintf(file, sizeof file, "%02d-%s.png", ++index, c.name);
-    platform::phone::Image shot("shot", w, h, 1, platform::phone::Image::Format::Rgba8,
-                                platform::phone::Bytes(pixels.begin(), pixels.end()));
-    const platform::phone::Bytes png = shot.EncodePng();
-    std::ofstream(shots / file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    WriteShot(shots / file, w, h, pixels);
 
     // The panel's texts, its title first among them, and its buttons, drawn inside the window.
     std::vector<const base::ScreenElement*> texts;
@@ -244,7 +267,7 @@ TEST_F(SdkPanelsWindowTest, EachPanelShowsItsTitleAndButtonsInTheWindowAndAClick
     // The panel is modal: the game would see none of it.
     EXPECT_EQ(screen.Click(backend, target->visible.CentreX(), target->visible.CentreY()), 3);
     EXPECT_EQ(clicks, 1) << target->path;
-    world.Settle();
+    world().Settle();
   }
   ViewManage::ShareInstance().ResetForTesting();
 }
@@ -268,26 +291,11 @@ TEST_F(SdkPanelsWindowTest, EveryPanelPassesTheScreenRulesInBothWindowShapes) {
   const std::filesystem::path folder = ::testing_support::SourcePath("build/shots/screens/sdk");
   std::filesystem::create_directories(folder);
 
-  accountsdk::testing_support::FacadeWorldOptions options;
-  options.landscape = true;
-  accountsdk::testing_support::FacadeWorld world(options);
-  accountsdk::testing_support::FacadeWorld::AcceptConsents();
-  accountsdk::LoginBean bean;
-  bean.userid = "501";
-  bean.username = "player1";
-  bean.token = platform::phone::Secret("t");
-  ASSERT_TRUE(accountsdk::SqlUtil::SaveChnLoginData(bean));
   accountsdk::FacadePanelFactory factory;
 
   std::vector<ScreenFinding> findings;
   for (const auto& [width, suffix] : {std::pair{1280, ""}, std::pair{960, "-4x3"}}) {
-    platform::engine::sdl::WindowOptions wo;
-    wo.width = width;
-    wo.height = 720;
-    wo.renderDriver = "software";
-    wo.vsync = false;
-    wo.resizable = false;
-    platform::engine::sdl::Window window(wo);
+    platform::engine::sdl::Window window(PanelWindow(width));
     platform::phone::sdl::PhoneWindowBackend backend(window.window(), window.renderer(),
                                                      GameFonts());
     ::testing_support::WindowPixels screen(window.window(), window.renderer());
@@ -297,24 +305,11 @@ TEST_F(SdkPanelsWindowTest, EveryPanelPassesTheScreenRulesInBothWindowShapes) {
       std::shared_ptr<QVBaseView> panel = c.make(factory);
       ASSERT_NE(panel, nullptr);
       ViewManage::ShareInstance().PushView(panel);
-      world.Settle();
+      world().Settle();
       std::vector<uint8_t> pixels;
-      for (int frame = 0; frame < 2; ++frame) {
-        platform::phone::MainRunLoop::Shared().Pump();
-        screen.Clear(kGame);
-        backend.Draw();
-        pixels = screen.Read();
-        ASSERT_FALSE(pixels.empty());
-        screen.Present();
-      }
+      ASSERT_NO_FATAL_FAILURE(DrawTwice(screen, backend, pixels));
       const std::string name = std::string(c.name) + suffix;
-      platform::phone::Image shot("shot", screen.width(), screen.height(), 1,
-                                  platform::phone::Image::Format::Rgba8,
-                                  platform::phone::Bytes(pixels.begin(), pixels.end()));
-      const platform::phone::Bytes png = shot.EncodePng();
-      std::ofstream(folder / (name + ".png"), std::ios::binary)
-          .write(reinterpret_cast<const char*>(png.data()),
-                 static_cast<std::streamsize>(png.size()));
+      WriteShot(folder / (name + ".png"), screen.width(), screen.height(), pixels);
       base::ScreenRecord record;
       record.width = screen.width();
       record.height = screen.height();
