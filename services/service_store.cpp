@@ -538,13 +538,11 @@ int32_t ServiceStore::AddCampaignResult(int64_t campaignId, const CampaignResult
 namespace {
 constexpr const char* kCampaignResultColumns =
     "SELECT level, account, slot, round, money, profit, commands FROM campaign_results ";
-}
 
-std::optional<CampaignResult> ServiceStore::CampaignResultAt(int64_t campaignId, int32_t level) {
-  Statement s(db_,
-              (std::string(kCampaignResultColumns) + "WHERE campaign = ? AND level = ?").c_str());
-  s.Bind(campaignId).Bind(static_cast<int64_t>(level));
-  if (!s.Step()) return std::nullopt;
+// The result on the statement's row, its columns as kCampaignResultColumns lists them (a
+// template: the statement class is the store's own).
+template <class Row>
+CampaignResult CampaignResultOfRow(const Row& s) {
   return CampaignResult{static_cast<int32_t>(s.Int(0)),
                         s.Int(1),
                         static_cast<int32_t>(s.Int(2)),
@@ -552,6 +550,15 @@ std::optional<CampaignResult> ServiceStore::CampaignResultAt(int64_t campaignId,
                         s.Int(4),
                         s.Int(5),
                         s.Text(6)};
+}
+}  // namespace
+
+std::optional<CampaignResult> ServiceStore::CampaignResultAt(int64_t campaignId, int32_t level) {
+  Statement s(db_,
+              (std::string(kCampaignResultColumns) + "WHERE campaign = ? AND level = ?").c_str());
+  s.Bind(campaignId).Bind(static_cast<int64_t>(level));
+  if (!s.Step()) return std::nullopt;
+  return CampaignResultOfRow(s);
 }
 
 std::optional<CampaignResult> ServiceStore::LastCampaignResultOf(int64_t campaignId,
@@ -561,13 +568,7 @@ std::optional<CampaignResult> ServiceStore::LastCampaignResultOf(int64_t campaig
                        .c_str());
   s.Bind(campaignId).Bind(accountId);
   if (!s.Step()) return std::nullopt;
-  return CampaignResult{static_cast<int32_t>(s.Int(0)),
-                        s.Int(1),
-                        static_cast<int32_t>(s.Int(2)),
-                        static_cast<int32_t>(s.Int(3)),
-                        s.Int(4),
-                        s.Int(5),
-                        s.Text(6)};
+  return CampaignResultOfRow(s);
 }
 
 int32_t ServiceStore::CampaignResultCount(int64_t campaignId) {
