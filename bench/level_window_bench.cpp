@@ -25,7 +25,7 @@
 #include <utility>
 
 #include "bench/level_bench_support.h"
-#include "frontend/app/language_manager.h"
+#include "bench/window_bench_support.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/level/level_camera_controller.h"
 #include "frontend/level/level_scene.h"
@@ -48,9 +48,8 @@ using frontend::LevelScript;
 using frontend::SceneLoader;
 using platform::engine::Engine;
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr int32_t kWidth = 1152;
-constexpr int32_t kHeight = 648;
+constexpr double kFrame = bench_support::kWindowFrame;
+constexpr int32_t kHeight = bench_support::kWindowHeight;
 constexpr const char* kUserFolder = "deposits-window-bench";
 
 // The recording cut at `share` of its length: the level resumes there and goes on live.
@@ -77,23 +76,15 @@ struct WindowGame {
                                                   frontend::BuildLevelScene);
     const platform::engine::sdl::SdlSettings settings =
         platform::engine::sdl::SdlSettings::Load(engine->config().dataRoot);
-    platform::engine::sdl::WindowOptions window =
-        platform::engine::sdl::WindowOptions::From(settings);
-    window.width = kWidth;
-    window.height = kHeight;
-    window.displayShare = 1.0f;
-    window.renderDriver = "software";
+    platform::engine::sdl::WindowOptions window = bench_support::BenchWindow(settings);
     if (const char* d = std::getenv("DEPOSITS_BENCH_DRIVER")) window.renderDriver = d;
-    window.vsync = false;
     player = std::make_unique<platform::engine::sdl::Player>(*engine, settings, window);
     if (const char* full = std::getenv("DEPOSITS_BENCH_FULL_DRAW");
         full != nullptr && *full == '1') {
       player->renderer().SetKeepsUnchanged(false);
     }
     engine->Boot(SceneLoader::kTitleScene);
-    // The texts in English, as the game shows them to a player whose language it is.
-    const auto languages = frontend::LanguageManager::EnsureCreated();
-    if (languages && languages->HasLanguage("en")) languages->SetLanguage("en");
+    bench_support::ShowTextsInEnglish();
     player->Frame(kFrame);
   }
   ~WindowGame() {
@@ -112,13 +103,6 @@ struct WindowGame {
   }
 };
 
-bool WindowPossible(benchmark::State& state) {
-  std::string why;
-  if (platform::engine::sdl::DisplayAvailable(&why)) return true;
-  state.SkipWithError(("no window: " + why).c_str());
-  return false;
-}
-
 // Launches the cut recording and runs frames until the level has resumed and settled.
 bool StartLevel(WindowGame& game, const simulation::RecordedLevel& recording) {
   bench_support::LaunchRecordedLevel(recording);
@@ -130,8 +114,25 @@ bool StartLevel(WindowGame& game, const simulation::RecordedLevel& recording) {
   return true;
 }
 
+// Once the level has ended, starts it again from the cut recording, untimed; false (with the
+// benchmark's error set) when it does not resume.
+bool KeepLevelGoing(benchmark::State& state, WindowGame& game,
+                    const simulation::RecordedLevel& recording) {
+  LevelScript* level = LevelScript::Current();
+  if (level != nullptr && !level->Query().IsFinished()) return true;
+  state.PauseTiming();
+  SceneLoader::LoadSceneDirect(SceneLoader::kTitleScene, false);
+  game.player->Frame(kFrame);
+  if (!StartLevel(game, recording)) {
+    state.SkipWithError("the level did not resume again");
+    return false;
+  }
+  state.ResumeTiming();
+  return true;
+}
+
 void BM_LevelWindowFrame(benchmark::State& state, const std::string& name) {
-  if (!WindowPossible(state)) return;
+  if (!bench_support::WindowPossible(state)) return;
   const simulation::RecordedLevel recording = CutRecording(name, 0.6);
   WindowGame game([](platform::engine::Scene&) {});
   if (!StartLevel(game, recording)) {
@@ -141,17 +142,7 @@ void BM_LevelWindowFrame(benchmark::State& state, const std::string& name) {
   const int64_t uploads = game.player->renderer().stats().textureUploads;
   for (auto _ : state) {
     game.player->Frame(kFrame);
-    LevelScript* level = LevelScript::Current();
-    if (level == nullptr || level->Query().IsFinished()) {
-      state.PauseTiming();
-      SceneLoader::LoadSceneDirect(SceneLoader::kTitleScene, false);
-      game.player->Frame(kFrame);
-      if (!StartLevel(game, recording)) {
-        state.SkipWithError("the level did not resume again");
-        break;
-      }
-      state.ResumeTiming();
-    }
+    if (!KeepLevelGoing(state, game, recording)) break;
   }
   game.Shot(name);
   LevelScript::SetFastForwardLatched(false);
@@ -167,7 +158,7 @@ void BM_LevelWindowFrame(benchmark::State& state, const std::string& name) {
 // (about as fast as the arrow keys pan it) for 20 frames each way. "moved px/frame" is how far
 // the camera went on average, as the level's own camera control lets it.
 void BM_LevelWindowPan(benchmark::State& state, const std::string& name) {
-  if (!WindowPossible(state)) return;
+  if (!bench_support::WindowPossible(state)) return;
   const simulation::RecordedLevel recording = CutRecording(name, 0.6);
   WindowGame game([](platform::engine::Scene&) {});
   if (!StartLevel(game, recording)) {
@@ -211,17 +202,7 @@ void BM_LevelWindowPan(benchmark::State& state, const std::string& name) {
                                  ((left ? -kPixelsAFrame : kPixelsAFrame) * unitsAPixel));
     game.player->Frame(kFrame);
     moved += std::abs(at->position().x - before.x) / unitsAPixel;
-    LevelScript* level = LevelScript::Current();
-    if (level == nullptr || level->Query().IsFinished()) {
-      state.PauseTiming();
-      SceneLoader::LoadSceneDirect(SceneLoader::kTitleScene, false);
-      game.player->Frame(kFrame);
-      if (!StartLevel(game, recording)) {
-        state.SkipWithError("the level did not resume again");
-        break;
-      }
-      state.ResumeTiming();
-    }
+    if (!KeepLevelGoing(state, game, recording)) break;
   }
   game.Shot(name + "_pan");
   LevelScript::SetFastForwardLatched(false);

@@ -18,7 +18,7 @@
 #include "accountsdk/ui/qv_base_view.h"
 #include "accountsdk/ui/view_manage.h"
 #include "bench/level_bench_support.h"
-#include "frontend/app/language_manager.h"
+#include "bench/window_bench_support.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/level/level_scene.h"
 #include "frontend/level/level_script.h"
@@ -41,9 +41,7 @@ using frontend::LevelScript;
 using frontend::SceneLoader;
 using platform::engine::Engine;
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr int32_t kWidth = 1152;
-constexpr int32_t kHeight = 648;
+constexpr double kFrame = bench_support::kWindowFrame;
 constexpr const char* kUserFolder = "deposits-sdk-panel-bench";
 
 // The phone layer's backend as the game composes it over the engine's frame.
@@ -61,11 +59,7 @@ class PhoneLayer final : public platform::engine::sdl::WindowLayer {
 };
 
 void BM_LevelFrameUnderSdkPanel(benchmark::State& state, bool panel) {
-  std::string why;
-  if (!platform::engine::sdl::DisplayAvailable(&why)) {
-    state.SkipWithError(("no window: " + why).c_str());
-    return;
-  }
+  if (!bench_support::WindowPossible(state)) return;
   // The SDK's world: a landscape game with its panel stack, on the phone layer.
   accountsdk::testing_support::FacadeWorldOptions options;
   options.landscape = true;
@@ -80,19 +74,12 @@ void BM_LevelFrameUnderSdkPanel(benchmark::State& state, bool panel) {
   platform::engine::SceneManager::RegisterScene(SceneLoader::kGameScene, frontend::BuildLevelScene);
   const platform::engine::sdl::SdlSettings settings =
       platform::engine::sdl::SdlSettings::Load(engine->config().dataRoot);
-  platform::engine::sdl::WindowOptions window =
-      platform::engine::sdl::WindowOptions::From(settings);
-  window.width = kWidth;
-  window.height = kHeight;
-  window.displayShare = 1.0f;
-  window.renderDriver = "software";
-  window.vsync = false;
-  auto player = std::make_unique<platform::engine::sdl::Player>(*engine, settings, window);
+  auto player = std::make_unique<platform::engine::sdl::Player>(
+      *engine, settings, bench_support::BenchWindow(settings));
   auto layer = std::make_unique<PhoneLayer>(*player, settings.fonts);
   player->SetLayer(layer.get());
   engine->Boot(SceneLoader::kTitleScene);
-  const auto languages = frontend::LanguageManager::EnsureCreated();
-  if (languages && languages->HasLanguage("en")) languages->SetLanguage("en");
+  bench_support::ShowTextsInEnglish();
   player->Frame(kFrame);
 
   auto start = [&] {
@@ -132,6 +119,7 @@ void BM_LevelFrameUnderSdkPanel(benchmark::State& state, bool panel) {
     const std::filesystem::path file =
         std::filesystem::path(folder) /
         (std::string("sdk_panel_") + (panel ? "open" : "none") + ".png");
+    std::string why;
     player->renderer().SaveScreenshot(file, &why);
   }
   state.counters["phone views"] = static_cast<double>(layer->backend.renderer().stats().views);
