@@ -85,19 +85,52 @@ class LocalServicesRun {
   pid_t pid_ = -1;
 };
 
-TEST_F(PlaythroughTest,
-       APlayerSignsInByAnSmsCodeAtTheLocalServicesAndIsStillSignedInAfterARestart) {
-  const std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                     ("playthrough-local-services-" + std::to_string(::getpid()));
+// A folder of this test's own under the temporary folder, emptied.
+std::filesystem::path FreshRoot(const std::string& name) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(root);
-  LocalServicesRun services(root);
-  ASSERT_TRUE(services.WaitUntilServing()) << services.Log();
+  return root;
+}
+
+// The game with the native SDK, named to the services by their deployment file alone, its keys,
+// phone data and user folder under `root`.
+testing_support::GameStart GameAtServices(const std::filesystem::path& root,
+                                          const LocalServicesRun& services, std::string name) {
   const std::vector<std::pair<std::string, std::string>> env = {
       {"DEPOSITS_SERVICES", services.DeploymentFile().string()},
       {"DEPOSITS_KEY_FOLDER", (root / "keys").string()},
       {"PHONE_DATA_ROOT", (root / "phone").string()}};
-  testing_support::GameStart start = Game("local-services", {"--sdk", "native"}, env);
+  testing_support::GameStart start =
+      PlaythroughTest::Game(std::move(name), {"--sdk", "native"}, env);
   start.dataHome = root / "user";
+  return start;
+}
+
+// From the privacy prompt of a first start through the SDK's name-and-password login and the
+// game's terms to the menu. `shot` names a screenshot of the filled form, when given.
+void SignInByName(ScreenDriver& game, std::string_view name, std::string_view password,
+                  std::string_view shot = {}) {
+  game.ClickText("同意进入", 60);  // the privacy prompt
+  game.FindText(PlaythroughTest::Say("en", "menu.start"), 60);
+  game.ClickText(PlaythroughTest::Say("en", "menu.start"));
+  game.ClickText("账密登录", 60);
+  game.Click(game.FindText("请输入Quorvel账号", 60));
+  game.Type(name);
+  game.Click(game.FindText("请输入登录密码", 60));
+  game.Type(password);
+  if (!shot.empty()) game.Shot(shot);
+  game.ClickText("登录");
+  game.ClickText("同意", 60);  // the game's terms, once
+  game.WaitForScene("Menu", 60);
+}
+
+TEST_F(PlaythroughTest,
+       APlayerSignsInByAnSmsCodeAtTheLocalServicesAndIsStillSignedInAfterARestart) {
+  const std::filesystem::path root = FreshRoot("playthrough-local-services");
+  LocalServicesRun services(root);
+  ASSERT_TRUE(services.WaitUntilServing()) << services.Log();
+  testing_support::GameStart start = GameAtServices(root, services, "local-services");
   {
     ScreenDriver game(start);
     game.ClickText("同意进入", 60);  // the privacy prompt
@@ -225,36 +258,18 @@ std::vector<int64_t> SeedAccounts(
 
 TEST_F(PlaythroughTest,
        APlayerStartsAnOnlineCampaignAtTheLocalServicesPlaysARoundAndFindsItKeptAfterARestart) {
-  const std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                     ("playthrough-online-campaign-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(root);
+  const std::filesystem::path root = FreshRoot("playthrough-online-campaign");
   // Ada plays; Bram is the player she asks along.
   const std::vector<int64_t> ids =
       SeedAccounts(root / "services", {{"ada", "secret-ada"}, {"bram", "secret-bram"}});
   LocalServicesRun services(root);
   ASSERT_TRUE(services.WaitUntilServing()) << services.Log();
-  const std::vector<std::pair<std::string, std::string>> env = {
-      {"DEPOSITS_SERVICES", services.DeploymentFile().string()},
-      {"DEPOSITS_KEY_FOLDER", (root / "keys").string()},
-      {"PHONE_DATA_ROOT", (root / "phone").string()}};
-  testing_support::GameStart start = Game("online-campaign", {"--sdk", "native"}, env);
-  start.dataHome = root / "user";
+  testing_support::GameStart start = GameAtServices(root, services, "online-campaign");
   // Her campaign money as the campaign screen shows it, once she has played.
   std::string money;
   {
     ScreenDriver game(start);
-    game.ClickText("同意进入", 60);  // the privacy prompt
-    game.FindText(Say("en", "menu.start"), 60);
-    game.ClickText(Say("en", "menu.start"));
-    game.ClickText("账密登录", 60);
-    game.Click(game.FindText("请输入Quorvel账号", 60));
-    game.Type("ada");
-    game.Click(game.FindText("请输入登录密码", 60));
-    game.Type("secret-ada");
-    game.Shot("name and password");
-    game.ClickText("登录");
-    game.ClickText("同意", 60);  // the game's terms, once
-    game.WaitForScene("Menu", 60);
+    SignInByName(game, "ada", "secret-ada", "name and password");
     game.ClickText(Say("en", "menu.account"), 60);
     // A new game with Bram: his seat found by his name.
     game.ClickText(Say("en", "account.new_campaign"), 60);
@@ -324,31 +339,14 @@ TEST_F(PlaythroughTest,
 }
 
 TEST_F(PlaythroughTest, APlayerRegistersTheGamesOwnAccountByNameAndPasswordAtTheLocalServices) {
-  const std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                     ("playthrough-game-account-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(root);
+  const std::filesystem::path root = FreshRoot("playthrough-game-account");
   SeedAccounts(root / "services", {{"ada", "secret-ada"}});
   LocalServicesRun services(root);
   ASSERT_TRUE(services.WaitUntilServing()) << services.Log();
-  const std::vector<std::pair<std::string, std::string>> env = {
-      {"DEPOSITS_SERVICES", services.DeploymentFile().string()},
-      {"DEPOSITS_KEY_FOLDER", (root / "keys").string()},
-      {"PHONE_DATA_ROOT", (root / "phone").string()}};
-  testing_support::GameStart start = Game("game-account", {"--sdk", "native"}, env);
-  start.dataHome = root / "user";
+  testing_support::GameStart start = GameAtServices(root, services, "game-account");
   {
     ScreenDriver game(start);
-    game.ClickText("同意进入", 60);
-    game.FindText(Say("en", "menu.start"), 60);
-    game.ClickText(Say("en", "menu.start"));
-    game.ClickText("账密登录", 60);
-    game.Click(game.FindText("请输入Quorvel账号", 60));
-    game.Type("ada");
-    game.Click(game.FindText("请输入登录密码", 60));
-    game.Type("secret-ada");
-    game.ClickText("登录");
-    game.ClickText("同意", 60);
-    game.WaitForScene("Menu", 60);
+    SignInByName(game, "ada", "secret-ada");
     game.ClickText(Say("en", "menu.account"), 60);
     // The game's own account beside the SDK's: a new name and its password, twice.
     game.ClickText(Say("en", "account.game.open"), 60);
