@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,22 +15,6 @@ namespace game {
 namespace {
 
 using testing_support::ScreenDriver;
-
-// The money and the share on the player's row of the campaign screen: the texts under and
-// beside the first "You".
-std::optional<int64_t> RowMoney(const base::ScreenRecord& record) {
-  const base::ScreenElement* name = record.FindText("You");
-  if (name == nullptr) return std::nullopt;
-  for (const base::ScreenElement& e : record.elements) {
-    if (!e.text || e.visible.Empty() || e.visible.y < name->visible.Bottom() - 1.0f ||
-        e.visible.y > name->visible.Bottom() + 2.0f * name->visible.height ||
-        std::abs(e.visible.x - name->visible.x) > name->visible.height) {
-      continue;
-    }
-    if (const auto money = PlaythroughTest::MoneyValue(e.text->value)) return money;
-  }
-  return std::nullopt;
-}
 
 // The auction's own texts: the campaign screen lies dimmed under it.
 const std::vector<std::string> kUnderTheAuction = {
@@ -55,7 +38,7 @@ TEST_F(PlaythroughTest, TheFirstRoundsAuctionAndOffersBeforeItsLevel) {
   game.FindTextContaining("You start the level with");
   game.ClickText("Back");
   game.WaitForTextGone("You start the level with");
-  const std::optional<int64_t> money = RowMoney(game.Record());
+  const std::optional<int64_t> money = PlayerRowMoney(game.Record());
   ASSERT_TRUE(money) << testing_support::DescribeScreen(game.last());
 
   game.ClickText("Auctions");
@@ -92,11 +75,7 @@ TEST_F(PlaythroughTest, TheFirstRoundsAuctionAndOffersBeforeItsLevel) {
   game.WaitForTextGone("The auction is over.");
   // The row counts down to the money the sale left.
   const int64_t expected = *money - (bought ? *price : 0);
-  const auto paidUntil = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (RowMoney(game.Record()) != expected && std::chrono::steady_clock::now() < paidUntil) {
-    game.Frames(10);
-  }
-  EXPECT_EQ(RowMoney(game.last()), expected) << result;
+  EXPECT_EQ(PlayerRowMoneyWhenAt(game, expected), expected) << result;
   if (bought) game.FindTextContaining("20 %");
 
   // The round's offers: the panel says what the traders offer, or that there is nothing.

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,21 +16,6 @@ namespace game {
 namespace {
 
 using testing_support::ScreenDriver;
-
-// The money on the player's row of the campaign screen: the amount under the first "You".
-std::optional<int64_t> PlayerMoney(const base::ScreenRecord& record) {
-  const base::ScreenElement* name = record.FindText("You");
-  if (name == nullptr) return std::nullopt;
-  for (const base::ScreenElement& e : record.elements) {
-    if (!e.text || e.visible.Empty() || e.visible.y < name->visible.Bottom() - 1.0f ||
-        e.visible.y > name->visible.Bottom() + 2.0f * name->visible.height ||
-        std::abs(e.visible.x - name->visible.x) > name->visible.height) {
-      continue;
-    }
-    if (const auto money = PlaythroughTest::MoneyValue(e.text->value)) return money;
-  }
-  return std::nullopt;
-}
 
 TEST_F(PlaythroughTest, TheShortCampaignFromTheMenuToItsEnd) {
   ScreenDriver game(Game("campaign"));
@@ -147,17 +131,12 @@ TEST_F(PlaythroughTest, TheShortCampaignFromTheMenuToItsEnd) {
   EXPECT_EQ(TextsCutOrOverlapping(game.last()), "") << "the card game's tile";
   game.Click(play);
   game.FindText("Pay \u00a5300 to play.");
-  const std::optional<int64_t> moneyBefore = PlayerMoney(game.last());
+  const std::optional<int64_t> moneyBefore = PlayerRowMoney(game.last());
   ASSERT_TRUE(moneyBefore) << testing_support::DescribeScreen(game.last());
   ClickWhenStill(game, "Pay and play");
   game.WaitForText("The first card is up. Higher or lower?", 20);
   // The stake is paid from the money the player's row shows (it counts down to it).
-  const auto paidUntil = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (PlayerMoney(game.Record()) != *moneyBefore - 300 &&
-         std::chrono::steady_clock::now() < paidUntil) {
-    game.Frames(10);
-  }
-  EXPECT_EQ(PlayerMoney(game.last()), *moneyBefore - 300)
+  EXPECT_EQ(PlayerRowMoneyWhenAt(game, *moneyBefore - 300), *moneyBefore - 300)
       << testing_support::DescribeScreen(game.last());
 
   // Guess as a player does, by the card turned up last (the one with the two buttons under it):
@@ -205,12 +184,7 @@ TEST_F(PlaythroughTest, TheShortCampaignFromTheMenuToItsEnd) {
   EXPECT_GE(guesses, 1);
   // A won game pays its prize into the money the row shows.
   const int64_t expected = *moneyBefore - 300 + (outcome.starts_with("You won") ? 900 : 0);
-  const auto settledUntil = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (PlayerMoney(game.Record()) != expected &&
-         std::chrono::steady_clock::now() < settledUntil) {
-    game.Frames(10);
-  }
-  EXPECT_EQ(PlayerMoney(game.last()), expected) << outcome;
+  EXPECT_EQ(PlayerRowMoneyWhenAt(game, expected), expected) << outcome;
   // Back to the campaign screen.
   game.ClickText("Back");
   game.WaitForTextGone("Higher or lower?");

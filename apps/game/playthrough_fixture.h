@@ -164,6 +164,32 @@ class PlaythroughTest : public ::testing::Test {
     return MoneyValue(shown);
   }
 
+  // The money on the player's row of the campaign screen: the amount under the first "You".
+  static std::optional<int64_t> PlayerRowMoney(const base::ScreenRecord& record) {
+    const base::ScreenElement* name = record.FindText("You");
+    if (name == nullptr) return std::nullopt;
+    for (const base::ScreenElement& e : record.elements) {
+      if (!e.text || e.visible.Empty() || e.visible.y < name->visible.Bottom() - 1.0f ||
+          e.visible.y > name->visible.Bottom() + 2.0f * name->visible.height ||
+          std::abs(e.visible.x - name->visible.x) > name->visible.height) {
+        continue;
+      }
+      if (const auto money = MoneyValue(e.text->value)) return money;
+    }
+    return std::nullopt;
+  }
+
+  // The player's row money once it has counted to `expected` (real time, up to ten seconds),
+  // else the last it showed.
+  static std::optional<int64_t> PlayerRowMoneyWhenAt(testing_support::ScreenDriver& game,
+                                                     int64_t expected) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (PlayerRowMoney(game.Record()) != expected && std::chrono::steady_clock::now() < until) {
+      game.Frames(10);
+    }
+    return PlayerRowMoney(game.last());
+  }
+
   // Whether the money shown is `expected`: amounts are shown in whole units and kept in cents,
   // so a price and the money it leaves may each be rounded (¥217.40 shown as ¥217 leaves
   // ¥1,600.00 at ¥1,382.60, shown as ¥1,382).
