@@ -31,6 +31,7 @@
 #include "platform/engine/render/png_codec.h"
 #include "testing/screen_check/finding_list.h"
 #include "testing/screen_check/screen_rules.h"
+#include "testing/source_tree/source_tree.h"
 
 namespace game {
 namespace {
@@ -83,15 +84,10 @@ std::string FileName(std::string_view title) {
   return name;
 }
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 FindingList ReadList(const char* name) {
   const std::filesystem::path path =
       testing_support::SourcePath(std::string("testing/screen_check/") + name);
-  return FindingList::Parse(ReadAll(path));
+  return FindingList::Parse(testing_support::ReadWholeFile(path));
 }
 
 std::set<std::string, std::less<>> EnglishKeys() {
@@ -237,7 +233,7 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
       std::filesystem::rename(shot, kept);
       // What the engine drew, beside the shot, for a person looking into a finding.
       std::ofstream(folder / (FileName(screen.title) + shape.suffix + ".json")) << record.ToJson();
-      const std::string bytes = ReadAll(kept);
+      const std::string bytes = testing_support::ReadWholeFile(kept);
       std::string why;
       const auto image = platform::engine::DecodePng(
           std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), &why);
@@ -380,7 +376,8 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
   }
 
   void MissingKeys(const ScreenDriver& game) {
-    const std::string log = ReadAll(game.shotsFolder() / "state" / "deposits" / "game.log");
+    const std::string log =
+        testing_support::ReadWholeFile(game.shotsFolder() / "state" / "deposits" / "game.log");
     for (const std::string& key : ScreenRules::MissingKeys(log)) {
       findings_.push_back({"every screen", code(), key, "missing-key",
                            "the key " + key + " has no text in " + code()});

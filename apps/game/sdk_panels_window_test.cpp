@@ -281,10 +281,8 @@ TEST_F(SdkPanelsWindowTest, EveryPanelPassesTheScreenRulesInBothWindowShapes) {
   using testing_support::ScreenFinding;
   using testing_support::ScreenRules;
   const auto list = [](const char* name) {
-    std::ifstream in(::testing_support::SourcePath(std::string("testing/screen_check/") + name));
-    std::stringstream text;
-    text << in.rdbuf();
-    return FindingList::Parse(text.str());
+    return FindingList::Parse(::testing_support::ReadWholeFile(
+        ::testing_support::SourcePath(std::string("testing/screen_check/") + name)));
   };
   const FindingList accepted = list("accepted.txt");
   const FindingList known = list("known.txt");

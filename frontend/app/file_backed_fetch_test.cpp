@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "testing/engine_fixture/engine_fixture.h"
 #include "testing/online_service_server/online_service_server.h"
 #include "testing/promise_support/promise_test_support.h"
+#include "testing/source_tree/source_tree.h"
 
 namespace frontend {
 namespace {
@@ -34,11 +34,6 @@ struct Definition {
     d.rounds = j.at("rounds").get<int32_t>();
   }
 };
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class FileBackedFetchTest : public platform::engine::EngineFixture {
  protected:
@@ -76,7 +71,8 @@ TEST_F(FileBackedFetchTest, AMissFetchesOnceWritesTheFileAndAHitReadsItWithoutAR
   EXPECT_EQ(testing_support::ValueOf(first)->name, "north");
   EXPECT_EQ(server.RequestsTo("/definition").size(), 1u);
   EXPECT_EQ(index, (std::vector<PairRecord>{{"campaign", 7}}));
-  EXPECT_EQ(ReadAll(folder / "campaign_7.json"), R"({"name":"north","rounds":4})");
+  EXPECT_EQ(::testing_support::ReadWholeFile(folder / "campaign_7.json"),
+            R"({"name":"north","rounds":4})");
 
   // The same (key, id) again: read from the file, no second request, resolved at once.
   Promise<Definition> second = Fetch("campaign", 7);
@@ -98,7 +94,8 @@ TEST_F(FileBackedFetchTest, ADamagedFileLeavesTheIndexIsFetchedAgainAndRewritten
   EXPECT_EQ(testing_support::ValueOf(p)->name, "north");
   EXPECT_EQ(server.RequestsTo("/definition").size(), 1u);
   EXPECT_EQ(index, (std::vector<PairRecord>{{"campaign", 7}}));
-  EXPECT_EQ(ReadAll(folder / "campaign_7.json"), R"({"name":"north","rounds":4})");
+  EXPECT_EQ(::testing_support::ReadWholeFile(folder / "campaign_7.json"),
+            R"({"name":"north","rounds":4})");
 }
 
 TEST_F(FileBackedFetchTest, AFailedFetchOrAnUnparsableReplyRejectsAndWritesNothing) {

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "frontend/app/http_client.h"
@@ -15,6 +13,7 @@
 #include "simulation/model/binary_record_io.h"
 #include "testing/engine_fixture/canvas_fixture.h"
 #include "testing/online_service_server/online_service_server.h"
+#include "testing/source_tree/source_tree.h"
 
 namespace frontend {
 namespace {
@@ -42,13 +41,6 @@ std::string ReplyWith(const std::vector<simulation::RecordedCommand>& commands) 
   reply.status = status;
   reply.body = std::move(body);
   return reply;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 class ReplayDownloadToolsTest : public CanvasTest {
@@ -91,7 +83,7 @@ TEST_F(ReplayDownloadToolsTest, DumpsOverwriteAndAnEmptyLogWritesAnEmptyFile) {
     server.StoreReplay(31, ReplyWith(c.commands));
     Fetch("31");
     EXPECT_FALSE(busy->activeSelf());
-    EXPECT_EQ(ReadFile(ReplayDumpTool::DumpPath(31)), c.text);
+    EXPECT_EQ(::testing_support::ReadWholeFile(ReplayDumpTool::DumpPath(31)), c.text);
   }
 }
 

@@ -1,5 +1,8 @@
 #include "testing/source_tree/source_tree.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace testing_support {
 
 const std::filesystem::path& SourceRoot() {
@@ -9,6 +12,11 @@ const std::filesystem::path& SourceRoot() {
 
 std::filesystem::path SourcePath(const std::filesystem::path& path) {
   return path.is_absolute() ? path : SourceRoot() / path;
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace testing_support

@@ -6,6 +6,7 @@
 // test binary run by hand from the build folder or from /tmp).
 
 #include <filesystem>
+#include <string>
 
 namespace testing_support {
 
@@ -14,5 +15,9 @@ const std::filesystem::path& SourceRoot();
 
 // `path` below SourceRoot() when it is relative; an absolute path as it is.
 std::filesystem::path SourcePath(const std::filesystem::path& path);
+
+// A file's whole content, the path as given (a build output, a temporary file, or a
+// SourcePath); empty when it cannot be read (not written yet).
+std::string ReadWholeFile(const std::filesystem::path& path);
 
 }  // namespace testing_support
