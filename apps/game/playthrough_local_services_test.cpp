@@ -6,26 +6,20 @@
 // form it is shown after the first sign-in takes a name and an identity number. A player known
 // to the services makes an online campaign with another by his name, plays its first round's
 // level, and after a restart finds the campaign listed with the money that level left her.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "apps/game/playthrough_fixture.h"
 #include "services/service_store.h"
-
-extern char** environ;
+#include "testing/services_process/services_process.h"
 
 namespace game {
 namespace {
@@ -33,56 +27,25 @@ namespace {
 using testing_support::ScreenDriver;
 using namespace std::chrono_literals;
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// local_services on a folder of its own, on a free port, until the test ends.
-class LocalServicesRun {
+// local_services on a folder of its own, on a free port, until the test ends (then stopped as
+// a deployment stops it).
+class LocalServicesRun : public testing_support::ServicesProcess {
  public:
-  explicit LocalServicesRun(const std::filesystem::path& root) : root_(root) {
-    std::filesystem::create_directories(root_);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string out = (root_ / "services.out").string();
-    const std::string err = (root_ / "services.log").string();
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const std::string exe = DEPOSITS_LOCAL_SERVICES_EXECUTABLE;
-    const std::string folder = (root_ / "services").string();
-    std::vector<char*> argv = {const_cast<char*>(exe.c_str()),
-                               const_cast<char*>("--folder"),
-                               const_cast<char*>(folder.c_str()),
-                               const_cast<char*>("--port"),
-                               const_cast<char*>("0"),
-                               nullptr};
-    if (posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~LocalServicesRun() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  // Serving (real time: a loaded machine starts it slowly).
-  bool WaitUntilServing() const {
-    const auto until = std::chrono::steady_clock::now() + 60s;
-    while (pid_ > 0 && std::chrono::steady_clock::now() < until) {
-      if (ReadAll(root_ / "services.out").find("deployment file") != std::string::npos) return true;
-      std::this_thread::sleep_for(20ms);
-    }
-    return false;
-  }
+  explicit LocalServicesRun(const std::filesystem::path& root)
+      : testing_support::ServicesProcess(DEPOSITS_LOCAL_SERVICES_EXECUTABLE, Made(root),
+                                         root / "services.out", root / "services.log", SIGTERM),
+        root_(root) {}
   std::filesystem::path DeploymentFile() const { return root_ / "services" / "services.json"; }
-  std::string Log() const { return ReadAll(root_ / "services.log"); }
+  std::string Log() const { return Errors(); }
 
  private:
+  // The root made (its output files go there) and the services' folder in it.
+  static std::filesystem::path Made(const std::filesystem::path& root) {
+    std::filesystem::create_directories(root);
+    return root / "services";
+  }
+
   std::filesystem::path root_;
-  pid_t pid_ = -1;
 };
 
 // A folder of this test's own under the temporary folder, emptied.

@@ -12,11 +12,9 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -24,6 +22,7 @@
 
 #include "services/account_service.h"
 #include "services/password_hash.h"
+#include "testing/services_process/services_process.h"
 
 extern char** environ;
 
@@ -32,85 +31,17 @@ namespace {
 using Json = nlohmann::json;
 using namespace std::chrono_literals;
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing_support::ReadWholeFile;
 
 // One local_services process on a folder, its output in files beside it.
-class ServicesProcess {
+class ServicesProcess : public testing_support::ServicesProcess {
  public:
   ServicesProcess(const std::filesystem::path& folder, const std::string& name)
-      : out_(folder.parent_path() / (name + ".out")), err_(folder.parent_path() / (name + ".err")) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const std::string exe = DEPOSITS_LOCAL_SERVICES_EXECUTABLE;
-    const std::string folderText = folder.string();
-    std::vector<char*> argv = {const_cast<char*>(exe.c_str()),
-                               const_cast<char*>("--folder"),
-                               const_cast<char*>(folderText.c_str()),
-                               const_cast<char*>("--port"),
-                               const_cast<char*>("0"),
-                               nullptr};
-    EXPECT_EQ(posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+      : testing_support::ServicesProcess(DEPOSITS_LOCAL_SERVICES_EXECUTABLE, folder,
+                                         folder.parent_path() / (name + ".out"),
+                                         folder.parent_path() / (name + ".err")) {
+    EXPECT_TRUE(Started());
   }
-  ~ServicesProcess() {
-    if (pid_ > 0 && !exited_) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-
-  // The port once it serves (real time: a loaded machine starts it slowly); nothing when it
-  // ended first.
-  std::optional<int> WaitUntilServing() {
-    const auto until = std::chrono::steady_clock::now() + 60s;
-    while (std::chrono::steady_clock::now() < until) {
-      const std::string out = ReadAll(out_);
-      const std::size_t at = out.find("https://localhost:");
-      if (at != std::string::npos && out.find(';', at) != std::string::npos) {
-        return std::stoi(out.substr(at + 18));
-      }
-      if (Exited()) return std::nullopt;
-      std::this_thread::sleep_for(10ms);
-    }
-    return std::nullopt;
-  }
-  bool Exited() {
-    if (exited_) return true;
-    int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-      exited_ = true;
-      status_ = status;
-    }
-    return exited_;
-  }
-  // Its exit status, waiting (real time) for it to end.
-  std::optional<int> ExitStatus() {
-    const auto until = std::chrono::steady_clock::now() + 60s;
-    while (!Exited() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(10ms);
-    if (!exited_ || !WIFEXITED(status_)) return std::nullopt;
-    return WEXITSTATUS(status_);
-  }
-  void Kill() {
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, &status_, 0);
-    exited_ = true;
-  }
-  pid_t pid() const { return pid_; }
-  std::string Errors() const { return ReadAll(err_); }
-
- private:
-  std::filesystem::path out_;
-  std::filesystem::path err_;
-  pid_t pid_ = -1;
-  bool exited_ = false;
-  int status_ = 0;
 };
 
 class LocalServicesProcessTest : public ::testing::Test {
@@ -125,7 +56,7 @@ class LocalServicesProcessTest : public ::testing::Test {
   ~LocalServicesProcessTest() override { std::filesystem::remove_all(root_); }
 
   services::AccountCipher Cipher() const {
-    const Json sdk = Json::parse(ReadAll(folder_ / "services.json"))["sdk"];
+    const Json sdk = Json::parse(ReadWholeFile(folder_ / "services.json"))["sdk"];
     return services::AccountCipher({sdk["aes_key"], sdk["aes_iv"], sdk["des_key"]});
   }
   httplib::Result Post(int port, const std::string& path, const std::string& body,
@@ -252,7 +183,7 @@ TEST_F(LocalServicesProcessTest, TheGamesSdkSignsAGuestInAtTheServicesOfTheDeplo
   const auto until = std::chrono::steady_clock::now() + 120s;
   bool signedIn = false;
   while (std::chrono::steady_clock::now() < until) {
-    const std::string log = ReadAll(gameLog);
+    const std::string log = ReadWholeFile(gameLog);
     signedIn = log.find("the version information arrived") != std::string::npos &&
                log.find("guest_check_login.do") != std::string::npos &&
                log.find("login result: status 1") != std::string::npos;
@@ -261,7 +192,7 @@ TEST_F(LocalServicesProcessTest, TheGamesSdkSignsAGuestInAtTheServicesOfTheDeplo
   }
   ::kill(game, SIGKILL);
   ::waitpid(game, nullptr, 0);
-  EXPECT_TRUE(signedIn) << ReadAll(gameLog);
+  EXPECT_TRUE(signedIn) << ReadWholeFile(gameLog);
 }
 
 }  // namespace
