@@ -1,7 +1,8 @@
 // A sign-in on the local services over loopback HTTPS, as the game makes it: the account
 // service's password login (a fresh TLS connection, the encrypted request, the password hash
 // checked, a new token stored and committed), alone (/0) and followed by the online service's
-// sign-in with the account (/1: a second connection, a session issued and committed). The goal
+// sign-in with the account and its token (/1: a second connection, the token checked, a session
+// issued and committed). The goal
 // is under 50 ms.
 
 #include <benchmark/benchmark.h>
@@ -56,7 +57,8 @@ void BM_LocalServicesSignIn(benchmark::State& state) {
       if (state.range(0) == 0) continue;
       const Json data = Json::parse(cipher.Open(Json::parse(account->body)["data"]));
       const auto online =
-          post("localhost", "/login/sdk", Json{{"userId", data["sid"]}}.dump(), "application/json");
+          post("localhost", "/login/sdk",
+               Json{{"userId", data["sid"]}, {"token", data["token"]}}.dump(), "application/json");
       if (!online || online->status != 200) {
         state.SkipWithError("the online service did not sign in");
         break;

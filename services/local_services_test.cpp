@@ -137,11 +137,13 @@ TEST_F(LocalServicesTest, ARegisteredAccountSignsInByPasswordAndThenToTheOnlineS
   // Each check hands out the next token; the one before no longer serves.
   EXPECT_EQ(Account("sdk/check_login.do", {{"sid", sid}, {"token", token}})["status"], "10005");
 
-  const auto refusedOnline = Online("POST", "/login/sdk", R"({"userId": "99"})");
+  // The online sign-in takes the account service's current token of that very account.
+  const std::string current = checked["data"]["token"];
+  const auto refusedOnline = Online("POST", "/login/sdk", Json{{"userId", sid}}.dump());
   ASSERT_TRUE(refusedOnline);
   EXPECT_EQ(refusedOnline->status, 401);
-  const auto session =
-      Online("POST", "/login/sdk", Json{{"userId", sid}, {"userName", "ada"}}.dump());
+  const auto session = Online(
+      "POST", "/login/sdk", Json{{"userId", sid}, {"userName", "ada"}, {"token", current}}.dump());
   ASSERT_TRUE(session);
   ASSERT_EQ(session->status, 200) << session->body;
   const Json reply = Json::parse(session->body);
@@ -296,8 +298,9 @@ TEST_F(LocalServicesTest, ARestartKeepsAccountsSessionsKeysAndCertificate) {
   Start();
   const Json registered = Register("ada", "pw1234");
   const std::string sid = registered["sid"];
-  const std::string token =
-      Json::parse(Online("POST", "/login/sdk", Json{{"userId", sid}}.dump())->body)["token"];
+  const std::string token = Json::parse(
+      Online("POST", "/login/sdk", Json{{"userId", sid}, {"token", registered["cookie"]}}.dump())
+          ->body)["token"];
   const Json keys = deployment_["sdk"];
   const std::string ca = services_->CaPem();
   services_.reset();

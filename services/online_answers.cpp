@@ -155,8 +155,12 @@ ServiceReply OnlineAnswers::SignIn(const ServiceRequest& r) {
                           : id->is_string()         ? id->get<std::string>()
                           : id->is_number_integer() ? std::to_string(id->get<int64_t>())
                                                     : std::string();
+  // A user id is no proof: the account service's login token of that very account is.
   const std::optional<Account> account = store_.FindBySid(sid);
-  if (!account) return Error(401, "error.unknown_account");
+  if (!account || !store_.CheckLoginToken(account->sid, BodyText(body, PJ::kSdkToken))) {
+    if (account) OnlineLog().info("online sign-in of account {} refused", account->sid);
+    return Error(401, "error.unknown_account");
+  }
   return OpenSession(*account);
 }
 

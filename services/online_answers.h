@@ -1,7 +1,8 @@
 #pragma once
 
 // The game's online service on the local services: the version check, the sign-in of an
-// account the account service knows (the SDK's user id is its account number), the game's own
+// account the account service knows (the SDK's user id is its account number, proved by the
+// login token the account service issued to it and still holds), the game's own
 // name-and-password accounts (registration, the salt, the sign-in by digest), the session
 // check, the cloud copy of the profile, the player's name, event reports and the online
 // challenges with their rankings (ChallengeAnswers), over the store and

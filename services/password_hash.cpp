@@ -68,6 +68,10 @@ std::string Sha256Hex(std::string_view text) {
   return Hex(digest.data(), digest.size());
 }
 
+bool SameSecret(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
 std::string PasswordHash::Make(std::string_view password, uint32_t iterations) {
   std::vector<unsigned char> salt;
   Unhex(RandomHex(kSaltBytes), salt);

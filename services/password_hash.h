@@ -29,5 +29,8 @@ class PasswordHash {
 std::string RandomHex(std::size_t bytes);
 // The SHA-256 digest of a text as lower hex.
 std::string Sha256Hex(std::string_view text);
+// Whether two secrets (or their digests) are equal, in time that does not depend on where they
+// differ; texts of different lengths differ.
+bool SameSecret(std::string_view a, std::string_view b);
 
 }  // namespace services

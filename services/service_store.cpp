@@ -307,11 +307,11 @@ std::string ServiceStore::IssueLoginToken(const std::string& sid) {
   return token;
 }
 
-bool ServiceStore::CheckLoginToken(const std::string& sid, const std::string& token) {
+bool ServiceStore::CheckLoginToken(const std::string& sid, const std::string& token, int64_t now) {
   if (token.empty()) return false;
-  Statement s(db_, "SELECT digest FROM login_tokens WHERE sid = ?");
+  Statement s(db_, "SELECT digest, issued_at FROM login_tokens WHERE sid = ?");
   s.Bind(sid);
-  return s.Step() && s.Text(0) == Sha256Hex(token);
+  return s.Step() && SameSecret(s.Text(0), Sha256Hex(token)) && s.Int(1) > now - kLoginTokenSeconds;
 }
 
 void ServiceStore::StoreSession(int64_t accountId, const std::string& token, int64_t expiresAt) {

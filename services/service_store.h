@@ -135,8 +135,12 @@ class ServiceStore {
 
   // ---- Tokens ----
   // The account service's login token of an account (one per account: a new one replaces it).
+  // It serves the SDK's sign-in checks and the game's online sign-in for kLoginTokenSeconds
+  // after it was issued; each check by the SDK issues the next, so a player who starts the game
+  // within that time stays signed in.
+  static constexpr int64_t kLoginTokenSeconds = 30 * 24 * 3600;
   std::string IssueLoginToken(const std::string& sid);
-  bool CheckLoginToken(const std::string& sid, const std::string& token);
+  bool CheckLoginToken(const std::string& sid, const std::string& token, int64_t now = Now());
   // The online service's session of an account, valid until `expiresAt`; SessionAccount answers
   // the account of a token that is still valid.
   void StoreSession(int64_t accountId, const std::string& token, int64_t expiresAt);

@@ -81,6 +81,12 @@ TEST_F(ServiceStoreTest, TokensAreRandomReplacedByTheNextAndKeptOnlyAsDigests) {
   EXPECT_FALSE(store.CheckLoginToken(ada.sid, first));
   EXPECT_TRUE(store.CheckLoginToken(ada.sid, second));
   EXPECT_FALSE(store.CheckLoginToken("999", second));
+  // A token serves for its lifetime from its issue, and not a second longer.
+  const int64_t issued = ServiceStore::Now();
+  EXPECT_TRUE(
+      store.CheckLoginToken(ada.sid, second, issued + ServiceStore::kLoginTokenSeconds - 2));
+  EXPECT_FALSE(
+      store.CheckLoginToken(ada.sid, second, issued + ServiceStore::kLoginTokenSeconds + 1));
 
   store.StoreSession(ada.id, "session-token", 1000);
   EXPECT_EQ(store.SessionAccount("session-token", 999), ada.id);

@@ -37,6 +37,19 @@ class LocalServicesRun : public testing_support::ServicesProcess {
         root_(root) {}
   std::filesystem::path DeploymentFile() const { return root_ / "services" / "services.json"; }
   std::string Log() const { return Errors(); }
+  // Waits (real time) until the log holds the line `count` times; answers how often it does.
+  std::size_t WaitForLogLine(std::string_view line, std::size_t count) const {
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    for (;;) {
+      const std::string log = Log();
+      std::size_t seen = 0;
+      for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
+        ++seen;
+      }
+      if (seen >= count || std::chrono::steady_clock::now() > until) return seen;
+      std::this_thread::sleep_for(20ms);
+    }
+  }
 
  private:
   // The root made (its output files go there) and the services' folder in it.
@@ -87,6 +100,9 @@ void SignInByName(ScreenDriver& game, std::string_view name, std::string_view pa
   game.ClickText("同意", 60);  // the game's terms, once
   game.WaitForScene("Menu", 60);
 }
+
+// The online service's line for a session it opened to the SMS player's account.
+constexpr std::string_view kOnlineSignIn = "account 100001 signed in to the online service";
 
 TEST_F(PlaythroughTest,
        APlayerSignsInByAnSmsCodeAtTheLocalServicesAndIsStillSignedInAfterARestart) {
@@ -141,10 +157,13 @@ TEST_F(PlaythroughTest,
     game.WaitForText("恭喜您，绑定身份证成功！", 60);
     game.WaitForTextGone("请输入您的身份证号", 60);
     game.Shot("real name given");
+    // The game's online service let the player in by the SDK's login token.
+    EXPECT_GE(services.WaitForLogLine(kOnlineSignIn, 1), 1u) << services.Log();
     game.CloseWindow();
     EXPECT_EQ(game.WaitForExit(), 0);
   }
   EXPECT_NE(services.Log().find("account 100001 registered by its phone"), std::string::npos);
+  const std::size_t signIns = services.WaitForLogLine(kOnlineSignIn, 0);
   {
     // Started again: the SDK's token from the keychain signs the player in, no code asked.
     start.name = "local-services-again";
@@ -154,10 +173,13 @@ TEST_F(PlaythroughTest,
     game.ClickText(Say("en", "menu.start"), 60);
     game.WaitForText("亲爱的138****1111，欢迎回来！", 60);
     game.Shot("still signed in");
+    // The token the SDK kept and had checked again signs in to the online service as well.
+    EXPECT_GT(services.WaitForLogLine(kOnlineSignIn, signIns + 1), signIns) << services.Log();
     game.CloseWindow();
     EXPECT_EQ(game.WaitForExit(), 0);
   }
   const std::string log = services.Log();
+  EXPECT_EQ(log.find("sign-in of account 100001 refused"), std::string::npos) << log;
   EXPECT_EQ(log.find("your code is "), log.rfind("your code is ")) << "one code only: " << log;
   std::filesystem::remove_all(root);
 }

@@ -99,6 +99,8 @@ OnlineService::Json OnlineService::LoginBody(const LoginResult& login) {
   body[std::string(ServiceJson::kSdkAdult)] = login.adult;
   body[std::string(ServiceJson::kSdkUserName)] = login.userName;
   body[std::string(ServiceJson::kSdkAccountType)] = login.type;
+  // The proof that the user id is the caller's; it goes only to the service's own origin.
+  body[std::string(ServiceJson::kSdkToken)] = login.token;
   return body;
 }
 

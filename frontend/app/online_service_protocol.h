@@ -202,11 +202,13 @@ struct OnlineServiceProtocol {
 
   // ---- JSON member names ----
   struct Json {
-    // Login body: the SDK result's tenth, ninth, fifth and fourth texts.
+    // Login body: the SDK result's tenth, ninth, fifth and fourth texts, and its second, the
+    // account service's login token, by which the service knows the user id is the caller's.
     static constexpr std::string_view kSdkUserId = "userId";
     static constexpr std::string_view kSdkAdult = "adult";
     static constexpr std::string_view kSdkUserName = "userName";
     static constexpr std::string_view kSdkAccountType = "accountType";
+    static constexpr std::string_view kSdkToken = "token";
     // Session reply and password-login reply.
     static constexpr std::string_view kToken = "token";
     static constexpr std::string_view kName = "name";

@@ -105,6 +105,8 @@ class OnlineServiceTest : public platform::engine::EngineFixture {
 };
 
 TEST_F(OnlineServiceTest, LoginPostsTheSdkTokenAndTheSessionHeaderGoesOnlyToTheServiceOrigin) {
+  ::testing_support::LogCapture serviceLog{"OnlineService"};
+  ::testing_support::LogCapture engineLog{"engine"};
   service->User().SdkLogin = SdkLogin();
   service->User().SdkLoginDeadline = base::DateTime::FromUnixSeconds(UnixNow() + 3600);
   std::vector<bool> states;
@@ -124,8 +126,11 @@ TEST_F(OnlineServiceTest, LoginPostsTheSdkTokenAndTheSessionHeaderGoesOnlyToTheS
   const nlohmann::json body = nlohmann::json::parse(posts[0].body);
   EXPECT_EQ(body[std::string(P::Json::kSdkUserId)], "u-42");
   EXPECT_EQ(body[std::string(P::Json::kSdkAccountType)], "qv");
-  // The stored record holds the session; the login text's own token never left.
-  EXPECT_EQ(posts[0].body.find("sdk-secret-token"), std::string::npos);
+  // The SDK's login token proves the user id to the service, and is never logged.
+  EXPECT_EQ(body[std::string(P::Json::kSdkToken)], "sdk-secret-token");
+  for (const auto* log : {&serviceLog, &engineLog}) {
+    EXPECT_EQ(log->Text().find("sdk-secret-token"), std::string::npos) << log->Text();
+  }
   EXPECT_EQ(SaveManager::LoadOnlineUser()->Token, service->User().Token);
 
   // The session token goes with requests to the service, and nowhere else.
