@@ -70,10 +70,7 @@ void AddEveryComponent(const Ref<GameObject>& menu) {
 
   for (int32_t i = 0; i < 8; ++i) {
     const auto label = UiChild(extras, "Keyed" + std::to_string(i));
-    const auto keyed = label->AddComponent<frontend::KeyedText>();
-    keyed->text = label->AddComponent<Text>();
-    keyed->key = "menu.play";
-    keyed->followLanguageChanges = true;
+    frontend::KeyedText::Attach(label->AddComponent<Text>(), "menu.play");
   }
   const auto nested = UiChild(extras, "Nested");
   nested->AddComponent<Canvas>();

@@ -49,10 +49,7 @@ void Label(const Ref<GameObject>& button, std::string_view key) {
   const Ref<platform::engine::Text> text =
       button->GetComponentInChildren<platform::engine::Text>(true);
   if (!text || key.empty()) return;
-  const Ref<KeyedText> keyed = text->gameObject()->AddComponent<KeyedText>();
-  keyed->text = text;
-  keyed->key = std::string(key);
-  keyed->followLanguageChanges = true;
+  KeyedText::Attach(text, key);
 }
 
 std::string_view KeyOf(std::string_view name) {

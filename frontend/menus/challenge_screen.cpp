@@ -38,12 +38,7 @@ constexpr Color kRowColour = UiTheme::kRow;
 constexpr float kRowHeight = 64.0f;
 constexpr Vector2 kChallengeButtonSize{360, 90};
 
-void Label(const Ref<Text>& text, std::string_view key) {
-  const Ref<KeyedText> keyed = text->gameObject()->AddComponent<KeyedText>();
-  keyed->text = text;
-  keyed->key = std::string(key);
-  keyed->followLanguageChanges = true;
-}
+void Label(const Ref<Text>& text, std::string_view key) { KeyedText::Attach(text, key); }
 
 void LabelButton(const parts::LabelledButton& button) {
   for (const auto& [name, key] : challenge_screen::kLabels) {

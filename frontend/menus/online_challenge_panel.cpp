@@ -255,13 +255,7 @@ void OnlineChallengePanel::Refresh() {
     const Ref<GameObject> row = AddRow(Localization::Get(kLoadingKey), false);
     if (row) {
       if (const auto label = row->GetComponentInChildren<platform::engine::Text>(true)) {
-        // Wired while inactive: the text follows the language from its first enable on.
-        label->gameObject()->SetActive(false);
-        const Ref<KeyedText> keyed = label->gameObject()->AddComponent<KeyedText>();
-        keyed->text = label;
-        keyed->key = std::string(kLoadingKey);
-        keyed->followLanguageChanges = true;
-        label->gameObject()->SetActive(true);
+        KeyedText::Attach(label, kLoadingKey);
       }
     }
   }

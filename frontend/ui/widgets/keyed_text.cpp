@@ -6,13 +6,35 @@
 
 namespace frontend {
 
+namespace {
+
+// The label Attach is adding: on a shown object AddComponent enables the component before it
+// returns, so a label filled afterwards would have refreshed without its text (an error) and
+// never subscribed. The constructor takes its fields from here instead.
+struct PendingLabel {
+  platform::engine::Ref<platform::engine::Text> text;
+  std::string_view key;
+};
+thread_local const PendingLabel* pendingLabel = nullptr;
+
+}  // namespace
+
+KeyedText::KeyedText() {
+  if (pendingLabel == nullptr) return;
+  text = pendingLabel->text;
+  key = std::string(pendingLabel->key);
+  followLanguageChanges = true;
+  pendingLabel = nullptr;
+}
+
 platform::engine::Ref<KeyedText> KeyedText::Attach(
     const platform::engine::Ref<platform::engine::Text>& label, std::string_view key) {
-  const platform::engine::Ref<KeyedText> keyed = label->gameObject()->AddComponent<KeyedText>();
-  keyed->text = label;
-  keyed->key = std::string(key);
-  keyed->followLanguageChanges = true;
-  return keyed;
+  const PendingLabel pending{label, key};
+  pendingLabel = &pending;
+  struct Clear {
+    ~Clear() { pendingLabel = nullptr; }
+  } clear;
+  return label->gameObject()->AddComponent<KeyedText>();
 }
 
 void KeyedText::OnEnable() {

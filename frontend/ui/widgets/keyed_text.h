@@ -26,6 +26,7 @@ namespace frontend {
 class KeyedText final : public platform::engine::MonoBehaviour {
  public:
   ENGINE_COMPONENT(KeyedText);
+  KeyedText();
 
   static constexpr std::string_view kMissingTextError = "KeyedText has no text component: ";
 
@@ -35,7 +36,8 @@ class KeyedText final : public platform::engine::MonoBehaviour {
   // (name, value) pairs.
   std::optional<std::vector<std::string>> parameters;
 
-  // A label on the text's object that shows the key's text and follows language changes.
+  // A label on the text's object that shows the key's text and follows language changes, whether
+  // the object is shown now (the label is filled at once) or later.
   static platform::engine::Ref<KeyedText> Attach(
       const platform::engine::Ref<platform::engine::Text>& text, std::string_view key);
 

@@ -12,6 +12,7 @@
 #include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/time.h"
 #include "testing/engine_fixture/canvas_fixture.h"
+#include "testing/engine_fixture/log_capture.h"
 
 namespace frontend {
 namespace {
@@ -74,6 +75,28 @@ TEST_F(SmallComponentsTest, KeyedTextFollowsLanguageChangesOnlyWhileEnabledAndAs
   following->gameObject()->SetActive(false);
   UseTestLanguage({{"title", "Lagerstätten"}});
   EXPECT_EQ(following->text->text(), "Gisements");
+}
+
+// Attach fills the label whether its object shows already (a label added to an open screen) or
+// only later (a builder's hidden page), and either way the label follows the language.
+TEST_F(SmallComponentsTest, AnAttachedLabelFollowsLanguageChangesWhetherItsObjectShowsOrNot) {
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "attached while shown" : "attached while hidden");
+    UseTestLanguage({{"title", "Deposits"}});
+    LogCapture logs;
+    auto go = UiObject("Title");
+    go->SetActive(shown);
+    const Ref<Text> text = go->AddComponent<Text>();
+    KeyedText::Attach(text, "title");
+    EXPECT_EQ(text->text(), shown ? "Deposits" : "");
+    go->SetActive(true);
+    EXPECT_EQ(text->text(), "Deposits");
+    UseTestLanguage({{"title", "Gisements"}});
+    EXPECT_EQ(text->text(), "Gisements");
+    EXPECT_EQ(logs.Count(LogType::Error), 0u) << logs.lines().front().message;
+    EXPECT_EQ(logs.Count(LogType::Exception), 0u);
+    Object::Destroy(go);
+  }
 }
 
 TEST_F(SmallComponentsTest, KeyedTextWithoutATextComponentNamesItsObject) {
