@@ -76,6 +76,12 @@ void AccountPanel::Show() {
       service->UserUpdated().Subscribe([self](const std::string&, const std::string& name) {
         if (self && self->NameLabel) self->NameLabel->SetText(name);
       });
+  // A sign-in while the panel shows (the game's own account, over it) makes it another user's
+  // panel: the name follows at once, and another user's lists are loaded afresh.
+  shownUserId_ = service->UserId();
+  signedIn_ = service->LoginStateChanged().Subscribe([self](bool signedIn) {
+    if (self && signedIn) self->OnSignedIn();
+  });
   if (SectionThree) SectionThree->RefreshOrResolved().ThenOrReport();
   ResetEntries();
   if (MainSection) MainSection->gameObject()->SetActive(true);
@@ -113,7 +119,19 @@ void AccountPanel::Show() {
   }
 }
 
-void AccountPanel::Hide() { nameChanged_.Unsubscribe(); }
+void AccountPanel::Hide() {
+  nameChanged_.Unsubscribe();
+  signedIn_.Unsubscribe();
+}
+
+void AccountPanel::OnSignedIn() {
+  const Ref<OnlineService> service = OnlineService::Instance();
+  if (NameLabel) NameLabel->SetText(service->UserName());
+  // The same user signed in again (a renewed session) keeps the section the player is in.
+  if (service->UserId() == shownUserId_) return;
+  shownUserId_ = service->UserId();
+  OpenMain();
+}
 
 // ---- Sections ----
 

@@ -14,7 +14,9 @@
 // Sections are child objects the panel switches on and off; what each shows is its own component
 // (an AccountSection hook set) so that the panel does not depend on the section panels.
 // Show and Hide follow the panel's visibility (OnEnable / OnDisable); the name handler on the
-// online service's UserUpdated lives only while the panel shows. Main thread only.
+// online service's UserUpdated, and the one on its sign-ins (another user signed in while the
+// panel shows: their name, and the lists opened afresh for them), live only while the panel
+// shows. Main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -178,16 +180,19 @@ class AccountPanel final : public platform::engine::MonoBehaviour {
  protected:
   void OnEnable() override { Show(); }
   void OnDisable() override { Hide(); }
-  void OnDestroy() override { nameChanged_.Unsubscribe(); }
+  void OnDestroy() override { Hide(); }
 
  private:
   void RunWithIndicator(Promise<> chain);
   void ShowLimitMessage(const nlohmann::json& reply);
+  void OnSignedIn();
   static void LogEvent(std::string_view name);
   static void SetActive(const platform::engine::Ref<platform::engine::GameObject>& object,
                         bool active);
 
   base::Subscription nameChanged_;
+  base::Subscription signedIn_;
+  int32_t shownUserId_ = 0;
 };
 
 }  // namespace frontend

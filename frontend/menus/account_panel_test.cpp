@@ -8,6 +8,7 @@
 #include "frontend/core/save_profile.h"
 #include "frontend/ui/widgets/test_language.h"
 #include "testing/engine_fixture/canvas_fixture.h"
+#include "testing/online_service_server/online_service_server.h"
 
 namespace frontend {
 namespace {
@@ -81,6 +82,39 @@ TEST_F(AccountPanelTest, AfterFiveOpeningsOneNameHandlerRunsAndAHiddenPanelIsLef
   root->SetActive(false);
   service->SetUserName("Other");
   EXPECT_EQ(panel->NameLabel->text(), "Digger");
+}
+
+// Signing in with another account over the open panel (the game's own account) makes it that
+// user's panel at once: their name, and the lists loaded for them. The same user's renewed
+// session leaves the player where they are; a hidden panel is left alone.
+TEST_F(AccountPanelTest, AnotherUserSignedInOverTheOpenPanelIsNamedAndTheirListsLoaded) {
+  const std::string token = ::testing_support::OnlineServiceServer::MakeToken(4102444800);
+  service->SetUser("ada", 1, "", token, false, 0);
+  int32_t loads = 0;
+  main->Refresh = [&loads] {
+    ++loads;
+    return Promise<>::Resolved();
+  };
+  main->gameObject()->AddComponent<RefreshOnEnable>()->Section = main;
+  root->SetActive(true);
+  EXPECT_EQ(panel->NameLabel->text(), "ada");
+  const int32_t shownLoads = loads;
+  panel->OpenList();
+
+  service->SetUser("ada", 1, "", token, false, 0);  // renewed
+  EXPECT_TRUE(list->gameObject()->activeSelf());
+  EXPECT_EQ(loads, shownLoads);
+
+  service->SetUser("Digger", 7, "", token, false, 0);
+  EXPECT_EQ(panel->NameLabel->text(), "Digger");
+  EXPECT_TRUE(main->gameObject()->activeSelf());
+  EXPECT_FALSE(list->gameObject()->activeSelf());
+  EXPECT_EQ(loads, shownLoads + 1);
+
+  root->SetActive(false);
+  service->SetUser("bram", 8, "", token, false, 0);
+  EXPECT_EQ(panel->NameLabel->text(), "Digger");
+  service->Logout();
 }
 
 TEST_F(AccountPanelTest, SectionsShowOneAtATimeAndAUserPageCanCloseTheOthers) {
