@@ -22,9 +22,13 @@ using L = frontend::OnlineServiceProtocol::Json::Lists;
 constexpr std::size_t kMaxCampaignFileBytes = 1 << 20;
 constexpr int64_t kCampaignTicksPerSecond = 10'000'000;
 constexpr int64_t kCampaignEpochTicks = 621'355'968'000'000'000;
-// The campaign row's own members (the menus' OnlineEntryJson): the base path, the participants
-// and their progress.
+// The campaign row's own members (the menus' OnlineEntryJson): the base path, the round the
+// player is in (its title: counted, so shown as it is) and the campaign's number of rounds, the
+// participants and their progress.
 constexpr const char* kEntryDefinition = "definition";
+constexpr const char* kEntryCount = "count";
+constexpr const char* kEntryCounted = "counted";
+constexpr const char* kEntrySecond = "second";
 constexpr const char* kEntryParticipants = "participants";
 constexpr const char* kEntryProgress = "progress";
 
@@ -241,6 +245,7 @@ ServiceReply CampaignAnswers::List(int64_t account) {
                               {JsonKey(L::kFinished), m.finished > 0},
                               {kEntryProgress, Json::array({0, played, 0, m.finished, 0})}});
     }
+    const int32_t round = me ? me->round : 1;
     list.push_back(
         {{JsonKey(J::kId), id},
          {JsonKey(L::kName), files_->name},
@@ -251,10 +256,13 @@ ServiceReply CampaignAnswers::List(int64_t account) {
          {JsonKey(J::kConfigFile), CampaignDefinitionFiles::kConfigFile},
          {JsonKey(J::kConfigVersion), CampaignDefinitionFiles::kVersion},
          {JsonKey(J::kMemberIds), memberIds},
-         {JsonKey(L::kRound), me ? me->round : 1},
+         {JsonKey(L::kRound), round},
          {JsonKey(L::kFinished), me && me->finished > 0},
          {JsonKey(L::kMembers), members},
          {kEntryDefinition, baseUrl_},
+         {kEntryCount, round},
+         {kEntryCounted, true},
+         {kEntrySecond, files_->rounds},
          {kEntryParticipants, participants}});
   }
   return CampaignReply(list);

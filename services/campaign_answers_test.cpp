@@ -113,6 +113,11 @@ TEST_F(CampaignAnswersTest, AMadeCampaignIsListedForEachMemberAndOpensOnTheGames
     EXPECT_EQ(entry["definition"], kBase);
     EXPECT_EQ(entry["memberIds"], Json::array({ada_, bram_}));
     EXPECT_EQ(entry["participants"][1]["name"], "bram");
+    // Its row reads the first round of the campaign's rounds, as the campaign's own state does.
+    EXPECT_EQ(entry["round"], 1);
+    EXPECT_EQ(entry["count"], 1);
+    EXPECT_EQ(entry["counted"], true);
+    EXPECT_EQ(entry["second"], files_->rounds);
     // The files the entry names are the game's short campaign, which the game's reader takes
     // whole again.
     const Json definition =
@@ -176,8 +181,10 @@ TEST_F(CampaignAnswersTest, AResultMovesItsMemberOnAndStaysBookedAfterARestart) 
   }
   EXPECT_EQ(adasEntries,
             (std::vector<std::pair<int32_t, bool>>{{0, true}, {files_->seats, false}}));
-  // The other member still plays round 1 with its own money.
+  // The other member still plays round 1 with its own money; each one's row says its own round.
   EXPECT_EQ(Get(campaign, bram_)["round"], 1);
+  EXPECT_EQ(Get("/games/list", ada_)[0]["count"], 2);
+  EXPECT_EQ(Get("/games/list", bram_)[0]["count"], 1);
   EXPECT_EQ(Get(campaign, bram_)["money"], files_->startMoney);
   const Json level = Get(campaign + "/level-state", bram_);
   EXPECT_EQ(MemberOf(level["members"], ada_)["round"], 2);

@@ -203,6 +203,26 @@ std::string MoneyBelow(const base::ScreenRecord& record, std::string_view name) 
   return {};
 }
 
+// Waits until the player's row of an online campaign names the round she is in, whether it is
+// her turn or she waits for the others ("Your turn · round 2"); false after a minute without.
+bool ShowsCampaignRound(ScreenDriver& game, int32_t round) {
+  std::vector<std::string> titles;
+  for (const char* key : {"online.campaign.active", "online.campaign.waiting"}) {
+    std::string title = PlaythroughTest::Say("en", key);
+    const std::string placeholder = "{count}";
+    title.replace(title.find(placeholder), placeholder.size(), std::to_string(round));
+    titles.push_back(std::move(title));
+  }
+  const auto until = std::chrono::steady_clock::now() + 60s;
+  while (std::chrono::steady_clock::now() < until) {
+    for (const std::string& title : titles) {
+      if (game.Shows(title)) return true;
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
 // The n-th (from 0) control that a press reaches whose object's path ends so, in the order the
 // screen lists them (controls without a text of their own: a set-up's empty seats, an input).
 base::ScreenElement NthControl(ScreenDriver& game, std::string_view tail, std::size_t n) {
@@ -265,7 +285,9 @@ TEST_F(PlaythroughTest,
     game.ClickText(Say("en", "setup.search.button"));
     game.WaitForText("bram", 60);
     game.ClickText("OK");
-    // Listed among her games: opened, it is the campaign's screen.
+    // Listed among her games, in its first round; opened, it is the campaign's screen.
+    EXPECT_TRUE(ShowsCampaignRound(game, 1)) << testing_support::DescribeScreen(game.last());
+    game.Shot("listed");
     game.ClickText("Short campaign", 60);
     ReachScene(game, "Campaign", 120);
     game.ClickText("OK", 60);
@@ -300,6 +322,8 @@ TEST_F(PlaythroughTest,
     game.WaitForScene("Menu", 60);
     game.ClickText(Say("en", "menu.account"), 60);
     game.ClickText(Say("en", "account.lists"), 60);
+    // Her row names the round she is in now, her second.
+    EXPECT_TRUE(ShowsCampaignRound(game, 2)) << testing_support::DescribeScreen(game.last());
     game.ClickText("Short campaign", 60);
     ReachScene(game, "Campaign", 120);
     game.FindText("ada", 60);
@@ -342,14 +366,15 @@ TEST_F(PlaythroughTest, APlayerRegistersTheGamesOwnAccountByNameAndPasswordAtThe
     game.Click(NthControl(game, "Register/Repeat", 0));
     game.Type("spade-and-lamp");
     game.ClickText(Say("en", "account.game.register"));
-    // Registered and signed in with it: the form gives way, and the account screen, opened
-    // again, names Digger.
+    // Registered and signed in with it: the form gives way, and the account screen under it
+    // names Digger at once, and again when opened anew.
     game.WaitForTextGone(Say("en", "account.game.repeat"), 60);
     game.ClickText("Back");
+    game.FindText("Digger", 60);
+    game.Shot("registered");
     game.ClickText("Back");
     game.ClickText(Say("en", "menu.account"), 60);
     game.FindText("Digger", 60);
-    game.Shot("registered");
     game.CloseWindow();
     EXPECT_EQ(game.WaitForExit(), 0);
   }
