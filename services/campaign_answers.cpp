@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "base/atomic_file.h"
 #include "frontend/app/online_service_protocol.h"
+#include "simulation/campaign/campaign_definition.h"
 #include "simulation/campaign/campaign_definition_json.h"
 
 namespace services {
@@ -96,6 +99,7 @@ std::optional<CampaignDefinitionFiles> CampaignDefinitionFiles::Read(
     files.startMoney = read.StartMoney;
     files.rounds = read.RoundCount();
     files.seats = std::max<int32_t>(1, static_cast<int32_t>(read.ParticipantTemplates.size()));
+    files.definition = std::make_shared<const simulation::CampaignDefinition>(read);
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -184,7 +188,32 @@ std::optional<ServiceReply> CampaignAnswers::Answer(const ServiceRequest& r, int
     return level ? LevelRecord(*campaign, *level) : CampaignNotFound();
   }
   if (post && s.size() == 3 && what == "results") return PostResult(r, *campaign, *me);
+  if (post && s.size() == 5 && what == "loans" && (s[3] == "take" || s[3] == "repay")) {
+    const std::optional<int64_t> units = PathNumber(s[4]);
+    if (!units || *units <= 0 || *units > kMaxLoanUnits)
+      return CampaignRefusal("error.bad_request");
+    return Loan(*campaign, *me, s[3] == "take" ? *units : -*units);
+  }
   return CampaignNotFound();
+}
+
+ServiceReply CampaignAnswers::Loan(const CampaignRecord& campaign, const CampaignMember& me,
+                                   int64_t units) {
+  if (!files_ || !files_->definition || me.finished > 0 || me.round > files_->rounds) {
+    return CampaignRefusal("error.refused");
+  }
+  const int64_t loans = me.loanUnits + units;
+  const int64_t money = me.money + units * files_->definition->LoanUnitAmount;
+  // Only what was taken this round is repaid, from money the member has; the money stays
+  // within what the game's records hold.
+  if (loans < 0 || loans > kMaxLoanUnits || money < 0 ||
+      money > std::numeric_limits<int32_t>::max()) {
+    return CampaignRefusal("error.refused");
+  }
+  store_.SetCampaignPurse(campaign.id, me.accountId, money, static_cast<int32_t>(loans));
+  const std::optional<CampaignRecord> now = store_.Campaign(campaign.id);
+  const CampaignMember* updated = now ? SeatOf(*now, me.accountId) : nullptr;
+  return updated ? State(*now, *updated) : CampaignNotFound();
 }
 
 ServiceReply CampaignAnswers::Create(const ServiceRequest& r, int64_t account) {
@@ -318,7 +347,7 @@ ServiceReply CampaignAnswers::State(const CampaignRecord& campaign, const Campai
                         {JsonKey(J::kOffers), Json::array()},
                         {JsonKey(J::kEntryStates), entries},
                         {JsonKey(J::kPlayerMoney), ToInt32(me.money)},
-                        {JsonKey(J::kPlayerLoanUnits), 0},
+                        {JsonKey(J::kPlayerLoanUnits), me.loanUnits},
                         {JsonKey(J::kPlayerOwnedIds), Json::array()},
                         {JsonKey(J::kPlayerItemCounts), Json::array()}});
 }
@@ -384,8 +413,15 @@ ServiceReply CampaignAnswers::PostResult(const ServiceRequest& r, const Campaign
   result.round = me.round;
   result.profit = std::clamp<int64_t>(profit->get<int64_t>(), std::numeric_limits<int32_t>::min(),
                                       std::numeric_limits<int32_t>::max());
-  result.money = std::clamp<int64_t>(me.money + result.profit, std::numeric_limits<int32_t>::min(),
-                                     std::numeric_limits<int32_t>::max());
+  // The round's loans are charged back with their interest as the member moves on.
+  const int64_t repayment =
+      me.loanUnits > 0 && files_->definition
+          ? files_->definition->GetLoanRepayment(std::span<const simulation::PricedOffer* const>(),
+                                                 me.loanUnits)
+          : 0;
+  result.money =
+      std::clamp<int64_t>(me.money + result.profit - repayment, std::numeric_limits<int32_t>::min(),
+                          std::numeric_limits<int32_t>::max());
   result.commands = commands->get<std::string>();
   // A result whose reply was lost comes again after a restart: the same played log (and
   // profit) as the member's last booked result is that one, and is not booked twice. An empty

@@ -13,16 +13,25 @@
 //   campaigns.SetBaseUrl("https://localhost:47615");
 //   if (auto reply = campaigns.Answer(request, account)) return *reply;   // else not its path
 //
-// Not answered (404): the round's shop, loans, unit sales, round payments, the card game, the
-// stage auction's bids and the invitations: every member is seated at creation.
+// A member takes loan units in the round it plays and repays them (the bank's loans): each unit
+// is the definition's loan amount in money now, and the round's result charges what is still
+// owed back with the definition's interest.
+//
+// Not answered (404): the round's shop, unit sales, round payments, the card game, the stage
+// auction's bids and the invitations: every member is seated at creation.
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "services/service_exchange.h"
 #include "services/service_store.h"
+
+namespace simulation {
+class CampaignDefinition;
+}
 
 namespace services {
 
@@ -42,6 +51,8 @@ struct CampaignDefinitionFiles {
   int32_t rounds = 0;
   // The seats a round's entries are laid out for: round r's are (r - 1) * seats onwards.
   int32_t seats = 1;
+  // The definition as the game reads it (its loans' amount and interest).
+  std::shared_ptr<const simulation::CampaignDefinition> definition;
   // From <data>/campaigns/short.json; nothing when it is missing or does not read.
   static std::optional<CampaignDefinitionFiles> Read(const std::filesystem::path& dataRoot);
 };
@@ -53,6 +64,8 @@ class CampaignAnswers {
   static constexpr std::size_t kMaxMembers = 4;
   // A posted command log larger than this is refused.
   static constexpr std::size_t kMaxCommandsBytes = 4 << 20;
+  // More loan units than this in one request are refused (the bank offers a few at a time).
+  static constexpr int64_t kMaxLoanUnits = 1000;
 
   CampaignAnswers(ServiceStore& store, std::optional<CampaignDefinitionFiles> files);
 
@@ -73,6 +86,8 @@ class CampaignAnswers {
   ServiceReply LevelRecord(const CampaignRecord& campaign, int64_t level);
   ServiceReply PostResult(const ServiceRequest& request, const CampaignRecord& campaign,
                           const CampaignMember& me);
+  // A loan taken (`units` > 0) or repaid (`units` < 0) in the member's round.
+  ServiceReply Loan(const CampaignRecord& campaign, const CampaignMember& me, int64_t units);
   ServiceReply File(const std::string& name, int64_t version);
   std::string MemberName(int64_t account);
   // The set-up's own start money, else the campaign's.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "services/password_hash.h"
+#include "simulation/campaign/campaign_definition.h"
 #include "simulation/campaign/campaign_definition_json.h"
 #include "testing/source_tree/source_tree.h"
 
@@ -201,6 +202,38 @@ TEST_F(CampaignAnswersTest, AResultMovesItsMemberOnAndStaysBookedAfterARestart) 
   EXPECT_NE(Get(campaign + "/level-entry", ada_), entryBefore);
 }
 
+TEST_F(CampaignAnswersTest, LoansOfTheRoundAreKeptAndTheResultChargesThemBackWithInterest) {
+  ASSERT_TRUE(files_ && files_->definition);
+  const int64_t amount = files_->definition->LoanUnitAmount;
+  ASSERT_GT(amount, 0);
+  const int64_t id = Create({ada_, bram_}, ada_);
+  const std::string campaign = "/campaigns/" + std::to_string(id);
+  const ServiceReply taken = Ask("POST", campaign + "/loans/take/2", ada_, "\"\"");
+  ASSERT_EQ(taken.status, 200) << taken.body;
+  EXPECT_EQ(Body(taken)["money"], files_->startMoney + 2 * amount);
+
+  Open();  // kept across a restart
+  Json state = Get(campaign, ada_);
+  EXPECT_EQ(state["money"], files_->startMoney + 2 * amount);
+  EXPECT_EQ(state["loanUnits"], 2);
+  EXPECT_EQ(Get(campaign, bram_)["loanUnits"], 0);
+  // Only what was taken is repaid.
+  EXPECT_EQ(Ask("POST", campaign + "/loans/repay/3", ada_, "\"\"").status, 400);
+  ASSERT_EQ(Ask("POST", campaign + "/loans/repay/1", ada_, "\"\"").status, 200);
+  state = Get(campaign, ada_);
+  EXPECT_EQ(state["money"], files_->startMoney + amount);
+  EXPECT_EQ(state["loanUnits"], 1);
+
+  // The round's result: the level's profit, less the unit still owed with its interest.
+  ASSERT_EQ(Result(id, ada_, 500, "log-1").status, 200);
+  const int64_t owed = files_->definition->GetLoanRepayment({}, 1);
+  EXPECT_GT(owed, amount);
+  state = Get(campaign, ada_);
+  EXPECT_EQ(state["money"], files_->startMoney + amount + 500 - owed);
+  EXPECT_EQ(state["loanUnits"], 0);
+  EXPECT_EQ(Get(campaign + "/levels/1", bram_)["result"]["money"], state["money"]);
+}
+
 TEST_F(CampaignAnswersTest, AResultSentAgainAfterALostReplyIsBookedOnce) {
   ASSERT_TRUE(files_);
   const int64_t id = Create({ada_, bram_}, ada_);
@@ -272,6 +305,11 @@ TEST_F(CampaignAnswersTest, RequestsThatAreNotAMembersOrNotWellFormedAreRefused)
       {"a slot id that is no number", "GET", "/slots/abc", ada_, "", 404},
       {"a file of another version", "GET", "/files/short/99", ada_, "", 404},
       {"a file that is not there", "GET", "/files/other/1", ada_, "", 404},
+      {"a loan in another's campaign", "POST", campaign + "/loans/take/1", cleo_, "", 404},
+      {"a loan of no units", "POST", campaign + "/loans/take/0", ada_, "", 400},
+      {"a loan of units that are no number", "POST", campaign + "/loans/take/x", ada_, "", 400},
+      {"a loan beyond the bank's", "POST", campaign + "/loans/take/1001", ada_, "", 400},
+      {"a repayment of nothing taken", "POST", campaign + "/loans/repay/1", ada_, "", 400},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Ask(c.method, c.path, c.by, c.body).status, c.status) << c.what;

@@ -49,6 +49,7 @@ CREATE TABLE IF NOT EXISTS campaigns (
 CREATE TABLE IF NOT EXISTS campaign_members (
   campaign INTEGER NOT NULL, slot INTEGER NOT NULL, account INTEGER NOT NULL,
   round INTEGER NOT NULL, money INTEGER NOT NULL, finished INTEGER NOT NULL DEFAULT 0,
+  loan_units INTEGER NOT NULL DEFAULT 0,
   PRIMARY KEY (campaign, slot), UNIQUE (campaign, account));
 CREATE TABLE IF NOT EXISTS campaign_results (
   campaign INTEGER NOT NULL, level INTEGER NOT NULL, account INTEGER NOT NULL,
@@ -147,6 +148,7 @@ ServiceStore::ServiceStore(const std::filesystem::path& file) {
     Execute("PRAGMA synchronous=FULL");
     Execute("PRAGMA foreign_keys=ON");
     Execute(kSchema);
+    AddMissingColumns();
   } catch (...) {
     sqlite3_close(db_);
     throw;
@@ -154,6 +156,15 @@ ServiceStore::ServiceStore(const std::filesystem::path& file) {
 }
 
 ServiceStore::~ServiceStore() { sqlite3_close(db_); }
+
+void ServiceStore::AddMissingColumns() {
+  // A database made before the members' loans were kept: their loans start at none.
+  Statement columns(db_, "SELECT 1 FROM pragma_table_info('campaign_members') WHERE name = ?");
+  columns.Bind(std::string("loan_units"));
+  if (!columns.Step()) {
+    Execute("ALTER TABLE campaign_members ADD COLUMN loan_units INTEGER NOT NULL DEFAULT 0");
+  }
+}
 
 void ServiceStore::Execute(const char* sql) {
   char* error = nullptr;
@@ -486,13 +497,13 @@ std::optional<CampaignRecord> ServiceStore::Campaign(int64_t id) {
   if (!s.Step()) return std::nullopt;
   CampaignRecord record{id, s.Text(0), s.Int(1), {}};
   Statement m(db_,
-              "SELECT account, slot, round, money, finished FROM campaign_members "
+              "SELECT account, slot, round, money, finished, loan_units FROM campaign_members "
               "WHERE campaign = ? ORDER BY slot");
   m.Bind(id);
   while (m.Step()) {
     record.members.push_back({m.Int(0), static_cast<int32_t>(m.Int(1)),
                               static_cast<int32_t>(m.Int(2)), m.Int(3),
-                              static_cast<int32_t>(m.Int(4))});
+                              static_cast<int32_t>(m.Int(4)), static_cast<int32_t>(m.Int(5))});
   }
   return record;
 }
@@ -525,14 +536,22 @@ int32_t ServiceStore::AddCampaignResult(int64_t campaignId, const CampaignResult
       .Bind(result.commands)
       .Run();
   Statement member(db_,
-                   "UPDATE campaign_members SET round = round + 1, money = ?, finished = ? "
-                   "WHERE campaign = ? AND account = ?");
+                   "UPDATE campaign_members SET round = round + 1, money = ?, finished = ?, "
+                   "loan_units = 0 WHERE campaign = ? AND account = ?");
   member.Bind(result.money)
       .Bind(static_cast<int64_t>(finished))
       .Bind(campaignId)
       .Bind(result.accountId)
       .Run();
   return static_cast<int32_t>(level);
+}
+
+void ServiceStore::SetCampaignPurse(int64_t campaignId, int64_t accountId, int64_t money,
+                                    int32_t loanUnits) {
+  Statement s(db_,
+              "UPDATE campaign_members SET money = ?, loan_units = ? "
+              "WHERE campaign = ? AND account = ?");
+  s.Bind(money).Bind(static_cast<int64_t>(loanUnits)).Bind(campaignId).Bind(accountId).Run();
 }
 
 namespace {

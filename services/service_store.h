@@ -60,14 +60,16 @@ struct ChallengeResult {
   int64_t entryId = 0;
 };
 
-// An online campaign's member: its seat (slot position), the round it plays, its money, and
-// its place among those who finished the last round (0 while it plays).
+// An online campaign's member: its seat (slot position), the round it plays, its money, its
+// place among those who finished the last round (0 while it plays) and the loan units it took
+// in the round it plays (charged back with the round's result).
 struct CampaignMember {
   int64_t accountId = 0;
   int32_t slot = 0;
   int32_t round = 1;
   int64_t money = 0;
   int32_t finished = 0;
+  int32_t loanUnits = 0;
 };
 
 struct CampaignRecord {
@@ -179,12 +181,14 @@ class ServiceStore {
   // The campaigns the account is a member of, oldest first.
   std::vector<int64_t> CampaignsOf(int64_t accountId);
   // Books the result (its level number is the next one; `level` is ignored) and moves the member
-  // on to the next round with the result's money and the given finishing place; answers the
-  // level number.
+  // on to the next round with the result's money, no loan units and the given finishing place;
+  // answers the level number.
   int32_t AddCampaignResult(int64_t campaignId, const CampaignResult& result, int32_t finished);
   std::optional<CampaignResult> CampaignResultAt(int64_t campaignId, int32_t level);
   std::optional<CampaignResult> LastCampaignResultOf(int64_t campaignId, int64_t accountId);
   int32_t CampaignResultCount(int64_t campaignId);
+  // The member's money and loan units of the round it plays, after a loan taken or repaid.
+  void SetCampaignPurse(int64_t campaignId, int64_t accountId, int64_t money, int32_t loanUnits);
 
   // Current time in seconds since 1970 (tests move it).
   static int64_t Now();
@@ -192,6 +196,8 @@ class ServiceStore {
  private:
   class Statement;
   void Execute(const char* sql);
+  // Columns newer than the database's tables.
+  void AddMissingColumns();
   Account ReadAccount(Statement& s);
 
   sqlite3* db_ = nullptr;

@@ -4,6 +4,7 @@
 #include "services/service_store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -160,6 +161,30 @@ TEST_F(ServiceStoreTest, WhatWasCommittedIsThereWhenOpenedAgainAndARollbackLeave
   EXPECT_FALSE(store.FindByName("never"));
   // The next account number follows the kept ones.
   EXPECT_NE(store.CreateAccount("next", "", AccountKind::Guest).sid, sid);
+}
+
+TEST_F(ServiceStoreTest, ADatabaseFromBeforeTheMembersLoansOpensWithNoLoans) {
+  int64_t id = 0;
+  int64_t ada = 0;
+  {
+    ServiceStore store(File());
+    ada = store.CreateAccount("ada", "pw", AccountKind::Named).id;
+    const int64_t bram = store.CreateAccount("bram", "pw", AccountKind::Named).id;
+    id = store.CreateCampaign("{}", 6000, {ada, bram});
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE campaign_members DROP COLUMN loan_units", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  ServiceStore store(File());
+  ASSERT_TRUE(store.Campaign(id));
+  EXPECT_EQ(store.Campaign(id)->members.at(0).loanUnits, 0);
+  store.SetCampaignPurse(id, ada, 8000, 2);
+  EXPECT_EQ(store.Campaign(id)->members.at(0).loanUnits, 2);
+  EXPECT_EQ(store.Campaign(id)->members.at(0).money, 8000);
 }
 
 TEST_F(ServiceStoreTest, AFileThatIsNoDatabaseIsRefusedWithItsName) {
