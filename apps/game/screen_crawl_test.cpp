@@ -3,9 +3,10 @@
 // as a player opens it, in every language the game ships, in a 16:9 and a 4:3 window, and checked
 // by testing/screen_check's rules from the engine's record of the frame and its pixels. Each
 // screen keeps its screenshots in <shots>/screens/<language>/<screen>.png (and <screen>-4x3.png),
-// beside the language's findings (findings.txt); <shots>/screens/index.html shows them all in a
-// grid. A finding fails the crawl unless testing/screen_check/accepted.txt (an accepted exception,
-// with its reason) or known.txt (found, not yet mended) takes it.
+// beside the language's findings (findings-<part>.txt, a file for each part of the crawl);
+// <shots>/screens/index.html shows them all in a grid. A finding fails the crawl unless
+// testing/screen_check/accepted.txt (an accepted exception, with its reason) or known.txt (found,
+// not yet mended) takes it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,6 +70,31 @@ constexpr Language kLanguages[] = {
     {"pl", "pl_PL.UTF-8"}, {"pt", "pt_PT.UTF-8"}, {"ru", "ru_RU.UTF-8"}, {"tr", "tr_TR.UTF-8"},
     {"zh", "zh_CN.UTF-8"},
 };
+
+// Each language's crawl comes in two parts, each a test of its own, so that the play-through
+// phase runs them side by side: the menus and a level in one game, the campaign and the
+// developer scenes of the results in the others. Between them they reach every state.
+struct Part {
+  const char* name;
+  std::vector<std::string_view> states;
+};
+const Part kParts[] = {
+    {"menus", {"start", "menu", "level", "leaving"}},
+    {"campaign", {"round-2", "campaign", "round-report", "results", "campaign-results"}},
+};
+
+struct Crawl {
+  Language language;
+  const Part* part;
+};
+
+std::vector<Crawl> Crawls() {
+  std::vector<Crawl> crawls;
+  for (const Language& language : kLanguages) {
+    for (const Part& part : kParts) crawls.push_back({language, &part});
+  }
+  return crawls;
+}
 
 // The two window shapes, in pixels; the first is the one whose shot is <screen>.png.
 struct Shape {
@@ -155,14 +181,18 @@ void WriteIndex() {
   std::ofstream(ScreensRoot() / "index.html") << page.str();
 }
 
-class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInterface<Language> {
+class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInterface<Crawl> {
  protected:
-  std::string Say(const char* key) const { return PlaythroughTest::Say(GetParam().code, key); }
-  const char* code() const { return GetParam().code; }
+  std::string Say(const char* key) const {
+    return PlaythroughTest::Say(GetParam().language.code, key);
+  }
+  const char* code() const { return GetParam().language.code; }
+  const Part& part() const { return *GetParam().part; }
 
   ScreenDriver Start(const std::string& state, std::vector<std::string> args = {}) {
-    testing_support::GameStart start = Game(std::string("screens-") + code() + "-" + state,
-                                            std::move(args), {{"LANG", GetParam().locale}});
+    testing_support::GameStart start =
+        Game(std::string("screens-") + code() + "-" + state, std::move(args),
+             {{"LANG", GetParam().language.locale}});
     start.shotEveryStep = false;
     return ScreenDriver(std::move(start));
   }
@@ -414,7 +444,7 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
     }
   }
 
-  // The findings the lists do not take fail; every finding is kept in the language's file.
+  // The findings the lists do not take fail; every finding is kept in the part's file.
   void Report() {
     const FindingList accepted = ReadList("accepted.txt");
     const FindingList known = ReadList("known.txt");
@@ -431,16 +461,84 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
         entries << FindingList::EntryFor(any, "not yet mended") << '\n';
       }
     }
-    std::filesystem::create_directories(ScreensRoot() / code());
-    std::ofstream(ScreensRoot() / code() / "findings.txt") << all.str();
-    std::ofstream(ScreensRoot() / code() / "new.txt") << entries.str();
+    const std::filesystem::path folder = ScreensRoot() / code();
+    const std::string findings = std::string("findings-") + part().name + ".txt";
+    const std::string news = std::string("new-") + part().name + ".txt";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / findings) << all.str();
+    std::ofstream(folder / news) << entries.str();
     WriteIndex();
     if (!fresh.empty()) {
       ADD_FAILURE() << "findings that neither testing/screen_check/accepted.txt nor known.txt "
                        "takes (all of them: "
-                    << (ScreensRoot() / code() / "findings.txt").string()
-                    << "; as entries of known.txt: new.txt beside it):\n"
+                    << (folder / findings).string() << "; as entries of known.txt: " << news
+                    << " beside it):\n"
                     << fresh;
+    }
+  }
+
+  // One game: the menus, a level and the menu again (its quit notice ends it).
+  void CrawlMenus() {
+    Session([&] {
+      ScreenDriver game = Start("menus");
+      game.WaitForText(Say("menu.start"), 120);
+      CrawlState(game, "start", Say("menu.start"));
+      ReachMainMenu(game, Say("common.ok"), Say("menu.start"));
+      game.WaitForText(Say("menu.play"));
+      CrawlState(game, "menu", Say("menu.play"));
+
+      Press(game, "Menu/Content/Play");
+      Press(game, "Menu/Levels/Standard");
+      ReachScene(game, "Game", 180, Say("loading.continue"));
+      game.WaitForText(Say("level.pause.button"), 60);
+      RestOnTheSky(game);
+      // No OK: in some languages it reads as the offer's Accept, which would take the offer.
+      CrawlState(game, "level", HomeAsNow(game, {Say("common.back"), "X"}));
+
+      Press(game, "PauseButton");
+      game.ClickText(Say("level.pause.quit"));
+      ReachScene(game, "Menu", 180, Say("loading.continue"));
+      game.WaitForText(Say("menu.play"));
+      CrawlState(game, "leaving", "");
+      // The quit notice's Yes ends the game, before the press is answered.
+      const base::ScreenElement ok = game.FindText(Say("common.yes"));
+      try {
+        game.Click(ok);
+      } catch (const testing_support::ScreenDriverError&) {
+      }
+      MissingKeys(game);
+      ExpectCleanExit(game);
+    });
+  }
+
+  // One game per start: a campaign in its second round, with the round's offers, auctions and
+  // parcel (the developer menu's quick campaign), then each developer scene of the results with
+  // made-up data.
+  void CrawlCampaign() {
+    Session([&] {
+      ScreenDriver game = Start("campaign");
+      game.WaitForText(Say("menu.start"), 120);
+      ReachMainMenu(game, Say("common.ok"), Say("menu.start"));
+      game.WaitForText(Say("menu.play"));
+      Press(game, "Menu/Content/Developer");
+      Press(game, "DeveloperTools/QuickCampaign");
+      ReachScene(game, "Campaign", 180, Say("loading.continue"));
+      CrawlState(game, "round-2", std::optional<Home>());
+      // A panel's own Back, Close or OK (a hint's) before an X that may be another panel's.
+      CrawlState(game, "campaign",
+                 HomeAsNow(game, {Say("common.back"), Say("common.close"), Say("common.ok"), "X"}));
+      Close(game);
+    });
+    for (const auto& [state, scene] :
+         {std::pair{"round-report", "RoundReportTest"}, std::pair{"results", "LevelResultsTest"},
+          std::pair{"campaign-results", "CampaignResultsTest"}}) {
+      Session([&] {
+        ScreenDriver game = Start(state, {"--scene", scene});
+        game.WaitForScene(scene, 120);
+        game.Frames(30);
+        CrawlState(game, state, "");
+        Close(game);
+      });
     }
   }
 
@@ -449,68 +547,18 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
   std::set<std::string, std::less<>> crawled_;
 };
 
-// One game per start: the menus, a level and the menu again in one session (its quit notice ends
-// it), then each developer scene with made-up data.
+// The part's sessions, then every screen of its states crawled.
 TEST_P(ScreenCrawlTest, EveryListedScreenPassesEveryRule) {
-  Session([&] {
-    ScreenDriver game = Start("menus");
-    game.WaitForText(Say("menu.start"), 120);
-    CrawlState(game, "start", Say("menu.start"));
-    ReachMainMenu(game, Say("common.ok"), Say("menu.start"));
-    game.WaitForText(Say("menu.play"));
-    CrawlState(game, "menu", Say("menu.play"));
-
-    Press(game, "Menu/Content/Play");
-    Press(game, "Menu/Levels/Standard");
-    ReachScene(game, "Game", 180, Say("loading.continue"));
-    game.WaitForText(Say("level.pause.button"), 60);
-    RestOnTheSky(game);
-    // No OK: in some languages it reads as the offer's Accept, which would take the offer.
-    CrawlState(game, "level", HomeAsNow(game, {Say("common.back"), "X"}));
-
-    Press(game, "PauseButton");
-    game.ClickText(Say("level.pause.quit"));
-    ReachScene(game, "Menu", 180, Say("loading.continue"));
-    game.WaitForText(Say("menu.play"));
-    CrawlState(game, "leaving", "");
-    // The quit notice's Yes ends the game, before the press is answered.
-    const base::ScreenElement ok = game.FindText(Say("common.yes"));
-    try {
-      game.Click(ok);
-    } catch (const testing_support::ScreenDriverError&) {
-    }
-    MissingKeys(game);
-    ExpectCleanExit(game);
-  });
-  // A campaign in its second round, with the round's offers, auctions and parcel: the developer
-  // menu's quick campaign.
-  Session([&] {
-    ScreenDriver game = Start("campaign");
-    game.WaitForText(Say("menu.start"), 120);
-    ReachMainMenu(game, Say("common.ok"), Say("menu.start"));
-    game.WaitForText(Say("menu.play"));
-    Press(game, "Menu/Content/Developer");
-    Press(game, "DeveloperTools/QuickCampaign");
-    ReachScene(game, "Campaign", 180, Say("loading.continue"));
-    CrawlState(game, "round-2", std::optional<Home>());
-    // A panel's own Back, Close or OK (a hint's) before an X that may be another panel's.
-    CrawlState(game, "campaign",
-               HomeAsNow(game, {Say("common.back"), Say("common.close"), Say("common.ok"), "X"}));
-    Close(game);
-  });
-  for (const auto& [state, scene] :
-       {std::pair{"round-report", "RoundReportTest"}, std::pair{"results", "LevelResultsTest"},
-        std::pair{"campaign-results", "CampaignResultsTest"}}) {
-    Session([&] {
-      ScreenDriver game = Start(state, {"--scene", scene});
-      game.WaitForScene(scene, 120);
-      game.Frames(30);
-      CrawlState(game, state, "");
-      Close(game);
-    });
+  if (std::string_view(part().name) == "menus") {
+    CrawlMenus();
+  } else {
+    CrawlCampaign();
   }
   Report();
   for (const Screen& screen : kScreens) {
+    if (std::ranges::find(part().states, std::string_view(screen.state)) == part().states.end()) {
+      continue;
+    }
     EXPECT_TRUE(crawled_.contains(screen.title)) << screen.title << " was not crawled";
   }
 }
@@ -531,11 +579,19 @@ TEST(ScreenCrawlListsTest, EveryLanguageAndStateIsCrawled) {
                             [&](const char* s) { return std::string_view(s) == screen.state; }))
         << screen.title << ": state " << screen.state;
   }
+  // Each state in one part of the crawl: a state in none would never be crawled.
+  for (const char* state : kStates) {
+    const auto in = std::ranges::count_if(kParts, [&](const Part& part) {
+      return std::ranges::find(part.states, state) != part.states.end();
+    });
+    EXPECT_EQ(in, 1) << "the state " << state << " in the crawl's parts";
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ScreenCrawlTest, ::testing::ValuesIn(kLanguages),
-                         [](const ::testing::TestParamInfo<Language>& info) {
-                           return std::string(info.param.code);
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenCrawlTest, ::testing::ValuesIn(Crawls()),
+                         [](const ::testing::TestParamInfo<Crawl>& info) {
+                           return std::string(info.param.language.code) + "_" +
+                                  info.param.part->name;
                          });
 
 }  // namespace
