@@ -310,6 +310,41 @@ TEST_F(PlaythroughTest,
     }
     ASSERT_NE(money, Money(6000)) << testing_support::DescribeScreen(game.last());
     game.Shot("back on the campaign");
+    // The bank, open from her second round: one loan unit, kept by the services and still hers
+    // after a restart.
+    const std::optional<int64_t> played = MoneyValue(money);
+    ASSERT_TRUE(played);
+    // The round's report first, then the round's hints, answered; the bank's tile opens its
+    // panel over some frames (a second press would close it).
+    if (game.Shows("Round report")) game.ClickText("Close", 10);
+    const auto bankUntil = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < bankUntil) {
+      game.Frames(20);
+      const base::ScreenRecord screen = game.Record();
+      const base::ScreenElement* loans = screen.FindText("Loans");
+      if (loans != nullptr && loans->reachable) break;
+      if (const base::ScreenElement* ok = screen.FindText("OK"); ok != nullptr && ok->reachable) {
+        game.Click(*ok);
+        continue;
+      }
+      game.Click(NthControl(game, "Panels/Bank", 0));
+      game.Frames(60);
+    }
+    game.Shot("the bank");
+    game.ClickText("Loans", 10);
+    game.ClickText("+", 10);
+    game.Shot("one unit more");
+    game.ClickText("Confirm", 10);
+    // Her row counts up to the loan's money (after the restart below, it shows what the services
+    // kept).
+    const std::string lent = Money(*played + 1000);  // the short campaign's loan unit
+    const auto counted = std::chrono::steady_clock::now() + 60s;
+    while (MoneyBelow(game.Record(), "ada") != lent && std::chrono::steady_clock::now() < counted) {
+      game.Frames(15);
+    }
+    EXPECT_EQ(MoneyBelow(game.last(), "ada"), lent) << testing_support::DescribeScreen(game.last());
+    game.Shot("a loan taken");
+    money = MoneyBelow(game.Record(), "ada");
     game.CloseWindow();
     EXPECT_EQ(game.WaitForExit(), 0);
   }
@@ -342,6 +377,7 @@ TEST_F(PlaythroughTest,
     const std::optional<services::CampaignRecord> campaign = store.Campaign(campaigns[0]);
     ASSERT_TRUE(campaign);
     EXPECT_EQ(campaign->members.at(0).round, 2);
+    EXPECT_EQ(campaign->members.at(0).loanUnits, 1);
     EXPECT_EQ(campaign->members.at(1).round, 1);
   }
   std::filesystem::remove_all(root);
