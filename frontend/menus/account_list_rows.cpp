@@ -113,11 +113,12 @@ Ref<GameObject> PlainEntryPart(const Ref<GameObject>& entry, OnlineEntryPart par
   if (!entry) return nullptr;
   switch (part) {
     case OnlineEntryPart::kTitle:
-      return RowText("Title", entry, {-60, kTopY}, {240, kTopHeight}, 24)->gameObject();
+      // Wide enough for a campaign's turn and round on one line in every language.
+      return RowText("Title", entry, {-40, kTopY}, {300, kTopHeight}, 24)->gameObject();
     case OnlineEntryPart::kValue:
       return RowText("Value", entry, {-60, kBottomY}, {240, kBottomHeight}, 22)->gameObject();
     case OnlineEntryPart::kAmount:
-      return RowText("Amount", entry, {170, kTopY}, {200, kTopHeight}, 24)->gameObject();
+      return RowText("Amount", entry, {200, kTopY}, {160, kTopHeight}, 24)->gameObject();
     case OnlineEntryPart::kCountdown: {
       const Ref<Text> time = RowText("Countdown", entry, {170, kBottomY}, {200, kBottomHeight}, 22);
       const Ref<OnlineEntryCountdown> countdown =

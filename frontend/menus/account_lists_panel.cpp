@@ -478,9 +478,13 @@ void AccountListsPanel::ReorderAndCount() {
     if (it->row) it->row->transform()->SetAsFirstSibling();
   }
   if (Owner && !Filters.olderView) Owner->OnListShown();
-  if (CountAText) CountAText->SetText(std::to_string(Counts.a));
-  if (CountBText) CountBText->SetText(std::to_string(Counts.b));
-  if (CountCText) CountCText->SetText(std::to_string(Counts.c));
+  const auto counter = [](int32_t count) {
+    return Localization::GetWithParams(kCountFormatKey,
+                                       {std::string(kCountName), std::to_string(count)});
+  };
+  if (CountAText) CountAText->SetText(counter(Counts.a));
+  if (CountBText) CountBText->SetText(counter(Counts.b));
+  if (CountCText) CountCText->SetText(counter(Counts.c));
 }
 
 void AccountListsPanel::OpenRequestedRow() {

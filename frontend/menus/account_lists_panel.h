@@ -106,6 +106,9 @@ class AccountListsPanel final : public platform::engine::MonoBehaviour {
   // ---- Fixed values ----
   static constexpr std::string_view kStaleReplyMessage =
       "AccountListsPanel: a newer campaign list was requested";
+  // The counters' one format, with the count as {count}.
+  static constexpr std::string_view kCountFormatKey = "account.lists.count";
+  static constexpr std::string_view kCountName = "count";
   static constexpr std::string_view kFirstRoundStageKey = "account.stage.start";
   static constexpr std::string_view kEndedStageKey = "account.stage.ended";
   // A stage's name: this prefix and the definition's key of the stage; without one, the stage's

@@ -23,6 +23,7 @@
 #include "frontend/ui/popups/confirm_dialog.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/back_key_panel.h"
+#include "frontend/ui/widgets/declared_layout.h"
 #include "frontend/ui/widgets/keyed_text.h"
 #include "frontend/ui/widgets/ui_theme.h"
 #include "platform/engine/core/prefab.h"
@@ -127,19 +128,56 @@ void BuildAccountLists(const Ref<AccountPanel>& panel) {
   const Ref<GameObject> section = panel->MainSection->gameObject();
   const Ref<AccountListsPanel> lists = section->AddComponent<AccountListsPanel>();
   lists->Owner = panel;
+  // The rows under the lists' header, which holds the three categories' counts (counted by the
+  // filters, none of them on, so every row of the lists shows), the busy mark and the two
+  // actions: a new online campaign (through the set-up's opener, added with the set-up) and the
+  // removal mode.
+  lists->Filters.enabled = true;
   lists->RowContainer = parts::Child(section, "Rows");
-  parts::PlaceCentred(lists->RowContainer, {0, 0}, {1200, 700});
+  parts::PlaceCentred(lists->RowContainer, {0, -40}, {1200, 680});
   auto column = lists->RowContainer->AddComponent<platform::engine::VerticalLayoutGroup>();
   column->spacing = 8.0f;
   column->childForceExpandHeight = false;
-  lists->BusyMark = parts::CentredText(section, "Busy", {0, 360}, {400, 40}, 26)->gameObject();
+  const Ref<OnlineEntryList> entries = section->AddComponent<OnlineEntryList>();
+  const auto count = [](const char* name, std::string_view key) {
+    return DeclaredLayout::Row(std::string(name) + "Category",
+                               {DeclaredLayout::Text("Name", std::string(key), 26),
+                                DeclaredLayout::Text(name, "", 26)})
+        .Spacing(8);
+  };
+  const Ref<GameObject> header =
+      DeclaredLayout::Row(
+          "Header",
+          {count("CountA", account_screen::kCountAKey), count("CountB", account_screen::kCountBKey),
+           count("CountC", account_screen::kCountCKey), DeclaredLayout::Text("Busy", "", 26),
+           DeclaredLayout::Space(),
+           DeclaredLayout::Button("NewCampaign", "account.new_campaign", 30,
+                                  [section] {
+                                    if (!section) return;
+                                    if (const auto opener =
+                                            section->GetComponent<OnlineCampaignSetupOpener>()) {
+                                      opener->Open();
+                                    }
+                                  })
+               .MinSize({240, 60}),
+           DeclaredLayout::Button("Leave", std::string(OnlineCampaignEntry::kLeaveConfirmKey), 30,
+                                  [entries] {
+                                    if (entries) entries->removalMode = !entries->removalMode;
+                                  })
+               .MinSize({240, 60})})
+          .Spacing(28)
+          .Placed({0, 340}, {1200, 70})
+          .Build(section);
+  const auto text = [&header](const char* path) {
+    return header->transform()->Find(path)->GetComponent<platform::engine::Text>();
+  };
+  lists->CountAText = text("CountACategory/CountA");
+  lists->CountBText = text("CountBCategory/CountB");
+  lists->CountCText = text("CountCCategory/CountC");
+  lists->BusyMark = header->transform()->Find("Busy")->gameObject();
   lists->BusyMark->GetComponent<platform::engine::Text>()->SetText("...");
   lists->BusyMark->SetActive(false);
-  lists->CountAText = parts::CentredText(section, "CountA", {-520, 360}, {120, 40}, 26);
-  lists->CountBText = parts::CentredText(section, "CountB", {-400, 360}, {120, 40}, 26);
-  lists->CountCText = parts::CentredText(section, "CountC", {-280, 360}, {120, 40}, 26);
   // The rows' online entries: in the removal mode a campaign's row asks to leave it.
-  const Ref<OnlineEntryList> entries = section->AddComponent<OnlineEntryList>();
   lists->Entries = entries;
   const Ref<GameObject> dialog = BuildConfirmDialogPrefab();
   dialog->transform()->SetParent(section->transform(), false);
@@ -153,10 +191,6 @@ void BuildAccountLists(const Ref<AccountPanel>& panel) {
                              BuildEventResultView);
   }
   entries->resultPanelPrefab = std::string(account_screen::kEventResultsPrefab);
-  const Ref<GameObject> leave = Button(section, "Leave", {560, 360}, [entries] {
-    if (entries) entries->removalMode = !entries->removalMode;
-  });
-  Label(leave, OnlineCampaignEntry::kLeaveConfirmKey);
   const Ref<AccountListsPanel> weak = lists;
   panel->MainSection->Refresh = [weak] { return weak ? weak->Refresh() : Promise<>::Resolved(); };
   panel->MainSection->EntryCount = [weak] { return weak ? weak->RowCount() : 0; };
@@ -421,13 +455,9 @@ void BuildCampaignSetup(const Ref<AccountPanel>& panel) {
   });
   picker->SetActive(false);
   setup->friendPicker = users;
-  // The lists open it as well, beside their removal mode: the lists give way to it.
-  const Ref<GameObject> lists = panel->MainSection->gameObject();
-  const Ref<OnlineCampaignSetupOpener> opener = lists->AddComponent<OnlineCampaignSetupOpener>();
-  opener->setup = setup;
-  Button(lists, "NewCampaign", {240, 360}, [opener] {
-    if (opener) opener->Open();
-  });
+  // The lists open it as well (their header's button), beside their removal mode: the lists give
+  // way to it.
+  panel->MainSection->gameObject()->AddComponent<OnlineCampaignSetupOpener>()->setup = setup;
 }
 
 // A row of item buttons under the editor.

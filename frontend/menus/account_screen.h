@@ -7,8 +7,12 @@
 //   Account/Name                       the signed-in user's name
 //   Account/Buttons/Lists, Friends, NewCampaign, Profile, Logout
 //   Account/Entries/Main, Friends, Page, Three, Four   the sections (one shows at a time)
-//   Account/Entries/Main/Leave         the online campaigns' removal mode, on and off
-//   Account/Entries/Main/NewCampaign   the online campaign set-up (Three), through its opener
+//   Account/Entries/Main/Header        the lists' header: CountACategory, CountBCategory and
+//                                      CountCCategory (each a Name and its count, CountA, ...),
+//                                      Busy, and the buttons NewCampaign (the online campaign
+//                                      set-up, Three, through its opener) and Leave (the online
+//                                      campaigns' removal mode, on and off)
+//   Account/Entries/Main/Rows          the lists' rows
 //   Account/Entries/Three/Rows/Seat    the set-up's seats; Three/Search its search box (Input,
 //                                      Find); Account/Entries/SetupPicker the friend picker
 //                                      over it (its Search opens the search box)
@@ -31,6 +35,11 @@ namespace frontend {
 
 namespace account_screen {
 inline constexpr std::string_view kTitleKey = "account.title";
+// The categories the lists count, named in their header: the rows that want the player, those
+// that wait for others, the finished ones.
+inline constexpr std::string_view kCountAKey = "account.lists.attention";
+inline constexpr std::string_view kCountBKey = "account.lists.waiting";
+inline constexpr std::string_view kCountCKey = "account.lists.finished";
 // The prefabs of a timed event's results (a CollectionPanel) and of one result card.
 inline constexpr std::string_view kEventResultsPrefab = "Account/EventResults";
 inline constexpr std::string_view kEventResultViewPrefab = "Account/EventResultView";

@@ -1,6 +1,8 @@
 #include "frontend/menus/main_menu.h"
 
+#include <array>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -27,6 +29,7 @@
 #include "frontend/core/save_profile.h"
 #include "frontend/level/level_query.h"
 #include "frontend/menus/account_gate.h"
+#include "frontend/menus/account_lists_panel.h"
 #include "frontend/menus/menu_scene.h"
 #include "frontend/menus/online_campaign_setup_opener.h"
 #include "frontend/menus/profile_editor_panel.h"
@@ -42,6 +45,7 @@
 #include "testing/engine_fixture/canvas_fixture.h"
 #include "testing/launch_fixture/launch_fixture.h"
 #include "testing/online_service_server/online_service_server.h"
+#include "testing/source_tree/source_tree.h"
 
 namespace frontend {
 namespace {
@@ -509,6 +513,92 @@ TEST_F(MenuSceneTest, TheOwnPagesEditorOffersEachCatalogueItemInThePickerOfItsKi
   }
 }
 
+// The account lists' header (each category's name and count, the busy mark, New game and Leave)
+// lies in its own strip above the rows, inside the section, its parts apart, in every shipped
+// language; the counts are the lists' own, in the language's count format.
+TEST_F(MenuSceneTest, TheAccountListsHeaderLiesClearOfTheRowsInEveryLanguage) {
+  platform::engine::SceneManager::RegisterScene(SceneLoader::kMenuScene, BuildMenuScene);
+  SceneLoader::LoadScene(SceneLoader::kMenuScene);
+  StepUntilScene(SceneLoader::kMenuScene);
+  StepFrames(2);
+  OnlineService::Instance()->User().UserId = 5;
+  SaveProfile::Current().FlagG = true;
+  GameObject::Find("Menu")->transform()->Find("Account")->gameObject()->SetActive(true);
+  StepFrames(1);
+  const Ref<GameObject> section = GameObject::Find("Menu/Account/Entries/Main");
+  ASSERT_TRUE(section);
+  const Ref<AccountListsPanel> lists = section->GetComponent<AccountListsPanel>();
+  ASSERT_TRUE(lists);
+  AccountCampaign campaign;
+  campaign.id = 1001;
+  campaign.name = "Short campaign";
+  campaign.round = 1;
+  campaign.time = lists->Now ? lists->Now() : 0;
+  const auto rectOf = [](const Ref<GameObject>& go) {
+    std::array<Vector3, 4> corners;
+    go->transform().As<RectTransform>()->GetWorldCorners(corners);
+    return Rect(corners[0].x, corners[0].y, corners[2].x - corners[0].x,
+                corners[2].y - corners[0].y);
+  };
+  const Ref<GameObject> header = GameObject::Find("Menu/Account/Entries/Main/Header");
+  ASSERT_TRUE(header);
+  const std::vector<std::string> parts = {"CountACategory/Name",
+                                          "CountACategory/CountA",
+                                          "CountBCategory/Name",
+                                          "CountBCategory/CountB",
+                                          "CountCCategory/Name",
+                                          "CountCCategory/CountC",
+                                          "Busy",
+                                          "NewCampaign",
+                                          "Leave"};
+  constexpr float kPixel = 0.5f;  // the layout's rounding
+  for (const auto& file :
+       std::filesystem::directory_iterator(::testing_support::SourcePath("data/localization"))) {
+    const std::string name = file.path().filename().string();
+    if (!name.ends_with(".asset.json")) continue;
+    const std::string code = name.substr(0, name.size() - std::string(".asset.json").size());
+    SCOPED_TRACE(code);
+    CopyData("localization/" + name);
+    Localization::SetLanguage(Resources::Load<LocalizationLanguage>("localization/" + code));
+    lists->ClearRows();
+    lists->Counts = {};
+    lists->AddCampaignRow(campaign, 3, "");
+    lists->Counts.b = 12;
+    lists->Counts.c = 340;
+    lists->ReorderAndCount();
+    lists->BusyMark->SetActive(true);
+    StepFrames(1);
+    const auto count = [](int32_t n) {
+      return Localization::GetWithParams(AccountListsPanel::kCountFormatKey,
+                                         {"count", std::to_string(n)});
+    };
+    EXPECT_EQ(lists->CountAText->text(), count(1));
+    EXPECT_EQ(lists->CountBText->text(), count(12));
+    EXPECT_EQ(lists->CountCText->text(), count(340));
+    ASSERT_EQ(lists->RowCount(), 1);
+    const Rect row = rectOf(lists->Rows.front().row->gameObject());
+    const Rect area = rectOf(section);
+    std::vector<Rect> placed;
+    for (const std::string& part : parts) {
+      SCOPED_TRACE(part);
+      const Ref<Transform> found = header->transform()->Find(part);
+      ASSERT_TRUE(found);
+      const Rect rect = rectOf(found->gameObject());
+      EXPECT_GT(rect.width, 0.0f);
+      // Its whole text on its line, not squeezed by the strip.
+      const Ref<Text> label = found->gameObject()->GetComponentInChildren<Text>(true);
+      ASSERT_TRUE(label);
+      EXPECT_GE(rectOf(label->gameObject()).width + kPixel, label->preferredWidth());
+      EXPECT_GE(rect.xMin(), area.xMin() - kPixel);
+      EXPECT_LE(rect.xMax(), area.xMax() + kPixel);
+      EXPECT_LE(rect.yMax(), area.yMax() + kPixel);
+      EXPECT_GE(rect.yMin(), row.yMax() - kPixel) << "over the first row";
+      for (const Rect& other : placed) EXPECT_FALSE(rect.Overlaps(other));
+      placed.push_back(rect);
+    }
+  }
+}
+
 // The account screen's lists open the online campaign set-up through their New campaign button:
 // the lists give way to the set-up, which seats the player first.
 TEST_F(MenuSceneTest, TheAccountListsNewCampaignOpensTheSetUpWithThePlayerSeated) {
@@ -538,7 +628,7 @@ TEST_F(MenuSceneTest, TheAccountListsNewCampaignOpensTheSetUpWithThePlayerSeated
   ASSERT_TRUE(opener->setup);
   EXPECT_FALSE(opener->setup->gameObject()->activeSelf());
 
-  ClickPath("Menu/Account/Entries/Main/NewCampaign");
+  ClickPath("Menu/Account/Entries/Main/Header/NewCampaign");
   EXPECT_FALSE(lists->activeSelf());
   const Ref<OnlineCampaignSetup> setup = opener->setup;
   EXPECT_EQ(GameObject::Find("Menu/Account/Entries/Three"), setup->gameObject());

@@ -56,14 +56,7 @@ Ref<platform::engine::Text> MakeText(const Ref<GameObject>& go, const std::strin
   text->SetColor(colour);
   text->horizontalOverflow = wrap ? platform::engine::HorizontalWrapMode::Wrap
                                   : platform::engine::HorizontalWrapMode::Overflow;
-  if (!key.empty()) {
-    // Attached while hidden, so that it shows its key's text (and starts following the
-    // language) when it is enabled with its fields set.
-    const bool shown = go->activeSelf();
-    go->SetActive(false);
-    KeyedText::Attach(text, key);
-    go->SetActive(shown);
-  }
+  if (!key.empty()) KeyedText::Attach(text, key);
   return text;
 }
 
