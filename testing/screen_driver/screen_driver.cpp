@@ -128,6 +128,9 @@ ScreenDriver::ScreenDriver(GameStart start) : start_(std::move(start)) {
   std::filesystem::create_directories(folder_);
   if (start_.dataHome.empty()) {
     ownHome_ = std::filesystem::temp_directory_path() / ("deposits-screen-home-" + Unique());
+    // Emptied first: a run that was killed leaves its home behind, and a later process with the
+    // same id would start with that run's preferences (its language among them).
+    std::filesystem::remove_all(ownHome_, ignored);
     std::filesystem::create_directories(ownHome_);
     start_.dataHome = ownHome_;
   }
