@@ -271,9 +271,24 @@ class Checker {
     const float sy = record_.height > 0
                          ? static_cast<float>(pixels_->height) / static_cast<float>(record_.height)
                          : 1.0f;
-    for (const ScreenElement& e : record_.elements) {
+    const auto& elements = record_.elements;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      const ScreenElement& e = elements[i];
       // A fading text is on its way in or out: judged once it shows.
       if (!Shown(e) || !e.text || !HasLetters(e.text->value) || e.color.a < 200) continue;
+      // A text that a panel or a modal screen's shade, drawn later, lies over whole is not read
+      // there: its pixels are the cover's.
+      const auto covers = [&](const ScreenElement& cover) {
+        if (!Shown(cover) || !IsImage(cover) || !cover.visible.Encloses(e.visible, 0.5f)) {
+          return false;
+        }
+        const bool shade = Area(cover.visible) >= 0.9f * Area(window_);
+        return cover.color.a >= (shade ? ScreenRules::kShadeAlpha : ScreenRules::kCoverAlpha);
+      };
+      if (std::any_of(elements.begin() + static_cast<std::ptrdiff_t>(i) + 1, elements.end(),
+                      covers)) {
+        continue;
+      }
       const ScreenRect at{e.visible.x * sx, e.visible.y * sy, e.visible.width * sx,
                           e.visible.height * sy};
       const std::optional<ScreenColor> behind = ScreenRules::Background(*pixels_, at);

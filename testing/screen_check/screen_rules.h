@@ -17,7 +17,8 @@
 //   outside-window a control or text runs past the window
 //   no-label       a button (a tab too) with neither a text nor an image of its own
 //   raw-key        a text that is a localisation key ("#key" for a missing one, or the bare key)
-//   contrast       a text against the pixels behind it below 4.5:1 (WCAG 2.1)
+//   contrast       a text against the pixels behind it below 4.5:1 (WCAG 2.1), unless an image
+//                  drawn later covers it whole
 //   see-through    a panel over the whole window, holding content, drawn translucent
 // The missing-key rule reads the game's log, not a frame: MissingKeys below.
 
@@ -64,6 +65,11 @@ class ScreenRules {
   static constexpr float kReferenceHeight = 1080.0f;
   static constexpr float kMinReferencePixels = 10.0f;
   static constexpr double kMinContrast = 4.5;
+  // An image drawn later over the whole of a text hides it from the contrast rule: a panel at
+  // least kCoverAlpha opaque, or a modal screen's shade over the whole window at least
+  // kShadeAlpha opaque (it is meant to dim what it covers).
+  static constexpr uint8_t kCoverAlpha = 200;
+  static constexpr uint8_t kShadeAlpha = 128;
   // Rectangles may meet or run past by this much (rounding of the layout).
   static constexpr float kSlack = 1.5f;
 

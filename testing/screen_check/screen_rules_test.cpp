@@ -286,6 +286,31 @@ TEST_F(ScreenRulesTest, ContrastFollowsWcagAndReadsThePixelsBehindTheText) {
   EXPECT_NE(found[0].detail.find("on #1E1E1E"), std::string::npos) << found[0].detail;
 }
 
+TEST_F(ScreenRulesTest, ATextCoveredWholeByALaterPanelOrShadeIsNotJudgedForContrast) {
+  // Grey texts on a dark window, each 1.5:1 where it shows: only what a player can read counts.
+  ScreenPixels pixels;
+  pixels.width = 1920;
+  pixels.height = 1080;
+  pixels.rgba.assign(1920u * 1080u * 4u, 30);
+  for (std::size_t at = 3; at < pixels.rgba.size(); at += 4) pixels.rgba[at] = 255;
+  const ScreenColor grey{70, 70, 70, 255};
+  Text("Under the shade", {100, 100, 300, 40}, -1, 30.0f, grey);
+  // A modal screen's shade over everything drawn before it.
+  Panel({0, 0, 1920, 1080}, {0, 0, 0, 179});
+  Text("Under a panel", {100, 300, 300, 40}, -1, 30.0f, grey);
+  Panel({50, 250, 500, 120}, {40, 40, 40, 217});
+  // A panel that tints what lies under it as much as that shade does not hide it.
+  const int tinted = Text("Under a tinted panel", {100, 400, 300, 40}, -1, 30.0f, grey);
+  Panel({50, 380, 500, 100}, {40, 40, 40, 179});
+  const int half = Text("Half under a panel", {100, 600, 300, 40}, -1, 30.0f, grey);
+  Panel({50, 550, 200, 200});
+  const int faint = Text("Under a faint tint", {1100, 600, 300, 40}, -1, 30.0f, grey);
+  Panel({1000, 550, 600, 200}, {255, 255, 255, 60});
+  EXPECT_THAT(Rules(&pixels),
+              ElementsAre("contrast " + At(tinted).path, "contrast " + At(half).path,
+                          "contrast " + At(faint).path));
+}
+
 TEST_F(ScreenRulesTest, ATranslucentPanelOverTheWindowWithContentIsSeeThrough) {
   // A dimmer alone is by design; a full panel holding texts must hide the screen behind it.
   Panel({0, 0, 1920, 1080}, {0, 0, 0, 150});
