@@ -750,7 +750,10 @@ void RegisterCampaignPrefabs() {
 void BuildCampaignScene(platform::engine::Scene&) {
   if (!PrefabRegistry::Contains(names::kPlayerRowPrefab)) RegisterCampaignPrefabs();
   BuildBusyIndicator();
-  const Ref<GameObject> root = parts::OverlayCanvas(names::kRootName, kSortingOrder);
+  // The whole reference fits in every window shape: the rows' column and the tiles' column lie at
+  // its left and right edges, which a canvas matching a 4:3 window's height would cut off.
+  const Ref<GameObject> root =
+      parts::OverlayCanvas(names::kRootName, kSortingOrder, parts::CanvasFit::WholeReference);
   // Wired while inactive: the screen wakes with every reference set.
   root->SetActive(false);
   root->AddComponent<Image>()->SetColor(kScreenColour);
@@ -793,8 +796,9 @@ void BuildCampaignScene(platform::engine::Scene&) {
   const Ref<GameObject> frames = parts::Child(root, "Frames");
   const Ref<PrefabPanel> hub = AddPanel<PrefabPanel>(panels, frames, *screen, "Hub",
                                                      CampaignPanel::Kind::Hub, {560.0f, 200.0f});
-  // The round's year in the tile's upper part, above its name: the Auctions tile sits just above.
-  hub->yearText = parts::CentredText(hub->gameObject(), "Year", {0.0f, 58.0f}, {400.0f, 48.0f}, 30);
+  // The round's year in the tile's upper part, above its name and inside the tile (150 high): the
+  // Auctions tile sits just above.
+  hub->yearText = parts::CentredText(hub->gameObject(), "Year", {0.0f, 50.0f}, {400.0f, 40.0f}, 30);
   hub->campaignResultPrefab = Resources::Load<Prefab>(PrefabPanel::kResultPath);
   // The round message's rare wording brings a garland over the hub.
   const Ref<GameObject> garland = parts::Child(hub->gameObject(), "Garland");
