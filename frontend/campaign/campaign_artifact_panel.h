@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "frontend/campaign/artifact_offer.h"
+#include "frontend/ui/widgets/ui_theme.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/color.h"
@@ -122,8 +123,9 @@ class CampaignArtifactPanel final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::GameObject> detailValueArea;
   // The stage reached (the least form of a stage display: its text).
   platform::engine::Ref<platform::engine::Text> stageText;
-  platform::engine::Color32 sellColour{222, 82, 52, 255};
-  platform::engine::Color32 buyColour{52, 160, 90, 255};
+  // Read on the offer's button.
+  platform::engine::Color32 sellColour = UiTheme::kSellOfferText;
+  platform::engine::Color32 buyColour = UiTheme::kBuyOfferText;
   platform::engine::Ref<platform::engine::AudioSource> audioSource;
   platform::engine::Ref<platform::engine::AudioClip> purchaseSound;
   platform::engine::Ref<platform::engine::AudioClip> artifactDetailSound;

@@ -92,9 +92,13 @@ Ref<CampaignArtifactPanel> BuildArtifactWindow(const Ref<GameObject>& screenRoot
     slot.TitleText = button.label;
     slot.TitleText->SetText("");
     const Ref<GameObject> go = slot.Root;
-    slot.NameText = parts::CentredText(go, "Name", {0.0f, 40.0f}, {380.0f, 40.0f}, 28);
-    slot.KindText = parts::CentredText(go, "Kind", {0.0f, 0.0f}, {380.0f, 40.0f}, 26);
-    slot.PriceText = parts::CentredText(go, "Price", {0.0f, -40.0f}, {380.0f, 40.0f}, 28);
+    // Four lines down the button, the trader's title on top: the button's label in its middle
+    // lay over the kind.
+    parts::PlaceCentred(slot.TitleText->gameObject(), {0.0f, 52.0f}, {380.0f, 36.0f});
+    slot.TitleText->SetFontSize(24);
+    slot.NameText = parts::CentredText(go, "Name", {0.0f, 18.0f}, {380.0f, 34.0f}, 26);
+    slot.KindText = parts::CentredText(go, "Kind", {0.0f, -16.0f}, {380.0f, 32.0f}, 24);
+    slot.PriceText = parts::CentredText(go, "Price", {0.0f, -50.0f}, {380.0f, 34.0f}, 26);
     panel->offerSlots.push_back(slot);
     const Ref<CampaignArtifactPanel> ref = panel;
     button.button->onClick.AddListener([ref, i] {

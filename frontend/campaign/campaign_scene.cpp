@@ -54,6 +54,7 @@
 #include "frontend/ui/popups/popup_prefabs.h"
 #include "frontend/ui/widgets/prefab_parts.h"
 #include "frontend/ui/widgets/timed_label.h"
+#include "frontend/ui/widgets/ui_theme.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/object.h"
@@ -95,11 +96,11 @@ constexpr Color kRowColour{0.16f, 0.19f, 0.23f, 1.0f};
 constexpr Color kPlayerRowColour{0.20f, 0.26f, 0.20f, 1.0f};
 constexpr Color kBadgeColour{1.0f, 0.78f, 0.25f, 1.0f};
 constexpr Color kLockColour{0.05f, 0.05f, 0.06f, 0.8f};
-constexpr Color kHighlightColour{1.0f, 0.85f, 0.4f, 0.35f};
 constexpr Color kCurrentColour{1.0f, 0.8f, 0.3f, 1.0f};
 constexpr Color kStampColour{0.75f, 0.16f, 0.14f, 1.0f};
 constexpr Color kGuideColour{1.0f, 0.85f, 0.4f, 0.25f};
 constexpr Color kWalkerColour{0.55f, 0.42f, 0.30f, 1.0f};
+constexpr Color kWalkerFaceColour{0.94f, 0.80f, 0.66f, 1.0f};
 constexpr Color kSideViewColour{0.13f, 0.16f, 0.20f, 0.95f};
 constexpr const char* kLevelCoinPrefab = "Campaign/LevelCoin";
 constexpr const char* kLevelButtonKey = "campaign.level.button";
@@ -251,7 +252,7 @@ Ref<GameObject> BuildEntry() {
   entry->selectedColours = entry->button->colors;
   entry->selectedColours.normalColor = Color(1.0f, 0.9f, 0.6f, 1.0f);
   const Ref<GameObject> highlight = parts::Child(root, "Highlight");
-  highlight->AddComponent<Image>()->SetColor(kHighlightColour);
+  highlight->AddComponent<Image>()->SetColor(UiTheme::kHighlight);
   highlight->GetComponent<Image>()->raycastTarget = false;
   entry->highlight = highlight;
   entry->label = parts::CentredText(root, "Label", {0.0f, 0.0f}, {720.0f, 70.0f}, 32);
@@ -523,16 +524,17 @@ Ref<P> AddPanel(const Ref<GameObject>& parent, const Ref<GameObject>& frames, Ca
   const Ref<P> panel = go->AddComponent<P>();
   panel->kind = kind;
   panel->screen = &screen;
+  // The lit tile's colour, under its name.
+  const Ref<GameObject> glow = parts::Child(go, "Highlight");
+  const Ref<Image> glowImage = glow->AddComponent<Image>();
+  glowImage->SetColor(UiTheme::kHighlight);
+  glowImage->raycastTarget = false;
+  glowImage->SetEnabled(false);
+  panel->highlightOn = glowImage;
   const Ref<GameObject> icon = parts::Child(go, "Icon");
   panel->icon = icon;
   // The icon shows the panel's name; its title lives in the frame.
   panel->descriptionText = parts::CentredText(icon, "Name", {0.0f, 0.0f}, {400.0f, 60.0f}, 40);
-  const Ref<GameObject> glow = parts::Child(go, "Highlight");
-  const Ref<Image> glowImage = glow->AddComponent<Image>();
-  glowImage->SetColor(kHighlightColour);
-  glowImage->raycastTarget = false;
-  glowImage->SetEnabled(false);
-  panel->highlightOn = glowImage;
   const Ref<GameObject> badge = parts::Child(go, "Badge");
   parts::PlaceCentred(badge, {190.0f, 55.0f}, {36.0f, 36.0f});
   badge->AddComponent<Image>()->SetColor(kBadgeColour);
@@ -610,7 +612,9 @@ void AddRecordsWalkthrough(const Ref<GameObject>& root, CampaignRecordsPanel& re
   frame->SetActive(false);
   guide->frame = frame;
   const Ref<GameObject> highlight = parts::Child(records.gameObject(), "GuideHighlight");
-  highlight->AddComponent<Image>()->SetColor(kHighlightColour);
+  // Under the tile's name, as the tile's own highlight is.
+  highlight->transform()->SetSiblingIndex(1);
+  highlight->AddComponent<Image>()->SetColor(UiTheme::kHighlight);
   highlight->GetComponent<Image>()->raycastTarget = false;
   highlight->SetActive(false);
   guide->highlights.push_back(highlight);
@@ -696,6 +700,11 @@ void AddWalker(const Ref<GameObject>& root) {
   const Ref<GameObject> go = parts::Child(root, "Walker");
   parts::PlaceCentred(go, kWalkerLane, kWalkerSize);
   go->AddComponent<Image>()->SetColor(kWalkerColour);
+  // A face on the body, so that the figure reads as someone to tap rather than a bare box.
+  const Ref<GameObject> face = parts::Child(go, "Face");
+  parts::PlaceCentred(face, {0.0f, 24.0f}, {36.0f, 30.0f});
+  face->AddComponent<Image>()->SetColor(kWalkerFaceColour);
+  face->GetComponent<Image>()->raycastTarget = false;
   const Ref<CampaignWalker> walker = go->AddComponent<CampaignWalker>();
   walker->animator = go->AddComponent<platform::engine::Animator>();
   const Ref<GameObject> target = parts::Child(go, "BubbleTarget");

@@ -28,6 +28,7 @@
 #include "base/event.h"
 #include "frontend/campaign/round_report_panel.h"
 #include "frontend/ui/widgets/text_string_dictionary.h"
+#include "frontend/ui/widgets/ui_theme.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/color.h"
@@ -126,11 +127,11 @@ class ParticipantPanel final : public platform::engine::MonoBehaviour {
   float pendingValue = 0.0f;
   std::set<const simulation::ShopItem*> pendingItems;
   platform::engine::Vector2 popScale{1.3f, 1.3f};
-  platform::engine::Color negativeColour{0.5f, 0.0f, 0.0f, 1.0f};
-  platform::engine::Color positiveColour{72.0f / 255.0f, 35.0f / 255.0f, 17.0f / 255.0f, 1.0f};
+  platform::engine::Color negativeColour = UiTheme::kCardDebt;
+  platform::engine::Color positiveColour = UiTheme::kCardMoney;
   // The header's other texts (name, share, extensions): dark, read on every participant's light
   // colour.
-  static constexpr platform::engine::Color kHeaderTextColour{0.09f, 0.06f, 0.04f, 1.0f};
+  static constexpr platform::engine::Color kHeaderTextColour = UiTheme::kCardInk;
   // The campaign has no separate entry total here: the flag is kept and subtracts nothing.
   bool subtractCampaignTotal = false;
   int32_t spareIndex = -1;

@@ -10,6 +10,7 @@
 #include "frontend/core/localization.h"
 #include "frontend/core/platform_helpers.h"
 #include "frontend/menus/character_select_panel.h"
+#include "frontend/ui/widgets/ui_theme.h"
 #include "platform/engine/core/time.h"
 
 namespace frontend {
@@ -17,18 +18,9 @@ namespace frontend {
 using platform::engine::Color;
 using platform::engine::Ref;
 
-namespace {
-
-// The participants' colours on the screen, by their place in the campaign (the player first).
-constexpr Color kParticipantColours[] = {{0.95f, 0.75f, 0.25f, 1.0f}, {0.35f, 0.65f, 0.95f, 1.0f},
-                                         {0.85f, 0.40f, 0.45f, 1.0f}, {0.45f, 0.80f, 0.50f, 1.0f},
-                                         {0.70f, 0.50f, 0.90f, 1.0f}, {0.95f, 0.55f, 0.30f, 1.0f},
-                                         {0.40f, 0.85f, 0.85f, 1.0f}, {0.80f, 0.80f, 0.80f, 1.0f}};
-
-}  // namespace
-
 Color ParticipantRow::ColourOf(std::size_t index) {
-  return kParticipantColours[index % std::size(kParticipantColours)];
+  // By their place in the campaign (the player first).
+  return UiTheme::kParticipants[index % std::size(UiTheme::kParticipants)];
 }
 
 void ParticipantRow::Setup(const simulation::Campaign& campaign,

@@ -37,13 +37,34 @@ class UiTheme {
   static constexpr Color kInkOnLight{0.06f, 0.09f, 0.13f, 1.0f};  // on the sky, on light tints
   // Marks: the tick of a check box, the current choice, a highlight.
   static constexpr Color kAccent{0.98f, 0.80f, 0.30f, 1.0f};
+  // A lit tile or entry (the campaign screen's open panel, the entry pointed at): a deep amber in
+  // place of the button's blue, under its white text.
+  static constexpr Color kHighlight{0.56f, 0.38f, 0.06f, 1.0f};
+
+  // The campaign's participants, one colour each by seat: light, since a participant's card
+  // draws its dark texts (kCardTexts) on it, and its row draws the colour on a dark row.
+  static constexpr Color kParticipants[] = {
+      {0.95f, 0.75f, 0.25f, 1.0f}, {0.45f, 0.72f, 1.0f, 1.0f},  {0.98f, 0.55f, 0.58f, 1.0f},
+      {0.45f, 0.80f, 0.50f, 1.0f}, {0.80f, 0.60f, 0.98f, 1.0f}, {0.98f, 0.60f, 0.34f, 1.0f},
+      {0.40f, 0.85f, 0.85f, 1.0f}, {0.80f, 0.80f, 0.80f, 1.0f}};
+  // A participant card's texts on its participant's colour: the name and share, the money at
+  // zero and above, and the money below zero.
+  static constexpr Color kCardInk{0.09f, 0.06f, 0.04f, 1.0f};
+  static constexpr Color kCardMoney{72.0f / 255.0f, 35.0f / 255.0f, 17.0f / 255.0f, 1.0f};
+  static constexpr Color kCardDebt{0.5f, 0.0f, 0.0f, 1.0f};
+  static constexpr Color kCardTexts[] = {kCardInk, kCardMoney, kCardDebt};
+  // A trader's offer on its button: one to sell to the trader ("buys yours"), and one to buy
+  // from it ("sells one").
+  static constexpr Color kSellOfferText{1.0f, 0.87f, 0.84f, 1.0f};
+  static constexpr Color kBuyOfferText{0.72f, 0.98f, 0.74f, 1.0f};
 
   struct TextPair {
     std::string_view name;
     Color text;
     Color background;
   };
-  // Every text colour with each background a screen draws it on.
+  // Every text colour with each background a screen draws it on (and every card text on every
+  // participant's colour).
   static constexpr TextPair kTextPairs[] = {
       {"text on backdrop", kText, kBackdrop},
       {"text on screen", kText, kScreen},
@@ -55,6 +76,9 @@ class UiTheme {
       {"muted text on panel", kTextMuted, kPanel},
       {"muted text on row", kTextMuted, kRow},
       {"accent text on panel", kAccent, kPanel},
+      {"text on highlight", kText, kHighlight},
+      {"sell offer on button", kSellOfferText, kButton},
+      {"buy offer on button", kBuyOfferText, kButton},
       {"ink on sky", kInkOnLight, kSky},
   };
 };

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "base/screen_record.h"
 #include "testing/screen_check/screen_rules.h"
@@ -26,6 +27,14 @@ TEST(UiThemeTest, EveryTextColourReadsOnEveryBackgroundItIsDrawnOn) {
     const double contrast =
         testing_support::ScreenRules::Contrast(Bytes(pair.text), Bytes(pair.background));
     EXPECT_GE(contrast, testing_support::ScreenRules::kMinContrast) << pair.name;
+  }
+  for (std::size_t seat = 0; seat < std::size(UiTheme::kParticipants); ++seat) {
+    for (std::size_t text = 0; text < std::size(UiTheme::kCardTexts); ++text) {
+      EXPECT_GE(testing_support::ScreenRules::Contrast(Bytes(UiTheme::kCardTexts[text]),
+                                                       Bytes(UiTheme::kParticipants[seat])),
+                testing_support::ScreenRules::kMinContrast)
+          << "card text " << text << " on participant " << seat;
+    }
   }
 }
 
