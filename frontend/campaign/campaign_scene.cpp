@@ -204,7 +204,8 @@ Ref<GameObject> BuildFrame() {
   parts::PlaceCentred(root, {-100.0f, 0.0f}, {900.0f, 700.0f});
   parts::Panel(root);
   const Ref<CampaignPanelFrame> frame = root->AddComponent<CampaignPanelFrame>();
-  frame->titleText = parts::CentredText(root, "Title", {0.0f, 290.0f}, {760.0f, 70.0f}, 36);
+  // Two lines of a long title ("Das nächste Level und die Ergebnisse der Runde") fit its height.
+  frame->titleText = parts::CentredText(root, "Title", {0.0f, 290.0f}, {760.0f, 70.0f}, 30);
   frame->hintCaptionText = parts::CentredText(root, "Hint", {0.0f, 230.0f}, {840.0f, 50.0f}, 28);
   frame->captionText = parts::CentredText(root, "Caption", {0.0f, -190.0f}, {840.0f, 60.0f}, 28);
   const Ref<GameObject> entries = parts::Child(root, "Entries");
@@ -898,6 +899,8 @@ void BuildCampaignScene(platform::engine::Scene&) {
   endWatcher->roundButton = side;
   const auto levelButton = parts::MakeButton(side, "Level", {0.0f, 0.0f}, {280.0f, 80.0f});
   levelButton.label->SetText(CampaignText(kLevelButtonKey));
+  // "Livello successivo" on one line of the bar's narrow button.
+  levelButton.label->SetFontSize(30);
   // Anchored at the bottom-left corner, as the pointer is: the pointer's destination.
   platform::engine::RectTransform& levelRect =
       *levelButton.button->transform().As<platform::engine::RectTransform>();

@@ -437,11 +437,13 @@ void RegisterParticipantPanelPrefabs() {
     layout->spacing = 6.0f;
     layout->childForceExpandWidth = false;
     card->categoryContainers[category] = rowsParent;
+    // The category's name and how much of it is done, side by side on one line: the done part
+    // ("0% コンプリート") wrapped onto a second line in a narrower box.
     const Ref<platform::engine::Text> title =
-        parts::CentredText(items, "Title", {-60.0f, 45.0f}, {220.0f, 30.0f}, 20);
+        parts::CentredText(items, "Title", {-90.0f, 45.0f}, {170.0f, 30.0f}, 20);
     card->categoryTitles[title] = category;
     const Ref<platform::engine::Text> percent =
-        parts::CentredText(items, "Percent", {110.0f, 45.0f}, {130.0f, 30.0f}, 20);
+        parts::CentredText(items, "Percent", {85.0f, 45.0f}, {180.0f, 30.0f}, 20);
     card->percentageLabels[percent] = category;
 
     const Ref<GameObject> header = parts::Child(root, "Header");
