@@ -274,16 +274,16 @@ void GameRun::Start() {
     frontend::PrefsHelper::TrySetInt(frontend::LoadingScreen::kAutoContinuePreference, 1);
   }
   if (options != nullptr && options->showFps) FrameRateReadout::Create();
-  // A demo scene only keeps the bounds.
-  if (options != nullptr && options->scene) return;
-  if (options == nullptr || !options->launchesLevel) {
+  if (options == nullptr || (!options->scene && !options->launchesLevel)) {
     StartAtStartScreen();
     return;
   }
-  // A run straight into a level has no start screen to read the SDK's region: read here, the
-  // region (and so the money sign) is the one the menus show.
+  // A run straight into a level or a demo scene has no start screen to read the SDK's region:
+  // read here, the region (and so the money sign) is the one the menus show.
   frontend::QuorvelSdkBase& sdk = frontend::QuorvelSdkBase::Instance();
   sdk.SetRegionCode(sdk.GetDeviceValue(frontend::SdkDeviceKey::channelType));
+  // A demo scene only keeps the bounds.
+  if (options->scene) return;
   try {
     Launch();
   } catch (const GameUsageError& e) {

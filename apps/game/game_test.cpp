@@ -491,5 +491,60 @@ TEST_F(GameRunTest, TheRoundReportDemoSceneDrawsTheReport) {
   }
 }
 
+// The campaign results' demo scene shows what the real screen shows: the player's stack is
+// "You", the amounts carry the menus' money sign, and the drifting notes are banknotes drawn in
+// full inside the stacks' row, behind the stacks.
+TEST_F(GameRunTest, TheCampaignResultsDemoSceneShowsWhatTheRealScreenShows) {
+  if (!frontend::DeveloperToolsEnabled()) GTEST_SKIP() << "the demo scenes are for developers";
+  base::ScreenRecord record;
+  EXPECT_EQ(
+      RunRecording({"--headless", "--scene", "CampaignResultsTest", "--frames", "150"}, record),
+      kExitOk)
+      << err_.str();
+  ASSERT_EQ(record.scene, "CampaignResultsTest");
+  const std::string screen = record.ToJson().substr(0, 3000);
+  EXPECT_NE(record.FindText("You"), nullptr) << screen;
+  EXPECT_EQ(record.FindText("Player"), nullptr) << screen;
+  // The menus' sign: the device's channel is a domestic one here (as a level run reads it).
+  const std::string sign = "\xC2\xA5";  // "¥"
+  float rowTop = 1e9f;
+  float rowBottom = -1e9f;
+  float rowLeft = 1e9f;
+  float rowRight = -1e9f;
+  int amounts = 0;
+  for (const base::ScreenElement& e : record.elements) {
+    if (e.path.ends_with("/MoneyStack(Clone)")) {
+      rowTop = std::min(rowTop, e.rect.y);
+      rowBottom = std::max(rowBottom, e.rect.Bottom());
+      rowLeft = std::min(rowLeft, e.rect.x);
+      rowRight = std::max(rowRight, e.rect.Right());
+    }
+    if (e.path.ends_with("/Amount") && e.text) {
+      ++amounts;
+      EXPECT_TRUE(e.text->value.starts_with(sign))
+          << e.text->value << " (the menus show " << sign << ")";
+      EXPECT_EQ(e.text->value.find('$'), std::string::npos) << e.text->value;
+    }
+  }
+  EXPECT_EQ(amounts, 4) << screen;
+  ASSERT_LT(rowLeft, rowRight) << screen;
+  // The row is a little wider than its four stacks.
+  const float slack = (rowRight - rowLeft) * 0.1f;
+  int notes = 0;
+  for (const base::ScreenElement& e : record.elements) {
+    if (!e.path.ends_with("/Drift/Note")) continue;
+    ++notes;
+    SCOPED_TRACE(notes);
+    EXPECT_EQ(e.color.r, 255) << "the note's own picture, untinted";
+    EXPECT_GT(e.color.a, 200) << "drawn in full, not as a faint block";
+    if (e.visible.Empty()) continue;
+    EXPECT_GE(e.visible.y, rowTop);
+    EXPECT_LE(e.visible.Bottom(), rowBottom);
+    EXPECT_GE(e.visible.x, rowLeft - slack);
+    EXPECT_LE(e.visible.Right(), rowRight + slack);
+  }
+  EXPECT_EQ(notes, 3) << screen;
+}
+
 }  // namespace
 }  // namespace game

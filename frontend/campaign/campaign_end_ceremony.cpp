@@ -215,7 +215,9 @@ std::string CampaignEndCeremony::GetParticipantName(const end_ceremony::ResultEn
       return ParticipantRow::DisplayName(*campaign->Participants[index]);
     }
   }
-  return entry.Key;
+  // No campaign behind the entry (the screen's developer scene): its key names the participant
+  // as a campaign's participant names them ("Player" is "You").
+  return ParticipantRow::LocalizedName(entry.Key);
 }
 
 void CampaignEndCeremony::Show() {

@@ -24,6 +24,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout_element.h"
 #include "platform/engine/ui/layout_group.h"
+#include "platform/engine/ui/mask.h"
 #include "platform/engine/ui/tmp_text.h"
 
 namespace frontend {
@@ -51,6 +52,10 @@ constexpr const char* kResultsBundleSound = "Audio/Campaign/MoneyBundle";
 constexpr const char* kResultsNoteSound = "Audio/Campaign/MoneyNote";
 constexpr float kResultsStackWidth = 300.0f;
 constexpr float kResultsStackHeight = 800.0f;
+// The stacks' row, which the drifting notes cross behind the stacks, and a note's size.
+constexpr Vector2 kResultsRowCentre{0.0f, -22.0f};
+constexpr Vector2 kResultsRowSize{1400.0f, kResultsStackHeight};
+constexpr Vector2 kDriftNoteSize{180.0f, 81.0f};
 constexpr Color kResultsStackColour{0.13f, 0.16f, 0.20f, 0.95f};
 constexpr Color kResultsGold{0.95f, 0.78f, 0.28f, 1.0f};
 constexpr Color kResultsGreen{0.36f, 0.62f, 0.38f, 1.0f};
@@ -147,14 +152,22 @@ Ref<GameObject> BuildResultsScreen() {
   const Ref<GameObject> root = parts::OverlayCanvas("CampaignResults", kResultsSortingOrder);
   root->AddComponent<Image>()->SetColor(Color(0.05f, 0.07f, 0.09f, 1.0f));
   const Ref<CampaignResultsScreen> screen = root->AddComponent<CampaignResultsScreen>();
-  // Notes drifting by behind everything, each at its own height and pace.
+  // Banknotes drifting by behind the stacks, each at its own height and pace, inside the stacks'
+  // row: they start just off its left edge, and the row's clip keeps them in it.
   const Ref<GameObject> drift = parts::Child(root, "Drift");
+  parts::PlaceCentred(drift, kResultsRowCentre, kResultsRowSize);
+  drift->AddComponent<platform::engine::RectMask2D>();
+  screen->driftArea = drift->transform().As<platform::engine::RectTransform>();
+  const Ref<platform::engine::Sprite> noteSprite =
+      Resources::Load<platform::engine::Sprite>(campaign_results::kDriftNoteSprite);
   const struct {
     float y, speed;
-  } drifters[] = {{330.0f, 0.05f}, {-60.0f, 0.035f}, {-380.0f, 0.065f}};
+  } drifters[] = {{250.0f, 0.05f}, {-30.0f, 0.035f}, {-280.0f, 0.065f}};
   for (const auto& d : drifters) {
-    const Ref<Image> note = ResultsBlock(drift, "Note", {-1100.0f, d.y}, {180.0f, 80.0f},
-                                         Color(0.36f, 0.62f, 0.38f, 0.12f));
+    const Ref<Image> note =
+        ResultsBlock(drift, "Note", {-(kResultsRowSize.x + kDriftNoteSize.x) / 2.0f, d.y},
+                     kDriftNoteSize, Color(1.0f, 1.0f, 1.0f, 0.85f));
+    note->SetSprite(noteSprite);
     const Ref<LoopingMover> mover = note->gameObject()->AddComponent<LoopingMover>();
     mover->speed = d.speed;
     screen->drifters.push_back(mover);
@@ -176,7 +189,7 @@ Ref<GameObject> BuildResultsScreen() {
   screen->subtitle->target = subtitleText;
   screen->subtitle->followLanguage = true;
   const Ref<GameObject> row = parts::Child(root, "Stacks");
-  parts::PlaceCentred(row, {0.0f, -22.0f}, {1400.0f, kResultsStackHeight});
+  parts::PlaceCentred(row, kResultsRowCentre, kResultsRowSize);
   const auto layout = row->AddComponent<platform::engine::HorizontalLayoutGroup>();
   layout->spacing = 24.0f;
   layout->childForceExpandWidth = false;

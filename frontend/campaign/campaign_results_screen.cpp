@@ -1,6 +1,8 @@
 #include "frontend/campaign/campaign_results_screen.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
@@ -10,7 +12,6 @@
 #include "frontend/ui/widgets/localized_composite_text.h"
 #include "frontend/ui/widgets/looping_mover.h"
 #include "platform/engine/core/object.h"
-#include "platform/engine/core/screen.h"
 #include "simulation/campaign/campaign.h"
 
 namespace frontend {
@@ -29,6 +30,12 @@ int32_t RoundsPlayed(int32_t round, int32_t roundCount) {
 
 namespace {
 
+float WorldWidth(const platform::engine::RectTransform& rect) {
+  std::array<platform::engine::Vector3, 4> corners;
+  rect.GetWorldCorners(corners);
+  return std::fabs(corners[2].x - corners[0].x);
+}
+
 float MoneyOf(const end_ceremony::ResultEntry& entry) {
   for (const end_ceremony::StatValue& value : entry.Values) {
     if (value.Key == end_ceremony::kMoneyKey) return value.Amount;
@@ -39,10 +46,14 @@ float MoneyOf(const end_ceremony::ResultEntry& entry) {
 }  // namespace
 
 void CampaignResultsScreen::Start() {
-  // A drifter slides from just off the left edge across the window and past its right edge.
-  const float across = static_cast<float>(platform::engine::Screen::width()) * 1.3f;
+  // A drifter slides from just off the area's left edge, across it, to just past its right edge:
+  // the area's width and its own, in world units (the canvas's scale is in both).
+  if (!driftArea) return;
+  const float across = WorldWidth(*driftArea);
   for (const Ref<LoopingMover>& drifter : drifters) {
-    if (drifter) drifter->distance = std::max(across, 100.0f);
+    if (!drifter) continue;
+    const auto own = drifter->transform().As<platform::engine::RectTransform>();
+    drifter->distance = across + (own ? WorldWidth(*own) : 0.0f);
   }
 }
 

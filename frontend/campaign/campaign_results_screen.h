@@ -26,6 +26,7 @@
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/core/prefab.h"
+#include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/ref.h"
 #include "platform/engine/core/scene.h"
 #include "platform/engine/core/transform.h"
@@ -52,6 +53,8 @@ inline constexpr const char* kContinueKey = "campaign.button.continue";
 inline constexpr const char* kWinnerKey = "campaign.results.winner";
 inline constexpr const char* kCountValue = "count";
 inline constexpr const char* kSeparator = " \xC2\xB7 ";  // " · "
+// The banknote picture of the drifting notes (data/UI/Results/note.png).
+inline constexpr const char* kDriftNoteSprite = "UI/Results/note";
 // The most stacks the screen's row has room for, in a 4:3 window too: a campaign has at most four
 // participants (the podium's four places); any further entry is left out.
 inline constexpr std::size_t kMostStacks = 4;
@@ -81,8 +84,10 @@ class CampaignResultsScreen final : public ResourcePrefab<CampaignResultsScreen>
   platform::engine::Ref<LocalizedCompositeText> subtitle;
   // The participants' looks; the running campaign's when not set.
   platform::engine::Ref<GuyMapping> looks;
-  // Drifting background notes: they cross the whole window, whatever its width.
+  // Drifting background notes: each crosses the stacks' row behind the stacks, from just off the
+  // drift area's left edge to just past its right, and the area clips them.
   std::vector<platform::engine::Ref<LoopingMover>> drifters;
+  platform::engine::Ref<platform::engine::RectTransform> driftArea;
   // Runs once, when the player continues.
   std::function<void()> then;
 

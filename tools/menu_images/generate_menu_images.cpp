@@ -2,14 +2,15 @@
 // badges and button faces for ranks 1 to 3, the online challenges' pictures by image key, the
 // leaderboard's result icons by result key, the hints' finger pointer, the start screen's logos
 // by region, the card game's cards, the profile pictures of the item catalogue, the faces of the
-// profile editor's item buttons and the seats of the online campaign set-up.
+// profile editor's item buttons, the seats of the online campaign set-up, the spending chart's
+// ring and the campaign results' banknote.
 // They are plain shapes, drawn here so that they can be remade at any size or colour:
 //
 //   build/rel/tools/generate_menu_images data
 //
 // writes data/UI/Ranking/*.png, data/UI/Challenges/*.png, data/UI/Leaderboard/*.png,
 // data/UI/Hints/finger.png, data/UI/Boot/*.png, data/UI/Cards/*.png, data/UI/Profile/*.png,
-// data/UI/Setup/*.png and data/Items/*.png
+// data/UI/Setup/*.png, data/UI/Charts/ring.png, data/UI/Results/note.png and data/Items/*.png
 // (data/UI/README.md lists them and who loads them). The output depends on nothing but this file.
 
 #include <algorithm>
@@ -392,6 +393,25 @@ bool WriteCharts(const std::filesystem::path& data) {
   return ring.Write(data / "UI/Charts/ring.png");
 }
 
+// The campaign results' banknote, 240 x 108 (y up), that drifts behind the money stacks: a green
+// note with a pale frame, the round seal in its middle and a pip in each corner.
+bool WriteResultsNote(const std::filesystem::path& data) {
+  constexpr Rgba kNoteGreen{0.36f, 0.62f, 0.38f, 1.0f};
+  constexpr Rgba kNotePale{0.80f, 0.88f, 0.70f, 1.0f};
+  Canvas note(240, 108);
+  note.Fill(Shade(kNoteGreen, 0.7f), RoundedBox(120, 54, 119, 53, 6));
+  note.Fill(kNoteGreen, RoundedBox(120, 54, 114, 48, 4));
+  note.Fill(kNotePale, RoundedBox(120, 54, 104, 38, 3));
+  note.Fill(kNoteGreen, RoundedBox(120, 54, 100, 34, 2));
+  note.Fill(kNotePale, Circle(120, 54, 26));
+  note.Fill(Shade(kNoteGreen, 0.8f), Circle(120, 54, 20));
+  note.Fill(kNotePale, Ring(120, 54, 12, 3));
+  for (const float x : {36.0f, 204.0f}) {
+    for (const float y : {30.0f, 78.0f}) note.Fill(kNotePale, Circle(x, y, 7));
+  }
+  return note.Write(data / "UI/Results/note.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -403,7 +423,7 @@ int main(int argc, char** argv) {
   const bool ok = WriteRanking(data) && WriteChallenges(data) && WriteLeaderboard(data) &&
                   WriteProfilePictures(data) && WriteHintPointer(data) && WriteBootLogos(data) &&
                   WriteCards(data) && WriteProfileItemFaces(data) && WriteSetupSeats(data) &&
-                  WriteCharts(data);
+                  WriteCharts(data) && WriteResultsNote(data);
   if (!ok) {
     std::cerr << "generate_menu_images: a picture could not be written under " << data << '\n';
     return 1;
