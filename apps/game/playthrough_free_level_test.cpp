@@ -18,6 +18,27 @@ namespace {
 
 using testing_support::ScreenDriver;
 
+// The top of the ground under the right market, where it shows.
+std::optional<float> RightSurfaceY(const base::ScreenRecord& record) {
+  for (const base::ScreenElement& e : record.elements) {
+    if (e.world && e.kind == "SpriteRenderer" && e.path.ends_with("MarketViewRight(Clone)") &&
+        !e.visible.Empty()) {
+      return e.visible.Bottom();
+    }
+  }
+  return std::nullopt;
+}
+
+// The path of an element of the screen's overlay (the HUD) drawn over part of the rectangle, or
+// "".
+std::string OverlayOver(const base::ScreenRecord& record, const base::ScreenRect& rect) {
+  for (const base::ScreenElement& e : record.elements) {
+    if (e.world || e.visible.Empty()) continue;
+    if (!e.visible.Intersection(rect).Empty()) return e.path;
+  }
+  return "";
+}
+
 TEST_F(PlaythroughTest, AFreeLevelFromTheStartScreenToItsResultsAndBack) {
   ScreenDriver game(Game("free-level"));
   ReachMainMenu(game);
@@ -29,6 +50,43 @@ TEST_F(PlaythroughTest, AFreeLevelFromTheStartScreenToItsResultsAndBack) {
   std::optional<int64_t> money = HudMoney(screen);
   ASSERT_TRUE(money) << "the money is on screen: " << testing_support::DescribeScreen(screen);
   game.Shot("the level begins");
+
+  // Zoomed in at the level's right side, the right market's price stays readable while the view
+  // pans down past the surface: it never lies under a panel of the HUD (the right offer panel).
+  // The view is dragged by the sky just above the surface, a little at a time.
+  const float width = static_cast<float>(screen.width);
+  const float height = static_cast<float>(screen.height);
+  game.Wheel(width * 0.6f, height * 0.3f, 6);
+  game.KeyDown("RightArrow");
+  game.Frames(240);
+  game.KeyUp("RightArrow");
+  bool priceSeen = false;
+  for (int step = 0; step < 60; ++step) {
+    const base::ScreenRecord view = game.Record();
+    const base::ScreenElement* price = FindByPath(view, "MarketViewRight(Clone)/Canvas/Price");
+    const std::optional<float> ground = RightSurfaceY(view);
+    if (price == nullptr || !ground) break;
+    priceSeen = true;
+    const std::string over = OverlayOver(view, price->rect);
+    if (!over.empty()) {
+      game.Shot("the right market's price under the HUD");
+      ADD_FAILURE() << "step " << step << ": the right market's price lies under " << over;
+      break;
+    }
+    // A drag takes the view by the sky, above the ground and the tool bar, below the top row.
+    const float from = std::min(*ground - 30.0f, height * 0.75f);
+    if (from < height * 0.2f) break;
+    game.Drag(width * 0.5f, from, width * 0.5f, from - 36.0f);
+  }
+  EXPECT_TRUE(priceSeen) << "the right market's price showed zoomed in";
+  // Back up to the surface and out to the whole level.
+  game.KeyDown("UpArrow");
+  game.Frames(240);
+  game.KeyUp("UpArrow");
+  game.Wheel(width * 0.6f, height * 0.3f, -12);
+  game.Frames(10);
+  screen = game.Record();
+  game.Shot("the whole level again");
 
   // A storage on the surface: the tool's price is what it costs.
   const std::optional<int64_t> storagePrice = PriceOfTool(screen, "Storage");

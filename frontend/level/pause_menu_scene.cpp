@@ -5,6 +5,7 @@
 #include "frontend/core/localization.h"
 #include "frontend/level/end_level_button.h"
 #include "frontend/level/hotkey_button.h"
+#include "frontend/level/hud_marker.h"
 #include "frontend/level/pause_menu.h"
 #include "frontend/level/pause_menu_page_button.h"
 #include "frontend/ui/popups/popup_parts.h"
@@ -110,6 +111,8 @@ void BuildPauseMenu(const Ref<GameObject>& level) {
   auto& pauseRect = *pauseButton->transform().As<platform::engine::RectTransform>();
   pauseRect.SetAnchorMin({0.0f, 1.0f});
   pauseRect.SetAnchorMax({0.0f, 1.0f});
+  // It and the money beside it are the HUD's: the level's world labels keep clear of them.
+  pauseButton->gameObject()->AddComponent<HudMarker>();
   // Under the button, clear of the money beside it.
   AddHotkeyTooltip(pauseButton, {100.0f, -84.0f}, names::kPauseTooltipKey);
   pauseButton->clickSound = menu->audioSource;

@@ -11,6 +11,7 @@
 #include "frontend/level/connection_mesh_view.h"
 #include "frontend/level/dashed_line.h"
 #include "frontend/level/drifting_sprite.h"
+#include "frontend/level/hud_clearance.h"
 #include "frontend/level/hud_drag_relay.h"
 #include "frontend/level/level_view_prefabs.h"
 #include "frontend/level/market_panel.h"
@@ -273,6 +274,9 @@ constexpr float kMarketFontSize = 20.0f;
 // The price and the wagon count are read while playing, from the whole level's view: larger than
 // the number labels, which stack at 0.6 units.
 constexpr float kMarketReadoutFontSize = 30.0f;
+// The market canvas's sorting: over the building (5) and the wagons (30 to 33), under the rings
+// (40).
+constexpr int32_t kMarketCanvasOrder = 35;
 
 // A graphic on the market panel's canvas, given its size in world units.
 void SizeInCanvas(const Ref<platform::engine::Graphic>& graphic, float width, float height) {
@@ -333,6 +337,8 @@ Ref<GameObject> BuildMarketPrefab(const char* name, float side) {
   // images have UI sizes; at a scale of 1 a graphic's default 100 x 100 covers the whole level.
   Ref<GameObject> canvas = UiChild(root, "Canvas", Vector3(0, 2.0f, 0));
   canvas->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+  // Over the building and the wagons at it: kept clear of the HUD, the readouts may stand on them.
+  canvas->GetComponent<Canvas>()->SetSortingOrder(kMarketCanvasOrder);
   canvas->transform()->SetLocalScale(
       Vector3(1.0f / kWorldCanvasUnits, 1.0f / kWorldCanvasUnits, 1.0f));
   const auto at = [](float x, float y) {
@@ -347,9 +353,12 @@ Ref<GameObject> BuildMarketPrefab(const char* name, float side) {
   };
   panel->priceLabel = label("Price", at(0, 1.2f));
   panel->countLabel = label("Count", at(side * 0.6f, 0));
+  // The price and the count stay clear of the HUD's panels, which the view may put over them.
+  const Ref<HudClearance> clearance = canvas->AddComponent<HudClearance>();
   for (const Ref<TMP_Text>& readout : {panel->priceLabel, panel->countLabel}) {
     readout->SetFontSize(kMarketReadoutFontSize);
     SizeInCanvas(readout, 4.0f, 1.0f);
+    clearance->readouts.push_back(readout->transform().As<RectTransform>());
   }
   panel->panelIcon = UiChild(canvas, "Icon", at(-side * 0.6f, 0))->AddComponent<Image>();
   SizeInCanvas(panel->panelIcon, 0.8f, 0.8f);
