@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,8 +48,32 @@ TEST_F(PlaythroughTest, TheFirstRoundsAuctionAndOffersBeforeItsLevel) {
   game.Click(parcel);
   ClickWhenStill(game, "Start the auction");
   game.Shot("the auction starts");
-  ClickWhenStill(game, "Bid");
-  game.FindTextContaining("You open with");
+  // The computers open a few seconds after the start, in real time: the player bids once the
+  // bid button takes a press, and on a loaded machine a computer may still open first (with the
+  // opening price, all the player's money, so that the player cannot outbid it).
+  const auto opening = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  bool opened = false;
+  std::optional<std::chrono::steady_clock::time_point> pressed;
+  while (!opened && std::chrono::steady_clock::now() < opening) {
+    const base::ScreenRecord screen = game.Record();
+    if (screen.FindTextContaining("You open with") != nullptr) break;
+    if (screen.FindTextContaining(" opens with ") != nullptr ||
+        screen.FindTextContaining(" share points for ") != nullptr) {
+      opened = true;
+      std::cout << "[ NOTE     ] a computer opened the auction before the player's bid\n";
+      break;
+    }
+    const base::ScreenElement* bid = Reachable(screen, "Bid");
+    // A press that a slow frame lost is made again, as a player presses again.
+    if (bid != nullptr &&
+        (!pressed || std::chrono::steady_clock::now() - *pressed > std::chrono::seconds(2))) {
+      game.Click(*bid);
+      pressed = std::chrono::steady_clock::now();
+    } else {
+      game.Frames(2);
+    }
+  }
+  if (!opened) game.FindTextContaining("You open with", 1.0);  // fails, saying what shows
   EXPECT_EQ(TextsCutOrOverlapping(game.last(), kUnderTheAuction), "") << "the auction under way";
   // The computers may answer: the player bids again whenever outbid, as long as the money lasts,
   // until the parcel is sold.

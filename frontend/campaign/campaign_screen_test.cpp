@@ -950,6 +950,44 @@ TEST_F(CampaignScreenTest, AnOpenPanelsPointerRunsDownFromItsFrameToItsTileAndGo
   EXPECT_FALSE(pointer->gameObject()->activeSelf());
 }
 
+// A hint that comes while a panel is open waits behind the panel's pointer: closing the panel (its
+// X, an auction's Back) still closes it, and the hint shows next instead of holding the panel open
+// and every tile with it.
+TEST_F(CampaignScreenTest, AHintQueuedWhileAPanelIsOpenLetsThePanelCloseAndShowsNext) {
+  CampaignUI& screen = OpenShortCampaignScreen();
+  AnswerHints(screen);
+  StepFrames(2);
+  ASSERT_TRUE(screen.roundSummary);
+  screen.roundSummary->ContinueCampaign();
+  StepFrames(1);
+  screen.TogglePanel(Kind::None, false);
+  screen.hintQueue->HideCurrent();
+  for (int i = 0; i < 600 && screen.hintQueue->HasTarget(); ++i) StepFrames(1);
+  ASSERT_TRUE(screen.roundNews);
+  ASSERT_TRUE(screen.ShowPanel(Kind::Auction));
+  CampaignPanel& auction = *screen.Panel(Kind::Auction);
+  for (int i = 0; i < 600 && !(auction.frame && auction.frame->gameObject()->activeSelf()); ++i) {
+    StepFrames(1);
+  }
+  ASSERT_TRUE(auction.frame && auction.frame->gameObject()->activeSelf());
+  const std::string rivals = "These are your rivals.";
+  screen.ShowHint(Kind::Bank, rivals);
+  ASSERT_TRUE(screen.hintQueue->HasItems());
+
+  EXPECT_TRUE(screen.ShowPanel(Kind::None));
+  EXPECT_EQ(screen.currentPanel, Kind::None);
+  EXPECT_FALSE(auction.frame->gameObject()->activeSelf());
+  for (int i = 0; i < 600 && !screen.hintQueue->IsShown(); ++i) StepFrames(1);
+  ASSERT_TRUE(screen.hintQueue->IsShown());
+  ASSERT_TRUE(screen.hintQueue->Current && screen.hintQueue->Current->Message);
+  EXPECT_EQ(*screen.hintQueue->Current->Message, rivals);
+  // Answered, the screen takes a tile's press again.
+  screen.hintQueue->Dismiss();
+  for (int i = 0; i < 600 && screen.hintQueue->HasTarget(); ++i) StepFrames(1);
+  EXPECT_TRUE(screen.ShowPanel(Kind::Offers));
+  EXPECT_EQ(screen.currentPanel, Kind::Offers);
+}
+
 // ---- The participants' cards ----
 
 TEST_F(CampaignScreenTest, TheCardsShowEachParticipantWithTheRowsOfTheItemsItOwnsRevealed) {

@@ -428,7 +428,11 @@ bool CampaignUI::ShowPanelWithAnimation(Kind kind, bool animate) {
   // A pinned side view holds the screen as it is, the open panel too.
   if (sideView && sideView->IsPinned()) return false;
   if (sideView) sideView->Close();
-  if (animate && roundNews && hintQueue && (hintQueue->HasItems() || hintQueue->IsShown())) {
+  // Closing the open panel makes way for the hints and waits for none: a hint queued while it
+  // was open waits behind its pointer, and would otherwise hold the panel open for good.
+  const bool closing = kind == Kind::None && currentPanel != Kind::None;
+  if (!closing && animate && roundNews && hintQueue &&
+      (hintQueue->HasItems() || hintQueue->IsShown())) {
     // The round's hints go first, but the last one on screen does not hold the player back: a
     // click on a tile answers it and opens the tile (the first click used to show nothing).
     if (hintQueue->HasItems() || !hintQueue->IsShown()) return false;
@@ -450,8 +454,20 @@ bool CampaignUI::TogglePanel(Kind kind, bool animate) {
     if (open != nullptr && open->availability && !open->availability()) return false;
   }
   if (hintQueue && hintQueue->HasTarget() && currentPanel != Kind::None && currentPanel != kind) {
+    CampaignPanel* open = Panel(currentPanel);
     currentPanel = Kind::None;
-    hintQueue->HideCurrent();
+    if (kind == Kind::None) {
+      // The hints queued behind the open panel's pointer show next, and the frame goes whichever
+      // hint the pointer stood for.
+      if (hintQueue->HasItems()) {
+        hintQueue->Dismiss();
+      } else {
+        hintQueue->HideCurrent();
+      }
+      if (open != nullptr) open->HideFrame();
+    } else {
+      hintQueue->HideCurrent();
+    }
   }
   if (kind == Kind::None) {
     if (currentPanel != Kind::None) {
