@@ -524,6 +524,10 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
       Press(game, "DeveloperTools/QuickCampaign");
       ReachScene(game, "Campaign", 180, Say("loading.continue"));
       CrawlState(game, "round-2", std::optional<Home>());
+      // The hint's answer opened the hub's panel: the player closes it first, so that the hub's
+      // tile opens the hub as it does for every other tile and the screens start from the
+      // screen itself.
+      CloseOpenPanel(game);
       // A panel's own Back, Close or OK (a hint's) before an X that may be another panel's.
       CrawlState(game, "campaign",
                  HomeAsNow(game, {Say("common.back"), Say("common.close"), Say("common.ok"), "X"}));
@@ -540,6 +544,20 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
         Close(game);
       });
     }
+  }
+
+  // The campaign screen's open panel closed by its frame's X; waits until the frame has gone.
+  void CloseOpenPanel(ScreenDriver& game) {
+    const std::string close = "Frames/PanelFrame(Clone)/Close";
+    const auto shown = [&close](const base::ScreenRecord& record) {
+      return std::ranges::any_of(record.elements, [&close](const base::ScreenElement& e) {
+        return e.control && e.reachable && e.control->path.ends_with(close);
+      });
+    };
+    if (!shown(Settled(game))) return;
+    Press(game, close);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (shown(game.Record()) && std::chrono::steady_clock::now() < until) game.Frames(5);
   }
 
   std::set<std::string, std::less<>> keys_ = EnglishKeys();
