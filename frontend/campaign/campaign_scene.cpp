@@ -382,7 +382,11 @@ Ref<GameObject> BuildSummaryCard() {
 Ref<GameObject> BuildRoundSummary() {
   const Ref<GameObject> root = prefab_parts::UiObject("RoundSummary");
   parts::StretchOver(root);
-  root->AddComponent<Image>()->SetColor(Color(0.0f, 0.0f, 0.0f, 0.85f));
+  // A shade of its own under the summary dims the screen behind and takes its presses; the
+  // summary's texts and cards stand on the shade, not in it.
+  const Ref<GameObject> shade = parts::Child(root, "Shade");
+  parts::StretchOver(shade);
+  shade->AddComponent<Image>()->SetColor(Color(0.0f, 0.0f, 0.0f, 0.85f));
   const Ref<RoundSummary> summary = root->AddComponent<RoundSummary>();
   summary->yearText = parts::CentredText(root, "Year", {0.0f, 400.0f}, {800.0f, 90.0f}, 64);
   const Ref<GameObject> cards = parts::Child(root, "Cards");
