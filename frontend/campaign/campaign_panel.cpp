@@ -274,6 +274,14 @@ void CampaignPanel::QueueOpenHint(bool flag) {
   const Ref<CampaignPanel> self(this);
   item->OnShown = [self, flag] {
     if (!self) return;
+    // Closed while its pointer was on the way: the pointer goes back instead of resting on the
+    // tile, where it would hold every hint and panel after it.
+    CampaignUI* owner = self->screen;
+    if (owner != nullptr && owner->currentPanel != self->kind && owner->hintQueue) {
+      self->HideFrame();
+      owner->hintQueue->Dismiss();
+      return;
+    }
     self->Open(flag);
     if (self->Opened.HasSubscribers()) self->Opened.Raise();
   };

@@ -988,6 +988,39 @@ TEST_F(CampaignScreenTest, AHintQueuedWhileAPanelIsOpenLetsThePanelCloseAndShows
   EXPECT_EQ(screen.currentPanel, Kind::Offers);
 }
 
+// A panel closed while its pointer is still on the way (behind a hint's pointer going back) does
+// not leave the pointer resting on its tile: the next panel opens.
+TEST_F(CampaignScreenTest, APanelClosedBeforeItsPointerArrivesLeavesTheNextPanelFreeToOpen) {
+  CampaignUI& screen = OpenShortCampaignScreen();
+  AnswerHints(screen);
+  StepFrames(2);
+  ASSERT_TRUE(screen.roundSummary);
+  screen.roundSummary->ContinueCampaign();
+  StepFrames(1);
+  screen.TogglePanel(Kind::None, false);
+  screen.hintQueue->HideCurrent();
+  for (int i = 0; i < 600 && screen.hintQueue->HasTarget(); ++i) StepFrames(1);
+  screen.ShowHint(Kind::Hub, "Open the hub.");
+  for (int i = 0; i < 600 && !screen.hintQueue->IsShown(); ++i) StepFrames(1);
+  ASSERT_TRUE(screen.hintQueue->IsShown());
+  screen.hintQueue->Dismiss();
+  ASSERT_TRUE(screen.hintQueue->HasTarget()) << "the hint's pointer goes back";
+  ASSERT_TRUE(screen.TogglePanel(Kind::Hub, false));
+  ASSERT_TRUE(screen.hintQueue->HasItems()) << "the hub's pointer waits for it";
+  EXPECT_TRUE(screen.ShowPanel(Kind::None));
+  for (int i = 0; i < 600 && screen.hintQueue->HasTarget(); ++i) StepFrames(1);
+  EXPECT_FALSE(screen.hintQueue->HasTarget()) << "a pointer rests on a closed panel's tile";
+
+  ASSERT_TRUE(screen.ShowPanel(Kind::Auction));
+  CampaignPanel& auction = *screen.Panel(Kind::Auction);
+  for (int i = 0; i < 600 && !(auction.frame && auction.frame->gameObject()->activeSelf()); ++i) {
+    StepFrames(1);
+  }
+  EXPECT_EQ(screen.currentPanel, Kind::Auction);
+  EXPECT_TRUE(auction.frame && auction.frame->gameObject()->activeSelf());
+  EXPECT_FALSE(screen.Hub()->frame && screen.Hub()->frame->gameObject()->activeSelf());
+}
+
 // ---- The participants' cards ----
 
 TEST_F(CampaignScreenTest, TheCardsShowEachParticipantWithTheRowsOfTheItemsItOwnsRevealed) {
