@@ -375,6 +375,45 @@ TEST_F(CampaignScreenTest, PanelsUnlockByRound) {
   EXPECT_FALSE(bank.frame);
 }
 
+// A locked tile pressed while another tile is open closes that one and says why it is closed
+// itself: the open tile's finger, sent back, read as a hint still running, and the shop said
+// nothing. The tour's records hint opens the records, then the card game's tile is opened.
+TEST_F(CampaignScreenTest, ALockedTilePressedWhileAnotherIsOpenSaysWhyItIsClosed) {
+  CampaignUI& screen =
+      OpenShortCampaignScreen([](simulation::Campaign& campaign) { campaign.Round = 2; });
+  AnswerHints(screen);
+  StepFrames(2);
+  if (screen.roundSummary) screen.roundSummary->ContinueCampaign();
+  StepFrames(1);
+  AnswerHints(screen);
+  CampaignPanel& shop = *screen.Panel(Kind::Shop);
+  ASSERT_TRUE(shop.lockMarker && shop.lockMarker->activeInHierarchy());
+  screen.roundNews = true;
+  HintCallbacks openRecords;
+  openRecords.OnHidden = [&screen] { screen.ShowPanel(Kind::Records); };
+  screen.ShowHint(Kind::Records, "The records", std::move(openRecords));
+  for (int i = 0; i < 600 && !screen.hintQueue->IsShown(); ++i) StepFrames(1);
+  ASSERT_TRUE(screen.hintQueue->IsShown());
+  screen.hintQueue->Panel->FirstButtonEvent.Invoke();
+  CampaignPanel& cards = *screen.Panel(Kind::Cards);
+  for (int i = 0; i < 600 && screen.currentPanel != Kind::Cards; ++i) {
+    StepFrames(1);
+    screen.ShowPanel(Kind::Cards);
+  }
+  for (int i = 0; i < 600 && !(cards.frame && cards.frame->gameObject()->activeSelf()); ++i) {
+    StepFrames(1);
+  }
+  ASSERT_TRUE(cards.frame && cards.frame->gameObject()->activeSelf());
+
+  screen.ShowPanel(Kind::Shop);
+  for (int i = 0; i < 600 && !screen.hintQueue->IsShown(); ++i) StepFrames(1);
+  ASSERT_TRUE(screen.hintQueue->IsShown()) << "the locked shop says nothing";
+  ASSERT_TRUE(screen.hintQueue->Current && screen.hintQueue->Current->Message);
+  EXPECT_EQ(*screen.hintQueue->Current->Message, shop.GetTitle());
+  EXPECT_FALSE(cards.frame->gameObject()->activeSelf());
+  EXPECT_FALSE(shop.frame && shop.frame->gameObject()->activeSelf());
+}
+
 TEST_F(CampaignScreenTest, TheBadgeGoesWithAWinningShareOnlyPastTheLastRound) {
   struct Case {
     int32_t share;

@@ -453,6 +453,9 @@ bool CampaignUI::TogglePanel(Kind kind, bool animate) {
     CampaignPanel* open = Panel(currentPanel);
     if (open != nullptr && open->availability && !open->availability()) return false;
   }
+  // The open panel's hint ends with it: its finger goes back, and a locked panel pressed now
+  // still says why it is closed (the ended hint is no hint running).
+  bool endedOpenHint = false;
   if (hintQueue && hintQueue->HasTarget() && currentPanel != Kind::None && currentPanel != kind) {
     CampaignPanel* open = Panel(currentPanel);
     currentPanel = Kind::None;
@@ -468,6 +471,7 @@ bool CampaignUI::TogglePanel(Kind kind, bool animate) {
     } else {
       hintQueue->HideCurrent();
     }
+    endedOpenHint = true;
   }
   if (kind == Kind::None) {
     if (currentPanel != Kind::None) {
@@ -480,9 +484,10 @@ bool CampaignUI::TogglePanel(Kind kind, bool animate) {
   if (panel == nullptr || kind == currentPanel) return false;
   currentPanel = kind;
   if (panel->lockMarker && panel->lockMarker->activeInHierarchy()) {
-    const HintItem* running = hintQueue ? hintQueue->Current.get() : nullptr;
+    const HintItem* running =
+        hintQueue && hintQueue->HasTarget() && !endedOpenHint ? hintQueue->Current.get() : nullptr;
     const std::string panelKey = panel->hintRecord ? panel->hintRecord->Id : std::string();
-    if (running != nullptr && hintQueue->HasTarget() && running->Key != panelKey) return false;
+    if (running != nullptr && running->Key != panelKey) return false;
     ShowHint(*panel, panel->GetTitle(), {});
     return false;
   }
