@@ -166,7 +166,13 @@ void LevelResultsPanel::FillSummary() {
     AddRow(Localization::Get(kInterestKey), kCostPrefix, s.InterestTotal.ToFloat(), first);
   }
   if (SceneLoader::IsCampaignMode() && entryValue_ != 0.0f) {
-    AddRow(Localization::Get(kCampaignEntryKey), kCostPrefix, entryValue_, first);
+    // A negative entry income is taken off as a cost of less than nothing: it adds to the result,
+    // and reads as the gain it is (with the cost's sign before its own, it read "--¥319").
+    if (entryValue_ > 0.0f) {
+      AddRow(Localization::Get(kCampaignEntryKey), kCostPrefix, entryValue_, first);
+    } else {
+      AddRow(Localization::Get(kCampaignEntryKey), "", -entryValue_, second);
+    }
   }
   if (s.PeriodCloseAmount.raw != 0) {
     AddRow(Localization::Get(kPeriodCloseKey), "", s.PeriodCloseAmount.ToFloat(), first);

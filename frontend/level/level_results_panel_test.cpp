@@ -209,8 +209,8 @@ TEST_F(LevelResultsPanelTest, TheClosingFeeReadsAsACostAndABonusAsIncome) {
   EXPECT_EQ(texts[7]->color(), colours[1]) << "the bonus in the income colour";
 }
 
-// In campaign mode the entry's income that the level's end booked is a cost of the result;
-// outside campaign mode it is neither shown nor counted.
+// In campaign mode the entry's income that the level's end booked is a cost of the result (a
+// negative one a gain); outside campaign mode it is neither shown nor counted.
 struct EntryIncomeCase {
   const char* name;
   bool campaignMode;
@@ -241,6 +241,14 @@ INSTANTIATE_TEST_SUITE_P(
             1'500,
             {"Revenue", "$12,000", "Spending", "$0", "Entry", "-$1,500", "", "Profit", "$10,500"},
             10'500.0f},
+        // A negative income (the entry's level lost) adds to the result, and its one sign
+        // is the result's.
+        EntryIncomeCase{
+            "campaign_with_a_loss",
+            true,
+            -319,
+            {"Revenue", "$12,000", "Spending", "$0", "Entry", "$319", "", "Profit", "$12,319"},
+            12'319.0f},
         EntryIncomeCase{"campaign_without_income",
                         true,
                         0,

@@ -108,7 +108,12 @@ void LevelScript::OnLevelFinished() {
     } else if (SceneLoader::IsCampaignMode()) {
       const std::shared_ptr<simulation::Campaign> campaign = GameSession::Campaign();
       if (campaign != nullptr) {
-        GameSession::SetCampaignEntryIncome(IncomeForCurrentEntry(*campaign));
+        // An online campaign's services book the posted profit alone: the entry's income is
+        // neither taken off the money nor off the result the panel shows, which are then the
+        // level's profit as posted (with it taken off, a lost entry read "--¥319" and a profit of
+        // ¥300 showed and booked as ¥619).
+        GameSession::SetCampaignEntryIncome(
+            SceneLoader::IsCampaignGame() ? 0 : IncomeForCurrentEntry(*campaign));
         if (SceneLoader::IsCampaignGame()) {
           FinishCampaignGame(*campaign, profit, commands);
           SetFastForwardLatched(false);
@@ -173,10 +178,10 @@ void LevelScript::FinishCampaignGame(simulation::Campaign& campaign, int32_t pro
       .Catch(failed)
       .ThenOrReport();
 
-  // Booked at once, without waiting for the service: the profit in, the entry's income out.
+  // Booked at once, without waiting for the service, as the service books the posted result:
+  // the profit in.
   simulation::Participant& player = campaign.Player();
-  const int64_t money = static_cast<int64_t>(player.Money()) + profit -
-                        static_cast<int64_t>(GameSession::CampaignEntryIncome());
+  const int64_t money = static_cast<int64_t>(player.Money()) + profit;
   player.SetMoney(simulation::campaign_conversions::SaturateToInt(money));
   // The round's offers served this level, as a level result applied at home clears them.
   player.AcceptedOffers.clear();

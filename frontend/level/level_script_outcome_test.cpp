@@ -228,9 +228,9 @@ TEST_F(LevelOutcomeTest, ACampaignLevelAppliesItsResultToTheCampaign) {
 }
 
 // A campaign game in campaign mode: the slot's record refreshes the manager's definition, the
-// result is posted, and only then does the player go on (the level-end scene); the money (profit
-// in, the entry's income out) and the round are booked at once. A failure anywhere saves the replay
-// and returns to the menu's online page.
+// result is posted, and only then does the player go on (the level-end scene); the money (the
+// profit in, as the services book it) and the round are booked at once. A failure anywhere saves
+// the replay and returns to the menu's online page.
 TEST_F(LevelOutcomeTest, ACampaignGamePostsItsResultThenGoesOn) {
   struct Case {
     std::string name;
@@ -253,6 +253,10 @@ TEST_F(LevelOutcomeTest, ACampaignGamePostsItsResultThenGoesOn) {
     simulation::Campaign& campaign = *GameSession::Campaign();
     const int32_t money = campaign.Player().Money();
     const int32_t round = campaign.Round;
+    // The player's seat holds the round's first entry, whose computed income is not nothing.
+    ASSERT_FALSE(campaign.Levels.empty());
+    campaign.Player().LevelIndex = 0;
+    ASSERT_NE(campaign.GetIncomeForEntry(campaign.Player()), 0);
     // An offer paid for this round serves this level only.
     campaign.Player().AcceptedOffers = {999};
     GameSession::SetReplayRecord(nullptr);
@@ -260,7 +264,10 @@ TEST_F(LevelOutcomeTest, ACampaignGamePostsItsResultThenGoesOn) {
     LevelScript& level = WaitForLevel();
     ASSERT_FALSE(level.HasFailed) << level.FailureReason();
     const int32_t profit = Finish(level);
-    EXPECT_EQ(campaign.Player().Money(), money + profit - GameSession::CampaignEntryIncome());
+    // Booked as the services book the posted result, and the results show that profit: the
+    // entry's income is taken off neither.
+    EXPECT_EQ(campaign.Player().Money(), money + profit);
+    EXPECT_EQ(GameSession::CampaignEntryIncome(), 0);
     EXPECT_EQ(campaign.Round, round + 1);
     EXPECT_TRUE(campaign.Player().AcceptedOffers.empty());
     if (c.posted) {
