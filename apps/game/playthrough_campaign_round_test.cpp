@@ -45,6 +45,10 @@ TEST_F(PlaythroughTest, TheFirstRoundsAuctionAndOffersBeforeItsLevel) {
   game.ClickText("Auctions");
   const base::ScreenElement parcel = game.FindTextContaining("Bid for the parcel of");
   EXPECT_TRUE(parcel.reachable) << testing_support::DescribeScreen(game.last());
+  // Each entry holds its text once the frame has grown in ("Falling price for the parcel of 20
+  // share points" wrapped out of its label).
+  game.Frames(60);
+  EXPECT_EQ(TextsCutOrOverlapping(game.Record()), "") << "the auctions' entries";
   game.Click(parcel);
   ClickWhenStill(game, "Start the auction");
   game.Shot("the auction starts");

@@ -104,6 +104,8 @@ constexpr Color kWalkerFaceColour{0.94f, 0.80f, 0.66f, 1.0f};
 constexpr Color kSideViewColour{0.13f, 0.16f, 0.20f, 0.95f};
 constexpr const char* kLevelCoinPrefab = "Campaign/LevelCoin";
 constexpr const char* kLevelButtonKey = "campaign.level.button";
+// The smallest size a panel entry's label shrinks to for its text to fit (its size is 32).
+constexpr int32_t kEntryLabelMinSize = 20;
 constexpr Color kIntroBoxColour{0.10f, 0.12f, 0.16f, 0.97f};
 constexpr Color kMarkerWaitingColour{0.55f, 0.55f, 0.58f, 1.0f};
 constexpr Color kMarkerFirstColour{0.95f, 0.80f, 0.30f, 1.0f};
@@ -257,6 +259,10 @@ Ref<GameObject> BuildEntry() {
   highlight->GetComponent<Image>()->raycastTarget = false;
   entry->highlight = highlight;
   entry->label = parts::CentredText(root, "Label", {0.0f, 0.0f}, {720.0f, 70.0f}, 32);
+  // A long entry ("Falling price for the parcel of 20 share points", longer still in German or
+  // Russian) is drawn smaller until its lines fit the label, rather than out of it.
+  entry->label->resizeTextForBestFit = true;
+  entry->label->resizeTextMinSize = kEntryLabelMinSize;
   return root;
 }
 

@@ -166,6 +166,51 @@ TEST_F(GraphicTest, TextSizesComeFromTheHeadlessMetrics) {
   EXPECT_EQ(static_cast<int>(TextAlignmentOptions::TopRight), 260);
 }
 
+// With best fit a text that its rect cannot hold at its size is drawn smaller, at the largest
+// size whose lines fit, but never below its minimum; one that fits keeps its size.
+TEST_F(GraphicTest, ABestFitTextShrinksUntilItsLinesFitItsRect) {
+  struct Case {
+    const char* name;
+    float height;
+    const char* text;
+    int32_t minimum;
+    int32_t shown;
+  };
+  // A rect 200 wide at size 20 (headless: 10 per character, 20 per line).
+  for (const Case c : {Case{"fits as it is", 20, "short", 10, 20},
+                       // 25 characters on one line: 8 each.
+                       Case{"one line at a smaller size", 20, "abcdefghijklmnopqrstuvwxy", 10, 16},
+                       // Three words of ten: two to a line at 19, three lines at 20.
+                       Case{"two lines", 40, "aaaaaaaaaa bbbbbbbbbb cccccccccc", 10, 19},
+                       Case{"never below its minimum", 20,
+                            "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz", 12, 12}}) {
+    SCOPED_TRACE(c.name);
+    auto go = GameObject::Create("Label");
+    go->transform()->SetParent(canvas_->transform(), false);
+    auto text = go->AddComponent<Text>();
+    text->rectTransform()->SetSizeDelta({200, c.height});
+    text->SetFontSize(20);
+    text->SetText(c.text);
+    EXPECT_EQ(text->shownFontSize(), 20) << "best fit is off";
+    text->resizeTextForBestFit = true;
+    text->resizeTextMinSize = c.minimum;
+    EXPECT_EQ(text->shownFontSize(), c.shown);
+    EXPECT_EQ(text->fontSize(), 20);
+    // Laid out and drawn at the size shown: a cell is a line of it high.
+    EXPECT_FLOAT_EQ(text->Layout().lineHeight, static_cast<float>(c.shown));
+    auto recorder = std::make_shared<FrameRecorder>();
+    Rendering::SetRenderer(recorder);
+    StepFrames(1);
+    ASSERT_FALSE(recorder->last.overlay.empty());
+    const DrawItem& label = recorder->last.overlay.back();
+    ASSERT_GE(label.vertices.size(), 2u);
+    EXPECT_FLOAT_EQ(label.vertices[1].position.y - label.vertices[0].position.y,
+                    static_cast<float>(c.shown));
+    Object::Destroy(go);
+    StepFrames(1);
+  }
+}
+
 // A link's characters, where they are laid out (wrapped lines included), name the link; a point
 // beside them, between them or below the text names none.
 TEST_F(GraphicTest, ALinkIsFoundUnderItsOwnCharactersOnly) {

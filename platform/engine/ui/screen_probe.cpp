@@ -131,7 +131,7 @@ std::string Stripped(const std::string& text, bool richText) {
 // The characters a text shows, markup removed, and its font size in its object's units.
 std::string ShownText(const GameObject& go, float& fontSize) {
   if (const Ref<Text> t = go.GetComponent<Text>()) {
-    fontSize = static_cast<float>(t->fontSize());
+    fontSize = static_cast<float>(t->shownFontSize());
     return Stripped(t->text(), t->supportRichText);
   }
   if (const Ref<TMP_Text> t = go.GetComponent<TMP_Text>()) {

@@ -47,10 +47,23 @@ float Text::preferredHeight() const {
       .height;
 }
 
+int32_t Text::shownFontSize() const {
+  const Ref<RectTransform> rt = rectTransform();
+  if (!resizeTextForBestFit || !rt || fontSize_ <= resizeTextMinSize) return fontSize_;
+  const Rect rect = rt->rect();
+  const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
+  for (int32_t size = fontSize_; size > resizeTextMinSize; --size) {
+    const TextLayout layout = TextLayout::Build(text_, static_cast<float>(size), lineSpacing_,
+                                                rect.width, wrap, supportRichText);
+    if (layout.height <= rect.height && layout.width <= rect.width) return size;
+  }
+  return resizeTextMinSize;
+}
+
 TextLayout Text::Layout() const {
   const Ref<RectTransform> rt = rectTransform();
   const float width = rt ? rt->rect().width : 0.0f;
-  return TextLayout::Build(text_, static_cast<float>(fontSize_), lineSpacing_, width,
+  return TextLayout::Build(text_, static_cast<float>(shownFontSize()), lineSpacing_, width,
                            horizontalOverflow == HorizontalWrapMode::Wrap, supportRichText);
 }
 
@@ -92,7 +105,7 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
   const Ref<RectTransform> rt = rectTransform();
   if (!rt) return;
   PopulateTextQuads(vh, Layout(), rt->rect(), HorizontalFraction(alignment_),
-                    VerticalFraction(alignment_), static_cast<float>(fontSize_), color());
+                    VerticalFraction(alignment_), static_cast<float>(shownFontSize()), color());
 }
 
 }  // namespace platform::engine

@@ -3,6 +3,7 @@
 // A UI text. Its sizes come from FontMetrics (headless: 0.5 em per code point, 1 em per line),
 // it wraps at its width unless it may overflow, and it draws one quad per visible character.
 // As a layout element it prefers its unwrapped width and the height of its lines at its width.
+// With resizeTextForBestFit it shrinks, down to resizeTextMinSize, until its lines fit its rect.
 //
 //   auto label = go->AddComponent<Text>();
 //   label->SetText("Level 3");
@@ -52,7 +53,13 @@ class Text : public Graphic, public ILayoutElement {
   bool supportRichText = true;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+  // With best fit the text is drawn at the largest whole size from its font size down to
+  // resizeTextMinSize at which its lines fit its rect (at the minimum when none does); its
+  // preferred sizes stay those of its font size.
   bool resizeTextForBestFit = false;
+  int32_t resizeTextMinSize = 10;
+  // The size the text is drawn at: its font size, or the best fit's.
+  int32_t shownFontSize() const;
 
   float preferredWidth() const override;
   float preferredHeight() const override;
