@@ -2,7 +2,7 @@
 // the campaign screen's welcome, the hub and its level, the level's tutorial answered with the
 // mouse and the wheel, the level played fast to its end, the round's report, the next round's
 // level menu on the campaign screen, the card game between the rounds played to its end, and the
-// last two rounds fast to the end ceremony and the menu.
+// last two rounds, each from the top bar's Next level, fast to the end ceremony and the menu.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -189,30 +189,44 @@ TEST_F(PlaythroughTest, TheShortCampaignFromTheMenuToItsEnd) {
   game.ClickText("Back");
   game.WaitForTextGone("Higher or lower?");
 
-  // Rounds 2 and 3, fast, to the campaign's end: each round's level from its level menu (the top
-  // bar's "Next level" when it is not open), played fast to its end, and the round's report read
-  // through, until the end ceremony names the winner.
+  // Rounds 2 and 3, fast, to the campaign's end: each round's level from the top bar's "Next
+  // level" and its bubble's Play, played fast to its end, and the round's report read through,
+  // until the end ceremony names the winner.
   bool ceremony = false;
   for (int round = 2; round <= 3 && !ceremony && Reachable(game.last(), "Campaign over") == nullptr;
        ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
+    // A hint still on screen is answered first; then the bar's button opens the level's bubble.
     const auto menuUntil = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    // The hub's frame: its "Next level" entry, then Go.
-    while (game.Record().FindTextContaining("You start the level with") == nullptr &&
-           std::chrono::steady_clock::now() < menuUntil) {
-      const base::ScreenElement* next = Reachable(game.last(), "OK");
-      if (next == nullptr) next = Reachable(game.last(), "Go");
-      for (const base::ScreenElement& e : game.last().elements) {
+    std::optional<base::ScreenElement> play;
+    while (std::chrono::steady_clock::now() < menuUntil) {
+      game.Record();
+      const base::ScreenRecord& screen = game.last();
+      for (const base::ScreenElement& e : screen.elements) {
+        if (e.reachable && e.text && e.text->value == "Play" &&
+            e.path.find("SideView/") != std::string::npos) {
+          play = e;
+        }
+      }
+      if (play) break;
+      const base::ScreenElement* next = Reachable(screen, "OK");
+      for (const base::ScreenElement& e : screen.elements) {
         if (next == nullptr && e.reachable && e.text && e.text->value == "Next level" &&
-            e.path.find("Frames/") != std::string::npos) {
+            e.path.find("SideView/Level") != std::string::npos) {
           next = &e;
         }
       }
-      if (next == nullptr) next = Reachable(game.last(), "Hub");
       if (next != nullptr) game.Click(*next);
       game.Frames(40);
     }
-    ClickWhenStill(game, "Play");
+    ASSERT_TRUE(play) << "the top bar's Next level opens the level's bubble: "
+                      << testing_support::DescribeScreen(game.last());
+    game.Shot("round " + std::to_string(round) + "'s level bubble");
+    // The bubble names the money the level takes, or says it is ready.
+    EXPECT_TRUE(game.last().FindTextContaining("The level starts with") != nullptr ||
+                game.last().FindTextContaining("Your level is ready") != nullptr)
+        << testing_support::DescribeScreen(game.last());
+    game.Click(*play);
     ReachScene(game, "Game");
     game.KeyDown("X");
     const auto levelUntil = std::chrono::steady_clock::now() + std::chrono::minutes(10);
