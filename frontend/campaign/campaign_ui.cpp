@@ -462,7 +462,9 @@ bool CampaignUI::TogglePanel(Kind kind, bool animate) {
     if (kind == Kind::None) {
       // The hints queued behind the open panel's pointer show next, and the frame goes whichever
       // hint the pointer stood for.
-      if (hintQueue->HasItems()) {
+      // Only the panel's own pointer hint (no text) is dismissed: a text hint's hiding closes
+      // the panel itself, from inside the dismissal.
+      if (hintQueue->HasItems() && hintQueue->Current && !hintQueue->Current->Message) {
         hintQueue->Dismiss();
       } else {
         hintQueue->HideCurrent();
