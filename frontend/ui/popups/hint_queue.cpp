@@ -125,7 +125,8 @@ void HintQueue::ShowNext() {
     return;
   }
   if (Pointer) {
-    if (Current && Current->OnHidden) Current->OnHidden();
+    // Held here: a callback may show the next hint, which drops the one it runs in.
+    if (const ItemPtr ending = Current; ending && ending->OnHidden) ending->OnHidden();
     Object::Destroy(Pointer->gameObject());
     Pointer = nullptr;
   }
@@ -223,7 +224,7 @@ void HintQueue::ShowBubble(const ItemPtr& item, const Ref<FingerPointer>& pointe
 
 void HintQueue::HideBubble() {
   if (Panel) Panel->gameObject()->SetActive(false);
-  if (Current && Current->OnHidden) Current->OnHidden();
+  if (const ItemPtr hidden = Current; hidden && hidden->OnHidden) hidden->OnHidden();
   PauseState::Resume();
 }
 
@@ -271,7 +272,9 @@ void HintQueue::OnItemDone(const Predicate& predicate) {
 }
 
 void HintQueue::EndItem() {
-  if (Current && Current->UsePointer && Current->OnPointerReturned) Current->OnPointerReturned();
+  if (const ItemPtr ended = Current; ended && ended->UsePointer && ended->OnPointerReturned) {
+    ended->OnPointerReturned();
+  }
   if (Pointer) {
     Object::Destroy(Pointer->gameObject());
     Pointer = nullptr;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -250,6 +251,24 @@ TEST_F(HintQueueTest, TheNextHintOfTheSameStyleReusesThePointerFromWhereItIs) {
   EXPECT_EQ(queue->Panel->TitleText->text(), "Careful");
   EXPECT_EQ(journal, (std::vector<std::string>{"shown:one", "hidden:one", "shown:two", "hidden:two",
                                                "back:two", "shown:three"}));
+}
+
+// A screen that closes itself from a hint's hiding may dismiss again, which shows the next hint
+// and drops the one whose callback is still running.
+TEST_F(HintQueueTest, AHidingCallbackThatDismissesAgainKeepsItsHintWhileItRuns) {
+  int depth = 0;
+  HintQueue::ItemPtr first = Hint("tip", "one");
+  first->OnHidden = [this, &depth, message = std::string("one")] {
+    if (depth++ == 0) queue->Dismiss();
+    journal.push_back("hidden:" + message);
+  };
+  queue->Enqueue(std::move(first));
+  queue->Enqueue(Hint("tip", "two", {300, 600, 0}));
+  queue->Resume();
+  ASSERT_TRUE(StepUntil([&] { return queue->IsShown(); }));
+  PressOk();
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "hidden:one"), 2);
+  EXPECT_EQ(queue->Current->Message, "two");
 }
 
 TEST_F(HintQueueTest, ItemDoneDismissesAMatchingCurrentHintAndDropsTheMatchingQueuedOnes) {
