@@ -69,6 +69,31 @@ class CampaignScreenTest : public ShortCampaignFixture {
     }
     return texts;
   }
+
+  void StepUntilPointerRests(CampaignUI& screen) {
+    StepUntil([&screen] { return !screen.hintQueue->HasTarget(); });
+  }
+  void StepUntilHintShows(CampaignUI& screen) {
+    StepUntil([&screen] { return screen.hintQueue->IsShown(); });
+  }
+  void StepUntilFrameOpens(const CampaignPanel& panel) {
+    StepUntil([&panel] { return panel.frame && panel.frame->gameObject()->activeSelf(); });
+  }
+
+  // Round 2's screen at rest: round 1's hints answered and its summary continued, no panel open,
+  // no hint shown and no pointer on its way.
+  CampaignUI& OpenRoundTwoAtRest() {
+    CampaignUI& screen = OpenShortCampaignScreen();
+    AnswerHints(screen);
+    StepFrames(2);
+    if (!screen.roundSummary) throw std::logic_error("round 1 shows no summary");
+    screen.roundSummary->ContinueCampaign();
+    StepFrames(1);
+    screen.TogglePanel(Kind::None, false);
+    screen.hintQueue->HideCurrent();
+    StepUntilPointerRests(screen);
+    return screen;
+  }
 };
 
 TEST_F(CampaignScreenTest, OpensWithARowPerParticipantAndTheFirstRoundsTwoHintsBeforeItsSummary) {
@@ -202,24 +227,17 @@ TEST_F(CampaignScreenTest, TheHintBubbleLeavesTheCardsInView) {
 // A click on a tile while the round's last hint is on screen answers the hint and opens the
 // tile; with more hints to come it still waits for them.
 TEST_F(CampaignScreenTest, AClickOnATileAnswersTheLastHintOnScreenAndOpensTheTile) {
-  CampaignUI& screen = OpenShortCampaignScreen();
+  CampaignUI& screen = OpenRoundTwoAtRest();
   ASSERT_TRUE(screen.roundNews);
-  AnswerHints(screen);
-  StepFrames(2);
-  if (screen.roundSummary) screen.roundSummary->ContinueCampaign();
-  StepFrames(1);
-  screen.TogglePanel(Kind::None, false);
-  screen.hintQueue->HideCurrent();
-  for (int i = 0; i < 600 && screen.hintQueue->HasTarget(); ++i) StepFrames(1);
   // Two hints: the click waits.
   screen.ShowHint(Kind::Hub, "Not sure what to do next?");
   screen.ShowHint(Kind::Hub, "Another hint");
-  for (int i = 0; i < 600 && !screen.hintQueue->IsShown(); ++i) StepFrames(1);
+  StepUntilHintShows(screen);
   ASSERT_TRUE(screen.hintQueue->IsShown());
   EXPECT_FALSE(screen.ShowPanel(Kind::Auction));
   // The last one: the click answers it and the auctions open.
   screen.hintQueue->Dismiss();
-  for (int i = 0; i < 600 && !screen.hintQueue->IsShown(); ++i) StepFrames(1);
+  StepUntilHintShows(screen);
   ASSERT_TRUE(screen.hintQueue->IsShown());
   ASSERT_FALSE(screen.hintQueue->HasItems());
   EXPECT_TRUE(screen.ShowPanel(Kind::Auction));
@@ -291,7 +309,7 @@ TEST_F(CampaignScreenTest, PanelSwitching) {
     screen.TogglePanel(Kind::None, false);
     if (c.start != Kind::None) screen.TogglePanel(c.start, false);
     screen.hintQueue->HideCurrent();
-    for (int i = 0; i < 600 && screen.hintQueue->HasTarget(); ++i) StepFrames(1);
+    StepUntilPointerRests(screen);
     screen.TogglePanel(c.toggled, false);
     EXPECT_EQ(screen.currentPanel, c.after);
   }
@@ -392,7 +410,7 @@ TEST_F(CampaignScreenTest, ALockedTilePressedWhileAnotherIsOpenSaysWhyItIsClosed
   HintCallbacks openRecords;
   openRecords.OnHidden = [&screen] { screen.ShowPanel(Kind::Records); };
   screen.ShowHint(Kind::Records, "The records", std::move(openRecords));
-  for (int i = 0; i < 600 && !screen.hintQueue->IsShown(); ++i) StepFrames(1);
+  StepUntilHintShows(screen);
   ASSERT_TRUE(screen.hintQueue->IsShown());
   screen.hintQueue->Panel->FirstButtonEvent.Invoke();
   CampaignPanel& cards = *screen.Panel(Kind::Cards);
@@ -400,13 +418,11 @@ TEST_F(CampaignScreenTest, ALockedTilePressedWhileAnotherIsOpenSaysWhyItIsClosed
     StepFrames(1);
     screen.ShowPanel(Kind::Cards);
   }
-  for (int i = 0; i < 600 && !(cards.frame && cards.frame->gameObject()->activeSelf()); ++i) {
-    StepFrames(1);
-  }
+  StepUntilFrameOpens(cards);
   ASSERT_TRUE(cards.frame && cards.frame->gameObject()->activeSelf());
 
   screen.ShowPanel(Kind::Shop);
-  for (int i = 0; i < 600 && !screen.hintQueue->IsShown(); ++i) StepFrames(1);
+  StepUntilHintShows(screen);
   ASSERT_TRUE(screen.hintQueue->IsShown()) << "the locked shop says nothing";
   ASSERT_TRUE(screen.hintQueue->Current && screen.hintQueue->Current->Message);
   EXPECT_EQ(*screen.hintQueue->Current->Message, shop.GetTitle());
@@ -963,9 +979,7 @@ TEST_F(CampaignScreenTest, AnOpenPanelsPointerRunsDownFromItsFrameToItsTileAndGo
   screen.TogglePanel(Kind::Hub, false);
   PrefabPanel& hub = *screen.Hub();
   // The panel opens when its opening hint shows.
-  for (int i = 0; i < 600 && !(hub.frame && hub.frame->gameObject()->activeSelf()); ++i) {
-    StepFrames(1);
-  }
+  StepUntilFrameOpens(hub);
   ASSERT_EQ(screen.currentPanel, Kind::Hub);
   ASSERT_TRUE(hub.frame && hub.frame->gameObject()->activeSelf());
   const Ref<UiVertexEffect> pointer = screen.pointerEffect;
@@ -993,21 +1007,11 @@ TEST_F(CampaignScreenTest, AnOpenPanelsPointerRunsDownFromItsFrameToItsTileAndGo
 // X, an auction's Back) still closes it, and the hint shows next instead of holding the panel open
 // and every tile with it.
 TEST_F(CampaignScreenTest, AHintQueuedWhileAPanelIsOpenLetsThePanelCloseAndShowsNext) {
-  CampaignUI& screen = OpenShortCampaignScreen();
-  AnswerHints(screen);
-  StepFrames(2);
-  ASSERT_TRUE(screen.roundSummary);
-  screen.roundSummary->ContinueCampaign();
-  StepFrames(1);
-  screen.TogglePanel(Kind::None, false);
-  screen.hintQueue->HideCurrent();
-  for (int i = 0; i < 600 && screen.hintQueue->HasTarget(); ++i) StepFrames(1);
+  CampaignUI& screen = OpenRoundTwoAtRest();
   ASSERT_TRUE(screen.roundNews);
   ASSERT_TRUE(screen.ShowPanel(Kind::Auction));
   CampaignPanel& auction = *screen.Panel(Kind::Auction);
-  for (int i = 0; i < 600 && !(auction.frame && auction.frame->gameObject()->activeSelf()); ++i) {
-    StepFrames(1);
-  }
+  StepUntilFrameOpens(auction);
   ASSERT_TRUE(auction.frame && auction.frame->gameObject()->activeSelf());
   const std::string rivals = "These are your rivals.";
   screen.ShowHint(Kind::Bank, rivals);
@@ -1016,13 +1020,13 @@ TEST_F(CampaignScreenTest, AHintQueuedWhileAPanelIsOpenLetsThePanelCloseAndShows
   EXPECT_TRUE(screen.ShowPanel(Kind::None));
   EXPECT_EQ(screen.currentPanel, Kind::None);
   EXPECT_FALSE(auction.frame->gameObject()->activeSelf());
-  for (int i = 0; i < 600 && !screen.hintQueue->IsShown(); ++i) StepFrames(1);
+  StepUntilHintShows(screen);
   ASSERT_TRUE(screen.hintQueue->IsShown());
   ASSERT_TRUE(screen.hintQueue->Current && screen.hintQueue->Current->Message);
   EXPECT_EQ(*screen.hintQueue->Current->Message, rivals);
   // Answered, the screen takes a tile's press again.
   screen.hintQueue->Dismiss();
-  for (int i = 0; i < 600 && screen.hintQueue->HasTarget(); ++i) StepFrames(1);
+  StepUntilPointerRests(screen);
   EXPECT_TRUE(screen.ShowPanel(Kind::Offers));
   EXPECT_EQ(screen.currentPanel, Kind::Offers);
 }
@@ -1030,31 +1034,21 @@ TEST_F(CampaignScreenTest, AHintQueuedWhileAPanelIsOpenLetsThePanelCloseAndShows
 // A panel closed while its pointer is still on the way (behind a hint's pointer going back) does
 // not leave the pointer resting on its tile: the next panel opens.
 TEST_F(CampaignScreenTest, APanelClosedBeforeItsPointerArrivesLeavesTheNextPanelFreeToOpen) {
-  CampaignUI& screen = OpenShortCampaignScreen();
-  AnswerHints(screen);
-  StepFrames(2);
-  ASSERT_TRUE(screen.roundSummary);
-  screen.roundSummary->ContinueCampaign();
-  StepFrames(1);
-  screen.TogglePanel(Kind::None, false);
-  screen.hintQueue->HideCurrent();
-  for (int i = 0; i < 600 && screen.hintQueue->HasTarget(); ++i) StepFrames(1);
+  CampaignUI& screen = OpenRoundTwoAtRest();
   screen.ShowHint(Kind::Hub, "Open the hub.");
-  for (int i = 0; i < 600 && !screen.hintQueue->IsShown(); ++i) StepFrames(1);
+  StepUntilHintShows(screen);
   ASSERT_TRUE(screen.hintQueue->IsShown());
   screen.hintQueue->Dismiss();
   ASSERT_TRUE(screen.hintQueue->HasTarget()) << "the hint's pointer goes back";
   ASSERT_TRUE(screen.TogglePanel(Kind::Hub, false));
   ASSERT_TRUE(screen.hintQueue->HasItems()) << "the hub's pointer waits for it";
   EXPECT_TRUE(screen.ShowPanel(Kind::None));
-  for (int i = 0; i < 600 && screen.hintQueue->HasTarget(); ++i) StepFrames(1);
+  StepUntilPointerRests(screen);
   EXPECT_FALSE(screen.hintQueue->HasTarget()) << "a pointer rests on a closed panel's tile";
 
   ASSERT_TRUE(screen.ShowPanel(Kind::Auction));
   CampaignPanel& auction = *screen.Panel(Kind::Auction);
-  for (int i = 0; i < 600 && !(auction.frame && auction.frame->gameObject()->activeSelf()); ++i) {
-    StepFrames(1);
-  }
+  StepUntilFrameOpens(auction);
   EXPECT_EQ(screen.currentPanel, Kind::Auction);
   EXPECT_TRUE(auction.frame && auction.frame->gameObject()->activeSelf());
   EXPECT_FALSE(screen.Hub()->frame && screen.Hub()->frame->gameObject()->activeSelf());
