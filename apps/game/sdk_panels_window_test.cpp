@@ -153,6 +153,24 @@ class SdkPanelsWindowTest : public ::testing::Test {
     }
   }
 
+  // The case's panel alone on the SDK's view stack, settled, then drawn as DrawTwice draws; null
+  // (the failure recorded) when it cannot be made or drawn.
+  std::shared_ptr<QVBaseView> ShowAlone(const PanelCase& c, accountsdk::FacadePanelFactory& factory,
+                                        ::testing_support::WindowPixels& screen,
+                                        platform::phone::sdl::PhoneWindowBackend& backend,
+                                        std::vector<uint8_t>& pixels) {
+    ViewManage::ShareInstance().ResetForTesting();
+    std::shared_ptr<QVBaseView> panel = c.make(factory);
+    if (panel == nullptr) {
+      ADD_FAILURE() << "the factory made no panel";
+      return nullptr;
+    }
+    ViewManage::ShareInstance().PushView(panel);
+    world().Settle();
+    DrawTwice(screen, backend, pixels);
+    return HasFatalFailure() ? nullptr : panel;
+  }
+
   static void WriteShot(const std::filesystem::path& file, int width, int height,
                         const std::vector<uint8_t>& pixels) {
     platform::phone::Image shot("shot", width, height, 1, platform::phone::Image::Format::Rgba8,
@@ -192,12 +210,8 @@ TEST_F(SdkPanelsWindowTest, EachPanelShowsItsTitleAndButtonsInTheWindowAndAClick
   int index = 0;
   for (const PanelCase& c : Panels()) {
     SCOPED_TRACE(c.name);
-    ViewManage::ShareInstance().ResetForTesting();
-    std::shared_ptr<QVBaseView> panel = c.make(factory);
+    std::shared_ptr<QVBaseView> panel = ShowAlone(c, factory, screen, backend, pixels);
     ASSERT_NE(panel, nullptr);
-    ViewManage::ShareInstance().PushView(panel);
-    world().Settle();
-    ASSERT_NO_FATAL_FAILURE(DrawTwice(screen, backend, pixels));
     char file[96];
     std::snprintf(file, sizeof file, "%02d-%s.png", ++index, c.name);
     WriteShot(shots / file, w, h, pixels);
@@ -299,13 +313,8 @@ TEST_F(SdkPanelsWindowTest, EveryPanelPassesTheScreenRulesInBothWindowShapes) {
     ::testing_support::WindowPixels screen(window.window(), window.renderer());
     for (const PanelCase& c : Panels()) {
       SCOPED_TRACE(c.name);
-      ViewManage::ShareInstance().ResetForTesting();
-      std::shared_ptr<QVBaseView> panel = c.make(factory);
-      ASSERT_NE(panel, nullptr);
-      ViewManage::ShareInstance().PushView(panel);
-      world().Settle();
       std::vector<uint8_t> pixels;
-      ASSERT_NO_FATAL_FAILURE(DrawTwice(screen, backend, pixels));
+      ASSERT_NE(ShowAlone(c, factory, screen, backend, pixels), nullptr);
       const std::string name = std::string(c.name) + suffix;
       WriteShot(folder / (name + ".png"), screen.width(), screen.height(), pixels);
       base::ScreenRecord record;
