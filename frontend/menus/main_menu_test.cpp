@@ -116,6 +116,30 @@ class MainMenuTest : public LaunchFixture {
   static int32_t OpenPopups() {
     return static_cast<int32_t>(Object::FindObjectsOfType<GlobalPopup>().size());
   }
+
+  // The game's own menu scene, loaded as the game loads it and started.
+  void OpenMenuScene() {
+    platform::engine::SceneManager::RegisterScene(SceneLoader::kMenuScene, BuildMenuScene);
+    SceneLoader::LoadScene(SceneLoader::kMenuScene);
+    StepUntilScene(SceneLoader::kMenuScene);
+    StepFrames(2);
+  }
+
+  // The menu scene with its account section shown to user 5 (called `name` when given), past the
+  // first visit, which would open on the guide.
+  void OpenAccountSection(const std::string& name = {}) {
+    OpenMenuScene();
+    const Ref<OnlineService> service = OnlineService::Instance();
+    service->User().UserId = 5;
+    if (!name.empty()) service->User().Name = name;
+    SaveProfile::Current().FlagG = true;
+    const Ref<GameObject> menu = GameObject::Find("Menu");
+    ASSERT_TRUE(menu);
+    const Ref<Transform> account = menu->transform()->Find("Account");
+    ASSERT_TRUE(account);
+    account->gameObject()->SetActive(true);
+    StepFrames(1);
+  }
 };
 
 TEST_F(MainMenuTest, ThePulseStartsAtThreeTenthsAndNeverPassesSixTenths) {
@@ -321,10 +345,7 @@ TEST_F(MainMenuTest, TheMenusStartRunsThePlayTimeCheck) {
 class MenuSceneTest : public MainMenuTest {};
 
 TEST_F(MenuSceneTest, PlayThenTheStandardLevelLaunchesAFreeGame) {
-  platform::engine::SceneManager::RegisterScene(SceneLoader::kMenuScene, BuildMenuScene);
-  SceneLoader::LoadScene(SceneLoader::kMenuScene);
-  StepUntilScene(SceneLoader::kMenuScene);
-  StepFrames(2);
+  OpenMenuScene();
   EXPECT_FALSE(GameObject::Find("Menu/Levels"));  // hidden until Play
   ClickPath("Menu/Content/Play");
   ASSERT_TRUE(GameObject::Find("Menu/Levels"));
@@ -342,10 +363,7 @@ TEST_P(MenuColumnTest, LeavesNoGapForAHiddenContinue) {
   const auto save = SaveManager::GetSavePath(MainMenu::kFirstCampaignName);
   std::filesystem::create_directories(save.parent_path());
   if (saved) std::ofstream(save) << "x";
-  platform::engine::SceneManager::RegisterScene(SceneLoader::kMenuScene, BuildMenuScene);
-  SceneLoader::LoadScene(SceneLoader::kMenuScene);
-  StepUntilScene(SceneLoader::kMenuScene);
-  StepFrames(2);
+  OpenMenuScene();
   std::vector<std::string> column = {"Play", "NewGame", "Quit", "Settings", "Challenges"};
   if (saved) column.insert(column.begin() + 1, "Continue");
   EXPECT_EQ(GameObject::Find("Menu/Content/Continue") != nullptr, saved);
@@ -370,10 +388,7 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutACampaign, MenuColumnTest, ::testing::Boo
                          });
 
 TEST_F(MenuSceneTest, EachScreenCoversTheMenusButtonsAndItsBackButtonLeavesIt) {
-  platform::engine::SceneManager::RegisterScene(SceneLoader::kMenuScene, BuildMenuScene);
-  SceneLoader::LoadScene(SceneLoader::kMenuScene);
-  StepUntilScene(SceneLoader::kMenuScene);
-  StepFrames(2);
+  OpenMenuScene();
   const auto play = PathCenter("Menu/Content/Play");
   ASSERT_TRUE(play);
   const Ref<MainMenu> menu = Object::FindObjectOfType<MainMenu>();
@@ -403,10 +418,7 @@ TEST_F(MenuSceneTest, EachScreenCoversTheMenusButtonsAndItsBackButtonLeavesIt) {
 // (The notice had one button, which quit, and Escape did nothing.)
 TEST_F(MenuSceneTest, QuitAsksAndNoOrEscapeKeepsTheMenu) {
   UseTestLanguage({{"common.yes", "Yes"}, {"common.no", "No"}, {"common.ok", "OK"}});
-  platform::engine::SceneManager::RegisterScene(SceneLoader::kMenuScene, BuildMenuScene);
-  SceneLoader::LoadScene(SceneLoader::kMenuScene);
-  StepUntilScene(SceneLoader::kMenuScene);
-  StepFrames(2);
+  OpenMenuScene();
   const Ref<MainMenu> menu = Object::FindObjectOfType<MainMenu>();
   ASSERT_TRUE(menu);
   const auto quitRequested = [] {
@@ -444,10 +456,7 @@ TEST_F(MenuSceneTest, QuitAsksAndNoOrEscapeKeepsTheMenu) {
 // A notice that only tells keeps its one OK, centred, even after a question.
 TEST_F(MenuSceneTest, ANoticeThatTellsHasItsOneOk) {
   UseTestLanguage({{"common.yes", "Yes"}, {"common.no", "No"}, {"common.ok", "OK"}});
-  platform::engine::SceneManager::RegisterScene(SceneLoader::kMenuScene, BuildMenuScene);
-  SceneLoader::LoadScene(SceneLoader::kMenuScene);
-  StepUntilScene(SceneLoader::kMenuScene);
-  StepFrames(2);
+  OpenMenuScene();
   const Ref<MainMenu> menu = Object::FindObjectOfType<MainMenu>();
   ASSERT_TRUE(menu);
   ClickPath("Menu/Content/Quit");
@@ -477,16 +486,7 @@ TEST_F(MenuSceneTest, TheOwnPagesEditorOffersEachCatalogueItemInThePickerOfItsKi
   CopyData("UI/Profile/item_normal.png");
   CopyData("UI/Profile/item_selected.png");
   OnlineDataCache::LoadCatalog();
-  platform::engine::SceneManager::RegisterScene(SceneLoader::kMenuScene, BuildMenuScene);
-  SceneLoader::LoadScene(SceneLoader::kMenuScene);
-  StepUntilScene(SceneLoader::kMenuScene);
-  StepFrames(2);
-  OnlineService::Instance()->User().UserId = 5;
-  SaveProfile::Current().FlagG = true;
-  const Ref<Transform> account = GameObject::Find("Menu")->transform()->Find("Account");
-  ASSERT_TRUE(account);
-  account->gameObject()->SetActive(true);
-  StepFrames(1);
+  ASSERT_NO_FATAL_FAILURE(OpenAccountSection());
   ClickPath("Menu/Account/Buttons/Profile");
   StepFrames(1);
   const auto& entries = OnlineDataCache::Data().catalog->entries;
@@ -517,14 +517,7 @@ TEST_F(MenuSceneTest, TheOwnPagesEditorOffersEachCatalogueItemInThePickerOfItsKi
 // lies in its own strip above the rows, inside the section, its parts apart, in every shipped
 // language; the counts are the lists' own, in the language's count format.
 TEST_F(MenuSceneTest, TheAccountListsHeaderLiesClearOfTheRowsInEveryLanguage) {
-  platform::engine::SceneManager::RegisterScene(SceneLoader::kMenuScene, BuildMenuScene);
-  SceneLoader::LoadScene(SceneLoader::kMenuScene);
-  StepUntilScene(SceneLoader::kMenuScene);
-  StepFrames(2);
-  OnlineService::Instance()->User().UserId = 5;
-  SaveProfile::Current().FlagG = true;
-  GameObject::Find("Menu")->transform()->Find("Account")->gameObject()->SetActive(true);
-  StepFrames(1);
+  ASSERT_NO_FATAL_FAILURE(OpenAccountSection());
   const Ref<GameObject> section = GameObject::Find("Menu/Account/Entries/Main");
   ASSERT_TRUE(section);
   const Ref<AccountListsPanel> lists = section->GetComponent<AccountListsPanel>();
@@ -606,21 +599,7 @@ TEST_F(MenuSceneTest, TheAccountListsNewCampaignOpensTheSetUpWithThePlayerSeated
        {"seat_empty", "seat_taken", "button_empty", "button_taken", "button_locked"}) {
     CopyData(std::string("UI/Setup/") + sprite + ".png");
   }
-  platform::engine::SceneManager::RegisterScene(SceneLoader::kMenuScene, BuildMenuScene);
-  SceneLoader::LoadScene(SceneLoader::kMenuScene);
-  StepUntilScene(SceneLoader::kMenuScene);
-  StepFrames(2);
-  const Ref<OnlineService> service = OnlineService::Instance();
-  service->User().UserId = 5;
-  service->User().Name = "Digger";
-  // Not the first visit (that one opens on the guide).
-  SaveProfile::Current().FlagG = true;
-  const Ref<GameObject> menu = GameObject::Find("Menu");
-  ASSERT_TRUE(menu);
-  const Ref<Transform> account = menu->transform()->Find("Account");
-  ASSERT_TRUE(account);
-  account->gameObject()->SetActive(true);
-  StepFrames(1);
+  ASSERT_NO_FATAL_FAILURE(OpenAccountSection("Digger"));
   const Ref<GameObject> lists = GameObject::Find("Menu/Account/Entries/Main");
   ASSERT_TRUE(lists);
   const Ref<OnlineCampaignSetupOpener> opener = lists->GetComponent<OnlineCampaignSetupOpener>();
