@@ -11,8 +11,10 @@
 
 #include "base/atomic_file.h"
 #include "frontend/app/online_service_protocol.h"
+#include "services/password_hash.h"
 #include "simulation/campaign/campaign_definition.h"
 #include "simulation/campaign/campaign_definition_json.h"
+#include "simulation/campaign/opponent_planner.h"
 
 namespace services {
 namespace {
@@ -21,6 +23,7 @@ using Json = nlohmann::json;
 using P = frontend::OnlineServiceProtocol;
 using J = frontend::OnlineServiceProtocol::CampaignJson;
 using L = frontend::OnlineServiceProtocol::Json::Lists;
+using G = frontend::OnlineServiceProtocol::CardGameJson;
 
 constexpr std::size_t kMaxCampaignFileBytes = 1 << 20;
 constexpr int64_t kCampaignTicksPerSecond = 10'000'000;
@@ -72,6 +75,65 @@ std::optional<int64_t> PathNumber(std::string_view text) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
+}
+
+// A pack's cards as the game reads them: suit 0..3, rank 0..12.
+constexpr int32_t kSuits = 4;
+constexpr int32_t kRanks = 13;
+// The card game's record as the service keeps it (the member's card_game): the round it was
+// dealt for, every card of the game as suit, rank byte pairs, how many of them are turned up,
+// and its flags.
+constexpr const char* kGameRound = "round";
+constexpr const char* kGameDeck = "deck";
+constexpr const char* kGameShown = "shown";
+constexpr const char* kGameStarted = "started";
+constexpr const char* kGameWon = "won";
+constexpr const char* kGameLost = "lost";
+
+// `count` different cards of one pack, drawn from the random generator, as suit, rank pairs.
+Json DealCards(int32_t count) {
+  std::vector<int32_t> pack(kSuits * kRanks);
+  for (std::size_t i = 0; i < pack.size(); ++i) pack[i] = static_cast<int32_t>(i);
+  Json cards = Json::array();
+  for (int32_t i = 0; i < count && i < kSuits * kRanks; ++i) {
+    const std::string hex = RandomHex(4);
+    const uint32_t draw = static_cast<uint32_t>(std::stoul(hex, nullptr, 16));
+    const std::size_t left = pack.size() - static_cast<std::size_t>(i);
+    const std::size_t pick = static_cast<std::size_t>(i) + draw % left;
+    std::swap(pack[static_cast<std::size_t>(i)], pack[pick]);
+    cards.push_back(pack[static_cast<std::size_t>(i)] / kRanks);
+    cards.push_back(pack[static_cast<std::size_t>(i)] % kRanks);
+  }
+  return cards;
+}
+
+// The first `shown` cards of a kept game's deck.
+Json ShownCards(const Json& game) {
+  const Json& deck = game[kGameDeck];
+  const std::size_t shown = game[kGameShown].get<std::size_t>();
+  Json cards = Json::array();
+  for (std::size_t i = 0; i < shown * 2 && i < deck.size(); ++i) cards.push_back(deck[i]);
+  return cards;
+}
+
+// A kept game of the round, or null when there is none (not dealt, of another round, or not
+// well formed).
+Json KeptGame(const std::string& text, int32_t round) {
+  const Json game = Json::parse(text, nullptr, false);
+  if (!game.is_object() || game.value(kGameRound, -1) != round) return Json();
+  const auto deck = game.find(kGameDeck);
+  const auto shown = game.find(kGameShown);
+  if (deck == game.end() || !deck->is_array() || shown == game.end() ||
+      !shown->is_number_unsigned() || shown->get<std::size_t>() * 2 > deck->size()) {
+    return Json();
+  }
+  return game;
+}
+
+// The ids of the shop items the member bought.
+Json OwnedIds(const CampaignMember& member) {
+  Json owned = Json::parse(member.owned, nullptr, false);
+  return owned.is_array() ? owned : Json::array();
 }
 
 // The member of the campaign the account is; null when it is none.
@@ -168,6 +230,8 @@ std::optional<ServiceReply> CampaignAnswers::Answer(const ServiceRequest& r, int
     if (me == nullptr) return CampaignNotFound();
     return CampaignReply({{JsonKey(L::kStartMoney), ToInt32(StartMoney(*campaign))}});
   }
+  // The card game's guess of lower names no campaign.
+  if (post && s.size() == 2 && s[0] == "campaigns" && s[1] == "list") return GuessLower(account);
   const bool slotPath = s.size() == 2 && s[0] == "slots";
   const bool campaignPath = s.size() >= 2 && s[0] == "campaigns";
   if (!slotPath && !campaignPath) return std::nullopt;
@@ -194,7 +258,146 @@ std::optional<ServiceReply> CampaignAnswers::Answer(const ServiceRequest& r, int
       return CampaignRefusal("error.bad_request");
     return Loan(*campaign, *me, s[3] == "take" ? *units : -*units);
   }
+  const simulation::CampaignDefinition* definition =
+      files_ && files_->definition ? files_->definition.get() : nullptr;
+  if (post && s.size() == 3 && what == "upgrades") {
+    const Json id = Json::parse(r.body, nullptr, false);
+    if (!id.is_string() || definition == nullptr) return CampaignRefusal("error.bad_request");
+    const auto& shop = definition->ShopItems;
+    const auto item = std::find_if(shop.begin(), shop.end(), [&id](const simulation::ShopItem& i) {
+      return i.Id == id.get_ref<const std::string&>();
+    });
+    return Buy(*campaign, *me, item == shop.end() ? nullptr : &*item);
+  }
+  if (post && s.size() == 4 && what == "round-items") {
+    const std::optional<int64_t> index = PathNumber(s[3]);
+    if (!index || definition == nullptr) return CampaignRefusal("error.bad_request");
+    const auto& shop = definition->ShopItems;
+    const bool known = *index >= 0 && *index < static_cast<int64_t>(shop.size());
+    return Buy(*campaign, *me, known ? &shop[static_cast<std::size_t>(*index)] : nullptr);
+  }
+  // Nothing in an online campaign gives a member units to sell.
+  if (post && s.size() == 4 && what == "units" && s[3] == "sell") {
+    return CampaignRefusal("error.refused");
+  }
+  if (post && s.size() == 3 && what == "slot-data") {
+    return Playing(*me) ? State(*campaign, *me) : CampaignRefusal("error.refused");
+  }
+  if (post && s.size() == 4 && what == "slot-data" && s[3] == "arg") {
+    return RoundPayment(r, *campaign, *me);
+  }
+  if (get && s.size() == 3 && what == "card-game") return CardGame(*campaign, *me);
+  if (post && s.size() == 3 && what == "slot-list") return Guess(*campaign, *me, true);
   return CampaignNotFound();
+}
+
+bool CampaignAnswers::Playing(const CampaignMember& me) const {
+  return files_ && files_->definition && me.finished == 0 && me.round <= files_->rounds;
+}
+
+ServiceReply CampaignAnswers::StateOf(int64_t campaignId, int64_t account) {
+  const std::optional<CampaignRecord> now = store_.Campaign(campaignId);
+  const CampaignMember* updated = now ? SeatOf(*now, account) : nullptr;
+  return updated ? State(*now, *updated) : CampaignNotFound();
+}
+
+ServiceReply CampaignAnswers::Buy(const CampaignRecord& campaign, const CampaignMember& me,
+                                  const simulation::ShopItem* item) {
+  if (item == nullptr) return CampaignRefusal("error.unknown_item");
+  Json owned = Json::parse(me.owned, nullptr, false);
+  if (!owned.is_array()) owned = Json::array();
+  std::vector<std::string> ids;
+  for (const Json& id : owned) {
+    if (id.is_string()) ids.push_back(id.get<std::string>());
+  }
+  if (!Playing(me) || !simulation::OpponentPlanner::IsAvailable(*item, ids, me.round) ||
+      me.money < item->Price) {
+    return CampaignRefusal("error.refused");
+  }
+  ids.push_back(item->Id);
+  store_.SetCampaignOwned(campaign.id, me.accountId, me.money - item->Price, Json(ids).dump());
+  return StateOf(campaign.id, me.accountId);
+}
+
+ServiceReply CampaignAnswers::RoundPayment(const ServiceRequest& r, const CampaignRecord& campaign,
+                                           const CampaignMember& me) {
+  const Json amount = Json::parse(r.body, nullptr, false);
+  if (!amount.is_number_integer()) return CampaignRefusal("error.bad_request");
+  const int64_t paid = amount.get<int64_t>();
+  // What the loans of the round will take back is not the member's to pay with.
+  const int64_t spare =
+      me.money - static_cast<int64_t>(me.loanUnits) *
+                     (files_ && files_->definition ? files_->definition->LoanUnitAmount : 0);
+  if (!Playing(me) || paid <= 0 || paid > spare) return CampaignRefusal("error.refused");
+  store_.SetCampaignPurse(campaign.id, me.accountId, me.money - paid, me.loanUnits);
+  return StateOf(campaign.id, me.accountId);
+}
+
+ServiceReply CampaignAnswers::CardGame(const CampaignRecord& campaign, const CampaignMember& me) {
+  if (!Playing(me) || files_->definition->GetStageIndexOfRound(me.round) < 0 ||
+      files_->definition->CardGameCardCount < 2) {
+    return CampaignNotFound();
+  }
+  Json game = KeptGame(me.cardGame, me.round);
+  if (game.is_null()) {
+    game = {{kGameRound, me.round}, {kGameDeck, DealCards(files_->definition->CardGameCardCount)},
+            {kGameShown, 1},        {kGameStarted, false},
+            {kGameWon, false},      {kGameLost, false}};
+    store_.SetCampaignCardGame(campaign.id, me.accountId, me.money, game.dump());
+  }
+  const std::size_t shown = game[kGameShown].get<std::size_t>();
+  return CampaignReply({{JsonKey(G::kCards), ShownCards(game)},
+                        {JsonKey(G::kStarted), game.value(kGameStarted, false)},
+                        {JsonKey(G::kCurrentIndex), shown - 1},
+                        {JsonKey(G::kWon), game.value(kGameWon, false)},
+                        {JsonKey(G::kLost), game.value(kGameLost, false)}});
+}
+
+ServiceReply CampaignAnswers::Guess(const CampaignRecord& campaign, const CampaignMember& me,
+                                    bool higher) {
+  Json game = Playing(me) ? KeptGame(me.cardGame, me.round) : Json();
+  const int32_t stage = game.is_null() ? -1 : files_->definition->GetStageIndexOfRound(me.round);
+  if (stage < 0 || game.value(kGameWon, false) || game.value(kGameLost, false)) {
+    return CampaignRefusal("error.refused");
+  }
+  const Json& deck = game[kGameDeck];
+  const std::size_t shown = game[kGameShown].get<std::size_t>();
+  if (shown * 2 + 2 > deck.size()) return CampaignRefusal("error.refused");
+  const auto stageEntry = [stage](const std::vector<int32_t>& entries) -> int64_t {
+    return static_cast<std::size_t>(stage) < entries.size()
+               ? entries[static_cast<std::size_t>(stage)]
+               : 0;
+  };
+  const int32_t previous = deck[shown * 2 - 1].get<int32_t>();
+  const int32_t next = deck[shown * 2 + 1].get<int32_t>();
+  const bool right = higher ? next > previous : next < previous;
+  const bool won = right && shown + 1 >= deck.size() / 2;
+  int64_t money = me.money;
+  if (!game.value(kGameStarted, false)) money -= stageEntry(files_->definition->CardGamePrices);
+  if (won) money += stageEntry(files_->definition->CardGameRewards);
+  money = std::clamp<int64_t>(money, std::numeric_limits<int32_t>::min(),
+                              std::numeric_limits<int32_t>::max());
+  game[kGameShown] = shown + 1;
+  game[kGameStarted] = true;
+  game[kGameLost] = !right;
+  game[kGameWon] = won;
+  store_.SetCampaignCardGame(campaign.id, me.accountId, money, game.dump());
+  return CampaignReply({{JsonKey(G::kCards), ShownCards(game)},
+                        {JsonKey(G::kLost), !right},
+                        {JsonKey(G::kWon), won}});
+}
+
+ServiceReply CampaignAnswers::GuessLower(int64_t account) {
+  const std::vector<int64_t> ids = store_.CampaignsOf(account);
+  for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+    const std::optional<CampaignRecord> campaign = store_.Campaign(*it);
+    const CampaignMember* me = campaign ? SeatOf(*campaign, account) : nullptr;
+    if (me == nullptr || !Playing(*me)) continue;
+    const Json game = KeptGame(me->cardGame, me->round);
+    if (game.is_null() || game.value(kGameWon, false) || game.value(kGameLost, false)) continue;
+    return Guess(*campaign, *me, false);
+  }
+  return CampaignRefusal("error.refused");
 }
 
 ServiceReply CampaignAnswers::Loan(const CampaignRecord& campaign, const CampaignMember& me,
@@ -348,7 +551,7 @@ ServiceReply CampaignAnswers::State(const CampaignRecord& campaign, const Campai
                         {JsonKey(J::kEntryStates), entries},
                         {JsonKey(J::kPlayerMoney), ToInt32(me.money)},
                         {JsonKey(J::kPlayerLoanUnits), me.loanUnits},
-                        {JsonKey(J::kPlayerOwnedIds), Json::array()},
+                        {JsonKey(J::kPlayerOwnedIds), OwnedIds(me)},
                         {JsonKey(J::kPlayerItemCounts), Json::array()}});
 }
 

@@ -13,12 +13,28 @@
 //   campaigns.SetBaseUrl("https://localhost:47615");
 //   if (auto reply = campaigns.Answer(request, account)) return *reply;   // else not its path
 //
-// A member takes loan units in the round it plays and repays them (the bank's loans): each unit
-// is the definition's loan amount in money now, and the round's result charges what is still
-// owed back with the definition's interest.
+// The service keeps each member's purse, and holds these rules for what a member does in the
+// round it plays (a refusal is 400 "error.refused"; the game checks the same before it asks):
+// - loans: each unit taken is the definition's loan amount in money now; only units taken this
+//   round are repaid, from money held; the round's result charges what is still owed back with
+//   the definition's interest;
+// - the shop: an upgrade (by its id) and a round item (by its index in the definition's shop
+//   list) are the same purchase as the game's own: the item must be available to the member in
+//   its round (not owned, its required items owned, its first round reached) and its price
+//   within the member's money; it then stays the member's for the campaign;
+// - unit sales: nothing in an online campaign gives a member units to sell, so a sale is refused;
+// - a round payment: a positive amount, at most the money less the loans held at the loan
+//   amount, taken from the money;
+// - a charge used (slot-data): nothing is kept for it; the answer is the member's state;
+// - the card game: one game a round, its cards dealt by the service at random from one pack when
+//   the game is first asked for; the stake (the stage's card-game price) is taken with the first
+//   guess, a guess is right only when the next card's rank is strictly higher (lower) than the
+//   last, a wrong one loses the game, and the card-game count's last card turned by a right
+//   guess wins the stage's reward. The guess of lower names no campaign: it goes to the
+//   member's newest campaign whose game of the round is under way.
 //
-// Not answered (404): the round's shop, unit sales, round payments, the card game, the stage
-// auction's bids and the invitations: every member is seated at creation.
+// Not answered (404): the stage auction's bids and the invitations: every member is seated at
+// creation.
 
 #include <cstdint>
 #include <filesystem>
@@ -31,7 +47,8 @@
 
 namespace simulation {
 class CampaignDefinition;
-}
+struct ShopItem;
+}  // namespace simulation
 
 namespace services {
 
@@ -88,6 +105,19 @@ class CampaignAnswers {
                           const CampaignMember& me);
   // A loan taken (`units` > 0) or repaid (`units` < 0) in the member's round.
   ServiceReply Loan(const CampaignRecord& campaign, const CampaignMember& me, int64_t units);
+  // An upgrade or round item bought with the member's money.
+  ServiceReply Buy(const CampaignRecord& campaign, const CampaignMember& me,
+                   const simulation::ShopItem* item);
+  ServiceReply RoundPayment(const ServiceRequest& request, const CampaignRecord& campaign,
+                            const CampaignMember& me);
+  // The round's card game as the member sees it (dealt at the first ask), and a guess of it.
+  ServiceReply CardGame(const CampaignRecord& campaign, const CampaignMember& me);
+  ServiceReply Guess(const CampaignRecord& campaign, const CampaignMember& me, bool higher);
+  // The guess of lower: the member's newest campaign whose card game of the round is under way.
+  ServiceReply GuessLower(int64_t account);
+  // Whether the member may act in the campaign now (it plays a round of the campaign).
+  bool Playing(const CampaignMember& me) const;
+  ServiceReply StateOf(int64_t campaignId, int64_t account);
   ServiceReply File(const std::string& name, int64_t version);
   std::string MemberName(int64_t account);
   // The set-up's own start money, else the campaign's.

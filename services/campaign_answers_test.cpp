@@ -234,6 +234,173 @@ TEST_F(CampaignAnswersTest, LoansOfTheRoundAreKeptAndTheResultChargesThemBackWit
   EXPECT_EQ(Get(campaign + "/levels/1", bram_)["result"]["money"], state["money"]);
 }
 
+TEST_F(CampaignAnswersTest, TheShopSellsWhatTheGameWouldAndKeepsItAcrossARestart) {
+  ASSERT_TRUE(files_ && files_->definition);
+  ASSERT_EQ(files_->startMoney, 6000);
+  const int64_t id = Create({ada_, bram_}, ada_);
+  const std::string campaign = "/campaigns/" + std::to_string(id);
+  // The short campaign's shop: 0 cheap-scanners 1500, 1 survey-team 2500, 2 pump-licence 4000
+  // (from round 2, needs survey-team), 3 low-rates 2000. Each step in turn, by ada.
+  struct Step {
+    const char* what;
+    std::string path;
+    std::string body;
+    int status;
+    int64_t moneyAfter;
+  };
+  const std::vector<Step> steps = {
+      {"an upgrade", campaign + "/upgrades", "\"survey-team\"", 200, 3500},
+      {"the same upgrade again", campaign + "/upgrades", "\"survey-team\"", 400, 3500},
+      {"an item before its first round", campaign + "/round-items/2", "\"\"", 400, 3500},
+      {"an upgrade the shop does not have", campaign + "/upgrades", "\"gold-mine\"", 400, 3500},
+      {"an upgrade named by no text", campaign + "/upgrades", "42", 400, 3500},
+      {"a round item past the shop's list", campaign + "/round-items/4", "\"\"", 400, 3500},
+      {"a round item of a negative index", campaign + "/round-items/-1", "\"\"", 400, 3500},
+      {"a round item by its index", campaign + "/round-items/0", "\"\"", 200, 2000},
+      {"an upgrade for all the money left", campaign + "/upgrades", "\"low-rates\"", 200, 0},
+      {"a round payment without money", campaign + "/slot-data/arg", "1", 400, 0},
+  };
+  for (const Step& step : steps) {
+    const ServiceReply reply = Ask("POST", step.path, ada_, step.body);
+    EXPECT_EQ(reply.status, step.status) << step.what << ": " << reply.body;
+    EXPECT_EQ(Get(campaign, ada_)["money"], step.moneyAfter) << step.what;
+  }
+  Open();
+  const Json state = Get(campaign, ada_);
+  EXPECT_EQ(state["money"], 0);
+  EXPECT_EQ(state["ownedIds"], Json::array({"survey-team", "cheap-scanners", "low-rates"}));
+  // Another member's purse is its own; one who is no member buys nothing.
+  EXPECT_EQ(Get(campaign, bram_)["money"], 6000);
+  EXPECT_EQ(Get(campaign, bram_)["ownedIds"], Json::array());
+  EXPECT_EQ(Ask("POST", campaign + "/upgrades", cleo_, "\"survey-team\"").status, 404);
+  // The result of the round keeps the items; the next round opens the item that waited for it.
+  ASSERT_EQ(Result(id, ada_, 4000, "log-1").status, 200);
+  ASSERT_EQ(Ask("POST", campaign + "/round-items/2", ada_, "\"\"").status, 200);
+  EXPECT_EQ(Get(campaign, ada_)["ownedIds"].size(), 4u);
+  EXPECT_EQ(Get(campaign, ada_)["money"], 0);
+}
+
+TEST_F(CampaignAnswersTest, ARoundPaymentTakesOnlyMoneyTheLoansDoNotHold) {
+  ASSERT_TRUE(files_ && files_->definition);
+  const int64_t amount = files_->definition->LoanUnitAmount;
+  const int64_t id = Create({ada_, bram_}, ada_);
+  const std::string campaign = "/campaigns/" + std::to_string(id);
+  ASSERT_EQ(Ask("POST", campaign + "/loans/take/1", bram_, "\"\"").status, 200);
+  const int64_t money = files_->startMoney + amount;
+  // What the loan brought is not the member's to pay with.
+  const std::string spare = std::to_string(money - amount);
+  struct Case {
+    const char* what;
+    std::string body;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"more than the money less the loans", std::to_string(money - amount + 1), 400},
+      {"nothing", "0", 400},
+      {"a negative amount", "-5", 400},
+      {"an amount that is no number", "\"1500\"", 400},
+      {"no body", "", 400},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Ask("POST", campaign + "/slot-data/arg", bram_, c.body).status, c.status) << c.what;
+  }
+  EXPECT_EQ(Get(campaign, bram_)["money"], money);
+  const ServiceReply paid = Ask("POST", campaign + "/slot-data/arg", bram_, spare);
+  ASSERT_EQ(paid.status, 200) << paid.body;
+  EXPECT_EQ(Body(paid)["money"], amount);
+  EXPECT_EQ(Body(paid)["loanUnits"], 1);
+  // No unit is ever a member's to sell; a charge used keeps nothing and answers the state.
+  EXPECT_EQ(Ask("POST", campaign + "/units/sell", bram_, "\"\"").status, 400);
+  EXPECT_EQ(Ask("POST", campaign + "/slot-data", bram_, "\"\"").status, 200);
+  EXPECT_EQ(Get(campaign, bram_)["money"], amount);
+}
+
+TEST_F(CampaignAnswersTest, TheCardGameIsDealtOnceARoundAndPaysOnlyForRightGuesses) {
+  ASSERT_TRUE(files_ && files_->definition);
+  const simulation::CampaignDefinition& d = *files_->definition;
+  ASSERT_EQ(d.CardGameCardCount, 5);
+  const int32_t stage = d.GetStageIndexOfRound(1);
+  ASSERT_GE(stage, 0);
+  const int64_t stake = d.CardGamePrices.at(static_cast<std::size_t>(stage));
+  const int64_t prize = d.CardGameRewards.at(static_cast<std::size_t>(stage));
+  const int64_t id = Create({ada_, bram_}, ada_);
+  const std::string campaign = "/campaigns/" + std::to_string(id);
+  EXPECT_EQ(Ask("POST", campaign + "/slot-list", ada_, "\"\"").status, 400) << "before the deal";
+
+  // The deal shows its first card only, the same at every ask; its cards are a pack's.
+  const Json dealt = Get(campaign + "/card-game", ada_);
+  ASSERT_EQ(dealt["Cards"].size(), 2u);
+  EXPECT_LT(dealt["Cards"][0], 4);
+  EXPECT_LT(dealt["Cards"][1], 13);
+  EXPECT_EQ(dealt["Started"], false);
+  EXPECT_EQ(dealt["CurrentIndex"], 0);
+  EXPECT_EQ(Get(campaign + "/card-game", ada_), dealt);
+  EXPECT_EQ(Ask("GET", campaign + "/card-game", cleo_).status, 404);
+
+  // Known cards in place of the drawn ones (suit, rank pairs): ranks 5 9 2 2 and 1 2 3 4 5.
+  const auto deal = [&](int64_t account, std::vector<int32_t> ranks) {
+    Json deck = Json::array();
+    for (const int32_t rank : ranks) deck.insert(deck.end(), {1, rank});
+    store_->SetCampaignCardGame(id, account, files_->startMoney,
+                                Json{{"round", 1},
+                                     {"deck", deck},
+                                     {"shown", 1},
+                                     {"started", false},
+                                     {"won", false},
+                                     {"lost", false}}
+                                    .dump());
+  };
+  deal(ada_, {5, 9, 2, 2, 7});
+  struct Guess {
+    std::string path;
+    int64_t by;
+    int status;
+    bool lost;
+    bool won;
+    int64_t moneyAfter;
+  };
+  const std::string higher = campaign + "/slot-list";
+  const std::string lower = "/campaigns/list";
+  const int64_t start = files_->startMoney;
+  const std::vector<Guess> adas = {
+      {higher, ada_, 200, false, false, start - stake},  // 9 > 5; the stake goes with it
+      {lower, ada_, 200, false, false, start - stake},   // 2 < 9
+      {lower, ada_, 200, true, false, start - stake},    // 2 is not below 2: lost
+      {higher, ada_, 400, true, false, start - stake},   // the game is over
+  };
+  for (std::size_t i = 0; i < adas.size(); ++i) {
+    const Guess& g = adas[i];
+    const ServiceReply reply = Ask("POST", g.path, g.by, "\"\"");
+    ASSERT_EQ(reply.status, g.status) << "guess " << i << ": " << reply.body;
+    if (g.status == 200) {
+      EXPECT_EQ(Body(reply)["Cards"].size(), 2 * (i + 2)) << i;
+      EXPECT_EQ(Body(reply)["Lost"], g.lost) << i;
+      EXPECT_EQ(Body(reply)["Won"], g.won) << i;
+    }
+    EXPECT_EQ(Get(campaign, ada_)["money"], g.moneyAfter) << i;
+  }
+  const Json over = Get(campaign + "/card-game", ada_);
+  EXPECT_EQ(over["Lost"], true);
+  EXPECT_EQ(over["Started"], true);
+  EXPECT_EQ(over["CurrentIndex"], 3);
+
+  // The game's last card turned by a right guess wins the reward, once.
+  deal(bram_, {1, 2, 3, 4, 5});
+  for (int i = 0; i < 4; ++i) {
+    const ServiceReply reply = Ask("POST", higher, bram_, "\"\"");
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(Body(reply)["Won"], i == 3);
+  }
+  EXPECT_EQ(Get(campaign, bram_)["money"], start - stake + prize);
+  EXPECT_EQ(Ask("POST", higher, bram_, "\"\"").status, 400);
+
+  // The next round deals a new game.
+  ASSERT_EQ(Result(id, ada_, 0, "log-1").status, 200);
+  const Json next = Get(campaign + "/card-game", ada_);
+  EXPECT_EQ(next["Started"], false);
+  EXPECT_EQ(next["Cards"].size(), 2u);
+}
+
 TEST_F(CampaignAnswersTest, AResultSentAgainAfterALostReplyIsBookedOnce) {
   ASSERT_TRUE(files_);
   const int64_t id = Create({ada_, bram_}, ada_);

@@ -49,7 +49,8 @@ CREATE TABLE IF NOT EXISTS campaigns (
 CREATE TABLE IF NOT EXISTS campaign_members (
   campaign INTEGER NOT NULL, slot INTEGER NOT NULL, account INTEGER NOT NULL,
   round INTEGER NOT NULL, money INTEGER NOT NULL, finished INTEGER NOT NULL DEFAULT 0,
-  loan_units INTEGER NOT NULL DEFAULT 0,
+  loan_units INTEGER NOT NULL DEFAULT 0, owned TEXT NOT NULL DEFAULT '[]',
+  card_game TEXT NOT NULL DEFAULT '',
   PRIMARY KEY (campaign, slot), UNIQUE (campaign, account));
 CREATE TABLE IF NOT EXISTS campaign_results (
   campaign INTEGER NOT NULL, level INTEGER NOT NULL, account INTEGER NOT NULL,
@@ -158,11 +159,22 @@ ServiceStore::ServiceStore(const std::filesystem::path& file) {
 ServiceStore::~ServiceStore() { sqlite3_close(db_); }
 
 void ServiceStore::AddMissingColumns() {
-  // A database made before the members' loans were kept: their loans start at none.
-  Statement columns(db_, "SELECT 1 FROM pragma_table_info('campaign_members') WHERE name = ?");
-  columns.Bind(std::string("loan_units"));
-  if (!columns.Step()) {
-    Execute("ALTER TABLE campaign_members ADD COLUMN loan_units INTEGER NOT NULL DEFAULT 0");
+  // A database made before the members' loans, purchases and card games were kept: they start
+  // at none.
+  struct Column {
+    const char* name;
+    const char* add;
+  };
+  static constexpr Column kMemberColumns[] = {
+      {"loan_units",
+       "ALTER TABLE campaign_members ADD COLUMN loan_units INTEGER NOT NULL DEFAULT 0"},
+      {"owned", "ALTER TABLE campaign_members ADD COLUMN owned TEXT NOT NULL DEFAULT '[]'"},
+      {"card_game", "ALTER TABLE campaign_members ADD COLUMN card_game TEXT NOT NULL DEFAULT ''"},
+  };
+  for (const Column& column : kMemberColumns) {
+    Statement columns(db_, "SELECT 1 FROM pragma_table_info('campaign_members') WHERE name = ?");
+    columns.Bind(std::string(column.name));
+    if (!columns.Step()) Execute(column.add);
   }
 }
 
@@ -497,13 +509,13 @@ std::optional<CampaignRecord> ServiceStore::Campaign(int64_t id) {
   if (!s.Step()) return std::nullopt;
   CampaignRecord record{id, s.Text(0), s.Int(1), {}};
   Statement m(db_,
-              "SELECT account, slot, round, money, finished, loan_units FROM campaign_members "
-              "WHERE campaign = ? ORDER BY slot");
+              "SELECT account, slot, round, money, finished, loan_units, owned, card_game "
+              "FROM campaign_members WHERE campaign = ? ORDER BY slot");
   m.Bind(id);
   while (m.Step()) {
-    record.members.push_back({m.Int(0), static_cast<int32_t>(m.Int(1)),
-                              static_cast<int32_t>(m.Int(2)), m.Int(3),
-                              static_cast<int32_t>(m.Int(4)), static_cast<int32_t>(m.Int(5))});
+    record.members.push_back(
+        {m.Int(0), static_cast<int32_t>(m.Int(1)), static_cast<int32_t>(m.Int(2)), m.Int(3),
+         static_cast<int32_t>(m.Int(4)), static_cast<int32_t>(m.Int(5)), m.Text(6), m.Text(7)});
   }
   return record;
 }
@@ -552,6 +564,21 @@ void ServiceStore::SetCampaignPurse(int64_t campaignId, int64_t accountId, int64
               "UPDATE campaign_members SET money = ?, loan_units = ? "
               "WHERE campaign = ? AND account = ?");
   s.Bind(money).Bind(static_cast<int64_t>(loanUnits)).Bind(campaignId).Bind(accountId).Run();
+}
+
+void ServiceStore::SetCampaignOwned(int64_t campaignId, int64_t accountId, int64_t money,
+                                    const std::string& owned) {
+  Statement s(
+      db_, "UPDATE campaign_members SET money = ?, owned = ? WHERE campaign = ? AND account = ?");
+  s.Bind(money).Bind(owned).Bind(campaignId).Bind(accountId).Run();
+}
+
+void ServiceStore::SetCampaignCardGame(int64_t campaignId, int64_t accountId, int64_t money,
+                                       const std::string& cardGame) {
+  Statement s(db_,
+              "UPDATE campaign_members SET money = ?, card_game = ? "
+              "WHERE campaign = ? AND account = ?");
+  s.Bind(money).Bind(cardGame).Bind(campaignId).Bind(accountId).Run();
 }
 
 namespace {

@@ -61,8 +61,9 @@ struct ChallengeResult {
 };
 
 // An online campaign's member: its seat (slot position), the round it plays, its money, its
-// place among those who finished the last round (0 while it plays) and the loan units it took
-// in the round it plays (charged back with the round's result).
+// place among those who finished the last round (0 while it plays), the loan units it took in
+// the round it plays (charged back with the round's result), the shop items it bought (a JSON
+// list of their ids) and its card game of the round (a JSON record; empty: none dealt).
 struct CampaignMember {
   int64_t accountId = 0;
   int32_t slot = 0;
@@ -70,6 +71,8 @@ struct CampaignMember {
   int64_t money = 0;
   int32_t finished = 0;
   int32_t loanUnits = 0;
+  std::string owned = "[]";
+  std::string cardGame;
 };
 
 struct CampaignRecord {
@@ -189,6 +192,12 @@ class ServiceStore {
   int32_t CampaignResultCount(int64_t campaignId);
   // The member's money and loan units of the round it plays, after a loan taken or repaid.
   void SetCampaignPurse(int64_t campaignId, int64_t accountId, int64_t money, int32_t loanUnits);
+  // The member's money and shop items, after a purchase.
+  void SetCampaignOwned(int64_t campaignId, int64_t accountId, int64_t money,
+                        const std::string& owned);
+  // The member's money and card game, after a card is turned.
+  void SetCampaignCardGame(int64_t campaignId, int64_t accountId, int64_t money,
+                           const std::string& cardGame);
 
   // Current time in seconds since 1970 (tests move it).
   static int64_t Now();

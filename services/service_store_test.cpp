@@ -163,7 +163,7 @@ TEST_F(ServiceStoreTest, WhatWasCommittedIsThereWhenOpenedAgainAndARollbackLeave
   EXPECT_NE(store.CreateAccount("next", "", AccountKind::Guest).sid, sid);
 }
 
-TEST_F(ServiceStoreTest, ADatabaseFromBeforeTheMembersLoansOpensWithNoLoans) {
+TEST_F(ServiceStoreTest, ADatabaseFromBeforeTheMembersPursesOpensWithNoLoansItemsOrCardGame) {
   int64_t id = 0;
   int64_t ada = 0;
   {
@@ -174,9 +174,13 @@ TEST_F(ServiceStoreTest, ADatabaseFromBeforeTheMembersLoansOpensWithNoLoans) {
   }
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE campaign_members DROP COLUMN loan_units", nullptr,
-                         nullptr, nullptr),
-            SQLITE_OK);
+  for (const char* column : {"loan_units", "owned", "card_game"}) {
+    EXPECT_EQ(sqlite3_exec(
+                  db, (std::string("ALTER TABLE campaign_members DROP COLUMN ") + column).c_str(),
+                  nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << column;
+  }
   sqlite3_close(db);
 
   ServiceStore store(File());
@@ -185,6 +189,10 @@ TEST_F(ServiceStoreTest, ADatabaseFromBeforeTheMembersLoansOpensWithNoLoans) {
   store.SetCampaignPurse(id, ada, 8000, 2);
   EXPECT_EQ(store.Campaign(id)->members.at(0).loanUnits, 2);
   EXPECT_EQ(store.Campaign(id)->members.at(0).money, 8000);
+  EXPECT_EQ(store.Campaign(id)->members.at(1).owned, "[]");
+  EXPECT_EQ(store.Campaign(id)->members.at(1).cardGame, "");
+  store.SetCampaignOwned(id, ada, 5000, R"(["survey-team"])");
+  EXPECT_EQ(store.Campaign(id)->members.at(0).owned, R"(["survey-team"])");
 }
 
 TEST_F(ServiceStoreTest, AFileThatIsNoDatabaseIsRefusedWithItsName) {
