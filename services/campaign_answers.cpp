@@ -14,6 +14,8 @@
 #include "services/password_hash.h"
 #include "simulation/campaign/campaign_definition.h"
 #include "simulation/campaign/campaign_definition_json.h"
+#include "simulation/campaign/campaign_level.h"
+#include "simulation/campaign/level_map_generator.h"
 #include "simulation/campaign/opponent_planner.h"
 
 namespace services {
@@ -287,6 +289,11 @@ std::optional<ServiceReply> CampaignAnswers::Answer(const ServiceRequest& r, int
     return RoundPayment(r, *campaign, *me);
   }
   if (get && s.size() == 3 && what == "card-game") return CardGame(*campaign, *me);
+  if (post && s.size() == 3 && what == "start-entries") return StageBids(r, *campaign, *me);
+  if (get && s.size() == 4 && what == "stage-bids") {
+    const std::optional<int64_t> round = PathNumber(s[3]);
+    return round ? StageBidRecord(*campaign, *round) : CampaignNotFound();
+  }
   if (post && s.size() == 3 && what == "slot-list") return Guess(*campaign, *me, true);
   return CampaignNotFound();
 }
@@ -331,6 +338,89 @@ ServiceReply CampaignAnswers::RoundPayment(const ServiceRequest& r, const Campai
   if (!Playing(me) || paid <= 0 || paid > spare) return CampaignRefusal("error.refused");
   store_.SetCampaignPurse(campaign.id, me.accountId, me.money - paid, me.loanUnits);
   return StateOf(campaign.id, me.accountId);
+}
+
+ServiceReply CampaignAnswers::StageBids(const ServiceRequest& r, const CampaignRecord& campaign,
+                                        const CampaignMember& me) {
+  if (!Playing(me)) return CampaignRefusal("error.refused");
+  const simulation::CampaignDefinition& d = *files_->definition;
+  // Only a round before one of a stage has an auction (the game's own rule).
+  const int32_t stage = d.GetStageIndexOfRound(me.round);
+  if (me.round >= files_->rounds || d.GetStageIndexOfRound(me.round + 1) < 0 || stage < 0) {
+    return CampaignRefusal("error.refused");
+  }
+  const Json list = Json::parse(r.body, nullptr, false);
+  if (!list.is_array() || list.empty() || list.size() > kMaxBids) {
+    return CampaignRefusal("error.bad_request");
+  }
+  for (const CampaignBids& sent : store_.CampaignBidsOf(campaign.id, me.round)) {
+    if (sent.accountId != me.accountId) continue;
+    // The same list again is the one taken (its reply was lost); another one is not.
+    if (Json::parse(sent.bids, nullptr, false) == list) return State(campaign, me);
+    return CampaignRefusal("error.bids_taken");
+  }
+  std::vector<simulation::CampaignLevel> entries;
+  try {
+    entries =
+        d.GetLevelGenerator().Generate(static_cast<uint64_t>(static_cast<uint32_t>(campaign.id)));
+  } catch (const std::exception&) {
+    return CampaignRefusal("error.refused");
+  }
+  const int64_t spare = me.money - static_cast<int64_t>(me.loanUnits) * d.LoanUnitAmount;
+  std::vector<int64_t> seen;
+  int64_t highest = 0;
+  for (const Json& bid : list) {
+    const auto field = [&bid](std::string_view key) -> std::optional<int64_t> {
+      if (!bid.is_object()) return std::nullopt;
+      const auto found = bid.find(JsonKey(key));
+      if (found == bid.end() || !found->is_number_integer()) return std::nullopt;
+      return found->get<int64_t>();
+    };
+    const std::optional<int64_t> entry = field(J::kEntryId);
+    const std::optional<int64_t> value = field(J::kValue);
+    const std::optional<int64_t> seat = field(J::kSeat);
+    if (!entry || !value || !seat) return CampaignRefusal("error.bad_request");
+    const bool onStage = *entry >= 0 && *entry < static_cast<int64_t>(entries.size()) &&
+                         entries[static_cast<std::size_t>(*entry)].StageIndex == stage;
+    if (!onStage || *value < 1 || *value > spare ||
+        std::find(seen.begin(), seen.end(), *entry) != seen.end()) {
+      return CampaignRefusal("error.refused");
+    }
+    seen.push_back(*entry);
+    highest = std::max(highest, *value);
+  }
+  store_.AddCampaignBids(campaign.id, me.round, {me.accountId, me.slot, me.money, list.dump()});
+  store_.SetCampaignPurse(campaign.id, me.accountId, me.money - highest, me.loanUnits);
+  return StateOf(campaign.id, me.accountId);
+}
+
+ServiceReply CampaignAnswers::StageBidRecord(const CampaignRecord& campaign, int64_t round) {
+  if (round < 1 || round > std::numeric_limits<int32_t>::max()) return CampaignNotFound();
+  const auto r = static_cast<int32_t>(round);
+  const std::vector<CampaignBids> lists = store_.CampaignBidsOf(campaign.id, r);
+  // Not before every member still in has had its say in the round.
+  const bool settled =
+      std::all_of(campaign.members.begin(), campaign.members.end(), [&](const CampaignMember& m) {
+        return m.round > r || m.finished > 0 ||
+               std::any_of(lists.begin(), lists.end(),
+                           [&m](const CampaignBids& b) { return b.accountId == m.accountId; });
+      });
+  if (lists.empty() || !settled) return CampaignNotFound();
+  Json members = Json::array();
+  std::vector<int64_t> claims;
+  for (const CampaignBids& b : lists) {
+    const Json bids = Json::parse(b.bids, nullptr, false);
+    for (const Json& bid : bids) {
+      const int64_t entry = bid.value(JsonKey(J::kEntryId), int64_t{-1});
+      if (std::find(claims.begin(), claims.end(), entry) == claims.end()) claims.push_back(entry);
+    }
+    members.push_back({{JsonKey(J::kSlotPosition), b.slot},
+                       {JsonKey(J::kPlayerMoney), ToInt32(b.money)},
+                       {JsonKey(J::kBids), bids}});
+  }
+  std::sort(claims.begin(), claims.end());
+  return CampaignReply(
+      {{JsonKey(J::kRound), r}, {JsonKey(J::kClaims), claims}, {JsonKey(J::kMembers), members}});
 }
 
 ServiceReply CampaignAnswers::CardGame(const CampaignRecord& campaign, const CampaignMember& me) {

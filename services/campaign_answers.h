@@ -31,10 +31,17 @@
 //   guess, a guess is right only when the next card's rank is strictly higher (lower) than the
 //   last, a wrong one loses the game, and the card-game count's last card turned by a right
 //   guess wins the stage's reward. The guess of lower names no campaign: it goes to the
-//   member's newest campaign whose game of the round is under way.
+//   member's newest campaign whose game of the round is under way;
+// - the stage auction (a round before one of a stage): each member sends one ranked list of
+//   bids a round, on entries of its round's stage of the campaign's map (the entry list the game
+//   generates from the campaign id), each bid at least 1 and at most the money less the loans
+//   held, no entry twice; the list's highest bid is taken from the money. The same list sent
+//   again (its reply lost) is taken once; another one is refused. The round's record, which
+//   every client replays, is there once each member still in the campaign has sent its list of
+//   the round or played past it: every list with the member's money before it, and as claims
+//   the entries bid on. The entries a member plays stay those of its seat.
 //
-// Not answered (404): the stage auction's bids and the invitations: every member is seated at
-// creation.
+// Not answered (404): the invitations (every member is seated at creation) and friends.
 
 #include <cstdint>
 #include <filesystem>
@@ -83,6 +90,8 @@ class CampaignAnswers {
   static constexpr std::size_t kMaxCommandsBytes = 4 << 20;
   // More loan units than this in one request are refused (the bank offers a few at a time).
   static constexpr int64_t kMaxLoanUnits = 1000;
+  // A stage-auction list longer than this is refused (the game's lists have a row a member).
+  static constexpr std::size_t kMaxBids = 16;
 
   CampaignAnswers(ServiceStore& store, std::optional<CampaignDefinitionFiles> files);
 
@@ -115,6 +124,10 @@ class CampaignAnswers {
   ServiceReply Guess(const CampaignRecord& campaign, const CampaignMember& me, bool higher);
   // The guess of lower: the member's newest campaign whose card game of the round is under way.
   ServiceReply GuessLower(int64_t account);
+  // A member's stage-auction list of its round, and a round's record.
+  ServiceReply StageBids(const ServiceRequest& request, const CampaignRecord& campaign,
+                         const CampaignMember& me);
+  ServiceReply StageBidRecord(const CampaignRecord& campaign, int64_t round);
   // Whether the member may act in the campaign now (it plays a round of the campaign).
   bool Playing(const CampaignMember& me) const;
   ServiceReply StateOf(int64_t campaignId, int64_t account);

@@ -16,6 +16,7 @@
 #include "services/password_hash.h"
 #include "simulation/campaign/campaign_definition.h"
 #include "simulation/campaign/campaign_definition_json.h"
+#include "simulation/campaign/level_map_generator.h"
 #include "testing/source_tree/source_tree.h"
 
 namespace services {
@@ -399,6 +400,91 @@ TEST_F(CampaignAnswersTest, TheCardGameIsDealtOnceARoundAndPaysOnlyForRightGuess
   const Json next = Get(campaign + "/card-game", ada_);
   EXPECT_EQ(next["Started"], false);
   EXPECT_EQ(next["Cards"].size(), 2u);
+}
+
+TEST_F(CampaignAnswersTest, AStageAuctionTakesOneListAMemberAndShowsTheRoundOnceAllHadTheirSay) {
+  ASSERT_TRUE(files_ && files_->definition);
+  const simulation::CampaignDefinition& d = *files_->definition;
+  // The first round before one of a stage.
+  int32_t round = 1;
+  while (round < files_->rounds &&
+         (d.GetStageIndexOfRound(round) < 0 || d.GetStageIndexOfRound(round + 1) < 0)) {
+    ++round;
+  }
+  ASSERT_LT(round, files_->rounds);
+  const int64_t id = Create({ada_, bram_, cleo_}, ada_);
+  const std::string campaign = "/campaigns/" + std::to_string(id);
+  for (int32_t r = 1; r < round; ++r) {
+    for (const int64_t m : {ada_, bram_, cleo_}) {
+      ASSERT_EQ(Result(id, m, 0, "log" + std::to_string(r)).status, 200);
+    }
+  }
+  // The entries of the round's stage on the campaign's map, as the game generates them.
+  const int32_t stage = d.GetStageIndexOfRound(round);
+  std::vector<int32_t> onStage;
+  std::optional<int32_t> offStage;
+  const auto levels = d.GetLevelGenerator().Generate(static_cast<uint64_t>(id));
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (levels[i].StageIndex == stage) {
+      onStage.push_back(static_cast<int32_t>(i));
+    } else {
+      offStage = static_cast<int32_t>(i);
+    }
+  }
+  ASSERT_GE(onStage.size(), 2u);
+  const int32_t a = onStage[0];
+  const int32_t b = onStage[1];
+  const int64_t money = Get(campaign, ada_)["money"].get<int64_t>();
+  ASSERT_GT(money, 500);
+  const auto bid = [](int64_t entry, int64_t value, int64_t seat) {
+    return Json{{"entryId", entry}, {"value", value}, {"seat", seat}};
+  };
+  const std::string bids = campaign + "/start-entries";
+  struct Case {
+    const char* what;
+    std::string body;
+  };
+  std::vector<Case> refused = {
+      {"a list that is no list", bid(a, 100, 1).dump()},
+      {"an empty list", "[]"},
+      {"an entry twice", Json::array({bid(a, 100, 1), bid(a, 50, 2)}).dump()},
+      {"a bid of nothing", Json::array({bid(a, 0, 1)}).dump()},
+      {"a bid beyond the money", Json::array({bid(a, money + 1, 1)}).dump()},
+      {"an entry past the map's",
+       Json::array({bid(static_cast<int64_t>(levels.size()), 100, 1)}).dump()},
+      {"a bid without its value", Json::array({Json{{"entryId", a}, {"seat", 1}}}).dump()},
+  };
+  if (offStage)
+    refused.push_back({"an entry of another stage", Json::array({bid(*offStage, 100, 1)}).dump()});
+  for (const Case& c : refused) {
+    EXPECT_EQ(Ask("POST", bids, ada_, c.body).status, 400) << c.what;
+  }
+  EXPECT_EQ(Ask("GET", campaign + "/stage-bids/" + std::to_string(round), ada_).status, 404);
+
+  // Her list: its highest bid is taken; the same list again is the one taken.
+  const std::string adas = Json::array({bid(a, 300, 1), bid(b, 200, 2)}).dump();
+  ASSERT_EQ(Ask("POST", bids, ada_, adas).status, 200);
+  EXPECT_EQ(Get(campaign, ada_)["money"], money - 300);
+  ASSERT_EQ(Ask("POST", bids, ada_, adas).status, 200);
+  EXPECT_EQ(Get(campaign, ada_)["money"], money - 300);
+  EXPECT_EQ(Ask("POST", bids, ada_, Json::array({bid(b, 10, 1)}).dump()).status, 400);
+  // Not shown while bram has not had his say; cleo has played past the round without a list.
+  ASSERT_EQ(Result(id, cleo_, 0, "cleo-past").status, 200);
+  EXPECT_EQ(Ask("GET", campaign + "/stage-bids/" + std::to_string(round), ada_).status, 404);
+  ASSERT_EQ(Ask("POST", bids, bram_, Json::array({bid(b, 500, 1)}).dump()).status, 200);
+
+  Open();
+  const Json record = Get(campaign + "/stage-bids/" + std::to_string(round), bram_);
+  EXPECT_EQ(record["round"], round);
+  EXPECT_EQ(record["claims"], Json::array({std::min(a, b), std::max(a, b)}));
+  ASSERT_EQ(record["members"].size(), 2u);
+  EXPECT_EQ(record["members"][0]["slot"], 0);
+  EXPECT_EQ(record["members"][0]["money"], money);
+  EXPECT_EQ(record["members"][0]["bids"], Json::parse(adas));
+  EXPECT_EQ(record["members"][1]["slot"], 1);
+  EXPECT_EQ(Ask("GET", campaign + "/stage-bids/" + std::to_string(round), 999999).status, 404);
+  // A round nobody sent a list in has no record.
+  EXPECT_EQ(Ask("GET", campaign + "/stage-bids/" + std::to_string(round + 1), ada_).status, 404);
 }
 
 TEST_F(CampaignAnswersTest, AResultSentAgainAfterALostReplyIsBookedOnce) {

@@ -57,6 +57,10 @@ CREATE TABLE IF NOT EXISTS campaign_results (
   slot INTEGER NOT NULL, round INTEGER NOT NULL, money INTEGER NOT NULL,
   profit INTEGER NOT NULL, commands TEXT NOT NULL,
   PRIMARY KEY (campaign, level));
+CREATE TABLE IF NOT EXISTS campaign_bids (
+  campaign INTEGER NOT NULL, round INTEGER NOT NULL, account INTEGER NOT NULL,
+  slot INTEGER NOT NULL, money INTEGER NOT NULL, bids TEXT NOT NULL,
+  PRIMARY KEY (campaign, round, account));
 )sql";
 
 // Online campaign ids start here: they are also the game's save slot numbers of the campaign,
@@ -571,6 +575,31 @@ void ServiceStore::SetCampaignOwned(int64_t campaignId, int64_t accountId, int64
   Statement s(
       db_, "UPDATE campaign_members SET money = ?, owned = ? WHERE campaign = ? AND account = ?");
   s.Bind(money).Bind(owned).Bind(campaignId).Bind(accountId).Run();
+}
+
+void ServiceStore::AddCampaignBids(int64_t campaignId, int32_t round, const CampaignBids& bids) {
+  Statement s(db_,
+              "INSERT INTO campaign_bids (campaign, round, account, slot, money, bids) "
+              "VALUES (?, ?, ?, ?, ?, ?)");
+  s.Bind(campaignId)
+      .Bind(static_cast<int64_t>(round))
+      .Bind(bids.accountId)
+      .Bind(static_cast<int64_t>(bids.slot))
+      .Bind(bids.money)
+      .Bind(bids.bids)
+      .Run();
+}
+
+std::vector<CampaignBids> ServiceStore::CampaignBidsOf(int64_t campaignId, int32_t round) {
+  Statement s(db_,
+              "SELECT account, slot, money, bids FROM campaign_bids WHERE campaign = ? AND "
+              "round = ? ORDER BY slot");
+  s.Bind(campaignId).Bind(static_cast<int64_t>(round));
+  std::vector<CampaignBids> out;
+  while (s.Step()) {
+    out.push_back({s.Int(0), static_cast<int32_t>(s.Int(1)), s.Int(2), s.Text(3)});
+  }
+  return out;
 }
 
 void ServiceStore::SetCampaignCardGame(int64_t campaignId, int64_t accountId, int64_t money,

@@ -96,6 +96,15 @@ struct CampaignResult {
   std::string commands;
 };
 
+// A member's list of bids in a round's stage auction, as it sent it (a JSON list), with its
+// money before the list was charged.
+struct CampaignBids {
+  int64_t accountId = 0;
+  int32_t slot = 0;
+  int64_t money = 0;
+  std::string bids;
+};
+
 class ServiceStore {
  public:
   // Opens (creates) the database and its tables. Throws StoreError.
@@ -198,6 +207,10 @@ class ServiceStore {
   // The member's money and card game, after a card is turned.
   void SetCampaignCardGame(int64_t campaignId, int64_t accountId, int64_t money,
                            const std::string& cardGame);
+
+  // A round's stage-auction lists: one a member, kept as sent.
+  void AddCampaignBids(int64_t campaignId, int32_t round, const CampaignBids& bids);
+  std::vector<CampaignBids> CampaignBidsOf(int64_t campaignId, int32_t round);
 
   // Current time in seconds since 1970 (tests move it).
   static int64_t Now();
