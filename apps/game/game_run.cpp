@@ -33,6 +33,7 @@
 #include "frontend/core/main_thread_dispatcher.h"
 #include "frontend/core/prefs_helper.h"
 #include "frontend/core/quorvel_sdk_base.h"
+#include "frontend/core/wait_timer_updater.h"
 #include "frontend/level/developer_tools.h"
 #include "frontend/level/level_end_scene.h"
 #include "frontend/level/level_results_test_scene.h"
@@ -112,6 +113,9 @@ void EnsureRunObject() {
   frontend::LanguageManager::EnsureCreated();
   // The player's volumes, in the mixer before the first sound plays.
   frontend::AudioVolumeSettings::EnsureCreated();
+  // Promise waits (the campaign fetch's pause before it asks for a moved slot) are ticked in
+  // real time by the updater that the first wait makes.
+  frontend::WaitTimerUpdater::Install();
 }
 
 void BuildStartScene(platform::engine::Scene& scene) {
@@ -258,6 +262,7 @@ int RunGame(const GameOptions& options, platform::engine::EngineConfig config, s
   Context() = RunContext{};
   frontend::QuorvelSdkBase::SetVariantFactory(nullptr);
   QVSdkBridge_SetSender(nullptr);
+  frontend::WaitTimer::SetDefaultScheduler(nullptr);
   return status;
 }
 

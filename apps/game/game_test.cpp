@@ -3,13 +3,17 @@
 #include <spdlog/spdlog.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "apps/game/game_options.h"
@@ -17,12 +21,19 @@
 #include "apps/game/scratch_folder.h"
 #include "base/logging.h"
 #include "base/screen_record.h"
+#include "frontend/app/campaign_manager.h"
+#include "frontend/app/http_client.h"
+#include "frontend/app/http_response.h"
+#include "frontend/app/online_service.h"
+#include "frontend/app/online_service_protocol.h"
 #include "frontend/core/platform_helpers.h"
 #include "frontend/level/developer_tools.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/clock.h"
+#include "platform/engine/core/time.h"
 #include "platform/engine/ui/screen_probe.h"
 #include "simulation/level/recorded_level.h"
+#include "testing/online_service_server/online_service_server.h"
 #include "testing/source_tree/source_tree.h"
 
 namespace game {
@@ -399,6 +410,67 @@ TEST_F(GameRunTest, WithoutALevelOptionTheGameStartsAtTheStartScreen) {
   // No level runs: the start screen waits for the player.
   EXPECT_NE(out_.str().find("stopped: after 20 frames at tick 0"), std::string::npos) << out_.str();
   EXPECT_EQ(out_.str().find("period"), std::string::npos) << out_.str();
+}
+
+// The campaign fetch's pause before it asks where a moved slot went waits on a promise timer:
+// the running game ticks it in real time, even with the game's time stopped, and asks the
+// service once the three seconds are over.
+TEST_F(GameRunTest, APromiseWaitOfTheRunningGameTakesItsSecondsOfRealTime) {
+  using frontend::CampaignManager;
+  using P = frontend::OnlineServiceProtocol;
+  constexpr int32_t kSlot = 3;
+  testing_support::OnlineServiceServer server;
+  server.SetReply(
+      "GET", "/b" + std::string(P::kByIdQuietPrefix) + std::to_string(kSlot),
+      testing_support::ScriptedReply::Status(
+          200, nlohmann::json{{P::Json::kSlotDefinition, server.BaseUrl() + "/m"}}.dump()));
+  std::string failure;
+  bool rejected = false;
+  bool retried = false;
+  bool retriedEarly = false;
+  const int status =
+      RunGame(GameOptions::Parse({"--headless"}), Config(), out_, err_,
+              [&](platform::engine::Engine& engine, std::string_view firstScene) {
+                constexpr double kFrame = 1.0 / 60.0;
+                engine.Boot(firstScene);
+                engine.StepSeconds(0.5, kFrame);  // the start-up sequence has started the services
+                const platform::engine::Ref<frontend::OnlineService> service =
+                    frontend::OnlineService::Instance();
+                frontend::HttpClient::SetPlainHttpAllowed(true);  // for the plain test server
+                service->BaseUrl = server.BaseUrl();
+                service->SecondBaseUrl = server.BaseUrl() + "/b";
+                CampaignManager::Instance()->SetCurrentSlot(kSlot);
+                platform::engine::Time::SetTimeScale(0.0f);
+                CampaignManager::HandleFetchError(
+                    std::make_exception_ptr(frontend::HttpRequestException(
+                        "moved", true, false, CampaignManager::kMovedStatus, "", "")),
+                    [&](const std::exception_ptr& error) {
+                      rejected = true;
+                      try {
+                        std::rethrow_exception(error);
+                      } catch (const std::exception& e) {
+                        failure = e.what();
+                      }
+                    },
+                    1, [&] { retried = true; });
+                engine.StepSeconds(CampaignManager::kRetryPauseSeconds - 0.5, kFrame);
+                retriedEarly = retried || !server.Requests().empty();
+                // The slot's answer comes over loopback, sent as the game's requests are: with the
+                // game's time running and frames that follow the real clock.
+                platform::engine::Time::SetTimeScale(1.0f);
+                using Clock = std::chrono::steady_clock;
+                const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
+                Clock::time_point last = Clock::now();
+                while (!retried && !rejected && Clock::now() < deadline) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                  const Clock::time_point now = Clock::now();
+                  engine.StepFrames(1, std::chrono::duration<double>(now - last).count());
+                  last = now;
+                }
+              });
+  EXPECT_EQ(status, kExitOk) << err_.str();
+  EXPECT_FALSE(retriedEarly);
+  EXPECT_TRUE(retried) << (rejected ? "rejected: " + failure : "no answer");
 }
 
 // A recording is read only up to the recorded-level format's cap: a larger file is refused

@@ -7,7 +7,8 @@
 #include "frontend/util/screen_lists.h"
 
 // clang-format off
-#define CORE_SCREENS(S)
+#define CORE_SCREENS(S) \
+  S("WaitTimerUpdater", "WaitTimerUpdater::Install", "")
 
 #define CORE_UNPLACED(U) \
   U("LocalizedFont", "placed beside a text by its screen; no screen names one (the language's font is applied to every text through Localization)") \
@@ -15,6 +16,5 @@
   U("LoginKeyPrefab", "no screen is named for it: the region and login-key views wait for the screens that use them") \
   U("PauseState", "its state is static and the game calls it so; an instance only serves scene buttons, and no screen's design holds one") \
   U("RegionCodeLabel", "no screen is named for it: the region and login-key views wait for the screens that use them") \
-  U("RegionFilter", "no screen is named for it: the region and login-key views wait for the screens that use them") \
-  U("WaitTimerUpdater", "made by the first WaitTimer once installed; no code of the game waits on a WaitTimer (nothing installs it)")
+  U("RegionFilter", "no screen is named for it: the region and login-key views wait for the screens that use them")
 // clang-format on

@@ -13,7 +13,7 @@ namespace frontend {
 
 void WaitTimerUpdater::Install() {
   WaitTimer::SetDefaultScheduler([]() -> WaitTimerScheduler* {
-    const platform::engine::Ref<WaitTimerUpdater> updater = Instance();
+    const platform::engine::Ref<WaitTimerUpdater> updater = WaitTimerUpdater::Instance();
     return updater ? updater.get() : nullptr;
   });
 }
