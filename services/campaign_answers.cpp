@@ -636,13 +636,27 @@ ServiceReply CampaignAnswers::State(const CampaignRecord& campaign, const Campai
   return CampaignReply({{JsonKey(J::kId), campaign.id},
                         {JsonKey(J::kRound), me.round},
                         {JsonKey(J::kMembers), members},
-                        {JsonKey(J::kFinalValue), 0},
+                        {JsonKey(J::kFinalValue), RoundValue(campaign, me)},
                         {JsonKey(J::kOffers), Json::array()},
                         {JsonKey(J::kEntryStates), entries},
                         {JsonKey(J::kPlayerMoney), ToInt32(me.money)},
                         {JsonKey(J::kPlayerLoanUnits), me.loanUnits},
                         {JsonKey(J::kPlayerOwnedIds), OwnedIds(me)},
                         {JsonKey(J::kPlayerItemCounts), Json::array()}});
+}
+
+int32_t CampaignAnswers::RoundValue(const CampaignRecord& campaign,
+                                    const CampaignMember& me) const {
+  // Past the last round nothing is at stake any more: the richer of two decides.
+  if (!files_ || !files_->definition || me.round < 1 || me.round > files_->rounds) return 0;
+  try {
+    const std::vector<int32_t> values = files_->definition->GetRoundValueRule().Generate(
+        static_cast<uint64_t>(static_cast<uint32_t>(campaign.id)));
+    const auto index = static_cast<std::size_t>(me.round - 1);
+    return index < values.size() ? values[index] : 0;
+  } catch (const std::exception&) {
+    return 0;
+  }
 }
 
 ServiceReply CampaignAnswers::LevelState(const CampaignRecord& campaign) {

@@ -13,6 +13,10 @@
 //   campaigns.SetBaseUrl("https://localhost:47615");
 //   if (auto reply = campaigns.Answer(request, account)) return *reply;   // else not its path
 //
+// The state's round value is the share points at stake in the member's round (the definition's
+// round-value rule), 0 past the last round: without it, two members would be decided by their
+// money from the first round on.
+//
 // The service keeps each member's purse, and holds these rules for what a member does in the
 // round it plays (a refusal is 400 "error.refused"; the game checks the same before it asks):
 // - loans: each unit taken is the definition's loan amount in money now; only units taken this
@@ -128,6 +132,9 @@ class CampaignAnswers {
   ServiceReply StageBids(const ServiceRequest& request, const CampaignRecord& campaign,
                          const CampaignMember& me);
   ServiceReply StageBidRecord(const CampaignRecord& campaign, int64_t round);
+  // The share points at stake in the member's round, by the definition's round-value rule (the
+  // campaign id its seed, as it is the map's); 0 past the last round.
+  int32_t RoundValue(const CampaignRecord& campaign, const CampaignMember& me) const;
   // Whether the member may act in the campaign now (it plays a round of the campaign).
   bool Playing(const CampaignMember& me) const;
   ServiceReply StateOf(int64_t campaignId, int64_t account);

@@ -149,6 +149,12 @@ TEST_F(CampaignAnswersTest, AMadeCampaignIsListedForEachMemberAndOpensOnTheGames
   const Json state = Get("/campaigns/" + std::to_string(id), bram_);
   EXPECT_EQ(state["round"], 1);
   EXPECT_EQ(state["money"], files_->startMoney);
+  // The share points at stake in the round, by the campaign's rule: with none, two members
+  // would be decided by their money from the start.
+  ASSERT_TRUE(files_->definition);
+  EXPECT_EQ(state["finalValue"],
+            files_->definition->GetRoundValueRule().Generate(static_cast<uint64_t>(id)).at(0));
+  EXPECT_GT(state["finalValue"], 0);
   ASSERT_EQ(state["members"].size(), 2u);
   EXPECT_EQ(state["members"][0]["name"], "ada");
   EXPECT_EQ(state["members"][1]["slot"], 1);
@@ -517,6 +523,8 @@ TEST_F(CampaignAnswersTest, TheLastRoundsResultsGiveTheFinishingPlacesAndNoMoreA
   EXPECT_EQ(MemberOf(level["members"], bram_)["finished"], 1);
   EXPECT_EQ(MemberOf(level["members"], ada_)["finished"], 2);
   EXPECT_EQ(Result(id, ada_, 10, "late").status, 400);
+  // Nothing is at stake past the last round.
+  EXPECT_EQ(Get(campaign, ada_)["finalValue"], 0);
   // A finished campaign is no longer the one the account screen starts.
   EXPECT_EQ(Ask("GET", "/games", ada_).status, 404);
 }

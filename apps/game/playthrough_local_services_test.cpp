@@ -5,7 +5,8 @@
 // token, kept in the keychain, checked by the account service), no code asked. The real-name
 // form it is shown after the first sign-in takes a name and an identity number. A player known
 // to the services makes an online campaign with another by his name, plays its first round's
-// level, and after a restart finds the campaign listed with the money that level left her.
+// level, takes a loan, and after a restart finds the campaign listed with what the services
+// booked, and buys in its shop.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -18,7 +19,9 @@
 #include <vector>
 
 #include "apps/game/playthrough_fixture.h"
+#include "services/campaign_answers.h"
 #include "services/service_store.h"
+#include "simulation/campaign/campaign_definition.h"
 #include "testing/services_process/services_process.h"
 
 namespace game {
@@ -348,8 +351,43 @@ TEST_F(PlaythroughTest,
     game.CloseWindow();
     EXPECT_EQ(game.WaitForExit(), 0);
   }
+  int64_t campaignId = 0;
+  int64_t booked = 0;
   {
-    // Started again: still signed in, her game is listed, and it holds the round she played.
+    // At the services: one campaign of the two, one result booked, Ada in her second round with
+    // the loan she took and the money her row showed.
+    services::ServiceStore store(root / "services" / "services.db");
+    const std::vector<int64_t> campaigns = store.CampaignsOf(ids[0]);
+    ASSERT_EQ(campaigns.size(), 1u);
+    campaignId = campaigns[0];
+    EXPECT_EQ(store.CampaignsOf(ids[1]), campaigns);
+    EXPECT_EQ(store.CampaignResultCount(campaignId), 1);
+    const std::optional<services::CampaignRecord> campaign = store.Campaign(campaignId);
+    ASSERT_TRUE(campaign);
+    const services::CampaignMember& ada = campaign->members.at(0);
+    EXPECT_EQ(ada.round, 2);
+    EXPECT_EQ(ada.loanUnits, 1);
+    EXPECT_EQ(Money(ada.money), money);
+    EXPECT_EQ(campaign->members.at(1).round, 1);
+    // Her second round booked as a skipped level (no profit, the loan charged back with its
+    // interest, as the services book a result), so that she starts again in the third, where the
+    // shop opens.
+    const std::optional<services::CampaignDefinitionFiles> files =
+        services::CampaignDefinitionFiles::Read(testing_support::SourcePath("data"));
+    ASSERT_TRUE(files && files->definition);
+    services::CampaignResult skipped;
+    skipped.accountId = ada.accountId;
+    skipped.slot = ada.slot;
+    skipped.round = ada.round;
+    skipped.money = ada.money - files->definition->GetLoanRepayment({}, ada.loanUnits);
+    booked = skipped.money;
+    services::ServiceStore::Transaction t(store);
+    store.AddCampaignResult(campaignId, skipped, 0);
+    t.Commit();
+  }
+  {
+    // Started again: still signed in, her game is listed in the round the services hold, with
+    // the money they booked. The shop sells her an item for her levels.
     start.name = "online-campaign-again";
     ScreenDriver game(start);
     game.FindText(Say("en", "menu.start"), 60);
@@ -357,28 +395,63 @@ TEST_F(PlaythroughTest,
     game.WaitForScene("Menu", 60);
     game.ClickText(Say("en", "menu.account"), 60);
     game.ClickText(Say("en", "account.lists"), 60);
-    // Her row names the round she is in now, her second.
-    EXPECT_TRUE(ShowsCampaignRound(game, 2)) << testing_support::DescribeScreen(game.last());
+    EXPECT_TRUE(ShowsCampaignRound(game, 3)) << testing_support::DescribeScreen(game.last());
     game.ClickText("Short campaign", 60);
     ReachScene(game, "Campaign", 120);
     game.FindText("ada", 60);
-    EXPECT_EQ(MoneyBelow(game.Record(), "ada"), money);
+    const auto shown = std::chrono::steady_clock::now() + 60s;
+    while (MoneyBelow(game.Record(), "ada") != Money(booked) &&
+           std::chrono::steady_clock::now() < shown) {
+      game.Frames(15);
+    }
+    EXPECT_EQ(MoneyBelow(game.last(), "ada"), Money(booked))
+        << testing_support::DescribeScreen(game.last());
     game.Shot("kept after a restart");
+    // The round's report and hints answered, the shop's tile opens its panel.
+    const std::string scanners = Say("en", "shop.cheap-scanners.title");
+    const auto shopUntil = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < shopUntil) {
+      game.Frames(20);
+      const base::ScreenRecord screen = game.Record();
+      const base::ScreenElement* row = screen.FindTextContaining(scanners);
+      if (row != nullptr && row->reachable) break;
+      if (const base::ScreenElement* close = screen.FindText("Close");
+          close != nullptr && close->reachable && screen.FindText("Round report") != nullptr) {
+        game.Click(*close);
+        continue;
+      }
+      if (const base::ScreenElement* ok = screen.FindText("OK"); ok != nullptr && ok->reachable) {
+        game.Click(*ok);
+        continue;
+      }
+      game.Click(NthControl(game, "Panels/Shop", 0));
+      game.Frames(60);
+    }
+    game.Click(game.FindTextContaining(scanners, 10));
+    game.Shot("the shop");
+    game.ClickText(Say("en", "campaign.button.confirm"), 10);  // the panel's own action
+    const std::string paid = Money(booked - 1500);  // the short campaign's cheap scanners
+    const auto counted = std::chrono::steady_clock::now() + 60s;
+    while (MoneyBelow(game.Record(), "ada") != paid && std::chrono::steady_clock::now() < counted) {
+      game.Frames(15);
+    }
+    EXPECT_EQ(MoneyBelow(game.last(), "ada"), paid) << testing_support::DescribeScreen(game.last());
+    // Poorer now than Bram, she has not lost: the round still has share points at stake.
+    game.Frames(30);
+    EXPECT_FALSE(game.Shows(Say("en", "campaign.button.end")))
+        << testing_support::DescribeScreen(game.last());
+    game.Shot("bought in the shop");
     game.CloseWindow();
     EXPECT_EQ(game.WaitForExit(), 0);
   }
   {
-    // At the services: one campaign of the two, one result booked, Ada in her second round.
+    // The services sold it: hers for the campaign, its price taken from her money.
     services::ServiceStore store(root / "services" / "services.db");
-    const std::vector<int64_t> campaigns = store.CampaignsOf(ids[0]);
-    ASSERT_EQ(campaigns.size(), 1u);
-    EXPECT_EQ(store.CampaignsOf(ids[1]), campaigns);
-    EXPECT_EQ(store.CampaignResultCount(campaigns[0]), 1);
-    const std::optional<services::CampaignRecord> campaign = store.Campaign(campaigns[0]);
+    const std::optional<services::CampaignRecord> campaign = store.Campaign(campaignId);
     ASSERT_TRUE(campaign);
-    EXPECT_EQ(campaign->members.at(0).round, 2);
-    EXPECT_EQ(campaign->members.at(0).loanUnits, 1);
-    EXPECT_EQ(campaign->members.at(1).round, 1);
+    EXPECT_EQ(campaign->members.at(0).round, 3);
+    EXPECT_EQ(campaign->members.at(0).owned, R"(["cheap-scanners"])");
+    EXPECT_EQ(campaign->members.at(0).money, booked - 1500);
   }
   std::filesystem::remove_all(root);
 }
