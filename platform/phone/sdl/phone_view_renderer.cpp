@@ -12,6 +12,7 @@
 #include "platform/phone/image.h"
 #include "platform/phone/image_view.h"
 #include "platform/phone/label.h"
+#include "platform/phone/sdl/blend_fill.h"
 #include "platform/phone/sdl/phone_fonts.h"
 #include "platform/phone/sdl/text_layout.h"
 #include "platform/phone/table_view.h"
@@ -428,8 +429,10 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
   // included.
   Rect fillPx = px;
   const Rect screen = map.ScreenPixels();
-  if (!screen.IsEmpty() && px.MinX() <= screen.MinX() + 0.5 && px.MinY() <= screen.MinY() + 0.5 &&
-      px.MaxX() >= screen.MaxX() - 0.5 && px.MaxY() >= screen.MaxY() - 0.5) {
+  const bool overScreen = !screen.IsEmpty() && px.MinX() <= screen.MinX() + 0.5 &&
+                          px.MinY() <= screen.MinY() + 0.5 && px.MaxX() >= screen.MaxX() - 0.5 &&
+                          px.MaxY() >= screen.MaxY() - 0.5;
+  if (overScreen) {
     const double x0 = std::min(px.MinX(), frame.window.MinX());
     const double y0 = std::min(px.MinY(), frame.window.MinY());
     fillPx = Rect{x0, y0, std::max(px.MaxX(), frame.window.MaxX()) - x0,
@@ -448,7 +451,17 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
   if (!shown.IsEmpty()) SetClip(renderer_, clip);
   const bool visible = !shown.IsEmpty();
   if (visible && view.BackgroundColor().alpha > 0) {
-    FillShape(renderer_, fillPx, radius, layer.maskedCorners, ToSdl(view.BackgroundColor(), alpha));
+    const SDL_Color fill = ToSdl(view.BackgroundColor(), alpha);
+    // A translucent square fill over the whole window (the backdrop dimming the game) is blended
+    // straight into the window's pixels where the renderer allows it: SDL's blend of every pixel
+    // would cost more than the whole panel.
+    const bool plain = radius <= 0.5 || layer.maskedCorners == 0;
+    const SDL_FRect whole{
+        static_cast<float>(Finite(fillPx.MinX())), static_cast<float>(Finite(fillPx.MinY())),
+        static_cast<float>(Finite(fillPx.Width())), static_cast<float>(Finite(fillPx.Height()))};
+    if (!(overScreen && plain && fill.a < 255 && BlendFillTarget(renderer_, whole, fill))) {
+      FillShape(renderer_, fillPx, radius, layer.maskedCorners, fill);
+    }
     drew = true;
   }
 
