@@ -211,6 +211,52 @@ void BM_LevelWindowPan(benchmark::State& state, const std::string& name) {
   state.counters["moved px/frame"] = moved / std::max(1.0, frames);
 }
 
+// The same while the player zooms in at the middle of the view and back out, again and again,
+// each zoom the camera's own animation (zoomDuration, 1 s): every frame of the zooms and of the
+// stops between them. "frames/zoom" is how many frames each zoom took on average.
+void BM_LevelWindowZoom(benchmark::State& state, const std::string& name) {
+  if (!bench_support::WindowPossible(state)) return;
+  const simulation::RecordedLevel recording = CutRecording(name, 0.6);
+  WindowGame game([](platform::engine::Scene&) {});
+  if (!StartLevel(game, recording)) {
+    state.SkipWithError("the level did not resume");
+    return;
+  }
+  for (int i = 0; i < 40; ++i) game.player->Frame(kFrame);  // the layer steady
+  int64_t zooms = 0;
+  int64_t frames = 0;
+  bool zoomingIn = true;
+  for (auto _ : state) {
+    const platform::engine::Ref<platform::engine::Camera> camera = platform::engine::Camera::main();
+    auto* control =
+        camera ? camera->gameObject()->GetComponent<frontend::LevelCameraController>().get()
+               : nullptr;
+    if (control == nullptr) {
+      state.SkipWithError("no level camera");
+      break;
+    }
+    if (!control->IsAnimating()) {
+      if (zoomingIn) {
+        const platform::engine::Vector3 at = camera->transform()->position();
+        control->ZoomTo(platform::engine::Vector2(at.x, at.y - 0.25f * camera->orthographicSize()));
+      } else {
+        control->ZoomBack();
+      }
+      zoomingIn = !zoomingIn;
+      ++zooms;
+    }
+    game.player->Frame(kFrame);
+    ++frames;
+    if (!KeepLevelGoing(state, game, recording)) break;
+  }
+  game.Shot(name + "_zoom");
+  LevelScript::SetFastForwardLatched(false);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  state.counters["frames/zoom"] =
+      static_cast<double>(frames) / static_cast<double>(std::max<int64_t>(1, zooms));
+}
+
 BENCHMARK_CAPTURE(BM_LevelWindowFrame, standard, std::string("standard"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelWindowFrame, large, std::string("large"))->Unit(benchmark::kMillisecond);
@@ -219,6 +265,10 @@ BENCHMARK_CAPTURE(BM_LevelWindowPan, standard, std::string("standard"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelWindowPan, large, std::string("large"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelWindowPan, pipes, std::string("pipes"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelWindowZoom, standard, std::string("standard"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelWindowZoom, large, std::string("large"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelWindowZoom, pipes, std::string("pipes"))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -691,13 +692,148 @@ TEST_F(WindowTest, APanShiftsTheKeptItemsByWholePixelsAndEndsExact) {
     frame();
   }
 
-  // A zoom is drawn in full while it lasts.
+  // A zoom is no pan.
   const SdlRenderer::Stats before = renderer.stats();
   for (int k = 1; k <= 5; ++k) {
     camera->SetOrthographicSize(3.75f + 0.25f * static_cast<float>(k));
     frame();
   }
   EXPECT_EQ(renderer.stats().panCopies, before.panCopies);
+}
+
+// The share of the pixels of `a` (every fourth in each direction) with no pixel of their colour
+// in `b` within `reach` pixels: a scaled copy of a frame against the frame drawn at that scale.
+// A colour is the same within a few steps in each channel (a gradient drawn at another scale);
+// where two edges meet at a shallow angle, a thin wedge may come and go.
+double UnlikeShare(const DecodedImage& a, const DecodedImage& b, int32_t reach) {
+  constexpr int kSteps = 8;
+  if (a.width != b.width || a.height != b.height) return 1.0;
+  const auto at = [](const DecodedImage& image, int32_t x, int32_t y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                           static_cast<std::size_t>(x)) *
+                          4;
+    return &image.rgba[i];
+  };
+  const auto near = [](const uint8_t* p, const uint8_t* q) {
+    return std::abs(p[0] - q[0]) <= kSteps && std::abs(p[1] - q[1]) <= kSteps &&
+           std::abs(p[2] - q[2]) <= kSteps;
+  };
+  int64_t samples = 0;
+  int64_t unlike = 0;
+  for (int32_t y = 0; y < a.height; y += 4) {
+    for (int32_t x = 0; x < a.width; x += 4) {
+      bool found = false;
+      for (int32_t by = std::max(0, y - reach); by <= std::min(b.height - 1, y + reach) && !found;
+           ++by) {
+        for (int32_t bx = std::max(0, x - reach); bx <= std::min(b.width - 1, x + reach) && !found;
+             ++bx) {
+          found = near(at(a, x, y), at(b, bx, by));
+        }
+      }
+      ++samples;
+      if (!found) ++unlike;
+    }
+  }
+  return static_cast<double>(unlike) / static_cast<double>(std::max<int64_t>(1, samples));
+}
+
+// While the camera zooms, its steady items come from the still texture of the frame before,
+// scaled: zooming in, that one texture serves every frame; zooming out, what it no longer
+// covers is drawn, and a frame it covers less than half of becomes the next source. Each frame
+// looks like the full draw at its scale (its pixels within two pixels of their places, both
+// ways), and the frame the camera stops is the full draw exactly.
+TEST_F(WindowTest, AZoomScalesTheKeptItemsAndEndsExact) {
+  const Color32 red(220, 30, 30, 255);
+  const Color32 green(30, 200, 60, 255);
+  const Color32 blue(40, 60, 220, 255);
+  Ref<Camera> camera = MakeCamera();
+  auto ground = MakeSprite("Ground", green, blue, {0, -2});
+  ground->transform()->SetLocalScale({40, 3, 1});
+  ground->SetSortingOrder(-5);
+  auto rock = MakeSprite("Rock", red, red, {-2, -1});
+  rock->SetSortingOrder(-4);
+  auto line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+  line->SetPositions({{-20, -3, 0}, {20, 3, 0}});
+  line->startWidth = line->endWidth = 0.3f;
+  line->SetSortingOrder(-3);
+  auto mover = MakeSprite("Mover", red, red, {80, 0});  // out of sight: no frame is still
+  SdlRenderer& renderer = player().renderer();
+  float step = 0.0f;
+  const auto frame = [&] {
+    mover->transform()->SetPosition({80 + (step += 0.1f), 0, 0});
+    Frames(1);
+  };
+  const auto placeAt = [&](float size, float x, float y) {
+    camera->SetOrthographicSize(size);
+    camera->transform()->SetPosition({x, y, -10});
+  };
+
+  struct Zoom {
+    const char* name;
+    float fromSize;
+    float toSize;
+    float toX;  // the camera's place at the end, from (0, 0)
+    float toY;
+    int frames;
+    int64_t mostLayerDraws;  // textures drawn while it lasts
+  };
+  const Zoom zooms[] = {
+      {"in", 5.0f, 2.5f, 0.0f, 0.0f, 12, 0},
+      {"in towards a point", 5.0f, 2.0f, 1.5f, -1.0f, 12, 0},
+      {"out, three times as wide", 2.5f, 7.5f, 0.0f, 0.0f, 12, 4},
+      {"out from a point", 2.0f, 5.0f, -1.5f, 1.0f, 12, 3},
+  };
+  for (const Zoom& zoom : zooms) {
+    SCOPED_TRACE(zoom.name);
+    const auto placeAtFrame = [&](int k) {
+      const float t = static_cast<float>(k) / static_cast<float>(zoom.frames);
+      placeAt(zoom.fromSize + (zoom.toSize - zoom.fromSize) * t, zoom.toX * t, zoom.toY * t);
+    };
+    renderer.SetKeepsUnchanged(false);
+    std::vector<DecodedImage> full;
+    for (int k = 1; k <= zoom.frames; ++k) {
+      placeAtFrame(k);
+      frame();
+      full.push_back(renderer.ReadScreen());
+    }
+    renderer.SetKeepsUnchanged(true);
+    placeAtFrame(0);
+    for (int i = 0; i < SdlRenderer::kSteadyFrames + 2; ++i) frame();
+    const SdlRenderer::Stats before = renderer.stats();
+    for (int k = 1; k <= zoom.frames; ++k) {
+      SCOPED_TRACE(k);
+      placeAtFrame(k);
+      frame();
+      const DecodedImage kept = renderer.ReadScreen();
+      const DecodedImage& drawn = full[static_cast<std::size_t>(k - 1)];
+      EXPECT_LT(UnlikeShare(kept, drawn, 2), 0.005);
+      EXPECT_LT(UnlikeShare(drawn, kept, 2), 0.005);
+    }
+    const SdlRenderer::Stats after = renderer.stats();
+    EXPECT_EQ(after.zoomCopies - before.zoomCopies, zoom.frames);
+    EXPECT_LE(after.layerDraws - before.layerDraws, zoom.mostLayerDraws);
+    // Stopped, the frame is what a full draw shows, exactly.
+    frame();
+    const DecodedImage stopped = renderer.ReadScreen();
+    renderer.SetKeepsUnchanged(false);
+    frame();
+    EXPECT_TRUE(stopped.rgba == renderer.ReadScreen().rgba);
+    renderer.SetKeepsUnchanged(true);
+  }
+
+  // An item among the kept ones that changes while the camera zooms is shown as it is now.
+  placeAt(5.0f, 0, 0);
+  for (int i = 0; i < SdlRenderer::kSteadyFrames + 2; ++i) frame();
+  placeAt(4.5f, 0, 0);
+  frame();
+  rock->color = Color(0, 0, 1, 1);
+  placeAt(4.0f, 0, 0);
+  frame();
+  const DecodedImage kept = renderer.ReadScreen();
+  renderer.SetKeepsUnchanged(false);
+  frame();
+  EXPECT_TRUE(kept.rgba == renderer.ReadScreen().rgba);
+  renderer.SetKeepsUnchanged(true);
 }
 
 TEST_F(WindowTest, ACameraRendersIntoATextureThatReadPixelsReads) {

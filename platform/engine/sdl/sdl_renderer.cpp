@@ -117,6 +117,19 @@ struct SdlRenderer::Layer {
   SdlViewKey panKey{};              // the key of that mapping
   int32_t panX = 0;                 // where the viewport's top left lay in it at that mapping
   int32_t panY = 0;
+  // What the still texture was drawn by: the key and mapping of its frame.
+  SdlViewKey keptKey{};
+  ViewMapping keptMap;
+  int32_t zoomFrames = 0;  // frames in a row the camera's scale changed (its place may too)
+  // While the camera zooms: the steady items as an earlier frame showed them (a texture the
+  // target's size, the viewport where it is on the target), scaled to where they lie now.
+  SDL_Texture* zoom = nullptr;
+  SDL_Texture* zoomSpare = nullptr;  // where a frame is drawn that becomes the next source
+  std::size_t zoomKept = 0;          // leading items it holds (0: none)
+  ViewMapping zoomMap;               // the mapping it was drawn by
+  SdlViewKey zoomKey{};              // the key of that mapping
+  int32_t zoomWidth = 0;
+  int32_t zoomHeight = 0;
 };
 
 struct SdlRenderer::Kept {
@@ -235,6 +248,13 @@ bool SameKey(const SdlViewKey& a, const SdlViewKey& b) {
 // Whether two keys differ at most in the camera's place (the first three values).
 bool SameButPlace(const SdlViewKey& a, const SdlViewKey& b) {
   return std::memcmp(a.data() + 3, b.data() + 3, sizeof(float) * (a.size() - 3)) == 0;
+}
+
+// Whether two keys differ at most in the camera's place and scale (values 9 and 10): the same
+// axes, viewport, background and target.
+bool SameButZoom(const SdlViewKey& a, const SdlViewKey& b) {
+  return std::memcmp(a.data() + 3, b.data() + 3, sizeof(float) * 6) == 0 &&
+         std::memcmp(a.data() + 11, b.data() + 11, sizeof(float) * (a.size() - 11)) == 0;
 }
 
 int32_t CameraIdOf(const CameraView& view) {
@@ -377,6 +397,8 @@ SdlRenderer::~SdlRenderer() {
     if (layer.texture != nullptr) SDL_DestroyTexture(layer.texture);
     if (layer.pan != nullptr) SDL_DestroyTexture(layer.pan);
     if (layer.panSpare != nullptr) SDL_DestroyTexture(layer.panSpare);
+    if (layer.zoom != nullptr) SDL_DestroyTexture(layer.zoom);
+    if (layer.zoomSpare != nullptr) SDL_DestroyTexture(layer.zoomSpare);
   }
   for (auto& [id, entry] : textures_) Forget(entry);
   if (fonts_) fonts_->ReleaseTextures();
@@ -425,15 +447,19 @@ void SdlRenderer::RenderFrame(const FrameView& frame) {
     if (!keepsUnchanged_) {  // what the textures hold is not followed while off
       layer.kept = 0;
       layer.panKept = 0;
+      layer.zoomKept = 0;
     }
     same = FollowAll(layer.records, view.items, generation) && same;
     const SdlViewKey key = KeyOf(Mapping::ForCamera(view, w, h, sw, sh), view, w, h);
     if (layer.keySameFrames >= 0 && SameKey(key, layer.key)) {
       if (layer.keySameFrames < kSteadyFrames) ++layer.keySameFrames;
       layer.panFrames = 0;
+      layer.zoomFrames = 0;
     } else {
       const bool panned = layer.keySameFrames >= 0 && SameButPlace(key, layer.key);
+      const bool zoomed = layer.keySameFrames >= 0 && !panned && SameButZoom(key, layer.key);
       layer.panFrames = panned ? std::min(layer.panFrames + 1, kSteadyFrames) : 0;
+      layer.zoomFrames = zoomed ? std::min(layer.zoomFrames + 1, kSteadyFrames) : 0;
       layer.key = key;
       layer.keySameFrames = 0;
       same = false;
@@ -447,6 +473,8 @@ void SdlRenderer::RenderFrame(const FrameView& frame) {
     if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
     if (it->second.pan != nullptr) SDL_DestroyTexture(it->second.pan);
     if (it->second.panSpare != nullptr) SDL_DestroyTexture(it->second.panSpare);
+    if (it->second.zoom != nullptr) SDL_DestroyTexture(it->second.zoom);
+    if (it->second.zoomSpare != nullptr) SDL_DestroyTexture(it->second.zoomSpare);
     it = kept_->layers.erase(it);
     same = false;  // a camera went
   }
@@ -562,9 +590,18 @@ std::size_t SdlRenderer::DrawLayer(const CameraView& view, const Mapping& map,
     ++steadyItems;
   }
   if (steadyItems != layer.panKept) layer.panKept = 0;
+  // A zoom's texture serves only the zoom it was drawn in, while none of its items changed.
+  if (layer.zoomFrames == 0 || steadyItems < layer.zoomKept) layer.zoomKept = 0;
   const std::size_t steady = layer.keySameFrames >= 1 ? steadyItems : 0;
+  const std::size_t stillHeld = layer.kept;
   if (steady < layer.kept) layer.kept = 0;  // one of them changed, or the camera moved
-  if (steady == 0) return steadyItems > 0 ? DrawPanned(view, map, viewport, layer, steadyItems) : 0;
+  if (steady == 0) {
+    if (steadyItems == 0) return 0;
+    if (layer.zoomFrames > 0) {
+      return DrawZoomed(view, map, viewport, layer, steadyItems, stillHeld);
+    }
+    return DrawPanned(view, map, viewport, layer, steadyItems);
+  }
   if (steady != layer.kept) {
     // Drawn into the texture as onto the screen: the background, then the items in order.
     const SDL_Rect& target = viewport;
@@ -584,6 +621,8 @@ std::size_t SdlRenderer::DrawLayer(const CameraView& view, const Mapping& map,
     DrawItems(view, 0, steady, map, target);
     SDL_SetRenderTarget(renderer_, nullptr);
     layer.kept = steady;
+    layer.keptKey = layer.key;
+    layer.keptMap = map;
     ++stats_.layerDraws;
   }
   SDL_RenderSetClipRect(renderer_, &viewport);
@@ -719,6 +758,144 @@ std::size_t SdlRenderer::DrawPanned(const CameraView& view, const Mapping& map,
   SDL_RenderCopy(renderer_, layer.pan, &from, &viewport);
   ++stats_.panCopies;
   return steady;
+}
+
+namespace {
+
+// Copies `from` of the texture over `to` of the target, replacing what is there.
+void CopyOver(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& from,
+              const SDL_Rect& to) {
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_RenderCopy(renderer, texture, &from, &to);
+}
+
+// Where the viewport of a frame drawn by `was` lies in a frame drawn by `now` (the same axes
+// and viewport), in whole pixels; false when that is nowhere sensible.
+bool ViewportNow(const ViewMapping& was, const ViewMapping& now, const SDL_Rect& viewport,
+                 SDL_Rect& out) {
+  const float kx = now.scaleX / was.scaleX;
+  const float ky = now.scaleY / was.scaleY;
+  const Vector3 moved = was.origin - now.origin;
+  const float bx = Vector3::Dot(moved, now.right) * now.scaleX;
+  const float by = Vector3::Dot(moved, now.up) * now.scaleY;
+  // x = offsetX + (x' - offsetX) kx + bx; y (down from the top) likewise about the viewport's
+  // middle row, the world's up being the target's down.
+  const float cy = now.targetHeight - now.offsetY;
+  const auto toX = [&](float x) { return now.offsetX + (x - now.offsetX) * kx + bx; };
+  const auto toY = [&](float y) { return cy + (y - cy) * ky - by; };
+  const float x0 = toX(static_cast<float>(viewport.x));
+  const float x1 = toX(static_cast<float>(viewport.x + viewport.w));
+  const float y0 = toY(static_cast<float>(viewport.y));
+  const float y1 = toY(static_cast<float>(viewport.y + viewport.h));
+  for (const float v : {x0, x1, y0, y1}) {
+    if (!std::isfinite(v) || std::abs(v) > kFarPixels) return false;
+  }
+  const auto left = static_cast<int32_t>(std::lround(x0));
+  const auto top = static_cast<int32_t>(std::lround(y0));
+  out = SDL_Rect{left, top, static_cast<int32_t>(std::lround(x1)) - left,
+                 static_cast<int32_t>(std::lround(y1)) - top};
+  return out.w > 0 && out.h > 0;
+}
+
+}  // namespace
+
+std::size_t SdlRenderer::DrawZoomed(const CameraView& view, const Mapping& map,
+                                    const SDL_Rect& viewport, Layer& layer, std::size_t steady,
+                                    std::size_t stillHeld) {
+  int tw = 0;
+  int th = 0;
+  SDL_GetRendererOutputSize(renderer_, &tw, &th);
+  const bool fits = layer.zoomKept > 0 && layer.zoom != nullptr && layer.zoomWidth == tw &&
+                    layer.zoomHeight == th && SameButZoom(layer.zoomKey, layer.key);
+  if (!fits) {
+    layer.zoomKept = 0;
+    // The zoom's first frame: the still texture, as the frame before showed it, is the source.
+    if (stillHeld > 0 && stillHeld <= steady && layer.texture != nullptr && layer.width == tw &&
+        layer.height == th && SameButZoom(layer.keptKey, layer.key)) {
+      // The zoom's old texture (if any) takes the still one's place, to be drawn again there.
+      std::swap(layer.zoom, layer.texture);
+      layer.width = layer.texture != nullptr ? layer.zoomWidth : 0;
+      layer.height = layer.texture != nullptr ? layer.zoomHeight : 0;
+      layer.zoomWidth = tw;
+      layer.zoomHeight = th;
+      layer.zoomMap = layer.keptMap;
+      layer.zoomKey = layer.keptKey;
+      layer.zoomKept = stillHeld;
+      layer.kept = 0;
+    }
+  }
+  if (layer.zoomKept == 0) {
+    // No source: the steady items drawn in full, into the texture the next frames scale.
+    SDL_Texture* target = TargetTexture(renderer_, layer.zoom, tw, th);
+    layer.zoom = target;
+    if (target == nullptr || SDL_SetRenderTarget(renderer_, target) != 0) return 0;
+    layer.zoomWidth = tw;
+    layer.zoomHeight = th;
+    ClearViewport(view, viewport, true);
+    DrawItems(view, 0, steady, map, viewport);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    layer.zoomMap = map;
+    layer.zoomKey = layer.key;
+    layer.zoomKept = steady;
+    ++stats_.layerDraws;
+    SDL_RenderSetClipRect(renderer_, &viewport);
+    CopyOver(renderer_, layer.zoom, viewport, viewport);
+    return steady;
+  }
+  SDL_Rect now{};
+  if (!ViewportNow(layer.zoomMap, map, viewport, now)) {
+    layer.zoomKept = 0;
+    return 0;
+  }
+  SDL_Rect covered{};
+  const bool overlaps = Intersect(viewport, now, covered);
+  const double share = overlaps ? static_cast<double>(covered.w) * covered.h /
+                                      (static_cast<double>(viewport.w) * viewport.h)
+                                : 0.0;
+  // Zoomed out far from the source, this frame becomes the next one's source: drawn into the
+  // spare texture, then shown from it.
+  const bool replace = share < kZoomKeptShare;
+  SDL_Texture* target = nullptr;
+  if (replace) {
+    target = TargetTexture(renderer_, layer.zoomSpare, tw, th);
+    layer.zoomSpare = target;
+    if (target == nullptr || SDL_SetRenderTarget(renderer_, target) != 0) return 0;
+  }
+  const std::size_t held = layer.zoomKept;
+  SDL_RenderSetClipRect(renderer_, &viewport);
+  if (!overlaps || covered.w != viewport.w || covered.h != viewport.h) {
+    ClearViewport(view, viewport, true);
+  }
+  if (overlaps) {
+    SDL_RenderSetClipRect(renderer_, &viewport);
+    CopyOver(renderer_, layer.zoom, viewport, now);
+    // What the scaled texture leaves: full-width bands above and below, side strips beside it.
+    const int32_t right = viewport.x + viewport.w;
+    const int32_t bottom = viewport.y + viewport.h;
+    const SDL_Rect bands[4] = {
+        {viewport.x, viewport.y, viewport.w, covered.y - viewport.y},
+        {viewport.x, covered.y + covered.h, viewport.w, bottom - (covered.y + covered.h)},
+        {viewport.x, covered.y, covered.x - viewport.x, covered.h},
+        {covered.x + covered.w, covered.y, right - (covered.x + covered.w), covered.h}};
+    for (const SDL_Rect& band : bands) {
+      if (band.w > 0 && band.h > 0) DrawItems(view, 0, held, map, band);
+    }
+  } else {
+    DrawItems(view, 0, held, map, viewport);
+  }
+  if (replace) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    std::swap(layer.zoom, layer.zoomSpare);
+    layer.zoomMap = map;
+    layer.zoomKey = layer.key;
+    SDL_RenderSetClipRect(renderer_, &viewport);
+    CopyOver(renderer_, layer.zoom, viewport, viewport);
+    ++stats_.layerDraws;
+  }
+  ++stats_.zoomCopies;
+  return held;
 }
 
 void SdlRenderer::DrawOne(const DrawItem& item, const Mapping& map, const SDL_Rect& viewport) {

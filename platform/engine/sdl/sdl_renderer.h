@@ -15,10 +15,13 @@
 // items of its list that stayed the same for kSteadyFrames frames (the level's underground: one
 // mesh of some hundred thousand vertices) drawn into a texture of its own, and each frame copies
 // that and draws only the items after them; a change among them, a camera move or a new target
-// size draws them again. Where the driver keeps the frame shown (the software renderer), a frame
-// whose every list equals the one before (a still menu) is neither drawn nor presented again.
-// Both give the pixels a full draw gives; the engine's draw lists (and the screen probe's record
-// of them) stay as they are.
+// size draws them again. While the camera pans, that texture is larger than the view and moves
+// by whole pixels; while it zooms, the texture of an earlier frame is scaled (and what it does
+// not cover drawn), a close likeness while it moves; the frame the camera stops is drawn
+// exactly. Where the driver keeps the frame shown (the software renderer), a frame whose every
+// list equals the one before (a still menu) is neither drawn nor presented again. At rest both
+// give the pixels a full draw gives; the engine's draw lists (and the screen probe's record of
+// them) stay as they are.
 //
 //   sdl::SdlRenderer renderer(window.renderer(), fonts);
 //   Rendering::SetRenderer(std::shared_ptr<IRenderer>(&renderer, [](IRenderer*) {}));
@@ -60,6 +63,7 @@ class SdlRenderer final : public IRenderer {
     int64_t layerDraws = 0;       // a camera's steady items drawn into its kept texture
     int64_t layerCopies = 0;      // a camera's steady items shown from its kept texture
     int64_t panCopies = 0;        // the same, shifted, from the texture kept while it pans
+    int64_t zoomCopies = 0;       // the same, scaled, from the texture kept while it zooms
   };
 
   // Frames an item stays the same before it joins its camera's kept texture.
@@ -67,6 +71,10 @@ class SdlRenderer final : public IRenderer {
   // Pixels beyond each side of the viewport that the texture kept while a camera pans holds: a
   // pan of that far needs no more than the band it uncovers drawn.
   static constexpr int32_t kPanMargin = 192;
+  // While a camera zooms out, the share of its viewport below which the scaled texture is
+  // replaced by the frame just drawn (each replacement resamples once more; each frame draws
+  // the bands the texture leaves uncovered).
+  static constexpr float kZoomKeptShare = 0.5f;
 
   // `fonts` may be null: texts are then not drawn.
   SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts);
@@ -126,6 +134,11 @@ class SdlRenderer final : public IRenderer {
   // camera stops is drawn exactly again).
   std::size_t DrawPanned(const CameraView& view, const Mapping& map, const SDL_Rect& viewport,
                          Layer& layer, std::size_t steady);
+  // The same while the camera zooms: the steady items of an earlier frame (the still texture
+  // at first) scaled to where they lie now, and drawn where the scaled texture does not reach.
+  // `stillHeld` is what the still texture held up to this frame.
+  std::size_t DrawZoomed(const CameraView& view, const Mapping& map, const SDL_Rect& viewport,
+                         Layer& layer, std::size_t steady, std::size_t stillHeld);
   void DrawOne(const DrawItem& item, const Mapping& map, const SDL_Rect& viewport);
   void DrawText(const DrawItem& item, const Mapping& map);
   // Draws the scratch vertices by the triangles of `indices`, in order.
