@@ -18,6 +18,8 @@
 #include "platform/engine/core/key_code.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/random.h"
+#include "platform/engine/core/rect.h"
+#include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/yield_instructions.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/event_trigger.h"
@@ -229,15 +231,24 @@ void CampaignPanel::SetHighlight(bool on) {
 
 namespace {
 
-Vector3 AnchoredOf(const Ref<platform::engine::RectTransform>& rt) {
-  return rt ? rt->anchoredPosition3D() : Vector3();
+// A point of the tile's own rect transform (an anchor or the frame graphic) where the finger
+// pointer, a child of the tile anchored at its lower-left corner, takes it: the anchors are
+// placed from the tile's centre, so their anchored positions alone put the finger half a tile
+// down and left, beside the tile below.
+Vector3 PointerPointOf(const Ref<platform::engine::RectTransform>& rt,
+                       const platform::engine::Rect& tile) {
+  if (!rt) return Vector3();
+  const Vector3 local = rt->localPosition();
+  return Vector3(local.x - tile.xMin(), local.y - tile.yMin(), local.z);
 }
 
 }  // namespace
 
 void CampaignPanel::HintPoints(Vector3& start, Vector3& end) const {
-  const Vector3 a = AnchoredOf(firstAnchor);
-  const Vector3 b = AnchoredOf(secondAnchor);
+  const auto own = transform().As<platform::engine::RectTransform>();
+  const platform::engine::Rect tile = own ? own->rect() : platform::engine::Rect();
+  const Vector3 a = PointerPointOf(firstAnchor, tile);
+  const Vector3 b = PointerPointOf(secondAnchor, tile);
   const Vector3 lo(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z));
   const Vector3 hi(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z));
   // One draw for the three components: the start lies on the segment between the anchors.
@@ -245,9 +256,7 @@ void CampaignPanel::HintPoints(Vector3& start, Vector3& end) const {
   const Ref<Behaviour> graphic = highlightOn ? highlightOn : highlightOff;
   float endX = 0.0f;
   if (graphic) {
-    if (auto rt = graphic->transform().As<platform::engine::RectTransform>()) {
-      endX = rt->anchoredPosition3D().x;
-    }
+    endX = PointerPointOf(graphic->transform().As<platform::engine::RectTransform>(), tile).x;
   }
   end = Vector3(endX, b.y, 0.0f);
 }
@@ -289,6 +298,7 @@ void CampaignPanel::QueueOpenHint(bool flag) {
     if (self) self->HideFrame();
   };
   item->UsePointer = usesPointer;
+  openHint_ = item;
   screen->hintQueue->Enqueue(item);
 }
 

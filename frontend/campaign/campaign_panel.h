@@ -181,11 +181,15 @@ class CampaignPanel : public platform::engine::MonoBehaviour {
   void SetHighlight(bool on);
   void ClearHighlight() { SetHighlight(false); }
   // A hint's pointer path at the panel: from a random point between the two anchors to the
-  // frame graphic's x at the second anchor's height.
+  // frame graphic's x at the second anchor's height, in the pointer's frame (the tile's
+  // lower-left corner, where the finger is anchored).
   void HintPoints(platform::engine::Vector3& start, platform::engine::Vector3& end) const;
   // A hint at the panel, on its pointer path, that lights the panel while the pointer is out.
   std::shared_ptr<HintItem> MakeHintItem();
   void QueueOpenHint(bool flag);
+  // Whether the item is this panel's own opening hint (the pointer that stands for the open
+  // panel), as against a text hint that happens to point at it.
+  bool IsOpenHint(const HintItem& item) const { return openHint_.lock().get() == &item; }
   void Open(bool flag);
   void SetUnlocked(bool flag);
   int32_t RequiredRound() const;
@@ -207,6 +211,7 @@ class CampaignPanel : public platform::engine::MonoBehaviour {
   base::Subscription stateChanged_;
   platform::engine::Coroutine badgeRoutine_;
   bool badgeWaiting_ = false;
+  std::weak_ptr<HintItem> openHint_;
 };
 
 }  // namespace frontend

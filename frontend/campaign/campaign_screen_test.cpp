@@ -7,9 +7,11 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/app/achievements.h"
@@ -59,6 +61,28 @@ using platform::engine::Ref;
 
 class CampaignScreenTest : public ShortCampaignFixture {
  protected:
+  // Steps frames until done holds (at most some seconds of frames); whether it holds.
+  bool StepUntil(const std::function<bool()>& done, int frames = 600) {
+    for (int i = 0; i < frames && !done(); ++i) StepFrames(1);
+    return done();
+  }
+  // The screen at rest (round 1 unless prepared): its hints answered, its summary gone, no panel
+  // open and no pointer out.
+  CampaignUI& OpenScreenAtRest(const std::function<void(simulation::Campaign&)>& prepare = {}) {
+    CampaignUI& screen = OpenShortCampaignScreen(prepare);
+    AnswerHints(screen);
+    StepFrames(2);
+    if (screen.roundSummary) screen.roundSummary->ContinueCampaign();
+    StepFrames(1);
+    AnswerHints(screen);
+    screen.TogglePanel(Kind::None, false);
+    screen.hintQueue->HideCurrent();
+    StepUntil([&] { return !screen.hintQueue->HasTarget(); });
+    return screen;
+  }
+  bool FrameShown(const CampaignPanel& panel) const {
+    return panel.frame && panel.frame->gameObject()->activeSelf();
+  }
   std::vector<std::string> QueuedTexts(const CampaignUI& screen) const {
     std::vector<std::string> texts;
     if (screen.hintQueue->Current && screen.hintQueue->Current->Message) {
@@ -219,6 +243,37 @@ TEST_F(CampaignScreenTest, TheHintBubbleLeavesTheCardsInView) {
       screen.hintQueue->Dismiss();
     }
     EXPECT_GE(shown, 2) << "the round's welcome and the hub's hint";
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+    StepUntilScene(SceneLoader::kMenuScene);
+  }
+}
+
+// A hint's finger ends with its tip (the picture's centre) on the tile the hint names, at a wide
+// and at a 4:3 window.
+TEST_F(CampaignScreenTest, AHintsFingerTipRestsOnTheTileItNames) {
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    SetScreen(width, height, 96.0f);
+    CampaignUI& screen = OpenScreenAtRest();
+    HintQueue& queue = *screen.hintQueue;
+    int named = 0;
+    for (const auto& [kind, panel] : screen.panels) {
+      if (!panel || !panel->gameObject()->activeInHierarchy() || !panel->hintRecord) continue;
+      SCOPED_TRACE(CampaignPanel::KindId(kind));
+      ASSERT_TRUE(screen.ShowHint(kind, "Look here: " + CampaignPanel::KindId(kind)));
+      ASSERT_TRUE(StepUntil([&] { return queue.IsShown(); }));
+      ++named;
+      const platform::engine::Vector3 tip = queue.Target()->transform()->position();
+      std::array<platform::engine::Vector3, 4> tile;
+      panel->transform().As<platform::engine::RectTransform>()->GetWorldCorners(tile);
+      EXPECT_GE(tip.x, tile[0].x);
+      EXPECT_LE(tip.x, tile[2].x);
+      EXPECT_GE(tip.y, tile[0].y);
+      EXPECT_LE(tip.y, tile[2].y);
+      AnswerHints(screen);  // and any the screen queued meanwhile
+      ASSERT_FALSE(queue.HasTarget());
+    }
+    EXPECT_GE(named, 2);
     SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
     StepUntilScene(SceneLoader::kMenuScene);
   }
@@ -1029,6 +1084,52 @@ TEST_F(CampaignScreenTest, AHintQueuedWhileAPanelIsOpenLetsThePanelCloseAndShows
   StepUntilPointerRests(screen);
   EXPECT_TRUE(screen.ShowPanel(Kind::Offers));
   EXPECT_EQ(screen.currentPanel, Kind::Offers);
+}
+
+// Only the closed panel's own hint goes with it: a hint queued meanwhile still shows, whether the
+// player closes the panel, switches straight to another one, or answers a hint that closes it.
+TEST_F(CampaignScreenTest, AHintQueuedWhileAPanelIsCurrentOutlivesItsClosing) {
+  enum class Close { FrameX, OtherTile, AnswerLockedTilesHint };
+  struct Case {
+    const char* name;
+    Close close;
+  };
+  for (const Case c : {Case{"the frame's X", Close::FrameX}, Case{"another tile", Close::OtherTile},
+                       Case{"the locked tile's hint answered", Close::AnswerLockedTilesHint}}) {
+    SCOPED_TRACE(c.name);
+    // Round 2: the shop is locked until the next round.
+    CampaignUI& screen =
+        OpenScreenAtRest([](simulation::Campaign& campaign) { campaign.Round = 2; });
+    HintQueue& queue = *screen.hintQueue;
+    const std::string rivals = "These are your rivals.";
+    if (c.close == Close::AnswerLockedTilesHint) {
+      CampaignPanel& shop = *screen.Panel(Kind::Shop);
+      ASSERT_TRUE(shop.lockMarker && shop.lockMarker->activeInHierarchy());
+      EXPECT_FALSE(screen.TogglePanel(Kind::Shop, false));
+      screen.ShowHint(Kind::Bank, rivals);
+      ASSERT_TRUE(StepUntil([&] { return queue.IsShown(); }));
+      ASSERT_EQ(queue.Current->Message, shop.GetTitle());
+      ASSERT_EQ(screen.currentPanel, Kind::Shop);
+      queue.Panel->FirstButtonEvent.Invoke();
+    } else {
+      CampaignPanel& auction = *screen.Panel(Kind::Auction);
+      ASSERT_TRUE(screen.ShowPanel(Kind::Auction));
+      ASSERT_TRUE(StepUntil([&] { return FrameShown(auction); }));
+      screen.ShowHint(Kind::Bank, rivals);
+      ASSERT_TRUE(queue.HasItems());
+      if (c.close == Close::FrameX) {
+        EXPECT_TRUE(screen.ShowPanel(Kind::None));
+      } else {
+        screen.TogglePanel(Kind::Offers, false);
+      }
+      EXPECT_FALSE(FrameShown(auction));
+    }
+    ASSERT_TRUE(StepUntil([&] { return queue.IsShown(); })) << "the queued hint was dropped";
+    ASSERT_TRUE(queue.Current && queue.Current->Message);
+    EXPECT_EQ(*queue.Current->Message, rivals);
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+    StepUntilScene(SceneLoader::kMenuScene);
+  }
 }
 
 // A panel closed while its pointer is still on the way (behind a hint's pointer going back) does

@@ -453,25 +453,22 @@ bool CampaignUI::TogglePanel(Kind kind, bool animate) {
     CampaignPanel* open = Panel(currentPanel);
     if (open != nullptr && open->availability && !open->availability()) return false;
   }
-  // The open panel's hint ends with it: its finger goes back, and a locked panel pressed now
-  // still says why it is closed (the ended hint is no hint running).
+  // The open panel's own hint ends with it (its finger goes back) and a text hint on screen is
+  // answered by the press; every hint queued behind them shows next. A text hint's hiding closes
+  // the panel from inside its dismissal, so a hint not on screen is left as it is. A locked
+  // panel pressed now still says why it is closed (the ended hint is no hint running).
   bool endedOpenHint = false;
   if (hintQueue && hintQueue->HasTarget() && currentPanel != Kind::None && currentPanel != kind) {
     CampaignPanel* open = Panel(currentPanel);
     currentPanel = Kind::None;
-    if (kind == Kind::None) {
-      // The hints queued behind the open panel's pointer show next, and the frame goes whichever
-      // hint the pointer stood for.
-      // Only the panel's own pointer hint (no text) is dismissed: a text hint's hiding closes
-      // the panel itself, from inside the dismissal.
-      if (hintQueue->HasItems() && hintQueue->Current && !hintQueue->Current->Message) {
+    if (open != nullptr) {
+      open->HideFrame();
+      const auto own = [open](const HintItem& item) { return open->IsOpenHint(item); };
+      if (hintQueue->Current && (own(*hintQueue->Current) || hintQueue->IsShown())) {
         hintQueue->Dismiss();
-      } else {
-        hintQueue->HideCurrent();
       }
-      if (open != nullptr) open->HideFrame();
-    } else {
-      hintQueue->HideCurrent();
+      // Still waiting behind another pointer, it would open the panel just closed.
+      if (hintQueue->HasItem(own)) hintQueue->OnItemDone(own);
     }
     endedOpenHint = true;
   }

@@ -130,8 +130,7 @@ void HintQueue::ShowNext() {
     Object::Destroy(Pointer->gameObject());
     Pointer = nullptr;
   }
-  Pointer = CreatePointer(chosen);
-  PointerTransform = Pointer ? Pointer->transform().As<platform::engine::RectTransform>() : nullptr;
+  CreatePointer(chosen);
 }
 
 Ref<FingerPointer> HintQueue::InstantiatePointer(const ItemPtr& item) {
@@ -158,27 +157,33 @@ Ref<FingerPointer> HintQueue::InstantiatePointer(const ItemPtr& item) {
   return instance->GetComponent<FingerPointer>();
 }
 
-Ref<FingerPointer> HintQueue::CreatePointer(const ItemPtr& item) {
-  if (item->UsePointer) {
-    Ref<FingerPointer> pointer = InstantiatePointer(item);
-    if (!pointer) return nullptr;
-    ShowWith(item, pointer);
-    return pointer;
+void HintQueue::CreatePointer(const ItemPtr& item) {
+  // The pointer is the queue's before the item's callbacks run: one that dismisses finds the
+  // hint it runs in, and one that queues waits behind it instead of showing a second hint.
+  Pointer = InstantiatePointer(item);
+  PointerTransform = Pointer ? Pointer->transform().As<platform::engine::RectTransform>() : nullptr;
+  if (!item->UsePointer) {
+    if (Pointer) Pointer->gameObject()->SetActive(false);
+    ShowWith(item, Pointer);
+  } else if (Pointer) {
+    ShowWith(item, Pointer);
   }
-  ShowWith(item, nullptr);
-  Ref<FingerPointer> pointer = InstantiatePointer(item);
-  if (pointer) pointer->gameObject()->SetActive(false);
-  return pointer;
 }
 
-void HintQueue::ShowWith(const ItemPtr& item, const Ref<FingerPointer>& pointer) {
+void HintQueue::ShowWith(const ItemPtr& shown, const Ref<FingerPointer>& with) {
+  // Copies: the arguments may be Current and Pointer, which a callback below may change.
+  const ItemPtr item = shown;
+  const Ref<FingerPointer> pointer = with;
   Current = item;
+  const uint64_t turn = ++turn_;
   if (!item->UsePointer) {
     ShowBubble(item, pointer);
     return;
   }
   pointer->Key = item->Style.Key;
   if (item->OnPointerStart) item->OnPointerStart();
+  // Dismissed or replaced from inside: the pointer goes wherever that sent it.
+  if (turn != turn_ || !pointer) return;
   const Ref<HintQueue> self(this);
   pointer->MoveTo(
       [self, item, pointer] {
@@ -187,11 +192,15 @@ void HintQueue::ShowWith(const ItemPtr& item, const Ref<FingerPointer>& pointer)
       item->End, PointerSpeed);
 }
 
-void HintQueue::ShowBubble(const ItemPtr& item, const Ref<FingerPointer>& pointer) {
+void HintQueue::ShowBubble(const ItemPtr& shown, const Ref<FingerPointer>& with) {
+  const ItemPtr item = shown;
+  const Ref<FingerPointer> pointer = with;
+  const uint64_t turn = turn_;
   if (item->RaiseShownEvent) ShownNotice().Raise(Ref<HintQueue>(this));
   if (item->PauseGame) PauseState::Pause(false);
   if (item->OnShown) item->OnShown();
-  if (!item->Message) return;
+  // A callback that dismissed the hint, or showed another, leaves no bubble of this one.
+  if (turn != turn_ || Current != item || !item->Message) return;
 
   Panel = item->UseAlternatePanel && AlternatePanel ? AlternatePanel : DefaultPanel;
   Panel->gameObject()->SetActive(true);
@@ -223,6 +232,7 @@ void HintQueue::ShowBubble(const ItemPtr& item, const Ref<FingerPointer>& pointe
 }
 
 void HintQueue::HideBubble() {
+  ++turn_;
   if (Panel) Panel->gameObject()->SetActive(false);
   if (const ItemPtr hidden = Current; hidden && hidden->OnHidden) hidden->OnHidden();
   PauseState::Resume();

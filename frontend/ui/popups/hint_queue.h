@@ -91,7 +91,8 @@ class HintQueue final : public platform::engine::MonoBehaviour {
 
  private:
   void ShowNext();
-  platform::engine::Ref<FingerPointer> CreatePointer(const ItemPtr& item);
+  // Makes the item's pointer the queue's Pointer and shows the item with it.
+  void CreatePointer(const ItemPtr& item);
   platform::engine::Ref<FingerPointer> InstantiatePointer(const ItemPtr& item);
   void ShowWith(const ItemPtr& item, const platform::engine::Ref<FingerPointer>& pointer);
   void ShowBubble(const ItemPtr& item, const platform::engine::Ref<FingerPointer>& pointer);
@@ -104,6 +105,9 @@ class HintQueue final : public platform::engine::MonoBehaviour {
   float WorldPerPixel() const;
 
   base::Subscription pauseChanged_;
+  // Counts the shows and hidings: a callback that dismisses or shows another hint ends the turn
+  // of the hint it runs in.
+  uint64_t turn_ = 0;
 };
 
 // The factory of popup_prefabs::kHintQueue.

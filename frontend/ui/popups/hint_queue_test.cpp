@@ -271,6 +271,63 @@ TEST_F(HintQueueTest, AHidingCallbackThatDismissesAgainKeepsItsHintWhileItRuns) 
   EXPECT_EQ(queue->Current->Message, "two");
 }
 
+// A hint's own callbacks may dismiss it (a panel closed before its pointer arrived) or queue
+// another (a screen that answers its showing): the dismissed hint shows no bubble and the queued
+// one waits its turn, with one pointer on screen.
+TEST_F(HintQueueTest, ACallbackThatDismissesOrQueuesFromInsideItsHintIsTakenInTurn) {
+  enum class From { PointerStart, Shown };
+  struct Case {
+    const char* name;
+    From from;
+    bool usePointer;
+    bool dismisses;  // else it queues "two"
+    std::vector<std::string> bubbles;
+  };
+  const Case cases[] = {
+      {"pointer start dismisses", From::PointerStart, true, true, {"two"}},
+      {"pointer start queues", From::PointerStart, true, false, {"one", "two"}},
+      {"shown dismisses", From::Shown, true, true, {"two"}},
+      {"shown queues", From::Shown, true, false, {"one", "two"}},
+      {"shown without pointer dismisses", From::Shown, false, true, {"two"}},
+      {"shown without pointer queues", From::Shown, false, false, {"one", "two"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    queue->Running = false;
+    HintQueue::ItemPtr one = Hint("tip", "one");
+    one->UsePointer = c.usePointer;
+    // The second hint of another style: the first one's pointer goes back before it comes.
+    HintQueue::ItemPtr two = Hint("warn", "two", {300, 600, 0});
+    std::function<void()>& slot = c.from == From::PointerStart ? one->OnPointerStart : one->OnShown;
+    slot = [this, &c, two, ran = false]() mutable {
+      if (ran) return;
+      ran = true;
+      if (c.dismisses) {
+        queue->Dismiss();
+      } else {
+        queue->Enqueue(two);
+      }
+    };
+    queue->Enqueue(one);
+    if (c.dismisses) queue->Enqueue(two);
+    queue->Resume();
+    std::vector<std::string> bubbles;
+    for (int frame = 0; frame < 400 && (queue->HasTarget() || queue->HasItems()); ++frame) {
+      if (queue->IsShown()) {
+        ASSERT_TRUE(queue->Current && queue->Current->Message);
+        bubbles.push_back(*queue->Current->Message);
+        PressOk();
+      }
+      StepFrames(1);  // a destroyed pointer goes at the frame's end
+      EXPECT_LE(Object::FindObjectsOfType<FingerPointer>(true).size(), 1u) << "frame " << frame;
+    }
+    EXPECT_EQ(bubbles, c.bubbles);
+    EXPECT_FALSE(queue->HasTarget());
+    EXPECT_FALSE(queue->IsShown());
+    StepFrames(1);
+  }
+}
+
 TEST_F(HintQueueTest, ItemDoneDismissesAMatchingCurrentHintAndDropsTheMatchingQueuedOnes) {
   queue->Enqueue(Hint("tip", "a"));
   queue->Enqueue(Hint("tip", "b"));
