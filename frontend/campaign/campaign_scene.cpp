@@ -65,6 +65,7 @@
 #include "platform/engine/render/particle_system.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/canvas_scaler.h"
 #include "platform/engine/ui/event_trigger.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout_group.h"
@@ -130,10 +131,17 @@ constexpr Vector2 kWalkerLane{0.0f, -495.0f};
 constexpr Vector2 kWalkerSize{56.0f, 84.0f};
 constexpr Vector2 kGuideFramePosition{-100.0f, 410.0f};
 constexpr Vector2 kGuideFooterPosition{-100.0f, -400.0f};
+// The participants' rows, a column at the screen's left, the player's first.
+constexpr Vector2 kRowsPosition{-520.0f, 60.0f};
+constexpr float kRowsHeight = 560.0f;
+constexpr float kRowSpacing = 16.0f;
 // The hints' bubble at the window's left edge, over the rows' column: in the middle of the screen
-// it covered the participants' cards (the rows show nothing the cards do not, and none in round
-// 1). From the left edge it stays in a narrower window, where it reaches over the cards' left.
-constexpr Vector2 kHintBubblePosition{370.0f, 60.0f};
+// it covered the participants' cards (the other rows show nothing the cards do not, and none in
+// round 1). Its top edge hangs a row's gap below the player's own row, and a long text grows it
+// downwards, so it never covers the player's money and share. From the left edge it stays in a
+// narrower window, where it reaches over the cards' left.
+constexpr Vector2 kHintBubblePosition{
+    370.0f, kRowsPosition.y + kRowsHeight / 2.0f - kRowSize.y - kRowSpacing};
 
 Ref<Text> LeftText(const Ref<GameObject>& parent, const char* name, Vector2 position, Vector2 size,
                    int32_t fontSize) {
@@ -786,9 +794,9 @@ void BuildCampaignScene(platform::engine::Scene&) {
   root->AddComponent<CampaignRoundHints>();
 
   const Ref<GameObject> rows = parts::Child(root, "Rows");
-  parts::PlaceCentred(rows, {-520.0f, 60.0f}, {kRowSize.x, 560.0f});
+  parts::PlaceCentred(rows, kRowsPosition, {kRowSize.x, kRowsHeight});
   auto list = rows->AddComponent<platform::engine::VerticalLayoutGroup>();
-  list->spacing = 16.0f;
+  list->spacing = kRowSpacing;
   list->childForceExpandHeight = false;
   screen->rowParent = rows->transform();
   screen->playerRowPrefab = Resources::Load<Prefab>(names::kPlayerRowPrefab);
@@ -942,11 +950,24 @@ void BuildCampaignScene(platform::engine::Scene&) {
   const Ref<HintQueue> queue =
       Object::Instantiate(Resources::Load<Prefab>(popup_prefabs::kHintQueue)->As<HintQueue>());
   queue->Styles = HintStyles();
+  // Scaled as the screen is, so that the bubble keeps its place beside the rows in every window
+  // shape (matching the height, a 4:3 window drew it larger and over the player's row).
+  if (const auto scaler = queue->GetComponent<platform::engine::CanvasScaler>()) {
+    scaler->screenMatchMode = platform::engine::CanvasScaler::ScreenMatchMode::Expand;
+  }
   if (queue->DefaultPanel) {
     if (const auto rect = queue->DefaultPanel->transform().As<platform::engine::RectTransform>()) {
       rect->SetAnchorMin({0.0f, 0.5f});
       rect->SetAnchorMax({0.0f, 0.5f});
+      rect->SetPivot({0.5f, 1.0f});
       rect->SetAnchoredPosition(kHintBubblePosition);
+    }
+    // The bubble hangs from the panel's top edge: fitted to a longer text, it grows downwards.
+    if (const auto bubble = queue->DefaultPanel->Bubble) {
+      bubble->SetAnchorMin({0.5f, 1.0f});
+      bubble->SetAnchorMax({0.5f, 1.0f});
+      bubble->SetPivot({0.5f, 1.0f});
+      bubble->SetAnchoredPosition({0.0f, 0.0f});
     }
   }
   screen->hintQueue = queue;

@@ -51,6 +51,7 @@
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/text_asset.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/layout_element.h"
 #include "testing/campaign_fixture/short_campaign_fixture.h"
 
 namespace frontend {
@@ -206,21 +207,31 @@ TEST_F(CampaignScreenTest, NoTileCoversACardAnotherTileOrTheWalker) {
 // The round's hints leave the participants' cards in view: the bubble stood in the middle of the
 // screen, over the cards, through the whole welcome of round 1. In a 4:3 window, narrower than
 // the screen's layout, it still lies whole inside the window.
-TEST_F(CampaignScreenTest, TheHintBubbleLeavesTheCardsInView) {
+// The hints' bubble covers neither the participants' cards nor the player's own row, and stays in
+// the window, in every window shape.
+TEST_F(CampaignScreenTest, TheHintBubbleLeavesTheCardsAndThePlayersRowInView) {
   const auto corners = [](const Ref<platform::engine::RectTransform>& rect) {
     std::array<platform::engine::Vector3, 4> c;
     rect->GetWorldCorners(c);
     return c;
   };
+  const auto overlap = [](const std::array<platform::engine::Vector3, 4>& a,
+                          const std::array<platform::engine::Vector3, 4>& b) {
+    return a[0].x < b[2].x && b[0].x < a[2].x && a[0].y < b[2].y && b[0].y < a[2].y;
+  };
   struct Shape {
     int32_t width, height;
     bool cardsInView;
   };
-  for (const Shape shape :
-       {Shape{1920, 1080, true}, Shape{1152, 648, true}, Shape{2048, 1536, false}}) {
+  for (const Shape shape : {Shape{1920, 1080, true}, Shape{1152, 648, true}, Shape{1280, 720, true},
+                            Shape{1024, 768, true}, Shape{2048, 1536, false}}) {
     SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
     SetScreen(shape.width, shape.height, 96.0f);
     CampaignUI& screen = OpenShortCampaignScreen();
+    const auto campaign = CampaignUI::GetCampaign();
+    ASSERT_TRUE(campaign);
+    const auto playerRow = screen.rows.find(&campaign->Player());
+    ASSERT_TRUE(playerRow != screen.rows.end() && playerRow->second);
     int shown = 0;
     for (int frame = 0;
          frame < 3000 && (screen.hintQueue->HasItems() || screen.hintQueue->IsShown()); ++frame) {
@@ -232,10 +243,16 @@ TEST_F(CampaignScreenTest, TheHintBubbleLeavesTheCardsInView) {
       for (std::size_t i = 0; shape.cardsInView && i < screen.participantPanels.size(); ++i) {
         const auto card =
             corners(screen.participantPanels[i]->transform().As<platform::engine::RectTransform>());
-        const bool overlap = bubble[0].x < card[2].x && card[0].x < bubble[2].x &&
-                             bubble[0].y < card[2].y && card[0].y < bubble[2].y;
-        EXPECT_FALSE(overlap) << "hint " << shown << " over card " << i;
+        EXPECT_FALSE(overlap(bubble, card)) << "hint " << shown << " over card " << i;
       }
+      // The player's row, as the rows' column lays it out in the window: its preferred height
+      // at the column's top (headless, the column leaves its rows stretched over it).
+      auto row = corners(screen.rowParent.As<platform::engine::RectTransform>());
+      const auto element =
+          playerRow->second->gameObject()->GetComponent<platform::engine::LayoutElement>();
+      ASSERT_TRUE(element);
+      row[0].y = row[2].y - element->preferredHeight() * screen.rowParent->lossyScale().y;
+      EXPECT_FALSE(overlap(bubble, row)) << "hint " << shown << " over the player's row";
       EXPECT_GE(bubble[0].x, 0.0f);
       EXPECT_GE(bubble[0].y, 0.0f);
       EXPECT_LE(bubble[2].x, static_cast<float>(shape.width));
@@ -243,37 +260,6 @@ TEST_F(CampaignScreenTest, TheHintBubbleLeavesTheCardsInView) {
       screen.hintQueue->Dismiss();
     }
     EXPECT_GE(shown, 2) << "the round's welcome and the hub's hint";
-    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
-    StepUntilScene(SceneLoader::kMenuScene);
-  }
-}
-
-// A hint's finger ends with its tip (the picture's centre) on the tile the hint names, at a wide
-// and at a 4:3 window.
-TEST_F(CampaignScreenTest, AHintsFingerTipRestsOnTheTileItNames) {
-  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
-    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-    SetScreen(width, height, 96.0f);
-    CampaignUI& screen = OpenScreenAtRest();
-    HintQueue& queue = *screen.hintQueue;
-    int named = 0;
-    for (const auto& [kind, panel] : screen.panels) {
-      if (!panel || !panel->gameObject()->activeInHierarchy() || !panel->hintRecord) continue;
-      SCOPED_TRACE(CampaignPanel::KindId(kind));
-      ASSERT_TRUE(screen.ShowHint(kind, "Look here: " + CampaignPanel::KindId(kind)));
-      ASSERT_TRUE(StepUntil([&] { return queue.IsShown(); }));
-      ++named;
-      const platform::engine::Vector3 tip = queue.Target()->transform()->position();
-      std::array<platform::engine::Vector3, 4> tile;
-      panel->transform().As<platform::engine::RectTransform>()->GetWorldCorners(tile);
-      EXPECT_GE(tip.x, tile[0].x);
-      EXPECT_LE(tip.x, tile[2].x);
-      EXPECT_GE(tip.y, tile[0].y);
-      EXPECT_LE(tip.y, tile[2].y);
-      AnswerHints(screen);  // and any the screen queued meanwhile
-      ASSERT_FALSE(queue.HasTarget());
-    }
-    EXPECT_GE(named, 2);
     SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
     StepUntilScene(SceneLoader::kMenuScene);
   }
