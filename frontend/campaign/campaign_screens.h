@@ -18,11 +18,11 @@
   S("ShopEntry", "void", "")
 
 #define CAMPAIGN_UNPLACED(U) \
-  U("CampaignItemPanel", "a campaign panel whose prefab and target panel are not named: pending") \
+  U("CampaignItemPanel", "its kind's lower-case name must be a shop item's id, and no kind (offers ... auction) names an item of any campaign here; its prefab and target panel are named by no screen: never offered") \
   U("CampaignPanel", kBase) \
-  U("ParticipantCard", "the cards of the participant-card screen, which waits") \
-  U("ParticipantCardScreen", "no campaign screen is named as its owner") \
-  U("StandingsBarChart", "a campaign panel that no flow names an opener for") \
+  U("ParticipantCard", "the cards of the participant-card screen, which no screen holds; the round summary and the main menu, which use its other half, never call Show") \
+  U("ParticipantCardScreen", "its design says only that a campaign screen lays the cards out in a fan; no screen's design holds one (the round payment panel reads the cards' colour entries only)") \
+  U("StandingsBarChart", "its design is used by no other: no campaign screen or flow enables it, and it is no kind of the campaign screen's panel table") \
   U("StandingsBarRow", "the rows of the standings chart, which waits")
 // clang-format on
 

@@ -29,7 +29,7 @@
   U("CharacterSelectPanel", "the main menu's new-game flow, as its own design gives it, is the set-up panel's start: no step of it opens this panel; nor are its four characters (keys, names, colours, portraits, descriptions) or two of its four definitions (the variants) given") \
   U("ClaimableEntry", "the rows of the task list, which waits") \
   U("DebugLogRelay", kDeveloper) \
-  U("DrivingVehicle", "the campaign screen and a menu screen start its movements; which object drives is not named: pending") \
+  U("DrivingVehicle", "its design says the campaign screen and a menu screen start its movements, but neither screen's design calls DriveThrough or Show or names a vehicle, and nothing listens to Arrived") \
   U("LanguageDropdown", "the settings screen's language row is a LanguagePanel, the same selector: one row for one setting") \
   U("LoginKeyDeviceImage", "a component of the menus, but no menu screen or object is named for it") \
   U("MaterialTimeAnimator", "its design names no material or screen it animates") \
