@@ -173,6 +173,7 @@ TEST_F(PlaythroughTest, TheShortCampaignFromTheMenuToItsEnd) {
       game.Frames(10);
       continue;
     }
+    if (guesses == 0) game.Shot("the first card in play");  // ringed by its outline
     game.Click(rank <= 6 ? *higher : *lower);
     ++guesses;
     // The answer turns the next card over some frames.

@@ -69,6 +69,7 @@ void CardView::Setup(CardGamePanel& panel) {
 }
 
 void CardView::SetButtonsVisible(bool visible) {
+  if (Outline) Outline->SetEnabled(visible);
   if (!HigherButton || HigherButton->gameObject()->activeSelf() == visible) return;
   HigherButton->gameObject()->SetActive(visible);
   if (LowerButton) LowerButton->gameObject()->SetActive(visible);

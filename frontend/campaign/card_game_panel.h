@@ -21,6 +21,7 @@
 
 #include "base/event.h"
 #include "frontend/campaign/card_game.h"
+#include "frontend/ui/widgets/sprite_outline.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/coroutine.h"
@@ -63,6 +64,8 @@ class CardView final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::Text> FaceText;
   platform::engine::Ref<platform::engine::Text> HigherLabel;
   platform::engine::Ref<platform::engine::Text> LowerLabel;
+  // The ring round the face of the card in play (on while its guess buttons show).
+  platform::engine::Ref<SpriteOutline> Outline;
   float FlipDuration = 0.5f;
   bool IsFlipping() const { return flipping_; }
   // The face index shown (0: the back).

@@ -16,6 +16,7 @@
 #include "frontend/campaign/card_game_panel.h"
 #include "frontend/campaign/card_game_tile.h"
 #include "frontend/core/save_game.h"
+#include "frontend/ui/widgets/sprite_outline.h"
 #include "platform/engine/core/object.h"
 #include "simulation/campaign/participant.h"
 #include "testing/campaign_fixture/short_campaign_fixture.h"
@@ -257,6 +258,52 @@ TEST_F(CardGamePanelTest, APaidGameTurnsItsCardsAndReopensInTheRoundWithoutAnima
   }
   EXPECT_EQ(panel.CardViews[3]->ShownFace(), 0);
   EXPECT_FALSE(panel.StartButton->activeSelf());
+}
+
+// The card in play is ringed by its face's outline, and only that one: the outline moves on with
+// each right guess and is gone once the game is over.
+TEST_F(CardGamePanelTest, OnlyTheCardInPlayIsRinged) {
+  for (const char* picture : {"back", "clubs", "diamonds", "hearts", "spades"}) {
+    CopyData(std::string("UI/Cards/") + picture + ".png");
+  }
+  CardGameTile& tile = Tile();
+  tile.OpenGame();
+  ASSERT_TRUE(tile.game);
+  CardGamePanel& panel = *tile.game;
+  const auto ringed = [&panel] {
+    std::vector<std::size_t> on;
+    for (std::size_t i = 0; i < panel.CardViews.size(); ++i) {
+      const Ref<SpriteOutline>& outline = panel.CardViews[i]->Outline;
+      if (!outline || !outline->isActiveAndEnabled()) continue;
+      const float enabled = outline->image()->material()->GetFloat(SpriteOutline::kEnabledProperty);
+      if (enabled > 0.5f) on.push_back(i);
+    }
+    return on;
+  };
+  EXPECT_TRUE(ringed().empty()) << "no card is in play before the stake is paid";
+  panel.OnStartClicked();
+  StepFrames(60);
+  EXPECT_EQ(ringed(), std::vector<std::size_t>{0});
+  // The face is grown round its place by the border, in the card picture's pixels.
+  const Ref<SpriteOutline>& first = panel.CardViews[0]->Outline;
+  EXPECT_FLOAT_EQ(first->image()->rectTransform()->rect().width,
+                  first->targetRect->rect().width + first->borderWidth);
+  if (RightGuess(Campaign(), 0) == CardGuess::Higher) {
+    panel.OnHigherClicked();
+  } else {
+    panel.OnLowerClicked();
+  }
+  StepFrames(60);
+  EXPECT_EQ(ringed(), std::vector<std::size_t>{1});
+  // A wrong guess ends the game: no card is in play.
+  if (RightGuess(Campaign(), 1) == CardGuess::Higher) {
+    panel.OnLowerClicked();
+  } else {
+    panel.OnHigherClicked();
+  }
+  StepFrames(60);
+  ASSERT_TRUE(panel.Game->IsOver());
+  EXPECT_TRUE(ringed().empty());
 }
 
 // A turned card is drawn as a card: its suit's picture, and its rank alone in the corner, red

@@ -10,6 +10,7 @@
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/prefab_parts.h"
 #include "platform/engine/core/object.h"
+#include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout_group.h"
@@ -35,6 +36,8 @@ constexpr std::string_view kCardBack = "UI/Cards/back";
 constexpr std::string_view kCardSuitFaces[CardView::SuitCount] = {
     "UI/Cards/clubs", "UI/Cards/diamonds", "UI/Cards/hearts", "UI/Cards/spades"};
 constexpr int32_t kCardRanks = 13;
+// The ring round the card in play, in the card picture's pixels.
+constexpr float kCardOutlineWidth = 5.0f;
 constexpr const char* kCardGameStartKey = "campaign.cards.start";
 constexpr const char* kCardGameCloseKey = "campaign.button.back";
 
@@ -44,6 +47,9 @@ Ref<GameObject> BuildCard() {
   const Ref<GameObject> root = prefab_parts::UiObject("Card");
   root->AddComponent<platform::engine::LayoutElement>()->SetPreferredWidth(150.0f);
   const Ref<CardView> view = root->AddComponent<CardView>();
+  // Where the face lies; the face itself is grown round it by its outline's border.
+  const Ref<GameObject> place = parts::Child(root, "FacePlace");
+  parts::PlaceCentred(place, {0.0f, 40.0f}, {140.0f, 200.0f});
   const Ref<GameObject> face = parts::Child(root, "Face");
   parts::PlaceCentred(face, {0.0f, 40.0f}, {140.0f, 200.0f});
   view->Face = face->AddComponent<Image>();
@@ -53,6 +59,11 @@ Ref<GameObject> BuildCard() {
   // The rank in the upper left corner, as on a playing card.
   view->FaceText = parts::CentredText(face, "Rank", {-38.0f, 68.0f}, {60.0f, 56.0f}, 40);
   view->FaceText->SetColor(Color(0.1f, 0.1f, 0.12f, 1.0f));
+  // The card in play is ringed (CardView::SetButtonsVisible switches it on).
+  view->Outline = face->AddComponent<SpriteOutline>();
+  view->Outline->targetRect = place->GetComponent<platform::engine::RectTransform>();
+  view->Outline->outlineWidth = kCardOutlineWidth;
+  view->Outline->SetEnabled(false);
   const auto higher = parts::MakeButton(root, "Higher", {0.0f, -110.0f}, {140.0f, 60.0f});
   view->HigherButton = higher.button;
   view->HigherLabel = higher.label;

@@ -19,6 +19,14 @@ void SpriteOutline::Start() {
   Refresh();
 }
 
+void SpriteOutline::OnEnable() {
+  if (image_) image_->material()->SetFloat(kEnabledProperty, 1.0f);
+}
+
+void SpriteOutline::OnDisable() {
+  if (image_) image_->material()->SetFloat(kEnabledProperty, 0.0f);
+}
+
 void SpriteOutline::Refresh() {
   if (!image_) return;
   const Ref<Material> material = image_->material();

@@ -70,6 +70,26 @@ TEST_F(SpriteOutlineTest, TheImageGetsItsOwnMaterialWithTheOutlineSwitchedOn) {
   EXPECT_FLOAT_EQ(own->GetFloat(SpriteOutline::kWidthProperty), 5.0f);
 }
 
+// A screen shows the outline on one image of several by enabling its component there.
+TEST_F(SpriteOutlineTest, TheOutlineIsOffWhileTheComponentIsDisabled) {
+  const Ref<SpriteOutline> outline = Outlined({100.0f, 50.0f}, 100.0f);
+  StepFrames(1);
+  const Ref<Material> own = outline->image()->material();
+  outline->SetEnabled(false);
+  EXPECT_FLOAT_EQ(own->GetFloat(SpriteOutline::kEnabledProperty), 0.0f);
+  outline->SetEnabled(true);
+  EXPECT_FLOAT_EQ(own->GetFloat(SpriteOutline::kEnabledProperty), 1.0f);
+  // Disabled before it ever started: it starts once enabled, and then shows.
+  const Ref<SpriteOutline> later = Outlined({100.0f, 50.0f}, 100.0f);
+  later->SetEnabled(false);
+  StepFrames(1);
+  EXPECT_FALSE(
+      later->GetComponent<Image>()->material()->HasProperty(SpriteOutline::kEnabledProperty));
+  later->SetEnabled(true);
+  StepFrames(1);
+  EXPECT_FLOAT_EQ(later->image()->material()->GetFloat(SpriteOutline::kEnabledProperty), 1.0f);
+}
+
 // The border is counted in the sprite's pixels: a sprite twice the target's width doubles it.
 TEST_F(SpriteOutlineTest, TheImageIsTheTargetGrownByTheBorderInSpritePixels) {
   struct Case {

@@ -75,7 +75,6 @@
   U("SnappingSlider", kNoScreen) \
   U("SoundTrigger", kNoScreen) \
   U("SpinningTransform", kNoScreen) \
-  U("SpriteOutline", "an outline effect for images; its design names no image that has one, and the window renderer draws no outline material") \
   U("SpriteSwapButton", kNoScreen) \
   U("SpriteSwapElement", kNoScreen) \
   U("StepRiseAnimator", "the campaign screen plays it by the campaign's progress, but the object it raises is not named: pending") \

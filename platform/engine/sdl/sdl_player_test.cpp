@@ -29,9 +29,11 @@
 #include "platform/engine/render/mesh_filter.h"
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/render/sprite.h"
+#include "platform/engine/render/sprite_outline_pass.h"
 #include "platform/engine/render/sprite_renderer.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/event_interfaces.h"
+#include "platform/engine/ui/image.h"
 #include "platform/engine/ui/mask.h"
 #include "platform/engine/ui/text.h"
 #include "testing/engine_fixture/canvas_fixture.h"
@@ -903,6 +905,48 @@ class PlayInWindowTest : public EngineFixture {
  protected:
   void SetUp() override { RequireDisplay(); }
 };
+
+// An image whose material asks for an outline gets one under it: its opaque pixels grown by the
+// width (in sprite pixels, here 10 screen pixels each), in the outline's colour; a change of the
+// colour shows at once, though the frame is otherwise the one before.
+TEST_F(WindowTest, AnOutlinedImageIsRingedInItsColourAndAPlainOneIsNot) {
+  const Color32 red(220, 30, 30, 255);
+  const Color32 background(51, 51, 51, 255);
+  MakeCamera();
+  Ref<Texture2D> texture = Texture2D::Create(16, 16);
+  texture->SetPixels32(std::vector<Color32>(256, red));
+  texture->Apply();
+  const Ref<Sprite> sprite = Sprite::Create(texture, Rect(0, 0, 16, 16));
+  Ref<Canvas> canvas = CanvasFixture::MakeCanvas("Hud");
+  Ref<Image> outlined = CanvasFixture::AddBox(canvas, "Outlined", {100, 200, 160, 160});
+  Ref<Image> plain = CanvasFixture::AddBox(canvas, "Plain", {380, 200, 160, 160});
+  for (const Ref<Image>& image : {outlined, plain}) image->SetSprite(sprite);
+  Ref<Material> material = Material::Create(Shader::Find(SpriteOutlinePass::kShader));
+  material->SetFloat(SpriteOutlinePass::kEnabled, 1.0f);
+  material->SetFloat(SpriteOutlinePass::kWidth, 2.0f);
+  material->SetColor(SpriteOutlinePass::kColor, Color(1, 1, 0, 1));
+  material->SetVector(SpriteOutlinePass::kSpriteSize, Vector4(16, 16));
+  outlined->SetMaterial(material);
+  Frames(2);
+
+  DecodedImage frame = player().renderer().ReadScreen();
+  EXPECT_THAT(PixelAt(frame, {180, 280}), Near(red));                        // the image
+  EXPECT_THAT(PixelAt(frame, {90, 280}), Near(Color32(255, 255, 0, 255)));   // left of it
+  EXPECT_THAT(PixelAt(frame, {180, 370}), Near(Color32(255, 255, 0, 255)));  // above
+  EXPECT_THAT(PixelAt(frame, {70, 280}), Near(background));                  // beyond the width
+  EXPECT_THAT(PixelAt(frame, {460, 280}), Near(red));
+  EXPECT_THAT(PixelAt(frame, {370, 280}), Near(background));  // no outline
+  EXPECT_EQ(player().renderer().stats().outlinesMade, 1);
+
+  material->SetColor(SpriteOutlinePass::kColor, Color(0, 1, 1, 1));
+  Frames(1);
+  frame = player().renderer().ReadScreen();
+  EXPECT_THAT(PixelAt(frame, {90, 280}), Near(Color32(0, 255, 255, 255)));
+  material->SetFloat(SpriteOutlinePass::kEnabled, 0.0f);
+  Frames(1);
+  frame = player().renderer().ReadScreen();
+  EXPECT_THAT(PixelAt(frame, {90, 280}), Near(background));
+}
 
 TEST_F(PlayInWindowTest, OneCallOpensTheWindowBootsTheSceneAndReturnsWhenTheGameQuits) {
   std::filesystem::create_directories(SdlSettings::FileIn(dataRoot()).parent_path());

@@ -7,12 +7,14 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <tuple>
 
 #include "base/atomic_file.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/screen.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/material.h"
+#include "platform/engine/render/sprite_outline_pass.h"
 #include "platform/engine/render/texture.h"
 
 namespace platform::engine::sdl {
@@ -85,6 +87,7 @@ struct SdlItemRecord {
   // same.
   bool knownTexture = true;
   Color32 tint;
+  uint64_t outline = 0;        // the outline it asked for (0: none)
   int64_t fontGeneration = 0;  // text only: the atlas its cells came from
   std::vector<DrawVertex> vertices;
   std::vector<int32_t> indices;
@@ -166,9 +169,27 @@ ResolvedLook LookOf(const DrawItem& item) {
   return look;
 }
 
+// The outline an item asks for, as one value (0: none), so that a change of it draws again.
+uint64_t OutlineOf(const DrawItem& item) {
+  const auto settings = SpriteOutlinePass::Of(item.material.get());
+  if (!settings) return 0;
+  const Color32 c(settings->color);
+  uint64_t value = 1469598103934665603ull;  // FNV-1a over the settings' bytes
+  const auto mix = [&value](const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
+  };
+  mix(&c, sizeof(c));
+  mix(&settings->width, sizeof(float));
+  mix(&settings->spriteSize.x, sizeof(float));
+  mix(&settings->spriteSize.y, sizeof(float));
+  return value == 0 ? 1 : value;
+}
+
 // Whether the item draws what the record drew; if not, the record takes the item's data.
 bool Follow(SdlItemRecord& r, const DrawItem& item, int64_t fontGeneration) {
   const ResolvedLook look = LookOf(item);
+  const uint64_t outline = OutlineOf(item);
   const Texture* texture = look.texture.get();
   const int32_t id = texture != nullptr ? texture->GetInstanceID() : 0;
   const auto* t2 = dynamic_cast<const Texture2D*>(texture);
@@ -179,8 +200,9 @@ bool Follow(SdlItemRecord& r, const DrawItem& item, int64_t fontGeneration) {
                     (!item.clipped || SameRect(r.clipRect, item.clipRect)) && r.textureId == id &&
                     r.textureVersion == version && r.tint.r == look.tint.r &&
                     r.tint.g == look.tint.g && r.tint.b == look.tint.b && r.tint.a == look.tint.a &&
-                    r.fontGeneration == generation && r.glyphs == item.glyphs &&
-                    SameBytes(r.vertices, item.vertices) && SameBytes(r.indices, item.indices);
+                    r.outline == outline && r.fontGeneration == generation &&
+                    r.glyphs == item.glyphs && SameBytes(r.vertices, item.vertices) &&
+                    SameBytes(r.indices, item.indices);
   if (same) {
     if (r.sameFrames < SdlRenderer::kSteadyFrames) ++r.sameFrames;
     return true;
@@ -192,6 +214,7 @@ bool Follow(SdlItemRecord& r, const DrawItem& item, int64_t fontGeneration) {
   r.textureVersion = version;
   r.knownTexture = known;
   r.tint = look.tint;
+  r.outline = outline;
   r.fontGeneration = generation;
   r.vertices = item.vertices;
   r.indices = item.indices;
@@ -401,7 +424,13 @@ SdlRenderer::~SdlRenderer() {
     if (layer.zoomSpare != nullptr) SDL_DestroyTexture(layer.zoomSpare);
   }
   for (auto& [id, entry] : textures_) Forget(entry);
+  for (auto& [key, entry] : outlines_) Forget(entry);
   if (fonts_) fonts_->ReleaseTextures();
+}
+
+bool SdlRenderer::OutlineKey::operator<(const OutlineKey& other) const {
+  return std::tie(textureId, version, area, color) <
+         std::tie(other.textureId, other.version, other.area, other.color);
 }
 
 void SdlRenderer::TargetSize(float& width, float& height) const {
@@ -935,6 +964,7 @@ void SdlRenderer::DrawOne(const DrawItem& item, const Mapping& map, const SDL_Re
     DrawText(item, map);
     return;
   }
+  DrawOutline(item, map);
   Ref<Texture> texture = item.texture;
   Color32 tint(255, 255, 255, 255);
   if (const Material* m = item.material.get()) {
@@ -957,6 +987,120 @@ void SdlRenderer::DrawOne(const DrawItem& item, const Mapping& map, const SDL_Re
                      std::clamp(Finite(1.0f - v.uv.y), 0.0f, 1.0f)};
   }
   Emit(item.indices, false);
+}
+
+void SdlRenderer::DrawOutline(const DrawItem& item, const Mapping& map) {
+  if (item.kind != DrawKind::Canvas || item.vertices.size() != 4) return;
+  const auto settings = SpriteOutlinePass::Of(item.material.get());
+  if (!settings) return;
+  Ref<Texture> texture = item.texture;
+  if (!texture && item.material) texture = item.material->mainTexture();
+  auto* t2 = dynamic_cast<Texture2D*>(texture.get());
+  if (t2 == nullptr) return;
+  // The quad's corners by their texture coordinates: (u0, v0), (u1, v0), (u0, v1).
+  float u0 = kFarPixels;
+  float u1 = -kFarPixels;
+  float v0 = kFarPixels;
+  float v1 = -kFarPixels;
+  for (const DrawVertex& v : item.vertices) {
+    u0 = std::min(u0, Finite(v.uv.x));
+    u1 = std::max(u1, Finite(v.uv.x));
+    v0 = std::min(v0, Finite(v.uv.y));
+    v1 = std::max(v1, Finite(v.uv.y));
+  }
+  constexpr float kEps = 1e-4f;
+  const DrawVertex* at[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
+  for (const DrawVertex& v : item.vertices) {
+    const int cu = std::abs(v.uv.x - u0) <= kEps ? 0 : std::abs(v.uv.x - u1) <= kEps ? 1 : -1;
+    const int cv = std::abs(v.uv.y - v0) <= kEps ? 0 : std::abs(v.uv.y - v1) <= kEps ? 1 : -1;
+    if (cu < 0 || cv < 0 || at[cu][cv] != nullptr) return;
+    at[cu][cv] = &v;
+  }
+  const int32_t tw = t2->width();
+  const int32_t th = t2->height();
+  const auto texel = [](float t, int32_t side) {
+    return static_cast<int32_t>(std::lround(std::clamp(t, 0.0f, 1.0f) * static_cast<float>(side)));
+  };
+  const int32_t ax = texel(u0, tw);
+  const int32_t ay = texel(v0, th);
+  const int32_t aw = texel(u1, tw) - ax;
+  const int32_t ah = texel(v1, th) - ay;
+  if (aw <= 0 || ah <= 0) return;
+  const int32_t radius =
+      SpriteOutlinePass::RadiusTexels(settings->width, settings->spriteSize.x, aw);
+  if (radius <= 0) return;
+
+  const Color32 color(settings->color);
+  const OutlineKey key{t2->GetInstanceID(),
+                       t2->version(),
+                       {ax, ay, aw, ah, radius},
+                       (static_cast<uint32_t>(color.r) << 24) |
+                           (static_cast<uint32_t>(color.g) << 16) |
+                           (static_cast<uint32_t>(color.b) << 8) | color.a};
+  auto found = outlines_.find(key);
+  if (found == outlines_.end()) {
+    // A picture per image and setting: a screen that keeps changing them is not let grow the
+    // cache without end.
+    constexpr std::size_t kMaxOutlines = 64;
+    if (outlines_.size() >= kMaxOutlines) {
+      for (auto& [k, entry] : outlines_) Forget(entry);
+      outlines_.clear();
+    }
+    const SpriteOutlinePass::Picture picture =
+        SpriteOutlinePass::Outline(t2->GetPixels32(), tw, th, ax, ay, aw, ah, radius, color);
+    if (picture.pixels.empty()) return;
+    Cached entry;
+    entry.owner = texture;
+    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      picture.width, picture.height);
+    if (entry.texture == nullptr) return;
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.texture, t2->filterMode == FilterMode::Point
+                                               ? SDL_ScaleModeNearest
+                                               : SDL_ScaleModeLinear);
+    std::vector<uint32_t> rows(picture.pixels.size());
+    for (int32_t y = 0; y < picture.height; ++y) {
+      const Color32* from =
+          picture.pixels.data() + static_cast<std::size_t>(picture.height - 1 - y) * picture.width;
+      uint32_t* to = rows.data() + static_cast<std::size_t>(y) * picture.width;
+      for (int32_t x = 0; x < picture.width; ++x) {
+        const Color32 c = from[x];
+        to[x] = (static_cast<uint32_t>(c.a) << 24) | (static_cast<uint32_t>(c.r) << 16) |
+                (static_cast<uint32_t>(c.g) << 8) | c.b;
+      }
+    }
+    SDL_UpdateTexture(entry.texture, nullptr, rows.data(), picture.width * 4);
+    entry.width = picture.width;
+    entry.height = picture.height;
+    ++stats_.outlinesMade;
+    found = outlines_.emplace(key, entry).first;
+  }
+
+  // The quad grown by the radius on each side, along its own edges (a turned image too).
+  const Vector3 p00 = at[0][0]->position;
+  const Vector3 perU = (at[1][0]->position - p00) / static_cast<float>(aw);
+  const Vector3 perV = (at[0][1]->position - p00) / static_cast<float>(ah);
+  const auto r = static_cast<float>(radius);
+  const Vector3 corners[4] = {
+      p00 - perU * r - perV * r,
+      p00 + perU * (static_cast<float>(aw) + r) - perV * r,
+      p00 - perU * r + perV * (static_cast<float>(ah) + r),
+      p00 + perU * (static_cast<float>(aw) + r) + perV * (static_cast<float>(ah) + r),
+  };
+  const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};  // SDL's rows go top first
+  const Color32 tint =
+      item.material ? Color32(item.material->color()) : Color32(255, 255, 255, 255);
+  const uint8_t alpha = Mul(at[0][0]->color.a, tint.a);
+  scratch_->vertices.resize(4);
+  scratch_->slots.assign(4, SdlVertexSlot{found->second.texture, true});
+  for (std::size_t i = 0; i < 4; ++i) {
+    SDL_Vertex& out = scratch_->vertices[i];
+    out.position = {Finite(map.ToX(corners[i])), Finite(map.ToY(corners[i]))};
+    out.color = {255, 255, 255, alpha};
+    out.tex_coord = uv[i];
+  }
+  static const std::vector<int32_t> kQuad = {0, 1, 3, 0, 3, 2};
+  Emit(kQuad, false);
 }
 
 void SdlRenderer::DrawText(const DrawItem& item, const Mapping& map) {
@@ -1146,6 +1290,14 @@ void SdlRenderer::SweepTextures() {
     if (!it->second.owner) {
       Forget(it->second);
       it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = outlines_.begin(); it != outlines_.end();) {
+    if (!it->second.owner) {
+      Forget(it->second);
+      it = outlines_.erase(it);
     } else {
       ++it;
     }

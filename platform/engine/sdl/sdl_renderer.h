@@ -31,9 +31,11 @@
 //
 // The renderer must go before its SDL renderer (the window): it frees its textures.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -61,6 +63,7 @@ class SdlRenderer final : public IRenderer {
     int64_t itemsSkipped = 0;     // items with bad indices or clipped away entirely
     int64_t framesUnchanged = 0;  // frames equal to the one shown, neither drawn nor presented
     int64_t layerDraws = 0;       // a camera's steady items drawn into its kept texture
+    int64_t outlinesMade = 0;     // outline pictures made (first draw or after a change)
     int64_t layerCopies = 0;      // a camera's steady items shown from its kept texture
     int64_t panCopies = 0;        // the same, shifted, from the texture kept while it pans
     int64_t zoomCopies = 0;       // the same, scaled, from the texture kept while it zooms
@@ -141,6 +144,9 @@ class SdlRenderer final : public IRenderer {
                          Layer& layer, std::size_t steady, std::size_t stillHeld);
   void DrawOne(const DrawItem& item, const Mapping& map, const SDL_Rect& viewport);
   void DrawText(const DrawItem& item, const Mapping& map);
+  // Under a UI image whose material asks for it (SpriteOutlinePass): the outline of its opaque
+  // pixels; nothing for an image that is not one textured quad.
+  void DrawOutline(const DrawItem& item, const Mapping& map);
   // Draws the scratch vertices by the triangles of `indices`, in order.
   void Emit(const std::vector<int32_t>& indices, bool text);
   SDL_Texture* TextureFor(const Ref<Texture>& texture);
@@ -152,6 +158,15 @@ class SdlRenderer final : public IRenderer {
   SDL_Renderer* renderer_;
   std::shared_ptr<FontSet> fonts_;
   std::unordered_map<int32_t, Cached> textures_;  // by the engine texture's instance id
+  // Outline pictures by what they were made from (texture, its version, area, radius, colour).
+  struct OutlineKey {
+    int32_t textureId = 0;
+    uint64_t version = 0;
+    std::array<int32_t, 5> area{};  // x, y, width, height, radius
+    uint32_t color = 0;
+    bool operator<(const OutlineKey& other) const;
+  };
+  std::map<OutlineKey, Cached> outlines_;
   Stats stats_;
   // Buffers kept between items (no allocation per item in a steady frame).
   struct Scratch;
