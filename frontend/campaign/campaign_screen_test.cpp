@@ -62,25 +62,6 @@ using platform::engine::Ref;
 
 class CampaignScreenTest : public ShortCampaignFixture {
  protected:
-  // Steps frames until done holds (at most some seconds of frames); whether it holds.
-  bool StepUntil(const std::function<bool()>& done, int frames = 600) {
-    for (int i = 0; i < frames && !done(); ++i) StepFrames(1);
-    return done();
-  }
-  // The screen at rest (round 1 unless prepared): its hints answered, its summary gone, no panel
-  // open and no pointer out.
-  CampaignUI& OpenScreenAtRest(const std::function<void(simulation::Campaign&)>& prepare = {}) {
-    CampaignUI& screen = OpenShortCampaignScreen(prepare);
-    AnswerHints(screen);
-    StepFrames(2);
-    if (screen.roundSummary) screen.roundSummary->ContinueCampaign();
-    StepFrames(1);
-    AnswerHints(screen);
-    screen.TogglePanel(Kind::None, false);
-    screen.hintQueue->HideCurrent();
-    StepUntil([&] { return !screen.hintQueue->HasTarget(); });
-    return screen;
-  }
   bool FrameShown(const CampaignPanel& panel) const {
     return panel.frame && panel.frame->gameObject()->activeSelf();
   }
@@ -107,8 +88,9 @@ class CampaignScreenTest : public ShortCampaignFixture {
 
   // Round 2's screen at rest: round 1's hints answered and its summary continued, no panel open,
   // no hint shown and no pointer on its way.
-  CampaignUI& OpenRoundTwoAtRest() {
-    CampaignUI& screen = OpenShortCampaignScreen();
+  // `prepare` changes the campaign first.
+  CampaignUI& OpenRoundTwoAtRest(const std::function<void(simulation::Campaign&)>& prepare = {}) {
+    CampaignUI& screen = OpenShortCampaignScreen(prepare);
     AnswerHints(screen);
     StepFrames(2);
     if (!screen.roundSummary) throw std::logic_error("round 1 shows no summary");
@@ -260,6 +242,38 @@ TEST_F(CampaignScreenTest, TheHintBubbleLeavesTheCardsAndThePlayersRowInView) {
       screen.hintQueue->Dismiss();
     }
     EXPECT_GE(shown, 2) << "the round's welcome and the hub's hint";
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+    StepUntilScene(SceneLoader::kMenuScene);
+  }
+}
+
+// A hint's finger ends with its tip (the picture's centre) on the tile the hint names, at a wide
+// and at a 4:3 window.
+TEST_F(CampaignScreenTest, AHintsFingerTipRestsOnTheTileItNames) {
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    SetScreen(width, height, 96.0f);
+    CampaignUI& screen = OpenRoundTwoAtRest();
+    HintQueue& queue = *screen.hintQueue;
+    int named = 0;
+    for (const auto& [kind, panel] : screen.panels) {
+      if (!panel || !panel->gameObject()->activeInHierarchy() || !panel->hintRecord) continue;
+      SCOPED_TRACE(CampaignPanel::KindId(kind));
+      ASSERT_TRUE(screen.ShowHint(kind, "Look here: " + CampaignPanel::KindId(kind)));
+      StepUntilHintShows(screen);
+      ASSERT_TRUE(queue.IsShown());
+      ++named;
+      const platform::engine::Vector3 tip = queue.Target()->transform()->position();
+      std::array<platform::engine::Vector3, 4> tile;
+      panel->transform().As<platform::engine::RectTransform>()->GetWorldCorners(tile);
+      EXPECT_GE(tip.x, tile[0].x);
+      EXPECT_LE(tip.x, tile[2].x);
+      EXPECT_GE(tip.y, tile[0].y);
+      EXPECT_LE(tip.y, tile[2].y);
+      AnswerHints(screen);  // and any the screen queued meanwhile
+      ASSERT_FALSE(queue.HasTarget());
+    }
+    EXPECT_GE(named, 2);
     SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
     StepUntilScene(SceneLoader::kMenuScene);
   }
@@ -1085,7 +1099,7 @@ TEST_F(CampaignScreenTest, AHintQueuedWhileAPanelIsCurrentOutlivesItsClosing) {
     SCOPED_TRACE(c.name);
     // Round 2: the shop is locked until the next round.
     CampaignUI& screen =
-        OpenScreenAtRest([](simulation::Campaign& campaign) { campaign.Round = 2; });
+        OpenRoundTwoAtRest([](simulation::Campaign& campaign) { campaign.Round = 2; });
     HintQueue& queue = *screen.hintQueue;
     const std::string rivals = "These are your rivals.";
     if (c.close == Close::AnswerLockedTilesHint) {
@@ -1093,14 +1107,16 @@ TEST_F(CampaignScreenTest, AHintQueuedWhileAPanelIsCurrentOutlivesItsClosing) {
       ASSERT_TRUE(shop.lockMarker && shop.lockMarker->activeInHierarchy());
       EXPECT_FALSE(screen.TogglePanel(Kind::Shop, false));
       screen.ShowHint(Kind::Bank, rivals);
-      ASSERT_TRUE(StepUntil([&] { return queue.IsShown(); }));
+      StepUntilHintShows(screen);
+      ASSERT_TRUE(queue.IsShown());
       ASSERT_EQ(queue.Current->Message, shop.GetTitle());
       ASSERT_EQ(screen.currentPanel, Kind::Shop);
       queue.Panel->FirstButtonEvent.Invoke();
     } else {
       CampaignPanel& auction = *screen.Panel(Kind::Auction);
       ASSERT_TRUE(screen.ShowPanel(Kind::Auction));
-      ASSERT_TRUE(StepUntil([&] { return FrameShown(auction); }));
+      StepUntilFrameOpens(auction);
+      ASSERT_TRUE(FrameShown(auction));
       screen.ShowHint(Kind::Bank, rivals);
       ASSERT_TRUE(queue.HasItems());
       if (c.close == Close::FrameX) {
@@ -1110,7 +1126,8 @@ TEST_F(CampaignScreenTest, AHintQueuedWhileAPanelIsCurrentOutlivesItsClosing) {
       }
       EXPECT_FALSE(FrameShown(auction));
     }
-    ASSERT_TRUE(StepUntil([&] { return queue.IsShown(); })) << "the queued hint was dropped";
+    StepUntilHintShows(screen);
+    ASSERT_TRUE(queue.IsShown()) << "the queued hint was dropped";
     ASSERT_TRUE(queue.Current && queue.Current->Message);
     EXPECT_EQ(*queue.Current->Message, rivals);
     SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
