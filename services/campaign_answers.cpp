@@ -44,9 +44,6 @@ std::string JsonKey(std::string_view key) { return std::string(key); }
 
 ServiceReply CampaignReply(const Json& body) { return ServiceReply::Json(200, body.dump()); }
 ServiceReply CampaignNotFound() { return ServiceReply::Json(404, R"({"error":"not_found"})"); }
-ServiceReply CampaignMissing(const char* key) {
-  return ServiceReply::Json(404, Json{{"error", key}}.dump());
-}
 ServiceReply CampaignRefusal(const char* key) {
   return ServiceReply::Json(400, Json{{"error", key}}.dump());
 }
@@ -189,19 +186,8 @@ std::optional<ServiceReply> CampaignAnswers::Answer(const ServiceRequest& r, int
     const std::optional<std::string> name = id ? store_.OnlineName(*id) : std::nullopt;
     return name ? CampaignReply({{JsonKey(P::Json::kName), *name}}) : CampaignNotFound();
   }
-  // The account screen's other parts: no limit notice, no friends (a player is found by name),
-  // nobody asking.
+  // The account screen's limit notice: none.
   if (get && s.size() == 3 && s[0] == "users" && s[2] == "c") return CampaignReply(Json::object());
-  if (get && (r.path == P::kStatusPath || r.path == P::kListAPath || r.path == P::kListBPath)) {
-    return CampaignReply(Json::array());
-  }
-  if (get && r.path == P::kUserPath && !r.Param(P::kUserQueryParam).empty()) {
-    const std::string wanted = r.Param(P::kUserQueryParam);
-    const std::optional<int64_t> found = store_.AccountByOnlineName(wanted);
-    if (!found) return CampaignMissing("error.user_not_found");
-    return CampaignReply(
-        {{JsonKey(P::Json::kId), *found}, {JsonKey(P::Json::kName), MemberName(*found)}});
-  }
   // The account screen's lists: no invitations (every member is seated at creation), no
   // notices, and the player's campaigns.
   if (r.path == P::kPathW || r.path == P::kPathW2) {

@@ -45,7 +45,8 @@
 //   the round or played past it: every list with the member's money before it, and as claims
 //   the entries bid on. The entries a member plays stay those of its seat.
 //
-// Not answered (404): the invitations (every member is seated at creation) and friends.
+// Not answered (404): the invitations, since every member is seated at creation. Friends, and
+// finding a player by name, are FriendAnswers'.
 
 #include <cstdint>
 #include <filesystem>

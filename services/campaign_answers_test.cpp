@@ -581,21 +581,6 @@ TEST_F(CampaignAnswersTest, RequestsThatAreNotAMembersOrNotWellFormedAreRefused)
   EXPECT_EQ(store_->CampaignResultCount(id), 0);
 }
 
-TEST_F(CampaignAnswersTest, AFellowPlayerIsFoundByTheNameTheGameShows) {
-  store_->SetOnlineName(bram_, "Bramble");
-  const Json found = Body(Ask("GET", "/users/", ada_, {}, "Bramble"));
-  EXPECT_EQ(found["id"], bram_);
-  EXPECT_EQ(found["name"], "Bramble");
-  // Without an online name the account's own name is the one shown.
-  EXPECT_EQ(Body(Ask("GET", "/users/", ada_, {}, "cleo"))["id"], cleo_);
-  // The name under an online name of its own is no longer shown, and nobody is found by it.
-  const ServiceReply none = Ask("GET", "/users/", ada_, {}, "bram");
-  EXPECT_EQ(none.status, 404);
-  EXPECT_EQ(Body(none)["error"], "error.user_not_found");
-  EXPECT_EQ(Body(Ask("GET", "/users/" + std::to_string(bram_) + "/record", ada_))["name"],
-            "Bramble");
-}
-
 TEST_F(CampaignAnswersTest, WithoutTheGamesCampaignNoneIsMadeAndItsFilesAreNotThere) {
   answers_.emplace(*store_, std::nullopt);
   EXPECT_EQ(Ask("POST", "/campaign/w", ada_, Json{{"participants", {ada_, bram_}}}.dump()).status,

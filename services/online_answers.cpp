@@ -45,6 +45,7 @@ OnlineAnswers::OnlineAnswers(ServiceStore& store, std::optional<ChallengeLevel> 
                              std::optional<CampaignDefinitionFiles> campaign)
     : store_(store),
       challenges_(store, std::move(challengeLevel)),
+      friends_(store),
       campaigns_(store, std::move(campaign)) {}
 
 std::optional<int64_t> OnlineAnswers::Session(const ServiceRequest& r) {
@@ -95,6 +96,7 @@ ServiceReply OnlineAnswers::Answer(const ServiceRequest& r) {
   }
   if (path == P::kWithSdkLoginPath || path == P::kRenamePath) return Name(r, *account);
   if (std::optional<ServiceReply> reply = challenges_.Answer(r, *account)) return *reply;
+  if (std::optional<ServiceReply> reply = friends_.Answer(r, *account)) return *reply;
   if (std::optional<ServiceReply> reply = campaigns_.Answer(r, *account)) return *reply;
   return Error(404, "not_found");
 }

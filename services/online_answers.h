@@ -9,8 +9,8 @@
 // the paths and member names of the game's own protocol (frontend/app/online_service_protocol.h).
 // A session token is header.payload.signature, each part unpadded base64url, the payload holding
 // the expiry and role claims the game reads, the signature random; the store keeps its digest.
-// The online campaigns are CampaignAnswers', on the same host: the service's second endpoint
-// family and the campaigns' base path are its own address too.
+// Friends are FriendAnswers'. The online campaigns are CampaignAnswers', on the same host: the
+// service's second endpoint family and the campaigns' base path are its own address too.
 //
 //   OnlineAnswers online(store, ChallengeLevel::Read(dataRoot),
 //                        CampaignDefinitionFiles::Read(dataRoot));
@@ -23,6 +23,7 @@
 
 #include "services/campaign_answers.h"
 #include "services/challenge_answers.h"
+#include "services/friend_answers.h"
 #include "services/service_exchange.h"
 #include "services/service_store.h"
 
@@ -58,6 +59,7 @@ class OnlineAnswers {
 
   ServiceStore& store_;
   ChallengeAnswers challenges_;
+  FriendAnswers friends_;
   CampaignAnswers campaigns_;
 };
 

@@ -57,6 +57,11 @@ CREATE TABLE IF NOT EXISTS campaign_results (
   slot INTEGER NOT NULL, round INTEGER NOT NULL, money INTEGER NOT NULL,
   profit INTEGER NOT NULL, commands TEXT NOT NULL,
   PRIMARY KEY (campaign, level));
+CREATE TABLE IF NOT EXISTS friends (
+  a INTEGER NOT NULL, b INTEGER NOT NULL, since INTEGER NOT NULL, PRIMARY KEY (a, b));
+CREATE TABLE IF NOT EXISTS friend_requests (
+  sender INTEGER NOT NULL, receiver INTEGER NOT NULL, sent_at INTEGER NOT NULL,
+  PRIMARY KEY (sender, receiver));
 CREATE TABLE IF NOT EXISTS campaign_bids (
   campaign INTEGER NOT NULL, round INTEGER NOT NULL, account INTEGER NOT NULL,
   slot INTEGER NOT NULL, money INTEGER NOT NULL, bids TEXT NOT NULL,
@@ -486,6 +491,89 @@ std::optional<int64_t> ServiceStore::AccountByOnlineName(const std::string& name
   s.Bind(name).Bind(name);
   if (!s.Step()) return std::nullopt;
   return s.Int(0);
+}
+
+// ---- Friends ----
+
+namespace {
+// A friendship is kept once, the smaller account first.
+std::pair<int64_t, int64_t> FriendPair(int64_t a, int64_t b) {
+  return {std::min(a, b), std::max(a, b)};
+}
+}  // namespace
+
+std::vector<int64_t> ServiceStore::FriendsOf(int64_t accountId) {
+  Statement s(db_,
+              "SELECT CASE WHEN a = ? THEN b ELSE a END AS other FROM friends "
+              "WHERE a = ? OR b = ? ORDER BY other");
+  s.Bind(accountId).Bind(accountId).Bind(accountId);
+  std::vector<int64_t> ids;
+  while (s.Step()) ids.push_back(s.Int(0));
+  return ids;
+}
+
+bool ServiceStore::AreFriends(int64_t a, int64_t b) {
+  const auto [first, second] = FriendPair(a, b);
+  Statement s(db_, "SELECT 1 FROM friends WHERE a = ? AND b = ?");
+  s.Bind(first).Bind(second);
+  return s.Step();
+}
+
+void ServiceStore::AddFriends(int64_t a, int64_t b) {
+  const auto [first, second] = FriendPair(a, b);
+  Statement s(db_, "INSERT OR IGNORE INTO friends (a, b, since) VALUES (?, ?, ?)");
+  s.Bind(first).Bind(second).Bind(Now()).Run();
+}
+
+void ServiceStore::RemoveFriends(int64_t a, int64_t b) {
+  const auto [first, second] = FriendPair(a, b);
+  Statement s(db_, "DELETE FROM friends WHERE a = ? AND b = ?");
+  s.Bind(first).Bind(second).Run();
+}
+
+std::vector<int64_t> ServiceStore::FriendRequestsTo(int64_t accountId) {
+  Statement s(db_,
+              "SELECT sender FROM friend_requests WHERE receiver = ? ORDER BY sent_at, sender");
+  s.Bind(accountId);
+  std::vector<int64_t> ids;
+  while (s.Step()) ids.push_back(s.Int(0));
+  return ids;
+}
+
+std::vector<int64_t> ServiceStore::FriendRequestsFrom(int64_t accountId) {
+  Statement s(db_,
+              "SELECT receiver FROM friend_requests WHERE sender = ? ORDER BY sent_at, receiver");
+  s.Bind(accountId);
+  std::vector<int64_t> ids;
+  while (s.Step()) ids.push_back(s.Int(0));
+  return ids;
+}
+
+void ServiceStore::AddFriendRequest(int64_t from, int64_t to) {
+  Statement s(db_,
+              "INSERT OR IGNORE INTO friend_requests (sender, receiver, sent_at) VALUES (?, ?, ?)");
+  s.Bind(from).Bind(to).Bind(Now()).Run();
+}
+
+bool ServiceStore::RemoveFriendRequest(int64_t from, int64_t to) {
+  Statement s(db_, "DELETE FROM friend_requests WHERE sender = ? AND receiver = ?");
+  s.Bind(from).Bind(to).Run();
+  return sqlite3_changes(db_) > 0;
+}
+
+std::vector<int64_t> ServiceStore::SearchChosenNames(const std::string& text, int64_t except,
+                                                     int32_t limit) {
+  Statement s(db_,
+              "SELECT id FROM accounts WHERE id != ? AND instr(lower(CASE WHEN online_name != '' "
+              "THEN online_name WHEN kind = ? THEN username ELSE '' END), lower(?)) > 0 "
+              "ORDER BY id LIMIT ?");
+  s.Bind(except)
+      .Bind(static_cast<int64_t>(AccountKind::Named))
+      .Bind(text)
+      .Bind(static_cast<int64_t>(limit));
+  std::vector<int64_t> ids;
+  while (s.Step()) ids.push_back(s.Int(0));
+  return ids;
 }
 
 // ---- Online campaigns ----

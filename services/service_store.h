@@ -184,6 +184,21 @@ class ServiceStore {
   // The account the game shows by this name (its online name, else its user name).
   std::optional<int64_t> AccountByOnlineName(const std::string& name);
 
+  // ---- Friends ----
+  std::vector<int64_t> FriendsOf(int64_t accountId);
+  bool AreFriends(int64_t a, int64_t b);
+  void AddFriends(int64_t a, int64_t b);
+  void RemoveFriends(int64_t a, int64_t b);
+  // The requests made to the account, and those it made; by account, oldest first.
+  std::vector<int64_t> FriendRequestsTo(int64_t accountId);
+  std::vector<int64_t> FriendRequestsFrom(int64_t accountId);
+  void AddFriendRequest(int64_t from, int64_t to);
+  // Whether there was one.
+  bool RemoveFriendRequest(int64_t from, int64_t to);
+  // Up to `limit` accounts other than `except` whose chosen name (the online name, else the
+  // user name of a named account) holds the text in any ASCII letter case, by account.
+  std::vector<int64_t> SearchChosenNames(const std::string& text, int64_t except, int32_t limit);
+
   // ---- Online campaigns ----
   // A new campaign of the accounts, seated in that order, each in round 1 with the start money;
   // answers its id.
