@@ -104,6 +104,30 @@ class OnlineServiceTest : public platform::engine::EngineFixture {
   platform::engine::Ref<OnlineService> service = OnlineService::Instance();
 };
 
+TEST_F(OnlineServiceTest, TheSignInIsTakenOnlyWithTheTokenTheAccountServiceIssuedToThatUser) {
+  server.SetSdkToken("u-42", "sdk-secret-token");
+  struct Case {
+    const char* what;
+    std::string token;
+    bool signedIn;
+  };
+  const std::vector<Case> cases = {
+      {"no token", "", false},
+      {"another's token", "someone-elses-token", false},
+      {"the user's own token", "sdk-secret-token", true},
+  };
+  for (const Case& c : cases) {
+    service->Logout();
+    service->User().SdkLogin = SdkLogin();
+    service->User().SdkLogin->token = c.token;
+    service->User().SdkLoginDeadline = base::DateTime::FromUnixSeconds(UnixNow() + 3600);
+    Promise<OnlineLoginRecord> login = service->Login();
+    Settle(login);
+    EXPECT_EQ(login.Status() == PromiseStatus::Resolved, c.signedIn) << c.what;
+    EXPECT_EQ(service->IsLoggedIn(), c.signedIn) << c.what;
+  }
+}
+
 TEST_F(OnlineServiceTest, LoginPostsTheSdkTokenAndTheSessionHeaderGoesOnlyToTheServiceOrigin) {
   ::testing_support::LogCapture serviceLog{"OnlineService"};
   ::testing_support::LogCapture engineLog{"engine"};

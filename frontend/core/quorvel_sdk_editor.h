@@ -19,9 +19,11 @@ namespace frontend {
 
 class QuorvelSdkEditor : public QuorvelSdkBase {
  public:
-  // The login message of the editor account (status success; no token).
+  // The login message of the editor account: status success and a stand-in login token, which
+  // the game hands on to the online service at its sign-in as it does the SDK's own (only the
+  // scripted test service takes it).
   static constexpr std::string_view kLoginResult =
-      R"({"status":"1","token":"","game":"editor","type":"editor","userName":"Editor",)"
+      R"({"status":"1","token":"editor-login","game":"editor","type":"editor","userName":"Editor",)"
       R"("userId":"editor","isGuest":"0","adult":"1","channelNo":"1001"})";
   // The answer of Logout and Quit.
   static constexpr std::string_view kDoneResult = R"({"status":"1","message":"editor"})";

@@ -291,6 +291,11 @@ void OnlineServiceServer::SetTokenRole(std::string role) {
   tokenRole_ = std::move(role);
 }
 
+void OnlineServiceServer::SetSdkToken(std::string userId, std::string token) {
+  std::lock_guard lock(mutex_);
+  sdkTokens_[std::move(userId)] = std::move(token);
+}
+
 std::string OnlineServiceServer::LastIssuedToken() const {
   std::lock_guard lock(mutex_);
   return lastToken_;
@@ -371,6 +376,14 @@ ScriptedReply OnlineServiceServer::BuiltIn(const RecordedRequest& request) {
     std::string name = JsonText(body, ProtocolJson::kSdkUserName);
     if (name.empty()) name = JsonText(body, ProtocolJson::kName);
     std::lock_guard lock(mutex_);
+    if (request.path != OnlineServiceProtocol::kPasswordLoginPath) {
+      // A user id is no proof: the SDK's login token of that user is.
+      const std::string token = JsonText(body, ProtocolJson::kSdkToken);
+      const auto expected = sdkTokens_.find(JsonText(body, ProtocolJson::kSdkUserId));
+      if (token.empty() || (expected != sdkTokens_.end() && expected->second != token)) {
+        return ScriptedReply::Status(401, R"({"error":"error.unknown_account"})");
+      }
+    }
     const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
                             std::chrono::system_clock::now().time_since_epoch())
                             .count();

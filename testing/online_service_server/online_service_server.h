@@ -22,16 +22,18 @@
 //
 // Built in, as the online service does it: POST kSdkTokenPath, kSdkCallbackPath and
 // kPasswordLoginPath answer with a session reply whose token (MakeToken) expires
-// tokenLifetimeSeconds from now; GET kSessionCheckPath answers 200 for the bearer token of the
-// last session reply and 401 otherwise. GET kServerInfoPath + any build tag answers the version
-// reply (SetVersion: the lowest application major version the service accepts and its data
-// version). POST kProfilePath keeps the body as the cloud copy of the profile, and GET
-// kProfilePath answers it as {"data": Base64} ({} before the first upload). POST kReportPath
-// (an event report) answers 200 with {}. GET kByIdAltPath answers the replay stored under its id
-// (StoreReplay), GET kCPath the campaign definition stored under its number as a JSON text
-// (StoreDefinition), and GET Campaign::kWithParamsPath the level record stored for its definition
-// and its two parameters (StoreLevelRecord); one not stored answers 404. Scripts take precedence
-// over them.
+// tokenLifetimeSeconds from now. The two SDK sign-ins are taken only with the SDK's login token
+// in the body (Json::kSdkToken): the one SetSdkToken gave for the body's user id, else any
+// non-empty text; any other is 401 {"error":"error.unknown_account"}, as the service refuses it;
+// GET kSessionCheckPath answers 200 for the bearer token of the last session reply and 401
+// otherwise. GET kServerInfoPath + any build tag answers the version reply (SetVersion: the lowest
+// application major version the service accepts and its data version). POST kProfilePath keeps the
+// body as the cloud copy of the profile, and GET kProfilePath answers it as {"data": Base64} ({}
+// before the first upload). POST kReportPath (an event report) answers 200 with {}. GET
+// kByIdAltPath answers the replay stored under its id (StoreReplay), GET kCPath the campaign
+// definition stored under its number as a JSON text (StoreDefinition), and GET
+// Campaign::kWithParamsPath the level record stored for its definition and its two parameters
+// (StoreLevelRecord); one not stored answers 404. Scripts take precedence over them.
 //
 // Thread-safe: the server answers on its own threads; every method may be called from the test's
 // thread at any time. The destructor stops the server (delayed replies are cut short).
@@ -160,6 +162,9 @@ class OnlineServiceServer {
   void SetTokenLifetime(int64_t seconds);
   void SetTokenRole(std::string role);
   std::string LastIssuedToken() const;
+  // The account service's login token of an SDK user id: that user's SDK sign-in is taken only
+  // with it.
+  void SetSdkToken(std::string userId, std::string token);
 
   // The version reply's numbers (0 and 0 until set).
   void SetVersion(int32_t lowestMajorVersion, int32_t dataVersion);
@@ -217,6 +222,7 @@ class OnlineServiceServer {
   int64_t tokenLifetime_ = 24 * 3600;
   std::string tokenRole_ = "player";
   std::string lastToken_;
+  std::map<std::string, std::string> sdkTokens_;
   int32_t nextUserId_ = 1;
   int32_t lowestMajorVersion_ = 0;
   int32_t dataVersion_ = 0;
