@@ -148,6 +148,8 @@ bool PipeView::MaySound() const {
   return levelScript && levelScript->CanPlaySounds() && !LevelOver();
 }
 
+bool PipeView::Restoring() const { return levelScript && levelScript->IsRestoring; }
+
 Transform* PipeView::PieceParent() {
   Transform* parent = transform()->parentTransform();
   return parent != nullptr ? parent : transform().get();
@@ -193,16 +195,12 @@ void PipeView::Bind(simulation::LevelLink& link, int32_t sortingBase) {
   UpdateGeometry();
 
   if (!pool && levelScript) pool = LevelPipes::For(*levelScript).Pool();
-  // The planned route shows only while the pipe is dug.
-  if (!link.IsActive && dashedLinePrefab && levelScript) {
-    Ref<GameObject> line = platform::engine::Object::Instantiate(dashedLinePrefab->As<GameObject>(),
-                                                                 levelScript->transform());
-    dashedLine_ = line ? line->GetComponent<DashedLine>() : nullptr;
-    if (dashedLine_) {
-      dashedLine_->Set(levelScript, linkLength_, body1 ? body1->transform()->rotation() : rotation_,
-                       startPosition_, endPosition_);
-      dashedLine_->Build(false);
-    }
+  // The planned route shows only while the pipe is dug; made at the restore's end if the pipe
+  // is still being dug then.
+  if (Restoring()) {
+    catchUp_ = true;
+  } else if (!link.IsActive) {
+    MakeRoute();
   }
   if (LevelOver() && digSound) digSound->SetEnabled(false);
   if (levelScript) {
@@ -260,6 +258,7 @@ void PipeView::Start() {
 }
 
 void PipeView::Update() {
+  if (catchUp_ && !Restoring()) CatchUp();
   if (LevelScript::IsPaused() || link_ == nullptr) return;
   if (link_->IsActive && !link_->IsUpgrading) {
     SmoothFlows(OilTarget(), SecondTarget());
@@ -436,8 +435,7 @@ void PipeView::ReturnToPool(Ref<GameObject>& object) {
   object = nullptr;
 }
 
-void PipeView::OnDigStep(bool inRock) {
-  if (link_ == nullptr) return;
+void PipeView::FollowDig() {
   const float scale = Scale();
   if (!startHead_ && link_->FromProgress.raw > 0) {
     startHead_ = SpawnHead(width1 * scale * 1.5f, sortingBase_ + 2);
@@ -446,10 +444,38 @@ void PipeView::OnDigStep(bool inRock) {
     endHead_ = SpawnHead(width1 * scale * 1.5f, sortingBase_ + 2);
   }
   UpdateGeometry();
+}
+
+void PipeView::CatchUp() {
+  catchUp_ = false;
+  if (link_ == nullptr || link_->IsActive) return;  // dug to its end: drawn whole already
+  MakeRoute();
+  FollowDig();
+}
+
+void PipeView::OnDigStep(bool inRock) {
+  if (link_ == nullptr) return;
+  if (Restoring()) {
+    catchUp_ = true;
+    return;
+  }
+  FollowDig();
   if (!MaySound() || !digSound) return;
   const Ref<platform::engine::AudioClip>& clip = inRock ? rockDigClip : digClip;
   if (digSound->clip != clip) digSound->clip = clip;
   if (!digSound->isPlaying()) digSound->Play();
+}
+
+void PipeView::MakeRoute() {
+  if (dashedLine_ || !dashedLinePrefab || !levelScript) return;
+  Ref<GameObject> line = platform::engine::Object::Instantiate(dashedLinePrefab->As<GameObject>(),
+                                                               levelScript->transform());
+  dashedLine_ = line ? line->GetComponent<DashedLine>() : nullptr;
+  if (dashedLine_) {
+    dashedLine_->Set(levelScript, linkLength_, body1 ? body1->transform()->rotation() : rotation_,
+                     startPosition_, endPosition_);
+    dashedLine_->Build(false);
+  }
 }
 
 void PipeView::RemoveRoute() {

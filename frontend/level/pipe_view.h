@@ -11,7 +11,9 @@
 //   - it is coloured by level and state (connected, flagged by a growth loop, selected) and
 //     swells with the flow level of its nodes;
 //   - where digging stops (a buried item, an artifact, rock, lava) it shows the message with the
-//     amount credited; when the link is abandoned the view goes.
+//     amount credited; when the link is abandoned the view goes;
+//   - while the level restores (a saved level run forward), it follows the digging once, in its
+//     first frame after the restore, silently.
 // A tap near a pipe offers it for upgrading (LinkUpgradeTooltip); LevelPipes finds the pipe.
 //
 // Views are made by LevelPipes, a line of the view table: one per link, at set-up for the links
@@ -191,6 +193,11 @@ class PipeView final : public UpgradableLinkView {
   void UpdateConstruction();
   void UpdateColours();
   void OnDigStep(bool inRock);
+  // The heads and the dug length as the link stands now; silent.
+  void FollowDig();
+  // After a restore: what its dig steps left undone, once.
+  void CatchUp();
+  bool Restoring() const;
   void OnDigCompleted();
   void OnMarked();
   void OnUpgradeStarted();
@@ -198,6 +205,7 @@ class PipeView final : public UpgradableLinkView {
   void OnDigStopped(const char* key, int64_t packed, float amount);
   platform::engine::Ref<platform::engine::GameObject> SpawnHead(float width, int32_t order);
   void ReturnToPool(platform::engine::Ref<platform::engine::GameObject>& object);
+  void MakeRoute();
   void RemoveRoute();
   platform::engine::Ref<platform::engine::SpriteRenderer> CopyLayer(
       const platform::engine::Ref<platform::engine::SpriteRenderer>& layer, const char* name,
@@ -232,6 +240,9 @@ class PipeView final : public UpgradableLinkView {
   std::vector<platform::engine::Ref<platform::engine::Transform>> dots_;
   int32_t lastLevel_ = -1;
   float dotOffset_ = 0.0f;
+  // While the level restores, dig steps and the planned route wait for the restore's end: a
+  // link dug during it is drawn once, as it ends up, not once per step.
+  bool catchUp_ = false;
 };
 
 // LevelPipes: the pipe views of one level object, in order of creation; the level's sorting

@@ -427,5 +427,55 @@ TEST_F(PipeViewTest, ALevelRunForwardHasEveryPipeSilentlyAndTheHeadlessDigest) {
   }
 }
 
+// A level left while a pipe was being dug: once run forward, that pipe shows its route, its
+// digging head and the length dug so far, as one followed step by step would; the pipes dug to
+// their end during the run show neither, and no head is left out of the pool.
+TEST_F(PipeViewTest, APipeStillDugWhenTheRunForwardEndsShowsItsRouteHeadAndLength) {
+  simulation::RecordedLevel recording = StandardRecording();
+  int32_t built = -1;
+  for (const simulation::RecordedCommand& c : recording.Commands) {
+    if (c.Code == static_cast<int32_t>(CommandType::BuildLink) && c.Tick < recording.EndTick / 2) {
+      built = c.Tick;
+    }
+  }
+  ASSERT_GE(built, 0) << "the recording lays no pipe";
+  recording.EndTick = built + 8;  // a few ticks into the digging
+  const int32_t end = recording.EndTick;
+  std::erase_if(recording.Commands,
+                [end](const simulation::RecordedCommand& c) { return c.Tick > end; });
+  LaunchResume(recording);
+  LevelScript& resumed = WaitForLevel();
+  ASSERT_FALSE(resumed.HasFailed) << resumed.FailureReason();
+  const float scale = GridMath::GetScale();
+  int digging = 0;
+  int heads = 0;
+  for (const auto& owned : resumed.Query().State().Links) {
+    const LevelLink& link = *owned;
+    if (link.IsAbandoned()) continue;
+    SCOPED_TRACE(link.Id);
+    const std::vector<Ref<PipeView>>& views = LevelPipes::For(resumed).Views();
+    const auto found = std::find_if(views.begin(), views.end(), [&](const Ref<PipeView>& v) {
+      return v && v->BoundLink() == &link;
+    });
+    ASSERT_NE(found, views.end());
+    const Ref<PipeView>& view = *found;
+    EXPECT_NEAR(Length(view->body1), scale * (link.Length * link.FromProgress).ToFloat(), 1e-4f);
+    if (link.IsActive) {
+      EXPECT_FALSE(view->Route());
+      EXPECT_FALSE(view->StartHead());
+      continue;
+    }
+    ++digging;
+    ASSERT_TRUE(view->Route());
+    EXPECT_FALSE(view->Route()->Dashes().empty());
+    EXPECT_EQ(static_cast<bool>(view->StartHead()), link.FromProgress.raw > 0);
+    heads += view->StartHead() ? 1 : 0;
+    heads += view->EndHead() ? 1 : 0;
+  }
+  EXPECT_GT(digging, 0) << "no pipe is being dug where the record ends";
+  ASSERT_TRUE(resumed.LevelPool);
+  EXPECT_EQ(resumed.LevelPool->InUseCount(PrefabAt(level_view_prefabs::kDrillHead)), heads);
+}
+
 }  // namespace
 }  // namespace frontend
