@@ -17,6 +17,16 @@ namespace {
 // A code sent to a phone serves for ten minutes.
 constexpr int64_t kCodeLifetimeSeconds = 600;
 
+// The name other players see: the one the player chose, else the account's own. A phone
+// account's own name is its number, which is shown masked as the SDK shows it (138****1111).
+std::string ShownName(const std::string& onlineName, const std::string& username, int64_t kind) {
+  if (!onlineName.empty()) return onlineName;
+  if (kind != static_cast<int64_t>(AccountKind::Phone)) return username;
+  const std::size_t kept = std::min<std::size_t>(4, username.size());
+  const std::string head = username.size() >= 8 ? username.substr(0, 3) : std::string();
+  return head + "****" + username.substr(username.size() - kept);
+}
+
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -391,19 +401,23 @@ constexpr const char* kRankingOrder = " ORDER BY r.profit DESC, r.posted_at, r.a
 
 std::vector<ChallengeResult> ServiceStore::Ranking(int32_t challengeId, int32_t offset,
                                                    int32_t count) {
-  Statement s(db_,
-              (std::string("SELECT r.account, CASE a.online_name WHEN '' THEN a.username "
-                           "ELSE a.online_name END, r.profit, r.posted_at, r.rowid FROM results r "
-                           "JOIN accounts a ON a.id = r.account WHERE r.challenge = ?") +
-               kRankingOrder + " LIMIT ? OFFSET ?")
-                  .c_str());
+  Statement s(db_, (std::string("SELECT r.account, a.online_name, a.username, a.kind, r.profit, "
+                                "r.posted_at, r.rowid FROM results r "
+                                "JOIN accounts a ON a.id = r.account WHERE r.challenge = ?") +
+                    kRankingOrder + " LIMIT ? OFFSET ?")
+                       .c_str());
   s.Bind(static_cast<int64_t>(challengeId))
       .Bind(static_cast<int64_t>(count < 0 ? 0 : count))
       .Bind(static_cast<int64_t>(offset < 0 ? 0 : offset));
   std::vector<ChallengeResult> rows;
   while (s.Step()) {
-    rows.push_back(
-        ChallengeResult{s.Int(0), s.Text(1), challengeId, s.Int(2), s.Int(3), {}, s.Int(4)});
+    rows.push_back(ChallengeResult{s.Int(0),
+                                   ShownName(s.Text(1), s.Text(2), s.Int(3)),
+                                   challengeId,
+                                   s.Int(4),
+                                   s.Int(5),
+                                   {},
+                                   s.Int(6)});
   }
   return rows;
 }
@@ -447,11 +461,10 @@ std::optional<std::string> ServiceStore::ResultCommands(int32_t challengeId, int
 }
 
 std::optional<std::string> ServiceStore::OnlineName(int64_t accountId) {
-  Statement s(db_, "SELECT online_name, username FROM accounts WHERE id = ?");
+  Statement s(db_, "SELECT online_name, username, kind FROM accounts WHERE id = ?");
   s.Bind(accountId);
   if (!s.Step()) return std::nullopt;
-  const std::string name = s.Text(0);
-  return name.empty() ? s.Text(1) : name;
+  return ShownName(s.Text(0), s.Text(1), s.Int(2));
 }
 
 void ServiceStore::SetOnlineName(int64_t accountId, const std::string& name) {
@@ -486,9 +499,10 @@ std::optional<std::string> ServiceStore::GameAccountSalt(const std::string& name
 std::optional<int64_t> ServiceStore::AccountByOnlineName(const std::string& name) {
   Statement s(
       db_,
-      "SELECT id FROM accounts WHERE online_name = ? OR (online_name = '' AND username = ?) "
-      "ORDER BY online_name = '' LIMIT 1");
-  s.Bind(name).Bind(name);
+      "SELECT id FROM accounts WHERE online_name = ? OR (online_name = '' AND username = ? AND "
+      "kind != ?) ORDER BY online_name = '' LIMIT 1");
+  // A phone number finds nobody: it is not a name the game shows.
+  s.Bind(name).Bind(name).Bind(static_cast<int64_t>(AccountKind::Phone));
   if (!s.Step()) return std::nullopt;
   return s.Int(0);
 }

@@ -134,6 +134,22 @@ TEST_F(ServiceStoreTest, RankingsKeepEachPlayersBestResultBestFirst) {
   EXPECT_FALSE(store.OnlineNameTaken("Cleo!", c.id));
 }
 
+TEST_F(ServiceStoreTest, APhoneAccountIsShownToOthersByItsMaskedNumberAndFoundByNoNumber) {
+  ServiceStore store(File());
+  const Account phone = store.CreateAccount("13800001111", "", AccountKind::Phone);
+  const Account named = store.CreateAccount("ada", "pw", AccountKind::Named);
+  EXPECT_EQ(store.OnlineName(phone.id), "138****1111");
+  EXPECT_EQ(store.OnlineName(named.id), "ada");
+  store.PostResult({phone.id, "", 7, 500, 10, "", 0});
+  EXPECT_EQ(store.Ranking(7, 0, 10).at(0).name, "138****1111");
+  EXPECT_FALSE(store.AccountByOnlineName("13800001111"));
+  EXPECT_EQ(store.AccountByOnlineName("ada"), named.id);
+  // A name of its own is shown, and found, as any other.
+  store.SetOnlineName(phone.id, "Digger");
+  EXPECT_EQ(store.OnlineName(phone.id), "Digger");
+  EXPECT_EQ(store.AccountByOnlineName("Digger"), phone.id);
+}
+
 TEST_F(ServiceStoreTest, WhatWasCommittedIsThereWhenOpenedAgainAndARollbackLeavesNothing) {
   std::string sid;
   std::string token;
