@@ -6,13 +6,18 @@
 // form it is shown after the first sign-in takes a name and an identity number. A player known
 // to the services makes an online campaign with another by his name, plays its first round's
 // level, takes a loan, and after a restart finds the campaign listed with what the services
-// booked, and buys in its shop.
+// booked, and buys in its shop. A player posts a result of the week's challenge (a short one the
+// services were given), finds it first in its ranking and signs out from the SDK's account
+// centre.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
@@ -23,6 +28,7 @@
 #include "services/service_store.h"
 #include "simulation/campaign/campaign_definition.h"
 #include "testing/services_process/services_process.h"
+#include "testing/source_tree/source_tree.h"
 
 namespace game {
 namespace {
@@ -34,9 +40,12 @@ using namespace std::chrono_literals;
 // a deployment stops it).
 class LocalServicesRun : public testing_support::ServicesProcess {
  public:
-  explicit LocalServicesRun(const std::filesystem::path& root)
+  // `arguments` follow the folder and port (e.g. {"--data", folder}).
+  explicit LocalServicesRun(const std::filesystem::path& root,
+                            const std::vector<std::string>& arguments = {})
       : testing_support::ServicesProcess(DEPOSITS_LOCAL_SERVICES_EXECUTABLE, Made(root),
-                                         root / "services.out", root / "services.log", SIGTERM),
+                                         root / "services.out", root / "services.log", SIGTERM,
+                                         arguments),
         root_(root) {}
   std::filesystem::path DeploymentFile() const { return root_ / "services" / "services.json"; }
   std::string Log() const { return Errors(); }
@@ -489,6 +498,78 @@ TEST_F(PlaythroughTest, APlayerRegistersTheGamesOwnAccountByNameAndPasswordAtThe
   }
   EXPECT_NE(services.Log().find("game account 100002 registered"), std::string::npos)
       << services.Log();
+  std::filesystem::remove_all(root);
+}
+
+// A data folder for the services whose weekly challenge is the standard level shortened to a
+// minute of its clock (some 20 s in fast play, where the whole level takes minutes): the same
+// set-up and build as the game's own data, so the game plays it and the services take its result.
+std::filesystem::path ShortChallengeData(const std::filesystem::path& root) {
+  const std::filesystem::path data = root / "challenge-data";
+  std::filesystem::create_directories(data / "levels");
+  std::filesystem::create_directories(data / "Build");
+  nlohmann::json config = nlohmann::json::parse(
+      testing_support::ReadWholeFile(testing_support::SourcePath("data/levels/standard.json")));
+  config["LevelDuration"] = 60.0;
+  std::ofstream(data / "levels" / "standard.json") << config.dump(2);
+  std::filesystem::copy_file(testing_support::SourcePath("data/levels/standard.setup.json"),
+                             data / "levels" / "standard.setup.json");
+  std::filesystem::copy_file(testing_support::SourcePath("data/Build/BuildConfig.asset.json"),
+                             data / "Build" / "BuildConfig.asset.json");
+  return data;
+}
+
+TEST_F(PlaythroughTest, APlayerPostsAChallengeResultFindsItRankedAndSignsOut) {
+  const std::filesystem::path root = FreshRoot("playthrough-challenge");
+  SeedAccounts(root / "services", {{"ada", "secret-ada"}});
+  LocalServicesRun services(root, {"--data", ShortChallengeData(root).string()});
+  ASSERT_TRUE(services.WaitUntilServing()) << services.Log();
+  testing_support::GameStart start = GameAtServices(root, services, "online-challenge");
+  {
+    ScreenDriver game(start);
+    SignInByName(game, "ada", "secret-ada");
+    game.ClickText(Say("en", "menu.challenge"), 60);
+    game.FindText(Say("en", "challenge.no_entries"), 60);
+    game.Shot("the challenge before");
+    game.ClickText("Play");
+    // One result a player: asked before the level starts.
+    game.ClickText("Yes", 60);
+    ReachScene(game, "Game", 120);
+    // The challenge's own start page over the level, then fast play, held, to its end.
+    game.ClickText("Start", 60);
+    const auto started = std::chrono::steady_clock::now();
+    game.KeyDown("X");
+    game.WaitForScene("LevelEnd", 600);
+    game.KeyUp("X");
+    std::cout << "challenge level: "
+              << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()
+              << " s\n";
+    game.Shot("the challenge level's end");
+    game.ClickText("Continue", 60);
+    ReachScene(game, "Menu", 120);
+    game.Frames(60);
+    game.Shot("after the challenge");
+    game.ClickText(Say("en", "menu.challenge"), 60);
+    // Her result, and the same money first in the week's ranking.
+    const std::string own =
+        game.FindTextContaining(Say("en", "challenge.own_result"), 60).text->value;
+    const std::size_t from = own.find("\u00a5");
+    const std::size_t to = own.find(" (#1)");
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos && to > from) << own;
+    game.FindText("1. ada  " + own.substr(from, to - from), 60);
+    game.Shot("ranked");
+    // Signed out from the SDK's account centre: the game goes back to its start and the SDK's
+    // login panel asks again.
+    game.ClickText("Back");
+    game.ClickText(Say("en", "menu.sdk_account"), 60);
+    game.Shot("the account centre");
+    game.ClickText("切换账号", 60);
+    game.ClickText(Say("en", "menu.start"), 60);
+    game.FindText("账密登录", 60);
+    game.Shot("signed out");
+    game.CloseWindow();
+    EXPECT_EQ(game.WaitForExit(), 0);
+  }
   std::filesystem::remove_all(root);
 }
 

@@ -102,6 +102,9 @@ void BuildMenuScene(platform::engine::Scene&) {
         })
         .ThenOrReport();
   });
+  // The account SDK's own account centre (its account, switching it, a guest's upgrade).
+  auto openSdkAccount = parts::MakeButton(content, "SdkAccount", {420, -90}, kMenuButtonSize);
+  openSdkAccount.button->onClick.AddListener([self] { self->OpenSdkScreenA(); });
   const Ref<GameObject> rankings = BuildRankingScreen(root);
   const Ref<GameObject> challenge = BuildChallengeScreen(root, rankings);
   // A watched ranking replay comes back to the rankings, at its challenge, mode and page.

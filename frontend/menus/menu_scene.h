@@ -54,6 +54,7 @@ inline constexpr std::pair<std::string_view, std::string_view> kLabels[] = {
     {"No", "common.no"},
     {"Settings", "menu.settings"},
     {"Account", "menu.account"},
+    {"SdkAccount", "menu.sdk_account"},
     {"Challenges", "menu.challenge"},
 };
 }  // namespace menu_scene

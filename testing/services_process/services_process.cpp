@@ -17,19 +17,18 @@ using namespace std::chrono_literals;
 
 ServicesProcess::ServicesProcess(const std::string& executable, const std::filesystem::path& folder,
                                  std::filesystem::path out, std::filesystem::path err,
-                                 int stopSignal)
+                                 int stopSignal, const std::vector<std::string>& arguments)
     : out_(std::move(out)), err_(std::move(err)), stopSignal_(stopSignal) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const std::string folderText = folder.string();
-  std::vector<char*> argv = {const_cast<char*>(executable.c_str()),
-                             const_cast<char*>("--folder"),
-                             const_cast<char*>(folderText.c_str()),
-                             const_cast<char*>("--port"),
-                             const_cast<char*>("0"),
-                             nullptr};
+  std::vector<char*> argv = {const_cast<char*>(executable.c_str()), const_cast<char*>("--folder"),
+                             const_cast<char*>(folderText.c_str()), const_cast<char*>("--port"),
+                             const_cast<char*>("0")};
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   if (posix_spawn(&pid_, executable.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
     pid_ = -1;
   }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "testing/source_tree/source_tree.h"
 
@@ -22,8 +23,10 @@ class ServicesProcess {
  public:
   // `stopSignal` ends a process still running when this object goes: SIGKILL as a crash ends
   // it, SIGTERM as its deployment stops it.
+  // `arguments` follow the folder and port (e.g. {"--data", folder}).
   ServicesProcess(const std::string& executable, const std::filesystem::path& folder,
-                  std::filesystem::path out, std::filesystem::path err, int stopSignal = SIGKILL);
+                  std::filesystem::path out, std::filesystem::path err, int stopSignal = SIGKILL,
+                  const std::vector<std::string>& arguments = {});
   ~ServicesProcess();
   ServicesProcess(const ServicesProcess&) = delete;
   ServicesProcess& operator=(const ServicesProcess&) = delete;
