@@ -133,13 +133,17 @@ std::string AccountListsPanel::StageName(const std::string& stageKey, int32_t in
 // ---- Lists ----
 
 Promise<> AccountListsPanel::Refresh() {
-  if (PendingRequests != 0) return Promise<>::Resolved();
+  const Ref<OnlineService> service = OnlineService::Instance();
+  if (PendingRequests != 0) {
+    if (service->UserId() != PendingUserId) RefreshAgain = true;
+    return Promise<>::Resolved();
+  }
   ClearRows();
   Counts = {};
   if (BusyMark) BusyMark->SetActive(true);
   PendingRequests = 3;
+  PendingUserId = service->UserId();
 
-  const Ref<OnlineService> service = OnlineService::Instance();
   const Ref<AccountListsPanel> self(this);
   const auto settle = [self] {
     if (self) self->FinishRequest();
@@ -180,7 +184,13 @@ Promise<> AccountListsPanel::Refresh() {
 
 void AccountListsPanel::FinishRequest() {
   if (PendingRequests > 0) --PendingRequests;
-  if (PendingRequests == 0 && BusyMark) BusyMark->SetActive(false);
+  if (PendingRequests != 0) return;
+  if (BusyMark) BusyMark->SetActive(false);
+  // Another user signed in while these ran: their lists replace the previous user's now.
+  if (RefreshAgain) {
+    RefreshAgain = false;
+    RefreshAndForget();
+  }
 }
 
 void AccountListsPanel::RefreshAndForget() { Refresh().ThenOrReport(); }

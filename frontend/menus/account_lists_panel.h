@@ -188,6 +188,10 @@ class AccountListsPanel final : public platform::engine::MonoBehaviour {
   };
   std::vector<RowRef> Rows;
   int32_t PendingRequests = 0;
+  // The user the running requests are for; a refresh asked for another user meanwhile (a
+  // sign-in over the open lists) runs once they have settled.
+  int32_t PendingUserId = 0;
+  bool RefreshAgain = false;
   int32_t CampaignGeneration = 0;
   int32_t NoticeRequests = 0;
 

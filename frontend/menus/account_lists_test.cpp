@@ -565,6 +565,22 @@ TEST_F(AccountListsPanelTest, OnTheAccountScreenAFinishedEventsRowOpensItsResult
   EXPECT_GT(server.RequestsTo("/b/games/list-b").size(), listLoads);
 }
 
+TEST_F(AccountListsPanelTest, AnotherUserSignedInWhileTheListsLoadGetsTheirOwnOnceTheyHaveSettled) {
+  social.AddCampaign(Campaign(10, kNow - kDay, false));
+  social.Install();
+  panel->Refresh().ThenOrReport();
+  // Bea signs in over the open lists while Digger's requests run.
+  service->User().UserId = 2;
+  service->User().Name = "Bea";
+  panel->Refresh().ThenOrReport();
+  // The same user asking again meanwhile starts nothing more.
+  panel->Refresh().ThenOrReport();
+  Settle();
+  EXPECT_EQ(server.RequestsTo("/b" + std::string(OnlineServiceProtocol::kPathW)).size(), 2u);
+  EXPECT_EQ(panel->PendingUserId, 2);
+  EXPECT_FALSE(panel->BusyMark->activeSelf());
+}
+
 TEST_F(AccountListsPanelTest, EmptyAndRefusedListsLeaveNoRowsAndNoBusyMark) {
   struct Case {
     const char* name;
