@@ -122,8 +122,11 @@ Json KeptGame(const std::string& text, int32_t round) {
   if (!game.is_object() || game.value(kGameRound, -1) != round) return Json();
   const auto deck = game.find(kGameDeck);
   const auto shown = game.find(kGameShown);
-  if (deck == game.end() || !deck->is_array() || shown == game.end() ||
-      !shown->is_number_unsigned() || shown->get<std::size_t>() * 2 > deck->size()) {
+  if (deck == game.end() || !deck->is_array() || deck->size() % 2 != 0 ||
+      !std::all_of(deck->begin(), deck->end(),
+                   [](const Json& card) { return card.is_number_integer(); }) ||
+      shown == game.end() || !shown->is_number_unsigned() || shown->get<std::size_t>() < 1 ||
+      shown->get<std::size_t>() * 2 > deck->size()) {
     return Json();
   }
   return game;

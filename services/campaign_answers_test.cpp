@@ -401,6 +401,14 @@ TEST_F(CampaignAnswersTest, TheCardGameIsDealtOnceARoundAndPaysOnlyForRightGuess
   EXPECT_EQ(Get(campaign, bram_)["money"], start - stake + prize);
   EXPECT_EQ(Ask("POST", higher, bram_, "\"\"").status, 400);
 
+  // A kept game that does not read is none: no guess is taken on it, and a new one is dealt.
+  for (const char* kept : {R"({"round":1,"deck":[1,5,1,9],"shown":0})",
+                           R"({"round":1,"deck":[1,5,"x",9],"shown":1})"}) {
+    store_->SetCampaignCardGame(id, bram_, start, kept);
+    EXPECT_EQ(Ask("POST", higher, bram_, "\"\"").status, 400) << kept;
+    EXPECT_EQ(Get(campaign + "/card-game", bram_)["Cards"].size(), 2u) << kept;
+  }
+
   // The next round deals a new game.
   ASSERT_EQ(Result(id, ada_, 0, "log-1").status, 200);
   const Json next = Get(campaign + "/card-game", ada_);
