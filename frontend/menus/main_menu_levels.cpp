@@ -117,6 +117,8 @@ Promise<> MainMenu::ResumeSuspendedLevelFrom(
 
 void MainMenu::DiscardSuspendedLevel() {
   SaveManager::DeleteSlotInfo(0);
+  // The prompt lies over the list: left open, it hid the list it gave way to.
+  if (ResumePrompt) ResumePrompt->SetActive(false);
   ShowLevelList();
 }
 

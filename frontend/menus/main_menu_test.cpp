@@ -216,7 +216,8 @@ TEST_F(MainMenuTest, AStartOutsideItsRangesLeavesTheRunningGameAlone) {
   EXPECT_EQ(running->Round, round);
 }
 
-TEST_F(MainMenuTest, PlayShowsTheResumePromptOnlyForASuspendedLevelWithItsReplay) {
+TEST_F(MainMenuTest,
+       PlayShowsTheResumePromptOnlyForASuspendedLevelWithItsReplayAndDiscardLeavesIt) {
   auto menu = MakeMenu();
   SaveManager::SaveSlotInfo(SlotInfo{});
   menu->Play();
@@ -230,6 +231,11 @@ TEST_F(MainMenuTest, PlayShowsTheResumePromptOnlyForASuspendedLevelWithItsReplay
   menu->Play();
   EXPECT_TRUE(menu->ResumePrompt->activeSelf());
   EXPECT_FALSE(menu->LevelListScreen->activeSelf());
+  // Discarded, the level is gone and the prompt with it: the list shows, not under the prompt.
+  menu->DiscardSuspendedLevel();
+  EXPECT_FALSE(menu->ResumePrompt->activeSelf());
+  EXPECT_TRUE(menu->LevelListScreen->activeSelf());
+  EXPECT_FALSE(SaveManager::LoadSlotInfo(0));
 }
 
 TEST_F(MainMenuTest, TesterShortcutsAnswerOnlyAFlaggedUserOfADeveloperBuild) {
