@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -56,9 +57,9 @@ constexpr Screen kScreens[] = {MENU_CRAWL(CRAWL_SCREEN) LEVEL_CRAWL(CRAWL_SCREEN
 #undef CRAWL_SCREEN
 
 // The states the crawl reaches: the lists' State column.
-constexpr const char* kStates[] = {"start",   "menu",         "level",   "leaving",
-                                   "results", "round-report", "round-2", "campaign-results",
-                                   "campaign"};
+constexpr const char* kStates[] = {
+    "start",   "menu",         "level",   "resumable",        "leaving", "tutorial",
+    "results", "round-report", "round-2", "campaign-results", "campaign"};
 
 struct Language {
   const char* code;    // of the game's language files
@@ -79,7 +80,7 @@ struct Part {
   std::vector<std::string_view> states;
 };
 const Part kParts[] = {
-    {"menus", {"start", "menu", "level", "leaving"}},
+    {"menus", {"start", "menu", "level", "resumable", "leaving", "tutorial"}},
     {"campaign", {"round-2", "campaign", "round-report", "results", "campaign-results"}},
 };
 
@@ -95,6 +96,14 @@ std::vector<Crawl> Crawls() {
   }
   return crawls;
 }
+
+// The screens a player leaves by going through them rather than by a close button: the control
+// pressed, each time the screen has answered (or after 10 s), until the screen has gone. The
+// falling-price auction's one button starts it, buys once the player can pay the price it has
+// fallen to (or another does) and, once sold, closes it.
+const std::map<std::string_view, std::string_view> kWaysOut = {
+    {"campaign falling price", "LotAuction(Clone)/Main"},
+};
 
 // The two window shapes, in pixels; the first is the one whose shot is <screen>.png.
 struct Shape {
@@ -197,31 +206,71 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
     return ScreenDriver(std::move(start));
   }
 
-  // The control whose object path ends with `path`, pressed where it shows; waits for it.
+  // The control whose object path ends with `path`, pressed where it shows once it holds still
+  // (a panel's entries grow in with their frame); waits for it. "path#n" is the n-th such control
+  // in the order they are drawn, for the rows of a list that share one name.
   void Press(ScreenDriver& game, const std::string& path, double seconds = 20.0) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (true) {
-      const base::ScreenRecord record = game.Record();
+    std::string name = path;
+    std::size_t nth = 1;
+    if (const std::size_t mark = path.rfind('#'); mark != std::string::npos) {
+      name = path.substr(0, mark);
+      nth = std::stoul(path.substr(mark + 1));
+    }
+    // A control's image and its label are elements of one control: counted once.
+    const auto find = [&name, nth](const base::ScreenRecord& record) {
+      std::optional<base::ScreenElement> found;
+      std::set<std::pair<std::string, int32_t>> seen;
       for (const base::ScreenElement& e : record.elements) {
-        if (!e.control || !e.reachable) continue;
+        if (!e.control || !e.reachable || e.visible.Empty()) continue;
         const std::string& at = e.control->path;
-        if (at == path || at.ends_with("/" + path)) {
-          game.Click(e);
-          return;
+        if (!(at == name || at.ends_with("/" + name))) continue;
+        seen.insert({e.layer, e.control->id});
+        if (seen.size() == nth) {
+          found = e;
+          break;
         }
       }
+      return found;
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::optional<base::ScreenElement> before;
+    while (true) {
+      const base::ScreenRecord record = game.Record();
+      const std::optional<base::ScreenElement> now = find(record);
+      if (now && before && Same(now->visible, before->visible)) {
+        game.Click(*now);
+        return;
+      }
       if (std::chrono::steady_clock::now() >= until) {
+        if (now) {
+          game.Click(*now);
+          return;
+        }
         throw testing_support::ScreenDriverError("no control " + path + " to press on " +
                                                  testing_support::DescribeScreen(record));
       }
-      game.Frames(5);
+      before = now;
+      game.Frames(now ? 2 : 5);
     }
+  }
+
+  // Two rects within half a pixel of each other.
+  static bool Same(const base::ScreenRect& a, const base::ScreenRect& b) {
+    return std::abs(a.x - b.x) < 0.5f && std::abs(a.y - b.y) < 0.5f &&
+           std::abs(a.width - b.width) < 0.5f && std::abs(a.height - b.height) < 0.5f;
   }
 
   // Each press of the opener, and what it opens: a press shows its answer in its own time (the
   // campaign's walker first walks to the tile pressed, which lights up at once), so each waits
   // until a text shows that did not before, at most 10 s of real time.
   void Open(ScreenDriver& game, const Screen& screen) {
+    PressAndWait(game, screen.opener);
+    if (screen.opener[0] != '\0' && std::string_view(screen.state) == "level") RestOnTheSky(game);
+  }
+
+  // The controls of `presses` (split by ';') pressed in turn, each answered by a text that did
+  // not show before it (at most 10 s of real time).
+  void PressAndWait(ScreenDriver& game, std::string_view presses) {
     const auto values = [](const base::ScreenRecord& record) {
       std::set<std::string> shown;
       for (const base::ScreenElement& e : record.elements) {
@@ -229,19 +278,17 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
       }
       return shown;
     };
-    std::string_view opener = screen.opener;
-    while (!opener.empty()) {
-      const std::size_t end = opener.find(';');
+    while (!presses.empty()) {
+      const std::size_t end = presses.find(';');
       const std::set<std::string> before = values(game.Record());
-      Press(game, std::string(opener.substr(0, end)));
+      Press(game, std::string(presses.substr(0, end)));
       const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
       while (std::ranges::includes(before, values(game.Record())) &&
              std::chrono::steady_clock::now() < until) {
         game.Frames(5);
       }
-      opener = end == std::string_view::npos ? std::string_view() : opener.substr(end + 1);
+      presses = end == std::string_view::npos ? std::string_view() : presses.substr(end + 1);
     }
-    if (screen.opener[0] != '\0' && std::string_view(screen.state) == "level") RestOnTheSky(game);
   }
 
   // The pointer rests on the level's empty sky, not where the last press left it: over a button
@@ -328,7 +375,20 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
   // Back to the screen the state starts at, as a player goes back: a close button, else Escape
   // (an OK may confirm what the screen asks, as leaving the game); from the start screen, to the
   // menu again.
-  void Return(ScreenDriver& game, const Home& home) {
+  // `wayOut` is the control of the screen's own way out (kWaysOut), pressed while it shows, for
+  // at most two minutes of real time (an auction runs in real time, slower on a loaded machine).
+  void Return(ScreenDriver& game, const Home& home, std::string_view wayOut = {}) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!wayOut.empty() && std::chrono::steady_clock::now() < until) {
+      const base::ScreenRecord record = Settled(game);
+      if (home.reached(record) ||
+          std::ranges::none_of(record.elements, [wayOut](const base::ScreenElement& e) {
+            return e.control && e.reachable && e.control->path.ends_with(wayOut);
+          })) {
+        break;
+      }
+      PressAndWait(game, wayOut);
+    }
     for (int attempt = 0; attempt < 4; ++attempt) {
       const base::ScreenRecord record = Settled(game);
       if (home.reached(record)) return;
@@ -389,7 +449,14 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
   }
   // Without a home (tabs of one panel, a screen that leads to the next, the last screen) the
   // next screen opens from where the last one left.
-  void CrawlState(ScreenDriver& game, std::string_view state, const std::optional<Home>& home) {
+  // With `stayAtLast` the state's last screen stays open, when the game ends there (the
+  // campaign's stage auction closes only once held).
+  void CrawlState(ScreenDriver& game, std::string_view state, const std::optional<Home>& home,
+                  bool stayAtLast = false) {
+    const Screen* last = nullptr;
+    for (const Screen& screen : kScreens) {
+      if (screen.state == state && stayAtLast) last = &screen;
+    }
     for (const Screen& screen : kScreens) {
       if (screen.state != state) continue;
       SCOPED_TRACE(screen.title);
@@ -397,7 +464,10 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
         Open(game, screen);
         Capture(game, screen);
         crawled_.insert(screen.title);
-        if (screen.opener[0] != '\0' && home) Return(game, *home);
+        if (screen.opener[0] != '\0' && home && &screen != last) {
+          const auto out = kWaysOut.find(screen.title);
+          Return(game, *home, out == kWaysOut.end() ? std::string_view() : out->second);
+        }
       } catch (const testing_support::ScreenDriverError& e) {
         ADD_FAILURE() << screen.title << " / " << code() << ": not crawled: " << e.what();
         return;
@@ -477,7 +547,8 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
     }
   }
 
-  // One game: the menus, a level and the menu again (its quit notice ends it).
+  // One game: the menus, a level, the menu that offers to resume it and its quit notice, then the
+  // level list's tutorial replay.
   void CrawlMenus() {
     Session([&] {
       ScreenDriver game = Start("menus");
@@ -495,20 +566,38 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
       // No OK: in some languages it reads as the offer's Accept, which would take the offer.
       CrawlState(game, "level", HomeAsNow(game, {Say("common.back"), "X"}));
 
-      Press(game, "PauseButton");
-      game.ClickText(Say("level.pause.quit"));
-      ReachScene(game, "Menu", 180, Say("loading.continue"));
-      game.WaitForText(Say("menu.play"));
+      QuitLevel(game);
+      CrawlState(game, "resumable", Say("menu.play"));
       CrawlState(game, "leaving", "");
-      // The quit notice's Yes ends the game, before the press is answered.
-      const base::ScreenElement ok = game.FindText(Say("common.yes"));
-      try {
-        game.Click(ok);
-      } catch (const testing_support::ScreenDriverError&) {
+      // The quit notice's No keeps the game, at its menu.
+      game.ClickText(Say("common.no"));
+      game.WaitForText(Say("menu.play"));
+      // The level list's tutorial replay, as it starts playing; the level left behind asks to be
+      // resumed first, and the player lets it go. A replay takes no command and opens no pause
+      // menu until it ends, so the game ends there.
+      Press(game, "Menu/Content/Play");
+      const std::string discard = "Menu/Resume/Discard";
+      const base::ScreenRecord shown = Settled(game);
+      if (std::ranges::any_of(shown.elements, [&discard](const base::ScreenElement& e) {
+            return e.control && e.reachable && e.control->path.ends_with(discard);
+          })) {
+        Press(game, discard);
       }
-      MissingKeys(game);
-      ExpectCleanExit(game);
+      Press(game, "Menu/Levels/Tutorial");
+      ReachScene(game, "Game", 180, Say("loading.continue"));
+      game.WaitForText(Say("level.pause.button"), 60);
+      RestOnTheSky(game);
+      CrawlState(game, "tutorial", "");
+      Close(game);
     });
+  }
+
+  // From a level to the main menu by the pause menu's quit.
+  void QuitLevel(ScreenDriver& game) {
+    Press(game, "PauseButton");
+    game.ClickText(Say("level.pause.quit"));
+    ReachScene(game, "Menu", 180, Say("loading.continue"));
+    game.WaitForText(Say("menu.play"));
   }
 
   // One game per start: a campaign in its second round, with the round's offers, auctions and
@@ -530,7 +619,8 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
       CloseOpenPanel(game);
       // A panel's own Back, Close or OK (a hint's) before an X that may be another panel's.
       CrawlState(game, "campaign",
-                 HomeAsNow(game, {Say("common.back"), Say("common.close"), Say("common.ok"), "X"}));
+                 HomeAsNow(game, {Say("common.back"), Say("common.close"), Say("common.ok"), "X"}),
+                 true);
       Close(game);
     });
     for (const auto& [state, scene] :

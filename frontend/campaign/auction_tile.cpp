@@ -96,7 +96,8 @@ Ref<GameObject> BuildBidderRow() {
 Ref<GameObject> BuildTimedAuction() {
   const Ref<GameObject> root = prefab_parts::UiObject("TimedAuction");
   parts::StretchOver(root);
-  root->AddComponent<Image>()->SetColor(Color(0.05f, 0.06f, 0.08f, 0.95f));
+  // Opaque: the campaign screen's texts showing through ran into the auction's own.
+  root->AddComponent<Image>()->SetColor(Color(0.05f, 0.06f, 0.08f, 1.0f));
   const Ref<TimedAuctionPanel> panel = root->AddComponent<TimedAuctionPanel>();
   panel->titleText = parts::CentredText(root, "Title", {0.0f, 470.0f}, {1200.0f, 70.0f}, 44);
   panel->stakeShareText = parts::CentredText(root, "Share", {0.0f, 400.0f}, {400.0f, 70.0f}, 56);
@@ -196,7 +197,8 @@ Ref<GameObject> BuildLotMarker() {
 Ref<GameObject> BuildLotAuction() {
   const Ref<GameObject> root = prefab_parts::UiObject("LotAuction");
   parts::StretchOver(root);
-  root->AddComponent<Image>()->SetColor(Color(0.05f, 0.06f, 0.08f, 0.95f));
+  // Opaque, as the parcel's other auction.
+  root->AddComponent<Image>()->SetColor(Color(0.05f, 0.06f, 0.08f, 1.0f));
   const Ref<AuctionView> view = root->AddComponent<AuctionView>();
   view->statusText = parts::CentredText(root, "Status", {0.0f, 470.0f}, {1200.0f, 60.0f}, 40);
   view->amountText = parts::CentredText(root, "Amount", {0.0f, 410.0f}, {1200.0f, 50.0f}, 30);

@@ -217,7 +217,8 @@ Ref<GameObject> BuildFrame() {
   // Two lines of a long title ("Das nächste Level und die Ergebnisse der Runde") fit its height.
   frame->titleText = parts::CentredText(root, "Title", {0.0f, 290.0f}, {760.0f, 70.0f}, 30);
   frame->hintCaptionText = parts::CentredText(root, "Hint", {0.0f, 230.0f}, {840.0f, 50.0f}, 28);
-  frame->captionText = parts::CentredText(root, "Caption", {0.0f, -190.0f}, {840.0f, 60.0f}, 28);
+  // Three lines of a chosen entry's description and price fit above the buttons.
+  frame->captionText = parts::CentredText(root, "Caption", {0.0f, -195.0f}, {840.0f, 110.0f}, 28);
   const Ref<GameObject> entries = parts::Child(root, "Entries");
   parts::PlaceCentred(entries, {0.0f, 20.0f}, {760.0f, 360.0f});
   auto list = entries->AddComponent<platform::engine::VerticalLayoutGroup>();

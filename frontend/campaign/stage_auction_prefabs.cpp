@@ -228,8 +228,9 @@ void AddOnlineBidPanel(const Ref<GameObject>& root, const Ref<StageAuctionScreen
 }
 
 Ref<platform::engine::Button> StageButton(const Ref<GameObject>& parent, const char* name,
-                                          const char* key, platform::engine::Vector2 at) {
-  const auto made = parts::MakeButton(parent, name, at, {240.0f, 70.0f});
+                                          const char* key, platform::engine::Vector2 at,
+                                          float width = 240.0f) {
+  const auto made = parts::MakeButton(parent, name, at, {width, 70.0f});
   made.label->SetText(CampaignText(key));
   made.button->gameObject()->SetActive(false);
   return made.button;
@@ -238,8 +239,9 @@ Ref<platform::engine::Button> StageButton(const Ref<GameObject>& parent, const c
 Ref<GameObject> BuildStageAuction() {
   const Ref<GameObject> root = prefab_parts::UiObject("StageAuction");
   parts::StretchOver(root);
-  // Takes the pointer over the whole screen: the map's hover and clicks.
-  root->AddComponent<Image>()->SetColor(Color(0.07f, 0.1f, 0.09f, 0.97f));
+  // Takes the pointer over the whole screen: the map's hover and clicks. Opaque: the campaign
+  // screen's texts showing through ran into the auction's own.
+  root->AddComponent<Image>()->SetColor(Color(0.07f, 0.1f, 0.09f, 1.0f));
   const Ref<StageAuctionScreen> screen = root->AddComponent<StageAuctionScreen>();
   const Ref<StageAuctionScreen> self = screen;
 
@@ -290,11 +292,14 @@ Ref<GameObject> BuildStageAuction() {
   screen->messagePanel = panel;
   screen->messageText =
       parts::CentredText(message, "Text", {-140.0f, 20.0f}, {1180.0f, 120.0f}, 26);
-  screen->continueButton = StageButton(message, "Continue", kStageContinueKey, {600.0f, 20.0f});
+  // The message's one button is wide enough for "Продолжить" on one line, clear of its text.
+  constexpr float kWide = 280.0f;
+  screen->continueButton =
+      StageButton(message, "Continue", kStageContinueKey, {600.0f, 20.0f}, kWide);
   screen->continueButton->onClick.AddListener(self, &StageAuctionScreen::OnContinue);
-  screen->acknowledgeButton = StageButton(message, "Ok", kStageOkKey, {600.0f, 20.0f});
+  screen->acknowledgeButton = StageButton(message, "Ok", kStageOkKey, {600.0f, 20.0f}, kWide);
   screen->acknowledgeButton->onClick.AddListener(self, &StageAuctionScreen::OnContinue);
-  screen->startButton = StageButton(message, "Start", kStageStartButtonKey, {600.0f, 20.0f});
+  screen->startButton = StageButton(message, "Start", kStageStartButtonKey, {600.0f, 20.0f}, kWide);
   screen->startButton->onClick.AddListener(self, &StageAuctionScreen::OnContinue);
   screen->previousPageButton =
       StageButton(message, "Previous", kStagePreviousKey, {340.0f, -50.0f});

@@ -48,7 +48,8 @@
 // frontend/util/screen_lists.h (<LAYER>_CRAWL). The account screen is the game's own account page
 // as a guest meets it; the developer menu is there in developer builds, as the crawl's build is,
 // and its replay tools ask for an id in the global popup (its titled layout with an input), whose
-// refusal of an empty id is the popup's plain message layout.
+// refusal of an empty id is the popup's plain message layout. The resume prompt is what Play
+// asks once the player has left a level.
 // clang-format off
 #define MENU_CRAWL(C) \
   C("start screen",     "Title", "start",   "") \
@@ -63,5 +64,6 @@
   C("developer menu",   "Menu",  "menu",    "Menu/Content/Developer") \
   C("replay id prompt", "Menu",  "menu",    "Menu/Content/Developer;Menu/DeveloperTools/LoadReplay") \
   C("replay id refused", "Menu", "menu",    "Menu/Content/Developer;Menu/DeveloperTools/LoadReplay;Window/FirstButton") \
+  C("resume prompt",    "Menu",  "resumable", "Menu/Content/Play") \
   C("quit notice",      "Menu",  "leaving", "Menu/Content/Quit")
 // clang-format on

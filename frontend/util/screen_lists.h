@@ -28,17 +28,20 @@
 // - Scene: the registered scene it shows in;
 // - State: what the crawl starts from, with its data: "start" (a new player's first start),
 //   "menu" (the main menu reached from there), "level" (a free level in progress, started from
-//   the level list), "leaving" (the main menu again after the level: its quit notice's OK ends
-//   the game), "results" (a level's results with sales in both markets and every kind of
-//   spending: `game --scene LevelResultsTest`), "round-report" (a round's report with made-up
-//   participants: `game --scene RoundReportTest`), "campaign-results" (the campaign's results
-//   after its closing ceremony, with made-up participants: `game --scene CampaignResultsTest`),
-//   "round-2" (the short campaign with its first round played, as the developer menu's quick
-//   campaign starts it: the campaign screen as it opens, each screen opened from the one before)
-//   and "campaign" (that campaign screen once its opening screens are answered, each screen
-//   opened from it and closed again);
+//   the level list), "resumable" (the main menu once the player left that level: Play offers
+//   to resume it), "leaving" (that main menu: its quit notice), "tutorial" (the level list's
+//   tutorial replay, watched from its start; nothing is opened from it), "results" (a level's
+//   results with sales in both markets and every kind of spending: `game --scene
+//   LevelResultsTest`), "round-report" (a round's report with made-up participants: `game --scene
+//   RoundReportTest`), "campaign-results" (the campaign's results after its closing ceremony, with
+//   made-up participants: `game --scene CampaignResultsTest`), "round-2" (the short campaign with
+//   its first round played, as the developer menu's quick campaign starts it: the campaign screen
+//   as it opens, each screen opened from the one before) and "campaign" (that campaign screen once
+//   its opening screens are answered, each screen opened from it and closed again, but for the
+//   last, which the player does not leave);
 // - Opener: the controls a player presses from the state, in order, each by the end of its
-//   object path, split by ';' ("" for the state's own screen).
+//   object path, split by ';' ("" for the state's own screen); "path#n" is the n-th control of
+//   that path as drawn, for the rows of a list that share one name.
 //
 // Views that a scene or prefab of the game creates need no line to pass the check
 // (apps/game/view_openers_test.cpp); every other view of the front end needs one of the two, so
