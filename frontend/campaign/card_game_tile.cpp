@@ -102,12 +102,12 @@ Ref<GameObject> BuildGame() {
       panel->CardFaces.push_back(Resources::Load<platform::engine::Sprite>(std::string(suit)));
     }
   }
-  // Wide enough for "Zahlen und spielen" on one line.
-  const auto start = parts::MakeButton(window, "Start", {200.0f, -330.0f}, {360.0f, 80.0f});
+  // Wide enough for "Заплатить и играть" on one line.
+  const auto start = parts::MakeButton(window, "Start", {220.0f, -330.0f}, {400.0f, 80.0f});
   start.label->SetText(CampaignText(kCardGameStartKey));
   start.button->onClick.AddListener(Ref<CardGamePanel>(panel), &CardGamePanel::OnStartClicked);
   panel->StartButton = start.button->gameObject();
-  const auto close = parts::MakeButton(window, "Close", {-200.0f, -330.0f}, {360.0f, 80.0f});
+  const auto close = parts::MakeButton(window, "Close", {-220.0f, -330.0f}, {400.0f, 80.0f});
   close.label->SetText(CampaignText(kCardGameCloseKey));
   close.button->onClick.AddListener(Ref<CardGamePanel>(panel), &CardGamePanel::OnCloseClicked);
   panel->AudioOut = root->AddComponent<platform::engine::AudioSource>();
