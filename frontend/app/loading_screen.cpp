@@ -204,6 +204,12 @@ void LoadingScreen::UpdateContinueState() {
   SetActive(progressGroup, busy);
   if (firstSpinner) firstSpinner->gameObject()->SetActive(busy);
   if (secondSpinner) secondSpinner->gameObject()->SetActive(busy);
+  if (!busy && continueLabel) {
+    // Chosen when shown, not when built: a mouse can come or go between loads.
+    continueLabel->key =
+        std::string(PlatformHelpers::UsesMouse() ? kContinueDesktopKey : kContinueKey);
+    continueLabel->Refresh();
+  }
   SetActive(continuePrompt, !busy);
 }
 
@@ -427,7 +433,7 @@ void BuildLoadingScene(platform::engine::Scene&) {
   const popup_parts::LabelledButton prompt =
       popup_parts::MakeButton(root, "Continue", {0.0f, -420.0f}, {480.0f, 110.0f});
   screen->continuePrompt = prompt.button->gameObject();
-  KeyedText::Attach(prompt.label, LoadingScreen::kContinueKey);
+  screen->continueLabel = KeyedText::Attach(prompt.label, LoadingScreen::kContinueKey);
   prompt.button->onClick.AddListener(Ref<LoadingScreen>(screen), &LoadingScreen::Continue);
   screen->continuePrompt->SetActive(false);
 }

@@ -24,6 +24,7 @@
 #include "base/event.h"
 #include "frontend/app/regional_content.h"
 #include "frontend/core/display_options.h"
+#include "frontend/ui/widgets/keyed_text.h"
 #include "frontend/util/promise.h"
 #include "platform/engine/core/async_operation.h"
 #include "platform/engine/core/coroutine.h"
@@ -47,8 +48,10 @@ class LoadingScreen final : public platform::engine::MonoBehaviour {
   static constexpr const char* kNetworkErrorKey = "loading.error.network";
   static constexpr const char* kGeneralErrorKey = "loading.error.general";
   // The on/off preference of AutoContinue (default: on where the device is not mobile).
-  // The continue prompt's label.
+  // The continue prompt's label; with a mouse (PlatformHelpers::UsesMouse) its desktop variant,
+  // which names a click instead of a tap.
   static constexpr std::string_view kContinueKey = "loading.continue";
+  static constexpr std::string_view kContinueDesktopKey = "loading.continue.desktop";
   static constexpr const char* kAutoContinuePreference = DisplayOptions::kAutoContinueOption.data();
   // Degrees per second of the spinners.
   static constexpr float kDefaultSpinnerSpeed = 100.0f;
@@ -66,6 +69,8 @@ class LoadingScreen final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::GameObject> tipFollower;
   platform::engine::Ref<platform::engine::GameObject> progressGroup;
   platform::engine::Ref<platform::engine::GameObject> continuePrompt;
+  // The prompt's label (optional): its key follows the pointing device each time it shows.
+  platform::engine::Ref<KeyedText> continueLabel;
   platform::engine::Ref<platform::engine::Text> tipText;
   platform::engine::Ref<platform::engine::GameObject> tipFrameA;
   platform::engine::Ref<platform::engine::GameObject> tipFrameB;

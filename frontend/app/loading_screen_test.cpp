@@ -33,7 +33,8 @@ class LoadingScreenTest : public LaunchFixture {
                      {ReplayRulesError::kMessageKey, "Recorded by another version"},
                      {std::string(GlobalPopup::kAcknowledgeKey), "OK"},
                      {"tip.drill", "Dig deeper"},
-                     {std::string(LoadingScreen::kContinueKey), "Tap to continue"}});
+                     {std::string(LoadingScreen::kContinueKey), "Tap to continue"},
+                     {std::string(LoadingScreen::kContinueDesktopKey), "Click to continue"}});
   }
 
   static Ref<GlobalPopup> OnlyPopup() {
@@ -121,9 +122,17 @@ TEST_F(LoadingScreenTest, AFailedTaskSaysWhyAndGoesBackToThePreviousScene) {
 }
 
 TEST_F(LoadingScreenTest, AutoContinueShowsNoTipAndATapEntersOtherwise) {
-  for (const bool autoContinue : {true, false}) {
-    SCOPED_TRACE(autoContinue);
+  struct Case {
+    bool autoContinue;
+    bool mouse;
+    const char* prompt;
+  };
+  for (const Case& c : {Case{true, false, ""}, Case{false, false, "Tap to continue"},
+                        Case{false, true, "Click to continue"}}) {
+    const bool autoContinue = c.autoContinue;
+    SCOPED_TRACE(testing::Message() << autoContinue << " mouse " << c.mouse);
     SetAutoContinue(autoContinue);
+    engine().input().mousePresent = c.mouse;
     SceneLoader::LoadSceneDirect(SceneLoader::kTitleScene, true);
     StepUntilScene(SceneLoader::kTitleScene);
     SceneLoader::LoadScene(SceneLoader::kMenuScene);
@@ -148,7 +157,7 @@ TEST_F(LoadingScreenTest, AutoContinueShowsNoTipAndATapEntersOtherwise) {
       EXPECT_TRUE(screen->continuePrompt->activeSelf());
       const auto label = screen->continuePrompt->GetComponentInChildren<platform::engine::Text>();
       ASSERT_TRUE(label);
-      EXPECT_EQ(label->text(), "Tap to continue");
+      EXPECT_EQ(label->text(), c.prompt);
       EXPECT_FALSE(screen->progressGroup->activeSelf());
       screen->Continue();
       StepUntilScene(SceneLoader::kGameScene);

@@ -14,6 +14,7 @@
 #include "frontend/campaign/level_bubble.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
+#include "frontend/core/platform_helpers.h"
 #include "frontend/core/wait_cache.h"
 #include "frontend/level/hud_components.h"
 #include "frontend/ui/popups/hint_queue.h"
@@ -132,7 +133,8 @@ bool PanelView::RefreshStatus() {
   const int32_t cost = campaign->GetLevelStartMoney();
   CannotAfford = campaign->Player().Money() < cost;
   if (ItemView && ItemView->MessageText) {
-    const std::string costText = std::to_string(cost);
+    // Money as every other amount on the screen shows it, in the region's currency.
+    const std::string costText = PlatformHelpers::FormatMoney(false, static_cast<float>(cost));
     std::string text;
     if (!canStart) {
       text = CampaignText(kClosedKey);

@@ -14,6 +14,8 @@
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/level_bubble.h"
 #include "frontend/campaign/participant_row.h"
+#include "frontend/core/platform_helpers.h"
+#include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/prefab.h"
 #include "platform/engine/core/resources.h"
@@ -82,6 +84,26 @@ TEST_F(PanelViewTest, ThePlayControlWaitsForEveryStartConditionInListOrder) {
   StepFrames(3);
   EXPECT_FALSE(panel.PlayObject->activeSelf());
   screen.openGuards.clear();
+}
+
+TEST_F(PanelViewTest, TheStatusNamesTheLevelsMoneyAsMoney) {
+  UseTestLanguage(
+      {{PanelView::kShortKey, "Needs {cost}"}, {PanelView::kOpenKey, "Starts with {cost}"}});
+  CampaignUI& screen = OpenScreen(0);
+  PanelView& panel = Panel(screen);
+  ASSERT_TRUE(panel.ItemView->MessageText);
+  const int32_t cost = Campaign().GetLevelStartMoney();
+  ASSERT_GE(cost, 1000);
+  const std::string money = PlatformHelpers::FormatMoney(false, static_cast<float>(cost));
+  // A sign and a thousands separator, not the bare number.
+  ASSERT_NE(money, std::to_string(cost));
+  for (const bool shortOfMoney : {false, true}) {
+    SCOPED_TRACE(shortOfMoney);
+    Campaign().Player().SetMoney(shortOfMoney ? cost - 1 : cost);
+    panel.RefreshStatus();
+    EXPECT_EQ(panel.ItemView->MessageText->text(),
+              (shortOfMoney ? "Needs " : "Starts with ") + money);
+  }
 }
 
 TEST_F(PanelViewTest, APlayerShortOfTheLevelsMoneyIsSentToTheBankAndNothingLaunches) {

@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -179,10 +180,18 @@ void LevelScript::FinishCampaignGame(simulation::Campaign& campaign, int32_t pro
       .ThenOrReport();
 
   // Booked at once, without waiting for the service, as the service books the posted result:
-  // the profit in.
+  // the profit in, the round's loans charged back with their interest (at the rate of no offer,
+  // as the service charges them) and the loan count reset. Otherwise the money shown stays too
+  // high until the next refresh.
   simulation::Participant& player = campaign.Player();
-  const int64_t money = static_cast<int64_t>(player.Money()) + profit;
+  const int64_t repayment =
+      player.LoanUnits > 0 && campaign.Definition
+          ? campaign.Definition->GetLoanRepayment(std::span<const simulation::PricedOffer* const>(),
+                                                  player.LoanUnits)
+          : 0;
+  const int64_t money = static_cast<int64_t>(player.Money()) + profit - repayment;
   player.SetMoney(simulation::campaign_conversions::SaturateToInt(money));
+  player.LoanUnits = 0;
   // The round's offers served this level, as a level result applied at home clears them.
   player.AcceptedOffers.clear();
   campaign.Round =

@@ -229,7 +229,8 @@ TEST_F(LevelOutcomeTest, ACampaignLevelAppliesItsResultToTheCampaign) {
 
 // A campaign game in campaign mode: the slot's record refreshes the manager's definition, the
 // result is posted, and only then does the player go on (the level-end scene); the money (the
-// profit in, as the services book it) and the round are booked at once. A failure anywhere saves
+// profit in and the round's loans out, as the services book them) and the round are booked at
+// once. A failure anywhere saves
 // the replay and returns to the menu's online page.
 TEST_F(LevelOutcomeTest, ACampaignGamePostsItsResultThenGoesOn) {
   struct Case {
@@ -259,6 +260,11 @@ TEST_F(LevelOutcomeTest, ACampaignGamePostsItsResultThenGoesOn) {
     ASSERT_NE(campaign.GetIncomeForEntry(campaign.Player()), 0);
     // An offer paid for this round serves this level only.
     campaign.Player().AcceptedOffers = {999};
+    // Two loan units taken this round come back with their interest, as the services charge
+    // them (at the rate of no offer).
+    campaign.Player().LoanUnits = 2;
+    const int32_t repayment = campaign.Def().GetLoanRepayment({}, 2);
+    ASSERT_GT(repayment, 2 * campaign.Def().LoanUnitAmount);
     GameSession::SetReplayRecord(nullptr);
     SceneLoader::LaunchCampaignLevel(LoadSetup("standard", 7), 1);
     LevelScript& level = WaitForLevel();
@@ -266,7 +272,8 @@ TEST_F(LevelOutcomeTest, ACampaignGamePostsItsResultThenGoesOn) {
     const int32_t profit = Finish(level);
     // Booked as the services book the posted result, and the results show that profit: the
     // entry's income is taken off neither.
-    EXPECT_EQ(campaign.Player().Money(), money + profit);
+    EXPECT_EQ(campaign.Player().Money(), money + profit - repayment);
+    EXPECT_EQ(campaign.Player().LoanUnits, 0);
     EXPECT_EQ(GameSession::CampaignEntryIncome(), 0);
     EXPECT_EQ(campaign.Round, round + 1);
     EXPECT_TRUE(campaign.Player().AcceptedOffers.empty());
