@@ -44,12 +44,19 @@ namespace {
 
 constexpr Color kScreenColour = UiTheme::kScreen;
 constexpr Vector2 kButtonSize{300, 80};
+// The smallest size a button's label shrinks to, still read at a glance.
+constexpr int32_t kButtonLabelMinSize = 22;
 constexpr Color kPlaceholderColour = UiTheme::kTextMuted;
 
 void Label(const Ref<GameObject>& button, std::string_view key) {
   const Ref<platform::engine::Text> text =
       button->GetComponentInChildren<platform::engine::Text>(true);
   if (!text || key.empty()) return;
+  // One line, drawn smaller where a language's text is longer than the button ("Игровой
+  // аккаунт" wrapped onto two lines).
+  text->horizontalOverflow = platform::engine::HorizontalWrapMode::Overflow;
+  text->resizeTextForBestFit = true;
+  text->resizeTextMinSize = kButtonLabelMinSize;
   KeyedText::Attach(text, key);
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -48,9 +49,14 @@
 #include "frontend/ui/popups/confirm_dialog.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/ui/widgets/countdown_label.h"
+#include "frontend/ui/widgets/keyed_text.h"
 #include "platform/engine/core/resources.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/font_metrics.h"
+#include "platform/engine/ui/text.h"
 #include "simulation/campaign/campaign_definition.h"
 #include "simulation/campaign/campaign_definition_json.h"
+#include "testing/engine_fixture/canvas_fixture.h"
 #include "testing/engine_fixture/engine_fixture.h"
 #include "testing/source_tree/source_tree.h"
 
@@ -103,6 +109,7 @@ const std::vector<std::string_view>& KeysTheCodeUses() {
       LoadingScreen::kNetworkErrorKey,
       LoadingScreen::kGeneralErrorKey,
       LoadingScreen::kContinueKey,
+      LoadingScreen::kContinueDesktopKey,
       SceneLoader::kLaunchErrorKey,
       ReplayRulesError::kMessageKey,
       GameSession::kMissingSaveKey,
@@ -289,6 +296,43 @@ TEST_F(ShippedTextsTest, EveryLanguagesAgreementLineHasItsTwoLinks) {
     EXPECT_LT(agreement, privacy) << text;
     EXPECT_NE(text.find("</link>", agreement), std::string::npos) << text;
     EXPECT_NE(text.find("</link>", privacy), std::string::npos) << text;
+  }
+}
+
+// Every button of the account screen shows its label on one line inside the button, in every
+// language (a longer text is drawn smaller, not wrapped or cut). Measured about as wide as the
+// window's fonts draw (the headless half an em was narrower than Cyrillic in the window).
+TEST_F(ShippedTextsTest, EveryLanguagesAccountScreenButtonLabelsFitOnOneLine) {
+  struct WindowLikeMetrics final : platform::engine::IFontMetrics {
+    float Advance(char32_t, float fontSize) const override { return 0.6f * fontSize; }
+    float LineHeight(float fontSize) const override { return 1.2f * fontSize; }
+  };
+  platform::engine::FontMetrics::Set(std::make_shared<WindowLikeMetrics>());
+  const Ref<platform::engine::Canvas> canvas = platform::engine::CanvasFixture::MakeCanvas();
+  for (const Ref<LocalizationLanguage>& language :
+       Resources::LoadAll<LocalizationLanguage>("localization")) {
+    SCOPED_TRACE(language->name());
+    Localization::SetLanguage(language);
+    const Ref<platform::engine::GameObject> screen = BuildAccountScreen(canvas->gameObject());
+    screen->SetActive(true);
+    StepFrames(1);
+    int32_t labels = 0;
+    for (const Ref<platform::engine::Button>& button :
+         screen->GetComponentsInChildren<platform::engine::Button>(true)) {
+      const Ref<KeyedText> keyed = button->GetComponentInChildren<KeyedText>(true);
+      if (!keyed || !keyed->text) continue;
+      ++labels;
+      const Ref<platform::engine::Text> text = keyed->text;
+      SCOPED_TRACE(text->text());
+      const platform::engine::TextLayout layout = text->Layout();
+      const platform::engine::Rect rect = text->rectTransform()->rect();
+      EXPECT_EQ(layout.lines.size(), 1u);
+      EXPECT_LE(layout.width, rect.width);
+      EXPECT_LE(layout.height, rect.height);
+    }
+    EXPECT_GT(labels, 0);
+    platform::engine::Object::Destroy(screen);
+    StepFrames(1);
   }
 }
 
