@@ -214,8 +214,11 @@ Ref<GameObject> BuildFrame() {
   parts::PlaceCentred(root, {-100.0f, 0.0f}, {900.0f, 700.0f});
   parts::Panel(root);
   const Ref<CampaignPanelFrame> frame = root->AddComponent<CampaignPanelFrame>();
-  // Two lines of a long title ("Das nächste Level und die Ergebnisse der Runde") fit its height.
-  frame->titleText = parts::CentredText(root, "Title", {0.0f, 290.0f}, {760.0f, 70.0f}, 30);
+  // Centred and clear of the X (whose left edge is at 365): a long title ("Das nächste Level und
+  // die Ergebnisse der Runde") takes two lines, drawn smaller until both fit its height.
+  frame->titleText = parts::CentredText(root, "Title", {0.0f, 290.0f}, {710.0f, 70.0f}, 30);
+  frame->titleText->resizeTextForBestFit = true;
+  frame->titleText->resizeTextMinSize = kEntryLabelMinSize;
   frame->hintCaptionText = parts::CentredText(root, "Hint", {0.0f, 230.0f}, {840.0f, 50.0f}, 28);
   // Three lines of a chosen entry's description and price fit above the buttons.
   frame->captionText = parts::CentredText(root, "Caption", {0.0f, -195.0f}, {840.0f, 110.0f}, 28);

@@ -51,6 +51,7 @@
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/text_asset.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/font_metrics.h"
 #include "platform/engine/ui/layout_element.h"
 #include "testing/campaign_fixture/short_campaign_fixture.h"
 
@@ -406,6 +407,39 @@ TEST_F(CampaignScreenTest, PanelSwitching) {
 
 // The level info (an online campaign's hub entry): the round report of the rounds played, only
 // once the level progress holds a round's record.
+// A panel frame's long title lies beside its X, never under it, and its lines fit, measured
+// about as wide as the window's fonts draw.
+TEST_F(CampaignScreenTest, APanelFramesLongTitleFitsBesideItsCloseButton) {
+  struct WindowLikeMetrics final : platform::engine::IFontMetrics {
+    float Advance(char32_t, float fontSize) const override { return 0.6f * fontSize; }
+    float LineHeight(float fontSize) const override { return 1.2f * fontSize; }
+  };
+  platform::engine::FontMetrics::Set(std::make_shared<WindowLikeMetrics>());
+  CampaignUI& screen = OpenShortCampaignScreen();
+  AnswerHints(screen);
+  StepFrames(2);
+  if (screen.roundSummary) screen.roundSummary->ContinueCampaign();
+  StepFrames(1);
+  screen.TogglePanel(Kind::Hub, false);
+  // The frame is built once the panel's pointer hint has shown.
+  for (int i = 0; i < 600 && !screen.Hub()->frame; ++i) StepFrames(1);
+  const Ref<CampaignPanelFrame> frame = screen.Hub()->frame;
+  ASSERT_TRUE(frame);
+  ASSERT_TRUE(frame->titleText);
+  ASSERT_TRUE(frame->closeButton);
+  frame->titleText->SetText("Das nächste Level und die Ergebnisse der Runde");
+  std::array<platform::engine::Vector3, 4> title{};
+  std::array<platform::engine::Vector3, 4> close{};
+  frame->titleText->rectTransform()->GetWorldCorners(title);
+  frame->closeButton->GetComponent<platform::engine::RectTransform>()->GetWorldCorners(close);
+  // Corners: bottom left, top left, top right, bottom right.
+  EXPECT_LT(title[2].x, close[0].x);
+  const platform::engine::TextLayout layout = frame->titleText->Layout();
+  const platform::engine::Rect rect = frame->titleText->rectTransform()->rect();
+  EXPECT_LE(layout.width, rect.width);
+  EXPECT_LE(layout.height, rect.height);
+}
+
 TEST_F(CampaignScreenTest, TheLevelInfoOpensTheRoundReportOnlyWithARoundsRecord) {
   CampaignUI& screen = OpenShortCampaignScreen();
   auto& progress = GameSession::GetLevelProgress();
