@@ -310,9 +310,9 @@ class PlaythroughTest : public ::testing::Test {
     return nearest;
   }
 
-  // Waits for a scene as a player does: a loading screen's "Tap to continue" is pressed.
+  // Waits for a scene as a player does: a loading screen's "Click to continue" is pressed.
   static void ReachScene(testing_support::ScreenDriver& game, std::string_view scene,
-                         double seconds = 180, std::string_view tapText = "Tap to continue") {
+                         double seconds = 180, std::string_view tapText = "Click to continue") {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < until) {
       const base::ScreenRecord record = game.Record();

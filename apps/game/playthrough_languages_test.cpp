@@ -70,7 +70,7 @@ TEST_P(PlaythroughLanguageTest, TheMenusALevelAndItsPauseMenuShowEveryTextWhole)
   game.WaitForText(Say("menu.level.standard"));
   ExpectReadable(game, "the level list");
   game.ClickText(Say("menu.level.standard"));
-  ReachScene(game, "Game", 180, Say("loading.continue"));
+  ReachScene(game, "Game", 180, Say("loading.continue.desktop"));
   game.WaitForText(Say("level.pause.button"), 60);
   ExpectReadable(game, "the level");
 
@@ -78,7 +78,7 @@ TEST_P(PlaythroughLanguageTest, TheMenusALevelAndItsPauseMenuShowEveryTextWhole)
   game.WaitForText(Say("level.pause.resume"));
   ExpectReadable(game, "the pause menu");
   game.ClickText(Say("level.pause.quit"));
-  ReachScene(game, "Menu", 180, Say("loading.continue"));
+  ReachScene(game, "Menu", 180, Say("loading.continue.desktop"));
 
   game.CloseWindow();
   EXPECT_EQ(game.WaitForExit(), 0) << game.Output();

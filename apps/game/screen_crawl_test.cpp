@@ -560,7 +560,7 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
 
       Press(game, "Menu/Content/Play");
       Press(game, "Menu/Levels/Standard");
-      ReachScene(game, "Game", 180, Say("loading.continue"));
+      ReachScene(game, "Game", 180, Say("loading.continue.desktop"));
       game.WaitForText(Say("level.pause.button"), 60);
       RestOnTheSky(game);
       // No OK: in some languages it reads as the offer's Accept, which would take the offer.
@@ -584,7 +584,7 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
         Press(game, discard);
       }
       Press(game, "Menu/Levels/Tutorial");
-      ReachScene(game, "Game", 180, Say("loading.continue"));
+      ReachScene(game, "Game", 180, Say("loading.continue.desktop"));
       game.WaitForText(Say("level.pause.button"), 60);
       RestOnTheSky(game);
       CrawlState(game, "tutorial", "");
@@ -596,7 +596,7 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
   void QuitLevel(ScreenDriver& game) {
     Press(game, "PauseButton");
     game.ClickText(Say("level.pause.quit"));
-    ReachScene(game, "Menu", 180, Say("loading.continue"));
+    ReachScene(game, "Menu", 180, Say("loading.continue.desktop"));
     game.WaitForText(Say("menu.play"));
   }
 
@@ -611,7 +611,7 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
       game.WaitForText(Say("menu.play"));
       Press(game, "Menu/Content/Developer");
       Press(game, "DeveloperTools/QuickCampaign");
-      ReachScene(game, "Campaign", 180, Say("loading.continue"));
+      ReachScene(game, "Campaign", 180, Say("loading.continue.desktop"));
       CrawlState(game, "round-2", std::optional<Home>());
       // The hint's answer opened the hub's panel: the player closes it first, so that the hub's
       // tile opens the hub as it does for every other tile and the screens start from the
