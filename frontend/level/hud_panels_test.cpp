@@ -24,6 +24,7 @@
 #include "frontend/level/market_offer_panel.h"
 #include "frontend/level/market_price_indicator.h"
 #include "frontend/level/pause_menu.h"
+#include "frontend/level/pause_menu_scene.h"
 #include "frontend/level/period_displays.h"
 #include "frontend/level/speed_indicator.h"
 #include "frontend/ui/popups/hint_panel.h"
@@ -459,7 +460,8 @@ TEST_F(HudPanelsTest, ThePriceIndicatorShowsOnlyForACameraDeepUnderground) {
 // ---- Window shapes ----
 
 // The canvas matches the window's height, so a window narrower than 16:9 is a narrower canvas:
-// the side panels keep to their sides, inside the window and clear of the middle's panels.
+// the side panels keep to their sides, inside the window and clear of the middle's panels, and
+// the money keeps clear of the top row.
 TEST_F(HudPanelsTest, ThePanelsStayInsideTheWindowAndApartInEveryWindowShape) {
   StartLevel();
   // The price indicators show only for a camera deep underground: shown here by hand.
@@ -470,7 +472,12 @@ TEST_F(HudPanelsTest, ThePanelsStayInsideTheWindowAndApartInEveryWindowShape) {
   const std::vector<std::string> panels = {
       level_hud_scene::kOfferLeftPath, level_hud_scene::kOfferRightPath,
       level_hud_scene::kPriceLeftPath, level_hud_scene::kPriceRightPath,
-      level_hud_scene::kPeriodPath,    level_hud_scene::kSpeedPath};
+      level_hud_scene::kPeriodPath, level_hud_scene::kSpeedPath,
+      // The top row, and the money beside the pause button (under it where the row leaves it no
+      // room).
+      level_hud_scene::kEndContractPath, level_hud_scene::kCalendarPath,
+      level_hud_scene::kFastForwardPath, pause_menu_scene::kPauseButtonPath,
+      pause_menu_scene::kMoneyPath};
   ScreenProbe::Get().StartRecording();
   struct Shape {
     int32_t width;
@@ -480,7 +487,9 @@ TEST_F(HudPanelsTest, ThePanelsStayInsideTheWindowAndApartInEveryWindowShape) {
                             Shape{1280, 1024}, Shape{2560, 1080}}) {
     SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
     SetScreen(shape.width, shape.height, 96.0f);
-    StepFrames(1);
+    // The money chooses its place from the frame before (the canvas follows the window as it
+    // draws).
+    StepFrames(2);
     const base::ScreenRecord& record = ScreenProbe::Get().last();
     const base::ScreenRect window{0, 0, static_cast<float>(shape.width),
                                   static_cast<float>(shape.height)};

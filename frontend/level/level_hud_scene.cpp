@@ -1,6 +1,7 @@
 #include "frontend/level/level_hud_scene.h"
 
 #include <string>
+#include <vector>
 
 #include "frontend/app/scene_loader.h"
 #include "frontend/app/seed_text.h"
@@ -20,6 +21,7 @@
 #include "frontend/level/loan_panel.h"
 #include "frontend/level/market_offer_panel.h"
 #include "frontend/level/market_price_indicator.h"
+#include "frontend/level/narrow_placement.h"
 #include "frontend/level/pause_menu.h"
 #include "frontend/level/pause_menu_scene.h"
 #include "frontend/level/period_displays.h"
@@ -471,6 +473,24 @@ void BuildSeedText(const Ref<GameObject>& hud) {
   seed->OnlyWhenShowSeed = true;
 }
 
+// The money beside the pause button (built with it) stands under the button where the window is
+// too narrow for it beside the top row's buttons: at 4:3 "¥2,000" ran into the end-contract button.
+void PlaceMoneyClearOfTheRow(const Ref<GameObject>& level,
+                             const std::vector<Ref<platform::engine::Transform>>& row) {
+  namespace pause = pause_menu_scene;
+  const std::string path = pause::kMoneyPath;
+  const std::string root = std::string(level->name()) + "/";
+  const Ref<platform::engine::Transform> money =
+      path.starts_with(root) ? level->transform()->Find(path.substr(root.size())) : nullptr;
+  if (!money) return;
+  const Ref<NarrowPlacement> place = money->gameObject()->AddComponent<NarrowPlacement>();
+  place->wide = {pause::kMoneyCentre, pause::kMoneySize};
+  place->narrow = {pause::kMoneyNarrowCentre, pause::kMoneyNarrowSize};
+  for (const Ref<platform::engine::Transform>& t : row) {
+    if (t) place->neighbours.push_back(t.As<platform::engine::RectTransform>());
+  }
+}
+
 }  // namespace
 
 void BuildLevelHud(const Ref<GameObject>& level) {
@@ -488,6 +508,8 @@ void BuildLevelHud(const Ref<GameObject>& level) {
   BuildCalendar(level, hud, script);
   const Ref<EndContractButton> endContract = PeriodRowButton<EndContractButton>(
       hud, "EndContract", names::kEndContractCentre, "\u25A0", names::kEndContractTooltipKey);
+  PlaceMoneyClearOfTheRow(level, {endContract->transform(), hud->transform()->Find("Calendar"),
+                                  hud->transform()->Find("Period")});
   BuildTimeExtension(hud, script);
   const Ref<OfferBinder> binder = hud->AddComponent<OfferBinder>();
   binder->script = script;

@@ -117,8 +117,8 @@ void BuildPauseMenu(const Ref<GameObject>& level) {
   AddHotkeyTooltip(pauseButton, {100.0f, -84.0f}, names::kPauseTooltipKey);
   pauseButton->clickSound = menu->audioSource;
   // The money beside it reads as every other amount of the level does ("¥2,000").
-  const Ref<Text> money = popup_parts::CentredText(pauseButton->gameObject(), "Money",
-                                                   {230.0f, 0.0f}, {260.0f, 60.0f}, kLabelFontSize);
+  const Ref<Text> money = popup_parts::CentredText(
+      pauseButton->gameObject(), "Money", names::kMoneyCentre, names::kMoneySize, kLabelFontSize);
   money->SetAlignment(platform::engine::TextAnchor::MiddleLeft);
   // It stands on the sky, not on a panel: dark ink reads there (white was 2.5:1 on the sky).
   money->SetColor(kMoneyInk);

@@ -20,6 +20,13 @@ namespace frontend {
 namespace pause_menu_scene {
 inline constexpr const char* kHudName = "Hud";
 inline constexpr const char* kPauseButtonPath = "Level/Hud/PauseButton";
+// The money beside the pause button, and its box there (centre from the button's, size); where
+// the window is too narrow for it beside the top row's buttons it stands under the button.
+inline constexpr const char* kMoneyPath = "Level/Hud/PauseButton/Money";
+inline constexpr platform::engine::Vector2 kMoneyCentre{230.0f, 0.0f};
+inline constexpr platform::engine::Vector2 kMoneySize{260.0f, 60.0f};
+inline constexpr platform::engine::Vector2 kMoneyNarrowCentre{50.0f, -67.0f};
+inline constexpr platform::engine::Vector2 kMoneyNarrowSize{260.0f, 50.0f};
 inline constexpr const char* kResumePath = "Level/Hud/PauseMenu/PausePage/Resume";
 inline constexpr const char* kEndLevelPath = "Level/Hud/PauseMenu/PausePage/EndLevel";
 inline constexpr const char* kQuitPath = "Level/Hud/PauseMenu/PausePage/Quit";
