@@ -2,13 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/round_report_drivers.h"
+#include "frontend/core/localization.h"
+#include "frontend/core/localization_language.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/prefab.h"
+#include "platform/engine/core/rect.h"
+#include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/core/scene.h"
+#include "platform/engine/core/scriptable_object.h"
+#include "platform/engine/ui/text.h"
 #include "testing/engine_fixture/engine_fixture.h"
 #include "testing/engine_fixture/log_capture.h"
 
@@ -76,6 +87,68 @@ TEST_F(RoundReportPanelTest, TheTestDriversFillEveryTab) {
   EXPECT_EQ(report->moneyGraph->lines->series.size(), 4u);
   EXPECT_EQ(report->shareChart->lines->series.size(), 4u);
   EXPECT_EQ(report->shareChart->columnContainer->childCount(), 12);
+}
+
+// The frame's parts, each inside the frame and apart from the others, with room for its text.
+// A longer title, Close or tab label moves its neighbours instead of running over them.
+TEST_F(RoundReportPanelTest, TheFramesPartsLieApartWithShortAndLongTexts) {
+  using platform::engine::Rect;
+  const std::vector<std::vector<std::pair<std::string, std::string>>> languages = {
+      {{report_text::kTitleKey, "Round report"},
+       {report_text::kCloseKey, "Close"},
+       {report_text::kHistoryTabKey, "History"},
+       {report_text::kMoneyTabKey, "Money"},
+       {report_text::kShareTabKey, "Shares"},
+       {report_text::kPurchaseTabKey, "Purchases"}},
+      {{report_text::kTitleKey, "Bericht über die abgelaufene Runde"},
+       {report_text::kCloseKey, "Schließen und weiter"},
+       {report_text::kHistoryTabKey, "Verlauf aller Runden"},
+       {report_text::kMoneyTabKey, "Geld der Teilnehmer"},
+       {report_text::kShareTabKey, "Anteile am Markt"},
+       {report_text::kPurchaseTabKey, "Käufe und Verkäufe"}},
+  };
+  const std::vector<std::string> parts = {"Frame/Header/Title",      "Frame/Header/Close",
+                                          "Frame/TabLine/Tabs/Tab0", "Frame/TabLine/Tabs/Tab1",
+                                          "Frame/TabLine/Tabs/Tab2", "Frame/TabLine/Tabs/Tab3",
+                                          "Frame/Body/Rows",         "Frame/Body/Pages"};
+  const auto bounds = [](const platform::engine::Transform& t) {
+    std::array<platform::engine::Vector3, 4> c;
+    t.gameObject()->GetComponent<platform::engine::RectTransform>()->GetWorldCorners(c);
+    return Rect::MinMaxRect(c[0].x, c[0].y, c[2].x, c[2].y);
+  };
+  for (const auto& texts : languages) {
+    const Ref<LocalizationLanguage> language =
+        platform::engine::ScriptableObject::CreateInstance<LocalizationLanguage>();
+    language->LanguageCode = "de";
+    for (const auto& [key, text] : texts) language->Texts.Set(key, text);
+    Localization::SetLanguage(language);
+    const Ref<RoundReportPanel> report = Report();
+    StepFrames(2);
+    const Ref<platform::engine::Transform> root = report->transform();
+    const float tolerance = 0.5f * root->lossyScale().x;
+    const Rect frame = bounds(*root->Find("Frame"));
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      const Ref<platform::engine::Transform> a = root->Find(parts[i]);
+      ASSERT_TRUE(a) << parts[i];
+      const Rect ra = bounds(*a);
+      EXPECT_TRUE(ra.xMin() >= frame.xMin() - tolerance && ra.xMax() <= frame.xMax() + tolerance &&
+                  ra.yMin() >= frame.yMin() - tolerance && ra.yMax() <= frame.yMax() + tolerance)
+          << parts[i] << " leaves the frame";
+      for (const Ref<platform::engine::Text>& text :
+           a->gameObject()->GetComponentsInChildren<platform::engine::Text>()) {
+        EXPECT_LE(text->preferredWidth(), text->rectTransform()->rect().width + 0.5f)
+            << "\"" << text->text() << "\" is cut";
+      }
+      for (std::size_t j = i + 1; j < parts.size(); ++j) {
+        const Rect rb = bounds(*root->Find(parts[j]));
+        const bool apart = ra.xMax() <= rb.xMin() + tolerance ||
+                           rb.xMax() <= ra.xMin() + tolerance ||
+                           ra.yMax() <= rb.yMin() + tolerance || rb.yMax() <= ra.yMin() + tolerance;
+        EXPECT_TRUE(apart) << parts[i] << " overlaps " << parts[j] << " with " << texts[0].second;
+      }
+    }
+    platform::engine::Object::Destroy(report->gameObject());
+  }
 }
 
 }  // namespace

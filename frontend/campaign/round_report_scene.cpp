@@ -4,11 +4,15 @@
 // cards and the item tooltip's entries).
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/round_report_panel.h"
 #include "frontend/ui/popups/popup_parts.h"
+#include "frontend/ui/widgets/declared_layout.h"
 #include "frontend/ui/widgets/prefab_parts.h"
 #include "frontend/ui/widgets/reference_fit.h"
 #include "frontend/ui/widgets/ui_theme.h"
@@ -48,7 +52,6 @@ constexpr Color kBackdrop = UiTheme::kBackdrop;
 constexpr Color kPage{0.11f, 0.13f, 0.16f, 1.0f};
 constexpr Color kColumn{0.15f, 0.17f, 0.21f, 1.0f};
 constexpr Color kIcon{0.85f, 0.72f, 0.30f, 1.0f};
-constexpr Vector2 kPageSize{1480.0f, 800.0f};
 
 constexpr const char* kReportRowPrefab = "Campaign/Report/Row";
 constexpr const char* kHeaderPrefab = "Campaign/Report/RoundHeader";
@@ -71,21 +74,6 @@ void PlaceBottom(const Ref<GameObject>& go, Vector2 size) {
   rt->SetPivot({0.5f, 0.0f});
   rt->SetSizeDelta(size);
   rt->SetAnchoredPosition({0.0f, 0.0f});
-}
-
-Ref<platform::engine::HorizontalLayoutGroup> Across(const Ref<GameObject>& go, float spacing) {
-  auto layout = go->AddComponent<platform::engine::HorizontalLayoutGroup>();
-  layout->spacing = spacing;
-  layout->childForceExpandWidth = false;
-  layout->childForceExpandHeight = true;
-  return layout;
-}
-
-Ref<platform::engine::VerticalLayoutGroup> Down(const Ref<GameObject>& go, float spacing) {
-  auto layout = go->AddComponent<platform::engine::VerticalLayoutGroup>();
-  layout->spacing = spacing;
-  layout->childForceExpandHeight = false;
-  return layout;
 }
 
 // A row of the report: the participant's colour and portrait, and its name.
@@ -212,121 +200,246 @@ Ref<GameObject> BuildItemEntry() {
   return root;
 }
 
-// A tab page on a canvas of its own (the tab buttons sort them).
-Ref<GameObject> Page(const Ref<GameObject>& parent, const char* name, RoundReportPanel& panel) {
-  const Ref<GameObject> page = parts::Child(parent, name);
-  parts::PlaceCentred(page, {170.0f, -70.0f}, kPageSize);
+// The report's frame and pages, in reference pixels. The frame is declared: the title and
+// Close share the top line, the participant rows stand left of the tab buttons and their pages,
+// and each page's parts are rows and columns, so a longer title or tab label moves its
+// neighbours instead of running over them.
+constexpr Vector2 kReferenceSize{1920.0f, 1080.0f};
+constexpr platform::engine::RectOffset kFramePadding{30, 30, 15, 40};
+constexpr float kFrameSpacing = 20.0f;
+constexpr float kBodySpacing = 40.0f;
+constexpr float kRowsWidth = 320.0f;
+constexpr float kRowSpacing = 20.0f;
+constexpr Vector2 kCloseMinSize{220.0f, 70.0f};
+constexpr Vector2 kTabMinSize{280.0f, 70.0f};
+constexpr float kTabSpacing = 20.0f;
+constexpr int32_t kTitleFontSize = 44;
+constexpr int32_t kCloseFontSize = 36;
+constexpr int32_t kTabFontSize = 26;
+constexpr platform::engine::RectOffset kPagePadding{20, 20, 20, 20};
+// A chart's pages: its axis labels in a column left of the lines, its years in a line below.
+constexpr platform::engine::RectOffset kChartPagePadding{20, 40, 20, 25};
+constexpr float kAxisWidth = 160.0f;
+constexpr float kAxisToChart = 20.0f;
+constexpr float kYearsHeight = 50.0f;
+constexpr float kChartToYears = 5.0f;
+// The axis labels' column reaches past the lines' top and bottom, so that the end labels stand
+// beside the lines' ends rather than inside them.
+constexpr float kAxisOverhang = 20.0f;
+constexpr float kBestHeight = 300.0f;
+constexpr float kBestValuesHeight = 40.0f;
+constexpr float kBestToRunning = 50.0f;
+constexpr float kPurchaseRowHeight = 150.0f;
+constexpr float kPurchaseRowSpacing = 15.0f;
+
+// A container whose children the report's views add: across or down, as the views expect.
+DeclaredLayout ReportAcross(const char* name, float spacing) {
+  return DeclaredLayout::Custom(name, [spacing](const Ref<GameObject>& go) {
+    auto layout = go->AddComponent<platform::engine::HorizontalLayoutGroup>();
+    layout->spacing = spacing;
+    layout->childForceExpandWidth = false;
+    layout->childForceExpandHeight = true;
+  });
+}
+
+DeclaredLayout ReportDown(const char* name, float spacing, bool expand) {
+  return DeclaredLayout::Custom(name, [spacing, expand](const Ref<GameObject>& go) {
+    auto layout = go->AddComponent<platform::engine::VerticalLayoutGroup>();
+    layout->spacing = spacing;
+    layout->childForceExpandHeight = expand;
+  });
+}
+
+// A chart's area with its line mesh on a canvas of its own.
+DeclaredLayout ReportChartArea(Ref<LineChartRenderer>& lines,
+                               Ref<platform::engine::Canvas>& canvas) {
+  return DeclaredLayout::Custom("ChartArea",
+                                [&lines, &canvas](const Ref<GameObject>& area) {
+                                  const Ref<GameObject> go = parts::Child(area, "Lines");
+                                  canvas = go->AddComponent<platform::engine::Canvas>();
+                                  go->AddComponent<platform::engine::CanvasRenderer>();
+                                  lines = go->AddComponent<LineChartRenderer>();
+                                  lines->area = area->GetComponent<RectTransform>();
+                                  lines->scaleTarget = go->transform();
+                                  lines->lineWidth = 6.0f;
+                                  lines->jointLength = 10.0f;
+                                  lines->dotRadius = 12.0f;
+                                  lines->dotSegments = 24;
+                                })
+      .Flexible({1.0f, 1.0f});
+}
+
+// The lines with their axis labels on the left and their years below.
+DeclaredLayout ReportPlot(const char* name, const char* axis, DeclaredLayout area) {
+  return DeclaredLayout::Row(
+             name,
+             {DeclaredLayout::Column("AxisColumn",
+                                     {ReportDown(axis, 0.0f, true).Flexible({1.0f, 1.0f})})
+                  .Padding(
+                      {0, 0, 0, static_cast<int32_t>(kChartToYears + kYearsHeight - kAxisOverhang)})
+                  .PreferredSize({kAxisWidth, -1.0f})
+                  .Flexible({0.0f, 1.0f}),
+              DeclaredLayout::Column("Chart",
+                                     {std::move(area), ReportAcross("Years", 0.0f)
+                                                           .PreferredSize({-1.0f, kYearsHeight})
+                                                           .Flexible({1.0f, 0.0f})})
+                  .Padding({0, 0, static_cast<int32_t>(kAxisOverhang), 0})
+                  .Spacing(kChartToYears)
+                  .Flexible({1.0f, 1.0f})})
+      .Spacing(kAxisToChart)
+      .Flexible({1.0f, 1.0f});
+}
+
+// A tab page on a canvas of its own (the tab buttons sort them), covering the pages' room.
+Ref<GameObject> ReportPage(const Ref<GameObject>& pages, const char* name, RoundReportPanel& panel,
+                           const DeclaredLayout& content) {
+  const Ref<GameObject> page = parts::Child(pages, name);
+  parts::StretchOver(page);
   page->AddComponent<platform::engine::Canvas>();
   page->AddComponent<Image>()->SetColor(kPage);
   panel.tabCanvases.push_back(page->GetComponent<platform::engine::Canvas>());
+  content.Build(page);
   return page;
 }
 
-// A chart's line mesh inside its area, on its own canvas; the area is a child of the page.
-Ref<LineChartRenderer> Lines(const Ref<GameObject>& page, Vector2 centre, Vector2 size,
-                             Ref<platform::engine::Canvas>& canvas) {
-  const Ref<GameObject> area = parts::Child(page, "ChartArea");
-  parts::PlaceCentred(area, centre, size);
-  const Ref<GameObject> go = parts::Child(area, "Lines");
-  canvas = go->AddComponent<platform::engine::Canvas>();
-  go->AddComponent<platform::engine::CanvasRenderer>();
-  const Ref<LineChartRenderer> lines = go->AddComponent<LineChartRenderer>();
-  lines->area = area->GetComponent<RectTransform>();
-  lines->scaleTarget = go->transform();
-  lines->lineWidth = 6.0f;
-  lines->jointLength = 10.0f;
-  lines->dotRadius = 12.0f;
-  lines->dotSegments = 24;
-  return lines;
-}
-
-Ref<platform::engine::Transform> Container(const Ref<GameObject>& page, const char* name,
-                                           Vector2 centre, Vector2 size, bool across,
-                                           float spacing) {
-  const Ref<GameObject> go = parts::Child(page, name);
-  parts::PlaceCentred(go, centre, size);
-  if (across) {
-    Across(go, spacing);
-  } else {
-    Down(go, spacing)->childForceExpandHeight = true;
-  }
-  return go->transform();
+Ref<platform::engine::Transform> PagePart(const Ref<GameObject>& page, std::string_view path) {
+  return page->transform()->Find(path);
 }
 
 Ref<GameObject> BuildReport() {
+  using platform::engine::TextAnchor;
   const Ref<GameObject> root = parts::OverlayCanvas("RoundReport", kReportSortingOrder);
   root->SetActive(false);
   root->AddComponent<Image>()->SetColor(kBackdrop);
   // Laid out at the reference width, shown whole in a narrower window's campaign screen.
   root->AddComponent<ReferenceFit>();
   const Ref<RoundReportPanel> panel = root->AddComponent<RoundReportPanel>();
-  parts::CentredText(root, "Title", {0.0f, 490.0f}, {1000.0f, 70.0f}, 44)
-      ->SetText(CampaignText(report_text::kTitleKey));
-  const auto close = parts::MakeButton(root, "Close", {820.0f, 490.0f}, {220.0f, 70.0f});
-  close.label->SetText(CampaignText(report_text::kCloseKey));
-  close.button->onClick.AddListener(Ref<RoundReportPanel>(panel), &RoundReportPanel::Close);
-  panel->closeButton = close.button;
-
-  const Ref<GameObject> rows = parts::Child(root, "Rows");
-  parts::PlaceCentred(rows, {-770.0f, 100.0f}, {320.0f, 560.0f});
-  Down(rows, 20.0f);
-  for (int32_t i = 0; i < kRowCount; ++i) {
-    const Ref<ParticipantRow> row = platform::engine::Object::Instantiate(
-        Load(kReportRowPrefab)->As<ParticipantRow>(), rows->transform());
-    panel->participantRows.push_back(row);
-  }
 
   const char* tabKeys[] = {report_text::kHistoryTabKey, report_text::kMoneyTabKey,
                            report_text::kShareTabKey, report_text::kPurchaseTabKey};
+  std::vector<DeclaredLayout> tabs;
   for (int32_t tab = 0; tab < 4; ++tab) {
-    const auto button =
-        parts::MakeButton(root, "Tab" + std::to_string(tab),
-                          {-270.0f + 300.0f * static_cast<float>(tab), 400.0f}, {280.0f, 70.0f});
-    button.label->SetText(CampaignText(tabKeys[tab]));
-    button.label->SetFontSize(26);
-    const Ref<RoundReportPanel> target = panel;
-    button.button->onClick.AddListener([target, tab] {
-      if (target) target->SelectTab(tab);
-    });
+    tabs.push_back(DeclaredLayout::Button("Tab" + std::to_string(tab), tabKeys[tab], kTabFontSize)
+                       .MinSize(kTabMinSize));
   }
+  // Rows left of the pages, the tabs centred over the pages; an empty room as wide as Close on
+  // the title's left keeps the title over the middle of the window.
+  const Ref<GameObject> frame =
+      DeclaredLayout::Column(
+          "Frame",
+          {DeclaredLayout::Row(
+               "Header", {DeclaredLayout::Space(0.0f).PreferredSize({kCloseMinSize.x, 0.0f}),
+                          DeclaredLayout::Text("Title", report_text::kTitleKey, kTitleFontSize)
+                              .Flexible({1.0f, -1.0f})
+                              .MinSize({-1.0f, kCloseMinSize.y}),
+                          DeclaredLayout::Button("Close", report_text::kCloseKey, kCloseFontSize)
+                              .MinSize(kCloseMinSize)})
+               .Spacing(kFrameSpacing)
+               .Flexible({1.0f, -1.0f}),
+           DeclaredLayout::Row("TabLine",
+                               {DeclaredLayout::Space(0.0f).PreferredSize({kRowsWidth, 0.0f}),
+                                DeclaredLayout::Row("Tabs", std::move(tabs))
+                                    .Spacing(kTabSpacing)
+                                    .Align(TextAnchor::MiddleCenter)
+                                    .Flexible({1.0f, -1.0f})})
+               .Spacing(kBodySpacing)
+               .Flexible({1.0f, -1.0f}),
+           DeclaredLayout::Row("Body", {ReportDown("Rows", kRowSpacing, false)
+                                            .PreferredSize({kRowsWidth, -1.0f})
+                                            .Flexible({0.0f, 1.0f}),
+                                        DeclaredLayout::Custom("Pages", {}).Flexible({1.0f, 1.0f})})
+               .Spacing(kBodySpacing)
+               .Flexible({1.0f, 1.0f})})
+          .Padding(kFramePadding)
+          .Spacing(kFrameSpacing)
+          // The reference's rectangle, which ReferenceFit keeps inside the window.
+          .Placed({0.0f, 0.0f}, kReferenceSize)
+          .Build(root);
+
+  const Ref<platform::engine::Button> close =
+      frame->transform()->Find("Header/Close")->GetComponent<platform::engine::Button>();
+  close->onClick.AddListener(Ref<RoundReportPanel>(panel), &RoundReportPanel::Close);
+  panel->closeButton = close;
+  for (int32_t tab = 0; tab < 4; ++tab) {
+    const Ref<RoundReportPanel> target = panel;
+    frame->transform()
+        ->Find("TabLine/Tabs/Tab" + std::to_string(tab))
+        ->GetComponent<platform::engine::Button>()
+        ->onClick.AddListener([target, tab] {
+          if (target) target->SelectTab(tab);
+        });
+  }
+  const Ref<platform::engine::Transform> rows = frame->transform()->Find("Body/Rows");
+  for (int32_t i = 0; i < kRowCount; ++i) {
+    const Ref<ParticipantRow> row =
+        platform::engine::Object::Instantiate(Load(kReportRowPrefab)->As<ParticipantRow>(), rows);
+    panel->participantRows.push_back(row);
+  }
+  const Ref<GameObject> pages = frame->transform()->Find("Body/Pages")->gameObject();
 
   // History: one column per round.
-  const Ref<GameObject> history = Page(root, "History", *panel);
+  const Ref<GameObject> history = ReportPage(
+      pages, "History", *panel,
+      DeclaredLayout::Column("Content", {ReportAcross("Columns", 12.0f).Flexible({1.0f, 1.0f})})
+          .Padding(kPagePadding)
+          .Stretched());
   const Ref<RoundHistoryView> historyView = history->AddComponent<RoundHistoryView>();
-  historyView->content =
-      Container(history, "Columns", {0.0f, 0.0f}, {1440.0f, 760.0f}, true, 12.0f);
+  historyView->content = PagePart(history, "Content/Columns");
   historyView->roundHeaderPrefab = Load(kHeaderPrefab);
   historyView->itemPrefab = Load(kHistoryItemPrefab);
   historyView->moneyLabelPrefab = Load(kMoneyLabelPrefab);
   panel->roundHistory = historyView;
 
   // Money: a line per participant, values down the left, years along the bottom.
-  const Ref<GameObject> money = Page(root, "Money", *panel);
+  Ref<LineChartRenderer> moneyLines;
+  const Ref<GameObject> money = ReportPage(
+      pages, "Money", *panel,
+      DeclaredLayout::Column(
+          "Content",
+          {ReportPlot("Plot", "Values", ReportChartArea(moneyLines, panel->tabRendererA))})
+          .Padding(kChartPagePadding)
+          .Stretched());
   const Ref<MoneyGraphView> graph = money->AddComponent<MoneyGraphView>();
-  graph->lines = Lines(money, {80.0f, 20.0f}, {1240.0f, 620.0f}, panel->tabRendererA);
-  graph->valueLabelContainer =
-      Container(money, "Values", {-640.0f, 20.0f}, {160.0f, 660.0f}, false, 0.0f);
-  graph->yearLabelContainer =
-      Container(money, "Years", {80.0f, -340.0f}, {1240.0f, 50.0f}, true, 0.0f);
+  graph->lines = moneyLines;
+  graph->valueLabelContainer = PagePart(money, "Content/Plot/AxisColumn/Values");
+  graph->yearLabelContainer = PagePart(money, "Content/Plot/Chart/Years");
   graph->yearLabelPrefab = Load(kLabelPrefab);
   graph->valueLabelPrefab = Load(kLabelPrefab);
   panel->moneyGraph = graph;
   panel->tabRendererATab = RoundReportPanel::kMoneyTab;
 
   // Shares: the best results as columns above, the running shares below.
-  const Ref<GameObject> share = Page(root, "Share", *panel);
+  Ref<LineChartRenderer> shareLines;
+  const Ref<GameObject> share =
+      ReportPage(
+          pages, "Share", *panel,
+          DeclaredLayout::Column(
+              "Content",
+              {DeclaredLayout::Row(
+                   "Best",
+                   {DeclaredLayout::Space(0.0f).PreferredSize({kAxisWidth, 0.0f}),
+                    DeclaredLayout::Column("Bars", {ReportAcross("Columns", 8.0f)
+                                                        .PreferredSize({-1.0f, kBestHeight})
+                                                        .Flexible({1.0f, 0.0f}),
+                                                    ReportAcross("ColumnValues", 8.0f)
+                                                        .PreferredSize({-1.0f, kBestValuesHeight})
+                                                        .Flexible({1.0f, 0.0f})})
+                        .Spacing(kChartToYears)
+                        .Flexible({1.0f, -1.0f})})
+                   .Spacing(kAxisToChart)
+                   .Flexible({1.0f, -1.0f}),
+               ReportPlot("Running", "Axis", ReportChartArea(shareLines, panel->tabRendererB))})
+              .Padding(kChartPagePadding)
+              .Spacing(kBestToRunning)
+              .Stretched());
   const Ref<ShareChartView> chart = share->AddComponent<ShareChartView>();
   chart->columns.ChartHeight = 220.0f;
   chart->badgeSize = 40.0f;
-  chart->columnContainer =
-      Container(share, "Columns", {80.0f, 230.0f}, {1240.0f, 300.0f}, true, 8.0f);
-  chart->valueLabelContainer =
-      Container(share, "ColumnValues", {80.0f, 55.0f}, {1240.0f, 40.0f}, true, 8.0f);
-  chart->lines = Lines(share, {80.0f, -170.0f}, {1240.0f, 300.0f}, panel->tabRendererB);
-  chart->axisLabelContainer =
-      Container(share, "Axis", {-640.0f, -170.0f}, {160.0f, 330.0f}, false, 0.0f);
-  chart->yearLabelContainer =
-      Container(share, "Years", {80.0f, -350.0f}, {1240.0f, 50.0f}, true, 0.0f);
+  chart->columnContainer = PagePart(share, "Content/Best/Bars/Columns");
+  chart->valueLabelContainer = PagePart(share, "Content/Best/Bars/ColumnValues");
+  chart->lines = shareLines;
+  chart->axisLabelContainer = PagePart(share, "Content/Running/AxisColumn/Axis");
+  chart->yearLabelContainer = PagePart(share, "Content/Running/Chart/Years");
   chart->labelPrefab = Load(kLabelPrefab);
   chart->axisLabelPrefab = Load(kLabelPrefab);
   chart->iconPrefab = Load(kIconPrefab);
@@ -336,23 +449,36 @@ Ref<GameObject> BuildReport() {
   panel->tabRendererBTab = RoundReportPanel::kShareTab;
 
   // Purchases: a row per participant, a column per round.
-  const Ref<GameObject> purchases = Page(root, "Purchases", *panel);
-  const Ref<PurchaseHistoryView> table = purchases->AddComponent<PurchaseHistoryView>();
-  table->yearHeaderContainer =
-      Container(purchases, "Years", {0.0f, 350.0f}, {1440.0f, 50.0f}, true, 10.0f);
+  std::vector<DeclaredLayout> purchaseRows;
+  purchaseRows.push_back(
+      ReportAcross("Years", 10.0f).PreferredSize({-1.0f, kYearsHeight}).Flexible({1.0f, 0.0f}));
   for (int32_t i = 0; i < kRowCount; ++i) {
-    table->participantRows.push_back(Container(purchases, ("Row" + std::to_string(i)).c_str(),
-                                               {0.0f, 225.0f - 165.0f * static_cast<float>(i)},
-                                               {1440.0f, 150.0f}, true, 10.0f));
+    purchaseRows.push_back(ReportAcross(("Row" + std::to_string(i)).c_str(), 10.0f)
+                               .PreferredSize({-1.0f, kPurchaseRowHeight})
+                               .Flexible({1.0f, 0.0f}));
+  }
+  const Ref<GameObject> purchases =
+      ReportPage(pages, "Purchases", *panel,
+                 DeclaredLayout::Column("Content", std::move(purchaseRows))
+                     .Padding(kPagePadding)
+                     .Spacing(kPurchaseRowSpacing)
+                     .Stretched());
+  const Ref<PurchaseHistoryView> table = purchases->AddComponent<PurchaseHistoryView>();
+  table->yearHeaderContainer = PagePart(purchases, "Content/Years");
+  for (int32_t i = 0; i < kRowCount; ++i) {
+    table->participantRows.push_back(PagePart(purchases, "Content/Row" + std::to_string(i)));
   }
   table->cardPrefab = Load(kReportCardPrefab);
   table->yearHeaderPrefab = Load(kLabelPrefab);
+  // The tooltips are placed by the view beside what they describe.
   table->tooltip = parts::CentredText(purchases, "Tooltip", {0.0f, 0.0f}, {360.0f, 40.0f}, 24);
   const Ref<GameObject> items = parts::Child(purchases, "ItemsTooltip");
   parts::PlaceCentred(items, {0.0f, 0.0f}, {300.0f, 160.0f});
   parts::Panel(items);
   const Ref<GameObject> entries = parts::Child(items, "Entries");
-  Down(entries, 4.0f);
+  const auto entryList = entries->AddComponent<platform::engine::VerticalLayoutGroup>();
+  entryList->spacing = 4.0f;
+  entryList->childForceExpandHeight = false;
   table->itemsTooltip = items;
   table->itemsContainer = entries->transform();
   table->itemEntryPrefab = Load(kItemEntryPrefab);
