@@ -8,10 +8,12 @@
 // testing/screen_check/accepted.txt (an accepted exception, with its reason) or known.txt (found,
 // not yet mended) takes it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -31,8 +33,10 @@
 #include "frontend/level/level_screens.h"
 #include "frontend/menus/menu_screens.h"
 #include "platform/engine/render/png_codec.h"
+#include "services/service_store.h"
 #include "testing/screen_check/finding_list.h"
 #include "testing/screen_check/screen_rules.h"
+#include "testing/services_process/services_process.h"
 #include "testing/source_tree/source_tree.h"
 
 namespace game {
@@ -58,8 +62,8 @@ constexpr Screen kScreens[] = {MENU_CRAWL(CRAWL_SCREEN) LEVEL_CRAWL(CRAWL_SCREEN
 
 // The states the crawl reaches: the lists' State column.
 constexpr const char* kStates[] = {
-    "start",   "menu",         "level",   "resumable",        "leaving", "tutorial",
-    "results", "round-report", "round-2", "campaign-results", "campaign"};
+    "start",     "menu",    "level",        "resumable", "leaving",          "tutorial",
+    "signed-in", "results", "round-report", "round-2",   "campaign-results", "campaign"};
 
 struct Language {
   const char* code;    // of the game's language files
@@ -80,7 +84,7 @@ struct Part {
   std::vector<std::string_view> states;
 };
 const Part kParts[] = {
-    {"menus", {"start", "menu", "level", "resumable", "leaving", "tutorial"}},
+    {"menus", {"start", "menu", "level", "resumable", "leaving", "tutorial", "signed-in"}},
     {"campaign", {"round-2", "campaign", "round-report", "results", "campaign-results"}},
 };
 
@@ -592,6 +596,64 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
     });
   }
 
+  // A player signed in at the local services (a folder of their own under the temporary folder)
+  // by the SDK's name-and-password login: the account screen's sections with a signed-in
+  // account.
+  void CrawlSignedIn() {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() /
+        (std::string("screens-") + code() + "-signed-in-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    Session([&] {
+      SeedAccount(root / "services", "ada", "secret-ada");
+      testing_support::ServicesProcess services(DEPOSITS_LOCAL_SERVICES_EXECUTABLE,
+                                                root / "services", root / "services.out",
+                                                root / "services.log", SIGTERM);
+      if (!services.WaitUntilServing()) {
+        throw testing_support::ScreenDriverError("the local services did not start: " +
+                                                 services.Errors());
+      }
+      testing_support::GameStart start =
+          Game(std::string("screens-") + code() + "-signed-in", {"--sdk", "native"},
+               {{"LANG", GetParam().language.locale},
+                {"DEPOSITS_SERVICES", (root / "services" / "services.json").string()},
+                {"DEPOSITS_KEY_FOLDER", (root / "keys").string()},
+                {"PHONE_DATA_ROOT", (root / "phone").string()}});
+      start.dataHome = root / "user";
+      start.shotEveryStep = false;
+      ScreenDriver game(std::move(start));
+      // The SDK's panels speak one language whatever the game's.
+      game.ClickText("同意进入", 60);  // the privacy prompt
+      game.FindText(Say("menu.start"), 60);
+      game.ClickText(Say("menu.start"));
+      game.ClickText("账密登录", 60);
+      game.Click(game.FindText("请输入Quorvel账号", 60));
+      game.Type("ada");
+      game.Click(game.FindText("请输入登录密码", 60));
+      game.Type("secret-ada");
+      game.ClickText("登录");
+      game.ClickText("同意", 60);  // the game's terms, once
+      game.WaitForScene("Menu", 60);
+      game.WaitForText(Say("menu.play"), 60);
+      CrawlState(game, "signed-in", Say("menu.play"));
+      Close(game);
+    });
+    std::filesystem::remove_all(root);
+  }
+
+  // A named account at the services' store, its identity bound (not asked for before playing).
+  static void SeedAccount(const std::filesystem::path& folder, const std::string& name,
+                          const std::string& password) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    services::ServiceStore store(folder / "services.db");
+    services::ServiceStore::Transaction t(store);
+    const services::Account a = store.CreateAccount(name, password, services::AccountKind::Named);
+    store.BindIdentity(a, "Test " + name, "11010119900307" + std::to_string(1000 + a.id));
+    t.Commit();
+  }
+
   // From a level to the main menu by the pause menu's quit.
   void QuitLevel(ScreenDriver& game) {
     Press(game, "PauseButton");
@@ -659,6 +721,7 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
 TEST_P(ScreenCrawlTest, EveryListedScreenPassesEveryRule) {
   if (std::string_view(part().name) == "menus") {
     CrawlMenus();
+    CrawlSignedIn();
   } else {
     CrawlCampaign();
   }

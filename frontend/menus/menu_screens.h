@@ -49,7 +49,8 @@
 // as a guest meets it; the developer menu is there in developer builds, as the crawl's build is,
 // and its replay tools ask for an id in the global popup (its titled layout with an input), whose
 // refusal of an empty id is the popup's plain message layout. The resume prompt is what Play
-// asks once the player has left a level.
+// asks once the player has left a level. A signed-in player's account screen shows the lists,
+// the friends, the online campaign's set-up and the player's own page.
 // clang-format off
 #define MENU_CRAWL(C) \
   C("start screen",     "Title", "start",   "") \
@@ -65,5 +66,9 @@
   C("replay id prompt", "Menu",  "menu",    "Menu/Content/Developer;Menu/DeveloperTools/LoadReplay") \
   C("replay id refused", "Menu", "menu",    "Menu/Content/Developer;Menu/DeveloperTools/LoadReplay;Window/FirstButton") \
   C("resume prompt",    "Menu",  "resumable", "Menu/Content/Play") \
+  C("account lists",    "Menu",  "signed-in", "Menu/Content/Account") \
+  C("account friends",  "Menu",  "signed-in", "Menu/Content/Account;Account/Buttons/Friends") \
+  C("account new campaign", "Menu", "signed-in", "Menu/Content/Account;Account/Buttons/NewCampaign") \
+  C("account page",     "Menu",  "signed-in", "Menu/Content/Account;Account/Buttons/Profile") \
   C("quit notice",      "Menu",  "leaving", "Menu/Content/Quit")
 // clang-format on

@@ -30,7 +30,8 @@
 //   "menu" (the main menu reached from there), "level" (a free level in progress, started from
 //   the level list), "resumable" (the main menu once the player left that level: Play offers
 //   to resume it), "leaving" (that main menu: its quit notice), "tutorial" (the level list's
-//   tutorial replay, watched from its start; nothing is opened from it), "results" (a level's
+//   tutorial replay, watched from its start; nothing is opened from it), "signed-in" (the main
+//   menu of a player signed in at the local services by name and password), "results" (a level's
 //   results with sales in both markets and every kind of spending: `game --scene
 //   LevelResultsTest`), "round-report" (a round's report with made-up participants: `game --scene
 //   RoundReportTest`), "campaign-results" (the campaign's results after its closing ceremony, with
