@@ -321,6 +321,9 @@ bool CampaignScreenController::RepayLoan(simulation::Campaign& campaign, int32_t
 }
 
 void CampaignScreenController::PlayLevel() {
+  // The round's play begins with its level: a parcel the round's auction did not sell goes to
+  // a participant now (the auction can no longer sell it), and the round's slots are dealt.
+  screen_.BeginRound();
   GameSession::SaveCampaignProgress(false);
   SceneLoader::LaunchCampaignMenuGame();
 }

@@ -20,6 +20,7 @@
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_charts.h"
+#include "frontend/campaign/campaign_end_ceremony.h"
 #include "frontend/campaign/campaign_funds_panel.h"
 #include "frontend/campaign/campaign_item_panel.h"
 #include "frontend/campaign/campaign_panel_frame.h"
@@ -794,6 +795,58 @@ TEST_F(CampaignScreenTest, ARoundIsPlayedFromTheScreenAndBookedWhenTheScreenCome
   ASSERT_NE(CampaignUI::Instance(), nullptr);
   EXPECT_TRUE(CampaignUI::Instance()->roundNews);
   EXPECT_NE(Campaign().Player().LastResult, 0.0f);
+}
+
+// Each round's level is launched as the hub's Play launches it; as the round's play begins, its
+// parcel goes to a participant unless the round's auction sold it. Here the player buys the
+// first two rounds' parcels (20 and 40 points, a majority), the third goes out at its launch,
+// and past the last round the screen opens the end ceremony naming the player as the winner.
+TEST_F(CampaignScreenTest, ARoundsUnsoldParcelGoesOutAsItsLevelBeginsAndAWinnerEndsInTheCeremony) {
+  OpenShortCampaignScreen();
+  const auto shares = [this] {
+    int64_t sum = 0;
+    for (const auto& p : Campaign().Participants) sum += p->Share;
+    return sum;
+  };
+  const int32_t rounds = Campaign().Def().RoundCount();
+  ASSERT_EQ(rounds, 3);
+  for (int32_t round = 1; round <= rounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_EQ(Campaign().Round, round);
+    const int32_t value = Campaign().GetCurrentRoundValue();
+    ASSERT_GT(value, 0);
+    const bool sold = round < rounds;
+    // The auction's sale, as the auction books it.
+    if (sold) Campaign().AwardLot(Campaign().Player(), 0);
+    const int64_t before = shares();
+    CampaignUI::Instance()->LevelLaunchRequested.Raise(0);
+    EXPECT_EQ(Campaign().GetCurrentRoundValue(), 0);
+    // A sold parcel is not given again; an unsold one goes to an eligible participant.
+    EXPECT_EQ(shares(), before + (sold ? 0 : value));
+    if (!sold) {
+      EXPECT_EQ(Campaign().Player().Share, 60) << "the player is not eligible";
+    }
+    LevelScript& level = WaitForLevel();
+    ASSERT_TRUE(level.Commands().Issue(simulation::CommandType::EndContract).Accepted());
+    PlayToEnd(level);
+    StepUntilScene(SceneLoader::kLevelEndScene);
+    SceneLoader::LeaveLevel();
+    StepUntilScene(SceneLoader::kCampaignScene);
+    StepFrames(2);
+    ASSERT_NE(CampaignUI::Instance(), nullptr);
+  }
+  EXPECT_TRUE(Campaign().IsPastLastRound());
+  EXPECT_EQ(Campaign().GetWinner(), &Campaign().Player());
+  Ref<CampaignEndCeremony> ceremony;
+  StepUntil([&ceremony] {
+    ceremony = platform::engine::Object::FindObjectOfType<CampaignEndCeremony>();
+    return static_cast<bool>(ceremony);
+  });
+  ASSERT_TRUE(ceremony->winnerText);
+  EXPECT_EQ(
+      ceremony->winnerText->text(),
+      CampaignText(end_ceremony::kPlayerWinnerKey,
+                   {end_ceremony::kWinnerName, ParticipantRow::DisplayName(Campaign().Player())}));
 }
 
 }  // namespace

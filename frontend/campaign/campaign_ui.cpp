@@ -158,10 +158,15 @@ void CampaignUI::Start() {
   if (roundNews && campaign->Round > 1 && !campaign->LevelInProgress &&
       (roundReport || roundReportPrefab)) {
     OpenRoundReport();
-    // A local campaign that has ended: its ceremony first, the report after it.
-    if (!managed && (campaign->IsPastLastRound() || campaign->IsOver())) StartEndCeremony(nullptr);
   } else if (hintQueue) {
     hintQueue->Resume();
+  }
+  // A local campaign that has ended: its ceremony first (over the report when there is one).
+  // Not under the report's condition: a campaign keeps its level-in-progress mark from its first
+  // level on, so that condition never holds after the last level.
+  if (!managed && roundNews && campaign->Round > 1 &&
+      (campaign->IsPastLastRound() || campaign->IsOver())) {
+    StartEndCeremony(nullptr);
   }
   // (In an online campaign the rows are dressed from the manager's members as they are built.)
   BuildParticipantRows();

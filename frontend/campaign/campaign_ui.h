@@ -254,7 +254,8 @@ class CampaignUI final : public platform::engine::MonoBehaviour, public Campaign
   static bool IsCampaignOver();
   bool IsBusy() const;
   // A local campaign's round: the round's value to one eligible participant, then the slots
-  // (Campaign::BeginLocalRound); the screen's state changes.
+  // (Campaign::BeginLocalRound); the screen's state changes. Run as the round's level is
+  // launched, after the round's auction had its chance to sell the value.
   void BeginRound();
   void ShowLeaveDialog();
   // The rounds played so far, in the round report, when the level progress holds a round's
