@@ -76,9 +76,11 @@ std::string ShopPanel::TitleFor(const simulation::ShopItem& item) {
                  std::find(player.OwnedItems.begin(), player.OwnedItems.end(), item.Id) !=
                      player.OwnedItems.end();
   }
-  return CampaignText(affordable ? kTitleAffordableKey : kTitleExpensiveKey,
-                      {"title", CampaignText(item.GetTitleKey()), "price",
-                       PlatformHelpers::FormatGrouped(item.Price)});
+  // The price with the region's money sign, as every other price reads ("¥1,500", not "1,500").
+  return CampaignText(
+      affordable ? kTitleAffordableKey : kTitleExpensiveKey,
+      {"title", CampaignText(item.GetTitleKey()), "price",
+       PlatformHelpers::PickByRegion() + PlatformHelpers::FormatGrouped(item.Price)});
 }
 
 bool ShopPanel::HasSeen(const std::string& itemId) {

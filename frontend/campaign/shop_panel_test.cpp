@@ -13,6 +13,8 @@
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/panel_entry.h"
 #include "frontend/campaign/slide_panel.h"
+#include "frontend/core/platform_helpers.h"
+#include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/ui/button.h"
@@ -105,6 +107,21 @@ TEST_F(ShopPanelTest, RowsFollowTheListingAndNothingForSaleDropsTheFirstHeading)
   EXPECT_EQ(shop.entries.front()->id, 0);
   EXPECT_EQ(shop.listing.Owned.front()->Id, "pump-licence");
   EXPECT_EQ(shop.newCount, 0);
+}
+
+// A row's price reads as money, with the region's sign, whether the player can pay it or not.
+TEST_F(ShopPanelTest, ARowsTitleShowsThePriceWithTheMoneySign) {
+  OpenShop();
+  UseTestLanguage({{ShopPanel::kTitleAffordableKey, "{title} ({price})"},
+                   {ShopPanel::kTitleExpensiveKey, "{title} ({price}, too expensive)"},
+                   {"shop.cheap-scanners.title", "Cheap scanners"}});
+  const simulation::ShopItem& item = *Campaign().Def().FindShopItem("cheap-scanners");
+  ASSERT_EQ(item.Price, 1500);
+  const std::string price = PlatformHelpers::PickByRegion() + "1,500";
+  Campaign().Player().SetMoney(item.Price);
+  EXPECT_EQ(ShopPanel::TitleFor(item), "Cheap scanners (" + price + ")");
+  Campaign().Player().SetMoney(item.Price - 1);
+  EXPECT_EQ(ShopPanel::TitleFor(item), "Cheap scanners (" + price + ", too expensive)");
 }
 
 TEST_F(ShopPanelTest, SelectingRowsMarksThemSeenAndTheCountStaysAtZeroOrAbove) {
