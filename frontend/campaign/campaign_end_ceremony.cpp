@@ -16,6 +16,7 @@
 #include "frontend/campaign/round_summary_card.h"
 #include "frontend/core/platform_helpers.h"
 #include "frontend/core/wait_cache.h"
+#include "frontend/ui/popups/hint_queue.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/prefab_parts.h"
 #include "frontend/util/game_object_extensions.h"
@@ -375,12 +376,22 @@ platform::engine::IEnumerator CampaignEndCeremony::Scroll() {
 
 namespace {
 
+// The campaign screen's hints stay hidden while the ceremony and the results lie over the screen:
+// their canvas is drawn above both.
+void SetScreenHintsShown(bool shown) {
+  CampaignUI* screen = CampaignUI::Instance();
+  if (screen != nullptr && screen->hintQueue && screen->hintQueue->Canvas) {
+    screen->hintQueue->Canvas->SetEnabled(shown);
+  }
+}
+
 // The campaign screen again, with the campaign's last report, whose close button now leads back
 // to the menu.
 void ShowTheLastReport() {
   CampaignUI* screen = CampaignUI::Instance();
   if (screen == nullptr) return;
   screen->gameObject()->SetActive(true);
+  SetScreenHintsShown(true);
   if (!screen->roundReport && screen->roundReportPrefab) {
     screen->roundReport =
         Object::Instantiate(screen->roundReportPrefab->As<GameObject>(), screen->reportParent);
@@ -546,6 +557,7 @@ void StartEndCeremony(platform::engine::Transform* parent) {
       prefab->As<CampaignEndCeremony>(), Ref<platform::engine::Transform>(parent));
   if (!ceremony) return;
   ceremony->results = end_ceremony::ResultsOf(*campaign);
+  SetScreenHintsShown(false);
   ceremony->gameObject()->SetActive(true);
 }
 

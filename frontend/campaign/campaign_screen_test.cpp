@@ -843,6 +843,9 @@ TEST_F(CampaignScreenTest, ARoundsUnsoldParcelGoesOutAsItsLevelBeginsAndAWinnerE
     return static_cast<bool>(ceremony);
   });
   ASSERT_TRUE(ceremony->winnerText);
+  // The screen's hints wait under the ceremony (their canvas lies above it).
+  ASSERT_TRUE(CampaignUI::Instance()->hintQueue->Canvas);
+  EXPECT_FALSE(CampaignUI::Instance()->hintQueue->Canvas->enabled());
   EXPECT_EQ(
       ceremony->winnerText->text(),
       CampaignText(end_ceremony::kPlayerWinnerKey,
