@@ -5,10 +5,13 @@
 // last two rounds, each from the top bar's Next level, fast to the end ceremony and the menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "apps/game/playthrough_fixture.h"
 
@@ -16,6 +19,84 @@ namespace game {
 namespace {
 
 using testing_support::ScreenDriver;
+
+// The names on the end ceremony's podium by place (1 = the winner's), as drawn.
+std::map<int, std::string> Podium(const base::ScreenRecord& record) {
+  static constexpr std::pair<const char*, int> kPlaces[] = {
+      {"/First/", 1}, {"/Second/", 2}, {"/Third/", 3}, {"/Fourth/", 4}};
+  std::map<int, std::string> podium;
+  for (const base::ScreenElement& e : record.elements) {
+    if (!e.text || e.visible.Empty() || e.text->value.empty() ||
+        e.path.find("EndCeremony") == std::string::npos) {
+      continue;
+    }
+    for (const auto& [part, place] : kPlaces) {
+      if (e.path.find(part) != std::string::npos) podium[place] = e.text->value;
+    }
+  }
+  return podium;
+}
+
+// The round's shop, as a player buys in it: its tile (once the round's hints are answered), the
+// low rates (an item whose introduction in the level is answered with OK), the panel's Go; the
+// price comes off the money on the player's row and the item moves from the rows for sale to the
+// owned ones.
+void BuyInTheShop(testing_support::ScreenDriver& game) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < until) {
+    game.Frames(20);
+    const base::ScreenRecord screen = game.Record();
+    if (PlaythroughTest::Reachable(screen, "For sale") != nullptr ||
+        screen.FindText("For sale") != nullptr) {
+      break;
+    }
+    const base::ScreenElement* next = PlaythroughTest::Reachable(screen, "OK");
+    if (next == nullptr) next = PlaythroughTest::Reachable(screen, "Shop");
+    if (next == nullptr) continue;
+    const bool tile = next->text->value == "Shop";
+    game.Click(*next);
+    // The tile's panel opens over some frames: a second press would close it.
+    if (tile) game.Frames(60);
+  }
+  game.Shot("the shop");
+  game.FindText("For sale", 1);
+  // The rows for sale: the priced rows above the owned ones' heading (all of them without it).
+  const auto rowsForSale = [](const base::ScreenRecord& screen) {
+    const base::ScreenElement* owned = screen.FindText("Owned");
+    int rows = 0;
+    for (const base::ScreenElement& e : screen.elements) {
+      if (e.text && e.reachable && e.text->value.find(" (\u00a5") != std::string::npos &&
+          (owned == nullptr || e.rect.y < owned->rect.y)) {
+        ++rows;
+      }
+    }
+    return rows;
+  };
+  const int rowsBefore = rowsForSale(game.last());
+  const base::ScreenElement* item = game.last().FindTextContaining("Low rates (");
+  ASSERT_NE(item, nullptr) << testing_support::DescribeScreen(game.last());
+  const std::optional<int64_t> price = PlaythroughTest::MoneyValue(item->text->value);
+  const std::optional<int64_t> moneyBefore = PlaythroughTest::PlayerRowMoney(game.last());
+  ASSERT_TRUE(price && moneyBefore) << testing_support::DescribeScreen(game.last());
+  game.Click(*item);
+  PlaythroughTest::ClickWhenStill(game, "Go");
+  EXPECT_EQ(PlaythroughTest::PlayerRowMoneyWhenAt(game, *moneyBefore - *price),
+            *moneyBefore - *price)
+      << testing_support::DescribeScreen(game.last());
+  game.Shot("an item bought");
+  const base::ScreenElement* owned = game.last().FindText("Owned");
+  ASSERT_NE(owned, nullptr) << "the bought item is owned: "
+                            << testing_support::DescribeScreen(game.last());
+  const base::ScreenElement* bought = game.last().FindTextContaining("Low rates (");
+  ASSERT_NE(bought, nullptr) << testing_support::DescribeScreen(game.last());
+  EXPECT_GT(bought->rect.y, owned->rect.y) << "the item stands under the owned heading";
+  EXPECT_EQ(rowsForSale(game.last()), rowsBefore - 1)
+      << testing_support::DescribeScreen(game.last());
+  EXPECT_EQ(PlaythroughTest::TextsCutOrOverlapping(game.last()), "") << "the shop";
+  // Closed again with its frame's X.
+  game.ClickText("X");
+  game.WaitForTextGone("Owned");
+}
 
 TEST_F(PlaythroughTest, TheShortCampaignFromTheMenuToItsEnd) {
   ScreenDriver game(Game("campaign"));
@@ -197,6 +278,7 @@ TEST_F(PlaythroughTest, TheShortCampaignFromTheMenuToItsEnd) {
   for (int round = 2; round <= 3 && !ceremony && Reachable(game.last(), "Campaign over") == nullptr;
        ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
+    if (round == 3) BuyInTheShop(game);
     // A hint still on screen is answered first; then the bar's button opens the level's bubble.
     const auto menuUntil = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     std::optional<base::ScreenElement> play;
@@ -265,20 +347,65 @@ TEST_F(PlaythroughTest, TheShortCampaignFromTheMenuToItsEnd) {
   // With a winner the ceremony names it; without one the campaign is over at once.
   ASSERT_TRUE(ceremony || Reachable(game.last(), "Campaign over") != nullptr)
       << "the campaign ends: " << testing_support::DescribeScreen(game.last());
-  if (ceremony) {
-    game.Shot("the end ceremony");
-    EXPECT_EQ(TextsCutOrOverlapping(game.last()), "") << "the end ceremony";
+  ASSERT_TRUE(ceremony) << "the campaign ends with a winner: "
+                        << testing_support::DescribeScreen(game.last());
+  // The podium fills place by place: the winner's name on the first place, and the winner's line
+  // names it; then the results stand the participants side by side by place, the player's among
+  // them.
+  const auto podiumUntil = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  std::map<int, std::string> podium;
+  std::string winnerLine;
+  while (std::chrono::steady_clock::now() < podiumUntil) {
+    // The places are revealed one after the other: each name as it was drawn.
+    for (const auto& [p, name] : Podium(game.Record())) podium[p] = name;
+    for (const char* end : {"win the campaign!", "wins the campaign!"}) {
+      if (const base::ScreenElement* e = game.last().FindTextContaining(end)) {
+        winnerLine = e->text->value;
+      }
+    }
+    if (game.last().FindText("Campaign results") != nullptr) break;
+    game.Frames(5);
   }
-  // The ceremony plays to its end, the results follow, then the campaign screen's end control
-  // takes the player to the menu.
+  game.Shot("the campaign's results");
+  ASSERT_TRUE(podium.count(1)) << "the podium's first place";
+  EXPECT_EQ(winnerLine,
+            podium.at(1) == "You" ? "You win the campaign!" : podium.at(1) + " wins the campaign!");
+  // The results' names, left to right by place.
+  std::vector<const base::ScreenElement*> names;
+  for (const base::ScreenElement& e : game.last().elements) {
+    if (e.text && !e.visible.Empty() && e.path.starts_with("CampaignResults") &&
+        e.path.ends_with("/Name")) {
+      names.push_back(&e);
+    }
+  }
+  std::sort(names.begin(), names.end(),
+            [](const auto* a, const auto* b) { return a->visible.x < b->visible.x; });
+  ASSERT_EQ(names.size(), 3u) << testing_support::DescribeScreen(game.last());
+  EXPECT_EQ(names.front()->text->value, podium.at(1)) << "the winner stands first";
+  const auto player = std::find_if(names.begin(), names.end(),
+                                   [](const auto* e) { return e->text->value == "You"; });
+  ASSERT_NE(player, names.end()) << testing_support::DescribeScreen(game.last());
+  const int place = static_cast<int>(player - names.begin()) + 1;
+  // Where the podium showed the player, it showed the same place.
+  for (const auto& [p, name] : podium) {
+    if (name == "You") {
+      EXPECT_EQ(p, place);
+    }
+  }
+  EXPECT_EQ(TextsCutOrOverlapping(game.last()), "") << "the campaign's results";
+  // The results' Continue leads back to the campaign screen with the campaign's last report,
+  // whose Close (or the screen's end control) takes the player to the menu; a hint on the way is
+  // answered.
   const auto endUntil = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-  while (Reachable(game.Record(), "Campaign over") == nullptr &&
-         std::chrono::steady_clock::now() < endUntil) {
-    if (const base::ScreenElement* next = Reachable(game.last(), "Continue")) game.Click(*next);
+  while (game.Record().scene != "Menu" && std::chrono::steady_clock::now() < endUntil) {
+    const base::ScreenElement* next = nullptr;
+    for (const char* text : {"Continue", "OK", "Close", "Campaign over"}) {
+      if (next == nullptr) next = Reachable(game.last(), text);
+    }
+    if (next != nullptr) game.Click(*next);
     game.Frames(30);
   }
   game.Shot("the campaign is over");
-  game.ClickText("Campaign over", 1);
   ReachScene(game, "Menu", 120);
   game.CloseWindow();
   EXPECT_EQ(game.WaitForExit(), 0) << game.Output();
