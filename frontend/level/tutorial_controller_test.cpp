@@ -919,6 +919,35 @@ class RoundSetUpTest : public TutorialTest {
   bool Active(const Ref<GameObject>& go) const { return go && go->activeSelf(); }
 };
 
+// An item bought while the early rounds still hide its tool (the scanner until round 5): its
+// introduction shows the tool it points at and waits for its press, so the level goes on.
+TEST_F(RoundSetUpTest, AnItemsIntroductionShowsTheHiddenToolItWaitsFor) {
+  StartCampaignB(false, {}, "full");
+  GameSession::Campaign()->Round = 3;
+  GameSession::Campaign()->Player().OwnedItems = {"cheap-scanners"};
+  StartLevel();
+  CanvasFixture::MakeEventSystem();
+  // (Its touch or its mouse text, as the machine has a mouse or not.)
+  const auto introShown = [this] {
+    return Showing("item.intro.cheap-scanners") ||
+           Showing("item.intro.cheap-scanners" + std::string(texts::kDesktopSuffix));
+  };
+  for (int i = 0; i < 20 && !introShown(); ++i) {
+    if (tutorial->hintQueue->IsShown() && tutorial->hintQueue->Panel->FirstButton &&
+        tutorial->hintQueue->Panel->FirstButton->gameObject()->activeInHierarchy()) {
+      Continue();
+    } else {
+      StepFrames(5);
+    }
+  }
+  ASSERT_TRUE(introShown()) << CurrentText();
+  ASSERT_TRUE(tutorial->hudButtonA);
+  EXPECT_TRUE(tutorial->hudButtonA->gameObject()->activeInHierarchy());
+  Click(CanvasFixture::ScreenCenter(tutorial->hudButtonA));
+  StepFrames(2);
+  EXPECT_FALSE(introShown()) << "the press answers the introduction";
+}
+
 TEST_F(RoundSetUpTest, EachRoundOpensWithItsOwnHintsAndTheEarlyRoundsHideTwoElements) {
   auto definition = simulation::ReadCampaignDefinitionJson(SourceData("campaigns/full.json"));
   const int32_t firstOfStageTwo = definition.GetFirstRoundOfStage(2);

@@ -315,6 +315,9 @@ void TutorialController::ButtonStepDone(const Ref<Button>& button) {
 
 void TutorialController::ItemButtonStep(const Ref<Button>& button) {
   if (!button) return;
+  // The item's introduction shows its tool: the early rounds hide it, and the paused hint has no
+  // other answer than its press.
+  button->gameObject()->SetActive(true);
   if (const auto rect = RectOf(button.get())) {
     FrameRect(*rect);
     PointAtRect(*rect, 0, 1.0f);
