@@ -71,6 +71,15 @@ class PipeViewTest : public WorldViewFixture {
     return level->LevelPool->InUseCount(PrefabAt(level_view_prefabs::kFlowDot));
   }
 
+  // The recording cut at `endTick` (its later commands dropped), resumed in the level's scene.
+  LevelScript& ResumeCutAt(simulation::RecordedLevel& recording, int32_t endTick) {
+    recording.EndTick = endTick;
+    std::erase_if(recording.Commands,
+                  [endTick](const simulation::RecordedCommand& c) { return c.Tick > endTick; });
+    LaunchResume(recording);
+    return WaitForLevel();
+  }
+
   const simulation::LevelNode* root = nullptr;
 };
 
@@ -404,12 +413,8 @@ TEST_F(DashedLineTest, DashesCoverEveryOtherDashLengthAndAShorterLineHidesTheSur
 TEST_F(PipeViewTest, ALevelRunForwardHasEveryPipeSilentlyAndTheHeadlessDigest) {
   // Left half-way, its pipes laid.
   simulation::RecordedLevel recording = StandardRecording();
-  recording.EndTick /= 2;
-  const int32_t end = recording.EndTick;
-  std::erase_if(recording.Commands,
-                [end](const simulation::RecordedCommand& c) { return c.Tick > end; });
-  LaunchResume(recording);
-  LevelScript& resumed = WaitForLevel();
+  const int32_t end = recording.EndTick / 2;
+  LevelScript& resumed = ResumeCutAt(recording, end);
   ASSERT_FALSE(resumed.HasFailed) << resumed.FailureReason();
   PauseState::SetPaused(true, false, false);
   // The level plays on live from the end of its record; headless, the same ticks without
@@ -439,12 +444,7 @@ TEST_F(PipeViewTest, APipeStillDugWhenTheRunForwardEndsShowsItsRouteHeadAndLengt
     }
   }
   ASSERT_GE(built, 0) << "the recording lays no pipe";
-  recording.EndTick = built + 8;  // a few ticks into the digging
-  const int32_t end = recording.EndTick;
-  std::erase_if(recording.Commands,
-                [end](const simulation::RecordedCommand& c) { return c.Tick > end; });
-  LaunchResume(recording);
-  LevelScript& resumed = WaitForLevel();
+  LevelScript& resumed = ResumeCutAt(recording, built + 8);  // a few ticks into the digging
   ASSERT_FALSE(resumed.HasFailed) << resumed.FailureReason();
   const float scale = GridMath::GetScale();
   int digging = 0;
