@@ -1,5 +1,7 @@
 #include "frontend/ui/widgets/random_spawner.h"
 
+#include <cmath>
+
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/random.h"
 #include "platform/engine/core/rect_transform.h"
@@ -24,9 +26,15 @@ void RandomSpawner::Update() {
     const Ref<Transform> copy = platform::engine::Object::Instantiate(
         prefab->As<Transform>(), Ref<Transform>(transform()), true);
     if (copy) {
+      // The rectangle is in the spawner's own units and the copy is placed in world units: a
+      // scaled canvas (any window but the reference size) would otherwise spread the copies
+      // past the rectangle by the inverse of its scale.
       const platform::engine::Vector3 p = transform()->position();
-      const float x = Random::Range(p.x - area.width / 2.0f, p.x + area.width / 2.0f);
-      const float y = Random::Range(p.y - area.height / 2.0f, p.y + area.height / 2.0f);
+      const platform::engine::Vector3 scale = transform()->lossyScale();
+      const float halfWidth = std::fabs(area.width * scale.x) / 2.0f;
+      const float halfHeight = std::fabs(area.height * scale.y) / 2.0f;
+      const float x = Random::Range(p.x - halfWidth, p.x + halfWidth);
+      const float y = Random::Range(p.y - halfHeight, p.y + halfHeight);
       copy->SetPosition(platform::engine::Vector3(x, y, 0.0f));
     }
   }

@@ -4,7 +4,8 @@
 // rectangle (birds, sparks on a screen). The first copy comes in the first frame; each next one
 // once more than the drawn interval (uniform in [minInterval, maxInterval], the engine's random
 // generator) has passed. A copy goes under the spawner, at a point drawn uniformly in the
-// rectangle's extent around the spawner's world position, at z 0.
+// rectangle's extent (in world units: the rectangle times the spawner's world scale) around the
+// spawner's world position, at z 0.
 //
 //   auto spawner = area->AddComponent<RandomSpawner>();
 //   spawner->prefab = Resources::Load<Prefab>("Menu/Bird");

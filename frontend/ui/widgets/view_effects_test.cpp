@@ -133,6 +133,33 @@ TEST_F(ViewEffectsTest, TheRandomSpawnerMakesItsFirstCopyAtOnceThenOneToTwoSecon
   }
 }
 
+// A canvas at half its reference size halves its rectangles in world units: the copies keep to
+// the rectangle as drawn, not to its unscaled size around the same centre.
+TEST_F(ViewEffectsTest, ARandomSpawnerOnAScaledCanvasKeepsItsCopiesInsideItsRectangle) {
+  platform::engine::PrefabRegistry::Register("Test/Spark",
+                                             [] { return GameObject::Create("Spark"); });
+  const Ref<GameObject> canvas = prefab_parts::UiObject("Canvas");
+  canvas->transform()->SetLocalScale({0.5f, 0.5f, 1.0f});
+  const Ref<GameObject> area = prefab_parts::UiObject("Sparks");
+  area->transform()->SetParent(canvas->transform(), false);
+  area->GetComponent<platform::engine::RectTransform>()->SetSizeDelta({400.0f, 200.0f});
+  area->transform()->SetPosition({100.0f, 50.0f, 0.0f});
+  const Ref<RandomSpawner> spawner = area->AddComponent<RandomSpawner>();
+  spawner->prefab = platform::engine::Resources::Load<platform::engine::Prefab>("Test/Spark");
+  spawner->minInterval = 0.0f;
+  spawner->maxInterval = 0.01f;
+  StepSeconds(1.0);
+  ASSERT_GE(area->transform()->childCount(), 20);
+  for (int i = 0; i < area->transform()->childCount(); ++i) {
+    SCOPED_TRACE(i);
+    const Vector3 at = area->transform()->GetChild(i)->position();
+    EXPECT_GE(at.x, 0.0f);
+    EXPECT_LE(at.x, 200.0f);
+    EXPECT_GE(at.y, 0.0f);
+    EXPECT_LE(at.y, 100.0f);
+  }
+}
+
 TEST_F(ViewEffectsTest, ARandomSpawnerWithoutAPrefabMakesNothing) {
   const Ref<GameObject> area = prefab_parts::UiObject("Sky");
   area->AddComponent<RandomSpawner>();
