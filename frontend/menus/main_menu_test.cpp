@@ -26,6 +26,7 @@
 #include "frontend/core/localization.h"
 #include "frontend/core/platform_service.h"
 #include "frontend/core/quorvel_sdk_base.h"
+#include "frontend/core/quorvel_sdk_editor.h"
 #include "frontend/core/save_profile.h"
 #include "frontend/level/level_query.h"
 #include "frontend/menus/account_gate.h"
@@ -484,6 +485,33 @@ TEST_F(MenuSceneTest, ANoticeThatTellsHasItsOneOk) {
   ClickPath("Menu/Notice/Button");
   EXPECT_TRUE(done);
   EXPECT_FALSE(menu->NoticePanel->activeSelf());
+}
+
+// The SDK's own screens that the menu opens, each by its button: the account centre and the help
+// page (the help page had no button, so no player reached it).
+TEST_F(MenuSceneTest, EachSdkButtonOpensItsOwnScreenOfTheSdk) {
+  class RecordingSdk final : public QuorvelSdkEditor {
+   public:
+    explicit RecordingSdk(std::vector<std::string>* opened) : opened_(opened) {}
+    void AccountCenter() override { opened_->push_back("account centre"); }
+    void ShowHelpPage() override { opened_->push_back("help page"); }
+
+   private:
+    std::vector<std::string>* opened_;
+  };
+  std::vector<std::string> opened;
+  QuorvelSdkBase::SetVariantFactory([&opened] { return std::make_unique<RecordingSdk>(&opened); });
+  OpenMenuScene();
+  ASSERT_TRUE(dynamic_cast<RecordingSdk*>(&QuorvelSdkBase::Instance()));
+  const std::pair<const char*, const char*> buttons[] = {
+      {"Menu/Content/SdkAccount", "account centre"}, {"Menu/Content/SdkHelp", "help page"}};
+  for (const auto& [path, screen] : buttons) {
+    SCOPED_TRACE(path);
+    opened.clear();
+    ClickPath(path);
+    EXPECT_EQ(opened, std::vector<std::string>{screen});
+  }
+  QuorvelSdkBase::SetVariantFactory(nullptr);
 }
 
 // The own page's profile editor offers every catalogue item in its pickers, on the item faces.

@@ -105,6 +105,9 @@ void BuildMenuScene(platform::engine::Scene&) {
   // The account SDK's own account centre (its account, switching it, a guest's upgrade).
   auto openSdkAccount = parts::MakeButton(content, "SdkAccount", {420, -90}, kMenuButtonSize);
   openSdkAccount.button->onClick.AddListener([self] { self->OpenSdkScreenA(); });
+  // The account SDK's own help page (its contact panel), under its account centre.
+  auto openSdkHelp = parts::MakeButton(content, "SdkHelp", {420, -210}, kMenuButtonSize);
+  openSdkHelp.button->onClick.AddListener([self] { self->OpenSdkScreenB(); });
   const Ref<GameObject> rankings = BuildRankingScreen(root);
   const Ref<GameObject> challenge = BuildChallengeScreen(root, rankings);
   // A watched ranking replay comes back to the rankings, at its challenge, mode and page.

@@ -19,6 +19,8 @@
 //   Menu/Content/Account           the account screen (account_screen.h), under Menu/Account,
 //                                  after the login when the player is not signed in
 //   Menu/Content/Challenges        the challenge screen (challenge_screen.h), under Menu/Challenge
+//   Menu/Content/SdkAccount        the account SDK's account centre (MainMenu::OpenSdkScreenA)
+//   Menu/Content/SdkHelp           the account SDK's help page (MainMenu::OpenSdkScreenB)
 //
 // The buttons' labels follow the language (menu_scene::kLabels: the key of each button's name).
 //
@@ -55,6 +57,7 @@ inline constexpr std::pair<std::string_view, std::string_view> kLabels[] = {
     {"Settings", "menu.settings"},
     {"Account", "menu.account"},
     {"SdkAccount", "menu.sdk_account"},
+    {"SdkHelp", "menu.sdk_help"},
     {"Challenges", "menu.challenge"},
 };
 }  // namespace menu_scene
