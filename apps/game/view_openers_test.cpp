@@ -153,6 +153,8 @@ std::map<std::string, std::string> Sources(std::initializer_list<const char*> fo
 struct GameViews {
   std::vector<std::string> scenes;
   std::map<std::string, std::set<std::string>> inScene;
+  // scene -> type -> the object paths that hold it ("Menu/Settings/Display/Music")
+  std::map<std::string, std::map<std::string, std::vector<std::string>>> pathsInScene;
   std::map<std::string, std::set<std::string>> inPrefab;
   std::map<std::string, std::string> prefabRegisteredBy;
   std::map<std::string, std::string> firstHolder;  // type -> scene or prefab
@@ -166,6 +168,15 @@ struct GameViews {
     return false;
   }
 };
+
+std::string ObjectPath(GameObject& go) {
+  std::string path = go.name();
+  for (platform::engine::Transform* up = go.transformPointer()->parentTransform(); up;
+       up = up->parentTransform()) {
+    path = up->gameObjectPointer()->name() + "/" + path;
+  }
+  return path;
+}
 
 void CollectTree(GameObject& go, std::set<std::string>& types) {
   for (const auto& component : go.components()) types.insert(std::string(component->GetTypeName()));
@@ -224,9 +235,11 @@ GameViews BuildGameViews() {
       }
       engine.StepFrames(3, 1.0 / 64);
       std::set<std::string>& types = views.inScene[scene];
+      auto& paths = views.pathsInScene[scene];
       engine.VisitObjects(true, [&](GameObject& go) {
         for (const auto& component : go.components()) {
           types.insert(std::string(component->GetTypeName()));
+          paths[std::string(component->GetTypeName())].push_back(ObjectPath(go));
         }
         return false;
       });
@@ -363,12 +376,14 @@ TEST_F(ViewOpenersTest, EveryViewOfTheFrontEndHasAnOpenerOrAReason) {
   }
 }
 
-// The SDK's panels: every class derived from the panel base, found in the SDK's headers.
-std::set<std::string> SdkPanelClasses() {
+// Every class derived (through any number of steps) from `root`, found in the headers under the
+// folders.
+std::set<std::string> DerivedClasses(std::initializer_list<const char*> folders,
+                                     const std::string& root) {
   const std::regex declaration(R"(\nclass (\w+)(?: final)?\s*:\s*([^{;]*)\{)");
   const std::regex base(R"(public\s+(?:[\w:]*::)?(\w+))");
   std::map<std::string, std::vector<std::string>> bases;
-  for (const auto& [path, text] : Sources({"accountsdk"}, ".h")) {
+  for (const auto& [path, text] : Sources(folders, ".h")) {
     for (std::sregex_iterator it(text.begin(), text.end(), declaration), end; it != end; ++it) {
       const std::string list = (*it)[2];
       for (std::sregex_iterator b(list.begin(), list.end(), base), bend; b != bend; ++b) {
@@ -376,23 +391,26 @@ std::set<std::string> SdkPanelClasses() {
       }
     }
   }
-  std::set<std::string> panels{"QVBaseView"};
+  std::set<std::string> derived{root};
   for (bool grew = true; grew;) {
     grew = false;
     for (const auto& [name, of] : bases) {
-      if (panels.count(name)) continue;
+      if (derived.count(name)) continue;
       for (const std::string& b : of) {
-        if (panels.count(b)) {
-          panels.insert(name);
+        if (derived.count(b)) {
+          derived.insert(name);
           grew = true;
           break;
         }
       }
     }
   }
-  panels.erase("QVBaseView");
-  return panels;
+  derived.erase(root);
+  return derived;
 }
+
+// The SDK's panels: every class derived from the panel base, found in the SDK's headers.
+std::set<std::string> SdkPanelClasses() { return DerivedClasses({"accountsdk"}, "QVBaseView"); }
 
 TEST_F(ViewOpenersTest, EverySdkPanelHasAnOpenerOrAReason) {
   const std::set<std::string> panels = SdkPanelClasses();
@@ -421,6 +439,92 @@ TEST_F(ViewOpenersTest, EverySdkPanelHasAnOpenerOrAReason) {
     EXPECT_TRUE(declared.count(panel))
         << panel << ": no line of sdk_panels.h names its opener or why it has none";
   }
+}
+
+// The views placed on the game's screens, each found where its screen is, in the real scene that
+// holds it once built (or the prefab that each instance of it comes from): a view dropped from its
+// screen, or moved off it, fails here even while some other scene still holds one.
+TEST_F(ViewOpenersTest, EachPlacedViewIsOnItsScreen) {
+  struct Placed {
+    const char* holder;  // a scene, or a prefab path
+    const char* view;
+    const char* under;  // the object path of its screen, in a scene
+    std::size_t least;  // how many the screen holds at least
+  };
+  const Placed placed[] = {
+      // The settings screen; the volumes are in the mixer from the first scene on.
+      {"Menu", "VolumeSlider", "Menu/Settings/", 3},
+      {"Title", "AudioVolumeSettings", "AudioVolumes", 1},
+      {"Menu", "LanguagePanel", "Menu/Settings/", 1},
+      {"Menu", "AccessibilityPanel", "Menu/Settings/", 1},
+      // The level: its HUD, tool bar, pause menu, lens and sound.
+      {"Game", "LargeTextOverride", "Level/Tools/ToolBar/", 1},
+      {"Game", "FastForwardButton", "Level/HudPanels/", 1},
+      {"Game", "PeriodIndicator", "Level/HudPanels/TimeExtension/", 1},
+      {"Game", "CalendarButton", "Level/HudPanels/", 1},
+      {"Game", "CalendarPage", "Level/Hud/PauseMenu/", 1},
+      {"Game", "EndContractButton", "Level/HudPanels/", 1},
+      {"Game", "PointerPreviewLens", "Level/", 1},
+      {"Game", "LevelAmbience", "Level/", 1},
+      {"Game", "LevelMusic", "Level/", 1},
+      {"Level/Views/MarketPickerItem", "HudDragRelay", "", 1},
+      // Every scene that makes requests shows the busy line.
+      {"Title", "BusyIndicator", "BusyIndicator", 1},
+      {"Menu", "BusyIndicator", "BusyIndicator", 1},
+      {"Campaign", "BusyIndicator", "BusyIndicator", 1},
+      {"Game", "BusyIndicator", "BusyIndicator", 1},
+      {"LevelEnd", "BusyIndicator", "BusyIndicator", 1},
+      // The campaign's screens.
+      {"Campaign", "HintIcon", "CampaignScreen/", 1},
+      {"Campaign/Results/MoneyStack", "MoneyStackPanel", "", 1},
+      {"Campaign/Gallery", "ReplayPreviewImage", "", 1},
+      // The start screen, the menus and the account screen.
+      {"Title", "VersionLabel", "BootCanvas/", 1},
+      {"Menu", "ServerLabel", "Menu/", 1},
+      {"Menu", "LockableLevelButton", "Menu/Levels/Seed/", 3},
+      {"Menu", "LoginPanel", "Menu/Account/", 1},
+      {"Menu", "RegistrationForm", "Menu/Account/", 1},
+      {"Menu", "UpperCaseCaption", "Menu/Account/", 1},
+  };
+  const GameViews& views = Views();
+  for (const Placed& p : placed) {
+    SCOPED_TRACE(std::string(p.view) + " in " + p.holder);
+    if (IsPath(p.holder)) {
+      EXPECT_TRUE(views.Holds(p.holder, p.view)) << "the prefab does not hold it";
+      continue;
+    }
+    ASSERT_TRUE(views.HasScene(p.holder)) << "no such scene of the game";
+    const auto& inScene = views.pathsInScene.at(p.holder);
+    const auto found = inScene.find(p.view);
+    std::size_t onScreen = 0;
+    if (found != inScene.end()) {
+      for (const std::string& path : found->second) {
+        if (path.rfind(p.under, 0) == 0) ++onScreen;
+      }
+    }
+    EXPECT_GE(onScreen, p.least) << "not (or too few) under " << p.under;
+  }
+}
+
+// Every hotkey button of the level carries its tooltip (what it does and its key), whichever
+// screen of the level holds it.
+TEST_F(ViewOpenersTest, EveryHotkeyButtonOfTheLevelHasItsTooltip) {
+  const std::set<std::string> buttons = DerivedClasses({"frontend"}, "HotkeyButton");
+  ASSERT_TRUE(buttons.count("FastForwardButton")) << "the button scan found too few";
+  const auto& inScene = Views().pathsInScene.at("Game");
+  const auto tooltips = inScene.find("PaletteColoredGraphics");
+  ASSERT_NE(tooltips, inScene.end());
+  const std::set<std::string> withTooltip(tooltips->second.begin(), tooltips->second.end());
+  std::size_t seen = 0;
+  for (const std::string& button : buttons) {
+    const auto found = inScene.find(button);
+    if (found == inScene.end()) continue;
+    for (const std::string& path : found->second) {
+      ++seen;
+      EXPECT_TRUE(withTooltip.count(path)) << button << " at " << path << " has no tooltip";
+    }
+  }
+  EXPECT_GE(seen, 8u) << "the level holds fewer hotkey buttons than its tool bar and HUD have";
 }
 
 }  // namespace

@@ -50,15 +50,13 @@
 
 namespace frontend::screen_reasons {
 
-// The reasons a view is not placed, for the *_UNPLACED lines.
+// The reasons a view is not placed, for the *_UNPLACED lines. A view whose screen is known is
+// placed there, not listed: each reason says why no scene of the game can hold it.
 inline constexpr const char* kNoScreen =
     "no screen or opener is named for it: registered, not placed on a guess";
-inline constexpr const char* kWaiting = "its screen is known: placing it there is pending";
 inline constexpr const char* kBase = "a base class: the game places its subclasses";
 inline constexpr const char* kHelper =
     "a helper that a screen adds when it needs it; no screen of the game needs it yet";
 inline constexpr const char* kDeveloper = "a developer tool: reached from the developer menu only";
-inline constexpr const char* kUnreviewed =
-    "no scene of the game creates it; where it belongs is still to be read from its design";
 
 }  // namespace frontend::screen_reasons

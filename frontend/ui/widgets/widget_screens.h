@@ -77,7 +77,7 @@
   U("SpinningTransform", kNoScreen) \
   U("SpriteSwapButton", kNoScreen) \
   U("SpriteSwapElement", kNoScreen) \
-  U("StepRiseAnimator", "the campaign screen plays it by the campaign's progress, but the object it raises is not named: pending") \
+  U("StepRiseAnimator", "its design says the campaign screen puts it to rest and plays the step of the campaign's progress, but no design of that screen names the object it raises, its three heights or which progress is which step") \
   U("SwingingObject", kNoScreen) \
   U("TextCornersGradientEffect", kNoScreen) \
   U("TextGradientEffect", kNoScreen) \
