@@ -14,6 +14,7 @@
 #include "platform/phone/des.h"
 #include "platform/phone/digests.h"
 #include "services/password_hash.h"
+#include "services/sdk_config_record.h"
 
 namespace services {
 namespace {
@@ -124,6 +125,10 @@ ServiceReply AccountService::Answer(const ServiceRequest& r) {
     // No image captcha on this machine.
     return ServiceReply::Json(200, R"({"status":"1","type":"","data":"0","message":""})");
   }
+  if (r.service == "config" && r.method == "GET" && !sdkConfigFile_.empty() &&
+      SdkConfigRecord::IsFilePath(path)) {
+    return ServiceReply::Json(200, sdkConfigFile_);
+  }
   if (r.service == "misc" && path == "probe") return ServiceReply::Json(200, "{}");
   if (r.service == "misc" && path == "area/config.json") {
     const Json config = {
@@ -184,6 +189,9 @@ Json LoginData(const Account& a, const std::string& token, int isRegister,
   if (a.kind == AccountKind::Guest) {
     data["bind"] = "";
     data["userpwd"] = sealedGuestPassword;
+    // The SDK reads a guest's play time below 1 s as its trial used up (the game is then not
+    // told of the sign-in); these services count no play time, so they tell none.
+    data["usableTime"] = "";
   }
   return data;
 }
@@ -311,7 +319,8 @@ std::string AccountService::AnswerJson(const std::string& path, const std::strin
     return Accepted().dump();
   }
   if (path == "sdk/bind_account.do" || path == "sdk/quick_upgrade.do") {
-    // A guest becomes the account of a phone proved by its code.
+    // A guest becomes the account of a phone proved by its code; the quick upgrade registers it
+    // with the real name given on its way.
     const std::string phone = Text(f, "phone");
     const auto guest = store_.FindBySid(Text(f, "sid"));
     if (!guest || guest->kind != AccountKind::Guest)
@@ -324,6 +333,11 @@ std::string AccountService::AnswerJson(const std::string& path, const std::strin
       return Refusal("10010", "验证码错误").dump();
     store_.Rename(*guest, phone, AccountKind::Phone);
     store_.BindPhone(*guest, phone);
+    // The registration with real name carries the name and number the player gave before it:
+    // the account is known by them at once, and not asked for them again after the upgrade.
+    if (quick && !Text(f, "realName").empty() && !Text(f, "idCard").empty()) {
+      store_.BindIdentity(*guest, Text(f, "realName"), Text(f, "idCard"));
+    }
     AccountLog().info("guest account {} upgraded", guest->sid);
     return signIn(*store_.FindBySid(guest->sid), 0, "").dump();
   }

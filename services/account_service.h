@@ -4,8 +4,9 @@
 // guest, token check, binding and real-name requests over the accounts of a ServiceStore, in
 // the encrypted and signed forms the SDK speaks (AES of the JSON under the shared key for
 // "sdk/*.do" and "aes/*", DES hex passwords, form posts under "login/*"), with the keys of the
-// deployment (AccountKeys; the local services make them at first start). The other hosts' calls
-// the SDK makes at start (configuration, logs, region) answer as a service with nothing to tell.
+// deployment (AccountKeys; the local services make them at first start). The configuration host
+// serves the SDK's online configuration file once it is given one (ServeSdkConfig); the other
+// hosts' calls the SDK makes at start (logs, region) answer as a service with nothing to tell.
 //
 // A code sent to a phone is written to the service's log ("AccountService"), which stands in
 // for the phone's message; no password or token is.
@@ -47,6 +48,10 @@ class AccountService {
   AccountService(ServiceStore& store, AccountKeys keys);
 
   ServiceReply Answer(const ServiceRequest& request);
+  // The signed and enciphered configuration file (SdkConfigRecord::Seal) that the
+  // configuration host answers from now on; until then it answers 404, and the SDK keeps its
+  // built-in table.
+  void ServeSdkConfig(std::string file) { sdkConfigFile_ = std::move(file); }
 
  private:
   ServiceReply Encrypted(const ServiceRequest& request);
@@ -56,6 +61,7 @@ class AccountService {
 
   ServiceStore& store_;
   AccountCipher cipher_;
+  std::string sdkConfigFile_;
 };
 
 }  // namespace services

@@ -16,6 +16,7 @@
 #include "services/folder_lock.h"
 #include "services/online_answers.h"
 #include "services/password_hash.h"
+#include "services/sdk_config_record.h"
 #include "services/service_certificates.h"
 #include "services/service_store.h"
 
@@ -207,6 +208,11 @@ void LocalServices::WriteDeployment() {
                            {"sdk", sdk}};
   // It holds the shared keys: the owner's only.
   WriteFileAtomically(DeploymentFile(), deployment.dump(2) + "\n", true);
+  // The SDK's online configuration names the same addresses, signed and enciphered with the
+  // keys the SDK reads from this file.
+  state_->accounts->ServeSdkConfig(SdkConfigRecord::Seal(
+      SdkConfigRecord::FromDeployment(sdk), state_->sdkKeys["des_key"].get<std::string>(),
+      state_->sdkKeys["config_token_suffix"].get<std::string>()));
 }
 
 ServiceReply LocalServices::Handle(const ServiceRequest& request) {

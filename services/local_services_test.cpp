@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/phone/digests.h"
 #include "services/account_service.h"
 #include "services/folder_lock.h"
 #include "services/password_hash.h"
@@ -247,6 +248,8 @@ TEST_F(LocalServicesTest, AGuestSignsInAgainAndBecomesAPhoneAccountWithItsCode) 
   Start();
   const Json guest = Account("sdk/guest_reg.do", Json::object());
   ASSERT_EQ(guest["status"], "0") << guest;
+  // No play time told: the SDK would take "-1" for a guest's trial used up.
+  EXPECT_EQ(guest["data"]["usableTime"], "");
   const std::string name = guest["data"]["username"];
   const auto password = cipher_->OpenPassword(guest["data"]["userpwd"]);
   ASSERT_TRUE(password);
@@ -292,6 +295,68 @@ TEST_F(LocalServicesTest, AGuestSignsInAgainAndBecomesAPhoneAccountWithItsCode) 
                          {"code", idCode}};
   EXPECT_EQ(Account("aes/id_card/code_bind", idFields)["status"], "0");
   EXPECT_EQ(Account("aes/id_card/code_bind", idFields)["status"], "10012");  // bound already
+}
+
+TEST_F(LocalServicesTest, AGuestUpgradedWithARealNameIsKnownByItAtOnce) {
+  Start();
+  const Json guest = Account("sdk/guest_reg.do", Json::object());
+  ASSERT_EQ(guest["status"], "0") << guest;
+  ::testing_support::LogCapture log("AccountService");
+  Account("aes/message/send_phone_code", {{"phone", "13900004444"}, {"type", "REGISTER_DYNAMIC"}});
+  const std::string text = log.Text();
+  const std::string code = text.substr(text.find("your code is ") + 13, 6);
+  const Json upgraded = Account("sdk/quick_upgrade.do", {{"sid", guest["data"]["sid"]},
+                                                         {"phone", "13900004444"},
+                                                         {"code", code},
+                                                         {"realName", "Zhang San"},
+                                                         {"idCard", "110101199001011234"}});
+  ASSERT_EQ(upgraded["status"], "0") << upgraded;
+  EXPECT_EQ(upgraded["data"]["username"], "13900004444");
+  EXPECT_EQ(upgraded["data"]["realNameAuth"], "1");
+  EXPECT_EQ(Account("aes/id_card/get_bind_status", {{"username", "13900004444"}})["data"]["isBind"],
+            true);
+}
+
+// The SDK's online configuration file: verified and deciphered as the SDK does, with the keys of
+// the deployment file only.
+TEST_F(LocalServicesTest, TheSdkConfigurationIsSignedWithTheDeploymentsKeysAndTurnsGuestLoginOn) {
+  LocalServices& local = Start();
+  const Json& sdk = deployment_["sdk"];
+  for (const char* path :
+       {"/210009/210009_config_20200415.json", "/oversea/410009/410001_config_20200415.json"}) {
+    const auto result = Send("config.svc.test", "GET", path, {}, {});
+    ASSERT_TRUE(result) << path;
+    ASSERT_EQ(result->status, 200) << path;
+    const Json file = Json::parse(result->body, nullptr, false);
+    ASSERT_TRUE(file.is_object()) << result->body;
+    const std::string config = file.value("config", std::string());
+    const std::string suffix = sdk["config_token_suffix"];
+    EXPECT_EQ(file["token"], platform::phone::HexLower(platform::phone::Md5(config + suffix)));
+    const std::optional<std::string> plain = cipher_->OpenPassword(config);
+    ASSERT_TRUE(plain) << path;
+    const Json record = Json::parse(*plain, nullptr, false);
+    ASSERT_TRUE(record.is_object()) << *plain;
+    EXPECT_EQ(record["guestLogin"], "1");
+    // The addresses of this machine that the SDK would otherwise take from its built-in table.
+    EXPECT_EQ(record["loginUrl"], sdk["login_host"]);
+    EXPECT_EQ(record["helpUrl"], sdk["help_host"].get<std::string>() + "sdk/");
+    EXPECT_EQ(record["logmonitorUrl"],
+              "https://logmonitor.svc.test:" + std::to_string(local.Port()) + "/api/");
+    // The path of the registration this service answers.
+    EXPECT_EQ(record["iPhoneReg"], "mobile_two!mobileRegister.action");
+  }
+  // Only the file is served: other names, other folders and other methods are not.
+  for (const char* path :
+       {"/210009_config_20200415.json", "/210009/other.json", "/a/b/210009_config_20200415.json",
+        "/oversea/410009/210009_config_20200415.json", "/210009/410001_config_20200415.json"}) {
+    const auto result = Send("config.svc.test", "GET", path, {}, {});
+    ASSERT_TRUE(result) << path;
+    EXPECT_EQ(result->status, 404) << path;
+  }
+  const auto posted =
+      Send("config.svc.test", "POST", "/210009/210009_config_20200415.json", "{}", "text/plain");
+  ASSERT_TRUE(posted);
+  EXPECT_EQ(posted->status, 404);
 }
 
 TEST_F(LocalServicesTest, ARestartKeepsAccountsSessionsKeysAndCertificate) {

@@ -8,7 +8,8 @@
 // level, takes a loan, and after a restart finds the campaign listed with what the services
 // booked, and buys in its shop. A player posts a result of the week's challenge (a short one the
 // services were given), finds it first in its ranking and signs out from the SDK's account
-// centre.
+// centre; back as a guest, the guest's account centre upgrades it to an account of a phone, with
+// a real name, and the game is signed in as that account.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -519,7 +520,8 @@ std::filesystem::path ShortChallengeData(const std::filesystem::path& root) {
   return data;
 }
 
-TEST_F(PlaythroughTest, APlayerPostsAChallengeResultFindsItRankedAndSignsOut) {
+TEST_F(PlaythroughTest,
+       APlayerPostsAChallengeResultFindsItRankedSignsOutAndComesBackAsAGuestUpgradedToAnAccount) {
   const std::filesystem::path root = FreshRoot("playthrough-challenge");
   SeedAccounts(root / "services", {{"ada", "secret-ada"}});
   LocalServicesRun services(root, {"--data", ShortChallengeData(root).string()});
@@ -567,8 +569,56 @@ TEST_F(PlaythroughTest, APlayerPostsAChallengeResultFindsItRankedAndSignsOut) {
     game.ClickText(Say("en", "menu.start"), 60);
     game.FindText("账密登录", 60);
     game.Shot("signed out");
+    // A guest: the services' configuration of the SDK turns the login panel's guest button on.
+    game.ClickText("游客登录", 60);
+    game.FindTextContaining("注册成功，欢迎您", 60);
+    game.Shot("a guest");
+    // The notice of a guest's trial time, put off: the game goes on with the guest.
+    game.ClickText("下次再说", 60);
+    game.WaitForScene("Menu", 60);
+    // The guest's account centre upgrades it: registered with a real name and a phone proved by
+    // the code the services sent.
+    game.ClickText(Say("en", "menu.sdk_account"), 60);
+    game.FindTextContaining("游客账号：", 60);
+    game.Shot("the guest's account centre");
+    game.ClickText("注册并认证");
+    game.Click(game.FindText("请输入您的姓名", 60));
+    game.Type("张三");
+    game.Click(game.FindText("请输入您的身份证号"));
+    game.Type("11010519491231002X");
+    game.ClickText("下一步");
+    game.Click(game.FindText("请输入手机号码", 60));
+    game.Type("13900002222");
+    game.ClickText("获取验证码");
+    ASSERT_EQ(services.WaitForLogLine("(REGISTER_DYNAMIC): your code is ", 1), 1u)
+        << services.Log();
+    const std::string log = services.Log();
+    const std::size_t at = log.rfind("your code is ");
+    // The code sent, the panel counts down and puts the caret in the code's field (whose
+    // placeholder the keyboard's bar repeats).
+    game.FindTextContaining("重新获取", 60);
+    game.Type(log.substr(at + 13, 6));
+    const base::ScreenElement terms = game.FindTextContaining("阅读并同意");
+    game.Click(terms.visible.x - 12.0f, terms.visible.CentreY());
+    game.Shot("the upgrade filled");
+    game.ClickText("确定");
+    game.WaitForText("亲爱的139****2222，欢迎回来！", 60);
+    game.Shot("upgraded");
+    // The guest's own account, upgraded, and the game signed in to it again by its new token.
+    EXPECT_NE(services.Log().find("guest account 100002 upgraded"), std::string::npos)
+        << services.Log();
+    EXPECT_GE(services.WaitForLogLine("account 100002 signed in to the online service", 2), 2u)
+        << services.Log();
     game.CloseWindow();
     EXPECT_EQ(game.WaitForExit(), 0);
+  }
+  {
+    // Known by the name and number given on the way: not asked for them again.
+    services::ServiceStore store(root / "services" / "services.db");
+    const std::optional<services::Account> upgraded = store.FindByName("13900002222");
+    ASSERT_TRUE(upgraded);
+    EXPECT_EQ(upgraded->kind, services::AccountKind::Phone);
+    EXPECT_FALSE(upgraded->idCard.empty());
   }
   std::filesystem::remove_all(root);
 }
