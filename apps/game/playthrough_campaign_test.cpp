@@ -79,7 +79,7 @@ void BuyInTheShop(testing_support::ScreenDriver& game) {
   const std::optional<int64_t> moneyBefore = PlaythroughTest::PlayerRowMoney(game.last());
   ASSERT_TRUE(price && moneyBefore) << testing_support::DescribeScreen(game.last());
   game.Click(*item);
-  PlaythroughTest::ClickWhenStill(game, "Go");
+  PlaythroughTest::ClickWhenStill(game, PlaythroughTest::Say("en", "campaign.shop.action"));
   EXPECT_EQ(PlaythroughTest::PlayerRowMoneyWhenAt(game, *moneyBefore - *price),
             *moneyBefore - *price)
       << testing_support::DescribeScreen(game.last());

@@ -439,8 +439,8 @@ TEST_F(PlaythroughTest,
     }
     game.Click(game.FindTextContaining(scanners, 10));
     game.Shot("the shop");
-    game.ClickText(Say("en", "campaign.button.confirm"), 10);  // the panel's own action
-    const std::string paid = Money(booked - 1500);  // the short campaign's cheap scanners
+    game.ClickText(Say("en", "campaign.shop.action"), 10);  // the shop's buy
+    const std::string paid = Money(booked - 1500);          // the short campaign's cheap scanners
     const auto counted = std::chrono::steady_clock::now() + 60s;
     while (MoneyBelow(game.Record(), "ada") != paid && std::chrono::steady_clock::now() < counted) {
       game.Frames(15);

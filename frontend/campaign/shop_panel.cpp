@@ -134,6 +134,13 @@ void ShopPanel::OnFrameBuilt() {
     }
   }
   if (lockObject) lockObject->SetActive(false);
+  // The frame's confirm buys the selected item: it says so, not the frame's general "Go".
+  if (confirmControl) {
+    if (const auto label =
+            confirmControl->gameObject()->GetComponentInChildren<platform::engine::Text>(true)) {
+      label->SetText(CampaignText(kActionKey));
+    }
+  }
   UpdateForParticipant(false);
 }
 
@@ -221,6 +228,7 @@ void ShopPanel::Populate(bool markNew) {
     details.Id = index;
     details.Label = TitleFor(item);
     details.SelectedTitle = details.Label;
+    details.ClickArgument = CampaignText(kActionKey);
     if (const RegionalVariant* record = IconOf(item)) details.Icon = record->Icon;
     const std::string title = details.Label;
     details.Click = [self, index, title] {

@@ -148,6 +148,12 @@ TEST_F(ShopPanelTest, MoneyEqualToThePriceLetsThePlayerBuyThroughTheScreensReque
   shop.SelectShopEntry(1, "survey");
   ASSERT_EQ(shop.SelectedItem()->Id, "survey-team");
   EXPECT_TRUE(shop.confirmControl->gameObject()->activeSelf());
+  // The confirm that buys says so.
+  const auto label =
+      shop.confirmControl->gameObject()->GetComponentInChildren<platform::engine::Text>(true);
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->text(), CampaignText(ShopPanel::kActionKey));
+  EXPECT_NE(label->text(), CampaignText("campaign.button.confirm"));
   EXPECT_FALSE(shop.lockObject->activeSelf());
   shop.Close();
   EXPECT_EQ(Campaign().Player().Money(), 0);
