@@ -1,8 +1,10 @@
-// The short campaign as a new player plays it, from the start screen: New game, Short campaign,
-// the campaign screen's welcome, the hub and its level, the level's tutorial answered with the
-// mouse and the wheel, the level played fast to its end, the round's report, the next round's
-// level menu on the campaign screen, the card game between the rounds played to its end, and the
-// last two rounds, each from the top bar's Next level, fast to the end ceremony and the menu.
+// The short campaign as a new player plays it, in two games that run side by side. The first
+// from the start screen: New game, Short campaign, the campaign screen's welcome, the hub and its
+// level, the level's tutorial answered with the mouse and the wheel, the level played fast to its
+// end, the round's report, the next round's level menu on the campaign screen and the card game
+// between the rounds played to its end. The second from the developer menu's quick campaign (the
+// same campaign with its first round played): the round's report, then the last two rounds, each
+// from the top bar's Next level, fast to the end ceremony and the menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,7 +100,29 @@ void BuyInTheShop(testing_support::ScreenDriver& game) {
   game.WaitForTextGone("Owned");
 }
 
-TEST_F(PlaythroughTest, TheShortCampaignFromTheMenuToItsEnd) {
+// The first round's report over the campaign screen, read through with its own buttons, until
+// the next round's level menu opens.
+void ReadTheFirstRoundsReport(testing_support::ScreenDriver& game) {
+  const auto reportUntil = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (std::chrono::steady_clock::now() < reportUntil) {
+    const base::ScreenRecord screen = game.Record();
+    if (screen.FindTextContaining("Round 2") != nullptr) break;
+    const base::ScreenElement* next = nullptr;
+    for (const char* text : {"Continue", "OK", "X"}) {
+      const base::ScreenElement* e = screen.FindText(text);
+      if (next == nullptr && e != nullptr && e->reachable) next = e;
+    }
+    if (next != nullptr) {
+      game.Shot("the round's report");
+      game.Click(*next);
+    }
+    game.Frames(20);
+  }
+  game.FindTextContaining("Round 2", 1);
+  game.Shot("round 2 begins");
+}
+
+TEST_F(PlaythroughTest, TheShortCampaignFromTheMenuThroughItsFirstRoundAndTheCardGame) {
   ScreenDriver game(Game("campaign"));
   ReachMainMenu(game);
   game.ClickText("New game");
@@ -165,26 +189,8 @@ TEST_F(PlaythroughTest, TheShortCampaignFromTheMenuToItsEnd) {
   game.KeyUp("X");
   game.ClickText("Continue", 60);
 
-  // The round's report over the campaign screen, read through with its own buttons, until the
-  // next round's level menu opens.
   ReachScene(game, "Campaign", 120);
-  const auto reportUntil = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-  while (std::chrono::steady_clock::now() < reportUntil) {
-    const base::ScreenRecord screen = game.Record();
-    if (screen.FindTextContaining("Round 2") != nullptr) break;
-    const base::ScreenElement* next = nullptr;
-    for (const char* text : {"Continue", "OK", "X"}) {
-      const base::ScreenElement* e = screen.FindText(text);
-      if (next == nullptr && e != nullptr && e->reachable) next = e;
-    }
-    if (next != nullptr) {
-      game.Shot("the round's report");
-      game.Click(*next);
-    }
-    game.Frames(20);
-  }
-  game.FindTextContaining("Round 2", 1);
-  game.Shot("round 2 begins");
+  ReadTheFirstRoundsReport(game);
 
   // The card game between rounds: the level menu's Back, the round's tour of the screen
   // answered hint by hint, the tile, its entry with the stake and the prize, a paid game, one
@@ -270,6 +276,19 @@ TEST_F(PlaythroughTest, TheShortCampaignFromTheMenuToItsEnd) {
   // Back to the campaign screen.
   game.ClickText("Back");
   game.WaitForTextGone("Higher or lower?");
+  game.CloseWindow();
+  EXPECT_EQ(game.WaitForExit(), 0) << game.Output();
+}
+
+TEST_F(PlaythroughTest, TheShortCampaignsLastRoundsFromItsSecondToTheCeremonyAndTheMenu) {
+  ScreenDriver game(Game("campaign-end"));
+  ReachMainMenu(game);
+  game.ClickText("Developer");
+  game.ClickText("Quick campaign");
+  ReachScene(game, "Campaign", 180);
+  ReadTheFirstRoundsReport(game);
+  // The level menu's Back, to the campaign screen and its round's hints.
+  game.ClickText("Back");
 
   // Rounds 2 and 3, fast, to the campaign's end: each round's level from the top bar's "Next
   // level" and its bubble's Play, played fast to its end, and the round's report read through,
@@ -394,12 +413,12 @@ TEST_F(PlaythroughTest, TheShortCampaignFromTheMenuToItsEnd) {
   }
   EXPECT_EQ(TextsCutOrOverlapping(game.last()), "") << "the campaign's results";
   // The results' Continue leads back to the campaign screen with the campaign's last report,
-  // whose Close (or the screen's end control) takes the player to the menu; a hint on the way is
-  // answered.
+  // whose Close (or the screen's end control) takes the player through the loading screen to the
+  // menu; a hint on the way is answered.
   const auto endUntil = std::chrono::steady_clock::now() + std::chrono::minutes(3);
   while (game.Record().scene != "Menu" && std::chrono::steady_clock::now() < endUntil) {
     const base::ScreenElement* next = nullptr;
-    for (const char* text : {"Continue", "OK", "Close", "Campaign over"}) {
+    for (const char* text : {"Continue", "OK", "Close", "Campaign over", "Click to continue"}) {
       if (next == nullptr) next = Reachable(game.last(), text);
     }
     if (next != nullptr) game.Click(*next);
