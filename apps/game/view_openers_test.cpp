@@ -431,8 +431,11 @@ TEST_F(ViewOpenersTest, EverySdkPanelHasAnOpenerOrAReason) {
     EXPECT_TRUE(panels.count(line.view)) << "no SDK panel has this name";
     EXPECT_FALSE(line.reason.empty());
     for (const auto& [path, text] : sources) {
-      EXPECT_EQ(text.find("Create<" + line.view + ">"), std::string::npos)
-          << path << " opens it now: give it its opener";
+      for (std::string form : creations) {
+        form.replace(form.find('%'), 1, line.view);
+        EXPECT_EQ(text.find(form), std::string::npos)
+            << path << " opens it now (" << form << "): give it its opener";
+      }
     }
   }
   for (const std::string& panel : panels) {
