@@ -560,9 +560,15 @@ TEST_F(PlaythroughTest,
     ASSERT_TRUE(from != std::string::npos && to != std::string::npos && to > from) << own;
     game.FindText("1. ada  " + own.substr(from, to - from), 60);
     game.Shot("ranked");
+    // The SDK's help page from the menu: its customer-service panel, left by its back button.
+    game.ClickText("Back");
+    game.ClickText(Say("en", "menu.sdk_help"), 60);
+    game.FindText("联系客服", 60);
+    game.Shot("the help page");
+    game.Click(NthControl(game, "ContactGMView.back", 0));
+    game.WaitForTextGone("联系客服", 60);
     // Signed out from the SDK's account centre: the game goes back to its start and the SDK's
     // login panel asks again.
-    game.ClickText("Back");
     game.ClickText(Say("en", "menu.sdk_account"), 60);
     game.Shot("the account centre");
     game.ClickText("切换账号", 60);
