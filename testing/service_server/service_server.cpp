@@ -21,6 +21,7 @@
 #include "platform/phone/image.h"
 #include "platform/phone/json_reader.h"
 #include "platform/phone/settings.h"
+#include "services/sdk_config_record.h"
 #include "services/service_certificates.h"
 
 namespace platform::phone::testing_support {
@@ -143,6 +144,13 @@ Value ConfigFixture::Make(const Value& record) {
   const std::string config = cipher ? platform::phone::HexLower(*cipher) : std::string();
   return Value{{"token", Md5Hex(config + SecretText("sdk.config_token_suffix"))},
                {"config", config}};
+}
+
+Value ConfigFixture::MakeAsLocalServices(const Value& deploymentSdk) {
+  const std::string file = services::SdkConfigRecord::Seal(
+      services::SdkConfigRecord::FromDeployment(nlohmann::json::parse(deploymentSdk.dump())),
+      SecretText("sdk.des_key"), SecretText("sdk.config_token_suffix"));
+  return Value::parse(file, nullptr, false);
 }
 
 Value ConfigFixture::MakeWithBadToken(const Value& record) {

@@ -172,6 +172,9 @@ class ConfigFixture {
   // {"token": MD5(config + suffix), "config": hex(DES(JSON of the record))}.
   static Value Make(const Value& record);
   static Value MakeWithBadToken(const Value& record);
+  // The file the local services publish for a deployment whose SDK settings are `deploymentSdk`
+  // (their addresses), sealed by the services' own code with the settings' keys.
+  static Value MakeAsLocalServices(const Value& deploymentSdk);
 };
 
 class ServiceServer {

@@ -11,6 +11,7 @@
 
 #include "accountsdk/foundation/config/captcha_service.h"
 #include "accountsdk/foundation/config/qv_sdk_config_manager.h"
+#include "accountsdk/foundation/stores/sdk_endpoints.h"
 #include "platform/phone/ad_services.h"
 #include "platform/phone/digests.h"
 #include "platform/phone/file_util.h"
@@ -113,6 +114,28 @@ TEST_F(ConfigDownloadTest, EachReplyGivesItsCodeAttemptsCacheAndFallback) {
     EXPECT_TRUE(request.tls);
     EXPECT_EQ(request.method, "GET");
   }
+}
+
+// The file the local services publish, verified and read as the publisher's would be: the built-in
+// table's common values at the deployment's addresses, with guest login on.
+TEST_F(ConfigDownloadTest, TheLocalServicesFileVerifiesAndIsTheBuiltInTableWithGuestLoginOn) {
+  Value deployment = Value::object();
+  for (const char* name :
+       {SdkEndpoints::kLoginHost, SdkEndpoints::kAccountHost, SdkEndpoints::kHelpHost,
+        SdkEndpoints::kLogmonitorHost, SdkEndpoints::kFSdkHost, SdkEndpoints::kFHelpHost,
+        SdkEndpoints::kFLogHost, SdkEndpoints::kWebHostName}) {
+    deployment[name] = SdkEndpoints::Get(name);
+  }
+  server.On("config", "*210009_config_*.json",
+            Reply{.json = ConfigFixture::MakeAsLocalServices(deployment), .times = 0});
+
+  EXPECT_EQ(manager().LoadALLSDKConfig(), QVSDKConfigManager::kVerified);
+
+  QVSDKConfigModel expected;
+  expected.WriteBuiltInTable(std::nullopt);  // the common values only
+  expected.guestLogin = "1";
+  expected.kochavaKey = "";  // the settings step deciphers the absent key to nothing
+  EXPECT_EQ(*manager().SdkOnlineConfig(), expected);
 }
 
 TEST_F(ConfigDownloadTest, ABadReplyNeverReplacesAGoodCache) {
