@@ -23,7 +23,7 @@
   U("ParticipantCard", "the cards of the participant-card screen, which no screen holds; the round summary and the main menu, which use its other half, never call Show") \
   U("ParticipantCardScreen", "its design says only that a campaign screen lays the cards out in a fan; no screen's design holds one (the round payment panel reads the cards' colour entries only)") \
   U("StandingsBarChart", "its design is used by no other: no campaign screen or flow enables it, and it is no kind of the campaign screen's panel table") \
-  U("StandingsBarRow", "the rows of the standings chart, which waits")
+  U("StandingsBarRow", "the rows of the standings chart, which no screen holds (see StandingsBarChart)")
 // clang-format on
 
 // The campaign's screens as the screen crawl opens them (<LAYER>_CRAWL of

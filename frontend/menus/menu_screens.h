@@ -27,7 +27,7 @@
   U("CampaignPicker", kNoScreen) \
   U("ChallengeBanner", "shows the current challenge wherever it is placed; its design names no place (the challenge's level is an example, and the level's HUD lies below the menus)") \
   U("CharacterSelectPanel", "the main menu's new-game flow, as its own design gives it, is the set-up panel's start: no step of it opens this panel; nor are its four characters (keys, names, colours, portraits, descriptions) or two of its four definitions (the variants) given") \
-  U("ClaimableEntry", "the rows of the task list, which waits") \
+  U("ClaimableEntry", "the rows of the task list, which no screen holds (see TaskListPanel)") \
   U("DebugLogRelay", kDeveloper) \
   U("DrivingVehicle", "its design says the campaign screen and a menu screen start its movements, but neither screen's design calls DriveThrough or Show or names a vehicle, and nothing listens to Arrived") \
   U("LanguageDropdown", "the settings screen's language row is a LanguagePanel, the same selector: one row for one setting") \
@@ -38,7 +38,7 @@
   U("ObjectActivator", "a hook for UI events; its design names no object it activates") \
   U("RegionImage", "a component of the menus, but no menu screen or object is named for it") \
   U("RegionVisibility", "a component of the menus, but no menu screen or object is named for it") \
-  U("RollingWheel", "the wheels of the driving vehicle, which waits") \
+  U("RollingWheel", "the wheels of the driving vehicle, which no screen holds (see DrivingVehicle)") \
   U("TaskListPanel", "no request or reply of the online service carries shared tasks, so a placed list would always be empty") \
   U("VersionText", kNoScreen)
 // clang-format on
