@@ -2,10 +2,12 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "bench/bench_components.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/render/sprite_renderer.h"
 
 namespace engine_bench {
 
@@ -64,6 +66,28 @@ void BM_FrameCreateAndDestroyThousand(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FrameCreateAndDestroyThousand)->Unit(benchmark::kMicrosecond);
+
+// A scene of this many objects with a renderer each closes: every renderer leaves the render
+// list, oldest first. The level scene closes with about 1,600; the time should grow with the
+// count, not with its square.
+void BM_CloseSceneOfRenderers(benchmark::State& state) {
+  Engine engine;
+  const auto count = static_cast<int>(state.range(0));
+  std::vector<Ref<GameObject>> objects;
+  for (auto _ : state) {
+    state.PauseTiming();
+    objects.clear();
+    for (int i = 0; i < count; ++i) {
+      objects.push_back(GameObject::Create("drawn"));
+      objects.back()->AddComponent<SpriteRenderer>();
+    }
+    engine.Step(1.0 / 64);
+    state.ResumeTiming();
+    for (const Ref<GameObject>& object : objects) Object::Destroy(object);
+    engine.Step(1.0 / 64);
+  }
+}
+BENCHMARK(BM_CloseSceneOfRenderers)->Arg(1600)->Arg(6400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

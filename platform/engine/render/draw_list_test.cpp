@@ -345,6 +345,48 @@ TEST_F(DrawListTest, CollidersGetPointerMessagesThroughTheMainCamera) {
   EXPECT_FALSE(Physics2D::OverlapPoint({0.8f, 0.8f}));  // outside the circle
 }
 
+// Renderers leave and rejoin the list in any order, across the closing of its holes; the list
+// holds the enabled ones in instance-id order, and the draw list draws exactly those.
+TEST_F(DrawListTest, TheRenderListKeepsTheEnabledRenderersInInstanceIdOrder) {
+  auto camGo = GameObject::Create("Cam");
+  camGo->transform()->SetPosition({0, 0, -10});
+  auto cam = camGo->AddComponent<Camera>();
+  std::vector<Ref<SpriteRenderer>> sprites;
+  for (int i = 0; i < 10; ++i) sprites.push_back(MakeSprite("s", "Default", 0, 0));
+  const auto check = [&](const std::vector<int>& enabled, const char* when) {
+    SCOPED_TRACE(when);
+    std::vector<Renderer*> expected;
+    for (const int i : enabled) expected.push_back(sprites[static_cast<std::size_t>(i)].get());
+    EXPECT_EQ(RenderSystem::Get().renderers(), expected);
+    std::string ids;
+    for (Renderer* r : expected)
+      ids += (ids.empty() ? "" : " ") + std::to_string(r->GetInstanceID());
+    EXPECT_EQ(Names(RenderSystem::Get().BuildCameraView(*cam).items), ids);
+  };
+  check({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, "all enabled");
+  sprites[0]->SetEnabled(false);
+  sprites[9]->SetEnabled(false);
+  sprites[4]->gameObject()->SetActive(false);
+  sprites[4]->gameObject()->SetActive(false);
+  check({1, 2, 3, 5, 6, 7, 8}, "three disabled");
+  sprites[4]->gameObject()->SetActive(true);
+  sprites[4]->SetEnabled(true);
+  check({1, 2, 3, 4, 5, 6, 7, 8}, "one back in its place");
+  // Enough holes for the list to close them; the entries that moved are still found.
+  for (const int i : {1, 3, 5, 7, 8}) sprites[static_cast<std::size_t>(i)]->SetEnabled(false);
+  check({2, 4, 6}, "the holes closed");
+  sprites[0]->SetEnabled(true);
+  sprites[7]->SetEnabled(true);
+  sprites[3]->SetEnabled(true);
+  check({0, 2, 3, 4, 6, 7}, "enabled again in another order");
+  sprites[2]->SetEnabled(false);
+  sprites[7]->SetEnabled(false);
+  Object::Destroy(sprites[6]->gameObject());
+  StepFrames();
+  sprites.erase(sprites.begin() + 6);
+  check({0, 3, 4}, "disabled after moving, and destroyed");
+}
+
 TEST_F(DrawListTest, ParticleSystemsAndAnimatorsAreState) {
   auto ps = GameObject::Create("Burst")->AddComponent<ParticleSystem>();
   EXPECT_TRUE(ps->isPlaying());  // plays on awake

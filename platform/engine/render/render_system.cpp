@@ -77,8 +77,58 @@ void RenderSystem::SetRenderer(std::shared_ptr<IRenderer> renderer) {
 
 void RenderSystem::AddCamera(Camera* c) { InsertByInstanceId(cameras_, c); }
 void RenderSystem::RemoveCamera(Camera* c) { EraseFromList(cameras_, c); }
-void RenderSystem::AddRenderer(Renderer* r) { InsertByInstanceId(renderers_, r); }
-void RenderSystem::RemoveRenderer(Renderer* r) { EraseFromList(renderers_, r); }
+void RenderSystem::AddRenderer(Renderer* r) {
+  const int32_t id = r->GetInstanceID();
+  const auto at =
+      std::lower_bound(renderers_.begin(), renderers_.end(), id,
+                       [](const RendererEntry& entry, int32_t value) { return entry.id < value; });
+  if (at != renderers_.end() && at->id == id) {
+    if (at->renderer == r) return;
+    // A renderer enabled again takes back its hole.
+    if (at->renderer == nullptr) {
+      at->renderer = r;
+      r->renderListIndex_ = at - renderers_.begin();
+      --rendererHoles_;
+      return;
+    }
+  }
+  const auto index = at - renderers_.begin();
+  renderers_.insert(at, RendererEntry{id, r});
+  // The entries after it moved up by one (none, for a renderer newer than all the others).
+  for (auto i = static_cast<std::size_t>(index); i < renderers_.size(); ++i) {
+    if (Renderer* moved = renderers_[i].renderer) moved->renderListIndex_ = static_cast<int64_t>(i);
+  }
+}
+
+void RenderSystem::RemoveRenderer(Renderer* r) {
+  const int64_t index = r->renderListIndex_;
+  if (index < 0 || static_cast<std::size_t>(index) >= renderers_.size() ||
+      renderers_[static_cast<std::size_t>(index)].renderer != r) {
+    return;
+  }
+  renderers_[static_cast<std::size_t>(index)].renderer = nullptr;
+  r->renderListIndex_ = -1;
+  ++rendererHoles_;
+  if (rendererHoles_ * 2 >= renderers_.size()) CloseRendererHoles();
+}
+
+void RenderSystem::CloseRendererHoles() {
+  std::erase_if(renderers_, [](const RendererEntry& entry) { return entry.renderer == nullptr; });
+  for (std::size_t i = 0; i < renderers_.size(); ++i) {
+    renderers_[i].renderer->renderListIndex_ = static_cast<int64_t>(i);
+  }
+  rendererHoles_ = 0;
+}
+
+std::vector<Renderer*> RenderSystem::renderers() const {
+  std::vector<Renderer*> live;
+  live.reserve(renderers_.size() - rendererHoles_);
+  for (const RendererEntry& entry : renderers_) {
+    if (entry.renderer != nullptr) live.push_back(entry.renderer);
+  }
+  return live;
+}
+
 void RenderSystem::AddCollider(Collider2D* c) { InsertByInstanceId(colliders_, c); }
 void RenderSystem::RemoveCollider(Collider2D* c) { EraseFromList(colliders_, c); }
 
@@ -97,7 +147,9 @@ CameraView RenderSystem::BuildCameraView(const Camera& camera) {
   view.aspect = camera.aspect();
   view.backgroundColor = camera.backgroundColor;
   const Vector3 forward = camera.transform()->forward();
-  for (const Renderer* r : renderers_) {
+  for (const RendererEntry& entry : renderers_) {
+    const Renderer* r = entry.renderer;
+    if (r == nullptr) continue;
     if ((camera.cullingMask & (1 << r->gameObject()->layer())) == 0) continue;
     DrawItem item;
     if (!r->BuildDrawItem(item)) continue;

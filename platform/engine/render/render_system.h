@@ -7,6 +7,7 @@
 //
 //   Rendering::SetRenderer(std::make_shared<MyBackend>());
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -41,9 +42,11 @@ class RenderSystem {
   void AddCamera(Camera* c);
   void RemoveCamera(Camera* c);
   const std::vector<Camera*>& cameras() const { return cameras_; }
+  // Adding a renderer twice keeps one entry; removing one costs the same however long the list.
   void AddRenderer(Renderer* r);
   void RemoveRenderer(Renderer* r);
-  const std::vector<Renderer*>& renderers() const { return renderers_; }
+  // The enabled renderers in instance-id order: the order the draw lists take them in.
+  std::vector<Renderer*> renderers() const;
   void AddCollider(Collider2D* c);
   void RemoveCollider(Collider2D* c);
   const std::vector<Collider2D*>& colliders() const { return colliders_; }
@@ -69,7 +72,17 @@ class RenderSystem {
  private:
   std::shared_ptr<IRenderer> renderer_;
   std::vector<Camera*> cameras_;
-  std::vector<Renderer*> renderers_;
+  // The enabled renderers in instance-id order, with holes: a renderer knows its entry, so
+  // disabling it clears that entry (keeping its id, so that the list stays searchable by id)
+  // instead of shifting the rest, and the holes are closed once they are half the list. A scene
+  // that closes with thousands of renderers does not shift the list once for each.
+  struct RendererEntry {
+    int32_t id = 0;
+    Renderer* renderer = nullptr;
+  };
+  std::vector<RendererEntry> renderers_;
+  std::size_t rendererHoles_ = 0;
+  void CloseRendererHoles();
   std::vector<Collider2D*> colliders_;
   std::vector<IDrawSource*> sources_;
   struct Queued {

@@ -68,6 +68,9 @@ class Renderer : public MonoBehaviour {
   bool ownsMaterial_ = false;         // material() hands out shared_ without copying
   Ref<Material> instance_;            // the copy material() made, destroyed with the renderer
   MaterialPropertyBlock block_;
+  // Its entry in the render system's list while enabled (-1 otherwise).
+  friend class RenderSystem;
+  int64_t renderListIndex_ = -1;
 };
 
 }  // namespace platform::engine
