@@ -427,6 +427,7 @@ CommandResult LevelSimulation::UpgradeLink(LevelLink& link) {
       *this, GetLinkUpgradeCost(link), &LevelStatistics::LinkSpendingByLevel, link.Level + 1);
   RecordCommand(CommandType::UpgradeLink, index, {});
   link.IsUpgrading = true;
+  tickMemo_->MayUpgrade = true;
   link.UpgradeProgress = FixedQ16::Zero;
   const CommandResult paid = Internals::Pay(*this, charge);
   link.UpgradeStarted.RaiseWith(this, [&] { return LevelLinkEventArgs(&link, paid.Cost()); });

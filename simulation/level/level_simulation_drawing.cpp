@@ -107,6 +107,15 @@ void LevelSimulationInternals::StepDepositAvailability(S& s) {
   }
 }
 
+void LevelSimulationInternals::TakeInNewNodes(S& s) {
+  TickMemo& memo = *s.tickMemo_;
+  const auto& nodes = s.levelState_->Nodes;
+  for (; memo.NodesSeen < nodes.size(); ++memo.NodesSeen) {
+    LevelNode* node = nodes[memo.NodesSeen].get();
+    if (node->StoreId != -1) memo.DepositNodes.push_back(node);
+  }
+}
+
 void LevelSimulationInternals::UpdateDrawingNode(S& s, LevelNode& node) {
   node.DrawTimer = node.DrawTimer - s.config_->SecondsPerTick;
   if (node.DrawTimer > FixedQ16::Zero) return;
@@ -137,9 +146,9 @@ void LevelSimulationInternals::StepConversion(S& s) {
   const FixedQ16 maxAmount = WholeUnits(c.ConversionMaxAmount);
   const FixedQ32 residual = Widen(c.ResidualAmount);
   simulation::LevelState& state = *s.levelState_;
-  for (const auto& owned : state.Nodes) {
-    LevelNode& node = *owned;
-    if (node.IsMarked() || !node.IsDrawing() || node.StoreId == -1) continue;
+  for (LevelNode* const drawing : NodesOnDeposits(s)) {
+    LevelNode& node = *drawing;
+    if (node.IsMarked() || !node.IsDrawing()) continue;
     ObservableStore& deposit = *state.Stores.at(static_cast<std::size_t>(node.StoreId));
     if (deposit.Contents.First.raw < 1) continue;
     node.ConversionTimer = node.ConversionTimer - dt;
@@ -177,9 +186,9 @@ void LevelSimulationInternals::StepNodesDraw(S& s) {
   const FixedQ32 capacitySecond = Widen(c.NodeCapacitySecond);
   simulation::LevelState& state = *s.levelState_;
   // Earlier nodes in the list are served first.
-  for (const auto& owned : state.Nodes) {
-    LevelNode& node = *owned;
-    if (node.IsMarked() || !node.IsActive() || node.StoreId == -1) continue;
+  for (LevelNode* const onDeposit : NodesOnDeposits(s)) {
+    LevelNode& node = *onDeposit;
+    if (node.IsMarked() || !node.IsActive()) continue;
     ContentPair drawn;
     if (!node.IsOptionOn) {
       ObservableStore& deposit = *state.Stores.at(static_cast<std::size_t>(node.StoreId));

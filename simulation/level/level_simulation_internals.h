@@ -73,6 +73,16 @@ struct TickMemo {
   std::optional<std::pair<FixedQ32, FixedQ32>> Interest;
   // The deposit growth's scratch list for a grown outline.
   std::vector<FixedVector2> GrownOutline;
+  // Every link below this index is dug through or abandoned. Neither state ends and links are
+  // only ever appended, so the dig step need not look at those links again.
+  std::size_t DoneLinksBelow = 0;
+  // The nodes that stand on a deposit, in list order, and how many of the nodes were looked at
+  // for it (LevelSimulationInternals::NodesOnDeposits).
+  std::vector<LevelNode*> DepositNodes;
+  std::size_t NodesSeen = 0;
+  // Whether a link may be upgrading: the upgrade command sets it (and a level built from a
+  // record may hold upgrading links), and the upgrade step clears it once no link upgrades.
+  bool MayUpgrade = true;
 };
 
 // A configured price or amount added to money: the raw Q16 value widened to Q32.
@@ -148,7 +158,19 @@ class LevelSimulationInternals {
   static void StepAttachmentIntake(S& s);
   static void StepMarketDelivery(S& s);
   static void StepDepositAvailability(S& s);
-  // Inline: the tick runs it for every node, and most draw from no deposit.
+  // The nodes on a deposit, in list order: the only ones that draw, convert or switch drawing,
+  // and mostly a few of the network's nodes. A node's deposit is found when it is made and
+  // never changes, and nodes are only appended, so the list only takes in the nodes made since
+  // it was last asked for.
+  static const std::vector<LevelNode*>& NodesOnDeposits(S& s) {
+    TickMemo& memo = *s.tickMemo_;
+    if (memo.NodesSeen != s.levelState_->Nodes.size()) [[unlikely]] {
+      TakeInNewNodes(s);
+    }
+    return memo.DepositNodes;
+  }
+  static void TakeInNewNodes(S& s);
+  // A node starts or stops drawing from its deposit (a node on none has nothing to do).
   static void UpdateNode(S& s, LevelNode& node) {
     if (node.StoreId != -1) UpdateDrawingNode(s, node);
   }

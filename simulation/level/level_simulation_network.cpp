@@ -92,8 +92,9 @@ void LevelSimulationInternals::StepDigLinks(S& s) {
   // Links appended during the step (stubs) are visited in it too. Once a network is dug
   // nearly every link is skipped: the skipping runs in a loop of its own, so that it does not
   // carry the digging's registers.
-  for (std::size_t i = NextDiggingLink(state.Links, 0); i < state.Links.size();
-       i = NextDiggingLink(state.Links, i + 1)) {
+  std::size_t& doneBelow = s.tickMemo_->DoneLinksBelow;
+  doneBelow = NextDiggingLink(state.Links, std::min(doneBelow, state.Links.size()));
+  for (std::size_t i = doneBelow; i < state.Links.size(); i = NextDiggingLink(state.Links, i + 1)) {
     LevelLink& link = *state.Links[i];
     LevelNode& from = *link.From;
     LevelNode& to = *link.To;
@@ -377,6 +378,12 @@ void LevelSimulationInternals::RefreshNode(S& s, LevelNode& root) {
 // --- upgrades ---
 
 void LevelSimulationInternals::StepLinkUpgrades(S& s) {
+  // Upgrades are rare: most ticks have none to look for.
+  bool& mayUpgrade = s.tickMemo_->MayUpgrade;
+  if (!mayUpgrade) return;
+  // (A listener that starts an upgrade in the loop sets the flag again.)
+  mayUpgrade = false;
+  bool upgrading = false;
   const FixedQ16 dt = s.config_->SecondsPerTick;
   for (const auto& owned : s.levelState_->Links) {
     LevelLink& link = *owned;
@@ -387,9 +394,11 @@ void LevelSimulationInternals::StepLinkUpgrades(S& s) {
       link.CompleteUpgrade();
       link.UpgradeCompleted.RaiseWith(&s, [&] { return SegmentStepEventArgs{&link}; });
     } else {
+      upgrading = true;
       link.UpgradeProgressed.RaiseWith(&s, [&] { return SegmentStepEventArgs{&link}; });
     }
   }
+  if (upgrading) mayUpgrade = true;
 }
 
 // --- flow ---
@@ -470,7 +479,9 @@ void LevelSimulationInternals::StepLinkFlow(S& s) {
       }
     }
 
-    // The meters, as they were before this link's exchange.
+    // The meters, as they were before this link's exchange. Equal meters give nothing either
+    // way (most links, most of the time).
+    if (from.Meter == to.Meter) continue;
     const auto loss = [&] {
       return MathUtil::Max(FixedQ16::Zero,
                            FixedQ16::One - FixedQ16::Mul(lossPerLength, link.Length));

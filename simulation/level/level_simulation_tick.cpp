@@ -95,7 +95,10 @@ void LevelSimulation::Tick() {
   Steps::StepAttachmentIntake(*this);
   Steps::StepMarketDelivery(*this);
   Steps::StepDepositAvailability(*this);
-  for (std::size_t i = 0; i < state.Nodes.size(); ++i) Steps::UpdateNode(*this, *state.Nodes[i]);
+  // (By index and asking again each time: a node that a listener makes in the loop is seen too.)
+  for (std::size_t i = 0; i < Steps::NodesOnDeposits(*this).size(); ++i) {
+    Steps::UpdateDrawingNode(*this, *Steps::NodesOnDeposits(*this)[i]);
+  }
   Steps::StepConversion(*this);
   Steps::StepNodesDraw(*this);
   Steps::StepDepositGrowth(*this);
