@@ -144,6 +144,7 @@ std::string ScreenCommand::ToJson() const {
                 {"gone", gone},
                 {"reachable", reachable},
                 {"scene", scene},
+                {"still", still},
                 {"seconds", seconds}});
       break;
     case Op::Shot:
@@ -198,6 +199,7 @@ ScreenCommand ScreenCommand::FromJson(std::string_view line) {
   r.Flag("gone", c.gone);
   r.Flag("reachable", c.reachable);
   r.Text("scene", c.scene, 256);
+  r.Integer("still", c.still, 0, kMaxFrames);
   r.Seconds("seconds", c.seconds);
   r.Text("path", c.path, 4096);
   r.Number("scale", c.scale, 1.0f);
@@ -205,8 +207,8 @@ ScreenCommand ScreenCommand::FromJson(std::string_view line) {
   r.Integer("width", c.width, 0, kMaxWindowSide);
   r.Integer("height", c.height, 0, kMaxWindowSide);
   if (c.op == Op::Key && c.key.empty()) BadCommand("key: no key");
-  if (c.op == Op::Wait && c.text.empty() && c.scene.empty())
-    BadCommand("wait: neither text nor scene");
+  if (c.op == Op::Wait && c.text.empty() && c.scene.empty() && c.still == 0)
+    BadCommand("wait: neither text, scene nor stillness");
   if (c.op == Op::Shot && c.path.empty()) BadCommand("shot: no path");
   if (c.op == Op::Resize && (c.width < 1 || c.height < 1)) BadCommand("resize: no size");
   return c;

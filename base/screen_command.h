@@ -60,6 +60,9 @@ struct ScreenCommand {
   bool gone = false;
   bool reachable = false;
   std::string scene;
+  // Wait: with `still` above 0, also until the texts shown, their places and whether a press
+  // reaches them have stayed the same over that many frames in a row (a panel done opening).
+  int32_t still = 0;
   double seconds = 10.0;
   std::string path;
   float scale = 1.0f;

@@ -31,6 +31,7 @@ TEST(ScreenCommandTest, EachCommandReadsBackAsWritten) {
   wait.contains = true;
   wait.reachable = true;
   wait.scene = "Game";
+  wait.still = 10;
   wait.seconds = 2.5;
   ScreenCommand shot;
   shot.op = Op::Shot;
@@ -48,6 +49,7 @@ TEST(ScreenCommandTest, EachCommandReadsBackAsWritten) {
   const ScreenCommand back = ScreenCommand::FromJson(wait.ToJson());
   EXPECT_TRUE(back.contains && back.reachable && !back.gone);
   EXPECT_EQ(back.scene, "Game");
+  EXPECT_EQ(back.still, 10);
   EXPECT_DOUBLE_EQ(back.seconds, 2.5);
 }
 
@@ -67,7 +69,8 @@ TEST(ScreenCommandTest, ALineThatIsNotACommandIsRefusedNamingWhy) {
       {R"({"op":"frames","frames":-1})", "frames is out of range"},
       {R"({"op":"key"})", "no key"},
       {R"({"op":"key","key":"X","action":"hold"})", "unknown key action"},
-      {R"({"op":"wait","seconds":5})", "neither text nor scene"},
+      {R"({"op":"wait","seconds":5})", "neither text, scene nor stillness"},
+      {R"({"op":"wait","still":-1})", "still is out of range"},
       {R"({"op":"wait","text":"a","seconds":-1})", "seconds is out of range"},
       {R"({"op":"shot"})", "no path"},
       {R"({"op":"shot","path":"a.png","scale":0})", "scale is out of range"},

@@ -334,7 +334,6 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
       }
     }
     game.Resize(kShapes[0].width, kShapes[0].height);
-    game.Frames(5);
   }
 
   // Where a state's screens start and come back to: `reached` tells a record of it, `backs` are
@@ -420,31 +419,10 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
     }
   }
 
-  // The texts a record shows, where, and whether they can be pressed.
-  static std::string ShownTexts(const base::ScreenRecord& record) {
-    std::string texts;
-    for (const base::ScreenElement& e : record.elements) {
-      if (!e.text || e.visible.Empty()) continue;
-      texts += e.text->value + "@" + std::to_string(static_cast<int>(e.visible.x)) + "," +
-               std::to_string(static_cast<int>(e.visible.y)) + (e.reachable ? "r" : "") + ";";
-    }
-    return texts;
-  }
-
   // The record once the screen holds still: the same texts in the same places over 10 frames
   // (a panel opening, a request failing), at most `seconds` of real time.
   static base::ScreenRecord Settled(ScreenDriver& game, double seconds = 5.0) {
-    const auto shown = ShownTexts;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    base::ScreenRecord last = game.Record();
-    while (std::chrono::steady_clock::now() < until) {
-      game.Frames(10);
-      base::ScreenRecord next = game.Record();
-      const bool still = shown(next) == shown(last);
-      last = std::move(next);
-      if (still) break;
-    }
-    return last;
+    return game.WaitUntilStill(10, seconds);
   }
 
   // Every screen of the state, from the state's own screen at `home` (a text it shows).

@@ -487,6 +487,15 @@ void ScreenDriver::WaitForScene(std::string_view scene, double seconds) {
   }
 }
 
+base::ScreenRecord ScreenDriver::WaitUntilStill(int32_t frames, double seconds) {
+  base::ScreenCommand c;
+  c.op = Op::Wait;
+  c.still = frames;
+  c.seconds = seconds;
+  Send(c, "wait until the screen holds still", seconds);
+  return last_;
+}
+
 void ScreenDriver::Input(const base::ScreenCommand& command, std::string_view what) {
   const std::string step = Step(what);
   const base::ScreenReply reply = Send(command, step, 10);

@@ -90,6 +90,10 @@ class ScreenDriver {
   void WaitForText(std::string_view text, double seconds = kWait);
   void WaitForTextGone(std::string_view text, double seconds = kWait);
   void WaitForScene(std::string_view scene, double seconds = kWait);
+  // The record once the screen holds still: the same texts in the same places, each as reachable
+  // as before, over `frames` frames in a row (a panel done opening, a request answered); after
+  // `seconds` of real time the last frame's, without failing.
+  base::ScreenRecord WaitUntilStill(int32_t frames, double seconds);
 
   // The left button at the middle of what shows of the element; fails, naming what covers it
   // there, when a press would not reach its control.

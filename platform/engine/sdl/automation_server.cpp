@@ -62,6 +62,18 @@ bool Satisfied(const base::ScreenCommand& c, const base::ScreenRecord& record) {
   return shown != c.gone;
 }
 
+// The texts a frame shows, where (to the pixel), and whether a press reaches them: what a wait
+// for stillness compares from frame to frame.
+std::string ShownTexts(const base::ScreenRecord& record) {
+  std::string texts;
+  for (const base::ScreenElement& e : record.elements) {
+    if (!e.text || e.visible.Empty()) continue;
+    texts += e.text->value + "@" + std::to_string(static_cast<int>(e.visible.x)) + "," +
+             std::to_string(static_cast<int>(e.visible.y)) + (e.reachable ? "r" : "") + ";";
+  }
+  return texts;
+}
+
 std::string Describe(const base::ScreenCommand& c) {
   std::string what;
   if (!c.text.empty()) {
@@ -69,6 +81,10 @@ std::string Describe(const base::ScreenCommand& c) {
            c.text + "\"" + (c.reachable ? " where a press reaches it" : "");
   }
   if (!c.scene.empty()) what += (what.empty() ? "the scene " : " in the scene ") + c.scene;
+  if (c.still > 0) {
+    what += (what.empty() ? "the screen" : ",") + std::string(" still for ") +
+            std::to_string(c.still) + " frames";
+  }
   return what;
 }
 
@@ -228,7 +244,7 @@ void AutomationServer::Finish(bool ok, std::string error, bool withRecord) {
 }
 
 void AutomationServer::Start(const base::ScreenCommand& command) {
-  running_ = Running{command, 0, std::chrono::steady_clock::now(), false};
+  running_ = Running{command, 0, std::chrono::steady_clock::now(), false, {}, 0};
   if (command.op == Op::Record || command.op == Op::Wait) ScreenProbe::Get().StartRecording();
   if (command.op == Op::Resize) {
     const Vector2 d = player_.window().density();
@@ -400,7 +416,12 @@ void AutomationServer::FrameDrawn() {
       Finish(true, {}, true);
       return;
     case Op::Wait:
-      if (Satisfied(c, ScreenProbe::Get().last())) {
+      if (c.still > 0) {
+        std::string shown = ShownTexts(ScreenProbe::Get().last());
+        r.stillFor = r.frame > 1 && shown == r.shown ? r.stillFor + 1 : 0;
+        r.shown = std::move(shown);
+      }
+      if (Satisfied(c, ScreenProbe::Get().last()) && r.stillFor >= c.still) {
         Finish(true, {}, true);
       } else if (elapsed >= c.seconds) {
         Finish(false, "not shown within " + std::to_string(c.seconds) + " s: " + Describe(c), true);

@@ -1,7 +1,7 @@
 // The automation channel in a real window (under Xvfb in scripts/test; skipped without a
 // display): a test process's click on a label reaches its button through SDL's events, a wait
-// answers with the frame that shows its text or says what it waited for, bad lines are answered
-// with their error, and the socket is made only where nothing else lies.
+// answers with the frame that shows its text (or that has held still) or says what it waited for,
+// bad lines are answered with their error, and the socket is made only where nothing else lies.
 #include "platform/engine/sdl/automation_server.h"
 
 #include <fcntl.h>
@@ -37,6 +37,24 @@ class KeyWatcher : public MonoBehaviour {
  protected:
   void Update() override {
     if (Input::GetKeyDown(KeyCode::Escape)) ++escapes;
+  }
+};
+
+// Slides its object right by 5 pixels a frame while it has frames left; with `jiggle`, right and
+// back again by turns.
+class Slider : public MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(Slider);
+  int framesLeft = 0;
+  bool jiggle = false;
+
+ protected:
+  void Update() override {
+    if (framesLeft <= 0) return;
+    const Ref<RectTransform> rect = transform().As<RectTransform>();
+    const float step = jiggle && framesLeft % 2 == 0 ? -5.0f : 5.0f;
+    rect->SetAnchoredPosition(rect->anchoredPosition() + Vector2{step, 0});
+    --framesLeft;
   }
 };
 
@@ -182,6 +200,40 @@ TEST_F(AutomationServerTest, AWaitThatIsNotMetSaysWhatItWaitedFor) {
   EXPECT_NE(reply.error.find("\"Quit\""), std::string::npos) << reply.error;
   ASSERT_TRUE(reply.record);
   EXPECT_NE(reply.record->FindText("Play"), nullptr);
+}
+
+// A wait for stillness answers once the texts have kept their places over its frames: at once
+// on a still screen, only after the last move on a moving one, with the frame that shows it.
+TEST_F(AutomationServerTest, AWaitForStillnessAnswersOnceTheTextsHaveKeptTheirPlaces) {
+  base::ScreenCommand still;
+  still.op = base::ScreenCommand::Op::Wait;
+  still.still = 5;
+  const base::ScreenReply first = Ask(still);
+  ASSERT_TRUE(first.ok) << first.error;
+  const base::ScreenReply again = Ask(still);
+  ASSERT_TRUE(again.ok) << again.error;
+  EXPECT_GE(again.frame - first.frame, 5);
+  EXPECT_LE(again.frame - first.frame, 8);
+
+  const Ref<Slider> slider = button_->gameObject()->AddComponent<Slider>();
+  slider->framesLeft = 20;
+  const base::ScreenReply moved = Ask(still);
+  ASSERT_TRUE(moved.ok) << moved.error;
+  EXPECT_EQ(slider->framesLeft, 0) << "answered while the label still moved";
+  EXPECT_GE(moved.frame - again.frame, 20 + 5);
+  ASSERT_TRUE(moved.record);
+  const base::ScreenElement* play = moved.record->FindText("Play");
+  ASSERT_NE(play, nullptr);
+  EXPECT_NEAR(play->rect.x, 100.0f + 20 * 5, 0.5f);
+
+  // A screen that never holds still answers when its time is up, saying what it waited for.
+  slider->jiggle = true;
+  slider->framesLeft = 1000000;
+  still.seconds = 0.3;
+  const base::ScreenReply moving = Ask(still);
+  EXPECT_FALSE(moving.ok);
+  EXPECT_NE(moving.error.find("still for 5 frames"), std::string::npos) << moving.error;
+  EXPECT_TRUE(moving.record);
 }
 
 TEST_F(AutomationServerTest, ABadLineIsAnsweredAndTheNextOneRuns) {
