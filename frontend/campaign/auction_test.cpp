@@ -2,6 +2,8 @@
 // bid rules and a whole auction played on the campaign screen to its buyer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "frontend/core/platform_helpers.h"
 #include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/object.h"
+#include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/time.h"
 #include "testing/campaign_fixture/short_campaign_fixture.h"
 
@@ -214,6 +217,51 @@ TEST_F(AuctionScreenTest, AnAuctionLogsItsBidsSellsTheParcelAndCloses) {
   panel.OnMainButton();
   StepFrames(2);
   EXPECT_FALSE(tile.timed);
+}
+
+// A bidder's bubble stands clear of every row and every other bubble, so a computer's line is
+// never read as the player's (the lower seat's bubble lay over the seat above it), with the
+// largest field the campaigns have.
+TEST_F(AuctionScreenTest, EachBiddersBubbleStandsClearOfTheOtherRowsAndBubbles) {
+  StartGame(
+      [](simulation::Campaign& campaign) {
+        // A parcel for sale this round, whatever the draw gave it.
+        for (auto& value : campaign.RoundValues) value = std::max(value, 20);
+      },
+      std::make_shared<const simulation::CampaignDefinition>(
+          simulation::ReadCampaignDefinitionJson(SourceData("campaigns/full.json"))));
+  OpenScreen();
+  AuctionTile& tile = Tile();
+  tile.OpenTimedAuction();
+  ASSERT_TRUE(tile.timed);
+  TimedAuctionPanel& panel = *tile.timed;
+  StepFrames(2);
+  ASSERT_EQ(panel.rows.size(), 4u);
+  for (const auto& row : panel.rows) row->ShowSpeech("Next time.");
+  StepSeconds(1.0);
+  struct Box {
+    float left, bottom, right, top;
+  };
+  const auto boxOf = [](const Ref<platform::engine::Transform>& transform) {
+    std::array<Vector3, 4> c;
+    transform.As<platform::engine::RectTransform>()->GetWorldCorners(c);
+    return Box{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
+               std::max(c[0].y, c[2].y)};
+  };
+  const auto overlap = [](const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+  };
+  for (std::size_t i = 0; i < panel.rows.size(); ++i) {
+    const Box bubble = boxOf(panel.rows[i]->bubbleImage->transform());
+    ASSERT_GT(bubble.right - bubble.left, 0.0f) << "the bubble shows";
+    for (std::size_t j = 0; j < panel.rows.size(); ++j) {
+      if (j == i) continue;
+      EXPECT_FALSE(overlap(bubble, boxOf(panel.rows[j]->transform())))
+          << "bubble " << i << " over row " << j;
+      EXPECT_FALSE(overlap(bubble, boxOf(panel.rows[j]->bubbleImage->transform())))
+          << "bubble " << i << " over bubble " << j;
+    }
+  }
 }
 
 // The auction and its screen run on real time: a campaign screen that paused the game leaves

@@ -69,11 +69,13 @@ Ref<GameObject> BuildBidderRow() {
   row->nameText = parts::CentredText(root, "Name", {40.0f, 70.0f}, {300.0f, 40.0f}, 28);
   row->moneyText = parts::CentredText(root, "Money", {40.0f, 30.0f}, {300.0f, 36.0f}, 24);
   row->shareText = parts::CentredText(root, "Share", {40.0f, -5.0f}, {300.0f, 32.0f}, 22);
+  // Beside the row, towards the screen's middle (a mirrored row turns it to its other side): over
+  // the row, the lower seat's bubble lay on the seat above it, the player's among them.
   const Ref<GameObject> bubble = parts::Child(root, "Bubble");
-  parts::PlaceCentred(bubble, {0.0f, 150.0f}, {400.0f, 80.0f});
+  parts::PlaceCentred(bubble, {BidderRow::kBubbleBesideX, 50.0f}, {380.0f, 80.0f});
   row->bubbleImage = bubble->AddComponent<Image>();
   row->bubbleImage->SetColor(Color(0.95f, 0.95f, 0.9f, 1.0f));
-  row->speechText = parts::CentredText(bubble, "Speech", {0.0f, 0.0f}, {380.0f, 76.0f}, 22);
+  row->speechText = parts::CentredText(bubble, "Speech", {0.0f, 0.0f}, {360.0f, 76.0f}, 22);
   row->speechText->SetColor(Color(0.1f, 0.1f, 0.12f, 1.0f));
   const Ref<GameObject> start = parts::Child(root, "CoinStart");
   parts::PlaceCentred(start, {-160.0f, -60.0f}, {4.0f, 4.0f});

@@ -11,6 +11,7 @@
 #include "frontend/core/wait_cache.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/random.h"
+#include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/render/particle_system.h"
 
@@ -89,7 +90,16 @@ void BidderRow::Setup(const GuyMapping* mapping, simulation::Participant& partic
   RefreshFigures();
   columnCounts_.assign(coinColumns.size(), 0);
   if (mirrored && speechText) speechText->transform()->SetLocalScale(Vector3(-1.0f, 1.0f, 1.0f));
-  if (bubbleImage) bubbleImage->transform()->SetLocalScale(Vector3(0.0f, 0.0f, 0.0f));
+  if (bubbleImage) {
+    const Ref<Transform> bubble = bubbleImage->transform();
+    // A bubble beside the row goes to the mirrored row's other side.
+    if (const auto rect = bubble.As<platform::engine::RectTransform>(); rect && mirrored) {
+      platform::engine::Vector2 at = rect->anchoredPosition();
+      at.x = -std::abs(at.x);
+      rect->SetAnchoredPosition(at);
+    }
+    bubble->SetLocalScale(Vector3(0.0f, 0.0f, 0.0f));
+  }
 }
 
 void BidderRow::ShowSpeech(const std::string& text) {

@@ -64,6 +64,9 @@ class BidderRow final : public platform::engine::MonoBehaviour {
 
   static constexpr const char* kShareLabelKey = "campaign.auction.share";
   static constexpr const char* kShareSeparator = " ";
+  // The speech bubble's place beside the row, towards the screen's middle (left of a mirrored
+  // row): clear of the row itself and of the seats above and below it.
+  static constexpr float kBubbleBesideX = 410.0f;
 
   platform::engine::Ref<platform::engine::Sprite> playerBorder;
   platform::engine::Ref<platform::engine::Sprite> playerBackground;
