@@ -22,9 +22,12 @@
 #include "platform/engine/core/engine_local.h"
 #include "platform/engine/core/input.h"
 #include "platform/engine/core/quaternion.h"
+#include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/core/yield_instructions.h"
+#include "platform/engine/render/camera.h"
+#include "platform/engine/ui/tmp_text.h"
 #include "simulation/model/level_node.h"
 #include "simulation/model/level_state.h"
 #include "simulation/model/observable_store.h"
@@ -94,6 +97,26 @@ Ref<GameObject> ParentOf(const Ref<T>& component) {
   if (!component) return nullptr;
   const Ref<platform::engine::Transform> parent = component->transform()->parent();
   return parent ? Ref<GameObject>(parent->gameObject()) : nullptr;
+}
+
+// Moves a world label sideways just enough that its text lies inside the camera's view: the
+// drag's label stands over the middle of the link, and a drag near the window's edge (from a
+// market's inlet) put half of a refusal's reason off the screen.
+void KeepInsideView(const platform::engine::Camera& camera, platform::engine::TMP_Text& label) {
+  const Ref<platform::engine::Transform> at = label.transform();
+  const auto rect = at.As<platform::engine::RectTransform>();
+  if (!rect) return;
+  const float scale = std::abs(at->lossyScale().x);
+  const float halfText = std::min(label.preferredWidth(), rect->sizeDelta().x) * scale * 0.5f;
+  const float halfView = camera.orthographicSize() * camera.aspect();
+  const float middle = camera.transform()->position().x;
+  Vector3 p = at->position();
+  if (halfText >= halfView) {
+    p.x = middle;
+  } else {
+    p.x = std::clamp(p.x, middle - halfView + halfText, middle + halfView - halfText);
+  }
+  at->SetPosition(p);
 }
 
 }  // namespace
@@ -462,6 +485,7 @@ void NodeView::UpdateLinkPreview() {
           kLinkLabelScreenPixels * controller->GetUnitsPerPixel() / label->fontSize();
       canvas->SetLocalScale(Vector3(scale, scale, 1.0f));
     }
+    if (const platform::engine::Camera* camera = views->Camera()) KeepInsideView(*camera, *label);
   }
   const Ref<GameObject> fillFrame = ParentOf(views->MoneyFill);
   if (linkValid_ && money < cost) {

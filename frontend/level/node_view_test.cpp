@@ -17,6 +17,7 @@
 #include "frontend/level/level_view_prefabs.h"
 #include "frontend/level/level_views.h"
 #include "frontend/level/placement_button.h"
+#include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/audio/audio_backend.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/core/game_object.h"
@@ -228,6 +229,47 @@ TEST_F(NodeViewTest, TheDragsLabelKeepsItsScreenSizeAndARefusalReads) {
     // Into the sky: refused, and said in a light colour.
     const Color c = views.PriceLabel->color();
     EXPECT_GT(c.r + c.g + c.b, 1.5f) << views.PriceLabel->text();
+    engine().input().MouseUp(0);
+    StepFrames(2);
+  }
+}
+
+// Dragged out to the window's edge, the refusal stands whole inside the window: the label over
+// the link's middle is moved in rather than cut by the edge.
+TEST_F(NodeViewTest, ADragsLabelStaysInsideTheWindowAtItsEdges) {
+  const char* const reason = "A link must end at a node: place a Storage, then link its node";
+  UseTestLanguage({{NodeView::kLinkKeyAlreadyLinked, reason},
+                   {NodeView::kLinkKeyItself, reason},
+                   {NodeView::kLinkKeyOutside, reason},
+                   {NodeView::kLinkKeyTooDeep, reason},
+                   {NodeView::kLinkKeyInletNeedsNode, reason},
+                   {NodeView::kLinkKeySpecialNodes, reason},
+                   {NodeView::kLinkKeyCrossing, reason},
+                   {NodeView::kLinkKeyNodeFull, reason}});
+  const Vector2 node = NodeOnScreen();
+  const float width = static_cast<float>(camera->pixelWidth());
+  LevelViews& views = LevelViews::For(*level);
+  const float skyY = ScreenOf(root->transform()->position() + Vector3(0.0f, 20.0f, 0.0f)).y;
+  for (const float edge : {1.0f, width - 1.0f}) {
+    SCOPED_TRACE(edge);
+    const Vector2 to(edge, skyY);
+    engine().input().MouseMove(node);
+    StepFrames(1);
+    engine().input().MouseDown(0);
+    StepFrames(1);
+    for (int i = 1; i <= 4; ++i) {
+      engine().input().MouseMove(node + (to - node) * (static_cast<float>(i) / 4.0f));
+      StepFrames(1);
+    }
+    const Ref<platform::engine::TMP_Text>& label = views.PriceLabel;
+    ASSERT_TRUE(label && label->gameObject()->activeInHierarchy());
+    const auto rect = label->transform().As<platform::engine::RectTransform>();
+    ASSERT_TRUE(rect);
+    const float half = std::min(label->preferredWidth(), rect->sizeDelta().x) *
+                       label->transform()->lossyScale().x * 0.5f;
+    const Vector3 at = label->transform()->position();
+    EXPECT_GE(ScreenOf(at - Vector3(half, 0.0f, 0.0f)).x, -0.5f) << label->text();
+    EXPECT_LE(ScreenOf(at + Vector3(half, 0.0f, 0.0f)).x, width + 0.5f) << label->text();
     engine().input().MouseUp(0);
     StepFrames(2);
   }
