@@ -295,7 +295,7 @@ TEST_F(HudPanelsTest, ASecondOfferHintAddsNothing) {
   left->ShowOfferHint();
   left->ShowOfferHint();
   ASSERT_EQ(queue->Items.size(), 1u);
-  EXPECT_EQ(*queue->Items.front()->Message, "Take 1200 on the left");
+  EXPECT_EQ(*queue->Items.front()->Message, "Take " + left->amountText->text() + " on the left");
   EXPECT_TRUE(queue->Items.front()->UseAlternatePanel);
 }
 
@@ -312,6 +312,9 @@ TEST_F(HudPanelsTest, TheExplainButtonQueuesTheOfferHintOnTheScenesQueue) {
   EXPECT_TRUE(queue->Panel->SecondButton->gameObject()->activeSelf());
   EXPECT_EQ(queue->Panel->FirstButtonLabel->text(), "Accept");
   EXPECT_EQ(queue->Panel->SecondButtonLabel->text(), "Close");
+  // The sum reads as money, as on the panel the bubble explains ("¥1,200", not "1200").
+  ASSERT_TRUE(right->amountText);
+  EXPECT_EQ(queue->Current->Message, "Take " + right->amountText->text() + " on the right");
 }
 
 // ---- Periods ----

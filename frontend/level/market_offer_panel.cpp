@@ -84,7 +84,9 @@ void MarketOfferPanel::ShowOfferHint() {
   if (!hintQueue || !levelScript || !levelScript->Query().HasLevel()) return;
   const std::string_view sideKey = marketIndex != 0 ? kRightSideKey : kLeftSideKey;
   const std::string sideText = Localization::IsLoaded() ? Localization::Get(sideKey) : "";
-  const std::string amount = std::to_string(levelScript->Query().OfferAmount());
+  // The sum as money, as the panel shows it beside the bubble.
+  const std::string amount =
+      PlatformHelpers::FormatMoneyRounded(static_cast<float>(levelScript->Query().OfferAmount()));
   std::string message =
       Localization::IsLoaded()
           ? Localization::GetWithParams(hintFormatKey, {std::string(kAmountParameter), amount,
