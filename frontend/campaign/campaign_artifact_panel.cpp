@@ -116,7 +116,8 @@ void CampaignArtifactPanel::RefreshAll() {
 void CampaignArtifactPanel::RefreshHeader() {
   if (campaign && !campaign->Participants.empty()) {
     const simulation::Participant& player = campaign->Player();
-    SetArtifactText(playerNameText, CampaignText(kPlayerNameKey, {kPlayerNameValue, player.Name}));
+    // The player's own collection, said to the player ("Your collection"), not by the inner name.
+    SetArtifactText(playerNameText, CampaignText(kPlayerNameKey));
     SetArtifactText(moneyText,
                     PlatformHelpers::FormatMoney(false, static_cast<float>(player.Money())));
   }

@@ -76,7 +76,6 @@ class CampaignArtifactPanel final : public platform::engine::MonoBehaviour {
   // Shown under that title while no offer is left.
   static constexpr const char* kNoOffersKey = "campaign.artifacts.no_offers";
   static constexpr const char* kPlayerNameKey = "campaign.artifacts.player";
-  static constexpr const char* kPlayerNameValue = "name";
   static constexpr const char* kCountSeparator = " / ";
   static constexpr const char* kEmptyCount = "-";
   static constexpr const char* kDetailOpen = "<b>";

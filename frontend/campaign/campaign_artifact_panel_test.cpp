@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,12 +14,16 @@
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_ui.h"
+#include "frontend/core/localization.h"
+#include "frontend/core/localization_language.h"
 #include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/object.h"
+#include "platform/engine/core/resources.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
 #include "testing/campaign_fixture/short_campaign_fixture.h"
+#include "testing/source_tree/source_tree.h"
 
 namespace frontend {
 namespace {
@@ -116,6 +121,30 @@ TEST_F(CampaignArtifactPanelTest, AStageNeverAsksForMoreArtifactsThanTheCampaign
     Campaign().LevelInProgress = true;  // not a complete collection to claim
     panel.Open();
     EXPECT_EQ(panel.statusText->text(), held == 0 ? "Find 2" : "2 or more");
+  }
+}
+
+// The window's heading speaks to the player in every language the game ships; it showed the
+// participant's inner name ("Player's collection").
+TEST_F(CampaignArtifactPanelTest, TheHeadingIsThePlayersOwnInEveryLanguage) {
+  for (const auto& file :
+       std::filesystem::directory_iterator(::testing_support::SourcePath("data/localization"))) {
+    const std::string name = file.path().filename().string();
+    if (name.ends_with(".asset.json")) CopyData("localization/" + name);
+  }
+  const auto languages = platform::engine::Resources::LoadAll<LocalizationLanguage>("localization");
+  ASSERT_FALSE(languages.empty());
+  Panel& panel = OpenWindow();
+  ASSERT_TRUE(panel.playerNameText);
+  const std::string inner = Player().Name;
+  for (const auto& language : languages) {
+    SCOPED_TRACE(language->name());
+    Localization::SetLanguage(language);
+    panel.Open();
+    const std::string heading = panel.playerNameText->text();
+    EXPECT_FALSE(heading.empty());
+    EXPECT_EQ(heading.find(inner), std::string::npos) << heading;
+    EXPECT_EQ(heading.find('{'), std::string::npos) << heading;
   }
 }
 
