@@ -191,15 +191,17 @@ std::optional<ServiceReply> CampaignAnswers::Answer(const ServiceRequest& r, int
   }
   // The account screen's limit notice: none.
   if (get && s.size() == 3 && s[0] == "users" && s[2] == "c") return CampaignReply(Json::object());
-  // The account screen's lists: no invitations (every member is seated at creation), no
-  // notices, and the player's campaigns.
+  // The account screen's lists: the invitations, no notices, and the player's campaigns.
   if (r.path == P::kPathW || r.path == P::kPathW2) {
     if (post) return Create(r, account);
-    if (get && r.path == P::kPathW) {
-      return CampaignReply(
-          {{JsonKey(L::kFirstList), Json::array()}, {JsonKey(L::kSecondList), Json::array()}});
-    }
+    if (get && r.path == P::kPathW) return Requests(account);
     return CampaignNotFound();
+  }
+  // An invitation's answers: /games/{id}/b1 ... b4.
+  if (post && s.size() == 3 && s[0] == "games" && s[2].size() == 2 && s[2][0] == 'b' &&
+      s[2][1] >= '1' && s[2][1] <= '4') {
+    const std::optional<int64_t> id = PathNumber(s[1]);
+    return id ? AnswerInvite(*id, account, s[2][1] - '0') : CampaignNotFound();
   }
   if (get && r.path == P::kListB2Path) return CampaignReply(Json::array());
   if (get && r.path == P::kListCPath) return List(account);
@@ -216,7 +218,7 @@ std::optional<ServiceReply> CampaignAnswers::Answer(const ServiceRequest& r, int
   const bool settingsPath = get && s.size() == 3 && s[0] == "items";
   if (settingsPath) {
     const std::optional<int64_t> id = PathNumber(s[2]);
-    const std::optional<CampaignRecord> campaign = id ? store_.Campaign(*id) : std::nullopt;
+    const std::optional<CampaignRecord> campaign = id ? StartedCampaign(*id) : std::nullopt;
     const CampaignMember* me = campaign ? SeatOf(*campaign, account) : nullptr;
     if (me == nullptr) return CampaignNotFound();
     return CampaignReply({{JsonKey(L::kStartMoney), ToInt32(StartMoney(*campaign))}});
@@ -227,8 +229,8 @@ std::optional<ServiceReply> CampaignAnswers::Answer(const ServiceRequest& r, int
   const bool campaignPath = s.size() >= 2 && s[0] == "campaigns";
   if (!slotPath && !campaignPath) return std::nullopt;
   const std::optional<int64_t> id = PathNumber(s[1]);
-  // Only a member sees a campaign: any other id is as good as none.
-  const std::optional<CampaignRecord> campaign = id ? store_.Campaign(*id) : std::nullopt;
+  // Only a member sees a campaign, once it has started: any other id is as good as none.
+  const std::optional<CampaignRecord> campaign = id ? StartedCampaign(*id) : std::nullopt;
   const CampaignMember* me = campaign ? SeatOf(*campaign, account) : nullptr;
   if (me == nullptr) return CampaignNotFound();
   if (slotPath)
@@ -469,7 +471,7 @@ ServiceReply CampaignAnswers::Guess(const CampaignRecord& campaign, const Campai
 ServiceReply CampaignAnswers::GuessLower(int64_t account) {
   const std::vector<int64_t> ids = store_.CampaignsOf(account);
   for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
-    const std::optional<CampaignRecord> campaign = store_.Campaign(*it);
+    const std::optional<CampaignRecord> campaign = StartedCampaign(*it);
     const CampaignMember* me = campaign ? SeatOf(*campaign, account) : nullptr;
     if (me == nullptr || !Playing(*me)) continue;
     const Json game = KeptGame(me->cardGame, me->round);
@@ -518,9 +520,11 @@ ServiceReply CampaignAnswers::Create(const ServiceRequest& r, int64_t account) {
       std::find(members.begin(), members.end(), account) == members.end()) {
     return CampaignRefusal("error.participants");
   }
-  // A start money of the set-up's own replaces the campaign's.
+  // The maker is seated; the others are asked. A start money of the set-up's own replaces the
+  // campaign's.
+  members.erase(std::find(members.begin(), members.end(), account));
   const int64_t id = store_.CreateCampaign(
-      body.dump(), StartMoney(CampaignRecord{0, body.dump(), 0, {}}), members);
+      body.dump(), StartMoney(CampaignRecord{0, body.dump(), 0, {}, {}}), {account}, members);
   return CampaignReply({{JsonKey(J::kId), id}});
 }
 
@@ -538,7 +542,7 @@ int64_t CampaignAnswers::StartMoney(const CampaignRecord& campaign) const {
 ServiceReply CampaignAnswers::List(int64_t account) {
   Json list = Json::array();
   for (const int64_t id : store_.CampaignsOf(account)) {
-    const std::optional<CampaignRecord> campaign = store_.Campaign(id);
+    const std::optional<CampaignRecord> campaign = StartedCampaign(id);
     if (!campaign || !files_) continue;
     const CampaignMember* me = SeatOf(*campaign, account);
     Json memberIds = Json::array();
@@ -579,11 +583,103 @@ ServiceReply CampaignAnswers::List(int64_t account) {
   return CampaignReply(list);
 }
 
+std::optional<CampaignRecord> CampaignAnswers::StartedCampaign(int64_t id) {
+  std::optional<CampaignRecord> campaign = store_.Campaign(id);
+  if (!campaign || !Started(*campaign)) return std::nullopt;
+  return campaign;
+}
+
+bool CampaignAnswers::Started(const CampaignRecord& campaign) {
+  const bool asking =
+      std::any_of(campaign.invites.begin(), campaign.invites.end(),
+                  [](const CampaignInvite& i) { return i.answer == InviteAnswer::kPending; });
+  return !asking && campaign.members.size() >= kMinMembers;
+}
+
+Json CampaignAnswers::RequestRecord(const CampaignRecord& campaign) {
+  Json participants = Json::array();
+  const auto add = [&](int64_t account, bool accepted, bool declined) {
+    participants.push_back({{JsonKey(L::kUserId), account},
+                            {JsonKey(L::kName), MemberName(account)},
+                            {JsonKey(L::kMarkA), accepted},
+                            {JsonKey(L::kMarkB), declined}});
+  };
+  for (const CampaignMember& m : campaign.members) add(m.accountId, true, false);
+  for (const CampaignInvite& i : campaign.invites) {
+    if (i.answer != InviteAnswer::kAccepted) {
+      add(i.accountId, false, i.answer == InviteAnswer::kDeclined);
+    }
+  }
+  const Json settings = Json::parse(campaign.settings, nullptr, false);
+  int64_t timeLimit = 0;
+  if (settings.is_object()) {
+    const auto limit = settings.find(JsonKey(P::Json::Setup::kTimeLimit));
+    if (limit != settings.end() && limit->is_number_integer()) {
+      timeLimit =
+          std::clamp<int64_t>(limit->get<int64_t>(), 0, std::numeric_limits<int32_t>::max());
+    }
+  }
+  return {{JsonKey(L::kId), campaign.id},
+          {JsonKey(L::kParticipants), participants},
+          {JsonKey(L::kStartMoney), ToInt32(StartMoney(campaign))},
+          {JsonKey(L::kLength), files_ ? files_->rounds : 0},
+          {JsonKey(L::kTime), timeLimit}};
+}
+
+ServiceReply CampaignAnswers::Requests(int64_t account) {
+  // First the invitations the player has not answered, then the campaigns the player is in that
+  // wait for the others.
+  Json asked = Json::array();
+  for (const int64_t id : store_.CampaignsInviting(account)) {
+    const std::optional<CampaignRecord> campaign = store_.Campaign(id);
+    if (campaign) asked.push_back(RequestRecord(*campaign));
+  }
+  Json waiting = Json::array();
+  for (const int64_t id : store_.CampaignsOf(account)) {
+    const std::optional<CampaignRecord> campaign = store_.Campaign(id);
+    if (campaign && !Started(*campaign)) waiting.push_back(RequestRecord(*campaign));
+  }
+  return CampaignReply({{JsonKey(L::kFirstList), asked}, {JsonKey(L::kSecondList), waiting}});
+}
+
+ServiceReply CampaignAnswers::AnswerInvite(int64_t id, int64_t account, int answer) {
+  const std::optional<CampaignRecord> campaign = store_.Campaign(id);
+  if (!campaign) return CampaignNotFound();
+  const auto invite =
+      std::find_if(campaign->invites.begin(), campaign->invites.end(),
+                   [account](const CampaignInvite& i) { return i.accountId == account; });
+  const bool member = SeatOf(*campaign, account) != nullptr;
+  // Only those asked, or seated, see the request: any other id is as good as none.
+  if (invite == campaign->invites.end() && !member) return CampaignNotFound();
+  const bool asked = invite != campaign->invites.end() && invite->answer == InviteAnswer::kPending;
+  const bool open = !Started(*campaign);
+  switch (answer) {
+    case 1:  // accept
+    case 2:  // decline
+      if (!asked || !open) return CampaignRefusal("error.refused");
+      store_.AnswerCampaignInvite(id, account,
+                                  answer == 1 ? InviteAnswer::kAccepted : InviteAnswer::kDeclined,
+                                  StartMoney(*campaign));
+      break;
+    case 3:  // start now with those seated
+      if (!member || !open || campaign->members.size() < kMinMembers) {
+        return CampaignRefusal("error.refused");
+      }
+      store_.CloseCampaignInvites(id);
+      break;
+    default:  // withdraw before the start
+      if (!member || !open) return CampaignRefusal("error.refused");
+      store_.AnswerCampaignInvite(id, account, InviteAnswer::kDeclined, 0);
+      break;
+  }
+  return CampaignReply({{JsonKey(L::kId), id}});
+}
+
 ServiceReply CampaignAnswers::StartRecord(int64_t account) {
   // The account's newest campaign that it still plays.
   const std::vector<int64_t> ids = store_.CampaignsOf(account);
   for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
-    const std::optional<CampaignRecord> campaign = store_.Campaign(*it);
+    const std::optional<CampaignRecord> campaign = StartedCampaign(*it);
     const CampaignMember* me = campaign ? SeatOf(*campaign, account) : nullptr;
     if (me == nullptr || me->finished > 0) continue;
     return CampaignReply({{JsonKey(P::Json::Account::kSlot), *it},

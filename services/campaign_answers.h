@@ -45,12 +45,27 @@
 //   the round or played past it: every list with the member's money before it, and as claims
 //   the entries bid on. The entries a member plays stay those of its seat.
 //
-// Not answered (404): the invitations, since every member is seated at creation. Friends, and
-// finding a player by name, are FriendAnswers'.
+// Invitations (the account screen's request lists and their answers /games/{id}/b1 ... b4):
+// - a made campaign seats its maker and asks the other chosen players to join;
+// - the request lists: first the campaigns that ask the player and have no answer from it, then
+//   the campaigns the player is seated in that have not started; each names its participants,
+//   the seated with the first mark, those who declined (or left) with the second;
+// - b1 accepts (seated after the members, in round 1 with the start money), b2 declines; only
+//   one asked and not yet answered, before the start;
+// - b3, by a seated member, starts the campaign with those seated (at least two): the others
+//   still asked lose their say; b4, by a seated member before the start, leaves it;
+// - a campaign starts once no one asked is left without an answer and at least two are seated:
+//   until then it is in no campaign list and its paths answer 404. One whose invitations all
+//   were declined stays in its maker's second list until the maker leaves it.
+// A refused answer is 400 "error.refused"; a campaign that neither asks nor seats the player is
+// 404. A campaign whose members were all seated when it was made has started.
+//
+// Friends, and finding a player by name, are FriendAnswers'.
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -109,6 +124,14 @@ class CampaignAnswers {
 
  private:
   ServiceReply Create(const ServiceRequest& request, int64_t account);
+  // The account screen's request lists, one request's record, and an answer (1 to 4) to one.
+  ServiceReply Requests(int64_t account);
+  nlohmann::json RequestRecord(const CampaignRecord& campaign);
+  ServiceReply AnswerInvite(int64_t campaignId, int64_t account, int answer);
+  // Whether the campaign has started (no one asked is left without an answer, two are seated),
+  // and the campaign when it has.
+  static bool Started(const CampaignRecord& campaign);
+  std::optional<CampaignRecord> StartedCampaign(int64_t id);
   ServiceReply List(int64_t account);
   ServiceReply StartRecord(int64_t account);
   ServiceReply State(const CampaignRecord& campaign, const CampaignMember& me);

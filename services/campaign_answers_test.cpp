@@ -1,7 +1,8 @@
 // The online campaigns on the local services: a campaign made with chosen players is listed for
 // each of them, opens on the service's own base path with the game's short campaign, and every
 // level result moves its member on and stays booked after a restart; what is not a member's, or
-// not well formed, is refused, and a result sent again after a lost reply is booked once.
+// not well formed, is refused, and a result sent again after a lost reply is booked once. The
+// players asked along answer in their request lists, and the campaign starts once all have.
 
 #include "services/campaign_answers.h"
 
@@ -69,11 +70,34 @@ class CampaignAnswersTest : public ::testing::Test {
   }
   static Json Body(const ServiceReply& reply) { return Json::parse(reply.body); }
 
-  int64_t Create(std::vector<int64_t> members, int64_t by) {
+  // A campaign made by `by`, the others asked to join.
+  int64_t Invite(const std::vector<int64_t>& members, int64_t by) {
     const ServiceReply reply =
         Ask("POST", "/campaign/w", by, Json{{"participants", members}, {"kind", 0}}.dump());
     EXPECT_EQ(reply.status, 200) << reply.body;
     return Body(reply).value("id", int64_t{0});
+  }
+  int Answer(int64_t campaign, int64_t by, int answer) {
+    return Ask("POST", "/games/" + std::to_string(campaign) + "/b" + std::to_string(answer), by)
+        .status;
+  }
+  // A campaign made by `by` that every other member joined: it has started.
+  int64_t Create(const std::vector<int64_t>& members, int64_t by) {
+    const int64_t id = Invite(members, by);
+    for (const int64_t member : members) {
+      if (member != by) {
+        EXPECT_EQ(Answer(id, member, 1), 200);
+      }
+    }
+    return id;
+  }
+  // The request lists' ids, first and second, as the account screen reads them.
+  std::pair<std::vector<int64_t>, std::vector<int64_t>> RequestIds(int64_t by) {
+    const Json lists = Get("/campaign/w", by);
+    std::pair<std::vector<int64_t>, std::vector<int64_t>> ids;
+    for (const Json& r : lists["first"]) ids.first.push_back(r["id"].get<int64_t>());
+    for (const Json& r : lists["second"]) ids.second.push_back(r["id"].get<int64_t>());
+    return ids;
   }
   ServiceReply Result(int64_t campaign, int64_t by, int64_t profit, const std::string& log) {
     return Ask(
@@ -173,7 +197,7 @@ TEST_F(CampaignAnswersTest, AMadeCampaignIsListedForEachMemberAndOpensOnTheGames
 
 TEST_F(CampaignAnswersTest, AResultMovesItsMemberOnAndStaysBookedAfterARestart) {
   ASSERT_TRUE(files_);
-  const int64_t id = Create({ada_, bram_}, bram_);
+  const int64_t id = Create({ada_, bram_}, ada_);
   const std::string campaign = "/campaigns/" + std::to_string(id);
   const Json entryBefore = Get(campaign + "/level-entry", ada_);
   ASSERT_EQ(Result(id, ada_, 1500, "log-1").status, 200);
@@ -587,6 +611,136 @@ TEST_F(CampaignAnswersTest, RequestsThatAreNotAMembersOrNotWellFormedAreRefused)
   EXPECT_EQ(store_->CampaignsOf(cleo_).size(), 0u);
   EXPECT_EQ(store_->CampaignsOf(ada_).size(), 1u);
   EXPECT_EQ(store_->CampaignResultCount(id), 0);
+}
+
+TEST_F(CampaignAnswersTest, TheInvitedAnswerInTheirListsAndTheCampaignStartsOnceAllHaveAnswered) {
+  ASSERT_TRUE(files_);
+  const int64_t dora = store_->CreateAccount("dora", "pw-dora", AccountKind::Named).id;
+  const int64_t id = Invite({ada_, bram_, cleo_, dora}, ada_);
+  using Ids = std::vector<int64_t>;
+  using Lists = std::pair<Ids, Ids>;
+  EXPECT_EQ(RequestIds(ada_), Lists({}, {id}));
+  for (const int64_t asked : {bram_, cleo_, dora}) EXPECT_EQ(RequestIds(asked), Lists({id}, {}));
+  // The request names every participant: the seated with the first mark.
+  const Json request = Get("/campaign/w", bram_)["first"][0];
+  ASSERT_EQ(request["participants"].size(), 4u);
+  EXPECT_EQ(request["participants"][0],
+            Json({{"userId", ada_}, {"name", "ada"}, {"markA", true}, {"markB", false}}));
+  EXPECT_EQ(request["participants"][3]["name"], "dora");
+  EXPECT_EQ(request["participants"][3]["markA"], false);
+  EXPECT_EQ(request["startMoney"], files_->startMoney);
+  EXPECT_EQ(request["length"], files_->rounds);
+  // Not started: in no campaign list, and nothing of it can be played yet.
+  const std::string campaign = "/campaigns/" + std::to_string(id);
+  EXPECT_TRUE(Get("/games/list", ada_).empty());
+  EXPECT_EQ(Ask("GET", campaign, ada_).status, 404);
+  EXPECT_EQ(Ask("GET", "/slots/" + std::to_string(id), ada_).status, 404);
+  EXPECT_EQ(Ask("GET", "/games", ada_).status, 404);
+
+  // Bram accepts and waits with Ada; Cleo declines; the campaign waits for Dora.
+  EXPECT_EQ(Answer(id, bram_, 1), 200);
+  EXPECT_EQ(RequestIds(bram_), Lists({}, {id}));
+  EXPECT_EQ(Answer(id, cleo_, 2), 200);
+  EXPECT_EQ(RequestIds(cleo_), Lists({}, {}));
+  const Json waiting = Get("/campaign/w", ada_)["second"][0]["participants"];
+  ASSERT_EQ(waiting.size(), 4u);
+  EXPECT_EQ(waiting[1]["userId"], bram_);
+  EXPECT_EQ(waiting[1]["markA"], true);
+  EXPECT_EQ(waiting[2]["userId"], cleo_);
+  EXPECT_EQ(waiting[2]["markB"], true);
+  EXPECT_TRUE(Get("/games/list", bram_).empty());
+
+  // Dora's answer, the last, starts it with those who joined, seated in the order they did.
+  EXPECT_EQ(Answer(id, dora, 1), 200);
+  for (const int64_t member : {ada_, bram_, dora}) {
+    EXPECT_EQ(RequestIds(member), Lists({}, {})) << member;
+    const Json list = Get("/games/list", member);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]["memberIds"], Json::array({ada_, bram_, dora}));
+  }
+  EXPECT_TRUE(Get("/games/list", cleo_).empty());
+  EXPECT_EQ(Ask("GET", campaign, cleo_).status, 404);
+  const Json state = Get(campaign, dora);
+  EXPECT_EQ(state["money"], files_->startMoney);
+  ASSERT_EQ(state["members"].size(), 3u);
+  EXPECT_EQ(state["members"][2]["slot"], 2);
+
+  // The answers hold across a restart, and a campaign seated whole when made (as an older
+  // database holds them) has started.
+  Open();
+  EXPECT_EQ(Get("/games/list", dora).size(), 1u);
+  const int64_t seated = store_->CreateCampaign("{}", 6000, {bram_, cleo_});
+  EXPECT_EQ(Get("/games/list", cleo_).size(), 1u);
+  EXPECT_EQ(Get("/games/list", cleo_)[0]["id"], seated);
+}
+
+TEST_F(CampaignAnswersTest, AMemberStartsWithThoseSeatedOrLeavesBeforeTheStart) {
+  ASSERT_TRUE(files_);
+  // Started by Bram with Ada and him: Cleo, still asked, has no more say.
+  const int64_t early = Invite({ada_, bram_, cleo_}, ada_);
+  EXPECT_EQ(Answer(early, bram_, 1), 200);
+  EXPECT_EQ(Answer(early, bram_, 3), 200);
+  EXPECT_EQ(Get("/games/list", ada_).size(), 1u);
+  EXPECT_EQ(RequestIds(cleo_).first, std::vector<int64_t>{});
+  EXPECT_EQ(Answer(early, cleo_, 1), 400);
+  EXPECT_TRUE(Get("/games/list", cleo_).empty());
+
+  // Bram declines; Ada is left alone, waiting in her list, and leaves it: it is gone for both.
+  const int64_t alone = Invite({ada_, bram_}, ada_);
+  EXPECT_EQ(Answer(alone, bram_, 2), 200);
+  EXPECT_EQ(RequestIds(ada_).second, std::vector<int64_t>{alone});
+  EXPECT_EQ(Get("/campaign/w", ada_)["second"][0]["participants"][1]["markB"], true);
+  EXPECT_EQ(Answer(alone, ada_, 3), 400);  // not with one
+  EXPECT_EQ(Answer(alone, ada_, 4), 200);
+  EXPECT_EQ(RequestIds(ada_).second, std::vector<int64_t>{});
+  EXPECT_EQ(Get("/games/list", ada_).size(), 1u);
+
+  // One who joined may still leave before the start, and is then as one who declined.
+  const int64_t left = Invite({ada_, bram_, cleo_}, ada_);
+  EXPECT_EQ(Answer(left, bram_, 1), 200);
+  EXPECT_EQ(Answer(left, bram_, 4), 200);
+  EXPECT_EQ(RequestIds(bram_), (std::pair<std::vector<int64_t>, std::vector<int64_t>>({}, {})));
+  EXPECT_EQ(Answer(left, bram_, 1), 400);
+  EXPECT_EQ(Answer(left, cleo_, 1), 200);
+  const Json list = Get("/games/list", cleo_);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0]["memberIds"], Json::array({ada_, cleo_}));
+}
+
+TEST_F(CampaignAnswersTest, AnswersOfThoseNotAskedTwiceOrAfterTheStartAreRefused) {
+  ASSERT_TRUE(files_);
+  const int64_t dora = store_->CreateAccount("dora", "pw-dora", AccountKind::Named).id;
+  const int64_t open = Invite({ada_, bram_, cleo_}, ada_);
+  const int64_t started = Create({ada_, bram_}, ada_);
+  EXPECT_EQ(Answer(open, cleo_, 2), 200);
+  struct Case {
+    const char* what;
+    int64_t campaign;
+    int64_t by;
+    int answer;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"an accept by one not asked", open, dora, 1, 404},
+      {"a start by one not asked", open, dora, 3, 404},
+      {"an answer to a campaign that is not there", 4242, bram_, 1, 404},
+      {"an accept by its maker", open, ada_, 1, 400},
+      {"a decline by its maker", open, ada_, 2, 400},
+      {"a second answer", open, cleo_, 1, 400},
+      {"a decline after declining", open, cleo_, 2, 400},
+      {"a leave by one who declined", open, cleo_, 4, 400},
+      {"a start by one still asked", open, bram_, 3, 400},
+      {"an accept after the start", started, bram_, 1, 400},
+      {"a decline after the start", started, bram_, 2, 400},
+      {"a start after the start", started, ada_, 3, 400},
+      {"a leave after the start", started, bram_, 4, 400},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Answer(c.campaign, c.by, c.answer), c.status) << c.what;
+  EXPECT_EQ(Ask("POST", "/games/x/b1", bram_).status, 404);
+  // Nothing changed: Bram is still asked, the started campaign keeps its two.
+  EXPECT_EQ(RequestIds(bram_).first, std::vector<int64_t>{open});
+  EXPECT_EQ(store_->Campaign(started)->members.size(), 2u);
+  EXPECT_EQ(store_->Campaign(open)->members.size(), 1u);
 }
 
 TEST_F(CampaignAnswersTest, WithoutTheGamesCampaignNoneIsMadeAndItsFilesAreNotThere) {

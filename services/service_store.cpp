@@ -72,6 +72,9 @@ CREATE TABLE IF NOT EXISTS friends (
 CREATE TABLE IF NOT EXISTS friend_requests (
   sender INTEGER NOT NULL, receiver INTEGER NOT NULL, sent_at INTEGER NOT NULL,
   PRIMARY KEY (sender, receiver));
+CREATE TABLE IF NOT EXISTS campaign_invites (
+  campaign INTEGER NOT NULL, account INTEGER NOT NULL, position INTEGER NOT NULL,
+  answer INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (campaign, account));
 CREATE TABLE IF NOT EXISTS campaign_bids (
   campaign INTEGER NOT NULL, round INTEGER NOT NULL, account INTEGER NOT NULL,
   slot INTEGER NOT NULL, money INTEGER NOT NULL, bids TEXT NOT NULL,
@@ -593,7 +596,8 @@ std::vector<int64_t> ServiceStore::SearchChosenNames(const std::string& text, in
 // ---- Online campaigns ----
 
 int64_t ServiceStore::CreateCampaign(const std::string& settings, int64_t startMoney,
-                                     const std::vector<int64_t>& accounts) {
+                                     const std::vector<int64_t>& accounts,
+                                     const std::vector<int64_t>& invited) {
   Statement next(db_, "SELECT COALESCE(MAX(id) + 1, ?) FROM campaigns");
   next.Bind(kFirstCampaignId);
   next.Step();
@@ -606,6 +610,11 @@ int64_t ServiceStore::CreateCampaign(const std::string& settings, int64_t startM
                      "VALUES (?, ?, ?, 1, ?)");
     member.Bind(id).Bind(static_cast<int64_t>(slot)).Bind(accounts[slot]).Bind(startMoney).Run();
   }
+  for (std::size_t position = 0; position < invited.size(); ++position) {
+    Statement invite(db_,
+                     "INSERT INTO campaign_invites (campaign, account, position) VALUES (?, ?, ?)");
+    invite.Bind(id).Bind(invited[position]).Bind(static_cast<int64_t>(position)).Run();
+  }
   return id;
 }
 
@@ -613,7 +622,7 @@ std::optional<CampaignRecord> ServiceStore::Campaign(int64_t id) {
   Statement s(db_, "SELECT settings, created_at FROM campaigns WHERE id = ?");
   s.Bind(id);
   if (!s.Step()) return std::nullopt;
-  CampaignRecord record{id, s.Text(0), s.Int(1), {}};
+  CampaignRecord record{id, s.Text(0), s.Int(1), {}, {}};
   Statement m(db_,
               "SELECT account, slot, round, money, finished, loan_units, owned, card_game "
               "FROM campaign_members WHERE campaign = ? ORDER BY slot");
@@ -623,7 +632,56 @@ std::optional<CampaignRecord> ServiceStore::Campaign(int64_t id) {
         {m.Int(0), static_cast<int32_t>(m.Int(1)), static_cast<int32_t>(m.Int(2)), m.Int(3),
          static_cast<int32_t>(m.Int(4)), static_cast<int32_t>(m.Int(5)), m.Text(6), m.Text(7)});
   }
+  Statement i(db_,
+              "SELECT account, answer FROM campaign_invites WHERE campaign = ? ORDER BY position");
+  i.Bind(id);
+  while (i.Step()) {
+    const int64_t answer = i.Int(1);
+    record.invites.push_back({i.Int(0), answer == static_cast<int64_t>(InviteAnswer::kAccepted)
+                                            ? InviteAnswer::kAccepted
+                                        : answer == static_cast<int64_t>(InviteAnswer::kDeclined)
+                                            ? InviteAnswer::kDeclined
+                                            : InviteAnswer::kPending});
+  }
   return record;
+}
+
+std::vector<int64_t> ServiceStore::CampaignsInviting(int64_t accountId) {
+  Statement s(db_,
+              "SELECT campaign FROM campaign_invites WHERE account = ? AND answer = ? "
+              "ORDER BY campaign");
+  s.Bind(accountId).Bind(static_cast<int64_t>(InviteAnswer::kPending));
+  std::vector<int64_t> ids;
+  while (s.Step()) ids.push_back(s.Int(0));
+  return ids;
+}
+
+void ServiceStore::AnswerCampaignInvite(int64_t campaignId, int64_t accountId, InviteAnswer answer,
+                                        int64_t startMoney) {
+  Statement s(db_,
+              "INSERT INTO campaign_invites (campaign, account, position, answer) VALUES (?, ?, "
+              "(SELECT COALESCE(MAX(position) + 1, 0) FROM campaign_invites WHERE campaign = ?), "
+              "?) ON CONFLICT (campaign, account) DO UPDATE SET answer = excluded.answer");
+  s.Bind(campaignId).Bind(accountId).Bind(campaignId).Bind(static_cast<int64_t>(answer)).Run();
+  if (answer == InviteAnswer::kAccepted) {
+    // Seated after those already in: nothing is played before every answer is in.
+    Statement member(db_,
+                     "INSERT INTO campaign_members (campaign, slot, account, round, money) VALUES "
+                     "(?, (SELECT COALESCE(MAX(slot) + 1, 0) FROM campaign_members WHERE "
+                     "campaign = ?), ?, 1, ?)");
+    member.Bind(campaignId).Bind(campaignId).Bind(accountId).Bind(startMoney).Run();
+  } else {
+    Statement member(db_, "DELETE FROM campaign_members WHERE campaign = ? AND account = ?");
+    member.Bind(campaignId).Bind(accountId).Run();
+  }
+}
+
+void ServiceStore::CloseCampaignInvites(int64_t campaignId) {
+  Statement s(db_, "UPDATE campaign_invites SET answer = ? WHERE campaign = ? AND answer = ?");
+  s.Bind(static_cast<int64_t>(InviteAnswer::kDeclined))
+      .Bind(campaignId)
+      .Bind(static_cast<int64_t>(InviteAnswer::kPending))
+      .Run();
 }
 
 std::vector<int64_t> ServiceStore::CampaignsOf(int64_t accountId) {

@@ -75,6 +75,15 @@ struct CampaignMember {
   std::string cardGame;
 };
 
+// What an account asked to join a campaign answered; a member who left before the start counts
+// as one who declined.
+enum class InviteAnswer : int32_t { kPending = 0, kAccepted = 1, kDeclined = 2 };
+
+struct CampaignInvite {
+  int64_t accountId = 0;
+  InviteAnswer answer = InviteAnswer::kPending;
+};
+
 struct CampaignRecord {
   int64_t id = 0;
   // The creation record as the game posted it.
@@ -82,6 +91,9 @@ struct CampaignRecord {
   int64_t createdAt = 0;
   // By seat.
   std::vector<CampaignMember> members;
+  // Those asked to join, in the order they were asked (none in a campaign whose members were
+  // all seated when it was made).
+  std::vector<CampaignInvite> invites;
 };
 
 // A member's booked level result: the campaign's level number (1, 2, ... in the order they were
@@ -200,10 +212,19 @@ class ServiceStore {
   std::vector<int64_t> SearchChosenNames(const std::string& text, int64_t except, int32_t limit);
 
   // ---- Online campaigns ----
-  // A new campaign of the accounts, seated in that order, each in round 1 with the start money;
-  // answers its id.
+  // A new campaign of the accounts, seated in that order, each in round 1 with the start money,
+  // and the invited accounts asked to join it; answers its id.
   int64_t CreateCampaign(const std::string& settings, int64_t startMoney,
-                         const std::vector<int64_t>& accounts);
+                         const std::vector<int64_t>& accounts,
+                         const std::vector<int64_t>& invited = {});
+  // The campaigns that ask the account to join and have no answer from it, oldest first.
+  std::vector<int64_t> CampaignsInviting(int64_t accountId);
+  // The account's answer: accepted seats it after the members (round 1, the start money);
+  // declined takes it out of the members when it was one.
+  void AnswerCampaignInvite(int64_t campaignId, int64_t accountId, InviteAnswer answer,
+                            int64_t startMoney);
+  // Those still asked get no more say: as declined.
+  void CloseCampaignInvites(int64_t campaignId);
   std::optional<CampaignRecord> Campaign(int64_t id);
   // The campaigns the account is a member of, oldest first.
   std::vector<int64_t> CampaignsOf(int64_t accountId);

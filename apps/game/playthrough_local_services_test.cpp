@@ -4,10 +4,10 @@
 // services' log as from the phone; after a restart the game is still signed in (the SDK's
 // token, kept in the keychain, checked by the account service), no code asked. The real-name
 // form it is shown after the first sign-in takes a name and an identity number. A player known
-// to the services makes an online campaign with another by his name, plays its first round's
-// level, takes a loan, and after a restart finds the campaign listed with what the services
-// booked, and buys in its shop. A player posts a result of the week's challenge (a short one the
-// services were given), finds it first in its ranking and signs out from the SDK's account
+// to the services makes an online campaign with another by his name, who joins it, plays its
+// first round's level, takes a loan, and after a restart finds the campaign listed with what the
+// services booked, and buys in its shop. A player posts a result of the week's challenge (a short
+// one the services were given), finds it first in its ranking and signs out from the SDK's account
 // centre; back as a guest, the guest's account centre upgrades it to an account of a phone, with
 // a real name, and the game is signed in as that account.
 #include <gtest/gtest.h>
@@ -254,6 +254,25 @@ base::ScreenElement NthControl(ScreenDriver& game, std::string_view tail, std::s
   }
 }
 
+// The player's answer to the campaign that asks them along, as their own device would send it:
+// accepted, by the services' rules, in the database the running services keep.
+void AcceptTheInvitation(const std::filesystem::path& database, int64_t account) {
+  services::ServiceStore store(database);
+  services::CampaignAnswers answers(
+      store, services::CampaignDefinitionFiles::Read(testing_support::SourcePath("data")));
+  const std::vector<int64_t> asking = store.CampaignsInviting(account);
+  ASSERT_EQ(asking.size(), 1u);
+  services::ServiceRequest accept;
+  accept.service = "online";
+  accept.method = "POST";
+  accept.path = "/games/" + std::to_string(asking[0]) + "/b1";
+  services::ServiceStore::Transaction t(store);
+  const std::optional<services::ServiceReply> reply = answers.Answer(accept, account);
+  t.Commit();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 200) << reply->body;
+}
+
 // Accounts the services know before the game starts, as another device would have made them.
 std::vector<int64_t> SeedAccounts(
     const std::filesystem::path& folder,
@@ -298,6 +317,14 @@ TEST_F(PlaythroughTest,
     game.ClickText(Say("en", "setup.search.button"));
     game.WaitForText("bram", 60);
     game.ClickText("OK");
+    // Bram is asked along: her request waits for him, and it is no game of hers yet. He joins
+    // on his own device; her lists, shown again, hold the game.
+    game.WaitForTextGone(Say("en", "setup.search.open"), 60);
+    game.WaitForText("bram", 60);
+    game.Shot("waiting for bram");
+    EXPECT_FALSE(game.Shows("Short campaign"));
+    AcceptTheInvitation(root / "services" / "services.db", ids[1]);
+    game.ClickText(Say("en", "account.lists"), 60);
     // Listed among her games, in its first round; opened, it is the campaign's screen.
     EXPECT_TRUE(ShowsCampaignRound(game, 1)) << testing_support::DescribeScreen(game.last());
     game.Shot("listed");
