@@ -265,8 +265,11 @@ TEST_F(AuctionScreenTest, EachBiddersBubbleStandsClearOfTheOtherRowsAndBubbles) 
 }
 
 // The auction and its screen run on real time: a campaign screen that paused the game leaves
-// them going (the intro shows, the computers bid), and the title names the stake's share.
+// them going (the intro shows, the computers bid), and the title names the stake's share. Before
+// anyone bids the auctioneer asks for a first bid; "going once" counts the silence after one.
 TEST_F(AuctionScreenTest, TheAuctionRunsOnRealTimeAndItsTitleNamesTheShare) {
+  UseTestLanguage({{TimedAuctionPanel::kOpeningCallKey, "who first"},
+                   {TimedAuctionPanel::kFirstCallKey, "going once"}});
   StartGame();
   OpenScreen();
   AuctionTile& tile = Tile();
@@ -281,6 +284,8 @@ TEST_F(AuctionScreenTest, TheAuctionRunsOnRealTimeAndItsTitleNamesTheShare) {
   platform::engine::Time::SetTimeScale(0.0f);
   StepSeconds(2.0);
   EXPECT_EQ(panel.introElementB->localScale(), Vector3(1.0f, 1.0f, 1.0f)) << "the intro ran";
+  EXPECT_EQ(panel.callBanner->localScale(), Vector3(1.0f, 1.0f, 1.0f));
+  EXPECT_EQ(panel.callText->text(), "who first");
   panel.OnMainButton();
   ASSERT_TRUE(panel.Auction()->IsStarted);
   // The opening phase's first computer bid comes after the first delay, in real seconds.
@@ -289,6 +294,11 @@ TEST_F(AuctionScreenTest, TheAuctionRunsOnRealTimeAndItsTitleNamesTheShare) {
   StepSeconds(1.0);
   EXPECT_NE(panel.Auction()->HighestBid(), nullptr);
   EXPECT_FALSE(panel.Auction()->IsFinished);
+  // The silence after that bid brings the first call.
+  for (int i = 0; i < 600 && panel.goingState == 0 && !panel.Auction()->IsFinished; ++i) {
+    StepSeconds(0.05);
+  }
+  EXPECT_EQ(panel.callText->text().rfind("going once", 0), 0u) << panel.callText->text();
   platform::engine::Time::SetTimeScale(1.0f);
 }
 

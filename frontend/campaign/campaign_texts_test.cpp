@@ -142,10 +142,11 @@ std::vector<std::string> CampaignKeys() {
   }
   // The auctions' lines, and the same lines about the player.
   using T = TimedAuctionPanel;
-  for (const char* key : {T::kFirstBidKey, T::kLaterBidKey, T::kResultKey, T::kFirstBidYouKey,
-                          T::kLaterBidYouKey, T::kOutbidYouKey, T::kResultYouKey,
-                          AuctionView::kSaleMessageKey, AuctionView::kSaleMessageYouKey,
-                          end_ceremony::kWinnerKey, end_ceremony::kPlayerWinnerKey}) {
+  for (const char* key :
+       {T::kOpeningCallKey, T::kFirstBidKey, T::kLaterBidKey, T::kResultKey, T::kFirstBidYouKey,
+        T::kLaterBidYouKey, T::kOutbidYouKey, T::kResultYouKey, AuctionView::kSaleMessageKey,
+        AuctionView::kSaleMessageYouKey, end_ceremony::kWinnerKey,
+        end_ceremony::kPlayerWinnerKey}) {
     keys.push_back(key);
   }
   for (const char* key : {CampaignRoundHints::kBankKeyC, CampaignRoundHints::kBankKey,

@@ -131,7 +131,7 @@ void TimedAuctionPanel::UpdateHeader() {
                        CampaignText(BidderRow::kShareLabelKey));
   }
   if (infoText) infoText->SetText(CampaignText(kInfoKey));
-  if (callText) callText->SetText(CampaignText(kFirstCallKey));
+  if (callText) callText->SetText(CampaignText(kOpeningCallKey));
   if (logText) logText->SetText(CampaignText(kStakeKey, {"share", share}));
   if (openingPriceText) {
     openingPriceText->SetText(CampaignText(kOpeningKey, {"price", TimedMoney(openingPrice)}));

@@ -57,6 +57,9 @@ class TimedAuctionPanel final : public platform::engine::MonoBehaviour {
 
   static constexpr const char* kPrefabPath = "Campaign/TimedAuction";
   static constexpr const char* kInfoKey = "campaign.auction.info";
+  // The auctioneer's call before anyone has bid (the first and second calls count the silence
+  // after a bid).
+  static constexpr const char* kOpeningCallKey = "campaign.auction.call0";
   static constexpr const char* kFirstCallKey = "campaign.auction.call1";
   static constexpr const char* kSecondCallKey = "campaign.auction.call2";
   static constexpr const char* kSoldKey = "campaign.auction.sold";
