@@ -44,6 +44,9 @@ namespace {
 
 constexpr Color kScreenColour = UiTheme::kScreen;
 constexpr Vector2 kButtonSize{300, 80};
+// The sections' row: five buttons and their gaps within the 4:3 window's 1440 reference px.
+constexpr float kButtonRowWidth = 1400.0f;
+constexpr float kButtonRowGap = 20.0f;
 // The smallest size a button's label shrinks to, still read at a glance.
 constexpr int32_t kButtonLabelMinSize = 22;
 constexpr Color kPlaceholderColour = UiTheme::kTextMuted;
@@ -586,14 +589,22 @@ Ref<GameObject> BuildAccountScreen(const Ref<GameObject>& parent) {
   const Ref<AccountPanel> panel = screen->AddComponent<AccountPanel>();
   panel->NameLabel = parts::CentredText(screen, "Name", {0, 480}, {900, 70}, 44);
 
+  // The sections' buttons share the row evenly, a gap apart, whatever their labels (a longer
+  // label is drawn smaller): the row is narrower than the narrowest window shape.
   const Ref<GameObject> buttons = parts::Child(screen, "Buttons");
-  parts::PlaceCentred(buttons, {0, 390}, {1400, 90});
+  parts::PlaceCentred(buttons, {0, 390}, {kButtonRowWidth, kButtonSize.y});
+  const auto row = buttons->AddComponent<platform::engine::HorizontalLayoutGroup>();
+  row->spacing = kButtonRowGap;
+  row->childControlWidth = true;
+  row->childControlHeight = true;
+  row->childForceExpandWidth = true;
+  row->childForceExpandHeight = true;
   const Ref<AccountPanel> self = panel;
-  Button(buttons, "Lists", {-560, 0}, [self] { self->OpenMain(); });
-  Button(buttons, "Friends", {-280, 0}, [self] { self->OpenList(); });
-  Button(buttons, "NewCampaign", {0, 0}, [self] { self->OpenSectionThree(); });
-  Button(buttons, "Profile", {280, 0}, [self] { self->OpenOwnPage(); });
-  Button(buttons, "Logout", {560, 0}, [self, screen] {
+  Button(buttons, "Lists", {}, [self] { self->OpenMain(); });
+  Button(buttons, "Friends", {}, [self] { self->OpenList(); });
+  Button(buttons, "NewCampaign", {}, [self] { self->OpenSectionThree(); });
+  Button(buttons, "Profile", {}, [self] { self->OpenOwnPage(); });
+  Button(buttons, "Logout", {}, [self, screen] {
     self->Logout();
     screen->SetActive(false);
   });

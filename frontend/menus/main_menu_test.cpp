@@ -361,6 +361,19 @@ TEST_F(MenuSceneTest, PlayThenTheStandardLevelLaunchesAFreeGame) {
   EXPECT_FALSE(SceneLoader::State().IsCampaignMode);
 }
 
+// The resume prompt says what its buttons are about: a level left unfinished.
+TEST_F(MenuSceneTest, TheResumePromptNamesTheLevelLeftUnfinished) {
+  UseTestLanguage({{std::string(menu_scene::kResumeTitleKey), "A level is waiting"}});
+  OpenMenuScene();
+  const Ref<MainMenu> menu = Object::FindObjectOfType<MainMenu>();
+  ASSERT_TRUE(menu);
+  menu->ResumePrompt->SetActive(true);
+  StepFrames(1);
+  const auto title = GameObject::Find("Menu/Resume/Title");
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->GetComponent<platform::engine::Text>()->text(), "A level is waiting");
+}
+
 // The main column has no empty row: without a campaign to continue, New game follows Play; with
 // one, Continue stands between them.
 class MenuColumnTest : public MainMenuTest, public ::testing::WithParamInterface<bool> {};
@@ -544,6 +557,48 @@ TEST_F(MenuSceneTest, TheOwnPagesEditorOffersEachCatalogueItemInThePickerOfItsKi
       if (entry.kind == kind) expected.push_back(entry.id);
     }
     EXPECT_EQ(ids, expected);
+  }
+}
+
+// The account screen's section buttons stand side by side, apart, within the row, in every
+// shipped language.
+TEST_F(MenuSceneTest, TheAccountSectionButtonsStandApartInEveryLanguage) {
+  ASSERT_NO_FATAL_FAILURE(OpenAccountSection());
+  const Ref<GameObject> row = GameObject::Find("Menu/Account/Buttons");
+  ASSERT_TRUE(row);
+  const auto rectOf = [](const Ref<GameObject>& go) {
+    std::array<Vector3, 4> corners;
+    go->transform().As<RectTransform>()->GetWorldCorners(corners);
+    return Rect(corners[0].x, corners[0].y, corners[2].x - corners[0].x,
+                corners[2].y - corners[0].y);
+  };
+  // World units per reference px: the row is 1400 px wide, within the 4:3 window's 1440.
+  const float unit = rectOf(row).width / 1400.0f;
+  constexpr float kPixel = 0.5f;  // the layout's rounding
+  for (const auto& file :
+       std::filesystem::directory_iterator(::testing_support::SourcePath("data/localization"))) {
+    const std::string name = file.path().filename().string();
+    if (!name.ends_with(".asset.json")) continue;
+    const std::string code = name.substr(0, name.size() - std::string(".asset.json").size());
+    SCOPED_TRACE(code);
+    CopyData("localization/" + name);
+    Localization::SetLanguage(Resources::Load<LocalizationLanguage>("localization/" + code));
+    StepFrames(1);
+    const Rect area = rectOf(row);
+    std::vector<Rect> placed;
+    for (const char* button : {"Lists", "Friends", "NewCampaign", "Profile", "Logout"}) {
+      SCOPED_TRACE(button);
+      const Ref<Transform> found = row->transform()->Find(button);
+      ASSERT_TRUE(found);
+      const Rect rect = rectOf(found->gameObject());
+      EXPECT_GT(rect.width, 200.0f * unit);
+      EXPECT_GE(rect.xMin(), area.xMin() - kPixel);
+      EXPECT_LE(rect.xMax(), area.xMax() + kPixel);
+      for (const Rect& other : placed) {
+        EXPECT_GE(rect.xMin(), other.xMax() - kPixel) << "overlaps its left neighbour";
+      }
+      placed.push_back(rect);
+    }
   }
 }
 

@@ -141,6 +141,8 @@ void BuildMenuScene(platform::engine::Scene&) {
                                            ReplayPreset{LevelScript::kDefaultLevelConfig, {}}});
 
   menu->ResumePrompt = MenuScreen(root, "Resume");
+  KeyedText::Attach(parts::CentredText(menu->ResumePrompt, "Title", {0, 200}, {1200, 80}, 48),
+                    menu_scene::kResumeTitleKey);
   auto resume = parts::MakeButton(menu->ResumePrompt, "Resume", {0, 60}, kMenuButtonSize);
   resume.button->onClick.AddListener([self] { self->StartResume(); });
   auto discard = parts::MakeButton(menu->ResumePrompt, "Discard", {0, -60}, kMenuButtonSize);

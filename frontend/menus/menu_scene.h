@@ -37,6 +37,8 @@ namespace menu_scene {
 // The localisation key of each button's label, by the button's object name.
 // The new-game set-up screen's title.
 inline constexpr std::string_view kNewGameSetupTitleKey = "menu.new_game";
+// The resume prompt's title: what its buttons are about.
+inline constexpr std::string_view kResumeTitleKey = "menu.resume.title";
 inline constexpr std::pair<std::string_view, std::string_view> kLabels[] = {
     {"Play", "menu.play"},
     {"Continue", "menu.continue"},
