@@ -1,5 +1,6 @@
 #include "frontend/campaign/stage_auction_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -8,10 +9,17 @@ namespace frontend::stage_map {
 using platform::engine::Vector2;
 using platform::engine::Vector3;
 
-Vector2 MapPoint(float x, float y, float extentX, float extentY, float width, float height) {
-  const float u = extentX > 0.0f ? x / extentX : 0.0f;
-  const float v = extentY > 0.0f ? y / extentY : 0.0f;
-  return {u * width, v * height};
+Vector2 MapPoint(Vector2 position, Vector2 lower, Vector2 extent, Vector2 size, float margin) {
+  const float u = extent.x > 0.0f ? (position.x - lower.x) / extent.x : 0.0f;
+  const float v = extent.y > 0.0f ? (position.y - lower.y) / extent.y : 0.0f;
+  const float width = std::max(size.x - 2.0f * margin, 0.0f);
+  const float height = std::max(size.y - 2.0f * margin, 0.0f);
+  return {margin + u * width, margin + v * height};
+}
+
+Vector2 FanOffset(int32_t count, int32_t index, float radius) {
+  const float radians = FanAngle(count, index) * std::numbers::pi_v<float> / 180.0f;
+  return {-std::sin(radians) * radius, std::cos(radians) * radius};
 }
 
 float FanAngle(int32_t count, int32_t index) {

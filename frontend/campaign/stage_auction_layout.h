@@ -28,10 +28,19 @@ inline constexpr float kInfoRadiusSquared = 2000.0f;
 inline constexpr float kReferenceScreenHeight = 1080.0f;
 
 // A slot's place on the map rectangle (origin bottom-left) from its campaign position: the
-// position's share of the map's extent (the definition's level-position extent) times the
-// rectangle's size. An extent of 0 puts the slot at the left or bottom edge.
-platform::engine::Vector2 MapPoint(float x, float y, float extentX, float extentY, float width,
-                                   float height);
+// position's share of the map's extent (from `lower`, the lowest level position, across
+// `extent`) over the rectangle of `size` less `margin` on every side, so that a slot on the
+// extent's edge still lies whole on the map. An extent of 0 puts the slot on the inner left or
+// bottom edge.
+platform::engine::Vector2 MapPoint(platform::engine::Vector2 position,
+                                   platform::engine::Vector2 lower,
+                                   platform::engine::Vector2 extent, platform::engine::Vector2 size,
+                                   float margin);
+
+// Where token `index` of `count` waits before the auction, from the start anchor: `radius` out
+// along its fan direction (its rotation FanAngle turns "up" to), so the fanned tokens stand
+// apart.
+platform::engine::Vector2 FanOffset(int32_t count, int32_t index, float radius);
 
 // The rotation about z, in degrees, of token `index` of `count` in the start fan:
 // 90 - 90 / count - (180 div count) x index (0 for no tokens).

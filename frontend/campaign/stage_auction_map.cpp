@@ -41,13 +41,33 @@ Color StageToken::ColourOf(int32_t index) {
   return kColours[((index % n) + n) % n];
 }
 
+namespace {
+
+// The lowest level position of the definition's stages, the corner its map extent starts from.
+Vector2 LowerCorner(const simulation::CampaignDefinition& d) {
+  bool any = false;
+  Vector2 lower;
+  for (const simulation::Stage& stage : d.Stages) {
+    for (const simulation::FixedVector2& p : stage.LevelPositions) {
+      const float x = p.X.ToFloat();
+      const float y = p.Y.ToFloat();
+      lower = any ? Vector2{std::min(lower.x, x), std::min(lower.y, y)} : Vector2{x, y};
+      any = true;
+    }
+  }
+  return lower;
+}
+
+}  // namespace
+
 Vector2 StageAuctionScreen::MapPointOf(const CampaignLevel& level) const {
   const simulation::CampaignDefinition& d = campaign_->Def();
   const platform::engine::Rect area = mapRect ? mapRect->rect() : platform::engine::Rect();
-  return stage_map::MapPoint(level.Position.X.ToFloat(), level.Position.Y.ToFloat(),
-                             simulation::FixedQ16::FromRaw(d.MapWidth()).ToFloat(),
-                             simulation::FixedQ16::FromRaw(d.MapHeight()).ToFloat(), area.width,
-                             area.height);
+  return stage_map::MapPoint({level.Position.X.ToFloat(), level.Position.Y.ToFloat()},
+                             LowerCorner(d),
+                             {simulation::FixedQ16::FromRaw(d.MapWidth()).ToFloat(),
+                              simulation::FixedQ16::FromRaw(d.MapHeight()).ToFloat()},
+                             {area.width, area.height}, mapMargin);
 }
 
 void StageAuctionScreen::BuildEntryMarkers() {
@@ -118,11 +138,19 @@ Quaternion StageAuctionScreen::FanRotation(const Participant& participant) const
   return Quaternion::Euler(0.0f, 0.0f, stage_map::FanAngle(n, ParticipantIndex(participant)));
 }
 
+Vector3 StageAuctionScreen::StartPlaceOf(const Participant& participant) const {
+  const auto n = static_cast<int32_t>(campaign_->Participants.size());
+  const Vector2 offset = stage_map::FanOffset(n, ParticipantIndex(participant), tokenFanRadius);
+  const Vector2 anchor = tokenStartAnchor ? tokenStartAnchor->anchoredPosition() : Vector2();
+  return {anchor.x + offset.x, anchor.y + offset.y, 0.0f};
+}
+
 void StageAuctionScreen::AddToken(const Ref<StageToken>& token, const Participant& participant) {
   if (!token) return;
   if (auto* rect = dynamic_cast<RectTransform*>(token->transform().get());
       rect && tokenStartAnchor) {
-    rect->SetAnchoredPosition(tokenStartAnchor->anchoredPosition());
+    const Vector3 place = StartPlaceOf(participant);
+    rect->SetAnchoredPosition({place.x, place.y});
   }
   token->mapArea = mapContent;
   token->transform()->SetLocalRotation(FanRotation(participant));
@@ -169,8 +197,10 @@ void StageAuctionScreen::MoveToken(const Participant& participant, const Campaig
 
 void StageAuctionScreen::ReturnToken(const Participant& participant) {
   const auto token = tokens.find(&participant);
-  if (token == tokens.end() || !token->second || !tokenStartAnchor) return;
-  StartCoroutine(MoveRoutine(token->second->transform(), tokenStartAnchor->position(),
+  if (token == tokens.end() || !token->second || !tokenStartAnchor || !mapContent) return;
+  // The anchor and the tokens share the map content's space, centred alike.
+  StartCoroutine(MoveRoutine(token->second->transform(),
+                             mapContent->TransformPoint(StartPlaceOf(participant)),
                              FanRotation(participant)));
   token->second->HidePrice();
 }

@@ -80,9 +80,11 @@ Ref<GameObject> BuildStageToken() {
   const Ref<StageToken> token = root->AddComponent<StageToken>();
   token->image = root->AddComponent<Image>();
   token->image->raycastTarget = false;
-  token->nameText = parts::CentredText(root, "Name", {0.0f, -30.0f}, {160.0f, 24.0f}, 16);
+  // The name on the token's outer side: in the start fan the names spread apart with the
+  // tokens. The price shows below once the token stands on a slot.
+  token->nameText = parts::CentredText(root, "Name", {0.0f, 40.0f}, {160.0f, 24.0f}, 16);
   const Ref<GameObject> price = parts::Child(root, "Price");
-  parts::PlaceCentred(price, {0.0f, 34.0f}, {120.0f, 28.0f});
+  parts::PlaceCentred(price, {0.0f, -34.0f}, {120.0f, 28.0f});
   parts::Panel(price)->raycastTarget = false;
   token->priceText = parts::CentredText(price, "Text", {0.0f, 0.0f}, {116.0f, 26.0f}, 18);
   token->priceRoot = price;
@@ -253,9 +255,10 @@ Ref<GameObject> BuildStageAuction() {
   map->AddComponent<Image>()->SetColor(Color(0.18f, 0.27f, 0.2f, 1.0f));
   map->GetComponent<Image>()->raycastTarget = false;
   screen->mapRect = map->GetComponent<RectTransform>();
+  // The tokens wait fanned out right of the map's lower corner, clear of its slots and of the
+  // rows.
   const Ref<GameObject> anchor = parts::Child(content, "TokenStart");
-  parts::PlaceCentred(anchor, {-kMapWidth / 2.0f + 40.0f, -kMapHeight / 2.0f + 40.0f},
-                      {4.0f, 4.0f});
+  parts::PlaceCentred(anchor, {kMapWidth / 2.0f + 55.0f, -kMapHeight / 2.0f + 70.0f}, {4.0f, 4.0f});
   screen->tokenStartAnchor = anchor->GetComponent<RectTransform>();
   screen->entryMarkerPrefab = Resources::Load<Prefab>(kStageMarkerPrefab);
   screen->defaultTokenPrefab = Resources::Load<Prefab>(kStageTokenPrefab);

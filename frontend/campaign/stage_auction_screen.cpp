@@ -96,6 +96,10 @@ void StageToken::ShowPrice(int32_t price) {
   if (priceRoot) priceRoot->SetActive(true);
 }
 
+void StageToken::LateUpdate() {
+  if (nameText) nameText->transform()->SetRotation(platform::engine::Quaternion::identity());
+}
+
 void StageToken::HidePrice() {
   if (priceRoot) priceRoot->SetActive(false);
 }

@@ -93,6 +93,10 @@ class StageToken final : public platform::engine::MonoBehaviour {
   void SetChips(int32_t count);
   // The token colour of the participant at that place in the campaign's list.
   static platform::engine::Color ColourOf(int32_t index);
+
+ protected:
+  // The name reads level whichever way the token is turned (the start fan turns it).
+  void LateUpdate() override;
 };
 
 class StageAuctionScreen final : public platform::engine::MonoBehaviour,
@@ -143,6 +147,10 @@ class StageAuctionScreen final : public platform::engine::MonoBehaviour,
   platform::engine::Ref<platform::engine::Prefab> participantRowPrefab;
   platform::engine::Ref<platform::engine::Transform> participantRowParent;
   platform::engine::Ref<platform::engine::RectTransform> tokenStartAnchor;
+  // How far from the start anchor the waiting tokens stand, fanned.
+  float tokenFanRadius = 100.0f;
+  // The slots keep this far from the map's edges.
+  float mapMargin = 30.0f;
   platform::engine::Ref<platform::engine::Prefab> defaultTokenPrefab;
   platform::engine::Ref<ConfirmDialog> claimDialog;
   platform::engine::Ref<platform::engine::RectTransform> claimDialogPanel;
@@ -274,6 +282,9 @@ class StageAuctionScreen final : public platform::engine::MonoBehaviour,
   void OnClaimed(const simulation::StageAuctionEventArgs& args, bool feedback);
   void SetStatus(std::size_t sprite);
   platform::engine::Quaternion FanRotation(const simulation::Participant& participant) const;
+  // Where the participant's token waits before the auction, in the map content's space: out from
+  // the start anchor along its place in the fan.
+  platform::engine::Vector3 StartPlaceOf(const simulation::Participant& participant) const;
   int32_t ParticipantIndex(const simulation::Participant& participant) const;
   // Markers by their place on the screen, for the pointer.
   void MarkerScreenPoints(std::vector<platform::engine::Vector2>& out) const;

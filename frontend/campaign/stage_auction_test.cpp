@@ -3,7 +3,9 @@
 // money notice.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,48 @@ TEST(StageMap, FanAnglesTooltipRadiusAndDepthOrder) {
   // Higher tokens are drawn first; equal heights keep their list order.
   const std::vector<float> heights{10.0f, 30.0f, 10.0f, 20.0f};
   EXPECT_EQ(stage_map::DepthRanks(heights), (std::vector<int32_t>{2, 0, 3, 1}));
+}
+
+// Slots are placed from the extent's lower corner, inside the map's margin: the short
+// campaign's positions run from (30, 20) across (250, 65).
+TEST(StageMap, ASlotsPlaceCountsFromTheExtentsLowerCornerWithinTheMargin) {
+  struct Case {
+    Vector2 position;
+    Vector2 expected;
+  };
+  const Vector2 lower{30.0f, 20.0f};
+  const Vector2 extent{250.0f, 65.0f};
+  const Vector2 size{1070.0f, 600.0f};
+  for (const Case& c :
+       {Case{{30.0f, 20.0f}, {30.0f, 30.0f}}, Case{{280.0f, 85.0f}, {1040.0f, 570.0f}},
+        Case{{155.0f, 52.5f}, {535.0f, 300.0f}}}) {
+    SCOPED_TRACE(testing::Message() << c.position.x << ", " << c.position.y);
+    const Vector2 p = stage_map::MapPoint(c.position, lower, extent, size, 30.0f);
+    EXPECT_FLOAT_EQ(p.x, c.expected.x);
+    EXPECT_FLOAT_EQ(p.y, c.expected.y);
+  }
+  // A single position (no extent) lies on the inner lower-left corner.
+  EXPECT_EQ(stage_map::MapPoint({7.0f, 7.0f}, {7.0f, 7.0f}, {}, size, 30.0f),
+            Vector2(30.0f, 30.0f));
+}
+
+// The waiting tokens fan out from the anchor: each `radius` away, in its fan direction, apart.
+TEST(StageMap, TheWaitingTokensStandApartOnTheirFan) {
+  for (const int32_t count : {1, 2, 3, 4, 6}) {
+    SCOPED_TRACE(count);
+    std::vector<Vector2> places;
+    for (int32_t i = 0; i < count; ++i) {
+      const Vector2 p = stage_map::FanOffset(count, i, 100.0f);
+      EXPECT_NEAR(std::sqrt(p.x * p.x + p.y * p.y), 100.0f, 0.01f);
+      EXPECT_GT(p.y, 0.0f) << "above the anchor";
+      // Wider apart than a token (36 units).
+      for (const Vector2 q : places) EXPECT_GT(std::hypot(p.x - q.x, p.y - q.y), 40.0f);
+      places.push_back(p);
+    }
+  }
+  // Turned by its fan angle, a token's "up" points along its offset.
+  const Vector2 left = stage_map::FanOffset(3, 0, 10.0f);
+  EXPECT_NEAR(left.x, -10.0f * std::sin(60.0f * std::numbers::pi_v<float> / 180.0f), 1e-4f);
 }
 
 TEST(StageMap, TheClaimDialogAvoidsTheMarkerAndFallsBackUntested) {
@@ -188,6 +232,47 @@ TEST_F(StageAuctionScreenTest, TheFirstVisitIntroducesThenPlacesEveryoneAroundTh
   s.OnContinue();
   StepFrames(2);
   EXPECT_EQ(StageAuctionScreen::ConfirmedLinkId(Campaign()), player.LevelIndex);
+}
+
+// Every slot of the short campaign lies whole on the map; the waiting tokens' names stand apart,
+// level, clear of each other.
+TEST_F(StageAuctionScreenTest, TheSlotsLieOnTheMapAndTheWaitingNamesApart) {
+  StartGame([](simulation::Campaign& c) { c.Round = 2; });
+  StageAuctionScreen& s = Open();
+  StepFrames(2);
+  const auto rectOf = [](const platform::engine::RectTransform& rt) {
+    std::array<platform::engine::Vector3, 4> corners;
+    rt.GetWorldCorners(corners);
+    return platform::engine::Rect(corners[0].x, corners[0].y, corners[2].x - corners[0].x,
+                                  corners[2].y - corners[0].y);
+  };
+  ASSERT_TRUE(s.mapRect);
+  const platform::engine::Rect map = rectOf(*s.mapRect);
+  ASSERT_FALSE(s.markerList.empty());
+  for (const auto& marker : s.markerList) {
+    ASSERT_TRUE(marker);
+    const platform::engine::Rect r =
+        rectOf(*marker->transform().As<platform::engine::RectTransform>());
+    EXPECT_GE(r.xMin(), map.xMin());
+    EXPECT_LE(r.xMax(), map.xMax());
+    EXPECT_GE(r.yMin(), map.yMin());
+    EXPECT_LE(r.yMax(), map.yMax());
+  }
+  ASSERT_GE(s.tokenList.size(), 3u);
+  std::vector<platform::engine::Rect> names;
+  for (const auto& token : s.tokenList) {
+    ASSERT_TRUE(token && token->nameText);
+    const auto& name = *token->nameText->transform().As<platform::engine::RectTransform>();
+    EXPECT_NEAR(name.rotation().z, 0.0f, 1e-4f) << "level";
+    // The name's glyphs, about its middle.
+    const platform::engine::Rect box = rectOf(name);
+    const float width = token->nameText->preferredWidth();
+    const platform::engine::Rect glyphs(box.center().x - width / 2.0f, box.yMin(), width,
+                                        box.height);
+    if (token->nameText->text().empty()) continue;
+    for (const platform::engine::Rect& other : names) EXPECT_FALSE(glyphs.Overlaps(other));
+    names.push_back(glyphs);
+  }
 }
 
 TEST_F(StageAuctionScreenTest, RoundTwoShowsHelpFirstAndStartsOnThePagedContinue) {
