@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -87,6 +88,95 @@ TEST_F(RoundReportPanelTest, TheTestDriversFillEveryTab) {
   EXPECT_EQ(report->moneyGraph->lines->series.size(), 4u);
   EXPECT_EQ(report->shareChart->lines->series.size(), 4u);
   EXPECT_EQ(report->shareChart->columnContainer->childCount(), 12);
+}
+
+// On the History page of a long campaign (twelve rounds), every tilted card lies on the page and
+// within its round's column.
+TEST_F(RoundReportPanelTest, TheHistoryCardsLieWithinTheirColumnsOnThePage) {
+  platform::engine::Scene scene;
+  BuildRoundReportTestScene(scene);
+  StepFrames(2);
+  const auto report = platform::engine::Object::FindObjectOfType<RoundReportPanel>();
+  ASSERT_TRUE(report);
+  StepFrames(1);
+  // The box around a transform's four (turned) corners.
+  const auto bounds = [](const Ref<platform::engine::Transform>& t) {
+    std::array<platform::engine::Vector3, 4> corners;
+    t.As<platform::engine::RectTransform>()->GetWorldCorners(corners);
+    platform::engine::Rect box(corners[0].x, corners[0].y, 0.0f, 0.0f);
+    float xMax = corners[0].x;
+    float yMax = corners[0].y;
+    for (const auto& c : corners) {
+      box.x = std::min(box.x, c.x);
+      box.y = std::min(box.y, c.y);
+      xMax = std::max(xMax, c.x);
+      yMax = std::max(yMax, c.y);
+    }
+    box.width = xMax - box.x;
+    box.height = yMax - box.y;
+    return box;
+  };
+  const Ref<platform::engine::Transform> columns = report->roundHistory->content;
+  const platform::engine::Rect page = bounds(report->roundHistory->transform());
+  ASSERT_EQ(columns->childCount(), 12);
+  int32_t cards = 0;
+  for (int32_t i = 0; i < columns->childCount(); ++i) {
+    const Ref<platform::engine::Transform> column = columns->GetChild(i);
+    const platform::engine::Rect lane = bounds(column);
+    for (int32_t j = 0; j < column->childCount(); ++j) {
+      const Ref<platform::engine::Transform> child = column->GetChild(j);
+      if (!child->GetComponent<HistoryItemView>()) continue;
+      SCOPED_TRACE(testing::Message() << "round " << i << " card " << j);
+      const platform::engine::Rect card = bounds(child);
+      EXPECT_GE(card.xMin(), page.xMin());
+      EXPECT_LE(card.xMax(), page.xMax());
+      EXPECT_GE(card.xMin(), lane.xMin());
+      EXPECT_LE(card.xMax(), lane.xMax());
+      ++cards;
+    }
+  }
+  EXPECT_GT(cards, 12);
+}
+
+// On the Purchases page each year stands over its column of cards: as wide, at the same place.
+TEST_F(RoundReportPanelTest, ThePurchasesYearsStandOverTheirCards) {
+  const Ref<RoundReportPanel> report = Report();
+  simulation::CampaignDefinition definition;
+  simulation::ShopItem drill;
+  drill.Id = "drill";
+  definition.ShopItems.push_back(drill);
+  // The first participant buys in each of four rounds.
+  std::vector<report::RoundEntry> rounds;
+  for (int32_t round = 1; round <= 4; ++round) {
+    report::RoundEntry entry;
+    entry.Round = round;
+    report::RoundItem item;
+    item.Slot = 0;
+    item.BoughtIds = {"drill"};
+    entry.Items.push_back(item);
+    rounds.push_back(entry);
+  }
+  report->purchaseHistory->itemCatalogue.push_back({"drill", nullptr});
+  report->purchaseHistory->Build({"Player"}, definition, rounds, 4);
+  report->SelectTab(RoundReportPanel::kPurchaseTab);
+  StepFrames(2);
+  const auto xSpan = [](const Ref<platform::engine::Transform>& t) {
+    std::array<platform::engine::Vector3, 4> corners;
+    t.As<platform::engine::RectTransform>()->GetWorldCorners(corners);
+    return std::pair{corners[0].x, corners[2].x};
+  };
+  const PurchaseHistoryView& view = *report->purchaseHistory;
+  const Ref<platform::engine::Transform> years = view.yearHeaderContainer;
+  const Ref<platform::engine::Transform> cards = view.participantRows.at(0);
+  ASSERT_GT(years->childCount(), 1);
+  ASSERT_EQ(years->childCount(), cards->childCount());
+  for (int32_t i = 0; i < years->childCount(); ++i) {
+    SCOPED_TRACE(i);
+    const auto [yearLeft, yearRight] = xSpan(years->GetChild(i));
+    const auto [cardLeft, cardRight] = xSpan(cards->GetChild(i));
+    EXPECT_NEAR(yearLeft, cardLeft, 0.5f);
+    EXPECT_NEAR(yearRight, cardRight, 0.5f);
+  }
 }
 
 // The frame's parts, each inside the frame and apart from the others, with room for its text.

@@ -57,6 +57,7 @@ constexpr const char* kReportRowPrefab = "Campaign/Report/Row";
 constexpr const char* kHeaderPrefab = "Campaign/Report/RoundHeader";
 constexpr const char* kHistoryItemPrefab = "Campaign/Report/HistoryItem";
 constexpr const char* kLabelPrefab = "Campaign/Report/Label";
+constexpr const char* kYearHeaderPrefab = "Campaign/Report/YearHeader";
 constexpr const char* kMoneyLabelPrefab = "Campaign/Report/MoneyLabel";
 constexpr const char* kBadgePrefab = "Campaign/Report/Badge";
 constexpr const char* kIconPrefab = "Campaign/Report/Icon";
@@ -97,10 +98,14 @@ Ref<GameObject> BuildRow(Vector2 size, int32_t fontSize) {
   return root;
 }
 
-Ref<GameObject> BuildLabel() {
+// A purchase card's width: the Purchases page's year headers take it too, so that each year
+// stands over its column of cards.
+constexpr float kCardWidth = 170.0f;
+
+Ref<GameObject> BuildLabel(float width) {
   const Ref<GameObject> root = prefab_parts::UiObject("Label");
-  root->EnsureRectTransform()->SetSizeDelta({140.0f, 40.0f});
-  root->AddComponent<platform::engine::LayoutElement>()->SetPreferredWidth(140.0f);
+  root->EnsureRectTransform()->SetSizeDelta({width, 40.0f});
+  root->AddComponent<platform::engine::LayoutElement>()->SetPreferredWidth(width);
   const Ref<Text> text = prefab_parts::Add<Text>(root, "Text");
   // A year or an amount of five digits on one line in the twelve columns of a long campaign.
   text->SetFontSize(21);
@@ -121,18 +126,53 @@ Ref<GameObject> BuildHeader() {
   return root;
 }
 
+// Stretched across its parent's width less `inset` on each side, `height` high, centred at
+// `y` from the parent's middle.
+void PlaceAcross(const Ref<GameObject>& go, float inset, float height, float y) {
+  RectTransform* rt = go->EnsureRectTransform();
+  rt->SetAnchorMin({0.0f, 0.5f});
+  rt->SetAnchorMax({1.0f, 0.5f});
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetSizeDelta({-2.0f * inset, height});
+  rt->SetAnchoredPosition({0.0f, y});
+}
+
+// A history card: as wide as its round's column less an inset on each side that its tilt
+// stays within, so a long campaign's narrower columns keep their cards apart and on the page
+// (150 wide in a 170 column).
+constexpr float kHistoryItemInset = 10.0f;
+
 Ref<GameObject> BuildHistoryItem() {
   const Ref<GameObject> root = prefab_parts::UiObject("Item");
-  PlaceBottom(root, {150.0f, 90.0f});
+  PlaceBottom(root, {0.0f, 90.0f});
+  RectTransform* rt = root->EnsureRectTransform();
+  rt->SetAnchorMin({0.0f, 0.0f});
+  rt->SetAnchorMax({1.0f, 0.0f});
+  rt->SetSizeDelta({-2.0f * kHistoryItemInset, 90.0f});
   const Ref<HistoryItemView> item = root->AddComponent<HistoryItemView>();
   item->stageImage = root->AddComponent<Image>();
-  const Ref<GameObject> row = BuildRow({140.0f, 44.0f}, 20);
+  constexpr Vector2 kRowSize{140.0f, 44.0f};
+  const Ref<GameObject> row = BuildRow(kRowSize, 20);
   row->transform()->SetParent(root->transform(), false);
-  parts::PlaceCentred(row, {0.0f, 20.0f}, {140.0f, 44.0f});
+  PlaceAcross(row, 5.0f, kRowSize.y, 20.0f);
+  // The colour keeps to the card's left, whatever its width.
+  if (const Ref<platform::engine::Transform> colour = row->transform()->Find("Colour")) {
+    RectTransform* c = colour->gameObject()->EnsureRectTransform();
+    c->SetAnchorMin({0.0f, 0.5f});
+    c->SetAnchorMax({0.0f, 0.5f});
+    c->SetAnchoredPosition({kRowSize.y / 2.0f, 0.0f});
+  }
+  if (const Ref<platform::engine::Transform> name = row->transform()->Find("Name")) {
+    PlaceAcross(name->gameObject(), 0.0f, kRowSize.y, 0.0f);
+    RectTransform* n = name->gameObject()->EnsureRectTransform();
+    n->SetSizeDelta({-kRowSize.y, kRowSize.y});
+    n->SetAnchoredPosition({kRowSize.y / 2.0f, 0.0f});
+  }
   item->row = row->GetComponent<ParticipantRow>();
   const Ref<GameObject> value = parts::Child(root, "Value");
-  parts::PlaceCentred(value, {0.0f, -22.0f}, {140.0f, 40.0f});
+  PlaceAcross(value, 5.0f, 40.0f, -22.0f);
   item->valueText = parts::CentredText(value, "Text", {0.0f, 0.0f}, {140.0f, 40.0f}, 30);
+  PlaceAcross(item->valueText->gameObject(), 0.0f, 40.0f, 0.0f);
   return root;
 }
 
@@ -169,8 +209,8 @@ Ref<GameObject> BuildBadge() {
 
 Ref<GameObject> BuildReportCard() {
   const Ref<GameObject> root = prefab_parts::UiObject("Card");
-  root->EnsureRectTransform()->SetSizeDelta({170.0f, 150.0f});
-  root->AddComponent<platform::engine::LayoutElement>()->SetPreferredWidth(170.0f);
+  root->EnsureRectTransform()->SetSizeDelta({kCardWidth, 150.0f});
+  root->AddComponent<platform::engine::LayoutElement>()->SetPreferredWidth(kCardWidth);
   root->AddComponent<Image>()->SetColor(kColumn);
   const Ref<PurchaseCardView> card = root->AddComponent<PurchaseCardView>();
   const Ref<GameObject> picture = parts::Child(root, "Picture");
@@ -469,7 +509,7 @@ Ref<GameObject> BuildReport() {
     table->participantRows.push_back(PagePart(purchases, "Content/Row" + std::to_string(i)));
   }
   table->cardPrefab = Load(kReportCardPrefab);
-  table->yearHeaderPrefab = Load(kLabelPrefab);
+  table->yearHeaderPrefab = Load(kYearHeaderPrefab);
   // The tooltips are placed by the view beside what they describe.
   table->tooltip = parts::CentredText(purchases, "Tooltip", {0.0f, 0.0f}, {360.0f, 40.0f}, 24);
   const Ref<GameObject> items = parts::Child(purchases, "ItemsTooltip");
@@ -493,7 +533,8 @@ void RegisterRoundReportPrefabs() {
   PrefabRegistry::Register(kHeaderPrefab, BuildHeader);
   PrefabRegistry::Register(kHistoryItemPrefab, BuildHistoryItem);
   PrefabRegistry::Register(kMoneyLabelPrefab, BuildMoneyLabel);
-  PrefabRegistry::Register(kLabelPrefab, BuildLabel);
+  PrefabRegistry::Register(kLabelPrefab, [] { return BuildLabel(140.0f); });
+  PrefabRegistry::Register(kYearHeaderPrefab, [] { return BuildLabel(kCardWidth); });
   PrefabRegistry::Register(kBadgePrefab, BuildBadge);
   PrefabRegistry::Register(kIconPrefab, BuildIcon);
   PrefabRegistry::Register(kColumnPrefab, BuildColumn);
