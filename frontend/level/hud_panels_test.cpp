@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/app/game_session.h"
@@ -507,6 +508,35 @@ TEST_F(HudPanelsTest, ThePanelsStayInsideTheWindowAndApartInEveryWindowShape) {
       }
       drawn.push_back(e->rect);
     }
+  }
+  ScreenProbe::Get().StopRecording();
+}
+
+// The money stands on an opaque panel of its own, in light ink, beside the pause button or under
+// it in a narrow window: dark ink on nothing read on the sky but not over the ground of a view
+// the player panned down.
+TEST_F(HudPanelsTest, TheMoneyStandsOnItsOwnPanelInEveryWindowShape) {
+  StartLevel();
+  ScreenProbe::Get().StartRecording();
+  for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{1152, 864}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    SetScreen(width, height, 96.0f);
+    StepFrames(2);
+    const base::ScreenRecord& record = ScreenProbe::Get().last();
+    const std::string path = pause_menu_scene::kMoneyPath;
+    const auto panel =
+        std::find_if(record.elements.begin(), record.elements.end(),
+                     [&path](const base::ScreenElement& e) { return e.path == path && !e.text; });
+    const auto amount = std::find_if(
+        record.elements.begin(), record.elements.end(), [&path](const base::ScreenElement& e) {
+          return e.text && e.path.starts_with(path) && !e.text->value.empty();
+        });
+    ASSERT_NE(panel, record.elements.end()) << "the money's panel is drawn";
+    ASSERT_NE(amount, record.elements.end()) << "the money is drawn";
+    EXPECT_EQ(panel->color.a, 255);
+    EXPECT_LT(panel->color.r + panel->color.g + panel->color.b, 200) << "a dark panel";
+    EXPECT_GT(amount->color.r + amount->color.g + amount->color.b, 600) << "light ink";
+    EXPECT_TRUE(panel->rect.Encloses(amount->visible, 1.0f)) << amount->text->value;
   }
   ScreenProbe::Get().StopRecording();
 }

@@ -49,8 +49,10 @@ Ref<T> MakeButtonOf(const Ref<GameObject>& parent, const char* name, Vector2 pos
   return button;
 }
 
-// The money's colour beside the pause button, over the level's light sky (about 7:1 on it).
-constexpr platform::engine::Color kMoneyInk = UiTheme::kInkOnLight;
+// The money's colour on its panel beside the pause button.
+constexpr platform::engine::Color kMoneyInk = UiTheme::kText;
+// Canvas units between the money's panel's left edge and its amount.
+constexpr float kMoneyInset = 14.0f;
 
 }  // namespace
 
@@ -116,11 +118,18 @@ void BuildPauseMenu(const Ref<GameObject>& level) {
   // Under the button, clear of the money beside it.
   AddHotkeyTooltip(pauseButton, {100.0f, -84.0f}, names::kPauseTooltipKey);
   pauseButton->clickSound = menu->audioSource;
-  // The money beside it reads as every other amount of the level does ("¥2,000").
-  const Ref<Text> money = popup_parts::CentredText(
-      pauseButton->gameObject(), "Money", names::kMoneyCentre, names::kMoneySize, kLabelFontSize);
+  // The money beside it reads as every other amount of the level does ("¥2,000"), on a panel of
+  // its own: dark ink on the bare sky could not be read once the player panned the ground behind
+  // it. The panel is what is placed (beside the button, or under it in a narrow window); the
+  // text fills it.
+  const Ref<GameObject> moneyPanel = popup_parts::Child(pauseButton->gameObject(), "Money");
+  popup_parts::PlaceCentred(moneyPanel, names::kMoneyCentre, names::kMoneySize);
+  popup_parts::Panel(moneyPanel)->raycastTarget = false;
+  const Ref<Text> money = popup_parts::CentredText(moneyPanel, "Amount", {0.0f, 0.0f},
+                                                   names::kMoneySize, kLabelFontSize);
+  popup_parts::StretchOver(money->gameObject());
+  money->transform().As<platform::engine::RectTransform>()->SetOffsetMin({kMoneyInset, 0.0f});
   money->SetAlignment(platform::engine::TextAnchor::MiddleLeft);
-  // It stands on the sky, not on a panel: dark ink reads there (white was 2.5:1 on the sky).
   money->SetColor(kMoneyInk);
   money->raycastTarget = false;
   pauseButton->moneyText = money;
