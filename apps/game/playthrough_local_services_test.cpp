@@ -4,12 +4,13 @@
 // services' log as from the phone; after a restart the game is still signed in (the SDK's
 // token, kept in the keychain, checked by the account service), no code asked. The real-name
 // form it is shown after the first sign-in takes a name and an identity number. A player known
-// to the services makes an online campaign with another by his name, who joins it, plays its
-// first round's level, takes a loan, and after a restart finds the campaign listed with what the
-// services booked, and buys in its shop. A player posts a result of the week's challenge (a short
-// one the services were given), finds it first in its ranking and signs out from the SDK's account
-// centre; back as a guest, the guest's account centre upgrades it to an account of a phone, with
-// a real name, and the game is signed in as that account.
+// to the services declines another's invitation, makes an online campaign with another by his
+// name, who joins it, plays its first round's level, takes a loan, and after a restart finds the
+// campaign listed with what the services booked, and buys in its shop. A player posts a result
+// of the week's challenge (a short one the services were given), finds it first in its ranking
+// and signs out from the SDK's account centre; back as a guest, the guest's account centre
+// upgrades it to an account of a phone, with a real name, and the game is signed in as that
+// account.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -254,23 +255,31 @@ base::ScreenElement NthControl(ScreenDriver& game, std::string_view tail, std::s
   }
 }
 
-// The player's answer to the campaign that asks them along, as their own device would send it:
-// accepted, by the services' rules, in the database the running services keep.
-void AcceptTheInvitation(const std::filesystem::path& database, int64_t account) {
+// A request of the account's own device, answered by the services' campaign rules in the
+// database the running services keep.
+services::ServiceReply AskAs(const std::filesystem::path& database, int64_t account,
+                             const std::string& path, const std::string& body = {}) {
   services::ServiceStore store(database);
   services::CampaignAnswers answers(
       store, services::CampaignDefinitionFiles::Read(testing_support::SourcePath("data")));
-  const std::vector<int64_t> asking = store.CampaignsInviting(account);
-  ASSERT_EQ(asking.size(), 1u);
-  services::ServiceRequest accept;
-  accept.service = "online";
-  accept.method = "POST";
-  accept.path = "/games/" + std::to_string(asking[0]) + "/b1";
+  services::ServiceRequest request;
+  request.service = "online";
+  request.method = "POST";
+  request.path = path;
+  request.body = body;
   services::ServiceStore::Transaction t(store);
-  const std::optional<services::ServiceReply> reply = answers.Answer(accept, account);
+  const std::optional<services::ServiceReply> reply = answers.Answer(request, account);
   t.Commit();
-  ASSERT_TRUE(reply);
-  EXPECT_EQ(reply->status, 200) << reply->body;
+  return reply.value_or(services::ServiceReply{404, "not a campaign's path", "text/plain"});
+}
+
+// The player accepts the one campaign that asks them along.
+void AcceptTheInvitation(const std::filesystem::path& database, int64_t account) {
+  const std::vector<int64_t> asking = services::ServiceStore(database).CampaignsInviting(account);
+  ASSERT_EQ(asking.size(), 1u);
+  const services::ServiceReply reply =
+      AskAs(database, account, "/games/" + std::to_string(asking[0]) + "/b1");
+  EXPECT_EQ(reply.status, 200) << reply.body;
 }
 
 // Accounts the services know before the game starts, as another device would have made them.
@@ -299,6 +308,13 @@ TEST_F(PlaythroughTest,
   // Ada plays; Bram is the player she asks along.
   const std::vector<int64_t> ids =
       SeedAccounts(root / "services", {{"ada", "secret-ada"}, {"bram", "secret-bram"}});
+  // Cleo asks Ada along to a game of hers first.
+  const int64_t cleo = SeedAccounts(root / "services", {{"cleo", "secret-cleo"}}).at(0);
+  const std::filesystem::path database = root / "services" / "services.db";
+  const services::ServiceReply asked =
+      AskAs(database, cleo, "/campaign/w",
+            nlohmann::json{{"participants", {cleo, ids[0]}}, {"kind", 0}}.dump());
+  ASSERT_EQ(asked.status, 200) << asked.body;
   LocalServicesRun services(root);
   ASSERT_TRUE(services.WaitUntilServing()) << services.Log();
   testing_support::GameStart start = GameAtServices(root, services, "online-campaign");
@@ -308,6 +324,13 @@ TEST_F(PlaythroughTest,
     ScreenDriver game(start);
     SignInByName(game, "ada", "secret-ada", "name and password");
     game.ClickText(Say("en", "menu.account"), 60);
+    // Cleo's request, naming her, wants an answer among her games: Ada declines it, and it is
+    // gone.
+    game.ClickText(Say("en", "account.lists"), 60);
+    game.WaitForText("cleo", 60);
+    game.Shot("asked by cleo");
+    game.Click(NthControl(game, "Row/Second", 0));
+    game.WaitForTextGone("cleo", 60);
     // A new game with Bram: his seat found by his name.
     game.ClickText(Say("en", "account.new_campaign"), 60);
     game.Click(NthControl(game, "Rows/Seat/Button", 1));
@@ -323,7 +346,7 @@ TEST_F(PlaythroughTest,
     game.WaitForText("bram", 60);
     game.Shot("waiting for bram");
     EXPECT_FALSE(game.Shows("Short campaign"));
-    AcceptTheInvitation(root / "services" / "services.db", ids[1]);
+    AcceptTheInvitation(database, ids[1]);
     game.ClickText(Say("en", "account.lists"), 60);
     // Listed among her games, in its first round; opened, it is the campaign's screen.
     EXPECT_TRUE(ShowsCampaignRound(game, 1)) << testing_support::DescribeScreen(game.last());
@@ -396,6 +419,8 @@ TEST_F(PlaythroughTest,
     services::ServiceStore store(root / "services" / "services.db");
     const std::vector<int64_t> campaigns = store.CampaignsOf(ids[0]);
     ASSERT_EQ(campaigns.size(), 1u);
+    EXPECT_TRUE(store.CampaignsInviting(ids[0]).empty());
+    EXPECT_EQ(store.CampaignsOf(cleo).size(), 1u);
     campaignId = campaigns[0];
     EXPECT_EQ(store.CampaignsOf(ids[1]), campaigns);
     EXPECT_EQ(store.CampaignResultCount(campaignId), 1);
