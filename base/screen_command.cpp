@@ -20,7 +20,7 @@ constexpr OpName kOps[] = {
     {Op::Record, "record"}, {Op::Move, "move"},     {Op::Press, "press"}, {Op::Release, "release"},
     {Op::Click, "click"},   {Op::Drag, "drag"},     {Op::Wheel, "wheel"}, {Op::Key, "key"},
     {Op::Text, "text"},     {Op::Frames, "frames"}, {Op::Wait, "wait"},   {Op::Shot, "shot"},
-    {Op::Resize, "resize"}, {Op::Close, "close"},
+    {Op::Resize, "resize"}, {Op::Close, "close"},   {Op::Pace, "pace"},
 };
 
 constexpr std::string_view kActions[] = {"tap", "down", "up"};
@@ -153,6 +153,9 @@ std::string ScreenCommand::ToJson() const {
     case Op::Resize:
       j.update({{"width", width}, {"height", height}});
       break;
+    case Op::Pace:
+      j["rate"] = rate;
+      break;
   }
   return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
@@ -211,6 +214,8 @@ ScreenCommand ScreenCommand::FromJson(std::string_view line) {
     BadCommand("wait: neither text, scene nor stillness");
   if (c.op == Op::Shot && c.path.empty()) BadCommand("shot: no path");
   if (c.op == Op::Resize && (c.width < 1 || c.height < 1)) BadCommand("resize: no size");
+  r.Number("rate", c.rate, kMaxRate);
+  if (!(c.rate >= 1.0f)) BadCommand("rate is out of range");
   return c;
 }
 

@@ -38,6 +38,8 @@ struct ScreenCommand {
     Shot,     // the window's pixels as a PNG file at `path`, scaled by `scale` (0 < scale <= 1)
     Resize,   // the window to `width` x `height` pixels, as a person drags its border
     Close,    // the window's close button
+    Pace,     // the game's time runs `rate` times as fast as real time from the next frame on (1:
+              // as a player's), each frame the same step it would be: a real-time wait waited out
   };
   enum class KeyAction { Tap, Down, Up };
 
@@ -60,14 +62,15 @@ struct ScreenCommand {
   bool gone = false;
   bool reachable = false;
   std::string scene;
-  // Wait: with `still` above 0, also until the texts shown, their places and whether a press
-  // reaches them have stayed the same over that many frames in a row (a panel done opening).
+  // Wait: with `still` above 0, also until a frame shows the texts, their places and whether a
+  // press reaches them as the frame `still` frames before it did (a panel done opening).
   int32_t still = 0;
   double seconds = 10.0;
   std::string path;
   float scale = 1.0f;
   int32_t width = 0;
   int32_t height = 0;
+  float rate = 1.0f;
 
   static ScreenCommand Click(float x, float y, int32_t button = 0);
 
@@ -76,6 +79,7 @@ struct ScreenCommand {
   static constexpr int32_t kMaxSteps = 1000;
   static constexpr double kMaxSeconds = 3600.0;
   static constexpr int32_t kMaxWindowSide = 16384;
+  static constexpr float kMaxRate = 8.0f;
 
   std::string ToJson() const;
   // Throws std::invalid_argument, naming the field, for a line that is not such a command (an

@@ -40,7 +40,10 @@ TEST(ScreenCommandTest, EachCommandReadsBackAsWritten) {
   ScreenCommand text;
   text.op = Op::Text;
   text.text = "名前";
-  for (const ScreenCommand& c : {drag, key, wait, shot, text, ScreenCommand::Click(1, 2)}) {
+  ScreenCommand pace;
+  pace.op = Op::Pace;
+  pace.rate = 4;
+  for (const ScreenCommand& c : {drag, key, wait, shot, text, pace, ScreenCommand::Click(1, 2)}) {
     SCOPED_TRACE(c.ToJson());
     const ScreenCommand back = ScreenCommand::FromJson(c.ToJson());
     EXPECT_EQ(back.op, c.op);
@@ -51,6 +54,7 @@ TEST(ScreenCommandTest, EachCommandReadsBackAsWritten) {
   EXPECT_EQ(back.scene, "Game");
   EXPECT_EQ(back.still, 10);
   EXPECT_DOUBLE_EQ(back.seconds, 2.5);
+  EXPECT_FLOAT_EQ(ScreenCommand::FromJson(pace.ToJson()).rate, 4.0f);
 }
 
 TEST(ScreenCommandTest, ALineThatIsNotACommandIsRefusedNamingWhy) {
@@ -75,6 +79,8 @@ TEST(ScreenCommandTest, ALineThatIsNotACommandIsRefusedNamingWhy) {
       {R"({"op":"shot"})", "no path"},
       {R"({"op":"shot","path":"a.png","scale":0})", "scale is out of range"},
       {R"({"op":"resize","width":100})", "no size"},
+      {R"({"op":"pace","rate":0.5})", "rate is out of range"},
+      {R"({"op":"pace","rate":9})", "rate is out of range"},
       {R"({"op":"resize","width":100,"height":99999})", "height is out of range"},
       {"{\"op\":\"text\",\"text\":\"" + std::string(ScreenCommand::kMaxLineBytes, 'a') + "\"}",
        "longer than"},

@@ -108,6 +108,8 @@ std::vector<Crawl> Crawls() {
 const std::map<std::string_view, std::string_view> kWaysOut = {
     {"campaign falling price", "LotAuction(Clone)/Main"},
 };
+// How many times as fast as real time the game's time runs on a way out.
+constexpr float kWayOutPace = 4.0f;
 
 // The two window shapes, in pixels; the first is the one whose shot is <screen>.png.
 struct Shape {
@@ -380,8 +382,11 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
   // menu again.
   // `wayOut` is the control of the screen's own way out (kWaysOut), pressed while it shows, for
   // at most two minutes of real time (an auction runs in real time, slower on a loaded machine).
+  // The screen's shots are taken by then: meanwhile the game's time runs four times as fast as
+  // real time, each frame the step it would be, so that the way out does not wait on the clock.
   void Return(ScreenDriver& game, const Home& home, std::string_view wayOut = {}) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    if (!wayOut.empty()) game.Pace(kWayOutPace);
     while (!wayOut.empty() && std::chrono::steady_clock::now() < until) {
       const base::ScreenRecord record = Settled(game);
       if (home.reached(record) ||
@@ -392,6 +397,7 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
       }
       PressAndWait(game, wayOut);
     }
+    if (!wayOut.empty()) game.Pace(1.0f);
     for (int attempt = 0; attempt < 4; ++attempt) {
       const base::ScreenRecord record = Settled(game);
       if (home.reached(record)) return;
@@ -419,8 +425,8 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
     }
   }
 
-  // The record once the screen holds still: the same texts in the same places over 10 frames
-  // (a panel opening, a request failing), at most `seconds` of real time.
+  // The record once the screen holds still: the same texts in the same places as 10 frames
+  // before (a panel opening, a request failing), at most `seconds` of real time.
   static base::ScreenRecord Settled(ScreenDriver& game, double seconds = 5.0) {
     return game.WaitUntilStill(10, seconds);
   }

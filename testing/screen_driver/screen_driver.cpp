@@ -635,6 +635,14 @@ void ScreenDriver::Frames(int32_t frames) {
   if (!Send(c, step, frames).ok) Fail(step, std::to_string(frames) + " frames");
 }
 
+void ScreenDriver::Pace(float rate) {
+  base::ScreenCommand c;
+  c.op = Op::Pace;
+  c.rate = rate;
+  const std::string step = Step("pace " + std::to_string(rate));
+  if (!Send(c, step, 10).ok) Fail(step, "the game to take its pace");
+}
+
 void ScreenDriver::Resize(int32_t width, int32_t height) {
   base::ScreenCommand c;
   c.op = Op::Resize;

@@ -90,9 +90,9 @@ class ScreenDriver {
   void WaitForText(std::string_view text, double seconds = kWait);
   void WaitForTextGone(std::string_view text, double seconds = kWait);
   void WaitForScene(std::string_view scene, double seconds = kWait);
-  // The record once the screen holds still: the same texts in the same places, each as reachable
-  // as before, over `frames` frames in a row (a panel done opening, a request answered); after
-  // `seconds` of real time the last frame's, without failing.
+  // The record once the screen holds still: a frame shows the same texts in the same places, each
+  // as reachable, as the frame `frames` frames before it (a panel done opening, a request
+  // answered); after `seconds` of real time the last frame's, without failing.
   base::ScreenRecord WaitUntilStill(int32_t frames, double seconds);
 
   // The left button at the middle of what shows of the element; fails, naming what covers it
@@ -117,6 +117,9 @@ class ScreenDriver {
   void Frames(int32_t frames);
   // The window's pixels now, as <NN>-<name>.png in the play-through's folder.
   std::filesystem::path Shot(std::string_view name);
+  // The game's time `rate` times as fast as real time from the next frame on (1: as a player's),
+  // each frame the same step of game time: to wait out what the game does in real time.
+  void Pace(float rate);
   // The window resized as a person drags its border, in pixels.
   void Resize(int32_t width, int32_t height);
   // The window's close button.

@@ -63,7 +63,7 @@ bool Satisfied(const base::ScreenCommand& c, const base::ScreenRecord& record) {
 }
 
 // The texts a frame shows, where (to the pixel), and whether a press reaches them: what a wait
-// for stillness compares from frame to frame.
+// for stillness compares between frames.
 std::string ShownTexts(const base::ScreenRecord& record) {
   std::string texts;
   for (const base::ScreenElement& e : record.elements) {
@@ -244,7 +244,7 @@ void AutomationServer::Finish(bool ok, std::string error, bool withRecord) {
 }
 
 void AutomationServer::Start(const base::ScreenCommand& command) {
-  running_ = Running{command, 0, std::chrono::steady_clock::now(), false, {}, 0};
+  running_ = Running{command, 0, std::chrono::steady_clock::now(), false, {}};
   if (command.op == Op::Record || command.op == Op::Wait) ScreenProbe::Get().StartRecording();
   if (command.op == Op::Resize) {
     const Vector2 d = player_.window().density();
@@ -362,6 +362,9 @@ bool AutomationServer::Step(Running& r) {
     case Op::Text:
       PushText(c.text);
       return true;
+    case Op::Pace:
+      player_.SetTimeRate(c.rate);
+      return true;
     case Op::Close: {
       SDL_Event e{};
       e.type = SDL_WINDOWEVENT;
@@ -417,11 +420,12 @@ void AutomationServer::FrameDrawn() {
       return;
     case Op::Wait:
       if (c.still > 0) {
-        std::string shown = ShownTexts(ScreenProbe::Get().last());
-        r.stillFor = r.frame > 1 && shown == r.shown ? r.stillFor + 1 : 0;
-        r.shown = std::move(shown);
+        r.shown.push_back(ShownTexts(ScreenProbe::Get().last()));
+        if (r.shown.size() > static_cast<std::size_t>(c.still) + 1) r.shown.pop_front();
       }
-      if (Satisfied(c, ScreenProbe::Get().last()) && r.stillFor >= c.still) {
+      if (Satisfied(c, ScreenProbe::Get().last()) &&
+          (c.still == 0 || (r.shown.size() == static_cast<std::size_t>(c.still) + 1 &&
+                            r.shown.front() == r.shown.back()))) {
         Finish(true, {}, true);
       } else if (elapsed >= c.seconds) {
         Finish(false, "not shown within " + std::to_string(c.seconds) + " s: " + Describe(c), true);

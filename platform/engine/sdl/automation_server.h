@@ -52,9 +52,8 @@ class AutomationServer final : public FrameHook {
     int32_t frame = 0;  // frames since it began
     std::chrono::steady_clock::time_point began;
     bool done = false;
-    // A wait for stillness: what the last frame showed, and for how many frames in a row.
-    std::string shown;
-    int32_t stillFor = 0;
+    // A wait for stillness: what the last frames showed, the oldest first.
+    std::deque<std::string> shown;
   };
 
   void Accept();

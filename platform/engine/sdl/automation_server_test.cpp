@@ -20,6 +20,7 @@
 #include <string>
 
 #include "platform/engine/core/input.h"
+#include "platform/engine/core/time.h"
 #include "platform/engine/sdl/sdl_input.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
@@ -202,8 +203,8 @@ TEST_F(AutomationServerTest, AWaitThatIsNotMetSaysWhatItWaitedFor) {
   EXPECT_NE(reply.record->FindText("Play"), nullptr);
 }
 
-// A wait for stillness answers once the texts have kept their places over its frames: at once
-// on a still screen, only after the last move on a moving one, with the frame that shows it.
+// A wait for stillness answers once a frame shows the texts where the frame its frames before
+// did: at once on a still screen, only after the last move on a moving one, with that frame.
 TEST_F(AutomationServerTest, AWaitForStillnessAnswersOnceTheTextsHaveKeptTheirPlaces) {
   base::ScreenCommand still;
   still.op = base::ScreenCommand::Op::Wait;
@@ -234,6 +235,27 @@ TEST_F(AutomationServerTest, AWaitForStillnessAnswersOnceTheTextsHaveKeptTheirPl
   EXPECT_FALSE(moving.ok);
   EXPECT_NE(moving.error.find("still for 5 frames"), std::string::npos) << moving.error;
   EXPECT_TRUE(moving.record);
+  // It compares a frame with the one its frames before, not each frame between: a label back in
+  // its place every other frame holds still for an even number of frames.
+  still.still = 4;
+  EXPECT_TRUE(Ask(still).ok);
+}
+
+// A pace makes each frame's step of game time that many real frames' worth, until a pace of 1.
+TEST_F(AutomationServerTest, APaceRunsTheGamesTimeFasterUntilThePaceOfOne) {
+  base::ScreenCommand pace;
+  pace.op = base::ScreenCommand::Op::Pace;
+  pace.rate = 4;
+  ASSERT_TRUE(Ask(pace).ok);
+  base::ScreenCommand frames;
+  frames.op = base::ScreenCommand::Op::Frames;
+  frames.frames = 2;
+  ASSERT_TRUE(Ask(frames).ok);
+  EXPECT_NEAR(Time::unscaledDeltaTime(), 4 * kFrame, 1e-6);
+  pace.rate = 1;
+  ASSERT_TRUE(Ask(pace).ok);
+  ASSERT_TRUE(Ask(frames).ok);
+  EXPECT_NEAR(Time::unscaledDeltaTime(), kFrame, 1e-6);
 }
 
 TEST_F(AutomationServerTest, ABadLineIsAnsweredAndTheNextOneRuns) {

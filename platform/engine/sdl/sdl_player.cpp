@@ -96,7 +96,7 @@ bool Player::Frame(double realDelta) {
   }
   // What the screen probe records is placed in the drawable's pixels.
   ScreenProbe::Get().SetTargetSize(window_->pixelWidth(), window_->pixelHeight());
-  const bool going = engine_.Step(realDelta);
+  const bool going = engine_.Step(realDelta * timeRate_);
   if (!going) return false;
   FollowScreenRequests();
   if (audio_) audio_->Follow(Audio::Voices());
@@ -115,7 +115,7 @@ void Player::Run() {
     if (!Frame(now - last)) break;
     last = now;
     const int32_t fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
-    clock->SleepUntil(now + 1.0 / fps);
+    clock->SleepUntil(now + 1.0 / (fps * timeRate_));
   }
 }
 

@@ -79,11 +79,16 @@ class Player {
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
 
-  // One frame of `realDelta` seconds; false once the game has quit.
+  // One frame of `realDelta` seconds (times the time rate); false once the game has quit.
   bool Frame(double realDelta);
   // Frames on the engine's clock at Application::targetFrameRate (60 when unset) until the game
   // quits or the window closes.
   void Run();
+  // The game's time runs `rate` times as fast as real time (1: as a player's): each frame takes
+  // the same step of game time, and Run draws them `rate` times as often. A testing aid, to
+  // wait out a wait the game makes in real time (the automation channel's pace).
+  void SetTimeRate(double rate) { timeRate_ = rate; }
+  double timeRate() const { return timeRate_; }
 
   // Runs `hook` beside every frame from now on (null: none); the hook outlives its use.
   void SetHook(FrameHook* hook) { hook_ = hook; }
@@ -107,6 +112,7 @@ class Player {
   Resolution requested_;
   FullScreenMode requestedMode_ = FullScreenMode::Windowed;
   FrameHook* hook_ = nullptr;
+  double timeRate_ = 1.0;
   WindowLayer* layer_ = nullptr;
 };
 
