@@ -14,6 +14,7 @@
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/gallery_view.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/localization_language.h"
 #include "frontend/ui/widgets/test_language.h"
@@ -21,6 +22,7 @@
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
 #include "testing/campaign_fixture/short_campaign_fixture.h"
 #include "testing/source_tree/source_tree.h"
@@ -146,6 +148,25 @@ TEST_F(CampaignArtifactPanelTest, TheHeadingIsThePlayersOwnInEveryLanguage) {
     EXPECT_EQ(heading.find(inner), std::string::npos) << heading;
     EXPECT_EQ(heading.find('{'), std::string::npos) << heading;
   }
+}
+
+// The artifacts and gallery windows, opened by their buttons, are opaque over the campaign
+// screen: its rows and tiles showed through them.
+TEST_F(CampaignArtifactPanelTest, TheArtifactAndGalleryWindowsHideTheScreenBehindThem) {
+  const Panel& panel = OpenWindow();
+  const Ref<platform::engine::Image> face =
+      panel.gameObject()->GetComponent<platform::engine::Image>();
+  ASSERT_TRUE(face);
+  EXPECT_FLOAT_EQ(face->color().a, 1.0f);
+  const Ref<GameObject> button = GameObject::Find("Gallery");
+  ASSERT_TRUE(button);
+  button->GetComponent<platform::engine::Button>()->onClick.Invoke();
+  const Ref<GalleryView> gallery = platform::engine::Object::FindObjectOfType<GalleryView>();
+  ASSERT_TRUE(gallery);
+  const Ref<platform::engine::Image> backdrop =
+      gallery->gameObject()->GetComponent<platform::engine::Image>();
+  ASSERT_TRUE(backdrop);
+  EXPECT_FLOAT_EQ(backdrop->color().a, 1.0f);
 }
 
 TEST_F(CampaignArtifactPanelTest, MixedCaseKeysOfThePlayersCountsFindTheirEntry) {
