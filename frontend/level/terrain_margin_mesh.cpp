@@ -1,11 +1,16 @@
 #include "frontend/level/terrain_margin_mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "frontend/level/grid_math.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/terrain_mesh_view.h"
+#include "platform/engine/core/bounds.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/random.h"
 #include "platform/engine/render/camera.h"
@@ -50,46 +55,63 @@ void TerrainMarginMesh::Build() {
     material_ = renderer->material();
   }
 
-  // Every cell the loop below meets, the margins' too, so that no list grows while it is filled.
-  const int64_t rows = static_cast<int64_t>(height) + ExtraRows;
-  const int64_t columns = static_cast<int64_t>(width) + LeftColumns + RightColumns;
-  const std::size_t capacity =
-      rows > 0 && columns > 0 ? static_cast<std::size_t>(rows * columns) * 12 : 0;
-  vertices_.clear();
-  colours_.clear();
-  triangles_.clear();
-  vertices_.reserve(capacity);
-  colours_.reserve(capacity);
-  triangles_.reserve(capacity);
+  // Every cell the loop below meets, the margins' too: each list is made at its full length once.
+  const int32_t rows = height + ExtraRows > 0 ? height + ExtraRows : 0;
+  const int32_t first = -LeftColumns;
+  const int32_t columns = width + RightColumns - first > 0 ? width + RightColumns - first : 0;
+  const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+  std::vector<Vector3> vertices(cells * 12);
+  std::vector<Color> colours(cells * 12);
+  std::vector<int32_t> triangles(cells * 12);
 
   const float x0 = grid->ColumnCentres().empty() ? 0.0f : grid->ColumnCentres()[0].ToFloat();
   const float y0 = grid->RowCentres().empty() ? 0.0f : -grid->RowCentres()[0].ToFloat();
+  // A vertex's x depends on its column only and its y on its row only: each column's centre and
+  // its two edges (and each row's) are worked out once, not for every vertex.
+  std::vector<float> xs(3 * static_cast<std::size_t>(columns));  // centre, right, left
+  std::vector<float> ys(3 * static_cast<std::size_t>(rows));     // centre, top, bottom
+  for (int32_t i = 0; i < columns; ++i) {
+    const float x = (c * static_cast<float>(i + first) + x0) * s;
+    xs[3 * static_cast<std::size_t>(i)] = x;
+    xs[3 * static_cast<std::size_t>(i) + 1] = x + h * s;
+    xs[3 * static_cast<std::size_t>(i) + 2] = x + -h * s;
+  }
+  for (int32_t j = 0; j < rows; ++j) {
+    const float y = (y0 - c * static_cast<float>(j)) * s;
+    ys[3 * static_cast<std::size_t>(j)] = y;
+    ys[3 * static_cast<std::size_t>(j) + 1] = y + h * s;
+    ys[3 * static_cast<std::size_t>(j) + 2] = y + -h * s;
+  }
   const Color base[3] = {view->colour1, view->colour2, view->colour3};
   const std::vector<Color>& cellColours = view->CellColours();
-  // Corner offsets of the four triangles, in level units before the scale.
-  const float corners[4][2][2] = {
-      {{h, h}, {-h, h}}, {{-h, h}, {-h, -h}}, {{h, h}, {h, -h}}, {{h, -h}, {-h, -h}}};
+  platform::engine::XorShift128& random = platform::engine::Engine::current().random();
+  // Corners of the four triangles after the centre, as (x, y) picks of the lists above:
+  // 1 right or 2 left, 1 top or 2 bottom.
+  constexpr int kCorners[4][2][2] = {
+      {{1, 1}, {2, 1}}, {{2, 1}, {2, 2}}, {{1, 1}, {1, 2}}, {{1, 2}, {2, 2}}};
   std::size_t k = 0;  // grid cells met so far
-  int32_t next = 0;
-  for (int32_t j = 0; j < height + ExtraRows; ++j) {
-    for (int32_t i = -LeftColumns; i < width + RightColumns; ++i) {
+  std::size_t v = 0;
+  for (int32_t j = 0; j < rows; ++j) {
+    const float* y = &ys[3 * static_cast<std::size_t>(j)];
+    for (int32_t column = 0; column < columns; ++column) {
+      const int32_t i = column + first;
       const bool margin = !(i >= 0 && i < width && j < height);
-      const Vector3 p((c * static_cast<float>(i) + x0) * s, (y0 - c * static_cast<float>(j)) * s,
-                      0.0f);
+      const float* x = &xs[3 * static_cast<std::size_t>(column)];
+      const Vector3 p(x[0], y[0], 0.0f);
       for (int t = 0; t < 4; ++t) {
-        vertices_.push_back(p);
-        for (const auto& corner : corners[t]) {
-          vertices_.push_back(Vector3(p.x + corner[0] * s, p.y + corner[1] * s, 0.0f));
-        }
+        vertices[v] = p;
+        vertices[v + 1] = Vector3(x[kCorners[t][0][0]], y[kCorners[t][0][1]], 0.0f);
+        vertices[v + 2] = Vector3(x[kCorners[t][1][0]], y[kCorners[t][1][1]], 0.0f);
         const std::size_t entry =
             k * TerrainMeshView::kColoursPerCell + static_cast<std::size_t>(t);
         // A view that drew fewer colours than its grid has cells (it has not built for this
         // grid) gives the margin's draw instead of a read past its list.
-        const Color colour = !margin && entry < cellColours.size()
-                                 ? cellColours[entry]
-                                 : base[platform::engine::Random::Range(0, 3)];
-        colours_.insert(colours_.end(), 3, colour);
-        for (int v = 0; v < 3; ++v) triangles_.push_back(next++);
+        const Color colour =
+            !margin && entry < cellColours.size() ? cellColours[entry] : base[random.Range(0, 3)];
+        for (int corner = 0; corner < 3; ++corner, ++v) {
+          colours[v] = colour;
+          triangles[v] = static_cast<int32_t>(v);
+        }
       }
       if (!margin) ++k;
     }
@@ -97,12 +119,19 @@ void TerrainMarginMesh::Build() {
 
   const Ref<Mesh>& mesh = meshFilter_->sharedMesh();
   mesh->Clear();
-  mesh->SetIndexFormat(vertices_.size() > 65535 ? platform::engine::IndexFormat::UInt32
-                                                : platform::engine::IndexFormat::UInt16);
-  mesh->SetVertices(vertices_);
-  mesh->SetColors(colours_);
-  mesh->SetTriangles(triangles_, 0);
-  mesh->RecalculateBounds();
+  mesh->SetIndexFormat(vertices.size() > 65535 ? platform::engine::IndexFormat::UInt32
+                                               : platform::engine::IndexFormat::UInt16);
+  mesh->SetVertices(std::move(vertices));
+  mesh->SetColors(std::move(colours));
+  mesh->SetTriangles(std::move(triangles), 0);
+  // Every vertex is one of a column's and a row's values: the box of those lists is the mesh's.
+  platform::engine::Bounds bounds;
+  if (cells > 0) {
+    const auto [xLo, xHi] = std::minmax_element(xs.begin(), xs.end());
+    const auto [yLo, yHi] = std::minmax_element(ys.begin(), ys.end());
+    bounds.SetMinMax(Vector3(*xLo, *yLo, 0.0f), Vector3(*xHi, *yHi, 0.0f));
+  }
+  mesh->SetBounds(bounds);
   if (material_) {
     material_->SetFloat(platform::engine::Shader::PropertyToID(kWidthProperty),
                         level.Config().HalfWidth.ToFloat() * s);

@@ -1,9 +1,12 @@
 #include "frontend/level/terrain_mesh_view.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "frontend/level/grid_math.h"
 #include "frontend/level/level_script.h"
+#include "platform/engine/core/bounds.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/random.h"
 #include "simulation/model/fixed_vector2.h"
@@ -89,6 +92,7 @@ Ref<Mesh> TerrainMeshView::BuildMesh() {
   std::vector<Color> colours(n);
   cellColours_.assign(cells * kColoursPerCell, Color{});
   const Color table[3] = {colour1, colour2, colour3};
+  platform::engine::XorShift128& random = platform::engine::Engine::current().random();
   std::size_t v = 0;
   for (std::size_t c = 0; c < w; ++c) {
     const float l = xs[3 * c], mx = xs[3 * c + 1], rx = xs[3 * c + 2];
@@ -103,7 +107,7 @@ Ref<Mesh> TerrainMeshView::BuildMesh() {
       // The colour list the margin mesh reads runs row by row; the mesh runs column by column.
       Color* cellColours = cellColours_.data() + (r * w + c) * kColoursPerCell;
       for (int k = 0; k < 4; ++k) {
-        const Color colour = table[platform::engine::Random::Range(0, 3)];
+        const Color colour = table[random.Range(0, 3)];
         cellColours[k] = colour;
         for (int corner = 0; corner < 3; ++corner, ++v) {
           vertices[v] = triangles[k][corner];
@@ -118,7 +122,14 @@ Ref<Mesh> TerrainMeshView::BuildMesh() {
   mesh->SetVertices(std::move(vertices));
   mesh->SetTriangles(std::move(indices), 0);
   mesh->SetColors(std::move(colours));
-  mesh->RecalculateBounds();
+  // Every vertex is one of a column's and a row's values: the box of those lists is the mesh's.
+  platform::engine::Bounds bounds;
+  if (cells > 0) {
+    const auto [xLo, xHi] = std::minmax_element(xs.begin(), xs.end());
+    const auto [yLo, yHi] = std::minmax_element(ys.begin(), ys.end());
+    bounds.SetMinMax(Vector3(*xLo, *yLo, 0.0f), Vector3(*xHi, *yHi, 0.0f));
+  }
+  mesh->SetBounds(bounds);
   Rebuilt.Raise();
   return mesh;
 }

@@ -282,6 +282,44 @@ TEST_F(TerrainMarginTest, MarginCellsDrawTheBaseColoursAndGridCellsKeepTheViews)
   EXPECT_EQ(k, width * height);
 }
 
+// Both meshes set their bounds from the grid's columns and rows: they must be the box of every
+// vertex, as a count over the vertices gives it, margins on either side or none.
+TEST_F(TerrainMarginTest, BothMeshesBoundsAreTheBoxOfTheirVertices) {
+  StartLevel(3, 2);
+  const auto expectBoxOfVertices = [](const Ref<Mesh>& mesh) {
+    ASSERT_TRUE(mesh);
+    const Ref<Mesh> counted = Mesh::Create(*mesh);
+    counted->RecalculateBounds();
+    EXPECT_EQ(mesh->bounds().min(), counted->bounds().min());
+    EXPECT_EQ(mesh->bounds().max(), counted->bounds().max());
+    Object::Destroy(Ref<Object>(counted));
+  };
+  {
+    SCOPED_TRACE("terrain");
+    expectBoxOfVertices(view->BuildMesh());
+  }
+  struct Case {
+    int32_t left, right, rows;
+  };
+  for (const Case& margins : {Case{0, 0, 0}, Case{2, 1, 3}, Case{0, 4, 1}, Case{1, 0, -1}}) {
+    SCOPED_TRACE(testing::Message()
+                 << "margins " << margins.left << "," << margins.right << "," << margins.rows);
+    const Ref<TerrainMarginMesh> margin = AddMargin(margins.left, margins.right, margins.rows);
+    StepFrames(1);
+    ASSERT_TRUE(margin->Filter());
+    const Ref<Mesh> mesh = margin->Filter()->sharedMesh();
+    ASSERT_GT(mesh->vertexCount(), 0);
+    expectBoxOfVertices(mesh);
+    EXPECT_NE(mesh->bounds().size().x, 0.0f);
+  }
+  // Rows cut to nothing: no vertex, an empty box.
+  const Ref<TerrainMarginMesh> none = AddMargin(1, 1, -2);
+  StepFrames(1);
+  ASSERT_TRUE(none->Filter());
+  EXPECT_EQ(none->Filter()->sharedMesh()->vertexCount(), 0);
+  EXPECT_EQ(none->Filter()->sharedMesh()->bounds().size(), Vector3(0.0f, 0.0f, 0.0f));
+}
+
 TEST_F(TerrainMarginTest, ItBuildsOnlyWhenTheViewHasAndAgainAtEachRebuild) {
   StartLevel(2, 3);
   const Ref<TerrainMarginMesh> margin = AddMargin(1, 1, 1);
