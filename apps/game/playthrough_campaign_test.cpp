@@ -4,7 +4,8 @@
 // end, the round's report, the next round's level menu on the campaign screen and the card game
 // between the rounds played to its end. The second from the developer menu's quick campaign (the
 // same campaign with its first round played): the round's report, then the last two rounds, each
-// from the top bar's Next level, fast to the end ceremony and the menu.
+// from the top bar's Next level, fast to the end ceremony (past the last round with nobody above
+// half, after the auction that sells the weakest's share again) and the menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -362,6 +363,37 @@ TEST_F(PlaythroughTest, TheShortCampaignsLastRoundsFromItsSecondToTheCeremonyAnd
       game.Frames(20);
     }
     game.Shot("round " + std::to_string(round) + " reported");
+  }
+  // Past the last round with nobody above half, the weakest has gone out and their share is
+  // auctioned again: the player takes it to the auctions tile and buys it at the falling price
+  // when the money covers it (a rival may buy it first). The sale decides the campaign.
+  if (!ceremony && Reachable(game.last(), "Campaign over") == nullptr) {
+    const auto saleUntil = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    bool sold = false;
+    while (!ceremony && std::chrono::steady_clock::now() < saleUntil) {
+      const base::ScreenRecord screen = game.Record();
+      ceremony = screen.FindTextContaining("win the campaign!") != nullptr ||
+                 screen.FindTextContaining("wins the campaign!") != nullptr;
+      if (ceremony) break;
+      // The auction's one button starts it, buys at the price shown, and leaves it once sold.
+      const base::ScreenElement* next = Reachable(screen, "Start / buy");
+      if (next != nullptr && !sold && screen.FindText("Sold.") != nullptr) {
+        sold = true;
+        game.Shot("the share sold again");
+      }
+      for (const base::ScreenElement& e : screen.elements) {
+        if (next == nullptr && e.reachable && e.text &&
+            e.text->value.starts_with("Falling price for the parcel of")) {
+          next = &e;
+        }
+      }
+      if (next == nullptr) next = Reachable(screen, "OK");
+      if (next == nullptr) next = Reachable(screen, "Auctions");
+      if (next != nullptr) game.Click(*next);
+      game.Frames(20);
+    }
+    EXPECT_TRUE(sold) << "the share of the weakest is sold again: "
+                      << testing_support::DescribeScreen(game.last());
   }
   // With a winner the ceremony names it; without one the campaign is over at once.
   ASSERT_TRUE(ceremony || Reachable(game.last(), "Campaign over") != nullptr)

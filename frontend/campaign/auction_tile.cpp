@@ -246,7 +246,12 @@ Ref<GameObject> BuildLotAuction() {
 bool AuctionTile::IsParcelForSale() {
   const auto campaign = CampaignUI::GetCampaign();
   if (!campaign || campaign->Participants.empty() || campaign->RoundValues.empty() ||
-      CampaignUI::IsCampaignOver() || campaign->IsPastLastRound()) {
+      CampaignUI::IsCampaignOver()) {
+    return false;
+  }
+  // Past the last round the parcel is the share of the participant who went out last, for sale
+  // until the campaign has its winner (an online campaign's end is the service's).
+  if (campaign->IsPastLastRound() && (SceneLoader::IsCampaignGame() || campaign->IsDecided())) {
     return false;
   }
   return campaign->GetCurrentRoundValue() > 0;

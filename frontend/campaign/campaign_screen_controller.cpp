@@ -17,6 +17,7 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/participant_panel.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
 #include "frontend/core/localization.h"
@@ -431,11 +432,20 @@ void CampaignScreenController::ProcessNextEvent() {
     callbacks.OnHidden = std::move(action);
     screen_.ShowHint(*panel, text, std::move(callbacks));
     if (event.Kind == simulation::CampaignEventKind::ParticipantEliminated) {
+      // Their share is sold again on the auctions tile (where every parcel is sold): the hint
+      // points there and opens it.
+      class CampaignPanel* auctions = screen_.Panel(CampaignUI::Kind::Auction);
+      HintCallbacks sale;
+      if (auctions != nullptr) {
+        sale.OnCompleted = [screen] {
+          if (CampaignUI::Instance() == screen) screen->ShowPanel(CampaignUI::Kind::Auction);
+        };
+      }
       screen_.ShowHint(
-          *hub,
+          auctions != nullptr ? *auctions : *hub,
           CampaignText(kParcelKey,
                        {kValueValue, std::to_string(campaign_->GetCurrentRoundValue())}),
-          {});
+          std::move(sale));
     }
   }
   // The screen's result events: the player won; the campaign is lost for the player.

@@ -19,6 +19,7 @@
 #include "frontend/app/campaign_manager.h"
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/campaign/auction_tile.h"
 #include "frontend/campaign/campaign_charts.h"
 #include "frontend/campaign/campaign_end_ceremony.h"
 #include "frontend/campaign/campaign_funds_panel.h"
@@ -33,6 +34,7 @@
 #include "frontend/campaign/hint_icon.h"
 #include "frontend/campaign/level_exit_dialog.h"
 #include "frontend/campaign/level_exit_scene.h"
+#include "frontend/campaign/lot_auction_view.h"
 #include "frontend/campaign/panel_entry.h"
 #include "frontend/campaign/panel_view.h"
 #include "frontend/campaign/participant_panel.h"
@@ -86,6 +88,21 @@ class CampaignScreenTest : public ShortCampaignFixture {
   }
   void StepUntilFrameOpens(const CampaignPanel& panel) {
     StepUntil([&panel] { return panel.frame && panel.frame->gameObject()->activeSelf(); });
+  }
+  // The launched round's level played to its end (its contract ended at once) and the campaign
+  // screen back.
+  void PlayLaunchedLevel() {
+    LevelScript& level = WaitForLevel();
+    ASSERT_TRUE(level.Commands().Issue(simulation::CommandType::EndContract).Accepted());
+    PlayToEnd(level);
+    StepUntilScene(SceneLoader::kLevelEndScene);
+    SceneLoader::LeaveLevel();
+    StepUntilScene(SceneLoader::kCampaignScene);
+    StepFrames(2);
+    ASSERT_NE(CampaignUI::Instance(), nullptr);
+  }
+  static Ref<CampaignEndCeremony> Ceremony() {
+    return platform::engine::Object::FindObjectOfType<CampaignEndCeremony>();
   }
 
   // Round 2's screen at rest: round 1's hints answered and its summary continued, no panel open,
@@ -826,14 +843,7 @@ TEST_F(CampaignScreenTest, ARoundsUnsoldParcelGoesOutAsItsLevelBeginsAndAWinnerE
     if (!sold) {
       EXPECT_EQ(Campaign().Player().Share, 60) << "the player is not eligible";
     }
-    LevelScript& level = WaitForLevel();
-    ASSERT_TRUE(level.Commands().Issue(simulation::CommandType::EndContract).Accepted());
-    PlayToEnd(level);
-    StepUntilScene(SceneLoader::kLevelEndScene);
-    SceneLoader::LeaveLevel();
-    StepUntilScene(SceneLoader::kCampaignScene);
-    StepFrames(2);
-    ASSERT_NE(CampaignUI::Instance(), nullptr);
+    PlayLaunchedLevel();
   }
   EXPECT_TRUE(Campaign().IsPastLastRound());
   EXPECT_EQ(Campaign().GetWinner(), &Campaign().Player());
@@ -1246,6 +1256,70 @@ TEST_F(CampaignScreenTest, APanelClosedBeforeItsPointerArrivesLeavesTheNextPanel
   EXPECT_EQ(screen.currentPanel, Kind::Auction);
   EXPECT_TRUE(auction.frame && auction.frame->gameObject()->activeSelf());
   EXPECT_FALSE(screen.Hub()->frame && screen.Hub()->frame->gameObject()->activeSelf());
+}
+
+// Past the last round with nobody above half, the weakest goes out and their share is sold again
+// on the auctions tile, which the screen's hint points at: the ceremony waits for that sale and
+// names its buyer, the winner now.
+TEST_F(CampaignScreenTest, WithoutAMajorityAtTheEndTheWeakestsShareIsSoldAgainBeforeTheCeremony) {
+  OpenShortCampaignScreen();
+  const int32_t rounds = Campaign().Def().RoundCount();
+  ASSERT_EQ(rounds, 3);
+  for (int32_t round = 1; round <= rounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    if (round == rounds) {
+      // As the rounds' auctions left it: nobody above half, Bram the weakest.
+      for (int32_t& value : Campaign().RoundValues) value = 0;
+      const int32_t shares[] = {40, 40, 20};
+      for (std::size_t i = 0; i < 3; ++i) Campaign().Participants.at(i)->Share = shares[i];
+    }
+    CampaignUI::Instance()->LevelLaunchRequested.Raise(0);
+    PlayLaunchedLevel();
+  }
+  simulation::Participant& player = Campaign().Player();
+  const simulation::Participant& bram = *Campaign().Participants.at(2);
+  ASSERT_TRUE(Campaign().IsPastLastRound());
+  EXPECT_TRUE(bram.IsOut);
+  EXPECT_EQ(Campaign().GetCurrentRoundValue(), 20);
+  EXPECT_FALSE(Campaign().IsDecided());
+  StepFrames(30);
+  EXPECT_FALSE(Ceremony()) << "the ceremony opened before the campaign had its winner";
+
+  CampaignUI& screen = *CampaignUI::Instance();
+  CampaignPanel& auctions = *screen.Panel(Kind::Auction);
+  const std::string sale = CampaignText(CampaignScreenController::kParcelKey,
+                                        {CampaignScreenController::kValueValue, "20"});
+  const auto queued = std::find_if(screen.hintQueue->Items.begin(), screen.hintQueue->Items.end(),
+                                   [&sale](const auto& item) { return item->Message == sale; });
+  ASSERT_NE(queued, screen.hintQueue->Items.end()) << "nothing tells the player of the sale";
+  EXPECT_EQ((*queued)->PointerParent, auctions.transform());
+
+  ASSERT_TRUE(AuctionTile::IsParcelForSale());
+  auto& tile = PanelOf<AuctionTile>(Kind::Auction);
+  // The player the richest by far: the falling price reaches its money long before the rivals'.
+  player.SetMoney(60000);
+  tile.OpenLotAuction();
+  ASSERT_TRUE(tile.lot);
+  AuctionView& view = *tile.lot;
+  StepFrames(1);
+  ASSERT_NE(view.Auction(), nullptr);
+  EXPECT_EQ(view.Auction()->Amount, 20);
+  view.OnButton();
+  StepUntil([&] { return view.Auction()->CurrentBid <= player.Money(); });
+  view.OnButton();
+  ASSERT_EQ(view.Auction()->Winner, &player);
+  EXPECT_EQ(player.Share, 60);
+  EXPECT_TRUE(Campaign().IsDecided());
+  EXPECT_FALSE(AuctionTile::IsParcelForSale());
+
+  // Closed, the auction gives the screen back to the ceremony.
+  view.OnButton();
+  StepUntil([] { return static_cast<bool>(Ceremony()); });
+  const Ref<CampaignEndCeremony> ceremony = Ceremony();
+  ASSERT_TRUE(ceremony && ceremony->winnerText);
+  EXPECT_EQ(ceremony->winnerText->text(),
+            CampaignText(end_ceremony::kPlayerWinnerKey,
+                         {end_ceremony::kWinnerName, ParticipantRow::DisplayName(player)}));
 }
 
 // ---- The participants' cards ----

@@ -161,13 +161,8 @@ void CampaignUI::Start() {
   } else if (hintQueue) {
     hintQueue->Resume();
   }
-  // A local campaign that has ended: its ceremony first (over the report when there is one).
-  // Not under the report's condition: a campaign keeps its level-in-progress mark from its first
-  // level on, so that condition never holds after the last level.
-  if (!managed && roundNews && campaign->Round > 1 &&
-      (campaign->IsPastLastRound() || campaign->IsOver())) {
-    StartEndCeremony(nullptr);
-  }
+  undecidedAtStart_ = !campaign->IsDecided();
+  StartCeremonyWhenDecided(true);
   // (In an online campaign the rows are dressed from the manager's members as they are built.)
   BuildParticipantRows();
   BuildParticipantPanels(*this, cardParent);
@@ -186,6 +181,20 @@ void CampaignUI::Start() {
   if (!managed && (LevelProgressShownRound() < campaign->Round || currentRound < 0)) {
     RefreshPanels(campaign->Round, false);
   }
+}
+
+void CampaignUI::StartCeremonyWhenDecided(bool opening) {
+  const auto campaign = GetCampaign();
+  if (ceremonyStarted_ || !campaign || SceneLoader::IsCampaignGame() || !campaign->IsDecided()) {
+    return;
+  }
+  // Opening, over the report when there is one; not under the report's condition: a campaign
+  // keeps its level-in-progress mark from its first level on, so that never holds after the last
+  // level. Past the last round with nobody above half the campaign goes on: its ceremony waits
+  // for the sale that decides it.
+  if (opening ? !(roundNews && campaign->Round > 1) : !undecidedAtStart_) return;
+  ceremonyStarted_ = true;
+  StartEndCeremony(nullptr);
 }
 
 void CampaignUI::OpenRoundReport() {
@@ -427,6 +436,7 @@ Promise<> CampaignUI::OpenPrefabPanel() {
 
 void CampaignUI::RaiseStateChanged() {
   if (StateChanged.HasSubscribers()) StateChanged.Raise(ScreenEventArgs{this});
+  StartCeremonyWhenDecided(false);
 }
 
 bool CampaignUI::ShowPanelWithAnimation(Kind kind, bool animate) {

@@ -300,12 +300,19 @@ class CampaignUI final : public platform::engine::MonoBehaviour, public Campaign
   void ShowRoundSummary(int32_t round);
   void OpenRoundReport();
   void QueueDebtWarning(const simulation::Campaign& campaign);
+  // A local campaign's end ceremony, once the campaign has its outcome: as the screen opens
+  // after the level that decided it, or when a sale on the screen decides it (the share of the
+  // weakest, sold again past the last round). Once per screen.
+  void StartCeremonyWhenDecided(bool opening);
   static int32_t LevelProgressShownRound();
 
   std::unique_ptr<CampaignScreenController> controller_;
   std::unique_ptr<OnlineCampaignController> onlineController_;
   platform::engine::Ref<platform::engine::CanvasScaler> scaler_;
   std::shared_ptr<int32_t> introCounter_;
+  // The campaign had no outcome yet when the screen opened; the ceremony has been started.
+  bool undecidedAtStart_ = false;
+  bool ceremonyStarted_ = false;
   base::Subscription flagOn_;
   base::Subscription flagOff_;
 };

@@ -292,6 +292,10 @@ bool Campaign::HasPlayerWon() const { return GetWinner() == &Player() && IsPastL
 
 bool Campaign::IsOver() const { return HasPlayerLost() || (HasPlayerWon() && LevelInProgress); }
 
+bool Campaign::IsDecided() const {
+  return HasPlayerLost() || (IsPastLastRound() && GetWinner() != nullptr);
+}
+
 bool Campaign::IsPastLastRound() const {
   return static_cast<int64_t>(Round) >= static_cast<int64_t>(Def().RoundCount()) + 1;
 }

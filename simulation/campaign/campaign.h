@@ -153,6 +153,10 @@ class Campaign {
   bool HasPlayerWon() const;
   bool HasPlayerLost() const;
   bool IsOver() const;
+  // Whether the campaign has its outcome: the player has lost, or past the last round a winner
+  // stands. Past the last round without one, the weakest went out and their share is for sale
+  // again: the campaign goes on until the sale decides it.
+  bool IsDecided() const;
   bool IsPastLastRound() const;
   bool IsDebtLimitReached() const;
   // Past the last round FinalRoundValue; else the round's entry, 0 beyond the list. Throws

@@ -389,6 +389,49 @@ TEST(CampaignEnd, ThePlayerWinsOrIsEliminated) {
   EXPECT_TRUE(eliminated->HasPlayerLost());
 }
 
+// Past the last round with nobody above half the campaign is not decided yet: the weakest goes
+// out and the share sold again decides it. A majority, or a loss, decides it at once.
+TEST(CampaignEnd, IsDecidedOnlyOnceItHasItsOutcome) {
+  auto undecided = MakeCampaign(MakeDefinition(3, 1));
+  SetShares(*undecided, {40, 40, 20});
+  SetMoney(*undecided, {3000, 9000, 9000});
+  undecided->AdvancePeriod();
+  ASSERT_TRUE(undecided->IsPastLastRound());
+  EXPECT_TRUE(undecided->Participants[2]->IsOut);
+  EXPECT_EQ(undecided->GetCurrentRoundValue(), 20);
+  EXPECT_EQ(undecided->GetWinner(), nullptr);
+  EXPECT_FALSE(undecided->IsDecided());
+  EXPECT_FALSE(undecided->IsOver());
+  // The sale of the share: the poorer player buys it and wins.
+  undecided->AwardLot(undecided->Player(), 100);
+  EXPECT_EQ(undecided->GetWinner(), &undecided->Player());
+  EXPECT_TRUE(undecided->IsDecided());
+  EXPECT_TRUE(undecided->HasPlayerWon());
+
+  struct Case {
+    const char* name;
+    std::vector<int32_t> shares;
+    bool pastLastRound;
+    bool decided;
+  };
+  const Case cases[] = {
+      {"a majority past the last round", {60, 20, 20}, true, true},
+      {"a rival's majority before it", {20, 60, 20}, false, true},
+      {"the player's majority before it", {60, 20, 20}, false, false},
+      {"the player the weakest at the end", {10, 45, 45}, true, true},
+      {"nobody ahead before the end", {40, 40, 20}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto campaign = MakeCampaign(MakeDefinition(3, 2));
+    SetShares(*campaign, c.shares);
+    campaign->AdvancePeriod();
+    if (c.pastLastRound) campaign->AdvancePeriod();
+    ASSERT_EQ(campaign->IsPastLastRound(), c.pastLastRound);
+    EXPECT_EQ(campaign->IsDecided(), c.decided);
+  }
+}
+
 TEST(CampaignRoundValue, BeyondTheListIsZeroAndAnEmptyListIsAnError) {
   auto campaign = MakeCampaign(MakeDefinition(1, 3));
   campaign->RoundValues = {5};
