@@ -101,12 +101,18 @@ void CampaignScreenController::Subscribe() {
   subscriptions_[1] = screen_.ItemSaleRequested.Subscribe([this, answer](const ItemRequest& r) {
     answer(r.Done, r.Item != nullptr && SellItem(*r.Item));
   });
-  subscriptions_[2] = screen_.PurchaseRequested.Subscribe([this, answer](const ItemRequest& r) {
-    answer(r.Done, r.Item != nullptr && BuyItem(*r.Item));
-  });
+  // The player's card shows what was bought once the screen is free again.
+  const auto bought = [this](const simulation::ShopItem& item) {
+    RevealPurchase(screen_, campaign_->Player(), item.Id);
+    return true;
+  };
+  subscriptions_[2] =
+      screen_.PurchaseRequested.Subscribe([this, answer, bought](const ItemRequest& r) {
+        answer(r.Done, r.Item != nullptr && BuyItem(*r.Item) && bought(*r.Item));
+      });
   subscriptions_[3] =
-      screen_.UpgradePurchaseRequested.Subscribe([this, answer](const ItemRequest& r) {
-        answer(r.Done, r.Item != nullptr && BuyUpgrade(*r.Item));
+      screen_.UpgradePurchaseRequested.Subscribe([this, answer, bought](const ItemRequest& r) {
+        answer(r.Done, r.Item != nullptr && BuyUpgrade(*r.Item) && bought(*r.Item));
       });
   subscriptions_[4] = screen_.UnitSaleRequested.Subscribe(
       [this, answer](const ScreenRequest& r) { answer(r.Done, CashIn()); });

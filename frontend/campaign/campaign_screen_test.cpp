@@ -1475,6 +1475,48 @@ TEST_F(ParticipantCardRevealTest, ARevealWaitsForItsTurnThenOpensRevealsClosesAn
   EXPECT_FLOAT_EQ(card->pendingValue, 0.0f);
 }
 
+// A purchase on the screen shows on the player's card once the screen is free: until then the
+// card counts the item back onto the money (it has not shown the item yet); then it slides open,
+// shows the item and counts down to the money the player has left.
+TEST_F(ParticipantCardRevealTest, APurchaseOnTheScreenShowsOnThePlayersCardOnceThePanelCloses) {
+  CampaignUI& screen = OpenShortCampaignScreen(
+      [](simulation::Campaign& campaign) { campaign.Player().SetMoney(50000); });
+  AnswerHints(screen);
+  screen.ShowPanel(Kind::None);
+  StepFrames(2);
+  simulation::Participant& player = Campaign().Player();
+  const simulation::ShopItem* item = nullptr;
+  for (const simulation::ShopItem& candidate : Campaign().Def().ShopItems) {
+    if (item == nullptr && candidate.Price > 0 && Campaign().IsItemAvailable(candidate, player)) {
+      item = &candidate;
+    }
+  }
+  ASSERT_NE(item, nullptr);
+  const Ref<ParticipantPanel> card = screen.participantPanels.at(0);
+  // Bought while a panel is open, as in the shop.
+  ASSERT_TRUE(screen.ShowPanel(Kind::Auction));
+  StepUntilFrameOpens(*screen.Panel(Kind::Auction));
+  bool done = false;
+  screen.PurchaseRequested.Raise({[&done](bool d) { done = d; }, item});
+  ASSERT_TRUE(done);
+  EXPECT_EQ(player.Money(), 50000 - item->Price);
+  StepSeconds(2.0);
+  EXPECT_FLOAT_EQ(card->displayedMoney, 50000.0f) << "shown before the panel closes";
+  EXPECT_FALSE(card->SlideRunning());
+
+  ASSERT_TRUE(screen.ShowPanel(Kind::None));
+  StepUntil([&] { return card->SlideRunning(); });
+  StepUntil([&] { return !card->SlideRunning() && screen.revealQueue.Empty(); });
+  StepSeconds(2.0);
+  const ItemRow* row = nullptr;
+  for (const auto& r : card->rows) {
+    if (r && r->itemId == item->Id) row = r.get();
+  }
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(row->image->enabled());
+  EXPECT_FLOAT_EQ(card->displayedMoney, static_cast<float>(player.Money()));
+}
+
 TEST_F(ParticipantCardRevealTest, AClickSkipsARevealThatHasItsTurn) {
   CampaignUI& screen = Bought();
   const Ref<ParticipantPanel> card = screen.participantPanels.at(0);

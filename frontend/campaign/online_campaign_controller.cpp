@@ -21,6 +21,7 @@
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/card_game.h"
 #include "frontend/campaign/card_game_panel.h"
+#include "frontend/campaign/participant_panel.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
 #include "frontend/campaign/round_summary_card.h"
@@ -227,6 +228,19 @@ void OnlineCampaignController::SellUnit(const ScreenRequest& request) {
       "a unit sale");
 }
 
+namespace {
+
+// The player's card shows the item once the screen is free again (the purchase's answer may come
+// after the screen has gone).
+void ShowPurchaseOnCard(simulation::Campaign& campaign, const simulation::ShopItem& item) {
+  CampaignUI* screen = CampaignUI::Instance();
+  if (screen != nullptr && CampaignUI::GetCampaign().get() == &campaign) {
+    RevealPurchase(*screen, campaign.Player(), item.Id);
+  }
+}
+
+}  // namespace
+
 void OnlineCampaignController::BuyRoundItem(const ItemRequest& request) {
   const auto manager = Manager();
   if (!manager || request.Item == nullptr) return Complete(request.Done, false);
@@ -239,8 +253,12 @@ void OnlineCampaignController::BuyRoundItem(const ItemRequest& request) {
   auto campaign = campaign_;
   Answer(
       manager->PostRoundItemPurchase(index).Then([](const HttpResponse&) {}),
-      [campaign, item] { return campaign->TryBuyItem(campaign->Player(), item); }, request.Done,
-      "a purchase");
+      [campaign, item] {
+        if (!campaign->TryBuyItem(campaign->Player(), item)) return false;
+        ShowPurchaseOnCard(*campaign, item);
+        return true;
+      },
+      request.Done, "a purchase");
 }
 
 void OnlineCampaignController::BuyUpgrade(const ItemRequest& request) {
@@ -253,6 +271,7 @@ void OnlineCampaignController::BuyUpgrade(const ItemRequest& request) {
       [campaign, item] {
         if (!campaign->TryBuyItem(campaign->Player(), item)) return false;
         SaveProfile::Current().AddUniqueFlag(item.GetTitleKey());
+        ShowPurchaseOnCard(*campaign, item);
         return true;
       },
       request.Done, "an upgrade");

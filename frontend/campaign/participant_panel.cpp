@@ -518,4 +518,16 @@ void BuildParticipantPanels(CampaignUI& screen, const Ref<platform::engine::Tran
   }
 }
 
+void RevealPurchase(CampaignUI& screen, const simulation::Participant& participant,
+                    const std::string& itemId) {
+  const auto campaign = CampaignUI::GetCampaign();
+  if (!campaign) return;
+  for (const Ref<ParticipantPanel>& card : screen.participantPanels) {
+    if (!card || card->participant != &participant) continue;
+    screen.revealQueue.Enqueue(participant.Name);
+    card->StartCoroutine(card->PlayPurchaseReveal(campaign, itemId));
+    return;
+  }
+}
+
 }  // namespace frontend

@@ -5,7 +5,8 @@
 // extensions left, and one item row per shop item of the definition, grouped by the item's kind
 // (its category) with each category's completion. A row's picture stays hidden until the
 // participant owns the item and the card has revealed it. After a round's purchases the screen
-// queues the buyers' names (CampaignUI::revealQueue) and starts each card's PlayPurchaseReveal:
+// queues the buyers' names (CampaignUI::revealQueue) and starts each card's PlayPurchaseReveal, as
+// it does for a purchase the player makes on the screen (RevealPurchase):
 // the card waits for its turn, slides open, reveals the owned items one by one (the one just bought
 // with a pop and a sound) while the money counts down by their prices, slides closed and hands the
 // turn on. A click slides the card, or skips a reveal that waits for its turn.
@@ -190,5 +191,11 @@ void RegisterParticipantPanelPrefabs();
 // the others show their items at once.
 void BuildParticipantPanels(CampaignUI& screen,
                             const platform::engine::Ref<platform::engine::Transform>& parent);
+// A purchase the participant has just made on the screen: its card's reveal is queued and waits
+// until the screen is idle (the shop closed), then shows the item and counts the money down to
+// what is left. Until then the card counts the item back onto the money, as every item it has not
+// revealed yet. Nothing without a card of the participant.
+void RevealPurchase(CampaignUI& screen, const simulation::Participant& participant,
+                    const std::string& itemId);
 
 }  // namespace frontend
