@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/money_stack_panel.h"
 #include "frontend/campaign/round_report_panel.h"
+#include "frontend/core/localization.h"
 #include "frontend/ui/widgets/localized_composite_text.h"
 #include "frontend/ui/widgets/looping_mover.h"
 #include "platform/engine/core/object.h"
@@ -24,6 +26,11 @@ namespace campaign_results {
 
 int32_t RoundsPlayed(int32_t round, int32_t roundCount) {
   return std::clamp(round - 1, 0, std::max(0, roundCount));
+}
+
+std::string CampaignName(const std::string& definitionName) {
+  const std::string key = kNameKeyPrefix + definitionName;
+  return Localization::HasKey(key) ? CampaignText(key) : definitionName;
 }
 
 }  // namespace campaign_results
@@ -145,7 +152,8 @@ Ref<CampaignResultsScreen> OpenCampaignResults(const end_ceremony::Results& resu
   const auto campaign = GameSession::Campaign();
   const int32_t rounds =
       campaign ? campaign_results::RoundsPlayed(campaign->Round, campaign->Def().RoundCount()) : 0;
-  screen->Show(results, rounds, campaign ? campaign->Def().Name : std::string());
+  screen->Show(results, rounds,
+               campaign ? campaign_results::CampaignName(campaign->Def().Name) : std::string());
   return screen;
 }
 

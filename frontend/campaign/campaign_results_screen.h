@@ -61,6 +61,10 @@ inline constexpr std::size_t kMostStacks = 4;
 
 // The rounds the campaign has played: those before the current one, at most its rounds.
 int32_t RoundsPlayed(int32_t round, int32_t roundCount);
+// A campaign's name for the player: the text of kNameKeyPrefix + its definition's name (the
+// definition's name is an id, "campaign_b"), or that name itself where no text names it.
+inline constexpr const char* kNameKeyPrefix = "campaign.name.";
+std::string CampaignName(const std::string& definitionName);
 }  // namespace campaign_results
 
 // Made from its prefab among the resources (CampaignResultsScreen::Create).

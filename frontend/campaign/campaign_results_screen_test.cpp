@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "frontend/app/game_session.h"
 #include "frontend/campaign/campaign_end_ceremony.h"
@@ -48,14 +50,18 @@ class CampaignResultsTest : public platform::engine::EngineFixture {
     UseTestLanguage({{"campaign.results.count", "{count} levels"},
                      {"campaign.results.participants", "{count} participants"},
                      {"campaign.results.faster", "Faster"},
-                     {"campaign.button.continue", "Continue"}});
+                     {"campaign.button.continue", "Continue"},
+                     {"campaign.name.campaign_b", "Short campaign"}});
     RegisterCampaignPrefabs();
     std::ifstream file(::testing_support::SourcePath("data/campaigns/short.json"));
     const std::string json((std::istreambuf_iterator<char>(file)),
                            std::istreambuf_iterator<char>());
-    GameSession::StartNewGame(std::make_shared<const simulation::CampaignDefinition>(
-                                  simulation::ReadCampaignDefinitionJson(json)),
-                              7, std::string());
+    // Named as the game's short campaign is: by its id.
+    simulation::CampaignDefinition definition = simulation::ReadCampaignDefinitionJson(json);
+    definition.Name = "campaign_b";
+    GameSession::StartNewGame(
+        std::make_shared<const simulation::CampaignDefinition>(std::move(definition)), 7,
+        std::string());
     simulation::Campaign& campaign = *GameSession::Campaign();
     campaign.Participants.resize(3);
     // The third is the winner: it leads by share, though the first has more money.
@@ -98,9 +104,8 @@ TEST_F(CampaignResultsTest, TheCeremonysEndCountsEachParticipantsMoneyOntoAStack
     EXPECT_NE(panel->countText->text().find("3 levels"), std::string::npos)
         << panel->countText->text();
   }
-  EXPECT_NE(screen->subtitle->target->text().find("3 participants"), std::string::npos);
-  EXPECT_NE(screen->subtitle->target->text().find(GameSession::Campaign()->Def().Name),
-            std::string::npos);
+  // The campaign's name, not its definition's id.
+  EXPECT_EQ(screen->subtitle->target->text(), "Short campaign \xC2\xB7 3 participants");
   // The notice shows first and the stacks wait for it.
   EXPECT_TRUE(screen->IsLabelShowing());
   StepSeconds(1.0);
