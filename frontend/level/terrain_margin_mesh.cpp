@@ -60,9 +60,13 @@ void TerrainMarginMesh::Build() {
   const int32_t first = -LeftColumns;
   const int32_t columns = width + RightColumns - first > 0 ? width + RightColumns - first : 0;
   const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
-  std::vector<Vector3> vertices(cells * 12);
-  std::vector<Color> colours(cells * 12);
-  std::vector<int32_t> triangles(cells * 12);
+  // Kept between builds: a rebuild fills the lists it already has (every entry is written below).
+  std::vector<Vector3>& vertices = vertices_;
+  std::vector<Color>& colours = colours_;
+  std::vector<int32_t>& triangles = triangles_;
+  vertices.resize(cells * 12);
+  colours.resize(cells * 12);
+  triangles.resize(cells * 12);
 
   const float x0 = grid->ColumnCentres().empty() ? 0.0f : grid->ColumnCentres()[0].ToFloat();
   const float y0 = grid->RowCentres().empty() ? 0.0f : -grid->RowCentres()[0].ToFloat();
@@ -121,9 +125,9 @@ void TerrainMarginMesh::Build() {
   mesh->Clear();
   mesh->SetIndexFormat(vertices.size() > 65535 ? platform::engine::IndexFormat::UInt32
                                                : platform::engine::IndexFormat::UInt16);
-  mesh->SetVertices(std::move(vertices));
-  mesh->SetColors(std::move(colours));
-  mesh->SetTriangles(std::move(triangles), 0);
+  mesh->SetVertices(vertices);
+  mesh->SetColors(colours);
+  mesh->SetTriangles(triangles, 0);
   // Every vertex is one of a column's and a row's values: the box of those lists is the mesh's.
   platform::engine::Bounds bounds;
   if (cells > 0) {

@@ -20,6 +20,7 @@
 // other): its material must not cull faces. Main thread only.
 
 #include <cstdint>
+#include <vector>
 
 #include "base/event.h"
 #include "platform/engine/core/color.h"
@@ -67,6 +68,9 @@ class TerrainMarginMesh final : public platform::engine::MonoBehaviour {
   void OnDestroy() override;
 
  private:
+  std::vector<platform::engine::Vector3> vertices_;
+  std::vector<platform::engine::Color> colours_;
+  std::vector<int32_t> triangles_;
   platform::engine::Ref<platform::engine::MeshFilter> meshFilter_;
   int32_t depthPropertyId_ = 0;
   int32_t widthPropertyId_ = 0;
