@@ -383,12 +383,14 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
   // `wayOut` is the control of the screen's own way out (kWaysOut), pressed while it shows, for
   // at most two minutes of real time (an auction runs in real time, slower on a loaded machine).
   // The screen's shots are taken by then: meanwhile the game's time runs four times as fast as
-  // real time, each frame the step it would be, so that the way out does not wait on the clock.
+  // real time, each frame the step it would be, so that the way out does not wait on the clock;
+  // and a look at the screen between the presses waits at most a second for it to hold still
+  // (an auction's screen never does while it runs).
   void Return(ScreenDriver& game, const Home& home, std::string_view wayOut = {}) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     if (!wayOut.empty()) game.Pace(kWayOutPace);
     while (!wayOut.empty() && std::chrono::steady_clock::now() < until) {
-      const base::ScreenRecord record = Settled(game);
+      const base::ScreenRecord record = Settled(game, 1.0);
       if (home.reached(record) ||
           std::ranges::none_of(record.elements, [wayOut](const base::ScreenElement& e) {
             return e.control && e.reachable && e.control->path.ends_with(wayOut);
