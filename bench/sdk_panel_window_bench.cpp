@@ -122,7 +122,11 @@ void BM_LevelFrameUnderSdkPanel(benchmark::State& state, bool panel) {
     std::string why;
     player->renderer().SaveScreenshot(file, &why);
   }
-  state.counters["phone views"] = static_cast<double>(layer->backend.renderer().stats().views);
+  const platform::phone::sdl::PhoneViewRenderer::Stats& stats = layer->backend.renderer().stats();
+  state.counters["phone views"] = static_cast<double>(stats.views);
+  // Frames the still panel drew from kept pixels, and how often they were taken.
+  state.counters["kept frames"] = static_cast<double>(stats.keptFrames);
+  state.counters["kept takes"] = static_cast<double>(stats.keptTakes);
   accountsdk::ViewManage::ShareInstance().ResetForTesting();
   player->SetLayer(nullptr);
   layer.reset();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "base/utf16.h"
 #include "platform/phone/attributed_string.h"
@@ -63,13 +64,13 @@ base::ScreenRect ToScreen(const Rect& r) {
           static_cast<float>(Finite(r.Width())), static_cast<float>(Finite(r.Height()))};
 }
 
-void SetClip(SDL_Renderer* renderer, const Rect& clip) {
+void SetClip(DrawList& list, const Rect& clip) {
   const int x0 = static_cast<int>(std::floor(Finite(clip.MinX())));
   const int y0 = static_cast<int>(std::floor(Finite(clip.MinY())));
   const int x1 = static_cast<int>(std::ceil(Finite(clip.MaxX())));
   const int y1 = static_cast<int>(std::ceil(Finite(clip.MaxY())));
   const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-  SDL_RenderSetClipRect(renderer, &r);
+  list.SetClip(r);
 }
 
 // The outline of a rectangle with rounded corners (bits of `corners`: top left 1, top right 2,
@@ -108,34 +109,33 @@ std::vector<SDL_FPoint> Outline(const Rect& r, double radius, uint32_t corners) 
   return points;
 }
 
-void FillRect(SDL_Renderer* renderer, double x, double y, double w, double h) {
+void FillRect(DrawList& list, SDL_BlendMode mode, SDL_Color color, double x, double y, double w,
+              double h) {
   if (!(w > 0) || !(h > 0)) return;
   const SDL_FRect f{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
                     static_cast<float>(h)};
-  SDL_RenderFillRectF(renderer, &f);
+  list.Fill(mode, color, f);
 }
 
 // A rounded rectangle as rectangles (the software renderer fills those fast) and a fan over each
 // rounded corner's square; the parts do not overlap, so a translucent fill blends once.
-void FillShape(SDL_Renderer* renderer, const Rect& r, double radius, uint32_t corners,
-               SDL_Color color) {
+void FillShape(DrawList& list, const Rect& r, double radius, uint32_t corners, SDL_Color color) {
   if (color.a == 0 || r.IsEmpty()) return;
   // An opaque fill replaces what is under it: the software renderer copies it, where a blend
   // would go through every pixel's arithmetic.
-  SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+  const SDL_BlendMode mode = color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   radius = std::clamp(radius, 0.0, std::min(r.Width(), r.Height()) / 2);
   if (radius <= 0.5 || corners == 0) {
-    FillRect(renderer, r.MinX(), r.MinY(), r.Width(), r.Height());
+    FillRect(list, mode, color, r.MinX(), r.MinY(), r.Width(), r.Height());
     return;
   }
   // On whole pixels, so that the bands and the corners meet without a seam.
   const double x = std::round(r.MinX()), y = std::round(r.MinY());
   const double w = std::round(r.MaxX()) - x, h = std::round(r.MaxY()) - y;
   const double k = std::min(std::round(radius), std::floor(std::min(w, h) / 2));
-  FillRect(renderer, x + k, y, w - 2 * k, h);          // the middle band, full height
-  FillRect(renderer, x, y + k, k, h - 2 * k);          // the left band between the corners
-  FillRect(renderer, x + w - k, y + k, k, h - 2 * k);  // the right band
+  FillRect(list, mode, color, x + k, y, w - 2 * k, h);          // the middle band, full height
+  FillRect(list, mode, color, x, y + k, k, h - 2 * k);          // the left band between the corners
+  FillRect(list, mode, color, x + w - k, y + k, k, h - 2 * k);  // the right band
   struct Corner {
     uint32_t bit;
     double sx, sy;  // the corner square's top left
@@ -152,7 +152,7 @@ void FillShape(SDL_Renderer* renderer, const Rect& r, double radius, uint32_t co
   std::vector<int> indices;
   for (const Corner& c : all) {
     if ((corners & c.bit) == 0) {
-      FillRect(renderer, c.sx, c.sy, k, k);
+      FillRect(list, mode, color, c.sx, c.sy, k, k);
       continue;
     }
     const int centre = static_cast<int>(vertices.size());
@@ -166,14 +166,11 @@ void FillShape(SDL_Renderer* renderer, const Rect& r, double radius, uint32_t co
       if (s > 0) indices.insert(indices.end(), {centre, centre + s, centre + s + 1});
     }
   }
-  if (!indices.empty()) {
-    SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
-                       indices.data(), static_cast<int>(indices.size()));
-  }
+  if (!indices.empty()) list.Geometry(mode, vertices, indices);
 }
 
-void StrokeShape(SDL_Renderer* renderer, const Rect& r, double radius, uint32_t corners,
-                 double width, SDL_Color color) {
+void StrokeShape(DrawList& list, const Rect& r, double radius, uint32_t corners, double width,
+                 SDL_Color color) {
   if (color.a == 0 || r.IsEmpty() || !(width > 0)) return;
   width = std::min(width, std::min(r.Width(), r.Height()) / 2);
   const Rect inner{r.MinX() + width, r.MinY() + width, r.Width() - 2 * width,
@@ -192,9 +189,7 @@ void StrokeShape(SDL_Renderer* renderer, const Rect& r, double radius, uint32_t 
     const int a = 2 * i, b = 2 * i + 1, c = 2 * ((i + 1) % n), d = 2 * ((i + 1) % n) + 1;
     indices.insert(indices.end(), {a, b, c, b, d, c});
   }
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
-                     indices.data(), static_cast<int>(indices.size()));
+  list.Geometry(SDL_BLENDMODE_BLEND, vertices, indices);
 }
 
 // The pieces of an attributed text, each run in its font and colour (the defaults where unset).
@@ -368,6 +363,7 @@ void PhoneViewRenderer::Draw(const std::vector<Root>& roots, const PointMapping&
   ++stats_.frames;
   stats_.views = 0;
   elements_.clear();
+  list_.Clear();
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   Frame frame{map, state, Rect{0, 0, double(w), double(h)}, {}, {}};
@@ -392,6 +388,7 @@ void PhoneViewRenderer::Draw(const std::vector<Root>& roots, const PointMapping&
                              root.origin.y - root.view->Frame().origin.y};
     DrawTree(*root.view, parentOffset, frame.window, 1.0, "", -1, frame);
   }
+  PlayList(w, h);
   if (hadClip) {
     SDL_RenderSetClipRect(renderer_, &oldClip);
   } else {
@@ -410,6 +407,57 @@ void PhoneViewRenderer::Draw(const std::vector<Root>& roots, const PointMapping&
   }
   SweepImages(now);
   if (fonts_) fonts_->EndFrame(now);
+}
+
+SDL_Surface* PhoneViewRenderer::TargetSurface() const {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || info.name == nullptr ||
+      std::strcmp(info.name, "software") != 0) {
+    return nullptr;
+  }
+  int lw = 0, lh = 0;
+  SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
+  if (lw != 0 || lh != 0) return nullptr;
+  if (surface_ != nullptr) return surface_;
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  return window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+void PhoneViewRenderer::PlayList(int width, int height) {
+  // Off: drawn in full, what is kept left as it is.
+  if (!keepStill_) {
+    list_.Play(renderer_);
+    return;
+  }
+  const int64_t made = stats_.imageUploads + (fonts_ ? fonts_->linesRasterised() : 0);
+  SDL_Surface* surface = keepFailed_ ? nullptr : TargetSurface();
+  // The same calls over the same textures as in the frame before: what does not depend on the
+  // frame under the views comes from kept pixels.
+  const bool still = surface != nullptr && surface->w == width && surface->h == height &&
+                     surface->format != nullptr && !SDL_MUSTLOCK(surface) && !list_.Empty() &&
+                     made == texturesMade_ && list_ == previous_;
+  bool drawn = false;
+  if (still) {
+    const uint32_t format = surface->format->format;
+    if (!taken_ || kept_.width() != width || kept_.height() != height || kept_.format() != format) {
+      ++stats_.keptTakes;
+      taken_ = true;
+      // A renderer that cannot draw on a texture of the window's format never will.
+      if (!kept_.Take(renderer_, list_, width, height, format)) keepFailed_ = true;
+    }
+    if (!kept_.Empty()) {
+      list_.Play(renderer_, [this](const SDL_Rect& r) { return kept_.Covers(r); });
+      SDL_RenderFlush(renderer_);
+      drawn = kept_.Put(surface);
+      if (drawn) ++stats_.keptFrames;
+    }
+  } else {
+    kept_.Clear();
+    taken_ = false;
+  }
+  if (!drawn) list_.Play(renderer_);
+  std::swap(previous_, list_);
+  texturesMade_ = made;
 }
 
 void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& clip, double alpha,
@@ -448,7 +496,7 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
   Color drawnColor = view.BackgroundColor();
   std::optional<base::ScreenText> text;
 
-  if (!shown.IsEmpty()) SetClip(renderer_, clip);
+  if (!shown.IsEmpty()) SetClip(list_, clip);
   const bool visible = !shown.IsEmpty();
   if (visible && view.BackgroundColor().alpha > 0) {
     const SDL_Color fill = ToSdl(view.BackgroundColor(), alpha);
@@ -459,8 +507,10 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
     const SDL_FRect whole{
         static_cast<float>(Finite(fillPx.MinX())), static_cast<float>(Finite(fillPx.MinY())),
         static_cast<float>(Finite(fillPx.Width())), static_cast<float>(Finite(fillPx.Height()))};
-    if (!(overScreen && plain && fill.a < 255 && BlendFillTarget(renderer_, whole, fill))) {
-      FillShape(renderer_, fillPx, radius, layer.maskedCorners, fill);
+    if (overScreen && plain && fill.a < 255) {
+      list_.Dim(fill, whole);
+    } else {
+      FillShape(list_, fillPx, radius, layer.maskedCorners, fill);
     }
     drew = true;
   }
@@ -474,11 +524,9 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
     if (dw <= 0 || dh <= 0) return;
     SDL_Texture* texture = TextureOf(image, dw, dh);
     if (texture == nullptr) return;
-    SDL_SetTextureAlphaMod(texture, Byte(alpha));
-    SetClip(renderer_, Intersect(within, clip));
-    const SDL_Rect d{x0, y0, dw, dh};
-    SDL_RenderCopy(renderer_, texture, nullptr, &d);
-    SetClip(renderer_, clip);
+    SetClip(list_, Intersect(within, clip));
+    list_.Copy(texture, Byte(alpha), {x0, y0, dw, dh});
+    SetClip(list_, clip);
     drew = true;
   };
 
@@ -488,7 +536,7 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
     const double top =
         centreVertically ? box.MinY() + (box.Height() - layout.height) / 2 : box.MinY() - dy;
     const Rect area = Intersect(within, clip);
-    SetClip(renderer_, area);
+    SetClip(list_, area);
     Rect extent{box.MinX(), top, 0, layout.height};
     double minX = box.MaxX();
     double maxX = box.MinX();
@@ -504,25 +552,21 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
         const PhoneFonts::Line* tex = fonts_->LineTexture(renderer_, s.text, s.pixelSize, s.bold);
         if (tex == nullptr || tex->texture == nullptr) continue;
         const SDL_Color c = ToSdl(s.color, alpha);
-        SDL_SetTextureColorMod(tex->texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(tex->texture, c.a);
         const double sy = y + line.height - tex->height;
         const SDL_FRect d{static_cast<float>(x + s.x), static_cast<float>(sy),
                           static_cast<float>(tex->width), static_cast<float>(tex->height)};
-        SDL_RenderCopyF(renderer_, tex->texture, nullptr, &d);
+        list_.CopyTinted(tex->texture, c, d);
         if (s.underline) {
-          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-          SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
           const double uy = sy + fonts_->Ascent(s.pixelSize) + 1;
           const SDL_FRect u{static_cast<float>(x + s.x), static_cast<float>(uy),
                             static_cast<float>(s.width),
                             static_cast<float>(std::max(1.0, map.scale * 0.5))};
-          SDL_RenderFillRectF(renderer_, &u);
+          list_.Fill(SDL_BLENDMODE_BLEND, c, u);
         }
         drew = true;
       }
     }
-    SetClip(renderer_, clip);
+    SetClip(list_, clip);
     if (maxX > minX) {
       extent.origin.x = minX;
       extent.size.width = maxX - minX;
@@ -654,10 +698,10 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
           double startX = textBox.MinX();
           if (align == TextAlignment::Center) startX += (textBox.Width() - layout.width) / 2;
           if (align == TextAlignment::Right) startX += textBox.Width() - layout.width;
-          SetClip(renderer_, Intersect(box, clip));
-          FillShape(renderer_, {startX + a, box.MidY() - size * 0.65, b - a, size * 1.3}, 0, 0,
+          SetClip(list_, Intersect(box, clip));
+          FillShape(list_, {startX + a, box.MidY() - size * 0.65, b - a, size * 1.3}, 0, 0,
                     ToSdl(kSelection, alpha));
-          SetClip(renderer_, clip);
+          SetClip(list_, clip);
         }
         const Rect extent = drawText(layout, textBox, align, true, 0, box);
         if (!shown.empty()) record(shown, size, extent, layout.width > box.Width() + 1, color);
@@ -673,10 +717,10 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
             startX += textBox.Width();
           }
           const double caretW = std::max(1.0, std::round(map.scale));
-          SetClip(renderer_, Intersect(box, clip));
-          FillShape(renderer_, {startX + caretX, box.MidY() - size * 0.6, caretW, size * 1.2}, 0, 0,
+          SetClip(list_, Intersect(box, clip));
+          FillShape(list_, {startX + caretX, box.MidY() - size * 0.6, caretW, size * 1.2}, 0, 0,
                     ToSdl(Color::FromRgb255(0, 122, 255), alpha));
-          SetClip(renderer_, clip);
+          SetClip(list_, clip);
           drew = true;
         }
       }
@@ -712,7 +756,7 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
   }
 
   if (visible && layer.borderWidth > 0 && layer.borderColor.alpha > 0) {
-    StrokeShape(renderer_, px, radius, layer.maskedCorners, layer.borderWidth * map.scale,
+    StrokeShape(list_, px, radius, layer.maskedCorners, layer.borderWidth * map.scale,
                 ToSdl(layer.borderColor, alpha));
     drew = true;
   }

@@ -32,11 +32,10 @@
 
 #include "base/screen_record.h"
 #include "platform/phone/geometry.h"
+#include "platform/phone/sdl/draw_list.h"
 #include "platform/phone/sdl/interaction_state.h"
+#include "platform/phone/sdl/kept_pixels.h"
 #include "platform/phone/sdl/point_mapping.h"
-
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace platform::phone {
 class Image;
@@ -58,6 +57,8 @@ class PhoneViewRenderer {
     int64_t frames = 0;
     int64_t views = 0;         // views drawn in the last frame
     int64_t imageUploads = 0;  // images made into textures
+    int64_t keptTakes = 0;     // still frames whose pixels were kept
+    int64_t keptFrames = 0;    // frames drawn from kept pixels
   };
 
   // `fonts` may be null: texts are then not drawn.
@@ -74,6 +75,13 @@ class PhoneViewRenderer {
   const std::vector<base::ScreenElement>& Elements() const { return elements_; }
   const Stats& stats() const { return stats_; }
   SDL_Renderer* sdlRenderer() const { return renderer_; }
+  // Whether a frame that makes the same SDL calls as the one before draws what does not depend
+  // on the frame under it from kept pixels (the window's pixels are the same either way); on by
+  // default; while off, frames are drawn in full and what is kept stays as it was. Only a software
+  // renderer drawing into a window's surface, or into `surface` when it draws into one
+  // (SDL_CreateSoftwareRenderer), keeps pixels.
+  void SetKeepStill(bool keep) { keepStill_ = keep; }
+  void SetSurface(SDL_Surface* surface) { surface_ = surface; }
 
   // The view a tap at a window pixel goes to among the roots (top-most first), or null when the
   // point is over none of them but their roots themselves (see TakesTaps).
@@ -96,6 +104,10 @@ class PhoneViewRenderer {
   SDL_Texture* TextureOf(const std::shared_ptr<const Image>& image, int32_t width = 0,
                          int32_t height = 0);
   void SweepImages(double now);
+  // The surface a software renderer draws into, when known.
+  SDL_Surface* TargetSurface() const;
+  // Plays the frame's calls, from kept pixels where the frame is still.
+  void PlayList(int width, int height);
 
   SDL_Renderer* renderer_;
   std::shared_ptr<PhoneFonts> fonts_;
@@ -103,6 +115,14 @@ class PhoneViewRenderer {
   std::vector<base::ScreenElement> elements_;
   Stats stats_;
   double now_ = 0;
+  DrawList list_;
+  DrawList previous_;
+  int64_t texturesMade_ = -1;  // images and lines made when `previous_` was
+  KeptPixels kept_;
+  bool taken_ = false;  // `kept_` was taken of `previous_` (it may keep nothing)
+  bool keepStill_ = true;
+  bool keepFailed_ = false;
+  SDL_Surface* surface_ = nullptr;
 };
 
 }  // namespace platform::phone::sdl

@@ -66,6 +66,7 @@ class PhoneWindowBackend {
   // The phone window made for the game (null when another was key already).
   const std::shared_ptr<Window>& GameWindow() const { return gameWindow_; }
   const PhoneViewRenderer& renderer() const { return *renderer_; }
+  PhoneViewRenderer& renderer() { return *renderer_; }
 
  private:
   double Now() const;

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "platform/phone/alert_controller.h"
 #include "platform/phone/attributed_string.h"
 #include "platform/phone/button.h"
+#include "platform/phone/image.h"
+#include "platform/phone/image_view.h"
 #include "platform/phone/label.h"
 #include "platform/phone/main_run_loop.h"
 #include "platform/phone/table_view.h"
@@ -44,6 +48,8 @@ class Stage {
         renderer_(SDL_CreateSoftwareRenderer(surface_)) {
     Window::ResetForTesting();
     backend_ = std::make_unique<PhoneWindowBackend>(nullptr, renderer_, GameFonts());
+    // As in a window: a still panel draws from kept pixels.
+    backend_->renderer().SetSurface(surface_);
   }
   ~Stage() {
     backend_.reset();
@@ -59,6 +65,25 @@ class Stage {
     SDL_RenderClear(renderer_);
     backend_->Draw();
     SDL_RenderFlush(renderer_);
+  }
+  // A frame over a game frame of its own (`seed` varies it in every channel of every pixel).
+  void FrameOver(uint32_t seed) {
+    MainRunLoop::Shared().Pump();
+    for (int y = 0; y < kHeight; ++y) {
+      auto* row = static_cast<uint8_t*>(surface_->pixels) +
+                  static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+      for (int x = 0; x < kWidth; ++x) {
+        const uint32_t v = (static_cast<uint32_t>(x) * 2654435761u) ^
+                           (static_cast<uint32_t>(y) * 40503u) ^ (seed * 2246822519u);
+        std::memcpy(row + static_cast<std::ptrdiff_t>(x) * 4, &v, 4);
+      }
+    }
+    backend_->Draw();
+    SDL_RenderFlush(renderer_);
+  }
+  std::vector<uint8_t> Bytes() const {
+    const auto* p = static_cast<const uint8_t*>(surface_->pixels);
+    return {p, p + static_cast<std::ptrdiff_t>(surface_->pitch) * kHeight};
   }
   SDL_Color Pixel(double x, double y) const {
     const auto* row = static_cast<const uint8_t*>(surface_->pixels) +
@@ -219,6 +244,115 @@ TEST(PhoneWindowBackendTest, ABackdropOverThePhoneScreenDimsTheWholeWindow) {
   for (const auto& [x, y] : {std::pair{20.0, 10.0}, {640.0, 360.0}, {1270.0, 715.0}}) {
     EXPECT_TRUE(Near(stage.Pixel(x, y), 20, 20, 20)) << x << ", " << y;
   }
+}
+
+// A panel that stays as it is draws what does not depend on the game's frame from kept pixels,
+// over a game frame that changes every frame: the bytes of each frame are those of drawing it in
+// full, and whatever changes in the panel shows in the very next frame.
+TEST(PhoneWindowBackendTest, AStillPanelDrawsTheSameBytesFromKeptPixels) {
+  PhoneTestEnvironment env;
+  Stage stage;
+  auto backdrop = std::make_shared<View>(Rect{0, 0, 896, 896});
+  backdrop->SetBackgroundColor(Color::FromRgb255(0, 0, 0, 0.4));
+  auto card = std::make_shared<View>(Rect{248, 57, 400, 300});
+  card->SetBackgroundColor(Color::WhiteColor());
+  card->GetLayer().cornerRadius = 16;
+  card->GetLayer().borderWidth = 2;
+  card->GetLayer().borderColor = Color::FromRgb255(200, 30, 30, 0.8);
+  auto title = std::make_shared<Label>(Rect{0, 20, 400, 30});
+  title->SetText("账号登录 Sign in");
+  title->SetFont(Font::BoldSystem(20));
+  title->SetTextAlignment(TextAlignment::Center);
+  card->AddSubview(title);
+  auto terms = std::make_shared<Label>(Rect{20, 70, 360, 24});
+  TextAttributes link;
+  link.color = Color::FromRgb255(80, 60, 220);
+  link.link = "https://terms.example";
+  AttributedString text("I agree to ", {});
+  text.Append(AttributedString("the terms", link));
+  terms->SetAttributedText(text);
+  card->AddSubview(terms);
+  auto mark =
+      std::make_shared<ImageView>(Image::Filled({40, 40}, 2, Color::FromRgb255(0, 160, 80, 0.6)));
+  mark->SetFrame({20, 110, 40, 40});
+  card->AddSubview(mark);
+  int taps = 0;
+  card->AddSubview(MakeButton("进入游戏", {100, 220, 200, 44}, &taps));
+  // A badge over the card's corner: partly over the card, partly over the dimmed game.
+  auto badge = std::make_shared<View>(Rect{-10, -10, 30, 30});
+  badge->SetBackgroundColor(Color::FromRgb255(255, 200, 0, 0.7));
+  badge->GetLayer().cornerRadius = 15;
+  card->AddSubview(badge);
+  stage.game().AddSubview(backdrop);
+  stage.game().AddSubview(card);
+
+  PhoneViewRenderer& renderer = stage.backend().renderer();
+  uint32_t seed = 0;
+  // One frame from kept pixels where it can, then the same frame in full over the same game
+  // frame; true when both give the same bytes.
+  const auto sameBothWays = [&] {
+    ++seed;
+    stage.FrameOver(seed);
+    const std::vector<uint8_t> kept = stage.Bytes();
+    renderer.SetKeepStill(false);
+    stage.FrameOver(seed);
+    renderer.SetKeepStill(true);
+    return kept == stage.Bytes();
+  };
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(sameBothWays()) << i;
+  // The first frame is drawn in full; the second, the same, is kept and drawn from it.
+  EXPECT_EQ(renderer.stats().keptTakes, 1);
+  EXPECT_EQ(renderer.stats().keptFrames, 3);
+
+  const std::vector<std::function<void()>> changes = {
+      [&] { title->SetText("手机登录 Phone"); },
+      [&] { backdrop->SetBackgroundColor(Color::FromRgb255(0, 0, 40, 0.6)); },
+      [&] { mark->SetAlpha(0.5); },
+      [&] {
+        card->SetFrame({200, 40, 400, 300});
+      },
+      [&] { badge->SetHidden(true); },
+  };
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    changes[i]();
+    const int64_t keptBefore = renderer.stats().keptFrames;
+    EXPECT_TRUE(sameBothWays()) << i;
+    EXPECT_EQ(renderer.stats().keptFrames, keptBefore) << i;  // drawn in full at once
+    EXPECT_TRUE(sameBothWays()) << i;
+    EXPECT_EQ(renderer.stats().keptFrames, keptBefore + 1) << i;  // still again: kept
+  }
+  // The dim alone keeps nothing (every pixel shows the game through it), and is not tried again
+  // while it stays.
+  card->SetHidden(true);
+  const int64_t takes = renderer.stats().keptTakes;
+  const int64_t kept = renderer.stats().keptFrames;
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(sameBothWays()) << i;
+  EXPECT_EQ(renderer.stats().keptTakes, takes + 1);
+  EXPECT_EQ(renderer.stats().keptFrames, kept);
+  EXPECT_EQ(stage.Find("手机登录 Phone"), nullptr);
+}
+
+// A text field being edited: a typed character and the caret it moves show in the next frame,
+// not the kept one.
+TEST(PhoneWindowBackendTest, ATypedCharacterShowsAtOnceOverAKeptPanel) {
+  PhoneTestEnvironment env;
+  Stage stage;
+  auto field = std::make_shared<TextField>(Rect{200, 100, 300, 40});
+  field->SetBackgroundColor(Color::WhiteColor());
+  stage.game().AddSubview(field);
+  stage.FrameOver(0);
+  ASSERT_TRUE(stage.Click(stage.X(250), stage.Y(120)));
+  ASSERT_TRUE(field->IsFirstResponder());
+  EXPECT_TRUE(stage.Type("ad"));
+  const PhoneViewRenderer::Stats& stats = stage.backend().renderer().stats();
+  // Frames until one is kept (the caret's blink may change one on a slow machine).
+  for (int i = 0; i < 20 && stats.keptFrames == 0; ++i) stage.FrameOver(1);
+  ASSERT_GT(stats.keptFrames, 0);
+  const int64_t kept = stats.keptFrames;
+  EXPECT_TRUE(stage.Type("a"));
+  stage.FrameOver(2);
+  EXPECT_EQ(stats.keptFrames, kept);
+  EXPECT_NE(stage.Find("ada"), nullptr);
 }
 
 // A label of styled text records the colour most of it is drawn in, not the label's own (which
