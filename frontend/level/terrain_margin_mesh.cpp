@@ -129,13 +129,8 @@ void TerrainMarginMesh::Build() {
   mesh->SetColors(colours);
   mesh->SetTriangles(triangles, 0);
   // Every vertex is one of a column's and a row's values: the box of those lists is the mesh's.
-  platform::engine::Bounds bounds;
-  if (cells > 0) {
-    const auto [xLo, xHi] = std::minmax_element(xs.begin(), xs.end());
-    const auto [yLo, yHi] = std::minmax_element(ys.begin(), ys.end());
-    bounds.SetMinMax(Vector3(*xLo, *yLo, 0.0f), Vector3(*xHi, *yHi, 0.0f));
-  }
-  mesh->SetBounds(bounds);
+  mesh->SetBounds(cells > 0 ? TerrainMeshView::BoundsOfColumnsAndRows(xs, ys)
+                            : platform::engine::Bounds());
   if (material_) {
     material_->SetFloat(platform::engine::Shader::PropertyToID(kWidthProperty),
                         level.Config().HalfWidth.ToFloat() * s);

@@ -123,15 +123,21 @@ Ref<Mesh> TerrainMeshView::BuildMesh() {
   mesh->SetTriangles(std::move(indices), 0);
   mesh->SetColors(std::move(colours));
   // Every vertex is one of a column's and a row's values: the box of those lists is the mesh's.
-  platform::engine::Bounds bounds;
-  if (cells > 0) {
-    const auto [xLo, xHi] = std::minmax_element(xs.begin(), xs.end());
-    const auto [yLo, yHi] = std::minmax_element(ys.begin(), ys.end());
-    bounds.SetMinMax(Vector3(*xLo, *yLo, 0.0f), Vector3(*xHi, *yHi, 0.0f));
-  }
-  mesh->SetBounds(bounds);
+  mesh->SetBounds(cells > 0 ? TerrainMeshView::BoundsOfColumnsAndRows(xs, ys)
+                            : platform::engine::Bounds());
   Rebuilt.Raise();
   return mesh;
+}
+
+platform::engine::Bounds TerrainMeshView::BoundsOfColumnsAndRows(const std::vector<float>& columns,
+                                                                 const std::vector<float>& rows) {
+  platform::engine::Bounds bounds;
+  if (columns.empty() || rows.empty()) return bounds;
+  const auto [xLo, xHi] = std::minmax_element(columns.begin(), columns.end());
+  const auto [yLo, yHi] = std::minmax_element(rows.begin(), rows.end());
+  bounds.SetMinMax(platform::engine::Vector3(*xLo, *yLo, 0.0f),
+                   platform::engine::Vector3(*xHi, *yHi, 0.0f));
+  return bounds;
 }
 
 void TerrainMeshView::OnDestroy() {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/event.h"
+#include "platform/engine/core/bounds.h"
 #include "platform/engine/core/color.h"
 #include "platform/engine/core/mono_behaviour.h"
 #include "platform/engine/core/ref.h"
@@ -61,6 +62,11 @@ class TerrainMeshView final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::Mesh> BuildMesh();
   // The colours of the last build (empty before one).
   const std::vector<platform::engine::Color>& CellColours() const { return cellColours_; }
+
+  // The box of a mesh whose every vertex is one of the column values and one of the row values
+  // (z = 0); empty when either list is, as for a mesh with no cells.
+  static platform::engine::Bounds BoundsOfColumnsAndRows(const std::vector<float>& columns,
+                                                         const std::vector<float>& rows);
 
  protected:
   void OnDestroy() override;

@@ -349,7 +349,30 @@ TEST_F(MainMenuTest, TheMenusStartRunsThePlayTimeCheck) {
   PlayTimeLimit::SetClock(nullptr);
 }
 
-class MenuSceneTest : public MainMenuTest {};
+class MenuSceneTest : public MainMenuTest {
+ protected:
+  static Rect WorldRectOf(const Ref<GameObject>& go) {
+    std::array<Vector3, 4> corners;
+    go->transform().As<RectTransform>()->GetWorldCorners(corners);
+    return Rect(corners[0].x, corners[0].y, corners[2].x - corners[0].x,
+                corners[2].y - corners[0].y);
+  }
+
+  // Applies each shipped language in turn (its code traced) and runs `check` under it.
+  template <typename Check>
+  void InEveryShippedLanguage(Check check) {
+    for (const auto& file :
+         std::filesystem::directory_iterator(::testing_support::SourcePath("data/localization"))) {
+      const std::string name = file.path().filename().string();
+      if (!name.ends_with(".asset.json")) continue;
+      const std::string code = name.substr(0, name.size() - std::string(".asset.json").size());
+      SCOPED_TRACE(code);
+      CopyData("localization/" + name);
+      Localization::SetLanguage(Resources::Load<LocalizationLanguage>("localization/" + code));
+      check();
+    }
+  }
+};
 
 TEST_F(MenuSceneTest, PlayThenTheStandardLevelLaunchesAFreeGame) {
   OpenMenuScene();
@@ -566,31 +589,18 @@ TEST_F(MenuSceneTest, TheAccountSectionButtonsStandApartInEveryLanguage) {
   ASSERT_NO_FATAL_FAILURE(OpenAccountSection());
   const Ref<GameObject> row = GameObject::Find("Menu/Account/Buttons");
   ASSERT_TRUE(row);
-  const auto rectOf = [](const Ref<GameObject>& go) {
-    std::array<Vector3, 4> corners;
-    go->transform().As<RectTransform>()->GetWorldCorners(corners);
-    return Rect(corners[0].x, corners[0].y, corners[2].x - corners[0].x,
-                corners[2].y - corners[0].y);
-  };
   // World units per reference px: the row is 1400 px wide, within the 4:3 window's 1440.
-  const float unit = rectOf(row).width / 1400.0f;
+  const float unit = WorldRectOf(row).width / 1400.0f;
   constexpr float kPixel = 0.5f;  // the layout's rounding
-  for (const auto& file :
-       std::filesystem::directory_iterator(::testing_support::SourcePath("data/localization"))) {
-    const std::string name = file.path().filename().string();
-    if (!name.ends_with(".asset.json")) continue;
-    const std::string code = name.substr(0, name.size() - std::string(".asset.json").size());
-    SCOPED_TRACE(code);
-    CopyData("localization/" + name);
-    Localization::SetLanguage(Resources::Load<LocalizationLanguage>("localization/" + code));
+  InEveryShippedLanguage([&] {
     StepFrames(1);
-    const Rect area = rectOf(row);
+    const Rect area = WorldRectOf(row);
     std::vector<Rect> placed;
     for (const char* button : {"Lists", "Friends", "NewCampaign", "Profile", "Logout"}) {
       SCOPED_TRACE(button);
       const Ref<Transform> found = row->transform()->Find(button);
       ASSERT_TRUE(found);
-      const Rect rect = rectOf(found->gameObject());
+      const Rect rect = WorldRectOf(found->gameObject());
       EXPECT_GT(rect.width, 200.0f * unit);
       EXPECT_GE(rect.xMin(), area.xMin() - kPixel);
       EXPECT_LE(rect.xMax(), area.xMax() + kPixel);
@@ -599,7 +609,7 @@ TEST_F(MenuSceneTest, TheAccountSectionButtonsStandApartInEveryLanguage) {
       }
       placed.push_back(rect);
     }
-  }
+  });
 }
 
 // The account lists' header (each category's name and count, the busy mark, New game and Leave)
@@ -616,12 +626,6 @@ TEST_F(MenuSceneTest, TheAccountListsHeaderLiesClearOfTheRowsInEveryLanguage) {
   campaign.name = "Short campaign";
   campaign.round = 1;
   campaign.time = lists->Now ? lists->Now() : 0;
-  const auto rectOf = [](const Ref<GameObject>& go) {
-    std::array<Vector3, 4> corners;
-    go->transform().As<RectTransform>()->GetWorldCorners(corners);
-    return Rect(corners[0].x, corners[0].y, corners[2].x - corners[0].x,
-                corners[2].y - corners[0].y);
-  };
   const Ref<GameObject> header = GameObject::Find("Menu/Account/Entries/Main/Header");
   ASSERT_TRUE(header);
   const std::vector<std::string> parts = {"CountACategory/Name",
@@ -634,14 +638,7 @@ TEST_F(MenuSceneTest, TheAccountListsHeaderLiesClearOfTheRowsInEveryLanguage) {
                                           "NewCampaign",
                                           "Leave"};
   constexpr float kPixel = 0.5f;  // the layout's rounding
-  for (const auto& file :
-       std::filesystem::directory_iterator(::testing_support::SourcePath("data/localization"))) {
-    const std::string name = file.path().filename().string();
-    if (!name.ends_with(".asset.json")) continue;
-    const std::string code = name.substr(0, name.size() - std::string(".asset.json").size());
-    SCOPED_TRACE(code);
-    CopyData("localization/" + name);
-    Localization::SetLanguage(Resources::Load<LocalizationLanguage>("localization/" + code));
+  InEveryShippedLanguage([&] {
     lists->ClearRows();
     lists->Counts = {};
     lists->AddCampaignRow(campaign, 3, "");
@@ -658,19 +655,19 @@ TEST_F(MenuSceneTest, TheAccountListsHeaderLiesClearOfTheRowsInEveryLanguage) {
     EXPECT_EQ(lists->CountBText->text(), count(12));
     EXPECT_EQ(lists->CountCText->text(), count(340));
     ASSERT_EQ(lists->RowCount(), 1);
-    const Rect row = rectOf(lists->Rows.front().row->gameObject());
-    const Rect area = rectOf(section);
+    const Rect row = WorldRectOf(lists->Rows.front().row->gameObject());
+    const Rect area = WorldRectOf(section);
     std::vector<Rect> placed;
     for (const std::string& part : parts) {
       SCOPED_TRACE(part);
       const Ref<Transform> found = header->transform()->Find(part);
       ASSERT_TRUE(found);
-      const Rect rect = rectOf(found->gameObject());
+      const Rect rect = WorldRectOf(found->gameObject());
       EXPECT_GT(rect.width, 0.0f);
       // Its whole text on its line, not squeezed by the strip.
       const Ref<Text> label = found->gameObject()->GetComponentInChildren<Text>(true);
       ASSERT_TRUE(label);
-      EXPECT_GE(rectOf(label->gameObject()).width + kPixel, label->preferredWidth());
+      EXPECT_GE(WorldRectOf(label->gameObject()).width + kPixel, label->preferredWidth());
       EXPECT_GE(rect.xMin(), area.xMin() - kPixel);
       EXPECT_LE(rect.xMax(), area.xMax() + kPixel);
       EXPECT_LE(rect.yMax(), area.yMax() + kPixel);
@@ -678,7 +675,7 @@ TEST_F(MenuSceneTest, TheAccountListsHeaderLiesClearOfTheRowsInEveryLanguage) {
       for (const Rect& other : placed) EXPECT_FALSE(rect.Overlaps(other));
       placed.push_back(rect);
     }
-  }
+  });
 }
 
 // The account screen's lists open the online campaign set-up through their New campaign button:
