@@ -30,9 +30,13 @@ Rect Union(const Rect& a, const Rect& b) {
   return {x, y, std::max(a.xMax(), b.xMax()) - x, std::max(a.yMax(), b.yMax()) - y};
 }
 
-// A rectangle's world corners as the camera (none: a screen overlay, whose world units are screen
-// pixels) shows them.
-Rect ScreenRectOf(const RectTransform& rect, const platform::engine::Camera* camera) {
+bool Meets(const Rect& a, const Rect& b) {
+  return a.width > 0.0f && a.height > 0.0f && b.width > 0.0f && b.height > 0.0f && a.Overlaps(b);
+}
+
+}  // namespace
+
+Rect HudClearance::ScreenRectOf(const RectTransform& rect, const platform::engine::Camera* camera) {
   std::array<Vector3, 4> corners;
   rect.GetWorldCorners(corners);
   Rect out;
@@ -51,12 +55,6 @@ Rect ScreenRectOf(const RectTransform& rect, const platform::engine::Camera* cam
   }
   return out;
 }
-
-bool Meets(const Rect& a, const Rect& b) {
-  return a.width > 0.0f && a.height > 0.0f && b.width > 0.0f && b.height > 0.0f && a.Overlaps(b);
-}
-
-}  // namespace
 
 float HudClearance::Shift(const Rect& label, const std::vector<Rect>& panels, float screenHeight) {
   float shift = 0.0f;
@@ -79,12 +77,13 @@ std::vector<Rect> HudClearance::PanelRects() {
         marker->GetComponentInParent<platform::engine::Canvas>();
     if (!canvas || canvas->renderMode != platform::engine::RenderMode::ScreenSpaceOverlay) continue;
     Rect box;
-    if (const auto own = marker->transform().As<RectTransform>()) box = ScreenRectOf(*own, nullptr);
+    if (const auto own = marker->transform().As<RectTransform>())
+      box = HudClearance::ScreenRectOf(*own);
     for (const Ref<platform::engine::Graphic>& graphic :
          marker->GetComponentsInChildren<platform::engine::Graphic>()) {
       if (!graphic || !graphic->isActiveAndEnabled()) continue;
       if (const auto drawn = graphic->transform().As<RectTransform>()) {
-        box = Union(box, ScreenRectOf(*drawn, nullptr));
+        box = Union(box, HudClearance::ScreenRectOf(*drawn));
       }
     }
     if (box.width > 0.0f && box.height > 0.0f) rects.push_back(box);

@@ -45,6 +45,10 @@ class HudClearance final : public platform::engine::MonoBehaviour {
                      const std::vector<platform::engine::Rect>& panels, float screenHeight);
   // The HUD's panels on screen now, in screen pixels (y up).
   static std::vector<platform::engine::Rect> PanelRects();
+  // The box of a rectangle's world corners as `camera` shows them; without a camera (a screen
+  // overlay, whose world units are screen pixels) the corners themselves.
+  static platform::engine::Rect ScreenRectOf(const platform::engine::RectTransform& rect,
+                                             const platform::engine::Camera* camera = nullptr);
   // The shift applied in the last frame, in screen pixels.
   float LastShift() const { return lastShift_; }
 

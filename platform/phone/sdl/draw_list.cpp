@@ -20,12 +20,25 @@ int CeilPixel(float v) {
   return std::isfinite(v) ? static_cast<int>(std::ceil(std::clamp(v, -kFarPixels, kFarPixels))) : 0;
 }
 
+SDL_FRect ToFloat(const SDL_Rect& r) {
+  return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+          static_cast<float>(r.h)};
+}
+
 SDL_Rect TouchedAround(float x0, float y0, float x1, float y1) {
   const int left = FloorPixel(x0) - 1, top = FloorPixel(y0) - 1;
   return {left, top, CeilPixel(x1) + 1 - left, CeilPixel(y1) + 1 - top};
 }
 
 }  // namespace
+
+DrawList::Command DrawList::CommandAt(Kind kind, const SDL_FRect& rect, SDL_Color color) {
+  Command c;
+  c.kind = kind;
+  c.r = color.r, c.g = color.g, c.b = color.b, c.a = color.a;
+  c.x = rect.x, c.y = rect.y, c.w = rect.w, c.h = rect.h;
+  return c;
+}
 
 void DrawList::Clear() {
   commands_.clear();
@@ -34,21 +47,12 @@ void DrawList::Clear() {
 }
 
 void DrawList::SetClip(const SDL_Rect& rect) {
-  Command c;
-  c.kind = Kind::Clip;
-  c.x = static_cast<float>(rect.x);
-  c.y = static_cast<float>(rect.y);
-  c.w = static_cast<float>(rect.w);
-  c.h = static_cast<float>(rect.h);
-  commands_.push_back(c);
+  commands_.push_back(CommandAt(Kind::Clip, ToFloat(rect)));
 }
 
 void DrawList::Fill(SDL_BlendMode mode, SDL_Color color, const SDL_FRect& rect) {
-  Command c;
-  c.kind = Kind::Fill;
+  Command c = CommandAt(Kind::Fill, rect, color);
   c.mode = mode;
-  c.r = color.r, c.g = color.g, c.b = color.b, c.a = color.a;
-  c.x = rect.x, c.y = rect.y, c.w = rect.w, c.h = rect.h;
   commands_.push_back(c);
 }
 
@@ -67,32 +71,21 @@ void DrawList::Geometry(SDL_BlendMode mode, const std::vector<SDL_Vertex>& verti
 }
 
 void DrawList::Copy(SDL_Texture* texture, uint8_t alpha, const SDL_Rect& dst) {
-  Command c;
-  c.kind = Kind::Copy;
+  Command c = CommandAt(Kind::Copy, ToFloat(dst));
   c.texture = texture;
   c.a = alpha;
-  c.x = static_cast<float>(dst.x);
-  c.y = static_cast<float>(dst.y);
-  c.w = static_cast<float>(dst.w);
-  c.h = static_cast<float>(dst.h);
   commands_.push_back(c);
 }
 
 void DrawList::CopyTinted(SDL_Texture* texture, SDL_Color tint, const SDL_FRect& dst) {
-  Command c;
-  c.kind = Kind::CopyTinted;
+  Command c = CommandAt(Kind::CopyTinted, dst, tint);
   c.texture = texture;
-  c.r = tint.r, c.g = tint.g, c.b = tint.b, c.a = tint.a;
-  c.x = dst.x, c.y = dst.y, c.w = dst.w, c.h = dst.h;
   commands_.push_back(c);
 }
 
 void DrawList::Dim(SDL_Color color, const SDL_FRect& rect) {
-  Command c;
-  c.kind = Kind::Dim;
+  Command c = CommandAt(Kind::Dim, rect, color);
   c.mode = color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  c.r = color.r, c.g = color.g, c.b = color.b, c.a = color.a;
-  c.x = rect.x, c.y = rect.y, c.w = rect.w, c.h = rect.h;
   commands_.push_back(c);
 }
 

@@ -58,6 +58,8 @@ class DrawList {
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     bool operator==(const Command&) const = default;
   };
+  // A command of `kind` over `rect`, with `color`'s channels (zero when it has none).
+  static Command CommandAt(Kind kind, const SDL_FRect& rect, SDL_Color color = {0, 0, 0, 0});
   // The pixels a call may touch, before the clip: a pixel more on each side than SDL rounds to.
   SDL_Rect Bounds(const Command& c) const;
 
