@@ -424,6 +424,36 @@ void LevelSimulationInternals::StepLinkFlow(S& s) {
   int64_t capsLevel = std::numeric_limits<int64_t>::min();
   FixedQ16 firstCap;
   FixedQ16 secondCap;
+  const auto lookUpCaps = [&](const LevelLink& link) {
+    if (link.Level == capsLevel) return;
+    // The link's two capacities per tick (GetLinkFlowCapacity, GetLinkFirstFlowCapacity).
+    secondCap = FixedQ16::Mul(LevelTableAt(secondRates, link.Level, "LinkSecondRateByLevel"), dt);
+    firstCap = FixedQ16::Mul(LevelTableAt(firstRates, link.Level, "LinkRateByLevel"), dt);
+    capsLevel = link.Level;
+  };
+  // The first kind's limit before the carry: the first capacity times the meters' factor, which
+  // is 1.0 (the capacity itself) for two cold nodes.
+  const auto firstLimit = [&](const LevelNode& from, const LevelNode& to) {
+    const FixedQ16 meanMeter = FixedQ16::Mul(from.Meter + to.Meter, FixedQ16::Half);
+    if (meanMeter.raw == 0) return firstCap;
+    return FixedQ16::Mul(firstCap, MathUtil::Lerp(FixedQ16::One, meterFlowFactor, meanMeter));
+  };
+  // Moves what the link's limits let through of the desired transfers (dA, dB) and shows it
+  // as the link's contents.
+  const auto moveContent = [&](LevelLink& link, LevelNode& from, LevelNode& to, FixedQ16 dA,
+                               FixedQ16 dB) {
+    const FixedQ16 tB = MathUtil::ClampFixed(dB, -secondCap, secondCap);
+    const FixedQ16 limA = firstLimit(from, to) + FixedQ16::Mul(carryFactor, FixedQ16::Abs(tB));
+    const FixedQ16 tA = MathUtil::ClampFixed(dA, -limA, limA);
+    const ContentPair moved(Widen(tA), Widen(tB));
+    to.Contents = to.Contents + moved;
+    // Only the start node is cleaned of crumbs, whichever way the content moved.
+    from.Contents.First = from.Contents.First - moved.First;
+    if (from.Contents.First < residualFirst) from.Contents.First = FixedQ32::Zero;
+    from.Contents.Second = from.Contents.Second - moved.Second;
+    if (from.Contents.Second < residualSecond) from.Contents.Second = FixedQ32::Zero;
+    link.Contents = moved;
+  };
   // Each link sees the node amounts the links before it left.
   for (const auto& owned : s.levelState_->Links) {
     LevelLink& link = *owned;
@@ -434,9 +464,30 @@ void LevelSimulationInternals::StepLinkFlow(S& s) {
       link.Contents = ContentPair::Zero;
       continue;
     }
-    if (!from.IsOptionOn && !to.IsOptionOn && from.Contents == to.Contents) {
+    const bool neitherOn = !from.IsOptionOn && !to.IsOptionOn;
+    if (neitherOn && from.Contents == to.Contents) {
       // Nothing to even out: both halves of the difference are 0.
       link.Contents = ContentPair::Zero;
+    } else if (neitherOn && from.Contents.Second.raw == 0 && to.Contents.Second.raw == 0) {
+      // No second kind on either side (most links): dB is 0, and so are tB and the carry
+      // (for a second capacity of at least 0), and both second amounts stay 0.
+      const FixedQ16 dA =
+          FixedQ16::Mul(from.Contents.First.ToQ16() - to.Contents.First.ToQ16(), FixedQ16::Half);
+      if (dA.raw == 0) {
+        link.Contents = ContentPair::Zero;
+      } else {
+        lookUpCaps(link);
+        if (secondCap.raw >= 0) {
+          const FixedQ16 limA = firstLimit(from, to);
+          const FixedQ32 movedFirst = Widen(MathUtil::ClampFixed(dA, -limA, limA));
+          to.Contents.First = to.Contents.First + movedFirst;
+          from.Contents.First = from.Contents.First - movedFirst;
+          if (from.Contents.First < residualFirst) from.Contents.First = FixedQ32::Zero;
+          link.Contents = ContentPair::FromFirst(movedFirst);
+        } else {
+          moveContent(link, from, to, dA, FixedQ16::Zero);
+        }
+      }
     } else {
       const FixedQ16 fromFirst = from.Contents.First.ToQ16();
       const FixedQ16 fromSecond = from.Contents.Second.ToQ16();
@@ -455,27 +506,8 @@ void LevelSimulationInternals::StepLinkFlow(S& s) {
       if (dA.raw == 0 && dB.raw == 0) {
         link.Contents = ContentPair::Zero;
       } else {
-        const FixedQ16 meanMeter = FixedQ16::Mul(from.Meter + to.Meter, FixedQ16::Half);
-        const FixedQ16 j = MathUtil::Lerp(FixedQ16::One, meterFlowFactor, meanMeter);
-        if (link.Level != capsLevel) {
-          // The link's two capacities per tick (GetLinkFlowCapacity, GetLinkFirstFlowCapacity).
-          secondCap =
-              FixedQ16::Mul(LevelTableAt(secondRates, link.Level, "LinkSecondRateByLevel"), dt);
-          firstCap = FixedQ16::Mul(LevelTableAt(firstRates, link.Level, "LinkRateByLevel"), dt);
-          capsLevel = link.Level;
-        }
-        const FixedQ16 tB = MathUtil::ClampFixed(dB, -secondCap, secondCap);
-        const FixedQ16 limA =
-            FixedQ16::Mul(firstCap, j) + FixedQ16::Mul(carryFactor, FixedQ16::Abs(tB));
-        const FixedQ16 tA = MathUtil::ClampFixed(dA, -limA, limA);
-        const ContentPair moved(Widen(tA), Widen(tB));
-        to.Contents = to.Contents + moved;
-        // Only the start node is cleaned of crumbs, whichever way the content moved.
-        from.Contents.First = from.Contents.First - moved.First;
-        if (from.Contents.First < residualFirst) from.Contents.First = FixedQ32::Zero;
-        from.Contents.Second = from.Contents.Second - moved.Second;
-        if (from.Contents.Second < residualSecond) from.Contents.Second = FixedQ32::Zero;
-        link.Contents = moved;
+        lookUpCaps(link);
+        moveContent(link, from, to, dA, dB);
       }
     }
 

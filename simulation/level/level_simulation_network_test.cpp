@@ -371,6 +371,29 @@ TEST(LinkFlowTest, MovesHalfTheDifferenceWithinTheLinkLimits) {
   }
 }
 
+// A second rate below 0 turns the clamp of the second kind around: its bounds swap, so even a
+// link with none of the second kind on either side moves |capacity| of it (and carries more of
+// the first for it), as it does when the second kind is there.
+TEST(LinkFlowTest, ANegativeSecondRateMovesTheSecondKindAsTheClampGives) {
+  LevelConfig config = NetworkConfig();
+  for (FixedQ16& rate : config.LinkSecondRateByLevel) rate = -rate;
+  for (const double fromSecond : {0.0, 10.0}) {
+    SCOPED_TRACE(fromSecond);
+    NetworkLevel level(config);
+    auto s = level.Build();
+    LevelLink* link = BuildLink(*s, RootOf(*s, *PlaceAttachment(*s, I(0))), P(0, 30));
+    TickUntil(*s, [&] { return link->IsActive; });
+    link->From->Contents = ContentPair(FixedQ32::FromInt(30), FixedQ32::FromDouble(fromSecond));
+    link->To->Contents = ContentPair::Zero;
+    link->From->Meter = link->To->Meter = FixedQ16::Zero;
+    LevelSimulationInternals::StepLinkFlow(*s);
+    EXPECT_NEAR(link->Contents.First.ToDouble(), 0.84375, 1e-4);
+    EXPECT_NEAR(link->Contents.Second.ToDouble(), 0.1875, 1e-4);
+    EXPECT_NEAR(link->To->Contents.Second.ToDouble(), 0.1875, 1e-4);
+    EXPECT_NEAR(link->From->Contents.First.ToDouble(), 29.15625, 1e-4);
+  }
+}
+
 TEST(LinkFlowTest, AHotNodeWarmsItsNeighbourWithTheLengthLoss) {
   NetworkLevel level;
   auto s = level.Build();
