@@ -46,15 +46,20 @@ FixedQ16 WholeUnits(int32_t units) {
 void LevelSimulationInternals::StepNodeMeters(S& s) {
   const LevelConfig& c = *s.config_;
   const FixedQ16 dt = c.SecondsPerTick;
+  const FixedQ16 decay = FixedQ16::Mul(c.NodeMeterDecay, dt);
+  const FixedQ16 growth = FixedQ16::Mul(c.NodeMeterGrowth, dt);
   for (const auto& owned : s.levelState_->Nodes) {
     LevelNode& node = *owned;
     if (node.IsMarked() || !node.IsActive()) continue;
-    if (node.Meter > FixedQ16::Zero) node.Meter = node.Meter - FixedQ16::Mul(c.NodeMeterDecay, dt);
     // Lava heats a node that draws from no deposit.
-    if (node.IsInLava && node.StoreId == -1) {
-      node.Meter = node.Meter + FixedQ16::Mul(c.NodeMeterGrowth, dt);
-    }
-    node.Meter = MathUtil::ClampFixed(node.Meter, FixedQ16::Zero, FixedQ16::One);
+    const bool heated = node.IsInLava && node.StoreId == -1;
+    // A cold node stays cold (most nodes, most of the time): nothing decays and the clamp
+    // keeps 0.
+    if (node.Meter.raw == 0 && !heated) continue;
+    FixedQ16 meter = node.Meter;
+    if (meter > FixedQ16::Zero) meter = meter - decay;
+    if (heated) meter = meter + growth;
+    node.Meter = MathUtil::ClampFixed(meter, FixedQ16::Zero, FixedQ16::One);
   }
 }
 

@@ -103,10 +103,14 @@ TEST(NodeMeterTest, DecaysAndHeatsInLavaWithinZeroAndOne) {
   auto s = level.Build();
   LevelNode& cold = NodeAt(*s, P(100, 60), false, 0.5);
   LevelNode& hot = NodeAt(*s, P(5, 60), false, 0.99);
+  // A node in lava heats from 0 as well.
+  LevelNode& warming = NodeAt(*s, P(-5, 60), false, 0.0);
   ASSERT_TRUE(hot.IsInLava);
+  ASSERT_TRUE(warming.IsInLava);
   Steps::StepNodeMeters(*s);
   EXPECT_EQ(cold.Meter, Q(0.5) - FixedQ16::Mul(s->Config().NodeMeterDecay, Q(0.0625)));
   EXPECT_EQ(hot.Meter, FixedQ16::One);  // heated past the top, clamped
+  EXPECT_EQ(warming.Meter, FixedQ16::Mul(s->Config().NodeMeterGrowth, Q(0.0625)));
   cold.Meter = FixedQ16::FromRaw(10);
   Steps::StepNodeMeters(*s);
   EXPECT_EQ(cold.Meter, FixedQ16::Zero);
