@@ -23,8 +23,8 @@ namespace frontend {
 
 namespace level_end_scene {
 inline constexpr const char* kRootName = "LevelResults";
-inline constexpr const char* kContinuePath = "LevelResults/Window/Continue";
-inline constexpr const char* kPlayAgainPath = "LevelResults/Window/PlayAgain";
+inline constexpr const char* kContinuePath = "LevelResults/Window/Buttons/Continue";
+inline constexpr const char* kPlayAgainPath = "LevelResults/Window/Buttons/PlayAgain";
 inline constexpr const char* kTabPathPrefix = "LevelResults/Window/Tabs/Tab";
 // The buttons' labels (localisation keys).
 inline constexpr const char* kContinueKey = "level.results.continue";
@@ -37,11 +37,11 @@ inline constexpr const char* kResultLabelPrefab = "LevelEnd/ResultLabel";
 inline constexpr const char* kResultValuePrefab = "LevelEnd/ResultValue";
 // The whole results panel on its canvas.
 inline constexpr const char* kResultsPrefab = "LevelEnd/Results";
-// The tabs' pages, in the tabs' order, each in one area of the window (reference units).
+// The tabs' pages, in the tabs' order, each over the window's pages' room of kPageSize
+// (reference units).
 inline constexpr std::array<const char*, 5> kPageNames = {
     "SummaryPage", "SalesPage", "SpendingPage", "ChartPage", "StatisticsPage"};
-inline constexpr const char* kPagePathPrefix = "LevelResults/Window/";
-inline constexpr platform::engine::Vector2 kPageCentre{0.0f, -20.0f};
+inline constexpr const char* kPagePathPrefix = "LevelResults/Window/Pages/";
 inline constexpr platform::engine::Vector2 kPageSize{1700.0f, 660.0f};
 inline constexpr float kSpendingRingSize = 420.0f;
 // The sales table's row names (localisation keys).

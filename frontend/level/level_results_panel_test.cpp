@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "frontend/app/achievements.h"
@@ -339,7 +340,8 @@ TEST_F(LevelResultsPanelTest, EachTabShowsItsOwnPageInsideTheWindowAndTheTabsSta
     StepFrames(2);
     EXPECT_EQ(panel.CurrentTab(), panel.tabLabels[tab]);
     for (std::size_t page = 0; page < names::kPageNames.size(); ++page) {
-      const Ref<Transform> found = window->transform()->Find(names::kPageNames[page]);
+      const Ref<Transform> found =
+          window->transform()->Find(std::string("Pages/") + names::kPageNames[page]);
       ASSERT_TRUE(found) << names::kPageNames[page];
       const Ref<GameObject> go = found->gameObject();
       EXPECT_EQ(go->activeInHierarchy(), page == tab) << names::kPageNames[page];
@@ -364,6 +366,68 @@ TEST_F(LevelResultsPanelTest, EachTabShowsItsOwnPageInsideTheWindowAndTheTabsSta
   StepFrames(1);
   EXPECT_TRUE(panel.firstMarketTexts[0]->gameObject()->activeInHierarchy());
   EXPECT_FALSE(panel.rowsParent->gameObject()->activeInHierarchy());
+}
+
+// The window's title, tabs, pages, note line and buttons lie inside it and apart, and each text
+// has room for its line, with the shipped English texts and with longer ones: a tab or button
+// label longer than its box widens it and moves its neighbours.
+TEST_F(LevelResultsPanelTest, TheWindowsPartsLieApartWithShortAndLongTexts) {
+  namespace names = level_end_scene;
+  const std::vector<std::vector<std::pair<std::string, std::string>>> languages = {
+      {{"level.results.title", "Level results"},
+       {"level.results.tab.summary", "Summary"},
+       {"level.results.tab.sales", "Sales"},
+       {"level.results.tab.spending", "Spending"},
+       {"level.results.tab.chart", "Chart"},
+       {"level.results.tab.statistics", "Statistics"},
+       {names::kPlayAgainKey, "Play again"},
+       {names::kContinueKey, "Continue"}},
+      {{"level.results.title", "Die Ergebnisse des abgeschlossenen Levels"},
+       {"level.results.tab.summary", "Übersicht"},
+       {"level.results.tab.sales", "Verkäufe"},
+       {"level.results.tab.spending", "Ausgabenübersicht"},
+       {"level.results.tab.chart", "Diagramm"},
+       {"level.results.tab.statistics", "Statistik"},
+       {names::kPlayAgainKey, "Dieses Level noch einmal spielen"},
+       {names::kContinueKey, "Weiter zum Hauptmenü"}},
+  };
+  std::vector<std::string> parts = {"Title", "Pages", "NoteLine", "Buttons/PlayAgain",
+                                    "Buttons/Continue"};
+  for (int32_t tab = 1; tab <= 5; ++tab) parts.push_back("Tabs/Tab" + std::to_string(tab));
+  const auto bounds = [](const Transform& t) {
+    std::array<Vector3, 4> c;
+    t.gameObject()->GetComponent<RectTransform>()->GetWorldCorners(c);
+    return Rect::MinMaxRect(c[0].x, c[0].y, c[2].x, c[2].y);
+  };
+  for (const auto& texts : languages) {
+    SCOPED_TRACE(texts[0].second);
+    UseTestLanguage(texts);
+    Show(Sold(500));
+    StepFrames(2);
+    const Ref<GameObject> window = GameObject::Find("LevelResults/Window");
+    ASSERT_TRUE(window);
+    const float tolerance = 0.5f * window->transform()->lossyScale().x;
+    const Rect frame = bounds(*window->transform());
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      const Ref<Transform> a = window->transform()->Find(parts[i]);
+      ASSERT_TRUE(a) << parts[i];
+      const Rect ra = bounds(*a);
+      EXPECT_TRUE(ra.xMin() >= frame.xMin() - tolerance && ra.xMax() <= frame.xMax() + tolerance &&
+                  ra.yMin() >= frame.yMin() - tolerance && ra.yMax() <= frame.yMax() + tolerance)
+          << parts[i] << " leaves the window";
+      for (const Ref<Text>& text : a->gameObject()->GetComponentsInChildren<Text>()) {
+        EXPECT_LE(text->preferredWidth(), text->rectTransform()->rect().width + 0.5f)
+            << "\"" << text->text() << "\" is cut";
+      }
+      for (std::size_t j = i + 1; j < parts.size(); ++j) {
+        const Rect rb = bounds(*window->transform()->Find(parts[j]));
+        const bool apart = ra.xMax() <= rb.xMin() + tolerance ||
+                           rb.xMax() <= ra.xMin() + tolerance ||
+                           ra.yMax() <= rb.yMin() + tolerance || rb.yMax() <= ra.yMin() + tolerance;
+        EXPECT_TRUE(apart) << parts[i] << " overlaps " << parts[j];
+      }
+    }
+  }
 }
 
 // The contrast of two colours (1 to 21; 4.5 reads as body text).
