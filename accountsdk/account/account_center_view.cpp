@@ -17,6 +17,7 @@
 #include "accountsdk/ui/help_view.h"
 #include "accountsdk/ui/jy_manage.h"
 #include "accountsdk/ui/panel_factory.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/application.h"
 #include "platform/phone/attributed_string.h"
@@ -113,7 +114,7 @@ void AccountCenterView::CreateViews() {
   AddSubview(accountLabel_);
 
   const Color accent = AccountPanels::Accent();
-  const Color grey = AccountPanels::LightGrey();
+  const Color grey = SdkTheme::kGreyText;
   bindIdentityBtn_ = SmallButton("bindIdentity");
   // Absent counts as verified: only a stored value other than 1 asks for the verification.
   const bool verify = Present("realNameAuth") && Flag("realNameAuth") != "1";
@@ -141,7 +142,7 @@ void AccountCenterView::CreateViews() {
     AttributedString tip(destroyTip_);
     if (auto from = tip.RangeOf("剩")) {
       TextAttributes red;
-      red.color = Color::FromRgb255(255, 0, 0);
+      red.color = SdkTheme::kWarningText;
       tip.AddAttributes({from->location, tip.Length() - from->location}, red);
     }
     destroyTipLabel_->SetAttributedText(tip);
@@ -160,7 +161,7 @@ void AccountCenterView::CreateViews() {
   showPrivacyButton_->AddTarget(kControlEventTouchUpInside,
                                 [this](Control&) { PrivacyBtnClick(); });
   AddSubview(showPrivacyButton_);
-  cancelAccountButton_ = AccountPanels::Link("申请删除账号", Color::White(0.5), 13);
+  cancelAccountButton_ = AccountPanels::Link("申请删除账号", SdkTheme::kGreyText, 13);
   cancelAccountButton_->SetIdentifier(ElementId("cancelAccount"));
   cancelAccountButton_->AddTarget(kControlEventTouchUpInside,
                                   [this](Control&) { DeleteAccountBtnClick(); });
@@ -187,8 +188,9 @@ void AccountCenterView::InterfacePortraitUpsideDown() {
   changePwdBtn_->SetFrame({150, tiles, 65, 77});
   changeAccountBtn_->SetFrame({248, tiles, 65, 77});
   const double links = notice ? 380 : 360;
-  showPrivacyButton_->SetFrame({30, links, 160, 30});
-  cancelAccountButton_->SetFrame({220, links, 100, 30});
+  // The policy's link is as wide as its title needs (it was cut short in 160).
+  showPrivacyButton_->SetFrame({15, links, 200, 30});
+  cancelAccountButton_->SetFrame({220, links, 110, 30});
   bindIdentityBtn_->GetLayer().cornerRadius = 13;
   bindPhoneBtn_->GetLayer().cornerRadius = 13;
 }
@@ -213,8 +215,8 @@ void AccountCenterView::InterfacePortraitLandscape() {
   helpButton_->SetFrame({x + 38, tiles, 65, 77});
   changePwdBtn_->SetFrame({x + 130, tiles, 65, 77});
   changeAccountBtn_->SetFrame({x + 222, tiles, 65, 77});
-  showPrivacyButton_->SetFrame({x + 20, 215, 160, 30});
-  cancelAccountButton_->SetFrame({x + 200, 215, 100, 30});
+  showPrivacyButton_->SetFrame({x + 5, 215, 200, 30});
+  cancelAccountButton_->SetFrame({x + 205, 215, 110, 30});
   bindIdentityBtn_->GetLayer().cornerRadius = 13;
   bindPhoneBtn_->GetLayer().cornerRadius = 13;
 }

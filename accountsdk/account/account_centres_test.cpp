@@ -18,8 +18,10 @@
 #include "accountsdk/account/temporary_account_center_view.h"
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/login/login_reply.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/application.h"
+#include "platform/phone/button.h"
 #include "platform/phone/control.h"
 #include "platform/phone/main_run_loop.h"
 #include "platform/phone/user_defaults.h"
@@ -43,7 +45,7 @@ using ::testing::IsEmpty;
 using ::testing::Pair;
 using testing_support::LoginWorld;
 
-constexpr Color kRed = Color::FromRgb255(255, 0, 0);
+constexpr Color kRed = SdkTheme::kWarningText;
 
 class AccountCentresTest : public ::testing::Test {
  protected:
@@ -206,8 +208,8 @@ TEST_F(AccountCentresTest, TheGuestNoticeFallsBackToTheBuiltInOneAndColoursAfter
     const auto comma = text->RangeOf("，");
     ASSERT_TRUE(comma.has_value());
     EXPECT_FALSE(text->AttributesAt(comma->location).color.has_value());
-    EXPECT_EQ(text->AttributesAt(comma->location + 1).color, Color::FromRgb255(255, 42, 207));
-    EXPECT_EQ(text->AttributesAt(text->Length() - 1).color, Color::FromRgb255(255, 42, 207));
+    EXPECT_EQ(text->AttributesAt(comma->location + 1).color, SdkTheme::kHighlightText);
+    EXPECT_EQ(text->AttributesAt(text->Length() - 1).color, SdkTheme::kHighlightText);
   }
   // Nothing after the comma: plain text.
   Flag(LoginFlags::kGuestTip, Value("体验时长已用完，"));
@@ -233,9 +235,9 @@ TEST_F(AccountCentresTest, TheTemporaryCentresSwitchLeavesOneLoginPanelAndItsToa
 }
 
 // Each centre in each orientation, with and without the deletion notice: every shown control
-// lies inside the panel, and no two controls share a point (a tile or link under another is one
-// the player cannot tap).
-TEST_F(AccountCentresTest, EveryCentreKeepsItsControlsInsideAndApartInBothOrientations) {
+// lies inside the panel, no two controls share a point (a tile or link under another is one
+// the player cannot tap), and every button's title fits it (a longer one is cut short).
+TEST_F(AccountCentresTest, EveryCentreKeepsItsControlsInsideApartAndWholeInBothOrientations) {
   struct Case {
     const char* centre;
     int32_t statusBar;
@@ -274,6 +276,11 @@ TEST_F(AccountCentresTest, EveryCentreKeepsItsControlsInsideAndApartInBothOrient
                   f.MaxY() <= panel.MaxY())
           << child->Identifier() << " " << f.MinX() << "," << f.MinY() << " " << f.Width() << "x"
           << f.Height();
+      if (auto* button = dynamic_cast<platform::phone::Button*>(child.get());
+          button != nullptr && !button->CurrentTitle().empty()) {
+        EXPECT_LE(button->TitleLabel()->SizeThatFits({0, 0}).width, f.Width())
+            << child->Identifier() << " \"" << button->CurrentTitle() << "\"";
+      }
       if (dynamic_cast<const platform::phone::Control*>(child.get()) != nullptr) {
         for (const auto* other : controls) {
           EXPECT_FALSE(other->Frame().Intersects(f))

@@ -8,6 +8,7 @@
 #include "accountsdk/ui/image_extension.h"
 #include "accountsdk/ui/jy_manage.h"
 #include "accountsdk/ui/qv_base_view.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/attributed_string.h"
 #include "platform/phone/font.h"
@@ -73,12 +74,6 @@ Color AccountPanels::FrameColor() {
   return ImageExtension::GreyMode() ? kGrey : Color::FromRgb255(154, 148, 202);
 }
 
-Color AccountPanels::LinkColor() {
-  return ImageExtension::GreyMode() ? kGrey : Color::FromRgb255(123, 112, 255);
-}
-
-Color AccountPanels::LightGrey() { return Color::White(2.0 / 3.0); }
-
 std::shared_ptr<Button> AccountPanels::MainButton(const std::string& title) {
   auto button = Button::Make();
   button->SetTitle(title, kControlStateNormal);
@@ -99,7 +94,7 @@ std::shared_ptr<View> AccountPanels::EntryBack() {
 
 std::shared_ptr<Button> AccountPanels::HelpLink(const std::string& identifier,
                                                 std::function<void()> onTap) {
-  auto button = Link("遇到问题", LinkColor(), 14);
+  auto button = Link("遇到问题", SdkTheme::LinkText(), 14);
   button->SetIdentifier(identifier);
   button->AddTarget(kControlEventTouchUpInside, [onTap = std::move(onTap)](Control&) { onTap(); });
   return button;
@@ -123,7 +118,7 @@ void AccountPanels::StartCountdown(const std::shared_ptr<View>& panel, Button& b
                                    int seconds) {
   button.SetEnabled(false);
   button.SetTitle(std::to_string(seconds) + "s" + kResendTitle, kControlStateNormal);
-  button.SetTitleColor(LightGrey(), kControlStateNormal);
+  button.SetTitleColor(SdkTheme::kGreyText, kControlStateNormal);
   // The button lives as long as the panel holding it.
   Countdown(panel, seconds, [button = &button](View&, int left) {
     if (left == 0) {

@@ -37,9 +37,6 @@ class AccountPanels {
   static platform::phone::Color Accent();
   // The frame around an entry.
   static platform::phone::Color FrameColor();
-  // The "遇到问题" link.
-  static platform::phone::Color LinkColor();
-  static platform::phone::Color LightGrey();
 
   static std::shared_ptr<platform::phone::Button> MainButton(const std::string& title);
   // The white background of an entry row, framed in FrameColor.

@@ -14,20 +14,17 @@ using namespace platform::phone;
 void AgreementRow::Build(QVBaseView& panel, bool ticked, Color textColor, Open open) {
   panel_ = &panel;
   open_ = open;
-  checkBtn_ = Button::Make();
+  checkBtn_ = CheckBoxButton::Make("阅读并同意", 20, Font::System(14), textColor);
   checkBtn_->SetIdentifier(std::string(panel.ClassName()) + ".check");
-  checkBtn_->SetTag(ticked ? 2 : 1);
-  checkBtn_->SetBackgroundImage(
-      QVBaseView::BundleImage(ticked ? "light_selce_pre" : "light_selce_nor"), kControlStateNormal);
+  checkBtn_->SetTicked(ticked);
   checkBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { Toggle(); });
   panel.AddSubview(checkBtn_);
 
-  readLabel_ = std::make_shared<Label>();
-  readLabel_->SetText("阅读并同意" + std::string(22, ' ') + "和");
-  readLabel_->SetTextColor(textColor);
-  readLabel_->SetFont(Font::System(14));
-  readLabel_->SetTextAlignment(TextAlignment::Left);
-  panel.AddSubview(readLabel_);
+  andLabel_ = std::make_shared<Label>();
+  andLabel_->SetText("和");
+  andLabel_->SetTextColor(textColor);
+  andLabel_->SetFont(Font::System(14));
+  panel.AddSubview(andLabel_);
 
   auto link = [this, &panel](const char* element, const char* title, int32_t type,
                              const char* name) {
@@ -47,18 +44,19 @@ void AgreementRow::Build(QVBaseView& panel, bool ticked, Color textColor, Open o
 
 void AgreementRow::Layout(double x, double y, double box, double textWidth) {
   if (!checkBtn_) return;
-  checkBtn_->SetFrame({x, y + (30 - box) / 2, box, box});
-  readLabel_->SetFrame({x + box + 5, y, textWidth, 30});
-  protocolBtn_->SetFrame({x + box + 68, y, 100, 30});
-  privacyBtn_->SetFrame({x + box + 163, y, 100, 30});
+  checkBtn_->SetBoxSide(box);
+  // The line starts from its own font each time: a narrower layout may have shrunk it.
+  const Font font = Font::System(14);
+  checkBtn_->TitleLabel()->SetFont(font);
+  andLabel_->SetFont(font);
+  protocolBtn_->TitleLabel()->SetFont(font);
+  privacyBtn_->TitleLabel()->SetFont(font);
+  CheckBoxButton::LayOutLine(
+      {x, y}, 30, box + CheckBoxButton::kGap + textWidth,
+      {checkBtn_.get(), protocolBtn_.get(), andLabel_.get(), privacyBtn_.get()});
 }
 
-void AgreementRow::Toggle() {
-  const bool tick = !Ticked();
-  checkBtn_->SetTag(tick ? 2 : 1);
-  checkBtn_->SetBackgroundImage(
-      QVBaseView::BundleImage(tick ? "light_selce_pre" : "light_selce_nor"), kControlStateNormal);
-}
+void AgreementRow::Toggle() { checkBtn_->Toggle(); }
 
 void AgreementRow::OpenDocument(int32_t type, const char* name) const {
   auto document = PanelFactory::Current().MakeShowProtocolView(1, type, name);

@@ -13,6 +13,7 @@
 #include "accountsdk/login/login_panels.h"
 #include "accountsdk/login/login_view.h"
 #include "accountsdk/ui/panel_factory.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/attributed_string.h"
 #include "platform/phone/device.h"
@@ -24,7 +25,7 @@ using namespace platform::phone;
 
 namespace {
 
-constexpr Color kOrange = Color::FromRgb255(255, 156, 0);
+constexpr Color kOrange = SdkTheme::kCodeText;
 constexpr Color kPurple = Color::FromRgb255(102, 69, 234);
 constexpr Color kLineGrey = Color::FromRgb255(218, 218, 218);
 constexpr int64_t kUnticked = 1;
@@ -111,7 +112,7 @@ void BindAccountView::CreateViews() {
   tintLable_ = std::make_shared<Label>();
   tintLable_->SetText("如您未曾拥有Quorvel通行证账号，请立即");
   tintLable_->SetFont(Font::System(12));
-  tintLable_->SetTextColor(Color::White(2.0 / 3));
+  tintLable_->SetTextColor(SdkTheme::kGreyText);
   AddSubview(tintLable_);
   registerBtn_ = Button::Make();
   registerBtn_->SetIdentifier(ElementId("register"));
@@ -297,8 +298,8 @@ void BindAccount2View::StartTimer() {
   codeBtn_->SetEnabled(false);
   keyCount_ = kCountdownSeconds;
   codeBtn_->SetTitle(std::to_string(keyCount_), kControlStateNormal);
-  codeBtn_->SetTitleColor(AccountPanels::LightGrey(), kControlStateNormal);
-  codeBtn_->GetLayer().borderColor = AccountPanels::LightGrey();
+  codeBtn_->SetTitleColor(SdkTheme::kGreyText, kControlStateNormal);
+  codeBtn_->GetLayer().borderColor = SdkTheme::kGreyText;
   AccountPanels::Countdown(shared_from_this(), kCountdownSeconds, [](View& view, int left) {
     auto& panel = static_cast<BindAccount2View&>(view);
     if (left == 0) {

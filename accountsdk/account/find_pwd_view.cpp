@@ -9,6 +9,7 @@
 #include "accountsdk/foundation/stores/string_util.h"
 #include "accountsdk/login/login_action_queue.h"
 #include "accountsdk/services/qv_thinking_data_manage.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/application.h"
 #include "platform/phone/font.h"
@@ -56,7 +57,7 @@ void FindPwdView::CreateViews() {
   nextBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { NextBtnClick(); });
   AddSubview(nextBtn_);
 
-  forgetBtn_ = AccountPanels::Link("忘记账号", Color::FromRgb255(128, 130, 153), 13);
+  forgetBtn_ = AccountPanels::Link("忘记账号", SdkTheme::kSecondaryText, 13);
   forgetBtn_->SetIdentifier(ElementId("forget"));
   forgetBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { ForgetBtnClick(); });
   AddSubview(forgetBtn_);
@@ -65,7 +66,7 @@ void FindPwdView::CreateViews() {
   versionLabel_->SetIdentifier(ElementId("version"));
   versionLabel_->SetText(QVThinkingDataManage::VersionProperty());
   versionLabel_->SetTextAlignment(TextAlignment::Right);
-  versionLabel_->SetTextColor(Color::FromRgb255(120, 120, 120));
+  versionLabel_->SetTextColor(SdkTheme::kGreyText);
   versionLabel_->SetFont(Font::System(12));
   AddSubview(versionLabel_);
 

@@ -10,6 +10,7 @@
 #include "accountsdk/ui/image_extension.h"
 #include "accountsdk/ui/jy_manage.h"
 #include "accountsdk/ui/panel_factory.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/attributed_string.h"
 #include "platform/phone/device.h"
@@ -24,7 +25,7 @@ namespace {
 
 constexpr const char* kComma = "，";
 
-Color Grey() { return Color::White(0.5); }
+Color Grey() { return SdkTheme::kGreyText; }
 
 }  // namespace
 
@@ -43,7 +44,7 @@ void GuestAccountCenterView::CreateViews() {
   TitleLable()->SetText("游客账号：" + SqlUtil::GetChnDataFromDb().username.value_or(""));
   const bool grey = ImageExtension::GreyMode();
 
-  helpBtn_ = AccountPanels::Link("遇到问题", grey ? Grey() : AccountPanels::LinkColor(), 14);
+  helpBtn_ = AccountPanels::Link("遇到问题", SdkTheme::LinkText(), 14);
   helpBtn_->SetIdentifier(ElementId("help"));
   helpBtn_->SetTitleColor(Grey(), kControlStateNormal);
   helpBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { HelpBtnClick(); });
@@ -53,7 +54,7 @@ void GuestAccountCenterView::CreateViews() {
   tipsLabel1_->SetIdentifier(ElementId("tips"));
   tipsLabel1_->SetBackgroundColor(Color::WhiteColor());
   tipsLabel1_->SetFont(Font::System(16));
-  tipsLabel1_->SetTextColor(Color::FromRgb255(128, 130, 153));
+  tipsLabel1_->SetTextColor(SdkTheme::kSecondaryText);
   tipsLabel1_->SetNumberOfLines(0);
   tipsLabel1_->SetLineBreakMode(LineBreak::WordWrap);
   const std::string notice = NoticeText();
@@ -66,7 +67,7 @@ void GuestAccountCenterView::CreateViews() {
     const auto at = piece.empty() ? std::nullopt : text.RangeOf(piece);
     if (at) {
       TextAttributes coloured;
-      coloured.color = grey ? Grey() : Color::FromRgb255(255, 42, 207);
+      coloured.color = grey ? Grey() : SdkTheme::kHighlightText;
       // From the piece, as long as everything after the first comma (AddAttributes refuses a
       // stretch past the end).
       text.AddAttributes({at->location, AttributedString(after).Length()}, coloured);
@@ -94,7 +95,7 @@ void GuestAccountCenterView::CreateViews() {
                                 [this](Control&) { PrivacyBtnClick(); });
   AddSubview(showPrivacyButton_);
 
-  switchButton_ = AccountPanels::Link("切换账号", Color::FromRgb255(128, 130, 153), 14);
+  switchButton_ = AccountPanels::Link("切换账号", SdkTheme::kSecondaryText, 14);
   switchButton_->SetIdentifier(ElementId("switch"));
   switchButton_->AddTarget(kControlEventTouchUpInside, [this](Control&) { SwitchBtnClick(); });
   AddSubview(switchButton_);
@@ -109,8 +110,9 @@ void GuestAccountCenterView::Layout(bool landscape) {
   tipsLabel1_->SetFrame({30, 90, 290, 100});
   nextBtn_->SetFrame({25, landscape ? 200.0 : 210.0, 300, 40});
   const double links = landscape ? 250 : 260;
-  showPrivacyButton_->SetFrame({15, links, 160, 30});
-  switchButton_->SetFrame({175, links, 160, 30});
+  // The policy's link is as wide as its title needs (it was cut short in 160).
+  showPrivacyButton_->SetFrame({10, links, 200, 30});
+  switchButton_->SetFrame({210, links, 130, 30});
 }
 
 void GuestAccountCenterView::HelpBtnClick() { QuorvelSDK::GetInstance().Helper(""); }

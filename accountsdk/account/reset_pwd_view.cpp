@@ -16,6 +16,7 @@
 #include "accountsdk/services/qv_thinking_data_manage.h"
 #include "accountsdk/ui/image_extension.h"
 #include "accountsdk/ui/jy_manage.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/font.h"
 
@@ -35,8 +36,8 @@ void ResetPwdView::CreateViews() {
 
   tipLabel_ = std::make_shared<Label>();
   tipLabel_->SetText(kRule);
-  tipLabel_->SetTextColor(ImageExtension::GreyMode() ? Color::FromRgb255(128, 128, 128)
-                                                     : Color::FromRgb255(255, 42, 207));
+  tipLabel_->SetTextColor(ImageExtension::GreyMode() ? SdkTheme::kGreyText
+                                                     : SdkTheme::kHighlightText);
   tipLabel_->SetNumberOfLines(0);
   tipLabel_->SetTextAlignment(TextAlignment::Left);
   tipLabel_->SetFont(Font::System(14));

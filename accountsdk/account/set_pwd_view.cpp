@@ -12,6 +12,7 @@
 #include "accountsdk/login/login_service.h"
 #include "accountsdk/ui/image_extension.h"
 #include "accountsdk/ui/panel_factory.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/font.h"
 #include "platform/phone/user_defaults.h"
@@ -42,8 +43,8 @@ void SetPwdView::CreateViews() {
   tipLabel_->SetFont(Font::System(14));
   tipLabel_->SetTextAlignment(TextAlignment::Left);
   tipLabel_->SetNumberOfLines(0);
-  tipLabel_->SetTextColor(ImageExtension::GreyMode() ? Color::FromRgb255(128, 128, 128)
-                                                     : Color::FromRgb255(255, 42, 207));
+  tipLabel_->SetTextColor(ImageExtension::GreyMode() ? SdkTheme::kGreyText
+                                                     : SdkTheme::kHighlightText);
   AddSubview(tipLabel_);
 
   rows_.Build(*this, this, "请输入新密码", "请确认新密码");
@@ -57,7 +58,7 @@ void SetPwdView::CreateViews() {
 
   readLabel_ = std::make_shared<Label>();
   readLabel_->SetText("阅读并同意" + std::string(22, ' ') + "和");
-  readLabel_->SetTextColor(Color::FromRgb255(128, 130, 153));
+  readLabel_->SetTextColor(SdkTheme::kSecondaryText);
   readLabel_->SetFont(Font::System(14));
   readLabel_->SetTextAlignment(TextAlignment::Left);
   AddSubview(readLabel_);

@@ -7,6 +7,7 @@
 #include "accountsdk/login/login_view.h"
 #include "accountsdk/services/zc_customer_manage.h"
 #include "accountsdk/ui/panel_factory.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/device.h"
 #include "platform/phone/font.h"
@@ -89,7 +90,7 @@ void TemporaryAccountCenterView::CreateViews() {
 
   memeoLable1_ =
       Memo("此账号属临时试用账号，为确保您能体验到所有游戏内容，请使用以下方式完善账号。",
-           Color::FromRgb255(255, 0, 0));
+           SdkTheme::kWarningText);
   AddSubview(memeoLable1_);
   usePhoneBtn_ = MainButton("usePhone", "使用手机绑定账号", "ic_iphone_white",
                             &TemporaryAccountCenterView::UsePhoneBtnClick);
@@ -98,7 +99,7 @@ void TemporaryAccountCenterView::CreateViews() {
   changeAccountBtn_ =
       TextButton("changeAccount", "切换账号", &TemporaryAccountCenterView::ChangeAccountBtnClick);
   contactBtn_ = TextButton("contact", "联系客服", &TemporaryAccountCenterView::ContactBtnClick);
-  memeoLable2_ = Memo("完善账号，即可获得多设备登录、支付功能", Color::White(2.0 / 3));
+  memeoLable2_ = Memo("完善账号，即可获得多设备登录、支付功能", SdkTheme::kGreyText);
   memeoLable2_->SetTextAlignment(TextAlignment::Center);
   AddSubview(memeoLable2_);
 }

@@ -17,6 +17,7 @@
 #include "accountsdk/login/login_service.h"
 #include "accountsdk/services/qv_thinking_data_manage.h"
 #include "accountsdk/ui/jy_manage.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/alert_controller.h"
 #include "platform/phone/dispatch_queue.h"
@@ -95,7 +96,7 @@ void UpSMSView::CreateViews() {
   tip3Label_ = MakeLabel("完成验证登录", 15, Color::Black());
   AddSubview(tip3Label_);
 
-  tip4Label_ = MakeLabel(kFeeNotice, 15, Color::FromRgb255(128, 128, 128));
+  tip4Label_ = MakeLabel(kFeeNotice, 15, SdkTheme::kGreyText);
   tip4Label_->SetNumberOfLines(0);
   AddSubview(tip4Label_);
 
@@ -185,7 +186,7 @@ void UpSMSView::StartTimer() {
   auto format = [](int n) { return std::string(kRefresh) + "（" + std::to_string(n) + "s）"; };
   refreshBtn_->SetEnabled(false);
   refreshBtn_->SetTitle(format(seconds), kControlStateNormal);
-  refreshBtn_->SetTitleColor(AccountPanels::LightGrey(), kControlStateNormal);
+  refreshBtn_->SetTitleColor(SdkTheme::kGreyText, kControlStateNormal);
   const unsigned chain = ++refreshChain_;
   AccountPanels::Countdown(shared_from_this(), seconds, [chain, format](View& view, int left) {
     auto& self = static_cast<UpSMSView&>(view);
@@ -208,7 +209,7 @@ void UpSMSView::StartSendTimer() {
   loginBtn_->SetEnabled(false);
   loginBtn_->SetTitle(format(kSendLockSeconds), kControlStateNormal);
   loginBtn_->SetTitleColor(Color::WhiteColor(), kControlStateNormal);
-  loginBtn_->SetBackgroundColor(AccountPanels::LightGrey());
+  loginBtn_->SetBackgroundColor(SdkTheme::kMutedFill);
   const unsigned chain = ++sendChain_;
   AccountPanels::Countdown(shared_from_this(), kSendLockSeconds,
                            [chain, format](View& view, int left) {

@@ -13,6 +13,7 @@
 #include "accountsdk/foundation/stores/string_util.h"
 #include "accountsdk/login/login_action_queue.h"
 #include "accountsdk/services/qv_thinking_data_manage.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "platform/phone/application.h"
 #include "platform/phone/font.h"
 #include "platform/phone/gesture_recognizer.h"
@@ -62,7 +63,7 @@ void UseAccountBindView::CreateViews() {
   sureBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { NextBtnClick(); });
   AddSubview(sureBtn_);
 
-  forgetBtn_ = AccountPanels::Link("忘记账号", Color::FromRgb255(128, 130, 153), 14);
+  forgetBtn_ = AccountPanels::Link("忘记账号", SdkTheme::kSecondaryText, 14);
   forgetBtn_->SetIdentifier(ElementId("forget"));
   forgetBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { ForgetBtnClick(); });
   AddSubview(forgetBtn_);

@@ -7,6 +7,7 @@
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/foundation/stores/string_util.h"
 #include "accountsdk/ui/held_login_result.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/font.h"
 #include "platform/phone/user_defaults.h"
@@ -16,7 +17,7 @@ namespace accountsdk {
 using namespace platform::phone;
 
 namespace {
-const Color kCode = Color::FromRgb255(255, 156, 0);
+const Color kCode = SdkTheme::kCodeText;
 constexpr std::size_t kMaxLoginText = 1 << 20;
 }  // namespace
 
@@ -47,7 +48,7 @@ void BindIdentityView1::CreateViews() {
   labelTips_ = std::make_shared<Label>();
   labelTips_->SetIdentifier(ElementId("tips"));
   labelTips_->SetBackgroundColor(Color::Clear());
-  labelTips_->SetTextColor(Color::FromRgb255(255, 0, 0));
+  labelTips_->SetTextColor(SdkTheme::kWarningText);
   labelTips_->SetFont(Font::System(10));
   labelTips_->SetNumberOfLines(2);
   labelTips_->SetTextAlignment(TextAlignment::Left);

@@ -16,6 +16,7 @@
 #include "accountsdk/ui/image_extension.h"
 #include "accountsdk/ui/jy_manage.h"
 #include "accountsdk/ui/panel_factory.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "accountsdk/ui/view_manage.h"
 #include "base/utf16.h"
 #include "platform/phone/attributed_string.h"
@@ -28,9 +29,9 @@ namespace accountsdk {
 using namespace platform::phone;
 
 namespace {
-const Color kLabel = Color::FromRgb255(128, 130, 153);
-const Color kPink = Color::FromRgb255(255, 42, 207);
-const Color kRed = Color::FromRgb255(255, 0, 0);
+const Color kLabel = SdkTheme::kSecondaryText;
+const Color kPink = SdkTheme::kHighlightText;
+const Color kRed = SdkTheme::kWarningText;
 const Color kGrey = Color::White(0.5);
 const Color kLightGrey = Color::White(2.0 / 3.0);
 
@@ -115,7 +116,7 @@ void RealNameGuideView::FillTips() {
       tipsLabel1_->SetText(text);
     } else {
       tipsLabel1_->SetAttributedText(
-          ColouredFrom(text, comma + 1, ImageExtension::GreyMode() ? kGrey : kPink));
+          ColouredFrom(text, comma + 1, ImageExtension::GreyMode() ? SdkTheme::kGreyText : kPink));
     }
     return;
   }
@@ -123,7 +124,7 @@ void RealNameGuideView::FillTips() {
     tipsLabel1_->SetText(reAuthTip_);
     tipsLabel1_->SetTextColor(kRed);
     tipsLabel2_->SetText(kReAuthRule);
-    tipsLabel2_->SetTextColor(kLightGrey);
+    tipsLabel2_->SetTextColor(SdkTheme::kGreyText);
     return;
   }
   const std::string text = kUnverified;

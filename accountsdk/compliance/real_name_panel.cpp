@@ -10,6 +10,7 @@
 #include "accountsdk/ui/image_extension.h"
 #include "accountsdk/ui/jy_manage.h"
 #include "accountsdk/ui/panel_factory.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/attributed_string.h"
 #include "platform/phone/font.h"
@@ -20,8 +21,8 @@ using namespace platform::phone;
 
 namespace {
 const Color kRuleColour = Color::FromRgb255(218, 218, 218);
-const Color kPanelSystemGrey = Color::White(0.5);
-const Color kPanelLightGrey = Color::White(2.0 / 3.0);
+const Color kPanelSystemGrey = SdkTheme::kGreyText;
+const Color kPanelLightGrey = SdkTheme::kGreyText;
 }  // namespace
 
 RealNamePanel::~RealNamePanel() {

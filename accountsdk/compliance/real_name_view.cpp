@@ -9,6 +9,7 @@
 #include "accountsdk/foundation/stores/string_util.h"
 #include "accountsdk/services/qv_thinking_data_manage.h"
 #include "accountsdk/ui/panel_factory.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/font.h"
 #include "platform/phone/user_defaults.h"
@@ -18,13 +19,13 @@ namespace accountsdk {
 using namespace platform::phone;
 
 namespace {
-const Color kRealNameCode = Color::FromRgb255(255, 156, 0);
+const Color kRealNameCode = SdkTheme::kCodeText;
 const Color kAccountLink = Color::FromRgb255(102, 69, 234);
 }  // namespace
 
 void RealNameView::CreateViews() {
   TitleLable()->SetText("实名认证");
-  helpBtn_ = MakeLink("help", kHelpTitle, Color::White(0.5), 14, [this] { HelpBtnClick(); });
+  helpBtn_ = MakeLink("help", kHelpTitle, SdkTheme::kGreyText, 14, [this] { HelpBtnClick(); });
   hintLable_ = std::make_shared<Label>();
   hintLable_->SetIdentifier(ElementId("hint"));
   hintLable_->SetTextAlignment(TextAlignment::Center);

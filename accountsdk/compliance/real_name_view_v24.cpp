@@ -12,6 +12,7 @@
 #include "accountsdk/ui/image_extension.h"
 #include "accountsdk/ui/jy_manage.h"
 #include "accountsdk/ui/panel_factory.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/font.h"
 
@@ -24,7 +25,7 @@ const Color kBackground = Color::FromRgb255(248, 248, 248);
 const Color kBorder = Color::FromRgb255(154, 148, 202);
 const Color kEditing = Color::FromRgb255(102, 69, 234);
 const Color kFailure = Color::FromRgb255(255, 42, 207);
-const Color kNoticeText = Color::FromRgb255(128, 130, 153);
+const Color kNoticeText = SdkTheme::kSecondaryText;
 const Color kLink = Color::FromRgb255(102, 69, 234);
 const Color kSystemGrey = Color::White(0.5);
 

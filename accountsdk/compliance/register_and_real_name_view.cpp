@@ -9,6 +9,7 @@
 #include "accountsdk/services/qv_thinking_data_manage.h"
 #include "accountsdk/ui/image_extension.h"
 #include "accountsdk/ui/panel_factory.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "accountsdk/ui/view_manage.h"
 
 namespace accountsdk {
@@ -17,8 +18,8 @@ using namespace platform::phone;
 
 namespace {
 const Color kRegisterBackground = Color::FromRgb255(248, 248, 248);
-const Color kRegisterHelp = Color::FromRgb255(123, 112, 255);
-const Color kRegisterAccountLink = Color::FromRgb255(128, 130, 153);
+const Color kRegisterHelp = SdkTheme::kLinkText;
+const Color kRegisterAccountLink = SdkTheme::kSecondaryText;
 const Color kRegisterBorder = Color::FromRgb255(154, 148, 202);
 const Color kRegisterEditing = Color::FromRgb255(102, 69, 234);
 const Color kRegisterFailure = Color::FromRgb255(255, 42, 207);
@@ -31,7 +32,7 @@ void RegisterAndRealNameView::CreateViews() {
   if (TitleImg() != nullptr) TitleImg()->SetHidden(true);
   TitleLable()->SetText("注册并认证");
   SetBackgroundColor(kRegisterBackground);
-  helpBtn_ = MakeLink("help", kHelpTitle, Grey(kRegisterHelp), 14, [this] { HelpBtnClick(); });
+  helpBtn_ = MakeLink("help", kHelpTitle, SdkTheme::LinkText(), 14, [this] { HelpBtnClick(); });
   haveAccountBtn_ = MakeLink("haveAccount", "使用已有Quorvel账号绑定", kRegisterAccountLink, 14,
                              [this] { HaveAccountBtnClick(); });
   nameBackView_ = MakeBox(Grey(kRegisterBorder));

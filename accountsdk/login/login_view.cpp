@@ -22,6 +22,7 @@
 #include "accountsdk/ui/image_extension.h"
 #include "accountsdk/ui/jy_manage.h"
 #include "accountsdk/ui/panel_factory.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/application.h"
 #include "platform/phone/attributed_string.h"
@@ -137,7 +138,7 @@ void LoginView::CreateViews() {
   tipsBtn_ = Button::Make();
   tipsBtn_->SetIdentifier(ElementId("caption"));
   tipsBtn_->SetTitle("请选择Quorvel账号", kControlStateNormal);
-  tipsBtn_->SetTitleColor(kGrey, kControlStateNormal);
+  tipsBtn_->SetTitleColor(SdkTheme::kGreyText, kControlStateNormal);
   tipsBtn_->TitleLabel()->SetFont(Font::System(15));
   tipsBtn_->SetBackgroundColor(Color::Clear());
   tipsBtn_->SetTitleEdgeInsets({0, 10, 0, 0});
@@ -177,11 +178,11 @@ void LoginView::CreateViews() {
   loginBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { LoginBtnClick(); });
   AddSubview(loginBtn_);
 
-  forgetPwdBtn_ = LinkButton("忘记密码", kGrey);
+  forgetPwdBtn_ = LinkButton("忘记密码", SdkTheme::kGreyText);
   forgetPwdBtn_->SetIdentifier(ElementId("forget"));
   forgetPwdBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { ForgetPwdBtnClick(); });
   AddSubview(forgetPwdBtn_);
-  helpBtn_ = LinkButton("遇到问题", grey ? kGrey : kAccent);
+  helpBtn_ = LinkButton("遇到问题", grey ? SdkTheme::kGreyText : kAccent);
   helpBtn_->SetIdentifier(ElementId("help"));
   helpBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { HelpBtnClick(); });
   AddSubview(helpBtn_);

@@ -25,6 +25,7 @@
 #include "accountsdk/ui/image_extension.h"
 #include "accountsdk/ui/jy_manage.h"
 #include "accountsdk/ui/panel_factory.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "accountsdk/ui/view_manage.h"
 #include "base/logging.h"
 #include "platform/phone/attributed_string.h"
@@ -97,7 +98,7 @@ void MainLoginView::CreateViews() {
   helpBtn_->SetIdentifier(ElementId("help"));
   AttributedString help("遇到问题");
   TextAttributes underlined;
-  underlined.color = grey ? kMainLoginViewGrey : Color::FromRgb255(123, 112, 255);
+  underlined.color = SdkTheme::LinkText();
   underlined.underline = true;
   help.AddAttributes({0, help.Length()}, underlined);
   helpBtn_->SetAttributedTitle(help, kControlStateNormal);
@@ -134,16 +135,15 @@ void MainLoginView::CreateViews() {
   guestLoginBtn_->SetIdentifier(ElementId("guest"));
   guestLoginBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { GuestLoginBtnClick(); });
   AddSubview(guestLoginBtn_);
-  checkBtn_ = Button::Make();
+  checkBtn_ =
+      CheckBoxButton::Make("我已详细阅读并同意", 22, Font::System(13), SdkTheme::kSecondaryText);
   checkBtn_->SetIdentifier(ElementId("check"));
-  checkBtn_->SetBackgroundImage(BundleImage("light_selce_nor"), kControlStateNormal);
-  checkBtn_->SetTag(1);
   checkBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { CheckBtnClick(); });
   AddSubview(checkBtn_);
-  readLabel_ = std::make_shared<Label>();
-  readLabel_->SetTextColor(Color::FromRgb255(128, 130, 153));
-  readLabel_->SetTextAlignment(TextAlignment::Left);
-  AddSubview(readLabel_);
+  andLabel_ = std::make_shared<Label>();
+  andLabel_->SetText("和");
+  andLabel_->SetTextColor(SdkTheme::kSecondaryText);
+  AddSubview(andLabel_);
   protocolBtn_ = Button::Make();
   protocolBtn_->SetIdentifier(ElementId("protocol"));
   protocolBtn_->SetTitle("《用户协议》", kControlStateNormal);
@@ -159,9 +159,9 @@ void MainLoginView::CreateViews() {
   AddKeyboardObserver();
   QVThinkingDataManage::ShareInstance().OpenLoginWindow();
 
-  logoImgView_->SetUserInteractionEnabled(true);
-  logoImgView_->AddGestureRecognizer(std::make_shared<GestureRecognizer>(
-      GestureRecognizer::Kind::Tap, [this](GestureRecognizer&) { HideAreaTable(); }));
+  // A tap on the artwork, as anywhere else on the panel, closes the open lists: the panel's own
+  // recogniser takes it (a recogniser of the artwork's own would make the artwork a control
+  // that the back button, lying on it, covers).
   AddGestureRecognizer(std::make_shared<GestureRecognizer>(
       GestureRecognizer::Kind::Tap, [this](GestureRecognizer&) { HideAreaTable(); }));
 
@@ -215,12 +215,6 @@ void MainLoginView::Layout(bool landscape) {
     accountLine_->SetFrame({48, 223, 272, 0.4});
     dropDownAccountBtn_->SetFrame({280, 183, 33, 33});
     loginBtn_->SetFrame({25, 241, 300, 44});
-    checkBtn_->SetFrame({26, 296.5, 22, 22});
-    readLabel_->SetFrame({51, 293, 290, 30});
-    readLabel_->SetFont(Font::System(13));
-    readLabel_->SetText("我已详细阅读并同意                    和");
-    protocolBtn_->SetFrame({156, 293, 100, 30});
-    privacyBtn_->SetFrame({240, 293, 100, 30});
     accountLoginBtn_->SetFrame(guest ? Rect{24.7, 335, 138, 34.5} : Rect{106, 335, 138, 34.5});
     guestLoginBtn_->SetFrame({187, 335, 138, 34.5});
     accountLoginBtn_->GetLayer().cornerRadius = 17;
@@ -238,21 +232,24 @@ void MainLoginView::Layout(bool landscape) {
     accountLine_->SetFrame({207, 95, 240, 0.4});
     dropDownAccountBtn_->SetFrame({410, 58, 33, 33});
     loginBtn_->SetFrame({184.5, 112, 271, 44});
-    checkBtn_->SetFrame({184, 172, 20, 20});
-    readLabel_->SetFrame({205, 167, 290, 30});
-    readLabel_->SetFont(Font::System(12));
-    readLabel_->SetText("我已详细阅读并同意                   和");
-    protocolBtn_->SetFrame({298, 167, 100, 30});
-    privacyBtn_->SetFrame({375, 167, 100, 30});
     accountLoginBtn_->SetFrame(guest ? Rect{186, 210, 123, 30} : Rect{258, 210, 123, 30});
     guestLoginBtn_->SetFrame({330, 210, 123, 30});
     accountLoginBtn_->GetLayer().cornerRadius = 15;
     guestLoginBtn_->GetLayer().cornerRadius = 15;
     table_->SetFrame({184.5, 50, 271, 0});
   }
-  for (Button* b : {protocolBtn_.get(), privacyBtn_.get()}) {
-    b->TitleLabel()->SetFont(Font::System(landscape ? 12 : 13));
+  // The agreement line: the box at the left of the login button's column, its sentence, the
+  // links and "和" after it, within the panel.
+  const Font font = Font::System(landscape ? 12 : 13);
+  for (Button* b : {static_cast<Button*>(checkBtn_.get()), protocolBtn_.get(), privacyBtn_.get()}) {
+    b->TitleLabel()->SetFont(font);
   }
+  andLabel_->SetFont(font);
+  checkBtn_->SetBoxSide(landscape ? 20 : 22);
+  const Point line = landscape ? Point{184, 167} : Point{26, 293};
+  CheckBoxButton::LayOutLine(
+      line, 30, Frame().Width() - line.x - 5,
+      {checkBtn_.get(), protocolBtn_.get(), andLabel_.get(), privacyBtn_.get()});
   phoneBackView_->GetLayer().cornerRadius = 22;
   loginBtn_->GetLayer().cornerRadius = 22;
   if (BackButton() != nullptr) BringSubviewToFront(BackButton());
@@ -384,12 +381,7 @@ void MainLoginView::HelpBtnClick() {
   QuorvelSDK::GetInstance().Helper("");
 }
 
-void MainLoginView::CheckBtnClick() {
-  const bool tick = checkBtn_->Tag() == 1;
-  checkBtn_->SetTag(tick ? 2 : 1);
-  checkBtn_->SetBackgroundImage(BundleImage(tick ? "light_selce_pre" : "light_selce_nor"),
-                                kControlStateNormal);
-}
+void MainLoginView::CheckBtnClick() { checkBtn_->Toggle(); }
 
 void MainLoginView::ProtocolBtnClick() {
   if (auto p = PanelFactory::Current().MakeShowProtocolView(1, 3, "license")) {

@@ -20,6 +20,7 @@
 
 #include "accountsdk/foundation/stores/login_call_back_bean.h"
 #include "accountsdk/ui/area_phone_view.h"
+#include "accountsdk/ui/check_box_button.h"
 #include "accountsdk/ui/qv_base_view.h"
 #include "platform/phone/button.h"
 #include "platform/phone/image_view.h"
@@ -106,8 +107,10 @@ class MainLoginView : public QVBaseView,
   std::shared_ptr<platform::phone::Button> accountLoginBtn_;
   std::shared_ptr<platform::phone::Button> guestLoginBtn_;
   std::shared_ptr<platform::phone::Button> helpBtn_;
-  std::shared_ptr<platform::phone::Button> checkBtn_;
-  std::shared_ptr<platform::phone::Label> readLabel_;
+  // The box with its sentence "我已详细阅读并同意" (one button, so that the sentence ticks it),
+  // then the user agreement, "和" and the privacy policy, each as wide as its text.
+  std::shared_ptr<CheckBoxButton> checkBtn_;
+  std::shared_ptr<platform::phone::Label> andLabel_;
   std::shared_ptr<platform::phone::Button> protocolBtn_;
   std::shared_ptr<platform::phone::Button> privacyBtn_;
   std::shared_ptr<AreaPhoneView> areaPhoneView_;

@@ -16,6 +16,7 @@
 #include "accountsdk/login/login_service.h"
 #include "accountsdk/ui/jy_manage.h"
 #include "accountsdk/ui/view_manage.h"
+#include "platform/phone/application.h"
 #include "platform/phone/label.h"
 #include "platform/phone/main_run_loop.h"
 #include "testing/login_fixture/login_world.h"
@@ -28,8 +29,11 @@ namespace {
 using platform::phone::MainRunLoop;
 using platform::phone::Value;
 using platform::phone::testing_support::Find;
+using platform::phone::testing_support::FindAll;
+using platform::phone::testing_support::FindText;
 using platform::phone::testing_support::Reply;
 using platform::phone::testing_support::Tap;
+using platform::phone::testing_support::TapWhereShown;
 using platform::phone::testing_support::Type;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -254,6 +258,54 @@ TEST_F(MainLoginViewTest, RememberedNumbersFillAThreeRowListInA190PointBox) {
   off->CleanBtnClick(200);
   EXPECT_FALSE(off->ShowList());
   EXPECT_EQ(SqlUtil::GetPhoneFromDb(), std::vector<std::string>{"+852 91234567"});
+}
+
+// The agreement line in each orientation: the box with its sentence (one button, so that a tap on
+// the sentence ticks it), the user agreement, "和" and the privacy policy, side by side inside
+// the panel with none over another. The artwork under the back button takes no tap of its own
+// (the two would share the corner), yet a tap on it still closes the list of numbers.
+TEST_F(MainLoginViewTest, TheAgreementLineLiesApartInsideThePanelAndTheArtworkUnderTheBack) {
+  using platform::phone::Button;
+  using platform::phone::Rect;
+  using platform::phone::View;
+  SqlUtil::SavePhone("+86 13800000001");
+  for (const int32_t statusBar : {1, 3}) {
+    SCOPED_TRACE(statusBar);
+    platform::phone::Application::Shared().SetStatusBarOrientation(statusBar);
+    auto panel = Open();
+    auto* check = Find<Button>(panel.get(), "MainLoginView.check");
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->CurrentTitle(), "我已详细阅读并同意");
+    const std::vector<View*> line = {check, Find(panel.get(), "MainLoginView.protocol"),
+                                     FindText(panel.get(), "和"),
+                                     Find(panel.get(), "MainLoginView.privacy")};
+    const Rect inside{{0, 0}, panel->Frame().size};
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      ASSERT_NE(line[i], nullptr) << i;
+      const Rect f = line[i]->Frame();
+      EXPECT_TRUE(f.MinX() >= 0 && f.MaxX() <= inside.MaxX() && f.MinY() >= 0 &&
+                  f.MaxY() <= inside.MaxY())
+          << i;
+      for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(line[j]->Frame().Intersects(f)) << j << i;
+    }
+    ASSERT_TRUE(TapWhereShown(check->TitleLabel()));
+    EXPECT_EQ(check->Tag(), 2);
+
+    // The artwork (the base panel's hidden title image shares its name).
+    View* logo = nullptr;
+    for (auto* image : FindAll<platform::phone::ImageView>(panel.get())) {
+      if (image->Identifier() == "MainLoginView.logo" && !image->Hidden()) logo = image;
+    }
+    ASSERT_NE(logo, nullptr);
+    EXPECT_TRUE(logo->GestureRecognizers().empty());
+    panel->DownAccountBtnClick();
+    ASSERT_TRUE(panel->ShowList());
+    ASSERT_TRUE(Tap(logo));
+    EXPECT_FALSE(panel->ShowList());
+    ViewManage::ShareInstance().PopAllViews();
+    world_.stage.Pump();
+  }
+  platform::phone::Application::Shared().SetStatusBarOrientation(1);
 }
 
 TEST_F(MainLoginViewTest, TheGuestSwitchHidesTheButtonAndCentresTheAccountButton) {

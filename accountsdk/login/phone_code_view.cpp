@@ -16,6 +16,7 @@
 #include "accountsdk/login/login_service.h"
 #include "accountsdk/services/qv_thinking_data_manage.h"
 #include "accountsdk/ui/panel_factory.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "accountsdk/ui/view_manage.h"
 #include "base/logging.h"
 #include "base/utf16.h"
@@ -31,9 +32,9 @@ using namespace platform::phone;
 namespace {
 
 const Color kPhoneCodeViewAccent = Color::FromRgb255(102, 69, 234);
-const Color kTips = Color::FromRgb255(128, 130, 153);
-const Color kPhoneCodeViewGrey = Color::White(0.5);
-const Color kPhoneCodeViewLightGrey = Color::White(2.0 / 3.0);
+const Color kTips = SdkTheme::kSecondaryText;
+const Color kPhoneCodeViewGrey = SdkTheme::kGreyText;
+const Color kPhoneCodeViewLightGrey = SdkTheme::kGreyText;
 
 // The panel behind a weak handle, if it is still there.
 std::shared_ptr<PhoneCodeView> Lock(const std::weak_ptr<View>& weak) {

@@ -2,6 +2,7 @@
 
 #include "accountsdk/foundation/config/qv_sdk_config_manager.h"
 #include "accountsdk/ui/qv_base_view.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "base/utf16.h"
 
 namespace accountsdk {
@@ -42,7 +43,7 @@ InfoCell::InfoCell() : TableViewCell(kReuseIdentifier) {
   tipsLabel_->SetNumberOfLines(0);
   tipsLabel_->SetLineBreakMode(LineBreak::WordWrap);
   tipsLabel_->SetTextAlignment(TextAlignment::Left);
-  tipsLabel_->SetTextColor(Color::White(0.667));
+  tipsLabel_->SetTextColor(SdkTheme::kGreyText);
   tipsLabel_->SetFont(Font::System(13));
   ContentView()->AddSubview(tipsLabel_);
 }
@@ -58,8 +59,7 @@ void InfoCell::SetData(const Value& row) {
   auto config = QVSDKConfigManager::ShareInstance().SdkOnlineConfig();
   bool recommended = name == "追踪" && config && config->showTracking == "1";
   noNeedLabel_->SetText(recommended ? kRecommended : kNotRequired);
-  noNeedLabel_->SetBackgroundColor(recommended ? Color::FromRgb255(85, 205, 91)
-                                               : Color::White(0.667));
+  noNeedLabel_->SetBackgroundColor(recommended ? SdkTheme::kRecommendedFill : SdkTheme::kMutedFill);
   nameLabel_->SetText(name);
   tipsLabel_->SetText(Text(row, "tips"));
   switch (base::Utf16Length(name)) {

@@ -12,6 +12,7 @@
 #include "accountsdk/ui/image_extension.h"
 #include "accountsdk/ui/panel_factory.h"
 #include "accountsdk/ui/qv_base_view.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "accountsdk/ui/view_manage.h"
 #include "base/logging.h"
 #include "platform/phone/application.h"
@@ -42,7 +43,7 @@ using platform::vendors::OneTapPageConfig;
 using platform::vendors::Registry;
 
 constexpr const char* kBundle = "quorvelbundle.bundle/Contents/Resources/";
-const Color kSecondary = Color::FromRgb255(128, 130, 153);
+const Color kSecondary = SdkTheme::kSecondaryText;
 const Color kAccent = Color::FromRgb255(102, 69, 234);
 const Color kJyGrey = Color::FromRgb255(128, 128, 128);
 
@@ -360,7 +361,7 @@ std::shared_ptr<View> JYManage::GetCustomeView() {
   other->TitleLabel()->SetFont(Font::System(15));
   AttributedString title(kOtherLoginTitle);
   TextAttributes underlined;
-  underlined.color = ImageExtension::GreyMode() ? kJyGrey : Color::FromRgb255(123, 112, 255);
+  underlined.color = SdkTheme::LinkText();
   underlined.underline = true;
   title.AddAttributes({0, title.Length()}, underlined);
   other->SetAttributedTitle(title, platform::phone::kControlStateNormal);
