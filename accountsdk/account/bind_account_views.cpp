@@ -28,8 +28,6 @@ namespace {
 constexpr Color kOrange = SdkTheme::kCodeText;
 constexpr Color kPurple = Color::FromRgb255(102, 69, 234);
 constexpr Color kLineGrey = Color::FromRgb255(218, 218, 218);
-constexpr int64_t kUnticked = 1;
-constexpr int64_t kTicked = 2;
 
 std::shared_ptr<Label> SeparatorLine() {
   auto line = std::make_shared<Label>();
@@ -239,17 +237,16 @@ void BindAccount2View::CreateViews() {
   bindBtn_->TitleLabel()->SetFont(Font::System(16));
   bindBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { RegisterBtnClick(); });
   AddSubview(bindBtn_);
-  checkBtn_ = Button::Make();
+  checkBtn_ = CheckBoxButton::Make("阅读并同意", 20, Font::System(15), Color::Black(),
+                                   "ic_check_normal", "ic_check_click");
   checkBtn_->SetIdentifier(ElementId("check"));
-  checkBtn_->SetBackgroundImage(BundleImage("ic_check_normal"), kControlStateNormal);
-  checkBtn_->SetTag(kUnticked);
   checkBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { CheckBtnClick(); });
   AddSubview(checkBtn_);
-  readLabel_ = std::make_shared<Label>();
-  readLabel_->SetText("阅读并同意" + std::string(22, ' ') + "和");
-  readLabel_->SetTextColor(Color::Black());
-  readLabel_->SetFont(Font::System(15));
-  AddSubview(readLabel_);
+  andLabel_ = std::make_shared<Label>();
+  andLabel_->SetText("和");
+  andLabel_->SetTextColor(Color::Black());
+  andLabel_->SetFont(Font::System(15));
+  AddSubview(andLabel_);
   protocolBtn_ = AccountPanels::Link("《用户协议》", kPurple, 14);
   protocolBtn_->SetIdentifier(ElementId("protocol"));
   protocolBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { ProtocolBtnClick(); });
@@ -273,10 +270,9 @@ void BindAccount2View::Layout() {
   codeText_->SetFrame({80, 140, 140, 40});
   codeBtn_->SetFrame({230, 146, 71, 28});
   line1_->SetFrame({40, 180, 270, 1});
-  checkBtn_->SetFrame({30, 205, 20, 20});
-  readLabel_->SetFrame({55, 200, 290, 30});
-  protocolBtn_->SetFrame({125, 200, 100, 30});
-  privacyBtn_->SetFrame({230, 200, 100, 30});
+  CheckBoxButton::LayOutLine(
+      {30, 200}, 30, 310,
+      {checkBtn_.get(), protocolBtn_.get(), andLabel_.get(), privacyBtn_.get()});
   bindBtn_->SetFrame({93, 250, 163, 40});
   termsBtn_->SetFrame({75, 294, 200, 24});
 }
@@ -316,12 +312,7 @@ void BindAccount2View::StartTimer() {
   });
 }
 
-void BindAccount2View::CheckBtnClick() {
-  const bool tick = checkBtn_->Tag() == kUnticked;
-  checkBtn_->SetTag(tick ? kTicked : kUnticked);
-  checkBtn_->SetBackgroundImage(BundleImage(tick ? "ic_check_click" : "ic_check_normal"),
-                                kControlStateNormal);
-}
+void BindAccount2View::CheckBtnClick() { checkBtn_->Toggle(); }
 
 void BindAccount2View::OpenText(int32_t type, const char* name) {
   if (auto panel = PanelFactory::Current().MakeShowProtocolView(1, type, name)) {
@@ -345,7 +336,7 @@ void BindAccount2View::RegisterBtnClick() {
     SdkNotice::Toast(kBadCode, 1.5);
     return;
   }
-  if (checkBtn_->Tag() != kTicked) {
+  if (!checkBtn_->Ticked()) {
     SdkNotice::Toast(kAgree, 1.5);
     return;
   }

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "accountsdk/ui/check_box_button.h"
 #include "accountsdk/ui/keyboard_tool_bar.h"
 #include "accountsdk/ui/qv_form_view.h"
 #include "platform/phone/secret.h"
@@ -120,8 +121,9 @@ class BindAccount2View : public QVFormView {
   std::shared_ptr<QVTextField> codeText_;
   std::shared_ptr<platform::phone::Button> codeBtn_;
   std::shared_ptr<platform::phone::Button> bindBtn_;
-  std::shared_ptr<platform::phone::Button> checkBtn_;
-  std::shared_ptr<platform::phone::Label> readLabel_;
+  // The box with its sentence, then the links and "和" beside it.
+  std::shared_ptr<CheckBoxButton> checkBtn_;
+  std::shared_ptr<platform::phone::Label> andLabel_;
   std::shared_ptr<platform::phone::Button> protocolBtn_;
   std::shared_ptr<platform::phone::Button> privacyBtn_;
   std::shared_ptr<platform::phone::Button> termsBtn_;

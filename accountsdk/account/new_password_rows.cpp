@@ -33,7 +33,8 @@ std::shared_ptr<QVTextField> NewPasswordRows::MakeRow(QVBaseView& panel, Row& ro
   row.shown = false;
   row.eye = Button::Make();
   row.eye->SetIdentifier(std::string(panel.ClassName()) + "." + eyeElement);
-  row.eye->SetBackgroundImage(QVBaseView::BundleImage("light_password_hide"), kControlStateNormal);
+  // The eye is the button's own image (not its background), so the button shows what it does.
+  row.eye->SetImage(QVBaseView::BundleImage("light_password_hide"), kControlStateNormal);
   row.eye->AddTarget(kControlEventTouchUpInside,
                      [this, confirmation](Control&) { ToggleShown(confirmation); });
   panel.AddSubview(row.eye);
@@ -78,7 +79,7 @@ void NewPasswordRows::Detach() {
 void NewPasswordRows::ToggleShown(bool confirmation) {
   Row& row = confirmation ? confirmRow_ : fieldRow_;
   QVTextField* field = confirmation ? confirm_.get() : field_.get();
-  row.eye->SetBackgroundImage(
+  row.eye->SetImage(
       QVBaseView::BundleImage(row.shown ? "light_password_hide" : "light_password_show"),
       kControlStateNormal);
   field->SetSecureTextEntry(row.shown);

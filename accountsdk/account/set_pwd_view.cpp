@@ -49,19 +49,16 @@ void SetPwdView::CreateViews() {
 
   rows_.Build(*this, this, "请输入新密码", "请确认新密码");
 
-  checkBtn_ = Button::Make();
+  checkBtn_ = CheckBoxButton::Make("阅读并同意", 20, Font::System(14), SdkTheme::kSecondaryText);
   checkBtn_->SetIdentifier(ElementId("check"));
-  checkBtn_->SetImage(BundleImage("light_selce_nor"), kControlStateNormal);
-  checkBtn_->SetTag(1);
   checkBtn_->AddTarget(kControlEventTouchUpInside, [this](Control&) { CheckBtnClick(); });
   AddSubview(checkBtn_);
 
-  readLabel_ = std::make_shared<Label>();
-  readLabel_->SetText("阅读并同意" + std::string(22, ' ') + "和");
-  readLabel_->SetTextColor(SdkTheme::kSecondaryText);
-  readLabel_->SetFont(Font::System(14));
-  readLabel_->SetTextAlignment(TextAlignment::Left);
-  AddSubview(readLabel_);
+  andLabel_ = std::make_shared<Label>();
+  andLabel_->SetText("和");
+  andLabel_->SetTextColor(SdkTheme::kSecondaryText);
+  andLabel_->SetFont(Font::System(14));
+  AddSubview(andLabel_);
 
   auto link = [this](const char* element, const char* title, std::function<void()> click) {
     auto button = Button::Make();
@@ -94,20 +91,14 @@ void SetPwdView::Layout(bool landscape) {
   tipLabel_->SetFrame({x, landscape ? 70.0 : 90.0, rowWidth, 50});
   rows_.Layout(x, landscape ? 122 : 152, rowWidth, rowHeight, landscape ? 12 : 13);
   const double row = landscape ? 225 : 260;
-  checkBtn_->SetFrame({x + 12, row + 5, 20, 20});
-  readLabel_->SetFrame({x + 37, row, 250, 30});
-  protocolBtn_->SetFrame({x + 107, row, 90, 30});
-  privacyBtn_->SetFrame({x + 212, row, 90, 30});
+  CheckBoxButton::LayOutLine(
+      {x + 12, row}, 30, rowWidth - 12,
+      {checkBtn_.get(), protocolBtn_.get(), andLabel_.get(), privacyBtn_.get()});
   submitBtn_->SetFrame({x, landscape ? 260.0 : 300.0, rowWidth, rowHeight});
   submitBtn_->GetLayer().cornerRadius = rowHeight / 2;
 }
 
-void SetPwdView::CheckBtnClick() {
-  const bool tick = checkBtn_->Tag() == 1;
-  checkBtn_->SetTag(tick ? 2 : 1);
-  checkBtn_->SetImage(BundleImage(tick ? "light_selce_pre" : "light_selce_nor"),
-                      kControlStateNormal);
-}
+void SetPwdView::CheckBtnClick() { checkBtn_->Toggle(); }
 
 void SetPwdView::ProtocolBtnClick() {
   auto panel = PanelFactory::Current().MakeShowProtocolView(1, 3, "license");

@@ -20,6 +20,7 @@
 #include "accountsdk/account/new_password_rows.h"
 #include "accountsdk/foundation/config/quorvel_callback_delegate.h"
 #include "accountsdk/foundation/stores/login_call_back_bean.h"
+#include "accountsdk/ui/check_box_button.h"
 #include "accountsdk/ui/qv_form_view.h"
 #include "platform/phone/button.h"
 #include "platform/phone/label.h"
@@ -61,8 +62,9 @@ class SetPwdView : public QVFormView {
   QuorvelCallBackDelegate* delegateCallback_ = nullptr;
   std::shared_ptr<platform::phone::Label> tipLabel_;
   NewPasswordRows rows_;
-  std::shared_ptr<platform::phone::Button> checkBtn_;
-  std::shared_ptr<platform::phone::Label> readLabel_;
+  // The box with its sentence, then the links and "和" beside it.
+  std::shared_ptr<CheckBoxButton> checkBtn_;
+  std::shared_ptr<platform::phone::Label> andLabel_;
   std::shared_ptr<platform::phone::Button> protocolBtn_;
   std::shared_ptr<platform::phone::Button> privacyBtn_;
   std::shared_ptr<platform::phone::Button> submitBtn_;

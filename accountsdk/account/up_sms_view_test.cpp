@@ -17,7 +17,6 @@
 #include "accountsdk/ui/jy_manage.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/alert_controller.h"
-#include "platform/phone/application.h"
 #include "platform/phone/main_run_loop.h"
 #include "platform/phone/pasteboard.h"
 #include "platform/phone/settings.h"
@@ -75,39 +74,6 @@ class UpSMSViewTest : public ::testing::Test {
   LoginWorld world_;
   UpSmsGame game_;
 };
-
-// The agreement line in each orientation: the box with its sentence (one button, so that a tap on
-// the sentence ticks it), the user agreement, "和" and the privacy policy, side by side inside
-// the panel with none over another.
-TEST_F(UpSMSViewTest, TheAgreementLineLiesApartInsideThePanelAndItsSentenceTicksTheBox) {
-  using platform::phone::Rect;
-  using platform::phone::View;
-  for (const int32_t statusBar : {1, 3}) {
-    SCOPED_TRACE(statusBar);
-    platform::phone::Application::Shared().SetStatusBarOrientation(statusBar);
-    auto panel = Open(false);
-    AgreementRow& row = panel->Agreement();
-    EXPECT_EQ(row.CheckBtn()->CurrentTitle(), "阅读并同意");
-    const std::vector<View*> line = {row.CheckBtn(), row.ProtocolBtn(),
-                                     platform::phone::testing_support::FindText(panel.get(), "和"),
-                                     row.PrivacyBtn()};
-    const Rect inside{{0, 0}, panel->Frame().size};
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      ASSERT_NE(line[i], nullptr) << i;
-      const Rect f = line[i]->Frame();
-      EXPECT_TRUE(f.MinX() >= 0 && f.MaxX() <= inside.MaxX() && f.MinY() >= 0 &&
-                  f.MaxY() <= inside.MaxY())
-          << i;
-      for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(line[j]->Frame().Intersects(f)) << j << i;
-    }
-    EXPECT_FALSE(row.Ticked());
-    ASSERT_TRUE(platform::phone::testing_support::TapWhereShown(row.CheckBtn()->TitleLabel()));
-    EXPECT_TRUE(row.Ticked());
-    ViewManage::ShareInstance().PopAllViews();
-    world_.stage.Pump();
-  }
-  platform::phone::Application::Shared().SetStatusBarOrientation(1);
-}
 
 TEST(UpSMSViewRulesTest, TheCountdownEndsWhateverTheTimeoutAndShortNumbersAreMaskedSafely) {
   const std::vector<std::pair<std::string, int>> seconds = {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "accountsdk/ui/qv_base_view.h"
 #include "platform/phone/label.h"
@@ -31,8 +32,12 @@ CheckBoxButton::CheckBoxButton() : box_(std::make_shared<ImageView>()) {
 }
 
 std::shared_ptr<CheckBoxButton> CheckBoxButton::Make(const std::string& sentence, double box,
-                                                     const Font& font, Color color) {
+                                                     const Font& font, Color color,
+                                                     std::string unticked, std::string ticked) {
   auto check = std::make_shared<CheckBoxButton>();
+  check->unticked_ = std::move(unticked);
+  check->ticked_ = std::move(ticked);
+  check->SetTicked(false);
   check->SetTitle(sentence, kControlStateNormal);
   check->SetTitleColor(color, kControlStateNormal);
   check->TitleLabel()->SetFont(font);
@@ -43,7 +48,7 @@ std::shared_ptr<CheckBoxButton> CheckBoxButton::Make(const std::string& sentence
 
 void CheckBoxButton::SetTicked(bool ticked) {
   SetTag(ticked ? 2 : 1);
-  box_->SetImage(QVBaseView::BundleImage(ticked ? "light_selce_pre" : "light_selce_nor"));
+  box_->SetImage(QVBaseView::BundleImage(ticked ? ticked_ : unticked_));
 }
 
 void CheckBoxButton::SetBoxSide(double side) {

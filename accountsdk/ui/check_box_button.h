@@ -27,9 +27,12 @@ class CheckBoxButton : public platform::phone::Button {
   static constexpr double kMinFont = 10;
 
   CheckBoxButton();
+  // The box's images are the bundle's `unticked` and `ticked`.
   static std::shared_ptr<CheckBoxButton> Make(const std::string& sentence, double box,
                                               const platform::phone::Font& font,
-                                              platform::phone::Color color);
+                                              platform::phone::Color color,
+                                              std::string unticked = "light_selce_nor",
+                                              std::string ticked = "light_selce_pre");
 
   bool Ticked() const { return Tag() == 2; }
   void SetTicked(bool ticked);
@@ -50,6 +53,8 @@ class CheckBoxButton : public platform::phone::Button {
  private:
   std::shared_ptr<platform::phone::ImageView> box_;
   double side_ = 20;
+  std::string unticked_ = "light_selce_nor";
+  std::string ticked_ = "light_selce_pre";
 };
 
 }  // namespace accountsdk

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "accountsdk/account/bind_account_views.h"
+#include "accountsdk/account/set_pwd_view.h"
 #include "accountsdk/facade/facade_panels.h"
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/ui/contact_gm_view.h"
@@ -85,6 +87,9 @@ std::vector<PanelCase> Panels() {
          return f.MakeUpstreamSmsView("QV123456", "13800000000", "10690000", true, "300");
        }},
       {"UseAccountBindView", [](auto& f) { return f.MakeUseAccountBindView(); }},
+      {"SetPwdView", [](auto&) { return QVBaseView::Create<accountsdk::SetPwdView>(); }},
+      {"BindAccount2View",
+       [](auto&) { return QVBaseView::Create<accountsdk::BindAccount2View>(); }},
       // Compliance.
       {"ProtocolPrivacyPopView", order(PanelOrder::kProtocolPrivacyPopView)},
       {"ShowProtocolView", order(PanelOrder::kShowProtocolView)},
