@@ -62,8 +62,9 @@ constexpr Screen kScreens[] = {MENU_CRAWL(CRAWL_SCREEN) LEVEL_CRAWL(CRAWL_SCREEN
 
 // The states the crawl reaches: the lists' State column.
 constexpr const char* kStates[] = {
-    "start",     "menu",    "level",        "resumable", "leaving",          "tutorial",
-    "signed-in", "results", "round-report", "round-2",   "campaign-results", "campaign"};
+    "start",        "menu",    "level",        "resumable", "leaving",          "tutorial",
+    "signed-in",    "results", "round-report", "round-2",   "campaign-results", "campaign",
+    "stage-auction"};
 
 struct Language {
   const char* code;    // of the game's language files
@@ -85,7 +86,8 @@ struct Part {
 };
 const Part kParts[] = {
     {"menus", {"start", "menu", "level", "resumable", "leaving", "tutorial", "signed-in"}},
-    {"campaign", {"round-2", "campaign", "round-report", "results", "campaign-results"}},
+    {"campaign",
+     {"round-2", "campaign", "stage-auction", "round-report", "results", "campaign-results"}},
 };
 
 struct Crawl {
@@ -102,11 +104,17 @@ std::vector<Crawl> Crawls() {
 }
 
 // The screens a player leaves by going through them rather than by a close button: the control
-// pressed, each time the screen has answered (or after 10 s), until the screen has gone. The
-// falling-price auction's one button starts it, buys once the player can pay the price it has
-// fallen to (or another does) and, once sold, closes it.
-const std::map<std::string_view, std::string_view> kWaysOut = {
-    {"campaign falling price", "LotAuction(Clone)/Main"},
+// pressed, each time the screen has answered (or after 10 s), until the screen has gone; after
+// its first press, only once the text of `until` shows, when it has one. The falling-price
+// auction's one button starts it, buys while the price falls and, once sold, closes it: the
+// player starts it and waits for the sale ("Sold."), so that another participant buys and the
+// player keeps the money the stage auction after it asks for.
+struct WayOut {
+  std::string_view control;
+  const char* until = nullptr;  // a localisation key
+};
+const std::map<std::string_view, WayOut> kWaysOut = {
+    {"campaign falling price", {"LotAuction(Clone)/Main", "campaign.lot.sold"}},
 };
 // How many times as fast as real time the game's time runs on a way out.
 constexpr float kWayOutPace = 4.0f;
@@ -222,12 +230,26 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
       name = path.substr(0, mark);
       nth = std::stoul(path.substr(mark + 1));
     }
+    // "@path" is a drawn element that is no control of its own: pressed where it shows, the
+    // screen under it takes the press (a site on the stage auction's map).
+    const bool drawn = name.starts_with('@');
+    if (drawn) name.erase(0, 1);
     // A control's image and its label are elements of one control: counted once.
-    const auto find = [&name, nth](const base::ScreenRecord& record) {
+    const auto find = [&name, nth, drawn](const base::ScreenRecord& record) {
       std::optional<base::ScreenElement> found;
       std::set<std::pair<std::string, int32_t>> seen;
       for (const base::ScreenElement& e : record.elements) {
-        if (!e.control || !e.reachable || e.visible.Empty()) continue;
+        if (e.visible.Empty()) continue;
+        if (drawn) {
+          if (!(e.path == name || e.path.ends_with("/" + name))) continue;
+          seen.insert({e.layer, e.id});
+          if (seen.size() == nth) {
+            found = e;
+            break;
+          }
+          continue;
+        }
+        if (!e.control || !e.reachable) continue;
         const std::string& at = e.control->path;
         if (!(at == name || at.ends_with("/" + name))) continue;
         seen.insert({e.layer, e.control->id});
@@ -284,14 +306,40 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
       }
       return shown;
     };
+    const auto controls = [](const base::ScreenRecord& record) {
+      std::set<std::string> reachable;
+      for (const base::ScreenElement& e : record.elements) {
+        if (e.control && e.reachable && !e.visible.Empty()) reachable.insert(e.control->path);
+      }
+      return reachable;
+    };
     while (!presses.empty()) {
       const std::size_t end = presses.find(';');
-      const std::set<std::string> before = values(game.Record());
-      Press(game, std::string(presses.substr(0, end)));
-      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-      while (std::ranges::includes(before, values(game.Record())) &&
-             std::chrono::steady_clock::now() < until) {
-        game.Frames(5);
+      const std::string press(presses.substr(0, end));
+      const base::ScreenRecord first = game.Record();
+      Press(game, press);
+      if (press.starts_with('@')) {
+        // A drawn element answers in the screen's own time (a site on the stage auction's map
+        // only on the player's turn): pressed again each second until a control shows that did
+        // not before, at most 30 s of real time.
+        const std::set<std::string> before = controls(first);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        auto again = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (std::ranges::includes(before, controls(game.Record())) &&
+               std::chrono::steady_clock::now() < until) {
+          game.Frames(5);
+          if (std::chrono::steady_clock::now() >= again) {
+            Press(game, press);
+            again = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+          }
+        }
+      } else {
+        const std::set<std::string> before = values(first);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::ranges::includes(before, values(game.Record())) &&
+               std::chrono::steady_clock::now() < until) {
+          game.Frames(5);
+        }
       }
       presses = end == std::string_view::npos ? std::string_view() : presses.substr(end + 1);
     }
@@ -380,15 +428,17 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
   // Back to the screen the state starts at, as a player goes back: a close button, else Escape
   // (an OK may confirm what the screen asks, as leaving the game); from the start screen, to the
   // menu again.
-  // `wayOut` is the control of the screen's own way out (kWaysOut), pressed while it shows, for
+  // `out` is the control of the screen's own way out (kWaysOut), pressed while it shows, for
   // at most two minutes of real time (an auction runs in real time, slower on a loaded machine).
   // The screen's shots are taken by then: meanwhile the game's time runs four times as fast as
   // real time, each frame the step it would be, so that the way out does not wait on the clock;
   // and a look at the screen between the presses waits at most a second for it to hold still
   // (an auction's screen never does while it runs).
-  void Return(ScreenDriver& game, const Home& home, std::string_view wayOut = {}) {
+  void Return(ScreenDriver& game, const Home& home, const WayOut& out = {}) {
+    const std::string_view wayOut = out.control;
     const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     if (!wayOut.empty()) game.Pace(kWayOutPace);
+    bool pressed = false;
     while (!wayOut.empty() && std::chrono::steady_clock::now() < until) {
       const base::ScreenRecord record = Settled(game, 1.0);
       if (home.reached(record) ||
@@ -397,7 +447,9 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
           })) {
         break;
       }
+      if (pressed && out.until != nullptr && record.FindText(Say(out.until)) == nullptr) continue;
       PressAndWait(game, wayOut);
+      pressed = true;
     }
     if (!wayOut.empty()) game.Pace(1.0f);
     for (int attempt = 0; attempt < 4; ++attempt) {
@@ -456,7 +508,7 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
         crawled_.insert(screen.title);
         if (screen.opener[0] != '\0' && home && &screen != last) {
           const auto out = kWaysOut.find(screen.title);
-          Return(game, *home, out == kWaysOut.end() ? std::string_view() : out->second);
+          Return(game, *home, out == kWaysOut.end() ? WayOut() : out->second);
         }
       } catch (const testing_support::ScreenDriverError& e) {
         ADD_FAILURE() << screen.title << " / " << code() << ": not crawled: " << e.what();
@@ -669,6 +721,8 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
       CrawlState(game, "campaign",
                  HomeAsNow(game, {Say("common.back"), Say("common.close"), Say("common.ok"), "X"}),
                  true);
+      // The stage auction, left open by the last screen, as the player goes on in it.
+      CrawlState(game, "stage-auction", std::optional<Home>());
       Close(game);
     });
     for (const auto& [state, scene] :

@@ -30,11 +30,13 @@
 // frontend/util/screen_lists.h): the round report with made-up data; a campaign in its second
 // round from its start (the summary of the year, the round's level menu, the screen with its
 // welcome hint, then the screen once the hint is answered); and from there each tile's panel
-// (the hub, the bank and its loans, the offers, the auctions, the card game) and the artifacts,
-// then what a panel's entries open (the bank's loan form, an offer chosen, the card game's table
+// (the hub, the bank and its loans, the offers, the auctions, the card game), the artifacts, the
+// gallery and the records, then what a panel's entries open (the bank's loan form, an offer
+// chosen, the hub's round results, the card game's table
 // before its stake is paid, the parcel's falling-price auction, left once the parcel is sold, and
-// last the stage auction, which a player leaves only by holding it); the campaign's results
-// after its closing ceremony, with made-up participants.
+// last the stage auction, which a player leaves only by holding it); in that stage auction, past
+// its opening message and help, the question a free site pressed asks (a ConfirmDialog); the
+// campaign's results after its closing ceremony, with made-up participants.
 // clang-format off
 #define CAMPAIGN_CRAWL(C) \
   C("round report",       "Campaign", "round-report", "") \
@@ -48,10 +50,14 @@
   C("campaign auctions",  "Campaign", "campaign", "Panels/Auction") \
   C("campaign card game", "Campaign", "campaign", "Panels/Cards") \
   C("campaign artifacts", "Campaign", "campaign", "CampaignScreen/Artifacts") \
+  C("campaign gallery",   "Campaign", "campaign", "CampaignScreen/Gallery") \
+  C("campaign records",   "Campaign", "campaign", "Panels/Records") \
   C("campaign loan form", "Campaign", "campaign", "Panels/Bank;Entries/Entry(Clone)#1") \
   C("campaign offer chosen", "Campaign", "campaign", "Panels/Offers;Entries/Entry(Clone)#1") \
+  C("campaign round results", "Campaign", "campaign", "Panels/Hub;Entries/Entry(Clone)#2") \
   C("campaign card play", "Campaign", "campaign", "Panels/Cards;Entries/Entry(Clone)#1") \
   C("campaign falling price", "Campaign", "campaign", "Panels/Auction;Entries/Entry(Clone)#3") \
   C("campaign stage auction", "Campaign", "campaign", "Panels/Auction;Entries/Entry(Clone)#1") \
+  C("campaign stage claim", "Campaign", "stage-auction", "StageAuction(Clone)/Message/Continue;StageAuction(Clone)/Message/Next;StageAuction(Clone)/Message/Start;@StageMarker(Clone)/Free") \
   C("campaign results",   "Campaign", "campaign-results", "")
 // clang-format on

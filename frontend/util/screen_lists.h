@@ -39,10 +39,12 @@
 //   its first round played, as the developer menu's quick campaign starts it: the campaign screen
 //   as it opens, each screen opened from the one before) and "campaign" (that campaign screen once
 //   its opening screens are answered, each screen opened from it and closed again, but for the
-//   last, which the player does not leave);
+//   last, which the player does not leave), "stage-auction" (that last screen, the stage
+//   auction, as the player goes on in it: each screen opened from the one before);
 // - Opener: the controls a player presses from the state, in order, each by the end of its
 //   object path, split by ';' ("" for the state's own screen); "path#n" is the n-th control of
-//   that path as drawn, for the rows of a list that share one name.
+//   that path as drawn, for the rows of a list that share one name; "@path" is a drawn element
+//   that is no control of its own, pressed where it shows (the screen under it takes the press).
 //
 // Views that a scene or prefab of the game creates need no line to pass the check
 // (apps/game/view_openers_test.cpp); every other view of the front end needs one of the two, so

@@ -58,9 +58,13 @@ using namespace platform::engine;
 Ref<GameObject> BuildConfirmDialogPrefab() {
   Ref<GameObject> root = Child(nullptr, "ConfirmDialog");
   StretchOver(root);
-  // Dims the screen and takes its taps while the question is open.
-  root->AddComponent<Image>()->SetColor(Color(0, 0, 0, 0.5f));
   Ref<ConfirmDialog> dialog = root->AddComponent<ConfirmDialog>();
+  // Dims the screen and takes its taps while the question is open; a layer of its own under the
+  // window, so that the question and its buttons stand on the window's opaque face, not on the
+  // see-through dimming.
+  Ref<GameObject> blocker = Child(root, "Blocker");
+  StretchOver(blocker);
+  blocker->AddComponent<Image>()->SetColor(Color(0, 0, 0, 0.5f));
 
   Ref<GameObject> window = Child(root, "Window");
   PlaceCentred(window, {0, 0}, {900, 420});

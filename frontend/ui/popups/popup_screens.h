@@ -9,7 +9,7 @@
 // clang-format off
 #define POPUP_SCREENS(S) \
   S("UI/Popups/GlobalPopup", "Title", "offline start") \
-  S("UI/Popups/ConfirmDialog", "Campaign", "") \
+  S("UI/Popups/ConfirmDialog", "Campaign", "stage auction, a free site pressed") \
   S("UI/Popups/FingerPointer", "Campaign", "first round") \
   S("UI/Popups/HintQueue", "Campaign", "first round") \
   S("UI/Popups/CloudSaveNotice", "Menu", "signed in")
