@@ -592,6 +592,63 @@ TEST_F(WindowTest, FramesKeptFromBeforeShowWhatAFullDrawShows) {
   expectAsFullDraw();
 }
 
+// An item that changes every frame (a drifting cloud) ahead of steady ones in the list: the
+// steady ones it does not touch are kept too, and it is drawn alone over them; once it drifts
+// over one drawn after it, that one is drawn after it again, as a full draw has it.
+TEST_F(WindowTest, AChangingItemLeavesTheSteadyOnesAfterItKeptWhileItTouchesNone) {
+  const Color32 red(220, 30, 30, 255);
+  const Color32 green(30, 200, 60, 255);
+  const Color32 blue(40, 60, 220, 255);
+  const Color32 white(250, 250, 250, 255);
+  MakeCamera();
+  auto ground = MakeSprite("Ground", green, blue, {0, -3});
+  ground->transform()->SetLocalScale({12, 3, 1});
+  ground->SetSortingOrder(-5);
+  auto cloud = MakeSprite("Cloud", white, white, {-3, 3.5f});
+  cloud->SetSortingOrder(-4);
+  auto rock = MakeSprite("Rock", red, red, {2, -2});
+  rock->SetSortingOrder(-3);
+  auto line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+  line->SetPositions({{-5, -1, 0}, {5, -2, 0}});
+  line->startWidth = line->endWidth = 0.2f;
+  line->SetSortingOrder(-2);
+  SdlRenderer& renderer = player().renderer();
+  Vector3 at(-3, 3.5f, 0);
+  const auto drift = [&](Vector3 by) {
+    at = at + by;
+    cloud->transform()->SetPosition(at);
+    Frames(1);
+  };
+  const auto expectAsFullDraw = [&] {
+    const DecodedImage kept = renderer.ReadScreen();
+    renderer.SetKeepsUnchanged(false);
+    Frames(1);
+    const DecodedImage full = renderer.ReadScreen();
+    renderer.SetKeepsUnchanged(true);
+    ASSERT_EQ(kept.width, full.width);
+    EXPECT_TRUE(kept.rgba == full.rgba);
+  };
+  const auto draws = [&] {
+    const SdlRenderer::Stats& s = renderer.stats();
+    return s.geometryCalls + s.copyCalls;
+  };
+
+  for (int i = 0; i < SdlRenderer::kSteadyFrames + 2; ++i) drift({0.01f, 0, 0});
+  const int64_t before = draws();
+  drift({0.01f, 0, 0});
+  EXPECT_EQ(draws() - before, 1);  // the cloud alone
+  expectAsFullDraw();
+
+  // Down over the rock (drawn after it) and on past it: exact at every step.
+  const Vector3 rockAt(2, -2, 0);
+  const Vector3 step = (rockAt - at) * 0.125f;
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    drift(step);
+    expectAsFullDraw();
+  }
+}
+
 // While the camera pans, its steady items come from a texture larger than the view, shifted by
 // whole pixels: a pan of whole pixels shows exactly what a full draw shows, also past the
 // texture's margin (where the band the view uncovers is drawn); a pan of fractions shows the

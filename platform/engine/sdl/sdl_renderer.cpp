@@ -94,6 +94,10 @@ struct SdlItemRecord {
   std::u32string glyphs;
   // Frames in a row it was the same as in the frame before.
   int32_t sameFrames = 0;
+  // The box round its vertices in the world, found when first needed after a change.
+  bool boxed = false;
+  Vector3 low;
+  Vector3 high;
 };
 
 // Where a camera's list lands: the mapping, the viewport, the background, the target's size.
@@ -106,7 +110,7 @@ struct SdlRenderer::Layer {
   SDL_Texture* texture = nullptr;
   int32_t width = 0;
   int32_t height = 0;
-  std::size_t kept = 0;   // leading items the texture holds
+  KeptSet kept;           // the items the texture holds
   bool seen = false;      // in the frame being drawn
   int32_t panFrames = 0;  // frames in a row the camera moved in its place alone
   // While the camera pans: the steady items drawn once, with a margin all round, into a texture
@@ -114,7 +118,7 @@ struct SdlRenderer::Layer {
   SDL_Texture* pan = nullptr;
   int32_t panWidth = 0;
   int32_t panHeight = 0;
-  std::size_t panKept = 0;          // leading items the pan texture holds (0: none)
+  KeptSet panKept;                  // the items the pan texture holds
   SDL_Texture* panSpare = nullptr;  // where the pan texture moves when the view nears its edge
   ViewMapping panMap;               // the mapping it was drawn by, less its place in the texture
   SdlViewKey panKey{};              // the key of that mapping
@@ -128,7 +132,7 @@ struct SdlRenderer::Layer {
   // target's size, the viewport where it is on the target), scaled to where they lie now.
   SDL_Texture* zoom = nullptr;
   SDL_Texture* zoomSpare = nullptr;  // where a frame is drawn that becomes the next source
-  std::size_t zoomKept = 0;          // leading items it holds (0: none)
+  KeptSet zoomKept;                  // the items it holds
   ViewMapping zoomMap;               // the mapping it was drawn by
   SdlViewKey zoomKey{};              // the key of that mapping
   int32_t zoomWidth = 0;
@@ -220,6 +224,7 @@ bool Follow(SdlItemRecord& r, const DrawItem& item, int64_t fontGeneration) {
   r.indices = item.indices;
   r.glyphs = item.glyphs;
   r.sameFrames = 0;
+  r.boxed = false;
   return false;
 }
 
@@ -474,9 +479,9 @@ void SdlRenderer::RenderFrame(const FrameView& frame) {
     layer.seen = true;
     layers.push_back(keepsUnchanged_ ? &layer : nullptr);
     if (!keepsUnchanged_) {  // what the textures hold is not followed while off
-      layer.kept = 0;
-      layer.panKept = 0;
-      layer.zoomKept = 0;
+      layer.kept.clear();
+      layer.panKept.clear();
+      layer.zoomKept.clear();
     }
     same = FollowAll(layer.records, view.items, generation) && same;
     const SdlViewKey key = KeyOf(Mapping::ForCamera(view, w, h, sw, sh), view, w, h);
@@ -592,46 +597,166 @@ void SdlRenderer::DrawView(const CameraView& view, float tw, float th, float sw,
   if (!Intersect(all, wanted, viewport)) return;
   // The screen shows no alpha; a render texture keeps the colour's.
   const bool screen = SDL_GetRenderTarget(renderer_) == nullptr;
-  std::size_t from = 0;
+  const KeptSet* held = nullptr;
   if (layer != nullptr && screen && map.drawable && Clears(view)) {
-    from = DrawLayer(view, map, viewport, *layer);
+    held = DrawLayer(view, map, viewport, *layer);
   }
-  if (from == 0 && Clears(view)) ClearViewport(view, viewport, screen);
+  if (held == nullptr && Clears(view)) ClearViewport(view, viewport, screen);
   if (!map.drawable) return;
-  DrawItems(view, from, view.items.size(), map, viewport);
+  static const KeptSet kNone;
+  DrawItems(view, held != nullptr ? *held : kNone, false, map, viewport);
 }
 
-void SdlRenderer::DrawItems(const CameraView& view, std::size_t from, std::size_t to,
+void SdlRenderer::DrawItems(const CameraView& view, const KeptSet& set, bool held,
                             const Mapping& map, const SDL_Rect& viewport) {
-  for (std::size_t i = from; i < to && i < view.items.size(); ++i) {
-    DrawOne(view.items[i], map, viewport);
+  const std::size_t to = held ? std::min(set.size(), view.items.size()) : view.items.size();
+  for (std::size_t i = 0; i < to; ++i) {
+    if ((i < set.size() && set[i] != 0) == held) DrawOne(view.items[i], map, viewport);
   }
 }
 
-std::size_t SdlRenderer::DrawLayer(const CameraView& view, const Mapping& map,
-                                   const SDL_Rect& viewport, Layer& layer) {
-  // The leading items that stayed the same for kSteadyFrames, under a camera that did not move
-  // since the frame before (while it moves, each frame would draw the texture anew).
-  std::size_t steadyItems = 0;
-  while (steadyItems < layer.records.size()) {
-    const SdlItemRecord& r = layer.records[steadyItems];
-    if (r.sameFrames < kSteadyFrames || !r.knownTexture || !r.glyphs.empty()) break;
-    ++steadyItems;
+namespace {
+
+// A changing item with more vertices than this ends a kept set (its box is found each frame).
+constexpr std::size_t kMostBoxedVertices = 4096;
+
+bool Steady(const SdlItemRecord& r) {
+  return r.sameFrames >= SdlRenderer::kSteadyFrames && r.knownTexture && r.glyphs.empty();
+}
+
+// Pixels, left top inclusive, right bottom exclusive.
+struct PixelBox {
+  float x0 = kFarPixels;
+  float y0 = kFarPixels;
+  float x1 = -kFarPixels;
+  float y1 = -kFarPixels;
+  bool Empty() const { return x0 >= x1 || y0 >= y1; }
+  bool Meets(const PixelBox& o) const {
+    return !Empty() && !o.Empty() && x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
   }
-  if (steadyItems != layer.panKept) layer.panKept = 0;
+  void Add(const PixelBox& o) {
+    if (o.Empty()) return;
+    x0 = std::min(x0, o.x0);
+    y0 = std::min(y0, o.y0);
+    x1 = std::max(x1, o.x1);
+    y1 = std::max(y1, o.y1);
+  }
+};
+
+// Where the record's pixels can lie in the viewport: its world box mapped, one pixel more all
+// round (rasterising touches only pixels whose middle it covers).
+PixelBox BoxOf(SdlItemRecord& r, const ViewMapping& map, const SDL_Rect& viewport) {
+  if (!r.boxed) {
+    r.low = Vector3(kFarPixels, kFarPixels, kFarPixels);
+    r.high = Vector3(-kFarPixels, -kFarPixels, -kFarPixels);
+    for (const DrawVertex& v : r.vertices) {
+      r.low = Vector3(std::min(r.low.x, v.position.x), std::min(r.low.y, v.position.y),
+                      std::min(r.low.z, v.position.z));
+      r.high = Vector3(std::max(r.high.x, v.position.x), std::max(r.high.y, v.position.y),
+                       std::max(r.high.z, v.position.z));
+    }
+    r.boxed = true;
+  }
+  PixelBox box;
+  if (r.vertices.empty()) return box;
+  for (int k = 0; k < 8; ++k) {
+    const Vector3 c((k & 1) != 0 ? r.high.x : r.low.x, (k & 2) != 0 ? r.high.y : r.low.y,
+                    (k & 4) != 0 ? r.high.z : r.low.z);
+    const float x = map.ToX(c);
+    const float y = map.ToY(c);
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+      // Nowhere sensible: as if over the whole viewport.
+      return PixelBox{static_cast<float>(viewport.x), static_cast<float>(viewport.y),
+                      static_cast<float>(viewport.x + viewport.w),
+                      static_cast<float>(viewport.y + viewport.h)};
+    }
+    box.x0 = std::min(box.x0, x);
+    box.y0 = std::min(box.y0, y);
+    box.x1 = std::max(box.x1, x);
+    box.y1 = std::max(box.y1, y);
+  }
+  box.x0 = std::max(std::floor(box.x0) - 1.0f, static_cast<float>(viewport.x));
+  box.y0 = std::max(std::floor(box.y0) - 1.0f, static_cast<float>(viewport.y));
+  box.x1 = std::min(std::ceil(box.x1) + 1.0f, static_cast<float>(viewport.x + viewport.w));
+  box.y1 = std::min(std::ceil(box.y1) + 1.0f, static_cast<float>(viewport.y + viewport.h));
+  return box;
+}
+
+}  // namespace
+
+SdlRenderer::KeptSet SdlRenderer::SteadySet(const Mapping& map, const SDL_Rect& viewport,
+                                            Layer& layer) const {
+  KeptSet set;
+  std::size_t length = 0;  // up to the last kept item
+  PixelBox changing;       // where the changing items before lie
+  bool anyChanging = false;
+  for (SdlItemRecord& r : layer.records) {
+    if (Steady(r)) {
+      // An outline reaches past the vertices.
+      if (anyChanging && (r.outline != 0 || changing.Meets(BoxOf(r, map, viewport)))) break;
+      set.push_back(1);
+      length = set.size();
+    } else {
+      if (r.outline != 0 || r.vertices.size() > kMostBoxedVertices) break;
+      changing.Add(BoxOf(r, map, viewport));
+      anyChanging = true;
+      set.push_back(0);
+    }
+  }
+  set.resize(length);
+  return set;
+}
+
+bool SdlRenderer::Holds(const KeptSet& set, const Mapping& map, const SDL_Rect& viewport,
+                        Layer& layer) const {
+  if (set.empty() || set.size() > layer.records.size()) return false;
+  PixelBox changing;
+  bool anyChanging = false;
+  for (std::size_t i = 0; i < set.size(); ++i) {
+    SdlItemRecord& r = layer.records[i];
+    if (set[i] != 0) {
+      if (!Steady(r)) return false;
+      if (anyChanging && (r.outline != 0 || changing.Meets(BoxOf(r, map, viewport)))) {
+        return false;
+      }
+    } else {
+      if (r.outline != 0 || r.vertices.size() > kMostBoxedVertices) return false;
+      changing.Add(BoxOf(r, map, viewport));
+      anyChanging = true;
+    }
+  }
+  return true;
+}
+
+const SdlRenderer::KeptSet* SdlRenderer::DrawLayer(const CameraView& view, const Mapping& map,
+                                                   const SDL_Rect& viewport, Layer& layer) {
+  // The items that stayed the same for kSteadyFrames, under a camera that did not move since
+  // the frame before (while it moves, each frame would draw the texture anew).
+  const KeptSet steadyItems = SteadySet(map, viewport, layer);
+  if (steadyItems != layer.panKept) layer.panKept.clear();
   // A zoom's texture serves only the zoom it was drawn in, while none of its items changed.
-  if (layer.zoomFrames == 0 || steadyItems < layer.zoomKept) layer.zoomKept = 0;
-  const std::size_t steady = layer.keySameFrames >= 1 ? steadyItems : 0;
-  const std::size_t stillHeld = layer.kept;
-  if (steady < layer.kept) layer.kept = 0;  // one of them changed, or the camera moved
-  if (steady == 0) {
-    if (steadyItems == 0) return 0;
+  if (layer.zoomFrames == 0 ||
+      (!layer.zoomKept.empty() && !Holds(layer.zoomKept, map, viewport, layer))) {
+    layer.zoomKept.clear();
+  }
+  const bool still = layer.keySameFrames >= 1 && !steadyItems.empty();
+  // One of them changed, or the camera moved. As it starts to zoom, what the still texture
+  // holds may be the zoom's first source.
+  KeptSet stillHeld;
+  if (!still || steadyItems != layer.kept) {
+    if (!still && layer.zoomFrames > 0 && Holds(layer.kept, map, viewport, layer)) {
+      stillHeld = std::move(layer.kept);
+    }
+    layer.kept.clear();
+  }
+  if (!still) {
+    if (steadyItems.empty()) return nullptr;
     if (layer.zoomFrames > 0) {
       return DrawZoomed(view, map, viewport, layer, steadyItems, stillHeld);
     }
     return DrawPanned(view, map, viewport, layer, steadyItems);
   }
-  if (steady != layer.kept) {
+  if (layer.kept.empty()) {
     // Drawn into the texture as onto the screen: the background, then the items in order.
     const SDL_Rect& target = viewport;
     int tw = 0;
@@ -643,13 +768,13 @@ std::size_t SdlRenderer::DrawLayer(const CameraView& view, const Mapping& map,
           SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
       layer.width = tw;
       layer.height = th;
-      if (layer.texture == nullptr) return 0;
+      if (layer.texture == nullptr) return nullptr;
     }
-    if (SDL_SetRenderTarget(renderer_, layer.texture) != 0) return 0;
+    if (SDL_SetRenderTarget(renderer_, layer.texture) != 0) return nullptr;
     ClearViewport(view, target, true);
-    DrawItems(view, 0, steady, map, target);
+    DrawItems(view, steadyItems, true, map, target);
     SDL_SetRenderTarget(renderer_, nullptr);
-    layer.kept = steady;
+    layer.kept = steadyItems;
     layer.keptKey = layer.key;
     layer.keptMap = map;
     ++stats_.layerDraws;
@@ -660,7 +785,7 @@ std::size_t SdlRenderer::DrawLayer(const CameraView& view, const Mapping& map,
   SDL_SetTextureAlphaMod(layer.texture, 255);
   SDL_RenderCopy(renderer_, layer.texture, &viewport, &viewport);
   ++stats_.layerCopies;
-  return layer.kept;
+  return &layer.kept;
 }
 
 namespace {
@@ -686,15 +811,16 @@ ViewMapping PlacedAt(const ViewMapping& map, const SDL_Rect& viewport, int32_t x
 
 }  // namespace
 
-std::size_t SdlRenderer::DrawPanned(const CameraView& view, const Mapping& map,
-                                    const SDL_Rect& viewport, Layer& layer, std::size_t steady) {
+const SdlRenderer::KeptSet* SdlRenderer::DrawPanned(const CameraView& view, const Mapping& map,
+                                                    const SDL_Rect& viewport, Layer& layer,
+                                                    const KeptSet& steady) {
   // A camera that moves for a frame or two (a jump) is drawn in full; one that keeps moving
   // pans over a texture drawn once. Only its place may change: a zoom or a new viewport draws
   // in full until the camera stops.
-  if (layer.panFrames == 0) return 0;
+  if (layer.panFrames == 0) return nullptr;
   const bool fits = layer.panKept == steady && SameButPlace(layer.panKey, layer.key);
-  if (!fits) layer.panKept = 0;  // drawn at another scale, viewport or background
-  if (!fits && layer.panFrames < 2) return 0;
+  if (!fits) layer.panKept.clear();  // drawn at another scale, viewport or background
+  if (!fits && layer.panFrames < 2) return nullptr;
   const int32_t margin = kPanMargin;
   const int32_t w = viewport.w + 2 * margin;
   const int32_t h = viewport.h + 2 * margin;
@@ -707,7 +833,7 @@ std::size_t SdlRenderer::DrawPanned(const CameraView& view, const Mapping& map,
     const float py = Vector3::Dot(moved, map.up) * map.scaleY;
     if (!std::isfinite(px) || !std::isfinite(py) || std::abs(px) > kFarPixels ||
         std::abs(py) > kFarPixels) {
-      layer.panKept = 0;
+      layer.panKept.clear();
     } else {
       sx = static_cast<int32_t>(std::lround(px));
       sy = static_cast<int32_t>(std::lround(py));
@@ -719,20 +845,20 @@ std::size_t SdlRenderer::DrawPanned(const CameraView& view, const Mapping& map,
   const auto inside = [&](int32_t ax, int32_t ay) {
     return ax >= 0 && ay >= 0 && ax + viewport.w <= w && ay + viewport.h <= h;
   };
-  if (layer.panKept == 0 || !inside(x, y) || layer.panWidth != w || layer.panHeight != h) {
+  if (layer.panKept.empty() || !inside(x, y) || layer.panWidth != w || layer.panHeight != h) {
     SDL_Texture* target = TargetTexture(renderer_, layer.panSpare, w, h);
     layer.panSpare = nullptr;
-    if (target == nullptr) return 0;
+    if (target == nullptr) return nullptr;
     const SDL_Rect all{0, 0, w, h};
     // What the texture already holds moves with the view back to the middle; the rest (all of
     // it for a new texture) is drawn.
-    const bool keeps =
-        layer.panKept != 0 && layer.panWidth == w && layer.panHeight == h && layer.pan != nullptr;
+    const bool keeps = !layer.panKept.empty() && layer.panWidth == w && layer.panHeight == h &&
+                       layer.pan != nullptr;
     const int32_t dx = margin - x;
     const int32_t dy = margin - y;
     if (SDL_SetRenderTarget(renderer_, target) != 0) {
       SDL_DestroyTexture(target);
-      return 0;
+      return nullptr;
     }
     ClearViewport(view, all, true);
     const Mapping placed = keeps
@@ -753,10 +879,10 @@ std::size_t SdlRenderer::DrawPanned(const CameraView& view, const Mapping& map,
           kept.x > 0 ? SDL_Rect{0, kept.y, kept.x, kept.h}
                      : SDL_Rect{kept.x + kept.w, kept.y, w - kept.w, kept.h}};
       for (const SDL_Rect& band : bands) {
-        if (band.w > 0 && band.h > 0) DrawItems(view, 0, steady, placed, band);
+        if (band.w > 0 && band.h > 0) DrawItems(view, steady, true, placed, band);
       }
     } else {
-      DrawItems(view, 0, steady, placed, all);
+      DrawItems(view, steady, true, placed, all);
     }
     SDL_SetRenderTarget(renderer_, nullptr);
     if (keeps) {
@@ -786,7 +912,7 @@ std::size_t SdlRenderer::DrawPanned(const CameraView& view, const Mapping& map,
   const SDL_Rect from{x, y, viewport.w, viewport.h};
   SDL_RenderCopy(renderer_, layer.pan, &from, &viewport);
   ++stats_.panCopies;
-  return steady;
+  return &layer.panKept;
 }
 
 namespace {
@@ -830,19 +956,19 @@ bool ViewportNow(const ViewMapping& was, const ViewMapping& now, const SDL_Rect&
 
 }  // namespace
 
-std::size_t SdlRenderer::DrawZoomed(const CameraView& view, const Mapping& map,
-                                    const SDL_Rect& viewport, Layer& layer, std::size_t steady,
-                                    std::size_t stillHeld) {
+const SdlRenderer::KeptSet* SdlRenderer::DrawZoomed(const CameraView& view, const Mapping& map,
+                                                    const SDL_Rect& viewport, Layer& layer,
+                                                    const KeptSet& steady, KeptSet& stillHeld) {
   int tw = 0;
   int th = 0;
   SDL_GetRendererOutputSize(renderer_, &tw, &th);
-  const bool fits = layer.zoomKept > 0 && layer.zoom != nullptr && layer.zoomWidth == tw &&
+  const bool fits = !layer.zoomKept.empty() && layer.zoom != nullptr && layer.zoomWidth == tw &&
                     layer.zoomHeight == th && SameButZoom(layer.zoomKey, layer.key);
   if (!fits) {
-    layer.zoomKept = 0;
+    layer.zoomKept.clear();
     // The zoom's first frame: the still texture, as the frame before showed it, is the source.
-    if (stillHeld > 0 && stillHeld <= steady && layer.texture != nullptr && layer.width == tw &&
-        layer.height == th && SameButZoom(layer.keptKey, layer.key)) {
+    if (!stillHeld.empty() && layer.texture != nullptr && layer.width == tw && layer.height == th &&
+        SameButZoom(layer.keptKey, layer.key)) {
       // The zoom's old texture (if any) takes the still one's place, to be drawn again there.
       std::swap(layer.zoom, layer.texture);
       layer.width = layer.texture != nullptr ? layer.zoomWidth : 0;
@@ -851,19 +977,18 @@ std::size_t SdlRenderer::DrawZoomed(const CameraView& view, const Mapping& map,
       layer.zoomHeight = th;
       layer.zoomMap = layer.keptMap;
       layer.zoomKey = layer.keptKey;
-      layer.zoomKept = stillHeld;
-      layer.kept = 0;
+      layer.zoomKept = std::move(stillHeld);
     }
   }
-  if (layer.zoomKept == 0) {
+  if (layer.zoomKept.empty()) {
     // No source: the steady items drawn in full, into the texture the next frames scale.
     SDL_Texture* target = TargetTexture(renderer_, layer.zoom, tw, th);
     layer.zoom = target;
-    if (target == nullptr || SDL_SetRenderTarget(renderer_, target) != 0) return 0;
+    if (target == nullptr || SDL_SetRenderTarget(renderer_, target) != 0) return nullptr;
     layer.zoomWidth = tw;
     layer.zoomHeight = th;
     ClearViewport(view, viewport, true);
-    DrawItems(view, 0, steady, map, viewport);
+    DrawItems(view, steady, true, map, viewport);
     SDL_SetRenderTarget(renderer_, nullptr);
     layer.zoomMap = map;
     layer.zoomKey = layer.key;
@@ -871,12 +996,12 @@ std::size_t SdlRenderer::DrawZoomed(const CameraView& view, const Mapping& map,
     ++stats_.layerDraws;
     SDL_RenderSetClipRect(renderer_, &viewport);
     CopyOver(renderer_, layer.zoom, viewport, viewport);
-    return steady;
+    return &layer.zoomKept;
   }
   SDL_Rect now{};
   if (!ViewportNow(layer.zoomMap, map, viewport, now)) {
-    layer.zoomKept = 0;
-    return 0;
+    layer.zoomKept.clear();
+    return nullptr;
   }
   SDL_Rect covered{};
   const bool overlaps = Intersect(viewport, now, covered);
@@ -890,9 +1015,9 @@ std::size_t SdlRenderer::DrawZoomed(const CameraView& view, const Mapping& map,
   if (replace) {
     target = TargetTexture(renderer_, layer.zoomSpare, tw, th);
     layer.zoomSpare = target;
-    if (target == nullptr || SDL_SetRenderTarget(renderer_, target) != 0) return 0;
+    if (target == nullptr || SDL_SetRenderTarget(renderer_, target) != 0) return nullptr;
   }
-  const std::size_t held = layer.zoomKept;
+  const KeptSet& held = layer.zoomKept;
   SDL_RenderSetClipRect(renderer_, &viewport);
   if (!overlaps || covered.w != viewport.w || covered.h != viewport.h) {
     ClearViewport(view, viewport, true);
@@ -909,10 +1034,10 @@ std::size_t SdlRenderer::DrawZoomed(const CameraView& view, const Mapping& map,
         {viewport.x, covered.y, covered.x - viewport.x, covered.h},
         {covered.x + covered.w, covered.y, right - (covered.x + covered.w), covered.h}};
     for (const SDL_Rect& band : bands) {
-      if (band.w > 0 && band.h > 0) DrawItems(view, 0, held, map, band);
+      if (band.w > 0 && band.h > 0) DrawItems(view, held, true, map, band);
     }
   } else {
-    DrawItems(view, 0, held, map, viewport);
+    DrawItems(view, held, true, map, viewport);
   }
   if (replace) {
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -924,7 +1049,7 @@ std::size_t SdlRenderer::DrawZoomed(const CameraView& view, const Mapping& map,
     ++stats_.layerDraws;
   }
   ++stats_.zoomCopies;
-  return held;
+  return &held;
 }
 
 void SdlRenderer::DrawOne(const DrawItem& item, const Mapping& map, const SDL_Rect& viewport) {

@@ -15,13 +15,15 @@
 // items of its list that stayed the same for kSteadyFrames frames (the level's underground: one
 // mesh of some hundred thousand vertices) drawn into a texture of its own, and each frame copies
 // that and draws only the items after them; a change among them, a camera move or a new target
-// size draws them again. While the camera pans, that texture is larger than the view and moves
-// by whole pixels; while it zooms, the texture of an earlier frame is scaled (and what it does
-// not cover drawn), a close likeness while it moves; the frame the camera stops is drawn
-// exactly. Where the driver keeps the frame shown (the software renderer), a frame whose every
-// list equals the one before (a still menu) is neither drawn nor presented again. At rest both
-// give the pixels a full draw gives; the engine's draw lists (and the screen probe's record of
-// them) stay as they are.
+// size draws them again. An item that changes every frame (a drifting cloud) does not end them:
+// the steady items after it that share no pixel with it are kept as well, and it is drawn over
+// the copy (drawn in either order, disjoint items give the same pixels). While the camera pans,
+// that texture is larger than the view and moves by whole pixels; while it zooms, the texture of an
+// earlier frame is scaled (and what it does not cover drawn), a close likeness while it moves; the
+// frame the camera stops is drawn exactly. Where the driver keeps the frame shown (the software
+// renderer), a frame whose every list equals the one before (a still menu) is neither drawn nor
+// presented again. At rest both give the pixels a full draw gives; the engine's draw lists (and the
+// screen probe's record of them) stay as they are.
 //
 //   sdl::SdlRenderer renderer(window.renderer(), fonts);
 //   Rendering::SetRenderer(std::shared_ptr<IRenderer>(&renderer, [](IRenderer*) {}));
@@ -121,27 +123,37 @@ class SdlRenderer final : public IRenderer {
   };
 
   struct Layer;
-  // Draws a camera's list; with a layer, its steady leading items through the layer's texture.
+  // The items of a camera's list that a kept texture holds: a flag for each of its first items
+  // (the others are drawn each frame, over the texture). Empty: none. It holds the steady
+  // leading items and, past an item that changes, the steady ones that share no pixel with any
+  // changing one before them (so drawing them first changes nothing).
+  using KeptSet = std::vector<uint8_t>;
+  // Draws a camera's list; with a layer, its steady items through the layer's texture.
   void DrawView(const CameraView& view, float targetWidth, float targetHeight, float screenWidth,
                 float screenHeight, Layer* layer = nullptr);
-  void DrawItems(const CameraView& view, std::size_t from, std::size_t to, const Mapping& map,
+  // The items in the set (`held` true) or the others (false), in order.
+  void DrawItems(const CameraView& view, const KeptSet& set, bool held, const Mapping& map,
                  const SDL_Rect& viewport);
+  // The steady items that may be kept this frame, at this mapping.
+  KeptSet SteadySet(const Mapping& map, const SDL_Rect& viewport, Layer& layer) const;
+  // Whether a set kept earlier may still be shown this frame.
+  bool Holds(const KeptSet& set, const Mapping& map, const SDL_Rect& viewport, Layer& layer) const;
   // The camera's background over its viewport (opaque: as on the screen, which shows no alpha).
   void ClearViewport(const CameraView& view, const SDL_Rect& viewport, bool opaque);
-  // Shows the layer's steady leading items from its texture (drawing them there first when they
-  // changed); how many it showed (0: none, the viewport is not cleared).
-  std::size_t DrawLayer(const CameraView& view, const Mapping& map, const SDL_Rect& viewport,
-                        Layer& layer);
+  // Shows the layer's steady items from its texture (drawing them there first when they
+  // changed); the set it showed (null: none, the viewport is not cleared).
+  const KeptSet* DrawLayer(const CameraView& view, const Mapping& map, const SDL_Rect& viewport,
+                           Layer& layer);
   // The same while the camera pans: the steady items from a texture larger than the viewport,
   // shifted by whole pixels (the content lags the camera by under half a pixel; the frame the
   // camera stops is drawn exactly again).
-  std::size_t DrawPanned(const CameraView& view, const Mapping& map, const SDL_Rect& viewport,
-                         Layer& layer, std::size_t steady);
+  const KeptSet* DrawPanned(const CameraView& view, const Mapping& map, const SDL_Rect& viewport,
+                            Layer& layer, const KeptSet& steady);
   // The same while the camera zooms: the steady items of an earlier frame (the still texture
   // at first) scaled to where they lie now, and drawn where the scaled texture does not reach.
-  // `stillHeld` is what the still texture held up to this frame.
-  std::size_t DrawZoomed(const CameraView& view, const Mapping& map, const SDL_Rect& viewport,
-                         Layer& layer, std::size_t steady, std::size_t stillHeld);
+  // `stillHeld`: what the still texture holds, when it may serve as the first source (taken).
+  const KeptSet* DrawZoomed(const CameraView& view, const Mapping& map, const SDL_Rect& viewport,
+                            Layer& layer, const KeptSet& steady, KeptSet& stillHeld);
   void DrawOne(const DrawItem& item, const Mapping& map, const SDL_Rect& viewport);
   void DrawText(const DrawItem& item, const Mapping& map);
   // Under a UI image whose material asks for it (SpriteOutlinePass): the outline of its opaque
