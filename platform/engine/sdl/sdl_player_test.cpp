@@ -880,7 +880,8 @@ TEST_F(WindowTest, AZoomScalesTheKeptItemsAndEndsExact) {
     renderer.SetKeepsUnchanged(true);
   }
 
-  // An item among the kept ones that changes while the camera zooms is shown as it is now.
+  // An item among the kept ones that changes while the camera zooms is shown as it is now: no
+  // red of it is left, and the frame looks like the full draw.
   placeAt(5.0f, 0, 0);
   for (int i = 0; i < SdlRenderer::kSteadyFrames + 2; ++i) frame();
   placeAt(4.5f, 0, 0);
@@ -891,7 +892,69 @@ TEST_F(WindowTest, AZoomScalesTheKeptItemsAndEndsExact) {
   const DecodedImage kept = renderer.ReadScreen();
   renderer.SetKeepsUnchanged(false);
   frame();
-  EXPECT_TRUE(kept.rgba == renderer.ReadScreen().rgba);
+  const DecodedImage drawn = renderer.ReadScreen();
+  renderer.SetKeepsUnchanged(true);
+  int64_t reds = 0;
+  for (std::size_t i = 0; i + 3 < kept.rgba.size(); i += 4) {
+    if (kept.rgba[i] > 150 && kept.rgba[i + 1] < 80 && kept.rgba[i + 2] < 80) ++reds;
+  }
+  EXPECT_EQ(reds, 0);
+  EXPECT_LT(UnlikeShare(kept, drawn, 2), 0.005);
+  EXPECT_LT(UnlikeShare(drawn, kept, 2), 0.005);
+}
+
+// A kept item that changes while the camera zooms in takes the zoom's source away; the source
+// drawn again shows as much as the one before, so that zooming back out draws none of the kept
+// items where the scaled source would not reach (on the level that is the whole underground,
+// once for each uncovered band, every frame).
+TEST_F(WindowTest, ASourceDrawnAgainWhileZoomingInStillCoversTheZoomBackOut) {
+  const Color32 red(220, 30, 30, 255);
+  const Color32 green(30, 200, 60, 255);
+  const Color32 blue(40, 60, 220, 255);
+  Ref<Camera> camera = MakeCamera();
+  auto ground = MakeSprite("Ground", green, blue, {0, -2});
+  ground->transform()->SetLocalScale({40, 3, 1});
+  ground->SetSortingOrder(-5);
+  auto line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+  line->SetPositions({{-20, -3, 0}, {20, 3, 0}});
+  line->startWidth = line->endWidth = 0.3f;
+  line->SetSortingOrder(-4);
+  auto rock = MakeSprite("Rock", red, red, {-2, -1});
+  rock->SetSortingOrder(-3);
+  auto mover = MakeSprite("Mover", red, red, {80, 0});  // out of sight: no frame is still
+  SdlRenderer& renderer = player().renderer();
+  float step = 0.0f;
+  const auto frameAt = [&](float size) {
+    camera->SetOrthographicSize(size);
+    mover->transform()->SetPosition({80 + (step += 0.1f), 0, 0});
+    Frames(1);
+  };
+  for (int i = 0; i < SdlRenderer::kSteadyFrames + 2; ++i) frameAt(5.0f);
+  constexpr int kFrames = 10;
+  const auto sizeOut = [](int k) { return 2.5f + 2.5f * static_cast<float>(k) / kFrames; };
+  for (int k = 1; k <= kFrames; ++k) {
+    if (k == 4) rock->color = Color(0, 0, 1, 1);
+    frameAt(5.0f - 2.5f * static_cast<float>(k) / kFrames);
+  }
+  const SdlRenderer::Stats was = renderer.stats();
+  std::vector<DecodedImage> kept;
+  for (int k = 1; k <= kFrames; ++k) {
+    frameAt(sizeOut(k));
+    kept.push_back(renderer.ReadScreen());
+  }
+  const SdlRenderer::Stats after = renderer.stats();
+  EXPECT_EQ(after.zoomCopies - was.zoomCopies, kFrames);
+  EXPECT_EQ(after.layerDraws, was.layerDraws);
+  // Each frame draws the rock (changed, so not kept) and the mover, nothing of what is kept.
+  EXPECT_LE(after.geometryCalls + after.copyCalls - was.geometryCalls - was.copyCalls, 2 * kFrames);
+  renderer.SetKeepsUnchanged(false);
+  for (int k = 1; k <= kFrames; ++k) {
+    SCOPED_TRACE(k);
+    frameAt(sizeOut(k));
+    const DecodedImage drawn = renderer.ReadScreen();
+    EXPECT_LT(UnlikeShare(kept[static_cast<std::size_t>(k - 1)], drawn, 2), 0.005);
+    EXPECT_LT(UnlikeShare(drawn, kept[static_cast<std::size_t>(k - 1)], 2), 0.005);
+  }
   renderer.SetKeepsUnchanged(true);
 }
 

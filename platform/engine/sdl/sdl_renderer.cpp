@@ -981,22 +981,35 @@ const SdlRenderer::KeptSet* SdlRenderer::DrawZoomed(const CameraView& view, cons
     }
   }
   if (layer.zoomKept.empty()) {
-    // No source: the steady items drawn in full, into the texture the next frames scale.
+    // No source (one of its items changed): the steady items drawn in full, into the texture
+    // the next frames scale. Drawn as the source before it showed them where that showed all
+    // this frame shows and more: drawn as now, zooming back out would draw the uncovered bands
+    // each frame, which costs a whole pass over the underground's triangles for each band.
+    SDL_Rect was{};
+    const bool wider = layer.zoomFrames > 1 && layer.zoom != nullptr && layer.zoomWidth == tw &&
+                       layer.zoomHeight == th && SameButZoom(layer.zoomKey, layer.key) &&
+                       ViewportNow(layer.zoomMap, map, viewport, was) && was.x <= viewport.x &&
+                       was.y <= viewport.y && was.x + was.w >= viewport.x + viewport.w &&
+                       was.y + was.h >= viewport.y + viewport.h;
     SDL_Texture* target = TargetTexture(renderer_, layer.zoom, tw, th);
     layer.zoom = target;
     if (target == nullptr || SDL_SetRenderTarget(renderer_, target) != 0) return nullptr;
     layer.zoomWidth = tw;
     layer.zoomHeight = th;
     ClearViewport(view, viewport, true);
-    DrawItems(view, steady, true, map, viewport);
+    DrawItems(view, steady, true, wider ? layer.zoomMap : map, viewport);
     SDL_SetRenderTarget(renderer_, nullptr);
-    layer.zoomMap = map;
-    layer.zoomKey = layer.key;
+    if (!wider) {
+      layer.zoomMap = map;
+      layer.zoomKey = layer.key;
+    }
     layer.zoomKept = steady;
     ++stats_.layerDraws;
-    SDL_RenderSetClipRect(renderer_, &viewport);
-    CopyOver(renderer_, layer.zoom, viewport, viewport);
-    return &layer.zoomKept;
+    if (!wider) {
+      SDL_RenderSetClipRect(renderer_, &viewport);
+      CopyOver(renderer_, layer.zoom, viewport, viewport);
+      return &layer.zoomKept;
+    }
   }
   SDL_Rect now{};
   if (!ViewportNow(layer.zoomMap, map, viewport, now)) {
@@ -1308,6 +1321,36 @@ void SdlRenderer::Emit(const std::vector<int32_t>& indices, bool text) {
     ++stats_.geometryCalls;
     scratch_->pending.clear();
   };
+  // Triangles wholly outside the clip rectangle draw nothing, but the software renderer still
+  // sets each one up: a mesh that reaches far past it (the underground zoomed in, or drawn into
+  // a thin band) leaves them out here. Two pixels of margin cover SDL's rounding.
+  SDL_Rect clip{};
+  SDL_RenderGetClipRect(renderer_, &clip);
+  bool cull = false;
+  float left = 0.0f;
+  float top = 0.0f;
+  float right = 0.0f;
+  float bottom = 0.0f;
+  if (clip.w > 0 && clip.h > 0 && !scratch_->vertices.empty()) {
+    left = static_cast<float>(clip.x) - 2.0f;
+    top = static_cast<float>(clip.y) - 2.0f;
+    right = static_cast<float>(clip.x + clip.w) + 2.0f;
+    bottom = static_cast<float>(clip.y + clip.h) + 2.0f;
+    for (const SDL_Vertex& v : scratch_->vertices) {
+      if (v.position.x < left || v.position.x > right || v.position.y < top ||
+          v.position.y > bottom) {
+        cull = true;
+        break;
+      }
+    }
+  }
+  const auto outside = [&](const int* tri) {
+    const SDL_FPoint& p0 = scratch_->vertices[static_cast<std::size_t>(tri[0])].position;
+    const SDL_FPoint& p1 = scratch_->vertices[static_cast<std::size_t>(tri[1])].position;
+    const SDL_FPoint& p2 = scratch_->vertices[static_cast<std::size_t>(tri[2])].position;
+    return std::max({p0.x, p1.x, p2.x}) < left || std::min({p0.x, p1.x, p2.x}) > right ||
+           std::max({p0.y, p1.y, p2.y}) < top || std::min({p0.y, p1.y, p2.y}) > bottom;
+  };
   const std::size_t triangles = indices.size() / 3;
   RectCopy rect;
   for (std::size_t t = 0; t < triangles; ++t) {
@@ -1325,6 +1368,7 @@ void SdlRenderer::Emit(const std::vector<int32_t>& indices, bool text) {
         s2.texture != s0.texture) {
       continue;  // a character that draws nothing
     }
+    if (cull && outside(a)) continue;
     if (!scratch_->pending.empty() && s0.texture != pendingTexture) flush();
     pendingTexture = s0.texture;
     scratch_->pending.insert(scratch_->pending.end(), {a[0], a[1], a[2]});
