@@ -596,6 +596,13 @@ bool CampaignAnswers::Started(const CampaignRecord& campaign) {
   return !asking && campaign.members.size() >= kMinMembers;
 }
 
+bool CampaignAnswers::Ended(const CampaignRecord& campaign) {
+  const auto asked =
+      std::count_if(campaign.invites.begin(), campaign.invites.end(),
+                    [](const CampaignInvite& i) { return i.answer == InviteAnswer::kPending; });
+  return campaign.members.size() + static_cast<std::size_t>(asked) < kMinMembers;
+}
+
 Json CampaignAnswers::RequestRecord(const CampaignRecord& campaign) {
   Json participants = Json::array();
   const auto add = [&](int64_t account, bool accepted, bool declined) {
@@ -632,19 +639,21 @@ ServiceReply CampaignAnswers::Requests(int64_t account) {
   Json asked = Json::array();
   for (const int64_t id : store_.CampaignsInviting(account)) {
     const std::optional<CampaignRecord> campaign = store_.Campaign(id);
-    if (campaign) asked.push_back(RequestRecord(*campaign));
+    if (campaign && !Ended(*campaign)) asked.push_back(RequestRecord(*campaign));
   }
   Json waiting = Json::array();
   for (const int64_t id : store_.CampaignsOf(account)) {
     const std::optional<CampaignRecord> campaign = store_.Campaign(id);
-    if (campaign && !Started(*campaign)) waiting.push_back(RequestRecord(*campaign));
+    if (campaign && !Started(*campaign) && !Ended(*campaign))
+      waiting.push_back(RequestRecord(*campaign));
   }
   return CampaignReply({{JsonKey(L::kFirstList), asked}, {JsonKey(L::kSecondList), waiting}});
 }
 
 ServiceReply CampaignAnswers::AnswerInvite(int64_t id, int64_t account, int answer) {
   const std::optional<CampaignRecord> campaign = store_.Campaign(id);
-  if (!campaign) return CampaignNotFound();
+  // One that can no longer start is gone for all who were in it.
+  if (!campaign || Ended(*campaign)) return CampaignNotFound();
   const auto invite =
       std::find_if(campaign->invites.begin(), campaign->invites.end(),
                    [account](const CampaignInvite& i) { return i.accountId == account; });

@@ -131,6 +131,9 @@ class CampaignAnswers {
   // Whether the campaign has started (no one asked is left without an answer, two are seated),
   // and the campaign when it has.
   static bool Started(const CampaignRecord& campaign);
+  // Whether it can no longer start: fewer than two would be seated even if all still asked
+  // joined (the others declined or left). It is then over for all who were in it.
+  static bool Ended(const CampaignRecord& campaign);
   std::optional<CampaignRecord> StartedCampaign(int64_t id);
   ServiceReply List(int64_t account);
   ServiceReply StartRecord(int64_t account);

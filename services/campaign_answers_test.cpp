@@ -685,15 +685,33 @@ TEST_F(CampaignAnswersTest, AMemberStartsWithThoseSeatedOrLeavesBeforeTheStart) 
   EXPECT_EQ(Answer(early, cleo_, 1), 400);
   EXPECT_TRUE(Get("/games/list", cleo_).empty());
 
-  // Bram declines; Ada is left alone, waiting in her list, and leaves it: it is gone for both.
-  const int64_t alone = Invite({ada_, bram_}, ada_);
-  EXPECT_EQ(Answer(alone, bram_, 2), 200);
-  EXPECT_EQ(RequestIds(ada_).second, std::vector<int64_t>{alone});
+  // Bram declines while Cleo is still asked: Ada waits, and sees his decline.
+  const int64_t declined = Invite({ada_, bram_, cleo_}, ada_);
+  EXPECT_EQ(Answer(declined, bram_, 2), 200);
+  EXPECT_EQ(RequestIds(ada_).second, std::vector<int64_t>{declined});
   EXPECT_EQ(Get("/campaign/w", ada_)["second"][0]["participants"][1]["markB"], true);
-  EXPECT_EQ(Answer(alone, ada_, 3), 400);  // not with one
-  EXPECT_EQ(Answer(alone, ada_, 4), 200);
-  EXPECT_EQ(RequestIds(ada_).second, std::vector<int64_t>{});
+  EXPECT_EQ(Answer(declined, ada_, 3), 400);  // not with one
+  // Cleo declines too, or one who joined leaves again: no one can join any more, so it is over
+  // for Ada too, across a restart, and takes no answer.
+  const int64_t rejoined = Invite({ada_, bram_, cleo_}, ada_);
+  EXPECT_EQ(Answer(rejoined, bram_, 1), 200);
+  EXPECT_EQ(Answer(rejoined, bram_, 4), 200);
+  EXPECT_EQ(RequestIds(ada_).second, (std::vector<int64_t>{declined, rejoined}));
+  EXPECT_EQ(Answer(declined, cleo_, 2), 200);
+  EXPECT_EQ(Answer(rejoined, cleo_, 2), 200);
+  for (const bool restarted : {false, true}) {
+    if (restarted) Open();
+    EXPECT_EQ(RequestIds(ada_).second, std::vector<int64_t>{}) << restarted;
+    for (const int64_t id : {declined, rejoined}) {
+      for (const int answer : {3, 4}) EXPECT_EQ(Answer(id, ada_, answer), 404) << restarted;
+    }
+  }
   EXPECT_EQ(Get("/games/list", ada_).size(), 1u);
+  // A maker alone who leaves before anyone answered ends it for those still asked.
+  const int64_t abandoned = Invite({ada_, bram_}, ada_);
+  EXPECT_EQ(Answer(abandoned, ada_, 4), 200);
+  EXPECT_EQ(RequestIds(bram_).first, std::vector<int64_t>{});
+  EXPECT_EQ(Answer(abandoned, bram_, 1), 404);
 
   // One who joined may still leave before the start, and is then as one who declined.
   const int64_t left = Invite({ada_, bram_, cleo_}, ada_);

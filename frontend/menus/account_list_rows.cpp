@@ -31,6 +31,9 @@ constexpr float kTopY = 21;
 constexpr float kBottomY = -23;
 constexpr float kTopHeight = 42;
 constexpr float kBottomHeight = 38;
+// An answer button, its label a little inside it.
+constexpr Vector2 kAnswerButtonSize{140, 70};
+constexpr Vector2 kAnswerSize{132, 66};
 constexpr Color kAcceptColour{0.18f, 0.50f, 0.28f, 1};
 constexpr Color kDeclineColour{0.58f, 0.20f, 0.18f, 1};
 constexpr Color kBadgeColour{1.0f, 0.55f, 0.1f, 1};
@@ -69,7 +72,7 @@ Ref<Image> RowImage(std::string name, const Ref<GameObject>& parent, Vector2 pos
 
 Ref<platform::engine::Button> RowButton(std::string name, const Ref<GameObject>& parent,
                                         Vector2 position, Color colour) {
-  const Ref<GameObject> go = RowObject(std::move(name), parent, position, {140, 70});
+  const Ref<GameObject> go = RowObject(std::move(name), parent, position, kAnswerButtonSize);
   const Ref<Image> face = go->AddComponent<Image>();
   face->SetColor(colour);
   const Ref<platform::engine::Button> button = go->AddComponent<platform::engine::Button>();
@@ -95,6 +98,10 @@ Ref<AccountListRow> PlainRow(const Ref<GameObject>& container, AccountListRow::F
     component->Label->raycastTarget = false;
     component->FirstButton = RowButton("First", row, {400, 0}, kAcceptColour);
     component->SecondButton = RowButton("Second", row, {540, 0}, kDeclineColour);
+    component->FirstButtonLabel =
+        RowText("Label", component->FirstButton->gameObject(), {0, 0}, kAnswerSize, 22);
+    component->SecondButtonLabel =
+        RowText("Label", component->SecondButton->gameObject(), {0, 0}, kAnswerSize, 22);
     return component;
   }
   // The whole row is the entry's main button over its background.

@@ -325,6 +325,9 @@ void AccountListsPanel::OnRequests(const AccountRequestLists& lists) {
         names += p.name;
       }
       if (row->Label) row->Label->SetText(std::move(names));
+      const auto keys = kAnswerKeys[number];
+      if (row->FirstButtonLabel) row->FirstButtonLabel->SetText(Localization::Get(keys[0]));
+      if (row->SecondButtonLabel) row->SecondButtonLabel->SetText(Localization::Get(keys[1]));
       const Ref<AccountListsPanel> self(this);
       const int32_t id = request.id;
       if (row->FirstButton) {

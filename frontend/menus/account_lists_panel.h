@@ -63,6 +63,10 @@ class AccountListRow final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::Text> StageLabel;
   platform::engine::Ref<platform::engine::Button> FirstButton;
   platform::engine::Ref<platform::engine::Button> SecondButton;
+  // A request row's answer labels: accept and decline for an invitation, start now and leave for
+  // one's own waiting campaign.
+  platform::engine::Ref<platform::engine::Text> FirstButtonLabel;
+  platform::engine::Ref<platform::engine::Text> SecondButtonLabel;
   platform::engine::Ref<platform::engine::Image> Icon;
   // A notice's or campaign's background, coloured by its entry's kind.
   platform::engine::Ref<platform::engine::Image> Background;
@@ -111,6 +115,10 @@ class AccountListsPanel final : public platform::engine::MonoBehaviour {
   static constexpr std::string_view kCountName = "count";
   static constexpr std::string_view kFirstRoundStageKey = "account.stage.start";
   static constexpr std::string_view kEndedStageKey = "account.stage.ended";
+  // The request rows' answers: first sub-list (invitations), then second (one's own waiting).
+  static constexpr std::string_view kAnswerKeys[2][2] = {
+      {"account.request.accept", "account.request.decline"},
+      {"account.request.start", "account.request.leave"}};
   // A stage's name: this prefix and the definition's key of the stage; without one, the stage's
   // number (counted from 1).
   static constexpr std::string_view kStageNamePrefix = "campaign.stage_name.";

@@ -331,12 +331,26 @@ TEST_F(AccountListsPanelTest, ARefreshFillsOrdersAndCountsTheThreeListsOnce) {
 }
 
 TEST_F(AccountListsPanelTest, AnAnswerPostsToItsListsPathAndReloads) {
+  const auto& keys = AccountListsPanel::kAnswerKeys;
+  UseTestLanguage({{std::string(keys[0][0]), "Accept"},
+                   {std::string(keys[0][1]), "Decline"},
+                   {std::string(keys[1][0]), "Start"},
+                   {std::string(keys[1][1]), "Leave"}});
   social.SetCampaignRequests({Request(30)}, {Request(40)});
   social.Install();
   panel->Refresh().ThenOrReport();
   Settle();
   ASSERT_EQ(ShownIds(), (std::vector<int32_t>{30, 40}));
   const Ref<Transform> rows = panel->RowContainer->transform();
+  // Each answer says what it does: an invitation's, then one's own waiting campaign's.
+  const auto labels = [&rows](int32_t index) {
+    const Ref<AccountListRow> row =
+        rows->GetChild(index)->gameObject()->GetComponent<AccountListRow>();
+    return std::pair<std::string, std::string>(row->FirstButtonLabel->text(),
+                                               row->SecondButtonLabel->text());
+  };
+  EXPECT_EQ(labels(0), (std::pair<std::string, std::string>("Accept", "Decline")));
+  EXPECT_EQ(labels(1), (std::pair<std::string, std::string>("Start", "Leave")));
   rows->GetChild(1)->gameObject()->GetComponent<AccountListRow>()->SecondButton->onClick.Invoke();
   Settle();
   Settle();
