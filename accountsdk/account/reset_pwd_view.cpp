@@ -61,7 +61,8 @@ void ResetPwdView::Layout(bool landscape) {
   const double x = (width - rowWidth) / 2;
   SetFrame({0, 0, width, landscape ? 306.0 : 340.0});
   helpBtn_->SetFrame({width - 90, 10, 80, 30});
-  tipLabel_->SetFrame({x, 60, rowWidth, 50});
+  // Below the title, clear of it.
+  tipLabel_->SetFrame({x, 70, rowWidth, 42});
   rows_.Layout(x, 115, rowWidth, rowHeight, landscape ? 12 : 15);
   const double y = rows_.Bottom() + (landscape ? 12 : 15);
   submitBtn_->SetFrame({x, y, rowWidth, rowHeight});

@@ -76,7 +76,7 @@ void RealNameView::Layout(bool landscape) {
              {haveAccountBtn_.get(), {230, 173, 71, 28}},
              {line3_.get(), {40, 205, 270, 1}},
              {codeImageView_.get(), {50, 215, 25, 25}},
-             {codeText_.get(), {80, 210, 200, 35}},
+             {codeText_.get(), {80, 210, 145, 35}},
              {codeBtn_.get(), {230, 213, 71, 28}},
              {line4_.get(), {40, 245, 270, 1}},
              {bindBtn_.get(), {98, 265, 160, 40}}});
@@ -89,7 +89,7 @@ void RealNameView::Layout(bool landscape) {
              {haveAccountBtn_.get(), {230, 203, 75, 28}},
              {line3_.get(), {40, 235, 270, 1}},
              {codeImageView_.get(), {50, 260, 25, 25}},
-             {codeText_.get(), {80, 255, 200, 35}},
+             {codeText_.get(), {80, 255, 145, 35}},
              {codeBtn_.get(), {230, 258, 75, 28}},
              {line4_.get(), {40, 290, 270, 1}},
              {bindBtn_.get(), {98, 320, 160, 40}}});
@@ -107,7 +107,7 @@ void RealNameView::Layout(bool landscape) {
            {idCardText_.get(), {80, 155, 200, 40}},
            {line2_.get(), {40, 190, 270, 1}},
            {codeImageView_.get(), {50, 210, 25, 25}},
-           {codeText_.get(), {80, 205, 200, 35}},
+           {codeText_.get(), {80, 205, 145, 35}},
            {codeBtn_.get(), {230, 208, 71, 28}},
            {line4_.get(), {40, 240, 270, 1}},
            {bindBtn_.get(), {98, 260, 160, 40}}});
@@ -122,7 +122,7 @@ void RealNameView::Layout(bool landscape) {
            {idCardText_.get(), {80, 175, 200, 40}},
            {line2_.get(), {40, 210, 270, 1}},
            {codeImageView_.get(), {50, 230, 25, 25}},
-           {codeText_.get(), {80, 225, 200, 35}},
+           {codeText_.get(), {80, 225, 145, 35}},
            {codeBtn_.get(), {230, 228, 75, 28}},
            {line4_.get(), {40, 260, 270, 1}},
            {bindBtn_.get(), {98, 290, 160, 40}}});

@@ -63,7 +63,7 @@ void SecurityPwdLoginView::CreateViews() {
 
   showPwd_ = Button::Make();
   showPwd_->SetIdentifier(ElementId("eye"));
-  showPwd_->SetBackgroundImage(BundleImage("ic_password_disable"), kControlStateNormal);
+  showPwd_->SetImage(BundleImage("ic_password_disable"), kControlStateNormal);
   showPwd_->AddTarget(kControlEventTouchUpInside, [this](Control&) { ShowPwdClick(); });
   AddSubview(showPwd_);
   isShowPwd_ = false;
@@ -114,8 +114,8 @@ void SecurityPwdLoginView::InterfaceChange() {
 }
 
 void SecurityPwdLoginView::ShowPwdClick() {
-  showPwd_->SetBackgroundImage(
-      BundleImage(isShowPwd_ ? "ic_password_disable" : "ic_password_enable"), kControlStateNormal);
+  showPwd_->SetImage(BundleImage(isShowPwd_ ? "ic_password_disable" : "ic_password_enable"),
+                     kControlStateNormal);
   pwdText_->SetSecureTextEntry(isShowPwd_);
   isShowPwd_ = !isShowPwd_;
 }

@@ -20,9 +20,14 @@
 #include <vector>
 
 #include "accountsdk/account/bind_account_views.h"
+#include "accountsdk/account/bind_phone_view.h"
+#include "accountsdk/account/find_pwd_get_key_view.h"
+#include "accountsdk/account/reset_pwd_view.h"
 #include "accountsdk/account/set_pwd_view.h"
+#include "accountsdk/compliance/real_name_view.h"
 #include "accountsdk/facade/facade_panels.h"
 #include "accountsdk/foundation/stores/sql_util.h"
+#include "accountsdk/login/security_pwd_login_view.h"
 #include "accountsdk/ui/contact_gm_view.h"
 #include "accountsdk/ui/help_view.h"
 #include "accountsdk/ui/hint_view.h"
@@ -88,6 +93,13 @@ std::vector<PanelCase> Panels() {
        }},
       {"UseAccountBindView", [](auto& f) { return f.MakeUseAccountBindView(); }},
       {"SetPwdView", [](auto&) { return QVBaseView::Create<accountsdk::SetPwdView>(); }},
+      {"SecurityPwdLoginView",
+       [](auto&) { return QVBaseView::Create<accountsdk::SecurityPwdLoginView>(); }},
+      {"ResetPwdView", [](auto&) { return QVBaseView::Create<accountsdk::ResetPwdView>(); }},
+      {"FindPwdGetKeyView",
+       [](auto&) { return QVBaseView::Create<accountsdk::FindPwdGetKeyView>("+86"); }},
+      {"BindPhoneView", [](auto&) { return QVBaseView::Create<accountsdk::BindPhoneView>(); }},
+      {"RealNameView", [](auto&) { return QVBaseView::Create<accountsdk::RealNameView>(0); }},
       {"BindAccount2View",
        [](auto&) { return QVBaseView::Create<accountsdk::BindAccount2View>(); }},
       // Compliance.

@@ -24,6 +24,8 @@ DARK = (51, 51, 51, 255)
 GREY = (153, 153, 153, 255)
 WHITE = (255, 255, 255, 255)
 ACCENT = (255, 128, 0, 255)
+# The orange of a filled button under its white title, dark enough for 4.5:1.
+BUTTON_FILL = (180, 90, 0, 255)
 BLUE = (59, 89, 152, 255)
 SKY = (29, 161, 242, 255)
 GREEN = (52, 199, 89, 255)
@@ -102,7 +104,7 @@ IMAGES = {
     "temporary_side_landscape": (160, 262, PALE, "fill"),
     "img_bg_welcomeback": (300, 60, WHITE, "bar"),
     "top_logo2": (120, 30, ACCENT, "bar"),
-    "btn_bg": (280, 44, ACCENT, "bar"),
+    "btn_bg": (280, 44, BUTTON_FILL, "bar"),
     "max_bar1.jpg": (280, 44, ACCENT, "bar"),
 }
 
