@@ -8,6 +8,7 @@
 //   LaunchRecordedLevel(recording);
 //   SceneLoader::LoadSceneDirect(SceneLoader::kGameScene, false);
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "simulation/level/command_replayer.h"
 #include "simulation/level/recorded_level.h"
 #include "simulation/model/command_recorder.h"
+#include "testing/simulation/sample_levels.h"
 #include "testing/source_tree/source_tree.h"
 
 namespace bench_support {
@@ -42,6 +44,19 @@ inline std::unique_ptr<platform::engine::Engine> StartEngine(
   engine->Boot(frontend::SceneLoader::kTitleScene);
   engine->Step(1.0 / 30.0);
   return engine;
+}
+
+// The recording of data/replays/<name>.level.json cut at `share` of its length: launched, the
+// level resumes there and goes on live (the whole recording resumes to its end, where the level
+// is over).
+inline simulation::RecordedLevel CutRecording(const std::string& name, double share) {
+  simulation::RecordedLevel recording = simulation::RecordedLevel::Read(
+      simulation::testing_support::ReadText("data/replays/" + name + ".level.json"));
+  const auto end = static_cast<int32_t>(recording.EndTick * share);
+  std::erase_if(recording.Commands,
+                [end](const simulation::RecordedCommand& c) { return c.Tick > end; });
+  recording.EndTick = end;
+  return recording;
 }
 
 inline void LaunchRecordedLevel(const simulation::RecordedLevel& recording) {

@@ -52,17 +52,6 @@ constexpr double kFrame = bench_support::kWindowFrame;
 constexpr int32_t kHeight = bench_support::kWindowHeight;
 constexpr const char* kUserFolder = "deposits-window-bench";
 
-// The recording cut at `share` of its length: the level resumes there and goes on live.
-simulation::RecordedLevel CutRecording(const std::string& name, double share) {
-  simulation::RecordedLevel recording = simulation::RecordedLevel::Read(
-      simulation::testing_support::ReadText("data/replays/" + name + ".level.json"));
-  const auto end = static_cast<int32_t>(recording.EndTick * share);
-  std::erase_if(recording.Commands,
-                [end](const simulation::RecordedCommand& c) { return c.Tick > end; });
-  recording.EndTick = end;
-  return recording;
-}
-
 // The engine with the window's player installed before it boots (texts measure with the
 // window's font), on an empty title scene.
 struct WindowGame {
@@ -133,7 +122,7 @@ bool KeepLevelGoing(benchmark::State& state, WindowGame& game,
 
 void BM_LevelWindowFrame(benchmark::State& state, const std::string& name) {
   if (!bench_support::WindowPossible(state)) return;
-  const simulation::RecordedLevel recording = CutRecording(name, 0.6);
+  const simulation::RecordedLevel recording = bench_support::CutRecording(name, 0.6);
   WindowGame game([](platform::engine::Scene&) {});
   if (!StartLevel(game, recording)) {
     state.SkipWithError("the level did not resume");
@@ -159,7 +148,7 @@ void BM_LevelWindowFrame(benchmark::State& state, const std::string& name) {
 // the camera went on average, as the level's own camera control lets it.
 void BM_LevelWindowPan(benchmark::State& state, const std::string& name) {
   if (!bench_support::WindowPossible(state)) return;
-  const simulation::RecordedLevel recording = CutRecording(name, 0.6);
+  const simulation::RecordedLevel recording = bench_support::CutRecording(name, 0.6);
   WindowGame game([](platform::engine::Scene&) {});
   if (!StartLevel(game, recording)) {
     state.SkipWithError("the level did not resume");
@@ -216,7 +205,7 @@ void BM_LevelWindowPan(benchmark::State& state, const std::string& name) {
 // stops between them. "frames/zoom" is how many frames each zoom took on average.
 void BM_LevelWindowZoom(benchmark::State& state, const std::string& name) {
   if (!bench_support::WindowPossible(state)) return;
-  const simulation::RecordedLevel recording = CutRecording(name, 0.6);
+  const simulation::RecordedLevel recording = bench_support::CutRecording(name, 0.6);
   WindowGame game([](platform::engine::Scene&) {});
   if (!StartLevel(game, recording)) {
     state.SkipWithError("the level did not resume");

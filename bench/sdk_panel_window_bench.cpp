@@ -1,14 +1,17 @@
 // An account SDK panel over a running level, as the player sees it in the game's window: a frame
 // of the level scene in a real 1152 x 648 window drawn by SDL's software renderer (vsync off, one
 // frame of 1/60 s, the Present included), without and then with the SDK's main login panel open
-// over it, drawn by the phone layer's window backend. The difference is the panel's cost; the
-// budget is 2 ms a frame.
+// over it (the backdrop greying the level under it), drawn by the phone layer's window backend.
+// The level is the standard recording resumed at 60 % of its length and going on live; both
+// variants step it alike before the timed frames, so that they time the same frames of it. The
+// difference is the panel's cost; the budget is 2 ms a frame.
 //
 // A window needs a display: run under xvfb-run. Without one the benchmarks skip. With
 // DEPOSITS_BENCH_SHOTS=<folder> each keeps its last frame as <folder>/sdk_panel_<name>.png.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -31,7 +34,6 @@
 #include "platform/phone/sdl/phone_window_backend.h"
 #include "simulation/level/recorded_level.h"
 #include "testing/facade_fixture/facade_world.h"
-#include "testing/simulation/sample_levels.h"
 
 namespace sdk_panel_window_bench {
 
@@ -66,8 +68,7 @@ void BM_LevelFrameUnderSdkPanel(benchmark::State& state, bool panel) {
   accountsdk::testing_support::FacadeWorld world(options);
   accountsdk::FacadePanelFactory factory;
 
-  simulation::RecordedLevel recording = simulation::RecordedLevel::Read(
-      simulation::testing_support::ReadText("data/replays/standard.level.json"));
+  const simulation::RecordedLevel recording = bench_support::CutRecording("standard", 0.6);
   auto engine = std::make_unique<Engine>(bench_support::BenchConfig(kUserFolder));
   platform::engine::SceneManager::RegisterScene(SceneLoader::kTitleScene,
                                                 [](platform::engine::Scene&) {});
@@ -93,19 +94,20 @@ void BM_LevelFrameUnderSdkPanel(benchmark::State& state, bool panel) {
     state.SkipWithError("the level did not start");
     return;
   }
-  if (panel) {
-    accountsdk::ViewManage::ShareInstance().PushView(factory.MakeMainLoginView(false));
-    for (int i = 0; i < 5; ++i) player->Frame(kFrame);
-    if (layer->backend.Elements().empty()) {
-      state.SkipWithError("the login panel did not show");
-      return;
-    }
+  if (panel) accountsdk::ViewManage::ShareInstance().PushView(factory.MakeMainLoginView(false));
+  for (int i = 0; i < 5; ++i) player->Frame(kFrame);
+  if (panel && layer->backend.Elements().empty()) {
+    state.SkipWithError("the login panel did not show");
+    return;
   }
+  const platform::engine::sdl::SdlRenderer::Stats before = player->renderer().stats();
+  int64_t restarts = 0;
   for (auto _ : state) {
     player->Frame(kFrame);
     LevelScript* level = LevelScript::Current();
     if (level == nullptr || level->Query().IsFinished()) {
       state.PauseTiming();
+      ++restarts;
       SceneLoader::LoadSceneDirect(SceneLoader::kTitleScene, false);
       player->Frame(kFrame);
       if (!start()) {
@@ -122,6 +124,14 @@ void BM_LevelFrameUnderSdkPanel(benchmark::State& state, bool panel) {
     std::string why;
     player->renderer().SaveScreenshot(file, &why);
   }
+  // Frames the engine found equal to the one shown (neither drawn nor presented again), and how
+  // often the level ended and was started again (untimed), each over the timed frames.
+  const platform::engine::sdl::SdlRenderer::Stats after = player->renderer().stats();
+  state.counters["unchanged frames"] =
+      benchmark::Counter(static_cast<double>(after.framesUnchanged - before.framesUnchanged),
+                         benchmark::Counter::kAvgIterations);
+  state.counters["restarts"] =
+      benchmark::Counter(static_cast<double>(restarts), benchmark::Counter::kAvgIterations);
   const platform::phone::sdl::PhoneViewRenderer::Stats& stats = layer->backend.renderer().stats();
   state.counters["phone views"] = static_cast<double>(stats.views);
   // Frames the still panel drew from kept pixels, and how often they were taken.
