@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/object.h"
+#include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
@@ -151,13 +153,24 @@ TEST_F(CampaignArtifactPanelTest, TheHeadingIsThePlayersOwnInEveryLanguage) {
 }
 
 // The artifacts and gallery windows, opened by their buttons, are opaque over the campaign
-// screen: its rows and tiles showed through them.
+// screen: its rows and tiles showed through them. The artifacts' window covers the whole screen:
+// smaller, it left the rows' ends and the top bar's buttons beside it, pressable, and under its
+// entries.
 TEST_F(CampaignArtifactPanelTest, TheArtifactAndGalleryWindowsHideTheScreenBehindThem) {
   const Panel& panel = OpenWindow();
   const Ref<platform::engine::Image> face =
       panel.gameObject()->GetComponent<platform::engine::Image>();
   ASSERT_TRUE(face);
   EXPECT_FLOAT_EQ(face->color().a, 1.0f);
+  ASSERT_NE(CampaignUI::Instance(), nullptr);
+  std::array<platform::engine::Vector3, 4> window{};
+  std::array<platform::engine::Vector3, 4> screen{};
+  panel.GetComponent<platform::engine::RectTransform>()->GetWorldCorners(window);
+  CampaignUI::Instance()->GetComponent<platform::engine::RectTransform>()->GetWorldCorners(screen);
+  EXPECT_LE(window[0].x, screen[0].x);
+  EXPECT_LE(window[0].y, screen[0].y);
+  EXPECT_GE(window[2].x, screen[2].x);
+  EXPECT_GE(window[2].y, screen[2].y);
   const Ref<GameObject> button = GameObject::Find("Gallery");
   ASSERT_TRUE(button);
   button->GetComponent<platform::engine::Button>()->onClick.Invoke();

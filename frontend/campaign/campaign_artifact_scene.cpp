@@ -36,8 +36,11 @@ constexpr Color kArtifactWindowColour{0.08f, 0.09f, 0.11f, 1.0f};
 constexpr Color kArtifactHeldColour{1.0f, 0.78f, 0.25f, 1.0f};
 
 Ref<CampaignArtifactPanel> BuildArtifactWindow(const Ref<GameObject>& screenRoot) {
+  // Over the whole screen, as the gallery is: a smaller window left the rows and the top bar's
+  // buttons beside it, which took presses and ran under its entries. Its parts lie in the
+  // screen's middle 1400 by 860.
   const Ref<GameObject> root = parts::Child(screenRoot, "ArtifactPanel");
-  parts::PlaceCentred(root, {0.0f, 0.0f}, {1400.0f, 860.0f});
+  parts::StretchOver(root);
   root->AddComponent<Image>()->SetColor(kArtifactWindowColour);
   const Ref<CampaignArtifactPanel> panel = root->AddComponent<CampaignArtifactPanel>();
   panel->titleTextA = parts::CentredText(root, "Title", {0.0f, 380.0f}, {1200.0f, 60.0f}, 44);

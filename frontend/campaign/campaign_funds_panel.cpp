@@ -416,7 +416,8 @@ void CampaignFundsPanel::OnEntryClicked(int32_t id, const std::string& argument)
 
 void CampaignFundsPanel::BuildAdjusterView(const Ref<GameObject>& parent) {
   const Ref<GameObject> view = parts::Child(parent, "Funds");
-  parts::PlaceCentred(view, {0.0f, -40.0f}, {760.0f, 460.0f});
+  // Between the frame's hint line and its Cancel and Confirm, which it leaves uncovered.
+  parts::PlaceCentred(view, {0.0f, -22.0f}, {760.0f, 460.0f});
   parts::Panel(view);
   adjusterView = view;
   const Ref<CampaignFundsPanel> self(this);

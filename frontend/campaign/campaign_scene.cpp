@@ -33,6 +33,7 @@
 #include "frontend/campaign/hint_icon.h"
 #include "frontend/campaign/level_bubble.h"
 #include "frontend/campaign/panel_entry.h"
+#include "frontend/campaign/panel_frame_shade.h"
 #include "frontend/campaign/panel_view.h"
 #include "frontend/campaign/participant_marker.h"
 #include "frontend/campaign/participant_panel.h"
@@ -120,12 +121,28 @@ constexpr Vector2 kRowSize{640.0f, 120.0f};
 // Where the guided entry's finger points, from the screen's centre: left of the hub's icon.
 constexpr Vector2 kFlowFingerTarget{320.0f, 200.0f};
 constexpr Vector2 kIconSize{420.0f, 150.0f};
-// The records' icon below the rows, and where its walkthrough's frame and footer show: above and
-// below the panels' frame (at (-100, 0), 900 by 700).
-constexpr Vector2 kRecordsPosition{-520.0f, -320.0f};
+// The tiles' column at the screen's right; its left edge bounds an open panel's frame.
+constexpr float kTileColumnX = 560.0f;
+// The bar of buttons along the top (the menu, the gallery, the artifacts, the level).
+constexpr float kTopBarY = 460.0f;
+constexpr float kTopBarHeight = 80.0f;
+// The records' icon below the rows' left half, left of an open panel's frame; where its
+// walkthrough's frame and footer show: over the top of the panels' frame and below it.
+constexpr Vector2 kRecordsPosition{-700.0f, -320.0f};
 // The round's offers below the participants' cards, between the records and the column of tiles
 // (clear of the third card, and of the shop once it opens).
 constexpr Vector2 kOffersPosition{60.0f, -372.0f};
+// An open panel's frame: from just right of the records' tile to the tiles' column, and from
+// below the top bar to just above the offers' tile, so that every tile beside it stays whole and
+// takes a press (the rows and cards it covers are shaded meanwhile).
+constexpr float kFrameGap = 10.0f;
+constexpr float kFrameLeft = kRecordsPosition.x + kIconSize.x / 2.0f + kFrameGap;
+constexpr float kFrameRight = kTileColumnX - kIconSize.x / 2.0f;
+constexpr float kFrameTop = kTopBarY - kTopBarHeight / 2.0f - kFrameGap;
+constexpr float kFrameBottom = kOffersPosition.y + kIconSize.y / 2.0f + kFrameGap;
+constexpr Vector2 kFramePosition{(kFrameLeft + kFrameRight) / 2.0f,
+                                 (kFrameTop + kFrameBottom) / 2.0f};
+constexpr Vector2 kFrameSize{kFrameRight - kFrameLeft, kFrameTop - kFrameBottom};
 // The walker's lane along the bottom edge, under the tiles: it never covers one.
 constexpr Vector2 kWalkerLane{0.0f, -495.0f};
 constexpr Vector2 kWalkerSize{56.0f, 84.0f};
@@ -211,32 +228,37 @@ Ref<GameObject> BuildRow(bool player) {
 
 Ref<GameObject> BuildFrame() {
   const Ref<GameObject> root = prefab_parts::UiObject("PanelFrame");
-  parts::PlaceCentred(root, {-100.0f, 0.0f}, {900.0f, 700.0f});
+  parts::PlaceCentred(root, kFramePosition, kFrameSize);
   parts::Panel(root);
   const Ref<CampaignPanelFrame> frame = root->AddComponent<CampaignPanelFrame>();
-  // Centred and clear of the X (whose left edge is at 365): a long title ("Das nächste Level und
-  // die Ergebnisse der Runde") takes two lines, drawn smaller until both fit its height.
-  frame->titleText = parts::CentredText(root, "Title", {0.0f, 290.0f}, {710.0f, 70.0f}, 30);
+  const float top = kFrameSize.y / 2.0f;
+  const float right = kFrameSize.x / 2.0f;
+  // Centred and clear of the X (70 wide, 15 inside the frame's right edge): a long title ("Das
+  // nächste Level und die Ergebnisse der Runde") takes two lines, drawn smaller until both fit.
+  frame->titleText = parts::CentredText(root, "Title", {0.0f, top - 58.0f}, {650.0f, 70.0f}, 30);
   frame->titleText->resizeTextForBestFit = true;
   frame->titleText->resizeTextMinSize = kEntryLabelMinSize;
-  frame->hintCaptionText = parts::CentredText(root, "Hint", {0.0f, 230.0f}, {840.0f, 50.0f}, 28);
+  frame->hintCaptionText =
+      parts::CentredText(root, "Hint", {0.0f, top - 118.0f}, {kFrameSize.x - 60.0f, 50.0f}, 28);
   // Three lines of a chosen entry's description and price fit above the buttons.
-  frame->captionText = parts::CentredText(root, "Caption", {0.0f, -195.0f}, {840.0f, 110.0f}, 28);
+  frame->captionText = parts::CentredText(root, "Caption", {0.0f, -top + 153.0f},
+                                          {kFrameSize.x - 60.0f, 110.0f}, 28);
   const Ref<GameObject> entries = parts::Child(root, "Entries");
-  parts::PlaceCentred(entries, {0.0f, 20.0f}, {760.0f, 360.0f});
+  parts::PlaceCentred(entries, {0.0f, top - 328.0f}, {760.0f, 360.0f});
   auto list = entries->AddComponent<platform::engine::VerticalLayoutGroup>();
   list->spacing = 16.0f;
   list->childForceExpandHeight = false;
   frame->entryContainer = entries->transform();
-  const auto confirm = parts::MakeButton(root, "Confirm", {200.0f, -290.0f}, {320.0f, 80.0f});
+  // Along the bottom edge, under the loan form's view.
+  const auto confirm = parts::MakeButton(root, "Confirm", {200.0f, -top + 48.0f}, {320.0f, 80.0f});
   confirm.label->SetText(CampaignText(names::kConfirmKey));
   frame->confirmControl = confirm.button;
-  const auto cancel = parts::MakeButton(root, "Cancel", {-200.0f, -290.0f}, {320.0f, 80.0f});
+  const auto cancel = parts::MakeButton(root, "Cancel", {-200.0f, -top + 48.0f}, {320.0f, 80.0f});
   cancel.label->SetText(CampaignText(names::kCancelKey));
   frame->cancelControl = cancel.button;
   confirm.button->gameObject()->SetActive(false);
   cancel.button->gameObject()->SetActive(false);
-  const auto close = parts::MakeButton(root, "Close", {400.0f, 300.0f}, {70.0f, 70.0f});
+  const auto close = parts::MakeButton(root, "Close", {right - 50.0f, top - 48.0f}, {70.0f, 70.0f});
   close.label->SetText("X");
   frame->closeButton = close.button;
   // Three marks along the frame's top edge: the pointer effect leaves from the nearest.
@@ -247,7 +269,7 @@ Ref<GameObject> BuildFrame() {
     const Ref<GameObject> mark = BuildTailAnchorPrefab();
     mark->transform()->SetParent(root->transform(), false);
     mark->SetName(i == 1 ? std::string("PointerMark") : "PointerMark" + std::to_string(i + 1));
-    parts::PlaceCentred(mark, {kMarkX[i], 350.0f}, {10.0f, 10.0f});
+    parts::PlaceCentred(mark, {kMarkX[i], top}, {10.0f, 10.0f});
     *marks[i] = mark->GetComponent<TailAnchor>();
   }
   frame->pointerMark2 =
@@ -815,6 +837,14 @@ void BuildCampaignScene(platform::engine::Scene&) {
   cardList->childForceExpandHeight = false;
   screen->cardParent = cardColumn->transform();
 
+  // While a panel is open: the rows and cards under its frame are shaded and take no press, the
+  // tiles above the shade still do.
+  const Ref<GameObject> shadeObject = parts::Child(root, "PanelShade");
+  parts::StretchOver(shadeObject);
+  const Ref<PanelFrameShade> shade = shadeObject->AddComponent<PanelFrameShade>();
+  shade->shade = shadeObject->AddComponent<Image>();
+  shade->shade->SetColor(Color(0.0f, 0.0f, 0.0f, PanelFrameShade::kAlpha));
+
   const Ref<GameObject> panels = parts::Child(root, "Panels");
   // The panels' one pointer effect, under the frames (the open frame covers its base), shown while
   // a panel points it.
@@ -826,8 +856,9 @@ void BuildCampaignScene(platform::engine::Scene&) {
   pointer->SetActive(false);
   // The open panels' frames, over the rows and the tiles.
   const Ref<GameObject> frames = parts::Child(root, "Frames");
-  const Ref<PrefabPanel> hub = AddPanel<PrefabPanel>(panels, frames, *screen, "Hub",
-                                                     CampaignPanel::Kind::Hub, {560.0f, 200.0f});
+  shade->frames = frames->transform();
+  const Ref<PrefabPanel> hub = AddPanel<PrefabPanel>(
+      panels, frames, *screen, "Hub", CampaignPanel::Kind::Hub, {kTileColumnX, 200.0f});
   // The round's year in the tile's upper part, above its name and inside the tile (150 high): the
   // Auctions tile sits just above.
   hub->yearText = parts::CentredText(hub->gameObject(), "Year", {0.0f, 50.0f}, {400.0f, 40.0f}, 30);
@@ -839,20 +870,20 @@ void BuildCampaignScene(platform::engine::Scene&) {
   garland->SetActive(false);
   hub->rareDecoration = garland;
   const Ref<CampaignFundsPanel> bank = AddPanel<CampaignFundsPanel>(
-      panels, frames, *screen, "Bank", CampaignPanel::Kind::Bank, {560.0f, 10.0f});
+      panels, frames, *screen, "Bank", CampaignPanel::Kind::Bank, {kTileColumnX, 10.0f});
   // How loans work, told where they are taken.
   AddHintMark(bank->gameObject(), names::kBankHintKey);
-  const Ref<ShopPanel> shop = AddPanel<ShopPanel>(panels, frames, *screen, "Shop",
-                                                  CampaignPanel::Kind::Shop, {560.0f, -180.0f});
+  const Ref<ShopPanel> shop = AddPanel<ShopPanel>(
+      panels, frames, *screen, "Shop", CampaignPanel::Kind::Shop, {kTileColumnX, -180.0f});
   WireShopPanel(*shop, Resources::Load<Prefab>(names::kEntryPrefab));
   const Ref<CampaignShopPanel> offers = AddPanel<CampaignShopPanel>(
       panels, frames, *screen, "Offers", CampaignPanel::Kind::Offers, kOffersPosition);
   WireCampaignShopPanel(*offers);
   const Ref<CardGameTile> cards = AddPanel<CardGameTile>(
-      panels, frames, *screen, "Cards", CampaignPanel::Kind::Cards, {560.0f, -370.0f});
+      panels, frames, *screen, "Cards", CampaignPanel::Kind::Cards, {kTileColumnX, -370.0f});
   WireCardGameTile(*cards, Resources::Load<Prefab>(names::kEntryPrefab), root->transform());
   const Ref<AuctionTile> auction = AddPanel<AuctionTile>(
-      panels, frames, *screen, "Auction", CampaignPanel::Kind::Auction, {560.0f, 390.0f});
+      panels, frames, *screen, "Auction", CampaignPanel::Kind::Auction, {kTileColumnX, 390.0f});
   WireAuctionTile(*auction, Resources::Load<Prefab>(names::kEntryPrefab), root->transform());
   // Below the rows, clear of the column of tiles.
   const Ref<CampaignRecordsPanel> records = AddPanel<CampaignRecordsPanel>(
@@ -861,7 +892,7 @@ void BuildCampaignScene(platform::engine::Scene&) {
   AddArtifactButton(root);
   AddRoundPaymentButton(root);
 
-  const auto menu = parts::MakeButton(root, "Menu", {-760.0f, 460.0f}, {300.0f, 80.0f});
+  const auto menu = parts::MakeButton(root, "Menu", {-760.0f, kTopBarY}, {300.0f, kTopBarHeight});
   menu.label->SetText(CampaignText(names::kMenuKey));
   const Ref<CampaignUI> screenRef = screen;
   menu.button->onClick.AddListener([screenRef] {
@@ -913,7 +944,7 @@ void BuildCampaignScene(platform::engine::Scene&) {
   // reaches up into the bar's height): its button opens the level's bubble below it, and the
   // finger travels back to the button when the level starts.
   const Ref<GameObject> side = parts::Child(root, "SideView");
-  parts::PlaceCentred(side, {190.0f, 460.0f}, {280.0f, 80.0f});
+  parts::PlaceCentred(side, {190.0f, kTopBarY}, {280.0f, kTopBarHeight});
   side->AddComponent<Image>()->SetColor(kSideViewColour);
   const Ref<PanelView> level = side->AddComponent<PanelView>();
   screen->sideView = level;

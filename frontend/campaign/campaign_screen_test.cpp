@@ -54,8 +54,10 @@
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/text_asset.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/font_metrics.h"
 #include "platform/engine/ui/layout_element.h"
+#include "platform/engine/ui/pointer_event_data.h"
 #include "testing/campaign_fixture/short_campaign_fixture.h"
 
 namespace frontend {
@@ -427,6 +429,85 @@ TEST_F(CampaignScreenTest, PanelSwitching) {
 // once the level progress holds a round's record.
 // A panel frame's long title lies beside its X, never under it, and its lines fit, measured
 // about as wide as the window's fonts draw.
+// An open panel's frame lies between the rows and the tiles' column, under the top bar: every tile
+// and button beside it stays whole and takes a press, while the rows it partly covers are shaded
+// and take none (a row's end beside the frame opened the hub under the open panel, and the frame's
+// Cancel and Confirm lay over the offers' tile). The loan form's view leaves Cancel and Confirm
+// uncovered.
+TEST_F(CampaignScreenTest, AnOpenPanelsFrameCoversNoTileAndTheRowsBesideItTakeNoPress) {
+  struct Box {
+    float left, bottom, right, top;
+  };
+  const auto boxOf = [](const platform::engine::GameObject& go) {
+    std::array<platform::engine::Vector3, 4> c;
+    go.GetComponent<platform::engine::RectTransform>()->GetWorldCorners(c);
+    return Box{c[0].x, c[0].y, c[2].x, c[2].y};
+  };
+  const auto overlap = [](const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+  };
+  const auto topHit = [](const Box& box, float x) {
+    platform::engine::PointerEventData data(platform::engine::EventSystem::current());
+    data.position = {x, (box.bottom + box.top) / 2.0f};
+    std::vector<platform::engine::RaycastResult> hits;
+    platform::engine::EventSystem::current()->RaycastAll(data, hits);
+    return hits.empty() ? Ref<platform::engine::GameObject>() : hits.front().gameObject;
+  };
+  SetScreen(1280, 720, 96.0f);
+  CampaignUI& screen = OpenRoundTwoAtRest();
+  screen.TogglePanel(Kind::Hub, false);
+  PrefabPanel& hub = *screen.Hub();
+  StepUntilFrameOpens(hub);
+  StepFrames(1);
+  const Box frame = boxOf(*hub.frame->gameObject());
+  for (const Kind kind : {Kind::Hub, Kind::Bank, Kind::Shop, Kind::Offers, Kind::Cards,
+                          Kind::Auction, Kind::Records}) {
+    EXPECT_FALSE(overlap(frame, boxOf(*screen.Panel(kind)->gameObject())))
+        << CampaignPanel::KindId(kind);
+  }
+  for (const char* name : {"Menu", "Gallery", "Artifacts", "SideView"}) {
+    const Ref<platform::engine::Transform> button = screen.transform()->Find(name);
+    ASSERT_TRUE(button) << name;
+    EXPECT_FALSE(overlap(frame, boxOf(*button->gameObject()))) << name;
+  }
+  auto* bank = dynamic_cast<CampaignFundsPanel*>(screen.Panel(Kind::Bank));
+  ASSERT_NE(bank, nullptr);
+  // The loan form's view, built with the bank's frame.
+  bank->BuildHeader();
+  ASSERT_TRUE(bank->adjusterView);
+  const Box form = boxOf(*bank->adjusterView);
+  EXPECT_FALSE(overlap(form, boxOf(*bank->frame->confirmControl->gameObject())));
+  EXPECT_FALSE(overlap(form, boxOf(*bank->frame->cancelControl->gameObject())));
+  // Built here without opening: its frame goes, as an open panel's does when it closes.
+  bank->HideFrame();
+
+  // The player's row runs under the frame; a press on its end beside the frame meets the shade.
+  const auto playerRow = [&screen, this] {
+    const auto it = screen.rows.find(&Campaign().Player());
+    return it == screen.rows.end() || !it->second ? Ref<platform::engine::GameObject>()
+                                                  : it->second->gameObject();
+  };
+  const Ref<platform::engine::GameObject> row = playerRow();
+  ASSERT_TRUE(row);
+  const Box rowBox = boxOf(*row);
+  ASSERT_TRUE(overlap(frame, rowBox));
+  const float beside = (rowBox.left + frame.left) / 2.0f;
+  const Ref<platform::engine::GameObject> shaded = topHit(rowBox, beside);
+  ASSERT_TRUE(shaded);
+  EXPECT_FALSE(shaded->transform()->IsChildOf(row->transform())) << shaded->name();
+  const Box bankTile = boxOf(*bank->gameObject());
+  const Ref<platform::engine::GameObject> tile =
+      topHit(bankTile, (bankTile.left + bankTile.right) / 2.0f);
+  ASSERT_TRUE(tile);
+  EXPECT_TRUE(tile->transform()->IsChildOf(bank->transform())) << tile->name();
+
+  // Closed, the shade goes with the frame.
+  screen.TogglePanel(Kind::None, false);
+  StepFrames(1);
+  const Ref<platform::engine::GameObject> open = topHit(rowBox, beside);
+  EXPECT_TRUE(!open || open != shaded) << open->name();
+}
+
 TEST_F(CampaignScreenTest, APanelFramesLongTitleFitsBesideItsCloseButton) {
   struct WindowLikeMetrics final : platform::engine::IFontMetrics {
     float Advance(char32_t, float fontSize) const override { return 0.6f * fontSize; }
