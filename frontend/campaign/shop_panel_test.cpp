@@ -17,7 +17,9 @@
 #include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/object.h"
+#include "platform/engine/core/rect.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/mask.h"
 #include "platform/engine/ui/text.h"
 #include "testing/campaign_fixture/short_campaign_fixture.h"
 
@@ -169,6 +171,28 @@ TEST_F(ShopPanelTest, MoneyEqualToThePriceLetsThePlayerBuyThroughTheScreensReque
   shop.SelectShopEntry(0, "scanners");
   EXPECT_FALSE(shop.confirmControl->gameObject()->activeSelf());
   EXPECT_TRUE(shop.lockObject->activeSelf());
+}
+
+// Shut, the drawer shows none of its parts and takes no press: they are clipped to its height,
+// which grows as it opens (its picture stood as a white box under the panel, and its buy button
+// at the window's bottom edge, where a press on it did nothing).
+TEST_F(ShopPanelTest, AShutDrawerShowsNoneOfItsPartsUntilItOpens) {
+  ShopPanel& shop = OpenShop();
+  ASSERT_TRUE(shop.drawer);
+  SlidePanel& drawer = *shop.drawer;
+  ASSERT_TRUE(drawer.IsClosed());
+  for (const auto& part : {drawer.ItemImage->gameObject(), drawer.BuyButton->gameObject()}) {
+    platform::engine::Rect clip;
+    ASSERT_TRUE(platform::engine::Mask::ClipRectFor(*part, false, clip)) << part->name();
+    EXPECT_FLOAT_EQ(clip.height, 0.0f) << part->name();
+  }
+  drawer.Open();
+  StepFrames(60);
+  ASSERT_TRUE(drawer.IsOpen());
+  platform::engine::Rect clip;
+  ASSERT_TRUE(platform::engine::Mask::ClipRectFor(*drawer.BuyButton->gameObject(), false, clip));
+  const auto buy = drawer.BuyButton->transform()->position();
+  EXPECT_TRUE(clip.Contains({buy.x, buy.y}));
 }
 
 TEST_F(ShopPanelTest, APicturedItemOpensTheDrawerWhoseBuyButtonNeedsTheMoney) {

@@ -7,6 +7,7 @@
 #include "platform/engine/core/resources.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout_group.h"
+#include "platform/engine/ui/mask.h"
 
 namespace frontend {
 
@@ -35,6 +36,9 @@ Ref<GameObject> BuildDrawer() {
   const Ref<GameObject> root = prefab_parts::UiObject("ShopDrawer");
   parts::PlaceCentred(root, {0.0f, -520.0f}, {760.0f, 0.0f});
   parts::Panel(root);
+  // Its parts show within its height only: shut, it shows and takes nothing (its picture stood as
+  // a white box under the panel, and its buy button at the window's bottom edge).
+  root->AddComponent<platform::engine::RectMask2D>();
   const Ref<SlidePanel> drawer = root->AddComponent<SlidePanel>();
   drawer->Frame = root->GetComponent<platform::engine::RectTransform>();
   drawer->OpenHeight = 300.0f;
