@@ -266,7 +266,8 @@ TEST_F(AuctionScreenTest, EachBiddersBubbleStandsClearOfTheOtherRowsAndBubbles) 
 
 // The auction and its screen run on real time: a campaign screen that paused the game leaves
 // them going (the intro shows, the computers bid), and the title names the stake's share. Before
-// anyone bids the auctioneer asks for a first bid; "going once" counts the silence after one.
+// anyone bids, started or not, the auctioneer asks for a first bid; "going once" counts the
+// silence after one.
 TEST_F(AuctionScreenTest, TheAuctionRunsOnRealTimeAndItsTitleNamesTheShare) {
   UseTestLanguage({{TimedAuctionPanel::kOpeningCallKey, "who first"},
                    {TimedAuctionPanel::kFirstCallKey, "going once"}});
@@ -291,6 +292,9 @@ TEST_F(AuctionScreenTest, TheAuctionRunsOnRealTimeAndItsTitleNamesTheShare) {
   // The opening phase's first computer bid comes after the first delay, in real seconds.
   StepSeconds(panel.Auction()->Settings.MinDelay - 0.5);
   EXPECT_EQ(panel.Auction()->HighestBid(), nullptr);
+  // Until then the banner still asks for it (it had shrunk away at the start, leaving no call).
+  EXPECT_EQ(panel.callBanner->localScale(), Vector3(1.0f, 1.0f, 1.0f));
+  EXPECT_EQ(panel.callText->text(), "who first");
   StepSeconds(1.0);
   EXPECT_NE(panel.Auction()->HighestBid(), nullptr);
   EXPECT_FALSE(panel.Auction()->IsFinished);

@@ -209,7 +209,9 @@ void TimedAuctionPanel::BeginAuction() {
     StartCoroutine(BlockBidButton(true));
   }
   StartCoroutine(ScaleTo(introElementC, false));
-  ScaleBanner(false);
+  // The banner keeps asking for a first bid until one comes (the calls count the silence after a
+  // bid, so a banner shrunk here stayed away until then); the first bid shrinks it.
+  ScaleBanner(true);
 }
 
 void TimedAuctionPanel::Update() {
