@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 #include <utility>
 
 #include "base/logging.h"
@@ -12,6 +13,7 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
+#include "frontend/core/localization.h"
 #include "frontend/core/platform_helpers.h"
 #include "simulation/campaign/campaign.h"
 
@@ -259,8 +261,11 @@ void CampaignArtifactPanel::ShowArtifactDetail(const std::string* key) {
     PlayOnce(artifactDetailSound);
     return;
   }
+  // "Tap one" reads "click one" where the player points with a mouse.
+  const std::string desktop = std::string(kDefaultDescriptionKey) + kDesktopSuffix;
+  const bool mouse = PlatformHelpers::UsesMouse() && Localization::HasKey(desktop);
   SetArtifactText(detailText, kDetailOpen + CampaignText(kDefaultTitleKey) + kDefaultDetailClose +
-                                  CampaignText(kDefaultDescriptionKey));
+                                  CampaignText(mouse ? desktop : kDefaultDescriptionKey));
   if (detailValueArea) detailValueArea->SetActive(false);
   PlayOnce(defaultDetailSound);
 }

@@ -83,6 +83,8 @@ class CampaignArtifactPanel final : public platform::engine::MonoBehaviour {
   static constexpr const char* kDefaultDetailClose = "</b>\n";
   static constexpr const char* kDefaultTitleKey = "campaign.artifacts.default.title";
   static constexpr const char* kDefaultDescriptionKey = "campaign.artifacts.default.description";
+  // Appended to kDefaultDescriptionKey: its wording for a mouse.
+  static constexpr const char* kDesktopSuffix = ".desktop";
   static constexpr const char* kValueLabelKey = "campaign.artifacts.value";
   static constexpr const char* kValueSeparator = ": ";
   static constexpr const char* kWonKey = "campaign.artifacts.status.won";

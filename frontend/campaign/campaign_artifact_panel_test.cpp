@@ -182,6 +182,23 @@ TEST_F(CampaignArtifactPanelTest, TheArtifactAndGalleryWindowsHideTheScreenBehin
   EXPECT_FLOAT_EQ(backdrop->color().a, 1.0f);
 }
 
+// Before an artifact is picked the detail says how to pick one: by a tap on a phone, by a click
+// where the player points with a mouse (it said "Tap one" on the desktop too).
+TEST_F(CampaignArtifactPanelTest, TheDefaultDetailSaysClickWhereThePlayerHasAMouse) {
+  UseTestLanguage(
+      {{Panel::kDefaultTitleKey, "Artifacts"},
+       {Panel::kDefaultDescriptionKey, "Tap one."},
+       {std::string(Panel::kDefaultDescriptionKey) + Panel::kDesktopSuffix, "Click one."}});
+  for (const bool mouse : {false, true}) {
+    SCOPED_TRACE(mouse ? "mouse" : "touch");
+    engine().input().mousePresent = mouse;
+    Panel& panel = OpenWindow();
+    panel.ShowArtifactDetail(nullptr);
+    const std::string detail = panel.detailText->text();
+    EXPECT_NE(detail.find(mouse ? "Click one." : "Tap one."), std::string::npos) << detail;
+  }
+}
+
 TEST_F(CampaignArtifactPanelTest, MixedCaseKeysOfThePlayersCountsFindTheirEntry) {
   Player().ArtifactCounts = {{"LaMP", 2}};
   Panel& panel = OpenWindow();
