@@ -347,7 +347,10 @@ void OnlineStageBidPanel::SortRows() {
 }
 
 void OnlineStageBidPanel::SetStatusSprite(const Ref<Sprite>& sprite) {
-  if (screen && screen->statusImage && sprite) screen->statusImage->SetSprite(sprite);
+  if (screen && screen->statusImage && sprite) {
+    screen->statusImage->SetSprite(sprite);
+    screen->statusImage->SetEnabled(true);
+  }
 }
 
 Ref<Sprite> OnlineStageBidPanel::GetRankSprite(int32_t rank) const {

@@ -278,6 +278,8 @@ Ref<GameObject> BuildStageAuction() {
   const Ref<GameObject> status = parts::Child(root, "Status");
   parts::PlaceCentred(status, {660.0f, 440.0f}, {64.0f, 64.0f});
   screen->statusImage = status->AddComponent<Image>();
+  // Drawn once a status sprite is set: without one it stood as a white box under Help.
+  screen->statusImage->SetEnabled(false);
 
   // The message panel: opens at once and leaves the game running (the map's animations and the
   // computers' turns go on under it).

@@ -531,7 +531,9 @@ IEnumerator StageAuctionScreen::AfterFinish() {
 }
 
 void StageAuctionScreen::SetStatus(std::size_t sprite) {
-  if (statusImage && sprite < statusSprites.size()) statusImage->SetSprite(statusSprites[sprite]);
+  if (!statusImage || sprite >= statusSprites.size() || !statusSprites[sprite]) return;
+  statusImage->SetSprite(statusSprites[sprite]);
+  statusImage->SetEnabled(true);
 }
 
 void StageAuctionScreen::Close() {

@@ -236,6 +236,16 @@ TEST_F(StageAuctionScreenTest, TheFirstVisitIntroducesThenPlacesEveryoneAroundTh
 
 // Every slot of the short campaign lies whole on the map; the waiting tokens' names stand apart,
 // level, clear of each other.
+// The status image draws nothing until a status sprite is set (without one it stood as a white
+// box under the Help button).
+TEST_F(StageAuctionScreenTest, TheStatusImageDrawsNothingWithoutAStatusSprite) {
+  StartGame([](simulation::Campaign& c) { c.Round = 2; });
+  StageAuctionScreen& s = Open();
+  StepFrames(2);
+  ASSERT_TRUE(s.statusImage);
+  EXPECT_FALSE(s.statusImage->isActiveAndEnabled());
+}
+
 TEST_F(StageAuctionScreenTest, TheSlotsLieOnTheMapAndTheWaitingNamesApart) {
   StartGame([](simulation::Campaign& c) { c.Round = 2; });
   StageAuctionScreen& s = Open();
