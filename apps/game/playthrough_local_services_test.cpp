@@ -15,6 +15,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,7 @@
 #include "services/campaign_answers.h"
 #include "services/service_store.h"
 #include "simulation/campaign/campaign_definition.h"
+#include "testing/screen_check/screen_rules.h"
 #include "testing/services_process/services_process.h"
 #include "testing/source_tree/source_tree.h"
 
@@ -282,6 +284,44 @@ void AcceptTheInvitation(const std::filesystem::path& database, int64_t account)
   EXPECT_EQ(reply.status, 200) << reply.body;
 }
 
+// The control whose path ends in `tail` on the list row that shows `names`, once it shows.
+base::ScreenElement RowControl(ScreenDriver& game, std::string_view names, std::string_view tail) {
+  const auto until = std::chrono::steady_clock::now() + 60s;
+  while (true) {
+    const base::ScreenRecord screen = game.Record();
+    if (const base::ScreenElement* row = screen.FindText(names); row != nullptr) {
+      for (const base::ScreenElement& e : screen.elements) {
+        if (!e.control || !e.reachable || !e.path.ends_with(tail)) continue;
+        const float middle = e.rect.y + e.rect.height / 2;
+        if (middle >= row->rect.y && middle <= row->rect.Bottom()) return e;
+      }
+    }
+    if (std::chrono::steady_clock::now() > until) {
+      throw testing_support::ScreenDriverError("no " + std::string(tail) + " on the row of " +
+                                               std::string(names));
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+}
+
+// Whether a list row's answer reads `label`.
+bool ShowsOnARow(const base::ScreenRecord& screen, std::string_view label) {
+  return std::any_of(screen.elements.begin(), screen.elements.end(), [label](const auto& e) {
+    return e.text && e.text->value == label && e.path.ends_with("Row/First/Label");
+  });
+}
+
+// The findings of the screen's rules on the account lists' rows (no pixels: no contrast).
+std::vector<std::string> RowFindings(ScreenDriver& game) {
+  std::vector<std::string> lines;
+  const testing_support::ScreenRules::Context context{"account lists", "en", nullptr};
+  for (const testing_support::ScreenFinding& f :
+       testing_support::ScreenRules::Check(game.Record(), nullptr, context)) {
+    if (f.element.find("/Row") != std::string::npos) lines.push_back(f.Line());
+  }
+  return lines;
+}
+
 // Accounts the services know before the game starts, as another device would have made them.
 std::vector<int64_t> SeedAccounts(
     const std::filesystem::path& folder,
@@ -308,13 +348,19 @@ TEST_F(PlaythroughTest,
   // Ada plays; Bram is the player she asks along.
   const std::vector<int64_t> ids =
       SeedAccounts(root / "services", {{"ada", "secret-ada"}, {"bram", "secret-bram"}});
-  // Cleo asks Ada along to a game of hers first.
-  const int64_t cleo = SeedAccounts(root / "services", {{"cleo", "secret-cleo"}}).at(0);
+  // Cleo asks Ada along to a game of hers first, and Dora asks Ada and Cleo to one of hers.
+  const std::vector<int64_t> others =
+      SeedAccounts(root / "services", {{"cleo", "secret-cleo"}, {"dora", "secret-dora"}});
+  const int64_t cleo = others.at(0);
+  const int64_t dora = others.at(1);
   const std::filesystem::path database = root / "services" / "services.db";
-  const services::ServiceReply asked =
-      AskAs(database, cleo, "/campaign/w",
-            nlohmann::json{{"participants", {cleo, ids[0]}}, {"kind", 0}}.dump());
-  ASSERT_EQ(asked.status, 200) << asked.body;
+  for (const std::vector<int64_t>& asking :
+       {std::vector<int64_t>{cleo, ids[0]}, std::vector<int64_t>{dora, ids[0], cleo}}) {
+    const services::ServiceReply asked =
+        AskAs(database, asking[0], "/campaign/w",
+              nlohmann::json{{"participants", asking}, {"kind", 0}}.dump());
+    ASSERT_EQ(asked.status, 200) << asked.body;
+  }
   LocalServicesRun services(root);
   ASSERT_TRUE(services.WaitUntilServing()) << services.Log();
   testing_support::GameStart start = GameAtServices(root, services, "online-campaign");
@@ -324,13 +370,28 @@ TEST_F(PlaythroughTest,
     ScreenDriver game(start);
     SignInByName(game, "ada", "secret-ada", "name and password");
     game.ClickText(Say("en", "menu.account"), 60);
-    // Cleo's request, naming her, wants an answer among her games: Ada declines it, and it is
-    // gone.
+    // The two requests, naming the others asked, want an answer among her games, each answer
+    // saying what it does. Ada accepts Dora's: it waits for Cleo, and she may now leave it
+    // or start it. She declines Cleo's, and it is gone.
     game.ClickText(Say("en", "account.lists"), 60);
     game.WaitForText("cleo", 60);
-    game.Shot("asked by cleo");
-    game.Click(NthControl(game, "Row/Second", 0));
+    game.WaitForText("dora, cleo", 60);
+    game.Shot("asked by cleo and dora");
+    EXPECT_EQ(RowFindings(game), std::vector<std::string>{});
+    game.Click(RowControl(game, "dora, cleo", "Row/First"));
+    const std::string startNow = Say("en", "account.request.start");
+    const auto accepted = std::chrono::steady_clock::now() + 60s;
+    while (!ShowsOnARow(game.Record(), startNow) && std::chrono::steady_clock::now() < accepted) {
+      game.Frames(5);
+    }
+    ASSERT_TRUE(ShowsOnARow(game.last(), startNow)) << testing_support::DescribeScreen(game.last());
+    game.Shot("waiting with dora");
+    game.Click(RowControl(game, "cleo", "Row/Second"));
+    // The list shows nothing while it reloads: Dora's row comes back, Cleo's does not.
     game.WaitForTextGone("cleo", 60);
+    game.WaitForText("dora, cleo", 60);
+    EXPECT_FALSE(game.Shows("cleo"));
+    EXPECT_EQ(RowFindings(game), std::vector<std::string>{});
     // A new game with Bram: his seat found by his name.
     game.ClickText(Say("en", "account.new_campaign"), 60);
     game.Click(NthControl(game, "Rows/Seat/Button", 1));
@@ -417,12 +478,16 @@ TEST_F(PlaythroughTest,
     // At the services: one campaign of the two, one result booked, Ada in her second round with
     // the loan she took and the money her row showed.
     services::ServiceStore store(root / "services" / "services.db");
-    const std::vector<int64_t> campaigns = store.CampaignsOf(ids[0]);
+    // Dora's game holds Dora and Ada and waits for Cleo.
+    const std::vector<int64_t> campaigns = store.CampaignsOf(ids[1]);
     ASSERT_EQ(campaigns.size(), 1u);
     EXPECT_TRUE(store.CampaignsInviting(ids[0]).empty());
     EXPECT_EQ(store.CampaignsOf(cleo).size(), 1u);
+    const std::vector<int64_t> doras = store.CampaignsOf(dora);
+    ASSERT_EQ(doras.size(), 1u);
+    EXPECT_EQ(store.CampaignsInviting(cleo), doras);
     campaignId = campaigns[0];
-    EXPECT_EQ(store.CampaignsOf(ids[1]), campaigns);
+    EXPECT_EQ(store.CampaignsOf(ids[0]), (std::vector<int64_t>{doras[0], campaignId}));
     EXPECT_EQ(store.CampaignResultCount(campaignId), 1);
     const std::optional<services::CampaignRecord> campaign = store.Campaign(campaignId);
     ASSERT_TRUE(campaign);
