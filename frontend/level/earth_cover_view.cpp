@@ -9,6 +9,7 @@
 #include "frontend/level/level_script.h"
 #include "frontend/level/level_views.h"
 #include "frontend/util/layer_masks.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/core/quaternion.h"
 #include "platform/engine/core/random.h"
 #include "platform/engine/core/time.h"
@@ -165,9 +166,11 @@ void EarthCoverView::Rebuild() {
   indices_.reserve(cells * 12);
   if (quarterColours_.size() < cells * 4) {
     quarterColours_.resize(cells * 4);
+    // The engine's generator, looked up once for the whole grid: the same draws as Random's.
+    platform::engine::XorShift128& random = platform::engine::Engine::current().random();
+    const auto kinds = static_cast<int32_t>(palette_.size());
     for (Color& colour : quarterColours_) {
-      colour = palette_[static_cast<std::size_t>(
-          platform::engine::Random::Range(0, static_cast<int32_t>(palette_.size())))];
+      colour = palette_[static_cast<std::size_t>(random.Range(0, kinds))];
     }
     Rebuilt.Raise();
   }

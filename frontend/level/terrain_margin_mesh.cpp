@@ -60,13 +60,19 @@ void TerrainMarginMesh::Build() {
   const int32_t first = -LeftColumns;
   const int32_t columns = width + RightColumns - first > 0 ? width + RightColumns - first : 0;
   const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
-  // Kept between builds: a rebuild fills the lists it already has (every entry is written below).
+  // Kept between builds: a rebuild fills the lists the mesh handed back at the last one, so
+  // neither a build nor a rebuild copies them, and a rebuild allocates nothing. Each entry is
+  // written once, appended: sizing the lists first would write the whole of them twice, and on
+  // a level's first build that is megabytes of fresh memory.
   std::vector<Vector3>& vertices = vertices_;
   std::vector<Color>& colours = colours_;
   std::vector<int32_t>& triangles = triangles_;
-  vertices.resize(cells * 12);
-  colours.resize(cells * 12);
-  triangles.resize(cells * 12);
+  vertices.clear();
+  colours.clear();
+  triangles.clear();
+  vertices.reserve(cells * 12);
+  colours.reserve(cells * 12);
+  triangles.reserve(cells * 12);
 
   const float x0 = grid->ColumnCentres().empty() ? 0.0f : grid->ColumnCentres()[0].ToFloat();
   const float y0 = grid->RowCentres().empty() ? 0.0f : -grid->RowCentres()[0].ToFloat();
@@ -103,9 +109,9 @@ void TerrainMarginMesh::Build() {
       const float* x = &xs[3 * static_cast<std::size_t>(column)];
       const Vector3 p(x[0], y[0], 0.0f);
       for (int t = 0; t < 4; ++t) {
-        vertices[v] = p;
-        vertices[v + 1] = Vector3(x[kCorners[t][0][0]], y[kCorners[t][0][1]], 0.0f);
-        vertices[v + 2] = Vector3(x[kCorners[t][1][0]], y[kCorners[t][1][1]], 0.0f);
+        vertices.push_back(p);
+        vertices.emplace_back(x[kCorners[t][0][0]], y[kCorners[t][0][1]], 0.0f);
+        vertices.emplace_back(x[kCorners[t][1][0]], y[kCorners[t][1][1]], 0.0f);
         const std::size_t entry =
             k * TerrainMeshView::kColoursPerCell + static_cast<std::size_t>(t);
         // A view that drew fewer colours than its grid has cells (it has not built for this
@@ -113,8 +119,8 @@ void TerrainMarginMesh::Build() {
         const Color colour =
             !margin && entry < cellColours.size() ? cellColours[entry] : base[random.Range(0, 3)];
         for (int corner = 0; corner < 3; ++corner, ++v) {
-          colours[v] = colour;
-          triangles[v] = static_cast<int32_t>(v);
+          colours.push_back(colour);
+          triangles.push_back(static_cast<int32_t>(v));
         }
       }
       if (!margin) ++k;
@@ -125,9 +131,9 @@ void TerrainMarginMesh::Build() {
   mesh->Clear();
   mesh->SetIndexFormat(vertices.size() > 65535 ? platform::engine::IndexFormat::UInt32
                                                : platform::engine::IndexFormat::UInt16);
-  mesh->SetVertices(vertices);
-  mesh->SetColors(colours);
-  mesh->SetTriangles(triangles, 0);
+  mesh->SwapVertices(vertices);
+  mesh->SwapColors(colours);
+  mesh->SwapTriangles(triangles, 0);
   // Every vertex is one of a column's and a row's values: the box of those lists is the mesh's.
   mesh->SetBounds(cells > 0 ? TerrainMeshView::BoundsOfColumnsAndRows(xs, ys)
                             : platform::engine::Bounds());

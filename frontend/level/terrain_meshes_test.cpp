@@ -330,9 +330,18 @@ TEST_F(TerrainMarginTest, ItBuildsOnlyWhenTheViewHasAndAgainAtEachRebuild) {
   const Ref<Mesh> mesh = margin->Filter()->sharedMesh();
   EXPECT_EQ(mesh->vertexCount(), (3 + 1) * (2 + 2) * 12);
   const uint64_t version = mesh->version();
+  const std::vector<Vector3> vertices = mesh->vertices();
+  const std::vector<int32_t> triangles = mesh->GetTriangles(0);
   view->Rebuilt.Raise();
   EXPECT_TRUE(margin->Filter()->sharedMesh() == mesh);
   EXPECT_GT(mesh->version(), version);
+  // The rebuild fills the lists the mesh handed back: the same grid gives the same mesh again.
+  EXPECT_EQ(mesh->vertices(), vertices);
+  EXPECT_EQ(mesh->GetTriangles(0), triangles);
+  EXPECT_EQ(mesh->colors().size(), vertices.size());
+  view->Rebuilt.Raise();
+  EXPECT_EQ(mesh->vertices(), vertices);
+  EXPECT_EQ(mesh->GetTriangles(0), triangles);
   // The width goes to the renderer's own material.
   EXPECT_FLOAT_EQ(margin->OwnMaterial()->GetFloat(TerrainMarginMesh::kWidthProperty),
                   level->Query().Config().HalfWidth.ToFloat() * GridMath::GetScale());

@@ -237,6 +237,60 @@ TEST_F(DrawListTest, MeshesRefuseBadData) {
   EXPECT_EQ(big->bounds().size(), Vector3(5, 5, 5));
 }
 
+// A builder that swaps its lists in gets the mesh's old ones back, to fill at its next build; a
+// refused swap leaves both sides as they were, and Clear keeps the room of what it hands back.
+TEST_F(DrawListTest, SwappedListsTradePlacesUnlessRefused) {
+  auto m = Mesh::Create("m");
+  std::vector<Vector3> vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  std::vector<Color> colours(3, Color::red());
+  std::vector<int32_t> triangles = {0, 1, 2};
+  ASSERT_TRUE(m->SwapVertices(vertices));
+  ASSERT_TRUE(m->SwapColors(colours));
+  ASSERT_TRUE(m->SwapTriangles(triangles, 0));
+  EXPECT_TRUE(vertices.empty() && colours.empty() && triangles.empty());
+  EXPECT_EQ(m->vertexCount(), 3);
+  EXPECT_EQ(m->GetTriangles(0), (std::vector<int32_t>{0, 1, 2}));
+
+  struct Case {
+    const char* name;
+    std::vector<int32_t> triangles;
+  };
+  for (const Case& c : {Case{"an index past the vertices", {0, 1, 3}},
+                        Case{"a negative index", {2, -1, 0}}, Case{"not whole", {0, 1}}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<int32_t> refused = c.triangles;
+    logs().Clear();
+    EXPECT_FALSE(m->SwapTriangles(refused, 0));
+    EXPECT_EQ(refused, c.triangles);
+    EXPECT_EQ(m->GetTriangles(0), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(logs().Count(LogType::Error), 1u);
+  }
+  std::vector<Color> one(1, Color::blue());
+  EXPECT_FALSE(m->SwapColors(one));
+  EXPECT_EQ(one.size(), 1u);
+  EXPECT_EQ(m->colors().size(), 3u);
+  std::vector<Vector3> fewer = {{0, 0, 0}};  // the triangles still use three
+  EXPECT_FALSE(m->SwapVertices(fewer));
+  EXPECT_EQ(fewer.size(), 1u);
+  EXPECT_EQ(m->vertexCount(), 3);
+
+  // The next build: cleared first, its lists go in and the cleared ones, with their room, come
+  // back.
+  const uint64_t version = m->version();
+  m->Clear();
+  std::vector<Vector3> quad = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  std::vector<int32_t> quadTriangles = {0, 1, 2, 0, 2, 3};
+  ASSERT_TRUE(m->SwapVertices(quad));
+  ASSERT_TRUE(m->SwapTriangles(quadTriangles, 0));
+  EXPECT_TRUE(quad.empty());
+  EXPECT_GE(quad.capacity(), 3u);
+  EXPECT_TRUE(quadTriangles.empty());
+  EXPECT_GE(quadTriangles.capacity(), 3u);
+  EXPECT_EQ(m->vertexCount(), 4);
+  EXPECT_TRUE(m->colors().empty());
+  EXPECT_GT(m->version(), version);
+}
+
 TEST_F(DrawListTest, MaterialIsCopiedOnFirstAccessAndPropertyIdsAreShared) {
   const int32_t glow = Shader::PropertyToID("_GlowColor");
   EXPECT_EQ(Shader::PropertyToID("_GlowColor"), glow);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/engine.h"
@@ -10,6 +11,18 @@ namespace platform::engine {
 namespace {
 
 constexpr std::size_t kMax16BitVertices = 65535;
+
+// The smallest and largest index of a list that is not empty, in one pass the compiler runs in
+// vector steps (a check that stops at the first bad index cannot).
+std::pair<int32_t, int32_t> MeshIndexRange(const std::vector<int32_t>& indices) {
+  int32_t lo = indices.front();
+  int32_t hi = lo;
+  for (const int32_t i : indices) {
+    lo = std::min(lo, i);
+    hi = std::max(hi, i);
+  }
+  return {lo, hi};
+}
 
 }  // namespace
 
@@ -38,23 +51,22 @@ bool Mesh::PerVertexLengthOk(std::size_t n, const char* what) const {
   return false;
 }
 
-void Mesh::SetVertices(std::vector<Vector3> vertices) {
+bool Mesh::SwapVertices(std::vector<Vector3>& vertices) {
   if (indexFormat_ == IndexFormat::UInt16 && vertices.size() > kMax16BitVertices) {
     Debug::LogError("Mesh '" + name() + "': " + std::to_string(vertices.size()) +
                     " vertices need 32-bit indices (IndexFormat::UInt32); not set");
-    return;
+    return false;
   }
   for (const auto& sub : submeshes_) {
-    for (int32_t i : sub) {
-      if (static_cast<std::size_t>(i) >= vertices.size()) {
-        Debug::LogError("Mesh '" + name() +
-                        "': the vertex array is smaller than the triangles use; not set");
-        return;
-      }
+    // Indices are checked when set, so none is negative: the largest decides.
+    if (!sub.empty() && static_cast<std::size_t>(MeshIndexRange(sub).second) >= vertices.size()) {
+      Debug::LogError("Mesh '" + name() +
+                      "': the vertex array is smaller than the triangles use; not set");
+      return false;
     }
   }
   const bool resized = vertices.size() != vertices_.size();
-  vertices_ = std::move(vertices);
+  vertices_.swap(vertices);
   if (resized) {
     // Per-vertex arrays of another length no longer fit.
     if (normals_.size() != vertices_.size()) normals_.clear();
@@ -64,6 +76,7 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
     }
   }
   Touch();
+  return true;
 }
 
 void Mesh::SetNormals(std::vector<Vector3> normals) {
@@ -78,10 +91,11 @@ void Mesh::SetTangents(std::vector<Vector4> tangents) {
   Touch();
 }
 
-void Mesh::SetColors(std::vector<Color> colors) {
-  if (!PerVertexLengthOk(colors.size(), "the colour array")) return;
-  colors_ = std::move(colors);
+bool Mesh::SwapColors(std::vector<Color>& colors) {
+  if (!PerVertexLengthOk(colors.size(), "the colour array")) return false;
+  colors_.swap(colors);
   Touch();
+  return true;
 }
 
 std::vector<Color32> Mesh::colors32() const { return {colors_.begin(), colors_.end()}; }
@@ -123,27 +137,30 @@ std::vector<int32_t> Mesh::triangles() const {
   return all;
 }
 
-void Mesh::SetTriangles(std::vector<int32_t> triangles, int32_t submesh) {
+bool Mesh::SwapTriangles(std::vector<int32_t>& triangles, int32_t submesh) {
   if (submesh < 0 || submesh >= subMeshCount()) {
     Debug::LogError("Mesh '" + name() + "': sub-mesh " + std::to_string(submesh) +
                     " does not exist");
-    return;
+    return false;
   }
   if (triangles.size() % 3 != 0) {
     Debug::LogError("Mesh '" + name() + "': " + std::to_string(triangles.size()) +
                     " triangle indices are not a multiple of 3; not set");
-    return;
+    return false;
   }
-  for (int32_t i : triangles) {
-    if (i < 0 || static_cast<std::size_t>(i) >= vertices_.size()) {
-      Debug::LogError("Mesh '" + name() + "': triangle index " + std::to_string(i) +
+  if (!triangles.empty()) {
+    const auto [lo, hi] = MeshIndexRange(triangles);
+    if (lo < 0 || static_cast<std::size_t>(hi) >= vertices_.size()) {
+      const int32_t bad = lo < 0 ? lo : hi;
+      Debug::LogError("Mesh '" + name() + "': triangle index " + std::to_string(bad) +
                       " names no vertex (" + std::to_string(vertices_.size()) +
                       " vertices); not set");
-      return;
+      return false;
     }
   }
-  submeshes_[static_cast<std::size_t>(submesh)] = std::move(triangles);
+  submeshes_[static_cast<std::size_t>(submesh)].swap(triangles);
   Touch();
+  return true;
 }
 
 const std::vector<int32_t>& Mesh::GetTriangles(int32_t submesh) const {
@@ -208,7 +225,8 @@ void Mesh::Clear() {
   tangents_.clear();
   colors_.clear();
   for (auto& uv : uvs_) uv.clear();
-  submeshes_.assign(1, {});
+  submeshes_.resize(1);
+  submeshes_.front().clear();
   bounds_ = Bounds();
   Touch();
 }

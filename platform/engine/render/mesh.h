@@ -13,6 +13,12 @@
 // Refusals keep the old data: a triangle list whose length is no multiple of 3 or that names a
 // vertex that does not exist, vertices fewer than the triangles use, more than 65,535 vertices
 // with 16-bit indices, or a per-vertex array whose length is neither 0 nor the vertex count.
+//
+// A builder that fills large lists again and again swaps them in rather than copying: the mesh
+// takes the caller's list and hands back the one it held, whose memory the next build fills
+// (after Clear the lists handed back are empty but keep their room).
+//
+//   if (!mesh->SwapVertices(vertices_)) { ... }   // refused: both lists are as they were
 
 #include <array>
 #include <cstdint>
@@ -43,7 +49,10 @@ class Mesh final : public Object {
 
   int32_t vertexCount() const { return static_cast<int32_t>(vertices_.size()); }
   const std::vector<Vector3>& vertices() const { return vertices_; }
-  void SetVertices(std::vector<Vector3> vertices);
+  void SetVertices(std::vector<Vector3> vertices) { SwapVertices(vertices); }
+  // Each Swap takes the list and gives back the mesh's old one; false (and nothing swapped) where
+  // its Set would refuse.
+  bool SwapVertices(std::vector<Vector3>& vertices);
   const std::vector<Vector3>& normals() const { return normals_; }
   void SetNormals(std::vector<Vector3> normals);
   // Per-vertex 4-vectors for shaders that extrude or orient vertices (direction and a signed
@@ -51,7 +60,8 @@ class Mesh final : public Object {
   const std::vector<Vector4>& tangents() const { return tangents_; }
   void SetTangents(std::vector<Vector4> tangents);
   const std::vector<Color>& colors() const { return colors_; }
-  void SetColors(std::vector<Color> colors);
+  void SetColors(std::vector<Color> colors) { SwapColors(colors); }
+  bool SwapColors(std::vector<Color>& colors);
   std::vector<Color32> colors32() const;
   void SetColors32(const std::vector<Color32>& colors);
   // Channel 0 is uv, 1 is uv2, ... Each vertex's value keeps four components.
@@ -64,7 +74,10 @@ class Mesh final : public Object {
   // All sub-meshes' indices, one after another.
   std::vector<int32_t> triangles() const;
   void SetTriangles(std::vector<int32_t> triangles) { SetTriangles(std::move(triangles), 0); }
-  void SetTriangles(std::vector<int32_t> triangles, int32_t submesh);
+  void SetTriangles(std::vector<int32_t> triangles, int32_t submesh) {
+    SwapTriangles(triangles, submesh);
+  }
+  bool SwapTriangles(std::vector<int32_t>& triangles, int32_t submesh);
   const std::vector<int32_t>& GetTriangles(int32_t submesh) const;
   int32_t subMeshCount() const { return static_cast<int32_t>(submeshes_.size()); }
   void SetSubMeshCount(int32_t count);
@@ -76,7 +89,7 @@ class Mesh final : public Object {
   void RecalculateBounds();
   void RecalculateNormals();
   void MarkDynamic() {}
-  // Removes all data; the index format stays.
+  // Removes all data (the lists keep their room for the next swap); the index format stays.
   void Clear();
   // Changes with every change of the data (renderers upload again).
   uint64_t version() const { return version_; }
