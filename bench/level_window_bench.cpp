@@ -246,6 +246,72 @@ void BM_LevelWindowZoom(benchmark::State& state, const std::string& name) {
       static_cast<double>(frames) / static_cast<double>(std::max<int64_t>(1, zooms));
 }
 
+// The first frame of a zoom that starts right after a pan (a turn of the wheel while the arrow
+// keys move the camera), timed alone: zoomed in as for the pan, the camera pans 16 pixels a
+// frame for four frames (alternately left and right), then zooms in a step about the view's
+// middle, as a turn of the wheel does (timed), and a step back out. Only the timed frame counts.
+void BM_LevelWindowZoomAfterPan(benchmark::State& state, const std::string& name) {
+  if (!bench_support::WindowPossible(state)) return;
+  const simulation::RecordedLevel recording = bench_support::CutRecording(name, 0.6);
+  WindowGame game([](platform::engine::Scene&) {});
+  if (!StartLevel(game, recording)) {
+    state.SkipWithError("the level did not resume");
+    return;
+  }
+  const auto controlOf = [](const platform::engine::Ref<platform::engine::Camera>& camera) {
+    return camera ? camera->gameObject()->GetComponent<frontend::LevelCameraController>().get()
+                  : nullptr;
+  };
+  {
+    const platform::engine::Ref<platform::engine::Camera> camera = platform::engine::Camera::main();
+    auto* control = controlOf(camera);
+    if (control == nullptr) {
+      state.SkipWithError("no level camera");
+      return;
+    }
+    control->zoomDuration = 0.05f;
+    const platform::engine::Vector3 at = camera->transform()->position();
+    control->ZoomTo(platform::engine::Vector2(at.x, at.y));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (control->IsAnimating() && std::chrono::steady_clock::now() < until) {
+      game.player->Frame(kFrame);
+    }
+    for (int i = 0; i < 40; ++i) game.player->Frame(kFrame);  // the layer steady again
+  }
+  constexpr float kPixelsAFrame = 16.0f;
+  constexpr float kWheelStep = 0.95f;
+  bool left = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const platform::engine::Ref<platform::engine::Camera> camera = platform::engine::Camera::main();
+    auto* control = controlOf(camera);
+    if (control == nullptr) {
+      state.SkipWithError("no level camera");
+      break;
+    }
+    const float unitsAPixel = 2.0f * camera->orthographicSize() / static_cast<float>(kHeight);
+    for (int i = 0; i < 4; ++i) {
+      const platform::engine::Ref<platform::engine::Transform> at = camera->transform();
+      at->SetPosition(at->position() + platform::engine::Vector3(1.0f, 0.0f, 0.0f) *
+                                           ((left ? -kPixelsAFrame : kPixelsAFrame) * unitsAPixel));
+      game.player->Frame(kFrame);
+    }
+    left = !left;
+    const float size = camera->orthographicSize();
+    camera->SetOrthographicSize(size * kWheelStep);
+    state.ResumeTiming();
+    game.player->Frame(kFrame);
+    state.PauseTiming();
+    camera->SetOrthographicSize(size);
+    game.player->Frame(kFrame);
+    const bool going = KeepLevelGoing(state, game, recording);
+    state.ResumeTiming();
+    if (!going) break;
+  }
+  game.Shot(name + "_zoom_after_pan");
+  LevelScript::SetFastForwardLatched(false);
+}
+
 BENCHMARK_CAPTURE(BM_LevelWindowFrame, standard, std::string("standard"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelWindowFrame, large, std::string("large"))->Unit(benchmark::kMillisecond);
@@ -258,6 +324,12 @@ BENCHMARK_CAPTURE(BM_LevelWindowZoom, standard, std::string("standard"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelWindowZoom, large, std::string("large"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelWindowZoom, pipes, std::string("pipes"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelWindowZoomAfterPan, standard, std::string("standard"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelWindowZoomAfterPan, large, std::string("large"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelWindowZoomAfterPan, pipes, std::string("pipes"))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -958,6 +958,60 @@ TEST_F(WindowTest, ASourceDrawnAgainWhileZoomingInStillCoversTheZoomBackOut) {
   renderer.SetKeepsUnchanged(true);
 }
 
+// A zoom that starts right after a pan scales what the pan showed last: no frame of it draws
+// the kept items again.
+TEST_F(WindowTest, AZoomRightAfterAPanStartsFromWhatThePanShowed) {
+  const Color32 red(220, 30, 30, 255);
+  const Color32 green(30, 200, 60, 255);
+  const Color32 blue(40, 60, 220, 255);
+  Ref<Camera> camera = MakeCamera();
+  camera->SetOrthographicSize(3.75f);  // 64 pixels a unit: every pan below is whole pixels
+  auto ground = MakeSprite("Ground", green, blue, {0, -2});
+  ground->transform()->SetLocalScale({40, 3, 1});
+  ground->SetSortingOrder(-5);
+  auto rock = MakeSprite("Rock", red, red, {-2, -1});
+  rock->SetSortingOrder(-4);
+  auto line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+  line->SetPositions({{-20, -3, 0}, {20, 3, 0}});
+  line->startWidth = line->endWidth = 0.3f;
+  line->SetSortingOrder(-3);
+  auto mover = MakeSprite("Mover", red, red, {80, 0});  // out of sight: no frame is still
+  SdlRenderer& renderer = player().renderer();
+  float step = 0.0f;
+  // Frame k: panning 8 pixels right a frame for 6 frames, then zooming in there for 6.
+  constexpr int kPan = 6;
+  constexpr int kZoom = 6;
+  const auto frameAt = [&](int k) {
+    const int panned = std::min(k, kPan);
+    const float size = 3.75f - 0.125f * static_cast<float>(std::max(0, k - kPan));
+    camera->SetOrthographicSize(size);
+    camera->transform()->SetPosition({8.0f * static_cast<float>(panned) / 64.0f, 0, -10});
+    mover->transform()->SetPosition({80 + (step += 0.1f), 0, 0});
+    Frames(1);
+  };
+  for (int i = 0; i < SdlRenderer::kSteadyFrames + 2; ++i) frameAt(0);
+  for (int k = 1; k <= kPan; ++k) frameAt(k);
+  const SdlRenderer::Stats was = renderer.stats();
+  std::vector<DecodedImage> kept;
+  for (int k = kPan + 1; k <= kPan + kZoom; ++k) {
+    frameAt(k);
+    kept.push_back(renderer.ReadScreen());
+  }
+  const SdlRenderer::Stats after = renderer.stats();
+  EXPECT_EQ(after.zoomCopies - was.zoomCopies, kZoom);
+  EXPECT_EQ(after.layerDraws, was.layerDraws);
+  renderer.SetKeepsUnchanged(false);
+  for (int k = kPan + 1; k <= kPan + kZoom; ++k) {
+    SCOPED_TRACE(k);
+    frameAt(k);
+    const DecodedImage drawn = renderer.ReadScreen();
+    const DecodedImage& shown = kept[static_cast<std::size_t>(k - kPan - 1)];
+    EXPECT_LT(UnlikeShare(shown, drawn, 2), 0.005);
+    EXPECT_LT(UnlikeShare(drawn, shown, 2), 0.005);
+  }
+  renderer.SetKeepsUnchanged(true);
+}
+
 TEST_F(WindowTest, ACameraRendersIntoATextureThatReadPixelsReads) {
   auto go = GameObject::Create("Minimap");
   go->transform()->SetPosition({100, 0, -10});

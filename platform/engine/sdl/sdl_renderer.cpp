@@ -124,6 +124,11 @@ struct SdlRenderer::Layer {
   SdlViewKey panKey{};              // the key of that mapping
   int32_t panX = 0;                 // where the viewport's top left lay in it at that mapping
   int32_t panY = 0;
+  // What its last copy showed: from where, in which frame, and the mapping that draws it.
+  int32_t panShownX = 0;
+  int32_t panShownY = 0;
+  int64_t panShownFrame = -1;
+  ViewMapping panShownMap;
   // What the still texture was drawn by: the key and mapping of its frame.
   SdlViewKey keptKey{};
   ViewMapping keptMap;
@@ -912,6 +917,14 @@ const SdlRenderer::KeptSet* SdlRenderer::DrawPanned(const CameraView& view, cons
   const SDL_Rect from{x, y, viewport.w, viewport.h};
   SDL_RenderCopy(renderer_, layer.pan, &from, &viewport);
   ++stats_.panCopies;
+  layer.panShownX = x;
+  layer.panShownY = y;
+  layer.panShownFrame = stats_.frames;
+  layer.panShownMap = layer.panMap;
+  layer.panShownMap.origin =
+      layer.panMap.origin +
+      layer.panMap.right * (static_cast<float>(x - layer.panX) / layer.panMap.scaleX) +
+      layer.panMap.up * (static_cast<float>(layer.panY - y) / layer.panMap.scaleY);
   return &layer.panKept;
 }
 
@@ -978,6 +991,21 @@ const SdlRenderer::KeptSet* SdlRenderer::DrawZoomed(const CameraView& view, cons
       layer.zoomMap = layer.keptMap;
       layer.zoomKey = layer.keptKey;
       layer.zoomKept = std::move(stillHeld);
+    } else if (layer.pan != nullptr && layer.panKept == steady &&
+               layer.panShownFrame == stats_.frames - 1 && SameButZoom(layer.panKey, layer.key)) {
+      // The zoom's first frame right after a pan: what the pan showed last is the source.
+      SDL_Texture* target = TargetTexture(renderer_, layer.zoom, tw, th);
+      layer.zoom = target;
+      if (target == nullptr || SDL_SetRenderTarget(renderer_, target) != 0) return nullptr;
+      SDL_RenderSetClipRect(renderer_, &viewport);
+      CopyOver(renderer_, layer.pan,
+               SDL_Rect{layer.panShownX, layer.panShownY, viewport.w, viewport.h}, viewport);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      layer.zoomWidth = tw;
+      layer.zoomHeight = th;
+      layer.zoomMap = layer.panShownMap;
+      layer.zoomKey = layer.panKey;
+      layer.zoomKept = steady;
     }
   }
   if (layer.zoomKept.empty()) {
