@@ -508,6 +508,25 @@ TEST_F(CampaignScreenTest, AnOpenPanelsFrameCoversNoTileAndTheRowsBesideItTakeNo
   EXPECT_TRUE(!open || open != shaded) << open->name();
 }
 
+// The walker comes in at the screen's edge in every window shape: in a 4:3 window, whose canvas
+// keeps the whole layout, it appeared a quarter of the way in.
+TEST_F(CampaignScreenTest, TheWalkerStartsAtTheScreensEdgeInEveryWindowShape) {
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    SetScreen(width, height, 96.0f);
+    CampaignUI& screen = OpenShortCampaignScreen();
+    StepFrames(1);
+    const Ref<platform::engine::Transform> walker = screen.transform()->Find("Walker");
+    ASSERT_TRUE(walker);
+    const auto root = screen.transform().As<platform::engine::RectTransform>();
+    ASSERT_TRUE(root);
+    // It has walked for a frame since.
+    EXPECT_NEAR(std::abs(walker->localPosition().x), root->rect().width / 2.0f, 10.0f);
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+    StepUntilScene(SceneLoader::kMenuScene);
+  }
+}
+
 TEST_F(CampaignScreenTest, APanelFramesLongTitleFitsBesideItsCloseButton) {
   struct WindowLikeMetrics final : platform::engine::IFontMetrics {
     float Advance(char32_t, float fontSize) const override { return 0.6f * fontSize; }

@@ -6,6 +6,7 @@
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "platform/engine/core/random.h"
+#include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/screen.h"
 #include "platform/engine/core/time.h"
 
@@ -34,7 +35,12 @@ void CampaignWalker::Start() {
   }
   const float height = static_cast<float>(platform::engine::Screen::height());
   const float width = static_cast<float>(platform::engine::Screen::width());
-  const float edge = height > 0.0f ? (width / 2.0f) / (height / kLayoutHeight) : 0.0f;
+  float edge = height > 0.0f ? (width / 2.0f) / (height / kLayoutHeight) : 0.0f;
+  // On the screen's canvas, its own half width: a canvas that keeps the whole layout in a 4:3
+  // window is more than 1080 units high, and the walker appeared inside the window there.
+  if (const auto parent = transform()->parent().As<platform::engine::RectTransform>()) {
+    if (parent->rect().width > 0.0f) edge = parent->rect().width / 2.0f;
+  }
   Vector3 position = transform()->localPosition();
   position.x = fromLeft ? -edge : edge;
   transform()->SetLocalPosition(position);
