@@ -9,6 +9,7 @@
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/keyed_text.h"
 #include "frontend/ui/widgets/ui_theme.h"
+#include "platform/engine/core/rect_transform.h"
 #include "platform/engine/ui/event_trigger.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/input_field.h"
@@ -24,14 +25,18 @@ namespace parts = popup_parts;
 namespace {
 
 constexpr Vector2 kSeedButtonSize{220, 80};
+constexpr Vector2 kSeedKeySize{300, 80};
 constexpr platform::engine::Color kSeedScreenColour = UiTheme::kScreen;
 constexpr platform::engine::Color kSeedMarkerColour{1.0f, 0.78f, 0.25f, 1.0f};
 constexpr platform::engine::Color kLockColour{0.05f, 0.06f, 0.07f, 0.6f};
 constexpr platform::engine::Color kLockedHintColour{0.2f, 0.22f, 0.26f, 1.0f};
 
-// The key's lock: a shade over the key, with "Locked" under it (where the sliders of a key that
-// cannot be chosen never show), and the hint a press shows over the key; the key's own button,
-// the lock's companion, is off while locked.
+// How far the lock's shade reaches below its key: the line that says "Locked" lies on it, where
+// the sliders of a key that cannot be chosen never show.
+constexpr float kLockLineHeight = 50.0f;
+
+// The key's lock: a shade over the key and the line under it that says "Locked", and the hint a
+// press shows over the key; the key's own button, the lock's companion, is off while locked.
 void AddLock(const Ref<GameObject>& keyObject, const parts::LabelledButton& keyButton,
              bool alwaysUnlocked) {
   const Ref<LockableLevelButton> lock = keyObject->AddComponent<LockableLevelButton>();
@@ -41,12 +46,17 @@ void AddLock(const Ref<GameObject>& keyObject, const parts::LabelledButton& keyB
   lock->pointerEvents = keyObject->AddComponent<platform::engine::EventTrigger>();
   lock->lockOverlay = parts::Child(keyObject, "Lock");
   parts::StretchOver(lock->lockOverlay);
+  const Ref<platform::engine::RectTransform> shadeRect =
+      lock->lockOverlay->transform().As<platform::engine::RectTransform>();
+  shadeRect->SetOffsetMin({0.0f, -kLockLineHeight});
   const Ref<platform::engine::Image> shade =
       lock->lockOverlay->AddComponent<platform::engine::Image>();
   shade->SetColor(kLockColour);
   shade->raycastTarget = false;
-  KeyedText::Attach(parts::CentredText(lock->lockOverlay, "Text", {0, -65}, {300, 40}, 26),
-                    seed_entry_screen::kLockedKey);
+  // Centred on the line below the key: half the key's height down from the shade's middle.
+  const Ref<platform::engine::Text> locked = parts::CentredText(
+      lock->lockOverlay, "Text", {0.0f, -kSeedKeySize.y / 2.0f}, {kSeedKeySize.x, 40.0f}, 26);
+  KeyedText::Attach(locked, seed_entry_screen::kLockedKey);
   lock->lockedHint = parts::Child(keyObject, "LockedHint");
   parts::StretchOver(lock->lockedHint);
   const Ref<platform::engine::Image> hintFace =
@@ -141,7 +151,7 @@ Ref<GameObject> BuildSeedEntryScreen(const Ref<GameObject>& parent) {
   int32_t id = 0;
   for (const SeedKeyRow& row : kSeedKeys) {
     const float x = -400.0f + 400.0f * static_cast<float>(id);
-    auto keyButton = parts::MakeButton(keys, row.name, {x, 100}, {300, 80});
+    auto keyButton = parts::MakeButton(keys, row.name, {x, 100}, kSeedKeySize);
     KeyedText::Attach(keyButton.label, std::string(SeedEntry::kArtifactNamePrefix) + row.name);
     const Ref<GameObject> keyObject = keyButton.button->gameObject();
     const Ref<ArtifactKeyButton> key = keyObject->AddComponent<ArtifactKeyButton>();

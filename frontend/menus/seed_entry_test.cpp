@@ -3,6 +3,7 @@
 #include "frontend/menus/seed_entry.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 #include "frontend/core/save_profile.h"
@@ -20,6 +21,13 @@ using namespace platform::engine;
 
 class SeedEntryTest : public LaunchFixture {
  protected:
+  static Rect WorldRectOf(const Ref<GameObject>& go) {
+    std::array<Vector3, 4> corners;
+    go->transform().As<RectTransform>()->GetWorldCorners(corners);
+    return Rect(corners[0].x, corners[0].y, corners[2].x - corners[0].x,
+                corners[2].y - corners[0].y);
+  }
+
   // Four keys with ids 0..3, each with three sliders 0..9; the ranges of key k are
   // (0, 100), (1000, 2000), (10, 20) and (50, 150), its start money 5000 + k.
   Ref<SeedEntry> MakeEntry(bool inputField, int keyCount = 4) {
@@ -160,6 +168,16 @@ TEST_F(SeedEntryTest, TheScreensLargeLevelOpensWithTheFirstCampaignFinished) {
       EXPECT_EQ(lock->lockOverlay->activeSelf(), !open);
       EXPECT_EQ(key->button->enabled(), open);
       EXPECT_EQ(SeedEntry::IsOffered(key), open);
+      // "Locked" lies on the lock's shade, on the line under the key's own label.
+      const Rect shade = WorldRectOf(lock->lockOverlay);
+      const Rect text = WorldRectOf(lock->lockOverlay->transform()->Find("Text")->gameObject());
+      const Rect face = WorldRectOf(key->gameObject());
+      constexpr float kRounding = 0.01f;
+      EXPECT_TRUE(
+          shade.xMin() <= text.xMin() + kRounding && text.xMax() <= shade.xMax() + kRounding &&
+          shade.yMin() <= text.yMin() + kRounding && text.yMax() <= shade.yMax() + kRounding)
+          << "the text runs past the shade";
+      EXPECT_LE(text.yMax(), face.yMin()) << "the text lies over the key's label";
     }
     Object::Destroy(screen->transform()->parent()->gameObject());
     StepFrames(1);
