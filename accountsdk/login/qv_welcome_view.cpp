@@ -57,9 +57,11 @@ void Slide(const std::shared_ptr<View>& banner, double distance) {
   View::Animate(
       QVWelcomeView::kSlideSeconds, [&] { Move(*banner, distance); },
       [banner, home](bool) {
+        // Sent back once it has stayed: the changes run after the delay, so they hold copies.
         View::Animate(
             QVWelcomeView::kSlideSeconds, QVWelcomeView::kStaySeconds, AnimationCurve::EaseInOut,
-            [&] { banner->SetFrame(home); }, [banner](bool) { banner->RemoveFromSuperview(); });
+            [banner, home] { banner->SetFrame(home); },
+            [banner](bool) { banner->RemoveFromSuperview(); });
       });
 }
 

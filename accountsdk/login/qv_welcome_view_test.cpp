@@ -70,7 +70,12 @@ TEST(QVWelcomeViewTest, TheBannerSlidesDownStaysTwoSecondsAndGoes) {
     MainRunLoop::Shared().Pump();
     EXPECT_DOUBLE_EQ(banner->Frame().MinY(), c.travel);
     EXPECT_FALSE(banner->UserInteractionEnabled());
-    MainRunLoop::Shared().AdvanceClock(0.8 + 2 + 0.7);
+    // Down through its slide and its two seconds' stay; then back above the top edge.
+    MainRunLoop::Shared().AdvanceClock(0.8 + 1.9);
+    EXPECT_DOUBLE_EQ(banner->Frame().MinY(), c.travel) << "sent back before its stay ended";
+    MainRunLoop::Shared().AdvanceClock(0.2);
+    EXPECT_DOUBLE_EQ(banner->Frame().MinY(), -h);
+    MainRunLoop::Shared().AdvanceClock(0.6);
     EXPECT_NE(Find(Root(stage), "QVWelcomeView.banner"), nullptr);
     MainRunLoop::Shared().AdvanceClock(0.2);
     EXPECT_EQ(Find(Root(stage), "QVWelcomeView.banner"), nullptr);

@@ -330,7 +330,13 @@ Responder* View::NextResponder() const {
 void View::Animate(double duration, double delay, AnimationCurve,
                    const std::function<void()>& changes, std::function<void(bool)> done) {
   RequireMainThread("View::Animate");
-  if (changes) changes();
+  // What a delayed animation changes shows only once its delay has passed: until then the view
+  // stays where it is (a banner held down for a while, then sent back).
+  if (changes && delay > 0) {
+    DispatchQueue::Main().After(delay, [changes] { changes(); });
+  } else if (changes) {
+    changes();
+  }
   if (!done) return;
   double total = std::max(0.0, duration) + std::max(0.0, delay);
   if (total > 0) {

@@ -23,8 +23,9 @@
 // takes the touch without acting on it, so nothing under it gets it either. `DeliverTap` hands
 // a touch up the chain from the view hit until a control or a tap recognizer takes it.
 //
-// `Animate` applies the changes at once and calls `done` after delay + duration on the main
-// run loop's clock. All of it is main-thread only (see ui_thread.h).
+// `Animate` applies the changes at once (after its delay, when it has one: the changes are kept
+// until then, so they capture by value) and calls `done` after delay + duration on the main run
+// loop's clock. All of it is main-thread only (see ui_thread.h).
 
 #include <cstdint>
 #include <functional>

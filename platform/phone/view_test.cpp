@@ -177,21 +177,32 @@ TEST(ViewTest, TreeOperationsKeepOrderAndRefuseCycles) {
   EXPECT_EQ(a->Superview(), nullptr);
 }
 
-TEST(ViewTest, AnimateAppliesAtOnceAndFinishesOnTheClock) {
-  testing_support::PhoneTestEnvironment env;
-  auto v = std::make_shared<View>(Rect{0, 100, 10, 10});
-  bool done = false;
-  View::Animate(
-      0.25, 0.1, AnimationCurve::EaseOut,
-      [&] {
-        v->SetFrame({0, 40, 10, 10});
-      },
-      [&](bool finished) { done = finished; });
-  EXPECT_EQ(v->Frame().MinY(), 40);
-  MainRunLoop::Shared().AdvanceClock(0.34);
-  EXPECT_FALSE(done);
-  MainRunLoop::Shared().AdvanceClock(0.01);
-  EXPECT_TRUE(done);
+// Without a delay the changes show at once; with one, the view stays where it is until the
+// delay has passed. Either way `done` comes after delay + duration.
+TEST(ViewTest, AnimateAppliesAfterItsDelayAndFinishesOnTheClock) {
+  // Clock steps that add up exactly in binary.
+  for (const double delay : {0.0, 0.5, 2.0}) {
+    SCOPED_TRACE(delay);
+    testing_support::PhoneTestEnvironment env;
+    auto v = std::make_shared<View>(Rect{0, 100, 10, 10});
+    bool done = false;
+    View::Animate(
+        0.25, delay, AnimationCurve::EaseOut,
+        [v] {
+          v->SetFrame({0, 40, 10, 10});
+        },
+        [&](bool finished) { done = finished; });
+    if (delay > 0) {
+      MainRunLoop::Shared().AdvanceClock(delay - 0.125);
+      EXPECT_EQ(v->Frame().MinY(), 100) << "moved before its delay";
+      MainRunLoop::Shared().AdvanceClock(0.125);
+    }
+    EXPECT_EQ(v->Frame().MinY(), 40);
+    MainRunLoop::Shared().AdvanceClock(0.125);
+    EXPECT_FALSE(done);
+    MainRunLoop::Shared().AdvanceClock(0.125);
+    EXPECT_TRUE(done);
+  }
 }
 
 TEST(ViewTest, StrictModeThrowsOffTheMainThread) {

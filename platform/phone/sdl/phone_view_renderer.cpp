@@ -192,6 +192,10 @@ void StrokeShape(DrawList& list, const Rect& r, double radius, uint32_t corners,
   list.Geometry(SDL_BLENDMODE_BLEND, vertices, indices);
 }
 
+// How much smaller than its font's size a label's text may be drawn so that it shows whole: the
+// rounding of whole pixel sizes between two scales of the window, not a shrink to fit.
+constexpr double kRefitShare = 0.94;
+
 // The pieces of an attributed text, each run in its font and colour (the defaults where unset).
 std::vector<TextLayout::Piece> PiecesOf(const AttributedString& text, const Font& font,
                                         const Color& color, double scale) {
@@ -486,7 +490,13 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
     fillPx = Rect{x0, y0, std::max(px.MaxX(), frame.window.MaxX()) - x0,
                   std::max(px.MaxY(), frame.window.MaxY()) - y0};
   }
-  const Rect shown = Intersect(px, clip);
+  // A view wholly off the phone's screen (a banner waiting above its top edge to slide in) is
+  // not seen on a phone: it is not drawn in the bands around the screen either.
+  // (Less than half a pixel of it on the screen is rounding of its edge.)
+  const Rect onScreen = Intersect(px, screen);
+  const bool offScreen = !screen.IsEmpty() && ((onScreen.Width() < 0.5 && px.Width() >= 0.5) ||
+                                               (onScreen.Height() < 0.5 && px.Height() >= 0.5));
+  const Rect shown = offScreen ? Rect{} : Intersect(px, clip);
   std::string path = parentPath.empty() ? "" : parentPath + "/";
   path += view.Identifier().empty() ? view.ClassName() : view.Identifier();
 
@@ -633,7 +643,27 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
       options.truncate = label->LineBreakMode() != LineBreak::Clip;
       options.lineSpacing = label->LineSpacing() * map.scale;
       if (fonts_ && !label->Text().empty()) {
-        const TextLayout layout = TextLayout::Lay(*fonts_, pieces, options);
+        TextLayout layout = TextLayout::Lay(*fonts_, pieces, options);
+        int32_t drawnSize = size;
+        // A label sized to its text while the window had another scale can be cut here by the
+        // rounding of its font's pixel size alone: a size a little smaller that shows it whole
+        // is drawn instead.
+        const auto whole = [&px](const TextLayout& l) {
+          return !l.cut && l.height <= px.Height() + 1;
+        };
+        if (!whole(layout) && !label->AttributedText()) {
+          const int32_t least =
+              PhoneFonts::ClampSize(std::floor(font.pointSize * map.scale * kRefitShare));
+          for (int32_t smaller = size - 1; smaller >= least; --smaller) {
+            pieces.front().pixelSize = smaller;
+            TextLayout refit = TextLayout::Lay(*fonts_, pieces, options);
+            if (whole(refit)) {
+              layout = std::move(refit);
+              drawnSize = smaller;
+              break;
+            }
+          }
+        }
         const Rect extent = drawText(layout, px, label->Alignment(), true, 0, frame.window);
         // A styled text is drawn in its runs' colours: the record gives the colour most of it
         // shows in (a link's colour on a line of plain text is not what the line reads in).
@@ -645,7 +675,8 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
             shownColor = piece.color;
           }
         }
-        record(layout.cut ? Joined(layout) : label->Text(), size, extent, layout.cut, shownColor);
+        record(layout.cut ? Joined(layout) : label->Text(), drawnSize, extent, layout.cut,
+               shownColor);
       }
     } else if (auto* field = dynamic_cast<TextField*>(&view)) {
       const Font& font = field->GetFont();

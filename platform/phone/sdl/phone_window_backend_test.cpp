@@ -7,7 +7,9 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/phone/alert_controller.h"
 #include "platform/phone/attributed_string.h"
@@ -16,6 +18,8 @@
 #include "platform/phone/image_view.h"
 #include "platform/phone/label.h"
 #include "platform/phone/main_run_loop.h"
+#include "platform/phone/sdl/phone_fonts.h"
+#include "platform/phone/sdl/ttf_text_measurer.h"
 #include "platform/phone/table_view.h"
 #include "platform/phone/text_field.h"
 #include "platform/phone/toolbar.h"
@@ -377,6 +381,57 @@ TEST(PhoneWindowBackendTest, AStyledLabelRecordsTheColourItsTextIsDrawnIn) {
   EXPECT_EQ(shown->color.r, 90);
   EXPECT_EQ(shown->color.g, 90);
   EXPECT_EQ(shown->color.b, 90);
+}
+
+// A label sized to its text while the window had another scale (the window's size changed
+// since) shows the whole text: the rounding of its font's whole pixel size does not cut it.
+TEST(PhoneWindowBackendTest, ALabelSizedToItsTextAtAnotherScaleShowsItWhole) {
+  PhoneTestEnvironment env;
+  Stage stage;
+  const std::shared_ptr<PhoneFonts> fonts = PhoneFonts::Open(GameFonts());
+  ASSERT_TRUE(fonts);
+  const TextMeasurer* drawn = &CurrentTextMeasurer();
+  for (const double scale : {960.0 / 896, 1160.0 / 896, 1280.0 / 896}) {
+    for (const char* text : {"亲爱的a**，欢迎回来！", "Welcome back, player1!"}) {
+      SCOPED_TRACE(std::to_string(scale) + " " + text);
+      auto label = std::make_shared<Label>();
+      label->SetFont(Font::System(18));
+      label->SetText(text);
+      const TtfTextMeasurer sizedAt(fonts, scale);
+      SetTextMeasurer(&sizedAt);
+      label->SizeToFit();
+      SetTextMeasurer(drawn);
+      label->SetFrame({100, 100, label->Frame().Width(), label->Frame().Height()});
+      stage.game().AddSubview(label);
+      stage.Frame();
+      const base::ScreenElement* shown = stage.Find(text);
+      ASSERT_NE(shown, nullptr) << "cut short";
+      EXPECT_TRUE(shown->text->fits);
+      label->RemoveFromSuperview();
+    }
+  }
+}
+
+// A view wholly above the phone's screen (a banner waiting to slide in) is not drawn in the band
+// the phone's shape leaves at the window's top; one that reaches onto the screen is.
+TEST(PhoneWindowBackendTest, AViewOffThePhonesScreenIsNotDrawnInTheBandAroundIt) {
+  PhoneTestEnvironment env;
+  Stage stage;
+  const double h = 60;
+  auto above = std::make_shared<View>(Rect{100, -h, 300, h});
+  above->SetIdentifier("above");
+  above->SetBackgroundColor(Color::FromRgb255(255, 0, 0));
+  auto reaching = std::make_shared<View>(Rect{500, -h / 2, 300, h});
+  reaching->SetIdentifier("reaching");
+  reaching->SetBackgroundColor(Color::FromRgb255(0, 0, 255));
+  stage.game().AddSubview(above);
+  stage.game().AddSubview(reaching);
+  stage.Frame();
+  EXPECT_TRUE(Near(stage.Pixel(stage.X(250), stage.Y(-h / 2)), 40, 40, 40)) << "drawn in the band";
+  const base::ScreenElement* shown = stage.FindPath("/above");
+  EXPECT_TRUE(shown == nullptr || shown->visible.Empty());
+  EXPECT_TRUE(Near(stage.Pixel(stage.X(650), stage.Y(h / 4)), 0, 0, 255));
+  ASSERT_NE(stage.FindPath("/reaching"), nullptr);
 }
 
 TEST(PhoneWindowBackendTest, ACoveredOrDisabledButtonIsNotReachable) {
