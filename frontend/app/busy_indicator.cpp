@@ -8,7 +8,10 @@
 #include "frontend/app/online_service.h"
 #include "frontend/core/localization.h"
 #include "frontend/ui/popups/popup_parts.h"
+#include "frontend/ui/widgets/ui_theme.h"
+#include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/time.h"
+#include "platform/engine/ui/image.h"
 
 namespace frontend {
 
@@ -49,23 +52,51 @@ void BusyIndicator::Update() {
     }
   }
   if (statusText) statusText->SetText(text);
+  if (statusStrip) statusStrip->SetActive(!text.empty());
   if (pending <= 0 && now > startTime_ + hideDelay) Hide();
 }
 
 namespace {
 // Over the scenes' own canvases and popups.
 constexpr int32_t kBusySortingOrder = 2000;
+// The strip along the bottom edge, in reference pixels: as high as the room the menus leave under
+// their lowest buttons.
+constexpr float kStripHeight = 40.0f;
+constexpr float kStripInset = 20.0f;
+constexpr int32_t kStatusFontSize = 26;
 }  // namespace
 
 platform::engine::Ref<BusyIndicator> BuildBusyIndicator() {
   namespace parts = popup_parts;
-  const platform::engine::Ref<platform::engine::GameObject> root =
-      parts::OverlayCanvas("BusyIndicator", kBusySortingOrder);
-  const platform::engine::Ref<BusyIndicator> busy = root->AddComponent<BusyIndicator>();
-  const platform::engine::Ref<platform::engine::GameObject> overlay = parts::Child(root, "Overlay");
-  // Only the text: a short request shows nothing, a long one its waiting line; the screen under it
-  // still answers (a request that hangs never locks the player out).
-  busy->statusText = parts::CentredText(overlay, "Status", {0.0f, -330.0f}, {1000.0f, 80.0f}, 40);
+  using platform::engine::GameObject;
+  using platform::engine::RectTransform;
+  using platform::engine::Ref;
+  const Ref<GameObject> root = parts::OverlayCanvas("BusyIndicator", kBusySortingOrder);
+  const Ref<BusyIndicator> busy = root->AddComponent<BusyIndicator>();
+  const Ref<GameObject> overlay = parts::Child(root, "Overlay");
+  // A short request shows nothing, a long one its waiting line; the screen under it still answers
+  // (a request that hangs never locks the player out).
+  const Ref<GameObject> strip = parts::Child(overlay, "Strip");
+  const Ref<RectTransform> at = strip->transform().As<RectTransform>();
+  at->SetAnchorMin({0.0f, 0.0f});
+  at->SetAnchorMax({1.0f, 0.0f});
+  at->SetPivot({0.5f, 0.0f});
+  at->SetSizeDelta({0.0f, kStripHeight});
+  at->SetAnchoredPosition({0.0f, 0.0f});
+  const Ref<platform::engine::Image> face = strip->AddComponent<platform::engine::Image>();
+  face->SetColor(UiTheme::kBackdrop);
+  face->raycastTarget = false;
+  const Ref<GameObject> status = parts::Child(strip, "Status");
+  const Ref<RectTransform> textAt = status->transform().As<RectTransform>();
+  textAt->SetOffsetMin({kStripInset, 0.0f});
+  textAt->SetOffsetMax({-kStripInset, 0.0f});
+  busy->statusText = status->AddComponent<platform::engine::Text>();
+  busy->statusText->SetFontSize(kStatusFontSize);
+  busy->statusText->SetAlignment(platform::engine::TextAnchor::MiddleCenter);
+  busy->statusText->SetColor(UiTheme::kText);
+  busy->statusText->raycastTarget = false;
+  strip->SetActive(false);
+  busy->statusStrip = strip;
   overlay->SetActive(false);
   busy->indicator = overlay;
   return busy;

@@ -41,6 +41,9 @@ class BusyIndicator final : public platform::engine::MonoBehaviour {
   float hideDelay = 0.5f;
   platform::engine::Ref<platform::engine::Text> statusText;
   platform::engine::Ref<platform::engine::GameObject> indicator;
+  // What the status text is drawn on (may be absent): shown only while there is a text, so that
+  // a short request shows nothing at all.
+  platform::engine::Ref<platform::engine::GameObject> statusStrip;
 
   // A blocking request started: shows the overlay and restarts its clock.
   void OnRequestStarted(const HttpRequestOptions& options);
@@ -63,7 +66,9 @@ class BusyIndicator final : public platform::engine::MonoBehaviour {
 
 // The scene's busy indicator, for every scene that makes requests of the online service (which
 // finds it when the scene becomes active): a root of its own over every other canvas with the
-// status text low in the middle, which presses go through. Hidden until a blocking request starts.
+// status text on an opaque strip along the window's bottom edge (it reads over any screen and
+// hides what lies under it rather than mixing with it), which presses go through. Hidden until a
+// blocking request starts.
 platform::engine::Ref<BusyIndicator> BuildBusyIndicator();
 
 }  // namespace frontend

@@ -2,16 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "frontend/app/http_request_options.h"
 #include "frontend/app/online_service.h"
 #include "frontend/core/localization.h"
+#include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/scriptable_object.h"
 #include "platform/engine/core/time.h"
+#include "platform/engine/ui/screen_probe.h"
 #include "testing/engine_fixture/engine_fixture.h"
+#include "testing/source_tree/source_tree.h"
 
 namespace frontend {
 namespace {
@@ -110,6 +117,78 @@ TEST_F(BusyIndicatorTest, CountsRealTimeWhileTheGameIsHeldAtTimeScaleZero) {
   StepFrames(1);
   EXPECT_FALSE(busy->indicator->activeSelf());
   EXPECT_EQ(busy->statusText->text(), "");
+}
+
+// The game's own indicator, as every requesting scene builds it.
+class BuiltBusyIndicatorTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    busy = BuildBusyIndicator();
+    service = OnlineService::Instance();
+  }
+  void AdvanceTo(float seconds) {
+    while (Time::unscaledTime() - busy->startTime() < seconds) StepFrames(1);
+  }
+  static const base::ScreenElement* Shown(const base::ScreenRecord& record, std::string_view end) {
+    const auto found = std::find_if(record.elements.begin(), record.elements.end(),
+                                    [end](const auto& e) { return e.path.ends_with(end); });
+    return found == record.elements.end() ? nullptr : &*found;
+  }
+
+  Ref<BusyIndicator> busy;
+  Ref<OnlineService> service;
+};
+
+// Nothing shows while a request is short; then the waiting line at its last retry reads whole on
+// its opaque strip along the window's bottom edge, in every shipped language and both window
+// shapes.
+TEST_F(BuiltBusyIndicatorTest, TheWaitingLineReadsWholeOnItsStripAlongTheBottomEdge) {
+  platform::engine::ScreenProbe::Get().StartRecording();
+  for (const auto& file :
+       std::filesystem::directory_iterator(::testing_support::SourcePath("data/localization"))) {
+    const std::string name = file.path().filename().string();
+    if (!name.ends_with(".asset.json")) continue;
+    std::ifstream in(file.path());
+    const nlohmann::json json = nlohmann::json::parse(in);
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const auto& entry : json.at("Entries")) {
+      const std::string key = entry.at("Key").get<std::string>();
+      if (key == BusyIndicator::kWaitingKey || key == BusyIndicator::kRetryKey) {
+        texts.emplace_back(key, entry.at("Text").get<std::string>());
+      }
+    }
+    ASSERT_EQ(texts.size(), 2u) << name;
+    UseTestLanguage(texts);
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{960, 720}}) {
+      SCOPED_TRACE(name + " " + std::to_string(width) + "x" + std::to_string(height));
+      SetScreen(width, height, 96.0f);
+      HttpRequestOptions options;
+      options.Timeout = 2;  // at its second retry once the line shows, after four seconds
+      options.Retries = 2;
+      service->OnRequestStarted(options);
+      StepFrames(2);
+      EXPECT_EQ(Shown(platform::engine::ScreenProbe::Get().last(), "Overlay/Strip"), nullptr)
+          << "a strip without a text";
+      AdvanceTo(4.2f);
+      const base::ScreenRecord& record = platform::engine::ScreenProbe::Get().last();
+      const base::ScreenElement* strip = Shown(record, "Overlay/Strip");
+      const base::ScreenElement* status = Shown(record, "Overlay/Strip/Status");
+      ASSERT_NE(strip, nullptr);
+      ASSERT_NE(status, nullptr);
+      ASSERT_TRUE(status->text);
+      EXPECT_NE(status->text->value.find('2'), std::string::npos) << "at its second retry";
+      EXPECT_TRUE(status->text->fits) << status->text->value;
+      EXPECT_TRUE(strip->rect.Encloses(status->text->extent, 0.5f)) << "on its strip";
+      EXPECT_EQ(strip->color.a, 255) << "opaque";
+      EXPECT_NEAR(strip->rect.x, 0.0f, 0.5f);
+      EXPECT_NEAR(strip->rect.width, static_cast<float>(width), 0.5f);
+      EXPECT_NEAR(strip->rect.Bottom(), static_cast<float>(height), 0.5f) << "along the bottom";
+      service->OnRequestFinished(options);
+      busy->Hide();
+      StepFrames(1);
+    }
+  }
+  platform::engine::ScreenProbe::Get().StopRecording();
 }
 
 }  // namespace
