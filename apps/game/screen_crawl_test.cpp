@@ -119,6 +119,18 @@ const std::map<std::string_view, WayOut> kWaysOut = {
 // How many times as fast as real time the game's time runs on a way out.
 constexpr float kWayOutPace = 4.0f;
 
+// What passes over whichever screen is shown and goes by itself: the cloud-save notice (slides
+// in and out over a second after a save), the SDK's welcome banner (over the first screen after
+// a sign-in, for under four seconds), the busy line (while a slow request is retried, on a
+// loaded machine) and the wait's shade and mark (while a sign-in is tried). A screen is taken
+// once they have gone, for at most kPassingSeconds: taken while they pass, its findings would be
+// theirs at whatever step of their way the frame caught them (their own tests check them where
+// they rest).
+constexpr std::string_view kPassing[] = {"CloudSaveNotice(Clone)/",
+                                         "GameWindow/GameView/QVWelcomeView", "BusyIndicator/",
+                                         "TimedOverlay(Clone)/"};
+constexpr double kPassingSeconds = 15.0;
+
 // The two window shapes, in pixels; the first is the one whose shot is <screen>.png.
 struct Shape {
   int32_t width;
@@ -358,7 +370,7 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
     std::filesystem::create_directories(folder);
     for (const Shape& shape : kShapes) {
       game.Resize(shape.width, shape.height);
-      const base::ScreenRecord record = Settled(game);
+      const base::ScreenRecord record = SettledWithoutPassing(game);
       const std::filesystem::path shot = game.Shot(FileName(screen.title) + shape.suffix);
       const std::filesystem::path kept = folder / (FileName(screen.title) + shape.suffix + ".png");
       std::filesystem::rename(shot, kept);
@@ -483,6 +495,25 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
   // before (a panel opening, a request failing), at most `seconds` of real time.
   static base::ScreenRecord Settled(ScreenDriver& game, double seconds = 5.0) {
     return game.WaitUntilStill(10, seconds);
+  }
+
+  // The settled record once nothing of kPassing shows (or kPassingSeconds have passed).
+  static base::ScreenRecord SettledWithoutPassing(ScreenDriver& game) {
+    const auto passing = [](const base::ScreenRecord& record) {
+      return std::ranges::any_of(record.elements, [](const base::ScreenElement& e) {
+        return !e.visible.Empty() && std::ranges::any_of(kPassing, [&e](std::string_view at) {
+          return e.path.starts_with(at);
+        });
+      });
+    };
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(kPassingSeconds);
+    base::ScreenRecord record = Settled(game);
+    while (passing(record) && std::chrono::steady_clock::now() < until) {
+      game.Frames(10);
+      record = Settled(game);
+    }
+    return record;
   }
 
   // Every screen of the state, from the state's own screen at `home` (a text it shows).
