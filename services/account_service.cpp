@@ -13,6 +13,7 @@
 #include "platform/phone/codecs.h"
 #include "platform/phone/des.h"
 #include "platform/phone/digests.h"
+#include "services/heartbeat_report.h"
 #include "services/password_hash.h"
 #include "services/sdk_config_record.h"
 
@@ -70,8 +71,8 @@ int HexDigit(char c) {
 
 }  // namespace
 
-AccountService::AccountService(ServiceStore& store, AccountKeys keys)
-    : store_(store), cipher_(std::move(keys)) {}
+AccountService::AccountService(ServiceStore& store, AccountKeys keys, std::string logmonitorSalt)
+    : store_(store), logmonitorSalt_(std::move(logmonitorSalt)), cipher_(std::move(keys)) {}
 
 std::string AccountCipher::Seal(const std::string& json) const {
   const auto key = KeyBytes<16>(keys_.aesKey);
@@ -143,11 +144,29 @@ ServiceReply AccountService::Answer(const ServiceRequest& r) {
          Json{{"area", "1"}, {"name", "美国/加拿大"}}});
     return ServiceReply::Json(200, areas.dump());
   }
+  if (r.service == "logmonitor" && path == "api/heartbeat!report.action") return Heartbeat(r);
   if (r.service == "logmonitor" || (r.service == "attrib" && r.method == "POST")) {
     // Logs and reports: taken and dropped.
     return ServiceReply::Json(200, R"({"status":"success","message":""})");
   }
   return ServiceReply::Json(404, R"({"status":"404","message":"not found"})");
+}
+
+ServiceReply AccountService::Heartbeat(const ServiceRequest& r) {
+  const auto beat = HeartbeatReport::Read(r.params);
+  if (!beat) return ServiceReply::Json(400, R"({"status":"fail","message":"bad request"})");
+  if (logmonitorSalt_.empty() || !beat->SignedWith(logmonitorSalt_)) {
+    AccountLog().warn("a heartbeat with a wrong sign refused");
+    return ServiceReply::Json(403, R"({"status":"fail","message":"sign error"})");
+  }
+  const auto a = store_.FindBySid(beat->sid);
+  if (!a) {
+    AccountLog().warn("a heartbeat of no account refused");
+    return ServiceReply::Json(403, R"({"status":"fail","message":"no such account"})");
+  }
+  // The services' own clock: the beat's time only proves the sign fresh to the SDK.
+  store_.CountHeartbeat(a->id);
+  return ServiceReply::Json(200, R"({"status":"success","message":""})");
 }
 
 ServiceReply AccountService::Encrypted(const ServiceRequest& r) {
@@ -168,8 +187,11 @@ ServiceReply AccountService::Encrypted(const ServiceRequest& r) {
 
 namespace {
 
+// A guest's hour of play in each period.
+constexpr int64_t kGuestSecondsPerPeriod = 3600;
+
 Json LoginData(const Account& a, const std::string& token, int isRegister,
-               const std::string& sealedGuestPassword) {
+               const std::string& sealedGuestPassword, int64_t counted) {
   Json data = {{"sid", a.sid},
                {"username", a.username},
                {"token", token},
@@ -189,9 +211,10 @@ Json LoginData(const Account& a, const std::string& token, int isRegister,
   if (a.kind == AccountKind::Guest) {
     data["bind"] = "";
     data["userpwd"] = sealedGuestPassword;
-    // The SDK reads a guest's play time below 1 s as its trial used up (the game is then not
-    // told of the sign-in); these services count no play time, so they tell none.
-    data["usableTime"] = "";
+    // The seconds left of the guest's hour; below 1 the SDK ends its trial with its guide
+    // panel (its own text of the rule when "tip" is empty) and the game is not told of the
+    // sign-in.
+    data["usableTime"] = std::to_string(std::max<int64_t>(0, kGuestSecondsPerPeriod - counted));
   }
   return data;
 }
@@ -201,8 +224,11 @@ Json LoginData(const Account& a, const std::string& token, int isRegister,
 std::string AccountService::AnswerJson(const std::string& path, const std::string& fieldsJson) {
   const Json f = Json::parse(fieldsJson);
   const auto signIn = [this](const Account& a, int isRegister, const std::string& guestPassword) {
+    // Play time counts from a sign-in to the beats that follow it.
+    store_.MarkPlayStart(a.id);
     return Accepted(LoginData(a, store_.IssueLoginToken(a.sid), isRegister,
-                              guestPassword.empty() ? "" : cipher_.SealPassword(guestPassword)));
+                              guestPassword.empty() ? "" : cipher_.SealPassword(guestPassword),
+                              store_.PlayTimeCounted(a.id)));
   };
   // A phone the service vouches for (by its code) signs in to its account, registered on the
   // phone's first sign-in.

@@ -7,6 +7,8 @@
 // deployment (AccountKeys; the local services make them at first start). The configuration host
 // serves the SDK's online configuration file once it is given one (ServeSdkConfig); the other
 // hosts' calls the SDK makes at start (logs, region) answer as a service with nothing to tell.
+// A guest's play time is counted by the SDK's heartbeats (HeartbeatReport) and told in the
+// guest's login replies as the seconds left of its hour in the period ("usableTime").
 //
 // A code sent to a phone is written to the service's log ("AccountService"), which stands in
 // for the phone's message; no password or token is.
@@ -45,7 +47,8 @@ class AccountCipher {
 
 class AccountService {
  public:
-  AccountService(ServiceStore& store, AccountKeys keys);
+  // `logmonitorSalt`: what the SDK signs its log-monitor posts, the heartbeat among them, with.
+  AccountService(ServiceStore& store, AccountKeys keys, std::string logmonitorSalt);
 
   ServiceReply Answer(const ServiceRequest& request);
   // The signed and enciphered configuration file (SdkConfigRecord::Seal) that the
@@ -56,10 +59,13 @@ class AccountService {
  private:
   ServiceReply Encrypted(const ServiceRequest& request);
   ServiceReply Registration(const ServiceRequest& request);
+  // A signed beat of a known account adds to its play time.
+  ServiceReply Heartbeat(const ServiceRequest& request);
   // The decrypted request's answer: {"status", "message", "data"}.
   std::string AnswerJson(const std::string& path, const std::string& fieldsJson);
 
   ServiceStore& store_;
+  std::string logmonitorSalt_;
   AccountCipher cipher_;
   std::string sdkConfigFile_;
 };

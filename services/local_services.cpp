@@ -148,10 +148,12 @@ LocalServices::LocalServices(LocalServicesOptions options) : options_(std::move(
     }
     state_->sdkKeys[key.name] = kept ? kept->get<std::string>() : RandomHex(key.hexDigits / 2);
   }
-  state_->accounts = std::make_unique<AccountService>(
-      state_->store, AccountKeys{state_->sdkKeys["aes_key"].get<std::string>(),
-                                 state_->sdkKeys["aes_iv"].get<std::string>(),
-                                 state_->sdkKeys["des_key"].get<std::string>()});
+  state_->accounts =
+      std::make_unique<AccountService>(state_->store,
+                                       AccountKeys{state_->sdkKeys["aes_key"].get<std::string>(),
+                                                   state_->sdkKeys["aes_iv"].get<std::string>(),
+                                                   state_->sdkKeys["des_key"].get<std::string>()},
+                                       state_->sdkKeys["logmonitor_salt"].get<std::string>());
   std::optional<ChallengeLevel> challengeLevel;
   std::optional<CampaignDefinitionFiles> campaign;
   if (!options_.dataRoot.empty()) {
@@ -245,6 +247,9 @@ void LocalServices::Start() {
     if (request.service != "online" && request.path.starts_with('/')) request.path.erase(0, 1);
     request.body = req.body;
     for (const auto& [name, value] : req.params) request.params.emplace(name, value);
+    // A multipart form's fields (the SDK's heartbeat), parsed by the server within the payload's
+    // bound.
+    for (const auto& [name, part] : req.files) request.params.emplace(name, part.content);
     for (const auto& [name, value] : req.headers) request.headers.emplace(Lower(name), value);
     const ServiceReply reply = request.service.empty()
                                    ? ServiceReply::Json(404, R"({"error":"not_found"})")

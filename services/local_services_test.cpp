@@ -15,6 +15,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/phone/digests.h"
 #include "services/account_service.h"
@@ -86,6 +88,34 @@ class LocalServicesTest : public ::testing::Test {
     httplib::Headers headers;
     if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
     return Send("localhost", method, path, body, "application/json", headers);
+  }
+
+  // The SDK's heartbeat: its multipart form, signed with the deployment's salt unless `sign`
+  // is given.
+  httplib::Result Beat(const std::string& sid, std::optional<std::string> sign = {}) {
+    const std::string game = "210009";
+    const std::string channel = "1";
+    const std::string time = "1700000000";
+    const std::string salt = deployment_["sdk"]["logmonitor_salt"];
+    const std::vector<std::pair<std::string, std::string>> fields = {
+        {"sid", sid},
+        {"gameCode", game},
+        {"type", "1"},
+        {"channel", channel},
+        {"gameType", "1"},
+        {"loginType", "1"},
+        {"imei", "00000000-0000-0000-0000-000000000000"},
+        {"timestamp", time},
+        {"sign", sign.value_or(platform::phone::HexLower(
+                     platform::phone::Md5(sid + game + channel + time + salt)))}};
+    std::string body;
+    for (const auto& [name, value] : fields) {
+      body += "--qvheartbeatsep\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" +
+              value + "\r\n";
+    }
+    body += "--qvheartbeatsep--\r\n";
+    return Send("logmonitor.svc.test", "POST", "/api/heartbeat!report.action", body,
+                "multipart/form-data;boundary=qvheartbeatsep");
   }
 
   std::filesystem::path folder_;
@@ -248,8 +278,8 @@ TEST_F(LocalServicesTest, AGuestSignsInAgainAndBecomesAPhoneAccountWithItsCode) 
   Start();
   const Json guest = Account("sdk/guest_reg.do", Json::object());
   ASSERT_EQ(guest["status"], "0") << guest;
-  // No play time told: the SDK would take "-1" for a guest's trial used up.
-  EXPECT_EQ(guest["data"]["usableTime"], "");
+  // A new guest's hour, whole.
+  EXPECT_EQ(guest["data"]["usableTime"], "3600");
   const std::string name = guest["data"]["username"];
   const auto password = cipher_->OpenPassword(guest["data"]["userpwd"]);
   ASSERT_TRUE(password);
@@ -337,6 +367,7 @@ TEST_F(LocalServicesTest, TheSdkConfigurationIsSignedWithTheDeploymentsKeysAndTu
     const Json record = Json::parse(*plain, nullptr, false);
     ASSERT_TRUE(record.is_object()) << *plain;
     EXPECT_EQ(record["guestLogin"], "1");
+    EXPECT_EQ(record["isOpenHeartBeat"], "1");
     // The addresses of this machine that the SDK would otherwise take from its built-in table.
     EXPECT_EQ(record["loginUrl"], sdk["login_host"]);
     EXPECT_EQ(record["helpUrl"], sdk["help_host"].get<std::string>() + "sdk/");
@@ -378,6 +409,58 @@ TEST_F(LocalServicesTest, ARestartKeepsAccountsSessionsKeysAndCertificate) {
   EXPECT_EQ(Account("sdk/login.do",
                     {{"username", "ada"}, {"password", cipher_->SealPassword("pw1234")}})["status"],
             "0");
+}
+
+TEST_F(LocalServicesTest, AGuestsSignedHeartbeatsUseUpItsHourWhichItsNextSignInTells) {
+  Start();
+  const Json guest = Account("sdk/guest_reg.do", Json::object());
+  const std::string sid = guest["data"]["sid"];
+  const auto beat = Beat(sid);
+  ASSERT_TRUE(beat);
+  EXPECT_EQ(beat->status, 200);
+  EXPECT_EQ(Json::parse(beat->body)["status"], "success") << beat->body;
+
+  // A beat signed with another salt, one of no account, or one with a field missing is no beat.
+  {
+    ::testing_support::LogCapture log("AccountService");
+    const auto forged = Beat(sid, std::string(32, 'a'));
+    ASSERT_TRUE(forged);
+    EXPECT_EQ(forged->status, 403);
+    const auto stranger = Beat("999999");
+    ASSERT_TRUE(stranger);
+    EXPECT_EQ(stranger->status, 403);
+    EXPECT_NE(log.Text().find("wrong sign refused"), std::string::npos) << log.Text();
+    EXPECT_NE(log.Text().find("of no account refused"), std::string::npos) << log.Text();
+    const auto broken =
+        Send("logmonitor.svc.test", "POST", "/api/heartbeat!report.action",
+             "--b\r\nContent-Disposition: form-data; name=\"sid\"\r\n\r\n" + sid + "\r\n--b--\r\n",
+             "multipart/form-data;boundary=b");
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->status, 400);
+  }
+
+  // An hour of beats (counted with the store's clock), then a restart: the guest's next sign-in
+  // tells it no time is left, and a registered account's still tells none counted.
+  services_.reset();
+  {
+    ServiceStore store(folder_ / LocalServices::kDatabaseFile);
+    const auto a = store.FindBySid(sid);
+    ASSERT_TRUE(a);
+    const int64_t now = ServiceStore::Now();
+    store.MarkPlayStart(a->id, now - 3600);
+    for (int64_t at = now - 3000; at <= now; at += 600) store.CountHeartbeat(a->id, at);
+    EXPECT_EQ(store.PlayTimeCounted(a->id, now), 3600);
+  }
+  Start();
+  const Json again = Account("sdk/guest_login.do", {{"username", guest["data"]["username"]},
+                                                    {"password", guest["data"]["userpwd"]}});
+  ASSERT_EQ(again["status"], "0") << again;
+  EXPECT_EQ(again["data"]["usableTime"], "0");
+  Register("ada", "pw1234");
+  EXPECT_EQ(Account("sdk/login.do",
+                    {{"username", "ada"},
+                     {"password", cipher_->SealPassword("pw1234")}})["data"]["usableTime"],
+            "-1");
 }
 
 TEST_F(LocalServicesTest, ASecondInstanceOnTheSameFolderIsRefusedWithAClearMessage) {

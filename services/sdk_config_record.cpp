@@ -106,6 +106,8 @@ constexpr Value kValues[] = {
     {"postADErrorLog", "1"},
     {"pageDisplayMode", "0"},
     {"isOpenOneLogin", "0"},
+    // The SDK's heartbeat: the account service counts a guest's play time by it.
+    {"isOpenHeartBeat", "1"},
     {"showTracking", "1"},
     {"trackingVersion", "14.5"},
 };

@@ -4,8 +4,9 @@
 // fetches from the configuration host at every start, and the signed, enciphered file it
 // arrives in. The record names this machine's hosts (taken from the deployment's SDK settings,
 // the same addresses the SDK's built-in table would use), the request paths the account
-// service answers, and turns guest login on, since the account service registers and signs in
-// guests. The file is {"token", "config"}: "config" is the record's JSON text under DES (ECB,
+// service answers, turns guest login on, since the account service registers and signs in
+// guests, and the heartbeat on, by which the account service counts a guest's play time. The
+// file is {"token", "config"}: "config" is the record's JSON text under DES (ECB,
 // PKCS#7) with the deployment's "des_key", as lower-case hex; "token" the MD5 (lower-case hex)
 // of "config" followed by the deployment's "config_token_suffix". No key is built in: both
 // are made with the deployment and kept in its file.

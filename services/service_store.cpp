@@ -75,6 +75,9 @@ CREATE TABLE IF NOT EXISTS friend_requests (
 CREATE TABLE IF NOT EXISTS campaign_invites (
   campaign INTEGER NOT NULL, account INTEGER NOT NULL, position INTEGER NOT NULL,
   answer INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (campaign, account));
+CREATE TABLE IF NOT EXISTS play_time (
+  account INTEGER PRIMARY KEY, period_start INTEGER NOT NULL, counted INTEGER NOT NULL,
+  last_seen INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS campaign_bids (
   campaign INTEGER NOT NULL, round INTEGER NOT NULL, account INTEGER NOT NULL,
   slot INTEGER NOT NULL, money INTEGER NOT NULL, bids TEXT NOT NULL,
@@ -370,6 +373,48 @@ std::optional<int64_t> ServiceStore::SessionAccount(const std::string& token, in
   s.Bind(Sha256Hex(token));
   if (!s.Step() || s.Int(1) <= now) return std::nullopt;
   return s.Int(0);
+}
+
+ServiceStore::PlayTime ServiceStore::ReadPlayTime(int64_t accountId, int64_t now) {
+  Statement s(db_, "SELECT period_start, counted, last_seen FROM play_time WHERE account = ?");
+  s.Bind(accountId);
+  PlayTime time;
+  if (s.Step()) time = PlayTime{s.Int(0), s.Int(1), s.Int(2)};
+  // A period that has ended (or one that has not begun: the clock was set back) starts anew.
+  if (time.periodStart == 0 || now < time.periodStart ||
+      now - time.periodStart >= kPlayPeriodSeconds) {
+    time = PlayTime{now, 0, 0};
+  }
+  return time;
+}
+
+void ServiceStore::WritePlayTime(int64_t accountId, const PlayTime& time) {
+  Statement s(db_,
+              "INSERT OR REPLACE INTO play_time (account, period_start, counted, last_seen) "
+              "VALUES (?,?,?,?)");
+  s.Bind(accountId).Bind(time.periodStart).Bind(time.counted).Bind(time.lastSeen).Run();
+}
+
+void ServiceStore::MarkPlayStart(int64_t accountId, int64_t now) {
+  PlayTime time = ReadPlayTime(accountId, now);
+  // A sign-in soon after a beat changes nothing: the next beat counts from that beat.
+  if (time.lastSeen != 0 && now >= time.lastSeen && now - time.lastSeen <= kMaxBeatSeconds) return;
+  time.lastSeen = now;
+  WritePlayTime(accountId, time);
+}
+
+int64_t ServiceStore::CountHeartbeat(int64_t accountId, int64_t now) {
+  PlayTime time = ReadPlayTime(accountId, now);
+  if (time.lastSeen != 0 && now > time.lastSeen) {
+    time.counted += std::min(now - time.lastSeen, kMaxBeatSeconds);
+  }
+  time.lastSeen = now;
+  WritePlayTime(accountId, time);
+  return time.counted;
+}
+
+int64_t ServiceStore::PlayTimeCounted(int64_t accountId, int64_t now) {
+  return ReadPlayTime(accountId, now).counted;
 }
 
 void ServiceStore::PutProfile(int64_t accountId, const std::string& bytes) {

@@ -172,6 +172,19 @@ class ServiceStore {
   void StoreSession(int64_t accountId, const std::string& token, int64_t expiresAt);
   std::optional<int64_t> SessionAccount(const std::string& token, int64_t now);
 
+  // ---- Play time ----
+  // The time an account played in its current period, as its heartbeats tell it: each beat adds
+  // the time since the account's last beat or sign-in, at most kMaxBeatSeconds (the SDK beats
+  // every ten minutes: a longer gap was time away). A period lasts kPlayPeriodSeconds from the
+  // first sign-in or beat after the last one ended; a new one starts with nothing counted.
+  static constexpr int64_t kPlayPeriodSeconds = 15 * 24 * 3600;
+  static constexpr int64_t kMaxBeatSeconds = 600;
+  // A sign-in: the next beat counts from here, unless a beat came within kMaxBeatSeconds.
+  void MarkPlayStart(int64_t accountId, int64_t now = Now());
+  // A beat; answers the time counted in the period with it.
+  int64_t CountHeartbeat(int64_t accountId, int64_t now = Now());
+  int64_t PlayTimeCounted(int64_t accountId, int64_t now = Now());
+
   // ---- Online data ----
   void PutProfile(int64_t accountId, const std::string& bytes);
   std::optional<std::string> Profile(int64_t accountId);
@@ -257,6 +270,14 @@ class ServiceStore {
   // Columns newer than the database's tables.
   void AddMissingColumns();
   Account ReadAccount(Statement& s);
+  struct PlayTime {
+    int64_t periodStart = 0;
+    int64_t counted = 0;
+    // The last beat or sign-in; 0: none in the period.
+    int64_t lastSeen = 0;
+  };
+  PlayTime ReadPlayTime(int64_t accountId, int64_t now);
+  void WritePlayTime(int64_t accountId, const PlayTime& time);
 
   sqlite3* db_ = nullptr;
 };

@@ -179,6 +179,49 @@ TEST_F(ServiceStoreTest, WhatWasCommittedIsThereWhenOpenedAgainAndARollbackLeave
   EXPECT_NE(store.CreateAccount("next", "", AccountKind::Guest).sid, sid);
 }
 
+TEST_F(ServiceStoreTest, PlayTimeCountsTheBeatsOfAPeriodAtMostTenMinutesEachAndIsKept) {
+  constexpr int64_t t0 = 1'700'000'000;
+  int64_t id = 0;
+  {
+    ServiceStore store(File());
+    id = store.CreateAccount("guest1", "pw", AccountKind::Guest).id;
+    const Account other = store.CreateAccount("guest2", "pw", AccountKind::Guest);
+    EXPECT_EQ(store.PlayTimeCounted(id, t0), 0);
+    // A beat with nothing before it in the period counts nothing.
+    EXPECT_EQ(store.CountHeartbeat(other.id, t0), 0);
+    store.MarkPlayStart(id, t0);
+    struct Step {
+      int64_t at;
+      bool signIn;
+      int64_t counted;
+    };
+    const Step steps[] = {
+        {40, false, 40},      // the first beat after the sign-in
+        {640, false, 640},    // ten minutes on
+        {3640, false, 1240},  // after fifty minutes away: ten of them
+        {3700, true, 1240},   // signed in again right after a beat: counted from the beat
+        {3760, false, 1360}, {9000, true, 1360},   // a sign-in long after: counted from the sign-in
+        {9030, false, 1390}, {9000, false, 1390},  // a clock set back counts nothing
+    };
+    for (const Step& step : steps) {
+      if (step.signIn) {
+        store.MarkPlayStart(id, t0 + step.at);
+        EXPECT_EQ(store.PlayTimeCounted(id, t0 + step.at), step.counted) << step.at;
+      } else {
+        EXPECT_EQ(store.CountHeartbeat(id, t0 + step.at), step.counted) << step.at;
+      }
+    }
+    EXPECT_EQ(store.PlayTimeCounted(other.id, t0 + 9000), 0);  // each account its own
+  }
+  // Reopened: nothing lost; the period ends fifteen days after its first sign-in.
+  ServiceStore store(File());
+  const int64_t end = t0 + ServiceStore::kPlayPeriodSeconds;
+  EXPECT_EQ(store.PlayTimeCounted(id, end - 1), 1390);
+  EXPECT_EQ(store.PlayTimeCounted(id, end), 0);
+  EXPECT_EQ(store.CountHeartbeat(id, end + 100), 0);
+  EXPECT_EQ(store.CountHeartbeat(id, end + 700), 600);
+}
+
 TEST_F(ServiceStoreTest, ADatabaseFromBeforeTheMembersPursesOpensWithNoLoansItemsOrCardGame) {
   int64_t id = 0;
   int64_t ada = 0;

@@ -696,8 +696,11 @@ TEST_F(PlaythroughTest,
     game.ClickText("游客登录", 60);
     game.FindTextContaining("注册成功，欢迎您", 60);
     game.Shot("a guest");
-    // The notice of a guest's trial time, put off: the game goes on with the guest.
+    // The notice of a guest's trial time, put off, and under it the time left of the guest's
+    // hour, counted by the services: the game goes on with the guest.
     game.ClickText("下次再说", 60);
+    game.FindTextContaining("60分钟", 60);
+    game.ClickText("确定", 60);
     game.WaitForScene("Menu", 60);
     // The guest's account centre upgrades it: registered with a real name and a phone proved by
     // the code the services sent.
