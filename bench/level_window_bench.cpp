@@ -120,6 +120,34 @@ bool KeepLevelGoing(benchmark::State& state, WindowGame& game,
   return true;
 }
 
+// The level camera's own control, or null without a level camera.
+frontend::LevelCameraController* CameraControlOf(
+    const platform::engine::Ref<platform::engine::Camera>& camera) {
+  return camera ? camera->gameObject()->GetComponent<frontend::LevelCameraController>().get()
+                : nullptr;
+}
+
+// Zooms the level camera in about its middle, as a player does to pan (zoomed out the whole
+// width shows and the height is fixed), and runs frames until its layer is steady again; false
+// (with the benchmark's error set) without a level camera.
+bool ZoomInToPan(benchmark::State& state, WindowGame& game) {
+  const platform::engine::Ref<platform::engine::Camera> camera = platform::engine::Camera::main();
+  auto* control = CameraControlOf(camera);
+  if (control == nullptr) {
+    state.SkipWithError("no level camera");
+    return false;
+  }
+  control->zoomDuration = 0.05f;
+  const platform::engine::Vector3 at = camera->transform()->position();
+  control->ZoomTo(platform::engine::Vector2(at.x, at.y));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (control->IsAnimating() && std::chrono::steady_clock::now() < until) {
+    game.player->Frame(kFrame);
+  }
+  for (int i = 0; i < 40; ++i) game.player->Frame(kFrame);  // the layer steady again
+  return true;
+}
+
 void BM_LevelWindowFrame(benchmark::State& state, const std::string& name) {
   if (!bench_support::WindowPossible(state)) return;
   const simulation::RecordedLevel recording = bench_support::CutRecording(name, 0.6);
@@ -154,25 +182,7 @@ void BM_LevelWindowPan(benchmark::State& state, const std::string& name) {
     state.SkipWithError("the level did not resume");
     return;
   }
-  // Zoomed in, as a player is to pan: zoomed out the whole width shows and the height is fixed.
-  {
-    const platform::engine::Ref<platform::engine::Camera> camera = platform::engine::Camera::main();
-    auto* control =
-        camera ? camera->gameObject()->GetComponent<frontend::LevelCameraController>().get()
-               : nullptr;
-    if (control == nullptr) {
-      state.SkipWithError("no level camera");
-      return;
-    }
-    control->zoomDuration = 0.05f;
-    const platform::engine::Vector3 at = camera->transform()->position();
-    control->ZoomTo(platform::engine::Vector2(at.x, at.y));
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (control->IsAnimating() && std::chrono::steady_clock::now() < until) {
-      game.player->Frame(kFrame);
-    }
-    for (int i = 0; i < 40; ++i) game.player->Frame(kFrame);  // the layer steady again
-  }
+  if (!ZoomInToPan(state, game)) return;
   constexpr float kPixelsAFrame = 16.0f;
   constexpr int32_t kFramesEachWay = 20;
   int32_t frame = 0;
@@ -217,9 +227,7 @@ void BM_LevelWindowZoom(benchmark::State& state, const std::string& name) {
   bool zoomingIn = true;
   for (auto _ : state) {
     const platform::engine::Ref<platform::engine::Camera> camera = platform::engine::Camera::main();
-    auto* control =
-        camera ? camera->gameObject()->GetComponent<frontend::LevelCameraController>().get()
-               : nullptr;
+    auto* control = CameraControlOf(camera);
     if (control == nullptr) {
       state.SkipWithError("no level camera");
       break;
@@ -258,33 +266,14 @@ void BM_LevelWindowZoomAfterPan(benchmark::State& state, const std::string& name
     state.SkipWithError("the level did not resume");
     return;
   }
-  const auto controlOf = [](const platform::engine::Ref<platform::engine::Camera>& camera) {
-    return camera ? camera->gameObject()->GetComponent<frontend::LevelCameraController>().get()
-                  : nullptr;
-  };
-  {
-    const platform::engine::Ref<platform::engine::Camera> camera = platform::engine::Camera::main();
-    auto* control = controlOf(camera);
-    if (control == nullptr) {
-      state.SkipWithError("no level camera");
-      return;
-    }
-    control->zoomDuration = 0.05f;
-    const platform::engine::Vector3 at = camera->transform()->position();
-    control->ZoomTo(platform::engine::Vector2(at.x, at.y));
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (control->IsAnimating() && std::chrono::steady_clock::now() < until) {
-      game.player->Frame(kFrame);
-    }
-    for (int i = 0; i < 40; ++i) game.player->Frame(kFrame);  // the layer steady again
-  }
+  if (!ZoomInToPan(state, game)) return;
   constexpr float kPixelsAFrame = 16.0f;
   constexpr float kWheelStep = 0.95f;
   bool left = true;
   for (auto _ : state) {
     state.PauseTiming();
     const platform::engine::Ref<platform::engine::Camera> camera = platform::engine::Camera::main();
-    auto* control = controlOf(camera);
+    auto* control = CameraControlOf(camera);
     if (control == nullptr) {
       state.SkipWithError("no level camera");
       break;

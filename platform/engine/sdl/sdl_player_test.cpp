@@ -147,6 +147,29 @@ class WindowTest : public EngineFixture {
     return sr;
   }
 
+  // The pan and zoom tests' scene, in sorting order: a wide two-coloured ground, a red rock and
+  // a line over it, and a red mover out of sight that keeps any frame from being still.
+  struct KeptScene {
+    Ref<SpriteRenderer> ground;
+    Ref<SpriteRenderer> rock;
+    Ref<LineRenderer> line;
+    Ref<SpriteRenderer> mover;
+  };
+  static KeptScene MakeKeptScene(Color32 red, Color32 green, Color32 blue) {
+    KeptScene scene;
+    scene.ground = MakeSprite("Ground", green, blue, {0, -2});
+    scene.ground->transform()->SetLocalScale({40, 3, 1});
+    scene.ground->SetSortingOrder(-5);
+    scene.rock = MakeSprite("Rock", red, red, {-2, -1});
+    scene.rock->SetSortingOrder(-4);
+    scene.line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+    scene.line->SetPositions({{-20, -3, 0}, {20, 3, 0}});
+    scene.line->startWidth = scene.line->endWidth = 0.3f;
+    scene.line->SetSortingOrder(-3);
+    scene.mover = MakeSprite("Mover", red, red, {80, 0});
+    return scene;
+  }
+
   std::unique_ptr<Player> player_;
 };
 
@@ -660,20 +683,11 @@ TEST_F(WindowTest, APanShiftsTheKeptItemsByWholePixelsAndEndsExact) {
   const Color32 blue(40, 60, 220, 255);
   Ref<Camera> camera = MakeCamera();
   camera->SetOrthographicSize(3.75f);  // 64 pixels a unit: every place below is exact in floats
-  auto ground = MakeSprite("Ground", green, blue, {0, -2});
-  ground->transform()->SetLocalScale({40, 3, 1});
-  ground->SetSortingOrder(-5);
-  auto rock = MakeSprite("Rock", red, red, {-2, -1});
-  rock->SetSortingOrder(-4);
-  auto line = GameObject::Create("Line")->AddComponent<LineRenderer>();
-  line->SetPositions({{-20, -3, 0}, {20, 3, 0}});
-  line->startWidth = line->endWidth = 0.3f;
-  line->SetSortingOrder(-3);
-  auto mover = MakeSprite("Mover", red, red, {80, 0});  // out of sight: no frame is still
+  const KeptScene scene = MakeKeptScene(red, green, blue);
   SdlRenderer& renderer = player().renderer();
   float step = 0.0f;
   const auto frame = [&] {
-    mover->transform()->SetPosition({80 + (step += 0.1f), 0, 0});
+    scene.mover->transform()->SetPosition({80 + (step += 0.1f), 0, 0});
     Frames(1);
   };
   const auto placeAt = [&](float px, float py) {
@@ -806,20 +820,11 @@ TEST_F(WindowTest, AZoomScalesTheKeptItemsAndEndsExact) {
   const Color32 green(30, 200, 60, 255);
   const Color32 blue(40, 60, 220, 255);
   Ref<Camera> camera = MakeCamera();
-  auto ground = MakeSprite("Ground", green, blue, {0, -2});
-  ground->transform()->SetLocalScale({40, 3, 1});
-  ground->SetSortingOrder(-5);
-  auto rock = MakeSprite("Rock", red, red, {-2, -1});
-  rock->SetSortingOrder(-4);
-  auto line = GameObject::Create("Line")->AddComponent<LineRenderer>();
-  line->SetPositions({{-20, -3, 0}, {20, 3, 0}});
-  line->startWidth = line->endWidth = 0.3f;
-  line->SetSortingOrder(-3);
-  auto mover = MakeSprite("Mover", red, red, {80, 0});  // out of sight: no frame is still
+  const KeptScene scene = MakeKeptScene(red, green, blue);
   SdlRenderer& renderer = player().renderer();
   float step = 0.0f;
   const auto frame = [&] {
-    mover->transform()->SetPosition({80 + (step += 0.1f), 0, 0});
+    scene.mover->transform()->SetPosition({80 + (step += 0.1f), 0, 0});
     Frames(1);
   };
   const auto placeAt = [&](float size, float x, float y) {
@@ -886,7 +891,7 @@ TEST_F(WindowTest, AZoomScalesTheKeptItemsAndEndsExact) {
   for (int i = 0; i < SdlRenderer::kSteadyFrames + 2; ++i) frame();
   placeAt(4.5f, 0, 0);
   frame();
-  rock->color = Color(0, 0, 1, 1);
+  scene.rock->color = Color(0, 0, 1, 1);
   placeAt(4.0f, 0, 0);
   frame();
   const DecodedImage kept = renderer.ReadScreen();
@@ -912,28 +917,21 @@ TEST_F(WindowTest, ASourceDrawnAgainWhileZoomingInStillCoversTheZoomBackOut) {
   const Color32 green(30, 200, 60, 255);
   const Color32 blue(40, 60, 220, 255);
   Ref<Camera> camera = MakeCamera();
-  auto ground = MakeSprite("Ground", green, blue, {0, -2});
-  ground->transform()->SetLocalScale({40, 3, 1});
-  ground->SetSortingOrder(-5);
-  auto line = GameObject::Create("Line")->AddComponent<LineRenderer>();
-  line->SetPositions({{-20, -3, 0}, {20, 3, 0}});
-  line->startWidth = line->endWidth = 0.3f;
-  line->SetSortingOrder(-4);
-  auto rock = MakeSprite("Rock", red, red, {-2, -1});
-  rock->SetSortingOrder(-3);
-  auto mover = MakeSprite("Mover", red, red, {80, 0});  // out of sight: no frame is still
+  const KeptScene scene = MakeKeptScene(red, green, blue);
+  scene.line->SetSortingOrder(-4);  // here the rock is drawn over the line
+  scene.rock->SetSortingOrder(-3);
   SdlRenderer& renderer = player().renderer();
   float step = 0.0f;
   const auto frameAt = [&](float size) {
     camera->SetOrthographicSize(size);
-    mover->transform()->SetPosition({80 + (step += 0.1f), 0, 0});
+    scene.mover->transform()->SetPosition({80 + (step += 0.1f), 0, 0});
     Frames(1);
   };
   for (int i = 0; i < SdlRenderer::kSteadyFrames + 2; ++i) frameAt(5.0f);
   constexpr int kFrames = 10;
   const auto sizeOut = [](int k) { return 2.5f + 2.5f * static_cast<float>(k) / kFrames; };
   for (int k = 1; k <= kFrames; ++k) {
-    if (k == 4) rock->color = Color(0, 0, 1, 1);
+    if (k == 4) scene.rock->color = Color(0, 0, 1, 1);
     frameAt(5.0f - 2.5f * static_cast<float>(k) / kFrames);
   }
   const SdlRenderer::Stats was = renderer.stats();
@@ -966,16 +964,7 @@ TEST_F(WindowTest, AZoomRightAfterAPanStartsFromWhatThePanShowed) {
   const Color32 blue(40, 60, 220, 255);
   Ref<Camera> camera = MakeCamera();
   camera->SetOrthographicSize(3.75f);  // 64 pixels a unit: every pan below is whole pixels
-  auto ground = MakeSprite("Ground", green, blue, {0, -2});
-  ground->transform()->SetLocalScale({40, 3, 1});
-  ground->SetSortingOrder(-5);
-  auto rock = MakeSprite("Rock", red, red, {-2, -1});
-  rock->SetSortingOrder(-4);
-  auto line = GameObject::Create("Line")->AddComponent<LineRenderer>();
-  line->SetPositions({{-20, -3, 0}, {20, 3, 0}});
-  line->startWidth = line->endWidth = 0.3f;
-  line->SetSortingOrder(-3);
-  auto mover = MakeSprite("Mover", red, red, {80, 0});  // out of sight: no frame is still
+  const KeptScene scene = MakeKeptScene(red, green, blue);
   SdlRenderer& renderer = player().renderer();
   float step = 0.0f;
   // Frame k: panning 8 pixels right a frame for 6 frames, then zooming in there for 6.
@@ -986,7 +975,7 @@ TEST_F(WindowTest, AZoomRightAfterAPanStartsFromWhatThePanShowed) {
     const float size = 3.75f - 0.125f * static_cast<float>(std::max(0, k - kPan));
     camera->SetOrthographicSize(size);
     camera->transform()->SetPosition({8.0f * static_cast<float>(panned) / 64.0f, 0, -10});
-    mover->transform()->SetPosition({80 + (step += 0.1f), 0, 0});
+    scene.mover->transform()->SetPosition({80 + (step += 0.1f), 0, 0});
     Frames(1);
   };
   for (int i = 0; i < SdlRenderer::kSteadyFrames + 2; ++i) frameAt(0);
