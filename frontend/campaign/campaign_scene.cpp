@@ -100,7 +100,6 @@ constexpr Color kBadgeColour{1.0f, 0.78f, 0.25f, 1.0f};
 constexpr Color kLockColour{0.05f, 0.05f, 0.06f, 0.8f};
 constexpr Color kCurrentColour{1.0f, 0.8f, 0.3f, 1.0f};
 constexpr Color kStampColour{0.75f, 0.16f, 0.14f, 1.0f};
-constexpr Color kGuideColour{1.0f, 0.85f, 0.4f, 0.25f};
 constexpr Color kWalkerColour{0.55f, 0.42f, 0.30f, 1.0f};
 constexpr Color kWalkerFaceColour{0.94f, 0.80f, 0.66f, 1.0f};
 constexpr Color kSideViewColour{0.13f, 0.16f, 0.20f, 0.95f};
@@ -146,8 +145,14 @@ constexpr Vector2 kFrameSize{kFrameRight - kFrameLeft, kFrameTop - kFrameBottom}
 // The walker's lane along the bottom edge, under the tiles: it never covers one.
 constexpr Vector2 kWalkerLane{0.0f, -495.0f};
 constexpr Vector2 kWalkerSize{56.0f, 84.0f};
-constexpr Vector2 kGuideFramePosition{-100.0f, 410.0f};
-constexpr Vector2 kGuideFooterPosition{-100.0f, -400.0f};
+// The records walkthrough's banner lies in the open records' frame, in the band between its two
+// entries and the caption line a chosen entry shows above Cancel/Confirm, so that it covers none
+// of the frame's controls nor the top bar's; opaque, its text reads on one colour.
+constexpr Vector2 kGuideFrameSize{kFrameSize.x - 40.0f, 120.0f};
+constexpr Vector2 kGuideFramePosition{kFramePosition.x, kFramePosition.y - 58.0f};
+// Its footer control between the records' tile and the offers' tile.
+constexpr Vector2 kGuideFooterPosition{(kFrameLeft + kOffersPosition.x - kIconSize.x / 2.0f) / 2.0f,
+                                       -400.0f};
 // The participants' rows, a column at the screen's left, the player's first.
 constexpr Vector2 kRowsPosition{-520.0f, 60.0f};
 constexpr float kRowsHeight = 560.0f;
@@ -643,13 +648,23 @@ void AddRecordsWalkthrough(const Ref<GameObject>& root, CampaignRecordsPanel& re
   parts::PlaceCentred(layer, {0.0f, 0.0f}, {0.0f, 0.0f});
   const Ref<WalkthroughGuide> guide = layer->AddComponent<WalkthroughGuide>();
   const Ref<GameObject> frame = parts::Child(layer, "Frame");
-  // Just above the panel's frame; the layer sits at the panel's icon.
-  parts::PlaceCentred(frame, kGuideFramePosition - kRecordsPosition, {900.0f, 110.0f});
+  // The layer sits at the panel's icon.
+  parts::PlaceCentred(frame, kGuideFramePosition - kRecordsPosition, kGuideFrameSize);
   const Ref<Image> glow = frame->AddComponent<Image>();
-  glow->SetColor(kGuideColour);
+  glow->SetColor(UiTheme::kHighlight);
   glow->raycastTarget = false;
-  guide->text = parts::CentredText(frame, "Text", {-130.0f, 0.0f}, {640.0f, 110.0f}, 28);
-  const auto next = parts::MakeButton(frame, "Next", {330.0f, 0.0f}, {240.0f, 80.0f});
+  // The text left of the button, 20 from the edges and from the button; a long one is drawn
+  // smaller.
+  constexpr Vector2 kNextSize{260.0f, 80.0f};
+  constexpr float kGap = 20.0f;
+  constexpr float kNextX = kGuideFrameSize.x / 2.0f - kGap - kNextSize.x / 2.0f;
+  constexpr float kTextWidth = kGuideFrameSize.x - 3.0f * kGap - kNextSize.x;
+  guide->text = parts::CentredText(frame, "Text",
+                                   {-kGuideFrameSize.x / 2.0f + kGap + kTextWidth / 2.0f, 0.0f},
+                                   {kTextWidth, kGuideFrameSize.y - kGap}, 28);
+  guide->text->resizeTextForBestFit = true;
+  guide->text->resizeTextMinSize = kEntryLabelMinSize;
+  const auto next = parts::MakeButton(frame, "Next", {kNextX, 0.0f}, kNextSize);
   next.label->SetText(CampaignText(names::kContinueKey));
   guide->button = next.button;
   guide->button->gameObject()->SetActive(false);

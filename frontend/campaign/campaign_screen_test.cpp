@@ -25,11 +25,13 @@
 #include "frontend/campaign/campaign_funds_panel.h"
 #include "frontend/campaign/campaign_item_panel.h"
 #include "frontend/campaign/campaign_panel_frame.h"
+#include "frontend/campaign/campaign_records_panel.h"
 #include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_screen_controller.h"
 #include "frontend/campaign/campaign_sub_screens.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/campaign_walkthrough.h"
 #include "frontend/campaign/challenge_conditions.h"
 #include "frontend/campaign/hint_icon.h"
 #include "frontend/campaign/level_exit_dialog.h"
@@ -56,6 +58,7 @@
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/font_metrics.h"
+#include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout_element.h"
 #include "platform/engine/ui/pointer_event_data.h"
 #include "testing/campaign_fixture/short_campaign_fixture.h"
@@ -506,6 +509,82 @@ TEST_F(CampaignScreenTest, AnOpenPanelsFrameCoversNoTileAndTheRowsBesideItTakeNo
   StepFrames(1);
   const Ref<platform::engine::GameObject> open = topHit(rowBox, beside);
   EXPECT_TRUE(!open || open != shaded) << open->name();
+}
+
+// The records walkthrough's banner and its footer control stand where they hide no control: the
+// banner, opaque, inside the open records' frame between its entries and the caption line a chosen
+// entry shows (it lay see-through over the top bar's buttons, its Continue over "Next level"), the
+// footer between the records' and the offers' tiles (it lay over the offers' tile).
+TEST_F(CampaignScreenTest, TheRecordsWalkthroughsBannerAndFooterCoverNoControl) {
+  struct Box {
+    float left, bottom, right, top;
+  };
+  const auto boxOf = [](const platform::engine::GameObject& go) {
+    std::array<platform::engine::Vector3, 4> c;
+    go.GetComponent<platform::engine::RectTransform>()->GetWorldCorners(c);
+    return Box{c[0].x, c[0].y, c[2].x, c[2].y};
+  };
+  const auto overlap = [](const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+  };
+  const auto inside = [](const Box& inner, const Box& outer) {
+    return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
+           inner.top <= outer.top;
+  };
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    SetScreen(width, height, 96.0f);
+    CampaignUI& screen = OpenRoundTwoAtRest();
+    auto* records = dynamic_cast<CampaignRecordsPanel*>(screen.Panel(Kind::Records));
+    ASSERT_NE(records, nullptr);
+    ASSERT_TRUE(records->guide);
+    WalkthroughGuide& guide = *records->guide;
+    ASSERT_TRUE(guide.frame && guide.footer && guide.button);
+    // Its frame built with its entries, as it opens.
+    records->BuildHeader();
+    ASSERT_TRUE(records->frame);
+    records->RefreshContent(false);
+    StepFrames(1);
+    const Box banner = boxOf(*guide.frame);
+    const Box panelFrame = boxOf(*records->frame->gameObject());
+    EXPECT_TRUE(inside(banner, panelFrame));
+    EXPECT_TRUE(inside(boxOf(*guide.button->gameObject()), banner));
+    const Ref<platform::engine::Image> glow = guide.frame->GetComponent<platform::engine::Image>();
+    ASSERT_TRUE(glow);
+    EXPECT_EQ(glow->color().a, 1.0f);
+    // The frame's parts, shown or not: the entries, the X, the titles, a chosen entry's caption
+    // and its buttons.
+    std::vector<std::pair<std::string, Box>> parts;
+    ASSERT_TRUE(records->entryContainer);
+    for (int32_t i = 0; i < records->entryContainer->childCount(); ++i) {
+      const auto entry = records->entryContainer->GetChild(i)->gameObject();
+      parts.emplace_back(entry->name(), boxOf(*entry));
+    }
+    EXPECT_GE(parts.size(), 2u);
+    CampaignPanelFrame& frame = *records->frame;
+    parts.emplace_back("Close", boxOf(*frame.closeButton->gameObject()));
+    parts.emplace_back("Title", boxOf(*frame.titleText->gameObject()));
+    parts.emplace_back("Hint", boxOf(*frame.hintCaptionText->gameObject()));
+    parts.emplace_back("Caption", boxOf(*frame.captionText->gameObject()));
+    parts.emplace_back("Confirm", boxOf(*frame.confirmControl->gameObject()));
+    parts.emplace_back("Cancel", boxOf(*frame.cancelControl->gameObject()));
+    for (const auto& [name, box] : parts) EXPECT_FALSE(overlap(banner, box)) << name;
+    const Box footer = boxOf(*guide.footer);
+    for (const Kind kind : {Kind::Hub, Kind::Bank, Kind::Shop, Kind::Offers, Kind::Cards,
+                            Kind::Auction, Kind::Records}) {
+      const Box tile = boxOf(*screen.Panel(kind)->gameObject());
+      EXPECT_FALSE(overlap(banner, tile)) << CampaignPanel::KindId(kind);
+      EXPECT_FALSE(overlap(footer, tile)) << CampaignPanel::KindId(kind);
+    }
+    for (const char* name : {"Menu", "Gallery", "Artifacts", "SideView"}) {
+      const Ref<platform::engine::Transform> button = screen.transform()->Find(name);
+      ASSERT_TRUE(button) << name;
+      EXPECT_FALSE(overlap(banner, boxOf(*button->gameObject()))) << name;
+    }
+    records->HideFrame();
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+    StepUntilScene(SceneLoader::kMenuScene);
+  }
 }
 
 // The walker comes in at the screen's edge in every window shape: in a 4:3 window, whose canvas
