@@ -78,7 +78,11 @@ Ref<GameObject> BuildStageToken() {
   const Ref<GameObject> root = prefab_parts::UiObject("StageToken");
   parts::PlaceCentred(root, {0.0f, 0.0f}, {36.0f, 36.0f});
   const Ref<StageToken> token = root->AddComponent<StageToken>();
-  token->image = root->AddComponent<Image>();
+  // The token's coloured face is one of its parts, as its name, price and chip stack are: the
+  // stack stands beside the face, within the token, not drawn on it.
+  const Ref<GameObject> face = parts::Child(root, "Face");
+  parts::PlaceCentred(face, {0.0f, 0.0f}, {36.0f, 36.0f});
+  token->image = face->AddComponent<Image>();
   token->image->raycastTarget = false;
   // The name on the token's outer side: in the start fan the names spread apart with the
   // tokens. The price shows below once the token stands on a slot.
