@@ -21,16 +21,30 @@
 
 #include "accountsdk/account/bind_account_views.h"
 #include "accountsdk/account/bind_phone_view.h"
+#include "accountsdk/account/change_pwd_views.h"
+#include "accountsdk/account/email_bind_phone_code.h"
+#include "accountsdk/account/f_account_center_view.h"
 #include "accountsdk/account/find_pwd_get_key_view.h"
 #include "accountsdk/account/reset_pwd_view.h"
 #include "accountsdk/account/set_pwd_view.h"
+#include "accountsdk/compliance/ali_verify_view.h"
+#include "accountsdk/compliance/f_protocol_manage_view.h"
+#include "accountsdk/compliance/privacy_protocol_view.h"
+#include "accountsdk/compliance/protocol_view.h"
+#include "accountsdk/compliance/qv_education_notice_alert_view.h"
+#include "accountsdk/compliance/re_eenter_real_name_view.h"
+#include "accountsdk/compliance/real_name_tips_view.h"
 #include "accountsdk/compliance/real_name_view.h"
 #include "accountsdk/facade/facade_panels.h"
 #include "accountsdk/foundation/stores/sql_util.h"
+#include "accountsdk/login/f_bind_view.h"
+#include "accountsdk/login/f_create_account_tips_view.h"
+#include "accountsdk/login/phone_code_view.h"
 #include "accountsdk/login/security_pwd_login_view.h"
 #include "accountsdk/ui/contact_gm_view.h"
 #include "accountsdk/ui/help_view.h"
 #include "accountsdk/ui/hint_view.h"
+#include "accountsdk/ui/log_view.h"
 #include "accountsdk/ui/panel_factory.h"
 #include "accountsdk/ui/qv_base_view.h"
 #include "accountsdk/ui/tips_view.h"
@@ -41,6 +55,7 @@
 #include "platform/phone/main_run_loop.h"
 #include "platform/phone/sdl/phone_window_backend.h"
 #include "platform/phone/text_view.h"
+#include "platform/phone/user_defaults.h"
 #include "platform/phone/web_view.h"
 #include "platform/phone/window.h"
 #include "testing/facade_fixture/facade_world.h"
@@ -66,6 +81,12 @@ std::vector<std::string> GameFonts() {
 struct PanelCase {
   const char* name;
   std::function<std::shared_ptr<QVBaseView>(accountsdk::FacadePanelFactory&)> make;
+  // Shown only to a player located outside the mainland (the panel lays itself out by the
+  // region it reads when framed).
+  bool overseas = false;
+  // The button the click test presses when not the first reachable one (a refusal of the
+  // terms ends the game).
+  const char* click = nullptr;
 };
 
 std::vector<PanelCase> Panels() {
@@ -81,6 +102,19 @@ std::vector<PanelCase> Panels() {
       // Login.
       {"MainLoginView", [](auto& f) { return f.MakeMainLoginView(false); }},
       {"LoginView", [](auto& f) { return f.MakePasswordLoginView("player1", "86", false); }},
+      // A code was sent to the phone typed on the main login panel.
+      {"PhoneCodeView",
+       [](auto&) { return QVBaseView::Create<accountsdk::PhoneCodeView>("+86", "13800000000"); }},
+      // The overseas sign-in: binding a platform account, and the note before a new account.
+      {"FBindView",
+       [](auto& f) {
+         PanelOrder o;
+         o.name = PanelOrder::kFBindView;
+         return f.Make(o);
+       },
+       true},
+      {"FCreateAccountTipsView",
+       [](auto&) { return QVBaseView::Create<accountsdk::FCreateAccountTipsView>(); }, true},
       // Account.
       {"AccountCenterView", order(PanelOrder::kAccountCenterView)},
       {"GuestAccountCenterView", order(PanelOrder::kGuestAccountCenterView)},
@@ -102,6 +136,20 @@ std::vector<PanelCase> Panels() {
       {"RealNameView", [](auto&) { return QVBaseView::Create<accountsdk::RealNameView>(0); }},
       {"BindAccount2View",
        [](auto&) { return QVBaseView::Create<accountsdk::BindAccount2View>(); }},
+      // The temporary centre's binding, the centre's password change, the phone account's password.
+      {"BindAccountView", [](auto&) { return QVBaseView::Create<accountsdk::BindAccountView>(); }},
+      {"ChangePwdGetKeyView",
+       [](auto&) { return QVBaseView::Create<accountsdk::ChangePwdGetKeyView>(); }},
+      {"ChangePwdView", [](auto&) { return QVBaseView::Create<accountsdk::ChangePwdView>(); }},
+      {"EmailBindPhoneCode",
+       [](auto&) -> std::shared_ptr<QVBaseView> {
+         auto panel = QVBaseView::Create<accountsdk::EmailBindPhoneCode>();
+         panel->SetType(2);
+         panel->SetUsername("player9");
+         panel->SetPhone("13800006666");
+         return panel;
+       }},
+      {"FAccountCenterView", order(PanelOrder::kFAccountCenterView), true},
       // Compliance.
       {"ProtocolPrivacyPopView", order(PanelOrder::kProtocolPrivacyPopView)},
       {"ShowProtocolView", order(PanelOrder::kShowProtocolView)},
@@ -112,6 +160,30 @@ std::vector<PanelCase> Panels() {
       {"BindPhoneView2",
        [](auto& f) { return f.MakeBindPhoneView2("张三", "110101199003077777"); }},
       {"UpgradeView", [](auto& f) { return f.MakeUpgradeView("张三", "110101199003077777"); }},
+      {"RealNameTipsView",
+       [](auto&) { return QVBaseView::Create<accountsdk::RealNameTipsView>(0); }},
+      {"ReEenterRealNameView",
+       [](auto&) { return QVBaseView::Create<accountsdk::ReEenterRealNameView>(); }},
+      {"QVEducationNoticeAlertView",
+       [](auto&) { return QVBaseView::Create<accountsdk::QVEducationNoticeAlertView>(); }, true},
+      {"ProtocolView", [](auto& f) { return f.MakeProtocolView(); }},
+      {"PrivacyProtocolView", [](auto& f) { return f.MakePrivacyProtocolView(); }, true, "agree"},
+      {"FProtocolManageView", [](auto& f) { return f.MakeFProtocolManageView(); }, true, "right"},
+      {"FPrivacyProtocolView",
+       [](auto&) -> std::shared_ptr<QVBaseView> {
+         auto text = QVBaseView::Create<accountsdk::FPrivacyProtocolView>();
+         text->HasBackBtn(true);
+         text->SetNode("1");
+         text->FromAccountCenter(true);
+         return text;
+       },
+       true},
+      // The slider check a sign-in can ask for, over the whole screen.
+      {"AliVerifyView",
+       [](auto&) {
+         return QVBaseView::Create<accountsdk::AliVerifyView>(
+             platform::phone::Rect{0, 0, QVBaseView::ScreenWidth(), QVBaseView::ScreenHeight()});
+       }},
       // The panel kit.
       {"HintView", [](auto&) { return QVBaseView::Create<accountsdk::HintView>(); }},
       {"TipsView",
@@ -121,6 +193,13 @@ std::vector<PanelCase> Panels() {
       {"HelpView",
        [](auto&) -> std::shared_ptr<QVBaseView> { return accountsdk::HelpView::Make(0); }},
       {"ContactGMView", [](auto&) { return QVBaseView::Create<accountsdk::ContactGMView>(); }},
+      // The debug log the game can open, with a line in it.
+      {"LogView",
+       [](auto&) -> std::shared_ptr<QVBaseView> {
+         auto log = QVBaseView::Create<accountsdk::LogView>();
+         log->ShowText("sdk ready");
+         return log;
+       }},
   };
 }
 
@@ -140,6 +219,11 @@ class SdkPanelsWindowTest : public ::testing::Test {
     bean.username = "player1";
     bean.token = platform::phone::Secret("t");
     ASSERT_TRUE(accountsdk::SqlUtil::SaveChnLoginData(bean));
+    // The overseas centre's account, signed in by a platform account.
+    bean.userid = "301";
+    bean.username = "acct1";
+    bean.bind = "1";
+    ASSERT_TRUE(accountsdk::SqlUtil::SaveForeignLoginData(bean));
   }
 
   accountsdk::testing_support::FacadeWorld& world() { return *world_; }
@@ -177,6 +261,7 @@ class SdkPanelsWindowTest : public ::testing::Test {
                                         platform::phone::sdl::PhoneWindowBackend& backend,
                                         std::vector<uint8_t>& pixels) {
     ViewManage::ShareInstance().ResetForTesting();
+    platform::phone::UserDefaults::Standard().Set("QV_ISCHN", !c.overseas);
     std::shared_ptr<QVBaseView> panel = c.make(factory);
     if (panel == nullptr) {
       ADD_FAILURE() << "the factory made no panel";
@@ -278,11 +363,15 @@ TEST_F(SdkPanelsWindowTest, EachPanelShowsItsTitleAndButtonsInTheWindowAndAClick
 
     // A click on the first reachable button, through the window's event queue, reaches it.
     const base::ScreenElement* target = nullptr;
+    const std::string wanted = c.click != nullptr ? std::string(".") + c.click : "";
     for (const base::ScreenElement* b : buttons) {
-      if (b->reachable) {
+      if (b->reachable && b->path.ends_with(wanted)) {
         target = b;
         break;
       }
+    }
+    if (c.click != nullptr) {
+      EXPECT_NE(target, nullptr) << c.click << " is not reachable";
     }
     if (target == nullptr) continue;
     std::vector<platform::phone::sdl::PhoneViewRenderer::Root> roots;
