@@ -97,7 +97,7 @@ void BindAccountView::CreateViews() {
   AddSubview(line2_);
   showPwd_ = Button::Make();
   showPwd_->SetIdentifier(ElementId("showPwd"));
-  showPwd_->SetBackgroundImage(BundleImage("ic_password_disable"), kControlStateNormal);
+  showPwd_->SetImage(BundleImage("ic_password_disable"), kControlStateNormal);
   showPwd_->AddTarget(kControlEventTouchUpInside, [this](Control&) { ShowPwdClick(); });
   AddSubview(showPwd_);
   nextStepBtn_ = Button::Make();
@@ -131,7 +131,8 @@ void BindAccountView::Layout(bool landscape) {
   userNameText_->SetFrame({80, name, 220, 40});
   line1_->SetFrame({40, name + 40, 270, 1});
   pwdImageView_->SetFrame({50, pwd + 7, 25, 25});
-  userPwdText_->SetFrame({80, pwd, 220, 40});
+  // The field ends where the eye begins.
+  userPwdText_->SetFrame({80, pwd, 195, 40});
   line2_->SetFrame({40, pwd + 40, 270, 1});
   showPwd_->SetFrame({280, pwd + 8, 20, 24});
   nextStepBtn_->SetFrame({93, landscape ? 190.0 : 230.0, 163, 40});
@@ -141,8 +142,8 @@ void BindAccountView::Layout(bool landscape) {
 }
 
 void BindAccountView::ShowPwdClick() {
-  showPwd_->SetBackgroundImage(
-      BundleImage(isShowPwd_ ? "ic_password_disable" : "ic_password_enable"), kControlStateNormal);
+  showPwd_->SetImage(BundleImage(isShowPwd_ ? "ic_password_disable" : "ic_password_enable"),
+                     kControlStateNormal);
   userPwdText_->SetSecureTextEntry(isShowPwd_);
   isShowPwd_ = !isShowPwd_;
 }

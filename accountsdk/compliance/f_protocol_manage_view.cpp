@@ -10,6 +10,7 @@
 #include "accountsdk/foundation/faces/quorvel_sdk.h"
 #include "accountsdk/services/gdpr_manage.h"
 #include "accountsdk/ui/f_button.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "accountsdk/ui/view_manage.h"
 #include "base/logging.h"
 #include "platform/phone/application.h"
@@ -27,7 +28,7 @@ std::shared_ptr<spdlog::logger> FProtocolManageViewLog() {
 
 bool IsPad() { return Device::Idiom() == "pad"; }
 
-constexpr Color kLinkBlue = Color::FromRgb255(7, 146, 245);
+constexpr Color kLinkBlue = SdkTheme::kOverseasBlue;
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "accountsdk/foundation/config/language_manage.h"
 #include "accountsdk/foundation/faces/quorvel_sdk.h"
 #include "accountsdk/services/gdpr_manage.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "accountsdk/ui/view_manage.h"
 #include "base/logging.h"
 #include "platform/phone/application.h"
@@ -44,7 +45,7 @@ void PrivacyProtocolView::CreateViews() {
   buttonRefuse_->SetFrame({50, 125, 300, kAnswerHeight});
   buttonRefuse_->SetTitleColor(Color::WhiteColor(), kControlStateNormal);
   buttonRefuse_->SetTitle(LocalizedText("QVRejctAndExit"), kControlStateNormal);
-  buttonRefuse_->SetBackgroundColor(Color::White(2.0 / 3));
+  buttonRefuse_->SetBackgroundColor(SdkTheme::kMutedFill);
   buttonRefuse_->AddTarget(kControlEventTouchUpInside, [self](Control&) {
     if (auto panel = self.lock()) panel->RefuseClick();
   });

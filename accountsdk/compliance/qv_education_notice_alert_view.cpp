@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "accountsdk/foundation/config/language_manage.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/device.h"
 
@@ -37,11 +38,11 @@ void QVEducationNoticeAlertView::CreateViews() {
   tipsLabel_->SetIdentifier(ElementId("tips"));
   tipsLabel_->SetText(LocalizedText("QVNoticeForios14IDFA_INFO"));
   tipsLabel_->SetTextAlignment(TextAlignment::Left);
-  tipsLabel_->SetTextColor(Color::White(0.5));
+  tipsLabel_->SetTextColor(SdkTheme::kGreyText);
   tipsLabel_->SetFont(Font::System(14));
   tipsLabel_->SetNumberOfLines(0);
   BaseLayout()->AddSubview(tipsLabel_);
-  noBtn_ = MakeAnswer("no", "QVNoticeForios14IDFA_NO", Color::FromRgb255(206, 206, 206), false);
+  noBtn_ = MakeAnswer("no", "QVNoticeForios14IDFA_NO", SdkTheme::kMutedFill, false);
   yesBtn_ = MakeAnswer("yes", "QVNoticeForios14IDFA_YES", Color::FromRgb255(102, 69, 234), true);
 }
 

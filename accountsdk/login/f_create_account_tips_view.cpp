@@ -15,6 +15,7 @@
 #include "accountsdk/login/qv_welcome_view.h"
 #include "accountsdk/services/gdpr_manage.h"
 #include "accountsdk/ui/panel_factory.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "accountsdk/ui/view_manage.h"
 #include "platform/phone/device.h"
 #include "platform/phone/dispatch_queue.h"
@@ -74,7 +75,7 @@ std::shared_ptr<Label> FCreateAccountTipsView::GetLabel(const std::string& text)
 std::shared_ptr<Button> FCreateAccountTipsView::GetButton(
     const std::string& title, void (FCreateAccountTipsView::*action)()) {
   auto button = std::make_shared<Button>();
-  button->SetBackgroundColor(Color::FromRgb255(7, 146, 245));
+  button->SetBackgroundColor(SdkTheme::kOverseasBlue);
   button->SetTitle(title, kControlStateNormal);
   button->SetTitleColor(Color::WhiteColor(), kControlStateNormal);
   button->TitleLabel()->SetFont(Font::System(16));

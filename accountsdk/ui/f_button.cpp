@@ -1,5 +1,7 @@
 #include "accountsdk/ui/f_button.h"
 
+#include "accountsdk/ui/sdk_theme.h"
+
 namespace accountsdk {
 
 using namespace platform::phone;
@@ -7,7 +9,7 @@ using namespace platform::phone;
 std::shared_ptr<Button> FButton::GetBlueBackButton(const std::string& title) {
   auto b = Button::Make(Button::Type::Custom);
   b->SetTitle(title, kControlStateNormal);
-  b->SetBackgroundColor(Color::FromRgb255(7, 146, 245));
+  b->SetBackgroundColor(SdkTheme::kOverseasBlue);
   b->TitleLabel()->SetFont(Font::System(16));
   b->SetTitleColor(Color::WhiteColor(), kControlStateNormal);
   b->GetLayer().cornerRadius = 6;

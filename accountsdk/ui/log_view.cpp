@@ -1,6 +1,7 @@
 #include "accountsdk/ui/log_view.h"
 
 #include "accountsdk/foundation/config/quorvel_callback_delegate.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "accountsdk/ui/view_manage.h"
 
 namespace accountsdk {
@@ -13,6 +14,8 @@ void LogView::CreateViews() {
   textView_->SetNumberOfLines(0);
   textView_->SetFont(Font::System(18));
   textView_->SetTextColor(Color::Black());
+  // The panel itself is clear: the text stands on its own light ground over any game.
+  textView_->SetBackgroundColor(SdkTheme::kPanel);
   textView_->SetTextAlignment(TextAlignment::Left);
   AddSubview(textView_);
 }

@@ -5,6 +5,7 @@
 #include "accountsdk/foundation/config/language_manage.h"
 #include "accountsdk/foundation/config/user_location_manger.h"
 #include "accountsdk/foundation/faces/quorvel_sdk.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "accountsdk/ui/view_manage.h"
 #include "base/logging.h"
 #include "platform/phone/application.h"
@@ -108,8 +109,9 @@ void QVBaseView::CreateBaseView() {
     SetBackgroundColor(Color::WhiteColor());
   } else {
     RelativeLayout* layout = BaseLayout();
+    // No clear button over the layout here: it has no action, and the layout itself takes the
+    // presses between the controls (a button without a label that every control overlaps).
     layout->AddSubview(Shared(BackView()));
-    layout->AddSubview(Shared(QvBaseBackBtn()));
     layout->AddSubview(Shared(TitleLable()));
     layout->AddSubview(Shared(Closebutton()));
     layout->AddSubview(Shared(QvBackButton()));
@@ -145,7 +147,7 @@ Label* QVBaseView::TitleLable() {
     titleLable_->SetIdentifier(ElementId("title"));
     titleLable_->SetFont(UserLocationManger::ShareInstance().IsCHN() ? Font::System(18)
                                                                      : Font::BoldSystem(17));
-    titleLable_->SetTextColor(Color::FromRgb255(20, 140, 222));
+    titleLable_->SetTextColor(SdkTheme::kOverseasBlue);
     titleLable_->SetTextAlignment(TextAlignment::Center);
   }
   return titleLable_.get();
@@ -258,12 +260,6 @@ void QVBaseView::ApplyOverseasFrameRule(double w, double h) {
     bg.left = Anchor{nullptr, Edge::Left, 0};
     bg.top = Anchor{nullptr, Edge::Top, 0};
     layout->SetRule(Shared(BackView()), bg);
-    RelativeLayout::Rule button;
-    button.width = Dimension::Fraction(1);
-    button.height = Dimension::Fraction(1);
-    button.left = Anchor{nullptr, Edge::Left, 0};
-    button.top = Anchor{nullptr, Edge::Top, 0};
-    layout->SetRule(Shared(QvBaseBackBtn()), button);
   }
   RelativeLayout::Rule title;
   title.width = Dimension::Fraction(0.8);

@@ -190,7 +190,7 @@ TEST(QVBaseViewTest, OverseasFrameRulePlacesTheContainerElements) {
   EXPECT_EQ(panel->BaseLayout()->Frame(), (Rect{0, 0, 335, 350}));
   EXPECT_EQ(panel->Subviews().front().get(), panel->BaseLayout());
   EXPECT_EQ(panel->BackView()->Frame(), (Rect{0, 0, 335, 140}));
-  EXPECT_EQ(panel->QvBaseBackBtn()->Frame(), (Rect{0, 0, 335, 350}));
+  EXPECT_EQ(panel->QvBaseBackBtn()->Superview(), nullptr);
   EXPECT_DOUBLE_EQ(panel->TitleLable()->Frame().MinX(), 335 - 33.5 - 268);
   EXPECT_EQ(panel->TitleLable()->Frame().MinY(), 150);
   EXPECT_EQ(panel->TitleLable()->Frame().Height(), 30);

@@ -49,6 +49,9 @@ class SdkTheme {
   // Fills under a white text: the "非必须" and "推荐" tags of the permissions list.
   static constexpr Color kMutedFill = Color::FromRgb255(112, 112, 112);
   static constexpr Color kRecommendedFill = Color::FromRgb255(38, 129, 42);
+  // The overseas panels' blue: their titles and links, and the fill under their buttons' white
+  // texts.
+  static constexpr Color kOverseasBlue = Color::FromRgb255(6, 115, 194);
 
   // The link colour, grey while the game mourns (ImageExtension::GreyMode).
   static Color LinkText() { return ImageExtension::GreyMode() ? kGreyText : kLinkText; }
@@ -74,6 +77,8 @@ class SdkTheme {
       {"highlight on white", kHighlightText, kWhite},
       {"white on muted tag", kWhite, kMutedFill},
       {"white on recommended tag", kWhite, kRecommendedFill},
+      {"overseas blue on white", kOverseasBlue, kWhite},
+      {"white on overseas blue", kWhite, kOverseasBlue},
   };
 };
 

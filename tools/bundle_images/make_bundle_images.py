@@ -105,7 +105,7 @@ IMAGES = {
     "img_bg_welcomeback": (300, 60, WHITE, "bar"),
     "top_logo2": (120, 30, ACCENT, "bar"),
     "btn_bg": (280, 44, BUTTON_FILL, "bar"),
-    "max_bar1.jpg": (280, 44, ACCENT, "bar"),
+    "max_bar1.jpg": (280, 44, BUTTON_FILL, "bar"),
 }
 
 
