@@ -61,7 +61,9 @@ std::shared_ptr<Button> FAccountCenterView::GetButton(const std::string& image,
   auto button = std::make_shared<Button>();
   button->SetIdentifier(ElementId(image));
   button->SetBackgroundColor(Color::Clear());
-  button->SetBackgroundImage(BundleImage(image), kControlStateNormal);
+  // The icon is the button's image (its caption is a label below): a button that shows what it
+  // does, for the eye and for a screen reader.
+  button->SetImage(BundleImage(image), kControlStateNormal);
   button->SetTitleColor(Color::FromRgb255(81, 81, 81, 0.8), kControlStateNormal);
   std::weak_ptr<FAccountCenterView> self =
       std::static_pointer_cast<FAccountCenterView>(shared_from_this());

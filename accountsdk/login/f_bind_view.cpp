@@ -114,6 +114,7 @@ void FBindView::CreateViews() {
     btnApple_ = std::make_shared<Button>();
     btnApple_->SetIdentifier(ElementId("btnApple"));
     btnApple_->SetBackgroundColor(Color::Black());
+    btnApple_->SetImage(BundleImage("apple"), kControlStateNormal);
     btnApple_->SetFrame({0, 0, 48, 48});
     btnApple_->GetLayer().cornerRadius = 24;
     btnApple_->AddTarget(kControlEventTouchUpInside,

@@ -154,8 +154,12 @@ void FCreateAccountTipsView::Place(double f, double s, double bw, double buttonH
   sure.left = Anchor{cancelBtn_.get(), Edge::Right, g};
   SetLayoutRule(sureBtn_, sure);
   if (landscape) {
-    cancelBtn_->TitleLabel()->SetFont(Font::System(20));
-    sureBtn_->TitleLabel()->SetFont(Font::System(20));
+    // The buttons sized their titles to the smaller font: lay them out again for this one.
+    for (const auto& button : {cancelBtn_, sureBtn_}) {
+      button->TitleLabel()->SetFont(Font::System(20));
+      button->SetNeedsLayout();
+      button->LayoutIfNeeded();
+    }
   }
   // The hidden account block.
   const double b = landscape ? ScreenHeight() / 375 * 45 : ScreenHeight() / 2.5 / 375 * 45;

@@ -83,6 +83,9 @@ IMAGES = {
     "lock": (20, 20, DARK, "box"),
     "close_landscap": (24, 24, GREY, "ring"),
     "custom_service": (40, 40, ACCENT, "disc"),
+    "change_account": (40, 40, ACCENT, "ring"),
+    "bind_account": (40, 40, ACCENT, "frame"),
+    "privacy_policy": (40, 40, ACCENT, "box"),
     # The web panels' tool bar.
     "web_back": (30, 30, DARK, "ring"),
     "web_close": (30, 30, DARK, "frame"),
