@@ -68,8 +68,9 @@ void ProtocolView::CreateViews() {
 void ProtocolView::InterfacePortrait() {
   SetFrame({0, 0, 350, 274});
   if (BackButton()) BackButton()->SetFrame({0, 0, 50, 50});
-  if (web_) web_->SetFrame({6, 42, 338, 232});
-  if (text_) text_->SetFrame({6, 42, 338, 232});
+  // The terms start under the title (the panel's title ends 80 points down), not over it.
+  if (web_) web_->SetFrame({6, 85, 338, 189});
+  if (text_) text_->SetFrame({6, 85, 338, 189});
 }
 
 void ProtocolView::DidFinishNavigation(WebView& web) {

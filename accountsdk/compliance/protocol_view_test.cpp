@@ -67,7 +67,7 @@ TEST(ProtocolViewTest, BelowSystemEightThePlainTermsShowInAReadOnlyTextWithTheSi
   EXPECT_EQ(panel->Web(), nullptr);
   ASSERT_NE(panel->Text(), nullptr);
   EXPECT_FALSE(panel->Text()->Editable());
-  EXPECT_EQ(panel->Text()->Frame(), (Rect{6, 42, 338, 232}));
+  EXPECT_EQ(panel->Text()->Frame(), (Rect{6, 85, 338, 189}));
   const auto copy = ProtocolTexts::BundleText("protocol_terms", "txt", 1 << 20);
   ASSERT_TRUE(copy.has_value());
   const platform::phone::AttributedString& text = panel->Text()->AttributedText();
@@ -111,7 +111,7 @@ TEST(ProtocolViewTest, IsCentredInEitherOrientationAndBackClosesIt) {
     EXPECT_EQ(panel->Frame().size.height, 274);
     EXPECT_EQ(panel->Center().x, QVBaseView::ScreenWidth() / 2);
     EXPECT_EQ(panel->Center().y, QVBaseView::ScreenHeight() / 2);
-    EXPECT_EQ(panel->Web()->Frame(), (Rect{6, 42, 338, 232}));
+    EXPECT_EQ(panel->Web()->Frame(), (Rect{6, 85, 338, 189}));
     ASSERT_NE(panel->BackButton(), nullptr);
     EXPECT_EQ(panel->BackButton()->Frame(), (Rect{0, 0, 50, 50}));
     ASSERT_TRUE(Tap(panel->BackButton()));
