@@ -14,6 +14,7 @@
 #include "platform/engine/render/graphics.h"
 #include "platform/engine/render/mesh_filter.h"
 #include "platform/engine/render/mesh_renderer.h"
+#include "platform/engine/render/render_system.h"
 
 namespace frontend {
 
@@ -98,55 +99,73 @@ Ref<BakedShape> BakedShape::Capture(const std::vector<Vector3>& corners, int32_t
   Ref<Mesh> quad = Mesh::Create(name);
   // Nothing to bake (no triangles, or a band without area): an empty quad and no texture.
   if (wide >= 1.0f && high >= 1.0f && std::isfinite(wide) && std::isfinite(high)) {
-    const int32_t w = static_cast<int32_t>(std::min(wide, 8192.0f));
-    const int32_t h = static_cast<int32_t>(std::min(high, 8192.0f));
-    Ref<GameObject> cameraObject = GameObject::Create(name + " Camera");
-    Ref<Camera> camera = cameraObject->AddComponent<Camera>();
-    // Hidden: it renders on request only, never in a frame.
-    camera->SetEnabled(false);
-    camera->backgroundColor = Color(colour.r, colour.g, colour.b, 0.0f);
-    camera->cullingMask = LayerMasks::FromLayers({kBakeLayer});
-    const Ref<RenderTexture> target = RenderTexture::GetTemporary(w, h, 0);
-    camera->SetTargetTexture(target);
-    camera->SetOrthographicSize(bounds.size().y * 0.5f);
-    cameraObject->transform()->SetPosition(bounds.center);
-    shape->texture_ = Texture2D::Create(w, h);
-    shape->texture_->wrapMode = TextureWrapMode::Clamp;
-
-    Ref<MeshRenderer> bandRenderer = cameraObject->AddComponent<MeshRenderer>();
-    bandRenderer->SetSharedMaterial(materials->bandMaterial);
-    Ref<Material> tinted = bandRenderer->material();
-    tinted->SetColor(colour);
-    Graphics::DrawMesh(band, Vector3(0, 0, 1), Quaternion::identity(), tinted, kBakeLayer, camera);
-    camera->Render();
-
-    RenderTexture::SetActive(target);
-    shape->texture_->ReadPixels(Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), 0, 0);
-    shape->texture_->Apply();
-    RenderTexture::SetActive(nullptr);
-
+    shape->width_ = static_cast<int32_t>(std::min(wide, 8192.0f));
+    shape->height_ = static_cast<int32_t>(std::min(high, 8192.0f));
+    shape->colour_ = colour;
+    shape->band_ = band;
     quad->SetVertices(
         {Vector3(bounds.min().x, bounds.max().y, 0), Vector3(bounds.max().x, bounds.max().y, 0),
          Vector3(bounds.max().x, bounds.min().y, 0), Vector3(bounds.min().x, bounds.min().y, 0)});
     quad->SetUVs(0, std::vector<Vector2>{{0, 1}, {1, 1}, {1, 0}, {0, 0}});
     quad->SetTriangles({0, 1, 3, 1, 2, 3});
-    RenderTexture::ReleaseTemporary(target);
-    Object::Destroy(Ref<Object>(cameraObject));
+  } else {
+    Object::Destroy(Ref<Object>(band));
   }
   shape->quadMesh_ = quad;
   object->AddComponent<MeshFilter>()->SetSharedMesh(quad);
   Ref<MeshRenderer> renderer = object->AddComponent<MeshRenderer>();
   renderer->SetSharedMaterial(materials->quadMaterial);
   renderer->SetSortingOrder(sortingOrder);
-  if (shape->texture_) {
-    // Each shape shows its own texture over the shared quad material.
-    renderer->material()->SetTexture(kTextureProperty, shape->texture_);
-  }
-  Object::Destroy(Ref<Object>(band));
+  if (shape->band_ && RenderSystem::Get().renderer().WantsFrames()) shape->Bake();
   return shape;
 }
 
+void BakedShape::Bake() {
+  using namespace platform::engine;
+  const Ref<Mesh> band = band_;
+  band_ = Ref<Mesh>();
+  if (!band) return;
+  const Bounds bounds = band->bounds();
+  const Ref<BakeMaterials> materials = BakeMaterials::Get();
+  Ref<GameObject> cameraObject = GameObject::Create(band->name() + " Camera");
+  Ref<Camera> camera = cameraObject->AddComponent<Camera>();
+  // Hidden: it renders on request only, never in a frame.
+  camera->SetEnabled(false);
+  camera->backgroundColor = Color(colour_.r, colour_.g, colour_.b, 0.0f);
+  camera->cullingMask = LayerMasks::FromLayers({kBakeLayer});
+  const Ref<RenderTexture> target = RenderTexture::GetTemporary(width_, height_, 0);
+  camera->SetTargetTexture(target);
+  camera->SetOrthographicSize(bounds.size().y * 0.5f);
+  cameraObject->transform()->SetPosition(bounds.center);
+  texture_ = Texture2D::Create(width_, height_);
+  texture_->wrapMode = TextureWrapMode::Clamp;
+
+  Ref<MeshRenderer> bandRenderer = cameraObject->AddComponent<MeshRenderer>();
+  bandRenderer->SetSharedMaterial(materials->bandMaterial);
+  Ref<Material> tinted = bandRenderer->material();
+  tinted->SetColor(colour_);
+  Graphics::DrawMesh(band, Vector3(0, 0, 1), Quaternion::identity(), tinted, kBakeLayer, camera);
+  camera->Render();
+
+  RenderTexture::SetActive(target);
+  texture_->ReadPixels(Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_)), 0, 0);
+  texture_->Apply();
+  RenderTexture::SetActive(nullptr);
+  RenderTexture::ReleaseTemporary(target);
+  Object::Destroy(Ref<Object>(cameraObject));
+  Object::Destroy(Ref<Object>(band));
+  // Each shape shows its own texture over the shared quad material.
+  if (Ref<MeshRenderer> renderer = GetComponent<MeshRenderer>()) {
+    renderer->material()->SetTexture(kTextureProperty, texture_);
+  }
+}
+
+void BakedShape::Update() {
+  if (band_ && platform::engine::RenderSystem::Get().renderer().WantsFrames()) Bake();
+}
+
 void BakedShape::OnDestroy() {
+  if (band_) Object::Destroy(Ref<Object>(band_));
   if (quadMesh_) Object::Destroy(Ref<Object>(quadMesh_));
   if (texture_) Object::Destroy(Ref<Object>(texture_));
 }

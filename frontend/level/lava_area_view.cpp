@@ -17,6 +17,7 @@
 #include "platform/engine/render/graphics.h"
 #include "platform/engine/render/mesh_filter.h"
 #include "platform/engine/render/particle_system.h"
+#include "platform/engine/render/render_system.h"
 #include "simulation/model/lava_well.h"
 
 namespace frontend {
@@ -44,6 +45,7 @@ LavaAreaView& LavaAreaView::For(LevelScript& level) {
 }
 
 void LavaAreaView::Update() {
+  if (waitsForBake_ && platform::engine::RenderSystem::Get().renderer().WantsFrames()) Bake();
   const float now = platform::engine::Time::time();
   for (std::size_t i = 0; i < blocks_.size() && i < quadRenderers_.size(); ++i) {
     if (!quadRenderers_[i]) continue;
@@ -70,6 +72,7 @@ void LavaAreaView::Clear() {
   }
   quadRenderers_.clear();
   blocks_.clear();
+  waitsForBake_ = false;
   for (const Ref<BakedShape>& layer : layers_) {
     if (layer) Object::Destroy(Ref<Object>(layer->gameObject()));
   }
@@ -86,15 +89,6 @@ void LavaAreaView::Build() {
   const LevelColours& palette = *levelScript->Palette;
   const std::vector<simulation::LavaWell>& wells = levelScript->Query().State().LavaWells;
 
-  Ref<GameObject> cameraObject = GameObject::Create("LavaBakeCamera");
-  Ref<Camera> camera = cameraObject->AddComponent<Camera>();
-  ++camerasMade_;
-  // Hidden: it renders on request only.
-  camera->SetEnabled(false);
-  camera->backgroundColor = Color(0, 0, 0, 0);
-  camera->cullingMask = LayerMasks::FromLayers({BakedShape::kBakeLayer});
-  Ref<MeshRenderer> bakeRenderer = cameraObject->AddComponent<MeshRenderer>();
-  bakeRenderer->SetSharedMaterial(LavaOrDefault(bakeMaterial));
   const Ref<Material> quadShared = LavaOrDefault(quadMaterial);
   const Ref<Material> sparks = LavaOrDefault(sparkMaterial);
   blocks_.reserve(wells.size());
@@ -132,30 +126,6 @@ void LavaAreaView::Build() {
     mesh->RecalculateBounds();
     const Bounds bounds = mesh->bounds();
 
-    // The cluster's picture (a cluster without pieces has none: nothing is baked).
-    Ref<Texture2D> baked;
-    const float wide = std::floor(GridMath::PixelsPerUnit() * (bounds.size().x + 1.0f));
-    const float high = std::floor(GridMath::PixelsPerUnit() * (bounds.size().y + 1.0f));
-    if (!vertices.empty() && std::isfinite(wide) && std::isfinite(high)) {
-      const int32_t w = static_cast<int32_t>(std::clamp(wide, 1.0f, 8192.0f));
-      const int32_t h = static_cast<int32_t>(std::clamp(high, 1.0f, 8192.0f));
-      const Ref<RenderTexture> target = RenderTexture::GetTemporary(w, h, 0);
-      target->filterMode = FilterMode::Point;
-      camera->SetTargetTexture(target);
-      camera->SetOrthographicSize(bounds.size().y * 0.5f + kMargin);
-      cameraObject->transform()->SetPosition(bounds.center);
-      baked = Texture2D::Create(w, h);
-      Graphics::DrawMesh(mesh, Vector3(0, 0, 10), Quaternion::identity(),
-                         bakeRenderer->sharedMaterial(), BakedShape::kBakeLayer, camera);
-      camera->Render();
-      RenderTexture::SetActive(target);
-      baked->ReadPixels(Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), 0, 0);
-      baked->Apply();
-      RenderTexture::SetActive(nullptr);
-      camera->SetTargetTexture(nullptr);
-      RenderTexture::ReleaseTemporary(target);
-    }
-
     Ref<Mesh> quad = Mesh::Create(kQuadName);
     meshes_.push_back(quad);
     quad->SetVertices({Vector3(bounds.min().x - kMargin, bounds.max().y + kMargin, 0),
@@ -172,7 +142,6 @@ void LavaAreaView::Build() {
     // The quad's own copy of the material holds its picture and the flow texture.
     Ref<Material> own = Material::Create(quadShared);
     renderer->SetSharedMaterial(own);
-    if (baked) own->SetTexture(kBakedTextureProperty, baked);
     if (flowTexture) own->SetTexture(kFlowTextureProperty, flowTexture);
     MaterialPropertyBlock block;
     renderer->SetPropertyBlock(block);
@@ -207,6 +176,52 @@ void LavaAreaView::Build() {
     outer->transform()->SetLocalPosition(Vector3(0, 0, 3));
     layers_.push_back(inner);
     layers_.push_back(outer);
+  }
+  waitsForBake_ = !quadRenderers_.empty();
+  if (waitsForBake_ && RenderSystem::Get().renderer().WantsFrames()) Bake();
+}
+
+void LavaAreaView::Bake() {
+  using namespace platform::engine;
+  waitsForBake_ = false;
+  Ref<GameObject> cameraObject = GameObject::Create("LavaBakeCamera");
+  Ref<Camera> camera = cameraObject->AddComponent<Camera>();
+  ++camerasMade_;
+  // Hidden: it renders on request only.
+  camera->SetEnabled(false);
+  camera->backgroundColor = Color(0, 0, 0, 0);
+  camera->cullingMask = LayerMasks::FromLayers({BakedShape::kBakeLayer});
+  Ref<MeshRenderer> bakeRenderer = cameraObject->AddComponent<MeshRenderer>();
+  bakeRenderer->SetSharedMaterial(LavaOrDefault(bakeMaterial));
+  // Each cluster's mesh comes just before its quad's.
+  for (std::size_t i = 0; i < quadRenderers_.size() && 2 * i < meshes_.size(); ++i) {
+    const Ref<Mesh>& mesh = meshes_[2 * i];
+    const Ref<MeshRenderer>& renderer = quadRenderers_[i];
+    if (!mesh || !renderer || !renderer->sharedMaterial()) continue;
+    // A cluster without pieces has no picture: nothing is baked.
+    if (mesh->vertices().empty()) continue;
+    const Bounds bounds = mesh->bounds();
+    const float wide = std::floor(GridMath::PixelsPerUnit() * (bounds.size().x + 1.0f));
+    const float high = std::floor(GridMath::PixelsPerUnit() * (bounds.size().y + 1.0f));
+    if (!std::isfinite(wide) || !std::isfinite(high)) continue;
+    const int32_t w = static_cast<int32_t>(std::clamp(wide, 1.0f, 8192.0f));
+    const int32_t h = static_cast<int32_t>(std::clamp(high, 1.0f, 8192.0f));
+    const Ref<RenderTexture> target = RenderTexture::GetTemporary(w, h, 0);
+    target->filterMode = FilterMode::Point;
+    camera->SetTargetTexture(target);
+    camera->SetOrthographicSize(bounds.size().y * 0.5f + kMargin);
+    cameraObject->transform()->SetPosition(bounds.center);
+    Ref<Texture2D> baked = Texture2D::Create(w, h);
+    Graphics::DrawMesh(mesh, Vector3(0, 0, 10), Quaternion::identity(),
+                       bakeRenderer->sharedMaterial(), BakedShape::kBakeLayer, camera);
+    camera->Render();
+    RenderTexture::SetActive(target);
+    baked->ReadPixels(Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), 0, 0);
+    baked->Apply();
+    RenderTexture::SetActive(nullptr);
+    camera->SetTargetTexture(nullptr);
+    RenderTexture::ReleaseTemporary(target);
+    renderer->sharedMaterial()->SetTexture(kBakedTextureProperty, baked);
   }
   RenderTexture::SetActive(nullptr);
   Object::Destroy(Ref<Object>(cameraObject));

@@ -3,9 +3,11 @@
 // LavaAreaView: the level's lava wells. Each cluster of lava pieces is a triangle mesh in the
 // level's lava colours (each piece a random pair, its third corner one of the two), rendered
 // once through a hidden camera into a texture shown on a flat quad over the cluster's bounds
-// with half a unit of margin; the quad carries the flow texture, a time value advanced every
-// frame (the lava's flow), a spark emitter on the cluster's triangles, and two soft edges baked
-// as BakedShapes. Pieces given in either winding are drawn with the same orientation.
+// with half a unit of margin (only where a renderer draws frames: headless nothing is drawn,
+// and a view built so draws its clusters once, in its first Update with a window); the quad carries
+// the flow texture, a time value advanced every frame (the lava's flow), a spark emitter on the
+// cluster's triangles, and two soft edges baked as BakedShapes. Pieces given in either winding are
+// drawn with the same orientation.
 //
 //   LavaAreaView& lava = LavaAreaView::For(level);   // the view table's LavaViews
 //   lava.Build();
@@ -60,8 +62,10 @@ class LavaAreaView final : public platform::engine::MonoBehaviour {
   }
   const std::vector<platform::engine::Ref<BakedShape>>& Layers() const { return layers_; }
   const std::vector<platform::engine::MaterialPropertyBlock>& Blocks() const { return blocks_; }
-  // The bake cameras made and destroyed so far (one per build).
+  // The bake cameras made and destroyed so far (one per bake of a build's clusters).
   int32_t CamerasMade() const { return camerasMade_; }
+  // Whether the clusters' pictures are still to be drawn (built headless, no window since).
+  bool WaitsForBake() const { return waitsForBake_; }
 
  protected:
   void Update() override;
@@ -71,8 +75,12 @@ class LavaAreaView final : public platform::engine::MonoBehaviour {
   std::vector<platform::engine::MaterialPropertyBlock> blocks_;
   std::vector<platform::engine::Ref<platform::engine::MeshRenderer>> quadRenderers_;
   std::vector<platform::engine::Ref<platform::engine::Mesh>> meshes_;
+  // Draws each cluster's picture into a texture of its quad's own material.
+  void Bake();
+
   std::vector<platform::engine::Ref<BakedShape>> layers_;
   int32_t camerasMade_ = 0;
+  bool waitsForBake_ = false;
 };
 
 }  // namespace frontend

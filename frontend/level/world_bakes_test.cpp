@@ -15,10 +15,12 @@
 #include "platform/engine/core/time.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/mesh_filter.h"
+#include "platform/engine/render/render_system.h"
 #include "platform/engine/render/sprite_renderer.h"
 #include "simulation/model/artifact.h"
 #include "simulation/model/lava_well.h"
 #include "simulation/model/rock_well.h"
+#include "testing/engine_fixture/frame_recorder.h"
 #include "testing/level_fixture/world_view_fixture.h"
 
 namespace frontend {
@@ -45,6 +47,16 @@ class WorldBakesTest : public WorldViewFixture {
   static int Cameras() {
     return static_cast<int>(
         platform::engine::Object::FindObjectsOfType<platform::engine::Camera>(true).size());
+  }
+  // A renderer that draws frames, as a window does, for the rest of the test.
+  std::shared_ptr<platform::engine::FrameRecorder> ShowInAWindow() {
+    auto recorder = std::make_shared<platform::engine::FrameRecorder>();
+    platform::engine::Rendering::SetRenderer(recorder);
+    return recorder;
+  }
+  void TearDown() override {
+    platform::engine::Rendering::SetRenderer(nullptr);
+    WorldViewFixture::TearDown();
   }
   static int Plays(std::string_view clip) {
     int n = 0;
@@ -86,28 +98,51 @@ TEST_F(WorldBakesTest, TheOutlineBandHasTwoTrianglesAnEdgeAndStepsACorner) {
   }
 }
 
-TEST_F(WorldBakesTest, ACaptureKeepsItsSizeStaysEmptyAndLeavesNoCameraOrBufferBehind) {
+TEST_F(WorldBakesTest, ACaptureDrawsOnceInAWindowKeepsItsSizeAndLeavesNoCameraOrBufferBehind) {
   LaunchSmall();
   StepFrames(1);
   const int cameras = Cameras();
   const std::vector<Vector3> corners = {{0, 0, 0}, {4, 0, 0}, {0, 3, 0}};
-  const Ref<BakedShape> shape = BakedShape::Capture(corners, 5, "Shape", -2, 0.5f, Color::red());
-  ASSERT_TRUE(shape->Texture());
   const Ref<Mesh> band = BakedShape::BuildOutlineMesh(corners, 5, 0.5f);
   band->RecalculateBounds();
   const float density = GridMath::PixelsPerUnit() * 0.5f;
-  EXPECT_EQ(shape->Texture()->width(), static_cast<int32_t>(density * band->bounds().size().x));
-  EXPECT_EQ(shape->Texture()->height(), static_cast<int32_t>(density * band->bounds().size().y));
-  EXPECT_EQ(shape->Texture()->GetPixels32()[0].a, 0);
+
+  // Headless nothing is drawn: the quad stands, its picture waits for a window.
+  const Ref<BakedShape> shape = BakedShape::Capture(corners, 5, "Shape", -2, 0.5f, Color::red());
+  EXPECT_FALSE(shape->Texture());
+  EXPECT_TRUE(shape->WaitsForBake());
   ASSERT_EQ(shape->QuadMesh()->vertices().size(), 4u);
   EXPECT_FLOAT_EQ(shape->QuadMesh()->vertices()[0].x, band->bounds().min().x);
   EXPECT_FLOAT_EQ(shape->QuadMesh()->vertices()[0].y, band->bounds().max().y);
   EXPECT_EQ(shape->GetComponent<platform::engine::MeshRenderer>()->sortingOrder(), -2);
+  StepFrames(2);
+  EXPECT_FALSE(shape->Texture());
+
+  // A window draws it in the next frame, once; a shape made while it shows is drawn at once.
+  const auto window = ShowInAWindow();
+  StepFrames(1);
+  ASSERT_TRUE(shape->Texture());
+  EXPECT_FALSE(shape->WaitsForBake());
+  EXPECT_NE(window->lastTarget, nullptr);
+  const Ref<platform::engine::Texture2D> first = shape->Texture();
+  const Ref<BakedShape> shown = BakedShape::Capture(corners, 5, "Shown", -1, 0.5f, Color::red());
+  ASSERT_TRUE(shown->Texture());
+  StepFrames(2);
+  EXPECT_EQ(shape->Texture().get(), first.get());
+  for (const Ref<BakedShape>& s : {shape, shown}) {
+    EXPECT_EQ(s->Texture()->width(), static_cast<int32_t>(density * band->bounds().size().x));
+    EXPECT_EQ(s->Texture()->height(), static_cast<int32_t>(density * band->bounds().size().y));
+    EXPECT_EQ(s->Texture()->GetPixels32()[0].a, 0);
+    EXPECT_EQ(s->GetComponent<platform::engine::MeshRenderer>()->sharedMaterial()->GetTexture(
+                  platform::engine::Shader::PropertyToID(BakedShape::kTextureProperty)),
+              Ref<platform::engine::Texture>(s->Texture()));
+  }
   EXPECT_EQ(platform::engine::RenderTexture::TemporaryInUse(), 0);
 
   // No triangles: nothing is baked (no texture of no size), the quad is empty.
   const Ref<BakedShape> empty = BakedShape::Capture({}, 5, "Empty", -1, 0.5f, Color::red());
   EXPECT_FALSE(empty->Texture());
+  EXPECT_FALSE(empty->WaitsForBake());
   EXPECT_TRUE(empty->QuadMesh()->vertices().empty());
   StepFrames(1);
   EXPECT_EQ(Cameras(), cameras);
@@ -157,12 +192,12 @@ TEST_F(WorldBakesTest, EachRockIsNineVerticesInThreeFlatShades) {
   EXPECT_EQ(left, 0);
 }
 
-TEST_F(WorldBakesTest, LavaBakesEachClusterOnceWithOneWindingAndAdvancesItsFlow) {
+TEST_F(WorldBakesTest, LavaBakesEachClusterOnceInAWindowWithOneWindingAndAdvancesItsFlow) {
   LaunchSmall();
   LavaAreaView& lava = LavaAreaView::For(*level);
-  // The small level has no lava: the bake camera is made and destroyed, nothing else.
+  // The small level has no lava: nothing to bake, no camera.
   ASSERT_TRUE(level->Query().State().LavaWells.empty());
-  EXPECT_EQ(lava.CamerasMade(), 1);
+  EXPECT_EQ(lava.CamerasMade(), 0);
   EXPECT_TRUE(lava.Meshes().empty());
   StepFrames(1);
   const int cameras = Cameras();
@@ -187,14 +222,45 @@ TEST_F(WorldBakesTest, LavaBakesEachClusterOnceWithOneWindingAndAdvancesItsFlow)
   EXPECT_GT(cross(0), 0.0f);
   EXPECT_GT(cross(3), 0.0f);
   EXPECT_FLOAT_EQ(lava.Layers()[1]->transform()->localPosition().z, 3.0f);
+  const auto picture = [&] {
+    return lava.QuadRenderers()[0]->sharedMaterial()->GetTexture(
+        platform::engine::Shader::PropertyToID(LavaAreaView::kBakedTextureProperty));
+  };
+
+  // Headless nothing is drawn, the cluster nor its edges.
   StepFrames(3);
+  EXPECT_EQ(lava.CamerasMade(), 0);
+  EXPECT_TRUE(lava.WaitsForBake());
+  EXPECT_FALSE(picture());
+  for (const Ref<BakedShape>& layer : lava.Layers()) EXPECT_FALSE(layer->Texture());
   EXPECT_EQ(Cameras(), cameras);
   EXPECT_FLOAT_EQ(lava.Blocks()[0].GetFloat(
                       platform::engine::Shader::PropertyToID(LavaAreaView::kTimeProperty)),
                   platform::engine::Time::time());
+
+  // A window bakes the cluster and its edges once, the cluster at its size with the margin.
+  ShowInAWindow();
+  StepFrames(3);
+  EXPECT_EQ(lava.CamerasMade(), 1);
+  EXPECT_FALSE(lava.WaitsForBake());
+  ASSERT_TRUE(picture());
+  cluster->RecalculateBounds();
+  EXPECT_EQ(picture()->width(), static_cast<int32_t>(std::floor(GridMath::PixelsPerUnit() *
+                                                                (cluster->bounds().size().x + 1))));
+  for (const Ref<BakedShape>& layer : lava.Layers()) EXPECT_TRUE(layer->Texture());
+  EXPECT_EQ(Cameras(), cameras);
+  EXPECT_EQ(platform::engine::RenderTexture::TemporaryInUse(), 0);
+
+  // Built again while the window shows it: baked at once, by one more camera.
+  lava.Build();
+  EXPECT_EQ(lava.CamerasMade(), 2);
+  EXPECT_TRUE(picture());
+  StepFrames(2);
+  EXPECT_EQ(lava.CamerasMade(), 2);
   lava.Clear();
   EXPECT_TRUE(lava.Meshes().empty());
   EXPECT_TRUE(lava.Layers().empty());
+  EXPECT_FALSE(lava.WaitsForBake());
 }
 
 TEST_F(WorldBakesTest, AnArtifactLeavesAnEffectWhenFoundButNotWhileALevelRunsForward) {
