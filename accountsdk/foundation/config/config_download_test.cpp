@@ -117,7 +117,8 @@ TEST_F(ConfigDownloadTest, EachReplyGivesItsCodeAttemptsCacheAndFallback) {
 }
 
 // The file the local services publish, verified and read as the publisher's would be: the built-in
-// table's common values at the deployment's addresses, with guest login on.
+// table's common values at the deployment's addresses, with guest login and the heartbeat on
+// (the services count a guest's play time from its beats).
 TEST_F(ConfigDownloadTest, TheLocalServicesFileVerifiesAndIsTheBuiltInTableWithGuestLoginOn) {
   Value deployment = Value::object();
   for (const char* name :
@@ -134,6 +135,7 @@ TEST_F(ConfigDownloadTest, TheLocalServicesFileVerifiesAndIsTheBuiltInTableWithG
   QVSDKConfigModel expected;
   expected.WriteBuiltInTable(std::nullopt);  // the common values only
   expected.guestLogin = "1";
+  expected.isOpenHeartBeat = "1";
   expected.kochavaKey = "";  // the settings step deciphers the absent key to nothing
   EXPECT_EQ(*manager().SdkOnlineConfig(), expected);
 }
