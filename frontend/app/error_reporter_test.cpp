@@ -34,7 +34,8 @@ class ErrorReportingTest : public EngineFixture {
     server.SetReply("POST", "/errors/submit", ScriptedReply::Status(200));
     WebRequest::SetPlainHttpAllowed(true);  // the local server speaks plain http
   }
-  // Lets every post in flight arrive (a few frames with real time in between).
+  // Lets every post in flight arrive (a few frames with real time in between); a test that
+  // expects a post first waits for it on a real-time deadline.
   void Settle() {
     for (int i = 0; i < 50; ++i) {
       StepFrames(1);
@@ -119,6 +120,7 @@ TEST_F(ErrorReportingTest, ReportsEachErrorOnceWithinTheRateAndNeverWarnings) {
   Debug::LogError("disk full");
   Debug::LogError("disk full");  // still in flight: not posted again
   StepUntil([&] { return reporter->reportedTexts.size() == 1; });
+  StepUntilWithin([&] { return !server.RequestsTo("/errors/submit").empty(); });
   Settle();
   EXPECT_EQ(server.RequestsTo("/errors/submit").size(), 1u);
   Debug::LogError("disk full");  // reported already
@@ -127,6 +129,7 @@ TEST_F(ErrorReportingTest, ReportsEachErrorOnceWithinTheRateAndNeverWarnings) {
   for (int i = 0; i < 15; ++i) Debug::LogError("error " + std::to_string(i));
   const auto limit = static_cast<std::size_t>(ErrorReporter::kMaxReportsPerMinute);
   StepUntil([&] { return reporter->reportedTexts.size() == limit; });
+  StepUntilWithin([&] { return server.RequestsTo("/errors/submit").size() >= limit; });
   Settle();
   EXPECT_EQ(server.RequestsTo("/errors/submit").size(), limit);
   EXPECT_LE(reporter->reportedTexts.size(), ErrorReporter::kMaxRememberedReports);
@@ -212,6 +215,7 @@ TEST_F(ExceptionForwarderTest, ForwardsExceptionsOnlyToAnAllowedHttpsTarget) {
   EXPECT_EQ(service->RequestCount(), running + 1);       // one report, counted
   EXPECT_EQ(service->BlockingRequestCount(), blocking);  // that never blocks input
   StepUntil([&] { return target.RequestsTo("/exceptions").size() == 1; });
+  StepUntilWithin([&] { return !target.RequestsTo("/exceptions").empty(); });
   Settle();
   ASSERT_EQ(target.RequestsTo("/exceptions").size(), 1u);
   const std::string body = target.RequestsTo("/exceptions").at(0).body;

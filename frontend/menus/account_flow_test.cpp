@@ -55,10 +55,7 @@ class AccountFlowTest : public CanvasTest {
     return go;
   }
   void Settle() {
-    for (int i = 0; i < 800 && service->RequestCount() > 0; ++i) {
-      StepFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    StepUntilWithin([&] { return service->RequestCount() == 0; });
     StepFrames(2);
   }
   void Fill(const char* name, const char* password, const char* repeat) {

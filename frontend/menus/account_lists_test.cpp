@@ -270,10 +270,7 @@ class AccountListsPanelTest : public CanvasTest {
   }
 
   void Settle() {
-    for (int i = 0; i < 600 && (service->RequestCount() > 0 || panel->PendingRequests > 0); ++i) {
-      StepFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    StepUntilWithin([&] { return service->RequestCount() == 0 && panel->PendingRequests == 0; });
     StepFrames(2);
   }
 
@@ -396,10 +393,7 @@ TEST_F(AccountListsPanelTest, CampaignAndNoticeRowsAreTheOnlineEntriesOfTheirRec
   // The finished event's row opens its results over the lists, behind the busy mark.
   rows->GetChild(1)->gameObject()->GetComponent<AccountListRow>()->FirstButton->onClick.Invoke();
   EXPECT_TRUE(panel->BusyMark->activeSelf());
-  for (int i = 0; i < 600 && !eventEntry->ResultView(); ++i) {
-    StepFrames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  StepUntilWithin([&] { return static_cast<bool>(eventEntry->ResultView()); });
   const Ref<CollectionPanel> results = eventEntry->ResultView();
   ASSERT_TRUE(results);
   EXPECT_EQ(results->transform()->parent(), panel->transform());
@@ -553,10 +547,7 @@ TEST_F(AccountListsPanelTest, OnTheAccountScreenAFinishedEventsRowOpensItsResult
   const Ref<AccountListsPanel> lists = screen->GetComponentInChildren<AccountListsPanel>(true);
   ASSERT_TRUE(lists);
   const auto stepUntil = [this](const std::function<bool()>& done) {
-    for (int i = 0; i < 800 && !done(); ++i) {
-      StepFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    StepUntilWithin([&] { return done(); });
   };
   stepUntil([&] { return lists->Rows.size() == 1 && lists->PendingRequests == 0; });
   ASSERT_EQ(lists->Rows.size(), 1u);
@@ -749,10 +740,7 @@ TEST_F(AccountListsPanelTest, SettingsTooltipDefaultsAndALateReplyIsCachedOnItsR
   panel->ShowForItem(x, nullptr).ThenOrReport();
   EXPECT_EQ(panel->SimpleText->text(), "loading");
   panel->ShowForItem(y, nullptr).ThenOrReport();
-  for (int i = 0; i < 600 && !(x->Settings && y->Settings); ++i) {
-    StepFrames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  StepUntilWithin([&] { return x->Settings && y->Settings; });
   ASSERT_TRUE(x->Settings);
   EXPECT_EQ(x->Settings->time, 600);
   EXPECT_EQ(panel->SimpleText->text().substr(0, 4), "20 h");

@@ -46,10 +46,7 @@ class NamePromptTest : public CanvasTest {
     popup = popups.back();
     popup->InputField->SetText(name);
     popup->FirstButton->onClick.Invoke();
-    for (int i = 0; i < 400 && service->RequestCount() > 0; ++i) {
-      StepFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    StepUntilWithin([&] { return service->RequestCount() == 0; });
     StepFrames(2);
     return popup;
   }

@@ -786,10 +786,7 @@ class MenuLevelsTest : public MainMenuTest {
   // Frames until the condition holds or the service's replies are all in (the server answers on
   // its own threads).
   void StepUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 600 && !done(); ++i) {
-      StepFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    StepUntilWithin([&] { return done(); });
   }
   void StepUntilAnswered() {
     StepUntil([] { return OnlineService::Instance()->RequestCount() == 0; });

@@ -87,10 +87,7 @@ class OnlineCampaignSetupTest : public CanvasTest {
     return go;
   }
   void Settle() {
-    for (int i = 0; i < 600 && service->RequestCount() > 0; ++i) {
-      StepFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    StepUntilWithin([&] { return service->RequestCount() == 0; });
     StepFrames(2);
   }
 

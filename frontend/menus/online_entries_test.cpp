@@ -197,10 +197,7 @@ class OnlineEntriesTest : public LaunchFixture {
   }
 
   void Settle() {
-    for (int i = 0; i < 600 && service->RequestCount() > 0; ++i) {
-      StepFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    StepUntilWithin([&] { return service->RequestCount() == 0; });
     StepFrames(2);
   }
 
@@ -459,10 +456,7 @@ TEST_F(OnlineEntriesTest, TheLevelDataActionKeepsTheEventsLevel) {
               [&failed](const std::exception_ptr&) { failed = true; })
         .ThenOrReport([] {}, [](const std::exception_ptr&) {});
     EXPECT_TRUE(list->busyOverlay->activeSelf());
-    for (int i = 0; i < 3000 && !level && !failed; ++i) {
-      StepFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    StepUntilWithin([&] { return level || failed; });
     EXPECT_FALSE(list->busyOverlay->activeSelf());
     EXPECT_EQ(failed, !c.kept);
     EXPECT_EQ(entry->LevelData().has_value(), c.kept);

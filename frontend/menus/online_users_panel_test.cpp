@@ -76,10 +76,7 @@ class OnlineUsersPanelTest : public CanvasTest {
   }
 
   void Settle() {
-    for (int i = 0; i < 600 && service->RequestCount() > 0; ++i) {
-      StepFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    StepUntilWithin([&] { return service->RequestCount() == 0; });
     StepFrames(2);
   }
 

@@ -136,12 +136,18 @@ void EngineFixture::Scroll(Vector2 screenPoint, Vector2 delta) {
 
 void EngineFixture::StepUntil(const std::function<bool()>& condition,
                               std::chrono::seconds limitAfter) {
+  ASSERT_TRUE(StepUntilWithin(condition, limitAfter)) << "the condition never held";
+}
+
+bool EngineFixture::StepUntilWithin(const std::function<bool()>& condition,
+                                    std::chrono::seconds limitAfter) {
   const auto limit = std::chrono::steady_clock::now() + limitAfter;
   while (!condition()) {
-    ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the condition never held";
+    if (std::chrono::steady_clock::now() >= limit) return false;
     StepFrames(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  return true;
 }
 
 std::optional<Vector2> EngineFixture::PathCenter(std::string_view path) {

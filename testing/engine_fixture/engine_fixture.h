@@ -60,6 +60,10 @@ class EngineFixture : public ::testing::Test {
   // unless a test waits on heavy work, which a sanitized build on a busy machine slows).
   void StepUntil(const std::function<bool()>& condition,
                  std::chrono::seconds limit = std::chrono::seconds(10));
+  // The same without failing the test: whether the condition held within `limit` of real time.
+  // For waits on other threads (a local server's replies) that a loaded machine draws out.
+  bool StepUntilWithin(const std::function<bool()>& condition,
+                       std::chrono::seconds limit = std::chrono::seconds(20));
   // A finger down at the screen point, a frame, the finger up, a frame.
   void Tap(Vector2 screenPoint, int32_t fingerId = 0);
   // The same with the mouse's left button (the mouse moves there first).
