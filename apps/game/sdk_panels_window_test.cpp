@@ -2,9 +2,12 @@
 // landscape game, drawn over a game-coloured frame by the phone layer's window backend, read back
 // from the window (a screenshot of each in build/shots/sdk-panels/), with its title and buttons
 // drawn inside the window, each button reachable, and a click pushed through SDL's own event
-// queue reaching the button under it. The same panels, signed in and as a guest, in a 16:9 and a
-// 4:3 window, pass the screen crawl's rules (testing/screen_check) as the game's screens do: their
-// shots, findings.txt and new.txt go to build/shots/screens/sdk/. Without a display it skips.
+// queue reaching the button under it. The SDK's two web-page controllers are opened the facade's
+// way (the web-page entry, the community action) on pages the local web origin serves: the page's
+// text and the controller's buttons drawn, its close clicked in the window dismissing it. The
+// same panels and pages, signed in and as a guest, in a 16:9 and a 4:3 window, pass the screen
+// crawl's rules (testing/screen_check) as the game's screens do: their shots, findings.txt and
+// new.txt go to build/shots/screens/sdk/. Without a display it skips.
 
 #include <gtest/gtest.h>
 
@@ -36,6 +39,7 @@
 #include "accountsdk/compliance/real_name_tips_view.h"
 #include "accountsdk/compliance/real_name_view.h"
 #include "accountsdk/facade/facade_panels.h"
+#include "accountsdk/foundation/config/game_view_util.h"
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/login/f_bind_view.h"
 #include "accountsdk/login/f_create_account_tips_view.h"
@@ -56,6 +60,7 @@
 #include "platform/phone/sdl/phone_window_backend.h"
 #include "platform/phone/text_view.h"
 #include "platform/phone/user_defaults.h"
+#include "platform/phone/view_controller.h"
 #include "platform/phone/web_view.h"
 #include "platform/phone/window.h"
 #include "testing/facade_fixture/facade_world.h"
@@ -203,6 +208,54 @@ std::vector<PanelCase> Panels() {
   };
 }
 
+// The SDK's web-page controllers, each opened as the game opens it through the facade, on a page
+// of the configured web origin (the test server's "misc" host).
+struct PageCase {
+  const char* name;  // the controller's class
+  std::function<void(accountsdk::testing_support::FacadeWorld&)> open;
+  const char* text;                  // what the served page says
+  std::vector<const char*> buttons;  // the controller's own buttons, the last its close
+};
+
+std::vector<PageCase> Pages() {
+  using platform::phone::Value;
+  return {
+      // The game's web-page entry with a form page and the role it fills in.
+      {"QVWebView",
+       [](auto& w) {
+         w.sdk->ShowWebView(Value{
+             {"url", w.world.server.BaseUrl("misc") + "web/form"},
+             {"roleId", "7"},
+             {"roleName", "Ann"},
+             {"zoneId", "1"},
+             {"zoneName",
+              "North"}}.dump());
+       },
+       "Form",
+       {"QVWebView.lastPage", "QVWebView.nextPage", "QVWebView.refresh", "QVWebView.close"}},
+      // The community action: the entry address from the community service, then its page.
+      {"QVMicroCommunityView",
+       [](auto& w) {
+         w.sdk->Start(
+             "MicroCommunity",
+             Value{{"action", "1"}, {"nickname", "player1"}, {"userId", "501"}, {"token", "t"}}
+                 .dump(),
+             nullptr);
+       },
+       "Community",
+       {"QVMicroCommunityView.close"}},
+  };
+}
+
+// The first web view in `view`'s tree.
+const platform::phone::WebView* WebIn(const View& view) {
+  if (const auto* web = dynamic_cast<const platform::phone::WebView*>(&view)) return web;
+  for (const auto& child : view.Subviews()) {
+    if (const auto* web = WebIn(*child)) return web;
+  }
+  return nullptr;
+}
+
 // A landscape game's SDK world with its consents given and a saved sign-in (the centre of a
 // registered account), made once there is a display to draw it on.
 class SdkPanelsWindowTest : public ::testing::Test {
@@ -271,6 +324,44 @@ class SdkPanelsWindowTest : public ::testing::Test {
     world().Settle();
     DrawTwice(screen, backend, pixels);
     return HasFatalFailure() ? nullptr : panel;
+  }
+
+  // The case's controller opened the facade's way over the game (no panel on the stack), once
+  // presented with its page loaded, then drawn as DrawTwice draws; null (the failure recorded)
+  // when it does not come.
+  std::shared_ptr<platform::phone::ViewController> ShowPage(
+      const PageCase& c, ::testing_support::WindowPixels& screen,
+      platform::phone::sdl::PhoneWindowBackend& backend, std::vector<uint8_t>& pixels) {
+    ViewManage::ShareInstance().ResetForTesting();
+    platform::phone::UserDefaults::Standard().Set("QV_ISCHN", true);
+    c.open(world());
+    std::shared_ptr<platform::phone::ViewController> page;
+    const bool shown = world().Until([&] {
+      platform::phone::ViewController* top = accountsdk::GameViewUtil::ActivityViewController();
+      if (top == nullptr || top->Presenting() == nullptr || top->ClassName() != std::string(c.name))
+        return false;
+      const platform::phone::WebView* web = WebIn(*top->GetView());
+      if (web == nullptr || web->Loading() || web->Html().empty()) return false;
+      page = top->shared_from_this();
+      return true;
+    });
+    if (!shown) {
+      ADD_FAILURE() << c.name << " was not presented with its page loaded";
+      return nullptr;
+    }
+    world().Settle();
+    DrawTwice(screen, backend, pixels);
+    return HasFatalFailure() ? nullptr : page;
+  }
+
+  // Whatever the game's top controller presents, dismissed.
+  void DismissPages() {
+    for (const auto& w : platform::phone::Window::Windows()) {
+      if (auto* root = w->RootViewController(); root != nullptr && root->Presented() != nullptr) {
+        root->Presented()->Dismiss(false);
+      }
+    }
+    world().Settle();
   }
 
   static void WriteShot(const std::filesystem::path& file, int width, int height,
@@ -392,10 +483,84 @@ TEST_F(SdkPanelsWindowTest, EachPanelShowsItsTitleAndButtonsInTheWindowAndAClick
   ViewManage::ShareInstance().ResetForTesting();
 }
 
-// The panels as the crawl checks a screen: every rule over the phone layer's own record of the
-// frame (rects, texts, fonts, colours) and its pixels, in both window shapes, with the account
-// signed in (the centre of a registered account) and as a guest (the guest centres, the binding
-// and upgrade panels). The SDK's domestic panels speak one language, whatever the game's: one run.
+// The web-page controllers as a player meets them: presented over the game by the facade, each on
+// a page of the local web origin. The page's text is drawn in the window, legible on the page's
+// white; each of the controller's buttons is drawn inside the window and reachable; a click on
+// its close, through the window's event queue, dismisses it. (The landscape game hides the
+// web-page controller's title bar: its footer and page fill the screen.)
+TEST_F(SdkPanelsWindowTest, EachWebPageShowsItsServedPageAndButtonsAndAClickOnCloseDismissesIt) {
+  platform::engine::sdl::Window window(PanelWindow(1280));
+  platform::phone::sdl::PhoneWindowBackend backend(window.window(), window.renderer(), GameFonts());
+  ::testing_support::WindowPixels screen(window.window(), window.renderer());
+  const int w = screen.width();
+  const int h = screen.height();
+  const base::ScreenRect inside{0, 0, static_cast<float>(w), static_cast<float>(h)};
+  const std::filesystem::path shots = ::testing_support::SourcePath("build/shots/sdk-panels");
+  std::filesystem::create_directories(shots);
+
+  std::vector<uint8_t> pixels;
+  // Pixels of `r` that differ from the grey `level` by more than a blend's rounding.
+  auto differsFrom = [&](const base::ScreenRect& r, int level) {
+    int drawn = 0;
+    for (int y = std::max(0, int(r.y)); y < std::min(h, int(r.Bottom())); ++y) {
+      for (int x = std::max(0, int(r.x)); x < std::min(w, int(r.Right())); ++x) {
+        const uint8_t* p = &pixels[(static_cast<std::size_t>(y) * w + x) * 4];
+        if (std::abs(p[0] - level) + std::abs(p[1] - level) + std::abs(p[2] - level) > 30) ++drawn;
+      }
+    }
+    return drawn;
+  };
+
+  int index = 0;
+  for (const PageCase& c : Pages()) {
+    SCOPED_TRACE(c.name);
+    const std::shared_ptr<platform::phone::ViewController> page =
+        ShowPage(c, screen, backend, pixels);
+    ASSERT_NE(page, nullptr);
+    char file[96];
+    std::snprintf(file, sizeof file, "page-%02d-%s.png", ++index, c.name);
+    WriteShot(shots / file, w, h, pixels);
+
+    const base::ScreenElement* text = nullptr;
+    std::vector<const base::ScreenElement*> buttons(c.buttons.size(), nullptr);
+    for (const base::ScreenElement& e : backend.Elements()) {
+      if (e.visible.Empty()) continue;
+      if (e.kind == "WebView" && e.text && e.text->value.find(c.text) != std::string::npos) {
+        text = &e;
+      }
+      for (std::size_t i = 0; i < c.buttons.size(); ++i) {
+        if (e.control && e.control->kind == "button" && e.control->path == e.path &&
+            e.path.ends_with(std::string("/") + c.buttons[i])) {
+          buttons[i] = &e;
+        }
+      }
+    }
+    ASSERT_NE(text, nullptr) << "the page's text \"" << c.text << "\" is not drawn";
+    EXPECT_TRUE(inside.Encloses(text->text->extent, 1));
+    // Dark glyphs on the page's white.
+    EXPECT_GT(differsFrom(text->text->extent, 255), 10);
+    for (std::size_t i = 0; i < c.buttons.size(); ++i) {
+      ASSERT_NE(buttons[i], nullptr) << c.buttons[i] << " is not drawn";
+      EXPECT_TRUE(inside.Encloses(buttons[i]->visible, 1)) << c.buttons[i];
+      EXPECT_GT(differsFrom(buttons[i]->visible, kGame), 0) << c.buttons[i];
+      EXPECT_TRUE(buttons[i]->reachable) << c.buttons[i];
+    }
+
+    // The close, clicked where it shows: the controller goes and the game is on top again.
+    const base::ScreenElement& close = *buttons.back();
+    EXPECT_EQ(screen.Click(backend, close.visible.CentreX(), close.visible.CentreY()), 3);
+    const bool gone = world().Until([&] { return page->Presenting() == nullptr; });
+    EXPECT_TRUE(gone) << c.name << " is still presented after a click on its close";
+    if (!gone) DismissPages();
+    EXPECT_EQ(page->GetView()->Superview(), nullptr);
+  }
+}
+
+// The panels and web pages as the crawl checks a screen: every rule over the phone layer's own
+// record of the frame (rects, texts, fonts, colours) and its pixels, in both window shapes, with
+// the account signed in (the centre of a registered account) and as a guest (the guest centres,
+// the binding and upgrade panels). The SDK's domestic panels speak one language, whatever the
+// game's: one run.
 TEST_F(SdkPanelsWindowTest, EveryPanelPassesTheScreenRulesInBothWindowShapes) {
   using testing_support::FindingList;
   using testing_support::ScreenFinding;
@@ -412,6 +577,24 @@ TEST_F(SdkPanelsWindowTest, EveryPanelPassesTheScreenRulesInBothWindowShapes) {
   accountsdk::FacadePanelFactory factory;
 
   std::vector<ScreenFinding> findings;
+  // The drawn frame's shot, record and findings under `name` (with the shape's suffix).
+  const auto check =
+      [&](const std::string& name, const char* suffix, ::testing_support::WindowPixels& screen,
+          platform::phone::sdl::PhoneWindowBackend& backend, const std::vector<uint8_t>& pixels) {
+        const std::string file = name + suffix;
+        WriteShot(folder / (file + ".png"), screen.width(), screen.height(), pixels);
+        base::ScreenRecord record;
+        record.width = screen.width();
+        record.height = screen.height();
+        record.scene = "phone";
+        record.elements = backend.Elements();
+        std::ofstream(folder / (file + ".json")) << record.ToJson();
+        const testing_support::ScreenPixels shown{screen.width(), screen.height(), pixels};
+        const std::string title = "sdk " + name + (suffix[0] ? " (4:3)" : "");
+        for (ScreenFinding& f : ScreenRules::Check(record, &shown, {title, "sdk", nullptr})) {
+          findings.push_back(std::move(f));
+        }
+      };
   for (const auto& [width, suffix] : {std::pair{1280, ""}, std::pair{960, "-4x3"}}) {
     platform::engine::sdl::Window window(PanelWindow(width));
     platform::phone::sdl::PhoneWindowBackend backend(window.window(), window.renderer(),
@@ -421,21 +604,16 @@ TEST_F(SdkPanelsWindowTest, EveryPanelPassesTheScreenRulesInBothWindowShapes) {
       SCOPED_TRACE(c.name);
       std::vector<uint8_t> pixels;
       ASSERT_NE(ShowAlone(c, factory, screen, backend, pixels), nullptr);
-      const std::string name = std::string(c.name) + suffix;
-      WriteShot(folder / (name + ".png"), screen.width(), screen.height(), pixels);
-      base::ScreenRecord record;
-      record.width = screen.width();
-      record.height = screen.height();
-      record.scene = "phone";
-      record.elements = backend.Elements();
-      std::ofstream(folder / (name + ".json")) << record.ToJson();
-      const testing_support::ScreenPixels shown{screen.width(), screen.height(), pixels};
-      const std::string title = std::string("sdk ") + c.name + (suffix[0] ? " (4:3)" : "");
-      for (ScreenFinding& f : ScreenRules::Check(record, &shown, {title, "sdk", nullptr})) {
-        findings.push_back(std::move(f));
-      }
+      check(c.name, suffix, screen, backend, pixels);
     }
     ViewManage::ShareInstance().ResetForTesting();
+    for (const PageCase& c : Pages()) {
+      SCOPED_TRACE(c.name);
+      std::vector<uint8_t> pixels;
+      ASSERT_NE(ShowPage(c, screen, backend, pixels), nullptr);
+      check(c.name, suffix, screen, backend, pixels);
+      DismissPages();
+    }
   }
 
   // As the game's crawl reports: every finding marked, the new ones failing, and as entries.

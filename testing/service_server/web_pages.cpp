@@ -109,7 +109,7 @@ void ServiceServer::InstallWebPages() {
     return PageReply(
         "<html><head><title>Community</title></head><body><script>"
         "function turn(o){window.webkit.messageHandlers.switchWVOrientation.postMessage(o);}"
-        "</script></body></html>",
+        "</script><p>Community</p></body></html>",
         "text/html");
   });
 }
