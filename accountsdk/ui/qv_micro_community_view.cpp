@@ -52,10 +52,14 @@ void QVMicroCommunityView::ViewDidLoad() {
       if (auto page = std::static_pointer_cast<QVMicroCommunityView>(self.lock())) page->Message(m);
     });
   }
-  // The panel's own way out, above the page in its top right corner.
+  // The panel's own way out, above the page in its top right corner: the page panel's white
+  // close picture on a disc of its bars' grey, so that it shows on any page.
   close_ = Button::Make();
   close_->SetIdentifier("QVMicroCommunityView.close");
   close_->SetImage(QVBaseView::BundleImage("web_close"), kControlStateNormal);
+  close_->SetImageEdgeInsets({5, 5, 5, 5});
+  close_->SetBackgroundColor(QVWebView::kBarColor);
+  close_->GetLayer().cornerRadius = 15;
   const auto screen = Screen::Bounds();
   close_->SetFrame({screen.width - 44, 24, 30, 30});
   close_->AddTarget(kControlEventTouchUpInside, [self](Control&) {

@@ -25,7 +25,6 @@ namespace {
 std::shared_ptr<spdlog::logger> QVWebViewLog() { return base::GetLogger("QVWebView"); }
 
 constexpr std::size_t kMaxParameters = 64 << 10;
-constexpr Color kBar = Color::FromRgb255(70, 70, 70);
 
 // A parameter as text: absent, null or not a text or number gives "".
 std::string Param(const Value& params, const char* key) {
@@ -159,7 +158,7 @@ void QVWebView::ViewDidLoad() {
 
   headerView_ = std::make_shared<View>();
   headerView_->SetIdentifier("QVWebView.header");
-  headerView_->SetBackgroundColor(kBar);
+  headerView_->SetBackgroundColor(kBarColor);
   headerView_->SetFrame({0, 0, w, hh});
   headerLabel_ = std::make_shared<Label>();
   headerLabel_->SetIdentifier("QVWebView.title");
@@ -172,7 +171,7 @@ void QVWebView::ViewDidLoad() {
 
   footerView_ = std::make_shared<View>();
   footerView_->SetIdentifier("QVWebView.footer");
-  footerView_->SetBackgroundColor(kBar);
+  footerView_->SetBackgroundColor(kBarColor);
   footerView_->SetFrame({0, h - b - kFooterHeight, w, MobileUtil::IPhoneX() ? 74.0 : 50.0});
   FooterButton("lastPage", "web_back", {4, 8, 4, 8}, 10, &QVWebView::ClickLastPageBtn);
   FooterButton("nextPage", "web_go", {4, 8, 4, 8}, 100, &QVWebView::ClickNextPageBtn);

@@ -21,6 +21,7 @@
 #include "base/event.h"
 #include "platform/phone/activity_indicator.h"
 #include "platform/phone/button.h"
+#include "platform/phone/color.h"
 #include "platform/phone/label.h"
 #include "platform/phone/notification_center.h"
 #include "platform/phone/view_controller.h"
@@ -32,6 +33,9 @@ class QVWebView : public platform::phone::ViewController,
                   public platform::phone::WebNavigationDelegate {
  public:
   static constexpr double kFooterHeight = 50;
+  // The header's and footer's grey, under white titles and button pictures.
+  static constexpr platform::phone::Color kBarColor =
+      platform::phone::Color::FromRgb255(70, 70, 70);
 
   ~QVWebView() override;
   const char* ClassName() const override { return "QVWebView"; }

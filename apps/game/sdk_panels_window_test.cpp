@@ -485,10 +485,12 @@ TEST_F(SdkPanelsWindowTest, EachPanelShowsItsTitleAndButtonsInTheWindowAndAClick
 
 // The web-page controllers as a player meets them: presented over the game by the facade, each on
 // a page of the local web origin. The page's text is drawn in the window, legible on the page's
-// white; each of the controller's buttons is drawn inside the window and reachable; a click on
+// white; each of the controller's buttons is drawn inside the window, reachable and its picture
+// seen on the bar or page under it; a click on
 // its close, through the window's event queue, dismisses it. (The landscape game hides the
 // web-page controller's title bar: its footer and page fill the screen.)
 TEST_F(SdkPanelsWindowTest, EachWebPageShowsItsServedPageAndButtonsAndAClickOnCloseDismissesIt) {
+  using testing_support::ScreenRules;
   platform::engine::sdl::Window window(PanelWindow(1280));
   platform::phone::sdl::PhoneWindowBackend backend(window.window(), window.renderer(), GameFonts());
   ::testing_support::WindowPixels screen(window.window(), window.renderer());
@@ -542,8 +544,21 @@ TEST_F(SdkPanelsWindowTest, EachWebPageShowsItsServedPageAndButtonsAndAClickOnCl
     for (std::size_t i = 0; i < c.buttons.size(); ++i) {
       ASSERT_NE(buttons[i], nullptr) << c.buttons[i] << " is not drawn";
       EXPECT_TRUE(inside.Encloses(buttons[i]->visible, 1)) << c.buttons[i];
-      EXPECT_GT(differsFrom(buttons[i]->visible, kGame), 0) << c.buttons[i];
       EXPECT_TRUE(buttons[i]->reachable) << c.buttons[i];
+      // Its mark stands out from the ground it is drawn on (most of its pixels) by the 3:1 a
+      // control's picture needs to be seen.
+      const base::ScreenRect& r = buttons[i]->visible;
+      const testing_support::ScreenPixels shown{w, h, pixels};
+      const std::optional<base::ScreenColor> ground = ScreenRules::Background(shown, r);
+      ASSERT_TRUE(ground) << c.buttons[i];
+      int marks = 0;
+      for (int y = std::max(0, int(r.y)); y < std::min(h, int(r.Bottom())); ++y) {
+        for (int x = std::max(0, int(r.x)); x < std::min(w, int(r.Right())); ++x) {
+          const uint8_t* p = &pixels[(static_cast<std::size_t>(y) * w + x) * 4];
+          if (ScreenRules::Contrast({p[0], p[1], p[2], 255}, *ground) >= 3.0) ++marks;
+        }
+      }
+      EXPECT_GT(marks, 10) << c.buttons[i] << " hardly shows on its ground";
     }
 
     // The close, clicked where it shows: the controller goes and the game is on top again.

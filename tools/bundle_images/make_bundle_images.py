@@ -86,11 +86,11 @@ IMAGES = {
     "change_account": (40, 40, ACCENT, "ring"),
     "bind_account": (40, 40, ACCENT, "frame"),
     "privacy_policy": (40, 40, ACCENT, "box"),
-    # The web panels' tool bar.
-    "web_back": (30, 30, DARK, "ring"),
-    "web_close": (30, 30, DARK, "frame"),
-    "web_go": (30, 30, DARK, "disc"),
-    "web_refresh": (30, 30, DARK, "box"),
+    # The web panels' tool bar: white, as the page panel tints them on its dark bar.
+    "web_back": (30, 30, WHITE, "ring"),
+    "web_close": (30, 30, WHITE, "frame"),
+    "web_go": (30, 30, WHITE, "disc"),
+    "web_refresh": (30, 30, WHITE, "box"),
     # External accounts (the overseas centre and binding rows).
     "face": (60, 60, GREY, "disc"),
     "apple": (60, 60, BLACK, "disc"),
