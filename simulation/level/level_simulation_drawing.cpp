@@ -50,11 +50,12 @@ void LevelSimulationInternals::StepNodeMeters(S& s) {
   const FixedQ16 growth = FixedQ16::Mul(c.NodeMeterGrowth, dt);
   for (const auto& owned : s.levelState_->Nodes) {
     LevelNode& node = *owned;
+    // A cold node out of lava stays cold (most nodes, most of the time): nothing decays and
+    // the clamp keeps 0. Tested first, as it passes over most nodes with two reads.
+    if (node.Meter.raw == 0 && !node.IsInLava) continue;
     if (node.IsMarked() || !node.IsActive()) continue;
     // Lava heats a node that draws from no deposit.
     const bool heated = node.IsInLava && node.StoreId == -1;
-    // A cold node stays cold (most nodes, most of the time): nothing decays and the clamp
-    // keeps 0.
     if (node.Meter.raw == 0 && !heated) continue;
     FixedQ16 meter = node.Meter;
     if (meter > FixedQ16::Zero) meter = meter - decay;
