@@ -39,6 +39,7 @@
 #include "simulation/core/fixed_point.h"
 #include "simulation/level/command_result.h"
 #include "simulation/level/level_simulation.h"
+#include "simulation/level/link_flow_lanes.h"
 #include "simulation/level/network_index.h"
 #include "simulation/model/command_type.h"
 #include "simulation/model/fixed_vector2.h"
@@ -62,6 +63,26 @@ struct GrowthLoopMemo {
   std::vector<std::vector<int32_t>> LoopLinks;
 };
 
+// The flow step's links in lanes (LevelSimulationInternals::StepLinkFlowInLanes): the working
+// links of a network that is dug through, in groups that share no node, in an order that lets
+// every link see the amounts the links before it in the list left. Built once every link is
+// dug or abandoned and none upgrades; built again when a link is appended, abandoned or
+// upgraded. Used on the ticks where every node of it is cold with its option off.
+struct FlowLanes {
+  // Whether the groups are built, and how many links the list had then. Refused: the list
+  // holds a link the lanes do not take (a loop onto one node, a level without capacities) or
+  // too few to gain; tried again once the list changes or an upgrade runs.
+  bool Built = false;
+  bool Refused = false;
+  std::size_t LinkCount = 0;
+  // The working links, and the nodes the groups name.
+  std::vector<const LevelLink*> Links;
+  std::vector<const LevelNode*> Nodes;
+  std::vector<link_flow_lanes::Group> Groups;
+  // What the lanes without a link read and write: three per group.
+  std::vector<ContentPair> Spares;
+};
+
 // What the regular steps found last and from what; a later tick over the same inputs takes the
 // result instead of computing it again.
 struct TickMemo {
@@ -83,6 +104,7 @@ struct TickMemo {
   // Whether a link may be upgrading: the upgrade command sets it (and a level built from a
   // record may hold upgrading links), and the upgrade step clears it once no link upgrades.
   bool MayUpgrade = true;
+  FlowLanes Flow;
 };
 
 // A configured price or amount added to money: the raw Q16 value widened to Q32.
@@ -152,6 +174,11 @@ class LevelSimulationInternals {
   static void StepDigLinks(S& s);
   static void StepLinkUpgrades(S& s);
   static void StepLinkFlow(S& s);
+  // The flow step over the links in lanes, where the processor has them and the tick allows
+  // (see FlowLanes); false when it did nothing and the step goes link by link.
+  static bool StepLinkFlowInLanes(S& s);
+  static void StepLinkFlowLinkByLink(S& s);
+  static bool BuildFlowLanes(S& s, FlowLanes& lanes);
 
   // --- drawing: nodes and deposits (level_simulation_drawing.cpp) ---
   static void StepNodeMeters(S& s);

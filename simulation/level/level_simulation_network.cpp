@@ -383,6 +383,9 @@ void LevelSimulationInternals::StepLinkUpgrades(S& s) {
   if (!mayUpgrade) return;
   // (A listener that starts an upgrade in the loop sets the flag again.)
   mayUpgrade = false;
+  // Upgrading links leave the flow and come back a level up: the lanes are built again.
+  s.tickMemo_->Flow.Built = false;
+  s.tickMemo_->Flow.Refused = false;
   bool upgrading = false;
   const FixedQ16 dt = s.config_->SecondsPerTick;
   for (const auto& owned : s.levelState_->Links) {
@@ -403,7 +406,150 @@ void LevelSimulationInternals::StepLinkUpgrades(S& s) {
 
 // --- flow ---
 
+namespace {
+
+// The fewest working links the flow takes in lanes: below two groups' worth the checks of each
+// tick cost about what the lanes save.
+constexpr std::size_t kFewestLinksInLanes = 2 * link_flow_lanes::kLanes;
+
+}  // namespace
+
+bool LevelSimulationInternals::BuildFlowLanes(S& s, FlowLanes& lanes) {
+  const simulation::LevelState& state = *s.levelState_;
+  const LevelConfig& c = *s.config_;
+  lanes.Built = false;
+  lanes.Refused = true;
+  lanes.LinkCount = state.Links.size();
+  lanes.Links.clear();
+  lanes.Nodes.clear();
+  lanes.Groups.clear();
+  // Each working link goes into the wave after the last one that touched either of its nodes:
+  // the links of a wave share no node, and the links of a node come in list order.
+  std::vector<int32_t> lastWave(state.Nodes.size(), -1);
+  const auto slot = [&](const LevelNode* node) -> int32_t {
+    const auto id = static_cast<std::size_t>(node->Id);
+    if (node->Id < 0 || id >= state.Nodes.size() || state.Nodes[id].get() != node) return -1;
+    return node->Id;
+  };
+  std::vector<int32_t> waves;
+  std::vector<std::size_t> linkIndex;
+  int32_t waveCount = 0;
+  for (std::size_t i = 0; i < state.Links.size(); ++i) {
+    const LevelLink& link = *state.Links[i];
+    if (link.IsAbandoned()) continue;
+    if (!link.IsActive || link.IsUpgrading || link.From == link.To) return false;
+    const int32_t from = slot(link.From);
+    const int32_t to = slot(link.To);
+    if (from < 0 || to < 0) return false;
+    // A level without capacities is refused where content moves: link by link.
+    if (std::min<int64_t>(link.Level, static_cast<int64_t>(c.LinkRateByLevel.size()) - 1) < 0 ||
+        std::min<int64_t>(link.Level, static_cast<int64_t>(c.LinkSecondRateByLevel.size()) - 1) <
+            0) {
+      return false;
+    }
+    int32_t& fromWave = lastWave[static_cast<std::size_t>(from)];
+    int32_t& toWave = lastWave[static_cast<std::size_t>(to)];
+    const int32_t wave = std::max(fromWave, toWave) + 1;
+    fromWave = wave;
+    toWave = wave;
+    waveCount = std::max(waveCount, wave + 1);
+    lanes.Links.push_back(&link);
+    linkIndex.push_back(i);
+    waves.push_back(wave);
+  }
+  // A small network goes as fast link by link.
+  if (lanes.Links.size() < kFewestLinksInLanes) return false;
+  for (std::size_t n = 0; n < lastWave.size(); ++n) {
+    if (lastWave[n] >= 0) lanes.Nodes.push_back(state.Nodes[n].get());
+  }
+  const FixedQ16 dt = c.SecondsPerTick;
+  for (int32_t wave = 0; wave < waveCount; ++wave) {
+    std::size_t lane = link_flow_lanes::kLanes;
+    for (std::size_t k = 0; k < lanes.Links.size(); ++k) {
+      if (waves[k] != wave) continue;
+      if (lane == link_flow_lanes::kLanes) {
+        link_flow_lanes::Group& group = lanes.Groups.emplace_back();
+        for (std::size_t spare = 0; spare < link_flow_lanes::kLanes; ++spare) {
+          group.From[spare] = nullptr;
+          group.FirstCap[spare] = 0;
+          group.SecondCap[spare] = 0;
+        }
+        lane = 0;
+      }
+      link_flow_lanes::Group& group = lanes.Groups.back();
+      LevelLink& link = *state.Links[linkIndex[k]];
+      group.From[lane] = &link.From->Contents;
+      group.To[lane] = &link.To->Contents;
+      group.Link[lane] = &link.Contents;
+      // The capacities per tick (GetLinkFirstFlowCapacity, GetLinkFlowCapacity); cold nodes
+      // take the first one whole.
+      group.FirstCap[lane] =
+          FixedQ16::Mul(LevelTableAt(c.LinkRateByLevel, link.Level, "LinkRateByLevel"), dt).raw;
+      group.SecondCap[lane] =
+          FixedQ16::Mul(LevelTableAt(c.LinkSecondRateByLevel, link.Level, "LinkSecondRateByLevel"),
+                        dt)
+              .raw;
+      ++lane;
+    }
+  }
+  // The lanes without a link read and write spares of their group's own: spares shared by
+  // the groups would chain every group to the one before it.
+  lanes.Spares.assign(lanes.Groups.size() * 3, ContentPair::Zero);
+  for (std::size_t g = 0; g < lanes.Groups.size(); ++g) {
+    link_flow_lanes::Group& group = lanes.Groups[g];
+    for (std::size_t lane = 0; lane < link_flow_lanes::kLanes; ++lane) {
+      if (group.From[lane] != nullptr) continue;
+      group.From[lane] = &lanes.Spares[3 * g];
+      group.To[lane] = &lanes.Spares[3 * g + 1];
+      group.Link[lane] = &lanes.Spares[3 * g + 2];
+    }
+  }
+  lanes.Built = true;
+  lanes.Refused = false;
+  return true;
+}
+
+bool LevelSimulationInternals::StepLinkFlowInLanes(S& s) {
+  static const link_flow_lanes::EvenOutFunction evenOut = link_flow_lanes::EvenOutVector();
+  if (evenOut == nullptr) return false;
+  TickMemo& memo = *s.tickMemo_;
+  FlowLanes& lanes = memo.Flow;
+  const auto& links = s.levelState_->Links;
+  // A link may still be dug or upgraded: its state may change from tick to tick.
+  if (memo.MayUpgrade || memo.DoneLinksBelow != links.size()) {
+    lanes.Refused = false;
+    return false;
+  }
+  if (!lanes.Built || lanes.LinkCount != links.size()) {
+    if (lanes.Refused && lanes.LinkCount == links.size()) return false;
+    if (!BuildFlowLanes(s, lanes)) return false;
+  }
+  // Warm meters lower the first limit and trade between nodes, and an option pushes: link by
+  // link. (Tested first: a tick that goes link by link stops at the first such node.)
+  for (const LevelNode* node : lanes.Nodes) {
+    if (node->IsOptionOn || node->Meter.raw != 0) return false;
+  }
+  // Links are only appended and keep their objects, and a dug link stays dug. Abandoned is
+  // tested again for every working link (without a branch per link: it nearly always holds);
+  // an upgrade changes a link's state and level only while the upgrade step runs, which lets
+  // the lanes go (StepLinkUpgrades). The links left after an abandonment touch only nodes
+  // already tested.
+  bool abandoned = false;
+  for (const LevelLink* link : lanes.Links) abandoned |= link->IsAbandoned();
+  if (abandoned && !BuildFlowLanes(s, lanes)) return false;
+  const LevelConfig& c = *s.config_;
+  const link_flow_lanes::Settings settings{
+      c.LinkCarryFactor, Widen(c.ResidualAmount),
+      Widen(FixedQ16::Mul(c.ResidualAmount, c.StoreSecondDensity))};
+  evenOut(lanes.Groups.data(), lanes.Groups.size(), settings);
+  return true;
+}
+
 void LevelSimulationInternals::StepLinkFlow(S& s) {
+  if (!StepLinkFlowInLanes(s)) StepLinkFlowLinkByLink(s);
+}
+
+void LevelSimulationInternals::StepLinkFlowLinkByLink(S& s) {
   const LevelConfig& c = *s.config_;
   // The settings are read once: the node amounts and meters written below have the settings'
   // types, so each would otherwise be read again for every link.
