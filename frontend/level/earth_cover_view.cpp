@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "frontend/level/grid_math.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/level_views.h"
+#include "frontend/level/spare_mesh_lists.h"
 #include "frontend/util/layer_masks.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/quaternion.h"
@@ -161,9 +163,15 @@ void EarthCoverView::Rebuild() {
   const simulation::TerrainGrid* grid = levelScript->Query().State().TerrainGrid.get();
   const std::size_t cells =
       static_cast<std::size_t>(grid->Width()) * static_cast<std::size_t>(grid->Height());
-  vertices_.reserve(cells * 12);
-  colours_.reserve(cells * 12);
-  indices_.reserve(cells * 12);
+  // Only a view that draws the cover builds its mesh from these lists.
+  if (showsCover) {
+    vertices_.reserve(cells * 12);
+    colours_.reserve(cells * 12);
+    indices_.reserve(cells * 12);
+  }
+  if (quarterColours_.capacity() == 0) {
+    quarterColours_ = SpareMeshLists::For(SpareMeshLists::Slot::EarthCover).TakeCellColours();
+  }
   if (quarterColours_.size() < cells * 4) {
     quarterColours_.resize(cells * 4);
     // The engine's generator, looked up once for the whole grid: the same draws as Random's.
@@ -297,6 +305,8 @@ void EarthCoverView::OnDestroy() {
   revealed_.Unsubscribe();
   DestroyMade();
   if (mesh_) Object::Destroy(Ref<Object>(mesh_));
+  SpareMeshLists::For(SpareMeshLists::Slot::EarthCover).KeepCellColours(std::move(quarterColours_));
+  quarterColours_.clear();
 }
 
 void BuildEarthViews(LevelScript& level) {

@@ -8,6 +8,7 @@
 
 #include "frontend/level/grid_math.h"
 #include "frontend/level/level_script.h"
+#include "frontend/level/spare_mesh_lists.h"
 #include "frontend/level/terrain_mesh_view.h"
 #include "platform/engine/core/bounds.h"
 #include "platform/engine/core/engine.h"
@@ -63,7 +64,14 @@ void TerrainMarginMesh::Build() {
   // Kept between builds: a rebuild fills the lists the mesh handed back at the last one, so
   // neither a build nor a rebuild copies them, and a rebuild allocates nothing. Each entry is
   // written once, appended: sizing the lists first would write the whole of them twice, and on
-  // a level's first build that is megabytes of fresh memory.
+  // a level's first build that is megabytes of fresh memory. Lists with no room yet take those
+  // the last level's margin left (SpareMeshLists).
+  if (vertices_.capacity() == 0 && colours_.capacity() == 0 && triangles_.capacity() == 0) {
+    SpareMeshLists& spare = SpareMeshLists::For(SpareMeshLists::Slot::Margin);
+    vertices_ = spare.TakeVertices();
+    colours_ = spare.TakeColours();
+    triangles_ = spare.TakeTriangles();
+  }
   std::vector<Vector3>& vertices = vertices_;
   std::vector<Color>& colours = colours_;
   std::vector<int32_t>& triangles = triangles_;
@@ -163,6 +171,7 @@ void TerrainMarginMesh::UpdateDepthProperty() {
 
 void TerrainMarginMesh::OnDestroy() {
   if (meshFilter_ && meshFilter_->sharedMesh()) {
+    SpareMeshLists::For(SpareMeshLists::Slot::Margin).KeepFrom(*meshFilter_->sharedMesh());
     platform::engine::Object::Destroy(Ref<platform::engine::Object>(meshFilter_->sharedMesh()));
   }
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "frontend/level/grid_math.h"
 #include "frontend/level/level_script.h"
+#include "frontend/level/spare_mesh_lists.h"
 #include "platform/engine/core/bounds.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
@@ -66,7 +68,9 @@ Ref<Mesh> TerrainMeshView::BuildMesh() {
 
   meshFilter = gameObject()->GetComponent<MeshFilter>();
   if (!meshFilter) meshFilter = gameObject()->AddComponent<MeshFilter>();
+  SpareMeshLists& spare = SpareMeshLists::For(SpareMeshLists::Slot::Terrain);
   if (const Ref<Mesh>& old = meshFilter->sharedMesh()) {
+    spare.KeepFrom(*old);
     platform::engine::Object::Destroy(Ref<platform::engine::Object>(old));
   }
   Ref<Mesh> mesh = Mesh::Create("Terrain");
@@ -88,8 +92,14 @@ Ref<Mesh> TerrainMeshView::BuildMesh() {
     ys[3 * r + 2] = WorldOf(FixedQ16::Zero, rowBottom[r]).y;
   }
 
-  std::vector<Vector3> vertices(n);
-  std::vector<Color> colours(n);
+  // The last level's lists, filled again: each entry is written once, appended.
+  std::vector<Vector3> vertices = spare.TakeVertices();
+  std::vector<Color> colours = spare.TakeColours();
+  std::vector<int32_t> indices = spare.TakeTriangles();
+  vertices.reserve(n);
+  colours.reserve(n);
+  indices.reserve(n);
+  if (cellColours_.capacity() == 0) cellColours_ = spare.TakeCellColours();
   cellColours_.assign(cells * kColoursPerCell, Color{});
   const Color table[3] = {colour1, colour2, colour3};
   platform::engine::XorShift128& random = platform::engine::Engine::current().random();
@@ -110,18 +120,17 @@ Ref<Mesh> TerrainMeshView::BuildMesh() {
         const Color colour = table[random.Range(0, 3)];
         cellColours[k] = colour;
         for (int corner = 0; corner < 3; ++corner, ++v) {
-          vertices[v] = triangles[k][corner];
-          colours[v] = colour;
+          vertices.push_back(triangles[k][corner]);
+          colours.push_back(colour);
+          indices.push_back(static_cast<int32_t>(v));
         }
       }
     }
   }
-  std::vector<int32_t> indices(vertices.size());
-  for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<int32_t>(i);
 
-  mesh->SetVertices(std::move(vertices));
-  mesh->SetTriangles(std::move(indices), 0);
-  mesh->SetColors(std::move(colours));
+  mesh->SwapVertices(vertices);
+  mesh->SwapTriangles(indices, 0);
+  mesh->SwapColors(colours);
   // Every vertex is one of a column's and a row's values: the box of those lists is the mesh's.
   mesh->SetBounds(cells > 0 ? TerrainMeshView::BoundsOfColumnsAndRows(xs, ys)
                             : platform::engine::Bounds());
@@ -141,9 +150,13 @@ platform::engine::Bounds TerrainMeshView::BoundsOfColumnsAndRows(const std::vect
 }
 
 void TerrainMeshView::OnDestroy() {
+  SpareMeshLists& spare = SpareMeshLists::For(SpareMeshLists::Slot::Terrain);
   if (meshFilter && meshFilter->sharedMesh()) {
+    spare.KeepFrom(*meshFilter->sharedMesh());
     platform::engine::Object::Destroy(Ref<platform::engine::Object>(meshFilter->sharedMesh()));
   }
+  spare.KeepCellColours(std::move(cellColours_));
+  cellColours_.clear();
 }
 
 }  // namespace frontend

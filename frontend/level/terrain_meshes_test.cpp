@@ -480,5 +480,32 @@ TEST_F(TerrainInTheLevelSceneTest, ALevelBuiltAgainKeepsItsMeshUnlessTheGridChan
   }
 }
 
+TEST_F(TerrainInTheLevelSceneTest, AStartAfterALargerLevelFillsTheListsThatLevelLeft) {
+  const std::size_t terrainRoom =
+      Start(6, 5).SurfaceMesh->meshFilter->sharedMesh()->vertices().capacity();
+  const std::size_t marginRoom = margin->Filter()->sharedMesh()->vertices().capacity();
+  ASSERT_GE(terrainRoom, std::size_t(6 * 5 * 12));
+  LeaveLevel();
+
+  LevelScript& level = Start(2, 3);
+  const Ref<Mesh> mesh = level.SurfaceMesh->meshFilter->sharedMesh();
+  // Lists made fresh for this grid would have room for its cells only.
+  EXPECT_GE(mesh->vertices().capacity(), terrainRoom);
+  EXPECT_GE(mesh->colors().capacity(), terrainRoom);
+  EXPECT_GE(mesh->GetTriangles(0).capacity(), terrainRoom);
+  EXPECT_GE(level.SurfaceMesh->CellColours().capacity(), std::size_t(6 * 5 * 4));
+  EXPECT_GE(margin->Filter()->sharedMesh()->vertices().capacity(), marginRoom);
+  // Filled as fresh lists would be.
+  ASSERT_EQ(mesh->vertexCount(), 72);
+  ASSERT_EQ(mesh->colors().size(), 72u);
+  const std::vector<int32_t>& triangles = mesh->GetTriangles(0);
+  ASSERT_EQ(triangles.size(), 72u);
+  for (std::size_t i = 0; i < triangles.size(); ++i) EXPECT_EQ(triangles[i], int32_t(i));
+  ExpectCell(*mesh, *level.SurfaceMesh->TerrainGrid(), 1, 2);
+  EXPECT_EQ(level.SurfaceMesh->CellColours().size(), 24u);
+  EXPECT_EQ(margin->Filter()->sharedMesh()->vertexCount(), (3 + 10) * (2 + 20) * 12);
+  LeaveLevel();
+}
+
 }  // namespace
 }  // namespace frontend
