@@ -346,7 +346,9 @@ void MarketPanel::OnWagonChanged() {
 }
 
 void MarketPanel::OnSale(float revenue) {
-  if (revenue > 0.0f && saleParticles) saleParticles->Play();
+  // A resume's sales all fall in one frame, long past: no burst for them.
+  const bool restoring = levelScript_ && levelScript_->IsRestoring;
+  if (revenue > 0.0f && saleParticles && !restoring) saleParticles->Play();
   if (market_ == nullptr || !levelScript_ || !levelScript_->Query().HasLevel()) return;
   // A replay unlocks nothing.
   if (levelScript_->Query().IsStrict() || levelScript_->IsReplay()) return;

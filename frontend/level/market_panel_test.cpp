@@ -159,6 +159,18 @@ TEST_F(MarketPanelTest, ACheapSaleUnlocksItsFeatOutsideReplaysOnly) {
   EXPECT_TRUE(panel->saleParticles->isPlaying());
 }
 
+TEST_F(MarketPanelTest, ASaleBurstsOnlyOutsideARestore) {
+  simulation::Market& market = *level->Query().State().Markets.front();
+  simulation::MarketEventArgs sale(&market);
+  sale.Amount = FixedQ16::FromInt(10);
+  level->IsRestoring = true;
+  market.Sold.Raise(nullptr, sale);
+  EXPECT_FALSE(panel->saleParticles->isPlaying());
+  level->IsRestoring = false;
+  market.Sold.Raise(nullptr, sale);
+  EXPECT_TRUE(panel->saleParticles->isPlaying());
+}
+
 // The wagon picker under the panel: four items on a canvas, every item carrying the relay. The
 // pointer's events reach an item's relay as the event system sends them (each to the item
 // pressed, that object being also the drag's handler); p is a screen point high in the sky (no

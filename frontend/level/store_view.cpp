@@ -163,7 +163,12 @@ void StoreView::UpdateVertices() {
 }
 
 void StoreView::OnStoreChanged() {
-  UpdateVertices();
+  // A resume runs the whole recording in one frame: the deposit may grow hundreds of times.
+  if (levelScript_ && levelScript_->IsRestoring) {
+    outlineStale_ = true;
+  } else {
+    UpdateVertices();
+  }
   if (hadContents_ && store_ != nullptr &&
       store_->Capacity.Second.ToFloat() >= initialCapacity_ * kGrowthAchievementFactor) {
     Achievements::Unlock(kGrowthAchievement);
@@ -188,6 +193,10 @@ void StoreView::UpdateFillB() {
 
 void StoreView::Update() {
   if (store_ == nullptr) return;
+  if (outlineStale_ && !(levelScript_ && levelScript_->IsRestoring)) {
+    outlineStale_ = false;
+    UpdateVertices();
+  }
   const float first = store_->Contents.First.ToFloat();
   const float second = store_->Contents.Second.ToFloat();
   if (fillRendererA) {

@@ -89,7 +89,8 @@ class StoreView final : public platform::engine::MonoBehaviour {
   const platform::engine::Ref<platform::engine::ParticleSystem>& Particles() const {
     return particles_;
   }
-  // Mesh rebuilds so far (triangle lists are built once, in Build).
+  // Mesh rebuilds so far (triangle lists are built once, in Build). While the level restores, a
+  // growth only marks the rings stale: the next Update rebuilds them once.
   int32_t VertexUpdates() const { return vertexUpdates_; }
 
  protected:
@@ -119,6 +120,7 @@ class StoreView final : public platform::engine::MonoBehaviour {
   platform::engine::MaterialPropertyBlock fillBlockB_;
   int32_t builtPoints_ = -1;
   int32_t vertexUpdates_ = 0;
+  bool outlineStale_ = false;  // grown while the level restored: the rings follow in Update
   std::vector<platform::engine::Ref<platform::engine::Mesh>> made_;
 };
 

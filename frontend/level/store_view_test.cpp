@@ -158,6 +158,28 @@ TEST_F(StoreViewTest, EveryDepositHasItsMeshesWhichFollowItsGrowthAndItsContents
   EXPECT_EQ(view->outerBandFilter->sharedMesh()->GetTriangles(0), triangles);
   EXPECT_NEAR(view->outerBandFilter->sharedMesh()->vertices()[0].x, before.x * 2, 1e-3f);
 
+  // While the level restores, growths leave the rings as they are; the next frame after the
+  // restore draws the last outline, once.
+  const auto grow = [&] {
+    for (simulation::FixedVector2& p : store.Outline) {
+      p = simulation::FixedVector2(store.Position.X + (p.X - store.Position.X) * 2,
+                                   store.Position.Y + (p.Y - store.Position.Y) * 2);
+    }
+    store.Grown.Raise(nullptr,
+                      simulation::NodeStateEventArgs{&store, FixedQ32::Zero, FixedQ32::Zero});
+  };
+  level->IsRestoring = true;
+  grow();
+  grow();
+  StepFrames(1);
+  EXPECT_EQ(view->VertexUpdates(), 1);
+  level->IsRestoring = false;
+  StepFrames(1);
+  EXPECT_EQ(view->VertexUpdates(), 2);
+  EXPECT_NEAR(view->outerBandFilter->sharedMesh()->vertices()[0].x, before.x * 8, 1e-2f);
+  StepFrames(1);
+  EXPECT_EQ(view->VertexUpdates(), 2);
+
   // The fills follow the contents; an empty deposit turns grey for good.
   store.Contents =
       simulation::ContentPair(store.Capacity.First / FixedQ32::FromInt(2), FixedQ32::Zero);
