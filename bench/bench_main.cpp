@@ -2,14 +2,15 @@
 // (base/logging.h) is off from here on, those already made and those made later, so that no
 // suite times the writing of log lines (the level and campaign rules log as they play).
 //
-// After the run, for every recording that both BM_ReplayRecording and BM_LevelScriptResume
-// measured in it, the resume's time over the bare replay's (medians over repetitions) is printed;
-// above kResumeBound the run fails (exit 1), so that a view that slows the resume shows at once.
-// The resume runs in the game's level scene, so it pays the level's start as well (its set-up
-// and views, a cost of every start): where BM_LevelScriptStart measured that start with nothing
-// to restore, the resume is held against the bare replay and that start together (a sum, so
-// the noise of the two does not grow as a difference would). All are measured in one run on the
-// same machine, so the ratio holds on a loaded one.
+// After the run, for every recording BM_ResumeOverReplay measured, the resume's time over the
+// bare replay's and the level's start together is printed (its "ratio" counter; the median over
+// repetitions); above kResumeBound the run fails (exit 1), so that a view that slows the resume
+// shows at once. The resume runs in the game's level scene, so it pays the level's start as well
+// (its set-up and views, a cost of every start): the bound holds it against the bare replay and
+// that start together (a sum, so the noise of the two does not grow as a difference would).
+// The three are timed in turns within each iteration of one benchmark: timed by separate
+// benchmarks a few seconds apart, a busy machine slowed one and not the others, and a ratio read
+// 1.54 in one run and 1.16 in the next.
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 #include <unistd.h>
@@ -23,11 +24,9 @@
 namespace {
 
 constexpr double kResumeBound = 1.5;
-constexpr const char* kReplay = "BM_ReplayRecording/";
-constexpr const char* kResume = "BM_LevelScriptResume/";
-constexpr const char* kStart = "BM_LevelScriptStart/";
+constexpr const char* kRatioRun = "BM_ResumeOverReplay/";
 
-// The console's report, keeping the CPU seconds per iteration of every timed run by its name.
+// The console's report, keeping the counters of every BM_ResumeOverReplay run by recording.
 class RatioReporter final : public benchmark::ConsoleReporter {
  public:
   // In colour on a terminal only, as Google Benchmark's own console report.
@@ -35,16 +34,14 @@ class RatioReporter final : public benchmark::ConsoleReporter {
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.error_occurred || run.iterations <= 0) continue;
-      // The process's CPU time: a run preempted on a loaded machine does not count the wait (on
-      // a quiet one the level benchmarks' CPU and real times are equal).
-      const double seconds =
-          run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const std::string& name = run.run_name.function_name;
+      if (run.error_occurred || run.iterations <= 0 || name.rfind(kRatioRun, 0) != 0) continue;
+      const std::string recording = name.substr(std::string(kRatioRun).size());
       // With repetitions reported as aggregates only, their median stands for them.
       if (run.run_type == Run::RT_Iteration) {
-        seconds_[run.run_name.function_name].push_back(seconds);
+        repetitions_[recording].push_back(Figures::Of(run));
       } else if (run.aggregate_name == "median") {
-        medians_[run.run_name.function_name] = seconds;
+        medians_[recording] = Figures::Of(run);
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -52,21 +49,17 @@ class RatioReporter final : public benchmark::ConsoleReporter {
 
   // Prints each recording's ratio; false when one is above the bound.
   bool CheckRatios() const {
-    std::map<std::string, double> times = medians_;
-    for (const auto& [name, values] : seconds_) times.emplace(name, Median(values));
+    std::map<std::string, Figures> figures = medians_;
+    for (const auto& [recording, runs] : repetitions_) {
+      figures.emplace(recording, Figures::MedianOf(runs));
+    }
     bool within = true;
-    for (const auto& [name, replay] : times) {
-      if (name.rfind(kReplay, 0) != 0) continue;
-      const std::string recording = name.substr(std::string(kReplay).size());
-      const auto resume = times.find(kResume + recording);
-      if (resume == times.end() || !(replay > 0.0)) continue;
-      const auto start = times.find(kStart + recording);
-      const double ratio = resume->second / (replay + (start != times.end() ? start->second : 0.0));
-      const bool ok = ratio <= kResumeBound;
-      std::printf("resume/replay %-10s %.2fx %s (resume %.1f ms", recording.c_str(), ratio,
-                  ok ? "ok" : "ABOVE THE BOUND", resume->second * 1e3);
-      if (start != times.end()) std::printf(", its level start %.1f ms", start->second * 1e3);
-      std::printf(", bare replay %.1f ms)\n", replay * 1e3);
+    for (const auto& [recording, f] : figures) {
+      const bool ok = f.ratio <= kResumeBound;
+      std::printf(
+          "resume/replay %-10s %.2fx %s (resume %.1f ms, its level start %.1f ms, bare replay "
+          "%.1f ms)\n",
+          recording.c_str(), f.ratio, ok ? "ok" : "ABOVE THE BOUND", f.resume, f.start, f.replay);
       within = within && ok;
     }
     if (!within) {
@@ -77,14 +70,32 @@ class RatioReporter final : public benchmark::ConsoleReporter {
   }
 
  private:
-  static double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-  }
+  struct Figures {
+    double ratio = 0.0, resume = 0.0, start = 0.0, replay = 0.0;  // milliseconds
 
-  std::map<std::string, std::vector<double>> seconds_;
-  std::map<std::string, double> medians_;
+    static Figures Of(const Run& run) {
+      const auto value = [&run](const char* counter) {
+        const auto found = run.counters.find(counter);
+        return found != run.counters.end() ? found->second.value : 0.0;
+      };
+      return {value("ratio"), value("resume_ms"), value("start_ms"), value("replay_ms")};
+    }
+    // Each figure's median on its own.
+    static Figures MedianOf(const std::vector<Figures>& runs) {
+      const auto median = [&runs](double Figures::*field) {
+        std::vector<double> values;
+        for (const Figures& f : runs) values.push_back(f.*field);
+        std::sort(values.begin(), values.end());
+        const std::size_t n = values.size();
+        return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+      };
+      return {median(&Figures::ratio), median(&Figures::resume), median(&Figures::start),
+              median(&Figures::replay)};
+    }
+  };
+
+  std::map<std::string, std::vector<Figures>> repetitions_;
+  std::map<std::string, Figures> medians_;
 };
 
 }  // namespace
