@@ -51,6 +51,9 @@ class LocalServicesProcessTest : public ::testing::Test {
               ("local-services-process-" + std::to_string(::getpid()) + "-" +
                services::RandomHex(4))),
         folder_(root_ / "services") {
+    // A request cut off by the kill writes to a closed socket: through TLS that raises SIGPIPE,
+    // which would end the test instead of failing the request.
+    signal(SIGPIPE, SIG_IGN);
     std::filesystem::create_directories(root_);
   }
   ~LocalServicesProcessTest() override { std::filesystem::remove_all(root_); }

@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
       try {
         std::size_t used = 0;
         port = text ? std::stoi(std::string(*text), &used) : -1;
-        if (used != text->size()) port = -1;
+        if (!text || used != text->size()) port = -1;
       } catch (const std::exception&) {
         port = -1;
       }
@@ -126,6 +126,9 @@ int main(int argc, char** argv) {
     }
   }
 
+  // A client that hangs up while its reply is being written must not end the services: the TLS
+  // layer writes to the socket without MSG_NOSIGNAL, so the write would raise SIGPIPE.
+  signal(SIGPIPE, SIG_IGN);
   // The stop signals wait for this thread alone: blocked before the server's threads start,
   // they inherit the mask.
   sigset_t stopSignals;
