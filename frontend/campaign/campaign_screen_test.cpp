@@ -166,9 +166,10 @@ TEST_F(CampaignScreenTest, TheWelcomeOfTheFirstRoundShowsOnceNotAgainOnContinue)
   EXPECT_EQ(std::count(texts.begin(), texts.end(), "A new campaign!"), 0);
 }
 
-// The tiles, the participants' cards and the walker each have their own place: none covers
-// another (the offers tile once sat over the third card, the walker over the card game).
-TEST_F(CampaignScreenTest, NoTileCoversACardAnotherTileOrTheWalker) {
+// The tiles, the buttons of the top bar and the round payment's, the participants' cards and the
+// walker each have their own place: none covers another (the offers tile once sat over the third
+// card, the walker over the card game, the payment button under the level panel's).
+TEST_F(CampaignScreenTest, NoTileOrButtonCoversACardAnotherOrTheWalker) {
   CampaignUI& screen = OpenShortCampaignScreen();
   struct Box {
     std::string name;
@@ -185,6 +186,12 @@ TEST_F(CampaignScreenTest, NoTileCoversACardAnotherTileOrTheWalker) {
     CampaignPanel* panel = screen.Panel(kind);
     ASSERT_NE(panel, nullptr);
     tiles.push_back(boxOf(CampaignPanel::KindId(kind), panel->gameObject()));
+  }
+  // The payment's button shows in an online campaign game only; its place is the same.
+  for (const char* button : {"Menu", "Gallery", "Artifacts", "SideView", "Payment"}) {
+    const Ref<platform::engine::Transform> found = screen.transform()->Find(button);
+    ASSERT_TRUE(found) << button;
+    tiles.push_back(boxOf(button, found->gameObject()));
   }
   std::vector<Box> others;
   for (std::size_t i = 0; i < screen.participantPanels.size(); ++i) {

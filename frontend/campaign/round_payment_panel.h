@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "frontend/app/profile_picture_view.h"
+#include "frontend/ui/widgets/ui_theme.h"
 #include "platform/engine/core/color.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/mono_behaviour.h"
@@ -49,7 +50,8 @@ class RoundScheduleRow final : public platform::engine::MonoBehaviour {
 
   bool isReached = false;
   platform::engine::Color reachedColor{0.95f, 0.77f, 0.30f, 1.0f};
-  platform::engine::Color pendingColor{0.55f, 0.58f, 0.62f, 1.0f};
+  // The theme's muted text, which reads on its rows (a darker grey read 4.3:1 there).
+  platform::engine::Color pendingColor = UiTheme::kTextMuted;
   platform::engine::Ref<platform::engine::Text> labelText;
   platform::engine::Ref<platform::engine::Text> valueText;
   platform::engine::Ref<platform::engine::Text> indexText;

@@ -1,5 +1,6 @@
 // The round payment's window and its schedule rows, and the campaign screen's button that opens
 // it in an online campaign game.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -9,10 +10,12 @@
 #include "frontend/campaign/round_payment_panel.h"
 #include "frontend/ui/popups/popup_parts.h"
 #include "frontend/ui/widgets/prefab_parts.h"
+#include "frontend/ui/widgets/ui_theme.h"
 #include "platform/engine/core/color.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/prefab.h"
 #include "platform/engine/core/resources.h"
+#include "platform/engine/core/vector2.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout_group.h"
 #include "platform/engine/ui/text.h"
@@ -34,9 +37,17 @@ constexpr const char* kPaymentConfirmKey = "campaign.payment.confirm";
 constexpr const char* kPaymentMaximumKey = "campaign.payment.maximum";
 constexpr const char* kPaymentCloseKey = "campaign.payment.close";
 constexpr const char* kPaymentBusyKey = "campaign.payment.busy";
-constexpr Color kPaymentWindowColour{0.08f, 0.09f, 0.11f, 0.96f};
-constexpr Color kPaymentRowColour{0.16f, 0.19f, 0.23f, 1.0f};
+constexpr Color kPaymentWindowColour{0.08f, 0.09f, 0.11f, 1.0f};
+constexpr Color kPaymentShadeColour{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr Color kPaymentRowColour = UiTheme::kRow;
 constexpr Color kPaymentFieldColour{0.92f, 0.92f, 0.90f, 1.0f};
+// The screen's button: between the records' tile and the offers' tile, left of the participants'
+// cards. The top bar is full (the menu, the gallery, the artifacts and the level panel): there it
+// lay under the level panel's button and took no press.
+constexpr platform::engine::Vector2 kPaymentButtonPosition{-330.0f, -372.0f};
+constexpr platform::engine::Vector2 kPaymentButtonSize{300.0f, 80.0f};
+// Longer labels ("Eine Runde bezahlen", "Tutto ciò che posso dare") shrink to one line, no further.
+constexpr int32_t kPaymentLabelMinSize = 24;
 
 Ref<GameObject> BuildScheduleRow() {
   const Ref<GameObject> root = prefab_parts::UiObject("ScheduleRow");
@@ -79,13 +90,20 @@ Ref<RoundPaymentPanel> BuildPaymentWindow(const Ref<GameObject>& screenRoot) {
   if (!platform::engine::PrefabRegistry::Contains(kScheduleRowPrefab)) {
     platform::engine::PrefabRegistry::Register(kScheduleRowPrefab, BuildScheduleRow);
   }
+  // Over the whole screen, dimmed, so that the tiles the window does not cover take no press
+  // while it is open; the window itself is opaque.
   const Ref<GameObject> root = parts::Child(screenRoot, "RoundPayment");
-  parts::PlaceCentred(root, {0.0f, 0.0f}, {1200.0f, 820.0f});
-  root->AddComponent<Image>()->SetColor(kPaymentWindowColour);
+  parts::StretchOver(root);
   const Ref<RoundPaymentPanel> panel = root->AddComponent<RoundPaymentPanel>();
-  parts::CentredText(root, "Title", {0.0f, 360.0f}, {1100.0f, 60.0f}, 42)
+  const Ref<GameObject> blocker = parts::Child(root, "Blocker");
+  parts::StretchOver(blocker);
+  blocker->AddComponent<Image>()->SetColor(kPaymentShadeColour);
+  const Ref<GameObject> window = parts::Child(root, "Window");
+  parts::PlaceCentred(window, {0.0f, 0.0f}, {1200.0f, 820.0f});
+  window->AddComponent<Image>()->SetColor(kPaymentWindowColour);
+  parts::CentredText(window, "Title", {0.0f, 360.0f}, {1100.0f, 60.0f}, 42)
       ->SetText(CampaignText(kPaymentTitleKey));
-  const Ref<GameObject> rows = parts::Child(root, "Rows");
+  const Ref<GameObject> rows = parts::Child(window, "Rows");
   parts::PlaceCentred(rows, {-280.0f, 20.0f}, {540.0f, 560.0f});
   auto list = rows->AddComponent<platform::engine::VerticalLayoutGroup>();
   list->spacing = 6.0f;
@@ -93,13 +111,13 @@ Ref<RoundPaymentPanel> BuildPaymentWindow(const Ref<GameObject>& screenRoot) {
   panel->rowParent = rows->transform();
   panel->rowPrefab =
       platform::engine::Resources::Load<platform::engine::Prefab>(kScheduleRowPrefab);
-  const Ref<GameObject> marker = parts::Child(root, "CurrentRow");
+  const Ref<GameObject> marker = parts::Child(window, "CurrentRow");
   parts::PlaceCentred(marker, {-560.0f, 0.0f}, {16.0f, 40.0f});
   marker->AddComponent<Image>()->SetColor(Color(1.0f, 0.8f, 0.3f, 1.0f));
   panel->currentRowMarker = marker->GetComponent<platform::engine::RectTransform>();
   panel->availableText =
-      parts::CentredText(root, "Available", {300.0f, 240.0f}, {500.0f, 50.0f}, 32);
-  const Ref<GameObject> box = parts::Child(root, "LastResult");
+      parts::CentredText(window, "Available", {300.0f, 240.0f}, {500.0f, 50.0f}, 32);
+  const Ref<GameObject> box = parts::Child(window, "LastResult");
   parts::PlaceCentred(box, {300.0f, 150.0f}, {500.0f, 60.0f});
   panel->lastResultColour = box->AddComponent<Image>();
   panel->lastMoneyText = parts::CentredText(box, "Money", {40.0f, 0.0f}, {400.0f, 50.0f}, 30);
@@ -108,7 +126,7 @@ Ref<RoundPaymentPanel> BuildPaymentWindow(const Ref<GameObject>& screenRoot) {
   panel->lastResultPortrait = portrait->AddComponent<Image>();
   panel->lastResultAvatar = BuildAvatar(box);
   panel->lastResultBox = box;
-  const Ref<GameObject> field = parts::Child(root, "Amount");
+  const Ref<GameObject> field = parts::Child(window, "Amount");
   parts::PlaceCentred(field, {300.0f, 40.0f}, {460.0f, 70.0f});
   const Ref<Image> frame = field->AddComponent<Image>();
   frame->SetColor(kPaymentFieldColour);
@@ -126,19 +144,21 @@ Ref<RoundPaymentPanel> BuildPaymentWindow(const Ref<GameObject>& screenRoot) {
   input->onValueChanged.AddListener([ref](const std::string&) {
     if (ref) ref->OnAmountChanged();
   });
-  const auto maximum = parts::MakeButton(root, "Maximum", {300.0f, -60.0f}, {360.0f, 70.0f});
+  const auto maximum = parts::MakeButton(window, "Maximum", {300.0f, -60.0f}, {360.0f, 70.0f});
   maximum.label->SetText(CampaignText(kPaymentMaximumKey));
+  maximum.label->resizeTextForBestFit = true;
+  maximum.label->resizeTextMinSize = kPaymentLabelMinSize;
   maximum.button->onClick.AddListener([ref] {
     if (ref) ref->FillMaximum();
   });
-  const auto confirm = parts::MakeButton(root, "Confirm", {300.0f, -160.0f}, {360.0f, 70.0f});
+  const auto confirm = parts::MakeButton(window, "Confirm", {300.0f, -160.0f}, {360.0f, 70.0f});
   confirm.label->SetText(CampaignText(kPaymentConfirmKey));
   confirm.button->onClick.AddListener([ref] {
     if (ref) ref->Submit();
   });
   confirm.button->SetInteractable(false);
   panel->confirmButton = confirm.button;
-  const auto close = parts::MakeButton(root, "Close", {300.0f, -330.0f}, {360.0f, 70.0f});
+  const auto close = parts::MakeButton(window, "Close", {300.0f, -330.0f}, {360.0f, 70.0f});
   close.label->SetText(CampaignText(kPaymentCloseKey));
   close.button->onClick.AddListener([ref] {
     if (ref && !ref->IsBusy()) ref->Close();
@@ -156,8 +176,11 @@ Ref<RoundPaymentPanel> BuildPaymentWindow(const Ref<GameObject>& screenRoot) {
 }  // namespace
 
 void AddRoundPaymentButton(const Ref<GameObject>& screenRoot) {
-  const auto button = parts::MakeButton(screenRoot, "Payment", {200.0f, 460.0f}, {300.0f, 80.0f});
+  const auto button =
+      parts::MakeButton(screenRoot, "Payment", kPaymentButtonPosition, kPaymentButtonSize);
   button.label->SetText(CampaignText(kPaymentButtonKey));
+  button.label->resizeTextForBestFit = true;
+  button.label->resizeTextMinSize = kPaymentLabelMinSize;
   // Only an online campaign's rounds are paid.
   button.button->gameObject()->SetActive(SceneLoader::IsCampaignGame());
   const Ref<GameObject> root = screenRoot;
