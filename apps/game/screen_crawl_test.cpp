@@ -33,6 +33,7 @@
 #include "frontend/level/level_screens.h"
 #include "frontend/menus/menu_screens.h"
 #include "platform/engine/render/png_codec.h"
+#include "services/campaign_answers.h"
 #include "services/service_store.h"
 #include "testing/screen_check/finding_list.h"
 #include "testing/screen_check/screen_rules.h"
@@ -62,9 +63,9 @@ constexpr Screen kScreens[] = {MENU_CRAWL(CRAWL_SCREEN) LEVEL_CRAWL(CRAWL_SCREEN
 
 // The states the crawl reaches: the lists' State column.
 constexpr const char* kStates[] = {
-    "start",        "menu",    "level",        "resumable", "leaving",          "tutorial",
-    "signed-in",    "results", "round-report", "round-2",   "campaign-results", "campaign",
-    "stage-auction"};
+    "start",         "menu",           "level",        "resumable", "leaving",          "tutorial",
+    "signed-in",     "results",        "round-report", "round-2",   "campaign-results", "campaign",
+    "stage-auction", "online-campaign"};
 
 struct Language {
   const char* code;    // of the game's language files
@@ -85,7 +86,9 @@ struct Part {
   std::vector<std::string_view> states;
 };
 const Part kParts[] = {
-    {"menus", {"start", "menu", "level", "resumable", "leaving", "tutorial", "signed-in"}},
+    {"menus",
+     {"start", "menu", "level", "resumable", "leaving", "tutorial", "signed-in",
+      "online-campaign"}},
     {"campaign",
      {"round-2", "campaign", "stage-auction", "round-report", "results", "campaign-results"}},
 };
@@ -118,6 +121,8 @@ const std::map<std::string_view, WayOut> kWaysOut = {
 };
 // How many times as fast as real time the game's time runs on a way out.
 constexpr float kWayOutPace = 4.0f;
+// The frames drawn between two looks at a way out that runs until a text shows.
+constexpr int32_t kWayOutFrames = 30;
 
 // What passes over whichever screen is shown and goes by itself: the cloud-save notice (slides
 // in and out over a second after a save), the SDK's welcome banner (over the first screen after
@@ -138,6 +143,9 @@ struct Shape {
   const char* suffix;  // of the shot's file and the finding's screen
 };
 constexpr Shape kShapes[] = {{1280, 720, ""}, {960, 720, "-4x3"}};
+// The window on a way out, once the screen's shots are taken: small, so that each of the many
+// frames it runs is drawn quickly.
+constexpr Shape kWayOutShape{640, 360, ""};
 
 std::string FileName(std::string_view title) {
   std::string name;
@@ -449,10 +457,17 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
   void Return(ScreenDriver& game, const Home& home, const WayOut& out = {}) {
     const std::string_view wayOut = out.control;
     const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    if (!wayOut.empty()) game.Pace(kWayOutPace);
+    if (!wayOut.empty()) {
+      game.Pace(kWayOutPace);
+      game.Resize(kWayOutShape.width, kWayOutShape.height);
+    }
     bool pressed = false;
     while (!wayOut.empty() && std::chrono::steady_clock::now() < until) {
-      const base::ScreenRecord record = Settled(game, 1.0);
+      // Once pressed, the screen runs until the text of `until` shows: frames drawn unrecorded,
+      // then one look (the auction ticks once a frame, so its sale waits on how fast frames go).
+      const bool running = pressed && out.until != nullptr;
+      if (running) game.Frames(kWayOutFrames);
+      const base::ScreenRecord record = running ? game.Record() : Settled(game, 1.0);
       if (home.reached(record) ||
           std::ranges::none_of(record.elements, [wayOut](const base::ScreenElement& e) {
             return e.control && e.reachable && e.control->path.ends_with(wayOut);
@@ -463,7 +478,10 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
       PressAndWait(game, wayOut);
       pressed = true;
     }
-    if (!wayOut.empty()) game.Pace(1.0f);
+    if (!wayOut.empty()) {
+      game.Pace(1.0f);
+      game.Resize(kShapes[0].width, kShapes[0].height);
+    }
     for (int attempt = 0; attempt < 4; ++attempt) {
       const base::ScreenRecord record = Settled(game);
       if (home.reached(record)) return;
@@ -534,13 +552,24 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
       if (screen.state != state) continue;
       SCOPED_TRACE(screen.title);
       try {
+        // Where a language's crawl spends its time, screen by screen, for whoever shortens it.
+        const auto began = std::chrono::steady_clock::now();
         Open(game, screen);
+        const auto opened = std::chrono::steady_clock::now();
         Capture(game, screen);
+        const auto captured = std::chrono::steady_clock::now();
         crawled_.insert(screen.title);
         if (screen.opener[0] != '\0' && home && &screen != last) {
           const auto out = kWaysOut.find(screen.title);
           Return(game, *home, out == kWaysOut.end() ? WayOut() : out->second);
         }
+        const auto seconds = [](auto from, auto to) {
+          return std::chrono::duration<double>(to - from).count();
+        };
+        std::cout << "[ TIME     ] " << screen.title << " / " << code() << ": opened in "
+                  << seconds(began, opened) << " s, taken in " << seconds(opened, captured)
+                  << " s, left in " << seconds(captured, std::chrono::steady_clock::now())
+                  << " s\n";
       } catch (const testing_support::ScreenDriverError& e) {
         ADD_FAILURE() << screen.title << " / " << code() << ": not crawled: " << e.what();
         return;
@@ -667,14 +696,16 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
 
   // A player signed in at the local services (a folder of their own under the temporary folder)
   // by the SDK's name-and-password login: the account screen's sections with a signed-in
-  // account.
+  // account, then the online campaign her lists hold, in her third round.
   void CrawlSignedIn() {
     const std::filesystem::path root =
         std::filesystem::temp_directory_path() /
         (std::string("screens-") + code() + "-signed-in-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     Session([&] {
-      SeedAccount(root / "services", "ada", "secret-ada");
+      const int64_t ada = SeedAccount(root / "services", "ada", "secret-ada");
+      const int64_t bram = SeedAccount(root / "services", "bram", "secret-bram");
+      SeedCampaign(root / "services", ada, bram);
       testing_support::ServicesProcess services(DEPOSITS_LOCAL_SERVICES_EXECUTABLE,
                                                 root / "services", root / "services.out",
                                                 root / "services.log", SIGTERM);
@@ -705,14 +736,26 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
       game.WaitForScene("Menu", 60);
       game.WaitForText(Say("menu.play"), 60);
       CrawlState(game, "signed-in", Say("menu.play"));
+      // Her one campaign, opened from its row in the lists.
+      Press(game, "Menu/Content/Account");
+      Press(game, "Row");
+      ReachScene(game, "Campaign", 180, Say("loading.continue.desktop"));
+      AnswerOpening(game);
+      // The reminder's answer opened the hub's panel, as the round-2 hint's does.
+      CloseOpenPanel(game);
+      CrawlState(game, "online-campaign",
+                 HomeAsNow(game, {Say("common.back"), Say("common.close"),
+                                  Say("campaign.payment.close"), Say("common.ok"), "X"}),
+                 true);
       Close(game);
     });
     std::filesystem::remove_all(root);
   }
 
-  // A named account at the services' store, its identity bound (not asked for before playing).
-  static void SeedAccount(const std::filesystem::path& folder, const std::string& name,
-                          const std::string& password) {
+  // A named account at the services' store, its identity bound (not asked for before playing);
+  // answers its id.
+  static int64_t SeedAccount(const std::filesystem::path& folder, const std::string& name,
+                             const std::string& password) {
     std::filesystem::create_directories(folder);
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace);
@@ -721,6 +764,77 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
     const services::Account a = store.CreateAccount(name, password, services::AccountKind::Named);
     store.BindIdentity(a, "Test " + name, "11010119900307" + std::to_string(1000 + a.id));
     t.Commit();
+    return a.id;
+  }
+
+  // The player's online campaign with another, as the account screen's set-up makes it (both
+  // seated: started), with her first two levels booked, so that she plays its third round, where
+  // the shop is open and the payment window's schedule has rounds behind her.
+  static void SeedCampaign(const std::filesystem::path& folder, int64_t player, int64_t other) {
+    const std::optional<services::CampaignDefinitionFiles> files =
+        services::CampaignDefinitionFiles::Read(testing_support::SourcePath("data"));
+    if (!files) throw testing_support::ScreenDriverError("the short campaign does not read");
+    services::ServiceStore store(folder / "services.db");
+    services::ServiceStore::Transaction t(store);
+    const int64_t id =
+        store.CreateCampaign(nlohmann::json{{"participants", {player, other}}, {"kind", 0}}.dump(),
+                             files->startMoney, {player, other});
+    const std::optional<services::CampaignRecord> campaign = store.Campaign(id);
+    if (!campaign) throw testing_support::ScreenDriverError("the seeded campaign is not kept");
+    for (const int32_t round : {1, 2}) {
+      services::CampaignResult result;
+      result.accountId = player;
+      result.slot = campaign->members.at(0).slot;
+      result.round = round;
+      result.profit = 1200 * round;
+      result.money = files->startMoney + 1200 * round * (round + 1) / 2;
+      store.AddCampaignResult(id, result, 0);
+    }
+    t.Commit();
+  }
+
+  // An opened campaign's first screens answered as in the round-2 state (the round's summary
+  // continued, its level menu left, each hint taken) and its round report closed, then the
+  // reminder the screen shows once it has been left alone for a while (a hint over every control,
+  // whichever screen the crawl opened next), at most 30 s of real time. The game's time runs
+  // as fast as it can meanwhile: the reminder waits for the game's seconds.
+  void AnswerOpening(ScreenDriver& game) {
+    game.Pace(base::ScreenCommand::kMaxRate);
+    const std::vector<std::string> paths = {"RoundSummary(Clone)/Continue",
+                                            "LevelMenu(Clone)/Window/Back",
+                                            "HintPanel/Bubble/FirstButton"};
+    const std::vector<std::string> texts = {Say("report.close"), Say("common.ok")};
+    const std::string reminder = Say("campaign.guide.idle");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool reminded = false;
+    int32_t quiet = 0;
+    while (!(reminded && quiet >= 2) && std::chrono::steady_clock::now() < until) {
+      const base::ScreenRecord record = Settled(game);
+      if (record.FindText(reminder) != nullptr) reminded = true;
+      const base::ScreenElement* press = nullptr;
+      for (const base::ScreenElement& e : record.elements) {
+        if (!e.control || !e.reachable || e.visible.Empty()) continue;
+        if (std::ranges::any_of(
+                paths, [&e](const std::string& at) { return e.control->path.ends_with(at); })) {
+          press = &e;
+          break;
+        }
+      }
+      for (const std::string& text : texts) {
+        if (press != nullptr) break;
+        for (const base::ScreenElement* e : record.FindAllText(text)) {
+          if (e->reachable) press = e;
+        }
+      }
+      if (press == nullptr) {
+        ++quiet;
+        game.Frames(20);
+        continue;
+      }
+      quiet = 0;
+      game.Click(*press);
+    }
+    game.Pace(1.0f);
   }
 
   // From a level to the main menu by the pause menu's quit.

@@ -36,7 +36,11 @@
 // before its stake is paid, the parcel's falling-price auction, left once the parcel is sold, and
 // last the stage auction, which a player leaves only by holding it); in that stage auction, past
 // its opening message and help, the question a free site pressed asks (a ConfirmDialog); the
-// campaign's results after its closing ceremony, with made-up participants.
+// campaign's results after its closing ceremony, with made-up participants. An online campaign at
+// the local services, in the signed-in player's third round (two levels booked), opened from the
+// account lists once its opening hints are answered: its shop tile's panel, open from the third
+// round, the round payment window (the rounds' schedule, the money to spare), and last the
+// question its Menu asks before the player leaves the campaign.
 // clang-format off
 #define CAMPAIGN_CRAWL(C) \
   C("round report",       "Campaign", "round-report", "") \
@@ -59,5 +63,8 @@
   C("campaign falling price", "Campaign", "campaign", "Panels/Auction;Entries/Entry(Clone)#3") \
   C("campaign stage auction", "Campaign", "campaign", "Panels/Auction;Entries/Entry(Clone)#1") \
   C("campaign stage claim", "Campaign", "stage-auction", "StageAuction(Clone)/Message/Continue;StageAuction(Clone)/Message/Next;StageAuction(Clone)/Message/Start;@StageMarker(Clone)/Free") \
-  C("campaign results",   "Campaign", "campaign-results", "")
+  C("campaign results",   "Campaign", "campaign-results", "") \
+  C("online campaign shop", "Campaign", "online-campaign", "Panels/Shop") \
+  C("online round payment", "Campaign", "online-campaign", "CampaignScreen/Payment") \
+  C("online leave question", "Campaign", "online-campaign", "CampaignScreen/Menu")
 // clang-format on
