@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/screen_record.h"
 #include "frontend/app/achievements.h"
 #include "frontend/app/build_config.h"
 #include "frontend/app/campaign_manager.h"
@@ -61,6 +62,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout_element.h"
 #include "platform/engine/ui/pointer_event_data.h"
+#include "platform/engine/ui/screen_probe.h"
 #include "testing/campaign_fixture/short_campaign_fixture.h"
 
 namespace frontend {
@@ -1650,10 +1652,11 @@ TEST_F(ParticipantCardRevealTest, ARevealWaitsForItsTurnThenOpensRevealsClosesAn
   EXPECT_TRUE(card->SlideRunning());  // opening
   StepUntil([&] { return !card->SlideRunning(); });
   // Open, the items stand beside the card; at rest they are back behind its header.
-  EXPECT_GT(card->slideTransform->anchoredPosition().x, 0.0f);
+  EXPECT_FLOAT_EQ(card->slideTransform->anchoredPosition().x, card->positionA.x);
+  EXPECT_GT(card->positionA.x, card->positionB.x);
   EXPECT_TRUE(card->stateFlag);
   StepSeconds(2.0);
-  EXPECT_FLOAT_EQ(card->slideTransform->anchoredPosition().x, 0.0f);
+  EXPECT_FLOAT_EQ(card->slideTransform->anchoredPosition().x, card->positionB.x);
   EXPECT_TRUE(card->rows.at(0)->image->enabled());
   EXPECT_FALSE(card->SlideRunning());
   EXPECT_FALSE(card->stateFlag);  // opened and closed again
@@ -1701,6 +1704,50 @@ TEST_F(ParticipantCardRevealTest, APurchaseOnTheScreenShowsOnThePlayersCardOnceT
   ASSERT_NE(row, nullptr);
   EXPECT_TRUE(row->image->enabled());
   EXPECT_FLOAT_EQ(card->displayedMoney, static_cast<float>(player.Money()));
+}
+
+// On its way out and back a card's items show only beside its header, never partly under it:
+// the part left over was read on the participant's light colour (the white "0% done" at about
+// 1.5:1), in any frame the slide was caught in.
+TEST_F(ParticipantCardRevealTest, TheItemsTextsShowOnlyBesideTheHeaderAllTheWayOutAndBack) {
+  CampaignUI& screen = Bought();
+  const Ref<ParticipantPanel> card = screen.participantPanels.at(0);
+  platform::engine::ScreenProbe& probe = platform::engine::ScreenProbe::Get();
+  probe.StartRecording();
+  int32_t framesPartlyOut = 0;
+  for (const char* way : {"out", "back"}) {
+    SCOPED_TRACE(way);
+    card->OnClicked();
+    ASSERT_TRUE(card->SlideRunning());
+    while (card->SlideRunning()) {
+      StepFrames(1);
+      const base::ScreenRecord& record = probe.last();
+      std::vector<base::ScreenRect> headers;
+      for (const base::ScreenElement& e : record.elements) {
+        if (e.path.ends_with("ParticipantCard(Clone)/Header") && !e.visible.Empty()) {
+          headers.push_back(e.visible);
+        }
+      }
+      ASSERT_FALSE(headers.empty());
+      for (const base::ScreenElement& e : record.elements) {
+        if (!e.text || e.visible.Empty() || e.path.find("/Slide/Items/") == std::string::npos) {
+          continue;
+        }
+        if (e.path.ends_with("/Percent") && e.visible.width + 1.0f < e.rect.width) {
+          ++framesPartlyOut;
+        }
+        for (const base::ScreenRect& header : headers) {
+          const base::ScreenRect common = header.Intersection(e.visible);
+          EXPECT_TRUE(common.Empty() || common.width <= 0.5f)
+              << e.path << " \"" << e.text->value << "\" shows " << common.width
+              << " px under a header";
+        }
+      }
+    }
+  }
+  probe.StopRecording();
+  EXPECT_GT(framesPartlyOut, 0) << "no frame caught the items on their way";
+  EXPECT_FALSE(card->stateFlag);
 }
 
 TEST_F(ParticipantCardRevealTest, AClickSkipsARevealThatHasItsTurn) {

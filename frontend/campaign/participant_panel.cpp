@@ -22,6 +22,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/layout_element.h"
 #include "platform/engine/ui/layout_group.h"
+#include "platform/engine/ui/mask.h"
 #include "simulation/campaign/campaign.h"
 
 namespace frontend {
@@ -420,12 +421,18 @@ void RegisterParticipantPanelPrefabs() {
     const Ref<ParticipantPanel> card = root->AddComponent<ParticipantPanel>();
     // The sliding part: the header stays, the items slide out to the right. A card at rest (its
     // state flag clear) stands at position B, its items behind the header; a slide from there
-    // ends at position A, the items beside the card.
-    const Ref<GameObject> slide = parts::Child(root, "Slide");
-    parts::PlaceCentred(slide, {0.0f, 0.0f}, kCardSize);
+    // ends at position A, the items beside the card. They show only through a window beside the
+    // header: on their way out and back none of them lies half under the header, where the part
+    // left over would be read on the participant's colour.
+    const Ref<GameObject> window = parts::Child(root, "Window");
+    const float windowX = (kCardSize.x + kCardItemsWidth) * 0.5f;
+    parts::PlaceCentred(window, {windowX, 0.0f}, {kCardItemsWidth, kCardSize.y});
+    window->AddComponent<platform::engine::RectMask2D>();
+    const Ref<GameObject> slide = parts::Child(window, "Slide");
+    parts::PlaceCentred(slide, {-windowX, 0.0f}, kCardSize);
     card->slideTransform = slide->transform().As<platform::engine::RectTransform>();
-    card->positionA = Vector3(kCardItemsWidth, 0.0f, 0.0f);
-    card->positionB = Vector3(0.0f, 0.0f, 0.0f);
+    card->positionA = Vector3(kCardItemsWidth - windowX, 0.0f, 0.0f);
+    card->positionB = Vector3(-windowX, 0.0f, 0.0f);
     const Ref<GameObject> items = parts::Child(slide, "Items");
     parts::PlaceCentred(items, {kCardSize.x * 0.5f - kCardItemsWidth * 0.5f + 10.0f, 0.0f},
                         {kCardItemsWidth, kCardSize.y - 20.0f});
