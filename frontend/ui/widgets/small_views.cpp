@@ -33,7 +33,9 @@ using platform::engine::Text;
 namespace {
 // Above every screen's canvas, so the overlay takes the taps meant for what it covers.
 constexpr int32_t kOverlaySortingOrder = 1000;
-const Color kOverlayShade{0.0f, 0.0f, 0.0f, 0.4f};
+// A modal wait's shade: dark enough that what lies under it reads as out of use (at 40 % the
+// screen's texts stood out, and the white mark over one was taken for its background).
+const Color kOverlayShade{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr float kSpinnerSize = 72.0f;
 }  // namespace
 

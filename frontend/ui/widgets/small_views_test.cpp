@@ -5,11 +5,15 @@
 #include <chrono>
 #include <cmath>
 
+#include "base/screen_record.h"
 #include "frontend/ui/widgets/prefab_parts.h"
 #include "frontend/ui/widgets/radial_spinner.h"
 #include "frontend/ui/widgets/widget_prefabs.h"
 #include "platform/engine/core/object.h"
+#include "platform/engine/ui/screen_probe.h"
+#include "platform/engine/ui/text.h"
 #include "testing/engine_fixture/canvas_fixture.h"
+#include "testing/screen_check/screen_rules.h"
 
 namespace frontend {
 namespace {
@@ -63,6 +67,35 @@ TEST_F(SmallViewsTest, TheOverlayCoversTheScreenUntilItsTimeOrTheCallerEndsIt) {
   StepFrames(1);
   Tap({150, 140});
   EXPECT_EQ(clicks, 1) << "the screen takes taps again once the caller removed it";
+}
+
+// While a wait lasts, the screen under its overlay is out of use: a text there, even with the
+// overlay's white mark right over it (the menu's "New game" under the sign-in's wait), is not
+// read against the mark, since the overlay's shade dims the whole window as a modal one does.
+TEST_F(SmallViewsTest, NoTextUnderTheWaitingOverlayIsReadAgainstItsMark) {
+  platform::engine::ScreenProbe& probe = platform::engine::ScreenProbe::Get();
+  probe.StartRecording();
+  const Ref<GameObject> label = prefab_parts::UiObject("NewGame", canvas->gameObject());
+  const Ref<platform::engine::Text> text = label->AddComponent<platform::engine::Text>();
+  text->SetText("New game");
+  text->SetFontSize(36);
+  text->SetAlignment(platform::engine::TextAnchor::MiddleCenter);
+  label->GetComponent<platform::engine::RectTransform>()->SetSizeDelta({300.0f, 80.0f});
+  const Ref<GameObject> overlay = TimedOverlay::SpawnDefault();
+  ASSERT_TRUE(overlay);
+  StepFrames(1);
+  const base::ScreenRecord& record = probe.last();
+  ASSERT_NE(record.FindText("New game"), nullptr);
+  // Behind the text, what the mark draws: white over the shade.
+  testing_support::ScreenPixels pixels{record.width, record.height, {}};
+  pixels.rgba.assign(
+      static_cast<std::size_t>(record.width) * static_cast<std::size_t>(record.height) * 4, 220);
+  for (const testing_support::ScreenFinding& f :
+       testing_support::ScreenRules::Check(record, &pixels, {"wait", "en", nullptr})) {
+    EXPECT_NE(f.rule, "contrast") << f.Line();
+  }
+  probe.StopRecording();
+  Object::Destroy(overlay);
 }
 
 TEST_F(SmallViewsTest, TheOverlayWithoutItsPrefabIsNothingAndAnError) {
