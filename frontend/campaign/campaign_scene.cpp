@@ -433,6 +433,13 @@ Ref<GameObject> BuildRoundSummary() {
   parts::StretchOver(shade);
   shade->AddComponent<Image>()->SetColor(Color(0.0f, 0.0f, 0.0f, 0.85f));
   const Ref<RoundSummary> summary = root->AddComponent<RoundSummary>();
+  // The year on a plate of its own: the screen behind shows through the shade, and whatever
+  // it has there (an open panel's title under the top bar) crossed the year.
+  const Ref<GameObject> plate = parts::Child(root, "YearPlate");
+  parts::PlaceCentred(plate, {0.0f, 400.0f}, {400.0f, 90.0f});
+  const Ref<Image> plateImage = plate->AddComponent<Image>();
+  plateImage->SetColor(UiTheme::kBackdrop);
+  plateImage->raycastTarget = false;
   summary->yearText = parts::CentredText(root, "Year", {0.0f, 400.0f}, {800.0f, 90.0f}, 64);
   const Ref<GameObject> cards = parts::Child(root, "Cards");
   parts::PlaceCentred(cards, {0.0f, 20.0f}, {1500.0f, 420.0f});

@@ -11,18 +11,24 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/screen_record.h"
 #include "frontend/app/game_session.h"
 #include "frontend/app/save_manager.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/campaign/campaign_panel.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/round_report_data.h"
 #include "frontend/campaign/round_summary_card.h"
 #include "frontend/ui/popups/hint_queue.h"
+#include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/animation_curve.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/ui/screen_probe.h"
 #include "testing/campaign_fixture/short_campaign_fixture.h"
+#include "testing/screen_check/screen_rules.h"
 
 namespace frontend {
 namespace {
@@ -79,6 +85,33 @@ class RoundRevealTest : public ShortCampaignFixture {
     ASSERT_TRUE(summary.revealed);
   }
 };
+
+// The year stands clear of whatever the screen shows under the summary's shade: with the hub's
+// panel open behind it (its frame's title lies under the top bar), in the longest of the
+// languages' titles and both window shapes, no text is read through the year.
+TEST_F(RoundRevealTest, TheYearReadsOverWhateverTheScreenShowsBehindIt) {
+  UseTestLanguage({{"campaign.hub.text", "Das nächste Level und die Ergebnisse der Runde"}});
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{960, 720}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    SetScreen(width, height, 96.0f);
+    RoundSummary& summary = OpenRoundTwo({100, 200, 300});
+    CampaignUI& screen = *CampaignUI::Instance();
+    ASSERT_TRUE(screen.TogglePanel(CampaignPanel::Kind::Hub, false));
+    StepThroughReveal(summary);
+    platform::engine::ScreenProbe& probe = platform::engine::ScreenProbe::Get();
+    probe.StartRecording();
+    StepFrames(2);
+    const base::ScreenRecord record = probe.last();
+    probe.StopRecording();
+    ASSERT_NE(record.FindTextContaining("Das n"), nullptr) << "the hub's frame behind";
+    for (const testing_support::ScreenFinding& f :
+         testing_support::ScreenRules::Check(record, nullptr, {"round summary", "de", nullptr})) {
+      EXPECT_FALSE(f.element.ends_with("RoundSummary(Clone)/Year")) << f.Line();
+    }
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+    StepUntilScene(SceneLoader::kMenuScene);
+  }
+}
 
 TEST_F(RoundRevealTest, CardsSlideInFromTheLowestResultAndTheFirstOfEqualBestsWins) {
   struct Case {
