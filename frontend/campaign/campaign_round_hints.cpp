@@ -6,6 +6,7 @@
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_funds_panel.h"
+#include "frontend/campaign/campaign_screen_guides.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/participant_row.h"
@@ -28,6 +29,11 @@ bool IsBankHint(const HintItem& item) {
     if (*item.Message == CampaignText(key)) return true;
   }
   return false;
+}
+
+// Nothing on the screen but itself: no panel, hint or view between rounds over it.
+bool ScreenFree(const CampaignUI* screen) {
+  return screen == nullptr || CampaignIdleReminder::IsIdle(*screen);
 }
 
 }  // namespace
@@ -132,14 +138,17 @@ platform::engine::IEnumerator CampaignRoundHints::CleanUpBank() {
 }
 
 platform::engine::IEnumerator CampaignRoundHints::Reveal() {
-  // After the first hints: the rows come in while nothing else talks.
+  // After the first hints: the rows come in while nothing else talks and nothing stands over
+  // the screen (the round's summary and the hub's year card follow the first hints; the bank's
+  // hint after the rows stood over the summary's cards, its tail across them), for kIdleSeconds
+  // on end, since the summary goes a frame before the year card comes.
   co_yield nullptr;
   CampaignUI* screen = screen_;
-  const platform::engine::WaitUntil quiet([screen] {
-    return screen == nullptr || !screen->hintQueue ||
-           (!screen->hintQueue->HasItems() && !screen->hintQueue->HasTarget());
-  });
-  co_await quiet;
+  const platform::engine::WaitUntil quiet([screen] { return ScreenFree(screen); });
+  do {
+    co_await quiet;
+    co_await platform::engine::WaitForSeconds{kIdleSeconds};
+  } while (!ScreenFree(screen));
   if (screen_ == nullptr) co_return;
   // A copy: the screen may rebuild its rows meanwhile.
   const auto rows = screen_->rows;
@@ -149,6 +158,12 @@ platform::engine::IEnumerator CampaignRoundHints::Reveal() {
     if (screen_->animator) screen_->animator->SetTrigger(revealTrigger);
     co_await platform::engine::WaitForSeconds{kRevealStep};
   }
+  // The hint on a free screen too (the player may have opened a tile meanwhile).
+  do {
+    co_await quiet;
+    co_await platform::engine::WaitForSeconds{kIdleSeconds};
+  } while (!ScreenFree(screen));
+  if (screen_ == nullptr) co_return;
   HintCallbacks callbacks;
   callbacks.ButtonAction = [this] { ShowBankIcon(); };
   screen_->ShowHint(Kind::Bank, CampaignText(kRevealedKey), std::move(callbacks));

@@ -9,8 +9,9 @@
 //   named C, another elsewhere; answered, the first opens the records panel, the other shows
 //   the bank's icon.
 // - On the campaign's first visit of the screen (round 1, no round shown yet) the participants'
-//   rows wait hidden until the first hints are answered, then show one by one, each with the
-//   screen animator's reveal trigger, a second apart; then a hint on the bank.
+//   rows wait hidden until the first hints are answered and nothing stands over the screen (the
+//   round's summary, the hub's year card), then show one by one, each with the screen animator's
+//   reveal trigger, a second apart; then, on a free screen, a hint on the bank.
 // - OpenHub, the hub's opener (a participant row's click), shows the hub;
 //   ShowBankIcon (the reveal's last hint's button) shows the bank's icon and, a frame later, takes
 //   the bank's hints from the queue and closes the bank.
@@ -57,6 +58,8 @@ class CampaignRoundHints final : public platform::engine::MonoBehaviour {
   static constexpr const char* kBankKey = "campaign.round_hint.bank";
   static constexpr const char* kRevealedKey = "campaign.round_hint.revealed";
   static constexpr float kRevealStep = 1.0f;
+  // How long the screen stays idle before the rows come in and before the hint after them.
+  static constexpr float kIdleSeconds = 0.5f;
 
   // The screen animator's trigger of one row's reveal.
   std::string revealTrigger = "RowRevealed";

@@ -14,6 +14,7 @@
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_result_notice.h"
+#include "frontend/campaign/campaign_sub_screens.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/level_bubble.h"
 #include "frontend/campaign/panel_view.h"
@@ -150,13 +151,40 @@ TEST_F(CampaignRoundHintsTest, TheFirstRoundRevealsTheRowsOneBySecondThenPointsA
   EXPECT_EQ(shownRows(), 0);
   EXPECT_TRUE(hints.Revealing());
   AnswerHints(screen);
+  // The round's summary follows the first hints, then the hub's year card: the rows, and the
+  // bank's hint after them, wait until neither stands over the screen.
+  StepFrames(2);
+  ASSERT_TRUE(screen.roundSummary);
+  StepSeconds(2.0 + RoundHintsOf::kRevealStep * static_cast<float>(screen.rows.size()));
+  EXPECT_EQ(shownRows(), 0) << "revealed under the round's summary";
+  for (const std::string& text : Texts(screen)) EXPECT_NE(text, RoundHintsOf::kRevealedKey);
+  screen.roundSummary->NextStep();
+  PrefabPanel& hub = *screen.Hub();
+  StepUntil([&] { return hub.IsSubScreenOpen(); });
+  StepSeconds(2.0);
+  EXPECT_EQ(shownRows(), 0) << "revealed under the hub's year card";
+  // Back on the year card, as the player goes back to the screen.
+  hub.levelInstance->GetComponent<CampaignLevelMenu>()->Close();
+  screen.TogglePanel(Kind::None, false);
   StepUntil([&] { return shownRows() > 0; });
   const float start = platform::engine::Time::time();
   StepUntil([&] { return shownRows() == static_cast<std::ptrdiff_t>(screen.rows.size()); });
   // One row a second.
   EXPECT_GE(platform::engine::Time::time() - start,
             RoundHintsOf::kRevealStep * static_cast<float>(screen.rows.size() - 1) - 0.1f);
-  StepUntil([&] { return !hints.Revealing(); });
+  // The screen's idle reminder may come meanwhile (its answer opens the hub); the bank's hint
+  // waits until the player has answered it and closed the hub again.
+  StepUntil([&] {
+    const auto& current = screen.hintQueue->Current;
+    if (screen.hintQueue->IsShown() && current && current->Message != RoundHintsOf::kRevealedKey) {
+      screen.hintQueue->Dismiss();
+    }
+    if (hub.levelInstance && hub.levelInstance->activeInHierarchy()) {
+      hub.levelInstance->GetComponent<CampaignLevelMenu>()->Close();
+    }
+    if (screen.currentPanel != Kind::None) screen.TogglePanel(Kind::None, false);
+    return !hints.Revealing();
+  });
   const std::vector<std::string> texts = Texts(screen);
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts.back(), RoundHintsOf::kRevealedKey);
