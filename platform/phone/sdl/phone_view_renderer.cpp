@@ -50,6 +50,12 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// Whether `outer` holds `inner`, give or take the half pixel of an edge's rounding.
+bool Holds(const Rect& outer, const Rect& inner) {
+  return outer.MinX() <= inner.MinX() + 0.5 && outer.MinY() <= inner.MinY() + 0.5 &&
+         outer.MaxX() >= inner.MaxX() - 0.5 && outer.MaxY() >= inner.MaxY() - 0.5;
+}
+
 uint8_t Byte(double v) {
   if (!std::isfinite(v)) return 0;
   return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
@@ -244,7 +250,8 @@ struct PhoneViewRenderer::Frame {
   const PointMapping& map;
   const InteractionState& state;
   Rect window;
-  std::vector<View*> viewOf;     // per element
+  Rect screen;                // the phone's screen in the window: what views draw is kept within it
+  std::vector<View*> viewOf;  // per element
   std::vector<View*> controlOf;  // per element: the view a press goes to, or null
 };
 
@@ -370,7 +377,11 @@ void PhoneViewRenderer::Draw(const std::vector<Root>& roots, const PointMapping&
   list_.Clear();
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  Frame frame{map, state, Rect{0, 0, double(w), double(h)}, {}, {}};
+  const Rect window{0, 0, double(w), double(h)};
+  // What lies past the phone's screen is not seen on a phone: the views draw within it, the bands
+  // the window's other shape leaves around it show the game.
+  const Rect screen = map.ScreenPixels().IsEmpty() ? window : Intersect(map.ScreenPixels(), window);
+  Frame frame{map, state, window, screen, {}, {}};
   // Over the whole target, whatever viewport, scale or clip the frame's drawing left set.
   SDL_Texture* oldTarget = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, nullptr);
@@ -390,7 +401,7 @@ void PhoneViewRenderer::Draw(const std::vector<Root>& roots, const PointMapping&
     // The root's frame origin is placed at `origin`: its parent offset makes it so.
     const Point parentOffset{root.origin.x - root.view->Frame().origin.x,
                              root.origin.y - root.view->Frame().origin.y};
-    DrawTree(*root.view, parentOffset, frame.window, 1.0, "", -1, frame);
+    DrawTree(*root.view, parentOffset, frame.screen, 1.0, "", -1, frame);
   }
   PlayList(w, h);
   if (hadClip) {
@@ -476,20 +487,17 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
                          view.Frame().origin.y + parentOffset.y, view.Frame().size.width,
                          view.Frame().size.height};
   const Rect px = map.ToPixels(framePoints);
-  // A view over the whole phone screen (the SDK's dimming backdrop under a panel) stands for
-  // all the player sees: its fill covers the window, the bands the phone's shape leaves
-  // included.
-  Rect fillPx = px;
   const Rect screen = map.ScreenPixels();
-  const bool overScreen = !screen.IsEmpty() && px.MinX() <= screen.MinX() + 0.5 &&
-                          px.MinY() <= screen.MinY() + 0.5 && px.MaxX() >= screen.MaxX() - 0.5 &&
-                          px.MaxY() >= screen.MaxY() - 0.5;
-  if (overScreen) {
-    const double x0 = std::min(px.MinX(), frame.window.MinX());
-    const double y0 = std::min(px.MinY(), frame.window.MinY());
-    fillPx = Rect{x0, y0, std::max(px.MaxX(), frame.window.MaxX()) - x0,
-                  std::max(px.MaxY(), frame.window.MaxY()) - y0};
-  }
+  const bool overScreen = !screen.IsEmpty() && Holds(px, screen);
+  const Layer& layer = view.GetLayer();
+  const double radius = layer.cornerRadius * map.scale;
+  const bool plain = radius <= 0.5 || layer.maskedCorners == 0;
+  // A translucent square over the whole phone screen (the SDK's dimming backdrop under a panel)
+  // dims all the player sees: the bands around the screen included. Anything else over the
+  // screen (a white web page) stays on it.
+  const bool dims = overScreen && plain && view.BackgroundColor().alpha > 0 &&
+                    ToSdl(view.BackgroundColor(), alpha).a < 255 && Holds(clip, frame.screen);
+  const Rect fillPx = dims ? frame.window : px;
   // A view wholly off the phone's screen (a banner waiting above its top edge to slide in) is
   // not seen on a phone: it is not drawn in the bands around the screen either.
   // (Less than half a pixel of it on the screen is rounding of its edge.)
@@ -500,8 +508,6 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
   std::string path = parentPath.empty() ? "" : parentPath + "/";
   path += view.Identifier().empty() ? view.ClassName() : view.Identifier();
 
-  const Layer& layer = view.GetLayer();
-  const double radius = layer.cornerRadius * map.scale;
   bool drew = false;
   Color drawnColor = view.BackgroundColor();
   std::optional<base::ScreenText> text;
@@ -510,15 +516,15 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
   const bool visible = !shown.IsEmpty();
   if (visible && view.BackgroundColor().alpha > 0) {
     const SDL_Color fill = ToSdl(view.BackgroundColor(), alpha);
-    // A translucent square fill over the whole window (the backdrop dimming the game) is blended
-    // straight into the window's pixels where the renderer allows it: SDL's blend of every pixel
-    // would cost more than the whole panel.
-    const bool plain = radius <= 0.5 || layer.maskedCorners == 0;
-    const SDL_FRect whole{
-        static_cast<float>(Finite(fillPx.MinX())), static_cast<float>(Finite(fillPx.MinY())),
-        static_cast<float>(Finite(fillPx.Width())), static_cast<float>(Finite(fillPx.Height()))};
-    if (overScreen && plain && fill.a < 255) {
+    // The dim over the whole window is blended straight into the window's pixels where the
+    // renderer allows it: SDL's blend of every pixel would cost more than the whole panel.
+    if (dims) {
+      const SDL_FRect whole{
+          static_cast<float>(Finite(fillPx.MinX())), static_cast<float>(Finite(fillPx.MinY())),
+          static_cast<float>(Finite(fillPx.Width())), static_cast<float>(Finite(fillPx.Height()))};
+      SetClip(list_, frame.window);
       list_.Dim(fill, whole);
+      SetClip(list_, clip);
     } else {
       FillShape(list_, fillPx, radius, layer.maskedCorners, fill);
     }
@@ -803,7 +809,7 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
     e.kind = view.ClassName();
     e.parent = parentElement;
     e.rect = ToScreen(px);
-    e.visible = ToScreen(drew ? Intersect(fillPx, clip) : shown);
+    e.visible = ToScreen(drew ? Intersect(fillPx, dims ? frame.window : clip) : shown);
     e.color = {Byte(drawnColor.red), Byte(drawnColor.green), Byte(drawnColor.blue),
                Byte(drawnColor.alpha * alpha)};
     e.text = std::move(text);

@@ -434,6 +434,72 @@ TEST(PhoneWindowBackendTest, AViewOffThePhonesScreenIsNotDrawnInTheBandAroundIt)
   ASSERT_NE(stage.FindPath("/reaching"), nullptr);
 }
 
+// What a view draws stays on the phone's screen: the part of it past the screen's edge leaves the
+// game showing in the band around it, alone or under a dimming backdrop (which still dims the
+// band).
+TEST(PhoneWindowBackendTest, AViewPartlyPastThePhonesScreenDrawsNoPixelInTheBand) {
+  struct Probe {
+    double x, y;  // phone points
+    int r, g, b;
+  };
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<View>()> make;
+    std::vector<Probe> probes;
+  };
+  const auto square = [](Rect frame, Color color) {
+    auto view = std::make_shared<View>(frame);
+    view->SetBackgroundColor(color);
+    return view;
+  };
+  const Case cases[] = {
+      {"over the top edge",
+       [&] {
+         return square({500, -30, 300, 60}, Color::FromRgb255(0, 0, 255));
+       },
+       {{650, -15, 40, 40, 40}, {650, 15, 0, 0, 255}}},
+      {"a white page over the whole screen",
+       [&] {
+         return square({0, 0, 896, 414}, Color::WhiteColor());
+       },
+       {{448, -10, 40, 40, 40}, {448, 424, 40, 40, 40}, {448, 200, 255, 255, 255}}},
+      {"an image over the bottom edge",
+       [] {
+         return std::make_shared<ImageView>(
+             Image::Filled({100, 60}, 1, Color::FromRgb255(0, 200, 0)));
+       },
+       {{150, 430, 40, 40, 40}, {150, 400, 0, 200, 0}}},
+      {"a child past its parent's screen-wide frame",
+       [&] {
+         auto parent = square({0, 300, 896, 114}, Color::FromRgb255(200, 0, 0));
+         parent->AddSubview(square({100, 50, 200, 100}, Color::FromRgb255(0, 0, 255)));
+         return parent;
+       },
+       {{200, 430, 40, 40, 40}, {200, 400, 0, 0, 255}, {600, 400, 200, 0, 0}}},
+  };
+  for (const bool dimmed : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (dimmed ? ", dimmed" : ""));
+      PhoneTestEnvironment env;
+      Stage stage;
+      if (dimmed)
+        stage.game().AddSubview(square({0, 0, 896, 896}, Color::FromRgb255(0, 0, 0, 0.5)));
+      std::shared_ptr<View> view = c.make();
+      if (auto* image = dynamic_cast<ImageView*>(view.get())) image->SetFrame({100, 380, 100, 60});
+      stage.game().AddSubview(view);
+      stage.Frame();
+      ASSERT_GT(stage.Y(0), 20);
+      for (const Probe& p : c.probes) {
+        const bool band = p.y < 0 || p.y > 414;
+        // The backdrop halves the game's grey in the band; a view on the screen is drawn over it.
+        const int f = dimmed && band ? 2 : 1;
+        EXPECT_TRUE(Near(stage.Pixel(stage.X(p.x), stage.Y(p.y)), p.r / f, p.g / f, p.b / f))
+            << p.x << ", " << p.y;
+      }
+    }
+  }
+}
+
 TEST(PhoneWindowBackendTest, ACoveredOrDisabledButtonIsNotReachable) {
   PhoneTestEnvironment env;
   Stage stage;
