@@ -66,7 +66,7 @@ constexpr float kStripInset = 20.0f;
 constexpr int32_t kStatusFontSize = 26;
 }  // namespace
 
-platform::engine::Ref<BusyIndicator> BuildBusyIndicator() {
+platform::engine::Ref<BusyIndicator> BuildBusyIndicator(float stripBottom) {
   namespace parts = popup_parts;
   using platform::engine::GameObject;
   using platform::engine::RectTransform;
@@ -82,7 +82,7 @@ platform::engine::Ref<BusyIndicator> BuildBusyIndicator() {
   at->SetAnchorMax({1.0f, 0.0f});
   at->SetPivot({0.5f, 0.0f});
   at->SetSizeDelta({0.0f, kStripHeight});
-  at->SetAnchoredPosition({0.0f, 0.0f});
+  at->SetAnchoredPosition({0.0f, stripBottom});
   const Ref<platform::engine::Image> face = strip->AddComponent<platform::engine::Image>();
   face->SetColor(UiTheme::kBackdrop);
   face->raycastTarget = false;

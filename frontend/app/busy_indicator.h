@@ -68,7 +68,8 @@ class BusyIndicator final : public platform::engine::MonoBehaviour {
 // finds it when the scene becomes active): a root of its own over every other canvas with the
 // status text on an opaque strip along the window's bottom edge (it reads over any screen and
 // hides what lies under it rather than mixing with it), which presses go through. Hidden until a
-// blocking request starts.
-platform::engine::Ref<BusyIndicator> BuildBusyIndicator();
+// blocking request starts. A scene whose own controls stand along the bottom edge raises the
+// strip above them: `stripBottom` is its lower edge, in reference pixels over the window's.
+platform::engine::Ref<BusyIndicator> BuildBusyIndicator(float stripBottom = 0.0f);
 
 }  // namespace frontend

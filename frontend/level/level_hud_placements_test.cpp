@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <typeindex>
 
+#include "frontend/app/busy_indicator.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/accessibility_options.h"
 #include "frontend/core/audio_volume_settings.h"
@@ -35,6 +37,7 @@
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/input_injector.h"
+#include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/screen.h"
@@ -218,6 +221,44 @@ TEST_F(LevelHudPlacementsTest, TheToolPricesGrowWithTheLargeTextOption) {
     ASSERT_TRUE(price);
     EXPECT_EQ(price->GetComponent<TMP_Text>()->fontSize(), level_tools_scene::kLargePriceFontSize);
   }
+}
+
+// The busy strip a slow request shows stands clear of everything the tool bar shows: the tools'
+// prices under their names, the marker's charge over it and the tools' hover tooltips.
+TEST_F(LevelHudPlacementsTest, TheBusyStripLeavesTheToolBarsPricesAndTooltipsShowing) {
+  StartLevel();
+  const Ref<BusyIndicator> busy = Object::FindObjectOfType<BusyIndicator>(true);
+  ASSERT_TRUE(busy);
+  ASSERT_TRUE(busy->statusStrip);
+  busy->indicator->SetActive(true);
+  busy->statusStrip->SetActive(true);
+  const Ref<GameObject> bar = GameObject::Find(level_tools_scene::kToolBarPath);
+  ASSERT_TRUE(bar);
+  // Everything the bar can show at once, shown.
+  for (const Ref<RectTransform>& rect : bar->GetComponentsInChildren<RectTransform>(true)) {
+    rect->gameObject()->SetActive(true);
+  }
+  for (const Ref<TMP_Text>& text : bar->GetComponentsInChildren<TMP_Text>(true)) {
+    text->SetEnabled(true);
+  }
+  StepFrames(1);
+  const auto span = [](const Ref<RectTransform>& rect) {
+    std::array<Vector3, 4> c;
+    rect->GetWorldCorners(c);
+    return std::pair{c[0].y, c[2].y};
+  };
+  const auto [stripLow, stripHigh] = span(busy->statusStrip->transform().As<RectTransform>());
+  ASSERT_GT(stripHigh, stripLow);
+  std::size_t prices = 0;
+  for (const Ref<RectTransform>& rect : bar->GetComponentsInChildren<RectTransform>(true)) {
+    SCOPED_TRACE(rect->gameObject()->name());
+    if (rect->gameObject()->name() == "Price") ++prices;
+    const auto [low, high] = span(rect);
+    // The strip spans the window's width: apart means one above the other.
+    EXPECT_TRUE(low >= stripHigh || high <= stripLow)
+        << low << ".." << high << " against the strip's " << stripLow << ".." << stripHigh;
+  }
+  EXPECT_GE(prices, 8U);  // every tool's and the marker's charge
 }
 
 // The time-extension panel's period indicators light one dot per period begun.

@@ -129,7 +129,8 @@ void BuildLevelScene(platform::engine::Scene&) {
   BuildTutorialScene(level, controller);
   BuildLevelDeveloperTools(level, camera);
   AddLevelSound(level, script);
-  BuildBusyIndicator();
+  // Its waiting line stands over the tool bar's prices, not on them.
+  BuildBusyIndicator(level_tools_scene::kBarReach);
 }
 
 }  // namespace frontend

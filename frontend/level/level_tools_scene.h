@@ -45,6 +45,10 @@ inline constexpr const char* kMarkerKey = "level.tool.marker";
 inline constexpr const char* kTierKey = "level.tool.tier";
 // The tools' price labels with the large-text option on (24 otherwise).
 inline constexpr float kLargePriceFontSize = 30.0f;
+// How far the tool bar reaches up from the window's bottom edge, in reference pixels: its
+// buttons with their prices, the marker's charge over it and the tools' hover tooltips. What
+// stands along the bottom edge over the level (the busy strip) stands above this.
+inline constexpr float kBarReach = 252.0f;
 // Each tool's hover tooltip describes it under its name key with this suffix.
 inline constexpr const char* kTooltipSuffix = ".tooltip";
 }  // namespace level_tools_scene
