@@ -1510,6 +1510,18 @@ TEST_F(CampaignScreenTest, WithoutAMajorityAtTheEndTheWeakestsShareIsSoldAgainBe
                          {end_ceremony::kWinnerName, ParticipantRow::DisplayName(player)}));
 }
 
+// The hub's tile shows the round's year from the screen's start, before its frame was ever built:
+// set only with the frame, the year came onto the tile later, while another panel was open.
+TEST_F(CampaignScreenTest, TheHubsTileShowsTheRoundsYearBeforeItsFrameIsBuilt) {
+  CampaignUI& screen = OpenShortCampaignScreen();
+  StepFrames(1);
+  PrefabPanel* hub = screen.Hub();
+  ASSERT_NE(hub, nullptr);
+  ASSERT_TRUE(hub->yearText);
+  EXPECT_FALSE(hub->frame) << "the hub's frame was built";
+  EXPECT_EQ(hub->yearText->text(), std::to_string(PrefabPanel::YearOfRound(Campaign().Round)));
+}
+
 // ---- The participants' cards ----
 
 TEST_F(CampaignScreenTest, TheCardsShowEachParticipantWithTheRowsOfTheItemsItOwnsRevealed) {

@@ -92,10 +92,14 @@ void PrefabPanel::RefreshBadge() {
     flag = CanPlayNext() || CanViewResults();
   }
   UpdateForParticipant(flag);
+  // The tile shows the round's year from the screen's start on, and a new round's at once: set
+  // only once its frame was built, it came onto the tile while another panel was open.
+  ShowYear();
 }
 
-void PrefabPanel::OnFrameBuilt() {
-  RefreshBadge();
+void PrefabPanel::OnFrameBuilt() { RefreshBadge(); }
+
+void PrefabPanel::ShowYear() {
   const auto campaign = CampaignUI::GetCampaign();
   if (yearText && campaign) yearText->SetText(std::to_string(YearOfRound(campaign->Round)));
 }

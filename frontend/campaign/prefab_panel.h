@@ -91,6 +91,8 @@ class PrefabPanel final : public CampaignPanel {
   void Close() override;
   void HideContent() override;
   std::string GetTitle() const override;
+  // The round's year on the tile.
+  void ShowYear();
 
   // Opens the level menu; a call while it loads gets the running load's promise. In an online
   // campaign game the slot's state is asked for first (its value becomes the round's); the menu
