@@ -149,12 +149,14 @@ nlohmann::json ScreenRecordToJson(const ScreenRecord& r) {
                    {"fontPixels", e.text->fontPixels},
                    {"extent", RectJson(e.text->extent)},
                    {"fits", e.text->fits}};
+      if (e.text->scrolls) j["text"]["scrolls"] = true;
     }
     if (e.control) {
       j["control"] = {{"kind", e.control->kind},
                       {"id", e.control->id},
                       {"path", e.control->path},
                       {"interactable", e.control->interactable}};
+      if (!e.control->spoken.empty()) j["control"]["spoken"] = e.control->spoken;
     }
     list.push_back(std::move(j));
   }
@@ -210,6 +212,8 @@ ScreenRecord ScreenRecordFromJson(const nlohmann::json& root) {
       text.fontPixels = ReadFloat(Field(*t, "fontPixels"), "fontPixels");
       text.extent = ReadRect(Field(*t, "extent"), "extent");
       text.fits = ReadBool(Field(*t, "fits"), "fits");
+      // Written only for a page: a plain text has none.
+      if (const auto s = t->find("scrolls"); s != t->end()) text.scrolls = ReadBool(*s, "scrolls");
       e.text = std::move(text);
     }
     if (const auto c = j.find("control"); c != j.end()) {
@@ -219,6 +223,9 @@ ScreenRecord ScreenRecordFromJson(const nlohmann::json& root) {
       control.id = ReadInt<int32_t>(Field(*c, "id"), "control id");
       control.path = ReadString(Field(*c, "path"), "control path");
       control.interactable = ReadBool(Field(*c, "interactable"), "interactable");
+      if (const auto s = c->find("spoken"); s != c->end()) {
+        control.spoken = ReadString(*s, "spoken");
+      }
       e.control = std::move(control);
     }
     record.elements.push_back(std::move(e));

@@ -60,6 +60,10 @@ struct ScreenText {
   ScreenRect extent;        // the glyphs' cells as laid out, before any clipping
   // The glyphs lie inside the element's rectangle (a text that overflows it does not fit).
   bool fits = true;
+  // The text is a scrolling view's page (a web page, a text view): the element's rectangle is
+  // its viewport, and `extent` is the whole page, which runs on past it where the view scrolls.
+  // Only the part the viewport shows (`extent` within `visible`) is on the screen.
+  bool scrolls = false;
 };
 
 // The control a press on the element goes to: the element itself, or the object above it that
@@ -71,6 +75,9 @@ struct ScreenControl {
   std::string path;  // its object's path
   // Its own state allows input (enabled, interactable, no group above forbids it).
   bool interactable = false;
+  // What a screen reader says for it when its layer gives it a label of its own (a press area
+  // over other views shows no text or image of its own).
+  std::string spoken = {};
   friend bool operator==(const ScreenControl&, const ScreenControl&) = default;
 };
 

@@ -58,6 +58,11 @@ TEST(ScreenRecordTest, ItsJsonFormReadsBackTheSame) {
   EXPECT_TRUE(label.reachable);
   EXPECT_FALSE(back.elements[0].text);
   EXPECT_FALSE(back.elements[0].control);
+  // A scrolling page says so; a plain text does not.
+  EXPECT_FALSE(label.text->scrolls);
+  ScreenRecord page = r;
+  page.elements[1].text->scrolls = true;
+  EXPECT_TRUE(ScreenRecord::FromJson(page.ToJson()).elements[1].text->scrolls);
 }
 
 TEST(ScreenRecordTest, TextThatIsNotARecordIsRefused) {

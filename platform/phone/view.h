@@ -124,6 +124,9 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   void SetTag(int64_t tag) { tag_ = tag; }
   const std::string& Identifier() const { return identifier_; }
   void SetIdentifier(std::string identifier) { identifier_ = std::move(identifier); }
+  // What a screen reader says for the view (empty: its own text, if any).
+  const std::string& AccessibilityLabel() const { return accessibilityLabel_; }
+  void SetAccessibilityLabel(std::string label) { accessibilityLabel_ = std::move(label); }
   // Depth first, this view first; nullptr when none has the tag.
   View* ViewWithTag(int64_t tag);
 
@@ -214,6 +217,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   bool userInteraction_ = true;
   int64_t tag_ = 0;
   std::string identifier_;
+  std::string accessibilityLabel_;
   uint32_t autoresizingMask_ = kAutoresizingNone;
   bool autoresizesSubviews_ = true;
   bool needsLayout_ = false;

@@ -70,6 +70,13 @@ bool IsImage(const ScreenElement& e) {
 // An element a player sees on the screen's overlay (not drawn into the world).
 bool Shown(const ScreenElement& e) { return !e.world && !e.visible.Empty(); }
 
+// Where a text's glyphs are on the screen: a scrolling page only where its viewport shows it
+// (the rest of the page is scrolled away, as a table's rows past its edge are).
+ScreenRect Glyphs(const ScreenElement& e) {
+  return e.text->scrolls ? e.text->extent.Intersection(e.visible).Intersection(e.rect)
+                         : e.text->extent;
+}
+
 class Checker {
  public:
   Checker(const ScreenRecord& record, const ScreenPixels* pixels,
@@ -117,8 +124,10 @@ class Checker {
                            : 1.0f;
     for (const ScreenElement& e : record_.elements) {
       if (!Shown(e) || !e.text || !HasLetters(e.text->value)) continue;
-      if (!e.text->fits) {
-        const auto [by, side] = Overrun(e.rect, e.text->extent);
+      const bool fits =
+          e.text->scrolls ? e.rect.Encloses(Glyphs(e), ScreenRules::kSlack) : e.text->fits;
+      if (!fits) {
+        const auto [by, side] = Overrun(e.rect, Glyphs(e));
         Add(e.path, "text-fit",
             Quoted(e.text->value) + " runs past its box at the " + side + " by " +
                 Pixels(std::max(by, 0.0f)) + " px (font " + Pixels(e.text->fontPixels) + " px)");
@@ -143,6 +152,7 @@ class Checker {
     bool reachable = false;
     bool interactable = false;
     bool hasImage = false;  // an image of its own besides its background
+    bool spoken = false;    // a label a screen reader says
   };
 
   void Controls() {
@@ -159,6 +169,7 @@ class Checker {
       }
       c.interactable = c.interactable || e.control->interactable;
       c.reachable = c.reachable || e.reachable;
+      c.spoken = c.spoken || !e.control->spoken.empty();
       c.all = c.all.Union(e.visible);
       if (e.path == c.path) c.own = c.own.Union(e.visible);
       const bool blank = !e.text || e.text->value.find_first_not_of(" \n\t") == std::string::npos;
@@ -171,8 +182,9 @@ class Checker {
       Control& c = controls[id];
       if (c.own.Empty()) c.own = c.all;
       // A toggle's label is the text beside it; a button shows its own.
-      if (c.kind == "button" && c.label.empty() && !c.hasImage) {
-        Add(c.path, "no-label", "a " + c.kind + " with neither a text nor an image");
+      if (c.kind == "button" && c.label.empty() && !c.hasImage && !c.spoken) {
+        Add(c.path, "no-label",
+            "a " + c.kind + " with neither a text, an image nor a spoken label");
       }
       // A blocker over the whole window takes every press by design: not a control beside others.
       if (c.interactable && c.reachable && Area(c.own) < 0.9f * windowArea) live.push_back(&c);
@@ -230,7 +242,8 @@ class Checker {
       if (e.text && !HasLetters(e.text->value)) continue;
       // A text is where its glyphs are (its box may be wider than what it shows); a control is
       // its rectangle.
-      const ScreenRect& at = e.text && !e.control ? e.text->extent : e.rect;
+      const ScreenRect at = e.text && !e.control ? Glyphs(e) : e.rect;
+      if (at.Empty() && e.text && e.text->scrolls) continue;  // scrolled to a blank stretch
       const auto [outBy, outSide] = Overrun(window_, at);
       if (outBy > ScreenRules::kSlack) {
         Add(e.path, "outside-window",

@@ -15,7 +15,8 @@
 //   text-overlap   two texts drawn over each other (no opaque panel between hides the lower)
 //   outside-panel  a control or text runs past the panel it lies in
 //   outside-window a control or text runs past the window
-//   no-label       a button (a tab too) with neither a text nor an image of its own
+//   no-label       a button (a tab too) with neither a text nor an image of its own, nor a
+//                  label a screen reader says
 //   raw-key        a text that is a localisation key ("#key" for a missing one, or the bare key)
 //   contrast       a text against the pixels behind it below 4.5:1 (WCAG 2.1), unless an image
 //                  drawn later covers it whole

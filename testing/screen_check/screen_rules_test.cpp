@@ -203,6 +203,37 @@ TEST_F(ScreenRulesTest, ControlsAndTextsOutsideTheirPanelOrTheWindowAreFound) {
   EXPECT_EQ(year, 5);
 }
 
+// A web page or a text view shows a viewport of a page that scrolls: the page is judged where
+// the viewport shows it, as a table's rows are, not at its whole length; as a plain text the same
+// glyphs are cut and run past the window.
+TEST_F(ScreenRulesTest, AScrollingPageIsMeasuredOnlyWhereItsViewportShowsIt) {
+  const auto page = [this](bool scrolls, ScreenRect viewport, int parent) {
+    const int at = Text("1. Terms of service", viewport, parent, 16.0f, {0, 0, 0, 255});
+    At(at).text->extent = {viewport.x + 8, viewport.y - 400, viewport.width - 16, 2400};
+    At(at).text->fits = false;
+    At(at).text->scrolls = scrolls;
+    return at;
+  };
+  const int panel = Panel({500, 200, 700, 600}, {255, 255, 255, 255});
+  page(true, {506, 290, 688, 500}, panel);
+  EXPECT_THAT(Rules(), IsEmpty());
+
+  record_.elements.clear();
+  const int framed = Panel({500, 200, 700, 600}, {255, 255, 255, 255});
+  page(false, {506, 290, 688, 500}, framed);
+  EXPECT_THAT(Rules(), ElementsAre("text-fit Root/Text1", "outside-window Root/Text1"));
+
+  // Where it shows, a page is still held to its panel: a viewport 40 px below it is found.
+  record_.elements.clear();
+  const int low = Panel({500, 200, 700, 600}, {255, 255, 255, 255});
+  page(true, {506, 340, 688, 500}, low);
+  const std::vector<ScreenFinding> found = Check();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].Line(),
+            "menu / de / Root/Text1: outside-panel: runs past its panel Root/Panel0 at the bottom "
+            "by 40 px");
+}
+
 TEST_F(ScreenRulesTest, AButtonNeedsATextOrAnImageOfItsOwn) {
   Button("Blank", {100, 100, 200, 80}, "");
   Button("Spaces", {400, 100, 200, 80}, "  ");
@@ -223,6 +254,9 @@ TEST_F(ScreenRulesTest, AButtonNeedsATextOrAnImageOfItsOwn) {
   arrow.kind = "ImageView";
   arrow.parent = back;
   Push(arrow);
+  // A clear press area over other views is named by the label a screen reader says.
+  const int area = Button("CodeArea", {1000, 100, 300, 80}, "");
+  At(area).control->spoken = "输入验证码";
   EXPECT_THAT(Rules(), ElementsAre("no-label Root/Blank", "no-label Root/Spaces"));
 }
 

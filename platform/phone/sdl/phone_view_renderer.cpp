@@ -774,6 +774,7 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
         const Rect extent = drawText(layout, box, TextAlignment::Left, false,
                                      textView->ContentOffset().y * map.scale, px);
         record(textView->VisibleText(), font.pointSize * map.scale, extent, false, Color::Black());
+        text->scrolls = true;
       }
     } else if (auto* web = dynamic_cast<WebView*>(&view)) {
       const Font font = Font::System(kPageFontPoints);
@@ -788,6 +789,7 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
         const Rect extent = drawText(layout, box, TextAlignment::Left, false,
                                      frame.state.PageOffsetOf(&view) * map.scale, px);
         record(page.String(), font.pointSize * map.scale, extent, false, Color::Black());
+        text->scrolls = true;
       }
     }
   }
@@ -834,6 +836,7 @@ void PhoneViewRenderer::DrawTree(View& view, Point parentOffset, const Rect& cli
       auto* asControl = dynamic_cast<Control*>(control);
       c.interactable =
           control->UserInteractionEnabled() && (asControl == nullptr || asControl->Enabled());
+      c.spoken = control->AccessibilityLabel();
       e.control = std::move(c);
     }
     element = static_cast<int32_t>(elements_.size());

@@ -189,6 +189,12 @@ TEST(PhoneWindowBackendTest, DrawsAPanelOverTheGameScaledAndRecordsIt) {
   card->AddSubview(title);
   int taps = 0;
   card->AddSubview(MakeButton("进入游戏", {100, 220, 200, 44}, &taps));
+  // A clear press area says what a screen reader says for it.
+  auto area = Button::Make();
+  area->SetIdentifier("area");
+  area->SetFrame({20, 120, 100, 40});
+  area->SetAccessibilityLabel("输入短信验证码");
+  card->AddSubview(area);
   auto hidden = std::make_shared<Label>(Rect{0, 100, 400, 30});
   hidden->SetText("never shown");
   hidden->SetHidden(true);
@@ -214,6 +220,7 @@ TEST(PhoneWindowBackendTest, DrawsAPanelOverTheGameScaledAndRecordsIt) {
   EXPECT_NEAR(t->rect.x, stage.X(248), 1);
   EXPECT_NEAR(t->rect.width, 400 * stage.backend().Mapping().scale, 1);
   EXPECT_TRUE(t->text->fits);
+  EXPECT_FALSE(t->text->scrolls);
   EXPECT_NEAR(t->text->fontPixels, std::lround(20 * 1280.0 / 896), 0.5);
   // The glyphs are drawn: dark pixels in the title's line.
   int dark = 0;
@@ -229,6 +236,11 @@ TEST(PhoneWindowBackendTest, DrawsAPanelOverTheGameScaledAndRecordsIt) {
   EXPECT_EQ(enter->control->kind, "button");
   EXPECT_TRUE(enter->reachable);
   EXPECT_EQ(enter->color.r, 255);
+  EXPECT_EQ(enter->control->spoken, "");
+  const base::ScreenElement* spoken = stage.FindPath("/card/area");
+  ASSERT_NE(spoken, nullptr);
+  ASSERT_TRUE(spoken->control);
+  EXPECT_EQ(spoken->control->spoken, "输入短信验证码");
   // A press at the button's middle, as the record says, reaches it.
   EXPECT_TRUE(stage.Click(enter->visible.CentreX(), enter->visible.CentreY()));
   EXPECT_EQ(taps, 1);
@@ -731,6 +743,8 @@ TEST(PhoneWindowBackendTest, AWebPageShowsItsTextAndAnAlertItsTitleAndActions) {
   ASSERT_TRUE(text->text);
   EXPECT_NE(text->text->value.find("用户协议"), std::string::npos);
   EXPECT_NE(text->text->value.find("Line two"), std::string::npos);
+  // The page scrolls in its viewport, a label's text does not.
+  EXPECT_TRUE(text->text->scrolls);
 
   bool confirmed = false;
   auto alert = AlertController::Make("提示", "确定退出游戏吗？", AlertController::Style::Alert);
