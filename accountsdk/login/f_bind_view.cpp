@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "accountsdk/login/qv_connect_account.h"
 #include "accountsdk/login/third_account_login_sdk.h"
 #include "accountsdk/ui/qv_alert_view.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "accountsdk/ui/view_manage.h"
 #include "base/logging.h"
 #include "platform/phone/device.h"
@@ -71,7 +73,7 @@ std::shared_ptr<Button> FBindView::BindBtnWithTitle(const std::string& title,
   button->SetIdentifier(ElementId(title));
   button->SetBackgroundColor(Color::Clear());
   button->SetTitle(title, kControlStateNormal);
-  button->SetTitleColor(Color::FromRgb255(128, 128, 128), kControlStateNormal);
+  button->SetTitleColor(SdkTheme::kGreyText, kControlStateNormal);
   button->TitleLabel()->SetFont(Font::System(12));
   button->AddTarget(kControlEventTouchUpInside, [action](Control&) { action(); });
   // The title sits under the icon.
@@ -266,17 +268,26 @@ void FBindView::BackButtonClick() {
   QVBaseView::BackButtonClick();
 }
 
-void FBindView::PlaceColumns(double x0, double m, double height, double gap) {
+void FBindView::PlaceColumns(double x0, double m, double height, double gap, double rowHeight) {
   btnwidth_ = static_cast<int32_t>(m);
   btnheight_ = static_cast<int32_t>(height);
   View* apple = appleView_ ? appleView_.get() : static_cast<View*>(btnAppleLowSystem_.get());
   View* columns[] = {apple, btnGC_.get(), btnFB_.get(), btnTW_.get()};
+  // The columns stand in the middle of their row: at its top their icons lay over the message
+  // line, which in landscape ends below the row's top.
+  const double top = std::max(0.0, (rowHeight - height) / 2);
   for (int i = 0; i < 4; ++i) {
     View* c = columns[i];
     if (!c) continue;
-    c->SetFrame({x0 + i * (m + gap), 0, m, height});
-    // The icon centred above the title, the lock mark beside it.
+    c->SetFrame({x0 + i * (m + gap), top, m, height});
+    auto* button = dynamic_cast<Button*>(c);
+    // The icon centred above the title, the lock mark beside it; the button lays out its own
+    // title (under the icon, by its inset) and image.
     for (const auto& child : c->Subviews()) {
+      if (button != nullptr &&
+          (child.get() == button->TitleLabel() || child.get() == button->GetImageView())) {
+        continue;
+      }
       if (child->Tag() != 0) {
         if (child.get() != nullptr && child->Tag() != kAppleMarkTag) {
           child->SetFrame({static_cast<double>(btnwidth_ / 2 + 10),
@@ -304,7 +315,7 @@ void FBindView::InterfacePortraitUpsideDown() {
   row.bottom = Anchor{nullptr, Edge::Bottom, 15};
   SetLayoutRule(frameLayout_, row);
   const double m = std::trunc((w - 50) / 4);
-  PlaceColumns(10, m, 96, 10);
+  PlaceColumns(10, m, 96, 10, 116);
 }
 
 void FBindView::InterfacePortraitLandscape() {
@@ -333,7 +344,7 @@ void FBindView::InterfacePortraitLandscape() {
   row.centerY = Anchor{nullptr, Edge::CenterY, 20};
   SetLayoutRule(frameLayout_, row);
   const double m = std::trunc((w - strip - 35) / 4);
-  PlaceColumns(strip + 5, m, 100, 10);
+  PlaceColumns(strip + 5, m, 100, 10, 195);
 }
 
 }  // namespace accountsdk

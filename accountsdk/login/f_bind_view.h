@@ -77,7 +77,8 @@ class FBindView : public QVBaseView {
                                                             std::function<void()> action,
                                                             int64_t imgTag,
                                                             const std::string& icon);
-  void PlaceColumns(double x0, double m, double height, double gap);
+  // Four columns of `m` by `height`, `gap` apart from x0, in the middle of a row `rowHeight` high.
+  void PlaceColumns(double x0, double m, double height, double gap, double rowHeight);
   std::weak_ptr<FBindView> Weak();
 
   uint32_t bindType_ = 0;

@@ -173,5 +173,46 @@ TEST(FBindViewLandscapeTest, ColumnsRightOfTheStripOnAn812PointScreen) {
   EXPECT_EQ(panel->BtnTW()->Frame().origin.x, 182 + 3 * 98 + 35);
 }
 
+// Each platform's name stands whole under its icon and inside the panel, and the icons stand
+// below the message line, in both orientations (the columns' layout gave the names the icons'
+// frame, cutting them, and at the row's top the icons lay over the message in landscape).
+TEST(FBindViewLayoutTest, NamesStandWholeUnderTheirIconsAndTheIconsBelowTheMessage) {
+  using platform::phone::Rect;
+  for (const bool landscape : {false, true}) {
+    SCOPED_TRACE(landscape ? "landscape" : "portrait");
+    testing_support::PanelStage stage({.chn = false,
+                                       .orientation = landscape ? "0" : "1",
+                                       .width = landscape ? 812.0 : 375.0,
+                                       .height = landscape ? 375.0 : 812.0});
+    auto panel = QVBaseView::Create<FBindView>();
+    panel->SetBindType(2);
+    stage.Pump();
+    const auto inPanel = [&](const platform::phone::View* v) {
+      return v->ConvertRectTo(v->Bounds(), panel.get());
+    };
+    platform::phone::Label* message = panel->LabelMessage();
+    const Rect box = inPanel(message);
+    const double lineBottom = box.MidY() + message->SizeThatFits({box.Width(), 0}).height / 2;
+    for (platform::phone::Button* column : {panel->BtnGC(), panel->BtnFB(), panel->BtnTW()}) {
+      SCOPED_TRACE(column->CurrentTitle());
+      const platform::phone::View* icon = nullptr;
+      for (const auto& child : column->Subviews()) {
+        if (child->Identifier().ends_with("Icon")) icon = child.get();
+      }
+      ASSERT_NE(icon, nullptr);
+      const Rect iconAt = inPanel(icon);
+      const Rect name = inPanel(column->TitleLabel());
+      EXPECT_GE(iconAt.MinY(), lineBottom);
+      EXPECT_GE(name.MinY(), iconAt.MaxY());
+      EXPECT_GE(name.Width() + 0.5, column->TitleLabel()->SizeThatFits({0, 0}).width);
+      const Rect own = inPanel(column);
+      EXPECT_GE(name.MinX(), own.MinX());
+      EXPECT_LE(name.MaxX(), own.MaxX());
+      EXPECT_LE(name.MaxY(), own.MaxY());
+      EXPECT_LE(own.MaxY(), panel->Bounds().Height());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace accountsdk

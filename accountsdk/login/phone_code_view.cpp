@@ -112,6 +112,7 @@ void PhoneCodeView::CreateViews() {
   maskView_ = Button::Make();
   maskView_->SetIdentifier(ElementId("mask"));
   maskView_->SetBackgroundColor(Color::WhiteColor());
+  maskView_->SetAccessibilityLabel(kCodeBoxesLabel);
   maskView_->AddTarget(kControlEventTouchUpInside, [this](Control&) { ClickMaskView(); });
   AddSubview(maskView_);
 

@@ -41,6 +41,9 @@ class PhoneCodeView : public QVBaseView, public platform::phone::TextFieldDelega
   static constexpr const char* kEmptyCodeToast = "请输入验证码";
   static constexpr const char* kShortCodeToast = "请输入正确的验证码";
   static constexpr const char* kResendTitle = "重新获取";
+  // What a screen reader says for the clear press area over the code boxes (it opens the
+  // keyboard; the boxes themselves take no press).
+  static constexpr const char* kCodeBoxesLabel = "输入短信验证码";
 
   // The calling code with its "+" and the number as typed.
   PhoneCodeView(std::string area, std::string phone);

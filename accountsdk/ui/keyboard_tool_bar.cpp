@@ -5,6 +5,7 @@
 
 #include "accountsdk/foundation/stores/mobile_util.h"
 #include "accountsdk/ui/qv_base_view.h"
+#include "accountsdk/ui/sdk_theme.h"
 #include "platform/phone/application.h"
 #include "platform/phone/ui_thread.h"
 #include "platform/phone/window.h"
@@ -42,6 +43,9 @@ KeyboardToolBar::KeyboardToolBar() {
   double b = QVBaseView::IsLandscapeGame() ? std::max(w, h) : w;
   SetFrame({0, 0, b, kHeight});
   SetIdentifier("KeyboardToolBar.bar");
+  // The default bar style's light bar, whatever the game draws under the keyboard: the system
+  // blue of its "完成" reads under 4.5:1 even there, so it takes the panels' link colour.
+  SetBackgroundColor(SdkTheme::kPanel);
   mirror_ = std::make_shared<TextField>(Rect{0, 0, MirrorWidth() - 100, kHeight});
   mirror_->SetIdentifier("KeyboardToolBar.mirror");
   mirror_->SetLeftView(std::make_shared<View>(Rect{0, 0, 5, kHeight}), ViewMode::Always);
@@ -51,6 +55,7 @@ KeyboardToolBar::KeyboardToolBar() {
   SetItems({BarButtonItem::FlexibleSpace(),
             BarButtonItem::Titled(
                 kDoneTitle, [this] { ResignKeyboard(); }, "KeyboardToolBar.done")});
+  SetTintColor(SdkTheme::LinkText());
 }
 
 std::shared_ptr<KeyboardToolBar> KeyboardToolBar::ShareKeyboardToolBar() {
@@ -112,6 +117,7 @@ void KeyboardToolBar::ReSetTextField(TextField& field) {
   auto r = it->second.field.lock();
   if (!r) return;
   mirror_->SetFrame({5, 0, MirrorWidth(), kHeight});
+  SetTintColor(SdkTheme::LinkText());  // grey while the game mourns, as the panels' links
   mirror_->SetText(r->Text());
   mirror_->SetTextColor(r->TextColor());
   mirror_->SetSecureTextEntry(r->SecureTextEntry());

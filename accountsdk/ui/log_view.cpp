@@ -14,15 +14,16 @@ void LogView::CreateViews() {
   textView_->SetNumberOfLines(0);
   textView_->SetFont(Font::System(18));
   textView_->SetTextColor(Color::Black());
-  // The panel itself is clear: the text stands on its own light ground over any game.
-  textView_->SetBackgroundColor(SdkTheme::kPanel);
+  textView_->SetBackgroundColor(Color::Clear());
   textView_->SetTextAlignment(TextAlignment::Left);
   AddSubview(textView_);
 }
 
 void LogView::InterfacePortrait() {
   SetFrame({40, 30, ScreenWidth(), ScreenHeight()});
-  SetBackgroundColor(Color::Clear());
+  // Black text over a clear panel is unreadable on a dark game: the panel, which fills the
+  // screen once centred, is the log's light ground, and the text lies inside it.
+  SetBackgroundColor(SdkTheme::kPanel);
   if (TitleImg() != nullptr) TitleImg()->RemoveFromSuperview();
   if (Line() != nullptr) Line()->RemoveFromSuperview();
 }
