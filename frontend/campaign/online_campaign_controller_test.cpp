@@ -399,6 +399,25 @@ TEST_F(OnlineCampaignControllerTest, AStageNoticeOnlyAfterALevelAtAStageBoundary
   }
 }
 
+// The leave question is modal: it stands over every part of the screen, the top bar's level
+// button too (made after it), and a press there reaches the dimming, not the button.
+TEST_F(OnlineCampaignControllerTest, TheLeaveQuestionTakesAPressOnTheTopBarsLevelButton) {
+  HoldTwo();
+  CampaignUI& screen = OpenScreen();
+  const std::optional<Vector2> level = PathCenter("CampaignScreen/SideView/Level");
+  ASSERT_TRUE(level.has_value());
+  screen.ShowLeaveDialog();
+  StepFrames(2);
+  Click(*level);
+  EXPECT_FALSE(screen.sideView->IsOpen());
+  EXPECT_TRUE(screen.leaveDialog->gameObject()->activeSelf());
+  // Once the question is answered the button opens the level's bubble again.
+  screen.leaveDialog->cancelButton->onClick.Invoke();
+  StepFrames(2);
+  Click(*level);
+  EXPECT_TRUE(screen.sideView->IsOpen());
+}
+
 // The screen's Menu button in an online campaign: the leave dialog's confirm tells the service
 // that the player leaves the slot and goes to the menu's online page; a refused post is only
 // logged on the way.
