@@ -19,6 +19,7 @@
 #include "frontend/ui/popups/popup_parts.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/ui/pointer_event_data.h"
+#include "platform/engine/ui/screen_probe.h"
 #include "testing/campaign_fixture/short_campaign_fixture.h"
 
 namespace frontend {
@@ -200,6 +201,26 @@ TEST_F(RecordsWalkthroughTest, TheRoundTheRecordsOpenTheyWalkThePlayerThroughThe
   EXPECT_EQ(screen.currentPanel, CampaignPanel::Kind::None);
   // The footer ends it; everything is back where it was.
   StepUntil([&] { return records.guide->footer->activeSelf(); });
+  {
+    // With the records closed, the banner over their frame has gone with them: on screen are the
+    // footer control and the pointer, nothing of the frame's glow or its entry text.
+    platform::engine::ScreenProbe& probe = platform::engine::ScreenProbe::Get();
+    probe.StartRecording();
+    StepFrames(1);
+    const base::ScreenRecord record = probe.last();
+    probe.StopRecording();
+    const std::string frame = "CampaignScreen/" + records.guide->frame->name();
+    bool footerShown = false;
+    for (const base::ScreenElement& e : record.elements) {
+      if (e.path.rfind(frame + "/Footer", 0) == 0) {
+        footerShown = footerShown || e.reachable;
+        continue;
+      }
+      EXPECT_NE(e.path, frame);
+      EXPECT_NE(e.path.rfind(frame + "/Text", 0), 0u) << e.path;
+    }
+    EXPECT_TRUE(footerShown);
+  }
   ASSERT_FALSE(records.guide->footerTrigger->triggers.empty());
   platform::engine::BaseEventData click;
   records.guide->footerTrigger->triggers.back().callback.Invoke(click);
