@@ -267,7 +267,9 @@ void StageAuctionScreen::Tick() {
 void StageAuctionScreen::Update() {
   if (!campaign_) return;
   Tick();
-  if (pointerOverMap) {
+  // The open claim question takes the pointer: no tooltip of the map under it.
+  const bool asking = claimDialog && claimDialog->gameObject()->activeSelf();
+  if (pointerOverMap && !asking) {
     const Vector3 mouse = platform::engine::Input::mousePosition();
     PointAt({mouse.x, mouse.y});
   }
@@ -396,6 +398,9 @@ void StageAuctionScreen::OnEntryClicked(CampaignLevel* level) {
   }
   MoveToken(campaign_->Player(), *level);
   claimDialog->gameObject()->SetActive(true);
+  // The slot's tooltip ("Click to claim") is answered by the question; left up, it would stand
+  // half under the dialog.
+  ClearEntryInfo();
   if (const auto marker = markersByEntry.find(level);
       marker != markersByEntry.end() && marker->second) {
     PlaceClaimDialog(*marker->second);
