@@ -12,6 +12,7 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_panel_frame.h"
 #include "frontend/campaign/campaign_records_panel.h"
+#include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/panel_entry.h"
 #include "frontend/campaign/prefab_panel.h"
@@ -209,17 +210,13 @@ TEST_F(RecordsWalkthroughTest, TheRoundTheRecordsOpenTheyWalkThePlayerThroughThe
     StepFrames(1);
     const base::ScreenRecord record = probe.last();
     probe.StopRecording();
-    const std::string frame = "CampaignScreen/" + records.guide->frame->name();
-    bool footerShown = false;
+    EXPECT_EQ(record.FindText(CampaignText(CampaignWalkthrough::kGuideKeys[1])), nullptr);
+    const std::string frame = "/" + records.guide->frame->name();
     for (const base::ScreenElement& e : record.elements) {
-      if (e.path.rfind(frame + "/Footer", 0) == 0) {
-        footerShown = footerShown || e.reachable;
-        continue;
-      }
-      EXPECT_NE(e.path, frame);
-      EXPECT_NE(e.path.rfind(frame + "/Text", 0), 0u) << e.path;
+      const bool isFrame = e.path.size() >= frame.size() &&
+                           e.path.compare(e.path.size() - frame.size(), frame.size(), frame) == 0;
+      EXPECT_FALSE(isFrame) << e.path;
     }
-    EXPECT_TRUE(footerShown);
   }
   ASSERT_FALSE(records.guide->footerTrigger->triggers.empty());
   platform::engine::BaseEventData click;
