@@ -78,6 +78,20 @@ using platform::phone::View;
 
 constexpr uint8_t kGame = 30;  // the frame's grey under the panels
 
+// Pixels of `r` in a read-back window (`w` × `h`, four bytes a pixel) that differ from the grey
+// `level` by more than a blend's rounding.
+int PixelsDifferingFrom(const std::vector<uint8_t>& pixels, int w, int h, const base::ScreenRect& r,
+                        int level) {
+  int drawn = 0;
+  for (int y = std::max(0, int(r.y)); y < std::min(h, int(r.Bottom())); ++y) {
+    for (int x = std::max(0, int(r.x)); x < std::min(w, int(r.Right())); ++x) {
+      const uint8_t* p = &pixels[(static_cast<std::size_t>(y) * w + x) * 4];
+      if (std::abs(p[0] - level) + std::abs(p[1] - level) + std::abs(p[2] - level) > 30) ++drawn;
+    }
+  }
+  return drawn;
+}
+
 std::vector<std::string> GameFonts() {
   std::ifstream in(::testing_support::SourcePath("data/engine/sdl.json"));
   return nlohmann::json::parse(in).at("fonts").get<std::vector<std::string>>();
@@ -390,14 +404,7 @@ TEST_F(SdkPanelsWindowTest, EachPanelShowsItsTitleAndButtonsInTheWindowAndAClick
 
   std::vector<uint8_t> pixels;
   auto differsFromGame = [&](const base::ScreenRect& r) {
-    int drawn = 0;
-    for (int y = std::max(0, int(r.y)); y < std::min(h, int(r.Bottom())); ++y) {
-      for (int x = std::max(0, int(r.x)); x < std::min(w, int(r.Right())); ++x) {
-        const uint8_t* p = &pixels[(static_cast<std::size_t>(y) * w + x) * 4];
-        if (std::abs(p[0] - kGame) + std::abs(p[1] - kGame) + std::abs(p[2] - kGame) > 30) ++drawn;
-      }
-    }
-    return drawn;
+    return PixelsDifferingFrom(pixels, w, h, r, kGame);
   };
 
   int index = 0;
@@ -501,16 +508,8 @@ TEST_F(SdkPanelsWindowTest, EachWebPageShowsItsServedPageAndButtonsAndAClickOnCl
   std::filesystem::create_directories(shots);
 
   std::vector<uint8_t> pixels;
-  // Pixels of `r` that differ from the grey `level` by more than a blend's rounding.
   auto differsFrom = [&](const base::ScreenRect& r, int level) {
-    int drawn = 0;
-    for (int y = std::max(0, int(r.y)); y < std::min(h, int(r.Bottom())); ++y) {
-      for (int x = std::max(0, int(r.x)); x < std::min(w, int(r.Right())); ++x) {
-        const uint8_t* p = &pixels[(static_cast<std::size_t>(y) * w + x) * 4];
-        if (std::abs(p[0] - level) + std::abs(p[1] - level) + std::abs(p[2] - level) > 30) ++drawn;
-      }
-    }
-    return drawn;
+    return PixelsDifferingFrom(pixels, w, h, r, level);
   };
 
   int index = 0;
