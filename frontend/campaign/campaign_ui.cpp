@@ -643,9 +643,6 @@ void CampaignUI::ShowLeaveDialog() {
   leaveDialog->SetTitle(CampaignText(kLeaveTitleKey));
   leaveDialog->SetConfirmText(CampaignText(kLeaveConfirmKey));
   leaveDialog->SetMessage(CampaignText(kLeaveMessageKey));
-  // Last of the screen's parts, so that it dims and takes the presses of every one of them, the
-  // ones made after it (the top bar's level button) too.
-  leaveDialog->transform()->SetAsLastSibling();
   leaveDialog->gameObject()->SetActive(true);
 }
 

@@ -123,8 +123,6 @@ class CampaignWalkthrough final : public platform::engine::MonoBehaviour {
   };
   platform::engine::IEnumerator Walk();
   platform::engine::IEnumerator Motion(std::shared_ptr<State> state);
-  // The frame's own look (its glow and guide text) on or off; what it carries stays.
-  void ShowBanner(bool shown);
   platform::engine::IEnumerator FollowPanel(std::shared_ptr<State> state,
                                             platform::engine::Ref<CampaignPanel> panel);
 

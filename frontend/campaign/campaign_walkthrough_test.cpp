@@ -12,7 +12,6 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_panel_frame.h"
 #include "frontend/campaign/campaign_records_panel.h"
-#include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/panel_entry.h"
 #include "frontend/campaign/prefab_panel.h"
@@ -20,7 +19,6 @@
 #include "frontend/ui/popups/popup_parts.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/ui/pointer_event_data.h"
-#include "platform/engine/ui/screen_probe.h"
 #include "testing/campaign_fixture/short_campaign_fixture.h"
 
 namespace frontend {
@@ -202,22 +200,6 @@ TEST_F(RecordsWalkthroughTest, TheRoundTheRecordsOpenTheyWalkThePlayerThroughThe
   EXPECT_EQ(screen.currentPanel, CampaignPanel::Kind::None);
   // The footer ends it; everything is back where it was.
   StepUntil([&] { return records.guide->footer->activeSelf(); });
-  {
-    // With the records closed, the banner over their frame has gone with them: on screen are the
-    // footer control and the pointer, nothing of the frame's glow or its entry text.
-    platform::engine::ScreenProbe& probe = platform::engine::ScreenProbe::Get();
-    probe.StartRecording();
-    StepFrames(1);
-    const base::ScreenRecord record = probe.last();
-    probe.StopRecording();
-    EXPECT_EQ(record.FindText(CampaignText(CampaignWalkthrough::kGuideKeys[1])), nullptr);
-    const std::string frame = "/" + records.guide->frame->name();
-    for (const base::ScreenElement& e : record.elements) {
-      const bool isFrame = e.path.size() >= frame.size() &&
-                           e.path.compare(e.path.size() - frame.size(), frame.size(), frame) == 0;
-      EXPECT_FALSE(isFrame) << e.path;
-    }
-  }
   ASSERT_FALSE(records.guide->footerTrigger->triggers.empty());
   platform::engine::BaseEventData click;
   records.guide->footerTrigger->triggers.back().callback.Invoke(click);

@@ -31,7 +31,6 @@
 #include "frontend/campaign/card_game_tile.h"
 #include "frontend/campaign/money_stack_panel.h"
 #include "frontend/campaign/online_participant_row.h"
-#include "frontend/campaign/panel_view.h"
 #include "frontend/campaign/participant_marker.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
@@ -398,21 +397,6 @@ TEST_F(OnlineCampaignControllerTest, AStageNoticeOnlyAfterALevelAtAStageBoundary
     controller.ShowStageNotices();
     EXPECT_EQ(QueuedTexts(screen).size(), queued);
   }
-}
-
-// The leave question is modal: it stands over every part of the screen, the top bar's level
-// button too (made after it), and a press there reaches the dimming, not the button.
-TEST_F(OnlineCampaignControllerTest, TheLeaveQuestionTakesAPressOnTheTopBarsLevelButton) {
-  HoldTwo();
-  CampaignUI& screen = OpenScreen();
-  const std::optional<platform::engine::Vector2> level =
-      PathCenter("CampaignScreen/SideView/Level");
-  ASSERT_TRUE(level.has_value());
-  screen.ShowLeaveDialog();
-  StepFrames(2);
-  Click(*level);
-  EXPECT_FALSE(screen.sideView->IsOpen());
-  EXPECT_TRUE(screen.leaveDialog->gameObject()->activeSelf());
 }
 
 // The screen's Menu button in an online campaign: the leave dialog's confirm tells the service

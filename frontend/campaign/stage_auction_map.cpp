@@ -267,9 +267,7 @@ void StageAuctionScreen::Tick() {
 void StageAuctionScreen::Update() {
   if (!campaign_) return;
   Tick();
-  // The open claim question takes the pointer: no tooltip of the map under it.
-  const bool asking = claimDialog && claimDialog->gameObject()->activeSelf();
-  if (pointerOverMap && !asking) {
+  if (pointerOverMap) {
     const Vector3 mouse = platform::engine::Input::mousePosition();
     PointAt({mouse.x, mouse.y});
   }
@@ -398,9 +396,6 @@ void StageAuctionScreen::OnEntryClicked(CampaignLevel* level) {
   }
   MoveToken(campaign_->Player(), *level);
   claimDialog->gameObject()->SetActive(true);
-  // The slot's tooltip ("Click to claim") is answered by the question; left up, it would stand
-  // half under the dialog.
-  ClearEntryInfo();
   if (const auto marker = markersByEntry.find(level);
       marker != markersByEntry.end() && marker->second) {
     PlaceClaimDialog(*marker->second);

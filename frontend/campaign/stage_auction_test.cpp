@@ -461,20 +461,8 @@ TEST_F(StageAuctionScreenTest, ThePlayerClaimsThroughTheDialogAndEveryoneEndsWit
   EXPECT_FALSE(s.claimDialog->gameObject()->activeSelf());
   s.focusRunning = false;
   s.runningFocusCount = 0;
-  s.ShowEntryInfo(*slot);
-  ASSERT_FALSE(s.tooltipLabel->text().empty());
   s.OnEntryClicked(slot);
   ASSERT_TRUE(s.claimDialog->gameObject()->activeSelf());
-  // The question stands alone: the slot's tooltip, which the dialog half covered, has gone, and
-  // the pointer still over the map does not bring it back.
-  const auto marker = s.markersByEntry.find(slot);
-  ASSERT_NE(marker, s.markersByEntry.end());
-  const platform::engine::Vector3 at = marker->second->transform()->position();
-  s.pointerOverMap = true;
-  MoveMouse({at.x, at.y});
-  StepFrames(2);
-  EXPECT_EQ(s.tooltipLabel->text(), "");
-  s.pointerOverMap = false;
   const int32_t price = s.Auction()->NextBidFor(slot);
   s.OnConfirmClaim();
   EXPECT_FALSE(s.claimDialog->gameObject()->activeSelf());
