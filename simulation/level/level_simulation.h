@@ -82,6 +82,7 @@ class LevelSimulation : public SimulationContext {
   }
   FixedQ16 GetRevealRadius(FixedQ16 amount) const override;
   FixedQ32 ComputeHelperPrice(FixedQ16 amount) const override;
+  void LinkAbandoned() override;
 
   // --- plain fields ---
   bool IsRecording() const { return isRecording_; }

@@ -43,25 +43,32 @@ FixedQ16 WholeUnits(int32_t units) {
 
 }  // namespace
 
-void LevelSimulationInternals::StepNodeMeters(S& s) {
+void LevelSimulationInternals::StepNodeMeters(S& s, const FlowLanes* coldLanes) {
   const LevelConfig& c = *s.config_;
   const FixedQ16 dt = c.SecondsPerTick;
   const FixedQ16 decay = FixedQ16::Mul(c.NodeMeterDecay, dt);
   const FixedQ16 growth = FixedQ16::Mul(c.NodeMeterGrowth, dt);
-  for (const auto& owned : s.levelState_->Nodes) {
-    LevelNode& node = *owned;
+  // Each node's meter depends on that node alone, so the nodes may be visited in any order.
+  const auto step = [&](LevelNode& node) {
     // A cold node out of lava stays cold (most nodes, most of the time): nothing decays and
     // the clamp keeps 0. Tested first, as it passes over most nodes with two reads.
-    if (node.Meter.raw == 0 && !node.IsInLava) continue;
-    if (node.IsMarked() || !node.IsActive()) continue;
+    if (node.Meter.raw == 0 && !node.IsInLava) return;
+    if (node.IsMarked() || !node.IsActive()) return;
     // Lava heats a node that draws from no deposit.
     const bool heated = node.IsInLava && node.StoreId == -1;
-    if (node.Meter.raw == 0 && !heated) continue;
+    if (node.Meter.raw == 0 && !heated) return;
     FixedQ16 meter = node.Meter;
     if (meter > FixedQ16::Zero) meter = meter - decay;
     if (heated) meter = meter + growth;
     node.Meter = MathUtil::ClampFixed(meter, FixedQ16::Zero, FixedQ16::One);
+  };
+  const auto& nodes = s.levelState_->Nodes;
+  if (coldLanes == nullptr) {
+    for (const auto& owned : nodes) step(*owned);
+    return;
   }
+  for (LevelNode* const node : coldLanes->OtherNodes) step(*node);
+  for (std::size_t i = coldLanes->NodeCount; i < nodes.size(); ++i) step(*nodes[i]);
 }
 
 void LevelSimulationInternals::StepAttachmentIntake(S& s) {

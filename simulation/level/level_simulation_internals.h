@@ -78,6 +78,11 @@ struct FlowLanes {
   // The working links, and the nodes the groups name.
   std::vector<const LevelLink*> Links;
   std::vector<const LevelNode*> Nodes;
+  // How many links had been abandoned when the lanes were built (TickMemo::AbandonedLinks).
+  uint64_t AbandonedLinks = 0;
+  // The nodes the groups do not name, in list order, and how many nodes the list had then.
+  std::vector<LevelNode*> OtherNodes;
+  std::size_t NodeCount = 0;
   std::vector<link_flow_lanes::Group> Groups;
   // What the lanes without a link read and write: three per group.
   std::vector<ContentPair> Spares;
@@ -101,6 +106,8 @@ struct TickMemo {
   // for it (LevelSimulationInternals::NodesOnDeposits).
   std::vector<LevelNode*> DepositNodes;
   std::size_t NodesSeen = 0;
+  // How many of the level's links have been abandoned (LevelSimulation::LinkAbandoned).
+  uint64_t AbandonedLinks = 0;
   // Whether a link may be upgrading: the upgrade command sets it (and a level built from a
   // record may hold upgrading links), and the upgrade step clears it once no link upgrades.
   bool MayUpgrade = true;
@@ -173,15 +180,21 @@ class LevelSimulationInternals {
   // --- network: links (level_simulation_network.cpp) ---
   static void StepDigLinks(S& s);
   static void StepLinkUpgrades(S& s);
-  static void StepLinkFlow(S& s);
+  // The lanes when the flow went in them and found every node they name out of lava (cold and
+  // with its option off, as the lanes need): the meter step leaves those nodes as they are.
+  // Null otherwise.
+  static const FlowLanes* StepLinkFlow(S& s);
   // The flow step over the links in lanes, where the processor has them and the tick allows
-  // (see FlowLanes); false when it did nothing and the step goes link by link.
-  static bool StepLinkFlowInLanes(S& s);
+  // (see FlowLanes); false when it did nothing and the step goes link by link. `outOfLava`,
+  // when given, tells whether every node the lanes name is out of lava.
+  static bool StepLinkFlowInLanes(S& s, bool* outOfLava = nullptr);
   static void StepLinkFlowLinkByLink(S& s);
   static bool BuildFlowLanes(S& s, FlowLanes& lanes);
 
   // --- drawing: nodes and deposits (level_simulation_drawing.cpp) ---
-  static void StepNodeMeters(S& s);
+  // With `coldLanes` (what StepLinkFlow gave just before), only the nodes the lanes do not
+  // name: the others are cold and out of lava, and nothing changes them in between.
+  static void StepNodeMeters(S& s, const FlowLanes* coldLanes = nullptr);
   static void StepAttachmentIntake(S& s);
   static void StepMarketDelivery(S& s);
   static void StepDepositAvailability(S& s);

@@ -37,6 +37,10 @@ FixedVector2 HeadPoint(const LevelLink& link, FixedQ16 progress) {
 
 NetworkIndex& LevelSimulationInternals::Index(const S& s) { return *s.networkIndex_; }
 
+void LevelSimulation::LinkAbandoned() {
+  if (tickMemo_ != nullptr) ++tickMemo_->AbandonedLinks;
+}
+
 // --- queries ---
 
 std::vector<LevelLink*> LevelSimulation::GetLinksOfNode(const LevelNode& node) const {
@@ -420,6 +424,7 @@ bool LevelSimulationInternals::BuildFlowLanes(S& s, FlowLanes& lanes) {
   lanes.Built = false;
   lanes.Refused = true;
   lanes.LinkCount = state.Links.size();
+  lanes.AbandonedLinks = s.tickMemo_->AbandonedLinks;
   lanes.Links.clear();
   lanes.Nodes.clear();
   lanes.Groups.clear();
@@ -438,6 +443,8 @@ bool LevelSimulationInternals::BuildFlowLanes(S& s, FlowLanes& lanes) {
     const LevelLink& link = *state.Links[i];
     if (link.IsAbandoned()) continue;
     if (!link.IsActive || link.IsUpgrading || link.From == link.To) return false;
+    // A link of another simulation would tell that one when it is abandoned.
+    if (link.Simulation != &s) return false;
     const int32_t from = slot(link.From);
     const int32_t to = slot(link.To);
     if (from < 0 || to < 0) return false;
@@ -459,9 +466,15 @@ bool LevelSimulationInternals::BuildFlowLanes(S& s, FlowLanes& lanes) {
   }
   // A small network goes as fast link by link.
   if (lanes.Links.size() < kFewestLinksInLanes) return false;
+  lanes.OtherNodes.clear();
   for (std::size_t n = 0; n < lastWave.size(); ++n) {
-    if (lastWave[n] >= 0) lanes.Nodes.push_back(state.Nodes[n].get());
+    if (lastWave[n] >= 0) {
+      lanes.Nodes.push_back(state.Nodes[n].get());
+    } else {
+      lanes.OtherNodes.push_back(state.Nodes[n].get());
+    }
   }
+  lanes.NodeCount = state.Nodes.size();
   const FixedQ16 dt = c.SecondsPerTick;
   for (int32_t wave = 0; wave < waveCount; ++wave) {
     std::size_t lane = link_flow_lanes::kLanes;
@@ -509,7 +522,7 @@ bool LevelSimulationInternals::BuildFlowLanes(S& s, FlowLanes& lanes) {
   return true;
 }
 
-bool LevelSimulationInternals::StepLinkFlowInLanes(S& s) {
+bool LevelSimulationInternals::StepLinkFlowInLanes(S& s, bool* outOfLava) {
   static const link_flow_lanes::EvenOutFunction evenOut = link_flow_lanes::EvenOutVector();
   if (evenOut == nullptr) return false;
   TickMemo& memo = *s.tickMemo_;
@@ -526,27 +539,30 @@ bool LevelSimulationInternals::StepLinkFlowInLanes(S& s) {
   }
   // Warm meters lower the first limit and trade between nodes, and an option pushes: link by
   // link. (Tested first: a tick that goes link by link stops at the first such node.)
+  bool inLava = false;
   for (const LevelNode* node : lanes.Nodes) {
     if (node->IsOptionOn || node->Meter.raw != 0) return false;
+    inLava |= node->IsInLava;
   }
-  // Links are only appended and keep their objects, and a dug link stays dug. Abandoned is
-  // tested again for every working link (without a branch per link: it nearly always holds);
-  // an upgrade changes a link's state and level only while the upgrade step runs, which lets
-  // the lanes go (StepLinkUpgrades). The links left after an abandonment touch only nodes
-  // already tested.
-  bool abandoned = false;
-  for (const LevelLink* link : lanes.Links) abandoned |= link->IsAbandoned();
-  if (abandoned && !BuildFlowLanes(s, lanes)) return false;
+  // Links are only appended and keep their objects, and a dug link stays dug. Every link of
+  // the lanes tells this simulation when it is abandoned; an upgrade changes a link's state
+  // and level only while the upgrade step runs, which lets the lanes go (StepLinkUpgrades).
+  // The links left after an abandonment touch only nodes already tested.
+  if (lanes.AbandonedLinks != memo.AbandonedLinks && !BuildFlowLanes(s, lanes)) return false;
   const LevelConfig& c = *s.config_;
   const link_flow_lanes::Settings settings{
       c.LinkCarryFactor, Widen(c.ResidualAmount),
       Widen(FixedQ16::Mul(c.ResidualAmount, c.StoreSecondDensity))};
   evenOut(lanes.Groups.data(), lanes.Groups.size(), settings);
+  if (outOfLava != nullptr) *outOfLava = !inLava;
   return true;
 }
 
-void LevelSimulationInternals::StepLinkFlow(S& s) {
-  if (!StepLinkFlowInLanes(s)) StepLinkFlowLinkByLink(s);
+const FlowLanes* LevelSimulationInternals::StepLinkFlow(S& s) {
+  bool outOfLava = false;
+  if (StepLinkFlowInLanes(s, &outOfLava)) return outOfLava ? &s.tickMemo_->Flow : nullptr;
+  StepLinkFlowLinkByLink(s);
+  return nullptr;
 }
 
 void LevelSimulationInternals::StepLinkFlowLinkByLink(S& s) {

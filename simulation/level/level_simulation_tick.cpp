@@ -89,9 +89,9 @@ void LevelSimulation::Tick() {
   // Links (level_simulation_network.cpp).
   Steps::StepDigLinks(*this);
   Steps::StepLinkUpgrades(*this);
-  Steps::StepLinkFlow(*this);
+  const FlowLanes* coldLanes = Steps::StepLinkFlow(*this);
   // Nodes and deposits (level_simulation_drawing.cpp).
-  Steps::StepNodeMeters(*this);
+  Steps::StepNodeMeters(*this, coldLanes);
   Steps::StepAttachmentIntake(*this);
   Steps::StepMarketDelivery(*this);
   Steps::StepDepositAvailability(*this);

@@ -114,6 +114,12 @@ DEPOSITS_LINK_FLOW_TARGET void EvenOutAvx2(const Group* groups, std::size_t coun
     // All ones in the lanes where both halves are 0: they move nothing and clean nothing.
     const __m256i still =
         _mm256_shuffle_epi32(_mm256_cmpeq_epi32(_mm256_or_si256(dA, dB), zero), 0xA0);
+    // A group with nothing to move (in a network that has evened out, most groups) leaves its
+    // nodes unwritten: a later group that reads them then need not wait for the stores.
+    if (_mm256_movemask_epi8(still) == -1) {
+      StorePairs(group.Link, zero, zero);
+      continue;
+    }
     const __m256i secondCap =
         _mm256_cvtepi32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(group.SecondCap)));
     const __m256i firstCap =

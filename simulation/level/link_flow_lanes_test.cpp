@@ -42,6 +42,8 @@ struct KernelCase {
   bool second;     // whether the second kind is there
   int32_t capLow;  // the capacities drawn from [capLow, capHigh] raw
   int32_t capHigh;
+  // Every stillEvery-th group (none for 0) has equal amounts at both ends of each lane.
+  std::size_t stillEvery = 0;
 };
 
 TEST(LinkFlowLanesTest, TheVectorFormLeavesWhatThePortableOneLeaves) {
@@ -54,6 +56,9 @@ TEST(LinkFlowLanesTest, TheVectorFormLeavesWhatThePortableOneLeaves) {
       {"no second kind", 1LL << 36, 1 << 22, false, 0, 1 << 20},
       {"negative capacities turn the clamps around", 1LL << 36, 1 << 22, true, -(1 << 20), 0},
       {"amounts and limits that wrap", 0, INT32_MAX, true, INT32_MIN, INT32_MAX},
+      {"groups with nothing to move among groups that move", 1LL << 36, 1 << 22, true, 0, 1 << 20,
+       2},
+      {"nothing to move anywhere", 1LL << 36, 1 << 22, true, 0, 1 << 20, 1},
   };
   const link_flow_lanes::Settings settings{Q(0.5), FixedQ32::FromDouble(0.05),
                                            FixedQ32::FromDouble(0.025)};
@@ -66,6 +71,15 @@ TEST(LinkFlowLanesTest, TheVectorFormLeavesWhatThePortableOneLeaves) {
     for (ContentPair& pair : portable) {
       pair.First = Near(random, c.around, c.spread);
       pair.Second = c.second ? Near(random, c.around, c.spread) : FixedQ32::Zero;
+    }
+    // Equal FixedQ16 views at both ends; the link still shows what was drawn for it, and a lane
+    // that moves nothing must clear it.
+    for (std::size_t g = 0; c.stillEvery != 0 && g < kGroups; g += c.stillEvery) {
+      for (std::size_t k = 0; k < kLanes; ++k) {
+        ContentPair* const at = &portable[(g * kLanes + k) * 3];
+        at[1] = ContentPair(FixedQ32::FromRaw((at[0].First.raw & ~int64_t{0xFFFF}) + 0x1234),
+                            FixedQ32::FromRaw(at[0].Second.raw | 0xFFFF));
+      }
     }
     std::vector<ContentPair> vectored = portable;
     const auto groupsOver = [&](std::vector<ContentPair>& amounts, CaseRandom draws) {
@@ -278,6 +292,78 @@ TEST(LinkFlowLanesTest, AnAbandonedOrUpgradedLinkBuildsTheLanesAgain) {
   ASSERT_TRUE(Steps::StepLinkFlowInLanes(*twins.lanes));
   Steps::StepLinkFlowLinkByLink(*twins.plain);
   twins.ExpectSame();
+}
+
+TEST(LinkFlowLanesTest, ALinkOfAnotherSimulationKeepsTheFlowLinkByLink) {
+  if (link_flow_lanes::EvenOutVector() == nullptr) GTEST_SKIP() << "no lanes on this processor";
+  TwinNetworks twins;
+  CaseRandom random{17};
+  twins.Fill(random, true);
+  ASSERT_TRUE(Steps::StepLinkFlowInLanes(*twins.lanes));
+  Steps::StepLinkFlowLinkByLink(*twins.plain);
+  // Link 4 would tell the other simulation of its abandonment; abandoning link 2 builds the
+  // lanes again.
+  twins.lanes->LevelState().Links[4]->Simulation = twins.plain.get();
+  for (LevelSimulation* s : {twins.lanes.get(), twins.plain.get()}) {
+    s->LevelState().Links[2]->Mark();
+  }
+  EXPECT_FALSE(Steps::StepLinkFlowInLanes(*twins.lanes));
+  for (LevelSimulation* s : {twins.lanes.get(), twins.plain.get()}) {
+    s->LevelState().Links[4]->Mark();
+  }
+  for (int step = 0; step < 3; ++step) {
+    Steps::StepLinkFlow(*twins.lanes);
+    Steps::StepLinkFlowLinkByLink(*twins.plain);
+  }
+  twins.ExpectSame();
+}
+
+// Where a node in lava stands to the lanes when the meter step follows a flow in them.
+enum class LavaNode { NamedByTheLanes, MadeAfterTheLanes, LeftOutOfTheLanes };
+
+TEST(LinkFlowLanesTest, TheMeterStepAfterAFlowInLanesHeatsEveryNodeInLava) {
+  if (link_flow_lanes::EvenOutVector() == nullptr) GTEST_SKIP() << "no lanes on this processor";
+  const struct {
+    std::string name;
+    LavaNode where;
+  } cases[] = {
+      {"a node the lanes name", LavaNode::NamedByTheLanes},
+      {"a node made after the lanes were built", LavaNode::MadeAfterTheLanes},
+      {"a node the lanes were built without", LavaNode::LeftOutOfTheLanes},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwinNetworks twins;
+    CaseRandom random{13};
+    twins.Fill(random, false);
+    ASSERT_TRUE(Steps::StepLinkFlowInLanes(*twins.lanes));
+    Steps::StepLinkFlowLinkByLink(*twins.plain);
+    std::size_t hot = 3;
+    for (LevelSimulation* s : {twins.lanes.get(), twins.plain.get()}) {
+      LevelNode* node = s->LevelState().Nodes[hot].get();
+      if (c.where != LavaNode::NamedByTheLanes) {
+        node = s->CreateNode(P(150, 300));
+        ASSERT_EQ(node->StoreId, -1);
+        node->Activate();
+        hot = static_cast<std::size_t>(node->Id);
+      }
+      // A link given up builds the lanes again, over the nodes there are by then.
+      if (c.where == LavaNode::LeftOutOfTheLanes) s->LevelState().Links[4]->Mark();
+      node->IsInLava = true;
+    }
+    for (int step = 0; step < 3; ++step) {
+      SCOPED_TRACE(step);
+      const FlowLanes* coldLanes = Steps::StepLinkFlow(*twins.lanes);
+      // A node of the lanes in lava (and, once it is warm, the flow link by link) has the meter
+      // step look at every node.
+      EXPECT_EQ(coldLanes == nullptr, c.where == LavaNode::NamedByTheLanes);
+      Steps::StepNodeMeters(*twins.lanes, coldLanes);
+      Steps::StepLinkFlowLinkByLink(*twins.plain);
+      Steps::StepNodeMeters(*twins.plain);
+      twins.ExpectSame();
+      EXPECT_GT(twins.lanes->LevelState().Nodes[hot]->Meter, FixedQ16::Zero);
+    }
+  }
 }
 
 }  // namespace

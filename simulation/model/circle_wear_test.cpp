@@ -44,6 +44,9 @@ struct WearCase {
 std::vector<WearCase> WearCases() {
   return {
       {"an ending circle", 1638, 19000, 2800000},
+      // Every d x inv below 2^32 (d up to 2622080): the wear's products fit in 32 bits.
+      {"an ending circle within its reach", 1638, 6553, 2622080},
+      {"within its reach at the strongest below 1.0", 1092, 65535, 3933120},
       {"a young circle, strong", 65536 * 4, 65536, 70000},
       {"beyond the radius", 1638, 30000, 8000000},
       {"no inverse", 0, 500, 1 << 24},
@@ -105,6 +108,41 @@ TEST(CircleWearTest, BothFormsWearAsTheRule) {
         EXPECT_EQ(form(worn.data(), distances.data(), offsets.data(), count, inv, strength),
                   usedUp);
         EXPECT_EQ(worn, expected);
+      }
+    }
+  }
+}
+
+// Steps of eight at the edge where d x inv reaches 2^32 (d = (2^32 - 1) / inv and one more; a
+// product of 2^32 or more, taken in 32 bits, would wrap to a small one that wears), with the
+// strongest strengths below 1.0 and 1.0 itself.
+TEST(CircleWearTest, BothFormsWearAsTheRuleWhereTheProductsReach32Bits) {
+  std::vector<WearListFunction> forms = {&WearListPortable};
+  if (WearListVector() != nullptr) forms.push_back(WearListVector());
+  for (const int32_t inv : {1638, 1092, 65535, 1}) {
+    const auto near = static_cast<int32_t>(
+        std::min<uint32_t>(UINT32_MAX / static_cast<uint32_t>(inv), INT32_MAX - 1));
+    for (const int32_t strength : {1, 65535, 65536}) {
+      for (const int32_t farthest : {near, near + 1}) {
+        SCOPED_TRACE(std::to_string(inv) + ", " + std::to_string(strength) + ", " +
+                     std::to_string(farthest));
+        // Two steps: the first at the farthest distance and just within it, the second near 0.
+        std::vector<int32_t> distances = {
+            farthest, near, near - 1, farthest, near - 2, farthest, near,     farthest,
+            0,        1,    2,        3,        near / 2, near / 3, near / 4, near / 5};
+        std::vector<uint32_t> offsets(distances.size());
+        std::iota(offsets.begin(), offsets.end(), 0u);
+        const std::vector<FixedQ16> cover(distances.size(), FixedQ16::One);
+        std::vector<FixedQ16> expected = cover;
+        const std::size_t usedUp = PlainWear(expected, distances, offsets, FixedQ16::FromRaw(inv),
+                                             FixedQ16::FromRaw(strength));
+        for (const WearListFunction form : forms) {
+          std::vector<FixedQ16> worn = cover;
+          EXPECT_EQ(form(worn.data(), distances.data(), offsets.data(), distances.size(),
+                         FixedQ16::FromRaw(inv), FixedQ16::FromRaw(strength)),
+                    usedUp);
+          EXPECT_EQ(worn, expected);
+        }
       }
     }
   }

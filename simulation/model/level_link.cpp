@@ -19,6 +19,7 @@ LevelLink::LevelLink(SimulationContext* simulation, int32_t fromIndex, int32_t t
 void LevelLink::Mark() {
   if (isAbandoned_) return;
   isAbandoned_ = true;
+  if (Simulation != nullptr) Simulation->LinkAbandoned();
   Abandoned.RaiseWith(this, [this] { return SegmentStepEventArgs{this}; });
 }
 

@@ -77,7 +77,8 @@ class LevelLink {
 
   // Skipped by digging, upgrading and flow; set once.
   bool IsAbandoned() const { return isAbandoned_; }
-  // Sets IsAbandoned once and raises Abandoned; nothing when already abandoned.
+  // Sets IsAbandoned once, tells the simulation (when there is one) and raises Abandoned;
+  // nothing when already abandoned.
   void Mark();
 
   // Direction, Normal and Length from the current positions of the two ends.

@@ -34,6 +34,10 @@ class SimulationContext {
   virtual FixedQ16 GetRevealRadius(FixedQ16 amount) const = 0;
   // The price of a reveal timer (and of growing the area marker) for an amount.
   virtual FixedQ32 ComputeHelperPrice(FixedQ16 amount) const = 0;
+  // One of the simulation's links has just been abandoned (LevelLink::Mark tells it once per
+  // link), so that what the simulation keeps about its working links need not ask every link
+  // each tick.
+  virtual void LinkAbandoned() {}
 };
 
 }  // namespace simulation

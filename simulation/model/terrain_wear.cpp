@@ -603,15 +603,16 @@ DEPOSITS_TERRAIN_AVX2 bool FloatEstimateHolds(FixedQ16 inv, FixedQ16 strength, i
   if (((kRootMost * inv.raw) >> 16) + 1 > INT32_MAX) return false;
   const int64_t mLeast = ((6 * int64_t{inv.raw}) >> 16) + 2;
   if ((FixedQ16::One.raw + mLeast) * strength.raw > (int64_t{1} << 29)) return false;
-  const float inv16 = std::ldexp(static_cast<float>(inv.raw), -16);
+  // Scalings by powers of two, exact (as std::ldexp gives them, without its call per reveal).
+  const float inv16 = static_cast<float>(inv.raw) * 0x1p-16f;
   out.low = _mm256_set1_ps(inv16 * (1.0f - 0x1p-20f));
   out.lowOffset = _mm256_set1_ps(-6.0f * inv16);
   out.high = _mm256_set1_ps(inv16 * (1.0f + 0x1p-19f));
   out.highOffset = _mm256_set1_ps(3.0f * inv16);
-  out.strength16 = _mm256_set1_ps(std::ldexp(static_cast<float>(strength.raw), -16));
+  out.strength16 = _mm256_set1_ps(static_cast<float>(strength.raw) * 0x1p-16f);
   out.most = _mm256_set1_ps(static_cast<float>(strength.raw) + 0x1p-9f);
   out.least = _mm256_set1_ps(static_cast<float>(strength.raw) - 0x1p-9f);
-  out.rootBelow = _mm256_set1_ps(std::ldexp(1.0f, rootBits));
+  out.rootBelow = _mm256_set1_ps(static_cast<float>(int64_t{1} << rootBits));
   out.inv = inv.raw;
   out.strength = strength.raw;
   return true;
@@ -643,10 +644,14 @@ DEPOSITS_TERRAIN_AVX2 inline void EightEstimated(const FloatEstimate& e, FixedQ1
                                                  const int64_t* exactSquares, int64_t x,
                                                  __m256 xSquare, std::size_t j, __m256i lanes) {
   int* const at = reinterpret_cast<int*>(cover + j);
-  const __m256 squares = _mm256_loadu_ps(rowSquares + j);
   const __m256i read = L == Lanes::kMasked ? _mm256_maskload_epi32(at, lanes)
                                            : _mm256_loadu_si256(reinterpret_cast<__m256i*>(at));
   const __m256i cur = L == Lanes::kWithin ? _mm256_and_si256(read, lanes) : read;
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i positive = _mm256_cmpgt_epi32(cur, zero);
+  // Eight used-up covers stay as they are (a sweep passes over many already revealed).
+  if (_mm256_testz_si256(positive, positive)) return;
+  const __m256 squares = _mm256_loadu_ps(rowSquares + j);
   const __m256 s = _mm256_sqrt_ps(_mm256_add_ps(xSquare, squares));
   // From m = 2^16 on nothing is worn, so the ends are taken no higher (see FloatEstimateHolds).
   const __m256 stop = _mm256_set1_ps(65536.0f);
@@ -659,9 +664,7 @@ DEPOSITS_TERRAIN_AVX2 inline void EightEstimated(const FloatEstimate& e, FixedQ1
       _mm256_or_ps(_mm256_and_ps(_mm256_cmp_ps(most, least, _CMP_NEQ_UQ),
                                  _mm256_cmp_ps(most, _mm256_set1_ps(1.0f), _CMP_GE_OQ)),
                    _mm256_cmp_ps(s, e.rootBelow, _CMP_GE_OQ));
-  const __m256i zero = _mm256_setzero_si256();
   const __m256i v = _mm256_cvttps_epi32(least);
-  const __m256i positive = _mm256_cmpgt_epi32(cur, zero);
   // The unsure rows keep their cover for the exact wear below.
   const __m256i wears = _mm256_andnot_si256(
       _mm256_castps_si256(unsure), _mm256_and_si256(positive, _mm256_cmpgt_epi32(v, zero)));
@@ -737,9 +740,10 @@ DEPOSITS_TERRAIN_AVX2 void WearRevealAvx2(const RevealColumns& reveal, FixedQ16 
                                           FixedQ16 strength) {
   Avx2Column c = MakeColumn(inv, strength);
   // Through the estimate the whole columns are worn, without finding their runs: a row costs
-  // less than finding it did. Roots of squares below SkipFrom are below 2^ceil(b / 2) for its
-  // bit width b; the estimate takes roots up to twice that (the reveal's corners, at sqrt(2)
-  // times its radius), the exact root any beyond.
+  // less than finding it did (and leaving out the steps beyond the reach cost more in branches
+  // than it saved). Roots of squares below SkipFrom are below 2^ceil(b / 2) for its bit width b;
+  // the estimate takes roots up to twice that (the reveal's corners, at sqrt(2) times its
+  // radius), the exact root any beyond.
   FloatEstimate e;
   const int rootBits = (std::bit_width(static_cast<uint64_t>(reveal.SkipFrom)) + 1) / 2 + 1;
   if (FloatEstimateHolds(inv, strength, rootBits, e)) {

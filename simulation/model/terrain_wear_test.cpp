@@ -580,7 +580,8 @@ int64_t SkipFromOf(FixedQ16 inv, FixedQ16 strength, int64_t far) {
 }
 
 // Whole reveals without listeners, every column length up to the largest, strengths below and
-// above those the vector form estimates (2^13 raw units): both forms leave the same covers, and
+// above those the vector form estimates (2^13 raw units), covers used up here and there and over
+// whole steps of eight: both forms leave the same covers, and
 // neither touches a used-up cover, a row beyond the column's or one beyond the reveal's rows
 // that may be read (Readable).
 TEST(TerrainWearTest, EveryFormWearsARevealAlike) {
@@ -610,6 +611,15 @@ TEST(TerrainWearTest, EveryFormWearsARevealAlike) {
       for (FixedQ16& cover : fresh) {
         const uint32_t pick = random.Next() % 4;
         cover = FixedQ16::FromRaw(pick == 0 ? random.Raw(-300, 0) : random.Raw(1, 65536));
+      }
+      // Some columns used up over eight rows or more (as where a sweep passes what it revealed
+      // before), between covered rows; drawn apart, so that the other draws stay as they were.
+      CaseRandom blocks{rows * 2 + (strong ? 1 : 0)};
+      for (std::size_t column = 0; column < 4 * columns; ++column) {
+        if (blocks.Next() % 3 != 0) continue;
+        const std::size_t from = blocks.Next() % rows;
+        const std::size_t to = std::min(rows, from + 8 + blocks.Next() % 9);
+        for (std::size_t j = from; j < to; ++j) fresh[column * stride + j] = FixedQ16::Zero;
       }
       const FixedQ16 inv = FixedQ16::FromRaw(random.Raw(1, 20000));
       const FixedQ16 strength =
