@@ -303,6 +303,25 @@ std::string AccountService::AnswerJson(const std::string& path, const std::strin
     store_.BindPhone(*a, phone);
     return Accepted().dump();
   }
+  if (path == "aes/user/modify_pwd") {
+    // A new password for an account, proved by a code sent to the phone bound to it: the
+    // account centre's change and the login panel's forgotten password both come here.
+    const std::string phone = Text(f, "phone");
+    const auto a = store_.FindByName(name);
+    if (!a) return Refusal("10002", "账号不存在").dump();
+    if (a->kind == AccountKind::Guest || phone.empty() || a->phone != phone) {
+      return Refusal("10014", "手机号与账号不匹配").dump();
+    }
+    const auto plain = cipher_.OpenPassword(Text(f, "password"));
+    if (!plain || plain->empty()) return Refusal("10001", "密码格式有误").dump();
+    if (!store_.TakeCode(phone, Overseas(phone) ? "PWD_BACK_OVERSEA" : "PWD_BACK",
+                         Text(f, "code"))) {
+      return Refusal("10010", "验证码错误").dump();
+    }
+    store_.SetPassword(*a, *plain);
+    AccountLog().info("account {} changed its password", a->sid);
+    return Accepted().dump();
+  }
   if (path == "aes/user/check_user_exists") {
     return Accepted(Json{{"isExists", store_.FindByName(name).has_value()}}).dump();
   }

@@ -191,7 +191,7 @@ std::optional<ServiceReply> CampaignAnswers::Answer(const ServiceRequest& r, int
   }
   // The account screen's limit notice: none.
   if (get && s.size() == 3 && s[0] == "users" && s[2] == "c") return CampaignReply(Json::object());
-  // The account screen's lists: the invitations, no notices, and the player's campaigns.
+  // The account screen's lists: the invitations, the notices, and the player's campaigns.
   if (r.path == P::kPathW || r.path == P::kPathW2) {
     if (post) return Create(r, account);
     if (get && r.path == P::kPathW) return Requests(account);
@@ -203,7 +203,7 @@ std::optional<ServiceReply> CampaignAnswers::Answer(const ServiceRequest& r, int
     const std::optional<int64_t> id = PathNumber(s[1]);
     return id ? AnswerInvite(*id, account, s[2][1] - '0') : CampaignNotFound();
   }
-  if (get && r.path == P::kListB2Path) return CampaignReply(Json::array());
+  if (get && r.path == P::kListB2Path) return Notices(account);
   if (get && r.path == P::kListCPath) return List(account);
   if (get && r.path == P::kIntParamCPath) return StartRecord(account);
   if (get && s.size() == 3 && s[0] == "files") {
@@ -242,7 +242,7 @@ std::optional<ServiceReply> CampaignAnswers::Answer(const ServiceRequest& r, int
   if (get && s.size() == 3 && what == "level-entry") return LevelEntry(*campaign, *me);
   if (get && s.size() == 4 && what == "levels") {
     const std::optional<int64_t> level = PathNumber(s[3]);
-    return level ? LevelRecord(*campaign, *level) : CampaignNotFound();
+    return level ? LevelRecord(*campaign, *me, *level) : CampaignNotFound();
   }
   if (post && s.size() == 3 && what == "results") return PostResult(r, *campaign, *me);
   if (post && s.size() == 5 && what == "loans" && (s[3] == "take" || s[3] == "repay")) {
@@ -633,6 +633,17 @@ Json CampaignAnswers::RequestRecord(const CampaignRecord& campaign) {
           {JsonKey(L::kTime), timeLimit}};
 }
 
+ServiceReply CampaignAnswers::Notices(int64_t account) {
+  Json list = Json::array();
+  for (const ServiceStore::Notice& notice : store_.NoticesOf(account)) {
+    Json record = Json::parse(notice.body, nullptr, false);
+    if (!record.is_object()) continue;  // kept as given: one that does not read is left out
+    record[JsonKey(L::kId)] = notice.id;
+    list.push_back(std::move(record));
+  }
+  return CampaignReply(list);
+}
+
 ServiceReply CampaignAnswers::Requests(int64_t account) {
   // First the invitations the player has not answered, then the campaigns the player is in that
   // wait for the others.
@@ -780,17 +791,28 @@ ServiceReply CampaignAnswers::LevelEntry(const CampaignRecord& campaign, const C
        {JsonKey(P::Json::Record::kRound), me.round}});
 }
 
-ServiceReply CampaignAnswers::LevelRecord(const CampaignRecord& campaign, int64_t level) {
+ServiceReply CampaignAnswers::LevelRecord(const CampaignRecord& campaign, const CampaignMember& me,
+                                          int64_t level) {
   if (level < 1 || level > std::numeric_limits<int32_t>::max()) return CampaignNotFound();
-  const std::optional<CampaignResult> result =
-      store_.CampaignResultAt(campaign.id, static_cast<int32_t>(level));
-  if (!result) return CampaignNotFound();
-  return CampaignReply({{JsonKey(J::kLevelNumber), result->level},
+  const auto round = static_cast<int32_t>(level);
+  // Only a round every member has played is there: the game keeps a record once fetched.
+  const bool played = std::all_of(campaign.members.begin(), campaign.members.end(),
+                                  [round](const CampaignMember& m) { return m.round > round; });
+  if (!played) return CampaignNotFound();
+  std::optional<CampaignResult> best;
+  for (const CampaignResult& r : store_.CampaignResultsOfRound(campaign.id, round)) {
+    if (r.accountId == me.accountId) continue;
+    if (!best || r.money > best->money || (r.money == best->money && r.slot < best->slot)) {
+      best = r;
+    }
+  }
+  if (!best) return CampaignNotFound();
+  return CampaignReply({{JsonKey(J::kLevelNumber), round},
                         {JsonKey(J::kResult),
-                         {{JsonKey(J::kRound), result->round},
-                          {JsonKey(J::kUserId), result->accountId},
-                          {JsonKey(J::kOwner), result->slot},
-                          {JsonKey(J::kPlayerMoney), ToInt32(result->money)},
+                         {{JsonKey(J::kRound), best->round},
+                          {JsonKey(J::kUserId), best->accountId},
+                          {JsonKey(J::kOwner), best->slot},
+                          {JsonKey(J::kPlayerMoney), ToInt32(best->money)},
                           {JsonKey(J::kItemId), ""}}}});
 }
 
@@ -839,8 +861,9 @@ ServiceReply CampaignAnswers::PostResult(const ServiceRequest& r, const Campaign
                        std::count_if(campaign.members.begin(), campaign.members.end(),
                                      [](const CampaignMember& m) { return m.finished > 0; }));
   }
-  const int32_t level = store_.AddCampaignResult(campaign.id, result, finished);
-  return CampaignReply({{JsonKey(J::kLevelNumber), level}});
+  store_.AddCampaignResult(campaign.id, result, finished);
+  // The level it was is its round (the level number the records are asked by).
+  return CampaignReply({{JsonKey(J::kLevelNumber), result.round}});
 }
 
 ServiceReply CampaignAnswers::File(const std::string& name, int64_t version) {

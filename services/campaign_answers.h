@@ -9,6 +9,17 @@
 // versioned files, the state as the asking member sees it, the level state with every member's
 // round, the level entry of the member's round and the booked results as level records.
 //
+// A level is a round: the game asks for the records of levels 1 ... (the rounds its level state
+// says every member has played), keeps each one it got for good, and sets another member's money
+// only from a record of the round just played; a record holds one member's result. So the
+// service keeps every member's result of each round (booked in order, ServiceStore), and level
+// N's record, as a member asks for it, is round N's result of another member: the one with the
+// most money after it (the lower seat of two alike): in a campaign of two the rival's; of more,
+// the game learns one other member's money a round, as a record holds one result. It is
+// there once every member has played round N (404 before), so that what the game keeps does not
+// change; a result's reply names that level, its round. Results booked under the earlier rule
+// (levels numbered in booking order) keep their round and read the same way.
+//
 //   CampaignAnswers campaigns(store, CampaignDefinitionFiles::Read(dataRoot));
 //   campaigns.SetBaseUrl("https://localhost:47615");
 //   if (auto reply = campaigns.Answer(request, account)) return *reply;   // else not its path
@@ -124,6 +135,8 @@ class CampaignAnswers {
 
  private:
   ServiceReply Create(const ServiceRequest& request, int64_t account);
+  // The notices of the account screen's lists, as the store keeps them, each with its id.
+  ServiceReply Notices(int64_t account);
   // The account screen's request lists, one request's record, and an answer (1 to 4) to one.
   ServiceReply Requests(int64_t account);
   nlohmann::json RequestRecord(const CampaignRecord& campaign);
@@ -140,7 +153,8 @@ class CampaignAnswers {
   ServiceReply State(const CampaignRecord& campaign, const CampaignMember& me);
   ServiceReply LevelState(const CampaignRecord& campaign);
   ServiceReply LevelEntry(const CampaignRecord& campaign, const CampaignMember& me);
-  ServiceReply LevelRecord(const CampaignRecord& campaign, int64_t level);
+  // Level `level`'s record as the member asks for it (the level is the round).
+  ServiceReply LevelRecord(const CampaignRecord& campaign, const CampaignMember& me, int64_t level);
   ServiceReply PostResult(const ServiceRequest& request, const CampaignRecord& campaign,
                           const CampaignMember& me);
   // A loan taken (`units` > 0) or repaid (`units` < 0) in the member's round.

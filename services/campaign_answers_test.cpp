@@ -125,6 +125,27 @@ class CampaignAnswersTest : public ::testing::Test {
   int64_t cleo_ = 0;
 };
 
+// The notice list holds each account's own notices as the store keeps them, under the store's
+// ids, and keeps them across a restart; a notice that does not read as a record is left out.
+TEST_F(CampaignAnswersTest, TheNoticeListHoldsTheAccountsOwnNoticesUnderTheirIds) {
+  EXPECT_EQ(Get("/games/list-b", ada_), Json::array());
+  const int32_t first =
+      store_->AddNotice(ada_, Json{{"picture", "menu.play"}, {"f1", true}, {"id", 99}}.dump());
+  store_->AddNotice(bram_, Json{{"picture", "menu.quit"}}.dump());
+  store_->AddNotice(ada_, "not a record");
+  const int32_t last = store_->AddNotice(ada_, Json{{"picture", "menu.settings"}}.dump());
+  Open();
+  const Json list = Get("/games/list-b", ada_);
+  ASSERT_EQ(list.size(), 2u) << list.dump();
+  EXPECT_EQ(list[0]["id"], first);
+  EXPECT_EQ(list[0]["picture"], "menu.play");
+  EXPECT_EQ(list[0]["f1"], true);
+  EXPECT_EQ(list[1]["id"], last);
+  EXPECT_EQ(list[1]["picture"], "menu.settings");
+  EXPECT_EQ(Get("/games/list-b", bram_).size(), 1u);
+  EXPECT_EQ(Get("/games/list-b", cleo_), Json::array());
+}
+
 TEST_F(CampaignAnswersTest, AMadeCampaignIsListedForEachMemberAndOpensOnTheGamesShortCampaign) {
   ASSERT_TRUE(files_);
   const int64_t id = Create({ada_, bram_}, ada_);
@@ -223,14 +244,66 @@ TEST_F(CampaignAnswersTest, AResultMovesItsMemberOnAndStaysBookedAfterARestart) 
   // Her marks reach the round she played; her new round is open to her.
   EXPECT_EQ(MemberOf(level["members"], ada_)["markB"], 1);
   EXPECT_EQ(MemberOf(level["members"], bram_)["markB"], 0);
-  const Json record = Get(campaign + "/levels/1", bram_);
-  EXPECT_EQ(record["level"], 1);
-  EXPECT_EQ(record["result"]["userId"], ada_);
-  EXPECT_EQ(record["result"]["owner"], 0);
-  EXPECT_EQ(record["result"]["round"], 1);
-  EXPECT_EQ(record["result"]["money"], files_->startMoney + 1500);
-  EXPECT_EQ(Ask("GET", campaign + "/levels/2", ada_).status, 404);
   EXPECT_NE(Get(campaign + "/level-entry", ada_), entryBefore);
+}
+
+// Level N's record is round N's: as one member asks for it, another member's result of that
+// round, there once every member has played the round, so that what the game keeps for good is
+// the round's whole outcome whoever booked first.
+TEST_F(CampaignAnswersTest, ALevelsRecordIsItsRoundsResultOfAnotherMemberOnceAllHavePlayedIt) {
+  ASSERT_TRUE(files_);
+  ASSERT_GE(files_->rounds, 2);
+  const int64_t id = Create({ada_, bram_}, ada_);
+  const std::string campaign = "/campaigns/" + std::to_string(id);
+  // Ada plays two rounds before Bram plays his first.
+  ASSERT_EQ(Result(id, ada_, 1500, "a-1").status, 200);
+  ASSERT_EQ(Result(id, ada_, 300, "a-2").status, 200);
+  for (const int64_t by : {ada_, bram_}) {
+    EXPECT_EQ(Ask("GET", campaign + "/levels/1", by).status, 404) << "before Bram played it";
+  }
+  const ServiceReply bram = Result(id, bram_, 900, "b-1");
+  ASSERT_EQ(bram.status, 200);
+  EXPECT_EQ(Body(bram)["level"], 1);
+
+  Open();
+  struct Case {
+    const char* asks;
+    int64_t by;
+    int64_t user;
+    int32_t owner;
+    int64_t money;
+  };
+  const Case cases[] = {
+      {"ada", ada_, bram_, 1, files_->startMoney + 900},
+      {"bram", bram_, ada_, 0, files_->startMoney + 1500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asks);
+    const Json record = Get(campaign + "/levels/1", c.by);
+    EXPECT_EQ(record["level"], 1);
+    EXPECT_EQ(record["result"]["round"], 1);
+    EXPECT_EQ(record["result"]["userId"], c.user);
+    EXPECT_EQ(record["result"]["owner"], c.owner);
+    EXPECT_EQ(record["result"]["money"], c.money);
+  }
+  // Only Ada has played round 2.
+  EXPECT_EQ(Ask("GET", campaign + "/levels/2", bram_).status, 404);
+  EXPECT_EQ(Ask("GET", campaign + "/levels/2", ada_).status, 404);
+}
+
+// With more than one other member a record holds the one with the most money after the round,
+// the lower seat of two alike.
+TEST_F(CampaignAnswersTest, OfSeveralOtherMembersALevelsRecordHoldsTheRichest) {
+  ASSERT_TRUE(files_);
+  const int64_t id = Create({ada_, bram_, cleo_}, ada_);
+  const std::string campaign = "/campaigns/" + std::to_string(id);
+  ASSERT_EQ(Result(id, ada_, 900, "a-1").status, 200);
+  ASSERT_EQ(Result(id, bram_, 500, "b-1").status, 200);
+  ASSERT_EQ(Result(id, cleo_, 900, "c-1").status, 200);
+  const std::pair<int64_t, int64_t> cases[] = {{ada_, cleo_}, {bram_, ada_}, {cleo_, ada_}};
+  for (const auto& [by, user] : cases) {
+    EXPECT_EQ(Get(campaign + "/levels/1", by)["result"]["userId"], user) << "asked by " << by;
+  }
 }
 
 TEST_F(CampaignAnswersTest, LoansOfTheRoundAreKeptAndTheResultChargesThemBackWithInterest) {
@@ -262,6 +335,7 @@ TEST_F(CampaignAnswersTest, LoansOfTheRoundAreKeptAndTheResultChargesThemBackWit
   state = Get(campaign, ada_);
   EXPECT_EQ(state["money"], files_->startMoney + amount + 500 - owed);
   EXPECT_EQ(state["loanUnits"], 0);
+  ASSERT_EQ(Result(id, bram_, 0, "b-1").status, 200);
   EXPECT_EQ(Get(campaign + "/levels/1", bram_)["result"]["money"], state["money"]);
 }
 

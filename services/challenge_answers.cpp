@@ -101,6 +101,14 @@ ServiceReply ChallengeAnswers::Definition(int32_t id) const {
         {{"Slot", id}, {"Config", level_->configText}, {"SeedRecord", ""}, {"Level", level}}}});
 }
 
+std::optional<ServiceReply> ChallengeAnswers::AnswerWithoutSession(const ServiceRequest& r) {
+  if (r.method != "GET") return std::nullopt;
+  // The current challenge's reply names no account.
+  if (r.path == P::kDPath) return Answer(r, 0);
+  if (r.path.starts_with("/e/")) return NotFound();
+  return std::nullopt;
+}
+
 std::optional<ServiceReply> ChallengeAnswers::Answer(const ServiceRequest& r, int64_t account) {
   const std::string& path = r.path;
   const bool ours = path == P::kDPath || path == P::kChallengePagePath || path == P::kReplaysPath ||

@@ -42,6 +42,10 @@ class ChallengeAnswers {
 
   // The answer of a challenge request by the signed-in account; nothing for other paths.
   std::optional<ServiceReply> Answer(const ServiceRequest& request, int64_t account);
+  // What a player who is not signed in may ask: the current challenge with its best results,
+  // and the own result, which such a player has none of (404). Nothing for every other request,
+  // which needs a session.
+  std::optional<ServiceReply> AnswerWithoutSession(const ServiceRequest& request);
   // The current challenge's id at a time (seconds since 1970).
   static int32_t CurrentId(int64_t now);
 

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "services/online_answers.h"
 #include "services/password_hash.h"
 #include "testing/source_tree/source_tree.h"
 
@@ -134,6 +135,45 @@ TEST_F(ChallengeAnswersTest, PostedResultsMakeTheRankingWithEachPlayersBest) {
   EXPECT_EQ(replay["CommandLog"], "log-bob");
   EXPECT_EQ(replay["Entry"]["Slot"], current);
   EXPECT_EQ(Ask(answers, "GET", "/pair/" + id + "/999999", ada.id).status, 404);
+}
+
+// A player who is not signed in sees the week's challenge and its best results, and has no result
+// of their own (so the game offers Play, which asks them to sign in); everything else still needs
+// a session.
+TEST_F(ChallengeAnswersTest, WithoutASessionOnlyTheCurrentChallengeShowsAndThereIsNoOwnResult) {
+  ASSERT_TRUE(level_);
+  OnlineAnswers online(*store_, level_);
+  const std::string id = std::to_string(ChallengeAnswers::CurrentId(ServiceStore::Now()));
+  const Account ada = store_->CreateAccount("ada", "pw", AccountKind::Named);
+  ChallengeAnswers answers(*store_, level_);
+  ASSERT_EQ(Ask(answers, "POST", "/replays", ada.id,
+                Result(1200, std::stoi(id), level_->build, "log").dump())
+                .status,
+            200);
+  const auto anonymous = [&](const std::string& method, const std::string& path) {
+    ServiceRequest r;
+    r.service = "online";
+    r.method = method;
+    r.path = path;
+    ServiceStore::Transaction t(*store_);
+    ServiceReply reply = online.Answer(r);
+    t.Commit();
+    return reply;
+  };
+  const ServiceReply current = anonymous("GET", "/d");
+  ASSERT_EQ(current.status, 200);
+  EXPECT_EQ(Body(current)["entries"][0]["name"], "ada");
+  struct Case {
+    const char* method;
+    std::string path;
+    int status;
+  };
+  for (const Case& c :
+       {Case{"GET", "/e/0/" + id, 404}, Case{"GET", "/e/" + std::to_string(ada.id) + "/" + id, 404},
+        Case{"GET", "/f/" + id, 401}, Case{"POST", "/replays", 401},
+        Case{"GET", "/stores/" + id + "/page", 401}, Case{"POST", "/d", 401}}) {
+    EXPECT_EQ(anonymous(c.method, c.path).status, c.status) << c.method << " " << c.path;
+  }
 }
 
 TEST_F(ChallengeAnswersTest, WithoutTheGamesDataThereAreNoChallenges) {

@@ -14,14 +14,18 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/phone/codecs.h"
 #include "platform/phone/digests.h"
 #include "services/account_service.h"
 #include "services/folder_lock.h"
 #include "services/password_hash.h"
+#include "simulation/core/gzip.h"
 #include "testing/log_capture/log_capture.h"
 
 namespace services {
@@ -184,8 +188,11 @@ TEST_F(LocalServicesTest, ARegisteredAccountSignsInByPasswordAndThenToTheOnlineS
   EXPECT_EQ(Online("GET", "/session", "", onlineToken + "x")->status, 401);
   EXPECT_EQ(Online("GET", "/profile")->status, 401);
   EXPECT_EQ(Online("POST", "/profile", "profile bytes", onlineToken)->status, 200);
+  // The copy comes back as one gzip member of the uploaded bytes.
+  const std::string_view uploaded = "profile bytes";
   EXPECT_EQ(Json::parse(Online("GET", "/profile", "", onlineToken)->body)["data"],
-            "cHJvZmlsZSBieXRlcw==");
+            platform::phone::Base64Encode(simulation::Gzip::Compress(
+                std::span(reinterpret_cast<const uint8_t*>(uploaded.data()), uploaded.size()))));
   // What the start screen asks before anyone signs in.
   for (const char* path : {"/info/1", "/startup", "/raw"})
     EXPECT_EQ(Online("GET", path)->status, 200);
@@ -272,6 +279,47 @@ TEST_F(LocalServicesTest, AnSmsCodeShownInTheLogSignsAPhoneInOnce) {
             "10010");
   // No password or token reaches the log.
   EXPECT_EQ(log.Text().find(first["data"]["token"].get<std::string>()), std::string::npos);
+}
+
+TEST_F(LocalServicesTest, ANewPasswordNeedsTheCodeSentToTheAccountsOwnPhone) {
+  Start();
+  ::testing_support::LogCapture log("AccountService");
+  const auto code = [&](const std::string& phone, const std::string& kind) {
+    Account("aes/message/send_phone_code", {{"phone", phone}, {"type", kind}});
+    const std::string text = log.Text();
+    return text.substr(text.rfind("your code is ") + 13, 6);
+  };
+  const std::string phone = "13800001111";
+  ASSERT_EQ(
+      Account("sdk/code_login.do", {{"phone", phone}, {"code", code(phone, "LOGIN_MT")}})["status"],
+      "0");
+  const auto login = [&](const std::string& password) {
+    return Account("sdk/login.do",
+                   {{"username", phone}, {"password", cipher_->SealPassword(password)}})["status"];
+  };
+  EXPECT_EQ(login("lamp2spade"), "10001");
+
+  struct Case {
+    const char* what;
+    std::string username, phone, kind, password, status;
+  };
+  const std::vector<Case> cases = {
+      {"no such account", "13899999999", phone, "PWD_BACK", "lamp2spade", "10002"},
+      {"another phone than the account's", phone, "13700003333", "PWD_BACK", "lamp2spade", "10014"},
+      {"a code of another kind", phone, phone, "LOGIN_MT", "lamp2spade", "10010"},
+      {"an empty password", phone, phone, "PWD_BACK", "", "10001"},
+      {"the code of the account's phone", phone, phone, "PWD_BACK", "lamp2spade", "0"},
+  };
+  for (const Case& c : cases) {
+    const Json reply =
+        Account("aes/user/modify_pwd", {{"username", c.username},
+                                        {"phone", c.phone},
+                                        {"code", code(c.phone, c.kind)},
+                                        {"password", cipher_->SealPassword(c.password)}});
+    EXPECT_EQ(reply["status"], c.status) << c.what << ": " << reply;
+  }
+  // Told changed only when it is: the new password signs in.
+  EXPECT_EQ(login("lamp2spade"), "0");
 }
 
 TEST_F(LocalServicesTest, AGuestSignsInAgainAndBecomesAPhoneAccountWithItsCode) {

@@ -3,13 +3,18 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "base/logging.h"
 #include "base/utf16.h"
 #include "frontend/app/online_service_protocol.h"
 #include "platform/phone/codecs.h"
 #include "services/password_hash.h"
+#include "simulation/core/gzip.h"
 
 namespace services {
 namespace {
@@ -38,6 +43,19 @@ std::string Base64Url(std::string_view bytes) {
 }
 
 std::string K(std::string_view key) { return std::string(key); }
+
+// The game uploads its profile bundle uncompressed and reads a downloaded one as one gzip member
+// first (plain bytes only as a fallback it logs as an error), so the copy goes out compressed; a
+// stored copy that already is gzip goes out as it is.
+std::string AsGzip(const std::string& stored) {
+  if (stored.size() >= 2 && static_cast<uint8_t>(stored[0]) == 0x1f &&
+      static_cast<uint8_t>(stored[1]) == 0x8b) {
+    return stored;
+  }
+  const std::vector<uint8_t> packed = simulation::Gzip::Compress(
+      std::span(reinterpret_cast<const uint8_t*>(stored.data()), stored.size()));
+  return std::string(packed.begin(), packed.end());
+}
 
 }  // namespace
 
@@ -82,7 +100,11 @@ ServiceReply OnlineAnswers::Answer(const ServiceRequest& r) {
   if (r.method == "GET" && path == P::kSessionCheckPath) {
     return account ? ServiceReply::Json(200, "true") : Error(401, "error.session_expired");
   }
-  if (!account) return Error(401, "error.unauthorized");
+  if (!account) {
+    // The challenge screen shows the week's challenge to everyone; its Play asks to sign in.
+    if (std::optional<ServiceReply> reply = challenges_.AnswerWithoutSession(r)) return *reply;
+    return Error(401, "error.unauthorized");
+  }
   if (path == P::kProfilePath) {
     if (r.method == "POST") {
       store_.PutProfile(*account, r.body);
@@ -90,7 +112,7 @@ ServiceReply OnlineAnswers::Answer(const ServiceRequest& r) {
     }
     Json reply = Json::object();
     if (const auto stored = store_.Profile(*account); stored && !stored->empty()) {
-      reply[K(PJ::kProfileData)] = platform::phone::Base64Encode(*stored);
+      reply[K(PJ::kProfileData)] = platform::phone::Base64Encode(AsGzip(*stored));
     }
     return ServiceReply::Json(200, reply.dump());
   }

@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/phone/codecs.h"
 #include "services/password_hash.h"
+#include "simulation/core/gzip.h"
 #include "testing/log_capture/log_capture.h"
 
 namespace services {
@@ -125,6 +127,32 @@ TEST_F(OnlineAnswersTest, ALoginTokenPastItsLifetimeNoLongerSignsIn) {
   EXPECT_EQ(Ask("POST", "/login/sdk", body).status, 200);
   AgeLoginToken(ada_, 60);
   EXPECT_EQ(Ask("POST", "/login/sdk", body).status, 401);
+}
+
+// The game uploads its profile bundle as plain bytes and reads the cloud copy as one gzip member
+// first: the copy comes back compressed, holding exactly the uploaded bytes; one stored already
+// compressed comes back as it is, not compressed twice.
+TEST_F(OnlineAnswersTest, TheProfileCopyComesBackAsOneGzipMemberOfTheUploadedBytes) {
+  const std::string token = store_->IssueLoginToken(ada_.sid);
+  const ServiceReply signIn =
+      Ask("POST", "/login/sdk", Json{{"userId", ada_.sid}, {"token", token}}.dump());
+  ASSERT_EQ(signIn.status, 200) << signIn.body;
+  const std::string session = Json::parse(signIn.body)["token"];
+  // A plain bundle that happens to hold the gzip magic inside.
+  static constexpr char kPlain[] = "\x09\x00\x00\x00profile\x00\x1f\x8b bytes";
+  const std::string plain(kPlain, sizeof kPlain - 1);
+  const std::vector<uint8_t> plainBytes(plain.begin(), plain.end());
+  const std::vector<uint8_t> packed = simulation::Gzip::Compress(plainBytes);
+  for (const std::string& uploaded : {plain, std::string(packed.begin(), packed.end())}) {
+    SCOPED_TRACE(uploaded == plain ? "plain" : "already compressed");
+    ASSERT_EQ(Ask("POST", "/profile", uploaded, session).status, 200);
+    const ServiceReply copy = Ask("GET", "/profile", "", session);
+    ASSERT_EQ(copy.status, 200);
+    const auto bytes =
+        platform::phone::Base64DecodeStrict(Json::parse(copy.body)["data"].get<std::string>());
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(simulation::Gzip::Decompress(*bytes, 1024), plainBytes);
+  }
 }
 
 }  // namespace

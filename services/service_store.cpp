@@ -82,6 +82,8 @@ CREATE TABLE IF NOT EXISTS campaign_bids (
   campaign INTEGER NOT NULL, round INTEGER NOT NULL, account INTEGER NOT NULL,
   slot INTEGER NOT NULL, money INTEGER NOT NULL, bids TEXT NOT NULL,
   PRIMARY KEY (campaign, round, account));
+CREATE TABLE IF NOT EXISTS notices (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, account INTEGER NOT NULL, body TEXT NOT NULL);
 )sql";
 
 // Online campaign ids start here: they are also the game's save slot numbers of the campaign,
@@ -807,6 +809,20 @@ std::vector<CampaignBids> ServiceStore::CampaignBidsOf(int64_t campaignId, int32
   return out;
 }
 
+int32_t ServiceStore::AddNotice(int64_t accountId, const std::string& body) {
+  Statement s(db_, "INSERT INTO notices (account, body) VALUES (?, ?)");
+  s.Bind(accountId).Bind(body).Run();
+  return static_cast<int32_t>(sqlite3_last_insert_rowid(db_));
+}
+
+std::vector<ServiceStore::Notice> ServiceStore::NoticesOf(int64_t accountId) {
+  Statement s(db_, "SELECT id, body FROM notices WHERE account = ? ORDER BY id");
+  s.Bind(accountId);
+  std::vector<Notice> out;
+  while (s.Step()) out.push_back({static_cast<int32_t>(s.Int(0)), s.Text(1)});
+  return out;
+}
+
 void ServiceStore::SetCampaignCardGame(int64_t campaignId, int64_t accountId, int64_t money,
                                        const std::string& cardGame) {
   Statement s(db_,
@@ -833,12 +849,15 @@ CampaignResult CampaignResultOfRow(const Row& s) {
 }
 }  // namespace
 
-std::optional<CampaignResult> ServiceStore::CampaignResultAt(int64_t campaignId, int32_t level) {
-  Statement s(db_,
-              (std::string(kCampaignResultColumns) + "WHERE campaign = ? AND level = ?").c_str());
-  s.Bind(campaignId).Bind(static_cast<int64_t>(level));
-  if (!s.Step()) return std::nullopt;
-  return CampaignResultOfRow(s);
+std::vector<CampaignResult> ServiceStore::CampaignResultsOfRound(int64_t campaignId,
+                                                                 int32_t round) {
+  Statement s(
+      db_, (std::string(kCampaignResultColumns) + "WHERE campaign = ? AND round = ? ORDER BY level")
+               .c_str());
+  s.Bind(campaignId).Bind(static_cast<int64_t>(round));
+  std::vector<CampaignResult> out;
+  while (s.Step()) out.push_back(CampaignResultOfRow(s));
+  return out;
 }
 
 std::optional<CampaignResult> ServiceStore::LastCampaignResultOf(int64_t campaignId,

@@ -96,8 +96,9 @@ struct CampaignRecord {
   std::vector<CampaignInvite> invites;
 };
 
-// A member's booked level result: the campaign's level number (1, 2, ... in the order they were
-// booked), the round it was played in, the member's money after it, and the played command log.
+// A member's booked level result: its booking number in the campaign (1, 2, ... in the order
+// they were booked; the level number the game asks for is the round, see CampaignAnswers), the
+// round it was played in, the member's money after it, and the played command log.
 struct CampaignResult {
   int32_t level = 0;
   int64_t accountId = 0;
@@ -241,11 +242,12 @@ class ServiceStore {
   std::optional<CampaignRecord> Campaign(int64_t id);
   // The campaigns the account is a member of, oldest first.
   std::vector<int64_t> CampaignsOf(int64_t accountId);
-  // Books the result (its level number is the next one; `level` is ignored) and moves the member
+  // Books the result (its booking number is the next one; `level` is ignored) and moves the member
   // on to the next round with the result's money, no loan units and the given finishing place;
   // answers the level number.
   int32_t AddCampaignResult(int64_t campaignId, const CampaignResult& result, int32_t finished);
-  std::optional<CampaignResult> CampaignResultAt(int64_t campaignId, int32_t level);
+  // Every member's results of the round, in booking order.
+  std::vector<CampaignResult> CampaignResultsOfRound(int64_t campaignId, int32_t round);
   std::optional<CampaignResult> LastCampaignResultOf(int64_t campaignId, int64_t accountId);
   int32_t CampaignResultCount(int64_t campaignId);
   // The member's money and loan units of the round it plays, after a loan taken or repaid.
@@ -260,6 +262,17 @@ class ServiceStore {
   // A round's stage-auction lists: one a member, kept as sent.
   void AddCampaignBids(int64_t campaignId, int32_t round, const CampaignBids& bids);
   std::vector<CampaignBids> CampaignBidsOf(int64_t campaignId, int32_t round);
+
+  // ---- The account screen's notices ----
+  // A notice for the account: its record as the notice list carries it (its id is the store's);
+  // answers that id.
+  struct Notice {
+    int32_t id = 0;
+    std::string body;  // JSON
+  };
+  int32_t AddNotice(int64_t accountId, const std::string& body);
+  // The account's notices, oldest first.
+  std::vector<Notice> NoticesOf(int64_t accountId);
 
   // Current time in seconds since 1970 (tests move it).
   static int64_t Now();
