@@ -109,6 +109,8 @@ std::string ScreenCommand::ToJson() const {
   Json j = {{"op", ScreenCommandOpName(op)}};
   switch (op) {
     case Op::Record:
+      if (views) j["views"] = true;
+      break;
     case Op::Close:
       break;
     case Op::Move:
@@ -216,6 +218,7 @@ ScreenCommand ScreenCommand::FromJson(std::string_view line) {
   if (c.op == Op::Resize && (c.width < 1 || c.height < 1)) BadCommand("resize: no size");
   r.Number("rate", c.rate, kMaxRate);
   if (!(c.rate >= 1.0f)) BadCommand("rate is out of range");
+  r.Flag("views", c.views);
   return c;
 }
 

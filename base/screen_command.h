@@ -23,7 +23,7 @@ namespace base {
 
 struct ScreenCommand {
   enum class Op {
-    Record,   // the record of the next frame drawn
+    Record,   // the record of the next frame drawn (with its `views` when `views` is set)
     Move,     // the pointer to (x, y)
     Press,    // `button` down where the pointer is
     Release,  // `button` up
@@ -63,7 +63,10 @@ struct ScreenCommand {
   bool reachable = false;
   std::string scene;
   // Wait: with `still` above 0, also until a frame shows the texts, their places and whether a
-  // press reaches them as the frame `still` frames before it did (a panel done opening).
+  // press reaches them as the frame `still` frames before it did (a panel done opening); or, when
+  // frames come slower than ten a second (a loaded machine), until the frames of as long as that
+  // many frames take at ten a second, at least three, have all shown the same. A wait whose time
+  // runs out says what changed.
   int32_t still = 0;
   double seconds = 10.0;
   std::string path;
@@ -71,6 +74,8 @@ struct ScreenCommand {
   int32_t width = 0;
   int32_t height = 0;
   float rate = 1.0f;
+  // Record: the record's views filled too (base/screen_record.h).
+  bool views = false;
 
   static ScreenCommand Click(float x, float y, int32_t button = 0);
 

@@ -43,7 +43,11 @@ TEST(ScreenCommandTest, EachCommandReadsBackAsWritten) {
   ScreenCommand pace;
   pace.op = Op::Pace;
   pace.rate = 4;
-  for (const ScreenCommand& c : {drag, key, wait, shot, text, pace, ScreenCommand::Click(1, 2)}) {
+  ScreenCommand views;
+  views.op = Op::Record;
+  views.views = true;
+  for (const ScreenCommand& c :
+       {drag, key, wait, shot, text, pace, views, ScreenCommand::Click(1, 2)}) {
     SCOPED_TRACE(c.ToJson());
     const ScreenCommand back = ScreenCommand::FromJson(c.ToJson());
     EXPECT_EQ(back.op, c.op);
@@ -55,6 +59,8 @@ TEST(ScreenCommandTest, EachCommandReadsBackAsWritten) {
   EXPECT_EQ(back.still, 10);
   EXPECT_DOUBLE_EQ(back.seconds, 2.5);
   EXPECT_FLOAT_EQ(ScreenCommand::FromJson(pace.ToJson()).rate, 4.0f);
+  EXPECT_TRUE(ScreenCommand::FromJson(views.ToJson()).views);
+  EXPECT_FALSE(ScreenCommand::FromJson(R"({"op":"record"})").views);
 }
 
 TEST(ScreenCommandTest, ALineThatIsNotACommandIsRefusedNamingWhy) {
@@ -81,6 +87,7 @@ TEST(ScreenCommandTest, ALineThatIsNotACommandIsRefusedNamingWhy) {
       {R"({"op":"resize","width":100})", "no size"},
       {R"({"op":"pace","rate":0.5})", "rate is out of range"},
       {R"({"op":"pace","rate":9})", "rate is out of range"},
+      {R"({"op":"record","views":1})", "views is not true or false"},
       {R"({"op":"resize","width":100,"height":99999})", "height is out of range"},
       {"{\"op\":\"text\",\"text\":\"" + std::string(ScreenCommand::kMaxLineBytes, 'a') + "\"}",
        "longer than"},

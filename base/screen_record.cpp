@@ -160,11 +160,13 @@ nlohmann::json ScreenRecordToJson(const ScreenRecord& r) {
     }
     list.push_back(std::move(j));
   }
-  return {{"frame", r.frame},
-          {"width", r.width},
-          {"height", r.height},
-          {"scene", r.scene},
-          {"elements", std::move(list)}};
+  Json j = {{"frame", r.frame},
+            {"width", r.width},
+            {"height", r.height},
+            {"scene", r.scene},
+            {"elements", std::move(list)}};
+  if (!r.views.empty()) j["views"] = r.views;
+  return j;
 }
 
 }  // namespace detail
@@ -229,6 +231,12 @@ ScreenRecord ScreenRecordFromJson(const nlohmann::json& root) {
       e.control = std::move(control);
     }
     record.elements.push_back(std::move(e));
+  }
+  // Written only when asked for: a plain record has none.
+  if (const auto v = root.find("views"); v != root.end()) {
+    if (!v->is_array()) BadRecord("views is not a list");
+    record.views.reserve(v->size());
+    for (const Json& view : *v) record.views.push_back(ReadString(view, "a view"));
   }
   return record;
 }

@@ -109,6 +109,11 @@ struct ScreenRecord {
   int32_t height = 0;
   std::string scene;                    // the active scene's name
   std::vector<ScreenElement> elements;  // in drawing order: later ones are on top
+  // What the screen's objects are, beyond what they draw, when the record was asked for it (a
+  // record command's `views`): the type names of the components of every active object of the
+  // loaded scenes, and the prefab paths of those made from a prefab; sorted, each once. Empty
+  // otherwise: a look at the screen does not pay for the walk.
+  std::vector<std::string> views;
 
   // Each call below looks for elements whose text is exactly `text` (and whose visible part is
   // not empty): the first one, or all of them.

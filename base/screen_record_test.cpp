@@ -63,6 +63,11 @@ TEST(ScreenRecordTest, ItsJsonFormReadsBackTheSame) {
   ScreenRecord page = r;
   page.elements[1].text->scrolls = true;
   EXPECT_TRUE(ScreenRecord::FromJson(page.ToJson()).elements[1].text->scrolls);
+  // The views come back when the record has them, and a record without has none.
+  EXPECT_TRUE(back.views.empty());
+  ScreenRecord withViews = r;
+  withViews.views = {"Button", "UI/Popups/GlobalPopup"};
+  EXPECT_EQ(ScreenRecord::FromJson(withViews.ToJson()).views, withViews.views);
 }
 
 TEST(ScreenRecordTest, TextThatIsNotARecordIsRefused) {
@@ -82,6 +87,8 @@ TEST(ScreenRecordTest, TextThatIsNotARecordIsRefused) {
       replaced("\"width\":1280", "\"width\":1e300"),
       replaced("\"rect\":[10.0,20.0,300.0,200.0]", "\"rect\":[10,20,300]"),
       good.substr(0, good.size() / 2),
+      replaced("\"frame\":42", "\"views\":\"Button\",\"frame\":42"),
+      replaced("\"frame\":42", "\"views\":[7],\"frame\":42"),
   };
   for (const std::string& c : cases) {
     SCOPED_TRACE(c.substr(0, 80));

@@ -1,5 +1,6 @@
 #include "testing/screen_check/screen_rules.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <set>

@@ -31,9 +31,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Op = base::ScreenCommand::Op;
 
-// Beyond a command's own time, what a slow frame (a sanitized build loading a scene) may take.
-constexpr double kSlack = 60.0;
-
 }  // namespace
 
 std::filesystem::path ShotsRoot() {
@@ -99,6 +96,57 @@ int StatusOf(int raw) {
   if (WIFEXITED(raw)) return WEXITSTATUS(raw);
   if (WIFSIGNALED(raw)) return 128 + WTERMSIG(raw);
   return -1;
+}
+
+// What the kernel says of a process's main thread: its state, its processor time and the pages it
+// had to read back from the disk (/proc/<pid>/task/<pid>/stat); `known` is false without one.
+struct ThreadUse {
+  bool known = false;
+  char state = '?';
+  double cpuSeconds = 0.0;
+  int64_t pagesRead = 0;
+};
+
+ThreadUse UseOf(pid_t pid) {
+  ThreadUse use;
+  if (pid <= 0) return use;
+  const std::string id = std::to_string(pid);
+  std::ifstream in("/proc/" + id + "/task/" + id + "/stat");
+  std::string line;
+  if (!std::getline(in, line)) return use;
+  // The name, in parentheses, may hold spaces: the fields count from its end.
+  const std::size_t close = line.rfind(')');
+  if (close == std::string::npos) return use;
+  std::istringstream fields(line.substr(close + 1));
+  std::string field[13];
+  for (std::string& f : field) fields >> f;
+  if (!fields) return use;
+  const double ticks = static_cast<double>(::sysconf(_SC_CLK_TCK));
+  use.known = !field[0].empty() && ticks > 0;
+  use.state = use.known ? field[0][0] : '?';
+  use.pagesRead = std::atoll(field[9].c_str());
+  use.cpuSeconds =
+      use.known
+          ? static_cast<double>(std::atoll(field[11].c_str()) + std::atoll(field[12].c_str())) /
+                ticks
+          : 0.0;
+  return use;
+}
+
+// For a command that found no answer: what the game's main thread did meanwhile, so that a game
+// busy with a long frame, one asleep and one waiting on the disk (a machine short of memory reads
+// its code back page by page) tell apart.
+std::string WhileWaiting(const ThreadUse& before, const ThreadUse& now) {
+  if (!before.known || !now.known) return {};
+  std::string state = std::string("in state ") + now.state;
+  if (now.state == 'R') state = "running";
+  if (now.state == 'S') state = "asleep";
+  if (now.state == 'D') state = "waiting on the disk";
+  std::ostringstream out;
+  out << " (meanwhile the game's main thread ran " << (now.cpuSeconds - before.cpuSeconds)
+      << " s on a processor and read " << (now.pagesRead - before.pagesRead)
+      << " pages back from the disk; it is " << state << ")";
+  return out.str();
 }
 
 }  // namespace
@@ -332,17 +380,21 @@ std::string ScreenDriver::Step(std::string_view what) {
 void ScreenDriver::Fail(const std::string& step, const std::string& expected) {
   std::string message = start_.name + ", step " + step + ": expected " + expected +
                         "\n  on screen: " + DescribeScreen(last_);
+  // The shot's own failure is not shot again: a game that does not answer gets one try.
+  if (failing_) throw ScreenDriverError(message);
   if (pid_ > 0 && fd_ >= 0) {
+    failing_ = true;
     base::ScreenCommand shot;
     shot.op = Op::Shot;
     const std::filesystem::path file = folder_ / (FileName(step) + "-failed.png");
     shot.path = file.string();
     try {
-      Send(shot, step + " (its screenshot)", 10);
-      message += "\n  screenshot: " + file.string() +
-                 "\n  the game's output: " + (folder_ / "game.log").string();
+      if (Send(shot, step + " (its screenshot)", 10).ok)
+        message += "\n  screenshot: " + file.string();
     } catch (const ScreenDriverError&) {
     }
+    failing_ = false;
+    message += "\n  the game's output: " + (folder_ / "game.log").string();
   } else {
     message += "\n  the game ended with status " + std::to_string(exitStatus_) + "; its output:\n" +
                Output();
@@ -366,11 +418,18 @@ base::ScreenReply ScreenDriver::Send(const base::ScreenCommand& command, const s
     }
     sent += static_cast<std::size_t>(n);
   }
-  const auto until = Clock::now() + std::chrono::duration<double>(seconds + kSlack);
+  const double limit = seconds + start_.answerSlack;
+  const ThreadUse before = UseOf(pid_);
+  const auto until = Clock::now() + std::chrono::duration<double>(limit);
   while (true) {
     if (const auto end = pending_.find('\n'); end != std::string::npos) {
       const std::string reply = pending_.substr(0, end);
       pending_.erase(0, end + 1);
+      // The late answer of a command given up on: the game answers in order, so this is not ours.
+      if (unanswered_ > 0) {
+        --unanswered_;
+        continue;
+      }
       base::ScreenReply parsed;
       try {
         parsed = base::ScreenReply::FromJson(reply);
@@ -381,7 +440,10 @@ base::ScreenReply ScreenDriver::Send(const base::ScreenCommand& command, const s
       return parsed;
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-    if (left.count() <= 0) Fail(step, "an answer within " + Seconds(seconds + kSlack));
+    if (left.count() <= 0) {
+      ++unanswered_;
+      Fail(step, "an answer within " + Seconds(limit) + WhileWaiting(before, UseOf(pid_)));
+    }
     pollfd p{fd_, POLLIN, 0};
     const int ready = ::poll(&p, 1, static_cast<int>(std::min<int64_t>(left.count(), 1000)));
     if (ready < 0 && errno != EINTR) Fail(step, std::string("an answer: ") + std::strerror(errno));
@@ -402,9 +464,10 @@ base::ScreenReply ScreenDriver::Send(const base::ScreenCommand& command, const s
   }
 }
 
-base::ScreenRecord ScreenDriver::Record() {
+base::ScreenRecord ScreenDriver::Record(bool views) {
   base::ScreenCommand c;
   c.op = Op::Record;
+  c.views = views;
   Send(c, "look at the screen", 10);
   return last_;
 }

@@ -59,6 +59,9 @@ struct GameStart {
   std::filesystem::path workingFolder;
   // How long the game may take to open its window.
   double startSeconds = 120.0;
+  // Beyond a command's own time, how long the game may take to answer it (a slow frame of a
+  // sanitized build loading a scene).
+  double answerSlack = 60.0;
   // A virtual display of its own (Xvfb, 1280 x 1024), so that play-throughs run side by side
   // without one window taking another's focus; without Xvfb installed, the test's display.
   bool ownDisplay = true;
@@ -76,8 +79,8 @@ class ScreenDriver {
   ScreenDriver(const ScreenDriver&) = delete;
   ScreenDriver& operator=(const ScreenDriver&) = delete;
 
-  // The record of the next frame drawn.
-  base::ScreenRecord Record();
+  // The record of the next frame drawn; with `views`, its views too (base/screen_record.h).
+  base::ScreenRecord Record(bool views = false);
   // The last record a step saw.
   const base::ScreenRecord& last() const { return last_; }
 
@@ -92,7 +95,8 @@ class ScreenDriver {
   void WaitForScene(std::string_view scene, double seconds = kWait);
   // The record once the screen holds still: a frame shows the same texts in the same places, each
   // as reachable, as the frame `frames` frames before it (a panel done opening, a request
-  // answered); after `seconds` of real time the last frame's, without failing.
+  // answered), or on frames slower than ten a second, the same for as long as those frames take
+  // at ten a second; after `seconds` of real time the last frame's, without failing.
   base::ScreenRecord WaitUntilStill(int32_t frames, double seconds);
 
   // The left button at the middle of what shows of the element; fails, naming what covers it
@@ -158,6 +162,9 @@ class ScreenDriver {
   int exitStatus_ = -1;
   int fd_ = -1;
   std::string pending_;
+  // Commands given up on whose answers are still to come (and to be skipped when they do).
+  int32_t unanswered_ = 0;
+  bool failing_ = false;  // taking a failed step's shot
   int32_t steps_ = 0;
   base::ScreenRecord last_;
 };

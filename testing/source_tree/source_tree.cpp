@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 
 namespace testing_support {
 
@@ -17,6 +18,11 @@ std::filesystem::path SourcePath(const std::filesystem::path& path) {
 std::string ReadWholeFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> WindowFontFiles() {
+  std::ifstream in(SourcePath("data/engine/sdl.json"));
+  return nlohmann::json::parse(in).at("fonts").get<std::vector<std::string>>();
 }
 
 }  // namespace testing_support

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -19,5 +20,8 @@ std::filesystem::path SourcePath(const std::filesystem::path& path);
 // A file's whole content, the path as given (a build output, a temporary file, or a
 // SourcePath); empty when it cannot be read (not written yet).
 std::string ReadWholeFile(const std::filesystem::path& path);
+
+// The font files the game's window draws with, in their order (data/engine/sdl.json's "fonts").
+std::vector<std::string> WindowFontFiles();
 
 }  // namespace testing_support

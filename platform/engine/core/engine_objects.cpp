@@ -1,9 +1,12 @@
 // The engine's object table: creation, activation, the lifecycle callbacks, destruction and
 // the sweeps, and searches.
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <typeinfo>
 
+#include "platform/engine/core/destroyed_objects.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/mono_behaviour.h"
@@ -14,6 +17,9 @@
 namespace platform::engine {
 namespace {
 
+// DestroyedObjectCount; atomic, as engines of tests may run on threads of their own.
+std::atomic<uint64_t> destroyedObjects{0};
+
 // The object as a game object, or nullptr: GameObject is final, so one type comparison answers
 // what a dynamic_cast would find by walking the hierarchy.
 GameObject* AsGameObject(Object* object) {
@@ -21,6 +27,8 @@ GameObject* AsGameObject(Object* object) {
 }
 
 }  // namespace
+
+uint64_t DestroyedObjectCount() { return destroyedObjects.load(std::memory_order_relaxed); }
 
 MonoBehaviour* Engine::BehaviourOf(Component* component) {
   return component->behaviour_ ? static_cast<MonoBehaviour*>(component) : nullptr;
@@ -389,6 +397,7 @@ void Engine::KillObject(GameObject& go) {
   }
   for (auto& c : go.components_) c->life_->alive = false;
   go.life_->alive = false;
+  destroyedObjects.fetch_add(1, std::memory_order_relaxed);
 }
 
 void Engine::Bury(GameObject& go) {

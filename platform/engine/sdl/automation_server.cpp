@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -62,16 +63,66 @@ bool Satisfied(const base::ScreenCommand& c, const base::ScreenRecord& record) {
   return shown != c.gone;
 }
 
-// The texts a frame shows, where (to the pixel), and whether a press reaches them: what a wait
-// for stillness compares between frames.
-std::string ShownTexts(const base::ScreenRecord& record) {
-  std::string texts;
+// The texts a frame shows, where (to the pixel), and whether a press reaches them, in the order
+// drawn: what a wait for stillness compares between frames.
+std::vector<std::string> ShownTexts(const base::ScreenRecord& record) {
+  std::vector<std::string> texts;
   for (const base::ScreenElement& e : record.elements) {
     if (!e.text || e.visible.Empty()) continue;
-    texts += e.text->value + "@" + std::to_string(static_cast<int>(e.visible.x)) + "," +
-             std::to_string(static_cast<int>(e.visible.y)) + (e.reachable ? "r" : "") + ";";
+    texts.push_back(
+        "\"" + e.text->value + "\" at " + std::to_string(static_cast<int>(e.visible.x)) + "," +
+        std::to_string(static_cast<int>(e.visible.y)) + (e.reachable ? " (pressable)" : ""));
   }
   return texts;
+}
+
+// Whether the frames kept show a still screen: the last shows what the frame `still` frames
+// before it did; or, when frames come too slowly for that many in the wait's time (a loaded
+// machine), the last frames have all shown the same for as long as `still` frames take at
+// kSlowFrameRate a second, over at least two frames.
+bool Still(const std::deque<AutomationServer::Shown>& shown, int32_t still) {
+  constexpr double kSlowFrameRate = 10.0;
+  if (shown.empty()) return false;
+  if (shown.size() == static_cast<std::size_t>(still) + 1 &&
+      shown.front().texts == shown.back().texts) {
+    return true;
+  }
+  const std::chrono::duration<double> span(static_cast<double>(still) / kSlowFrameRate);
+  for (std::size_t back = 1; back < shown.size(); ++back) {
+    const AutomationServer::Shown& earlier = shown[shown.size() - 1 - back];
+    if (earlier.texts != shown.back().texts) return false;
+    if (back >= 2 && shown.back().at - earlier.at >= span) return true;
+  }
+  return false;
+}
+
+// What one frame's texts hold and the other's do not, a few of them.
+std::string OnlyIn(std::vector<std::string> these, std::vector<std::string> others) {
+  std::sort(these.begin(), these.end());
+  std::sort(others.begin(), others.end());
+  std::vector<std::string> only;
+  std::set_difference(these.begin(), these.end(), others.begin(), others.end(),
+                      std::back_inserter(only));
+  constexpr std::size_t kNamed = 4;
+  std::string out;
+  for (std::size_t i = 0; i < only.size() && i < kNamed; ++i) out += (i > 0 ? ", " : "") + only[i];
+  if (only.size() > kNamed) out += " and " + std::to_string(only.size() - kNamed) + " more";
+  return out.empty() ? "nothing" : out;
+}
+
+// Why a wait for stillness found none: what changed between the last frame and the one it was
+// compared with, or how few frames were drawn in its time.
+std::string WhatMoved(const std::deque<AutomationServer::Shown>& shown, int32_t still) {
+  if (shown.empty()) return "no frame was drawn";
+  const std::vector<std::string>& first = shown.front().texts;
+  const std::vector<std::string>& last = shown.back().texts;
+  const std::string changed =
+      "it came to show " + OnlyIn(last, first) + " in place of " + OnlyIn(first, last);
+  if (shown.size() < static_cast<std::size_t>(still) + 1) {
+    return "only " + std::to_string(shown.size()) + " frames were drawn" +
+           (first == last ? std::string() : ", and " + changed);
+  }
+  return "over the last " + std::to_string(still) + " frames " + changed;
 }
 
 std::string Describe(const base::ScreenCommand& c) {
@@ -237,7 +288,10 @@ void AutomationServer::Finish(bool ok, std::string error, bool withRecord) {
   reply.ok = ok;
   reply.error = std::move(error);
   reply.frame = Engine::HasCurrent() ? Engine::current().timeState().frameCount : 0;
-  if (withRecord) reply.record = ScreenProbe::Get().last();
+  if (withRecord) {
+    reply.record = ScreenProbe::Get().last();
+    if (running_ && running_->command.views) reply.record->views = ScreenProbe::Views();
+  }
   running_.reset();
   if (Engine::HasCurrent()) ScreenProbe::Get().StopRecording();
   Send(reply);
@@ -420,15 +474,18 @@ void AutomationServer::FrameDrawn() {
       return;
     case Op::Wait:
       if (c.still > 0) {
-        r.shown.push_back(ShownTexts(ScreenProbe::Get().last()));
+        r.shown.push_back(
+            {std::chrono::steady_clock::now(), ShownTexts(ScreenProbe::Get().last())});
         if (r.shown.size() > static_cast<std::size_t>(c.still) + 1) r.shown.pop_front();
       }
-      if (Satisfied(c, ScreenProbe::Get().last()) &&
-          (c.still == 0 || (r.shown.size() == static_cast<std::size_t>(c.still) + 1 &&
-                            r.shown.front() == r.shown.back()))) {
+      if (Satisfied(c, ScreenProbe::Get().last()) && (c.still == 0 || Still(r.shown, c.still))) {
         Finish(true, {}, true);
       } else if (elapsed >= c.seconds) {
-        Finish(false, "not shown within " + std::to_string(c.seconds) + " s: " + Describe(c), true);
+        std::string why = "not shown within " + std::to_string(c.seconds) + " s: " + Describe(c);
+        if (c.still > 0 && Satisfied(c, ScreenProbe::Get().last())) {
+          why += "; " + WhatMoved(r.shown, c.still);
+        }
+        Finish(false, std::move(why), true);
       }
       return;
     case Op::Frames:

@@ -46,6 +46,12 @@ class AutomationServer final : public FrameHook {
 
   const std::filesystem::path& socketPath() const { return path_; }
 
+  // What a frame showed, for a wait for stillness: when it was drawn and its texts.
+  struct Shown {
+    std::chrono::steady_clock::time_point at;
+    std::vector<std::string> texts;
+  };
+
  private:
   struct Running {
     base::ScreenCommand command;
@@ -53,7 +59,7 @@ class AutomationServer final : public FrameHook {
     std::chrono::steady_clock::time_point began;
     bool done = false;
     // A wait for stillness: what the last frames showed, the oldest first.
-    std::deque<std::string> shown;
+    std::deque<Shown> shown;
   };
 
   void Accept();

@@ -12,12 +12,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/engine/core/input.h"
 #include "platform/engine/core/time.h"
@@ -57,6 +59,16 @@ class Slider : public MonoBehaviour {
     rect->SetAnchoredPosition(rect->anchoredPosition() + Vector2{step, 0});
     --framesLeft;
   }
+};
+
+// Makes each frame last at least `seconds` of real time, as a loaded machine does.
+class SlowFrames : public MonoBehaviour {
+ public:
+  ENGINE_COMPONENT(SlowFrames);
+  double seconds = 0.0;
+
+ protected:
+  void Update() override { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 };
 
 class AutomationServerTest : public EngineFixture {
@@ -227,18 +239,52 @@ TEST_F(AutomationServerTest, AWaitForStillnessAnswersOnceTheTextsHaveKeptTheirPl
   ASSERT_NE(play, nullptr);
   EXPECT_NEAR(play->rect.x, 100.0f + 20 * 5, 0.5f);
 
-  // A screen that never holds still answers when its time is up, saying what it waited for.
+  // A screen that never holds still answers when its time is up, saying what it waited for and
+  // what kept changing: the label, in one place and then in another.
   slider->jiggle = true;
   slider->framesLeft = 1000000;
   still.seconds = 0.3;
   const base::ScreenReply moving = Ask(still);
   EXPECT_FALSE(moving.ok);
   EXPECT_NE(moving.error.find("still for 5 frames"), std::string::npos) << moving.error;
+  EXPECT_NE(moving.error.find("came to show \"Play\" at "), std::string::npos) << moving.error;
+  EXPECT_NE(moving.error.find("in place of \"Play\" at "), std::string::npos) << moving.error;
   EXPECT_TRUE(moving.record);
+  // A stillness longer than the frames its time draws says so.
+  base::ScreenCommand longer = still;
+  longer.still = 1000;
+  longer.seconds = 0.05;
+  const base::ScreenReply slow = Ask(longer);
+  EXPECT_FALSE(slow.ok);
+  EXPECT_NE(slow.error.find("frames were drawn"), std::string::npos) << slow.error;
   // It compares a frame with the one its frames before, not each frame between: a label back in
   // its place every other frame holds still for an even number of frames.
   still.still = 4;
   EXPECT_TRUE(Ask(still).ok);
+}
+
+// Frames too slow for the stillness's count in the wait's time: a screen that shows the same over
+// as long as those frames would take at ten a second holds still; one that moves does not.
+TEST_F(AutomationServerTest, OnSlowFramesAStillScreenHoldsStillForTheTimeOfItsFrames) {
+  const Ref<SlowFrames> slow = button_->gameObject()->AddComponent<SlowFrames>();
+  slow->seconds = 0.25;
+  base::ScreenCommand still;
+  still.op = base::ScreenCommand::Op::Wait;
+  still.still = 10;  // eleven frames take 2.75 s at least
+  still.seconds = 2.5;
+  const base::ScreenReply first = Ask(still);
+  ASSERT_TRUE(first.ok) << first.error;
+  const base::ScreenReply again = Ask(still);
+  ASSERT_TRUE(again.ok) << again.error;
+  EXPECT_GE(again.frame - first.frame, 2);
+
+  const Ref<Slider> slider = button_->gameObject()->AddComponent<Slider>();
+  slider->framesLeft = 1000000;
+  const base::ScreenReply moving = Ask(still);
+  EXPECT_FALSE(moving.ok);
+  EXPECT_NE(moving.error.find("frames were drawn, and it came to show \"Play\" at "),
+            std::string::npos)
+      << moving.error;
 }
 
 // A pace makes each frame's step of game time that many real frames' worth, until a pace of 1.
@@ -256,6 +302,21 @@ TEST_F(AutomationServerTest, APaceRunsTheGamesTimeFasterUntilThePaceOfOne) {
   ASSERT_TRUE(Ask(pace).ok);
   ASSERT_TRUE(Ask(frames).ok);
   EXPECT_NEAR(Time::unscaledDeltaTime(), kFrame, 1e-6);
+}
+
+// A record asked with its views names what the scene holds; a plain look does not walk it.
+TEST_F(AutomationServerTest, ARecordAskedWithItsViewsNamesTheScenesComponents) {
+  base::ScreenCommand look;
+  look.op = base::ScreenCommand::Op::Record;
+  const base::ScreenReply plain = Ask(look);
+  ASSERT_TRUE(plain.ok && plain.record) << plain.error;
+  EXPECT_TRUE(plain.record->views.empty());
+  look.views = true;
+  const base::ScreenReply full = Ask(look);
+  ASSERT_TRUE(full.ok && full.record) << full.error;
+  EXPECT_NE(full.record->FindText("Play"), nullptr);
+  EXPECT_EQ(std::ranges::count(full.record->views, "Button"), 1);
+  EXPECT_EQ(std::ranges::count(full.record->views, "Text"), 1);
 }
 
 TEST_F(AutomationServerTest, ABadLineIsAnsweredAndTheNextOneRuns) {

@@ -1,5 +1,8 @@
 #include "platform/engine/sdl/sdl_player.h"
 
+#include <SDL.h>
+
+#include <string>
 #include <string_view>
 
 #include "platform/engine/audio/audio_backend.h"
@@ -32,6 +35,10 @@ PlayMode ChoosePlayMode(int argc, const char* const argv[]) {
 
 Player::Player(Engine& engine, const SdlSettings& settings, const WindowOptions& window)
     : engine_(engine), window_(std::make_unique<Window>(window)) {
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      driver != nullptr && !window_->offscreen()) {
+    Debug::Log(std::string("Player: the window shows through SDL's ") + driver + " video");
+  }
   std::shared_ptr<FontSet> fonts = FontSet::Open(settings.fonts);
   if (fonts) FontMetrics::Set(std::make_shared<TtfFontMetrics>(fonts));
   renderer_ = std::make_shared<SdlRenderer>(window_->renderer(), fonts);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -464,6 +465,30 @@ TEST_F(WindowTest, TheScreenFollowsTheWindowAndTheWindowFollowsAResolutionReques
   EXPECT_TRUE(FramesUntil([&] { return player().window().pixelWidth() == 700; }));
   EXPECT_EQ(player().window().pixelHeight(), 500);
   EXPECT_EQ(Screen::width(), 700);
+}
+
+// A size of the display's own list, taken by a window placed for a smaller one, stays on the
+// display: the window grown in place ran past its right and bottom edges.
+TEST_F(WindowTest, AWindowGrownToTheDisplaysWidthStaysOnTheDisplay) {
+  SDL_Window* window = player().window().window();
+  SDL_Rect usable;
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &usable), 0);
+  ASSERT_GT(usable.w, kWidth);
+  const Vector2 density = player().window().density();
+  const int32_t width = static_cast<int32_t>(std::lround(usable.w * density.x));
+  const int32_t height = static_cast<int32_t>(std::lround(usable.h * 0.8 * density.y));
+  Screen::SetResolution(width, height, FullScreenMode::Windowed);
+  ASSERT_TRUE(FramesUntil([&] { return player().window().pixelWidth() == width; }));
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_GE(x, usable.x);
+  EXPECT_GE(y, usable.y);
+  EXPECT_LE(x + w, usable.x + usable.w) << "the window runs past the display's right edge";
+  EXPECT_LE(y + h, usable.y + usable.h) << "the window runs past the display's bottom edge";
 }
 
 TEST_F(WindowTest, ClosingTheWindowQuitsTheGame) {

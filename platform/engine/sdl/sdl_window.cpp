@@ -17,6 +17,72 @@ std::runtime_error SdlError(const std::string& what) {
   return std::runtime_error(what + ": " + SDL_GetError());
 }
 
+// SDL, given no driver, tries its video drivers in turn and ends with those that show nothing
+// (offscreen, dummy): a display that does not answer would leave the game drawing into no
+// window, with no word of it. Unless the player names a driver, only those that show a window
+// are tried, and failing all of them is no display.
+void TryOnlyDriversThatShowAWindow() {
+  if (const char* named = std::getenv("SDL_VIDEODRIVER"); named != nullptr && *named != '\0') {
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    return;
+  }
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    drivers += (drivers.empty() ? "" : ",") + name;
+  }
+  if (drivers.empty()) drivers = "x11";  // an SDL without any: it then says x11 is missing
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+}
+
+// SDL unloads the X11 libraries when its video stops, and they keep a little memory of each
+// display connection (their own leak) that LeakSanitizer can then no longer name, let alone
+// tell from ours. The video first started holds on for the rest of the process; windows still
+// open and close with their sessions.
+void HoldVideoForTheProcess() {
+  static const bool held = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  (void)held;
+}
+
+// A window grown in place keeps its corner and may run past the display (a size from the
+// display's own list, asked for from a window placed for a smaller one): it moves back in, its
+// borders too, as far as it fits.
+void KeepOnDisplay(SDL_Window* window) {
+  const int display = SDL_GetWindowDisplayIndex(window);
+  SDL_Rect usable;
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
+    top = left = bottom = right = 0;
+  }
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_GetWindowSize(window, &w, &h);
+  const int minX = usable.x + left;
+  const int minY = usable.y + top;
+  const int toX = std::max(minX, std::min(x, usable.x + usable.w - right - w));
+  const int toY = std::max(minY, std::min(y, usable.y + usable.h - bottom - h));
+  if (toX != x || toY != y) SDL_SetWindowPosition(window, toX, toY);
+}
+
+// Where the display was looked for, for a message.
+std::string DisplayNames() {
+  std::string names;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value == '\0') continue;
+    names += (names.empty() ? "" : ", ") + std::string(variable) + "=" + value;
+  }
+  return names;
+}
+
 }  // namespace
 
 bool DisplayAvailable(std::string* why) {
@@ -28,24 +94,28 @@ bool DisplayAvailable(std::string* why) {
     if (why != nullptr) *why = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
     return false;
   }
+  TryOnlyDriversThatShowAWindow();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (why != nullptr) *why = std::string("no display: ") + SDL_GetError();
+    if (why != nullptr) {
+      const std::string names = DisplayNames();
+      *why = std::string("no display: ") + SDL_GetError() + (names.empty() ? "" : " at " + names);
+    }
     return false;
   }
   const bool any = SDL_GetNumVideoDisplays() > 0;
   if (!any && why != nullptr) *why = "no display: SDL finds none";
+  // The display found stays connected for the window: an X server that no other program uses
+  // (a bare Xvfb) resets when its last client leaves, and may turn away the window's connection
+  // made a moment later.
+  if (any) HoldVideoForTheProcess();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return any;
 }
 
 VideoSession::VideoSession() {
   detail::KeepSanitizerSuppressions();
-  // SDL unloads the X11 libraries when its video stops, and they keep a little memory of each
-  // display connection (their own leak) that LeakSanitizer can then no longer name, let alone
-  // tell from ours. The first session holds SDL's video for the rest of the process; windows
-  // still open and close with their sessions.
-  static const bool held = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-  (void)held;
+  TryOnlyDriversThatShowAWindow();
+  HoldVideoForTheProcess();
   // The engine plays the mouse with the oldest touch itself: SDL's mouse events made from
   // touches would press twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -201,7 +271,11 @@ void Window::Apply(int32_t width, int32_t height, FullScreenMode mode) {
     const Vector2 d = density();
     SDL_SetWindowSize(window_, static_cast<int>(std::lround(width / d.x)),
                       static_cast<int>(std::lround(height / d.y)));
-    if (mode == FullScreenMode::MaximizedWindow) SDL_MaximizeWindow(window_);
+    if (mode == FullScreenMode::MaximizedWindow) {
+      SDL_MaximizeWindow(window_);
+    } else {
+      KeepOnDisplay(window_);
+    }
   } else if (mode == FullScreenMode::ExclusiveFullScreen) {
     SDL_DisplayMode want{};
     want.w = width;

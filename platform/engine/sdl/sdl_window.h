@@ -28,7 +28,9 @@ struct SDL_Surface;
 namespace platform::engine::sdl {
 
 // Whether a window can open here: SDL's video starts and finds a display (under X11 or Wayland
-// this needs DISPLAY or WAYLAND_DISPLAY). When not, `why` says what is missing.
+// this needs DISPLAY or WAYLAND_DISPLAY) through a driver that shows a window, or through the
+// one SDL_VIDEODRIVER names. When not, `why` says what is missing. A display found stays
+// connected for the windows to come.
 bool DisplayAvailable(std::string* why);
 
 // SDL's video and events, started on construction and stopped with the last holder (SDL counts

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "base/utf16.h"
 #include "platform/engine/core/engine_local.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/core/prefab.h"
 #include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/scene.h"
 #include "platform/engine/core/scene_manager.h"
@@ -271,6 +274,24 @@ void ScreenProbe::StartRecording() {
 }
 
 void ScreenProbe::StopRecording() { frameBuilt_.Reset(); }
+
+std::vector<std::string> ScreenProbe::Views() {
+  std::set<std::string, std::less<>> views;
+  Engine::current().VisitObjects(false, [&views](GameObject& go) {
+    for (const auto& component : go.components()) {
+      const std::string_view name = component->GetTypeName();
+      if (!views.contains(name)) views.emplace(name);
+    }
+    // A clone's root is named after its prefab's root, "(Clone)" added.
+    if (go.name().ends_with("(Clone)")) {
+      if (const Ref<Prefab> prefab = Engine::current().PrefabOf(Ref<Object>(&go))) {
+        views.insert(prefab->path());
+      }
+    }
+    return false;
+  });
+  return {views.begin(), views.end()};
+}
 
 void ScreenProbe::AddLayer(std::string_view layer, std::vector<base::ScreenElement> elements,
                            const std::function<bool(float x, float y)>& takes) {

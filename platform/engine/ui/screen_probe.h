@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +55,10 @@ class ScreenProbe {
                 const std::function<bool(float x, float y)>& takes = {});
   // The drawable's size in pixels; 0 x 0 means the engine's screen's.
   void SetTargetSize(int32_t width, int32_t height);
+
+  // What the loaded scenes hold now, for a record's `views`: the type names of the components of
+  // every active object and the prefab paths of the active clones, sorted, each once.
+  static std::vector<std::string> Views();
 
   // The record of a frame's draw lists on a target of the given size, now (the objects that drew
   // them must still be alive: the render step is the place).

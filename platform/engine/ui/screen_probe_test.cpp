@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/core/prefab.h"
+#include "platform/engine/core/resources.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/sprite.h"
@@ -259,6 +263,34 @@ TEST_F(ScreenProbeTest, NothingIsRecordedOnceStoppedAndTheRecordsEventSeesEachFr
   EXPECT_FALSE(ScreenProbe::Get().recording());
   StepFrames(2);
   EXPECT_EQ(ScreenProbe::Get().last().frame, frame);
+}
+
+// The views of the loaded scenes: each component type of an active object once, with the prefab
+// a clone was made from; an inactive object's are not on the screen.
+TEST_F(ScreenProbeTest, TheViewsAreTheActiveObjectsComponentsAndTheirPrefabs) {
+  AddButton("Play", "Play", {100, 100, 200, 60});
+  AddButton("Quit", "Quit", {100, 200, 200, 60});
+  const Ref<Mask> hidden = AddGraphic<Mask>(canvas_, "Hidden", {0, 0, 10, 10});
+  hidden->gameObject()->SetActive(false);
+  PrefabRegistry::Register("UI/Toast", [] {
+    const Ref<GameObject> go = GameObject::Create("Toast");
+    go->AddComponent<CanvasGroup>();
+    return go;
+  });
+  const Ref<GameObject> toast =
+      Object::Instantiate(Resources::Load<Prefab>("UI/Toast")->As<CanvasGroup>())->gameObject();
+
+  std::vector<std::string> views = ScreenProbe::Views();
+  EXPECT_TRUE(std::ranges::is_sorted(views));
+  EXPECT_EQ(std::ranges::count(views, "Button"), 1);
+  EXPECT_EQ(std::ranges::count(views, "CanvasGroup"), 1);
+  EXPECT_EQ(std::ranges::count(views, "UI/Toast"), 1);
+  EXPECT_EQ(std::ranges::count(views, "Mask"), 0);
+
+  toast->SetActive(false);
+  views = ScreenProbe::Views();
+  EXPECT_EQ(std::ranges::count(views, "UI/Toast"), 0);
+  EXPECT_EQ(std::ranges::count(views, "CanvasGroup"), 0);
 }
 
 }  // namespace
