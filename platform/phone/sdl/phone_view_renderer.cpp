@@ -349,6 +349,10 @@ View* PhoneViewRenderer::TapTarget(View* hit) {
 
 View* PhoneViewRenderer::HitAt(const std::vector<Root>& roots, const PointMapping& map, double px,
                                double py) {
+  // The bands around the phone's screen show the game, and nothing drawn there: a press there
+  // touches no phone view, as none could on a phone, whatever a view's frame reaches.
+  const Rect screen = map.ScreenPixels();
+  if (!screen.IsEmpty() && !screen.Contains({px, py})) return nullptr;
   const Point p = map.ToPoints(px, py);
   for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
     View* root = it->view;

@@ -84,7 +84,8 @@ class PhoneViewRenderer {
   void SetSurface(SDL_Surface* surface) { surface_ = surface; }
 
   // The view a tap at a window pixel goes to among the roots (top-most first), or null when the
-  // point is over none of them but their roots themselves (see TakesTaps).
+  // point is over none of them but their roots themselves (see TakesTaps), or lies past the
+  // phone's screen.
   static View* HitAt(const std::vector<Root>& roots, const PointMapping& map, double px, double py);
   // The view a tap on `hit` goes to: itself or the first above it that takes taps (a control, a
   // table's cell, a view with a tap recognizer); null when none does.

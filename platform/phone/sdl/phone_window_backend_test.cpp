@@ -5,10 +5,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/phone/alert_controller.h"
@@ -37,12 +35,6 @@ using testing_support::PhoneTestEnvironment;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-// The fonts the game's window uses.
-std::vector<std::string> GameFonts() {
-  std::ifstream in(::testing_support::SourcePath("data/engine/sdl.json"));
-  return nlohmann::json::parse(in).at("fonts").get<std::vector<std::string>>();
-}
-
 // A 1280 x 720 target in memory with a dark grey "game frame", and the backend over it; the
 // phone's screen (896 x 414 points) fits it at 1280 / 896 pixels a point, 64 pixels down.
 class Stage {
@@ -51,7 +43,8 @@ class Stage {
       : surface_(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888)),
         renderer_(SDL_CreateSoftwareRenderer(surface_)) {
     Window::ResetForTesting();
-    backend_ = std::make_unique<PhoneWindowBackend>(nullptr, renderer_, GameFonts());
+    backend_ = std::make_unique<PhoneWindowBackend>(nullptr, renderer_,
+                                                    ::testing_support::WindowFontFiles());
     // As in a window: a still panel draws from kept pixels.
     backend_->renderer().SetSurface(surface_);
   }
@@ -400,7 +393,7 @@ TEST(PhoneWindowBackendTest, AStyledLabelRecordsTheColourItsTextIsDrawnIn) {
 TEST(PhoneWindowBackendTest, ALabelSizedToItsTextAtAnotherScaleShowsItWhole) {
   PhoneTestEnvironment env;
   Stage stage;
-  const std::shared_ptr<PhoneFonts> fonts = PhoneFonts::Open(GameFonts());
+  const std::shared_ptr<PhoneFonts> fonts = PhoneFonts::Open(::testing_support::WindowFontFiles());
   ASSERT_TRUE(fonts);
   const TextMeasurer* drawn = &CurrentTextMeasurer();
   for (const double scale : {960.0 / 896, 1160.0 / 896, 1280.0 / 896}) {
@@ -682,6 +675,60 @@ class Picks : public TableViewDelegate {
   void DidSelectRow(TableView&, IndexPath path) override { picked.push_back(path.row); }
   std::vector<int32_t> picked;
 };
+
+// The bands around the phone's screen show the game: a press, hover or wheel there reaches no
+// phone view, even one in a window whose frame reaches into the band (the game gets it, or
+// nothing does while a modal panel is up); on the view's part on the screen it is the view's.
+TEST(PhoneWindowBackendTest, APressInTheBandReachesNoPhoneViewReachingIntoIt) {
+  struct Probe {
+    const char* where;
+    double x, y;  // phone points
+    bool onScreen;
+  };
+  const Probe probes[] = {
+      {"on the button, in the band above", 200, -20, false},
+      {"on the table, in the band below", 650, 434, false},
+      {"on the button, on the screen", 200, 20, true},
+      {"on the table, on the screen", 650, 394, true},
+  };
+  for (const bool modal : {false, true}) {
+    for (const Probe& p : probes) {
+      SCOPED_TRACE(std::string(p.where) + (modal ? ", under a modal panel" : ""));
+      PhoneTestEnvironment env;
+      Stage stage;
+      if (modal) {
+        auto backdrop = std::make_shared<View>(Rect{0, 0, 896, 896});
+        backdrop->SetBackgroundColor(Color::FromRgb255(0, 0, 0, 0.5));
+        stage.game().AddSubview(backdrop);
+      }
+      // A window over the game's, 60 points taller than the screen at each edge.
+      auto over = std::make_shared<Window>(Rect{0, -60, 896, 534});
+      int taps = 0;
+      over->AddSubview(MakeButton("Over the top", {100, 20, 200, 80}, &taps));
+      auto table = std::make_shared<TableView>(Rect{500, 360, 300, 200});
+      Rows rows;
+      table->SetDataSource(&rows);
+      over->AddSubview(table);
+      table->ReloadData();
+      over->MakeKeyAndVisible();
+      stage.Frame();
+      ASSERT_GT(stage.Y(0), 20);
+      ASSERT_EQ(stage.backend().Modal(), modal);
+      const double x = stage.X(p.x), y = stage.Y(p.y);
+      const bool taken = p.onScreen || modal;
+      EXPECT_EQ(stage.backend().TakesPressAt(x, y), taken);
+      EXPECT_EQ(stage.Mouse(SDL_MOUSEMOTION, x, y), taken);
+      SDL_Event wheel{};
+      wheel.type = SDL_MOUSEWHEEL;
+      wheel.wheel.preciseY = -1;
+      EXPECT_EQ(stage.Send(wheel), taken);
+      const bool overTable = p.x > 500;
+      EXPECT_EQ(table->ContentOffset().y, p.onScreen && overTable ? PhoneInput::kWheelPoints : 0);
+      EXPECT_EQ(stage.Click(x, y), taken);
+      EXPECT_EQ(taps, p.onScreen && !overTable ? 1 : 0);
+    }
+  }
+}
 
 TEST(PhoneWindowBackendTest, ATableScrollsByWheelAndDragAndClipsItsRows) {
   PhoneTestEnvironment env;

@@ -2,9 +2,11 @@
 
 // Lines of styled text laid out in pixels, as the window draws the phone views' labels, text
 // fields, text views and web pages: explicit line breaks kept; when a width is given and the text
-// wraps, a line breaks after its last space, or before the character that would pass the width
-// when it has none (Chinese and Japanese have no spaces); at most `maxLines` lines, the last one
-// ending in "…" when text was left out (or cut without one when not truncating).
+// wraps, a line breaks at its last chance: a space, or between two characters beside Chinese,
+// Japanese or Korean text (which has no spaces), never inside a Latin word, before closing
+// punctuation nor after opening punctuation; a word wider than the line breaks before the
+// character that would pass the width. At most `maxLines` lines, the last one ending in "…" when
+// text was left out (or cut without one when not truncating).
 //
 //   std::vector<TextLayout::Piece> pieces{{"登录", 32, true, white}};
 //   TextLayout layout = TextLayout::Lay(fonts, pieces, {.maxWidth = 300, .maxLines = 1});
