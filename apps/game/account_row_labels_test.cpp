@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -39,8 +37,7 @@ class AccountRowLabelsTest : public platform::engine::EngineFixture {
 };
 
 TEST_F(AccountRowLabelsTest, EveryLanguagesRequestAnswersFitTheirButtonsOnOneLineInTheWindowsFont) {
-  std::ifstream settings(::testing_support::SourcePath("data/engine/sdl.json"));
-  const auto files = nlohmann::json::parse(settings).at("fonts").get<std::vector<std::string>>();
+  const std::vector<std::string> files = ::testing_support::WindowFontFiles();
   const std::shared_ptr<platform::engine::sdl::FontSet> fonts =
       platform::engine::sdl::FontSet::Open(files);
   ASSERT_NE(fonts, nullptr) << "none of the window's fonts opens";

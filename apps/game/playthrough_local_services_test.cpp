@@ -6,7 +6,8 @@
 // form it is shown after the first sign-in takes a name and an identity number. A player known
 // to the services declines another's invitation, makes an online campaign with another by his
 // name, who joins it, plays its first round's level, takes a loan, and after a restart finds the
-// campaign listed with what the services booked, and buys in its shop. A player posts a result
+// campaign listed with what the services booked, the other's row with his money after the
+// round the game has both results of, and buys in its shop. A player posts a result
 // of the week's challenge (a short one the services were given), finds it first in its ranking
 // and signs out from the SDK's account centre; back as a guest, the guest's account centre
 // upgrades it to an account of a phone, with a real name, and the game is signed in as that
@@ -23,6 +24,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -257,6 +259,17 @@ base::ScreenElement NthControl(ScreenDriver& game, std::string_view tail, std::s
   }
 }
 
+// The first control of `screen` that a press reaches whose object's path ends so, or none. The
+// loops that answer hints press a tile only while it is in reach: waiting for it instead would let
+// the next hint's bubble, which may stand over the tile, go unanswered.
+const base::ScreenElement* ReachableControl(const base::ScreenRecord& screen,
+                                            std::string_view tail) {
+  for (const base::ScreenElement& e : screen.elements) {
+    if (e.control && e.reachable && e.path.ends_with(tail)) return &e;
+  }
+  return nullptr;
+}
+
 // A request of the account's own device, answered by the services' campaign rules in the
 // database the running services keep.
 services::ServiceReply AskAs(const std::filesystem::path& database, int64_t account,
@@ -451,8 +464,10 @@ TEST_F(PlaythroughTest,
         game.Click(*ok);
         continue;
       }
-      game.Click(NthControl(game, "Panels/Bank", 0));
-      game.Frames(60);
+      if (const base::ScreenElement* tile = ReachableControl(screen, "Panels/Bank")) {
+        game.Click(*tile);
+        game.Frames(60);
+      }
     }
     game.Shot("the bank");
     game.ClickText("Loans", 10);
@@ -469,11 +484,41 @@ TEST_F(PlaythroughTest,
     EXPECT_EQ(MoneyBelow(game.last(), "ada"), lent) << testing_support::DescribeScreen(game.last());
     game.Shot("a loan taken");
     money = MoneyBelow(game.Record(), "ada");
+    // The auctions' tile: the others are persons and the services sell no parcel, so it offers
+    // no parcel auction, only the bid list for the next stage's sites (this round takes lists).
+    const std::string bidList = Say("en", "campaign.auction.stage");
+    const auto auctionsUntil = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < auctionsUntil) {
+      game.Frames(20);
+      const base::ScreenRecord screen = game.Record();
+      const base::ScreenElement* entry = screen.FindText(bidList);
+      if (entry != nullptr && entry->reachable) break;
+      if (const base::ScreenElement* ok = screen.FindText("OK"); ok != nullptr && ok->reachable) {
+        game.Click(*ok);
+        continue;
+      }
+      if (const base::ScreenElement* tile = ReachableControl(screen, "Panels/Auction")) {
+        game.Click(*tile);
+        game.Frames(60);
+      }
+    }
+    game.Shot("the auctions");
+    ASSERT_TRUE(game.Shows(bidList)) << testing_support::DescribeScreen(game.last());
+    // Neither parcel auction's entry, nor the title and line of the local tile's parcel.
+    for (const char* key : {"campaign.auction.timed", "campaign.auction.lot",
+                            "campaign.auction.text", "campaign.hint.auction.hint"}) {
+      const std::string sale = Say("en", key);
+      const std::string_view lead = std::string_view(sale).substr(0, sale.find('{'));
+      EXPECT_EQ(game.last().FindTextContaining(lead), nullptr)
+          << key << ": " << testing_support::DescribeScreen(game.last());
+    }
     game.CloseWindow();
     EXPECT_EQ(game.WaitForExit(), 0);
   }
   int64_t campaignId = 0;
   int64_t booked = 0;
+  // Bram's money after his first and second rounds.
+  const int64_t bramsMoney[] = {8500, 9700};
   {
     // At the services: one campaign of the two, one result booked, Ada in her second round with
     // the loan she took and the money her row showed.
@@ -510,6 +555,18 @@ TEST_F(PlaythroughTest,
     booked = skipped.money;
     services::ServiceStore::Transaction t(store);
     store.AddCampaignResult(campaignId, skipped, 0);
+    // Bram plays his first two rounds on his own device, so that both stand in the third and
+    // the first round is one every member has played past (the game takes a round's results
+    // once its level state says so).
+    const services::CampaignMember& bram = campaign->members.at(1);
+    for (const int32_t round : {1, 2}) {
+      services::CampaignResult played;
+      played.accountId = bram.accountId;
+      played.slot = bram.slot;
+      played.round = round;
+      played.money = bramsMoney[round - 1];
+      store.AddCampaignResult(campaignId, played, 0);
+    }
     t.Commit();
   }
   {
@@ -533,8 +590,18 @@ TEST_F(PlaythroughTest,
     }
     EXPECT_EQ(MoneyBelow(game.last(), "ada"), Money(booked))
         << testing_support::DescribeScreen(game.last());
+    // Bram's row: his money after the round whose results the game has, his first.
+    const auto bramShown = std::chrono::steady_clock::now() + 60s;
+    while (MoneyBelow(game.Record(), "bram") != Money(bramsMoney[0]) &&
+           std::chrono::steady_clock::now() < bramShown) {
+      game.Frames(15);
+    }
+    EXPECT_EQ(MoneyBelow(game.last(), "bram"), Money(bramsMoney[0]))
+        << testing_support::DescribeScreen(game.last());
     game.Shot("kept after a restart");
-    // The round's report and hints answered, the shop's tile opens its panel.
+    // The round's report and hints answered, and the summary of the first round, whose results
+    // the game now has, continued and the level menu it opens left: the shop's tile opens its
+    // panel.
     const std::string scanners = Say("en", "shop.cheap-scanners.title");
     const auto shopUntil = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < shopUntil) {
@@ -542,6 +609,15 @@ TEST_F(PlaythroughTest,
       const base::ScreenRecord screen = game.Record();
       const base::ScreenElement* row = screen.FindTextContaining(scanners);
       if (row != nullptr && row->reachable) break;
+      const auto opener = std::ranges::find_if(screen.elements, [](const base::ScreenElement& e) {
+        return e.control && e.reachable && !e.visible.Empty() &&
+               (e.control->path.ends_with("RoundSummary(Clone)/Continue") ||
+                e.control->path.ends_with("LevelMenu(Clone)/Window/Back"));
+      });
+      if (opener != screen.elements.end()) {
+        game.Click(*opener);
+        continue;
+      }
       if (const base::ScreenElement* close = screen.FindText("Close");
           close != nullptr && close->reachable && screen.FindText("Round report") != nullptr) {
         game.Click(*close);
@@ -551,8 +627,10 @@ TEST_F(PlaythroughTest,
         game.Click(*ok);
         continue;
       }
-      game.Click(NthControl(game, "Panels/Shop", 0));
-      game.Frames(60);
+      if (const base::ScreenElement* tile = ReachableControl(screen, "Panels/Shop")) {
+        game.Click(*tile);
+        game.Frames(60);
+      }
     }
     game.Click(game.FindTextContaining(scanners, 10));
     game.Shot("the shop");

@@ -1,10 +1,10 @@
-// The screen crawl: every screen of the layers' crawl lists (MENU_CRAWL, LEVEL_CRAWL and
-// CAMPAIGN_CRAWL; frontend/util/screen_lists.h has their columns) opened in the game's window
-// as a player opens it, in every language the game ships, in a 16:9 and a 4:3 window, and checked
-// by testing/screen_check's rules from the engine's record of the frame and its pixels. Each
-// screen keeps its screenshots in <shots>/screens/<language>/<screen>.png (and <screen>-4x3.png),
-// beside the language's findings (findings-<part>.txt, a file for each part of the crawl);
-// <shots>/screens/index.html shows them all in a grid. A finding fails the crawl unless
+// The screen crawl: every screen of the layers' crawl lists (MENU_CRAWL, LEVEL_CRAWL,
+// CAMPAIGN_CRAWL and WIDGET_CRAWL; frontend/util/screen_lists.h has their columns) opened in the
+// game's window as a player opens it, in every language the game ships, in a 16:9 and a 4:3
+// window, and checked by testing/screen_check's rules from the engine's record of the frame and
+// its pixels. Each screen keeps its screenshots in <shots>/screens/<language>/<screen>.png (and
+// <screen>-4x3.png), beside the language's findings (findings-<part>.txt, a file for each part of
+// the crawl); <shots>/screens/index.html shows them all in a grid. A finding fails the crawl unless
 // testing/screen_check/accepted.txt (an accepted exception, with its reason) or known.txt (found,
 // not yet mended) takes it.
 #include <gtest/gtest.h>
@@ -29,9 +29,18 @@
 #include <vector>
 
 #include "apps/game/playthrough_fixture.h"
+#include "base/date_time.h"
+#include "frontend/app/app_screens.h"
+#include "frontend/app/online_service_protocol.h"
 #include "frontend/campaign/campaign_screens.h"
+#include "frontend/core/core_screens.h"
+#include "frontend/level/level_developer_scene.h"
 #include "frontend/level/level_screens.h"
 #include "frontend/menus/menu_screens.h"
+#include "frontend/menus/online_entry_records.h"
+#include "frontend/ui/popups/popup_screens.h"
+#include "frontend/ui/widgets/widget_screens.h"
+#include "frontend/util/util_screens.h"
 #include "platform/engine/render/png_codec.h"
 #include "services/campaign_answers.h"
 #include "services/service_store.h"
@@ -58,14 +67,122 @@ struct Screen {
 
 #define CRAWL_SCREEN(title, scene, state, opener) Screen{title, scene, state, opener},
 constexpr Screen kScreens[] = {MENU_CRAWL(CRAWL_SCREEN) LEVEL_CRAWL(CRAWL_SCREEN)
-                                   CAMPAIGN_CRAWL(CRAWL_SCREEN)};
+                                   CAMPAIGN_CRAWL(CRAWL_SCREEN) WIDGET_CRAWL(CRAWL_SCREEN)};
 #undef CRAWL_SCREEN
+
+// The views of the layers' *_SCREENS lists: those no scene of the game holds once built, each
+// created on some way through the game.
+#define LISTED_VIEW(view, opener, states) view,
+constexpr const char* kListedViews[] = {
+    UTIL_SCREENS(LISTED_VIEW) CORE_SCREENS(LISTED_VIEW) WIDGET_SCREENS(LISTED_VIEW)
+        POPUP_SCREENS(LISTED_VIEW) APP_SCREENS(LISTED_VIEW) LEVEL_SCREENS(LISTED_VIEW)
+            MENU_SCREENS(LISTED_VIEW) CAMPAIGN_SCREENS(LISTED_VIEW)};
+#undef LISTED_VIEW
+
+// Where the crawl meets each listed view: the screen whose record holds it (a component's type
+// or a prefab's path among the record's views), checked in every language.
+struct ShownOn {
+  const char* view;
+  const char* screen;  // a Title of the crawl lists
+  // What stands for the view in the record, when not the view itself: the component of a prefab
+  // whose clone the screen renames.
+  const char* as = nullptr;
+};
+constexpr ShownOn kShownOn[] = {
+    {"UI/Widgets/VolumeSlider", "settings", "VolumeSlider"},
+    {"UI/Widgets/DigitCounter", "campaign loan form"},
+    {"UI/Widgets/SpendingChart", "results spending"},
+    {"UI/Widgets/SpendingChartSlice", "results spending"},
+    {"UI/Widgets/SpendingChartValue", "results spending"},
+    {"UI/Widgets/SpendingChartName", "results spending"},
+    {"ConfigOverrideRow", "level overrides"},
+    {"ConfigValueRow", "level overrides"},
+    {"UI/Popups/GlobalPopup", "replay id prompt"},
+    {"UI/Popups/ConfirmDialog", "online leave question"},
+    {"UI/Popups/FingerPointer", "campaign answered"},
+    {"UI/Popups/HintQueue", "campaign screen"},
+    {"RemoteSettings", "start screen"},
+    {"PendingChallengeUpload", "challenge screen"},
+    {"BakedShape", "tutorial replay"},
+    {"ChartLine", "results chart"},
+    {"UpperCaseCaption", "account game account"},
+    {"RegistrationForm", "account game account"},
+    {"LoginPanel", "account game account"},
+    {"LockableLevelButton", "level code"},
+    {"ServerLabel", "main menu"},
+    {"VersionLabel", "start screen"},
+    {"AccountListRow", "account lists"},
+    {"FriendRow", "account friends"},
+    {"OnlineCampaignEntry", "account lists"},
+    {"OnlineEntryCountdown", "account lists"},
+    {"OnlineEventEntry", "account lists"},
+    {"ParticipantSlot", "account new campaign"},
+    {"ProfileItemButton", "account page"},
+    {"HintIcon", "campaign screen"},
+    {"CampaignArtifactPanel", "campaign artifacts"},
+    {"OnlineParticipantRow", "online round payment"},
+    {"RoundPaymentPanel", "online round payment"},
+    {"RoundReportTestDriver", "round report"},
+    {"RoundScheduleRow", "online round payment"},
+    {"ShareChartTestDriver", "round report"},
+    {"ShopEntry", "campaign offers"},
+    {"GlowLineRenderer", "line demo"},
+    {"GlowLineChunkRenderer", "line demo"},
+    {"LineDemoController", "line demo"},
+    {"LinePolylineDemo", "polyline demo"},
+    {"LineChartDemo", "line chart demo"},
+    {"LoginPrompt", "login prompt"},
+};
+
+// The listed views no crawled screen holds, each with the test that does show it or why no
+// screen a player meets can.
+struct ShownElsewhere {
+  const char* view;
+  const char* where;
+};
+constexpr ShownElsewhere kShownElsewhere[] = {
+    {"WaitTimerUpdater",
+     "a scheduler that draws nothing, installed at start-up and made by the first wait of the "
+     "services (the campaign's retry after a moved slot), which no screen of the crawl waits "
+     "for; app_bootstrap_run_test waits on it once the services start"},
+    {"OnlineLevelSession",
+     "made when an online event's level is opened from its entry, a level of the online "
+     "service's: the crawl opens no such level (online_entries_test opens one)"},
+    {"ConnectableObjectRegistry",
+     "a registry that draws nothing, made on the level once a depot of the player's stands; the "
+     "crawl's levels are taken before one is built"},
+    {"CampaignQuickStart",
+     "added to the developer menu's quick-start button as it is pressed and gone with the menu "
+     "once the campaign it starts loads: the crawl's campaign part starts that way (round-2)"},
+    {"UI/Widgets/TimedOverlay",
+     "passes over a screen while a sign-in waits, and the crawl takes each screen once it has gone "
+     "(kPassing); small_views_test checks it where it rests"},
+    {"UI/Popups/CloudSaveNotice",
+     "slides over whichever screen is shown after a save, and the crawl takes each screen once it "
+     "has gone (kPassing); cloud_save_notice_test checks it where it rests"},
+};
+
+// What a quick campaign's first screens are answered with, in turn: the round's summary
+// continued, its level menu left and the welcome hint taken (the round-2 state's openers).
+constexpr std::string_view kOpeningAnswers =
+    "RoundSummary(Clone)/Continue;LevelMenu(Clone)/Window/Back;HintPanel/Bubble/FirstButton";
 
 // The states the crawl reaches: the lists' State column.
 constexpr const char* kStates[] = {
-    "start",         "menu",           "level",        "resumable", "leaving",          "tutorial",
-    "signed-in",     "results",        "round-report", "round-2",   "campaign-results", "campaign",
-    "stage-auction", "online-campaign"};
+    "start",           "menu",          "level",         "level-tools",
+    "resumable",       "leaving",       "tutorial",      "signed-in",
+    "results",         "round-report",  "round-2",       "campaign-results",
+    "campaign",        "stage-auction", "timed-auction", "falling-price",
+    "online-campaign", "featured",      "line-demo",     "polyline-demo",
+    "line-chart-demo", "guest"};
+
+// The states whose screens hold no text: the same in every language, taken in the first one
+// only (a text there fails the crawl, which then takes them in every language).
+constexpr std::string_view kTextlessStates[] = {"polyline-demo"};
+
+bool Textless(std::string_view state) {
+  return std::ranges::find(kTextlessStates, state) != std::end(kTextlessStates);
+}
 
 struct Language {
   const char* code;    // of the game's language files
@@ -80,17 +197,19 @@ constexpr Language kLanguages[] = {
 
 // Each language's crawl comes in two parts, each a test of its own, so that the play-through
 // phase runs them side by side: the menus and a level in one game, the campaign and the
-// developer scenes of the results in the others. Between them they reach every state.
+// developer scenes of the results and the line demos in the other. Between them they reach
+// every state.
 struct Part {
   const char* name;
   std::vector<std::string_view> states;
 };
 const Part kParts[] = {
     {"menus",
-     {"start", "menu", "level", "resumable", "leaving", "tutorial", "signed-in",
-      "online-campaign"}},
+     {"start", "menu", "level", "level-tools", "resumable", "leaving", "featured", "tutorial",
+      "guest", "signed-in", "online-campaign"}},
     {"campaign",
-     {"round-2", "campaign", "stage-auction", "round-report", "results", "campaign-results"}},
+     {"round-2", "campaign", "timed-auction", "stage-auction", "falling-price", "round-report",
+      "results", "campaign-results", "line-demo", "polyline-demo", "line-chart-demo"}},
 };
 
 struct Crawl {
@@ -108,19 +227,38 @@ std::vector<Crawl> Crawls() {
 
 // The screens a player leaves by going through them rather than by a close button: the control
 // pressed, each time the screen has answered (or after 10 s), until the screen has gone; after
-// its first press, only once the text of `until` shows, when it has one. The falling-price
-// auction's one button starts it, buys while the price falls and, once sold, closes it: the
-// player starts it and waits for the sale ("Sold."), so that another participant buys and the
-// player keeps the money the stage auction after it asks for.
+// its first press, only once the text of `until` shows, when it has one. The timed auction, once
+// sold (its screens of the timed-auction state), is left by its one button, its Back.
 struct WayOut {
   std::string_view control;
   const char* until = nullptr;  // a localisation key
 };
 const std::map<std::string_view, WayOut> kWaysOut = {
-    {"campaign falling price", {"LotAuction(Clone)/Main", "campaign.lot.sold"}},
+    {"campaign timed auction", {"TimedAuction(Clone)/Main"}},
+};
+// The screens that lead on to a state of their own, crawled from them (each screen from the one
+// before) before the way back: the timed auction, started, bid on and sold.
+const std::map<std::string_view, std::string_view> kLeadsOn = {
+    {"campaign timed auction", "timed-auction"},
 };
 // How many times as fast as real time the game's time runs on a way out.
 constexpr float kWayOutPace = 4.0f;
+
+// The screens the game brings on by itself once their opener is pressed, taken when a text of
+// one of the keys shows (each "{...}" placeholder of the text standing for any text): the timed
+// auction's computers bid, and its sale comes, in the auction's own seconds. Meanwhile the
+// game's time runs kComingPace times as fast as real time in the small window of a way out,
+// for at most kComingSeconds of real time. The bidding is taken once a computer has opened it,
+// with its remark in its bubble. The player does not bid: in the quick campaign everyone has
+// the opening price and no more, so a bid before the computer's would buy the parcel outright
+// (their limits lie below it, nobody would answer) with the money the stage auction asks for,
+// and one after it is refused.
+const std::map<std::string_view, std::vector<const char*>> kComing = {
+    {"campaign timed bidding", {"campaign.auction.log.first"}},
+    {"campaign timed sold", {"campaign.auction.ended"}},
+};
+constexpr float kComingPace = base::ScreenCommand::kMaxRate;
+constexpr double kComingSeconds = 60.0;
 // The frames drawn between two looks at a way out that runs until a text shows.
 constexpr int32_t kWayOutFrames = 30;
 
@@ -313,12 +451,75 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
   // until a text shows that did not before, at most 10 s of real time.
   void Open(ScreenDriver& game, const Screen& screen) {
     PressAndWait(game, screen.opener);
-    if (screen.opener[0] != '\0' && std::string_view(screen.state) == "level") RestOnTheSky(game);
+    const std::string_view state = screen.state;
+    if (screen.opener[0] != '\0' && (state == "level" || state == "level-tools")) {
+      RestOnTheSky(game);
+    }
+    if (const auto coming = kComing.find(screen.title); coming != kComing.end()) {
+      WaitForComing(game, coming->second);
+    }
+  }
+
+  // Whether `text` reads as `pattern` does, each "{...}" placeholder of the pattern standing for
+  // any text (an empty one too).
+  static bool Fills(std::string_view pattern, std::string_view text) {
+    std::vector<std::string_view> pieces;
+    for (std::size_t at = 0;;) {
+      const std::size_t open = pattern.find('{', at);
+      const std::size_t close = open == std::string_view::npos ? open : pattern.find('}', open);
+      if (close == std::string_view::npos) {
+        pieces.push_back(pattern.substr(at));
+        break;
+      }
+      pieces.push_back(pattern.substr(at, open - at));
+      at = close + 1;
+    }
+    if (pieces.size() == 1) return text == pattern;
+    if (!text.starts_with(pieces.front())) return false;
+    std::size_t from = pieces.front().size();
+    for (std::size_t i = 1; i + 1 < pieces.size(); ++i) {
+      const std::size_t found = text.find(pieces[i], from);
+      if (found == std::string_view::npos) return false;
+      from = found + pieces[i].size();
+    }
+    return text.size() - from >= pieces.back().size() && text.ends_with(pieces.back());
+  }
+
+  // The game's time run fast, in a small window, until a text of one of `keys` shows (kComing);
+  // the window and the pace are a player's again before the screen is taken.
+  void WaitForComing(ScreenDriver& game, const std::vector<const char*>& keys) {
+    std::vector<std::string> patterns;
+    for (const char* key : keys) patterns.push_back(Say(key));
+    const auto shows = [&patterns](const base::ScreenRecord& record) {
+      return std::ranges::any_of(record.elements, [&patterns](const base::ScreenElement& e) {
+        return e.text && !e.visible.Empty() &&
+               std::ranges::any_of(patterns,
+                                   [&e](const std::string& p) { return Fills(p, e.text->value); });
+      });
+    };
+    game.Pace(kComingPace);
+    game.Resize(kWayOutShape.width, kWayOutShape.height);
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(kComingSeconds);
+    // Each record is a frame of its own: the look that sees the text is the frame it came in.
+    bool shown = false;
+    while (!shown && std::chrono::steady_clock::now() < until) shown = shows(game.Record());
+    game.Pace(1.0f);
+    game.Resize(kShapes[0].width, kShapes[0].height);
+    if (!shown) {
+      std::string wanted;
+      for (const std::string& p : patterns) wanted += (wanted.empty() ? "\"" : ", \"") + p + "\"";
+      throw testing_support::ScreenDriverError(
+          "none of " + wanted + " showed in " + std::to_string(kComingSeconds) +
+          " s: " + testing_support::DescribeScreen(game.last()));
+    }
   }
 
   // The controls of `presses` (split by ';') pressed in turn, each answered by a text that did
-  // not show before it (at most 10 s of real time).
-  void PressAndWait(ScreenDriver& game, std::string_view presses) {
+  // not show before it (at most 10 s of real time); with `closes`, also by the control going
+  // away: a screen closed over another shows no text of its own (the texts under an opaque
+  // screen count as shown), so its press would wait the whole 10 s.
+  void PressAndWait(ScreenDriver& game, std::string_view presses, bool closes = false) {
     const auto values = [](const base::ScreenRecord& record) {
       std::set<std::string> shown;
       for (const base::ScreenElement& e : record.elements) {
@@ -356,8 +557,14 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
       } else {
         const std::set<std::string> before = values(first);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::ranges::includes(before, values(game.Record())) &&
-               std::chrono::steady_clock::now() < until) {
+        const auto shows = [&press, &controls](const base::ScreenRecord& record) {
+          return std::ranges::any_of(controls(record), [&press](const std::string& at) {
+            return at == press || at.ends_with("/" + press);
+          });
+        };
+        while (std::chrono::steady_clock::now() < until) {
+          const base::ScreenRecord now = game.Record();
+          if (!std::ranges::includes(before, values(now)) || (closes && !shows(now))) break;
           game.Frames(5);
         }
       }
@@ -378,7 +585,12 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
     std::filesystem::create_directories(folder);
     for (const Shape& shape : kShapes) {
       game.Resize(shape.width, shape.height);
-      const base::ScreenRecord record = SettledWithoutPassing(game);
+      base::ScreenRecord record = SettledWithoutPassing(game);
+      // What the screen holds, once: the same objects in either shape.
+      if (&shape == &kShapes[0]) {
+        record.views = game.Record(true).views;
+        views_[screen.title] = {record.views.begin(), record.views.end()};
+      }
       const std::filesystem::path shot = game.Shot(FileName(screen.title) + shape.suffix);
       const std::filesystem::path kept = folder / (FileName(screen.title) + shape.suffix + ".png");
       std::filesystem::rename(shot, kept);
@@ -399,6 +611,13 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
         pixels.rgba.insert(pixels.rgba.end(), from, from + static_cast<std::ptrdiff_t>(row));
       }
       const std::string title = std::string(screen.title) + (shape.suffix[0] ? " (4:3)" : "");
+      if (Textless(screen.state)) {
+        for (const base::ScreenElement& e : record.elements) {
+          EXPECT_FALSE(e.text && !e.visible.Empty())
+              << title << " shows the text \"" << e.text->value << "\" at " << e.path
+              << ": take its state out of kTextlessStates, so that every language takes it";
+        }
+      }
       for (ScreenFinding& f : ScreenRules::Check(record, &pixels, {title, code(), &keys_})) {
         findings_.push_back(std::move(f));
       }
@@ -475,7 +694,7 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
         break;
       }
       if (pressed && out.until != nullptr && record.FindText(Say(out.until)) == nullptr) continue;
-      PressAndWait(game, wayOut);
+      PressAndWait(game, wayOut, true);
       pressed = true;
     }
     if (!wayOut.empty()) {
@@ -559,6 +778,12 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
         Capture(game, screen);
         const auto captured = std::chrono::steady_clock::now();
         crawled_.insert(screen.title);
+        // What it leads on to prints its own times.
+        auto after = captured;
+        if (const auto on = kLeadsOn.find(screen.title); on != kLeadsOn.end()) {
+          CrawlState(game, on->second, std::optional<Home>());
+          after = std::chrono::steady_clock::now();
+        }
         if (screen.opener[0] != '\0' && home && &screen != last) {
           const auto out = kWaysOut.find(screen.title);
           Return(game, *home, out == kWaysOut.end() ? WayOut() : out->second);
@@ -568,8 +793,7 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
         };
         std::cout << "[ TIME     ] " << screen.title << " / " << code() << ": opened in "
                   << seconds(began, opened) << " s, taken in " << seconds(opened, captured)
-                  << " s, left in " << seconds(captured, std::chrono::steady_clock::now())
-                  << " s\n";
+                  << " s, left in " << seconds(after, std::chrono::steady_clock::now()) << " s\n";
       } catch (const testing_support::ScreenDriverError& e) {
         ADD_FAILURE() << screen.title << " / " << code() << ": not crawled: " << e.what();
         return;
@@ -606,14 +830,20 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
     ExpectCleanExit(game);
   }
 
-  // A game's session; one that fails is reported and the crawl goes on with the next.
+  // A game's session; one that fails is reported and the crawl goes on with the next. A named
+  // one prints its time, from the game's start to its exit.
   template <class Run>
-  void Session(Run&& run) {
+  void Session(Run&& run, std::string_view name = {}) {
+    const auto began = std::chrono::steady_clock::now();
     try {
       run();
     } catch (const std::exception& e) {
       ADD_FAILURE() << code() << ": " << e.what();
     }
+    if (name.empty()) return;
+    std::cout << "[ TIME     ] the game of " << name << " / " << code() << ": "
+              << std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count()
+              << " s\n";
   }
 
   // The findings the lists do not take fail; every finding is kept in the part's file.
@@ -654,7 +884,11 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
   void CrawlMenus() {
     Session([&] {
       ScreenDriver game = Start("menus");
+      // The start screen's checks wait on the game's seconds: its time runs as fast as it can
+      // until the start button shows, then a player's again for the screen to be taken.
+      game.Pace(base::ScreenCommand::kMaxRate);
       game.WaitForText(Say("menu.start"), 120);
+      game.Pace(1.0f);
       CrawlState(game, "start", Say("menu.start"));
       ReachMainMenu(game, Say("common.ok"), Say("menu.start"));
       game.WaitForText(Say("menu.play"));
@@ -667,6 +901,13 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
       RestOnTheSky(game);
       // No OK: in some languages it reads as the offer's Accept, which would take the offer.
       CrawlState(game, "level", HomeAsNow(game, {Say("common.back"), "X"}));
+      // The developer build's tools, each screen opened over the one before, then closed again
+      // (the override window's Close, the panel's own toggle), so that the pause menu can be
+      // pressed.
+      CrawlState(game, "level-tools", std::optional<Home>());
+      Press(game, std::string(frontend::level_developer_scene::kOverrideWindowPath) + "/Close");
+      Press(game, frontend::level_developer_scene::kOpenPath);
+      RestOnTheSky(game);
 
       QuitLevel(game);
       CrawlState(game, "resumable", Say("menu.play"));
@@ -694,9 +935,35 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
     });
   }
 
-  // A player signed in at the local services (a folder of their own under the temporary folder)
-  // by the SDK's name-and-password login: the account screen's sections with a signed-in
-  // account, then the online campaign her lists hold, in her third round.
+  // The level list's featured replay (offline, the recording that ships with the game) as it
+  // starts playing, in a game of its own: like the tutorial replay it can only be watched to its
+  // end, and its controls open no page (a replay takes no command and opens no pause menu), so
+  // its first frame, with those controls, is what it shows. The game's time runs as fast as it
+  // can on the way there.
+  void CrawlFeaturedReplay() {
+    Session(
+        [&] {
+          ScreenDriver game = Start("featured");
+          game.Pace(base::ScreenCommand::kMaxRate);
+          game.WaitForText(Say("menu.start"), 120);
+          ReachMainMenu(game, Say("common.ok"), Say("menu.start"));
+          game.WaitForText(Say("menu.play"));
+          Press(game, "Menu/Content/Play");
+          game.Pace(1.0f);
+          Press(game, "Menu/Levels/Featured");
+          ReachScene(game, "Game", 180, Say("loading.continue.desktop"));
+          game.WaitForText(Say("level.pause.button"), 60);
+          RestOnTheSky(game);
+          CrawlState(game, "featured", "");
+          Close(game);
+        },
+        "featured");
+  }
+
+  // At the local services (a folder of their own under the temporary folder), first a guest's
+  // short game (the challenge's login prompt), then a player signed in by the SDK's
+  // name-and-password login: the account screen's sections with a signed-in account, then the
+  // online campaign her lists hold, in her third round.
   void CrawlSignedIn() {
     const std::filesystem::path root =
         std::filesystem::temp_directory_path() /
@@ -706,6 +973,8 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
       const int64_t ada = SeedAccount(root / "services", "ada", "secret-ada");
       const int64_t bram = SeedAccount(root / "services", "bram", "secret-bram");
       SeedCampaign(root / "services", ada, bram);
+      SeedNotice(root / "services", ada);
+      SeedFriends(root / "services", ada, bram);
       testing_support::ServicesProcess services(DEPOSITS_LOCAL_SERVICES_EXECUTABLE,
                                                 root / "services", root / "services.out",
                                                 root / "services.log", SIGTERM);
@@ -713,6 +982,25 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
         throw testing_support::ScreenDriverError("the local services did not start: " +
                                                  services.Errors());
       }
+      // First a guest at the same services, whose sign-in they refuse (the SDK's stand-in is no
+      // account of theirs): the week's challenge shows, and its Play asks the guest to sign in.
+      Session(
+          [&] {
+            testing_support::GameStart guest =
+                Game(std::string("screens-") + code() + "-guest", {},
+                     {{"LANG", GetParam().language.locale},
+                      {"DEPOSITS_SERVICES", (root / "services" / "services.json").string()},
+                      {"DEPOSITS_KEY_FOLDER", (root / "guest-keys").string()}});
+            guest.dataHome = root / "guest";
+            guest.shotEveryStep = false;
+            ScreenDriver game(std::move(guest));
+            game.WaitForText(Say("menu.start"), 120);
+            ReachMainMenu(game, Say("common.ok"), Say("menu.start"));
+            game.WaitForText(Say("menu.play"));
+            CrawlState(game, "guest", std::optional<Home>());
+            Close(game);
+          },
+          "guest");
       testing_support::GameStart start =
           Game(std::string("screens-") + code() + "-signed-in", {"--sdk", "native"},
                {{"LANG", GetParam().language.locale},
@@ -768,8 +1056,10 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
   }
 
   // The player's online campaign with another, as the account screen's set-up makes it (both
-  // seated: started), with her first two levels booked, so that she plays its third round, where
-  // the shop is open and the payment window's schedule has rounds behind her.
+  // seated: started), with the first two rounds' levels booked for both of them, so that she
+  // plays its third round, where the shop is open and the payment window's schedule has rounds
+  // behind her and shows the last round's result. (A round counts as played once every member
+  // has played it: with only her levels booked the game knows no round's result.)
   static void SeedCampaign(const std::filesystem::path& folder, int64_t player, int64_t other) {
     const std::optional<services::CampaignDefinitionFiles> files =
         services::CampaignDefinitionFiles::Read(testing_support::SourcePath("data"));
@@ -781,15 +1071,56 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
                              files->startMoney, {player, other});
     const std::optional<services::CampaignRecord> campaign = store.Campaign(id);
     if (!campaign) throw testing_support::ScreenDriverError("the seeded campaign is not kept");
+    const auto slotOf = [&campaign](int64_t account) {
+      for (const services::CampaignMember& m : campaign->members) {
+        if (m.accountId == account) return m.slot;
+      }
+      throw testing_support::ScreenDriverError("a seeded member has no seat");
+    };
     for (const int32_t round : {1, 2}) {
-      services::CampaignResult result;
-      result.accountId = player;
-      result.slot = campaign->members.at(0).slot;
-      result.round = round;
-      result.profit = 1200 * round;
-      result.money = files->startMoney + 1200 * round * (round + 1) / 2;
-      store.AddCampaignResult(id, result, 0);
+      for (const int64_t account : {player, other}) {
+        // Each its own profit, so that the round's results differ.
+        const int64_t profit = (account == player ? 1200 : 900) * round;
+        services::CampaignResult result;
+        result.accountId = account;
+        result.slot = slotOf(account);
+        result.round = round;
+        result.profit = profit;
+        result.money = files->startMoney + profit * (round + 1) / 2;
+        store.AddCampaignResult(id, result, 0);
+      }
     }
+    t.Commit();
+  }
+
+  // The two are friends: the account screen's friends list has a row.
+  static void SeedFriends(const std::filesystem::path& folder, int64_t a, int64_t b) {
+    services::ServiceStore store(folder / "services.db");
+    services::ServiceStore::Transaction t(store);
+    store.AddFriends(a, b);
+    t.Commit();
+  }
+
+  // A notice of an event for the player, open for a day more, so that the account lists show a
+  // notice row with its countdown; not one that asks for attention, which the lists would put
+  // above her campaign's row.
+  static void SeedNotice(const std::filesystem::path& folder, int64_t player) {
+    using L = frontend::OnlineServiceProtocol::Json::Lists;
+    const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    const int64_t ticks = base::DateTime::UnixEpochTicks + now * base::DateTime::TicksPerSecond;
+    const nlohmann::json notice = {
+        {std::string(L::kF1), false},
+        {std::string(L::kF2), true},
+        {std::string(L::kTime), ticks},
+        {std::string(L::kPicture), "menu.notice.online.title"},
+        {std::string(L::kCategory), 0},
+        {std::string(frontend::OnlineEntryJson::kEnd), ticks + base::DateTime::TicksPerDay},
+    };
+    services::ServiceStore store(folder / "services.db");
+    services::ServiceStore::Transaction t(store);
+    store.AddNotice(player, notice.dump());
     t.Commit();
   }
 
@@ -847,16 +1178,14 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
 
   // One game per start: a campaign in its second round, with the round's offers, auctions and
   // parcel (the developer menu's quick campaign), then each developer scene of the results with
-  // made-up data.
+  // made-up data and each line demo (a textless one in the first language only).
   void CrawlCampaign() {
     Session([&] {
       ScreenDriver game = Start("campaign");
-      game.WaitForText(Say("menu.start"), 120);
-      ReachMainMenu(game, Say("common.ok"), Say("menu.start"));
-      game.WaitForText(Say("menu.play"));
-      Press(game, "Menu/Content/Developer");
-      Press(game, "DeveloperTools/QuickCampaign");
-      ReachScene(game, "Campaign", 180, Say("loading.continue.desktop"));
+      // Nothing is taken on the way there: the game's time runs as fast as it can meanwhile.
+      game.Pace(base::ScreenCommand::kMaxRate);
+      ReachQuickCampaign(game);
+      game.Pace(1.0f);
       CrawlState(game, "round-2", std::optional<Home>());
       // The hint's answer opened the hub's panel: the player closes it first, so that the hub's
       // tile opens the hub as it does for every other tile and the screens start from the
@@ -870,17 +1199,48 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
       CrawlState(game, "stage-auction", std::optional<Home>());
       Close(game);
     });
+    // The parcel's falling-price auction, in a quick campaign of its own: the parcel sells once
+    // a round, and the first game's timed auction sold it.
+    Session([&] {
+      ScreenDriver game = Start("falling-price");
+      // Nothing is taken on the way there: the game's time runs as fast as it can meanwhile (the
+      // start screen's checks, the summary's cards and the hint wait on the game's seconds).
+      game.Pace(base::ScreenCommand::kMaxRate);
+      ReachQuickCampaign(game);
+      // The campaign's first screens answered, as in the round-2 state; each press closes what
+      // it answers.
+      PressAndWait(game, kOpeningAnswers, true);
+      CloseOpenPanel(game);
+      game.Pace(1.0f);
+      CrawlState(game, "falling-price", std::optional<Home>());
+      Close(game);
+    });
     for (const auto& [state, scene] :
          {std::pair{"round-report", "RoundReportTest"}, std::pair{"results", "LevelResultsTest"},
-          std::pair{"campaign-results", "CampaignResultsTest"}}) {
-      Session([&] {
-        ScreenDriver game = Start(state, {"--scene", scene});
-        game.WaitForScene(scene, 120);
-        game.Frames(30);
-        CrawlState(game, state, "");
-        Close(game);
-      });
+          std::pair{"campaign-results", "CampaignResultsTest"}, std::pair{"line-demo", "LineDemo"},
+          std::pair{"polyline-demo", "LinePolylineDemo"},
+          std::pair{"line-chart-demo", "LineChartDemo"}}) {
+      if (Textless(state) && std::string_view(code()) != kLanguages[0].code) continue;
+      Session(
+          [&] {
+            ScreenDriver game = Start(state, {"--scene", scene});
+            game.WaitForScene(scene, 120);
+            game.Frames(30);
+            CrawlState(game, state, "");
+            Close(game);
+          },
+          state);
     }
+  }
+
+  // From the game's start to the campaign screen of the developer menu's quick campaign.
+  void ReachQuickCampaign(ScreenDriver& game) {
+    game.WaitForText(Say("menu.start"), 120);
+    ReachMainMenu(game, Say("common.ok"), Say("menu.start"));
+    game.WaitForText(Say("menu.play"));
+    Press(game, "Menu/Content/Developer");
+    Press(game, "DeveloperTools/QuickCampaign");
+    ReachScene(game, "Campaign", 180, Say("loading.continue.desktop"));
   }
 
   // The campaign screen's open panel closed by its frame's X; waits until the frame has gone.
@@ -900,12 +1260,15 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
   std::set<std::string, std::less<>> keys_ = EnglishKeys();
   std::vector<ScreenFinding> findings_;
   std::set<std::string, std::less<>> crawled_;
+  // screen -> the views it held when taken
+  std::map<std::string, std::set<std::string, std::less<>>, std::less<>> views_;
 };
 
 // The part's sessions, then every screen of its states crawled.
 TEST_P(ScreenCrawlTest, EveryListedScreenPassesEveryRule) {
   if (std::string_view(part().name) == "menus") {
     CrawlMenus();
+    CrawlFeaturedReplay();
     CrawlSignedIn();
   } else {
     CrawlCampaign();
@@ -915,7 +1278,41 @@ TEST_P(ScreenCrawlTest, EveryListedScreenPassesEveryRule) {
     if (std::ranges::find(part().states, std::string_view(screen.state)) == part().states.end()) {
       continue;
     }
+    if (Textless(screen.state) && std::string_view(code()) != kLanguages[0].code) continue;
     EXPECT_TRUE(crawled_.contains(screen.title)) << screen.title << " was not crawled";
+  }
+  for (const ShownOn& shown : kShownOn) {
+    const auto views = views_.find(shown.screen);
+    if (views == views_.end()) continue;  // not this part's, or not crawled (failed above)
+    const char* as = shown.as != nullptr ? shown.as : shown.view;
+    EXPECT_TRUE(views->second.contains(as))
+        << as << " is not on the screen " << shown.screen << " / " << code()
+        << " (its record's views are in " << FileName(shown.screen) << ".json)";
+  }
+}
+
+// Each listed view has its one place: a crawled screen, or the test that shows it instead.
+TEST(ScreenCrawlListsTest, EveryListedViewIsShownOnAScreenOrNamedElsewhere) {
+  std::map<std::string, int, std::less<>> placed;
+  for (const ShownOn& shown : kShownOn) {
+    ++placed[shown.view];
+    EXPECT_TRUE(std::ranges::any_of(
+        kScreens,
+        [&](const Screen& screen) { return std::string_view(screen.title) == shown.screen; }))
+        << shown.view << ": no screen of the crawl is titled " << shown.screen;
+  }
+  for (const ShownElsewhere& shown : kShownElsewhere) {
+    ++placed[shown.view];
+    EXPECT_NE(std::string_view(shown.where), "") << shown.view;
+  }
+  for (const char* view : kListedViews) {
+    EXPECT_EQ(placed[view], 1) << view << ": placed " << placed[view]
+                               << " times in kShownOn and kShownElsewhere";
+  }
+  for (const auto& [view, count] : placed) {
+    EXPECT_TRUE(
+        std::ranges::any_of(kListedViews, [&](std::string_view listed) { return listed == view; }))
+        << view << " is in no *_SCREENS list";
   }
 }
 

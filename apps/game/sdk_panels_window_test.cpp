@@ -15,7 +15,6 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -90,11 +89,6 @@ int PixelsDifferingFrom(const std::vector<uint8_t>& pixels, int w, int h, const 
     }
   }
   return drawn;
-}
-
-std::vector<std::string> GameFonts() {
-  std::ifstream in(::testing_support::SourcePath("data/engine/sdl.json"));
-  return nlohmann::json::parse(in).at("fonts").get<std::vector<std::string>>();
 }
 
 struct PanelCase {
@@ -394,7 +388,8 @@ class SdkPanelsWindowTest : public ::testing::Test {
 TEST_F(SdkPanelsWindowTest, EachPanelShowsItsTitleAndButtonsInTheWindowAndAClickReachesThem) {
   accountsdk::FacadePanelFactory factory;
   platform::engine::sdl::Window window(PanelWindow(1280));
-  platform::phone::sdl::PhoneWindowBackend backend(window.window(), window.renderer(), GameFonts());
+  platform::phone::sdl::PhoneWindowBackend backend(window.window(), window.renderer(),
+                                                   ::testing_support::WindowFontFiles());
   ::testing_support::WindowPixels screen(window.window(), window.renderer());
   const int w = screen.width();
   const int h = screen.height();
@@ -499,7 +494,8 @@ TEST_F(SdkPanelsWindowTest, EachPanelShowsItsTitleAndButtonsInTheWindowAndAClick
 TEST_F(SdkPanelsWindowTest, EachWebPageShowsItsServedPageAndButtonsAndAClickOnCloseDismissesIt) {
   using testing_support::ScreenRules;
   platform::engine::sdl::Window window(PanelWindow(1280));
-  platform::phone::sdl::PhoneWindowBackend backend(window.window(), window.renderer(), GameFonts());
+  platform::phone::sdl::PhoneWindowBackend backend(window.window(), window.renderer(),
+                                                   ::testing_support::WindowFontFiles());
   ::testing_support::WindowPixels screen(window.window(), window.renderer());
   const int w = screen.width();
   const int h = screen.height();
@@ -612,7 +608,7 @@ TEST_F(SdkPanelsWindowTest, EveryPanelPassesTheScreenRulesInBothWindowShapes) {
   for (const auto& [width, suffix] : {std::pair{1280, ""}, std::pair{960, "-4x3"}}) {
     platform::engine::sdl::Window window(PanelWindow(width));
     platform::phone::sdl::PhoneWindowBackend backend(window.window(), window.renderer(),
-                                                     GameFonts());
+                                                     ::testing_support::WindowFontFiles());
     ::testing_support::WindowPixels screen(window.window(), window.renderer());
     for (const PanelCase& c : Panels()) {
       SCOPED_TRACE(c.name);

@@ -32,6 +32,7 @@
 #include "frontend/core/platform_helpers.h"
 #include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/core/quorvel_sdk_receiver.h"
+#include "frontend/core/wait_timer_updater.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/engine_analytics.h"
@@ -199,6 +200,9 @@ void AppBootstrap::StartServices() {
   // lives for the process and fetches once.
   RemoteSettings::Instance();
   CampaignManager::InstallSession();
+  // The waits of the services (the campaign's retry after a moved slot) tick on the engine's
+  // frames in real time; without a scheduler a wait could not even be made.
+  WaitTimerUpdater::Install();
   Boot().unhandled = Promise<>::UnhandledError().Subscribe(
       [](const PromiseSender&, const UnhandledErrorArgs& args) {
         LogUnhandledError(args.Exception);

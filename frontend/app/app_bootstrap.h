@@ -4,9 +4,10 @@
 // profile items' catalogue (OnlineDataCache::LoadCatalog; a missing one is logged and the start
 // goes on), then initialises the account SDK and, once the SDK has located the player (its region
 // is then known), starts the front end's services in a fixed order: the engine's analytics switched
-// off (overseas only), the online service, the log of unhandled promise errors, the named loggers
-// routed into the engine log, the ad service, the move of earlier versions' files, the profile and
-// the counter record, the stored online session, and the stored anti-aliasing choice. A failure on
+// off (overseas only), the online service, the scheduler that ticks the services' waits
+// (WaitTimerUpdater), the log of unhandled promise errors, the named loggers routed into the
+// engine log, the ad service, the move of earlier versions' files, the profile and the counter
+// record, the stored online session, and the stored anti-aliasing choice. A failure on
 // the way is logged and shown in a popup. SetCursor, run at start beside Run, shows the stored
 // cursor. The start scene's BootScreen runs meanwhile and waits for the same located message.
 //

@@ -20,8 +20,10 @@
 #include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/core/quorvel_sdk_editor.h"
 #include "frontend/core/quorvel_sdk_receiver.h"
+#include "frontend/core/wait_timer_updater.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/ui/popups/popup_prefabs.h"
+#include "frontend/util/wait_timer.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/engine_analytics.h"
 #include "platform/engine/core/object.h"
@@ -59,6 +61,7 @@ class AppBootstrapRunTest : public platform::engine::EngineFixture {
   }
   ~AppBootstrapRunTest() override {
     AdService::Reset();
+    WaitTimer::SetDefaultScheduler(nullptr);
     QuorvelSdkBase::SetVariantFactory(nullptr);
     SaveProfile::SetCurrent(SaveProfile());
   }
@@ -73,6 +76,20 @@ TEST_F(AppBootstrapRunTest, LocatedBeforeRunTheServicesStartAtOnce) {
             QuorvelSdkBase::Instance().GetDeviceValue(SdkDeviceKey::channelType));
   // The ad service has its client.
   EXPECT_EQ(AdService::RequestRewardedAd("x").Status(), PromiseStatus::Pending);
+}
+
+// The started services can wait: the campaign's retry after a moved slot waits 3 s of real time
+// on a timer, which only a scheduler installed at start-up ticks (without one the wait is not
+// even made).
+TEST_F(AppBootstrapRunTest, TheStartedServicesTickTheirWaitsOnTheFrames) {
+  QuorvelSdkReceiver::SetLocated(true);
+  AppBootstrap::Run();
+  const Promise<> wait = PromiseTimer::Create()->WaitFor(1.0f);
+  EXPECT_TRUE(WaitTimerUpdater::Instance());
+  StepSeconds(0.5);
+  EXPECT_EQ(wait.Status(), PromiseStatus::Pending);
+  StepSeconds(0.6);
+  EXPECT_EQ(wait.Status(), PromiseStatus::Resolved);
 }
 
 // Nothing starts before the SDK's located message, however many frames pass; the message starts

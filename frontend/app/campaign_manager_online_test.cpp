@@ -386,6 +386,8 @@ TEST_F(CampaignManagerOnlineTest,
   StepUntil([&] { return refresh.Status() != PromiseStatus::Pending; });
   EXPECT_EQ(refresh.Status(), PromiseStatus::Resolved);
   EXPECT_EQ(screen.round, 2);
+  // Ann's money is that of her record of the round just played.
+  EXPECT_EQ(GameSession::Campaign()->Participants[1]->Money(), 900);
   EXPECT_NE(std::find(screen.calls.begin(), screen.calls.end(), "panels 2"), screen.calls.end());
 }
 

@@ -1,24 +1,31 @@
 // The timed auction: the bidder rows' coins and bubbles, the auctioneer's calls, the player's
-// bid rules and a whole auction played on the campaign screen to its buyer.
+// bid rules and a whole auction played on the campaign screen to its buyer; and the Auctions
+// tile, which sells the round's parcel in a local campaign only.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/app/game_session.h"
+#include "frontend/app/online_service_protocol.h"
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/auction_tile.h"
 #include "frontend/campaign/bidder_row.h"
+#include "frontend/campaign/campaign_panel_frame.h"
+#include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/panel_entry.h"
 #include "frontend/campaign/timed_auction_panel.h"
 #include "frontend/core/platform_helpers.h"
 #include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/time.h"
+#include "testing/campaign_fixture/online_campaign_fixture.h"
 #include "testing/campaign_fixture/short_campaign_fixture.h"
 
 namespace frontend {
@@ -98,6 +105,17 @@ TEST(TimedAuctionCalls, ThePlayersBidRisesOnlyWithinTheMoney) {
 class AuctionScreenTest : public ShortCampaignFixture {
  protected:
   AuctionTile& Tile() { return PanelOf<AuctionTile>(CampaignPanel::Kind::Auction); }
+  // The round's timed auction opened over the screen with everyone rich enough to bid on, its
+  // computers' draws seeded, two frames on; null when the tile opened none.
+  TimedAuctionPanel* OpenRichTimedAuction(int32_t seed) {
+    for (const auto& participant : Campaign().Participants) participant->SetMoney(1000000);
+    AuctionTile& tile = Tile();
+    tile.OpenTimedAuction();
+    if (!tile.timed) return nullptr;
+    tile.timed->seed = seed;
+    StepFrames(2);
+    return tile.timed.get();
+  }
 };
 
 TEST_F(AuctionScreenTest, ARowsCoinsRunOnOneRoutineAndAMirroredBubbleShowsTurned) {
@@ -219,6 +237,41 @@ TEST_F(AuctionScreenTest, AnAuctionLogsItsBidsSellsTheParcelAndCloses) {
   EXPECT_FALSE(tile.timed);
 }
 
+// Each bid shows in its bidder's bubble as the bidder's own line, or, for a name without one
+// (an account's name is no character's), as the general line: never as the raw key.
+TEST_F(AuctionScreenTest, EachBidSaysItsBiddersOwnLineOrTheGeneralOne) {
+  UseTestLanguage({{"campaign.auction.speech.Ada.bid", "Ada says {price}"},
+                   {TimedAuctionPanel::kGenericBidKey, "anyone says {price}"}});
+  StartGame([](simulation::Campaign& campaign) {
+    for (const auto& participant : campaign.Participants) {
+      if (participant->Name == "Bram") participant->Name = "bram.k";
+    }
+  });
+  OpenScreen();
+  TimedAuctionPanel* opened = OpenRichTimedAuction(3);
+  ASSERT_TRUE(opened);
+  TimedAuctionPanel& panel = *opened;
+  panel.OnMainButton();
+  ASSERT_TRUE(panel.Auction()->IsStarted);
+  const struct {
+    const char* name;
+    const char* line;
+  } cases[] = {{"Ada", "Ada says "}, {"bram.k", "anyone says "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    simulation::TimedAuction& auction = *panel.Auction();
+    auction.PlaceBid(c.name, auction.CurrentPrice() + 1);
+    const simulation::AuctionBidderState* highest = auction.HighestBid();
+    ASSERT_NE(highest, nullptr);
+    ASSERT_EQ(highest->Participant->Name, c.name);
+    const auto row = std::ranges::find_if(
+        panel.rows, [&c](const Ref<BidderRow>& r) { return r->Name() == c.name; });
+    ASSERT_NE(row, panel.rows.end());
+    EXPECT_EQ((*row)->speechText->text(),
+              c.line + PlatformHelpers::FormatMoneyRounded(static_cast<float>(highest->Bid)));
+  }
+}
+
 // A bidder's bubble stands clear of every row and every other bubble, so a computer's line is
 // never read as the player's (the lower seat's bubble lay over the seat above it), with the
 // largest field the campaigns have.
@@ -273,13 +326,9 @@ TEST_F(AuctionScreenTest, TheAuctionRunsOnRealTimeAndItsTitleNamesTheShare) {
                    {TimedAuctionPanel::kFirstCallKey, "going once"}});
   StartGame();
   OpenScreen();
-  AuctionTile& tile = Tile();
-  for (const auto& participant : Campaign().Participants) participant->SetMoney(1000000);
-  tile.OpenTimedAuction();
-  ASSERT_TRUE(tile.timed);
-  TimedAuctionPanel& panel = *tile.timed;
-  panel.seed = 5;
-  StepFrames(2);
+  TimedAuctionPanel* opened = OpenRichTimedAuction(5);
+  ASSERT_TRUE(opened);
+  TimedAuctionPanel& panel = *opened;
   const std::string share = std::to_string(Campaign().GetCurrentRoundValue());
   EXPECT_EQ(panel.titleText->text().rfind(share + " ", 0), 0u) << panel.titleText->text();
   platform::engine::Time::SetTimeScale(0.0f);
@@ -304,6 +353,118 @@ TEST_F(AuctionScreenTest, TheAuctionRunsOnRealTimeAndItsTitleNamesTheShare) {
   }
   EXPECT_EQ(panel.callText->text().rfind("going once", 0), 0u) << panel.callText->text();
   platform::engine::Time::SetTimeScale(1.0f);
+}
+
+// In an online campaign the other bidders are persons, and the service sells no parcel: the tile
+// offers neither parcel auction there (its openers open nothing, its badge and texts name no
+// parcel), only the stage's bid list when due, and reads as selling nothing otherwise. A local
+// campaign's tile still sells the parcel, and once it is sold names it no more: its title and
+// line read "The round's parcel for sale" and "Bid for the round's parcel" over nothing for sale.
+class AuctionTileSaleTest : public OnlineCampaignFixture {
+ protected:
+  AuctionTileSaleTest() : OnlineCampaignFixture(kSlot, kPlayer) {}
+  static constexpr int32_t kSlot = 31;
+  static constexpr int32_t kPlayer = 7;
+
+  // The player and two rivals in `round` at the service.
+  void HoldRound(int32_t round) {
+    using J = OnlineServiceProtocol::CampaignJson;
+    nlohmann::json state = {{J::kRound, round}, {J::kPlayerMoney, 5000}, {J::kMembers, {}}};
+    nlohmann::json level = {{J::kMembers, nlohmann::json::array()}};
+    const std::pair<int32_t, const char*> members[] = {{kPlayer, "me"}, {3, "Ann"}, {4, "Bo"}};
+    for (int32_t seat = 0; seat < 3; ++seat) {
+      const auto& [user, name] = members[seat];
+      state[J::kMembers].push_back(
+          {{J::kUserId, user}, {J::kSlotPosition, seat}, {J::kShare, 10}, {J::kName, name}});
+      level[J::kMembers].push_back({{J::kUserId, user},
+                                    {J::kSlotPosition, seat},
+                                    {J::kRound, round},
+                                    {J::kMarkA, 0},
+                                    {J::kMarkB, 0},
+                                    {J::kMarkC, 0}});
+    }
+    Hold(state, level);
+  }
+};
+
+TEST_F(AuctionTileSaleTest, TheTileSellsTheRoundsParcelInALocalCampaignOnly) {
+  struct Case {
+    const char* what;
+    bool online;
+    int32_t round;
+    bool parcel;        // both parcel auctions offered and opened
+    bool stage;         // the stage's bid list offered (online)
+    bool sold = false;  // the round's parcel sold already
+  };
+  // The short campaign's rounds all have share points at stake; online, rounds 1 and 2 take
+  // bid lists and the last round none.
+  for (const Case& c : {Case{"local", false, 2, true, false},
+                        Case{"local, the parcel sold", false, 2, false, false, true},
+                        Case{"online, a round that takes lists", true, 2, false, true},
+                        Case{"online, the last round", true, 3, false, false}}) {
+    SCOPED_TRACE(c.what);
+    const auto prepare = [&c](simulation::Campaign& campaign) {
+      campaign.Round = c.round;
+      // The round shown already: no review of the round before it opens over the screen.
+      GameSession::GetLevelProgress()->ShownRound = c.round;
+      if (c.sold) campaign.RoundValues.at(static_cast<std::size_t>(c.round - 1)) = 0;
+    };
+    if (c.online) HoldRound(c.round);
+    CampaignUI& screen = c.online ? OpenOnlineScreen(prepare) : OpenShortCampaignScreen(prepare);
+    ASSERT_EQ(Campaign().GetCurrentRoundValue() > 0, !c.sold);
+    AnswerHints(screen);
+    AuctionTile& tile = PanelOf<AuctionTile>(CampaignPanel::Kind::Auction);
+    tile.RefreshContent(false);
+    std::vector<int32_t> ids;
+    for (const auto& entry : tile.entries) ids.push_back(entry->id);
+    const auto offers = [&ids](int32_t id) {
+      return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    EXPECT_EQ(offers(AuctionTile::kTimedEntry), c.parcel);
+    EXPECT_EQ(offers(AuctionTile::kLotEntry), c.parcel);
+    if (c.online) {
+      EXPECT_EQ(offers(AuctionTile::kStageEntry), c.stage);
+    }
+    EXPECT_EQ(AuctionTile::IsParcelForSale(), c.parcel);
+
+    tile.OpenTimedAuction();
+    EXPECT_EQ(static_cast<bool>(tile.timed), c.parcel);
+    if (tile.timed)
+      platform::engine::Object::Destroy(Ref<platform::engine::Object>(tile.timed->gameObject()));
+    StepFrames(1);
+    tile.OpenLotAuction();
+    EXPECT_EQ(static_cast<bool>(tile.lot), c.parcel);
+    if (tile.lot)
+      platform::engine::Object::Destroy(Ref<platform::engine::Object>(tile.lot->gameObject()));
+    StepFrames(1);
+
+    // Opened as the player opens it: without a parcel for sale its frame names none; with nothing
+    // to offer it says so, and online its badge stays off.
+    tile.RefreshBadge();
+    if (c.online && !c.stage) {
+      EXPECT_FALSE(tile.IsBadgeShown());
+    }
+    ASSERT_TRUE(screen.ShowPanel(CampaignPanel::Kind::Auction));
+    StepUntil([&tile] { return tile.frame && tile.frame->gameObject()->activeSelf(); });
+    ASSERT_TRUE(tile.panelRecord && tile.hintRecord && tile.titleText && tile.hintCaptionText &&
+                tile.captionText);
+    const std::string parcelTitle = CampaignText(tile.panelRecord->Text.GetTextKeyB());
+    const std::string parcelHint = CampaignText(tile.hintRecord->GetTextKeyC());
+    if (c.parcel) {
+      EXPECT_EQ(tile.titleText->text(), parcelTitle);
+      EXPECT_EQ(tile.hintCaptionText->text(), parcelHint);
+    } else {
+      for (const auto& text : {tile.titleText, tile.hintCaptionText, tile.captionText}) {
+        EXPECT_NE(text->text(), parcelTitle);
+        EXPECT_NE(text->text(), parcelHint);
+      }
+      EXPECT_NE(tile.hintCaptionText->text(), std::string());
+    }
+    EXPECT_EQ(tile.captionText->text(),
+              tile.entries.empty() ? CampaignText(AuctionTile::kEmptyKey) : std::string());
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+    StepUntilScene(SceneLoader::kMenuScene);
+  }
 }
 
 }  // namespace

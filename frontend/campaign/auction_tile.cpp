@@ -244,16 +244,17 @@ Ref<GameObject> BuildLotAuction() {
 }  // namespace
 
 bool AuctionTile::IsParcelForSale() {
+  // Online the other bidders are persons, not the computer participants these auctions bid
+  // for, and the service has no sale of a parcel: a sale here would hold on this client alone.
+  if (SceneLoader::IsCampaignGame()) return false;
   const auto campaign = CampaignUI::GetCampaign();
   if (!campaign || campaign->Participants.empty() || campaign->RoundValues.empty() ||
       CampaignUI::IsCampaignOver()) {
     return false;
   }
   // Past the last round the parcel is the share of the participant who went out last, for sale
-  // until the campaign has its winner (an online campaign's end is the service's).
-  if (campaign->IsPastLastRound() && (SceneLoader::IsCampaignGame() || campaign->IsDecided())) {
-    return false;
-  }
+  // until the campaign has its winner.
+  if (campaign->IsPastLastRound() && campaign->IsDecided()) return false;
   return campaign->GetCurrentRoundValue() > 0;
 }
 
@@ -307,26 +308,52 @@ void AuctionTile::RefreshContent(bool) {
     };
     AddEntry(std::move(stageDetails));
   }
-  if (!IsParcelForSale()) return;
+  if (IsParcelForSale()) {
+    const std::string share = std::to_string(CampaignUI::GetCampaign()->GetCurrentRoundValue());
+    PanelEntryDetails details;
+    details.PrefabKey = PrefabPanel::kEntryKey;
+    details.Id = kTimedEntry;
+    details.Label = CampaignText(kTimedKey, {"share", share});
+    details.Click = [self] {
+      if (self) self->OpenTimedAuction();
+    };
+    AddEntry(std::move(details));
+    PanelEntryDetails lotDetails;
+    lotDetails.PrefabKey = PrefabPanel::kEntryKey;
+    lotDetails.Id = kLotEntry;
+    lotDetails.Label = CampaignText(kLotKey, {"share", share});
+    lotDetails.Click = [self] {
+      if (self) self->OpenLotAuction();
+    };
+    AddEntry(std::move(lotDetails));
+  }
+  // Nothing to offer: the tile says so rather than open empty.
+  if (captionText) captionText->SetText(entries.empty() ? CampaignText(kEmptyKey) : std::string());
+  // A local campaign's line under the title names the round's parcel while it is for sale, and
+  // says there is none once it is sold (or the round has none), as the hub's results entry does.
+  if (!SceneLoader::IsCampaignGame() && hintCaptionText && hintRecord != nullptr) {
+    hintCaptionText->SetText(
+        CampaignText(IsParcelForSale() ? hintRecord->GetTextKeyC() : std::string(kNoParcelKey)));
+  }
+}
+
+// The record's title of a round after the tile's first, and its line under it, name the round's
+// parcel: online, where no parcel is sold, the tile's texts are of the auctions and the stage's
+// sites; in a local campaign without a parcel for sale its title is its name.
+std::string AuctionTile::GetTitle() const {
+  if (!unlocked || panelRecord == nullptr) return CampaignPanel::GetTitle();
+  if (SceneLoader::IsCampaignGame()) return CampaignText(panelRecord->Text.GetTextKey());
   const auto campaign = CampaignUI::GetCampaign();
-  PanelEntryDetails details;
-  details.PrefabKey = PrefabPanel::kEntryKey;
-  details.Id = kTimedEntry;
-  details.Label =
-      CampaignText(kTimedKey, {"share", std::to_string(campaign->GetCurrentRoundValue())});
-  details.Click = [self] {
-    if (self) self->OpenTimedAuction();
-  };
-  AddEntry(std::move(details));
-  PanelEntryDetails lotDetails;
-  lotDetails.PrefabKey = PrefabPanel::kEntryKey;
-  lotDetails.Id = kLotEntry;
-  lotDetails.Label =
-      CampaignText(kLotKey, {"share", std::to_string(campaign->GetCurrentRoundValue())});
-  lotDetails.Click = [self] {
-    if (self) self->OpenLotAuction();
-  };
-  AddEntry(std::move(lotDetails));
+  if (campaign && !campaign->HasPlayerLost() && !campaign->HasPlayerWon() && !IsParcelForSale()) {
+    return CampaignText(panelRecord->Text.GetTextKey());
+  }
+  return CampaignPanel::GetTitle();
+}
+
+void AuctionTile::OnFrameBuilt() {
+  if (SceneLoader::IsCampaignGame() && hintCaptionText && hintRecord != nullptr) {
+    hintCaptionText->SetText(CampaignText(hintRecord->GetTextKey()));
+  }
 }
 
 void AuctionTile::OpenLotAuction() {

@@ -1,17 +1,20 @@
 #pragma once
 
-// AuctionTile: the campaign screen's panel of the auctions (panel kind 8). While the round's
-// parcel is for sale its entries open the timed auction or the falling-price auction over the
-// campaign screen; while the round's stage slots are not shared out, one more opens the stage
-// auction. In an online campaign game that entry opens the stage auction screen for the
-// player's bid list (the screen not modal), and once an auction round is over the tile opens
-// it modal, in review of the round (OpenStageBidReview).
+// AuctionTile: the campaign screen's panel of the auctions (panel kind 8). In a local campaign,
+// while the round's parcel is for sale, its entries open the timed auction or the falling-price
+// auction over the campaign screen; while the round's stage slots are not shared out, one more
+// opens the stage auction. An online campaign game sells no parcel: the tile's one entry opens
+// the stage auction screen for the player's bid list (the screen not modal), and once an
+// auction round is over the tile opens it modal, in review of the round (OpenStageBidReview).
+// With no entry the tile says that nothing is for sale this round.
 //
 //   screen->ShowPanel(CampaignPanel::Kind::Auction);
 //   tile->OpenTimedAuction();
 //   if (!tile->OpenStageBidReview(reached, false)) screen->RefreshPanels(reached, false);
 //
 // Main thread only.
+
+#include <string>
 
 #include "frontend/campaign/campaign_panel.h"
 #include "frontend/campaign/lot_auction_view.h"
@@ -31,6 +34,10 @@ class AuctionTile final : public CampaignPanel {
   static constexpr const char* kLotKey = "campaign.auction.lot";
   static constexpr int32_t kStageEntry = 2;
   static constexpr const char* kStageKey = "campaign.auction.stage";
+  // The caption of a tile with no entry this round.
+  static constexpr const char* kEmptyKey = "campaign.auction.empty";
+  // A local tile's line under its title once the round's parcel is sold, or in a round without.
+  static constexpr const char* kNoParcelKey = "campaign.auction.hint.none";
 
   platform::engine::Ref<platform::engine::Prefab> timedPrefab;
   platform::engine::Ref<platform::engine::Transform> screenParent;
@@ -44,7 +51,9 @@ class AuctionTile final : public CampaignPanel {
 
   void RefreshContent(bool flag) override;
   void RefreshBadge() override;
-  // The round's parcel is for sale.
+  void OnFrameBuilt() override;
+  std::string GetTitle() const override;
+  // The round's parcel is for sale: in a local campaign only.
   static bool IsParcelForSale();
   // A local campaign's round whose stage slots are not yet shared out: the player holds none.
   // An online campaign's round that takes bid lists (IsOnlineAuctionRound) while the player's

@@ -96,7 +96,8 @@ void CampaignIntroController::SetPanelIcons(bool shown) {
     CampaignPanel* panel = screen_->Panel(kind);
     if (panel == nullptr) continue;
     if (shown) {
-      panel->ShowIcon();
+      // A locked tile keeps its lock alone: its name under the lock's veil would show through.
+      if (panel->unlocked) panel->ShowIcon();
     } else {
       panel->HideIcon();
     }

@@ -274,6 +274,7 @@ std::shared_ptr<HintItem> CampaignPanel::MakeHintItem() {
     if (self) self->SetHighlight(false);
   };
   item->PointerParent = transform();
+  item->Target = transform();
   return item;
 }
 
@@ -292,10 +293,21 @@ void CampaignPanel::QueueOpenHint(bool flag) {
       return;
     }
     self->Open(flag);
+    // The open frame answers the finger: it does not rest on the tile beside the frame while the
+    // frame is open (the lit tile tells which one it is), and shows again as it goes back or
+    // serves the next hint.
+    if (owner != nullptr && owner->hintQueue && owner->hintQueue->Current &&
+        self->IsOpenHint(*owner->hintQueue->Current)) {
+      if (const auto pointer = owner->hintQueue->Target()) pointer->SetPictureShown(false);
+    }
     if (self->Opened.HasSubscribers()) self->Opened.Raise();
   };
   item->OnHidden = [self] {
-    if (self) self->HideFrame();
+    if (!self) return;
+    if (self->screen != nullptr && self->screen->hintQueue) {
+      if (const auto pointer = self->screen->hintQueue->Target()) pointer->SetPictureShown(true);
+    }
+    self->HideFrame();
   };
   item->UsePointer = usesPointer;
   openHint_ = item;

@@ -20,6 +20,7 @@
 #include "frontend/campaign/panel_view.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
+#include "frontend/campaign/round_summary.h"
 #include "frontend/ui/popups/hint_queue.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/time.h"

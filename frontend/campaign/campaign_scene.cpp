@@ -1,8 +1,12 @@
 #include "frontend/campaign/campaign_scene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "frontend/app/busy_indicator.h"
 #include "frontend/app/game_session.h"
@@ -56,6 +60,7 @@
 #include "frontend/ui/widgets/prefab_parts.h"
 #include "frontend/ui/widgets/timed_label.h"
 #include "frontend/ui/widgets/ui_theme.h"
+#include "frontend/util/screen_box.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/object.h"
@@ -93,11 +98,16 @@ namespace names = campaign_scene;
 namespace {
 
 constexpr int32_t kSortingOrder = 10;
+// Over the hints too: a hint that comes while the question is open waits under its dimming.
+constexpr int32_t kLeaveQuestionSortingOrder = HintQueue::kSortingOrder + 1;
 constexpr Color kScreenColour{0.09f, 0.11f, 0.13f, 1.0f};
 constexpr Color kRowColour{0.16f, 0.19f, 0.23f, 1.0f};
 constexpr Color kPlayerRowColour{0.20f, 0.26f, 0.20f, 1.0f};
 constexpr Color kBadgeColour{1.0f, 0.78f, 0.25f, 1.0f};
 constexpr Color kLockColour{0.05f, 0.05f, 0.06f, 0.8f};
+// kLockColour over UiTheme::kButton, opaque; as high as a tile's name.
+constexpr Color kLockBandColour{0.072f, 0.12f, 0.176f, 1.0f};
+constexpr float kLockBandHeight = 64.0f;
 constexpr Color kCurrentColour{1.0f, 0.8f, 0.3f, 1.0f};
 constexpr Color kStampColour{0.75f, 0.16f, 0.14f, 1.0f};
 constexpr Color kWalkerColour{0.55f, 0.42f, 0.30f, 1.0f};
@@ -157,13 +167,124 @@ constexpr Vector2 kGuideFooterPosition{(kFrameLeft + kOffersPosition.x - kIconSi
 constexpr Vector2 kRowsPosition{-520.0f, 60.0f};
 constexpr float kRowsHeight = 560.0f;
 constexpr float kRowSpacing = 16.0f;
-// The hints' bubble at the window's left edge, over the rows' column: in the middle of the screen
-// it covered the participants' cards (the other rows show nothing the cards do not, and none in
-// round 1). Its top edge hangs a row's gap below the player's own row, and a long text grows it
-// downwards, so it never covers the player's money and share. From the left edge it stays in a
-// narrower window, where it reaches over the cards' left.
-constexpr Vector2 kHintBubblePosition{
-    370.0f, kRowsPosition.y + kRowsHeight / 2.0f - kRowSize.y - kRowSpacing};
+// The hints' bubble stands in the band over the tiles' column, between the participants' cards
+// and the window's right edge, where it covers neither the rows nor the cards (both in view while
+// the round's hints show: the rows come in one by one after the first hints). It stands below the
+// tile it is about, or above it where the window has no room below, and its tail points up or
+// down along the column; for a tile left of the band (the offers', the records') it stands level
+// with the tile's bottom, so that its tail runs below the cards. Narrower than the common bubble,
+// so that it keeps a margin to the cards and to the window's edge.
+constexpr Vector2 kHintBubbleSize{640.0f, 320.0f};
+constexpr float kHintGap = 10.0f;
+constexpr float kHintBandLeft = kTileColumnX - kIconSize.x / 2.0f - 50.0f;
+constexpr float kHintBandX = kHintBandLeft + kHintBubbleSize.x / 2.0f;
+// Its top stays below the top bar (the level panel's button reaches over the band's left).
+constexpr float kHintBandTop = kTopBarY - kTopBarHeight / 2.0f - kHintGap;
+
+// The y of the bubble's top edge, in the screen's units, for a tile whose right edge is at
+// `right` and which spans [bottom, top], and a bubble `height` high in a window from
+// `windowBottom` up.
+float HintBubbleTop(float right, float bottom, float top, float height, float windowBottom) {
+  if (right <= kHintBandLeft) return bottom + height;
+  const float below = bottom - kHintGap;
+  if (below - height >= windowBottom + kHintGap) return below;
+  const float above = top + kHintGap + height;
+  if (above <= kHintBandTop) return above;
+  // No room on either side: the side with more, inside the window.
+  const float roomBelow = below - windowBottom;
+  const float roomAbove = kHintBandTop - top - kHintGap;
+  return roomBelow >= roomAbove ? below : kHintBandTop;
+}
+
+// The campaign screen's placement of the hint queue's bubble; `root` is the screen's canvas. The
+// bubble hangs from its panel's top edge, in the band over the tiles' column. Of its places in
+// the band, from the top bar down to the window's bottom, it takes one whose tail (to the hint's
+// pointer) crosses no other tile, nor the rows or the cards, and that covers the fewest other
+// tiles; among those the nearest to HintBubbleTop's. No place in the band covers no tile (the
+// column is the band), and none beside it is free: the rows and the cards, in view while the hints
+// talk of them, fill the rest of the screen's width. The records' hint's tail ran flat from the
+// bubble's side across the offers' tile.
+void PlaceHintBubble(const Ref<platform::engine::RectTransform>& root, const CampaignUI& screen,
+                     const Ref<platform::engine::Transform>& tailTarget, const HintItem& item,
+                     HintPanel& panel) {
+  const auto tile = item.Target ? item.Target.As<platform::engine::RectTransform>() : nullptr;
+  if (!root || !tile || !panel.Bubble) return;
+  const ScreenBox named = BoxIn(root, tile);
+  const float scale =
+      root->lossyScale().y > 0.0f ? panel.Bubble->lossyScale().y / root->lossyScale().y : 1.0f;
+  const float height = panel.Bubble->rect().height * scale;
+  const float windowBottom = root->rect().yMin();
+  const float preferred = HintBubbleTop(named.right, named.bottom, named.top, height, windowBottom);
+  const auto place = [&](float top) {
+    panel.transform()->SetPosition(root->TransformPoint({kHintBandX, top, 0.0f}));
+  };
+  std::vector<ScreenBox> tiles;
+  for (const auto& [kind, other] : screen.panels) {
+    if (!other || !other->gameObject()->activeInHierarchy()) continue;
+    const auto rect = other->transform().As<platform::engine::RectTransform>();
+    if (rect && rect != tile) tiles.push_back(BoxIn(root, rect));
+  }
+  std::vector<ScreenBox> kept;
+  if (const auto rows =
+          screen.rowParent ? screen.rowParent.As<platform::engine::RectTransform>() : nullptr) {
+    kept.push_back(BoxIn(root, rows));
+  }
+  for (const auto& card : screen.participantPanels) {
+    if (card && card->gameObject()->activeInHierarchy()) {
+      kept.push_back(BoxIn(root, card->transform().As<platform::engine::RectTransform>()));
+    }
+  }
+  // Lower is better: what the tail crosses, then the tiles covered, then the distance.
+  struct Score {
+    int32_t crossed;
+    int32_t covered;
+    float distance;
+    bool operator<(const Score& o) const {
+      if (crossed != o.crossed) return crossed < o.crossed;
+      if (covered != o.covered) return covered < o.covered;
+      return distance < o.distance;
+    }
+  };
+  const auto scoreAt = [&](float top) -> std::optional<Score> {
+    place(top);
+    const ScreenBox bubble = BoxIn(root, panel.Bubble);
+    if (Overlap(bubble, named)) return std::nullopt;
+    for (const ScreenBox& box : kept) {
+      if (Overlap(bubble, box)) return std::nullopt;
+    }
+    Score score{0, 0, std::fabs(top - preferred)};
+    for (const ScreenBox& box : tiles) {
+      if (Overlap(bubble, box)) ++score.covered;
+    }
+    if (tailTarget && panel.Tail) {
+      panel.SetTailTarget(tailTarget);
+      const UiVertexEffect& tail = *panel.Tail;
+      if (tail.vertices.size() == 3) {
+        const auto corner = [&](std::size_t i) {
+          return root->InverseTransformPoint(
+              tail.transform()->TransformPoint(tail.vertices[i].position));
+        };
+        const auto cut = [&](const ScreenBox& box) {
+          return Crosses(corner(1), corner(0), box) || Crosses(corner(2), corner(0), box);
+        };
+        for (const ScreenBox& box : tiles) score.crossed += cut(box) ? 1 : 0;
+        for (const ScreenBox& box : kept) score.crossed += cut(box) ? 1 : 0;
+      }
+    }
+    return score;
+  };
+  float best = preferred;
+  std::optional<Score> bestScore = scoreAt(preferred);
+  constexpr float kStep = 10.0f;
+  for (float top = kHintBandTop; top - height >= windowBottom + kHintGap; top -= kStep) {
+    const std::optional<Score> score = scoreAt(top);
+    if (score && (!bestScore || *score < *bestScore)) {
+      best = top;
+      bestScore = score;
+    }
+  }
+  place(best);
+}
 
 Ref<Text> LeftText(const Ref<GameObject>& parent, const char* name, Vector2 position, Vector2 size,
                    int32_t fontSize) {
@@ -243,8 +364,12 @@ Ref<GameObject> BuildFrame() {
   frame->titleText = parts::CentredText(root, "Title", {0.0f, top - 58.0f}, {650.0f, 70.0f}, 30);
   frame->titleText->resizeTextForBestFit = true;
   frame->titleText->resizeTextMinSize = kEntryLabelMinSize;
+  // The line under it as well: the online Auctions tile's line of the stage's sites ("Die
+  // Auktionen: Biete auf die Gebiete der nächsten Level.") takes two lines in some languages.
   frame->hintCaptionText =
       parts::CentredText(root, "Hint", {0.0f, top - 118.0f}, {kFrameSize.x - 60.0f, 50.0f}, 28);
+  frame->hintCaptionText->resizeTextForBestFit = true;
+  frame->hintCaptionText->resizeTextMinSize = kEntryLabelMinSize;
   // Three lines of a chosen entry's description and price fit above the buttons.
   frame->captionText = parts::CentredText(root, "Caption", {0.0f, -top + 153.0f},
                                           {kFrameSize.x - 60.0f, 110.0f}, 28);
@@ -266,15 +391,18 @@ Ref<GameObject> BuildFrame() {
   const auto close = parts::MakeButton(root, "Close", {right - 50.0f, top - 48.0f}, {70.0f, 70.0f});
   close.label->SetText("X");
   frame->closeButton = close.button;
-  // Three marks along the frame's top edge: the pointer effect leaves from the nearest.
+  // Three marks along the frame's bottom edge, its two ends and its middle: the pointer effect
+  // leaves from the nearest, down to a tile below the frame (the offers', the records', the card
+  // game's). A tile beside the frame has none: from the top edge it ran, a thin line from under
+  // the frame, across to the tile beside it.
   Ref<TailAnchor>* marks[] = {&frame->pointerMarks.first, &frame->pointerMarks.middle,
                               &frame->pointerMarks.third};
-  constexpr float kMarkX[] = {-300.0f, 0.0f, 300.0f};
+  constexpr float kMarkX[] = {-right + 30.0f, 0.0f, right - 30.0f};
   for (int i = 0; i < 3; ++i) {
     const Ref<GameObject> mark = BuildTailAnchorPrefab();
     mark->transform()->SetParent(root->transform(), false);
     mark->SetName(i == 1 ? std::string("PointerMark") : "PointerMark" + std::to_string(i + 1));
-    parts::PlaceCentred(mark, {kMarkX[i], top}, {10.0f, 10.0f});
+    parts::PlaceCentred(mark, {kMarkX[i], -top}, {10.0f, 10.0f});
     *marks[i] = mark->GetComponent<TailAnchor>();
   }
   frame->pointerMark2 =
@@ -600,6 +728,14 @@ Ref<P> AddPanel(const Ref<GameObject>& parent, const Ref<GameObject>& frames, Ca
   panel->badge = badge;
   const Ref<GameObject> lock = parts::Child(go, "Lock");
   lock->AddComponent<Image>()->SetColor(kLockColour);
+  // Its text on a band of its own, opaque, over the tile's name: a locked tile shows its name
+  // when a hint answered shows its icon (the bank's), and the name read through the lock. The
+  // band has the unlit lock's colour over the tile, so it shows only while the tile is lit.
+  const Ref<GameObject> band = parts::Child(lock, "Band");
+  parts::PlaceCentred(band, {0.0f, 0.0f}, {kIconSize.x, kLockBandHeight});
+  const Ref<Image> bandImage = band->AddComponent<Image>();
+  bandImage->SetColor(kLockBandColour);
+  bandImage->raycastTarget = false;
   parts::CentredText(lock, "Text", {0.0f, 0.0f}, {400.0f, 60.0f}, 32)
       ->SetText(CampaignText(names::kLockedKey));
   lock->SetActive(false);
@@ -795,6 +931,30 @@ void AddWalker(const Ref<GameObject>& root) {
   });
 }
 
+// The online campaign's leave question (its Menu button's): the screen's confirm dialog, over
+// every part of the screen.
+void AddLeaveQuestion(const Ref<GameObject>& root, const Ref<CampaignUI>& screen) {
+  const Ref<ConfirmDialog> dialog = Object::Instantiate(
+      Resources::Load<Prefab>(popup_prefabs::kConfirmDialog)->As<ConfirmDialog>(),
+      root->transform());
+  screen->leaveDialog = dialog;
+  if (!dialog) return;
+  const Ref<GameObject> go = dialog->gameObject();
+  // A canvas of its own, sorted above the screen's and the hints': it dims and takes the presses
+  // of every part of the screen, those made after it (the top bar's level button), those a panel
+  // lifts to the top of the screen and a hint's bubble while it is open.
+  const Ref<platform::engine::Canvas> canvas = go->AddComponent<platform::engine::Canvas>();
+  canvas->overrideSorting = true;
+  canvas->SetSortingOrder(kLeaveQuestionSortingOrder);
+  go->AddComponent<platform::engine::GraphicRaycaster>();
+  // Its Cancel closes it (the screen sets only the confirm action).
+  const Ref<ConfirmDialog> ref = dialog;
+  dialog->cancelButton->onClick.AddListener([ref] {
+    if (ref) ref->gameObject()->SetActive(false);
+  });
+  go->SetActive(false);
+}
+
 }  // namespace
 
 void RegisterCampaignPrefabs() {
@@ -958,10 +1118,7 @@ void BuildCampaignScene(platform::engine::Scene&) {
       Resources::Load<Prefab>(kRoundTransitionPrefab)->As<RoundTransitionPanel>(),
       root->transform());
   if (screen->roundTransition) screen->roundTransition->gameObject()->SetActive(false);
-  screen->leaveDialog = Object::Instantiate(
-      Resources::Load<Prefab>(popup_prefabs::kConfirmDialog)->As<ConfirmDialog>(),
-      root->transform());
-  if (screen->leaveDialog) screen->leaveDialog->gameObject()->SetActive(false);
+  AddLeaveQuestion(root, screen);
   // The level panel ends the top bar, clear of the tiles' column on the right (whose first tile
   // reaches up into the bar's height): its button opens the level's bubble below it, and the
   // finger travels back to the button when the level starts.
@@ -1007,25 +1164,33 @@ void BuildCampaignScene(platform::engine::Scene&) {
   const Ref<HintQueue> queue =
       Object::Instantiate(Resources::Load<Prefab>(popup_prefabs::kHintQueue)->As<HintQueue>());
   queue->Styles = HintStyles();
-  // Scaled as the screen is, so that the bubble keeps its place beside the rows in every window
-  // shape (matching the height, a 4:3 window drew it larger and over the player's row).
+  // Scaled as the screen is, so that the bubble's place beside the tiles holds in every window
+  // shape.
   if (const auto scaler = queue->GetComponent<platform::engine::CanvasScaler>()) {
     scaler->screenMatchMode = platform::engine::CanvasScaler::ScreenMatchMode::Expand;
   }
   if (queue->DefaultPanel) {
-    if (const auto rect = queue->DefaultPanel->transform().As<platform::engine::RectTransform>()) {
-      rect->SetAnchorMin({0.0f, 0.5f});
-      rect->SetAnchorMax({0.0f, 0.5f});
+    HintPanel& bubblePanel = *queue->DefaultPanel;
+    if (const auto rect = bubblePanel.transform().As<platform::engine::RectTransform>()) {
       rect->SetPivot({0.5f, 1.0f});
-      rect->SetAnchoredPosition(kHintBubblePosition);
+      rect->SetSizeDelta(kHintBubbleSize);
     }
     // The bubble hangs from the panel's top edge: fitted to a longer text, it grows downwards.
-    if (const auto bubble = queue->DefaultPanel->Bubble) {
+    if (const auto bubble = bubblePanel.Bubble) {
       bubble->SetAnchorMin({0.5f, 1.0f});
       bubble->SetAnchorMax({0.5f, 1.0f});
       bubble->SetPivot({0.5f, 1.0f});
       bubble->SetAnchoredPosition({0.0f, 0.0f});
+      bubble->SetSizeDelta(kHintBubbleSize);
+      bubblePanel.InitialSize = kHintBubbleSize;
     }
+    const auto screenRect = root->transform().As<platform::engine::RectTransform>();
+    const Ref<HintQueue> placing = queue;
+    queue->PlaceBubble = [screenRect, screenRef, placing](const HintItem& item, HintPanel& panel) {
+      if (!screenRef || !placing) return;
+      const Ref<FingerPointer> pointer = placing->Target();
+      PlaceHintBubble(screenRect, *screenRef, pointer ? pointer->TailTarget : nullptr, item, panel);
+    };
   }
   screen->hintQueue = queue;
   root->SetActive(true);

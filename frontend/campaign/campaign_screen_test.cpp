@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,8 +29,10 @@
 #include "frontend/campaign/campaign_item_panel.h"
 #include "frontend/campaign/campaign_panel_frame.h"
 #include "frontend/campaign/campaign_records_panel.h"
+#include "frontend/campaign/campaign_round_hints.h"
 #include "frontend/campaign/campaign_scene.h"
 #include "frontend/campaign/campaign_screen_controller.h"
+#include "frontend/campaign/campaign_screen_guides.h"
 #include "frontend/campaign/campaign_sub_screens.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
@@ -45,17 +49,22 @@
 #include "frontend/campaign/prefab_panel.h"
 #include "frontend/campaign/round_report_panel.h"
 #include "frontend/campaign/round_summary.h"
+#include "frontend/core/localization.h"
+#include "frontend/core/localization_language.h"
 #include "frontend/core/pause_state.h"
 #include "frontend/core/platform_helpers.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/pause_menu.h"
+#include "frontend/ui/popups/finger_pointer.h"
 #include "frontend/ui/popups/hint_queue.h"
 #include "frontend/ui/widgets/test_language.h"
+#include "frontend/util/screen_box.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/prefab.h"
 #include "platform/engine/core/resources.h"
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/text_asset.h"
+#include "platform/engine/core/time.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/font_metrics.h"
@@ -64,6 +73,8 @@
 #include "platform/engine/ui/pointer_event_data.h"
 #include "platform/engine/ui/screen_probe.h"
 #include "testing/campaign_fixture/short_campaign_fixture.h"
+#include "testing/screen_check/screen_rules.h"
+#include "testing/source_tree/source_tree.h"
 
 namespace frontend {
 namespace {
@@ -175,12 +186,10 @@ TEST_F(CampaignScreenTest, NoTileOrButtonCoversACardAnotherOrTheWalker) {
   CampaignUI& screen = OpenShortCampaignScreen();
   struct Box {
     std::string name;
-    float left, bottom, right, top;
+    ScreenBox box;
   };
   const auto boxOf = [](const std::string& name, const Ref<platform::engine::GameObject>& go) {
-    std::array<platform::engine::Vector3, 4> c;
-    go->GetComponent<platform::engine::RectTransform>()->GetWorldCorners(c);
-    return Box{name, c[0].x, c[0].y, c[2].x, c[2].y};
+    return Box{name, WorldBox(*go->GetComponent<platform::engine::RectTransform>())};
   };
   std::vector<Box> tiles;
   for (const Kind kind : {Kind::Hub, Kind::Bank, Kind::Shop, Kind::Offers, Kind::Cards,
@@ -203,18 +212,15 @@ TEST_F(CampaignScreenTest, NoTileOrButtonCoversACardAnotherOrTheWalker) {
   const Ref<platform::engine::Transform> walker = screen.transform()->Find("Walker");
   ASSERT_TRUE(walker);
   Box lane = boxOf("walker's lane", walker->gameObject());
-  lane.left = -1e9f;
-  lane.right = 1e9f;
+  lane.box.left = -1e9f;
+  lane.box.right = 1e9f;
   others.push_back(lane);
-  const auto overlap = [](const Box& a, const Box& b) {
-    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
-  };
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     for (std::size_t j = i + 1; j < tiles.size(); ++j) {
-      EXPECT_FALSE(overlap(tiles[i], tiles[j])) << tiles[i].name << " / " << tiles[j].name;
+      EXPECT_FALSE(Overlap(tiles[i].box, tiles[j].box)) << tiles[i].name << " / " << tiles[j].name;
     }
     for (const Box& other : others) {
-      EXPECT_FALSE(overlap(tiles[i], other)) << tiles[i].name << " / " << other.name;
+      EXPECT_FALSE(Overlap(tiles[i].box, other.box)) << tiles[i].name << " / " << other.name;
     }
   }
 }
@@ -225,14 +231,8 @@ TEST_F(CampaignScreenTest, NoTileOrButtonCoversACardAnotherOrTheWalker) {
 // The hints' bubble covers neither the participants' cards nor the player's own row, and stays in
 // the window, in every window shape.
 TEST_F(CampaignScreenTest, TheHintBubbleLeavesTheCardsAndThePlayersRowInView) {
-  const auto corners = [](const Ref<platform::engine::RectTransform>& rect) {
-    std::array<platform::engine::Vector3, 4> c;
-    rect->GetWorldCorners(c);
-    return c;
-  };
-  const auto overlap = [](const std::array<platform::engine::Vector3, 4>& a,
-                          const std::array<platform::engine::Vector3, 4>& b) {
-    return a[0].x < b[2].x && b[0].x < a[2].x && a[0].y < b[2].y && b[0].y < a[2].y;
+  const auto boxOf = [](const Ref<platform::engine::RectTransform>& rect) {
+    return WorldBox(*rect);
   };
   struct Shape {
     int32_t width, height;
@@ -254,27 +254,164 @@ TEST_F(CampaignScreenTest, TheHintBubbleLeavesTheCardsAndThePlayersRowInView) {
       if (!screen.hintQueue->IsShown() || !screen.hintQueue->Panel) continue;
       ++shown;
       platform::engine::Canvas::ForceUpdateCanvases();
-      const auto bubble = corners(screen.hintQueue->Panel->Bubble);
+      const auto bubble = boxOf(screen.hintQueue->Panel->Bubble);
       for (std::size_t i = 0; shape.cardsInView && i < screen.participantPanels.size(); ++i) {
         const auto card =
-            corners(screen.participantPanels[i]->transform().As<platform::engine::RectTransform>());
-        EXPECT_FALSE(overlap(bubble, card)) << "hint " << shown << " over card " << i;
+            boxOf(screen.participantPanels[i]->transform().As<platform::engine::RectTransform>());
+        EXPECT_FALSE(Overlap(bubble, card)) << "hint " << shown << " over card " << i;
       }
       // The player's row, as the rows' column lays it out in the window: its preferred height
       // at the column's top (headless, the column leaves its rows stretched over it).
-      auto row = corners(screen.rowParent.As<platform::engine::RectTransform>());
+      auto row = boxOf(screen.rowParent.As<platform::engine::RectTransform>());
       const auto element =
           playerRow->second->gameObject()->GetComponent<platform::engine::LayoutElement>();
       ASSERT_TRUE(element);
-      row[0].y = row[2].y - element->preferredHeight() * screen.rowParent->lossyScale().y;
-      EXPECT_FALSE(overlap(bubble, row)) << "hint " << shown << " over the player's row";
-      EXPECT_GE(bubble[0].x, 0.0f);
-      EXPECT_GE(bubble[0].y, 0.0f);
-      EXPECT_LE(bubble[2].x, static_cast<float>(shape.width));
-      EXPECT_LE(bubble[2].y, static_cast<float>(shape.height));
+      row.bottom = row.top - element->preferredHeight() * screen.rowParent->lossyScale().y;
+      EXPECT_FALSE(Overlap(bubble, row)) << "hint " << shown << " over the player's row";
+      EXPECT_GE(bubble.left, 0.0f);
+      EXPECT_GE(bubble.bottom, 0.0f);
+      EXPECT_LE(bubble.right, static_cast<float>(shape.width));
+      EXPECT_LE(bubble.top, static_cast<float>(shape.height));
       screen.hintQueue->Dismiss();
     }
     EXPECT_GE(shown, 2) << "the round's welcome and the hub's hint";
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+    StepUntilScene(SceneLoader::kMenuScene);
+  }
+}
+
+// Every hint the screen shows in its first two rounds, in the language with the longest texts and
+// in a wide and a 4:3 window, leaves the participants' rows and cards in view and the tile it is
+// about too, its tail crosses neither nor another tile, and it lies inside the window. The bubble
+// stood over the rows' column as the rows came in after the first hints, and its tail, from left of
+// the cards to the tiles at the right, ran across the cards.
+TEST_F(CampaignScreenTest, EachHintOfTheFirstTwoRoundsLeavesTheRowsTheCardsAndItsTileInView) {
+  // The language whose campaign texts are the longest, in characters.
+  for (const auto& entry :
+       std::filesystem::directory_iterator(::testing_support::SourcePath("data/localization"))) {
+    if (entry.path().extension() == ".json") {
+      CopyData("localization/" + entry.path().filename().string());
+    }
+  }
+  Ref<LocalizationLanguage> longest;
+  std::size_t longestLength = 0;
+  for (const auto& language :
+       platform::engine::Resources::LoadAll<LocalizationLanguage>("localization")) {
+    std::size_t length = 0;
+    for (const auto& [key, text] : language->Texts) {
+      if (key.rfind("campaign.", 0) != 0) continue;
+      length += static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      }));
+    }
+    if (length > longestLength) {
+      longestLength = length;
+      longest = language;
+    }
+  }
+  ASSERT_TRUE(longest);
+  SCOPED_TRACE(longest->LanguageCode.value_or(std::string()));
+
+  const auto boxOf = [](const Ref<platform::engine::Transform>& transform) {
+    return WorldBox(*transform.As<platform::engine::RectTransform>());
+  };
+
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    SetScreen(width, height, 96.0f);
+    Localization::SetLanguage(longest);
+    CampaignUI* screen = &OpenShortCampaignScreen();
+    std::vector<std::string> shownTexts;
+    // Each bubble as it shows, checked and answered; the round's summary left as a player leaves
+    // it; until `done` holds.
+    const auto walk = [&](const std::function<bool()>& done) {
+      return StepUntilWithin(
+          [&] {
+            screen = CampaignUI::Instance();
+            if (screen == nullptr) return false;
+            HintQueue& queue = *screen->hintQueue;
+            if (screen->roundSummary && screen->roundSummary->gameObject()->activeInHierarchy() &&
+                screen->roundSummary->continueObject &&
+                screen->roundSummary->continueObject->activeSelf()) {
+              screen->roundSummary->ContinueCampaign();
+              return false;
+            }
+            if (!queue.IsShown() || !queue.Current || !queue.Current->Message) return done();
+            const std::string text = *queue.Current->Message;
+            SCOPED_TRACE(text);
+            shownTexts.push_back(text);
+            platform::engine::Canvas::ForceUpdateCanvases();
+            const ScreenBox bubble = boxOf(queue.Panel->Bubble);
+            std::vector<std::pair<std::string, ScreenBox>> kept;
+            kept.emplace_back("the rows", boxOf(screen->rowParent));
+            for (std::size_t i = 0; i < screen->participantPanels.size(); ++i) {
+              kept.emplace_back("card " + std::to_string(i),
+                                boxOf(screen->participantPanels[i]->transform()));
+            }
+            for (const auto& [name, box] : kept) EXPECT_FALSE(Overlap(bubble, box)) << name;
+            // The tile the hint is about: the panel of the hint's key.
+            for (const auto& [kind, panel] : screen->panels) {
+              if (panel && panel->hintRecord && panel->hintRecord->Id == queue.Current->Key) {
+                EXPECT_FALSE(Overlap(bubble, boxOf(panel->transform())))
+                    << "its tile, " << CampaignPanel::KindId(kind);
+              }
+            }
+            EXPECT_GE(bubble.left, 0.0f);
+            EXPECT_GE(bubble.bottom, 0.0f);
+            EXPECT_LE(bubble.right, static_cast<float>(width));
+            EXPECT_LE(bubble.top, static_cast<float>(height));
+            const UiVertexEffect& tail = *queue.Panel->Tail;
+            EXPECT_EQ(tail.vertices.size(), 3u);
+            if (tail.vertices.size() == 3) {
+              const auto corner = [&tail](std::size_t i) {
+                return tail.transform()->TransformPoint(tail.vertices[i].position);
+              };
+              for (const auto& [name, box] : kept) {
+                EXPECT_FALSE(Crosses(corner(1), corner(0), box) ||
+                             Crosses(corner(2), corner(0), box))
+                    << "the tail over " << name;
+              }
+              // Nor any other tile (the records' hint's ran across the offers' tile).
+              for (const auto& [kind, panel] : screen->panels) {
+                if (!panel || !panel->gameObject()->activeInHierarchy() ||
+                    (panel->hintRecord && panel->hintRecord->Id == queue.Current->Key)) {
+                  continue;
+                }
+                const ScreenBox box = boxOf(panel->transform());
+                EXPECT_FALSE(Crosses(corner(1), corner(0), box) ||
+                             Crosses(corner(2), corner(0), box))
+                    << "the tail over the tile " << CampaignPanel::KindId(kind);
+              }
+            }
+            queue.Dismiss();
+            return false;
+          },
+          std::chrono::seconds(90));
+    };
+    const std::string reminder = CampaignText(CampaignIdleReminder::kReminderKey);
+    const std::string revealed = CampaignText(CampaignRoundHints::kRevealedKey);
+    const auto seen = [&](const std::string& text) {
+      return std::find(shownTexts.begin(), shownTexts.end(), text) != shownTexts.end();
+    };
+    // Round 1: the welcome, the summary, the rows coming in, the reminder and the bank's hint.
+    ASSERT_TRUE(walk([&] { return seen(reminder) && seen(revealed); }));
+    const std::size_t firstRound = shownTexts.size();
+    EXPECT_GE(firstRound, 4u);
+    // Round 2, back from round 1's level: its news, its new tiles and the tour of the tiles, until
+    // no hint has been queued or shown for three seconds (the tour's last hint opens the records).
+    screen->TogglePanel(Kind::None, false);
+    screen->LevelLaunchRequested.Raise(0);
+    PlayLaunchedLevel();
+    screen = CampaignUI::Instance();
+    ASSERT_EQ(Campaign().Round, 2);
+    float busySince = platform::engine::Time::time();
+    ASSERT_TRUE(walk([&] {
+      if (screen->hintQueue->HasItems() || screen->hintQueue->IsShown()) {
+        busySince = platform::engine::Time::time();
+      }
+      return platform::engine::Time::time() - busySince > 3.0f;
+    }));
+    EXPECT_GE(shownTexts.size(), firstRound + 2);
     SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
     StepUntilScene(SceneLoader::kMenuScene);
   }
@@ -447,18 +584,10 @@ TEST_F(CampaignScreenTest, PanelSwitching) {
 // Cancel and Confirm lay over the offers' tile). The loan form's view leaves Cancel and Confirm
 // uncovered.
 TEST_F(CampaignScreenTest, AnOpenPanelsFrameCoversNoTileAndTheRowsBesideItTakeNoPress) {
-  struct Box {
-    float left, bottom, right, top;
-  };
   const auto boxOf = [](const platform::engine::GameObject& go) {
-    std::array<platform::engine::Vector3, 4> c;
-    go.GetComponent<platform::engine::RectTransform>()->GetWorldCorners(c);
-    return Box{c[0].x, c[0].y, c[2].x, c[2].y};
+    return WorldBox(*go.GetComponent<platform::engine::RectTransform>());
   };
-  const auto overlap = [](const Box& a, const Box& b) {
-    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
-  };
-  const auto topHit = [](const Box& box, float x) {
+  const auto topHit = [](const ScreenBox& box, float x) {
     platform::engine::PointerEventData data(platform::engine::EventSystem::current());
     data.position = {x, (box.bottom + box.top) / 2.0f};
     std::vector<platform::engine::RaycastResult> hits;
@@ -471,25 +600,25 @@ TEST_F(CampaignScreenTest, AnOpenPanelsFrameCoversNoTileAndTheRowsBesideItTakeNo
   PrefabPanel& hub = *screen.Hub();
   StepUntilFrameOpens(hub);
   StepFrames(1);
-  const Box frame = boxOf(*hub.frame->gameObject());
+  const ScreenBox frame = boxOf(*hub.frame->gameObject());
   for (const Kind kind : {Kind::Hub, Kind::Bank, Kind::Shop, Kind::Offers, Kind::Cards,
                           Kind::Auction, Kind::Records}) {
-    EXPECT_FALSE(overlap(frame, boxOf(*screen.Panel(kind)->gameObject())))
+    EXPECT_FALSE(Overlap(frame, boxOf(*screen.Panel(kind)->gameObject())))
         << CampaignPanel::KindId(kind);
   }
   for (const char* name : {"Menu", "Gallery", "Artifacts", "SideView"}) {
     const Ref<platform::engine::Transform> button = screen.transform()->Find(name);
     ASSERT_TRUE(button) << name;
-    EXPECT_FALSE(overlap(frame, boxOf(*button->gameObject()))) << name;
+    EXPECT_FALSE(Overlap(frame, boxOf(*button->gameObject()))) << name;
   }
   auto* bank = dynamic_cast<CampaignFundsPanel*>(screen.Panel(Kind::Bank));
   ASSERT_NE(bank, nullptr);
   // The loan form's view, built with the bank's frame.
   bank->BuildHeader();
   ASSERT_TRUE(bank->adjusterView);
-  const Box form = boxOf(*bank->adjusterView);
-  EXPECT_FALSE(overlap(form, boxOf(*bank->frame->confirmControl->gameObject())));
-  EXPECT_FALSE(overlap(form, boxOf(*bank->frame->cancelControl->gameObject())));
+  const ScreenBox form = boxOf(*bank->adjusterView);
+  EXPECT_FALSE(Overlap(form, boxOf(*bank->frame->confirmControl->gameObject())));
+  EXPECT_FALSE(Overlap(form, boxOf(*bank->frame->cancelControl->gameObject())));
   // Built here without opening: its frame goes, as an open panel's does when it closes.
   bank->HideFrame();
 
@@ -501,13 +630,13 @@ TEST_F(CampaignScreenTest, AnOpenPanelsFrameCoversNoTileAndTheRowsBesideItTakeNo
   };
   const Ref<platform::engine::GameObject> row = playerRow();
   ASSERT_TRUE(row);
-  const Box rowBox = boxOf(*row);
-  ASSERT_TRUE(overlap(frame, rowBox));
+  const ScreenBox rowBox = boxOf(*row);
+  ASSERT_TRUE(Overlap(frame, rowBox));
   const float beside = (rowBox.left + frame.left) / 2.0f;
   const Ref<platform::engine::GameObject> shaded = topHit(rowBox, beside);
   ASSERT_TRUE(shaded);
   EXPECT_FALSE(shaded->transform()->IsChildOf(row->transform())) << shaded->name();
-  const Box bankTile = boxOf(*bank->gameObject());
+  const ScreenBox bankTile = boxOf(*bank->gameObject());
   const Ref<platform::engine::GameObject> tile =
       topHit(bankTile, (bankTile.left + bankTile.right) / 2.0f);
   ASSERT_TRUE(tile);
@@ -525,18 +654,10 @@ TEST_F(CampaignScreenTest, AnOpenPanelsFrameCoversNoTileAndTheRowsBesideItTakeNo
 // entry shows (it lay see-through over the top bar's buttons, its Continue over "Next level"), the
 // footer between the records' and the offers' tiles (it lay over the offers' tile).
 TEST_F(CampaignScreenTest, TheRecordsWalkthroughsBannerAndFooterCoverNoControl) {
-  struct Box {
-    float left, bottom, right, top;
-  };
   const auto boxOf = [](const platform::engine::GameObject& go) {
-    std::array<platform::engine::Vector3, 4> c;
-    go.GetComponent<platform::engine::RectTransform>()->GetWorldCorners(c);
-    return Box{c[0].x, c[0].y, c[2].x, c[2].y};
+    return WorldBox(*go.GetComponent<platform::engine::RectTransform>());
   };
-  const auto overlap = [](const Box& a, const Box& b) {
-    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
-  };
-  const auto inside = [](const Box& inner, const Box& outer) {
+  const auto inside = [](const ScreenBox& inner, const ScreenBox& outer) {
     return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
            inner.top <= outer.top;
   };
@@ -554,8 +675,8 @@ TEST_F(CampaignScreenTest, TheRecordsWalkthroughsBannerAndFooterCoverNoControl) 
     ASSERT_TRUE(records->frame);
     records->RefreshContent(false);
     StepFrames(1);
-    const Box banner = boxOf(*guide.frame);
-    const Box panelFrame = boxOf(*records->frame->gameObject());
+    const ScreenBox banner = boxOf(*guide.frame);
+    const ScreenBox panelFrame = boxOf(*records->frame->gameObject());
     EXPECT_TRUE(inside(banner, panelFrame));
     EXPECT_TRUE(inside(boxOf(*guide.button->gameObject()), banner));
     const Ref<platform::engine::Image> glow = guide.frame->GetComponent<platform::engine::Image>();
@@ -563,7 +684,7 @@ TEST_F(CampaignScreenTest, TheRecordsWalkthroughsBannerAndFooterCoverNoControl) 
     EXPECT_EQ(glow->color().a, 1.0f);
     // The frame's parts, shown or not: the entries, the X, the titles, a chosen entry's caption
     // and its buttons.
-    std::vector<std::pair<std::string, Box>> parts;
+    std::vector<std::pair<std::string, ScreenBox>> parts;
     ASSERT_TRUE(records->entryContainer);
     for (int32_t i = 0; i < records->entryContainer->childCount(); ++i) {
       const auto entry = records->entryContainer->GetChild(i)->gameObject();
@@ -577,18 +698,18 @@ TEST_F(CampaignScreenTest, TheRecordsWalkthroughsBannerAndFooterCoverNoControl) 
     parts.emplace_back("Caption", boxOf(*frame.captionText->gameObject()));
     parts.emplace_back("Confirm", boxOf(*frame.confirmControl->gameObject()));
     parts.emplace_back("Cancel", boxOf(*frame.cancelControl->gameObject()));
-    for (const auto& [name, box] : parts) EXPECT_FALSE(overlap(banner, box)) << name;
-    const Box footer = boxOf(*guide.footer);
+    for (const auto& [name, box] : parts) EXPECT_FALSE(Overlap(banner, box)) << name;
+    const ScreenBox footer = boxOf(*guide.footer);
     for (const Kind kind : {Kind::Hub, Kind::Bank, Kind::Shop, Kind::Offers, Kind::Cards,
                             Kind::Auction, Kind::Records}) {
-      const Box tile = boxOf(*screen.Panel(kind)->gameObject());
-      EXPECT_FALSE(overlap(banner, tile)) << CampaignPanel::KindId(kind);
-      EXPECT_FALSE(overlap(footer, tile)) << CampaignPanel::KindId(kind);
+      const ScreenBox tile = boxOf(*screen.Panel(kind)->gameObject());
+      EXPECT_FALSE(Overlap(banner, tile)) << CampaignPanel::KindId(kind);
+      EXPECT_FALSE(Overlap(footer, tile)) << CampaignPanel::KindId(kind);
     }
     for (const char* name : {"Menu", "Gallery", "Artifacts", "SideView"}) {
       const Ref<platform::engine::Transform> button = screen.transform()->Find(name);
       ASSERT_TRUE(button) << name;
-      EXPECT_FALSE(overlap(banner, boxOf(*button->gameObject()))) << name;
+      EXPECT_FALSE(Overlap(banner, boxOf(*button->gameObject()))) << name;
     }
     records->HideFrame();
     SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
@@ -686,6 +807,33 @@ TEST_F(CampaignScreenTest, PanelsUnlockByRound) {
   bank.panelRecord = FindPanelRecord("bank");
   screen.TogglePanel(Kind::Bank, false);
   EXPECT_FALSE(bank.frame);
+}
+
+// A locked tile whose name is shown (the bank's, once the hint after the rows is answered) reads
+// only "Locked": its name showed through the lock, two texts on each other, lit or not.
+TEST_F(CampaignScreenTest, ALockedTileWithItsNameShownReadsOnlyItsLock) {
+  CampaignUI& screen = OpenShortCampaignScreen();
+  AnswerHints(screen);
+  screen.hintQueue->HideCurrent();
+  StepUntilPointerRests(screen);
+  CampaignPanel& bank = *screen.Panel(Kind::Bank);
+  ASSERT_TRUE(bank.lockMarker && bank.lockMarker->activeInHierarchy());
+  bank.ShowIcon();
+  ASSERT_TRUE(bank.icon->activeInHierarchy());
+  platform::engine::ScreenProbe& probe = platform::engine::ScreenProbe::Get();
+  probe.StartRecording();
+  for (const bool lit : {false, true}) {
+    SCOPED_TRACE(lit ? "lit" : "unlit");
+    bank.SetHighlight(lit);
+    StepFrames(2);
+    const ::testing_support::ScreenRules::Context context{"campaign", "en", nullptr};
+    for (const auto& finding :
+         ::testing_support::ScreenRules::Check(probe.last(), nullptr, context)) {
+      if (finding.rule != "text-overlap") continue;
+      EXPECT_EQ(finding.element.find("/Bank/"), std::string::npos) << finding.Line();
+    }
+  }
+  probe.StopRecording();
 }
 
 // A locked tile pressed while another tile is open closes that one and says why it is closed
@@ -1311,39 +1459,67 @@ TEST_F(CampaignScreenTest, QuittingALevelOutsideACampaignGoesStraightToTheMenu) 
 namespace frontend {
 namespace {
 
-TEST_F(CampaignScreenTest, AnOpenPanelsPointerRunsDownFromItsFrameToItsTileAndGoesWithTheFrame) {
-  CampaignUI& screen = OpenShortCampaignScreen();
-  AnswerHints(screen);
-  StepFrames(2);
-  ASSERT_TRUE(screen.roundSummary);
-  screen.roundSummary->ContinueCampaign();
-  StepFrames(1);
-  screen.TogglePanel(Kind::None, false);
-  screen.TogglePanel(Kind::Hub, false);
-  PrefabPanel& hub = *screen.Hub();
-  // The panel opens when its opening hint shows.
-  StepUntilFrameOpens(hub);
-  ASSERT_EQ(screen.currentPanel, Kind::Hub);
-  ASSERT_TRUE(hub.frame && hub.frame->gameObject()->activeSelf());
-  const Ref<UiVertexEffect> pointer = screen.pointerEffect;
-  ASSERT_TRUE(pointer);
-  EXPECT_TRUE(pointer->gameObject()->activeSelf());
-  ASSERT_EQ(pointer->vertices.size(), 3u);
-  // The tip at the hub's tile (or the hint's pointer on it), the base on the frame's top edge.
-  const auto tip = pointer->transform()->TransformPoint(pointer->vertices[0].position);
-  const auto base = pointer->transform()->TransformPoint(pointer->vertices[1].position);
-  const auto& tile = *hub.transform().As<platform::engine::RectTransform>();
-  std::array<platform::engine::Vector3, 4> corners;
-  tile.GetWorldCorners(corners);
-  const float slack = tile.rect().width * tile.lossyScale().x;
-  EXPECT_GT(tip.x, corners[0].x - slack);
-  EXPECT_LT(tip.x, corners[2].x + slack);
-  EXPECT_NEAR(base.y, hub.pointerMark2->position().y, 1.0f);
-  EXPECT_GT(base.y, tip.y);
-  // Closed, the pointer goes with the frame.
-  screen.TogglePanel(Kind::None, false);
-  StepFrames(1);
-  EXPECT_FALSE(pointer->gameObject()->activeSelf());
+// A tile opened as a player opens it: its finger goes once the frame is open (the finger and the
+// panel's pointer, a thin line from under the frame's top edge, stayed beside the frame until it
+// closed), and comes back with the next hint. The panel's pointer runs down from the frame's
+// bottom edge to a tile below the frame, over no other tile; a tile beside the frame has none.
+TEST_F(CampaignScreenTest, AnOpenTilesFingerGoesAndItsPointerRunsDownOnlyToATileBelowTheFrame) {
+  const auto boxOf = [](const CampaignPanel& panel) {
+    return WorldBox(*panel.transform().As<platform::engine::RectTransform>());
+  };
+  struct Case {
+    Kind kind;
+    bool below;  // the tile lies below the open frame
+  };
+  for (const Case c :
+       {Case{Kind::Hub, false}, Case{Kind::Auction, false}, Case{Kind::Bank, false},
+        Case{Kind::Offers, true}, Case{Kind::Cards, true}, Case{Kind::Records, true}}) {
+    SCOPED_TRACE(CampaignPanel::KindId(c.kind));
+    CampaignUI& screen =
+        OpenRoundTwoAtRest([](simulation::Campaign& campaign) { campaign.Round = 2; });
+    CampaignPanel& panel = *screen.Panel(c.kind);
+    ASSERT_TRUE(panel.gameObject()->activeInHierarchy() && panel.unlocked);
+    ASSERT_TRUE(screen.ShowPanel(c.kind));
+    StepUntilFrameOpens(panel);
+    ASSERT_TRUE(FrameShown(panel));
+    // The open hint holds its finger, out of sight.
+    const Ref<FingerPointer> finger = screen.hintQueue->Target();
+    ASSERT_TRUE(finger && finger->Picture);
+    EXPECT_FALSE(finger->Picture->activeInHierarchy());
+
+    const Ref<UiVertexEffect> pointer = screen.pointerEffect;
+    ASSERT_TRUE(pointer);
+    ASSERT_EQ(pointer->gameObject()->activeSelf(), c.below);
+    if (c.below) {
+      ASSERT_EQ(pointer->vertices.size(), 3u);
+      const auto corner = [&pointer](std::size_t i) {
+        return pointer->transform()->TransformPoint(pointer->vertices[i].position);
+      };
+      const ScreenBox tile = boxOf(panel);
+      EXPECT_GE(corner(0).x, tile.left);
+      EXPECT_LE(corner(0).x, tile.right);
+      EXPECT_GE(corner(0).y, tile.bottom);
+      EXPECT_LE(corner(0).y, tile.top);
+      for (std::size_t i : {1u, 2u}) {
+        EXPECT_NEAR(corner(i).y, panel.pointerMark2->position().y, 1.0f);
+      }
+      for (const auto& [kind, other] : screen.panels) {
+        if (!other || kind == c.kind || !other->gameObject()->activeInHierarchy()) continue;
+        EXPECT_FALSE(Crosses(corner(1), corner(0), boxOf(*other)) ||
+                     Crosses(corner(2), corner(0), boxOf(*other)))
+            << "over " << CampaignPanel::KindId(kind);
+      }
+    }
+    // Closed, the pointer goes with the frame and the finger shows as it goes back.
+    screen.TogglePanel(Kind::None, false);
+    StepFrames(1);
+    EXPECT_FALSE(pointer->gameObject()->activeSelf());
+    if (finger) {
+      EXPECT_TRUE(finger->Picture->activeInHierarchy());
+    }
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+    StepUntilScene(SceneLoader::kMenuScene);
+  }
 }
 
 // A hint that comes while a panel is open waits behind the panel's pointer: closing the panel (its

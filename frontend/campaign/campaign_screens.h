@@ -32,14 +32,19 @@
 // welcome hint, then the screen once the hint is answered); and from there each tile's panel
 // (the hub, the bank and its loans, the offers, the auctions, the card game), the artifacts, the
 // gallery and the records, then what a panel's entries open (the bank's loan form, an offer
-// chosen, the hub's round results, the card game's table
-// before its stake is paid, the parcel's falling-price auction, left once the parcel is sold, and
-// last the stage auction, which a player leaves only by holding it); in that stage auction, past
-// its opening message and help, the question a free site pressed asks (a ConfirmDialog); the
-// campaign's results after its closing ceremony, with made-up participants. An online campaign at
-// the local services, in the signed-in player's third round (two levels booked), opened from the
-// account lists once its opening hints are answered: its shop tile's panel, open from the third
-// round, the round payment window (the rounds' schedule, the money to spare), and last the
+// chosen, the hub's round results, the card game's table before its stake is paid, the parcel's
+// timed auction, and last the stage auction, which a player leaves only by holding it). The
+// timed auction is taken as it opens (asking who bids first), then started and bid on (a
+// computer opens with all the money it has, which is all the player has: the player keeps it
+// for the stage auction), and sold (every computer's last word), then left by its Back. In that
+// stage auction, past its opening message and help, the question a free site pressed asks (a
+// ConfirmDialog). The parcel's falling-price auction in a game of its own, left open: the parcel
+// sells once a round, and the first game's timed auction sold it. The campaign's results after
+// its closing ceremony, with made-up participants. An online campaign at the local services, in
+// the signed-in player's third round (two levels booked), opened from the account lists once its
+// opening hints are answered: its shop tile's panel, open from the third round, its auctions
+// tile's panel (online no parcel is sold, and the last round takes no bid list: nothing for
+// sale), the round payment window (the rounds' schedule, the money to spare), and last the
 // question its Menu asks before the player leaves the campaign.
 // clang-format off
 #define CAMPAIGN_CRAWL(C) \
@@ -60,11 +65,15 @@
   C("campaign offer chosen", "Campaign", "campaign", "Panels/Offers;Entries/Entry(Clone)#1") \
   C("campaign round results", "Campaign", "campaign", "Panels/Hub;Entries/Entry(Clone)#2") \
   C("campaign card play", "Campaign", "campaign", "Panels/Cards;Entries/Entry(Clone)#1") \
-  C("campaign falling price", "Campaign", "campaign", "Panels/Auction;Entries/Entry(Clone)#3") \
+  C("campaign timed auction", "Campaign", "campaign", "Panels/Auction;Entries/Entry(Clone)#2") \
+  C("campaign timed bidding", "Campaign", "timed-auction", "TimedAuction(Clone)/Main") \
+  C("campaign timed sold", "Campaign", "timed-auction", "") \
   C("campaign stage auction", "Campaign", "campaign", "Panels/Auction;Entries/Entry(Clone)#1") \
   C("campaign stage claim", "Campaign", "stage-auction", "StageAuction(Clone)/Message/Continue;StageAuction(Clone)/Message/Next;StageAuction(Clone)/Message/Start;@StageMarker(Clone)/Free") \
+  C("campaign falling price", "Campaign", "falling-price", "Panels/Auction;Entries/Entry(Clone)#3") \
   C("campaign results",   "Campaign", "campaign-results", "") \
   C("online campaign shop", "Campaign", "online-campaign", "Panels/Shop") \
+  C("online campaign auctions", "Campaign", "online-campaign", "Panels/Auction") \
   C("online round payment", "Campaign", "online-campaign", "CampaignScreen/Payment") \
   C("online leave question", "Campaign", "online-campaign", "CampaignScreen/Menu")
 // clang-format on

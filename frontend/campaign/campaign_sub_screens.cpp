@@ -69,8 +69,12 @@ void CampaignLevelMenu::Refresh() {
                                  std::to_string(PrefabPanel::YearOfRound(campaign->Round))}));
   }
   if (detailsText) {
-    const std::string money =
-        PlatformHelpers::FormatMoney(false, static_cast<float>(campaign->GetLevelStartMoney()));
+    // The figure the level will start with: an online campaign's level set-up takes the
+    // definition's start money (the service's level entry), a local one the level start money
+    // the player's template raises.
+    const int32_t startMoney =
+        SceneLoader::IsCampaignGame() ? campaign->Def().StartMoney : campaign->GetLevelStartMoney();
+    const std::string money = PlatformHelpers::FormatMoney(false, static_cast<float>(startMoney));
     detailsText->SetText(CampaignText(kDetailsKey, {"money", money}));
   }
 }

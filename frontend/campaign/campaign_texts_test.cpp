@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/campaign/auction_tile.h"
 #include "frontend/campaign/campaign_artifact_panel.h"
 #include "frontend/campaign/campaign_end_ceremony.h"
 #include "frontend/campaign/campaign_funds_panel.h"
@@ -105,8 +106,9 @@ std::vector<std::string> CampaignKeys() {
   }
   for (const simulation::TextKeyRecord& hint : CampaignHintRecords()) {
     keys.push_back(hint.GetTextKeyC());
-    // The hint of a panel that is new this round (the bank's debt warning has its own).
-    if (hint.Id != "hint.bank") keys.push_back(hint.GetTextKey());
+    // The hint of a panel that is new this round: the online campaign's walk through the new
+    // panels shows the bank's too.
+    keys.push_back(hint.GetTextKey());
     keys.push_back(std::string(HintStyle::kTitleKeyPrefix) + hint.Id);
   }
   for (int32_t id = 0; id < 4; ++id) {
@@ -118,6 +120,10 @@ std::vector<std::string> CampaignKeys() {
     keys.push_back(std::string(CampaignPanel::kCollapsedCaptionPrefix) + kind);
   }
   keys.push_back(CampaignShopPanel::kEmptyKey);
+  for (const char* key : {AuctionTile::kTimedKey, AuctionTile::kLotKey, AuctionTile::kStageKey,
+                          AuctionTile::kEmptyKey, AuctionTile::kNoParcelKey}) {
+    keys.push_back(key);
+  }
   keys.push_back(CardGamePanel::kRightKey);
   using A = CampaignArtifactPanel;
   for (const char* key :
@@ -143,9 +149,9 @@ std::vector<std::string> CampaignKeys() {
   // The auctions' lines, and the same lines about the player.
   using T = TimedAuctionPanel;
   for (const char* key :
-       {T::kOpeningCallKey, T::kFirstBidKey, T::kLaterBidKey, T::kResultKey, T::kFirstBidYouKey,
-        T::kLaterBidYouKey, T::kOutbidYouKey, T::kResultYouKey, AuctionView::kSaleMessageKey,
-        AuctionView::kSaleMessageYouKey, end_ceremony::kWinnerKey,
+       {T::kOpeningCallKey, T::kGenericBidKey, T::kFirstBidKey, T::kLaterBidKey, T::kResultKey,
+        T::kFirstBidYouKey, T::kLaterBidYouKey, T::kOutbidYouKey, T::kResultYouKey,
+        AuctionView::kSaleMessageKey, AuctionView::kSaleMessageYouKey, end_ceremony::kWinnerKey,
         end_ceremony::kPlayerWinnerKey}) {
     keys.push_back(key);
   }

@@ -640,6 +640,7 @@ void CampaignUI::ShowLeaveDialog() {
     LevelExitDialog::PostSlot();
     SceneLoader::ReturnToMenu(SceneLoader::kMenuPageOnline);
   });
+  // The question tells what leaving gives up; Leave stands on the button that leaves.
   leaveDialog->SetTitle(CampaignText(kLeaveTitleKey));
   leaveDialog->SetConfirmText(CampaignText(kLeaveConfirmKey));
   leaveDialog->SetMessage(CampaignText(kLeaveMessageKey));

@@ -13,6 +13,7 @@
 #include "platform/engine/core/quaternion.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/core/yield_instructions.h"
+#include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/layout_rebuilder.h"
 
 namespace frontend {
@@ -85,7 +86,21 @@ platform::engine::IEnumerator CampaignWalkthrough::FollowPanel(std::shared_ptr<S
     co_yield nullptr;
   }
   state->panelShown = true;
-  if (state->step > 2 && guide && guide->frame) guide->frame->SetActive(true);
+  if (state->step > 2 && guide && guide->frame) {
+    // The banner belongs to the panel, which has closed: left up, it would stand where the
+    // panel's frame was, its text about the entry out of date. The frame carries on only what it
+    // holds from here, the footer control.
+    ShowBanner(false);
+    guide->frame->SetActive(true);
+  }
+}
+
+void CampaignWalkthrough::ShowBanner(bool shown) {
+  if (!guide || !guide->frame) return;
+  if (const auto glow = guide->frame->GetComponent<platform::engine::Graphic>()) {
+    glow->SetEnabled(shown);
+  }
+  if (guide->text) guide->text->gameObject()->SetActive(shown);
 }
 
 platform::engine::IEnumerator CampaignWalkthrough::Walk() {
@@ -128,6 +143,7 @@ platform::engine::IEnumerator CampaignWalkthrough::Walk() {
   // while the panel does: a player who closes the panel or opens another one is not left with
   // the guide (and what it lifted out of the panel) over the rest of the screen.
   guide->gameObject()->SetActive(true);
+  ShowBanner(true);
   const Ref<Transform> frameParent = guide->frame->transform()->parent();
   guide->frame->transform()->SetParent(screen->transform(), true);
   guide->frame->SetActive(true);
@@ -240,6 +256,7 @@ platform::engine::IEnumerator CampaignWalkthrough::Walk() {
   }
   guide->footer->transform()->SetParent(footerParent, true);
   guide->frame->SetActive(false);
+  ShowBanner(true);
   guide->frame->transform()->SetParent(frameParent, true);
   panel->Close();
   if (guide->text) guide->text->SetText(CampaignText(kGuideKeys[2]));

@@ -123,6 +123,8 @@ class CampaignWalkthrough final : public platform::engine::MonoBehaviour {
   };
   platform::engine::IEnumerator Walk();
   platform::engine::IEnumerator Motion(std::shared_ptr<State> state);
+  // The frame's own look (its glow and its guide text) on or off; what it holds stays.
+  void ShowBanner(bool shown);
   platform::engine::IEnumerator FollowPanel(std::shared_ptr<State> state,
                                             platform::engine::Ref<CampaignPanel> panel);
 

@@ -12,6 +12,7 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/campaign/campaign_panel_frame.h"
 #include "frontend/campaign/campaign_records_panel.h"
+#include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/panel_entry.h"
 #include "frontend/campaign/prefab_panel.h"
@@ -19,6 +20,7 @@
 #include "frontend/ui/popups/popup_parts.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/ui/pointer_event_data.h"
+#include "platform/engine/ui/screen_probe.h"
 #include "testing/campaign_fixture/short_campaign_fixture.h"
 
 namespace frontend {
@@ -200,6 +202,38 @@ TEST_F(RecordsWalkthroughTest, TheRoundTheRecordsOpenTheyWalkThePlayerThroughThe
   EXPECT_EQ(screen.currentPanel, CampaignPanel::Kind::None);
   // The footer ends it; everything is back where it was.
   StepUntil([&] { return records.guide->footer->activeSelf(); });
+  {
+    // With the records closed, their banner has gone with them: of the frame over where they
+    // were, only the footer control shows (the pointer beside it), not the frame's glow nor its
+    // text about the entry.
+    StepSeconds(0.6);  // the pointer grown in
+    platform::engine::ScreenProbe& probe = platform::engine::ScreenProbe::Get();
+    probe.StartRecording();
+    StepFrames(1);
+    const base::ScreenRecord record = probe.last();
+    probe.StopRecording();
+    EXPECT_EQ(record.FindText(CampaignText(CampaignWalkthrough::kGuideKeys[1])), nullptr);
+    const auto pathOf = [](const Ref<GameObject>& object) {
+      std::string path = object->name();
+      for (auto t = object->transform()->parent(); t; t = t->parent()) {
+        path = t->gameObject()->name() + "/" + path;
+      }
+      return path;
+    };
+    const std::string frame = pathOf(records.guide->frame);
+    const std::string pointer = pathOf(walk->pointer);
+    bool footerShown = false;
+    bool pointerShown = false;
+    for (const base::ScreenElement& e : record.elements) {
+      if (e.visible.Empty()) continue;
+      EXPECT_NE(e.path, frame);
+      EXPECT_FALSE(e.path.starts_with(frame + "/Text")) << e.path;
+      footerShown = footerShown || e.path == frame + "/Footer";
+      pointerShown = pointerShown || e.path == pointer;
+    }
+    EXPECT_TRUE(footerShown);
+    EXPECT_TRUE(pointerShown);
+  }
   ASSERT_FALSE(records.guide->footerTrigger->triggers.empty());
   platform::engine::BaseEventData click;
   records.guide->footerTrigger->triggers.back().callback.Invoke(click);

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/app/build_config.h"
@@ -31,6 +33,7 @@
 #include "frontend/campaign/card_game_tile.h"
 #include "frontend/campaign/money_stack_panel.h"
 #include "frontend/campaign/online_participant_row.h"
+#include "frontend/campaign/panel_view.h"
 #include "frontend/campaign/participant_marker.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
@@ -41,8 +44,13 @@
 #include "frontend/campaign/round_transition_panel.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/localization_language.h"
+#include "frontend/core/platform_helpers.h"
 #include "frontend/core/save_profile.h"
 #include "frontend/menus/account_panel.h"
+#include "frontend/menus/claimable_entry.h"
+#include "frontend/menus/online_campaign_entry.h"
+#include "frontend/menus/online_entry_list.h"
+#include "frontend/menus/task_list_panel.h"
 #include "frontend/ui/popups/confirm_dialog.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/ui/popups/hint_queue.h"
@@ -50,18 +58,24 @@
 #include "platform/engine/core/resources.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/screen_probe.h"
 #include "simulation/model/binary_record_io.h"
 #include "testing/campaign_fixture/online_campaign_fixture.h"
+#include "testing/engine_fixture/canvas_fixture.h"
 #include "testing/log_capture/log_capture.h"
 #include "testing/online_service_server/online_campaign_script.h"
 #include "testing/online_service_server/online_service_server.h"
+#include "testing/screen_check/confirm_reading.h"
+#include "testing/screen_check/screen_rules.h"
 
 namespace frontend {
 namespace {
 
 using platform::engine::Object;
 using platform::engine::Ref;
+using ::testing_support::ConfirmReading;
 using ::testing_support::OnlineCampaignScript;
+using ::testing_support::ReadConfirmDialog;
 using ::testing_support::ScriptedReply;
 using C = OnlineServiceProtocol::Campaign;
 using J = OnlineServiceProtocol::CampaignJson;
@@ -396,6 +410,165 @@ TEST_F(OnlineCampaignControllerTest, AStageNoticeOnlyAfterALevelAtAStageBoundary
     const size_t queued = QueuedTexts(screen).size();
     controller.ShowStageNotices();
     EXPECT_EQ(QueuedTexts(screen).size(), queued);
+  }
+}
+
+// The leave question is modal: it stands over every part of the screen, the top bar's level
+// button too (made after it), and a press there reaches its dimming, not the button. Its Cancel
+// closes it, and the button opens the level's bubble again.
+TEST_F(OnlineCampaignControllerTest,
+       TheLeaveQuestionTakesThePressesOfTheWholeScreenUntilCancelled) {
+  HoldTwo();
+  CampaignUI& screen = OpenScreen();
+  ClearHints(screen);
+  const std::optional<platform::engine::Vector2> level =
+      PathCenter("CampaignScreen/SideView/Level");
+  ASSERT_TRUE(level.has_value());
+  // The round's intro box read, the button opens the level's bubble and closes it again.
+  screen.gameObject()->GetComponent<CampaignIntroController>()->introBoxButton->onClick.Invoke();
+  ClearHints(screen);
+  Click(*level);
+  ASSERT_TRUE(screen.sideView->IsOpen());
+  Click(*level);
+  ASSERT_FALSE(screen.sideView->IsOpen());
+  screen.ShowLeaveDialog();
+  platform::engine::ScreenProbe& probe = platform::engine::ScreenProbe::Get();
+  probe.StartRecording();
+  StepFrames(2);
+  const base::ScreenRecord record = probe.last();
+  probe.StopRecording();
+  // Drawn under the question's dimming, out of reach.
+  std::optional<std::size_t> button;
+  std::optional<std::size_t> dimming;
+  for (std::size_t i = 0; i < record.elements.size(); ++i) {
+    const base::ScreenElement& e = record.elements[i];
+    if (e.path == "CampaignScreen/SideView/Level") {
+      button = i;
+      EXPECT_FALSE(e.reachable);
+    }
+    if (e.path.ends_with("/Blocker") && e.path.starts_with("CampaignScreen/ConfirmDialog")) {
+      dimming = i;
+    }
+  }
+  ASSERT_TRUE(button && dimming);
+  EXPECT_LT(*button, *dimming);
+  Click(*level);
+  EXPECT_FALSE(screen.sideView->IsOpen());
+  EXPECT_TRUE(screen.leaveDialog->gameObject()->activeSelf());
+
+  Click(platform::engine::CanvasFixture::ScreenCenter(screen.leaveDialog->cancelButton));
+  EXPECT_FALSE(screen.leaveDialog->gameObject()->activeSelf());
+  Click(*level);
+  EXPECT_TRUE(screen.sideView->IsOpen());
+}
+
+// A hint that comes while the leave question is open waits under its dimming, out of reach:
+// the question stays the one thing the player can answer.
+TEST_F(OnlineCampaignControllerTest, AHintThatComesWhileTheLeaveQuestionIsOpenStandsUnderIt) {
+  HoldTwo();
+  CampaignUI& screen = OpenScreen();
+  ClearHints(screen);
+  screen.ShowLeaveDialog();
+  StepFrames(1);
+  CampaignPanel* hub = screen.Panel(CampaignPanel::Kind::Hub);
+  ASSERT_NE(hub, nullptr);
+  ASSERT_TRUE(screen.ShowHint(*hub, "A hint over the question", {}));
+  ASSERT_TRUE(StepUntilWithin([&] { return screen.hintQueue->IsShown(); }));
+  platform::engine::ScreenProbe& probe = platform::engine::ScreenProbe::Get();
+  probe.StartRecording();
+  StepFrames(1);
+  const base::ScreenRecord record = probe.last();
+  probe.StopRecording();
+  std::optional<std::size_t> dimming;
+  std::vector<std::size_t> hint;
+  for (std::size_t i = 0; i < record.elements.size(); ++i) {
+    const base::ScreenElement& e = record.elements[i];
+    if (e.path.ends_with("/Blocker") && e.path.starts_with("CampaignScreen/ConfirmDialog")) {
+      dimming = i;
+    }
+    if (e.path.find("HintPanel/Bubble") != std::string::npos) {
+      hint.push_back(i);
+      EXPECT_FALSE(e.reachable) << e.path;
+    }
+  }
+  ASSERT_TRUE(dimming.has_value());
+  ASSERT_FALSE(hint.empty()) << "the hint's bubble is not drawn";
+  for (const std::size_t i : hint) EXPECT_LT(i, *dimming) << record.elements[i].path;
+  EXPECT_TRUE(screen.leaveDialog->gameObject()->activeSelf());
+}
+
+// The confirm questions of the campaign's leave, of a menus' online campaign entry in its removal
+// mode and of a shared task's claim read their own title and message, their own confirm text on
+// the confirm button and No on the cancel button, on the first show as on every later one.
+TEST_F(OnlineCampaignControllerTest, EachConfirmQuestionReadsItsOwnTextsFromItsFirstShow) {
+  HoldTwo();
+  CampaignUI& screen = OpenScreen();
+  ClearHints(screen);
+  const Ref<platform::engine::GameObject> root = screen.gameObject();
+  const auto newDialog = [&root] {
+    const Ref<platform::engine::GameObject> go = BuildConfirmDialogPrefab();
+    go->transform()->SetParent(root->transform(), false);
+    go->SetActive(false);
+    return go->GetComponent<ConfirmDialog>();
+  };
+  const Ref<OnlineEntryList> list = root->AddComponent<OnlineEntryList>();
+  list->removalMode = true;
+  list->confirmDialog = newDialog();
+  const auto child = [&root](const char* name) {
+    const Ref<platform::engine::GameObject> go = platform::engine::GameObject::Create(name);
+    go->transform()->SetParent(root->transform(), false);
+    return go;
+  };
+  const Ref<OnlineCampaignEntry> entry = child("Entry")->AddComponent<OnlineCampaignEntry>();
+  entry->list = list;
+  const Ref<TaskListPanel> tasks = root->AddComponent<TaskListPanel>();
+  tasks->confirmDialog = newDialog();
+  const Ref<ClaimableEntry> task = child("Task")->AddComponent<ClaimableEntry>();
+  task->Owner = tasks;
+
+  const std::string no = Localization::Get(ConfirmDialog::kNegativeKey);
+  struct Case {
+    const char* what;
+    Ref<ConfirmDialog> dialog;
+    std::function<void()> show;
+    ConfirmReading expected;
+  };
+  const Case cases[] = {
+      {"the campaign's leave question",
+       screen.leaveDialog,
+       [&screen] { screen.ShowLeaveDialog(); },
+       {CampaignText(CampaignUI::kLeaveTitleKey), CampaignText(CampaignUI::kLeaveMessageKey),
+        CampaignText(CampaignUI::kLeaveConfirmKey), no}},
+      {"an online campaign entry's leave question",
+       list->confirmDialog,
+       [&entry] { entry->OnMainButton(); },
+       {Localization::Get(OnlineCampaignEntry::kLeaveTitleKey),
+        Localization::Get(OnlineCampaignEntry::kLeaveMessageKey),
+        Localization::Get(OnlineCampaignEntry::kLeaveConfirmKey), no}},
+      {"a shared task's claim",
+       tasks->confirmDialog,
+       [&task] { task->OnClick(); },
+       {Localization::Get(ClaimableEntry::kConfirmTitleKey),
+        Localization::Get(ClaimableEntry::kConfirmMessageKey),
+        Localization::Get(ClaimableEntry::kConfirmLabelKey), no}},
+  };
+  platform::engine::ScreenProbe& probe = platform::engine::ScreenProbe::Get();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.dialog);
+    for (const char* show : {"first", "second"}) {
+      SCOPED_TRACE(show);
+      c.show();
+      ASSERT_TRUE(c.dialog->gameObject()->activeSelf());
+      probe.StartRecording();
+      StepFrames(1);
+      const base::ScreenRecord record = probe.last();
+      probe.StopRecording();
+      EXPECT_EQ(ReadConfirmDialog(record), c.expected);
+      c.dialog->cancelButton->onClick.Invoke();
+      EXPECT_FALSE(c.dialog->gameObject()->activeSelf());
+      StepFrames(1);
+    }
   }
 }
 
@@ -862,6 +1035,122 @@ TEST_F(OnlineCampaignControllerTest, ARoundPaymentTakesTheMoneyTheServiceHoldsAf
   EXPECT_EQ(posts[0].body, "500");
 }
 
+// From round 3 the payment window shows the last round's result on its winner's colour: its
+// money reads on every participant's colour.
+TEST_F(OnlineCampaignControllerTest, TheLastResultsMoneyReadsOnItsWinnersColour) {
+  HoldTwo();
+  CampaignUI& screen = OpenScreen();
+  platform::engine::ScreenProbe& probe = platform::engine::ScreenProbe::Get();
+  for (const int32_t winner : {kPlayer, kRival}) {
+    SCOPED_TRACE(winner);
+    Campaign().Round = 3;
+    OnlineLevelRecord record;
+    record.LevelNumber = 1;
+    record.Result.Round = 1;
+    record.Result.UserId = winner;
+    record.Result.OwnerSlotPosition = winner == kPlayer ? 0 : 1;
+    record.Result.Money = 7200;
+    manager->MutableLevelRecords() = {record};
+    const Ref<RoundPaymentPanel> panel = OpenRoundPayment(screen.gameObject());
+    ASSERT_TRUE(panel);
+    probe.StartRecording();
+    StepFrames(1);
+    const base::ScreenRecord drawn = probe.last();
+    probe.StopRecording();
+    const base::ScreenElement* box = nullptr;
+    const base::ScreenElement* money = nullptr;
+    for (const base::ScreenElement& e : drawn.elements) {
+      if (e.path.ends_with("/LastResult")) box = &e;
+      if (e.path.ends_with("/LastResult/Money")) money = &e;
+    }
+    ASSERT_TRUE(box != nullptr && money != nullptr);
+    EXPECT_EQ(money->text->value, PlatformHelpers::FormatMoney(false, 7200.0f));
+    EXPECT_GE(::testing_support::ScreenRules::Contrast(money->color, box->color),
+              ::testing_support::ScreenRules::kMinContrast);
+    panel->Close();
+    StepUntil([&] { return !panel; });
+  }
+}
+
+// The last result shows its winner: a person by the picture they chose (the default picture
+// when none), a computer by its colour alone (the looks have no portraits), never an empty
+// image, which draws a white square.
+TEST_F(OnlineCampaignControllerTest, TheLastResultShowsItsWinnersPictureOrItsColourAlone) {
+  for (const char* file :
+       {"Online/ProfileItems.asset.json", "Items/p0.asset.json", "Items/p0.png",
+        "Items/p1.asset.json", "Items/p1.png", "Items/p2.asset.json", "Items/p2.png",
+        "Items/p3.asset.json", "Items/p3.png", "Items/f4.asset.json"}) {
+    CopyData(file);
+  }
+  OnlineDataCache::LoadCatalog();
+  // The members' chosen items, as the service gave them: the player's picture 2, none for Ann.
+  OnlineDataCache::Data().chosenItems[kPlayer] = {2};
+  OnlineDataCache::Data().chosenItems[kRival] = {};
+  Hold({{J::kRound, 1},
+        {J::kPlayerMoney, 1000},
+        {J::kMembers,
+         {Member(kPlayer, 0, 10, "me"), Member(kRival, 1, 20, "Ann"), Member(-1, 2, 30, "cpu")}}},
+       {{J::kMembers, {LevelMember(kPlayer, 0, 1), LevelMember(kRival, 1, 1)}}});
+  CampaignUI& screen = OpenScreen();
+  ASSERT_EQ(Campaign().Participants.size(), 3u);
+  const Ref<platform::engine::Sprite> chosen =
+      platform::engine::Resources::Load<platform::engine::Sprite>("Items/p2");
+  ASSERT_TRUE(chosen);
+  struct Case {
+    const char* what;
+    int32_t userId;
+    int32_t slot;
+    bool picture;
+    Ref<platform::engine::Sprite> sprite;  // none: any
+  };
+  const Case cases[] = {
+      {"the player, with a chosen picture", kPlayer, 0, true, chosen},
+      {"a person without one", kRival, 1, true, nullptr},
+      {"a computer", -1, 2, false, nullptr},
+  };
+  platform::engine::ScreenProbe& probe = platform::engine::ScreenProbe::Get();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Campaign().Round = 3;
+    OnlineLevelRecord record;
+    record.LevelNumber = 1;
+    record.Result.Round = 1;
+    record.Result.UserId = c.userId;
+    record.Result.OwnerSlotPosition = c.slot;
+    record.Result.Money = 7200;
+    manager->MutableLevelRecords() = {record};
+    const Ref<RoundPaymentPanel> panel = OpenRoundPayment(screen.gameObject());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->lastResultColour->color(),
+              ParticipantRow::ColourOf(static_cast<std::size_t>(c.slot)));
+    const Ref<platform::engine::GameObject> avatar = panel->lastResultAvatar->gameObject();
+    if (c.picture) {
+      ASSERT_TRUE(StepUntilWithin([&] { return avatar->activeSelf(); }));
+      const Ref<platform::engine::Sprite> shown = panel->lastResultAvatar->pictureImage->sprite();
+      EXPECT_TRUE(shown);
+      if (c.sprite) {
+        EXPECT_EQ(shown, c.sprite);
+      }
+    }
+    probe.StartRecording();
+    StepFrames(1);
+    const base::ScreenRecord drawn = probe.last();
+    probe.StopRecording();
+    EXPECT_EQ(avatar->activeSelf(), c.picture);
+    // Beside the money only the picture, and the portrait only with a sprite.
+    for (const base::ScreenElement& e : drawn.elements) {
+      if (e.kind != "Image" || e.path.find("/LastResult/") == std::string::npos) continue;
+      if (e.path.ends_with("/LastResult/Portrait")) {
+        EXPECT_TRUE(panel->lastResultPortrait->sprite()) << e.path;
+      } else {
+        EXPECT_TRUE(c.picture && e.path.ends_with("/LastResult/Avatar/Picture")) << e.path;
+      }
+    }
+    panel->Close();
+    StepUntil([&] { return !panel; });
+  }
+}
+
 // The service books a payment and its reply is lost on the way: the payment is not sent again
 // (it would be charged twice); the state is fetched again, so the player holds what the service
 // booked.
@@ -988,11 +1277,15 @@ TEST_F(OnlineCampaignControllerTest, TheFirstRoundOfAPlayerWithALevelFadesBeside
   intro.fadeOverlay->button->onClick.Invoke();
   EXPECT_FALSE(intro.fadeOverlay->IsShown());
   EXPECT_TRUE(screen.panelsEnabled);
+  // The icons come back, but a locked tile's stays under its lock (the bank opens in round 2).
+  ASSERT_FALSE(screen.Panel(CampaignPanel::Kind::Bank)->unlocked);
+  ASSERT_TRUE(screen.Panel(CampaignPanel::Kind::Offers)->unlocked);
   for (const auto kind : faded) {
     if (CampaignPanel* panel = screen.Panel(kind); panel != nullptr && panel->icon) {
-      EXPECT_TRUE(panel->icon->activeSelf());
+      EXPECT_EQ(panel->icon->activeSelf(), panel->unlocked) << CampaignPanel::KindId(kind);
     }
   }
+  EXPECT_TRUE(screen.Panel(CampaignPanel::Kind::Bank)->lockMarker->activeSelf());
 }
 
 TEST_F(OnlineCampaignControllerTest, AfterALevelTheRoundsHintsAreQueuedOnce) {
@@ -1393,6 +1686,35 @@ TEST_F(OnlineCampaignControllerTest, TheHubAsksForTheSlotsStateBeforeItsLevelMen
   StepFrames(1);
   EXPECT_FALSE(first);
   EXPECT_TRUE(hub.campaignResultInstance);
+}
+
+// The hub's level menu tells the money the level it plays starts with: in an online campaign the
+// definition's start money, not the level start money of a local campaign (the two differ in the
+// short campaign).
+TEST_F(OnlineCampaignControllerTest, TheLevelMenuTellsTheMoneyTheOnlineLevelStartsWith) {
+  HoldTwo();
+  script.SetLevelEntry({{OnlineServiceProtocol::Json::Record::kEntry,
+                         {{OnlineServiceProtocol::Json::Level::kSeed, 77}}},
+                        {J::kRound, 1}});
+  CampaignUI& screen = OpenScreen();
+  ASSERT_NE(Campaign().Def().StartMoney, Campaign().GetLevelStartMoney());
+  PrefabPanel& hub = *screen.Hub();
+  bool opened = false;
+  hub.Show().Then([&opened] { opened = true; });
+  StepUntil([&] { return opened; });
+  ASSERT_TRUE(hub.levelInstance);
+  const std::string shown =
+      hub.levelInstance->GetComponent<CampaignLevelMenu>()->detailsText->text();
+
+  screen.LevelLaunchRequested.Raise(0);
+  WaitForLevel();
+  ASSERT_TRUE(SceneLoader::State().LevelSetup);
+  EXPECT_EQ(SceneLoader::State().LevelSetup->Seed, 77u);
+  const int32_t startMoney = SceneLoader::State().LevelSetup->StartMoney;
+  EXPECT_EQ(
+      shown,
+      CampaignText(CampaignLevelMenu::kDetailsKey,
+                   {"money", PlatformHelpers::FormatMoney(false, static_cast<float>(startMoney))}));
 }
 
 // Leaving the round summary of an online game, by its Continue button (on to the hub's level

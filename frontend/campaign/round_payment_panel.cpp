@@ -17,6 +17,7 @@
 #include "frontend/campaign/round_report_panel.h"
 #include "frontend/core/platform_helpers.h"
 #include "frontend/core/platform_service.h"
+#include "frontend/ui/widgets/spending_chart.h"
 #include "platform/engine/core/object.h"
 #include "simulation/campaign/campaign.h"
 
@@ -198,14 +199,20 @@ void RoundPaymentPanel::FillLastResult() {
     lastMoneyText->SetText(
         PlatformHelpers::FormatMoney(false, static_cast<float>(last->Result.Money)));
   }
-  // The winner's place: its member in the campaign state (the campaign's participant order).
+  // The winner's member in the campaign state (the campaign's participant order): a person by
+  // its user id, a computer (which has none) by the seat its result names.
   const int32_t winnerId = last->Result.UserId;
   const OnlineCampaignMember* winner = nullptr;
   std::size_t place = 0;
   if (const auto& state = manager->CampaignState()) {
     for (std::size_t i = 0; i < state->Members.size(); ++i) {
-      if (!state->Members[i].IsComputer() && state->Members[i].UserId == winnerId) {
-        winner = &state->Members[i];
+      const OnlineCampaignMember& member = state->Members[i];
+      const bool isWinner =
+          winnerId >= 0
+              ? !member.IsComputer() && member.UserId == winnerId
+              : member.IsComputer() && member.SlotPosition == last->Result.OwnerSlotPosition;
+      if (isWinner) {
+        winner = &member;
         place = i;
         break;
       }
@@ -215,23 +222,30 @@ void RoundPaymentPanel::FillLastResult() {
                           ? FindLook(ReportLooks(*campaign), campaign->Participants[place]->Name)
                           : GuyMap{};
   if (lastResultColour) lastResultColour->SetColor(look.itemColor);
+  // The money stands on the winner's colour: white read 1.7:1 on the light ones.
+  if (lastMoneyText) lastMoneyText->SetColor(spending::ReadableOn(look.itemColor));
   const platform::engine::Ref<platform::engine::Sprite> portrait = look.portraitSprite;
   const Ref<RoundPaymentPanel> self(this);
+  // Without a portrait the winner's colour stands alone: an image without a sprite is a white
+  // square.
   const auto showPortrait = [self, portrait] {
     if (!self) return;
     if (self->lastResultAvatar) self->lastResultAvatar->gameObject()->SetActive(false);
     if (self->lastResultPortrait) {
       self->lastResultPortrait->SetSprite(portrait);
-      self->lastResultPortrait->gameObject()->SetActive(true);
+      self->lastResultPortrait->gameObject()->SetActive(static_cast<bool>(portrait));
     }
   };
-  if (winner == nullptr || !lastResultAvatar) {
-    showPortrait();
-    return;
-  }
-  if (lastResultPortrait) lastResultPortrait->gameObject()->SetActive(false);
-  lastResultAvatar->gameObject()->SetActive(true);
-  OnlineDataCache::GetByIdThen(lastResultAvatar, winnerId)
+  showPortrait();
+  if (winner == nullptr || winner->IsComputer() || !lastResultAvatar) return;
+  // A person: the picture the member chose (the default picture when none), once it has come.
+  const Ref<ProfilePictureView> avatar = lastResultAvatar;
+  OnlineDataCache::GetByIdThen(avatar, winnerId)
+      .Then([self, avatar] {
+        if (!self || !avatar) return;
+        if (self->lastResultPortrait) self->lastResultPortrait->gameObject()->SetActive(false);
+        avatar->gameObject()->SetActive(true);
+      })
       .Catch([showPortrait](const std::exception_ptr&) {
         base::GetLogger("RoundPaymentPanel")->warn(kAvatarFailedLine);
         showPortrait();

@@ -66,22 +66,16 @@ Ref<GameObject> BuildScheduleRow() {
   return root;
 }
 
-// A member's online picture: tint, frame, picture and badge stacked over one another.
+// A member's online picture. Only the picture: the view's other parts (tint, frame, badge)
+// would stand as white squares over it until a frame with sprites replaces them.
 Ref<ProfilePictureView> BuildAvatar(const Ref<GameObject>& parent) {
   const Ref<GameObject> root = parts::Child(parent, "Avatar");
   parts::PlaceCentred(root, {-210.0f, 0.0f}, {52.0f, 52.0f});
   const Ref<ProfilePictureView> view = root->AddComponent<ProfilePictureView>();
-  const auto part = [&root](const char* name) {
-    const Ref<GameObject> go = parts::Child(root, name);
-    parts::StretchOver(go);
-    const Ref<Image> image = go->AddComponent<Image>();
-    image->raycastTarget = false;
-    return image;
-  };
-  view->tintedGraphic = part("Tint");
-  view->pictureImage = part("Picture");
-  view->frameImage = part("Frame");
-  view->badgeImage = part("Badge");
+  const Ref<GameObject> picture = parts::Child(root, "Picture");
+  parts::StretchOver(picture);
+  view->pictureImage = picture->AddComponent<Image>();
+  view->pictureImage->raycastTarget = false;
   root->SetActive(false);
   return view;
 }

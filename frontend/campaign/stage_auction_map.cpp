@@ -267,7 +267,10 @@ void StageAuctionScreen::Tick() {
 void StageAuctionScreen::Update() {
   if (!campaign_) return;
   Tick();
-  if (pointerOverMap) {
+  // The open claim question answers the slot the pointer stands on: no tooltip of the map beside
+  // it, half under its window.
+  const bool asking = claimDialog && claimDialog->gameObject()->activeSelf();
+  if (pointerOverMap && !asking) {
     const Vector3 mouse = platform::engine::Input::mousePosition();
     PointAt({mouse.x, mouse.y});
   }
@@ -396,6 +399,7 @@ void StageAuctionScreen::OnEntryClicked(CampaignLevel* level) {
   }
   MoveToken(campaign_->Player(), *level);
   claimDialog->gameObject()->SetActive(true);
+  ClearEntryInfo();
   if (const auto marker = markersByEntry.find(level);
       marker != markersByEntry.end() && marker->second) {
     PlaceClaimDialog(*marker->second);

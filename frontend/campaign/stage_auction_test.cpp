@@ -461,6 +461,26 @@ TEST_F(StageAuctionScreenTest, ThePlayerClaimsThroughTheDialogAndEveryoneEndsWit
   EXPECT_FALSE(s.claimDialog->gameObject()->activeSelf());
   s.focusRunning = false;
   s.runningFocusCount = 0;
+  // The pointer over the slot shows its tooltip; the click's question takes it away, and the
+  // pointer still over the slot does not bring it back while the question is open.
+  const auto marker = s.markersByEntry.find(slot);
+  ASSERT_NE(marker, s.markersByEntry.end());
+  const platform::engine::Vector3 at = marker->second->transform()->position();
+  s.ClearEntryInfo();
+  s.pointerOverMap = true;
+  MoveMouse({at.x, at.y});
+  StepFrames(1);
+  ASSERT_EQ(s.tooltipLabel->text(), "claimable");
+  s.OnEntryClicked(slot);
+  ASSERT_TRUE(s.claimDialog->gameObject()->activeSelf());
+  EXPECT_EQ(s.tooltipLabel->text(), "");
+  StepFrames(2);
+  EXPECT_EQ(s.tooltipLabel->text(), "");
+  // Answered, the question gives the map its tooltip back.
+  s.OnCancelClaim();
+  StepFrames(1);
+  EXPECT_EQ(s.tooltipLabel->text(), "claimable");
+  s.pointerOverMap = false;
   s.OnEntryClicked(slot);
   ASSERT_TRUE(s.claimDialog->gameObject()->activeSelf());
   const int32_t price = s.Auction()->NextBidFor(slot);

@@ -276,9 +276,12 @@ void TimedAuctionPanel::OnBidPlaced(const simulation::AuctionBidEventArgs& bid) 
   SetPlayerBid(timed_auction_calls::BidAfter(bid.Price, PlayerBid(), campaign_->Player().Money(),
                                              auction_->Settings));
   ShowPlayerBid();
-  const std::string key = SpeechKey(bidder, kBidSuffix);
+  std::string key = SpeechKey(bidder, kBidSuffix);
   if (Localization::IsLoaded() && !Localization::HasKey(key)) {
     platform::engine::Debug::LogWarning("TimedAuctionPanel: no text " + key);
+    // The general line, as the end's lines have theirs: the key itself would show as a raw
+    // "#campaign.auction.speech.<name>.bid" in the bubble.
+    key = kGenericBidKey;
   }
   if (BidderRow* row = RowOf(&bidder)) {
     row->ShowSpeech(CampaignText(key, {"price", TimedMoney(bid.Price)}));

@@ -81,6 +81,8 @@ class TimedAuctionPanel final : public platform::engine::MonoBehaviour {
   static constexpr const char* kWinSuffix = ".win";
   static constexpr const char* kLoseSuffix = ".lose";
   static constexpr const char* kGenericSpeechPrefix = "campaign.auction.speech.any";
+  // The bid's line of a name without its own (an account's name is no character's).
+  static constexpr const char* kGenericBidKey = "campaign.auction.speech.any.bid";
   static constexpr const char* kCallParameter = "Call";
 
   platform::engine::Ref<platform::engine::GameObject> resultButtons;

@@ -51,7 +51,13 @@ constexpr float kDevRowStep = 62.0f;
 constexpr float kDevPanelX = -780.0f;
 constexpr float kDevPanelTop = 380.0f;
 constexpr int32_t kDevFontSize = 24;
+// A caption shrinks to fit down to this size: still 10 px in a 4:3 window, where the whole
+// reference is drawn at half its size.
+constexpr int32_t kDevCaptionMinSize = 20;
 constexpr Vector2 kDevRowSize{680.0f, 56.0f};
+// An override's inputs: one of a list's elements, and a single value (the row's whole input area).
+constexpr float kDevElementWidth = 140.0f;
+constexpr float kDevValueWidth = 300.0f;
 constexpr Color kDevCheckColour{0.35f, 0.85f, 0.45f, 1.0f};
 // The frame editor's drag handle: a square around the frame's cross, in world units.
 constexpr float kDevHandleSize = 4.0f;
@@ -69,7 +75,19 @@ Ref<Button> DevButton(const Ref<GameObject>& parent, const char* name, const cha
                       Vector2 position, Vector2 size = kDevButtonSize) {
   parts::LabelledButton made = parts::MakeButton(parent, name, position, size);
   made.label->SetFontSize(kDevFontSize);
+  // A long caption on two lines needs a smaller font than the button's height gives one.
+  made.label->resizeTextForBestFit = true;
+  made.label->resizeTextMinSize = kDevCaptionMinSize;
   if (key) KeyedText::Attach(made.label, key);
+  return made.button;
+}
+
+// A small button that shows a sign rather than a word (add, remove).
+Ref<Button> DevSymbolButton(const Ref<GameObject>& parent, const char* name, const char* sign,
+                            Vector2 position, Vector2 size) {
+  parts::LabelledButton made = parts::MakeButton(parent, name, position, size);
+  made.label->SetFontSize(kDevFontSize);
+  made.label->SetText(sign);
   return made.button;
 }
 
@@ -112,8 +130,11 @@ Ref<Toggle> DevToggle(const Ref<GameObject>& parent, const char* name, const cha
   mark->SetColor(kDevCheckColour);
   mark->raycastTarget = false;
   toggle->graphic = mark;
-  DevCaption(parent, (std::string(name) + "Label").c_str(), key, {position.x + 150.0f, position.y},
-             {250.0f, 44.0f});
+  // Two lines where a language's caption is long, a smaller font where one word is.
+  const Ref<Text> caption = DevCaption(parent, (std::string(name) + "Label").c_str(), key,
+                                       {position.x + 150.0f, position.y}, {250.0f, 60.0f});
+  caption->resizeTextForBestFit = true;
+  caption->resizeTextMinSize = kDevCaptionMinSize;
   return toggle;
 }
 
@@ -170,12 +191,14 @@ Ref<Button> DevListButton(const Ref<Transform>& parent) {
   return made.button;
 }
 
-Ref<ConfigOverrideRow> DevInputRow(const Ref<Transform>& parent) {
+// A value's input: a list's elements share the row, a single value has the row's inputs to itself
+// (a fraction's digits wrapped under the narrow one and ran out of it).
+Ref<ConfigOverrideRow> DevInputRow(const Ref<Transform>& parent, float width) {
   const Ref<InputField> input =
-      DevInput(parent->gameObject(), "Input", {0.0f, 0.0f}, {140.0f, 48.0f});
+      DevInput(parent->gameObject(), "Input", {0.0f, 0.0f}, {width, 48.0f});
   const Ref<platform::engine::LayoutElement> element =
       input->gameObject()->AddComponent<platform::engine::LayoutElement>();
-  element->SetPreferredWidth(140.0f);
+  element->SetPreferredWidth(width);
   const Ref<ConfigOverrideRow> row = input->gameObject()->AddComponent<ConfigOverrideRow>();
   row->input = input;
   const Ref<ConfigOverrideRow> self = row;
@@ -200,21 +223,21 @@ Ref<ConfigValueRow> DevValueRow(const Ref<Transform>& parent, bool list) {
   layout->spacing = 4.0f;
   layout->childForceExpandWidth = false;
   row->rowParent = inputs->transform();
-  row->rowFactory = DevInputRow;
+  row->rowFactory = [](const Ref<Transform>& at) { return DevInputRow(at, kDevElementWidth); };
   const Ref<ConfigValueRow> self = row;
   if (list) {
-    DevButton(go, "Add", nullptr, {240.0f, 0.0f}, {48.0f, 48.0f})->onClick.AddListener([self] {
+    DevSymbolButton(go, "Add", "+", {240.0f, 0.0f}, {48.0f, 48.0f})->onClick.AddListener([self] {
       self->AddElement();
     });
-    DevButton(go, "RemoveElement", nullptr, {290.0f, 0.0f}, {48.0f, 48.0f})
+    DevSymbolButton(go, "RemoveElement", "-", {290.0f, 0.0f}, {48.0f, 48.0f})
         ->onClick.AddListener([self] { self->RemoveElement(); });
   } else {
-    row->rows.push_back(DevInputRow(row->rowParent));
+    row->rows.push_back(DevInputRow(row->rowParent, kDevValueWidth));
     const Ref<Toggle> flag = DevToggle(go, "Flag", nullptr, {240.0f, 0.0f});
     flag->onValueChanged.AddListener([self](bool on) { self->SetBool(on); });
     row->boolToggle = flag;
   }
-  DevButton(go, "Remove", nullptr, {320.0f, 0.0f}, {40.0f, 48.0f})->onClick.AddListener([self] {
+  DevSymbolButton(go, "Remove", "x", {320.0f, 0.0f}, {40.0f, 48.0f})->onClick.AddListener([self] {
     self->Remove();
   });
   return row;
@@ -225,18 +248,18 @@ Ref<ConfigOverrideEditor> BuildOverrideEditor(const Ref<GameObject>& canvas,
   const Ref<ConfigOverrideEditor> editor = canvas->AddComponent<ConfigOverrideEditor>();
   editor->levelScript = script;
   const Ref<GameObject> overrides =
-      DevPanel(canvas, "OverrideWindow", {500.0f, 40.0f}, {720.0f, 860.0f});
+      DevPanel(canvas, "OverrideWindow", {500.0f, 20.0f}, {720.0f, 840.0f});
   editor->overrideWindow = overrides;
   editor->overrideTabsParent = DevTabs(overrides, "Tabs", 380.0f);
-  editor->overrideListParent = DevList(overrides, "List", {0.0f, -20.0f}, {700.0f, 700.0f});
+  editor->overrideListParent = DevList(overrides, "List", {0.0f, -15.0f}, {700.0f, 680.0f});
   const Ref<ConfigOverrideEditor> self = editor;
-  DevButton(overrides, "Browse", names::kBrowseKey, {-270.0f, -395.0f}, {160.0f, 54.0f})
+  DevButton(overrides, "Browse", names::kBrowseKey, {-270.0f, -385.0f}, {160.0f, 54.0f})
       ->onClick.AddListener([self] { self->OpenBrowser(); });
-  DevButton(overrides, "Save", ConfigOverrideEditor::kSaveKey, {-90.0f, -395.0f}, {160.0f, 54.0f})
+  DevButton(overrides, "Save", ConfigOverrideEditor::kSaveKey, {-90.0f, -385.0f}, {160.0f, 54.0f})
       ->onClick.AddListener([self] { self->AskSave(); });
-  DevButton(overrides, "Load", ConfigOverrideEditor::kLoadKey, {90.0f, -395.0f}, {160.0f, 54.0f})
+  DevButton(overrides, "Load", ConfigOverrideEditor::kLoadKey, {90.0f, -385.0f}, {160.0f, 54.0f})
       ->onClick.AddListener([self] { self->AskLoad(); });
-  DevButton(overrides, "Close", "common.close", {270.0f, -395.0f}, {160.0f, 54.0f})
+  DevButton(overrides, "Close", "common.close", {270.0f, -385.0f}, {160.0f, 54.0f})
       ->onClick.AddListener([overrides] { overrides->SetActive(false); });
 
   const Ref<GameObject> browser =
@@ -364,7 +387,11 @@ void BuildLevelDeveloperTools(const Ref<GameObject>& level,
                               const Ref<platform::engine::Camera>& camera) {
   if (!DeveloperToolsEnabled()) return;
   const Ref<LevelScript> script = level->GetComponent<LevelScript>();
-  const Ref<GameObject> canvas = parts::OverlayCanvas(names::kCanvasName, kDeveloperSortingOrder);
+  // The tools are laid out around the middle at the reference width: in a narrower window the
+  // whole reference fits (a 4:3 window cut the panel at its left and the override window at its
+  // right).
+  const Ref<GameObject> canvas = parts::OverlayCanvas(names::kCanvasName, kDeveloperSortingOrder,
+                                                      parts::CanvasFit::WholeReference);
   // Inactive while it is wired: the panel starts with its references set.
   canvas->SetActive(false);
   const Ref<LevelDebugPanel> panel = canvas->AddComponent<LevelDebugPanel>();
@@ -375,7 +402,10 @@ void BuildLevelDeveloperTools(const Ref<GameObject>& level,
       ->onClick.AddListener([self] { self->TogglePanel(); });
 
   const Ref<GameObject> body = parts::Child(canvas, "Panel");
-  parts::PlaceCentred(body, {kDevPanelX, 0.0f}, {320.0f, 900.0f});
+  parts::PlaceCentred(body, {kDevPanelX, 0.0f}, {320.0f, 830.0f});
+  // A window of its own: its captions read over the sky, and the HUD's controls under it take
+  // no press beside its buttons.
+  parts::Panel(body);
   body->SetActive(false);
   panel->PanelRoot = body;
   float y = kDevPanelTop;

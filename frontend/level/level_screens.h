@@ -34,14 +34,19 @@
 
 // The level's screens as the screen crawl opens them (<LAYER>_CRAWL of
 // frontend/util/screen_lists.h): the HUD, its pause menu and the pause menu's calendar page in a
-// free level in progress, the level list's tutorial replay as it starts playing, and the results
-// panel's pages with made-up figures.
+// free level in progress; in that level, the developer build's tools (their panel, then the
+// configuration overrides it opens, with the level's two default overrides); the level list's
+// tutorial replay and its featured replay as they start playing, and the results panel's pages
+// with made-up figures.
 // clang-format off
 #define LEVEL_CRAWL(C) \
   C("level",            "Game",     "level",   "") \
   C("pause menu",       "Game",     "level",   "PauseButton") \
   C("calendar page",    "Game",     "level",   "Calendar") \
+  C("level tools",      "Game",     "level-tools", "DeveloperTools/Open") \
+  C("level overrides",  "Game",     "level-tools", "DeveloperTools/Panel/Overrides") \
   C("tutorial replay",  "Game",     "tutorial", "") \
+  C("featured replay",  "Game",     "featured", "") \
   C("results",          "LevelEnd", "results", "") \
   C("results sales",    "LevelEnd", "results", "LevelResults/Window/Tabs/Tab2") \
   C("results spending", "LevelEnd", "results", "LevelResults/Window/Tabs/Tab3") \

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/engine/core/debug.h"
+#include "platform/engine/core/destroyed_objects.h"
 #include "platform/engine/core/object.h"
 
 namespace frontend {
@@ -47,7 +48,7 @@ ObjectPool::PrefabPool& ObjectPool::Create(const Prefab& prefab, int32_t initial
   };
   auto pool = std::make_unique<Pool>(std::move(factory), initialCount);
   prefabIndex_.emplace(prefab->GetInstanceID(), poolsByPrefab_.size());
-  poolsByPrefab_.push_back(PrefabPool{prefab, std::move(pool)});
+  poolsByPrefab_.push_back(PrefabPool{prefab, std::move(pool), std::nullopt});
   countsChanged_ = true;
   return poolsByPrefab_.back();
 }
@@ -70,7 +71,7 @@ ObjectPool::Instance ObjectPool::SpawnAt(const Prefab& prefab, Vector3 position,
   if (entry == nullptr) entry = &Create(prefab, 1);
   Pool& pool = *entry->pool;
   // Before the pool grows, the items destroyed meanwhile make room.
-  if (pool.InUseCount() == pool.TotalCount()) PruneDestroyed(pool);
+  if (pool.InUseCount() == pool.TotalCount()) PruneDestroyedIfAnyDied(*entry);
   Instance instance = pool.Take();
   while (!instance) {
     // Destroyed while free: never handed out again.
@@ -134,6 +135,13 @@ int32_t ObjectPool::TotalCount(const Prefab& prefab) const {
 int32_t ObjectPool::InUseCount(const Prefab& prefab) const {
   const PrefabPool* entry = Find(prefab);
   return entry == nullptr ? 0 : entry->pool->InUseCount();
+}
+
+void ObjectPool::PruneDestroyedIfAnyDied(PrefabPool& entry) {
+  const uint64_t destroyed = platform::engine::DestroyedObjectCount();
+  if (entry.prunedAtDestroyed == destroyed) return;
+  entry.prunedAtDestroyed = destroyed;
+  PruneDestroyed(*entry.pool);
 }
 
 void ObjectPool::PruneDestroyed(Pool& pool) {

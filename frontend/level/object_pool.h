@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -102,6 +103,10 @@ class ObjectPool : public platform::engine::MonoBehaviour {
   struct PrefabPool {
     Prefab prefab;
     std::unique_ptr<Pool> pool;
+    // The count of destroyed objects when the pool last dropped its dead items: a pool growing
+    // one item at a time (a resume's flow pieces, hundreds in a frame) looks for them again only
+    // once some object has died, instead of at every spawn.
+    std::optional<uint64_t> prunedAtDestroyed;
   };
 
   PrefabPool* Find(const Prefab& prefab);
@@ -109,6 +114,8 @@ class ObjectPool : public platform::engine::MonoBehaviour {
   PrefabPool& Create(const Prefab& prefab, int32_t initialCount);
   // Drops the pool's destroyed items, handed out or free.
   void PruneDestroyed(Pool& pool);
+  // PruneDestroyed, unless no object has died since it last ran for this pool.
+  void PruneDestroyedIfAnyDied(PrefabPool& entry);
   void Forget(const Instance& instance);
   void LogCounts() const;
 

@@ -8,6 +8,7 @@
 #include "frontend/level/object_pool.h"
 #include "frontend/level/pipe_view.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/core/quaternion.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/render/sprite_renderer.h"
 #include "simulation/model/level_link.h"
@@ -16,6 +17,7 @@
 namespace frontend {
 
 using platform::engine::GameObject;
+using platform::engine::Quaternion;
 using platform::engine::Ref;
 using platform::engine::SpriteRenderer;
 using platform::engine::Transform;
@@ -79,6 +81,7 @@ void PipeView::UpdateOilSegments(float frameTime) {
                                     : (endPosition_ - startPosition_).normalized();
   Vector3 euler = body1 ? body1->transform()->localEulerAngles() : rotation_.eulerAngles();
   if (forward) euler.z += 180.0f;
+  const Quaternion rotation = Quaternion::Euler(euler);
   const float width = scale * (width2 + widthPerLevel * static_cast<float>(link_->Level));
 
   float d = -p * period;
@@ -105,7 +108,7 @@ void PipeView::UpdateOilSegments(float frameTime) {
         if (segment) {
           segment->SetLocalScale(Vector3((b - a) * scale, width, segment->localScale().z));
           segment->SetLocalPosition(anchor + direction * (scale * a));
-          segment->SetLocalEulerAngles(euler);
+          segment->SetLocalRotation(rotation);
           ++used;
         }
       }

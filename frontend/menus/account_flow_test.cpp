@@ -133,6 +133,12 @@ TEST_F(AccountFlowTest, TheAccountScreensGameAccountRegistersAndSignsInThroughIt
   ASSERT_TRUE(form);
   EXPECT_EQ(at(registration + "/Password")->GetComponent<InputField>()->contentType,
             InputField::ContentType::Password);
+  // What a player types stands where the field's placeholder stood.
+  for (const Ref<InputField>& input : {form->NameInput, form->PasswordInput, form->RepeatInput}) {
+    const Ref<Text> hint = input->placeholder.As<Text>();
+    ASSERT_TRUE(input->textComponent && hint) << input->gameObject()->name();
+    EXPECT_EQ(input->textComponent->alignment(), hint->alignment()) << input->gameObject()->name();
+  }
   form->NameInput->SetText("Digger");
   form->PasswordInput->SetText("secret");
   form->RepeatInput->SetText("secret");

@@ -1,16 +1,20 @@
 #include "frontend/menus/account_gate.h"
 
+#include <functional>
+#include <utility>
+
 #include "base/event.h"
 #include "frontend/app/online_service.h"
 #include "frontend/app/quorvel_sdk_login.h"
 #include "frontend/core/localization.h"
 #include "frontend/core/quorvel_sdk_base.h"
 #include "frontend/ui/popups/global_popup.h"
+#include "frontend/ui/popups/popup_parts.h"
+#include "frontend/ui/widgets/declared_layout.h"
+#include "frontend/ui/widgets/ui_theme.h"
 #include "platform/engine/core/debug.h"
 #include "platform/engine/core/prefab.h"
 #include "platform/engine/core/resources.h"
-#include "platform/engine/ui/button.h"
-#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
 
 namespace frontend {
@@ -21,6 +25,9 @@ using platform::engine::Object;
 using platform::engine::Ref;
 
 namespace {
+
+// The login prompt's shade over the screen below it.
+constexpr platform::engine::Color kShade{0.0f, 0.0f, 0.0f, 0.6f};
 
 class PopupPromptService final : public IPromptService {
  public:
@@ -115,27 +122,73 @@ Promise<bool> AccountGate::RequireSdkLogin() {
   return TellWhenNotSignedIn(answer);
 }
 
-Ref<GameObject> BuildLoginPromptPrefab() {
-  const auto root = GameObject::Create("LoginPrompt");
-  root->AddComponent<platform::engine::Canvas>();
-  const auto prompt = root->AddComponent<LoginPrompt>();
-  for (const bool accept : {true, false}) {
-    const auto go = GameObject::Create(accept ? "Accept" : "Decline");
-    go->EnsureRectTransform();
-    go->transform()->SetParent(root->transform(), false);
-    go->AddComponent<platform::engine::Image>();
-    const auto button = go->AddComponent<platform::engine::Button>();
-    const Ref<LoginPrompt> target = prompt;
-    button->onClick.AddListener([target, accept, root = Ref<GameObject>(root)] {
-      if (!target) return;
-      if (accept) {
-        target->Accepted.Invoke();
-      } else {
-        target->Declined.Invoke();
-      }
-      Object::Destroy(root);
-    });
+void LoginPrompt::SignIn() {
+  if (asked_ || answered_) return;
+  asked_ = true;
+  // The SDK's panels and the sign-in's busy mark take the screen meanwhile.
+  gameObject()->SetActive(false);
+  const Ref<LoginPrompt> self(this);
+  // The first report of the attempt settles it; the sign-in's record tells, not the report
+  // alone (an SDK login whose online post failed leaves the player signed out).
+  loginFinished_ = QuorvelSdkBase::LoginFailed().Subscribe([self](bool) {
+    if (self) self->Answer(AccountGate::IsLoggedIn());
+  });
+  QuorvelSdkLogin::StartLogin();
+}
+
+void LoginPrompt::Decline() {
+  if (asked_) return;
+  Answer(false);
+}
+
+void LoginPrompt::Answer(bool signedIn) {
+  if (answered_) return;
+  answered_ = true;
+  loginFinished_ = {};
+  if (signedIn) {
+    Accepted.Invoke();
+  } else {
+    Declined.Invoke();
   }
+  Object::Destroy(gameObject());
+}
+
+void LoginPrompt::OnDestroy() { loginFinished_ = {}; }
+
+Ref<GameObject> BuildLoginPromptPrefab() {
+  using platform::engine::TextAnchor;
+  const Ref<GameObject> root = popup_parts::OverlayCanvas("LoginPrompt", LoginPrompt::kSortingOrder,
+                                                          popup_parts::CanvasFit::WholeReference);
+  const Ref<LoginPrompt> prompt = root->AddComponent<LoginPrompt>();
+  // Catches every tap around the window: the prompt is answered before anything else.
+  const Ref<GameObject> shade = popup_parts::Child(root, "Shade");
+  popup_parts::StretchOver(shade);
+  shade->AddComponent<platform::engine::Image>()->SetColor(kShade);
+  const auto answer = [](const char* name, std::string_view key, std::function<void()> onClick) {
+    return DeclaredLayout::Button(name, std::string(key), 36, std::move(onClick))
+        .Wrap()
+        .Flexible({1.0f, -1.0f})
+        .MinSize({0.0f, 90.0f});
+  };
+  DeclaredLayout::Column(
+      "Window", {DeclaredLayout::Text("Message", std::string(LoginPrompt::kMessageKey), 38)
+                     .Wrap()
+                     .PreferredSize({760.0f, -1.0f}),
+                 DeclaredLayout::Row("Buttons", {answer("Accept", LoginPrompt::kSignInKey,
+                                                        [prompt] {
+                                                          if (prompt) prompt->SignIn();
+                                                        }),
+                                                 answer("Decline", LoginPrompt::kDeclineKey,
+                                                        [prompt] {
+                                                          if (prompt) prompt->Decline();
+                                                        })})
+                     .Spacing(30)
+                     .PreferredSize({760.0f, -1.0f})})
+      .Padding({50, 50, 50, 50})
+      .Spacing(40)
+      .Align(TextAnchor::UpperCenter)
+      .Background(UiTheme::kPanel)
+      .Build(root);
   return root;
 }
 

@@ -11,23 +11,48 @@
 // IsLoggedIn again); the prompt and SDK ways tell the player (kNotSignedInKey) when they end
 // with false. The SDK way is settled only by the SDK's login-finished event. Main thread only.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "base/event.h"
 #include "frontend/util/promise.h"
 #include "platform/engine/core/engine_event.h"
 #include "platform/engine/core/mono_behaviour.h"
 
 namespace frontend {
 
-// The login prompt's component: the prompt's buttons raise one of its two events.
+// The login prompt's component: a question with two answers, each raising one of its two events
+// once, after which the prompt goes. SignIn (its Sign in button) starts the account SDK's login
+// and raises Accepted only once the player is signed in to the online service, else Declined;
+// Decline (its Cancel) raises Declined at once.
 class LoginPrompt final : public platform::engine::MonoBehaviour {
  public:
   ENGINE_COMPONENT(LoginPrompt);
 
+  // The prompt's own overlay canvas lies above the menus and below the global popup, which
+  // tells a player who did not sign in.
+  static constexpr int32_t kSortingOrder = 900;
+  static constexpr std::string_view kMessageKey = "account.prompt.message";
+  static constexpr std::string_view kSignInKey = "account.game.sign_in";
+  static constexpr std::string_view kDeclineKey = "common.cancel";
+
   platform::engine::EngineEvent<> Accepted;
   platform::engine::EngineEvent<> Declined;
+
+  void SignIn();
+  void Decline();
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  void Answer(bool signedIn);
+
+  bool asked_ = false;     // a sign-in is under way
+  bool answered_ = false;  // one of the events was raised
+  base::Subscription loginFinished_;
 };
 
 // The yes/no questions of the popups: a question with two captions, answered through a promise.
@@ -55,7 +80,9 @@ class AccountGate {
   static platform::engine::Ref<LoginPrompt> LoadLoginPrompt();
 };
 
-// The prefab factory of kLoginPromptPath: a panel with an accept and a decline button.
+// The prefab factory of kLoginPromptPath: over a shade that keeps the screen below from taps, a
+// panel with the prompt's message and its Sign in and Cancel buttons side by side; object paths
+// LoginPrompt/Window/Message, Window/Buttons/Accept and Window/Buttons/Decline.
 platform::engine::Ref<platform::engine::GameObject> BuildLoginPromptPrefab();
 
 }  // namespace frontend

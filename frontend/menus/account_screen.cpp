@@ -49,7 +49,9 @@ constexpr float kButtonRowWidth = 1400.0f;
 constexpr float kButtonRowGap = 20.0f;
 // The smallest size a button's label shrinks to, still read at a glance.
 constexpr int32_t kButtonLabelMinSize = 22;
-constexpr Color kPlaceholderColour = UiTheme::kTextMuted;
+// An empty field's hint: dimmer than what is typed, yet read on the field's own colour (the
+// theme's muted text, made for the darker screen and panels, stood at 3.8:1 on it).
+constexpr Color kPlaceholderColour{0.78f, 0.80f, 0.83f, 1.0f};
 
 void Label(const Ref<GameObject>& button, std::string_view key) {
   const Ref<platform::engine::Text> text =
@@ -220,6 +222,8 @@ Ref<platform::engine::InputField> InputBox(const Ref<GameObject>& parent, const 
   parts::StretchOver(textObject);
   const Ref<platform::engine::Text> text = textObject->AddComponent<platform::engine::Text>();
   text->SetFontSize(30);
+  // Where a placeholder stands: typed text in the box's corner ran into its edges.
+  text->SetAlignment(platform::engine::TextAnchor::MiddleCenter);
   text->raycastTarget = false;
   input->textComponent = text;
   return input;

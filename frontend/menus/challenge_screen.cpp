@@ -3,6 +3,7 @@
 #include <string>
 #include <type_traits>
 
+#include "frontend/menus/account_gate.h"
 #include "frontend/menus/challenge_menu.h"
 #include "frontend/menus/leaderboard_panel.h"
 #include "frontend/menus/level_info_panel.h"
@@ -425,6 +426,11 @@ Ref<GameObject> BuildChallengeScreen(const Ref<GameObject>& parent,
                                      const Ref<GameObject>& rankings) {
   if (!platform::engine::PrefabRegistry::Contains(challenge_screen::kRowPrefab)) {
     platform::engine::PrefabRegistry::Register(challenge_screen::kRowPrefab, BuildRow);
+  }
+  // What Play asks of a player who is not signed in.
+  const std::string prompt(AccountGate::kLoginPromptPath);
+  if (!platform::engine::PrefabRegistry::Contains(prompt)) {
+    platform::engine::PrefabRegistry::Register(prompt, BuildLoginPromptPrefab);
   }
   const Ref<GameObject> screen = parts::Child(parent, "Challenge");
   screen->SetActive(false);

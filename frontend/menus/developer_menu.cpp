@@ -8,6 +8,7 @@
 #include "frontend/app/scene_loader.h"
 #include "frontend/core/localization.h"
 #include "frontend/level/developer_tools.h"
+#include "frontend/menus/menu_scene.h"
 #include "frontend/menus/replay_download_tools.h"
 #include "frontend/menus/replay_verifier.h"
 #include "frontend/ui/popups/global_popup.h"
@@ -97,8 +98,8 @@ Ref<GameObject> BuildDeveloperMenu(const Ref<GameObject>& root, const Ref<GameOb
   KeyedText::Attach(back.label, "common.back");
   back.button->onClick.AddListener([screen] { screen->SetActive(false); });
 
-  const Ref<GameObject> open =
-      DeveloperButton(content, names::kOpenName, names::kOpenKey, {420, 30}, kDeveloperOpenSize);
+  const Ref<GameObject> open = DeveloperButton(content, names::kOpenName, names::kOpenKey,
+                                               {menu_scene::kSideColumnX, 30}, kDeveloperOpenSize);
   open->GetComponent<platform::engine::Button>()->onClick.AddListener(
       [screen] { screen->SetActive(true); });
   return screen;

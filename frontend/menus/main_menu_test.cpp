@@ -1,7 +1,9 @@
 #include "frontend/menus/main_menu.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -36,6 +38,7 @@
 #include "frontend/menus/profile_editor_panel.h"
 #include "frontend/ui/popups/global_popup.h"
 #include "frontend/ui/widgets/test_language.h"
+#include "frontend/util/screen_box.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/ui/event_system.h"
@@ -384,6 +387,18 @@ TEST_F(MenuSceneTest, PlayThenTheStandardLevelLaunchesAFreeGame) {
   EXPECT_FALSE(SceneLoader::State().IsCampaignMode);
 }
 
+// The challenge's Play asks a player who is not signed in with the login prompt, which the menu
+// scene provides: without it the gate would tell the player to sign in and offer no way to.
+TEST_F(MenuSceneTest, TheGateOfTheChallengesPlayFindsItsLoginPrompt) {
+  OpenMenuScene();
+  bool settled = false;
+  AccountGate::RequireLoginPrompt().Then([&](const bool&) { settled = true; });
+  StepFrames(2);
+  EXPECT_EQ(Object::FindObjectsOfType<LoginPrompt>().size(), 1u);
+  EXPECT_FALSE(settled);
+  EXPECT_EQ(OpenPopups(), 0);
+}
+
 // The resume prompt says what its buttons are about: a level left unfinished.
 TEST_F(MenuSceneTest, TheResumePromptNamesTheLevelLeftUnfinished) {
   UseTestLanguage({{std::string(menu_scene::kResumeTitleKey), "A level is waiting"}});
@@ -429,6 +444,53 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutACampaign, MenuColumnTest, ::testing::Boo
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "saved" : "none";
                          });
+
+// The main column and the column of account and tool entries beside it stand as one group in the
+// middle of the window, whatever its shape: the main column alone was centred and the group hung
+// right of the middle, the left of the screen empty.
+TEST_F(MenuSceneTest, TheMenusTwoColumnsStandCentredAsOneGroupInEveryWindowShape) {
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    SetScreen(width, height, 96.0f);
+    OpenMenuScene();
+    const Ref<GameObject> content = GameObject::Find("Menu/Content");
+    ASSERT_TRUE(content);
+    const ScreenBox window = WorldBox(*GameObject::Find("Menu")->transform().As<RectTransform>());
+    std::optional<ScreenBox> group;
+    std::vector<float> columns;
+    for (const Ref<Button>& button : content->GetComponentsInChildren<Button>(false)) {
+      const ScreenBox box = WorldBox(*button->transform().As<RectTransform>());
+      if (!group) group = box;
+      group->left = std::min(group->left, box.left);
+      group->right = std::max(group->right, box.right);
+      const float centre = (box.left + box.right) / 2.0f;
+      if (std::ranges::none_of(columns, [&](float x) { return std::abs(x - centre) < 1.0f; })) {
+        columns.push_back(centre);
+      }
+    }
+    ASSERT_TRUE(group);
+    EXPECT_EQ(columns.size(), 2u);
+    EXPECT_NEAR(group->left - window.left, window.right - group->right, 1.0f);
+    EXPECT_GT(group->left, window.left);
+  }
+}
+
+// The level list is titled as the menu's button that leads to it, as the other menu screens are,
+// above its buttons.
+TEST_F(MenuSceneTest, TheLevelListIsTitledAboveItsButtons) {
+  UseTestLanguage({{"menu.play", "Play"}});
+  OpenMenuScene();
+  ClickPath("Menu/Content/Play");
+  const Ref<GameObject> title = GameObject::Find("Menu/Levels/Title");
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->GetComponent<Text>()->text(), "Play");
+  const ScreenBox titleBox = WorldBox(*title->transform().As<RectTransform>());
+  for (const Ref<Button>& button :
+       GameObject::Find("Menu/Levels")->GetComponentsInChildren<Button>(false)) {
+    SCOPED_TRACE(button->gameObject()->name());
+    EXPECT_LE(WorldBox(*button->transform().As<RectTransform>()).top, titleBox.bottom);
+  }
+}
 
 TEST_F(MenuSceneTest, EachScreenCoversTheMenusButtonsAndItsBackButtonLeavesIt) {
   OpenMenuScene();

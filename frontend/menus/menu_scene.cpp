@@ -80,21 +80,25 @@ void BuildMenuScene(platform::engine::Scene&) {
 
   const Ref<GameObject> content = Panel(root, "Content", true);
   content->AddComponent<MenuContent>();
-  auto play = parts::MakeButton(content, "Play", {0, 150}, kMenuButtonSize);
+  auto play = parts::MakeButton(content, "Play", {menu_scene::kMainColumnX, 150}, kMenuButtonSize);
   play.button->onClick.AddListener([self] { self->Play(); });
-  auto continueButton = parts::MakeButton(content, "Continue", {0, 30}, kMenuButtonSize);
+  auto continueButton =
+      parts::MakeButton(content, "Continue", {menu_scene::kMainColumnX, 30}, kMenuButtonSize);
   continueButton.button->onClick.AddListener([self] { self->SelectMode(false); });
   menu->ContinueButton = continueButton.button->gameObject();
-  auto newGame = parts::MakeButton(content, "NewGame", {0, -90}, kMenuButtonSize);
+  auto newGame =
+      parts::MakeButton(content, "NewGame", {menu_scene::kMainColumnX, -90}, kMenuButtonSize);
   newGame.button->onClick.AddListener([self] { self->SelectMode(true); });
-  auto quit = parts::MakeButton(content, "Quit", {0, -210}, kMenuButtonSize);
+  auto quit = parts::MakeButton(content, "Quit", {menu_scene::kMainColumnX, -210}, kMenuButtonSize);
   quit.button->onClick.AddListener([self] { self->Quit(); });
   const Ref<GameObject> settings = BuildSettingsScreen(root);
-  auto openSettings = parts::MakeButton(content, "Settings", {0, -330}, kMenuButtonSize);
+  auto openSettings =
+      parts::MakeButton(content, "Settings", {menu_scene::kMainColumnX, -330}, kMenuButtonSize);
   openSettings.button->onClick.AddListener([settings] { settings->SetActive(true); });
   // The account screen needs a signed-in player: the login comes first when there is none.
   const Ref<GameObject> account = BuildAccountScreen(root);
-  auto openAccount = parts::MakeButton(content, "Account", {420, 150}, kMenuButtonSize);
+  auto openAccount =
+      parts::MakeButton(content, "Account", {menu_scene::kSideColumnX, 150}, kMenuButtonSize);
   openAccount.button->onClick.AddListener([account] {
     AccountGate::RequireSdkLogin()
         .Then([account](bool signedIn) {
@@ -103,16 +107,19 @@ void BuildMenuScene(platform::engine::Scene&) {
         .ThenOrReport();
   });
   // The account SDK's own account centre (its account, switching it, a guest's upgrade).
-  auto openSdkAccount = parts::MakeButton(content, "SdkAccount", {420, -90}, kMenuButtonSize);
+  auto openSdkAccount =
+      parts::MakeButton(content, "SdkAccount", {menu_scene::kSideColumnX, -90}, kMenuButtonSize);
   openSdkAccount.button->onClick.AddListener([self] { self->OpenSdkScreenA(); });
   // The account SDK's own help page (its contact panel), under its account centre.
-  auto openSdkHelp = parts::MakeButton(content, "SdkHelp", {420, -210}, kMenuButtonSize);
+  auto openSdkHelp =
+      parts::MakeButton(content, "SdkHelp", {menu_scene::kSideColumnX, -210}, kMenuButtonSize);
   openSdkHelp.button->onClick.AddListener([self] { self->OpenSdkScreenB(); });
   const Ref<GameObject> rankings = BuildRankingScreen(root);
   const Ref<GameObject> challenge = BuildChallengeScreen(root, rankings);
   // A watched ranking replay comes back to the rankings, at its challenge, mode and page.
   menu->PageThreePanel = rankings;
-  auto openChallenge = parts::MakeButton(content, "Challenges", {0, -450}, kMenuButtonSize);
+  auto openChallenge =
+      parts::MakeButton(content, "Challenges", {menu_scene::kMainColumnX, -450}, kMenuButtonSize);
   openChallenge.button->onClick.AddListener([challenge] { challenge->SetActive(true); });
   for (const parts::LabelledButton* row :
        {&play, &continueButton, &newGame, &quit, &openSettings, &openChallenge}) {
@@ -120,6 +127,8 @@ void BuildMenuScene(platform::engine::Scene&) {
   }
 
   menu->LevelListScreen = MenuScreen(root, "Levels");
+  KeyedText::Attach(parts::CentredText(menu->LevelListScreen, "Title", {0, 300}, {900, 80}, 48),
+                    menu_scene::kLevelListTitleKey);
   auto standard = parts::MakeButton(menu->LevelListScreen, "Standard", {0, 60}, kMenuButtonSize);
   standard.button->onClick.AddListener([] { SceneLoader::LaunchGame(); });
   auto tutorial = parts::MakeButton(menu->LevelListScreen, "Tutorial", {0, -60}, kMenuButtonSize);
@@ -193,7 +202,8 @@ void BuildMenuScene(platform::engine::Scene&) {
   // A glow around Play for a player who has not played yet, drawn beneath the button: stretched
   // over the content it washed the whole menu out.
   const Ref<GameObject> pulse = parts::Child(content, "Pulse");
-  parts::PlaceCentred(pulse, {0, 150}, kMenuButtonSize + platform::engine::Vector2{40, 40});
+  parts::PlaceCentred(pulse, {menu_scene::kMainColumnX, 150},
+                      kMenuButtonSize + platform::engine::Vector2{40, 40});
   pulse->transform()->SetAsFirstSibling();
   menu->PulsingGraphic = pulse->AddComponent<platform::engine::Image>();
   menu->PulsingGraphic->SetColor(kPulseColour);

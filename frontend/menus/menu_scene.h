@@ -39,6 +39,12 @@ namespace menu_scene {
 inline constexpr std::string_view kNewGameSetupTitleKey = "menu.new_game";
 // The resume prompt's title: what its buttons are about.
 inline constexpr std::string_view kResumeTitleKey = "menu.resume.title";
+// The level list's title: the menu's button that leads there.
+inline constexpr std::string_view kLevelListTitleKey = "menu.play";
+// The x of the menu's two columns of buttons (360 wide, 420 apart): the main column left of the
+// screen's centre and the account and tool entries right of it, the pair centred as one group.
+inline constexpr float kMainColumnX = -210.0f;
+inline constexpr float kSideColumnX = 210.0f;
 inline constexpr std::pair<std::string_view, std::string_view> kLabels[] = {
     {"Play", "menu.play"},
     {"Continue", "menu.continue"},

@@ -49,8 +49,11 @@
 // as a guest meets it; the developer menu is there in developer builds, as the crawl's build is,
 // and its replay tools ask for an id in the global popup (its titled layout with an input), whose
 // refusal of an empty id is the popup's plain message layout. The resume prompt is what Play
-// asks once the player has left a level. A signed-in player's account screen shows the lists,
-// the friends, the online campaign's set-up and the player's own page.
+// asks once the player has left a level. The login prompt is what the week's challenge's Play
+// asks of a guest (past the challenge's one-time notice, answered Yes). A signed-in player's
+// account screen shows its guide on the first visit, then the lists (her online campaign and a
+// notice), the friends, the online campaign's set-up, the player's own page and the game's own
+// account page.
 // clang-format off
 #define MENU_CRAWL(C) \
   C("start screen",     "Title", "start",   "") \
@@ -66,9 +69,12 @@
   C("replay id prompt", "Menu",  "menu",    "Menu/Content/Developer;Menu/DeveloperTools/LoadReplay") \
   C("replay id refused", "Menu", "menu",    "Menu/Content/Developer;Menu/DeveloperTools/LoadReplay;Window/FirstButton") \
   C("resume prompt",    "Menu",  "resumable", "Menu/Content/Play") \
+  C("login prompt",     "Menu",  "guest",   "Menu/Content/Challenges;Challenge/Online/PlayArea/ChallengePlay;Window/FirstButton") \
+  C("account guide",    "Menu",  "signed-in", "Menu/Content/Account") \
   C("account lists",    "Menu",  "signed-in", "Menu/Content/Account") \
   C("account friends",  "Menu",  "signed-in", "Menu/Content/Account;Account/Buttons/Friends") \
   C("account new campaign", "Menu", "signed-in", "Menu/Content/Account;Account/Buttons/NewCampaign") \
   C("account page",     "Menu",  "signed-in", "Menu/Content/Account;Account/Buttons/Profile") \
+  C("account game account", "Menu", "signed-in", "Menu/Content/Account;Account/GameAccountButton") \
   C("quit notice",      "Menu",  "leaving", "Menu/Content/Quit")
 // clang-format on

@@ -242,6 +242,8 @@ void ParticipantSlot::SearchAndReturn(const std::string& text) {
 
 void ParticipantSlot::Search(const std::string& text) {
   const Ref<ParticipantSlot> self(this);
+  // A failed search's "not found" must not stand beside the user this one finds.
+  if (setupPanel && setupPanel->messageText) setupPanel->messageText->SetText(std::string());
   // SearchUser: the reply names the user found; its own name is shown, not the typed text.
   OnlineService::Instance()
       ->GetUserQuery(text)

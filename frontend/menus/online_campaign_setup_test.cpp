@@ -332,7 +332,8 @@ TEST_F(ParticipantSlotTest, ThePickersSearchFindsAUserByNameOrSaysWhyNot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.typed) + (c.offline ? " offline" : ""));
     UseLook(false);
-    setup->messageText->SetText("");
+    // What a failed search before said: each search tells its own outcome only.
+    setup->messageText->SetText("nobody");
     ParticipantSlot& seat = *setup->rows[1];
     seat.OpenPicker();
     ASSERT_TRUE(setup->friendPicker->SecondaryAction);

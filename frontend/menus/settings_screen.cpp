@@ -151,7 +151,8 @@ RatePair MakeRatePair(const Ref<GameObject>& column, int row) {
 
 Ref<GameObject> Column(const Ref<GameObject>& screen, const char* name, float x) {
   const Ref<GameObject> column = parts::Child(screen, name);
-  parts::PlaceCentred(column, {x, -20.0f}, {820.0f, 860.0f});
+  // From under the title to above Back, with a gap over the button.
+  parts::PlaceCentred(column, {x, -5.0f}, {820.0f, 830.0f});
   parts::Panel(column);
   return column;
 }

@@ -76,6 +76,22 @@ class SettingsScreenTest : public LaunchFixture {
   }
 };
 
+// The Back button under the two columns, clear of both: it stood over their bottom edges.
+TEST_F(SettingsScreenTest, BackLiesBelowBothColumns) {
+  OpenSettings();
+  const auto corners = [](const std::string& path) {
+    std::array<platform::engine::Vector3, 4> at{};
+    const Ref<GameObject> go = GameObject::Find(path);
+    EXPECT_TRUE(go) << path;
+    if (go) go->GetComponent<platform::engine::RectTransform>()->GetWorldCorners(at);
+    return at;
+  };
+  const float backTop = corners("Menu/Settings/Back")[1].y;
+  for (const char* column : {"Menu/Settings/Options", "Menu/Settings/Display"}) {
+    EXPECT_LE(backTop, corners(column)[0].y) << column;
+  }
+}
+
 // Each channel's slider starts full for a new player, and a move stores the tenth, sets the
 // mixer's decibels and shows the percentage; the stored volume reaches the mixer of the next
 // start before anything plays.

@@ -28,19 +28,30 @@
 // - Scene: the registered scene it shows in;
 // - State: what the crawl starts from, with its data: "start" (a new player's first start),
 //   "menu" (the main menu reached from there), "level" (a free level in progress, started from
-//   the level list), "resumable" (the main menu once the player left that level: Play offers
-//   to resume it), "leaving" (that main menu: its quit notice), "tutorial" (the level list's
-//   tutorial replay, watched from its start; nothing is opened from it), "signed-in" (the main
-//   menu of a player signed in at the local services by name and password), "results" (a level's
-//   results with sales in both markets and every kind of spending: `game --scene
+//   the level list), "level-tools" (that level's developer tools, each screen opened from the one
+//   before), "resumable" (the main menu once the player left that level: Play offers
+//   to resume it), "leaving" (that main menu: its quit notice), "featured" (the level list's
+//   featured replay in a game of its own, watched from its start; nothing is opened from it),
+//   "tutorial" (the level list's tutorial replay, watched from its start; nothing is opened
+//   from it), "guest" (the main menu of a player at the local services whom they do not sign
+//   in, the SDK's stand-in being no account of theirs; the game's last screen), "signed-in" (the
+//   main menu of a player signed in at the local services by name and password), "results" (a
+//   level's results with sales in both markets and every kind of spending: `game --scene
 //   LevelResultsTest`), "round-report" (a round's report with made-up participants: `game --scene
 //   RoundReportTest`), "campaign-results" (the campaign's results after its closing ceremony, with
 //   made-up participants: `game --scene CampaignResultsTest`), "round-2" (the short campaign with
 //   its first round played, as the developer menu's quick campaign starts it: the campaign screen
 //   as it opens, each screen opened from the one before) and "campaign" (that campaign screen once
 //   its opening screens are answered, each screen opened from it and closed again, but for the
-//   last, which the player does not leave), "stage-auction" (that last screen, the stage
-//   auction, as the player goes on in it: each screen opened from the one before);
+//   last, which the player does not leave), "stage-auction" (that last screen, the stage auction,
+//   as the player goes on in it: each screen opened from the one before), "timed-auction" (the
+//   timed auction that a screen of the campaign state opens, as the player goes on in it: each
+//   screen from the one before, up to the sale; the campaign state's screen is then left),
+//   "falling-price" (the same quick campaign in a game of its own, its opening screens answered as
+//   in round-2: each screen opened from the campaign screen, the last left open), "line-demo",
+//   "polyline-demo" and "line-chart-demo" (the developer's line demos, each in a game of its own:
+//   `game --scene LineDemo`, `LinePolylineDemo`, `LineChartDemo`; a demo without a text is taken in
+//   the first language only);
 // - Opener: the controls a player presses from the state, in order, each by the end of its
 //   object path, split by ';' ("" for the state's own screen); "path#n" is the n-th control of
 //   that path as drawn, for the rows of a list that share one name; "@path" is a drawn element

@@ -1,5 +1,6 @@
 #include "frontend/ui/popups/confirm_dialog.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "frontend/core/localization.h"
@@ -48,12 +49,17 @@ ConfirmDialog::ListenerId ConfirmDialog::SetAction(Button& button, Action action
 void ConfirmDialog::Hide() { gameObject()->SetActive(false); }
 
 void ConfirmDialog::Start() {
-  messageText->SetText(Localization::Get(kAffirmativeKey));
-  confirmText->SetText(Localization::Get(kNegativeKey));
+  // Only where the owner put nothing: its texts are often set just before the first show.
+  if (confirmText->text().empty()) confirmText->SetText(Localization::Get(kAffirmativeKey));
+  if (cancelText->text().empty()) cancelText->SetText(Localization::Get(kNegativeKey));
 }
 
 using namespace popup_parts;
 using namespace platform::engine;
+
+namespace {
+constexpr int32_t kMessageMinSize = 20;
+}  // namespace
 
 Ref<GameObject> BuildConfirmDialogPrefab() {
   Ref<GameObject> root = Child(nullptr, "ConfirmDialog");
@@ -69,13 +75,17 @@ Ref<GameObject> BuildConfirmDialogPrefab() {
   Ref<GameObject> window = Child(root, "Window");
   PlaceCentred(window, {0, 0}, {900, 420});
   Panel(window);
-  dialog->titleText = CentredText(window, "Question", {0, 80}, {820, 200}, 40);
+  dialog->titleText = CentredText(window, "Question", {0, 115}, {820, 110}, 40);
+  dialog->messageText = CentredText(window, "Message", {0, 15}, {820, 90}, 30);
+  // A longer message in some languages shrinks to its line rather than running over the buttons.
+  dialog->messageText->resizeTextForBestFit = true;
+  dialog->messageText->resizeTextMinSize = kMessageMinSize;
   LabelledButton confirm = MakeButton(window, "Confirm", {-200, -130}, {300, 100});
   LabelledButton cancel = MakeButton(window, "Cancel", {200, -130}, {300, 100});
   dialog->confirmButton = confirm.button;
-  dialog->messageText = confirm.label;
+  dialog->confirmText = confirm.label;
   dialog->cancelButton = cancel.button;
-  dialog->confirmText = cancel.label;
+  dialog->cancelText = cancel.label;
   root->SetActive(false);
   return root;
 }

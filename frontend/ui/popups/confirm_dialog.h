@@ -11,10 +11,12 @@
 //   dialog->SetTitle(Localization::Get("campaign.sell.question"));
 //   dialog->gameObject()->SetActive(true);
 //
-// When it first becomes active (Start) the second and third texts take the localised
-// affirmative and negative captions, overwriting what was set before. Actions are identified by
-// the listener id their Set or Add call returns; a Remove with it takes that one action away.
-// Main thread only; the five references are wired by the prefab.
+// The question is the title with a message line under it (empty unless set); the confirm text
+// is the confirm button's caption. When it first becomes active (Start) the captions the owner
+// left empty take the localised affirmative (confirm) and negative (cancel) captions: what the
+// owner set, before or after activating it, stays. Actions are identified by the listener id
+// their Set or Add call returns; a Remove with it takes that one action away.
+// Main thread only; the references are wired by the prefab.
 
 #include <functional>
 #include <string>
@@ -33,8 +35,8 @@ class ConfirmDialog final : public platform::engine::MonoBehaviour {
   using Action = std::function<void()>;
   using ListenerId = platform::engine::ListenerId;
 
-  // The captions Start puts into the second and third texts (the global popup's callers label
-  // its first and second buttons with the same keys).
+  // The captions Start puts on the buttons the owner left without one (the global popup's
+  // callers label its first and second buttons with the same keys).
   static constexpr std::string_view kAffirmativeKey = "common.yes";
   static constexpr std::string_view kNegativeKey = "common.no";
 
@@ -42,10 +44,12 @@ class ConfirmDialog final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::Button> cancelButton;
   // The question.
   platform::engine::Ref<platform::engine::Text> titleText;
-  // The affirmative caption after Start.
+  // The line under the question: what the answer gives or gives up.
   platform::engine::Ref<platform::engine::Text> messageText;
-  // The negative caption after Start.
+  // The confirm button's caption; the affirmative caption when the owner sets none.
   platform::engine::Ref<platform::engine::Text> confirmText;
+  // The cancel button's caption: the negative caption.
+  platform::engine::Ref<platform::engine::Text> cancelText;
 
   void SetTitle(std::string text);
   void SetMessage(std::string text);

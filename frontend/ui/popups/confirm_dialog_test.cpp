@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,10 @@
 #include "frontend/ui/widgets/test_language.h"
 #include "platform/engine/core/prefab.h"
 #include "platform/engine/core/resources.h"
+#include "platform/engine/ui/screen_probe.h"
 #include "testing/engine_fixture/canvas_fixture.h"
 #include "testing/engine_fixture/engine_fixture.h"
+#include "testing/screen_check/confirm_reading.h"
 
 namespace frontend {
 namespace {
@@ -22,6 +25,8 @@ using platform::engine::Object;
 using platform::engine::Prefab;
 using platform::engine::Ref;
 using platform::engine::Resources;
+using ::testing_support::ConfirmReading;
+using ::testing_support::ReadConfirmDialog;
 
 class ConfirmDialogTest : public EngineFixture {
  protected:
@@ -30,7 +35,13 @@ class ConfirmDialogTest : public EngineFixture {
     CanvasFixture::MakeEventSystem();
     UseTestLanguage({{std::string(ConfirmDialog::kAffirmativeKey), "Yes"},
                      {std::string(ConfirmDialog::kNegativeKey), "No"}});
-    Ref<Canvas> screen = CanvasFixture::MakeCanvas("Screen");
+    screen = CanvasFixture::MakeCanvas("Screen");
+    NewDialog();
+  }
+
+  // A dialog of its own in place of the last one.
+  void NewDialog() {
+    if (dialog) Object::Destroy(dialog->gameObject());
     dialog = Object::Instantiate(
         Resources::Load<Prefab>(popup_prefabs::kConfirmDialog)->As<ConfirmDialog>(),
         screen->transform());
@@ -49,6 +60,7 @@ class ConfirmDialogTest : public EngineFixture {
     return [this, name] { calls.push_back(name + (Shown() ? ":shown" : ":hidden")); };
   }
 
+  Ref<Canvas> screen;
   Ref<ConfirmDialog> dialog;
   std::vector<std::string> calls;
 };
@@ -95,21 +107,60 @@ TEST_F(ConfirmDialogTest, AddedListenersDoNotCloseAndRemoveTakesOnlyTheGivenActi
   EXPECT_FALSE(Shown());
 }
 
-TEST_F(ConfirmDialogTest, StartPutsTheCaptionsOverTextsSetBeforeTheFirstActivationOnly) {
-  dialog->SetTitle("Sell the wagon?");
-  dialog->SetMessage("before");
-  dialog->SetConfirmText("before");
-  Open();
-  EXPECT_EQ(dialog->titleText->text(), "Sell the wagon?");
-  EXPECT_EQ(dialog->messageText->text(), "Yes");
-  EXPECT_EQ(dialog->confirmText->text(), "No");
-
-  dialog->SetMessage("Sell");
-  dialog->SetConfirmText("Keep");
-  dialog->gameObject()->SetActive(false);
-  Open();
-  EXPECT_EQ(dialog->messageText->text(), "Sell");
-  EXPECT_EQ(dialog->confirmText->text(), "Keep");
+// The owner's texts stand from the first show on, whether it fills the dialog before or after
+// activating it; a caption it leaves out is the default one.
+TEST_F(ConfirmDialogTest, EachShowReadsTheOwnersTextsAndTheDefaultCaptionsOnlyWhereItSetNone) {
+  const auto fill = [](ConfirmDialog& d) {
+    d.SetTitle("Sell the wagon?");
+    d.SetMessage("It goes for half its price.");
+    d.SetConfirmText("Sell");
+  };
+  struct Case {
+    const char* what;
+    std::function<void(ConfirmDialog&)> before;  // ahead of the activation
+    std::function<void(ConfirmDialog&)> after;   // once active, in the same frame
+    ConfirmReading expected;
+  };
+  const Case cases[] = {
+      {"filled, then shown",
+       fill,
+       nullptr,
+       {"Sell the wagon?", "It goes for half its price.", "Sell", "No"}},
+      {"shown, then filled",
+       nullptr,
+       fill,
+       {"Sell the wagon?", "It goes for half its price.", "Sell", "No"}},
+      {"only a title and a confirm text",
+       [](ConfirmDialog& d) {
+         d.SetTitle("Claim the site?");
+         d.SetConfirmText("Claim");
+       },
+       nullptr,
+       {"Claim the site?", "", "Claim", "No"}},
+      {"only a title",
+       [](ConfirmDialog& d) { d.SetTitle("Quit?"); },
+       nullptr,
+       {"Quit?", "", "Yes", "No"}},
+  };
+  platform::engine::ScreenProbe& probe = platform::engine::ScreenProbe::Get();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewDialog();
+    dialog->SetCancelAction([] {});
+    for (const char* show : {"first", "second"}) {
+      SCOPED_TRACE(show);
+      if (c.before) c.before(*dialog);
+      dialog->gameObject()->SetActive(true);
+      if (c.after) c.after(*dialog);
+      probe.StartRecording();
+      StepFrames(1);
+      const base::ScreenRecord record = probe.last();
+      probe.StopRecording();
+      EXPECT_EQ(ReadConfirmDialog(record), c.expected);
+      PressCancel();
+      ASSERT_FALSE(Shown());
+    }
+  }
 }
 
 }  // namespace

@@ -33,6 +33,10 @@ void FingerPointer::Start() {
   if (AnimateOnStart && Animator) Animator->SetInteger(kStateParameter, 1);
 }
 
+void FingerPointer::SetPictureShown(bool shown) {
+  if (Picture) Picture->SetActive(shown);
+}
+
 void FingerPointer::SetState(int32_t state) {
   if (state == state_) return;
   state_ = state;
@@ -119,6 +123,7 @@ Ref<GameObject> BuildFingerPointerPrefab() {
   const Ref<Image> hand = finger->AddComponent<Image>();
   hand->raycastTarget = false;
   hand->SetSprite(Resources::Load<Sprite>(std::string(FingerPointer::kPicturePath)));
+  pointer->Picture = finger;
   Ref<GameObject> tip = Child(root, "TailTarget");
   PlaceCentred(tip, {0, 50}, {10, 10});
   pointer->TailTarget = tip->transform();

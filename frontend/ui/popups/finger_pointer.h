@@ -41,6 +41,8 @@ class FingerPointer final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::RectTransform> Icon;
   // What a bubble's tail aims at.
   platform::engine::Ref<platform::engine::Transform> TailTarget;
+  // The hand's picture, a child: hidden, the pointer still moves and reports its arrival.
+  platform::engine::Ref<platform::engine::GameObject> Picture;
   int32_t IdleVariants = 1;
   float IdleMin = 2.0f;
   float IdleMax = 4.0f;
@@ -49,6 +51,8 @@ class FingerPointer final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::Animator> Animator;
 
   int32_t State() const { return state_; }
+  // Shows or hides the hand's picture (see Picture).
+  void SetPictureShown(bool shown);
   void SetState(int32_t state);
 
   // Moves the icon to the point at `speed` units per second and then runs onArrive (when set).

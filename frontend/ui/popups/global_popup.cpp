@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "frontend/core/localization.h"
 #include "frontend/ui/popups/popup_parts.h"
@@ -18,6 +19,12 @@
 #include "platform/engine/ui/image.h"
 
 namespace frontend {
+namespace {
+
+// The distance between the middles of two neighbouring buttons of the popup's row.
+constexpr float kButtonStep = 310.0f;
+
+}  // namespace
 
 using platform::engine::Canvas;
 using platform::engine::Object;
@@ -85,6 +92,18 @@ void GlobalPopup::Fill(const GlobalPopupArgs& args) {
   SecondButton->gameObject()->SetActive(args.ShowSecondButton);
   ThirdButtonGroup->SetActive(args.ShowThirdButton);
   InputField->gameObject()->SetActive(args.ShowInput);
+  // The shown buttons share the row evenly about the window's middle, a lone one in it.
+  std::vector<Ref<platform::engine::RectTransform>> row;
+  for (const Ref<platform::engine::GameObject>& part :
+       {FirstButton->gameObject(), SecondButton->gameObject(), ThirdButtonGroup}) {
+    if (part->activeSelf()) row.push_back(part->transform().As<platform::engine::RectTransform>());
+  }
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (!row[i]) continue;
+    platform::engine::Vector2 at = row[i]->anchoredPosition();
+    at.x = (static_cast<float>(i) - static_cast<float>(row.size() - 1) / 2.0f) * kButtonStep;
+    row[i]->SetAnchoredPosition(at);
+  }
   FirstButtonLabel->SetText(args.FirstButtonText);
   SecondButtonLabel->SetText(args.SecondButtonText);
   ThirdButtonLabel->SetText(args.ThirdButtonText);
@@ -153,10 +172,10 @@ Ref<GameObject> BuildGlobalPopupPrefab() {
   popup->InputField->textComponent = inputText;
 
   const Vector2 buttonSize{280, 100};
-  LabelledButton first = MakeButton(window, "FirstButton", {-310, -210}, buttonSize);
+  LabelledButton first = MakeButton(window, "FirstButton", {-kButtonStep, -210}, buttonSize);
   LabelledButton second = MakeButton(window, "SecondButton", {0, -210}, buttonSize);
   Ref<GameObject> thirdGroup = Child(window, "ThirdButtonGroup");
-  PlaceCentred(thirdGroup, {310, -210}, buttonSize);
+  PlaceCentred(thirdGroup, {kButtonStep, -210}, buttonSize);
   LabelledButton third = MakeButton(thirdGroup, "ThirdButton", {0, 0}, buttonSize);
   LabelledButton close = MakeButton(window, "Close", {460, 260}, {70, 70});
   close.label->SetText("X");

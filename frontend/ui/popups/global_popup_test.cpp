@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/ui/popups/popup_prefabs.h"
@@ -121,6 +122,50 @@ TEST_F(GlobalPopupTest, HiddenPartsKeepTheirWiringAndTheHiddenInputStillGivesIts
   Tap(CanvasFixture::ScreenCenter(popup->FirstButton));
   EXPECT_EQ(calls, (std::vector<std::string>{"first:kept", "any:kept"}));
   EXPECT_FALSE(popup);
+}
+
+// The shown buttons share their row evenly about the window's middle, a lone one in it: a
+// message's OK stood at the left with the row's other two places empty.
+TEST_F(GlobalPopupTest, TheShownButtonsStandEvenlyAboutTheWindowsMiddle) {
+  struct Case {
+    const char* what;
+    bool first, second, third;
+    std::vector<float> offsets;  // of the shown buttons from the window's middle, left to right
+  };
+  const Case cases[] = {{"first alone", true, false, false, {0.0f}},
+                        {"second alone", false, true, false, {0.0f}},
+                        {"first and second", true, true, false, {-155.0f, 155.0f}},
+                        {"second and third", false, true, true, {-155.0f, 155.0f}},
+                        {"all three", true, true, true, {-310.0f, 0.0f, 310.0f}}};
+  for (const Case& c : cases) {
+    GlobalPopupArgs args;
+    args.Message = "m";
+    args.ShowFirstButton = c.first;
+    args.ShowSecondButton = c.second;
+    args.ShowThirdButton = c.third;
+    const Ref<GlobalPopup> popup = GlobalPopup::Show(args).popUp;
+    ASSERT_TRUE(popup);
+    StepFrames(1);
+    const Ref<platform::engine::Transform> window = popup->transform()->Find("Window");
+    ASSERT_TRUE(window);
+    const float middle = CanvasFixture::ScreenCenter(window).x;
+    std::vector<float> offsets;
+    for (const auto& [shown, button] :
+         {std::pair{c.first, popup->FirstButton}, std::pair{c.second, popup->SecondButton},
+          std::pair{c.third, popup->ThirdButton}}) {
+      if (shown) offsets.push_back(CanvasFixture::ScreenCenter(button).x - middle);
+    }
+    ASSERT_EQ(offsets.size(), c.offsets.size());
+    // The canvas scales the reference layout to the test's screen: compare the spacing's shape.
+    const float scale = offsets.size() > 1 ? (offsets.back() - offsets.front()) /
+                                                 (c.offsets.back() - c.offsets.front())
+                                           : 1.0f;
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+      EXPECT_NEAR(offsets[i], c.offsets[i] * scale, 1.0f) << "button " << i << " of " << c.what;
+    }
+    popup->Close();
+    StepFrames(1);
+  }
 }
 
 TEST_F(GlobalPopupTest, ShowMessageStacksAndThePressClosesOnlyTheUpperPopup) {

@@ -72,6 +72,8 @@ struct HintItem {
   bool ZoomOut = false;
   // None: the queue's canvas.
   platform::engine::Ref<platform::engine::Transform> PointerParent;
+  // What the hint is about (the queue's PlaceBubble may stand the bubble beside it); may be none.
+  platform::engine::Ref<platform::engine::Transform> Target;
   // Raise HintQueue::ShownNotice when shown.
   bool RaiseShownEvent = false;
   bool UsePointer = true;

@@ -1,5 +1,6 @@
 #include "frontend/ui/popups/hint_panel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -18,6 +19,16 @@ using platform::engine::Ref;
 using platform::engine::Transform;
 using platform::engine::Vector2;
 using platform::engine::Vector3;
+
+namespace {
+
+// The title's edges in the stripe. Its left edge leaves room for an icon only when the style has
+// one: without, the title starts at the bubble's padding, in line with the message.
+constexpr float kTitlePadding = 30.0f;
+constexpr float kTitleAfterIcon = 130.0f;
+constexpr float kTitleRightInset = 50.0f;
+
+}  // namespace
 
 void HintPanel::Awake() {
   MainCamera = Camera::main();
@@ -43,6 +54,8 @@ void HintPanel::SetContent(const HintStyle& style) {
   Icon->SetSprite(style.Icon);
   // A style without an icon shows none (an image without a sprite draws a white block).
   Icon->SetEnabled(style.Icon != nullptr);
+  const Ref<platform::engine::RectTransform> title = TitleText->rectTransform();
+  title->SetOffsetMin({style.Icon ? kTitleAfterIcon : kTitlePadding, title->offsetMin().y});
   TintedGraphic->SetColor(style.Colour);
   Icon->rectTransform()->SetAnchoredPosition({style.IconOffset, 0.0f});
 }
@@ -89,6 +102,22 @@ void HintPanel::UpdateTail() {
   // its top edge instead, so that the tail does not cross the bubble.
   const Ref<platform::engine::RectTransform> area =
       Tail->transform().As<platform::engine::RectTransform>();
+  // A target beside the bubble and level with it takes the base to that side edge, at the tip's
+  // height: from the bottom edge the tail would lie flat along it, a line too thin to see.
+  if (area) {
+    const platform::engine::Rect r = area->rect();
+    const float half =
+        (TailAnchors[1]->GetRightAnchoredPoint().x - TailAnchors[1]->GetLeftAnchoredPoint().x) /
+        2.0f;
+    if (tip.y >= r.yMin() && tip.y <= r.yMax() && (tip.x < r.xMin() || tip.x > r.xMax()) &&
+        r.height >= 2.0f * half) {
+      const float x = tip.x < r.xMin() ? r.xMin() : r.xMax();
+      const float y = std::clamp(tip.y, r.yMin() + half, r.yMax() - half);
+      Tail->SetVertex(1, x, y + half, 0.0f);
+      Tail->SetVertex(2, x, y - half, 0.0f);
+      return;
+    }
+  }
   const float raise = area && tip.y > area->rect().yMax() ? area->rect().height : 0.0f;
   if (dA < dB) {
     SetBase(*TailAnchors[0], raise);
@@ -140,7 +169,12 @@ void BuildHintBubbleParts(const Ref<GameObject>& root, HintPanel& built) {
   panel->Icon = icon->AddComponent<Image>();
   panel->Icon->raycastTarget = false;
 
-  panel->TitleText = CentredText(stripe, "Title", {40, 0}, {520, 60}, 36);
+  panel->TitleText = CentredText(stripe, "Title", {0, 0}, {0, 60}, 36);
+  RectTransform& titleRect = *panel->TitleText->rectTransform();
+  titleRect.SetAnchorMin({0, 0.5f});
+  titleRect.SetAnchorMax({1, 0.5f});
+  titleRect.SetOffsetMin({kTitleAfterIcon, titleRect.offsetMin().y});
+  titleRect.SetOffsetMax({-kTitleRightInset, titleRect.offsetMax().y});
   panel->TitleText->SetAlignment(TextAnchor::MiddleLeft);
 
   // Between the stripe and the buttons; it grows with the bubble.

@@ -77,7 +77,8 @@ class HintPanel : public platform::engine::MonoBehaviour {
   void SetTailTarget(platform::engine::Ref<platform::engine::Transform> target);
   // The tip at the target; the base on the first anchor when it is nearer in x than the second,
   // else on the third when the second is farther than it, else on the second. The base lies on
-  // the bubble's bottom edge, or on its top edge when the target is above the bubble.
+  // the bubble's bottom edge, or on its top edge when the target is above the bubble; a target
+  // beside the bubble and level with it takes the base to that side edge, at the target's height.
   void UpdateTail();
   // Runs the first button's click as if pressed.
   void ClickFirstButton();

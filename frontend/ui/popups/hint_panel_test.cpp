@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -117,6 +118,35 @@ TEST_F(HintPanelTest, TheStyleGivesTitleTintAndIconPlaceAndTheButtonsRunTheirEve
   EXPECT_EQ(second, 1);
 }
 
+// The title leaves a slot for the style's icon only when there is one: without, it starts in line
+// with the message (an empty slot stood before it), and its right edge stays either way.
+TEST_F(HintPanelTest, TheTitleStartsInLineWithTheMessageUnlessTheStyleHasAnIcon) {
+  const auto edges = [](const Ref<platform::engine::RectTransform>& rect) {
+    std::array<Vector3, 4> corners;
+    rect->GetWorldCorners(corners);
+    return std::pair{corners[0].x, corners[2].x};
+  };
+  HintStyle style;
+  style.Key = "tip";
+  panel->SetContent(style);
+  const auto [messageLeft, messageRight] = edges(panel->MessageText->rectTransform());
+  const auto [plainLeft, plainRight] = edges(panel->TitleText->rectTransform());
+  EXPECT_NEAR(plainLeft, messageLeft, 0.5f);
+  EXPECT_LT(plainRight, messageRight);
+
+  style.Icon = platform::engine::Sprite::Create(platform::engine::Texture2D::Create(4, 4),
+                                                platform::engine::Rect(0, 0, 4, 4));
+  panel->SetContent(style);
+  const auto [iconLeft, iconRight] = edges(panel->TitleText->rectTransform());
+  const auto [slotLeft, slotRight] = edges(panel->Icon->rectTransform());
+  EXPECT_GE(iconLeft - messageLeft, slotRight - slotLeft);  // room for the icon
+  EXPECT_FLOAT_EQ(iconRight, plainRight);
+
+  style.Icon = nullptr;
+  panel->SetContent(style);
+  EXPECT_NEAR(edges(panel->TitleText->rectTransform()).first, messageLeft, 0.5f);
+}
+
 TEST_F(HintPanelTest, TheTailPointsAtItsTargetFromTheNearestAnchor) {
   const auto corner = [&](int i) {
     return panel->Tail->vertices.at(static_cast<std::size_t>(i)).position;
@@ -130,7 +160,9 @@ TEST_F(HintPanelTest, TheTailPointsAtItsTargetFromTheNearestAnchor) {
 
   // The anchors sit at x -220, 0 and 220 of the tail's space, on the bubble's bottom edge (y 0);
   // a target above the bubble takes the base to its top edge.
-  const float top = panel->Tail->transform().As<platform::engine::RectTransform>()->rect().height;
+  const platform::engine::Rect area =
+      panel->Tail->transform().As<platform::engine::RectTransform>()->rect();
+  const float top = area.height;
   ASSERT_GT(top, 0.0f);
   Ref<GameObject> target = GameObject::Create("Target");
   panel->SetTailTarget(target->transform());
@@ -154,6 +186,26 @@ TEST_F(HintPanelTest, TheTailPointsAtItsTargetFromTheNearestAnchor) {
       right.y += top;
     }
     EXPECT_EQ(std::pair(corner(1), corner(2)), std::pair(left, right));
+  }
+
+  // A target beside the bubble and level with it: the base on that side edge at the target's
+  // height, kept whole inside the edge (from the bottom edge the tail lay flat, too thin to see).
+  const float half = (base(1).second.x - base(1).first.x) / 2.0f;
+  struct Side {
+    float x;
+    float y;
+    float edgeX;
+    float baseY;
+  };
+  for (const Side& c : {Side{area.xMin() - 300, top / 2, area.xMin(), top / 2},
+                        Side{area.xMax() + 300, top / 4, area.xMax(), top / 4},
+                        Side{area.xMin() - 300, 5, area.xMin(), half}}) {
+    SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
+    target->transform()->SetPosition(panel->Tail->transform()->TransformPoint({c.x, c.y, 0}));
+    StepFrames(1);
+    EXPECT_EQ(corner(0), (Vector3{c.x, c.y, 0}));
+    EXPECT_EQ(corner(1), (Vector3{c.edgeX, c.baseY + half, 0}));
+    EXPECT_EQ(corner(2), (Vector3{c.edgeX, c.baseY - half, 0}));
   }
 
   // No pointer: the tail keeps its shape.

@@ -228,6 +228,7 @@ void HintQueue::ShowBubble(const ItemPtr& shown, const Ref<FingerPointer>& with)
   Panel->SecondButtonEvent.AddListener(self, &HintQueue::Dismiss);
   if (item->ZoomOut) CameraController->ZoomBack();
   Panel->FitBubble();
+  if (PlaceBubble) PlaceBubble(*item, *Panel);
   Panel->SetPointer(pointer);
 }
 
@@ -301,7 +302,7 @@ using namespace popup_parts;
 using namespace platform::engine;
 
 Ref<GameObject> BuildHintQueuePrefab() {
-  Ref<GameObject> root = OverlayCanvas("HintQueue", 500);
+  Ref<GameObject> root = OverlayCanvas("HintQueue", HintQueue::kSortingOrder);
   Ref<HintQueue> queue = root->AddComponent<HintQueue>();
   queue->Canvas = root->GetComponent<Canvas>();
   Ref<GameObject> panel = BuildHintPanelPrefab();

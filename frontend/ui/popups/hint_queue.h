@@ -41,6 +41,8 @@ class HintQueue final : public platform::engine::MonoBehaviour {
 
   // The height in pixels that the world-per-pixel scale refers to.
   static constexpr float kReferenceHeight = 1080.0f;
+  // The sorting order of the prefab's canvas: over the screens it points into.
+  static constexpr int32_t kSortingOrder = 500;
 
   // Scene wiring.
   platform::engine::Ref<platform::engine::Canvas> Canvas;
@@ -52,6 +54,9 @@ class HintQueue final : public platform::engine::MonoBehaviour {
   bool ScalePanel = true;
   bool SetPointerPivot = false;
   platform::engine::Vector2 PointerPivot;
+  // Where a screen stands the bubble for an item, run once the bubble fits the item's text and
+  // before its tail aims; none: the bubble stays where the scene put it.
+  std::function<void(const HintItem&, HintPanel&)> PlaceBubble;
 
   // State.
   platform::engine::Ref<HintPanel> Panel;

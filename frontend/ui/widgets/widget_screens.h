@@ -87,3 +87,14 @@
   U("UiSoundPlayer", "plays a hover and a press clip from a tagged source; no screen names one, and no UI clips ship") \
   U("VertexRefresher", kNoScreen)
 // clang-format on
+
+// The developer's line demos as the screen crawl opens them (<LAYER>_CRAWL of
+// frontend/util/screen_lists.h), each a scene of its own that no screen of the game leads to
+// (`game --scene LineDemo`): the glow-line bench with its gallery, the polyline demo and the
+// line chart with its made-up series.
+// clang-format off
+#define WIDGET_CRAWL(C) \
+  C("line demo",        "LineDemo",         "line-demo",       "") \
+  C("polyline demo",    "LinePolylineDemo", "polyline-demo",   "") \
+  C("line chart demo",  "LineChartDemo",    "line-chart-demo", "")
+// clang-format on
