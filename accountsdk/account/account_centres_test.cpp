@@ -216,6 +216,37 @@ TEST_F(AccountCentresTest, TheGuestNoticeFallsBackToTheBuiltInOneAndColoursAfter
   EXPECT_FALSE(QVBaseView::Create<GuestAccountCenterView>()->TipsLabel1()->AttributedText());
 }
 
+// The guest centre's title keeps to one line of its box, whole, so that it ends above the
+// notice: a long generated name takes a smaller font, a short one keeps the panel's, in both
+// orientations.
+TEST_F(AccountCentresTest, TheGuestCentresTitleKeepsToOneLineAboveTheNotice) {
+  struct Case {
+    const char* name;
+    bool shrinks;
+  };
+  const Case cases[] = {{"guest42", false}, {"guest7f3e9c0b2a41d6e5", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Store(c.name, "62");
+    Application::Shared().SetStatusBarOrientation(1);
+    auto centre = Open<GuestAccountCenterView>();
+    for (const int32_t statusBar : {1, 3}) {
+      SCOPED_TRACE(statusBar);
+      Application::Shared().SetStatusBarOrientation(statusBar);
+      Settle();
+      const platform::phone::Label& title = *centre->TitleLable();
+      EXPECT_EQ(title.Text(), std::string("游客账号：") + c.name);
+      const platform::phone::Font font = title.GetFont();
+      EXPECT_EQ(font.pointSize < 22, c.shrinks) << font.pointSize;
+      const platform::phone::Size drawn = title.SizeThatFits({title.Frame().Width(), 0});
+      EXPECT_LE(drawn.height, font.LineHeight()) << "more than one line";
+      // The line stands in the middle of its box.
+      EXPECT_LE(title.Frame().MidY() + drawn.height / 2, centre->TipsLabel1()->Frame().MinY());
+    }
+  }
+  Application::Shared().SetStatusBarOrientation(1);
+}
+
 TEST_F(AccountCentresTest, TheTemporaryCentresSwitchLeavesOneLoginPanelAndItsToast) {
   UserDefaults::Standard().Set(LoginFlags::kUserName, "temp_88");
   auto centre = Open<TemporaryAccountCenterView>();

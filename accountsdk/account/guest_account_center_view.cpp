@@ -1,5 +1,7 @@
 #include "accountsdk/account/guest_account_center_view.h"
 
+#include <algorithm>
+
 #include "accountsdk/account/account_panels.h"
 #include "accountsdk/foundation/faces/quorvel_sdk.h"
 #include "accountsdk/foundation/stores/sdk_notice.h"
@@ -15,6 +17,7 @@
 #include "platform/phone/attributed_string.h"
 #include "platform/phone/device.h"
 #include "platform/phone/font.h"
+#include "platform/phone/text_measurer.h"
 #include "platform/phone/user_defaults.h"
 
 namespace accountsdk {
@@ -42,6 +45,7 @@ void GuestAccountCenterView::CreateViews() {
   if (BackButton()) BackButton()->SetImage(BundleImage("light_off_nor"), kControlStateNormal);
   if (TitleImg()) TitleImg()->SetHidden(true);
   TitleLable()->SetText("游客账号：" + SqlUtil::GetChnDataFromDb().username.value_or(""));
+  titleFont_ = TitleLable()->GetFont();
   const bool grey = ImageExtension::GreyMode();
 
   helpBtn_ = AccountPanels::Link("遇到问题", SdkTheme::LinkText(), 14);
@@ -107,12 +111,26 @@ void GuestAccountCenterView::Layout(bool landscape) {
   if (BackButton()) BackButton()->SetFrame({0, 0, 50, 50});
   helpBtn_->SetFrame({260, 10, 80, 30});
   TitleLable()->SetFrame({25, 40, 300, 60});
+  FitTitle();
   tipsLabel1_->SetFrame({30, 90, 290, 100});
   nextBtn_->SetFrame({25, landscape ? 200.0 : 210.0, 300, 40});
   const double links = landscape ? 250 : 260;
   // The policy's link is as wide as its title needs (it was cut short in 160).
   showPrivacyButton_->SetFrame({10, links, 200, 30});
   switchButton_->SetFrame({210, links, 130, 30});
+}
+
+// A generated guest name is long: at the base panel's size the title would wrap, and its second
+// line would run into the notice that starts inside the title's box.
+void GuestAccountCenterView::FitTitle() {
+  Label* title = TitleLable();
+  Font font = titleFont_;
+  const double room = title->Frame().Width();
+  while (font.pointSize > kTitleMinFont &&
+         CurrentTextMeasurer().Measure(title->Text(), font, 0, LineBreak::Clip).width > room) {
+    font.pointSize = std::max(kTitleMinFont, font.pointSize - 1);
+  }
+  title->SetFont(font);
 }
 
 void GuestAccountCenterView::HelpBtnClick() { QuorvelSDK::GetInstance().Helper(""); }

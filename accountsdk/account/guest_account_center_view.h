@@ -13,6 +13,7 @@
 #include <string>
 
 #include "accountsdk/ui/qv_base_view.h"
+#include "platform/phone/font.h"
 
 namespace accountsdk {
 
@@ -22,6 +23,9 @@ class GuestAccountCenterView : public QVBaseView {
       "根据国家新闻出版署发布的《关于防止未成年人沉迷网络游戏的通知》，非正式账号每15天只有1小时的"
       "体验时长，建议尽快注册并完成实名认证";
   static constexpr const char* kSystemTooOld = "当前系统版本过低";
+  // The smallest font a long guest name brings the title down to, so that it keeps to one line;
+  // a name longer still wraps, and at this size two lines still end above the notice.
+  static constexpr double kTitleMinFont = 16;
 
   GuestAccountCenterView() = default;
   const char* ClassName() const override { return "GuestAccountCenterView"; }
@@ -45,6 +49,7 @@ class GuestAccountCenterView : public QVBaseView {
 
  private:
   void Layout(bool landscape);
+  void FitTitle();
 
   std::shared_ptr<platform::phone::Button> helpBtn_;
   std::shared_ptr<platform::phone::Label> tipsLabel1_;
@@ -52,6 +57,7 @@ class GuestAccountCenterView : public QVBaseView {
   std::shared_ptr<platform::phone::Button> showPrivacyButton_;
   std::shared_ptr<platform::phone::Button> switchButton_;
   uint64_t registerRealNameType_ = 0;
+  platform::phone::Font titleFont_;  // the base panel's, which FitTitle shrinks from
 };
 
 }  // namespace accountsdk

@@ -38,10 +38,12 @@
 #include "accountsdk/compliance/real_name_tips_view.h"
 #include "accountsdk/compliance/real_name_view.h"
 #include "accountsdk/facade/facade_panels.h"
+#include "accountsdk/facade/sdk_panels.h"
 #include "accountsdk/foundation/config/game_view_util.h"
 #include "accountsdk/foundation/stores/sql_util.h"
 #include "accountsdk/login/f_bind_view.h"
 #include "accountsdk/login/f_create_account_tips_view.h"
+#include "accountsdk/login/login_reply.h"
 #include "accountsdk/login/phone_code_view.h"
 #include "accountsdk/login/security_pwd_login_view.h"
 #include "accountsdk/ui/contact_gm_view.h"
@@ -76,6 +78,19 @@ using platform::phone::Button;
 using platform::phone::View;
 
 constexpr uint8_t kGame = 30;  // the frame's grey under the panels
+
+// A guest's name as the local services make one: "guest" and eight hex digits.
+constexpr const char* kGuestName = "guest7f3e9c0b";
+
+// Whether the SDK's list opens `panel` for a guest (its States column): the crawl shows it with a
+// signed-in guest's record.
+bool OpenedForAGuest(std::string_view panel) {
+#define SDK_GUEST_LINE(view, opener, states) \
+  if (panel == (view)) return std::string_view(states) == "guest";
+  SDK_PANELS(SDK_GUEST_LINE)
+#undef SDK_GUEST_LINE
+  return false;
+}
 
 // Pixels of `r` in a read-back window (`w` × `h`, four bytes a pixel) that differ from the grey
 // `level` by more than a blend's rounding.
@@ -264,8 +279,9 @@ const platform::phone::WebView* WebIn(const View& view) {
   return nullptr;
 }
 
-// A landscape game's SDK world with its consents given and a saved sign-in (the centre of a
-// registered account), made once there is a display to draw it on.
+// A landscape game's SDK world with its consents given and a saved sign-in: a registered
+// account's, or a guest's for the panels the SDK opens for a guest; made once there is a display
+// to draw it on.
 class SdkPanelsWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -279,7 +295,13 @@ class SdkPanelsWindowTest : public ::testing::Test {
     bean.userid = "501";
     bean.username = "player1";
     bean.token = platform::phone::Secret("t");
+    player_ = bean;
     ASSERT_TRUE(accountsdk::SqlUtil::SaveChnLoginData(bean));
+    // The guest's record as its login leaves it, the kept guest name telling it is one.
+    guest_ = bean;
+    guest_.userid = "502";
+    guest_.username = kGuestName;
+    ASSERT_TRUE(accountsdk::SqlUtil::SaveTempUserName(kGuestName));
     // The overseas centre's account, signed in by a platform account.
     bean.userid = "301";
     bean.username = "acct1";
@@ -323,6 +345,14 @@ class SdkPanelsWindowTest : public ::testing::Test {
                                         std::vector<uint8_t>& pixels) {
     ViewManage::ShareInstance().ResetForTesting();
     platform::phone::UserDefaults::Standard().Set("QV_ISCHN", !c.overseas);
+    // The record and the last login's name, as a login leaves them.
+    accountsdk::LoginBean signedIn = OpenedForAGuest(c.name) ? guest_ : player_;
+    platform::phone::UserDefaults::Standard().Set(accountsdk::LoginFlags::kUserName,
+                                                  signedIn.username.value_or(""));
+    if (!accountsdk::SqlUtil::SaveChnLoginData(signedIn)) {
+      ADD_FAILURE() << "the sign-in was not saved";
+      return nullptr;
+    }
     std::shared_ptr<QVBaseView> panel = c.make(factory);
     if (panel == nullptr) {
       ADD_FAILURE() << "the factory made no panel";
@@ -383,6 +413,8 @@ class SdkPanelsWindowTest : public ::testing::Test {
 
  private:
   std::optional<accountsdk::testing_support::FacadeWorld> world_;
+  accountsdk::LoginBean player_;
+  accountsdk::LoginBean guest_;
 };
 
 TEST_F(SdkPanelsWindowTest, EachPanelShowsItsTitleAndButtonsInTheWindowAndAClickReachesThem) {
