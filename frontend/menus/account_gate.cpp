@@ -164,10 +164,13 @@ Ref<GameObject> BuildLoginPromptPrefab() {
   const Ref<GameObject> shade = popup_parts::Child(root, "Shade");
   popup_parts::StretchOver(shade);
   shade->AddComponent<platform::engine::Image>()->SetColor(kShade);
+  // The answers share their row evenly, as a popup's buttons do, whatever their labels: no
+  // width of their own, one share each of the row, and the height of the taller.
   const auto answer = [](const char* name, std::string_view key, std::function<void()> onClick) {
     return DeclaredLayout::Button(name, std::string(key), 36, std::move(onClick))
         .Wrap()
-        .Flexible({1.0f, -1.0f})
+        .PreferredSize({0.0f, -1.0f})
+        .Flexible({1.0f, 1.0f})
         .MinSize({0.0f, 90.0f});
   };
   DeclaredLayout::Column(

@@ -81,8 +81,8 @@ class AccountGate {
 };
 
 // The prefab factory of kLoginPromptPath: over a shade that keeps the screen below from taps, a
-// panel with the prompt's message and its Sign in and Cancel buttons side by side; object paths
-// LoginPrompt/Window/Message, Window/Buttons/Accept and Window/Buttons/Decline.
+// panel with the prompt's message and its Sign in and Cancel buttons side by side, of one size;
+// object paths LoginPrompt/Window/Message, Window/Buttons/Accept and Window/Buttons/Decline.
 platform::engine::Ref<platform::engine::GameObject> BuildLoginPromptPrefab();
 
 }  // namespace frontend

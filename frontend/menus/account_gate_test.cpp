@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/app/http_client.h"
@@ -116,6 +117,35 @@ TEST_F(LoginPromptTest, ItShowsItsMessageAndBothAnswersLabelledSideBySideInItsWi
   EXPECT_FLOAT_EQ(accept.center().y, decline.center().y);
   EXPECT_LE(accept.yMax(), message.yMin());
   EXPECT_FALSE(answer.has_value());
+}
+
+// The two answers are as wide and as high as each other whatever their labels, as a popup's
+// buttons are: a longer label made its button wider and the other narrower.
+TEST_F(LoginPromptTest, BothAnswersAreOfOneSizeWhateverTheirLabels) {
+  const std::pair<const char*, const char*> labels[] = {
+      {"Sign in", "Cancel"},
+      {"OK", "Not now, perhaps another time"},
+      {"Iniciar sesión con la cuenta del juego", "No"}};
+  for (const auto& [signIn, decline] : labels) {
+    SCOPED_TRACE(signIn);
+    UseTestLanguage({{std::string(LoginPrompt::kMessageKey), "Online play needs an account."},
+                     {std::string(LoginPrompt::kSignInKey), signIn},
+                     {std::string(LoginPrompt::kDeclineKey), decline}});
+    const Ref<LoginPrompt> prompt = AccountGate::LoadLoginPrompt();
+    ASSERT_TRUE(prompt);
+    StepFrames(2);
+    const Rect window = WorldRect(At("Window"));
+    const Rect accept = WorldRect(At("Window/Buttons/Accept"));
+    const Rect no = WorldRect(At("Window/Buttons/Decline"));
+    EXPECT_GT(accept.width, 0.0f);
+    EXPECT_NEAR(accept.width, no.width, 0.5f);
+    EXPECT_NEAR(accept.height, no.height, 0.5f);
+    EXPECT_TRUE(Inside(accept, window));
+    EXPECT_TRUE(Inside(no, window));
+    EXPECT_LE(accept.xMax(), no.xMin());
+    Object::Destroy(prompt->gameObject());
+    StepFrames(1);
+  }
 }
 
 TEST_F(LoginPromptTest, EachAnswerSettlesTheGateOnceWithWhetherThePlayerIsSignedIn) {
