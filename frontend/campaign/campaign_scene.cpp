@@ -152,9 +152,12 @@ constexpr float kFrameBottom = kOffersPosition.y + kIconSize.y / 2.0f + kFrameGa
 constexpr Vector2 kFramePosition{(kFrameLeft + kFrameRight) / 2.0f,
                                  (kFrameTop + kFrameBottom) / 2.0f};
 constexpr Vector2 kFrameSize{kFrameRight - kFrameLeft, kFrameTop - kFrameBottom};
-// The walker's lane along the bottom edge, under the tiles: it never covers one.
-constexpr Vector2 kWalkerLane{0.0f, -495.0f};
-constexpr Vector2 kWalkerSize{56.0f, 84.0f};
+// The walker's lane along the bottom of the layout, under the tiles: it never covers one. Its feet
+// stand on the screen's ground line, clear of the window's bottom edge where the layout reaches it
+// (a 16:9 window); small enough to fit between that line and the lowest tiles.
+constexpr float kWalkerGround = -524.0f;
+constexpr Vector2 kWalkerSize{48.0f, 72.0f};
+constexpr Vector2 kWalkerLane{0.0f, kWalkerGround + kWalkerSize.y / 2.0f};
 // The records walkthrough's banner lies in the open records' frame, in the band between its two
 // entries and the caption line a chosen entry shows above Cancel/Confirm, so that it covers none
 // of the frame's controls nor the top bar's; opaque, its text reads on one colour.
@@ -167,43 +170,24 @@ constexpr Vector2 kGuideFooterPosition{(kFrameLeft + kOffersPosition.x - kIconSi
 constexpr Vector2 kRowsPosition{-520.0f, 60.0f};
 constexpr float kRowsHeight = 560.0f;
 constexpr float kRowSpacing = 16.0f;
-// The hints' bubble stands in the band over the tiles' column, between the participants' cards
-// and the window's right edge, where it covers neither the rows nor the cards (both in view while
-// the round's hints show: the rows come in one by one after the first hints). It stands below the
-// tile it is about, or above it where the window has no room below, and its tail points up or
-// down along the column; for a tile left of the band (the offers', the records') it stands level
-// with the tile's bottom, so that its tail runs below the cards. Narrower than the common bubble,
-// so that it keeps a margin to the cards and to the window's edge.
-constexpr Vector2 kHintBubbleSize{640.0f, 320.0f};
-constexpr float kHintGap = 10.0f;
-constexpr float kHintBandLeft = kTileColumnX - kIconSize.x / 2.0f - 50.0f;
-constexpr float kHintBandX = kHintBandLeft + kHintBubbleSize.x / 2.0f;
-// Its top stays below the top bar (the level panel's button reaches over the band's left).
-constexpr float kHintBandTop = kTopBarY - kTopBarHeight / 2.0f - kHintGap;
-
-// The y of the bubble's top edge, in the screen's units, for a tile whose right edge is at
-// `right` and which spans [bottom, top], and a bubble `height` high in a window from
-// `windowBottom` up.
-float HintBubbleTop(float right, float bottom, float top, float height, float windowBottom) {
-  if (right <= kHintBandLeft) return bottom + height;
-  const float below = bottom - kHintGap;
-  if (below - height >= windowBottom + kHintGap) return below;
-  const float above = top + kHintGap + height;
-  if (above <= kHintBandTop) return above;
-  // No room on either side: the side with more, inside the window.
-  const float roomBelow = below - windowBottom;
-  const float roomAbove = kHintBandTop - top - kHintGap;
-  return roomBelow >= roomAbove ? below : kHintBandTop;
-}
+// The hints' bubble stands where it covers none of the screen's tiles (the one it names included),
+// neither the rows nor the top bar's buttons, and lies inside the window: the tiles' column and the
+// rows leave no such place beside them but over the participants' cards, so there it stands,
+// beside the column, as near the tile it names as it can and with its tail running across no tile
+// nor row. It is as wide as the room between the rows and the column, with a margin to both.
+constexpr float kHintGap = 5.0f;
+constexpr float kHintRowsRight = kRowsPosition.x + kRowSize.x / 2.0f;
+constexpr Vector2 kHintBubbleSize{
+    kTileColumnX - kIconSize.x / 2.0f - kHintRowsRight - 4.0f * kHintGap, 320.0f};
+// The top bar's buttons, beside the tiles (by their names on the screen's canvas).
+constexpr const char* kTopBarNames[] = {"Menu",     "Gallery", "Artifacts",
+                                        "SideView", "Payment", "CampaignEnd"};
 
 // The campaign screen's placement of the hint queue's bubble; `root` is the screen's canvas. The
-// bubble hangs from its panel's top edge, in the band over the tiles' column. Of its places in
-// the band, from the top bar down to the window's bottom, it takes one whose tail (to the hint's
-// pointer) crosses no other tile, nor the rows or the cards, and that covers the fewest other
-// tiles; among those the nearest to HintBubbleTop's. No place in the band covers no tile (the
-// column is the band), and none beside it is free: the rows and the cards, in view while the hints
-// talk of them, fill the rest of the screen's width. The records' hint's tail ran flat from the
-// bubble's side across the offers' tile.
+// bubble hangs from its panel's top edge. Of its places in the window, it takes the one that
+// covers the fewest tiles other than its own (which it never covers), then the fewest of the rows
+// and the top bar's buttons, whose tail (to the hint's pointer) crosses the fewest of those, that
+// covers the fewest cards, and then the nearest to the tile it names.
 void PlaceHintBubble(const Ref<platform::engine::RectTransform>& root, const CampaignUI& screen,
                      const Ref<platform::engine::Transform>& tailTarget, const HintItem& item,
                      HintPanel& panel) {
@@ -212,54 +196,80 @@ void PlaceHintBubble(const Ref<platform::engine::RectTransform>& root, const Cam
   const ScreenBox named = BoxIn(root, tile);
   const float scale =
       root->lossyScale().y > 0.0f ? panel.Bubble->lossyScale().y / root->lossyScale().y : 1.0f;
+  const float width = panel.Bubble->rect().width * scale;
   const float height = panel.Bubble->rect().height * scale;
-  const float windowBottom = root->rect().yMin();
-  const float preferred = HintBubbleTop(named.right, named.bottom, named.top, height, windowBottom);
-  const auto place = [&](float top) {
-    panel.transform()->SetPosition(root->TransformPoint({kHintBandX, top, 0.0f}));
+  const platform::engine::Rect window = root->rect();
+  const auto place = [&](float x, float top) {
+    panel.transform()->SetPosition(root->TransformPoint({x, top, 0.0f}));
+  };
+  const auto active = [](const Ref<platform::engine::Transform>& t) {
+    return t && t->gameObject()->activeInHierarchy();
+  };
+  const auto boxOf = [&root](const Ref<platform::engine::Transform>& t) {
+    return BoxIn(root, t.As<platform::engine::RectTransform>());
   };
   std::vector<ScreenBox> tiles;
   for (const auto& [kind, other] : screen.panels) {
-    if (!other || !other->gameObject()->activeInHierarchy()) continue;
+    if (!other || !active(other->transform())) continue;
     const auto rect = other->transform().As<platform::engine::RectTransform>();
     if (rect && rect != tile) tiles.push_back(BoxIn(root, rect));
   }
   std::vector<ScreenBox> kept;
-  if (const auto rows =
-          screen.rowParent ? screen.rowParent.As<platform::engine::RectTransform>() : nullptr) {
-    kept.push_back(BoxIn(root, rows));
+  if (screen.rowParent && screen.rowParent.As<platform::engine::RectTransform>()) {
+    kept.push_back(boxOf(screen.rowParent));
   }
-  for (const auto& card : screen.participantPanels) {
-    if (card && card->gameObject()->activeInHierarchy()) {
-      kept.push_back(BoxIn(root, card->transform().As<platform::engine::RectTransform>()));
+  for (const char* name : kTopBarNames) {
+    const Ref<platform::engine::Transform> button = root->Find(name);
+    if (active(button) && button.As<platform::engine::RectTransform>()) {
+      kept.push_back(boxOf(button));
     }
   }
-  // Lower is better: what the tail crosses, then the tiles covered, then the distance.
+  std::vector<ScreenBox> cards;
+  for (const auto& card : screen.participantPanels) {
+    if (card && active(card->transform())) cards.push_back(boxOf(card->transform()));
+  }
+  const auto count = [](const ScreenBox& box, const std::vector<ScreenBox>& boxes) {
+    return static_cast<int32_t>(std::count_if(
+        boxes.begin(), boxes.end(), [&box](const ScreenBox& b) { return Overlap(box, b); }));
+  };
+  // Lower is better, in this order.
   struct Score {
+    int32_t tiles;
+    int32_t kept;
     int32_t crossed;
-    int32_t covered;
+    int32_t cards;
     float distance;
     bool operator<(const Score& o) const {
+      if (tiles != o.tiles) return tiles < o.tiles;
+      if (kept != o.kept) return kept < o.kept;
       if (crossed != o.crossed) return crossed < o.crossed;
-      if (covered != o.covered) return covered < o.covered;
+      if (cards != o.cards) return cards < o.cards;
       return distance < o.distance;
     }
   };
-  const auto scoreAt = [&](float top) -> std::optional<Score> {
-    place(top);
-    const ScreenBox bubble = BoxIn(root, panel.Bubble);
-    if (Overlap(bubble, named)) return std::nullopt;
-    for (const ScreenBox& box : kept) {
-      if (Overlap(bubble, box)) return std::nullopt;
-    }
-    Score score{0, 0, std::fabs(top - preferred)};
-    for (const ScreenBox& box : tiles) {
-      if (Overlap(bubble, box)) ++score.covered;
-    }
-    if (tailTarget && panel.Tail) {
-      panel.SetTailTarget(tailTarget);
-      const UiVertexEffect& tail = *panel.Tail;
-      if (tail.vertices.size() == 3) {
+  const float namedX = (named.left + named.right) / 2.0f;
+  const float namedY = (named.bottom + named.top) / 2.0f;
+  std::optional<Score> best;
+  float bestX = (window.xMin() + window.xMax()) / 2.0f;
+  float bestTop = window.yMax() - kHintGap;
+  constexpr float kStep = 10.0f;
+  const float lowestTop = window.yMin() + kHintGap + height;
+  const float rightmost = window.xMax() - kHintGap - width / 2.0f;
+  for (float top = window.yMax() - kHintGap; top >= lowestTop; top -= kStep) {
+    for (float x = window.xMin() + kHintGap + width / 2.0f; x <= rightmost; x += kStep) {
+      const ScreenBox bubble{x - width / 2.0f, top - height, x + width / 2.0f, top};
+      if (Overlap(bubble, named)) continue;
+      Score score{count(bubble, tiles), count(bubble, kept), 0, count(bubble, cards),
+                  std::hypot(x - namedX, top - height / 2.0f - namedY)};
+      // The tail is worth aiming only where the rest may still beat the best.
+      if (best &&
+          (score.tiles != best->tiles ? score.tiles > best->tiles : score.kept > best->kept)) {
+        continue;
+      }
+      if (tailTarget && panel.Tail && panel.Tail->vertices.size() == 3) {
+        place(x, top);
+        panel.SetTailTarget(tailTarget);
+        const UiVertexEffect& tail = *panel.Tail;
         const auto corner = [&](std::size_t i) {
           return root->InverseTransformPoint(
               tail.transform()->TransformPoint(tail.vertices[i].position));
@@ -270,20 +280,15 @@ void PlaceHintBubble(const Ref<platform::engine::RectTransform>& root, const Cam
         for (const ScreenBox& box : tiles) score.crossed += cut(box) ? 1 : 0;
         for (const ScreenBox& box : kept) score.crossed += cut(box) ? 1 : 0;
       }
-    }
-    return score;
-  };
-  float best = preferred;
-  std::optional<Score> bestScore = scoreAt(preferred);
-  constexpr float kStep = 10.0f;
-  for (float top = kHintBandTop; top - height >= windowBottom + kHintGap; top -= kStep) {
-    const std::optional<Score> score = scoreAt(top);
-    if (score && (!bestScore || *score < *bestScore)) {
-      best = top;
-      bestScore = score;
+      if (!best || score < *best) {
+        best = score;
+        bestX = x;
+        bestTop = top;
+      }
     }
   }
-  place(best);
+  place(bestX, bestTop);
+  if (tailTarget) panel.SetTailTarget(tailTarget);
 }
 
 Ref<Text> LeftText(const Ref<GameObject>& parent, const char* name, Vector2 position, Vector2 size,
@@ -905,7 +910,7 @@ void AddWalker(const Ref<GameObject>& root) {
   go->AddComponent<Image>()->SetColor(kWalkerColour);
   // A face on the body, so that the figure reads as someone to tap rather than a bare box.
   const Ref<GameObject> face = parts::Child(go, "Face");
-  parts::PlaceCentred(face, {0.0f, 24.0f}, {36.0f, 30.0f});
+  parts::PlaceCentred(face, {0.0f, 20.0f}, {30.0f, 26.0f});
   face->AddComponent<Image>()->SetColor(kWalkerFaceColour);
   face->GetComponent<Image>()->raycastTarget = false;
   const Ref<CampaignWalker> walker = go->AddComponent<CampaignWalker>();

@@ -225,23 +225,19 @@ TEST_F(CampaignScreenTest, NoTileOrButtonCoversACardAnotherOrTheWalker) {
   }
 }
 
-// The round's hints leave the participants' cards in view: the bubble stood in the middle of the
-// screen, over the cards, through the whole welcome of round 1. In a 4:3 window, narrower than
-// the screen's layout, it still lies whole inside the window.
-// The hints' bubble covers neither the participants' cards nor the player's own row, and stays in
-// the window, in every window shape.
-TEST_F(CampaignScreenTest, TheHintBubbleLeavesTheCardsAndThePlayersRowInView) {
+// The round's hints leave every tile in view, the one they name and the others: the bubble stood
+// over the tiles' column, on one or two tiles below or above the one it named. Nor does it cover
+// the player's own row, and in a 4:3 window, narrower than the screen's layout, it still lies
+// whole inside the window: in every window shape.
+TEST_F(CampaignScreenTest, TheHintBubbleLeavesEveryTileAndThePlayersRowInView) {
   const auto boxOf = [](const Ref<platform::engine::RectTransform>& rect) {
     return WorldBox(*rect);
   };
-  struct Shape {
-    int32_t width, height;
-    bool cardsInView;
-  };
-  for (const Shape shape : {Shape{1920, 1080, true}, Shape{1152, 648, true}, Shape{1280, 720, true},
-                            Shape{1024, 768, true}, Shape{2048, 1536, false}}) {
-    SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
-    SetScreen(shape.width, shape.height, 96.0f);
+  for (const auto& [width, height] :
+       {std::pair{1920, 1080}, std::pair{1152, 648}, std::pair{1280, 720}, std::pair{1024, 768},
+        std::pair{2048, 1536}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    SetScreen(width, height, 96.0f);
     CampaignUI& screen = OpenShortCampaignScreen();
     const auto campaign = CampaignUI::GetCampaign();
     ASSERT_TRUE(campaign);
@@ -255,10 +251,11 @@ TEST_F(CampaignScreenTest, TheHintBubbleLeavesTheCardsAndThePlayersRowInView) {
       ++shown;
       platform::engine::Canvas::ForceUpdateCanvases();
       const auto bubble = boxOf(screen.hintQueue->Panel->Bubble);
-      for (std::size_t i = 0; shape.cardsInView && i < screen.participantPanels.size(); ++i) {
-        const auto card =
-            boxOf(screen.participantPanels[i]->transform().As<platform::engine::RectTransform>());
-        EXPECT_FALSE(Overlap(bubble, card)) << "hint " << shown << " over card " << i;
+      for (const auto& [kind, panel] : screen.panels) {
+        if (!panel || !panel->gameObject()->activeInHierarchy()) continue;
+        EXPECT_FALSE(
+            Overlap(bubble, boxOf(panel->transform().As<platform::engine::RectTransform>())))
+            << "hint " << shown << " over the tile " << CampaignPanel::KindId(kind);
       }
       // The player's row, as the rows' column lays it out in the window: its preferred height
       // at the column's top (headless, the column leaves its rows stretched over it).
@@ -270,8 +267,8 @@ TEST_F(CampaignScreenTest, TheHintBubbleLeavesTheCardsAndThePlayersRowInView) {
       EXPECT_FALSE(Overlap(bubble, row)) << "hint " << shown << " over the player's row";
       EXPECT_GE(bubble.left, 0.0f);
       EXPECT_GE(bubble.bottom, 0.0f);
-      EXPECT_LE(bubble.right, static_cast<float>(shape.width));
-      EXPECT_LE(bubble.top, static_cast<float>(shape.height));
+      EXPECT_LE(bubble.right, static_cast<float>(width));
+      EXPECT_LE(bubble.top, static_cast<float>(height));
       screen.hintQueue->Dismiss();
     }
     EXPECT_GE(shown, 2) << "the round's welcome and the hub's hint";
@@ -281,11 +278,12 @@ TEST_F(CampaignScreenTest, TheHintBubbleLeavesTheCardsAndThePlayersRowInView) {
 }
 
 // Every hint the screen shows in its first two rounds, in the language with the longest texts and
-// in a wide and a 4:3 window, leaves the participants' rows and cards in view and the tile it is
-// about too, its tail crosses neither nor another tile, and it lies inside the window. The bubble
-// stood over the rows' column as the rows came in after the first hints, and its tail, from left of
-// the cards to the tiles at the right, ran across the cards.
-TEST_F(CampaignScreenTest, EachHintOfTheFirstTwoRoundsLeavesTheRowsTheCardsAndItsTileInView) {
+// in a wide and a 4:3 window, leaves the participants' rows in view and every tile too, the one it
+// is about and the others, its tail crosses neither the rows, the cards nor another tile, and it
+// lies inside the window. The bubble stood over the rows' column as the rows came in after the
+// first hints, its tail, from left of the cards to the tiles at the right, ran across the cards,
+// and in the tiles' column it covered the tiles below or above the one it named.
+TEST_F(CampaignScreenTest, EachHintOfTheFirstTwoRoundsLeavesTheRowsAndEveryTileInView) {
   // The language whose campaign texts are the longest, in characters.
   for (const auto& entry :
        std::filesystem::directory_iterator(::testing_support::SourcePath("data/localization"))) {
@@ -348,13 +346,12 @@ TEST_F(CampaignScreenTest, EachHintOfTheFirstTwoRoundsLeavesTheRowsTheCardsAndIt
               kept.emplace_back("card " + std::to_string(i),
                                 boxOf(screen->participantPanels[i]->transform()));
             }
-            for (const auto& [name, box] : kept) EXPECT_FALSE(Overlap(bubble, box)) << name;
-            // The tile the hint is about: the panel of the hint's key.
+            EXPECT_FALSE(Overlap(bubble, kept.front().second)) << "the rows";
+            // Every tile, the one the hint is about (the panel of the hint's key) and the others.
             for (const auto& [kind, panel] : screen->panels) {
-              if (panel && panel->hintRecord && panel->hintRecord->Id == queue.Current->Key) {
-                EXPECT_FALSE(Overlap(bubble, boxOf(panel->transform())))
-                    << "its tile, " << CampaignPanel::KindId(kind);
-              }
+              if (!panel || !panel->gameObject()->activeInHierarchy()) continue;
+              EXPECT_FALSE(Overlap(bubble, boxOf(panel->transform())))
+                  << "the tile " << CampaignPanel::KindId(kind);
             }
             EXPECT_GE(bubble.left, 0.0f);
             EXPECT_GE(bubble.bottom, 0.0f);
@@ -718,8 +715,9 @@ TEST_F(CampaignScreenTest, TheRecordsWalkthroughsBannerAndFooterCoverNoControl) 
 }
 
 // The walker comes in at the screen's edge in every window shape: in a 4:3 window, whose canvas
-// keeps the whole layout, it appeared a quarter of the way in.
-TEST_F(CampaignScreenTest, TheWalkerStartsAtTheScreensEdgeInEveryWindowShape) {
+// keeps the whole layout, it appeared a quarter of the way in. It walks clear of the window's
+// bottom edge (its feet were 3 units above it in a 16:9 window).
+TEST_F(CampaignScreenTest, TheWalkerStartsAtTheScreensEdgeAndWalksClearOfItsBottomInEveryShape) {
   for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     SetScreen(width, height, 96.0f);
@@ -731,6 +729,8 @@ TEST_F(CampaignScreenTest, TheWalkerStartsAtTheScreensEdgeInEveryWindowShape) {
     ASSERT_TRUE(root);
     // It has walked for a frame since.
     EXPECT_NEAR(std::abs(walker->localPosition().x), root->rect().width / 2.0f, 10.0f);
+    const ScreenBox feet = BoxIn(root, walker.As<platform::engine::RectTransform>());
+    EXPECT_GE(feet.bottom - root->rect().yMin(), 12.0f) << "units above the window's bottom";
     SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
     StepUntilScene(SceneLoader::kMenuScene);
   }
