@@ -8,6 +8,7 @@
 #include "base/logging.h"
 #include "frontend/app/game_session.h"
 #include "frontend/app/scene_loader.h"
+#include "frontend/campaign/campaign_screen_guides.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/participant_row.h"
 #include "frontend/campaign/prefab_panel.h"
@@ -112,6 +113,22 @@ void CampaignIntroController::OpenHub() {
 
 void CampaignIntroController::ShowIntroBox(const char* key) {
   if (!introBox) return;
+  if (box_.isRunning()) StopCoroutine(box_);
+  box_ = StartCoroutine(ShowIntroBoxWhenFree(key));
+}
+
+platform::engine::IEnumerator CampaignIntroController::ShowIntroBoxWhenFree(const char* key) {
+  // The hints queued behind the one that brings the box are read first, and nothing else stands
+  // over the screen: the box lies where their bubbles and the views between rounds show.
+  CampaignUI* screen = screen_;
+  if (screen == nullptr) co_return;
+  const platform::engine::WaitUntil free(
+      [screen] { return CampaignIdleReminder::IsIdle(*screen); });
+  co_await free;
+  if (!introBox) co_return;
+  // Hints that come while the box shows wait for it (the queue shows nothing while it is idle
+  // and held).
+  if (screen->hintQueue) screen->hintQueue->Running = false;
   introBox->SetActive(true);
   if (introBoxText) introBoxText->SetText(CampaignText(key));
   if (introBoxButton) introBoxButton->gameObject()->SetActive(true);
@@ -121,7 +138,9 @@ void CampaignIntroController::ShowIntroBox(const char* key) {
 }
 
 void CampaignIntroController::OnIntroBoxClosed() {
+  if (box_.isRunning()) StopCoroutine(box_);
   if (introBox) introBox->SetActive(false);
+  if (screen_ != nullptr && screen_->hintQueue) screen_->hintQueue->Resume();
   // The first round's panels wait for the welcome to be read.
   if (screen_ != nullptr) screen_->panelsEnabled = true;
   StartCoroutine(WaitThen([this] { OpenHub(); }));
@@ -256,7 +275,12 @@ void CampaignIntroController::ShowScheduledHints() {
   if (!campaign) return;
   for (int k = 0; k < 4; ++k) {
     if (!CampaignDefinitionHelpers::IsScheduledRound(*campaign, kScheduledIds[k])) continue;
-    HintKey(k < 2 ? Kind::Shop : Kind::Cards, kScheduledKeys[k]);
+    const Kind kind = k < 2 ? Kind::Shop : Kind::Cards;
+    // A panel that opens in a later round has nothing to point at yet: its tile is locked or
+    // hidden, and what the hint tells of this round is not there for the player.
+    const CampaignPanel* panel = screen_ != nullptr ? screen_->Panel(kind) : nullptr;
+    if (panel == nullptr || panel->RequiredRound() > campaign->Round) continue;
+    HintKey(kind, kScheduledKeys[k]);
   }
 }
 

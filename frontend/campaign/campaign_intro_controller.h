@@ -6,8 +6,9 @@
 // fade overlay beside the screen with its button), and after each level it walks the player
 // through the panels new this round one by one, then queues the round's hints (the auction in
 // round 5, the stage starts, the middle of the second stage) and once per visit the hints of the
-// events the definition schedules for this round. The intro box (a text and a button over the
-// screen) holds the screen's panels while it shows.
+// events the definition schedules for this round, each at its panel only once that panel is
+// open. The intro box (a text and a button over the screen) comes once the screen is free (its
+// hints read, nothing over it) and holds the screen's panels and hints while it shows.
 //
 //   auto intro = root->AddComponent<CampaignIntroController>();
 //   intro->fadeOverlay = fade;  intro->introBox = box; ...
@@ -112,7 +113,9 @@ class CampaignIntroController final : public platform::engine::MonoBehaviour {
 
  private:
   bool HintKey(CampaignPanel::Kind kind, const char* key, HintCallbacks callbacks = {});
+  // The intro box with that text, once the screen is free.
   void ShowIntroBox(const char* key);
+  platform::engine::IEnumerator ShowIntroBoxWhenFree(const char* key);
   void OnIntroBoxClosed();
   void OnFadeButton();
   void OpenHub();
@@ -123,6 +126,7 @@ class CampaignIntroController final : public platform::engine::MonoBehaviour {
   CampaignUI* screen_ = nullptr;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   platform::engine::Coroutine walk_;
+  platform::engine::Coroutine box_;
   base::Subscription ready_;
   base::Subscription flagOn_;
   base::Subscription flagOff_;

@@ -15,6 +15,10 @@ bool CampaignIdleReminder::IsIdle(const CampaignUI& screen) {
   // An open panel, the level panel open or pinned, a hint shown or waiting.
   if (screen.IsBusy()) return false;
   if (screen.hintQueue && screen.hintQueue->IsShown()) return false;
+  // A guard that holds the panels back has its own text over the screen (the intro box).
+  for (const auto& guard : screen.openGuards) {
+    if (guard && !guard()) return false;
+  }
   // The views that take the whole screen between rounds hold it as a panel does.
   const auto shows = [](const platform::engine::GameObject* view) {
     return view != nullptr && view->activeInHierarchy();

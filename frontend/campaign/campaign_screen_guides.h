@@ -3,7 +3,8 @@
 // Two small guides of the campaign screen.
 // CampaignIdleReminder: a player who has left the screen alone for 10 seconds (no panel open, the
 // level panel neither open nor pinned, no round summary, transition or report and none of the
-// hub's sub-screens over the screen, no hint showing or queued) is pointed at the hub once;
+// hub's sub-screens over the screen, no hint showing or queued, no open guard holding the
+// panels back) is pointed at the hub once;
 // until then it looks again every second.
 // CampaignEndWatcher: once a campaign is over for good (past its last round, nothing pending,
 // the player out or holding a majority) the round control (the level panel) gives way to the
@@ -44,7 +45,7 @@ class CampaignIdleReminder final : public platform::engine::MonoBehaviour {
   // True once the reminder was queued (it is shown once per screen).
   bool Reminded() const { return reminded_; }
   // The screen is idle: no open panel (the views between rounds count as panels), the level
-  // panel neither open nor pinned, no hint shown, queued or travelling.
+  // panel neither open nor pinned, no hint shown, queued or travelling, every open guard holds.
   static bool IsIdle(const CampaignUI& screen);
 
  protected:

@@ -930,6 +930,35 @@ TEST_F(CampaignScreenTest, TheHubsEntriesFollowTheRound) {
   EXPECT_TRUE(static_cast<bool>(hub.selectedAction));
 }
 
+TEST_F(CampaignScreenTest, TheHubsHintLineNamesGoOnlyWhileGoShowsAndNothingWithNoEntry) {
+  CampaignUI& screen = OpenShortCampaignScreen();
+  PrefabPanel& hub = *screen.Hub();
+  AnswerHints(screen);
+  hub.BuildHeader();
+  ASSERT_TRUE(hub.hintCaptionText && hub.confirmControl && hub.hintRecord);
+  const std::string choose = CampaignText(PrefabPanel::kChooseHintKey);
+  const std::string thenGo = CampaignText(hub.hintRecord->GetTextKeyC());
+  const auto goShown = [&hub] { return hub.confirmControl->gameObject()->activeSelf(); };
+  hub.RefreshContent(false);
+  ASSERT_TRUE(hub.EntryOf(1));
+  ASSERT_FALSE(goShown());
+  EXPECT_EQ(hub.hintCaptionText->text(), choose);
+  // An entry chosen: Go shows, and the line leads to it.
+  hub.EntryOf(1)->button->onClick.Invoke();
+  ASSERT_TRUE(goShown());
+  EXPECT_EQ(hub.hintCaptionText->text(), thenGo);
+  // Cancelled, the choice is open again.
+  hub.HideContent();
+  ASSERT_FALSE(goShown());
+  EXPECT_EQ(hub.hintCaptionText->text(), choose);
+  // A player whose level is chosen, in a round without a parcel, has nothing to choose.
+  Campaign().Player().LevelIndex = 0;
+  Campaign().RoundValues[0] = 0;
+  hub.RefreshContent(false);
+  ASSERT_TRUE(hub.entries.empty());
+  EXPECT_EQ(hub.hintCaptionText->text(), std::string());
+}
+
 TEST_F(CampaignScreenTest, TheResultListsEachParticipantsMoneyAndShareAndClosesBackToTheScreen) {
   UseTestLanguage({{CampaignResultView::kTitleKey, "Round {round}"},
                    {CampaignResultView::kLineKey, "{name}|{money}|{share}"},

@@ -75,6 +75,7 @@ std::vector<std::string> CampaignKeys() {
                                    PrefabPanel::kResultsKey,
                                    PrefabPanel::kResultsNoneKey,
                                    PrefabPanel::kEndingTitleKey,
+                                   PrefabPanel::kChooseHintKey,
                                    PrefabPanel::kWinnerTitleKey,
                                    PrefabPanel::kEmptyTitleKey,
                                    PrefabPanel::kFirstRoundTitleKey,

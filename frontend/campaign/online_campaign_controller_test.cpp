@@ -25,6 +25,7 @@
 #include "frontend/campaign/campaign_intro_controller.h"
 #include "frontend/campaign/campaign_results_screen.h"
 #include "frontend/campaign/campaign_screen_flow.h"
+#include "frontend/campaign/campaign_screen_guides.h"
 #include "frontend/campaign/campaign_sub_screens.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
@@ -467,6 +468,9 @@ TEST_F(OnlineCampaignControllerTest,
 TEST_F(OnlineCampaignControllerTest, AHintThatComesWhileTheLeaveQuestionIsOpenStandsUnderIt) {
   HoldTwo();
   CampaignUI& screen = OpenScreen();
+  ClearHints(screen);
+  // The round's intro box read (while it shows, hints wait for it).
+  screen.gameObject()->GetComponent<CampaignIntroController>()->introBoxButton->onClick.Invoke();
   ClearHints(screen);
   screen.ShowLeaveDialog();
   StepFrames(1);
@@ -1249,15 +1253,39 @@ TEST_F(OnlineCampaignControllerTest, TheFirstRoundWelcomesAPlayerWithoutALevelAn
   EXPECT_FALSE(intro.fadeOverlay->gameObject()->activeSelf());
   EXPECT_EQ(CountQueued(screen, Localization::Get(Intro::kWelcomeKey)), 1);
   EXPECT_FALSE(screen.panelsEnabled);
-  // Once the welcome is read, the intro box says how a round goes; it holds the panels.
-  ClearHints(screen);
-  ASSERT_TRUE(intro.introBox->activeSelf());
+  // Once the welcome and the hints behind it are read and the round's summary is gone, the intro
+  // box says how a round goes; no hint stands over it meanwhile.
+  const auto hintUp = [&screen] {
+    return screen.hintQueue->IsShown() || screen.hintQueue->HasTarget();
+  };
+  bool covered = false;
+  StepUntil([&] {
+    if (intro.introBox->activeSelf()) {
+      covered = covered || hintUp();
+      return true;
+    }
+    if (screen.hintQueue->IsShown()) screen.hintQueue->Dismiss();
+    if (screen.roundSummary && screen.roundSummary->gameObject()->activeSelf()) {
+      screen.roundSummary->gameObject()->SetActive(false);
+    }
+    return false;
+  });
+  EXPECT_FALSE(covered);
   EXPECT_EQ(intro.introBoxText->text(), Localization::Get(Intro::kBoxKeyA));
+  // It holds the panels, the idle reminder and the hints that come meanwhile.
   EXPECT_FALSE(intro.BoxCondition());
   EXPECT_FALSE(screen.ShowPanel(CampaignPanel::Kind::Bank));
+  EXPECT_FALSE(CampaignIdleReminder::IsIdle(screen));
+  const std::string late = "A hint that comes while the box shows";
+  ASSERT_TRUE(screen.ShowHint(CampaignPanel::Kind::Hub, late));
+  StepFrames(30);
+  EXPECT_FALSE(hintUp());
   intro.introBoxButton->onClick.Invoke();
   EXPECT_TRUE(intro.BoxCondition());
   EXPECT_TRUE(screen.panelsEnabled);
+  StepUntil([&] { return screen.hintQueue->IsShown(); });
+  ASSERT_TRUE(screen.hintQueue->Current);
+  EXPECT_EQ(screen.hintQueue->Current->Message, late);
 }
 
 TEST_F(OnlineCampaignControllerTest, TheFirstRoundOfAPlayerWithALevelFadesBesideTheScreen) {
@@ -1330,9 +1358,9 @@ TEST_F(OnlineCampaignControllerTest, AfterALevelTheRoundsHintsAreQueuedOnce) {
   }
 }
 
-TEST_F(OnlineCampaignControllerTest, ANewPanelIsPointedOutAndAScheduledEventOncePerVisit) {
+TEST_F(OnlineCampaignControllerTest, ANewPanelIsPointedOutWithItsIconBackAsItsHintShows) {
   HoldTwo();
-  // Round 2 of the short campaign: the bank is new, the shop's sale falls due.
+  // Round 2 of the short campaign: the bank is new.
   CampaignUI& screen = OpenScreen(
       [](simulation::Campaign& c) {
         c.Round = 2;
@@ -1343,13 +1371,10 @@ TEST_F(OnlineCampaignControllerTest, ANewPanelIsPointedOutAndAScheduledEventOnce
   ASSERT_TRUE(bank.IsNewThisRound());
   ASSERT_TRUE(bank.hintRecord);
   const std::string bankText = CampaignText(bank.hintRecord->GetTextKey());
-  const std::string sale = Localization::Get(Intro::kScheduledKeys[0]);
   // The round report holds the hints until it is closed.
   screen.hintQueue->Resume();
   StepUntil([&] { return !screen.gameObject()->GetComponent<Intro>()->IsWalking(); });
   EXPECT_EQ(CountQueued(screen, bankText), 1);
-  EXPECT_EQ(CountQueued(screen, sale), 1);
-  EXPECT_EQ(CountQueued(screen, Localization::Get(Intro::kScheduledKeys[2])), 0);
   // The bank's icon comes back when its hint shows.
   StepUntil([&] {
     if (screen.hintQueue->IsShown() && screen.hintQueue->Current &&
@@ -1361,10 +1386,44 @@ TEST_F(OnlineCampaignControllerTest, ANewPanelIsPointedOutAndAScheduledEventOnce
   });
   ASSERT_TRUE(bank.icon);
   EXPECT_TRUE(bank.icon->activeSelf());
-  // Once per visit: the scheduled hint is not queued again.
-  ClearHints(screen);
-  screen.gameObject()->GetComponent<Intro>()->PrepareScreen();
-  EXPECT_EQ(CountQueued(screen, sale), 0);
+}
+
+TEST_F(OnlineCampaignControllerTest, AScheduledEventIsPointedOutOncePerVisitAndOnlyAtAnOpenPanel) {
+  HoldTwo();
+  const std::string sale = Localization::Get(Intro::kScheduledKeys[0]);
+  struct Case {
+    const char* what;
+    int32_t round;
+    int32_t queued;
+  };
+  // The shop opens in round 3: in round 2 its tile is locked, and its sale is none of the
+  // player's.
+  const Case cases[] = {{"the shop still locked", 2, 0}, {"the shop open", 3, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CampaignIntroController::ResetWalkthroughDone();
+    auto definition = std::make_shared<simulation::CampaignDefinition>(*ShortDefinition());
+    definition->ScheduledRecords = {{"shop.sale", c.round}};
+    StartGame(
+        [&c](simulation::Campaign& campaign) {
+          campaign.Player().SetMoney(1000);
+          campaign.Round = c.round;
+          campaign.Player().LevelIndex = 0;
+        },
+        definition);
+    CampaignUI& screen = ShortCampaignFixture::OpenScreen({.Online = true});
+    manager->StopCampaignPolling();
+    manager->StopLevelStatePolling();
+    ASSERT_TRUE(CampaignDefinitionHelpers::IsScheduledRound(Campaign(), "shop.sale"));
+    EXPECT_EQ(CountQueued(screen, sale), c.queued);
+    EXPECT_EQ(CountQueued(screen, Localization::Get(Intro::kScheduledKeys[2])), 0);
+    // Once per visit: preparing the screen again queues it no more.
+    screen.hintQueue->Items.clear();
+    screen.gameObject()->GetComponent<Intro>()->PrepareScreen();
+    EXPECT_EQ(CountQueued(screen, sale), 0);
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+    StepUntilScene(SceneLoader::kMenuScene);
+  }
   EXPECT_FALSE(CampaignDefinitionHelpers::IsScheduledRound(Campaign(), "no.such.record"));
 }
 

@@ -1,6 +1,7 @@
 #include "frontend/campaign/prefab_panel.h"
 
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "frontend/app/campaign_manager.h"
@@ -129,7 +130,10 @@ Ref<PanelEntry> PrefabPanel::EntryOf(int32_t id) const {
 void PrefabPanel::RefreshContent(bool) {
   Clear();
   const auto campaign = CampaignUI::GetCampaign();
-  if (!campaign || campaign->Participants.empty()) return;
+  if (!campaign || campaign->Participants.empty()) {
+    RefreshHintCaption();
+    return;
+  }
   const int32_t round = campaign->Round;
   const bool managed = SceneLoader::IsCampaignGame();
   const Ref<PrefabPanel> self(this);
@@ -198,6 +202,19 @@ void PrefabPanel::RefreshContent(bool) {
         },
         false);
   }
+  RefreshHintCaption();
+}
+
+void PrefabPanel::RefreshHintCaption() {
+  if (!hintCaptionText) return;
+  const bool goShown = confirmControl && confirmControl->gameObject()->activeSelf();
+  std::string text;
+  if (goShown && hintRecord != nullptr) {
+    text = CampaignText(hintRecord->GetTextKeyC());
+  } else if (!entries.empty()) {
+    text = CampaignText(kChooseHintKey);
+  }
+  hintCaptionText->SetText(text);
 }
 
 void PrefabPanel::OnEntryClicked(int32_t id, const std::string& caption) {
@@ -209,6 +226,7 @@ void PrefabPanel::OnEntryClicked(int32_t id, const std::string& caption) {
   if (const auto title = entryTitles.find(id); title != entryTitles.end() && titleText) {
     titleText->SetText(title->second);
   }
+  RefreshHintCaption();
 }
 
 void PrefabPanel::Close() {
@@ -217,12 +235,14 @@ void PrefabPanel::Close() {
   const std::function<void()> action = std::move(selectedAction);
   selectedAction = nullptr;
   RefreshTexts();
+  RefreshHintCaption();
   if (action) action();
 }
 
 void PrefabPanel::HideContent() {
   CampaignPanel::HideContent();
   RefreshTexts();
+  RefreshHintCaption();
   selectedAction = nullptr;
 }
 

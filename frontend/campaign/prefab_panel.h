@@ -56,6 +56,9 @@ class PrefabPanel final : public CampaignPanel {
   static constexpr const char* kWinnerTitleKey = "campaign.hub.title.winner";
   static constexpr const char* kEmptyTitleKey = "campaign.hub.title.empty";
   static constexpr const char* kFirstRoundTitleKey = "campaign.hub.title.first";
+  // The line under the title while nothing is chosen yet (no Go button): it names the choice
+  // alone. Once an entry is chosen the hint record's line, which names Go, takes its place.
+  static constexpr const char* kChooseHintKey = "campaign.hub.hint";
 
   // In an online campaign game the result view (the result sub-screen's prefab) opens over the
   // screen in place of the sub-screen.
@@ -115,6 +118,9 @@ class PrefabPanel final : public CampaignPanel {
   platform::engine::Ref<PanelEntry> EntryOf(int32_t id) const;
 
  private:
+  // The hint line follows the Go button: it names Go only while Go shows, and with no entry to
+  // choose it says nothing.
+  void RefreshHintCaption();
   enum class SubScreen { StageInfo, Level, Result };
   platform::engine::IEnumerator Load(SubScreen which, Promise<> done);
   platform::engine::Ref<platform::engine::Prefab>& PrefabOf(SubScreen which);
