@@ -187,7 +187,8 @@ constexpr const char* kTopBarNames[] = {"Menu",     "Gallery", "Artifacts",
 // bubble hangs from its panel's top edge. Of its places in the window, it takes the one that
 // covers the fewest tiles other than its own (which it never covers), then the fewest of the rows
 // and the top bar's buttons, whose tail (to the hint's pointer) crosses the fewest of those, that
-// covers the fewest cards, and then the nearest to the tile it names.
+// covers the fewest cards and leaves no thin strip of one showing, and then the nearest to the tile
+// it names.
 void PlaceHintBubble(const Ref<platform::engine::RectTransform>& root, const CampaignUI& screen,
                      const Ref<platform::engine::Transform>& tailTarget, const HintItem& item,
                      HintPanel& panel) {
@@ -238,14 +239,30 @@ void PlaceHintBubble(const Ref<platform::engine::RectTransform>& root, const Cam
     int32_t kept;
     int32_t crossed;
     int32_t cards;
+    int32_t slivers;
     float distance;
     bool operator<(const Score& o) const {
       if (tiles != o.tiles) return tiles < o.tiles;
       if (kept != o.kept) return kept < o.kept;
       if (crossed != o.crossed) return crossed < o.crossed;
       if (cards != o.cards) return cards < o.cards;
+      if (slivers != o.slivers) return slivers < o.slivers;
       return distance < o.distance;
     }
+  };
+  // A card whose edge shows as a thin strip beside the bubble reads as a flaw of the bubble: one
+  // covered should be covered whole, or left clear by more than this.
+  constexpr float kSliver = 24.0f;
+  const auto slivers = [&cards](const ScreenBox& box) {
+    int32_t n = 0;
+    for (const ScreenBox& card : cards) {
+      if (!Overlap(box, card)) continue;
+      for (const float shown : {card.top - box.top, box.bottom - card.bottom, box.left - card.left,
+                                card.right - box.right}) {
+        if (shown > 0.0f && shown < kSliver) ++n;
+      }
+    }
+    return n;
   };
   const float namedX = (named.left + named.right) / 2.0f;
   const float namedY = (named.bottom + named.top) / 2.0f;
@@ -259,7 +276,11 @@ void PlaceHintBubble(const Ref<platform::engine::RectTransform>& root, const Cam
     for (float x = window.xMin() + kHintGap + width / 2.0f; x <= rightmost; x += kStep) {
       const ScreenBox bubble{x - width / 2.0f, top - height, x + width / 2.0f, top};
       if (Overlap(bubble, named)) continue;
-      Score score{count(bubble, tiles), count(bubble, kept), 0, count(bubble, cards),
+      Score score{count(bubble, tiles),
+                  count(bubble, kept),
+                  0,
+                  count(bubble, cards),
+                  slivers(bubble),
                   std::hypot(x - namedX, top - height / 2.0f - namedY)};
       // The tail is worth aiming only where the rest may still beat the best.
       if (best &&

@@ -227,8 +227,8 @@ TEST_F(CampaignScreenTest, NoTileOrButtonCoversACardAnotherOrTheWalker) {
 
 // The round's hints leave every tile in view, the one they name and the others: the bubble stood
 // over the tiles' column, on one or two tiles below or above the one it named. Nor does it cover
-// the player's own row, and in a 4:3 window, narrower than the screen's layout, it still lies
-// whole inside the window: in every window shape.
+// the player's own row or a card in part, and in a 4:3 window, narrower than the screen's layout,
+// it still lies whole inside the window: in every window shape.
 TEST_F(CampaignScreenTest, TheHintBubbleLeavesEveryTileAndThePlayersRowInView) {
   const auto boxOf = [](const Ref<platform::engine::RectTransform>& rect) {
     return WorldBox(*rect);
@@ -256,6 +256,19 @@ TEST_F(CampaignScreenTest, TheHintBubbleLeavesEveryTileAndThePlayersRowInView) {
         EXPECT_FALSE(
             Overlap(bubble, boxOf(panel->transform().As<platform::engine::RectTransform>())))
             << "hint " << shown << " over the tile " << CampaignPanel::KindId(kind);
+      }
+      // A card it covers it covers whole, or leaves more than a thin strip of it in view (the
+      // bubble ended 15 units above a card's bottom edge, which showed as a line below it).
+      const float unit = screen.transform()->lossyScale().y;
+      for (std::size_t i = 0; i < screen.participantPanels.size(); ++i) {
+        const auto card =
+            boxOf(screen.participantPanels[i]->transform().As<platform::engine::RectTransform>());
+        if (!Overlap(bubble, card)) continue;
+        for (const float strip : {card.top - bubble.top, bubble.bottom - card.bottom,
+                                  bubble.left - card.left, card.right - bubble.right}) {
+          EXPECT_FALSE(strip > 0.5f && strip < 20.0f * unit)
+              << "hint " << shown << " leaves " << strip / unit << " units of card " << i;
+        }
       }
       // The player's row, as the rows' column lays it out in the window: its preferred height
       // at the column's top (headless, the column leaves its rows stretched over it).
