@@ -432,7 +432,17 @@ void BuildCampaignSetup(const Ref<AccountPanel>& panel) {
   setup->searchBox->SetActive(false);
   setup->seedModeObjects = parts::Child(section, "Seed");
   parts::PlaceCentred(setup->seedModeObjects, {350, 100}, {600, 400});
-  setup->codeField = InputBox(setup->seedModeObjects, "Code", {0, 150}, {500, 70});
+  // The code's name over its field: the drawn code is kept, or a friend's typed in its place.
+  KeyedText::Attach(
+      parts::CentredText(setup->seedModeObjects, "CodeLabel", {0, 155}, {500, 40}, 26),
+      account_screen::kCodeLabelKey);
+  setup->codeField = InputBox(setup->seedModeObjects, "Code", {0, 95}, {500, 70});
+  // Digits only and no more than a code holds: a code of other characters would let Create be
+  // pressed and then send nothing.
+  setup->codeField->SetCharacterLimit(OnlineCampaignSetup::kCodeLength);
+  setup->codeField->onValidateInput = [](const std::string&, int32_t, char32_t added) {
+    return added >= U'0' && added <= U'9' ? added : U'\0';
+  };
   setup->codeField->onValueChanged.AddListener([weak](const std::string&) {
     if (weak) weak->OnCodeEdited();
   });
@@ -450,8 +460,10 @@ void BuildCampaignSetup(const Ref<AccountPanel>& panel) {
   setup->busyOverlay = parts::CentredText(section, "Busy", {0, 300}, {400, 40}, 26)->gameObject();
   setup->busyOverlay->SetActive(false);
   auto create = parts::MakeButton(section, "Create", {350, -250}, {300, 80});
-  create.label->SetText("OK");
+  Label(create.button->gameObject(), account_screen::kCreateKey);
   setup->createButton = create.button;
+  // Why OK cannot be pressed yet, over it.
+  setup->missingText = parts::CentredText(section, "Missing", {350, -155}, {600, 80}, 24);
   create.button->onClick.AddListener([weak] {
     if (weak) weak->Create();
   });

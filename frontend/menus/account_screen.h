@@ -14,8 +14,10 @@
 //                                      campaigns' removal mode, on and off)
 //   Account/Entries/Main/Rows          the lists' rows
 //   Account/Entries/Three/Rows/Seat    the set-up's seats; Three/Search its search box (Input,
-//                                      Find); Account/Entries/SetupPicker the friend picker
-//                                      over it (its Search opens the search box)
+//                                      Find); Three/Seed/Code the code field (CodeLabel its
+//                                      label); Three/Create its OK, Three/Missing why OK is off;
+//                                      Account/Entries/SetupPicker the friend picker over it
+//                                      (its Search opens the search box)
 //   Account/Entries/Page/Editor        the own page's profile editor; under it Preview, and
 //                                      Pictures/ItemN, Frames/ItemN: a button per catalogue item
 //   Account/Back
@@ -57,6 +59,9 @@ inline constexpr std::string_view kSeatLockedButton = "UI/Setup/button_locked";
 inline constexpr std::string_view kSeatHintKey = "setup.seat.invite";
 inline constexpr std::string_view kOpenSearchKey = "setup.search.open";
 inline constexpr std::string_view kSearchKey = "setup.search.button";
+// The set-up's code field's label and its OK (which creates the campaign).
+inline constexpr std::string_view kCodeLabelKey = "setup.code.label";
+inline constexpr std::string_view kCreateKey = "common.ok";
 // The label key of each button, by its object name (Back is labelled by the menu's own table).
 // The game's own account (its button at the top right, the overlay with the two columns).
 inline constexpr const char* kGameAccountButtonName = "GameAccountButton";

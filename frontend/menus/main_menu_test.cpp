@@ -33,7 +33,9 @@
 #include "frontend/level/level_query.h"
 #include "frontend/menus/account_gate.h"
 #include "frontend/menus/account_lists_panel.h"
+#include "frontend/menus/account_screen.h"
 #include "frontend/menus/menu_scene.h"
+#include "frontend/menus/online_campaign_setup.h"
 #include "frontend/menus/online_campaign_setup_opener.h"
 #include "frontend/menus/profile_editor_panel.h"
 #include "frontend/ui/popups/global_popup.h"
@@ -780,6 +782,44 @@ TEST_F(MenuSceneTest, TheAccountListsNewCampaignOpensTheSetUpWithThePlayerSeated
   ClickPath("Menu/Account/Entries/SetupPicker/Search");
   EXPECT_FALSE(GameObject::Find("Menu/Account/Entries/SetupPicker"));
   EXPECT_TRUE(GameObject::Find("Menu/Account/Entries/Three/Search/Find"));
+}
+
+// The set-up's code field is named over it and takes a code's digits only; while OK (in the
+// player's language) cannot be pressed, a line over it says what is missing.
+TEST_F(MenuSceneTest, TheSetUpNamesItsCodeFieldAndWhatOkWaitsFor) {
+  for (const char* sprite :
+       {"seat_empty", "seat_taken", "button_empty", "button_taken", "button_locked"}) {
+    CopyData(std::string("UI/Setup/") + sprite + ".png");
+  }
+  UseTestLanguage({{std::string(account_screen::kCodeLabelKey), "Code"},
+                   {std::string(account_screen::kCreateKey), "Go"},
+                   {std::string(OnlineCampaignSetup::kMissingFriendKey), "a friend"},
+                   {std::string(OnlineCampaignSetup::kMissingCodeKey), "{count} digits"}});
+  ASSERT_NO_FATAL_FAILURE(OpenAccountSection("Digger"));
+  ClickPath("Menu/Account/Entries/Main/Header/NewCampaign");
+  StepFrames(1);
+  const std::string three = "Menu/Account/Entries/Three/";
+  const Ref<GameObject> label = GameObject::Find(three + "Seed/CodeLabel");
+  const Ref<GameObject> field = GameObject::Find(three + "Seed/Code");
+  const Ref<GameObject> missing = GameObject::Find(three + "Missing");
+  const Ref<GameObject> ok = GameObject::Find(three + "Create");
+  ASSERT_TRUE(label && field && missing && ok);
+  EXPECT_EQ(label->GetComponent<Text>()->text(), "Code");
+  EXPECT_EQ(ok->GetComponentInChildren<Text>()->text(), "Go");  // in the player's language
+  EXPECT_GE(WorldRectOf(label).yMin(), WorldRectOf(field).yMax());
+  EXPECT_EQ(missing->GetComponent<Text>()->text(), "a friend");
+  EXPECT_GE(WorldRectOf(missing).yMin(), WorldRectOf(ok).yMax());
+  EXPECT_LE(WorldRectOf(missing).yMax(), WorldRectOf(field).yMin());
+
+  const Ref<InputField> code = field->GetComponent<InputField>();
+  code->SetText("");
+  EXPECT_EQ(missing->GetComponent<Text>()->text(), "a friend\n10 digits");
+  code->Select();
+  StepFrames(1);
+  engine().input().TypeText("12a-3 4567890123");
+  StepFrames(1);
+  EXPECT_EQ(code->text(), "1234567890");  // its last digit already preset 0's
+  EXPECT_EQ(missing->GetComponent<Text>()->text(), "a friend");
 }
 
 }  // namespace

@@ -365,6 +365,19 @@ void OnlineCampaignSetup::RefreshCreateButton() {
   const bool can = CanCreate();
   if (createImage) createImage->SetSprite(can ? createSpriteOn : createSpriteOff);
   if (createButton) createButton->SetInteractable(can);
+  if (!missingText) return;
+  // A greyed-out button alone does not tell the player what is left to do.
+  std::string missing;
+  const auto add = [&missing](const std::string& line) {
+    if (!missing.empty()) missing += '\n';
+    missing += line;
+  };
+  if (participantIds.size() <= 1) add(Localization::Get(kMissingFriendKey));
+  if (seedMode && !IsCodeComplete()) {
+    add(Localization::GetWithParams(kMissingCodeKey, {"count", std::to_string(kCodeLength)}));
+  }
+  missingText->SetText(missing);
+  missingText->gameObject()->SetActive(!missing.empty());
 }
 
 int32_t OnlineCampaignSetup::RoundHalfEven(float x) {

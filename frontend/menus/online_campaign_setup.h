@@ -153,6 +153,10 @@ class OnlineCampaignSetup final : public platform::engine::MonoBehaviour {
   static constexpr std::string_view kSecondsKey = "setup.time.seconds";
   static constexpr std::string_view kNoLimitKey = "setup.time.none";
   static constexpr std::string_view kTimeSeparator = " ";
+  // What Create still waits for, a line each: a second participant, a complete code ({count}:
+  // its length).
+  static constexpr std::string_view kMissingFriendKey = "setup.missing.friend";
+  static constexpr std::string_view kMissingCodeKey = "setup.missing.code";
 
   // ---- Scene references ----
   bool autoInitialise = false;
@@ -175,6 +179,8 @@ class OnlineCampaignSetup final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::Button> createButton;
   platform::engine::Ref<platform::engine::Sprite> createSpriteOn;
   platform::engine::Ref<platform::engine::Sprite> createSpriteOff;
+  // Says why Create cannot be pressed (kMissing*Key); hidden while it can.
+  platform::engine::Ref<platform::engine::Text> missingText;
   platform::engine::Ref<platform::engine::GameObject> autoHidden;
   platform::engine::Ref<platform::engine::Text> kindLabel;
   platform::engine::Ref<platform::engine::Text> fillLevelLabel;

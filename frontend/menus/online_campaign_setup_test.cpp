@@ -2,6 +2,7 @@
 // over the loopback service.
 #include "frontend/menus/online_campaign_setup.h"
 
+#include <functional>
 #include <thread>
 
 #include "frontend/app/http_client.h"
@@ -132,6 +133,41 @@ TEST_F(OnlineCampaignSetupTest, CreateNeedsASecondParticipantAndInSeedModeACompl
   setup->rows[1]->Clear();
   EXPECT_EQ(setup->participantIds, std::vector<int32_t>{1});
   EXPECT_FALSE(setup->createButton->interactable());
+}
+
+TEST_F(OnlineCampaignSetupTest, TheMissingLineNamesWhatCreateStillWaitsFor) {
+  UseTestLanguage({{std::string(OnlineCampaignSetup::kMissingFriendKey), "a friend"},
+                   {std::string(OnlineCampaignSetup::kMissingCodeKey), "{count} digits"}});
+  setup->missingText = Child(setup->gameObject(), "Missing")->AddComponent<Text>();
+  setup->Init();
+  const auto typeCode = [this](const char* code) {
+    setup->codeField->SetTextWithoutNotify(code);
+    setup->OnCodeEdited();
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+    const char* missing;  // empty: Create can be pressed and the line is hidden
+  };
+  const Step steps[] = {
+      {"the player alone", [] {}, "a friend"},
+      {"and a short code", [&] { typeCode("123"); }, "a friend\n10 digits"},
+      {"a friend seated", [&] { setup->rows[1]->SetUser(2, "user2"); }, "10 digits"},
+      {"the code complete", [&] { typeCode("1234512340"); }, ""},
+      {"a short code again", [&] { typeCode("12"); }, "10 digits"},
+      // The standard settings need no code.
+      {"standard mode", [&] { setup->ShowStandardMode(); }, ""},
+      {"the friend gone", [&] { setup->rows[1]->Clear(); }, "a friend"},
+      {"seed mode again", [&] { setup->ShowSeedMode(); }, "a friend\n10 digits"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.run();
+    const std::string missing = step.missing;
+    EXPECT_EQ(setup->createButton->interactable(), missing.empty());
+    EXPECT_EQ(setup->missingText->gameObject()->activeSelf(), !missing.empty());
+    EXPECT_EQ(setup->missingText->text(), missing);
+  }
 }
 
 TEST_F(OnlineCampaignSetupTest, SlotsRefuseADuplicateAndAFifthUserAndFillTheFirstEmptyOne) {

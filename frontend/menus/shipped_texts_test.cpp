@@ -210,7 +210,10 @@ const std::vector<std::string_view>& KeysTheCodeUses() {
       account_screen::kSeatHintKey,
       account_screen::kOpenSearchKey,
       account_screen::kSearchKey,
+      account_screen::kCodeLabelKey,
       ParticipantSlot::kNotFoundKey,
+      OnlineCampaignSetup::kMissingFriendKey,
+      OnlineCampaignSetup::kMissingCodeKey,
       // The shared tasks' rows.
       ClaimableEntry::kWaitingFromKey,
       ClaimableEntry::kWaitingKey,
