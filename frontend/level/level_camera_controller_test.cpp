@@ -25,16 +25,16 @@ using simulation::testing_support::LoadConfig;
 using simulation::testing_support::LoadSetup;
 
 // The reference display: 3840 x 2160 pixels, so that the whole level is 120 x 67.5 world units.
-constexpr float kWidth = 3840.0f;
-constexpr float kHeight = 2160.0f;
+constexpr float kScreenWidth = 3840.0f;
+constexpr float kScreenHeight = 2160.0f;
 constexpr float kReferenceBase = 33.75f;
 const Vector2 kMiddle(1920.0f, 1080.0f);
 
 class LevelCameraTest : public LevelFixture {
  protected:
   // The standard level with the camera on the reference display and the given safe area.
-  void StartLevel(Rect safe = Rect(0, 0, kWidth, kHeight), float dpi = 264.0f) {
-    SetScreen(static_cast<int32_t>(kWidth), static_cast<int32_t>(kHeight), dpi);
+  void StartLevel(Rect safe = Rect(0, 0, kScreenWidth, kScreenHeight), float dpi = 264.0f) {
+    SetScreen(static_cast<int32_t>(kScreenWidth), static_cast<int32_t>(kScreenHeight), dpi);
     SetSafeArea(safe);
     UseLevelScene([this](GameObject&, LevelScript& script) {
       Ref<GameObject> go = GameObject::Create("LevelCamera");
@@ -76,19 +76,20 @@ TEST_P(LevelCameraFitTest, TheLevelFitsTheSafeArea) {
   const Rect safe = GetParam().safe;
   StartLevel(safe);
   // The level's 120 units fill the safe area's width or its height, whichever is shorter.
-  const float base = kReferenceBase * std::max(kHeight / safe.height, kWidth / safe.width);
-  const float perPixel = base / (kHeight * 0.5f);
+  const float base =
+      kReferenceBase * std::max(kScreenHeight / safe.height, kScreenWidth / safe.width);
+  const float perPixel = base / (kScreenHeight * 0.5f);
   EXPECT_NEAR(view->BaseSize(), base, 1e-3f);
   EXPECT_NEAR(Size(), base, 1e-3f);
   EXPECT_NEAR(view->GetLevelHalfWidth(), 60.0f, 1e-3f);
   EXPECT_NEAR(view->GetUnitsPerPixel(), perPixel, 1e-6f);
   EXPECT_NEAR(view->GetLeftLimit()[0], -60.0f - safe.x * perPixel, 1e-3f);
-  EXPECT_NEAR(view->GetRightLimit()[0], 60.0f + (kWidth - safe.xMax()) * perPixel, 1e-3f);
-  EXPECT_EQ(view->GetRightLimit()[2], kWidth - safe.xMax());
+  EXPECT_NEAR(view->GetRightLimit()[0], 60.0f + (kScreenWidth - safe.xMax()) * perPixel, 1e-3f);
+  EXPECT_EQ(view->GetRightLimit()[2], kScreenWidth - safe.xMax());
   // The level's middle sits in the middle of the safe area, the bottom it opened with at the
   // safe area's (two base sizes under the level's top): a notch on the left moves the rest x
   // left by half the inset difference.
-  const float centre = perPixel * (kWidth - safe.xMax() - safe.x) * 0.5f;
+  const float centre = perPixel * (kScreenWidth - safe.xMax() - safe.x) * 0.5f;
   EXPECT_NEAR(At().x, centre, 1e-3f);
   EXPECT_NEAR(At().y, view->Top() - base - safe.y * perPixel, 1e-3f);
   const Vector3 left = view->camera->WorldToScreenPoint(Vector3(-60.0f, view->Bottom(), 0));
@@ -99,12 +100,13 @@ TEST_P(LevelCameraFitTest, TheLevelFitsTheSafeArea) {
   EXPECT_NEAR(left.y, safe.y, 0.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, LevelCameraFitTest,
-                         ::testing::Values(SafeAreaCase{"whole", Rect(0, 0, kWidth, kHeight)},
-                                           SafeAreaCase{"symmetric", Rect(132, 0, 3576, kHeight)},
-                                           SafeAreaCase{"notchLeft", Rect(132, 0, 3708, kHeight)},
-                                           SafeAreaCase{"homeBar", Rect(0, 63, kWidth, 2097)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Devices, LevelCameraFitTest,
+    ::testing::Values(SafeAreaCase{"whole", Rect(0, 0, kScreenWidth, kScreenHeight)},
+                      SafeAreaCase{"symmetric", Rect(132, 0, 3576, kScreenHeight)},
+                      SafeAreaCase{"notchLeft", Rect(132, 0, 3708, kScreenHeight)},
+                      SafeAreaCase{"homeBar", Rect(0, 63, kScreenWidth, 2097)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelCameraTest, TheViewStaysWhereItIsAsTheDepthLimitGrowsAndPansDownToIt) {
   StartLevel();
@@ -288,7 +290,7 @@ TEST_F(LevelCameraTest, FingersOnOneSpotSkipThePinchFrame) {
 }
 
 TEST_F(LevelCameraTest, OneFingerPansWhileZoomedInButNotWithoutADensity) {
-  StartLevel(Rect(0, 0, kWidth, kHeight), 0.0f);
+  StartLevel(Rect(0, 0, kScreenWidth, kScreenHeight), 0.0f);
   Pinch(kMiddle, 200, 800);
   ASSERT_TRUE(view->IsZoomedIn());
   const Vector3 before = At();
