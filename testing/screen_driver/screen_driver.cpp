@@ -200,7 +200,14 @@ ScreenDriver::ScreenDriver(GameStart start) : start_(std::move(start)) {
   // desktop's secret service or the user's key folder.
   env["DEPOSITS_KEY_FOLDER"] = (start_.dataHome / "keys").string();
   if (start_.ownDisplay) {
-    if (const std::string display = StartDisplay(); !display.empty()) env["DISPLAY"] = display;
+    if (const std::string display = StartDisplay(); !display.empty()) {
+      env["DISPLAY"] = display;
+      // A game on a display of its own has no session bus either (not the desktop's): without
+      // an address libdbus, which SDL's video starts, tries to launch a bus for the display,
+      // fails and keeps what it allocated, and LeakSanitizer's look-up of that one suppressed
+      // leak at the game's exit took a second of processor time and two of the clock.
+      env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:";
+    }
   }
   for (const auto& [name, value] : start_.environment) {
     if (value.empty()) {
