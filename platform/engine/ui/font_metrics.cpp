@@ -1,5 +1,6 @@
 #include "platform/engine/ui/font_metrics.h"
 
+#include "base/line_breaks.h"
 #include "base/utf16.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/engine_local.h"
@@ -99,8 +100,13 @@ TextLayout TextLayout::Build(std::string_view utf8, float fontSize, float lineSp
       TextLine line;
       std::size_t i = 0;
       while (i < paragraph.size()) {
+        // A word runs to a space or to where a line may break inside it (beside CJK text).
         std::size_t wordEnd = i;
-        while (wordEnd < paragraph.size() && paragraph[wordEnd] != U' ') ++wordEnd;
+        while (
+            wordEnd < paragraph.size() && paragraph[wordEnd] != U' ' &&
+            (wordEnd == i || !base::MayBreakBetween(paragraph[wordEnd - 1], paragraph[wordEnd]))) {
+          ++wordEnd;
+        }
         const std::u32string_view word = paragraph.substr(i, wordEnd - i);
         const float ww = widthOf(word);
         if (!line.characters.empty() && line.width + ww > wrapWidth) {

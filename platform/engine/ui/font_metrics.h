@@ -45,8 +45,9 @@ struct TextLayout {
   float lineHeight = 0.0f;
 
   // Splits at line breaks and, when wrapping with a positive width, before words that would
-  // pass it (a word longer than the width breaks between characters). Rich-text tags (<b>,
-  // <color=#fff>, ...) take no room when richText is on.
+  // pass it (a word longer than the width breaks between characters). Words part at spaces and,
+  // beside CJK text, between characters where base::MayBreakBetween lets them. Rich-text tags
+  // (<b>, <color=#fff>, ...) take no room when richText is on.
   static TextLayout Build(std::string_view utf8, float fontSize, float lineSpacing, float wrapWidth,
                           bool wrap, bool richText);
   // The characters that draw something (not spaces or tags).

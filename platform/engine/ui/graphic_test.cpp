@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "base/utf16.h"
 #include "platform/engine/render/mesh.h"
 #include "platform/engine/render/render_system.h"
 #include "platform/engine/ui/base_mesh_effect.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/canvas_renderer.h"
+#include "platform/engine/ui/font_metrics.h"
 #include "platform/engine/ui/mask.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/tmp_text.h"
@@ -164,6 +168,47 @@ TEST_F(GraphicTest, TextSizesComeFromTheHeadlessMetrics) {
   EXPECT_EQ(static_cast<int>(TextAlignmentOptions::TopLeft), 257);
   EXPECT_EQ(static_cast<int>(TextAlignmentOptions::Top), 258);
   EXPECT_EQ(static_cast<int>(TextAlignmentOptions::TopRight), 260);
+}
+
+// Chinese and Japanese texts have no spaces: their lines break between characters, each filled
+// to its width, keeping punctuation with the character it belongs to and a Latin word whole.
+TEST_F(GraphicTest, CjkTextWrapsBetweenCharactersInsideItsWidth) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::vector<std::string> lines;
+  };
+  // Size 20 at width 100 (headless: 10 per character): ten characters to a line.
+  const Case cases[] = {
+      {"a sentence fills its lines",
+       "このレベルをクリアすると次のレベルが開きます",
+       {"このレベルをクリアす", "ると次のレベルが開き", "ます"}},
+      {"a full stop stays with the character before it",
+       "次のレベルが開きます。",
+       {"次のレベルが開きま", "す。"}},
+      {"an opening bracket stays with the character after it",
+       "ボタンを押してから「開始」",
+       {"ボタンを押してから", "「開始」"}},
+      {"the text after a Latin word fills the rest of its line",
+       "OK を押すと始まります",
+       {"OK を押すと始まり", "ます"}},
+      {"a Latin word inside the text stays whole",
+       "ようこそplayer1さん",
+       {"ようこそ", "player1さん"}},
+      {"Latin text breaks at its spaces only", "hello world again", {"hello", "world", "again"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TextLayout layout = TextLayout::Build(c.text, 20, 1.0f, 100, true, false);
+    std::vector<std::string> lines;
+    for (const TextLine& line : layout.lines) {
+      std::string text;
+      for (char32_t ch : line.characters) base::AppendUtf8(text, ch);
+      lines.push_back(text);
+      EXPECT_LE(line.width, 100.0f) << text;
+    }
+    EXPECT_EQ(lines, c.lines);
+  }
 }
 
 // With best fit a text that its rect cannot hold at its size is drawn smaller, at the largest

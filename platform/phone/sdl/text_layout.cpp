@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/line_breaks.h"
 #include "base/utf16.h"
 #include "platform/phone/sdl/phone_fonts.h"
 
@@ -15,68 +16,6 @@ struct Glyph {
 };
 
 constexpr char32_t kEllipsis = U'\u2026';
-
-// Ideographs, kana, hangul syllables, full-width forms and CJK punctuation: text written without
-// spaces, where a line may break between any two characters.
-bool IsCjk(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
-         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
-         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
-}
-
-// Punctuation that stays with the character before it: never at a line's start.
-bool IsClosing(char32_t c) {
-  switch (c) {
-    case U'，':
-    case U'。':
-    case U'、':
-    case U'！':
-    case U'？':
-    case U'：':
-    case U'；':
-    case U'）':
-    case U'」':
-    case U'』':
-    case U'】':
-    case U'〉':
-    case U'》':
-    case U',':
-    case U'.':
-    case U'!':
-    case U'?':
-    case U':':
-    case U';':
-    case U')':
-    case U']':
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Punctuation that stays with the character after it: never at a line's end.
-bool IsOpening(char32_t c) {
-  switch (c) {
-    case U'（':
-    case U'「':
-    case U'『':
-    case U'【':
-    case U'〈':
-    case U'《':
-    case U'(':
-    case U'[':
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Whether a line may break between two characters that are not spaces: beside CJK text, but not
-// inside a Latin word, before closing punctuation nor after opening punctuation.
-bool MayBreakBetween(char32_t before, char32_t after) {
-  if (IsClosing(after) || IsOpening(before)) return false;
-  return IsCjk(before) || IsCjk(after);
-}
 
 }  // namespace
 
@@ -119,7 +58,7 @@ TextLayout TextLayout::Lay(PhoneFonts& fonts, const std::vector<Piece>& pieces,
         break;
       }
       const bool between = end > begin && g.c != U' ' && glyphs[end - 1].c != U' ' &&
-                           MayBreakBetween(glyphs[end - 1].c, g.c);
+                           base::MayBreakBetween(glyphs[end - 1].c, g.c);
       if (bounded && end > begin && width + g.advance > options.maxWidth + 0.5) {
         const bool space = lastSpace < glyphs.size() && lastSpace > begin;
         const bool other = lastBetween < glyphs.size() && lastBetween > begin;
