@@ -105,8 +105,16 @@ constexpr Color kRowColour{0.16f, 0.19f, 0.23f, 1.0f};
 constexpr Color kPlayerRowColour{0.20f, 0.26f, 0.20f, 1.0f};
 constexpr Color kBadgeColour{1.0f, 0.78f, 0.25f, 1.0f};
 constexpr Color kLockColour{0.05f, 0.05f, 0.06f, 0.8f};
-// kLockColour over UiTheme::kButton, opaque; as high as a tile's name.
-constexpr Color kLockBandColour{0.072f, 0.12f, 0.176f, 1.0f};
+// What a colour drawn at its alpha over an opaque one shows.
+constexpr Color Over(Color top, Color under) {
+  const auto mix = [&top](float over, float below) {
+    return over * top.a + below * (1.0f - top.a);
+  };
+  return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), 1.0f};
+}
+// The lock over the tile's face, opaque, so that the band cannot be told from the lock while the
+// tile is unlit; as high as a tile's name.
+constexpr Color kLockBandColour = Over(kLockColour, parts::kButtonColour);
 constexpr float kLockBandHeight = 64.0f;
 constexpr Color kCurrentColour{1.0f, 0.8f, 0.3f, 1.0f};
 constexpr Color kStampColour{0.75f, 0.16f, 0.14f, 1.0f};
