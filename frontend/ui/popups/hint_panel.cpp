@@ -71,6 +71,17 @@ void HintPanel::FitBubble() {
   if (extra > 0.0f) Bubble->SetSizeDelta(InitialSize + Vector2{0.0f, extra});
 }
 
+void HintPanel::PlaceButtons() {
+  const bool both =
+      FirstButton->gameObject()->activeSelf() && SecondButton->gameObject()->activeSelf();
+  for (const auto& [button, x] : {std::pair{FirstButton, both ? -kButtonOffset : 0.0f},
+                                  std::pair{SecondButton, both ? kButtonOffset : 0.0f}}) {
+    const Ref<platform::engine::RectTransform> rect =
+        button->transform().As<platform::engine::RectTransform>();
+    rect->SetAnchoredPosition({x, rect->anchoredPosition().y});
+  }
+}
+
 void HintPanel::SetPointer(const Ref<FingerPointer>& pointer) {
   if (!pointer) return;
   SetTailTarget(pointer->TailTarget);
@@ -190,7 +201,8 @@ void BuildHintBubbleParts(const Ref<GameObject>& root, HintPanel& built) {
 
   LabelledButton first = MakeButton(bubble, "FirstButton", {0, 0}, {240, 80});
   LabelledButton second = MakeButton(bubble, "SecondButton", {0, 0}, {240, 80});
-  for (const auto& [b, x] : {std::pair{first.button, -140.0f}, std::pair{second.button, 140.0f}}) {
+  for (const auto& [b, x] : {std::pair{first.button, -HintPanel::kButtonOffset},
+                             std::pair{second.button, HintPanel::kButtonOffset}}) {
     RectTransform& rt = *b->transform().As<RectTransform>();
     rt.SetAnchorMin({0.5f, 0});
     rt.SetAnchorMax({0.5f, 0});

@@ -33,6 +33,9 @@ namespace frontend {
 
 class HintPanel : public platform::engine::MonoBehaviour {
  public:
+  // How far each of two shown buttons stands from the bubble's middle.
+  static constexpr float kButtonOffset = 140.0f;
+
   ENGINE_COMPONENT(HintPanel);
 
   platform::engine::EngineEvent<> FirstButtonEvent;
@@ -72,6 +75,9 @@ class HintPanel : public platform::engine::MonoBehaviour {
   // Only with FitToText: back to the initial size, then taller by what the message (and a
   // shown first button) needs beyond the message's own rectangle.
   void FitBubble();
+  // The shown buttons stand evenly about the bubble's middle: one in it, two side by side
+  // (kButtonOffset to either side), whatever width the bubble was given.
+  void PlaceButtons();
   // The tail aims at the pointer's tail target at once; with no pointer it keeps its shape.
   void SetPointer(const platform::engine::Ref<FingerPointer>& pointer);
   void SetTailTarget(platform::engine::Ref<platform::engine::Transform> target);

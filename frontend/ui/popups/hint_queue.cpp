@@ -227,6 +227,7 @@ void HintQueue::ShowBubble(const ItemPtr& shown, const Ref<FingerPointer>& with)
   if (item->OnSecondButton) Panel->SecondButtonEvent.AddListener(item->OnSecondButton);
   Panel->SecondButtonEvent.AddListener(self, &HintQueue::Dismiss);
   if (item->ZoomOut) CameraController->ZoomBack();
+  Panel->PlaceButtons();
   Panel->FitBubble();
   if (PlaceBubble) PlaceBubble(*item, *Panel);
   Panel->SetPointer(pointer);

@@ -213,6 +213,35 @@ TEST_F(HintQueueTest, WithoutPointerTheBubbleShowsAtOnceOverAHiddenPointer) {
   EXPECT_EQ(journal, (std::vector<std::string>{"shown:No finger", "hidden:No finger"}));
 }
 
+TEST_F(HintQueueTest, OneAnswerStandsInTheBubblesMiddleAndTwoStandEvenlyAboutIt) {
+  const auto x = [](const Ref<platform::engine::Button>& button) {
+    return button->transform().As<platform::engine::RectTransform>()->anchoredPosition().x;
+  };
+  struct Case {
+    bool second;
+    float firstX;
+    float secondX;
+  };
+  // Two answers first, so that the one after must move its button back to the middle.
+  for (const Case& c :
+       {Case{true, -HintPanel::kButtonOffset, HintPanel::kButtonOffset}, Case{false, 0.0f, 0.0f},
+        Case{true, -HintPanel::kButtonOffset, HintPanel::kButtonOffset}}) {
+    SCOPED_TRACE(c.second ? "two answers" : "one answer");
+    auto item = Hint("tip", "Answer");
+    item->UsePointer = false;
+    item->ShowSecondButton = c.second;
+    queue->Enqueue(item);
+    queue->Resume();
+    ASSERT_TRUE(queue->IsShown());
+    EXPECT_FLOAT_EQ(x(queue->Panel->FirstButton), c.firstX);
+    if (c.second) {
+      EXPECT_FLOAT_EQ(x(queue->Panel->SecondButton), c.secondX);
+    }
+    PressOk();
+    StepFrames(1);
+  }
+}
+
 TEST_F(HintQueueTest, AHintWithoutMessageShowsNoBubbleButStaysCurrentUntilDismissed) {
   auto item = Hint("tip", "");
   item->Message.reset();
