@@ -895,10 +895,7 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
       CrawlState(game, "menu", Say("menu.play"));
 
       Press(game, "Menu/Content/Play");
-      Press(game, "Menu/Levels/Standard");
-      ReachScene(game, "Game", 180, Say("loading.continue.desktop"));
-      game.WaitForText(Say("level.pause.button"), 60);
-      RestOnTheSky(game);
+      StartListedLevel(game, "Standard");
       // No OK: in some languages it reads as the offer's Accept, which would take the offer.
       CrawlState(game, "level", HomeAsNow(game, {Say("common.back"), "X"}));
       // The developer build's tools, each screen opened over the one before, then closed again
@@ -915,9 +912,8 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
       // The quit notice's No keeps the game, at its menu.
       game.ClickText(Say("common.no"));
       game.WaitForText(Say("menu.play"));
-      // The level list's tutorial replay, as it starts playing; the level left behind asks to be
-      // resumed first, and the player lets it go. A replay takes no command and opens no pause
-      // menu until it ends, so the game ends there.
+      // The level list's tutorial replay; the level left behind asks to be resumed first, and the
+      // player lets it go.
       Press(game, "Menu/Content/Play");
       const std::string discard = "Menu/Resume/Discard";
       const base::ScreenRecord shown = Settled(game);
@@ -926,38 +922,47 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
           })) {
         Press(game, discard);
       }
-      Press(game, "Menu/Levels/Tutorial");
-      ReachScene(game, "Game", 180, Say("loading.continue.desktop"));
-      game.WaitForText(Say("level.pause.button"), 60);
-      RestOnTheSky(game);
-      CrawlState(game, "tutorial", "");
-      Close(game);
+      WatchReplay(game, "Tutorial", "tutorial");
     });
   }
 
-  // The level list's featured replay (offline, the recording that ships with the game) as it
-  // starts playing, in a game of its own: like the tutorial replay it can only be watched to its
-  // end, and its controls open no page (a replay takes no command and opens no pause menu), so
-  // its first frame, with those controls, is what it shows. The game's time runs as fast as it
-  // can on the way there.
+  // The level list's featured replay (offline, the recording that ships with the game), in a
+  // game of its own. The game's time runs as fast as it can on the way there.
   void CrawlFeaturedReplay() {
     Session(
         [&] {
           ScreenDriver game = Start("featured");
           game.Pace(base::ScreenCommand::kMaxRate);
-          game.WaitForText(Say("menu.start"), 120);
-          ReachMainMenu(game, Say("common.ok"), Say("menu.start"));
-          game.WaitForText(Say("menu.play"));
+          ReachMenuFromStart(game);
           Press(game, "Menu/Content/Play");
           game.Pace(1.0f);
-          Press(game, "Menu/Levels/Featured");
-          ReachScene(game, "Game", 180, Say("loading.continue.desktop"));
-          game.WaitForText(Say("level.pause.button"), 60);
-          RestOnTheSky(game);
-          CrawlState(game, "featured", "");
-          Close(game);
+          WatchReplay(game, "Featured", "featured");
         },
         "featured");
+  }
+
+  // The level list's `level` as it starts playing, the pointer on its sky.
+  void StartListedLevel(ScreenDriver& game, const std::string& level) {
+    Press(game, "Menu/Levels/" + level);
+    ReachScene(game, "Game", 180, Say("loading.continue.desktop"));
+    game.WaitForText(Say("level.pause.button"), 60);
+    RestOnTheSky(game);
+  }
+
+  // A replay of the level list, crawled as it starts playing, and the game closed: a replay can
+  // only be watched to its end, and its controls open no page (it takes no command and opens no
+  // pause menu), so its first frame, with those controls, is what it shows.
+  void WatchReplay(ScreenDriver& game, const std::string& level, std::string_view state) {
+    StartListedLevel(game, level);
+    CrawlState(game, state, "");
+    Close(game);
+  }
+
+  // From the game's start, past the title's notices, to its main menu.
+  void ReachMenuFromStart(ScreenDriver& game) {
+    game.WaitForText(Say("menu.start"), 120);
+    ReachMainMenu(game, Say("common.ok"), Say("menu.start"));
+    game.WaitForText(Say("menu.play"));
   }
 
   // At the local services (a folder of their own under the temporary folder), first a guest's
@@ -994,9 +999,7 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
             guest.dataHome = root / "guest";
             guest.shotEveryStep = false;
             ScreenDriver game(std::move(guest));
-            game.WaitForText(Say("menu.start"), 120);
-            ReachMainMenu(game, Say("common.ok"), Say("menu.start"));
-            game.WaitForText(Say("menu.play"));
+            ReachMenuFromStart(game);
             CrawlState(game, "guest", std::optional<Home>());
             Close(game);
           },
@@ -1235,9 +1238,7 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
 
   // From the game's start to the campaign screen of the developer menu's quick campaign.
   void ReachQuickCampaign(ScreenDriver& game) {
-    game.WaitForText(Say("menu.start"), 120);
-    ReachMainMenu(game, Say("common.ok"), Say("menu.start"));
-    game.WaitForText(Say("menu.play"));
+    ReachMenuFromStart(game);
     Press(game, "Menu/Content/Developer");
     Press(game, "DeveloperTools/QuickCampaign");
     ReachScene(game, "Campaign", 180, Say("loading.continue.desktop"));
