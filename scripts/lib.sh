@@ -28,6 +28,22 @@ with_progress() {
   return "$status"
 }
 
+# jobs_for_memory <MB a job may take> [<MB kept for what runs beside>]: how many compile jobs to
+# run at once: one a core, but no more than the memory available now holds at that size, beside
+# what is kept. A sanitized batch of combined sources takes up to about 3 GB to compile (1.7 GB
+# on average), so a machine with more cores than memory for them had compilers killed by the
+# kernel for want of memory (one a core on 16 cores and 24 GB). At least one.
+jobs_for_memory() {
+  local per_job=$1 kept=${2:-0} jobs available
+  jobs=$(nproc)
+  available=$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo 2>/dev/null) || true
+  if [ -n "$available" ] && [ $(((available - kept) / per_job)) -lt "$jobs" ]; then
+    jobs=$(((available - kept) / per_job))
+  fi
+  if [ "$jobs" -lt 1 ]; then jobs=1; fi
+  echo "$jobs"
+}
+
 # The fuzz targets' build (clang, ASan/UBSan, -O1 with line tables, combined batches): the cmake
 # arguments, with the folder. scripts/test and scripts/fuzz build the same.
 fuzz_build=build/fuzz
