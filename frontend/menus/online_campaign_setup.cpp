@@ -357,27 +357,31 @@ void OnlineCampaignSetup::RefreshRows() {
   }
 }
 
-bool OnlineCampaignSetup::CanCreate() const {
-  return (!seedMode || IsCodeComplete()) && participantIds.size() > 1;
+std::vector<OnlineCampaignSetup::Missing> OnlineCampaignSetup::WhatIsMissing() const {
+  std::vector<Missing> missing;
+  if (participantIds.size() <= 1) missing.push_back(Missing::kFriend);
+  if (seedMode && !IsCodeComplete()) missing.push_back(Missing::kCode);
+  return missing;
 }
 
+bool OnlineCampaignSetup::CanCreate() const { return WhatIsMissing().empty(); }
+
 void OnlineCampaignSetup::RefreshCreateButton() {
-  const bool can = CanCreate();
+  const std::vector<Missing> missing = WhatIsMissing();
+  const bool can = missing.empty();
   if (createImage) createImage->SetSprite(can ? createSpriteOn : createSpriteOff);
   if (createButton) createButton->SetInteractable(can);
   if (!missingText) return;
   // A greyed-out button alone does not tell the player what is left to do.
-  std::string missing;
-  const auto add = [&missing](const std::string& line) {
-    if (!missing.empty()) missing += '\n';
-    missing += line;
-  };
-  if (participantIds.size() <= 1) add(Localization::Get(kMissingFriendKey));
-  if (seedMode && !IsCodeComplete()) {
-    add(Localization::GetWithParams(kMissingCodeKey, {"count", std::to_string(kCodeLength)}));
+  std::string lines;
+  for (const Missing m : missing) {
+    if (!lines.empty()) lines += '\n';
+    lines += m == Missing::kFriend ? Localization::Get(kMissingFriendKey)
+                                   : Localization::GetWithParams(
+                                         kMissingCodeKey, {"count", std::to_string(kCodeLength)});
   }
-  missingText->SetText(missing);
-  missingText->gameObject()->SetActive(!missing.empty());
+  missingText->SetText(lines);
+  missingText->gameObject()->SetActive(!can);
 }
 
 int32_t OnlineCampaignSetup::RoundHalfEven(float x) {

@@ -214,6 +214,9 @@ class OnlineCampaignSetup final : public platform::engine::MonoBehaviour {
   bool HasParticipant(int32_t id) const;
   void RefreshRows();
   void RefreshCreateButton();
+  // What Create still waits for, in the order the missing line names it; empty once it can.
+  enum class Missing { kFriend, kCode };
+  std::vector<Missing> WhatIsMissing() const;
   bool CanCreate() const;
 
   void SetStartMoney(float x);
