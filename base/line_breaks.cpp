@@ -14,44 +14,129 @@ bool IsCjk(char32_t c) {
 // Punctuation that stays with the character before it: never at a line's start.
 bool IsClosing(char32_t c) {
   switch (c) {
-    case U'，':
-    case U'。':
     case U'、':
-    case U'！':
-    case U'？':
+    case U'。':
+    case U'，':
+    case U'．':
     case U'：':
     case U'；':
-    case U'）':
+    case U'！':
+    case U'？':
+    case U'‼':
+    case U'⁇':
+    case U'⁈':
+    case U'⁉':
     case U'」':
     case U'』':
+    case U'）':
     case U'】':
     case U'〉':
     case U'》':
+    case U'〕':
+    case U'〗':
+    case U'〙':
+    case U'〛':
+    case U'〞':
+    case U'〟':
+    case U'］':
+    case U'｝':
+    case U'｠':
+    case U'’':
+    case U'”':
+    case U'｡':
+    case U'､':
+    case U'｣':
     case U',':
     case U'.':
-    case U'!':
-    case U'?':
     case U':':
     case U';':
+    case U'!':
+    case U'?':
     case U')':
     case U']':
+    case U'}':
       return true;
     default:
       return false;
   }
 }
 
+// Japanese marks that a reader never takes at a line's start either: small kana, the prolonged
+// sound mark, iteration marks, sound marks, the middle dot and the wave dash belong to the
+// character before them.
+bool IsNonStarter(char32_t c) {
+  switch (c) {
+    case U'ぁ':
+    case U'ぃ':
+    case U'ぅ':
+    case U'ぇ':
+    case U'ぉ':
+    case U'っ':
+    case U'ゃ':
+    case U'ゅ':
+    case U'ょ':
+    case U'ゎ':
+    case U'ゕ':
+    case U'ゖ':
+    case U'ァ':
+    case U'ィ':
+    case U'ゥ':
+    case U'ェ':
+    case U'ォ':
+    case U'ッ':
+    case U'ャ':
+    case U'ュ':
+    case U'ョ':
+    case U'ヮ':
+    case U'ヵ':
+    case U'ヶ':
+    case U'ー':
+    case U'々':
+    case U'〻':
+    case U'ゝ':
+    case U'ゞ':
+    case U'ヽ':
+    case U'ヾ':
+    case U'゛':
+    case U'゜':
+    case U'・':
+    case U'゠':
+    case U'〜':
+    case U'･':
+    case U'ｰ':
+    case U'ﾞ':
+    case U'ﾟ':
+      return true;
+    default:
+      // The small katakana of the phonetic extensions (ㇰ to ㇿ) and the half-width small kana
+      // (ｧ to ｯ).
+      return (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF67 && c <= 0xFF6F);
+  }
+}
+
 // Punctuation that stays with the character after it: never at a line's end.
 bool IsOpening(char32_t c) {
   switch (c) {
-    case U'（':
     case U'「':
     case U'『':
+    case U'（':
     case U'【':
     case U'〈':
     case U'《':
+    case U'〔':
+    case U'〖':
+    case U'〘':
+    case U'〚':
+    case U'〝':
+    case U'［':
+    case U'｛':
+    case U'｟':
+    case U'‘':
+    case U'“':
+    case U'｢':
     case U'(':
     case U'[':
+    case U'{':
       return true;
     default:
       return false;
@@ -61,7 +146,7 @@ bool IsOpening(char32_t c) {
 }  // namespace
 
 bool MayBreakBetween(char32_t before, char32_t after) {
-  if (IsClosing(after) || IsOpening(before)) return false;
+  if (IsClosing(after) || IsNonStarter(after) || IsOpening(before)) return false;
   return IsCjk(before) || IsCjk(after);
 }
 

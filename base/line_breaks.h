@@ -2,12 +2,14 @@
 
 // Where a line of text may break between two characters that are not spaces: beside Chinese,
 // Japanese or Korean text (written without spaces, so that any two of its characters may part),
-// but never inside a Latin word, before closing punctuation (，。」!) nor after opening
-// punctuation (「《(). Every text layout that wraps lines asks here, so that a text breaks alike
-// wherever it is drawn.
+// but never inside a Latin word, before closing punctuation (，。」!) or a Japanese mark that
+// belongs to the character before it (small kana ゃッ, the prolonged sound mark ー, iteration
+// marks 々ゝ, the middle dot ・), nor after opening punctuation (「《(). Every text layout that
+// wraps lines asks here, so that a text breaks alike wherever it is drawn.
 //
 //   base::MayBreakBetween(U'登', U'录')    // true
 //   base::MayBreakBetween(U'试', U'。')    // false: the full stop stays with the ideograph
+//   base::MayBreakBetween(U'セ', U'ッ')    // false: a small kana never starts a line
 //   base::MayBreakBetween(U'a', U'b')      // false: a Latin word breaks at spaces only
 
 namespace base {

@@ -5,7 +5,7 @@
 namespace base {
 namespace {
 
-TEST(LineBreaksTest, LinesBreakBesideCjkTextButNotAtItsPunctuationNorInsideLatinWords) {
+TEST(LineBreaksTest, LinesBreakBesideCjkTextButNotAtItsPunctuationItsSmallKanaNorInsideLatinWords) {
   struct Case {
     const char* name;
     char32_t before;
@@ -31,6 +31,31 @@ TEST(LineBreaksTest, LinesBreakBesideCjkTextButNotAtItsPunctuationNorInsideLatin
       {"an opening corner bracket", U'「', U'开', false},
       {"an opening title mark", U'《', U'协', false},
       {"an ASCII opening parenthesis", U'(', U'注', false},
+      {"a full-width full stop", U'円', U'．', false},
+      {"a closing tortoise-shell bracket", U'録', U'〕', false},
+      {"a full-width closing square bracket", U'録', U'］', false},
+      {"a full-width closing curly bracket", U'録', U'｝', false},
+      {"an ASCII closing curly bracket", U'録', U'}', false},
+      {"a closing double quotation mark", U'録', U'”', false},
+      {"a small hiragana", U'し', U'ゃ', false},
+      {"a small tsu", U'セ', U'ッ', false},
+      {"a small katakana vowel", U'フ', U'ァ', false},
+      {"a small katakana of the phonetic extensions", U'ト', U'ㇰ', false},
+      {"a half-width small katakana", U'ｾ', U'ｯ', false},
+      {"the prolonged sound mark", U'ド', U'ー', false},
+      {"the half-width prolonged sound mark", U'ﾄ', U'ｰ', false},
+      {"the ideographic iteration mark", U'人', U'々', false},
+      {"a hiragana iteration mark", U'こ', U'ゝ', false},
+      {"a voiced katakana iteration mark", U'ミ', U'ヾ', false},
+      {"the katakana middle dot", U'ム', U'・', false},
+      {"the wave dash", U'１', U'〜', false},
+      {"an opening tortoise-shell bracket", U'〔', U'注', false},
+      {"a full-width opening square bracket", U'［', U'注', false},
+      {"a full-width opening curly bracket", U'｛', U'注', false},
+      {"an ASCII opening curly bracket", U'{', U'注', false},
+      {"an opening double quotation mark", U'“', U'注', false},
+      {"after a small kana", U'ッ', U'ト', true},
+      {"after the middle dot", U'・', U'ア', true},
       {"after closing punctuation", U'。', U'次', true},
       {"before opening punctuation", U'意', U'《', true},
   };
