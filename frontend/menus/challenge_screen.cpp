@@ -38,6 +38,8 @@ constexpr Color kChallengeScreenColour = UiTheme::kScreen;
 constexpr Color kRowColour = UiTheme::kRow;
 constexpr float kRowHeight = 64.0f;
 constexpr Vector2 kChallengeButtonSize{360, 90};
+// The centre line of the screens' bottom row: Back and the buttons beside it.
+constexpr float kBottomRowY = -480.0f;
 
 void Label(const Ref<Text>& text, std::string_view key) { KeyedText::Attach(text, key); }
 
@@ -220,7 +222,9 @@ void BuildOnline(const Ref<GameObject>& screen, const Ref<GameObject>& rankingSc
   const Ref<OnlineChallengePanel> self = panel;
   play.button->onClick.AddListener([self] { self->OnPlayClicked(); });
   panel->listFooter = parts::Child(online, "Footer");
-  auto rankings = parts::MakeButton(panel->listFooter, "Rankings", {0, -380}, kChallengeButtonSize);
+  // On Back's row, left of it: the screen's bottom row of buttons.
+  auto rankings =
+      parts::MakeButton(panel->listFooter, "Rankings", {0, kBottomRowY}, kChallengeButtonSize);
   LabelButton(rankings);
   rankings.button->onClick.AddListener([rankingScreen] {
     if (rankingScreen) rankingScreen->SetActive(true);
@@ -365,12 +369,12 @@ Ref<GameObject> BuildRankingScreen(const Ref<GameObject>& parent) {
   nextPage.button->onClick.AddListener([self] { self->NextPage(); });
   panel->nextPageButton = nextPage.button->gameObject();
   // Beside Back, below the rows.
-  auto results = parts::MakeButton(screen, "Results", {560, -480.0f}, {300, 70});
+  auto results = parts::MakeButton(screen, "Results", {560, kBottomRowY}, {300, 70});
   LabelButton(results);
   results.button->onClick.AddListener([self] { self->OpenResults(); });
   panel->busyOverlay = parts::CentredText(screen, "Busy", {0, -400}, {400, 60}, 32)->gameObject();
   Label(panel->busyOverlay->GetComponent<Text>(), OnlineChallengePanel::kLoadingKey);
-  auto back = parts::MakeButton(screen, "Back", {0, -480.0f}, kChallengeButtonSize);
+  auto back = parts::MakeButton(screen, "Back", {0, kBottomRowY}, kChallengeButtonSize);
   back.button->onClick.AddListener([screen] { screen->SetActive(false); });
   screen->AddComponent<BackKeyPanel>()->closeButton = back.button;
   return screen;
@@ -439,7 +443,7 @@ Ref<GameObject> BuildChallengeScreen(const Ref<GameObject>& parent,
   Label(title, challenge_screen::kTitleKey);
   BuildOnline(screen, rankings);
   BuildLocal(screen);
-  auto back = parts::MakeButton(screen, "Back", {0, -480.0f}, kChallengeButtonSize);
+  auto back = parts::MakeButton(screen, "Back", {0, kBottomRowY}, kChallengeButtonSize);
   back.button->onClick.AddListener([screen] { screen->SetActive(false); });
   screen->AddComponent<BackKeyPanel>()->closeButton = back.button;
   return screen;
