@@ -4,7 +4,9 @@
 // over it (the backdrop greying the level under it), drawn by the phone layer's window backend.
 // The level is the standard recording resumed at 60 % of its length and going on live; both
 // variants step it alike before the timed frames, so that they time the same frames of it. The
-// difference is the panel's cost; the budget is 2 ms a frame.
+// difference is the panel's cost; the budget is 2 ms a frame. Over a still scene instead (the
+// empty title scene), a still panel costs about what the still scene costs: neither is drawn
+// nor presented again ("unchanged frames" near 1 a frame).
 //
 // A window needs a display: run under xvfb-run. Without one the benchmarks skip. With
 // DEPOSITS_BENCH_SHOTS=<folder> each keeps its last frame as <folder>/sdk_panel_<name>.png.
@@ -52,15 +54,17 @@ class PhoneLayer final : public platform::engine::sdl::WindowLayer {
   PhoneLayer(platform::engine::sdl::Player& player, const std::vector<std::string>& fonts)
       : backend(player.window().window(), player.window().renderer(), fonts) {}
   bool TakeEvent(const SDL_Event& event) override { return backend.TakeEvent(event); }
-  void DrawOver() override {
+  bool Prepare() override {
     platform::phone::MainRunLoop::Shared().Pump();
-    backend.Draw();
+    return backend.Prepare();
   }
-  bool WantsFullFrame() const override { return backend.Showing(); }
+  void DrawOver(bool frameDrawn) override {
+    if (frameDrawn) backend.DrawPrepared();
+  }
   platform::phone::sdl::PhoneWindowBackend backend;
 };
 
-void BM_LevelFrameUnderSdkPanel(benchmark::State& state, bool panel) {
+void BM_LevelFrameUnderSdkPanel(benchmark::State& state, bool panel, bool level) {
   if (!bench_support::WindowPossible(state)) return;
   // The SDK's world: a landscape game with its panel stack, on the phone layer.
   accountsdk::testing_support::FacadeWorldOptions options;
@@ -87,10 +91,10 @@ void BM_LevelFrameUnderSdkPanel(benchmark::State& state, bool panel) {
     bench_support::LaunchRecordedLevel(recording);
     SceneLoader::LoadSceneDirect(SceneLoader::kGameScene, false);
     for (int i = 0; i < 30; ++i) player->Frame(kFrame);
-    LevelScript* level = LevelScript::Current();
-    return level != nullptr && !level->HasFailed;
+    LevelScript* script = LevelScript::Current();
+    return script != nullptr && !script->HasFailed;
   };
-  if (!start()) {
+  if (level && !start()) {
     state.SkipWithError("the level did not start");
     return;
   }
@@ -104,8 +108,9 @@ void BM_LevelFrameUnderSdkPanel(benchmark::State& state, bool panel) {
   int64_t restarts = 0;
   for (auto _ : state) {
     player->Frame(kFrame);
-    LevelScript* level = LevelScript::Current();
-    if (level == nullptr || level->Query().IsFinished()) {
+    if (!level) continue;
+    LevelScript* script = LevelScript::Current();
+    if (script == nullptr || script->Query().IsFinished()) {
       state.PauseTiming();
       ++restarts;
       SceneLoader::LoadSceneDirect(SceneLoader::kTitleScene, false);
@@ -120,7 +125,7 @@ void BM_LevelFrameUnderSdkPanel(benchmark::State& state, bool panel) {
   if (const char* folder = std::getenv("DEPOSITS_BENCH_SHOTS"); folder != nullptr && *folder) {
     const std::filesystem::path file =
         std::filesystem::path(folder) /
-        (std::string("sdk_panel_") + (panel ? "open" : "none") + ".png");
+        (std::string("sdk_panel_") + (level ? "" : "still_") + (panel ? "open" : "none") + ".png");
     std::string why;
     player->renderer().SaveScreenshot(file, &why);
   }
@@ -144,8 +149,13 @@ void BM_LevelFrameUnderSdkPanel(benchmark::State& state, bool panel) {
   engine.reset();
 }
 
-BENCHMARK_CAPTURE(BM_LevelFrameUnderSdkPanel, without_panel, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LevelFrameUnderSdkPanel, login_panel_open, true)
+BENCHMARK_CAPTURE(BM_LevelFrameUnderSdkPanel, without_panel, false, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelFrameUnderSdkPanel, login_panel_open, true, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelFrameUnderSdkPanel, still_scene_without_panel, false, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelFrameUnderSdkPanel, still_scene_login_panel_open, true, false)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,10 +14,11 @@ PhoneWindowLayer::~PhoneWindowLayer() = default;
 
 bool PhoneWindowLayer::TakeEvent(const SDL_Event& event) { return backend_->TakeEvent(event); }
 
-bool PhoneWindowLayer::WantsFullFrame() const { return backend_->Showing(); }
+bool PhoneWindowLayer::Prepare() { return backend_->Prepare(); }
 
-void PhoneWindowLayer::DrawOver() {
-  backend_->Draw();
+void PhoneWindowLayer::DrawOver(bool frameDrawn) {
+  if (frameDrawn) backend_->DrawPrepared();
+  // A kept frame shows the panels as laid out: the record has them either way.
   platform::engine::ScreenProbe& probe = platform::engine::ScreenProbe::Get();
   if (!probe.recording()) return;
   probe.AddLayer("phone", backend_->Elements(),

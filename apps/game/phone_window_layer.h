@@ -28,8 +28,8 @@ class PhoneWindowLayer final : public platform::engine::sdl::WindowLayer {
   PhoneWindowLayer& operator=(const PhoneWindowLayer&) = delete;
 
   bool TakeEvent(const SDL_Event& event) override;
-  void DrawOver() override;
-  bool WantsFullFrame() const override;
+  bool Prepare() override;
+  void DrawOver(bool frameDrawn) override;
   platform::phone::sdl::PhoneWindowBackend& backend() { return *backend_; }
 
  private:

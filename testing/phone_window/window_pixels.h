@@ -34,6 +34,10 @@ class WindowPixels {
   // Motion, press and release at a drawable pixel, through SDL's queue; how many of the mouse
   // events the backend took.
   int Click(platform::phone::sdl::PhoneWindowBackend& backend, double x, double y);
+  // The left button pressed (after a motion there) or released at a drawable pixel, pushed on
+  // SDL's queue for the game's loop to take.
+  void PushPress(double x, double y);
+  void PushRelease(double x, double y);
 
  private:
   SDL_Window* window_;

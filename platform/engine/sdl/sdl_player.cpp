@@ -60,6 +60,11 @@ Player::Player(Engine& engine, const SdlSettings& settings, const WindowOptions&
   // The desktop's language is the device's, as the display is; its pointer is a mouse.
   engine_.application().systemLanguage = DesktopLanguage();
   engine_.input().mousePresent = true;
+  // The last step before the render: what the layer draws is known (the frame's updates ran,
+  // the phone's main queue among them) before the renderer decides to keep the frame shown.
+  layerHook_ = engine_.frameHook(platform::engine::FrameHook::UiLayout).Subscribe([this] {
+    PrepareLayer();
+  });
 }
 
 Player::~Player() {
@@ -93,21 +98,31 @@ void Player::FollowScreenRequests() {
   window_->Apply(screen.width, screen.height, screen.mode);
 }
 
+void Player::SetLayer(WindowLayer* layer) {
+  // The pixels of a layer that goes stay in a kept frame: the next one is drawn.
+  if (layer != layer_) renderer_->RedrawAll();
+  layer_ = layer;
+}
+
+void Player::PrepareLayer() {
+  // A frame equal to the one shown is kept, with the layer's pixels over it: the layer's own
+  // drawing would pile up on them, so a layer that changed has the frame drawn anew.
+  if (layer_ != nullptr && layer_->Prepare()) renderer_->RedrawAll();
+}
+
 bool Player::Frame(double realDelta) {
   if (hook_ != nullptr) hook_->BeforeFrame();
   input_->Poll(engine_, layer_);
-  // A frame equal to the one shown is not drawn again: not when the window was uncovered, nor
-  // while a layer draws over it (the layer's own drawing would pile up on the kept pixels).
-  if (input_->TakeExposed() || (layer_ != nullptr && layer_->WantsFullFrame())) {
-    renderer_->RedrawAll();
-  }
+  // A frame equal to the one shown is not drawn again, but when the window was uncovered.
+  if (input_->TakeExposed()) renderer_->RedrawAll();
   // What the screen probe records is placed in the drawable's pixels.
   ScreenProbe::Get().SetTargetSize(window_->pixelWidth(), window_->pixelHeight());
   const bool going = engine_.Step(realDelta * timeRate_);
   if (!going) return false;
   FollowScreenRequests();
   if (audio_) audio_->Follow(Audio::Voices());
-  if (layer_ != nullptr) layer_->DrawOver();
+  // Nothing is drawn over a kept frame: the layer's pixels in it are this frame's.
+  if (layer_ != nullptr) layer_->DrawOver(!renderer_->FrameKept());
   if (hook_ != nullptr) hook_->FrameDrawn();
   renderer_->Present();
   return true;

@@ -58,14 +58,19 @@ class FrameHook {
 };
 
 // A layer drawn over the engine's frame in the same window, which sees the window's input first
-// (apps/game puts the phone layer's views there): each frame it draws once the engine has drawn,
-// before the frame hook's FrameDrawn and before the frame is shown.
+// (apps/game puts the phone layer's views there). A frame that neither the engine nor the layer
+// changed is not drawn: the window keeps the pixels of the one shown, layer and all.
 class WindowLayer : public EventFilter {
  public:
-  virtual void DrawOver() = 0;
-  // Asked before each frame: whether the layer shows something now or did in the frame shown
-  // (the engine then draws its frame in full, not keeping the pixels of the one shown).
-  virtual bool WantsFullFrame() const = 0;
+  // Asked once in each frame, just before the engine draws it (after its updates): lays out what
+  // the layer draws over this frame and answers whether that differs from what it drew over the
+  // frame shown (something laid out, changed, shown or hidden, an animation, a caret's blink, a
+  // press held). If so, the engine's frame is drawn in full under it.
+  virtual bool Prepare() = 0;
+  // Once the engine has stepped, before the frame hook's FrameDrawn and before the frame is
+  // shown: draws what Prepare laid out when `frameDrawn` (the engine drew its frame anew, over
+  // the layer's pixels), and hands on what shows, drawn or kept (the screen record).
+  virtual void DrawOver(bool frameDrawn) = 0;
 };
 
 class Player {
@@ -94,7 +99,7 @@ class Player {
   void SetHook(FrameHook* hook) { hook_ = hook; }
   // Draws `layer` over every frame and offers it the window's events first (null: none); the
   // layer outlives its use.
-  void SetLayer(WindowLayer* layer) { layer_ = layer; }
+  void SetLayer(WindowLayer* layer);
 
   Window& window() { return *window_; }
   SdlRenderer& renderer() { return *renderer_; }
@@ -103,6 +108,9 @@ class Player {
 
  private:
   void FollowScreenRequests();
+  // Frame step 13, before the engine draws: the layer lays out its frame; when it changed, the
+  // engine's frame is drawn in full under it.
+  void PrepareLayer();
 
   Engine& engine_;
   std::unique_ptr<Window> window_;
@@ -114,6 +122,7 @@ class Player {
   FrameHook* hook_ = nullptr;
   double timeRate_ = 1.0;
   WindowLayer* layer_ = nullptr;
+  base::Subscription layerHook_;
 };
 
 // How a run in a window goes beyond the defaults.

@@ -354,19 +354,40 @@ TEST_F(WindowTest, AnSdlClickPressesAButtonAsTheInjectorsClickDoes) {
   EXPECT_EQ(clicks, 2);
 }
 
-// A layer over the frame: it keeps the presses it takes from the engine and draws after it.
+// A layer over the frame: it keeps the presses it takes from the engine and greys the left half
+// of the window in its draws, a translucent fill that would darken at each draw over a kept frame.
 class LeftHalfLayer final : public WindowLayer {
  public:
+  explicit LeftHalfLayer(SDL_Renderer* renderer) : renderer_(renderer) {}
   bool TakeEvent(const SDL_Event& e) override {
     const bool mouse = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP;
     if (mouse && e.button.x < 150) ++taken;
     return mouse && e.button.x < 150;
   }
-  void DrawOver() override { ++draws; }
-  bool WantsFullFrame() const override { return full; }
-  bool full = false;
+  bool Prepare() override {
+    ++prepared;
+    const bool answer = changed || first_;
+    first_ = false;
+    return answer;
+  }
+  void DrawOver(bool frameDrawn) override {
+    ++handed;
+    if (!frameDrawn) return;
+    ++draws;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 128);
+    const SDL_Rect left{0, 0, kWidth / 2, kHeight};
+    SDL_RenderFillRect(renderer_, &left);
+  }
+  bool changed = false;
   int taken = 0;
+  int prepared = 0;
+  int handed = 0;  // DrawOver calls, drawn or not
   int draws = 0;
+
+ private:
+  SDL_Renderer* renderer_;
+  bool first_ = true;
 };
 
 TEST_F(WindowTest, ALayerOverTheFrameSeesTheEventsFirstAndKeepsWhatItTakes) {
@@ -376,7 +397,7 @@ TEST_F(WindowTest, ALayerOverTheFrameSeesTheEventsFirstAndKeepsWhatItTakes) {
   auto button = image->gameObject()->AddComponent<Button>();
   int clicks = 0;
   button->onClick.AddListener([&] { ++clicks; });
-  LeftHalfLayer layer;
+  LeftHalfLayer layer(player().window().renderer());
   player().SetLayer(&layer);
   Frames(1);
   EXPECT_EQ(layer.draws, 1);
@@ -388,15 +409,67 @@ TEST_F(WindowTest, ALayerOverTheFrameSeesTheEventsFirstAndKeepsWhatItTakes) {
   }
   EXPECT_EQ(layer.taken, 2);
   EXPECT_EQ(clicks, 1);  // only the press the layer left
-  // While the layer shows something, a still frame is drawn again, under the layer's drawing.
-  layer.full = true;
-  Frames(1);
-  const int64_t kept = player().renderer().stats().framesUnchanged;
-  Frames(3);
-  EXPECT_EQ(player().renderer().stats().framesUnchanged, kept);
+  EXPECT_EQ(layer.prepared, 7);
+  EXPECT_EQ(layer.handed, 7);
+}
+
+// A still layer over a still frame is neither drawn nor presented again: the window keeps both.
+// A layer that changed has the frame drawn again under it (its fill is not laid over the kept
+// one), as has a frame that changed under a still layer; a layer that goes leaves a frame drawn
+// without it.
+TEST_F(WindowTest, AStillLayerOverAStillFrameIsNotDrawnAgainUntilEitherChanges) {
+  MakeCamera();
+  auto rock = MakeSprite("Rock", Color32(220, 30, 30, 255), Color32(220, 30, 30, 255), {2, 0});
+  SdlRenderer& renderer = player().renderer();
+  LeftHalfLayer layer(player().window().renderer());
+  player().SetLayer(&layer);
+  const Vector2 greyed{100, 240};  // under the layer's fill, on the camera's background
+  Frames(2);
+  const Color32 once = PixelAt(renderer.ReadScreen(), greyed);
+  const auto expectStill = [&](const char* after) {
+    SCOPED_TRACE(after);
+    const SdlRenderer::Stats before = renderer.stats();
+    const int draws = layer.draws;
+    Frames(5);
+    EXPECT_EQ(renderer.stats().framesUnchanged, before.framesUnchanged + 5);
+    EXPECT_EQ(renderer.stats().geometryCalls, before.geometryCalls);
+    EXPECT_EQ(layer.draws, draws);
+    EXPECT_EQ(PixelAt(renderer.ReadScreen(), greyed), once);
+  };
+  expectStill("the first frames");
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::function<void()> undo;
+  };
+  const Case cases[] = {
+      {"the layer changed", [&] { layer.changed = true; }, [&] { layer.changed = false; }},
+      {"the frame changed",
+       [&] {
+         rock->transform()->SetPosition({2, 1, 0});
+       },
+       [&] {
+         rock->transform()->SetPosition({2, 0, 0});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int64_t kept = renderer.stats().framesUnchanged;
+    const int draws = layer.draws;
+    c.change();
+    Frames(1);
+    c.undo();
+    EXPECT_EQ(renderer.stats().framesUnchanged, kept);
+    EXPECT_EQ(layer.draws, draws + 1);
+    EXPECT_EQ(PixelAt(renderer.ReadScreen(), greyed), once);
+    Frames(1);  // back as it was
+    expectStill(c.name);
+  }
+
   player().SetLayer(nullptr);
   Frames(1);
-  EXPECT_EQ(layer.draws, 11);
+  EXPECT_EQ(PixelAt(renderer.ReadScreen(), greyed), Color32(51, 51, 51, 255));
 }
 
 TEST_F(WindowTest, KeysTextWheelAndTouchesReachTheEngineInput) {

@@ -98,6 +98,8 @@ class SdlRenderer final : public IRenderer {
 
   // Shows the frame drawn last (nothing when the frame was unchanged and the one shown stays).
   void Present();
+  // Whether the last frame was unchanged and kept: nothing drawn, the frame shown stays.
+  bool FrameKept() const { return unchanged_; }
   // The next frame is drawn and presented in full (the window was uncovered).
   void RedrawAll() { redrawAll_ = true; }
   // Off: every frame drawn in full, item by item, and presented (to compare; on by default).

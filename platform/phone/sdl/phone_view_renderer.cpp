@@ -372,10 +372,9 @@ View* PhoneViewRenderer::HitAt(const std::vector<Root>& roots, const PointMappin
   return nullptr;
 }
 
-void PhoneViewRenderer::Draw(const std::vector<Root>& roots, const PointMapping& map,
-                             const InteractionState& state, double now) {
+bool PhoneViewRenderer::Prepare(const std::vector<Root>& roots, const PointMapping& map,
+                                const InteractionState& state, double now) {
   now_ = now;
-  ++stats_.frames;
   stats_.views = 0;
   elements_.clear();
   list_.Clear();
@@ -386,6 +385,33 @@ void PhoneViewRenderer::Draw(const std::vector<Root>& roots, const PointMapping&
   // the window's other shape leaves around it show the game.
   const Rect screen = map.ScreenPixels().IsEmpty() ? window : Intersect(map.ScreenPixels(), window);
   Frame frame{map, state, window, screen, {}, {}};
+  for (const Root& root : roots) {
+    if (root.view == nullptr) continue;
+    // The root's frame origin is placed at `origin`: its parent offset makes it so.
+    const Point parentOffset{root.origin.x - root.view->Frame().origin.x,
+                             root.origin.y - root.view->Frame().origin.y};
+    DrawTree(*root.view, parentOffset, frame.screen, 1.0, "", -1, frame);
+  }
+  // Whether a press at the middle of what shows reaches the element's control.
+  for (std::size_t i = 0; i < elements_.size(); ++i) {
+    base::ScreenElement& e = elements_[i];
+    if (!e.control || e.visible.Empty()) continue;
+    View* hit = HitAt(roots, map, e.visible.CentreX(), e.visible.CentreY());
+    e.reachable = e.control->interactable && hit != nullptr && TapTarget(hit) == frame.controlOf[i];
+  }
+  SweepImages(now);
+  if (fonts_) fonts_->EndFrame(now);
+  preparedWidth_ = w;
+  preparedHeight_ = h;
+  preparedMade_ = stats_.imageUploads + (fonts_ ? fonts_->linesRasterised() : 0);
+  // The same calls over the same textures on a target of the same size draw the same pixels over
+  // the same frame under them. A frame drawn with kept pixels off did not become `previous_`.
+  return !keepStill_ || drewUnkept_ || w != drawnWidth_ || h != drawnHeight_ ||
+         preparedMade_ != texturesMade_ || !(list_ == previous_);
+}
+
+void PhoneViewRenderer::DrawPrepared() {
+  ++stats_.frames;
   // Over the whole target, whatever viewport, scale or clip the frame's drawing left set.
   SDL_Texture* oldTarget = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, nullptr);
@@ -400,14 +426,9 @@ void PhoneViewRenderer::Draw(const std::vector<Root>& roots, const PointMapping&
   const bool hadClip = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
   SDL_BlendMode oldBlend = SDL_BLENDMODE_BLEND;
   SDL_GetRenderDrawBlendMode(renderer_, &oldBlend);
-  for (const Root& root : roots) {
-    if (root.view == nullptr) continue;
-    // The root's frame origin is placed at `origin`: its parent offset makes it so.
-    const Point parentOffset{root.origin.x - root.view->Frame().origin.x,
-                             root.origin.y - root.view->Frame().origin.y};
-    DrawTree(*root.view, parentOffset, frame.screen, 1.0, "", -1, frame);
-  }
-  PlayList(w, h);
+  PlayList(preparedWidth_, preparedHeight_);
+  drawnWidth_ = preparedWidth_;
+  drawnHeight_ = preparedHeight_;
   if (hadClip) {
     SDL_RenderSetClipRect(renderer_, &oldClip);
   } else {
@@ -417,15 +438,6 @@ void PhoneViewRenderer::Draw(const std::vector<Root>& roots, const PointMapping&
   SDL_RenderSetScale(renderer_, oldScaleX, oldScaleY);
   SDL_RenderSetViewport(renderer_, &oldViewport);
   SDL_SetRenderTarget(renderer_, oldTarget);
-  // Whether a press at the middle of what shows reaches the element's control.
-  for (std::size_t i = 0; i < elements_.size(); ++i) {
-    base::ScreenElement& e = elements_[i];
-    if (!e.control || e.visible.Empty()) continue;
-    View* hit = HitAt(roots, map, e.visible.CentreX(), e.visible.CentreY());
-    e.reachable = e.control->interactable && hit != nullptr && TapTarget(hit) == frame.controlOf[i];
-  }
-  SweepImages(now);
-  if (fonts_) fonts_->EndFrame(now);
 }
 
 SDL_Surface* PhoneViewRenderer::TargetSurface() const {
@@ -444,11 +456,12 @@ SDL_Surface* PhoneViewRenderer::TargetSurface() const {
 
 void PhoneViewRenderer::PlayList(int width, int height) {
   // Off: drawn in full, what is kept left as it is.
+  drewUnkept_ = !keepStill_;
   if (!keepStill_) {
     list_.Play(renderer_);
     return;
   }
-  const int64_t made = stats_.imageUploads + (fonts_ ? fonts_->linesRasterised() : 0);
+  const int64_t made = preparedMade_;
   SDL_Surface* surface = keepFailed_ ? nullptr : TargetSurface();
   // The same calls over the same textures as in the frame before: what does not depend on the
   // frame under the views comes from kept pixels.

@@ -54,8 +54,8 @@ class PhoneViewRenderer {
     Point origin;
   };
   struct Stats {
-    int64_t frames = 0;
-    int64_t views = 0;         // views drawn in the last frame
+    int64_t frames = 0;        // frames drawn
+    int64_t views = 0;         // views walked in the last frame
     int64_t imageUploads = 0;  // images made into textures
     int64_t keptTakes = 0;     // still frames whose pixels were kept
     int64_t keptFrames = 0;    // frames drawn from kept pixels
@@ -67,19 +67,30 @@ class PhoneViewRenderer {
   PhoneViewRenderer(const PhoneViewRenderer&) = delete;
   PhoneViewRenderer& operator=(const PhoneViewRenderer&) = delete;
 
-  // Draws the roots in order (later ones on top); `now` in seconds (the caret's blink, and how
-  // long unused textures are kept).
+  // Walks the roots in order (later ones on top) into the frame's SDL calls and its elements,
+  // drawing nothing yet; `now` in seconds (the caret's blink, and how long unused textures are
+  // kept). Whether the frame would draw other pixels than the frame drawn last over the same
+  // frame under them: other calls or textures, another target size, or none drawn yet. When it
+  // would not and the frame under them stays too, the pixels shown are already this frame's.
+  bool Prepare(const std::vector<Root>& roots, const PointMapping& map,
+               const InteractionState& state, double now);
+  // Draws what the last Prepare walked over whatever the renderer holds, once.
+  void DrawPrepared();
+  // Both at once: draws the roots now.
   void Draw(const std::vector<Root>& roots, const PointMapping& map, const InteractionState& state,
-            double now);
-  // The elements of the last Draw, in drawing order.
+            double now) {
+    Prepare(roots, map, state, now);
+    DrawPrepared();
+  }
+  // The elements of the last Prepare, in drawing order.
   const std::vector<base::ScreenElement>& Elements() const { return elements_; }
   const Stats& stats() const { return stats_; }
   SDL_Renderer* sdlRenderer() const { return renderer_; }
   // Whether a frame that makes the same SDL calls as the one before draws what does not depend
   // on the frame under it from kept pixels (the window's pixels are the same either way); on by
-  // default; while off, frames are drawn in full and what is kept stays as it was. Only a software
-  // renderer drawing into a window's surface, or into `surface` when it draws into one
-  // (SDL_CreateSoftwareRenderer), keeps pixels.
+  // default; while off, frames are drawn in full, what is kept stays as it was and Prepare finds
+  // every frame changed. Only a software renderer drawing into a window's surface, or into
+  // `surface` when it draws into one (SDL_CreateSoftwareRenderer), keeps pixels.
   void SetKeepStill(bool keep) { keepStill_ = keep; }
   void SetSurface(SDL_Surface* surface) { surface_ = surface; }
 
@@ -119,6 +130,11 @@ class PhoneViewRenderer {
   DrawList list_;
   DrawList previous_;
   int64_t texturesMade_ = -1;  // images and lines made when `previous_` was
+  // What the last Prepare walked: the target's size and the images and lines made by then.
+  int preparedWidth_ = 0, preparedHeight_ = 0;
+  int64_t preparedMade_ = 0;
+  int drawnWidth_ = -1, drawnHeight_ = -1;  // the target's size in the last frame drawn
+  bool drewUnkept_ = false;                 // the last frame drawn was drawn with kept pixels off
   KeptPixels kept_;
   bool taken_ = false;  // `kept_` was taken of `previous_` (it may keep nothing)
   bool keepStill_ = true;

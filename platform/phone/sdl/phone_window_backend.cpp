@@ -68,27 +68,9 @@ double PhoneWindowBackend::Now() const {
   return duration<double>(steady_clock::now().time_since_epoch()).count() - start_;
 }
 
-bool PhoneWindowBackend::Showing() const {
-  if (!renderer_->Elements().empty()) return true;
-  for (const std::shared_ptr<Window>& window : Window::Windows()) {
-    if (window->Hidden()) continue;
-    if (window->BackgroundColor().alpha > 0) return true;
-    ViewController* game = window->RootViewController();
-    View* gameView = game != nullptr && game->IsViewLoaded() ? game->GetView() : nullptr;
-    for (const std::shared_ptr<View>& child : window->Subviews()) {
-      if (child->Hidden()) continue;
-      if (child.get() != gameView || child->BackgroundColor().alpha > 0) return true;
-      for (const std::shared_ptr<View>& inner : child->Subviews()) {
-        if (!inner->Hidden()) return true;
-      }
-    }
-  }
-  return false;
-}
-
 bool PhoneWindowBackend::TakeEvent(const SDL_Event& event) { return input_->Take(event, Now()); }
 
-void PhoneWindowBackend::Draw() {
+bool PhoneWindowBackend::Prepare() {
   const double now = Now();
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
@@ -110,7 +92,7 @@ void PhoneWindowBackend::Draw() {
       roots.push_back({bar.get(), {0, screen.height - bar->Frame().Height()}});
     }
   }
-  renderer_->Draw(roots, map_, state_, now);
+  const bool changed = renderer_->Prepare(roots, map_, state_, now);
   double density = 1;
   if (window_ != nullptr) {
     int ww = 0, wh = 0;
@@ -119,6 +101,9 @@ void PhoneWindowBackend::Draw() {
   }
   input_->SetScene(std::move(roots), map_, density, w, h);
   held_ = std::move(held);
+  return changed;
 }
+
+void PhoneWindowBackend::DrawPrepared() { renderer_->DrawPrepared(); }
 
 }  // namespace platform::phone::sdl

@@ -12,7 +12,7 @@
 //   PhoneWindowBackend phone(sdlWindow, sdlRenderer, fontFiles);
 //   while (SDL_PollEvent(&e)) if (!phone.TakeEvent(e)) engineInput.Handle(e, engine);
 //   engine.Step(dt);          // draws the game's frame
-//   phone.Draw();             // the panels over it
+//   phone.Draw();             // the panels over it (Prepare, then DrawPrepared)
 //   phone.Elements();         // what it drew, for the screen record
 //   SDL_RenderPresent(sdlRenderer);
 //
@@ -52,12 +52,20 @@ class PhoneWindowBackend {
 
   // Whether the phone views took the event (the game must not see it).
   bool TakeEvent(const SDL_Event& event);
-  // Draws the phone's windows over the renderer's target, now.
-  void Draw();
-  // Whether the phone views show something now or did in the last Draw (a frame under them must
-  // be drawn in full, not kept from the frame shown).
-  bool Showing() const;
-  // What the last Draw drew (screen record elements, layer "phone").
+  // Lays out the phone's windows for the frame, drawing nothing yet: whether what they draw now
+  // differs from what they drew over the frame shown (a view laid out, changed or with other
+  // text, shown or hidden, an animation, the caret's blink, a press held). When it does not and
+  // the frame under them stays too, the window's pixels are already this frame's.
+  bool Prepare();
+  // Draws what the last Prepare laid out over the renderer's target (the frame under them, just
+  // drawn), once.
+  void DrawPrepared();
+  // Both: draws the phone's windows over the renderer's target, now.
+  void Draw() {
+    Prepare();
+    DrawPrepared();
+  }
+  // What the last Prepare laid out (screen record elements, layer "phone").
   const std::vector<base::ScreenElement>& Elements() const { return renderer_->Elements(); }
   bool Modal() const { return input_->Modal(); }
   // Whether a press at a window pixel would go to the phone views, not to the game.

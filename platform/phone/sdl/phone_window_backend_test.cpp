@@ -364,6 +364,50 @@ TEST(PhoneWindowBackendTest, ATypedCharacterShowsAtOnceOverAKeptPanel) {
   EXPECT_NE(stage.Find("ada"), nullptr);
 }
 
+// Laid out again, a panel that did not change says so (the window may keep its pixels); a
+// changed text and the caret's blink in an edited field each say it changed, until drawn.
+TEST(PhoneWindowBackendTest, APreparedFrameSaysWhetherItDrawsOtherPixelsThanTheOneDrawn) {
+  PhoneTestEnvironment env;
+  Stage stage;
+  auto title = std::make_shared<Label>(Rect{200, 40, 300, 40});
+  title->SetText("Sign in");
+  title->SetTextColor(Color::WhiteColor());
+  stage.game().AddSubview(title);
+  auto field = std::make_shared<TextField>(Rect{200, 100, 300, 40});
+  field->SetBackgroundColor(Color::WhiteColor());
+  stage.game().AddSubview(field);
+  PhoneWindowBackend& backend = stage.backend();
+  EXPECT_TRUE(backend.Prepare());  // nothing drawn yet
+  backend.DrawPrepared();
+  EXPECT_FALSE(backend.Prepare());
+  EXPECT_FALSE(backend.Prepare());  // not drawn in between: still the same as the one drawn
+  title->SetText("Welcome");
+  EXPECT_TRUE(backend.Prepare());
+  EXPECT_TRUE(backend.Prepare());  // until drawn
+  backend.DrawPrepared();
+  EXPECT_FALSE(backend.Prepare());
+
+  ASSERT_TRUE(stage.Click(stage.X(250), stage.Y(120)));
+  ASSERT_TRUE(field->IsFirstResponder());
+  // The caret shows for 0.6 s of each second from the click: over 1.5 s it goes and comes back,
+  // each time changing the frame once; the frames between are still.
+  int changes = 0;
+  int still = 0;
+  const uint64_t end = SDL_GetTicks64() + 1500;
+  while (SDL_GetTicks64() < end) {
+    if (backend.Prepare()) {
+      ++changes;
+      backend.DrawPrepared();
+    } else {
+      ++still;
+    }
+    SDL_Delay(10);
+  }
+  EXPECT_GE(changes, 3);  // the press that began the edit, the caret going and coming back
+  EXPECT_LE(changes, 6);
+  EXPECT_GT(still, changes);
+}
+
 // A label of styled text records the colour most of it is drawn in, not the label's own (which
 // the runs override): a check of the text's contrast reads the record.
 TEST(PhoneWindowBackendTest, AStyledLabelRecordsTheColourItsTextIsDrawnIn) {
