@@ -295,9 +295,14 @@ void PlaceHintBubble(const Ref<platform::engine::RectTransform>& root, const Cam
           (score.tiles != best->tiles ? score.tiles > best->tiles : score.kept > best->kept)) {
         continue;
       }
-      if (tailTarget && panel.Tail && panel.Tail->vertices.size() == 3) {
+      // Aimed here, the tail has its corners even on the bubble's first show, before the panel's
+      // start has set them: scored by corners it did not yet have, the first hint's tail ran
+      // across whatever tile lay on its way.
+      if (tailTarget && panel.Tail) {
         place(x, top);
         panel.SetTailTarget(tailTarget);
+      }
+      if (tailTarget && panel.Tail && panel.Tail->vertices.size() == 3) {
         const UiVertexEffect& tail = *panel.Tail;
         const auto corner = [&](std::size_t i) {
           return root->InverseTransformPoint(

@@ -27,6 +27,9 @@ namespace {
 constexpr float kTitlePadding = 30.0f;
 constexpr float kTitleAfterIcon = 130.0f;
 constexpr float kTitleRightInset = 50.0f;
+// The hint panel's message from the bubble's bottom edge: the buttons stand 20 above it and are
+// 80 tall, and the text keeps 10 clear of them.
+constexpr float kMessageOverButtons = 30.0f;
 
 }  // namespace
 
@@ -154,7 +157,13 @@ using namespace platform::engine;
 Ref<GameObject> BuildHintPanelPrefab() {
   Ref<GameObject> root = Child(nullptr, "HintPanel");
   PlaceCentred(root, {0, 0}, {700, 320});
-  BuildHintBubbleParts(root, *root->AddComponent<HintPanel>());
+  HintPanel& panel = *root->AddComponent<HintPanel>();
+  BuildHintBubbleParts(root, panel);
+  // The message's rectangle reaches down over the buttons' band: FitBubble grows the bubble by a
+  // shown button's height beside what the message needs, so the text, from the top, ends a gap
+  // above the buttons. Ending above them, it left that height empty between text and buttons.
+  const Ref<RectTransform> message = panel.MessageText->rectTransform();
+  message->SetOffsetMin({message->offsetMin().x, kMessageOverButtons});
   return root;
 }
 

@@ -62,7 +62,8 @@ TEST_F(HintPanelTest, TheBubbleGrowsByWhatTheMessageAndAShownButtonNeedBeyondThe
   const std::string longMessage =
       "Pipes carry what the nodes draw only once they are dug all the way to the next node, "
       "so dig the link first, then build the store beside it and wait for the first wagon to "
-      "come before you sell anything at the market on the far side of the level.";
+      "come before you sell anything at the market on the far side of the level. A link dug "
+      "halfway carries nothing yet, and a store beside no link fills with nothing at all.";
   for (const Case& c :
        {Case{"short, hidden button", "Dig.", false}, Case{"short, shown button", "Dig.", true},
         Case{"long, hidden button", longMessage, false},
@@ -90,6 +91,27 @@ TEST_F(HintPanelTest, TheBubbleGrowsByWhatTheMessageAndAShownButtonNeedBeyondThe
   panel->FitToText = false;
   panel->FitBubble();
   EXPECT_EQ(BubbleHeight(), initial.y);
+}
+
+// A message that grows the bubble ends just above the buttons, at every length: the bubble holds
+// no empty band between the text and its buttons.
+TEST_F(HintPanelTest, AGrownBubblesMessageEndsJustAboveItsButtons) {
+  const auto button = panel->FirstButton->transform().As<platform::engine::RectTransform>();
+  panel->FirstButton->gameObject()->SetActive(true);
+  std::string message = "Pipes carry what the nodes draw only once they are dug to the next node.";
+  for (int lines = 0; lines < 4; ++lines, message += " " + message) {
+    SCOPED_TRACE(message.size());
+    panel->MessageText->SetText(message);
+    panel->FitBubble();
+    if (BubbleHeight() <= panel->InitialSize.y) continue;  // it fits without growing
+    const float textBottom = panel->MessageText->rectTransform()->rect().height -
+                             panel->MessageText->preferredHeight() +
+                             panel->MessageText->rectTransform()->offsetMin().y;
+    const float buttonTop = button->anchoredPosition().y + button->rect().height;
+    EXPECT_GE(textBottom - buttonTop, 0.0f);
+    EXPECT_LE(textBottom - buttonTop, 20.0f);
+  }
+  EXPECT_GT(BubbleHeight(), panel->InitialSize.y);  // the longest grew it
 }
 
 TEST_F(HintPanelTest, TheStyleGivesTitleTintAndIconPlaceAndTheButtonsRunTheirEvents) {
