@@ -3,14 +3,13 @@
 // suite times the writing of log lines (the level and campaign rules log as they play).
 //
 // After the run, for every recording BM_ResumeOverReplay measured, the resume's time over the
-// bare replay's and the level's start together is printed (its "ratio" counter; the median over
-// repetitions); above kResumeBound the run fails (exit 1), so that a view that slows the resume
-// shows at once. The resume runs in the game's level scene, so it pays the level's start as well
-// (its set-up and views, a cost of every start): the bound holds it against the bare replay and
-// that start together (a sum, so the noise of the two does not grow as a difference would).
-// The three are timed in turns within each iteration of one benchmark: timed by separate
-// benchmarks a few seconds apart, a busy machine slowed one and not the others, and a ratio read
-// 1.54 in one run and 1.16 in the next.
+// bare replay's is printed (its "ratio" counter; the median over repetitions); above kResumeBound
+// the run fails (exit 1), so that a view that slows the resume shows at once. The resume runs in
+// the game's level scene, so whatever the level's set-up and views cost beyond the replay itself
+// counts against the bound; the level's start with nothing to restore is printed beside it, to
+// tell a slow start from a slow restore. The three are timed in turns within each iteration of
+// one benchmark: timed by separate benchmarks a few seconds apart, a busy machine slowed one and
+// not the others, and a ratio read 1.54 in one run and 1.16 in the next.
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 #include <unistd.h>
@@ -57,14 +56,13 @@ class RatioReporter final : public benchmark::ConsoleReporter {
     for (const auto& [recording, f] : figures) {
       const bool ok = f.ratio <= kResumeBound;
       std::printf(
-          "resume/replay %-10s %.2fx %s (resume %.1f ms, its level start %.1f ms, bare replay "
-          "%.1f ms)\n",
-          recording.c_str(), f.ratio, ok ? "ok" : "ABOVE THE BOUND", f.resume, f.start, f.replay);
+          "resume/replay %-10s %.2fx %s (resume %.2f ms, bare replay %.2f ms, the level's start "
+          "alone %.2f ms)\n",
+          recording.c_str(), f.ratio, ok ? "ok" : "ABOVE THE BOUND", f.resume, f.replay, f.start);
       within = within && ok;
     }
     if (!within) {
-      std::printf("a resume takes over %.1fx its bare replay and its level's start\n",
-                  kResumeBound);
+      std::printf("a resume takes over %.1fx its bare replay\n", kResumeBound);
     }
     return within;
   }

@@ -14,9 +14,9 @@
 // ("faults", "sys_ms"): fresh memory the kernel hands out page by page shows there.
 //
 // BM_ResumeOverReplay/<recording>: the resume held against the bare replay (as
-// BM_ReplayRecording runs it) and the level's start together, all three measured in turns in
-// every iteration, so that a busy machine slows them alike; its "ratio" counter is what
-// bench_main bounds.
+// BM_ReplayRecording runs it), with the level's start beside them, all three measured in turns
+// in every iteration, so that a busy machine slows them alike; its "ratio" counter, the resume
+// over the bare replay, is what bench_main bounds.
 //
 // BM_LiveLevelFrame and BM_EngineFrameWithoutLevel: a frame of 1/30 s of the headless game with
 // a free standard level playing live at normal speed, and the same engine's frame with an empty
@@ -195,7 +195,7 @@ void BM_ResumeOverReplay(benchmark::State& state, const std::string& name) {
   state.counters["replay_ms"] = perIteration(replay);
   state.counters["start_ms"] = perIteration(start);
   state.counters["resume_ms"] = perIteration(resume);
-  state.counters["ratio"] = replay + start > 0.0 ? resume / (replay + start) : 0.0;
+  state.counters["ratio"] = replay > 0.0 ? resume / replay : 0.0;
 }
 
 #define LEVEL_START_BENCHMARKS(Name)                                                               \
