@@ -536,9 +536,16 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
     };
     while (!presses.empty()) {
       const std::size_t end = presses.find(';');
-      const std::string press(presses.substr(0, end));
+      std::string press(presses.substr(0, end));
+      // "path=text": an input field pressed, emptied and typed into.
+      std::optional<std::string> typed;
+      if (const std::size_t equals = press.find('='); equals != std::string::npos) {
+        typed = press.substr(equals + 1);
+        press.resize(equals);
+      }
       const base::ScreenRecord first = game.Record();
       Press(game, press);
+      if (typed) Retype(game, press, *typed);
       if (press.starts_with('@')) {
         // A drawn element answers in the screen's own time (a site on the stage auction's map
         // only on the player's turn): pressed again each second until a control shows that did
@@ -570,6 +577,27 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
       }
       presses = end == std::string_view::npos ? std::string_view() : presses.substr(end + 1);
     }
+  }
+
+  // The input field whose path ends with `path`, pressed already (it takes the keys): its text
+  // taken back a character at a time, then `text` typed in. The field's own text is the one its
+  // control holds, as drawn.
+  static void Retype(ScreenDriver& game, const std::string& path, const std::string& text) {
+    const auto shown = [&path](const base::ScreenRecord& record) {
+      std::size_t longest = 0;
+      for (const base::ScreenElement& e : record.elements) {
+        if (!e.text || !e.control || e.visible.Empty()) continue;
+        if (!(e.control->path == path || e.control->path.ends_with("/" + path))) continue;
+        // Characters, not bytes: one backspace takes one back.
+        const std::size_t characters = static_cast<std::size_t>(std::ranges::count_if(
+            e.text->value, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+        longest = std::max(longest, characters);
+      }
+      return longest;
+    };
+    for (std::size_t left = shown(game.Record()); left > 0; --left) game.Key("Backspace");
+    game.Type(text);
+    game.Frames(2);
   }
 
   // The pointer rests on the level's empty sky, not where the last press left it: over a button
@@ -978,7 +1006,7 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
       const int64_t ada = SeedAccount(root / "services", "ada", "secret-ada");
       const int64_t bram = SeedAccount(root / "services", "bram", "secret-bram");
       SeedCampaign(root / "services", ada, bram);
-      SeedNotice(root / "services", ada);
+      SeedNotices(root / "services", ada, bram, "bram");
       SeedFriends(root / "services", ada, bram);
       testing_support::ServicesProcess services(DEPOSITS_LOCAL_SERVICES_EXECUTABLE,
                                                 root / "services", root / "services.out",
@@ -1104,26 +1132,53 @@ class ScreenCrawlTest : public PlaythroughTest, public ::testing::WithParamInter
     t.Commit();
   }
 
-  // A notice of an event for the player, open for a day more, so that the account lists show a
-  // notice row with its countdown; not one that asks for attention, which the lists would put
-  // above her campaign's row.
-  static void SeedNotice(const std::filesystem::path& folder, int64_t player) {
+  // The player's notices of events, each open for a day more, so that the account lists show
+  // an event's rows in each of its states: open, with another's score, one who has none yet and a
+  // seat still waiting for a result; closed, with her own score; and finished. None asks for
+  // attention, which the lists would put above her campaign's row.
+  static void SeedNotices(const std::filesystem::path& folder, int64_t player, int64_t other,
+                          const std::string& otherName) {
     using L = frontend::OnlineServiceProtocol::Json::Lists;
+    using E = frontend::OnlineEntryJson;
     const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
                             std::chrono::system_clock::now().time_since_epoch())
                             .count();
     const int64_t ticks = base::DateTime::UnixEpochTicks + now * base::DateTime::TicksPerSecond;
-    const nlohmann::json notice = {
-        {std::string(L::kF1), false},
-        {std::string(L::kF2), true},
-        {std::string(L::kTime), ticks},
-        {std::string(L::kPicture), "menu.notice.online.title"},
-        {std::string(L::kCategory), 0},
-        {std::string(frontend::OnlineEntryJson::kEnd), ticks + base::DateTime::TicksPerDay},
+    const auto seat = [](int64_t account, int32_t score, const std::string& name) {
+      return nlohmann::json{{std::string(E::kUserId), account},
+                            {std::string(E::kScore), score},
+                            {std::string(E::kFirstText), name},
+                            {std::string(E::kSecondText), name}};
+    };
+    const nlohmann::json waiting = {{std::string(E::kPlaceholder), true}};
+    const auto notice = [ticks](const char* picture, bool closed, bool finished,
+                                nlohmann::json participants) {
+      return nlohmann::json{
+          {std::string(L::kF1), false},
+          {std::string(L::kF2), true},
+          {std::string(L::kTime), ticks},
+          {std::string(L::kPicture), picture},
+          {std::string(L::kCategory), 0},
+          {std::string(E::kClosed), closed},
+          {std::string(E::kFinished), finished},
+          {std::string(E::kEnd), ticks + base::DateTime::TicksPerDay},
+          {std::string(E::kParticipants), std::move(participants)},
+      };
     };
     services::ServiceStore store(folder / "services.db");
     services::ServiceStore::Transaction t(store);
-    store.AddNotice(player, notice.dump());
+    // The open event's third member is no account of this store: the list shows what the
+    // record names.
+    store.AddNotice(player, notice("menu.notice.online.title", false, false,
+                                   {seat(player, 0, ""), seat(other, 1800, otherName),
+                                    seat(other + 1000, 0, "cleo"), waiting})
+                                .dump());
+    store.AddNotice(player, notice("level.briefing.challenge.title", true, false,
+                                   {seat(player, 2400, ""), seat(other, 1250, otherName)})
+                                .dump());
+    store.AddNotice(player, notice("level.results.title", true, true,
+                                   {seat(player, 3100, ""), seat(other, 2750, otherName)})
+                                .dump());
     t.Commit();
   }
 

@@ -31,6 +31,9 @@ constexpr float kTopY = 21;
 constexpr float kBottomY = -23;
 constexpr float kTopHeight = 42;
 constexpr float kBottomHeight = 38;
+// A participant's cell: the bottom line's, grown up to the row's middle, so that two lines fit.
+constexpr Vector2 kParticipantSize{100, 44};
+constexpr float kParticipantY = -22;
 // An answer button, its label a little inside it.
 constexpr Vector2 kAnswerButtonSize{140, 70};
 constexpr Vector2 kAnswerSize{132, 66};
@@ -147,11 +150,16 @@ Ref<GameObject> PlainEntryPart(const Ref<GameObject>& entry, OnlineEntryPart par
       return RowImage("PlayerRank", entry, {300, kTopY}, {36, 36}, Color{1, 1, 1, 1})->gameObject();
     case OnlineEntryPart::kPlayerScore:
       return RowText("PlayerScore", entry, {400, kTopY}, {150, kTopHeight}, 22)->gameObject();
-    case OnlineEntryPart::kRow:
+    case OnlineEntryPart::kRow: {
       if (index >= kPlainParticipantRows) return nullptr;
-      return RowText("Participant", entry, {ParticipantX(index), kBottomY}, {100, kBottomHeight},
-                     18)
-          ->gameObject();
+      // A name comes from the service and the waiting text is long in some languages: either
+      // shrinks to its cell rather than run over its neighbours.
+      const Ref<Text> text = RowText("Participant", entry, {ParticipantX(index), kParticipantY},
+                                     kParticipantSize, kParticipantFont);
+      text->resizeTextForBestFit = true;
+      text->resizeTextMinSize = kParticipantLeastFont;
+      return text->gameObject();
+    }
     case OnlineEntryPart::kRowRank: {
       // Over the participant's name, at its left end.
       if (index >= kPlainParticipantRows) return nullptr;

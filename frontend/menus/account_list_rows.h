@@ -14,6 +14,7 @@
 // The row is 1200 x 90, in two lines. Main thread only.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,10 @@
 namespace frontend::account_rows {
 
 inline constexpr std::size_t kPlainParticipantRows = 3;
+// A participant's text (a name, or the waiting text of an empty seat) in its narrow cell: at
+// most this font, two lines high, and smaller, down to the least, where it would not fit.
+inline constexpr int32_t kParticipantFont = 18;
+inline constexpr int32_t kParticipantLeastFont = 12;
 // The text a plain countdown shows once its record ran out.
 inline constexpr std::string_view kEndedKey = "online.entry.ended";
 // The background by kind (the entries' list colours) under the rows' white texts.

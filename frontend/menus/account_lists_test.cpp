@@ -522,6 +522,38 @@ TEST_F(AccountListsPanelTest, PlainRowsShowWhatTheirEntriesRecordsHold) {
   SaveProfile::Current().CollectionLayouts.erase(22);
 }
 
+// A participant's text keeps to its narrow cell: a name or the waiting text too long for it at
+// the cell's font is drawn smaller, whole inside the cell and never below the least font.
+TEST_F(AccountListsPanelTest, AParticipantsTextTooLongForItsCellShrinksIntoIt) {
+  UseTestLanguage({{std::string(OnlineEventEntry::kWaitingKey), "Waiting for the seat's result"}});
+  AccountNotice n;
+  n.id = 30;
+  n.time = kNow;
+  n.entry.id = 30;
+  n.entry.endTicks = kNow + base::DateTime::TicksPerDay;
+  n.entry.participants = {{1, -1, 1200, false, "", ""},
+                          {3, -1, 900, false, "Cyd", "900"},
+                          {4, -1, 700, false, "guest7f3e9c0b", "700"},
+                          {-1, -1, 0, true, "", ""}};
+  panel->OnNotices({n});
+  ASSERT_EQ(panel->Rows.size(), 1u);
+  StepFrames(1);
+  const Ref<AccountListRow> row = panel->Rows[0].row;
+  std::vector<std::string> seen;
+  for (const Ref<Text>& text : row->GetComponentsInChildren<Text>(false)) {
+    if (text->gameObject()->name() != "Participant") continue;
+    seen.push_back(text->text());
+    SCOPED_TRACE(text->text());
+    const platform::engine::Rect cell = text->rectTransform()->rect();
+    const platform::engine::TextLayout drawn = text->Layout();
+    EXPECT_LE(drawn.width, cell.width);
+    EXPECT_LE(drawn.height, cell.height);
+    EXPECT_GE(text->shownFontSize(), account_rows::kParticipantLeastFont);
+  }
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"Cyd", "guest7f3e9c0b", "Waiting for the seat's result"}));
+}
+
 // The player's way to a finished event's results: the account screen's lists, the event's row,
 // its result cards; Close goes back to the lists, reloaded.
 TEST_F(AccountListsPanelTest, OnTheAccountScreenAFinishedEventsRowOpensItsResultCards) {

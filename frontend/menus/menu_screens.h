@@ -51,9 +51,10 @@
 // refusal of an empty id is the popup's plain message layout. The resume prompt is what Play
 // asks once the player has left a level. The login prompt is what the week's challenge's Play
 // asks of a guest (past the challenge's one-time notice, answered Yes). A signed-in player's
-// account screen shows its guide on the first visit, then the lists (her online campaign and a
-// notice), the friends, the online campaign's set-up, the player's own page and the game's own
-// account page.
+// account screen shows its guide on the first visit, then the lists (her online campaign and
+// notices of events: open, closed and finished), the friends, the online campaign's set-up (as
+// it opens; with part of a friend's code typed over the drawn one, the player alone and with a
+// friend seated), the player's own page and the game's own account page.
 // clang-format off
 #define MENU_CRAWL(C) \
   C("start screen",     "Title", "start",   "") \
@@ -74,6 +75,8 @@
   C("account lists",    "Menu",  "signed-in", "Menu/Content/Account") \
   C("account friends",  "Menu",  "signed-in", "Menu/Content/Account;Account/Buttons/Friends") \
   C("account new campaign", "Menu", "signed-in", "Menu/Content/Account;Account/Buttons/NewCampaign") \
+  C("account short code",   "Menu",  "signed-in", "Menu/Content/Account;Account/Buttons/NewCampaign;Seed/Code=12345") \
+  C("account short code with a friend", "Menu", "signed-in", "Menu/Content/Account;Account/Buttons/NewCampaign;Rows/Seat/Button#2;List/Row/Pick;Seed/Code=12345") \
   C("account page",     "Menu",  "signed-in", "Menu/Content/Account;Account/Buttons/Profile") \
   C("account game account", "Menu", "signed-in", "Menu/Content/Account;Account/GameAccountButton") \
   C("quit notice",      "Menu",  "leaving", "Menu/Content/Quit")

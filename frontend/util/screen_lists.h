@@ -55,7 +55,8 @@
 // - Opener: the controls a player presses from the state, in order, each by the end of its
 //   object path, split by ';' ("" for the state's own screen); "path#n" is the n-th control of
 //   that path as drawn, for the rows of a list that share one name; "@path" is a drawn element
-//   that is no control of its own, pressed where it shows (the screen under it takes the press).
+//   that is no control of its own, pressed where it shows (the screen under it takes the press);
+//   "path=text" is an input field pressed, emptied and `text` typed into it.
 //
 // Views that a scene or prefab of the game creates need no line to pass the check
 // (apps/game/view_openers_test.cpp); every other view of the front end needs one of the two, so
