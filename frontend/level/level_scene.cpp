@@ -81,6 +81,8 @@ void AddLevelTerrain(const platform::engine::Ref<LevelScript>& script,
   // terrain's mesh would only be drawn over (a third of a large level's frame in the window).
   terrainObject->GetComponent<platform::engine::MeshRenderer>()->SetEnabled(false);
   Ref<TerrainMeshView> terrain = terrainObject->AddComponent<TerrainMeshView>();
+  // Nothing draws its mesh: it only draws the cells' colours, which the margin continues.
+  terrain->buildsMesh = false;
   script->SurfaceMesh = terrain;
   Ref<TerrainMarginMesh> margin =
       MeshObject(kTerrainMarginObjectName, kTerrainMarginSortingOrder, parent)

@@ -38,6 +38,21 @@ const simulation::TerrainGrid* TerrainMeshView::TerrainGrid() const {
   return levelScript->Query().State().TerrainGrid.get();
 }
 
+template <typename PerCell>
+void TerrainMeshView::DrawColours(std::size_t w, std::size_t h, PerCell&& perCell) {
+  cellColours_.assign(w * h * kColoursPerCell, Color{});
+  const Color table[3] = {colour1, colour2, colour3};
+  platform::engine::XorShift128& random = platform::engine::Engine::current().random();
+  for (std::size_t c = 0; c < w; ++c) {
+    for (std::size_t r = 0; r < h; ++r) {
+      // The colour list the margin mesh reads runs row by row; the mesh runs column by column.
+      Color* cellColours = cellColours_.data() + (r * w + c) * kColoursPerCell;
+      for (int k = 0; k < kColoursPerCell; ++k) cellColours[k] = table[random.Range(0, 3)];
+      perCell(c, r, cellColours);
+    }
+  }
+}
+
 Ref<Mesh> TerrainMeshView::BuildMesh() {
   const simulation::TerrainGrid* grid = TerrainGrid();
   if (grid == nullptr) return nullptr;
@@ -55,10 +70,20 @@ Ref<Mesh> TerrainMeshView::BuildMesh() {
   const auto& rowBottom = grid->RowBottomEdges();
   // The grid's shape and where its outer corners fall in the world: a grid of another shape with
   // as many cells, or of other cells or scale, is another mesh.
-  BuiltGrid shape{width, height, Vector3(), Vector3()};
+  BuiltGrid shape{width, height, Vector3(), Vector3(), buildsMesh};
   if (cells > 0) {
     shape.topLeft = WorldOf(columnLeft[0], rowTop[0]);
     shape.bottomRight = WorldOf(columnRight[w - 1], rowBottom[h - 1]);
+  }
+  if (!buildsMesh) {
+    if (built_ == shape && cellColours_.size() == cells * kColoursPerCell) return nullptr;
+    built_ = shape;
+    if (cellColours_.capacity() == 0) {
+      cellColours_ = SpareMeshLists::For(SpareMeshLists::Slot::Terrain).TakeCellColours();
+    }
+    DrawColours(w, h, [](std::size_t, std::size_t, const Color*) {});
+    Rebuilt.Raise();
+    return nullptr;
   }
   if (meshFilter && meshFilter->sharedMesh() &&
       static_cast<std::size_t>(meshFilter->sharedMesh()->vertexCount()) == n && built_ == shape) {
@@ -100,33 +125,24 @@ Ref<Mesh> TerrainMeshView::BuildMesh() {
   colours.reserve(n);
   indices.reserve(n);
   if (cellColours_.capacity() == 0) cellColours_ = spare.TakeCellColours();
-  cellColours_.assign(cells * kColoursPerCell, Color{});
-  const Color table[3] = {colour1, colour2, colour3};
-  platform::engine::XorShift128& random = platform::engine::Engine::current().random();
   std::size_t v = 0;
-  for (std::size_t c = 0; c < w; ++c) {
+  DrawColours(w, h, [&](std::size_t c, std::size_t r, const Color* cellColours) {
     const float l = xs[3 * c], mx = xs[3 * c + 1], rx = xs[3 * c + 2];
-    for (std::size_t r = 0; r < h; ++r) {
-      const float t = ys[3 * r], my = ys[3 * r + 1], d = ys[3 * r + 2];
-      const Vector3 m(mx, my, 0.0f);
-      const Vector3 lt(l, t, 0.0f);
-      const Vector3 rt(rx, t, 0.0f);
-      const Vector3 ld(l, d, 0.0f);
-      const Vector3 rd(rx, d, 0.0f);
-      const Vector3 triangles[4][3] = {{lt, rt, m}, {m, ld, lt}, {m, rt, rd}, {m, rd, ld}};
-      // The colour list the margin mesh reads runs row by row; the mesh runs column by column.
-      Color* cellColours = cellColours_.data() + (r * w + c) * kColoursPerCell;
-      for (int k = 0; k < 4; ++k) {
-        const Color colour = table[random.Range(0, 3)];
-        cellColours[k] = colour;
-        for (int corner = 0; corner < 3; ++corner, ++v) {
-          vertices.push_back(triangles[k][corner]);
-          colours.push_back(colour);
-          indices.push_back(static_cast<int32_t>(v));
-        }
+    const float t = ys[3 * r], my = ys[3 * r + 1], d = ys[3 * r + 2];
+    const Vector3 m(mx, my, 0.0f);
+    const Vector3 lt(l, t, 0.0f);
+    const Vector3 rt(rx, t, 0.0f);
+    const Vector3 ld(l, d, 0.0f);
+    const Vector3 rd(rx, d, 0.0f);
+    const Vector3 triangles[4][3] = {{lt, rt, m}, {m, ld, lt}, {m, rt, rd}, {m, rd, ld}};
+    for (int k = 0; k < 4; ++k) {
+      for (int corner = 0; corner < 3; ++corner, ++v) {
+        vertices.push_back(triangles[k][corner]);
+        colours.push_back(cellColours[k]);
+        indices.push_back(static_cast<int32_t>(v));
       }
     }
-  }
+  });
 
   mesh->SwapVertices(vertices);
   mesh->SwapTriangles(indices, 0);

@@ -14,8 +14,11 @@
 // the colours first drawn. Each new mesh keeps
 // its colours as a per-cell list (four per cell, cells row by row from the top, triangles in the
 // order above) and raises Rebuilt, so the terrain margin mesh can continue the same cells. The
-// mesh goes with the component. Main thread only.
+// mesh goes with the component. Where another mesh draws the grid (the level scene's margin),
+// `buildsMesh` is off: a build then draws the same colours in the same order and makes no mesh.
+// Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -50,6 +53,8 @@ class TerrainMeshView final : public platform::engine::MonoBehaviour {
   platform::engine::Color colour1{80.0f / 255.0f, 51.0f / 255.0f, 37.0f / 255.0f, 1.0f};
   platform::engine::Color colour2{115.0f / 255.0f, 73.0f / 255.0f, 53.0f / 255.0f, 1.0f};
   platform::engine::Color colour3{77.0f / 255.0f, 37.0f / 255.0f, 38.0f / 255.0f, 1.0f};
+  // Off where nothing draws this mesh: a build draws the colours only.
+  bool buildsMesh = true;
   // Taken from the game object when the mesh is first built.
   platform::engine::Ref<platform::engine::MeshFilter> meshFilter;
 
@@ -58,7 +63,8 @@ class TerrainMeshView final : public platform::engine::MonoBehaviour {
 
   // The running level's terrain grid, or null without a level.
   const simulation::TerrainGrid* TerrainGrid() const;
-  // The mesh of the terrain, built when there is none of this grid; null without a level.
+  // The mesh of the terrain, built when there is none of this grid; null without a level or
+  // without `buildsMesh` (the colours are drawn all the same).
   platform::engine::Ref<platform::engine::Mesh> BuildMesh();
   // The colours of the last build (empty before one).
   const std::vector<platform::engine::Color>& CellColours() const { return cellColours_; }
@@ -77,8 +83,14 @@ class TerrainMeshView final : public platform::engine::MonoBehaviour {
     int32_t height = 0;
     platform::engine::Vector3 topLeft;
     platform::engine::Vector3 bottomRight;
+    bool withMesh = false;
     bool operator==(const BuiltGrid&) const = default;
   };
+
+  // Draws each cell's four colours, columns outer and rows inner (the mesh's order), into
+  // cellColours_; `perCell(c, r, colours)` runs after each cell's draws.
+  template <typename PerCell>
+  void DrawColours(std::size_t w, std::size_t h, PerCell&& perCell);
 
   std::vector<platform::engine::Color> cellColours_;
   BuiltGrid built_;

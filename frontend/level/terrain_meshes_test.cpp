@@ -177,6 +177,37 @@ TEST_F(TerrainMeshTest, TheCellColoursRunRowByRowInTheTrianglesOrder) {
   }
 }
 
+TEST_F(TerrainMeshTest, WithoutItsMeshItDrawsTheSameColoursAndMakesNoMesh) {
+  StartLevel(2, 3);
+  Random::InitState(11);
+  ASSERT_TRUE(view->BuildMesh());
+  const std::vector<Color> withMesh = view->CellColours();
+  const float next = Random::value();
+
+  const Ref<TerrainMeshView> bare = GameObject::Create("Bare")->AddComponent<TerrainMeshView>();
+  bare->levelScript = Ref<LevelScript>(level);
+  bare->buildsMesh = false;
+  int bareRebuilds = 0;
+  const base::Subscription counted = bare->Rebuilt.Subscribe([&] { ++bareRebuilds; });
+  Random::InitState(11);
+  EXPECT_FALSE(bare->BuildMesh());
+  EXPECT_FALSE(bare->meshFilter);
+  EXPECT_FALSE(bare->GetComponent<MeshFilter>());
+  ASSERT_EQ(bare->CellColours().size(), withMesh.size());
+  for (std::size_t i = 0; i < withMesh.size(); ++i) {
+    EXPECT_TRUE(SameColour(bare->CellColours()[i], withMesh[i])) << i;
+  }
+  EXPECT_EQ(Random::value(), next) << "as many draws as the mesh's build";
+  EXPECT_EQ(bareRebuilds, 1);
+  // Built again on the same grid it keeps its colours, as the mesh would.
+  const std::vector<Color> first = bare->CellColours();
+  bare->BuildMesh();
+  EXPECT_EQ(bareRebuilds, 1);
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    EXPECT_TRUE(SameColour(bare->CellColours()[i], first[i])) << i;
+  }
+}
+
 TEST_F(TerrainMeshTest, TheMeshGoesWithTheView) {
   StartLevel(2, 3);
   const Ref<Mesh> mesh = view->BuildMesh();
@@ -402,8 +433,9 @@ TEST_F(TerrainInTheLevelSceneTest, TheLevelDrawsTheUndergroundOnceBehindEveryVie
   const Ref<TerrainMeshView> terrain = level.SurfaceMesh;
   ASSERT_TRUE(terrain);
   EXPECT_TRUE(terrain->levelScript.get() == &level);
-  ASSERT_TRUE(terrain->meshFilter);
-  EXPECT_EQ(terrain->meshFilter->sharedMesh()->vertexCount(), 72);
+  // The margin draws the grid: the terrain view draws its colours and makes no mesh.
+  EXPECT_FALSE(terrain->meshFilter);
+  EXPECT_EQ(terrain->CellColours().size(), 24u);
   ASSERT_TRUE(margin && margin->Filter());
   const Ref<Mesh> mesh = margin->Filter()->sharedMesh();
   const int32_t across = 2 + 10 + 10;
@@ -438,7 +470,7 @@ TEST_F(TerrainInTheLevelSceneTest, TheLevelDrawsTheUndergroundOnceBehindEveryVie
   Rendering::SetRenderer(nullptr);
 }
 
-TEST_F(TerrainInTheLevelSceneTest, ALevelBuiltAgainKeepsItsMeshUnlessTheGridChanged) {
+TEST_F(TerrainInTheLevelSceneTest, ALevelBuiltAgainKeepsItsColoursUnlessTheGridChanged) {
   struct Case {
     const char* what;
     int32_t columns;
@@ -453,8 +485,7 @@ TEST_F(TerrainInTheLevelSceneTest, ALevelBuiltAgainKeepsItsMeshUnlessTheGridChan
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LevelScript& level = Start(2, 3);
-    const Ref<Mesh> mesh = level.SurfaceMesh->meshFilter->sharedMesh();
-    const std::vector<Color> colours = mesh->colors();
+    const std::vector<Color> colours = level.SurfaceMesh->CellColours();
     const Ref<Mesh> marginMesh = margin->Filter()->sharedMesh();
     const uint64_t marginVersion = marginMesh->version();
 
@@ -462,15 +493,10 @@ TEST_F(TerrainInTheLevelSceneTest, ALevelBuiltAgainKeepsItsMeshUnlessTheGridChan
         std::make_shared<simulation::LevelConfig>(GridConfig(c.columns, c.rows));
     level.EndLevel();
     StepFrames(1);
-    const Ref<Mesh> now = level.SurfaceMesh->meshFilter->sharedMesh();
-    ASSERT_TRUE(now);
-    EXPECT_EQ(now->vertexCount(), c.columns * c.rows * 12);
-    EXPECT_EQ(now == mesh, !c.newMesh);
-    EXPECT_EQ(bool(mesh), !c.newMesh) << "a replaced mesh is destroyed";
+    const std::vector<Color>& now = level.SurfaceMesh->CellColours();
+    EXPECT_EQ(now.size(), std::size_t(c.columns * c.rows * 4));
     if (!c.newMesh) {
-      for (std::size_t i = 0; i < colours.size(); ++i) {
-        EXPECT_TRUE(SameColour(now->colors()[i], colours[i]));
-      }
+      for (std::size_t i = 0; i < colours.size(); ++i) EXPECT_TRUE(SameColour(now[i], colours[i]));
     }
     // The margin follows each new mesh and only those.
     EXPECT_TRUE(margin->Filter()->sharedMesh() == marginMesh);
@@ -481,27 +507,15 @@ TEST_F(TerrainInTheLevelSceneTest, ALevelBuiltAgainKeepsItsMeshUnlessTheGridChan
 }
 
 TEST_F(TerrainInTheLevelSceneTest, AStartAfterALargerLevelFillsTheListsThatLevelLeft) {
-  const std::size_t terrainRoom =
-      Start(6, 5).SurfaceMesh->meshFilter->sharedMesh()->vertices().capacity();
+  Start(6, 5);
   const std::size_t marginRoom = margin->Filter()->sharedMesh()->vertices().capacity();
-  ASSERT_GE(terrainRoom, std::size_t(6 * 5 * 12));
   LeaveLevel();
 
   LevelScript& level = Start(2, 3);
-  const Ref<Mesh> mesh = level.SurfaceMesh->meshFilter->sharedMesh();
   // Lists made fresh for this grid would have room for its cells only.
-  EXPECT_GE(mesh->vertices().capacity(), terrainRoom);
-  EXPECT_GE(mesh->colors().capacity(), terrainRoom);
-  EXPECT_GE(mesh->GetTriangles(0).capacity(), terrainRoom);
   EXPECT_GE(level.SurfaceMesh->CellColours().capacity(), std::size_t(6 * 5 * 4));
   EXPECT_GE(margin->Filter()->sharedMesh()->vertices().capacity(), marginRoom);
   // Filled as fresh lists would be.
-  ASSERT_EQ(mesh->vertexCount(), 72);
-  ASSERT_EQ(mesh->colors().size(), 72u);
-  const std::vector<int32_t>& triangles = mesh->GetTriangles(0);
-  ASSERT_EQ(triangles.size(), 72u);
-  for (std::size_t i = 0; i < triangles.size(); ++i) EXPECT_EQ(triangles[i], int32_t(i));
-  ExpectCell(*mesh, *level.SurfaceMesh->TerrainGrid(), 1, 2);
   EXPECT_EQ(level.SurfaceMesh->CellColours().size(), 24u);
   EXPECT_EQ(margin->Filter()->sharedMesh()->vertexCount(), (3 + 10) * (2 + 20) * 12);
   LeaveLevel();
