@@ -195,8 +195,8 @@ constexpr const char* kTopBarNames[] = {"Menu",     "Gallery", "Artifacts",
 // bubble hangs from its panel's top edge. Of its places in the window, it takes the one that
 // covers the fewest tiles other than its own (which it never covers), then the fewest of the rows
 // and the top bar's buttons, whose tail (to the hint's pointer) crosses the fewest of those, that
-// covers the fewest cards and leaves no thin strip of one showing, and then the nearest to the tile
-// it names.
+// leaves no thin strip of a card showing (ahead of the count of cards: a card covered whole reads
+// better than a card cut), that covers the fewest cards, and then the nearest to the tile it names.
 void PlaceHintBubble(const Ref<platform::engine::RectTransform>& root, const CampaignUI& screen,
                      const Ref<platform::engine::Transform>& tailTarget, const HintItem& item,
                      HintPanel& panel) {
@@ -246,21 +246,23 @@ void PlaceHintBubble(const Ref<platform::engine::RectTransform>& root, const Cam
     int32_t tiles;
     int32_t kept;
     int32_t crossed;
-    int32_t cards;
     int32_t slivers;
+    int32_t cards;
     float distance;
     bool operator<(const Score& o) const {
       if (tiles != o.tiles) return tiles < o.tiles;
       if (kept != o.kept) return kept < o.kept;
       if (crossed != o.crossed) return crossed < o.crossed;
-      if (cards != o.cards) return cards < o.cards;
       if (slivers != o.slivers) return slivers < o.slivers;
+      if (cards != o.cards) return cards < o.cards;
       return distance < o.distance;
     }
   };
   // A card whose edge shows as a thin strip beside the bubble reads as a flaw of the bubble: one
-  // covered should be covered whole, or left clear by more than this.
-  constexpr float kSliver = 24.0f;
+  // covered should be covered whole, or show more than this, which holds the row of text along a
+  // card's edge (its name at the top, its share at the bottom, each within 50 of the edge). A strip
+  // of 25 cut the share in half.
+  constexpr float kSliver = 50.0f;
   const auto slivers = [&cards](const ScreenBox& box) {
     int32_t n = 0;
     for (const ScreenBox& card : cards) {
@@ -287,8 +289,8 @@ void PlaceHintBubble(const Ref<platform::engine::RectTransform>& root, const Cam
       Score score{count(bubble, tiles),
                   count(bubble, kept),
                   0,
-                  count(bubble, cards),
                   slivers(bubble),
+                  count(bubble, cards),
                   std::hypot(x - namedX, top - height / 2.0f - namedY)};
       // The tail is worth aiming only where the rest may still beat the best.
       if (best &&

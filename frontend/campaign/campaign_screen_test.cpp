@@ -234,8 +234,8 @@ TEST_F(CampaignScreenTest, TheHintBubbleLeavesEveryTileAndThePlayersRowInView) {
     return WorldBox(*rect);
   };
   for (const auto& [width, height] :
-       {std::pair{1920, 1080}, std::pair{1152, 648}, std::pair{1280, 720}, std::pair{1024, 768},
-        std::pair{2048, 1536}}) {
+       {std::pair{1920, 1080}, std::pair{1152, 648}, std::pair{1280, 720}, std::pair{1280, 800},
+        std::pair{1024, 768}, std::pair{2048, 1536}}) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     SetScreen(width, height, 96.0f);
     CampaignUI& screen = OpenShortCampaignScreen();
@@ -257,8 +257,10 @@ TEST_F(CampaignScreenTest, TheHintBubbleLeavesEveryTileAndThePlayersRowInView) {
             Overlap(bubble, boxOf(panel->transform().As<platform::engine::RectTransform>())))
             << "hint " << shown << " over the tile " << CampaignPanel::KindId(kind);
       }
-      // A card it covers it covers whole, or leaves more than a thin strip of it in view (the
-      // bubble ended 15 units above a card's bottom edge, which showed as a line below it).
+      // A card it covers it covers whole, or leaves more than a thin strip of it in view, as much
+      // as holds the row of text along the card's edge (the bubble ended 15 units above a card's
+      // bottom edge, which showed as a line below it; then 25 units above the second card's, its
+      // share cut in half).
       const float unit = screen.transform()->lossyScale().y;
       for (std::size_t i = 0; i < screen.participantPanels.size(); ++i) {
         const auto card =
@@ -266,7 +268,7 @@ TEST_F(CampaignScreenTest, TheHintBubbleLeavesEveryTileAndThePlayersRowInView) {
         if (!Overlap(bubble, card)) continue;
         for (const float strip : {card.top - bubble.top, bubble.bottom - card.bottom,
                                   bubble.left - card.left, card.right - bubble.right}) {
-          EXPECT_FALSE(strip > 0.5f && strip < 20.0f * unit)
+          EXPECT_FALSE(strip > 0.5f && strip < 50.0f * unit)
               << "hint " << shown << " leaves " << strip / unit << " units of card " << i;
         }
       }
@@ -360,6 +362,17 @@ TEST_F(CampaignScreenTest, EachHintOfTheFirstTwoRoundsLeavesTheRowsAndEveryTileI
                                 boxOf(screen->participantPanels[i]->transform()));
             }
             EXPECT_FALSE(Overlap(bubble, kept.front().second)) << "the rows";
+            // A card it covers it covers whole, or leaves the row of text along its edge in view.
+            const float unit = screen->transform()->lossyScale().y;
+            for (std::size_t i = 1; i < kept.size(); ++i) {
+              const ScreenBox& card = kept[i].second;
+              if (!Overlap(bubble, card)) continue;
+              for (const float strip : {card.top - bubble.top, bubble.bottom - card.bottom,
+                                        bubble.left - card.left, card.right - bubble.right}) {
+                EXPECT_FALSE(strip > 0.5f && strip < 50.0f * unit)
+                    << strip / unit << " units of " << kept[i].first;
+              }
+            }
             // Every tile, the one the hint is about (the panel of the hint's key) and the others.
             for (const auto& [kind, panel] : screen->panels) {
               if (!panel || !panel->gameObject()->activeInHierarchy()) continue;
