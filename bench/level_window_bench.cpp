@@ -30,7 +30,9 @@
 #include "frontend/level/level_camera_controller.h"
 #include "frontend/level/level_scene.h"
 #include "frontend/level/level_script.h"
+#include "frontend/level/pause_menu.h"
 #include "platform/engine/core/engine.h"
+#include "platform/engine/core/game_object.h"
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/transform.h"
 #include "platform/engine/render/camera.h"
@@ -171,6 +173,38 @@ void BM_LevelWindowFrame(benchmark::State& state, const std::string& name) {
       static_cast<double>(game.player->renderer().stats().textureUploads - uploads) / frames;
 }
 
+// The same level with the pause menu open over it (its first page, as the pause button opens
+// it), once the page has slid in and the level stands still: nothing under the menu moves, so
+// that the window backend finds each frame equal to the one shown and neither draws nor presents
+// it again ("unchanged frames" near 1 a frame; the CPU time is what a still paused level costs).
+void BM_LevelWindowPaused(benchmark::State& state, const std::string& name) {
+  if (!bench_support::WindowPossible(state)) return;
+  const simulation::RecordedLevel recording = bench_support::CutRecording(name, 0.6);
+  WindowGame game([](platform::engine::Scene&) {});
+  if (!StartLevel(game, recording)) {
+    state.SkipWithError("the level did not resume");
+    return;
+  }
+  LevelScript::SetFastForwardLatched(false);
+  const platform::engine::Ref<platform::engine::GameObject> at =
+      platform::engine::GameObject::Find("Level/Hud/PauseMenu");
+  const platform::engine::Ref<frontend::PauseMenu> menu =
+      at ? at->GetComponent<frontend::PauseMenu>() : platform::engine::Ref<frontend::PauseMenu>();
+  if (!menu || menu->pages.empty()) {
+    state.SkipWithError("no pause menu");
+    return;
+  }
+  menu->OpenPage(menu->pages.front());
+  for (int i = 0; i < 120; ++i) game.player->Frame(kFrame);  // the page in place
+  const platform::engine::sdl::SdlRenderer::Stats before = game.player->renderer().stats();
+  for (auto _ : state) game.player->Frame(kFrame);
+  game.Shot(name + "_paused");
+  const platform::engine::sdl::SdlRenderer::Stats after = game.player->renderer().stats();
+  state.counters["unchanged frames"] =
+      benchmark::Counter(static_cast<double>(after.framesUnchanged - before.framesUnchanged),
+                         benchmark::Counter::kAvgIterations);
+}
+
 // The same while the player, zoomed in, pans the camera left and back right, 16 pixels a frame
 // (about as fast as the arrow keys pan it) for 20 frames each way. "moved px/frame" is how far
 // the camera went on average, as the level's own camera control lets it.
@@ -305,6 +339,10 @@ BENCHMARK_CAPTURE(BM_LevelWindowFrame, standard, std::string("standard"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelWindowFrame, large, std::string("large"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelWindowFrame, pipes, std::string("pipes"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelWindowPaused, standard, std::string("standard"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelWindowPaused, large, std::string("large"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelWindowPaused, pipes, std::string("pipes"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelWindowPan, standard, std::string("standard"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelWindowPan, large, std::string("large"))->Unit(benchmark::kMillisecond);

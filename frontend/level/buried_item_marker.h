@@ -4,7 +4,7 @@
 // item's place, scaled so that its half height is the configured find radius. When the item is
 // found it leaves a found effect (not while a saved level is run forward), plays its clip
 // (while the level plays sounds) and unlocks the buried-item achievement (not in a replay),
-// then removes itself.
+// then removes itself. It stands still while the level is paused.
 //
 //   marker->Setup(item, level);   // LevelBuriedItems does this for every item not found
 //
@@ -53,6 +53,9 @@ class BuriedItemMarker final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<LevelScript> level_;
   base::Subscription found_;
   float baseScale_ = 1.0f;
+  // The game time the level spent paused while the marker was there: its animation stands still
+  // under the pause menu and goes on from there.
+  double pausedFor_ = 0.0;
 };
 
 // The level's buried-item markers (the view table's BuriedItemViews).

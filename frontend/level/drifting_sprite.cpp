@@ -1,5 +1,6 @@
 #include "frontend/level/drifting_sprite.h"
 
+#include "frontend/core/pause_state.h"
 #include "frontend/level/grid_math.h"
 #include "frontend/level/level_script.h"
 #include "frontend/level/level_view_prefabs.h"
@@ -65,7 +66,8 @@ bool DriftingSprite::IsInView() const {
 }
 
 void DriftingSprite::FixedUpdate() {
-  if (!level_) return;
+  // The sky stands still with the paused level.
+  if (!level_ || PauseState::IsPaused()) return;
   velocity_.x = speed_ * platform::engine::Time::fixedDeltaTime();
   transform()->SetLocalPosition(transform()->localPosition() + velocity_);
   if (IsInView()) return;

@@ -6,7 +6,8 @@
 //   cloud->Init(level);     // the level's scenery line of the view table makes kClouds of them
 //
 // Moving right it comes back at x = -50 - its width, moving left at the view's width + its
-// width (world units; the wrap places do not follow the camera). Main thread only.
+// width (world units; the wrap places do not follow the camera). It stands still while the level
+// is paused. Main thread only.
 
 #include <array>
 #include <cstdint>

@@ -91,7 +91,8 @@ void StorageLevelIndicator::Update() {
   for (const auto& renderer : markRenderers_) {
     if (renderer) renderer->SetAlpha(alpha);
   }
-  elapsed_ += Time::deltaTime();
+  // The marks' pulse stands still while the level is paused.
+  if (!LevelScript::IsPaused()) elapsed_ += Time::deltaTime();
 }
 
 // ---- RendererHighlight ----

@@ -8,7 +8,7 @@
 //   front (override sorting with a layer and an order);
 // - LookupMarker: a behaviour without fields that other code finds objects by;
 // - StorageLevelIndicator: pulsing marks shown once any storage attachment of the level has a
-//   level above 0, red once one is at the top level;
+//   level above 0, red once one is at the top level; the pulse holds while the level is paused;
 // - RendererHighlight: a highlight switched on a renderer through a property block;
 // - FlyToTarget: flies its object to a target within `duration` seconds of scaled time while it
 //   flips, then destroys it (at time scale 0 it never arrives);

@@ -267,6 +267,8 @@ void NodeView::ApplyColours() {
 }
 
 void NodeView::UpdatePulse() {
+  // A paused level's nodes stand still, mid-pulse.
+  if (LevelScript::IsPaused()) return;
   pulseAngle_ += Time::deltaTime() * pulseSpeed;
   if (node_->DrawnAmounts.First.raw > 0 || node_->DrawnAmounts.Second.raw > 0) {
     currentAmplitude_ = pulseAmplitude;

@@ -1,8 +1,8 @@
 #pragma once
 
 // NodeView: the world view of one node of the level's pipe network. It colours the node by its
-// state (a badge while it is not built yet), breathes while the node draws, and turns the
-// player's finger into the node's two commands:
+// state (a badge while it is not built yet), breathes while the node draws (holding still while
+// the level is paused), and turns the player's finger into the node's two commands:
 //   - a hold of HoldDuration seconds on the node switches its option (302); a ring fills while
 //     it is held (it empties on a node of a storage network) and turns red while the money is
 //     short of the option price;

@@ -1,11 +1,14 @@
 // The pause menu in a running level: its page stack, the pauses it answers, its buttons, the
-// pause button with its money and the end-level button.
+// pause button with its money, the end-level button, and the level standing still under it.
 
 #include "frontend/level/pause_menu.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,10 +28,17 @@
 #include "platform/engine/core/rect_transform.h"
 #include "platform/engine/core/scene_manager.h"
 #include "platform/engine/core/screen.h"
+#include "platform/engine/core/transform.h"
+#include "platform/engine/render/material.h"
+#include "platform/engine/render/render_system.h"
+#include "platform/engine/render/renderer_interface.h"
+#include "platform/engine/render/texture.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/text.h"
+#include "simulation/level/recorded_level.h"
 #include "simulation/model/command_type.h"
+#include "testing/engine_fixture/frame_recorder.h"
 #include "testing/level_fixture/level_fixture.h"
 
 namespace frontend {
@@ -359,6 +369,117 @@ TEST_F(PauseMenuTest, WhileTheLevelReplaysALogThePauseButtonOpensNothing) {
   EXPECT_FALSE(PauseState::IsPaused());
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(menu->liveOnlyObject->activeSelf());  // replay: the end button is hidden
+}
+
+// What differs between two frames as the window backend tells them apart (it keeps a frame equal
+// to the one shown and draws nothing): each list's items by kind, texture (a texture that a
+// camera draws into is drawn anew each frame), colour, vertices, indices, glyphs and clip, and
+// each camera's view. One line per difference, naming the object that drew it.
+std::vector<std::string> FrameDifferences(const FrameView& a, const FrameView& b) {
+  std::vector<std::string> out;
+  const auto path = [](const Ref<GameObject>& go) {
+    if (!go) return std::string("(a mesh drawn by a call)");
+    std::string at = go->name();
+    for (Ref<Transform> t = go->transform()->parent(); t; t = t->parent()) {
+      at = t->gameObject()->name() + "/" + at;
+    }
+    return at;
+  };
+  const auto textureOf = [](const DrawItem& item) -> const Texture* {
+    if (item.texture) return item.texture.get();
+    return item.material ? item.material->mainTexture().get() : nullptr;
+  };
+  const auto sameBytes = [](const auto& x, const auto& y) {
+    return x.size() == y.size() &&
+           (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(x[0])) == 0);
+  };
+  const auto list = [&](const std::string& name, const std::vector<DrawItem>& x,
+                        const std::vector<DrawItem>& y) {
+    if (x.size() != y.size()) {
+      out.push_back(name + ": " + std::to_string(x.size()) + " items, then " +
+                    std::to_string(y.size()));
+    }
+    for (std::size_t i = 0; i < std::min(x.size(), y.size()); ++i) {
+      const DrawItem& p = x[i];
+      const DrawItem& q = y[i];
+      std::string why;
+      const Texture* tp = textureOf(p);
+      const Texture* tq = textureOf(q);
+      const auto* drawn = dynamic_cast<const Texture2D*>(tq);
+      if (p.kind != q.kind) why += " kind";
+      if (tp != tq || (tq != nullptr && drawn == nullptr)) why += " texture";
+      if (drawn != nullptr && tp == tq &&
+          dynamic_cast<const Texture2D*>(tp)->version() != drawn->version()) {
+        why += " texture";
+      }
+      const Color32 cp(p.material ? p.material->color() : Color::white());
+      const Color32 cq(q.material ? q.material->color() : Color::white());
+      if (cp.r != cq.r || cp.g != cq.g || cp.b != cq.b || cp.a != cq.a) why += " tint";
+      if (!sameBytes(p.vertices, q.vertices)) why += " vertices";
+      if (p.indices != q.indices) why += " indices";
+      if (p.glyphs != q.glyphs) why += " glyphs";
+      if (p.clipped != q.clipped ||
+          (q.clipped && std::memcmp(&p.clipRect, &q.clipRect, sizeof(Rect)) != 0)) {
+        why += " clip";
+      }
+      if (!why.empty()) out.push_back(name + " " + path(q.source) + ":" + why);
+    }
+  };
+  if (a.cameras.size() != b.cameras.size()) out.push_back("the cameras");
+  for (std::size_t c = 0; c < std::min(a.cameras.size(), b.cameras.size()); ++c) {
+    const CameraView& x = a.cameras[c];
+    const CameraView& y = b.cameras[c];
+    const std::string name = "camera " + std::to_string(c);
+    if (x.camera != y.camera || std::memcmp(&x.position, &y.position, sizeof(Vector3)) != 0 ||
+        std::memcmp(&x.pixelRect, &y.pixelRect, sizeof(Rect)) != 0 ||
+        x.orthographicSize != y.orthographicSize || x.aspect != y.aspect) {
+      out.push_back(name + ": its view");
+    }
+    list(name, x.items, y.items);
+  }
+  list("overlay", a.overlay, b.overlay);
+  return out;
+}
+
+// Under the pause menu the level stands still: once the page is in, every frame draws what the
+// one before drew, so that a window shows it without drawing again. The standard recording has
+// clouds, buried items' markers and the lens parked off the view; the network recording nodes
+// that draw and storage that fills. Resumed, the level moves again.
+TEST_F(PauseMenuTest, APausedLevelDrawsTheSameFramesUntilItResumes) {
+  for (const char* name : {"standard", "network"}) {
+    SCOPED_TRACE(name);
+    simulation::RecordedLevel recording = simulation::RecordedLevel::Read(
+        simulation::testing_support::ReadText(std::string("data/replays/") + name + ".level.json"));
+    // Cut at 60 %: the level goes on live from a network in progress.
+    const auto end = static_cast<int32_t>(recording.EndTick * 0.6);
+    std::erase_if(recording.Commands,
+                  [end](const simulation::RecordedCommand& c) { return c.Tick > end; });
+    recording.EndTick = end;
+    LaunchResume(recording);
+    LevelScript& level = WaitForLevel();
+    StepFrames(60);
+    ASSERT_FALSE(level.HasFailed) << level.FailureReason();
+    menu = GameObject::Find("Level/Hud/PauseMenu")->GetComponent<PauseMenu>();
+    const auto recorder = std::make_shared<FrameRecorder>();
+    Rendering::SetRenderer(recorder);
+    menu->OpenPage(menu->pages.at(0));
+    StepFrames(60);  // the page in place
+    for (int frame = 0; frame < 10; ++frame) {
+      const FrameView before = recorder->last;
+      StepFrames(1);
+      const std::vector<std::string> moved = FrameDifferences(before, recorder->last);
+      EXPECT_TRUE(moved.empty()) << "paused frame " << frame << ": "
+                                 << ::testing::PrintToString(moved);
+    }
+
+    menu->CloseTopPage();
+    ASSERT_FALSE(PauseState::IsPaused());
+    const FrameView paused = recorder->last;
+    StepFrames(30);
+    EXPECT_FALSE(FrameDifferences(paused, recorder->last).empty());
+    Rendering::SetRenderer(nullptr);
+    LeaveLevel();
+  }
 }
 
 }  // namespace

@@ -41,9 +41,8 @@ PointerPreviewLens::PointerPreviewLens()
 
 void PointerPreviewLens::Start() {
   lens_ = GetComponent<platform::engine::RectTransform>();
-  if (const Ref<platform::engine::Canvas> canvas = GetComponent<platform::engine::Canvas>()) {
-    worldCanvas_ = canvas->renderMode == platform::engine::RenderMode::WorldSpace;
-  }
+  canvas_ = GetComponent<platform::engine::Canvas>();
+  if (canvas_) worldCanvas_ = canvas_->renderMode == platform::engine::RenderMode::WorldSpace;
   if (previewObject) preview_ = previewObject->GetComponent<platform::engine::Camera>();
   // A viewer-mode level plays no sounds and takes no player input: no lens.
   if (levelScript && levelScript->ViewerMode) {
@@ -94,6 +93,9 @@ void PointerPreviewLens::Update() {
       simulation::FixedVector2::FromPacked(GridMath::WorldToGrid(world.x, world.y)).Y >
           simulation::FixedQ16::Zero &&
       !PointerUtil::IsPointerOverUi();
+  // Parked, the lens is not drawn: its picture, a texture that a camera draws into, would make
+  // every frame of the level one to draw again, however still the level stands.
+  if (canvas_ && canvas_->enabled() != (show && below)) canvas_->SetEnabled(show && below);
   if (!(show && below)) {
     transform()->SetPosition(Vector3(kParkedAt, kParkedAt, kParkedAt));
     return;

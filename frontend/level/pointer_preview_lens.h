@@ -5,7 +5,7 @@
 // pointer. It shows with the moving-object tool, with the area-marker tool while the player's
 // lens preference for it is on (default on), and otherwise while the target object (a link being
 // dragged) is active; and only while the pointer is below the surface and not over the UI. Else
-// it parks at (2000, 2000, 2000).
+// it parks at (2000, 2000, 2000), its canvas off (nothing of it is drawn).
 //
 //   Ref<PointerPreviewLens> lens = lensObject->AddComponent<PointerPreviewLens>();
 //   lens->levelScript = level;  lens->pointer = worldPointer;  lens->previewObject = preview;
@@ -33,6 +33,7 @@
 #include "platform/engine/core/vector3.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/texture.h"
+#include "platform/engine/ui/canvas.h"
 
 namespace frontend {
 
@@ -94,6 +95,7 @@ class PointerPreviewLens final : public platform::engine::MonoBehaviour {
   platform::engine::Ref<platform::engine::RectTransform> lens_;
   platform::engine::Ref<platform::engine::Camera> preview_;
   platform::engine::Ref<platform::engine::Transform> anchor_;
+  platform::engine::Ref<platform::engine::Canvas> canvas_;
   bool isFlipped_ = false;
   bool worldCanvas_ = false;
 };
