@@ -183,9 +183,8 @@ level: a free level, or with --replay a recorded level in replay mode.
   --unpaced       with --headless: no waiting for the clock between frames; each frame
                   still counts one frame time of the game's frame rate (1/60 s unless the
                   game sets another), so the level plays to the same results as a paced run,
-                  only as fast as the machine allows (a replay's minutes in seconds; a
-                  period's line names the tick of the frame that saw it begin, which can
-                  differ by a tick or two); --seconds then counts those frame times
+                  only as fast as the machine allows (a replay's minutes in seconds) and
+                  prints the same lines; --seconds then counts those frame times
   --level FILE    the free level's configuration (default data/levels/standard.json)
   --setup FILE    the free level's set-up: a JSON object of LevelSetup fields
                   (default: the configuration's defaults; without a BackgroundName, the
@@ -240,10 +239,11 @@ unset, a game in a window uses the one the local services wrote
 else the shipped addresses (the local services at https://localhost:47615). Where no service
 answers, the game plays offline.
 
-Output: one line per period of the level (tick, period, money, income, spending so far),
-with --campaign also one line per round the campaign screen reaches (round, the player's
-money and share), then the outcome: the level's end, the recording's end in replay mode, or
-where the run was stopped; and in replay mode whether the statistics equal the recording's.
+Output: one line per period of the level as it begins (the tick that began it, the period,
+and the money, income and spending so far at that tick), with --campaign also one line per
+round the campaign screen reaches (round, the player's money and share), then the outcome:
+the level's end, the recording's end in replay mode, or where the run was stopped; and in
+replay mode whether the statistics equal the recording's.
 
 Exit status: 0 when the level ran (and a replay reproduced its recording), 1 when a replay
 did not reproduce its recording (the first differing statistic is named) or the level failed,

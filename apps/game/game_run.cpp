@@ -440,6 +440,15 @@ bool GameRun::DriveStageAuction(frontend::CampaignUI& screen,
   return false;
 }
 
+void GameRun::FixedUpdate() {
+  // The run's object is older than any level's script, and a pass goes by age: this runs
+  // between the level's ticks. With Update after a frame's last tick, every period's line names
+  // the tick that began it and that tick's money, however the frames fell (a paced run's and an
+  // unpaced one's lines are the same).
+  if (done_ || options == nullptr) return;
+  Report(LevelScript::Current());
+}
+
 void GameRun::Update() {
   if (done_ || options == nullptr) return;
   ++frames_;

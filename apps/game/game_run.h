@@ -78,6 +78,8 @@ class GameRun final : public platform::engine::MonoBehaviour {
   int* exitStatus = nullptr;
 
   void Start() override;
+  // Before each of the level's fixed steps: reports a period that the step before began.
+  void FixedUpdate() override;
   void Update() override;
 
  private:

@@ -226,37 +226,23 @@ TEST_F(GameRunTest, FastReplayOfTheStandardRecordingReproducesItsStatistics) {
   EXPECT_EQ(Run({"--headless", "--replay", Source("data/replays/standard.level.json"), "--fast"}),
             kExitOk)
       << out_.str() << err_.str();
-  // Spending and income so far: the network's 1225.23 from the start, the sales later.
-  EXPECT_NE(out_.str().find(" period 1 money 1774.77 income 0.00 spending 1225.23"),
+  // Each line at the tick that began its period: the level's own money before its first tick;
+  // then spending and income so far, the network's 1225.23 from the start and the sales since.
+  EXPECT_NE(out_.str().find("tick 0 period 1 money 3000.00 income 0.00 spending 0.00\n"),
             std::string::npos)
       << out_.str();
-  EXPECT_NE(out_.str().find(" period 2 money "), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("tick 2880 period 2 money 4240.40 income 1265.63 spending 1225.23\n"),
+            std::string::npos)
+      << out_.str();
   EXPECT_NE(out_.str().find("replay: the statistics equal the recording's"), std::string::npos)
       << out_.str();
 }
 
-// What a replay's run printed that must not depend on how its frames were timed: its end, its
-// profit and its verdict, and the periods it went through. A period line carries the tick of the
-// frame that saw the period begin, which moves with the frames' lengths from run to run.
-std::vector<std::string> TimingFreeLines(const std::string& printed) {
-  std::vector<std::string> lines;
-  std::istringstream in(printed);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("tick ", 0) == 0) {
-      const std::size_t period = line.find(" period ");
-      const std::size_t money = line.find(" money ");
-      if (period != std::string::npos && money != std::string::npos && money > period) {
-        line = line.substr(period + 1, money - period - 1);
-      }
-    }
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 // Unpaced, the frames follow one another without waiting for the clock, each one frame time of
-// the game: the replay plays as the paced run on the real clock does, only without sleeping.
-TEST_F(GameRunTest, AnUnpacedReplayEndsAsAPacedOneDoes) {
+// the game: the replay plays as the paced run on the real clock does, only without sleeping, and
+// prints the same lines. Each period's line names the tick that began it and that tick's money,
+// wherever the frames of either run fell.
+TEST_F(GameRunTest, AnUnpacedReplayPrintsWhatAPacedOneDoes) {
   const std::vector<std::string> replay = {"--headless", "--replay",
                                            Source("data/replays/small.level.json"), "--fast"};
   std::vector<std::string> unpacedArgs = replay;
@@ -264,11 +250,16 @@ TEST_F(GameRunTest, AnUnpacedReplayEndsAsAPacedOneDoes) {
   ASSERT_EQ(Run(unpacedArgs, Pacing::ByOption), kExitOk) << out_.str() << err_.str();
   const std::string unpaced = out_.str();
   ASSERT_EQ(Run(replay, Pacing::RealClock), kExitOk) << out_.str() << err_.str();
-  const std::vector<std::string> expected = {"period 1", "period 2",
+  EXPECT_EQ(out_.str(), unpaced);
+  std::vector<std::string> lines;
+  std::istringstream in(unpaced);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line.substr(0, line.find(" money ")));
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"tick 0 period 1", "tick 1920 period 2",
                                              "finished: tick 2561 profit 226",
-                                             "replay: the statistics equal the recording's"};
-  EXPECT_EQ(TimingFreeLines(unpaced), expected) << unpaced;
-  EXPECT_EQ(TimingFreeLines(out_.str()), expected) << out_.str();
+                                             "replay: the statistics equal the recording's"}))
+      << unpaced;
 }
 
 TEST_F(GameRunTest, AReplayWithOneAlteredCommandExitsOneNamingTheFirstDifference) {
