@@ -769,12 +769,15 @@ void TerrainGrid::RevealArea(RevealCircle& circle, FixedQ16 radius, FixedQ16 str
     // Used-up quarters stay so: the circle forgets them once they are an eighth of its list.
     if (usedUp * 8 > list.Offsets.size()) {
       std::size_t kept = 0;
+      // Every entry is written to the next kept place and kept by a count, not a branch:
+      // which quarters are used up follows no pattern a branch could learn.
+      int32_t* const distances = list.Distances.data();
+      uint32_t* const offsets = list.Offsets.data();
       for (std::size_t i = 0; i < list.Offsets.size(); ++i) {
-        const uint32_t offset = list.Offsets[i];
-        if (cover[offset].raw <= 0) continue;
-        list.Distances[kept] = list.Distances[i];
-        list.Offsets[kept] = offset;
-        ++kept;
+        const uint32_t offset = offsets[i];
+        distances[kept] = distances[i];
+        offsets[kept] = offset;
+        kept += cover[offset].raw > 0 ? 1 : 0;
       }
       list.Distances.resize(kept);
       list.Offsets.resize(kept);
