@@ -143,6 +143,14 @@ constexpr float kTileColumnX = 560.0f;
 // The bar of buttons along the top (the menu, the gallery, the artifacts, the level).
 constexpr float kTopBarY = 460.0f;
 constexpr float kTopBarHeight = 80.0f;
+// The screen's hint line (what the bank's mark explains) in the band above the top bar, up to the
+// layout's top edge (a 16:9 window's): clear of every tile and card, and of the walker's lane at
+// the bottom, which has no room for a line beside it (the walker walked through its text). One
+// line of its text at its size fits the band's height.
+constexpr float kHintLineHeight = 40.0f;
+constexpr Vector2 kHintLinePosition{0.0f, kTopBarY + kTopBarHeight / 2.0f + kHintLineHeight / 2.0f};
+constexpr Vector2 kHintLineSize{1600.0f, kHintLineHeight};
+constexpr int32_t kHintLineFontSize = 30;
 // The records' icon below the rows' left half, left of an open panel's frame; where its
 // walkthrough's frame and footer show: over the top of the panels' frame and below it.
 constexpr Vector2 kRecordsPosition{-700.0f, -320.0f};
@@ -1152,7 +1160,8 @@ void BuildCampaignScene(platform::engine::Scene&) {
   AddScreenFlow(root);
   AddRecordsWalkthrough(root, *records);
 
-  screen->hintDisplay = parts::CentredText(root, "HintLine", {0.0f, -470.0f}, {1600.0f, 60.0f}, 30);
+  screen->hintDisplay =
+      parts::CentredText(root, "HintLine", kHintLinePosition, kHintLineSize, kHintLineFontSize);
   screen->roundSummaryPrefab = Resources::Load<Prefab>(names::kRoundSummaryPrefab);
   screen->roundReportPrefab = Resources::Load<Prefab>(kRoundReportPrefab);
   screen->roundTransition = Object::Instantiate(

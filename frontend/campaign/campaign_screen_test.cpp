@@ -762,6 +762,66 @@ TEST_F(CampaignScreenTest, TheWalkerStartsAtTheScreensEdgeAndWalksClearOfItsBott
   }
 }
 
+// The screen's hint line (the bank mark's explanation) and the walker's lane share no band in any
+// window shape: the walker walked through the line's text at the screen's bottom. The line lies
+// inside the window, clear of every tile, card and button of the screen.
+TEST_F(CampaignScreenTest, TheHintLineAndTheWalkersLaneShareNoBandInEveryShape) {
+  for (const auto& [width, height] :
+       {std::pair{1280, 720}, std::pair{1280, 800}, std::pair{1024, 768}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    SetScreen(width, height, 96.0f);
+    CampaignUI& screen = OpenShortCampaignScreen();
+    StepFrames(1);
+    screen.ShowHintText("Les prêts sont remboursés avec intérêts à la fin de la manche.");
+    platform::engine::Canvas::ForceUpdateCanvases();
+    const auto root = screen.transform().As<platform::engine::RectTransform>();
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(screen.hintDisplay);
+    const auto lineRect = screen.hintDisplay->rectTransform();
+    const ScreenBox line = BoxIn(root, lineRect);
+    const platform::engine::TextLayout layout = screen.hintDisplay->Layout();
+    EXPECT_LE(layout.width, lineRect->rect().width);
+    EXPECT_LE(layout.height, lineRect->rect().height);
+    const platform::engine::Rect window = root->rect();
+    EXPECT_GE(line.left, window.xMin());
+    EXPECT_GE(line.bottom, window.yMin());
+    EXPECT_LE(line.right, window.xMax());
+    EXPECT_LE(line.top, window.yMax());
+    // The walker crosses the whole width along its lane.
+    const Ref<platform::engine::Transform> walker = screen.transform()->Find("Walker");
+    ASSERT_TRUE(walker);
+    ScreenBox lane = BoxIn(root, walker.As<platform::engine::RectTransform>());
+    lane.left = window.xMin();
+    lane.right = window.xMax();
+    EXPECT_FALSE(Overlap(line, lane)) << "the line spans " << line.bottom << ".." << line.top
+                                      << ", the walker " << lane.bottom << ".." << lane.top;
+    for (const auto& [kind, panel] : screen.panels) {
+      if (!panel) continue;
+      EXPECT_FALSE(
+          Overlap(line, BoxIn(root, panel->transform().As<platform::engine::RectTransform>())))
+          << "the tile " << CampaignPanel::KindId(kind);
+    }
+    for (std::size_t i = 0; i < screen.participantPanels.size(); ++i) {
+      EXPECT_FALSE(Overlap(
+          line,
+          BoxIn(root,
+                screen.participantPanels[i]->transform().As<platform::engine::RectTransform>())))
+          << "card " << i;
+    }
+    EXPECT_FALSE(Overlap(line, BoxIn(root, screen.rowParent.As<platform::engine::RectTransform>())))
+        << "the rows";
+    for (const char* name :
+         {"Menu", "Gallery", "Artifacts", "SideView", "Payment", "CampaignEnd"}) {
+      const Ref<platform::engine::Transform> button = screen.transform()->Find(name);
+      ASSERT_TRUE(button) << name;
+      EXPECT_FALSE(Overlap(line, BoxIn(root, button.As<platform::engine::RectTransform>())))
+          << name;
+    }
+    SceneLoader::ReturnToMenu(SceneLoader::kMenuPageNone);
+    StepUntilScene(SceneLoader::kMenuScene);
+  }
+}
+
 TEST_F(CampaignScreenTest, APanelFramesLongTitleFitsBesideItsCloseButton) {
   struct WindowLikeMetrics final : platform::engine::IFontMetrics {
     float Advance(char32_t, float fontSize) const override { return 0.6f * fontSize; }
