@@ -725,14 +725,20 @@ ServiceReply CampaignAnswers::State(const CampaignRecord& campaign, const Campai
   }
   // Each member owns the entry of its seat in the round it plays, and has played those of its
   // seat in the rounds before (released: played and given back). The entries follow the
-  // campaign's map, whose seats a round lays out one after another.
+  // campaign's map, whose seats a round lays out one after another, taken by the members in
+  // their order. A round has an entry for each of the map's seats only: a member beyond them
+  // (a fourth member on a map of three) owns none and plays the round's level without one,
+  // rather than owning another member's entry beside it.
   Json entries = Json::array();
   const int32_t seats = files_ ? files_->seats : 1;
-  for (const CampaignMember& m : campaign.members) {
+  const auto taken = static_cast<int32_t>(
+      std::min(campaign.members.size(), static_cast<std::size_t>(std::max(seats, 0))));
+  for (int32_t seat = 0; seat < taken; ++seat) {
+    const CampaignMember& m = campaign.members[static_cast<std::size_t>(seat)];
     const int32_t last = std::min(m.round, files_ ? files_->rounds : 0);
     for (int32_t round = 1; round <= last; ++round) {
       entries.push_back({{JsonKey(J::kOwner), m.slot},
-                         {JsonKey(J::kEntryIndex), (round - 1) * seats + m.slot % seats},
+                         {JsonKey(J::kEntryIndex), (round - 1) * seats + seat},
                          {JsonKey(J::kSequence), round},
                          {JsonKey(J::kValue), 0},
                          {JsonKey(J::kReleased), round < m.round}});

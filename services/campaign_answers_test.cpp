@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -214,6 +215,27 @@ TEST_F(CampaignAnswersTest, AMadeCampaignIsListedForEachMemberAndOpensOnTheGames
   // Both members play the same level in a round.
   EXPECT_EQ(Get("/campaigns/" + std::to_string(id) + "/level-entry", ada_),
             Get("/campaigns/" + std::to_string(id) + "/level-entry", bram_));
+}
+
+// The short campaign's map has a level for three seats a round: a fourth member owns none of
+// them (no entry of another member's beside it), and still plays the round's level.
+TEST_F(CampaignAnswersTest, AMemberBeyondTheMapsSeatsOwnsNoEntryOfTheRound) {
+  ASSERT_TRUE(files_);
+  ASSERT_EQ(files_->seats, 3);
+  const int64_t dora = store_->CreateAccount("dora", "pw-dora", AccountKind::Named).id;
+  const int64_t id = Create({ada_, bram_, cleo_, dora}, ada_);
+  const std::string campaign = "/campaigns/" + std::to_string(id);
+  const Json state = Get(campaign, dora);
+  ASSERT_EQ(state["members"].size(), 4u);
+  const int32_t doraSlot = MemberOf(state["members"], dora)["slot"].get<int32_t>();
+  std::map<int32_t, int32_t> ownerOf;  // entry index -> owner slot
+  for (const Json& e : state["entries"]) {
+    EXPECT_NE(e["owner"], doraSlot);
+    EXPECT_TRUE(ownerOf.emplace(e["index"].get<int32_t>(), e["owner"].get<int32_t>()).second)
+        << "two owners of the entry " << e["index"];
+  }
+  EXPECT_EQ(ownerOf.size(), 3u);
+  EXPECT_EQ(Ask("GET", campaign + "/level-entry", dora).status, 200);
 }
 
 TEST_F(CampaignAnswersTest, AResultMovesItsMemberOnAndStaysBookedAfterARestart) {
