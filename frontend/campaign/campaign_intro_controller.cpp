@@ -58,6 +58,10 @@ void CampaignIntroController::Start() {
   const std::weak_ptr<bool> alive = alive_;
   CampaignIntroController* self = this;
   screen_->openGuards.push_back([alive, self] { return alive.expired() || self->BoxCondition(); });
+  // The box holds the screen's hints by a rule of the queue: whatever resumes it meanwhile.
+  if (screen_->hintQueue) {
+    screen_->hintQueue->Hold = [alive, self] { return !alive.expired() && self->HoldsHints(); };
+  }
   if (introBoxButton) {
     introBoxButton->onClick.AddListener([alive, self] {
       if (!alive.expired()) self->OnIntroBoxClosed();
@@ -82,10 +86,15 @@ void CampaignIntroController::OnDestroy() {
 }
 
 bool CampaignIntroController::FadeCondition() const {
-  return !fadeOverlay || !fadeOverlay->IsShown() || fadeOverlay->IsAside();
+  // An overlay put away is out of the way whatever its flags say: the first round marks it shown
+  // as the controller starts, after a player without a level had it put away.
+  return !fadeOverlay || !fadeOverlay->gameObject()->activeSelf() || !fadeOverlay->IsShown() ||
+         fadeOverlay->IsAside();
 }
 
 bool CampaignIntroController::BoxCondition() const { return !introBox || !introBox->activeSelf(); }
+
+bool CampaignIntroController::HoldsHints() const { return holdingHints_ || !BoxCondition(); }
 
 bool CampaignIntroController::HintKey(Kind kind, const char* key, HintCallbacks callbacks) {
   return screen_ != nullptr && screen_->ShowHint(kind, CampaignText(key), std::move(callbacks));
@@ -105,10 +114,14 @@ void CampaignIntroController::SetPanelIcons(bool shown) {
   }
 }
 
-void CampaignIntroController::OpenHub() {
-  if (screen_ == nullptr || CampaignUI::Instance() != screen_) return;
+Promise<> CampaignIntroController::OpenHub() {
+  if (screen_ == nullptr || CampaignUI::Instance() != screen_) return Promise<>::Resolved();
   // The hub opens even while the screen holds its other panels back.
-  if (auto* hub = dynamic_cast<PrefabPanel*>(screen_->Panel(Kind::Hub))) hub->Show().Done();
+  auto* hub = dynamic_cast<PrefabPanel*>(screen_->Panel(Kind::Hub));
+  if (hub == nullptr) return Promise<>::Resolved();
+  const Promise<> shown = hub->Show();
+  shown.Done();
+  return shown;
 }
 
 void CampaignIntroController::ShowIntroBox(const char* key) {
@@ -126,9 +139,9 @@ platform::engine::IEnumerator CampaignIntroController::ShowIntroBoxWhenFree(cons
       [screen] { return CampaignIdleReminder::IsIdle(*screen); });
   co_await free;
   if (!introBox) co_return;
-  // Hints that come while the box shows wait for it (the queue shows nothing while it is idle
-  // and held).
-  if (screen->hintQueue) screen->hintQueue->Running = false;
+  // Hints that come while the box shows wait for it, and for the screen to be free once it has
+  // closed.
+  holdingHints_ = true;
   introBox->SetActive(true);
   if (introBoxText) introBoxText->SetText(CampaignText(key));
   if (introBoxButton) introBoxButton->gameObject()->SetActive(true);
@@ -140,10 +153,28 @@ platform::engine::IEnumerator CampaignIntroController::ShowIntroBoxWhenFree(cons
 void CampaignIntroController::OnIntroBoxClosed() {
   if (box_.isRunning()) StopCoroutine(box_);
   if (introBox) introBox->SetActive(false);
-  if (screen_ != nullptr && screen_->hintQueue) screen_->hintQueue->Resume();
   // The first round's panels wait for the welcome to be read.
   if (screen_ != nullptr) screen_->panelsEnabled = true;
-  StartCoroutine(WaitThen([this] { OpenHub(); }));
+  if (release_.isRunning()) StopCoroutine(release_);
+  release_ = StartCoroutine(OpenHubThenReleaseHints());
+}
+
+platform::engine::IEnumerator CampaignIntroController::OpenHubThenReleaseHints() {
+  const platform::engine::WaitUntil clear([this] { return FadeCondition(); });
+  co_await clear;
+  // The hub's level menu opens first (it may load over some frames); the held hints show once
+  // it has closed again and nothing else stands over the screen.
+  const Promise<> shown = OpenHub();
+  const platform::engine::WaitUntil opened(
+      [shown] { return shown.CurState() != PromiseStatus::Pending; });
+  co_await opened;
+  CampaignUI* screen = screen_;
+  if (screen == nullptr) co_return;
+  const platform::engine::WaitUntil free(
+      [screen] { return CampaignIdleReminder::IsClear(*screen); });
+  co_await free;
+  holdingHints_ = false;
+  if (screen->hintQueue) screen->hintQueue->Resume();
 }
 
 void CampaignIntroController::OnFadeButton() {

@@ -25,6 +25,7 @@
 #include "frontend/campaign/campaign_panel.h"
 #include "frontend/campaign/campaign_ui.h"
 #include "frontend/campaign/fade_panel.h"
+#include "frontend/util/promise.h"
 #include "platform/engine/core/coroutine.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/mono_behaviour.h"
@@ -99,6 +100,8 @@ class CampaignIntroController final : public platform::engine::MonoBehaviour {
   bool FadeCondition() const;
   // The intro box is not showing.
   bool BoxCondition() const;
+  // The screen's hints wait: the box shows, or has closed and the screen is not free yet.
+  bool HoldsHints() const;
   void WalkNewPanels();
   bool IsWalking() const { return walk_.isRunning(); }
 
@@ -118,7 +121,9 @@ class CampaignIntroController final : public platform::engine::MonoBehaviour {
   platform::engine::IEnumerator ShowIntroBoxWhenFree(const char* key);
   void OnIntroBoxClosed();
   void OnFadeButton();
-  void OpenHub();
+  Promise<> OpenHub();
+  // After the box: the hub's level menu, then the held hints once the screen is free.
+  platform::engine::IEnumerator OpenHubThenReleaseHints();
   void SetPanelIcons(bool shown);
   platform::engine::IEnumerator WaitThen(std::function<void()> action);
   platform::engine::IEnumerator WalkNewPanelsRoutine();
@@ -127,6 +132,8 @@ class CampaignIntroController final : public platform::engine::MonoBehaviour {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   platform::engine::Coroutine walk_;
   platform::engine::Coroutine box_;
+  platform::engine::Coroutine release_;
+  bool holdingHints_ = false;
   base::Subscription ready_;
   base::Subscription flagOn_;
   base::Subscription flagOff_;

@@ -3,6 +3,7 @@
 #include "frontend/app/game_session.h"
 #include "frontend/campaign/campaign_text.h"
 #include "frontend/campaign/campaign_ui.h"
+#include "frontend/campaign/panel_view.h"
 #include "frontend/campaign/prefab_panel.h"
 #include "frontend/campaign/round_summary.h"
 #include "frontend/campaign/round_transition_panel.h"
@@ -15,6 +16,12 @@ bool CampaignIdleReminder::IsIdle(const CampaignUI& screen) {
   // An open panel, the level panel open or pinned, a hint shown or waiting.
   if (screen.IsBusy()) return false;
   if (screen.hintQueue && screen.hintQueue->IsShown()) return false;
+  return IsClear(screen);
+}
+
+bool CampaignIdleReminder::IsClear(const CampaignUI& screen) {
+  if (screen.currentPanel != CampaignPanel::Kind::None) return false;
+  if (screen.sideView && (screen.sideView->IsPinned() || screen.sideView->IsOpen())) return false;
   // A guard that holds the panels back has its own text over the screen (the intro box).
   for (const auto& guard : screen.openGuards) {
     if (guard && !guard()) return false;

@@ -47,6 +47,8 @@ class CampaignIdleReminder final : public platform::engine::MonoBehaviour {
   // The screen is idle: no open panel (the views between rounds count as panels), the level
   // panel neither open nor pinned, no hint shown, queued or travelling, every open guard holds.
   static bool IsIdle(const CampaignUI& screen);
+  // The same, its hints aside: nothing stands over the screen.
+  static bool IsClear(const CampaignUI& screen);
 
  protected:
   void Start() override;

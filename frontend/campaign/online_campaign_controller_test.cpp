@@ -151,6 +151,21 @@ class OnlineCampaignControllerTest : public OnlineCampaignFixture {
     return n;
   }
   // Answers the shown hints until none is left.
+  // The first round's intro box closed, the hub's level menu it opens left, the hints it held
+  // answered.
+  void ReadIntroBox(CampaignUI& screen) {
+    screen.gameObject()->GetComponent<CampaignIntroController>()->introBoxButton->onClick.Invoke();
+    PrefabPanel& hub = *screen.Hub();
+    StepUntil([&] { return hub.IsSubScreenOpen(); });
+    if (hub.levelInstance) {
+      if (const Ref<CampaignLevelMenu> menu =
+              hub.levelInstance->GetComponentInChildren<CampaignLevelMenu>()) {
+        menu->Close();
+      }
+    }
+    ClearHints(screen);
+  }
+
   void ClearHints(CampaignUI& screen) {
     for (int i = 0; i < 2000; ++i) {
       if (screen.hintQueue->IsShown()) screen.hintQueue->Dismiss();
@@ -425,9 +440,9 @@ TEST_F(OnlineCampaignControllerTest,
   const std::optional<platform::engine::Vector2> level =
       PathCenter("CampaignScreen/SideView/Level");
   ASSERT_TRUE(level.has_value());
-  // The round's intro box read, the button opens the level's bubble and closes it again.
-  screen.gameObject()->GetComponent<CampaignIntroController>()->introBoxButton->onClick.Invoke();
-  ClearHints(screen);
+  // The round's intro box read (and the hub's level menu it opens left), the button opens the
+  // level's bubble and closes it again.
+  ReadIntroBox(screen);
   Click(*level);
   ASSERT_TRUE(screen.sideView->IsOpen());
   Click(*level);
@@ -470,8 +485,7 @@ TEST_F(OnlineCampaignControllerTest, AHintThatComesWhileTheLeaveQuestionIsOpenSt
   CampaignUI& screen = OpenScreen();
   ClearHints(screen);
   // The round's intro box read (while it shows, hints wait for it).
-  screen.gameObject()->GetComponent<CampaignIntroController>()->introBoxButton->onClick.Invoke();
-  ClearHints(screen);
+  ReadIntroBox(screen);
   screen.ShowLeaveDialog();
   StepFrames(1);
   CampaignPanel* hub = screen.Panel(CampaignPanel::Kind::Hub);
@@ -1280,9 +1294,24 @@ TEST_F(OnlineCampaignControllerTest, TheFirstRoundWelcomesAPlayerWithoutALevelAn
   ASSERT_TRUE(screen.ShowHint(CampaignPanel::Kind::Hub, late));
   StepFrames(30);
   EXPECT_FALSE(hintUp());
+  // Whatever restarts the queue meanwhile.
+  screen.hintQueue->Resume();
+  StepFrames(30);
+  EXPECT_FALSE(hintUp());
+  // Closed, the box opens the hub's level menu: the held hint waits for it to close too.
   intro.introBoxButton->onClick.Invoke();
   EXPECT_TRUE(intro.BoxCondition());
   EXPECT_TRUE(screen.panelsEnabled);
+  PrefabPanel& hub = *screen.Hub();
+  StepUntil([&] { return hub.IsSubScreenOpen(); });
+  screen.hintQueue->Resume();
+  StepFrames(60);
+  EXPECT_FALSE(hintUp());
+  ASSERT_TRUE(hub.levelInstance);
+  const Ref<CampaignLevelMenu> menu =
+      hub.levelInstance->GetComponentInChildren<CampaignLevelMenu>();
+  ASSERT_TRUE(menu);
+  menu->Close();
   StepUntil([&] { return screen.hintQueue->IsShown(); });
   ASSERT_TRUE(screen.hintQueue->Current);
   EXPECT_EQ(screen.hintQueue->Current->Message, late);

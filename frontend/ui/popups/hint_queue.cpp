@@ -94,6 +94,7 @@ void HintQueue::Resume() {
 }
 
 void HintQueue::ShowNext() {
+  if (IsHeld()) return;
   ItemPtr chosen;
   while (!chosen) {
     if (Items.empty()) {
@@ -243,7 +244,7 @@ void HintQueue::HideBubble() {
 void HintQueue::Dismiss() {
   if (!Pointer) return;
   HideBubble();
-  if (!Items.empty() && Items.front()->Key == Pointer->Key) {
+  if (!Items.empty() && Items.front()->Key == Pointer->Key && !IsHeld()) {
     ShowNext();
     return;
   }
@@ -272,7 +273,7 @@ void HintQueue::HideCurrent() {
 void HintQueue::OnItemDone(const Predicate& predicate) {
   if (Current && predicate(*Current)) {
     Dismiss();
-    if (!Items.empty()) {
+    if (!Items.empty() && !IsHeld()) {
       ShowNext();
     } else {
       if (Pointer) Object::Destroy(Pointer->gameObject());

@@ -57,6 +57,10 @@ class HintQueue final : public platform::engine::MonoBehaviour {
   // Where a screen stands the bubble for an item, run once the bubble fits the item's text and
   // before its tail aims; none: the bubble stays where the scene put it.
   std::function<void(const HintItem&, HintPanel&)> PlaceBubble;
+  // While it answers true no hint shows, whatever resumes the queue or ends a hint: the items
+  // stay queued (a screen's own text stands where their bubbles would). Whoever lets go resumes
+  // the queue. None: nothing holds it.
+  std::function<bool()> Hold;
 
   // State.
   platform::engine::Ref<HintPanel> Panel;
@@ -84,6 +88,7 @@ class HintQueue final : public platform::engine::MonoBehaviour {
   bool HasItems() const { return !Items.empty(); }
   bool HasTarget() const { return static_cast<bool>(Pointer); }
   bool IsShown() const;
+  bool IsHeld() const { return Hold && Hold(); }
   platform::engine::Ref<FingerPointer> Target() const { return Pointer; }
   bool IsWorldSpaceCanvas() const;
   // The world-per-pixel scale (the camera's base orthographic size x 2 / 1080) and 1080.
